@@ -1,0 +1,105 @@
+# Helpers that keep the layout rules of the project enforced by the build.
+#
+# kestrav_core_library(name SOURCES ... DEPENDS ...)
+#   A library that must stay free of Qt. The check at the end of the top-level
+#   CMakeLists walks every core library's link closure and stops the configure
+#   step when any Qt target or library turns up.
+# kestrav_qt_library(name SOURCES ... DEPENDS ...)
+#   A platform library that may use Qt (ui/, app/*/forms/).
+# kestrav_test(name SOURCES ... DEPENDS ... [QT])
+#   A GoogleTest program registered with CTest, test by test.
+
+function(_kestrav_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    # A folder whose code is still to come builds as an empty library.
+    set(ARG_SOURCES ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${ARG_SOURCES} "")
+  endif()
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPENDS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  endif()
+endfunction()
+
+function(kestrav_core_library name)
+  _kestrav_library(${name} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY KESTRAV_CORE_LIBRARIES ${name})
+endfunction()
+
+function(kestrav_qt_library name)
+  _kestrav_library(${name} ${ARGN})
+endfunction()
+
+function(kestrav_test name)
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    KESTRAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    KESTRAV_PROGRAM_DIR="${CMAKE_BINARY_DIR}/bin")
+  set(env "KESTRAV_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}")
+  if(ARG_QT)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES ENVIRONMENT "${env}")
+endfunction()
+
+function(_kestrav_link_closure target out)
+  set(seen "")
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo t)
+    if(t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    if(TARGET ${t})
+      get_target_property(aliased ${t} ALIASED_TARGET)
+      if(aliased)
+        list(APPEND todo ${aliased})
+      endif()
+      get_target_property(type ${t} TYPE)
+      set(props INTERFACE_LINK_LIBRARIES)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        list(APPEND props LINK_LIBRARIES)
+      endif()
+      foreach(p ${props})
+        get_target_property(libs ${t} ${p})
+        if(libs)
+          foreach(l ${libs})
+            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" l "${l}")
+            list(APPEND todo ${l})
+          endforeach()
+        endif()
+      endforeach()
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(kestrav_check_core_libraries)
+  get_property(cores GLOBAL PROPERTY KESTRAV_CORE_LIBRARIES)
+  foreach(core ${cores})
+    _kestrav_link_closure(${core} closure)
+    foreach(dep ${closure})
+      if(dep MATCHES "(^|::)Qt[0-9]*" OR dep MATCHES "libQt[0-9]")
+        message(FATAL_ERROR
+          "Core library '${core}' links '${dep}'. Core libraries must stay free of Qt; "
+          "put the Qt code in ui/ or app/<sub>/forms/.")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# The sources of a folder are every .cpp in it; the tests of an area are every
+# .cpp in tests/<area>/. Adding a file needs no edit of the build.
+function(kestrav_folder_sources out dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()

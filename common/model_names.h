@@ -1,0 +1,42 @@
+// Model paths and the name files MODEL.NAM and BATCH.NAM of the user folder.
+// A model path is the folder, "/", and the model name without extension; every
+// file of the model is the model path followed by its extension (and, for case
+// files, the case number).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+struct ModelNames {
+    std::string ModelPath;  // folder and name, no extension
+    std::string ModelName;  // name without folder
+    std::string ModelDir;   // folder without the final separator
+};
+
+// The text before the last "." of text, or text itself when it has none. A "."
+// in a folder name counts like any other.
+std::string StripExt(std::string_view text);
+
+// Splits a model path at its last separator into ModelDir and ModelName; with
+// no separator both stay as given in `previous`.
+ModelNames SplitModelPath(std::string_view modelPath, const ModelNames& previous = {});
+
+// modelPath + ext, and modelPath + ext + case number written without blanks.
+std::string ModelFile(std::string_view modelPath, std::string_view ext);
+std::string CaseFile(std::string_view modelPath, std::string_view ext, int caseNumber);
+
+// MODEL.NAM / BATCH.NAM: lines 1-3 are the model path, the name and the
+// folder, lines 4-6 empty, CR LF endings; written whole (through a temporary
+// name). A reader takes from each of lines 1-3 the text up to the first comma
+// (a quoted text up to its closing quote), leading blanks skipped.
+void WriteNameFile(const std::filesystem::path& file, const ModelNames& names);
+// Throws FileError when the file is missing or has fewer than three lines.
+ModelNames ReadNameFile(const std::filesystem::path& file);
+
+inline constexpr const char* kModelNameFile = "MODEL.NAM";
+inline constexpr const char* kBatchNameFile = "BATCH.NAM";
+
+}  // namespace common
