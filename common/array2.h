@@ -1,5 +1,6 @@
-// Two-dimensional arrays with inclusive bounds on both indices, as the model
-// tables use them: Array2<float> t(0, 6, 0, n) has t(j, e) for 0<=j<=6, 0<=e<=n.
+// Arrays with inclusive bounds, as the model tables use them:
+// Array1<float> a(0, n) has a[i] for 0<=i<=n; Array2<float> t(0, 6, 0, n) has
+// t(j, e) for 0<=j<=6, 0<=e<=n. Resizing always discards the contents.
 #pragma once
 
 #include <cassert>
@@ -7,6 +8,42 @@
 #include <vector>
 
 namespace common {
+
+template <class T>
+class Array1 {
+public:
+    Array1() = default;
+    Array1(int lo, int hi) { Resize(lo, hi); }
+
+    // Discards the contents: every element starts value-initialised (zero).
+    void Resize(int lo, int hi)
+    {
+        lo_ = lo;
+        hi_ = hi;
+        data_.assign(hi >= lo ? std::size_t(hi - lo + 1) : 0, T{});
+    }
+    void Clear() { Resize(0, -1); }
+
+    T& operator[](int i)
+    {
+        assert(InRange(i));
+        return data_[std::size_t(i - lo_)];
+    }
+    const T& operator[](int i) const
+    {
+        assert(InRange(i));
+        return data_[std::size_t(i - lo_)];
+    }
+    bool InRange(int i) const { return i >= lo_ && i <= hi_; }
+    int Lo() const { return lo_; }
+    int Hi() const { return hi_; }
+    bool Empty() const { return data_.empty(); }
+    std::size_t Size() const { return data_.size(); }
+
+private:
+    int lo_ = 0, hi_ = -1;
+    std::vector<T> data_;
+};
 
 template <class T>
 class Array2 {
