@@ -1,0 +1,40 @@
+#include "ui/cp1252.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Windows1252, MapsEveryByteAndBack)
+{
+    const struct {
+        const char* bytes;
+        char16_t unicode;
+    } table[] = {
+        {"A", u'A'},         {"\x80", u'\u20AC'}, {"\x82", u'\u201A'}, {"\x85", u'\u2026'},
+        {"\x91", u'\u2018'}, {"\x92", u'\u2019'}, {"\x93", u'\u201C'}, {"\x94", u'\u201D'},
+        {"\x96", u'\u2013'}, {"\x97", u'\u2014'}, {"\x9F", u'\u0178'}, {"\x81", u'\u0081'},
+        {"\x9D", u'\u009D'}, {"\xA0", u'\u00A0'}, {"\xB0", u'\u00B0'}, {"\xE9", u'\u00E9'},
+        {"\xFF", u'\u00FF'},
+    };
+    for (const auto& t : table) {
+        const QString s = ui::FromWindows1252(t.bytes);
+        ASSERT_EQ(s.size(), 1) << t.bytes;
+        EXPECT_EQ(s.at(0).unicode(), t.unicode) << int(static_cast<unsigned char>(t.bytes[0]));
+        EXPECT_EQ(ui::ToWindows1252(s), t.bytes);
+    }
+
+    // All 256 bytes survive the round trip, a zero byte included.
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        all += static_cast<char>(b);
+    }
+    EXPECT_EQ(ui::ToWindows1252(ui::FromWindows1252(all)), all);
+}
+
+TEST(Windows1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
+{
+    // Greek alpha, a CJK character and one beyond the basic plane (one "?").
+    EXPECT_EQ(ui::ToWindows1252(QString::fromUtf8("a\u03B1b\u4E2Dc\U0001F600d")), "a?b?c?d");
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include "ui/qt_prompter.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+#include "ui/painter_canvas.h"
+
+namespace {
+
+using common::Answer;
+using common::Buttons;
+
+class QtPrompterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ui::EnsureApplication(); }
+};
+
+// Runs act on the next modal box once it is up.
+template <typename Box>
+void WhenShown(std::function<void(Box*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* box = qobject_cast<Box*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(box);
+        }
+    });
+    timer->start();
+}
+
+TEST_F(QtPrompterTest, AskOffersTheButtonsWithTheDefaultFocused)
+{
+    const struct {
+        Buttons buttons;
+        std::optional<Answer> deflt;
+        QMessageBox::StandardButton expectedDefault;
+        QMessageBox::StandardButton click;  // NoButton: close the box instead
+        Answer expected;
+    } cases[] = {
+        {Buttons::YesNoCancel, Answer::No, QMessageBox::No, QMessageBox::Cancel, Answer::Cancel},
+        {Buttons::YesNo, std::nullopt, QMessageBox::Yes, QMessageBox::No, Answer::No},
+        {Buttons::RetryCancel, std::nullopt, QMessageBox::Retry, QMessageBox::Retry, Answer::Retry},
+        {Buttons::OkCancel, Answer::Yes, QMessageBox::Ok, QMessageBox::Ok, Answer::Ok},  // Yes not offered
+        {Buttons::YesNo, std::nullopt, QMessageBox::Yes, QMessageBox::NoButton, Answer::No},
+        {Buttons::OkCancel, std::nullopt, QMessageBox::Ok, QMessageBox::NoButton, Answer::Cancel},
+    };
+    for (const auto& k : cases) {
+        ui::QtPrompter p;
+        QString shownText, shownTitle;
+        bool defaultRight = false;
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            shownText = box->text();
+            shownTitle = box->windowTitle();
+            defaultRight = box->defaultButton() == box->button(k.expectedDefault);
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            if (k.click == QMessageBox::NoButton) {
+                box->close();
+            } else {
+                box->button(k.click)->click();
+            }
+        });
+        const Answer a = p.Ask("Save <changes>?\rNow \x93quoted\x94", "Purge Results", k.buttons,
+                               common::Icon::Question, k.deflt);
+        EXPECT_EQ(a, k.expected);
+        EXPECT_TRUE(defaultRight);
+        EXPECT_EQ(shownText, QString::fromUtf8("Save <changes>?\nNow \u201Cquoted\u201D"));
+        EXPECT_EQ(shownTitle, "Purge Results");
+    }
+}
+
+TEST_F(QtPrompterTest, MessageShowsItsTextAndIcon)
+{
+    ui::QtPrompter p;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString text;
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+        icon = box->icon();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    p.Message("Label Out of Range", "", common::Icon::Exclamation);
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(text, "Label Out of Range");
+}
+
+TEST_F(QtPrompterTest, InputTextConvertsBothWaysAndCancelGivesNothing)
+{
+    ui::QtPrompter p;
+    QString offered;
+    WhenShown<QInputDialog>([&](QInputDialog* d) {
+        offered = d->textValue();
+        d->setTextValue(QString::fromUtf8("caf\u00E9 \u20AC5 \u03B1"));
+        d->accept();
+    });
+    const auto answer = p.InputText("Enter Printer Graphics Caption", "Caption", "Deck \x80");
+    EXPECT_EQ(offered, QString::fromUtf8("Deck \u20AC"));
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer,
+              "caf\xE9 \x80"
+              "5 ?");
+
+    WhenShown<QInputDialog>([](QInputDialog* d) { d->reject(); });
+    EXPECT_FALSE(p.InputText("Prompt", "Title", "x").has_value());
+}
+
+TEST_F(QtPrompterTest, StatusGoesToTheSink)
+{
+    ui::QtPrompter p;
+    p.Status("ignored without a sink");
+    std::string seen;
+    p.SetStatusSink([&](const std::string& s) { seen = s; });
+    p.Status("Pick first node");
+    EXPECT_EQ(seen, "Pick first node");
+}
+
+}  // namespace

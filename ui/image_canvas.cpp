@@ -1,0 +1,58 @@
+#include "ui/image_canvas.h"
+
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+int Clamped(int n)
+{
+    return std::clamp(n, 1, 20000);
+}
+
+}  // namespace
+
+ImageCanvas::ImageCanvas(int width, int height, gfx::Colour background, int dpiY)
+    : PainterCanvas({Clamped(width), Clamped(height)}, dpiY),
+      image_(Clamped(width), Clamped(height), QImage::Format_RGB32)
+{
+    image_.fill(QtColour(background));
+    const int dotsPerMetre = static_cast<int>(DpiY() / 0.0254 + 0.5);
+    image_.setDotsPerMeterX(dotsPerMetre);
+    image_.setDotsPerMeterY(dotsPerMetre);
+    Begin(&image_);
+}
+
+ImageCanvas::~ImageCanvas()
+{
+    End();
+}
+
+gfx::Colour ImageCanvas::PixelAt(int x, int y) const
+{
+    if (!image_.valid(x, y)) {
+        return gfx::kBlack;
+    }
+    const QRgb p = image_.pixel(x, y);
+    return gfx::Rgb(static_cast<unsigned>(qRed(p)), static_cast<unsigned>(qGreen(p)),
+                    static_cast<unsigned>(qBlue(p)));
+}
+
+bool ImageCanvas::SavePng(const std::string& path) const
+{
+    // Written beside the target and renamed over it only when complete.
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    if (!image_.save(&file, "PNG")) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace ui

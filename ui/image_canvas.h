@@ -1,0 +1,31 @@
+// A Canvas that draws into an image held in memory, for pictures saved as PNG
+// and for checking a drawing pixel by pixel.
+#pragma once
+
+#include <QImage>
+
+#include <string>
+
+#include "ui/painter_canvas.h"
+
+namespace ui {
+
+class ImageCanvas : public PainterCanvas {
+public:
+    // An image of width x height pixels (each clamped to 1..20000) filled with
+    // background; dpiY its vertical pixels per inch.
+    ImageCanvas(int width, int height, gfx::Colour background = gfx::kWhite, int dpiY = 96);
+    ~ImageCanvas() override;
+
+    const QImage& Image() const { return image_; }
+    // Colour of the device pixel (x, y); black outside the image.
+    gfx::Colour PixelAt(int x, int y) const;
+    // Writes the image as a PNG file at path (UTF-8). False when it cannot be
+    // written; the file is then not left half-written under its name.
+    bool SavePng(const std::string& path) const;
+
+private:
+    QImage image_;
+};
+
+}  // namespace ui

@@ -1,0 +1,63 @@
+// The Canvas drawn with QPainter, shared by the Qt backends (image, view
+// widget back buffer, printer page). A derived class owns the paint device,
+// begins the painter on it and ends it.
+//
+// Needs a QGuiApplication (fonts); see EnsureApplication().
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+
+#include "gfx/canvas.h"
+
+namespace ui {
+
+class PainterCanvas : public gfx::Canvas {
+public:
+    ~PainterCanvas() override;
+
+    gfx::Size SurfaceSize() const override { return size_; }
+    int DpiY() const override { return dpiY_; }
+
+    // The Qt font drawn for a canvas font: the face by gfx::FaceFor, Qt's
+    // default family when that face is empty or not installed.
+    static QFont QtFont(const gfx::Font& font);
+    static QColor QtColour(gfx::Colour c);
+
+protected:
+    // size: the surface in device pixels; dpiY: its pixels per inch.
+    PainterCanvas(gfx::Size size, int dpiY);
+
+    // Starts drawing on device with the current state. False when Qt cannot
+    // paint on it.
+    bool Begin(QPaintDevice* device);
+    void End();
+    QPainter& Painter() { return painter_; }
+
+    void DrawLine(gfx::Point from, gfx::Point to) override;
+    void DrawPolyline(const std::vector<gfx::Point>& points) override;
+    void DrawPolygon(const std::vector<gfx::Point>& points) override;
+    void DrawEllipse(const gfx::Rect& box) override;
+    void DrawRectangle(const gfx::Rect& box) override;
+    void DrawFillRect(const gfx::Rect& r, const gfx::Brush& brush) override;
+    void DrawPixel(gfx::Point p, gfx::Colour c) override;
+    void DrawText(gfx::Point p, std::string_view text) override;
+    gfx::Size MeasureText(std::string_view text, const gfx::Font& font) const override;
+    void Changed(Change what) override;
+
+private:
+    void ApplyPenAndBrush(bool fill);
+    void ApplyClip();
+
+    QPainter painter_;
+    gfx::Size size_;
+    int dpiY_;
+    QFont font_;
+};
+
+// Creates the Qt application object when the process has none (tests,
+// batch tools that draw); a program with its own keeps it. Without a display
+// and without a chosen platform it draws offscreen.
+void EnsureApplication();
+
+}  // namespace ui

@@ -1,0 +1,153 @@
+#include "ui/qt_prompter.h"
+
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+
+#include <algorithm>
+#include <vector>
+
+#include "ui/cp1252.h"
+
+namespace ui {
+
+namespace {
+
+// Message texts break lines with CR, CR LF or LF; Qt wants LF.
+QString BoxText(const std::string& bytes)
+{
+    QString s = FromWindows1252(bytes);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+QString BoxTitle(const std::string& title)
+{
+    return title.empty() ? QGuiApplication::applicationDisplayName() : FromWindows1252(title);
+}
+
+QMessageBox::Icon QtIcon(common::Icon icon)
+{
+    switch (icon) {
+        case common::Icon::Critical:
+            return QMessageBox::Critical;
+        case common::Icon::Question:
+            return QMessageBox::Question;
+        case common::Icon::Exclamation:
+            return QMessageBox::Warning;
+        case common::Icon::Information:
+            return QMessageBox::Information;
+        case common::Icon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton QtButton(common::Answer a)
+{
+    switch (a) {
+        case common::Answer::Ok:
+            return QMessageBox::Ok;
+        case common::Answer::Cancel:
+            return QMessageBox::Cancel;
+        case common::Answer::Yes:
+            return QMessageBox::Yes;
+        case common::Answer::No:
+            return QMessageBox::No;
+        case common::Answer::Retry:
+            return QMessageBox::Retry;
+    }
+    return QMessageBox::Ok;
+}
+
+// The buttons of a box, in the order they are offered.
+std::vector<common::Answer> Offered(common::Buttons b)
+{
+    using common::Answer;
+    switch (b) {
+        case common::Buttons::Ok:
+            return {Answer::Ok};
+        case common::Buttons::OkCancel:
+            return {Answer::Ok, Answer::Cancel};
+        case common::Buttons::YesNo:
+            return {Answer::Yes, Answer::No};
+        case common::Buttons::YesNoCancel:
+            return {Answer::Yes, Answer::No, Answer::Cancel};
+        case common::Buttons::RetryCancel:
+            return {Answer::Retry, Answer::Cancel};
+    }
+    return {Answer::Ok};
+}
+
+bool Has(const std::vector<common::Answer>& v, common::Answer a)
+{
+    return std::find(v.begin(), v.end(), a) != v.end();
+}
+
+}  // namespace
+
+void QtPrompter::Message(const std::string& text, const std::string& title, common::Icon icon)
+{
+    QMessageBox box(QtIcon(icon), BoxTitle(title), BoxText(text), QMessageBox::Ok, parent_.data());
+    // The system's texts are never markup ("Elem < 5" must show as it is).
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+common::Answer QtPrompter::Ask(const std::string& text, const std::string& title, common::Buttons buttons,
+                               common::Icon icon, std::optional<common::Answer> defaultAnswer)
+{
+    const std::vector<common::Answer> offered = Offered(buttons);
+    QMessageBox::StandardButtons set;
+    for (common::Answer a : offered) {
+        set |= QtButton(a);
+    }
+    QMessageBox box(QtIcon(icon), BoxTitle(title), BoxText(text), set, parent_.data());
+    box.setTextFormat(Qt::PlainText);
+    const common::Answer focus =
+        defaultAnswer && Has(offered, *defaultAnswer) ? *defaultAnswer : offered.front();
+    box.setDefaultButton(QtButton(focus));
+
+    const int result = box.exec();
+    for (common::Answer a : offered) {
+        if (result == QtButton(a)) {
+            return a;
+        }
+    }
+    // Closed without a button.
+    if (Has(offered, common::Answer::Cancel)) {
+        return common::Answer::Cancel;
+    }
+    if (Has(offered, common::Answer::No)) {
+        return common::Answer::No;
+    }
+    return common::Answer::Ok;
+}
+
+std::optional<std::string> QtPrompter::InputText(const std::string& prompt, const std::string& title,
+                                                 const std::string& deflt)
+{
+    QInputDialog dialog(parent_.data());
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(BoxTitle(title));
+    dialog.setLabelText(BoxText(prompt));
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
+    }
+    dialog.setTextValue(FromWindows1252(deflt));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return ToWindows1252(dialog.textValue());
+}
+
+void QtPrompter::Status(const std::string& text)
+{
+    if (statusSink_) {
+        statusSink_(text);
+    }
+}
+
+}  // namespace ui
