@@ -1,6 +1,7 @@
 // File-system helpers with the naming rules of the model files: files are
 // found without regard to letter case and written in one canonical spelling;
-// whole-file writes go through a temporary name and a rename.
+// whole-file writes go through a temporary name and a rename. Letter case is
+// compared for the ASCII letters; other bytes of a name must match exactly.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,9 @@ namespace common {
 namespace fs = std::filesystem;
 
 // The existing file whose name equals path's name without regard to case, in
-// path's folder (the exact spelling first). nullopt when there is none.
+// path's folder (the exact spelling first, else the first match in byte
+// order). Folders do not count. nullopt when there is none or the folder
+// cannot be read.
 std::optional<fs::path> FindFileNoCase(const fs::path& path);
 
 // True when FindFileNoCase finds the file.
@@ -29,29 +32,41 @@ fs::path ResolveNoCase(const fs::path& path);
 
 // Removes every file of path's folder whose name equals path's name without
 // regard to case but not in path's own spelling, so that a file written under
-// its canonical name leaves no second copy.
+// its canonical name leaves no second copy. A file that cannot be removed is
+// left (the canonical spelling is the one found first).
 void RemoveOtherSpellings(const fs::path& path);
 
 // Whole-file writes: the bytes go to a temporary file in the same folder,
 // which is flushed and renamed over path; other spellings of the name are
-// removed. Throws FileError (naming path) and leaves any old file intact.
+// removed. Throws FileError (naming path) and leaves any old file intact; the
+// temporary file is removed on every failure.
 void WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes);
 void WriteFileAtomic(const fs::path& path, std::string_view text);
+
+// True when a and b are equal without regard to the case of ASCII letters.
+bool SameNameNoCase(std::string_view a, std::string_view b);
 
 // Matches a name against a pattern with * and ? without regard to case.
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
 // Deletes every file of folder whose name matches pattern (without regard to
-// case). Returns the paths deleted; a file that could not be deleted is put in
-// `failed` (when given) and the others are still deleted.
+// case); folders are never deleted. Returns the paths deleted, in name order.
+// A file that could not be deleted is put in `failed` and the others are still
+// deleted; without `failed`, such files are named in a FileError thrown after
+// the others went. A missing folder deletes nothing; an unreadable one, or a
+// pattern holding a "/", throws FileError.
 std::vector<fs::path> DeleteMatching(const fs::path& folder, std::string_view pattern,
                                      std::vector<fs::path>* failed = nullptr);
 
-// Copies from -> to, replacing to; throws FileError.
+// Copies from (found in any letter case) -> to, replacing to through a
+// temporary name as WriteFileAtomic does; throws FileError.
 void CopyFileReplace(const fs::path& from, const fs::path& to);
-// Renames from -> to, replacing to; throws FileError.
+// Renames from (found in any letter case) -> to, replacing to and removing
+// other spellings of to; across file systems the file is copied and the
+// source removed. Throws FileError when from is missing or the rename fails.
 void RenameReplace(const fs::path& from, const fs::path& to);
-// Deletes path when it exists (any spelling); returns whether a file went.
+// Deletes every spelling of path that is a file; returns whether a file went.
+// Throws FileError when an existing file cannot be deleted.
 bool DeleteFileNoCase(const fs::path& path);
 
 }  // namespace common

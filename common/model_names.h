@@ -31,9 +31,14 @@ std::string CaseFile(std::string_view modelPath, std::string_view ext, int caseN
 // MODEL.NAM / BATCH.NAM: lines 1-3 are the model path, the name and the
 // folder, lines 4-6 empty, CR LF endings; written whole (through a temporary
 // name). A reader takes from each of lines 1-3 the text up to the first comma
-// (a quoted text up to its closing quote), leading blanks skipped.
+// (a quoted text up to its closing quote), leading blanks skipped. Values are
+// written unquoted, except that a value holding a comma, or blanks at either
+// end, is put in double quotes so that every reader takes it back whole; such
+// a value holding a double quote too cannot be written and throws FileError,
+// as does a failed write.
 void WriteNameFile(const std::filesystem::path& file, const ModelNames& names);
 // Throws FileError when the file is missing or has fewer than three lines.
+// The file is found in any letter case.
 ModelNames ReadNameFile(const std::filesystem::path& file);
 
 inline constexpr const char* kModelNameFile = "MODEL.NAM";

@@ -2,31 +2,41 @@
 // working folder, with a poll that never blocks.
 #pragma once
 
+#include <sys/types.h>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace common {
 
+// One started program. Copying is not allowed; moving hands the program over.
 class ChildProcess {
 public:
     ChildProcess() = default;
-    ~ChildProcess();  // a running child is left running, and reaped when it ends
+    // A child still running is neither killed nor waited for: it is handed to
+    // a background waiter that reaps it when it ends, so that no finished
+    // child is left behind as a zombie while this program runs.
+    ~ChildProcess();
     ChildProcess(ChildProcess&&) noexcept;
     ChildProcess& operator=(ChildProcess&&) noexcept;
 
     // Starts program with args in workDir (the caller's folder when empty).
-    // Throws ProcessError naming the program when it is missing, not
-    // executable or cannot be started.
+    // args are the arguments after the program name, passed as they stand
+    // (no shell); the program inherits the environment and the standard
+    // handles. A relative program path is taken from the caller's folder, not
+    // workDir. Throws ProcessError naming the program when it is missing, not
+    // executable or cannot be started, and naming workDir when that is not a
+    // folder that can be entered; nothing is left running then.
     static ChildProcess Start(const std::filesystem::path& program, const std::vector<std::string>& args,
                               const std::filesystem::path& workDir = {});
 
     // nullopt while the program runs, its exit code once it has ended (a
-    // program ended by a signal gives 128 + the signal number).
+    // program ended by a signal gives 128 + the signal number; -1 when the
+    // ending could not be read because another part of the program reaped it).
+    // Never blocks. Throws ProcessError when no program was started.
     std::optional<int> Poll();
-    // Blocks until the program ends; its exit code.
+    // Blocks until the program ends; its exit code as for Poll.
     int Wait();
     bool Started() const { return pid_ > 0; }
     pid_t Pid() const { return pid_; }

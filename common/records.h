@@ -6,13 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/file_handle.h"
 
 namespace common {
 
@@ -61,14 +61,17 @@ private:
 };
 
 enum class OpenMode {
-    Read,       // must exist; read only
-    ReadWrite,  // created when missing; kept when present
-    Truncate,   // created or emptied; read and write
+    Read,       // must exist; read only; found in any letter case
+    ReadWrite,  // created when missing; kept when present (a copy in another
+                // letter case is renamed to the given spelling first)
+    Truncate,   // created or emptied in the given spelling; other spellings removed
 };
 
 // Random-access file of fixed-length records: record n (from 1) lies at
 // (n - 1) x length. A read beyond the end of the file yields zero bytes, as a
 // never-written record; a write beyond the end extends the file with zeros.
+// Open failures throw FileError naming the file; writes reach the system at
+// once (Flush also forces them to the disk).
 class RecordFile {
 public:
     RecordFile() = default;
@@ -80,19 +83,27 @@ public:
     bool IsOpen() const;
     const std::filesystem::path& Path() const { return path_; }
     std::size_t RecordLength() const { return length_; }
-    // Number of whole records in the file.
+    // Number of whole records in the file (a short last record is not counted).
     std::int64_t RecordCount() const;
 
-    // Record n (n >= 1) into a buffer of RecordLength() bytes.
+    // Record n (n >= 1) into a buffer of RecordLength() bytes; the part beyond
+    // the end of the file reads as zeros. A record number below 1 throws
+    // FormatError naming the file.
     std::vector<std::uint8_t> Read(std::int64_t n) const;
+    // Writes record n (n >= 1); a buffer shorter than RecordLength() is padded
+    // with zeros, a longer one throws std::invalid_argument. Throws FileError
+    // when the file was opened for reading only or the write fails.
     void Write(std::int64_t n, std::span<const std::uint8_t> record);
     void Flush();
     void Close();
 
 private:
+    std::int64_t Offset(std::int64_t n) const;
+    void NeedOpen() const;
     std::filesystem::path path_;
     std::size_t length_ = 0;
-    std::unique_ptr<std::fstream> f_;
+    bool writable_ = false;
+    FileHandle f_;
 };
 
 // Byte-stream file with a current position (from 0).
@@ -108,26 +119,35 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     std::int64_t Size() const;
     std::int64_t Position() const { return pos_; }
-    void Seek(std::int64_t pos) { pos_ = pos; }
-    // Reads n bytes at the position; throws FormatError when the file is shorter.
+    // Moves the position (bytes from the start; beyond the end is allowed, a
+    // write there fills the gap with zeros). A negative position throws
+    // std::invalid_argument.
+    void Seek(std::int64_t pos);
+    // Reads n bytes at the position and moves past them; throws FormatError
+    // naming the file when it is shorter (the position then stays).
     std::vector<std::uint8_t> Read(std::size_t n);
+    // Writes at the position and moves past the bytes; throws FileError.
     void Write(std::span<const std::uint8_t> bytes);
     void Flush();
     void Close();
 
 private:
+    void NeedOpen() const;
     std::filesystem::path path_;
     std::int64_t pos_ = 0;
-    std::unique_ptr<std::fstream> f_;
+    bool writable_ = false;
+    FileHandle f_;
 };
 
-// Reads a whole file; throws FileError when it cannot be read.
+// Reads a whole file (found in any letter case); throws FileError naming it
+// when it is missing or cannot be read.
 std::vector<std::uint8_t> ReadAllBytes(const std::filesystem::path& path);
 
-// Sequential text file read line by line; accepts CR LF, LF or a lone CR.
+// Sequential text file read line by line; accepts CR LF, LF or a lone CR. A
+// last line without an ending is still a line; an empty file has no lines.
 class TextReader {
 public:
-    explicit TextReader(const std::filesystem::path& path);  // throws FileError
+    explicit TextReader(const std::filesystem::path& path);  // any letter case; throws FileError
     static TextReader FromString(std::string text);
     // The next line without its ending, or nullopt at the end of the file.
     std::optional<std::string> ReadLine();
@@ -145,7 +165,8 @@ private:
 
 // Text written line by line with CR LF endings, collected in memory and
 // written whole (through a temporary name) by Commit(), or appended to an
-// existing file when opened for appending.
+// existing file when opened for appending (created when missing; a second
+// Commit appends only the text added since the first).
 class TextWriter {
 public:
     enum class Mode { Replace, Append };
@@ -160,6 +181,7 @@ private:
     std::filesystem::path path_;
     Mode mode_;
     std::string text_;
+    std::size_t committed_ = 0;  // Append: bytes of text_ already in the file
 };
 
 }  // namespace common

@@ -2,6 +2,12 @@
 // the installation file install.ini in the program folder and the per-user
 // file user.ini in the per-user settings folder. Sections and keys compare
 // without regard to case; keys keep the order in which they were stored.
+//
+// The file: "[Section]" header lines and "key=value" lines; the key is the text
+// before the first "=" and the value the text after it, each without the blanks
+// and tabs around it. Lines starting with ";" or "#" are comments and are kept
+// where they stand when the file is saved; blank lines are ignored, and any
+// other line is kept as it is. A section that appears twice is read as one.
 #pragma once
 
 #include <filesystem>
@@ -20,9 +26,20 @@ public:
     // FileError when the file exists but cannot be read.
     explicit IniFile(std::filesystem::path path);
 
+    // The value of key in section; nullopt when either is missing.
     std::optional<std::string> Get(std::string_view section, std::string_view key) const;
     std::string Get(std::string_view section, std::string_view key, std::string_view deflt) const;
+    // The leading whole decimal number of the value (optional blanks and sign,
+    // then digits: "12.7" gives 12; a value with no digits, the empty one
+    // included, gives 0); deflt when the key is missing or the number does not
+    // fit an int.
     int GetInt(std::string_view section, std::string_view key, int deflt) const;
+    // Stores a value: an existing key is replaced where it stands (keeping its
+    // stored spelling), a new key goes to the end of its section, a new section
+    // to the end of the file. Blanks around the value are not kept. An empty
+    // section or key, a key with "=" or blanks around it or starting with "[",
+    // ";" or "#", a section with "]", or a line break anywhere throws
+    // std::invalid_argument.
     void Set(std::string_view section, std::string_view key, std::string_view value);
     void SetInt(std::string_view section, std::string_view key, int value);
     void Delete(std::string_view section, std::string_view key);
@@ -30,14 +47,21 @@ public:
     // Every key and value of a section in stored order.
     std::vector<std::pair<std::string, std::string>> Section(std::string_view section) const;
 
-    // Writes the file whole (through a temporary name); throws FileError.
+    // Writes the file whole (through a temporary name), LF line ends, creating
+    // its folder when missing; throws FileError.
     void Save() const;
     const std::filesystem::path& Path() const { return path_; }
 
 private:
+    struct Line {
+        bool isKey = false;
+        std::string key;    // isKey: the key as stored
+        std::string value;  // isKey: the value; otherwise the whole line as read
+    };
     struct Entry {
         std::string section;
-        std::vector<std::pair<std::string, std::string>> keys;
+        bool headed = true;  // false for the lines before the first header
+        std::vector<Line> lines;
     };
     Entry* Find(std::string_view section);
     const Entry* Find(std::string_view section) const;
@@ -47,11 +71,14 @@ private:
 
 // The folder of the per-user settings: $KESTRAV_CONFIG_HOME, else
 // $XDG_CONFIG_HOME/Kestrav, else ~/.config/Kestrav.
+// Throws FileError when none of these can be found.
 std::filesystem::path UserSettingsFolder();
 std::filesystem::path UserSettingsFile();  // UserSettingsFolder() / "user.ini"
-std::filesystem::path InstallSettingsFile(const std::filesystem::path& programFolder);  // programFolder / "install.ini"
+std::filesystem::path InstallSettingsFile(
+    const std::filesystem::path& programFolder);  // programFolder / "install.ini"
 
-// The folder of the running program (where install.ini and the other programs lie).
+// The folder of the running program (where install.ini and the other programs
+// lie), from /proc/self/exe; throws FileError when it cannot be read.
 std::filesystem::path ProgramFolderOfSelf();
 
 }  // namespace common

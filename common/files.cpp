@@ -1,0 +1,333 @@
+#include "common/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <functional>
+
+#include "common/errors.h"
+#include "common/file_handle.h"
+
+namespace common {
+
+namespace {
+
+// Letter case is folded for the ASCII letters only: names are kept as bytes,
+// and folding bytes above 127 could join names of another encoding.
+char Fold(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+
+fs::path FolderOf(const fs::path& path)
+{
+    const fs::path folder = path.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+bool IsFolder(const fs::directory_entry& e)
+{
+    std::error_code ec;
+    return e.is_directory(ec);
+}
+
+// Every name of path's folder that equals path's name without regard to case
+// and is not a folder, sorted. An unreadable or missing folder gives none.
+std::vector<std::string> SpellingsOf(const fs::path& path)
+{
+    std::vector<std::string> out;
+    const std::string name = path.filename().string();
+    if (name.empty()) {
+        return out;
+    }
+    std::error_code ec;
+    fs::directory_iterator it(FolderOf(path), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (SameNameNoCase(entry, name) && !IsFolder(*it)) {
+            out.push_back(entry);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Removes the temporary file of an atomic write unless the write went through.
+class TempFileGuard {
+public:
+    explicit TempFileGuard(fs::path p) : path_(std::move(p)) {}
+    ~TempFileGuard()
+    {
+        if (armed_) {
+            ::unlink(path_.c_str());
+        }
+    }
+    void Disarm() { armed_ = false; }
+
+private:
+    fs::path path_;
+    bool armed_ = true;
+};
+
+// Writes target whole through a temporary file of its folder: `fill` writes the
+// contents into the descriptor it is given (throwing on failure); the file is
+// then synced and renamed over target, and other spellings are removed.
+void AtomicWrite(const fs::path& target, const std::function<void(int fd)>& fill)
+{
+    const std::string name = target.filename().string();
+    if (name.empty() || name == "." || name == "..") {
+        throw FileError("Cannot write " + target.string() + ": not a file name");
+    }
+    static std::atomic<unsigned> counter{0};
+    // A leading point keeps the temporary name out of the wild-card deletes of
+    // the model files; the base is cut so that long names stay within limits.
+    const std::string base = "." + name.substr(0, 180) + "." + std::to_string(::getpid()) + "-";
+    FileHandle f;
+    fs::path temp;
+    for (int attempt = 0; !f.Valid(); ++attempt) {
+        temp = target.parent_path() / (base + std::to_string(counter++) + ".tmp");
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            f = FileHandle(fd);
+        } else if (errno != EEXIST && errno != EINTR) {
+            throw FileError(FileErrorText("write", target, errno));
+        } else if (attempt > 1000) {
+            throw FileError(FileErrorText("write", target, EEXIST));
+        }
+    }
+    TempFileGuard guard(temp);
+    fill(f.Get());
+
+    // A rewritten file keeps the permissions of the file it replaces.
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        (void)::fchmod(f.Get(), st.st_mode & 07777);
+    }
+    if (::fsync(f.Get()) != 0) {
+        throw FileError(FileErrorText("write", target, errno));
+    }
+    if (const int err = f.Close()) {
+        throw FileError(FileErrorText("write", target, err));
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        throw FileError(FileErrorText("write", target, errno));
+    }
+    guard.Disarm();
+
+    // The rename is made durable by syncing the folder; a failure here does not
+    // undo a write that has already replaced the file.
+    FileHandle dir(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Valid()) {
+        (void)::fsync(dir.Get());
+    }
+    RemoveOtherSpellings(target);
+}
+
+}  // namespace
+
+bool SameNameNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Fold(a[i]) != Fold(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<fs::path> FindFileNoCase(const fs::path& path)
+{
+    std::error_code ec;
+    const auto st = fs::status(path, ec);
+    if (!ec && fs::exists(st) && !fs::is_directory(st)) {
+        return path;
+    }
+    const auto names = SpellingsOf(path);
+    if (names.empty()) {
+        return std::nullopt;
+    }
+    return path.parent_path() / names.front();
+}
+
+bool FileExistsNoCase(const fs::path& path)
+{
+    return FindFileNoCase(path).has_value();
+}
+
+fs::path ResolveNoCase(const fs::path& path)
+{
+    return FindFileNoCase(path).value_or(path);
+}
+
+void RemoveOtherSpellings(const fs::path& path)
+{
+    const std::string name = path.filename().string();
+    for (const auto& other : SpellingsOf(path)) {
+        if (other != name) {
+            std::error_code ec;
+            fs::remove(path.parent_path() / other, ec);
+        }
+    }
+}
+
+void WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes)
+{
+    AtomicWrite(path, [&](int fd) {
+        if (const int err = WriteAll(fd, bytes.data(), bytes.size())) {
+            throw FileError(FileErrorText("write", path, err));
+        }
+    });
+}
+
+void WriteFileAtomic(const fs::path& path, std::string_view text)
+{
+    AtomicWrite(path, [&](int fd) {
+        if (const int err = WriteAll(fd, text.data(), text.size())) {
+            throw FileError(FileErrorText("write", path, err));
+        }
+    });
+}
+
+bool WildcardMatch(std::string_view pattern, std::string_view name)
+{
+    std::size_t p = 0, n = 0;
+    std::size_t star = std::string_view::npos, mark = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            mark = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+            ++p;
+            ++n;
+        } else if (star != std::string_view::npos) {
+            // Let the last star take one more character and try again.
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') {
+        ++p;
+    }
+    return p == pattern.size();
+}
+
+std::vector<fs::path> DeleteMatching(const fs::path& folder, std::string_view pattern,
+                                     std::vector<fs::path>* failed)
+{
+    if (pattern.find('/') != std::string_view::npos) {
+        throw FileError("Cannot delete " + (folder / std::string(pattern)).string() +
+                        ": the pattern names a folder");
+    }
+    const fs::path dir = folder.empty() ? fs::path(".") : folder;
+    std::vector<fs::path> deleted;
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) {
+        return deleted;
+    }
+    std::vector<std::string> names;
+    fs::directory_iterator it(dir, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (WildcardMatch(pattern, name) && !IsFolder(*it)) {
+            names.push_back(name);
+        }
+    }
+    if (ec) {
+        throw FileError(FileErrorText("read the folder", dir, ec.value()));
+    }
+    std::sort(names.begin(), names.end());
+
+    std::vector<fs::path> notDeleted;
+    std::string reason;
+    for (const auto& name : names) {
+        const fs::path p = folder / name;
+        if (::unlink(p.c_str()) == 0 || errno == ENOENT) {
+            deleted.push_back(p);
+        } else {
+            reason = ErrorText(errno);
+            notDeleted.push_back(p);
+        }
+    }
+    if (!notDeleted.empty()) {
+        if (failed) {
+            failed->insert(failed->end(), notDeleted.begin(), notDeleted.end());
+        } else {
+            std::string list;
+            for (const auto& p : notDeleted) {
+                list += (list.empty() ? "" : ", ") + p.string();
+            }
+            throw FileError("Cannot delete " + list + ": " + reason);
+        }
+    }
+    return deleted;
+}
+
+void CopyFileReplace(const fs::path& from, const fs::path& to)
+{
+    const fs::path source = ResolveNoCase(from);
+    FileHandle in = OpenOrThrow(source, O_RDONLY);
+    AtomicWrite(to, [&](int fd) {
+        char chunk[65536];
+        for (;;) {
+            const ssize_t r = ::read(in.Get(), chunk, sizeof chunk);
+            if (r < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                throw FileError(FileErrorText("read", source, errno));
+            }
+            if (r == 0) {
+                break;
+            }
+            if (const int err = WriteAll(fd, chunk, std::size_t(r))) {
+                throw FileError(FileErrorText("write", to, err));
+            }
+        }
+    });
+}
+
+void RenameReplace(const fs::path& from, const fs::path& to)
+{
+    const fs::path source = ResolveNoCase(from);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(source, ec))) {
+        throw FileError(FileErrorText("rename", from, ENOENT));
+    }
+    if (::rename(source.c_str(), to.c_str()) != 0) {
+        const int err = errno;
+        if (err != EXDEV) {
+            throw FileError("Cannot rename " + source.string() + " to " + to.string() + ": " +
+                            ErrorText(err));
+        }
+        // Another file system: copy whole, then remove the source.
+        CopyFileReplace(source, to);
+        if (::unlink(source.c_str()) != 0) {
+            throw FileError(FileErrorText("delete", source, errno));
+        }
+    }
+    RemoveOtherSpellings(to);
+}
+
+bool DeleteFileNoCase(const fs::path& path)
+{
+    bool any = false;
+    for (const auto& name : SpellingsOf(path)) {
+        const fs::path p = path.parent_path() / name;
+        if (::unlink(p.c_str()) == 0) {
+            any = true;
+        } else if (errno != ENOENT) {
+            throw FileError(FileErrorText("delete", p, errno));
+        }
+    }
+    return any;
+}
+
+}  // namespace common

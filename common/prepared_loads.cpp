@@ -1,0 +1,338 @@
+#include "common/prepared_loads.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/records.h"
+#include "common/text.h"
+
+namespace common {
+
+namespace {
+
+void PutSix(RecordWriter& w, const std::array<float, 6>& v)
+{
+    for (float x : v) {
+        w.F32(x);
+    }
+}
+
+std::array<float, 6> GetSix(RecordReader& r)
+{
+    std::array<float, 6> v{};
+    for (float& x : v) {
+        x = r.F32();
+    }
+    return v;
+}
+
+[[noreturn]] void Damaged(const std::string& what, const std::string& why)
+{
+    throw FormatError((what.empty() ? std::string("prepared load file") : what) + ": " + why);
+}
+
+// A count stored as a real: truncated toward zero, as the solver reads it.
+std::size_t RealCount(RecordReader& r, const std::string& what, const char* section)
+{
+    const float c = r.F32();
+    if (!std::isfinite(c) || c < 0.0f || c > float(std::numeric_limits<std::int32_t>::max())) {
+        Damaged(what, std::string("the count of ") + section + " is not a usable number");
+    }
+    return std::size_t(std::trunc(c));
+}
+
+// A count whose items must fit the bytes left, so that a damaged count cannot
+// make the reader reserve more than the file holds.
+void NeedItems(const RecordReader& r, std::size_t count, std::size_t itemBytes, const std::string& what,
+               const char* section)
+{
+    if (count > r.Remaining() / itemBytes) {
+        Damaged(what, std::string("the file ends inside ") + section);
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> PackPreparedLoadFile(const PreparedLoadFile& f)
+{
+    if (f.EndLoads.size() != f.CaseTerms.size()) {
+        throw std::invalid_argument("prepared load file: sections 1 and 5 must have one record per element");
+    }
+    if (f.ElementForces.size() > std::size_t(std::numeric_limits<std::int16_t>::max())) {
+        throw std::invalid_argument("prepared load file: too many element force items");
+    }
+    std::vector<std::uint8_t> out;
+    RecordWriter w(out);
+    for (const EndLoadRecord& e : f.EndLoads) {
+        w.I16(e.Label).I16(e.Node1);
+        PutSix(w, e.Load1);
+        w.I16(e.Node2);
+        PutSix(w, e.Load2);
+    }
+    for (float a : f.Acceleration) {
+        w.F32(a);
+    }
+    w.F32(float(f.NodalForces.size()));
+    for (const NodalForceItem& n : f.NodalForces) {
+        w.F32(n.Node);
+        PutSix(w, n.Load);
+        w.F32(n.Mass);
+    }
+    w.F32(float(f.PrescribedDisplacements.size()));
+    for (const NodalDisplacementItem& d : f.PrescribedDisplacements) {
+        w.F32(d.Node);
+        PutSix(w, d.Value);
+    }
+    for (const ElementCaseTerms& t : f.CaseTerms) {
+        w.F32(t.InitialStrain).F32(t.ThermalStrain).F32(t.PressureDifference).F32(t.ExternalPressure);
+        w.F32(t.PressureEndForce);
+    }
+    w.I16(std::int16_t(f.ElementForces.size()));
+    for (const ElementForceItem& e : f.ElementForces) {
+        w.I16(e.Element).F32(e.Value);
+    }
+    w.I32(std::int32_t(f.CoupleDisplacements.size()));
+    for (const CoupleDisplacementItem& c : f.CoupleDisplacements) {
+        w.I32(c.Couple).F32(c.Code).F32(c.Value);
+    }
+    w.I32(std::int32_t(f.CoupleSettings.size()));
+    for (const CoupleSettingItem& c : f.CoupleSettings) {
+        w.I32(c.Couple).I32(c.Value);
+    }
+    return out;
+}
+
+PreparedLoadFile UnpackPreparedLoadFile(std::span<const std::uint8_t> bytes, int ne, PreparedSections which,
+                                        const std::string& what)
+{
+    if (ne < 0) {
+        throw std::invalid_argument("prepared load file: negative element count");
+    }
+    RecordReader r(bytes, what);
+    PreparedLoadFile f;
+    NeedItems(r, std::size_t(ne), kEndLoadRecordBytes, what, "section 1");
+    f.EndLoads.resize(std::size_t(ne));
+    for (EndLoadRecord& e : f.EndLoads) {
+        e.Label = r.I16();
+        e.Node1 = r.I16();
+        e.Load1 = GetSix(r);
+        e.Node2 = r.I16();
+        e.Load2 = GetSix(r);
+    }
+    for (float& a : f.Acceleration) {
+        a = r.F32();
+    }
+    const std::size_t n3 = RealCount(r, what, "section 3");
+    NeedItems(r, n3, kNodalForceItemBytes, what, "section 3");
+    f.NodalForces.resize(n3);
+    for (NodalForceItem& n : f.NodalForces) {
+        n.Node = r.F32();
+        n.Load = GetSix(r);
+        n.Mass = r.F32();
+    }
+    const std::size_t n4 = RealCount(r, what, "section 4");
+    NeedItems(r, n4, kNodalDispItemBytes, what, "section 4");
+    f.PrescribedDisplacements.resize(n4);
+    for (NodalDisplacementItem& d : f.PrescribedDisplacements) {
+        d.Node = r.F32();
+        d.Value = GetSix(r);
+    }
+    NeedItems(r, std::size_t(ne), kCaseTermsRecordBytes, what, "section 5");
+    f.CaseTerms.resize(std::size_t(ne));
+    for (ElementCaseTerms& t : f.CaseTerms) {
+        t.InitialStrain = r.F32();
+        t.ThermalStrain = r.F32();
+        t.PressureDifference = r.F32();
+        t.ExternalPressure = r.F32();
+        t.PressureEndForce = r.F32();
+    }
+    if (which == PreparedSections::Solver) {
+        return f;
+    }
+    const std::int16_t n6 = r.I16();
+    if (n6 < 0) {
+        Damaged(what, "the count of section 6 is negative");
+    }
+    NeedItems(r, std::size_t(n6), kElementForceItemBytes, what, "section 6");
+    f.ElementForces.resize(std::size_t(n6));
+    for (ElementForceItem& e : f.ElementForces) {
+        e.Element = r.I16();
+        e.Value = r.F32();
+    }
+    const std::int32_t n7 = r.I32();
+    if (n7 < 0) {
+        Damaged(what, "the count of section 7 is negative");
+    }
+    NeedItems(r, std::size_t(n7), kCoupleDispItemBytes, what, "section 7");
+    f.CoupleDisplacements.resize(std::size_t(n7));
+    for (CoupleDisplacementItem& c : f.CoupleDisplacements) {
+        c.Couple = r.I32();
+        c.Code = r.F32();
+        c.Value = r.F32();
+    }
+    const std::int32_t n8 = r.I32();
+    if (n8 < 0) {
+        Damaged(what, "the count of section 8 is negative");
+    }
+    NeedItems(r, std::size_t(n8), kCoupleSettingItemBytes, what, "section 8");
+    f.CoupleSettings.resize(std::size_t(n8));
+    for (CoupleSettingItem& c : f.CoupleSettings) {
+        c.Couple = r.I32();
+        c.Value = r.I32();
+    }
+    if (!r.AtEnd()) {
+        Damaged(what, "bytes follow section 8");
+    }
+    return f;
+}
+
+void WritePreparedLoadFile(const std::filesystem::path& path, const PreparedLoadFile& f)
+{
+    WriteFileAtomic(path, PackPreparedLoadFile(f));
+}
+
+PreparedLoadFile ReadPreparedLoadFile(const std::filesystem::path& path, int ne, PreparedSections which)
+{
+    return UnpackPreparedLoadFile(ReadAllBytes(path), ne, which, path.string());
+}
+
+// ---- .1F ---------------------------------------------------------------------
+
+std::vector<std::uint8_t> PackFaceLoadFile(const FaceLoadFile& f)
+{
+    constexpr std::size_t kMaxCount = std::size_t(std::numeric_limits<std::int16_t>::max());
+    if (f.Faces.size() > kMaxCount || f.Temperatures.size() > kMaxCount) {
+        throw std::invalid_argument("face-load file: too many records");
+    }
+    std::vector<std::uint8_t> out;
+    RecordWriter w(out);
+    w.I16(std::int16_t(f.Faces.size()));
+    for (const FaceLoadRecord& r : f.Faces) {
+        if (r.Points.empty() || r.Points.size() > std::size_t(kMaxFaceLoadPoints) ||
+            r.Values.size() != r.Points.size()) {
+            throw std::invalid_argument("face-load file: a record needs 1 to 8 points, each with a value");
+        }
+        w.I16(r.Element).I16(r.Direction).I16(std::int16_t(r.Points.size()));
+        for (std::int16_t p : r.Points) {
+            w.I16(p);
+        }
+        for (float v : r.Values) {
+            w.F32(v);
+        }
+    }
+    w.I16(std::int16_t(f.Temperatures.size()));
+    w.F32(f.AmbientTemperature);
+    for (const NodalTemperatureItem& t : f.Temperatures) {
+        w.I16(t.Node).F32(t.Temperature);
+    }
+    return out;
+}
+
+FaceLoadFile UnpackFaceLoadFile(std::span<const std::uint8_t> bytes, const std::string& what)
+{
+    RecordReader r(bytes, what);
+    FaceLoadFile f;
+    const std::int16_t m = r.I16();
+    if (m < 0) {
+        Damaged(what, "the face-load count is negative");
+    }
+    f.Faces.resize(std::size_t(m));
+    for (FaceLoadRecord& rec : f.Faces) {
+        rec.Element = r.I16();
+        rec.Direction = r.I16();
+        const std::int16_t k = r.I16();
+        if (k < 1 || k > kMaxFaceLoadPoints) {
+            Damaged(what, "a face-load record has " + std::to_string(k) + " load points");
+        }
+        rec.Points.resize(std::size_t(k));
+        for (std::int16_t& p : rec.Points) {
+            p = r.I16();
+        }
+        rec.Values.resize(std::size_t(k));
+        for (float& v : rec.Values) {
+            v = r.F32();
+        }
+    }
+    const std::int16_t nt = r.I16();
+    if (nt < 0) {
+        Damaged(what, "the nodal temperature count is negative");
+    }
+    f.AmbientTemperature = r.F32();
+    f.Temperatures.resize(std::size_t(nt));
+    for (NodalTemperatureItem& t : f.Temperatures) {
+        t.Node = r.I16();
+        t.Temperature = r.F32();
+    }
+    if (!r.AtEnd()) {
+        Damaged(what, "bytes follow the temperature tail");
+    }
+    return f;
+}
+
+void WriteFaceLoadFileBytes(const std::filesystem::path& path, const FaceLoadFile& f)
+{
+    WriteFileAtomic(path, PackFaceLoadFile(f));
+}
+
+FaceLoadFile ReadFaceLoadFileBytes(const std::filesystem::path& path)
+{
+    return UnpackFaceLoadFile(ReadAllBytes(path), path.string());
+}
+
+// ---- .# ------------------------------------------------------------------------
+
+std::string FormatCaseTotals(const CaseTotals& t)
+{
+    return StrSingle(t.Total[0]) + " " + StrSingle(t.Total[1]) + " " + StrSingle(t.Total[2]) + "\r\n" + t.Date +
+           "\r\n" + t.Time + "\r\n";
+}
+
+CaseTotals ParseCaseTotals(std::string_view text, const std::string& what)
+{
+    TextReader in = TextReader::FromString(std::string(text));
+    const auto line1 = in.ReadLine();
+    const auto line2 = in.ReadLine();
+    const auto line3 = in.ReadLine();
+    const std::string name = what.empty() ? std::string("totals file") : what;
+    if (!line1 || !line2 || !line3) {
+        throw FormatError(name + ": the file has fewer than three lines");
+    }
+    CaseTotals t;
+    std::size_t pos = 0;
+    const std::string& l = *line1;
+    for (float& total : t.Total) {
+        while (pos < l.size() && (l[pos] == ' ' || l[pos] == '\t' || l[pos] == ',')) {
+            ++pos;
+        }
+        std::size_t end = pos;
+        while (end < l.size() && l[end] != ' ' && l[end] != '\t' && l[end] != ',') {
+            ++end;
+        }
+        const auto v = ParseSingle(std::string_view(l).substr(pos, end - pos));
+        if (pos == end || !v) {
+            throw FormatError(name + ": line 1 does not hold three totals");
+        }
+        total = *v;
+        pos = end;
+    }
+    t.Date = *line2;
+    t.Time = *line3;
+    return t;
+}
+
+void WriteCaseTotals(const std::filesystem::path& path, const CaseTotals& t)
+{
+    WriteFileAtomic(path, FormatCaseTotals(t));
+}
+
+CaseTotals ReadCaseTotals(const std::filesystem::path& path)
+{
+    const std::vector<std::uint8_t> bytes = ReadAllBytes(path);
+    return ParseCaseTotals(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                           path.string());
+}
+
+}  // namespace common

@@ -1,0 +1,184 @@
+// The prepared load files of a load case, the hand-over from the preparation
+// program to the solver: the binary load file .1<case>, the binary face-load
+// file .1F<case> and the three-line totals file .#<case>. Each name is the
+// model path, the extension and the case number written without blanks.
+// Loads in these files are already multiplied by their case and combination
+// factors. Binary files are packed little-endian without record markers.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+// ---- .1<case> ---------------------------------------------------------------
+
+inline constexpr std::size_t kEndLoadRecordBytes = 54;     // section 1 record
+inline constexpr std::size_t kNodalForceItemBytes = 32;    // section 3 item
+inline constexpr std::size_t kNodalDispItemBytes = 28;     // section 4 item
+inline constexpr std::size_t kCaseTermsRecordBytes = 20;   // section 5 record
+inline constexpr std::size_t kElementForceItemBytes = 6;   // section 6 item
+inline constexpr std::size_t kCoupleDispItemBytes = 12;    // section 7 item
+inline constexpr std::size_t kCoupleSettingItemBytes = 8;  // section 8 item
+
+// Section 1: equivalent loads of one element at its two nodes, global axes
+// (Fx, Fy, Fz, Mx, My, Mz).
+struct EndLoadRecord {
+    std::int16_t Label = 0;
+    std::int16_t Node1 = 0;
+    std::array<float, 6> Load1{};
+    std::int16_t Node2 = 0;
+    std::array<float, 6> Load2{};
+    bool operator==(const EndLoadRecord&) const = default;
+};
+
+// Section 3: a nodal force with its lumped mass (the mass is not factored).
+// The node label is stored as a real and truncated by the reader.
+struct NodalForceItem {
+    float Node = 0;
+    std::array<float, 6> Load{};
+    float Mass = 0;
+    bool operator==(const NodalForceItem&) const = default;
+};
+
+// Section 4: prescribed values Dx, Dy, Dz, Rx, Ry, Rz of a node; every
+// non-zero value restrains its freedom.
+struct NodalDisplacementItem {
+    float Node = 0;
+    std::array<float, 6> Value{};
+    bool operator==(const NodalDisplacementItem&) const = default;
+};
+
+// Section 5: per element label, in this order on file.
+struct ElementCaseTerms {
+    float InitialStrain = 0;
+    float ThermalStrain = 0;       // ((T1 + T2) / 2 - ambient) x expansion coefficient
+    float PressureDifference = 0;  // internal - external
+    float ExternalPressure = 0;
+    float PressureEndForce = 0;
+    bool operator==(const ElementCaseTerms&) const = default;
+};
+
+struct ElementForceItem {  // section 6 ("SEFO")
+    std::int16_t Element = 0;
+    float Value = 0;
+    bool operator==(const ElementForceItem&) const = default;
+};
+struct CoupleDisplacementItem {  // section 7 ("CDISP")
+    std::int32_t Couple = 0;
+    float Code = 0;  // freedom code
+    float Value = 0;
+    bool operator==(const CoupleDisplacementItem&) const = default;
+};
+struct CoupleSettingItem {  // section 8 ("CFACT"), not factored
+    std::int32_t Couple = 0;
+    std::int32_t Value = 0;
+    bool operator==(const CoupleSettingItem&) const = default;
+};
+
+// The whole .1 file. EndLoads and CaseTerms hold one entry per element label
+// 1..NE (NE = the model's element count, first value of .XSZ line 7).
+struct PreparedLoadFile {
+    std::vector<EndLoadRecord> EndLoads;                         // section 1
+    std::array<float, 3> Acceleration{};                         // section 2
+    std::vector<NodalForceItem> NodalForces;                     // section 3
+    std::vector<NodalDisplacementItem> PrescribedDisplacements;  // section 4
+    std::vector<ElementCaseTerms> CaseTerms;                     // section 5
+    std::vector<ElementForceItem> ElementForces;                 // section 6
+    std::vector<CoupleDisplacementItem> CoupleDisplacements;     // section 7
+    std::vector<CoupleSettingItem> CoupleSettings;               // section 8
+    bool operator==(const PreparedLoadFile&) const = default;
+};
+
+// The file's bytes. The counts of sections 3 and 4 are written as reals, that
+// of section 6 as an int16 (at most 32767 items), those of 7 and 8 as int32.
+// Throws std::invalid_argument when EndLoads and CaseTerms differ in length or
+// section 6 is too long.
+std::vector<std::uint8_t> PackPreparedLoadFile(const PreparedLoadFile& f);
+
+enum class PreparedSections {
+    Solver,  // sections 1 to 5; the rest of the file is not read
+    All,     // all eight sections
+};
+// Reads a .1 file of a model with ne elements. The real counts of sections 3
+// and 4 are truncated toward zero (2.9 gives 2 items). Throws FormatError
+// naming `what` when the file is shorter than its counts require, a count is
+// negative or not a number, or (All) bytes follow section 8.
+PreparedLoadFile UnpackPreparedLoadFile(std::span<const std::uint8_t> bytes, int ne, PreparedSections which,
+                                        const std::string& what = {});
+
+// Whole-file helpers: the write goes through a temporary name (FileError on
+// failure); the read finds the file in any letter case (FileError when
+// missing, FormatError when damaged).
+void WritePreparedLoadFile(const std::filesystem::path& path, const PreparedLoadFile& f);
+PreparedLoadFile ReadPreparedLoadFile(const std::filesystem::path& path, int ne,
+                                      PreparedSections which = PreparedSections::Solver);
+
+// ---- .1F<case> --------------------------------------------------------------
+
+inline constexpr int kMaxFaceLoadPoints = 8;
+
+// One face or edge load: the element (its absolute value is used), the load
+// direction code, the loaded positions of the element's own node list
+// (1-based) and the pressure at each, in the same order.
+struct FaceLoadRecord {
+    std::int16_t Element = 0;
+    std::int16_t Direction = 1;
+    std::vector<std::int16_t> Points;  // 1..8 positions
+    std::vector<float> Values;         // one per point
+    bool operator==(const FaceLoadRecord&) const = default;
+};
+
+struct NodalTemperatureItem {
+    std::int16_t Node = 0;
+    float Temperature = 0;
+    bool operator==(const NodalTemperatureItem&) const = default;
+};
+
+// The whole .1F file: the face records, then the temperature tail (count,
+// ambient temperature, items).
+struct FaceLoadFile {
+    std::vector<FaceLoadRecord> Faces;
+    float AmbientTemperature = 0;
+    std::vector<NodalTemperatureItem> Temperatures;
+    bool operator==(const FaceLoadFile&) const = default;
+};
+
+// Throws std::invalid_argument for a record with no point, more than eight, or
+// a value list of another length, and for more than 32767 records or items.
+std::vector<std::uint8_t> PackFaceLoadFile(const FaceLoadFile& f);
+// Throws FormatError naming `what` for a short file, a negative count, a
+// point count outside 1..8 or bytes after the tail.
+FaceLoadFile UnpackFaceLoadFile(std::span<const std::uint8_t> bytes, const std::string& what = {});
+void WriteFaceLoadFileBytes(const std::filesystem::path& path, const FaceLoadFile& f);
+FaceLoadFile ReadFaceLoadFileBytes(const std::filesystem::path& path);
+
+// ---- .#<case> -----------------------------------------------------------------
+
+// Line 1: the totals X, Y, Z of the forces the case applies; line 2 the date
+// and line 3 the time of preparation.
+struct CaseTotals {
+    std::array<float, 3> Total{};
+    std::string Date;
+    std::string Time;
+    bool operator==(const CaseTotals&) const = default;
+};
+
+// The file text: line 1 holds each total in the Single text form (a leading
+// blank when not negative), separated by one blank; CR LF line ends.
+std::string FormatCaseTotals(const CaseTotals& t);
+// Reads the three totals of line 1 (separated by blanks or commas, in the
+// preparation's form or the solver's list-directed one) and lines 2 and 3.
+// Throws FormatError naming `what` when line 1 lacks a number or a line is
+// missing.
+CaseTotals ParseCaseTotals(std::string_view text, const std::string& what = {});
+void WriteCaseTotals(const std::filesystem::path& path, const CaseTotals& t);
+CaseTotals ReadCaseTotals(const std::filesystem::path& path);
+
+}  // namespace common

@@ -1,0 +1,279 @@
+#include "common/settings.h"
+
+#include <pwd.h>
+#include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/records.h"
+
+namespace common {
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view s)
+{
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = s.find_last_not_of(" \t");
+    return s.substr(first, last - first + 1);
+}
+
+bool HasLineBreak(std::string_view s)
+{
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// Whole decimal number at the start of s; nullopt when it does not fit an int.
+std::optional<int> LeadingInt(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i] == '-';
+        ++i;
+    }
+    long long v = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+        v = v * 10 + (s[i] - '0');
+        if (v > static_cast<long long>(INT_MAX) + 1) {
+            return std::nullopt;
+        }
+    }
+    v = negative ? -v : v;
+    if (v > INT_MAX || v < INT_MIN) {
+        return std::nullopt;
+    }
+    return int(v);
+}
+
+}  // namespace
+
+IniFile::IniFile(std::filesystem::path path) : path_(std::move(path))
+{
+    const auto found = FindFileNoCase(path_);
+    if (!found) {
+        return;
+    }
+    TextReader in(*found);
+    Entry* current = nullptr;
+    while (auto raw = in.ReadLine()) {
+        const std::string_view line = TrimBlanks(*raw);
+        if (line.empty()) {
+            continue;
+        }
+        if (line.front() == '[' && line.back() == ']') {
+            const std::string name(TrimBlanks(line.substr(1, line.size() - 2)));
+            current = Find(name);
+            if (!current) {
+                entries_.push_back({name, true, {}});
+                current = &entries_.back();
+            }
+            continue;
+        }
+        if (!current) {
+            // Lines before the first header belong to an unnamed section, which
+            // is written back without a header.
+            entries_.push_back({"", false, {}});
+            current = &entries_.back();
+        }
+        const auto eq = line.find('=');
+        const bool comment = line.front() == ';' || line.front() == '#';
+        if (comment || eq == std::string_view::npos || TrimBlanks(line.substr(0, eq)).empty()) {
+            current->lines.push_back({false, {}, std::string(*raw)});
+        } else {
+            current->lines.push_back({true, std::string(TrimBlanks(line.substr(0, eq))),
+                                      std::string(TrimBlanks(line.substr(eq + 1)))});
+        }
+    }
+}
+
+IniFile::Entry* IniFile::Find(std::string_view section)
+{
+    for (auto& e : entries_) {
+        if (SameNameNoCase(e.section, section)) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+const IniFile::Entry* IniFile::Find(std::string_view section) const
+{
+    for (const auto& e : entries_) {
+        if (SameNameNoCase(e.section, section)) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::string> IniFile::Get(std::string_view section, std::string_view key) const
+{
+    if (const Entry* e = Find(section)) {
+        for (const auto& l : e->lines) {
+            if (l.isKey && SameNameNoCase(l.key, key)) {
+                return l.value;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::string IniFile::Get(std::string_view section, std::string_view key, std::string_view deflt) const
+{
+    auto v = Get(section, key);
+    return v ? *v : std::string(deflt);
+}
+
+int IniFile::GetInt(std::string_view section, std::string_view key, int deflt) const
+{
+    const auto v = Get(section, key);
+    if (!v) {
+        return deflt;
+    }
+    return LeadingInt(*v).value_or(deflt);
+}
+
+void IniFile::Set(std::string_view section, std::string_view key, std::string_view value)
+{
+    const std::string where = "setting [" + std::string(section) + "] " + std::string(key);
+    if (section.empty() || section.find(']') != std::string_view::npos || HasLineBreak(section) ||
+        TrimBlanks(section) != section) {
+        throw std::invalid_argument(where + ": not a valid section name");
+    }
+    if (key.empty() || TrimBlanks(key) != key || key.find('=') != std::string_view::npos ||
+        HasLineBreak(key) || key.front() == '[' || key.front() == ';' || key.front() == '#') {
+        throw std::invalid_argument(where + ": not a valid key");
+    }
+    if (HasLineBreak(value)) {
+        throw std::invalid_argument(where + ": a value cannot hold a line break");
+    }
+    Entry* e = Find(section);
+    if (!e) {
+        entries_.push_back({std::string(section), true, {}});
+        e = &entries_.back();
+    }
+    for (auto& l : e->lines) {
+        if (l.isKey && SameNameNoCase(l.key, key)) {
+            l.value = std::string(TrimBlanks(value));
+            return;
+        }
+    }
+    e->lines.push_back({true, std::string(key), std::string(TrimBlanks(value))});
+}
+
+void IniFile::SetInt(std::string_view section, std::string_view key, int value)
+{
+    Set(section, key, std::to_string(value));
+}
+
+void IniFile::Delete(std::string_view section, std::string_view key)
+{
+    if (Entry* e = Find(section)) {
+        std::erase_if(e->lines, [&](const Line& l) { return l.isKey && SameNameNoCase(l.key, key); });
+    }
+}
+
+void IniFile::DeleteSection(std::string_view section)
+{
+    std::erase_if(entries_, [&](const Entry& e) { return e.headed && SameNameNoCase(e.section, section); });
+}
+
+std::vector<std::pair<std::string, std::string>> IniFile::Section(std::string_view section) const
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    if (const Entry* e = Find(section)) {
+        for (const auto& l : e->lines) {
+            if (l.isKey) {
+                out.emplace_back(l.key, l.value);
+            }
+        }
+    }
+    return out;
+}
+
+void IniFile::Save() const
+{
+    if (path_.empty()) {
+        throw FileError("Cannot write the settings: no file name");
+    }
+    std::string text;
+    for (const auto& e : entries_) {
+        if (!text.empty()) {
+            text += '\n';
+        }
+        if (e.headed) {
+            text += "[" + e.section + "]\n";
+        }
+        for (const auto& l : e.lines) {
+            text += l.isKey ? l.key + "=" + l.value : l.value;
+            text += '\n';
+        }
+    }
+    const auto folder = path_.parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            throw FileError("Cannot write " + path_.string() + ": " + ec.message());
+        }
+    }
+    WriteFileAtomic(path_, std::string_view(text));
+}
+
+std::filesystem::path UserSettingsFolder()
+{
+    auto env = [](const char* name) -> std::string {
+        const char* v = std::getenv(name);
+        return v ? std::string(v) : std::string();
+    };
+    if (auto own = env("KESTRAV_CONFIG_HOME"); !own.empty()) {
+        return own;
+    }
+    // A relative XDG_CONFIG_HOME is to be ignored, as the base-directory rules say.
+    if (auto xdg = env("XDG_CONFIG_HOME"); !xdg.empty() && xdg.front() == '/') {
+        return std::filesystem::path(xdg) / "Kestrav";
+    }
+    std::string home = env("HOME");
+    if (home.empty()) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+            home = pw->pw_dir;
+        }
+    }
+    if (home.empty()) {
+        throw FileError("Cannot find the per-user settings folder: no home folder is set");
+    }
+    return std::filesystem::path(home) / ".config" / "Kestrav";
+}
+
+std::filesystem::path UserSettingsFile()
+{
+    return UserSettingsFolder() / "user.ini";
+}
+
+std::filesystem::path InstallSettingsFile(const std::filesystem::path& programFolder)
+{
+    return programFolder / "install.ini";
+}
+
+std::filesystem::path ProgramFolderOfSelf()
+{
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        throw FileError("Cannot find the program folder: " + ec.message());
+    }
+    return self.parent_path();
+}
+
+}  // namespace common

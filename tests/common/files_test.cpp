@@ -1,0 +1,222 @@
+#include "common/files.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "tests/common/temp_folder.h"
+
+namespace {
+
+using testing_support::TempFolder;
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+TEST(FindNoCase, ExactSpellingFirstThenAnyCase)
+{
+    TempFolder dir;
+    dir.Write("beam.xep", "lower");
+    EXPECT_EQ(common::FindFileNoCase(dir / "BEAM.XEP"), dir / "beam.xep");
+    EXPECT_TRUE(common::FileExistsNoCase(dir / "Beam.Xep"));
+    EXPECT_EQ(common::ResolveNoCase(dir / "BEAM.XEP"), dir / "beam.xep");
+
+    dir.Write("BEAM.XEP", "upper");
+    EXPECT_EQ(common::FindFileNoCase(dir / "BEAM.XEP"), dir / "BEAM.XEP");
+    EXPECT_EQ(common::FindFileNoCase(dir / "beam.xep"), dir / "beam.xep");
+
+    EXPECT_EQ(common::FindFileNoCase(dir / "BEAM.XYZ"), std::nullopt);
+    EXPECT_EQ(common::ResolveNoCase(dir / "BEAM.XYZ"), dir / "BEAM.XYZ");
+    EXPECT_EQ(common::FindFileNoCase(dir / "no-folder" / "BEAM.XEP"), std::nullopt);
+
+    fs::create_directory(dir / "sub");
+    EXPECT_FALSE(common::FileExistsNoCase(dir / "SUB"));  // folders are not files
+    EXPECT_FALSE(common::FileExistsNoCase(dir / "sub"));
+}
+
+TEST(FindNoCase, SameNameNoCaseFoldsAsciiOnly)
+{
+    EXPECT_TRUE(common::SameNameNoCase("Model.Xyz", "MODEL.XYZ"));
+    EXPECT_FALSE(common::SameNameNoCase("MODEL.XY", "MODEL.XYZ"));
+    EXPECT_FALSE(common::SameNameNoCase("\xE9", "\xC9"));  // bytes above 127 compare as they are
+}
+
+TEST(WriteFileAtomicTest, WritesAndReplacesOneSpelling)
+{
+    TempFolder dir;
+    const auto target = dir / "MODEL.NAM";
+    common::WriteFileAtomic(target, std::string_view("first"));
+    EXPECT_EQ(TempFolder::Read(target), "first");
+
+    dir.Write("model.nam", "stale copy");
+    dir.Write("Model.Nam", "another");
+    const std::vector<std::uint8_t> bytes{'s', 0, 'c'};
+    common::WriteFileAtomic(target, bytes);
+    EXPECT_EQ(TempFolder::Read(target), std::string("s\0c", 3));
+    EXPECT_EQ(dir.Names(), Names{"MODEL.NAM"});
+
+    common::WriteFileAtomic(target, std::string_view(""));
+    EXPECT_EQ(fs::file_size(target), 0u);
+}
+
+TEST(WriteFileAtomicTest, KeepsThePermissionsOfTheReplacedFile)
+{
+    TempFolder dir;
+    const auto target = dir.Write("run.sh", "old");
+    fs::permissions(target, fs::perms::owner_all | fs::perms::group_read);
+    common::WriteFileAtomic(target, std::string_view("new"));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read);
+}
+
+void ExpectFailureNamesTarget(const fs::path& target, const std::string& text)
+{
+    try {
+        common::WriteFileAtomic(target, std::string_view(text));
+        FAIL() << "write reported as done";
+    } catch (const common::FileError& e) {
+        EXPECT_NE(std::string(e.what()).find(target.string()), std::string::npos) << e.what();
+    }
+}
+
+TEST(WriteFileAtomicTest, FailuresLeaveTheOldStateAndNoTemporaryFile)
+{
+    TempFolder dir;
+    ExpectFailureNamesTarget(dir / "no-folder" / "A.XSZ", "x");
+
+    // The target is a folder: the rename fails after the data were written.
+    fs::create_directory(dir / "A.XSZ");
+    dir.Write("A.XSZ.keep", "");
+    ExpectFailureNamesTarget(dir / "A.XSZ", "new data");
+    EXPECT_TRUE(fs::is_directory(dir / "A.XSZ"));
+    EXPECT_EQ(dir.Names(), (Names{"A.XSZ", "A.XSZ.keep"}));
+}
+
+// A write that fails part-way (here: the file-size limit of the process is
+// reached) must leave the old file whole.
+TEST(WriteFileAtomicTest, WriteFailingPartWayKeepsTheOldFile)
+{
+    TempFolder dir;
+    const auto target = dir.Write("B.XYZ", "old contents");
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool threw = false;
+    try {
+        common::WriteFileAtomic(target, std::string_view(std::string(4096, 'n')));
+    } catch (const common::FileError&) {
+        threw = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(TempFolder::Read(target), "old contents");
+    EXPECT_EQ(dir.Names(), Names{"B.XYZ"});
+}
+
+TEST(WildcardMatchTest, Patterns)
+{
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
+    const Case cases[] = {
+        {"*.cnt", "OUT.CNT", true},
+        {"*.cnt", "OUT.CNTX", false},
+        {"BEAM.R*", "BEAM.R12", true},
+        {"BEAM.R*", "beam.r", true},
+        {"BEAM.R*", "BEAM2.R1", false},
+        {"BEAM.*.O*", "BEAM.3.O1", true},
+        {"BEAM.*.O*", "BEAM.O1", false},
+        {"?EAM.X?Z", "beam.xyz", true},
+        {"?EAM", "EAM", false},
+        {"*", "", true},
+        {"", "", true},
+        {"", "a", false},
+        {"a*b*c", "aXXbYYbc", true},
+        {"a*b*c", "aXXbYYbcd", false},
+        {"**x", "x", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(common::WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+    }
+}
+
+TEST(DeleteMatchingTest, DeletesMatchingFilesOnly)
+{
+    TempFolder dir;
+    for (const char* n : {"BEAM.R1", "beam.r12", "BEAM.RAF1", "BEAM.XYZ", "BEAM2.R1"}) {
+        dir.Write(n, "x");
+    }
+    fs::create_directory(dir / "BEAM.RDIR");
+    std::vector<fs::path> failed;
+    const auto gone = common::DeleteMatching(dir.Path(), "BEAM.R*", &failed);
+    EXPECT_EQ(gone, (std::vector<fs::path>{dir / "BEAM.R1", dir / "BEAM.RAF1", dir / "beam.r12"}));
+    EXPECT_TRUE(failed.empty());
+    EXPECT_EQ(dir.Names(), (Names{"BEAM.RDIR", "BEAM.XYZ", "BEAM2.R1"}));
+
+    EXPECT_TRUE(common::DeleteMatching(dir.Path(), "*.cnt").empty());
+    EXPECT_TRUE(common::DeleteMatching(dir / "no-folder", "*").empty());
+    EXPECT_THROW(common::DeleteMatching(dir.Path(), "sub/*"), common::FileError);
+}
+
+TEST(CopyAndRename, CopyReplacesThroughATemporaryName)
+{
+    TempFolder dir;
+    dir.Write("default.dc1", "colours");
+    dir.Write("M.dc1", "old spelling");
+    common::CopyFileReplace(dir / "DEFAULT.DC1", dir / "M.DC1");
+    EXPECT_EQ(TempFolder::Read(dir / "M.DC1"), "colours");
+    EXPECT_EQ(dir.Names(), (Names{"M.DC1", "default.dc1"}));
+
+    try {
+        common::CopyFileReplace(dir / "NONE.DC2", dir / "M.DC2");
+        FAIL() << "copied a missing file";
+    } catch (const common::FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("NONE.DC2"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(dir / "M.DC2"));
+    EXPECT_THROW(common::CopyFileReplace(dir / "M.DC1", dir / "no-folder" / "x"), common::FileError);
+    EXPECT_EQ(TempFolder::Read(dir / "M.DC1"), "colours");
+}
+
+TEST(CopyAndRename, RenameReplaces)
+{
+    TempFolder dir;
+    dir.Write("m.mdl", "definition");
+    dir.Write("m.XX1", "in the way");
+    common::RenameReplace(dir / "M.MDL", dir / "m.XX1");
+    EXPECT_EQ(dir.Names(), Names{"m.XX1"});
+    EXPECT_EQ(TempFolder::Read(dir / "m.XX1"), "definition");
+
+    common::RenameReplace(dir / "m.xx1", dir / "m.MDL");  // another spelling of the source
+    EXPECT_EQ(dir.Names(), Names{"m.MDL"});
+    EXPECT_THROW(common::RenameReplace(dir / "gone.MDL", dir / "x.MDL"), common::FileError);
+    EXPECT_THROW(common::RenameReplace(dir / "m.MDL", dir / "no-folder" / "m.MDL"), common::FileError);
+    EXPECT_EQ(dir.Names(), Names{"m.MDL"});
+}
+
+TEST(CopyAndRename, DeleteFileNoCaseRemovesEverySpelling)
+{
+    TempFolder dir;
+    dir.Write("model.nam", "a");
+    dir.Write("MODEL.NAM", "b");
+    dir.Write("other", "c");
+    EXPECT_TRUE(common::DeleteFileNoCase(dir / "Model.Nam"));
+    EXPECT_EQ(dir.Names(), Names{"other"});
+    EXPECT_FALSE(common::DeleteFileNoCase(dir / "MODEL.NAM"));
+    fs::create_directory(dir / "SUB");
+    EXPECT_FALSE(common::DeleteFileNoCase(dir / "sub"));
+    EXPECT_TRUE(fs::is_directory(dir / "SUB"));
+}
+
+}  // namespace
