@@ -1,0 +1,117 @@
+// Key filters, the real-number check and the right-aligned formatter of the
+// numeric text boxes.
+#include "app/model/numeric_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+// Types the keys into a box through the filter, as the key-press event does.
+template <typename Filter>
+std::string Type(const std::string& keys, Filter filter)
+{
+    std::string text;
+    for (char k : keys) {
+        std::int16_t key = static_cast<unsigned char>(k);
+        filter(key);
+        if (key != 0) {
+            text += static_cast<char>(key);
+        }
+    }
+    return text;
+}
+
+TEST(NumericFields, IntegerFilterPassesDigitsAndBackspaceOnly)
+{
+    EXPECT_EQ(Type("12a3", model::KeyFilterInteger), "123");
+    for (int key : std::initializer_list<int>{'-', '.', ',', '+', 'E', ' ', 3, 22, 24, 13}) {
+        auto k = static_cast<std::int16_t>(key);
+        model::KeyFilterInteger(k);
+        EXPECT_EQ(k, 0) << key;
+    }
+    for (int key : std::initializer_list<int>{8, '0', '9'}) {
+        auto k = static_cast<std::int16_t>(key);
+        model::KeyFilterInteger(k);
+        EXPECT_EQ(k, key);
+    }
+}
+
+TEST(NumericFields, RealFilterTurnsSmallEIntoCapital)
+{
+    EXPECT_EQ(Type("1e-5", model::KeyFilterReal), "1E-5");
+    EXPECT_EQ(Type("1e+5", model::KeyFilterReal), "1E5");  // no plus sign
+    EXPECT_EQ(Type("-2,5x.0", model::KeyFilterReal), "-2,5.0");
+    for (int key : std::initializer_list<int>{3, 8, 22, 24}) {  // copy, backspace, paste, cut
+        auto k = static_cast<std::int16_t>(key);
+        model::KeyFilterReal(k);
+        EXPECT_EQ(k, key);
+    }
+    for (int key : std::initializer_list<int>{'+', 'a', 'D', ' ', 13, 1, 127}) {
+        auto k = static_cast<std::int16_t>(key);
+        model::KeyFilterReal(k);
+        EXPECT_EQ(k, 0) << key;
+    }
+}
+
+TEST(NumericFields, ValidateRealTextReplacesWhatIsNotANumber)
+{
+    struct Case {
+        const char* text;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"", "0"},
+        {"abc", "0"},
+        {"1E99", "0"},  // beyond the float32 range
+        {"-", "0"},
+        {".", "0"},
+        {"1E", "0"},
+        {"1,2,3", "0"},
+        {"1,234.5", "0"},
+        {" 12.50", " 12.50"},  // left exactly as typed
+        {"-3E2", "-3E2"},
+        {"1e-5", "1e-5"},
+        {"1,5", "1,5"},  // a decimal comma
+        {"3.4028235E38", "3.4028235E38"},
+        {"7.", "7."},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        model::ValidateRealText(text);
+        EXPECT_EQ(text, c.after) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(model::ParseRealText("1,5"), 1.5f);
+    EXPECT_EQ(model::ParseRealText(" -2.25 "), -2.25f);
+    EXPECT_EQ(model::ParseRealText("1,5E2"), 150.0f);
+    EXPECT_FALSE(model::ParseRealText("1.5,").has_value());
+}
+
+TEST(NumericFields, FormatRightAlignsAndNeverCutsAValue)
+{
+    struct Case {
+        float value;
+        const char* pattern;
+        int width;
+        const char* text;
+    };
+    const Case cases[] = {
+        {3.14159f, "0.00", 8, "    3.14"},
+        {123456, "0", 4, "123456"},  // too wide: the field grows
+        {-1234.5f, "0.0", 5, "-1234.5"},
+        {0, "####", 5, "     "},
+        {12, "####", 0, "12"},
+        {5, "0", -3, "5"},
+        {1.5e6f, "0.000E+00", 11, "  1.500E+06"},
+        {0.5f, ".00", 5, "  .50"},
+        {45.0f, "###0.0##", 8, "    45.0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(model::FormatRight(c.value, c.pattern, static_cast<std::int16_t>(c.width)), c.text)
+            << c.value << " \"" << c.pattern << "\" " << c.width;
+    }
+}
+
+}  // namespace
