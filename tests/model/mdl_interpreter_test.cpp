@@ -1,0 +1,371 @@
+#include "app/model/mdl_interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "tests/common/temp_folder.h"
+#include "tests/model/mdl_test_support.h"
+
+namespace {
+
+using model::MdlInterpreter;
+using model::NotGiven;
+using testing_support::Fingerprint;
+using testing_support::MdlTest;
+
+class MdlInterpreterTest : public MdlTest {};
+
+TEST(MdlNotGiven, HasTheBitPatternOfTheLanguage)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &NotGiven, sizeof bits);
+    EXPECT_EQ(bits, 0xC61DD400u);
+}
+
+// ---- tokenizer ---------------------------------------------------------------------
+
+struct SplitCase {
+    const char* line;
+    int count;
+    std::vector<float> fields;  // fields 1..n expected
+};
+
+TEST_F(MdlInterpreterTest, SplitReadsEachFieldByTheLanguageRules)
+{
+    const SplitCase cases[] = {
+        {"N,1", 1, {1, NotGiven}},                           // a field the line does not reach
+        {"N,1, ,3", 3, {1, NotGiven, 3}},                    // one blank: not given
+        {"N,1,  ,3", 3, {1, 0, 3}},                          // two blanks read 0
+        {"N,1,-10101", 2, {1, NotGiven}},                    // written as the value itself
+        {"N,1,2,", 3, {1, 2, 0}},                            // empty last field after a comma: 0
+        {"N,1 2,-1.5E2,2.5D1,&H10", 4, {12, -150, 25, 16}},  // blanks join digits; D exponent; hex
+        {"N,ABC,3X", 2, {0, 3}},                             // reading stops at the first bad character
+        {"END OF DATA", 0, {NotGiven}},
+    };
+    for (const SplitCase& c : cases) {
+        const model::MdlSplit s = in.SplitCommandFields(c.line);
+        EXPECT_EQ(s.Count, c.count) << c.line;
+        for (std::size_t k = 0; k < c.fields.size(); ++k) {
+            EXPECT_EQ(in.CmdField[k + 1], c.fields[k]) << c.line << " field " << k + 1;
+        }
+    }
+    EXPECT_EQ(in.SplitCommandFields("E ,1").Keyword, "E ");
+}
+
+TEST_F(MdlInterpreterTest, SplitTakesTwentyFieldsAndRefusesMore)
+{
+    std::string line = "S";
+    for (int k = 1; k <= 20; ++k) {
+        line += "," + std::to_string(k);
+    }
+    EXPECT_EQ(in.SplitCommandFields(line).Count, 20);
+    EXPECT_EQ(in.CmdField[20], 20.0f);
+    EXPECT_THROW(in.SplitCommandFields(line + ",21"), model::MdlLineError);
+    for (int k = 1; k <= 20; ++k) {
+        EXPECT_EQ(in.CmdField[std::size_t(k)], NotGiven);  // left preset
+    }
+}
+
+TEST_F(MdlInterpreterTest, EmptyFieldBetweenCommasIsNotGivenButEmptyLastFieldIsZero)
+{
+    // The current point supplies coordinates that are not given.
+    RunAll({"N,1,7,8,9", "N,2,,5", "N,3,1,2,"});
+    EXPECT_EQ(store.NodeLocal(1, 2), 7.0f);
+    EXPECT_EQ(store.NodeLocal(2, 2), 5.0f);
+    EXPECT_EQ(store.NodeLocal(3, 2), 9.0f);
+    EXPECT_EQ(store.NodeLocal(3, 3), 0.0f);
+}
+
+// ---- header records -----------------------------------------------------------------
+
+TEST_F(MdlInterpreterTest, HeaderRecordsTakeTheirTextFromTheUnchangedLine)
+{
+    const std::string longTitle = "  Title with leading blanks and more than forty-five characters";
+    RunAll({"NAME,Frame One", "title," + longTitle, "UNIT,S.I. (m_kg_N_s) and a unit text longer than forty",
+            "BY,Someone  ", "DESC,Description", "DATE,01/02/2024", "TIME,10:11:12", "UDEF, 1 "});
+    EXPECT_EQ(store.ModelName, "Frame One");
+    EXPECT_EQ(store.ModelTitle, longTitle.substr(0, 45));
+    EXPECT_EQ(store.ModelUnits,
+              std::string("S.I. (m_kg_N_s) and a unit text longer than forty").substr(0, 40));
+    EXPECT_EQ(store.ModelBy, "Someone");
+    EXPECT_EQ(store.ModelDesc, "Description");
+    EXPECT_EQ(store.SaveDate, "01/02/2024");
+    EXPECT_EQ(store.SaveTime, "10:11:12");
+    EXPECT_EQ(store.InchUnits, 1);
+
+    // A first line REFORMAT is a REF header: the text from its fifth character.
+    RunAll({"REFORMAT"});
+    EXPECT_EQ(store.ModelRef, "RMAT");
+
+    in.InterpIntoModel = 1;
+    RunAll({"NAME,Other"});
+    EXPECT_EQ(store.ModelName, "Frame One");
+
+    RunAll({"ARC"});
+    EXPECT_EQ(in.KeepSaveDate, 1);
+    EXPECT_TRUE(in.Errors().empty());
+}
+
+TEST_F(MdlInterpreterTest, LinesWithoutRecordsChangeNothing)
+{
+    const std::string before = Fingerprint(store);
+    for (const char* line :
+         {"", "    ", "Kestrav VERSION Rev  1 - 0 - 0", "COM, a comment,,,,,,,,,,,,,,,,,,,,,,,,",
+          "END OF DATA", "END OF DATA  ", "\t "}) {
+        EXPECT_TRUE(Run(line)) << line;
+    }
+    EXPECT_EQ(Fingerprint(store), before);
+    EXPECT_TRUE(in.Errors().empty());
+}
+
+TEST_F(MdlInterpreterTest, KeywordsAreTakenInAnyCaseButNotWithABlankBeforeTheComma)
+{
+    EXPECT_TRUE(Run("n,4,1,2,3"));
+    EXPECT_EQ(store.NodeCount, 4);
+    EXPECT_FALSE(Run("N ,5,1,2,3"));
+    EXPECT_NE(LastReason().find("unknown record"), std::string::npos);
+    EXPECT_EQ(store.NodeCount, 4);
+}
+
+// ---- setting records -------------------------------------------------------------
+
+TEST_F(MdlInterpreterTest, SettingRecordsAndTheActiveCodeRule)
+{
+    RunAll({"ACTMAT,0"});
+    EXPECT_EQ(store.input.ActMat, 1);
+    RunAll({"ACTGEOM,-1"});
+    EXPECT_EQ(store.input.ActGeom, -1);
+    RunAll({"ACTGEOM,-4"});
+    EXPECT_EQ(store.input.ActGeom, 1);
+    RunAll({"ACTMAT,5", "ACTGEOM,3"});
+    EXPECT_EQ(store.MatCount, 5);
+    EXPECT_EQ(store.GeomCount, 3);
+
+    RunAll({"NGROUP,4", "EGROUP,7", "ACTROT,22.5", "ACTRELY,2", "ACTRELZ,3", "ACTN3,9", "ACTCSYS,1",
+            "ACTTYPE,40", "ACTCON,6"});
+    EXPECT_EQ(in.ActNGroup, 4);
+    EXPECT_EQ(in.ActEGroup, 7);
+    EXPECT_EQ(store.input.ActRot, 22.5f);
+    EXPECT_EQ(store.input.ActRelY, 2);
+    EXPECT_EQ(store.input.ActRelZ, 3);
+    EXPECT_EQ(store.input.ActN3, 9);
+    EXPECT_EQ(store.input.ActCsys, 1);
+    EXPECT_EQ(store.input.ActType, 40);
+    EXPECT_EQ(store.input.ActFEType, 40);
+    EXPECT_EQ(store.input.ActCon, 6);
+
+    RunAll({"ACTCSYS,0", "N,3,1,2,3", "N,4,5,6,7", "ACTN,3"});
+    EXPECT_EQ(in.CurNode, 3);
+    EXPECT_EQ(store.input.CmdInputX, 1.0f);
+    EXPECT_EQ(store.input.CmdInputZ, 3.0f);
+
+    // NMAX and EMAX set the counters outright, also lower.
+    RunAll({"NMAX,2", "EMAX,40"});
+    EXPECT_EQ(store.NodeCount, 2);
+    EXPECT_EQ(store.ElementCount, 40);
+}
+
+TEST_F(MdlInterpreterTest, GroupSetClearsTheGroupsAndHandsTheSetToItsReader)
+{
+    RunAll({"NGROUP,3", "N,1,0,0,0", "N,2,1,0,0"});
+    std::vector<std::int16_t> asked;
+    in.ReadGroupSet = [&](std::int16_t set) {
+        asked.push_back(set);
+        EXPECT_EQ(store.NodeGroup[1], 0);
+        store.NodeGroup[2] = 5;
+        return true;
+    };
+    RunAll({"GRPSET,4"});
+    EXPECT_EQ(asked, std::vector<std::int16_t>{4});
+    EXPECT_EQ(in.CurGroupSet, 4);
+    EXPECT_EQ(store.NodeGroup[1], 0);
+    EXPECT_EQ(store.NodeGroup[2], 5);
+
+    // A set that cannot be read leaves the groups as they were.
+    in.ReadGroupSet = [&](std::int16_t) {
+        store.NodeGroup[2] = 9;
+        return false;
+    };
+    EXPECT_FALSE(Run("GRPSET,6"));
+    EXPECT_EQ(store.NodeGroup[2], 5);
+    EXPECT_EQ(in.CurGroupSet, 4);
+}
+
+// ---- bad lines ----------------------------------------------------------------------
+
+struct BadLine {
+    const char* line;
+    const char* reason;  // part of the message
+};
+
+TEST_F(MdlInterpreterTest, BadLinesAreReportedAndChangeNothing)
+{
+    RunAll({"N,1,0,0,0", "N,2,1,0,0", "N,3,2,0,0", "REST,1,1,1,1,1,1,1", "GTAB1,1,0,PIP,0,P", "MTAB,1"});
+    const BadLine cases[] = {
+        {"XYZ,1,2", "unknown record"},
+        {",1,2", "unknown record"},
+        {"N,1,2,3,4,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", "more than 20 fields"},
+        {"N,40000", "whole-number range"},
+        {"N,1,1E39", "single-precision range"},
+        {"N,63,0,0,0", "node capacity"},
+        {"NR,70,1", "node capacity"},
+        {"N,4,0,0,0,21", "coordinate system 21"},
+        {"NGEN,1,3,60,63", "node capacity"},
+        {"NCOPY,1,3,1,1,61", "node capacity"},
+        {"NTRANS,1,3,1,0,0,0,0,0,0,99", "centre node 99"},
+        {"CSYS,21,1", "coordinate system 21"},
+        {"REST,63,1", "node capacity"},
+        {"NMAX,63", "node capacity"},
+        {"NMAX,-1", "node capacity"},
+        {"EMAX,41", "element capacity"},
+        {"ACTCSYS,22", "coordinate system 22"},
+        {"ACTN,99", "outside the node table"},
+        {"ACTMAT,11", "property capacity"},
+        {"GTAB1,11,0,PIP", "outside the property tables"},
+        {"GTAB2,12,0.2,0.01", "outside the property tables"},
+        {"IC,11", "outside the property tables"},
+        {"MTABT,1,16,20", "outside 1 to 15"},
+        {"MTABT,1,,20", "point is missing"},
+        {"UDEF,abc", "not a number"},
+        {"GRPSET,1", "group sets"},
+        {"SECT,UB,1,1", "section libraries"},
+        {"PIPE,0,0.01", "outside diameter"},
+    };
+    for (const BadLine& c : cases) {
+        const std::string before = Fingerprint(store);
+        const std::size_t errorsBefore = in.Errors().size();
+        EXPECT_FALSE(Run(c.line)) << c.line;
+        ASSERT_EQ(in.Errors().size(), errorsBefore + 1) << c.line;
+        EXPECT_NE(LastReason().find(c.reason), std::string::npos) << c.line << ": " << LastReason();
+        EXPECT_EQ(in.Errors().back().Text, c.line);
+        EXPECT_EQ(Fingerprint(store), before) << c.line;
+    }
+}
+
+TEST_F(MdlInterpreterTest, AFullRestraintTableIsReported)
+{
+    const int capacity = store.RestNode.Hi();
+    for (int n = 1; n <= capacity; ++n) {
+        ASSERT_TRUE(Run("REST," + std::to_string(n) + ",1"));
+    }
+    const std::string before = Fingerprint(store);
+    EXPECT_FALSE(Run("REST," + std::to_string(capacity + 1) + ",1"));
+    EXPECT_NE(LastReason().find("restraint table is full"), std::string::npos);
+    EXPECT_FALSE(Run("RESTCOPY,1,40,41"));
+    EXPECT_EQ(Fingerprint(store), before);
+}
+
+// ---- file driver --------------------------------------------------------------------
+
+TEST_F(MdlInterpreterTest, FileDriverReadsEveryLineEndingAndCountsFailedLines)
+{
+    testing_support::TempFolder folder;
+    const auto path = folder.Path() / "bad.mdl";
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << "N,1,0,0,0\r\nN,2,1,0,0\nXYZ,1\rN,3,2,0,0\r\nN,999,0,0,0";
+    }
+    in.ActiveView->NodeTo = 1;
+    EXPECT_EQ(in.InterpretCommandFile(path), 2);
+    EXPECT_EQ(store.NodeCount, 3);
+    EXPECT_EQ(store.ModelModified, 1);
+    EXPECT_EQ(in.ActiveView->NodeTo, 3);
+    ASSERT_EQ(in.Errors().size(), 2u);
+    EXPECT_EQ(in.Errors()[0].Message(), "bad.mdl line 3: unknown record \"XYZ\": XYZ,1");
+    EXPECT_EQ(in.Errors()[1].Line, 5);
+
+    EXPECT_EQ(in.InterpretCommandFile({}), 0);
+    EXPECT_THROW(in.InterpretCommandFile(folder.Path() / "missing.mdl"), common::FileError);
+
+    // A single line carries no file and line in its message.
+    in.ClearErrors();
+    EXPECT_FALSE(Run("XYZ"));
+    EXPECT_EQ(in.Errors()[0].Message(), "unknown record \"XYZ\": XYZ");
+}
+
+TEST_F(MdlInterpreterTest, ContextCarriesFromFileToFile)
+{
+    testing_support::TempFolder folder;
+    std::ofstream(folder.Path() / "a.mdl") << "N,1,0,0,0,1\n";
+    std::ofstream(folder.Path() / "b.mdl") << "NR,2,0,90,0\n";
+    EXPECT_EQ(in.InterpretCommandFile(folder.Path() / "a.mdl"), 0);
+    EXPECT_EQ(in.InterpretCommandFile(folder.Path() / "b.mdl"), 0);
+    // The cylindrical system made active by the first file places node 2.
+    EXPECT_EQ(store.NodeCsys[2], 1);
+    EXPECT_EQ(in.CurNode, 2);
+}
+
+// ---- the example model ----------------------------------------------------------
+
+TEST(MdlExampleModel, InterpretsIntoAFreshStore)
+{
+    testing_support::TempFolder folder;
+    common::ScriptedPrompter prompter;
+    model::ModelStore store;
+    std::vector<model::MdlError> errors;
+    const int failed = model::InterpretModelFile(
+        store, std::string(KESTRAV_SOURCE_DIR) + "/examples/frame.mdl", folder.Path(), prompter, &errors);
+    for (const model::MdlError& e : errors) {
+        ADD_FAILURE() << e.Message();
+    }
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(store.OffsetFile.IsOpen());
+    EXPECT_TRUE(store.PipeParamFile.IsOpen());
+    EXPECT_EQ(store.ModelPath, (folder.Path() / "frame").string());
+
+    EXPECT_EQ(store.ModelName, "frame");
+    EXPECT_EQ(store.ModelTitle, "Pipe rack: portal frames carrying a pipe ring");
+    EXPECT_EQ(store.ModelBy, "Dunmorrow Ltd");
+    EXPECT_EQ(store.ModelRef, "EX-1");
+
+    // Nodes: the copied frame, the generated mid-span node, the ring.
+    EXPECT_EQ(store.NodeCount, 13);
+    EXPECT_EQ(store.NodeZ[5], 3.0f);
+    EXPECT_EQ(store.NodeX[7], 4.0f);
+    EXPECT_EQ(store.NodeY[7], 3.0f);
+    EXPECT_EQ(store.NodeX[9], 2.0f);
+    EXPECT_EQ(store.NodeDefined[10], 0);
+    EXPECT_EQ(store.NodeCsys[12], 6);
+    EXPECT_EQ(store.NodeLocal(2, 12), 45.0f);
+    EXPECT_NEAR(store.NodeX[12], 5 + std::sqrt(2.0), 1e-5);
+    EXPECT_NEAR(store.NodeY[12], 3.0, 1e-5);
+    EXPECT_NEAR(store.NodeZ[12], -std::sqrt(2.0), 1e-5);
+    EXPECT_NEAR(store.NodeX[13], 5.0, 1e-5);
+    EXPECT_NEAR(store.NodeZ[13], -2.0, 1e-5);
+    EXPECT_EQ(store.input.ActCsys, 0);
+
+    // Restraints: two fixed bases, two pinned.
+    ASSERT_EQ(store.RestCount, 4);
+    EXPECT_EQ(store.RestNode[2], 4);
+    EXPECT_EQ(store.RestNode[4], 8);
+    EXPECT_EQ(store.RestCodes(4, 2), 1);
+    EXPECT_EQ(store.RestCodes(4, 4), 0);
+
+    // Properties.
+    EXPECT_EQ(store.GeomCount, 2);
+    EXPECT_EQ(store.GeomKind[1], "UB ");
+    EXPECT_EQ(store.GeomDesig[1], 254146);
+    EXPECT_EQ(store.GeomShape[1], 'I');
+    EXPECT_EQ(store.GeomArea[1], 0.00374f);
+    EXPECT_EQ(store.GeomStressPtZ(4, 1), 0.0516f);
+    EXPECT_EQ(store.GeomKind[2], "PIP");
+    EXPECT_EQ(store.GeomOD[2], 0.1683f);
+    EXPECT_EQ(store.input.ActGeom, 2);
+    EXPECT_EQ(store.GeomExt6[2], 12.5f);
+    EXPECT_EQ(store.MatName[1], "S275    ");
+    EXPECT_FLOAT_EQ(store.MatG[1], 2.05E+11f / 2.0f / 1.3f);
+    EXPECT_EQ(store.MatUltimate[1], 4.3E+08f);
+    EXPECT_EQ(store.MatExt1[1], 1.38E+08f);
+    EXPECT_EQ(store.MatTempTab2(2, 1), 1.95E+11f);
+    EXPECT_EQ(store.StabFlag[1], 1);
+    EXPECT_EQ(store.IntConstTab(0, 1), 2);
+    EXPECT_EQ(store.RealConstTab2(0, 1), 0.25f);
+}
+
+}  // namespace
