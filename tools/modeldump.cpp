@@ -1,0 +1,96 @@
+// modeldump <modelpath>: reads a saved model set and lists it as text on
+// standard output, one item per line. The model path is the folder and the
+// model name without extension. Messages of the read go to standard error;
+// the program ends with 1 when the model cannot be read.
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "app/model/model_dump.h"
+#include "app/model/model_lock.h"
+#include "app/model/model_read.h"
+#include "app/model/model_store.h"
+#include "common/files.h"
+#include "common/model_names.h"
+#include "common/prompter.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: modeldump <modelpath>   (folder and model name, no extension)\n";
+        return 2;
+    }
+    const std::string modelPath = argv[1];
+    try {
+        model::ModelStore store;  // default capacities
+        store.InitModelStore();
+        const common::ModelNames names = common::SplitModelPath(modelPath);
+        store.ModelPath = modelPath;
+        store.ModelName = names.ModelName;
+        store.ModelDir = names.ModelDir;
+
+        // Reading re-creates the offset scratch file of the model, which an
+        // open session keeps its offsets in; a locked model is left alone.
+        if (common::FileExistsNoCase(common::ModelFile(modelPath, ".~US"))) {
+            std::cerr << "modeldump: " << modelPath
+                      << " is locked (its .~US file exists): it may be open in Kestrav. Close it there, or "
+                         "delete the lock file if no session has it open.\n";
+            return 1;
+        }
+
+        // The read re-creates the scratch file; one that was not there before
+        // is removed again at the end, so that the listing leaves no trace.
+        const std::filesystem::path scratch = common::ModelFile(modelPath, ".~OF");
+        const bool scratchBefore = common::FileExistsNoCase(scratch);
+
+        common::ScriptedPrompter prompter;
+        const model::ReadModelResult result = model::ReadModel(store, model::kLockQuiet, prompter);
+        for (std::string message : prompter.Messages()) {
+            // Message lines are separated by carriage returns.
+            for (char& c : message) {
+                c = c == '\r' ? '\n' : c;
+            }
+            std::cerr << message << "\n";
+        }
+        if (!result.Ok()) {
+            std::cerr << "modeldump: " << modelPath << " could not be read\n";
+            if (!scratchBefore) {
+                std::filesystem::remove(scratch);
+            }
+            return 1;
+        }
+        // The lock taken by the read is released however the listing ends.
+        struct Release {
+            model::ModelStore& store;
+            common::Prompter& prompter;
+            const std::filesystem::path& scratch;
+            bool keepScratch;
+            ~Release()
+            {
+                model::LockModel(store, model::kLockRelease, prompter);
+                store.OffsetFile.Close();
+                if (!keepScratch) {
+                    std::error_code ec;
+                    std::filesystem::remove(scratch, ec);
+                }
+            }
+        } release{store, prompter, scratch, scratchBefore};
+
+        int status = 0;
+        if (store.PipeTablesPresent == 1) {
+            store.AllocPipeTables(0);
+            std::string problem;
+            if (!model::ReadPipeTables(store, &problem)) {
+                std::cerr << "modeldump: " << problem << "\n";
+                status = 1;
+            }
+        }
+        model::DumpModel(store, std::cout);
+        std::cout.flush();
+        return std::cout ? status : 1;
+    } catch (const std::exception& e) {
+        std::cerr << "modeldump: " << e.what() << "\n";
+        return 1;
+    }
+}
