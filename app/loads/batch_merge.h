@@ -1,0 +1,31 @@
+// The batch mode of the main program whose command line begins with "L":
+// merge a load combination into one load case of the model named in
+// BATCH.NAM and write that case, without a window.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/loads/load_session.h"
+
+namespace model {
+class ModelStore;
+}
+
+namespace loads {
+
+struct BatchMergeOutcome {
+    int ExitStatus = 0;                 // 0 when the case was written, 1 otherwise
+    std::vector<std::string> Messages;  // every message of the run, in order
+};
+
+// Runs "L/<combination>/<case>/<description>/" on the model the caller has
+// read into the store (and locked): dimensions the load tables, merges the
+// cases of the combination with their factors and writes the target case
+// with its index record. A bad number, a missing combination or case, a case
+// that cannot be read whole, or a failed write leaves the target case
+// untouched and gives exit status 1.
+BatchMergeOutcome RunBatchMerge(model::ModelStore& store, LoadSession& session, std::string_view commandLine);
+
+}  // namespace loads

@@ -1,0 +1,224 @@
+#include "app/loads/combinations.h"
+
+#include <cfloat>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "app/loads/load_case_file.h"
+#include "app/model/model_store.h"
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/model_names.h"
+#include "common/prompter.h"
+#include "common/records.h"
+#include "common/text.h"
+
+namespace loads {
+
+namespace {
+
+std::int16_t CheckedNumber(const LoadContext& ctx, const char* what)
+{
+    const auto n = ItemNumberFromText(ctx.session.CurComb, ctx.store.MaxNamedSets);
+    if (!n) {
+        throw std::invalid_argument(BadItemNumberText(what, ctx.session.CurComb, ctx.store.MaxNamedSets));
+    }
+    return *n;
+}
+
+std::string ReadText(const std::string& path)
+{
+    const auto bytes = common::ReadAllBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::int16_t CaseFromNumber(double v, const std::string& path)
+{
+    try {
+        return common::CInt(v);
+    } catch (const common::OverflowError&) {
+        throw common::FormatError(path + ": case number " + common::ShortForm(v) + " is out of range");
+    }
+}
+
+// The cases listed in ctx.store.CombCases(1..CombCount), checked against the list.
+int CheckedCount(const LoadContext& ctx, bool factors)
+{
+    const int count = ctx.session.CombCount;
+    const model::ModelStore& s = ctx.store;
+    if (count < 0 ||
+        (count > 0 && (!s.CombCases.InRange(count) || (factors && !s.CombFactors.InRange(count))))) {
+        throw std::out_of_range("Combination count " + std::to_string(count) + " exceeds its case list");
+    }
+    return count;
+}
+
+}  // namespace
+
+bool CombinationFile(LoadContext& ctx, std::int16_t mode)
+{
+    if (mode < 0 || mode > 2) {
+        return true;
+    }
+    model::ModelStore& s = ctx.store;
+    LoadSession& ses = ctx.session;
+    const std::int16_t m = CheckedNumber(ctx, "Combination");
+    const std::string path = common::CaseFile(s.ModelPath, ".C", m);
+
+    if (mode == 0) {
+        const int count = CheckedCount(ctx, true);
+        common::TextWriter out(path);
+        out.Line(common::PrintLine().Integer(count).Str());
+        for (int i = 1; i <= count; ++i) {
+            out.Line(common::PrintLine()
+                         .Text(std::to_string(s.CombCases[i]))
+                         .Zone()
+                         .Text(common::StrSingle(s.CombFactors[i]))
+                         .Str());
+        }
+        out.Line(SingleLine(ses.CurCombTitle));
+        out.Commit();
+    } else if (mode == 1) {
+        const auto found = common::FindFileNoCase(path);
+        if (!found) {
+            ctx.prompter.Message("Combination DOES not Exist", "Load Case Combinations");
+            return false;
+        }
+        common::ListInput in(ReadText(found->string()));
+        const auto countValue = in.Number();
+        if (!countValue) {
+            throw common::FormatError(path + ": the combination file is empty");
+        }
+        const std::int16_t count = CaseFromNumber(*countValue, path);
+        if (count < 0) {
+            throw common::FormatError(path + ": the number of cases is negative");
+        }
+        std::vector<std::int16_t> cases;
+        std::vector<float> factors;
+        for (int i = 1; i <= count; ++i) {
+            const auto c = in.Number();
+            const auto f = in.Number();
+            if (!c || !f) {
+                throw common::FormatError(path + ": the file holds fewer cases than its count of " +
+                                          std::to_string(count));
+            }
+            if (!std::isfinite(*f) || std::fabs(*f) > FLT_MAX) {
+                throw common::FormatError(path + ": factor " + common::ShortForm(*f) + " is out of range");
+            }
+            cases.push_back(CaseFromNumber(*c, path));
+            factors.push_back(float(*f));
+        }
+        const auto title = in.WholeLine();
+        ses.CombCount = count;
+        s.CombCases.Resize(0, count);
+        s.CombFactors.Resize(0, count);
+        for (int i = 1; i <= count; ++i) {
+            s.CombCases[i] = cases[std::size_t(i - 1)];
+            s.CombFactors[i] = factors[std::size_t(i - 1)];
+        }
+        ses.CurCombTitle = title.value_or(std::string());
+        return true;
+    } else {
+        // A combination whose file went already still frees its entry.
+        common::DeleteFileNoCase(path);
+    }
+    WriteNamedSet(s.ModelPath, kCombinationIndex, m, ses.CurNamedSet);
+    return true;
+}
+
+bool ResultSetFile(LoadContext& ctx, std::int16_t mode)
+{
+    if (mode < 0 || mode > 2) {
+        return true;
+    }
+    model::ModelStore& s = ctx.store;
+    LoadSession& ses = ctx.session;
+    const std::int16_t m = CheckedNumber(ctx, "Result set");
+    const std::string path = common::CaseFile(s.ModelPath, ".Q", m);
+
+    if (mode == 0) {
+        const int count = CheckedCount(ctx, false);
+        common::TextWriter out(path);
+        out.Line(SingleLine(ses.CurCombTitle));
+        for (int i = 1; i <= count; ++i) {
+            out.Line(std::to_string(s.CombCases[i]));
+        }
+        out.Commit();
+    } else if (mode == 1) {
+        const auto found = common::FindFileNoCase(path);
+        if (!found) {
+            ctx.prompter.Message("SET DOES not Exist", "Processed results SET");
+            return false;
+        }
+        common::ListInput in(ReadText(found->string()));
+        const std::string title = in.WholeLine().value_or(std::string());
+        std::vector<std::int16_t> cases;
+        while (auto f = in.Field()) {
+            if (f->empty()) {
+                continue;
+            }
+            double v = 0;
+            try {
+                v = common::Val(*f);
+            } catch (const common::OverflowError&) {
+                throw common::FormatError(path + ": case number " + *f + " is out of range");
+            }
+            cases.push_back(CaseFromNumber(v, path));
+            if (cases.size() > 32767) {
+                throw common::FormatError(path + ": more than 32767 cases");
+            }
+        }
+        ses.CurCombTitle = title;
+        ses.CombCount = std::int16_t(cases.size());
+        s.CombCases.Resize(0, int(cases.size()));
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            s.CombCases[int(i) + 1] = cases[i];
+        }
+        return true;
+    } else {
+        common::DeleteFileNoCase(path);
+    }
+    WriteNamedSet(s.ModelPath, kResultSetIndex, m, ses.CurNamedSet);
+    return true;
+}
+
+std::string BatchExtension(const std::string& modelPath)
+{
+    std::string ext = "BRM";
+    const auto xbt = common::FindFileNoCase(common::ModelFile(modelPath, ".XBT"));
+    if (xbt) {
+        common::TextReader in(*xbt);
+        if (auto first = in.ReadLine()) {
+            const auto fields = common::SplitListFields(*first);
+            const std::string field = fields.empty() ? std::string() : common::Trim(fields.front());
+            if (!field.empty()) {
+                ext = field;
+            }
+        }
+    }
+    if (ext.find('/') != std::string::npos || ext.find('\0') != std::string::npos) {
+        throw common::FormatError(common::ModelFile(modelPath, ".XBT") + ": batch extension \"" + ext +
+                                  "\" is not a file extension");
+    }
+    return ext;
+}
+
+bool AppendBatchCommand(LoadContext& ctx, std::string& line)
+{
+    const std::string ext = BatchExtension(ctx.store.ModelPath);
+    if (line == "-") {
+        line = ext;
+        return false;
+    }
+    if (ctx.prompter.Ask(line, "Append Command Line to Batch File", common::Buttons::OkCancel) !=
+        common::Answer::Ok) {
+        return false;
+    }
+    common::TextWriter out(ctx.store.ModelPath + "." + ext, common::TextWriter::Mode::Append);
+    out.Line(line);
+    out.Commit();
+    return true;
+}
+
+}  // namespace loads

@@ -1,0 +1,49 @@
+// Load combinations (model path, ".C", number; index ".NSC"), processed result
+// sets (".Q", number; index ".NSS") and the model's batch file of commands for
+// the batch program. The current combination or set is session.CurComb,
+// CurCombTitle, CombCount with the store's CombCases and CombFactors.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/loads/load_session.h"
+
+namespace loads {
+
+// Combination file: line 1 the number of cases as a number (" 2 "), then one
+// line per case (the case number from column 1, the factor in the general
+// form from column 15), then the title.
+//
+// Mode 0 writes the current combination to its file (whole, through a
+// temporary name) and then session.CurNamedSet as its ".NSC" record; mode 1
+// reads the file into the current combination, leaving the index alone; mode
+// 2 deletes the file and writes session.CurNamedSet as its record; any other
+// mode does nothing. session.CurComb must be a whole number 0..MaxNamedSets.
+// Returns false when mode 1 finds no file ("Combination DOES not Exist" is
+// shown and the current combination stays as it was), true otherwise.
+// Throws std::invalid_argument for a bad combination number,
+// common::FormatError for a file that does not hold its count of cases (the
+// current combination stays), common::FileError for a file that cannot be
+// read or written.
+bool CombinationFile(LoadContext& ctx, std::int16_t mode);
+
+// Result set file: the title, then one case number per line. Modes as
+// CombinationFile, with ".Q" and ".NSS"; mode 1 skips empty fields and
+// "SET DOES not Exist" is its message. CombFactors is not used.
+bool ResultSetFile(LoadContext& ctx, std::int16_t mode);
+
+// The batch extension of the model: the first field of the first line of
+// model path + ".XBT", blanks around it removed, or "BRM" when that file is
+// missing or gives none. Throws common::FormatError when the field would not
+// make a file name beside the model (it holds a "/").
+std::string BatchExtension(const std::string& modelPath);
+
+// Appends line to the batch file (model path, ".", batch extension), created
+// when missing, after the user confirms it under "Append Command Line to Batch
+// File". A line of "-" is replaced by the batch extension and nothing is
+// written. Returns true when the line was appended. Throws common::FileError
+// when the batch file cannot be written.
+bool AppendBatchCommand(LoadContext& ctx, std::string& line);
+
+}  // namespace loads

@@ -1,0 +1,521 @@
+#include "app/loads/load_case_file.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "app/model/model_store.h"
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/model_names.h"
+#include "common/records.h"
+#include "common/text.h"
+
+namespace loads {
+
+namespace {
+
+using model::ModelStore;
+
+std::string R(float v)
+{
+    return common::PlainFormSingle(v);
+}
+
+std::string I(int v)
+{
+    return std::to_string(v);
+}
+
+// Load totals are written with the sign place: " .5", "-.25", " 0".
+std::string Signed(float v)
+{
+    return common::StrSingle(v);
+}
+
+int Top(int count, int hi)
+{
+    return std::min(count, hi);
+}
+
+std::int16_t CheckedCase(const ModelStore& store, const std::string& text)
+{
+    const auto n = ItemNumberFromText(text, store.MaxNamedSets);
+    if (!n) {
+        throw std::invalid_argument(BadItemNumberText("Load case", text, store.MaxNamedSets));
+    }
+    return *n;
+}
+
+// ---- one line per entry ---------------------------------------------------
+
+std::string LineND(const ModelStore& s, int i)
+{
+    std::string l = "ND," + I(s.NodeDispNode[i]);
+    for (int j = 1; j <= 6; ++j) {
+        l += "," + R(s.NodeDispValue(j, i));
+    }
+    return l;
+}
+
+std::string LineNF(const ModelStore& s, int i)
+{
+    std::string l = "NF," + I(s.NodeForceNode[i]);
+    for (int j = 1; j <= 7; ++j) {
+        l += "," + R(s.NodeForceValue(j, i));
+    }
+    return l;
+}
+
+std::string LineEP(const ModelStore& s, int i)
+{
+    std::string l =
+        "EP," + I(s.PointLoadElems[i]) + "," + I(s.PointLoadCode[i]) + "," + R(s.PointLoadDist[i]);
+    for (int j = 1; j <= 6; ++j) {
+        l += "," + R(s.PointLoadComp(j, i));
+    }
+    return l;
+}
+
+std::string LineUDL(const ModelStore& s, int i)
+{
+    return "UDL," + I(s.DistLoadElem[i]) + "," + R(s.DistLoadValue(1, i)) + "," + R(s.DistLoadValue(3, i)) +
+           "," + R(s.DistLoadValue(5, i)) + "," + I(s.DistLoadCode[i]);
+}
+
+std::string LineED(const ModelStore& s, int i)
+{
+    std::string l = "ED," + I(s.DistLoadElem[i]) + "," + I(s.DistLoadCode[i]) + "," +
+                    R(s.DistLoadStartEnd(1, i)) + "," + R(s.DistLoadStartEnd(2, i));
+    for (int j = 1; j <= 6; ++j) {
+        l += "," + R(s.DistLoadValue(j, i));
+    }
+    return l;
+}
+
+std::string LineFP(const ModelStore& s, int i)
+{
+    std::string l = "FP," + I(s.FacePressElem[i]) + "," + I(s.FacePressFace[i]) + "," + I(s.FacePressDir[i]);
+    for (int j = 1; j <= 4; ++j) {
+        l += "," + R(s.FacePressValue(j, i));
+    }
+    return l;
+}
+
+bool HasThermal(const ModelStore& s, int e)
+{
+    return s.ElemTemp[e] != 0 || s.ElemPressIn[e] != 0 || s.ElemTempOpp[e] != 0 || s.ElemPressOut[e] != 0;
+}
+
+std::string LineTEPR(const ModelStore& s, int e)
+{
+    return "TEPR," + I(e) + ", " + R(s.ElemTemp[e]) + ", " + R(s.ElemPressIn[e]) + ", " +
+           R(s.ElemTempOpp[e]) + ", " + R(s.ElemPressOut[e]);
+}
+
+// The elements whose per-element load values exist: 1..ElementCount within
+// the lists as they were dimensioned.
+int ElemTop(const ModelStore& s)
+{
+    int top = s.ElementCount;
+    for (const auto* a : {&s.ElemTemp, &s.ElemPressIn, &s.ElemTempOpp, &s.ElemPressOut}) {
+        top = std::min(top, a->Hi());
+    }
+    return top;
+}
+
+// ---- the writer -------------------------------------------------------------
+
+class CaseWriter {
+public:
+    CaseWriter(ModelStore& s, common::TextWriter& out) : s_(s), out_(out)
+    {
+        nd_.assign(std::size_t(std::max(NdTop(), 0)) + 1, 0);
+        nf_.assign(std::size_t(std::max(NfTop(), 0)) + 1, 0);
+        ep_.assign(std::size_t(std::max(EpTop(), 0)) + 1, 0);
+        dl_.assign(std::size_t(std::max(DlTop(), 0)) + 1, 0);
+        fp_.assign(std::size_t(std::max(FpTop(), 0)) + 1, 0);
+        elemMark_.assign(std::size_t(std::max(ElemTop(s), 0)) + 1, 0);
+    }
+
+    // The amendment pass for one line of the previous file.
+    void RewriteLoadLine(const std::string& line)
+    {
+        if (common::UCase(line.substr(0, 3)) == "COM") {
+            out_.Line(line);
+            return;
+        }
+        std::string u = common::UCase(line);
+        for (std::size_t p = u.find(",,"); p != std::string::npos; p = u.find(",,", p)) {
+            u.replace(p, 2, ", ,");
+        }
+        std::string keyword;
+        std::int16_t number = 0;
+        if (!SplitKeyAndNumber(u, keyword, number)) {
+            return;
+        }
+        if (keyword == "NF") {
+            AmendLineNF(number);
+        } else if (keyword == "EP") {
+            AmendLineEP(number);
+        } else if (keyword == "ED") {
+            AmendLineED(number);
+        } else if (keyword == "UDL") {
+            AmendLineUDL(number);
+        } else if (keyword == "FP") {
+            AmendLineFP(number);
+        } else if (keyword == "ND") {
+            AmendLineND(number);
+        } else if (keyword == "TEPR") {
+            AmendLineTEPR(number);
+        }
+        // Every other record is either in the header already or written
+        // after the replay from memory.
+    }
+
+    // Entries that the replay did not write, list by list in entry order.
+    void WriteRemainingEntries()
+    {
+        for (int i = 1; i <= NdTop(); ++i) {
+            if (!nd_[i]) {
+                out_.Line(LineND(s_, i));
+            }
+        }
+        for (int i = 1; i <= NfTop(); ++i) {
+            if (!nf_[i]) {
+                out_.Line(LineNF(s_, i));
+            }
+        }
+        for (int i = 1; i <= EpTop(); ++i) {
+            if (!ep_[i]) {
+                out_.Line(LineEP(s_, i));
+            }
+        }
+        for (int i = 1; i <= DlTop(); ++i) {
+            if (!dl_[i]) {
+                out_.Line(IsUniformDistLoad(s_, i) ? LineUDL(s_, i) : LineED(s_, i));
+            }
+        }
+        for (int i = 1; i <= FpTop(); ++i) {
+            if (!fp_[i]) {
+                out_.Line(LineFP(s_, i));
+            }
+        }
+    }
+
+    // TEPR lines of the elements the replay did not write. True when any
+    // element has thermal data, those of the replay included.
+    bool WriteRemainingTEPR()
+    {
+        bool thermal = false;
+        for (int e = 1; e <= ElemTop(s_); ++e) {
+            if (elemMark_[e]) {
+                thermal = true;
+            } else if (HasThermal(s_, e)) {
+                out_.Line(LineTEPR(s_, e));
+                thermal = true;
+            }
+        }
+        return thermal;
+    }
+
+private:
+    int NdTop() const
+    {
+        return Top(s_.NodeDispCount, std::min(s_.NodeDispNode.Hi(), s_.NodeDispValue.Hi2()));
+    }
+    int NfTop() const
+    {
+        return Top(s_.NodeForceCount, std::min(s_.NodeForceNode.Hi(), s_.NodeForceValue.Hi2()));
+    }
+    int EpTop() const
+    {
+        return Top(s_.PointLoadCount, std::min({s_.PointLoadElems.Hi(), s_.PointLoadCode.Hi(),
+                                                s_.PointLoadDist.Hi(), s_.PointLoadComp.Hi2()}));
+    }
+    int DlTop() const
+    {
+        return Top(s_.DistLoadCount, std::min({s_.DistLoadElem.Hi(), s_.DistLoadCode.Hi(),
+                                               s_.DistLoadValue.Hi2(), s_.DistLoadStartEnd.Hi2()}));
+    }
+    int FpTop() const
+    {
+        return Top(s_.FacePressCount, std::min({s_.FacePressElem.Hi(), s_.FacePressFace.Hi(),
+                                                s_.FacePressDir.Hi(), s_.FacePressValue.Hi2()}));
+    }
+
+    // The first entry not yet written whose label is `number`.
+    static std::optional<int> FirstUnwritten(const common::Array1<std::int16_t>& labels,
+                                             const std::vector<char>& written, int top, int number,
+                                             const std::function<bool(int)>& accept = {})
+    {
+        for (int i = 1; i <= top; ++i) {
+            if (!written[i] && labels[i] == number && (!accept || accept(i))) {
+                return i;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void AmendLineND(int n)
+    {
+        if (auto i = FirstUnwritten(s_.NodeDispNode, nd_, NdTop(), n)) {
+            out_.Line(LineND(s_, *i));
+            nd_[*i] = 1;
+        }
+    }
+    void AmendLineNF(int n)
+    {
+        if (auto i = FirstUnwritten(s_.NodeForceNode, nf_, NfTop(), n)) {
+            out_.Line(LineNF(s_, *i));
+            nf_[*i] = 1;
+        }
+    }
+    void AmendLineEP(int n)
+    {
+        if (auto i = FirstUnwritten(s_.PointLoadElems, ep_, EpTop(), n)) {
+            out_.Line(LineEP(s_, *i));
+            ep_[*i] = 1;
+        }
+    }
+    // An old ED line takes the entry in the ED form whatever its shape.
+    void AmendLineED(int n)
+    {
+        if (auto i = FirstUnwritten(s_.DistLoadElem, dl_, DlTop(), n)) {
+            out_.Line(LineED(s_, *i));
+            dl_[*i] = 1;
+        }
+    }
+    // An old UDL line takes only an entry that is still uniform.
+    void AmendLineUDL(int n)
+    {
+        auto uniform = [this](int i) { return IsUniformDistLoad(s_, i); };
+        if (auto i = FirstUnwritten(s_.DistLoadElem, dl_, DlTop(), n, uniform)) {
+            out_.Line(LineUDL(s_, *i));
+            dl_[*i] = 1;
+        }
+    }
+    void AmendLineFP(int n)
+    {
+        if (auto i = FirstUnwritten(s_.FacePressElem, fp_, FpTop(), n)) {
+            out_.Line(LineFP(s_, *i));
+            fp_[*i] = 1;
+        }
+    }
+    void AmendLineTEPR(int e)
+    {
+        if (e < 1 || e > ElemTop(s_)) {
+            return;
+        }
+        if (HasThermal(s_, e)) {
+            out_.Line(LineTEPR(s_, e));
+        }
+        elemMark_[e] = 1;
+    }
+
+    ModelStore& s_;
+    common::TextWriter& out_;
+    // Written marks of this write only; the load lists themselves are not touched.
+    std::vector<char> nd_, nf_, ep_, dl_, fp_, elemMark_;
+};
+
+// Records 16 to 27: property loads, nodal temperatures, ambient temperature,
+// strains and forces, couple records, totals and the end line.
+void WriteTail(const ModelStore& s, const LoadSession& session, common::TextWriter& out, bool thermal)
+{
+    const int geomTop = std::min({int(s.GeomCount), s.PropUDL.Hi2(), s.PropUDLCode.Hi(), s.PropTemp.Hi(),
+                                  s.PropPressIn.Hi(), s.PropPressOut.Hi()});
+    for (int g = 1; g <= geomTop; ++g) {
+        for (int k = 0; k <= 2; ++k) {
+            const float w = s.PropUDL(k, g);
+            if (w != 0) {
+                const int dir = s.PropUDLCode[g] == 3 ? -(k + 1) : k + 1;
+                out.Line("PUDL," + I(g) + ", " + I(dir) + ", " + R(w));
+            }
+        }
+        if (s.PropTemp[g] != 0) {
+            out.Line("PTEMP," + I(g) + ", " + R(s.PropTemp[g]));
+            thermal = true;
+        }
+        if (s.PropPressIn[g] != 0 || s.PropPressOut[g] != 0) {
+            out.Line("PPRESS," + I(g) + ", " + R(s.PropPressIn[g]) + ", " + R(s.PropPressOut[g]));
+        }
+    }
+
+    const int ntTop = Top(s.NodeTempCount, std::min(s.NodeTempNode.Hi(), s.NodeTempValue.Hi()));
+    for (int i = 1; i <= ntTop; ++i) {
+        out.Line("NT," + I(s.NodeTempNode[i]) + ", " + R(s.NodeTempValue[i]));
+    }
+    if (s.NodeTempCount > 0 || thermal) {
+        out.Line("AMBT," + R(s.AmbientTemp));
+    }
+
+    const int estrTop = std::min(int(s.ElementCount), s.ElemStrain.Hi());
+    for (int e = 1; e <= estrTop; ++e) {
+        if (s.ElemStrain[e] != 0) {
+            out.Line("ESTR," + I(e) + ", " + R(s.ElemStrain[e]));
+        }
+    }
+    const int sefoTop = std::min(int(s.ElementCount), s.ElemForce.Hi());
+    for (int e = 1; e <= sefoTop; ++e) {
+        if (s.ElemForce[e] != 0) {
+            out.Line("SEFO," + I(e) + ", " + R(s.ElemForce[e]));
+        }
+    }
+
+    const int cdTop = Top(s.HPlotItemCount, std::min(s.CDispNode.Hi(), s.CDispValue.Hi2()));
+    for (int i = 1; i <= cdTop; ++i) {
+        out.Line("CDISP," + I(s.CDispNode[i]) + ", " + R(s.CDispValue(0, i)) + ", " + R(s.CDispValue(1, i)));
+    }
+    const int cfTop = Top(s.CFactCount, s.CFactValue.Hi2());
+    for (int i = 1; i <= cfTop; ++i) {
+        out.Line("CFACT," + R(s.CFactValue(0, i)) + ", " + R(s.CFactValue(1, i)));
+    }
+
+    if (session.DialogResult == 1) {
+        const LoadTotals& t = session.Totals;
+        out.Line("LSUM," + Signed(t.ScratchSingle) + "," + Signed(t.LoadSumFy) + "," + Signed(t.LoadSumFz));
+        out.Line("COF,0," + Signed(t.LoadCentreFxY) + "," + Signed(t.LoadCentreFxZ) + "," +
+                 Signed(t.LoadCentreFyX) + ",0," + Signed(t.LoadCentreFyZ) + "," + Signed(t.LoadCentreFzX) +
+                 "," + Signed(t.LoadCentreFzY) + ",0");
+    }
+    out.Line("END OF FILE");
+}
+
+// The first item of a line as a list reader takes it: leading blanks
+// skipped, up to the first comma or the end of the line.
+std::string FirstItem(const std::string& line)
+{
+    const auto fields = common::SplitListFields(line);
+    return fields.empty() ? std::string() : fields.front();
+}
+
+}  // namespace
+
+std::string SingleLine(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    return out;
+}
+
+bool IsUniformDistLoad(const model::ModelStore& s, int i)
+{
+    const int code = s.DistLoadCode[i];
+    return (code == 1 || code == 3) && s.DistLoadStartEnd(1, i) == 0 && s.DistLoadStartEnd(2, i) == 0 &&
+           s.DistLoadValue(1, i) == s.DistLoadValue(2, i) && s.DistLoadValue(3, i) == s.DistLoadValue(4, i) &&
+           s.DistLoadValue(5, i) == s.DistLoadValue(6, i);
+}
+
+bool SplitKeyAndNumber(std::string_view line, std::string& keyword, std::int16_t& number)
+{
+    const std::size_t c1 = line.find(',');
+    if (c1 == std::string_view::npos) {
+        return false;
+    }
+    keyword.assign(line.substr(0, c1));
+    const std::size_t c2 = line.find(',', c1 + 1);
+    if (c2 == std::string_view::npos) {
+        return false;
+    }
+    try {
+        number = common::CInt(common::Val(line.substr(c1 + 1, c2 - c1 - 1)));
+    } catch (const common::OverflowError&) {
+        return false;
+    }
+    return true;
+}
+
+void WriteLoadCase(model::ModelStore& store, LoadSession& session)
+{
+    const std::int16_t caseNo = CheckedCase(store, store.LoadCaseText);
+    const std::string caseText = std::to_string(caseNo);
+    const std::string path = common::CaseFile(store.ModelPath, ".L", caseNo);
+    session.LoadFilePath = path;
+
+    // The previous file decides the mode and is kept as the backup before the
+    // new one replaces it.
+    bool amend = session.MergeWriteMode == 1;
+    std::vector<std::string> oldLines;
+    if (common::FileExistsNoCase(path)) {
+        common::TextReader in(path);
+        while (auto l = in.ReadLine()) {
+            oldLines.push_back(std::move(*l));
+        }
+        common::CopyFileReplace(path, common::CaseFile(store.ModelPath, ".BAK.L", caseNo));
+        const std::string first = oldLines.empty() ? std::string() : FirstItem(oldLines.front());
+        amend = amend || first != "REFORMAT";
+    }
+
+    const std::tm now = LocalNow(session);
+    common::TextWriter out(path);
+    if (!amend) {
+        out.Line("REFORMAT");
+    }
+    out.Line("MODEL," + SingleLine(store.ModelName));
+    out.Line("TITLE," + SingleLine(store.ModelTitle));
+    out.Line("LCASE," + caseText);
+    out.Line("LDESC," + SingleLine(store.LoadDesc));
+    out.Line("LDATE," + ShortDateText(now));
+    out.Line("LTIME," + LongTimeText(now));
+    if (!store.StdCaseRef.empty()) {
+        out.Line("SCASE," + SingleLine(store.StdCaseRef));
+    }
+    out.Line("ACCEL," + R(store.AccelX) + "," + R(store.AccelY) + "," + R(store.AccelZ));
+
+    CaseWriter writer(store, out);
+    if (amend) {
+        for (const std::string& l : oldLines) {
+            writer.RewriteLoadLine(l);
+        }
+        if (session.MergeWriteMode == 1) {
+            out.Line("COM, " + SingleLine(session.LoadComment));
+        } else {
+            out.Line(std::string(kAmendmentComment) + ShortDateText(now) + "  " + LongTimeText(now));
+        }
+    }
+    writer.WriteRemainingEntries();
+    const bool thermal = writer.WriteRemainingTEPR();
+    WriteTail(store, session, out, thermal);
+    out.Commit();
+
+    // Only a complete file is indexed, and only then are the results of the
+    // case's previous loads out of date.
+    NamedSetRecord& rec = session.CurNamedSet;
+    rec.Flags.fill(0);
+    rec.Flags[1] = 1;
+    rec.Description = common::LTrim(store.LoadDesc);
+    WriteNamedSet(store.ModelPath, kLoadCaseIndex, caseNo, rec);
+    if (session.hooks.UpdateStatusBar) {
+        session.hooks.UpdateStatusBar();
+    }
+    DeleteCaseResults(store.ModelPath, caseNo);
+    store.ModelModified = 0;
+}
+
+void DeleteCaseResults(const std::string& modelPath, int caseNumber)
+{
+    for (const char* ext : {".2", ".R", ".1", ".3", ".#", ".$N", ".W", ".WN", ".UWDATA", ".ULDATA"}) {
+        try {
+            common::DeleteFileNoCase(common::CaseFile(modelPath, ext, caseNumber));
+        } catch (const common::FileError&) {
+            // A result file that cannot go is left; the next one is tried.
+        }
+    }
+}
+
+void DeleteLoadCase(model::ModelStore& store, LoadSession& session)
+{
+    const std::int16_t caseNo = CheckedCase(store, store.LoadCaseText);
+    WriteNamedSet(store.ModelPath, kLoadCaseIndex, caseNo, session.CurNamedSet);
+    common::DeleteFileNoCase(common::CaseFile(store.ModelPath, ".L", caseNo));
+    DeleteCaseResults(store.ModelPath, caseNo);
+}
+
+}  // namespace loads

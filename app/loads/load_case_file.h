@@ -1,0 +1,66 @@
+// The load-case file (model path, ".L", case number): a CR LF text of one
+// record a line, written from the load lists of the current case. A case
+// saved for the first time, or whose file begins with "REFORMAT", is written
+// in full in a fixed order; any other file is amended so that the user's
+// comment lines and the order of the existing load lines stay, and loads added
+// since the last save follow a dated comment line. The analysis preparation
+// program reads the same file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/loads/load_session.h"
+
+namespace model {
+class ModelStore;
+}
+
+namespace loads {
+
+// The text of the amendment comment line, before its date and time.
+inline constexpr const char* kAmendmentComment = "COM, -------------------------  Load Amendments  ";
+
+// Writes the current case (store.LoadCaseText, which must be a whole number
+// 0..MaxNamedSets) to its load-case file, keeping the previous file as
+// ".BAK.L" and the case number, then stores session.CurNamedSet with flag 1
+// set, the other flags cleared and LoadDesc as description (its date-time
+// text as the caller set it) as the case's ".NSL" record, and deletes the
+// case's analysis and result files. The file is written whole through a
+// temporary name before anything else changes, so a failed write leaves the
+// old file, the index and the results as they were, and the model stays
+// marked modified; ModelModified is cleared only after a complete save.
+// session.DialogResult = 1 adds the LSUM and COF records of session.Totals;
+// session.MergeWriteMode = 1 writes LoadComment as the comment line of an
+// amendment. Throws std::invalid_argument for a bad case number and
+// common::FileError for a file that cannot be read or written.
+void WriteLoadCase(model::ModelStore& store, LoadSession& session);
+
+// Deletes the analysis and result files of a case (".2", ".R", ".1", ".3",
+// ".#", ".$N", ".W", ".WN", ".UWDATA", ".ULDATA" with the case number). A
+// file that is missing or cannot be deleted is passed over.
+void DeleteCaseResults(const std::string& modelPath, int caseNumber);
+
+// Deletes case store.LoadCaseText: writes session.CurNamedSet (whose flag 1
+// the caller has cleared) as its ".NSL" record, deletes its load-case file and
+// its results; the ".BAK.L" backup stays. Throws std::invalid_argument for a
+// bad case number and common::FileError when the index or the load-case file
+// cannot be changed.
+void DeleteLoadCase(model::ModelStore& store, LoadSession& session);
+
+// The keyword (the text before the first comma) and the second field (the
+// leading number of the text between the first and the second comma) of a
+// load line. False when the line has no comma, no second comma, or a number
+// that does not fit a 16-bit integer.
+bool SplitKeyAndNumber(std::string_view line, std::string& keyword, std::int16_t& number);
+
+// A text as one line of a text file: carriage returns and line feeds become
+// blanks, so that a description can never add a record of its own.
+std::string SingleLine(std::string_view text);
+
+// True when distributed-load entry i has the shape of the UDL record: code 1
+// or 3, both distances 0 and equal intensities at both ends.
+bool IsUniformDistLoad(const model::ModelStore& store, int i);
+
+}  // namespace loads

@@ -1,0 +1,791 @@
+#include "app/loads/load_interpreter.h"
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "app/model/model_store.h"
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/model_names.h"
+#include "common/prompter.h"
+#include "common/records.h"
+#include "common/text.h"
+
+namespace loads {
+
+namespace {
+
+using model::ModelStore;
+
+bool Given(const LoadSession& ses, int k)
+{
+    return std::bit_cast<std::uint32_t>(ses.LoadField[k]) != std::bit_cast<std::uint32_t>(NotGiven);
+}
+
+float Field(const LoadSession& ses, int k, float deflt = 0)
+{
+    return Given(ses, k) ? ses.LoadField[k] : deflt;
+}
+
+// Magnitude of field k times the load factor (0 when absent).
+float Scaled(const LoadSession& ses, int k)
+{
+    return Field(ses, k) * ses.LoadFactor;
+}
+
+std::int16_t ToInt16(double v)
+{
+    try {
+        return common::CInt(v);
+    } catch (const common::OverflowError&) {
+        throw LoadRecordError("Number " + common::ShortForm(v) + " does not fit a 16-bit label");
+    }
+}
+
+std::int32_t ToInt32(double v)
+{
+    try {
+        return common::CLng(v);
+    } catch (const common::OverflowError&) {
+        throw LoadRecordError("Number " + common::ShortForm(v) + " does not fit a 32-bit label");
+    }
+}
+
+std::int16_t Label16(const LoadSession& ses, int k, float deflt = 0)
+{
+    return ToInt16(Field(ses, k, deflt));
+}
+
+float ToSingle(double v)
+{
+    if (std::isfinite(v) && std::fabs(v) > FLT_MAX) {
+        throw LoadRecordError("Number " + common::ShortForm(v) + " is beyond the single-precision range");
+    }
+    return float(v);
+}
+
+// The next entry of a list whose arrays end at `hi`.
+int NewEntry(std::int16_t& count, int hi, const char* list)
+{
+    if (count >= hi || count >= 32767) {
+        throw LoadRecordError(std::string("The list of ") + list + " is full (" +
+                              std::to_string(std::max(hi, 0)) + " entries)");
+    }
+    return ++count;
+}
+
+bool IsNode(const ModelStore& s, int n)
+{
+    return n >= 1 && n <= s.NodeCount && s.NodeDefined.InRange(n) && s.NodeDefined[n] != 0;
+}
+
+// A line element (its two end nodes differ).
+bool IsLineElement(const ModelStore& s, int e)
+{
+    return e >= 1 && e <= s.ElementCount && s.ElemNode1.InRange(e) && s.ElemNode2.InRange(e) &&
+           s.ElemNode1[e] != s.ElemNode2[e];
+}
+
+bool HasElemValues(const ModelStore& s, int e)
+{
+    return e >= 1 && e <= s.ElementCount && s.ElemTemp.InRange(e) && s.ElemPressIn.InRange(e) &&
+           s.ElemTempOpp.InRange(e) && s.ElemPressOut.InRange(e);
+}
+
+bool IsGeomCode(const ModelStore& s, int g)
+{
+    return g >= 1 && g <= s.GeomCount && s.PropUDL.InRange(0, g) && s.PropUDLCode.InRange(g) &&
+           s.PropTemp.InRange(g) && s.PropPressIn.InRange(g) && s.PropPressOut.InRange(g);
+}
+
+std::string Mid(const std::string& s, std::size_t from1)
+{
+    return s.size() >= from1 ? s.substr(from1 - 1) : std::string();
+}
+
+void ReplaceEmptyFields(std::string& line)
+{
+    for (std::size_t p = line.find(",,"); p != std::string::npos; p = line.find(",,", p)) {
+        line.replace(p, 2, ", ,");
+    }
+}
+
+}  // namespace
+
+// ---- splitting ----------------------------------------------------------------
+
+std::string SplitLoadFields(LoadSession& session, std::string_view line, int& count)
+{
+    std::string l(line);
+    l += ',';
+    for (int k = 1; k <= kMaxLoadFields; ++k) {
+        session.LoadField[k] = NotGiven;
+    }
+    const std::string keyword = l.substr(0, l.find(','));
+    int k = 0;
+    std::size_t start = 0;
+    for (std::size_t j = l.find(','); j != std::string::npos; j = l.find(',', start)) {
+        const std::string field = l.substr(start, j - start);
+        start = j + 1;
+        if (k > kMaxLoadFields) {
+            throw LoadRecordError("Record " + keyword + " has more than 20 fields");
+        }
+        if (k == 0) {
+            // The keyword's own value is read by no handler.
+            try {
+                session.LoadField[0] = ToSingle(common::Val(field));
+            } catch (const std::exception&) {
+                session.LoadField[0] = 0;
+            }
+        } else if (field == " ") {
+            session.LoadField[k] = NotGiven;
+        } else {
+            try {
+                session.LoadField[k] = ToSingle(common::Val(field));
+            } catch (const common::OverflowError&) {
+                throw LoadRecordError("Field " + std::to_string(k) + " of record " + keyword +
+                                      " is beyond the number range");
+            }
+        }
+        ++k;
+    }
+    count = k - 1;
+    return keyword;
+}
+
+// ---- the line interpreter ----------------------------------------------------
+
+void InterpretLoadCommand(LoadContext& ctx, std::string& line)
+{
+    ModelStore& s = ctx.store;
+    line = common::Trim(line);
+    const std::string head = common::UCase(line.substr(0, 5));
+    if (head == "LDESC") {
+        std::string desc = common::RTrim(Mid(line, 7));
+        s.LoadDesc = desc.substr(0, std::min<std::size_t>(desc.size(), 55));
+        return;
+    }
+    if (head == "LDATE") {
+        s.SaveDate = common::RTrim(Mid(line, 7));
+    } else if (head == "LTIME") {
+        s.SaveTime = common::RTrim(Mid(line, 7));
+    } else if (head == "SCASE") {
+        s.StdCaseRef = common::RTrim(Mid(line, 7));
+        ctx.prompter.Message(
+            "Warning - This is\\was a Generated Load Case\n"
+            "Initialise Loads (New command) before using as a Standard Load Case");
+    }
+
+    line = common::UCase(line);
+    if (line.substr(0, 4) == "AMBT") {
+        try {
+            s.AmbientTemp = ToSingle(common::Val(Mid(line, 6)));
+        } catch (const common::OverflowError&) {
+            throw LoadRecordError("Ambient temperature beyond the number range");
+        }
+    }
+    ReplaceEmptyFields(line);
+    int count = 0;
+    const std::string kw = SplitLoadFields(ctx.session, line, count);
+
+    using Handler = void (*)(LoadContext&);
+    static const std::pair<const char*, Handler> kHandlers[] = {
+        {"ACCEL", LoadCmdACCEL}, {"NF", LoadCmdNF},       {"EP", LoadCmdEP},         {"ED", LoadCmdED},
+        {"UDL", LoadCmdUDL},     {"FP", LoadCmdFP},       {"TEPR", LoadCmdTEPR},     {"ND", LoadCmdND},
+        {"NT", LoadCmdNT},       {"ESTR", LoadCmdESTR},   {"SEFO", LoadCmdSEFO},     {"ETPR", LoadCmdETPR},
+        {"PUDL", LoadCmdPUDL},   {"PTEMP", LoadCmdPTEMP}, {"PPRESS", LoadCmdPPRESS}, {"CDISP", LoadCmdCDISP},
+        {"CFACT", LoadCmdCFACT},
+    };
+    for (const auto& [name, handler] : kHandlers) {
+        if (kw == name) {
+            handler(ctx);
+            return;
+        }
+    }
+}
+
+// ---- handlers ---------------------------------------------------------------------
+
+void LoadCmdACCEL(LoadContext& ctx)
+{
+    const LoadSession& ses = ctx.session;
+    ctx.store.AccelX += Scaled(ses, 1);
+    ctx.store.AccelY += Scaled(ses, 2);
+    ctx.store.AccelZ += Scaled(ses, 3);
+}
+
+void LoadCmdNF(LoadContext& ctx)
+{
+    ModelStore& s = ctx.store;
+    const LoadSession& ses = ctx.session;
+    const int node = Label16(ses, 1);
+    if (!IsNode(s, node)) {
+        return;
+    }
+    const int i =
+        NewEntry(s.NodeForceCount, std::min(s.NodeForceNode.Hi(), s.NodeForceValue.Hi2()), "nodal forces");
+    s.NodeForceNode[i] = std::int16_t(node);
+    for (int j = 1; j <= 6; ++j) {
+        s.NodeForceValue(j, i) = Scaled(ses, j + 1);
+    }
+    // A concentrated mass is a property of the node, not a load to scale.
+    s.NodeForceValue(7, i) = Field(ses, 8);
+}
+
+void LoadCmdEP(LoadContext& ctx)
+{
+    ModelStore& s = ctx.store;
+    const LoadSession& ses = ctx.session;
+    const int e = Label16(ses, 1);
+    if (!IsLineElement(s, e)) {
+        return;
+    }
+    const int i = NewEntry(
+        s.PointLoadCount,
+        std::min({s.PointLoadElems.Hi(), s.PointLoadCode.Hi(), s.PointLoadDist.Hi(), s.PointLoadComp.Hi2()}),
+        "element point loads");
+    s.PointLoadElems[i] = std::int16_t(e);
+    s.PointLoadCode[i] = Label16(ses, 2, 1);
+    s.PointLoadDist[i] = Field(ses, 3);
+    for (int j = 1; j <= 6; ++j) {
+        s.PointLoadComp(j, i) = Scaled(ses, j + 3);
+    }
+    CheckPointLoadPosition(ctx, i);
+}
+
+namespace {
+
+int NewDistLoad(ModelStore& s)
+{
+    return NewEntry(
+        s.DistLoadCount,
+        std::min({s.DistLoadElem.Hi(), s.DistLoadCode.Hi(), s.DistLoadValue.Hi2(), s.DistLoadStartEnd.Hi2()}),
+        "distributed loads");
+}
+
+}  // namespace
+
+void LoadCmdED(LoadContext& ctx)
+{
+    ModelStore& s = ctx.store;
+    const LoadSession& ses = ctx.session;
+    const int e = Label16(ses, 1);
+    if (!IsLineElement(s, e)) {
+        return;
+    }
+    const std::int16_t code = Label16(ses, 2);
+    const int i = NewDistLoad(s);
+    s.DistLoadElem[i] = std::int16_t(e);
+    s.DistLoadCode[i] = code;
+    s.DistLoadStartEnd(1, i) = Field(ses, 3);
+    s.DistLoadStartEnd(2, i) = Field(ses, 4);
+    for (int j = 1; j <= 6; ++j) {
+        s.DistLoadValue(j, i) = Scaled(ses, j + 4);
+    }
+    CheckDistLoadLimits(s, i);
+}
+
+void LoadCmdUDL(LoadContext& ctx)
+{
+    ModelStore& s = ctx.store;
+    const LoadSession& ses = ctx.session;
+    const int e = Label16(ses, 1);
+    if (!IsLineElement(s, e)) {
+        return;
+    }
+    const std::int16_t code = Label16(ses, 5, 1);
+    const int i = NewDistLoad(s);
+    s.DistLoadElem[i] = std::int16_t(e);
+    s.DistLoadCode[i] = code;
+    s.DistLoadStartEnd(1, i) = 0;
+    s.DistLoadStartEnd(2, i) = 0;
+    for (int k = 0; k < 3; ++k) {
+        const float w = Scaled(ses, k + 2);
+        s.DistLoadValue(2 * k + 1, i) = w;
+        s.DistLoadValue(2 * k + 2, i) = w;
+    }
+}
+
+void LoadCmdFP(LoadContext& ctx)
+{
+    ModelStore& s = ctx.store;
+    const LoadSession& ses = ctx.session;
+    const int e = Label16(ses, 1);
+    if (e < 1 || e > s.ElementCount || !s.ElemType.InRange(e) || s.ElemType[e] < 30) {
+        return;
+    }
+    const std::int16_t face = Label16(ses, 2, 1);
+    const std::int16_t dir = Label16(ses, 3, 1);
+    const int i = NewEntry(
+        s.FacePressCount,
+        std::min({s.FacePressElem.Hi(), s.FacePressFace.Hi(), s.FacePressDir.Hi(), s.FacePressValue.Hi2()}),
+        "face pressures");
+    s.FacePressElem[i] = std::int16_t(e);
+    s.FacePressFace[i] = face;
+    s.FacePressDir[i] = dir;
+    for (int j = 1; j <= 4; ++j) {
+        s.FacePressValue(j, i) = Scaled(ses, j + 3);
+    }
+}
+
+void LoadCmdTEPR(LoadContext& ctx)
+{
+    ModelStore& s = ctx.store;
+    const LoadSession& ses = ctx.session;
+    const int e = Label16(ses, 1);
+    if (!IsLineElement(s, e) || !HasElemValues(s, e)) {
+        return;
+    }
+    s.ElemTemp[e] = Scaled(ses, 2);
+    s.ElemPressIn[e] = Scaled(ses, 3);
+    // Without an opposite-surface temperature the element is at one temperature.
+    s.ElemTempOpp[e] = Given(ses, 4) ? Scaled(ses, 4) : s.ElemTemp[e];
+    s.ElemPressOut[e] = Scaled(ses, 5);
+    if ((Given(ses, 2) || Given(ses, 3) || Given(ses, 4) || Given(ses, 5)) && s.ElemTempCount < 32767) {
+        ++s.ElemTempCount;
+    }
+}
+
+void LoadCmdND(LoadContext& ctx)
+{
+    ModelStore& s = ctx.store;
+    const LoadSession& ses = ctx.session;
+    const int node = Label16(ses, 1);
+    if (!IsNode(s, node)) {
+        return;
+    }
+    // A node has one prescribed displacement; a second record is ignored.
+    const int top = std::min<int>(s.NodeDispCount, s.NodeDispNode.Hi());
+    for (int i = 1; i <= top; ++i) {
+        if (s.NodeDispNode[i] == node) {
+            return;
+        }
+    }
+    const int i = NewEntry(s.NodeDispCount, std::min(s.NodeDispNode.Hi(), s.NodeDispValue.Hi2()),
+                           "prescribed displacements");
+    s.NodeDispNode[i] = std::int16_t(node);
+    for (int j = 1; j <= 6; ++j) {
+        s.NodeDispValue(j, i) = Scaled(ses, j + 1);
+    }
+}
+
+void LoadCmdNT(LoadContext& ctx)
+{
+    ModelStore& s = ctx.store;
+    const LoadSession& ses = ctx.session;
+    const int node = Label16(ses, 1);
+    if (node < 1 || node > s.NodeCount || s.NodeTempCount >= s.NodeCount) {
+        return;
+    }
+    const int i =
+        NewEntry(s.NodeTempCount, std::min(s.NodeTempNode.Hi(), s.NodeTempValue.Hi()), "nodal temperatures");
+    s.NodeTempNode[i] = std::int16_t(node);
+    s.NodeTempValue[i] = Scaled(ses, 2);
+}
+
+void LoadCmdESTR(LoadContext& ctx)
+{
+    ModelStore& s = ctx.store;
+    const std::int32_t e = ToInt32(Field(ctx.session, 1));
+    if (e >= 1 && e <= s.ElementCount && s.ElemStrain.InRange(e)) {
+        s.ElemStrain[e] = Scaled(ctx.session, 2);
+    }
+}
+
+void LoadCmdSEFO(LoadContext& ctx)
+{
+    ModelStore& s = ctx.store;
+    const std::int32_t e = ToInt32(Field(ctx.session, 1));
+    if (e >= 1 && e <= s.ElementCount && s.ElemForce.InRange(e)) {
+        s.ElemForce[e] = Scaled(ctx.session, 2);
+    }
+}
+
+void LoadCmdPUDL(LoadContext& ctx)
+{
+    ModelStore& s = ctx.store;
+    const LoadSession& ses = ctx.session;
+    const int g = Label16(ses, 1);
+    const int dir = Label16(ses, 2);
+    if (!IsGeomCode(s, g) || dir == 0 || dir < -3 || dir > 3) {
+        return;
+    }
+    // A negative direction is a load per unit projected length; the last
+    // record of a code decides for all its directions.
+    s.PropUDLCode[g] = dir > 0 ? 1.0f : 3.0f;
+    s.PropUDL(std::abs(dir) - 1, g) += Scaled(ses, 3);
+}
+
+void LoadCmdPTEMP(LoadContext& ctx)
+{
+    ModelStore& s = ctx.store;
+    const int g = Label16(ctx.session, 1);
+    if (IsGeomCode(s, g)) {
+        s.PropTemp[g] = Scaled(ctx.session, 2);
+    }
+}
+
+void LoadCmdPPRESS(LoadContext& ctx)
+{
+    ModelStore& s = ctx.store;
+    const int g = Label16(ctx.session, 1);
+    if (IsGeomCode(s, g)) {
+        s.PropPressIn[g] = Scaled(ctx.session, 2);
+        s.PropPressOut[g] = Scaled(ctx.session, 3);
+    }
+}
+
+void LoadCmdCDISP(LoadContext& ctx)
+{
+    ModelStore& s = ctx.store;
+    const LoadSession& ses = ctx.session;
+    const int c = Label16(ses, 1);
+    if (c < 1 || c > s.CoupleCount) {
+        return;
+    }
+    const float freedom = Field(ses, 2);
+    if (!(freedom >= 1 && freedom <= 6)) {
+        return;
+    }
+    const int i =
+        NewEntry(s.HPlotItemCount, std::min(s.CDispNode.Hi(), s.CDispValue.Hi2()), "couple displacements");
+    s.CDispNode[i] = std::int16_t(c);
+    s.CDispValue(0, i) = freedom;
+    s.CDispValue(1, i) = Scaled(ses, 3);
+}
+
+void LoadCmdCFACT(LoadContext& ctx)
+{
+    ModelStore& s = ctx.store;
+    const LoadSession& ses = ctx.session;
+    const int c = Label16(ses, 1);
+    if (c < 1 || c > s.CoupleCount) {
+        return;
+    }
+    const float curve = Field(ses, 2);
+    if (!(curve >= 1)) {
+        return;
+    }
+    const int i = NewEntry(s.CFactCount, s.CFactValue.Hi2(), "couple time curves");
+    s.CFactValue(0, i) = float(c);
+    s.CFactValue(1, i) = curve;
+}
+
+void LoadCmdETPR(LoadContext& ctx)
+{
+    ModelStore& s = ctx.store;
+    const LoadSession& ses = ctx.session;
+    if (!Given(ses, 1) || !Given(ses, 2) || !Given(ses, 3)) {
+        return;
+    }
+    const std::int32_t startNode = ToInt32(Field(ses, 1));
+    const std::int32_t group = ToInt32(Field(ses, 2));
+    const std::int32_t profile = ToInt32(Field(ses, 3));
+
+    // The chain of elements of the group from the start node: passes over the
+    // elements in label order while a pass adds one; at a branch the element
+    // met first wins.
+    const int top = std::min({int(s.ElementCount), s.ElemGroup.Hi(), s.ElemNode1.Hi(), s.ElemNode2.Hi()});
+    std::vector<int> chain;
+    std::vector<char> joined(std::size_t(std::max(top, 0)) + 1, 0);
+    std::int32_t c = startNode;
+    for (bool added = true; added;) {
+        added = false;
+        for (int e = 1; e <= top; ++e) {
+            if (joined[e] || s.ElemGroup[e] != group) {
+                continue;
+            }
+            if (s.ElemNode1[e] == c) {
+                c = s.ElemNode2[e];
+            } else if (s.ElemNode2[e] == c) {
+                c = s.ElemNode1[e];
+            } else {
+                continue;
+            }
+            joined[e] = 1;
+            chain.push_back(e);
+            added = true;
+        }
+    }
+
+    auto nodeLength = [&s](int e) -> float {
+        const int n1 = s.ElemNode1[e], n2 = s.ElemNode2[e];
+        if (!s.NodeX.InRange(n1) || !s.NodeX.InRange(n2)) {
+            return 0.0f;
+        }
+        const float dx = s.NodeX[n2] - s.NodeX[n1];
+        const float dy = s.NodeY[n2] - s.NodeY[n1];
+        const float dz = s.NodeZ[n2] - s.NodeZ[n1];
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+    };
+    std::vector<float> mid(chain.size());
+    float before = 0, total = 0;
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+        const float len = nodeLength(chain[k]);
+        mid[k] = len / 2 + before;
+        before += len;
+        total = mid[k] + len / 2;
+    }
+    ctx.prompter.Message("Total lenght of line " + common::PlainFormSingle(total) + "  m");
+
+    const std::string path = s.ModelPath + ".UTP" + std::to_string(profile);
+    if (!common::FileExistsNoCase(path)) {
+        ctx.prompter.Message("Temp Dist File does not exist");
+        return;
+    }
+    const auto bytes = common::ReadAllBytes(path);
+    common::ListInput in(std::string(bytes.begin(), bytes.end()));
+    std::vector<float> d, t;
+    try {
+        const auto n = in.Number();
+        const std::int32_t points = n ? ToInt32(*n) : 0;
+        for (std::int32_t j = 0; j < points; ++j) {
+            const auto dj = in.Number();
+            const auto tj = in.Number();
+            if (!dj || !tj) {
+                break;  // a short file gives the points it holds
+            }
+            d.push_back(ToSingle(*dj));
+            t.push_back(ToSingle(*tj));
+        }
+    } catch (const common::OverflowError&) {
+        throw LoadRecordError("Temperature profile " + path + " holds a number beyond the number range");
+    }
+
+    // Each element is interpolated by itself: one lying outside the profile
+    // takes 0 without cutting off the elements after it.
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+        const float x = mid[k];
+        float temp = 0;
+        if (d.size() >= 2 && x > d.front() && x < d.back()) {
+            for (std::size_t j = 0; j + 1 < d.size(); ++j) {
+                if (d[j] <= x && x <= d[j + 1] && d[j + 1] != d[j]) {
+                    temp = t[j] + (x - d[j]) * (t[j + 1] - t[j]) / (d[j + 1] - d[j]);
+                    break;
+                }
+            }
+        }
+        const int e = chain[k];
+        if (HasElemValues(s, e)) {
+            s.ElemTemp[e] = temp;
+            s.ElemTempOpp[e] = temp;
+        }
+    }
+    s.ElemTempCount = 1;
+}
+
+// ---- load checks ------------------------------------------------------------------
+
+void CheckPointLoadPosition(LoadContext& ctx, int entry)
+{
+    ModelStore& s = ctx.store;
+    if (!s.PointLoadElems.InRange(entry) || !s.PointLoadDist.InRange(entry)) {
+        return;
+    }
+    const int e = s.PointLoadElems[entry];
+    if (!s.ElemLength.InRange(e)) {
+        return;
+    }
+    const float len = s.ElemLength[e];
+    float& dist = s.PointLoadDist[entry];
+    if (dist < 0 || dist > len) {
+        dist = len / 2;
+        ctx.prompter.Message("Point Load Re-postioned to Mid Span on Element" + common::Str(std::int32_t(e)),
+                             "Element Point Loads - Not on Element");
+    }
+}
+
+void CheckDistLoadLimits(model::ModelStore& s, int entry)
+{
+    if (!s.DistLoadElem.InRange(entry) || !s.DistLoadStartEnd.InRange(2, entry)) {
+        return;
+    }
+    const int e = s.DistLoadElem[entry];
+    if (!s.ElemLength.InRange(e)) {
+        return;
+    }
+    const float len = s.ElemLength[e];
+    for (int j = 1; j <= 2; ++j) {
+        float& v = s.DistLoadStartEnd(j, entry);
+        if (v < 0 || v > len) {
+            v = 0;
+        }
+    }
+}
+
+// ---- reading a case -------------------------------------------------------------
+
+namespace {
+
+// After a merge into a current case, that case is current again.
+void RestoreCurrentCase(ModelStore& s, const LoadSession& ses, bool desc)
+{
+    if (s.LoadCaseNo != -1) {
+        s.LoadCaseText = std::to_string(s.LoadCaseNo);
+        if (desc) {
+            s.LoadDesc = ses.SavedLoadDesc;
+        }
+    }
+}
+
+}  // namespace
+
+OpenResult OpenLoadCase(LoadContext& ctx)
+{
+    return OpenLoadCase(ctx, ctx.session.LoadMergeMode);
+}
+
+OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
+{
+    ModelStore& s = ctx.store;
+    LoadSession& ses = ctx.session;
+    if (mode < 0 || mode > 2) {
+        throw std::invalid_argument("Load merge mode " + std::to_string(mode) + " is not 0, 1 or 2");
+    }
+    const bool merge = mode != 0;
+    ses.LoadFactor = 1.0f;
+
+    const auto caseNo = ItemNumberFromText(s.LoadCaseText, s.MaxNamedSets);
+    if (!caseNo) {
+        ctx.prompter.Message(BadItemNumberText("Load case", s.LoadCaseText, s.MaxNamedSets));
+        RestoreCurrentCase(s, ses, false);
+        return OpenResult::BadNumber;
+    }
+    const std::string caseText = std::to_string(*caseNo);
+    ses.LoadFilePath = common::CaseFile(s.ModelPath, ".L", *caseNo);
+    if (!common::FileExistsNoCase(ses.LoadFilePath)) {
+        RestoreCurrentCase(s, ses, false);
+        return OpenResult::Missing;
+    }
+    std::vector<std::string> lines;
+    try {
+        common::TextReader in(ses.LoadFilePath);
+        while (auto l = in.ReadLine()) {
+            lines.push_back(std::move(*l));
+        }
+    } catch (...) {
+        RestoreCurrentCase(s, ses, false);
+        throw;
+    }
+
+    if (mode == 1) {
+        const auto reply = ctx.prompter.InputText("Enter a Load Factor for the Loads to be Added",
+                                                  "Merged Load Case", "1.0");
+        // Cancel, or no factor at all, merges nothing rather than adding the
+        // case with zero loads and wiping the thermal values it names.
+        if (!reply || common::Trim(*reply).empty()) {
+            RestoreCurrentCase(s, ses, false);
+            return OpenResult::Cancelled;
+        }
+        const auto factor = common::ParseSingle(*reply);
+        if (!factor) {
+            ctx.prompter.Message("Load Factor \"" + *reply + "\" is not a number", "Merged Load Case");
+            RestoreCurrentCase(s, ses, false);
+            return OpenResult::Cancelled;
+        }
+        ses.LoadFactor = *factor;
+    } else if (mode == 2) {
+        const int k = ses.DialogResult;
+        if (k < 1 || k > ses.CombCount || !s.CombFactors.InRange(k)) {
+            RestoreCurrentCase(s, ses, false);
+            throw std::out_of_range("Combination entry " + std::to_string(k) + " is outside 1.." +
+                                    std::to_string(ses.CombCount));
+        }
+        ses.LoadFactor = s.CombFactors[k];
+    } else {
+        s.EraseLoadTables();
+        s.AllocLoadTables();
+        s.LoadCaseText = caseText;
+        s.LoadCaseNo = *caseNo;
+    }
+
+    s.StdCaseRef.clear();
+    try {
+        for (std::string& l : lines) {
+            InterpretLoadCommand(ctx, l);
+        }
+    } catch (const LoadRecordError&) {
+        ctx.prompter.Message(kLoadCapacityMessage);
+        for (std::int16_t* count : {&s.PointLoadCount, &s.NodeForceCount, &s.NodeDispCount, &s.DistLoadCount,
+                                    &s.FacePressCount, &s.NodeTempCount, &s.HPlotItemCount, &s.CFactCount}) {
+            *count = std::min(*count, s.MaxLoadEntries);
+        }
+        s.ElemTempCount = std::min(s.ElemTempCount, s.ElementCount);
+        if (merge) {
+            RestoreCurrentCase(s, ses, true);
+        }
+        return OpenResult::CapacityError;
+    } catch (...) {
+        if (merge) {
+            RestoreCurrentCase(s, ses, true);
+        }
+        throw;
+    }
+
+    if (!merge) {
+        ses.SavedLoadDesc = s.LoadDesc;
+    }
+    if (ses.hooks.ShowCaseText) {
+        ses.hooks.ShowCaseText(common::Trim(s.LoadCaseText));
+    }
+    if (merge) {
+        ses.LoadComment =
+            "L" + caseText + "  LF=" + common::PlainFormSingle(ses.LoadFactor) + "  " + s.LoadDesc;
+        RestoreCurrentCase(s, ses, true);
+    }
+    return OpenResult::Opened;
+}
+
+bool StepLoadCase(LoadContext& ctx, int direction)
+{
+    ModelStore& s = ctx.store;
+    LoadSession& ses = ctx.session;
+    const auto parsed = ItemNumberFromText(s.LoadCaseText, 32767);
+    const int current = parsed ? int(*parsed) : int(s.LoadCaseNo);
+    const int flag = s.view.CurResults;
+    if (flag < 0 || flag > 15) {
+        return false;
+    }
+    const auto index = ReadNamedSetIndex(s.ModelPath, kLoadCaseIndex, int(s.MaxNamedSets) + 1);
+    std::optional<int> found;
+    if (direction == 1) {
+        for (int n = current + 1; n <= s.MaxNamedSets; ++n) {
+            if (index[std::size_t(n)].Flags[flag] == 1) {
+                found = n;
+                break;
+            }
+        }
+    } else {
+        for (int n = std::min(current - 1, int(s.MaxNamedSets)); n >= 0; --n) {
+            if (index[std::size_t(n)].Flags[flag] == 1) {
+                found = n;
+                break;
+            }
+        }
+    }
+    if (!found) {
+        return false;
+    }
+    ses.CurNamedSet = index[std::size_t(*found)];
+    s.LoadCaseText = std::to_string(*found);
+    // Stepping is a way through the cases, never a merge.
+    OpenLoadCase(ctx, 0);
+    if (ses.hooks.ViewCommand) {
+        ses.hooks.ViewCommand(0);
+    }
+    if (s.view.AutoPrintScrolling == 1) {
+        if (ses.hooks.ClearCaptionPrompt) {
+            ses.hooks.ClearCaptionPrompt();
+        }
+        if (ses.hooks.PrintGraphics) {
+            ses.hooks.PrintGraphics();
+        }
+    }
+    return true;
+}
+
+}  // namespace loads

@@ -1,0 +1,103 @@
+// The load command interpreter: one line of the load-case format into the
+// load lists of the current case, each magnitude multiplied by the load
+// factor. It reads every load-case file (open, merge, step) and the lines
+// typed or read by the loads task's interpret commands.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "app/loads/load_session.h"
+
+namespace loads {
+
+// The message of a load-case file that could not be read to its end.
+inline constexpr const char* kLoadCapacityMessage =
+    "ERROR Probably maximum number of loads exceeded - Increase max value in INI file";
+
+// A record that cannot be taken: its load list is full, it has more than 20
+// fields after its keyword, or a number does not fit its type.
+class LoadRecordError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Executes one record. The line is trimmed and put into capitals in place.
+// Records whose label fails its check and unknown keywords are ignored.
+// LDESC, LDATE, LTIME and SCASE set store.LoadDesc (at most 55 characters),
+// store.SaveDate, store.SaveTime and store.StdCaseRef (SCASE also shows its
+// warning); AMBT sets store.AmbientTemp. Throws LoadRecordError; what was
+// stored before the failing record stays.
+void InterpretLoadCommand(LoadContext& ctx, std::string& line);
+
+// Splits a record at its commas into session.LoadField: index 0 the value of
+// the keyword text, index k the k-th field after it; a field of exactly one
+// blank, and every field not present, is NotGiven; any other field is the
+// value of its leading number (0 when there is none). Returns the keyword
+// (the text before the first comma) and sets count to the number of fields
+// after it. Throws LoadRecordError for more than 20 fields or a value beyond
+// the single-precision range.
+std::string SplitLoadFields(LoadSession& session, std::string_view line, int& count);
+
+// Handlers of the records, reading session.LoadField and session.LoadFactor.
+// The dialogs that call one directly fill LoadField first. Each throws
+// LoadRecordError when its list is full or a label does not fit its type.
+void LoadCmdACCEL(LoadContext& ctx);
+void LoadCmdNF(LoadContext& ctx);
+void LoadCmdEP(LoadContext& ctx);
+void LoadCmdED(LoadContext& ctx);
+void LoadCmdUDL(LoadContext& ctx);
+void LoadCmdFP(LoadContext& ctx);
+void LoadCmdTEPR(LoadContext& ctx);
+void LoadCmdND(LoadContext& ctx);
+void LoadCmdNT(LoadContext& ctx);
+void LoadCmdESTR(LoadContext& ctx);
+void LoadCmdSEFO(LoadContext& ctx);
+void LoadCmdPUDL(LoadContext& ctx);
+void LoadCmdPTEMP(LoadContext& ctx);
+void LoadCmdPPRESS(LoadContext& ctx);
+void LoadCmdCDISP(LoadContext& ctx);
+void LoadCmdCFACT(LoadContext& ctx);
+// Temperature profile along the line of elements of group field 2 that starts
+// at node field 1, from the profile file model path + ".UTP" + field 3
+// (free-format: the number of points, then pairs of distance and
+// temperature). Each element takes the temperature interpolated at its
+// mid-point (0 outside the profile) as its temperature on both surfaces.
+// Shows the total length of the line, and a message when the file is missing.
+void LoadCmdETPR(LoadContext& ctx);
+
+// Point-load entry `entry` outside its element (distance below 0 or beyond
+// ElemLength) is moved to mid-span, with a message naming the element.
+void CheckPointLoadPosition(LoadContext& ctx, int entry);
+// Distances a and b of distributed-load entry `entry` outside the element
+// become 0 (the element ends).
+void CheckDistLoadLimits(model::ModelStore& store, int entry);
+
+enum class OpenResult {
+    Opened,         // the file was read to its end
+    Missing,        // no load-case file: nothing changed
+    Cancelled,      // a merge whose load factor was not given: nothing changed
+    BadNumber,      // store.LoadCaseText is no case number: reported, nothing changed
+    CapacityError,  // reading stopped at a record that could not be taken: reported
+};
+
+// Reads the file of case store.LoadCaseText in the mode session.LoadMergeMode:
+// 0 opens the case (the lists are emptied first and the case becomes
+// current); 1 merges it with a load factor that the user types; 2 merges it
+// with the factor CombFactors(session.DialogResult). After a merge into a
+// current case (LoadCaseNo not -1) that case keeps its number and
+// description, whatever the outcome, so a later save writes the right file;
+// session.LoadComment names the merged case and its factor.
+OpenResult OpenLoadCase(LoadContext& ctx);
+// The same with the mode given (0, 1 or 2; any other throws std::invalid_argument).
+OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode);
+
+// Opens the next (direction 1) or previous (direction 0) case whose ".NSL"
+// record carries the flag store.view.CurResults, as a plain open, then
+// redraws, and prints when printing while scrolling is on. False when there
+// is no such case.
+bool StepLoadCase(LoadContext& ctx, int direction);
+
+}  // namespace loads

@@ -1,0 +1,68 @@
+// Keeping the load-case files in step with the rest of the model: the merge
+// of a combination into one load case (the "L" command line), the carrying of
+// a node or element renumbering into every load-case file, and the pipe
+// weight file (.XPL) that scales the self weight of pipe elements.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/loads/load_session.h"
+#include "common/array2.h"
+
+namespace model {
+class ModelStore;
+}
+
+namespace loads {
+
+// Fields of the merge command line "L/<combination>/<case>/<description>/":
+// each field counts only when a "/" ends it; leading blanks are removed,
+// trailing ones stay.
+struct MergeCommand {
+    std::string Combination;
+    std::string TargetCase;
+    std::string Description;
+};
+MergeCommand SplitMergeCommandLine(std::string_view commandLine);
+
+// ElemLength of every element 1..ElementCount from its two end nodes; a
+// length of 0 becomes 1E-10.
+void ComputeElementLengths(model::ModelStore& store);
+
+// Builds load case <case> from combination <combination> of the command line
+// and writes it (full rewrite or amendment, as every save), with its ".NSL"
+// record dated now and the description of the command line, or "Merged Load
+// Case from Combination " and the number when that is empty. The load tables
+// must be dimensioned. Nothing is written, and false is returned with the
+// reason shown, when a number is not a whole number 0..MaxNamedSets, the
+// combination is missing, unreadable or empty, a case of it has no load-case file,
+// a case cannot be read whole, or the write fails.
+bool MergeCombinationCase(LoadContext& ctx, std::string_view commandLine);
+
+// Renumbers every load-case file whose ".NSL" entry exists: mode 2 applies
+// map (old label -> new label, 0 = deleted) to the node of ND, NF and NT
+// records, mode 1 to the element of ED, EP, FP, UDL, TEPR, ESTR and SEFO
+// records, keywords in any letter case. Every line is written trimmed; lines
+// of other kinds, and labels outside the map, stay. Each file is rewritten
+// whole through a temporary name. A case whose file is missing is passed
+// over; one that cannot be read or written is left as it was and named in
+// the texts returned. Any other mode throws std::invalid_argument.
+std::vector<std::string> RenumberLoadFiles(const model::ModelStore& store, int mode,
+                                           const common::Array1<std::int16_t>& map);
+
+// Writes the pipe weight factors of elements first..last (1..ElementCount) as
+// single-precision values at byte 4 x (element - 1) of model path + ".XPL",
+// leaving the rest of the file as it is: the weight per length of pipe wall,
+// contents, lining and insulation over that of the wall alone (1 without a
+// pipe section or added weight, 0 for fitting type 19). factor returns that
+// of the last element. Throws std::out_of_range for elements outside the
+// model and common::FileError when the file cannot be written.
+void WritePipeWeights(const model::ModelStore& store, int first, int last, float& factor);
+
+// The pipe weight factor of one element (the rule of WritePipeWeights).
+float PipeWeightFactor(const model::ModelStore& store, int element);
+
+}  // namespace loads

@@ -1,0 +1,331 @@
+#include "app/loads/load_case_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+#include "app/loads/load_interpreter.h"
+#include "common/errors.h"
+#include "load_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using loads_test::Golden;
+using loads_test::LoadFixture;
+
+// Entries put straight into the lists, so that the writer is tested by itself.
+void AddND(model::ModelStore& s, int node, std::initializer_list<float> v)
+{
+    const int i = ++s.NodeDispCount;
+    s.NodeDispNode[i] = std::int16_t(node);
+    int j = 1;
+    for (float x : v) {
+        s.NodeDispValue(j++, i) = x;
+    }
+}
+
+void AddNF(model::ModelStore& s, int node, std::initializer_list<float> v)
+{
+    const int i = ++s.NodeForceCount;
+    s.NodeForceNode[i] = std::int16_t(node);
+    int j = 1;
+    for (float x : v) {
+        s.NodeForceValue(j++, i) = x;
+    }
+}
+
+void AddDist(model::ModelStore& s, int e, int code, float a, float b, std::initializer_list<float> v)
+{
+    const int i = ++s.DistLoadCount;
+    s.DistLoadElem[i] = std::int16_t(e);
+    s.DistLoadCode[i] = std::int16_t(code);
+    s.DistLoadStartEnd(1, i) = a;
+    s.DistLoadStartEnd(2, i) = b;
+    int j = 1;
+    for (float x : v) {
+        s.DistLoadValue(j++, i) = x;
+    }
+}
+
+class LoadCaseFileTest : public LoadFixture {
+protected:
+    // Every record kind of the file, with the totals requested.
+    void FillEveryKind()
+    {
+        store.LoadCaseText = "3";
+        store.LoadDesc = "Dead and live";
+        store.AccelY = -9.81f;
+        AddND(store, 1, {0, 0, 0.001f, 0, 0, 0});
+        AddNF(store, 2, {10, -2.5f, 0, 0, 0, 1.5f, 0});
+        AddNF(store, 5, {0, -10, 0, 0, 0, 0, 0});
+        const int p = ++store.PointLoadCount;
+        store.PointLoadElems[p] = 1;
+        store.PointLoadCode[p] = 2;
+        store.PointLoadDist[p] = 1.5f;
+        store.PointLoadComp(2, p) = -5;
+        AddDist(store, 2, 1, 0, 0, {0, 0, -3, -3, 0, 0});          // uniform, global: UDL
+        AddDist(store, 3, 2, 0, 0, {0, 0, -2, -2, 0, 0});          // uniform but local: ED
+        AddDist(store, 4, 1, 0.5f, 2, {0, 0, -1, -4, 0, 0});       // partial, varying: ED
+        AddDist(store, 2, 3, 0, 0, {1E-05f, 1E-05f, 0, 0, 0, 0});  // projected: UDL code 3
+        const int f = ++store.FacePressCount;
+        store.FacePressElem[f] = 5;
+        store.FacePressFace[f] = 1;
+        store.FacePressDir[f] = 1;
+        for (int j = 1; j <= 4; ++j) {
+            store.FacePressValue(j, f) = 100;
+        }
+        store.ElemTemp[1] = 40;
+        store.ElemTempOpp[1] = 40;
+        store.ElemTempCount = 1;
+        store.PropTemp[1] = 30;
+        store.PropUDL(1, 2) = -2.5f;
+        store.PropUDLCode[2] = 3;
+        store.PropPressIn[2] = 1.5f;
+        store.NodeTempCount = 1;
+        store.NodeTempNode[1] = 3;
+        store.NodeTempValue[1] = 20;
+        store.AmbientTemp = 15;
+        store.ElemStrain[2] = 0.0002f;
+        store.ElemForce[3] = 1500;
+        store.HPlotItemCount = 1;
+        store.CDispNode[1] = 1;
+        store.CDispValue(0, 1) = 3;
+        store.CDispValue(1, 1) = 0.01f;
+        store.CFactCount = 1;
+        store.CFactValue(0, 1) = 2;
+        store.CFactValue(1, 1) = 4;
+        session.DialogResult = 1;
+        session.Totals.LoadSumFy = -123.4f;
+        session.Totals.LoadSumFz = 0.5f;
+        session.Totals.LoadCentreFyX = 2.5f;
+        session.Totals.LoadCentreFyZ = -0.25f;
+        session.Totals.LoadCentreFzX = 1;
+        session.Totals.LoadCentreFzY = 3;
+    }
+};
+
+TEST_F(LoadCaseFileTest, FirstSaveWritesEveryRecordInFullOrder)
+{
+    FillEveryKind();
+    session.CurNamedSet.DateTime = "25/03/2004 14:05:09";
+    store.ModelModified = 1;
+    for (const char* ext : {".R3", ".$N3", ".ULDATA3", ".R4"}) {
+        folder.Write(std::string("frame") + ext, "old results");
+    }
+
+    loads::WriteLoadCase(store, session);
+
+    EXPECT_EQ(Read(File(".L3")), Golden("first_save.L"));
+    EXPECT_EQ(session.LoadFilePath, File(".L3"));
+    EXPECT_EQ(store.ModelModified, 0);
+    EXPECT_FALSE(fs::exists(File(".BAK.L3")));  // nothing to back up yet
+
+    const auto rec = loads::ReadNamedSet(store.ModelPath, ".NSL", 3);
+    EXPECT_TRUE(rec.InUse());
+    EXPECT_EQ(rec.Description, "Dead and live" + std::string(37, ' '));
+    EXPECT_EQ(rec.DateTime, "25/03/2004 14:05:09 ");
+    EXPECT_EQ(Read(File(".NSL")).size(), 4u * 86);
+
+    // The results of this case went; those of another case stay.
+    EXPECT_FALSE(fs::exists(File(".R3")));
+    EXPECT_FALSE(fs::exists(File(".$N3")));
+    EXPECT_FALSE(fs::exists(File(".ULDATA3")));
+    EXPECT_TRUE(fs::exists(File(".R4")));
+    // The lists are as they were: a save marks nothing for good.
+    EXPECT_EQ(store.NodeForceNode[1], 2);
+    EXPECT_EQ(store.DistLoadElem[3], 4);
+}
+
+TEST_F(LoadCaseFileTest, WriteReadBackWriteGivesTheSameFile)
+{
+    FillEveryKind();
+    loads::WriteLoadCase(store, session);
+    const std::string first = Read(File(".L3"));
+
+    store.EraseLoadTables();
+    store.AllocLoadTables();
+    store.LoadCaseText = "3";
+    auto ctx = Ctx();
+    ASSERT_EQ(loads::OpenLoadCase(ctx, 0), loads::OpenResult::Opened);
+    EXPECT_EQ(store.LoadDesc, "Dead and live");
+    EXPECT_EQ(store.DistLoadCount, 4);
+
+    loads::WriteLoadCase(store, session);
+    EXPECT_EQ(Read(File(".L3")), first);  // "REFORMAT" keeps it a full rewrite
+    EXPECT_EQ(Read(File(".BAK.L3")), first);
+    EXPECT_TRUE(prompter.Messages().empty());
+}
+
+TEST_F(LoadCaseFileTest, AmendmentKeepsTheUsersLayoutAndDropsDeletedLoads)
+{
+    WriteLines(".L3", {
+                          "MODEL,frame",
+                          "TITLE,Test frame",
+                          "LCASE,3",
+                          "LDESC,Old description",
+                          "LDATE,01/01/2004",
+                          "LTIME,09:00:00",
+                          "ACCEL,0,0,0",
+                          "com my own note about the wind",
+                          "NF,5,0,-8,0,0,0,0,0",
+                          "nf,5,1,0,0,0,0,0,0",
+                          "NF,7,0,-1,0,0,0,0,0",
+                          "COM, -------------------------  Load Amendments  01/02/2004  10:00:00",
+                          "UDL,2,0,-3,0,1",
+                          "TEPR,1, 40, 0, 40, 0",
+                          "PUDL,2, -2, -2.5",
+                          "AMBT,15",
+                          "END OF FILE",
+                      });
+    const std::string old = Read(File(".L3"));
+    store.LoadCaseText = "3";
+    store.LoadDesc = "Dead and live";
+    AddNF(store, 5, {0, -10, 0, 0, 0, 0, 0});
+    AddNF(store, 2, {10, -2.5f, 0, 0, 0, 1.5f, 0});  // added since the last save
+    AddNF(store, 5, {2, 0, 0, 0, 0, 0, 0});
+    AddDist(store, 2, 1, 0, 0, {0, 0, -3, -3, 0, 0});
+    AddDist(store, 4, 1, 0.5f, 2, {0, 0, -1, -4, 0, 0});
+    store.ElemTemp[1] = 40;
+    store.ElemTempOpp[1] = 40;
+    store.PropUDL(1, 2) = -2.5f;
+    store.PropUDLCode[2] = 3;
+    store.AmbientTemp = 15;
+
+    loads::WriteLoadCase(store, session);
+    EXPECT_EQ(Read(File(".L3")), Golden("amended.L"));
+    EXPECT_EQ(Read(File(".BAK.L3")), old);
+
+    // A second save without changes replays every line in place and adds one
+    // more amendment line after the earlier ones.
+    loads::WriteLoadCase(store, session);
+    std::string again = Golden("amended.L");
+    const std::string tail = "PUDL,2, -2, -2.5\r\n";
+    again.insert(again.find(tail),
+                 "COM, -------------------------  Load Amendments  25/03/2004  14:05:09\r\n");
+    EXPECT_EQ(Read(File(".L3")), again);
+}
+
+TEST_F(LoadCaseFileTest, AmendmentReplacesOrDropsOldLinesByTheirShape)
+{
+    WriteLines(".L3", {"LCASE,3", "UDL,2,0,-3,0,1", "UDL,3,0,-1,0,1", "ED,4,1,0,0,0,0,-1,-1,0,0",
+                       "TEPR,2, 5, 0, 5, 0", "ND,99999,1,0,0,0,0,0", "END OF FILE"});
+    store.LoadCaseText = "3";
+    AddDist(store, 2, 2, 0, 0, {0, 0, -3, -3, 0, 0});  // now local: the old UDL line cannot take it
+    AddDist(store, 4, 1, 0, 0, {0, 0, -1, -1, 0, 0});  // uniform, but an old ED line keeps its form
+    // Element 2 has no thermal values any more: its line goes, but it still
+    // counts as thermal data for the ambient temperature.
+    store.AmbientTemp = 12;
+
+    loads::WriteLoadCase(store, session);
+    const std::string text = Read(File(".L3"));
+    const std::string body = text.substr(text.find("ACCEL,0,0,0\r\n") + 13);
+    EXPECT_EQ(body,
+              "ED,4,1,0,0,0,0,-1,-1,0,0\r\n"
+              "COM, -------------------------  Load Amendments  25/03/2004  14:05:09\r\n"
+              "ED,2,2,0,0,0,0,-3,-3,0,0\r\n"
+              "AMBT,12\r\n"
+              "END OF FILE\r\n");
+}
+
+TEST_F(LoadCaseFileTest, CommentWriteOnAReformatFileTurnsItIntoAnAmendedFile)
+{
+    WriteLines(".L3", {"REFORMAT", "MODEL,frame", "LCASE,3", "NF,2,1,0,0,0,0,0,0", "END OF FILE"});
+    store.LoadCaseText = "3";
+    AddNF(store, 2, {1, 0, 0, 0, 0, 0, 0});
+    AddNF(store, 5, {0, -2, 0, 0, 0, 0, 0});
+    session.MergeWriteMode = 1;
+    session.LoadComment = "L5  LF=2  Wind";
+
+    loads::WriteLoadCase(store, session);
+    const std::string text = Read(File(".L3"));
+    EXPECT_EQ(text.substr(0, 12), "MODEL,frame\r");
+    EXPECT_NE(
+        text.find("ACCEL,0,0,0\r\nNF,2,1,0,0,0,0,0,0\r\nCOM, L5  LF=2  Wind\r\nNF,5,0,-2,0,0,0,0,0\r\n"),
+        std::string::npos);
+
+    // With no file yet, a comment write still leaves out "REFORMAT" so that
+    // the comment survives later saves.
+    store.LoadCaseText = "4";
+    loads::WriteLoadCase(store, session);
+    EXPECT_EQ(Read(File(".L4")).substr(0, 6), "MODEL,");
+}
+
+TEST_F(LoadCaseFileTest, FailedWriteChangesNothingElse)
+{
+    store.LoadCaseText = "3";
+    store.ModelModified = 1;
+    AddNF(store, 2, {1, 0, 0, 0, 0, 0, 0});
+    folder.Write("frame.R3", "results");
+    fs::create_directory(File(".L3"));  // a folder where the file must go: the rename fails
+
+    EXPECT_THROW(loads::WriteLoadCase(store, session), common::FileError);
+    EXPECT_EQ(store.ModelModified, 1);
+    EXPECT_FALSE(fs::exists(File(".NSL")));
+    EXPECT_TRUE(fs::exists(File(".R3")));
+}
+
+TEST_F(LoadCaseFileTest, ADescriptionCannotAddRecords)
+{
+    store.LoadCaseText = "3";
+    store.LoadDesc = "Dead\r\nNF,2,99";
+    loads::WriteLoadCase(store, session);
+    const std::string text = Read(File(".L3"));
+    EXPECT_NE(text.find("\r\nLDESC,Dead  NF,2,99\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("\nNF,"), std::string::npos);
+}
+
+TEST_F(LoadCaseFileTest, BadCaseNumbersNameNoFile)
+{
+    for (const char* text : {"-1", "3.5", "11", "../x", ""}) {
+        store.LoadCaseText = text;
+        EXPECT_THROW(loads::WriteLoadCase(store, session), std::invalid_argument) << text;
+    }
+    EXPECT_EQ(folder.Names().size(), 0u);
+}
+
+TEST_F(LoadCaseFileTest, DeleteKeepsTheBackup)
+{
+    store.LoadCaseText = "3";
+    AddNF(store, 2, {1, 0, 0, 0, 0, 0, 0});
+    loads::WriteLoadCase(store, session);
+    loads::WriteLoadCase(store, session);
+    folder.Write("frame.23", "results");  // the ".2" file of case 3
+    folder.Write("frame.W3", "results");
+    folder.Write("frame.R13", "results");  // another case's
+
+    session.CurNamedSet.Flags[1] = 0;
+    loads::DeleteLoadCase(store, session);
+    EXPECT_FALSE(fs::exists(File(".L3")));
+    EXPECT_FALSE(fs::exists(File(".W3")));
+    EXPECT_TRUE(fs::exists(File(".BAK.L3")));
+    EXPECT_FALSE(fs::exists(File(".23")));
+    EXPECT_TRUE(fs::exists(File(".R13")));
+    EXPECT_FALSE(loads::ReadNamedSet(store.ModelPath, ".NSL", 3).InUse());
+}
+
+TEST(SplitKeyAndNumber, TakesTheSecondFieldOnlyWhenACommaEndsIt)
+{
+    struct Case {
+        const char* line;
+        bool ok;
+        const char* keyword;
+        int number;
+    } cases[] = {
+        {"NF,5,1,2", true, "NF", 5},     {"NF,5", false, "NF", 0},       {"NF", false, "", 0},
+        {"TEPR, 7 ,1", true, "TEPR", 7}, {"ND,40000,1", false, "ND", 0}, {"EP,2.5,1", true, "EP", 2},
+    };
+    for (const auto& c : cases) {
+        std::string kw;
+        std::int16_t n = 0;
+        EXPECT_EQ(loads::SplitKeyAndNumber(c.line, kw, n), c.ok) << c.line;
+        EXPECT_EQ(kw, c.keyword) << c.line;
+        if (c.ok) {
+            EXPECT_EQ(n, c.number) << c.line;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,303 @@
+#include "app/loads/load_interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "load_fixture.h"
+
+namespace {
+
+using loads::NotGiven;
+using loads::OpenResult;
+using loads_test::LoadFixture;
+
+class InterpreterTest : public LoadFixture {
+protected:
+    void Run(std::initializer_list<const char*> lines)
+    {
+        auto ctx = Ctx();
+        for (const char* l : lines) {
+            std::string line = l;
+            loads::InterpretLoadCommand(ctx, line);
+        }
+    }
+};
+
+TEST_F(InterpreterTest, FieldsAreSplitWithEmptyFieldsNotGiven)
+{
+    struct Case {
+        const char* line;
+        int count;
+        std::vector<float> fields;  // 1..count
+    } cases[] = {
+        {"NF,12, ,5", 3, {12, NotGiven, 5}}, {"NF,12,5,", 3, {12, 5, 0}},  // an empty last field is 0
+        {"NF, 12 , 5", 2, {12, 5}},          {"NF,1 2,x,-1.5E1", 3, {12, 0, -15}}, {"END OF FILE", 0, {}},
+    };
+    for (const auto& c : cases) {
+        int count = -1;
+        const std::string kw = loads::SplitLoadFields(session, c.line, count);
+        EXPECT_EQ(count, c.count) << c.line;
+        for (int k = 1; k <= 20; ++k) {
+            const float want = k <= c.count ? c.fields[std::size_t(k - 1)] : NotGiven;
+            EXPECT_EQ(session.LoadField[k], want) << c.line << " field " << k;
+        }
+    }
+    std::string twenty = "NF", twentyOne;
+    for (int k = 1; k <= 20; ++k) {
+        twenty += "," + std::to_string(k);
+    }
+    twentyOne = twenty + ",21";
+    int count = 0;
+    EXPECT_NO_THROW(loads::SplitLoadFields(session, twenty, count));
+    EXPECT_EQ(session.LoadField[20], 20);
+    EXPECT_THROW(loads::SplitLoadFields(session, twentyOne, count), loads::LoadRecordError);
+}
+
+TEST_F(InterpreterTest, RecordsFillTheListsOfTheirKind)
+{
+    Run({
+        "NF,2,,,-10",   // empty fields count as 0
+        "nf,2,,,-10,",  // letter case does not matter; a trailing comma adds a 0
+        "NF,9,1",       // no node 9
+        "ND,1,0,0,1",
+        "ND,1,0,0,2",    // a node has one prescribed displacement
+        "UDL,2,0,-3,0",  // no code: global
+        "UDL,3,0,-1,0,3",
+        "EP,5,1,1,0,-1",   // a shell takes no point load
+        "FP,1,1,1,5",      // a line element takes no face pressure
+        "FP,5,,,5,5,5,5",  // face and direction default to 1
+        "TEPR,1,40",      "PUDL,2,-2,5",
+        "PUDL,2,1,3",  // the last sign decides the code
+        "PUDL,2,0,9",
+        "CDISP,1,7,0.5",  // freedom out of 1..6
+        "CDISP,1,3,0.5",
+        "CFACT,1,0",  // time curve below 1
+        "CFACT,2,2",      "NT,0,5",          "NT,4,60",         "ESTR,2,0.001",
+        "SEFO,3,100",     "ACCEL,0,-9.81,0", "ACCEL,0,-0.19,1", "AMBT,25",
+    });
+    ASSERT_EQ(store.NodeForceCount, 2);
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(store.NodeForceNode[i], 2);
+        EXPECT_EQ(store.NodeForceValue(3, i), -10);
+        EXPECT_EQ(store.NodeForceValue(1, i) + store.NodeForceValue(2, i) + store.NodeForceValue(4, i), 0);
+    }
+    EXPECT_EQ(store.NodeDispCount, 1);
+    EXPECT_EQ(store.NodeDispValue(3, 1), 1);
+    ASSERT_EQ(store.DistLoadCount, 2);
+    EXPECT_EQ(store.DistLoadCode[1], 1);
+    EXPECT_EQ(store.DistLoadValue(3, 1), -3);
+    EXPECT_EQ(store.DistLoadValue(4, 1), -3);
+    EXPECT_EQ(store.DistLoadCode[2], 3);
+    EXPECT_EQ(store.PointLoadCount, 0);
+    ASSERT_EQ(store.FacePressCount, 1);
+    EXPECT_EQ(store.FacePressElem[1], 5);
+    EXPECT_EQ(store.FacePressFace[1], 1);
+    EXPECT_EQ(store.FacePressDir[1], 1);
+    EXPECT_EQ(store.ElemTemp[1], 40);
+    EXPECT_EQ(store.ElemTempOpp[1], 40);
+    EXPECT_EQ(store.ElemPressIn[1], 0);
+    EXPECT_EQ(store.ElemTempCount, 1);
+    EXPECT_EQ(store.PropUDLCode[2], 1);
+    EXPECT_EQ(store.PropUDL(0, 2), 3);
+    EXPECT_EQ(store.PropUDL(1, 2), 5);
+    EXPECT_EQ(store.PropUDL(2, 2), 0);
+    ASSERT_EQ(store.HPlotItemCount, 1);
+    EXPECT_EQ(store.CDispValue(0, 1), 3);
+    ASSERT_EQ(store.CFactCount, 1);
+    EXPECT_EQ(store.CFactValue(0, 1), 2);
+    EXPECT_EQ(store.NodeTempCount, 1);
+    EXPECT_EQ(store.NodeTempNode[1], 4);
+    EXPECT_FLOAT_EQ(store.ElemStrain[2], 0.001f);
+    EXPECT_EQ(store.ElemForce[3], 100);
+    EXPECT_FLOAT_EQ(store.AccelY, -10);
+    EXPECT_EQ(store.AccelZ, 1);
+    EXPECT_EQ(store.AmbientTemp, 25);
+    EXPECT_TRUE(prompter.Messages().empty());
+}
+
+TEST_F(InterpreterTest, LoadsOffTheirElementAreBroughtBack)
+{
+    Run({"EP,1,1,7,0,-1", "ED,4,1,-1,9,0,0,-1,-1,0,0", "ED,4,1,1,2"});
+    EXPECT_EQ(store.PointLoadDist[1], 1.5f);
+    EXPECT_EQ(prompter.Messages(),
+              std::vector<std::string>{"Point Load Re-postioned to Mid Span on Element 1"});
+    EXPECT_EQ(store.DistLoadStartEnd(1, 1), 0);
+    EXPECT_EQ(store.DistLoadStartEnd(2, 1), 0);
+    EXPECT_EQ(store.DistLoadStartEnd(1, 2), 1);
+    EXPECT_EQ(store.DistLoadStartEnd(2, 2), 2);
+}
+
+TEST_F(InterpreterTest, HeaderRecordsSetTheCaseTexts)
+{
+    Run({"  LDESC,0123456789012345678901234567890123456789012345678901234567890123456789  ",
+         "LDATE,01/02/2004  ", "SCASE,Pre-Comb 4"});
+    EXPECT_EQ(store.LoadDesc, "0123456789012345678901234567890123456789012345678901234");
+    EXPECT_EQ(store.SaveDate, "01/02/2004");
+    EXPECT_EQ(store.StdCaseRef, "Pre-Comb 4");
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0].substr(0, 43), "Warning - This is\\was a Generated Load Case");
+}
+
+class MergeTest : public InterpreterTest {
+protected:
+    MergeTest()
+    {
+        WriteLines(".L3", {"LCASE,3", "LDESC,Dead", "ACCEL,0,-9.81,0", "NF,5,0,-10,0,0,0,0,0", "TEPR,1,40",
+                           "PUDL,1,2,1", "END OF FILE"});
+        WriteLines(".L5", {"LCASE,5", "LDESC,Wind load", "ACCEL,0,-1,0", "NF,2,3,0,0,0,0,0,7", "TEPR,1,50,2",
+                           "ESTR,2,0.001", "SEFO,3,100", "PTEMP,1,20", "PPRESS,2,4,1", "PUDL,1,2,1.5",
+                           "END OF FILE"});
+        store.LoadCaseText = "3";
+        auto ctx = Ctx();
+        EXPECT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::Opened);
+    }
+};
+
+TEST_F(MergeTest, MergeByFactorAddsEntriesAndKeepsTheCurrentCase)
+{
+    std::vector<std::string> shown;
+    session.hooks.ShowCaseText = [&shown](const std::string& t) { shown.push_back(t); };
+    store.LoadCaseText = "5";
+    prompter.QueueText("2");
+    auto ctx = Ctx();
+    ASSERT_EQ(loads::OpenLoadCase(ctx, 1), OpenResult::Opened);
+
+    ASSERT_EQ(store.NodeForceCount, 2);
+    EXPECT_EQ(store.NodeForceValue(1, 2), 6);
+    EXPECT_EQ(store.NodeForceValue(7, 2), 7);  // a mass is not scaled
+    EXPECT_FLOAT_EQ(store.AccelY, -11.81f);
+    EXPECT_EQ(store.ElemTemp[1], 100);  // replaced, not added
+    EXPECT_EQ(store.ElemPressIn[1], 4);
+    EXPECT_EQ(store.ElemTempOpp[1], 100);
+    EXPECT_FLOAT_EQ(store.ElemStrain[2], 0.002f);
+    EXPECT_EQ(store.ElemForce[3], 200);
+    EXPECT_EQ(store.PropTemp[1], 40);
+    EXPECT_EQ(store.PropPressIn[2], 8);
+    EXPECT_EQ(store.PropPressOut[2], 2);
+    EXPECT_EQ(store.PropUDL(1, 1), 4);  // added
+    EXPECT_EQ(store.LoadCaseText, "3");
+    EXPECT_EQ(store.LoadCaseNo, 3);
+    EXPECT_EQ(store.LoadDesc, "Dead");
+    EXPECT_EQ(session.LoadComment, "L5  LF=2  Wind load");
+    EXPECT_EQ(shown, std::vector<std::string>{"5"});
+}
+
+TEST_F(MergeTest, CancelledMergeChangesNothing)
+{
+    for (const char* reply : {"", "  ", "two"}) {
+        store.LoadCaseText = "5";
+        if (*reply) {
+            prompter.QueueText(std::string(reply));
+        }  // else: the factor box is cancelled
+        auto ctx = Ctx();
+        EXPECT_EQ(loads::OpenLoadCase(ctx, 1), OpenResult::Cancelled) << reply;
+        EXPECT_EQ(store.NodeForceCount, 1);
+        EXPECT_EQ(store.ElemTemp[1], 40);
+        EXPECT_EQ(store.ElemStrain[2], 0);
+        EXPECT_EQ(store.PropTemp[1], 0);
+        EXPECT_EQ(store.LoadCaseText, "3");
+    }
+}
+
+TEST_F(MergeTest, AFullListStopsTheReadAndTheCurrentCaseStaysCurrent)
+{
+    std::string text = "LCASE,7\r\nLDESC,Many\r\n";
+    for (int i = 0; i < 25; ++i) {
+        text += "NF,2,1,0,0,0,0,0,0\r\n";
+    }
+    folder.Write("frame.L7", text);
+    store.LoadCaseText = "7";
+    session.CombCount = 1;
+    store.CombFactors[1] = 1;
+    session.DialogResult = 1;
+    auto ctx = Ctx();
+    EXPECT_EQ(loads::OpenLoadCase(ctx, 2), OpenResult::CapacityError);
+    EXPECT_EQ(store.NodeForceCount, 20);  // the capacity of the lists
+    EXPECT_EQ(prompter.Messages().back(), loads::kLoadCapacityMessage);
+    EXPECT_EQ(store.LoadCaseText, "3");
+    EXPECT_EQ(store.LoadDesc, "Dead");
+
+    // The same file opened by itself keeps what it could read.
+    store.LoadCaseText = "7";
+    EXPECT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::CapacityError);
+    EXPECT_EQ(store.NodeForceCount, 20);
+    EXPECT_EQ(store.LoadCaseNo, 7);
+}
+
+TEST_F(MergeTest, MissingOrBadCaseLeavesTheCurrentCase)
+{
+    auto ctx = Ctx();
+    store.LoadCaseText = "8";
+    EXPECT_EQ(loads::OpenLoadCase(ctx, 1), OpenResult::Missing);
+    EXPECT_EQ(store.LoadCaseText, "3");
+    store.LoadCaseText = "5x";
+    EXPECT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::BadNumber);
+    EXPECT_EQ(store.LoadCaseText, "3");
+    EXPECT_EQ(store.NodeForceCount, 1);
+    EXPECT_EQ(prompter.Messages().back(), "Load case number \"5x\" is not a whole number from 0 to 10");
+}
+
+TEST_F(MergeTest, SteppingOpensTheNextOrPreviousExistingCase)
+{
+    loads::NamedSetRecord used = loads::FreeNamedSet();
+    used.Flags[1] = 1;
+    loads::WriteNamedSet(store.ModelPath, ".NSL", 3, used);
+    loads::WriteNamedSet(store.ModelPath, ".NSL", 5, used);
+    int redraws = 0, prints = 0;
+    session.hooks.ViewCommand = [&redraws](std::int32_t) { ++redraws; };
+    session.hooks.PrintGraphics = [&prints] { ++prints; };
+    session.LoadMergeMode = 1;  // stepping never merges, whatever the last command was
+
+    auto ctx = Ctx();
+    ASSERT_TRUE(loads::StepLoadCase(ctx, 1));
+    EXPECT_EQ(store.LoadCaseNo, 5);
+    EXPECT_EQ(store.LoadDesc, "Wind load");
+    EXPECT_EQ(store.NodeForceCount, 1);
+    EXPECT_FALSE(loads::StepLoadCase(ctx, 1));  // nothing after the highest case
+    store.view.AutoPrintScrolling = 1;
+    ASSERT_TRUE(loads::StepLoadCase(ctx, 0));
+    EXPECT_EQ(store.LoadCaseNo, 3);
+    EXPECT_EQ(redraws, 2);
+    EXPECT_EQ(prints, 1);
+    EXPECT_TRUE(prompter.Messages().empty());
+}
+
+class ProfileTest : public InterpreterTest {
+protected:
+    ProfileTest()
+    {
+        for (int e = 1; e <= 3; ++e) {
+            store.ElemGroup[e] = 7;  // the line 1-2-3-4: lengths 3, 4, 3
+        }
+        store.ElemPressIn[2] = 3;
+    }
+};
+
+TEST_F(ProfileTest, TemperaturesFollowTheProfileAlongTheLine)
+{
+    // The first element's mid-point (1.5) lies before the profile: it takes 0
+    // and the elements after it are still interpolated.
+    folder.Write("frame.UTP4", "3\r\n2,20\r\n6,60\r\n10,100\r\n");
+    Run({"ETPR,1,7,4"});
+    EXPECT_EQ(store.ElemTemp[1], 0);
+    EXPECT_FLOAT_EQ(store.ElemTemp[2], 50);
+    EXPECT_FLOAT_EQ(store.ElemTempOpp[2], 50);
+    EXPECT_FLOAT_EQ(store.ElemTemp[3], 85);
+    EXPECT_EQ(store.ElemPressIn[2], 3);
+    EXPECT_EQ(store.ElemTempCount, 1);
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Total lenght of line 10  m"});
+}
+
+TEST_F(ProfileTest, MissingProfileOrEmptyLineChangesNothing)
+{
+    Run({"ETPR,1,7,9", "ETPR,1,99,4", "ETPR,1,7"});
+    EXPECT_EQ(prompter.Messages(),
+              (std::vector<std::string>{"Total lenght of line 10  m", "Temp Dist File does not exist",
+                                        "Total lenght of line 0  m", "Temp Dist File does not exist"}));
+    EXPECT_EQ(store.ElemTemp[2], 0);
+    EXPECT_EQ(store.ElemTempCount, 0);
+}
+
+}  // namespace
