@@ -286,8 +286,8 @@ FaceLoadFile ReadFaceLoadFileBytes(const std::filesystem::path& path)
 
 std::string FormatCaseTotals(const CaseTotals& t)
 {
-    return StrSingle(t.Total[0]) + " " + StrSingle(t.Total[1]) + " " + StrSingle(t.Total[2]) + "\r\n" + t.Date +
-           "\r\n" + t.Time + "\r\n";
+    return StrSingle(t.Total[0]) + " " + StrSingle(t.Total[1]) + " " + StrSingle(t.Total[2]) + "\r\n" +
+           t.Date + "\r\n" + t.Time + "\r\n";
 }
 
 CaseTotals ParseCaseTotals(std::string_view text, const std::string& what)

@@ -1,0 +1,271 @@
+#include "prep/case_preparation.h"
+
+#include <algorithm>
+
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/records.h"
+#include "common/text.h"
+#include "prep/element_listing.h"
+#include "prep/prep_errors.h"
+
+namespace prep {
+
+namespace {
+
+bool Begins(const std::string& s, const char* prefix)
+{
+    return s.rfind(prefix, 0) == 0;
+}
+
+std::string CaseFileOf(const PrepState& s, const char* ext)
+{
+    return s.ModelPath + ext + s.CaseText;
+}
+
+[[noreturn]] void NeedsElementPath(const PrepState& s, const std::string& what)
+{
+    throw PrepError(kErrNotAvailable,
+                    "load case " + s.CaseText + ": " + what +
+                        " need the element load steps, which this preparation does not hold");
+}
+
+}  // namespace
+
+void CheckLoadListCapacity(const PrepState& s)
+{
+    const CaseTables& c = s.loads;
+    const double cap = s.MaxLoadEntries;
+    for (double count :
+         {double(c.PointLoadCount), double(c.DistLoadCount), double(c.ElemForceCount),
+          double(c.NodeTempCount), double(c.FacePressCount), double(c.CDispCount), double(c.CFactCount)}) {
+        if (common::RoundHalfEven(count) > cap) {
+            throw IndexError(int(common::RoundHalfEven(count)), 0, s.MaxLoadEntries);
+        }
+    }
+}
+
+void ApplyPropertyDefaults(PrepState& s)
+{
+    CaseTables& c = s.loads;
+    for (int e = 1; e <= s.EC(); ++e) {
+        const int g = s.model.ElemGeom[e];
+        if (c.ElemPressIn[e] == 0.0f) {
+            c.ElemPressIn[e] = c.PropPressIn[g];
+        }
+        if (c.ElemPressOut[e] == 0.0f) {
+            c.ElemPressOut[e] = c.PropPressOut[g];
+        }
+        if (c.ElemTemp[e] == 0.0f) {
+            c.ElemTemp[e] = c.PropTemp[g];
+            c.ElemTempOpp[e] = c.PropTemp[g];
+        }
+    }
+}
+
+bool BodyLoadsPresent(const PrepState& s)
+{
+    const CaseTables& c = s.loads;
+    return c.AccelX != 0.0f || c.AccelY != 0.0f || c.AccelZ != 0.0f || c.DistLoadsPresent != 0;
+}
+
+std::vector<common::NodalForceItem> ScratchNodalForces(const PrepState& s)
+{
+    const std::string path = s.ScratchBase + ".~SCF";
+    const auto entries = ReadScratchEntries(path, kForceEntryValues);
+    if (double(entries.size()) != common::RoundHalfEven(s.loads.NodeForceCount)) {
+        throw common::FormatError(path + ": holds " + std::to_string(entries.size()) +
+                                  " nodal forces where the case read " +
+                                  common::StrSingle(s.loads.NodeForceCount));
+    }
+    std::vector<common::NodalForceItem> out;
+    for (const ScratchEntry& e : entries) {
+        common::NodalForceItem n;
+        n.Node = e.Node;
+        std::copy_n(e.Values.begin(), 6, n.Load.begin());
+        n.Mass = e.Values[6];
+        out.push_back(n);
+    }
+    return out;
+}
+
+std::vector<common::NodalDisplacementItem> ScratchDisplacements(const PrepState& s)
+{
+    const std::string path = s.ScratchBase + ".~SCD";
+    const auto entries = ReadScratchEntries(path, kDispEntryValues);
+    if (double(entries.size()) != common::RoundHalfEven(s.loads.NodeDispCount)) {
+        throw common::FormatError(path + ": holds " + std::to_string(entries.size()) +
+                                  " prescribed displacements where the case read " +
+                                  common::StrSingle(s.loads.NodeDispCount));
+    }
+    std::vector<common::NodalDisplacementItem> out;
+    for (const ScratchEntry& e : entries) {
+        common::NodalDisplacementItem d;
+        d.Node = e.Node;
+        std::copy_n(e.Values.begin(), 6, d.Value.begin());
+        out.push_back(d);
+    }
+    return out;
+}
+
+void FillCaseSections(const PrepState& s, common::PreparedLoadFile& f)
+{
+    const CaseTables& c = s.loads;
+    f.Acceleration = {c.AccelX, c.AccelY, c.AccelZ};
+    f.NodalForces = ScratchNodalForces(s);
+    f.PrescribedDisplacements = ScratchDisplacements(s);
+    f.ElementForces.clear();
+    for (int i = 1; i <= c.ElemForceCount; ++i) {
+        f.ElementForces.push_back({c.ElemForceElem[i], c.ElemForceValue[i]});
+    }
+    f.CoupleDisplacements.clear();
+    for (int i = 1; i <= c.CDispCount; ++i) {
+        f.CoupleDisplacements.push_back({c.CDispCouple[i], c.CDispValue(i, 0), c.CDispValue(i, 1)});
+    }
+    f.CoupleSettings.clear();
+    for (int i = 1; i <= c.CFactCount; ++i) {
+        f.CoupleSettings.push_back({c.CFactValue(i, 0), c.CFactValue(i, 1)});
+    }
+}
+
+WaveMassTable ReadWaveMass(const PrepState& s)
+{
+    WaveMassTable t;
+    const std::string path = s.ModelPath + ".WMass";
+    if (!common::FileExistsNoCase(path)) {
+        return t;
+    }
+    const auto bytes = common::ReadAllBytes(path);
+    common::RecordReader r(bytes, path);
+    const std::int32_t n = r.I32();
+    if (n < 0 || std::size_t(n) > r.Remaining() / 12) {
+        throw common::FormatError(path + ": the added-mass count does not fit the file");
+    }
+    t.Mass.Resize(0, std::max(int(n), s.EC()), 0, 3);
+    for (int i = 1; i <= n; ++i) {
+        for (int k = 1; k <= 3; ++k) {
+            t.Mass(i, k) = r.F32();
+        }
+    }
+    t.Read = true;
+    return t;
+}
+
+void WarnRigidLinkLoads(const PrepState& s, PrepContext& ctx, int e,
+                        const std::vector<common::NodalForceItem>& forces,
+                        const std::vector<common::NodalDisplacementItem>& disps)
+{
+    const float node = float(s.model.ElemNode1[e]);
+    const std::string text =
+        "WARNING  Nodal Force Applied to Fore end of a rigid link E" + common::Str(std::int32_t(e));
+    for (const auto& f : forces) {
+        if (f.Node == node) {
+            ctx.Message(text, "Quenlap");
+        }
+    }
+    for (const auto& d : disps) {
+        if (d.Node == node) {
+            ctx.Message(text, "Quenlap");
+        }
+    }
+}
+
+void FinishScratchFiles(PrepState& s)
+{
+    common::DeleteFileNoCase(s.ScratchBase + ".~SCF");
+    const std::string scd = s.ScratchBase + ".~SCD";
+    if (s.RunOption5 != 0) {
+        const std::string scdw = s.ScratchBase + ".~SCDW";
+        if (common::FileExistsNoCase(scd)) {
+            common::CopyFileReplace(scd, scdw);
+        } else {
+            common::WriteFileAtomic(scdw, std::string_view());
+        }
+        s.ScdwCount = s.loads.NodeDispCount;
+    }
+    common::DeleteFileNoCase(scd);
+}
+
+void MinimalPrepareLoadCase(PrepState& s, PrepContext& ctx)
+{
+    if (Begins(s.StdCaseRef, "MOTIO") || Begins(s.StdCaseRef, "WLOAD")) {
+        NeedsElementPath(s, "motion and wave-load cases");
+    }
+    const CaseTables& c = s.loads;
+    const ModelTables& m = s.model;
+    const int ne = s.EC();
+    ApplyPropertyDefaults(s);
+    if (BodyLoadsPresent(s)) {
+        NeedsElementPath(s, "accelerations and uniform loads");
+    }
+    if (c.PointLoadCount != 0.0f || c.DistLoadCount != 0.0f) {
+        NeedsElementPath(s, "point and distributed loads");
+    }
+    for (int e = 1; e <= ne; ++e) {
+        if (m.ElemGeom[e] > 0 &&
+            (c.ElemTemp[e] != 0.0f || c.ElemPressIn[e] != 0.0f || c.ElemPressOut[e] != 0.0f)) {
+            NeedsElementPath(s, "temperatures and pressures on elements");
+        }
+    }
+    const bool pipeTables = common::FileExistsNoCase(s.ModelPath + ".XPM");
+    if (pipeTables) {
+        s.PipeTablesPresent = 1;
+        for (int e = 1; e <= ne; ++e) {
+            if (m.BeamType[e] == 2 || m.BeamType[e] == 3) {
+                NeedsElementPath(s, "pipe bends of a model with pipework tables");
+            }
+        }
+    }
+
+    const WaveMassTable wave = ReadWaveMass(s);
+    const auto forces = ScratchNodalForces(s);
+    const auto disps = ScratchDisplacements(s);
+
+    // Element load listing .2: the header, then each label without records.
+    std::vector<std::uint8_t> listing;
+    common::RecordWriter lw(listing);
+    const std::tm now = ctx.Now();
+    PutListingHeader(lw, {s.LoadDesc, ShortDate(now), LongTime(now), s.ElementCount, s.NodeCount,
+                          c.NodeForceCount, c.NodeDispCount, c.PointLoadCount, c.DistLoadCount});
+    std::vector<std::uint8_t> massLines;
+    common::RecordWriter mw(massLines);
+
+    common::PreparedLoadFile f;
+    for (int e = 1; e <= ne; ++e) {
+        lw.I16(std::int16_t(e));
+        common::EndLoadRecord r;
+        r.Label = std::int16_t(e);
+        r.Node1 = m.ElemNode1[e];
+        r.Node2 = m.ElemNode2[e];
+        f.EndLoads.push_back(r);
+        if (m.ElemGeom[e] < 0) {
+            WarnRigidLinkLoads(s, ctx, e, forces, disps);
+        }
+        const float massLine = 0.0f;  // no element loads, no load-derived mass
+        for (int k = 1; k <= 3; ++k) {
+            mw.F32(wave.Read ? massLine + wave.Mass(e, k) : massLine);
+        }
+        const float alpha = m.MatAlpha[m.ElemMat[e]];
+        common::ElementCaseTerms t;
+        t.InitialStrain = c.ElemStrain[e];
+        t.ThermalStrain = ((c.ElemTemp[e] + c.ElemTempOpp[e]) / 2.0f - s.AmbientTemp) * alpha;
+        t.PressureDifference = c.ElemPressIn[e] - c.ElemPressOut[e];
+        t.ExternalPressure = c.ElemPressOut[e];
+        t.PressureEndForce = c.ElemPressForce[e];
+        f.CaseTerms.push_back(t);
+    }
+    FillCaseSections(s, f);
+
+    common::WriteFileAtomic(CaseFileOf(s, ".2"), listing);
+    common::WriteFileAtomic(CaseFileOf(s, ".4"), massLines);
+    if (pipeTables) {
+        common::WriteFileAtomic(CaseFileOf(s, ".3"), std::string_view());
+    }
+    common::WritePreparedLoadFile(CaseFileOf(s, ".1"), f);
+    common::WriteCaseTotals(CaseFileOf(s, ".#"),
+                            {{c.SumFx, c.SumFy, c.SumFz}, ShortDate(now), LongTime(now)});
+    s.loads.SumFx = s.loads.SumFy = s.loads.SumFz = 0;
+    FinishScratchFiles(s);
+}
+
+}  // namespace prep

@@ -1,0 +1,221 @@
+#include "prep/case_reader.h"
+
+#include <cmath>
+#include <limits>
+
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/records.h"
+#include "common/text.h"
+#include "prep/load_records.h"
+#include "prep/prep_errors.h"
+
+namespace prep {
+
+namespace {
+
+constexpr int kMaxFields = 20;
+constexpr std::size_t kDescriptionLength = 55;
+constexpr std::size_t kReportedLines = 10;
+
+// More fields than RecordFields holds (told apart from a full load list).
+class TooManyFieldsError : public IndexError {
+public:
+    TooManyFieldsError() : IndexError(kMaxFields + 1, 0, kMaxFields) {}
+};
+
+float ToSingle(double v)
+{
+    if (std::isfinite(v) && std::fabs(v) > double(std::numeric_limits<float>::max())) {
+        throw common::OverflowError("the value " + common::Str(v) + " is too large for a Single");
+    }
+    return float(v);
+}
+
+// Text from the 1-based character `from` on.
+std::string Mid(const std::string& s, std::size_t from)
+{
+    return from - 1 < s.size() ? s.substr(from - 1) : std::string();
+}
+
+bool Begins(const std::string& s, std::string_view prefix)
+{
+    return common::UCase(s.substr(0, prefix.size())) == prefix;
+}
+
+const char* ReasonText(DropReason r)
+{
+    switch (r) {
+        case DropReason::LabelOutOfRange:
+            return "Label Out of Range";
+        case DropReason::TooManyFields:
+            return "More than 20 Fields";
+        case DropReason::ListFull:
+            return "Load List Full";
+        case DropReason::BadValue:
+            return "Value Too Large";
+    }
+    return "";
+}
+
+void DeleteQuietly(const std::string& path)
+{
+    try {
+        common::DeleteFileNoCase(path);
+    } catch (const std::exception&) {
+        // A stale file that cannot go stays; the preparation writes its own
+        // files over the prepared ones.
+    }
+}
+
+void AppendScratch(const std::string& path, const std::string& text)
+{
+    if (text.empty()) {
+        return;
+    }
+    common::TextWriter out(path, common::TextWriter::Mode::Append);
+    out.Put(text);
+    out.Commit();
+}
+
+}  // namespace
+
+int SplitRecordFields(PrepState& s, std::string& line, std::string& keyword)
+{
+    line += ",";
+    for (int i = 1; i <= kMaxFields; ++i) {
+        s.RecordFields[std::size_t(i)] = kNotGiven;
+    }
+    keyword = line.substr(0, line.find(','));
+    int k = 1;
+    std::size_t start = 0;
+    for (std::size_t j = line.find(','); j != std::string::npos; j = line.find(',', start)) {
+        if (k - 1 > kMaxFields) {
+            throw TooManyFieldsError();
+        }
+        const std::string text = line.substr(start, j - start);
+        const float v = text == " " ? kNotGiven : ToSingle(common::Val(text));
+        s.RecordFields[std::size_t(k - 1)] = v;
+        start = j + 1;
+        ++k;
+    }
+    return k - 2;
+}
+
+ParseOutcome ParseLoadRecord(PrepState& s, std::string& line)
+{
+    line = common::Trim(line);
+    if (Begins(line, "LDESC")) {
+        std::string d = common::RTrim(Mid(line, 7));
+        if (d.size() > kDescriptionLength) {
+            d.resize(kDescriptionLength);
+        }
+        s.LoadDesc = d;
+        s.LoadDescRead = true;
+        return ParseOutcome::Stored;
+    }
+    if (Begins(line, "SCASE")) {
+        s.StdCaseRef = common::RTrim(Mid(line, 7));
+        return ParseOutcome::Stored;
+    }
+    if (Begins(line, "AMBT")) {
+        s.AmbientTemp = ToSingle(common::Val(Mid(line, 6)));
+        return ParseOutcome::Stored;
+    }
+    line = common::UCase(line);
+    // Every empty field between two commas becomes one blank: a field not given.
+    for (std::size_t p = line.find(",,"); p != std::string::npos; p = line.find(",,", p + 2)) {
+        line.replace(p, 2, ", ,");
+    }
+    std::string keyword;
+    const int fieldCount = SplitRecordFields(s, line, keyword);
+    if (fieldCount == 1) {
+        s.RecordFields[2] = kNotGiven;
+    }
+    const RecordHandler handler = HandlerFor(keyword);
+    if (handler == nullptr) {
+        return ParseOutcome::Ignored;
+    }
+    return handler(s) == RecordOutcome::Stored ? ParseOutcome::Stored : ParseOutcome::OutOfRange;
+}
+
+void ReadLoadCase(PrepState& s)
+{
+    s.StdCaseRef.clear();
+    s.Dropped.clear();
+    s.ScfPending.clear();
+    s.ScdPending.clear();
+    RequireFile(s.CaseFilePath);
+    common::TextReader in(s.CaseFilePath);
+    while (auto line = in.ReadLine()) {
+        const std::string original = *line;
+        std::optional<DropReason> reason;
+        try {
+            if (ParseLoadRecord(s, *line) == ParseOutcome::OutOfRange) {
+                reason = DropReason::LabelOutOfRange;
+            }
+        } catch (const TooManyFieldsError&) {
+            reason = DropReason::TooManyFields;
+        } catch (const IndexError&) {
+            reason = DropReason::ListFull;
+        } catch (const std::exception&) {
+            reason = DropReason::BadValue;
+        }
+        if (reason) {
+            s.Dropped.push_back({in.LineNumber(), *reason, common::Trim(original)});
+        }
+    }
+    AppendScratch(s.ScratchBase + ".~SCF", s.ScfPending);
+    AppendScratch(s.ScratchBase + ".~SCD", s.ScdPending);
+    s.ScfPending.clear();
+    s.ScdPending.clear();
+
+    for (const char* ext : {".R", ".$", ".3", ".4", ".RH"}) {
+        DeleteQuietly(s.ModelPath + ext + s.CaseText);
+    }
+    const bool motion = s.StdCaseRef.rfind("MOTIO", 0) == 0;
+    const bool wave = s.StdCaseRef.rfind("WLOAD", 0) == 0;
+    if (!motion) {
+        for (const char* ext : {".#", ".1", ".1F"}) {
+            DeleteQuietly(s.ModelPath + ext + s.CaseText);
+        }
+        if (!wave) {
+            DeleteQuietly(s.ModelPath + ".2" + s.CaseText);
+        }
+    }
+}
+
+std::vector<std::string> DroppedRecordReport(const std::vector<DroppedRecord>& dropped,
+                                             const std::string& caseText)
+{
+    std::vector<std::string> lines;
+    if (dropped.empty()) {
+        return lines;
+    }
+    const std::string head = "QUENLAP  Load Case " + caseText + " ";
+    std::string summary = head + std::to_string(dropped.size()) + " Record(s) Dropped:";
+    bool first = true;
+    for (DropReason r : {DropReason::LabelOutOfRange, DropReason::TooManyFields, DropReason::ListFull,
+                         DropReason::BadValue}) {
+        std::size_t n = 0;
+        for (const DroppedRecord& d : dropped) {
+            n += d.Reason == r ? 1 : 0;
+        }
+        if (n > 0) {
+            summary += (first ? " " : ", ") + std::to_string(n) + " " + ReasonText(r);
+            first = false;
+        }
+    }
+    lines.push_back(summary);
+    for (std::size_t i = 0; i < dropped.size() && i < kReportedLines; ++i) {
+        lines.push_back(head + "Line " + std::to_string(dropped[i].LineNumber) + " " +
+                        ReasonText(dropped[i].Reason) + ": " + dropped[i].Text);
+    }
+    if (dropped.size() > kReportedLines) {
+        lines.push_back(head + std::to_string(dropped.size() - kReportedLines) +
+                        " further record(s) dropped");
+    }
+    return lines;
+}
+
+}  // namespace prep

@@ -1,0 +1,151 @@
+#include "prep/combinations.h"
+
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/records.h"
+#include "common/text.h"
+#include "prep/case_directory.h"
+#include "prep/prep_errors.h"
+
+namespace prep {
+
+namespace {
+
+std::string ReadText(const std::string& path)
+{
+    RequireFile(path);
+    const auto bytes = common::ReadAllBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+double NextNumber(common::ListInput& in, const std::string& what)
+{
+    const auto v = in.Number();
+    if (!v) {
+        throw PrepError(kErrPastEnd, what + ": the combination ends early");
+    }
+    return *v;
+}
+
+std::string Fit(const std::string& text, std::size_t n)
+{
+    std::string t = text.substr(0, n);
+    t.resize(n, ' ');
+    return t;
+}
+
+}  // namespace
+
+CombinationList ParseCombination(const std::string& text, const std::string& what)
+{
+    common::ListInput in(text);
+    const std::int16_t count = common::CInt(NextNumber(in, what));
+    if (count < 0) {
+        throw common::FormatError(what + ": the combination has a negative count");
+    }
+    CombinationList c;
+    c.Lines.resize(std::size_t(count));
+    for (CombinationLine& l : c.Lines) {
+        l.Case = common::CInt(NextNumber(in, what));
+        l.Factor = float(NextNumber(in, what));
+    }
+    const auto title = in.Field();
+    if (!title) {
+        throw PrepError(kErrPastEnd, what + ": the combination has no title");
+    }
+    c.Title = *title;
+    return c;
+}
+
+CombinationList ReadCombinationFile(const std::string& path)
+{
+    return ParseCombination(ReadText(path), path);
+}
+
+std::string ExpandNestedCombination(const PrepState& s, const std::string& path)
+{
+    const CombinationList outer = ReadCombinationFile(path);
+    std::int32_t total = 0;
+    std::string lines;
+    for (const CombinationLine& o : outer.Lines) {
+        const std::string innerPath = s.ModelPath + ".C" + std::to_string(o.Case);
+        const CombinationList inner = ReadCombinationFile(innerPath);
+        total += std::int32_t(inner.Lines.size());
+        for (const CombinationLine& i : inner.Lines) {
+            lines += common::PrintLine().Integer(i.Case).Zone().Single(o.Factor * i.Factor).Str();
+            lines += "\r\n";
+        }
+    }
+    lines += outer.Title;
+    lines += "\r\n";
+    const std::string stepPath = s.ModelPath + ".~1234";
+    common::WriteFileAtomic(stepPath, lines);
+
+    // Every text field of the intermediate list becomes a line of its own.
+    common::ListInput fields(ReadText(stepPath));
+    std::string expanded = common::PrintLine().Integer(total).Str() + "\r\n";
+    while (const auto f = fields.Field()) {
+        expanded += common::LTrim(*f);
+        expanded += "\r\n";
+    }
+    common::WriteFileAtomic(s.ModelPath + ".~12", expanded);
+    common::DeleteFileNoCase(stepPath);
+    return expanded;
+}
+
+std::vector<std::string> GeneratedCaseLines(const PrepState& s, const PrepContext& ctx,
+                                            const std::array<float, 3>& totals)
+{
+    const std::tm now = ctx.Now();
+    std::vector<std::string> lines = {
+        "REFORMAT",
+        "MODEL," + s.ModelPath,
+        "TITLE," + s.model.ModelTitle,
+        "LCASE," + s.CaseText,
+        "LDESC," + s.RunTitle,
+        "LDATE," + ShortDate(now),
+        "LTIME," + LongTime(now),
+        "SCASE,Pre-Comb",
+    };
+    if (s.RunOption5 == 0) {
+        lines.push_back("LSUM," + common::StrSingle(totals[0]) + "," + common::StrSingle(totals[1]) + "," +
+                        common::StrSingle(totals[2]));
+    }
+    return lines;
+}
+
+void WriteGeneratedCaseHeader(const PrepState& s, const PrepContext& ctx, const std::array<float, 3>& totals)
+{
+    common::TextWriter out(s.ModelPath + ".L" + s.CaseText);
+    for (const std::string& line : GeneratedCaseLines(s, ctx, totals)) {
+        out.Line(line);
+    }
+    out.Commit();
+}
+
+void WriteGeneratedCaseEntry(const PrepState& s, const PrepContext& ctx, int caseNumber)
+{
+    CaseDirectoryRecord r = ReadCaseRecord(s.ModelPath, caseNumber);
+    r.Flags[1] = r.Flags[2] = r.Flags[3] = 1;
+    r.Description = Fit(s.RunTitle, 50);
+    r.DateTime = Fit(ctx.DateTimeText(), 20);
+    WriteCaseRecord(s.ModelPath, caseNumber, r);
+}
+
+bool GeneratedCaseNumberFree(const PrepState& s, int caseNumber)
+{
+    const std::string path = s.ModelPath + ".L" + std::to_string(caseNumber);
+    if (!common::FileExistsNoCase(path)) {
+        return true;
+    }
+    common::TextReader in(path);
+    while (const auto line = in.ReadLine()) {
+        const std::string t = common::Trim(*line);
+        if (common::UCase(t.substr(0, 6)) == "SCASE,") {
+            return t.substr(6).rfind("Pre-Comb", 0) == 0;
+        }
+    }
+    return false;
+}
+
+}  // namespace prep

@@ -1,0 +1,433 @@
+#include "prep/load_records.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <type_traits>
+
+#include "common/errors.h"
+#include "common/text.h"
+#include "prep/scratch_files.h"
+
+namespace prep {
+
+namespace {
+
+float Field(const PrepState& s, int n)
+{
+    return s.RecordFields[std::size_t(n)];
+}
+bool Given(float v)
+{
+    return v != kNotGiven;
+}
+
+// A Single result that left the range of its type.
+float Checked(float v)
+{
+    if (!std::isfinite(v)) {
+        throw common::OverflowError("a load value is too large for a Single");
+    }
+    return v;
+}
+
+// f x field, as the handlers store a factored value.
+float Factored(const PrepState& s, int n)
+{
+    return Checked(s.LoadFactor * Field(s, n));
+}
+float FactoredOr(const PrepState& s, int n, float deflt)
+{
+    return Given(Field(s, n)) ? Factored(s, n) : deflt;
+}
+float PlainOr(const PrepState& s, int n, float deflt)
+{
+    return Given(Field(s, n)) ? Field(s, n) : deflt;
+}
+
+void Add(float& total, float v)
+{
+    total = Checked(total + v);
+}
+
+// Field 1 as a label 1..hi: rounded half to even to a 16-bit whole number. A
+// value that does not fit 16 bits is outside every range.
+std::optional<int> Label(const PrepState& s, int hi)
+{
+    const double r = common::RoundHalfEven(double(Field(s, 1)));
+    if (!(r >= 1.0 && r <= double(hi))) {
+        return std::nullopt;
+    }
+    return int(r);
+}
+
+std::int16_t CodeOr(const PrepState& s, int n, std::int16_t deflt)
+{
+    return Given(Field(s, n)) ? common::CInt(double(Field(s, n))) : deflt;
+}
+
+// Advances a list count and gives the new entry. The count stays advanced
+// when the entry lies beyond the table, so that the preparation sees that the
+// list overflowed.
+template <class Count>
+int NextEntry(Count& count, int cap)
+{
+    if constexpr (std::is_same_v<Count, float>) {
+        count += 1.0f;
+    } else {
+        if (count == std::numeric_limits<Count>::max()) {
+            throw common::OverflowError("a load list count is too large");
+        }
+        count += 1;
+    }
+    const int i = int(common::CLng(double(count)));
+    if (i > cap) {
+        throw IndexError(i, 0, cap);
+    }
+    return i;
+}
+
+}  // namespace
+
+RecordOutcome LoadRecACCEL(PrepState& s)
+{
+    CaseTables& c = s.loads;
+    const float x = FactoredOr(s, 1, 0), y = FactoredOr(s, 2, 0), z = FactoredOr(s, 3, 0);
+    Add(c.AccelX, x);
+    Add(c.AccelY, y);
+    Add(c.AccelZ, z);
+    return RecordOutcome::Stored;
+}
+
+RecordOutcome LoadRecNF(PrepState& s)
+{
+    const auto node = Label(s, s.NC());
+    if (!node) {
+        return RecordOutcome::OutOfRange;
+    }
+    float v[kForceEntryValues];
+    for (int j = 0; j < 6; ++j) {
+        v[j] = FactoredOr(s, j + 2, 0);
+    }
+    v[6] = PlainOr(s, 8, 0);  // the lumped mass is not factored
+    CaseTables& c = s.loads;
+    float sums[3] = {c.SumFx, c.SumFy, c.SumFz};
+    if (s.model.NodeDefined[*node] != 0) {
+        const float accel[3] = {c.AccelX, c.AccelY, c.AccelZ};
+        for (int k = 0; k < 3; ++k) {
+            Add(sums[k], Checked(v[k] + Checked(accel[k] * v[6])));
+        }
+    }
+    c.NodeForceCount += 1.0f;
+    AppendScratchEntry(s.ScfPending, std::int16_t(*node), v);
+    c.SumFx = sums[0];
+    c.SumFy = sums[1];
+    c.SumFz = sums[2];
+    return RecordOutcome::Stored;
+}
+
+RecordOutcome LoadRecND(PrepState& s)
+{
+    const auto node = Label(s, s.NC());
+    if (!node) {
+        return RecordOutcome::OutOfRange;
+    }
+    float v[kDispEntryValues];
+    for (int j = 0; j < 6; ++j) {
+        v[j] = FactoredOr(s, j + 2, 0);
+    }
+    s.loads.NodeDispCount += 1.0f;
+    AppendScratchEntry(s.ScdPending, std::int16_t(*node), v);
+    return RecordOutcome::Stored;
+}
+
+RecordOutcome LoadRecEP(PrepState& s)
+{
+    const auto e = Label(s, s.EC());
+    if (!e) {
+        return RecordOutcome::OutOfRange;
+    }
+    const std::int16_t code = CodeOr(s, 2, 1);
+    const float dist = PlainOr(s, 3, 0);
+    float v[7] = {};
+    for (int j = 1; j <= 6; ++j) {
+        v[j] = FactoredOr(s, j + 3, 0);
+    }
+    CaseTables& c = s.loads;
+    const int i = NextEntry(c.PointLoadCount, s.MaxLoadEntries);
+    c.PointLoadElem[i] = std::int16_t(*e);
+    c.PointLoadCode[i] = code;
+    c.PointLoadDist[i] = dist;
+    for (int j = 1; j <= 6; ++j) {
+        c.PointLoadValue(i, j) = v[j];
+    }
+    return RecordOutcome::Stored;
+}
+
+RecordOutcome LoadRecED(PrepState& s)
+{
+    const auto e = Label(s, s.EC());
+    if (!e) {
+        return RecordOutcome::OutOfRange;
+    }
+    const std::int16_t code = CodeOr(s, 2, 1);
+    const float start = PlainOr(s, 3, 0);
+    const float end = PlainOr(s, 4, 0);
+    float v[6];
+    for (int j = 0; j < 6; ++j) {
+        v[j] = FactoredOr(s, j + 5, 0);
+    }
+    CaseTables& c = s.loads;
+    const int i = NextEntry(c.DistLoadCount, s.MaxLoadEntries);
+    c.DistLoadElem[i] = float(*e);
+    c.DistLoadCode[i] = code;
+    c.DistLoadStart[i] = start;
+    c.DistLoadEnd[i] = end;
+    c.DistLoadV1[i] = v[0];
+    c.DistLoadV2[i] = v[1];
+    c.DistLoadV3[i] = v[2];
+    c.DistLoadV4[i] = v[3];
+    c.DistLoadV5[i] = v[4];
+    c.DistLoadV6[i] = v[5];
+    return RecordOutcome::Stored;
+}
+
+RecordOutcome LoadRecUDL(PrepState& s)
+{
+    const auto e = Label(s, s.EC());
+    if (!e) {
+        return RecordOutcome::OutOfRange;
+    }
+    CaseTables& c = s.loads;
+    float sums[3];
+    for (int k = 0; k < 3; ++k) {
+        sums[k] = c.ElemUDL(*e, k);
+        if (Given(Field(s, k + 2))) {
+            Add(sums[k], Factored(s, k + 2));
+        }
+    }
+    const std::int16_t code = CodeOr(s, 5, 1);
+    for (int k = 0; k < 3; ++k) {
+        c.ElemUDL(*e, k) = sums[k];
+    }
+    c.ElemUDLCode[*e] = code;
+    c.DistLoadsPresent = 1;
+    return RecordOutcome::Stored;
+}
+
+RecordOutcome LoadRecPUDL(PrepState& s)
+{
+    const auto g = Label(s, s.GC());
+    if (!g) {
+        return RecordOutcome::OutOfRange;
+    }
+    const std::int16_t d = common::CInt(double(Field(s, 2)));
+    if (d < -3 || d > 3) {
+        return RecordOutcome::OutOfRange;
+    }
+    CaseTables& c = s.loads;
+    const int k = d < 0 ? -d : d;
+    float sum = c.PropUDL(*g, k);
+    if (Given(Field(s, 3))) {
+        Add(sum, Factored(s, 3));
+    }
+    c.PropUDLCode[*g] = d < 0 ? 3 : 1;
+    c.DistLoadsPresent = 1;
+    c.PropUDL(*g, k) = sum;
+    return RecordOutcome::Stored;
+}
+
+RecordOutcome LoadRecPTEMP(PrepState& s)
+{
+    const auto g = Label(s, s.GC());
+    if (!g) {
+        return RecordOutcome::OutOfRange;
+    }
+    if (Given(Field(s, 2))) {
+        Add(s.loads.PropTemp[*g], Factored(s, 2));
+    }
+    return RecordOutcome::Stored;
+}
+
+RecordOutcome LoadRecPPRESS(PrepState& s)
+{
+    const auto g = Label(s, s.GC());
+    if (!g) {
+        return RecordOutcome::OutOfRange;
+    }
+    CaseTables& c = s.loads;
+    float in = c.PropPressIn[*g], out = c.PropPressOut[*g];
+    if (Given(Field(s, 2))) {
+        Add(in, Factored(s, 2));
+    }
+    // An external pressure left out adds nothing: what earlier records and
+    // components gave stays.
+    if (Given(Field(s, 3))) {
+        Add(out, Factored(s, 3));
+    }
+    c.PropPressIn[*g] = in;
+    c.PropPressOut[*g] = out;
+    return RecordOutcome::Stored;
+}
+
+RecordOutcome LoadRecTEPR(PrepState& s)
+{
+    const auto e = Label(s, s.EC());
+    if (!e) {
+        return RecordOutcome::OutOfRange;
+    }
+    CaseTables& c = s.loads;
+    float temp = c.ElemTemp[*e], pin = c.ElemPressIn[*e], opp = c.ElemTempOpp[*e], pout = c.ElemPressOut[*e];
+    if (Given(Field(s, 2))) {
+        Add(temp, Factored(s, 2));
+    }
+    if (Given(Field(s, 3))) {
+        Add(pin, Factored(s, 3));
+    }
+    // Without an opposite-surface temperature the record means the same
+    // temperature on both surfaces; it adds its own temperature to each, so
+    // that what earlier records gave the opposite surface is kept.
+    if (Given(Field(s, 4))) {
+        Add(opp, Factored(s, 4));
+    } else if (Given(Field(s, 2))) {
+        Add(opp, Factored(s, 2));
+    }
+    if (Given(Field(s, 5))) {
+        Add(pout, Factored(s, 5));
+    }
+    c.ElemTemp[*e] = temp;
+    c.ElemPressIn[*e] = pin;
+    c.ElemTempOpp[*e] = opp;
+    c.ElemPressOut[*e] = pout;
+    return RecordOutcome::Stored;
+}
+
+RecordOutcome LoadRecESTR(PrepState& s)
+{
+    const auto e = Label(s, s.EC());
+    if (!e) {
+        return RecordOutcome::OutOfRange;
+    }
+    if (Given(Field(s, 2))) {
+        Add(s.loads.ElemStrain[*e], Factored(s, 2));
+    }
+    return RecordOutcome::Stored;
+}
+
+RecordOutcome LoadRecSEFO(PrepState& s)
+{
+    const auto e = Label(s, s.EC());
+    if (!e) {
+        return RecordOutcome::OutOfRange;
+    }
+    const float v = FactoredOr(s, 2, 0);
+    CaseTables& c = s.loads;
+    const int i = NextEntry(c.ElemForceCount, s.MaxLoadEntries);
+    c.ElemForceElem[i] = std::int16_t(*e);
+    Add(c.ElemForceValue[i], v);
+    return RecordOutcome::Stored;
+}
+
+RecordOutcome LoadRecNT(PrepState& s)
+{
+    const auto node = Label(s, s.NC());
+    if (!node) {
+        return RecordOutcome::OutOfRange;
+    }
+    const float v = FactoredOr(s, 2, 0);
+    CaseTables& c = s.loads;
+    const int i = NextEntry(c.NodeTempCount, s.MaxLoadEntries);
+    c.NodeTempNode[i] = std::int16_t(*node);
+    Add(c.NodeTempValue[i], v);
+    return RecordOutcome::Stored;
+}
+
+RecordOutcome LoadRecFP(PrepState& s)
+{
+    const auto e = Label(s, s.EC());
+    if (!e || s.model.ElemType[*e] < 30) {
+        return RecordOutcome::OutOfRange;
+    }
+    const std::int16_t face = CodeOr(s, 2, 1);
+    const std::int16_t dir = CodeOr(s, 3, 1);
+    float v[5] = {};
+    for (int j = 1; j <= 4; ++j) {
+        v[j] = FactoredOr(s, j + 3, 0);
+    }
+    // A point left at zero takes the pressure of point 1.
+    for (int j = 1; j <= 4; ++j) {
+        if (v[j] == 0.0f) {
+            v[j] = v[1];
+        }
+    }
+    CaseTables& c = s.loads;
+    const int i = NextEntry(c.FacePressCount, s.MaxLoadEntries);
+    c.FacePressElem[i] = std::int16_t(*e);
+    c.FacePressFace[i] = face;
+    c.FacePressDir[i] = dir;
+    for (int j = 1; j <= 4; ++j) {
+        c.FacePressValue(i, j) = v[j];
+    }
+    return RecordOutcome::Stored;
+}
+
+RecordOutcome LoadRecCDISP(PrepState& s)
+{
+    const auto couple = Label(s, s.CC());
+    if (!couple) {
+        return RecordOutcome::OutOfRange;
+    }
+    const float code = Field(s, 2);  // not factored; -10101 when not given
+    const bool hasValue = Given(Field(s, 3));
+    const float value = hasValue ? Factored(s, 3) : 0.0f;
+    CaseTables& c = s.loads;
+    const int i = NextEntry(c.CDispCount, s.MaxLoadEntries);
+    float sum = c.CDispValue(i, 1);
+    Add(sum, value);
+    c.CDispCouple[i] = *couple;
+    c.CDispValue(i, 0) = code;
+    c.CDispValue(i, 1) = sum;
+    if (!(code >= 1.0f && code <= 6.0f)) {
+        c.CDispCount += 1;  // an empty entry follows
+    }
+    return RecordOutcome::Stored;
+}
+
+RecordOutcome LoadRecCFACT(PrepState& s)
+{
+    const auto couple = Label(s, s.CC());
+    if (!couple) {
+        return RecordOutcome::OutOfRange;
+    }
+    const std::int32_t value = common::CLng(double(Field(s, 2)));  // not factored
+    CaseTables& c = s.loads;
+    const int i = NextEntry(c.CFactCount, s.MaxLoadEntries);
+    c.CFactValue(i, 0) = *couple;
+    c.CFactValue(i, 1) = value;
+    if (value < 1) {
+        c.CFactCount += 1;  // an empty entry follows
+    }
+    return RecordOutcome::Stored;
+}
+
+RecordHandler HandlerFor(std::string_view keyword)
+{
+    struct Entry {
+        std::string_view keyword;
+        RecordHandler handler;
+    };
+    static constexpr Entry kHandlers[] = {
+        {"ACCEL", LoadRecACCEL},   {"NF", LoadRecNF},       {"EP", LoadRecEP},       {"ED", LoadRecED},
+        {"TEPR", LoadRecTEPR},     {"ND", LoadRecND},       {"FP", LoadRecFP},       {"NT", LoadRecNT},
+        {"ESTR", LoadRecESTR},     {"SEFO", LoadRecSEFO},   {"PUDL", LoadRecPUDL},   {"PTEMP", LoadRecPTEMP},
+        {"PPRESS", LoadRecPPRESS}, {"CDISP", LoadRecCDISP}, {"CFACT", LoadRecCFACT}, {"UDL", LoadRecUDL},
+    };
+    for (const Entry& e : kHandlers) {
+        if (e.keyword == keyword) {
+            return e.handler;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace prep

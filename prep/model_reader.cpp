@@ -1,0 +1,175 @@
+#include "prep/model_reader.h"
+
+#include <cstdlib>
+
+#include "common/errors.h"
+#include "common/records.h"
+#include "common/text.h"
+#include "prep/prep_errors.h"
+
+namespace prep {
+
+namespace {
+
+constexpr std::size_t kNodeRecordBytes = 14;
+constexpr std::size_t kGeomRecordBytes = 89;
+constexpr std::size_t kMatRecordBytes = 36;
+
+std::string ReadText(const std::string& path)
+{
+    RequireFile(path);
+    const auto bytes = common::ReadAllBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::uint8_t> ReadBinary(const std::string& path)
+{
+    RequireFile(path);
+    return common::ReadAllBytes(path);
+}
+
+std::string TextItem(common::ListInput& in, const std::string& path)
+{
+    const auto f = in.Field();
+    if (!f) {
+        throw PrepError(kErrPastEnd, path + ": the model header ends early");
+    }
+    return *f;
+}
+
+float NumberItem(common::ListInput& in, const std::string& path)
+{
+    const auto v = in.Number();
+    if (!v) {
+        throw PrepError(kErrPastEnd, path + ": the model header ends early");
+    }
+    return float(*v);
+}
+
+}  // namespace
+
+void ReadModelHeader(PrepState& s)
+{
+    const std::string path = s.ModelPath + ".XSZ";
+    common::ListInput in(ReadText(path));
+    TextItem(in, path);  // version tag
+    const std::string name = TextItem(in, path);
+    const std::string title = TextItem(in, path);
+    const std::string unit = TextItem(in, path);
+    TextItem(in, path);  // date
+    TextItem(in, path);  // time
+    s.ElementCount = NumberItem(in, path);
+    s.CoupleCount = NumberItem(in, path);
+    s.NodeCount = NumberItem(in, path);
+    s.model.RestCount = NumberItem(in, path);
+    s.GeomCount = NumberItem(in, path);
+    s.MatCount = NumberItem(in, path);
+    s.CouplePropCount = common::CLng(NumberItem(in, path));
+    s.model.HeaderName = name;
+    s.model.ModelTitle = title;
+    s.model.UnitText = unit;
+}
+
+void ReadModelFiles(PrepState& s)
+{
+    ReadModelHeader(s);
+    s.ModelName = s.model.HeaderName;
+    ModelTables& m = s.model;
+    const int ec = s.EC();
+
+    {
+        const std::string path = s.ModelPath + ".XYZ";
+        const auto bytes = ReadBinary(path);
+        common::RecordReader r(bytes, path);
+        for (int n = 1; n <= s.NC(); ++n) {
+            m.NodeDefined[n] = r.I16();
+            r.Skip(kNodeRecordBytes - 2);
+        }
+    }
+    {
+        const std::string path = s.ModelPath + ".XEC";
+        const auto bytes = ReadBinary(path);
+        common::RecordReader r(bytes, path);
+        for (int e = 1; e <= ec; ++e) {
+            const std::int16_t node1 = r.I16();
+            r.I16();  // node 2: the resolved label stands for it
+            r.I16();  // node 3
+            const std::int16_t resolved1 = r.I16();
+            const std::int16_t resolved2 = r.I16();
+            r.F32();  // angle
+            m.ElemGeom[e] = r.I16();
+            m.ElemMat[e] = r.I16();
+            m.ReleaseZ[e] = r.I16();
+            m.ReleaseY[e] = r.I16();
+            m.ElemTaper[e] = std::int16_t(std::abs(int(r.I16())));
+            m.ElemPipeFlag[e] = r.I16();
+            m.BeamType[e] = r.I16();
+            if (m.ElemGeom[e] == -1) {
+                m.ElemNode1[e] = node1;
+                m.ElemNode2[e] = node1;
+            } else {
+                m.ElemNode1[e] = resolved1;
+                m.ElemNode2[e] = resolved2;
+            }
+            const std::int16_t bt = m.BeamType[e];
+            if (bt == 2 || bt == 3 || bt == 15) {
+                m.ReleaseZ[e] = 3;
+                m.ReleaseY[e] = 3;
+            }
+            if (s.RunOption4 == 1) {
+                m.ReleaseZ[e] = 3;
+                m.ReleaseY[e] = 3;
+            }
+        }
+    }
+    {
+        const std::string path = s.ModelPath + ".XEN";
+        const auto bytes = ReadBinary(path);
+        common::RecordReader r(bytes, path);
+        for (int e = 1; e <= ec; ++e) {
+            m.ElemType[e] = r.I16();
+            if (m.ElemType[e] >= 30) {
+                const std::int16_t n = r.I16();
+                if (n < 0 || n > 10) {
+                    throw common::FormatError(path + ": element " + std::to_string(e) + " lists " +
+                                              std::to_string(n) + " nodes");
+                }
+                m.ElemNodeCount[e] = n;
+                for (int j = 1; j <= n; ++j) {
+                    m.ElemNodes(e, j) = r.I16();
+                }
+            }
+        }
+    }
+    {
+        const std::string path = s.ModelPath + ".XEL";
+        const auto bytes = ReadBinary(path);
+        common::RecordReader r(bytes, path);
+        for (int g = 1; g <= s.GC(); ++g) {
+            r.Skip(3);  // kind
+            float v[19] = {};
+            for (int j = 1; j <= 18; ++j) {
+                v[j] = r.F32();
+            }
+            m.GeomArea[g] = v[2];
+            m.GeomIz[g] = v[4];
+            m.GeomOD[g] = v[6];
+            m.GeomWall[g] = v[7];
+            m.GeomDepth[g] = std::abs(v[9]) + std::abs(v[11]);
+            r.Skip(kGeomRecordBytes - 3 - 18 * 4);  // an Integer and three values not used here
+        }
+        for (int mat = 1; mat <= s.MC(); ++mat) {
+            float v[8] = {};
+            for (int j = 1; j <= 7; ++j) {
+                v[j] = r.F32();
+            }
+            r.Skip(kMatRecordBytes - 7 * 4);  // name
+            m.MatE[mat] = v[1];
+            m.MatDensity[mat] = v[3];
+            m.MatNu[mat] = v[4];
+            m.MatAlpha[mat] = v[5];
+        }
+    }
+}
+
+}  // namespace prep

@@ -1,0 +1,417 @@
+#include "prep/prep_main.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/model_names.h"
+#include "common/prepared_loads.h"
+#include "common/settings.h"
+#include "common/text.h"
+#include "prep/case_directory.h"
+#include "prep/case_reader.h"
+#include "prep/combinations.h"
+#include "prep/component_merge.h"
+#include "prep/face_loads.h"
+#include "prep/model_reader.h"
+#include "prep/prep_errors.h"
+#include "prep/run_control.h"
+
+namespace prep {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kLoadSizeMessage = "Fatal Error - Possible load size limit exceeded";
+
+bool Begins(const std::string& s, const char* prefix)
+{
+    return s.rfind(prefix, 0) == 0;
+}
+
+std::string Fit(const std::string& text, std::size_t n)
+{
+    std::string t = text.substr(0, n);
+    t.resize(n, ' ');
+    return t;
+}
+
+std::string CaseNumberText(int n)
+{
+    return std::to_string(n);
+}
+
+class Runner {
+public:
+    Runner(PrepEnvironment& env, PrepState& s, PrepContext& ctx) : env_(env), s_(s), ctx_(ctx) {}
+
+    int Run(const std::string& commandLine)
+    {
+        try {
+            Start(commandLine);
+            SetUpRunList();
+            stage_ = kStageRunList;
+            ReadModelFiles(s_);
+            stage_ = kStageEntries;
+            if (!commandLine.empty()) {
+                for (int i = 1; i <= s_.EntryCount; ++i) {
+                    PrepareEntry(i);
+                }
+            }
+            // The solver's control file comes last: a run that failed on the
+            // way leaves none, so the solver cannot start on stale files.
+            stage_ = kStageEnd;
+            WriteRunControl(s_, s_.RunListPath);
+            return 0;
+        } catch (const PrepAbort& e) {
+            std::cerr << "Quenlap: " << e.what() << std::endl;
+            return 1;
+        } catch (const std::exception& e) {
+            Report(e);
+            return 1;
+        }
+    }
+
+private:
+    // ---- steps 1 to 6 -------------------------------------------------------------
+
+    void Start(const std::string& commandLine)
+    {
+        stage_ = kStageStart;
+        if (env_.userFolder && env_.programFolder) {
+            s_.UserFolder = *env_.userFolder;
+            s_.ProgramFolder = *env_.programFolder;
+        } else {
+            const common::IniFile user(common::UserSettingsFile());
+            s_.UserFolder = env_.userFolder ? *env_.userFolder : user.Get("Setup", "Files1", "");
+            s_.ProgramFolder = env_.programFolder ? *env_.programFolder : user.Get("Setup", "Files2", "");
+        }
+        const std::string cmd = common::UCase(commandLine);
+        std::string nameFile;
+        if (!cmd.empty() && cmd.front() == 'M') {
+            s_.BatchMode = 0;
+            args_ = cmd.substr(1);
+            nameFile = common::kModelNameFile;
+        } else {
+            s_.BatchMode = 1;
+            args_ = cmd;
+            nameFile = common::kBatchNameFile;
+        }
+        if (s_.UserFolder.empty()) {
+            throw PrepError(kErrNotFound, "the per-user setting Files1 names no user folder");
+        }
+        RemoveRunControl(s_);
+        if (env_.changeDirectory) {
+            std::error_code ec;
+            fs::current_path(s_.UserFolder, ec);
+            if (ec) {
+                throw PrepError(kErrPathNotFound,
+                                "Cannot enter the user folder " + s_.UserFolder + ": " + ec.message());
+            }
+        }
+        const NameFileFields names = ReadModelNameFile(fs::path(s_.UserFolder) / nameFile);
+        s_.ModelPath = names.ModelPath;
+        s_.ModelName = names.ModelName;
+        s_.ScratchBase = s_.ModelPath;
+
+        stage_ = kStageConfig;
+        s_.MaxLoadEntries = ReadLoadEntryCapacity(fs::path(s_.UserFolder) / "config.ini");
+
+        stage_ = kStageHeader;
+        ReadModelHeader(s_);
+        AllocateTables(s_);
+        s_.Pi = kPrepPi;
+    }
+
+    // ---- steps 7 to 12 --------------------------------------------------------------
+
+    void SetUpRunList()
+    {
+        stage_ = kStageCommand;
+        if (!args_.empty()) {
+            const std::vector<std::string> fields = SplitCommandFields(args_);
+            s_.CaseSpec = fields[0];
+            std::int16_t* options[] = {&s_.RunOption2, &s_.RunOption3, &s_.RunOption4, &s_.RunOption5};
+            for (std::size_t k = 1; k < fields.size(); ++k) {
+                *options[k - 1] = common::CInt(common::Val(fields[k]));
+            }
+        }
+        if (Begins(s_.CaseSpec, "CP")) {
+            s_.CaseSpec.erase(0, 1);
+            s_.NestedComb = 1;
+        }
+        if (Begins(s_.CaseSpec, "C")) {
+            CombinationMode();
+        } else if (Begins(s_.CaseSpec, "P")) {
+            PreCombinationMode();
+        } else {
+            SingleCaseMode();
+        }
+    }
+
+    void CombinationMode()
+    {
+        const std::int16_t n = common::CInt(common::Val(s_.CaseSpec.substr(1)));
+        s_.ComponentCount = 1;
+        s_.CaseSpec = s_.ModelPath + "." + s_.CaseSpec;
+        const CombinationList list = ReadCombinationFile(s_.CaseSpec);
+        s_.EntryCount = std::int16_t(list.Lines.size());
+        s_.EntryCase.assign(std::size_t(s_.EntryCount) + 1, 0);
+        for (std::size_t k = 0; k < list.Lines.size(); ++k) {
+            s_.EntryCase[k + 1] = list.Lines[k].Case;
+        }
+        s_.ComponentCase.assign(2, 0);
+        s_.ComponentFactor.assign(2, 0.0f);
+        s_.ComponentFactor[1] = 1.0f;
+        s_.RunTitle = list.Title;
+        s_.RunListPath = s_.CaseSpec;
+        if (s_.RunOption5 != 0) {
+            // The combination becomes a generated case of its own number.
+            for (const CombinationLine& l : list.Lines) {
+                if (l.Case == n) {
+                    NumberClash();
+                }
+            }
+            if (!GeneratedCaseNumberFree(s_, n)) {
+                NumberClash();
+            }
+            s_.RunTitle = "Ti Hist C" + CaseNumberText(n) + " " + list.Title;
+            s_.CaseText = CaseNumberText(n);
+            s_.CaseFilePath = s_.ModelPath + ".L" + s_.CaseText;
+            WriteGeneratedCaseHeader(s_, ctx_, {});
+            WriteGeneratedCaseEntry(s_, ctx_, n);
+            s_.EntryCase[0] = n;
+        }
+    }
+
+    void PreCombinationMode()
+    {
+        s_.PreCombMode = 1;
+        s_.EntryCount = 1;
+        const std::string text = s_.CaseSpec.substr(1);
+        const std::int16_t n = common::CInt(common::Val(text));
+        s_.EntryCase = {0, n};
+        s_.RunTitle = text;
+        s_.CaseSpec = s_.ModelPath + ".C" + text;
+        s_.RunListPath = s_.CaseSpec;
+        CombinationList list;
+        if (s_.NestedComb == 1) {
+            stage_ = kStageNested;
+            const std::string expanded = ExpandNestedCombination(s_, s_.CaseSpec);
+            stage_ = kStageRunList;
+            list = ParseCombination(expanded, s_.ModelPath + ".~12");
+        } else {
+            stage_ = kStageRunList;
+            list = ReadCombinationFile(s_.CaseSpec);
+        }
+        s_.ComponentCount = std::int16_t(list.Lines.size());
+        s_.ComponentCase.assign(std::size_t(s_.ComponentCount) + 1, 0);
+        s_.ComponentFactor.assign(std::size_t(s_.ComponentCount) + 1, 0.0f);
+        for (std::size_t k = 0; k < list.Lines.size(); ++k) {
+            s_.ComponentCase[k + 1] = list.Lines[k].Case;
+            s_.ComponentFactor[k + 1] = list.Lines[k].Factor;
+            if (list.Lines[k].Case == n) {
+                NumberClash();
+            }
+        }
+        if (!GeneratedCaseNumberFree(s_, n)) {
+            NumberClash();
+        }
+        s_.RunTitle = "PRE-C" + text + "  " + list.Title;
+    }
+
+    void SingleCaseMode()
+    {
+        stage_ = kStageRunList;
+        WriteRunList(s_, s_.CaseSpec);
+        s_.EntryCount = 1;
+        s_.ComponentCount = 1;
+        s_.EntryCase = {0, common::CInt(common::Val(s_.CaseSpec))};
+        s_.ComponentCase.assign(2, 0);
+        s_.ComponentFactor = {0.0f, 1.0f};
+        s_.RunListPath = s_.ModelPath + ".CR";
+    }
+
+    [[noreturn]] void NumberClash()
+    {
+        ctx_.Message(kCaseNumberClash, "Analysis Preparation: " + s_.ModelName);
+        throw PrepAbort("the combination's number is taken by one of its cases or by a load case");
+    }
+
+    // ---- steps 15 to 19 ---------------------------------------------------------------
+
+    void PrepareEntry(int i)
+    {
+        stage_ = kStageEntryStart;
+        const int entry = s_.EntryCase[std::size_t(i)];
+        s_.CaseText = CaseNumberText(entry);
+        s_.CaseFilePath = s_.ModelPath + ".L" + s_.CaseText;
+        if (s_.PreCombMode == 0) {
+            s_.ComponentCase[1] = std::int16_t(entry);
+        }
+        s_.CurrentComponent = 1;
+        ctx_.ShowProgress(0, " Preparing Load Case " + s_.CaseText);
+        try {
+            SetCasePrepared(s_.ModelPath, entry, false);
+        } catch (const std::exception& e) {
+            if (ErrorNumberOf(e) != kErrNotFound) {
+                throw;
+            }
+        }
+        ClearCaseTables(s_);
+        // The scratch files start empty with the counts, so that nothing a
+        // failed or earlier run left in them can join this entry's loads.
+        common::DeleteFileNoCase(s_.ScratchBase + ".~SCF");
+        common::DeleteFileNoCase(s_.ScratchBase + ".~SCD");
+
+        stage_ = kStageCase;
+        for (int k = 1; k <= s_.ComponentCount; ++k) {
+            s_.CurrentComponent = k;
+            const std::string component = CaseNumberText(s_.ComponentCase[std::size_t(k)]);
+            if (s_.PreCombMode == 1) {
+                s_.CaseFilePath = s_.ModelPath + ".L" + component;
+            }
+            RequireFile(s_.CaseFilePath);
+            s_.LoadFactor = s_.ComponentFactor[std::size_t(k)];
+            if (s_.ComponentCount > 1) {
+                ctx_.ShowProgress(1, " Merging Load Case " + component);
+            }
+            ReadCase(component);
+            if (s_.PreCombMode == 1) {
+                if (!Begins(s_.StdCaseRef, "MOTIO") && !Begins(s_.StdCaseRef, "WLOAD")) {
+                    s_.ComponentFactor[std::size_t(k)] = kMergedComponent;
+                }
+                s_.StdCaseRef.clear();
+            }
+        }
+
+        if (s_.PreCombMode == 1) {
+            s_.LoadDesc = s_.RunTitle;
+        }
+        PrepareCase();
+        WriteFaceLoadFile(s_, ctx_);
+
+        if (s_.PreCombMode == 1) {
+            MergeSeparateComponents(entry);
+            s_.CaseText = CaseNumberText(entry);
+            s_.CaseFilePath = s_.ModelPath + ".L" + s_.CaseText;
+            WriteGeneratedCaseHeader(s_, ctx_, CaseTotals());
+            WriteGeneratedCaseEntry(s_, ctx_, entry);
+            WriteRunList(s_, s_.CaseText);
+            s_.RunListPath = s_.ModelPath + ".CR";
+        } else {
+            CaseDirectoryRecord r = ReadCaseRecord(s_.ModelPath, entry);
+            r.Flags[2] = 1;
+            // A case file without a description keeps the one the directory has.
+            if (s_.LoadDescRead) {
+                r.Description = Fit(s_.LoadDesc, 50);
+            }
+            r.DateTime = Fit(ctx_.DateTimeText(), 20);
+            WriteCaseRecord(s_.ModelPath, entry, r);
+        }
+
+        if (s_.RunOption5 != 0 && i == 1) {
+            common::CopyFileReplace(s_.ModelPath + ".2" + CaseNumberText(s_.EntryCase[1]),
+                                    s_.ModelPath + ".2" + CaseNumberText(s_.EntryCase[0]));
+        }
+    }
+
+    // The wave-load and motion components of a pre-combination: each is
+    // prepared as a case of its own and its prepared files are added into
+    // those of the combination.
+    void MergeSeparateComponents(int entry)
+    {
+        for (int k = 1; k <= s_.ComponentCount; ++k) {
+            if (s_.ComponentFactor[std::size_t(k)] == kMergedComponent) {
+                continue;
+            }
+            s_.CurrentComponent = k;
+            const std::string component = CaseNumberText(s_.ComponentCase[std::size_t(k)]);
+            s_.CaseFilePath = s_.ModelPath + ".L" + component;
+            s_.CaseText = component;
+            s_.CombText = CaseNumberText(entry);
+            s_.LoadFactor = s_.ComponentFactor[std::size_t(k)];
+            CaseTables& c = s_.loads;
+            for (int e = 1; e <= s_.EC(); ++e) {
+                c.ElemTemp[e] = c.ElemTempOpp[e] = c.ElemStrain[e] = 0;
+                c.ElemPressIn[e] = c.ElemPressOut[e] = c.ElemPressForce[e] = 0;
+            }
+            ReadCase(component);
+            PrepareCase();
+            MergeComponentLoads(s_, ctx_);
+            MergeComponentElementLoads(s_);
+        }
+    }
+
+    // The totals of the combined case as its totals file holds them after
+    // the merges; the running sums were used up by the preparation.
+    std::array<float, 3> CaseTotals()
+    {
+        const std::string path = s_.ModelPath + ".#" + s_.CaseText;
+        if (common::FileExistsNoCase(path)) {
+            return common::ReadCaseTotals(path).Total;
+        }
+        return {s_.loads.SumFx, s_.loads.SumFy, s_.loads.SumFz};
+    }
+
+    void ReadCase(const std::string& component)
+    {
+        ReadLoadCase(s_);
+        for (const std::string& line : DroppedRecordReport(s_.Dropped, component)) {
+            ctx_.LogLine(line);
+        }
+    }
+
+    void PrepareCase()
+    {
+        try {
+            CheckLoadListCapacity(s_);
+            env_.prepareCase(s_, ctx_);
+        } catch (const IndexError& e) {
+            std::cerr << "Quenlap: " << e.what() << std::endl;
+            ctx_.Message(kLoadSizeMessage, "Quenlap");
+            throw PrepAbort(std::string("load case ") + s_.CaseText + ": " + kLoadSizeMessage);
+        }
+    }
+
+    // ---- the error report ----------------------------------------------------------------
+
+    void Report(const std::exception& e)
+    {
+        const int number = ErrorNumberOf(e);
+        std::cerr << "Quenlap: " << e.what() << std::endl;
+        const int k = s_.CurrentComponent;
+        const int component =
+            k >= 0 && std::size_t(k) < s_.ComponentCase.size() ? s_.ComponentCase[std::size_t(k)] : 0;
+        const ErrorReport r = BuildErrorReport(s_, number, stage_, component);
+        if (s_.BatchMode == 1) {
+            for (const std::string& line : r.LogLines) {
+                ctx_.LogLine(line);
+            }
+        } else if (env_.prompter != nullptr) {
+            env_.prompter->Message(r.BoxText, r.BoxTitle);
+        } else {
+            std::cerr << r.BoxTitle << ": " << r.BoxText << std::endl;
+        }
+    }
+
+    PrepEnvironment& env_;
+    PrepState& s_;
+    PrepContext& ctx_;
+    std::string args_;
+    int stage_ = kStageStart;
+};
+
+}  // namespace
+
+int PrepMain(const std::string& commandLine, PrepEnvironment& env)
+{
+    PrepState s;
+    PrepContext ctx(s, env.prompter, env.progress, env.clock);
+    Runner runner(env, s, ctx);
+    return runner.Run(commandLine);
+}
+
+}  // namespace prep

@@ -1,0 +1,192 @@
+#include "prep/run_control.h"
+
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/records.h"
+#include "common/text.h"
+#include "prep/prep_errors.h"
+
+namespace prep {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string WholeNumber(std::int32_t n)
+{
+    return common::PrintLine().Integer(n).Str();
+}
+
+fs::path RunControlPath(const PrepState& s)
+{
+    return fs::path(s.UserFolder) / "ANAL.CNT";
+}
+
+}  // namespace
+
+std::string RunControlText(const PrepState& s, const std::string& runListPath)
+{
+    std::string t;
+    for (const std::string& line :
+         {s.ModelPath, runListPath, WholeNumber(s.RunOption2), WholeNumber(s.RunOption3),
+          WholeNumber(s.BatchMode), std::to_string(s.RunOption5)}) {
+        t += line;
+        t += "\r\n";
+    }
+    return t;
+}
+
+void WriteRunControl(const PrepState& s, const std::string& runListPath)
+{
+    common::WriteFileAtomic(RunControlPath(s), RunControlText(s, runListPath));
+}
+
+void RemoveRunControl(const PrepState& s)
+{
+    if (!s.UserFolder.empty()) {
+        common::DeleteFileNoCase(RunControlPath(s));
+    }
+}
+
+std::string RunListText(const std::string& caseText)
+{
+    return WholeNumber(1) + "\r\n" + common::PrintLine().Text(caseText).Zone().Integer(1).Str() + "\r\n" +
+           "Temporary Run Comb\r\n";
+}
+
+void WriteRunList(const PrepState& s, const std::string& caseText)
+{
+    common::WriteFileAtomic(s.ModelPath + ".CR", RunListText(caseText));
+}
+
+namespace {
+
+std::string NameLine(const std::string& line)
+{
+    const std::string t = common::LTrim(line);
+    if (!t.empty() && t.front() == '"') {
+        const auto close = t.find('"', 1);
+        return t.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+    }
+    return common::Trim(t);
+}
+
+}  // namespace
+
+NameFileFields ReadModelNameFile(const fs::path& file)
+{
+    RequireFile(file.string());
+    common::TextReader in(file);
+    NameFileFields f;
+    const auto first = in.ReadLine();
+    if (!first) {
+        throw PrepError(kErrPastEnd, file.string() + ": the file names no model");
+    }
+    f.ModelPath = NameLine(*first);
+    if (const auto second = in.ReadLine()) {
+        f.ModelName = NameLine(*second);
+    }
+    return f;
+}
+
+std::int16_t ReadLoadEntryCapacity(const fs::path& configIni)
+{
+    try {
+        if (!common::FileExistsNoCase(configIni)) {
+            return kDefaultMaxLoadEntries;
+        }
+        common::TextReader in(configIni);
+        const auto line = in.ReadLine();
+        if (!line) {
+            return kDefaultMaxLoadEntries;
+        }
+        const auto fields = common::SplitListFields(*line);
+        if (fields.size() < 2) {
+            return kDefaultMaxLoadEntries;
+        }
+        const auto value = common::ParseDouble(fields[1]);
+        if (!value) {
+            return kDefaultMaxLoadEntries;
+        }
+        const std::int16_t n = common::CInt(*value);
+        return n < 0 ? kDefaultMaxLoadEntries : n;
+    } catch (const std::exception&) {
+        return kDefaultMaxLoadEntries;
+    }
+}
+
+std::vector<std::string> SplitCommandFields(const std::string& args)
+{
+    std::vector<std::string> fields;
+    if (args.find('/') == std::string::npos) {
+        fields.push_back(args);
+        return fields;
+    }
+    std::size_t start = 0;
+    for (std::size_t slash = args.find('/'); slash != std::string::npos && fields.size() < 5;
+         slash = args.find('/', start)) {
+        fields.push_back(args.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return fields;
+}
+
+ErrorReport BuildErrorReport(const PrepState& s, int number, int stage, int componentCase)
+{
+    const std::string general = "  Model or Data Error - Check Model & Re-Run";
+    const std::string component = common::Trim(std::to_string(componentCase));
+    ErrorReport r;
+    r.BoxTitle = "Analysis Preparation: " + s.ModelName;
+
+    std::string m = "C " + s.CaseSpec + " L" + s.CaseText + " Er" + common::Str(std::int32_t(number)) +
+                    " Li" + common::Str(std::int32_t(stage)) + general;
+    if (number == kErrIndex) {
+        m += "\nPossible load size limit exceeded";
+    }
+    if (number == kErrInUse) {
+        m = "File in Use by another Running Application";
+    }
+    if (number == kErrDiskFull) {
+        m = "Disc Full";
+    }
+    if (number == kErrNotFound) {
+        if (stage == kStageCase) {
+            m = "Load Case  " + component + "  NOT Found";
+        } else if (stage == kStageCommand || stage == kStageRunList) {
+            m = "Load Case Combination " + s.CaseSpec + "  NOT Found";
+        } else if (stage == kStageNested) {
+            m = "Load Case Combination or Combination in " + s.CaseSpec + "  NOT Found";
+        }
+    }
+    r.BoxText = m;
+
+    if (number == kErrInUse) {
+        r.LogLines.push_back("QUENLAP File in Use by another Running Application");
+    }
+    if (number == kErrDiskFull) {
+        r.LogLines.push_back("QUENLAP Disc Full");
+    }
+    if (number == kErrNotFound) {
+        if (stage == kStageCase) {
+            r.LogLines.push_back("QUENLAP  Load Case " + component + " NOT Found ");
+            return r;
+        }
+        if (stage == kStageCommand || stage == kStageRunList) {
+            r.LogLines.push_back("QUENLAP  Load Case Combination " + s.CaseSpec + " NOT Found ");
+            return r;
+        }
+        if (stage == kStageNested) {
+            r.LogLines.push_back("QUENLAP  Load Case Combination or Combination in " + s.CaseSpec +
+                                 " NOT Found ");
+            return r;
+        }
+    }
+    if (number == kErrIndex) {
+        r.LogLines.push_back("Possible load size limit exceeded");
+    }
+    r.LogLines.push_back("QUENLAP  C " + s.CaseSpec + " L" + s.CaseText + " Er" + WholeNumber(number) +
+                         " Li" + WholeNumber(stage) + general);
+    return r;
+}
+
+}  // namespace prep

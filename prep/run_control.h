@@ -1,0 +1,77 @@
+// The small text files around a run: the solver control file ANAL.CNT and the
+// run list .CR that hand the run to the solver, the name file that names the
+// model, config.ini with the load-entry capacity, and the texts of the error
+// report.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "prep/prep_state.h"
+
+namespace prep {
+
+// The six lines of ANAL.CNT: model path, run-list path, RunOption2, RunOption3
+// and BatchMode as whole numbers (" 0 "), RunOption5 as text without blanks.
+std::string RunControlText(const PrepState& s, const std::string& runListPath);
+// WriteRunControl: writes UserFolder/ANAL.CNT whole through a temporary name,
+// so that the solver never meets a part-written one. Throws common::FileError.
+void WriteRunControl(const PrepState& s, const std::string& runListPath);
+// Removes ANAL.CNT of the user folder (any letter case); throws
+// common::FileError when one exists and cannot be removed.
+void RemoveRunControl(const PrepState& s);
+
+// The three lines of the run list: " 1 ", the case text and the factor 1 in
+// the next print zone, "Temporary Run Comb".
+std::string RunListText(const std::string& caseText);
+// WriteRunList: writes ModelPath & ".CR" whole. Throws common::FileError.
+void WriteRunList(const PrepState& s, const std::string& caseText);
+
+// The model path and the model name: the first two lines of MODEL.NAM or
+// BATCH.NAM, each taken whole (a comma belongs to the path); a line in double
+// quotes gives the text inside them; blanks around an unquoted line are
+// dropped. A missing second line gives an empty name. Throws PrepError(53)
+// for a missing file, PrepError(62) for a file without a first line.
+struct NameFileFields {
+    std::string ModelPath;
+    std::string ModelName;
+};
+NameFileFields ReadModelNameFile(const std::filesystem::path& file);
+
+// MaxLoadEntries from line 1 of config.ini (a label, a comma, a whole number
+// 0..32767); kDefaultMaxLoadEntries when the file is missing or the line
+// cannot be read so.
+std::int16_t ReadLoadEntryCapacity(const std::filesystem::path& configIni);
+
+// Splits the argument part of the command line at each "/" that ends a field:
+// field 1 is the case designator, fields 2..5 the run options. Fields after
+// the fifth and text after the last "/" are dropped; without any "/" the
+// whole text is field 1.
+std::vector<std::string> SplitCommandFields(const std::string& args);
+
+// ---- the error report -------------------------------------------------------
+
+// Stage codes of the run, shown after "Li" in the general message.
+inline constexpr int kStageStart = 0;
+inline constexpr int kStageConfig = 21;
+inline constexpr int kStageHeader = 23;
+inline constexpr int kStageCommand = 26;
+inline constexpr int kStageNested = 35;
+inline constexpr int kStageRunList = 38;
+inline constexpr int kStageEntries = 76;
+inline constexpr int kStageEntryStart = 455;
+inline constexpr int kStageCase = 305;
+inline constexpr int kStageEnd = 500;
+
+struct ErrorReport {
+    std::string BoxText;                // interactive run: the message box text
+    std::string BoxTitle;               // "Analysis Preparation: " & ModelName
+    std::vector<std::string> LogLines;  // batch run: the lines for <model>.LOG
+};
+// The report of error `number` raised in `stage`; componentCase is the
+// component being handled (for the missing case file of stage 305).
+ErrorReport BuildErrorReport(const PrepState& s, int number, int stage, int componentCase);
+
+}  // namespace prep

@@ -1,0 +1,317 @@
+// The load-case reader: splitting records into fields, the sixteen record
+// handlers with their factors and accumulation, the records it drops, and the
+// stale files a case deletes.
+#include "prep/case_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "common/errors.h"
+
+#include "prep/load_records.h"
+#include "tests/common/temp_folder.h"
+
+namespace {
+
+using prep::kNotGiven;
+
+class CaseReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        s.ElementCount = 10;
+        s.NodeCount = 20;
+        s.GeomCount = 5;
+        s.MatCount = 2;
+        s.CoupleCount = 4;
+        s.MaxLoadEntries = 10;
+        prep::AllocateTables(s);
+        s.model.NodeDefined.Fill(1);
+        s.model.ElemType[9] = 50;
+        s.model.ElemNodeCount[9] = 4;
+        prep::ClearCaseTables(s);
+    }
+    prep::ParseOutcome Parse(std::string line, float factor = 1.0f)
+    {
+        s.LoadFactor = factor;
+        return prep::ParseLoadRecord(s, line);
+    }
+    prep::PrepState s;
+};
+
+TEST_F(CaseReaderTest, SplitRecordFields)
+{
+    struct Case {
+        const char* line;
+        const char* keyword;
+        int count;
+        std::vector<float> fields;  // fields 1.. as stored
+    };
+    const Case cases[] = {
+        {"NF,12, ,5", "NF", 3, {12, kNotGiven, 5, kNotGiven}},
+        {"NF,12,5,", "NF", 3, {12, 5, 0, kNotGiven}},  // an empty last field reads 0
+        {"NF, 12 , 5", "NF", 2, {12, 5, kNotGiven}},
+        {"ACCEL", "ACCEL", 0, {kNotGiven}},
+        {"ED,1 2,-3.5E1,X", "ED", 3, {12, -35, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string line = c.line, keyword;
+        EXPECT_EQ(prep::SplitRecordFields(s, line, keyword), c.count);
+        EXPECT_EQ(keyword, c.keyword);
+        EXPECT_EQ(s.RecordFields[0], 0.0f);
+        for (std::size_t i = 0; i < c.fields.size(); ++i) {
+            EXPECT_EQ(s.RecordFields[i + 1], c.fields[i]) << "field " << i + 1;
+        }
+    }
+    std::string tooMany = "NF", keyword;
+    for (int i = 1; i <= 21; ++i) {
+        tooMany += "," + std::to_string(i);
+    }
+    EXPECT_THROW(prep::SplitRecordFields(s, tooMany, keyword), prep::IndexError);
+    EXPECT_EQ(s.RecordFields[20], 20.0f);
+}
+
+TEST_F(CaseReaderTest, EmptyFieldsAreNotGivenAndKeywordsCompareExactly)
+{
+    EXPECT_EQ(Parse("nf,12,,5"), prep::ParseOutcome::Stored);
+    EXPECT_EQ(s.RecordFields[1], 12.0f);
+    EXPECT_EQ(s.RecordFields[2], kNotGiven);
+    EXPECT_EQ(s.RecordFields[3], 5.0f);
+    EXPECT_EQ(s.ScfPending, " 12 \r\n0\r\n5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
+
+    EXPECT_EQ(Parse("NF ,12"), prep::ParseOutcome::Ignored);
+    for (const char* line : {"MODEL,/u/frame", "LSUM, 1, 2, 3", "END OF FILE", "", "COM a comment,,"}) {
+        EXPECT_EQ(Parse(line), prep::ParseOutcome::Ignored) << line;
+    }
+    EXPECT_EQ(s.loads.NodeForceCount, 1.0f);
+}
+
+TEST_F(CaseReaderTest, DescriptionStandardCaseAndAmbientKeepTheirText)
+{
+    const std::string seventy(70, 'd');
+    Parse("LDESC," + seventy + "   ", 2.0f);
+    EXPECT_EQ(s.LoadDesc, std::string(55, 'd'));
+    Parse("ldesc,Wind from North  ");
+    EXPECT_EQ(s.LoadDesc, "Wind from North");
+    Parse("SCASE,WLOADwave 1");
+    EXPECT_EQ(s.StdCaseRef, "WLOADwave 1");
+    Parse("AMBT,15", 2.0f);
+    EXPECT_EQ(s.AmbientTemp, 15.0f);  // not factored
+}
+
+TEST_F(CaseReaderTest, NodalForcesGoToTheScratchTextWithTheirTotals)
+{
+    Parse("ACCEL,2,,", 2.0f);
+    EXPECT_EQ(s.loads.AccelX, 4.0f);
+    EXPECT_EQ(s.loads.AccelY, 0.0f);
+    Parse("NF,12,1,,3,,,,2.5", 2.0f);
+    EXPECT_EQ(s.ScfPending, " 12 \r\n2\r\n0\r\n6\r\n0\r\n0\r\n0\r\n2.5\r\n");
+    EXPECT_EQ(s.loads.SumFx, 2.0f + 4.0f * 2.5f);
+    EXPECT_EQ(s.loads.SumFz, 6.0f);
+    // A node not in use counts but adds nothing to the totals.
+    s.model.NodeDefined[3] = 0;
+    Parse("NF,3,100");
+    EXPECT_EQ(s.loads.NodeForceCount, 2.0f);
+    EXPECT_EQ(s.loads.SumFx, 12.0f);
+    Parse("ND,4,0.1,,,,,0.4", 3.0f);
+    EXPECT_EQ(s.ScdPending, " 4 \r\n" + std::string("0.3\r\n0\r\n0\r\n0\r\n0\r\n") + "1.2\r\n");
+    // Labels out of range and labels too large for 16 bits store nothing.
+    for (const char* line : {"NF,0,5", "NF,99999,5", "NF,21,5", "NF", "ND,-1,1"}) {
+        EXPECT_EQ(Parse(line), prep::ParseOutcome::OutOfRange) << line;
+    }
+    EXPECT_EQ(s.loads.NodeForceCount, 2.0f);
+    EXPECT_EQ(s.loads.NodeDispCount, 1.0f);
+}
+
+TEST_F(CaseReaderTest, TemperaturesAndPressuresAccumulate)
+{
+    prep::CaseTables& c = s.loads;
+    c.ElemPressIn[7] = 1;
+    c.ElemPressOut[7] = 2;
+    Parse("TEPR,7,20,,30", 1.5f);
+    EXPECT_EQ(c.ElemTemp[7], 30.0f);
+    EXPECT_EQ(c.ElemPressIn[7], 1.0f);
+    EXPECT_EQ(c.ElemTempOpp[7], 45.0f);
+    EXPECT_EQ(c.ElemPressOut[7], 2.0f);  // not given: what was there stays
+
+    // Without an opposite temperature both surfaces take the record's own.
+    Parse("TEPR,7,10");
+    EXPECT_EQ(c.ElemTemp[7], 40.0f);
+    EXPECT_EQ(c.ElemTempOpp[7], 55.0f);
+    Parse("TEPR,8,20");
+    EXPECT_EQ(c.ElemTemp[8], 20.0f);
+    EXPECT_EQ(c.ElemTempOpp[8], 20.0f);
+    EXPECT_EQ(c.ElemPressOut[8], 0.0f);
+
+    Parse("PPRESS,2,1,3");
+    Parse("PPRESS,2,5", 2.0f);
+    EXPECT_EQ(c.PropPressIn[2], 11.0f);
+    EXPECT_EQ(c.PropPressOut[2], 3.0f);
+    Parse("PTEMP,2,50", 0.5f);
+    Parse("PTEMP,2,50");
+    EXPECT_EQ(c.PropTemp[2], 75.0f);
+    Parse("ESTR,3,1E-4", 2.0f);
+    EXPECT_FLOAT_EQ(c.ElemStrain[3], 2e-4f);
+    EXPECT_EQ(Parse("PTEMP,6,1"), prep::ParseOutcome::OutOfRange);
+}
+
+TEST_F(CaseReaderTest, UniformLoadsKeepFractions)
+{
+    prep::CaseTables& c = s.loads;
+    Parse("UDL,3,0.4");
+    EXPECT_EQ(c.ElemUDL(3, 0), 0.4f);
+    Parse("UDL,4,,1.4");
+    Parse("UDL,4,,1.4,,2");
+    EXPECT_EQ(c.ElemUDL(4, 1), 1.4f + 1.4f);
+    EXPECT_EQ(c.ElemUDLCode[4], 2);
+    EXPECT_EQ(c.DistLoadsPresent, 1);
+
+    Parse("PUDL,3,-2,5", 2.0f);
+    EXPECT_EQ(c.PropUDL(3, 2), 10.0f);
+    EXPECT_EQ(c.PropUDLCode[3], 3);
+    EXPECT_EQ(Parse("PUDL,3,4,5"), prep::ParseOutcome::OutOfRange);
+    EXPECT_EQ(Parse("PUDL,3,,5"), prep::ParseOutcome::OutOfRange);
+    EXPECT_EQ(c.PropUDLCode[3], 3);
+    Parse("PUDL,3,2,1");
+    EXPECT_EQ(c.PropUDLCode[3], 1);
+    EXPECT_EQ(c.PropUDL(3, 2), 11.0f);
+}
+
+TEST_F(CaseReaderTest, ListRecords)
+{
+    prep::CaseTables& c = s.loads;
+    Parse("EP,2,,1.5,0,-10", 2.0f);
+    EXPECT_EQ(c.PointLoadCount, 1.0f);
+    EXPECT_EQ(c.PointLoadElem[1], 2);
+    EXPECT_EQ(c.PointLoadCode[1], 1);
+    EXPECT_EQ(c.PointLoadDist[1], 1.5f);
+    EXPECT_EQ(c.PointLoadValue(1, 2), -20.0f);
+    EXPECT_EQ(c.PointLoadValue(1, 6), 0.0f);
+
+    Parse("ED,5,3,1,4,1,2,3,4,5,6", 0.5f);
+    EXPECT_EQ(c.DistLoadElem[1], 5.0f);
+    EXPECT_EQ(c.DistLoadCode[1], 3);
+    EXPECT_EQ(c.DistLoadStart[1], 1.0f);
+    EXPECT_EQ(c.DistLoadEnd[1], 4.0f);
+    EXPECT_EQ(c.DistLoadV1[1], 0.5f);
+    EXPECT_EQ(c.DistLoadV6[1], 3.0f);
+
+    Parse("SEFO,4,7", 2.0f);
+    Parse("NT,6,50", 0.5f);
+    EXPECT_EQ(c.ElemForceElem[1], 4);
+    EXPECT_EQ(c.ElemForceValue[1], 14.0f);
+    EXPECT_EQ(c.NodeTempNode[1], 6);
+    EXPECT_EQ(c.NodeTempValue[1], 25.0f);
+
+    // A point left at zero takes the pressure of point 1.
+    Parse("FP,9,2,,10,0,20", 2.0f);
+    EXPECT_EQ(c.FacePressCount, 1);
+    EXPECT_EQ(c.FacePressFace[1], 2);
+    EXPECT_EQ(c.FacePressDir[1], 1);
+    EXPECT_EQ(c.FacePressValue(1, 1), 20.0f);
+    EXPECT_EQ(c.FacePressValue(1, 2), 20.0f);
+    EXPECT_EQ(c.FacePressValue(1, 3), 40.0f);
+    EXPECT_EQ(c.FacePressValue(1, 4), 20.0f);
+    EXPECT_EQ(Parse("FP,8,1,1,10"), prep::ParseOutcome::OutOfRange);  // a line element
+
+    // A direction code outside 1..6 is followed by an empty entry.
+    Parse("CDISP,4,9,1.0", 3.0f);
+    EXPECT_EQ(c.CDispCount, 2);
+    EXPECT_EQ(c.CDispCouple[1], 4);
+    EXPECT_EQ(c.CDispValue(1, 0), 9.0f);
+    EXPECT_EQ(c.CDispValue(1, 1), 3.0f);
+    EXPECT_EQ(c.CDispCouple[2], 0);
+    EXPECT_EQ(c.CDispValue(2, 1), 0.0f);
+    Parse("CDISP,2,3,0.5");
+    EXPECT_EQ(c.CDispCount, 3);
+    EXPECT_EQ(Parse("CDISP,5,1,1"), prep::ParseOutcome::OutOfRange);
+
+    Parse("CFACT,2,0", 9.0f);
+    Parse("CFACT,3,7", 9.0f);
+    EXPECT_EQ(c.CFactCount, 3);
+    EXPECT_EQ(c.CFactValue(1, 0), 2);
+    EXPECT_EQ(c.CFactValue(1, 1), 0);
+    EXPECT_EQ(c.CFactValue(3, 1), 7);  // not factored
+}
+
+TEST_F(CaseReaderTest, RecordsThatCannotBeTakenLeaveNothingBehind)
+{
+    prep::CaseTables& c = s.loads;
+    // A load code too large for 16 bits: the list keeps no half entry.
+    EXPECT_THROW(Parse("EP,2,99999,1"), common::OverflowError);
+    EXPECT_EQ(c.PointLoadCount, 0.0f);
+    EXPECT_THROW(Parse("TEPR,2,3E38,,3E38", 10.0f), common::OverflowError);
+    EXPECT_EQ(c.ElemTemp[2], 0.0f);
+
+    // A full list: the count stays past the capacity for the preparation to see.
+    for (int i = 1; i <= 10; ++i) {
+        Parse("SEFO,1," + std::to_string(i));
+    }
+    EXPECT_THROW(Parse("SEFO,1,11"), prep::IndexError);
+    EXPECT_EQ(c.ElemForceCount, 11);
+}
+
+TEST(ReadLoadCaseTest, StaleFilesByCaseKind)
+{
+    testing_support::TempFolder tmp;
+    prep::PrepState s;
+    s.ModelPath = (tmp / "M").string();
+    s.ScratchBase = s.ModelPath;
+    s.CaseText = "5";
+    s.ElementCount = 2;
+    s.NodeCount = 2;
+    prep::AllocateTables(s);
+    const std::vector<std::string> exts = {".R", ".$", ".3", ".4", ".RH", ".#", ".1", ".1F", ".2"};
+    struct Case {
+        const char* scase;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"SCASE,WLOAD north", {".2"}},
+        {"SCASE,MOTIO heave", {".#", ".1", ".1F", ".2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scase);
+        for (const auto& e : exts) {
+            tmp.Write("M" + e + "5", "x");
+        }
+        tmp.Write("m.r15", "other case");
+        tmp.Write("M.L5", std::string(c.scase) + "\r\nNF,1,2\r\nNF,2,3\r\nND,1,0,1\r\n");
+        s.CaseFilePath = s.ModelPath + ".L5";
+        prep::ReadLoadCase(s);
+        for (const auto& e : exts) {
+            const bool kept = std::find(c.kept.begin(), c.kept.end(), e) != c.kept.end();
+            EXPECT_EQ(std::filesystem::exists(s.ModelPath + e + "5"), kept) << e;
+        }
+        EXPECT_TRUE(std::filesystem::exists(tmp / "m.r15"));
+    }
+    // The scratch files grow with every case read until the preparation
+    // takes them.
+    const std::string entry = " 1 \r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n";
+    EXPECT_EQ(testing_support::TempFolder::Read(tmp / "M.~SCD"), entry + entry + entry);
+    EXPECT_EQ(s.loads.NodeForceCount, 6.0f);
+
+    s.CaseFilePath = s.ModelPath + ".L9";
+    EXPECT_THROW(prep::ReadLoadCase(s), prep::PrepError);
+}
+
+TEST(DroppedRecordReportTest, SummaryAndFirstLines)
+{
+    std::vector<prep::DroppedRecord> dropped;
+    EXPECT_TRUE(prep::DroppedRecordReport(dropped, "4").empty());
+    for (int i = 1; i <= 12; ++i) {
+        dropped.push_back(
+            {i, i == 2 ? prep::DropReason::ListFull : prep::DropReason::LabelOutOfRange, "NF,0"});
+    }
+    const auto lines = prep::DroppedRecordReport(dropped, "4");
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[0], "QUENLAP  Load Case 4 12 Record(s) Dropped: 11 Label Out of Range, 1 Load List Full");
+    EXPECT_EQ(lines[2], "QUENLAP  Load Case 4 Line 2 Load List Full: NF,0");
+    EXPECT_EQ(lines[11], "QUENLAP  Load Case 4 2 further record(s) dropped");
+}
+
+}  // namespace

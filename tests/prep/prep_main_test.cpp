@@ -1,0 +1,263 @@
+// The main flow of the preparation program, run in-process on the FRAME model:
+// the control files it hands to the solver, the prepared files of a case, the
+// run modes of the command line and what a failed run leaves.
+#include <gtest/gtest.h>
+
+#include "common/text.h"
+#include "prep/case_directory.h"
+#include "prep_test_support.h"
+
+namespace {
+
+using prep_testing::Bytes;
+using prep_testing::kFixedDate;
+using prep_testing::kFixedTime;
+
+class PrepMainTest : public prep_testing::PrepFixture {
+protected:
+    std::string ExpectedAnalCnt(const std::string& runList, const std::string& opt2, const std::string& opt3,
+                                const std::string& batch, const std::string& opt5) const
+    {
+        return ModelPath() + "\r\n" + runList + "\r\n" + opt2 + "\r\n" + opt3 + "\r\n" + batch + "\r\n" +
+               opt5 + "\r\n";
+    }
+    prep::CaseDirectoryRecord Directory(int n) const { return prep::ReadCaseRecord(ModelPath(), n); }
+};
+
+TEST_F(PrepMainTest, SingleCaseWritesControlFilesAndPreparedFilesByteForByte)
+{
+    WriteModelText(".L5", {"REFORMAT", "LCASE,5", "LDESC,Empty case", "END OF FILE"});
+    ASSERT_EQ(Run("M5/0/2/"), 0);
+    EXPECT_TRUE(prompter.Messages().empty());
+
+    EXPECT_EQ(AnalCnt(), ExpectedAnalCnt(ModelPath() + ".CR", " 0 ", " 2 ", " 0 ", "0"));
+    EXPECT_EQ(ReadModelFile(".CR"), " 1 \r\n5" + std::string(13, ' ') + " 1 \r\nTemporary Run Comb\r\n");
+
+    // Four elements, no loads: labels and resolved end nodes, zero loads.
+    Bytes one;
+    const std::int16_t nodes[4][2] = {{1, 2}, {2, 4}, {4, 4}, {1, 2}};
+    for (int e = 0; e < 4; ++e) {
+        one.I16(std::int16_t(e + 1)).I16(nodes[e][0]).Zeros(24).I16(nodes[e][1]).Zeros(24);
+    }
+    one.Zeros(12).F32(0).F32(0).Zeros(4 * 20).I16(0).I32(0).I32(0);
+    EXPECT_EQ(one.Str().size(), 74u * 4 + 30);
+    EXPECT_EQ(ReadModelFile(".15"), one.Str());
+
+    EXPECT_EQ(ReadModelFile(".1F5"), Bytes().I16(0).I16(0).F32(0).Str());
+    EXPECT_EQ(ReadModelFile(".#5"), std::string(" 0  0  0\r\n") + kFixedDate + "\r\n" + kFixedTime + "\r\n");
+
+    Bytes two;
+    two.Text("Empty case", 55).Text(kFixedDate, 55).Text(kFixedTime, 55);
+    two.F32(4).F32(6).F32(0).F32(0).F32(0).F32(0).I16(1).I16(2).I16(3).I16(4);
+    EXPECT_EQ(ReadModelFile(".25"), two.Str());
+    EXPECT_EQ(ReadModelFile(".45"), std::string(48, '\0'));
+
+    const prep::CaseDirectoryRecord r = Directory(5);
+    EXPECT_EQ(r.Flags[2], 1);
+    EXPECT_EQ(r.Description, common::RTrim("Empty case") + std::string(40, ' '));
+    EXPECT_EQ(r.DateTime, std::string(kFixedDate) + " " + kFixedTime + " ");
+    EXPECT_FALSE(ModelFileExists(".~SCF"));
+    EXPECT_FALSE(ModelFileExists(".~SCD"));
+}
+
+TEST_F(PrepMainTest, CommandLineForms)
+{
+    WriteModelText(".L5", {"LDESC,Five"});
+    WriteModelText(".L7", {"LDESC,Seven"});
+    struct Case {
+        const char* command;
+        std::string caseLine;  // line 2 of .CR
+        const char* anal;      // lines 3 to 6 of ANAL.CNT
+        const char* prepared;  // the case file prepared, or "" for none
+    };
+    const Case cases[] = {
+        {"5/0/2/", "5" + std::string(13, ' ') + " 1 ", " 0 \r\n 2 \r\n 1 \r\n0\r\n",
+         ".15"},  // batch: BATCH.NAM, line 5 = 1
+        {"m7", "7" + std::string(13, ' ') + " 1 ", " 0 \r\n 0 \r\n 0 \r\n0\r\n",
+         ".17"},  // no "/": the whole text
+        {"M5/1/3/0/1/9/", "5" + std::string(13, ' ') + " 1 ", " 1 \r\n 3 \r\n 0 \r\n1\r\n",
+         ".15"},  // fields after the fifth dropped
+        {"", std::string(14, ' ') + " 1 ", " 0 \r\n 0 \r\n 1 \r\n0\r\n",
+         ""},  // empty batch line: nothing prepared
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        for (const char* f : {".15", ".17", ".20", ".25"}) {
+            std::filesystem::remove(ModelFile(f));
+        }
+        ASSERT_EQ(Run(c.command), 0);
+        EXPECT_EQ(ReadModelFile(".CR"), std::string(" 1 \r\n") + c.caseLine + "\r\nTemporary Run Comb\r\n");
+        EXPECT_EQ(AnalCnt(), ModelPath() + "\r\n" + ModelPath() + ".CR\r\n" + c.anal);
+        if (*c.prepared != '\0') {
+            EXPECT_TRUE(ModelFileExists(c.prepared));
+        }
+        if (std::string(c.command).rfind("M5/1/", 0) == 0) {
+            // Run option 5 with a single case copies its listing to that of entry 0.
+            EXPECT_EQ(ReadModelFile(".20"), ReadModelFile(".25"));
+        }
+    }
+}
+
+TEST_F(PrepMainTest, MissingCaseInBatchRunLogsOneLineAndFails)
+{
+    // A batch run takes its model from BATCH.NAM.
+    WriteNameFile("MODEL.NAM", (tmp.Path() / "elsewhere" / "NONE").string(), "NONE");
+    tmp.Write("user/ANAL.CNT", "stale\r\n");
+    EXPECT_EQ(Run("12/0/0/"), 1);
+    EXPECT_EQ(ReadModelFile(".LOG"), "QUENLAP  Load Case 12 NOT Found \r\n");
+    EXPECT_FALSE(std::filesystem::exists(User() / "ANAL.CNT"));
+    EXPECT_TRUE(prompter.Log().empty());
+
+    // The log only grows.
+    EXPECT_EQ(Run("12/0/0/"), 1);
+    EXPECT_EQ(ReadModelFile(".LOG"),
+              "QUENLAP  Load Case 12 NOT Found \r\nQUENLAP  Load Case 12 NOT Found \r\n");
+}
+
+TEST_F(PrepMainTest, MissingCaseInInteractiveRunShowsItsMessage)
+{
+    EXPECT_EQ(Run("M12/0/0/"), 1);
+    ASSERT_EQ(prompter.Log().size(), 1u);
+    EXPECT_EQ(prompter.Log()[0].text, "Load Case  12  NOT Found");
+    EXPECT_EQ(prompter.Log()[0].title, "Analysis Preparation: FRAME");
+    EXPECT_FALSE(ModelFileExists(".LOG"));
+    EXPECT_FALSE(std::filesystem::exists(User() / "ANAL.CNT"));
+
+    // "M" alone prepares entry 0, the case file .L0.
+    prompter = common::ScriptedPrompter();
+    EXPECT_EQ(Run("M"), 1);
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0], "Load Case  0  NOT Found");
+}
+
+TEST_F(PrepMainTest, MissingCombinationsAreNamedByTheirFile)
+{
+    EXPECT_EQ(Run("C3/0/0/"), 1);
+    EXPECT_EQ(Run("P4/0/0/"), 1);
+    WriteModelText(".C6", {" 1 ", "2             1 ", "Outer"});
+    EXPECT_EQ(Run("CP6/0/0/"), 1);
+    EXPECT_EQ(ReadModelFile(".LOG"),
+              "QUENLAP  Load Case Combination " + ModelPath() + ".C3 NOT Found \r\n" +
+                  "QUENLAP  Load Case Combination " + ModelPath() + ".C4 NOT Found \r\n" +
+                  "QUENLAP  Load Case Combination or Combination in " + ModelPath() + ".C6 NOT Found \r\n");
+}
+
+TEST_F(PrepMainTest, FailedPreparationLeavesTheCaseUnflaggedAndNoControlFile)
+{
+    prep::CaseDirectoryRecord before = Directory(4);
+    before.Flags[1] = before.Flags[2] = 1;
+    before.Description = "Kept";
+    prep::WriteCaseRecord(ModelPath(), 4, before);
+    // A point load needs the element load steps, which the preparation here
+    // does not hold: the case must fail, not pass with a load missing.
+    WriteModelText(".L4", {"LDESC,Point", "EP,1,1,2.0,0,-10"});
+    EXPECT_EQ(Run("4/0/0/"), 1);
+    EXPECT_EQ(Directory(4).Flags[2], 0);
+    EXPECT_EQ(Directory(4).Flags[1], 1);
+    EXPECT_FALSE(std::filesystem::exists(User() / "ANAL.CNT"));
+    EXPECT_EQ(ReadModelFile(".LOG"),
+              "QUENLAP  C 4 L4 Er 5  Li 305   Model or Data Error - Check Model & Re-Run\r\n");
+}
+
+TEST_F(PrepMainTest, FullLoadListEndsTheRunWithTheLoadSizeMessage)
+{
+    tmp.Write("user/config.ini", "Load entries,2\r\nElements,100\r\n");
+    WriteModelText(".L2", {"SEFO,1,5", "SEFO,2,6", "SEFO,4,7"});
+    EXPECT_EQ(Run("2/0/0/"), 1);
+    EXPECT_EQ(ReadModelFile(".LOG"),
+              "QUENLAP  Load Case 2 1 Record(s) Dropped: 1 Load List Full\r\n"
+              "QUENLAP  Load Case 2 Line 3 Load List Full: SEFO,4,7\r\n"
+              "QUENLAP  Fatal Error - Possible load size limit exceeded\r\n");
+    EXPECT_FALSE(std::filesystem::exists(User() / "ANAL.CNT"));
+
+    // Interactive: the message box.
+    EXPECT_EQ(Run("M2/0/0/"), 1);
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0], "Fatal Error - Possible load size limit exceeded");
+}
+
+TEST_F(PrepMainTest, DroppedRecordsAreReportedAndTheRestIsPrepared)
+{
+    WriteModelText(".L3", {"NF,0,5", "NF,99999,5", "NF,1,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20",
+                           "NF,1E39,1", "NF,2,5", "LSUM, 5, 0, 0"});
+    ASSERT_EQ(Run("M3/0/0/"), 0);
+    EXPECT_EQ(
+        ReadModelFile(".LOG"),
+        "QUENLAP  Load Case 3 4 Record(s) Dropped: 2 Label Out of Range, 1 More than 20 Fields, 1 Value Too "
+        "Large\r\n"
+        "QUENLAP  Load Case 3 Line 1 Label Out of Range: NF,0,5\r\n"
+        "QUENLAP  Load Case 3 Line 2 Label Out of Range: NF,99999,5\r\n"
+        "QUENLAP  Load Case 3 Line 3 More than 20 Fields: "
+        "NF,1,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20\r\n"
+        "QUENLAP  Load Case 3 Line 4 Value Too Large: NF,1E39,1\r\n");
+    // Only NF,2,5 reached the prepared file.
+    const std::string one = ReadModelFile(".13");
+    const std::size_t section3 = 4 * 54 + 12;
+    EXPECT_EQ(one.substr(section3, 4 + 32), Bytes().F32(1).F32(2).F32(5).Zeros(6 * 4).Str());
+    EXPECT_EQ(ReadModelFile(".#3").substr(0, 10), " 5  0  0\r\n");
+}
+
+TEST_F(PrepMainTest, EachEntryStartsWithoutTheAmbientTemperatureAndDescriptionOfTheLast)
+{
+    WriteModelText(".C3", {" 2 ", "1             1 ", "2             1 ", "Both"});
+    WriteModelText(".L1", {"LDESC,First", "AMBT,20", "NT,1,50"});
+    WriteModelText(".L2", {"NT,2,60"});
+    prep::CaseDirectoryRecord old = Directory(2);
+    old.Flags[1] = 1;
+    old.Description = "Second as entered";
+    prep::WriteCaseRecord(ModelPath(), 2, old);
+
+    ASSERT_EQ(Run("MC3/0/0/"), 0);
+    EXPECT_EQ(AnalCnt(), ExpectedAnalCnt(ModelPath() + ".C3", " 0 ", " 0 ", " 0 ", "0"));
+    EXPECT_EQ(ReadModelFile(".1F1"), Bytes().I16(0).I16(1).F32(20).I16(1).F32(50).Str());
+    EXPECT_EQ(ReadModelFile(".1F2"), Bytes().I16(0).I16(1).F32(0).I16(2).F32(60).Str());
+    EXPECT_EQ(common::RTrim(Directory(1).Description), "First");
+    EXPECT_EQ(common::RTrim(Directory(2).Description), "Second as entered");
+    EXPECT_EQ(Directory(1).Flags[2], 1);
+    EXPECT_EQ(Directory(2).Flags[2], 1);
+    EXPECT_FALSE(ModelFileExists(".CR"));
+}
+
+TEST_F(PrepMainTest, StaleScratchFilesDoNotJoinTheLoads)
+{
+    tmp.Write("models/FRAME.~SCF", " 1 \r\n99\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
+    WriteModelText(".L6", {"NF,2,1"});
+    ASSERT_EQ(Run("M6/0/0/"), 0);
+    const std::string one = ReadModelFile(".16");
+    EXPECT_EQ(one.substr(4 * 54 + 12, 8), Bytes().F32(1).F32(2).Str());
+}
+
+TEST_F(PrepMainTest, RigidLinkWarningsWaitForNobodyInABatchRun)
+{
+    // Element 3 is a rigid link from node 4: a force and a displacement there
+    // give one warning each, and the case is still prepared.
+    WriteModelText(".L8", {"NF,4,1", "ND,4,0,0.5", "NF,1,2"});
+    // Added mass for elements 1 and 2 only.
+    tmp.Write("models/FRAME.WMass", Bytes().I32(2).F32(1).F32(2).F32(3).F32(4).F32(5).F32(6).Str());
+    ASSERT_EQ(Run("8/0/0/"), 0);
+    const std::string warning = "QUENLAP  WARNING  Nodal Force Applied to Fore end of a rigid link E 3\r\n";
+    EXPECT_EQ(ReadModelFile(".LOG"), warning + warning);
+    EXPECT_TRUE(prompter.Log().empty());
+    EXPECT_EQ(ReadModelFile(".48"), Bytes().F32(1).F32(2).F32(3).F32(4).F32(5).F32(6).Zeros(24).Str());
+
+    ASSERT_EQ(Run("M8/0/0/"), 0);
+    ASSERT_EQ(prompter.Messages().size(), 2u);
+    EXPECT_EQ(prompter.Messages()[0], "WARNING  Nodal Force Applied to Fore end of a rigid link E 3");
+}
+
+TEST_F(PrepMainTest, NameFileLinesAreTakenWhole)
+{
+    const auto odd = tmp.Path() / "models, old";
+    std::filesystem::create_directories(odd);
+    for (const auto& e : std::filesystem::directory_iterator(Models())) {
+        std::filesystem::copy_file(e.path(), odd / e.path().filename());
+    }
+    const std::string path = (odd / "FRAME").string();
+    WriteNameFile("MODEL.NAM", path, "FRAME");
+    tmp.Write("models, old/FRAME.L1", "NF,1,1\r\n");
+    ASSERT_EQ(Run("M1/0/0/"), 0);
+    EXPECT_TRUE(std::filesystem::exists(path + ".11"));
+    EXPECT_EQ(AnalCnt().substr(0, path.size() + 2), path + "\r\n");
+}
+
+}  // namespace
