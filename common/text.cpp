@@ -2,6 +2,8 @@
 // strict number parser, and the blank and case helpers.
 #include "common/text.h"
 
+#include <cstdio>
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -366,6 +368,21 @@ std::string UCase(std::string_view s)
         ch = static_cast<char>(c);
     }
     return out;
+}
+
+std::string ShortDateText(const std::tm& t)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", t.tm_mday % 100, (t.tm_mon + 1) % 100,
+                  (t.tm_year + 1900) % 10000);
+    return buf;
+}
+
+std::string LongTimeText(const std::tm& t)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.tm_hour % 100, t.tm_min % 100, t.tm_sec % 100);
+    return buf;
 }
 
 }  // namespace common

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,6 +100,11 @@ std::string Str(float x) = delete;  // StrSingle, or a cast to double
 std::string Format(double x, std::string_view pattern);
 std::string FormatSingle(float x, std::string_view pattern);
 std::string Format(float x, std::string_view pattern) = delete;  // FormatSingle, or a cast to double
+
+// Date and time texts of index records, headers and amendment lines: the
+// short date "dd/mm/yyyy" and the long time "hh:mm:ss" (24-hour clock).
+std::string ShortDateText(const std::tm& t);
+std::string LongTimeText(const std::tm& t);
 
 // Trim helpers (blanks only, as LTrim/RTrim/Trim).
 std::string LTrim(std::string_view s);

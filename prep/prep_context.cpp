@@ -66,20 +66,6 @@ std::tm PrepContext::Now() const
     return out;
 }
 
-std::string ShortDate(const std::tm& t)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
-    return buf;
-}
-
-std::string LongTime(const std::tm& t)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
-    return buf;
-}
-
 std::string PrepContext::DateText() const
 {
     return ShortDate(Now());

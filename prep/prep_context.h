@@ -5,6 +5,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include "common/text.h"
 
 #include "common/prompter.h"
 #include "prep/prep_state.h"
@@ -59,7 +60,13 @@ private:
 };
 
 // The texts of a date and a time in the system's forms.
-std::string ShortDate(const std::tm& t);
-std::string LongTime(const std::tm& t);
+inline std::string ShortDate(const std::tm& t)
+{
+    return common::ShortDateText(t);
+}
+inline std::string LongTime(const std::tm& t)
+{
+    return common::LongTimeText(t);
+}
 
 }  // namespace prep

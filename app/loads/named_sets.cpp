@@ -152,20 +152,6 @@ std::string BadItemNumberText(std::string_view what, std::string_view text, int 
            std::to_string(maxNumber);
 }
 
-std::string ShortDateText(const std::tm& t)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
-    return buf;
-}
-
-std::string LongTimeText(const std::tm& t)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
-    return buf;
-}
-
 std::string DateTimeText(const std::tm& t)
 {
     return ShortDateText(t) + " " + LongTimeText(t);

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "common/text.h"
 
 namespace model {
 class ModelStore;
@@ -82,8 +83,8 @@ std::string BadItemNumberText(std::string_view what, std::string_view text, int 
 
 // Date and time texts of index records and load-case files: the short date
 // dd/mm/yyyy, the long time hh:mm:ss (24-hour), and both joined by a blank.
-std::string ShortDateText(const std::tm& t);
-std::string LongTimeText(const std::tm& t);
+using common::LongTimeText;
+using common::ShortDateText;
 std::string DateTimeText(const std::tm& t);
 
 }  // namespace loads

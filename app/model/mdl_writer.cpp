@@ -454,20 +454,6 @@ void WriteMdlStandardOrder(MdlOutput& out)
     }
 }
 
-std::string SaveDateText(const std::tm& t)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
-    return buf;
-}
-
-std::string SaveTimeText(const std::tm& t)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
-    return buf;
-}
-
 std::string WriteModelDefinition(ModelStore& store, const std::vector<std::string>& oldText,
                                  const std::tm& now, const PipeParamSource& pipeParams)
 {
@@ -507,8 +493,8 @@ std::string WriteModelDefinition(ModelStore& store, const std::vector<std::strin
             std::string copy = line;
             RewriteMdlLine(out, copy);
         }
-        out.Line("COM, -------------------------  Model Amendments  " + SaveDateText(now) + "  " +
-                 SaveTimeText(now));
+        out.Line("COM, -------------------------  Model Amendments  " + common::ShortDateText(now) + "  " +
+                 common::LongTimeText(now));
     }
     WriteMdlStandardOrder(out);
     out.Line("END OF DATA");

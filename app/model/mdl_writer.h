@@ -126,8 +126,4 @@ std::string WriteModelDefinition(ModelStore& store, const std::vector<std::strin
 // element outside the arrays.
 void WriteRegionsFile(const ModelStore& store, std::int16_t element);
 
-// Dates and times of the save: dd/mm/yyyy and hh:mm:ss.
-std::string SaveDateText(const std::tm& t);
-std::string SaveTimeText(const std::tm& t);
-
 }  // namespace model

@@ -237,8 +237,8 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         if (options.KeepSaveDate != nullptr && *options.KeepSaveDate == 1) {
             keptDate = true;
         } else {
-            store.SaveDate = SaveDateText(now);
-            store.SaveTime = SaveTimeText(now);
+            store.SaveDate = common::ShortDateText(now);
+            store.SaveTime = common::LongTimeText(now);
         }
         WriteXszFile(stage.Stage(file(".XSZ")), store);
         WriteXopFile(stage.Stage(file(".XOP")), store);
