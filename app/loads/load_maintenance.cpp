@@ -1,5 +1,7 @@
 #include "app/loads/load_maintenance.h"
 
+#include "app/model/solver_values.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -214,33 +216,6 @@ std::vector<std::string> RenumberLoadFiles(const model::ModelStore& s, int mode,
     return problems;
 }
 
-float PipeWeightFactor(const model::ModelStore& s, int i)
-{
-    if (s.ElemHasPipeParams.InRange(i) && s.ElemHasPipeParams[i] == 19) {
-        return 0.0f;
-    }
-    float w = 1.0f;
-    int d = s.ElemGeom.InRange(i) ? s.ElemGeom[i] : 0;
-    if (d < 0) {
-        d = 0;
-    }
-    const float od = Value(s.GeomOD, d);
-    if (od != 0) {
-        const float bore = od - 2 * Value(s.GeomWall, d);
-        const float liningBore = bore - 2 * Value(s.GeomExt5, d);
-        const float insulation = od + 2 * Value(s.GeomExt4, d);
-        const float added = liningBore * liningBore * Value(s.GeomExt1, d) +
-                            (bore * bore - liningBore * liningBore) * Value(s.GeomExt2, d) +
-                            (insulation * insulation - od * od) * Value(s.GeomExt3, d);
-        const int mat = s.ElemMat.InRange(i) ? s.ElemMat[i] : 0;
-        const float pipe = (od * od - bore * bore) * Value(s.MatDensity, mat);
-        if (pipe > 0 && added > 0) {
-            w = (pipe + added) / pipe;
-        }
-    }
-    return w;
-}
-
 void WritePipeWeights(const model::ModelStore& s, int first, int last, float& factor)
 {
     const int top = std::min({int(s.ElementCount), s.ElemGeom.Hi(), s.ElemMat.Hi()});
@@ -250,7 +225,7 @@ void WritePipeWeights(const model::ModelStore& s, int first, int last, float& fa
     }
     common::ByteFile f(common::ModelFile(s.ModelPath, ".XPL"), common::OpenMode::ReadWrite);
     for (int i = first; i <= last; ++i) {
-        const float w = PipeWeightFactor(s, i);
+        const float w = model::PipeWeightFactor(s, std::int16_t(i));
         std::vector<std::uint8_t> bytes;
         common::RecordWriter(bytes).F32(w);
         f.Seek(std::int64_t(i - 1) * 4);

@@ -62,7 +62,4 @@ std::vector<std::string> RenumberLoadFiles(const model::ModelStore& store, int m
 // model and common::FileError when the file cannot be written.
 void WritePipeWeights(const model::ModelStore& store, int first, int last, float& factor);
 
-// The pipe weight factor of one element (the rule of WritePipeWeights).
-float PipeWeightFactor(const model::ModelStore& store, int element);
-
 }  // namespace loads
