@@ -1,0 +1,192 @@
+#include "app/shell/colour_scheme.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/model/model_store.h"
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/text.h"
+
+namespace shell {
+
+std::array<Colour, kPaletteSize> ColourScheme::DefaultPalette()
+{
+    // The sixteen console colours in their usual order from entry 2, with a
+    // darker light grey at 9; entries 0 and 1 repeat dark cyan and grey.
+    return {Rgb(0, 128, 128),   Rgb(128, 128, 128), Rgb(0, 0, 0),      Rgb(0, 0, 128),   Rgb(0, 128, 0),
+            Rgb(0, 128, 128),   Rgb(128, 0, 0),     Rgb(128, 0, 128),  Rgb(128, 128, 0), Rgb(143, 143, 143),
+            Rgb(128, 128, 128), Rgb(0, 0, 255),     Rgb(0, 255, 0),    Rgb(0, 255, 255), Rgb(255, 0, 0),
+            Rgb(255, 0, 255),   Rgb(255, 255, 0),   Rgb(255, 255, 255)};
+}
+
+void SetColourScheme(ColourScheme& s, std::int16_t scheme, std::int16_t device)
+{
+    if (s.GdiCreated == 1) {
+        DeleteGdiObjects(s);
+    }
+    if (scheme == 1) {
+        s.BackColour = Rgb(255, 255, 255);
+        s.TextColour = Rgb(0, 0, 0);
+        s.LabelTextColour = Rgb(0, 0, 0);
+        s.HighlightColour = Rgb(255, 0, 0);
+        s.SymbolColour = Rgb(0, 0, 255);
+        s.NodeColour = Rgb(0, 0, 255);
+        s.NodeLabelColour = Rgb(255, 0, 0);
+        s.AxisLabelColour = Rgb(0, 0, 0);
+        s.AxisColours = {Rgb(0, 0, 255), Rgb(255, 0, 255)};
+    } else {
+        s.BackColour = Rgb(0, 0, 0);
+        s.TextColour = Rgb(0, 255, 0);
+        s.LabelTextColour = Rgb(255, 255, 255);
+        s.HighlightColour = Rgb(255, 255, 255);
+        s.SymbolColour = Rgb(255, 0, 255);
+        s.NodeColour = Rgb(0, 255, 255);
+        s.NodeLabelColour = Rgb(255, 255, 255);
+        s.AxisLabelColour = Rgb(255, 0, 255);
+        s.AxisColours = {Rgb(255, 255, 0), Rgb(0, 0, 255)};
+    }
+    s.LabelColour = Rgb(255, 0, 0);
+    s.MagentaColour = Rgb(255, 0, 255);
+    s.GreyColour = Rgb(192, 192, 192);
+
+    const int w = device == kScreenDevice ? 1 : 3;
+    const PenStyle solid = PenStyle::Solid;
+    const PenStyle dot = PenStyle::Dot;
+    s.PenBackgroundDot = {dot, w, s.BackColour};
+    s.PenFore = {solid, w - 1, s.TextColour};
+    s.PenLine = {solid, w, s.LabelTextColour};
+    s.PenRed = {solid, w, s.LabelColour};
+    s.AltPen = {solid, w + 1, s.LabelColour};
+    s.NegValuePen = {solid, w, s.NodeColour};
+    s.PenGrey = {solid, w, s.GreyColour};
+    s.PenMagenta = {solid, w, s.MagentaColour};
+    s.PenAccentDot = {dot, w, s.AxisColours[0]};
+    s.PenGreyDot = {dot, w, s.GreyColour};
+    s.PenSymbol = {solid, w, s.SymbolColour};
+    s.PenPipeFitting = {solid, w + 1, s.SymbolColour};
+    s.PenOffset = {solid, w, s.AxisColours[1]};
+    s.PenAccent = {solid, w, s.AxisColours[0]};
+    s.PenNodeHighlight = {solid, w, s.NodeLabelColour};
+    s.PenHighlight = {solid, w, s.HighlightColour};
+    s.PenFreeEdge = {solid, w + 1, s.NodeColour};
+    s.PenFacePressure = {solid, w, s.NodeColour};
+    s.PenLocalAxes = {solid, w, s.AxisColours[0]};
+    s.PenElemTemp = {dot, w, s.LabelColour};
+    s.PenNodeDisp = {solid, w, s.TextColour};
+    s.PenLightBlue = {solid, w, Rgb(0, 0, 255)};
+
+    s.FillBrushes[0] = s.PaletteColours[0];
+    s.FillBrushes[1] = s.PaletteColours[1];
+
+    s.ContourCount = 9;
+    s.ContourColours = {0,
+                        Rgb(0, 0, 255),
+                        Rgb(0, 191, 255),
+                        Rgb(0, 255, 236),
+                        Rgb(0, 255, 150),
+                        Rgb(0, 255, 0),
+                        Rgb(204, 255, 0),
+                        Rgb(255, 255, 0),
+                        Rgb(255, 160, 0),
+                        Rgb(255, 0, 0),
+                        Rgb(255, 96, 159)};
+    for (int i = 1; i <= kContourBands; ++i) {
+        s.ContourPens[std::size_t(i)] = {solid, 2, s.ContourColours[std::size_t(i)]};
+        s.ColourPens[std::size_t(i)] = {solid, device == kScreenDevice ? 5 : 12,
+                                        s.ContourColours[std::size_t(i)]};
+        s.ContourBrushes[std::size_t(i)] = s.ContourColours[std::size_t(i)];
+    }
+    s.GdiCreated = 1;
+}
+
+void DeleteGdiObjects(ColourScheme& s)
+{
+    for (Pen* p :
+         {&s.PenBackgroundDot, &s.PenFore,        &s.PenLine,         &s.PenRed,       &s.AltPen,
+          &s.NegValuePen,      &s.PenGrey,        &s.PenMagenta,      &s.PenAccentDot, &s.PenGreyDot,
+          &s.PenSymbol,        &s.PenPipeFitting, &s.PenOffset,       &s.PenAccent,    &s.PenNodeHighlight,
+          &s.PenHighlight,     &s.PenFreeEdge,    &s.PenFacePressure, &s.PenLocalAxes, &s.PenElemTemp,
+          &s.PenNodeDisp,      &s.PenLightBlue}) {
+        *p = Pen{};
+    }
+    for (int i = 0; i < kPaletteSize; ++i) {
+        s.FillBrushes[std::size_t(i)] = s.PaletteColours[std::size_t(i)];
+    }
+    for (int i = 1; i <= kContourBands; ++i) {
+        s.ContourPens[std::size_t(i)] = Pen{};
+        s.ColourPens[std::size_t(i)] = Pen{};
+        s.ContourBrushes[std::size_t(i)].reset();
+    }
+}
+
+namespace {
+
+// The numbers of one line of the palette file, split at blanks, tabs and commas.
+std::vector<std::string> PaletteTokens(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::string cur;
+    for (char ch : line) {
+        if (ch == ' ' || ch == '\t' || ch == ',' || ch == '\r') {
+            if (!cur.empty()) {
+                out.push_back(cur);
+                cur.clear();
+            }
+        } else {
+            cur += ch;
+        }
+    }
+    if (!cur.empty()) {
+        out.push_back(cur);
+    }
+    return out;
+}
+
+// Reads the palette file into `palette`; stops at the first line it cannot take.
+void ReadPaletteFile(const std::filesystem::path& file, std::array<Colour, kPaletteSize>& palette)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    int entry = 0;
+    while (entry <= kPaletteSize - 1 && std::getline(in, line)) {
+        const std::vector<std::string> t = PaletteTokens(line);
+        if (t.size() < 2) {
+            break;
+        }
+        std::optional<double> index = common::ParseDouble(t[0]);
+        std::optional<double> colour = common::ParseDouble(t[1]);
+        if (!index || !colour || *colour < 0 || *colour > double(Rgb(255, 255, 255)) || *index < -1 ||
+            *index > 1000) {
+            break;
+        }
+        palette[std::size_t(entry)] = Colour(common::RoundHalfEven(*colour));
+        entry = int(common::RoundHalfEven(*index)) + 1;
+        if (entry < 0) {
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+void LoadUserPalette(ColourScheme& s, model::ModelStore& store)
+{
+    s.PaletteColours = ColourScheme::DefaultPalette();
+    if (!store.ModelPath.empty()) {
+        if (auto file = common::FindFileNoCase(store.ModelPath + ".UCOP")) {
+            ReadPaletteFile(*file, s.PaletteColours);
+        }
+    }
+    for (int i = 0; i < kPaletteSize; ++i) {
+        s.FillBrushes[std::size_t(i)] = s.PaletteColours[std::size_t(i)];
+    }
+    const int last = std::min<int>(store.GeomCount, store.GeomColour.Hi());
+    for (int code = 1; code <= last; ++code) {
+        store.GeomColour[code] = std::uint8_t(3 + (code - 1) % 15);
+    }
+}
+
+}  // namespace shell

@@ -1,0 +1,100 @@
+// The colours, pens and brushes that every drawing of the main program selects
+// by name: the white and the black scheme, the 18-colour palette of groups and
+// property codes (which a model may override with its palette file .UCOP),
+// and the ten-colour contour scale. Pens and brushes are values here; the
+// drawing backends turn them into their own objects once per scheme.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace model {
+class ModelStore;
+}
+
+namespace shell {
+
+// A colour as the files store it: red + 256 x green + 65536 x blue.
+using Colour = std::int32_t;
+constexpr Colour Rgb(int r, int g, int b)
+{
+    return Colour(r + 256 * g + 65536 * b);
+}
+constexpr int RedOf(Colour c)
+{
+    return c & 0xFF;
+}
+constexpr int GreenOf(Colour c)
+{
+    return (c >> 8) & 0xFF;
+}
+constexpr int BlueOf(Colour c)
+{
+    return (c >> 16) & 0xFF;
+}
+
+enum class PenStyle { Solid, Dot };
+
+// A pen: style, width in device pixels (0 = the thinnest line), colour.
+struct Pen {
+    PenStyle Style = PenStyle::Solid;
+    int Width = 0;
+    Colour Value = 0;
+};
+
+// Devices of SetColourScheme.
+inline constexpr std::int16_t kScreenDevice = 1;
+inline constexpr std::int16_t kPrinterDevice = 2;
+
+inline constexpr int kPaletteSize = 18;   // palette entries 0..17
+inline constexpr int kContourBands = 10;  // contour colours 1..10
+
+struct ColourScheme {
+    std::int16_t GdiCreated = 0;  // 1 once a scheme has been built
+
+    // Scheme colours.
+    Colour BackColour = 0, TextColour = 0, LabelTextColour = 0, HighlightColour = 0, LabelColour = 0;
+    Colour MagentaColour = 0, SymbolColour = 0, GreyColour = 0, NodeColour = 0, NodeLabelColour = 0;
+    Colour AxisLabelColour = 0;
+    std::array<Colour, 2> AxisColours{};
+
+    // Pens of the scheme, in the order they are made.
+    Pen PenBackgroundDot, PenFore, PenLine, PenRed, AltPen, NegValuePen, PenGrey, PenMagenta, PenAccentDot,
+        PenGreyDot, PenSymbol, PenPipeFitting, PenOffset, PenAccent, PenNodeHighlight, PenHighlight,
+        PenFreeEdge, PenFacePressure, PenLocalAxes, PenElemTemp, PenNodeDisp, PenLightBlue;
+
+    // Contour scale, bands 1..10 (index 0 unused).
+    std::array<Colour, kContourBands + 1> ContourColours{};
+    std::array<Pen, kContourBands + 1> ContourPens{}, ColourPens{};
+    std::array<std::optional<Colour>, kContourBands + 1> ContourBrushes{};
+    std::int16_t ContourCount = 9;  // contour bands drawn
+
+    // Palette of groups and property codes, and one solid brush per entry.
+    std::array<Colour, kPaletteSize> PaletteColours = DefaultPalette();
+    std::array<std::optional<Colour>, kPaletteSize> FillBrushes{};
+
+    // The palette a model without a palette file uses.
+    static std::array<Colour, kPaletteSize> DefaultPalette();
+};
+
+// Builds the scheme: scheme 1 white, anything else black; device 1 the screen
+// (base pen width 1), anything else the printer (base width 3). Replaces every
+// pen and brush of an earlier build. Sets ContourCount to 9.
+void SetColourScheme(ColourScheme& s, std::int16_t scheme, std::int16_t device);
+
+// Drops every pen and contour brush of the scheme and renews the palette
+// brushes from the palette colours.
+void DeleteGdiObjects(ColourScheme& s);
+
+// The palette from the model's palette file (model path + ".UCOP", found in
+// any letter case) or the default one, the palette brushes renewed, and
+// GeomColour of geometric codes 1..GeomCount cycling through entries 3..17.
+// The file holds lines of an index and a colour (blanks or a comma between):
+// the first line's colour goes to entry 0, each further line's to the entry
+// after the previous line's index; reading stops at an entry above 17, at a
+// line without two numbers or at a value outside the colour range.
+void LoadUserPalette(ColourScheme& s, model::ModelStore& store);
+
+}  // namespace shell

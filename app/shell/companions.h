@@ -1,0 +1,92 @@
+// Starting the companion programs of the program folder: their command lines,
+// the start without waiting, the awaited start with its poll that never
+// blocks, and what the user is told when a program is not there.
+//
+// A command line here is the program file and its arguments, passed to the
+// program as they stand (no shell); the texts with "/" between their parts
+// travel as one argument.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shell {
+
+class Session;
+
+struct CommandLine {
+    std::filesystem::path Program;
+    std::vector<std::string> Args;
+    // The program and its arguments joined by blanks, for messages and tests.
+    std::string Text() const;
+};
+
+// The companion programs that menu commands start without waiting.
+enum class Companion {
+    Roskel,   // batch process control, argument "1"
+    Tuvenn,   // pipework utility
+    Ostram1,  // eigen frequencies and buckling
+    Wyrdel1,  // dynamic response
+    Sendrik,  // non-linear parameters
+    Marwick,  // frame generator
+    Ockenby,  // wave loads
+    Dralvin,  // wind loads
+    Jorvek,   // motions
+    Yesslar,  // seismic loads
+    Pendral,  // model file editor
+    Vintrel,  // graph program, no argument
+    Venneth,  // directory archive utility
+    Keswal,   // report printer: the load case file and the print options
+};
+
+// The program file name of a companion.
+const char* CompanionName(Companion c);
+// Its command line for the current session.
+CommandLine CompanionCommandLine(const Session& s, Companion c);
+// What the user is told when the program is not in the program folder.
+std::string MissingProgramMessage(const Session& s, Companion c);
+
+// Starts a companion without waiting. When its program file is missing the
+// user is told and nothing else happens; false then, and when it could not
+// be started.
+bool StartCompanion(Session& s, Companion c);
+
+// The arguments of the archive, model copy and report printer programs.
+std::string UnpackArchiveArgument(std::string_view archivePath);                    // "2/" path "//"
+std::string PackArchiveArgument(std::string_view archivePath);                      // "1//" path "/"
+std::string ModelCopyArgument(std::string_view oldPath, std::string_view newPath);  // old "/" new "/"
+std::string ReportPrinterArgument(std::string_view modelPath, std::string_view loadCase);
+
+inline constexpr const char* kArchiver = "Tallamar";
+inline constexpr const char* kModelCopier = "Havlin";
+inline constexpr const char* kRegistration = "Sollane";
+
+// The message of a program that is not in the program folder and has no
+// message of its own: "Application NOT Found" and the file looked for.
+std::string ProgramNotFoundMessage(const std::filesystem::path& program);
+
+// Starts a command line without waiting; false when it could not be started.
+bool StartDetached(const CommandLine& line);
+
+// The awaited start: the session's one process record takes the program (a
+// program already awaited is let go). False when it could not be started.
+bool StartAwaited(Session& s, const CommandLine& line);
+// One poll of the awaited program, never blocking: nullopt while it runs; its
+// exit code once it has ended (the record is then released); -1 when nothing
+// is awaited.
+std::optional<int> PollAwaited(Session& s);
+
+// Splits a typed command line into words at blanks; a double-quoted part is
+// one word without its quotes.
+std::vector<std::string> SplitCommandWords(std::string_view line);
+
+// "Run  Appl.......": asks for a command line (the remembered one proposed),
+// starts it, and remembers it only when the start succeeded; a program that
+// cannot be started gives "Application NOT Found". A program named without
+// a folder is looked for on the PATH, then in the current folder.
+void RunApplication(Session& s);
+
+}  // namespace shell

@@ -1,0 +1,183 @@
+#include "app/shell/controls.h"
+
+#include <stdexcept>
+
+namespace shell {
+
+void ControlModel::Declare(std::string_view name, std::string caption, bool visible, bool enabled)
+{
+    auto [it, added] = items_.try_emplace(std::string(name));
+    if (added) {
+        order_.emplace_back(name);
+    }
+    it->second = ControlState{std::move(caption), visible, enabled, false};
+}
+
+bool ControlModel::Has(std::string_view name) const
+{
+    return items_.find(name) != items_.end();
+}
+
+const ControlState& ControlModel::Get(std::string_view name) const
+{
+    auto it = items_.find(name);
+    if (it == items_.end()) {
+        throw std::out_of_range("no control named " + std::string(name));
+    }
+    return it->second;
+}
+
+ControlState& ControlModel::At(std::string_view name)
+{
+    auto it = items_.find(name);
+    if (it == items_.end()) {
+        throw std::out_of_range("no control named " + std::string(name));
+    }
+    return it->second;
+}
+
+void ControlModel::Show(std::string_view name, bool visible)
+{
+    At(name).Visible = visible;
+}
+
+void ControlModel::Enable(std::string_view name, bool enabled)
+{
+    At(name).Enabled = enabled;
+}
+
+void ControlModel::Check(std::string_view name, bool checked)
+{
+    At(name).Checked = checked;
+}
+
+void ControlModel::SetCaption(std::string_view name, std::string caption)
+{
+    At(name).Caption = std::move(caption);
+}
+
+std::string Indexed(std::string_view name, int index)
+{
+    return std::string(name) + "(" + std::to_string(index) + ")";
+}
+
+ControlModel DesignControls()
+{
+    ControlModel c;
+    struct Menu {
+        const char* name;
+        const char* caption;
+        bool visible;
+        bool enabled;
+    };
+    // The menu bar as designed: the model menus start disabled, the menus of
+    // the tasks start hidden.
+    const Menu menus[] = {
+        {"mnuFILE", "&File", true, true},       {"mnuView", "View", true, true},
+        {"mnuINSPECT", "Data", true, false},    {"mnuDisplay", "Display", true, false},
+        {"mnuGROUPs", "Group", true, false},    {"mnuTSK", "TASK", true, false},
+        {"mnuCOMB", "Comb", true, false},       {"mnuMUTIL", "ReSeq", false, true},
+        {"mnuSOLVE", "&Solution", false, true}, {"mnuNode", "&Nodes", false, true},
+        {"mnuElem", "&Beam-Elem", false, true}, {"mnuSolidM", "FE-Solids", false, true},
+        {"mnuSPRING", "&Couple", false, true},  {"mnuRESTR", "&Rest", false, true},
+        {"mnuPROP", "&Prop", false, true},      {"mnuMem", "MemDesign", false, true},
+        {"mnuCan", "CanDesign", false, true},   {"mnuNLOADS", "&NL", false, true},
+        {"mnuNODDISP", "&ND", false, true},     {"mnuEPTLD", "&El.Pt", false, true},
+        {"mnuELDIST", "&El.Dl", false, true},   {"mnuFEPressM", "&FE-Solids", false, true},
+        {"mnuPRT", "&Tp/Pr", false, true},      {"mnuPLDS", "PropLDS", false, true},
+        {"mnuGRAV", "&Grv", false, true},       {"mnuNLEff", "Non-Lin Eff", false, true},
+        {"mnuLSumM", "Sum", false, true},       {"mnuPOST", "&PostPro", false, true},
+        {"mnuRESULTS", "&Plots", false, true},  {"mnuFEF", "&FE-Plots", false, true},
+        {"mnuRESULT", "&Insp", false, true},    {"mnuRESULTR", "&StdOut", false, true},
+        {"mnuDESIGN", "&Design", false, true},  {"mnuWINDOW", "&Window", true, true},
+        {"mnuHELP", "Help", true, true},        {"mnuLabel", "Label/List", false, true},
+    };
+    for (const Menu& m : menus) {
+        c.Declare(m.name, m.caption, m.visible, m.enabled);
+    }
+
+    // File menu.
+    c.Declare(kNew, "New");
+    c.Declare(kOpen, "Open");
+    c.Declare(kSave, "Save", true, false);
+    c.Declare(kSaveAs, "Save-As", true, false);
+    c.Declare(kSaveArchive, "Save (Archive)");
+    c.Declare(kPurge, "Purge Results");
+    c.Declare(kDeleteModel, "Delete Model", true, false);
+    c.Declare(Indexed("mnuCUT", 0), "Copy Sub Model", false);
+    c.Declare(Indexed("mnuCUT", 1), "Copy Model Entities", false);
+    c.Declare(Indexed("mnuCUT", 2), "Paste", false);
+    c.Declare(Indexed("mnuINTERPC", 1), "Interpret File", false);
+    c.Declare(Indexed("mnuINTERPC", 2), "Interp Command", false);
+    c.Declare(kMergeLoads, "Merge Loads", false);
+    c.Declare(kPrintLoadCase, "Print Current Load Case - Unformatted", false);
+    c.Declare(kRunEditor, "Run Editor......");
+    c.Declare(kRunGraph, "Run Graph......");
+    c.Declare(kRunAppl, "Run  Appl.......");
+    c.Declare(kRunArchiveUtility, "Run Archive Utility....");
+    c.Declare(kExit, "&EXIT");
+    c.Declare(Indexed("mnuRecent", 0), "-", false);
+    for (int k = 1; k <= 8; ++k) {
+        c.Declare(Indexed("mnuRecent", k), "", false);
+    }
+
+    // TASK menu.
+    const char* tasks[] = {"Primary",           "Model Definition  ",   "Load Defintion   ",
+                           "Design Parameters", "Analysis            ", "Output/Results             "};
+    for (int t = 0; t <= 5; ++t) {
+        c.Declare(Indexed("mnuTASK", t), tasks[t]);
+    }
+    c.Check(Indexed("mnuTASK", 0), true);
+    c.Declare(kFrameWizard, "Frame Wizard", false);
+    c.Declare(kLoadGenerators, "Load Generators");
+    const char* generators[] = {"Ockenby", "Dralvin", "Jorvek", "Yesslar"};
+    for (int i = 0; i <= 3; ++i) {
+        c.Declare(Indexed("mnuLGen", i), generators[i]);
+    }
+
+    // View and Display menus.
+    c.Declare(Indexed("mnuToolBars", 0), "General");
+    c.Declare(Indexed("mnuToolBars", 1), "Pipework Coeff");
+    c.Declare(Indexed("mnuToolBars", 2), "Results");
+    c.Declare(Indexed("mnuToolBars", 3), "Initialise Tool Bar Locations", false, false);
+    c.Declare(kLoadDisplayOptions, "Loading Display Options", true, false);
+    c.Declare(kNodesByElemAssoc, "Nodes - Only by Elem Assoc");
+
+    // Solution, Design and Help menus.
+    c.Declare(kSolveEigen, "Eigen Frequency-Buckling (Band)");
+    c.Declare(kSolveResponse, "Dynamic Response");
+    c.Declare(kSolveNonLinear, "Wendrath (Band)");
+    c.Declare(kDesignPipework, "Pipework");
+    c.Declare(kAbout, "About");
+
+    // Side bar: batch button, the "Select" frame, undo and redo.
+    c.Declare(kBatch, "Batch");
+    const char* methods[] = {"Visual", "Windo", "Label", "Group", "Displa", "All"};
+    for (int i = 1; i <= 6; ++i) {
+        c.Declare(Indexed("optGROUP", i), methods[i - 1]);
+    }
+    c.Check(Indexed("optGROUP", 1), true);
+    c.Declare(Indexed("cmdTOOLe", 1), "Undo", false);
+    c.Declare(Indexed("cmdTOOLe", 0), "Re-do", false);
+
+    // Tool bar.
+    c.Declare(kStatusPrompt, kStatusPromptDesign);
+    c.Declare(kCsysLabel, "CSys=0");
+    c.Declare(kCaseScroll, "", true, false);
+    c.Declare(kCaseLabel, "");
+
+    // Palettes: shown by the start-up as the settings say; the pipework
+    // buttons other than the query are shown by their tasks.
+    c.Declare(kGeneralPalette, "Gen", false);
+    c.Declare(kPipePalette, "Pipe", false);
+    c.Declare(kResultsPalette, "Res", false);
+    const char* pipeButtons[] = {"Pipe Bend Coefficients",   "Insert Bend",
+                                 "Pipe Coefficients",        "Query Pipe Coefficients",
+                                 "Delete Pipe Coefficients", "TP"};
+    for (int i = 0; i <= 5; ++i) {
+        c.Declare(Indexed("frmToolP.cmd", i), pipeButtons[i], i == 3);
+    }
+    return c;
+}
+
+}  // namespace shell

@@ -1,0 +1,130 @@
+// The state of the main window's menus, buttons, labels and palettes as the
+// commands leave it: shown or hidden, enabled or disabled, checked, caption.
+// The commands change this model only; the window copies it onto its widgets
+// after every command, so the rules stay testable without a window.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shell {
+
+// One control of the main window.
+struct ControlState {
+    std::string Caption;
+    bool Visible = true;
+    bool Enabled = true;
+    bool Checked = false;
+};
+
+// The named controls of the main window. Names are those of the form
+// ("mnuNode", "mnuSaveAs(1)", "frmToolP.cmd(4)"); asking for a name that was
+// never declared throws std::out_of_range, so a misspelt name fails loudly.
+class ControlModel {
+public:
+    // Declares a control with its design state.
+    void Declare(std::string_view name, std::string caption, bool visible = true, bool enabled = true);
+    bool Has(std::string_view name) const;
+
+    const ControlState& Get(std::string_view name) const;
+    void Show(std::string_view name, bool visible);
+    void Enable(std::string_view name, bool enabled);
+    void Check(std::string_view name, bool checked);
+    void SetCaption(std::string_view name, std::string caption);
+
+    bool Visible(std::string_view name) const { return Get(name).Visible; }
+    bool Enabled(std::string_view name) const { return Get(name).Enabled; }
+    bool Checked(std::string_view name) const { return Get(name).Checked; }
+    const std::string& Caption(std::string_view name) const { return Get(name).Caption; }
+
+    // Every control name in declaration order.
+    const std::vector<std::string>& Names() const { return order_; }
+
+private:
+    ControlState& At(std::string_view name);
+    std::map<std::string, ControlState, std::less<>> items_;
+    std::vector<std::string> order_;
+};
+
+// Indexed control names: Indexed("mnuTASK", 3) is "mnuTASK(3)".
+std::string Indexed(std::string_view name, int index);
+
+// ---- names of the main window's controls ----------------------------------
+
+// The menu bar, in its order.
+inline constexpr const char* kMenuBar[] = {
+    "mnuFILE",    "mnuView",    "mnuINSPECT", "mnuDisplay",  "mnuGROUPs",  "mnuTSK",
+    "mnuCOMB",    "mnuMUTIL",   "mnuSOLVE",   "mnuNode",     "mnuElem",    "mnuSolidM",
+    "mnuSPRING",  "mnuRESTR",   "mnuPROP",    "mnuMem",      "mnuCan",     "mnuNLOADS",
+    "mnuNODDISP", "mnuEPTLD",   "mnuELDIST",  "mnuFEPressM", "mnuPRT",     "mnuPLDS",
+    "mnuGRAV",    "mnuNLEff",   "mnuLSumM",   "mnuPOST",     "mnuRESULTS", "mnuFEF",
+    "mnuRESULT",  "mnuRESULTR", "mnuDESIGN",  "mnuWINDOW",   "mnuHELP",    "mnuLabel"};
+
+// The six model menus of the Model Definition task.
+inline constexpr const char* kModelMenus[] = {"mnuNode",   "mnuElem",  "mnuSolidM",
+                                              "mnuSPRING", "mnuRESTR", "mnuPROP"};
+// The load menus of the Load Definition task.
+inline constexpr const char* kLoadMenus[] = {"mnuNLOADS", "mnuNODDISP", "mnuGRAV", "mnuFEPressM", "mnuPRT",
+                                             "mnuEPTLD",  "mnuELDIST",  "mnuPLDS", "mnuLSumM",    "mnuNLEff"};
+// The result menus of the Output/Results task (PostPro apart).
+inline constexpr const char* kResultMenus[] = {"mnuRESULTS", "mnuRESULT", "mnuDESIGN", "mnuRESULTR",
+                                               "mnuFEF"};
+
+// File menu.
+inline constexpr const char* kNew = "mnuNEWMODEL";
+inline constexpr const char* kOpen = "mnuOPEN";
+inline constexpr const char* kSave = "mnuSave";
+inline constexpr const char* kSaveAs = "mnuSaveAs(1)";
+inline constexpr const char* kSaveArchive = "mnuSaveAs(2)";
+inline constexpr const char* kPurge = "mnuDELETE(0)";
+inline constexpr const char* kDeleteModel = "mnuDELETE(1)";
+inline constexpr const char* kMergeLoads = "mnuMERGE";
+inline constexpr const char* kPrintLoadCase = "mnuPrint(2)";
+inline constexpr const char* kRunEditor = "mnuRunEditor";
+inline constexpr const char* kRunGraph = "mnuRunGraph";
+inline constexpr const char* kRunAppl = "mnuRunAppl";
+inline constexpr const char* kRunArchiveUtility = "mnuRunArchive";
+inline constexpr const char* kExit = "mnuEXIT";
+// "mnuCUT(0..2)", "mnuINTERPC(1..2)", "mnuRecent(0..8)" are indexed.
+
+// TASK menu.
+inline constexpr const char* kFrameWizard = "mnuMGen(0)";
+inline constexpr const char* kLoadGenerators = "mnuLGen";
+// "mnuTASK(0..5)" and "mnuLGen(0..3)" are indexed.
+
+// View and Display menus.
+// "mnuToolBars(0..3)" are indexed.
+inline constexpr const char* kLoadDisplayOptions = "mnuDISPSW(2)";
+inline constexpr const char* kNodesByElemAssoc = "mnuDispM(0)";
+
+// Solution and Design menus (companion programs).
+inline constexpr const char* kSolveEigen = "mnuSolveEigen";
+inline constexpr const char* kSolveResponse = "mnuSolveResponse";
+inline constexpr const char* kSolveNonLinear = "mnuSolveNonLin";
+inline constexpr const char* kDesignPipework = "mnuDesignPipework";
+
+// Help menu.
+inline constexpr const char* kAbout = "mnuAbout";
+
+// Side bar and tool bar. "optGROUP(1..6)" and "cmdTOOLe(0..1)" are indexed.
+inline constexpr const char* kBatch = "cmdBatch";
+inline constexpr const char* kStatusPrompt = "LAB";
+inline constexpr const char* kCsysLabel = "labCSys";
+inline constexpr const char* kCaseScroll = "UpDown4";
+inline constexpr const char* kCaseLabel = "lblCase";
+
+// Palettes: the General ("Gen"), Pipework ("Pipe") and Results ("Res")
+// palettes; "frmToolP.cmd(0..5)" are the Pipework palette's buttons.
+inline constexpr const char* kGeneralPalette = "frmTool";
+inline constexpr const char* kPipePalette = "frmToolP";
+inline constexpr const char* kResultsPalette = "frmToolR";
+
+// The controls of the main window with their design states and captions.
+ControlModel DesignControls();
+
+// Caption of the status prompt at design time.
+inline constexpr const char* kStatusPromptDesign = "  Activity Status/Instruction";
+
+}  // namespace shell

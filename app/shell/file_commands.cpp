@@ -1,0 +1,640 @@
+#include "app/shell/file_commands.h"
+
+#include <chrono>
+#include <thread>
+
+#include "app/model/model_lock.h"
+#include "app/model/model_read.h"
+#include "app/model/store_records.h"
+#include "app/shell/archive.h"
+#include "app/shell/companions.h"
+#include "app/shell/model_commands.h"
+#include "app/shell/recent_models.h"
+#include "app/shell/session.h"
+#include "app/shell/tasks.h"
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/model_names.h"
+#include "common/process.h"
+#include "common/records.h"
+#include "common/text.h"
+
+namespace shell {
+
+namespace fs = std::filesystem;
+using common::Answer;
+using common::Buttons;
+using common::Icon;
+
+namespace {
+
+// The pointer shows the hourglass for the life of this object.
+class WaitCursor {
+public:
+    explicit WaitCursor(Session& s) : s_(s) { s_.window.SetWaitCursor(true); }
+    ~WaitCursor() { s_.window.SetWaitCursor(false); }
+
+private:
+    Session& s_;
+};
+
+void ViewCommand(Session& s, std::int16_t code)
+{
+    if (s.services.ViewCommand) {
+        s.services.ViewCommand(code);
+    }
+}
+
+void SetVisibility(Session& s, std::int16_t mode)
+{
+    if (s.services.SetVisibility) {
+        s.services.SetVisibility(mode);
+    }
+}
+
+void IniView(Session& s, int view)
+{
+    if (s.services.IniView) {
+        s.services.IniView(view);
+    }
+}
+
+// The model files exist under this model path (its .XYZ, in any letter case).
+bool ModelExists(const std::string& modelPath)
+{
+    return common::FileExistsNoCase(common::ModelFile(modelPath, ".XYZ"));
+}
+
+// Every file of the folder named <name>.<anything>, the name compared
+// literally (without regard to case), so that characters such as "*" or "?"
+// in a model name never reach another model's files. `keepExt` (".MOD")
+// names an extension that stays. Files that cannot be removed are returned.
+std::vector<fs::path> DeleteModelSet(const std::string& modelPath, std::string_view keepExt = {})
+{
+    std::vector<fs::path> failed;
+    const fs::path p(modelPath);
+    const std::string prefix = common::UCase(p.filename().string() + ".");
+    std::error_code ec;
+    fs::directory_iterator it(p.parent_path().empty() ? fs::path(".") : p.parent_path(), ec);
+    if (ec) {
+        return failed;
+    }
+    for (const fs::directory_entry& entry : it) {
+        std::error_code typeEc;
+        if (entry.is_directory(typeEc)) {
+            continue;
+        }
+        const std::string name = common::UCase(entry.path().filename().string());
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        if (!keepExt.empty() && name.substr(prefix.size() - 1) == common::UCase(keepExt)) {
+            continue;
+        }
+        std::error_code rmEc;
+        fs::remove(entry.path(), rmEc);
+        if (rmEc) {
+            failed.push_back(entry.path());
+        }
+    }
+    return failed;
+}
+
+// The description dialog; a new model whose dialog was cancelled keeps the
+// dialog's own unit choice (S.I.) rather than the "not chosen" mark.
+void ShowDescription(Session& s)
+{
+    s.window.ShowDescription(s);
+    if (s.DialogMode == 0 && s.store.InchUnits == -1) {
+        s.store.InchUnits = 0;
+    }
+}
+
+// ---- New -----------------------------------------------------------------------
+
+void NewModel(Session& s)
+{
+    const std::optional<std::string> chosen =
+        s.window.SaveFileDialog(s.store.ModelDir, "NEWMOD", kModelFilter);
+    if (!chosen || chosen->empty()) {
+        return;
+    }
+    // The name is checked before the current model is let go, so a refused
+    // name leaves everything as it was.
+    if (!LegalModelTitle(FileTitle(*chosen))) {
+        s.prompter.Message(kIllegalNameMessage, kProduct);
+        return;
+    }
+    if (common::FileExistsNoCase(*chosen) || ModelExists(StripModelExtension(*chosen))) {
+        s.prompter.Message("Model Already Exists - Choose a different Name", "New Model");
+        return;
+    }
+    std::error_code ec;
+    const fs::path folder = fs::path(*chosen).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+        s.prompter.Message("Directory not Found", kProduct);
+        return;
+    }
+
+    model::ModelStore& st = s.store;
+    model::LockModel(st, model::kLockRelease, s.prompter);
+    CloseModelFiles(s);
+    st.ModelPath = *chosen;
+    if (!NamPrep(s, 1)) {
+        return;
+    }
+    s.window.ResetViewWindows();
+    s.window.ClearActiveView();
+
+    st.InitModelStore();
+    WriteRecentFiles(s);
+    if (s.services.ResetNamedSetIndexes) {
+        s.services.ResetNamedSetIndexes();
+    }
+    st.KeepMdlLayout = 0;
+    st.InchUnits = -1;
+    ShowDescription(s);
+    {
+        WaitCursor wait(s);
+        if (!SaveCurrentModel(s)) {
+            s.DialogResult = 0;
+            Menabe(s);
+            return;
+        }
+    }
+    s.DialogResult = 1;
+    Menabe(s);
+    st.InitModelStore();
+    if (!ReadCurrentModel(s, model::kLockWarn)) {
+        s.DialogResult = 0;
+        Menabe(s);
+    }
+    IniView(s, 0);
+    CopyDCFiles(s);
+    DeleteControlFiles(s);
+}
+
+// ---- Open ------------------------------------------------------------------------
+
+void OpenModel(Session& s)
+{
+    const std::optional<std::string> chosen = s.window.OpenFileDialog(s.store.ModelDir, "", kOpenFilter);
+    if (!chosen || chosen->empty()) {
+        return;
+    }
+    const std::string path = *chosen;
+    const std::string kind = common::UCase(path.size() >= 3 ? path.substr(path.size() - 3) : path);
+    // The choice is checked before the current model is let go.
+    if (!common::FileExistsNoCase(path)) {
+        s.prompter.Message("Model does not Exist", kProduct);
+        return;
+    }
+    if (kind != "XYZ" && kind != "MOD") {
+        s.prompter.Message("Not a model (.XYZ) or a model archive (.MOD):\n\n" + path, kProduct);
+        return;
+    }
+    if (kind == "MOD" && !common::ProgramPresent(s.ProgramFile(kArchiver))) {
+        s.prompter.Message(ProgramNotFoundMessage(s.ProgramFile(kArchiver)), kProduct);
+        return;
+    }
+
+    model::ModelStore& st = s.store;
+    model::LockModel(st, model::kLockRelease, s.prompter);
+    st.ModelPath = path;
+    s.window.ResetViewWindows();
+    s.window.ProcessEvents();
+    IniView(s, 0);
+
+    if (kind == "XYZ") {
+        st.InitModelStore();
+        if (NamPrep(s, 1)) {
+            WriteRecentFiles(s);
+        }
+        s.DialogResult = ReadCurrentModel(s, model::kLockWarn) ? 1 : 0;
+        Menabe(s);
+        if (s.DialogResult == 1) {
+            SetVisibility(s, 0);
+            ViewCommand(s, 2);
+        }
+    } else {
+        StartArchiveUnpack(s, path);
+    }
+    DeleteControlFiles(s);
+}
+
+void OpenResults(Session& s)
+{
+    if (!s.services.SelectCase) {
+        s.NotAvailable("Result case selection");
+        return;
+    }
+    s.DialogMode = 15;
+    if (!s.services.SelectCase(15) || s.DialogMode == -1) {
+        return;
+    }
+    ViewSlot& view = s.views.at(std::size_t(s.CurView));
+    s.DeformedGeomActive = 0;
+    view.ViewPlotKind = 0;
+    ViewCommand(s, 0);
+    s.window.SetViewCaption(s.CurView);
+    WaitCursor wait(s);
+    s.store.AllocResultTables();
+    const std::string title = s.store.ModelTitle;
+    if (s.services.OpenResultCase && !s.services.OpenResultCase(view.ViewResultCase)) {
+        s.store.ModelTitle = title;
+        return;
+    }
+    s.controls.SetCaption(kCaseLabel, std::to_string(view.ViewResultCase));
+    s.store.ModelTitle = title;
+    s.store.PipeParamFile.Close();
+    try {
+        s.store.PipeParamFile =
+            common::RecordFile(common::ModelFile(s.store.ModelPath, ".XEP"), model::kPipeParamRecordLength,
+                               common::OpenMode::ReadWrite);
+    } catch (const common::FileError& e) {
+        s.prompter.Message(e.what(), kProduct, Icon::Exclamation);
+    }
+    s.ControlsChanged();
+}
+
+// ---- Save --------------------------------------------------------------------------
+
+SaveOutcome SaveModelDefinition(Session& s)
+{
+    model::ModelStore& st = s.store;
+    s.window.ShowDescription(s);
+    if (s.NodesRenumbered == 1 || s.ElementsRenumbered == 1) {
+        const Answer a = s.prompter.Ask(
+            "The model has been renumbered\n\nDo you wish to update all load cases, groups etc",
+            "Task Exit - Model Definition", Buttons::YesNo);
+        if (a == Answer::Yes) {
+            if (s.services.ApplyRenumberMaps) {
+                s.services.ApplyRenumberMaps();
+            } else {
+                s.NotAvailable("Updating load cases and groups after renumbering");
+            }
+        }
+    }
+    s.NodesRenumbered = 0;
+    s.ElementsRenumbered = 0;
+    if (s.DialogMode == 0) {
+        return SaveOutcome::Cancelled;
+    }
+    if (s.DialogMode == 2) {
+        model::DeleteAnalysisFiles(st, "*", s.prompter);
+    }
+    bool saved = false;
+    {
+        WaitCursor wait(s);
+        saved = SaveCurrentModel(s);
+        s.UpdateStatusBar();
+    }
+    if (s.CurGroupSet >= 1 && s.DialogResult == 1) {
+        if (!s.services.GroupSetFile || !s.services.GroupSetInUse) {
+            s.NotAvailable("Saving the current group SET");
+        } else {
+            bool go = true;
+            if (s.services.GroupSetInUse(s.CurGroupSet)) {
+                go = s.prompter.Ask("Group SET exists - Are you sure", "Save Current Group SET",
+                                    Buttons::YesNo) == Answer::Yes;
+            }
+            if (go) {
+                s.services.GroupSetFile(1);
+            }
+        }
+    }
+    return saved ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+SaveOutcome SaveDesignParameters(Session& s)
+{
+    SaveOutcome outcome = SaveOutcome::NothingToSave;
+    struct Part {
+        std::int16_t dirty;
+        const char* text;
+        const char* title;
+        const std::function<bool()>& write;
+        const char* what;
+    };
+    const Part parts[] = {
+        {s.MemberDesignDirty, "Any Existing Member Data will be OverWritten\n\nDo you wish to Save",
+         "Member Design Data", s.services.WriteMemberDesignFile, "Writing the member design data"},
+        {s.JointDesignDirty, "Any Existing Can Data will be OverWritten\n\nDo you wish to Save",
+         "Tubular Joint Design Data", s.services.WriteJointDesignFile, "Writing the joint design data"},
+    };
+    for (const Part& p : parts) {
+        if (p.dirty != 1) {
+            continue;
+        }
+        if (s.prompter.Ask(p.text, p.title, Buttons::OkCancel, Icon::Exclamation) != Answer::Ok) {
+            outcome = SaveOutcome::Cancelled;
+            continue;
+        }
+        if (!p.write) {
+            s.NotAvailable(p.what);
+            outcome = SaveOutcome::Failed;
+        } else if (!p.write()) {
+            outcome = SaveOutcome::Failed;
+        } else if (outcome == SaveOutcome::NothingToSave) {
+            outcome = SaveOutcome::Saved;
+        }
+    }
+    return outcome;
+}
+
+// ---- Save As --------------------------------------------------------------------
+
+void SaveLoadsWithComment(Session& s)
+{
+    model::ModelStore& st = s.store;
+    if (st.LoadCaseNo == -1) {
+        s.prompter.Message("Use Save/Open Loads command first", kProduct);
+        return;
+    }
+    if (!s.services.SaveLoadsWithComment) {
+        s.NotAvailable("Saving loads with a comment");
+        return;
+    }
+    const std::optional<std::string> answer =
+        s.prompter.InputText("Enter comment line for loads added to model\n\nsince load case was last saved",
+                             "Load Case " + st.LoadCaseText + "      Add Comment Lines", s.LoadComment);
+    if (!answer || answer->empty()) {
+        return;
+    }
+    s.LoadComment = *answer;
+    st.LoadCaseText = std::to_string(st.LoadCaseNo);
+    s.services.SaveLoadsWithComment(s.LoadComment);
+}
+
+void CreateLockFile(const std::string& modelPath)
+{
+    common::WriteFileAtomic(common::ModelFile(modelPath, ".~US"), std::string_view());
+}
+
+// Steps from the copy of the pipe files on: they throw common::FileError.
+bool CopyModelAs(Session& s, const std::string& target)
+{
+    model::ModelStore& st = s.store;
+    if (st.PipeTablesPresent == 1) {
+        st.AllocPipeTables(0);
+        model::ReadPipeTables(st);
+    }
+    if (common::FileExistsNoCase(common::ModelFile(st.ModelPath, ".XEP"))) {
+        st.PipeParamFile.Close();
+        common::CopyFileReplace(common::ModelFile(st.ModelPath, ".XEP"), common::ModelFile(target, ".XEP"));
+    }
+    if (common::FileExistsNoCase(common::ModelFile(st.ModelPath, ".XPM"))) {
+        common::CopyFileReplace(common::ModelFile(st.ModelPath, ".XPM"), common::ModelFile(target, ".XPM"));
+    }
+    st.OffsetFile.Close();
+    if (common::FileExistsNoCase(common::ModelFile(st.ModelPath, ".~OF"))) {
+        common::CopyFileReplace(common::ModelFile(st.ModelPath, ".~OF"), common::ModelFile(target, ".~OF"));
+    }
+    st.OffsetFile = common::RecordFile(common::ModelFile(target, ".~OF"), model::kElemOffsetRecordLength,
+                                       common::OpenMode::ReadWrite);
+    CreateLockFile(target);
+    common::DeleteFileNoCase(common::ModelFile(st.ModelPath, ".~US"));
+
+    const CommandLine copier{s.ProgramFile(kModelCopier), {ModelCopyArgument(st.ModelPath, target)}};
+    const bool started = StartAwaited(s, copier);
+
+    st.ModelPath = target;
+    NamPrep(s, 0);
+    WaitCursor wait(s);
+    WriteRecentFiles(s);
+
+    // The copy program carries the load cases and the other files of the old
+    // model; the window stays usable while it runs.
+    std::optional<int> code = started ? std::nullopt : std::optional<int>(-1);
+    while (!code) {
+        s.window.ProcessEvents();
+        code = PollAwaited(s);
+        if (!code) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    if (!started || *code != 0) {
+        s.prompter.Message(
+            "The model copy program did not complete: the load cases and results of the old "
+            "model may not have been copied.\n\n" +
+                copier.Text(),
+            kProduct, Icon::Exclamation);
+    }
+    const bool saved = SaveCurrentModel(s);
+    s.UpdateStatusBar();
+    s.SetCaption("Kestrav  Model:" + st.ModelName);
+    if (st.PipeTablesPresent == 1) {
+        st.AllocPipeTables(1);
+    }
+    return saved;
+}
+
+void SaveModelAs(Session& s, int index)
+{
+    model::ModelStore& st = s.store;
+    const bool archive = index == 2;
+    const std::optional<std::string> chosen =
+        s.window.SaveFileDialog(st.ModelDir, st.ModelName, archive ? kArchiveFilter : kModelFilter);
+    if (!chosen || chosen->empty()) {
+        return;
+    }
+    if (!LegalModelTitle(FileTitle(*chosen))) {
+        s.prompter.Message(kIllegalNameMessage, kProduct);
+        return;
+    }
+    const char* program = archive ? kArchiver : kModelCopier;
+    if (!common::ProgramPresent(s.ProgramFile(program))) {
+        s.prompter.Message(ProgramNotFoundMessage(s.ProgramFile(program)), kProduct);
+        return;
+    }
+    if (archive) {
+        if (!StartDetached({s.ProgramFile(kArchiver), {PackArchiveArgument(*chosen)}})) {
+            s.prompter.Message(ProgramNotFoundMessage(s.ProgramFile(kArchiver)), kProduct);
+        }
+        return;
+    }
+    ShowDescription(s);
+    if (s.DialogMode == 0) {
+        return;
+    }
+    const std::string target = StripModelExtension(*chosen);
+    if (common::SameNameNoCase(target, st.ModelPath)) {
+        s.prompter.Message("Use Save in Definition TASK to save Current Model", kProduct);
+        return;
+    }
+    const char* accessError = "File access error. Is this model being accessed by another user";
+    try {
+        if (ModelExists(target)) {
+            if (s.prompter.Ask("Model Already Exists - Overwrite Existing Model", "Model", Buttons::YesNo,
+                               Icon::Critical, Answer::No) != Answer::Yes) {
+                return;
+            }
+            if (!DeleteModelSet(target).empty()) {
+                s.prompter.Message(accessError, kProduct);
+                return;
+            }
+        }
+        CopyModelAs(s, target);
+    } catch (const common::FileError&) {
+        s.prompter.Message(accessError, kProduct);
+    } catch (const common::FormatError&) {
+        s.prompter.Message(accessError, kProduct);
+    }
+}
+
+}  // namespace
+
+void FileNew(Session& s)
+{
+    if (s.TaskMode == kTaskPrimary) {
+        NewModel(s);
+    } else if (s.TaskMode == kTaskLoadDefinition) {
+        if (s.prompter.Ask("Do you wish to remove current loading from model", "Initialise Loads",
+                           Buttons::YesNo, Icon::Question) == Answer::Yes) {
+            s.store.EraseLoadTables();
+            s.store.AllocLoadTables();
+        }
+        s.UpdateStatusBar();
+        ViewCommand(s, 0);
+    }
+    s.ControlsChanged();
+}
+
+void FileOpen(Session& s)
+{
+    if (s.TaskMode == kTaskPrimary) {
+        OpenModel(s);
+    } else if (s.TaskMode == kTaskLoadDefinition) {
+        if (!s.services.SelectCase) {
+            s.NotAvailable("Load case selection");
+            return;
+        }
+        s.DialogMode = 2;
+        s.services.SelectCase(2);
+    } else if (s.TaskMode == kTaskOutputResults) {
+        OpenResults(s);
+    }
+    s.ControlsChanged();
+}
+
+SaveOutcome FileSave(Session& s)
+{
+    switch (s.TaskMode) {
+        case kTaskModelDefinition:
+            return SaveModelDefinition(s);
+        case kTaskLoadDefinition:
+            if (!s.services.SelectCase) {
+                s.NotAvailable("Saving loads as a load case");
+                return SaveOutcome::Failed;
+            }
+            s.DialogMode = 3;
+            return s.services.SelectCase(3) ? SaveOutcome::Saved : SaveOutcome::Cancelled;
+        case kTaskDesignParameters:
+            return SaveDesignParameters(s);
+        default:
+            return SaveOutcome::NothingToSave;
+    }
+}
+
+void FileSaveAs(Session& s, int index)
+{
+    if (s.TaskMode == kTaskLoadDefinition) {
+        if (index == 1) {
+            SaveLoadsWithComment(s);
+        }
+        return;
+    }
+    SaveModelAs(s, index);
+    s.ControlsChanged();
+}
+
+void PurgeResults(Session& s)
+{
+    if (s.prompter.Ask("This will DELETE all Results Files  - Are you SURE", "Purge Results", Buttons::YesNo,
+                       Icon::Question, Answer::No) == Answer::Yes) {
+        model::DeleteAnalysisFiles(s.store, "*", s.prompter);
+    }
+}
+
+void DeleteModel(Session& s)
+{
+    if (s.TaskMode == kTaskLoadDefinition) {
+        if (!s.services.SelectCase) {
+            s.NotAvailable("Deleting a load case");
+            return;
+        }
+        s.DialogMode = 4;
+        s.services.SelectCase(4);
+        return;
+    }
+    if (s.TaskMode != kTaskPrimary) {
+        return;
+    }
+    s.window.Beep();
+    s.window.Beep();
+    const Answer a = s.prompter.Ask("This will DELETE the Model from Disc  - Are you SURE", "DELETE MODEL",
+                                    Buttons::YesNo, Icon::Question, Answer::No);
+    if (s.store.ModelPath.empty() || a != Answer::Yes) {
+        return;
+    }
+    std::vector<fs::path> failed;
+    {
+        WaitCursor wait(s);
+        CloseModelFiles(s);
+        // The model's archive stays: it is the user's copy of the model.
+        failed = DeleteModelSet(s.store.ModelPath, ".MOD");
+        s.SetCaption(kProduct);
+        try {
+            common::DeleteFileNoCase(s.UserFile("model.nam"));
+        } catch (const common::FileError& e) {
+            failed.emplace_back(e.what());
+        }
+        s.DialogResult = 0;
+        Menabe(s);
+    }
+    if (!failed.empty()) {
+        std::string text = "These files could not be deleted:";
+        for (const fs::path& f : failed) {
+            text += "\n" + f.string();
+        }
+        s.prompter.Message(text, "DELETE MODEL", Icon::Exclamation);
+    }
+}
+
+void OpenRecent(Session& s, int k)
+{
+    const std::vector<std::string> list = RecentModels(s.settings);
+    if (k < 1 || k > int(list.size())) {
+        return;
+    }
+    const std::string path = list[std::size_t(k - 1)] + ".XYZ";
+    // The model is checked before the current one is let go.
+    if (!ModelExists(list[std::size_t(k - 1)])) {
+        s.prompter.Message("Model does not Exist", kProduct);
+        return;
+    }
+    model::ModelStore& st = s.store;
+    try {
+        model::LockModel(st, model::kLockRelease, s.prompter);
+        st.ModelPath = path;
+        st.InitModelStore();
+        if (!NamPrep(s, 1)) {
+            return;
+        }
+        WriteRecentFiles(s);
+        IniView(s, 0);
+        s.DialogResult = ReadCurrentModel(s, model::kLockWarn) ? 1 : 0;
+        Menabe(s);
+        s.window.ResetViewWindows();
+        s.window.ProcessEvents();
+        if (s.DialogResult == 1) {
+            SetVisibility(s, 0);
+            ViewCommand(s, 2);
+        }
+        DeleteControlFiles(s);
+    } catch (const std::exception&) {
+        s.prompter.Message("Directory not Found", kProduct);
+    }
+}
+
+}  // namespace shell

@@ -1,0 +1,755 @@
+#include "app/shell/forms/frm_mdi.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/loads/named_sets.h"
+#include "app/shell/companions.h"
+#include "app/shell/controls.h"
+#include "app/shell/file_commands.h"
+#include "app/shell/forms/frm_desc.h"
+#include "app/shell/forms/splash_about.h"
+#include "app/shell/forms/status_bar.h"
+#include "app/shell/forms/view_window.h"
+#include "app/shell/model_commands.h"
+#include "app/shell/recent_models.h"
+#include "app/shell/shell_settings.h"
+#include "app/shell/tasks.h"
+#include "common/errors.h"
+#include "common/text.h"
+#include "ui/cp1252.h"
+
+namespace shellforms {
+
+using shell::Companion;
+using shell::Indexed;
+
+namespace {
+
+// Twips to pixels and back, at the usual 96 dots per inch.
+constexpr int kTwipsPerPixel = 15;
+
+QColor ToQColor(shell::Colour c)
+{
+    return QColor(shell::RedOf(c), shell::GreenOf(c), shell::BlueOf(c));
+}
+
+// "Standard Models |*.XYZ|Archive Models |*.MOD" as Qt filters; file names
+// match in either letter case.
+QString QtFilter(const std::string& filter)
+{
+    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString pattern = parts[i + 1].trimmed();
+        out << parts[i].trimmed() + QStringLiteral(" (") + pattern + QLatin1Char(' ') + pattern.toLower() +
+                   QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+}  // namespace
+
+FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
+    : QMainWindow(parent),
+      store_(store),
+      qtPrompter_(this),
+      prompter_(&qtPrompter_),
+      session_(store, prompter_, *this)
+{
+    setWindowTitle(QStringLiteral("Kestrav - Advanced Structural Analysis"));
+    qtPrompter_.SetStatusSink([this](const std::string& text) {
+        if (lab_ != nullptr) {
+            lab_->setText(ui::FromWindows1252(text));
+        }
+    });
+    store_.hooks.SetColourScheme = [this](std::int16_t scheme, std::int16_t device) {
+        shell::SetColourScheme(session_.colours, scheme, device);
+        ApplySchemeColours();
+    };
+    store_.hooks.SetSelectModeOption = [this](std::int16_t index) {
+        for (int i = 1; i <= 6; ++i) {
+            session_.controls.Check(Indexed("optGROUP", i), i == index);
+        }
+        SyncControls();
+    };
+
+    // A new model starts with empty named-set indexes (load cases, groups,
+    // combinations, results, result sets, views).
+    session_.services.ResetNamedSetIndexes = [this] {
+        loads::NamedSetRecord current = loads::FreeNamedSet();
+        try {
+            loads::ResetNamedSetIndexes(store_, current);
+        } catch (const common::FileError& e) {
+            prompter_.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
+        }
+    };
+
+    mdi_ = new QMdiArea(this);
+    mdi_->setBackground(QColor(128, 128, 128));
+    setCentralWidget(mdi_);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+        for (std::size_t v = 0; v < viewWindows_.size(); ++v) {
+            if (viewWindows_[v] == w) {
+                session_.CurView = std::int16_t(v);
+            }
+        }
+    });
+
+    BuildMenus();
+    BuildBars();
+
+    timer1_.setInterval(1000);
+    connect(&timer1_, &QTimer::timeout, this, [this] { Run([this] { shell::ArchiveTimerTick(session_); }); });
+    timer2_.setInterval(250);
+
+    SyncControls();
+}
+
+FrmMDI::~FrmMDI()
+{
+    store_.hooks = {};
+}
+
+// ---- building --------------------------------------------------------------------
+
+QMenu* FrmMDI::AddMenu(const char* name)
+{
+    const shell::ControlState& st = session_.controls.Get(name);
+    QMenu* menu = menuBar()->addMenu(QString::fromStdString(st.Caption));
+    menu->setObjectName(QString::fromLatin1(name));
+    actions_[name] = menu->menuAction();
+    menuChain_[menu] = {name};
+    return menu;
+}
+
+QAction* FrmMDI::AddItem(QMenu* menu, const std::string& name, std::function<void()> handler, bool checkable)
+{
+    QAction* a = menu->addAction(QString::fromStdString(session_.controls.Caption(name)));
+    a->setObjectName(QString::fromStdString(name));
+    a->setCheckable(checkable);
+    actions_[name] = a;
+    if (auto it = menuChain_.find(menu); it != menuChain_.end()) {
+        actionChain_[name] = it->second;
+    }
+    if (handler) {
+        connect(a, &QAction::triggered, this, [this, handler = std::move(handler)] { Run(handler); });
+    }
+    return a;
+}
+
+void FrmMDI::Run(const std::function<void()>& command)
+{
+    command();
+    SyncControls();
+}
+
+void FrmMDI::BuildMenus()
+{
+    shell::Session& s = session_;
+    auto start = [&s](Companion c) { return [&s, c] { shell::StartCompanion(s, c); }; };
+    auto later = [&s](const std::string& what) { return [&s, what] { s.NotAvailable(what); }; };
+
+    std::map<std::string, QMenu*> menus;
+    for (const char* name : shell::kMenuBar) {
+        menus[name] = AddMenu(name);
+    }
+
+    // File.
+    QMenu* file = menus["mnuFILE"];
+    AddItem(file, shell::kNew, [&s] { shell::FileNew(s); });
+    AddItem(file, shell::kOpen, [&s] { shell::FileOpen(s); });
+    AddItem(file, shell::kSave, [&s] { shell::FileSave(s); });
+    AddItem(file, shell::kSaveAs, [&s] { shell::FileSaveAs(s, 1); });
+    AddItem(file, shell::kSaveArchive, [&s] { shell::FileSaveAs(s, 2); });
+    file->addSeparator();
+    AddItem(file, shell::kPurge, [&s] { shell::PurgeResults(s); });
+    AddItem(file, shell::kDeleteModel, [&s] { shell::DeleteModel(s); });
+    file->addSeparator();
+    AddItem(file, Indexed("mnuCUT", 0), later("Copy Sub Model"));
+    AddItem(file, Indexed("mnuCUT", 1), later("Copy Model Entities"));
+    AddItem(file, Indexed("mnuCUT", 2), later("Paste"));
+    AddItem(file, shell::kMergeLoads, later("Merge Loads"));
+    AddItem(file, Indexed("mnuINTERPC", 1), later("Interpret File"));
+    AddItem(file, Indexed("mnuINTERPC", 2), later("Interp Command"));
+    AddItem(file, shell::kPrintLoadCase, start(Companion::Keswal));
+    file->addSeparator();
+    AddItem(file, shell::kRunEditor, start(Companion::Pendral));
+    AddItem(file, shell::kRunGraph, start(Companion::Vintrel));
+    AddItem(file, shell::kRunAppl, [&s] { shell::RunApplication(s); });
+    AddItem(file, shell::kRunArchiveUtility, start(Companion::Venneth));
+    file->addSeparator();
+    AddItem(file, shell::kExit, [this] { close(); });
+    actions_[Indexed("mnuRecent", 0)] = file->addSeparator();
+    for (int k = 1; k <= shell::kMaxRecentModels; ++k) {
+        AddItem(file, Indexed("mnuRecent", k), [&s, k] { shell::OpenRecent(s, k); });
+    }
+
+    // TASK.
+    QMenu* task = menus["mnuTSK"];
+    const char* keys[] = {nullptr, "F2", "F3", "F4", "F5", "F6"};
+    for (int t = 0; t <= 5; ++t) {
+        QAction* a = AddItem(
+            task, Indexed("mnuTASK", t), [&s, t] { shell::SwitchTask(s, std::int16_t(t)); }, true);
+        if (keys[t] != nullptr) {
+            a->setShortcut(QKeySequence(QString::fromLatin1(keys[t])));
+        }
+    }
+    task->addSeparator();
+    AddItem(task, shell::kFrameWizard, start(Companion::Marwick));
+    QMenu* generators = task->addMenu(QString::fromStdString(s.controls.Caption(shell::kLoadGenerators)));
+    actions_[shell::kLoadGenerators] = generators->menuAction();
+    actionChain_[shell::kLoadGenerators] = {"mnuTSK"};
+    menuChain_[generators] = {shell::kLoadGenerators, "mnuTSK"};
+    const Companion gens[] = {Companion::Ockenby, Companion::Dralvin, Companion::Jorvek, Companion::Yesslar};
+    for (int i = 0; i <= 3; ++i) {
+        AddItem(generators, Indexed("mnuLGen", i), start(gens[i]));
+    }
+
+    // View: the palettes.
+    QMenu* view = menus["mnuView"];
+    QMenu* bars = view->addMenu(QStringLiteral("Tool Bars"));
+    menuChain_[bars] = {"mnuView"};
+    for (int i = 0; i <= 2; ++i) {
+        AddItem(
+            bars, Indexed("mnuToolBars", i), [this, i] { TogglePalette(i); }, true);
+    }
+    AddItem(bars, Indexed("mnuToolBars", 3), nullptr);
+    connect(view, &QMenu::aboutToShow, this, [this] {
+        session_.controls.Check(shell::kNodesByElemAssoc, session_.NodesByElemAssoc != 0);
+        SyncControls();
+    });
+
+    // Display.
+    QMenu* display = menus["mnuDisplay"];
+    AddItem(display, shell::kNodesByElemAssoc, later("Nodes - Only by Elem Assoc"), true);
+    AddItem(display, shell::kLoadDisplayOptions, later("Loading Display Options"));
+
+    // Solution, Design, Help.
+    QMenu* solve = menus["mnuSOLVE"];
+    AddItem(solve, shell::kSolveEigen, start(Companion::Ostram1));
+    AddItem(solve, shell::kSolveResponse, start(Companion::Wyrdel1));
+    AddItem(solve, shell::kSolveNonLinear, start(Companion::Sendrik));
+    AddItem(menus["mnuDESIGN"], shell::kDesignPipework, start(Companion::Tuvenn));
+    AddItem(menus["mnuHELP"], shell::kAbout, [this] {
+        FrmAbout about(session_.UserFolder, session_.ProgramFolder, this);
+        about.exec();
+    });
+}
+
+void FrmMDI::BuildBars()
+{
+    shell::Session& s = session_;
+
+    // Tool bar along the top: the status prompt, the coordinate system, the case.
+    auto* top = new QToolBar(QStringLiteral("picTOOLBAR"), this);
+    top->setObjectName(QStringLiteral("picTOOLBAR"));
+    top->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, top);
+    lab_ = new QLabel(QString::fromLatin1(shell::kStatusPromptDesign), top);
+    lab_->setObjectName(QStringLiteral("LAB"));
+    lab_->setToolTip(QStringLiteral("Activity Status"));
+    lab_->setFrameShape(QFrame::Box);
+    lab_->setFixedSize(3750 / kTwipsPerPixel + 80, 285 / kTwipsPerPixel);
+    QFont bold = lab_->font();
+    bold.setBold(true);
+    lab_->setFont(bold);
+    barActions_[shell::kStatusPrompt] = top->addWidget(lab_);
+    widgets_[shell::kStatusPrompt] = lab_;
+    top->addSeparator();
+    auto* csys = new QLabel(QStringLiteral("CSys=0"), top);
+    csys->setToolTip(QStringLiteral("Active Coord System"));
+    barActions_[shell::kCsysLabel] = top->addWidget(csys);
+    widgets_[shell::kCsysLabel] = csys;
+    top->addSeparator();
+    auto* scroll = new QWidget(top);
+    auto* scrollLayout = new QHBoxLayout(scroll);
+    scrollLayout->setContentsMargins(0, 0, 0, 0);
+    scrollLayout->setSpacing(0);
+    for (Qt::ArrowType arrow : {Qt::UpArrow, Qt::DownArrow}) {
+        auto* b = new QToolButton(scroll);
+        b->setArrowType(arrow);
+        b->setAutoRaise(true);
+        scrollLayout->addWidget(b);
+    }
+    scroll->setToolTip(QStringLiteral("Load Case/Results Case Scroll"));
+    barActions_[shell::kCaseScroll] = top->addWidget(scroll);
+    widgets_[shell::kCaseScroll] = scroll;
+    auto* caseLabel = new QLabel(top);
+    caseLabel->setMinimumWidth(40);
+    barActions_[shell::kCaseLabel] = top->addWidget(caseLabel);
+    widgets_[shell::kCaseLabel] = caseLabel;
+    top->installEventFilter(this);
+
+    // Side bar along the left edge: batch, the selection methods, undo and redo.
+    auto* side = new QToolBar(QStringLiteral("SideBar"), this);
+    side->setObjectName(QStringLiteral("SideBar"));
+    side->setMovable(false);
+    addToolBar(Qt::LeftToolBarArea, side);
+    auto* batch = new QToolButton(side);
+    batch->setText(QStringLiteral("Batch"));
+    batch->setToolTip(QStringLiteral("Run Batch Process Control Application"));
+    connect(batch, &QToolButton::clicked, this, [this, &s] {
+        Run([this, &s] {
+            FocusActiveView();
+            shell::StartCompanion(s, Companion::Roskel);
+        });
+    });
+    barActions_[shell::kBatch] = side->addWidget(batch);
+    widgets_[shell::kBatch] = batch;
+    side->addSeparator();
+    auto* select = new QWidget(side);
+    auto* selectLayout = new QVBoxLayout(select);
+    selectLayout->setContentsMargins(2, 2, 2, 2);
+    selectLayout->addWidget(new QLabel(QStringLiteral("Select"), select));
+    for (int i : {3, 4, 1, 2, 5, 6}) {
+        const std::string name = Indexed("optGROUP", i);
+        auto* option = new QRadioButton(QString::fromStdString(s.controls.Caption(name)), select);
+        selectLayout->addWidget(option);
+        widgets_[name] = option;
+        connect(option, &QRadioButton::clicked, this, [this, &s, i] {
+            Run([this, &s, i] {
+                // Choosing a method drops the armed operation.
+                s.SetStatus("");
+                s.GenTask = 0;
+                s.PickState[0] = 0;
+                s.store.input.SelectMode = std::int16_t(i);
+                for (int j = 1; j <= 6; ++j) {
+                    s.controls.Check(Indexed("optGROUP", j), j == i);
+                }
+                FocusActiveView();
+            });
+        });
+    }
+    side->addWidget(select);
+    side->addSeparator();
+    for (int i : {1, 0}) {
+        const std::string name = Indexed("cmdTOOLe", i);
+        auto* b = new QToolButton(side);
+        b->setText(QString::fromStdString(s.controls.Caption(name)));
+        connect(b, &QToolButton::clicked, this,
+                [this, &s, i] { Run([&s, i] { s.NotAvailable(i == 1 ? "Undo" : "Re-do"); }); });
+        widgets_[name] = b;
+        barActions_[name] = side->addWidget(b);
+    }
+    side->installEventFilter(this);
+
+    // The palettes, as tool bars on the right edge.
+    for (const char* name : {shell::kGeneralPalette, shell::kPipePalette, shell::kResultsPalette}) {
+        auto* bar = new QToolBar(QString::fromStdString(s.controls.Caption(name)), this);
+        bar->setObjectName(QString::fromLatin1(name));
+        bar->setOrientation(Qt::Vertical);
+        addToolBar(Qt::RightToolBarArea, bar);
+        bar->hide();
+        palettes_[name] = bar;
+        const int index = int(palettes_.size()) - 1;
+        // A palette closed by its own controls takes its check mark with it.
+        connect(bar, &QToolBar::visibilityChanged, this, [this, name, index](bool visible) {
+            if (shutDown_ || session_.controls.Visible(name) == visible) {
+                return;
+            }
+            session_.controls.Show(name, visible);
+            session_.controls.Check(Indexed("mnuToolBars", index), visible);
+            SyncControls();
+        });
+    }
+    QToolBar* pipe = palettes_[shell::kPipePalette];
+    for (int i = 0; i <= 5; ++i) {
+        const std::string name = Indexed("frmToolP.cmd", i);
+        QAction* a = pipe->addAction(QString::fromStdString(s.controls.Caption(name)));
+        a->setObjectName(QString::fromStdString(name));
+        actions_[name] = a;
+        const std::string caption = s.controls.Caption(name);
+        connect(a, &QAction::triggered, this,
+                [this, &s, caption] { Run([&s, caption] { s.NotAvailable(caption); }); });
+    }
+
+    statusBar_ = new StatusBarWidget(this);
+    statusBar_->installEventFilter(this);
+    statusBar()->addWidget(statusBar_, 1);
+    statusBar()->setSizeGripEnabled(false);
+}
+
+// ---- start-up and shut-down --------------------------------------------------------
+
+bool FrmMDI::StartUp(const std::string& commandLine, const shell::SettingsPaths& paths)
+{
+    shell::Session& s = session_;
+    const shell::StartupStatus status = shell::StartupSettings(s, paths);
+    if (status == shell::StartupStatus::End) {
+        return false;
+    }
+    if (status == shell::StartupStatus::Stop) {
+        return true;
+    }
+    shell::StartupRecentAndFonts(s);
+
+    // Maximised, with 90 % of the screen as the restored size.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect r = screen->availableGeometry();
+        resize(int(r.width() * 0.9), int(r.height() * 0.9));
+        move(r.topLeft());
+    }
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    AddViewWindow(0);
+    shell::StartupPalettes(s);
+    FocusActiveView();
+    s.CurView = 0;
+    if (s.services.IniView) {
+        s.services.IniView(0);
+    }
+    shell::OpenStartupModel(s, commandLine);
+    SyncControls();
+    return true;
+}
+
+shell::ViewWindowGeometry FrmMDI::ActiveViewGeometry() const
+{
+    shell::ViewWindowGeometry g;
+    const std::size_t v = std::size_t(session_.CurView);
+    if (v >= viewWindows_.size() || viewWindows_[v] == nullptr) {
+        return g;
+    }
+    const QMdiSubWindow* w = viewWindows_[v];
+    g.State = w->isMinimized() ? 1 : w->isMaximized() ? 2 : 0;
+    const QRect r = w->geometry();
+    g.Top = r.top() * kTwipsPerPixel;
+    g.Left = r.left() * kTwipsPerPixel;
+    g.Height = r.height() * kTwipsPerPixel;
+    g.Width = r.width() * kTwipsPerPixel;
+    return g;
+}
+
+void FrmMDI::closeEvent(QCloseEvent* e)
+{
+    if (shutDown_) {
+        e->accept();
+        return;
+    }
+    bool close = false;
+    Run([this, &close] { close = shell::QueryExit(session_, ActiveViewGeometry()); });
+    if (!close) {
+        e->ignore();
+        return;
+    }
+    shell::Shutdown(session_);
+    shutDown_ = true;
+    timer1_.stop();
+    timer2_.stop();
+    e->accept();
+}
+
+// ---- widgets ------------------------------------------------------------------------
+
+QAction* FrmMDI::Action(const std::string& name) const
+{
+    auto it = actions_.find(name);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+QWidget* FrmMDI::Control(const std::string& name) const
+{
+    auto it = widgets_.find(name);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+QToolBar* FrmMDI::Palette(const std::string& name) const
+{
+    auto it = palettes_.find(name);
+    return it == palettes_.end() ? nullptr : it->second;
+}
+
+ViewWindow* FrmMDI::ActiveView() const
+{
+    const std::size_t v = std::size_t(session_.CurView);
+    if (v >= viewWindows_.size() || viewWindows_[v] == nullptr) {
+        return nullptr;
+    }
+    return qobject_cast<ViewWindow*>(viewWindows_[v]->widget());
+}
+
+void FrmMDI::SyncControls()
+{
+    const shell::ControlModel& c = session_.controls;
+    for (const std::string& name : c.Names()) {
+        const shell::ControlState& st = c.Get(name);
+        if (QAction* a = Action(name)) {
+            // An item of a disabled menu is disabled too, so that its shortcut
+            // key does nothing either.
+            bool enabled = st.Enabled;
+            if (auto chain = actionChain_.find(name); chain != actionChain_.end()) {
+                for (const std::string& menu : chain->second) {
+                    enabled = enabled && c.Enabled(menu);
+                }
+            }
+            a->setVisible(st.Visible);
+            a->setEnabled(enabled);
+            if (a->isCheckable()) {
+                a->setChecked(st.Checked);
+            }
+            if (!a->isSeparator()) {
+                a->setText(ui::FromWindows1252(st.Caption));
+            }
+        } else if (QToolBar* bar = Palette(name)) {
+            if (!shutDown_ && bar->isVisibleTo(this) != st.Visible) {
+                bar->setVisible(st.Visible);
+            }
+        } else if (QWidget* w = Control(name)) {
+            w->setEnabled(st.Enabled);
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                label->setText(ui::FromWindows1252(st.Caption));
+            } else if (auto* option = qobject_cast<QRadioButton*>(w)) {
+                option->setChecked(st.Checked);
+            }
+            // A widget on a tool bar is shown and hidden through its bar's action.
+            if (auto it = barActions_.find(name); it != barActions_.end()) {
+                it->second->setVisible(st.Visible);
+            } else {
+                w->setVisible(st.Visible);
+            }
+        }
+    }
+    setWindowTitle(ui::FromWindows1252(session_.Caption));
+    ApplySchemeColours();
+}
+
+void FrmMDI::ApplySchemeColours()
+{
+    const shell::ColourScheme& cs = session_.colours;
+    if (lab_ != nullptr) {
+        lab_->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; }")
+                                .arg(ToQColor(cs.BackColour).name(), ToQColor(cs.TextColour).name()));
+    }
+    for (QMdiSubWindow* w : viewWindows_) {
+        if (auto* v = qobject_cast<ViewWindow*>(w->widget())) {
+            v->SetBackColour(cs.BackColour);
+        }
+    }
+}
+
+void FrmMDI::TogglePalette(int index)
+{
+    const char* names[] = {shell::kGeneralPalette, shell::kPipePalette, shell::kResultsPalette};
+    const std::string item = Indexed("mnuToolBars", index);
+    const bool show = !session_.controls.Checked(item);
+    session_.controls.Show(names[index], show);
+    session_.controls.Check(item, show);
+}
+
+void FrmMDI::AddViewWindow(int view)
+{
+    auto* v = new ViewWindow(view);
+    v->OnViewCommand = [this](int code) {
+        if (session_.services.ViewCommand) {
+            session_.services.ViewCommand(std::int16_t(code));
+        }
+    };
+    QMdiSubWindow* w = mdi_->addSubWindow(v);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (std::size_t(view) >= viewWindows_.size()) {
+        viewWindows_.resize(std::size_t(view) + 1, nullptr);
+        session_.views.resize(viewWindows_.size());
+    }
+    viewWindows_[std::size_t(view)] = w;
+    connect(w, &QObject::destroyed, this, [this, w] {
+        for (QMdiSubWindow*& slot : viewWindows_) {
+            if (slot == w) {
+                slot = nullptr;
+            }
+        }
+    });
+    // The window takes the geometry of the last session's active view window.
+    const common::IniFile& ini = session_.settings;
+    const int width = ini.GetInt(shell::kFormsSection, "ViewW", 0) / kTwipsPerPixel;
+    const int height = ini.GetInt(shell::kFormsSection, "ViewH", 0) / kTwipsPerPixel;
+    if (width > 0 && height > 0) {
+        w->setGeometry(ini.GetInt(shell::kFormsSection, "ViewL", 0) / kTwipsPerPixel,
+                       ini.GetInt(shell::kFormsSection, "ViewT", 0) / kTwipsPerPixel, width, height);
+    } else {
+        w->resize(640, 420);
+    }
+    SetViewCaption(view);
+    v->SetBackColour(session_.colours.BackColour);
+    if (ini.GetInt(shell::kFormsSection, "ViewState", 0) == 2) {
+        w->showMaximized();
+    } else {
+        w->show();
+    }
+}
+
+// ---- shell::ShellWindow ----------------------------------------------------------------
+
+std::optional<std::string> FrmMDI::SaveFileDialog(const std::string& folder, const std::string& fileName,
+                                                  const std::string& filter)
+{
+    if (fileDialogHook_) {
+        return fileDialogHook_(true, folder, fileName, filter);
+    }
+    const QString start = ui::FromWindows1252(folder.empty() ? fileName : folder + "/" + fileName);
+    const QString chosen = QFileDialog::getSaveFileName(this, QString(), start, QtFilter(filter), nullptr,
+                                                        QFileDialog::DontConfirmOverwrite);
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return ui::ToWindows1252(chosen);
+}
+
+std::optional<std::string> FrmMDI::OpenFileDialog(const std::string& folder, const std::string& fileName,
+                                                  const std::string& filter)
+{
+    if (fileDialogHook_) {
+        return fileDialogHook_(false, folder, fileName, filter);
+    }
+    const QString start = ui::FromWindows1252(folder.empty() ? fileName : folder + "/" + fileName);
+    const QString chosen = QFileDialog::getOpenFileName(this, QString(), start, QtFilter(filter));
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return ui::ToWindows1252(chosen);
+}
+
+void FrmMDI::ShowDescription(shell::Session& s)
+{
+    if (descriptionHook_) {
+        descriptionHook_(s);
+        return;
+    }
+    FrmDesc dialog(s, this);
+    dialog.exec();
+}
+
+void FrmMDI::SetPrompter(common::Prompter* prompter)
+{
+    prompter_.SetTarget(prompter != nullptr ? prompter : &qtPrompter_);
+}
+
+void FrmMDI::ProcessEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void FrmMDI::SetWaitCursor(bool waiting)
+{
+    if (waiting) {
+        if (waitDepth_++ == 0) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+    } else if (waitDepth_ > 0 && --waitDepth_ == 0) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void FrmMDI::SetCaption(const std::string& caption)
+{
+    setWindowTitle(ui::FromWindows1252(caption));
+}
+
+void FrmMDI::StatusChanged()
+{
+    if (lab_ != nullptr) {
+        lab_->setText(ui::FromWindows1252(session_.controls.Caption(shell::kStatusPrompt)));
+    }
+    if (statusBar_ != nullptr) {
+        statusBar_->SetLines(session_.StatusBar);
+    }
+}
+
+void FrmMDI::Beep()
+{
+    QApplication::beep();
+}
+
+void FrmMDI::SetArchiveTimer(bool on)
+{
+    if (on) {
+        timer1_.start();
+    } else {
+        timer1_.stop();
+    }
+}
+
+void FrmMDI::ResetViewWindows()
+{
+    for (std::size_t v = 1; v < viewWindows_.size(); ++v) {
+        if (viewWindows_[v] != nullptr) {
+            session_.views[v].ViewResultCase = -1;
+            viewWindows_[v]->close();
+        }
+    }
+    viewWindows_.resize(std::min<std::size_t>(viewWindows_.size(), 1));
+    session_.views.resize(1);
+    session_.CurView = 0;
+    if (!viewWindows_.empty() && viewWindows_[0] != nullptr) {
+        QMdiSubWindow* w = viewWindows_[0];
+        const common::IniFile& ini = session_.settings;
+        const int width = ini.GetInt(shell::kFormsSection, "ViewW", 0) / kTwipsPerPixel;
+        const int height = ini.GetInt(shell::kFormsSection, "ViewH", 0) / kTwipsPerPixel;
+        if (!w->isMaximized() && !w->isMinimized() && width > 0 && height > 0) {
+            w->setGeometry(ini.GetInt(shell::kFormsSection, "ViewL", 0) / kTwipsPerPixel,
+                           ini.GetInt(shell::kFormsSection, "ViewT", 0) / kTwipsPerPixel, width, height);
+        }
+        mdi_->setActiveSubWindow(w);
+    }
+}
+
+void FrmMDI::ClearActiveView()
+{
+    if (ViewWindow* v = ActiveView()) {
+        v->Clear();
+    }
+}
+
+void FrmMDI::SetViewCaption(int view)
+{
+    if (std::size_t(view) >= viewWindows_.size() || viewWindows_[std::size_t(view)] == nullptr) {
+        return;
+    }
+    std::string caption = "View " + common::Str(std::int32_t(view + 1));
+    const std::int16_t resultCase = session_.views[std::size_t(view)].ViewResultCase;
+    if (resultCase >= 0) {
+        caption += "  Case " + common::Str(std::int32_t(resultCase));
+    }
+    viewWindows_[std::size_t(view)]->setWindowTitle(ui::FromWindows1252(caption));
+}
+
+void FrmMDI::FocusActiveView()
+{
+    if (ViewWindow* v = ActiveView()) {
+        v->setFocus();
+    }
+}
+
+int FrmMDI::ScreenWidth() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->geometry().width() : 1024;
+}
+
+bool FrmMDI::eventFilter(QObject* watched, QEvent* e)
+{
+    // A click on the empty part of the tool bar, the side bar or the status
+    // bar gives the keyboard back to the active view.
+    if (e->type() == QEvent::MouseButtonPress) {
+        FocusActiveView();
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+}  // namespace shellforms

@@ -1,0 +1,163 @@
+// The main window of Pelgrave: an MDI frame with the menu bar, the tool bar
+// carrying the status prompt, the side bar, the palettes, the view windows
+// and the status bar. The window holds no rules of its own: every command
+// runs the core of app/shell on the session, and the window then copies the
+// session's control model onto its widgets.
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/shell/session.h"
+#include "app/shell/startup.h"
+#include "common/prompter.h"
+#include "ui/qt_prompter.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+namespace shellforms {
+
+class StatusBarWidget;
+class ViewWindow;
+
+// Passes every question to the prompter set now: the Qt boxes of the main
+// window, or one that a test puts in so that no modal box waits for a hand.
+class ForwardingPrompter : public common::Prompter {
+public:
+    explicit ForwardingPrompter(common::Prompter* target) : target_(target) {}
+    void SetTarget(common::Prompter* target) { target_ = target; }
+    void Message(const std::string& text, const std::string& title = {},
+                 common::Icon icon = common::Icon::None) override
+    {
+        target_->Message(text, title, icon);
+    }
+    common::Answer Ask(const std::string& text, const std::string& title, common::Buttons buttons,
+                       common::Icon icon = common::Icon::None,
+                       std::optional<common::Answer> defaultAnswer = {}) override
+    {
+        return target_->Ask(text, title, buttons, icon, defaultAnswer);
+    }
+    std::optional<std::string> InputText(const std::string& prompt, const std::string& title,
+                                         const std::string& deflt = {}) override
+    {
+        return target_->InputText(prompt, title, deflt);
+    }
+    void Status(const std::string& text) override { target_->Status(text); }
+
+private:
+    common::Prompter* target_;
+};
+
+class FrmMDI : public QMainWindow, public shell::ShellWindow {
+    Q_OBJECT
+public:
+    explicit FrmMDI(model::ModelStore& store, QWidget* parent = nullptr);
+    ~FrmMDI() override;
+
+    // The start-up of the window: settings, folders and capacities, recent
+    // models, view window 1, the palettes, then the model of the command line
+    // or the default model. False when the program must end (a message has
+    // been shown).
+    bool StartUp(const std::string& commandLine, const shell::SettingsPaths& paths);
+
+    shell::Session& session() { return session_; }
+
+    // ---- seams for tests -------------------------------------------------------
+
+    // The prompter of every message and question; nullptr gives back the Qt boxes.
+    void SetPrompter(common::Prompter* prompter);
+    // In place of the common file dialogs: (save?, folder, file name, filter)
+    // -> chosen path, nullopt for Cancel.
+    using FileDialogHook = std::function<std::optional<std::string>(
+        bool save, const std::string& folder, const std::string& fileName, const std::string& filter)>;
+    void SetFileDialogHook(FileDialogHook hook) { fileDialogHook_ = std::move(hook); }
+    // In place of the description dialog.
+    void SetDescriptionHook(std::function<void(shell::Session&)> hook) { descriptionHook_ = std::move(hook); }
+
+    // The widgets by their control names ("mnuNode", "mnuRecent(2)", "LAB").
+    QAction* Action(const std::string& name) const;
+    QWidget* Control(const std::string& name) const;
+    QToolBar* Palette(const std::string& name) const;
+    QMdiArea* MdiArea() const { return mdi_; }
+    ViewWindow* ActiveView() const;
+    int ViewWindowCount() const { return int(viewWindows_.size()); }
+    StatusBarWidget* StatusBar() const { return statusBar_; }
+    QTimer& ArchiveTimer() { return timer1_; }
+
+    // Copies the session's control model onto the widgets.
+    void SyncControls();
+
+    // ---- shell::ShellWindow ------------------------------------------------------
+
+    std::optional<std::string> SaveFileDialog(const std::string& folder, const std::string& fileName,
+                                              const std::string& filter) override;
+    std::optional<std::string> OpenFileDialog(const std::string& folder, const std::string& fileName,
+                                              const std::string& filter) override;
+    void ShowDescription(shell::Session& s) override;
+    void ProcessEvents() override;
+    void SetWaitCursor(bool waiting) override;
+    void SetCaption(const std::string& caption) override;
+    void ControlsChanged() override { SyncControls(); }
+    void StatusChanged() override;
+    void Beep() override;
+    void SetArchiveTimer(bool on) override;
+    void ResetViewWindows() override;
+    void ClearActiveView() override;
+    void SetViewCaption(int view) override;
+    void UnloadForms() override {}
+    void FocusActiveView() override;
+    int ScreenWidth() const override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void BuildMenus();
+    void BuildBars();
+    QMenu* AddMenu(const char* name);
+    QAction* AddItem(QMenu* menu, const std::string& name, std::function<void()> handler,
+                     bool checkable = false);
+    // Runs a command of the core and brings the widgets up to date.
+    void Run(const std::function<void()>& command);
+    void TogglePalette(int index);
+    void AddViewWindow(int view);
+    void ApplySchemeColours();
+    shell::ViewWindowGeometry ActiveViewGeometry() const;
+
+    model::ModelStore& store_;
+    ui::QtPrompter qtPrompter_;
+    ForwardingPrompter prompter_;
+    shell::Session session_;
+
+    std::map<std::string, QAction*> actions_;
+    std::map<std::string, QWidget*> widgets_;
+    std::map<std::string, QAction*> barActions_;  // tool-bar actions of the widgets on bars
+    // The menus (by control name) that hold each menu and each item, innermost first.
+    std::map<QMenu*, std::vector<std::string>> menuChain_;
+    std::map<std::string, std::vector<std::string>> actionChain_;
+    std::map<std::string, QToolBar*> palettes_;
+    QMdiArea* mdi_ = nullptr;
+    std::vector<QMdiSubWindow*> viewWindows_;
+    QLabel* lab_ = nullptr;
+    StatusBarWidget* statusBar_ = nullptr;
+    QTimer timer1_;  // the wait for the archive program, 1000 ms
+    QTimer timer2_;  // result animation, 250 ms
+    int waitDepth_ = 0;
+    bool shutDown_ = false;
+    FileDialogHook fileDialogHook_;
+    std::function<void(shell::Session&)> descriptionHook_;
+};
+
+}  // namespace shellforms

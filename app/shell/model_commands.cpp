@@ -1,0 +1,202 @@
+#include "app/shell/model_commands.h"
+
+#include <limits>
+
+#include "app/model/model_lock.h"
+#include "app/model/model_prepare.h"
+#include "app/model/model_read.h"
+#include "app/model/model_save.h"
+#include "app/shell/colour_scheme.h"
+#include "app/shell/session.h"
+#include "app/shell/shell_settings.h"
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/model_names.h"
+
+namespace shell {
+
+namespace fs = std::filesystem;
+
+std::string FileTitle(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string StripModelExtension(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || dot < nameStart) {
+        return std::string(path);
+    }
+    return std::string(path.substr(0, dot));
+}
+
+bool LegalModelTitle(std::string_view title)
+{
+    const std::size_t dot = title.find('.');
+    if (dot == std::string_view::npos) {
+        return !title.empty();
+    }
+    // 1-based position p of the first "." and length n: the "." must start the
+    // last four characters at most (an extension such as ".XYZ"), and be the
+    // only one, so that the model's own name holds none.
+    const std::size_t p = dot + 1, n = title.size();
+    return dot > 0 && p + 3 >= n && title.rfind('.') == dot;
+}
+
+bool NamPrep(Session& s, int mode)
+{
+    model::ModelStore& st = s.store;
+    if (mode == 1) {
+        // Only a real extension goes: a "." in a folder name is part of the path.
+        st.ModelPath = StripModelExtension(st.ModelPath);
+    }
+    common::ModelNames previous{st.ModelPath, st.ModelName, st.ModelDir};
+    const common::ModelNames names = common::SplitModelPath(st.ModelPath, previous);
+    st.ModelDir = names.ModelDir;
+    st.ModelName = names.ModelName;
+    try {
+        common::WriteNameFile(s.UserFile(common::kModelNameFile), {st.ModelPath, st.ModelName, st.ModelDir});
+    } catch (const common::FileError& e) {
+        s.prompter.Message(std::string("MODEL.NAM could not be written: ") + e.what(), kProduct,
+                           common::Icon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+void ReadNam(Session& s, int which)
+{
+    const char* file = which == 0 ? common::kModelNameFile : common::kBatchNameFile;
+    const common::ModelNames names = common::ReadNameFile(s.UserFile(file));
+    s.store.ModelPath = names.ModelPath;
+    s.store.ModelName = names.ModelName;
+    s.store.ModelDir = names.ModelDir;
+}
+
+void CopyDCFiles(Session& s)
+{
+    try {
+        common::CopyFileReplace(s.UserFile("DEFAULT.DC1"), common::ModelFile(s.store.ModelPath, ".DC1"));
+        common::CopyFileReplace(s.UserFile("DEFAULT.DC2"), common::ModelFile(s.store.ModelPath, ".DC2"));
+    } catch (const common::FileError&) {
+        // The default display files are optional.
+    }
+}
+
+void DeleteControlFiles(Session& s)
+{
+    if (s.UserFolder.empty()) {
+        return;
+    }
+    std::vector<fs::path> failed;
+    try {
+        common::DeleteMatching(s.UserFolder, "*.cnt", &failed);
+    } catch (const common::FileError&) {
+        // An unreadable user folder holds no control file we could remove.
+    }
+}
+
+void CloseModelFiles(Session& s)
+{
+    s.store.OffsetFile.Close();
+    s.store.PipeParamFile.Close();
+    if (s.services.CloseResultFiles) {
+        s.services.CloseResultFiles();
+    }
+    s.DeformedAxesOpen = 0;
+}
+
+ModelCentre ModelExtents(const Session& s)
+{
+    const model::ModelStore& st = s.store;
+    float lo[3] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                   std::numeric_limits<float>::max()};
+    float hi[3] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest(),
+                   std::numeric_limits<float>::lowest()};
+    bool any = false;
+    const int last = std::min<int>(st.NodeCount, st.NodeDefined.Hi());
+    for (int n = 1; n <= last; ++n) {
+        if (st.NodeDefined[n] == 0 || st.NodeVisible[n] == 0) {
+            continue;
+        }
+        const float p[3] = {st.NodeX[n], st.NodeY[n], st.NodeZ[n]};
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], p[k]);
+            hi[k] = std::max(hi[k], p[k]);
+        }
+        any = true;
+    }
+    if (!any) {
+        return {};
+    }
+    return {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+}
+
+void CentreActiveView(Session& s)
+{
+    const ModelCentre c = ModelExtents(s);
+    ViewSlot& v = s.views.at(std::size_t(s.CurView));
+    v.ViewOriginP1 = -c.X;
+    v.ViewOriginP2 = c.Z;
+    v.ViewOriginP3 = -c.Y;
+}
+
+bool ReadCurrentModel(Session& s, std::int16_t lockMode)
+{
+    model::ReadModelHooks hooks;
+    hooks.SetWaitCursor = [&s](bool waiting) { s.window.SetWaitCursor(waiting); };
+    hooks.SetDisplaySwitches = [&s](const model::DisplaySwitches& d) { s.Display0 = d; };
+    hooks.ClearGroupSet = [&s] { s.CurGroupSet = 0; };
+    hooks.ShowModelCaption = [&s](const std::string& caption) {
+        s.UpdateStatusBar();
+        s.SetCaption(caption);
+    };
+    hooks.ResetView0 = [&s] {
+        s.CurView = 0;
+        if (s.services.ResetView0) {
+            s.services.ResetView0();
+        }
+    };
+    hooks.FitView = [&s] { CentreActiveView(s); };
+    hooks.LoadUserPalette = [&s] { LoadUserPalette(s.colours, s.store); };
+    const model::ReadModelResult r = model::ReadModel(s.store, lockMode, s.prompter, hooks);
+    return r.Ok();
+}
+
+bool SaveCurrentModel(Session& s)
+{
+    model::PrepareOptions prep;
+    prep.TaskMode = s.TaskMode;
+    if (s.TaskMode == kTaskModelDefinition) {
+        prep.design.ElemOrigin = &s.ElemOrigin;
+    }
+    model::PreparedModel prepared;
+    try {
+        prepared = model::PrepareModelForSave(s.store, prep);
+    } catch (const std::exception& e) {
+        s.prompter.Message(std::string("The model could not be prepared for saving: ") + e.what(), kProduct,
+                           common::Icon::Exclamation);
+        return false;
+    }
+    model::SaveOptions opt;
+    opt.UserFolder = s.UserFolder;
+    opt.KeepSaveDate = &s.KeepSaveDate;
+    opt.hooks.StoreUserName = [&s] {
+        s.settings.Set(kStartUpSection, "User", s.UserName);
+        if (!s.settings.Path().empty()) {
+            s.settings.Save();
+        }
+    };
+    opt.hooks.ModelSaved = [&s] {
+        s.NodesRenumbered = 0;
+        s.ElementsRenumbered = 0;
+    };
+    const model::SaveResult r = model::SaveModel(s.store, prepared, s.prompter, opt);
+    return r.Ok;
+}
+
+}  // namespace shell

@@ -1,0 +1,69 @@
+// The model steps that the File menu, the task switch, the start-up and the
+// batch mode share: the name files MODEL.NAM and BATCH.NAM, reading and
+// saving the current model with the session's hooks, the model's extent and
+// the checks of a model name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+class Session;
+
+// NAMPREP: mode 1 first removes the extension of ModelPath; any mode then
+// splits ModelPath at its last "/" into ModelDir and ModelName (both kept
+// when there is none) and writes MODEL.NAM. False, after telling the user,
+// when MODEL.NAM could not be written.
+bool NamPrep(Session& s, int mode);
+
+// ReadNam: which 0 reads MODEL.NAM, any other value BATCH.NAM, of the user
+// folder into ModelPath, ModelName and ModelDir. Throws common::FileError when
+// the file is missing or short.
+void ReadNam(Session& s, int which);
+
+// Copies DEFAULT.DC1 and DEFAULT.DC2 of the user folder to the model's .DC1
+// and .DC2; the first failure ends it quietly.
+void CopyDCFiles(Session& s);
+
+// Deletes the companion programs' control files (*.cnt) of the user folder.
+void DeleteControlFiles(Session& s);
+
+// Closes the files held open for the loaded model (offsets, pipe parameters,
+// results).
+void CloseModelFiles(Session& s);
+
+// ReadModel with the session's hooks (wait cursor, caption and status bar,
+// view 0, palette). True when the model was read and locked.
+bool ReadCurrentModel(Session& s, std::int16_t lockMode);
+
+// PrepareModelForSave, then SaveModel: MODEL.NAM in the user folder, the user
+// name in the settings, the model set. True only when everything was written;
+// a failed save has been told to the user and leaves the model modified.
+bool SaveCurrentModel(Session& s);
+
+// The centre of the bounding box of the defined nodes of the store (the
+// origin when there is none): x, y, z in model units.
+struct ModelCentre {
+    float X = 0, Y = 0, Z = 0;
+};
+ModelCentre ModelExtents(const Session& s);
+// The active view looks at the model centre: origin (-X, Z, -Y).
+void CentreActiveView(Session& s);
+
+// The name check of New (and Save As): `title` is the chosen file's name
+// without folder. A name without a "." is accepted; one with a "." is
+// accepted only when that "." is its only one and starts an extension of at
+// most three characters after a name of at least one character.
+bool LegalModelTitle(std::string_view title);
+inline constexpr const char* kIllegalNameMessage = "Illegal Modelname - Do not include . ";
+
+// A path without the extension of its file name: the text from the last "."
+// of the name part on is removed; a "." in a folder name is left alone.
+std::string StripModelExtension(std::string_view path);
+
+// The file name part of a path (after the last "/").
+std::string FileTitle(std::string_view path);
+
+}  // namespace shell

@@ -1,0 +1,230 @@
+// The state of the main program beside the model store: folders and per-user
+// values, the current task, the hand-over codes of the dialogs, the per-view
+// values the main window sets, the control model, the colour scheme, the
+// recent models and the one awaited companion program. One Session exists for
+// the program's life; every command of the main window works on it.
+//
+// The main window is reached through ShellWindow, and the services of the
+// subsystems that are still to come through Neighbours, so that every rule
+// here runs and is tested without a window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/model/model_files.h"
+#include "app/model/model_store.h"
+#include "app/shell/colour_scheme.h"
+#include "app/shell/controls.h"
+#include "app/shell/status_line.h"
+#include "common/array2.h"
+#include "common/process.h"
+#include "common/prompter.h"
+#include "common/settings.h"
+
+namespace shell {
+
+// The six tasks (TaskMode).
+inline constexpr std::int16_t kTaskPrimary = 0;
+inline constexpr std::int16_t kTaskModelDefinition = 1;
+inline constexpr std::int16_t kTaskLoadDefinition = 2;
+inline constexpr std::int16_t kTaskDesignParameters = 3;
+inline constexpr std::int16_t kTaskAnalysis = 4;
+inline constexpr std::int16_t kTaskOutputResults = 5;
+
+// The product name of titles and captions.
+inline constexpr const char* kProduct = "Kestrav";
+
+class Session;
+
+// What the core asks of the main window. Every call but the two file dialogs
+// and the description dialog has a do-nothing default, so tests implement
+// only what they look at.
+class ShellWindow {
+public:
+    virtual ~ShellWindow() = default;
+    // The common file dialogs: `folder` to start in, the proposed file name and
+    // a filter in the form "Standard Models |*.XYZ" (pairs of description and
+    // pattern, "|" between). The chosen full path, or nullopt when cancelled.
+    virtual std::optional<std::string> SaveFileDialog(const std::string& folder, const std::string& fileName,
+                                                      const std::string& filter) = 0;
+    virtual std::optional<std::string> OpenFileDialog(const std::string& folder, const std::string& fileName,
+                                                      const std::string& filter) = 0;
+    // The model description dialog, modal: sets s.DialogMode (0 cancelled,
+    // 1 save, 2 save and purge results), s.DialogResult (1 when its "SaveCurrent
+    // Group SET" box is ticked) and, unless cancelled, the description texts,
+    // KeepMdlLayout and (for a new model) InchUnits of the store.
+    virtual void ShowDescription(Session& s) = 0;
+
+    virtual void ProcessEvents() {}
+    virtual void SetWaitCursor(bool /*waiting*/) {}
+    virtual void SetCaption(const std::string& /*caption*/) {}
+    // The control model changed: copy it onto the widgets.
+    virtual void ControlsChanged() {}
+    // The status bar lines or the status prompt changed.
+    virtual void StatusChanged() {}
+    virtual void Beep() {}
+    // Timer1: one poll of the archive program per second while on.
+    virtual void SetArchiveTimer(bool /*on*/) {}
+    // REWIN: closes every view window but view 0, which becomes current.
+    virtual void ResetViewWindows() {}
+    // Clears the drawing of the active view window.
+    virtual void ClearActiveView() {}
+    // Caption of view window `view` from its number and result case.
+    virtual void SetViewCaption(int /*view*/) {}
+    // UNLFRMS: closes every open dialog.
+    virtual void UnloadForms() {}
+    virtual void FocusActiveView() {}
+    // Horizontal resolution of the screen in pixels.
+    virtual int ScreenWidth() const { return 1024; }
+};
+
+// Services of the subsystems that are not part of the main window. Each may be
+// empty: the ones that only redraw or reset view state then do nothing, the
+// ones a command depends on make the command say that it is not available yet.
+struct Neighbours {
+    // Drawing (view commands: 0 redraw, 2 fit; visibility of nodes and elements).
+    std::function<void(std::int16_t code)> ViewCommand;
+    std::function<void(std::int16_t mode)> SetVisibility;
+    // View state: defaults of a view, entity labels of a task.
+    std::function<void(int view)> IniView;
+    // View 0 shows the whole model after a read (label ranges, filters and
+    // view groups reset).
+    std::function<void()> ResetView0;
+    std::function<void(std::int16_t task)> EntLabs;
+    // Group SETs: GroupSetFile(mode) 0 read, 1 write set CurGroupSet; and whether
+    // its index record is in use. False when the set could not be read or written.
+    std::function<bool(std::int16_t mode)> GroupSetFile;
+    std::function<bool(std::int16_t set)> GroupSetInUse;
+    // Empty named-set index files for a new model.
+    std::function<void()> ResetNamedSetIndexes;
+    // Renumbering maps applied to load cases, groups and design data.
+    std::function<void()> ApplyRenumberMaps;
+    // The undo journal of the Model Definition task.
+    std::function<void()> OpenUndoJournal;
+    std::function<void()> CloseUndoJournal;
+    // The case, set and view selection dialog with its request code; false
+    // when cancelled.
+    std::function<bool(std::int16_t request)> SelectCase;
+    // Loads with a comment: totals shown, then the case written with the comment.
+    std::function<bool(const std::string& comment)> SaveLoadsWithComment;
+    // Member and joint design files: read into and written from the design arrays.
+    std::function<void()> ReadMemberDesignFile;
+    std::function<void()> ReadJointDesignFile;
+    std::function<bool()> WriteMemberDesignFile;
+    std::function<bool()> WriteJointDesignFile;
+    // Result display: read the header of the active view's case, stop the
+    // deflection animation, close the results and deformed-axes files.
+    std::function<bool(std::int16_t resultCase)> OpenResultCase;
+    std::function<void()> StopAnimation;
+    std::function<void()> CloseResultFiles;
+};
+
+// The per-view values that the main window itself sets; the view windows own
+// the rest of each view's state.
+struct ViewSlot {
+    std::int16_t ViewResultCase = -1;                            // result case shown, -1 none
+    std::int16_t ViewPlotKind = 0;                               // 0 geometry only
+    std::int16_t ViewGroupSet = 0;                               // group SET of the view
+    float ViewOriginP1 = 0, ViewOriginP2 = 0, ViewOriginP3 = 0;  // view origin, model units
+};
+
+// The geometry of the active view window at exit: position and size in
+// twips (1/1440 inch), state 0 normal, 1 minimised, 2 maximised.
+struct ViewWindowGeometry {
+    int Top = 0, Left = 0, Height = 0, Width = 0;
+    int State = 0;
+};
+
+class Session {
+public:
+    Session(model::ModelStore& store, common::Prompter& prompter, ShellWindow& window);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    model::ModelStore& store;
+    common::Prompter& prompter;
+    ShellWindow& window;
+    Neighbours services;
+
+    // ---- folders and per-user values ---------------------------------------
+
+    common::IniFile settings;   // the per-user settings (user.ini)
+    std::string UserFolder;     // MODEL.NAM, BATCH.NAM, config.ini, control files
+    std::string ProgramFolder;  // every companion program is started from here
+    std::string HelpFile;       // ProgramFolder + "/Kestrav.chm"
+    std::string UserName;       // "Company Name" of the description dialog
+    std::string LabelFontName, PrinterFontName, ListFontName;
+    float LabelFontSize = 0, PrinterFontSize = 0, ListFontSize = 0;  // points; 0 = own size
+    std::array<std::string, 2> ToolbarFlags;  // "N" = palette hidden: [0] General, [1] Pipework
+    std::string RunCommandLine;               // last command line of "Run  Appl......."
+    float CoincidentTolerance = 0.001f;       // model units
+
+    // ---- task, dialogs and picking -------------------------------------------
+
+    std::int16_t TaskMode = kTaskPrimary;
+    std::int16_t DialogMode = 0;    // request code handed to a dialog
+    std::int16_t DialogResult = 0;  // result code handed back (-1 cancelled)
+    std::int16_t GenTask = 0;       // operation code of the armed command
+    std::uint8_t SelectionActive = 0;
+    std::array<std::int16_t, 2> PickState{};  // [0] mode of the view windows' mouse, [1] saved
+    std::int16_t CurGroupSet = 0;
+    std::string CurGroupSetTitle;
+    std::int16_t CurView = 0;
+    std::vector<ViewSlot> views = std::vector<ViewSlot>(1);
+    model::DisplaySwitches Display0;  // display switches of view 0 as the model file gave them
+
+    // Model Definition: element origins of split elements, renumbering flags.
+    common::Array1<std::int16_t> ElemOrigin;
+    std::int16_t NodesRenumbered = 0, ElementsRenumbered = 0, UpdateGroupSets = 0;
+    // Design Parameters: design data changed since written.
+    std::int16_t MemberDesignDirty = 0, JointDesignDirty = 0;
+    // Load Definition and Output/Results switches.
+    std::int16_t ToolPlotTemp = 0, ContourOnDeformed = 0, DeformedGeomActive = 0, DeformedAxesOpen = 0;
+    std::int16_t URPlotSource = 0;
+    std::int16_t NodesByElemAssoc = 0;  // "Nodes - Only by Elem Assoc"
+    std::int16_t KeepSaveDate = 0;      // an ARC header asked the next save to keep the date
+    std::string LoadComment;            // comment line of "Save Loads and Add Comment"
+
+    // ---- the window's controls and colours -----------------------------------
+
+    ControlModel controls = DesignControls();
+    ColourScheme colours;
+    std::string Caption = "Kestrav - Advanced Structural Analysis";
+    std::string StatusPrompt = kStatusPromptDesign;  // LAB
+    std::vector<StatusLine> StatusBar;               // as the last UpdateStatusBar left it
+
+    // ---- the awaited companion program ----------------------------------------
+
+    // One shared process record: a second awaited start replaces the first.
+    std::optional<common::ChildProcess> awaited;
+    std::string ArchiveBeingUnpacked;  // the archive of a running unpack
+    // MODEL.NAM as it was when the unpack started, so that its end can tell
+    // whether the archive program wrote it.
+    std::optional<std::string> NameFileBeforeUnpack;
+
+    // ---- steps shared by the commands -----------------------------------------
+
+    // Shows or keeps the status prompt and tells the window.
+    void SetStatus(const std::string& text);
+    // Tells the window that the controls changed.
+    void ControlsChanged() { window.ControlsChanged(); }
+    void SetCaption(const std::string& caption);
+    // Saves the per-user settings, telling the user when they cannot be written.
+    void SaveSettings();
+    // The message for a command whose service is still to come.
+    void NotAvailable(const std::string& what);
+    // Redraws the status bar from the model, the group SET and the load case.
+    void UpdateStatusBar();
+    // Full path of a companion program in the program folder.
+    std::filesystem::path ProgramFile(const std::string& name) const;
+    // Full path of a file in the user folder.
+    std::filesystem::path UserFile(const std::string& name) const;
+};
+
+}  // namespace shell

@@ -1,0 +1,42 @@
+// The per-user and installation settings that the main window reads at
+// start-up and writes back at exit. The per-user file holds the sections
+// "Setup", "StartUp", "Forms", "LastModels" and "ViewEnts"; the installation
+// file (install.ini in the program folder) holds "Setup".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/settings.h"
+
+namespace shell {
+
+class Session;
+struct ViewWindowGeometry;
+
+inline constexpr const char* kSetupSection = "Setup";
+inline constexpr const char* kStartUpSection = "StartUp";
+inline constexpr const char* kFormsSection = "Forms";
+inline constexpr const char* kViewEntsSection = "ViewEnts";
+
+// A number stored as text: the leading decimal number of the text, 0 for an
+// empty text or one that does not start with a number.
+float SettingNumber(std::string_view text);
+// A number as it is stored: its short form without a sign blank ("8.25", "1E-05").
+std::string SettingText(float value);
+
+// The "StartUp" values Run, User, FontN, FontS, PFontN, PFontS, FFontN, FFontS.
+void ReadStartUpValues(Session& s);
+// The printer and list fonts fall back to "Arial" 5 and "LinePrinter" 8 when
+// their size reads as 0, whatever the stored name.
+void ApplyFontDefaults(Session& s);
+// The first character of "ToolB0" and "ToolB1" of section "Startup".
+void ReadToolbarFlags(Session& s);
+
+// At closing: the active view window's size (only in the normal state) and
+// its state, section "Forms". Saved at once, so a refused close keeps them.
+void WriteViewGeometry(Session& s, const ViewWindowGeometry& g);
+// At exit: Run, the fonts, "ViewEnts"/"Snap" and the palette flags.
+void WriteExitSettings(Session& s);
+
+}  // namespace shell

@@ -1,0 +1,257 @@
+#include "app/shell/startup.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "app/model/capacities.h"
+#include "app/model/model_lock.h"
+#include "app/model/model_save.h"
+#include "app/shell/companions.h"
+#include "app/shell/file_commands.h"
+#include "app/shell/model_commands.h"
+#include "app/shell/recent_models.h"
+#include "app/shell/session.h"
+#include "app/shell/shell_settings.h"
+#include "app/shell/tasks.h"
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/model_names.h"
+#include "common/process.h"
+#include "common/settings.h"
+#include "common/text.h"
+
+namespace shell {
+
+namespace fs = std::filesystem;
+using common::Answer;
+using common::Buttons;
+using common::Icon;
+
+CommandLineMode ClassifyCommandLine(std::string_view commandLine)
+{
+    if (commandLine.empty()) {
+        return CommandLineMode::Interactive;
+    }
+    if (common::UCase(common::Trim(commandLine)) == "I") {
+        return CommandLineMode::BatchInterpret;
+    }
+    if (commandLine[0] == 'L' || commandLine[0] == 'l') {
+        return CommandLineMode::BatchLoadCombination;
+    }
+    return CommandLineMode::OpenModel;
+}
+
+std::string JoinArguments(int argc, const char* const* argv)
+{
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) {
+            line += ' ';
+        }
+        line += argv[i];
+    }
+    return line;
+}
+
+SettingsPaths DefaultSettingsPaths()
+{
+    const fs::path own = common::ProgramFolderOfSelf();
+    return {common::InstallSettingsFile(own), common::UserSettingsFile(), own};
+}
+
+std::string SplashVersionText()
+{
+    return "Version " + common::Str(std::int32_t(model::kVersionMajor)) + " -" +
+           common::Str(std::int32_t(model::kVersionMinor)) + " -" +
+           common::Str(std::int32_t(model::kVersionRevision));
+}
+
+std::string AboutVersionText()
+{
+    return "Version  Rev " + common::Str(std::int32_t(model::kVersionMajor)) + " -" +
+           common::Str(std::int32_t(model::kVersionMinor)) + " -" +
+           common::Str(std::int32_t(model::kVersionRevision));
+}
+
+namespace {
+
+bool FolderExists(const std::string& folder)
+{
+    std::error_code ec;
+    return !folder.empty() && fs::is_directory(folder, ec);
+}
+
+StartupStatus EndWith(Session& s, const std::string& text, const std::string& title = kProduct,
+                      Icon icon = Icon::None)
+{
+    s.prompter.Message(text, title, icon);
+    return StartupStatus::End;
+}
+
+// Steps of group 1: the settings and the folders they name.
+StartupStatus ReadFolders(Session& s, const SettingsPaths& paths)
+{
+    const common::IniFile install(paths.InstallFile);
+    const std::string installUser = install.Get(kSetupSection, "Files1", "");
+    const std::string installProgram = install.Get(kSetupSection, "Files2", "");
+    if (installProgram.empty()) {
+        return EndWith(s, "Kestrav not registered - Re-intall Kestrav");
+    }
+    s.settings = common::IniFile(paths.UserFile);
+    s.UserFolder = s.settings.Get(kSetupSection, "Files1", "");
+    s.ProgramFolder = s.settings.Get(kSetupSection, "Files2", "");
+    if (s.UserFolder.empty()) {
+        s.prompter.Message(
+            "Kestrav Directory for Current User not registered or does not exist - Original Setup will "
+            "registered ",
+            kProduct);
+        // The registration utility offers to copy the user's files when the
+        // installation's user folder already exists.
+        const fs::path utility = fs::path(installProgram) / kRegistration;
+        const std::string copyFiles = FolderExists(installUser) ? "0" : "1";
+        if (!common::ProgramPresent(utility) || !StartDetached({utility, {copyFiles}})) {
+            s.prompter.Message("The registration utility " + utility.string() +
+                                   " is not available: the folders of the installation are used.",
+                               kProduct);
+        }
+        s.UserFolder = installUser;
+        s.ProgramFolder = installProgram;
+    }
+    return StartupStatus::Go;
+}
+
+}  // namespace
+
+StartupStatus StartupSettings(Session& s, const SettingsPaths& paths)
+{
+    int group = 1;
+    try {
+        if (StartupStatus st = ReadFolders(s, paths); st != StartupStatus::Go) {
+            return st;
+        }
+        s.window.ProcessEvents();
+
+        group = 2;
+        s.HelpFile = (fs::path(s.ProgramFolder) / "Kestrav.chm").string();
+        if (!FolderExists(s.UserFolder)) {
+            return EndWith(s, "Kestrav User Folder does not exist - Run Sollane.exe");
+        }
+        group = 19;
+        if (!common::ProgramPresent(s.ProgramFile(kOwnProgram))) {
+            return EndWith(s,
+                           "Setup Error - Unable to locate directories\n\nRun Sollane.EXE (in Kestrav dir.)",
+                           "Kestrav Not Registered Correctly", Icon::Critical);
+        }
+
+        // A missing, short or faulty config.ini gives all six defaults.
+        group = 21;
+        const model::Capacities caps = model::ReadCapacities(s.UserFile("config.ini"));
+        group = 23;
+        s.store.SetCapacities(caps);
+        s.store.InitModelStore();
+        s.views.assign(1, ViewSlot{});
+        ReadStartUpValues(s);
+        return StartupStatus::Go;
+    } catch (const std::bad_alloc&) {
+        return EndWith(s, "Initialisation Error  7 at " + common::Str(std::int32_t(group)));
+    } catch (const common::FileError&) {
+        if (group == 1) {
+            return EndWith(s, "Set-up Error - Re-intall Kestrav");
+        }
+        return StartupStatus::Stop;
+    } catch (const std::exception&) {
+        if (group == 1) {
+            return EndWith(s, "Set-up Error - Re-intall Kestrav");
+        }
+        return EndWith(s, "Initialisation Error  5 at " + common::Str(std::int32_t(group)));
+    }
+}
+
+void StartupRecentAndFonts(Session& s)
+{
+    GetRecentFiles(s);
+    ApplyFontDefaults(s);
+}
+
+void StartupPalettes(Session& s)
+{
+    ReadToolbarFlags(s);
+    for (int i = 0; i <= 1; ++i) {
+        const bool show = s.ToolbarFlags[std::size_t(i)] != "N";
+        s.controls.Show(i == 0 ? kGeneralPalette : kPipePalette, show);
+        s.controls.Check(Indexed("mnuToolBars", i), show);
+    }
+    s.CoincidentTolerance = 0.001f;
+    s.ControlsChanged();
+}
+
+void OpenStartupModel(Session& s, const std::string& commandLine)
+{
+    model::ModelStore& st = s.store;
+    if (!commandLine.empty()) {
+        st.ModelPath = commandLine;
+        NamPrep(s, 1);
+    } else {
+        try {
+            ReadNam(s, 0);
+        } catch (const common::FileError&) {
+            return;  // no MODEL.NAM: no model is offered
+        }
+        if (s.prompter.Ask("Read Default Model: " + st.ModelPath, "Kestrav Start Up", Buttons::YesNo) !=
+            Answer::Yes) {
+            // ModelName and ModelDir stay, so the file dialogs start in that folder.
+            st.ModelPath.clear();
+            return;
+        }
+    }
+    if (!common::FileExistsNoCase(common::ModelFile(st.ModelPath, ".XYZ"))) {
+        return;
+    }
+    if (!ReadCurrentModel(s, model::kLockWarn)) {
+        return;
+    }
+    s.DialogResult = 1;
+    Menabe(s);
+    if (s.services.SetVisibility) {
+        s.services.SetVisibility(0);
+    }
+    if (s.services.ViewCommand) {
+        s.services.ViewCommand(2);
+    }
+}
+
+bool QueryExit(Session& s, const ViewWindowGeometry& geometry)
+{
+    WriteViewGeometry(s, geometry);
+    if (s.store.ModelModified != 1) {
+        return true;
+    }
+    const Answer a = s.prompter.Ask(
+        "You are About to Exit\nCurrent data NOT saved in TASK will be lost\nDo you wish to return to save "
+        "data",
+        "Exit Kestrav", Buttons::YesNoCancel, Icon::Exclamation, Answer::Yes);
+    if (a == Answer::Cancel) {
+        return false;
+    }
+    if (a == Answer::Yes) {
+        // The edits are kept, and the program with them, unless the save went through.
+        return SaveWentThrough(FileSave(s));
+    }
+    return true;
+}
+
+void Shutdown(Session& s)
+{
+    UnloadForms(s);
+    s.ToolbarFlags[0] = s.controls.Visible(kGeneralPalette) ? "V" : "N";
+    s.ToolbarFlags[1] = s.controls.Visible(kPipePalette) ? "V" : "N";
+    s.controls.Show(kGeneralPalette, false);
+    s.controls.Show(kPipePalette, false);
+    s.store.PipeParamFile.Close();
+    WriteExitSettings(s);
+    model::LockModel(s.store, model::kLockRelease, s.prompter);
+    CloseModelFiles(s);
+    DeleteGdiObjects(s.colours);
+}
+
+}  // namespace shell

@@ -1,0 +1,147 @@
+// Pelgrave's batch mode "I" run as its own program, without a display: the
+// example becomes a saved model set and the exit status is 0; a broken
+// definition text names its line, exits non-zero and writes nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/model/model_lock.h"
+#include "app/shell/model_commands.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+class BatchProgram : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        // The real program in the test's own program folder, beside its install.ini.
+        fs::remove(program / "Pelgrave");
+        const fs::path built = fs::path(KESTRAV_PROGRAM_DIR) / "Pelgrave";
+        ASSERT_TRUE(fs::exists(built)) << built;
+        std::error_code ec;
+        fs::create_hard_link(built, program / "Pelgrave", ec);
+        if (ec) {
+            fs::copy_file(built, program / "Pelgrave");
+        }
+    }
+
+    // Runs "Pelgrave <args>" in the user folder with no display at all;
+    // returns the exit status and leaves standard error in `err`.
+    int Run(const std::string& args)
+    {
+        const std::string command =
+            "cd '" + user.string() +
+            "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM KESTRAV_CONFIG_HOME='" +
+            config.string() + "' '" + (program / "Pelgrave").string() + "' " + args + " 2> '" +
+            (root / "stderr.txt").string() + "' > /dev/null";
+        const int status = std::system(command.c_str());
+        err = ReadText(root / "stderr.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    void Batch(const std::string& name)
+    {
+        common::WriteNameFile(user / "BATCH.NAM", {(user / name).string(), name, user.string()});
+    }
+
+    std::map<std::string, std::string> Files() const
+    {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::directory_iterator(user)) {
+            out[e.path().filename().string()] = ReadText(e.path());
+        }
+        return out;
+    }
+
+    std::string err;
+};
+
+TEST_F(BatchProgram, ExampleBecomesAModelSet)
+{
+    fs::copy_file(fs::path(KESTRAV_SOURCE_DIR) / "examples" / "frame.mdl", user / "frame.mdl");
+    Batch("frame");
+    EXPECT_EQ(Run("I"), 0) << err;
+    for (const char* ext : {".XYZ", ".XSZ", ".XEC", ".XEL", ".MDL", ".MLA"}) {
+        EXPECT_TRUE(fs::exists(user / (std::string("frame") + ext))) << ext;
+    }
+    EXPECT_FALSE(fs::exists(user / "frame.~US"));
+    // The saved set reads back.
+    Start();
+    store.ModelPath = (user / "frame").string();
+    store.InitModelStore();
+    ASSERT_TRUE(shell::ReadCurrentModel(*session, model::kLockQuiet));
+    EXPECT_EQ(store.NodeCount, 13);
+    model::LockModel(store, model::kLockRelease, prompter);
+}
+
+TEST_F(BatchProgram, BrokenTextNamesItsLineAndWritesNothing)
+{
+    std::string text = ReadText(fs::path(KESTRAV_SOURCE_DIR) / "tests/shell/fixtures/portal.mdl");
+    text.insert(text.find("E,2,2,3"), "XYZZY,7\r\n");  // becomes line 18
+    WriteText(user / "portal.mdl", text);
+    WriteText(user / "portal.XEP", std::string(48, '\1'));
+    Batch("portal");
+    const auto before = Files();
+    EXPECT_NE(Run(" i "), 0);
+    EXPECT_NE(err.find("line 18"), std::string::npos) << err;
+    EXPECT_NE(err.find("XYZZY"), std::string::npos) << err;
+    EXPECT_EQ(Files(), before);
+}
+
+TEST_F(BatchProgram, NameRecordDoesNotRedirectTheSave)
+{
+    // The text calls itself "portal"; BATCH.NAM names "target".
+    fs::copy_file(fs::path(KESTRAV_SOURCE_DIR) / "tests/shell/fixtures/portal.mdl", user / "target.mdl");
+    Batch("target");
+    EXPECT_EQ(Run("I"), 0) << err;
+    EXPECT_TRUE(fs::exists(user / "target.XYZ"));
+    EXPECT_FALSE(fs::exists(user / "portal.XYZ"));
+    EXPECT_EQ(common::ReadNameFile(user / "MODEL.NAM").ModelName, "target");
+}
+
+TEST_F(BatchProgram, LoadCombinationWritesTheMergedCase)
+{
+    // The example with its elements, and its load case 1 taken 1.5 times by
+    // combination 3.
+    std::string text;
+    for (const char* part : {"frame.mdl", "frame_elements.mdl"}) {
+        const fs::path f = fs::path(KESTRAV_SOURCE_DIR) / "examples" / part;
+        if (fs::exists(f)) {
+            text += ReadText(f);
+        }
+    }
+    WriteText(user / "frame.mdl", text);
+    fs::copy_file(fs::path(KESTRAV_SOURCE_DIR) / "examples" / "frame.L1", user / "frame.L1");
+    WriteText(user / "frame.C3", "1\r\n1             1.5 \r\nFactored\r\n");
+    Batch("frame");
+    ASSERT_EQ(Run("I"), 0) << err;
+
+    EXPECT_EQ(Run("L/3/12/Factored/"), 0) << err;
+    const std::string merged = ReadText(user / "frame.L12");
+    EXPECT_NE(merged.find("LCASE,12\r\n"), std::string::npos) << merged;
+    EXPECT_NE(merged.find("ACCEL,0,-14.715,0\r\n"), std::string::npos) << merged;
+    EXPECT_FALSE(fs::exists(user / "frame.~US"));
+
+    // A combination that does not exist leaves the case as it was.
+    EXPECT_NE(Run("L/4/12/Missing/"), 0);
+    EXPECT_EQ(ReadText(user / "frame.L12"), merged);
+}
+
+TEST_F(BatchProgram, FailuresExitNonZero)
+{
+    EXPECT_NE(Run("I"), 0);  // no BATCH.NAM
+    EXPECT_NE(err.find("BATCH.NAM"), std::string::npos) << err;
+    Batch("absent");
+    EXPECT_NE(Run("I"), 0);
+    EXPECT_NE(err.find("absent.MDL"), std::string::npos) << err;
+    EXPECT_NE(Run("L/3/12/Storm/"), 0);
+    WriteText(program / "install.ini", "[Setup]\n");
+    EXPECT_NE(Run("I"), 0);
+    EXPECT_NE(err.find("Kestrav not registered"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace shelltest

@@ -1,0 +1,317 @@
+// The File menu: name checks, New, Open (also of an archive), Save As, Delete
+// Model, the recent models and the companion programs' command lines.
+#include <gtest/gtest.h>
+
+#include "app/model/model_lock.h"
+#include "app/shell/companions.h"
+#include "app/shell/file_commands.h"
+#include "app/shell/model_commands.h"
+#include "app/shell/recent_models.h"
+#include "app/shell/tasks.h"
+#include "common/files.h"
+#include "common/text.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using namespace shell;
+
+TEST(ModelNames, TitleCheckAndExtension)
+{
+    struct Case {
+        const char* title;
+        bool legal;
+    };
+    const Case titles[] = {
+        {"BEAM.XYZ", true}, {"MY.BEAM.XYZ", false}, {"ABC", true}, {"NEWMOD", true},
+        {"BEAM.X", true},   {".XYZ", false},        {"", false},   {"A.B.C", false},
+    };
+    for (const Case& c : titles) {
+        EXPECT_EQ(LegalModelTitle(c.title), c.legal) << c.title;
+    }
+    EXPECT_EQ(StripModelExtension("/m/BEAM2.XYZ"), "/m/BEAM2");
+    EXPECT_EQ(StripModelExtension("/m.v2/BEAM2"), "/m.v2/BEAM2");  // a dotted folder is no extension
+    EXPECT_EQ(StripModelExtension("/m.v2/BEAM2.XYZ"), "/m.v2/BEAM2");
+    EXPECT_EQ(FileTitle("/m/BEAM.XYZ"), "BEAM.XYZ");
+}
+
+TEST(RecentModels, NewestFirstAndEightAtMost)
+{
+    using L = std::vector<std::string>;
+    EXPECT_EQ(PutFirst({"B", "C", "A"}, "A"), (L{"A", "B", "C"}));
+    EXPECT_EQ(PutFirst({"B", "C", "A"}, "D"), (L{"D", "B", "C", "A"}));
+    EXPECT_EQ(PutFirst({"B", "C", "A"}, "C"), (L{"C", "B", "A"}));
+    EXPECT_EQ(PutFirst({"B", "C", "A"}, "a"), (L{"a", "B", "C", "A"}));  // letter case counts
+    EXPECT_EQ(PutFirst({"1", "2", "3", "4", "5", "6", "7", "8"}, "9"),
+              (L{"9", "1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(PutFirst({}, "A"), (L{"A"}));
+}
+
+TEST(Companions, CommandLines)
+{
+    EXPECT_EQ(UnpackArchiveArgument("/a/JACKET.MOD"), "2//a/JACKET.MOD//");
+    EXPECT_EQ(PackArchiveArgument("/a/JACKET.MOD"), "1///a/JACKET.MOD/");
+    EXPECT_EQ(ModelCopyArgument("/m/BEAM", "/m/BEAM2"), "/m/BEAM//m/BEAM2/");
+    EXPECT_EQ(ReportPrinterArgument("/u/FRAME", "3"), "/u/FRAME.L3/Section 1/1/1/");
+    using W = std::vector<std::string>;
+    EXPECT_EQ(SplitCommandWords(R"(edit "my file.txt"  -x)"), (W{"edit", "my file.txt", "-x"}));
+    EXPECT_EQ(SplitCommandWords("   "), W{});
+}
+
+class FileCommands : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        Start();
+    }
+    void TearDown() override { model::LockModel(store, model::kLockRelease, prompter); }
+
+    // Opens a model through File > Open.
+    void Open(const std::string& file)
+    {
+        window.files.push_back(file);
+        FileOpen(*session);
+    }
+    bool Locked(const std::string& modelPath) const { return common::FileExistsNoCase(modelPath + ".~US"); }
+};
+
+TEST_F(FileCommands, OpenReadsAndLocksAndRecordsRecent)
+{
+    const std::string a = BuildPortal("A");
+    const std::string b = BuildPortal("B");
+    Open(a + ".XYZ");
+    EXPECT_EQ(store.ModelPath, a);
+    EXPECT_EQ(store.NodeCount, 4);
+    EXPECT_TRUE(Locked(a));
+    EXPECT_EQ(session->DialogResult, 1);
+    EXPECT_EQ(common::ReadNameFile(user / "MODEL.NAM").ModelPath, a);
+
+    Open(b + ".xyz");  // the extension in any letter case
+    EXPECT_EQ(store.ModelPath, b);
+    EXPECT_FALSE(Locked(a));
+    EXPECT_TRUE(Locked(b));
+    EXPECT_EQ(RecentModels(session->settings), (std::vector<std::string>{b, a}));
+    EXPECT_EQ(session->controls.Caption(Indexed("mnuRecent", 2)), AbbreviatePath(0, a));
+
+    // The recent list is kept in the per-user settings for the next run.
+    EXPECT_EQ(common::IniFile(config / "user.ini").Get("LastModels", "Recent1", ""), b);
+
+    // Item 2 opens A again, which moves to the front.
+    OpenRecent(*session, 2);
+    EXPECT_EQ(store.ModelPath, a);
+    EXPECT_EQ(RecentModels(session->settings), (std::vector<std::string>{a, b}));
+}
+
+TEST_F(FileCommands, RefusedChoicesLeaveTheCurrentModel)
+{
+    const std::string a = BuildPortal("A");
+    Open(a + ".XYZ");
+    prompter = common::ScriptedPrompter();
+
+    Open((user / "nothing.XYZ").string());
+    EXPECT_EQ(prompter.Messages().back(), "Model does not Exist");
+    EXPECT_EQ(store.ModelPath, a);
+    EXPECT_TRUE(Locked(a));
+
+    // A recent model that was deleted: the current model stays locked.
+    session->settings.Set(kLastModelsSection, "Recent2", (user / "gone").string());
+    OpenRecent(*session, 2);
+    EXPECT_EQ(prompter.Messages().back(), "Model does not Exist");
+    EXPECT_TRUE(Locked(a));
+    EXPECT_EQ(store.ModelPath, a);
+
+    // New with a name holding a "." is refused before anything changes.
+    window.files.push_back((user / "MY.BEAM.XYZ").string());
+    FileNew(*session);
+    EXPECT_EQ(prompter.Messages().back(), kIllegalNameMessage);
+    EXPECT_EQ(store.ModelPath, a);
+    EXPECT_TRUE(Locked(a));
+
+    // New onto an existing model, named with or without its extension.
+    for (const std::string& name : {a + ".XYZ", a}) {
+        window.files.push_back(name);
+        FileNew(*session);
+        EXPECT_EQ(prompter.Messages().back(), "Model Already Exists - Choose a different Name");
+        EXPECT_EQ(store.NodeCount, 4);
+    }
+    EXPECT_TRUE(Locked(a));
+}
+
+TEST_F(FileCommands, NewAcceptsItsOwnProposal)
+{
+    const std::string a = BuildPortal("A");
+    Open(a + ".XYZ");
+    window.files.push_back((user / "NEWMOD").string());
+    window.descriptions.push_back(0);  // a cancelled description still makes the model
+    FileNew(*session);
+    ASSERT_EQ(window.dialogs.back(), "save|" + user.string() + "|NEWMOD|Standard Models |*.XYZ");
+    const std::string made = (user / "NEWMOD").string();
+    EXPECT_EQ(store.ModelPath, made);
+    EXPECT_TRUE(fs::exists(made + ".XYZ"));
+    EXPECT_TRUE(fs::exists(made + ".MDL"));
+    EXPECT_EQ(store.NodeCount, 0);
+    EXPECT_EQ(store.InchUnits, 0);  // not the "not chosen" mark
+    EXPECT_FALSE(Locked(a));
+    EXPECT_TRUE(Locked(made));
+    EXPECT_EQ(RecentModels(session->settings).front(), made);
+}
+
+TEST_F(FileCommands, SaveAsCopiesThroughTheCopyProgram)
+{
+    const fs::path other = root / "other.v2";
+    const std::string a = BuildPortal("A");
+    Open(a + ".XYZ");
+    ASSERT_TRUE(SwitchTask(*session, kTaskModelDefinition));
+
+    // Without the copy program nothing happens but the message.
+    window.files.push_back((other / "B.XYZ").string());
+    FileSaveAs(*session, 1);
+    EXPECT_EQ(prompter.Messages().back(), ProgramNotFoundMessage(program / "Havlin"));
+    EXPECT_EQ(store.ModelPath, a);
+    EXPECT_EQ(window.descriptionsShown, 0);
+
+    // The copy program records its argument and copies the load case.
+    fs::create_directories(other);
+    WriteText(user / "A.L1", "loads\r\n");
+    WriteProgram("Havlin", "#!/bin/sh\necho \"$1\" > \"" + (root / "havlin.arg").string() + "\"\ncp \"" + a +
+                               ".L1\" \"" + (other / "B.L1").string() + "\"\n");
+    window.files.push_back((other / "B").string());  // no extension, in a folder with a "."
+    FileSaveAs(*session, 1);
+    const std::string b = (other / "B").string();
+    EXPECT_EQ(ReadText(root / "havlin.arg"), a + "/" + b + "/\n");
+    EXPECT_EQ(store.ModelPath, b);
+    EXPECT_TRUE(fs::exists(b + ".XYZ"));
+    EXPECT_TRUE(fs::exists(other / "B.L1"));
+    EXPECT_TRUE(Locked(b));
+    EXPECT_FALSE(Locked(a));
+    EXPECT_EQ(session->Caption, "Kestrav  Model:B");
+    EXPECT_EQ(common::ReadNameFile(user / "MODEL.NAM").ModelPath, b);
+
+    // Onto the current model's own name, in any letter case.
+    window.files.push_back(common::UCase(b) + ".xyz");
+    FileSaveAs(*session, 1);
+    EXPECT_EQ(prompter.Messages().back(), "Use Save in Definition TASK to save Current Model");
+    EXPECT_EQ(store.ModelPath, b);
+}
+
+TEST_F(FileCommands, ArchiveOpenChecksWhatTheArchiverDid)
+{
+    const std::string a = BuildPortal("A");
+    Open(a + ".XYZ");
+    const fs::path archive = root / "JACKET.MOD";
+    WriteText(archive, "archive");
+    const fs::path unpacked = root / "unpacked";
+    fs::create_directories(unpacked);
+
+    // Without the archiver the current model stays as it is.
+    Open(archive.string());
+    EXPECT_EQ(prompter.Messages().back(), ProgramNotFoundMessage(program / "Tallamar"));
+    EXPECT_EQ(store.ModelPath, a);
+    EXPECT_TRUE(Locked(a));
+
+    // An archiver that fails: nothing is rebuilt or saved.
+    WriteProgram("Tallamar", "#!/bin/sh\nexit 3\n");
+    Open(archive.string());
+    EXPECT_TRUE(window.archiveTimer);
+    WaitForArchive();
+    EXPECT_NE(prompter.Messages().back().find("ended with code 3"), std::string::npos);
+    EXPECT_EQ(session->DialogResult, 0);
+
+    // One that ends without naming the model in MODEL.NAM.
+    WriteProgram("Tallamar", "#!/bin/sh\nexit 0\n");
+    Open(archive.string());
+    WaitForArchive();
+    EXPECT_NE(prompter.Messages().back().find("did not name the unpacked model"), std::string::npos);
+
+    // One that unpacks: the text is interpreted and saved under MODEL.NAM's
+    // name, whatever its NAME record says.
+    const fs::path source = fs::path(KESTRAV_SOURCE_DIR) / "tests/shell/fixtures/portal.mdl";
+    const std::string jacket = (unpacked / "JACKET").string();
+    WriteProgram("Tallamar", "#!/bin/sh\necho \"$1\" > \"" + (root / "tallamar.arg").string() + "\"\ncp \"" +
+                                 source.string() + "\" \"" + jacket + ".MDL\"\nprintf '" + jacket +
+                                 "\\r\\nJACKET\\r\\n" + unpacked.string() + "\\r\\n\\r\\n\\r\\n\\r\\n' > \"" +
+                                 (user / "MODEL.NAM").string() + "\"\n");
+    Open(archive.string());
+    WaitForArchive();
+    EXPECT_EQ(ReadText(root / "tallamar.arg"), "2/" + archive.string() + "//\n");
+    EXPECT_EQ(store.ModelPath, jacket);
+    EXPECT_EQ(store.NodeCount, 4);
+    EXPECT_TRUE(fs::exists(jacket + ".XYZ"));
+    EXPECT_FALSE(fs::exists(unpacked / "portal.XYZ"));
+    EXPECT_EQ(session->DialogResult, 1);
+    EXPECT_EQ(RecentModels(session->settings).front(), jacket);
+}
+
+TEST_F(FileCommands, DeleteModelKeepsTheArchive)
+{
+    const std::string a = BuildPortal("A");
+    const std::string b = BuildPortal("AB");
+    WriteText(a + ".MOD", "archive");
+    Open(a + ".XYZ");
+    prompter.QueueAnswer(common::Answer::No);
+    DeleteModel(*session);
+    EXPECT_TRUE(fs::exists(a + ".XYZ"));
+
+    prompter.QueueAnswer(common::Answer::Yes);
+    DeleteModel(*session);
+    EXPECT_FALSE(fs::exists(a + ".XYZ"));
+    EXPECT_FALSE(fs::exists(a + ".MDL"));
+    EXPECT_TRUE(fs::exists(a + ".MOD"));
+    EXPECT_TRUE(fs::exists(b + ".XYZ"));  // another model whose name starts alike
+    EXPECT_FALSE(common::FileExistsNoCase(user / "MODEL.NAM"));
+    EXPECT_FALSE(session->controls.Enabled("mnuTSK"));
+    EXPECT_EQ(store.ModelPath, a);
+}
+
+TEST_F(FileCommands, MissingCompanionsAreToldAndNothingElse)
+{
+    struct Case {
+        Companion c;
+        std::string message;
+    };
+    const Case cases[] = {
+        {Companion::Tuvenn, "Module not available"},
+        {Companion::Pendral, "Application NOT Found"},
+        {Companion::Vintrel, "Application NOT Found"},
+        {Companion::Roskel, ProgramNotFoundMessage(program / "Roskel")},
+        {Companion::Sendrik, ProgramNotFoundMessage(program / "Sendrik")},
+        {Companion::Ockenby, ProgramNotFoundMessage(program / "Ockenby")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(StartCompanion(*session, c.c));
+        EXPECT_EQ(prompter.Messages().back(), c.message);
+    }
+
+    // A present program gets its command line.
+    store.ModelPath = "/u/FRAME";
+    store.LoadCaseText = "3";
+    WriteProgram("Keswal", "#!/bin/sh\necho \"$1\" > \"" + (root / "keswal.arg").string() + "\"\n");
+    EXPECT_TRUE(StartCompanion(*session, Companion::Keswal));
+    for (int i = 0; i < 200 && !fs::exists(root / "keswal.arg"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(ReadText(root / "keswal.arg"), "/u/FRAME.L3/Section 1/1/1/\n");
+    store.ModelPath.clear();
+}
+
+TEST_F(FileCommands, RunApplicationRemembersOnlyWhatStarted)
+{
+    session->RunCommandLine = "old";
+    prompter.QueueText(std::string());
+    RunApplication(*session);
+    EXPECT_EQ(session->RunCommandLine, "old");
+
+    prompter.QueueText(std::string("no-such-program-here --x"));
+    RunApplication(*session);
+    EXPECT_EQ(prompter.Messages().back(), "Application NOT Found");
+    EXPECT_EQ(session->RunCommandLine, "old");
+
+    prompter.QueueText(std::string("true a b"));  // found on the PATH
+    RunApplication(*session);
+    EXPECT_EQ(session->RunCommandLine, "true a b");
+}
+
+}  // namespace
+}  // namespace shelltest

@@ -1,0 +1,266 @@
+// The main window itself, offscreen: start-up with its view window and
+// palettes, opening the example, the task switch as the menus show it, Save,
+// the recent-model items, the exit prompt and a picture of the window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QToolBar>
+
+#include "app/model/model_lock.h"
+#include "app/shell/controls.h"
+#include "app/shell/forms/frm_desc.h"
+#include "app/shell/forms/frm_mdi.h"
+#include "app/shell/forms/status_bar.h"
+#include "app/shell/recent_models.h"
+#include "shell_fixture.h"
+#include "ui/painter_canvas.h"
+
+namespace shelltest {
+namespace {
+
+using shell::Indexed;
+
+class MainWindow : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        ShellFixture::SetUp();
+        Start();
+        mdi = std::make_unique<shellforms::FrmMDI>(mdiStore);
+        mdi->SetPrompter(&prompter);
+        mdi->SetFileDialogHook([this](bool, const std::string&, const std::string&, const std::string&) {
+            std::optional<std::string> f;
+            if (!files.empty()) {
+                f = files.front();
+                files.pop_front();
+            }
+            return f;
+        });
+        mdi->SetDescriptionHook([this](shell::Session& s) {
+            s.DialogMode = describe;
+            s.DialogResult = 0;
+            if (describe != 0 && !title.empty()) {
+                s.store.ModelTitle = title;
+            }
+        });
+    }
+    void TearDown() override
+    {
+        mdi.reset();
+        model::LockModel(mdiStore, model::kLockRelease, prompter);
+    }
+
+    void StartWindow(const std::string& commandLine = "") { ASSERT_TRUE(mdi->StartUp(commandLine, Paths())); }
+    void Trigger(const std::string& name)
+    {
+        QAction* a = mdi->Action(name);
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+    }
+    bool Shown(const std::string& name) const { return mdi->Action(name)->isVisible(); }
+    QString Text(const std::string& name) const { return mdi->Action(name)->text(); }
+
+    model::ModelStore mdiStore;
+    std::unique_ptr<shellforms::FrmMDI> mdi;
+    std::deque<std::string> files;
+    std::int16_t describe = 1;
+    std::string title;
+};
+
+TEST_F(MainWindow, StartsWithViewOneAndOffersTheDefaultModel)
+{
+    BuildPortal();
+    WriteText(config / "user.ini", ReadText(config / "user.ini") + "[Startup]\nToolB1=N\n");
+    prompter.QueueAnswer(common::Answer::Yes);
+    StartWindow();
+    EXPECT_TRUE(Asked("Read Default Model: " + (user / "portal").string()));
+    EXPECT_EQ(mdi->windowTitle(), QStringLiteral("Kestrav  Model:portal"));
+    ASSERT_EQ(mdi->MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(mdi->MdiArea()->subWindowList()[0]->windowTitle(), QStringLiteral("View  1"));
+    EXPECT_TRUE(mdi->Action("mnuTSK")->isEnabled());
+    EXPECT_TRUE(mdi->Palette(shell::kGeneralPalette)->isVisibleTo(mdi.get()));
+    EXPECT_FALSE(mdi->Palette(shell::kPipePalette)->isVisibleTo(mdi.get()));
+    EXPECT_TRUE(mdi->Action(Indexed("mnuToolBars", 0))->isChecked());
+    EXPECT_FALSE(mdi->Action(Indexed("mnuToolBars", 1))->isChecked());
+    EXPECT_TRUE(mdi->StatusBar()->Text().contains(QStringLiteral(" Model:  portal")));
+
+    // The Results palette toggles with its item.
+    Trigger(Indexed("mnuToolBars", 2));
+    EXPECT_TRUE(mdi->Palette(shell::kResultsPalette)->isVisibleTo(mdi.get()));
+    Trigger(Indexed("mnuToolBars", 2));
+    EXPECT_FALSE(mdi->Palette(shell::kResultsPalette)->isVisibleTo(mdi.get()));
+    EXPECT_FALSE(mdi->Action(Indexed("mnuToolBars", 2))->isChecked());
+}
+
+TEST_F(MainWindow, OpensTheExampleAndSwitchesTasks)
+{
+    const std::string example = BuildModel("examples/frame.mdl", "frame");
+    fs::remove(user / "MODEL.NAM");
+    StartWindow();
+    EXPECT_TRUE(prompter.Log().empty());  // no MODEL.NAM: nothing asked
+    EXPECT_FALSE(mdi->Action("mnuTSK")->isEnabled());
+    // Its items too, so that F2 does nothing without a model.
+    EXPECT_FALSE(mdi->Action(Indexed("mnuTASK", 1))->isEnabled());
+
+    files.push_back(example + ".XYZ");
+    Trigger(shell::kOpen);
+    EXPECT_EQ(mdiStore.ModelPath, example);
+    EXPECT_EQ(mdiStore.NodeCount, 13);
+    EXPECT_TRUE(mdi->Action("mnuTSK")->isEnabled());
+
+    struct Case {
+        int task;
+        std::vector<std::string> shown, hidden;
+    };
+    const Case cases[] = {
+        {1,
+         {"mnuNode", "mnuPROP", "mnuRESTR", Indexed("mnuCUT", 0), shell::kFrameWizard},
+         {"mnuCOMB", "mnuNLOADS"}},
+        {2, {"mnuNLOADS", "mnuLSumM", "mnuCOMB", shell::kMergeLoads, shell::kPrintLoadCase}, {"mnuNode"}},
+        {3, {"mnuMem", "mnuCan"}, {"mnuCOMB", "mnuNLOADS"}},
+        {4, {"mnuMUTIL", "mnuSOLVE", "mnuPOST", "mnuCOMB"}, {"mnuMem"}},
+        {5, {"mnuRESULTS", "mnuFEF", "mnuRESULT", "mnuRESULTR", "mnuDESIGN"}, {"mnuSOLVE"}},
+        {0, {Indexed("mnuRecent", 1), "mnuCOMB"}, {"mnuRESULTS", "mnuPOST"}},
+    };
+    for (const Case& c : cases) {
+        Trigger(Indexed("mnuTASK", c.task));
+        EXPECT_TRUE(mdi->Action(Indexed("mnuTASK", c.task))->isChecked()) << c.task;
+        for (const std::string& n : c.shown) {
+            EXPECT_TRUE(Shown(n)) << c.task << " " << n;
+        }
+        for (const std::string& n : c.hidden) {
+            EXPECT_FALSE(Shown(n)) << c.task << " " << n;
+        }
+    }
+    EXPECT_EQ(Text(shell::kOpen), QStringLiteral("Open"));
+    Trigger(Indexed("mnuTASK", 2));
+    EXPECT_EQ(Text(shell::kOpen), QStringLiteral("Open Loads"));
+    EXPECT_EQ(Text(shell::kSaveAs), QStringLiteral("Save Loads and Add Comment"));
+}
+
+TEST_F(MainWindow, SaveInModelDefinitionWritesTheModel)
+{
+    const std::string portal = BuildPortal();
+    StartWindow(portal + ".XYZ");
+    Trigger(Indexed("mnuTASK", 1));
+    mdiStore.NodeX[3] = 6;
+    mdiStore.NodeLocal(1, 3) = 6;
+    mdiStore.ModelModified = 1;
+    title = "Edited portal";
+    Trigger(shell::kSave);
+    EXPECT_EQ(mdiStore.ModelModified, 0);
+    EXPECT_NE(ReadText(portal + ".MDL").find("TITLE,Edited portal"), std::string::npos);
+    EXPECT_NE(ReadText(portal + ".MDL").find("N,3,6"), std::string::npos);
+    EXPECT_TRUE(mdi->StatusBar()->Text().contains(QStringLiteral("Description:  Edited portal")));
+}
+
+TEST_F(MainWindow, RecentItemsNewestFirst)
+{
+    const std::string a = BuildPortal("A"), b = BuildPortal("B"), c = BuildPortal("C");
+    fs::remove(user / "MODEL.NAM");
+    StartWindow();
+    for (const std::string& m : {a, b, c}) {
+        files.push_back(m + ".XYZ");
+        Trigger(shell::kOpen);
+    }
+    EXPECT_TRUE(Shown(Indexed("mnuRecent", 0)));
+    EXPECT_EQ(Text(Indexed("mnuRecent", 1)).toStdString(), shell::AbbreviatePath(0, c));
+    EXPECT_EQ(Text(Indexed("mnuRecent", 3)).toStdString(), shell::AbbreviatePath(0, a));
+    EXPECT_FALSE(Shown(Indexed("mnuRecent", 4)));
+    Trigger(Indexed("mnuRecent", 3));
+    EXPECT_EQ(mdiStore.ModelPath, a);
+    EXPECT_EQ(shell::RecentModels(mdi->session().settings), (std::vector<std::string>{a, c, b}));
+    EXPECT_EQ(Text(Indexed("mnuRecent", 2)).toStdString(), shell::AbbreviatePath(0, c));
+}
+
+TEST_F(MainWindow, ExitPromptCancelYesAndNo)
+{
+    const std::string portal = BuildPortal();
+    StartWindow(portal + ".XYZ");
+    mdi->show();
+    Trigger(Indexed("mnuTASK", 1));
+    mdiStore.ModelModified = 1;
+
+    prompter.QueueAnswer(common::Answer::Cancel);
+    EXPECT_FALSE(mdi->close());
+    EXPECT_TRUE(mdi->isVisible());
+
+    // Yes, and the description is cancelled: no save, no close.
+    describe = 0;
+    prompter.QueueAnswer(common::Answer::Yes);
+    EXPECT_FALSE(mdi->close());
+    EXPECT_TRUE(mdi->isVisible());
+    EXPECT_EQ(mdiStore.ModelModified, 1);
+
+    prompter.QueueAnswer(common::Answer::No);
+    EXPECT_TRUE(mdi->close());
+    EXPECT_FALSE(fs::exists(portal + ".~US"));
+    const common::IniFile saved(config / "user.ini");
+    EXPECT_EQ(saved.Get("StartUp", "ToolB0", ""), "V");
+    EXPECT_FALSE(saved.Get("Forms", "ViewState", "").empty());
+}
+
+TEST_F(MainWindow, NewMakesAnEmptyModelWithItsIndexes)
+{
+    StartWindow();
+    files.push_back((user / "NEWMOD").string());
+    Trigger(shell::kNew);
+    const fs::path made = user / "NEWMOD";
+    EXPECT_EQ(mdiStore.ModelPath, made.string());
+    EXPECT_TRUE(fs::exists(made.string() + ".XYZ"));
+    for (const char* index : {".NSL", ".NSG", ".NSC", ".NSP", ".NSS", ".NSV"}) {
+        EXPECT_TRUE(fs::exists(made.string() + index)) << index;
+    }
+    EXPECT_EQ(mdi->windowTitle(), QStringLiteral("Kestrav  Model:NEWMOD"));
+    EXPECT_TRUE(mdi->Action("mnuTSK")->isEnabled());
+}
+
+TEST_F(MainWindow, DescriptionDialogHandsBackItsChoices)
+{
+    model::ModelStore& st = mdi->session().store;
+    st.ModelTitle = "Old";
+    st.InchUnits = 0;
+    {
+        shellforms::FrmDesc dialog(mdi->session());
+        EXPECT_FALSE(dialog.inchUnits->isVisibleTo(&dialog));
+        dialog.title->setText(QStringLiteral("New title"));
+        dialog.purge->setChecked(true);
+        dialog.saveGroupSet->setChecked(true);
+        dialog.SaveClicked();
+    }
+    EXPECT_EQ(st.ModelTitle, "New title");
+    EXPECT_EQ(mdi->session().DialogMode, 2);
+    EXPECT_EQ(mdi->session().DialogResult, 1);
+    st.InchUnits = -1;  // a model just created chooses its units
+    {
+        shellforms::FrmDesc dialog(mdi->session());
+        EXPECT_TRUE(dialog.inchUnits->isVisibleTo(&dialog));
+        dialog.title->setText(QStringLiteral("Ignored"));
+        dialog.CancelClicked();
+    }
+    EXPECT_EQ(st.ModelTitle, "New title");
+    EXPECT_EQ(mdi->session().DialogMode, 0);
+}
+
+TEST_F(MainWindow, Picture)
+{
+    const std::string example = BuildModel("examples/frame.mdl", "frame");
+    StartWindow(example + ".XYZ");
+    Trigger(Indexed("mnuTASK", 1));
+    mdi->setWindowState(Qt::WindowNoState);
+    mdi->resize(1280, 800);
+    mdi->show();
+    QApplication::processEvents();
+    const QPixmap picture = mdi->grab();
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.save(QString::fromStdString(
+        (fs::path(KESTRAV_PROGRAM_DIR) / ".." / "tests" / "shell-main-window.png").string())));
+}
+
+}  // namespace
+}  // namespace shelltest

@@ -1,0 +1,208 @@
+// Start-up without a window: the command line, the settings and folders with
+// their failure messages, the capacities, the fonts, the offer of the default
+// model, and the exit prompt.
+#include <gtest/gtest.h>
+
+#include "app/model/model_lock.h"
+#include "app/shell/shell_settings.h"
+#include "app/shell/tasks.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using shell::CommandLineMode;
+using shell::StartupStatus;
+
+TEST(CommandLine, ChoosesTheMode)
+{
+    struct Case {
+        const char* line;
+        CommandLineMode mode;
+    };
+    const Case cases[] = {
+        {"", CommandLineMode::Interactive},
+        {"I", CommandLineMode::BatchInterpret},
+        {" i ", CommandLineMode::BatchInterpret},
+        {"Ixyz", CommandLineMode::OpenModel},
+        {"l/2/5//", CommandLineMode::BatchLoadCombination},
+        {"L/3/12/Storm envelope/", CommandLineMode::BatchLoadCombination},
+        {" L/3/12/", CommandLineMode::OpenModel},  // only the first character counts
+        {"/m/BEAM.XYZ", CommandLineMode::OpenModel},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shell::ClassifyCommandLine(c.line), c.mode) << '"' << c.line << '"';
+    }
+    const char* argv[] = {"Pelgrave", "/m/My", "Model.XYZ"};
+    EXPECT_EQ(shell::JoinArguments(3, argv), "/m/My Model.XYZ");
+}
+
+using Startup = ShellFixture;
+
+TEST_F(Startup, ReadsFoldersCapacitiesAndValues)
+{
+    WriteText(config / "user.ini",
+              "[Setup]\nFiles1=" + user.string() + "\nFiles2=" + program.string() +
+                  "\n[StartUp]\nUser=Dunmorrow Ltd\nFontS=9.5\nPFontN=Courier\nPFontS=0\n"
+                  "FFontN=Mono\nFFontS=10\n");
+    Start();
+    EXPECT_EQ(session->UserFolder, user.string());
+    EXPECT_EQ(session->ProgramFolder, program.string());
+    EXPECT_EQ(session->HelpFile, (program / "Kestrav.chm").string());
+    EXPECT_EQ(store.MaxElems, 400);
+    EXPECT_EQ(store.MaxNodes, 412);  // raised by 12
+    EXPECT_EQ(session->UserName, "Dunmorrow Ltd");
+    EXPECT_FLOAT_EQ(session->LabelFontSize, 9.5f);
+    shell::ApplyFontDefaults(*session);
+    // A printer font size of 0 takes "Arial" at 5 whatever the stored name.
+    EXPECT_EQ(session->PrinterFontName, "Arial");
+    EXPECT_FLOAT_EQ(session->PrinterFontSize, 5);
+    EXPECT_EQ(session->ListFontName, "Mono");
+}
+
+TEST_F(Startup, ShortConfigGivesEveryDefault)
+{
+    WriteText(user / "config.ini", "MaxLoadEntries,500\r\nMaxElems,400\r\nMaxNodes,400\r\n");
+    Start();
+    EXPECT_EQ(store.MaxElems, 15000);
+    EXPECT_EQ(store.MaxNamedSets, 500);
+}
+
+TEST_F(Startup, EndsWithItsMessages)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no program folder in the installation",
+         [&] { WriteText(program / "install.ini", "[Setup]\nFiles1=" + user.string() + "\n"); },
+         "Kestrav not registered - Re-intall Kestrav"},
+        {"user folder missing",
+         [&] {
+             WriteText(config / "user.ini",
+                       "[Setup]\nFiles1=" + (root / "gone").string() + "\nFiles2=" + program.string() + "\n");
+         },
+         "Kestrav User Folder does not exist - Run Sollane.exe"},
+        {"program folder without the program",
+         [&] {
+             WriteText(config / "user.ini", "[Setup]\nFiles1=" + user.string() +
+                                                "\nFiles2=" + (root / "elsewhere").string() + "\n");
+         },
+         "Setup Error - Unable to locate directories\n\nRun Sollane.EXE (in Kestrav dir.)"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        prompter = common::ScriptedPrompter();
+        c.arrange();
+        EXPECT_EQ(shell::StartupSettings(*session, Paths()), StartupStatus::End) << c.name;
+        ASSERT_FALSE(prompter.Messages().empty()) << c.name;
+        EXPECT_EQ(prompter.Messages().back(), c.message) << c.name;
+    }
+}
+
+TEST_F(Startup, UnregisteredUserStartsRegistrationAndGoesOn)
+{
+    // The registration utility records its argument; the installation's user
+    // folder does not exist yet, so it is asked to copy the user's files ("1").
+    WriteProgram("Sollane", "#!/bin/sh\necho \"$1\" > \"" + (root / "sollane.arg").string() + "\"\n");
+    const fs::path installUser = root / "newuser";
+    WriteText(program / "install.ini",
+              "[Setup]\nFiles1=" + installUser.string() + "\nFiles2=" + program.string() + "\n");
+    WriteText(config / "user.ini", "[StartUp]\nUser=A\n");
+    EXPECT_EQ(shell::StartupSettings(*session, Paths()), StartupStatus::End);  // its folder is not made yet
+    EXPECT_TRUE(Asked("Kestrav Directory for Current User not registered"));
+    for (int i = 0; i < 200 && !fs::exists(root / "sollane.arg"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(ReadText(root / "sollane.arg"), "1\n");
+    EXPECT_EQ(session->UserFolder, installUser.string());
+
+    // Without the utility the user is told, and the installation's folders serve.
+    fs::remove(program / "Sollane");
+    WriteText(program / "install.ini",
+              "[Setup]\nFiles1=" + user.string() + "\nFiles2=" + program.string() + "\n");
+    prompter = common::ScriptedPrompter();
+    EXPECT_EQ(shell::StartupSettings(*session, Paths()), StartupStatus::Go);
+    EXPECT_TRUE(Asked("registration utility"));
+    EXPECT_EQ(session->UserFolder, user.string());
+}
+
+TEST_F(Startup, DefaultModelIsOfferedAndCommandLineModelOpened)
+{
+    Start();
+    // No MODEL.NAM: nothing is asked.
+    shell::OpenStartupModel(*session, "");
+    EXPECT_TRUE(prompter.Log().empty());
+
+    const std::string model = BuildPortal();
+    const std::string nameFile = ReadText(user / "MODEL.NAM");
+
+    // No to the question: no model, MODEL.NAM as it was.
+    store.InitModelStore();
+    prompter.QueueAnswer(common::Answer::No);
+    shell::OpenStartupModel(*session, "");
+    EXPECT_TRUE(Asked("Read Default Model: " + model));
+    EXPECT_EQ(store.ModelPath, "");
+    EXPECT_EQ(store.NodeCount, 0);
+    EXPECT_EQ(ReadText(user / "MODEL.NAM"), nameFile);
+
+    // A model file on the command line opens without a question.
+    fs::remove(user / "MODEL.NAM");
+    store.InitModelStore();
+    const std::size_t asked = prompter.Log().size();
+    shell::OpenStartupModel(*session, model + ".XYZ");
+    EXPECT_EQ(prompter.Log().size(), asked);
+    EXPECT_EQ(store.ModelPath, model);
+    EXPECT_GT(store.NodeCount, 0);
+    EXPECT_EQ(session->DialogResult, 1);
+    EXPECT_TRUE(session->controls.Enabled("mnuTSK"));
+    EXPECT_EQ(common::ReadNameFile(user / "MODEL.NAM").ModelPath, model);
+    model::LockModel(store, model::kLockRelease, prompter);
+}
+
+TEST_F(Startup, ExitPromptKeepsEditsUnlessSaved)
+{
+    Start();
+    const std::string model = BuildPortal();
+    store.InitModelStore();
+    store.ModelPath = model;
+    shell::OpenStartupModel(*session, model + ".XYZ");
+    ASSERT_TRUE(shell::SwitchTask(*session, shell::kTaskModelDefinition));
+
+    shell::ViewWindowGeometry g{100, 200, 3000, 4000, 0};
+    store.ModelModified = 1;
+    prompter.QueueAnswer(common::Answer::Cancel);
+    EXPECT_FALSE(shell::QueryExit(*session, g));
+    // The geometry is written whatever the answer.
+    EXPECT_EQ(session->settings.GetInt("Forms", "ViewW", 0), 4000);
+
+    // Yes, but the description dialog is cancelled: nothing saved, the program stays.
+    prompter.QueueAnswer(common::Answer::Yes);
+    window.descriptions.push_back(0);
+    EXPECT_FALSE(shell::QueryExit(*session, g));
+    EXPECT_EQ(store.ModelModified, 1);
+
+    // Yes and a save that goes through: the window may close.
+    prompter.QueueAnswer(common::Answer::Yes);
+    window.descriptions.push_back(1);
+    EXPECT_TRUE(shell::QueryExit(*session, g));
+    EXPECT_EQ(store.ModelModified, 0);
+
+    // A maximised view window writes only its state.
+    store.ModelModified = 1;
+    prompter.QueueAnswer(common::Answer::No);
+    EXPECT_TRUE(shell::QueryExit(*session, {1, 2, 3, 5, 2}));
+    EXPECT_EQ(session->settings.GetInt("Forms", "ViewW", 0), 4000);
+    EXPECT_EQ(session->settings.GetInt("Forms", "ViewState", 0), 2);
+
+    shell::Shutdown(*session);
+    EXPECT_FALSE(fs::exists(model + ".~US"));
+    const common::IniFile saved(config / "user.ini");
+    EXPECT_EQ(saved.Get("StartUp", "ToolB0", ""), "N");
+    EXPECT_EQ(saved.Get("ViewEnts", "Snap", ""), "1E-05");
+}
+
+}  // namespace
+}  // namespace shelltest
