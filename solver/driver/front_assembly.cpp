@@ -1,0 +1,276 @@
+#include <algorithm>
+#include <cstdlib>
+
+#include "common/errors.h"
+#include "common/records.h"
+#include "solver/driver/front_pass.h"
+#include "solver/elements/solver_stop.h"
+
+namespace solver {
+
+FrontPass::FrontPass(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t ITER, std::int32_t TCONLY,
+                     std::int32_t PDELTA)
+    : run_(run),
+      con_(con),
+      el_(run.el),
+      mode_(MODE),
+      iter_(ITER),
+      tconly_(TCONLY),
+      pdelta_(PDELTA),
+      full_(MODE <= 1),
+      ndof_(run.el.NDOF),
+      neldof_(run.el.NEVMAX),
+      nelnod_(run.el.MAXNN),
+      maxfront_(run.MAXFRONT),
+      neq_(run.NNODE * run.el.NDOF),
+      a_(run.FRONTA.Data()),
+      eqrow_(run.EQROW.Data()),
+      rhs_(run.FRONTRHS.Data()),
+      sol_(run.FRONTSOL.Data()),
+      frontEq_(run.FRONTEQ.Data())
+{
+}
+
+FrontOutcome FrontPass::Run()
+{
+    SetRestraints();
+    PrepareReducedEquations();
+    MarkLastAppearances();
+    // The marks come off whatever way the pass ends.
+    struct Unmark {
+        FrontPass* pass;
+        ~Unmark() { pass->RestoreMarks(); }
+    } unmark{this};
+    ClearFront();
+
+    for (std::int32_t p = 1; p <= run_.NELEM; ++p) {
+        if (!TakesPart(p)) {
+            continue;
+        }
+        if (full_) {
+            FormElement(p);
+        }
+        BuildFreedomList(p);
+        AllocateSlots();
+        ReadElementLoads(p);
+        Assemble();
+        for (int i = 1; i <= neldof_; ++i) {
+            if (eleq_[std::size_t(i)] < 0) {
+                Eliminate(-eleq_[std::size_t(i)], p);
+            }
+        }
+    }
+
+    if (full_) {
+        CompleteReducedHeader(run_.XF2, {header_.Stamp, true, nelim_});
+        if (iter_ < 2) {
+            con_.Print(ConsoleText("MAXIMUM MODEL FRONT WIDTH=", nfmax_));
+        }
+    }
+    BackSubstitute();
+    WriteReactions();
+
+    FrontOutcome out;
+    out.NFMAX = nfmax_;
+    out.NELIM = nelim_;
+    out.Refactored = refactored_;
+    out.Reactions = std::move(reactions_);
+    return out;
+}
+
+// ---- entry ---------------------------------------------------------------------
+
+void FrontPass::SetRestraints()
+{
+    std::fill_n(run_.EQCODE.Data(), std::size_t(neq_), 0);
+    std::fill_n(run_.EQVAL.Data(), std::size_t(neq_), 0.0f);
+    for (std::int32_t j = 1; j <= run_.NREST; ++j) {
+        const std::int32_t b = (run_.RESTND(j) - 1) * ndof_;
+        for (int k = 1; k <= ndof_; ++k) {
+            run_.EQCODE(b + k) = run_.RESTCD(j, k);
+            run_.EQVAL(b + k) = run_.RESTVL(j, k);
+        }
+    }
+}
+
+// The stamp of .XF2 decides whether a re-solution may replay it; a full
+// solution writes a fresh stamp, marked complete once every equation is in.
+void FrontPass::PrepareReducedEquations()
+{
+    run_.XF2.Rewind();
+    run_.T3.Rewind();
+    run_.T4.Rewind();
+    header_ = {ModelStamp(run_), false, 0};
+    if (!full_) {
+        const auto kept = ReadReducedHeader(run_.XF2);
+        if (kept && kept->Complete && kept->Stamp == header_.Stamp) {
+            header_.Eliminated = kept->Eliminated;
+            return;
+        }
+        con_.Line("REDUCED EQUATIONS DO NOT MATCH THIS MODEL: FULL SOLUTION");
+        full_ = true;
+        refactored_ = true;
+    }
+    WriteReducedHeader(run_.XF2, header_);
+}
+
+bool FrontPass::TakesPart(std::int32_t p) const
+{
+    return std::abs(el_.ELNODE(p, 1)) != std::abs(el_.ELNODE(p, 2)) || el_.ELORD(p, 2) > run_.NE;
+}
+
+int FrontPass::FrontSlotsOf(std::int32_t p) const
+{
+    // The orientation node of a line element (slot 3) carries no stiffness
+    // and is never eliminated through it: it stays out of the front.
+    return el_.ELCONT(el_.ELORD(p, 2)) == 0 ? 2 : nelnod_;
+}
+
+// The last appearance of each node, in processing order and within the
+// element the last slot, is stored negated; it marks where the node's
+// freedoms leave the front.
+void FrontPass::MarkLastAppearances()
+{
+    std::vector<std::uint8_t> seen(std::size_t(run_.NNODE) + 1, 0);
+    for (std::int32_t p = run_.NELEM; p >= 1; --p) {
+        if (!TakesPart(p)) {
+            continue;
+        }
+        for (int s = FrontSlotsOf(p); s >= 1; --s) {
+            const std::int32_t n = el_.ELNODE(p, s);
+            if (n > 0 && !seen[std::size_t(n)]) {
+                seen[std::size_t(n)] = 1;
+                el_.ELNODE(p, s) = -n;
+            }
+        }
+    }
+}
+
+void FrontPass::RestoreMarks()
+{
+    for (std::int32_t p = 1; p <= run_.NELEM; ++p) {
+        for (int s = 1; s <= nelnod_; ++s) {
+            el_.ELNODE(p, s) = std::abs(el_.ELNODE(p, s));
+        }
+    }
+}
+
+void FrontPass::ClearFront()
+{
+    std::fill_n(a_, std::size_t(run_.NFRONTA), 0.0);
+    std::fill_n(frontEq_, std::size_t(maxfront_), 0);
+    std::fill_n(rhs_, std::size_t(maxfront_), 0.0);
+    std::fill_n(eqrow_, std::size_t(maxfront_), 0.0);
+    std::fill_n(sol_, std::size_t(maxfront_), 0.0);
+    slotOf_.assign(std::size_t(neq_) + 1, 0);
+    reactions_.resize(std::size_t(neq_));
+    for (std::int32_t g = 1; g <= neq_; ++g) {
+        reactions_[std::size_t(g - 1)] = double(run_.EQVAL(g));
+    }
+    nfront_ = nfmax_ = nelim_ = 0;
+    freeHint_ = 1;
+}
+
+// ---- element loop ----------------------------------------------------------------
+
+void FrontPass::FormElement(std::int32_t p)
+{
+    const std::int32_t e = el_.ELORD(p, 2);
+    el_.ELEMNO = e;
+    const ElementRecord xe1(run_.XE1.Read(e));
+    const ElementRecord xe2(run_.XE2.Read(e));
+    el_.ESTIF.Clear(neldof_);
+    FormElementStiffness(el_, *run_.Routines, p, xe1, xe2, iter_, tconly_, pdelta_);
+}
+
+void FrontPass::BuildFreedomList(std::int32_t p)
+{
+    std::fill(eleq_.begin(), eleq_.end(), 0);
+    const int slots = FrontSlotsOf(p);
+    for (int s = 1; s <= slots; ++s) {
+        const std::int32_t m = el_.ELNODE(p, s);
+        if (m == 0) {
+            continue;
+        }
+        const std::int32_t base = (std::abs(m) - 1) * ndof_;
+        for (int k = 1; k <= ndof_; ++k) {
+            const std::int32_t g = base + k;
+            eleq_[std::size_t((s - 1) * ndof_ + k)] = m > 0 ? g : -g;
+        }
+    }
+}
+
+void FrontPass::AllocateSlots()
+{
+    for (int i = 1; i <= neldof_; ++i) {
+        const std::int32_t g = std::abs(eleq_[std::size_t(i)]);
+        if (g == 0) {
+            continue;
+        }
+        std::int32_t r = slotOf_[std::size_t(g)];
+        if (r == 0) {
+            r = freeHint_;
+            while (frontEq_[r - 1] != 0) {
+                ++r;
+            }
+            frontEq_[r - 1] = g;
+            slotOf_[std::size_t(g)] = r;
+            freeHint_ = r + 1;
+        }
+        elslot_[std::size_t(i)] = r;
+        nfront_ = std::max(nfront_, r);
+        nfmax_ = std::max(nfmax_, nfront_);
+        if (nfmax_ >= maxfront_) {
+            FrontTooWide();
+        }
+    }
+}
+
+void FrontPass::ReadElementLoads(std::int32_t p)
+{
+    const std::vector<std::uint8_t> rec = run_.T7.Read(p);
+    common::RecordReader in(rec, run_.T7.Path().string());
+    for (int i = 1; i <= neldof_; ++i) {
+        elload_[std::size_t(i)] = in.F32();
+    }
+}
+
+void FrontPass::Assemble()
+{
+    for (int i = 1; i <= neldof_; ++i) {
+        if (eleq_[std::size_t(i)] == 0) {
+            continue;
+        }
+        const std::int32_t r = elslot_[std::size_t(i)];
+        rhs_[r - 1] += double(elload_[std::size_t(i)]);
+        if (!full_) {
+            continue;
+        }
+        for (int m = 1; m <= i; ++m) {
+            if (eleq_[std::size_t(m)] == 0) {
+                continue;
+            }
+            const std::int32_t c = elslot_[std::size_t(m)];
+            const std::int32_t hi = std::max(r, c);
+            const std::int32_t lo = std::min(r, c);
+            a_[RowBase(hi) + lo - 1] += el_.ESTIF(i, m);
+        }
+    }
+}
+
+void FrontPass::FrontTooWide() const
+{
+    throw SolverStop(ErrorReport({ConsoleText("Model wavefront too large: Try Wavefront Optimiser"),
+                                  ConsoleText("Maximum width is ", maxfront_)}),
+                     "Model wavefront too large");
+}
+
+// ---- entry point -------------------------------------------------------------------
+
+FrontOutcome FRONT(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t ITER, std::int32_t TCONLY,
+                   std::int32_t PDELTA)
+{
+    return FrontPass(run, con, MODE, ITER, TCONLY, PDELTA).Run();
+}
+
+}  // namespace solver

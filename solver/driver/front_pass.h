@@ -1,0 +1,91 @@
+// One call of FRONT, split between the assembly (front_assembly.cpp: entry,
+// element loop, freedom lists, front slots, assembly) and the elimination
+// (front_elimination.cpp: elimination, reduced equations, back-substitution,
+// reactions). Internal to the driver.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "solver/driver/frontal.h"
+#include "solver/driver/reduced_equations.h"
+#include "solver/driver/solver_run.h"
+
+namespace solver {
+
+class FrontPass {
+public:
+    FrontPass(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t ITER, std::int32_t TCONLY,
+              std::int32_t PDELTA);
+    FrontOutcome Run();
+
+private:
+    // ---- assembly (front_assembly.cpp) ----
+    void SetRestraints();
+    void MarkLastAppearances();
+    void RestoreMarks();
+    void ClearFront();
+    void PrepareReducedEquations();
+    bool TakesPart(std::int32_t p) const;
+    // Freedoms that node slots bring into the front: the two ends of line
+    // elements and couples, every slot of continuum elements.
+    int FrontSlotsOf(std::int32_t p) const;
+    void FormElement(std::int32_t p);
+    void BuildFreedomList(std::int32_t p);
+    void AllocateSlots();
+    void ReadElementLoads(std::int32_t p);
+    void Assemble();
+    [[noreturn]] void FrontTooWide() const;
+
+    // ---- elimination (front_elimination.cpp) ----
+    void Eliminate(std::int32_t g, std::int32_t p);
+    void WriteReducedEquation(std::int32_t r, std::int32_t g, double b);
+    void ReplayReducedEquation(std::int32_t r, std::int32_t g, double b);
+    // Parses a .XF2 record in rec_ into EQROW; returns NF, and b, r, g.
+    std::int32_t ParseReducedEquation(double& b, std::int32_t& r, std::int32_t& g) const;
+    void BackSubstitute();
+    void WriteReactions();
+    [[noreturn]] void Singular(std::int32_t p) const;
+
+    // Packed lower triangle by rows: slots (r, c), c <= r, 1-based.
+    std::int64_t RowBase(std::int32_t r) const { return std::int64_t(r) * (r - 1) / 2; }
+
+    SolverRun& run_;
+    Console& con_;
+    ElementState& el_;
+    std::int32_t mode_;
+    std::int32_t iter_;
+    std::int32_t tconly_;
+    std::int32_t pdelta_;
+    bool full_;  // forms and eliminates the matrix (MODE 1, or a re-solution that refactors)
+    bool refactored_ = false;
+
+    std::int32_t ndof_;
+    std::int32_t neldof_;
+    std::int32_t nelnod_;
+    std::int32_t maxfront_;
+    std::int32_t neq_;  // NNODE x NDOF
+
+    std::int32_t nfront_ = 0;
+    std::int32_t nfmax_ = 0;
+    std::int32_t nelim_ = 0;
+    std::int32_t freeHint_ = 1;  // every slot below it is in use
+    ReducedHeader header_;
+
+    std::vector<std::int32_t> slotOf_;  // front slot of each equation (index g), 0 when not in the front
+    std::vector<double> reactions_;     // index g - 1
+    std::array<std::int32_t, kMaxElementFreedoms + 1> eleq_{};    // ELEQ, 1-based
+    std::array<std::int32_t, kMaxElementFreedoms + 1> elslot_{};  // ELSLOT, 1-based
+    std::array<float, kMaxElementFreedoms + 1> elload_{};         // ELLOADV, 1-based
+    std::vector<std::uint8_t> rec_;
+
+    // 0-based views of the front arrays.
+    double* a_;              // FRONTA
+    double* eqrow_;          // EQROW
+    double* rhs_;            // FRONTRHS
+    double* sol_;            // FRONTSOL
+    std::int32_t* frontEq_;  // FRONTEQ
+};
+
+}  // namespace solver

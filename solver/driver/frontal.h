@@ -1,0 +1,92 @@
+// The frontal solution: the elements are taken in processing order, each
+// element matrix is added into a symmetric front kept in memory with the
+// element's loads, every freedom whose node occurs for the last time is
+// eliminated at once and its reduced equation written to <model>.XF2, and a
+// backward pass over that file gives the displacements and the reactions.
+// A re-solution replays .XF2 for a new load vector without forming any matrix.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "solver/driver/solver_run.h"
+
+namespace solver {
+
+// What one call of FRONT leaves besides FRONTA, EQVAL and .~T3.
+struct FrontOutcome {
+    std::int32_t NFMAX = 0;   // largest front width reached
+    std::int32_t NELIM = 0;   // equations eliminated
+    bool Refactored = false;  // a re-solution whose .XF2 did not fit the model formed the matrix again
+    // EQVAL in double precision, per equation g = 1..NNODE x NDOF (index
+    // g - 1): the reaction K x - f of each restrained equation that was
+    // eliminated (EQVAL keeps it in single), elsewhere the value EQVAL holds.
+    std::vector<double> Reactions;
+};
+
+// FRONT: one pass of the frontal solution.
+// MODE 1 (or below) forms, assembles and eliminates (full solution); MODE 2
+// or more re-solves with the reduced equations of an earlier full solution,
+// provided the stamp in .XF2 shows they were formed for this model, this
+// processing order and this restraint pattern; otherwise the pass becomes a
+// full solution (a console line says so) and rewrites .XF2.
+// ITER, TCONLY and PDELTA go to the element routines.
+// Needs open: run.XF2, run.T3, run.T4 (sequential; rewound here), run.T7
+// (element loads by position), run.XE1 and run.XE2 (element records), and
+// what the element routines use (run.el.XDAT10, run.el.T9).
+// Leaves the displacement of equation g in FRONTA(g) (0 for equations never
+// eliminated), the reactions in EQVAL of the restrained equations, and one
+// .~T3 record per node with a positive restraint code: Long node, NDOF
+// singles of EQVAL. ELNODE holds no negative entry afterwards, also when the
+// pass stops.
+// Throws SolverStop for a front wider than MAXFRONT - 1 slots and for a zero
+// or non-finite pivot of a free equation (a mechanism), common::FileError /
+// common::FormatError for the files, ElementUnavailable for an element the
+// build cannot form.
+FrontOutcome FRONT(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t ITER, std::int32_t TCONLY,
+                   std::int32_t PDELTA);
+
+// ---- one case, as the case loop runs it -----------------------------------------
+
+// Reactions of one node as .~T3 holds them, in double precision: freedom k of
+// the node in Value[k - 1] (NDOF values).
+struct NodeReactions {
+    std::int32_t Node = 0;
+    std::array<double, 6> Value{};
+};
+
+struct CaseSolution {
+    std::vector<double> Displacements;     // NNODE x NDOF; freedom k of node n at (n - 1) x NDOF + k - 1
+    std::vector<NodeReactions> Reactions;  // one per node with a positive restraint code, in node order
+    std::int32_t MaxFrontWidth = 0;
+    std::int32_t Eliminated = 0;
+    bool Refactored = false;
+};
+
+// Opens the element records .XE1 and .XE2 (48-byte records by element
+// number) when they are not open. Throws common::FileError when one is
+// missing and common::FormatError when it holds fewer than NELEM records.
+void OpenElementRecords(SolverRun& run);
+
+// Opens the files of the matrix stage that are not open: .XF2, .~T3, .~T4
+// (sequential, new or existing), .~T7 (4 x NELDOF bytes by position), .~T9
+// (sequential), .XDAT10 (8 x NDOF bytes by node), and the element records;
+// hands .XDAT10 and .~T9 to the element routines.
+void OpenMatrixStage(SolverRun& run);
+
+// The frontal solution of one case or one pass of a case: opens what the
+// matrix stage needs, runs FRONT, rewinds .XF2, .~T3, .~T4 and .~T9 (as the
+// case loop does after each pass), and returns the displacements and the
+// reactions. The scratch files stay open for the caller.
+CaseSolution SolveCase(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t ITER = 0);
+
+// Closes the case's scratch files at the end of a case: .~T7 and .~T4 deleted,
+// .~T3 deleted (after the result file has read it).
+void EndCaseScratch(SolverRun& run);
+
+// Closes the run's files at its end: .XF2 deleted when FACMODE < 1 and kept
+// otherwise; .XE1, .XE2 and .RAF kept; .~T9 and .XDAT10 left on disk.
+void EndRunFiles(SolverRun& run);
+
+}  // namespace solver

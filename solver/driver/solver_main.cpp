@@ -1,0 +1,36 @@
+#include "solver/driver/solver_main.h"
+
+#include <new>
+
+#include "solver/driver/case_loop.h"
+#include "solver/driver/model_input.h"
+#include "solver/elements/solver_stop.h"
+
+namespace solver {
+
+int SOLVMAIN(const SolverEnvironment& env, Console& con)
+{
+    try {
+        SolverRun run;
+        if (StartUp(run, con, env) == StartOutcome::NoCase) {
+            con.Errors({" No Load Case Defined "});
+            return 1;
+        }
+        ReadModel(run, con);
+        RunCaseLoop(run, con);
+        return 0;
+    } catch (const SolverStop& stop) {
+        con.Errors(stop.Lines());
+    } catch (const std::bad_alloc&) {
+        con.Errors(
+            ErrorReport({ConsoleText("Not enough memory for the arrays of this model"), ConsoleText(" ")}));
+    } catch (const std::exception& e) {
+        con.Errors(ErrorReport({ConsoleText(e.what()), ConsoleText(" ")}));
+    } catch (...) {
+        con.Errors(ErrorReport({ConsoleText("Unexpected failure"), ConsoleText(" ")}));
+    }
+    con.Pause("Hit Return");
+    return 1;
+}
+
+}  // namespace solver

@@ -1,0 +1,17 @@
+// SOLVMAIN, the whole run of the solver Brevost: start-up, model input and the
+// load-case loop, with the reporting of every fatal condition.
+#pragma once
+
+#include "solver/driver/solver_run.h"
+#include "solver/driver/startup.h"
+
+namespace solver {
+
+// Runs the solver and returns the process's exit status: 0 when the run
+// completed; 1 after any error it reported (no load case, bad or missing
+// input, a front too wide, a mechanism, memory short). Errors go to the
+// console's error stream; the pause "Hit Return" after a fatal error waits
+// only when the console is interactive.
+int SOLVMAIN(const SolverEnvironment& env, Console& con);
+
+}  // namespace solver

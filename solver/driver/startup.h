@@ -1,0 +1,42 @@
+// Start-up of the solver: the banner, the user folder, the module-limits file
+// Pellfront.INI, the run control file ANAL.CNT, the run list, the non-linear
+// options of .UPT, the model counts of .XSZ, the array plan and the capacity
+// check.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "solver/driver/solver_run.h"
+
+namespace solver {
+
+// What the start-up takes from outside the files.
+struct SolverEnvironment {
+    // The user folder; when not given, the per-user setting Files1 of section
+    // Setup (common/settings.h).
+    std::optional<std::string> userFolder;
+};
+
+enum class StartOutcome {
+    Ready,   // the model counts are read and the arrays allocated
+    NoCase,  // ANAL.CNT or the run list is missing: there is no case to solve
+};
+
+// The largest front width the module-limits file may give: the packed front of
+// W (W + 1) / 2 doubles must stay addressable.
+inline constexpr std::int32_t kMaxFrontLimit = 65535;
+
+// Steps 1 to 9 of the start-up, printing the banner, the module limits and the
+// model path. Returns NoCase without reading further when ANAL.CNT or the run
+// list cannot be found. Throws common::FileError / common::FormatError when a
+// file that exists cannot be read as its layout says (ANAL.CNT short, .UPT
+// with fewer than four values, .XSZ missing or short, counts not numbers or
+// beyond the 16-bit labels, a front width below 2 or above kMaxFrontLimit),
+// and SolverStop with the capacity report when the counts do not fit.
+StartOutcome StartUp(SolverRun& run, Console& con, const SolverEnvironment& env);
+
+// The banner's seven lines, as the console shows them.
+std::vector<std::string> BannerLines();
+
+}  // namespace solver

@@ -1,0 +1,123 @@
+// Element routines whose families this build does not yet hold. Each stops
+// the run with a message naming the element, so a model that needs one is
+// never solved with a missing stiffness; a family that arrives replaces its
+// routines here.
+#include <string>
+
+#include "solver/elements/element_routines.h"
+#include "solver/elements/solver_stop.h"
+
+namespace solver {
+
+namespace {
+
+[[noreturn]] void Unavailable(const ElementState& s, const char* routine)
+{
+    throw ElementUnavailable("Element " + std::to_string(s.ELEMNO) + " needs the routine " + routine +
+                             ", which this build of the solver does not include");
+}
+
+}  // namespace
+
+void LINEL(ElementState& s, int, const ElementRecord&, const ElementRecord&, std::int32_t, std::int32_t,
+           std::int32_t, std::int32_t)
+{
+    Unavailable(s, "LINEL");
+}
+
+void LINEX(ElementState& s, int, const ElementRecord&, const ElementRecord&, std::int32_t, std::int32_t)
+{
+    Unavailable(s, "LINEX");
+}
+
+void BENDST(ElementState& s, int, int, const ElementRecord&, const ElementRecord&, CaseVector&)
+{
+    Unavailable(s, "BENDST");
+}
+
+void ELAXES(ElementState& s, int, ElementCoords&, int, const ElementRecord&, int, std::int32_t)
+{
+    Unavailable(s, "ELAXES");
+}
+
+void AREAQ(ElementState& s, int, ElementCoords&, int, double, std::array<double, kMaxElementNodes>&, double&)
+{
+    Unavailable(s, "AREAQ");
+}
+
+void AREAT(ElementState& s, int, ElementCoords&, int, double, std::array<double, kMaxElementNodes>&, double&)
+{
+    Unavailable(s, "AREAT");
+}
+
+void MEMBQ(ElementState& s, int, int, ElementCoords&, int, const SurfaceProps&, int, double&)
+{
+    Unavailable(s, "MEMBQ");
+}
+
+void QM6(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, int, double&)
+{
+    Unavailable(s, "QM6");
+}
+
+void MEMBQ3(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, int, double&)
+{
+    Unavailable(s, "MEMBQ3");
+}
+
+void MEMBT(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, int, double&)
+{
+    Unavailable(s, "MEMBT");
+}
+
+void MEMBT2(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, int, double&)
+{
+    Unavailable(s, "MEMBT2");
+}
+
+void PLATEQ(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, double&)
+{
+    Unavailable(s, "PLATEQ");
+}
+
+void PLATET(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, double&)
+{
+    Unavailable(s, "PLATET");
+}
+
+void SHELLQ(ElementState& s, ElementCoords&, const SurfaceProps&)
+{
+    Unavailable(s, "SHELLQ");
+}
+
+void SHELLT(ElementState& s, ElementCoords&, const SurfaceProps&, double&)
+{
+    Unavailable(s, "SHELLT");
+}
+
+void GEOSTQ(ElementState& s, ElementStresses&, ElementCoords&, int)
+{
+    Unavailable(s, "GEOSTQ");
+}
+
+void GEOSTT(ElementState& s, ElementStresses&, ElementCoords&, int)
+{
+    Unavailable(s, "GEOSTT");
+}
+
+void CKQM(ElementState& s, int, int, float, float)
+{
+    Unavailable(s, "CKQM");
+}
+
+void HEXA(ElementState& s, int, int, int, float, float)
+{
+    Unavailable(s, "HEXA");
+}
+
+void TETRA(ElementState& s, int, int, int, float, float)
+{
+    Unavailable(s, "TETRA");
+}
+
+}  // namespace solver
