@@ -6,31 +6,9 @@
 #include "common/files.h"
 #include "common/records.h"
 #include "common/text.h"
-#include "prep/element_listing.h"
 #include "prep/prep_errors.h"
 
 namespace prep {
-
-namespace {
-
-bool Begins(const std::string& s, const char* prefix)
-{
-    return s.rfind(prefix, 0) == 0;
-}
-
-std::string CaseFileOf(const PrepState& s, const char* ext)
-{
-    return s.ModelPath + ext + s.CaseText;
-}
-
-[[noreturn]] void NeedsElementPath(const PrepState& s, const std::string& what)
-{
-    throw PrepError(kErrNotAvailable,
-                    "load case " + s.CaseText + ": " + what +
-                        " need the element load steps, which this preparation does not hold");
-}
-
-}  // namespace
 
 void CheckLoadListCapacity(const PrepState& s)
 {
@@ -114,6 +92,12 @@ void FillCaseSections(const PrepState& s, common::PreparedLoadFile& f)
     f.Acceleration = {c.AccelX, c.AccelY, c.AccelZ};
     f.NodalForces = ScratchNodalForces(s);
     f.PrescribedDisplacements = ScratchDisplacements(s);
+    FillListSections(s, f);
+}
+
+void FillListSections(const PrepState& s, common::PreparedLoadFile& f)
+{
+    const CaseTables& c = s.loads;
     f.ElementForces.clear();
     for (int i = 1; i <= c.ElemForceCount; ++i) {
         f.ElementForces.push_back({c.ElemForceElem[i], c.ElemForceValue[i]});
@@ -184,88 +168,6 @@ void FinishScratchFiles(PrepState& s)
         s.ScdwCount = s.loads.NodeDispCount;
     }
     common::DeleteFileNoCase(scd);
-}
-
-void MinimalPrepareLoadCase(PrepState& s, PrepContext& ctx)
-{
-    if (Begins(s.StdCaseRef, "MOTIO") || Begins(s.StdCaseRef, "WLOAD")) {
-        NeedsElementPath(s, "motion and wave-load cases");
-    }
-    const CaseTables& c = s.loads;
-    const ModelTables& m = s.model;
-    const int ne = s.EC();
-    ApplyPropertyDefaults(s);
-    if (BodyLoadsPresent(s)) {
-        NeedsElementPath(s, "accelerations and uniform loads");
-    }
-    if (c.PointLoadCount != 0.0f || c.DistLoadCount != 0.0f) {
-        NeedsElementPath(s, "point and distributed loads");
-    }
-    for (int e = 1; e <= ne; ++e) {
-        if (m.ElemGeom[e] > 0 &&
-            (c.ElemTemp[e] != 0.0f || c.ElemPressIn[e] != 0.0f || c.ElemPressOut[e] != 0.0f)) {
-            NeedsElementPath(s, "temperatures and pressures on elements");
-        }
-    }
-    const bool pipeTables = common::FileExistsNoCase(s.ModelPath + ".XPM");
-    if (pipeTables) {
-        s.PipeTablesPresent = 1;
-        for (int e = 1; e <= ne; ++e) {
-            if (m.BeamType[e] == 2 || m.BeamType[e] == 3) {
-                NeedsElementPath(s, "pipe bends of a model with pipework tables");
-            }
-        }
-    }
-
-    const WaveMassTable wave = ReadWaveMass(s);
-    const auto forces = ScratchNodalForces(s);
-    const auto disps = ScratchDisplacements(s);
-
-    // Element load listing .2: the header, then each label without records.
-    std::vector<std::uint8_t> listing;
-    common::RecordWriter lw(listing);
-    const std::tm now = ctx.Now();
-    PutListingHeader(lw, {s.LoadDesc, ShortDate(now), LongTime(now), s.ElementCount, s.NodeCount,
-                          c.NodeForceCount, c.NodeDispCount, c.PointLoadCount, c.DistLoadCount});
-    std::vector<std::uint8_t> massLines;
-    common::RecordWriter mw(massLines);
-
-    common::PreparedLoadFile f;
-    for (int e = 1; e <= ne; ++e) {
-        lw.I16(std::int16_t(e));
-        common::EndLoadRecord r;
-        r.Label = std::int16_t(e);
-        r.Node1 = m.ElemNode1[e];
-        r.Node2 = m.ElemNode2[e];
-        f.EndLoads.push_back(r);
-        if (m.ElemGeom[e] < 0) {
-            WarnRigidLinkLoads(s, ctx, e, forces, disps);
-        }
-        const float massLine = 0.0f;  // no element loads, no load-derived mass
-        for (int k = 1; k <= 3; ++k) {
-            mw.F32(wave.Read ? massLine + wave.Mass(e, k) : massLine);
-        }
-        const float alpha = m.MatAlpha[m.ElemMat[e]];
-        common::ElementCaseTerms t;
-        t.InitialStrain = c.ElemStrain[e];
-        t.ThermalStrain = ((c.ElemTemp[e] + c.ElemTempOpp[e]) / 2.0f - s.AmbientTemp) * alpha;
-        t.PressureDifference = c.ElemPressIn[e] - c.ElemPressOut[e];
-        t.ExternalPressure = c.ElemPressOut[e];
-        t.PressureEndForce = c.ElemPressForce[e];
-        f.CaseTerms.push_back(t);
-    }
-    FillCaseSections(s, f);
-
-    common::WriteFileAtomic(CaseFileOf(s, ".2"), listing);
-    common::WriteFileAtomic(CaseFileOf(s, ".4"), massLines);
-    if (pipeTables) {
-        common::WriteFileAtomic(CaseFileOf(s, ".3"), std::string_view());
-    }
-    common::WritePreparedLoadFile(CaseFileOf(s, ".1"), f);
-    common::WriteCaseTotals(CaseFileOf(s, ".#"),
-                            {{c.SumFx, c.SumFy, c.SumFz}, ShortDate(now), LongTime(now)});
-    s.loads.SumFx = s.loads.SumFy = s.loads.SumFz = 0;
-    FinishScratchFiles(s);
 }
 
 }  // namespace prep

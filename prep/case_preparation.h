@@ -25,16 +25,7 @@ namespace prep {
 
 using CaseStep = std::function<void(PrepState&, PrepContext&)>;
 
-// The preparation of cases whose element loads are empty: nodal forces,
-// prescribed displacements, nodal temperatures, face pressures, initial
-// strains, ambient temperature, element forces and couple lists, on models
-// without pipework tables. A case that needs the element load steps (body
-// loads, point or distributed loads, temperatures or pressures on elements
-// with a section, pipe bends with pipework tables, wave-load and motion cases)
-// is refused with PrepError(kErrNotAvailable) before any file is written.
-void MinimalPrepareLoadCase(PrepState& s, PrepContext& ctx);
-
-// ---- pieces shared with the full preparation ------------------------------
+// ---- pieces of the case preparation ----------------------------------------
 
 // Throws IndexError when a load list holds more entries than its table: its
 // count went past MaxLoadEntries while the case was read.
@@ -58,6 +49,9 @@ std::vector<common::NodalDisplacementItem> ScratchDisplacements(const PrepState&
 // Sections 2, 3, 4, 6, 7 and 8 of the load file from the tables and the
 // scratch files.
 void FillCaseSections(const PrepState& s, common::PreparedLoadFile& f);
+// Sections 6, 7 and 8 alone: the element forces, couple displacements and
+// couple settings of the case.
+void FillListSections(const PrepState& s, common::PreparedLoadFile& f);
 
 // The added mass per element and direction from the model's .WMass file
 // (row e, columns 1..3); empty when the file is absent.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/prompter.h"
+#include "prep/case_general.h"
 #include "prep/case_preparation.h"
 #include "prep/prep_context.h"
 
@@ -21,8 +22,8 @@ struct PrepEnvironment {
     Progress* progress = nullptr;
     // The clock that dates the files; empty: the local time.
     std::function<std::tm()> clock;
-    // The preparation of one case (see case_preparation.h).
-    CaseStep prepareCase = MinimalPrepareLoadCase;
+    // The preparation of one case (see case_preparation.h and case_general.h).
+    CaseStep prepareCase = PrepareLoadCase;
     // The user and program folders; when not given, the per-user settings
     // Files1 and Files2 of section Setup.
     std::optional<std::string> userFolder;

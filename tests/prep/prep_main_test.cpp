@@ -3,6 +3,8 @@
 // run modes of the command line and what a failed run leaves.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "common/text.h"
 #include "prep/case_directory.h"
 #include "prep_test_support.h"
@@ -148,15 +150,21 @@ TEST_F(PrepMainTest, FailedPreparationLeavesTheCaseUnflaggedAndNoControlFile)
     before.Flags[1] = before.Flags[2] = 1;
     before.Description = "Kept";
     prep::WriteCaseRecord(ModelPath(), 4, before);
-    // A point load needs the element load steps, which the preparation here
-    // does not hold: the case must fail, not pass with a load missing.
+    // Element 1 has lost its length: a point load on it cannot be spread, and
+    // the case must fail, not pass with a load missing or a division by zero
+    // in its files.
+    std::string xe1 = ReadModelFile(".XE1");
+    std::memset(xe1.data(), 0, 4);
+    tmp.Write("models/FRAME.XE1", xe1);
     WriteModelText(".L4", {"LDESC,Point", "EP,1,1,2.0,0,-10"});
     EXPECT_EQ(Run("4/0/0/"), 1);
     EXPECT_EQ(Directory(4).Flags[2], 0);
     EXPECT_EQ(Directory(4).Flags[1], 1);
     EXPECT_FALSE(std::filesystem::exists(User() / "ANAL.CNT"));
+    EXPECT_FALSE(ModelFileExists(".14"));
     EXPECT_EQ(ReadModelFile(".LOG"),
-              "QUENLAP  C 4 L4 Er 5  Li 305   Model or Data Error - Check Model & Re-Run\r\n");
+              "QUENLAP  Load Case 4  Element 1 Has No Length: its point load 1 cannot be applied\r\n"
+              "QUENLAP  C 4 L4 Er 11  Li 305   Model or Data Error - Check Model & Re-Run\r\n");
 }
 
 TEST_F(PrepMainTest, FullLoadListEndsTheRunWithTheLoadSizeMessage)

@@ -1,6 +1,7 @@
-// A user folder and a copy of the FRAME model set (fixtures/frame, written by
-// fixtures/make_prep_model.py from the file layouts) for the preparation
-// program's tests, with a fixed clock and a scripted prompter.
+// A user folder and a copy of a model set (FRAME from fixtures/frame unless a
+// test names another; written by fixtures/make_prep_model.py from the file
+// layouts) for the preparation program's tests, with a fixed clock and a
+// scripted prompter.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/prompter.h"
@@ -65,16 +67,23 @@ inline constexpr const char* kFixedTime = "14:07:09";
 
 class PrepFixture : public ::testing::Test {
 protected:
+    // fixtureFolder: the folder under tests/prep/fixtures; modelName: the
+    // name of its model set.
+    explicit PrepFixture(std::string fixtureFolder = "frame", std::string modelName = "FRAME")
+        : fixture_(std::move(fixtureFolder)), model_(std::move(modelName))
+    {
+    }
+
     void SetUp() override
     {
         fs::create_directories(User());
         fs::create_directories(Models());
         for (const auto& e :
-             fs::directory_iterator(fs::path(KESTRAV_SOURCE_DIR) / "tests/prep/fixtures/frame")) {
+             fs::directory_iterator(fs::path(KESTRAV_SOURCE_DIR) / "tests/prep/fixtures" / fixture_)) {
             fs::copy_file(e.path(), Models() / e.path().filename());
         }
-        WriteNameFile("MODEL.NAM", ModelPath(), "FRAME");
-        WriteNameFile("BATCH.NAM", ModelPath(), "FRAME");
+        WriteNameFile("MODEL.NAM", ModelPath(), model_);
+        WriteNameFile("BATCH.NAM", ModelPath(), model_);
         env.userFolder = User().string();
         env.programFolder = "";
         env.clock = FixedTime;
@@ -83,7 +92,7 @@ protected:
 
     fs::path User() const { return tmp.Path() / "user"; }
     fs::path Models() const { return tmp.Path() / "models"; }
-    std::string ModelPath() const { return (Models() / "FRAME").string(); }
+    std::string ModelPath() const { return (Models() / model_).string(); }
     std::string ModelFile(const std::string& ext) const { return ModelPath() + ext; }
 
     void WriteNameFile(const std::string& name, const std::string& path, const std::string& model) const
@@ -97,7 +106,7 @@ protected:
         for (const auto& l : lines) {
             t += l + "\r\n";
         }
-        tmp.Write("models/FRAME" + ext, t);
+        tmp.Write("models/" + model_ + ext, t);
     }
     static std::string Read(const fs::path& p) { return testing_support::TempFolder::Read(p); }
     std::string ReadModelFile(const std::string& ext) const { return Read(ModelFile(ext)); }
@@ -106,6 +115,8 @@ protected:
 
     int Run(const std::string& commandLine) { return prep::PrepMain(commandLine, env); }
 
+    std::string fixture_;
+    std::string model_;
     testing_support::TempFolder tmp;
     common::ScriptedPrompter prompter;
     prep::PrepEnvironment env;

@@ -1,0 +1,363 @@
+#include "prep/case_general.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/files.h"
+#include "common/prepared_loads.h"
+#include "common/records.h"
+#include "common/text.h"
+#include "prep/case_preparation.h"
+#include "prep/element_listing.h"
+#include "prep/line_loads.h"
+#include "prep/member_loads.h"
+#include "prep/pipe_material.h"
+#include "prep/prep_errors.h"
+#include "prep/thermal_pressure.h"
+#include "prep/wave_motion.h"
+
+namespace prep {
+
+namespace {
+
+bool IsBend(std::int16_t beamType)
+{
+    return beamType == 2 || beamType == 3;
+}
+
+// The six values of a listing record: start x, end x, start y, end y, start
+// z, end z of the current piece in member axes.
+std::array<float, 6> ListedIntensities(const MemberWork& w)
+{
+    return {w.StartIntensity[kFx], w.EndIntensity[kFx],   w.StartIntensity[kFy],
+            w.EndIntensity[kFy],   w.StartIntensity[kFz], w.EndIntensity[kFz]};
+}
+
+bool AnyIntensity(const MemberWork& w)
+{
+    for (int i = kFx; i <= kFz; ++i) {
+        if (w.StartIntensity[std::size_t(i)] != 0.0f || w.EndIntensity[std::size_t(i)] != 0.0f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class GeneralCase {
+public:
+    GeneralCase(PrepState& s, PrepContext& ctx) : s_(s), c_(s.loads), m_(s.model), ctx_(ctx) {}
+
+    void Run()
+    {
+        const int ne = s_.EC();
+        pipe_ = PipeMaterialFile::Open(s_);
+        if (pipe_) {
+            s_.PipeTablesPresent = 1;
+            if (!pipe_->WeightFactorsComplete(ne)) {
+                Note("Pipe Weight Factors Missing from " + s_.ModelPath +
+                     ".XPL: the pipe weights are taken without contents");
+            }
+        }
+        params_ = PipeParamFile::Open(s_);
+        try {
+            members_ = ReadMemberRecords(s_.ModelPath, ne);
+        } catch (const std::exception& e) {
+            Note(e.what());
+            throw;
+        }
+        const WaveMassTable wave = ReadWaveMass(s_);
+        const auto forces = ScratchNodalForces(s_);
+        const auto disps = ScratchDisplacements(s_);
+
+        std::vector<std::uint8_t> listing;
+        common::RecordWriter lw(listing);
+        const std::tm now = ctx_.Now();
+        PutListingHeader(lw, {s_.LoadDesc, ShortDate(now), LongTime(now), s_.ElementCount, s_.NodeCount,
+                              c_.NodeForceCount, c_.NodeDispCount, c_.PointLoadCount, c_.DistLoadCount});
+        std::vector<std::uint8_t> massLines;
+        common::RecordWriter mw(massLines);
+
+        bodyLoads_ = BodyLoadsPresent(s_);
+        ApplyPropertyDefaults(s_);
+
+        common::PreparedLoadFile f;
+        for (int e = 1; e <= ne; ++e) {
+            ElementLoadBlock block;
+            const float massLine = ElementSteps(e, block);
+
+            common::EndLoadRecord r;
+            r.Label = std::int16_t(e);
+            r.Node1 = m_.ElemNode1[e];
+            r.Load1 = w_.NodeLoad1;
+            r.Node2 = m_.ElemNode2[e];
+            r.Load2 = w_.NodeLoad2;
+            f.EndLoads.push_back(r);
+            c_.SumFx += w_.NodeLoad1[kFx] + w_.NodeLoad2[kFx];
+            c_.SumFy += w_.NodeLoad1[kFy] + w_.NodeLoad2[kFy];
+            c_.SumFz += w_.NodeLoad1[kFz] + w_.NodeLoad2[kFz];
+
+            const bool rigidLink = m_.ElemGeom[e] < 0;
+            if (!rigidLink && (c_.ElemPressIn[e] != 0.0f || c_.ElemPressOut[e] != 0.0f)) {
+                block.HasPressure = true;
+                block.Pressure = {c_.ElemPressForce[e], c_.ElemPressIn[e], c_.ElemPressOut[e]};
+            }
+            lw.I16(std::int16_t(e));
+            PutElementLoadBlock(lw, block);
+            if (rigidLink) {
+                WarnRigidLinkLoads(s_, ctx_, e, forces, disps);
+            }
+            for (int k = 1; k <= 3; ++k) {
+                mw.F32(wave.Read ? massLine + wave.Mass(e, k) : massLine);
+            }
+        }
+
+        for (int e = 1; e <= ne; ++e) {
+            const float matAlpha = m_.MatAlpha[m_.ElemMat[e]];
+            float alpha = matAlpha;
+            if (pipe_ && IsBend(m_.BeamType[e])) {
+                alpha = pipe_->MaterialAtTemp(s_, e).Alpha;
+                if (alpha == 0.0f) {
+                    alpha = matAlpha;
+                }
+            }
+            common::ElementCaseTerms t;
+            t.InitialStrain = c_.ElemStrain[e];
+            t.ThermalStrain = ((c_.ElemTemp[e] + c_.ElemTempOpp[e]) / 2.0f - s_.AmbientTemp) * alpha;
+            t.PressureDifference = c_.ElemPressIn[e] - c_.ElemPressOut[e];
+            t.ExternalPressure = c_.ElemPressOut[e];
+            t.PressureEndForce = c_.ElemPressForce[e];
+            f.CaseTerms.push_back(t);
+        }
+        FillCaseSections(s_, f);
+
+        // Every file of the case is built before the first is written, so a
+        // case that fails leaves none of them half made.
+        const std::string base = s_.ModelPath;
+        common::WriteFileAtomic(base + ".2" + s_.CaseText, listing);
+        common::WriteFileAtomic(base + ".4" + s_.CaseText, massLines);
+        if (pipe_) {
+            common::WriteFileAtomic(base + ".3" + s_.CaseText, pipe_->Records());
+        }
+        common::WritePreparedLoadFile(base + ".1" + s_.CaseText, f);
+        common::WriteCaseTotals(
+            base + ".#" + s_.CaseText,
+            {{c_.SumFx + bendWeightSum_[0], c_.SumFy + bendWeightSum_[1], c_.SumFz + bendWeightSum_[2]},
+             ShortDate(now),
+             LongTime(now)});
+        c_.SumFx = c_.SumFy = c_.SumFz = 0;
+        FinishScratchFiles(s_);
+    }
+
+private:
+    // The element steps of label e: its end loads in w_ (NodeLoad1 and
+    // NodeLoad2 at the end), its listing records in block; returns its mass
+    // line.
+    float ElementSteps(int e, ElementLoadBlock& block)
+    {
+        MemberRecord rec = members_[std::size_t(e - 1)];
+        const float bendRadius = rec.Values[0];
+        if (rec.OffsetCode == 0) {
+            rec.Values[0] = 0.0f;  // a section value, not an offset
+        }
+        const float offsetShift = rec.Values[0];
+        w_.Member = rec;
+        w_.ZeroLoads();
+        float massLine = 0.0f;
+        const ProjectionFactors pf = ProjectionFactorsOf(rec);
+
+        if (m_.ElemGeom[e] < 0) {
+            return massLine;  // a rigid link carries no element loads
+        }
+        if (m_.ElemType[e] >= 30) {
+            ReportLoadsNotApplied(e, "the element is not a line element");
+            return massLine;
+        }
+        if (m_.ElemGeom[e] == 0 && m_.ElemMat[e] == 0 && m_.ElemNode1[e] == m_.ElemNode2[e]) {
+            ReportLoadsNotApplied(e, "the element label is not in use");
+            return massLine;
+        }
+        MemberTransform(w_);
+        const float L = rec.Length;
+        const bool hasLength = HasLength(rec);
+        const int relZ = m_.ReleaseZ[e];
+        const int relY = m_.ReleaseY[e];
+
+        if (bodyLoads_) {
+            if (pipe_) {
+                pipeWeightFactor_ = pipe_->WeightFactor(e);
+            }
+            const BodyLoad body = ElementBodyLoads(s_, e, pipeWeightFactor_, pf);
+            massLine = body.MassLine;
+            IntensitiesToLocal(w_, body.Intensity);
+            block.HasBody = true;
+            block.Body = ListedIntensities(w_);
+            if (!hasLength && AnyIntensity(w_)) {
+                CannotApply(e, "Has No Length", "self weight and uniform loads");
+            }
+            PartialLoadEndForces(w_, 0.0f, L, relZ, relY);
+        }
+
+        const bool hasTerms =
+            c_.ElemTemp[e] != 0.0f || c_.ElemPressIn[e] != 0.0f || c_.ElemPressOut[e] != 0.0f;
+        if (IsBend(m_.BeamType[e])) {
+            if (pipe_) {
+                pipe_->MaterialAtTemp(s_, e);  // the bend's record of .3
+                pipeWeightFactor_ = pipe_->WeightFactor(e);
+            }
+            const bool accelerated = c_.AccelX != 0.0f || c_.AccelY != 0.0f || c_.AccelZ != 0.0f;
+            if (accelerated && hasLength && !(bendRadius > 0.0f)) {
+                CannotApply(e, "Has No Bend Radius", "weight");
+            }
+            const int g = m_.ElemGeom[e];
+            const float weight =
+                BendWeight(m_.GeomArea[g], m_.MatDensity[m_.ElemMat[e]], L, pipeWeightFactor_, bendRadius);
+            bendWeightSum_[0] += weight * c_.AccelX;
+            bendWeightSum_[1] += weight * c_.AccelY;
+            bendWeightSum_[2] += weight * c_.AccelZ;
+            if (hasTerms) {
+                ThermalPressureLoads(s_, e, true, w_, pipe_ ? &*pipe_ : nullptr, params_);
+            }
+        } else if (hasTerms) {
+            ThermalPressureLoads(s_, e, false, w_, pipe_ ? &*pipe_ : nullptr, params_);
+        }
+
+        const int distCount = common::CInt(c_.DistLoadCount);
+        for (int k = 1; k <= distCount; ++k) {
+            if (c_.DistLoadElem[k] != float(e)) {
+                continue;
+            }
+            w_.ZeroIntensities();
+            if (c_.DistLoadStart[k] != 0.0f) {
+                c_.DistLoadStart[k] += offsetShift;
+            }
+            if (c_.DistLoadEnd[k] != 0.0f) {
+                c_.DistLoadEnd[k] += offsetShift;
+            } else {
+                c_.DistLoadEnd[k] = L;
+            }
+            const float start = c_.DistLoadStart[k];
+            const float end = c_.DistLoadEnd[k];
+            const int code = c_.DistLoadCode[k];
+            const bool known = code >= 1 && code <= 3;
+            if (known && !hasLength) {
+                CannotApply(e, "Has No Length", "distributed load " + std::to_string(k));
+            }
+            const std::array<float, 6> v = {c_.DistLoadV1[k], c_.DistLoadV2[k], c_.DistLoadV3[k],
+                                            c_.DistLoadV4[k], c_.DistLoadV5[k], c_.DistLoadV6[k]};
+            if (code == 1 || code == 3) {
+                const GlobalPiece g = EntryIntensities(code, v, pf);
+                massLine += EntryMassLine(g, start, end, L);
+                IntensitiesToLocal(w_, g);
+            } else if (code == 2) {
+                AddEntryIntensities(w_, {start, end, v});
+            } else {
+                Note("Distributed Load " + std::to_string(k) + " on Element " + std::to_string(e) +
+                     " Not Applied: load code " + std::to_string(code));
+            }
+            block.Dist.push_back({std::int16_t(k), start, end, ListedIntensities(w_)});
+            if (known) {
+                PartialLoadEndForces(w_, start, end, relZ, relY);
+            }
+        }
+
+        const int pointCount = common::CInt(c_.PointLoadCount);
+        for (int k = 1; k <= pointCount; ++k) {
+            if (c_.PointLoadElem[k] != e) {
+                continue;
+            }
+            if (!hasLength) {
+                CannotApply(e, "Has No Length", "point load " + std::to_string(k));
+            }
+            massLine += std::fabs(c_.PointLoadValue(k, 2) / L);
+            Six value{};
+            for (std::size_t j = 0; j < 6; ++j) {
+                value[j] = c_.PointLoadValue(k, int(j) + 1);
+            }
+            const float a = offsetShift + c_.PointLoadDist[k];
+            Six local{};
+            if (const auto p = PointLoadToLocal(w_.MemberRot, c_.PointLoadCode[k], value)) {
+                local = *p;
+                PointLoadEndForces(w_, local, a, relZ, relY);
+            } else {
+                Note("Point Load " + std::to_string(k) + " on Element " + std::to_string(e) +
+                     " Not Applied: load code " + std::to_string(c_.PointLoadCode[k]));
+            }
+            block.Points.push_back({std::int16_t(k), a, local});
+        }
+
+        EndLoadsToNodes(w_);
+        return massLine;
+    }
+
+    // A line of the model's log about this case.
+    void Note(const std::string& text) { ctx_.LogLine("QUENLAP  Load Case " + s_.CaseText + "  " + text); }
+
+    // A load the element's geometry cannot carry: named in the log, and the
+    // case fails rather than divide by nothing.
+    [[noreturn]] void CannotApply(int e, const std::string& state, const std::string& what)
+    {
+        const std::string text =
+            "Element " + std::to_string(e) + " " + state + ": its " + what + " cannot be applied";
+        Note(text);
+        throw PrepError(kErrDivision, "load case " + s_.CaseText + ": " + text);
+    }
+
+    // Loads the case names for an element that takes no member loads.
+    void ReportLoadsNotApplied(int e, const char* why)
+    {
+        int count = 0;
+        for (int k = 1; k <= common::CInt(c_.DistLoadCount); ++k) {
+            count += c_.DistLoadElem[k] == float(e) ? 1 : 0;
+        }
+        for (int k = 1; k <= common::CInt(c_.PointLoadCount); ++k) {
+            count += c_.PointLoadElem[k] == e ? 1 : 0;
+        }
+        for (int k = 0; k <= 2; ++k) {
+            count += c_.ElemUDL(e, k) != 0.0f ? 1 : 0;
+        }
+        if (count > 0) {
+            Note("Loads on Element " + std::to_string(e) + " Not Applied: " + why);
+        }
+    }
+
+    PrepState& s_;
+    CaseTables& c_;
+    const ModelTables& m_;
+    PrepContext& ctx_;
+    std::optional<PipeMaterialFile> pipe_;
+    PipeParamFile params_;
+    std::vector<MemberRecord> members_;
+    MemberWork w_;
+    bool bodyLoads_ = false;
+    float pipeWeightFactor_ = 1.0f;
+    std::array<float, 3> bendWeightSum_{};
+};
+
+bool Begins(const std::string& s, const char* prefix)
+{
+    return s.rfind(prefix, 0) == 0;
+}
+
+}  // namespace
+
+void PrepareGeneralCase(PrepState& s, PrepContext& ctx)
+{
+    GeneralCase(s, ctx).Run();
+}
+
+void PrepareLoadCase(PrepState& s, PrepContext& ctx)
+{
+    s.Pi = kPrepPi;
+    if (Begins(s.StdCaseRef, "MOTIO")) {
+        CheckMotionCase(s, ctx);
+    } else if (Begins(s.StdCaseRef, "WLOAD")) {
+        PrepareWaveCase(s, ctx);
+    } else {
+        PrepareGeneralCase(s, ctx);
+    }
+}
+
+}  // namespace prep

@@ -1,0 +1,116 @@
+#include "prep/thermal_pressure.h"
+
+#include "common/files.h"
+#include "common/records.h"
+#include "prep/prep_errors.h"
+
+namespace prep {
+
+namespace {
+
+constexpr std::size_t kPipeParamRecordBytes = 24;
+
+[[noreturn]] void NoDivisor(int e, const char* what)
+{
+    throw PrepError(kErrDivision,
+                    "element " + std::to_string(e) + " has temperatures or pressures but " + what);
+}
+
+}  // namespace
+
+PipeParamFile PipeParamFile::Open(const PrepState& s)
+{
+    const std::string path = s.ModelPath + ".XEP";
+    if (!common::FileExistsNoCase(path)) {
+        return PipeParamFile();
+    }
+    return PipeParamFile(common::ReadAllBytes(path), path);
+}
+
+PipeParamFile::PipeParamFile(std::vector<std::uint8_t> bytes, std::string path)
+    : present_(true), bytes_(std::move(bytes)), path_(std::move(path))
+{
+}
+
+float PipeParamFile::Flexibility(int e) const
+{
+    const std::size_t pos = std::size_t(e - 1) * kPipeParamRecordBytes;
+    if (!present_ || e < 1 || pos + kPipeParamRecordBytes > bytes_.size()) {
+        throw PrepError(kErrBadData,
+                        "element " + std::to_string(e) +
+                            " has pipe parameters but the model's .XEP file holds no record of it");
+    }
+    common::RecordReader r(bytes_, path_);
+    r.Seek(pos + 4);  // fitting type and node
+    return r.F32();
+}
+
+ElementMaterialValues ThermalPressureLoads(PrepState& s, int e, bool bend, MemberWork& w,
+                                           PipeMaterialFile* pipe, const PipeParamFile& params)
+{
+    const ModelTables& m = s.model;
+    CaseTables& c = s.loads;
+    const int g1 = m.ElemGeom[e];
+    ElementMaterialValues v;
+    if (g1 <= 0) {
+        return v;  // no section: no pressure force, strain or end loads
+    }
+    const int g2 = m.ElemTaper[e];
+    const int mat = m.ElemMat[e];
+
+    float di, dout;
+    if (g2 != 0) {
+        di = ((m.GeomOD[g1] - 2.0f * m.GeomWall[g1]) + (m.GeomOD[g2] - 2.0f * m.GeomWall[g2])) / 2.0f;
+        dout = (m.GeomOD[g1] + m.GeomOD[g2]) / 2.0f;
+    } else {
+        di = m.GeomOD[g1] - 2.0f * m.GeomWall[g1];
+        dout = m.GeomOD[g1];
+    }
+    c.ElemPressForce[e] =
+        float((double(di) * di * c.ElemPressIn[e] - double(dout) * dout * c.ElemPressOut[e]) * s.Pi / 4.0);
+
+    v.Alpha = m.MatAlpha[mat];
+    if (pipe != nullptr) {
+        const float a = pipe->MaterialAtTemp(s, e).Alpha;
+        if (a != 0.0f) {
+            v.Alpha = a;
+        }
+    }
+    v.Modulus = m.MatE[mat];
+    if (m.ElemPipeFlag[e] != 0) {
+        const float k = params.Flexibility(e);
+        if (!(k >= 1.0f)) {
+            if (k == 0.0f) {
+                NoDivisor(e, "its pipe parameters give a flexibility factor of 0");
+            }
+            v.Modulus = v.Modulus / k;
+        }
+    }
+
+    const float nuTerm = 1.0f - 2.0f * m.MatNu[mat];
+    const float rise = (c.ElemTemp[e] + c.ElemTempOpp[e]) / 2.0f - s.AmbientTemp;
+    const float area = m.GeomArea[g1];
+    if (area != 0.0f) {
+        if (v.Modulus == 0.0f) {
+            NoDivisor(e, "its material has no elastic modulus");
+        }
+        c.ElemStrain[e] = nuTerm * c.ElemPressForce[e] / area / v.Modulus + rise * v.Alpha + c.ElemStrain[e];
+    }
+    if (bend) {
+        return v;  // a bend takes its thermal and pressure loads in the solver
+    }
+    if (s.RunOption5 == 0) {
+        const float f = -rise * v.Alpha * area * v.Modulus - nuTerm * c.ElemPressForce[e];
+        w.EndLoad1[kFx] += f;
+        w.EndLoad2[kFx] -= f;
+    }
+    const float depth = m.GeomDepth[g1];
+    const float mg = depth != 0.0f
+                         ? (c.ElemTemp[e] - c.ElemTempOpp[e]) * v.Alpha * v.Modulus * m.GeomIz[g1] / depth
+                         : 0.0f;
+    w.EndLoad1[kMz] += mg;
+    w.EndLoad2[kMz] -= mg;
+    return v;
+}
+
+}  // namespace prep
