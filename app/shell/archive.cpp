@@ -113,7 +113,6 @@ void ArchiveTimerTick(Session& s)
         return;
     }
     model::ModelStore& st = s.store;
-    const common::ModelNames names{st.ModelPath, st.ModelName, st.ModelDir};
     const fs::path mdl = common::ModelFile(st.ModelPath, ".MDL");
     if (st.ModelPath.empty() || !common::FileExistsNoCase(mdl)) {
         UnpackFailed(s, "the unpacked model has no definition text " + mdl.string());
@@ -127,23 +126,11 @@ void ArchiveTimerTick(Session& s)
     }
     std::vector<model::MdlError> errors;
     try {
-        st.PipeParamFile.Close();
-        st.PipeParamFile = common::RecordFile(common::ModelFile(st.ModelPath, ".XEP"),
-                                              model::kPipeParamRecordLength, common::OpenMode::ReadWrite);
-        model::MdlInterpreter in(st, s.prompter);
-        in.UserFolder = s.UserFolder;
-        in.InterpretCommandFile(common::ResolveNoCase(mdl));
-        errors = in.Errors();
-        s.KeepSaveDate = in.KeepSaveDate;
+        errors = InterpretDefinitionText(s, mdl);
     } catch (const common::FileError& e) {
         UnpackFailed(s, e.what());
         return;
     }
-    // The model keeps the name MODEL.NAM gave it: a NAME record of the text
-    // never sends the save onto another model.
-    st.ModelPath = names.ModelPath;
-    st.ModelName = names.ModelName;
-    st.ModelDir = names.ModelDir;
     if (!errors.empty()) {
         UnpackFailed(
             s, "lines of " + mdl.filename().string() + " could not be interpreted:" + ErrorList(errors));

@@ -84,7 +84,6 @@ int RunBatchInterpretation(Session& s)
     } catch (const common::FileError& e) {
         return Fail(s, std::string("The batch model cannot be read from BATCH.NAM: ") + e.what());
     }
-    const common::ModelNames names{st.ModelPath, st.ModelName, st.ModelDir};
     const fs::path mdl = common::ModelFile(st.ModelPath, ".MDL");
     if (st.ModelPath.empty() || !common::FileExistsNoCase(mdl)) {
         return Fail(s, "Model definition file not found: " + mdl.string());
@@ -109,22 +108,11 @@ int RunBatchInterpretation(Session& s)
     }
     std::vector<model::MdlError> errors;
     try {
-        st.PipeParamFile.Close();
-        st.PipeParamFile = common::RecordFile(common::ModelFile(st.ModelPath, ".XEP"),
-                                              model::kPipeParamRecordLength, common::OpenMode::ReadWrite);
-        model::MdlInterpreter in(st, s.prompter);
-        in.UserFolder = s.UserFolder;
-        in.InterpretCommandFile(common::ResolveNoCase(mdl));
-        errors = in.Errors();
-        s.KeepSaveDate = in.KeepSaveDate;
+        errors = InterpretDefinitionText(s, mdl);
     } catch (const std::exception& e) {
         undo();
         return Fail(s, e.what());
     }
-    // The model is the one BATCH.NAM names, whatever NAME record the text holds.
-    st.ModelPath = names.ModelPath;
-    st.ModelName = names.ModelName;
-    st.ModelDir = names.ModelDir;
 
     if (!errors.empty()) {
         for (const model::MdlError& e : errors) {

@@ -199,4 +199,21 @@ bool SaveCurrentModel(Session& s)
     return r.Ok;
 }
 
+std::vector<model::MdlError> InterpretDefinitionText(Session& s, const std::filesystem::path& mdl)
+{
+    model::ModelStore& st = s.store;
+    const common::ModelNames names{st.ModelPath, st.ModelName, st.ModelDir};
+    st.PipeParamFile.Close();
+    st.PipeParamFile = common::RecordFile(common::ModelFile(st.ModelPath, ".XEP"),
+                                          model::kPipeParamRecordLength, common::OpenMode::ReadWrite);
+    model::MdlInterpreter in(st, s.prompter);
+    in.UserFolder = s.UserFolder;
+    in.InterpretCommandFile(common::ResolveNoCase(mdl));
+    s.KeepSaveDate = in.KeepSaveDate;
+    st.ModelPath = names.ModelPath;
+    st.ModelName = names.ModelName;
+    st.ModelDir = names.ModelDir;
+    return in.Errors();
+}
+
 }  // namespace shell

@@ -4,6 +4,12 @@
 // the checks of a model name.
 #pragma once
 
+#include "app/model/mdl_interpreter.h"
+
+#include <vector>
+
+#include <filesystem>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,6 +48,13 @@ bool ReadCurrentModel(Session& s, std::int16_t lockMode);
 // name in the settings, the model set. True only when everything was written;
 // a failed save has been told to the user and leaves the model modified.
 bool SaveCurrentModel(Session& s);
+
+// Rebuilds the store from the model's definition text `mdl`, with the model's
+// pipe parameter file .XEP reopened for the text's pipe records. The model
+// keeps the path, name and folder it had before: a NAME record of the text
+// never sends a later save onto another model. Returns the lines that could
+// not be interpreted; throws when a file cannot be opened.
+std::vector<model::MdlError> InterpretDefinitionText(Session& s, const std::filesystem::path& mdl);
 
 // The centre of the bounding box of the defined nodes of the store (the
 // origin when there is none): x, y, z in model units.
