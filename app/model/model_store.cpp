@@ -176,7 +176,9 @@ void ModelStore::InitModelStore()
     CoupleF2.Resize(0, coupleTop);
     CoupleProp.Resize(0, coupleTop);
     CoupleRot.Resize(0, coupleTop);
-    CoupleGroup.Resize(0, elemTop);
+    // Sized by the element capacity as the group tables have always been, but
+    // never short of a couple label when the couple capacity is the larger.
+    CoupleGroup.Resize(0, std::max(elemTop, coupleTop));
 
     GeomKind.Resize(-1, propTop);
     GeomDesig.Resize(-1, propTop);

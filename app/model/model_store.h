@@ -234,7 +234,7 @@ public:
     Array1<std::int16_t> CoupleF1, CoupleF2;        // reference element and its system
     Array1<float> CoupleRot;                        // degrees
     Array1<float> CoupleCosX, CoupleCosY, CoupleCosZ;
-    Array1<std::int16_t> CoupleGroup;  // 0..MaxElems
+    Array1<std::int16_t> CoupleGroup;  // 0..max(MaxElems, MaxCouples)
     Array1<std::uint8_t> CoupleVisible;
 
     // ---- geometric property tables: 0..MaxProps ----------------------------

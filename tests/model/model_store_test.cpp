@@ -380,3 +380,16 @@ TEST(StoreRecords, PackAndUnpackTheFileLayouts)
 }
 
 }  // namespace
+
+TEST(ModelStoreInit, CoupleGroupsCoverEveryCoupleLabel)
+{
+    // More couples than elements: every couple label still has a group slot.
+    Capacities caps;
+    caps.MaxElems = 100;
+    caps.MaxCouples = 400;
+    ModelStore s;
+    s.SetCapacities(caps);
+    s.InitModelStore();
+    EXPECT_EQ(s.CoupleNode1.Hi(), 400);
+    EXPECT_EQ(s.CoupleGroup.Hi(), 400);
+}
