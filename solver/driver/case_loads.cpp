@@ -136,8 +136,9 @@ void RDLOAD(SolverRun& run, std::int32_t& NLOADS, std::int32_t& NPRESC, const st
         run.T7.Write(p, record);
     }
 
-    // Section 4: prescribed displacements restrain their non-zero freedoms,
-    // in this case and every later case of the run.
+    // Section 4: prescribed displacements restrain their non-zero freedoms
+    // for this case; the case loop puts the model's own restraints back
+    // before the next case.
     NPRESC = std::int32_t(loads.PrescribedDisplacements.size());
     EnsureRestraintRows(run, NPRESC);
     for (std::int32_t k = 1; k <= NPRESC; ++k) {

@@ -1,36 +1,178 @@
 #include "solver/driver/case_loop.h"
 
+#include <cmath>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "common/files.h"
 #include "solver/driver/case_loads.h"
+#include "solver/driver/case_steps.h"
+#include "solver/driver/continuum_loads.h"
 #include "solver/driver/frontal.h"
-#include "solver/elements/solver_stop.h"
+#include "solver/driver/iteration.h"
+#include "solver/driver/result_file.h"
+#include "solver/elements/member_forces.h"
 
 namespace solver {
 
-void RunCaseLoop(SolverRun& run, Console& con)
-{
-    if (run.PDELTA != 0 || run.TCONLY != 0) {
-        throw SolverStop(
-            ErrorReport({ConsoleText("The non-linear options of .UPT (P-Delta, tension/compression "
-                                     "only) are not available in this build"),
-                         ConsoleText(" ")}),
-            "Non-linear options are not available");
+namespace {
+
+// Bytes of one record of the member-force file: three doubles.
+constexpr std::size_t kMemberForceRecordBytes = 24;
+
+// The member-force file of a P-delta case, written under a temporary name:
+// open from before MEMFOR until the result file is complete. A case that
+// stops on the way leaves neither name behind.
+class MemberForceFile {
+public:
+    MemberForceFile(SolverRun& run, const std::string& CASELBL)
+        : run_(run), final_(MemberForceFileName(run, CASELBL)), temp_(MemberForceTempName(run, CASELBL))
+    {
     }
+    ~MemberForceFile()
+    {
+        if (open_) {
+            run_.el.IFORCE = 0;
+            run_.el.RAF = nullptr;
+            try {
+                run_.RAF.Close();
+            } catch (...) {
+                // The file of a stopped case is removed whole below.
+            }
+            std::error_code ec;
+            std::filesystem::remove(temp_, ec);
+        }
+    }
+    MemberForceFile(const MemberForceFile&) = delete;
+    MemberForceFile& operator=(const MemberForceFile&) = delete;
+
+    // Opens an empty file with a zero record for every element number, so
+    // that the record of each element is there to read whether or not its
+    // routine writes one; IFORCE 1 lets the routines write.
+    void Open()
+    {
+        run_.RAF = common::RecordFile(temp_, kMemberForceRecordBytes, common::OpenMode::Truncate);
+        open_ = true;
+        if (run_.NELEM > 0) {
+            run_.RAF.Write(run_.NELEM, std::vector<std::uint8_t>(kMemberForceRecordBytes, 0));
+        }
+        run_.el.RAF = &run_.RAF;
+        run_.el.IFORCE = 1;
+    }
+    // IFORCE back to 0, so that no later pass writes into this case's file;
+    // the file under its final name.
+    void Complete()
+    {
+        if (!open_) {
+            return;
+        }
+        run_.el.IFORCE = 0;
+        run_.el.RAF = nullptr;
+        run_.RAF.Close();
+        open_ = false;
+        common::RenameReplace(temp_, final_);
+    }
+
+private:
+    SolverRun& run_;
+    std::filesystem::path final_;
+    std::filesystem::path temp_;
+    bool open_ = false;
+};
+
+void CloseAndDelete(common::RecordFile& file)
+{
+    if (!file.IsOpen()) {
+        return;
+    }
+    const std::filesystem::path path = file.Path();
+    file.Close();
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+
+// Steps 2 to 8: the case's element load file .~T7 with every load of the
+// case, and the totals in the case title file.
+void BuildCaseLoads(SolverRun& run, const std::string& label)
+{
+    RestoreModelRestraints(run);
+    std::int32_t nloads = 0;
+    std::int32_t npresc = 0;
+    RDLOAD(run, nloads, npresc, label);
+    OpenElementRecords(run);
+    if (std::fabs(run.ACCVEC(1)) + std::fabs(run.ACCVEC(2)) + std::fabs(run.ACCVEC(3)) != 0.0f) {
+        ELLOAD(run);
+    }
+    {
+        common::ByteFile faceLoads(FILNAM(run.MODELPATH, ".1F" + label), common::OpenMode::Read);
+        RDELOAD(run, faceLoads);
+        run.TT.OpenFile(FILNAM(run.MODELPATH, ".~TT"), SequentialFile::Open::Truncate);
+        TTLOAD(run, faceLoads, run.TT);
+        run.TT.Close();
+    }
+    BendPass(run);
+    RewriteCaseTitle(run, label, LoadTotals(run));
+    run.T7.Close();
+}
+
+}  // namespace
+
+std::string MemberForceFileName(const SolverRun& run, const std::string& CASELBL)
+{
+    return FILNAM(run.MODELPATH, ".RAF" + CASELBL);
+}
+
+std::string MemberForceTempName(const SolverRun& run, const std::string& CASELBL)
+{
+    return FILNAM(run.MODELPATH, ".~RAF" + CASELBL);
+}
+
+void RunCase(SolverRun& run, Console& con, std::int32_t k, bool& warning)
+{
+    const std::int32_t mode = CaseMode(run, k);
+    const std::string label = run.runList.NextCaseLabel();
+    con.Line("READING LOAD CASE " + label);
+    // Results of an earlier run would not belong to this one.
+    common::DeleteFileNoCase(ResultFileName(run, label));
+    common::DeleteFileNoCase(MemberForceFileName(run, label));
+
+    BuildCaseLoads(run, label);
+    con.Line("START OF MATRIX SOLUTION");
+    con.Line("");
+    const IterationOutcome passes = IterateCase(run, con, mode);
+    if (passes.LimitReached) {
+        warning = true;
+    }
+    run.T3.Rewind();
+    run.T9.Rewind();
+    CloseAndDelete(run.T7);
+    run.T4.Close(true);
+
+    MemberForceFile raf(run, label);
+    if (run.PDELTA != 0) {
+        raf.Open();
+    }
+    MEMFOR(run.el, *run.Routines, run.XE1, run.XE2, std::span<double>(run.FRONTA.Data(), run.FRONTA.Size()),
+           run.NE, passes.ITER, run.TCONLY, run.PDELTA, run.ACCVEC, run.NEQMAX);
+    con.Line("WRITING RESULTS FILES");
+    WriteResultFile(run, label);
+    raf.Complete();
+}
+
+bool RunCaseLoop(SolverRun& run, Console& con)
+{
+    bool warning = false;
     const std::int32_t cases = run.runList.CaseCount();
     for (std::int32_t k = 1; k <= cases; ++k) {
-        const std::int32_t mode = run.FACMODE == 2 ? 2 : k;
-        const std::string label = run.runList.NextCaseLabel();
-        con.Line("READING LOAD CASE " + label);
-        std::int32_t nloads = 0;
-        std::int32_t npresc = 0;
-        RDLOAD(run, nloads, npresc, label);
-        OpenElementRecords(run);
-        run.T7.Close();
-        con.Line("START OF MATRIX SOLUTION");
-        con.Line("");
-        SolveCase(run, con, mode, 0);
-        EndCaseScratch(run);
+        RunCase(run, con, k, warning);
     }
     EndRunFiles(run);
+    if (warning) {
+        con.Line("** Warning Soln not converged within MAXno of Iterations");
+        con.Pause("Hit Return");
+    }
+    return warning;
 }
 
 }  // namespace solver

@@ -1,16 +1,34 @@
-// The solver's load-case loop: every case of the run list in its order.
+// The solver's load-case loop: every case of the run list in its order, from
+// its prepared load files to its result files.
 #pragma once
+
+#include <string>
 
 #include "solver/driver/solver_run.h"
 
 namespace solver {
 
-// Runs every case of the run list: the case label, the case loads (RDLOAD),
-// the frontal solution (a full solution for the first case, re-solutions for
-// the later ones, or re-solutions throughout with FACMODE 2), and the end of
-// the case's and the run's scratch files. Throws as the steps do; a run with
-// the non-linear options of .UPT on stops with a message, as this build
-// solves linear runs only.
-void RunCaseLoop(SolverRun& run, Console& con);
+// The run's case loop. For every case: the case label from the run list, the
+// model's restraints restored, the case loads (RDLOAD, and ELLOAD, RDELOAD,
+// TTLOAD for continuum elements), the bend pass, the load totals written to
+// .#<case>, the solution passes (iteration.h), the member forces (MEMFOR;
+// with P-delta also the member-force file .RAF<case>) and the result file
+// .R<case>. The result and member-force files of a case are removed when the
+// case starts and appear, complete, only when it ends. After the last case
+// the run's files are closed; when a case reached the iteration limit without
+// converging, the warning "** Warning Soln not converged within MAXno of
+// Iterations" is printed, then the pause "Hit Return". Returns whether that
+// warning was given. Throws as the steps do (the case's result files are
+// then absent; earlier cases keep theirs).
+bool RunCaseLoop(SolverRun& run, Console& con);
+
+// One case of the loop: case k (1-based) of the run list. Sets `warning`
+// when its iterations reached the limit without converging.
+void RunCase(SolverRun& run, Console& con, std::int32_t k, bool& warning);
+
+// The member-force file of a case and the temporary name it is written
+// under until the case is complete.
+std::string MemberForceFileName(const SolverRun& run, const std::string& CASELBL);
+std::string MemberForceTempName(const SolverRun& run, const std::string& CASELBL);
 
 }  // namespace solver

@@ -67,7 +67,7 @@ void OpenMatrixStage(SolverRun& run)
     OpenElementRecords(run);
 }
 
-CaseSolution SolveCase(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t ITER)
+FrontOutcome SolvePass(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t ITER)
 {
     OpenMatrixStage(run);
     FrontOutcome outcome = FRONT(run, con, MODE, ITER, run.TCONLY, run.PDELTA);
@@ -75,6 +75,12 @@ CaseSolution SolveCase(SolverRun& run, Console& con, std::int32_t MODE, std::int
     run.T3.Rewind();
     run.T4.Rewind();
     run.T9.Rewind();
+    return outcome;
+}
+
+CaseSolution SolveCase(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t ITER)
+{
+    FrontOutcome outcome = SolvePass(run, con, MODE, ITER);
 
     const std::int32_t ndof = run.el.NDOF;
     CaseSolution solution;

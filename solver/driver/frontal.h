@@ -75,6 +75,11 @@ void OpenElementRecords(SolverRun& run);
 // hands .XDAT10 and .~T9 to the element routines.
 void OpenMatrixStage(SolverRun& run);
 
+// One pass of the frontal solution as the case loop runs it: opens what the
+// matrix stage needs, runs FRONT, then rewinds .XF2, .~T3, .~T4 and .~T9.
+// Leaves the displacements in FRONTA(1..NNODE x NDOF).
+FrontOutcome SolvePass(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t ITER);
+
 // The frontal solution of one case or one pass of a case: opens what the
 // matrix stage needs, runs FRONT, rewinds .XF2, .~T3, .~T4 and .~T9 (as the
 // case loop does after each pass), and returns the displacements and the

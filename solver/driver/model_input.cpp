@@ -143,11 +143,13 @@ void ReadNodesAndRestraints(SolverRun& run, Console& con, const fs::path& xyz)
     }
     con.Line("READING RESTRAINTS");
     run.NREST = run.RestCount;
+    run.ModelRestraintCodes.assign(std::size_t(run.RestCount), {});
     for (std::int32_t i = 1; i <= run.NREST; ++i) {
         run.RESTND(i) = in.I16();
         NeedNode(run, xyz, run.RESTND(i), "restraint " + Num(i));
         for (int k = 1; k <= 6; ++k) {
             run.RESTCD(i, k) = in.I16();
+            run.ModelRestraintCodes[std::size_t(i - 1)][std::size_t(k - 1)] = run.RESTCD(i, k);
         }
         run.MRESTND(i) = run.RESTND(i);
     }

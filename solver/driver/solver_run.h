@@ -5,6 +5,7 @@
 // every step; the console is handed alongside.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -122,6 +123,10 @@ struct SolverRun {
     std::int64_t NFRONTA = 0;  // W (W + 1) / 2 entries of the packed front
     std::int32_t NEQMAX = 0;   // 6 x node count
     std::int32_t NREST = 0;    // restraint entries in use
+    // The restraint codes of the model's own entries 1..RestCount, as read;
+    // every case starts again from them (a case's prescribed displacements
+    // restrain freedoms for that case only).
+    std::vector<std::array<std::int16_t, 6>> ModelRestraintCodes;
 
     // ---- array plan ----
     Table1<std::int16_t> MRESTND;  // (R) the model's own restraint nodes

@@ -205,6 +205,10 @@ struct ElementState {
     ElementCoords ELCOORD;
     std::array<double, kMaxElementNodes> AREASHR{};
     ElementStresses ELSTRS;
+    // The result area of BENDST: mode 1 leaves the bend's twelve equivalent
+    // nodal loads here, mode 3 its end-load vector (end 1 freedoms 1-6, then
+    // end 2), in the units of the element's forces.
+    std::array<double, 12> BENDRES{};
 };
 
 // The first six displacements of node n from the previous-pass store .XDAT10

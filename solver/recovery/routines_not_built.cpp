@@ -4,6 +4,7 @@
 #include <string>
 
 #include "solver/elements/solver_stop.h"
+#include "solver/recovery/stress_recovery.h"
 #include "solver/recovery/stress_routines.h"
 
 namespace solver {
@@ -44,6 +45,20 @@ void SIGTRI(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, cons
 void SHELL52(ElementState& s, int, int, ElementCoords&, int, const SurfaceProps&, double&, ElementStresses&)
 {
     Unavailable(s, "SHELL52");
+}
+
+// The stress recovery driver: a model without continuum elements has no
+// stresses to recover; one with them needs the element stress routines.
+void STRESS(ElementState& s, const ElementRoutines&, ResultStream&, SequentialFile&,
+            const common::RecordFile&, const common::RecordFile&, std::int32_t NELEM, std::int32_t)
+{
+    for (std::int32_t p = 1; p <= NELEM; ++p) {
+        const std::int32_t e = s.ELORD(p, 2);
+        if (s.ELCONT(e) != 0) {
+            s.ELEMNO = e;
+            Unavailable(s, "STRESS");
+        }
+    }
 }
 
 }  // namespace solver

@@ -80,6 +80,26 @@ TEST(BrevostProgram, SolvesTheCasesOfTheRunList)
     EXPECT_FALSE(fs::exists(folder.ModelFile(".XF2")));
 }
 
+TEST(BrevostProgram, NonConvergenceWarnsAndEndsNormally)
+{
+    // P-delta with a tolerance of 0 and a limit of 2 passes: the second pass
+    // still changes, so the run warns; the results stand and nothing waits.
+    SolverFolder folder;
+    folder.WriteModel(Cantilever());
+    TestCase c;
+    c.loads = {{3, {-10, -1, 0, 0, 0, 0}}};
+    folder.WriteCase("1", c);
+    folder.WriteRunControl({"1"});
+    folder.WriteText("FRAME.UPT", "1\r\n0\r\n0\r\n2\r\n");
+    const ProgramRun run = RunBrevost(folder);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("  Iteration No =  2  MaxDisp="), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" ** Warning Soln not converged within MAXno of Iterations"), std::string::npos);
+    EXPECT_EQ(run.out.find("Hit Return"), std::string::npos);
+    EXPECT_TRUE(fs::exists(folder.ModelFile(".R1")));
+    EXPECT_TRUE(fs::exists(folder.ModelFile(".RAF1")));
+}
+
 TEST(BrevostProgram, EveryReportedErrorEndsWithANonZeroStatus)
 {
     struct Case {

@@ -24,6 +24,7 @@
 
 #include "common/records.h"
 #include "solver/driver/case_loads.h"
+#include "solver/driver/case_loop.h"
 #include "solver/driver/frontal.h"
 #include "solver/driver/model_input.h"
 #include "solver/driver/solver_run.h"
@@ -369,6 +370,13 @@ struct InProcessRun {
         std::int32_t nloads = 0, npresc = 0;
         solver::RDLOAD(*run, nloads, npresc, label);
         return solver::SolveCase(*run, con, mode, 0);
+    }
+    // Start-up, model input and every case of the run list, as the program
+    // runs them; returns whether the non-convergence warning was given.
+    bool RunAll(const SolverFolder& f)
+    {
+        Start(f);
+        return solver::RunCaseLoop(*run, con);
     }
 };
 

@@ -1,0 +1,39 @@
+// The loads of a case that act on continuum elements: the body forces of the
+// case acceleration (ELLOAD), the face and edge pressures of the .1F<case>
+// file (RDELOAD) and the nodal temperatures at its end (TTLOAD). Each adds
+// its element vectors to the element load file .~T7; line elements and
+// couples take none of these loads.
+#pragma once
+
+#include "common/records.h"
+#include "solver/driver/solver_run.h"
+
+namespace solver {
+
+// ELLOAD: the body forces of the case acceleration ACCVEC(1..3) on every
+// continuum element, added to its .~T7 record (run.T7 open). Line elements
+// and couples are passed over, so a model without continuum elements is left
+// unchanged. Throws ElementUnavailable for a continuum element, whose body
+// forces this build does not form.
+void ELLOAD(SolverRun& run);
+
+// RDELOAD: reads the face-load records of the open .1F<case> stream (at its
+// start: Integer count m, then m records) and adds their nodal loads to the
+// loaded elements' .~T7 records; leaves the stream after the last record.
+// With m below 1 only the count is read. Throws ElementUnavailable for a face
+// record (face loads act on continuum elements, which this build does not
+// load), common::FormatError when the stream is short.
+void RDELOAD(SolverRun& run, common::ByteFile& faceLoads);
+
+// TTLOAD: reads the temperature section that follows the face records
+// (Integer count nt; when nt is above 0, Single ambient temperature, then nt
+// items of Integer node and Single temperature) into NODTEMP (every node the
+// ambient value, then the listed ones) and sets ELCONT(e) to 1 for every
+// continuum element, or -1 for one whose node temperatures do not sum to
+// exactly 0 (a thermal element of the case). Writes nothing to `tt` for a
+// case without thermal elements. Throws common::FormatError for a short
+// stream or a node outside 1..NNODE, ElementUnavailable for a thermal
+// element, whose thermal loads this build does not form.
+void TTLOAD(SolverRun& run, common::ByteFile& faceLoads, SequentialFile& tt);
+
+}  // namespace solver

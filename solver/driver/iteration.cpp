@@ -1,0 +1,179 @@
+#include "solver/driver/iteration.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "common/records.h"
+#include "solver/driver/frontal.h"
+
+namespace solver {
+
+namespace {
+
+std::string RightAligned(const std::string& s, int w)
+{
+    if (int(s.size()) >= w) {
+        return s;
+    }
+    return std::string(std::size_t(w) - s.size(), ' ') + s;
+}
+
+}  // namespace
+
+bool NonLinearRun(const SolverRun& run)
+{
+    return run.PDELTA != 0 || run.TCONLY != 0;
+}
+
+std::string FortranE(double x, int w, int d)
+{
+    if (std::isnan(x)) {
+        return RightAligned("NaN", w);
+    }
+    if (std::isinf(x)) {
+        std::string t = w >= 8 ? "Infinity" : "Inf";
+        if (x < 0) {
+            t = "-" + t;
+        }
+        return int(t.size()) > w ? std::string(std::size_t(w), '*') : RightAligned(t, w);
+    }
+    d = std::max(d, 1);
+    // d significant digits: the C form gives d.ddd e+xx, one place to the left
+    // of the Fortran mantissa 0.dddd.
+    std::vector<char> buf(std::size_t(d) + 32);
+    std::snprintf(buf.data(), buf.size(), "%.*e", d - 1, std::fabs(x));
+    const std::string c(buf.data());
+    const std::size_t e = c.find('e');
+    std::string digits;
+    for (std::size_t i = 0; i < e; ++i) {
+        if (c[i] != '.') {
+            digits += c[i];
+        }
+    }
+    int exponent = std::atoi(c.c_str() + e + 1) + 1;
+    if (x == 0.0) {
+        exponent = 0;
+    }
+    std::string exp;
+    const int mag = std::abs(exponent);
+    char eb[16];
+    if (mag <= 99) {
+        std::snprintf(eb, sizeof eb, "E%c%02d", exponent < 0 ? '-' : '+', mag);
+    } else {
+        std::snprintf(eb, sizeof eb, "%c%03d", exponent < 0 ? '-' : '+', mag);
+    }
+    exp = eb;
+    const std::string sign = std::signbit(x) && x != 0.0 ? "-" : "";
+    std::string t = sign + "0." + digits + exp;
+    if (int(t.size()) > w) {
+        t = sign + "." + digits + exp;  // the optional zero goes first
+    }
+    if (int(t.size()) > w) {
+        return std::string(std::size_t(w), '*');
+    }
+    return RightAligned(t, w);
+}
+
+ConvergenceCheck ConvergenceTest(SolverRun& run)
+{
+    const std::int32_t ndof = run.el.NDOF;
+    double* a = run.FRONTA.Data();
+    double* previous = a + run.NEQMAX;
+    ConvergenceCheck c;
+    for (std::int32_t n = 1; n <= run.NNODE; ++n) {
+        const std::vector<std::uint8_t> rec = run.XDAT10.Read(n);
+        common::RecordReader in(rec, run.XDAT10.Path().string());
+        for (int k = 0; k < ndof; ++k) {
+            const double v = in.F64();
+            if (std::fabs(v) > double(c.MaxDisp)) {
+                c.MaxDisp = float(std::fabs(v));
+            }
+            previous[std::size_t(n - 1) * std::size_t(ndof) + std::size_t(k)] = v;
+        }
+    }
+    const std::size_t neq = std::size_t(run.NNODE) * std::size_t(ndof);
+    bool converged = true;
+    bool undefined = false;
+    float largest = 0.0f;
+    for (std::size_t i = 0; i < neq; ++i) {
+        const double change = std::fabs(a[i] - previous[i]);
+        float ratio = 0.0f;
+        if (c.MaxDisp == 0.0f) {
+            // Nothing moved in the pass before: only a pass that moves differs.
+            ratio = change == 0.0 ? 0.0f : std::numeric_limits<float>::infinity();
+        } else {
+            ratio = float(change / double(c.MaxDisp));
+        }
+        if (!(ratio <= run.CONTOL)) {
+            converged = false;
+        }
+        if (std::isnan(ratio)) {
+            undefined = true;
+        } else {
+            largest = std::max(largest, ratio);
+        }
+    }
+    c.ConTol = undefined ? std::numeric_limits<float>::quiet_NaN() : largest;
+    c.Converged = converged;
+    return c;
+}
+
+std::string IterationLine(std::int32_t ITER, const ConvergenceCheck& c)
+{
+    const std::string iter = ITER >= -99 && ITER <= 999 ? RightAligned(std::to_string(ITER), 3) : "***";
+    return "  Iteration No =" + iter + "  MaxDisp=" + FortranE(c.MaxDisp, 10, 3) +
+           "   ConTol=" + FortranE(c.ConTol, 8, 3) + "   " + (c.Converged ? "1" : "0");
+}
+
+void WritePreviousDisplacements(SolverRun& run)
+{
+    const std::int32_t ndof = run.el.NDOF;
+    const double* a = run.FRONTA.Data();
+    std::vector<std::uint8_t> rec;
+    for (std::int32_t n = 1; n <= run.NNODE; ++n) {
+        rec.clear();
+        common::RecordWriter w(rec);
+        for (int k = 0; k < ndof; ++k) {
+            w.F64(a[std::size_t(n - 1) * std::size_t(ndof) + std::size_t(k)]);
+        }
+        run.XDAT10.Write(n, rec);
+    }
+    run.XDAT10.Flush();
+}
+
+IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
+{
+    IterationOutcome out;
+    if (!NonLinearRun(run)) {
+        SolvePass(run, con, MODE, 0);
+        return out;
+    }
+    // A limit below 1 would never be met: at least one pass is made.
+    const std::int32_t limit = std::max(run.MAXIT, 1);
+    out.Converged = false;
+    for (std::int32_t iter = 1;; ++iter) {
+        out.ITER = iter;
+        SolvePass(run, con, MODE, iter);
+        if (iter > 1) {
+            const ConvergenceCheck c = ConvergenceTest(run);
+            out.Converged = c.Converged;
+            con.Print(IterationLine(iter, c));
+            con.Line(" ");
+        }
+        if (out.Converged) {
+            break;
+        }
+        if (iter == limit) {
+            out.LimitReached = true;
+            break;
+        }
+        WritePreviousDisplacements(run);
+    }
+    return out;
+}
+
+}  // namespace solver

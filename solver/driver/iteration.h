@@ -1,0 +1,66 @@
+// The solution passes of one case: a single pass for a linear run; for the
+// non-linear options of .UPT (P-delta, tension/compression-only members)
+// repeated passes, each forming the elements with the displacements of the
+// pass before (kept in .XDAT10), until two passes agree within the tolerance
+// or the iteration limit is reached.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "solver/driver/solver_run.h"
+
+namespace solver {
+
+// Whether the options of .UPT make the run non-linear (either flag not 0).
+bool NonLinearRun(const SolverRun& run);
+
+// The outcome of the convergence test of one pass.
+struct ConvergenceCheck {
+    float MaxDisp = 0;  // largest absolute displacement of the previous pass
+    float ConTol = 0;   // largest change of a displacement, relative to MaxDisp
+    bool Converged = false;
+};
+
+// The convergence test of a pass after the first: copies the previous pass's
+// displacements from .XDAT10 to FRONTA(NEQMAX + 1 ...), finds MaxDisp and
+// compares every displacement of this pass (FRONTA(1 ...)) with it. Converged
+// when every change |new - old| / MaxDisp is at most CONTOL; a ratio that is
+// not a number is not converged. When MaxDisp is 0 an unchanged displacement
+// counts as no change (ratio 0) and a changed one as an infinite ratio.
+// Throws common::FileError when .XDAT10 cannot be read.
+ConvergenceCheck ConvergenceTest(SolverRun& run);
+
+// The console line of a convergence test: "  Iteration No =", ITER in 3
+// columns, "  MaxDisp=", MaxDisp as E10.3, "   ConTol=", ConTol as E8.3,
+// "   ", then 1 (converged) or 0.
+std::string IterationLine(std::int32_t ITER, const ConvergenceCheck& c);
+
+// A real in the Fortran edit form Ew.d: right-aligned in w columns, a
+// mantissa 0.ddd (d digits, rounded) and the exponent "E+nn" ("+nnn" without
+// the letter beyond 99); the zero before the point is dropped when the field
+// is too narrow for it, and w asterisks stand for a number that still does
+// not fit. "NaN", "Infinity" (or "Inf" in fewer than 8 columns) for the
+// special values.
+std::string FortranE(double x, int w, int d);
+
+// Writes the displacements of the pass (FRONTA(1 ...)) to .XDAT10, record n
+// holding the NDOF doubles of node n, for the element routines of the next
+// pass. Throws common::FileError.
+void WritePreviousDisplacements(SolverRun& run);
+
+struct IterationOutcome {
+    std::int32_t ITER = 0;      // the last pass: 0 in a linear run
+    bool Converged = true;      // a linear run counts as converged
+    bool LimitReached = false;  // the last pass reached the limit without converging
+};
+
+// The passes of one case with MODE for FRONT (the case loop gives 1 for a
+// non-linear run). Linear: one pass with ITER 0. Non-linear: passes ITER = 1,
+// 2, ... up to MAXIT (a limit below 1 is taken as 1); from the second pass
+// on, the convergence test and its console line; between passes the
+// displacements go to .XDAT10. Leaves the last pass's solution in FRONTA and
+// its reactions on .~T3 (rewound). Throws as FRONT does.
+IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE);
+
+}  // namespace solver

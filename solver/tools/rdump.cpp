@@ -1,0 +1,211 @@
+// rdump: prints the result file of a case, <model>.R<case>, block by block:
+// the header, the node displacements, the end forces of the line elements and
+// couples, the support reactions, the reactions at prescribed displacements,
+// the element stresses and the end marker. The block sizes come from the
+// model's counts (.XSZ line 7) and, for the stress blocks, the element types
+// of .XE2.
+//
+//   rdump <model path> <case>      e.g. rdump /home/u/kestrav/frame 1
+//
+// Exit status 0 when the file reads whole, 1 when it is missing or damaged,
+// 2 for a wrong command line.
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "common/records.h"
+#include "common/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ModelCounts {
+    std::int32_t Elements = 0;
+    std::int32_t Couples = 0;
+    std::int32_t Nodes = 0;
+    std::int32_t Restraints = 0;
+};
+
+ModelCounts ReadCounts(const std::string& model)
+{
+    const fs::path xsz = model + ".XSZ";
+    common::TextReader in(xsz);
+    std::string text;
+    int line = 0;
+    while (auto l = in.ReadLine()) {
+        if (++line >= 7) {
+            text += *l + "\n";
+        }
+    }
+    if (line < 7) {
+        throw common::FormatError(xsz.string() + ": the model header holds no counts on line 7");
+    }
+    const std::vector<std::int32_t> v = common::ListDirectedInput(text, xsz.string()).ReadIntegers(4);
+    ModelCounts c{v[0], v[1], v[2], v[3]};
+    if (c.Elements < 0 || c.Couples < 0 || c.Nodes < 0 || c.Restraints < 0) {
+        throw common::FormatError(xsz.string() + ": a count on line 7 is negative");
+    }
+    return c;
+}
+
+std::string Number(float v)
+{
+    char buf[32];
+    // A negative zero prints as zero.
+    std::snprintf(buf, sizeof buf, "%14.6E", v == 0.0f ? 0.0 : double(v));
+    return buf;
+}
+
+std::string Label(std::int32_t v, int width)
+{
+    std::string s = std::to_string(v);
+    return s.size() < std::size_t(width) ? std::string(std::size_t(width) - s.size(), ' ') + s : s;
+}
+
+class Dump {
+public:
+    Dump(std::vector<std::uint8_t> bytes, std::string what) : bytes_(std::move(bytes)), in_(bytes_, what) {}
+
+    std::int16_t Integer() { return in_.I16(); }
+    float Single() { return in_.F32(); }
+    std::size_t Remaining() const { return in_.Remaining(); }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    common::RecordReader in_;
+};
+
+void ReactionGroups(Dump& d, std::int32_t groups)
+{
+    std::cout
+        << "  Node            FX            FY            FZ            MX            MY            MZ\n";
+    for (std::int32_t g = 0; g < groups; ++g) {
+        std::int16_t node = 0;
+        std::string row;
+        for (int k = 0; k < 6; ++k) {
+            const std::int16_t n = d.Integer();
+            if (k == 0) {
+                node = n;
+            } else if (n != node) {
+                throw common::FormatError("a reaction group names node " + std::to_string(node) +
+                                          " and then node " + std::to_string(n));
+            }
+            row += Number(d.Single());
+        }
+        std::cout << Label(node, 6) << row << '\n';
+    }
+}
+
+int Run(const std::string& model, const std::string& caseText)
+{
+    const ModelCounts counts = ReadCounts(model);
+    const std::int32_t nelem = counts.Elements + counts.Couples;
+    const fs::path resultPath = model + ".R" + caseText;
+    Dump d(common::ReadAllBytes(resultPath), resultPath.string());
+
+    std::cout << "Result file " << resultPath.string() << ": " << counts.Nodes << " nodes, " << nelem
+              << " elements and couples, " << counts.Restraints << " restraint entries\n";
+
+    std::cout << "\n[1] Header:";
+    for (int i = 0; i < 6; ++i) {
+        std::cout << ' ' << common::ShortFormSingle(d.Single());
+    }
+    std::cout << "\n\n[2] Node displacements (global axes)\n";
+    std::cout
+        << "  Node            UX            UY            UZ            RX            RY            RZ\n";
+    for (std::int32_t n = 1; n <= counts.Nodes; ++n) {
+        std::string row;
+        for (int k = 0; k < 6; ++k) {
+            row += Number(d.Single());
+        }
+        std::cout << Label(n, 6) << row << '\n';
+    }
+
+    std::cout << "\n[3] End forces of the line elements and couples (global axes; end 1, then end 2)\n";
+    std::cout
+        << "  Elem End            FX            FY            FZ            MX            MY            MZ\n";
+    for (std::int32_t e = 1; e <= nelem; ++e) {
+        for (int end = 1; end <= 2; ++end) {
+            std::string row;
+            for (int k = 0; k < 6; ++k) {
+                row += Number(d.Single());
+            }
+            std::cout << Label(e, 6) << Label(end, 4) << row << '\n';
+        }
+    }
+
+    std::cout << "\n[4] Support reactions\n";
+    ReactionGroups(d, counts.Restraints);
+
+    const std::int16_t prescribed = d.Integer();
+    std::cout << "\n[5] Reaction groups at prescribed displacements: " << prescribed << '\n';
+    if (prescribed < 0) {
+        throw common::FormatError("the count of prescribed-displacement reactions is negative");
+    }
+    std::cout << "\n[6] Reactions at prescribed displacements\n";
+    ReactionGroups(d, prescribed);
+
+    std::cout << "\n[7] Element stresses\n";
+    std::int32_t blocks = 0;
+    for (;;) {
+        const std::int16_t label = d.Integer();
+        if (label == 0) {
+            break;
+        }
+        if (label < 1 || label > counts.Elements) {
+            throw common::FormatError("a stress block names element " + std::to_string(label));
+        }
+        const std::int16_t nn = d.Integer();
+        if (nn < 1 || nn > 10) {
+            throw common::FormatError("the stress block of element " + std::to_string(label) + " gives " +
+                                      std::to_string(nn) + " nodes");
+        }
+        const common::RecordFile xe2(model + ".XE2", 48, common::OpenMode::Read);
+        const std::vector<std::uint8_t> rec = xe2.Read(label);
+        const std::int16_t type = common::RecordReader(rec).I16();
+        const int values = type >= 50 && type <= 53 ? 12 : 6;
+        std::cout << "  Element " << label << ", type " << type << ", " << nn << " nodes"
+                  << (values == 12 ? " (top surface, then bottom)" : "") << '\n';
+        for (int j = 1; j <= nn; ++j) {
+            std::string row;
+            for (int k = 0; k < values; ++k) {
+                row += Number(d.Single());
+            }
+            std::cout << Label(j, 6) << row << '\n';
+        }
+        ++blocks;
+    }
+    if (blocks == 0) {
+        std::cout << "  none\n";
+    }
+    std::cout << "\n[8] End marker 0\n";
+    if (d.Remaining() != 0) {
+        std::cout << d.Remaining() << " bytes follow the end marker\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "Usage: rdump <model path> <case>\n"
+                     "Prints the result file <model path>.R<case> block by block.\n";
+        return 2;
+    }
+    try {
+        return Run(argv[1], argv[2]);
+    } catch (const std::exception& e) {
+        std::cout << std::flush;
+        std::cerr << "rdump: " << e.what() << '\n';
+        return 1;
+    }
+}

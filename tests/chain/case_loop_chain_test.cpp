@@ -1,0 +1,159 @@
+// The solver's case loop through the whole chain: the P-delta iteration of a
+// column against the amplification of its sway, and three cases solved in
+// one run against the same cases solved one by one.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "chain_fixture.h"
+
+namespace {
+
+using namespace chain_testing;
+
+std::size_t Count(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+TEST(CaseLoopChain, PDeltaColumnAmplifiesItsSway)
+{
+    // A column L = 4 m of eight beams, fixed at its foot, EI = 2E+06 N m2,
+    // under an axial load P = 90 kN and a side load H = 1 kN at its free top.
+    // Source: the P-delta amplification of a sway, 1 / (1 - P/Pcr) with the
+    // Euler load of the cantilever Pcr = pi^2 EI / (4 L^2) (any stability
+    // text); the first-order sway is H L^3 / (3 EI). Tolerance 2%. The exact
+    // answer of the beam-column, 3 (tan u - u) / u^3 with u = L sqrt(P/EI)
+    // (Timoshenko and Gere), is met within 0.5%.
+    Chain chain("column");
+    ASSERT_EQ(chain
+                  .Define(Text({"REFORMAT",
+                                "NAME,column",
+                                "TITLE,Column with an axial and a side load",
+                                "UNIT,S.I. (m_kg_N_s)",
+                                "N,1,0,0,0",
+                                "N,2,0,.5,0",
+                                "N,3,0,1,0",
+                                "N,4,0,1.5,0",
+                                "N,5,0,2,0",
+                                "N,6,0,2.5,0",
+                                "N,7,0,3,0",
+                                "N,8,0,3.5,0",
+                                "N,9,0,4,0",
+                                "REST,1,1,1,1,1,1,1",
+                                "GTAB1,1,1,USD,-1,I, 0, 0",
+                                "GTAB2,1,0,0,.01,1E-05,1E-05,2E-05",
+                                "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08",
+                                "E,1,1,2,0,0,1,1,0,0,0,1",
+                                "E,2,2,3",
+                                "E,3,3,4",
+                                "E,4,4,5",
+                                "E,5,5,6",
+                                "E,6,6,7",
+                                "E,7,7,8",
+                                "E,8,8,9",
+                                "END OF DATA"}))
+                  .status,
+              0);
+    ASSERT_EQ(chain.AddCase(1, Text({"LCASE,1", "NF,9,1000,-90000,0,0,0,0,0", "END OF FILE"}), "Push").status,
+              0);
+    // The non-linear options as the option dialog leaves them: P-delta on,
+    // tension-only off, tolerance, iteration limit.
+    Chain::WriteText(chain.ModelFile(".UPT"), "1\r\n0\r\n1E-05\r\n30\r\n");
+    ASSERT_EQ(chain.Prepare("1").status, 0);
+    const ProgramOutput solved = chain.Solve();
+    ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
+    EXPECT_GE(Count(solved.out, "  Iteration No ="), 2u) << solved.out;
+    EXPECT_EQ(Count(solved.out, "Warning"), 0u) << solved.out;
+
+    const double ei = 2e6, len = 4, p = 90000, h = 1000;
+    const double pcr = M_PI * M_PI * ei / (4 * len * len);
+    const double u = len * std::sqrt(p / ei);
+    const double sway0 = h * len * len * len / (3 * ei);
+    const double amplification = chain.Result("1").Disp(9, 1) / sway0;
+    EXPECT_NEAR(amplification, 1 / (1 - p / pcr), 0.02 / (1 - p / pcr));
+    EXPECT_NEAR(amplification, 3 * (std::tan(u) - u) / (u * u * u), 0.005 * amplification);
+
+    // The member-force file: for every beam -N three times, N = -P.
+    const std::string raf = testing_support::TempFolder::Read(chain.ModelFile(".RAF1"));
+    ASSERT_EQ(raf.size(), 8u * 24u);
+    for (std::size_t i = 0; i < raf.size() / 8; ++i) {
+        double v = 0;
+        std::memcpy(&v, raf.data() + 8 * i, 8);
+        EXPECT_NEAR(v, p, 1e-3 * p) << i;
+    }
+}
+
+TEST(CaseLoopChain, ThreeCasesInOneRunEqualThreeSeparateSolutions)
+{
+    // The verification portal with its three cases: a side load, a
+    // settlement of the foot of column 4-3 (a prescribed displacement) and a
+    // uniform load on the beam. Solved together, the first case factorises
+    // and the other two re-solve with its reduced equations (MODE 1, 2, 3);
+    // each must equal its own full solution to single precision, and the
+    // settlement must not stay with the third case.
+    Chain chain("portal_frame");
+    ASSERT_EQ(chain.Define(ReadSource("examples/portal_frame.mdl")).status, 0);
+    for (int c = 1; c <= 3; ++c) {
+        const std::string text = ReadSource("examples/portal_frame.L" + std::to_string(c));
+        const ProgramOutput added = chain.AddCase(c, text, "Case " + std::to_string(c));
+        ASSERT_EQ(added.status, 0) << added.err;
+    }
+    // Combination 4 names the three cases; "C4" hands it to the solver as its
+    // run list.
+    Chain::WriteText(chain.ModelFile(".C4"),
+                     " 3 \r\n1             1 \r\n2             1 \r\n3             1 \r\nThree cases\r\n");
+    ASSERT_EQ(chain.Prepare("C4").status, 0);
+    const ProgramOutput together = chain.Solve();
+    ASSERT_EQ(together.status, 0) << together.out << together.err;
+    EXPECT_EQ(Count(together.out, "READING LOAD CASE"), 3u);
+    EXPECT_EQ(Count(together.out, "MAXIMUM MODEL FRONT WIDTH="), 1u) << together.out;
+    EXPECT_EQ(Count(together.out, "FULL SOLUTION"), 0u) << together.out;
+    std::vector<result_testing::ResultFile> joint;
+    for (int c = 1; c <= 3; ++c) {
+        joint.push_back(chain.Result(std::to_string(c)));
+    }
+    EXPECT_EQ(joint[1].prescribedCount, 1);
+    EXPECT_NEAR(joint[1].Disp(4, 2), -0.01f, 1e-7f);
+
+    for (int c = 1; c <= 3; ++c) {
+        const std::string label = std::to_string(c);
+        ASSERT_EQ(chain.Prepare(label).status, 0);
+        const ProgramOutput alone = chain.Solve();
+        ASSERT_EQ(alone.status, 0) << alone.out << alone.err;
+        const result_testing::ResultFile full = chain.Result(label);
+        const result_testing::ResultFile& same = joint[std::size_t(c - 1)];
+        float scale = 0;
+        for (const auto& f : full.force) {
+            for (float v : f) {
+                scale = std::max(scale, std::fabs(v));
+            }
+        }
+        for (int n = 1; n <= 5; ++n) {
+            for (int k = 1; k <= 6; ++k) {
+                EXPECT_NEAR(same.Disp(n, k), full.Disp(n, k), 1e-6f * 0.03f) << c << " node " << n;
+            }
+        }
+        for (int e = 1; e <= 4; ++e) {
+            for (int i = 1; i <= 12; ++i) {
+                EXPECT_NEAR(same.Force(e, i), full.Force(e, i), 1e-5f * scale) << c << " element " << e;
+            }
+        }
+        ASSERT_EQ(same.reactions.size(), full.reactions.size());
+        for (std::size_t j = 0; j < full.reactions.size(); ++j) {
+            for (int k = 0; k < 6; ++k) {
+                EXPECT_NEAR(same.reactions[j].value[std::size_t(k)], full.reactions[j].value[std::size_t(k)],
+                            1e-5f * scale)
+                    << c;
+            }
+        }
+        EXPECT_EQ(same.prescribedCount, full.prescribedCount) << c;
+    }
+}
+
+}  // namespace

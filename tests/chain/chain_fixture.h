@@ -1,0 +1,245 @@
+// The whole analysis chain as a user's run makes it, each program started as
+// its own process: the definition text becomes a model set ("Pelgrave I"),
+// a load-case text becomes a case of the model (written through the main
+// program's batch merge "L", which also flags the case in use in .NSL), the
+// preparation program prepares it ("Quenlap M<case>/0/<matrix option>/", the
+// analysis dialog's command line) and the solver Brevost solves it.
+//
+// Every chain runs in a fresh temporary folder with its own program folder
+// (the built programs linked in, beside an install.ini), user folder and
+// per-user settings (KESTRAV_CONFIG_HOME), with no display and standard
+// input from /dev/null.
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/process.h"
+#include "common/records.h"
+#include "common/text.h"
+#include "tests/common/temp_folder.h"
+#include "tests/solver/result_file_reader.h"
+
+namespace chain_testing {
+
+namespace fs = std::filesystem;
+
+struct ProgramOutput {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Sets (or, with nullopt, removes) an environment variable for the life of
+// the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        if (value) {
+            ::setenv(name, value->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv()
+    {
+        if (old_) {
+            ::setenv(name_.c_str(), old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_.c_str());
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// Points this process's standard input at /dev/null and its output and error
+// at files for the life of the object, so that a started program inherits
+// them; everything is put back afterwards.
+class ScopedStdio {
+public:
+    ScopedStdio(const fs::path& out, const fs::path& err)
+    {
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(nullptr);
+        Redirect(0, "/dev/null", O_RDONLY);
+        Redirect(1, out, O_WRONLY | O_CREAT | O_TRUNC);
+        Redirect(2, err, O_WRONLY | O_CREAT | O_TRUNC);
+    }
+    ~ScopedStdio()
+    {
+        std::fflush(nullptr);
+        for (int i = 2; i >= 0; --i) {
+            if (saved_[i] >= 0) {
+                ::dup2(saved_[i], i);
+                ::close(saved_[i]);
+            }
+        }
+    }
+    ScopedStdio(const ScopedStdio&) = delete;
+    ScopedStdio& operator=(const ScopedStdio&) = delete;
+
+private:
+    void Redirect(int fd, const fs::path& path, int flags)
+    {
+        saved_[fd] = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+        const int f = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+        if (f >= 0) {
+            ::dup2(f, fd);
+            ::close(f);
+        }
+    }
+    int saved_[3] = {-1, -1, -1};
+};
+
+class Chain {
+public:
+    explicit Chain(std::string name) : name_(std::move(name))
+    {
+        fs::create_directories(Program());
+        fs::create_directories(User());
+        fs::create_directories(Config());
+        for (const char* p : {"Pelgrave", "Quenlap", "Brevost"}) {
+            const fs::path built = fs::path(KESTRAV_PROGRAM_DIR) / p;
+            std::error_code ec;
+            fs::create_hard_link(built, Program() / p, ec);
+            if (ec) {
+                fs::copy_file(built, Program() / p, ec);
+            }
+        }
+        const std::string setup =
+            "[Setup]\nFiles1=" + User().string() + "\nFiles2=" + Program().string() + "\n";
+        std::ofstream(Program() / "install.ini") << setup;
+        std::ofstream(Config() / "user.ini") << setup;
+    }
+
+    fs::path Program() const { return tmp_.Path() / "prog"; }
+    fs::path User() const { return tmp_.Path() / "user"; }
+    fs::path Config() const { return tmp_.Path() / "config"; }
+    std::string ModelPath() const { return (User() / name_).string(); }
+    fs::path ModelFile(const std::string& ext) const { return ModelPath() + ext; }
+
+    // Runs one program of the chain in the user folder.
+    ProgramOutput Run(const std::string& program, const std::vector<std::string>& args)
+    {
+        const fs::path out = tmp_.Path() / "stdout.txt";
+        const fs::path err = tmp_.Path() / "stderr.txt";
+        ProgramOutput r;
+        {
+            ScopedEnv config("KESTRAV_CONFIG_HOME", Config().string());
+            ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
+            ScopedEnv display("DISPLAY", std::nullopt);
+            ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+            ScopedStdio stdio(out, err);
+            try {
+                common::ChildProcess child = common::ChildProcess::Start(Program() / program, args, User());
+                r.status = child.Wait();
+            } catch (const std::exception& e) {
+                r.status = -1;
+                r.err = e.what();
+            }
+        }
+        r.out = testing_support::TempFolder::Read(out);
+        r.err += testing_support::TempFolder::Read(err);
+        return r;
+    }
+
+    // The definition text as <model>.mdl, named in BATCH.NAM, through
+    // "Pelgrave I" into the model set.
+    ProgramOutput Define(const std::string& mdl)
+    {
+        WriteText(User() / (name_ + ".mdl"), mdl);
+        WriteText(User() / "BATCH.NAM",
+                  ModelPath() + "\r\n" + name_ + "\r\n" + User().string() + "\r\n\r\n\r\n\r\n");
+        return Run("Pelgrave", {"I"});
+    }
+
+    // A load-case text as case n of the model: written as <model>.L<n>, then
+    // merged into itself by the batch merge "L/<n>/<n>/<desc>/" through a
+    // one-case combination file, which rewrites the case as the main program
+    // writes it and flags it in use in the case index .NSL; the combination
+    // file is removed again.
+    ProgramOutput AddCase(int n, const std::string& text, const std::string& desc)
+    {
+        const std::string c = std::to_string(n);
+        WriteText(ModelFile(".L" + c), text);
+        WriteText(ModelFile(".C" + c),
+                  " 1 \r\n" + c + std::string(14 - c.size(), ' ') + "1 \r\n" + desc + "\r\n");
+        ProgramOutput r = Run("Pelgrave", {"L/" + c + "/" + c + "/" + desc + "/"});
+        fs::remove(ModelFile(".C" + c));
+        return r;
+    }
+
+    // "Quenlap M<cases>/0/<matrix option>/" as the analysis dialog starts it.
+    ProgramOutput Prepare(const std::string& caseSpec, int matrixOption = 0)
+    {
+        return Run("Quenlap", {"M" + caseSpec + "/0/" + std::to_string(matrixOption) + "/"});
+    }
+
+    ProgramOutput Solve() { return Run("Brevost", {}); }
+
+    // The counts of .XSZ line 7: elements, couples, nodes, restraints.
+    std::vector<std::int32_t> Counts() const
+    {
+        common::TextReader in(ModelFile(".XSZ"));
+        std::string text;
+        int line = 0;
+        while (auto l = in.ReadLine()) {
+            if (++line >= 7) {
+                text += *l + "\n";
+            }
+        }
+        return common::ListDirectedInput(text).ReadIntegers(4);
+    }
+
+    result_testing::ResultFile Result(const std::string& label) const
+    {
+        const std::vector<std::int32_t> c = Counts();
+        return result_testing::ReadResultFile(ModelFile(".R" + label), c[2], c[0] + c[1], c[3]);
+    }
+
+    static void WriteText(const fs::path& path, const std::string& text)
+    {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+private:
+    std::string name_;
+    testing_support::TempFolder tmp_;
+};
+
+// Lines joined with CR LF, as the definition and load-case texts are written.
+inline std::string Text(std::initializer_list<const char*> lines)
+{
+    std::string s;
+    for (const char* l : lines) {
+        s += l;
+        s += "\r\n";
+    }
+    return s;
+}
+
+inline std::string ReadSource(const std::string& relative)
+{
+    return testing_support::TempFolder::Read(fs::path(KESTRAV_SOURCE_DIR) / relative);
+}
+
+}  // namespace chain_testing

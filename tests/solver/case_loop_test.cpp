@@ -1,0 +1,355 @@
+// The case loop run in this process on models written from the file layouts:
+// the result file of each case, the case title file, restraints and
+// prescribed displacements from case to case, the member-force files of
+// P-delta cases, the iteration limit, the bend pass, and what a stopped case
+// leaves behind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "common/errors.h"
+#include "common/text.h"
+#include "result_file_reader.h"
+#include "solver/driver/iteration.h"
+#include "solver/elements/element_routines.h"
+#include "solver_test_model.h"
+
+namespace {
+
+using namespace solver_testing;
+using result_testing::ReadResultFile;
+using result_testing::ResultFile;
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// A cantilever along +X on nodes 0, 2, 4 m, fixed at node 1. EIz = 40, so a
+// tip load P along -Y bends it in the X-Y plane.
+TestModel Cantilever3()
+{
+    TestModel m;
+    m.nodes = {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}};
+    m.restraints = {{1}};
+    for (auto [a, b] : {std::pair<std::int16_t, std::int16_t>{1, 2}, {2, 3}}) {
+        TestLine l;
+        l.n1 = a;
+        l.n2 = b;
+        m.lines.push_back(l);
+    }
+    return m;
+}
+
+TestCase TipLoad(float p)
+{
+    TestCase c;
+    c.loads = {{3, {0, -p, 0, 0, 0, 0}}};
+    return c;
+}
+
+ResultFile Result(const SolverFolder& f, const std::string& label, int restraints = 1)
+{
+    return ReadResultFile(f.ModelFile(".R" + label), 3, 2, restraints);
+}
+
+std::vector<double> MemberForceRecords(const fs::path& path)
+{
+    const std::string b = testing_support::TempFolder::Read(path);
+    std::vector<double> v(b.size() / 8);
+    std::memcpy(v.data(), b.data(), v.size() * 8);
+    return v;
+}
+
+TEST(CaseLoop, ResultFileFollowsTheLayoutInLabelOrder)
+{
+    SolverFolder f;
+    TestModel m = Cantilever3();
+    m.order = {2, 1};  // element 2 processed first: the file still lists by label
+    f.WriteModel(m);
+    f.WriteCase("1", TipLoad(1));
+    f.WriteRunControl({"1"});
+    f.WriteText("FRAME.R1", std::string(5000, 'x'));  // a longer file of an earlier run
+    InProcessRun r;
+    EXPECT_FALSE(r.RunAll(f));
+
+    // 24 header + 3 x 24 displacements + 2 x 48 end forces + 36 reactions of
+    // node 1 + 2 prescribed count + 2 end marker, nothing of the old file.
+    const ResultFile res = Result(f, "1");
+    EXPECT_EQ(res.size, 232u);
+    for (float h : res.header) {
+        EXPECT_EQ(h, 3.0f);
+    }
+    // Tip load 1 at x = 4: element e's end-1 shear is 1 and its moment the
+    // load's lever arm, 4 at element 1 and 2 at element 2 (K u, global axes).
+    EXPECT_NEAR(res.Force(1, 2), 1.0f, 1e-5f);
+    EXPECT_NEAR(res.Force(1, 6), 4.0f, 1e-4f);
+    EXPECT_NEAR(res.Force(2, 6), 2.0f, 1e-4f);
+    EXPECT_NEAR(res.Force(2, 12), 0.0f, 1e-4f);
+    // v = -P L^3 / (3 EIz) at the tip.
+    EXPECT_NEAR(res.Disp(3, 2), -64.0f / 120.0f, 1e-5f);
+    ASSERT_EQ(res.reactions.size(), 1u);
+    EXPECT_EQ(res.reactions[0].node, 1);
+    EXPECT_NEAR(res.reactions[0].value[1], 1.0f, 1e-5f);
+    EXPECT_NEAR(res.reactions[0].value[5], 4.0f, 1e-4f);
+    EXPECT_EQ(res.prescribedCount, 0);
+
+    // The title file: the solver's totals, then the kept texts as records of
+    // 75 characters.
+    const std::string title = testing_support::TempFolder::Read(f.ModelFile(".#1"));
+    common::ListDirectedInput totals(title.substr(0, title.find('\n')));
+    const std::vector<double> t = totals.ReadNumbers(3);
+    EXPECT_EQ(t, (std::vector<double>{0, -1, 0}));
+    EXPECT_TRUE(Contains(
+        title, "\r\n 01/02/2024" + std::string(65, ' ') + "\r\n 10:11:12" + std::string(67, ' ') + "\r\n"))
+        << title;
+
+    // Scratch files of the case gone; .XF2 deleted with FACMODE 0.
+    for (const char* ext : {".~R1", ".~T3", ".~T4", ".~T7", ".~TT", ".XF2", ".RAF1"}) {
+        EXPECT_FALSE(fs::exists(f.ModelFile(ext))) << ext;
+    }
+}
+
+TEST(CaseLoop, PrescribedDisplacementsStayWithTheirCase)
+{
+    SolverFolder f;
+    f.WriteModel(Cantilever3());
+    TestCase settle = TipLoad(1);
+    settle.prescribed = {{3, {0, 0.01f, 0, 0, 0, 0}}};  // node 3 is free in the model
+    f.WriteCase("1", settle);
+    f.WriteCase("2", TipLoad(1));
+    TestCase empty = TipLoad(2);
+    empty.prescribed = {{2, {0, 0, 0, 0, 0, 0}}};  // prescribes nothing
+    f.WriteCase("3", empty);
+    f.WriteRunControl({"1", "2", "3"});
+    InProcessRun r;
+    r.RunAll(f);
+
+    const ResultFile one = Result(f, "1");
+    EXPECT_EQ(one.Disp(3, 2), 0.01f);
+    ASSERT_EQ(one.prescribedCount, 1);
+    EXPECT_EQ(one.prescribed[0].node, 3);
+    EXPECT_EQ(one.reactions.size(), 1u);  // the model's own entry only
+
+    // Case 2 solves the model's own restraints: its tip moves freely, as in a
+    // run of case 2 alone.
+    const ResultFile two = Result(f, "2");
+    EXPECT_EQ(two.prescribedCount, 0);
+    EXPECT_NEAR(two.Disp(3, 2), -64.0f / 120.0f, 1e-5f);
+    const ResultFile three = Result(f, "3");
+    EXPECT_EQ(three.prescribedCount, 0);  // a record of zeros gives no group
+    EXPECT_NEAR(three.Disp(3, 2), -128.0f / 120.0f, 2e-5f);
+}
+
+TEST(CaseLoop, DuplicateRestraintEntriesKeepTheReactionBlockAligned)
+{
+    SolverFolder f;
+    TestModel m = Cantilever3();
+    m.restraints = {{1}, {1}, {3, {0, 0, 0, 0, 0, 0}}};  // node 1 twice; node 3 restrains nothing
+    f.WriteModel(m);
+    f.WriteCase("1", TipLoad(1));
+    f.WriteRunControl({"1"});
+    InProcessRun r;
+    r.RunAll(f);
+    // One group per model entry, in node order; the reader meets the end
+    // marker exactly where the layout puts it.
+    const ResultFile res = Result(f, "1", 3);
+    ASSERT_EQ(res.reactions.size(), 3u);
+    EXPECT_EQ(res.reactions[0].node, 1);
+    EXPECT_EQ(res.reactions[1].node, 1);
+    EXPECT_EQ(res.reactions[0].value, res.reactions[1].value);
+    EXPECT_NEAR(res.reactions[0].value[1], 1.0f, 1e-5f);
+    EXPECT_EQ(res.reactions[2].node, 3);
+    EXPECT_EQ(res.reactions[2].value, (std::array<float, 6>{}));
+}
+
+TEST(CaseLoop, AStoppedCaseLeavesNoResultFiles)
+{
+    SolverFolder f;
+    f.WriteModel(Cantilever3());
+    f.WriteCase("1", TipLoad(1));
+    f.WriteCase("2", TipLoad(1));
+    fs::remove(f.ModelFile(".1F2"));
+    f.WriteRunControl({"1", "2"});
+    f.WriteText("FRAME.R2", "results of an earlier run");
+    f.WriteText("FRAME.RAF2", std::string(48, '\0'));
+    InProcessRun r;
+    EXPECT_THROW(r.RunAll(f), common::FileError);
+    EXPECT_NO_THROW(Result(f, "1"));
+    for (const char* ext : {".R2", ".~R2", ".RAF2", ".~RAF2"}) {
+        EXPECT_FALSE(fs::exists(f.ModelFile(ext))) << ext;
+    }
+}
+
+// A column along +Y of two beams, fixed at its foot, pushed down at its top
+// by an axial load and sideways by a small one.
+TestModel Column()
+{
+    TestModel m;
+    m.nodes = {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}};
+    m.restraints = {{1}};
+    for (auto [a, b] : {std::pair<std::int16_t, std::int16_t>{1, 2}, {2, 3}}) {
+        TestLine l;
+        l.n1 = a;
+        l.n2 = b;
+        l.ea = 1e6f;
+        l.eiz = 1000;
+        l.eiy = 1000;
+        m.lines.push_back(l);
+    }
+    return m;
+}
+
+TestCase Push(float axial)
+{
+    TestCase c;
+    c.loads = {{3, {1, -axial, 0, 0, 0, 0}}};
+    return c;
+}
+
+TEST(CaseLoop, PDeltaCasesWriteTheirOwnMemberForceFiles)
+{
+    SolverFolder f;
+    f.WriteModel(Column());
+    f.WriteCase("1", Push(100));
+    f.WriteCase("2", Push(200));
+    f.WriteRunControl({"1", "2"});
+    f.WriteText("FRAME.UPT", "1\r\n0\r\n1E-6\r\n20\r\n");
+    InProcessRun r;
+    EXPECT_FALSE(r.RunAll(f));
+    EXPECT_TRUE(Contains(r.out.str(), "  Iteration No =  2  MaxDisp="));
+    EXPECT_EQ(r.run->el.IFORCE, 0);
+
+    // Each record holds -N three times: the compression of its own case.
+    for (auto [label, p] : {std::pair<const char*, double>{"1", 100}, {"2", 200}}) {
+        const std::vector<double> raf = MemberForceRecords(f.ModelFile(std::string(".RAF") + label));
+        ASSERT_EQ(raf.size(), 6u) << label;
+        for (double v : raf) {
+            EXPECT_NEAR(v, p, 1e-3 * p) << label;
+        }
+    }
+    // The lateral tip deflection grows beyond the linear H L^3 / (3 EI).
+    const ResultFile two = ReadResultFile(f.ModelFile(".R2"), 3, 2, 1);
+    EXPECT_GT(two.Disp(3, 1), 8.0f / 3000.0f * 1.05f);
+}
+
+TEST(CaseLoop, IterationLimitAndWarning)
+{
+    struct Limit {
+        const char* upt;
+        bool warned;
+        int lines;  // iteration lines printed
+    };
+    const Limit limits[] = {
+        {"0\r\n0\r\n0\r\n0\r\n", false, 0},      // linear: no iterations to converge
+        {"1\r\n0\r\n1E-3\r\n0\r\n", true, 0},    // a limit below 1 is one pass
+        {"1\r\n0\r\n1E-3\r\n1\r\n", true, 0},    // one pass cannot show convergence
+        {"1\r\n0\r\n0\r\n2\r\n", true, 1},       // pass 2 still changes
+        {"1\r\n0\r\n1E-6\r\n20\r\n", false, 2},  // converges at pass 3
+    };
+    for (const Limit& l : limits) {
+        SolverFolder f;
+        f.WriteModel(Column());
+        f.WriteCase("1", Push(100));
+        f.WriteRunControl({"1"});
+        f.WriteText("FRAME.UPT", l.upt);
+        InProcessRun r;
+        EXPECT_EQ(r.RunAll(f), l.warned) << l.upt;
+        const std::string out = r.out.str();
+        EXPECT_EQ(Contains(out, " ** Warning Soln not converged within MAXno of Iterations"), l.warned)
+            << l.upt;
+        int lines = 0;
+        for (std::size_t at = out.find("Iteration No ="); at != std::string::npos;
+             at = out.find("Iteration No =", at + 1)) {
+            ++lines;
+        }
+        EXPECT_EQ(lines, l.lines) << l.upt << out;
+        EXPECT_NO_THROW(Result(f, "1")) << l.upt;
+    }
+}
+
+TEST(IterationLine, FortranEditForms)
+{
+    struct Form {
+        double x;
+        int w, d;
+        const char* text;
+    };
+    const Form forms[] = {
+        {1.23, 10, 3, " 0.123E+01"}, {0.00123, 8, 3, ".123E-02"},   {0, 10, 3, " 0.000E+00"},
+        {-0.5, 10, 3, "-0.500E+00"}, {9.9996, 10, 3, " 0.100E+02"}, {1e120, 10, 3, " 0.100+121"},
+        {NAN, 8, 3, "     NaN"},     {INFINITY, 8, 3, "Infinity"},  {-1e-3, 9, 3, "-.100E-02"},
+        {-1e-3, 8, 3, "********"},
+    };
+    for (const Form& f : forms) {
+        EXPECT_EQ(solver::FortranE(f.x, f.w, f.d), f.text) << f.x << " in " << f.w;
+    }
+    solver::ConvergenceCheck c;
+    c.MaxDisp = 1.5f;
+    c.ConTol = 0.00025f;
+    c.Converged = true;
+    EXPECT_EQ(solver::IterationLine(3, c), "  Iteration No =  3  MaxDisp= 0.150E+01   ConTol=.250E-03   1");
+}
+
+// A stand-in for the pipe bend: its stiffness is that of a beam; its load
+// mode gives -5 along Y at each end, its force mode an end-load vector of 1.
+std::vector<std::pair<float, float>> g_bendValues;
+void FakeBend(solver::ElementState& s, int mode, int p, const solver::ElementRecord& xe1,
+              const solver::ElementRecord& xe2, solver::CaseVector& work)
+{
+    if (mode == 1) {
+        g_bendValues.push_back({work(4), work(5)});
+        s.BENDRES = {0, -5, 0, 0, 0, 0, 0, -5, 0, 0, 0, 0};
+        return;
+    }
+    solver::BEAM(s, p, xe1, xe2, 0, 0, 0, 0);
+    if (mode == 3) {
+        s.BENDRES.fill(1.0);
+    }
+}
+
+TEST(CaseLoop, BendPassAndBendEndForces)
+{
+    static const solver::ElementRoutines routines = [] {
+        solver::ElementRoutines r = solver::StandardRoutines();
+        r.BENDST = FakeBend;
+        return r;
+    }();
+    const auto solve = [](bool bend, const TestCase& c) {
+        SolverFolder f;
+        TestModel m = Cantilever3();
+        if (bend) {
+            m.lines[1].type = 2;
+        }
+        f.WriteModel(m);
+        f.WriteCase("1", c);
+        f.WriteRunControl({"1"});
+        InProcessRun r;
+        r.Start(f);
+        r.run->Routines = &routines;
+        solver::RunCaseLoop(*r.run, r.con);
+        return std::pair{Result(f, "1"), testing_support::TempFolder::Read(f.ModelFile(".#1"))};
+    };
+    g_bendValues.clear();
+    TestCase withBend = TipLoad(1);
+    withBend.terms = {{}, {0, 0.5f, 2.0f, 0, 0}};  // element 2: thermal strain 0.5, pressure 2
+    const auto [bent, title] = solve(true, withBend);
+    TestCase asLoads = TipLoad(6);
+    asLoads.loads.push_back({2, {0, -5, 0, 0, 0, 0}});
+    const auto [plain, unused] = solve(false, asLoads);
+
+    ASSERT_EQ(g_bendValues.size(), 1u);
+    EXPECT_EQ(g_bendValues[0], (std::pair{0.5f, 2.0f}));
+    // The bend's loads reach the solution and the totals.
+    for (int k = 1; k <= 6; ++k) {
+        EXPECT_FLOAT_EQ(bent.Disp(3, k), plain.Disp(3, k)) << k;
+    }
+    EXPECT_EQ(common::ListDirectedInput(title).ReadNumbers(3), (std::vector<double>{0, -11, 0}));
+    // Its end forces are K u plus the end-load vector.
+    for (int i = 1; i <= 12; ++i) {
+        EXPECT_NEAR(bent.Force(2, i), plain.Force(2, i) + 1.0f, 1e-3f) << i;
+    }
+}
+
+}  // namespace
