@@ -244,7 +244,9 @@ bool MdlInterpreter::HeaderRecord(const std::string& text)
     auto value = [&](std::size_t from) {
         return from - 1 < text.size() ? common::RTrim(text.substr(from - 1)) : std::string();
     };
-    auto cut = [](std::string s, std::size_t n) { return s.size() > n ? s.substr(0, n) : s; };
+    // A text cut to its length loses the blanks it then ends in, as the whole
+    // value does, so that the saved text reads back as the same value.
+    auto cut = [](std::string s, std::size_t n) { return s.size() > n ? common::RTrim(s.substr(0, n)) : s; };
 
     if (upper.starts_with("NAME")) {
         // While a file is interpreted into the open model its name stays.

@@ -99,6 +99,11 @@ TEST_F(MdlInterpreterTest, HeaderRecordsTakeTheirTextFromTheUnchangedLine)
     EXPECT_EQ(store.SaveTime, "10:11:12");
     EXPECT_EQ(store.InchUnits, 1);
 
+    // A title cut just after a word does not keep the blank it ends in, so a
+    // saved text reads back as the same title.
+    RunAll({"TITLE,Verification: fixed-base portal frame of one bay"});
+    EXPECT_EQ(store.ModelTitle, "Verification: fixed-base portal frame of one");
+
     // A first line REFORMAT is a REF header: the text from its fifth character.
     RunAll({"REFORMAT"});
     EXPECT_EQ(store.ModelRef, "RMAT");

@@ -51,9 +51,8 @@ std::map<std::string, std::string> Files(const TempFolder& folder)
 
 // ---- the fixed point ---------------------------------------------------------------------
 
-// The example models: each base text (a name without "_") followed by the
-// texts that continue it ("frame_elements.mdl" after "frame.mdl"), in name
-// order.
+// The example models: each base text followed by the texts that continue it
+// ("frame_elements.mdl" after "frame.mdl"), in name order.
 std::map<std::string, std::vector<fs::path>> ExampleModels()
 {
     std::map<std::string, std::vector<fs::path>> out;
@@ -66,7 +65,11 @@ std::map<std::string, std::vector<fs::path>> ExampleModels()
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files) {
         const std::string stem = f.stem().string();
-        out[stem.substr(0, stem.find('_'))].push_back(f);
+        // A text continues the example whose whole name it starts with,
+        // followed by "_"; any other text is an example of its own.
+        auto base = std::find_if(out.begin(), out.end(),
+                                 [&](const auto& m) { return stem.rfind(m.first + "_", 0) == 0; });
+        out[base == out.end() ? stem : base->first].push_back(f);
     }
     return out;
 }
