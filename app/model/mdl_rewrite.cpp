@@ -137,7 +137,7 @@ void RewriteMdlGeomCode(MdlOutput& out, std::int32_t g)
         s.GeomKind[g] = "USD";
         s.GeomDesig[g] = std::int32_t(-g);
     }
-    WriteMdlGeomCode(out, g);
+    WriteMdlGeomCode(out, g, true);
     SetMark(s.GeomMark, g);
 }
 

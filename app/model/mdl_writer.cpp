@@ -279,7 +279,7 @@ std::string MdlRealConstRecord(const ModelStore& s, int k)
     return "RC," + MdlList(v);
 }
 
-void WriteMdlGeomCode(MdlOutput& out, int g)
+void WriteMdlGeomCode(MdlOutput& out, int g, bool anyDiameter)
 {
     const ModelStore& s = out.store;
     const char shape = char(s.GeomShape[g]);
@@ -294,7 +294,7 @@ void WriteMdlGeomCode(MdlOutput& out, int g)
                                  s.GeomStressPtZ(2, g)}));
     out.Line("GTAB5," + MdlList({g, s.GeomStressPtY(3, g), s.GeomStressPtZ(3, g), s.GeomStressPtY(4, g),
                                  s.GeomStressPtZ(4, g), s.GeomTorsionStressMod[g]}));
-    if (s.GeomOD[g] != 0 && s.PipeTablesPresent == 1) {
+    if ((anyDiameter || s.GeomOD[g] != 0) && s.PipeTablesPresent == 1) {
         const float v[7] = {At(s.GeomExt7, g), At(s.GeomExt6, g), At(s.GeomExt1, g), At(s.GeomExt4, g),
                             At(s.GeomExt3, g), At(s.GeomExt5, g), At(s.GeomExt2, g)};
         const float sum = v[0] + v[1] + v[2] + v[3] + v[4] + v[5] + v[6];
@@ -372,7 +372,9 @@ void WriteMdlCoordSystemsAndNodes(MdlOutput& out)
         for (int j = 1; j <= 3; ++j) {
             const float held = s.CoordSysTable(c, j);
             const double v = common::RoundHalfEven(double(held));
-            if (!(v >= 0 && v <= s.NodeX.Hi())) {
+            // Label 0 would read back as "the next free node" and add a node
+            // at every save; it names no node to write.
+            if (!(v >= 1 && v <= s.NodeX.Hi())) {
                 continue;
             }
             const int n = int(v);

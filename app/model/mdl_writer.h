@@ -76,8 +76,11 @@ std::string MdlRestraintRecord(const ModelStore& store, int i);
 std::string MdlCouplePropRecord(const ModelStore& store, int s);
 std::string MdlIntConstRecord(const ModelStore& store, int k);
 std::string MdlRealConstRecord(const ModelStore& store, int k);
-// GTAB1 to GTAB5 and, when due, GTABP of geometric code g (no user-section rule).
-void WriteMdlGeomCode(MdlOutput& out, int g);
+// GTAB1 to GTAB5 and, when due, GTABP of geometric code g (no user-section
+// rule). GTABP is due with the pipework tables when its seven values do not
+// add up to 0 and, unless `anyDiameter`, the code has an outside diameter
+// (the layout-keeping rewrite keeps the values of a code without one).
+void WriteMdlGeomCode(MdlOutput& out, int g, bool anyDiameter = false);
 // MTAB and, with the pipework tables, MTABP and the MTABT points of material m.
 void WriteMdlMaterial(MdlOutput& out, int m);
 // Writes the EOF record of element e from its .~OF record. Throws

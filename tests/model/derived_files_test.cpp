@@ -27,7 +27,8 @@ using save_support::Record;
 //
 //   E1 column 1-2, section 1       E2 beam 2-3, end-1 offset (0.5, 0, 0) global
 //   E3 rigid link 3-5 (geom -1)    E4 bend 5-6, section 2 (a pipe), radius 1.5
-//   E5 column 6-8, section 1       C1 node 4 to ground    C2 node 2 to node 3
+//   E5 straight pipe 6-8, section 3 (a pipe)
+//   C1 node 4 to ground            C2 node 2 to node 3
 class DerivedFilesGolden : public save_support::StoreFixture {
 protected:
     DerivedFilesGolden()
@@ -49,11 +50,11 @@ protected:
         store.BeamType[4] = 2;
         store.ElemNode3[4] = 7;
         store.ElemBendRadius[4] = 1.5f;
-        Line(5, 6, 8);
+        Line(5, 6, 8, 3, 1);
         Couple(1, 4, 4);
         Couple(2, 2, 3);
 
-        store.GeomCount = 2;
+        store.GeomCount = 3;
         // Section 1: a rolled section (no outside diameter).
         store.GeomArea[1] = 0.004f;
         store.GeomIy[1] = 1e-5f;
@@ -76,8 +77,13 @@ protected:
         store.GeomStressModY[2] = 2.8e-4f;
         store.GeomStressModZ[2] = 2.8e-4f;
         store.GeomTorsionMod[2] = 5.6e-4f;
+        // Section 3: a pipe 0.1 x 0.005 with contents of density 500.
+        store.GeomOD[3] = 0.1f;
+        store.GeomWall[3] = 0.005f;
+        store.GeomArea[3] = 0.0015f;
         store.AllocPipeTables(0);
         store.GeomExt1[2] = 1000;
+        store.GeomExt1[3] = 500;
 
         store.MatCount = 1;
         store.MatE[1] = 2e11f;
@@ -177,11 +183,14 @@ TEST_F(DerivedFilesGolden, Xe1RecordsOfElementsAndCouples)
     EXPECT_EQ(e4.F32(36), 0.01f);
     EXPECT_NEAR(e4.F32(40), 0.006 * 7850 * (92.06 / 59.66), 1e-3);
 
-    // E5 follows the bend; it is a section without diameter, so its factor
-    // is its own, 1.0, and not the bend's.
+    // E5, a straight pipe after the bend, takes its own factor, not the
+    // bend's: bore .09, pipe (.1^2 - .09^2) 7850 = 14.915, contents
+    // .09^2 x 500 = 4.05, w = 18.965 / 14.915; field 12 .0015 x 7850 x w.
     Record e5(xe1, 5);
     EXPECT_EQ(e5.F32(8), -1.0f);
-    EXPECT_FLOAT_EQ(e5.F32(40), 0.004f * 7850);
+    EXPECT_EQ(e5.F32(24), 0.0f);
+    EXPECT_EQ(e5.F32(28), 0.1f);
+    EXPECT_NEAR(e5.F32(40), 0.0015 * 7850 * (18.965 / 14.915), 1e-3);
 
     // C1, node 4 to ground, plain couple type 0: offset code 2, nothing to span.
     Record c1(xe1, 6);
@@ -267,7 +276,16 @@ TEST_F(DerivedFilesGolden, SmallerFilesAndWhatTheSaveLeaves)
     EXPECT_EQ(Read(".XRN"),
               " 1  1  1 \r\n 2  2  2 \r\n 3  0  3 \r\n 4  4  4 \r\n 5  5  5 \r\n 6  6  6 \r\n 7  7  7 \r\n"
               " 8  8  8 \r\n");
-    EXPECT_EQ(Read(".XPL").size(), 5u * 4);
+    // The weight factors: 1 where a section has no diameter (E1, E2, the
+    // link), then the bend's and the straight pipe's of the .XE1 checks.
+    const std::string xpl = Read(".XPL");
+    ASSERT_EQ(xpl.size(), 5u * 4);
+    common::RecordReader pl(std::span(reinterpret_cast<const std::uint8_t*>(xpl.data()), xpl.size()));
+    for (int e = 1; e <= 3; ++e) {
+        EXPECT_EQ(pl.F32(), 1.0f) << "element " << e;
+    }
+    EXPECT_NEAR(pl.F32(), 92.06 / 59.66, 1e-5);
+    EXPECT_NEAR(pl.F32(), 18.965 / 14.915, 1e-5);
     // Undefined user systems get the identity from their zero angles.
     const std::string xct = Read(".XCT");
     ASSERT_EQ(xct.size(), 720u);
@@ -347,6 +365,36 @@ TEST(DerivedFilesXe4, SetLengthStopsAtTheFirstZero)
         EXPECT_EQ(r.F32(), float(j + 1));
         EXPECT_EQ(r.F32(), float(10 * (j + 1)));
     }
+    EXPECT_TRUE(r.AtEnd());
+}
+
+// Orientation points are written for line elements of beam type above 5
+// only: not for a type-5 member, a node-list element or a removed element.
+TEST(DerivedFilesXfn, OnlyNonLinearLineElements)
+{
+    model::ModelStore store(save_support::SmallCapacities());
+    store.InitModelStore();
+    testing_support::TempFolder folder;
+    store.NodeCount = 2;
+    store.NodeX[2] = 2;
+    store.ElementCount = 4;
+    const std::int16_t beamTypes[] = {6, 5, 7, 6};
+    for (int e = 1; e <= 4; ++e) {
+        store.ElemNode1[e] = 1;
+        store.ElemNode2[e] = std::int16_t(e == 4 ? 1 : 2);
+        store.BeamType[e] = beamTypes[e - 1];
+    }
+    store.ElemType[3] = 50;
+    model::AxisWork work;
+    model::WriteXfnFile(folder / "m.XFN", store, work);
+    const std::string b = testing_support::TempFolder::Read(folder / "m.XFN");
+    common::RecordReader r(std::span(reinterpret_cast<const std::uint8_t*>(b.data()), b.size()));
+    // Element 1 along X at rotation 0: local y is global Y, one length (2) up.
+    EXPECT_EQ(r.I16(), 1);
+    EXPECT_NEAR(r.F32(), 0.0f, 1e-6);
+    EXPECT_NEAR(r.F32(), 2.0f, 1e-6);
+    EXPECT_NEAR(r.F32(), 0.0f, 1e-6);
+    EXPECT_EQ(r.I16(), -1);
     EXPECT_TRUE(r.AtEnd());
 }
 

@@ -203,6 +203,9 @@ TEST_F(MdlWriterTest, ThreeNodeSystemNodesComeFirstInGlobalAxes)
     EXPECT_EQ(lines[13], "N,3,1,1,0,0");
     EXPECT_EQ(lines[14], "N,4,5,5,5,0");
     EXPECT_EQ(Count(lines, "N,1,"), 1u);
+    // A system naming no node there writes no "N,0" (the next free label).
+    store.CoordSysTable(7, 1) = 0;
+    EXPECT_EQ(Count(Lines(Write()), "N,0,"), 0u);
 }
 
 // ---- the layout-keeping rewrite ---------------------------------------------------------------
@@ -285,11 +288,16 @@ TEST_F(MdlRewriteTest, RecordsAreRefreshedWithEveryField)
 
 TEST_F(MdlRewriteTest, PropertiesAndRestraints)
 {
+    // Pipework values on a code without outside diameter: the standard order
+    // leaves them out, the rewrite of the code's own lines keeps them.
+    store.AllocPipeTables(0);
+    store.GeomExt1[1] = 1000;
     const auto kept = Kept({"GTAB1,1,0,UB,1,I", "GTAB3,1,0", "GTAB2,1,0", "MTAB,1,2E11", "MTAB,1,",
                             "REST,1,1,0,0,0,0,0", "REST,1,1,0,0,0,0,0"});
     EXPECT_EQ(Count(kept, "GTAB1,1,"), 1u);
     EXPECT_EQ(Count(kept, "GTAB5,1,"), 1u);
     EXPECT_EQ(kept[1], "GTAB2,1,0,0,0,0,0,0");  // the code's records stay together
+    EXPECT_EQ(kept[5], "GTABP,1,0,0,1000,0,0,0,0");
     EXPECT_EQ(Count(kept, "MTAB,"), 2u);
     EXPECT_EQ(Count(kept, "REST,1,"), 2u);  // both entries of node 1, once
     EXPECT_EQ(kept.back(), "REST,1,0,0,0,0,0,1");

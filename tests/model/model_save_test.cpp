@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/model/element_offsets.h"
@@ -19,6 +26,30 @@
 #include "common/prompter.h"
 #include "common/settings.h"
 #include "tests/model/save_support.h"
+
+namespace {
+
+// While not empty, every write to a file whose path holds this text fails as
+// on a full disc.
+std::string fullDiscFor;
+
+}  // namespace
+
+// The system's write, with a full disc on demand for the failed-save tests.
+extern "C" ssize_t write(int fd, const void* data, size_t n)
+{
+    if (!fullDiscFor.empty()) {
+        char target[4096];
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t len = ::readlink(link.c_str(), target, sizeof target);
+        if (len > 0 &&
+            std::string_view(target, std::size_t(len)).find(fullDiscFor) != std::string_view::npos) {
+            errno = ENOSPC;
+            return -1;
+        }
+    }
+    return ssize_t(::syscall(SYS_write, fd, data, n));
+}
 
 namespace {
 
@@ -74,50 +105,99 @@ std::map<std::string, std::vector<fs::path>> ExampleModels()
     return out;
 }
 
+// Interprets `texts` (a model and the texts that continue it), saves, interprets
+// the saved text into a fresh store and saves again: both file sets and both
+// stores must be the same.
+void ExpectFixedPoint(const std::string& name, const std::vector<fs::path>& texts)
+{
+    SCOPED_TRACE(name);
+    common::ScriptedPrompter prompter;
+    TempFolder first, second;
+    model::ModelStore s1, s2;
+    std::vector<model::MdlError> errors;
+    model::InterpretModelFile(s1, texts[0], first.Path(), prompter, &errors);
+    model::MdlInterpreter in(s1, prompter);
+    for (std::size_t i = 1; i < texts.size(); ++i) {
+        in.InterpretCommandFile(texts[i]);
+    }
+    s1.KeepMdlLayout = 0;
+    const model::SaveResult r1 = Save(s1, prompter);
+    ASSERT_TRUE(r1.Ok) << (r1.Failed.empty() ? "" : r1.Failed[0]);
+
+    const fs::path saved = first / (name + ".MDL");
+    ASSERT_TRUE(fs::exists(saved));
+    model::InterpretModelFile(s2, saved, second.Path(), prompter, &errors);
+    for (const model::MdlError& e : errors) {
+        ADD_FAILURE() << e.Message();
+    }
+    s2.KeepMdlLayout = 0;
+    const model::SaveResult r2 = Save(s2, prompter);
+    ASSERT_TRUE(r2.Ok);
+    EXPECT_EQ(r2.Messages, r1.Messages);
+
+    const auto a = Files(first);
+    const auto b = Files(second);
+    EXPECT_EQ(a.size(), b.size());
+    for (const auto& [file, bytes] : a) {
+        const auto other = b.find(file);
+        ASSERT_NE(other, b.end()) << file << " is missing from the second save";
+        EXPECT_TRUE(bytes == other->second) << file << " differs";
+    }
+    EXPECT_EQ(Dump(s1), Dump(s2));
+    EXPECT_EQ(s1.ModelModified, 0);
+    EXPECT_EQ(s2.ElementCount, s1.ElementCount);
+}
+
 // A saved model read back from its own definition text saves to the same
-// bytes: interpret an example, save, interpret the saved text into a fresh
-// store, save again; both file sets and both stores are the same.
+// bytes.
 TEST(ModelSaveFixedPoint, ExamplesSaveToTheSameFilesTwice)
 {
     const auto examples = ExampleModels();
     ASSERT_FALSE(examples.empty());
     for (const auto& [name, texts] : examples) {
-        SCOPED_TRACE(name);
-        common::ScriptedPrompter prompter;
-        TempFolder first, second;
-        model::ModelStore s1, s2;
-        std::vector<model::MdlError> errors;
-        model::InterpretModelFile(s1, texts[0], first.Path(), prompter, &errors);
-        model::MdlInterpreter in(s1, prompter);
-        for (std::size_t i = 1; i < texts.size(); ++i) {
-            in.InterpretCommandFile(texts[i]);
-        }
-        s1.KeepMdlLayout = 0;
-        const model::SaveResult r1 = Save(s1, prompter);
-        ASSERT_TRUE(r1.Ok) << (r1.Failed.empty() ? "" : r1.Failed[0]);
-
-        const fs::path saved = first / (name + ".MDL");
-        ASSERT_TRUE(fs::exists(saved));
-        model::InterpretModelFile(s2, saved, second.Path(), prompter, &errors);
-        for (const model::MdlError& e : errors) {
-            ADD_FAILURE() << e.Message();
-        }
-        s2.KeepMdlLayout = 0;
-        const model::SaveResult r2 = Save(s2, prompter);
-        ASSERT_TRUE(r2.Ok);
-
-        const auto a = Files(first);
-        const auto b = Files(second);
-        EXPECT_EQ(a.size(), b.size());
-        for (const auto& [file, bytes] : a) {
-            const auto other = b.find(file);
-            ASSERT_NE(other, b.end()) << file << " is missing from the second save";
-            EXPECT_TRUE(bytes == other->second) << file << " differs";
-        }
-        EXPECT_EQ(Dump(s1), Dump(s2));
-        EXPECT_EQ(s1.ModelModified, 0);
-        EXPECT_EQ(s2.ElementCount, s1.ElementCount);
+        ExpectFixedPoint(name, texts);
     }
+}
+
+// The same for what the examples lack: a chain of rigid links, a tube with a
+// depth taper (stored as a uniform one by the first save), a three-node
+// system with a couple oriented by it, a node in the cylindrical system, a
+// bend with its third node and pipe parameters, an offset and a plate.
+TEST(ModelSaveFixedPoint, LinksTapersAndSystemsSaveToTheSameFilesTwice)
+{
+    TempFolder source;
+    const fs::path text = source.Write("links.mdl",
+                                       "REFORMAT\r\n"
+                                       "NAME,links\r\n"
+                                       "TITLE,Links and tapers\r\n"
+                                       "N,1,0,0,0,0\r\nN,2,0,3,0,0\r\nN,3,4,3,0,0\r\nN,4,4,3,1,0\r\n"
+                                       "N,5,6,3,1,0\r\nN,6,5,4,1,0\r\nN,7,6,0,1,0\r\nN,8,4,3,2,0\r\n"
+                                       "N,9,0,0,5,0\r\nN,10,2,0,5,0\r\nN,11,2,2,5,0\r\nN,12,0,2,5,0\r\n"
+                                       "N,13,2,45,0,1\r\n"
+                                       "CSYS,7,0,1,2,3,0,0,0,0,0,-1\r\n"
+                                       "GTAB1,1,0,USD,-1,I, 0, 0\r\n"
+                                       "GTAB2,1,0,0,.004,5E-05,1E-05,1E-07\r\n"
+                                       "GTAB1,2,0,USD,-2,O, 0, 0\r\n"
+                                       "GTAB2,2,.2,.01,.006,2.8E-05,2.8E-05,5.6E-05\r\n"
+                                       "GTAB1,3,0,USD,-3,O, 0, 0\r\n"
+                                       "GTAB2,3,.3,.01,.009,9E-05,9E-05,1.8E-04\r\n"
+                                       "MTAB,1,2E+11,8E+10,.3,7850,1.2E-05,2.5E+08,S275,4.3E+08\r\n"
+                                       "E,1,1,2,0,0,1,1\r\n"
+                                       "E,2,2,3,0,0,2,1,0,0,3\r\n"
+                                       "E,3,3,4,0,0,-1,1\r\n"
+                                       "E,4,4,5,6,0,2,1,0,0,0,2,0,1.5\r\n"
+                                       "E,5,5,7,0,0,1,1\r\n"
+                                       "E,6,4,8,0,0,-1,1\r\n"
+                                       "S, 7 ,50,4,9,10,11,12,1,1,0,0,.2,0\r\n"
+                                       "E,8,5,13,0,30,1,1\r\n"
+                                       "PPARAM,4,1,3,2,1,1,1.5,0\r\n"
+                                       "EOF,1,2,0,0,0,0,0,.1,0,0\r\n"
+                                       "SC,1,7,7,0,0,1,7\r\n"
+                                       "SC,2,1,13,0,0,1,0\r\n"
+                                       "STAB,1,1E+06,1E+06,1E+06,0,0,0,0,0\r\n"
+                                       "REST,1,1,1,1,1,1,1\r\n"
+                                       "END OF DATA\r\n");
+    ExpectFixedPoint("links", {text});
 }
 
 // ---- the save's own rules ------------------------------------------------------------------
@@ -306,6 +386,28 @@ TEST_F(ModelSaveTest, BendRadiusAndTaperChecks)
     EXPECT_EQ(prompter.Messages(), want);
 }
 
+// A removed couple below a live one keeps the preparation's placeholder
+// nodes in the solver files but gets no SC record; a couple turned by a
+// system carries its rotation to the solver and 0 in the definition text.
+TEST_F(ModelSaveTest, CouplesAreSettledBeforeTheDefinitionText)
+{
+    Couple(1, 0, 0);
+    Couple(2, 2, 2);
+    store.CoupleF2[2] = 6;
+    store.CoordSysTable(6, 4) = 90;  // a quarter turn about X
+    store.CoordSysTable(6, 9) = 1;
+    store.CouplePropCount = 1;
+    ASSERT_TRUE(Save(store, prompter).Ok);
+    const std::string xe1 = Read(".XE1");
+    ASSERT_EQ(xe1.size(), 6u * 48);
+    EXPECT_NEAR(std::fabs(save_support::Record(xe1, 6).F32(16)), 90.0f, 1e-3);
+    EXPECT_EQ(store.CoupleNode1[1], 0);
+    EXPECT_EQ(store.CoupleRot[2], 0.0f);
+    const std::string mdl = Read(".MDL");
+    EXPECT_EQ(mdl.find("SC,1,"), std::string::npos) << mdl;
+    EXPECT_NE(mdl.find("SC,2,2,2,0,0,1,6\r\n"), std::string::npos) << mdl;
+}
+
 TEST_F(ModelSaveTest, ZeroLengthElementIsReported)
 {
     Node(8, 0, 6, 0);  // on top of node 7
@@ -338,6 +440,11 @@ protected:
         ASSERT_FALSE(prompter.Messages().empty());
         EXPECT_NE(prompter.Messages().back().find("has not been saved"), std::string::npos)
             << prompter.Messages().back();
+        ExpectOldSetIntact();
+    }
+
+    void ExpectOldSetIntact()
+    {
         const auto now = Files(folder);
         for (const auto& [name, bytes] : old) {
             const auto it = now.find(name);
@@ -352,6 +459,45 @@ protected:
 
     std::map<std::string, std::string> old;
 };
+
+// The disc fills up while the solver element records are written: one
+// message, and the whole old set stays, .XE1 and the old definition text
+// included.
+TEST_F(FailedSaveTest, FullDisc)
+{
+    fullDiscFor = "XE1";
+    const model::SaveResult r = Save(store, prompter);
+    fullDiscFor.clear();
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(store.ModelModified, 1);
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{model::kDiscFullMessage});
+    ExpectOldSetIntact();
+}
+
+// A folder the user may read but not write. Root is not stopped by
+// permissions, so a root run saves in a child process that gives root up.
+TEST_F(FailedSaveTest, ReadOnlyFolder)
+{
+    fs::permissions(folder.Path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(10);
+        }
+        const model::SaveResult r = Save(store, prompter);
+        const bool told = !prompter.Messages().empty() &&
+                          prompter.Messages().back().find("has not been saved") != std::string::npos;
+        ::_exit(r.Ok ? 1 : store.ModelModified != 1 ? 2 : !told ? 3 : 0);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    fs::permissions(folder.Path(), fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_TRUE(WIFEXITED(status));
+    // 1: reported as saved; 2: no longer marked modified; 3: no message.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ExpectOldSetIntact();
+}
 
 TEST_F(FailedSaveTest, FolderThatDoesNotExist)
 {

@@ -161,9 +161,12 @@ TEST_F(RigidLinkTest, OneLinkOffsetsEveryEndAtTheSlavedNode)
 {
     Line(1, 1, 2);      // beam onto node 2, with its own end-2 offset
     Line(2, 2, 3, -1);  // rigid link: node 2 slaved to node 3
+    Line(3, 3, 4);      // along +Z: local x is global Z
     Couple(1, 2, 5);    // couple at the slaved end 1
+    // The beam's own offset: 0.25 along the local x of element 3, global Z.
     ElemOffsetRecord own;
     own.Code = 2;
+    own.End2RefElem = 3;
     own.End2DX = 0.25f;
     model::WriteOffsetRecord(store, 1, own);
     store.ElemOffsetCode[1] = 2;
@@ -172,10 +175,13 @@ TEST_F(RigidLinkTest, OneLinkOffsetsEveryEndAtTheSlavedNode)
     ASSERT_TRUE(links.Found);
     EXPECT_EQ(store.NodeDefined[2], -3);
     // v = P2 - P3 = (0, -1, 0).
+    // The beam's offset goes to global components before the vector is added.
     EXPECT_EQ(Code(1), -2);
     EXPECT_EQ(Rec(1).Code, 2);
-    EXPECT_EQ(Rec(1).End2DX, 0.25f);
+    EXPECT_EQ(Rec(1).End2RefElem, 0);
+    EXPECT_NEAR(Rec(1).End2DX, 0.0f, 1e-7);
     EXPECT_EQ(Rec(1).End2DY, -1.0f);
+    EXPECT_NEAR(Rec(1).End2DZ, 0.25f, 1e-7);
     // The link carries its own vector at end 1.
     EXPECT_EQ(Code(2), -2);
     EXPECT_EQ(Rec(2).Code, 1);
