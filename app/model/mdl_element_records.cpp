@@ -552,10 +552,8 @@ void CmdEOF(MdlInterpreter& in)
     // Without an element number the offsets belong to the highest element.
     std::int32_t e = s.ElementCount;
     if (in.Given(1)) {
-        e = in.Whole(1);
-        if (Merging(in)) {
-            e = in.AddOffset(std::int16_t(e), in.MergeElemOffset);
-        }
+        // A written 0 is refused below, not shifted onto an element of the open model.
+        e = in.MergeLabel(in.Whole(1), in.MergeElemOffset);
     }
     if (e < 1) {
         in.Fail("no element is given for the offsets");

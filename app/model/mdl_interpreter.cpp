@@ -342,6 +342,13 @@ void MdlInterpreter::AdjustActiveCodes()
 void MdlInterpreter::SettingRecord(const std::string& keyword)
 {
     InputState& a = store.input;
+    // Without its value a setting would become the not-given number, which
+    // every following item would then store as its group, release, type or
+    // rotation. Only the active material and section have a rule of their
+    // own for a missing value: the normalising step makes them 1.
+    if (!Given(1) && keyword != "ACTMAT" && keyword != "ACTGEOM") {
+        Fail(keyword + " has no value");
+    }
     if (keyword == "NGROUP") {
         ActNGroup = Whole(1);
     } else if (keyword == "EGROUP") {
@@ -476,6 +483,11 @@ std::int16_t MdlInterpreter::AddOffset(std::int16_t label, std::int16_t offset) 
         Fail("label " + Label(label) + " plus the merge offset " + Label(offset) + " is out of range");
     }
     return std::int16_t(sum);
+}
+
+std::int16_t MdlInterpreter::MergeLabel(std::int16_t label, std::int16_t offset) const
+{
+    return MergeMode == 1 && label >= 1 ? AddOffset(label, offset) : label;
 }
 
 void MdlInterpreter::NeedNodeIndex(std::int32_t label, const char* what) const

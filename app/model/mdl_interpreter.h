@@ -183,6 +183,11 @@ public:
     [[noreturn]] void Fail(const std::string& reason) const;
     // label + offset, refusing the line when the sum leaves the int16 range.
     std::int16_t AddOffset(std::int16_t label, std::int16_t offset) const;
+    // A written label or code of a paste buffer: plus `offset` in merge mode
+    // when it is 1 or above. A label below 1 asks for the next free one, which
+    // the counters give without an offset, since they already count what the
+    // paste has added; shifted, it would land on an item of the open model.
+    std::int16_t MergeLabel(std::int16_t label, std::int16_t offset) const;
 
     // Refuse the line unless the label lies in the arrays: nodes 0..MaxNodes+2,
     // elements 0..MaxElems, couples 0..MaxCouples, property codes 0..MaxProps.

@@ -61,10 +61,7 @@ void CmdN(MdlInterpreter& in)
 {
     ModelStore& store = in.store;
     InputState& a = store.input;
-    int n = in.Whole(1);
-    if (in.MergeMode == 1) {
-        n = in.AddOffset(std::int16_t(n), in.MergeNodeOffset);
-    }
+    int n = in.MergeLabel(in.Whole(1), in.MergeNodeOffset);
     if (n < 1) {
         n = store.NodeCount + 1;
     }
@@ -88,10 +85,7 @@ void CmdNR(MdlInterpreter& in)
 {
     ModelStore& store = in.store;
     InputState& a = store.input;
-    int n = in.Whole(1);
-    if (in.MergeMode == 1) {
-        n = in.AddOffset(std::int16_t(n), in.MergeNodeOffset);
-    }
+    int n = in.MergeLabel(in.Whole(1), in.MergeNodeOffset);
     if (n > store.MaxNodes) {
         in.NeedNewNode(n);
     }
@@ -427,10 +421,7 @@ void CmdCSYS(MdlInterpreter& in)
 void CmdREST(MdlInterpreter& in)
 {
     ModelStore& store = in.store;
-    std::int16_t node = in.Whole(1);
-    if (in.MergeMode == 1) {
-        node = in.AddOffset(node, in.MergeNodeOffset);
-    }
+    const std::int16_t node = in.MergeLabel(in.Whole(1), in.MergeNodeOffset);
     if (node < 1) {
         return;
     }

@@ -34,10 +34,7 @@ bool EmptyKind(const std::string& kind)
 // must lie in the property tables. Written back to field 1.
 std::int16_t PropCode(MdlInterpreter& in, std::int16_t mergeOffset, int next, const char* what)
 {
-    int code = in.Whole(1);
-    if (in.MergeMode == 1) {
-        code = in.AddOffset(std::int16_t(code), mergeOffset);
-    }
+    int code = in.MergeLabel(in.Whole(1), mergeOffset);
     if (code < 1) {
         code = next;
     }
@@ -164,19 +161,28 @@ void Gtab1(MdlInterpreter& in, ModelStore& store)
     Raise(store.GeomCount, g);
 }
 
+// The code of GTAB2 to GTAB5 and GTABP: these records go on with a property
+// that a GTAB1 began, so a code below 1 means the highest code in use. Before
+// any property exists there is none to go on with: the values would land in
+// slot 0, which holds no property and is never saved.
+std::int16_t LastGeomCode(MdlInterpreter& in, const ModelStore& store)
+{
+    int code = in.MergeLabel(in.Whole(1), in.MergeGeomOffset);
+    if (code < 1) {
+        code = store.GeomCount;
+        if (code < 1) {
+            in.Fail("no geometric property is defined yet for a record without a code");
+        }
+    }
+    in.NeedPropIndex(code, "geometric code");
+    return std::int16_t(code);
+}
+
 // A tube from its diameter and wall (values given as well replace the derived
 // ones), or a general section when there is no diameter.
 void Gtab2(MdlInterpreter& in, ModelStore& store)
 {
-    int code = in.Whole(1);
-    if (in.MergeMode == 1) {
-        code = in.AddOffset(std::int16_t(code), in.MergeGeomOffset);
-    }
-    if (code < 1) {
-        code = store.GeomCount;
-    }
-    in.NeedPropIndex(code, "geometric code");
-    const std::int16_t g = std::int16_t(code);
+    const std::int16_t g = LastGeomCode(in, store);
 
     const float diameter = in.Field(2);
     const float wallField = in.Field(3);
@@ -239,20 +245,6 @@ void Gtab2(MdlInterpreter& in, ModelStore& store)
     Raise(store.GeomCount, g);
 }
 
-// GTAB3 to GTAB5 take the highest code in use when none is given.
-std::int16_t LaterGeomCode(MdlInterpreter& in, ModelStore& store)
-{
-    int code = in.Whole(1);
-    if (in.MergeMode == 1) {
-        code = in.AddOffset(std::int16_t(code), in.MergeGeomOffset);
-    }
-    if (code < 1) {
-        code = store.GeomCount;
-    }
-    in.NeedPropIndex(code, "geometric code");
-    return std::int16_t(code);
-}
-
 }  // namespace
 
 // ---- geometric properties ----------------------------------------------------------
@@ -269,7 +261,7 @@ void CmdGTAB(MdlInterpreter& in, int record)
             Gtab2(in, store);
             return;
         case 3: {
-            const std::int16_t g = LaterGeomCode(in, store);
+            const std::int16_t g = LastGeomCode(in, store);
             store.GeomShearAreaY[g] = ZeroOrAbove(in, 2);
             store.GeomShearAreaZ[g] = ZeroOrAbove(in, 3);
             store.GeomStressModY[g] = ZeroOrAbove(in, 4);
@@ -279,7 +271,7 @@ void CmdGTAB(MdlInterpreter& in, int record)
             return;
         }
         case 4: {
-            const std::int16_t g = LaterGeomCode(in, store);
+            const std::int16_t g = LastGeomCode(in, store);
             store.GeomStressPtY(1, g) = ValueOr0(in, 2);
             store.GeomStressPtZ(1, g) = ValueOr0(in, 3);
             store.GeomStressPtY(2, g) = ValueOr0(in, 4);
@@ -288,7 +280,7 @@ void CmdGTAB(MdlInterpreter& in, int record)
             return;
         }
         case 5: {
-            const std::int16_t g = LaterGeomCode(in, store);
+            const std::int16_t g = LastGeomCode(in, store);
             store.GeomStressPtY(3, g) = ValueOr0(in, 2);
             store.GeomStressPtZ(3, g) = ValueOr0(in, 3);
             store.GeomStressPtY(4, g) = ValueOr0(in, 4);
@@ -385,14 +377,7 @@ void CmdSECT(MdlInterpreter& in)
 void CmdGTABP(MdlInterpreter& in)
 {
     ModelStore& store = in.store;
-    int code = in.Whole(1);
-    if (in.MergeMode == 1) {
-        code = in.AddOffset(std::int16_t(code), in.MergeGeomOffset);
-    }
-    if (code < 1) {
-        code = store.GeomCount;
-    }
-    in.NeedPropIndex(code, "geometric code");
+    const std::int16_t code = LastGeomCode(in, store);
     NeedPipeTables(store);
     // Fields in the order of the geometric property dialog.
     store.GeomExt7[code] = ValueOr0(in, 2);  // corrosion allowance

@@ -324,6 +324,9 @@ TEST_F(MdlElementTest, OffsetsAreWrittenToTheScratchFile)
     const model::ElemOffsetRecord r3 = model::AccessElemOffsets(store, 0, 3);
     EXPECT_EQ(r3.Code, 1);
     EXPECT_EQ(r3.End1RefElem, 4);
+    // A written 0 names no element: it is not shifted onto element 2 of the open model.
+    ExpectRefused("EOF,0,1");
+    EXPECT_EQ(store.ElemOffsetCode[2], 2);
     in.MergeMode = 0;
 
     ExpectRefused("EOF,0,1");

@@ -176,6 +176,32 @@ TEST_F(MdlInterpreterTest, SettingRecordsAndTheActiveCodeRule)
     EXPECT_EQ(store.ElementCount, 40);
 }
 
+TEST_F(MdlInterpreterTest, SettingRecordsWithoutAValueAreRefused)
+{
+    RunAll({"NGROUP,2", "EGROUP,3", "ACTROT,30", "ACTRELZ,1", "ACTN3,4", "ACTTYPE,2", "ACTCON,1"});
+    // A missing value would become the not-given number and pass on to every
+    // new item; an empty last field after the comma is a 0 and is taken.
+    for (const char* line : {"NGROUP", "EGROUP", "ACTROT", "ACTRELY, ", "ACTRELZ", "ACTN3", "ACTTYPE",
+                             "ACTCON", "ACTCSYS", "ACTN", "NMAX", "EMAX", "GRPSET"}) {
+        EXPECT_FALSE(Run(line)) << line;
+        EXPECT_NE(LastReason().find("has no value"), std::string::npos) << line << ": " << LastReason();
+    }
+    EXPECT_EQ(in.ActNGroup, 2);
+    EXPECT_EQ(in.ActEGroup, 3);
+    EXPECT_EQ(store.input.ActRot, 30.0f);
+    EXPECT_EQ(store.input.ActRelZ, 1);
+    EXPECT_EQ(store.input.ActN3, 4);
+    EXPECT_EQ(store.input.ActType, 2);
+    EXPECT_EQ(store.input.ActCon, 1);
+    RunAll({"ACTRELZ,"});
+    EXPECT_EQ(store.input.ActRelZ, 0);
+
+    // The active material and section have their own rule: they become 1.
+    RunAll({"ACTMAT,5", "ACTGEOM,3", "ACTMAT", "ACTGEOM"});
+    EXPECT_EQ(store.input.ActMat, 1);
+    EXPECT_EQ(store.input.ActGeom, 1);
+}
+
 TEST_F(MdlInterpreterTest, GroupSetClearsTheGroupsAndHandsTheSetToItsReader)
 {
     RunAll({"NGROUP,3", "N,1,0,0,0", "N,2,1,0,0"});

@@ -66,6 +66,25 @@ TEST_F(MdlNodeRecordsTest, MergeModeShiftsNodeAndRestraintLabels)
     EXPECT_EQ(store.NodeDefined[20], -1);  // NCOPY takes its labels as written
 }
 
+TEST_F(MdlNodeRecordsTest, PastedAutomaticLabelsFollowThePastedNodes)
+{
+    // The open model holds nodes 1 to 3; the paste shifts written labels by 3.
+    RunAll({"N,1,0,0,0", "N,2,1,0,0", "N,3,2,0,0", "REST,3,1,1,1"});
+    in.MergeMode = 1;
+    in.MergeNodeOffset = 3;
+    RunAll({"N,1,5,0,0", "N,0,6,0,0", "NR,,1", "REST,0,1,1,1,1,1,1", "REST,2,1"});
+    EXPECT_EQ(store.NodeLocal(1, 4), 5.0f);
+    // A label below 1 is the next free one, not the shifted 0 (node 3).
+    EXPECT_EQ(store.NodeLocal(1, 5), 6.0f);
+    EXPECT_EQ(store.NodeLocal(1, 6), 7.0f);
+    ExpectLocal(3, 2, 0, 0);
+    EXPECT_EQ(store.NodeCount, 6);
+    // REST without a node does nothing; the open model's restraint stays.
+    ASSERT_EQ(store.RestCount, 2);
+    EXPECT_EQ(store.RestCodes(4, 1), 0);
+    EXPECT_EQ(store.RestNode[2], 5);
+}
+
 // ---- NGEN -------------------------------------------------------------------------
 
 struct NgenCase {

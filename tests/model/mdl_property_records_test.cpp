@@ -252,6 +252,42 @@ TEST_F(MdlPropertyRecordsTest, MergeModeShiftsEveryPropertyCode)
     EXPECT_EQ(store.RealConstTab(0, 7), 1.0f);
 }
 
+TEST_F(MdlPropertyRecordsTest, PastedAutomaticCodesFollowThePastedProperties)
+{
+    RunAll({"GTAB1,1,0,UB", "GTAB1,2,0,HE", "MTAB,1", "MTAB,2,7E10"});
+    in.MergeMode = 1;
+    in.MergeGeomOffset = 2;
+    in.MergeMatOffset = 2;
+    RunAll({"GTAB1,1,0,RHS", "GTAB1,0,0,CHS", "GTAB3,0,5", "GTAB2,,0,0,3", "MTAB,0,1E11"});
+    // A code below 1 is the next free one (GTAB1, MTAB) or the last pasted
+    // one (GTAB2 to GTAB5), never the shifted 0, which is the open model's own.
+    EXPECT_EQ(store.GeomKind[3], "RHS");
+    EXPECT_EQ(store.GeomKind[4], "CHS");
+    EXPECT_EQ(store.GeomShearAreaY[4], 5.0f);
+    EXPECT_EQ(store.GeomArea[4], 3.0f);
+    EXPECT_EQ(store.GeomKind[2], "HE ");
+    EXPECT_EQ(store.GeomShearAreaY[2], 0.0f);
+    EXPECT_EQ(store.GeomArea[2], 0.0f);
+    EXPECT_EQ(store.MatE[3], 1E11f);
+    EXPECT_EQ(store.MatE[2], 7E10f);
+    EXPECT_EQ(store.GeomCount, 4);
+    EXPECT_EQ(store.MatCount, 3);
+}
+
+TEST_F(MdlPropertyRecordsTest, RecordsThatGoOnWithAPropertyNeedOne)
+{
+    // Without a code and before any property these would fill slot 0, which
+    // holds no property and is never saved.
+    for (const char* line : {"GTAB2,,0.2,0.01", "GTAB3,0,1", "GTAB4,,1", "GTAB5,,1", "GTABP,,1"}) {
+        const std::string before = Fingerprint(store);
+        EXPECT_FALSE(Run(line)) << line;
+        EXPECT_NE(LastReason().find("no geometric property"), std::string::npos) << line;
+        EXPECT_EQ(Fingerprint(store), before) << line;
+    }
+    RunAll({"GTAB2,1,0.2,0.01", "GTAB3,,1"});
+    EXPECT_EQ(store.GeomShearAreaY[1], 1.0f);
+}
+
 // ---- SECT -------------------------------------------------------------------------
 
 TEST_F(MdlPropertyRecordsTest, SectReadsTheFirstLibraryFileOfItsKind)
