@@ -274,7 +274,7 @@ float BeamAngleFromAxes(const AxisMat& axes)
 {
     // Components within 1E-6 of zero count as zero (and as +0, so that a half
     // turn comes out as 180, not -180).
-    const auto clean = [](float v) { return std::fabs(v) <= 1E-6f ? 0.0 : double(v); };
+    const auto clean = [](double v) { return std::fabs(v) <= 1E-6 ? 0.0 : v; };
     const float cx = axes(1, 1);
     const float cy = axes(1, 2);
     const float cz = axes(1, 3);
@@ -288,9 +288,23 @@ float BeamAngleFromAxes(const AxisMat& axes)
         const double turned = std::atan2(clean(axes(2, 1)), clean(axes(2, 3)) / double(cy));
         rad = cy > 0 ? turned + double(PiValue / 2) : turned - double(PiValue / 2);
     } else {
-        // The line rule gives y = cos t y0 + sin t z0; the Y components of y
-        // and z are q cos t and -q sin t, so q cancels.
-        rad = std::atan2(clean(-axes(3, 2)), clean(axes(2, 2)));
+        // The line rule gives y = cos t y0 + sin t z0, with y0 the member's y
+        // axis at angle 0 (in the vertical plane, upper side) and z0 its
+        // horizontal z axis, both of unit length. Projecting y onto them keeps
+        // full precision also for a member only just off the vertical, where
+        // the Y components of y and z (q cos t, -q sin t) are too small to
+        // tell the angle by.
+        float sx = cx, sz = cz;
+        SnapDirCos(sx, sz);
+        const double q = std::sqrt(double(sx) * sx + double(sz) * sz);
+        const double y0[3] = {-double(sx) * cy / q, q, -double(cy) * sz / q};
+        const double z0[3] = {-double(sz) / q, 0.0, double(sx) / q};
+        double c = 0, s = 0;
+        for (int j = 1; j <= 3; ++j) {
+            c += y0[j - 1] * axes(2, j);
+            s += z0[j - 1] * axes(2, j);
+        }
+        rad = std::atan2(clean(s), clean(c));
     }
     float deg = RadToDeg(rad);
     if (deg <= -180.0f) {

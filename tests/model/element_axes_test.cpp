@@ -367,13 +367,20 @@ TEST_F(CsysAxesTest, BeamAngleReproducesTheSystemAxesInEveryQuadrant)
         float angle;  // NAN when only the reproduction is checked
     };
     const Case cases[] = {
-        {0, 0, 0, 0},         {30, 0, 0, 30},       {135, 0, 0, 135},  // beyond 90 degrees
-        {180, 0, 0, 180},                                              // y pointing down
-        {-150, 0, 0, -150},   {89.5f, 0, 0, 89.5f},                    // close to 90, no snap
-        {0, 0, 90, 0},                                                 // x vertical upwards
-        {40, 0, 90, 40},                                               // x vertical with a turn
-        {-100, 0, -90, -100},                                          // x vertical downwards
-        {25, 35, 50, NAN},    {-160, -70, 20, NAN}, {100, 200, -300, NAN},
+        {0, 0, 0, 0},
+        {30, 0, 0, 30},
+        {135, 0, 0, 135},  // beyond 90 degrees
+        {180, 0, 0, 180},  // y pointing down
+        {-150, 0, 0, -150},
+        {89.5f, 0, 0, 89.5f},          // close to 90, no snap
+        {0, 0, 90, 0},                 // x vertical upwards
+        {40, 0, 90, 40},               // x vertical with a turn
+        {-100, 0, -90, -100},          // x vertical downwards
+        {89.8f, 0, 89.99f, 89.8f},     // x just off the vertical,
+        {-90.3f, 0, -89.99f, -90.3f},  // beyond the cosine snap
+        {25, 35, 50, NAN},
+        {-160, -70, 20, NAN},
+        {100, 200, -300, NAN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b) + " " + std::to_string(c.g));

@@ -284,6 +284,15 @@ TEST_F(OffsetGeometryTest, EndCoordinatesApplyGlobalOffsetsForTheAngleAndReferen
     EXPECT_EQ(model::ElemEndCoordinates(store, work, 4, angle, rotation, length, 0),
               OffsetStatus::RefElemMissing);
     EXPECT_FLOAT_EQ(length, 5);
+
+    // Offsets in the element's own axes: those axes come from its plain nodes
+    // (local y of element 4 is global Y), not from the ends the offset moves.
+    AccessElemOffsets(store, 1, 4, 3, Offsets(0, {}, 4, {0, 4, 0}));
+    angle = model::kAxesOnly;
+    rotation = 0;
+    EXPECT_EQ(model::ElemEndCoordinates(store, work, 4, angle, rotation, length, 0), OffsetStatus::Ok);
+    EXPECT_FLOAT_EQ(length, 5);
+    EXPECT_FLOAT_EQ(store.OffsetRecord.End2DY, 4);  // the record itself is not changed
 }
 
 TEST_F(OffsetGeometryTest, ThirdNodeAngleIsTakenFromTheOffsetEnd)
