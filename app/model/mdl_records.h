@@ -13,7 +13,8 @@
 // - Everything is checked before the first change: a handler that refuses a
 //   line (Fail() and the Need* helpers) leaves the store as it was.
 // - In merge mode (MergeMode 1) the records that take merge offsets add them
-//   to their labels and codes (AddOffset()); the others take labels as written.
+//   to the labels and codes written 1 or above (MergeLabel()); a label below 1
+//   is the next free one, unshifted. The others take labels as written.
 #pragma once
 
 #include <cstdint>
