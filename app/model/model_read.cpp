@@ -1,5 +1,6 @@
 #include "app/model/model_read.h"
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -79,6 +80,28 @@ void ResetCounters(ModelStore& store)
     store.RealConstCount = 0;
 }
 
+// The version text of .XSZ when it is not one of this program's (it does not
+// begin with "V8"); nullopt for this program's version, or when the header
+// has no first line to tell. Another version may lay out the rest of its
+// header otherwise, so such a header is refused for its version and not
+// reported as damaged.
+std::optional<std::string> OtherVersionText(const ModelStore& store)
+{
+    try {
+        const std::vector<std::string> lines = files_detail::ReadLines(ModelFilePath(store, ".XSZ"));
+        if (lines.empty()) {
+            return std::nullopt;
+        }
+        const std::string version = common::Trim(files_detail::TextValue(lines.front()));
+        if (version.rfind(kRequiredVersionPrefix, 0) == 0) {
+            return std::nullopt;
+        }
+        return version;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 // The counts that message B does not cover must still fit their tables.
 void CheckOtherCounts(const ModelStore& store)
 {
@@ -140,7 +163,7 @@ ReadModelResult ReadModel(ModelStore& store, std::int16_t mode, common::Prompter
         ResetCounters(store);
         result.Status = ReadStatus::Refused;
         result.Message = message;
-        prompter.Message(message, kReadMessageTitle, common::Icon::Exclamation);
+        prompter.Message(message, kReadMessageTitle);
         return result;
     };
 
@@ -168,6 +191,10 @@ ReadModelResult ReadModel(ModelStore& store, std::int16_t mode, common::Prompter
             ReadXopFile(ModelFilePath(store, ".XOP"), store);
         }
     } catch (const std::exception& e) {
+        if (const std::optional<std::string> other = OtherVersionText(store)) {
+            store.ModelName = *other;
+            return refuse(EarlierVersionMessage());
+        }
         return fail(e.what(), true);
     }
 

@@ -69,7 +69,9 @@ std::string ModelSizeMessage(const ModelStore& store);
 // .XDE when present; ModelBy, ModelRef, ModelDesc = " "; the header .XSZ; the
 // active defaults .XOP when present. A version text that does not begin with
 // "V8" (blanks around it removed) is refused with message A and leaves that
-// text in ModelName; a count above its capacity is refused with message B.
+// text in ModelName, also when the rest of that header, .XDE or .XOP cannot
+// be read (another version may lay them out otherwise); a count above its
+// capacity is refused with message B.
 // In both cases the header values stay, every counter is 0 and the model is
 // not locked. Then the node, coordinate system, connectivity, constant (when
 // present), node list, property and section files are read; the model is

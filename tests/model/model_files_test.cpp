@@ -442,8 +442,11 @@ TEST_F(ModelFiles, DumpListsEveryKindOfItemOnItsOwnLine)
              "Counts elements 5 couples 2 nodes 8 restraints 2 geometric 2 materials 1 couple-props 1 "
              "int-const 1 real-const 1\n",
              "Node 3: defined 3 xyz 3 2 4 csys 1 local 5 53.13 2\n",
+             "Node 6: defined 6 xyz 11 0.5 0 csys 6 local 1 0.5 0\n",
              "Restraint 2: node 7 codes 0 1 0 0 0 0\n",
              "CoordSys 6: 1 10 0 0 0 90 0 0 0 1\n",
+             "Element 1: line nodes 1 2 5 rot 0 geom 1 mat 1 relz 0 rely 1 taper 0 type 1 con 0 "
+             "radius 0 real 0 pipe 12 offset 3\n",
              "Element 3: list type 50 nodes 4 : 2 7 8 3 geom 1 mat 1 rot 0 value 2 real 0.05 con 0\n",
              "Couple 1: nodes 7 7 ground rot 30 ref 0 prop 1 csys 0\n",
              "Offset 1: code 3 end1-ref 0 0 0.25 0 end2-ref 1 0.1 0 -0.2\n",
@@ -451,6 +454,8 @@ TEST_F(ModelFiles, DumpListsEveryKindOfItemOnItsOwnLine)
              "CoupleProp 1: flag 2 code 0 stiffness 1000000 2000000 3000000 0 0 500000\n",
              "IntConst 1: 3 1 0 2 0 0 7\n",
              "PipeParams 2: type 2 end 3 kflex 4.25 sif-in 2.5 sif-out 2 radius 1.5 mitre 0\n",
+             "PipeGeom 1: 0 0 0 0 0 0 0\n",
+             "PipeGeom 2: 1.5 2.5 3.5 4.5 5.5 6.5 7.5\n",
              "PipeMatTemp 1 row 2: 100",
          }) {
         EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "\n" << text;

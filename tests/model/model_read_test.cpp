@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/model/pipe_params.h"
 #include "tests/model/model_set_support.h"
 
 namespace {
@@ -261,6 +264,50 @@ TEST_F(ModelRead, OnlyVersionTextsBeginningWithV8AreRead)
     }
 }
 
+TEST_F(ModelRead, OtherVersionsAreRefusedForTheirVersionWhateverTheirHeaderLayout)
+{
+    // Files of another version need not follow this version's layout; the
+    // user is told about the version, not about a damaged file.
+    auto keepLines = [this](int n) {
+        const std::string b = Bytes(".XSZ");
+        std::size_t at = 0;
+        for (int i = 0; i < n; ++i) {
+            at = b.find("\r\n", at) + 2;
+        }
+        SetBytes(".XSZ", b.substr(0, at));
+    };
+    struct Case {
+        const char* what;
+        const char* version;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"older header of eight lines", "V7.2.3", [&] { keepLines(8); }},
+        {"newer header with other counts", "V9.0", [&] { ReplaceText(".XSZ", " 5  2  8  2 ", "E=5,C=2"); }},
+        {"older display switches", "V6", [&] { SetBytes(".XDE", "1,1,on\r\n"); }},
+        {"older active defaults", "V7", [&] { SetBytes(".XOP", ""); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshCopy();
+        prompter = {};
+        ReplaceText(".XSZ", "V8.10.140", c.version);
+        c.change();
+        const model::ReadModelResult r = Read();
+        EXPECT_EQ(r.Status, ReadStatus::Refused);
+        EXPECT_EQ(prompter.Messages(), std::vector<std::string>{model::EarlierVersionMessage()});
+        EXPECT_EQ(store.ModelName, c.version);
+        EXPECT_EQ(store.ElementCount, 0);
+        EXPECT_FALSE(fs::exists(File(".~US")));
+    }
+
+    // The same damage in a header of this version is reported as damage.
+    FreshCopy();
+    prompter = {};
+    keepLines(8);
+    ExpectFailedNaming(Read(), "Rack1.XSZ", "it ends before line 11", "this version, eight lines");
+}
+
 TEST_F(ModelRead, ModelsAboveTheCapacitiesAreRefusedWithTheirCounts)
 {
     struct Case {
@@ -318,6 +365,38 @@ TEST_F(ModelRead, AFailedReadLeavesAnotherSessionsLockInPlace)
     EXPECT_TRUE(fs::exists(File(".~US")));
 }
 
+TEST_F(ModelRead, FilesWrittenInAnotherLetterCaseAreFound)
+{
+    auto lower = [](std::string s) {
+        for (char& c : s) {
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return s;
+    };
+    FreshCopy();
+    for (const auto& e : fs::directory_iterator(folder.Path())) {
+        fs::rename(e.path(), folder / lower(e.path().filename().string()));
+    }
+    const model::ReadModelResult r = Read();
+    ASSERT_TRUE(r.Ok()) << r.Message;
+    // The optional files count as present.
+    EXPECT_TRUE(r.Display.has_value());
+    EXPECT_EQ(store.input.ActType, 6);
+    EXPECT_EQ(store.IntConstCount, 1);
+    EXPECT_EQ(store.KeepMdlLayout, 0);
+    EXPECT_EQ(store.PipeTablesPresent, 1);
+    EXPECT_EQ(store.ElementCount, 5);
+    // .XEP is restored under its own spelling, without a second copy.
+    int xepCopies = 0;
+    for (const auto& e : fs::directory_iterator(folder.Path())) {
+        xepCopies += lower(e.path().filename().string()) == "rack1.xep" ? 1 : 0;
+    }
+    EXPECT_EQ(xepCopies, 1);
+    const common::RecordFile xep = model::OpenPipeParamFile(File(".XEP"), common::OpenMode::Read);
+    EXPECT_EQ(model::ReadPipeParams(xep, 2).KFlex, 4.25f);
+    model::LockModel(store, model::kLockRelease, prompter);
+}
+
 TEST_F(ModelRead, CoupleWithEqualNodesAndNoGroundNodeIsNoCouple)
 {
     FreshCopy();
@@ -328,6 +407,22 @@ TEST_F(ModelRead, CoupleWithEqualNodesAndNoGroundNodeIsNoCouple)
     EXPECT_EQ(store.CoupleVisible[1], 0);
     EXPECT_EQ(store.CoupleNode1[2], 3);
     EXPECT_EQ(store.CoupleVisible[2], 1);
+}
+
+TEST_F(ModelRead, NodesInTheGlobalSystemTakeTheirGlobalCoordinatesAsLocal)
+{
+    FreshCopy();
+    // Node 1 (system 0) and node 3 (system 1) with a first local value of 99.
+    std::string b = Bytes(".XZY");
+    const float odd = 99.0f;
+    std::memcpy(b.data() + 800 + 2, &odd, 4);
+    std::memcpy(b.data() + 800 + 2 * 14 + 2, &odd, 4);
+    SetBytes(".XZY", b);
+    ASSERT_TRUE(Read().Ok());
+    EXPECT_EQ(store.NodeLocal(1, 1), store.NodeX[1]);
+    EXPECT_EQ(store.NodeLocal(1, 3), 99.0f);
+    EXPECT_EQ(store.NodeX[3], 3.0f);
+    model::LockModel(store, model::kLockRelease, prompter);
 }
 
 TEST_F(ModelRead, DefinitionTextKeepsItsLayoutUnlessItsFirstFieldIsReformat)
