@@ -189,8 +189,6 @@ void InterpretLoadCommand(LoadContext& ctx, std::string& line)
         }
     }
     ReplaceEmptyFields(line);
-    int count = 0;
-    const std::string kw = SplitLoadFields(ctx.session, line, count);
 
     using Handler = void (*)(LoadContext&);
     static const std::pair<const char*, Handler> kHandlers[] = {
@@ -200,8 +198,14 @@ void InterpretLoadCommand(LoadContext& ctx, std::string& line)
         {"PUDL", LoadCmdPUDL},   {"PTEMP", LoadCmdPTEMP}, {"PPRESS", LoadCmdPPRESS}, {"CDISP", LoadCmdCDISP},
         {"CFACT", LoadCmdCFACT},
     };
+    // Only load records are split into fields: a comment, a title or the
+    // totals may hold any number of commas and numbers of any size, and must
+    // never stop the reading of a case.
+    const std::string key = line.substr(0, line.find(','));
     for (const auto& [name, handler] : kHandlers) {
-        if (kw == name) {
+        if (key == name) {
+            int count = 0;
+            SplitLoadFields(ctx.session, line, count);
             handler(ctx);
             return;
         }

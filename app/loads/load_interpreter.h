@@ -25,7 +25,8 @@ public:
 };
 
 // Executes one record. The line is trimmed and put into capitals in place.
-// Records whose label fails its check and unknown keywords are ignored.
+// Records whose label fails its check and unknown keywords are ignored;
+// comment, header and total lines whatever their fields.
 // LDESC, LDATE, LTIME and SCASE set store.LoadDesc (at most 55 characters),
 // store.SaveDate, store.SaveTime and store.StdCaseRef (SCASE also shows its
 // warning); AMBT sets store.AmbientTemp. Throws LoadRecordError; what was

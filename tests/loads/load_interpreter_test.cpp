@@ -140,6 +140,32 @@ TEST_F(InterpreterTest, HeaderRecordsSetTheCaseTexts)
     EXPECT_EQ(prompter.Messages()[0].substr(0, 43), "Warning - This is\\was a Generated Load Case");
 }
 
+TEST_F(InterpreterTest, CommentsAndHeadersNeverStopTheRead)
+{
+    // Lines that no handler takes may hold any number of commas and numbers
+    // beyond every range; the loads after them are still read.
+    std::string comment = "com, drawing 12";
+    for (int i = 0; i < 25; ++i) {
+        comment += ", rev " + std::to_string(i);
+    }
+    WriteLines(".L2", {"REFORMAT", "TITLE,Rack 1E999, bay 70000", comment.c_str(),
+                       "COF,0,1,2,3,4,5,6,7,8,9,10,11,"
+                       "12,13,14,15,16,17,18,19,20,21",
+                       "NF,2,1,0,0,0,0,0,0", "END OF FILE"});
+    store.LoadCaseText = "2";
+    auto ctx = Ctx();
+    EXPECT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::Opened);
+    EXPECT_EQ(store.NodeForceCount, 1);
+    EXPECT_TRUE(prompter.Messages().empty());
+
+    // A load record with too many fields still stops the read.
+    std::string many = "NF,2";
+    for (int i = 0; i < 20; ++i) {
+        many += ",1";
+    }
+    EXPECT_THROW(loads::InterpretLoadCommand(ctx, many), loads::LoadRecordError);
+}
+
 class MergeTest : public InterpreterTest {
 protected:
     MergeTest()
