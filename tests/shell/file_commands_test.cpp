@@ -86,7 +86,8 @@ TEST_F(FileCommands, OpenReadsAndLocksAndRecordsRecent)
     EXPECT_EQ(store.NodeCount, 4);
     EXPECT_TRUE(Locked(a));
     EXPECT_EQ(session->DialogResult, 1);
-    EXPECT_EQ(common::ReadNameFile(user / "MODEL.NAM").ModelPath, a);
+    // MODEL.NAM: path, name and folder, then three empty lines.
+    EXPECT_EQ(ReadText(user / "MODEL.NAM"), a + "\r\nA\r\n" + user.string() + "\r\n\r\n\r\n\r\n");
 
     Open(b + ".xyz");  // the extension in any letter case
     EXPECT_EQ(store.ModelPath, b);
@@ -250,6 +251,17 @@ TEST_F(FileCommands, DeleteModelKeepsTheArchive)
     const std::string b = BuildPortal("AB");
     WriteText(a + ".MOD", "archive");
     Open(a + ".XYZ");
+
+    // Purge Results deletes the analysis files only after a Yes.
+    WriteText(a + ".R1", "results");
+    prompter.QueueAnswer(common::Answer::No);
+    PurgeResults(*session);
+    EXPECT_TRUE(fs::exists(a + ".R1"));
+    prompter.QueueAnswer(common::Answer::Yes);
+    PurgeResults(*session);
+    EXPECT_FALSE(fs::exists(a + ".R1"));
+    EXPECT_TRUE(fs::exists(a + ".XYZ"));
+
     prompter.QueueAnswer(common::Answer::No);
     DeleteModel(*session);
     EXPECT_TRUE(fs::exists(a + ".XYZ"));

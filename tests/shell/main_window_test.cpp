@@ -3,6 +3,8 @@
 // the recent-model items, the exit prompt and a picture of the window.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
@@ -72,13 +74,41 @@ protected:
     std::string title;
 };
 
+// Notes what the screen shows at the moment a question is asked.
+class WatchingPrompter : public common::ScriptedPrompter {
+public:
+    std::function<void()> onAsk;
+    common::Answer Ask(const std::string& text, const std::string& title, common::Buttons buttons,
+                       common::Icon icon, std::optional<common::Answer> defaultAnswer) override
+    {
+        if (onAsk) {
+            onAsk();
+        }
+        return ScriptedPrompter::Ask(text, title, buttons, icon, defaultAnswer);
+    }
+};
+
 TEST_F(MainWindow, StartsWithViewOneAndOffersTheDefaultModel)
 {
     BuildPortal();
     WriteText(config / "user.ini", ReadText(config / "user.ini") + "[Startup]\nToolB1=N\n");
-    prompter.QueueAnswer(common::Answer::Yes);
+    // The default model is offered with the main window and view 1 already up.
+    WatchingPrompter asking;
+    bool windowShown = false;
+    int views = 0;
+    asking.onAsk = [&] {
+        windowShown = mdi->isVisible();
+        views = mdi->ViewWindowCount();
+    };
+    asking.QueueAnswer(common::Answer::Yes);
+    mdi->SetPrompter(&asking);
     StartWindow();
-    EXPECT_TRUE(Asked("Read Default Model: " + (user / "portal").string()));
+    ASSERT_EQ(asking.Log().size(), 1u);
+    EXPECT_EQ(asking.Log()[0].text, "Read Default Model: " + (user / "portal").string());
+    EXPECT_EQ(asking.Log()[0].title, "Kestrav Start Up");
+    EXPECT_TRUE(windowShown);
+    EXPECT_EQ(views, 1);
+    mdi->SetPrompter(&prompter);
     EXPECT_EQ(mdi->windowTitle(), QStringLiteral("Kestrav  Model:portal"));
     ASSERT_EQ(mdi->MdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(mdi->MdiArea()->subWindowList()[0]->windowTitle(), QStringLiteral("View  1"));

@@ -41,6 +41,7 @@ public:
     int descriptionsShown = 0;
     bool archiveTimer = false;
     int resets = 0;
+    int screenWidth = 1024;  // pixels
 
     std::optional<std::string> SaveFileDialog(const std::string& folder, const std::string& name,
                                               const std::string& filter) override
@@ -67,6 +68,7 @@ public:
     }
     void SetArchiveTimer(bool on) override { archiveTimer = on; }
     void ResetViewWindows() override { ++resets; }
+    int ScreenWidth() const override { return screenWidth; }
 
 private:
     std::optional<std::string> Next(const std::string& what)

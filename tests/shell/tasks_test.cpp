@@ -165,6 +165,31 @@ TEST_F(Tasks, RecentItemsShowOnlyInPrimary)
     EXPECT_EQ(session->controls.Caption(Indexed("mnuRecent", 2)), "/b/B");
 }
 
+TEST_F(Tasks, OutputResultsFollowsTheScreenAndLeavesPlainViews)
+{
+    struct Case {
+        int width;
+        bool comb, postPro;
+    };
+    // A narrow screen has no room for Comb beside the result menus; PostPro
+    // then stays hidden as well.
+    const Case cases[] = {{640, false, false}, {641, true, true}};
+    for (const Case& c : cases) {
+        window.screenWidth = c.width;
+        ASSERT_TRUE(SwitchTask(*session, kTaskOutputResults));
+        EXPECT_EQ(session->controls.Visible("mnuCOMB"), c.comb) << c.width;
+        EXPECT_EQ(session->controls.Visible("mnuPOST"), c.postPro) << c.width;
+
+        // Leaving the task: every view back to plain geometry without a case.
+        session->views[0].ViewResultCase = 2;
+        session->views[0].ViewPlotKind = 3;
+        ASSERT_TRUE(SwitchTask(*session, kTaskPrimary));
+        EXPECT_EQ(session->views[0].ViewResultCase, -1);
+        EXPECT_EQ(session->views[0].ViewPlotKind, 0);
+        EXPECT_FALSE(session->controls.Visible(kResultsPalette));
+    }
+}
+
 TEST_F(Tasks, ModelDefinitionExitAsksAndCanBeRefused)
 {
     ASSERT_TRUE(SwitchTask(*session, kTaskModelDefinition));
@@ -216,8 +241,10 @@ TEST_F(Tasks, ModelDefinitionExitYesSavesTheEdit)
 
 TEST_F(Tasks, LoadAndDesignPromptsCanRefuse)
 {
+    store.ElemNode2[3] = store.ElemNode1[3];  // an element whose ends coincide
     ASSERT_TRUE(SwitchTask(*session, kTaskLoadDefinition));
     EXPECT_FLOAT_EQ(store.ElemLength[2], 4.0f);  // the beam from node 2 to node 3
+    EXPECT_FLOAT_EQ(store.ElemLength[3], 1E-10f);
     store.ModelModified = 1;
     session->SetStatus("Nodal Load Defn");
     prompter.QueueAnswer(common::Answer::Cancel);

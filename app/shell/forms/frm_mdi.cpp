@@ -407,6 +407,9 @@ bool FrmMDI::StartUp(const std::string& commandLine, const shell::SettingsPaths&
         move(r.topLeft());
     }
     setWindowState(windowState() | Qt::WindowMaximized);
+    // The window is on the screen before the default model is offered, so
+    // the question has the program behind it.
+    show();
 
     AddViewWindow(0);
     shell::StartupPalettes(s);

@@ -31,21 +31,22 @@ int main(int argc, char* argv[])
         }
         // The "L" mode's merge of a load combination belongs to the load-case
         // subsystem; the shell has read and locked the model before it runs.
-        const shell::LoadCombinationRunner loadCombination =
-            [](model::ModelStore& store, common::Prompter&, const std::string& line) {
-                loads::LoadSession session;
-                const loads::BatchMergeOutcome outcome = loads::RunBatchMerge(store, session, line);
-                for (const std::string& m : outcome.Messages) {
-                    std::cerr << m << '\n';
-                }
-                return outcome.ExitStatus;
-            };
+        const shell::LoadCombinationRunner loadCombination = [](model::ModelStore& store, common::Prompter&,
+                                                                const std::string& line) {
+            loads::LoadSession session;
+            const loads::BatchMergeOutcome outcome = loads::RunBatchMerge(store, session, line);
+            for (const std::string& m : outcome.Messages) {
+                std::cerr << m << '\n';
+            }
+            return outcome.ExitStatus;
+        };
         return shell::RunBatchProgram(mode, commandLine, paths, loadCombination);
     }
 
     QApplication app(argc, argv);
+    // No display name: the window system would append it to every caption,
+    // and the captions are the program's own ("Kestrav  Model:FRAME").
     QApplication::setApplicationName(QStringLiteral("Kestrav"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kestrav"));
 
     std::unique_ptr<shellforms::FrmSplash> splash;
     if (mode == shell::CommandLineMode::Interactive) {
