@@ -338,6 +338,14 @@ private:
                 c.ElemTemp[e] = c.ElemTempOpp[e] = c.ElemStrain[e] = 0;
                 c.ElemPressIn[e] = c.ElemPressOut[e] = c.ElemPressForce[e] = 0;
             }
+            // The component's prepared file is added, times its factor, to
+            // the combination's, which already holds the lists and the
+            // ambient temperature of the other components: the component
+            // starts without them, or they would count again.
+            c.ElemForceCount = 0;
+            c.CDispCount = 0;
+            c.CFactCount = 0;
+            s_.AmbientTemp = 0;
             ReadCase(component);
             PrepareCase();
             MergeComponentLoads(s_, ctx_);

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 #include "ui/cp1252.h"
 
 namespace prep {
@@ -16,6 +18,9 @@ int Px(int twips)
 {
     return twips / 15;
 }
+
+// Space kept between a caption and the right edge of the window.
+constexpr int kRightMargin = 8;
 
 }  // namespace
 
@@ -52,8 +57,20 @@ void QuenlapWindow::ShowLabel(int index, const std::string& caption)
 {
     QLabel* l = Label1(index);
     l->setText(ui::FromWindows1252(caption));
+    FitCaption(l);
     l->show();
     QCoreApplication::processEvents();
+}
+
+void QuenlapWindow::FitCaption(QLabel* l) const
+{
+    // The laid-out size holds " Preparing Load Case 5" in the usual font; a
+    // longer case number or a larger font widens the caption to the right
+    // (and makes it taller) rather than cutting the number off.
+    const QSize need = l->sizeHint();
+    const int w = std::clamp(need.width(), Px(2310), std::max(Px(2310), width() - l->x() - kRightMargin));
+    const int h = std::max(Px(285), need.height());
+    l->resize(w, h);
 }
 
 }  // namespace prep

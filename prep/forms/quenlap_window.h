@@ -20,6 +20,10 @@ public:
     QLabel* Label1(int index) const { return labels_[index == 1 ? 1 : 0]; }
 
 private:
+    // Widens (and heightens) a caption to show its whole text, within the
+    // window.
+    void FitCaption(QLabel* l) const;
+
     QLabel* labels_[2] = {nullptr, nullptr};
     bool cursorSet_ = false;
 };

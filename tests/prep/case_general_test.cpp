@@ -341,11 +341,13 @@ TEST_F(RackTest, WaveLoadCase)
 }
 
 // A pre-combination of a case of element loads and a wave-load case: the
-// wave case is prepared on its own and added with its factor.
+// wave case is prepared on its own and added with its factor. What the other
+// component brought (its element forces, its ambient temperature) is not
+// added a second time with the wave case.
 TEST_F(RackTest, PreCombinationWithAWaveComponent)
 {
     WriteWaveCase(tmp, "8");
-    WriteModelText(".L1", {"UDL,1,0,-1000,0"});
+    WriteModelText(".L1", {"UDL,1,0,-1000,0", "SEFO,1,5", "AMBT,20", "TEPR,1,70"});
     WriteModelText(".C10", {" 2 ", "1             1 ", "8             2 ", "Beam and waves"});
     ASSERT_EQ(Run("MP10/0/0/"), 0);
     const auto f = Load("10");
@@ -357,6 +359,15 @@ TEST_F(RackTest, PreCombinationWithAWaveComponent)
     const auto totals = Totals("10");
     EXPECT_NEAR(totals[1], -4000.0f + 2 * -700.0f, 1e-2);
     EXPECT_NEAR(totals[2], 2 * 75.0f, 1e-3);
+
+    ASSERT_EQ(f.ElementForces.size(), 1u);
+    EXPECT_EQ(f.ElementForces[0], (common::ElementForceItem{1, 5.0f}));
+    EXPECT_NEAR(f.CaseTerms[0].ThermalStrain, 50 * kAlpha, 1e-9);
+    EXPECT_NEAR(f.CaseTerms[0].InitialStrain, 50 * kAlpha, 1e-9);
+    // The wave case's own file holds its own loads alone.
+    const auto wave = Load("8");
+    EXPECT_TRUE(wave.ElementForces.empty());
+    EXPECT_EQ(wave.CaseTerms[0], common::ElementCaseTerms{});
 }
 
 TEST_F(RackTest, MotionCaseIsOnlyChecked)

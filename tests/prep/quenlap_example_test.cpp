@@ -104,6 +104,11 @@ TEST(QuenlapExampleTest, PreparesTheBundledExample)
     ASSERT_EQ(prep::PrepMain("M1/0/0/", env), 0);
     EXPECT_TRUE(prompter.Log().empty());
     EXPECT_FALSE(fs::exists(user / "frame.LOG")) << testing_support::TempFolder::Read(user / "frame.LOG");
+    const std::string model = (user / "frame").string();
+    EXPECT_EQ(testing_support::TempFolder::Read(user / "ANAL.CNT"),
+              model + "\r\n" + model + ".CR\r\n 0 \r\n 0 \r\n 0 \r\n0\r\n");
+    EXPECT_EQ(testing_support::TempFolder::Read(user / "frame.CR"),
+              " 1 \r\n1" + std::string(13, ' ') + " 1 \r\nTemporary Run Comb\r\n");
 
     // Every load of the case is vertical. The explicit ones: nodal forces
     // with the weight of a lumped mass, a point load, three uniform loads, a
