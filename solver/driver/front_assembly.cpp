@@ -62,7 +62,10 @@ FrontOutcome FrontPass::Run()
     }
 
     if (full_) {
-        CompleteReducedHeader(run_.XF2, {header_.Stamp, true, nelim_});
+        ReducedHeader done = header_;
+        done.Complete = true;
+        done.Eliminated = nelim_;
+        CompleteReducedHeader(run_.XF2, done);
         if (iter_ < 2) {
             con_.Print(ConsoleText("MAXIMUM MODEL FRONT WIDTH=", nfmax_));
         }
@@ -103,7 +106,7 @@ void FrontPass::PrepareReducedEquations()
     header_ = {ModelStamp(run_), false, 0};
     if (!full_) {
         const auto kept = ReadReducedHeader(run_.XF2);
-        if (kept && kept->Complete && kept->Stamp == header_.Stamp) {
+        if (kept && kept->Complete && !kept->PassDependent && kept->Stamp == header_.Stamp) {
             header_.Eliminated = kept->Eliminated;
             return;
         }
@@ -111,6 +114,9 @@ void FrontPass::PrepareReducedEquations()
         full_ = true;
         refactored_ = true;
     }
+    // From the second pass on, P-delta and tension/compression-only members
+    // form their matrices from the displacements of the pass before.
+    header_.PassDependent = iter_ > 1 && (pdelta_ != 0 || tconly_ != 0);
     WriteReducedHeader(run_.XF2, header_);
 }
 

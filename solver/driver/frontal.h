@@ -29,8 +29,9 @@ struct FrontOutcome {
 // MODE 1 (or below) forms, assembles and eliminates (full solution); MODE 2
 // or more re-solves with the reduced equations of an earlier full solution,
 // provided the stamp in .XF2 shows they were formed for this model, this
-// processing order and this restraint pattern; otherwise the pass becomes a
-// full solution (a console line says so) and rewrites .XF2.
+// processing order and this restraint pattern, and not from the displacements
+// of an earlier pass (a non-linear pass after the first); otherwise the pass
+// becomes a full solution (a console line says so) and rewrites .XF2.
 // ITER, TCONLY and PDELTA go to the element routines.
 // Needs open: run.XF2, run.T3, run.T4 (sequential; rewound here), run.T7
 // (element loads by position), run.XE1 and run.XE2 (element records), and

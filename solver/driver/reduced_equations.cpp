@@ -55,11 +55,12 @@ void HashRecords(Hasher& h, const common::RecordFile& file, std::int32_t count)
 std::vector<std::uint8_t> Pack(const ReducedHeader& header)
 {
     std::vector<std::uint8_t> b(kHeaderBytes);
-    const std::int32_t complete = header.Complete ? 1 : 0;
+    // Bit 1: complete; bit 2: formed from the displacements of an earlier pass.
+    const std::int32_t flags = (header.Complete ? 1 : 0) | (header.PassDependent ? 2 : 0);
     std::memcpy(b.data(), kMagic, 4);
     std::memcpy(b.data() + 4, &kVersion, 4);
     std::memcpy(b.data() + 8, &header.Stamp, 8);
-    std::memcpy(b.data() + 16, &complete, 4);
+    std::memcpy(b.data() + 16, &flags, 4);
     std::memcpy(b.data() + 20, &header.Eliminated, 4);
     return b;
 }
@@ -131,11 +132,15 @@ std::optional<ReducedHeader> ReadReducedHeader(SequentialFile& xf2)
         return std::nullopt;
     }
     ReducedHeader h;
-    std::int32_t complete = 0;
+    std::int32_t flags = 0;
     std::memcpy(&h.Stamp, b.data() + 8, 8);
-    std::memcpy(&complete, b.data() + 16, 4);
+    std::memcpy(&flags, b.data() + 16, 4);
     std::memcpy(&h.Eliminated, b.data() + 20, 4);
-    h.Complete = complete == 1;
+    if ((flags & ~3) != 0) {
+        return std::nullopt;
+    }
+    h.Complete = (flags & 1) != 0;
+    h.PassDependent = (flags & 2) != 0;
     return h;
 }
 

@@ -6,7 +6,8 @@
 // The stamp names the model, the processing order, the restraint pattern and
 // the element records the equations were formed for, and whether the full
 // solution that wrote them finished; a re-solution replays the file only when
-// its stamp equals the stamp of the model in hand.
+// its stamp equals the stamp of the model in hand and its matrix is that of
+// the model alone.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,10 @@ struct ReducedHeader {
     std::uint64_t Stamp = 0;
     bool Complete = false;  // the full solution wrote every equation
     std::int32_t Eliminated = 0;
+    // The matrix was formed from the displacements of an earlier pass (a
+    // P-delta or tension/compression-only pass after the first): it belongs
+    // to that case's loads, so no re-solution may replay it.
+    bool PassDependent = false;
 };
 
 // The stamp of the model as FRONT sees it at entry: counts, ELORD, the

@@ -247,6 +247,7 @@ TEST(CaseLoop, IterationLimitAndWarning)
         {"1\r\n0\r\n1E-3\r\n1\r\n", true, 0},    // one pass cannot show convergence
         {"1\r\n0\r\n0\r\n2\r\n", true, 1},       // pass 2 still changes
         {"1\r\n0\r\n1E-6\r\n20\r\n", false, 2},  // converges at pass 3
+        {"1\r\n0\r\n1E-6\r\n3\r\n", false, 2},   // converges at the limit: no warning
     };
     for (const Limit& l : limits) {
         SolverFolder f;
@@ -267,6 +268,93 @@ TEST(CaseLoop, IterationLimitAndWarning)
         EXPECT_EQ(lines, l.lines) << l.upt << out;
         EXPECT_NO_THROW(Result(f, "1")) << l.upt;
     }
+}
+
+TEST(CaseLoop, TensionOnlyMembersGoSlackInTheIteration)
+{
+    // A bar 1-2-3 along X, fixed at both ends, node 2 pushed along +X by F:
+    // member 1-2 stretches, member 2-3 shortens. As a tension-only member
+    // 2-3 goes slack from the second pass on, and member 1-2 alone carries F
+    // (u = F L / EA, pass 3 confirms pass 2); ordinary or compression-only,
+    // both share it (u = F L / 2 EA, pass 2 confirms pass 1).
+    struct Row {
+        std::int16_t kind;  // section kind of member 2-3
+        float u;            // displacement of node 2 along X
+        float reaction3;    // reaction of node 3 along X
+        int lines;          // iteration lines printed
+    };
+    const float force = 10, ea = 1000;
+    for (const Row& row : {Row{11, force / ea, 0, 2}, Row{10, force / (2 * ea), -force / 2, 1},
+                           Row{0, force / (2 * ea), -force / 2, 1}}) {
+        TestModel m = Cantilever3();
+        m.nodes = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+        m.restraints = {{1}, {3}};
+        for (TestLine& l : m.lines) {
+            l.ea = ea;
+        }
+        m.lines[1].kind = row.kind;
+        SolverFolder f;
+        f.WriteModel(m);
+        TestCase c;
+        c.loads = {{2, {force, 0, 0, 0, 0, 0}}};
+        f.WriteCase("1", c);
+        f.WriteRunControl({"1"});
+        f.WriteText("FRAME.UPT", "0\r\n1\r\n1E-6\r\n10\r\n");
+        InProcessRun r;
+        EXPECT_FALSE(r.RunAll(f)) << row.kind;
+        std::size_t lines = 0;
+        const std::string out = r.out.str();
+        for (std::size_t at = out.find("Iteration No ="); at != std::string::npos;
+             at = out.find("Iteration No =", at + 1)) {
+            ++lines;
+        }
+        EXPECT_EQ(lines, std::size_t(row.lines)) << row.kind << out;
+
+        const ResultFile res = Result(f, "1", 2);
+        EXPECT_NEAR(res.Disp(2, 1), row.u, 1e-6f * row.u) << row.kind;
+        ASSERT_EQ(res.reactions.size(), 2u);
+        EXPECT_NEAR(res.reactions[0].value[0], -force - row.reaction3, 1e-4f) << row.kind;
+        EXPECT_NEAR(res.reactions[1].value[0], row.reaction3, 1e-4f) << row.kind;
+        // The end forces follow the last pass: a slack member carries nothing.
+        EXPECT_NEAR(res.Force(2, 1), -row.reaction3, 1e-4f) << row.kind;
+    }
+}
+
+TEST(CaseLoop, ReducedEquationsOfANonLinearRunAreNotReplayedByALinearOne)
+{
+    // A P-delta run that keeps .XF2 (matrix option 1) leaves the matrix of its
+    // last pass, stiffened by the axial load. A later linear run with matrix
+    // option 2 must not re-solve with it: it forms the model's own matrix and
+    // equals a linear run in full.
+    SolverFolder f;
+    f.WriteModel(Column());
+    f.WriteCase("1", Push(100));
+    f.WriteText("FRAME.UPT", "1\r\n0\r\n1E-6\r\n20\r\n");
+    f.WriteRunControl({"1"}, 0, 1);
+    {
+        InProcessRun pdelta;
+        pdelta.RunAll(f);
+    }
+    ASSERT_TRUE(fs::exists(f.ModelFile(".XF2")));
+    const ResultFile amplified = Result(f, "1");
+
+    fs::remove(f.ModelFile(".UPT"));
+    f.WriteRunControl({"1"}, 0, 2);
+    InProcessRun reuse;
+    reuse.RunAll(f);
+    EXPECT_TRUE(Contains(reuse.out.str(), "REDUCED EQUATIONS DO NOT MATCH THIS MODEL: FULL SOLUTION"));
+    const ResultFile again = Result(f, "1");
+
+    f.WriteRunControl({"1"}, 0, 0);
+    InProcessRun full;
+    full.RunAll(f);
+    const ResultFile linear = Result(f, "1");
+    for (int n = 1; n <= 3; ++n) {
+        for (int k = 1; k <= 6; ++k) {
+            EXPECT_EQ(again.Disp(n, k), linear.Disp(n, k)) << n << " " << k;
+        }
+    }
+    EXPECT_GT(amplified.Disp(3, 1), 1.01f * linear.Disp(3, 1));
 }
 
 TEST(IterationLine, FortranEditForms)
