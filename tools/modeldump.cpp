@@ -2,11 +2,21 @@
 // standard output, one item per line. The model path is the folder and the
 // model name without extension. Messages of the read go to standard error;
 // the program ends with 1 when the model cannot be read.
+//
+// modeldump <file>.mdl: interprets a definition text into a fresh store and
+// lists that instead. The scratch files the interpreter needs are made in a
+// temporary folder, so no model's own files are touched; every line that
+// cannot be interpreted is named on standard error and the program ends
+// with 1.
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include <unistd.h>
+
+#include "app/model/mdl_interpreter.h"
 #include "app/model/model_dump.h"
 #include "app/model/model_lock.h"
 #include "app/model/model_read.h"
@@ -15,13 +25,63 @@
 #include "common/model_names.h"
 #include "common/prompter.h"
 
+namespace {
+
+int DumpDefinitionText(const std::filesystem::path& mdl)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path folder = fs::temp_directory_path(ec);
+    if (ec) {
+        folder = fs::current_path();
+    }
+    folder /= "modeldump-" + std::to_string(::getpid());
+    fs::create_directories(folder);
+    int status = 0;
+    {
+        model::ModelStore store;  // default capacities
+        common::ScriptedPrompter prompter;
+        std::vector<model::MdlError> errors;
+        const int failed = model::InterpretModelFile(store, mdl, folder, prompter, &errors);
+        for (const model::MdlError& e : errors) {
+            std::cerr << e.Message() << "\n";
+        }
+        if (failed > 0) {
+            std::cerr << "modeldump: " << failed << " line(s) of " << mdl.string()
+                      << " could not be interpreted\n";
+            status = 1;
+        }
+        model::DumpModel(store, std::cout);
+        std::cout.flush();
+        store.OffsetFile.Close();
+        store.PipeParamFile.Close();
+        if (!std::cout) {
+            status = 1;
+        }
+    }
+    fs::remove_all(folder, ec);
+    return status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::cerr << "usage: modeldump <modelpath>   (folder and model name, no extension)\n";
+        std::cerr << "usage: modeldump <modelpath>   (folder and model name, no extension)\n"
+                     "       modeldump <file>.mdl    (interprets a definition text)\n";
         return 2;
     }
     const std::string modelPath = argv[1];
+    const std::filesystem::path argPath(modelPath);
+    if (common::SameNameNoCase(argPath.extension().string(), ".mdl")) {
+        try {
+            return DumpDefinitionText(argPath);
+        } catch (const std::exception& e) {
+            std::cerr << "modeldump: " << e.what() << "\n";
+            return 1;
+        }
+    }
     try {
         model::ModelStore store;  // default capacities
         store.InitModelStore();
