@@ -44,20 +44,6 @@ ProgramRun RunBrevost(const SolverFolder& folder)
     return run;
 }
 
-TestModel Cantilever()
-{
-    TestModel m;
-    m.nodes = {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}};
-    m.restraints = {{1}};
-    for (auto [a, b] : {std::pair<std::int16_t, std::int16_t>{1, 2}, {2, 3}}) {
-        TestLine l;
-        l.n1 = a;
-        l.n2 = b;
-        m.lines.push_back(l);
-    }
-    return m;
-}
-
 TEST(BrevostProgram, SolvesTheCasesOfTheRunList)
 {
     SolverFolder folder;

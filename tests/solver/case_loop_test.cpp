@@ -26,22 +26,6 @@ bool Contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-// A cantilever along +X on nodes 0, 2, 4 m, fixed at node 1. EIz = 40, so a
-// tip load P along -Y bends it in the X-Y plane.
-TestModel Cantilever3()
-{
-    TestModel m;
-    m.nodes = {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}};
-    m.restraints = {{1}};
-    for (auto [a, b] : {std::pair<std::int16_t, std::int16_t>{1, 2}, {2, 3}}) {
-        TestLine l;
-        l.n1 = a;
-        l.n2 = b;
-        m.lines.push_back(l);
-    }
-    return m;
-}
-
 TestCase TipLoad(float p)
 {
     TestCase c;
@@ -65,7 +49,7 @@ std::vector<double> MemberForceRecords(const fs::path& path)
 TEST(CaseLoop, ResultFileFollowsTheLayoutInLabelOrder)
 {
     SolverFolder f;
-    TestModel m = Cantilever3();
+    TestModel m = Cantilever();
     m.order = {2, 1};  // element 2 processed first: the file still lists by label
     f.WriteModel(m);
     f.WriteCase("1", TipLoad(1));
@@ -114,7 +98,7 @@ TEST(CaseLoop, ResultFileFollowsTheLayoutInLabelOrder)
 TEST(CaseLoop, PrescribedDisplacementsStayWithTheirCase)
 {
     SolverFolder f;
-    f.WriteModel(Cantilever3());
+    f.WriteModel(Cantilever());
     TestCase settle = TipLoad(1);
     settle.prescribed = {{3, {0, 0.01f, 0, 0, 0, 0}}};  // node 3 is free in the model
     f.WriteCase("1", settle);
@@ -145,7 +129,7 @@ TEST(CaseLoop, PrescribedDisplacementsStayWithTheirCase)
 TEST(CaseLoop, DuplicateRestraintEntriesKeepTheReactionBlockAligned)
 {
     SolverFolder f;
-    TestModel m = Cantilever3();
+    TestModel m = Cantilever();
     m.restraints = {{1}, {1}, {3, {0, 0, 0, 0, 0, 0}}};  // node 1 twice; node 3 restrains nothing
     f.WriteModel(m);
     f.WriteCase("1", TipLoad(1));
@@ -167,7 +151,7 @@ TEST(CaseLoop, DuplicateRestraintEntriesKeepTheReactionBlockAligned)
 TEST(CaseLoop, AStoppedCaseLeavesNoResultFiles)
 {
     SolverFolder f;
-    f.WriteModel(Cantilever3());
+    f.WriteModel(Cantilever());
     f.WriteCase("1", TipLoad(1));
     f.WriteCase("2", TipLoad(1));
     fs::remove(f.ModelFile(".1F2"));
@@ -286,7 +270,7 @@ TEST(CaseLoop, TensionOnlyMembersGoSlackInTheIteration)
     const float force = 10, ea = 1000;
     for (const Row& row : {Row{11, force / ea, 0, 2}, Row{10, force / (2 * ea), -force / 2, 1},
                            Row{0, force / (2 * ea), -force / 2, 1}}) {
-        TestModel m = Cantilever3();
+        TestModel m = Cantilever();
         m.nodes = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
         m.restraints = {{1}, {3}};
         for (TestLine& l : m.lines) {
@@ -406,7 +390,7 @@ TEST(CaseLoop, BendPassAndBendEndForces)
     }();
     const auto solve = [](bool bend, const TestCase& c) {
         SolverFolder f;
-        TestModel m = Cantilever3();
+        TestModel m = Cantilever();
         if (bend) {
             m.lines[1].type = 2;
         }

@@ -20,6 +20,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/records.h"
@@ -105,6 +106,22 @@ struct TestCase {
     // Per element label 1..NE (missing ones zero): loads at end 1, then end 2.
     std::vector<std::array<float, 12>> endLoads;
 };
+
+// A cantilever along +X on nodes at 0, 2 and 4 m, fixed at node 1, of two
+// default beams (EIz = 40, so a tip load along -Y bends it in the X-Y plane).
+inline TestModel Cantilever()
+{
+    TestModel m;
+    m.nodes = {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}};
+    m.restraints = {{1}};
+    for (auto [a, b] : {std::pair<std::int16_t, std::int16_t>{1, 2}, {2, 3}}) {
+        TestLine l;
+        l.n1 = a;
+        l.n2 = b;
+        m.lines.push_back(l);
+    }
+    return m;
+}
 
 inline Bytes Xe1Line(const TestModel& m, const TestLine& l)
 {
