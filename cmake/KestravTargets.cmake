@@ -37,6 +37,10 @@ function(kestrav_test name)
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(ARG_QT)
+    # Widget tests drive the dialogs with QTest's key and mouse events.
+    target_link_libraries(${name} PRIVATE Qt6::Test)
+  endif()
   target_compile_definitions(${name} PRIVATE
     KESTRAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KESTRAV_PROGRAM_DIR="${CMAKE_BINARY_DIR}/bin")

@@ -1,0 +1,172 @@
+// The field kit of the dialogs: number boxes with key filters and a check when
+// they are left, the up-down control beside a box, clickable labels, the dialog
+// that commits the box being edited before any button acts, and the placement
+// of modal dialogs and tool windows. Every dialog of the programs builds on
+// these; the rules live here once.
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QAbstractButton;
+class QToolButton;
+
+namespace ui {
+
+// Twips (1/1440 inch) to pixels and back at the usual 96 dots per inch: 15
+// twips a pixel, as the main window counts its geometry.
+constexpr int kTwipsPerPixel = 15;
+constexpr int TwipsToPixels(int twips)
+{
+    return twips / kTwipsPerPixel;
+}
+constexpr int PixelsToTwips(int pixels)
+{
+    return pixels * kTwipsPerPixel;
+}
+
+// Key filter of a box: key is the character code of the key pressed; the
+// filter may rewrite it or set it to 0, which swallows the key. The filters of
+// the numeric boxes (model::KeyFilterInteger, model::KeyFilterReal) have this
+// form.
+using KeyFilter = std::function<void(std::int16_t& key)>;
+
+// Check of a box when it is left: the text (Windows-1252 bytes) may be
+// rewritten, for instance to "0" when it is not a number or to the display
+// pattern of the field.
+using LeaveCheck = std::function<void(std::string& text)>;
+
+// A one-line text box for numbers and short texts. The whole text is selected
+// when the box takes the focus; Enter and Return move on as Tab does; each
+// typed character passes the key filter; the leave check runs when the focus
+// leaves the box or when the box is committed. Text the program writes with
+// SetProgramText raises the same Changed() as typing, once: a handler that
+// writes into the box again does not recurse.
+class NumberBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit NumberBox(QWidget* parent = nullptr);
+
+    void SetKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
+    void SetLeaveCheck(LeaveCheck check) { leaveCheck_ = std::move(check); }
+
+    // Writes text as if typed: Changed() follows (not while a Changed()
+    // handler of this box is running).
+    void SetProgramText(const QString& text);
+    // The text as Windows-1252 bytes and as a value: a text that is not a
+    // number reads as 0 (Val rules: the leading number of the text).
+    std::string Bytes() const;
+    double Number() const;
+
+    // Runs the leave check now and emits Left() when the text was being
+    // edited. Called when the focus leaves and before a button acts.
+    void Commit();
+
+signals:
+    // The text changed, by typing or by SetProgramText.
+    void Changed();
+    // The box was left (or committed) after an edit; the leave check has run.
+    void Left();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void OnEdited();
+
+    KeyFilter keyFilter_;
+    LeaveCheck leaveCheck_;
+    bool inChanged_ = false;
+    bool dirty_ = false;
+};
+
+// Commits the number box that has the focus inside window (or the whole
+// application when window is null), so a button, a default key, a menu or a
+// close acting now sees the checked value.
+void CommitFocusedBox(QWidget* window = nullptr);
+
+// A dialog whose buttons act only after the box being edited was committed.
+// Connect buttons through Connect(); done() and close commit as well.
+class KitDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit KitDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+
+    // Runs action on a click of button, after the box being edited is
+    // committed.
+    void Connect(QAbstractButton* button, std::function<void()> action);
+
+    void done(int r) override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+};
+
+// The up-down control beside a box: two small arrow buttons stepping an
+// integer value between its limits. With a buddy box the value is written into
+// the box (as the program writes it, so the box's Changed() follows) and read
+// back from it before each step.
+class UpDown : public QWidget {
+    Q_OBJECT
+public:
+    explicit UpDown(QWidget* parent = nullptr);
+
+    void SetRange(int lo, int hi);
+    void SetIncrement(int step) { step_ = step; }
+    void SetValue(int v);
+    int Value() const { return value_; }
+    int Minimum() const { return lo_; }
+    int Maximum() const { return hi_; }
+    void SetBuddy(NumberBox* box) { buddy_ = box; }
+
+    // One step up or down, as a click on an arrow.
+    void StepUp();
+    void StepDown();
+
+signals:
+    void ValueChanged(int value);
+    void Up();
+    void Down();
+
+private:
+    void Step(int by);
+
+    QToolButton* up_;
+    QToolButton* down_;
+    NumberBox* buddy_ = nullptr;
+    int lo_ = 0, hi_ = 32767, step_ = 1, value_ = 0;
+};
+
+// A label that reports a click of the left button.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ClickLabel(const QString& text = {}, QWidget* parent = nullptr) : QLabel(text, parent) {}
+signals:
+    void Clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+};
+
+// Places a modal dialog: its top 1550 twips below the top of the screen, its
+// centre on the screen's centre, shifted by the main window's left edge.
+// mainWindow may be null (no shift).
+void PlaceModalDialog(QWidget* dialog, const QWidget* mainWindow);
+
+// Places a modeless tool window of the main window: a tool window that stays
+// over its owner, at the same place rule as the modal dialogs.
+void PlaceToolWindow(QWidget* window, QWidget* mainWindow);
+
+// The warning beep.
+void Beep();
+
+}  // namespace ui
