@@ -145,6 +145,9 @@ public:
     // Val of the field (0 for an empty field between two commas; a quoted
     // field gives Val of its text). nullopt at the end of the data.
     std::optional<double> Number();
+    // The same field as Number takes, as its raw text (a quoted field without
+    // its quotes), for readers that must tell a number from other text.
+    std::optional<std::string> NumberField();
     // Line Input: the rest of the current line whole (after the fields already
     // taken from it), or the next line when the current one is used up.
     // nullopt at the end of the data.

@@ -150,6 +150,15 @@ std::optional<std::string> ListInput::Field()
 
 std::optional<double> ListInput::Number()
 {
+    const std::optional<std::string> field = NumberField();
+    if (!field) {
+        return std::nullopt;
+    }
+    return Val(*field);
+}
+
+std::optional<std::string> ListInput::NumberField()
+{
     const std::string_view t = text_;
     // Line ends separate numbers like blanks do.
     while (pos_ < t.size() && (t[pos_] == ' ' || t[pos_] == '\t' || IsLineEnd(t[pos_]))) {
@@ -160,7 +169,7 @@ std::optional<double> ListInput::Number()
     }
     if (t[pos_] == ',') {
         ++pos_;
-        return 0.0;
+        return std::string();
     }
     std::string field;
     if (t[pos_] == '"') {
@@ -175,7 +184,7 @@ std::optional<double> ListInput::Number()
     }
     SkipBlanks(t, pos_);
     SkipFieldEnd(t, pos_, nullptr);
-    return Val(field);
+    return field;
 }
 
 std::optional<std::string> ListInput::WholeLine()

@@ -1,0 +1,30 @@
+#include "graph/graph_session.h"
+
+#include "common/errors.h"
+#include "common/model_names.h"
+#include "common/settings.h"
+
+namespace graph {
+
+std::filesystem::path UserFolder()
+{
+    return common::IniFile(common::UserSettingsFile()).Get("Setup", "Files1", "");
+}
+
+void ReadModelNames(GraphSession& s)
+{
+    const std::filesystem::path folder = UserFolder();
+    if (folder.empty()) {
+        throw common::FileError("the per-user setting Files1 names no user folder");
+    }
+    const common::ModelNames names = common::ReadNameFile(folder / common::kModelNameFile);
+    s.ModelPath = names.ModelPath;
+    s.ModelName = names.ModelName;
+}
+
+std::string ModelNameFileMessage(const std::string& reason)
+{
+    return "The current model could not be found: " + reason;
+}
+
+}  // namespace graph

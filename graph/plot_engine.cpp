@@ -1,0 +1,445 @@
+#include "graph/plot_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+
+#include "common/errors.h"
+#include "common/text.h"
+
+namespace graph {
+
+namespace {
+
+// Colour 8 of the 16-colour palette, the grid's grey.
+constexpr gfx::Colour kGridGrey = gfx::Rgb(128, 128, 128);
+constexpr gfx::Colour kCurveRed = gfx::Rgb(255, 0, 0);
+constexpr double kTickLength = 50;
+constexpr double kPointRadius = 30;
+
+// Whole decades around a value: the exponent at or below it and at or above
+// it. An exact power of ten gives its own exponent both ways, even where the
+// logarithm comes out a hair off the whole number.
+int DecadeAtOrBelow(double v)
+{
+    const double e = std::log10(v);
+    const double r = std::round(e);
+    return std::abs(e - r) < 1e-9 ? static_cast<int>(r) : static_cast<int>(std::floor(e));
+}
+
+int DecadeAtOrAbove(double v)
+{
+    const double e = std::log10(v);
+    const double r = std::round(e);
+    return std::abs(e - r) < 1e-9 ? static_cast<int>(r) : static_cast<int>(std::ceil(e));
+}
+
+float Sign(float v)
+{
+    return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
+}
+
+// Log fitting of one axis; the decades are taken from the limits as they
+// stand (raw data at a plot start, powers of ten after an earlier fit).
+void FitLogAxis(float& max, float& min, float& logBase, std::int32_t& divisions)
+{
+    if (min == 0) {
+        min = 1;
+    }
+    const int c = max != 0 ? DecadeAtOrAbove(std::fabs(max)) : 0;
+    max = Sign(max) * static_cast<float>(std::pow(10.0, c));
+    const int d = DecadeAtOrBelow(std::fabs(min));
+    min = Sign(min) * static_cast<float>(std::pow(10.0, d));
+    logBase = static_cast<float>(d);
+    divisions = std::abs(c - d);
+}
+
+void FitLinearAxis(float max, float min, std::int32_t& divisions)
+{
+    const float r = max - min;
+    const int e = r != 0 ? DecadeExponent(std::fabs(r)) : 0;
+    const double k = common::RoundHalfEven(r / std::pow(10.0, e));
+    if (k < 3) {
+        divisions = 4;
+    } else if (k == 3) {
+        divisions = 6;
+    } else {
+        divisions = static_cast<std::int32_t>(k);
+    }
+}
+
+// The label pattern of a linear axis: fixed, or the exponent form for large
+// or very small limits.
+std::string LinearLabelPattern(float max, float min, const char* fixed)
+{
+    if (max > 1000 || (max > 0 && max < 0.01f) || min < -1000 || (min > -0.01f && min < 0)) {
+        return "0.00E-00";
+    }
+    return fixed;
+}
+
+struct AxisValues {
+    float lower = 0;
+    float upper = 0;
+};
+
+AxisValues AxisEnds(bool log, float min, float max)
+{
+    if (!log) {
+        return {min, max};
+    }
+    return {min != 0 ? static_cast<float>(DecadeExponent(std::fabs(min))) : 0.0f,
+            max != 0 ? static_cast<float>(DecadeExponent(std::fabs(max))) : 0.0f};
+}
+
+std::int32_t TickSpacing(float length, std::int32_t divisions)
+{
+    if (divisions == 0) {
+        throw std::domain_error("no axis divisions");
+    }
+    return common::CLng(static_cast<double>(length) / divisions);
+}
+
+std::string AxisLabel(bool log, int i, float logBase, float min, float max, std::int32_t divisions,
+                      const std::string& pattern)
+{
+    if (log) {
+        return common::Format(i + static_cast<double>(logBase), "1E0");
+    }
+    const float value = min + static_cast<float>(i) * (max - min) / static_cast<float>(divisions);
+    return common::FormatSingle(value, pattern);
+}
+
+void MeasureTextCell(PlotState& st, const PlotSurface& surface)
+{
+    st.TextCellWidth = static_cast<std::int32_t>(std::lround(surface.TextWidth("1")));
+    st.TextCellHeight = static_cast<std::int32_t>(std::lround(surface.TextHeight("1")));
+}
+
+std::string DateTimeText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return common::ShortDateText(local) + "  " + common::LongTimeText(local).substr(0, 5);
+}
+
+}  // namespace
+
+std::int16_t DecadeExponent(float value)
+{
+    if (!(value > 0)) {
+        throw common::OverflowError("decade of a value that is not positive");
+    }
+    return common::CInt(std::log10(static_cast<double>(value)));
+}
+
+void DrawPlotFrame(PlotState& st, PlotSurface& surface)
+{
+    const double W = surface.Width();
+    const double H = surface.Height();
+    const double L = st.PrintOrientation == 2 ? 0.15 : 0.2;
+    const double T = st.PrintOrientation == 2 ? 0.2 : 0.1;
+    if (st.PrintingPlot != 1) {
+        surface.Clear();
+    }
+    st.OriginX = static_cast<std::int32_t>(common::RoundHalfEven(W * L));
+    st.OriginY = static_cast<std::int32_t>(common::RoundHalfEven(H * 0.78));
+    st.PlotWidth = static_cast<float>((1 - L - 0.1) * W);
+    st.PlotHeight = static_cast<float>((1 - T - 0.22) * H);
+
+    surface.SetDotted(false);
+    surface.SetColour(gfx::kBlack);
+    surface.SetLineWidth(2);
+    surface.Line(st.OriginX, st.OriginY, 0.9 * W, st.OriginY);
+    surface.Line(st.OriginX, st.OriginY, st.OriginX, T * H);
+    surface.SetLineWidth(1);
+    surface.Line(st.OriginX, st.OriginY, 0.9 * W, st.OriginY);
+    surface.Line(0.9 * W, st.OriginY, 0.9 * W, T * H);
+    surface.Line(0.9 * W, T * H, st.OriginX, T * H);
+    surface.Line(st.OriginX, T * H, st.OriginX, st.OriginY);
+
+    MeasureTextCell(st, surface);
+    const double h1 = st.TextCellHeight;
+
+    surface.SetFontPoints(10);
+    surface.Print((W - surface.TextWidth(st.HeadTitle)) / 2, st.OriginY - st.PlotHeight - 3 * h1, st.HeadTitle);
+    surface.SetFontPoints(8);
+    surface.Print((W - surface.TextWidth(st.BottomTitle)) / 2, st.OriginY + 4 * h1, st.BottomTitle);
+
+    std::string summary;
+    if (st.ShowMaxMins == 1) {
+        summary = "Max=" + common::FormatSingle(st.MaxY, "0.00E-00  ") +
+                  common::FormatSingle(st.XAtMaxY, "0.00s") + "  Min=" +
+                  common::FormatSingle(st.MinY, "0.00E-00  ") + common::FormatSingle(st.XAtMinY, "0.00s");
+    } else if (st.ShowStatistics == 1) {
+        summary = "Mn=" + common::FormatSingle(st.MeanY, "0.00E-00 ") + " StDev=" +
+                  common::FormatSingle(st.StdDevY, "0.00E-00 ");
+    }
+    if (!summary.empty()) {
+        surface.SetFontPoints(6);
+        surface.Print(W / 5, st.OriginY - st.PlotHeight - h1, summary);
+    }
+    surface.SetFontPoints(7);
+    surface.Print(W / 1.3, st.OriginY + 5 * h1, DateTimeText());
+    surface.SetFontPoints(8);
+}
+
+void AutoScaleLimits(PlotState& st)
+{
+    st.XMax = st.YMax = -1e12f;
+    st.XMin = st.YMin = 1e12f;
+    for (int c = 0; c < st.CurveCount; ++c) {
+        for (int j = 1; j <= st.PointCount; ++j) {
+            if (!st.PlotData.Holds(j, c)) {
+                break;
+            }
+            const float x = st.PlotData.X(j, c);
+            const float y = st.PlotData.Y(j, c);
+            if (x > st.XMax) {
+                st.XMax = x;
+            }
+            if (x < st.XMin) {
+                st.XMin = x;
+            }
+            if (y > st.YMax) {
+                st.YMax = y;
+                st.XAtMaxY = x;
+            }
+            if (y < st.YMin) {
+                st.YMin = y;
+                st.XAtMinY = x;
+            }
+        }
+    }
+    st.MaxY = st.YMax;
+    st.MinY = st.YMin;
+}
+
+void FitAxisLimits(PlotState& st, int mode)
+{
+    // Each axis on its own: a failure leaves the other fitted.
+    try {
+        if (st.LogX == 1) {
+            FitLogAxis(st.XMax, st.XMin, st.XLogBase, st.XDivisions);
+        } else if (mode == 0) {
+            FitLinearAxis(st.XMax, st.XMin, st.XDivisions);
+        }
+    } catch (const std::exception&) {
+    }
+    try {
+        if (st.LogY == 1) {
+            FitLogAxis(st.YMax, st.YMin, st.YLogBase, st.YDivisions);
+        } else if (mode == 0) {
+            FitLinearAxis(st.YMax, st.YMin, st.YDivisions);
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void ConvertLogValues(PlotState& st)
+{
+    for (int c = 0; c < st.CurveCount; ++c) {
+        for (int j = 1; j <= st.PointCount && st.PlotData.Holds(j, c); ++j) {
+            float& x = st.PlotData.X(j, c);
+            float& y = st.PlotData.Y(j, c);
+            if (st.LogX == 1 && x > 0) {
+                x = static_cast<float>(std::log10(static_cast<double>(x)));
+            }
+            if (st.LogY == 1 && y > 0) {
+                y = static_cast<float>(std::log10(static_cast<double>(y)));
+            }
+        }
+    }
+}
+
+void DrawXAxis(PlotState& st, PlotSurface& surface)
+{
+    try {
+        const bool log = st.LogX == 1;
+        const AxisValues ends = AxisEnds(log, st.XMin, st.XMax);
+        st.XLower = ends.lower;
+        st.XUpper = ends.upper;
+        const std::string title = log ? st.XTitle + " Log Scale" : st.XTitle;
+        if (st.XMax - st.XMin != 0 && ends.upper - ends.lower != 0) {
+            st.ScaleX = st.PlotWidth / (ends.upper - ends.lower);
+        }
+        const std::int32_t s = TickSpacing(st.PlotWidth, st.XDivisions);
+
+        surface.SetDotted(true);
+        surface.SetColour(kGridGrey);
+        for (int i = 1; i <= st.XDivisions - 1; ++i) {
+            const double x = st.OriginX + static_cast<double>(s) * i;
+            surface.Line(x, st.OriginY, x, st.OriginY - st.PlotHeight);
+        }
+        surface.SetDotted(false);
+        surface.SetColour(gfx::kBlack);
+
+        MeasureTextCell(st, surface);
+        const double w1 = st.TextCellWidth;
+        const double h1 = st.TextCellHeight;
+        surface.SetLineWidth(2);
+        const std::string pattern = LinearLabelPattern(st.XMax, st.XMin, "##0.000");
+        for (int i = 0; i <= st.XDivisions; ++i) {
+            const double x = st.OriginX + static_cast<double>(s) * i;
+            surface.Line(x, st.OriginY + kTickLength, x, st.OriginY);
+            surface.Print(x - 2 * w1, st.OriginY + h1,
+                          AxisLabel(log, i, st.XLogBase, st.XMin, st.XMax, st.XDivisions, pattern));
+        }
+        surface.Print(st.OriginX + (st.PlotWidth - surface.TextWidth(title)) / 2, st.OriginY + 2 * h1, title);
+    } catch (const std::exception&) {
+        // This axis stays as far as it was drawn; the sequence goes on.
+    }
+    surface.SetDotted(false);
+    surface.SetColour(gfx::kBlack);
+    surface.SetLineWidth(1);
+}
+
+void DrawYAxis(PlotState& st, PlotSurface& surface)
+{
+    try {
+        const bool log = st.LogY == 1;
+        const AxisValues ends = AxisEnds(log, st.YMin, st.YMax);
+        st.YLower = ends.lower;
+        st.YUpper = ends.upper;
+        const std::string title = log ? st.YTitle + " Log Scale" : st.YTitle;
+        if (st.YMax - st.YMin != 0 && ends.upper - ends.lower != 0) {
+            st.ScaleY = st.PlotHeight / (ends.upper - ends.lower);
+        }
+        const std::int32_t s = TickSpacing(st.PlotHeight, st.YDivisions);
+
+        surface.SetDotted(true);
+        surface.SetColour(kGridGrey);
+        for (int i = 1; i <= st.YDivisions - 1; ++i) {
+            const double y = st.OriginY - static_cast<double>(s) * i;
+            surface.Line(st.OriginX, y, st.OriginX + st.PlotWidth, y);
+        }
+        surface.SetDotted(false);
+        surface.SetColour(gfx::kBlack);
+
+        MeasureTextCell(st, surface);
+        const double h1 = st.TextCellHeight;
+        surface.SetLineWidth(2);
+        const std::string pattern = LinearLabelPattern(st.YMax, st.YMin, "##0.0000");
+        std::string topLabel;
+        for (int i = 0; i <= st.YDivisions; ++i) {
+            const double y = st.OriginY - static_cast<double>(s) * i;
+            surface.Line(st.OriginX - kTickLength, y, st.OriginX, y);
+            topLabel = AxisLabel(log, i, st.YLogBase, st.YMin, st.YMax, st.YDivisions, pattern);
+            surface.Print(st.OriginX - surface.TextWidth(topLabel + "  "), y - h1 / 2, topLabel);
+        }
+        // The title stands one character a line, left of the widest labels.
+        const double n = static_cast<double>(title.size());
+        const double x = st.OriginX - surface.TextWidth(topLabel + std::string(10, ' '));
+        double y = (st.OriginY - st.PlotHeight / 2) - n * h1 / 2 + h1;
+        for (char ch : title) {
+            surface.Print(x, y, std::string(1, ch));
+            y += h1;
+        }
+    } catch (const std::exception&) {
+    }
+    surface.SetDotted(false);
+    surface.SetColour(gfx::kBlack);
+    surface.SetLineWidth(1);
+}
+
+void DrawCurves(PlotState& st, PlotSurface& surface)
+{
+    const auto mapX = [&](float x) {
+        return common::RoundHalfEven((static_cast<double>(x) - st.XLower) * st.ScaleX + st.OriginX);
+    };
+    const auto mapY = [&](float y) {
+        return common::RoundHalfEven(st.OriginY - (static_cast<double>(y) - st.YLower) * st.ScaleY);
+    };
+    for (int c = 0; c < st.CurveCount; ++c) {
+        const gfx::Colour colour = (c == 1 || c == 2) ? kCurveRed : gfx::kBlack;
+        const int last = std::min<std::int32_t>(st.PointCount, st.PlotData.LastPoint());
+        if (c >= st.PlotData.Curves()) {
+            break;
+        }
+        if (st.Histogram(c) == 0) {
+            surface.SetColour(colour);
+            for (int j = 1; j <= last - 1; ++j) {
+                const double x1 = mapX(st.PlotData.X(j, c));
+                const double y1 = mapY(st.PlotData.Y(j, c));
+                const double x2 = mapX(st.PlotData.X(j + 1, c));
+                const double y2 = mapY(st.PlotData.Y(j + 1, c));
+                surface.Line(x1, y1, x2, y2);
+                if (st.ShowDataPoints == 1) {
+                    surface.Circle(x1, y1, kPointRadius);
+                    surface.Circle(x2, y2, kPointRadius);
+                }
+            }
+        } else {
+            surface.SetLineWidth(2);
+            surface.SetColour(gfx::kBlack);
+            for (int j = 1; j <= last; ++j) {
+                const double x = mapX(st.PlotData.X(j, c));
+                const double y = mapY(st.PlotData.Y(j, c));
+                surface.Line(x, st.OriginY, x, y);
+                if (st.ShowDataPoints == 1) {
+                    surface.Circle(x, st.OriginY, kPointRadius);
+                    surface.Circle(x, y, kPointRadius);
+                }
+            }
+            surface.SetLineWidth(1);
+        }
+    }
+    surface.SetColour(gfx::kBlack);
+}
+
+void ComputeStatistics(PlotState& st)
+{
+    if (st.PointCount <= 0) {
+        return;
+    }
+    for (int c = 0; c < st.CurveCount && c < st.PlotData.Curves(); ++c) {
+        const int last = std::min<std::int32_t>(st.PointCount, st.PlotData.LastPoint());
+        float sum = 0;
+        for (int j = 1; j <= last; ++j) {
+            sum += st.PlotData.Y(j, c);
+        }
+        st.MeanY = sum / static_cast<float>(st.PointCount);
+        float squares = 0;
+        for (int j = 1; j <= last; ++j) {
+            const float d = st.MeanY - st.PlotData.Y(j, c);
+            squares += d * d;
+        }
+        st.StdDevY = std::sqrt(squares / static_cast<float>(st.PointCount));
+    }
+}
+
+void PlotStartSequence(PlotState& st, PlotSurface& surface)
+{
+    DrawPlotFrame(st, surface);
+    if (st.DisableAutoScale == 0) {
+        AutoScaleLimits(st);
+        FitAxisLimits(st, 0);
+    }
+    ConvertLogValues(st);
+    DrawXAxis(st, surface);
+    DrawYAxis(st, surface);
+    DrawCurves(st, surface);
+}
+
+void RePlotSequence(PlotState& st, PlotSurface& surface)
+{
+    DrawPlotFrame(st, surface);
+    DrawXAxis(st, surface);
+    DrawYAxis(st, surface);
+    DrawCurves(st, surface);
+}
+
+void SettingsRePlotSequence(PlotState& st, PlotSurface& surface)
+{
+    ComputeStatistics(st);
+    DrawPlotFrame(st, surface);
+    FitAxisLimits(st, 2);
+    DrawXAxis(st, surface);
+    DrawYAxis(st, surface);
+    DrawCurves(st, surface);
+}
+
+}  // namespace graph

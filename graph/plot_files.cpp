@@ -1,0 +1,190 @@
+#include "graph/plot_files.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/records.h"
+#include "common/text.h"
+
+namespace graph {
+
+namespace {
+
+constexpr int kTestCurves = 4;
+constexpr int kTestPoints = 30;
+
+// The value of a number field as a single; nullopt when the field is not a
+// number (an empty field between commas reads 0).
+std::optional<float> NumberOf(const std::string& field)
+{
+    if (common::Trim(field).empty()) {
+        return 0.0f;
+    }
+    const std::optional<double> v = common::ParseDouble(field);
+    if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<float>(*v);
+}
+
+void CapMessage(GraphSession& s)
+{
+    s.prompter.Message("Data points > " + common::Trim(common::Str(s.plot.PointCapacity - 1)) +
+                       "\nGo to Settings and increase the\nMaximum Number of Data Points");
+}
+
+}  // namespace
+
+void LoadTestCurves(PlotState& st)
+{
+    st.HeadTitle = "Plot File NOT FOUND Test Data";
+    st.XTitle = "X - Axis mm";
+    st.YTitle = "Y - Axis kN";
+    st.BottomTitle = "Bottom Title - Description";
+    const double nu = 0.3;
+    const double t = 0.028;
+    float b = 0.03f;
+    for (int i = 0; i < kTestCurves && i < st.PlotData.Curves(); ++i, b += 0.03f) {
+        float r = 0.1f;
+        for (int j = 1; j <= kTestPoints && j <= st.PlotData.LastPoint(); ++j, r += 0.1f) {
+            const float beta =
+                static_cast<float>(std::pow(3 * (1 - nu * nu) / (double(r) * r * t * t), 0.25));
+            const float g = r + 0.18f;
+            const double y = (double(g) - r) / (std::pow(b / t, 3) * (1 - nu * nu) / 2 / beta / r *
+                                                    std::log(double(g) / r) +
+                                                (double(b) * beta / 2 + 1));
+            st.PlotData.X(j, i) = r;
+            st.PlotData.Y(j, i) = static_cast<float>(y);
+        }
+    }
+    st.CurveCount = kTestCurves;
+    st.PointCount = kTestPoints;
+}
+
+std::string CopyFileText(const PlotState& st)
+{
+    std::string text;
+    for (const std::string* title : {&st.HeadTitle, &st.XTitle, &st.YTitle, &st.BottomTitle}) {
+        text += *title + "\r\n";
+    }
+    for (int j = 1; j <= st.PointCount && st.PlotData.Holds(j, 0); ++j) {
+        common::PrintLine line;
+        line.Single(st.PlotData.X(j, 0)).Zone().Single(st.PlotData.Y(j, 0));
+        text += line.Str() + "\r\n";
+    }
+    return text;
+}
+
+PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
+{
+    PlotState& st = s.plot;
+    PlotReadResult result;
+    const int capacity = std::max<std::int32_t>(st.PointCapacity, 1);
+    st.PlotData.Resize(capacity, 5);
+    st.ResetHistogram(5);
+
+    const std::optional<std::filesystem::path> file = common::FindFileNoCase(path);
+    if (!file) {
+        LoadTestCurves(st);
+    } else {
+        result.found = true;
+        std::int32_t n = 0;
+        try {
+            const std::vector<std::uint8_t> bytes = common::ReadAllBytes(*file);
+            common::ListInput in(std::string(bytes.begin(), bytes.end()));
+            std::string* titles[] = {&st.HeadTitle, &st.XTitle, &st.YTitle, &st.BottomTitle};
+            for (std::string* title : titles) {
+                const std::optional<std::string> field = in.Field();
+                if (!field) {
+                    throw common::FormatError("the titles end early");
+                }
+                *title = *field;
+            }
+            st.PlotArea = 0;
+            while (!in.AtEnd() && n < capacity) {
+                const std::optional<std::string> xText = in.NumberField();
+                if (!xText) {
+                    break;  // only blank lines were left
+                }
+                const std::optional<std::string> yText = in.NumberField();
+                const std::optional<float> x = NumberOf(*xText);
+                const std::optional<float> y = yText ? NumberOf(*yText) : std::nullopt;
+                if (!x || !y) {
+                    throw common::FormatError("a field is not a number");
+                }
+                ++n;
+                st.PlotData.X(n, 0) = *x;
+                st.PlotData.Y(n, 0) = *y;
+                st.PlotArea += (st.PlotData.X(n - 1, 0) + st.PlotData.X(n, 0)) / 2.0f *
+                               (st.PlotData.Y(n, 0) - st.PlotData.Y(n - 1, 0));
+            }
+        } catch (const std::exception&) {
+            result.failed = true;
+        }
+        // The complete pairs read stay loaded, also after a data error.
+        st.PointCount = n;
+        st.CurveCount = 1;
+        if (result.failed) {
+            s.prompter.Message(kDataErrorMessage);
+            return result;
+        }
+        if (n == capacity) {
+            result.capReached = true;
+            CapMessage(s);
+        }
+    }
+
+    if (!s.ModelPath.empty()) {
+        try {
+            common::WriteFileAtomic(s.ModelPath + kCopyFileExt, CopyFileText(st));
+        } catch (const std::exception&) {
+            result.failed = true;
+            s.prompter.Message(kDataErrorMessage);
+        }
+    }
+    return result;
+}
+
+int OpenPlotFile(GraphSession& s, int kind, bool* loaded)
+{
+    if (loaded != nullptr) {
+        *loaded = false;
+    }
+    std::string file;
+    try {
+        if (kind == 2) {
+            if (s.ModelPath.empty()) {
+                ReadModelNames(s);
+                s.Caption += ": " + s.ModelName;
+            }
+            const std::string deflt =
+                s.LastCaseNumber > 0 ? common::Trim(common::Str(std::int32_t{s.LastCaseNumber})) : "";
+            const std::optional<std::string> answer = s.prompter.InputText("Enter Case Number", "", deflt);
+            s.LastCaseNumber = common::CInt(common::Val(answer.value_or("")));
+            file = s.ModelPath + ".~plot" + common::Trim(common::Str(std::int32_t{s.LastCaseNumber}));
+        } else {
+            ReadModelNames(s);
+            if (s.LastPlotFile.empty()) {
+                s.LastPlotFile = s.ModelPath;
+            }
+            file = s.prompter.InputText("Enter Plot Data File", "", s.LastPlotFile).value_or("");
+        }
+    } catch (const std::exception&) {
+        s.prompter.Message(kDataErrorMessage);
+        return 0;
+    }
+    if (file.empty()) {
+        return 0;
+    }
+    s.LastPlotFile = file;
+    if (loaded != nullptr) {
+        *loaded = true;
+    }
+    return ReadPlotData(s, file).failed ? 0 : 1;
+}
+
+}  // namespace graph

@@ -1,0 +1,45 @@
+// Plot files: four title lines, then X, Y pairs to the end of the file, read
+// by the list-input rules (a title holding a comma gives the next title; the
+// pairs may stand one or several a line, separated by commas or blanks). The
+// copy file ".~plotscr" left after every read holds the titles and the first
+// curve for the Copy Data command.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "graph/graph_session.h"
+
+namespace graph {
+
+inline constexpr const char* kDataErrorMessage = "Data Error - Check format";
+inline constexpr const char* kCopyFileExt = ".~plotscr";
+
+struct PlotReadResult {
+    bool found = false;       // false: the test curves were loaded
+    bool capReached = false;  // the file filled PointCapacity points
+    bool failed = false;      // a field was not a number, or a file failed
+};
+
+// Loads the plot file at path into the plot state (or the four test curves
+// when it does not exist), switches every histogram off and writes the copy
+// file. Draws nothing. The point-cap and data-error messages go through the
+// session's prompter; after a data error the complete pairs read stay loaded.
+PlotReadResult ReadPlotData(GraphSession& s, const std::string& path);
+
+// Asks for a plot file (kind 0, "Enter Plot Data File") or for the case
+// number of a solution-monitor file (kind 2, "Enter Case Number") and reads
+// it. 1 when a file was read, 0 when no name was given or reading failed.
+// loaded, when given, tells whether the plot state now holds newly read data
+// (also after a data error), as against none read at all.
+int OpenPlotFile(GraphSession& s, int kind, bool* loaded = nullptr);
+
+// The test curves drawn when a plot file is missing: four curves of 30
+// points, titles "Plot File NOT FOUND Test Data" and the rest.
+void LoadTestCurves(PlotState& st);
+
+// The text of the copy file for the plot state: the four titles, then X and
+// Y of the first curve in 14-column print zones, CR LF line ends.
+std::string CopyFileText(const PlotState& st);
+
+}  // namespace graph

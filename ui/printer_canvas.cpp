@@ -1,0 +1,96 @@
+#include "ui/printer_canvas.h"
+
+#include <QPageSize>
+#include <QPrinterInfo>
+
+namespace ui {
+
+namespace {
+
+constexpr int kPdfResolution = 300;
+
+QPageSize DefaultSheet()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (!info.isNull()) {
+        const QPageSize size = info.defaultPageSize();
+        if (size.isValid()) {
+            return size;
+        }
+    }
+    return QPageSize(QPageSize::A4);
+}
+
+void SetUp(QPrinter& printer, bool landscape)
+{
+    printer.setFullPage(true);
+    printer.setPageSize(DefaultSheet());
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+gfx::Size SheetPixels(const QPrinter& printer)
+{
+    const QRect r = printer.pageLayout().fullRectPixels(printer.resolution());
+    return {r.width(), r.height()};
+}
+
+}  // namespace
+
+bool SystemHasPrinter()
+{
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+gfx::Size DefaultPageTwips(bool landscape)
+{
+    const QSize points = DefaultSheet().sizePoints();
+    // 20 twips a point.
+    const gfx::Size portrait{points.width() * 20, points.height() * 20};
+    const bool wide = portrait.cx > portrait.cy;
+    return wide == landscape ? portrait : gfx::Size{portrait.cy, portrait.cx};
+}
+
+std::unique_ptr<QPrinter> DefaultPrinter(bool landscape)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    SetUp(*printer, landscape);
+    return printer;
+}
+
+std::unique_ptr<QPrinter> PdfPrinter(const std::string& path, bool landscape)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(path));
+    printer->setResolution(kPdfResolution);
+    SetUp(*printer, landscape);
+    return printer;
+}
+
+PrinterCanvas::PrinterCanvas(QPrinter& printer)
+    : PainterCanvas(SheetPixels(printer), printer.resolution()), printer_(printer)
+{
+    active_ = Begin(&printer_);
+}
+
+PrinterCanvas::~PrinterCanvas()
+{
+    Finish();
+}
+
+bool PrinterCanvas::NewPage()
+{
+    return active_ && printer_.newPage();
+}
+
+bool PrinterCanvas::Finish()
+{
+    if (!active_) {
+        return false;
+    }
+    active_ = false;
+    End();
+    return printer_.printerState() != QPrinter::Error && printer_.printerState() != QPrinter::Aborted;
+}
+
+}  // namespace ui
