@@ -295,4 +295,12 @@ void EnsureApplication()
     new QApplication(argc, argv);
 }
 
+bool DisplayAvailable()
+{
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QStringLiteral("offscreen")) {
+        return false;
+    }
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 }  // namespace ui

@@ -60,4 +60,8 @@ private:
 // and without a chosen platform it draws offscreen.
 void EnsureApplication();
 
+// True when windows can be shown: a display is named (DISPLAY or
+// WAYLAND_DISPLAY) and the offscreen platform was not chosen.
+bool DisplayAvailable();
+
 }  // namespace ui

@@ -12,22 +12,8 @@
 #include "common/text.h"
 #include "prep/forms/quenlap_window.h"
 #include "prep/prep_main.h"
+#include "ui/painter_canvas.h"
 #include "ui/qt_prompter.h"
-
-namespace {
-
-bool DisplayAvailable()
-{
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform != nullptr && std::string(platform) == "offscreen") {
-        return false;
-    }
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x != nullptr && *x != '\0') || (wayland != nullptr && *wayland != '\0');
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -44,7 +30,7 @@ int main(int argc, char** argv)
     prep::PrepEnvironment env;
     env.changeDirectory = true;
 
-    if (interactive && DisplayAvailable()) {
+    if (interactive && ui::DisplayAvailable()) {
         QApplication app(argc, argv);
         QApplication::setApplicationDisplayName(QStringLiteral("Kestrav"));
         prep::QuenlapWindow window;

@@ -1,0 +1,273 @@
+// The plot engine on a recorder of 1440 dots per inch, so that the recorded
+// coordinates are the engine's twips.
+#include "graph/plot_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "gfx/recorder.h"
+
+namespace {
+
+using graph::PlotState;
+using graph::PlotSurface;
+
+constexpr gfx::Colour kRed = gfx::Rgb(255, 0, 0);
+
+// One curve through the points given.
+void LoadCurve(PlotState& st, const std::vector<std::pair<float, float>>& points, int curve = 0, int curves = 1)
+{
+    if (st.PlotData.Curves() < curves || st.PlotData.LastPoint() < static_cast<int>(points.size())) {
+        st.PlotData.Resize(static_cast<int>(points.size()), std::max(curves, 5));
+        st.ResetHistogram(5);
+    }
+    for (std::size_t j = 0; j < points.size(); ++j) {
+        st.PlotData.X(static_cast<int>(j) + 1, curve) = points[j].first;
+        st.PlotData.Y(static_cast<int>(j) + 1, curve) = points[j].second;
+    }
+    st.PointCount = static_cast<std::int32_t>(points.size());
+    st.CurveCount = static_cast<std::int16_t>(curves);
+}
+
+bool HasLine(const gfx::Recorder& r, gfx::Point a, gfx::Point b, int width = -1)
+{
+    for (const auto& e : r.OfKind("line")) {
+        if (e.points[0] == a && e.points[1] == b && (width < 0 || e.state.pen.width == width)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> Texts(const gfx::Recorder& r)
+{
+    std::vector<std::string> out;
+    for (const auto& e : r.OfKind("text")) {
+        out.push_back(e.text);
+    }
+    return out;
+}
+
+bool AnyTextStarts(const gfx::Recorder& r, const std::string& prefix)
+{
+    const auto t = Texts(r);
+    return std::any_of(t.begin(), t.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+}
+
+TEST(PlotEngine, FrameLayoutFollowsTheOrientation)
+{
+    gfx::Recorder portrait({12000, 16000}, 1440);
+    PlotSurface ps(portrait);
+    PlotState st;
+    graph::DrawPlotFrame(st, ps);
+    EXPECT_EQ(st.OriginX, 2400);
+    EXPECT_EQ(st.OriginY, 12480);
+    EXPECT_FLOAT_EQ(st.PlotWidth, 8400);
+    EXPECT_FLOAT_EQ(st.PlotHeight, 10880);
+    EXPECT_TRUE(HasLine(portrait, {2400, 12480}, {10800, 12480}, 2));  // X axis
+    EXPECT_TRUE(HasLine(portrait, {2400, 12480}, {2400, 1600}, 2));    // Y axis
+    EXPECT_TRUE(HasLine(portrait, {10800, 12480}, {10800, 1600}, 1));  // frame, right edge
+    EXPECT_TRUE(HasLine(portrait, {10800, 1600}, {2400, 1600}, 1));    // frame, top edge
+
+    gfx::Recorder landscape({16000, 12000}, 1440);
+    PlotSurface ls(landscape);
+    st.PrintOrientation = 2;
+    graph::DrawPlotFrame(st, ls);
+    EXPECT_EQ(st.OriginX, 2400);  // 0.15 of the width
+    EXPECT_EQ(st.OriginY, 9360);
+    EXPECT_FLOAT_EQ(st.PlotWidth, 12000);
+    EXPECT_FLOAT_EQ(st.PlotHeight, 6960);
+    EXPECT_TRUE(HasLine(landscape, {14400, 2400}, {2400, 2400}, 1));  // top edge at 0.2 of the height
+}
+
+TEST(PlotEngine, LinearDivisionsAtAPlotStart)
+{
+    struct Case {
+        float range;
+        int divisions;
+    };
+    for (const Case& c : {Case{7.3f, 4}, Case{2.6f, 6}, Case{2.5f, 4}, Case{28, 6}, Case{40, 4}}) {
+        PlotState st;
+        LoadCurve(st, {{0, 0}, {c.range, c.range}});
+        graph::AutoScaleLimits(st);
+        graph::FitAxisLimits(st, 0);
+        EXPECT_EQ(st.XDivisions, c.divisions) << "range " << c.range;
+        EXPECT_EQ(st.YDivisions, c.divisions) << "range " << c.range;
+        EXPECT_FLOAT_EQ(st.XMax, c.range);  // limits stay the data extremes
+    }
+}
+
+TEST(PlotEngine, LogAxesSpanWholeDecadesAroundTheData)
+{
+    struct Case {
+        float lo, hi;
+        int lower, upper;
+    };
+    for (const Case& c : {Case{2, 700, 0, 3}, Case{50, 3000, 1, 4}, Case{1, 1000, 0, 3}}) {
+        gfx::Recorder r({12000, 16000}, 1440);
+        PlotSurface surface(r);
+        PlotState st;
+        st.LogX = 1;
+        LoadCurve(st, {{c.lo, 1}, {c.hi, 2}});
+        graph::PlotStartSequence(st, surface);
+        EXPECT_FLOAT_EQ(st.XMin, std::pow(10.0f, c.lower)) << c.lo;
+        EXPECT_FLOAT_EQ(st.XMax, std::pow(10.0f, c.upper)) << c.hi;
+        EXPECT_EQ(st.XDivisions, c.upper - c.lower);
+        for (int e = c.lower; e <= c.upper; ++e) {
+            const auto t = Texts(r);
+            EXPECT_NE(std::find(t.begin(), t.end(), "1E" + std::to_string(e)), t.end()) << e;
+        }
+        // Both ends of the data lie inside the frame.
+        const int x1 = static_cast<int>(std::lround((std::log10(c.lo) - c.lower) * st.ScaleX + st.OriginX));
+        const int x2 = static_cast<int>(std::lround((std::log10(c.hi) - c.lower) * st.ScaleX + st.OriginX));
+        EXPECT_GE(x1, st.OriginX);
+        EXPECT_LE(x2, st.OriginX + st.PlotWidth + 1);
+    }
+    // Settings refit of limits already on decades keeps them.
+    PlotState st;
+    st.LogY = 1;
+    st.YMin = 1;
+    st.YMax = 1000;
+    graph::FitAxisLimits(st, 2);
+    EXPECT_FLOAT_EQ(st.YMax, 1000);
+    EXPECT_EQ(st.YDivisions, 3);
+}
+
+TEST(PlotEngine, GridTicksAndCurveColours)
+{
+    gfx::Recorder r({12000, 16000}, 1440);
+    PlotSurface surface(r);
+    PlotState st;
+    st.PlotData.Resize(3, 5);
+    st.ResetHistogram(5);
+    for (int c = 0; c < 4; ++c) {
+        for (int j = 1; j <= 3; ++j) {
+            st.PlotData.X(j, c) = static_cast<float>(j);
+            st.PlotData.Y(j, c) = static_cast<float>(j * (c + 1));
+        }
+    }
+    st.CurveCount = 4;
+    st.PointCount = 3;
+    graph::PlotStartSequence(st, surface);
+    ASSERT_EQ(st.XDivisions, 4);  // range 2
+    ASSERT_EQ(st.YDivisions, 4);  // range 11
+    int grid = 0;
+    int ticks = 0;
+    std::vector<gfx::Colour> curveColours;
+    for (const auto& e : r.OfKind("line")) {
+        const gfx::Point a = e.points[0];
+        const gfx::Point b = e.points[1];
+        if (e.state.pen.style == gfx::PenStyle::Dot) {
+            EXPECT_EQ(e.state.pen.colour, gfx::Rgb(128, 128, 128));
+            ++grid;
+        } else if (e.state.pen.width == 2 && a.x == b.x && a.y - b.y == 50 && b.y == st.OriginY) {
+            ++ticks;  // below the X axis
+        } else if (e.state.pen.width == 2 && a.y == b.y && b.x - a.x == 50 && b.x == st.OriginX) {
+            ++ticks;  // left of the Y axis
+        } else if (a.x >= st.OriginX && a.x != b.x && a.y != b.y) {
+            curveColours.push_back(e.state.pen.colour);
+        }
+    }
+    EXPECT_EQ(grid, 3 + 3);
+    EXPECT_EQ(ticks, 5 + 5);
+    ASSERT_EQ(curveColours.size(), 8u);  // two lines a curve
+    const std::vector<gfx::Colour> expected = {gfx::kBlack, gfx::kBlack, kRed, kRed, kRed, kRed, gfx::kBlack,
+                                               gfx::kBlack};
+    EXPECT_EQ(curveColours, expected);
+    EXPECT_TRUE(r.OfKind("ellipse").empty());
+
+    // Points shown: circles of radius 30 at both ends of each line.
+    r.Clear();
+    st.ShowDataPoints = 1;
+    graph::RePlotSequence(st, surface);
+    const auto circles = r.OfKind("ellipse");
+    ASSERT_EQ(circles.size(), 16u);
+    EXPECT_EQ(circles[0].points[1].x - circles[0].points[0].x, 60);
+}
+
+TEST(PlotEngine, StatisticsAndMaxMinLines)
+{
+    PlotState st;
+    LoadCurve(st, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}});
+    graph::ComputeStatistics(st);
+    EXPECT_FLOAT_EQ(st.MeanY, 3);
+    EXPECT_NEAR(st.StdDevY, std::sqrt(2.0f), 1e-6);  // population: ((4+1+0+1+4)/5)^0.5
+
+    st.PointCount = 0;  // no points: the statistics stay
+    graph::ComputeStatistics(st);
+    EXPECT_FLOAT_EQ(st.MeanY, 3);
+
+    // The first of two equal maxima gives the X.
+    LoadCurve(st, {{1, 0}, {2, 7}, {3, 7}, {4, -2}});
+    graph::AutoScaleLimits(st);
+    EXPECT_FLOAT_EQ(st.MaxY, 7);
+    EXPECT_FLOAT_EQ(st.XAtMaxY, 2);
+    EXPECT_FLOAT_EQ(st.XAtMinY, 4);
+
+    gfx::Recorder r({12000, 16000}, 1440);
+    PlotSurface surface(r);
+    st.ShowStatistics = 1;
+    graph::DrawPlotFrame(st, surface);
+    EXPECT_TRUE(AnyTextStarts(r, "Mn="));
+    r.Clear();
+    st.ShowMaxMins = 1;
+    graph::DrawPlotFrame(st, surface);
+    EXPECT_FALSE(AnyTextStarts(r, "Mn="));
+    EXPECT_TRUE(AnyTextStarts(r, "Max=7.00E00  2.00s  Min=-2.00E00  4.00s"));
+}
+
+TEST(PlotEngine, HistogramBarsStandOnTheAxis)
+{
+    gfx::Recorder r({12000, 16000}, 1440);
+    PlotSurface surface(r);
+    PlotState st;
+    LoadCurve(st, {{1, 2}, {2, 4}, {3, 3}});
+    st.HistogramMode[0] = 1;
+    graph::PlotStartSequence(st, surface);
+    r.Clear();
+    graph::DrawCurves(st, surface);
+    std::vector<int> tops;
+    for (const auto& e : r.OfKind("line")) {
+        EXPECT_EQ(e.state.pen.width, 2);
+        EXPECT_EQ(e.state.pen.colour, gfx::kBlack);
+        EXPECT_EQ(e.points[0].y, st.OriginY);
+        EXPECT_EQ(e.points[0].x, e.points[1].x);
+        tops.push_back(st.OriginY - e.points[1].y);
+    }
+    // Y from 2 to 4 over the plot height: the lowest bar has no height.
+    const int full = static_cast<int>(st.PlotHeight);
+    EXPECT_EQ(tops, (std::vector<int>{0, full, full / 2}));
+}
+
+TEST(PlotEngine, AFailingAxisStopsOnlyThatAxis)
+{
+    gfx::Recorder r({12000, 16000}, 1440);
+    PlotSurface surface(r);
+    PlotState st;
+    LoadCurve(st, {{0, 0}, {2, 2}});
+    graph::AutoScaleLimits(st);
+    graph::DrawPlotFrame(st, surface);
+    st.XDivisions = 0;  // as before any plot was loaded
+    st.YDivisions = 4;
+    st.ScaleX = 123;
+    st.XMax = st.XMin = 1;  // equal limits keep the scale
+    r.Clear();
+    graph::DrawXAxis(st, surface);
+    EXPECT_TRUE(r.OfKind("text").empty());
+    EXPECT_FLOAT_EQ(st.ScaleX, 123);
+    graph::DrawYAxis(st, surface);
+    EXPECT_EQ(r.OfKind("text").size(), 5u) << "five Y labels; the Y title is empty";
+}
+
+TEST(PlotEngine, DecadeExponentRoundsHalvesToEven)
+{
+    EXPECT_EQ(graph::DecadeExponent(1), 0);
+    EXPECT_EQ(graph::DecadeExponent(700), 3);
+    EXPECT_EQ(graph::DecadeExponent(30), 1);
+    EXPECT_EQ(graph::DecadeExponent(0.001f), -3);
+    EXPECT_THROW(graph::DecadeExponent(0), std::exception);
+}
+
+}  // namespace
