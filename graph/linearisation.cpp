@@ -19,6 +19,8 @@ namespace {
 constexpr int kMaxSweeps = 100;
 constexpr const char* kComponentHeading = "Sx         Sy         Sz         Sxy         Syz        Szx";
 
+constexpr const char* kShortProfile = "The section profile holds fewer points than its count";
+
 class ProfileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -30,7 +32,7 @@ double NextNumber(common::ListInput& in)
 {
     const std::optional<std::string> field = in.NumberField();
     if (!field) {
-        throw ProfileError("The section profile holds fewer points than its count");
+        throw ProfileError(kShortProfile);
     }
     if (common::Trim(*field).empty()) {
         return 0;
@@ -72,7 +74,13 @@ void ReadProfileText(LinearSection& sec, const std::string& text)
         comp.assign(size, 0);
     }
     for (int i = 1; i <= n; ++i) {
-        NextLabel(in);  // element label, not used
+        // The element label, not used. Text where a point should start is
+        // the heading line the writer puts after the last point.
+        try {
+            NextLabel(in);
+        } catch (const ProfileError&) {
+            throw ProfileError(kShortProfile);
+        }
         read.NodeLabel[i] = NextLabel(in);
         read.X[i] = static_cast<float>(NextNumber(in));
         read.Y[i] = static_cast<float>(NextNumber(in));
@@ -177,7 +185,8 @@ void LineariseSection(LinearSection& sec)
     for (int c = 0; c < 6; ++c) {
         const std::vector<float>& S = sec.S[c];
         float area = 0;
-        float moment = 0;
+        // Accumulated in double: a linear profile comes back exactly.
+        double moment = 0;
         for (int j = 1; j <= n - 1; ++j) {
             const float h = d[j + 1] - d[j];
             const float a = S[j];
@@ -186,10 +195,10 @@ void LineariseSection(LinearSection& sec)
             area += (a + b) * h / 2;
             // First moment of the straight piece from a to b about the
             // section centre: its mean at its centre plus its own slope part.
-            moment += h * ((a + b) / 2 * (centre - mid) + (b - a) * h / 12);
+            moment += double(h) * ((double(a) + b) / 2 * (double(centre) - mid) + (double(b) - a) * h / 12);
         }
         sec.Mean[c] = area / width;
-        sec.Bend[c] = 6 * moment / (width * width);
+        sec.Bend[c] = static_cast<float>(6 * moment / (double(width) * width));
         sec.Row[1][c] = sec.Mean[c] - sec.Bend[c];
         sec.Row[2][c] = sec.Bend[c] + sec.Mean[c];
     }

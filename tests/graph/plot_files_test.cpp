@@ -1,0 +1,148 @@
+#include "graph/plot_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/graph/graph_fixture.h"
+
+namespace {
+
+using graph_test::UserFolder;
+
+std::string Pairs(int n)
+{
+    std::string t;
+    for (int i = 1; i <= n; ++i) {
+        t += std::to_string(i) + "," + std::to_string(2 * i) + "\r\n";
+    }
+    return t;
+}
+
+const std::string kTitles = "Head\r\nX axis\r\nY axis\r\nBottom\r\n";
+
+TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        int points;
+        float area;
+        std::string head, xTitle, bottom;
+        std::vector<std::string> messages;
+        float lastY = 0;  // Y of the last point loaded
+    };
+    const std::vector<Case> cases = {
+        {"titles only", kTitles, 0, 0, "Head", "X axis", "Bottom", {}},
+        {"one pair a line", kTitles + "1,1\r\n2,3\r\n", 2, 3.5f, "Head", "X axis", "Bottom", {}, 3},
+        {"several a line", kTitles + "1,1,2,3\r\n", 2, 3.5f, "Head", "X axis", "Bottom", {}, 3},
+        {"blanks between", kTitles + "1 1\n2   3\n", 2, 3.5f, "Head", "X axis", "Bottom", {}, 3},
+        {"comma in a title", "Stress, MPa\r\nX\r\nY\r\n1,1\r\n", 1, 0.5f, "Stress", "MPa", "Y", {}, 1},
+        {"1000 pairs", kTitles + Pairs(1000), 1000, 0, "Head", "X axis", "Bottom", {}, 2000},
+        {"1001 pairs", kTitles + Pairs(1001), 1001, 0, "Head", "X axis", "Bottom",
+         {"Data points > 1000\nGo to Settings and increase the\nMaximum Number of Data Points"}, 2002},
+        {"5000 pairs", kTitles + Pairs(5000), 1001, 0, "Head", "X axis", "Bottom",
+         {"Data points > 1000\nGo to Settings and increase the\nMaximum Number of Data Points"}, 2002},
+        {"a letter", kTitles + "1,1\r\n2,3\r\n3,x\r\n4,4\r\n", 2, 3.5f, "Head", "X axis", "Bottom",
+         {"Data Error - Check format"}, 3},
+    };
+    UserFolder folder("files");
+    for (const Case& c : cases) {
+        common::ScriptedPrompter prompter;
+        graph::GraphSession s(prompter);
+        s.ModelPath = folder.ModelPath();
+        s.plot.HistogramMode = {1, 1, 1, 1, 1};
+        const std::string path = folder.File(".~plot");
+        UserFolder::Write(path, c.text);
+        const graph::PlotReadResult r = graph::ReadPlotData(s, path);
+        EXPECT_TRUE(r.found) << c.what;
+        EXPECT_EQ(s.plot.PointCount, c.points) << c.what;
+        EXPECT_EQ(s.plot.CurveCount, 1) << c.what;
+        if (c.area != 0 || c.points == 0) {
+            EXPECT_FLOAT_EQ(s.plot.PlotArea, c.area) << c.what;
+        }
+        EXPECT_EQ(s.plot.HeadTitle, c.head) << c.what;
+        EXPECT_EQ(s.plot.XTitle, c.xTitle) << c.what;
+        EXPECT_EQ(s.plot.BottomTitle, c.bottom) << c.what;
+        EXPECT_EQ(prompter.Messages(), c.messages) << c.what;
+        EXPECT_EQ(s.plot.Histogram(0), 0) << c.what;
+        if (c.points > 0) {
+            EXPECT_FLOAT_EQ(s.plot.PlotData.Y(c.points, 0), c.lastY) << c.what;
+        }
+    }
+}
+
+TEST(PlotFiles, AMissingFileGivesTheTestCurves)
+{
+    UserFolder folder("missing");
+    common::ScriptedPrompter prompter;
+    graph::GraphSession s(prompter);
+    s.ModelPath = folder.ModelPath();
+    const graph::PlotReadResult r = graph::ReadPlotData(s, folder.File(".nothing"));
+    EXPECT_FALSE(r.found);
+    EXPECT_EQ(s.plot.CurveCount, 4);
+    EXPECT_EQ(s.plot.PointCount, 30);
+    EXPECT_EQ(s.plot.HeadTitle, "Plot File NOT FOUND Test Data");
+    EXPECT_EQ(s.plot.YTitle, "Y - Axis kN");
+    EXPECT_TRUE(prompter.Messages().empty());
+
+    // Curve 2 (b = 0.09) at point 10 (r = 1.0), by the formula.
+    const double nu = 0.3, t = 0.028, b = 0.09, rr = 1.0;
+    const double beta = std::pow(3 * (1 - nu * nu) / (rr * rr * t * t), 0.25);
+    const double g = rr + 0.18;
+    const double y = (g - rr) / (std::pow(b / t, 3) * (1 - nu * nu) / 2 / beta / rr * std::log(g / rr) +
+                                 (b * beta / 2 + 1));
+    EXPECT_NEAR(s.plot.PlotData.X(10, 2), 1.0, 1e-5);
+    EXPECT_NEAR(s.plot.PlotData.Y(10, 2), y, 1e-5 * std::fabs(y));
+
+    // The copy file holds the first curve only.
+    const std::string copy = UserFolder::Read(folder.File(".~plotscr"));
+    EXPECT_EQ(std::count(copy.begin(), copy.end(), '\n'), 34);
+}
+
+TEST(PlotFiles, CopyFileInPrintZones)
+{
+    UserFolder folder("copy");
+    common::ScriptedPrompter prompter;
+    graph::GraphSession s(prompter);
+    s.ModelPath = folder.ModelPath();
+    UserFolder::Write(folder.File(".~URCPlot"), "Ratios\r\nElement\r\nUR\r\nCase 1\r\n1,0.5\r\n12,-1.25\r\n");
+    graph::ReadPlotData(s, folder.File(".~URCPlot"));
+    const std::string expected = "Ratios\r\nElement\r\nUR\r\nCase 1\r\n"
+                                 // Column 15 starts the second zone: the sign position of .5, the minus of -1.25.
+                                 " 1" + std::string(13, ' ') + ".5 \r\n" +
+                                 " 12" + std::string(11, ' ') + "-1.25 \r\n";
+    EXPECT_EQ(UserFolder::Read(folder.File(".~plotscr")), expected);
+}
+
+TEST(PlotFiles, OpenPlotFileAsksByKind)
+{
+    UserFolder folder("open");
+    UserFolder::Write(folder.File(".~plot0"), kTitles + "1,1\r\n");
+    UserFolder::Write(folder.File(".~plot7"), kTitles + "1,1\r\n2,2\r\n");
+    common::ScriptedPrompter prompter;
+    graph::GraphSession s(prompter);
+
+    prompter.QueueText(std::string("7"));
+    EXPECT_EQ(graph::OpenPlotFile(s, 2), 1);
+    EXPECT_EQ(s.plot.PointCount, 2);
+    EXPECT_EQ(s.LastCaseNumber, 7);
+    EXPECT_EQ(s.Caption, "X-Y Plots: frame");
+
+    prompter.QueueText(std::string());  // nothing entered: the file of case 0
+    EXPECT_EQ(graph::OpenPlotFile(s, 2), 1);
+    EXPECT_EQ(s.plot.PointCount, 1);
+
+    prompter.QueueText(std::nullopt);  // cancelled: nothing read
+    bool loaded = true;
+    EXPECT_EQ(graph::OpenPlotFile(s, 0, &loaded), 0);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(s.LastPlotFile, folder.File(".~plot0"));
+
+    prompter.QueueText(folder.File(".~plot7"));
+    EXPECT_EQ(graph::OpenPlotFile(s, 0, &loaded), 1);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(s.plot.PointCount, 2);
+}
+
+}  // namespace
