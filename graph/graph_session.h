@@ -19,7 +19,7 @@ inline constexpr int kMaxProfilePoints = 100;
 
 // A section stress profile and its linearisation.
 struct LinearSection {
-    std::int16_t PointCount = 0;  // n; 0 when no profile is held
+    std::int16_t PointCount = 0;          // n; 0 when no profile is held
     std::vector<std::int16_t> NodeLabel;  // index 1..n (0 unused)
     std::vector<float> X, Y, Z;
     // Stress components 1..6 (Sx, Sy, Sz, Sxy, Syz, Szx) at point i: S[c - 1][i].

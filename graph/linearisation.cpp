@@ -232,7 +232,8 @@ void SectionPrincipalStresses(LinearSection& sec, int row)
             R[p][q] = -t;
             R[q][p] = t;
             for (int col = 0; col < 3; ++col) {
-                const double len = std::sqrt(R[0][col] * R[0][col] + R[1][col] * R[1][col] + R[2][col] * R[2][col]);
+                const double len =
+                    std::sqrt(R[0][col] * R[0][col] + R[1][col] * R[1][col] + R[2][col] * R[2][col]);
                 for (int i = 0; i < 3; ++i) {
                     R[i][col] /= len;  // never 0: each column holds a 1
                 }
@@ -261,9 +262,8 @@ void SectionPrincipalStresses(LinearSection& sec, int row)
     double p[3] = {M[0][0], M[1][1], M[2][2]};
     const double intensity =
         std::max({std::fabs(p[0] - p[1]), std::fabs(p[1] - p[2]), std::fabs(p[0] - p[2])});
-    const double vonMises =
-        std::sqrt(((p[0] - p[1]) * (p[0] - p[1]) + (p[1] - p[2]) * (p[1] - p[2]) + (p[0] - p[2]) * (p[0] - p[2])) /
-                  2);
+    const double vonMises = std::sqrt(
+        ((p[0] - p[1]) * (p[0] - p[1]) + (p[1] - p[2]) * (p[1] - p[2]) + (p[0] - p[2]) * (p[0] - p[2])) / 2);
     std::sort(p, p + 3, [](double a, double b) { return a > b; });
     sec.Derived[row] = {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]),
                         static_cast<float>(intensity), static_cast<float>(vonMises)};
@@ -273,14 +273,17 @@ std::string LinearReportText(const LinearSection& sec, const std::string& modelN
 {
     const int n = sec.PointCount;
     std::string text = "\r\n\r\n";
-    AddLine(text, common::PrintLine().Tab(20).Text("Model:").Text(modelName).Text(std::string(25, ' ')).Text(date));
+    AddLine(text,
+            common::PrintLine().Tab(20).Text("Model:").Text(modelName).Text(std::string(25, ' ')).Text(date));
     text += "\r\n";
     AddLine(text, common::PrintLine().Tab(20).Text("LINEARISED STRESSES "));
     text += "\r\n";
     AddLine(text, common::PrintLine().Tab(20).Text("Surface 1 at Node").Integer(sec.SurfaceNode1));
     AddLine(text, common::PrintLine().Tab(20).Text("Surface 2 at Node").Integer(sec.SurfaceNode2));
-    AddLine(text,
-            common::PrintLine().Tab(20).Text("Section width ").Single(std::fabs(sec.Distance[n] - sec.Distance[1])));
+    AddLine(text, common::PrintLine()
+                      .Tab(20)
+                      .Text("Section width ")
+                      .Single(std::fabs(sec.Distance[n] - sec.Distance[1])));
 
     for (int i = 1; i <= 2; ++i) {
         const int point = i == 1 ? 1 : n;
@@ -295,8 +298,10 @@ std::string LinearReportText(const LinearSection& sec, const std::string& modelN
         AddLine(text, common::PrintLine().Tab(20).Text("Peak").Tab(28).Text(SixValues(peak)));
         AddLine(text, common::PrintLine().Tab(20).Text("Linear").Tab(28).Text(SixValues(sec.Row[i])));
         text += "\r\n";
-        AddLine(text,
-                common::PrintLine().Tab(20).Text("Derived Stresses (Linearised Components) at Surface ").Integer(i));
+        AddLine(text, common::PrintLine()
+                          .Tab(20)
+                          .Text("Derived Stresses (Linearised Components) at Surface ")
+                          .Integer(i));
         AddDerivedLines(text, sec.Derived[i]);
 
         if (i == 1) {
@@ -341,7 +346,8 @@ bool WriteLinearReport(GraphSession& s, int source, PlotSurface* show)
     std::tm local{};
     localtime_r(&now, &local);
     try {
-        common::WriteFileAtomic(report, LinearReportText(s.section, s.ModelName, common::ShortDateText(local)));
+        common::WriteFileAtomic(report,
+                                LinearReportText(s.section, s.ModelName, common::ShortDateText(local)));
     } catch (const std::exception& e) {
         s.prompter.Message(e.what());
         return false;

@@ -165,18 +165,20 @@ void DrawPlotFrame(PlotState& st, PlotSurface& surface)
     const double h1 = st.TextCellHeight;
 
     surface.SetFontPoints(10);
-    surface.Print((W - surface.TextWidth(st.HeadTitle)) / 2, st.OriginY - st.PlotHeight - 3 * h1, st.HeadTitle);
+    surface.Print((W - surface.TextWidth(st.HeadTitle)) / 2, st.OriginY - st.PlotHeight - 3 * h1,
+                  st.HeadTitle);
     surface.SetFontPoints(8);
     surface.Print((W - surface.TextWidth(st.BottomTitle)) / 2, st.OriginY + 4 * h1, st.BottomTitle);
 
     std::string summary;
     if (st.ShowMaxMins == 1) {
         summary = "Max=" + common::FormatSingle(st.MaxY, "0.00E-00  ") +
-                  common::FormatSingle(st.XAtMaxY, "0.00s") + "  Min=" +
-                  common::FormatSingle(st.MinY, "0.00E-00  ") + common::FormatSingle(st.XAtMinY, "0.00s");
+                  common::FormatSingle(st.XAtMaxY, "0.00s") +
+                  "  Min=" + common::FormatSingle(st.MinY, "0.00E-00  ") +
+                  common::FormatSingle(st.XAtMinY, "0.00s");
     } else if (st.ShowStatistics == 1) {
-        summary = "Mn=" + common::FormatSingle(st.MeanY, "0.00E-00 ") + " StDev=" +
-                  common::FormatSingle(st.StdDevY, "0.00E-00 ");
+        summary = "Mn=" + common::FormatSingle(st.MeanY, "0.00E-00 ") +
+                  " StDev=" + common::FormatSingle(st.StdDevY, "0.00E-00 ");
     }
     if (!summary.empty()) {
         surface.SetFontPoints(6);

@@ -54,9 +54,9 @@ void LoadTestCurves(PlotState& st)
             const float beta =
                 static_cast<float>(std::pow(3 * (1 - nu * nu) / (double(r) * r * t * t), 0.25));
             const float g = r + 0.18f;
-            const double y = (double(g) - r) / (std::pow(b / t, 3) * (1 - nu * nu) / 2 / beta / r *
-                                                    std::log(double(g) / r) +
-                                                (double(b) * beta / 2 + 1));
+            const double y = (double(g) - r) /
+                             (std::pow(b / t, 3) * (1 - nu * nu) / 2 / beta / r * std::log(double(g) / r) +
+                              (double(b) * beta / 2 + 1));
             st.PlotData.X(j, i) = r;
             st.PlotData.Y(j, i) = static_cast<float>(y);
         }

@@ -96,9 +96,10 @@ bool StartDetached(const CommandLine& line)
     }
 }
 
-bool StartCompanion(Session& s, Companion c)
+namespace {
+
+bool StartCompanionLine(Session& s, Companion c, const CommandLine& line)
 {
-    const CommandLine line = CompanionCommandLine(s, c);
     if (!common::ProgramPresent(line.Program)) {
         s.prompter.Message(MissingProgramMessage(s, c), kProduct);
         return false;
@@ -108,6 +109,20 @@ bool StartCompanion(Session& s, Companion c)
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool StartCompanion(Session& s, Companion c)
+{
+    return StartCompanionLine(s, c, CompanionCommandLine(s, c));
+}
+
+bool StartGraphProgram(Session& s, std::string_view argument)
+{
+    CommandLine line = CompanionCommandLine(s, Companion::Vintrel);
+    line.Args = {std::string(argument)};
+    return StartCompanionLine(s, Companion::Vintrel, line);
 }
 
 std::string UnpackArchiveArgument(std::string_view archivePath)

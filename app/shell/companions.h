@@ -54,6 +54,11 @@ std::string MissingProgramMessage(const Session& s, Companion c);
 // be started.
 bool StartCompanion(Session& s, Companion c);
 
+// Starts the graph program with one argument, as the result listing
+// ("~LProf/L/") and the real-constant dialog ("~URCPlot") hand it a file of
+// the current model; told and false as StartCompanion when it is missing.
+bool StartGraphProgram(Session& s, std::string_view argument);
+
 // The arguments of the archive, model copy and report printer programs.
 std::string UnpackArchiveArgument(std::string_view archivePath);                    // "2/" path "//"
 std::string PackArchiveArgument(std::string_view archivePath);                      // "1//" path "/"

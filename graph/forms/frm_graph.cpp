@@ -44,10 +44,7 @@ private:
 // The drawing area: paints the back buffer, white where it has none.
 class FrmGraph::View : public QWidget {
 public:
-    explicit View(FrmGraph& owner) : QWidget(&owner), owner_(owner)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
+    explicit View(FrmGraph& owner) : QWidget(&owner), owner_(owner) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -66,8 +63,8 @@ private:
 FrmGraph::FrmGraph(GraphSession& session, QWidget* parent) : QMainWindow(parent), s_(session)
 {
     setObjectName("frmGraph1");
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     view_ = new View(*this);
     setCentralWidget(view_);
 
@@ -200,7 +197,8 @@ bool FrmGraph::Start(const std::string& commandLine)
             Action("mnuPlots(" + std::to_string(i) + ")")->setVisible(true);
         }
     }
-    plotted_ = outcome == StartOutcome::Plotted || (outcome == StartOutcome::Failed && s_.plot.PointCount > 0);
+    plotted_ =
+        outcome == StartOutcome::Plotted || (outcome == StartOutcome::Failed && s_.plot.PointCount > 0);
     return outcome != StartOutcome::EndProgram;
 }
 
@@ -262,7 +260,8 @@ void FrmGraph::Print()
     if (ui::SystemHasPrinter()) {
         printer = ui::DefaultPrinter(landscape);
     } else {
-        const QString proposed = ui::FromWindows1252(s_.ModelPath.empty() ? "plot.pdf" : s_.ModelPath + ".pdf");
+        const QString proposed =
+            ui::FromWindows1252(s_.ModelPath.empty() ? "plot.pdf" : s_.ModelPath + ".pdf");
         const QString file =
             QFileDialog::getSaveFileName(this, "Print to PDF File", proposed, "PDF files (*.pdf)");
         if (file.isEmpty()) {
@@ -310,12 +309,14 @@ void FrmGraph::CopyData()
 
 void FrmGraph::EditTitle(int item)
 {
-    const char* prompts[] = {"Enter Graph Title", "Enter X Axis Title", "Enter Y Axis Title", "Enter Bottom Title"};
+    const char* prompts[] = {"Enter Graph Title", "Enter X Axis Title", "Enter Y Axis Title",
+                             "Enter Bottom Title"};
     std::string* titles[] = {&s_.plot.HeadTitle, &s_.plot.XTitle, &s_.plot.YTitle, &s_.plot.BottomTitle};
     if (item < 0 || item > 3) {
         return;
     }
-    const std::optional<std::string> answer = s_.prompter.InputText(prompts[item], "Graph Titles", *titles[item]);
+    const std::optional<std::string> answer =
+        s_.prompter.InputText(prompts[item], "Graph Titles", *titles[item]);
     if (answer && !answer->empty()) {
         *titles[item] = *answer;
     }

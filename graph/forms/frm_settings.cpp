@@ -75,12 +75,13 @@ FrmSettings::FrmSettings(FrmGraph& owner)
         Text2[i] = new ui::NumberBox(this);
         Text2[i]->setObjectName(QString("Text2(%1)").arg(i));
         Text2[i]->SetKeyFilter(model::KeyFilterInteger);
-        Text2[i]->setText(i < 2 ? NumberText(counts[i]) : ui::FromWindows1252(common::Trim(common::Str(counts[i]))));
+        Text2[i]->setText(i < 2 ? NumberText(counts[i])
+                                : ui::FromWindows1252(common::Trim(common::Str(counts[i]))));
         countCaptions[i] = new QLabel(countLabels[i], this);
     }
-    const char* checkCaptions[] = {"Show Data Points", "Histogram Plot", "Log Scale", "Log Scale",
+    const char* checkCaptions[] = {"Show Data Points",   "Histogram Plot",  "Log Scale",    "Log Scale",
                                    "Disable Auto-Scale", "Show Statistics", "Show Max Mins"};
-    const bool checks[] = {st.ShowDataPoints == 1, st.Histogram(0) == 1, st.LogX == 1, st.LogY == 1,
+    const bool checks[] = {st.ShowDataPoints == 1,   st.Histogram(0) == 1,   st.LogX == 1,       st.LogY == 1,
                            st.DisableAutoScale == 1, st.ShowStatistics == 1, st.ShowMaxMins == 1};
     for (int i = 0; i < 7; ++i) {
         Check1[i] = new QCheckBox(checkCaptions[i], this);

@@ -15,15 +15,15 @@ class UserFolder {
 public:
     explicit UserFolder(const std::string& name)
     {
-        root_ = std::filesystem::temp_directory_path() / ("kestrav-graph-" + name + "-" + std::to_string(::getpid()));
+        root_ = std::filesystem::temp_directory_path() /
+                ("kestrav-graph-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "config");
         std::filesystem::create_directories(root_ / "user");
         config_ = root_ / "config";
         ::setenv("KESTRAV_CONFIG_HOME", config_.c_str(), 1);
         Write(config_ / "user.ini", "[Setup]\nFiles1=" + User().string() + "\n");
-        common::WriteNameFile(User() / common::kModelNameFile,
-                              common::SplitModelPath(ModelPath()));
+        common::WriteNameFile(User() / common::kModelNameFile, common::SplitModelPath(ModelPath()));
     }
     ~UserFolder() { std::filesystem::remove_all(root_); }
 

@@ -31,8 +31,8 @@ std::string ProfileText(const std::vector<ProfilePoint>& points, int count = -1)
     std::string t = std::to_string(count < 0 ? points.size() : count) + "\r";
     for (const ProfilePoint& p : points) {
         char line[256];
-        std::snprintf(line, sizeof line, "  12  %d  %g  %g  %g  %g  %g  %g  %g  %g  %g  1  3\r", p.node, p.x, p.y, p.z,
-                      p.s[0], p.s[1], p.s[2], p.s[3], p.s[4], p.s[5]);
+        std::snprintf(line, sizeof line, "  12  %d  %g  %g  %g  %g  %g  %g  %g  %g  %g  1  3\r", p.node, p.x,
+                      p.y, p.z, p.s[0], p.s[1], p.s[2], p.s[3], p.s[4], p.s[5]);
         t += line;
     }
     return t + "Elem  Node  X  Y  Z  Sx  Sy  Sz  Sxy  Syz  Szx  Loc  Case\r";
@@ -133,8 +133,9 @@ TEST(Linearisation, PrincipalStressesAgreeWithAnEigenSolver)
         EXPECT_NEAR(sec.Derived[2][1], e[1], tol) << trial;
         EXPECT_NEAR(sec.Derived[2][2], e[0], tol) << trial;
         EXPECT_NEAR(sec.Derived[2][3], e[2] - e[0], 2 * tol) << trial;
-        const double vm =
-            std::sqrt(((e[0] - e[1]) * (e[0] - e[1]) + (e[1] - e[2]) * (e[1] - e[2]) + (e[0] - e[2]) * (e[0] - e[2])) / 2);
+        const double vm = std::sqrt(
+            ((e[0] - e[1]) * (e[0] - e[1]) + (e[1] - e[2]) * (e[1] - e[2]) + (e[0] - e[2]) * (e[0] - e[2])) /
+            2);
         EXPECT_NEAR(sec.Derived[2][4], vm, 2 * tol) << trial;
     }
 }
@@ -200,14 +201,16 @@ TEST(Linearisation, ReportLayout)
     const std::string t29(29, ' ');
     const std::string heading = "Sx         Sy         Sz         Sxy         Syz        Szx";
     const auto derived = [&](double s1, double s2, double s3, double si, double vm) {
-        return t19 + "Principle  Stress  S1 = " + std::to_string(s1) + " \r\n" + t19 + "Principle  Stress  S2 = " +
-               std::to_string(s2) + " \r\n" + t19 + "Principle  Stress  S3 = " + std::to_string(s3) + " \r\n" + t19 +
-               "Stress Intensity      = " + std::to_string(si) + " \r\n" + t19 + "Von Mises Stress      = " +
-               std::to_string(vm) + " \r\n";
+        return t19 + "Principle  Stress  S1 = " + std::to_string(s1) + " \r\n" + t19 +
+               "Principle  Stress  S2 = " + std::to_string(s2) + " \r\n" + t19 +
+               "Principle  Stress  S3 = " + std::to_string(s3) + " \r\n" + t19 +
+               "Stress Intensity      = " + std::to_string(si) + " \r\n" + t19 +
+               "Von Mises Stress      = " + std::to_string(vm) + " \r\n";
     };
     const std::string expected =
         "\r\n\r\n" + t19 + "Model:frame" + std::string(25, ' ') + "01/02/2026\r\n\r\n" + t19 +
-        "LINEARISED STRESSES \r\n\r\n" + t19 + "Surface 1 at Node 101 \r\n" + t19 + "Surface 2 at Node 103 \r\n" + t19 +
+        "LINEARISED STRESSES \r\n\r\n" + t19 + "Surface 1 at Node 101 \r\n" + t19 +
+        "Surface 2 at Node 103 \r\n" + t19 +
         "Section width  2 \r\n"
         // surface 1
         "\r\n" +
@@ -216,9 +219,9 @@ TEST(Linearisation, ReportLayout)
         "0.000    5.000    0.000    0.000    0.000    0.000    \r\n\r\n" + t19 +
         "Derived Stresses (Linearised Components) at Surface  1 \r\n" + derived(5, 0, 0, 5, 5) +
         // membrane
-        "\r\n" + t19 + "Mean (Membrane) accross section\r\n\r\n" + t29 + heading + "\r\n" + std::string(27, ' ') +
-        "1.000    5.000    0.000    0.000    0.000    0.000    \r\n\r\n" + t19 + "Derived Stresses at Mean Section\r\n" +
-        derived(5, 1, 0, 5, std::sqrt(21.0)) +
+        "\r\n" + t19 + "Mean (Membrane) accross section\r\n\r\n" + t29 + heading + "\r\n" +
+        std::string(27, ' ') + "1.000    5.000    0.000    0.000    0.000    0.000    \r\n\r\n" + t19 +
+        "Derived Stresses at Mean Section\r\n" + derived(5, 1, 0, 5, std::sqrt(21.0)) +
         // surface 2
         "\r\n" + t19 + "Stresses at Surface 2 \r\n\r\n" + t29 + heading + "\r\n" + t19 + "Peak    " +
         "2.000    5.000    0.000    0.000    0.000    0.000    \r\n" + t19 + "Linear  " +

@@ -17,7 +17,8 @@ using graph::PlotSurface;
 constexpr gfx::Colour kRed = gfx::Rgb(255, 0, 0);
 
 // One curve through the points given.
-void LoadCurve(PlotState& st, const std::vector<std::pair<float, float>>& points, int curve = 0, int curves = 1)
+void LoadCurve(PlotState& st, const std::vector<std::pair<float, float>>& points, int curve = 0,
+               int curves = 1)
 {
     if (st.PlotData.Curves() < curves || st.PlotData.LastPoint() < static_cast<int>(points.size())) {
         st.PlotData.Resize(static_cast<int>(points.size()), std::max(curves, 5));
@@ -173,8 +174,8 @@ TEST(PlotEngine, GridTicksAndCurveColours)
     EXPECT_EQ(grid, 3 + 3);
     EXPECT_EQ(ticks, 5 + 5);
     ASSERT_EQ(curveColours.size(), 8u);  // two lines a curve
-    const std::vector<gfx::Colour> expected = {gfx::kBlack, gfx::kBlack, kRed, kRed, kRed, kRed, gfx::kBlack,
-                                               gfx::kBlack};
+    const std::vector<gfx::Colour> expected = {gfx::kBlack, gfx::kBlack, kRed,        kRed,
+                                               kRed,        kRed,        gfx::kBlack, gfx::kBlack};
     EXPECT_EQ(curveColours, expected);
     EXPECT_TRUE(r.OfKind("ellipse").empty());
 

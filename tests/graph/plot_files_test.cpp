@@ -39,12 +39,33 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
         {"blanks between", kTitles + "1 1\n2   3\n", 2, 3.5f, "Head", "X axis", "Bottom", {}, 3},
         {"comma in a title", "Stress, MPa\r\nX\r\nY\r\n1,1\r\n", 1, 0.5f, "Stress", "MPa", "Y", {}, 1},
         {"1000 pairs", kTitles + Pairs(1000), 1000, 0, "Head", "X axis", "Bottom", {}, 2000},
-        {"1001 pairs", kTitles + Pairs(1001), 1001, 0, "Head", "X axis", "Bottom",
-         {"Data points > 1000\nGo to Settings and increase the\nMaximum Number of Data Points"}, 2002},
-        {"5000 pairs", kTitles + Pairs(5000), 1001, 0, "Head", "X axis", "Bottom",
-         {"Data points > 1000\nGo to Settings and increase the\nMaximum Number of Data Points"}, 2002},
-        {"a letter", kTitles + "1,1\r\n2,3\r\n3,x\r\n4,4\r\n", 2, 3.5f, "Head", "X axis", "Bottom",
-         {"Data Error - Check format"}, 3},
+        {"1001 pairs",
+         kTitles + Pairs(1001),
+         1001,
+         0,
+         "Head",
+         "X axis",
+         "Bottom",
+         {"Data points > 1000\nGo to Settings and increase the\nMaximum Number of Data Points"},
+         2002},
+        {"5000 pairs",
+         kTitles + Pairs(5000),
+         1001,
+         0,
+         "Head",
+         "X axis",
+         "Bottom",
+         {"Data points > 1000\nGo to Settings and increase the\nMaximum Number of Data Points"},
+         2002},
+        {"a letter",
+         kTitles + "1,1\r\n2,3\r\n3,x\r\n4,4\r\n",
+         2,
+         3.5f,
+         "Head",
+         "X axis",
+         "Bottom",
+         {"Data Error - Check format"},
+         3},
     };
     UserFolder folder("files");
     for (const Case& c : cases) {
@@ -108,10 +129,11 @@ TEST(PlotFiles, CopyFileInPrintZones)
     s.ModelPath = folder.ModelPath();
     UserFolder::Write(folder.File(".~URCPlot"), "Ratios\r\nElement\r\nUR\r\nCase 1\r\n1,0.5\r\n12,-1.25\r\n");
     graph::ReadPlotData(s, folder.File(".~URCPlot"));
-    const std::string expected = "Ratios\r\nElement\r\nUR\r\nCase 1\r\n"
-                                 // Column 15 starts the second zone: the sign position of .5, the minus of -1.25.
-                                 " 1" + std::string(13, ' ') + ".5 \r\n" +
-                                 " 12" + std::string(11, ' ') + "-1.25 \r\n";
+    const std::string expected =
+        "Ratios\r\nElement\r\nUR\r\nCase 1\r\n"
+        // Column 15 starts the second zone: the sign position of .5, the minus of -1.25.
+        " 1" +
+        std::string(13, ' ') + ".5 \r\n" + " 12" + std::string(11, ' ') + "-1.25 \r\n";
     EXPECT_EQ(UserFolder::Read(folder.File(".~plotscr")), expected);
 }
 

@@ -305,6 +305,16 @@ TEST_F(FileCommands, MissingCompanionsAreToldAndNothingElse)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(ReadText(root / "keswal.arg"), "/u/FRAME.L3/Section 1/1/1/\n");
+
+    // The graph program takes the file extension as one argument.
+    EXPECT_FALSE(StartGraphProgram(*session, "~URCPlot"));
+    EXPECT_EQ(prompter.Messages().back(), "Application NOT Found");
+    WriteProgram("Vintrel", "#!/bin/sh\necho \"$#:$1\" > \"" + (root / "vintrel.arg").string() + "\"\n");
+    EXPECT_TRUE(StartGraphProgram(*session, "~LProf/L/"));
+    for (int i = 0; i < 200 && !fs::exists(root / "vintrel.arg"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(ReadText(root / "vintrel.arg"), "1:~LProf/L/\n");
     store.ModelPath.clear();
 }
 

@@ -1,0 +1,220 @@
+// The graph window and its settings dialog, offscreen.
+#include "graph/forms/frm_graph.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QTest>
+
+#include <cstdlib>
+
+#include "graph/forms/frm_settings.h"
+#include "graph/plot_files.h"
+#include "tests/graph/graph_fixture.h"
+#include "ui/painter_canvas.h"
+#include "ui/printer_canvas.h"
+
+namespace {
+
+using graph_test::UserFolder;
+
+class FrmGraphTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ui::EnsureApplication(); }
+
+    void SetUp() override
+    {
+        UserFolder::Write(folder.File(".~URCPlot"),
+                          "Unity Ratios\r\nElement\r\nRatio\r\nCase 1\r\n1,0.5\r\n2,0.75\r\n"
+                          "3,1.25\r\n4,0.25\r\n");
+        UserFolder::Write(folder.File(".~LProf"),
+                          "3\r 1 101 0 0 0 0 5 0 0 0 0 1 1\r 1 102 1 0 0 1 5 0 0 0 0 1 1\r"
+                          " 1 103 2 0 0 2 5 0 0 0 0 1 1\rElem Node\r");
+    }
+
+    bool StressItemsVisible(graph::FrmGraph& w)
+    {
+        for (int i = 1; i <= 6; ++i) {
+            if (!w.Action("mnuPlots(" + std::to_string(i) + ")")->isVisible()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    UserFolder folder{"window"};
+    common::ScriptedPrompter prompter;
+    graph::GraphSession session{prompter};
+};
+
+TEST_F(FrmGraphTest, CommandLines)
+{
+    struct Case {
+        const char* line;
+        bool keepsRunning;
+        int points;
+        bool linearised;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        {"", true, 0, false, {}},
+        {"~URCPlot", true, 4, false, {}},
+        {"  ~URCPlot  ", true, 4, false, {}},
+        {"~LProf/L/", true, 0, true, {}},
+        {"x/l/", true, 0, true, {}},
+        {"a/L/b", false, 0, false, {"Plot File not found"}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(folder.File(".BLinear"));
+        common::ScriptedPrompter p;
+        graph::GraphSession s(p);
+        graph::FrmGraph w(s);
+        EXPECT_EQ(w.windowTitle(), QString("X-Y Plots"));
+        EXPECT_EQ(w.Start(c.line), c.keepsRunning) << c.line;
+        EXPECT_EQ(s.plot.PointCount, c.points) << c.line;
+        EXPECT_EQ(StressItemsVisible(w), c.linearised) << c.line;
+        EXPECT_EQ(s.LinearisationMode, c.linearised ? 1 : 0) << c.line;
+        EXPECT_EQ(std::filesystem::exists(folder.File(".BLinear")), c.linearised) << c.line;
+        EXPECT_EQ(p.Messages(), c.messages) << c.line;
+    }
+}
+
+TEST_F(FrmGraphTest, OrientTitlesAndCopy)
+{
+    graph::FrmGraph w(session);
+    w.Start("~URCPlot");
+    const int portrait = w.width();
+    EXPECT_EQ(w.height(), 620);
+    EXPECT_EQ(portrait, w.WidthForHeight(620));
+    w.Orient();
+    EXPECT_EQ(session.plot.PrintOrientation, 2);
+    EXPECT_GT(w.width(), w.height());
+    w.Orient();
+    EXPECT_EQ(session.plot.PrintOrientation, 1);
+    EXPECT_EQ(w.width(), portrait);
+
+    prompter.QueueText(std::string());
+    w.EditTitle(0);
+    EXPECT_EQ(session.plot.HeadTitle, "Unity Ratios");
+    prompter.QueueText(std::string("Ratios of case 1"));
+    w.EditTitle(3);
+    EXPECT_EQ(session.plot.BottomTitle, "Ratios of case 1");
+
+    w.CopyData();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), UserFolder::Read(folder.File(".~plotscr")));
+    EXPECT_EQ(prompter.Messages().back(), "Plot data copied to Windows Clipboard");
+}
+
+TEST_F(FrmGraphTest, SettingsDialog)
+{
+    graph::FrmGraph w(session);
+    ASSERT_TRUE(w.Start("~URCPlot"));
+    const float xMax = session.plot.XMax;
+    {
+        graph::FrmSettings d(w);
+        EXPECT_EQ(d.windowTitle(), QString("Graph - Scale Settings"));
+        EXPECT_EQ(d.Text2[2]->text(), QString("1000"));
+        EXPECT_EQ(d.Label2->text(), QString("Area =-1.625"));
+        QTest::mouseClick(d.RePlotButton, Qt::LeftButton);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(session.plot.PointCapacity, 1001);
+    EXPECT_FLOAT_EQ(session.plot.XMax, xMax);
+    EXPECT_TRUE(prompter.Messages().empty());
+
+    {  // Divisions of a linear axis stand as entered.
+        graph::FrmSettings d(w);
+        d.Text2[0]->setText("7");
+        d.Text2[1]->setText("");  // empty: the old value stays
+        const int yDivisions = session.plot.YDivisions;
+        QTest::mouseClick(d.RePlotButton, Qt::LeftButton);
+        EXPECT_EQ(session.plot.XDivisions, 7);
+        EXPECT_EQ(session.plot.YDivisions, yDivisions);
+    }
+    {  // Cancel changes nothing.
+        graph::FrmSettings d(w);
+        d.Text1[0]->setText("99");
+        d.Check1[5]->setChecked(true);
+        QTest::mouseClick(d.CancelButton, Qt::LeftButton);
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        EXPECT_FLOAT_EQ(session.plot.XMax, xMax);
+        EXPECT_EQ(session.plot.ShowStatistics, 0);
+    }
+    {  // A limit box rewritten when left; a log switch and a point count out of reach.
+        graph::FrmSettings d(w);
+        d.Text1[0]->clear();
+        QTest::keyClicks(d.Text1[0], "1,5x");  // the filter drops the x
+        d.Text1[0]->Commit();                  // as when the box is left
+        EXPECT_EQ(d.Text1[0]->text(), QString("1.5"));
+        d.Check1[3]->setChecked(true);  // log Y: the X limit stays as entered
+        d.Text2[2]->setText("2000000");
+        QTest::mouseClick(d.RePlotButton, Qt::LeftButton);
+        EXPECT_FLOAT_EQ(session.plot.XMax, 1.5f);
+        EXPECT_EQ(session.plot.PointCapacity, 1001);
+        ASSERT_EQ(prompter.Messages().size(), 2u);
+        EXPECT_EQ(prompter.Messages()[1], "Log Scales - Re-start plot from application menu");
+    }
+}
+
+// The darkest long horizontal run of a rendered page: its row and first column.
+std::pair<int, int> LongestDarkRun(const QImage& img)
+{
+    int bestRow = -1, bestStart = -1, bestLength = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        int start = -1;
+        for (int x = 0; x <= img.width(); ++x) {
+            const bool dark = x < img.width() && qGray(img.pixel(x, y)) < 100;
+            if (dark && start < 0) {
+                start = x;
+            } else if (!dark && start >= 0) {
+                if (x - start > bestLength) {
+                    bestLength = x - start;
+                    bestRow = y;
+                    bestStart = start;
+                }
+                start = -1;
+            }
+        }
+    }
+    return {bestRow, bestStart};
+}
+
+TEST_F(FrmGraphTest, PrintsToAPdfFile)
+{
+    for (int orientation : {1, 2}) {
+        graph::FrmGraph w(session);
+        ASSERT_TRUE(w.Start("~URCPlot"));
+        session.plot.PrintOrientation = static_cast<std::int16_t>(orientation);
+        const std::string pdf = (folder.User() / "plot.pdf").string();
+        auto printer = ui::PdfPrinter(pdf, orientation == 2);
+        ASSERT_TRUE(w.PrintTo(*printer));
+        EXPECT_EQ(session.plot.PrintingPlot, 0);
+        const std::string png = (folder.User() / "page").string();
+        ASSERT_EQ(std::system(("pdftoppm -r 40 -png -singlefile '" + pdf + "' '" + png + "'").c_str()), 0);
+        QImage page(QString::fromStdString(png + ".png"));
+        ASSERT_FALSE(page.isNull());
+        const auto [row, start] = LongestDarkRun(page);
+        const double left = orientation == 2 ? 0.15 : 0.2;
+        EXPECT_NEAR(row, 0.78 * page.height(), 2) << orientation;  // the X axis
+        EXPECT_NEAR(start, left * page.width(), 2) << orientation;
+        ASSERT_EQ(std::system(("pdfinfo '" + pdf + "' | grep -q '^Pages: *1$'").c_str()), 0);
+    }
+    // In linearisation mode the report follows on a second page.
+    graph::FrmGraph w(session);
+    ASSERT_TRUE(w.Start("~LProf/L/"));
+    w.RePlot(1);
+    const std::string pdf = (folder.User() / "report.pdf").string();
+    auto printer = ui::PdfPrinter(pdf, false);
+    ASSERT_TRUE(w.PrintTo(*printer));
+    EXPECT_EQ(std::system(("pdfinfo '" + pdf + "' | grep -q '^Pages: *2$'").c_str()), 0);
+    if (const char* dir = std::getenv("KESTRAV_PICTURES")) {
+        std::filesystem::copy_file(pdf, std::string(dir) + "/printed.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    EXPECT_EQ(std::system(("pdftotext '" + pdf + "' - | grep -q 'LINEARISED STRESSES'").c_str()), 0);
+}
+
+}  // namespace
