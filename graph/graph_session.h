@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "common/prompter.h"
+#include "graph/beam_scan.h"
+#include "graph/history_selection.h"
 #include "graph/plot_state.h"
 
 namespace graph {
@@ -54,6 +56,12 @@ struct GraphSession {
     std::string Caption = "X-Y Plots";
 
     LinearSection section;
+
+    // Time histories: the selection, the dialog's kept values, and the beam
+    // sections read at the dialog's first opening.
+    HistorySelection history;
+    HistoryDialogState historyDialog;
+    BeamModel beams;
 };
 
 // The per-user folder: Files1 of section Setup of the per-user settings.

@@ -13,11 +13,13 @@
 
 #include "common/files.h"
 #include "common/records.h"
+#include "graph/forms/frm_force_hist.h"
 #include "graph/forms/frm_settings.h"
 #include "graph/graph_program.h"
 #include "graph/linearisation.h"
 #include "graph/plot_engine.h"
 #include "graph/plot_files.h"
+#include "graph/time_history.h"
 #include "ui/cp1252.h"
 #include "ui/printer_canvas.h"
 
@@ -330,8 +332,17 @@ void FrmGraph::Settings()
 
 void FrmGraph::TimeHistory()
 {
-    if (timeHistory_) {
-        timeHistory_(*this);
+    const bool plotted = StartTimeHistory(
+        s_,
+        [this] {
+            FrmForceHist dialog(*this);
+            return dialog.exec() == QDialog::Accepted;
+        },
+        [this] { return &NewDrawing(); });
+    ApplyCaption();
+    if (plotted) {
+        plotted_ = true;
+        ShowDrawing();
     }
 }
 

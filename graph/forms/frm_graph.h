@@ -46,10 +46,8 @@ public:
     void CopyData();
     void EditTitle(int item);
     void Settings();
+    // Time History: the selection dialog, then the extraction and its plot.
     void TimeHistory();
-
-    // The command behind "Time History"; without one the item does nothing.
-    void SetTimeHistoryCommand(std::function<void(FrmGraph&)> command) { timeHistory_ = std::move(command); }
 
     // A fresh white back buffer of the drawing area's size, for a new drawing.
     PlotSurface& NewDrawing();
@@ -79,7 +77,6 @@ private:
     std::unique_ptr<ui::ImageCanvas> buffer_;
     std::unique_ptr<PlotSurface> surface_;
     std::map<std::string, QAction*> actions_;
-    std::function<void(FrmGraph&)> timeHistory_;
     bool plotted_ = false;
     bool resizing_ = false;
 };

@@ -2,6 +2,7 @@
 // per-user settings pointing there, for the graph program's tests.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,6 +32,29 @@ public:
     std::filesystem::path Config() const { return config_; }
     std::string ModelPath() const { return (User() / "frame").string(); }
     std::string File(const std::string& ext) const { return ModelPath() + ext; }
+
+    // Saves the model of a definition text as the main program saves it: its
+    // batch interpretation ("Pelgrave I"), from a program folder of its own.
+    // True when the model set was written.
+    bool SaveModel(const std::string& definition)
+    {
+        const std::filesystem::path bin = root_ / "bin";
+        std::filesystem::create_directories(bin);
+        const std::filesystem::path pelgrave = std::filesystem::path(KESTRAV_PROGRAM_DIR) / "Pelgrave";
+        std::error_code ec;
+        std::filesystem::create_hard_link(pelgrave, bin / "Pelgrave", ec);
+        if (ec) {
+            std::filesystem::copy_file(pelgrave, bin / "Pelgrave", ec);
+        }
+        const std::string setup = "[Setup]\nFiles1=" + User().string() + "\nFiles2=" + bin.string() + "\n";
+        Write(bin / "install.ini", setup);
+        Write(config_ / "user.ini", setup);
+        Write(User() / "frame.mdl", definition);
+        Write(User() / "BATCH.NAM", ModelPath() + "\r\nframe\r\n" + User().string() + "\r\n");
+        const std::string command = "cd '" + User().string() + "' && QT_QPA_PLATFORM=offscreen '" +
+                                    (bin / "Pelgrave").string() + "' I >/dev/null 2>&1 </dev/null";
+        return std::system(command.c_str()) == 0 && std::filesystem::exists(File(".XEC"));
+    }
 
     static void Write(const std::filesystem::path& path, const std::string& text)
     {
