@@ -146,7 +146,8 @@ void LoadBeamSections(BeamModel& m, const std::string& modelPath)
     const int mc = r.counts.MatCount;
 
     const std::string xec = modelPath + ".XEC";
-    const std::vector<std::uint8_t> conn = ModelFileBytes(xec, kXecRecord * static_cast<std::size_t>(ec), "elements");
+    const std::vector<std::uint8_t> conn =
+        ModelFileBytes(xec, kXecRecord * static_cast<std::size_t>(ec), "elements");
     const std::size_t elems = static_cast<std::size_t>(ec) + 1;
     r.ElemGeom.assign(elems, 0);
     r.ElemMat.assign(elems, 0);
@@ -170,8 +171,8 @@ void LoadBeamSections(BeamModel& m, const std::string& modelPath)
         ModelFileBytes(xel, kGeomRecord * gc + kMatRecord * mc, "sections and materials");
     common::RecordReader p(props, xel);
     const std::size_t codes = static_cast<std::size_t>(gc) + 1;
-    for (auto* t : {&r.GeomArea, &r.GeomIy, &r.GeomIz, &r.GeomOD, &r.GeomWall, &r.GeomShearAreaZ, &r.GeomShearAreaY,
-                    &r.GeomTorsionStressMod}) {
+    for (auto* t : {&r.GeomArea, &r.GeomIy, &r.GeomIz, &r.GeomOD, &r.GeomWall, &r.GeomShearAreaZ,
+                    &r.GeomShearAreaY, &r.GeomTorsionStressMod}) {
         t->assign(codes, 0.0f);
     }
     r.GeomStressPtY.assign(codes, {});
@@ -300,29 +301,52 @@ float ScanBeamStress(BeamModel& m, std::int32_t element, std::int32_t component,
         return tube ? std::sqrt(s.BY[s.I] * s.BY[s.I] + s.BZ[s.I] * s.BZ[s.I]) : 0.0f;
     };
     switch (component) {
-        case 1: return e1.AX;
-        case 2: return e1.SY;
-        case 3: return e1.SZ;
-        case 4: return e1.TS;
-        case 5: return e1.BY[e1.I];
-        case 6: return e1.BZ[e1.I];
-        case 7: return e2.AX;
-        case 8: return e2.SY;
-        case 9: return e2.SZ;
-        case 10: return e2.TS;
-        case 11: return e2.BY[e2.I];
-        case 12: return e2.BZ[e2.I];
-        case 13: return e1.VM[e1.I];
-        case 14: return ratio(e1.VM[e1.I]);
-        case 15: return combined(e1);
-        case 16: return e1.HS;
-        case 19: return e2.VM[e2.I];
-        case 20: return ratio(e2.VM[e2.I]);
-        case 21: return combined(e2);
-        case 22: return e2.HS;
-        case 23: return std::max(e1.VM[e1.I], e2.VM[e2.I]);
-        case 24: return std::max(ratio(e1.VM[e1.I]), ratio(e2.VM[e2.I]));
-        default: return value;
+        case 1:
+            return e1.AX;
+        case 2:
+            return e1.SY;
+        case 3:
+            return e1.SZ;
+        case 4:
+            return e1.TS;
+        case 5:
+            return e1.BY[e1.I];
+        case 6:
+            return e1.BZ[e1.I];
+        case 7:
+            return e2.AX;
+        case 8:
+            return e2.SY;
+        case 9:
+            return e2.SZ;
+        case 10:
+            return e2.TS;
+        case 11:
+            return e2.BY[e2.I];
+        case 12:
+            return e2.BZ[e2.I];
+        case 13:
+            return e1.VM[e1.I];
+        case 14:
+            return ratio(e1.VM[e1.I]);
+        case 15:
+            return combined(e1);
+        case 16:
+            return e1.HS;
+        case 19:
+            return e2.VM[e2.I];
+        case 20:
+            return ratio(e2.VM[e2.I]);
+        case 21:
+            return combined(e2);
+        case 22:
+            return e2.HS;
+        case 23:
+            return std::max(e1.VM[e1.I], e2.VM[e2.I]);
+        case 24:
+            return std::max(ratio(e1.VM[e1.I]), ratio(e2.VM[e2.I]));
+        default:
+            return value;
     }
 }
 
@@ -353,17 +377,50 @@ std::string StressComponentTitle(std::int32_t component, std::int16_t aftEnd, co
 {
     const char* name = nullptr;
     switch (component) {
-        case 1: case 7: name = "Axial Stress"; break;
-        case 2: case 8: name = "Shear Y Stress"; break;
-        case 3: case 9: name = "Shear Z Stress"; break;
-        case 4: case 10: name = "Torsion Stress"; break;
-        case 5: case 11: name = "Bending Y Stress"; break;
-        case 6: case 12: name = "Bending Z Stress"; break;
-        case 13: case 19: case 23: name = "VM Stress"; break;
-        case 14: case 20: case 24: name = "VM Unity Ratio"; break;
-        case 15: case 21: name = "Comb Bending Stress"; break;
-        case 16: case 22: name = "Hoop Stress"; break;
-        default: break;
+        case 1:
+        case 7:
+            name = "Axial Stress";
+            break;
+        case 2:
+        case 8:
+            name = "Shear Y Stress";
+            break;
+        case 3:
+        case 9:
+            name = "Shear Z Stress";
+            break;
+        case 4:
+        case 10:
+            name = "Torsion Stress";
+            break;
+        case 5:
+        case 11:
+            name = "Bending Y Stress";
+            break;
+        case 6:
+        case 12:
+            name = "Bending Z Stress";
+            break;
+        case 13:
+        case 19:
+        case 23:
+            name = "VM Stress";
+            break;
+        case 14:
+        case 20:
+        case 24:
+            name = "VM Unity Ratio";
+            break;
+        case 15:
+        case 21:
+            name = "Comb Bending Stress";
+            break;
+        case 16:
+        case 22:
+            name = "Hoop Stress";
+            break;
+        default:
+            break;
     }
     if (name == nullptr) {
         return title;

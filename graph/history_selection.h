@@ -8,9 +8,9 @@ namespace graph {
 
 // The choice the extraction runs with, kept for the program's run.
 struct HistorySelection {
-    std::int32_t HistoryCase = 0;   // result case: suffix of the history and plot files
-    std::int32_t OptionCase = 0;    // analysis option case: suffix of the run's input file
-    std::int32_t HistoryNode = 0;   // node of a motion history, else 0
+    std::int32_t HistoryCase = 0;  // result case: suffix of the history and plot files
+    std::int32_t OptionCase = 0;   // analysis option case: suffix of the run's input file
+    std::int32_t HistoryNode = 0;  // node of a motion history, else 0
     // Element of an element history: positive for forces, negative for
     // stresses; else 0.
     std::int32_t HistoryElement = 0;

@@ -41,7 +41,8 @@ std::string ElementLine(std::int32_t e, float y)
     return common::PrintLine().Integer(e).Zone().Single(y).Str() + "\r\n";
 }
 
-std::string Titles(const std::string& head, const std::string& x, const std::string& y, const std::string& bottom)
+std::string Titles(const std::string& head, const std::string& x, const std::string& y,
+                   const std::string& bottom)
 {
     return head + "\r\n" + x + "\r\n" + y + "\r\n" + bottom + "\r\n";
 }
@@ -120,8 +121,8 @@ std::string PlotFilePath(const GraphSession& s)
 
 std::string ResultTail(const GraphSession& s, const char* item, std::int32_t label, std::int32_t component)
 {
-    return Num(s.history.HistoryCase) + "  OptNo:" + Num(s.history.OptionCase) + "  " + item + ":" + Num(label) +
-           "  Comp:" + Num(component);
+    return Num(s.history.HistoryCase) + "  OptNo:" + Num(s.history.OptionCase) + "  " + item + ":" +
+           Num(label) + "  Comp:" + Num(component);
 }
 
 // The value of one item at one step: a force as the run wrote it (end-1
@@ -211,8 +212,7 @@ std::array<float, 18> ElementHistory::Record(std::int32_t k, std::int32_t m) con
     if (k < 1 || k > items_ || m < 1 || m > Steps()) {
         throw HistoryError("history record out of range");
     }
-    const std::vector<std::uint8_t> bytes =
-        file_.Read(static_cast<std::int64_t>(m - 1) * items_ + k);
+    const std::vector<std::uint8_t> bytes = file_.Read(static_cast<std::int64_t>(m - 1) * items_ + k);
     common::RecordReader r(bytes, file_.Path().string());
     std::array<float, 18> out{};
     for (float& v : out) {
@@ -267,13 +267,14 @@ std::string WriteHistoryPlot(GraphSession& s)
     const HistorySelection& h = s.history;
     const RunParameters p = ReadRunParameters(s.ModelPath, h.OptionCase);
     const MotionHistory motion(s.ModelPath + ".~HPLOT" + CaseText(h.HistoryCase));
-    static const char* kinds[] = {"Displacements Result Case:", "Velocity Result Case:", "Acceleration Result Case:"};
+    static const char* kinds[] = {
+        "Displacements Result Case:", "Velocity Result Case:", "Acceleration Result Case:"};
     if (h.MotionType < 0 || h.MotionType > 2) {
         throw HistoryError("motion type out of range");
     }
-    std::string text = Titles("Kestrav Wendrath  Model:" + s.ModelName, "Time Step",
-                              "Freedom " + Num(h.HistoryComponent),
-                              kinds[h.MotionType] + ResultTail(s, "Node", h.HistoryNode, h.HistoryComponent));
+    std::string text =
+        Titles("Kestrav Wendrath  Model:" + s.ModelName, "Time Step", "Freedom " + Num(h.HistoryComponent),
+               kinds[h.MotionType] + ResultTail(s, "Node", h.HistoryNode, h.HistoryComponent));
     const std::int32_t steps = StepsToPlot(s, p, motion.Steps());
     const double dt = static_cast<float>(p.dt);
     const double step = p.K * dt;
@@ -281,7 +282,8 @@ std::string WriteHistoryPlot(GraphSession& s)
     float value = 0;
     for (std::int32_t m = 1; m <= steps; ++m) {
         sum += step;
-        motion.Value(h.HistoryNode, m, h.HistoryComponent, h.MotionType, value);  // absent: the last value stays
+        motion.Value(h.HistoryNode, m, h.HistoryComponent, h.MotionType,
+                     value);  // absent: the last value stays
         text += PointLine(static_cast<float>(p.t0 + sum), value);
     }
     const std::string path = PlotFilePath(s);
@@ -330,7 +332,8 @@ std::string WriteItemHistoryPlot(GraphSession& s)
     double sum = 0;
     for (std::int32_t m = 1; m <= steps; ++m) {
         sum += p.K * p.dt;
-        text += PointLine(static_cast<float>(p.t0 + sum), ItemValue(s, file, k, m, elementStress, element, component));
+        text += PointLine(static_cast<float>(p.t0 + sum),
+                          ItemValue(s, file, k, m, elementStress, element, component));
     }
     const std::string path = PlotFilePath(s);
     WriteWhole(path, text);
@@ -396,12 +399,12 @@ std::string WriteElementMaxPlot(GraphSession& s)
         lines += ElementLine(e, elementMax[e]);
     }
     const std::string path = PlotFilePath(s);
-    WriteWhole(path, Titles("Kestrav Wendrath Model:" + s.ModelName, "Element Number", yTitle, bottom) +
-                                      lines);
+    WriteWhole(path,
+               Titles("Kestrav Wendrath Model:" + s.ModelName, "Element Number", yTitle, bottom) + lines);
     if (h.WriteUnityFile == 1) {
         WriteWhole(s.ModelPath + ".V" + CaseText(h.HistoryCase),
-                                "Von-Mises Stress - Time History\r\n" + s.ModelPath + "\r\n" +
-                                    CaseText(h.HistoryCase) + "\r\n" + lines);
+                   "Von-Mises Stress - Time History\r\n" + s.ModelPath + "\r\n" + CaseText(h.HistoryCase) +
+                       "\r\n" + lines);
     }
     TellSubstitutes(s, substituted);
     return path;

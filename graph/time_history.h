@@ -27,12 +27,12 @@ public:
 };
 
 struct RunParameters {
-    std::int32_t N = 0;         // time steps of the run (field 4)
-    double dt = 0;              // time step (field 5)
-    std::int16_t Restart = 0;   // restart flag (field 23); 2 continues an earlier run
-    std::int32_t K = 0;         // output interval in time steps (field 47)
-    double t0 = 0;              // restart time from ".~RSTT" when the flag is 2
-    std::int32_t M = 0;         // output steps: N / K rounded half to even
+    std::int32_t N = 0;        // time steps of the run (field 4)
+    double dt = 0;             // time step (field 5)
+    std::int16_t Restart = 0;  // restart flag (field 23); 2 continues an earlier run
+    std::int32_t K = 0;        // output interval in time steps (field 47)
+    double t0 = 0;             // restart time from ".~RSTT" when the flag is 2
+    std::int32_t M = 0;        // output steps: N / K rounded half to even
 };
 
 // Reads model path + ".UNL" + option case and, for a restart, ".~RSTT".
@@ -68,7 +68,8 @@ public:
     std::int32_t Steps() const;
     // Component 1..6 of the motion (0 displacement, 1 velocity, 2
     // acceleration) of node at step m; false when the node is not in the step.
-    bool Value(std::int32_t node, std::int32_t m, std::int32_t component, std::int16_t motionType, float& value) const;
+    bool Value(std::int32_t node, std::int32_t m, std::int32_t component, std::int16_t motionType,
+               float& value) const;
 
 private:
     common::RecordFile file_;

@@ -95,16 +95,11 @@ FrmForceHist::FrmForceHist(FrmGraph& owner)
     auto* compFrame = new QGroupBox("Component", this);
     auto* compLayout = new QGridLayout(compFrame);
     auto* compGroup = new QButtonGroup(this);
-    const std::map<int, const char*> comps = {{1, "Dx (Fx, Sx)"},
-                                              {2, "Dy (Fy, Sy)"},
-                                              {3, "Dz (Fz, Sz)"},
-                                              {4, "Rx (Mx, St)"},
-                                              {5, "Ry (My, Sby)"},
-                                              {6, "Rz (Mz, Sbz)"},
-                                              {13, "VM Combined Stress"},
-                                              {14, "VM Utiilsation Ratio"},
-                                              {15, "Comb Bending Stress    (for CHS)"},
-                                              {16, "Hoop Stress"}};
+    const std::map<int, const char*> comps = {
+        {1, "Dx (Fx, Sx)"},         {2, "Dy (Fy, Sy)"},           {3, "Dz (Fz, Sz)"},
+        {4, "Rx (Mx, St)"},         {5, "Ry (My, Sby)"},          {6, "Rz (Mz, Sbz)"},
+        {13, "VM Combined Stress"}, {14, "VM Utiilsation Ratio"}, {15, "Comb Bending Stress    (for CHS)"},
+        {16, "Hoop Stress"}};
     int row = 0;
     for (const auto& [index, caption] : comps) {
         auto* b = new QRadioButton(caption, compFrame);
@@ -126,12 +121,11 @@ FrmForceHist::FrmForceHist(FrmGraph& owner)
     chkURPlot->setObjectName("chkURPlot");
     compLayout->addWidget(VMScan, 4, 1);
     compLayout->addWidget(chkURPlot, 5, 1);
-    connect(chkURPlot, &QCheckBox::toggled, this,
-            [this](bool on) {
-                if (!designing_) {
-                    s_.history.WriteUnityFile = on ? 1 : 0;
-                }
-            });
+    connect(chkURPlot, &QCheckBox::toggled, this, [this](bool on) {
+        if (!designing_) {
+            s_.history.WriteUnityFile = on ? 1 : 0;
+        }
+    });
 
     // End.
     auto* endGroup = new QButtonGroup(this);
@@ -182,9 +176,9 @@ FrmForceHist::FrmForceHist(FrmGraph& owner)
     Connect(Command1, [this] { Ok(); });
 
     // Design states: the motion plot type.
-    for (QWidget* w : std::initializer_list<QWidget*>{VMScan, chkURPlot, Text2[3], Option2[0], Option2[1], Text2[1],
-                                                      Label2[1], Text2[2], Label2[2], Text1[0], Text1[1], Label2[7],
-                                                      Label2[8]}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{VMScan, chkURPlot, Text2[3], Option2[0], Option2[1],
+                                                      Text2[1], Label2[1], Text2[2], Label2[2], Text1[0],
+                                                      Text1[1], Label2[7], Label2[8]}) {
         w->setEnabled(false);
     }
     for (QWidget* w : std::initializer_list<QWidget*>{Text1[0], Text1[1], Label2[7], Label2[8]}) {
@@ -283,10 +277,10 @@ int FrmForceHist::ComponentText() const
 
 void FrmForceHist::PlotTypeClick(int index)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{Option3[13], Option3[14], Option3[15], Option3[16], VMScan,
-                                                      chkURPlot, Option2[0], Option2[1], Label2[2], Text2[2],
-                                                      Label2[6], Text2[5], Label2[1], Text2[1], Label2[7], Label2[8],
-                                                      Text1[0], Text1[1], MotionFrame}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Option3[13], Option3[14], Option3[15], Option3[16], VMScan, chkURPlot, Option2[0], Option2[1],
+             Label2[2], Text2[2], Label2[6], Text2[5], Label2[1], Text2[1], Label2[7], Label2[8], Text1[0],
+             Text1[1], MotionFrame}) {
         w->setEnabled(false);
     }
     s_.historyDialog.PlotType = static_cast<std::int16_t>(index);
@@ -295,9 +289,9 @@ void FrmForceHist::PlotTypeClick(int index)
             w->setEnabled(true);
         }
         if (index == 2) {
-            for (QWidget* w : std::initializer_list<QWidget*>{Option3[13], Option3[14], Option3[15], Option3[16],
-                                                              VMScan, chkURPlot, Label2[7], Label2[8], Text1[0],
-                                                              Text1[1]}) {
+            for (QWidget* w :
+                 std::initializer_list<QWidget*>{Option3[13], Option3[14], Option3[15], Option3[16], VMScan,
+                                                 chkURPlot, Label2[7], Label2[8], Text1[0], Text1[1]}) {
                 w->setEnabled(true);
             }
         }
@@ -421,7 +415,8 @@ void FrmForceHist::Ok()
     } else if (d.PlotType == 1 || d.PlotType == 2) {
         h.HistoryElement = element;
         const std::int32_t e = std::abs(element);
-        if (s_.beams.Loaded && e < static_cast<std::int32_t>(s_.beams.BeamType.size()) && s_.beams.BeamType[e] == 0) {
+        if (s_.beams.Loaded && e < static_cast<std::int32_t>(s_.beams.BeamType.size()) &&
+            s_.beams.BeamType[e] == 0) {
             s_.prompter.Message("Linear elements or couples (Type 0) cannot be plotted");
         }
     } else {

@@ -137,10 +137,11 @@ TEST(ComponentTitles, ByComponentAndEnd)
         int aft;
         const char* stress;
     };
-    for (const Case& c : {Case{13, 0, "VM Stress Fore"}, Case{22, 1, "Hoop Stress Aft"},
-                          Case{23, 1, "VM Stress Fore&Aft"}, Case{23, 0, "VM Stress Fore"},
-                          Case{7, 1, "Axial Stress Aft"}, Case{17, 1, "kept"}}) {
-        EXPECT_EQ(graph::StressComponentTitle(c.component, static_cast<std::int16_t>(c.aft), "kept"), c.stress);
+    for (const Case& c :
+         {Case{13, 0, "VM Stress Fore"}, Case{22, 1, "Hoop Stress Aft"}, Case{23, 1, "VM Stress Fore&Aft"},
+          Case{23, 0, "VM Stress Fore"}, Case{7, 1, "Axial Stress Aft"}, Case{17, 1, "kept"}}) {
+        EXPECT_EQ(graph::StressComponentTitle(c.component, static_cast<std::int16_t>(c.aft), "kept"),
+                  c.stress);
     }
     EXPECT_EQ(graph::ForceComponentTitle(6, ""), "Bending Z Fore");
     EXPECT_EQ(graph::ForceComponentTitle(10, ""), "Torsion Aft");

@@ -73,7 +73,8 @@ inline std::string ElementHistoryBytes(int items, int steps, const std::function
 // P records of the nodes the function lists (padded with label 0 records),
 // each a label and 18 values c = 0..17 (6 displacements, 6 velocities,
 // 6 accelerations).
-inline std::string MotionHistoryBytes(int p, int steps, const std::function<std::vector<int>(int)>& nodesOfStep,
+inline std::string MotionHistoryBytes(int p, int steps,
+                                      const std::function<std::vector<int>(int)>& nodesOfStep,
                                       const std::function<float(int, int, int)>& value)
 {
     std::string out;
