@@ -1,6 +1,7 @@
 #include "graph/forms/frm_graph.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -332,13 +333,24 @@ void FrmGraph::Settings()
 
 void FrmGraph::TimeHistory()
 {
+    bool busy = false;
     const bool plotted = StartTimeHistory(
         s_,
         [this] {
             FrmForceHist dialog(*this);
             return dialog.exec() == QDialog::Accepted;
         },
-        [this] { return &NewDrawing(); });
+        [this, &busy] {
+            // The scan of every element can take a while.
+            if (s_.history.ScanAllElements == 1 && s_.history.HistoryNode == 0) {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                busy = true;
+            }
+            return &NewDrawing();
+        });
+    if (busy) {
+        QApplication::restoreOverrideCursor();
+    }
     ApplyCaption();
     if (plotted) {
         plotted_ = true;
