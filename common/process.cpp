@@ -2,6 +2,7 @@
 
 #include <spawn.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
@@ -142,7 +143,7 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& o) noexcept
 }
 
 ChildProcess ChildProcess::Start(const std::filesystem::path& program, const std::vector<std::string>& args,
-                                 const std::filesystem::path& workDir)
+                                 const std::filesystem::path& workDir, const std::filesystem::path& outputFile)
 {
     const std::string name = program.string();
     if (program.empty()) {
@@ -163,13 +164,25 @@ ChildProcess ChildProcess::Start(const std::filesystem::path& program, const std
         }
     }
 
-    // The program is named from the caller's folder even when the child runs
-    // in another one.
+    // The program and the output file are named from the caller's folder
+    // even when the child runs in another one.
     std::error_code ec;
     const std::filesystem::path exe =
         program.is_absolute() ? program : std::filesystem::absolute(program, ec);
     if (ec) {
         throw ProcessError("Cannot start " + name + ": " + ec.message());
+    }
+    std::filesystem::path output;
+    if (!outputFile.empty()) {
+        output = std::filesystem::absolute(outputFile, ec);
+        // The file is made here, so that a folder that cannot take it is
+        // reported as such rather than as a program that would not start.
+        const int fd = ec ? -1 : ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            throw ProcessError("Cannot start " + name + ": its output file " + outputFile.string() +
+                               " cannot be written");
+        }
+        ::close(fd);
     }
 
     std::vector<std::string> argvText;
@@ -186,10 +199,20 @@ ChildProcess ChildProcess::Start(const std::filesystem::path& program, const std
     if (!actions.Ok()) {
         throw ProcessError("Cannot start " + name + ": out of memory");
     }
-    if (!workDir.empty()) {
-        if (const int err = ::posix_spawn_file_actions_addchdir_np(actions.Get(), workDir.c_str())) {
-            throw ProcessError("Cannot start " + name + ": " + ErrorText(err));
+    // The standard handles are set before the folder change, while the
+    // output file's name is still the caller's.
+    int err = ::posix_spawn_file_actions_addopen(actions.Get(), 0, "/dev/null", O_RDONLY, 0);
+    if (err == 0 && !output.empty()) {
+        err = ::posix_spawn_file_actions_addopen(actions.Get(), 1, output.c_str(), O_WRONLY | O_APPEND, 0);
+        if (err == 0) {
+            err = ::posix_spawn_file_actions_adddup2(actions.Get(), 1, 2);
         }
+    }
+    if (err == 0 && !workDir.empty()) {
+        err = ::posix_spawn_file_actions_addchdir_np(actions.Get(), workDir.c_str());
+    }
+    if (err != 0) {
+        throw ProcessError("Cannot start " + name + ": " + ErrorText(err));
     }
     // The child starts with no blocked signals and every signal at its default
     // action, whatever this program has set for its own threads.
@@ -200,9 +223,9 @@ ChildProcess ChildProcess::Start(const std::filesystem::path& program, const std
     // posix_spawn reports a failure of the child's folder change or of its
     // exec as its own result, so a program that never ran is an error here.
     pid_t pid = -1;
-    if (const int err =
+    if (const int spawnErr =
             ::posix_spawn(&pid, exe.c_str(), actions.Get(), attributes.Get(), argv.data(), environ)) {
-        throw ProcessError("Cannot start " + name + ": " + ErrorText(err));
+        throw ProcessError("Cannot start " + name + ": " + ErrorText(spawnErr));
     }
     ChildProcess child;
     child.pid_ = pid;

@@ -23,13 +23,18 @@ public:
 
     // Starts program with args in workDir (the caller's folder when empty).
     // args are the arguments after the program name, passed as they stand
-    // (no shell); the program inherits the environment and the standard
-    // handles. A relative program path is taken from the caller's folder, not
-    // workDir. Throws ProcessError naming the program when it is missing, not
-    // executable or cannot be started, and naming workDir when that is not a
-    // folder that can be entered; nothing is left running then.
+    // (no shell); the program inherits the environment. Its standard input
+    // is /dev/null, so that it can never wait for a key; its standard output
+    // and error go into outputFile (created or emptied; relative to the
+    // caller's folder) when one is named, else to this program's own. A
+    // relative program path is taken from the caller's folder, not workDir.
+    // Throws ProcessError naming the program when it is missing, not
+    // executable or cannot be started, naming workDir when that is not a
+    // folder that can be entered and naming outputFile when it cannot be
+    // written; nothing is left running then.
     static ChildProcess Start(const std::filesystem::path& program, const std::vector<std::string>& args,
-                              const std::filesystem::path& workDir = {});
+                              const std::filesystem::path& workDir = {},
+                              const std::filesystem::path& outputFile = {});
 
     // nullopt while the program runs, its exit code once it has ended (a
     // program ended by a signal gives 128 + the signal number; -1 when the

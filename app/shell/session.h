@@ -123,6 +123,12 @@ struct Neighbours {
     std::function<bool(std::int16_t resultCase)> OpenResultCase;
     std::function<void()> StopAnimation;
     std::function<void()> CloseResultFiles;
+    // The resequencing routines of the model editing, each with its mode by
+    // reference; they take the sort axis from DialogMode, the start node from
+    // DialogResult and the file switch from DialogInts[0], and leave the
+    // maximum wavefront or bandwidth in DialogResult and DialogReal.
+    std::function<void(std::int16_t& mode)> WavefrontSort;
+    std::function<void(std::int16_t& mode)> BandwidthRenumber;
 };
 
 // The per-view values that the main window itself sets; the view windows own
@@ -131,6 +137,7 @@ struct ViewSlot {
     std::int16_t ViewResultCase = -1;                            // result case shown, -1 none
     std::int16_t ViewPlotKind = 0;                               // 0 geometry only
     std::int16_t ViewGroupSet = 0;                               // group SET of the view
+    std::string ViewCaseTitle;                                   // description of the result case
     float ViewOriginP1 = 0, ViewOriginP2 = 0, ViewOriginP3 = 0;  // view origin, model units
 };
 
@@ -175,6 +182,16 @@ public:
     std::array<std::int16_t, 2> PickState{};  // [0] mode of the view windows' mouse, [1] saved
     std::int16_t CurGroupSet = 0;
     std::string CurGroupSetTitle;
+    // Run dialogs: the analysis type the Solution menu chose (0 heat transfer,
+    // 2 2-D pile, 3 3-D non-linear, 5 3-D standard); [0] the file switch of
+    // the resequencing routines, [1] the matrix option (0 delete, 1 save, 2
+    // restart); the bandwidth before a renumbering; the description that the
+    // case chooser leaves in its results modes.
+    std::int32_t AnalysisType = 5;
+    std::array<std::int16_t, 2> DialogInts{};
+    float DialogReal = 0;
+    std::string DialogFileName;
+    std::int16_t PickedNode = 0;  // label of the node last picked in a view
     std::int16_t CurView = 0;
     std::vector<ViewSlot> views = std::vector<ViewSlot>(1);
     model::DisplaySwitches Display0;  // display switches of view 0 as the model file gave them

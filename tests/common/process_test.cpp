@@ -181,4 +181,28 @@ TEST(ChildProcessTest, DroppedChildRunsOnAndIsReaped)
     EXPECT_TRUE(Gone(first));
 }
 
+// A started program reads end-of-file at once, and its console output can be
+// kept in a file beside its work.
+TEST(ChildProcessTest, InputIsEmptyAndOutputGoesToTheNamedFile)
+{
+    TempFolder dir;
+    fs::create_directories(dir / "work");
+    const fs::path out = dir / "run.out";
+    auto p = ChildProcess::Start("/bin/sh",
+                                 {"-c", "read line; echo \"read=$? in $(pwd)\"; echo oops >&2; exit 3"},
+                                 dir / "work", out);
+    EXPECT_EQ(p.Wait(), 3);
+    EXPECT_EQ(TempFolder::Read(out), "read=1 in " + (dir / "work").string() + "\noops\n");
+
+    // The file is emptied by the next run; one that cannot be made is named.
+    EXPECT_EQ(ChildProcess::Start("/bin/true", {}, {}, out).Wait(), 0);
+    EXPECT_EQ(TempFolder::Read(out), "");
+    try {
+        ChildProcess::Start("/bin/true", {}, {}, dir / "missing" / "run.out");
+        ADD_FAILURE() << "started";
+    } catch (const ProcessError& e) {
+        EXPECT_NE(std::string(e.what()).find("missing/run.out"), std::string::npos) << e.what();
+    }
+}
+
 }  // namespace

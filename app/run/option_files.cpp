@@ -1,0 +1,167 @@
+#include "app/run/option_files.h"
+
+#include <vector>
+
+#include "app/run/run_commands.h"
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/records.h"
+#include "common/text.h"
+
+namespace run {
+
+namespace {
+
+std::string WholeNumber(std::int32_t n)
+{
+    return common::PrintLine().Integer(n).Str();
+}
+
+bool IsWholeNumberInRange(const std::string& text)
+{
+    const std::string t = common::Trim(text);
+    if (t.empty() || t.size() > 5 || t.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    const int v = std::stoi(t);
+    return v >= 1 && v <= 32767;
+}
+
+// A whole number of a flag, method or criterion line; nullopt when the line
+// holds none.
+std::optional<std::int16_t> WholeOf(const std::string& line)
+{
+    const std::string t = common::Trim(line);
+    const auto v = common::ParseDouble(t);
+    if (!v || *v < -32768 || *v > 32767) {
+        return std::nullopt;
+    }
+    return common::CInt(*v);
+}
+
+}  // namespace
+
+NonLinOptions DefaultNonLinOptions(std::int32_t type)
+{
+    NonLinOptions o;
+    if (type == kNonLinear3D) {
+        o.iterations = "100";
+    }
+    return o;
+}
+
+std::string OptionFileExtension(std::int32_t type)
+{
+    return type == kNonLinear3D ? ".UPI" : ".UPT";
+}
+
+std::string OptionFileText(const NonLinOptions& o)
+{
+    std::string t;
+    for (const std::string& line :
+         {WholeNumber(o.pDelta ? 1 : 0), WholeNumber(o.tensionOnly ? 1 : 0), o.tolerance, o.iterations,
+          o.loadSteps, WholeNumber(o.method), WholeNumber(o.criterion), o.softSpring, std::string("0"),
+          std::string("0"), std::string("0"), std::string("0")}) {
+        t += line;
+        t += "\r\n";
+    }
+    return t;
+}
+
+std::optional<std::string> InvalidOption(const NonLinOptions& o, std::int32_t type)
+{
+    if (!common::ParseSingle(o.tolerance)) {
+        return std::string("Convegence Tolerance");
+    }
+    if (!IsWholeNumberInRange(o.iterations)) {
+        return std::string("Maximum No of Iterations");
+    }
+    if (type == kNonLinear3D) {
+        if (!IsWholeNumberInRange(o.loadSteps)) {
+            return std::string("Number of Load Steps");
+        }
+        if (!common::ParseSingle(o.softSpring)) {
+            return std::string("Soft Spring Stiffness");
+        }
+    }
+    return std::nullopt;
+}
+
+void WriteOptionFile(const std::string& path, const NonLinOptions& o)
+{
+    common::WriteFileAtomic(path, OptionFileText(o));
+}
+
+bool ReadOptionFile(const std::string& path, std::int32_t type, NonLinOptions& into)
+{
+    const auto found = common::FindFileNoCase(path);
+    if (!found) {
+        return true;
+    }
+    std::vector<std::string> lines;
+    try {
+        common::TextReader in(*found);
+        while (auto l = in.ReadLine()) {
+            lines.push_back(*l);
+            if (lines.size() == 8) {
+                break;
+            }
+        }
+    } catch (const common::FileError&) {
+        return false;
+    }
+    const std::size_t wanted = type == kNonLinear3D ? 8 : 4;
+    for (std::size_t k = 0; k < wanted; ++k) {
+        if (k >= lines.size()) {
+            return false;
+        }
+        const std::string& line = lines[k];
+        switch (k) {
+            case 0:
+            case 1: {
+                const auto v = WholeOf(line);
+                if (!v) {
+                    return false;
+                }
+                (k == 0 ? into.pDelta : into.tensionOnly) = *v != 0;
+                break;
+            }
+            case 2:
+                into.tolerance = common::Trim(line);
+                break;
+            case 3:
+                into.iterations = common::Trim(line);
+                break;
+            case 4:
+                into.loadSteps = common::Trim(line);
+                break;
+            case 5: {
+                const auto v = WholeOf(line);
+                if (!v || *v < 0 || *v > 3) {
+                    return false;
+                }
+                into.method = *v == 0 ? std::int16_t(1) : *v;
+                break;
+            }
+            case 6: {
+                const auto v = WholeOf(line);
+                if (!v || (*v != 0 && *v != 1)) {
+                    return false;
+                }
+                into.criterion = *v;
+                break;
+            }
+            case 7: {
+                const auto v = common::ParseSingle(line);
+                if (!v) {
+                    return false;
+                }
+                into.softSpring = common::FormatSingle(*v == 0 ? 1e-6f : *v, "0.0E-0");
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace run

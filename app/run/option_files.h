@@ -1,0 +1,56 @@
+// The non-linear option files beside the model: <model>.UPT of the standard
+// 3-D solution (the solver reads its first four lines) and <model>.UPI of the
+// 3-D non-linear solution. Twelve text lines: the P-Delta flag, the
+// tension/compression-only (plasticity) flag, the convergence tolerance, the
+// iteration limit, the load steps, the solution method (1 initial stiffness,
+// 2 modified Newton-Raphson, 3 Newton-Raphson), the convergence criterion (0
+// force, 1 displacement), the soft spring stiffness and four lines "0". Flags,
+// method and criterion are written as whole numbers in print form (" 1 "),
+// the other values as their boxes hold them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace run {
+
+struct NonLinOptions {
+    bool pDelta = false;
+    bool tensionOnly = false;  // plasticity for the 3-D non-linear type
+    std::string tolerance = "0.005";
+    std::string iterations = "20";
+    std::string loadSteps = "5";
+    std::int16_t method = 3;
+    std::int16_t criterion = 0;
+    std::string softSpring = "1E-6";
+};
+
+// The defaults of an analysis type (the iteration limit is 100 for type 3).
+NonLinOptions DefaultNonLinOptions(std::int32_t type);
+// The option file of the type: ".UPI" for type 3, ".UPT" otherwise.
+std::string OptionFileExtension(std::int32_t type);
+
+// The twelve lines, CR LF ended.
+std::string OptionFileText(const NonLinOptions& o);
+
+// The caption of the first value the solver could not read: the tolerance
+// and soft spring stiffness must be numbers, the iteration limit and load
+// steps whole numbers 1..32767. nullopt when every value is sound. The load
+// steps and soft spring stiffness count for type 3 only.
+std::optional<std::string> InvalidOption(const NonLinOptions& o, std::int32_t type);
+
+// Writes the file whole through a temporary name. Throws common::FileError.
+void WriteOptionFile(const std::string& path, const NonLinOptions& o);
+
+// Reads a file back over `into` (which holds the defaults): lines 1 to 4 for
+// every type, lines 5 to 8 for type 3 (a method 0 reads as 1; a stiffness of 0
+// as 1E-6). The soft spring stiffness is shown in the form "0.0E-0". A
+// missing file leaves the defaults; reading stops at a short file or at the
+// first line that cannot be taken (a method outside 0..3, a criterion outside
+// 0 and 1), keeping what was read before it. Returns false when the file
+// could not be read whole.
+bool ReadOptionFile(const std::string& path, std::int32_t type, NonLinOptions& into);
+
+}  // namespace run

@@ -1,0 +1,163 @@
+#include "app/run/run_commands.h"
+
+#include <cctype>
+
+#include "app/loads/combinations.h"
+#include "app/loads/load_session.h"
+#include "app/model/model_store.h"
+#include "common/errors.h"
+#include "common/prompter.h"
+#include "common/records.h"
+#include "common/text.h"
+
+namespace run {
+
+namespace {
+
+constexpr AnalysisTypeInfo kTypes[] = {
+    {"Heat Transfer (Band)", "Calvery", "CALVERY ", false},
+    {nullptr, nullptr, nullptr, false},
+    {"2-D Pile Analysis (Band)", "Stakmere", "STAKMERE ", false},
+    {"3-D Non Linear (Band)", "Gorrand", "GORRAND ", false},
+    {nullptr, nullptr, nullptr, false},
+    {"3-D Standard   (Front)", "Brevost", "BREVOST ", true},
+};
+
+bool StartsWithLetter(const std::string& s, char upper)
+{
+    return !s.empty() && std::toupper(static_cast<unsigned char>(s.front())) == upper;
+}
+
+}  // namespace
+
+const AnalysisTypeInfo* AnalysisTypeOf(std::int32_t type)
+{
+    if (type < 0 || type >= std::int32_t(std::size(kTypes)) || kTypes[type].Solver == nullptr) {
+        return nullptr;
+    }
+    return &kTypes[type];
+}
+
+std::string AnalysisArgumentString(const std::string& caseText, bool soft, std::int16_t matrixOption,
+                                   std::int32_t type)
+{
+    const std::string option = std::to_string(matrixOption);
+    std::string s = caseText + "/" + (soft ? "1" : "0") + "/" + option + "/";
+    if (type == kNonLinear3D) {
+        s += option + "/1/";
+    }
+    return s;
+}
+
+std::string PostProcessorCase(const std::string& caseText, std::int32_t type, bool forBatch)
+{
+    std::string t = forBatch ? common::UCase(caseText) : caseText;
+    if (StartsWithLetter(t, 'P')) {
+        t.erase(0, 1);
+    }
+    if ((type == kNonLinear3D || type == kHeatTransfer) && StartsWithLetter(t, 'C')) {
+        t.erase(0, 1);
+    }
+    return t;
+}
+
+std::int16_t SortAxis(const std::array<bool, 3>& directions)
+{
+    std::int16_t axis = 0;
+    for (std::int16_t k = 0; k < 3; ++k) {
+        if (directions[std::size_t(k)]) {
+            axis = std::int16_t(k + 1);
+        }
+    }
+    return axis;
+}
+
+std::optional<std::int16_t> StartNodeOf(const std::string& text, std::int16_t nodeCount)
+{
+    const std::string t = common::Trim(text);
+    if (t.empty()) {
+        return std::int16_t(0);
+    }
+    double v = 0;
+    try {
+        v = common::Val(t);
+    } catch (const common::OverflowError&) {
+        return std::nullopt;
+    }
+    if (v < 0 || v > nodeCount) {
+        return std::nullopt;
+    }
+    return common::CInt(v);
+}
+
+std::array<std::string, 4> AnalysisBatchLines(const AnalysisChoices& c)
+{
+    std::array<std::string, 4> lines;
+    const AnalysisTypeInfo* info = AnalysisTypeOf(c.type);
+    if (info == nullptr) {
+        return lines;
+    }
+    if (info->Wavefront) {
+        if (const std::int16_t axis = SortAxis(c.directions); axis != 0) {
+            lines[0] = std::string("FALLORN ") + AxisLetter(axis);
+        }
+    } else if (common::Val(common::Trim(c.nodeText)) != 0) {
+        lines[0] = "KERRITH " + c.nodeText;
+    }
+    lines[1] = "QUENLAP " + AnalysisArgumentString(c.caseText, c.soft, c.matrixOption, c.type);
+    lines[2] = info->Keyword;
+    if (c.postProcessing) {
+        lines[3] = "TESSALY " + PostProcessorCase(c.caseText, c.type, true);
+    }
+    return lines;
+}
+
+bool AppendAnalysisBatch(loads::LoadContext& ctx, const std::array<std::string, 4>& lines)
+{
+    std::string ext = "-";
+    loads::AppendBatchCommand(ctx, ext);
+    std::string text;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        text += (k == 0 ? "" : "\n") + lines[k];
+    }
+    if (ctx.prompter.Ask(text, "Append Command Lines to Batch File", common::Buttons::OkCancel) !=
+        common::Answer::Ok) {
+        return false;
+    }
+    common::TextWriter out(ctx.store.ModelPath + "." + ext, common::TextWriter::Mode::Append);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (!lines[k].empty() || k == 2) {
+            out.Line(lines[k]);
+        }
+    }
+    out.Commit();
+    return true;
+}
+
+std::string PostArgumentString(const PostChoices& c)
+{
+    std::string s = (c.combination ? "C" : "") + common::Trim(c.caseText);
+    s += "/" + std::string(c.averageSolids ? "1" : "0");
+    s += "/" + common::LTrim(c.averageGroupSet);
+    s += "/" + common::LTrim(c.firstGroup) + "/" + common::LTrim(c.lastGroup);
+    s += "/" + std::string(c.shellsToGlobal ? "1" : "0");
+    s += "/" + common::LTrim(c.shellGroupSet) + "/";
+    return s;
+}
+
+std::optional<std::string> PostFieldWithSlash(const PostChoices& c)
+{
+    const std::pair<const std::string*, const char*> fields[] = {
+        {&c.caseText, "Load Case/Combination"}, {&c.averageGroupSet, "Group SET"},
+        {&c.firstGroup, "Group Range"},         {&c.lastGroup, "Group Range"},
+        {&c.shellGroupSet, "Group SET"},
+    };
+    for (const auto& [text, caption] : fields) {
+        if (text->find('/') != std::string::npos) {
+            return std::string(caption);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace run

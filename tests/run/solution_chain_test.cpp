@@ -1,0 +1,221 @@
+// The solution chain with a stand-in program under the name of every program
+// of the chain: the command lines of each type, the strict order, the stops
+// on a failed or missing program and on Close.
+#include "app/run/solution_chain.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "app/run/run_commands.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+using namespace run;
+
+struct LogLine {
+    std::string program, args, folder;
+    long long start = 0, end = 0;
+};
+
+class ChainFixture : public shelltest::ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        Start();
+        store.ModelPath = (user / "frame").string();
+        for (const char* p : {"Quenlap", "Brevost", "Calvery", "Stakmere", "Gorrand", "Tessaly"}) {
+            fs::copy_file(KESTRAV_CHAIN_STUB, program / p);
+        }
+    }
+
+    // Ticks until the chain ends (at most about 10 s).
+    void RunToEnd(SolutionChain& chain)
+    {
+        for (int i = 0; i < 1000 && chain.Running(); ++i) {
+            chain.Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(chain.Running());
+    }
+
+    // Waits until the program's log line is there (the post-processor is not awaited).
+    std::vector<LogLine> Log(std::size_t atLeast = 0)
+    {
+        std::vector<LogLine> lines;
+        for (int i = 0; i < 500; ++i) {
+            lines.clear();
+            std::istringstream in(ReadText(user / "chain.log"));
+            LogLine l;
+            while (in >> l.program >> l.args >> l.folder >> l.start >> l.end) {
+                lines.push_back(l);
+            }
+            if (lines.size() >= atLeast) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return lines;
+    }
+
+    ProcessLauncher launcher;
+};
+
+TEST_F(ChainFixture, CommandLinesOfEachTypeInStrictOrder)
+{
+    struct Case {
+        std::int32_t type;
+        const char* caseText;
+        bool soft;
+        const char* solver;
+        const char* post;
+    };
+    const Case cases[] = {
+        {5, "12", false, "Brevost", "M12"},
+        {3, "C4", true, "Gorrand", "M4"},
+        {0, "P2", false, "Calvery", "M2"},
+        {2, "7", false, "Stakmere", "M7"},
+    };
+    const fs::path here = fs::current_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.solver);
+        fs::remove(user / "chain.log");
+        SolutionChain chain(*session, launcher);
+        const std::string args = AnalysisArgumentString(c.caseText, c.soft, 0, c.type);
+        ASSERT_TRUE(chain.Start({c.type, args, PostProcessorCase(c.caseText, c.type, false)}));
+        EXPECT_EQ(chain.StageText(), "Preparing loads - Quenlap");
+        RunToEnd(chain);
+        EXPECT_EQ(chain.Outcome(), "Solution complete - Tessaly started");
+        const auto log = Log(3);
+        ASSERT_EQ(log.size(), 3u);
+        EXPECT_EQ(log[0].program, "Quenlap");
+        EXPECT_EQ(log[0].args, "M" + args);
+        EXPECT_EQ(log[1].program, c.solver);
+        EXPECT_EQ(log[1].args, args);
+        EXPECT_EQ(log[2].program, "Tessaly");
+        EXPECT_EQ(log[2].args, c.post);
+        for (const LogLine& l : log) {
+            EXPECT_EQ(l.folder, user.string());
+        }
+        // Each starts only after the one before it has ended.
+        EXPECT_GT(log[1].start, log[0].end);
+        EXPECT_GT(log[2].start, log[1].end);
+        // The console output stays beside the run.
+        EXPECT_EQ(ReadText(user / (std::string(c.solver) + ".OUT")),
+                  std::string(c.solver) + " console line 1\n" + c.solver + " console line 2\n");
+    }
+    EXPECT_EQ(fs::current_path(), here);  // the main program's folder never changes
+}
+
+TEST_F(ChainFixture, FailedPreparationStopsTheChain)
+{
+    // Without a run control file nothing was prepared: the log is named and
+    // the solver never starts. A stale control file is removed first.
+    WriteText(user / "ANAL.CNT", "stale\r\n");
+    WriteText(user / "Quenlap.status", "1");
+    SolutionChain chain(*session, launcher);
+    ASSERT_TRUE(chain.Start({5, "12/0/0/", "12"}));
+    RunToEnd(chain);
+    EXPECT_FALSE(fs::exists(user / "ANAL.CNT"));
+    EXPECT_EQ(chain.Outcome(), "Stopped - Quenlap ended with status 1");
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_NE(prompter.Messages()[0].find("Quenlap ended with status 1"), std::string::npos);
+    EXPECT_NE(prompter.Messages()[0].find("See " + store.ModelPath + ".LOG"), std::string::npos);
+    const auto log = Log(1);
+    ASSERT_EQ(log.size(), 1u);
+}
+
+TEST_F(ChainFixture, PartlyPreparedRunOffersTheOtherCases)
+{
+    // The stand-in cannot write ANAL.CNT itself: a preparation that takes a
+    // moment lets the test put one there while it runs, as a run that
+    // prepared some cases leaves it.
+    WriteText(user / "Quenlap.status", "1");
+    WriteText(user / "Quenlap.sleep", "300");
+    for (common::Answer answer : {common::Answer::No, common::Answer::Yes}) {
+        fs::remove(user / "chain.log");
+        SolutionChain chain(*session, launcher);
+        chain.SetPostProcessing(false);
+        ASSERT_TRUE(chain.Start({5, "C1/0/0/", "C1"}));
+        WriteText(user / "ANAL.CNT", "control\r\n");
+        prompter.QueueAnswer(answer);
+        RunToEnd(chain);
+        const auto log = Log(answer == common::Answer::Yes ? 2 : 1);
+        EXPECT_EQ(log.size(), answer == common::Answer::Yes ? 2u : 1u);
+        EXPECT_EQ(chain.Outcome(), answer == common::Answer::Yes ? "Solution complete - Brevost ended normally"
+                                                                 : "Stopped - Quenlap ended with status 1");
+    }
+    EXPECT_TRUE(Asked("Solve the cases that were prepared?"));
+}
+
+TEST_F(ChainFixture, FailedSolverQuotesItsConsoleAndNoPostProcessor)
+{
+    WriteText(user / "Brevost.status", "1");
+    SolutionChain chain(*session, launcher);
+    ASSERT_TRUE(chain.Start({5, "12/0/0/", "12"}));
+    RunToEnd(chain);
+    EXPECT_EQ(chain.Outcome(), "Stopped - Brevost ended with status 1");
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0],
+              "Brevost ended with status 1.\n\nBrevost console line 1\nBrevost console line 2");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(Log(2).size(), 2u);
+}
+
+TEST_F(ChainFixture, MissingProgramsAreNamed)
+{
+    // A missing solver stops the chain; a missing post-processor leaves a
+    // complete solution.
+    fs::remove(program / "Gorrand");
+    fs::remove(program / "Tessaly");
+    SolutionChain chain(*session, launcher);
+    ASSERT_TRUE(chain.Start({3, "1/0/0/0/1/", "1"}));
+    RunToEnd(chain);
+    EXPECT_EQ(chain.Outcome(), "Stopped - Gorrand NOT found");
+    EXPECT_EQ(prompter.Messages().back(), "Application NOT Found\n\n" + (program / "Gorrand").string());
+
+    SolutionChain second(*session, launcher);
+    ASSERT_TRUE(second.Start({5, "1/0/0/", "1"}));
+    RunToEnd(second);
+    EXPECT_EQ(second.Outcome(), "Solution complete - Tessaly NOT found");
+    EXPECT_EQ(prompter.Messages().back(), "Application NOT Found\n\n" + (program / "Tessaly").string() +
+                                              "\n\nThe solution itself is complete.");
+
+    fs::remove(program / "Quenlap");
+    SolutionChain third(*session, launcher);
+    EXPECT_FALSE(third.Start({5, "1/0/0/", "1"}));
+    EXPECT_EQ(third.Outcome(), "Stopped - Quenlap NOT found");
+}
+
+TEST_F(ChainFixture, CloseDuringPreparationStartsNothingMore)
+{
+    WriteText(user / "Quenlap.sleep", "200");
+    SolutionChain chain(*session, launcher);
+    ASSERT_TRUE(chain.Start({5, "12/0/0/", "12"}));
+    chain.Tick();
+    chain.Stop();
+    EXPECT_FALSE(chain.Running());
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    chain.Tick();
+    const auto log = Log(1);
+    ASSERT_EQ(log.size(), 1u);  // the preparation ran on to its end; nothing followed it
+    EXPECT_EQ(log[0].program, "Quenlap");
+}
+
+TEST_F(ChainFixture, PostProcessingChoiceCountsAsTheSolverStarts)
+{
+    WriteText(user / "Quenlap.sleep", "100");
+    SolutionChain chain(*session, launcher);
+    ASSERT_TRUE(chain.Start({5, "12/0/0/", "12"}));
+    chain.SetPostProcessing(false);  // cleared while the preparation runs
+    RunToEnd(chain);
+    EXPECT_EQ(chain.Outcome(), "Solution complete - Brevost ended normally");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(Log(2).size(), 2u);
+}
+
+}  // namespace
