@@ -1,8 +1,8 @@
 #include "common/process.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
@@ -143,7 +143,8 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& o) noexcept
 }
 
 ChildProcess ChildProcess::Start(const std::filesystem::path& program, const std::vector<std::string>& args,
-                                 const std::filesystem::path& workDir, const std::filesystem::path& outputFile)
+                                 const std::filesystem::path& workDir,
+                                 const std::filesystem::path& outputFile)
 {
     const std::string name = program.string();
     if (program.empty()) {

@@ -148,4 +148,11 @@ bool GeneratedCaseNumberFree(const PrepState& s, int caseNumber)
     return false;
 }
 
+std::string UserCaseClashText(int caseNumber)
+{
+    const std::string n = std::to_string(caseNumber);
+    return "Load Case " + n + " is a user's load case and would be overwritten by the combined case " + n +
+           " - Re-Number Combination";
+}
+
 }  // namespace prep

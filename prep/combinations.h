@@ -57,8 +57,10 @@ void WriteGeneratedCaseEntry(const PrepState& s, const PrepContext& ctx, int cas
 // of the user's with that number must not be overwritten.
 bool GeneratedCaseNumberFree(const PrepState& s, int caseNumber);
 
-// The message of a combination that lists its own number (or whose number
-// belongs to a load case).
+// The message of a combination that lists its own number.
 inline constexpr const char* kCaseNumberClash = "Load Case No and Comb No Same - Re-Number Combination";
+// The message of a combination whose number is that of a user's load case,
+// which its generated case would overwrite.
+std::string UserCaseClashText(int caseNumber);
 
 }  // namespace prep

@@ -1,5 +1,6 @@
 #include "prep/prep_main.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -55,16 +56,39 @@ public:
             stage_ = kStageRunList;
             ReadModelFiles(s_);
             stage_ = kStageEntries;
+            std::vector<int> failed;
             if (!commandLine.empty()) {
+                // The cases of a plain combination are prepared one by one: a
+                // case that fails is reported and left out, and the others
+                // are still prepared.
+                const bool caseByCase = s_.EntryCount > 1 && s_.PreCombMode == 0 && s_.RunOption5 == 0;
                 for (int i = 1; i <= s_.EntryCount; ++i) {
-                    PrepareEntry(i);
+                    if (!caseByCase) {
+                        PrepareEntry(i);
+                        continue;
+                    }
+                    try {
+                        PrepareEntry(i);
+                    } catch (const std::exception& e) {
+                        if (dynamic_cast<const PrepAbort*>(&e) == nullptr) {
+                            Report(e);
+                        }
+                        failed.push_back(s_.EntryCase[std::size_t(i)]);
+                        NotPrepared(failed.back(), e.what());
+                    }
+                }
+                if (!failed.empty() && failed.size() == std::size_t(s_.EntryCount)) {
+                    return 1;
+                }
+                if (!failed.empty()) {
+                    WritePreparedRunList(failed);
                 }
             }
             // The solver's control file comes last: a run that failed on the
             // way leaves none, so the solver cannot start on stale files.
             stage_ = kStageEnd;
             WriteRunControl(s_, s_.RunListPath);
-            return 0;
+            return failed.empty() ? 0 : 1;
         } catch (const PrepAbort& e) {
             std::cerr << "Quenlap: " << e.what() << std::endl;
             return 1;
@@ -175,7 +199,7 @@ private:
                 }
             }
             if (!GeneratedCaseNumberFree(s_, n)) {
-                NumberClash();
+                UserCaseClash(n);
             }
             s_.RunTitle = "Ti Hist C" + CaseNumberText(n) + " " + list.Title;
             s_.CaseText = CaseNumberText(n);
@@ -217,7 +241,7 @@ private:
             }
         }
         if (!GeneratedCaseNumberFree(s_, n)) {
-            NumberClash();
+            UserCaseClash(n);
         }
         s_.RunTitle = "PRE-C" + text + "  " + list.Title;
     }
@@ -237,7 +261,13 @@ private:
     [[noreturn]] void NumberClash()
     {
         ctx_.Message(kCaseNumberClash, "Analysis Preparation: " + s_.ModelName);
-        throw PrepAbort("the combination's number is taken by one of its cases or by a load case");
+        throw PrepAbort("the combination's number is taken by one of its cases");
+    }
+
+    [[noreturn]] void UserCaseClash(int n)
+    {
+        ctx_.Message(UserCaseClashText(n), "Analysis Preparation: " + s_.ModelName);
+        throw PrepAbort("the combination's number is that of a user's load case");
     }
 
     // ---- steps 15 to 19 ---------------------------------------------------------------
@@ -382,6 +412,36 @@ private:
             ctx_.Message(kLoadSizeMessage, "Quenlap");
             throw PrepAbort(std::string("load case ") + s_.CaseText + ": " + kLoadSizeMessage);
         }
+    }
+
+    // ---- cases left out ---------------------------------------------------------------------
+
+    // The case is named in the model's .LOG and on the console, and its
+    // prepared flag stays clear.
+    void NotPrepared(int caseNumber, const std::string& why)
+    {
+        const std::string line =
+            "QUENLAP  Load Case " + CaseNumberText(caseNumber) + " NOT prepared - " + why;
+        std::cerr << line << std::endl;
+        try {
+            ctx_.LogLine(line);
+        } catch (const std::exception& e) {
+            std::cerr << "Quenlap: " << e.what() << std::endl;
+        }
+    }
+
+    // The run list of the solver then holds the prepared cases alone.
+    void WritePreparedRunList(const std::vector<int>& failed)
+    {
+        std::vector<std::string> cases;
+        for (int i = 1; i <= s_.EntryCount; ++i) {
+            const int c = s_.EntryCase[std::size_t(i)];
+            if (std::find(failed.begin(), failed.end(), c) == failed.end()) {
+                cases.push_back(CaseNumberText(c));
+            }
+        }
+        common::WriteFileAtomic(s_.ModelPath + ".CR", RunListText(cases));
+        s_.RunListPath = s_.ModelPath + ".CR";
     }
 
     // ---- the error report ----------------------------------------------------------------

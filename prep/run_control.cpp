@@ -50,8 +50,16 @@ void RemoveRunControl(const PrepState& s)
 
 std::string RunListText(const std::string& caseText)
 {
-    return WholeNumber(1) + "\r\n" + common::PrintLine().Text(caseText).Zone().Integer(1).Str() + "\r\n" +
-           "Temporary Run Comb\r\n";
+    return RunListText(std::vector<std::string>{caseText});
+}
+
+std::string RunListText(const std::vector<std::string>& cases)
+{
+    std::string t = WholeNumber(std::int32_t(cases.size())) + "\r\n";
+    for (const std::string& c : cases) {
+        t += common::PrintLine().Text(c).Zone().Integer(1).Str() + "\r\n";
+    }
+    return t + "Temporary Run Comb\r\n";
 }
 
 void WriteRunList(const PrepState& s, const std::string& caseText)

@@ -26,6 +26,8 @@ void RemoveRunControl(const PrepState& s);
 // The three lines of the run list: " 1 ", the case text and the factor 1 in
 // the next print zone, "Temporary Run Comb".
 std::string RunListText(const std::string& caseText);
+// The run list of several cases: their count, one line each, the title.
+std::string RunListText(const std::vector<std::string>& cases);
 // WriteRunList: writes ModelPath & ".CR" whole. Throws common::FileError.
 void WriteRunList(const PrepState& s, const std::string& caseText);
 

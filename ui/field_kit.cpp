@@ -77,6 +77,12 @@ void NumberBox::Commit()
     emit Left();
 }
 
+void NumberBox::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QLineEdit::mouseDoubleClickEvent(e);
+    emit DoubleClicked();
+}
+
 void NumberBox::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);

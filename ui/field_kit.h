@@ -73,8 +73,11 @@ signals:
     void Changed();
     // The box was left (or committed) after an edit; the leave check has run.
     void Left();
+    // A double click of the left button (after the click's own selection).
+    void DoubleClicked();
 
 protected:
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

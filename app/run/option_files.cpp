@@ -164,4 +164,21 @@ bool ReadOptionFile(const std::string& path, std::int32_t type, NonLinOptions& i
     return true;
 }
 
+void KeyFilterOptionReal(std::int16_t& key)
+{
+    if (key == 'e') {
+        key = 'E';
+    }
+    if (key > '9' && key != 'E') {
+        key = 0;
+    }
+}
+
+void KeyFilterOptionWhole(std::int16_t& key)
+{
+    if (key > '9') {
+        key = 0;
+    }
+}
+
 }  // namespace run

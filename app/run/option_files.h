@@ -53,4 +53,10 @@ void WriteOptionFile(const std::string& path, const NonLinOptions& o);
 // could not be read whole.
 bool ReadOptionFile(const std::string& path, std::int32_t type, NonLinOptions& into);
 
+// Key filters of the option boxes (key = 0 swallows the key): the real boxes
+// turn "e" into "E" and refuse every character above "9" but "E"; the
+// whole-number boxes refuse every character above "9".
+void KeyFilterOptionReal(std::int16_t& key);
+void KeyFilterOptionWhole(std::int16_t& key);
+
 }  // namespace run

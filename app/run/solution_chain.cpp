@@ -29,7 +29,8 @@ std::string Joined(const std::vector<std::string>& lines)
 
 }  // namespace
 
-void ProcessLauncher::Start(const shell::CommandLine& line, const fs::path& workDir, const fs::path& outputFile)
+void ProcessLauncher::Start(const shell::CommandLine& line, const fs::path& workDir,
+                            const fs::path& outputFile)
 {
     child_.reset();
     child_ = common::ChildProcess::Start(line.Program, line.Args, workDir, outputFile);
@@ -240,8 +241,9 @@ int SolutionChain::StageSeconds() const
     if (!Running()) {
         return 0;
     }
-    return int(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - stageStart_)
-                   .count());
+    return int(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - stageStart_)
+            .count());
 }
 
 }  // namespace run

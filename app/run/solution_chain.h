@@ -42,7 +42,8 @@ public:
     // Starts the line in workDir with its console output into outputFile;
     // the program started before it is no longer watched (it is reaped when
     // it ends). Throws common::ProcessError when it cannot be started.
-    virtual void Start(const shell::CommandLine& line, const fs::path& workDir, const fs::path& outputFile) = 0;
+    virtual void Start(const shell::CommandLine& line, const fs::path& workDir,
+                       const fs::path& outputFile) = 0;
     // One poll of the last program started, never blocking: nullopt while it
     // runs, its exit status once it has ended.
     virtual std::optional<int> Poll() = 0;

@@ -144,6 +144,12 @@ ControlModel DesignControls()
     c.Declare(kNodesByElemAssoc, "Nodes - Only by Elem Assoc");
 
     // Solution, Design and Help menus.
+    c.Declare(kSolveStandard, "3-D Standard   (Front)");
+    c.Declare(kSolveNonLinear3D, "3-D Non Linear (Band)");
+    c.Declare(kSolveHeat, "Heat Transfer (Band)");
+    c.Declare(kSolvePile, "2-D Pile Analysis (Band)");
+    c.Declare(kWavefrontOptim, "&WaveFront Optim");
+    c.Declare(kBandwidthOptim, "&Bandwidth Optim");
     c.Declare(kSolveEigen, "Eigen Frequency-Buckling (Band)");
     c.Declare(kSolveResponse, "Dynamic Response");
     c.Declare(kSolveNonLinear, "Wendrath (Band)");

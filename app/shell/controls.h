@@ -99,6 +99,15 @@ inline constexpr const char* kLoadGenerators = "mnuLGen";
 inline constexpr const char* kLoadDisplayOptions = "mnuDISPSW(2)";
 inline constexpr const char* kNodesByElemAssoc = "mnuDispM(0)";
 
+// Solution menu: the analysis dialog's four types (3-D standard, 3-D
+// non-linear, heat transfer, 2-D pile); "ReSeq": the optimiser dialogs.
+inline constexpr const char* kSolveStandard = "mnuAnalS";
+inline constexpr const char* kSolveNonLinear3D = "mnuAnal2";
+inline constexpr const char* kSolveHeat = "mnuAnal";
+inline constexpr const char* kSolvePile = "mnuPileAn";
+inline constexpr const char* kWavefrontOptim = "mnuUTIL(1)";
+inline constexpr const char* kBandwidthOptim = "mnuUTIL(2)";
+
 // Solution and Design menus (companion programs).
 inline constexpr const char* kSolveEigen = "mnuSolveEigen";
 inline constexpr const char* kSolveResponse = "mnuSolveResponse";

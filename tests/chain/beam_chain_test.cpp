@@ -43,12 +43,7 @@ TEST(BeamChain, CantileverTipLoad)
     // x) / (2 EI), tip PL^3/3EI and PL^2/2EI; support reactions P and PL;
     // bending moment P (L - x). Tolerance 1E-4 relative.
     Chain chain("cantilever");
-    Analyse(chain,
-            Text({"REFORMAT", "NAME,cantilever", "TITLE,Cantilever of four beams", "UNIT,S.I. (m_kg_N_s)",
-                  "N,1,0,0,0", "N,2,1,0,0", "N,3,2,0,0", "N,4,3,0,0", "N,5,4,0,0", "REST,1,1,1,1,1,1,1",
-                  "GTAB1,1,1,USD,-1,I, 0, 0", "GTAB2,1,0,0,.01,1E-05,2E-05,3E-05",
-                  "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08", "E,1,1,2,0,0,1,1,0,0,0,1",
-                  "E,2,2,3", "E,3,3,4", "E,4,4,5", "END OF DATA"}),
+    Analyse(chain, CantileverDefinition(),
             Text({"LCASE,1", "LDESC,Tip load", "NF,5,0,-1000,0,0,0,0,0", "END OF FILE"}));
     const double p = 1000, len = 4;
     const result_testing::ResultFile r = chain.Result("1");

@@ -237,6 +237,18 @@ inline std::string Text(std::initializer_list<const char*> lines)
     return s;
 }
 
+// The cantilever of the chain tests: four beams along +X from node 1 (fixed)
+// to node 5 at x = 4 m, E = 2E+11 N/m2 and Iz = 1E-05 m4, so EI = 2E+06 N m2
+// for bending in the X-Y plane and EA = 2E+09 N.
+inline std::string CantileverDefinition()
+{
+    return Text({"REFORMAT", "NAME,cantilever", "TITLE,Cantilever of four beams", "UNIT,S.I. (m_kg_N_s)",
+                 "N,1,0,0,0", "N,2,1,0,0", "N,3,2,0,0", "N,4,3,0,0", "N,5,4,0,0", "REST,1,1,1,1,1,1,1",
+                 "GTAB1,1,1,USD,-1,I, 0, 0", "GTAB2,1,0,0,.01,1E-05,2E-05,3E-05",
+                 "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08", "E,1,1,2,0,0,1,1,0,0,0,1",
+                 "E,2,2,3", "E,3,3,4", "E,4,4,5", "END OF DATA"});
+}
+
 inline std::string ReadSource(const std::string& relative)
 {
     return testing_support::TempFolder::Read(fs::path(KESTRAV_SOURCE_DIR) / relative);

@@ -188,9 +188,8 @@ TEST(ChildProcessTest, InputIsEmptyAndOutputGoesToTheNamedFile)
     TempFolder dir;
     fs::create_directories(dir / "work");
     const fs::path out = dir / "run.out";
-    auto p = ChildProcess::Start("/bin/sh",
-                                 {"-c", "read line; echo \"read=$? in $(pwd)\"; echo oops >&2; exit 3"},
-                                 dir / "work", out);
+    auto p = ChildProcess::Start(
+        "/bin/sh", {"-c", "read line; echo \"read=$? in $(pwd)\"; echo oops >&2; exit 3"}, dir / "work", out);
     EXPECT_EQ(p.Wait(), 3);
     EXPECT_EQ(TempFolder::Read(out), "read=1 in " + (dir / "work").string() + "\noops\n");
 

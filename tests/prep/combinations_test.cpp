@@ -116,14 +116,16 @@ TEST_F(CombinationTest, NumberClashStopsTheRunBeforeAnythingIsWritten)
     struct Case {
         const char* command;
         std::vector<std::string> combination;
+        std::string message;
     };
     WriteModelText(".L1", {"NF,1,1"});
     WriteModelText(".L2", {"LDESC,A load case of the user's", "NF,1,1"});
     const Case cases[] = {
-        {"MP3/0/0/", {" 2 ", "1             1 ", "3             1 ", "Self"}},
-        {"MC3/0/0/0/1/", {" 1 ", "3             1 ", "Self"}},
-        // The number of an existing load case: its file must not be overwritten.
-        {"MP2/0/0/", {" 1 ", "1             1 ", "Taken"}},
+        {"MP3/0/0/", {" 2 ", "1             1 ", "3             1 ", "Self"}, prep::kCaseNumberClash},
+        {"MC3/0/0/0/1/", {" 1 ", "3             1 ", "Self"}, prep::kCaseNumberClash},
+        // The number of an existing load case: its file must not be overwritten,
+        // and the message says so.
+        {"MP2/0/0/", {" 1 ", "1             1 ", "Taken"}, prep::UserCaseClashText(2)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -133,11 +135,33 @@ TEST_F(CombinationTest, NumberClashStopsTheRunBeforeAnythingIsWritten)
         tmp.Write("user/ANAL.CNT", "stale");
         EXPECT_EQ(Run(c.command), 1);
         ASSERT_EQ(prompter.Messages().size(), 1u);
-        EXPECT_EQ(prompter.Messages()[0], prep::kCaseNumberClash);
+        EXPECT_EQ(prompter.Messages()[0], c.message);
         EXPECT_FALSE(std::filesystem::exists(User() / "ANAL.CNT"));
         EXPECT_FALSE(ModelFileExists(".L3"));
         EXPECT_EQ(ReadModelFile(".L2"), "LDESC,A load case of the user's\r\nNF,1,1\r\n");
     }
+}
+
+TEST_F(CombinationTest, FailedCaseOfACombinationLeavesTheOthersPrepared)
+{
+    // Case 4 has no file: it is named and left out, the others are prepared
+    // and the solver is handed a run list of those alone.
+    WriteModelText(".C5", {" 3 ", "1             1 ", "4             1 ", "2             1 ", "Three"});
+    WriteModelText(".L1", {"NF,1,1"});
+    WriteModelText(".L2", {"NF,2,1"});
+    EXPECT_EQ(Run("MC5/0/0/"), 1);
+    EXPECT_EQ(AnalCnt(), ModelPath() + "\r\n" + ModelPath() + ".CR\r\n 0 \r\n 0 \r\n 0 \r\n0\r\n");
+    EXPECT_EQ(ReadModelFile(".CR"), " 2 \r\n1" + std::string(13, ' ') + " 1 \r\n2" + std::string(13, ' ') +
+                                        " 1 \r\nTemporary Run Comb\r\n");
+    EXPECT_NE(ReadModelFile(".LOG").find("QUENLAP  Load Case 4 NOT prepared"), std::string::npos);
+    EXPECT_EQ(prep::ReadCaseRecord(ModelPath(), 1).Flags[2], 1);
+    EXPECT_EQ(prep::ReadCaseRecord(ModelPath(), 2).Flags[2], 1);
+    EXPECT_EQ(prep::ReadCaseRecord(ModelPath(), 4).Flags[2], 0);
+
+    // When no case could be prepared there is nothing to solve.
+    WriteModelText(".C6", {" 1 ", "4             1 ", "None"});
+    EXPECT_EQ(Run("MC6/0/0/"), 1);
+    EXPECT_FALSE(std::filesystem::exists(User() / "ANAL.CNT"));
 }
 
 TEST(CombinationParseTest, ListsAndTheirEnds)

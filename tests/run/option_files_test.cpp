@@ -22,7 +22,7 @@ TEST(OptionFiles, DefaultFilesOfEachType)
     NonLinOptions ticked;
     ticked.pDelta = true;
     ticked.tolerance = ".001";
-    EXPECT_EQ(OptionFileText(ticked).substr(0, 12), " 1 \r\n 0 \r\n.001");
+    EXPECT_EQ(OptionFileText(ticked).substr(0, 16), " 1 \r\n 0 \r\n.001\r\n");
 }
 
 TEST(OptionFiles, ReadBack)
@@ -56,7 +56,8 @@ TEST(OptionFiles, ReadBack)
     };
     const Case cases[] = {
         // Line 8 "0" shows 1.0E-6; line 6 "0" selects "Initial St".
-        {" 0 \r\n 0 \r\n.01\r\n20\r\n5\r\n 0 \r\n 0 \r\n0\r\n0\r\n0\r\n0\r\n0\r\n", 3, true, 1, "1.0E-6", ".01"},
+        {" 0 \r\n 0 \r\n.01\r\n20\r\n5\r\n 0 \r\n 0 \r\n0\r\n0\r\n0\r\n0\r\n0\r\n", 3, true, 1, "1.0E-6",
+         ".01"},
         // The other types read four lines only.
         {" 1 \r\n 1 \r\n.02\r\n30\r\n", 5, true, 3, "1E-6", ".02"},
         // A short file keeps what it had; a method out of range stops the reading there.

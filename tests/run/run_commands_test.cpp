@@ -9,6 +9,8 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 using namespace run;
 
 TEST(RunCommands, ArgumentStringsAndPostProcessorCases)

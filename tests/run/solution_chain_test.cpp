@@ -14,6 +14,8 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 using namespace run;
 
 struct LogLine {
@@ -146,8 +148,9 @@ TEST_F(ChainFixture, PartlyPreparedRunOffersTheOtherCases)
         RunToEnd(chain);
         const auto log = Log(answer == common::Answer::Yes ? 2 : 1);
         EXPECT_EQ(log.size(), answer == common::Answer::Yes ? 2u : 1u);
-        EXPECT_EQ(chain.Outcome(), answer == common::Answer::Yes ? "Solution complete - Brevost ended normally"
-                                                                 : "Stopped - Quenlap ended with status 1");
+        EXPECT_EQ(chain.Outcome(), answer == common::Answer::Yes
+                                       ? "Solution complete - Brevost ended normally"
+                                       : "Stopped - Quenlap ended with status 1");
     }
     EXPECT_TRUE(Asked("Solve the cases that were prepared?"));
 }

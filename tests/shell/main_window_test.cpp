@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QTimer>
 #include <QToolBar>
 
 #include "app/model/model_lock.h"
@@ -171,6 +172,39 @@ TEST_F(MainWindow, OpensTheExampleAndSwitchesTasks)
     Trigger(Indexed("mnuTASK", 2));
     EXPECT_EQ(Text(shell::kOpen), QStringLiteral("Open Loads"));
     EXPECT_EQ(Text(shell::kSaveAs), QStringLiteral("Save Loads and Add Comment"));
+}
+
+// The run dialogs open modally from their menu items; each is closed as soon
+// as it shows, and the Solution items leave their analysis type behind.
+TEST_F(MainWindow, RunMenusOpenTheirDialogs)
+{
+    StartWindow();
+    struct Case {
+        std::string item;
+        const char* title;
+        std::int32_t type;
+    };
+    const Case cases[] = {
+        {shell::kSolveStandard, "Analysis", 5},
+        {shell::kSolveNonLinear3D, "Analysis", 3},
+        {shell::kSolveHeat, "Analysis", 0},
+        {shell::kSolvePile, "Analysis", 2},
+        {shell::kWavefrontOptim, "WaveFront Optimiser (Nodal Values)", 2},
+        {shell::kBandwidthOptim, "Bandwidth Optimiser (Nodal Values)", 2},
+        {"mnuPOST", "Post-Processing", 2},
+    };
+    for (const Case& c : cases) {
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                shown = w->windowTitle();
+                w->close();
+            }
+        });
+        Trigger(c.item);
+        EXPECT_EQ(shown.toStdString(), c.title) << c.item;
+        EXPECT_EQ(mdi->session().AnalysisType, c.type) << c.item;
+    }
 }
 
 TEST_F(MainWindow, SaveInModelDefinitionWritesTheModel)

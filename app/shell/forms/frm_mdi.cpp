@@ -20,6 +20,10 @@
 #include <QVBoxLayout>
 
 #include "app/loads/named_sets.h"
+#include "app/run/forms/case_chooser_dialog.h"
+#include "app/run/forms/frm_anal1.h"
+#include "app/run/forms/frm_post.h"
+#include "app/run/forms/optimiser_dialogs.h"
 #include "app/shell/companions.h"
 #include "app/shell/controls.h"
 #include "app/shell/file_commands.h"
@@ -100,6 +104,14 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
             prompter_.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
         }
     };
+
+    // The case chooser of the run dialogs, until the full selection dialog
+    // takes its place.
+    if (!session_.services.SelectCase) {
+        session_.services.SelectCase = [this](std::int16_t request) {
+            return runforms::ShowCaseChooser(this, session_, loadContext_, request);
+        };
+    }
 
     mdi_ = new QMdiArea(this);
     mdi_->setBackground(QColor(128, 128, 128));
@@ -243,10 +255,47 @@ void FrmMDI::BuildMenus()
 
     // Solution, Design, Help.
     QMenu* solve = menus["mnuSOLVE"];
+    const std::pair<const char*, std::int32_t> analyses[] = {{shell::kSolveStandard, 5},
+                                                             {shell::kSolveNonLinear3D, 3},
+                                                             {shell::kSolveHeat, 0},
+                                                             {shell::kSolvePile, 2}};
+    for (const auto& [name, type] : analyses) {
+        AddItem(solve, name, [this, &s, type = type] {
+            s.AnalysisType = type;
+            runforms::FrmANAL1 dialog(s, loadContext_, this);
+            dialog.exec();
+        });
+    }
+    solve->addSeparator();
     AddItem(solve, shell::kSolveEigen, start(Companion::Ostram1));
     AddItem(solve, shell::kSolveResponse, start(Companion::Wyrdel1));
     AddItem(solve, shell::kSolveNonLinear, start(Companion::Sendrik));
     AddItem(menus["mnuDESIGN"], shell::kDesignPipework, start(Companion::Tuvenn));
+
+    // ReSeq: the optimiser dialogs; PostPro: the menu itself opens its dialog.
+    QMenu* reseq = menus["mnuMUTIL"];
+    AddItem(reseq, shell::kWavefrontOptim, [this, &s] {
+        runforms::FrmWAVEFRONT dialog(s, loadContext_, this);
+        dialog.exec();
+    });
+    AddItem(reseq, shell::kBandwidthOptim, [this, &s] {
+        runforms::FrmBAND dialog(s, loadContext_, this);
+        dialog.exec();
+    });
+    // A menu without items opens nothing when clicked: a plain action stands
+    // in its place on the bar.
+    QAction* postMenu = actions_["mnuPOST"];
+    auto* post = new QAction(postMenu->text(), this);
+    post->setObjectName(QStringLiteral("mnuPOST"));
+    menuBar()->insertAction(postMenu, post);
+    menuBar()->removeAction(postMenu);
+    actions_["mnuPOST"] = post;
+    connect(post, &QAction::triggered, this, [this, &s] {
+        Run([this, &s] {
+            runforms::FrmPOST dialog(s, loadContext_, this);
+            dialog.exec();
+        });
+    });
     AddItem(menus["mnuHELP"], shell::kAbout, [this] {
         FrmAbout about(session_.UserFolder, session_.ProgramFolder, this);
         about.exec();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/loads/load_session.h"
 #include "app/shell/session.h"
 #include "app/shell/startup.h"
 #include "common/prompter.h"
@@ -72,6 +73,10 @@ public:
     bool StartUp(const std::string& commandLine, const shell::SettingsPaths& paths);
 
     shell::Session& session() { return session_; }
+    // The load-case values of the program's run, and the context of the
+    // routines that use them.
+    loads::LoadSession& loadSession() { return loadSession_; }
+    loads::LoadContext& loadContext() { return loadContext_; }
 
     // ---- seams for tests -------------------------------------------------------
 
@@ -140,6 +145,8 @@ private:
     ui::QtPrompter qtPrompter_;
     ForwardingPrompter prompter_;
     shell::Session session_;
+    loads::LoadSession loadSession_;
+    loads::LoadContext loadContext_{store_, loadSession_, prompter_};
 
     std::map<std::string, QAction*> actions_;
     std::map<std::string, QWidget*> widgets_;

@@ -45,7 +45,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         args += (i > 1 ? "|" : "") + std::string(argv[i]);
     }
-    std::ofstream("chain.log", std::ios::app) << name << " " << args << " " << std::filesystem::current_path().string()
-                                              << " " << start << " " << Now() << "\n";
+    std::ofstream("chain.log", std::ios::app)
+        << name << " " << args << " " << std::filesystem::current_path().string() << " " << start << " "
+        << Now() << "\n";
     return NumberIn(name + ".status", 0);
 }

@@ -1,0 +1,163 @@
+// The whole solution from the analysis dialog, offscreen, with the real
+// preparation program and solver: the cantilever's tip deflection, the
+// option file reaching the solver (P-Delta), and the case chooser offering
+// only the solved case to the post-processing dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+#include "app/loads/load_session.h"
+#include "app/run/case_chooser.h"
+#include "app/run/forms/frm_anal1.h"
+#include "app/run/forms/frm_post.h"
+#include "app/run/forms/option_dialogs.h"
+#include "common/model_names.h"
+#include "tests/chain/chain_fixture.h"
+#include "tests/shell/shell_fixture.h"
+#include "ui/painter_canvas.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using chain_testing::Chain;
+using chain_testing::ScopedEnv;
+using chain_testing::Text;
+
+// EI of the cantilever in the X-Y plane, N m2; its length, m.
+constexpr double kEI = 2e6;
+constexpr double kLength = 4;
+
+class AnalysisChain : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ui::EnsureApplication(); }
+
+    void Open(Chain& chain)
+    {
+        session = std::make_unique<shell::Session>(store, prompter, window);
+        session->UserFolder = chain.User().string();
+        session->ProgramFolder = chain.Program().string();
+        store.ModelPath = chain.ModelPath();
+        store.ModelName = "cantilever";
+        store.NodeCount = 5;
+        store.MaxNamedSets = 20;
+        common::WriteNameFile(chain.User() / "MODEL.NAM",
+                              {chain.ModelPath(), "cantilever", chain.User().string()});
+    }
+
+    // Solves the case from the dialog; the stage texts the dialog showed.
+    std::set<std::string> Solve(const std::string& caseText, const char* shot = nullptr)
+    {
+        runforms::FrmANAL1 d(*session, ctx, nullptr);
+        d.show();
+        d.txtCASE->setText(QString::fromStdString(caseText));
+        d.ChainTimer().setInterval(20);
+        QTest::mouseClick(d.cmdRUN[0], Qt::LeftButton);
+        std::set<std::string> stages;
+        for (int i = 0; i < 1500 && d.Chain().Running(); ++i) {
+            QTest::qWait(10);
+            const std::string stage = d.lblStage->text().toStdString();
+            if (!stage.empty()) {
+                stages.insert(stage.substr(0, stage.find("   ")));
+            }
+            if (shot != nullptr && i == 20) {
+                d.grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/anal1_running.png"));
+            }
+        }
+        EXPECT_FALSE(d.Chain().Running());
+        outcome = d.lblOutcome->text().toStdString();
+        return stages;
+    }
+
+    model::ModelStore store;
+    common::ScriptedPrompter prompter;
+    shelltest::TestWindow window;
+    std::unique_ptr<shell::Session> session;
+    loads::LoadSession loadSession;
+    loads::LoadContext ctx{store, loadSession, prompter};
+    std::string outcome;
+};
+
+TEST_F(AnalysisChain, CantileverTipDeflectionThroughTheDialog)
+{
+    // Source: Euler-Bernoulli cantilever under a tip load P, tip deflection
+    // PL^3/3EI. Tolerance 1E-4 relative (single precision on file).
+    Chain chain("cantilever");
+    ScopedEnv config("KESTRAV_CONFIG_HOME", chain.Config().string());
+    ScopedEnv display("DISPLAY", std::nullopt);
+    ASSERT_EQ(chain.Define(chain_testing::CantileverDefinition()).status, 0);
+    ASSERT_EQ(chain
+                  .AddCase(1, Text({"LCASE,1", "LDESC,Tip load", "NF,5,0,-1000,0,0,0,0,0", "END OF FILE"}),
+                           "Tip load")
+                  .status,
+              0);
+    ASSERT_EQ(
+        chain.AddCase(2, Text({"LCASE,2", "LDESC,Other", "NF,5,0,-10,0,0,0,0,0", "END OF FILE"}), "Other")
+            .status,
+        0);
+    Open(chain);
+    const char* shot = std::getenv("KESTRAV_SHOT_DIR");
+    const auto stages = Solve("1", shot);
+    EXPECT_EQ(stages, (std::set<std::string>{"Preparing loads - Quenlap", "Solving - Brevost"}));
+    const double p = 1000;
+    EXPECT_NEAR(chain.Result("1").Disp(5, 2), -p * std::pow(kLength, 3) / (3 * kEI), 1e-4 * 0.0107);
+    // The post-processor is not there: it is named and the solution stands.
+    EXPECT_EQ(outcome, "Solution complete - Tessaly NOT found");
+    ASSERT_EQ(prompter.Messages().size(), 1u) << prompter.Messages().front();
+    EXPECT_NE(prompter.Messages()[0].find("The solution itself is complete."), std::string::npos);
+    EXPECT_NE(testing_support::TempFolder::Read(chain.User() / "Brevost.OUT").find("WRITING RESULTS FILES"),
+              std::string::npos);
+
+    // The post-processing dialog's Browse offers the solved case alone.
+    std::vector<std::int16_t> offered;
+    session->services.SelectCase = [&](std::int16_t request) {
+        const auto listing = run::ListCases(*session, request);
+        for (const run::CaseEntry& e : listing->entries) {
+            offered.push_back(e.number);
+        }
+        run::AcceptCase(*session, ctx, request, listing->entries.front());
+        return true;
+    };
+    runforms::FrmPOST post(*session, ctx, nullptr);
+    post.BrowseCase();
+    EXPECT_EQ(offered, (std::vector<std::int16_t>{1}));
+    EXPECT_EQ(post.txtCase->text(), "1");
+}
+
+TEST_F(AnalysisChain, PDeltaOptionReachesTheSolver)
+{
+    // Source: a cantilever column under an axial load P and a small lateral
+    // tip load H; its lateral deflection is amplified by 1/(1 - P/Pcr), Pcr =
+    // pi^2 EI / (4 L^2) (the amplification factor of any stability text; exact
+    // to 0.1% for this shape at P = 0.2 Pcr). Tolerance 2%.
+    const double pcr = M_PI * M_PI * kEI / (4 * kLength * kLength);
+    const double p = 0.2 * pcr;
+    Chain chain("cantilever");
+    ScopedEnv config("KESTRAV_CONFIG_HOME", chain.Config().string());
+    ScopedEnv display("DISPLAY", std::nullopt);
+    ASSERT_EQ(chain.Define(chain_testing::CantileverDefinition()).status, 0);
+    const std::string nf = "NF,5," + std::to_string(-p) + ",-1000,0,0,0,0,0";
+    ASSERT_EQ(chain.AddCase(1, Text({"LCASE,1", "LDESC,Column", nf.c_str(), "END OF FILE"}), "Column").status,
+              0);
+    Open(chain);
+    Solve("1");
+    EXPECT_EQ(outcome, "Solution complete - Tessaly NOT found");
+    const double linear = chain.Result("1").Disp(5, 2);
+    EXPECT_NEAR(linear, -1000 * std::pow(kLength, 3) / (3 * kEI), 1e-5);
+
+    {
+        runforms::FrmNONLIN1 options(*session, nullptr);
+        options.chkPDELTA->setChecked(true);
+        QTest::mouseClick(options.cmdACCEPT, Qt::LeftButton);
+    }
+    ASSERT_TRUE(fs::exists(chain.ModelFile(".UPT")));
+    Solve("1");
+    const double amplified = chain.Result("1").Disp(5, 2);
+    EXPECT_NEAR(amplified / linear, 1 / (1 - p / pcr), 0.02 / (1 - p / pcr));
+}
+
+}  // namespace

@@ -1,0 +1,359 @@
+// The run dialogs offscreen: the layout of each analysis type, Browse with a
+// cancelled chooser, Solve and Batch with a recording resequencing service and
+// a recording launcher, the option dialogs and their file, the optimiser
+// dialogs and the post-processing dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "app/loads/load_session.h"
+#include "app/run/forms/frm_anal1.h"
+#include "app/run/forms/frm_post.h"
+#include "app/run/forms/optimiser_dialogs.h"
+#include "app/run/forms/option_dialogs.h"
+#include "tests/shell/shell_fixture.h"
+#include "ui/painter_canvas.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using namespace runforms;
+
+// Records every start and ends each program at once with the status queued
+// for it (0 when none is).
+class RecordingLauncher : public run::Launcher {
+public:
+    std::vector<std::string> started;
+    std::deque<std::optional<int>> statuses;
+    bool Present(const fs::path& program) const override { return fs::exists(program); }
+    void Start(const shell::CommandLine& line, const fs::path& workDir, const fs::path&) override
+    {
+        started.push_back(line.Text() + " @" + workDir.string());
+    }
+    std::optional<int> Poll() override
+    {
+        if (statuses.empty()) {
+            return 0;
+        }
+        const std::optional<int> s = statuses.front();
+        statuses.pop_front();
+        return s;
+    }
+};
+
+class RunDialogs : public shelltest::ShellFixture {
+protected:
+    static void SetUpTestSuite() { ui::EnsureApplication(); }
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        Start();
+        store.ModelPath = (user / "frame").string();
+        store.NodeCount = 10;
+        for (const char* p : {"Quenlap", "Brevost", "Calvery", "Stakmere", "Gorrand", "Tessaly"}) {
+            WriteProgram(p, "#!/bin/sh\nexit 0\n");
+        }
+        session->services.WavefrontSort = [this](std::int16_t& mode) {
+            calls.push_back("wave " + std::to_string(mode) + " axis " + std::to_string(session->DialogMode) +
+                            " file " + std::to_string(session->DialogInts[0]));
+            session->DialogResult = 214;
+        };
+        session->services.BandwidthRenumber = [this](std::int16_t& mode) {
+            calls.push_back("band " + std::to_string(mode) + " node " +
+                            std::to_string(session->DialogResult) + " file " +
+                            std::to_string(session->DialogInts[0]));
+            session->DialogReal = 40;
+            session->DialogResult = 12;
+        };
+    }
+
+    // Solves and lets the chain run to its end.
+    void SolveToEnd(FrmANAL1& d)
+    {
+        d.ChainTimer().setInterval(5);
+        QTest::mouseClick(d.cmdRUN[0], Qt::LeftButton);
+        for (int i = 0; i < 400 && d.Chain().Running(); ++i) {
+            QTest::qWait(5);
+        }
+        EXPECT_FALSE(d.Chain().Running());
+    }
+
+    loads::LoadSession loadSession;
+    loads::LoadContext ctx{store, loadSession, prompter};
+    RecordingLauncher launcher;
+    std::vector<std::string> calls;
+};
+
+TEST_F(RunDialogs, AnalysisDialogLayoutPerType)
+{
+    struct Case {
+        std::int32_t type;
+        bool combination, matrix, nonLin, wavefront;
+        const char* soft;
+    };
+    const Case cases[] = {
+        {5, true, true, true, true, "Soft Spring Option"},
+        {3, true, false, true, false, "Soft Spring Option"},
+        {2, false, false, false, false, "Soft Spring Option"},
+        {0, true, false, false, false, "Incremental Solution"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        session->AnalysisType = c.type;
+        session->DialogInts[1] = 2;
+        FrmANAL1 d(*session, ctx, nullptr, &launcher);
+        d.show();
+        EXPECT_EQ(d.windowTitle(), "Analysis");
+        EXPECT_EQ(session->DialogInts[1], 0);  // the matrix option starts at Delete
+        EXPECT_EQ(d.optComb[0]->isEnabled(), c.combination);
+        EXPECT_EQ(d.Command1->isEnabled(), c.matrix);
+        EXPECT_EQ(d.Command3->isEnabled(), c.nonLin);
+        EXPECT_EQ(d.Frame1[0]->isVisible(), c.wavefront);
+        EXPECT_EQ(d.Frame1[1]->isVisible(), !c.wavefront);
+        EXPECT_EQ(d.chkSOFT->text(), c.soft);
+        EXPECT_TRUE(d.optComb[2]->isChecked());
+        EXPECT_TRUE(d.optPOST[0]->isChecked());
+        EXPECT_FALSE(d.Frame3->isVisible());
+    }
+}
+
+TEST_F(RunDialogs, BrowseFillsTheCaseAndACancelLeavesIt)
+{
+    std::deque<bool> answers{true, true, false, true};
+    std::vector<std::int16_t> requests;
+    session->services.SelectCase = [&](std::int16_t request) {
+        requests.push_back(request);
+        const bool ok = answers.front();
+        answers.pop_front();
+        session->DialogMode = ok ? request : std::int16_t(-1);
+        if (ok) {
+            store.LoadCaseText = "12";
+            loadSession.CurComb = "4";
+        }
+        return ok;
+    };
+    FrmANAL1 d(*session, ctx, nullptr, &launcher);
+    d.Browse();
+    EXPECT_EQ(d.txtCASE->text(), "12");
+    EXPECT_EQ(store.LoadCaseText, "-1");
+    d.optComb[0]->setChecked(true);
+    d.Browse();
+    EXPECT_EQ(d.txtCASE->text(), "C4");
+    d.Browse();  // cancelled: the box keeps its text
+    EXPECT_EQ(d.txtCASE->text(), "C4");
+    d.optComb[1]->setChecked(true);
+    d.Browse();
+    EXPECT_EQ(d.txtCASE->text(), "P4");
+    EXPECT_EQ(requests, (std::vector<std::int16_t>{2, 5, 5, 5}));
+}
+
+TEST_F(RunDialogs, SolveResequencesThenRunsTheChain)
+{
+    FrmANAL1 d(*session, ctx, nullptr, &launcher);
+    d.show();
+    QTest::mouseClick(d.cmdRUN[0], Qt::LeftButton);  // no case: nothing
+    EXPECT_TRUE(launcher.started.empty());
+
+    d.txtCASE->setText("c4");
+    d.chkWAVD[0]->setChecked(true);
+    d.chkWAVD[2]->setChecked(true);
+    SolveToEnd(d);
+    EXPECT_EQ(calls, (std::vector<std::string>{"wave 0 axis 3 file -1"}));
+    const std::string at = " @" + user.string();
+    EXPECT_EQ(launcher.started, (std::vector<std::string>{(program / "Quenlap").string() + " Mc4/0/0/" + at,
+                                                          (program / "Brevost").string() + " c4/0/0/" + at,
+                                                          (program / "Tessaly").string() + " Mc4" + at}));
+    EXPECT_EQ(d.lblOutcome->text(), "Solution complete - Tessaly started");
+    EXPECT_TRUE(d.cmdRUN[0]->isEnabled());
+
+    // The post-processor takes the case of the Solve, not the box as it reads later.
+    launcher.started.clear();
+    d.txtCASE->setText("7");
+    d.chkWAVD[0]->setChecked(false);
+    d.chkWAVD[2]->setChecked(false);
+    d.ChainTimer().setInterval(5);
+    launcher.statuses = {std::nullopt, std::nullopt};
+    QTest::mouseClick(d.cmdRUN[0], Qt::LeftButton);
+    EXPECT_FALSE(d.cmdRUN[0]->isEnabled());  // no second chain while one runs
+    d.txtCASE->setText("9");
+    for (int i = 0; i < 400 && d.Chain().Running(); ++i) {
+        QTest::qWait(5);
+    }
+    ASSERT_EQ(launcher.started.size(), 3u);
+    EXPECT_EQ(launcher.started[2], (program / "Tessaly").string() + " M7" + at);
+}
+
+TEST_F(RunDialogs, StartNodeBeyondTheLabelsIsRefused)
+{
+    session->AnalysisType = 2;
+    FrmANAL1 d(*session, ctx, nullptr, &launcher);
+    d.show();
+    d.txtCASE->setText("1");
+    d.txtNode->setText("11");
+    QTest::mouseClick(d.cmdRUN[0], Qt::LeftButton);
+    QTest::mouseClick(d.cmdRUN[1], Qt::LeftButton);
+    EXPECT_EQ(prompter.Messages(), (std::vector<std::string>{"Label Out of Range", "Label Out of Range"}));
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(launcher.started.empty());
+    EXPECT_FALSE(fs::exists(user / "frame.BRM"));
+
+    // A node in range renumbers from it; the batch group starts with its line.
+    d.txtNode->setText("10");
+    SolveToEnd(d);
+    EXPECT_EQ(calls, (std::vector<std::string>{"band 0 node 10 file -1"}));
+    prompter.QueueAnswer(common::Answer::Ok);
+    QTest::mouseClick(d.cmdRUN[1], Qt::LeftButton);
+    EXPECT_EQ(ReadText(user / "frame.BRM"), "KERRITH 10\r\nQUENLAP 1/0/0/\r\nSTAKMERE \r\nTESSALY 1\r\n");
+}
+
+TEST_F(RunDialogs, WithoutTheOptimisersTheChainGoesOn)
+{
+    session->services.WavefrontSort = nullptr;
+    FrmANAL1 d(*session, ctx, nullptr, &launcher);
+    d.show();
+    d.txtCASE->setText("1");
+    d.chkWAVD[1]->setChecked(true);
+    d.optPOST[1]->setChecked(true);
+    SolveToEnd(d);
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_NE(prompter.Messages()[0].find("not available in this version"), std::string::npos);
+    EXPECT_EQ(launcher.started.size(), 2u);
+    EXPECT_EQ(d.lblOutcome->text(), "Solution complete - Brevost ended normally");
+}
+
+TEST_F(RunDialogs, MatrixOptionReachesTheArgumentString)
+{
+    session->DialogInts[1] = 0;
+    {
+        FrmMATRIX m(*session, nullptr);
+        EXPECT_TRUE(m.optMATRIX[0]->isChecked());
+        m.optMATRIX[1]->setChecked(true);
+        QTest::mouseClick(m.cmdOK, Qt::LeftButton);
+    }
+    EXPECT_EQ(session->DialogInts[1], 1);
+    FrmMATRIX again(*session, nullptr);
+    EXPECT_TRUE(again.optMATRIX[0]->isChecked());  // every opening starts at Delete
+    QTest::mouseClick(again.cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(session->DialogInts[1], 1);
+}
+
+TEST_F(RunDialogs, NonLinearOptionsAreCheckedAndWritten)
+{
+    session->AnalysisType = 3;
+    {
+        FrmNONLIN1 d(*session, nullptr);
+        d.show();
+        EXPECT_EQ(d.windowTitle(), "Non-Linear  Options ");
+        EXPECT_EQ(d.chkONLY->text(), "Plasticity");
+        EXPECT_EQ(d.txtITER[0]->text(), "100");
+        EXPECT_TRUE(d.Option1[3]->isChecked());
+        EXPECT_TRUE(d.txtITER[1]->isVisible());
+        // Typing keeps the characters the box allows.
+        d.txtCONVERGE[0]->clear();
+        d.txtCONVERGE[0]->setFocus();
+        QTest::keyClicks(d.txtCONVERGE[0], "1e-3x");
+        EXPECT_EQ(d.txtCONVERGE[0]->text(), "1E-3");
+        d.txtITER[1]->setText("0");
+        QTest::mouseClick(d.cmdACCEPT, Qt::LeftButton);
+        ASSERT_EQ(prompter.Messages().size(), 1u);
+        EXPECT_NE(prompter.Messages()[0].find("Number of Load Steps"), std::string::npos);
+        EXPECT_FALSE(fs::exists(user / "frame.UPI"));
+        d.txtITER[1]->setText("8");
+        QTest::mouseClick(d.cmdACCEPT, Qt::LeftButton);
+    }
+    EXPECT_EQ(ReadText(user / "frame.UPI"),
+              " 0 \r\n 0 \r\n1E-3\r\n100\r\n8\r\n 3 \r\n 0 \r\n1E-6\r\n0\r\n0\r\n0\r\n0\r\n");
+    FrmNONLIN1 again(*session, nullptr);
+    EXPECT_EQ(again.txtCONVERGE[1]->text(), "1.0E-6");
+    EXPECT_EQ(again.txtITER[1]->text(), "8");
+
+    session->AnalysisType = 5;
+    FrmNONLIN1 standard(*session, nullptr);
+    standard.show();
+    EXPECT_FALSE(standard.txtITER[1]->isVisible());
+    EXPECT_EQ(standard.txtITER[0]->text(), "20");
+    QTest::mouseClick(standard.cmdQUIT, Qt::LeftButton);
+    EXPECT_FALSE(fs::exists(user / "frame.UPT"));
+}
+
+TEST_F(RunDialogs, OptimiserDialogs)
+{
+    FrmWAVEFRONT w(*session, ctx, nullptr);
+    w.show();
+    w.Option1[1]->setChecked(true);
+    w.Check1->setChecked(true);
+    QTest::mouseClick(w.Command1[1], Qt::LeftButton);
+    EXPECT_EQ(w.Label1->text(), "Max Wave Front = 214");
+    prompter.QueueAnswer(common::Answer::Ok);
+    QTest::mouseClick(w.Command1[2], Qt::LeftButton);
+    EXPECT_EQ(ReadText(user / "frame.BRM"), "FALLORN Y\r\n");
+
+    FrmBAND b(*session, ctx, nullptr);
+    b.show();
+    EXPECT_EQ(b.txtNode->text(), "1");
+    b.Check2->setChecked(true);
+    QTest::mouseClick(b.Command1[1], Qt::LeftButton);
+    EXPECT_EQ(b.Label1[0]->text(), "Max Original Bandwidth   = 40");
+    EXPECT_EQ(b.Label1[1]->text(), "Max Renumbered Bandwidth = 12");
+    prompter.QueueAnswer(common::Answer::Ok);
+    QTest::mouseClick(b.Command1[2], Qt::LeftButton);
+    EXPECT_EQ(ReadText(user / "frame.BRM"), "FALLORN Y\r\nKERRITH 1\r\n");
+
+    // A node beyond the labels, left with Enter: refused, the box back at 1.
+    b.txtNode->setFocus();
+    b.txtNode->selectAll();
+    QTest::keyClicks(b.txtNode, "99");
+    QTest::keyClick(b.txtNode, Qt::Key_Return);
+    EXPECT_EQ(prompter.Messages().back(), "Label Out of Range");
+    EXPECT_EQ(b.txtNode->text(), "1");
+    // Typed and pressed at once: the button does nothing more.
+    b.txtNode->setFocus();
+    b.txtNode->selectAll();
+    QTest::keyClicks(b.txtNode, "77");
+    const std::size_t before = calls.size();
+    QTest::mouseClick(b.Command1[2], Qt::LeftButton);
+    EXPECT_EQ(calls.size(), before);
+    EXPECT_EQ(ReadText(user / "frame.BRM"), "FALLORN Y\r\nKERRITH 1\r\n");
+    EXPECT_EQ(calls, (std::vector<std::string>{"wave 0 axis 2 file 1", "band 1 node 1 file 0"}));
+}
+
+TEST_F(RunDialogs, PostProcessingDialog)
+{
+    FrmPOST d(*session, ctx, nullptr);
+    d.show();
+    EXPECT_FALSE(d.Frame1[0]->isVisible());
+    d.Text1[2]->setText("2");  // in the hidden frame: still counts
+    d.txtCase->setText(" 7 ");
+    prompter.QueueAnswer(common::Answer::Ok);
+    QTest::mouseClick(d.cmdCONT[1], Qt::LeftButton);
+    EXPECT_EQ(ReadText(user / "frame.BRM"), "TESSALY 7/0/2/1/1/0//\r\n");
+
+    d.chkCOMB->click();
+    EXPECT_TRUE(d.lblC->isVisible());
+    d.chkAveStress[0]->click();
+    EXPECT_TRUE(d.Frame1[0]->isVisible());
+    d.Text1[1]->setText("4/5");
+    QTest::mouseClick(d.cmdCONT[1], Qt::LeftButton);
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_NE(prompter.Messages()[0].find("Group Range"), std::string::npos);
+    EXPECT_EQ(ReadText(user / "frame.BRM"), "TESSALY 7/0/2/1/1/0//\r\n");
+
+    // OK starts the post-processor, named when missing; Enter in the case box is OK.
+    d.Text1[1]->setText("4");
+    WriteProgram("Tessaly", "#!/bin/sh\necho \"$@\" > tessaly.args\n");
+    d.txtCase->setFocus();
+    QTest::keyClick(d.txtCase, Qt::Key_Return);
+    for (int i = 0; i < 200 && !fs::exists(user / "tessaly.args"); ++i) {
+        QTest::qWait(10);
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(ReadText(user / "tessaly.args"), "MC7/1/2/1/4/0//\n");
+    fs::remove(program / "Tessaly");
+    QTest::mouseClick(d.cmdCONT[0], Qt::LeftButton);
+    EXPECT_EQ(prompter.Messages().back(), "Application NOT Found\n\n" + (program / "Tessaly").string());
+}
+
+}  // namespace
