@@ -385,4 +385,9 @@ std::string LongTimeText(const std::tm& t)
     return buf;
 }
 
+bool UserNumbersUseDecimalComma()
+{
+    return false;
+}
+
 }  // namespace common

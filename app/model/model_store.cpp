@@ -75,7 +75,7 @@ void ModelStore::InitModelStore()
     input.NodeInputX = input.NodeInputY = input.NodeInputZ = 0;
 
     // Numbers are always written with a decimal point, whatever the locale.
-    input.DecimalComma = 0;
+    input.DecimalComma = common::UserNumbersUseDecimalComma() ? 1 : 0;
 
     view.ETableNumber = 2;
     view.PanShift = 2;

@@ -1,0 +1,79 @@
+#include "common/design_files.h"
+
+namespace common {
+
+bool DesignFieldReader::SeekKey(std::string_view key)
+{
+    while (auto field = in_.Field()) {
+        if (*field == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string DesignFieldReader::NumberField()
+{
+    std::optional<std::string> field = in_.NumberField();
+    if (!field) {
+        throw DesignReadError(DesignReadFault::EndOfData, "the data end inside a record");
+    }
+    return *field;
+}
+
+std::int16_t DesignFieldReader::Label()
+{
+    const std::string field = NumberField();
+    if (Trim(field).empty()) {
+        return 0;
+    }
+    const std::optional<double> v = ParseDouble(field);
+    if (!v) {
+        throw DesignReadError(DesignReadFault::NotANumber, "\"" + field + "\" is not a label");
+    }
+    const double r = RoundHalfEven(*v);
+    if (!(r >= -32768.0 && r <= 32767.0)) {
+        throw DesignReadError(DesignReadFault::Overflow, "the label " + field + " is beyond the 16-bit range");
+    }
+    return CInt(*v);
+}
+
+float DesignFieldReader::Real()
+{
+    const std::string field = NumberField();
+    if (Trim(field).empty()) {
+        return 0.0f;
+    }
+    const std::optional<float> v = ParseSingle(field);
+    if (!v) {
+        throw DesignReadError(DesignReadFault::NotANumber, "\"" + field + "\" is not a number");
+    }
+    return *v;
+}
+
+std::string DesignFieldReader::Field()
+{
+    std::optional<std::string> field = in_.Field();
+    if (!field) {
+        throw DesignReadError(DesignReadFault::EndOfData, "the data end inside a record");
+    }
+    return *field;
+}
+
+void DesignFieldReader::SkipLine()
+{
+    if (!in_.WholeLine()) {
+        throw DesignReadError(DesignReadFault::EndOfData, "the data end before a line to be read");
+    }
+}
+
+CanRecordRest ReadCanRecordRest(DesignFieldReader& in)
+{
+    CanRecordRest r;
+    r.node = in.Label();
+    r.wall = in.Real();
+    r.od = in.Real();
+    return r;
+}
+
+}  // namespace common

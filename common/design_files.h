@@ -1,0 +1,73 @@
+// Reading the design data files of a model: the member design file .ELN
+// ("ME" records) and the joint design file .ECI ("CN" records). The main
+// program and the joint converter both read them with this reader.
+//
+// A file is read as one sequence of fields across its lines (the Input #
+// rules of common::ListInput): a text field runs to the next comma or the end
+// of its line; a number field also ends at a blank, and the blanks and one
+// comma after it belong to it. A record is found by its key field; every
+// other field (report headers, column titles) is passed over one by one, so
+// the comma-separated report form "CN, 5 ,     17 ,       0.02500,    0.50000"
+// and the blank-separated short form "CN, 5  17  .025  .5 " read alike.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/errors.h"
+#include "common/text.h"
+
+namespace common {
+
+// Why a design file could not be read on.
+enum class DesignReadFault {
+    EndOfData,  // the data ended inside a record
+    NotANumber,  // a field where a number belongs is not one
+    Overflow,   // a label beyond the 16-bit range
+};
+
+class DesignReadError : public FormatError {
+public:
+    DesignReadError(DesignReadFault fault, const std::string& what) : FormatError(what), fault_(fault) {}
+    DesignReadFault Fault() const { return fault_; }
+
+private:
+    DesignReadFault fault_;
+};
+
+class DesignFieldReader {
+public:
+    explicit DesignFieldReader(std::string text) : in_(std::move(text)) {}
+
+    // Passes over text fields up to and including the next one that is
+    // exactly key (letter case counts); false when the data end first.
+    bool SeekKey(std::string_view key);
+    // The next number field as a 16-bit label: a fraction is rounded as CInt
+    // rounds, an empty field between two commas is 0. Throws DesignReadError.
+    std::int16_t Label();
+    // The next number field as a single value (empty field: 0). Throws
+    // DesignReadError.
+    float Real();
+    // The next text field; throws DesignReadError at the end of data.
+    std::string Field();
+    // Passes over the rest of the current line, or the next line when the
+    // current one is used up (Line Input); throws DesignReadError at the end
+    // of data.
+    void SkipLine();
+
+private:
+    std::string NumberField();
+    ListInput in_;
+};
+
+// The rest of a "CN" record after its element label: the node at the element
+// end the can belongs to, the can's wall thickness and outside diameter.
+struct CanRecordRest {
+    std::int16_t node = 0;
+    float wall = 0;
+    float od = 0;
+};
+CanRecordRest ReadCanRecordRest(DesignFieldReader& in);
+
+}  // namespace common

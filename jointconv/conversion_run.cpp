@@ -1,0 +1,150 @@
+#include "jointconv/conversion_run.h"
+
+#include <iostream>
+#include <new>
+#include <vector>
+
+#include "common/design_files.h"
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/model_names.h"
+#include "common/records.h"
+#include "common/settings.h"
+#include "common/text.h"
+#include "jointconv/joint_conversion.h"
+#include "jointconv/joint_listing.h"
+#include "jointconv/joint_members.h"
+
+namespace jointconv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTitle = "Joint Data ";
+
+std::string TextOf(const fs::path& path)
+{
+    if (!common::FileExistsNoCase(path)) {
+        throw JointRunError(kErrNotFound, path.string() + " does not exist");
+    }
+    const std::vector<std::uint8_t> bytes = common::ReadAllBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The current model: the first line of MODEL.NAM, taken as the other
+// programs take it (a quoted path whole, otherwise up to a comma).
+std::string ReadModelPath(const std::string& userFolder)
+{
+    common::TextReader in = common::TextReader::FromString(TextOf(fs::path(userFolder) / common::kModelNameFile));
+    const std::optional<std::string> first = in.ReadLine();
+    if (!first) {
+        throw JointRunError(kErrPastEnd, std::string(common::kModelNameFile) + " names no model");
+    }
+    const std::vector<std::string> fields = common::SplitListFields(*first);
+    return fields.empty() ? std::string() : fields.front();
+}
+
+// Lines 1 to 6 of .XSZ are passed over; lines 7 and 8 hold the counts.
+void ReadCounts(JointStore& s)
+{
+    const std::string file = common::ModelFile(s.ModelPath, ".XSZ");
+    common::DesignFieldReader in(TextOf(file));
+    try {
+        for (int k = 1; k <= 6; ++k) {
+            in.SkipLine();
+        }
+        int line7[4], line8[3];
+        for (int& v : line7) {
+            v = in.Label();
+        }
+        for (int& v : line8) {
+            v = in.Label();
+        }
+        s.ElementCount = line7[0];
+        s.NodeCount = line7[2];
+        s.GeomCount = line8[0];
+    } catch (const common::DesignReadError& e) {
+        const int code = e.Fault() == common::DesignReadFault::EndOfData  ? kErrPastEnd
+                         : e.Fault() == common::DesignReadFault::Overflow ? kErrOverflow
+                                                                          : kErrNotANumber;
+        throw JointRunError(code, file + ": " + e.what());
+    }
+    if (s.ElementCount < 0 || s.NodeCount < 0 || s.GeomCount < 0) {
+        throw JointRunError(kErrIndex, file + ": a negative count");
+    }
+}
+
+std::tm Now()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm;
+}
+
+}  // namespace
+
+std::string FailureText(int code)
+{
+    if (code == kErrNotFound) {
+        return "Definition Data not Found";
+    }
+    return " E" + common::Str(std::int32_t(code)) + " L" + common::Str(std::int32_t(0)) +
+           " Unidentifiable Model/Data Error - Check Model & Re-Run";
+}
+
+RunOutcome RunJointConversion(int convertMode, const RunEnvironment& env, JointStore* store)
+{
+    JointStore local;
+    JointStore& s = store != nullptr ? *store : local;
+    s = JointStore{};
+    auto busy = [&env](bool on) {
+        if (env.busy) {
+            env.busy(on);
+        }
+    };
+    busy(true);
+    int code = 0;
+    std::string detail;
+    RunOutcome outcome = RunOutcome::NothingWritten;
+    try {
+        s.ConvertMode = std::int16_t(convertMode);
+        s.UserFolder = common::IniFile(env.userSettingsFile).Get("Setup", "Files1", "");
+        s.ModelPath = ReadModelPath(s.UserFolder);
+        ReadCounts(s);
+        AllocateJointStore(s);
+        ReadJointModel(s);
+        FindJointMembers(s);
+        ConvertJointDefn(s, *env.prompter);
+        if (s.JointCount >= 1) {
+            if (s.ConvertMode == 0) {
+                WriteJointListing(s, env.clock ? env.clock() : Now(), env.decimalComma);
+            } else {
+                WriteElementDefn(s);
+            }
+            outcome = RunOutcome::Written;
+        }
+    } catch (const JointRunError& e) {
+        code = e.Code();
+        detail = e.what();
+    } catch (const common::FileError& e) {
+        code = kErrFileAccess;
+        detail = e.what();
+    } catch (const std::bad_alloc&) {
+        code = kErrOutOfMemory;
+        detail = "out of memory";
+    } catch (const std::exception& e) {
+        code = kErrUnexpected;
+        detail = e.what();
+    }
+    busy(false);
+    if (code != 0) {
+        std::cerr << "Marrowick: " << detail << std::endl;
+        env.prompter->Message(FailureText(code), kTitle + s.ModelPath);
+        return RunOutcome::Failed;
+    }
+    return outcome;
+}
+
+}  // namespace jointconv

@@ -1,0 +1,104 @@
+#include "jointconv/joint_listing.h"
+
+#include "common/files.h"
+#include "common/model_names.h"
+#include "common/records.h"
+#include "common/text.h"
+
+namespace jointconv {
+
+namespace {
+
+constexpr int kSizeWidth = 11;
+
+// A number as an item of its own: sign position, digits, one blank.
+std::string Item(int value)
+{
+    return common::Str(std::int32_t(value)) + " ";
+}
+
+// Sign position and the short form with a point, no trailing blank.
+std::string ShortReal(float value)
+{
+    return common::StrSingle(value);
+}
+
+}  // namespace
+
+std::string SizeField(float value)
+{
+    const std::string text = common::FormatSingle(value, "###0.00000");
+    if (text.size() >= std::size_t(kSizeWidth)) {
+        return " " + text;
+    }
+    return std::string(std::size_t(kSizeWidth) - text.size(), ' ') + text;
+}
+
+std::string JointListingText(const JointStore& s, const std::tm& now, bool decimalComma)
+{
+    std::string out;
+    auto line = [&out](const std::string& text) { out += text + "\r\n"; };
+    line("");
+    line(std::string(77, '*'));
+    line("");
+    line("Tubular Joint CodeCheck" + std::string(14, ' ') + "Dunmorrow Ltd");
+    line("");
+    line("Kestrav  V8                       Date:" + common::ShortDateText(now) +
+         "  Time:" + common::LongTimeText(now));
+    line("");
+    line("***********************  CODECHECK  MODEL  DATA  ****************************");
+    line("");
+    line("File:" + s.ModelPath);
+    line("*** ");
+    line(Item(s.JointCount));
+    line("Node      Chord     Brace          OD         t             OD         t   ");
+    line("");
+
+    for (int n = 1; n <= s.NodeCount; ++n) {
+        if (s.JointDefined[n] != 1) {
+            continue;
+        }
+        common::PrintLine a;
+        a.Text(Item(n)).Tab(10).Text(Item(s.JointChord[n]));
+        if (decimalComma) {
+            a.Tab(35).Text(ShortReal(s.JointChordOD[n])).Text(std::string(8, ' '));
+            a.Text(ShortReal(s.JointChordWall[n]));
+        } else {
+            a.Tab(30).Text(SizeField(s.JointChordOD[n])).Text(SizeField(s.JointChordWall[n]));
+        }
+        a.Text("   ").Text(std::string(1, s.JointClass[n]));
+        line(a.Str());
+
+        int braces = 0;
+        for (int k = 1; k <= kMaxJointMembers; ++k) {
+            braces += s.JointMembers(n, k) != 0 ? 1 : 0;
+        }
+        common::PrintLine b;
+        b.Text(Item(s.JointField[n])).Tab(13).Text(Item(braces));
+        for (int k = 1; k <= kMaxJointMembers; ++k) {
+            if (s.JointMembers(n, k) == 0) {
+                continue;
+            }
+            b.Tab(16).Text(Item(k)).Tab(21).Text(Item(s.JointMembers(n, k)));
+            if (decimalComma) {
+                b.Tab(60).Text(ShortReal(s.JointBraceOD(n, k))).Text(std::string(9, ' '));
+                b.Text(ShortReal(s.JointBraceWall(n, k)));
+            } else {
+                b.Tab(55).Text(SizeField(s.JointBraceOD(n, k))).Text(SizeField(s.JointBraceWall(n, k)));
+            }
+        }
+        line(b.Str());
+    }
+    return out;
+}
+
+void WriteJointListing(const JointStore& s, const std::tm& now, bool decimalComma)
+{
+    try {
+        common::WriteFileAtomic(common::ModelFile(s.ModelPath, ".ECN"), JointListingText(s, now, decimalComma));
+    } catch (const std::exception& e) {
+        throw JointRunError(kErrFileAccess, e.what());
+    }
+}
+
+}  // namespace jointconv
