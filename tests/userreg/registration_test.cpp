@@ -1,1 +1,186 @@
+// The registration on temporary installations: the unattended command lines,
+// the copy of the template files (missing files only), the failures, the
+// built program itself, and the main program's start-up starting it.
+#include "userreg/registration.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "../common/temp_folder.h"
+#include "common/settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteText(const fs::path& p, const std::string& text)
+{
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// A small installation: <root>/inst holding the template files a.prm and
+// b.pre and a sub-folder, its program folder inst/bin with install.ini, and
+// a home folder where the user's folder is to be made.
+struct Installation {
+    testing_support::TempFolder root;
+    fs::path inst = root / "inst";
+    fs::path bin = inst / "bin";
+    fs::path home = root / "home";
+    fs::path newUser = home / "kestrav";
+    fs::path userIni = root / "config" / "user.ini";
+    common::ScriptedPrompter prompter;
+
+    Installation()
+    {
+        fs::create_directories(bin);
+        fs::create_directories(inst / "library");
+        fs::create_directories(home);
+        WriteText(inst / "a.prm", "template a");
+        WriteText(inst / "b.pre", "template b");
+        WriteText(inst / "library" / "c.prm", "not copied");
+        Install(newUser.string(), bin.string());
+    }
+    void Install(const std::string& files1, const std::string& files2) const
+    {
+        WriteText(bin / "install.ini", "[Setup]\nFiles1=" + files1 + "\nFiles2=" + files2 + "\n");
+    }
+    userreg::RegistrationEnv Env()
+    {
+        return {bin / "install.ini", userIni, &prompter, {}};
+    }
+    std::string Registered(const char* key) const
+    {
+        return common::IniFile(userIni).Get("Setup", key, "");
+    }
+};
+
+TEST(Registration, UnattendedRuns)
+{
+    struct Case {
+        const char* what;
+        std::string commandLine;
+        std::function<void(Installation&)> arrange;
+        int status;
+        std::vector<std::string> messages;
+        std::function<void(Installation&)> check;
+    };
+    const std::string cannot = "Cannot create directory";
+    const Case cases[] = {
+        {"1 makes, registers and copies", "1", [](Installation&) {}, 0, {"Copied 2 files."},
+         [](Installation& i) {
+             EXPECT_EQ(i.Registered("Files1"), i.newUser.string());
+             EXPECT_EQ(i.Registered("Files2"), i.bin.string());
+             EXPECT_EQ(testing_support::TempFolder::Read(i.newUser / "b.pre"), "template b");
+             EXPECT_FALSE(fs::exists(i.newUser / "library"));  // sub-folders stay behind
+         }},
+        {"1 keeps the user's own file", "1",
+         [](Installation& i) {
+             fs::create_directories(i.newUser);
+             WriteText(i.newUser / "a.prm", "the user's own");
+         },
+         0, {"Copied 1 files."},
+         [](Installation& i) {
+             EXPECT_EQ(testing_support::TempFolder::Read(i.newUser / "a.prm"), "the user's own");
+             EXPECT_EQ(testing_support::TempFolder::Read(i.newUser / "b.pre"), "template b");
+         }},
+        {"0 registers without copying or message", "0", [](Installation&) {}, 0, {},
+         [](Installation& i) {
+             EXPECT_EQ(i.Registered("Files1"), i.newUser.string());
+             EXPECT_TRUE(fs::is_directory(i.newUser));
+             EXPECT_FALSE(fs::exists(i.newUser / "a.prm"));
+         }},
+        {"an existing folder is registered as it is", "0",
+         [](Installation& i) {
+             fs::create_directories(i.newUser);
+             WriteText(i.newUser / "job.XYZ", "model");
+         },
+         0, {},
+         [](Installation& i) {
+             EXPECT_EQ(i.Registered("Files1"), i.newUser.string());
+             EXPECT_EQ(testing_support::TempFolder::Read(i.newUser / "job.XYZ"), "model");
+         }},
+        {"missing parent folder", "1",
+         [](Installation& i) { i.Install((i.home / "no" / "such").string(), i.bin.string()); }, 1, {cannot},
+         [](Installation& i) { EXPECT_FALSE(fs::exists(i.userIni)); }},
+        {"a file in the folder's place", "0", [](Installation& i) { WriteText(i.newUser, "file"); }, 1, {cannot},
+         [](Installation& i) { EXPECT_FALSE(fs::exists(i.userIni)); }},
+        {"no program folder in the installation", "1",
+         [](Installation& i) { i.Install(i.newUser.string(), ""); }, 1,
+         {"Installation Registry entries do not exist - Re-install Kestrav"},
+         [](Installation& i) {
+             EXPECT_FALSE(fs::exists(i.newUser));
+             EXPECT_FALSE(fs::exists(i.userIni));
+         }},
+        {"another command line", "2", [](Installation&) {}, 1,
+         {"Unknown command line \"2\": use 0 to register the user folder, or 1 to register it and copy the "
+          "template files into it"},
+         [](Installation& i) {
+             EXPECT_FALSE(fs::exists(i.newUser));
+             EXPECT_FALSE(fs::exists(i.userIni));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Installation inst;
+        c.arrange(inst);
+        EXPECT_EQ(userreg::RunUnattended(c.commandLine, inst.Env()), c.status);
+        EXPECT_EQ(inst.prompter.Messages(), c.messages);
+        c.check(inst);
+    }
+}
+
+TEST(Registration, CopySource)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"P:\\Kestrav\\SYSTEM", "P:\\Kestrav"},
+        {"/opt/kestrav/bin/", "/opt/kestrav/bin"},
+        {"/opt/kestrav/bin", "/opt/kestrav"},
+        {"Kestrav", "Kestrav"},
+    };
+    for (const auto& [program, source] : cases) {
+        EXPECT_EQ(userreg::CopySourceOf(program), source) << program;
+    }
+}
+
+TEST(Registration, AFileThatCannotBeCopiedIsNamedAndTheOthersCopied)
+{
+    Installation inst;
+    fs::create_symlink(inst.root / "nowhere", inst.inst / "broken.prm");
+    EXPECT_EQ(userreg::RunUnattended("1", inst.Env()), 0);
+    EXPECT_EQ(inst.prompter.Messages(),
+              std::vector<std::string>{"Copied 2 files.\nThese files could not be copied:\nbroken.prm"});
+    EXPECT_TRUE(fs::exists(inst.newUser / "a.prm"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(inst.newUser / "broken.prm")));
+}
+
+// Runs a command with the given environment; returns its exit status.
+int RunCommand(const std::string& command)
+{
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(SollaneProgram, RegistersFromATemporaryInstallation)
+{
+    Installation inst;
+    fs::copy_file(fs::path(KESTRAV_PROGRAM_DIR) / "Sollane", inst.bin / "Sollane");
+    const fs::path err = inst.root / "stderr.txt";
+    const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY KESTRAV_CONFIG_HOME='" +
+                            inst.userIni.parent_path().string() + "' '" + (inst.bin / "Sollane").string() + "'";
+    EXPECT_EQ(RunCommand(env + " 2 2>'" + err.string() + "'"), 1);
+    EXPECT_FALSE(fs::exists(inst.userIni));
+    EXPECT_EQ(RunCommand(env + " 1 2>'" + err.string() + "' </dev/null"), 0);
+    EXPECT_NE(testing_support::TempFolder::Read(err).find("Copied 2 files."), std::string::npos);
+    EXPECT_EQ(inst.Registered("Files1"), inst.newUser.string());
+    EXPECT_EQ(inst.Registered("Files2"), inst.bin.string());
+    // Without a display and without a command line there is no window to show.
+    EXPECT_EQ(RunCommand(env + " 2>/dev/null </dev/null"), 1);
+}
+
+}  // namespace
