@@ -33,7 +33,8 @@ std::int16_t DesignFieldReader::Label()
     }
     const double r = RoundHalfEven(*v);
     if (!(r >= -32768.0 && r <= 32767.0)) {
-        throw DesignReadError(DesignReadFault::Overflow, "the label " + field + " is beyond the 16-bit range");
+        throw DesignReadError(DesignReadFault::Overflow,
+                              "the label " + field + " is beyond the 16-bit range");
     }
     return CInt(*v);
 }

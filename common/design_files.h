@@ -22,9 +22,9 @@ namespace common {
 
 // Why a design file could not be read on.
 enum class DesignReadFault {
-    EndOfData,  // the data ended inside a record
+    EndOfData,   // the data ended inside a record
     NotANumber,  // a field where a number belongs is not one
-    Overflow,   // a label beyond the 16-bit range
+    Overflow,    // a label beyond the 16-bit range
 };
 
 class DesignReadError : public FormatError {

@@ -36,7 +36,8 @@ std::string TextOf(const fs::path& path)
 // programs take it (a quoted path whole, otherwise up to a comma).
 std::string ReadModelPath(const std::string& userFolder)
 {
-    common::TextReader in = common::TextReader::FromString(TextOf(fs::path(userFolder) / common::kModelNameFile));
+    common::TextReader in =
+        common::TextReader::FromString(TextOf(fs::path(userFolder) / common::kModelNameFile));
     const std::optional<std::string> first = in.ReadLine();
     if (!first) {
         throw JointRunError(kErrPastEnd, std::string(common::kModelNameFile) + " names no model");

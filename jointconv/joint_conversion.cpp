@@ -39,9 +39,15 @@ void Reading(const std::string& file, F&& step)
     } catch (const common::DesignReadError& e) {
         int code = kErrUnexpected;
         switch (e.Fault()) {
-            case common::DesignReadFault::EndOfData: code = kErrPastEnd; break;
-            case common::DesignReadFault::NotANumber: code = kErrNotANumber; break;
-            case common::DesignReadFault::Overflow: code = kErrOverflow; break;
+            case common::DesignReadFault::EndOfData:
+                code = kErrPastEnd;
+                break;
+            case common::DesignReadFault::NotANumber:
+                code = kErrNotANumber;
+                break;
+            case common::DesignReadFault::Overflow:
+                code = kErrOverflow;
+                break;
         }
         throw JointRunError(code, file + ": " + e.what());
     }
@@ -207,8 +213,8 @@ std::string ElementDefnText(const JointStore& s)
 {
     std::string out;
     auto record = [&out](int e, int node, float wall, float od) {
-        out += "CN," + common::Str(std::int32_t(e)) + " " + common::Str(std::int32_t(node)) + " " + Item(wall) +
-               Item(od) + "\r\n";
+        out += "CN," + common::Str(std::int32_t(e)) + " " + common::Str(std::int32_t(node)) + " " +
+               Item(wall) + Item(od) + "\r\n";
     };
     for (int e = 1; e <= s.ElementCount; ++e) {
         if (s.JointCanData(e, 1) != 0.0f || s.JointCanData(e, 3) != 0.0f) {

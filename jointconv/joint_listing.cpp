@@ -95,7 +95,8 @@ std::string JointListingText(const JointStore& s, const std::tm& now, bool decim
 void WriteJointListing(const JointStore& s, const std::tm& now, bool decimalComma)
 {
     try {
-        common::WriteFileAtomic(common::ModelFile(s.ModelPath, ".ECN"), JointListingText(s, now, decimalComma));
+        common::WriteFileAtomic(common::ModelFile(s.ModelPath, ".ECN"),
+                                JointListingText(s, now, decimalComma));
     } catch (const std::exception& e) {
         throw JointRunError(kErrFileAccess, e.what());
     }

@@ -16,14 +16,14 @@ namespace jointconv {
 inline constexpr int kMaxJointMembers = 15;
 
 // Failure codes of a conversion run, shown in the run's data-error message.
-inline constexpr int kErrNotFound = 53;      // a file to be read does not exist
-inline constexpr int kErrIndex = 9;          // an index outside the working store
-inline constexpr int kErrPastEnd = 62;       // a text file ended before a field to be read
-inline constexpr int kErrOverflow = 6;       // a number beyond the 16-bit range
-inline constexpr int kErrNotANumber = 13;    // a field where a number belongs is not one
-inline constexpr int kErrFileAccess = 75;    // a file could not be read or written
-inline constexpr int kErrOutOfMemory = 7;    // the store could not be allocated
-inline constexpr int kErrUnexpected = 51;    // any other fault
+inline constexpr int kErrNotFound = 53;    // a file to be read does not exist
+inline constexpr int kErrIndex = 9;        // an index outside the working store
+inline constexpr int kErrPastEnd = 62;     // a text file ended before a field to be read
+inline constexpr int kErrOverflow = 6;     // a number beyond the 16-bit range
+inline constexpr int kErrNotANumber = 13;  // a field where a number belongs is not one
+inline constexpr int kErrFileAccess = 75;  // a file could not be read or written
+inline constexpr int kErrOutOfMemory = 7;  // the store could not be allocated
+inline constexpr int kErrUnexpected = 51;  // any other fault
 
 // A failure that ends the conversion run; what() says what failed, for
 // standard error.
@@ -37,8 +37,8 @@ private:
 };
 
 struct JointStore {
-    std::string UserFolder;  // per-user setting Files1
-    std::string ModelPath;   // first line of MODEL.NAM
+    std::string UserFolder;        // per-user setting Files1
+    std::string ModelPath;         // first line of MODEL.NAM
     std::int16_t ConvertMode = 0;  // 0 element to node (.ECI -> .ECN), 1 node to element
 
     // From .XSZ; 16-bit in the files.

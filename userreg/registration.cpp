@@ -89,8 +89,8 @@ CopyReport CopyUserTree(const std::string& source, const std::string& target)
     CopyReport report;
     std::error_code ec;
     if (!fs::is_directory(source, ec)) {
-        const fs::path to = EndsWithSeparator(target) ? fs::path(target) / fs::path(source).filename()
-                                                      : fs::path(target);
+        const fs::path to =
+            EndsWithSeparator(target) ? fs::path(target) / fs::path(source).filename() : fs::path(target);
         if (fs::exists(fs::symlink_status(to, ec))) {
             return report;
         }

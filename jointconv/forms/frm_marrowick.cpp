@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <algorithm>
+
 #include "ui/field_kit.h"
 #include "ui/qt_prompter.h"
 
@@ -22,8 +24,6 @@ FrmMarrowick::FrmMarrowick(jointconv::RunEnvironment env, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), env_(std::move(env))
 {
     setWindowTitle(QStringLiteral("Tubular Joint -  Defn File Conversion"));
-    setFixedSize(ui::TwipsToPixels(5070), ui::TwipsToPixels(2220));
-
     Option1[0] = new QRadioButton(QStringLiteral("Convert from Element Defn to Node Defn"), this);
     Option1[1] = new QRadioButton(QStringLiteral("Convert from Node Defn to Element Defn"), this);
     Command1[1] = new QPushButton(QStringLiteral("OK"), this);
@@ -34,6 +34,13 @@ FrmMarrowick::FrmMarrowick(jointconv::RunEnvironment env, QWidget* parent)
     Place(Command1[1], 405, 1395, 1275, 375);
     Place(Command2, 2160, 1410, 915, 375);
     Place(Command1[0], 3555, 1395, 1275, 375);
+    // A caption wider in this font than its twips keeps its whole text.
+    int right = ui::TwipsToPixels(5070);
+    for (QRadioButton* o : Option1) {
+        o->resize(std::max(o->width(), o->sizeHint().width()), o->height());
+        right = std::max(right, o->geometry().right() + ui::TwipsToPixels(495));
+    }
+    setFixedSize(right, ui::TwipsToPixels(2220));
     Option1[0]->setChecked(true);
     for (QPushButton* b : {Command1[0], Command1[1], Command2}) {
         b->setAutoDefault(false);

@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "common/prompter.h"
+#include "joint_fixture.h"
 #include "jointconv/conversion_run.h"
 #include "jointconv/joint_conversion.h"
 #include "jointconv/joint_listing.h"
-#include "joint_fixture.h"
 
 namespace {
 
@@ -79,7 +79,10 @@ protected:
     {
         return jointconv::RunJointConversion(mode, Env(decimalComma), &store);
     }
-    std::string Read(const std::string& ext) const { return testing_support::TempFolder::Read(user.File(ext)); }
+    std::string Read(const std::string& ext) const
+    {
+        return testing_support::TempFolder::Read(user.File(ext));
+    }
     void Write(const std::string& ext, const std::string& text) const
     {
         jointtest::TubeModel::Save(user.File(ext), text);
@@ -112,20 +115,20 @@ TEST_F(ConversionRun, ListingOfAKJoint)
     ASSERT_EQ(Run(0), RunOutcome::Written);
     auto blanks = [](int n) { return std::string(std::size_t(n), ' '); };
     const std::string expected =
-        "\r\n" + std::string(77, '*') + "\r\n\r\n" +                                   //
-        "Tubular Joint CodeCheck" + blanks(14) + "Dunmorrow Ltd\r\n\r\n" +             //
+        "\r\n" + std::string(77, '*') + "\r\n\r\n" +                                  //
+        "Tubular Joint CodeCheck" + blanks(14) + "Dunmorrow Ltd\r\n\r\n" +            //
         "Kestrav  V8                       Date:01/02/2026  Time:10:00:00\r\n\r\n" +  //
         "***********************  CODECHECK  MODEL  DATA  ****************************\r\n\r\n" +
         "File:" + user.model + "\r\n" +  //
         "*** \r\n" +                     //
         " 1 \r\n" +                      //
-        "Node      Chord     Brace          OD         t             OD         t   \r\n" +
-        "\r\n" +
+        "Node      Chord     Brace          OD         t             OD         t   \r\n" + "\r\n" +
         // columns 1, 10, 30, 41, then the class
         " 2 " + blanks(6) + " 1 " + blanks(17) + "    0.60000" + "    0.02500" + "   D\r\n" +
         // columns 1, 13, 16, 21, 55, 66
-        " 0 " + blanks(9) + " 2 " + " 3 " + blanks(2) + " 3 " + blanks(31) + "    0.35000" + "    0.01500\r\n" +
-        blanks(15) + " 4 " + blanks(2) + " 4 " + blanks(31) + "    0.30000" + "    0.01000\r\n";
+        " 0 " + blanks(9) + " 2 " + " 3 " + blanks(2) + " 3 " + blanks(31) + "    0.35000" +
+        "    0.01500\r\n" + blanks(15) + " 4 " + blanks(2) + " 4 " + blanks(31) + "    0.30000" +
+        "    0.01000\r\n";
     EXPECT_EQ(Read(".ECN"), expected);
 }
 
@@ -159,7 +162,8 @@ TEST_F(ConversionRun, DecimalCommaFormUsesShortRealsAt35And60)
     auto blanks = [](int n) { return std::string(std::size_t(n), ' '); };
     // Chord sizes from column 35, 8 blanks apart; brace sizes from 60, 9 apart.
     const std::string a = " 2 " + blanks(6) + " 1 " + blanks(22) + " .6" + blanks(8) + " .025" + "   D";
-    const std::string b = " 0 " + blanks(9) + " 2 " + " 3 " + blanks(2) + " 3 " + blanks(36) + " .35" + blanks(9) + " .015";
+    const std::string b =
+        " 0 " + blanks(9) + " 2 " + " 3 " + blanks(2) + " 3 " + blanks(36) + " .35" + blanks(9) + " .015";
     EXPECT_NE(ecn.find("\r\n" + a + "\r\n" + b + "\r\n"), std::string::npos) << ecn;
 }
 
@@ -307,7 +311,8 @@ TEST(ConversionFailures, MessageAndNothingWritten)
     };
     const std::string header = "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
     const Case cases[] = {
-        {"no MODEL.NAM", 0, [](const auto& u) { std::filesystem::remove(u.user / "MODEL.NAM"); }, notFound, false},
+        {"no MODEL.NAM", 0, [](const auto& u) { std::filesystem::remove(u.user / "MODEL.NAM"); }, notFound,
+         false},
         {"no .ECI", 0, [](const auto& u) { std::filesystem::remove(u.File(".ECI")); }, notFound, true},
         {"no .ECN", 1, [](const auto& u) { std::filesystem::remove(u.File(".ECN")); }, notFound, true},
         {"no .XSZ", 0, [](const auto& u) { std::filesystem::remove(u.File(".XSZ")); }, notFound, true},
@@ -383,11 +388,9 @@ namespace {
 TEST(JointListing, SizeFields)
 {
     const std::pair<float, const char*> cases[] = {
-        {0.5f, "    0.50000"},
-        {-9999.0f, " -9999.00000"},
+        {0.5f, "    0.50000"},        {-9999.0f, " -9999.00000"},
         {99999.0f, " 99999.00000"},  // a full field too
-        {123456.7f, " 123456.70000"},
-        {-12345.0f, " -12345.00000"},
+        {123456.7f, " 123456.70000"}, {-12345.0f, " -12345.00000"},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(jointconv::SizeField(value), text) << value;

@@ -105,7 +105,8 @@ TEST_F(FrmMarrowickTest, OkRunsTheChosenDirection)
         QTest::mouseClick(dlg.Command1[1], Qt::LeftButton);
         EXPECT_EQ(dlg.ExitStatus(), 0);
     }
-    EXPECT_EQ(testing_support::TempFolder::Read(user.File(".ECI")), "CN, 1  2  .02  .5 \r\nCN, 3  2  .015  .35 \r\n");
+    EXPECT_EQ(testing_support::TempFolder::Read(user.File(".ECI")),
+              "CN, 1  2  .02  .5 \r\nCN, 3  2  .015  .35 \r\n");
     // A failed run ends with status 1.
     std::filesystem::remove(user.File(".ECN"));
     jointforms::FrmMarrowick dlg(Env());

@@ -126,9 +126,9 @@ TEST(JointMembers, NonTubesAreNoMembers)
     TubeModel m;
     const int a = m.Node(0, 0, 0), b = m.Node(1, 0, 0);
     const int tube = m.Geom(0.5f, 0.02f), solid = m.Geom(0.0f, 0.0f);
-    m.Add(a, b, solid);                               // no outside diameter
-    m.tubes.push_back({0, 0, tube, 0, 0, 0, 0});      // continuum element: ends 0
-    m.tubes.push_back({a, b, -1, 0, 1, 0, 0});        // negative code
+    m.Add(a, b, solid);                           // no outside diameter
+    m.tubes.push_back({0, 0, tube, 0, 0, 0, 0});  // continuum element: ends 0
+    m.tubes.push_back({a, b, -1, 0, 1, 0, 0});    // negative code
     m.Add(a, b, tube);
     const JointStore s = jointtest::Searched(m, (dir / "m").string());
     EXPECT_EQ(s.JointMemberCount[a], 1);
@@ -197,7 +197,8 @@ TEST(JointMembers, SlotsEqualThoseOfANodeByElementScan)
             std::vector<int> scan;
             for (int e = 1; e <= elems; ++e) {
                 const jointtest::Tube& t = m.tubes[std::size_t(e - 1)];
-                const bool member = t.n1 != t.n2 && t.geom >= 1 && m.sections[std::size_t(t.geom - 1)].od != 0;
+                const bool member =
+                    t.n1 != t.n2 && t.geom >= 1 && m.sections[std::size_t(t.geom - 1)].od != 0;
                 if (member && t.n1 == j) {
                     scan.push_back(e);
                 }
@@ -214,7 +215,8 @@ TEST(JointMembers, SlotsEqualThoseOfANodeByElementScan)
                     const jointtest::Tube& c = m.tubes[std::size_t(s.JointChord[j] - 1)];
                     const jointtest::Tube& t = m.tubes[std::size_t(scan[k] - 1)];
                     auto along = [&](float sign) {
-                        return std::fabs(t.cx - sign * c.cx) < 0.268f && std::fabs(t.cy - sign * c.cy) < 0.268f &&
+                        return std::fabs(t.cx - sign * c.cx) < 0.268f &&
+                               std::fabs(t.cy - sign * c.cy) < 0.268f &&
                                std::fabs(t.cz - sign * c.cz) < 0.268f;
                     };
                     EXPECT_TRUE(scan[k] == s.JointChord[j] || along(1.0f) || along(-1.0f)) << "node " << j;

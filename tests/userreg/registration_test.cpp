@@ -50,14 +50,8 @@ struct Installation {
     {
         WriteText(bin / "install.ini", "[Setup]\nFiles1=" + files1 + "\nFiles2=" + files2 + "\n");
     }
-    userreg::RegistrationEnv Env()
-    {
-        return {bin / "install.ini", userIni, &prompter, {}};
-    }
-    std::string Registered(const char* key) const
-    {
-        return common::IniFile(userIni).Get("Setup", key, "");
-    }
+    userreg::RegistrationEnv Env() { return {bin / "install.ini", userIni, &prompter, {}}; }
+    std::string Registered(const char* key) const { return common::IniFile(userIni).Get("Setup", key, ""); }
 };
 
 TEST(Registration, UnattendedRuns)
@@ -72,52 +66,76 @@ TEST(Registration, UnattendedRuns)
     };
     const std::string cannot = "Cannot create directory";
     const Case cases[] = {
-        {"1 makes, registers and copies", "1", [](Installation&) {}, 0, {"Copied 2 files."},
+        {"1 makes, registers and copies",
+         "1",
+         [](Installation&) {},
+         0,
+         {"Copied 2 files."},
          [](Installation& i) {
              EXPECT_EQ(i.Registered("Files1"), i.newUser.string());
              EXPECT_EQ(i.Registered("Files2"), i.bin.string());
              EXPECT_EQ(testing_support::TempFolder::Read(i.newUser / "b.pre"), "template b");
              EXPECT_FALSE(fs::exists(i.newUser / "library"));  // sub-folders stay behind
          }},
-        {"1 keeps the user's own file", "1",
+        {"1 keeps the user's own file",
+         "1",
          [](Installation& i) {
              fs::create_directories(i.newUser);
              WriteText(i.newUser / "a.prm", "the user's own");
          },
-         0, {"Copied 1 files."},
+         0,
+         {"Copied 1 files."},
          [](Installation& i) {
              EXPECT_EQ(testing_support::TempFolder::Read(i.newUser / "a.prm"), "the user's own");
              EXPECT_EQ(testing_support::TempFolder::Read(i.newUser / "b.pre"), "template b");
          }},
-        {"0 registers without copying or message", "0", [](Installation&) {}, 0, {},
+        {"0 registers without copying or message",
+         "0",
+         [](Installation&) {},
+         0,
+         {},
          [](Installation& i) {
              EXPECT_EQ(i.Registered("Files1"), i.newUser.string());
              EXPECT_TRUE(fs::is_directory(i.newUser));
              EXPECT_FALSE(fs::exists(i.newUser / "a.prm"));
          }},
-        {"an existing folder is registered as it is", "0",
+        {"an existing folder is registered as it is",
+         "0",
          [](Installation& i) {
              fs::create_directories(i.newUser);
              WriteText(i.newUser / "job.XYZ", "model");
          },
-         0, {},
+         0,
+         {},
          [](Installation& i) {
              EXPECT_EQ(i.Registered("Files1"), i.newUser.string());
              EXPECT_EQ(testing_support::TempFolder::Read(i.newUser / "job.XYZ"), "model");
          }},
-        {"missing parent folder", "1",
-         [](Installation& i) { i.Install((i.home / "no" / "such").string(), i.bin.string()); }, 1, {cannot},
+        {"missing parent folder",
+         "1",
+         [](Installation& i) { i.Install((i.home / "no" / "such").string(), i.bin.string()); },
+         1,
+         {cannot},
          [](Installation& i) { EXPECT_FALSE(fs::exists(i.userIni)); }},
-        {"a file in the folder's place", "0", [](Installation& i) { WriteText(i.newUser, "file"); }, 1, {cannot},
+        {"a file in the folder's place",
+         "0",
+         [](Installation& i) { WriteText(i.newUser, "file"); },
+         1,
+         {cannot},
          [](Installation& i) { EXPECT_FALSE(fs::exists(i.userIni)); }},
-        {"no program folder in the installation", "1",
-         [](Installation& i) { i.Install(i.newUser.string(), ""); }, 1,
+        {"no program folder in the installation",
+         "1",
+         [](Installation& i) { i.Install(i.newUser.string(), ""); },
+         1,
          {"Installation Registry entries do not exist - Re-install Kestrav"},
          [](Installation& i) {
              EXPECT_FALSE(fs::exists(i.newUser));
              EXPECT_FALSE(fs::exists(i.userIni));
          }},
-        {"another command line", "2", [](Installation&) {}, 1,
+        {"another command line",
+         "2",
+         [](Installation&) {},
+         1,
          {"Unknown command line \"2\": use 0 to register the user folder, or 1 to register it and copy the "
           "template files into it"},
          [](Installation& i) {
@@ -172,7 +190,8 @@ TEST(SollaneProgram, RegistersFromATemporaryInstallation)
     fs::copy_file(fs::path(KESTRAV_PROGRAM_DIR) / "Sollane", inst.bin / "Sollane");
     const fs::path err = inst.root / "stderr.txt";
     const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY KESTRAV_CONFIG_HOME='" +
-                            inst.userIni.parent_path().string() + "' '" + (inst.bin / "Sollane").string() + "'";
+                            inst.userIni.parent_path().string() + "' '" + (inst.bin / "Sollane").string() +
+                            "'";
     EXPECT_EQ(RunCommand(env + " 2 2>'" + err.string() + "'"), 1);
     EXPECT_FALSE(fs::exists(inst.userIni));
     EXPECT_EQ(RunCommand(env + " 1 2>'" + err.string() + "' </dev/null"), 0);

@@ -36,7 +36,8 @@ Form2::Form2(userreg::RegistrationEnv env, QWidget* parent)
     Text1[3]->setEnabled(false);
     Check2 = new QCheckBox(QStringLiteral("Enable for re-registration of System Folder (HKCU)"), this);
     Check1 = new QCheckBox(
-        QStringLiteral("Copy Existing User Properties etc to New Kestrav User Folder (will not overwrite)"), this);
+        QStringLiteral("Copy Existing User Properties etc to New Kestrav User Folder (will not overwrite)"),
+        this);
     Check1->setChecked(true);
     Command1 = new QPushButton(QStringLiteral("Create and Register New Kestrav Folder (HKCU)"), this);
     Command2 = new QPushButton(QStringLiteral("Cancel"), this);
