@@ -106,6 +106,11 @@ std::string Format(float x, std::string_view pattern) = delete;  // FormatSingle
 std::string ShortDateText(const std::tm& t);
 std::string LongTimeText(const std::tm& t);
 
+// Whether the user's number settings write a decimal comma. Numbers in this
+// system never depend on the locale, so the answer is always no; the writers
+// that have a decimal-comma layout take the answer as a parameter.
+bool UserNumbersUseDecimalComma();
+
 // Trim helpers (blanks only, as LTrim/RTrim/Trim).
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
