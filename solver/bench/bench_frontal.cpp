@@ -314,7 +314,7 @@ int main(int argc, char** argv)
         }
         solver::ReadModel(run, con);
         std::int32_t nloads = 0, npresc = 0;
-        solver::RDLOAD(run, nloads, npresc, run.runList.NextCaseLabel());
+        solver::RDLOAD(run, nloads, npresc, run.runList.NextCaseLabel(), con);
         solver::OpenMatrixStage(run);
         const int neq = run.NNODE * run.el.NDOF;
         int restrained = 0;

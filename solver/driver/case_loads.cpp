@@ -57,11 +57,13 @@ std::vector<Owner> NodeOwners(const SolverRun& run)
     const ElementState& el = run.el;
     std::vector<Owner> owner(std::size_t(run.NNODE) + 1);
     for (std::int32_t p = 1; p <= run.NELEM; ++p) {
-        if (std::abs(el.ELNODE(p, 1)) == std::abs(el.ELNODE(p, 2))) {
+        if (!TakesPart(el, p)) {
             continue;
         }
         const std::int32_t e = el.ELORD(p, 2);
-        const int slots = (e > run.NE || el.ELCODE(e) <= 29) ? 2 : 8;
+        // Every slot of a continuum element: a mid-edge node of a 10-node
+        // tetrahedron may stand in slot 9 or 10 of every element holding it.
+        const int slots = el.ELCONT(e) == 0 ? 2 : el.MAXNN;
         for (int s = 1; s <= slots; ++s) {
             const std::int32_t n = std::abs(el.ELNODE(p, s));
             if (n >= 1 && n <= run.NNODE && owner[std::size_t(n)].position == 0) {
@@ -74,7 +76,8 @@ std::vector<Owner> NodeOwners(const SolverRun& run)
 
 }  // namespace
 
-void RDLOAD(SolverRun& run, std::int32_t& NLOADS, std::int32_t& NPRESC, const std::string& CASELBL)
+void RDLOAD(SolverRun& run, std::int32_t& NLOADS, std::int32_t& NPRESC, const std::string& CASELBL,
+            Console& con)
 {
     ElementState& el = run.el;
     const std::int32_t ndof = el.NDOF;
@@ -120,7 +123,15 @@ void RDLOAD(SolverRun& run, std::int32_t& NLOADS, std::int32_t& NPRESC, const st
     for (std::int32_t n = 1; n <= run.NNODE; ++n) {
         const Owner& o = owner[std::size_t(n)];
         if (o.position == 0) {
-            continue;  // no element holds the node: its loads go nowhere
+            // No element holds the node: its loads reach no equation.
+            bool loaded = false;
+            for (int k = 1; k <= 6; ++k) {
+                loaded = loaded || nodld(n, k) != 0.0f;
+            }
+            if (loaded) {
+                con.Line("LOAD ON NODE " + std::to_string(n) + " NOT APPLIED: NO ELEMENT HOLDS THE NODE");
+            }
+            continue;
         }
         for (int k = 1; k <= ndof; ++k) {
             elmld(o.position, (o.slot - 1) * ndof + k) = nodld(n, k);

@@ -15,9 +15,10 @@ namespace solver {
 //   - sets ACCVEC(1..3) to the case acceleration and ACCVEC(4..6) to 0;
 //   - gives each node's loads (end loads, then nodal forces with their mass
 //     times the acceleration) to the first processing position that holds
-//     the node among its end nodes (line elements and couples) or its first
-//     eight nodes (continuum elements), skipping line elements whose two ends
-//     are one node; a node that no position holds passes nothing on;
+//     the node among its end nodes (line elements and couples) or any of its
+//     node slots (continuum elements), skipping the positions the assembly
+//     passes over (TakesPart); a node that no position holds passes nothing
+//     on, and when it carries a load the console names it;
 //   - writes every record of <model>.~T7 (NELEM records of NELDOF singles,
 //     record p = processing position p, in global axes) and leaves it open in
 //     run.T7;
@@ -31,6 +32,7 @@ namespace solver {
 // or written, common::FormatError when .1<case> is short or names a node
 // outside 1..NNODE (an end-load record of node 0 carrying no load, an unused
 // element label, is passed over).
-void RDLOAD(SolverRun& run, std::int32_t& NLOADS, std::int32_t& NPRESC, const std::string& CASELBL);
+void RDLOAD(SolverRun& run, std::int32_t& NLOADS, std::int32_t& NPRESC, const std::string& CASELBL,
+            Console& con);
 
 }  // namespace solver

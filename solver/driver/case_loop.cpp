@@ -94,12 +94,12 @@ void CloseAndDelete(common::RecordFile& file)
 
 // Steps 2 to 8: the case's element load file .~T7 with every load of the
 // case, and the totals in the case title file.
-void BuildCaseLoads(SolverRun& run, const std::string& label)
+void BuildCaseLoads(SolverRun& run, Console& con, const std::string& label)
 {
     RestoreModelRestraints(run);
     std::int32_t nloads = 0;
     std::int32_t npresc = 0;
-    RDLOAD(run, nloads, npresc, label);
+    RDLOAD(run, nloads, npresc, label, con);
     OpenElementRecords(run);
     if (std::fabs(run.ACCVEC(1)) + std::fabs(run.ACCVEC(2)) + std::fabs(run.ACCVEC(3)) != 0.0f) {
         ELLOAD(run);
@@ -137,7 +137,7 @@ void RunCase(SolverRun& run, Console& con, std::int32_t k, bool& warning)
     common::DeleteFileNoCase(ResultFileName(run, label));
     common::DeleteFileNoCase(MemberForceFileName(run, label));
 
-    BuildCaseLoads(run, label);
+    BuildCaseLoads(run, con, label);
     con.Line("START OF MATRIX SOLUTION");
     con.Line("");
     const IterationOutcome passes = IterateCase(run, con, mode);
@@ -149,6 +149,9 @@ void RunCase(SolverRun& run, Console& con, std::int32_t k, bool& warning)
     CloseAndDelete(run.T7);
     run.T4.Close(true);
 
+    // The member forces and the stress recovery read the case's solution.
+    run.el.SOLN =
+        std::span<const double>(run.FRONTA.Data(), std::size_t(run.NNODE) * std::size_t(run.el.NDOF));
     MemberForceFile raf(run, label);
     if (run.PDELTA != 0) {
         raf.Open();

@@ -122,7 +122,7 @@ void FrontPass::PrepareReducedEquations()
 
 bool FrontPass::TakesPart(std::int32_t p) const
 {
-    return std::abs(el_.ELNODE(p, 1)) != std::abs(el_.ELNODE(p, 2)) || el_.ELORD(p, 2) > run_.NE;
+    return solver::TakesPart(el_, p);
 }
 
 int FrontPass::FrontSlotsOf(std::int32_t p) const

@@ -138,7 +138,7 @@ void WriteResultFile(SolverRun& run, const std::string& CASELBL)
     // 7 and 8.
     run.TT.OpenFile(FILNAM(run.MODELPATH, ".~TT"), SequentialFile::Open::Keep);
     run.TT.Rewind();
-    STRESS(el, *run.Routines, out, run.TT, run.XE1, run.XE2, run.NELEM, el.NEVMAX);
+    STRESS(el, StandardStressRoutines(), out, run.TT, run.XE1, run.XE2, run.NELEM, el.NEVMAX);
     out.Integer(0);
     out.Commit();
 

@@ -21,6 +21,10 @@ int SOLVMAIN(const SolverEnvironment& env, Console& con)
         return 0;
     } catch (const SolverStop& stop) {
         con.Errors(stop.Lines());
+        if (!stop.Prompt().empty()) {
+            con.Pause(stop.Prompt());
+        }
+        return 1;
     } catch (const std::bad_alloc&) {
         con.Errors(
             ErrorReport({ConsoleText("Not enough memory for the arrays of this model"), ConsoleText(" ")}));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -73,6 +74,11 @@ void ElementRecord::SetInteger(std::size_t offset, std::int16_t v)
     const auto u = std::uint16_t(v);
     b_[offset] = std::uint8_t(u);
     b_[offset + 1] = std::uint8_t(u >> 8);
+}
+
+bool TakesPart(const ElementState& s, int p)
+{
+    return std::abs(s.ELNODE(p, 1)) != std::abs(s.ELNODE(p, 2)) || s.ELORD(p, 2) > s.NE;
 }
 
 std::array<double, 6> PreviousDisplacements(const ElementState& s, int node)

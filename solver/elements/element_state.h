@@ -162,6 +162,21 @@ private:
     std::array<double, 10 * 24> s_{};
 };
 
+// The element displacement array of the stress recovery: six values per
+// node slot (u, v, w, theta-x, theta-y, theta-z), in element axes for
+// shells and membranes; slot 9 serves a centre node of the bending routines.
+inline constexpr int kDisplacementSlots = 9;
+
+class ElementDisplacements {
+public:
+    double& operator()(int k, int slot) { return u_[std::size_t(slot - 1) * 6 + std::size_t(k - 1)]; }
+    double operator()(int k, int slot) const { return u_[std::size_t(slot - 1) * 6 + std::size_t(k - 1)]; }
+    void Clear() { u_.fill(0.0); }
+
+private:
+    std::array<double, 6 * kDisplacementSlots> u_{};
+};
+
 // "props" of the surface routines: thickness, modulus and Poisson's ratio of
 // the element's .XE2 record (bytes 4, 8 and 12).
 struct SurfaceProps {
@@ -201,8 +216,14 @@ struct ElementState {
     common::RecordFile* RAF = nullptr;     // member-force file, 24-byte records by element number
     SequentialFile* T9 = nullptr;          // condensation records of the continuum routines
 
+    // ---- the solution of the case (set by the case loop for the member-force
+    // and result stage): NDOF values per node, node n's freedom k at
+    // SOLN[NDOF (n - 1) + k - 1]; empty before the first solution ----
+    std::span<const double> SOLN;
+
     // ---- work areas the routines of one element hand to each other ----
     ElementCoords ELCOORD;
+    ElementDisplacements ELDISPL;
     std::array<double, kMaxElementNodes> AREASHR{};
     ElementStresses ELSTRS;
     // The result area of BENDST: mode 1 leaves the bend's twelve equivalent
@@ -210,6 +231,11 @@ struct ElementState {
     // end 2), in the units of the element's forces.
     std::array<double, 12> BENDRES{};
 };
+
+// Whether the assembly forms and assembles processing position p: every
+// couple, and every element whose first two node slots hold two different
+// nodes. The stress recovery and the load steps pass over the same positions.
+bool TakesPart(const ElementState& s, int p);
 
 // The first six displacements of node n from the previous-pass store .XDAT10
 // (record n of NDOF doubles); zeros when the store is not open.

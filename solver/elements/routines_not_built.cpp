@@ -105,19 +105,4 @@ void GEOSTT(ElementState& s, ElementStresses&, ElementCoords&, int)
     Unavailable(s, "GEOSTT");
 }
 
-void CKQM(ElementState& s, int, int, float, float)
-{
-    Unavailable(s, "CKQM");
-}
-
-void HEXA(ElementState& s, int, int, int, float, float)
-{
-    Unavailable(s, "HEXA");
-}
-
-void TETRA(ElementState& s, int, int, int, float, float)
-{
-    Unavailable(s, "TETRA");
-}
-
 }  // namespace solver

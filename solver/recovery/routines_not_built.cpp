@@ -4,7 +4,6 @@
 #include <string>
 
 #include "solver/elements/solver_stop.h"
-#include "solver/recovery/stress_recovery.h"
 #include "solver/recovery/stress_routines.h"
 
 namespace solver {
@@ -47,18 +46,67 @@ void SHELL52(ElementState& s, int, int, ElementCoords&, int, const SurfaceProps&
     Unavailable(s, "SHELL52");
 }
 
-// The stress recovery driver: a model without continuum elements has no
-// stresses to recover; one with them needs the element stress routines.
-void STRESS(ElementState& s, const ElementRoutines&, ResultStream&, SequentialFile&,
-            const common::RecordFile&, const common::RecordFile&, std::int32_t NELEM, std::int32_t)
+void STPREP(ElementState& s, int, int, ElementCoords&, int, const ElementRecord&)
 {
-    for (std::int32_t p = 1; p <= NELEM; ++p) {
-        const std::int32_t e = s.ELORD(p, 2);
-        if (s.ELCONT(e) != 0) {
-            s.ELEMNO = e;
-            Unavailable(s, "STRESS");
-        }
-    }
+    Unavailable(s, "STPREP");
+}
+
+void STTEMP(ElementState& s, SequentialFile&, ElementStresses&, int, int)
+{
+    Unavailable(s, "STTEMP");
+}
+
+void SIGMBQ(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, const ElementRecord&, int,
+            ElementStresses&)
+{
+    Unavailable(s, "SIGMBQ");
+}
+
+void SIGQM6(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, const ElementRecord&, int,
+            ElementStresses&)
+{
+    Unavailable(s, "SIGQM6");
+}
+
+void SIGMQ3(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, const ElementRecord&, int,
+            ElementStresses&)
+{
+    Unavailable(s, "SIGMQ3");
+}
+
+void SIGMT2(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, const ElementRecord&, int,
+            ElementStresses&)
+{
+    Unavailable(s, "SIGMT2");
+}
+
+void SIGMBT(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, const ElementRecord&, int,
+            ElementStresses&)
+{
+    Unavailable(s, "SIGMBT");
+}
+
+void SIGPLQ(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, const ElementRecord&,
+            ElementStresses&)
+{
+    Unavailable(s, "SIGPLQ");
+}
+
+void SIGBQ4(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, const ElementRecord&,
+            ElementStresses&)
+{
+    Unavailable(s, "SIGBQ4");
+}
+
+void SIGPLT(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, const ElementRecord&,
+            ElementStresses&)
+{
+    Unavailable(s, "SIGPLT");
+}
+
+void SIGST3(ElementState& s, ElementCoords&, const Elasticity&, Fixed2<3, 3>&)
+{
+    Unavailable(s, "SIGST3");
 }
 
 }  // namespace solver

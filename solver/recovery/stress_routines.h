@@ -1,13 +1,18 @@
 // The routines of the stress recovery that the assembly calls while it forms
-// shells: the element displacements of the previous pass, the membrane
-// stresses behind the geometric stiffness, and the bending part of the type-52
-// shell, which serves the assembly (mode 1) and the stress recovery (mode 2).
-// Argument lists as in ElementRoutines (solver/elements/element_frame.h).
+// shells (the element displacements of the previous pass, the membrane
+// stresses behind the geometric stiffness, the bending part of the type-52
+// shell, which serves the assembly in mode 1 and the stress recovery in mode
+// 2), and the surface routines that STRESS chooses through its table
+// (stress_recovery.h). Argument lists as in ElementRoutines
+// (solver/elements/element_frame.h) and StressRoutines.
 #pragma once
 
+#include "solver/elements/continuum_kernels.h"
 #include "solver/elements/element_state.h"
 
 namespace solver {
+
+class SequentialFile;
 
 // Nodal displacements of the element at position p: mode 0 from .XDAT10,
 // other modes from the solution vector.
@@ -23,5 +28,34 @@ void SIGTRI(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps&
 // Bending of the type-52 shell.
 void SHELL52(ElementState& s, int mode, int p, ElementCoords& c, int n, const SurfaceProps& props,
              double& scalar, ElementStresses& result);
+
+// Preparation of a surface element: local node co-ordinates into c and the
+// element displacements into s.ELDISPL (mode 0 shells and membranes in
+// element axes, 1 plane, 2 axisymmetric elements in global X, Y).
+void STPREP(ElementState& s, int p, int mode, ElementCoords& c, int n, const ElementRecord& xe1);
+// Thermal correction of a surface element from its records of .~TT.
+void STTEMP(ElementState& s, SequentialFile& TT, ElementStresses& S, int n, int mode);
+// In-plane stresses into columns 1-6 of S (state 0 shells and membranes, 1
+// plane, 2 axisymmetric).
+void SIGMBQ(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props,
+            const ElementRecord& xe1, int state, ElementStresses& S);
+void SIGQM6(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props,
+            const ElementRecord& xe1, int state, ElementStresses& S);
+void SIGMQ3(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props,
+            const ElementRecord& xe1, int state, ElementStresses& S);
+void SIGMT2(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props,
+            const ElementRecord& xe1, int state, ElementStresses& S);
+void SIGMBT(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props,
+            const ElementRecord& xe1, int state, ElementStresses& S);
+// Bending resultants into columns 7-12 of S.
+void SIGPLQ(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props,
+            const ElementRecord& xe1, ElementStresses& S);
+void SIGBQ4(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props,
+            const ElementRecord& xe1, ElementStresses& S);
+void SIGPLT(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props,
+            const ElementRecord& xe1, ElementStresses& S);
+// Corner moments of the 3-node thin shell: M(1, k) = Mx, M(2, k) = My,
+// M(3, k) = Mxy at corner k, from the plate elasticity D (state 3, size 5).
+void SIGST3(ElementState& s, ElementCoords& c, const Elasticity& D, Fixed2<3, 3>& M);
 
 }  // namespace solver

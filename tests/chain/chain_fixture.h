@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -210,10 +211,12 @@ public:
         return common::ListDirectedInput(text).ReadIntegers(4);
     }
 
-    result_testing::ResultFile Result(const std::string& label) const
+    // The result file of a case; `shells` are the labels of shell elements,
+    // whose stress groups hold twelve values.
+    result_testing::ResultFile Result(const std::string& label, const std::set<int>& shells = {}) const
     {
         const std::vector<std::int32_t> c = Counts();
-        return result_testing::ReadResultFile(ModelFile(".R" + label), c[2], c[0] + c[1], c[3]);
+        return result_testing::ReadResultFile(ModelFile(".R" + label), c[2], c[0] + c[1], c[3], shells);
     }
 
     static void WriteText(const fs::path& path, const std::string& text)

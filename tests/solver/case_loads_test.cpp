@@ -42,7 +42,7 @@ struct Reader {
         if (r.run->NELEM == 0 && r.run->NNODE == 0) {
             r.Start(folder);
         }
-        solver::RDLOAD(*r.run, nloads, npresc, label);
+        solver::RDLOAD(*r.run, nloads, npresc, label, r.con);
     }
     // Record p of .~T7.
     std::vector<float> T7(std::int32_t p) const

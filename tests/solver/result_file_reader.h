@@ -2,13 +2,16 @@
 // documented layout, independent of the writer: six Single 3.0; six Single
 // per node; twelve Single per element number; six (Integer node, Single)
 // pairs per model restraint entry; an Integer count c and c such groups; the
-// stress blocks up to an Integer 0. Little-endian, packed.
+// stress blocks (Integer label, Integer node count, per node six Single, or
+// twelve for the shells, types 50 to 53) up to an Integer 0. Little-endian,
+// packed.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +25,17 @@ struct ReactionGroup {
     std::array<float, 6> value{};
 };
 
+// One element's stress block: per node six values (sigma-x, sigma-y,
+// sigma-z, tau-xy, tau-yz, tau-zx), or for shells the six at the top surface
+// followed by the six at the bottom.
+struct StressBlock {
+    std::int16_t label = 0;
+    std::vector<std::vector<float>> node;  // index k - 1
+
+    // Component c (1..6, or 1..12 for shells) at the element's node k.
+    float At(int k, int c) const { return node.at(std::size_t(k - 1)).at(std::size_t(c - 1)); }
+};
+
 struct ResultFile {
     std::array<float, 6> header{};
     std::vector<std::array<float, 6>> disp;    // index n - 1
@@ -29,8 +43,26 @@ struct ResultFile {
     std::vector<ReactionGroup> reactions;      // model restraint entries
     std::vector<ReactionGroup> prescribed;     // block 6
     std::int16_t prescribedCount = 0;          // block 5
-    std::size_t stressBytes = 0;               // block 7 when every element is a line element: 0
+    std::vector<StressBlock> stresses;         // block 7, in file order
     std::size_t size = 0;
+
+    // The block of element `label`; throws when there is none, or several.
+    const StressBlock& Stress(int label) const
+    {
+        const StressBlock* found = nullptr;
+        for (const StressBlock& b : stresses) {
+            if (b.label == label) {
+                if (found != nullptr) {
+                    throw std::runtime_error("two stress blocks of element " + std::to_string(label));
+                }
+                found = &b;
+            }
+        }
+        if (found == nullptr) {
+            throw std::runtime_error("no stress block of element " + std::to_string(label));
+        }
+        return *found;
+    }
 
     float Disp(int node, int k) const { return disp.at(std::size_t(node - 1)).at(std::size_t(k - 1)); }
     float Force(int element, int i) const
@@ -85,10 +117,11 @@ inline ReactionGroup Group(Cursor& c)
     return g;
 }
 
-// Reads a result file of a model of line elements and couples (no stress
-// blocks): throws std::runtime_error when the file does not follow the
-// layout, ends early or runs past its end marker.
-inline ResultFile ReadResultFile(const std::filesystem::path& path, int nodes, int elements, int restraints)
+// Reads a result file; `shells` are the labels of the elements whose node
+// groups hold twelve values. Throws std::runtime_error when the file does not
+// follow the layout, ends early or runs past its end marker.
+inline ResultFile ReadResultFile(const std::filesystem::path& path, int nodes, int elements, int restraints,
+                                 const std::set<int>& shells = {})
 {
     if (!std::filesystem::exists(path)) {
         throw std::runtime_error("no result file " + path.string());
@@ -118,8 +151,25 @@ inline ResultFile ReadResultFile(const std::filesystem::path& path, int nodes, i
     for (int i = 0; i < r.prescribedCount; ++i) {
         r.prescribed.push_back(Group(c));
     }
-    if (c.I16() != 0) {
-        throw std::runtime_error("no end marker after the reactions");
+    for (std::int16_t label = c.I16(); label != 0; label = c.I16()) {
+        if (label < 0 || label > elements) {
+            throw std::runtime_error("a stress block of element " + std::to_string(label));
+        }
+        StressBlock b;
+        b.label = label;
+        const std::int16_t nn = c.I16();
+        if (nn < 1 || nn > 10) {
+            throw std::runtime_error("a stress block of " + std::to_string(nn) + " nodes");
+        }
+        const int width = shells.count(label) != 0 ? 12 : 6;
+        for (int k = 0; k < nn; ++k) {
+            std::vector<float> v(static_cast<std::size_t>(width), 0.0f);
+            for (float& x : v) {
+                x = c.F32();
+            }
+            b.node.push_back(std::move(v));
+        }
+        r.stresses.push_back(std::move(b));
     }
     if (c.Left() != 0) {
         throw std::runtime_error(std::to_string(c.Left()) + " bytes follow the end marker");

@@ -385,7 +385,7 @@ struct InProcessRun {
     {
         const std::string label = run->runList.NextCaseLabel();
         std::int32_t nloads = 0, npresc = 0;
-        solver::RDLOAD(*run, nloads, npresc, label);
+        solver::RDLOAD(*run, nloads, npresc, label, con);
         return solver::SolveCase(*run, con, mode, 0);
     }
     // Start-up, model input and every case of the run list, as the program

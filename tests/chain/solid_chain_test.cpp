@@ -1,0 +1,258 @@
+// Verification models of the solids through the whole chain, from the
+// definition text to the stresses of the result file, against closed-form
+// answers; and the solids' failures as the program reports them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "chain_fixture.h"
+#include "solid_mesh.h"
+
+namespace {
+
+using namespace chain_testing;
+
+// Runs definition, case and preparation, which must succeed, then the
+// solver, whose output is returned.
+ProgramOutput RunChain(Chain& chain, const std::string& mdl, const std::string& loads)
+{
+    const ProgramOutput defined = chain.Define(mdl);
+    EXPECT_EQ(defined.status, 0) << defined.err;
+    const ProgramOutput added = chain.AddCase(1, loads, "Verification load");
+    EXPECT_EQ(added.status, 0) << added.err;
+    const ProgramOutput prepared = chain.Prepare("1");
+    EXPECT_EQ(prepared.status, 0) << prepared.out << prepared.err;
+    return chain.Solve();
+}
+
+std::string Lines(const std::vector<std::string>& l)
+{
+    std::string s;
+    for (const std::string& x : l) {
+        s += x + "\r\n";
+    }
+    return s;
+}
+
+std::string Num(double v)
+{
+    return SolidMesh::Num(v);
+}
+
+// ---- the patch test ---------------------------------------------------------------
+
+// Source: MacNeal and Harder, "A proposed standard set of problems to test
+// finite element accuracy" (1985), solid patch test: boundary displacements
+// u = 1E-3 (2x + y + z)/2, v = 1E-3 (x + 2y + z)/2, w = 1E-3 (x + y + 2z)/2
+// with E = 1E6, nu = 0.25 give the constant strains 1E-3 (normal and
+// engineering shear), hence sigma = 2000 and tau = 400 everywhere, and the
+// interior nodes follow the same linear field. Tolerance 1E-4 relative.
+Point PatchField(const Point& p)
+{
+    return {1e-3 * (2 * p[0] + p[1] + p[2]) / 2, 1e-3 * (p[0] + 2 * p[1] + p[2]) / 2,
+            1e-3 * (p[0] + p[1] + 2 * p[2]) / 2};
+}
+
+bool OnCubeSurface(const Point& p)
+{
+    for (double c : p) {
+        if (std::fabs(c) < 1e-9 || std::fabs(c - 1) < 1e-9) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CheckPatch(const SolidMesh& m, const char* name)
+{
+    SCOPED_TRACE(name);
+    Chain chain("patch");
+    std::vector<std::string> rest;
+    std::vector<std::string> loads{"LCASE,1", "LDESC,Patch displacements"};
+    for (std::size_t i = 0; i < m.node.size(); ++i) {
+        if (!OnCubeSurface(m.node[i])) {
+            continue;
+        }
+        const std::string n = std::to_string(i + 1);
+        rest.push_back("REST," + n + ",1,1,1,1,1,1");
+        const Point d = PatchField(m.node[i]);
+        loads.push_back("ND," + n + "," + Num(d[0]) + "," + Num(d[1]) + "," + Num(d[2]) + ",0,0,0");
+    }
+    loads.push_back("END OF FILE");
+    const ProgramOutput solved = RunChain(chain, m.Definition("patch", 1e6, 0.25, rest), Lines(loads));
+    ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
+    const result_testing::ResultFile r = chain.Result("1");
+    for (std::size_t i = 0; i < m.node.size(); ++i) {
+        const Point d = PatchField(m.node[i]);
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_NEAR(r.Disp(int(i + 1), k), d[std::size_t(k - 1)], 1e-4 * 2e-3) << "node " << i + 1;
+        }
+    }
+    ASSERT_EQ(r.stresses.size(), m.element.size());
+    for (std::size_t e = 0; e < m.element.size(); ++e) {
+        const result_testing::StressBlock& b = r.Stress(int(e + 1));
+        ASSERT_EQ(b.node.size(), m.element[e].nodes.size());
+        for (int k = 1; k <= int(b.node.size()); ++k) {
+            for (int c = 1; c <= 6; ++c) {
+                const double expected = c <= 3 ? 2000 : 400;
+                EXPECT_NEAR(b.At(k, c), expected, 1e-4 * expected) << "element " << e + 1 << " node " << k;
+            }
+        }
+    }
+}
+
+TEST(SolidChain, PatchTestOfTheHexahedra)
+{
+    CheckPatch(MacNealHarderPatch(0), "incompatible modes (option 0)");
+    CheckPatch(MacNealHarderPatch(2), "selective, full shear rule (option 2)");
+    CheckPatch(MacNealHarderPatch(3), "selective, 27-point shear rule (option 3)");
+}
+
+TEST(SolidChain, PatchTestOfTheTetrahedra)
+{
+    SolidMesh linear = MacNealHarderPatch(2);
+    linear.SplitIntoTetrahedra(false);
+    CheckPatch(linear, "4-node tetrahedra");
+    SolidMesh quadratic = MacNealHarderPatch(2);
+    quadratic.SplitIntoTetrahedra(true);
+    CheckPatch(quadratic, "10-node tetrahedra");
+}
+
+// ---- bending and shear -------------------------------------------------------------
+
+// A bar along X of n bricks of length 1, depth h in Y (centred on y = 0) and
+// width b in Z (0..b), one brick over the section.
+SolidMesh Bar(int n, double h, double b, int option)
+{
+    SolidMesh m;
+    for (int i = 0; i <= n; ++i) {
+        for (int j = 0; j <= 1; ++j) {
+            for (int k = 0; k <= 1; ++k) {
+                m.AddNode({double(i), (j - 0.5) * h, k * b});
+            }
+        }
+    }
+    auto node = [](int i, int j, int k) { return 1 + 4 * i + 2 * j + k; };
+    for (int i = 0; i < n; ++i) {
+        m.AddHexahedron([&](int r, int s, int t) { return node(i + r, s, t); }, option);
+    }
+    return m;
+}
+
+TEST(SolidChain, IncompatibleModeBrickInPureBending)
+{
+    // Source: pure bending of a prismatic bar (Timoshenko and Goodier, Theory
+    // of Elasticity, 102): a couple M about Z gives sigma-x = -M y / I, every
+    // other stress 0, and v(L) - v(0) = M L^2 / (2 E I) along any fibre. The
+    // incompatible modes hold the field exactly on rectangular bricks. The
+    // root restrains u over its face, v at one node and w along z = 0, which
+    // leaves the Poisson contraction free. The couple: -+M/(2h) on the four
+    // end nodes (the consistent loads of the linear stress). Tolerance 1E-4.
+    const int n = 4;
+    const double h = 0.5, b = 0.4, E = 1e6, nu = 0.3, M = 10;
+    const double I = b * h * h * h / 12;
+    const SolidMesh m = Bar(n, h, b, 0);
+    const std::vector<std::string> rest{"REST,1,1,1,1,0,0,0", "REST,2,1,0,0,0,0,0", "REST,3,1,0,1,0,0,0",
+                                        "REST,4,1,0,0,0,0,0"};
+    const std::string f = Num(M / (2 * h));
+    const int tip = 1 + 4 * n;
+    std::vector<std::string> loads{"LCASE,1", "LDESC,End couple"};
+    for (int j = 0; j <= 1; ++j) {
+        for (int k = 0; k <= 1; ++k) {
+            loads.push_back("NF," + std::to_string(tip + 2 * j + k) + "," + (j == 1 ? "-" : "") + f +
+                            ",0,0,0,0,0,0");
+        }
+    }
+    loads.push_back("END OF FILE");
+    Chain chain("bending");
+    const ProgramOutput solved = RunChain(chain, m.Definition("bending", E, nu, rest), Lines(loads));
+    ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
+    const result_testing::ResultFile r = chain.Result("1");
+    const double deflection = M * n * n / (2 * E * I);
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_NEAR(r.Disp(tip + c, 2) - r.Disp(1 + c, 2), deflection, 1e-4 * deflection) << c;
+    }
+    const double top = M * (h / 2) / I;
+    for (int e = 1; e <= n; ++e) {
+        const result_testing::StressBlock& s = r.Stress(e);
+        const std::vector<int>& nodes = m.element[std::size_t(e - 1)].nodes;
+        for (int k = 1; k <= 8; ++k) {
+            const double y = m.At(nodes[std::size_t(k - 1)])[1];
+            EXPECT_NEAR(s.At(k, 1), y > 0 ? -top : top, 1e-4 * top) << "element " << e << " node " << k;
+            for (int c = 2; c <= 6; ++c) {
+                EXPECT_NEAR(s.At(k, c), 0.0, 1e-4 * top) << "element " << e << " node " << k << " c " << c;
+            }
+        }
+    }
+}
+
+// A cantilever along X, L = 10, square section 1 x 1 of 2 x 2 bricks per
+// unit length, clamped at x = 0, under a tip shear P in Y shared by the end
+// face's nodes. Source: Timoshenko beam, v(L) = P L^3 / (3 E I) + P L /
+// (k G A) with k = 10 (1 + nu) / (12 + 11 nu) for a rectangle (Cowper,
+// "The shear coefficient in Timoshenko's beam theory", 1966). Tolerance 3 %
+// on the mean deflection of the end face.
+void CheckCantilever(SolidMesh m, bool tetrahedra)
+{
+    const double L = 10, E = 1e6, nu = 0.3, P = 1;
+    if (tetrahedra) {
+        m.SplitIntoTetrahedra(true);
+    }
+    std::vector<std::string> rest;
+    std::vector<int> end;
+    for (std::size_t i = 0; i < m.node.size(); ++i) {
+        if (m.node[i][0] < 1e-9) {
+            rest.push_back("REST," + std::to_string(i + 1) + ",1,1,1,1,1,1");
+        } else if (m.node[i][0] > L - 1e-9) {
+            end.push_back(int(i + 1));
+        }
+    }
+    std::vector<std::string> loads{"LCASE,1", "LDESC,Tip shear"};
+    for (int node : end) {
+        loads.push_back("NF," + std::to_string(node) + ",0," + Num(P / double(end.size())) + ",0,0,0,0,0");
+    }
+    loads.push_back("END OF FILE");
+    Chain chain("cantilever");
+    const ProgramOutput solved = RunChain(chain, m.Definition("cantilever", E, nu, rest), Lines(loads));
+    ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
+    const result_testing::ResultFile r = chain.Result("1");
+    double mean = 0;
+    for (int node : end) {
+        mean += r.Disp(node, 2) / double(end.size());
+    }
+    const double I = 1.0 / 12, G = E / (2 * (1 + nu)), k = 10 * (1 + nu) / (12 + 11 * nu);
+    const double expected = P * L * L * L / (3 * E * I) + P * L / (k * G * 1.0);
+    EXPECT_NEAR(mean, expected, 0.03 * expected)
+        << (tetrahedra ? "10-node tetrahedra" : "incompatible bricks");
+}
+
+SolidMesh Beam10(int option)
+{
+    const int n = 10, div = 2;
+    SolidMesh m;
+    auto node = [&](int i, int j, int k) { return 1 + i * (div + 1) * (div + 1) + j * (div + 1) + k; };
+    for (int i = 0; i <= n; ++i) {
+        for (int j = 0; j <= div; ++j) {
+            for (int k = 0; k <= div; ++k) {
+                m.AddNode({double(i), double(j) / div - 0.5, double(k) / div});
+            }
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < div; ++j) {
+            for (int k = 0; k < div; ++k) {
+                m.AddHexahedron([&](int r, int s, int t) { return node(i + r, j + s, k + t); }, option);
+            }
+        }
+    }
+    return m;
+}
+
+TEST(SolidChain, CantileversUnderTipShear)
+{
+    CheckCantilever(Beam10(0), false);
+    CheckCantilever(Beam10(2), true);
+}
+
+}  // namespace
