@@ -256,3 +256,193 @@ TEST(SolidChain, CantileversUnderTipShear)
 }
 
 }  // namespace
+
+namespace {
+
+// ---- mixed models and the order of processing ----------------------------------------
+
+// The bending bar of four bricks, the first and third of the incompatible-
+// mode form (option 0), the others of the selective form (option 2).
+SolidMesh MixedBar()
+{
+    SolidMesh m = Bar(4, 0.5, 0.4, 0);
+    m.element[1].option = 2;
+    m.element[3].option = 2;
+    return m;
+}
+
+const std::vector<std::string> kBarRestraints{"REST,1,1,1,1,0,0,0", "REST,2,1,0,0,0,0,0",
+                                              "REST,3,1,0,1,0,0,0", "REST,4,1,0,0,0,0,0"};
+
+std::string BarLoads()
+{
+    return Lines({"LCASE,1", "LDESC,End load", "NF,17,0,1,0,0,0,0,0", "NF,18,0,1,0,0,0,0,0",
+                  "NF,19,0.5,1,0,0,0,0,0", "NF,20,0,1,0.25,0,0,0,0", "END OF FILE"});
+}
+
+void ExpectSameSolids(const result_testing::ResultFile& a, const result_testing::ResultFile& b, int nodes,
+                      int elements, double rel)
+{
+    for (int n = 1; n <= nodes; ++n) {
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_NEAR(a.Disp(n, k), b.Disp(n, k), rel * std::fabs(a.Disp(n, k)) + 1e-12) << n << " " << k;
+        }
+    }
+    for (int e = 1; e <= elements; ++e) {
+        for (int k = 1; k <= 8; ++k) {
+            for (int c = 1; c <= 6; ++c) {
+                const double x = a.Stress(e).At(k, c);
+                EXPECT_NEAR(b.Stress(e).At(k, c), x, rel * 100 + rel * std::fabs(x))
+                    << e << " " << k << " " << c;
+            }
+        }
+    }
+}
+
+TEST(SolidChain, SolidsGiveTheSameResultsBesideABeamAndInAnyProcessingOrder)
+{
+    // The same solids solved with three freedoms per node, then with six
+    // (an unloaded cantilever beam elsewhere in the model), then again with
+    // the order of processing shuffled so that the two incompatible-mode
+    // bricks lie apart and last-but-one first: each element reads its own
+    // condensation group back. Tolerance 1E-5 relative (single precision on
+    // file).
+    const SolidMesh m = MixedBar();
+    Chain alone("alone");
+    const ProgramOutput a = RunChain(alone, m.Definition("alone", 1e6, 0.3, kBarRestraints), BarLoads());
+    ASSERT_EQ(a.status, 0) << a.out << a.err;
+    ASSERT_NE(a.out.find("NDOFN           3"), std::string::npos) << a.out;
+    const result_testing::ResultFile ra = alone.Result("1");
+
+    Chain mixed("mixed");
+    std::vector<std::string> rest = kBarRestraints;
+    rest.push_back("REST,21,1,1,1,1,1,1");
+    SolidMesh withBeam = m;
+    withBeam.AddNode({0, 5, 0});
+    withBeam.AddNode({2, 5, 0});
+    const ProgramOutput b = RunChain(
+        mixed, withBeam.Definition("mixed", 1e6, 0.3, rest, {"E,5,21,22,0,0,1,1,0,0,0,1"}), BarLoads());
+    ASSERT_EQ(b.status, 0) << b.out << b.err;
+    ASSERT_NE(b.out.find("NDOFN           6"), std::string::npos) << b.out;
+    ExpectSameSolids(ra, mixed.Result("1"), 20, 4, 1e-5);
+
+    // Processing order 3, 2, 4, 1: the option-0 bricks 1 and 3 far apart and
+    // reversed.
+    Chain::WriteText(alone.ModelFile(".XRE"), "1 3 1\r\n2 2 2\r\n3 4 3\r\n4 1 4\r\n");
+    const ProgramOutput c = alone.Solve();
+    ASSERT_EQ(c.status, 0) << c.out << c.err;
+    ExpectSameSolids(ra, alone.Result("1"), 20, 4, 1e-5);
+}
+
+TEST(SolidChain, LoadOnAMidEdgeNodeOfTetrahedraReachesTheFront)
+{
+    // One 10-node tetrahedron standing on its face z = 0; node 10 (edge 3-4)
+    // and node 9 (edge 2-4) stand in slots 10 and 9 of the only element that
+    // holds them. A load on node 10 is carried: the reactions balance it.
+    // Node 11 belongs to no element: its load is named as not applied.
+    SolidMesh m;
+    for (const Point& p : std::vector<Point>{{0, 0, 0},
+                                             {1, 0, 0},
+                                             {0, 1, 0},
+                                             {0, 0, 1},
+                                             {.5, 0, 0},
+                                             {.5, .5, 0},
+                                             {0, .5, 0},
+                                             {0, 0, .5},
+                                             {.5, 0, .5},
+                                             {0, .5, .5},
+                                             {3, 3, 3}}) {
+        m.AddNode(p);
+    }
+    m.element.push_back({71, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0});
+    std::vector<std::string> rest;
+    for (int n : {1, 2, 3, 5, 6, 7, 11}) {
+        rest.push_back("REST," + std::to_string(n) + (n == 11 ? ",0,0,0,0,0,0" : ",1,1,1,1,1,1"));
+    }
+    Chain chain("midedge");
+    const ProgramOutput r = RunChain(chain, m.Definition("midedge", 1e6, 0.25, rest),
+                                     Lines({"LCASE,1", "LDESC,Mid-edge load", "NF,10,0,0,-100,0,0,0,0",
+                                            "NF,11,0,0,-5,0,0,0,0", "END OF FILE"}));
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find(" LOAD ON NODE 11 NOT APPLIED: NO ELEMENT HOLDS THE NODE"), std::string::npos)
+        << r.out;
+    const result_testing::ResultFile res = chain.Result("1");
+    EXPECT_LT(res.Disp(10, 3), 0.0f);
+    double fz = 0;
+    for (const result_testing::ReactionGroup& g : res.reactions) {
+        if (g.node != 11) {
+            fz += g.value[2];
+        }
+    }
+    EXPECT_NEAR(fz, 100.0, 1e-3);
+}
+
+// ---- failures ----------------------------------------------------------------------
+
+TEST(SolidChain, BadSolidsStopTheRunNamingTheElement)
+{
+    struct Case {
+        const char* name;
+        SolidMesh mesh;
+        double nu;
+        std::vector<std::string> expected;  // lines of the report, in order
+    };
+    // The unit cube as one hexahedron, and numbered inside out (nodes 1-4
+    // exchanged with 5-8).
+    SolidMesh cube;
+    for (const Point& p : std::vector<Point>{{0, 0, 0},
+                                             {0, 0, 1},
+                                             {1, 0, 1},
+                                             {1, 0, 0},
+                                             {0, 1, 0},
+                                             {0, 1, 1},
+                                             {1, 1, 1},
+                                             {1, 1, 0},
+                                             {0, 0, 2}}) {
+        cube.AddNode(p);
+    }
+    SolidMesh inside = cube;
+    inside.element.push_back({70, {5, 6, 7, 8, 1, 2, 3, 4}, 0});
+    SolidMesh tetra = cube;
+    tetra.element.push_back({71, {1, 5, 4, 9}, 0});  // nodes 2, 3 clockwise seen from 4
+    SolidMesh soft = cube;
+    soft.element.push_back({70, {1, 2, 3, 4, 5, 6, 7, 8}, 2});
+    SolidMesh five = cube;
+    five.element.push_back({71, {1, 4, 5, 9, 2}, 0});
+    const Case cases[] = {
+        {"hexahedron inside out",
+         inside,
+         0.25,
+         {" Elem           1 Fatal Error CKQM:Node Connectivity", "  "}},
+        {"inverted tetrahedron",
+         tetra,
+         0.25,
+         {" Elem           1 Fatal Error Jac3:Node Connectivity", "           1   0.0000000000000000",
+          "           4   0.0000000000000000        0.0000000000000000        2.0000000000000000", "  "}},
+        {"Poisson's ratio 0.5",
+         soft,
+         0.5,
+         {" Elem           1 Fatal Error DMAT:Poisson's Ratio out of range  0.500000000"}},
+        {"tetrahedron of five nodes",
+         five,
+         0.25,
+         {" Elem           1 Fatal Error TETRA:Node Count           5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chain chain("bad");
+        const ProgramOutput r =
+            RunChain(chain, c.mesh.Definition("bad", 1e6, c.nu, {"REST,1,1,1,1,1,1,1", "REST,2,1,1,1,1,1,1"}),
+                     Lines({"LCASE,1", "LDESC,Load", "NF,4,1,0,0,0,0,0,0", "END OF FILE"}));
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        std::size_t at = 0;
+        for (const std::string& line : c.expected) {
+            at = r.err.find(line, at);
+            EXPECT_NE(at, std::string::npos) << "missing: " << line << "\n" << r.err;
+        }
+        EXPECT_FALSE(fs::exists(chain.ModelFile(".R1")));
+        EXPECT_EQ(r.out.find("WRITING RESULTS FILES"), std::string::npos) << r.out;
+    }
+}
+
+}  // namespace

@@ -9,17 +9,13 @@
 #include "common/errors.h"
 #include "solver/elements/element_frame.h"
 #include "solver/elements/solver_stop.h"
+#include "tests/solver/call_log.h"
 
 namespace {
 
 using namespace solver;
 
-std::string g_calls;
-
-void Note(const std::string& what)
-{
-    g_calls += g_calls.empty() ? what : " " + what;
-}
+using call_log::Note;
 
 // Recording stand-ins: each notes its name (with a mode where it has one);
 // the membrane puts 5 and 3 on ESTIF(1, 1) and ESTIF(4, 4), and the area
@@ -130,9 +126,9 @@ std::string Calls(const Case& c, ElementState& s)
     xe2.SetInteger(0, std::int16_t(c.type));
     xe2.SetInteger(2, std::int16_t(c.nodes));
     xe2.SetInteger(20, std::int16_t(c.option));
-    g_calls.clear();
+    call_log::Calls().clear();
     FormElementStiffness(s, Recorder(), 1, xe1, xe2, c.iter, 0, c.pdelta);
-    return g_calls;
+    return call_log::Calls();
 }
 
 TEST(ElementFrame, RoutinesByTypeNodeCountAndOption)
