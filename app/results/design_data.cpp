@@ -1,0 +1,326 @@
+#include "app/results/design_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/model/model_files.h"
+#include "common/design_files.h"
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/records.h"
+#include "common/text.h"
+
+namespace results {
+
+namespace {
+
+constexpr const char* kMemberError = "Data Error in Member Design Data File .ELN";
+constexpr const char* kJointError = "Data Error in Joint Design Data File .ECI";
+
+std::string FileText(const common::fs::path& path)
+{
+    const std::vector<std::uint8_t> bytes = common::ReadAllBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A label as the records write it: a blank, the digits, a blank.
+std::string LabelItem(int label)
+{
+    return common::Str(std::int32_t(label)) + " ";
+}
+
+// Blanks up to the 1-based column.
+void PadTo(std::string& line, std::size_t column)
+{
+    if (line.size() + 1 < column) {
+        line.append(column - 1 - line.size(), ' ');
+    }
+}
+
+// A value right-aligned in width characters; a text that fills or overflows
+// the field keeps one blank before it, so that no two values run together
+// and no digit is lost.
+std::string Field(float value, const char* pattern, std::size_t width)
+{
+    const std::string text = common::FormatSingle(value, pattern);
+    if (text.size() >= width) {
+        return " " + text;
+    }
+    return std::string(width - text.size(), ' ') + text;
+}
+
+// Reads records of `key` until the end of the data; `record` reads the rest
+// of one after its element label. False after the data-error message.
+template <class F>
+bool ReadRecords(const model::ModelStore& st, const char* ext, const char* key, const char* error,
+                 common::Prompter& prompter, F&& record)
+{
+    const common::fs::path path = model::ModelFilePath(st, ext);
+    if (!common::FileExistsNoCase(path)) {
+        return true;
+    }
+    try {
+        common::DesignFieldReader in(FileText(path));
+        while (in.SeekKey(key)) {
+            const int e = in.Label();
+            if (e < 0) {
+                throw common::DesignReadError(common::DesignReadFault::NotANumber, "negative label");
+            }
+            if (e > st.ElementCount) {
+                in.Field();
+                continue;
+            }
+            record(in, e);
+        }
+    } catch (const common::DesignReadError&) {
+        prompter.Message(error);
+        return false;
+    } catch (const common::FileError&) {
+        prompter.Message(error);
+        return false;
+    }
+    return true;
+}
+
+// The node distance of element e, in double precision; 0 when a node is
+// outside the store.
+float NodeDistance(const model::ModelStore& st, int e)
+{
+    const int n1 = st.ElemNode1[e], n2 = st.ElemNode2[e];
+    if (!st.NodeX.InRange(n1) || !st.NodeX.InRange(n2)) {
+        return 0.0f;
+    }
+    const double dx = double(st.NodeX[n2]) - double(st.NodeX[n1]);
+    const double dy = double(st.NodeY[n2]) - double(st.NodeY[n1]);
+    const double dz = double(st.NodeZ[n2]) - double(st.NodeZ[n1]);
+    return float(std::sqrt(dx * dx + dy * dy + dz * dz));
+}
+
+// The old file to the backup, then the new text through a temporary name.
+void WriteWithBackup(const model::ModelStore& st, const char* ext, const char* backupExt,
+                     const std::vector<std::string>& lines)
+{
+    const common::fs::path path = model::ModelFilePath(st, ext);
+    if (common::FileExistsNoCase(path)) {
+        common::CopyFileReplace(path, model::ModelFilePath(st, backupExt));
+    }
+    std::string text;
+    for (const std::string& l : lines) {
+        text += l + "\r\n";
+    }
+    common::WriteFileAtomic(path, text);
+}
+
+}  // namespace
+
+bool ReadMemberDesignFile(model::ModelStore& st, common::Prompter& prompter)
+{
+    if (st.MemEffLx.Empty()) {
+        return true;
+    }
+    return ReadRecords(st, ".ELN", "ME", kMemberError, prompter, [&st](common::DesignFieldReader& in, int e) {
+        st.MemEffLx[e] = in.Real();
+        st.MemKx[e] = in.Real();
+        st.MemEffLy[e] = in.Real();
+        st.MemKy[e] = in.Real();
+        st.MemLlb[e] = in.Real();
+        st.MemberDesignFlag[e] = 1;
+    });
+}
+
+bool ReadJointDesignFile(model::ModelStore& st, common::Prompter& prompter)
+{
+    if (st.JointCanFlag.Empty()) {
+        return true;
+    }
+    return ReadRecords(st, ".ECI", "CN", kJointError, prompter, [&st](common::DesignFieldReader& in, int e) {
+        const common::CanRecordRest r = common::ReadCanRecordRest(in);
+        st.JointCanFlag[e] = 1;
+        if (st.ElemNode1.InRange(e) && r.node == st.ElemNode1[e]) {
+            st.JointCanData(1, e) = r.wall;
+            st.JointCanData(3, e) = r.od;
+        }
+        if (st.ElemNode2.InRange(e) && r.node == st.ElemNode2[e]) {
+            st.JointCanData(2, e) = r.wall;
+            st.JointCanData(4, e) = r.od;
+        }
+    });
+}
+
+std::string MemberDesignRecord(int element, float effLx, float kx, float effLy, float ky, float llb,
+                               bool decimalComma)
+{
+    std::string line = "ME," + LabelItem(element);
+    PadTo(line, 11);
+    if (decimalComma) {
+        line += common::PlainFormSingle(effLx) + "," + common::PlainFormSingle(kx) + "," +
+                common::PlainFormSingle(effLy) + "," + common::PlainFormSingle(ky) + "," +
+                common::PlainFormSingle(llb);
+        return line;
+    }
+    line += Field(effLx, "####0.000", 9) + Field(kx, "#0.000", 6) + Field(effLy, "####0.000", 9) +
+            Field(ky, "#0.000", 6) + Field(llb, "####0.000", 9);
+    return line;
+}
+
+std::string JointDesignRecord(int element, int node, float wall, float od)
+{
+    std::string line = "CN," + LabelItem(element) + ",";
+    PadTo(line, 12);
+    line += LabelItem(node) + ",";
+    PadTo(line, 20);
+    return line + Field(wall, "###0.00000", 11) + "," + Field(od, "###0.00000", 11);
+}
+
+std::vector<std::string> DesignFileHeader(DesignFile kind, const std::string& modelPath, const std::tm& now)
+{
+    const bool joint = kind == DesignFile::Joint;
+    const std::string rule(77, '=');
+    return {
+        rule,
+        "Kestrav Structural/Pipework Analyisis System  Ver 8" + std::string(joint ? 12 : 14, ' ') +
+            "Dunmorrow Ltd",
+        "",
+        "Date:" + common::ShortDateText(now) + "  Time:" + common::LongTimeText(now),
+        rule,
+        rule,
+        "",
+        joint ? "     Tubular Joint Design - CHS Parameters  "
+              : "     Member Design - Compressive & Lateral Buckling Parameters  ",
+        rule,
+        "",
+        "File:" + modelPath,
+        "",
+        "",
+        joint ? "*** Tubular Joint Design - CHS Parameters" : "*** Compressive & Lateral Buckling Parameters",
+        "",
+        joint ? "       Elem     Node    Wall         OD  "
+              : "   Elem    Eff.Lx    Kx         Eff.Ly    Ky          Llb",
+        "",
+    };
+}
+
+void WriteMemberDesignFile(model::ModelStore& st, const std::tm& now)
+{
+    const int last = std::min<int>(st.ElementCount, st.MemEffLx.Hi());
+    for (int e = 1; e <= last; ++e) {
+        const bool any = st.MemEffLx[e] != 0 || st.MemKx[e] != 0 || st.MemEffLy[e] != 0 || st.MemKy[e] != 0 ||
+                         st.MemLlb[e] != 0;
+        st.MemberDesignFlag[e] = any ? 1 : 0;
+        if (st.ElemNode1[e] == st.ElemNode2[e]) {
+            st.MemberDesignFlag[e] = 0;
+        }
+    }
+    std::vector<std::string> lines = DesignFileHeader(DesignFile::Member, st.ModelPath, now);
+    for (int e = 1; e <= last; ++e) {
+        if (st.MemberDesignFlag[e] != 1) {
+            continue;
+        }
+        const float length = NodeDistance(st, e);
+        if (st.MemKy[e] == 0) {
+            st.MemKy[e] = 1.0f;
+        }
+        if (st.MemKx[e] == 0) {
+            st.MemKx[e] = 1.0f;
+        }
+        if (st.MemEffLy[e] == 0) {
+            st.MemEffLy[e] = length;
+        }
+        if (st.MemEffLx[e] == 0) {
+            st.MemEffLx[e] = length;
+        }
+        if (st.MemLlb[e] == 0) {
+            st.MemLlb[e] = length;
+        }
+        lines.push_back(MemberDesignRecord(e, st.MemEffLx[e], st.MemKx[e], st.MemEffLy[e], st.MemKy[e],
+                                           st.MemLlb[e], st.input.DecimalComma != 0));
+    }
+    WriteWithBackup(st, ".ELN", ".BAK.ELN", lines);
+}
+
+void WriteJointDesignFile(model::ModelStore& st, const std::tm& now)
+{
+    std::vector<std::string> lines = DesignFileHeader(DesignFile::Joint, st.ModelPath, now);
+    const int last = std::min<int>(st.ElementCount, st.JointCanFlag.Hi());
+    for (int e = 1; e <= last; ++e) {
+        if (st.JointCanFlag[e] != 1) {
+            continue;
+        }
+        const int g = st.ElemGeom[e];
+        const bool section = st.GeomWall.InRange(g) && st.GeomOD.InRange(g);
+        for (int end = 1; end <= 2; ++end) {
+            float& wall = st.JointCanData(end, e);
+            float& od = st.JointCanData(end + 2, e);
+            if (wall == 0 && od == 0) {
+                continue;
+            }
+            if (section && wall == st.GeomWall[g] && od == st.GeomOD[g]) {
+                wall = 0;  // the member's own tube: no can
+                od = 0;
+                continue;
+            }
+            lines.push_back(JointDesignRecord(e, end == 1 ? st.ElemNode1[e] : st.ElemNode2[e], wall, od));
+        }
+    }
+    WriteWithBackup(st, ".ECI", ".BAK.ECI", lines);
+}
+
+void SetMemberDesignParams(model::ModelStore& st, std::int16_t e, const DesignInput& in, std::int16_t& dirty)
+{
+    if (in.AcceptFlag == 0) {
+        if (in.Highlight) {
+            in.Highlight(e);
+        }
+        return;
+    }
+    dirty = 1;
+    if (!st.MemEffLx.InRange(e)) {
+        return;
+    }
+    float* values[] = {&st.MemEffLx[e], &st.MemKx[e], &st.MemEffLy[e], &st.MemKy[e], &st.MemLlb[e]};
+    if (in.PickAction == 0) {
+        for (int i = 0; i < 5; ++i) {
+            if (in.DialogReals[std::size_t(i + 1)] != 0) {
+                *values[i] = in.DialogReals[std::size_t(i + 1)];
+            }
+        }
+        st.MemberDesignFlag[e] = 1;
+    } else if (in.PickAction == 2) {
+        for (float* v : values) {
+            *v = 0;
+        }
+        st.MemberDesignFlag[e] = 0;
+    }
+}
+
+void SetJointCanData(model::ModelStore& st, std::int16_t e, const DesignInput& in, std::int16_t& dirty)
+{
+    if (in.AcceptFlag == 0) {
+        if (in.Highlight) {
+            in.Highlight(e);
+        }
+        return;
+    }
+    dirty = 1;
+    if (!st.JointCanFlag.InRange(e)) {
+        return;
+    }
+    // Dialog order Wall N1, OD N1, Wall N2, OD N2 to the array's 1, 3, 2, 4.
+    const int slot[] = {1, 3, 2, 4};
+    if (in.PickAction == 0) {
+        for (int i = 0; i < 4; ++i) {
+            if (in.DialogReals[std::size_t(i + 1)] != 0) {
+                st.JointCanData(slot[i], e) = in.DialogReals[std::size_t(i + 1)];
+            }
+        }
+        st.JointCanFlag[e] = 1;
+    } else if (in.PickAction == 2) {
+        for (int k = 1; k <= 4; ++k) {
+            st.JointCanData(k, e) = 0;
+        }
+        st.JointCanFlag[e] = 0;
+    }
+}
+
+}  // namespace results

@@ -1,0 +1,101 @@
+// The design data of a model: member buckling parameters per line element
+// and joint can sizes per element end, held in the model store's design
+// arrays while the Design Parameters task is active, and their two files:
+// the member design file <model>.ELN ("ME" records) and the joint design file
+// <model>.ECI ("CN" records), each after a 17-line report header. The
+// renumbering of these files (and of the joint classification file
+// <model>.UJClass) after the model was renumbered lives here too.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/model/model_store.h"
+#include "common/array2.h"
+#include "common/prompter.h"
+
+namespace results {
+
+// ---- reading ------------------------------------------------------------------
+
+// Fill the member design arrays (dimensioned by AllocDesignArrays) from
+// <model>.ELN, or the joint can data from <model>.ECI; a missing file reads
+// nothing. Records of elements above ElementCount are passed over; a later
+// record of an element overwrites an earlier one; the converter's short
+// joint records read as the report form does. A record that cannot be read
+// (the file ends inside it, a field that is no number, a label beyond 16 bits
+// or negative) stops the reading with "Data Error in Member Design Data File
+// .ELN" / "Data Error in Joint Design Data File .ECI"; what was read stays.
+// Return false after that message.
+bool ReadMemberDesignFile(model::ModelStore& st, common::Prompter& prompter);
+bool ReadJointDesignFile(model::ModelStore& st, common::Prompter& prompter);
+
+// ---- writing -------------------------------------------------------------------
+
+// The record texts and the report header (lines without their ending).
+std::string MemberDesignRecord(int element, float effLx, float kx, float effLy, float ky, float llb,
+                               bool decimalComma);
+std::string JointDesignRecord(int element, int node, float wall, float od);
+enum class DesignFile { Member, Joint };
+std::vector<std::string> DesignFileHeader(DesignFile kind, const std::string& modelPath, const std::tm& now);
+
+// Writes <model>.ELN: flags of the elements with any value (never for an
+// element whose two end nodes are equal), zero values completed in memory
+// (factors 1, lengths the element's node distance worked in double), the old
+// file copied to <model>.BAK.ELN, the records in the layout DecimalComma
+// chooses. A value too wide for its fixed field widens it and keeps one blank
+// before it, so the file reads back as written. The file is written through a
+// temporary name. Throws common::FileError; the dirty flags are the caller's.
+void WriteMemberDesignFile(model::ModelStore& st, const std::tm& now);
+// Writes <model>.ECI the same way (backup <model>.BAK.ECI): one record per
+// element end with a can; an end whose can equals the element's tube section
+// is dropped and its two values set to 0.
+void WriteJointDesignFile(model::ModelStore& st, const std::tm& now);
+
+// ---- the setters of the design dialogs ------------------------------------------
+
+// The hand-over values of a design operation on one element.
+struct DesignInput {
+    std::int16_t AcceptFlag = 1;      // 0: preview pass (the element is only highlighted)
+    std::int16_t PickAction = 0;      // 0 store the values, 2 remove the element's data
+    std::array<float, 6> DialogReals{};  // [1..5] Lz, Kz, Ly, Ky, Llb or Wall N1, OD N1, Wall N2, OD N2
+    std::function<void(std::int16_t element)> Highlight;  // draws the element highlighted
+};
+
+// Store the dialog values that are not 0 on element e (PickAction 0) or clear
+// its data (PickAction 2), and set `dirty`; in the preview pass only
+// highlight it. An element outside the arrays is passed over.
+void SetMemberDesignParams(model::ModelStore& st, std::int16_t e, const DesignInput& in, std::int16_t& dirty);
+void SetJointCanData(model::ModelStore& st, std::int16_t e, const DesignInput& in, std::int16_t& dirty);
+
+// ---- renumbering ---------------------------------------------------------------
+
+// map[old] = the label now, 0 for a deleted item. Labels outside the map are
+// left as they are and listed in the result.
+using RenumberMap = common::Array1<std::int16_t>;
+
+struct RenumberReport {
+    std::vector<std::string> Unmapped;  // "<file>: label n" for each label beyond the map
+};
+
+// Rewrites the element labels of <model>.ELN ("ME" lines).
+void RenumberMemberDesignFile(const std::string& modelPath, const RenumberMap& map, RenumberReport& report);
+// Mode 1: element labels of <model>.ECI; 2: its node labels; 3: node labels of
+// <model>.UJClass ("JCH" and "JBC" lines); 4: its element labels.
+void RenumberJointDesignFiles(const std::string& modelPath, int mode, const RenumberMap& map,
+                              RenumberReport& report);
+// The whole renumbering of the design files after a model renumbering, in the
+// order the save runs it: with a node map the joint design file (mode 2) and
+// the classification file (mode 3); with an element map the member design
+// file, then modes 1 and 4. Keys are matched without regard to case; every
+// other line and every other field stays as it was; a file is rewritten
+// through a temporary name, so a failure leaves it whole. Missing files are
+// passed over. Throws common::FileError.
+RenumberReport RenumberDesignFiles(const std::string& modelPath, const RenumberMap* nodeMap,
+                                   const RenumberMap* elementMap);
+
+}  // namespace results

@@ -1,0 +1,192 @@
+// Renumbering of the design files: the label fields of their record lines
+// follow the renumbering maps; every other text stays as it was.
+#include <cctype>
+#include <optional>
+
+#include "app/results/design_data.h"
+#include "common/files.h"
+#include "common/model_names.h"
+#include "common/records.h"
+#include "common/text.h"
+
+namespace results {
+
+namespace {
+
+// The label at the start of a record's remaining text: an optional sign, the
+// digits and a fraction, ended by a blank, a comma or any other character.
+struct LabelToken {
+    std::size_t length = 0;
+    long value = 0;
+};
+
+LabelToken LeadingLabel(const std::string& r)
+{
+    std::size_t i = 0;
+    if (i < r.size() && (r[i] == '-' || r[i] == '+')) {
+        ++i;
+    }
+    while (i < r.size() && (std::isdigit(static_cast<unsigned char>(r[i])) || r[i] == '.')) {
+        ++i;
+    }
+    LabelToken t;
+    t.length = i;
+    t.value = long(common::RoundHalfEven(common::Val(r.substr(0, i))));
+    return t;
+}
+
+class Renumbering {
+public:
+    Renumbering(const RenumberMap& map, std::string file, RenumberReport& report)
+        : map_(map), file_(std::move(file)), report_(report)
+    {
+    }
+
+    // The new label text of an old label; a label beyond the map keeps its
+    // text and is reported.
+    std::string Mapped(long old, const std::string& text)
+    {
+        if (old < map_.Lo() || old > map_.Hi()) {
+            report_.Unmapped.push_back(file_ + ": label " + std::to_string(old));
+            return text;
+        }
+        ++mapped_;
+        return std::to_string(map_[int(old)]);
+    }
+    // A line whose labels all lie beyond the map is kept as it was.
+    std::optional<std::string> Line(const std::string& changed)
+    {
+        const bool any = mapped_ > 0;
+        mapped_ = 0;
+        return any ? std::optional<std::string>(changed) : std::nullopt;
+    }
+    // r with its leading label replaced.
+    std::string ReplaceLeading(const std::string& r)
+    {
+        const LabelToken t = LeadingLabel(r);
+        if (t.length == 0) {
+            return r;
+        }
+        return Mapped(t.value, r.substr(0, t.length)) + r.substr(t.length);
+    }
+
+private:
+    const RenumberMap& map_;
+    std::string file_;
+    RenumberReport& report_;
+    int mapped_ = 0;
+};
+
+bool StartsWithNoCase(const std::string& line, const char* key)
+{
+    const std::string k(key);
+    return line.size() >= k.size() && common::SameNameNoCase(line.substr(0, k.size()), k);
+}
+
+// The text after the first comma of r, blanks removed at both ends, and the
+// text before it; without a comma the label's own end serves (records whose
+// numbers stand apart by blanks only).
+std::pair<std::string, std::string> SplitAfterLabel(const std::string& r)
+{
+    const std::size_t comma = r.find(',');
+    const LabelToken t = LeadingLabel(r);
+    const std::size_t cut = comma != std::string::npos && (t.length == 0 || comma >= t.length) &&
+                                    common::Trim(r.substr(t.length, comma - t.length)).empty()
+                                ? comma + 1
+                                : t.length;
+    return {r.substr(0, t.length), common::Trim(r.substr(cut))};
+}
+
+// Rewrites a file line by line; `change` gives the new text of a line or
+// nullopt to keep it. The file is written whole through a temporary name.
+template <class F>
+void RewriteLines(const common::fs::path& path, F&& change)
+{
+    if (!common::FileExistsNoCase(path)) {
+        return;
+    }
+    common::TextReader in(path);
+    std::string text;
+    while (const std::optional<std::string> line = in.ReadLine()) {
+        const std::optional<std::string> changed = change(*line);
+        text += (changed ? *changed : *line) + "\r\n";
+    }
+    common::WriteFileAtomic(common::ResolveNoCase(path), text);
+}
+
+}  // namespace
+
+void RenumberMemberDesignFile(const std::string& modelPath, const RenumberMap& map, RenumberReport& report)
+{
+    const std::string file = common::ModelFile(modelPath, ".ELN");
+    Renumbering rn(map, file, report);
+    RewriteLines(file, [&](const std::string& line) -> std::optional<std::string> {
+        if (!StartsWithNoCase(line, "ME")) {
+            return std::nullopt;
+        }
+        const std::string r = common::Trim(line.size() > 3 ? line.substr(3) : "");
+        return rn.Line(line.substr(0, std::min<std::size_t>(3, line.size())) + rn.ReplaceLeading(r));
+    });
+}
+
+void RenumberJointDesignFiles(const std::string& modelPath, int mode, const RenumberMap& map,
+                              RenumberReport& report)
+{
+    if (mode == 1 || mode == 2) {
+        const std::string file = common::ModelFile(modelPath, ".ECI");
+        Renumbering rn(map, file, report);
+        RewriteLines(file, [&](const std::string& line) -> std::optional<std::string> {
+            if (!StartsWithNoCase(line, "CN")) {
+                return std::nullopt;
+            }
+            const std::string prefix = line.substr(0, std::min<std::size_t>(3, line.size()));
+            const std::string r = common::Trim(line.size() > 3 ? line.substr(3) : "");
+            if (mode == 1) {
+                return rn.Line(prefix + rn.ReplaceLeading(r));
+            }
+            const auto [element, rest] = SplitAfterLabel(r);
+            return rn.Line(prefix + " " + element + ", " + rn.ReplaceLeading(rest));
+        });
+        return;
+    }
+    const std::string file = common::ModelFile(modelPath, ".UJClass");
+    Renumbering rn(map, file, report);
+    RewriteLines(file, [&](const std::string& line) -> std::optional<std::string> {
+        const bool chord = StartsWithNoCase(line, "JCH");
+        if (!chord && !StartsWithNoCase(line, "JBC")) {
+            return std::nullopt;
+        }
+        const std::string prefix = line.substr(0, std::min<std::size_t>(4, line.size()));
+        const std::string r = common::Trim(line.size() > 4 ? line.substr(4) : "");
+        if (mode == 3) {
+            return rn.Line(prefix + rn.ReplaceLeading(r));
+        }
+        const auto [node, rest] = SplitAfterLabel(r);
+        const std::string head = prefix.substr(0, 3) + ", " + node + ", ";
+        if (!chord) {
+            return rn.Line(head + rn.ReplaceLeading(rest));
+        }
+        // A chord line names two elements; the fields after them stay.
+        const auto [first, after] = SplitAfterLabel(rest);
+        const std::string a = rn.ReplaceLeading(first);
+        return rn.Line(head + a + ", " + rn.ReplaceLeading(after));
+    });
+}
+
+RenumberReport RenumberDesignFiles(const std::string& modelPath, const RenumberMap* nodeMap,
+                                   const RenumberMap* elementMap)
+{
+    RenumberReport report;
+    if (nodeMap != nullptr) {
+        RenumberJointDesignFiles(modelPath, 2, *nodeMap, report);
+        RenumberJointDesignFiles(modelPath, 3, *nodeMap, report);
+    }
+    if (elementMap != nullptr) {
+        RenumberMemberDesignFile(modelPath, *elementMap, report);
+        RenumberJointDesignFiles(modelPath, 1, *elementMap, report);
+        RenumberJointDesignFiles(modelPath, 4, *elementMap, report);
+    }
+    return report;
+}
+
+}  // namespace results
