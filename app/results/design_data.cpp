@@ -266,6 +266,38 @@ void WriteJointDesignFile(model::ModelStore& st, const std::tm& now)
     WriteWithBackup(st, ".ECI", ".BAK.ECI", lines);
 }
 
+DesignListPaging ListPaging(int elementCount)
+{
+    DesignListPaging p;
+    p.Max = elementCount - 13;
+    p.Page = 14;
+    if (p.Max < 1) {
+        p.Max = std::max(elementCount, 0);
+        p.Page = p.Max;
+    }
+    return p;
+}
+
+std::string DesignListLine(const model::ModelStore& st, int label, bool member)
+{
+    std::string line = std::to_string(label);
+    if (line.size() < 5) {
+        line.append(5 - line.size(), ' ');
+    }
+    if (member && st.MemberDesignFlag.InRange(label) && st.MemberDesignFlag[label] == 1) {
+        for (const float v :
+             {st.MemEffLx[label], st.MemKx[label], st.MemEffLy[label], st.MemKy[label], st.MemLlb[label]}) {
+            line += Field(v, "####0.000", 9);
+        }
+    } else if (!member && st.JointCanFlag.InRange(label) && st.JointCanFlag[label] == 1) {
+        line += Field(st.JointCanData(1, label), "###0.0000", 9) +
+                Field(st.JointCanData(3, label), "####0.0000", 10) +
+                Field(st.JointCanData(2, label), "###0.0000", 9) +
+                Field(st.JointCanData(4, label), "####0.0000", 10);
+    }
+    return line;
+}
+
 void SetMemberDesignParams(model::ModelStore& st, std::int16_t e, const DesignInput& in, std::int16_t& dirty)
 {
     if (in.AcceptFlag == 0) {

@@ -60,8 +60,8 @@ void WriteJointDesignFile(model::ModelStore& st, const std::tm& now);
 
 // The hand-over values of a design operation on one element.
 struct DesignInput {
-    std::int16_t AcceptFlag = 1;      // 0: preview pass (the element is only highlighted)
-    std::int16_t PickAction = 0;      // 0 store the values, 2 remove the element's data
+    std::int16_t AcceptFlag = 1;         // 0: preview pass (the element is only highlighted)
+    std::int16_t PickAction = 0;         // 0 store the values, 2 remove the element's data
     std::array<float, 6> DialogReals{};  // [1..5] Lz, Kz, Ly, Ky, Llb or Wall N1, OD N1, Wall N2, OD N2
     std::function<void(std::int16_t element)> Highlight;  // draws the element highlighted
 };
@@ -71,6 +71,22 @@ struct DesignInput {
 // highlight it. An element outside the arrays is passed over.
 void SetMemberDesignParams(model::ModelStore& st, std::int16_t e, const DesignInput& in, std::int16_t& dirty);
 void SetJointCanData(model::ModelStore& st, std::int16_t e, const DesignInput& in, std::int16_t& dirty);
+
+// ---- the design data list ---------------------------------------------------------
+
+// Paging of the list: the first label of a page runs from Min to Max and a
+// page holds Page lines (14, or every element of a model of 13 or fewer).
+// A model without elements has no page (Max 0, Page 0).
+struct DesignListPaging {
+    int Min = 1, Max = 0, Page = 0;
+};
+DesignListPaging ListPaging(int elementCount);
+
+// The list line of a label: the label padded to 5 characters, then the
+// member values ("####0.000" in 9 each) or the can values (wall "###0.0000"
+// in 9, diameter "####0.0000" in 10, first node then second), or the label
+// alone when the element has no data.
+std::string DesignListLine(const model::ModelStore& st, int label, bool member);
 
 // ---- renumbering ---------------------------------------------------------------
 

@@ -121,6 +121,16 @@ ControlModel DesignControls()
         c.Declare(Indexed("mnuRecent", k), "", false);
     }
 
+    // Design Parameters menus: the same four items in both.
+    for (const char* menu : {"mnuMemD", "mnuCanD"}) {
+        c.Declare(Indexed(menu, 0), "Define/Edit");
+        c.Declare(Indexed(menu, 1), "Remove Defn- SelectBy");
+        c.Declare(Indexed(menu, 2), "Display List");
+    }
+    c.Declare("mnuMemActive", "Active");
+    c.Declare("mnuCanActive", "Active");
+    c.Check("mnuMemActive", true);
+
     // TASK menu.
     const char* tasks[] = {"Primary",           "Model Definition  ",   "Load Defintion   ",
                            "Design Parameters", "Analysis            ", "Output/Results             "};

@@ -173,6 +173,8 @@ bool SaveCurrentModel(Session& s)
     prep.TaskMode = s.TaskMode;
     if (s.TaskMode == kTaskModelDefinition) {
         prep.design.ElemOrigin = &s.ElemOrigin;
+        prep.design.ReadMemberDesignFile = s.services.ReadMemberDesignArrays;
+        prep.design.WriteMemberDesignFile = s.services.WriteMemberDesignArrays;
     }
     model::PreparedModel prepared;
     try {

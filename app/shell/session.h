@@ -118,6 +118,11 @@ struct Neighbours {
     std::function<void()> ReadJointDesignFile;
     std::function<bool()> WriteMemberDesignFile;
     std::function<bool()> WriteJointDesignFile;
+    // The member design file as the model save's copy to split elements uses
+    // it: read into / written from the store's design arrays; both throw
+    // common::FileError.
+    std::function<void(model::ModelStore&)> ReadMemberDesignArrays;
+    std::function<void(model::ModelStore&)> WriteMemberDesignArrays;
     // Result display: read the header of the active view's case, stop the
     // deflection animation, close the results and deformed-axes files.
     std::function<bool(std::int16_t resultCase)> OpenResultCase;
@@ -192,6 +197,18 @@ public:
     float DialogReal = 0;
     std::string DialogFileName;
     std::int16_t PickedNode = 0;  // label of the node last picked in a view
+    // Element operations: the picked label, the last measured node distance,
+    // the entity a selection takes (1 nodes, 2 elements), the preview (0) or
+    // apply (1) pass, the action of an operation (0 store, 2 remove) and the
+    // values a dialog hands to it in DialogReals[1..].
+    std::int16_t PickedLabel = 0;
+    float NodeDistance = 0;
+    std::int16_t SelectEntity = 0;
+    std::int16_t AcceptFlag = 0;
+    std::int16_t PickAction = 0;
+    std::array<float, 11> DialogReals{};
+    // Design Parameters: 0 member design data active, 1 joint can data.
+    std::int16_t CanDesignActive = 0;
     std::int16_t CurView = 0;
     std::vector<ViewSlot> views = std::vector<ViewSlot>(1);
     model::DisplaySwitches Display0;  // display switches of view 0 as the model file gave them

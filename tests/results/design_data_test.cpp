@@ -112,8 +112,8 @@ TEST_F(DesignData, MemberValuesAtTheFieldLimitsReadBackAsWritten)
         float v[5];
     };
     const Row rows[] = {
-        {{3.0f, 12.5f, 4.0f, 1.0f, 2.0f}},                  // a factor filling its field after a length
-        {{123456.7f, 1.0f, 99999.0f, 100.25f, 1.5f}},       // lengths and a factor beyond their fields
+        {{3.0f, 12.5f, 4.0f, 1.0f, 2.0f}},                 // a factor filling its field after a length
+        {{123456.7f, 1.0f, 99999.0f, 100.25f, 1.5f}},      // lengths and a factor beyond their fields
         {{-3.5f, -0.75f, -10000.0f, -99.5f, -123456.0f}},  // negative values
         {{0.001f, 0.5f, 7.0f, 0.25f, 0.0005f}},
     };
@@ -145,8 +145,8 @@ TEST_F(DesignData, MemberValuesAtTheFieldLimitsReadBackAsWritten)
 TEST_F(DesignData, MemberWriterCompletesFiltersAndKeepsABackup)
 {
     WriteText(st.ModelPath + ".ELN", "the earlier file\r\n");
-    st.MemLlb[4] = 2.5f;  // only the lateral length: the others from the node distance 5
-    st.MemEffLx[3] = 7;   // a solid never gets a record
+    st.MemLlb[4] = 2.5f;         // only the lateral length: the others from the node distance 5
+    st.MemEffLx[3] = 7;          // a solid never gets a record
     st.MemberDesignFlag[6] = 1;  // flagged but all values 0: no record, flag cleared
     results::WriteMemberDesignFile(st, FixedTime());
     EXPECT_EQ(testing_support::TempFolder::Read(st.ModelPath + ".BAK.ELN"), "the earlier file\r\n");
@@ -178,19 +178,21 @@ TEST_F(DesignData, JointWriterDropsCansEqualToTheSection)
 
 TEST_F(DesignData, ReadersEdgeCases)
 {
-    WriteText(st.ModelPath + ".ELN", "header line\r\nME, 9   1 1 1 1 1\r\nME, 2   4.5 1.2 4 1 3\r\n"
-                                     "ME, 0   8 1 8 1 8\r\nME, 1   2 1 2 1 2\r\nME, 1   6 1 6 1 6\r\n");
+    WriteText(st.ModelPath + ".ELN",
+              "header line\r\nME, 9   1 1 1 1 1\r\nME, 2   4.5 1.2 4 1 3\r\n"
+              "ME, 0   8 1 8 1 8\r\nME, 1   2 1 2 1 2\r\nME, 1   6 1 6 1 6\r\n");
     ASSERT_TRUE(results::ReadMemberDesignFile(st, prompter));
-    EXPECT_FLOAT_EQ(st.MemKx[2], 1.2f);    // read after the record beyond the elements
+    EXPECT_FLOAT_EQ(st.MemKx[2], 1.2f);     // read after the record beyond the elements
     EXPECT_FLOAT_EQ(st.MemEffLx[0], 8.0f);  // label 0 kept at index 0
     EXPECT_FLOAT_EQ(st.MemEffLx[1], 6.0f);  // the later record wins
     EXPECT_EQ(st.MemberDesignFlag[1], 1);
 
     // The main program's report form and the converter's short form.
-    WriteText(st.ModelPath + ".ECI", "       Elem     Node    Wall         OD  \r\n"
-                                     "CN, 1 ,      2 ,       0.03000,    0.60000\r\n"
-                                     "CN, 2  2  .035  .7 \r\n"
-                                     "CN, 4 ,      5 ,       0.04000,    0.80000\r\n");
+    WriteText(st.ModelPath + ".ECI",
+              "       Elem     Node    Wall         OD  \r\n"
+              "CN, 1 ,      2 ,       0.03000,    0.60000\r\n"
+              "CN, 2  2  .035  .7 \r\n"
+              "CN, 4 ,      5 ,       0.04000,    0.80000\r\n");
     ASSERT_TRUE(results::ReadJointDesignFile(st, prompter));
     EXPECT_FLOAT_EQ(st.JointCanData(2, 1), 0.03f);
     EXPECT_FLOAT_EQ(st.JointCanData(4, 1), 0.6f);
@@ -257,10 +259,12 @@ TEST_F(DesignData, SettersStoreNonZeroValuesAndRemove)
 TEST_F(DesignData, RenumberingChangesOnlyTheLabels)
 {
     const std::string header = " Header Line in mixed Case \r\n";
-    WriteText(st.ModelPath + ".ELN", header + "ME, 5         3.000 1.000    3.000 1.000    2.500\r\n"
-                                              "ME, 7         1.000 1.000    1.000 1.000    1.000\r\n");
-    WriteText(st.ModelPath + ".ECI", header + "CN, 5 ,     17 ,       0.02500,    0.50000\r\n"
-                                              "cn, 5  17  .025  .5 \r\n");
+    WriteText(st.ModelPath + ".ELN", header +
+                                         "ME, 5         3.000 1.000    3.000 1.000    2.500\r\n"
+                                         "ME, 7         1.000 1.000    1.000 1.000    1.000\r\n");
+    WriteText(st.ModelPath + ".ECI", header +
+                                         "CN, 5 ,     17 ,       0.02500,    0.50000\r\n"
+                                         "cn, 5  17  .025  .5 \r\n");
     WriteText(st.ModelPath + ".UJClass",
               header + "JCH, 17, 5, 7, K, 0.25\r\nJBC, 17, 7, 0.30, X\r\nother line, kept\r\n");
     results::RenumberMap nodes(0, 20), elements(0, 6);
@@ -274,12 +278,15 @@ TEST_F(DesignData, RenumberingChangesOnlyTheLabels)
     elements[5] = 12;
     const results::RenumberReport report = results::RenumberDesignFiles(st.ModelPath, &nodes, &elements);
 
-    EXPECT_EQ(Read(".ELN"), header + "ME,12         3.000 1.000    3.000 1.000    2.500\r\n"
-                                     "ME, 7         1.000 1.000    1.000 1.000    1.000\r\n");
-    EXPECT_EQ(Read(".ECI"), header + "CN,12, 23 ,       0.02500,    0.50000\r\n"
-                                     "cn,12, 23  .025  .5\r\n");
+    EXPECT_EQ(Read(".ELN"), header +
+                                "ME,12         3.000 1.000    3.000 1.000    2.500\r\n"
+                                "ME, 7         1.000 1.000    1.000 1.000    1.000\r\n");
+    EXPECT_EQ(Read(".ECI"), header +
+                                "CN,12, 23 ,       0.02500,    0.50000\r\n"
+                                "cn,12, 23  .025  .5\r\n");
     // Element 7 lies beyond the element map: it stays, and is reported.
-    EXPECT_EQ(Read(".UJClass"), header + "JCH, 23, 12, 7, K, 0.25\r\nJBC,23, 7, 0.30, X\r\nother line, kept\r\n");
+    EXPECT_EQ(Read(".UJClass"),
+              header + "JCH, 23, 12, 7, K, 0.25\r\nJBC,23, 7, 0.30, X\r\nother line, kept\r\n");
     EXPECT_GE(report.Unmapped.size(), 3u);
     EXPECT_FALSE(fs::exists(st.ModelPath + ".~TMP"));
     for (const std::string& u : report.Unmapped) {
@@ -305,6 +312,46 @@ TEST_F(DesignData, RenumberingExamplesOneMapAtATime)
     results::RenumberJointDesignFiles(st.ModelPath, 1, map, report);
     EXPECT_EQ(Read(".ECI"), "CN,12 ,     17 ,       0.02500,    0.50000\r\n");
     EXPECT_TRUE(report.Unmapped.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DesignList, PagingAndLines)
+{
+    struct Case {
+        int elements, max, page;
+    };
+    for (const Case c :
+         {Case{20, 7, 14}, Case{14, 1, 14}, Case{13, 13, 13}, Case{10, 10, 10}, Case{0, 0, 0}}) {
+        const results::DesignListPaging p = results::ListPaging(c.elements);
+        EXPECT_EQ(p.Min, 1) << c.elements;
+        EXPECT_EQ(p.Max, c.max) << c.elements;
+        EXPECT_EQ(p.Page, c.page) << c.elements;
+    }
+    model::ModelStore st;
+    model::Capacities caps;
+    caps.MaxElems = 20;
+    caps.MaxNodes = 20;
+    st.SetCapacities(caps);
+    st.InitModelStore();
+    st.ElementCount = 12;
+    st.AllocDesignArrays();
+    st.MemEffLx[5] = 3;
+    st.MemKx[5] = 1;
+    st.MemEffLy[5] = 3;
+    st.MemKy[5] = 1;
+    st.MemLlb[5] = 2.5f;
+    st.MemberDesignFlag[5] = 1;
+    st.JointCanData(1, 12) = 0.025f;
+    st.JointCanData(3, 12) = 0.5f;
+    st.JointCanData(2, 12) = 0.03f;
+    st.JointCanData(4, 12) = 0.6f;
+    st.JointCanFlag[12] = 1;
+    EXPECT_EQ(results::DesignListLine(st, 5, true), "5        3.000    1.000    3.000    1.000    2.500");
+    EXPECT_EQ(results::DesignListLine(st, 12, false), "12      0.0250    0.5000   0.0300    0.6000");
+    EXPECT_EQ(results::DesignListLine(st, 12, true), "12   ");
 }
 
 }  // namespace

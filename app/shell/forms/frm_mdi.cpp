@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include "app/loads/named_sets.h"
+#include "app/results/design_session.h"
+#include "app/results/forms/design_dialogs.h"
 #include "app/run/forms/case_chooser_dialog.h"
 #include "app/run/forms/frm_anal1.h"
 #include "app/run/forms/frm_post.h"
@@ -124,6 +126,8 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
         }
     });
 
+    results::InstallDesignServices(session_);
+    designWindows_ = std::make_unique<resultsforms::DesignWindows>(session_, this);
     BuildMenus();
     BuildBars();
 
@@ -271,6 +275,38 @@ void FrmMDI::BuildMenus()
     AddItem(solve, shell::kSolveResponse, start(Companion::Wyrdel1));
     AddItem(solve, shell::kSolveNonLinear, start(Companion::Sendrik));
     AddItem(menus["mnuDESIGN"], shell::kDesignPipework, start(Companion::Tuvenn));
+
+    // MemDesign and CanDesign: the design dialogs, the removal over a
+    // selection, the list and the switch of the active data.
+    struct DesignMenu {
+        const char* menu;
+        const char* items;
+        const char* active;
+        resultsforms::DesignKind kind;
+        std::int16_t task;
+        std::int16_t listMode;
+    };
+    const DesignMenu designMenus[] = {
+        {"mnuMem", "mnuMemD", "mnuMemActive", resultsforms::DesignKind::Member,
+         results::kTaskStoreMemberDesign, 1},
+        {"mnuCan", "mnuCanD", "mnuCanActive", resultsforms::DesignKind::Joint, results::kTaskStoreCanData, 0},
+    };
+    for (const DesignMenu& m : designMenus) {
+        QMenu* menu = menus[m.menu];
+        AddItem(menu, Indexed(m.items, 0), [this, &s, m] {
+            s.store.ModelModified = 1;
+            s.DialogResult = 0;
+            designWindows_->ShowParams(m.kind);
+        });
+        AddItem(menu, Indexed(m.items, 1), [&s, m] { results::ArmDesignRemoval(s, m.task); });
+        AddItem(menu, Indexed(m.items, 2), [this, &s, m] {
+            s.store.ModelModified = 1;
+            s.DialogMode = m.listMode;
+            designWindows_->ShowList();
+        });
+        AddItem(
+            menu, m.active, [&s] { results::ToggleCanDesignActive(s); }, true);
+    }
 
     // ReSeq: the optimiser dialogs; PostPro: the menu itself opens its dialog.
     QMenu* reseq = menus["mnuMUTIL"];

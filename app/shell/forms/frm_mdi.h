@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+
+namespace resultsforms {
+class DesignWindows;
+}
 
 namespace shellforms {
 
@@ -165,6 +170,7 @@ private:
     bool shutDown_ = false;
     FileDialogHook fileDialogHook_;
     std::function<void(shell::Session&)> descriptionHook_;
+    std::unique_ptr<resultsforms::DesignWindows> designWindows_;
 };
 
 }  // namespace shellforms

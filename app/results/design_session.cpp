@@ -1,0 +1,132 @@
+#include "app/results/design_session.h"
+
+#include "app/results/design_data.h"
+#include "common/errors.h"
+
+namespace results {
+
+namespace {
+
+std::tm Now()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm;
+}
+
+// Writes one design file from the session; the flags are cleared only after
+// the file is written.
+bool WriteFromSession(shell::Session& s, void (*write)(model::ModelStore&, const std::tm&),
+                      std::int16_t& dirty, const std::function<std::tm()>& clock, const char* what)
+{
+    try {
+        write(s.store, clock ? clock() : Now());
+    } catch (const std::exception& e) {
+        s.prompter.Message(std::string("The ") + what + " could not be written: " + e.what(), shell::kProduct,
+                           common::Icon::Exclamation);
+        return false;
+    }
+    s.store.ModelModified = 0;
+    dirty = 0;
+    return true;
+}
+
+DesignInput InputOf(const shell::Session& s, const std::function<void(std::int16_t)>& highlight)
+{
+    DesignInput in;
+    in.AcceptFlag = s.AcceptFlag;
+    in.PickAction = s.PickAction;
+    for (std::size_t i = 0; i < in.DialogReals.size(); ++i) {
+        in.DialogReals[i] = s.DialogReals[i];
+    }
+    in.Highlight = highlight;
+    return in;
+}
+
+}  // namespace
+
+void InstallDesignServices(shell::Session& s, std::function<std::tm()> clock)
+{
+    shell::Neighbours& n = s.services;
+    n.ReadMemberDesignFile = [&s] { ReadMemberDesignFile(s.store, s.prompter); };
+    n.ReadJointDesignFile = [&s] { ReadJointDesignFile(s.store, s.prompter); };
+    n.WriteMemberDesignFile = [&s, clock] {
+        return WriteFromSession(s, &WriteMemberDesignFile, s.MemberDesignDirty, clock, "member design file");
+    };
+    n.WriteJointDesignFile = [&s, clock] {
+        return WriteFromSession(s, &WriteJointDesignFile, s.JointDesignDirty, clock, "joint design file");
+    };
+    n.ReadMemberDesignArrays = [](model::ModelStore& st) {
+        common::ScriptedPrompter quiet;
+        if (!ReadMemberDesignFile(st, quiet)) {
+            throw common::FileError(quiet.Messages().empty() ? "the member design file"
+                                                             : quiet.Messages().front());
+        }
+    };
+    n.WriteMemberDesignArrays = [clock](model::ModelStore& st) {
+        WriteMemberDesignFile(st, clock ? clock() : Now());
+    };
+}
+
+void ApplyDesignOperation(shell::Session& s, std::int16_t element,
+                          const std::function<void(std::int16_t)>& highlight)
+{
+    const DesignInput in = InputOf(s, highlight);
+    if (s.GenTask == kTaskStoreMemberDesign) {
+        SetMemberDesignParams(s.store, element, in, s.MemberDesignDirty);
+    } else if (s.GenTask == kTaskStoreCanData) {
+        SetJointCanData(s.store, element, in, s.JointDesignDirty);
+    }
+}
+
+void RunDesignElementTask(shell::Session& s, const std::function<void(std::int16_t)>& highlight)
+{
+    const model::ModelStore& st = s.store;
+    if (st.input.SelectMode < 5) {
+        s.NotAvailable("Selecting elements by pick, window, range or group");
+        return;
+    }
+    std::vector<std::int16_t> chosen;
+    for (int e = 1; e <= st.ElementCount; ++e) {
+        if (st.ElemNode1[e] != st.ElemNode2[e]) {
+            chosen.push_back(std::int16_t(e));
+        }
+    }
+    if (chosen.empty()) {
+        return;
+    }
+    s.AcceptFlag = 0;
+    for (const std::int16_t e : chosen) {
+        ApplyDesignOperation(s, e, highlight);
+    }
+    if (s.prompter.Ask("Accept Changes", "Model Generation", common::Buttons::OkCancel) !=
+        common::Answer::Ok) {
+        return;
+    }
+    s.AcceptFlag = 1;
+    for (const std::int16_t e : chosen) {
+        ApplyDesignOperation(s, e, highlight);
+    }
+    s.AcceptFlag = 0;
+}
+
+void ArmDesignRemoval(shell::Session& s, std::int16_t genTask)
+{
+    s.store.ModelModified = 1;
+    s.SelectEntity = 2;
+    s.PickAction = 2;
+    s.GenTask = genTask;
+    RunDesignElementTask(s);
+}
+
+void ToggleCanDesignActive(shell::Session& s)
+{
+    s.store.ModelModified = 1;
+    s.CanDesignActive = s.CanDesignActive != 0 ? 0 : 1;
+    s.controls.Check("mnuMemActive", s.CanDesignActive == 0);
+    s.controls.Check("mnuCanActive", s.CanDesignActive != 0);
+    s.ControlsChanged();
+}
+
+}  // namespace results

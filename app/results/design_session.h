@@ -1,0 +1,46 @@
+// The design data in the main program's session: the services that the
+// Design Parameters task and the model save call, and the element operations
+// of the design dialogs and menus (codes 70 member data, 72 joint can data).
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+
+#include "app/shell/session.h"
+
+namespace results {
+
+inline constexpr std::int16_t kTaskStoreMemberDesign = 70;
+inline constexpr std::int16_t kTaskEditMemberDesign = 71;
+inline constexpr std::int16_t kTaskStoreCanData = 72;
+inline constexpr std::int16_t kTaskEditCanData = 73;
+
+// Fills the session's design services: the readers at the start of the
+// task, the writers of its Save (which clear ModelModified and the dirty
+// flag only once the file is written, and report a failure), and the member
+// design file access of the model save. clock gives the date and time of
+// the file headers (now when empty).
+void InstallDesignServices(shell::Session& s, std::function<std::tm()> clock = {});
+
+// The design operation GenTask 70 or 72 on one element, with the session's
+// AcceptFlag, PickAction and DialogReals; highlight draws an element in the
+// preview pass.
+void ApplyDesignOperation(shell::Session& s, std::int16_t element,
+                          const std::function<void(std::int16_t)>& highlight = {});
+
+// Runs the armed design operation over the selection SelectMode names: the
+// displayed (5) and all (6) line elements get a preview pass and, after OK in
+// "Accept Changes" (titled "Model Generation"), the apply pass. Picking,
+// windows, ranges and groups (1 to 4) say that they are not available in this
+// version yet.
+void RunDesignElementTask(shell::Session& s, const std::function<void(std::int16_t)>& highlight = {});
+
+// "Remove Defn- SelectBy" of the MemDesign (70) and CanDesign (72) menus.
+void ArmDesignRemoval(shell::Session& s, std::int16_t genTask);
+
+// "Active" of either design menu: switches between member and can data and
+// moves the check mark.
+void ToggleCanDesignActive(shell::Session& s);
+
+}  // namespace results

@@ -1,0 +1,108 @@
+// The design data windows of the Design Parameters task: the member design
+// parameter dialog (frmDesPara), its twin for joint can data (frmJTPara), and
+// the design data list (frmDesMElst). All three float over the main window.
+#pragma once
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/shell/session.h"
+#include "ui/field_kit.h"
+
+namespace resultsforms {
+
+enum class DesignKind { Member, Joint };
+
+class FrmDesignParams : public ui::KitDialog {
+    Q_OBJECT
+public:
+    FrmDesignParams(shell::Session& s, DesignKind kind, QWidget* mainWindow);
+
+    // Shows element DialogResult: its label and its stored values.
+    void Defaults();
+    // Rewrites each value box in its display form and hands the values to
+    // DialogReals[1..]; a value keeps what was typed, the box shows it rounded.
+    void SetDef();
+
+    DesignKind Kind() const { return kind_; }
+    // The preview drawing of an element operation.
+    std::function<void(std::int16_t)> highlight;
+
+    QLabel* Label1 = nullptr;
+    ui::NumberBox* txtNODE = nullptr;
+    std::vector<ui::NumberBox*> txtNODCORD;
+    QPushButton* Command2 = nullptr;  // Enter
+    QPushButton* Command3 = nullptr;  // Select
+    QPushButton* Command4 = nullptr;  // Edit/List
+    QPushButton* Command1 = nullptr;  // &Cancel
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void LabelKeyUp();
+    void LabelLeft(std::string& text);
+    void Enter();
+    void Select();
+    void EditList();
+    float StoredValue(int element, int field) const;
+
+    shell::Session& s_;
+    DesignKind kind_;
+    std::vector<float> values_;   // what each box holds, as typed
+    std::vector<QString> shown_;  // the text last written into each box
+};
+
+class FrmDesignList : public ui::KitDialog {
+    Q_OBJECT
+public:
+    // open: shows the dialog of the list's kind on element DialogResult.
+    FrmDesignList(shell::Session& s, QWidget* mainWindow, std::function<void()> open);
+
+    void Fill_List();
+
+    QLabel* Label1 = nullptr;
+    QListWidget* lstVLIST = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    std::array<QPushButton*, 2> Command1{};  // UpDate, Edit
+    QPushButton* Command2 = nullptr;         // &Cancel
+
+private:
+    void Edit();
+
+    shell::Session& s_;
+    bool member_;
+    std::function<void()> open_;
+};
+
+// The three windows of one main window, made when first shown.
+class DesignWindows {
+public:
+    DesignWindows(shell::Session& s, QWidget* mainWindow) : s_(s), main_(mainWindow) {}
+
+    // "Define/Edit" (DialogResult 0) and the list's "Edit": the dialog of the
+    // kind, shown modeless on element DialogResult.
+    FrmDesignParams* ShowParams(DesignKind kind);
+    // "Display List": a fresh list for DialogMode (1 members, other can data).
+    FrmDesignList* ShowList();
+
+    std::function<void(std::int16_t)> highlight;
+
+private:
+    shell::Session& s_;
+    QWidget* main_;
+    QPointer<FrmDesignParams> member_, joint_;
+    QPointer<FrmDesignList> list_;
+};
+
+}  // namespace resultsforms

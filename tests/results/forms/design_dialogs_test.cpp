@@ -1,0 +1,155 @@
+// The design dialogs and the design list offscreen: the display form of the
+// values against the values stored, Enter, Select over all elements with the
+// "Accept Changes" answer, the label box, and the list's pages and Edit.
+#include "app/results/forms/design_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "design_fixture.h"
+
+namespace designtest {
+namespace {
+
+using resultsforms::DesignKind;
+using resultsforms::FrmDesignList;
+using resultsforms::FrmDesignParams;
+
+using DesignDialogs = DesignFixture;
+
+TEST_F(DesignDialogs, ValuesAreShownRoundedAndStoredAsTyped)
+{
+    FrmDesignParams dlg(*session, DesignKind::Member, nullptr);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Member Design Parameters"));
+    ASSERT_EQ(dlg.txtNODCORD.size(), 5u);
+    struct Case {
+        const char* typed;
+        const char* shown;
+        float stored;
+    };
+    const Case cases[] = {
+        {"3.14159", "3.142", 3.14159f}, {"23456", "2.346E04", 23456.0f}, {"7", "7.0", 7.0f},
+        {"abc", "0.0", 0.0f},           {"0.0254", "0.025", 0.0254f},
+    };
+    for (const Case& c : cases) {
+        dlg.txtNODCORD[1]->SetProgramText(QString::fromLatin1(c.typed));
+        dlg.txtNODCORD[1]->Commit();  // the box is left
+        EXPECT_EQ(dlg.txtNODCORD[1]->text(), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_FLOAT_EQ(session->DialogReals[2], c.stored) << c.typed;
+        // A second SetDef (Enter after the box was left) keeps the typed value.
+        dlg.SetDef();
+        EXPECT_FLOAT_EQ(session->DialogReals[2], c.stored) << c.typed;
+    }
+}
+
+TEST_F(DesignDialogs, EnterStoresTheNonZeroValuesOnTheTypedElement)
+{
+    store.MemEffLy[2] = 9;
+    FrmDesignParams dlg(*session, DesignKind::Member, nullptr);
+    dlg.show();
+    dlg.txtNODE->setText(QStringLiteral("2"));
+    const char* values[] = {"3", "0", "0", "0", "2"};
+    for (int i = 0; i < 5; ++i) {
+        dlg.txtNODCORD[std::size_t(i)]->setText(QString::fromLatin1(values[i]));
+    }
+    QTest::mouseClick(dlg.Command2, Qt::LeftButton);
+    EXPECT_FLOAT_EQ(store.MemEffLx[2], 3);
+    EXPECT_FLOAT_EQ(store.MemEffLy[2], 9);
+    EXPECT_FLOAT_EQ(store.MemLlb[2], 2);
+    EXPECT_EQ(store.MemberDesignFlag[2], 1);
+    EXPECT_EQ(session->MemberDesignDirty, 1);
+    EXPECT_EQ(store.MemberDesignFlag[1], 0);
+}
+
+TEST_F(DesignDialogs, SelectAllStoresAfterAcceptChangesOnly)
+{
+    store.input.SelectMode = 6;
+    FrmDesignParams dlg(*session, DesignKind::Joint, nullptr);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Tubular Joint Can Data"));
+    dlg.show();
+    const char* values[] = {"0.02", "0.4", "0", "0.5"};  // Wall N1, OD N1, Wall N2, OD N2
+    for (int i = 0; i < 4; ++i) {
+        dlg.txtNODCORD[std::size_t(i)]->setText(QString::fromLatin1(values[i]));
+    }
+    prompter.QueueAnswer(common::Answer::Cancel);
+    QTest::mouseClick(dlg.Command3, Qt::LeftButton);
+    EXPECT_TRUE(Asked("Accept Changes"));
+    for (int e = 1; e <= 3; ++e) {
+        EXPECT_EQ(store.JointCanFlag[e], 0) << e;
+    }
+    QTest::mouseClick(dlg.Command3, Qt::LeftButton);  // answered OK
+    for (int e = 1; e <= 3; ++e) {
+        EXPECT_FLOAT_EQ(store.JointCanData(1, e), 0.02f) << e;
+        EXPECT_FLOAT_EQ(store.JointCanData(3, e), 0.4f) << e;
+        EXPECT_FLOAT_EQ(store.JointCanData(4, e), 0.5f) << e;
+        EXPECT_EQ(store.JointCanData(2, e), 0.0f) << e;
+    }
+    EXPECT_EQ(session->GenTask, results::kTaskStoreCanData);
+    dlg.close();
+    EXPECT_EQ(session->GenTask, 0);  // closing disarms the operation
+}
+
+TEST_F(DesignDialogs, LabelBoxShowsStoredValuesAndRefusesALabelBeyondTheElements)
+{
+    store.MemLlb[3] = 7;
+    store.MemberDesignFlag[3] = 1;
+    FrmDesignParams dlg(*session, DesignKind::Member, nullptr);
+    dlg.show();
+    dlg.txtNODE->setFocus();
+    dlg.txtNODE->selectAll();
+    QTest::keyClicks(dlg.txtNODE, "3");
+    EXPECT_EQ(dlg.txtNODE->text(), QStringLiteral(" 3"));
+    EXPECT_EQ(dlg.txtNODCORD[4]->text(), QStringLiteral(" 7"));
+    EXPECT_EQ(session->DialogResult, 3);
+
+    dlg.txtNODE->selectAll();
+    QTest::keyClicks(dlg.txtNODE, "9");
+    EXPECT_EQ(dlg.txtNODCORD[4]->text(), QStringLiteral(" 7"));  // left as they were
+    dlg.txtNODE->Commit();
+    EXPECT_EQ(prompter.Messages().back(), "Label Out of Range");
+    EXPECT_EQ(dlg.txtNODE->text(), QStringLiteral("0"));
+}
+
+TEST_F(DesignDialogs, ListPagesAndEdit)
+{
+    store.MemEffLx[2] = 3;
+    store.MemKx[2] = 1;
+    store.MemEffLy[2] = 3;
+    store.MemKy[2] = 1;
+    store.MemLlb[2] = 2.5f;
+    store.MemberDesignFlag[2] = 1;
+    session->DialogMode = 1;
+    resultsforms::DesignWindows windows(*session, nullptr);
+    FrmDesignList* list = windows.ShowList();
+    ASSERT_EQ(list->lstVLIST->count(), 3);
+    EXPECT_EQ(list->lstVLIST->item(0)->text(), QStringLiteral("1    "));
+    EXPECT_EQ(list->lstVLIST->item(1)->text(),
+              QStringLiteral("2        3.000    1.000    3.000    1.000    2.500"));
+    EXPECT_EQ(list->VScroll1->minimum(), 1);
+    EXPECT_EQ(list->VScroll1->maximum(), 3);
+
+    const std::size_t shown = prompter.Log().size();
+    session->DialogResult = 0;
+    QTest::mouseClick(list->Command1[1], Qt::LeftButton);  // no line selected: nothing
+    EXPECT_EQ(prompter.Log().size(), shown);
+    EXPECT_EQ(session->DialogResult, 0);
+    list->lstVLIST->setCurrentRow(1);
+    QTest::mouseClick(list->Command1[1], Qt::LeftButton);
+    EXPECT_EQ(session->DialogResult, 2);
+    FrmDesignParams* dlg = windows.ShowParams(DesignKind::Member);
+    EXPECT_EQ(dlg->txtNODE->text(), QStringLiteral(" 2"));
+    EXPECT_EQ(dlg->txtNODCORD[4]->text(), QStringLiteral(" 2.5"));
+    dlg->close();
+    list->close();
+
+    // A model without elements: an empty list whose Edit does nothing.
+    store.ElementCount = 0;
+    FrmDesignList* empty = windows.ShowList();
+    EXPECT_EQ(empty->lstVLIST->count(), 0);
+    QTest::mouseClick(empty->Command1[1], Qt::LeftButton);
+    store.ElementCount = 3;
+}
+
+}  // namespace
+}  // namespace designtest

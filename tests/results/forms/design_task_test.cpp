@@ -1,0 +1,107 @@
+// The design data through the main program's session: values set in the
+// Design Parameters task are saved with its confirmations and come back when
+// the task is entered again; a model save gives a split element the member
+// design values of its parent.
+#include <gtest/gtest.h>
+
+#include "app/results/design_data.h"
+#include "app/shell/file_commands.h"
+#include "design_fixture.h"
+
+namespace designtest {
+namespace {
+
+using DesignTask = DesignFixture;
+
+TEST_F(DesignTask, SavedValuesComeBackInTheTask)
+{
+    session->AcceptFlag = 1;
+    session->PickAction = 0;
+    session->DialogReals = {0, 0, 0, 0, 0, 2.5f};
+    session->GenTask = results::kTaskStoreMemberDesign;
+    results::ApplyDesignOperation(*session, 2);
+    session->DialogReals = {0, 0, 0, 0.02f, 0.3f};
+    session->GenTask = results::kTaskStoreCanData;
+    results::ApplyDesignOperation(*session, 1);
+    ASSERT_EQ(session->MemberDesignDirty, 1);
+    ASSERT_EQ(session->JointDesignDirty, 1);
+
+    EXPECT_EQ(shell::FileSave(*session), shell::SaveOutcome::Saved);
+    EXPECT_TRUE(Asked("Any Existing Member Data will be OverWritten"));
+    EXPECT_TRUE(Asked("Any Existing Can Data will be OverWritten"));
+    EXPECT_EQ(session->MemberDesignDirty, 0);
+    EXPECT_EQ(session->JointDesignDirty, 0);
+    EXPECT_EQ(store.ModelModified, 0);
+
+    ASSERT_TRUE(shell::SwitchTask(*session, shell::kTaskPrimary));
+    EXPECT_TRUE(store.MemEffLx.Empty());
+    ASSERT_TRUE(shell::SwitchTask(*session, shell::kTaskDesignParameters));
+    EXPECT_FLOAT_EQ(store.MemLlb[2], 2.5f);
+    EXPECT_FLOAT_EQ(store.MemEffLx[2], 4.0f);  // completed from nodes 2 and 3, 4 apart
+    EXPECT_FLOAT_EQ(store.MemKy[2], 1.0f);
+    EXPECT_FLOAT_EQ(store.JointCanData(2, 1), 0.02f);  // end 2 of element 1
+    EXPECT_FLOAT_EQ(store.JointCanData(4, 1), 0.3f);
+    EXPECT_EQ(store.JointCanFlag[1], 1);
+}
+
+TEST_F(DesignTask, AFailedWriteKeepsTheDataMarkedUnsaved)
+{
+    session->MemberDesignDirty = 1;
+    store.MemLlb[1] = 2;
+    std::filesystem::create_directories(model + ".ELN");  // a folder in the file's place
+    EXPECT_EQ(shell::FileSave(*session), shell::SaveOutcome::Failed);
+    EXPECT_EQ(session->MemberDesignDirty, 1);
+    EXPECT_TRUE(Asked("The member design file could not be written"));
+}
+
+TEST_F(DesignTask, ASplitElementTakesItsParentsMemberValuesAtModelSave)
+{
+    store.MemEffLx[2] = 6;
+    store.MemKx[2] = 0.8f;
+    store.MemLlb[2] = 3;
+    session->MemberDesignDirty = 1;
+    ASSERT_EQ(shell::FileSave(*session), shell::SaveOutcome::Saved);
+    ASSERT_TRUE(shell::SwitchTask(*session, shell::kTaskModelDefinition));
+    session->ElemOrigin[3] = 2;  // element 3 marked as split from element 2
+    ASSERT_TRUE(shell::SaveCurrentModel(*session));
+
+    store.AllocDesignArrays();
+    ASSERT_TRUE(results::ReadMemberDesignFile(store, prompter));
+    EXPECT_FLOAT_EQ(store.MemEffLx[3], 6.0f);
+    EXPECT_FLOAT_EQ(store.MemKx[3], 0.8f);
+    EXPECT_FLOAT_EQ(store.MemLlb[3], 3.0f);
+    EXPECT_EQ(store.MemberDesignFlag[3], 1);
+}
+
+TEST_F(DesignTask, MenuActiveSwitchAndRemoval)
+{
+    EXPECT_TRUE(session->controls.Checked("mnuMemActive"));
+    results::ToggleCanDesignActive(*session);  // chosen from either menu: the other data set
+    EXPECT_EQ(session->CanDesignActive, 1);
+    EXPECT_FALSE(session->controls.Checked("mnuMemActive"));
+    EXPECT_TRUE(session->controls.Checked("mnuCanActive"));
+    EXPECT_EQ(store.ModelModified, 1);
+    results::ToggleCanDesignActive(*session);
+    EXPECT_EQ(session->CanDesignActive, 0);
+
+    for (int e = 1; e <= 3; ++e) {
+        store.MemLlb[e] = 2;
+        store.MemberDesignFlag[e] = 1;
+    }
+    store.input.SelectMode = 6;
+    results::ArmDesignRemoval(*session, results::kTaskStoreMemberDesign);
+    EXPECT_TRUE(Asked("Accept Changes"));
+    for (int e = 1; e <= 3; ++e) {
+        EXPECT_EQ(store.MemLlb[e], 0.0f) << e;
+        EXPECT_EQ(store.MemberDesignFlag[e], 0) << e;
+    }
+    // Picking is still to come: the other methods say so and change nothing.
+    store.MemLlb[1] = 2;
+    store.input.SelectMode = 1;
+    results::ArmDesignRemoval(*session, results::kTaskStoreMemberDesign);
+    EXPECT_TRUE(Asked("not available in this version"));
+    EXPECT_EQ(store.MemLlb[1], 2.0f);
+}
+
+}  // namespace
+}  // namespace designtest
