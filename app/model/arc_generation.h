@@ -21,7 +21,7 @@ class MdlInterpreter;
 
 // What an arc is to be built from.
 struct ArcRequest {
-    std::int16_t Node1 = 0, Node2 = 0;  // end nodes, 0..MaxNodes + 2
+    std::int16_t Node1 = 0, Node2 = 0;  // end nodes, 0..the top of the node arrays
     std::int16_t First = 0;             // label of the first new node
     std::int16_t Last = 0;              // label of the last new node, First or above
     std::int16_t Step = 1;              // label increment, 1 or above

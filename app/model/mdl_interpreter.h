@@ -189,7 +189,7 @@ public:
     // paste has added; shifted, it would land on an item of the open model.
     std::int16_t MergeLabel(std::int16_t label, std::int16_t offset) const;
 
-    // Refuse the line unless the label lies in the arrays: nodes 0..MaxNodes+2,
+    // Refuse the line unless the label lies in the arrays: nodes 0..the top of the node arrays,
     // elements 0..MaxElems, couples 0..MaxCouples, property codes 0..MaxProps.
     // `what` names the field in the message ("node", "element", ...).
     void NeedNodeIndex(std::int32_t label, const char* what = "node") const;

@@ -8,11 +8,11 @@ namespace model {
 
 namespace {
 
-// Upper bound of the node arrays for a node capacity: two slots beyond it
+// Upper bound of the node arrays for a node capacity: the slots beyond it
 // serve the scratch points of the drawing routines.
 int NodeArrayTop(std::int16_t maxNodes)
 {
-    return int(maxNodes) + 2;
+    return int(maxNodes) + kNodeScratchSlots;
 }
 
 std::int16_t RaisedNodeCapacity(std::int16_t configured)

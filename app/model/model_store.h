@@ -28,9 +28,13 @@ using common::Array2;
 // How much the node capacity of config.ini is raised by InitModelStore. Stored
 // models may hold that many nodes above the configured value.
 inline constexpr std::int16_t kNodeCapacityRaise = 12;
-// Highest raised node capacity: the node arrays run to MaxNodes + 2, and every
-// slot must stay addressable by an int16 label.
-inline constexpr std::int16_t kMaxRaisedNodes = 32765;
+// Scratch node slots above the highest node a model may hold: the drawing
+// builds outline boxes, arrowheads and bend chords in slots up to
+// NodeCount + 11, so the node arrays run to MaxNodes + kNodeScratchSlots.
+inline constexpr std::int16_t kNodeScratchSlots = 12;
+// Highest raised node capacity: every node slot, scratch slots included, must
+// stay addressable by an int16 label.
+inline constexpr std::int16_t kMaxRaisedNodes = 32767 - kNodeScratchSlots;
 
 // View, drawing and result-display values that InitModelStore sets to their
 // defaults; their subsystems own their meaning.
@@ -148,8 +152,8 @@ public:
     std::int16_t MaxLoadEntries = 0;  // load list entries of a case
     std::int16_t MaxElems = 0;        // element arrays 0..MaxElems
     // The node capacity in use: the configured value raised by 12 (see
-    // InitModelStore). Node arrays run 0..MaxNodes + 2; a model may have up
-    // to MaxNodes nodes.
+    // InitModelStore). Node arrays run 0..MaxNodes + kNodeScratchSlots; a
+    // model may have up to MaxNodes nodes.
     std::int16_t MaxNodes = 0;
     std::int16_t MaxProps = 0;      // property tables 0..MaxProps
     std::int16_t MaxCouples = 0;    // couple arrays 0..MaxCouples
@@ -186,7 +190,7 @@ public:
     std::int16_t ModelModified = 0;  // 1 = changed since the last save
     float PiValue = 3.1415927f;      // pi as the float32 the angle conversions use
 
-    // ---- nodes: 0..MaxNodes + 2 --------------------------------------------
+    // ---- nodes: 0..MaxNodes + kNodeScratchSlots -----------------------------
 
     Array1<float> NodeX, NodeY, NodeZ;  // global coordinates, model units
     Array1<std::int16_t> NodeDefined;   // 0 = no node; any other value = the node exists

@@ -58,22 +58,6 @@ int Fail(Session& s, const std::string& text)
     return 1;
 }
 
-// The window of a batch run: there is none, so every dialog is cancelled.
-class NoWindow : public ShellWindow {
-public:
-    std::optional<std::string> SaveFileDialog(const std::string&, const std::string&,
-                                              const std::string&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<std::string> OpenFileDialog(const std::string&, const std::string&,
-                                              const std::string&) override
-    {
-        return std::nullopt;
-    }
-    void ShowDescription(Session& s) override { s.DialogMode = 0; }
-};
-
 }  // namespace
 
 int RunBatchInterpretation(Session& s)

@@ -22,7 +22,7 @@ std::array<Colour, kPaletteSize> ColourScheme::DefaultPalette()
             Rgb(255, 0, 255),   Rgb(255, 255, 0),   Rgb(255, 255, 255)};
 }
 
-void SetColourScheme(ColourScheme& s, std::int16_t scheme, std::int16_t device)
+void SetColourScheme(ColourScheme& s, std::int16_t scheme, std::int16_t device, model::ModelStore* store)
 {
     if (s.GdiCreated == 1) {
         DeleteGdiObjects(s);
@@ -80,6 +80,10 @@ void SetColourScheme(ColourScheme& s, std::int16_t scheme, std::int16_t device)
 
     s.FillBrushes[0] = s.PaletteColours[0];
     s.FillBrushes[1] = s.PaletteColours[1];
+    // Group 1 draws in palette entry 1 until the group colour dialog says otherwise.
+    if (store != nullptr && store->GroupColour.InRange(1)) {
+        store->GroupColour[1] = 1;
+    }
 
     s.ContourCount = 9;
     s.ContourColours = {0,

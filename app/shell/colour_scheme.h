@@ -81,8 +81,10 @@ struct ColourScheme {
 
 // Builds the scheme: scheme 1 white, anything else black; device 1 the screen
 // (base pen width 1), anything else the printer (base width 3). Replaces every
-// pen and brush of an earlier build. Sets ContourCount to 9.
-void SetColourScheme(ColourScheme& s, std::int16_t scheme, std::int16_t device);
+// pen and brush of an earlier build. Sets ContourCount to 9 and, given the
+// store, the colour of group 1 to palette entry 1.
+void SetColourScheme(ColourScheme& s, std::int16_t scheme, std::int16_t device,
+                     model::ModelStore* store = nullptr);
 
 // Drops every pen and contour brush of the scheme and renews the palette
 // brushes from the palette colours.

@@ -1,6 +1,6 @@
 #include "app/shell/model_commands.h"
 
-#include <limits>
+#include <array>
 
 #include "app/model/model_lock.h"
 #include "app/model/model_prepare.h"
@@ -112,28 +112,11 @@ void CloseModelFiles(Session& s)
 
 ModelCentre ModelExtents(const Session& s)
 {
-    const model::ModelStore& st = s.store;
-    float lo[3] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-                   std::numeric_limits<float>::max()};
-    float hi[3] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest(),
-                   std::numeric_limits<float>::lowest()};
-    bool any = false;
-    const int last = std::min<int>(st.NodeCount, st.NodeDefined.Hi());
-    for (int n = 1; n <= last; ++n) {
-        if (st.NodeDefined[n] == 0 || st.NodeVisible[n] == 0) {
-            continue;
-        }
-        const float p[3] = {st.NodeX[n], st.NodeY[n], st.NodeZ[n]};
-        for (int k = 0; k < 3; ++k) {
-            lo[k] = std::min(lo[k], p[k]);
-            hi[k] = std::max(hi[k], p[k]);
-        }
-        any = true;
-    }
-    if (!any) {
+    if (!s.services.ModelExtents) {
         return {};
     }
-    return {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+    const std::array<float, 3> c = s.services.ModelExtents();
+    return {c[0], c[1], c[2]};
 }
 
 void CentreActiveView(Session& s)
@@ -149,7 +132,19 @@ bool ReadCurrentModel(Session& s, std::int16_t lockMode)
 {
     model::ReadModelHooks hooks;
     hooks.SetWaitCursor = [&s](bool waiting) { s.window.SetWaitCursor(waiting); };
-    hooks.SetDisplaySwitches = [&s](const model::DisplaySwitches& d) { s.Display0 = d; };
+    hooks.SetDisplaySwitches = [&s](const model::DisplaySwitches& d) {
+        ViewSlot& v = s.views.at(0);
+        v.ElementDisplay = d.ElementDisplay;
+        v.NodeDisplay = d.NodeDisplay;
+        v.CoupleDisplay = d.CoupleDisplay;
+        v.RestraintDisplay = d.RestraintDisplay;
+        v.OrientTriadDisplay = d.OrientTriadDisplay;
+        v.CsysTriadDisplay = d.CsysTriadDisplay;
+        v.LocalRotationDisplay = d.LocalRotationDisplay;
+        v.OffsetDisplay = d.OffsetDisplay;
+        v.ReleaseDisplay = d.ReleaseDisplay;
+        v.PipeCoeffDisplay = d.PipeCoeffDisplay;
+    };
     hooks.ClearGroupSet = [&s] { s.CurGroupSet = 0; };
     hooks.ShowModelCaption = [&s](const std::string& caption) {
         s.UpdateStatusBar();

@@ -56,8 +56,9 @@ bool SaveCurrentModel(Session& s);
 // not be interpreted; throws when a file cannot be opened.
 std::vector<model::MdlError> InterpretDefinitionText(Session& s, const std::filesystem::path& mdl);
 
-// The centre of the bounding box of the defined nodes of the store (the
-// origin when there is none): x, y, z in model units.
+// The centre of the extents of the displayed nodes of the active view, as the
+// drawing computes them (the origin while no drawing is wired): x, y, z in
+// model units.
 struct ModelCentre {
     float X = 0, Y = 0, Z = 0;
 };

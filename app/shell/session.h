@@ -22,6 +22,7 @@
 #include "app/shell/colour_scheme.h"
 #include "app/shell/controls.h"
 #include "app/shell/status_line.h"
+#include "app/views/view_record.h"
 #include "common/array2.h"
 #include "common/process.h"
 #include "common/prompter.h"
@@ -96,6 +97,8 @@ struct Neighbours {
     // View 0 shows the whole model after a read (label ranges, filters and
     // view groups reset).
     std::function<void()> ResetView0;
+    // The centre (x, y, z) of the displayed nodes of the active view.
+    std::function<std::array<float, 3>()> ModelExtents;
     std::function<void(std::int16_t task)> EntLabs;
     // Group SETs: GroupSetFile(mode) 0 read, 1 write set CurGroupSet; and whether
     // its index record is in use. False when the set could not be read or written.
@@ -136,15 +139,8 @@ struct Neighbours {
     std::function<void(std::int16_t& mode)> BandwidthRenumber;
 };
 
-// The per-view values that the main window itself sets; the view windows own
-// the rest of each view's state.
-struct ViewSlot {
-    std::int16_t ViewResultCase = -1;                            // result case shown, -1 none
-    std::int16_t ViewPlotKind = 0;                               // 0 geometry only
-    std::int16_t ViewGroupSet = 0;                               // group SET of the view
-    std::string ViewCaseTitle;                                   // description of the result case
-    float ViewOriginP1 = 0, ViewOriginP2 = 0, ViewOriginP3 = 0;  // view origin, model units
-};
+// The state of one view window (its record lives with the view windows).
+using ViewSlot = views::ViewRecord;
 
 // The geometry of the active view window at exit: position and size in
 // twips (1/1440 inch), state 0 normal, 1 minimised, 2 maximised.
@@ -211,7 +207,10 @@ public:
     std::int16_t CanDesignActive = 0;
     std::int16_t CurView = 0;
     std::vector<ViewSlot> views = std::vector<ViewSlot>(1);
-    model::DisplaySwitches Display0;  // display switches of view 0 as the model file gave them
+    views::SharedViewState viewShared;  // active groups, couple filters, append switch
+    std::string SavedStatusText;        // status text kept while a window is picked
+    std::int32_t ReverseView = 0;       // 1 = the next iso or plane view looks from the other side
+    std::int16_t CanDesignActive = 0;   // 0 member design data shown, else tubular joint can data
 
     // Model Definition: element origins of split elements, renumbering flags.
     common::Array1<std::int16_t> ElemOrigin;

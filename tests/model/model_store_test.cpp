@@ -91,7 +91,7 @@ TEST(ModelStoreInit, NodeCapacityIsRaisedOnceNotAtEveryInitialisation)
         s.InitModelStore();
     }
     EXPECT_EQ(s.MaxNodes, 15012);
-    EXPECT_EQ(s.NodeX.Hi(), 15014);
+    EXPECT_EQ(s.NodeX.Hi(), 15024);
     EXPECT_EQ(s.RestNode.Hi(), 7506);
 }
 
@@ -101,9 +101,10 @@ TEST(ModelStoreInit, NodeAndRestraintCapacitiesFollowTheConfiguredValue)
         std::int16_t configured, maxNodes;
         int nodeTop, restTop;
     };
-    for (Case c : {Case{0, 12, 14, 6}, Case{15001, 15013, 15015, 7506},  // 7506.5 rounds to even
-                   Case{15003, 15015, 15017, 7508},                      // 7507.5 rounds to even
-                   Case{32755, 32765, 32767, 16382}, Case{32767, 32765, 32767, 16382}}) {
+    // Twelve scratch slots lie above the capacity, every one an int16 label.
+    for (Case c : {Case{0, 12, 24, 6}, Case{15001, 15013, 15025, 7506},  // 7506.5 rounds to even
+                   Case{15003, 15015, 15027, 7508},                      // 7507.5 rounds to even
+                   Case{32743, 32755, 32767, 16378}, Case{32767, 32755, 32767, 16378}}) {
         Capacities caps;
         caps.MaxNodes = c.configured;
         ModelStore s(caps);

@@ -115,6 +115,13 @@ TEST(ColourScheme, WhiteAndBlackSchemesOnScreenAndPrinter)
     EXPECT_EQ(s.ColourPens[10].Width, 12);
     EXPECT_EQ(s.ContourColours[10], Rgb(255, 96, 159));
     EXPECT_EQ(s.ContourCount, 9);
+
+    // Group 1 takes palette entry 1 whenever a scheme is built for a store.
+    model::ModelStore store;
+    store.InitModelStore();
+    store.GroupColour[1] = 7;
+    SetColourScheme(s, 0, kScreenDevice, &store);
+    EXPECT_EQ(store.GroupColour[1], 1);
 }
 
 TEST(Palette, FileOrDefaultsAndGeometricCodeColours)

@@ -12,14 +12,19 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QToolBar>
+#include <QWheelEvent>
+
+#include <cmath>
 
 #include "app/model/model_lock.h"
 #include "app/shell/controls.h"
 #include "app/shell/forms/frm_desc.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "app/shell/forms/status_bar.h"
+#include "app/shell/forms/view_window.h"
 #include "app/shell/recent_models.h"
 #include "shell_fixture.h"
+#include "ui/image_canvas.h"
 #include "ui/painter_canvas.h"
 
 namespace shelltest {
@@ -309,6 +314,65 @@ TEST_F(MainWindow, DescriptionDialogHandsBackItsChoices)
     }
     EXPECT_EQ(st.ModelTitle, "New title");
     EXPECT_EQ(mdi->session().DialogMode, 0);
+}
+
+TEST_F(MainWindow, DrawsTheModelInItsViewWindow)
+{
+    const std::string portal = BuildPortal();
+    StartWindow(portal + ".XYZ");
+    shellforms::ViewWindow* view = mdi->ActiveView();
+    ASSERT_NE(view, nullptr);
+    QMdiSubWindow* frame = mdi->MdiArea()->subWindowList()[0];
+    frame->showNormal();
+    frame->resize(700, 500);
+    QApplication::processEvents();
+    const int w = view->width(), h = view->height();
+
+    // The frame of the portal (x 0..4, y 0..3) in the X-Y plane view: the fit
+    // adds 1/30 of the width and 1/10 of the height on each side.
+    mdi->graphics().ViewCommand(15);
+    const views::ViewRecord& v = mdi->session().views[0];
+    const double spanX = 4 + 8 / 30.0, spanY = 3 + 0.6;
+    const double scale = std::min(w / spanX, h / spanY);
+    EXPECT_NEAR(v.ViewScale, scale, 1E-3);
+    ASSERT_NE(view->BufferImage(), nullptr);
+    const ui::ImageCanvas& picture = *view->BufferImage();
+    ASSERT_EQ(picture.Image().width(), w);
+    // Device pixel of model point (x, y): centred in the window.
+    auto pixel = [&](double x, double y) {
+        const double left = (w - spanX * scale) / 2 + 4 / 30.0 * scale;
+        const double top = (h - spanY * scale) / 2 + 3.3 * scale;
+        return std::pair<int, int>{int(std::lround(left + x * scale)), int(std::lround(top - y * scale))};
+    };
+    const shell::ColourScheme& cs = mdi->session().colours;
+    auto colour = [](shell::Colour c) { return gfx::Colour(std::uint32_t(c) & 0xFFFFFFu); };
+    // The square of node 3 (4, 3), 2 pixels each side: its top-left corner.
+    const auto [nx, ny] = pixel(4, 3);
+    EXPECT_EQ(picture.PixelAt(nx - 2, ny - 2), colour(cs.NodeColour));
+    // The beam a quarter along, and the column 1-2 three quarters up (clear
+    // of the mid-point marks).
+    const auto [bx, by] = pixel(1, 3);
+    EXPECT_EQ(picture.PixelAt(bx, by), colour(cs.TextColour));
+    const auto [cx, cy] = pixel(0, 2.25);
+    EXPECT_EQ(picture.PixelAt(cx, cy), colour(cs.TextColour));
+    // Away from the frame: the background.
+    const auto [ox, oy] = pixel(2, 1.5);
+    EXPECT_EQ(picture.PixelAt(ox, oy), colour(cs.BackColour));
+
+    // A wheel turn away from the user zooms out.
+    const float before = v.ViewXMax - v.ViewXMin;
+    QWheelEvent wheel(QPointF(w / 2.0, h / 2.0), view->mapToGlobal(QPointF(w / 2.0, h / 2.0)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    EXPECT_GT(v.ViewXMax - v.ViewXMin, before);
+
+    // A resize draws again at the new size, into a new buffer.
+    frame->resize(900, 650);
+    QApplication::processEvents();
+    ASSERT_NE(view->BufferImage(), nullptr);
+    EXPECT_EQ(view->BufferImage()->Image().width(), view->width());
+    EXPECT_EQ(view->BufferImage()->Image().height(), view->height());
+    EXPECT_EQ(v.PlotRight - v.PlotLeft, view->width());
 }
 
 TEST_F(MainWindow, Picture)

@@ -77,8 +77,10 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
       store_(store),
       qtPrompter_(this),
       prompter_(&qtPrompter_),
-      session_(store, prompter_, *this)
+      session_(store, prompter_, *this),
+      graphics_(session_, this)
 {
+    draw::WireServices(session_, graphics_);
     setWindowTitle(QStringLiteral("Kestrav - Advanced Structural Analysis"));
     qtPrompter_.SetStatusSink([this](const std::string& text) {
         if (lab_ != nullptr) {
@@ -86,7 +88,7 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
         }
     });
     store_.hooks.SetColourScheme = [this](std::int16_t scheme, std::int16_t device) {
-        shell::SetColourScheme(session_.colours, scheme, device);
+        shell::SetColourScheme(session_.colours, scheme, device, &store_);
         ApplySchemeColours();
     };
     store_.hooks.SetSelectModeOption = [this](std::int16_t index) {
@@ -649,6 +651,12 @@ void FrmMDI::AddViewWindow(int view)
             session_.services.ViewCommand(std::int16_t(code));
         }
     };
+    // A new size is drawn again at once (the back buffer follows the window).
+    v->OnResized = [this, view] {
+        if (session_.CurView == view && session_.services.ViewCommand) {
+            session_.services.ViewCommand(0);
+        }
+    };
     QMdiSubWindow* w = mdi_->addSubWindow(v);
     w->setAttribute(Qt::WA_DeleteOnClose);
     if (std::size_t(view) >= viewWindows_.size()) {
@@ -828,6 +836,25 @@ int FrmMDI::ScreenWidth() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->geometry().width() : 1024;
+}
+
+gfx::Canvas* FrmMDI::ViewCanvas(int view)
+{
+    if (view < 0 || std::size_t(view) >= viewWindows_.size() || viewWindows_[std::size_t(view)] == nullptr) {
+        return nullptr;
+    }
+    auto* v = qobject_cast<ViewWindow*>(viewWindows_[std::size_t(view)]->widget());
+    return v != nullptr ? v->Buffer() : nullptr;
+}
+
+void FrmMDI::ViewDrawn(int view)
+{
+    if (view < 0 || std::size_t(view) >= viewWindows_.size() || viewWindows_[std::size_t(view)] == nullptr) {
+        return;
+    }
+    if (auto* v = qobject_cast<ViewWindow*>(viewWindows_[std::size_t(view)]->widget())) {
+        v->Present();
+    }
 }
 
 bool FrmMDI::eventFilter(QObject* watched, QEvent* e)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/loads/load_session.h"
+#include "app/draw/graphics.h"
 #include "app/shell/session.h"
 #include "app/shell/startup.h"
 #include "common/prompter.h"
@@ -65,7 +66,7 @@ private:
     common::Prompter* target_;
 };
 
-class FrmMDI : public QMainWindow, public shell::ShellWindow {
+class FrmMDI : public QMainWindow, public shell::ShellWindow, public draw::ViewHost {
     Q_OBJECT
 public:
     explicit FrmMDI(model::ModelStore& store, QWidget* parent = nullptr);
@@ -82,6 +83,7 @@ public:
     // routines that use them.
     loads::LoadSession& loadSession() { return loadSession_; }
     loads::LoadContext& loadContext() { return loadContext_; }
+    draw::Graphics& graphics() { return graphics_; }
 
     // ---- seams for tests -------------------------------------------------------
 
@@ -129,6 +131,11 @@ public:
     void FocusActiveView() override;
     int ScreenWidth() const override;
 
+    // ---- draw::ViewHost ------------------------------------------------------------
+
+    gfx::Canvas* ViewCanvas(int view) override;
+    void ViewDrawn(int view) override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -152,6 +159,7 @@ private:
     shell::Session session_;
     loads::LoadSession loadSession_;
     loads::LoadContext loadContext_{store_, loadSession_, prompter_};
+    draw::Graphics graphics_;
 
     std::map<std::string, QAction*> actions_;
     std::map<std::string, QWidget*> widgets_;

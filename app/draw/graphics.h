@@ -1,0 +1,309 @@
+// The graphics module of the main program: projection of model points into
+// the active view, the drawing pass, the view commands with their redraw, the
+// visibility of nodes, elements and couples, and the drawing of the model
+// through the gfx::Canvas drawing interface.
+//
+// One Graphics object exists beside the session. It holds the module state
+// the drawing routines share (projection coefficients, the last projected
+// point, pixel registers, the surface drawn on and the symbol unit); the
+// per-view state lives in the session's view records, the model in the store
+// and the pens in the session's colour scheme. The main window reaches it only
+// through the session's services (WireServices).
+//
+// Angles are radians in single precision, computed with the store's PiValue.
+// Pixel positions are logical coordinates of the open drawing pass:
+// (ScreenX x ViewScale, -(ScreenY x ViewScale)), each rounded to the nearest
+// integer with halves to even.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/shell/colour_scheme.h"
+#include "app/views/view_record.h"
+#include "gfx/canvas.h"
+
+namespace model {
+class ModelStore;
+}
+namespace shell {
+class Session;
+}
+
+namespace draw {
+
+// The view windows as the drawing sees them.
+class ViewHost {
+public:
+    virtual ~ViewHost() = default;
+    // The back buffer of view window `view`, the size of its client area;
+    // nullptr when the view has no window. The pointer stays valid until the
+    // window is resized or closed, and then the next view command asks again.
+    virtual gfx::Canvas* ViewCanvas(int view) = 0;
+    // The picture of view `view` changed: show it.
+    virtual void ViewDrawn(int /*view*/) {}
+    // Hides the contour legend box of view `view`.
+    virtual void HideContourLegend(int /*view*/) {}
+};
+
+// A host without windows (offscreen pictures, benchmarks): every view draws
+// on one given surface.
+class SurfaceHost : public ViewHost {
+public:
+    explicit SurfaceHost(gfx::Canvas* surface = nullptr) : canvas(surface) {}
+    gfx::Canvas* ViewCanvas(int /*view*/) override { return canvas; }
+    gfx::Canvas* canvas;
+};
+
+// Calls into subsystems that are not built yet: result access and result
+// graphics, load display, the node creation dialog. Each may be empty; an
+// empty call does nothing (a state query answers 0).
+struct Hooks {
+    // Result graphics.
+    std::function<void()> DrawPlotCaption;
+    std::function<void(std::int32_t mode, float x, float y)> DrawContourLegend;
+    std::function<void(std::int16_t element)> DrawForceDiagrams;
+    std::function<void(std::int16_t element)> DrawMemberUnityRatios;
+    std::function<void(std::int16_t element)> DrawPipeUnityRatios;
+    std::function<void(std::int16_t element)> DrawElementTemperatures;
+    std::function<void(std::int32_t flag)> DrawAnimationFrame;
+    std::function<void(std::int16_t flag)> PlotDeflectedShape;
+    std::function<void(std::int16_t couple)> DrawCoupleForceVectors;
+    // Result access: the results file of a case held open while a plot is
+    // drawn, and the displacement of a node read from it (Tx, Ty, Tz, Rx, Ry, Rz).
+    std::function<void(std::int16_t resultCase)> OpenCaseResults;
+    std::function<void()> CloseCaseResults;
+    std::function<std::array<float, 6>(std::int32_t node)> GetNodeDisplacement;
+    // Load display: every load of the current case, into the open pass (0) or
+    // in a pass of its own (1).
+    std::function<void(std::int32_t flag)> DrawAllLoads;
+    // Node creation dialog: 1 while it is open, its grid switch, and its
+    // plane option (0 X, 1 Y, 2 Z plane) chosen by the plane views.
+    std::function<std::int16_t()> AlignMode;
+    std::function<std::int16_t()> GridOn;
+    std::function<void(int option)> SelectAlignPlane;
+};
+
+// Result display values the drawing reads and writes; the result graphics own
+// their meaning.
+struct ResultState {
+    std::int16_t PlotOnDeformedGeom = 0;  // 1 = diagrams on the deformed geometry
+    float DeflectionScale = 1;            // scale of displayed displacements
+    std::int16_t URContours = 0;          // 1 = unity ratios as contours
+    std::int16_t BeamStressContours = 0;  // 1 = beam stress contours
+    std::int16_t ContourKeepRange = 0;    // 1 while a redraw only gathers the contour range
+    float ContourMax = 0, ContourMin = 0;
+    float PlotMaxValue = 0;
+    std::int16_t FreeEdgeCheck = 0;  // 1 = free edges drawn after every redraw
+};
+
+// The logical scale of the surface drawn on: after SetViewScale its left edge
+// is PlotLeft, its top PlotTop, its width PlotRight - PlotLeft and its height
+// PlotBottom - PlotTop (negative: y grows upward).
+struct SurfaceScale {
+    bool Set = false;
+    std::int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+class Graphics {
+public:
+    Graphics(shell::Session& session, ViewHost* host = nullptr);
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    shell::Session& s;
+    model::ModelStore& st;
+    ViewHost* host;
+    Hooks hooks;
+    ResultState results;
+
+    // ---- projection ----------------------------------------------------------
+
+    float ViewSinH = 0, ViewCosH = 1, ViewSinV = 0, ViewCosV = 1;
+    float ProjCoefX1 = 0, ProjCoefX2 = 0, ProjCoefY1 = 0, ProjCoefY2 = 0, ProjCoefY3 = 0;
+    float DepthCoef1 = 0, DepthCoef2 = 0, DepthCoef3 = 0;
+    float PointP1 = 0, PointP2 = 0, PointP3 = 0;   // input point (x, -z, y), then shifted
+    float ProjX = 0, ProjY = 0;                    // orthographic projection of the last point
+    float PointDepth = 0;                          // depth plus focal distance under perspective
+    float ScreenX = 0, ScreenY = 0;                // projected point, Y upward
+    std::array<std::int16_t, 3> ModelRotAngles{};  // rotate-model angles, degrees
+    float ModelXMin = 0, ModelXMax = 0, ModelYMin = 0, ModelYMax = 0, ModelZMin = 0, ModelZMax = 0;
+    float ModelCentreX = 0, ModelCentreY = 0, ModelCentreZ = 0;
+    float ExtentsFocalDistance = 0;  // the focal distance last derived from the extents
+    float BaseFocalDistance = 0;     // the focal distance a fit restores
+    std::int32_t ExtentsDone = 0;    // 1 while the extents match the display flags
+
+    // Wraps the active view's angles (one step each) and recomputes every
+    // coefficient; sorts the elements by depth when faces are filled.
+    void ViewCoefficients();
+    // Adds the view origin to a point of projection space and applies
+    // RotMatrix when the view uses it.
+    void ShiftAndRotate(float& p1, float& p2, float& p3);
+    // Projects PointP1..3 into ScreenX, ScreenY. False when the point cannot be
+    // drawn: under perspective a point on or behind the eye plane (PointDepth
+    // 0 or below); ScreenX, ScreenY are then 0 and nothing was divided.
+    bool ProjectPoint();
+    // ScreenX, ScreenY of the last projection as pixels of the pass. False
+    // when a pixel would lie beyond the 32-bit range.
+    bool ScreenPixel(std::int32_t& x, std::int32_t& y) const;
+    // Projects model point (x, y, z) to its pixel; false when it cannot be drawn.
+    bool ProjectToPixel(float x, float y, float z, std::int32_t& px, std::int32_t& py);
+    // Node n's pixel; false when the label lies outside the node arrays or the
+    // point cannot be drawn.
+    bool NodePixel(int n, std::int32_t& px, std::int32_t& py);
+    // ViewScale and the plot area of the active view from its extents and the
+    // size of DrawTarget; sets the target's logical scale and DrawDC.
+    void SetViewScale();
+    // RotMatrix from ModelRotAngles, and the outline box of the model extents
+    // as element 0 in the node slots NodeCount + 4 .. NodeCount + 11.
+    void SetRotationMatrix();
+    // Extents and centre of the displayed nodes of the active view's node
+    // range, and the focal distance 1.5 x their largest span. With no such
+    // node the previous extents and focal distance stay.
+    void ModelExtents();
+    // ElemDepth of every element and DrawOrder farthest first.
+    void DepthSort();
+
+    // ---- drawing pass ----------------------------------------------------------
+
+    gfx::Canvas* DrawTarget = nullptr;  // the surface drawn on: a view's back buffer or a printer page
+    gfx::Canvas* DrawDC = nullptr;      // DrawTarget during a pass
+    SurfaceScale TargetScale;           // logical scale of DrawTarget
+    std::int32_t SavedDC = 0;           // saved-state level of the open pass
+    std::int32_t ClipRegion = 0;        // 1 while the pass has a clip region of its own
+    std::int32_t WindowOriginX = 0, WindowOriginY = 0;
+    std::int32_t CharHeight = 0;          // pixel height of "N" in the surface's font
+    std::int32_t SymbolUnit = 2;          // the surface's pixels per inch / 50
+    std::uint8_t PrinterOrientation = 2;  // 1 portrait, 2 landscape
+
+    // Opens a pass on DrawTarget: kind 0 screen, 1 printer. False, with nothing
+    // opened, when there is no surface.
+    bool BeginDraw(std::int32_t kind);
+    // Closes the pass: the surface gets back exactly the state BeginDraw saved.
+    void EndDraw();
+    // DrawTarget = the active view's back buffer (when a view host exists).
+    void TargetActiveView();
+    // Scale width and height of DrawTarget (its pixel size until SetViewScale
+    // gave it a logical scale).
+    std::int32_t ScaleWidth() const;
+    std::int32_t ScaleHeight() const;
+
+    // ---- view commands -----------------------------------------------------------
+
+    std::int16_t Drawing = 0;             // 1 from the start of a view command to the end of its redraw
+    std::int16_t PlaneView = 0;           // 1 when the active view looks exactly along a model axis
+    std::int32_t OutlineShown = 0;        // the rotation dialog's outline box is on screen
+    std::int32_t DeflDrawFactor = 2;      // half size of a node mark, pixels
+    std::array<float, 4> SavedExtents{};  // XMin, YMin, XMax, YMax before the last zoom step
+    std::int32_t GraphicsOrigin = -1;     // -1 visible model centre, 0 model origin, n node n
+    std::int32_t RubberLineOn = 0;        // 1 while rubber drawing is on
+
+    // Changes the active view by `code` and redraws it (see view_commands.cpp).
+    void ViewCommand(std::int16_t code);
+    void ZoomFit();
+    void ZoomStep(std::int32_t step, std::int32_t restore);
+    void ZoomOnNode();
+    void ClipReset(std::int16_t mode);
+    void PlaneGrid();
+
+    // ---- visibility --------------------------------------------------------------
+
+    // mode 0 nodes, elements and couples; 1 elements; 2 nodes; 3 couples.
+    void SetVisibility(std::int16_t mode);
+
+    // ---- line elements, nodes and couples ------------------------------------------
+
+    std::int16_t CurNode1 = 0, CurNode2 = 0;
+    std::int32_t PixelX1 = 0, PixelY1 = 0, PixelX2 = 0, PixelY2 = 0;
+    float End1PointP1 = 0, End1PointP2 = 0, End1PointP3 = 0;
+    std::array<std::int16_t, 2> LabelRange{};
+    std::int16_t LabelStep = 1;
+    std::int16_t FittingDrawFlag = 0;
+
+    void DrawElements();
+    // Highlights a line element (kind 1) or a couple (kind 2) in a pass of its
+    // own on the screen; axes 1 also draws the element's local axes.
+    void DrawElement(std::int32_t kind, std::int32_t label, std::int32_t axes);
+    void DrawNodes();
+    // Marks one node with a circle in a pass of its own on the screen.
+    void DrawNode(std::int16_t node);
+    void DrawCouples();
+
+    // ---- routines of the later drawing work (they draw nothing yet) ----------------
+
+    void DrawElementAxes(std::int16_t element);
+    void DrawOffsets(std::int16_t element);
+    void DrawCoupleAxes(std::int16_t couple);
+    void DrawMidpointMarks(std::int16_t item, std::int16_t mode);
+    void DrawCoupleSymbol(std::int16_t couple, std::int16_t& visible);
+    void DrawGroundSupportSymbol(std::int16_t element);
+    void RenderBeamSection(std::int16_t element);
+    void DrawBendArcs(std::int16_t element, const shell::Pen& pen);
+    void DrawConnectionStubs(std::int16_t element);
+    void DrawPipeFittings(std::int16_t element, std::int16_t nodeA, std::int16_t nodeB);
+    void DrawSolid(std::int16_t element);
+    void DrawNodeLabels(std::int16_t from, std::int16_t to, std::int16_t step, std::int32_t flag);
+    void DrawElementLabels(std::int16_t kind, std::int16_t from, std::int16_t to, std::int16_t step,
+                           std::int32_t flag);
+    void DrawCoupleLabels(std::int16_t from, std::int16_t to, std::int16_t step, std::int32_t flag);
+    void EngUnitFormat(std::int16_t plotKind, std::int16_t plotItem);
+    void DrawRestraints(std::int16_t entry);
+    void DrawAxesTriad(std::int16_t mode, std::int16_t target);
+    void DrawSolidFreeEdges();
+    void DrawDimensions(std::int16_t line, std::int16_t align, std::int32_t mode);
+    void RubberBand(std::int16_t on);
+    std::int16_t DimCount = 0;  // dimension lines of the view
+
+    // ---- helpers -------------------------------------------------------------------
+
+    // The record of the active view (created when missing).
+    views::ViewRecord& View();
+    // Selects a pen of the colour scheme.
+    void SelectPen(const shell::Pen& pen);
+    // Projects node `node` as end 1 of a line: the projection inputs are kept
+    // in End1PointP1..3 and the pixel goes to PixelX1, PixelY1. False when
+    // the label lies outside the node arrays or the point cannot be drawn.
+    bool ProjectEnd1(int node);
+    // Closes the results file of the case and opens that of the view's case.
+    void ReopenCaseResults(std::int16_t resultCase);
+    // The node creation dialog's state through the hooks.
+    std::int16_t AlignMode() const { return hooks.AlignMode ? hooks.AlignMode() : 0; }
+    std::int16_t GridOn() const { return hooks.GridOn ? hooks.GridOn() : 0; }
+
+private:
+    void Redraw();
+    bool inCommand_ = false;
+};
+
+// A scheme pen as a canvas pen: width 0 stays the thinnest line, dotted stays dotted.
+gfx::Pen CanvasPen(const shell::Pen& pen);
+
+// Rounds to the nearest integer, halves to even.
+std::int32_t RoundHalfEven(double x);
+
+// Visits first, first + step, ... up to last (down to last for a negative
+// step), reading the bounds once; a step of 0 is taken as 1.
+template <class F>
+void ForRange(int first, int last, int step, F&& visit)
+{
+    if (step == 0) {
+        step = 1;
+    }
+    if (step > 0) {
+        for (int i = first; i <= last; i += step) {
+            visit(i);
+        }
+    } else {
+        for (int i = first; i >= last; i += step) {
+            visit(i);
+        }
+    }
+}
+
+// Fills the session's drawing services (ViewCommand, SetVisibility, IniView,
+// ResetView0, ModelExtents) with this Graphics.
+void WireServices(shell::Session& s, Graphics& g);
+
+}  // namespace draw

@@ -1,0 +1,33 @@
+// The session's drawing services, filled by the program with its Graphics.
+#include "app/draw/graphics.h"
+#include "app/model/model_store.h"
+#include "app/shell/session.h"
+
+namespace draw {
+
+void WireServices(shell::Session& s, Graphics& g)
+{
+    s.services.ViewCommand = [&g](std::int16_t code) { g.ViewCommand(code); };
+    s.services.SetVisibility = [&g](std::int16_t mode) { g.SetVisibility(mode); };
+    s.services.IniView = [&s](int view) {
+        if (view < 0) {
+            return;
+        }
+        if (std::size_t(view) >= s.views.size()) {
+            s.views.resize(std::size_t(view) + 1);
+        }
+        views::IniView(s.views[std::size_t(view)], s.store);
+    };
+    s.services.ResetView0 = [&s] {
+        if (s.views.empty()) {
+            s.views.resize(1);
+        }
+        views::ResetView0(s.views[0], s.viewShared, s.store);
+    };
+    s.services.ModelExtents = [&g] {
+        g.ModelExtents();
+        return std::array<float, 3>{g.ModelCentreX, g.ModelCentreY, g.ModelCentreZ};
+    };
+}
+
+}  // namespace draw

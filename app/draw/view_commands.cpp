@@ -1,0 +1,476 @@
+// The view commands: every change of a view (fit, zoom, pan, rotation, iso
+// and plane views, centring on a node) ends in one redraw of the active view
+// in a fixed order: grid, nodes, elements, couples, restraints, loads,
+// labels, triads, result caption; then the caption of the window, the contour
+// legend and the free edges.
+#include <algorithm>
+#include <cmath>
+
+#include "app/draw/graphics.h"
+#include "app/model/model_store.h"
+#include "app/shell/session.h"
+
+namespace draw {
+
+namespace {
+
+constexpr const char* kZoomWindowPrompt = "Zoom Window - Select Window";
+
+// The pointer shows the hourglass while a command runs.
+class WaitCursor {
+public:
+    explicit WaitCursor(shell::Session& s) : s_(s) { s_.window.SetWaitCursor(true); }
+    ~WaitCursor() { s_.window.SetWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    shell::Session& s_;
+};
+
+}  // namespace
+
+void Graphics::ViewCommand(std::int16_t code)
+{
+    // A redraw never starts another view command of its own (a resize or a
+    // paint arriving while the picture is drawn waits for the next one).
+    if (inCommand_) {
+        return;
+    }
+    inCommand_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{inCommand_};
+    WaitCursor wait(s);
+
+    PlaneView = 0;
+    OutlineShown = 0;
+    s.UpdateStatusBar();
+    if (RubberLineOn == 1) {
+        RubberBand(0);
+    }
+    views::ViewRecord& v = View();
+    if (AlignMode() == 1) {
+        v.ViewOriginP1 = 0;
+        v.ViewOriginP2 = 0;
+        v.ViewOriginP3 = 0;
+    }
+    Drawing = 1;
+    TargetActiveView();
+
+    const float pi = st.PiValue;
+    const float halfPi = pi / 2;
+    const float step = pi * st.view.RotateStep / 180;
+    bool rescale = false;
+    auto fit = [&] {
+        ViewCoefficients();
+        ZoomFit();
+        rescale = true;
+    };
+    switch (code) {
+        case 0:
+            rescale = true;
+            break;
+        case 1:
+            s.SavedStatusText = s.StatusPrompt;
+            s.SetStatus(kZoomWindowPrompt);
+            s.PickState[1] = s.PickState[0];
+            s.PickState[0] = s.PickState[0] == 1 ? 0 : 1;
+            break;
+        case 2:
+            fit();
+            break;
+        case 3:
+            ZoomStep(10, 0);
+            rescale = true;
+            break;
+        case 4:
+            ZoomStep(-10, 0);
+            rescale = true;
+            break;
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+            if (code == 6) {
+                v.ViewAngleH += step;
+            } else if (code == 7) {
+                v.ViewAngleV += step;
+            } else if (code == 8) {
+                v.ViewAngleV -= step;
+            } else {
+                v.ViewAngleH -= step;
+            }
+            ViewCoefficients();
+            rescale = v.ClipActive == 1;
+            break;
+        case 10:
+        case 11:
+        case 12:
+        case 13: {
+            const float w = float(ScaleWidth()) / v.ViewScale / 4;
+            const float h = float(ScaleHeight()) / v.ViewScale / 4;
+            if (code == 10) {
+                v.ViewXMin += w;
+                v.ViewXMax += w;
+            } else if (code == 11) {
+                v.ViewYMin += h;
+                v.ViewYMax += h;
+            } else if (code == 12) {
+                v.ViewYMin -= h;
+                v.ViewYMax -= h;
+            } else {
+                v.ViewXMin -= w;
+                v.ViewXMax -= w;
+            }
+            rescale = true;
+            break;
+        }
+        case 14:
+            v.ViewAngleH = s.ReverseView == 1 ? st.view.IsoAngleH + pi : st.view.IsoAngleH;
+            v.ViewAngleV = st.view.IsoAngleV;
+            fit();
+            break;
+        case 15:
+            v.ViewAngleH = s.ReverseView != 0 ? halfPi : -halfPi;
+            v.ViewAngleV = halfPi;
+            if (AlignMode() == 1 && hooks.SelectAlignPlane) {
+                hooks.SelectAlignPlane(2);
+            }
+            fit();
+            break;
+        case 16:
+            v.ViewAngleV = halfPi;
+            v.ViewAngleH = s.ReverseView != 0 ? pi : 0;
+            if (AlignMode() == 1 && hooks.SelectAlignPlane) {
+                hooks.SelectAlignPlane(0);
+            }
+            fit();
+            break;
+        case 17:
+            v.ViewAngleH = -halfPi;
+            v.ViewAngleV = s.ReverseView != 0 ? pi : 0;
+            if (AlignMode() == 1 && hooks.SelectAlignPlane) {
+                hooks.SelectAlignPlane(1);
+            }
+            fit();
+            break;
+        case 18:
+            ZoomOnNode();
+            rescale = true;
+            break;
+        default:
+            break;  // 5 and any other code: redraw only
+    }
+    if (rescale) {
+        SetViewScale();
+    }
+
+    const float h = v.ViewAngleH, a = v.ViewAngleV;
+    if ((h == -halfPi && a == halfPi) || (h == 0 && a == halfPi) || (h == -halfPi && a == 0)) {
+        PlaneView = 1;
+    }
+    if (code == 1) {
+        return;  // the zoom window is armed; Drawing stays 1 until the next redraw
+    }
+    Redraw();
+}
+
+void Graphics::Redraw()
+{
+    const int view = s.CurView;
+    views::ViewRecord& v = View();
+    if (host != nullptr) {
+        host->HideContourLegend(view);
+    }
+    TargetActiveView();
+    if (DrawTarget != nullptr) {
+        // Clear the window to the background of the scheme.
+        const gfx::Size size = DrawTarget->SurfaceSize();
+        const gfx::Point o = DrawTarget->Current().origin;
+        DrawTarget->FillRect({o.x, o.y, o.x + size.cx, o.y + size.cy},
+                             gfx::Brush::Solid(gfx::Colour(std::uint32_t(s.colours.BackColour) & 0xFFFFFFu)));
+    }
+    if (BeginDraw(0)) {
+        if (GridOn() == 1 && PlaneView == 1) {
+            PlaneGrid();
+        }
+        DrawDC->SetFillMode(gfx::FillMode::Winding);
+        DeflDrawFactor = SymbolUnit;
+        if (v.NodeDisplay == 1) {
+            DrawNodes();
+        }
+        if (v.ElementDisplay == 1) {
+            DrawElements();
+        }
+        if (v.CoupleDisplay == 1) {
+            DrawCouples();
+        }
+        if (v.RestraintDisplay == 1) {
+            DrawRestraints(0);
+        }
+        if (s.TaskMode == shell::kTaskLoadDefinition && hooks.DrawAllLoads) {
+            hooks.DrawAllLoads(0);
+        }
+        if (s.ContourOnDeformed == 0) {
+            if (results.PlotOnDeformedGeom == 1) {
+                ReopenCaseResults(v.ViewResultCase);
+            }
+            if (v.NodeDisplay == 1 && v.NodeLabelOn == 1) {
+                DrawNodeLabels(v.NodeFrom, v.NodeTo, v.NodeStep, 0);
+            }
+            if (v.ElementLabelKind > 0) {
+                if (v.ElementDisplay == 1) {
+                    DrawElementLabels(1, v.ElemFrom, v.ElemTo, v.ElemStep, 0);
+                }
+                if (v.CoupleDisplay == 1) {
+                    DrawCoupleLabels(v.CoupleFrom, v.CoupleTo, v.CoupleStep, 0);
+                }
+            }
+        }
+        if (v.CsysTriadDisplay == 1) {
+            DrawAxesTriad(1, 1);
+        }
+        if (v.OrientTriadDisplay == 1) {
+            DrawAxesTriad(3, 1);
+        }
+        if (st.view.ResultsShown > 0 && hooks.DrawPlotCaption) {
+            hooks.DrawPlotCaption();
+        }
+        EndDraw();
+    }
+    s.window.SetViewCaption(view);
+    if (st.view.ResultsShown > 0 && hooks.DrawContourLegend) {
+        if (v.ViewPlotKind == 9 && results.URContours == 1) {
+            hooks.DrawContourLegend(1, 0, 0);
+        }
+        if (v.ViewResultCase >= 0) {
+            if (v.ViewPlotKind > 19) {
+                hooks.DrawContourLegend(1, 0, 0);
+            }
+            if (v.ViewPlotKind < 7 && v.ViewPlotItem > 1 && results.BeamStressContours == 1) {
+                hooks.DrawContourLegend(1, 0, 0);
+            }
+        }
+    }
+    Drawing = 0;
+    if (results.FreeEdgeCheck == 1) {
+        DrawSolidFreeEdges();
+    }
+    if (host != nullptr) {
+        host->ViewDrawn(view);
+    }
+}
+
+void Graphics::ZoomFit()
+{
+    if (st.NodeCount == 0) {
+        return;
+    }
+    views::ViewRecord& v = View();
+    const float before[4] = {v.ViewXMin, v.ViewXMax, v.ViewYMin, v.ViewYMax};
+    auto start = [&] {
+        v.ViewXMax = -100000;
+        v.ViewXMin = 100000;
+        v.ViewYMax = -100000;
+        v.ViewYMin = 100000;
+    };
+    auto widen = [&] {
+        v.ViewXMin = std::min(v.ViewXMin, ScreenX);
+        v.ViewXMax = std::max(v.ViewXMax, ScreenX);
+        v.ViewYMin = std::min(v.ViewYMin, ScreenY);
+        v.ViewYMax = std::max(v.ViewYMax, ScreenY);
+    };
+    int fitted = 0;
+    if (v.NodeFrom != v.NodeTo) {
+        start();
+        ForRange(v.NodeFrom, v.NodeTo, v.NodeStep, [&](int n) {
+            if (!st.NodeVisible.InRange(n) || !st.NodeX.InRange(n) || st.NodeVisible[n] == 0) {
+                return;
+            }
+            PointP1 = st.NodeX[n];
+            PointP2 = -st.NodeZ[n];
+            PointP3 = st.NodeY[n];
+            if (ProjectPoint()) {
+                widen();
+                ++fitted;
+            }
+        });
+    }
+    if (fitted == 0 && v.ElementDisplay != 0 && v.ElemFrom != v.ElemTo) {
+        start();
+        ForRange(v.ElemFrom, v.ElemTo, v.ElemStep, [&](int e) {
+            if (!st.ElemVisible.InRange(e) || st.ElemVisible[e] == 0) {
+                return;
+            }
+            // The mid-point of a line element; the mean of the node list of a
+            // face or solid element.
+            float x = 0, y = 0, z = 0;
+            int count = 0;
+            auto add = [&](int n) {
+                if (st.NodeX.InRange(n)) {
+                    x += st.NodeX[n];
+                    y += st.NodeY[n];
+                    z += st.NodeZ[n];
+                    ++count;
+                }
+            };
+            if (st.ElemType[e] >= 30) {
+                const int nodes = std::min<int>(st.ElemNodeCount[e], st.ElemNodes.Hi1());
+                for (int k = 1; k <= nodes; ++k) {
+                    add(st.ElemNodes(k, e));
+                }
+            } else {
+                add(st.ElemNode1[e]);
+                add(st.ElemNode2[e]);
+            }
+            if (count == 0) {
+                return;
+            }
+            PointP1 = x / float(count);
+            PointP2 = -z / float(count);
+            PointP3 = y / float(count);
+            if (ProjectPoint()) {
+                widen();
+                ++fitted;
+            }
+        });
+    }
+    if (fitted == 0) {
+        // Nothing to fit: the view keeps its extents.
+        v.ViewXMin = before[0];
+        v.ViewXMax = before[1];
+        v.ViewYMin = before[2];
+        v.ViewYMax = before[3];
+        st.view.FocalDistance = BaseFocalDistance;
+        return;
+    }
+    if (std::fabs(v.ViewYMax - v.ViewYMin) < 1E-6f && std::fabs(v.ViewXMax - v.ViewXMin) < 1E-6f) {
+        // One point: a box 20 high about it; the width follows from the height.
+        const float y = (v.ViewYMax + v.ViewYMin) / 2;
+        v.ViewYMax = y + 10;
+        v.ViewYMin = y - 10;
+    }
+    const float sx = v.ViewXMax - v.ViewXMin;
+    const float sy = v.ViewYMax - v.ViewYMin;
+    v.ViewXMin -= sx / 30;
+    v.ViewXMax += sx / 30;
+    v.ViewYMin -= sy / 10;
+    v.ViewYMax += sy / 10;
+    st.view.FocalDistance = BaseFocalDistance;
+}
+
+void Graphics::ZoomStep(std::int32_t step, std::int32_t restore)
+{
+    views::ViewRecord& v = View();
+    if (restore == 1) {
+        v.ViewXMin = SavedExtents[0];
+        v.ViewYMin = SavedExtents[1];
+        v.ViewXMax = SavedExtents[2];
+        v.ViewYMax = SavedExtents[3];
+        return;
+    }
+    if (step == 0) {
+        return;
+    }
+    SavedExtents = {v.ViewXMin, v.ViewYMin, v.ViewXMax, v.ViewYMax};
+    const float sx = v.ViewXMax - v.ViewXMin;
+    const float sy = v.ViewYMax - v.ViewYMin;
+    const float k = float(step);
+    v.ViewXMin -= sx / k;
+    v.ViewXMax += sx / k;
+    v.ViewYMin -= sy / k;
+    v.ViewYMax += sy / k;
+    st.view.FocalDistance = float((2.0 / double(step) + 1.0) * double(st.view.FocalDistance));
+}
+
+void Graphics::ZoomOnNode()
+{
+    views::ViewRecord& v = View();
+    const int node = s.PickedNode;
+    if (!st.NodeX.InRange(node)) {
+        return;
+    }
+    const float half = std::fabs(v.ViewXMax - v.ViewXMin) / 2;
+    float x = st.NodeX[node], y = st.NodeY[node], z = st.NodeZ[node];
+    if (s.DeformedGeomActive == 1 && hooks.GetNodeDisplacement) {
+        const std::array<float, 6> d = hooks.GetNodeDisplacement(node);
+        x += results.DeflectionScale * d[0];
+        y += results.DeflectionScale * d[1];
+        z += results.DeflectionScale * d[2];
+    }
+    v.ViewXMax = -100000;
+    v.ViewXMin = 100000;
+    v.ViewYMax = -100000;
+    v.ViewYMin = 100000;
+    v.ViewOriginP1 = -x;
+    v.ViewOriginP2 = z;
+    v.ViewOriginP3 = -y;
+    GraphicsOrigin = node;
+    const std::int16_t perspective = st.view.PerspectiveOn;
+    st.view.PerspectiveOn = 0;
+    for (int k = 0; k < 8; ++k) {
+        PointP1 = x + ((k & 1) ? half : -half);
+        PointP2 = -(z + ((k & 4) ? half : -half));
+        PointP3 = y + ((k & 2) ? half : -half);
+        ProjectPoint();
+        v.ViewXMin = std::min(v.ViewXMin, ScreenX);
+        v.ViewXMax = std::max(v.ViewXMax, ScreenX);
+        v.ViewYMin = std::min(v.ViewYMin, ScreenY);
+        v.ViewYMax = std::max(v.ViewYMax, ScreenY);
+    }
+    st.view.PerspectiveOn = perspective;
+}
+
+void Graphics::ClipReset(std::int16_t mode)
+{
+    views::ViewRecord& v = View();
+    if (mode == 0) {
+        s.PickState[1] = s.PickState[0];
+        s.PickState[0] = s.PickState[0] == 2 ? 0 : 2;
+    } else if (mode == 1) {
+        BaseFocalDistance = ExtentsFocalDistance;
+        st.view.FocalDistance = BaseFocalDistance;
+        v.ClipActive = 0;
+        v.ClipXMin = v.ClipYMin = v.ClipZMin = -1E8f;
+        v.ClipXMax = v.ClipYMax = v.ClipZMax = 1E8f;
+        SetVisibility(0);
+        ViewCommand(0);
+    } else if (mode == 2) {
+        v.LocalRotationDisplay = v.LocalRotationDisplay == 0 ? 1 : 0;
+        ViewCommand(0);
+    }
+}
+
+void Graphics::PlaneGrid()
+{
+    if (DrawDC == nullptr) {
+        return;
+    }
+    const views::ViewRecord& v = View();
+    const double g = st.input.GridSize;
+    const double sc = v.ViewScale;
+    if (!(g > 0) || !(sc > 0)) {
+        return;
+    }
+    const double cols = std::nearbyint(std::fabs(double(v.PlotLeft) - double(v.PlotRight)) / g / sc);
+    const double rows = std::nearbyint(std::fabs(double(v.PlotBottom) - double(v.PlotTop)) / g / sc);
+    if (cols > 100 || rows > 100) {
+        return;
+    }
+    const double x0 = std::floor(double(v.PlotLeft) / g / sc) * g * sc;
+    const double y0 = std::floor(double(-v.PlotTop) / g / sc) * g * sc;
+    const gfx::Colour colour = gfx::Colour(std::uint32_t(s.colours.NodeColour) & 0xFFFFFFu);
+    for (int i = 0; i <= int(rows); ++i) {
+        const double y = y0 + i * g * sc;
+        for (int j = 0; j <= int(cols); ++j) {
+            const double x = x0 + j * g * sc;
+            PixelX1 = RoundHalfEven(x);
+            PixelY1 = RoundHalfEven(y);
+            DrawDC->SetPixel(PixelX1, PixelY1, colour);
+        }
+    }
+}
+
+}  // namespace draw

@@ -1,0 +1,105 @@
+// A small model in a store of small capacities, a session without a window,
+// and the graphics module drawing on a recorder, so that a test can build a
+// few nodes and elements, run a view command and read back the primitives.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/draw/graphics.h"
+#include "app/model/model_store.h"
+#include "app/shell/batch.h"
+#include "app/shell/colour_scheme.h"
+#include "app/shell/session.h"
+#include "common/prompter.h"
+#include "gfx/recorder.h"
+
+namespace drawtest {
+
+inline model::Capacities SmallCapacities()
+{
+    model::Capacities c;
+    c.MaxElems = 40;
+    c.MaxNodes = 40;
+    c.MaxProps = 10;
+    c.MaxCouples = 10;
+    return c;
+}
+
+class DrawFixture : public ::testing::Test {
+protected:
+    DrawFixture() : store(SmallCapacities()), session(store, prompter, window)
+    {
+        store.InitModelStore();
+        shell::SetColourScheme(session.colours, 1, shell::kScreenDevice, &store);
+        session.services.IniView(0);
+    }
+
+    // Node n at (x, y, z), defined and displayed.
+    void Node(int n, float x, float y, float z)
+    {
+        store.NodeX[n] = x;
+        store.NodeY[n] = y;
+        store.NodeZ[n] = z;
+        store.NodeDefined[n] = 1;
+        store.NodeVisible[n] = 1;
+        store.NodeCount = std::max<std::int16_t>(store.NodeCount, std::int16_t(n));
+    }
+    // Line element e from n1 to n2, property codes 1, displayed.
+    void Element(int e, int n1, int n2)
+    {
+        store.ElemNode1[e] = std::int16_t(n1);
+        store.ElemNode2[e] = std::int16_t(n2);
+        store.ElemGeom[e] = 1;
+        store.ElemMat[e] = 1;
+        store.ElemVisible[e] = 1;
+        store.ElementCount = std::max<std::int16_t>(store.ElementCount, std::int16_t(e));
+    }
+    void Couple(int c, int n1, int n2)
+    {
+        store.CoupleNode1[c] = std::int16_t(n1);
+        store.CoupleNode2[c] = std::int16_t(n2);
+        store.CoupleProp[c] = 1;
+        store.CoupleVisible[c] = 1;
+        store.CoupleCount = std::max<std::int16_t>(store.CoupleCount, std::int16_t(c));
+    }
+    // The whole model's ranges in view 0, as a model read leaves them.
+    void ShowAll()
+    {
+        session.services.ResetView0();
+        View().ViewScale = 1;
+    }
+    views::ViewRecord& View() { return session.views[0]; }
+
+    // The pens of the scheme as the recorder prints them.
+    // (the canvas draws width 0 as its thinnest line, 1).
+    std::string PenLine(const shell::Pen& p) const
+    {
+        gfx::Pen pen = draw::CanvasPen(p);
+        pen.width = std::max(pen.width, 1);
+        return "pen " + gfx::PenText(pen);
+    }
+
+    // Recorded lines of a kind, as text.
+    std::vector<std::string> Lines(const std::string& kind) const
+    {
+        std::vector<std::string> out;
+        for (const gfx::Recorder::Entry& e : canvas.OfKind(kind)) {
+            out.push_back(e.line);
+        }
+        return out;
+    }
+
+    model::ModelStore store;
+    common::ScriptedPrompter prompter;
+    shell::NoWindow window;
+    shell::Session session;
+    gfx::Recorder canvas{{640, 480}, 96};
+    draw::SurfaceHost host{&canvas};
+    draw::Graphics g{session, &host};
+    int wired = (draw::WireServices(session, g), 0);
+};
+
+}  // namespace drawtest
