@@ -74,6 +74,7 @@ bool PainterCanvas::Begin(QPaintDevice* device)
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     font_ = QtFont(Current().font);
     painter_.setFont(font_);
+    penApplied_ = false;
     ApplyClip();
     return true;
 }
@@ -87,6 +88,11 @@ void PainterCanvas::End()
 
 void PainterCanvas::ApplyPenAndBrush(bool fill)
 {
+    if (penApplied_ && fillApplied_ == fill) {
+        return;
+    }
+    penApplied_ = true;
+    fillApplied_ = fill;
     const State& s = Current();
     if (s.pen.style == gfx::PenStyle::Null) {
         painter_.setPen(Qt::NoPen);
@@ -155,6 +161,12 @@ void PainterCanvas::ApplyClip()
 void PainterCanvas::Changed(Change what)
 {
     switch (what) {
+        case Change::Pen:
+        case Change::Brush:
+        case Change::BkColour:
+        case Change::BkMode:
+            penApplied_ = false;
+            break;
         case Change::Font:
             font_ = QtFont(Current().font);
             if (painter_.isActive()) {
@@ -165,6 +177,7 @@ void PainterCanvas::Changed(Change what)
             ApplyClip();
             break;
         case Change::Restored:
+            penApplied_ = false;
             font_ = QtFont(Current().font);
             if (painter_.isActive()) {
                 painter_.setFont(font_);
@@ -235,6 +248,7 @@ void PainterCanvas::DrawPixel(gfx::Point p, gfx::Colour c)
     if (!painter_.isActive()) {
         return;
     }
+    penApplied_ = false;
     painter_.setBackgroundMode(Qt::TransparentMode);
     painter_.setPen(QPen(QtColour(c), 1));
     painter_.drawPoint(p.x, p.y);
@@ -261,6 +275,7 @@ void PainterCanvas::DrawText(gfx::Point p, std::string_view text)
     } else if (s.align.v == gfx::VAlign::Bottom) {
         baseline -= fm.descent();
     }
+    penApplied_ = false;
     painter_.setBackgroundMode(Qt::TransparentMode);
     if (s.bkMode == gfx::BkMode::Opaque) {
         painter_.fillRect(QRect(x, baseline - fm.ascent(), width, fm.ascent() + fm.descent()),

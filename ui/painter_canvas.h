@@ -50,6 +50,11 @@ private:
     void ApplyClip();
 
     QPainter painter_;
+    // The painter holds the pen and brush of the current state (with or
+    // without the fill) until the state or a text or pixel call changes them:
+    // a run of lines in one pen sets the painter once.
+    bool penApplied_ = false;
+    bool fillApplied_ = false;
     gfx::Size size_;
     int dpiY_;
     QFont font_;

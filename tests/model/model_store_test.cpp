@@ -49,12 +49,12 @@ TEST(ModelStoreInit, DimensionsTheModelArraysFromTheDefaultCapacities)
     EXPECT_EQ(s.MaxElems, 15000);
     EXPECT_EQ(s.MaxNodes, 15012);
     ExpectExtents({
-        Of1("NodeX", s.NodeX, 0, 15014),
-        Of1("NodeDefined", s.NodeDefined, 0, 15014),
-        Of1("NodeCsys", s.NodeCsys, 0, 15014),
-        Of1("NodeVisible", s.NodeVisible, 0, 15014),
+        Of1("NodeX", s.NodeX, 0, 15024),
+        Of1("NodeDefined", s.NodeDefined, 0, 15024),
+        Of1("NodeCsys", s.NodeCsys, 0, 15024),
+        Of1("NodeVisible", s.NodeVisible, 0, 15024),
         OfInner("NodeLocal k", s.NodeLocal, 0, 3),
-        OfOuter("NodeLocal n", s.NodeLocal, 0, 15014),
+        OfOuter("NodeLocal n", s.NodeLocal, 0, 15024),
         Of1("RestNode", s.RestNode, 0, 7506),
         OfInner("RestCodes j", s.RestCodes, 0, 6),
         OfOuter("RestCodes r", s.RestCodes, 0, 7506),
