@@ -54,11 +54,22 @@ FrontOutcome FrontPass::Run()
         AllocateSlots();
         ReadElementLoads(p);
         Assemble();
+        // The freedoms whose node occurs here for the last time are fully
+        // summed: they leave the front together, in freedom order.
+        panelEq_.clear();
+        panelSlot_.clear();
         for (int i = 1; i <= neldof_; ++i) {
             if (eleq_[std::size_t(i)] < 0) {
-                Eliminate(-eleq_[std::size_t(i)], p);
+                const std::int32_t g = -eleq_[std::size_t(i)];
+                const std::int32_t r = slotOf_[std::size_t(g)];
+                if (r != 0 && inPanel_[std::size_t(r)] == 0) {
+                    inPanel_[std::size_t(r)] = 1;
+                    panelEq_.push_back(g);
+                    panelSlot_.push_back(r);
+                }
             }
         }
+        EliminatePanel(p);
     }
 
     if (full_) {
@@ -169,6 +180,8 @@ void FrontPass::ClearFront()
     std::fill_n(eqrow_, std::size_t(maxfront_), 0.0);
     std::fill_n(sol_, std::size_t(maxfront_), 0.0);
     slotOf_.assign(std::size_t(neq_) + 1, 0);
+    inPanel_.assign(std::size_t(maxfront_) + 1, 0);
+    assembledDiagonal_.assign(std::size_t(maxfront_) + 1, 0.0);
     reactions_.resize(std::size_t(neq_));
     for (std::int32_t g = 1; g <= neq_; ++g) {
         reactions_[std::size_t(g - 1)] = double(run_.EQVAL(g));
@@ -221,6 +234,7 @@ void FrontPass::AllocateSlots()
             }
             frontEq_[r - 1] = g;
             slotOf_[std::size_t(g)] = r;
+            assembledDiagonal_[std::size_t(r)] = 0.0;
             freeHint_ = r + 1;
         }
         elslot_[std::size_t(i)] = r;
@@ -260,6 +274,9 @@ void FrontPass::Assemble()
             const std::int32_t hi = std::max(r, c);
             const std::int32_t lo = std::min(r, c);
             a_[RowBase(hi) + lo - 1] += el_.ESTIF(i, m);
+            if (hi == lo) {
+                assembledDiagonal_[std::size_t(hi)] += el_.ESTIF(i, m);
+            }
         }
     }
 }

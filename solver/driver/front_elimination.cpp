@@ -5,91 +5,209 @@
 
 #include "common/errors.h"
 #include "solver/driver/front_pass.h"
+#include "solver/driver/front_update.h"
 #include "solver/elements/solver_stop.h"
 
 namespace solver {
 
 namespace {
 
-// a(l) -= w(l) x f for l = 0..n-1: the update of one front row by the pivot
-// row, the hot loop of the solution. The rows are contiguous and never
-// overlap, and the body is laid out in blocks of four so that the compiler
-// turns it into vector operations at the optimisation level of the build.
-inline void SubtractScaledRow(double* __restrict a, const double* __restrict w, double f, std::int32_t n)
+// A pivot of a free equation below this fraction of the equation's own
+// assembled diagonal is taken as no stiffness at all. A mechanism leaves a
+// pivot that is the round-off of cancelling terms, some 1e-16 to 1e-13 of
+// the diagonal in double precision; a sound model whose members differ in
+// stiffness by 1e8 still keeps its pivots near 1e-8 of their diagonals.
+constexpr double kPivotTolerance = 1e-10;
+
+const char* DirectionName(std::int32_t k)
 {
-    std::int32_t l = 0;
-    for (; l + 4 <= n; l += 4) {
-        for (int j = 0; j < 4; ++j) {
-            a[l + j] -= w[l + j] * f;
-        }
-    }
-    for (; l < n; ++l) {
-        a[l] -= w[l] * f;
-    }
+    static const char* const names[] = {"X", "Y", "Z", "RX", "RY", "RZ"};
+    return k >= 1 && k <= 6 ? names[k - 1] : "?";
 }
 
 }  // namespace
 
-// Elimination of equation g, whose node has just occurred for the last time,
-// while the element at position p is processed.
-void FrontPass::Eliminate(std::int32_t g, std::int32_t p)
+// Elimination of the equations in panelEq_ (at slots panelSlot_), whose
+// nodes occur for the last time at position p, in their order. The result is
+// that of eliminating them one after the other: each reduced equation is the
+// equation's row after the pivots before it, as it goes to .XF2. The rows of
+// the panel are taken out of the front together and reduced among
+// themselves, and the rest of the front then takes the contributions of all
+// the panel's pivots in one update.
+void FrontPass::EliminatePanel(std::int32_t p)
 {
-    const std::int32_t r = slotOf_[std::size_t(g)];
-    if (r != 0) {
-        if (full_) {
-            // Move row r of the front matrix out, leaving zeros behind.
-            const std::int64_t rowR = RowBase(r);
-            for (std::int32_t k = 1; k <= nfront_; ++k) {
-                const std::int64_t at = k <= r ? rowR + k - 1 : RowBase(k) + r - 1;
-                eqrow_[k - 1] = a_[at];
-                a_[at] = 0.0;
-            }
-        }
+    const std::size_t count = panelEq_.size();
+    const std::int32_t nf0 = nfront_;
+    if (full_ && count > 0) {
+        ExtractPanelRows(nf0);
+    }
+    updateRows_.clear();
+    updatePivots_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int32_t g = panelEq_[i];
+        const std::int32_t r = panelSlot_[i];
+        double* row = full_ ? panelRows_.data() + i * panelStride_ : eqrow_;
         ++nelim_;
         const double b = rhs_[r - 1];
         rhs_[r - 1] = 0.0;
         if (full_) {
-            WriteReducedEquation(r, g, b);
+            WriteReducedEquation(row, r, g, b);
         } else {
             ReplayReducedEquation(r, g, b);
         }
 
-        const double piv = eqrow_[r - 1];
+        const double piv = row[r - 1];
         if (run_.EQCODE(g) == 0) {
-            eqrow_[r - 1] = 0.0;
-            // A pivot that is zero, or not a finite number, leaves the
-            // equation without stiffness of its own: a mechanism.
-            if (piv == 0.0 || !std::isfinite(piv)) {
-                Singular(p);
+            row[r - 1] = 0.0;
+            // A pivot that is small beside the equation's own diagonal, or
+            // not a finite number, leaves the equation without stiffness of
+            // its own: a mechanism. A re-solution replays pivots that passed.
+            const bool sound =
+                std::isfinite(piv) &&
+                (full_ ? std::fabs(piv) > kPivotTolerance * std::fabs(assembledDiagonal_[std::size_t(r)])
+                       : piv != 0.0);
+            if (!sound) {
+                Singular(p, g);
             }
-            for (std::int32_t k = 1; k <= nfront_; ++k) {
-                const double c = eqrow_[k - 1];
-                rhs_[k - 1] = rhs_[k - 1] - (b * c) / piv;
-                if (full_ && c != 0.0) {
-                    SubtractScaledRow(a_ + RowBase(k), eqrow_, c / piv, k);
-                }
+            for (std::int32_t k = 0; k < nfront_; ++k) {
+                rhs_[k] = rhs_[k] - (b * row[k]) / piv;
+            }
+            if (full_) {
+                UpdatePanelRows(i, r, piv, nf0);
+                updateRows_.push_back(row);
+                updatePivots_.push_back(piv);
             }
         } else {
             // A restrained equation moves its prescribed value to the right.
             const double value = double(run_.EQVAL(g));
             for (std::int32_t k = 1; k <= nfront_; ++k) {
                 if (k != r) {
-                    rhs_[k - 1] = rhs_[k - 1] - eqrow_[k - 1] * value;
+                    rhs_[k - 1] = rhs_[k - 1] - row[k - 1] * value;
                 }
+            }
+        }
+        if (full_) {
+            // The equation has left the front: the later rows of the panel
+            // hold nothing in its slot.
+            for (std::size_t j = i + 1; j < count; ++j) {
+                panelRows_[j * panelStride_ + std::size_t(r - 1)] = 0.0;
             }
         }
         frontEq_[r - 1] = 0;
         slotOf_[std::size_t(g)] = 0;
         freeHint_ = std::min(freeHint_, r);
+        while (nfront_ > 0 && frontEq_[nfront_ - 1] == 0) {
+            --nfront_;
+        }
     }
     while (nfront_ > 0 && frontEq_[nfront_ - 1] == 0) {
         --nfront_;
     }
+    if (full_ && count > 0) {
+        UpdateRestOfFront(nf0);
+    }
+    for (const std::int32_t r : panelSlot_) {
+        inPanel_[std::size_t(r)] = 0;
+    }
 }
 
-void FrontPass::WriteReducedEquation(std::int32_t r, std::int32_t g, double b)
+// The panel's rows over slots 1..nf, out of the front, which keeps zeros in
+// their place.
+void FrontPass::ExtractPanelRows(std::int32_t nf)
 {
-    run_.XF2.WriteRecord({RecordBytes(&nfront_), RecordBytes(eqrow_, std::size_t(nfront_)), RecordBytes(&b),
+    const std::size_t count = panelEq_.size();
+    // Rows start on 64-byte boundaries for the vector loads of the update.
+    panelStride_ = (std::size_t(nf) + 7) & ~std::size_t(7);
+    if (panelRows_.size() < count * panelStride_) {
+        panelRows_.resize(count * panelStride_);
+    }
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::int32_t r = panelSlot_[j];
+        double* row = panelRows_.data() + j * panelStride_;
+        std::copy_n(a_ + RowBase(r), r, row);
+        for (std::int32_t k = r + 1; k <= nf; ++k) {
+            row[k - 1] = a_[RowBase(k) + r - 1];
+        }
+    }
+    for (const std::int32_t r : panelSlot_) {
+        std::fill_n(a_ + RowBase(r), r, 0.0);
+        for (std::int32_t k = r + 1; k <= nf; ++k) {
+            a_[RowBase(k) + r - 1] = 0.0;
+        }
+    }
+}
+
+// The later rows of the panel take pivot i (at slot r): entry (s, l) of the
+// front loses w(l) x w(s) / piv, worked as the row of the larger slot of the
+// two would work it, so that the entry comes out as one pivot after the
+// other would leave it.
+void FrontPass::UpdatePanelRows(std::size_t i, std::int32_t r, double piv, std::int32_t nf)
+{
+    (void)r;
+    const double* w = panelRows_.data() + i * panelStride_;
+    for (std::size_t j = i + 1; j < panelEq_.size(); ++j) {
+        const std::int32_t s = panelSlot_[j];
+        const double c = w[s - 1];
+        if (c == 0.0) {
+            continue;
+        }
+        double* x = panelRows_.data() + j * panelStride_;
+        const double f = c / piv;
+        for (std::int32_t l = 0; l < s; ++l) {
+            x[l] = x[l] - w[l] * f;
+        }
+        for (std::int32_t l = s; l < nf; ++l) {
+            x[l] = x[l] - c * (w[l] / piv);
+        }
+    }
+}
+
+// Every row of the front outside the panel takes all the panel's free
+// pivots in one pass. The panel's own slots have left the front: the pivot
+// rows hold nothing there.
+void FrontPass::UpdateRestOfFront(std::int32_t nf)
+{
+    const std::size_t pivots = updateRows_.size();
+    if (pivots == 0) {
+        return;
+    }
+    for (std::size_t j = 0; j < panelEq_.size(); ++j) {
+        double* row = panelRows_.data() + j * panelStride_;
+        for (const std::int32_t s : panelSlot_) {
+            row[s - 1] = 0.0;
+        }
+    }
+    restRows_.clear();
+    restFactors_.clear();
+    for (std::int32_t k = 1; k <= nf; ++k) {
+        if (inPanel_[std::size_t(k)] != 0) {
+            continue;
+        }
+        bool any = false;
+        for (std::size_t i = 0; i < pivots; ++i) {
+            any = any || updateRows_[i][k - 1] != 0.0;
+        }
+        if (!any) {
+            continue;
+        }
+        restRows_.push_back(k);
+        for (std::size_t i = 0; i < pivots; ++i) {
+            restFactors_.push_back(updateRows_[i][k - 1] / updatePivots_[i]);
+        }
+    }
+    FrontUpdate u;
+    u.front = a_;
+    u.rows = restRows_.data();
+    u.rowCount = restRows_.size();
+    u.factors = restFactors_.data();
+    u.w = updateRows_.data();
+    u.pivots = int(pivots);
+    ApplyFrontUpdate(u);
+}
+
+void FrontPass::WriteReducedEquation(const double* row, std::int32_t r, std::int32_t g, double b)
+{
+    run_.XF2.WriteRecord({RecordBytes(&nfront_), RecordBytes(row, std::size_t(nfront_)), RecordBytes(&b),
                           RecordBytes(&r), RecordBytes(&g)});
 }
 
@@ -202,12 +320,15 @@ void FrontPass::WriteReactions()
     run_.T3.Flush();
 }
 
-void FrontPass::Singular(std::int32_t p) const
+void FrontPass::Singular(std::int32_t p, std::int32_t g) const
 {
-    throw SolverStop(ErrorReport({ConsoleText("connected or correctly restrained: Check Restraints "),
-                                  ConsoleText("Possibly El ", el_.ELORD(p, 2)), ConsoleText(" ")},
-                                 "   Model not completly"),
-                     "Singular equation at element " + std::to_string(el_.ELORD(p, 2)));
+    const std::string where = "No stiffness at Node " + std::to_string((g - 1) / ndof_ + 1) +
+                              " in direction " + DirectionName((g - 1) % ndof_ + 1);
+    throw SolverStop(
+        ErrorReport({ConsoleText("connected or correctly restrained: Check Restraints "),
+                     ConsoleText("Possibly El ", el_.ELORD(p, 2)), ConsoleText(where), ConsoleText(" ")},
+                    "   Model not completly"),
+        "Singular equation at element " + std::to_string(el_.ELORD(p, 2)) + ": " + where);
 }
 
 }  // namespace solver

@@ -39,14 +39,19 @@ private:
     [[noreturn]] void FrontTooWide() const;
 
     // ---- elimination (front_elimination.cpp) ----
-    void Eliminate(std::int32_t g, std::int32_t p);
-    void WriteReducedEquation(std::int32_t r, std::int32_t g, double b);
+    // Eliminates the equations of panelEq_, whose nodes have just occurred
+    // for the last time at position p, in their order.
+    void EliminatePanel(std::int32_t p);
+    void ExtractPanelRows(std::int32_t nf);
+    void UpdatePanelRows(std::size_t i, std::int32_t r, double piv, std::int32_t nf);
+    void UpdateRestOfFront(std::int32_t nf);
+    void WriteReducedEquation(const double* row, std::int32_t r, std::int32_t g, double b);
     void ReplayReducedEquation(std::int32_t r, std::int32_t g, double b);
     // Parses a .XF2 record in rec_ into EQROW; returns NF, and b, r, g.
     std::int32_t ParseReducedEquation(double& b, std::int32_t& r, std::int32_t& g) const;
     void BackSubstitute();
     void WriteReactions();
-    [[noreturn]] void Singular(std::int32_t p) const;
+    [[noreturn]] void Singular(std::int32_t p, std::int32_t g) const;
 
     // Packed lower triangle by rows: slots (r, c), c <= r, 1-based.
     std::int64_t RowBase(std::int32_t r) const { return std::int64_t(r) * (r - 1) / 2; }
@@ -79,6 +84,22 @@ private:
     std::array<std::int32_t, kMaxElementFreedoms + 1> elslot_{};  // ELSLOT, 1-based
     std::array<float, kMaxElementFreedoms + 1> elload_{};         // ELLOADV, 1-based
     std::vector<std::uint8_t> rec_;
+
+    // The panel: the equations eliminated after one element, their slots,
+    // their rows over the front (one after the other, panelStride_ apart),
+    // and the factors of the update of the rest of the front.
+    std::vector<std::int32_t> panelEq_;
+    std::vector<std::int32_t> panelSlot_;
+    std::vector<double> panelRows_;
+    std::size_t panelStride_ = 0;
+    std::vector<const double*> updateRows_;  // rows of the free pivots
+    std::vector<double> updatePivots_;       // their pivots
+    std::vector<std::int32_t> restRows_;
+    std::vector<double> restFactors_;
+    std::vector<std::uint8_t> inPanel_;  // per slot, 1-based
+    // Per slot: the equation's own diagonal as the elements assembled it,
+    // before any elimination changed it; the pivot test compares with it.
+    std::vector<double> assembledDiagonal_;
 
     // 0-based views of the front arrays.
     double* a_;              // FRONTA

@@ -45,7 +45,10 @@ SequentialFile::SequentialFile(SequentialFile&& o) noexcept
       wbuf_(std::move(o.wbuf_)),
       wbufStart_(o.wbufStart_),
       rbuf_(std::move(o.rbuf_)),
-      rbufStart_(o.rbufStart_)
+      rbufStart_(o.rbufStart_),
+      inflight_(std::move(o.inflight_)),
+      inflightStart_(o.inflightStart_),
+      inflightDone_(std::move(o.inflightDone_))
 {
 }
 
@@ -65,6 +68,9 @@ SequentialFile& SequentialFile::operator=(SequentialFile&& o) noexcept
         wbufStart_ = o.wbufStart_;
         rbuf_ = std::move(o.rbuf_);
         rbufStart_ = o.rbufStart_;
+        inflight_ = std::move(o.inflight_);
+        inflightStart_ = o.inflightStart_;
+        inflightDone_ = std::move(o.inflightDone_);
     }
     return *this;
 }
@@ -107,8 +113,45 @@ void SequentialFile::Rewind()
     pos_ = 0;
 }
 
+void SequentialFile::WaitWrites()
+{
+    if (!inflightDone_.valid()) {
+        return;
+    }
+    const int err = inflightDone_.get();
+    physical_ = std::max(physical_, inflightStart_ + std::int64_t(inflight_.size()));
+    inflight_.clear();
+    if (err != 0) {
+        throw common::FileError(common::FileErrorText("write", path_, err));
+    }
+}
+
+void SequentialFile::WriteBehind()
+{
+    WaitWrites();
+    std::swap(inflight_, wbuf_);
+    inflightStart_ = wbufStart_;
+    wbuf_.clear();
+    // The buffer and the descriptor stay put until WaitWrites has collected
+    // the outcome: the buffer is not touched and the file not closed before.
+    const int fd = f_.Get();
+    const std::uint8_t* data = inflight_.data();
+    const std::size_t size = inflight_.size();
+    const std::int64_t at = inflightStart_;
+    try {
+        inflightDone_ = std::async(std::launch::async,
+                                   [fd, data, size, at] { return common::PWriteAll(fd, data, size, at); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the buffer is written here and now.
+        std::promise<int> done;
+        done.set_value(common::PWriteAll(fd, data, size, at));
+        inflightDone_ = done.get_future();
+    }
+}
+
 void SequentialFile::FlushWrites()
 {
+    WaitWrites();
     if (!wbuf_.empty()) {
         if (const int err = common::PWriteAll(f_.Get(), wbuf_.data(), wbuf_.size(), wbufStart_)) {
             wbuf_.clear();
@@ -159,7 +202,7 @@ void SequentialFile::WriteRecord(std::initializer_list<std::span<const std::uint
     end_ = pos_;
     rbuf_.clear();
     if (wbuf_.size() >= kWindow) {
-        FlushWrites();
+        WriteBehind();
     }
 }
 

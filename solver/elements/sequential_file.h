@@ -7,12 +7,15 @@
 // after it; the payload bytes are written as the caller gives them (the
 // scratch files never leave the machine that wrote them). A write ends the
 // file after the record written, as a sequential write does. Writes and reads
-// go through buffers of their own, so a record costs no system call.
+// go through buffers of their own, so a record costs no system call; a full
+// write buffer goes to the system on a thread of its own while the next one
+// fills, and every other operation waits for it first.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -70,6 +73,11 @@ public:
 private:
     void NeedOpen() const;
     void FlushWrites();
+    // Hands the full write buffer to a thread of its own.
+    void WriteBehind();
+    // Waits for the buffer in flight; throws common::FileError when its
+    // write failed.
+    void WaitWrites();
     void Fetch(std::int64_t offset, std::size_t n, std::uint8_t* dst, bool backward);
     std::uint32_t LengthAt(std::int64_t offset, bool backward);
     [[noreturn]] void Broken(const char* what) const;
@@ -82,7 +90,10 @@ private:
     std::vector<std::uint8_t> wbuf_;
     std::int64_t wbufStart_ = 0;  // file offset of wbuf_[0]
     std::vector<std::uint8_t> rbuf_;
-    std::int64_t rbufStart_ = 0;  // file offset of rbuf_[0]
+    std::int64_t rbufStart_ = 0;          // file offset of rbuf_[0]
+    std::vector<std::uint8_t> inflight_;  // the buffer being written, or a spare
+    std::int64_t inflightStart_ = 0;
+    std::future<int> inflightDone_;  // the error number of its write, 0 when written
 };
 
 // The bytes of n values starting at p, for WriteRecord.
