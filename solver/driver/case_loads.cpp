@@ -7,6 +7,7 @@
 #include "common/errors.h"
 #include "common/prepared_loads.h"
 #include "common/records.h"
+#include "common/text.h"
 
 namespace solver {
 
@@ -129,7 +130,8 @@ void RDLOAD(SolverRun& run, std::int32_t& NLOADS, std::int32_t& NPRESC, const st
                 loaded = loaded || nodld(n, k) != 0.0f;
             }
             if (loaded) {
-                con.Line("LOAD ON NODE " + std::to_string(n) + " NOT APPLIED: NO ELEMENT HOLDS THE NODE");
+                con.Line("LOAD ON NODE " + std::to_string(n) +
+                         " NOT APPLIED: NO ELEMENT HOLDS THE NODE IN LOAD CASE " + common::Trim(CASELBL));
             }
             continue;
         }

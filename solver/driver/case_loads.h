@@ -18,7 +18,7 @@ namespace solver {
 //     the node among its end nodes (line elements and couples) or any of its
 //     node slots (continuum elements), skipping the positions the assembly
 //     passes over (TakesPart); a node that no position holds passes nothing
-//     on, and when it carries a load the console names it;
+//     on, and when it carries a load the console names it and the case;
 //   - writes every record of <model>.~T7 (NELEM records of NELDOF singles,
 //     record p = processing position p, in global axes) and leaves it open in
 //     run.T7;

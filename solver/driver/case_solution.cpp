@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "solver/driver/frontal.h"
+#include "solver/driver/reduced_equations.h"
 
 namespace solver {
 
@@ -125,6 +126,35 @@ void EndRunFiles(SolverRun& run)
     run.XDAT10.Close();
     run.el.XDAT10 = nullptr;
     run.el.T9 = nullptr;
+}
+
+void RemoveScratchAfterStop(SolverRun& run) noexcept
+{
+    auto quietly = [](auto&& step) {
+        try {
+            step();
+        } catch (...) {
+            // The run has stopped already; what cannot be tidied stays.
+        }
+    };
+    if (!run.MODELPATH.empty()) {
+        quietly([&] {
+            if (run.XF2.IsOpen()) {
+                const std::optional<ReducedHeader> h = ReadReducedHeader(run.XF2);
+                run.XF2.Close(!(h && h->Complete && run.FACMODE >= 1));
+            }
+        });
+        quietly([&] { run.XF2.Close(true); });
+        for (SequentialFile* f : {&run.T3, &run.T4, &run.TT}) {
+            quietly([&] { f->Close(true); });
+        }
+        quietly([&] { CloseAndDelete(run.T7); });
+        for (const char* ext : {".~T3", ".~T4", ".~T7", ".~TT"}) {
+            std::error_code ec;
+            std::filesystem::remove(FILNAM(run.MODELPATH, ext), ec);
+        }
+    }
+    quietly([&] { EndRunFiles(run); });
 }
 
 }  // namespace solver

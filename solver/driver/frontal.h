@@ -95,4 +95,11 @@ void EndCaseScratch(SolverRun& run);
 // otherwise; .XE1, .XE2 and .RAF kept; .~T9 and .XDAT10 left on disk.
 void EndRunFiles(SolverRun& run);
 
+// After a fatal error: closes the run's files and removes the scratch files
+// of the case, .~T3, .~T4, .~T7 and .~TT, and the reduced equations .XF2
+// unless they are complete and kept for re-solution (FACMODE 1 or more); a
+// kept .XF2 that this run never opened is not touched. .~T9 and .XDAT10 stay
+// on disk, as at the end of a run. Reports nothing and throws nothing.
+void RemoveScratchAfterStop(SolverRun& run) noexcept;
+
 }  // namespace solver

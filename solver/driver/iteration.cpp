@@ -150,6 +150,8 @@ IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
     IterationOutcome out;
     if (!NonLinearRun(run)) {
         SolvePass(run, con, MODE, 0);
+        // The single pass counts as pass 0: a limit of 0 is reached by it.
+        out.LimitReached = run.MAXIT == 0;
         return out;
     }
     // A limit below 1 would never be met: at least one pass is made.
@@ -165,6 +167,8 @@ IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
             con.Line(" ");
         }
         if (out.Converged) {
+            // Converged on the last pass allowed: still at the limit.
+            out.LimitReached = iter == limit;
             break;
         }
         if (iter == limit) {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "solver/driver/case_loop.h"
+#include "solver/driver/frontal.h"
 #include "solver/driver/model_input.h"
 #include "solver/elements/solver_stop.h"
 
@@ -10,8 +11,8 @@ namespace solver {
 
 int SOLVMAIN(const SolverEnvironment& env, Console& con)
 {
+    SolverRun run;
     try {
-        SolverRun run;
         if (StartUp(run, con, env) == StartOutcome::NoCase) {
             con.Errors({" No Load Case Defined "});
             return 1;
@@ -33,6 +34,8 @@ int SOLVMAIN(const SolverEnvironment& env, Console& con)
     } catch (...) {
         con.Errors(ErrorReport({ConsoleText("Unexpected failure"), ConsoleText(" ")}));
     }
+    // Nothing of the stopped case is left behind but what a later run can use.
+    RemoveScratchAfterStop(run);
     con.Pause("Hit Return");
     return 1;
 }
