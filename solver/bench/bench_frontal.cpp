@@ -1,18 +1,28 @@
-// bench_frontal: the frontal solution against Eigen's SimplicialLDLT on the
-// same system, a plate-like grid of beams of about 50,000 equations.
+// bench_frontal: the frontal solution against two sparse direct solvers on the
+// same systems: Eigen's SimplicialLDLT and, when the build found SuiteSparse,
+// CHOLMOD's supernodal Cholesky factorisation (through Eigen's CholmodSupport).
 //
-// The program writes the grid as a model with one load case into a temporary
-// folder, reads it through the solver's own start-up, model input and case
-// loads, and then solves it twice, each time in a child process of its own so
-// that the peak memory of each solution can be told apart:
+// Two model shapes are written into a temporary folder, each with its load
+// cases, and read through the solver's own start-up, model input and case
+// loads:
+//   - a plate-like grid of beams of about 50,000 equations (front width 558);
+//   - a block of 8-node solids at two sizes (fronts of about 630 and 1030),
+//     whose element matrices are dense 24 x 24 stiffness-like matrices of
+//     random springs between every pair of the element's nodes: the sparsity
+//     pattern and the front of a mesh of solids, whatever the element routine.
+// Every solution runs in a child process of its own, so that the peak memory
+// of each can be told apart:
 //   - the frontal solution (element matrices, assembly, elimination with the
-//     reduced equations on disk, back-substitution);
-//   - Eigen: the same element matrices and loads assembled into a sparse
-//     matrix, ordered (AMD), factorised and solved.
-// It prints both times, their ratio, the peak memory each solution added to
-// the process, and the largest difference of the two displacement vectors.
+//     reduced equations on disk, back-substitution), with the update threads
+//     the solver would use and again on one thread; for the grid also the
+//     re-solution of a second load vector with the reduced equations on disk;
+//   - the references: the same element matrices and loads assembled into a
+//     sparse matrix, ordered, factorised and solved.
+// Times are wall-clock; "cpu" is the processor time of the whole child, all
+// its threads together. The last line gives the ratios of the grid.
 //
 // Usage: bench_frontal [nodes-along-x nodes-along-y]   (default 92 91)
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,17 +34,24 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#ifdef KESTRAV_HAVE_CHOLMOD
+#include <Eigen/CholmodSupport>
+#endif
+
 #include "common/records.h"
 #include "solver/driver/case_loads.h"
+#include "solver/driver/front_update.h"
 #include "solver/driver/frontal.h"
 #include "solver/driver/model_input.h"
 #include "solver/driver/startup.h"
-#include "solver/elements/beam.h"
+#include "solver/elements/element_frame.h"
 
 namespace fs = std::filesystem;
 
@@ -48,29 +65,85 @@ void WriteBytes(const fs::path& path, const Bytes& b)
         .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
+// ---- the models ------------------------------------------------------------------
+
+struct NodeLoad {
+    int node;
+    float f[6];
+};
+
+// The run files of a model with cases 1 and 2 (<base>.11, <base>.12): element
+// end-load records of no load, no acceleration, the nodal loads of the case,
+// no prescribed displacement, no case values.
+void WriteCases(const fs::path& folder, const std::string& base, const std::vector<std::array<int, 2>>& ends,
+                const std::vector<NodeLoad>& first, const std::vector<NodeLoad>& second)
+{
+    for (int c = 1; c <= 2; ++c) {
+        const std::vector<NodeLoad>& loads = c == 1 ? first : second;
+        Bytes one;
+        common::RecordWriter w(one);
+        for (std::size_t e = 0; e < ends.size(); ++e) {
+            w.I16(std::int16_t(e + 1)).I16(std::int16_t(ends[e][0]));
+            for (int k = 0; k < 6; ++k) {
+                w.F32(0);
+            }
+            w.I16(std::int16_t(ends[e][1]));
+            for (int k = 0; k < 6; ++k) {
+                w.F32(0);
+            }
+        }
+        w.F32(0).F32(0).F32(0);
+        w.F32(float(loads.size()));
+        for (const NodeLoad& l : loads) {
+            w.F32(float(l.node));
+            for (float f : l.f) {
+                w.F32(f);
+            }
+            w.F32(0);
+        }
+        w.F32(0);
+        for (std::size_t e = 0; e < ends.size(); ++e) {
+            for (int k = 0; k < 5; ++k) {
+                w.F32(0);
+            }
+        }
+        w.I16(0).I32(0).I32(0);
+        WriteBytes(base + ".1" + std::to_string(c), one);
+    }
+    std::ofstream(folder / "ANAL.CNT", std::ios::binary) << base << "\r\n"
+                                                         << base << ".CR\r\n 0 \r\n 0 \r\n 0 \r\n0\r\n";
+    std::ofstream(base + ".CR", std::ios::binary) << " 2 \r\n1              1 \r\n2              1 \r\n"
+                                                  << "Temporary Run Comb\r\n";
+}
+
+void WriteHeader(const std::string& base, std::size_t elements, int nodes, int restraints)
+{
+    std::ostringstream xsz;
+    xsz << "V8\r\nMODEL\r\nBenchmark model\r\nSI\r\n01/01/2024\r\n00:00:00\r\n " << elements << "  0  "
+        << nodes << "  " << restraints << " \r\n 1  1  0 \r\n";
+    std::ofstream(base + ".XSZ", std::ios::binary) << xsz.str();
+}
+
 // The grid: nodes numbered row by row in the X-Y plane at unit spacing,
 // members along X and along Y taken row by row (a narrow front), the first
 // row fixed, every node loaded out of the plane and in it.
 void WriteGrid(const fs::path& folder, int nx, int ny)
 {
-    const std::string base = (folder / "GRID").string();
+    const std::string base = (folder / "MODEL").string();
     auto node = [nx](int i, int j) { return std::int16_t(j * nx + i + 1); };
-    std::vector<std::pair<std::int16_t, std::int16_t>> members;
+    std::vector<std::array<int, 2>> members;
     for (int j = 0; j < ny; ++j) {
         for (int i = 0; i + 1 < nx; ++i) {
-            members.emplace_back(node(i, j), node(i + 1, j));
+            members.push_back({node(i, j), node(i + 1, j)});
         }
         if (j + 1 < ny) {
             for (int i = 0; i < nx; ++i) {
-                members.emplace_back(node(i, j), node(i, j + 1));
+                members.push_back({node(i, j), node(i, j + 1)});
             }
         }
     }
     const int nodes = nx * ny;
-    std::ostringstream xsz;
-    xsz << "V8\r\nGRID\r\nBenchmark grid\r\nSI\r\n01/01/2024\r\n00:00:00\r\n " << members.size() << "  0  "
-        << nodes << "  " << nx << " \r\n 1  1  0 \r\n";
-    std::ofstream(base + ".XSZ", std::ios::binary) << xsz.str();
+    WriteHeader(base, members.size(), nodes, nx);
 
     Bytes xyz, xec, xen, xe1, xe2;
     common::RecordWriter wx(xyz), wc(xec), wn(xen), w1(xe1), w2(xe2);
@@ -84,7 +157,8 @@ void WriteGrid(const fs::path& folder, int nx, int ny)
     }
     for (const auto& [a, b] : members) {
         const bool alongX = b == a + 1;
-        wc.I16(a).I16(b).I16(0).I16(0).I16(0).F32(0).I16(1).I16(1).I16(0).I16(0).I16(0).I16(0).I16(1);
+        wc.I16(std::int16_t(a)).I16(std::int16_t(b)).I16(0).I16(0).I16(0).F32(0);
+        wc.I16(1).I16(1).I16(0).I16(0).I16(0).I16(0).I16(1);
         wn.I16(1);
         w1.F32(1).F32(alongX ? 1.0f : 0.0f).F32(alongX ? 0.0f : 1.0f).F32(0).F32(0).I16(0).I16(0);
         for (int k = 0; k < 6; ++k) {
@@ -101,43 +175,110 @@ void WriteGrid(const fs::path& folder, int nx, int ny)
     WriteBytes(base + ".XE1", xe1);
     WriteBytes(base + ".XE2", xe2);
 
-    Bytes one;
-    common::RecordWriter w(one);
-    for (std::size_t e = 0; e < members.size(); ++e) {
-        w.I16(std::int16_t(e + 1)).I16(members[e].first);
-        for (int k = 0; k < 6; ++k) {
-            w.F32(0);
-        }
-        w.I16(members[e].second);
-        for (int k = 0; k < 6; ++k) {
-            w.F32(0);
-        }
-    }
-    w.F32(0).F32(0).F32(0);
-    w.F32(float(nodes));
+    std::vector<NodeLoad> first, second;
     for (int n = 1; n <= nodes; ++n) {
-        w.F32(float(n))
-            .F32(float(n % 7) * 0.1f)
-            .F32(-float(n % 5) * 0.1f)
-            .F32(-1)
-            .F32(0.01f)
-            .F32(0)
-            .F32(0)
-            .F32(0);
+        first.push_back({n, {float(n % 7) * 0.1f, -float(n % 5) * 0.1f, -1, 0.01f, 0, 0}});
+        second.push_back({n, {0.2f, float(n % 3) * 0.1f, 0.5f, 0, -0.02f, float(n % 4) * 0.01f}});
     }
-    w.F32(0);
-    for (std::size_t e = 0; e < members.size(); ++e) {
-        for (int k = 0; k < 5; ++k) {
-            w.F32(0);
+    WriteCases(folder, base, members, first, second);
+}
+
+// The block: n x n x n nodes at unit spacing, numbered layer by layer, the
+// 8-node elements taken layer by layer (a front of about one layer of nodes),
+// the bottom layer fixed, the top layer loaded.
+void WriteBlock(const fs::path& folder, int n)
+{
+    const std::string base = (folder / "MODEL").string();
+    auto node = [n](int i, int j, int k) { return std::int16_t((k * n + j) * n + i + 1); };
+    std::vector<std::array<std::int16_t, 8>> bricks;
+    for (int k = 0; k + 1 < n; ++k) {
+        for (int j = 0; j + 1 < n; ++j) {
+            for (int i = 0; i + 1 < n; ++i) {
+                bricks.push_back({node(i, j, k), node(i + 1, j, k), node(i + 1, j + 1, k), node(i, j + 1, k),
+                                  node(i, j, k + 1), node(i + 1, j, k + 1), node(i + 1, j + 1, k + 1),
+                                  node(i, j + 1, k + 1)});
+            }
         }
     }
-    w.I16(0).I32(0).I32(0);
-    WriteBytes(base + ".11", one);
+    const int nodes = n * n * n;
+    WriteHeader(base, bricks.size(), nodes, n * n);
 
-    std::ofstream(folder / "ANAL.CNT", std::ios::binary) << base << "\r\n"
-                                                         << base << ".CR\r\n 0 \r\n 0 \r\n 0 \r\n0\r\n";
-    std::ofstream(base + ".CR", std::ios::binary) << " 1 \r\n1              1 \r\nTemporary Run Comb\r\n";
+    Bytes xyz, xec, xen, xe1, xe2;
+    common::RecordWriter wx(xyz), wc(xec), wn(xen);
+    for (int k = 0; k < n; ++k) {
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                wx.I16(1).F32(float(i)).F32(float(j)).F32(float(k));
+            }
+        }
+    }
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            wx.I16(node(i, j, 0)).I16(1).I16(1).I16(1).I16(1).I16(1).I16(1);
+        }
+    }
+    std::vector<std::array<int, 2>> ends;
+    for (const auto& b : bricks) {
+        wc.I16(b[0]).I16(b[1]).I16(b[2]).I16(0).I16(0).F32(0);
+        wc.I16(1).I16(1).I16(0).I16(0).I16(0).I16(0).I16(0);
+        wn.I16(70).I16(8);
+        for (std::int16_t m : b) {
+            wn.I16(m);
+        }
+        Bytes r1(48, 0), r2;
+        common::RecordWriter w2(r2);
+        w2.I16(70).I16(8).F32(0).F32(1000).F32(0.3f).F32(0).I16(0);
+        r2.resize(48, 0);
+        xe1.insert(xe1.end(), r1.begin(), r1.end());
+        xe2.insert(xe2.end(), r2.begin(), r2.end());
+        ends.push_back({b[0], b[1]});
+    }
+    WriteBytes(base + ".XYZ", xyz);
+    WriteBytes(base + ".XEC", xec);
+    WriteBytes(base + ".XEN", xen);
+    WriteBytes(base + ".XE1", xe1);
+    WriteBytes(base + ".XE2", xe2);
+
+    std::vector<NodeLoad> first, second;
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const int m = node(i, j, n - 1);
+            first.push_back({m, {0.1f * float(i % 3), 0, -1, 0, 0, 0}});
+            second.push_back({m, {0, 0.2f, 0.1f * float(j % 4), 0, 0, 0}});
+        }
+    }
+    WriteCases(folder, base, ends, first, second);
 }
+
+// The element matrix of a brick: springs of random stiffness between every
+// pair of its nodes, acting through one fixed 3 x 3 material matrix: dense,
+// symmetric, singular only for rigid translations, as a solid's matrix is
+// for rigid motions. The same element always gets the same matrix.
+void RandomBrick(solver::ElementState& s, int p, int n, float, float)
+{
+    static const double d[3][3] = {{2.0, 0.5, 0.3}, {0.5, 2.0, 0.4}, {0.3, 0.4, 2.0}};
+    std::uint32_t seed = 2654435761u * std::uint32_t(p) + 12345u;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return double(seed >> 8) / double(1u << 24);
+    };
+    for (int a = 0; a < n; ++a) {
+        for (int b = a + 1; b < n; ++b) {
+            const double w = 0.5 + next();
+            for (int r = 0; r < 3; ++r) {
+                for (int c = 0; c < 3; ++c) {
+                    const double k = w * d[r][c];
+                    s.ESTIF(3 * a + r + 1, 3 * a + c + 1) += k;
+                    s.ESTIF(3 * b + r + 1, 3 * b + c + 1) += k;
+                    s.ESTIF(3 * a + r + 1, 3 * b + c + 1) -= k;
+                    s.ESTIF(3 * b + r + 1, 3 * a + c + 1) -= k;
+                }
+            }
+        }
+    }
+}
+
+// ---- measuring -------------------------------------------------------------------
 
 // Resident memory of this process in kB from /proc/self/status: the current
 // (VmRSS) or the peak (VmHWM) figure.
@@ -159,94 +300,39 @@ void ResetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-struct Outcome {
+double CpuSeconds()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+struct Figures {
     double seconds = 0;
+    double cpu = 0;
     long peakKb = 0;  // peak resident memory above the resident memory at the start
     int frontWidth = 0;
+    double resolveSeconds = 0;  // the re-solution of the second load vector, when made
+};
+
+struct Outcome : Figures {
     std::vector<double> x;
 };
 
-Outcome SolveFrontal(solver::SolverRun& run, solver::Console& con)
-{
-    Outcome o;
-    const auto start = std::chrono::steady_clock::now();
-    const solver::CaseSolution s = solver::SolveCase(run, con, 1, 0);
-    o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    o.frontWidth = s.MaxFrontWidth;
-    o.x = s.Displacements;
-    return o;
-}
+class Clock {
+public:
+    double Seconds() const
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
 
-Outcome SolveEigen(solver::SolverRun& run)
-{
-    Outcome o;
-    const auto start = std::chrono::steady_clock::now();
-    solver::ElementState& el = run.el;
-    const int ndof = el.NDOF;
-    const int neq = run.NNODE * ndof;
-    std::vector<int> restrained(std::size_t(neq), 0);
-    for (std::int32_t j = 1; j <= run.NREST; ++j) {
-        for (int c = 1; c <= ndof; ++c) {
-            restrained[std::size_t((run.RESTND(j) - 1) * ndof + c - 1)] = run.RESTCD(j, c) != 0;
-        }
-    }
-    std::vector<int> index(std::size_t(neq), -1);
-    int nf = 0;
-    for (int g = 0; g < neq; ++g) {
-        if (!restrained[std::size_t(g)]) {
-            index[std::size_t(g)] = nf++;
-        }
-    }
-    std::vector<Eigen::Triplet<double>> lower;
-    lower.reserve(std::size_t(run.NELEM) * 78);
-    Eigen::VectorXd f = Eigen::VectorXd::Zero(nf);
-    for (std::int32_t p = 1; p <= run.NELEM; ++p) {
-        const std::int32_t e = el.ELORD(p, 2);
-        const solver::ElementRecord xe1(run.XE1.Read(e));
-        const solver::ElementRecord xe2(run.XE2.Read(e));
-        el.ESTIF.Clear(el.NEVMAX);
-        solver::BEAM(el, p, xe1, xe2, 0, 0, 0, 0);
-        const Bytes loads = run.T7.Read(p);
-        common::RecordReader in(loads);
-        int eq[12];
-        for (int i = 0; i < 12; ++i) {
-            eq[i] = index[std::size_t((std::abs(el.ELNODE(p, i / 6 + 1)) - 1) * ndof + i % 6)];
-            const double load = double(in.F32());
-            if (eq[i] >= 0) {
-                f[eq[i]] += load;
-            }
-        }
-        for (int i = 0; i < 12; ++i) {
-            for (int m = 0; m <= i; ++m) {
-                if (eq[i] >= 0 && eq[m] >= 0) {
-                    lower.emplace_back(std::max(eq[i], eq[m]), std::min(eq[i], eq[m]),
-                                       el.ESTIF(i + 1, m + 1));
-                }
-            }
-        }
-    }
-    Eigen::SparseMatrix<double> k(nf, nf);
-    k.setFromTriplets(lower.begin(), lower.end());
-    std::vector<Eigen::Triplet<double>>().swap(lower);
-    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower> ldlt(k);
-    if (ldlt.info() != Eigen::Success) {
-        std::cerr << "Eigen could not factorise the grid\n";
-        std::exit(2);
-    }
-    const Eigen::VectorXd xf = ldlt.solve(f);
-    o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    o.x.assign(std::size_t(neq), 0.0);
-    for (int g = 0; g < neq; ++g) {
-        if (index[std::size_t(g)] >= 0) {
-            o.x[std::size_t(g)] = xf[index[std::size_t(g)]];
-        }
-    }
-    return o;
-}
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
 
 // Runs `solve` in a child process and brings its outcome back through a file.
-template <class Solve>
-Outcome InChild(const fs::path& file, Solve solve)
+Outcome InChild(const fs::path& file, const std::function<Outcome()>& solve)
 {
     std::cout.flush();
     const pid_t pid = ::fork();
@@ -257,13 +343,20 @@ Outcome InChild(const fs::path& file, Solve solve)
     if (pid == 0) {
         ResetPeak();
         const long before = StatusKb("VmRSS:");
-        Outcome o = solve();
+        const double cpu = CpuSeconds();
+        Outcome o;
+        try {
+            o = solve();
+        } catch (const std::exception& e) {
+            std::cerr << "bench_frontal: " << e.what() << "\n";
+            std::_Exit(2);
+        }
+        o.cpu = CpuSeconds() - cpu;
         o.peakKb = StatusKb("VmHWM:") - before;
         std::ofstream out(file, std::ios::binary);
         const std::size_t n = o.x.size();
-        out.write(reinterpret_cast<const char*>(&o.seconds), sizeof o.seconds);
-        out.write(reinterpret_cast<const char*>(&o.peakKb), sizeof o.peakKb);
-        out.write(reinterpret_cast<const char*>(&o.frontWidth), sizeof o.frontWidth);
+        const Figures& figures = o;
+        out.write(reinterpret_cast<const char*>(&figures), sizeof figures);
         out.write(reinterpret_cast<const char*>(&n), sizeof n);
         out.write(reinterpret_cast<const char*>(o.x.data()), std::streamsize(n * sizeof(double)));
         out.close();
@@ -278,13 +371,215 @@ Outcome InChild(const fs::path& file, Solve solve)
     Outcome o;
     std::ifstream in(file, std::ios::binary);
     std::size_t n = 0;
-    in.read(reinterpret_cast<char*>(&o.seconds), sizeof o.seconds);
-    in.read(reinterpret_cast<char*>(&o.peakKb), sizeof o.peakKb);
-    in.read(reinterpret_cast<char*>(&o.frontWidth), sizeof o.frontWidth);
+    Figures& figures = o;
+    in.read(reinterpret_cast<char*>(&figures), sizeof figures);
     in.read(reinterpret_cast<char*>(&n), sizeof n);
     o.x.resize(n);
     in.read(reinterpret_cast<char*>(o.x.data()), std::streamsize(n * sizeof(double)));
     return o;
+}
+
+// ---- the solutions ---------------------------------------------------------------
+
+// A model read through the solver's start-up, model input and case 1's loads.
+struct Model {
+    solver::SolverRun run;
+    std::ostringstream progress;
+    std::istringstream none;
+    solver::Console con{progress, std::cerr, none, false};
+    solver::ElementRoutines routines = solver::StandardRoutines();
+    int equations = 0;
+    int free = 0;
+
+    explicit Model(const fs::path& folder)
+    {
+        routines.CKQM = RandomBrick;
+        run.Routines = &routines;
+        solver::SolverEnvironment env;
+        env.userFolder = folder.string();
+        if (solver::StartUp(run, con, env) != solver::StartOutcome::Ready) {
+            throw std::runtime_error("the model's run files were not found");
+        }
+        solver::ReadModel(run, con);
+        std::int32_t nloads = 0, npresc = 0;
+        solver::RDLOAD(run, nloads, npresc, run.runList.NextCaseLabel(), con);
+        solver::OpenMatrixStage(run);
+        equations = run.NNODE * run.el.NDOF;
+        free = equations;
+        for (std::int32_t j = 1; j <= run.NREST; ++j) {
+            for (int c = 1; c <= run.el.NDOF; ++c) {
+                free -= run.RESTCD(j, c) != 0;
+            }
+        }
+    }
+};
+
+Outcome SolveFrontal(Model& m, int threads, bool resolve)
+{
+    solver::SetFrontThreads(threads);
+    Outcome o;
+    const Clock clock;
+    const solver::CaseSolution s = solver::SolveCase(m.run, m.con, 1, 0);
+    o.seconds = clock.Seconds();
+    o.frontWidth = s.MaxFrontWidth;
+    o.x = s.Displacements;
+    if (resolve) {
+        std::int32_t nloads = 0, npresc = 0;
+        solver::RDLOAD(m.run, nloads, npresc, m.run.runList.NextCaseLabel(), m.con);
+        solver::OpenMatrixStage(m.run);
+        const Clock again;
+        const solver::CaseSolution s2 = solver::SolveCase(m.run, m.con, 2, 0);
+        o.resolveSeconds = again.Seconds();
+        if (s2.Refactored) {
+            throw std::runtime_error("the second load vector was not re-solved");
+        }
+    }
+    return o;
+}
+
+enum class Reference { EigenLdlt, Cholmod };
+
+// The element matrices and loads of case 1 assembled into the free equations
+// and solved by the reference.
+Outcome SolveReference(Model& m, Reference kind)
+{
+    Outcome o;
+    const Clock clock;
+    solver::SolverRun& run = m.run;
+    solver::ElementState& el = run.el;
+    const int ndof = el.NDOF;
+    const int neq = run.NNODE * ndof;
+    std::vector<int> index(std::size_t(neq), 0);
+    for (std::int32_t j = 1; j <= run.NREST; ++j) {
+        for (int c = 1; c <= ndof; ++c) {
+            if (run.RESTCD(j, c) != 0) {
+                index[std::size_t((run.RESTND(j) - 1) * ndof + c - 1)] = -1;
+            }
+        }
+    }
+    int nf = 0;
+    for (int g = 0; g < neq; ++g) {
+        if (index[std::size_t(g)] == 0) {
+            index[std::size_t(g)] = nf++;
+        }
+    }
+    std::vector<Eigen::Triplet<double>> lower;
+    Eigen::VectorXd f = Eigen::VectorXd::Zero(nf);
+    const int nelnod = el.MAXNN;
+    const int neldof = el.NEVMAX;
+    std::vector<int> eq(static_cast<std::size_t>(neldof));
+    for (std::int32_t p = 1; p <= run.NELEM; ++p) {
+        const std::int32_t e = el.ELORD(p, 2);
+        const solver::ElementRecord xe1(run.XE1.Read(e));
+        const solver::ElementRecord xe2(run.XE2.Read(e));
+        el.ESTIF.Clear(neldof);
+        solver::FormElementStiffness(el, *run.Routines, p, xe1, xe2, 0, 0, 0);
+        const Bytes loads = run.T7.Read(p);
+        common::RecordReader in(loads);
+        const int slots = el.ELCONT(e) == 0 ? 2 : nelnod;
+        for (int i = 0; i < neldof; ++i) {
+            const int s = i / ndof + 1;
+            const int node = s <= slots ? std::abs(el.ELNODE(p, s)) : 0;
+            eq[std::size_t(i)] = node > 0 ? index[std::size_t((node - 1) * ndof + i % ndof)] : -1;
+            const double load = double(in.F32());
+            if (eq[std::size_t(i)] >= 0) {
+                f[eq[std::size_t(i)]] += load;
+            }
+        }
+        for (int i = 0; i < neldof; ++i) {
+            for (int k = 0; k <= i; ++k) {
+                const int a = eq[std::size_t(i)];
+                const int b = eq[std::size_t(k)];
+                if (a >= 0 && b >= 0) {
+                    lower.emplace_back(std::max(a, b), std::min(a, b), el.ESTIF(i + 1, k + 1));
+                }
+            }
+        }
+    }
+    Eigen::SparseMatrix<double> k(nf, nf);
+    k.setFromTriplets(lower.begin(), lower.end());
+    std::vector<Eigen::Triplet<double>>().swap(lower);
+    Eigen::VectorXd xf;
+    if (kind == Reference::EigenLdlt) {
+        Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower> ldlt(k);
+        if (ldlt.info() != Eigen::Success) {
+            throw std::runtime_error("Eigen could not factorise the matrix");
+        }
+        xf = ldlt.solve(f);
+    } else {
+#ifdef KESTRAV_HAVE_CHOLMOD
+        Eigen::CholmodSupernodalLLT<Eigen::SparseMatrix<double>, Eigen::Lower> llt(k);
+        if (llt.info() != Eigen::Success) {
+            throw std::runtime_error("CHOLMOD could not factorise the matrix");
+        }
+        xf = llt.solve(f);
+#endif
+    }
+    o.seconds = clock.Seconds();
+    o.x.assign(std::size_t(neq), 0.0);
+    for (int g = 0; g < neq; ++g) {
+        if (index[std::size_t(g)] >= 0) {
+            o.x[std::size_t(g)] = xf[index[std::size_t(g)]];
+        }
+    }
+    return o;
+}
+
+#ifdef KESTRAV_HAVE_CHOLMOD
+constexpr bool kHaveCholmod = true;
+#else
+constexpr bool kHaveCholmod = false;
+#endif
+
+double Difference(const Outcome& a, const Outcome& b)
+{
+    double scale = 0, diff = 0;
+    for (std::size_t g = 0; g < a.x.size() && g < b.x.size(); ++g) {
+        scale = std::max(scale, std::fabs(b.x[g]));
+        diff = std::max(diff, std::fabs(a.x[g] - b.x[g]));
+    }
+    return scale > 0 ? diff / scale : diff;
+}
+
+double Mb(long kb)
+{
+    return double(kb) / 1024;
+}
+
+// The solutions of one model: the frontal solution threaded and on one
+// thread, Eigen, and CHOLMOD when present.
+struct Solutions {
+    Outcome front, front1, eigen, cholmod;
+    int equations = 0, free = 0, elements = 0;
+    double reducedMb = 0;
+};
+
+Solutions SolveAll(const fs::path& folder, bool resolve)
+{
+    Model m(folder);
+    Solutions s;
+    s.equations = m.equations;
+    s.free = m.free;
+    s.elements = m.run.NELEM;
+    const int threads = solver::FrontThreads();
+    // The re-solution reads the second case's loads into the element load
+    // file: it comes last.
+    s.front1 = InChild(folder / "front1.out", [&] { return SolveFrontal(m, 1, false); });
+    s.eigen = InChild(folder / "eigen.out", [&] { return SolveReference(m, Reference::EigenLdlt); });
+    if (kHaveCholmod) {
+        s.cholmod = InChild(folder / "cholmod.out", [&] { return SolveReference(m, Reference::Cholmod); });
+    }
+    s.front = threads > 1 || resolve
+                  ? InChild(folder / "front.out", [&] { return SolveFrontal(m, threads, resolve); })
+                  : s.front1;
+    s.reducedMb = double(fs::file_size(solver::FILNAM(m.run.MODELPATH, ".XF2"))) / (1 << 20);
+    return s;
+}
+
+void PrintLine(const char* what, const Outcome& o)
+{
+    std::printf("  %-34s %8.3f s  (cpu %7.3f s)  peak memory +%7.1f MB\n", what, o.seconds, o.cpu,
+                Mb(o.peakKb));
 }
 
 }  // namespace
@@ -293,57 +588,95 @@ int main(int argc, char** argv)
 {
     const int nx = argc > 2 ? std::atoi(argv[1]) : 92;
     const int ny = argc > 2 ? std::atoi(argv[2]) : 91;
-    if (nx < 2 || ny < 2 || nx * ny > 32767) {
-        std::cerr << "usage: bench_frontal [nodes-along-x nodes-along-y], at most 32767 nodes\n";
+    const int sizes[2] = {argc > 4 ? std::atoi(argv[3]) : 14, argc > 4 ? std::atoi(argv[4]) : 18};
+    if (nx < 2 || ny < 2 || nx * ny > 32767 || !(sizes[0] == 0 || (sizes[0] >= 2 && sizes[1] >= 2)) ||
+        sizes[1] > 32) {
+        std::cerr << "usage: bench_frontal [nodes-along-x nodes-along-y [block-edge-1 block-edge-2]]\n"
+                     "  at most 32767 nodes in the grid; block edges of 2 to 32 nodes, 0 0 for no block\n";
         return 2;
     }
+    // CHOLMOD's OpenMP threads would otherwise spin while they wait, which on
+    // a machine with other work costs it more than it gains: its threads
+    // sleep while they wait, unless the caller says otherwise.
+    if (kHaveCholmod && std::getenv("OMP_WAIT_POLICY") == nullptr) {
+        ::setenv("OMP_WAIT_POLICY", "passive", 1);
+        ::execv("/proc/self/exe", argv);
+    }
     const fs::path folder = fs::temp_directory_path() / ("kestrav-bench-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    WriteGrid(folder, nx, ny);
-
-    std::ostringstream progress;
-    std::istringstream none;
-    solver::Console con(progress, std::cerr, none, false);
+    const int threads = solver::FrontThreads();
     int status = 0;
     try {
-        solver::SolverRun run;
-        solver::SolverEnvironment env;
-        env.userFolder = folder.string();
-        if (solver::StartUp(run, con, env) != solver::StartOutcome::Ready) {
-            throw std::runtime_error("the grid's run files were not found");
-        }
-        solver::ReadModel(run, con);
-        std::int32_t nloads = 0, npresc = 0;
-        solver::RDLOAD(run, nloads, npresc, run.runList.NextCaseLabel(), con);
-        solver::OpenMatrixStage(run);
-        const int neq = run.NNODE * run.el.NDOF;
-        int restrained = 0;
-        for (std::int32_t j = 1; j <= run.NREST; ++j) {
-            for (int c = 1; c <= 6; ++c) {
-                restrained += run.RESTCD(j, c) != 0;
-            }
-        }
-
-        const Outcome front = InChild(folder / "front.out", [&] { return SolveFrontal(run, con); });
-        const std::uintmax_t reduced = fs::file_size(solver::FILNAM(run.MODELPATH, ".XF2"));
-        const Outcome eigen = InChild(folder / "eigen.out", [&] { return SolveEigen(run); });
-
-        double scale = 0, diff = 0;
-        for (std::size_t g = 0; g < front.x.size() && g < eigen.x.size(); ++g) {
-            scale = std::max(scale, std::fabs(eigen.x[g]));
-            diff = std::max(diff, std::fabs(front.x[g] - eigen.x[g]));
-        }
-        std::printf("Plate grid of beams: %d x %d nodes, %d members, %d equations (%d free)\n", nx, ny,
-                    run.NELEM, neq, neq - restrained);
+        fs::create_directories(folder);
+        WriteGrid(folder, nx, ny);
+        const Solutions grid = SolveAll(folder, true);
         std::printf(
-            "Frontal solution:      %8.3f s   peak memory +%7.1f MB   (front width %d, reduced "
-            "equations on disk %.1f MB)\n",
-            front.seconds, double(front.peakKb) / 1024, front.frontWidth, double(reduced) / (1 << 20));
-        std::printf("Eigen SimplicialLDLT:  %8.3f s   peak memory +%7.1f MB\n", eigen.seconds,
-                    double(eigen.peakKb) / 1024);
-        std::printf("Time ratio frontal / Eigen: %.2f\n", front.seconds / eigen.seconds);
-        std::printf("Largest displacement difference: %.2e (relative to the largest displacement %.3e)\n",
-                    scale > 0 ? diff / scale : diff, scale);
+            "Plate grid of beams: %d x %d nodes, %d members, %d equations (%d free), front width %d\n", nx,
+            ny, grid.elements, grid.equations, grid.free, grid.front.frontWidth);
+        const std::string threaded = "Frontal solution, " + std::to_string(threads) + " threads";
+        PrintLine(threaded.c_str(), grid.front);
+        PrintLine("Frontal solution, 1 thread", grid.front1);
+        std::printf("  %-34s %8.3f s  (first solution %.3f s; reduced equations on disk %.1f MB)\n",
+                    "Re-solution, second load vector", grid.front.resolveSeconds, grid.front.seconds,
+                    grid.reducedMb);
+        PrintLine("Eigen SimplicialLDLT", grid.eigen);
+        if (kHaveCholmod) {
+            PrintLine("CHOLMOD supernodal LLT", grid.cholmod);
+        }
+        std::printf(
+            "  Largest displacement difference to Eigen, relative to the largest displacement: "
+            "frontal %.1e%s",
+            Difference(grid.front, grid.eigen), kHaveCholmod ? "" : "\n");
+        if (kHaveCholmod) {
+            std::printf(", CHOLMOD %.1e\n", Difference(grid.cholmod, grid.eigen));
+        }
+        std::printf("  Ratios to Eigen: frontal %.2f (1 thread %.2f), memory %.3f\n",
+                    grid.front.seconds / grid.eigen.seconds, grid.front1.seconds / grid.eigen.seconds,
+                    double(grid.front.peakKb) / double(grid.eigen.peakKb));
+
+        // The block of solids at two sizes: the growth of each solver's time.
+        Solutions block[2];
+        for (int i = 0; i < 2 && sizes[0] != 0; ++i) {
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            WriteBlock(folder, sizes[i]);
+            block[i] = SolveAll(folder, false);
+        }
+        if (sizes[0] != 0) {
+            std::printf("Block of 8-node solids (random springs between all nodes of each element):\n");
+            std::printf("  %-12s %9s %6s %10s %10s %10s %10s %9s %9s\n", "nodes", "equations", "front",
+                        "frontal", "1 thread", "Eigen", "CHOLMOD", "fr/Eigen", "fr/CHOL");
+            for (int i = 0; i < 2; ++i) {
+                const Solutions& b = block[i];
+                const std::string nodes =
+                    std::to_string(sizes[i]) + "^3=" + std::to_string(sizes[i] * sizes[i] * sizes[i]);
+                std::printf("  %-12s %9d %6d %9.3fs %9.3fs %9.3fs %9.3fs %9.2f %9.2f\n", nodes.c_str(),
+                            b.equations, b.front.frontWidth, b.front.seconds, b.front1.seconds,
+                            b.eigen.seconds, b.cholmod.seconds, b.front.seconds / b.eigen.seconds,
+                            kHaveCholmod ? b.front.seconds / b.cholmod.seconds : 0.0);
+            }
+            std::printf("  %-12s %9.2f %6s %9.2fx %9.2fx %9.2fx %9.2fx\n", "growth",
+                        double(block[1].equations) / block[0].equations, "",
+                        block[1].front.seconds / block[0].front.seconds,
+                        block[1].front1.seconds / block[0].front1.seconds,
+                        block[1].eigen.seconds / block[0].eigen.seconds,
+                        kHaveCholmod ? block[1].cholmod.seconds / block[0].cholmod.seconds : 0.0);
+            std::printf(
+                "  peak memory MB: frontal %.1f / %.1f, Eigen %.1f / %.1f, CHOLMOD %.1f / %.1f; "
+                "largest difference to Eigen %.1e / %.1e\n",
+                Mb(block[0].front.peakKb), Mb(block[1].front.peakKb), Mb(block[0].eigen.peakKb),
+                Mb(block[1].eigen.peakKb), Mb(block[0].cholmod.peakKb), Mb(block[1].cholmod.peakKb),
+                Difference(block[0].front, block[0].eigen), Difference(block[1].front, block[1].eigen));
+        }
+
+        if (kHaveCholmod) {
+            std::printf("ratio frontal/eigen %.2f, frontal/cholmod %.2f, memory frontal/eigen %.3f\n",
+                        grid.front.seconds / grid.eigen.seconds, grid.front.seconds / grid.cholmod.seconds,
+                        double(grid.front.peakKb) / double(grid.eigen.peakKb));
+        } else {
+            std::printf("ratio frontal/eigen %.2f, frontal/cholmod n/a, memory frontal/eigen %.3f\n",
+                        grid.front.seconds / grid.eigen.seconds,
+                        double(grid.front.peakKb) / double(grid.eigen.peakKb));
+        }
     } catch (const std::exception& e) {
         std::cerr << "bench_frontal: " << e.what() << "\n";
         status = 2;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace solver {
@@ -76,6 +78,148 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void UpdateRows(con
     }
 }
 
+// Below this many multiply-subtracts an update runs on the calling thread:
+// waking the helpers would cost more than it saves.
+constexpr std::int64_t kThreadedWork = 1 << 17;
+
+// The helpers of the update: threads that wait for an update and then take
+// pieces of its rows, as the calling thread does, until none is left; the
+// caller returns when every piece is done. A helper that is slow to wake
+// leaves its pieces to the others. Every entry is worked by one thread with
+// the same arithmetic whatever the piece, so the result does not depend on
+// the thread count.
+class UpdateThreads {
+public:
+    explicit UpdateThreads(int threads)
+    {
+        for (int t = 1; t < threads; ++t) {
+            helpers_.emplace_back([this] { Serve(); });
+        }
+    }
+    ~UpdateThreads()
+    {
+        stop_.store(true, std::memory_order_relaxed);
+        generation_.fetch_add(1, std::memory_order_release);
+        generation_.notify_all();
+        for (std::thread& h : helpers_) {
+            h.join();
+        }
+    }
+    UpdateThreads(const UpdateThreads&) = delete;
+    UpdateThreads& operator=(const UpdateThreads&) = delete;
+
+    int Count() const { return int(helpers_.size()) + 1; }
+
+    void Apply(const FrontUpdate& u, std::int64_t work)
+    {
+        // Pieces of about equal work (row k costs k entries), a few per thread.
+        const std::size_t pieces = std::min<std::size_t>(u.rowCount, std::size_t(4 * Count()));
+        bounds_.assign(pieces + 1, u.rowCount);
+        bounds_[0] = 0;
+        std::size_t j = 0;
+        std::int64_t done = 0;
+        for (std::size_t t = 1; t < pieces; ++t) {
+            const std::int64_t target = work * std::int64_t(t) / std::int64_t(pieces);
+            while (j < u.rowCount && done < target) {
+                done += u.rows[j];
+                ++j;
+            }
+            bounds_[t] = j;
+        }
+        job_ = &u;
+        finished_.store(0, std::memory_order_relaxed);
+        const std::uint64_t round = ++round_;
+        next_.store(round << 32 | std::uint64_t(pieces) << 16, std::memory_order_release);
+        generation_.fetch_add(1, std::memory_order_release);
+        generation_.notify_all();
+        Work(round);
+        for (int spin = 0; finished_.load(std::memory_order_acquire) != pieces; ++spin) {
+            if (spin > 4096) {
+                std::this_thread::yield();
+            }
+        }
+    }
+
+private:
+    // Takes pieces of the update of `round` while there are any. The word
+    // next_ holds the round, the piece count and the next piece, so that a
+    // helper that comes late takes nothing of a later round.
+    void Work(std::uint64_t round)
+    {
+        std::uint64_t word = next_.load(std::memory_order_acquire);
+        for (;;) {
+            const std::uint64_t next = word & 0xffff;
+            if ((word >> 32) != round || next >= ((word >> 16) & 0xffff)) {
+                return;
+            }
+            if (!next_.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel,
+                                             std::memory_order_acquire)) {
+                continue;
+            }
+            // The caller waits for this piece, so the job stays as it is.
+            UpdateRows(*job_, bounds_[next], bounds_[next + 1]);
+            finished_.fetch_add(1, std::memory_order_release);
+            word = next_.load(std::memory_order_acquire);
+        }
+    }
+
+    void Serve()
+    {
+        std::uint32_t seen = 0;
+        for (;;) {
+            // Wait briefly by watching, then by sleeping: updates follow one
+            // another closely while a front is eliminated.
+            std::uint32_t now = generation_.load(std::memory_order_acquire);
+            for (int spin = 0; now == seen && spin < 50000; ++spin) {
+                now = generation_.load(std::memory_order_acquire);
+            }
+            while (now == seen) {
+                generation_.wait(seen, std::memory_order_acquire);
+                now = generation_.load(std::memory_order_acquire);
+            }
+            seen = now;
+            if (stop_.load(std::memory_order_relaxed)) {
+                return;
+            }
+            Work(next_.load(std::memory_order_acquire) >> 32);
+        }
+    }
+
+    std::vector<std::size_t> bounds_;
+    const FrontUpdate* job_ = nullptr;
+    std::uint64_t round_ = 0;
+    std::atomic<std::uint64_t> next_{0};
+    std::atomic<std::size_t> finished_{0};
+    std::atomic<std::uint32_t> generation_{0};
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> helpers_;
+};
+
+int DefaultThreads()
+{
+    if (const char* v = std::getenv("KESTRAV_SOLVER_THREADS")) {
+        char* end = nullptr;
+        const long n = std::strtol(v, &end, 10);
+        if (end != v && *end == '\0' && n >= 1) {
+            return int(std::min(n, 64L));
+        }
+    }
+    const unsigned cores = std::thread::hardware_concurrency();
+    return int(std::clamp(cores, 1u, 8u));
+}
+
+struct ThreadSetting {
+    std::mutex lock;
+    int threads = DefaultThreads();
+    std::unique_ptr<UpdateThreads> pool;
+};
+
+ThreadSetting& Setting()
+{
+    static ThreadSetting s;
+    return s;
+}
+
 }  // namespace
 
 void ApplyFrontUpdate(const FrontUpdate& u)
@@ -83,14 +227,40 @@ void ApplyFrontUpdate(const FrontUpdate& u)
     if (u.rowCount == 0 || u.pivots == 0) {
         return;
     }
+    std::int64_t work = 0;
+    for (std::size_t j = 0; j < u.rowCount; ++j) {
+        work += u.rows[j];
+    }
+    ThreadSetting& s = Setting();
+    if (s.threads > 1 && work * u.pivots >= kThreadedWork && u.rowCount >= std::size_t(s.threads)) {
+        if (!s.pool) {
+            const std::lock_guard<std::mutex> hold(s.lock);
+            try {
+                s.pool = std::make_unique<UpdateThreads>(s.threads);
+            } catch (const std::system_error&) {
+                // No threads to be had: the update runs on this one.
+                s.threads = 1;
+            }
+        }
+        if (s.pool) {
+            s.pool->Apply(u, work);
+            return;
+        }
+    }
     UpdateRows(u, 0, u.rowCount);
 }
 
-void SetFrontThreads(int) {}
+void SetFrontThreads(int threads)
+{
+    ThreadSetting& s = Setting();
+    const std::lock_guard<std::mutex> hold(s.lock);
+    s.pool.reset();
+    s.threads = std::max(threads, 1);
+}
 
 int FrontThreads()
 {
-    return 1;
+    return Setting().threads;
 }
 
 }  // namespace solver
