@@ -130,3 +130,154 @@ TEST(BrevostProgram, EveryReportedErrorEndsWithANonZeroStatus)
 }
 
 }  // namespace
+
+namespace {
+
+TestLine Member(std::int16_t a, std::int16_t b, float ea, float ei, float gj)
+{
+    TestLine l;
+    l.n1 = a;
+    l.n2 = b;
+    l.ea = ea;
+    l.eiy = ei;
+    l.eiz = ei;
+    l.gj = gj;
+    return l;
+}
+
+constexpr std::array<std::int16_t, 6> kPinned{1, 1, 1, 0, 0, 0};
+
+TEST(BrevostProgram, MechanismsStopWithoutResultsOrScratchFiles)
+{
+    struct Row {
+        const char* what;
+        TestModel model;
+        TestCase loads;
+        const char* where;  // the node and direction named
+    };
+    // A portal frame of one bay pinned at both feet, loaded in its plane and
+    // out of it: nothing holds the frame's rotation about the line of its
+    // feet.
+    TestModel portal;
+    portal.nodes = {{0, 0, 0}, {0, 4, 0}, {6, 4, 0}, {6, 0, 0}, {3, 4, 0}};
+    portal.restraints = {{1, kPinned}, {4, kPinned}};
+    for (auto [a, b] : {std::pair<std::int16_t, std::int16_t>{1, 2}, {2, 5}, {5, 3}, {4, 3}}) {
+        portal.lines.push_back(Member(a, b, 2e11f, 2e6f, 1.54e6f));
+    }
+    TestCase portalLoad;
+    portalLoad.loads = {{2, {10000, 0, 1000, 0, 0, 0}}};
+    // An inclined bar pinned at both ends, twisted about its own axis: it
+    // turns as a whole.
+    TestModel bar;
+    bar.nodes = {{0, 0, 0}, {3, 4, 1.5f}};
+    bar.restraints = {{1, kPinned}, {2, kPinned}};
+    bar.lines = {Member(1, 2, 3.1e9f, 2.7e6f, 1.9e6f)};
+    TestCase torque;
+    torque.loads = {{2, {0, 0, 0, 300, 400, 150}}};
+    // A beam on two supports that hold it up and sideways but not along its
+    // length, loaded with a little push along it: it rolls away.
+    TestModel rolling;
+    rolling.nodes = {{0, 0, 0}, {3.7f, 0, 0}, {7.3f, 0, 0}};
+    rolling.restraints = {{1, {0, 1, 1, 1, 0, 0}}, {3, {0, 1, 1, 0, 0, 0}}};
+    rolling.lines = {Member(1, 2, 2.1e11f * 0.0071f, 1.3e7f, 9.1e6f),
+                     Member(2, 3, 2.1e11f * 0.0071f, 1.3e7f, 9.1e6f)};
+    TestCase push;
+    push.loads = {{2, {1, -5000, 0, 0, 0, 0}}};
+
+    for (const Row& row : {Row{"pinned portal", portal, portalLoad, "No stiffness at Node 3 in direction RX"},
+                           Row{"twisted bar", bar, torque, "No stiffness at Node 2 in direction RZ"},
+                           Row{"rolling beam", rolling, push, "No stiffness at Node 3 in direction X"}}) {
+        SolverFolder folder;
+        folder.WriteModel(row.model);
+        folder.WriteCase("1", row.loads);
+        folder.WriteRunControl({"1"});
+        const ProgramRun run = RunBrevost(folder);
+        EXPECT_EQ(run.status, 1) << row.what << "\n" << run.out << run.err;
+        EXPECT_NE(run.err.find(" **** ERROR *****  Soln Terminated.   Model not completly\n"
+                               " connected or correctly restrained: Check Restraints \n"
+                               " Possibly El "),
+                  std::string::npos)
+            << row.what << "\n"
+            << run.err;
+        EXPECT_NE(run.err.find(std::string(" ") + row.where + "\n"), std::string::npos) << row.what << "\n"
+                                                                                        << run.err;
+        for (const char* ext : {".R1", ".~R1", ".XF2", ".~T3", ".~T4", ".~T7", ".~TT"}) {
+            EXPECT_FALSE(fs::exists(folder.ModelFile(ext))) << row.what << ": " << ext;
+        }
+    }
+}
+
+TEST(BrevostProgram, ACompleteReducedEquationFileKeptForReSolutionSurvivesALaterStop)
+{
+    // Case 1 solves and keeps its reduced equations (FACMODE 1); case 2 has
+    // no load file and stops the run: the equations stay for a later run.
+    SolverFolder folder;
+    folder.WriteModel(Cantilever());
+    TestCase c;
+    c.loads = {{3, {0, -1, 0, 0, 0, 0}}};
+    folder.WriteCase("1", c);
+    folder.WriteRunControl({"1", "2"}, 0, 1);
+    const ProgramRun run = RunBrevost(folder);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(fs::exists(folder.ModelFile(".R1")));
+    EXPECT_TRUE(fs::exists(folder.ModelFile(".XF2")));
+    for (const char* ext : {".R2", ".~T3", ".~T4", ".~T7", ".~TT"}) {
+        EXPECT_FALSE(fs::exists(folder.ModelFile(ext))) << ext;
+    }
+}
+
+TEST(BrevostProgram, WarningsOfLoadsAndIterations)
+{
+    struct Row {
+        const char* what;
+        const char* upt;  // P-delta, tension-only, tolerance, iteration limit; no file when empty
+        TestCase loads;
+        const char* shown;  // a line shown, or nothing
+        bool loadWarning;
+        bool limitWarning;
+    };
+    TestCase unheld;  // node 4 belongs to no element
+    unheld.loads = {{3, {0, -1, 0, 0, 0, 0}}, {4, {0, 0, 5, 0, 0, 0}}};
+    TestCase tip;
+    tip.loads = {{3, {-10, -1, 0, 0, 0, 0}}};
+    const Row rows[] = {
+        {"load on a node of no element", "", unheld,
+         " ** Warning Load at Node 4 of Load Case 1 is carried by no element: not applied\n", true, false},
+        {"linear run, limit 0", "0\r\n0\r\n0\r\n0\r\n", tip, "", false, true},
+        {"linear run, limit 10", "0\r\n0\r\n0\r\n10\r\n", tip, "", false, false},
+        {"P-delta converged on the last pass", "1\r\n0\r\n1\r\n3\r\n", tip, "  Iteration No =  3 ", false,
+         true},
+        {"P-delta converged before the limit", "1\r\n0\r\n1\r\n4\r\n", tip, "  Iteration No =  3 ", false,
+         false},
+        // Nothing moves: the passes agree without a ratio of zero to zero.
+        {"P-delta without load",
+         "1\r\n0\r\n1E-3\r\n10\r\n",
+         {},
+         "MaxDisp= 0.000E+00   ConTol=.000E+00   1\n",
+         false,
+         false},
+    };
+    for (const Row& row : rows) {
+        SolverFolder folder;
+        TestModel m = Cantilever();
+        m.nodes.push_back({9, 9, 9});
+        folder.WriteModel(m);
+        folder.WriteCase("1", row.loads);
+        folder.WriteRunControl({"1"});
+        if (*row.upt != '\0') {
+            folder.WriteText("FRAME.UPT", row.upt);
+        }
+        const ProgramRun run = RunBrevost(folder);
+        EXPECT_EQ(run.status, 0) << row.what << "\n" << run.err;
+        EXPECT_TRUE(fs::exists(folder.ModelFile(".R1"))) << row.what;
+        EXPECT_NE(run.out.find(row.shown), std::string::npos) << row.what << "\n" << run.out;
+        EXPECT_EQ(run.out.find("** Warning Load") != std::string::npos, row.loadWarning) << row.what;
+        EXPECT_EQ(
+            run.out.find(" ** Warning Soln not converged within MAXno of Iterations") != std::string::npos,
+            row.limitWarning)
+            << row.what << "\n"
+            << run.out;
+    }
+}
+
+}  // namespace

@@ -11,7 +11,9 @@
 #include <cmath>
 #include <numeric>
 #include <random>
+#include <tuple>
 
+#include "solver/driver/front_update.h"
 #include "solver/elements/beam.h"
 #include "tests/solver/solver_test_model.h"
 
@@ -243,6 +245,102 @@ TEST(FrontalReference, RandomFramesInRandomOrdersMatchASparseFactorisation)
         }
         EXPECT_LE(residual, 1e-9 * ref.f.cwiseAbs().maxCoeff()) << "seed " << seed;
     }
+}
+
+TEST(FrontalReference, AStiffButSoundModelSolves)
+{
+    // A frame whose members differ in stiffness by 1e8: the pivots of the
+    // soft member's freedoms are small beside their diagonals, but they are
+    // stiffness, not round-off.
+    TestModel m;
+    m.nodes = {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {4, 3, 1}};
+    m.restraints = {{1}};
+    for (auto [a, b, scale] :
+         {std::tuple<std::int16_t, std::int16_t, float>{1, 2, 1e8f}, {2, 3, 1}, {3, 4, 1e8f}}) {
+        TestLine l;
+        l.n1 = a;
+        l.n2 = b;
+        l.ea = 100 * scale;
+        l.eiy = 30 * scale;
+        l.eiz = 40 * scale;
+        l.gj = 20 * scale;
+        m.lines.push_back(l);
+    }
+    TestCase c;
+    c.loads = {{4, {1, -2, 3, 0.5f, -0.5f, 0.25f}}, {2, {0, 1e6f, 0, 0, 0, 0}}};
+    SolverFolder folder;
+    folder.WriteModel(m);
+    folder.WriteCase("1", c);
+    folder.WriteRunControl({"1"});
+    InProcessRun r;
+    r.Start(folder);
+    const solver::CaseSolution s = r.Solve(1);
+    const Reference ref = Solve(*r.run);
+    const double scale = ref.x.cwiseAbs().maxCoeff();
+    for (int g = 0; g < int(s.Displacements.size()); ++g) {
+        EXPECT_NEAR(s.Displacements[std::size_t(g)], ref.x[g], 1e-6 * scale) << g;
+    }
+}
+
+TEST(FrontalReference, TheUpdateThreadsLeaveTheSolutionUnchanged)
+{
+    // A grid of beams numbered row by row: a front of some 250 freedoms, wide
+    // enough for the update to be shared among threads.
+    const int nx = 40, ny = 8;
+    TestModel m;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(0, 1);
+    for (int j = 0; j < ny; ++j) {
+        for (int i = 0; i < nx; ++i) {
+            m.nodes.push_back({float(i), float(j), 0.1f * unit(rng)});
+        }
+    }
+    const auto node = [nx](int i, int j) { return std::int16_t(j * nx + i + 1); };
+    for (int j = 0; j < ny; ++j) {
+        for (int i = 0; i < nx; ++i) {
+            for (auto [a, b] : {std::pair<int, int>{i + 1, j}, {i, j + 1}}) {
+                if (a < nx && b < ny) {
+                    TestLine l;
+                    l.n1 = node(i, j);
+                    l.n2 = node(a, b);
+                    l.ea = 100 + 50 * unit(rng);
+                    l.angle = 90 * unit(rng);
+                    m.lines.push_back(l);
+                }
+            }
+        }
+        m.restraints.push_back({node(0, j)});
+    }
+    TestCase c;
+    for (int n = 1; n <= nx * ny; n += 3) {
+        c.loads.push_back({float(n), {unit(rng), -unit(rng), unit(rng), 0, 0, 0.1f}});
+    }
+    SolverFolder folder;
+    folder.WriteModel(m);
+    folder.WriteCase("1", c);
+    folder.WriteRunControl({"1"});
+
+    std::vector<std::vector<double>> results;
+    const int before = solver::FrontThreads();
+    for (int threads : {1, 3}) {
+        solver::SetFrontThreads(threads);
+        InProcessRun r;
+        r.Start(folder);
+        const solver::CaseSolution s = r.Solve(1);
+        EXPECT_GE(s.MaxFrontWidth, 240);
+        results.push_back(s.Displacements);
+        if (threads == 1) {
+            const Reference ref = Solve(*r.run);
+            const double scale = ref.x.cwiseAbs().maxCoeff();
+            double err = 0;
+            for (std::size_t g = 0; g < s.Displacements.size(); ++g) {
+                err = std::max(err, std::fabs(s.Displacements[g] - ref.x[int(g)]));
+            }
+            EXPECT_LE(err, 1e-9 * scale);
+        }
+    }
+    solver::SetFrontThreads(before);
+    EXPECT_EQ(results[0], results[1]);
 }
 
 }  // namespace
