@@ -6,10 +6,8 @@
 // cases, and read through the solver's own start-up, model input and case
 // loads:
 //   - a plate-like grid of beams of about 50,000 equations (front width 558);
-//   - a block of 8-node solids at two sizes (fronts of about 630 and 1030),
-//     whose element matrices are dense 24 x 24 stiffness-like matrices of
-//     random springs between every pair of the element's nodes: the sparsity
-//     pattern and the front of a mesh of solids, whatever the element routine.
+//   - a block of 8-node solids (the element library's hexahedron) at two
+//     sizes, with fronts of about 630 and 1030.
 // Every solution runs in a child process of its own, so that the peak memory
 // of each can be told apart:
 //   - the frontal solution (element matrices, assembly, elimination with the
@@ -250,34 +248,6 @@ void WriteBlock(const fs::path& folder, int n)
     WriteCases(folder, base, ends, first, second);
 }
 
-// The element matrix of a brick: springs of random stiffness between every
-// pair of its nodes, acting through one fixed 3 x 3 material matrix: dense,
-// symmetric, singular only for rigid translations, as a solid's matrix is
-// for rigid motions. The same element always gets the same matrix.
-void RandomBrick(solver::ElementState& s, int p, int n, float, float)
-{
-    static const double d[3][3] = {{2.0, 0.5, 0.3}, {0.5, 2.0, 0.4}, {0.3, 0.4, 2.0}};
-    std::uint32_t seed = 2654435761u * std::uint32_t(p) + 12345u;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return double(seed >> 8) / double(1u << 24);
-    };
-    for (int a = 0; a < n; ++a) {
-        for (int b = a + 1; b < n; ++b) {
-            const double w = 0.5 + next();
-            for (int r = 0; r < 3; ++r) {
-                for (int c = 0; c < 3; ++c) {
-                    const double k = w * d[r][c];
-                    s.ESTIF(3 * a + r + 1, 3 * a + c + 1) += k;
-                    s.ESTIF(3 * b + r + 1, 3 * b + c + 1) += k;
-                    s.ESTIF(3 * a + r + 1, 3 * b + c + 1) -= k;
-                    s.ESTIF(3 * b + r + 1, 3 * a + c + 1) -= k;
-                }
-            }
-        }
-    }
-}
-
 // ---- measuring -------------------------------------------------------------------
 
 // Resident memory of this process in kB from /proc/self/status: the current
@@ -387,14 +357,11 @@ struct Model {
     std::ostringstream progress;
     std::istringstream none;
     solver::Console con{progress, std::cerr, none, false};
-    solver::ElementRoutines routines = solver::StandardRoutines();
     int equations = 0;
     int free = 0;
 
     explicit Model(const fs::path& folder)
     {
-        routines.CKQM = RandomBrick;
-        run.Routines = &routines;
         solver::SolverEnvironment env;
         env.userFolder = folder.string();
         if (solver::StartUp(run, con, env) != solver::StartOutcome::Ready) {
@@ -642,7 +609,7 @@ int main(int argc, char** argv)
             block[i] = SolveAll(folder, false);
         }
         if (sizes[0] != 0) {
-            std::printf("Block of 8-node solids (random springs between all nodes of each element):\n");
+            std::printf("Block of 8-node solids:\n");
             std::printf("  %-12s %9s %6s %10s %10s %10s %10s %9s %9s\n", "nodes", "equations", "front",
                         "frontal", "1 thread", "Eigen", "CHOLMOD", "fr/Eigen", "fr/CHOL");
             for (int i = 0; i < 2; ++i) {

@@ -22,6 +22,7 @@ int SOLVMAIN(const SolverEnvironment& env, Console& con)
         return 0;
     } catch (const SolverStop& stop) {
         con.Errors(stop.Lines());
+        RemoveScratchAfterStop(run);
         if (!stop.Prompt().empty()) {
             con.Pause(stop.Prompt());
         }

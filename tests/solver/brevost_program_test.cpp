@@ -242,7 +242,7 @@ TEST(BrevostProgram, WarningsOfLoadsAndIterations)
     tip.loads = {{3, {-10, -1, 0, 0, 0, 0}}};
     const Row rows[] = {
         {"load on a node of no element", "", unheld,
-         " ** Warning Load at Node 4 of Load Case 1 is carried by no element: not applied\n", true, false},
+         " LOAD ON NODE 4 NOT APPLIED: NO ELEMENT HOLDS THE NODE IN LOAD CASE 1\n", true, false},
         {"linear run, limit 0", "0\r\n0\r\n0\r\n0\r\n", tip, "", false, true},
         {"linear run, limit 10", "0\r\n0\r\n0\r\n10\r\n", tip, "", false, false},
         {"P-delta converged on the last pass", "1\r\n0\r\n1\r\n3\r\n", tip, "  Iteration No =  3 ", false,
@@ -271,7 +271,7 @@ TEST(BrevostProgram, WarningsOfLoadsAndIterations)
         EXPECT_EQ(run.status, 0) << row.what << "\n" << run.err;
         EXPECT_TRUE(fs::exists(folder.ModelFile(".R1"))) << row.what;
         EXPECT_NE(run.out.find(row.shown), std::string::npos) << row.what << "\n" << run.out;
-        EXPECT_EQ(run.out.find("** Warning Load") != std::string::npos, row.loadWarning) << row.what;
+        EXPECT_EQ(run.out.find("NOT APPLIED") != std::string::npos, row.loadWarning) << row.what;
         EXPECT_EQ(
             run.out.find(" ** Warning Soln not converged within MAXno of Iterations") != std::string::npos,
             row.limitWarning)
