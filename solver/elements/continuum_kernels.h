@@ -65,6 +65,18 @@ using StrainMatrix = Fixed2<6, kMaxBColumns>;            // B, and DB
 [[noreturn]] void ElementFatal(const ElementState& s, const std::string& text,
                                std::vector<std::string> extra = {});
 
+// The work arrays of one point evaluation, kept in static storage by each
+// element family (one element at a time).
+struct PointWork {
+    ShapeValues N;
+    ShapeDerivatives dN;
+    ShapeDerivatives C;
+    PointCoords P;
+    StrainMatrix B;
+    StrainMatrix DB;
+    Elasticity D;
+};
+
 // ---- integration rules ---------------------------------------------------------
 
 // GAUSS: Gauss-Legendre rule of n points on [-1, 1], abscissae ascending in

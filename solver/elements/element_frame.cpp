@@ -132,7 +132,11 @@ void ShellFamily(ElementState& s, const ElementRoutines& r, int p, int type, con
             break;
     }
 
-    if ((type == 50 || type == 52 || type == 53) && option != 3) {
+    // The drilling elements (the quadrilateral of option 3, the triangle of
+    // option 3 and above) form their own theta-z terms, which a spring set
+    // over their diagonal would leave indefinite.
+    const bool drilling = (n == 4 && option == 3) || (n == 3 && option >= 3);
+    if ((type == 50 || type == 52 || type == 53) && option != 3 && !drilling) {
         DrillingSprings(s, 1e-5 * std::min(s.ESTIF(1, 1), s.ESTIF(4, 4)));
     } else if (type == 51 && option < 3) {
         DrillingSprings(s, s.ESTIF(4, 4) / 10000.0);

@@ -130,6 +130,13 @@ private:
     std::array<std::uint8_t, kElementRecordBytes> b_{};
 };
 
+// T(i, j) of a continuum element's axis record (.XE1 words 2-10): component
+// j, in global axes, of local axis i (word 1 + i + 3 (j - 1)).
+inline double ElementAxis(const ElementRecord& xe1, int i, int j)
+{
+    return double(xe1.Single(std::size_t(4 * (i + 3 * (j - 1)))));
+}
+
 // ACCVEC, the case vector of seven singles with indices 1..7: 1-3 the case
 // acceleration, 4-5 a pipe bend's two case values, 5-7 the load totals.
 class CaseVector {

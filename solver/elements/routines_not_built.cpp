@@ -35,46 +35,6 @@ void BENDST(ElementState& s, int, int, const ElementRecord&, const ElementRecord
     Unavailable(s, "BENDST");
 }
 
-void ELAXES(ElementState& s, int, ElementCoords&, int, const ElementRecord&, int, std::int32_t)
-{
-    Unavailable(s, "ELAXES");
-}
-
-void AREAQ(ElementState& s, int, ElementCoords&, int, double, std::array<double, kMaxElementNodes>&, double&)
-{
-    Unavailable(s, "AREAQ");
-}
-
-void AREAT(ElementState& s, int, ElementCoords&, int, double, std::array<double, kMaxElementNodes>&, double&)
-{
-    Unavailable(s, "AREAT");
-}
-
-void MEMBQ(ElementState& s, int, int, ElementCoords&, int, const SurfaceProps&, int, double&)
-{
-    Unavailable(s, "MEMBQ");
-}
-
-void QM6(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, int, double&)
-{
-    Unavailable(s, "QM6");
-}
-
-void MEMBQ3(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, int, double&)
-{
-    Unavailable(s, "MEMBQ3");
-}
-
-void MEMBT(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, int, double&)
-{
-    Unavailable(s, "MEMBT");
-}
-
-void MEMBT2(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, int, double&)
-{
-    Unavailable(s, "MEMBT2");
-}
-
 void PLATEQ(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, double&)
 {
     Unavailable(s, "PLATEQ");

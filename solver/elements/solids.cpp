@@ -17,15 +17,8 @@ constexpr int kSolidOrder = 33;
 using SolidMatrix = Fixed2<kSolidOrder, kSolidOrder>;
 
 // Static work of the routines: one element at a time.
-struct SolidWork {
+struct SolidWork : PointWork {
     ElementCoords X;
-    ShapeValues N;
-    ShapeDerivatives dN;
-    ShapeDerivatives C;
-    PointCoords P;
-    StrainMatrix B;
-    StrainMatrix DB;
-    Elasticity D;
     SolidMatrix S;
 };
 

@@ -23,67 +23,9 @@ void ELDISP(ElementState& s, int, int, ElementCoords&, int, const ElementRecord&
     Unavailable(s, "ELDISP");
 }
 
-void SIGQ1(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, const ElementRecord&, int, double&,
-           ElementStresses&)
-{
-    Unavailable(s, "SIGQ1");
-}
-
-void SIGQ2(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, const ElementRecord&, int, double&,
-           ElementStresses&)
-{
-    Unavailable(s, "SIGQ2");
-}
-
-void SIGTRI(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, const ElementRecord&, int,
-            double&, ElementStresses&)
-{
-    Unavailable(s, "SIGTRI");
-}
-
 void SHELL52(ElementState& s, int, int, ElementCoords&, int, const SurfaceProps&, double&, ElementStresses&)
 {
     Unavailable(s, "SHELL52");
-}
-
-void STPREP(ElementState& s, int, int, ElementCoords&, int, const ElementRecord&)
-{
-    Unavailable(s, "STPREP");
-}
-
-void STTEMP(ElementState& s, SequentialFile&, ElementStresses&, int, int)
-{
-    Unavailable(s, "STTEMP");
-}
-
-void SIGMBQ(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, const ElementRecord&, int,
-            ElementStresses&)
-{
-    Unavailable(s, "SIGMBQ");
-}
-
-void SIGQM6(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, const ElementRecord&, int,
-            ElementStresses&)
-{
-    Unavailable(s, "SIGQM6");
-}
-
-void SIGMQ3(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, const ElementRecord&, int,
-            ElementStresses&)
-{
-    Unavailable(s, "SIGMQ3");
-}
-
-void SIGMT2(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, const ElementRecord&, int,
-            ElementStresses&)
-{
-    Unavailable(s, "SIGMT2");
-}
-
-void SIGMBT(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, const ElementRecord&, int,
-            ElementStresses&)
-{
-    Unavailable(s, "SIGMBT");
 }
 
 void SIGPLQ(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, const ElementRecord&,

@@ -11,20 +11,14 @@
 #include "solver/elements/condensation_records.h"
 #include "solver/elements/continuum_kernels.h"
 #include "solver/elements/solids.h"
+#include "solver/recovery/stress_routines.h"
 
 namespace solver {
 
 namespace {
 
-struct Work {
+struct Work : PointWork {
     ElementCoords X;
-    ShapeValues N;
-    ShapeDerivatives dN;
-    ShapeDerivatives C;
-    PointCoords P;
-    StrainMatrix B;
-    StrainMatrix DB;
-    Elasticity D;
     Fixed1<33> x;  // element freedoms: node translations, then internal modes
 };
 
@@ -212,19 +206,7 @@ void TetrahedronStresses(ElementState& s, int p, int n, double E, double nu, Ele
 
 void AddSolidThermalStresses(ElementState& s, SequentialFile& TT, int type, int n, ElementStresses& S)
 {
-    auto next = [&](double v[6]) {
-        std::vector<std::uint8_t> payload;
-        if (!TT.ReadRecord(payload)) {
-            throw common::FormatError("Element " + std::to_string(s.ELEMNO) + ": " + TT.Path().string() +
-                                      " holds no further initial-stress records");
-        }
-        if (payload.size() != 48) {
-            throw common::FormatError("Element " + std::to_string(s.ELEMNO) + ": " + TT.Path().string() +
-                                      " holds an initial-stress record of " + std::to_string(payload.size()) +
-                                      " bytes where one of six doubles is expected");
-        }
-        std::memcpy(v, payload.data(), 48);
-    };
+    auto next = [&](double v[6]) { ReadInitialStresses(s, TT, v, 6); };
     double v[6];
     if (type == 71 && n == 4) {
         next(v);

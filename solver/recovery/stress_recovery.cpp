@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,7 @@ void ShellStresses(ElementState& s, const StressRoutines& r, SequentialFile& TT,
     }
 
     if (s.ELCONT(e) == -1) {
-        r.STTEMP(s, TT, S, n, 1);
+        r.STTEMP(s, TT, S, n, 1, double(props.Poisson));
     }
     const float support = xe1.Single(40);
     if (support != 0.0f) {
@@ -172,7 +173,7 @@ void InPlaneStresses(ElementState& s, const StressRoutines& r, SequentialFile& T
     }
     if (s.ELCONT(e) == -1) {
         const int mode = type == 40 ? 5 : (type == 30 && props.Thickness == 0.0f ? 2 : 1);
-        r.STTEMP(s, TT, S, n, mode);
+        r.STTEMP(s, TT, S, n, mode, double(props.Poisson));
     }
     out.Integer(std::int16_t(e));
     out.Integer(std::int16_t(n));
@@ -201,6 +202,21 @@ void SolidStresses(ElementState& s, SequentialFile& TT, int p, int type, const E
 }
 
 }  // namespace
+
+void ReadInitialStresses(const ElementState& s, SequentialFile& TT, double* v, int count)
+{
+    std::vector<std::uint8_t> payload;
+    const std::string owner = "Element " + std::to_string(s.ELEMNO) + ": " + TT.Path().string();
+    if (!TT.ReadRecord(payload)) {
+        throw common::FormatError(owner + " holds no further initial-stress records");
+    }
+    if (payload.size() != 8 * std::size_t(count)) {
+        throw common::FormatError(owner + " holds an initial-stress record of " +
+                                  std::to_string(payload.size()) + " bytes where one of " +
+                                  std::to_string(count) + " doubles is expected");
+    }
+    std::memcpy(v, payload.data(), payload.size());
+}
 
 const StressRoutines& StandardStressRoutines()
 {

@@ -20,8 +20,9 @@ struct StressRoutines {
     // STPREP(p, mode, co-ordinates out, node count, .XE1).
     using PrepFn = void (*)(ElementState&, int p, int mode, ElementCoords& c, int n,
                             const ElementRecord& xe1);
-    // STTEMP(.~TT, stress table, node count, mode).
-    using TempFn = void (*)(ElementState&, SequentialFile& TT, ElementStresses& S, int n, int mode);
+    // STTEMP(.~TT, stress table, node count, mode, the element's Poisson's ratio).
+    using TempFn = void (*)(ElementState&, SequentialFile& TT, ElementStresses& S, int n, int mode,
+                            double nu);
     // SIGMBQ, SIGQM6, SIGMQ3, SIGMT2, SIGMBT(p, co-ordinates, node count,
     // props, .XE1, state switch, stress table).
     using InPlaneFn = void (*)(ElementState&, int p, ElementCoords& c, int n, const SurfaceProps& props,

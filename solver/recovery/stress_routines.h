@@ -18,7 +18,9 @@ class SequentialFile;
 // other modes from the solution vector.
 void ELDISP(ElementState& s, int p, int mode, ElementCoords& c, int n, const ElementRecord& xe1);
 // Membrane stresses of a 4-node quadrilateral (SIGQ2 for option 0) or of a
-// 3-node triangle, for the geometric stiffness.
+// 3-node triangle, for the geometric stiffness, from the element
+// displacements in s.ELDISPL: the forces F = (-t sigma-x, -t sigma-y, -t
+// tau-xy), element means, in out(1, 1..3).
 void SIGQ1(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props,
            const ElementRecord& xe1, int mode, double& scalar, ElementStresses& out);
 void SIGQ2(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props,
@@ -33,8 +35,19 @@ void SHELL52(ElementState& s, int mode, int p, ElementCoords& c, int n, const Su
 // element displacements into s.ELDISPL (mode 0 shells and membranes in
 // element axes, 1 plane, 2 axisymmetric elements in global X, Y).
 void STPREP(ElementState& s, int p, int mode, ElementCoords& c, int n, const ElementRecord& xe1);
-// Thermal correction of a surface element from its records of .~TT.
-void STTEMP(ElementState& s, SequentialFile& TT, ElementStresses& S, int n, int mode);
+// The next initial-stress record of element s.ELEMNO from TT into v: exactly
+// `count` doubles. Throws common::FormatError naming the element when TT ends
+// early or the record has another length.
+void ReadInitialStresses(const ElementState& s, SequentialFile& TT, double* v, int count);
+
+// Thermal correction of a surface element from its records of .~TT (four
+// doubles each: one record for 3 nodes, the corners 1, 3, 5 for 6 nodes, the
+// 2 x 2 points for 4 and 8 nodes), brought to the nodes and added to columns
+// 1 and 2 (mode 1), 1 to 4 (mode 5), or 1 and 2 with sigma-z = nu (sigma-x +
+// sigma-y) + T4 (mode 2, plane strain, nu the element's Poisson's ratio).
+// Throws common::FormatError naming s.ELEMNO when TT ends early or holds a
+// record of another length.
+void STTEMP(ElementState& s, SequentialFile& TT, ElementStresses& S, int n, int mode, double nu);
 // In-plane stresses into columns 1-6 of S (state 0 shells and membranes, 1
 // plane, 2 axisymmetric).
 void SIGMBQ(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props,

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -197,6 +198,20 @@ public:
 
     ProgramOutput Solve() { return Run("Brevost", {}); }
 
+    // The definition text and its load case 1 through the definition, the
+    // batch merge and the preparation, each of which must succeed (a failure
+    // is a test failure), then the solver, whose output is returned.
+    ProgramOutput RunModel(const std::string& mdl, const std::string& loads)
+    {
+        const ProgramOutput defined = Define(mdl);
+        EXPECT_EQ(defined.status, 0) << defined.err;
+        const ProgramOutput added = AddCase(1, loads, "Verification load");
+        EXPECT_EQ(added.status, 0) << added.err;
+        const ProgramOutput prepared = Prepare("1");
+        EXPECT_EQ(prepared.status, 0) << prepared.out << prepared.err;
+        return Solve();
+    }
+
     // The counts of .XSZ line 7: elements, couples, nodes, restraints.
     std::vector<std::int32_t> Counts() const
     {
@@ -250,6 +265,16 @@ inline std::string CantileverDefinition()
                  "GTAB1,1,1,USD,-1,I, 0, 0", "GTAB2,1,0,0,.01,1E-05,2E-05,3E-05",
                  "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08", "E,1,1,2,0,0,1,1,0,0,0,1",
                  "E,2,2,3", "E,3,3,4", "E,4,4,5", "END OF DATA"});
+}
+
+// Lines joined with CR LF, from a list built at run time.
+inline std::string TextOf(const std::vector<std::string>& lines)
+{
+    std::string s;
+    for (const std::string& l : lines) {
+        s += l + "\r\n";
+    }
+    return s;
 }
 
 inline std::string ReadSource(const std::string& relative)

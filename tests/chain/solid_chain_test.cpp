@@ -13,28 +13,6 @@ namespace {
 
 using namespace chain_testing;
 
-// Runs definition, case and preparation, which must succeed, then the
-// solver, whose output is returned.
-ProgramOutput RunChain(Chain& chain, const std::string& mdl, const std::string& loads)
-{
-    const ProgramOutput defined = chain.Define(mdl);
-    EXPECT_EQ(defined.status, 0) << defined.err;
-    const ProgramOutput added = chain.AddCase(1, loads, "Verification load");
-    EXPECT_EQ(added.status, 0) << added.err;
-    const ProgramOutput prepared = chain.Prepare("1");
-    EXPECT_EQ(prepared.status, 0) << prepared.out << prepared.err;
-    return chain.Solve();
-}
-
-std::string Lines(const std::vector<std::string>& l)
-{
-    std::string s;
-    for (const std::string& x : l) {
-        s += x + "\r\n";
-    }
-    return s;
-}
-
 std::string Num(double v)
 {
     return SolidMesh::Num(v);
@@ -80,7 +58,7 @@ void CheckPatch(const SolidMesh& m, const char* name)
         loads.push_back("ND," + n + "," + Num(d[0]) + "," + Num(d[1]) + "," + Num(d[2]) + ",0,0,0");
     }
     loads.push_back("END OF FILE");
-    const ProgramOutput solved = RunChain(chain, m.Definition("patch", 1e6, 0.25, rest), Lines(loads));
+    const ProgramOutput solved = chain.RunModel(m.Definition("patch", 1e6, 0.25, rest), TextOf(loads));
     ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
     const result_testing::ResultFile r = chain.Result("1");
     for (std::size_t i = 0; i < m.node.size(); ++i) {
@@ -166,7 +144,7 @@ TEST(SolidChain, IncompatibleModeBrickInPureBending)
     }
     loads.push_back("END OF FILE");
     Chain chain("bending");
-    const ProgramOutput solved = RunChain(chain, m.Definition("bending", E, nu, rest), Lines(loads));
+    const ProgramOutput solved = chain.RunModel(m.Definition("bending", E, nu, rest), TextOf(loads));
     ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
     const result_testing::ResultFile r = chain.Result("1");
     const double deflection = M * n * n / (2 * E * I);
@@ -214,7 +192,7 @@ void CheckCantilever(SolidMesh m, bool tetrahedra)
     }
     loads.push_back("END OF FILE");
     Chain chain("cantilever");
-    const ProgramOutput solved = RunChain(chain, m.Definition("cantilever", E, nu, rest), Lines(loads));
+    const ProgramOutput solved = chain.RunModel(m.Definition("cantilever", E, nu, rest), TextOf(loads));
     ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
     const result_testing::ResultFile r = chain.Result("1");
     double mean = 0;
@@ -276,8 +254,8 @@ const std::vector<std::string> kBarRestraints{"REST,1,1,1,1,0,0,0", "REST,2,1,0,
 
 std::string BarLoads()
 {
-    return Lines({"LCASE,1", "LDESC,End load", "NF,17,0,1,0,0,0,0,0", "NF,18,0,1,0,0,0,0,0",
-                  "NF,19,0.5,1,0,0,0,0,0", "NF,20,0,1,0.25,0,0,0,0", "END OF FILE"});
+    return TextOf({"LCASE,1", "LDESC,End load", "NF,17,0,1,0,0,0,0,0", "NF,18,0,1,0,0,0,0,0",
+                   "NF,19,0.5,1,0,0,0,0,0", "NF,20,0,1,0.25,0,0,0,0", "END OF FILE"});
 }
 
 void ExpectSameSolids(const result_testing::ResultFile& a, const result_testing::ResultFile& b, int nodes,
@@ -309,7 +287,7 @@ TEST(SolidChain, SolidsGiveTheSameResultsBesideABeamAndInAnyProcessingOrder)
     // file).
     const SolidMesh m = MixedBar();
     Chain alone("alone");
-    const ProgramOutput a = RunChain(alone, m.Definition("alone", 1e6, 0.3, kBarRestraints), BarLoads());
+    const ProgramOutput a = alone.RunModel(m.Definition("alone", 1e6, 0.3, kBarRestraints), BarLoads());
     ASSERT_EQ(a.status, 0) << a.out << a.err;
     ASSERT_NE(a.out.find("NDOFN           3"), std::string::npos) << a.out;
     const result_testing::ResultFile ra = alone.Result("1");
@@ -320,8 +298,8 @@ TEST(SolidChain, SolidsGiveTheSameResultsBesideABeamAndInAnyProcessingOrder)
     SolidMesh withBeam = m;
     withBeam.AddNode({0, 5, 0});
     withBeam.AddNode({2, 5, 0});
-    const ProgramOutput b = RunChain(
-        mixed, withBeam.Definition("mixed", 1e6, 0.3, rest, {"E,5,21,22,0,0,1,1,0,0,0,1"}), BarLoads());
+    const ProgramOutput b = mixed.RunModel(
+        withBeam.Definition("mixed", 1e6, 0.3, rest, {"E,5,21,22,0,0,1,1,0,0,0,1"}), BarLoads());
     ASSERT_EQ(b.status, 0) << b.out << b.err;
     ASSERT_NE(b.out.find("NDOFN           6"), std::string::npos) << b.out;
     ExpectSameSolids(ra, mixed.Result("1"), 20, 4, 1e-5);
@@ -360,9 +338,9 @@ TEST(SolidChain, LoadOnAMidEdgeNodeOfTetrahedraReachesTheFront)
         rest.push_back("REST," + std::to_string(n) + (n == 11 ? ",0,0,0,0,0,0" : ",1,1,1,1,1,1"));
     }
     Chain chain("midedge");
-    const ProgramOutput r = RunChain(chain, m.Definition("midedge", 1e6, 0.25, rest),
-                                     Lines({"LCASE,1", "LDESC,Mid-edge load", "NF,10,0,0,-100,0,0,0,0",
-                                            "NF,11,0,0,-5,0,0,0,0", "END OF FILE"}));
+    const ProgramOutput r = chain.RunModel(m.Definition("midedge", 1e6, 0.25, rest),
+                                           TextOf({"LCASE,1", "LDESC,Mid-edge load", "NF,10,0,0,-100,0,0,0,0",
+                                                   "NF,11,0,0,-5,0,0,0,0", "END OF FILE"}));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find(" LOAD ON NODE 11 NOT APPLIED: NO ELEMENT HOLDS THE NODE"), std::string::npos)
         << r.out;
@@ -432,8 +410,8 @@ TEST(SolidChain, BadSolidsStopTheRunNamingTheElement)
         SCOPED_TRACE(c.name);
         Chain chain("bad");
         const ProgramOutput r =
-            RunChain(chain, c.mesh.Definition("bad", 1e6, c.nu, {"REST,1,1,1,1,1,1,1", "REST,2,1,1,1,1,1,1"}),
-                     Lines({"LCASE,1", "LDESC,Load", "NF,4,1,0,0,0,0,0,0", "END OF FILE"}));
+            chain.RunModel(c.mesh.Definition("bad", 1e6, c.nu, {"REST,1,1,1,1,1,1,1", "REST,2,1,1,1,1,1,1"}),
+                           TextOf({"LCASE,1", "LDESC,Load", "NF,4,1,0,0,0,0,0,0", "END OF FILE"}));
         EXPECT_EQ(r.status, 1) << r.out << r.err;
         std::size_t at = 0;
         for (const std::string& line : c.expected) {

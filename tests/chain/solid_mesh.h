@@ -151,11 +151,12 @@ struct SolidMesh {
         element = std::move(tets);
     }
 
-    // The definition text: nodes, one geometric code (thickness 1) and
-    // material (E, nu), the elements, then `extra` lines and the restraints.
+    // The definition text: nodes, the restraints, one geometric code (its
+    // area the elements' thickness) and material (E, nu), the elements with
+    // their options, then `extra` lines.
     std::string Definition(const std::string& name, double E, double nu,
                            const std::vector<std::string>& restraints,
-                           const std::vector<std::string>& extra = {}) const
+                           const std::vector<std::string>& extra = {}, double thickness = 1) const
     {
         std::vector<std::string> l{"REFORMAT", "NAME," + name, "TITLE,Solid verification model",
                                    "UNIT,S.I. (m_kg_N_s)"};
@@ -165,7 +166,7 @@ struct SolidMesh {
         }
         l.insert(l.end(), restraints.begin(), restraints.end());
         l.push_back("GTAB1,1,1,USD,-1,I, 0, 0");
-        l.push_back("GTAB2,1,0,0,1,1E-05,1E-05,2E-05");
+        l.push_back("GTAB2,1,0,0," + Num(thickness) + ",1E-05,1E-05,2E-05");
         l.push_back("MTAB,1," + Num(E) + ",," + Num(nu) + ",7850,1.2E-05,2.75E+08,S275,4.3E+08");
         for (std::size_t e = 0; e < element.size(); ++e) {
             const SolidElement& s = element[e];

@@ -51,8 +51,11 @@ ElementRoutines Recorder()
         [](ElementState&, int, ElementCoords&, int, const SurfaceProps&, int mode, double&) {
             Note("MEMBT" + std::to_string(mode));
         },
-        [](ElementState&, int, ElementCoords&, int, const SurfaceProps&, int mode, double&) {
+        [](ElementState& s, int, ElementCoords&, int, const SurfaceProps&, int mode, double&) {
             Note("MEMBT2" + std::to_string(mode));
+            for (int k = 1; k <= 3; ++k) {
+                s.ESTIF(6 * k, 6 * k) = 7;  // its own theta-z terms
+            }
         }};
     r.QM6 = membrane[0];
     r.MEMBQ3 = membrane[1];
@@ -214,6 +217,14 @@ TEST(ElementFrame, DrillingFoundationAndZeroDiagonalTerms)
     // Shells keep theirs.
     Calls({53, 4, 3}, s);
     EXPECT_EQ(s.ESTIF(2, 2), 0.0);
+    // A drilling triangle of option 4 keeps the theta-z terms of MEMBT2: no
+    // spring is set over them.
+    EXPECT_EQ(Calls({50, 3, 4}, s), "ELAXES1 MEMBT20 SHELLT ELAXES2");
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(s.ESTIF(6 * k, 6 * k), 7.0) << k;
+    }
+    Calls({50, 3, 2}, s);
+    EXPECT_EQ(s.ESTIF(6, 6), 0.0);  // 1e-5 x min(ESTIF(1, 1), ESTIF(4, 4)), both 0 here
 }
 
 TEST(ElementFrame, NodeCountBeyondTheElementMatrixIsRefused)
@@ -227,22 +238,39 @@ TEST(ElementFrame, NodeCountBeyondTheElementMatrixIsRefused)
 
 TEST(ElementFrame, FamiliesNotInTheBuildStopWithTheirName)
 {
+    // A 3-node plate shell: its axes and membrane are built, its plate
+    // bending not yet.
     ElementState s;
     s.NELEM = s.NE = 1;
-    s.MAXNN = 4;
-    s.NEVMAX = 24;
+    s.NNODE = 3;
+    s.MAXNN = 3;
+    s.NEVMAX = 18;
     s.ELORD.Resize(1, 2);
     s.ELORD(1, 2) = 1;
+    s.ELNODE.Resize(1, 10);
+    s.XYZ.Resize(3, 3);
+    for (int k = 1; k <= 3; ++k) {
+        s.ELNODE(1, k) = k;
+    }
+    s.XYZ(2, 1) = 1;
+    s.XYZ(3, 2) = 1;
     s.ELEMNO = 7;
     ElementRecord xe1, xe2;
-    xe2.SetInteger(0, 60);
-    xe2.SetInteger(2, 4);
+    xe1.SetSingle(4, 1);
+    xe1.SetSingle(20, 1);
+    xe1.SetSingle(36, 1);
+    xe2.SetInteger(0, 51);
+    xe2.SetInteger(2, 3);
+    xe2.SetSingle(4, 0.1f);
+    xe2.SetSingle(8, 2e5f);
+    xe2.SetSingle(12, 0.3f);
+    xe2.SetInteger(20, 1);
     try {
         FormElementStiffness(s, StandardRoutines(), 1, xe1, xe2, 0, 0, 0);
         ADD_FAILURE() << "formed";
     } catch (const ElementUnavailable& e) {
         EXPECT_NE(std::string(e.what()).find("Element 7"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("ELAXES"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("PLATET"), std::string::npos) << e.what();
     }
 }
 

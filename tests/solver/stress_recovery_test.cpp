@@ -37,7 +37,7 @@ StressRoutines Recorder()
             s.ELDISPL(3, k) = 0.001 * k;
         }
     };
-    r.STTEMP = [](ElementState&, SequentialFile&, ElementStresses&, int, int mode) {
+    r.STTEMP = [](ElementState&, SequentialFile&, ElementStresses&, int, int mode, double) {
         Note("STTEMP" + std::to_string(mode));
     };
 #define KESTRAV_IN_PLANE(NAME)                                                                          \

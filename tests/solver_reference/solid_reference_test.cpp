@@ -12,6 +12,7 @@
 #include "solver/elements/element_routines.h"
 #include "solver/elements/sequential_file.h"
 #include "tests/common/temp_folder.h"
+#include "tests/solver_reference/zero_modes.h"
 
 namespace {
 
@@ -64,20 +65,7 @@ Eigen::MatrixXd Form(int type, int option, const std::vector<std::array<double, 
     return K;
 }
 
-// Eigenvalues below 1e-9 of the largest, the matrix being symmetric and
-// positive semi-definite.
-int ZeroModes(const Eigen::MatrixXd& K)
-{
-    EXPECT_LT((K - K.transpose()).cwiseAbs().maxCoeff(), 1e-9 * K.cwiseAbs().maxCoeff());
-    const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eig(K);
-    const Eigen::VectorXd& l = eig.eigenvalues();
-    EXPECT_GT(l.minCoeff(), -1e-9 * l.maxCoeff());
-    int zero = 0;
-    for (Eigen::Index i = 0; i < l.size(); ++i) {
-        zero += std::abs(l(i)) < 1e-9 * l.maxCoeff();
-    }
-    return zero;
-}
+using reference_testing::ZeroModes;
 
 // The unit cube in the node order of the hexahedron, its corners moved by up
 // to `d` in each direction, and the 4- and 10-node tetrahedra on the unit
