@@ -210,7 +210,6 @@ public:
     views::SharedViewState viewShared;  // active groups, couple filters, append switch
     std::string SavedStatusText;        // status text kept while a window is picked
     std::int32_t ReverseView = 0;       // 1 = the next iso or plane view looks from the other side
-    std::int16_t CanDesignActive = 0;   // 0 member design data shown, else tubular joint can data
 
     // Model Definition: element origins of split elements, renumbering flags.
     common::Array1<std::int16_t> ElemOrigin;
