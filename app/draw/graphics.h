@@ -46,6 +46,10 @@ public:
     virtual void ViewDrawn(int /*view*/) {}
     // Hides the contour legend box of view `view`.
     virtual void HideContourLegend(int /*view*/) {}
+    // The rubber figures of a pick go to the overlay of view `view`, above
+    // its picture; clearing the overlay shows the picture as it was.
+    virtual void ShowOverlay(int /*view*/) {}
+    virtual void ClearOverlay(int /*view*/) {}
 };
 
 // A host without windows (offscreen pictures, benchmarks): every view draws
@@ -208,6 +212,34 @@ public:
     void ClipReset(std::int16_t mode);
     void PlaneGrid();
 
+    // ---- window zoom and clip box ----------------------------------------------------
+
+    // The two picked corners, logical units of the view (y upward).
+    float PickBoxX1 = 0, PickBoxY1 = 0, PickBoxX2 = 0, PickBoxY2 = 0;
+    // The window in projected units, ordered.
+    float WinBoxXMin = 0, WinBoxXMax = 0, WinBoxYMin = 0, WinBoxYMax = 0;
+    // 5 iso window clip, 0 orthogonal; after ClipBoxFromWindow -1 = no node
+    // in the window, 0 = at least one.
+    std::int16_t WindowClipMode = 0;
+    // Candidate clip box in model coordinates.
+    float WinClipXMin = 0, WinClipXMax = 0, WinClipYMin = 0, WinClipYMax = 0, WinClipZMin = 0,
+          WinClipZMax = 0;
+    std::int16_t RubberDrawn = 0;  // 1 once a rubber figure has been drawn
+
+    // The window box from the picked corners, in either order.
+    void NormaliseWindowBox();
+    // The picked window becomes the view extents; then view command 0.
+    void ZoomWindowFinish();
+    // Candidate clip box of the displayed nodes inside the window; found = 1
+    // when it has a size on some axis.
+    void ClipBoxFromWindow(std::int16_t& found);
+    // Finishes a window clip by WindowClipMode (5 iso, else orthogonal).
+    void ClipBoxByWindow();
+    // Keeps displayed only the items that project strictly inside the window.
+    void WindowSelectFlags();
+    // Keeps displayed only the items inside the view's clip box (faces included).
+    void ClipSelectFlags();
+
     // ---- visibility --------------------------------------------------------------
 
     // mode 0 nodes, elements and couples; 1 elements; 2 nodes; 3 couples.
@@ -274,6 +306,9 @@ public:
 
 private:
     void Redraw();
+    // Hides every displayed element, couple and node of the view's ranges and
+    // shows again those whose points pass `inside` (model x, y, z).
+    void NarrowFlags(const std::function<bool(float, float, float)>& inside);
     bool inCommand_ = false;
 };
 

@@ -26,9 +26,4 @@ void Graphics::DrawAxesTriad(std::int16_t, std::int16_t) {}
 void Graphics::DrawSolidFreeEdges() {}
 void Graphics::DrawDimensions(std::int16_t, std::int16_t, std::int32_t) {}
 
-void Graphics::RubberBand(std::int16_t on)
-{
-    RubberLineOn = on != 0 ? 1 : 0;
-}
-
 }  // namespace draw
