@@ -26,6 +26,14 @@ ImageCanvas::ImageCanvas(int width, int height, gfx::Colour background, int dpiY
     Begin(&image_);
 }
 
+ImageCanvas::ImageCanvas(Transparent, int width, int height, int dpiY)
+    : PainterCanvas({Clamped(width), Clamped(height)}, dpiY),
+      image_(Clamped(width), Clamped(height), QImage::Format_ARGB32_Premultiplied)
+{
+    image_.fill(Qt::transparent);
+    Begin(&image_);
+}
+
 ImageCanvas::~ImageCanvas()
 {
     End();

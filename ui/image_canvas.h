@@ -15,6 +15,10 @@ public:
     // An image of width x height pixels (each clamped to 1..20000) filled with
     // background; dpiY its vertical pixels per inch.
     ImageCanvas(int width, int height, gfx::Colour background = gfx::kWhite, int dpiY = 96);
+    // A transparent image of width x height pixels (an overlay laid over a
+    // picture: what is drawn on it covers the picture, the rest shows it).
+    struct Transparent {};
+    ImageCanvas(Transparent, int width, int height, int dpiY = 96);
     ~ImageCanvas() override;
 
     const QImage& Image() const { return image_; }

@@ -48,7 +48,7 @@ public:
     virtual void HideContourLegend(int /*view*/) {}
     // The rubber figures of a pick go to the overlay of view `view`, above
     // its picture; clearing the overlay shows the picture as it was.
-    virtual void ShowOverlay(int /*view*/) {}
+    virtual gfx::Canvas* OverlayCanvas(int /*view*/) { return nullptr; }
     virtual void ClearOverlay(int /*view*/) {}
 };
 

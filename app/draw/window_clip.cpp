@@ -24,7 +24,7 @@ void Graphics::RubberBand(std::int16_t on)
         RubberDrawn = 0;
         RubberLineOn = 1;
         if (host != nullptr) {
-            host->ShowOverlay(s.CurView);
+            host->ClearOverlay(s.CurView);
         }
         return;
     }

@@ -375,6 +375,35 @@ TEST_F(MainWindow, DrawsTheModelInItsViewWindow)
     EXPECT_EQ(v.PlotRight - v.PlotLeft, view->width());
 }
 
+TEST_F(MainWindow, RubberFiguresLieOnAnOverlayAboveThePicture)
+{
+    const std::string portal = BuildPortal();
+    StartWindow(portal + ".XYZ");
+    shellforms::ViewWindow* view = mdi->ActiveView();
+    ASSERT_NE(view, nullptr);
+    QApplication::processEvents();
+    const QImage before = view->grab().toImage();
+    int redraws = 0;
+    mdi->graphics().hooks.DrawAllLoads = [&](std::int32_t) { ++redraws; };
+    mdi->session().TaskMode = shell::kTaskLoadDefinition;  // a redraw would call DrawAllLoads
+
+    mdi->graphics().RubberBand(1);
+    gfx::Canvas* overlay = mdi->OverlayCanvas(0);
+    ASSERT_NE(overlay, nullptr);
+    overlay->SetPen({gfx::PenStyle::Solid, 1, gfx::kWhite});
+    overlay->Rectangle(20, 20, 120, 90);
+    view->repaint();
+    const QImage boxed = view->grab().toImage();
+    EXPECT_NE(boxed, before);
+    EXPECT_EQ(QColor(boxed.pixel(20, 50)), QColor(Qt::white));
+
+    mdi->graphics().RubberBand(0);
+    view->repaint();
+    EXPECT_EQ(view->grab().toImage(), before);
+    EXPECT_EQ(redraws, 0);
+    EXPECT_EQ(mdi->graphics().RubberLineOn, 0);
+}
+
 TEST_F(MainWindow, Picture)
 {
     const std::string example = BuildModel("examples/frame.mdl", "frame");

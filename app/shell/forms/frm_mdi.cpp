@@ -838,21 +838,36 @@ int FrmMDI::ScreenWidth() const
     return screen != nullptr ? screen->geometry().width() : 1024;
 }
 
-gfx::Canvas* FrmMDI::ViewCanvas(int view)
+ViewWindow* FrmMDI::ViewAt(int view) const
 {
     if (view < 0 || std::size_t(view) >= viewWindows_.size() || viewWindows_[std::size_t(view)] == nullptr) {
         return nullptr;
     }
-    auto* v = qobject_cast<ViewWindow*>(viewWindows_[std::size_t(view)]->widget());
+    return qobject_cast<ViewWindow*>(viewWindows_[std::size_t(view)]->widget());
+}
+
+gfx::Canvas* FrmMDI::ViewCanvas(int view)
+{
+    ViewWindow* v = ViewAt(view);
     return v != nullptr ? v->Buffer() : nullptr;
+}
+
+gfx::Canvas* FrmMDI::OverlayCanvas(int view)
+{
+    ViewWindow* v = ViewAt(view);
+    return v != nullptr ? v->Overlay() : nullptr;
+}
+
+void FrmMDI::ClearOverlay(int view)
+{
+    if (ViewWindow* v = ViewAt(view)) {
+        v->ClearOverlay();
+    }
 }
 
 void FrmMDI::ViewDrawn(int view)
 {
-    if (view < 0 || std::size_t(view) >= viewWindows_.size() || viewWindows_[std::size_t(view)] == nullptr) {
-        return;
-    }
-    if (auto* v = qobject_cast<ViewWindow*>(viewWindows_[std::size_t(view)]->widget())) {
+    if (ViewWindow* v = ViewAt(view)) {
         v->Present();
     }
 }

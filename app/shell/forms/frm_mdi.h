@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/loads/load_session.h"
 #include "app/draw/graphics.h"
+#include "app/loads/load_session.h"
 #include "app/shell/session.h"
 #include "app/shell/startup.h"
 #include "common/prompter.h"
@@ -135,6 +135,8 @@ public:
 
     gfx::Canvas* ViewCanvas(int view) override;
     void ViewDrawn(int view) override;
+    gfx::Canvas* OverlayCanvas(int view) override;
+    void ClearOverlay(int view) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -150,6 +152,8 @@ private:
     void Run(const std::function<void()>& command);
     void TogglePalette(int index);
     void AddViewWindow(int view);
+    // The view window of view `view`, nullptr when it has none.
+    ViewWindow* ViewAt(int view) const;
     void ApplySchemeColours();
     shell::ViewWindowGeometry ActiveViewGeometry() const;
 

@@ -42,6 +42,24 @@ gfx::Canvas* ViewWindow::Buffer()
     return buffer_.get();
 }
 
+gfx::Canvas* ViewWindow::Overlay()
+{
+    const int w = std::max(width(), 1);
+    const int h = std::max(height(), 1);
+    if (!overlay_ || overlay_->Image().width() != w || overlay_->Image().height() != h) {
+        overlay_ = std::make_unique<ui::ImageCanvas>(ui::ImageCanvas::Transparent{}, w, h, logicalDpiY());
+    }
+    return overlay_.get();
+}
+
+void ViewWindow::ClearOverlay()
+{
+    if (overlay_) {
+        overlay_.reset();
+        update();
+    }
+}
+
 void ViewWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -49,6 +67,9 @@ void ViewWindow::paintEvent(QPaintEvent*)
         p.drawImage(0, 0, buffer_->Image());
     } else {
         p.fillRect(rect(), back_);
+    }
+    if (overlay_) {
+        p.drawImage(0, 0, overlay_->Image());
     }
 }
 

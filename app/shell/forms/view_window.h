@@ -39,6 +39,11 @@ public:
     gfx::Canvas* Buffer();
     // Copies the back buffer to the screen.
     void Present() { update(); }
+    // The overlay above the picture, for the rubber figures of a pick; made
+    // on first use at the size of the client area.
+    gfx::Canvas* Overlay();
+    // Clears the overlay: the picture shows as it was, without a redraw.
+    void ClearOverlay();
     // The back buffer as it stands (nullptr before the first drawing).
     const ui::ImageCanvas* BufferImage() const { return buffer_.get(); }
 
@@ -51,6 +56,7 @@ private:
     int view_;
     QColor back_{Qt::black};
     std::unique_ptr<ui::ImageCanvas> buffer_;
+    std::unique_ptr<ui::ImageCanvas> overlay_;
 };
 
 }  // namespace shellforms
