@@ -1,0 +1,181 @@
+#include "app/props/geom_props.h"
+
+#include <cctype>
+
+#include "app/props/props_text.h"
+#include "common/text.h"
+
+namespace props {
+
+namespace {
+
+std::string PointText(float v)
+{
+    return common::FormatSingle(v, "0.00000");
+}
+
+std::string FixedWidth(std::string s, std::size_t n)
+{
+    s.resize(n, ' ');
+    return s;
+}
+
+}  // namespace
+
+void InsertGeom(const model::ModelStore& st, std::int16_t code, GeomBoxes& b)
+{
+    b.desigEnabled = false;
+    const float values[7] = {st.GeomArea[code],
+                             st.GeomIz[code],
+                             st.GeomIy[code],
+                             st.GeomJ[code],
+                             st.GeomShearAreaY[code],
+                             st.GeomShearAreaZ[code],
+                             st.GeomTorsionStressMod[code]};
+    for (int i = 0; i < 7; ++i) {
+        b.prop[i] = DisplayRuleA(values[i]);
+    }
+    const std::uint8_t shape = st.GeomShape[code];
+    b.shape = shape == 0 ? std::string() : std::string(1, char(shape));
+    b.kind = st.GeomKind[code];
+    b.desig = PlainText(st.GeomDesig[code]);
+    b.pipe[kOD] = PlainText(st.GeomOD[code]);
+    b.pipe[kWall] = PlainText(st.GeomWall[code]);
+    for (int k = 1; k <= 4; ++k) {
+        b.pipe[kPoint1Y + 2 * (k - 1)] = PointText(st.GeomStressPtY(k, code));
+        b.pipe[kPoint1Y + 2 * (k - 1) + 1] = PointText(st.GeomStressPtZ(k, code));
+    }
+    if (st.PipeTablesPresent == 1) {
+        const float ext[7] = {st.GeomExt7[code], st.GeomExt6[code], st.GeomExt1[code], st.GeomExt4[code],
+                              st.GeomExt3[code], st.GeomExt5[code], st.GeomExt2[code]};
+        for (int i = 0; i < 7; ++i) {
+            b.ext[i] = PlainText(ext[i]);
+        }
+    }
+}
+
+bool AssignGeom(model::ModelStore& st, std::int16_t code, GeomBoxes& b, common::Prompter& prompter)
+{
+    if (common::UCase(b.shape) == "S") {
+        b.kind = "PLT";
+        b.desig = PlainText(1000.0f * BoxValue(b.prop[kArea]));
+    }
+    const std::optional<std::int32_t> desig = WholeBox(b.desig, "Desig", -2147483647, 2147483647, prompter);
+    if (!desig) {
+        return false;
+    }
+    st.GeomArea[code] = BoxValue(b.prop[kArea]);
+    st.GeomIz[code] = BoxValue(b.prop[kIz]);
+    st.GeomIy[code] = BoxValue(b.prop[kIy]);
+    st.GeomJ[code] = BoxValue(b.prop[kJ]);
+    st.GeomShearAreaY[code] = BoxValue(b.prop[kShearY]);
+    st.GeomShearAreaZ[code] = BoxValue(b.prop[kShearZ]);
+    st.GeomTorsionStressMod[code] = BoxValue(b.prop[kTorsionStressMod]);
+    st.GeomKind[code] = FixedWidth(b.kind, 3);
+    st.GeomDesig[code] = *desig;
+    st.GeomOD[code] = BoxValue(b.pipe[kOD]);
+    st.GeomWall[code] = BoxValue(b.pipe[kWall]);
+    for (int k = 1; k <= 4; ++k) {
+        st.GeomStressPtY(k, code) = BoxValue(b.pipe[kPoint1Y + 2 * (k - 1)]);
+        st.GeomStressPtZ(k, code) = BoxValue(b.pipe[kPoint1Y + 2 * (k - 1) + 1]);
+    }
+    const std::string codeText = PlainText(std::int32_t(code));
+    if (st.PipeTablesPresent == 1) {
+        st.GeomExt7[code] = BoxValue(b.ext[0]);
+        if (st.GeomExt7[code] > st.GeomWall[code]) {
+            prompter.Message("Corr thickness invalid in Code " + codeText);
+        }
+        st.GeomExt6[code] = BoxValue(b.ext[1]);
+        st.GeomExt1[code] = BoxValue(b.ext[2]);
+        st.GeomExt4[code] = BoxValue(b.ext[3]);
+        st.GeomExt3[code] = BoxValue(b.ext[4]);
+        st.GeomExt5[code] = BoxValue(b.ext[5]);
+        st.GeomExt2[code] = BoxValue(b.ext[6]);
+    }
+    if (b.shape.empty()) {
+        b.shape = "?";
+    }
+    st.GeomShape[code] = std::uint8_t(std::toupper(static_cast<unsigned char>(b.shape[0])));
+    if (st.GeomOD[code] / 2.0f < st.GeomWall[code]) {
+        prompter.Message("Wall thickness invalid in Code " + codeText);
+    }
+    if (st.GeomWall[code] > 1.0f) {
+        prompter.Message("Are your Pipe units correct");
+    }
+    return true;
+}
+
+void DeriveTube(model::ModelStore& st, std::int16_t code, GeomBoxes& b)
+{
+    const float od = BoxValue(b.pipe[kOD]);
+    if (od <= 0.0f) {
+        st.GeomType[code] = 0;
+        b.pipe[kOD] = PlainText(0.0f);
+        b.pipe[kWall] = PlainText(0.0f);
+        b.kind = "USD";
+        b.desigEnabled = true;
+        return;
+    }
+    const float wall = BoxValue(b.pipe[kWall]);
+    const float t = wall != 0.0f ? wall : od / 2.0f;
+    const float id = od - 2.0f * t;
+    const double pi = st.PiValue;
+    const double D = od, d = id, T = t;
+    // The powers in double; the section values are held as the table holds them.
+    const float area = float((D * D - d * d) * pi / 4.0);
+    const float inertia = float((D * D * D * D - d * d * d * d) * pi / 64.0);
+    const std::string sci = "0.000E-00";
+    b.prop[kArea] = common::FormatSingle(area, sci);
+    b.prop[kIz] = common::FormatSingle(inertia, sci);
+    b.prop[kIy] = b.prop[kIz];
+    b.prop[kJ] = common::FormatSingle(2.0f * inertia, sci);
+    b.prop[kShearY] = common::FormatSingle(area / 2.0f, sci);
+    b.prop[kShearZ] = b.prop[kShearY];
+    b.prop[kTorsionStressMod] = common::FormatSingle(4.0f * inertia / od, sci);
+    for (int i = kPoint1Y; i < 10; ++i) {
+        b.pipe[i] = PlainText(0.0f);
+    }
+    b.pipe[kPoint1Y] = PlainText(od / 2.0f);      // point 1, Y
+    b.pipe[kPoint1Y + 3] = PlainText(od / 2.0f);  // point 2, Z
+    const float plastic = float(T * (D * D - 2.0 * D * T + 4.0 / 3.0 * T * T));
+    st.GeomStressModY[code] = plastic;
+    st.GeomStressModZ[code] = plastic;
+    st.GeomTorsionMod[code] = float((D * D * D / 8.0 - d * d * d / 8.0) * (2.0 / 3.0) * pi);
+    st.GeomType[code] = 3;
+    b.kind = "PIP";
+    b.desig = PlainText(std::int32_t(0));
+    if (t == od / 2.0f) {
+        b.kind = "RND";
+        b.pipe[kWall] = PlainText(t);
+    }
+    b.desigEnabled = false;
+}
+
+void MarkUserDefined(GeomBoxes& b)
+{
+    b.kind = "USD";
+    b.desigEnabled = true;
+}
+
+void AssignGeomColours(model::ModelStore& st)
+{
+    for (int i = 1; i <= st.GeomCount; ++i) {
+        st.GeomColour[i] = std::uint8_t(3 + (i - 1) % 15);
+    }
+}
+
+char ShapeOfLibraryKind(char kind)
+{
+    switch (kind) {
+        case 'L':
+            return 'A';
+        case 'R':
+            return 'B';
+        case '2':
+            return 'I';
+        default:
+            return kind;
+    }
+}
+
+}  // namespace props

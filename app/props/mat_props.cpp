@@ -1,0 +1,121 @@
+#include "app/props/mat_props.h"
+
+#include "app/props/props_text.h"
+#include "common/text.h"
+
+namespace props {
+
+namespace {
+
+float MatValueOf(const model::ModelStore& st, int i, std::int16_t code)
+{
+    switch (i) {
+        case kE:
+            return st.MatE[code];
+        case kNu:
+            return st.MatNu[code];
+        case kG:
+            return st.MatG[code];
+        case kAlpha:
+            return st.MatAlpha[code];
+        case kDensity:
+            return st.MatDensity[code];
+        case kYield:
+            return st.MatYield[code];
+        default:
+            return st.MatUltimate[code];
+    }
+}
+
+}  // namespace
+
+void DeriveShear(MatBoxes& b)
+{
+    const float e = BoxValue(b.values[kE]);
+    const float nu = BoxValue(b.values[kNu]);
+    if (nu + 1.0f == 0.0f) {
+        return;
+    }
+    b.values[kG] = common::FormatSingle(e / 2.0f / (nu + 1.0f), "0.000E-00");
+}
+
+void InsertMat(model::ModelStore& st, std::int16_t code, MatBoxes& b)
+{
+    b.name = st.MatName[code];
+    for (int i = 0; i < 7; ++i) {
+        if (i == kG) {
+            // Rewriting the nu box has derived G from E and nu: the stored G
+            // is not shown, the derived one is, by the rule.
+            b.values[kG] = DisplayRuleA(BoxValue(b.values[kG]));
+            continue;
+        }
+        b.values[i] = DisplayRuleA(MatValueOf(st, i, code));
+        if (i == kNu) {
+            DeriveShear(b);
+        }
+    }
+    if (st.PipeTablesPresent == 1) {
+        b.pipe = {PlainText(st.MatExt1[code]), PlainText(st.MatExt2[code]), PlainText(st.MatExt3[code]),
+                  PlainText(st.MatExt4[code])};
+        for (int r = 1; r <= kTempPoints; ++r) {
+            st.MatTempBufT[r] = st.MatTempTab4(r, code);
+            st.MatTempBufAlpha[r] = st.MatTempTab3(r, code);
+            st.MatTempBufE[r] = st.MatTempTab2(r, code);
+            st.MatTempBufAllow[r] = st.MatTempTab(r, code);
+        }
+        ShowPoint(st, 1, b);
+    }
+}
+
+void StoreMat(model::ModelStore& st, std::int16_t code, const MatBoxes& b)
+{
+    std::string name = b.name;
+    name.resize(8, ' ');
+    st.MatName[code] = name;
+    st.MatE[code] = BoxValue(b.values[kE]);
+    st.MatNu[code] = BoxValue(b.values[kNu]);
+    st.MatG[code] = BoxValue(b.values[kG]);
+    st.MatAlpha[code] = BoxValue(b.values[kAlpha]);
+    st.MatDensity[code] = BoxValue(b.values[kDensity]);
+    st.MatYield[code] = BoxValue(b.values[kYield]);
+    st.MatUltimate[code] = BoxValue(b.values[kUltimate]);
+    if (st.PipeTablesPresent == 1) {
+        for (int r = 1; r <= kTempPoints; ++r) {
+            st.MatTempTab4(r, code) = st.MatTempBufT[r];
+            st.MatTempTab3(r, code) = st.MatTempBufAlpha[r];
+            st.MatTempTab2(r, code) = st.MatTempBufE[r];
+            st.MatTempTab(r, code) = st.MatTempBufAllow[r];
+        }
+        st.MatExt1[code] = BoxValue(b.pipe[0]);
+        st.MatExt2[code] = BoxValue(b.pipe[1]);
+        st.MatExt3[code] = BoxValue(b.pipe[2]);
+        st.MatExt4[code] = BoxValue(b.pipe[3]);
+    }
+}
+
+void ShowPoint(const model::ModelStore& st, int k, MatBoxes& b)
+{
+    b.pointNo = k;
+    if (st.PipeTablesPresent != 1) {
+        return;
+    }
+    b.point = {PlainText(st.MatTempBufT[k]), PlainText(st.MatTempBufAlpha[k]), PlainText(st.MatTempBufE[k]),
+               PlainText(st.MatTempBufAllow[k])};
+}
+
+void EnterPoint(model::ModelStore& st, MatBoxes& b)
+{
+    if (st.PipeTablesPresent != 1) {
+        return;
+    }
+    const int k = b.pointNo;
+    st.MatTempBufT[k] = BoxValue(b.point[0]);
+    st.MatTempBufAlpha[k] = BoxValue(b.point[1]);
+    st.MatTempBufE[k] = BoxValue(b.point[2]);
+    st.MatTempBufAllow[k] = BoxValue(b.point[3]);
+    if (k < kTempPoints) {
+        ShowPoint(st, k + 1, b);
+    }
+}
+
+}  // namespace props

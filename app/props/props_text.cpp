@@ -1,0 +1,116 @@
+#include "app/props/props_text.h"
+
+#include <cmath>
+#include <limits>
+
+#include "app/model/numeric_fields.h"
+#include "common/text.h"
+
+namespace props {
+
+std::string DisplayRuleA(float v)
+{
+    if (v > 0.1f && v < 999.0f) {
+        return common::FormatSingle(v, "####0.0###");
+    }
+    return common::FormatSingle(v, "0.000E-00");
+}
+
+std::string DisplayRuleB(float v)
+{
+    if (v > 10000.0f) {
+        return common::FormatSingle(v, "0.000E+00");
+    }
+    return common::FormatSingle(v, "###0.0###");
+}
+
+std::string MagnitudeRule(float v)
+{
+    const float a = std::fabs(v);
+    if (a > 0.1f && a < 999.0f) {
+        return common::FormatSingle(v, "####0.0###");
+    }
+    return common::FormatSingle(v, "0.000E-00");
+}
+
+std::string PlainText(float v)
+{
+    return common::PlainFormSingle(v);
+}
+
+std::string PlainText(std::int32_t v)
+{
+    return common::PlainForm(double(v));
+}
+
+float BoxValue(std::string_view text)
+{
+    return model::ParseRealText(text).value_or(0.0f);
+}
+
+std::string LeaveRealBox(std::string text, DisplayRule rule)
+{
+    model::ValidateRealText(text);
+    if (rule != nullptr) {
+        return rule(BoxValue(text));
+    }
+    return text;
+}
+
+void KeyFilterBelowColon(std::int16_t& key)
+{
+    if (key == 'e') {
+        key = 'E';
+    }
+    if (key > '9' && key != 'E') {
+        key = 0;
+    }
+}
+
+void KeyFilterDigitsAndSigns(std::int16_t& key)
+{
+    if (key > '9') {
+        key = 0;
+    }
+}
+
+namespace {
+
+std::optional<double> WholeValue(std::string_view text)
+{
+    const std::string t = common::Trim(text);
+    if (t.empty()) {
+        return std::nullopt;
+    }
+    const std::optional<double> v = common::ParseDouble(t);
+    if (!v || !std::isfinite(*v)) {
+        return std::nullopt;
+    }
+    return common::RoundHalfEven(*v);
+}
+
+}  // namespace
+
+std::optional<std::int32_t> WholeBox(std::string_view text, std::string_view name, std::int32_t lo,
+                                     std::int32_t hi, common::Prompter& prompter)
+{
+    const std::optional<double> v = WholeValue(text);
+    if (!v || *v < lo || *v > hi) {
+        prompter.Message(std::string(name) + ": enter a whole number from " + std::to_string(lo) + " to " +
+                         std::to_string(hi));
+        return std::nullopt;
+    }
+    return std::int32_t(*v);
+}
+
+std::optional<std::int16_t> CodeOf(std::string_view text)
+{
+    const std::optional<double> v = WholeValue(text);
+    if (!v || *v < std::numeric_limits<std::int16_t>::min() ||
+        *v > std::numeric_limits<std::int16_t>::max()) {
+        return std::nullopt;
+    }
+    return std::int16_t(*v);
+}
+
+}  // namespace props

@@ -1,0 +1,58 @@
+// The number texts and key rules shared by the property dialogs: the display
+// rules of their value boxes, the key filter of their section and constant
+// boxes, and the checked reading of their whole-number boxes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/prompter.h"
+
+namespace props {
+
+// Rule A of the section and material boxes: a value above 0.1 and below 999
+// in "####0.0###", any other value (0 and negatives included) in "0.000E-00".
+std::string DisplayRuleA(float v);
+// Rule B of the pipework extension boxes: above 10000 in "0.000E+00", any
+// other value in "###0.0###".
+std::string DisplayRuleB(float v);
+// The couple constants' rule: rule A applied to the magnitude, so that -12.5
+// stays in fixed form.
+std::string MagnitudeRule(float v);
+
+// The plain number text of a value (no leading blank, a zero before the point).
+std::string PlainText(float v);
+std::string PlainText(std::int32_t v);
+
+// Value of a real-number box; a text that is no number reads 0 (the boxes are
+// validated when they are left, so this is only met for text the program wrote).
+float BoxValue(std::string_view text);
+
+// Leaving a real-number box: the text is validated (not a number -> "0") and,
+// when a rule is given, written again with that rule.
+using DisplayRule = std::string (*)(float);
+std::string LeaveRealBox(std::string text, DisplayRule rule = nullptr);
+
+// Key filter of the section, couple-constant and non-linear value boxes: "e"
+// becomes "E"; a key whose character code is above that of "9" is dropped
+// (set to 0) unless it is "E". Signs, points, commas and control keys pass.
+void KeyFilterBelowColon(std::int16_t& key);
+// The same without the exponent letter: every key above "9" is dropped.
+void KeyFilterDigitsAndSigns(std::int16_t& key);
+
+// The whole number in a box, as the store action takes it: the value of the
+// text rounded half to even. nullopt (and the message "<name>: enter a whole
+// number from lo to hi", naming the box) when the text is empty, is not a
+// number or lies outside lo..hi.
+std::optional<std::int32_t> WholeBox(std::string_view text, std::string_view name, std::int32_t lo,
+                                     std::int32_t hi, common::Prompter& prompter);
+// The whole number in a box without a message: nullopt when the text is
+// empty, no number or outside the 16-bit range.
+std::optional<std::int16_t> CodeOf(std::string_view text);
+
+// "Code Out of Range", the message of every property dialog.
+inline constexpr const char* kCodeOutOfRange = "Code Out of Range";
+
+}  // namespace props
