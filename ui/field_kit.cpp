@@ -102,6 +102,9 @@ void NumberBox::focusOutEvent(QFocusEvent* e)
 
 void NumberBox::keyPressEvent(QKeyEvent* e)
 {
+    if (!e->text().isEmpty() || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        emit KeyTyped();
+    }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         // Enter moves on as Tab does and never reaches a default button.
         focusNextChild();

@@ -75,6 +75,10 @@ signals:
     void Left();
     // A double click of the left button (after the click's own selection).
     void DoubleClicked();
+    // A key that types into the box went down (a character, Backspace, Enter
+    // or Return), before the key filter sees it: for boxes where any key
+    // typed means something (a section made user-defined by any edit).
+    void KeyTyped();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;

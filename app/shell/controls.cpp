@@ -153,6 +153,14 @@ ControlModel DesignControls()
     c.Declare(kLoadDisplayOptions, "Loading Display Options", true, false);
     c.Declare(kNodesByElemAssoc, "Nodes - Only by Elem Assoc");
 
+    // "&Prop" menu (Model Definition) and the property item of the "Data" menu.
+    c.Declare(kGeomProps, "&Geometric");
+    c.Declare(kMatProps, "&Material");
+    c.Declare(kCoupleProps, "&Couple Ele Const");
+    c.Declare(kIntConstProps, "IC (Constants)");
+    c.Declare(kRealConstProps, "RC (Contants)");
+    c.Declare(kRealConstTable, "RC (Contants) Table");
+
     // Solution, Design and Help menus.
     c.Declare(kSolveStandard, "3-D Standard   (Front)");
     c.Declare(kSolveNonLinear3D, "3-D Non Linear (Band)");

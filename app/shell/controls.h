@@ -108,6 +108,14 @@ inline constexpr const char* kSolvePile = "mnuPileAn";
 inline constexpr const char* kWavefrontOptim = "mnuUTIL(1)";
 inline constexpr const char* kBandwidthOptim = "mnuUTIL(2)";
 
+// "&Prop" menu: the property table dialogs; "Data" menu: the real constant table.
+inline constexpr const char* kGeomProps = "mnuGPROP";
+inline constexpr const char* kMatProps = "mnuMPROP";
+inline constexpr const char* kCoupleProps = "mnuSPROP";
+inline constexpr const char* kIntConstProps = "mnuConstants(0)";
+inline constexpr const char* kRealConstProps = "mnuConstants(1)";
+inline constexpr const char* kRealConstTable = "mnuCo(1)";
+
 // Solution and Design menus (companion programs).
 inline constexpr const char* kSolveEigen = "mnuSolveEigen";
 inline constexpr const char* kSolveResponse = "mnuSolveResponse";

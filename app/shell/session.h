@@ -178,6 +178,7 @@ public:
     std::int16_t TaskMode = kTaskPrimary;
     std::int16_t DialogMode = 0;    // request code handed to a dialog
     std::int16_t DialogResult = 0;  // result code handed back (-1 cancelled)
+    float DialogReal = 0;           // -85 asks the non-linear property dialog for its offsets
     std::int16_t GenTask = 0;       // operation code of the armed command
     std::uint8_t SelectionActive = 0;
     std::array<std::int16_t, 2> PickState{};  // [0] mode of the view windows' mouse, [1] saved

@@ -26,6 +26,7 @@
 #include "app/run/forms/frm_anal1.h"
 #include "app/run/forms/frm_post.h"
 #include "app/run/forms/optimiser_dialogs.h"
+#include "app/props/forms/prop_dialogs.h"
 #include "app/shell/companions.h"
 #include "app/shell/controls.h"
 #include "app/shell/file_commands.h"
@@ -258,6 +259,16 @@ void FrmMDI::BuildMenus()
     QMenu* display = menus["mnuDisplay"];
     AddItem(display, shell::kNodesByElemAssoc, later("Nodes - Only by Elem Assoc"), true);
     AddItem(display, shell::kLoadDisplayOptions, later("Loading Display Options"));
+
+    // Prop and Data: the property table dialogs.
+    QMenu* prop = menus["mnuPROP"];
+    AddItem(prop, shell::kGeomProps, [this, &s] { propsforms::MenuGeometric(s, this); });
+    AddItem(prop, shell::kMatProps, [this, &s] { propsforms::MenuMaterial(s, this); });
+    AddItem(prop, shell::kCoupleProps, [this, &s] { propsforms::MenuCoupleConstants(s, this); });
+    AddItem(prop, shell::kIntConstProps, [this, &s] { propsforms::MenuIntConstants(s, this); });
+    AddItem(prop, shell::kRealConstProps, [this, &s] { propsforms::MenuRealConstants(s, this); });
+    AddItem(menus["mnuINSPECT"], shell::kRealConstTable,
+            [this, &s] { propsforms::MenuRealConstantTable(s, this); });
 
     // Solution, Design, Help.
     QMenu* solve = menus["mnuSOLVE"];
@@ -823,6 +834,11 @@ void FrmMDI::SetViewCaption(int view)
         caption += "  Case " + common::Str(std::int32_t(resultCase));
     }
     viewWindows_[std::size_t(view)]->setWindowTitle(ui::FromWindows1252(caption));
+}
+
+void FrmMDI::UnloadForms()
+{
+    propsforms::CloseGenCurve();
 }
 
 void FrmMDI::FocusActiveView()

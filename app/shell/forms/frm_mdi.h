@@ -127,7 +127,7 @@ public:
     void ResetViewWindows() override;
     void ClearActiveView() override;
     void SetViewCaption(int view) override;
-    void UnloadForms() override {}
+    void UnloadForms() override;
     void FocusActiveView() override;
     int ScreenWidth() const override;
 

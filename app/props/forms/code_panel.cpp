@@ -1,0 +1,128 @@
+#include "app/props/forms/code_panel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/model/numeric_fields.h"
+#include "ui/cp1252.h"
+#include "ui/field_kit.h"
+
+namespace propsforms {
+
+CodePanel::CodePanel(ui::KitDialog* dialog, std::int16_t& count, std::int16_t maxProps,
+                     common::Prompter& prompter, const char* codeName, const char* countName)
+    : QObject(dialog), entry(count, maxProps, prompter)
+{
+    code = new ui::NumberBox(dialog);
+    code->setObjectName(QString::fromLatin1(codeName));
+    code->SetKeyFilter(model::KeyFilterInteger);
+    code->setMaximumWidth(70);
+    upDown = new ui::UpDown(dialog);
+    upDown->setObjectName(QStringLiteral("UpDown2"));
+    upDown->SetRange(-32768, 32767);
+    next = new QPushButton(QStringLiteral("N"), dialog);
+    next->setObjectName(QStringLiteral("cmdNext"));
+    next->setAutoDefault(false);
+    next->setFixedWidth(28);
+    this->count = new ui::NumberBox(dialog);
+    this->count->setObjectName(QString::fromLatin1(countName));
+    this->count->SetKeyFilter(model::KeyFilterInteger);
+    this->count->setMaximumWidth(60);
+
+    connect(code, &ui::NumberBox::Changed, this, &CodePanel::CodeChanged);
+    connect(code, &ui::NumberBox::Left, this, [this] {
+        const int limit = LeaveLimit ? LeaveLimit() : entry.MaxProps();
+        if (auto text = entry.CodeLeft(code->Bytes(), limit)) {
+            code->SetProgramText(ui::FromWindows1252(*text));
+        }
+    });
+    connect(upDown, &ui::UpDown::Up, this, [this] {
+        if (auto c = entry.Step(code->Bytes(), true, stopAtCount)) {
+            SetCode(*c);
+        }
+    });
+    connect(upDown, &ui::UpDown::Down, this, [this] {
+        if (auto c = entry.Step(code->Bytes(), false, stopAtCount)) {
+            SetCode(*c);
+        }
+    });
+    dialog->Connect(next, [this] {
+        if (auto c = entry.NextFree()) {
+            SetCode(*c);
+            ui::Beep();
+            code->setFocus();
+        }
+    });
+    connect(this->count, &ui::NumberBox::Changed, this, &CodePanel::CountChanged);
+}
+
+void CodePanel::Open(std::int16_t c)
+{
+    ShowCount();
+    code->setText(QString::number(c));
+    if (Show) {
+        Show(c);
+    }
+}
+
+QLayout* CodePanel::Row(QWidget* parent, QWidget* countCaption)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Code"), parent));
+    row->addWidget(code);
+    row->addWidget(upDown);
+    row->addWidget(next);
+    row->addStretch();
+    row->addWidget(countCaption);
+    row->addWidget(count);
+    return row;
+}
+
+void CodePanel::SetCode(int c)
+{
+    code->SetProgramText(QString::number(c));
+}
+
+std::optional<std::int16_t> CodePanel::StoreCode() const
+{
+    return entry.StoreCode(code->Bytes());
+}
+
+void CodePanel::Stored(std::int16_t c)
+{
+    const std::int16_t nextCode = entry.Stored(c);
+    ShowCount();
+    SetCode(nextCode);
+}
+
+void CodePanel::ShowCount()
+{
+    count->setText(QString::number(entry.Count()));
+}
+
+void CodePanel::CodeChanged()
+{
+    if (auto c = entry.CodeToShow(code->Bytes()); c && Show) {
+        Show(*c);
+    }
+}
+
+void CodePanel::CountChanged()
+{
+    switch (entry.CountChanged(count->Bytes())) {
+        case props::CodeEntry::CountResult::Taken:
+            SetCode(entry.Count());
+            if (entry.Count() == 0 && Show) {
+                Show(0);
+            }
+            break;
+        case props::CodeEntry::CountResult::Refused:
+            ShowCount();
+            break;
+        case props::CodeEntry::CountResult::Ignored:
+            break;
+    }
+}
+
+}  // namespace propsforms

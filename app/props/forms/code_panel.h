@@ -1,0 +1,71 @@
+// The code box, its up-down arrows, "N" and the count box of a property table
+// dialog, with the paging rules of props::CodeEntry wired to them once for
+// every dialog.
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "app/props/code_entry.h"
+#include "common/prompter.h"
+
+class QLabel;
+class QLayout;
+class QPushButton;
+
+namespace ui {
+class KitDialog;
+class NumberBox;
+class UpDown;
+}  // namespace ui
+
+namespace propsforms {
+
+class CodePanel : public QObject {
+    Q_OBJECT
+public:
+    // count: the table's count; the widgets are children of dialog, named
+    // codeName, "UpDown2", "cmdNext" and countName.
+    CodePanel(ui::KitDialog* dialog, std::int16_t& count, std::int16_t maxProps, common::Prompter& prompter,
+              const char* codeName, const char* countName);
+
+    ui::NumberBox* code;
+    ui::UpDown* upDown;
+    QPushButton* next;  // "N"
+    ui::NumberBox* count;
+
+    // Shows the entry of a code in the dialog's boxes (its INSERT).
+    std::function<void(std::int16_t)> Show;
+    // The limit of the code box when it is left (MaxProps when unset).
+    std::function<int()> LeaveLimit;
+    // The up arrow stops at the count (a table that is browsed, not edited).
+    bool stopAtCount = false;
+
+    props::CodeEntry entry;
+
+    // Opening: the count box shows the count, the code box the code, and the
+    // code's entry is shown.
+    void Open(std::int16_t code);
+    // The row of the code box, its arrows and "N", then the count box after
+    // its caption.
+    QLayout* Row(QWidget* parent, QWidget* countCaption);
+
+    // Writes a code into the code box as the program does (the box's change
+    // handling follows).
+    void SetCode(int code);
+    // The code of a store action, checked (message and nullopt when refused).
+    std::optional<std::int16_t> StoreCode() const;
+    // After a store under code: the count raised and shown, the next code proposed.
+    void Stored(std::int16_t code);
+    // The count box shows the table's count.
+    void ShowCount();
+
+private:
+    void CodeChanged();
+    void CountChanged();
+};
+
+}  // namespace propsforms

@@ -1,0 +1,73 @@
+#include "app/props/forms/form_support.h"
+
+#include "app/model/numeric_fields.h"
+#include "app/shell/session.h"
+#include "ui/cp1252.h"
+
+namespace propsforms {
+
+ui::NumberBox* RealBox(QWidget* parent, const QString& name, ui::KeyFilter filter, props::DisplayRule rule)
+{
+    auto* box = new ui::NumberBox(parent);
+    box->setObjectName(name);
+    box->SetKeyFilter(std::move(filter));
+    box->SetLeaveCheck([rule](std::string& t) { t = props::LeaveRealBox(t, rule); });
+    return box;
+}
+
+ui::NumberBox* WholeBox(QWidget* parent, const QString& name)
+{
+    auto* box = new ui::NumberBox(parent);
+    box->setObjectName(name);
+    box->SetKeyFilter(model::KeyFilterInteger);
+    return box;
+}
+
+QLabel* Caption(QWidget* parent, const char* text)
+{
+    return new QLabel(ui::FromWindows1252(text), parent);
+}
+
+QPushButton* Button(QWidget* parent, const char* caption, const char* name)
+{
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+bool RemoveExtendedTables(shell::Session& s)
+{
+    if (s.prompter.Ask("Are you sure", "Remove Extended Pipe Properties", common::Buttons::YesNo) !=
+        common::Answer::Yes) {
+        return false;
+    }
+    s.store.PipeTablesPresent = 0;
+    s.store.AllocPipeTables(1);
+    return true;
+}
+
+std::string Text(const ui::NumberBox* box)
+{
+    return box->Bytes();
+}
+
+void Put(ui::NumberBox* box, const std::string& text)
+{
+    box->setText(ui::FromWindows1252(text));
+}
+
+void Write(ui::NumberBox* box, const std::string& text)
+{
+    box->SetProgramText(ui::FromWindows1252(text));
+}
+
+void RaiseMainWindow(QWidget* mainWindow)
+{
+    if (mainWindow != nullptr) {
+        mainWindow->raise();
+        mainWindow->activateWindow();
+    }
+}
+
+}  // namespace propsforms

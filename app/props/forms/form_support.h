@@ -1,0 +1,45 @@
+// Small helpers the property forms share: named boxes with their key filter
+// and leave rule, and the copying of box texts to and from the core's texts.
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+
+#include <string>
+
+#include "app/props/props_text.h"
+#include "ui/field_kit.h"
+
+namespace shell {
+class Session;
+}
+
+namespace propsforms {
+
+// A number box named name (the control name the tests find it by), with a key
+// filter and an optional display rule run after the validation when it is left.
+ui::NumberBox* RealBox(QWidget* parent, const QString& name, ui::KeyFilter filter,
+                       props::DisplayRule rule = nullptr);
+// A whole-number box (digits and Backspace only).
+ui::NumberBox* WholeBox(QWidget* parent, const QString& name);
+QLabel* Caption(QWidget* parent, const char* text);
+// A push button named name that never acts as the dialog's default button
+// (Enter in a box moves on instead).
+QPushButton* Button(QWidget* parent, const char* caption, const char* name);
+
+// "Remove Ext Properties": asks "Are you sure"; on Yes the pipework tables of
+// the whole model are erased. True when they were.
+bool RemoveExtendedTables(shell::Session& s);
+
+// The box's text as the core takes it, and the core's text into the box
+// without raising its change handling.
+std::string Text(const ui::NumberBox* box);
+void Put(ui::NumberBox* box, const std::string& text);
+// The core's text into the box as the program writes it (change handling follows).
+void Write(ui::NumberBox* box, const std::string& text);
+
+// Brings the main window to the front when a dialog closes.
+void RaiseMainWindow(QWidget* mainWindow);
+
+}  // namespace propsforms

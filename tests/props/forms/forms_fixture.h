@@ -1,0 +1,89 @@
+// A session on a small store for the property dialog tests, and the steps a
+// user takes: type into a box, leave it, press a button, answer the modal
+// dialog that a button opens.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "app/shell/batch.h"
+#include "app/shell/session.h"
+#include "common/prompter.h"
+#include "tests/props/props_fixture.h"
+#include "ui/cp1252.h"
+#include "ui/field_kit.h"
+#include "ui/painter_canvas.h"
+
+namespace props_test {
+
+struct SessionFixture {
+    explicit SessionFixture(std::int16_t maxProps = 300)
+        : app((ui::EnsureApplication(), 0)), store(SmallStore(maxProps)), s(*store, prompter, window)
+    {
+        s.TaskMode = shell::kTaskModelDefinition;
+    }
+    int app;  // the application exists before any widget
+    std::unique_ptr<model::ModelStore> store;
+    common::ScriptedPrompter prompter;
+    shell::NoWindow window;
+    shell::Session s;
+};
+
+inline ui::NumberBox* Box(QWidget* w, const char* name)
+{
+    auto* b = w->findChild<ui::NumberBox*>(QString::fromLatin1(name));
+    if (b == nullptr) {
+        ADD_FAILURE() << "no box " << name;
+    }
+    return b;
+}
+
+inline std::string TextOf(QWidget* w, const char* name)
+{
+    return Box(w, name)->Bytes();
+}
+
+// Typing replaces the whole text (the box selects it when it takes the focus).
+inline void Type(ui::NumberBox* box, const char* text)
+{
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromLatin1(text));
+}
+
+inline void TypeAndLeave(QWidget* w, const char* name, const char* text)
+{
+    ui::NumberBox* box = Box(w, name);
+    Type(box, text);
+    box->Commit();
+}
+
+inline void Press(QWidget* w, const char* name)
+{
+    auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    ASSERT_NE(b, nullptr) << name;
+    b->click();
+}
+
+// Runs act on the modal dialog that the next step opens, once it shows.
+template <class Dialog>
+void WhenModal(std::function<void(Dialog&)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (d == nullptr) {
+            ADD_FAILURE() << "the expected dialog did not open";
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                w->close();
+            }
+            return;
+        }
+        act(*d);
+    });
+}
+
+}  // namespace props_test

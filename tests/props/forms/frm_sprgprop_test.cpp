@@ -1,0 +1,93 @@
+// The couple constants and gap dialogs, offscreen.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+#include "app/props/forms/frm_sprgprop.h"
+#include "forms_fixture.h"
+
+namespace {
+
+using namespace props_test;
+using propsforms::FrmGAP;
+using propsforms::FrmSPRGPROP;
+
+QRadioButton* Option(QWidget* w, const char* name)
+{
+    return w->findChild<QRadioButton*>(QString::fromLatin1(name));
+}
+
+TEST(FrmSprgProp, ConstantsAreReformattedWhenLeft)
+{
+    SessionFixture f;
+    f.s.DialogResult = 1;
+    FrmSPRGPROP d(f.s, nullptr);
+    const std::pair<const char*, const char*> rows[] = {{"0.05", "5.000E-02"},
+                                                        {"12.5", "12.5"},
+                                                        {"-12.5", "-12.5"},
+                                                        {"1000", "1.000E03"},
+                                                        {"1-2", "0.000E00"}};
+    for (auto [typed, shown] : rows) {
+        TypeAndLeave(&d, "txtPROP(0)", typed);
+        EXPECT_EQ(TextOf(&d, "txtPROP(0)"), shown) << typed;
+    }
+    // "CType" beyond its range is refused by name; nothing is stored.
+    TypeAndLeave(&d, "txtPROP(1)", "5");
+    Type(Box(&d, "txtCODE(2)"), "99999");
+    Press(&d, "Command2");
+    EXPECT_EQ(f.store->StabStiff(2, 1), 0.0f);
+    EXPECT_EQ(f.store->CouplePropCount, 0);
+    ASSERT_EQ(f.prompter.Messages().size(), 1u);
+    EXPECT_EQ(f.prompter.Messages()[0], "CType: enter a whole number from -32768 to 32767");
+    Type(Box(&d, "txtCODE(2)"), "3");
+    Press(&d, "Command2");
+    EXPECT_EQ(f.store->StabStiff(2, 1), 5.0f);
+    EXPECT_EQ(f.store->StabFlag[1], 3);
+    EXPECT_EQ(f.store->CouplePropCount, 1);
+}
+
+TEST(FrmSprgProp, GapDialogDefaultsTypesAndCount)
+{
+    SessionFixture f;
+    f.store->CouplePropCount = 1;
+    f.s.DialogResult = 2;
+    FrmSPRGPROP d(f.s, nullptr);
+    struct Row {
+        bool tension, conservative, closed;
+        std::int16_t type;
+        float k6;
+    };
+    const Row rows[] = {{false, true, false, 12, 0}, {false, false, true, 10, 1}, {true, true, false, 11, 0}};
+    bool first = true;
+    for (const Row& r : rows) {
+        WhenModal<FrmGAP>([&, r](FrmGAP& g) {
+            if (first) {
+                EXPECT_EQ(TextOf(&g, "txtPROP(0)"), "1E7");
+                EXPECT_TRUE(Option(&g, "optCompression")->isChecked());
+                EXPECT_TRUE(g.findChild<QCheckBox*>("Check1")->isChecked());
+                EXPECT_TRUE(Option(&g, "optOpen")->isChecked());
+                first = false;
+            }
+            Option(&g, r.tension ? "optTension" : "optCompression")->setChecked(true);
+            Option(&g, r.closed ? "optClosed" : "optOpen")->setChecked(true);
+            g.findChild<QCheckBox*>("Check1")->setChecked(r.conservative);
+            Press(&g, "Command2");
+        });
+        Press(&d, "Command3");
+        EXPECT_EQ(f.store->StabFlag[2], r.type);
+        EXPECT_EQ(f.store->StabStiff(6, 2), r.k6);
+        EXPECT_EQ(f.store->StabStiff(1, 2), 1E7f);
+        EXPECT_EQ(f.store->CouplePropCount, 1);  // not raised by the gap dialog
+        EXPECT_EQ(TextOf(&d, "txtPROP(0)"), "1.000E07");
+    }
+    // Cancel stores nothing.
+    WhenModal<FrmGAP>([](FrmGAP& g) {
+        TypeAndLeave(&g, "txtPROP(1)", "0.5");
+        Press(&g, "Command1");
+    });
+    Press(&d, "Command3");
+    EXPECT_EQ(f.store->StabStiff(5, 2), 0.0f);
+}
+
+}  // namespace
