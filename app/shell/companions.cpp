@@ -45,7 +45,6 @@ const char* CompanionName(Companion c)
         case Companion::Pendral:
             return "Pendral";
         case Companion::Vintrel:
-        case Companion::VintrelRealConstPlot:
             return "Vintrel";
         case Companion::Venneth:
             return "Venneth";
@@ -64,8 +63,6 @@ CommandLine CompanionCommandLine(const Session& s, Companion c)
     CommandLine line{s.ProgramFile(CompanionName(c)), {}};
     if (c == Companion::Roskel) {
         line.Args = {"1"};
-    } else if (c == Companion::VintrelRealConstPlot) {
-        line.Args = {"~URCPlot"};
     } else if (c == Companion::Keswal) {
         line.Args = {ReportPrinterArgument(s.store.ModelPath, s.store.LoadCaseText)};
     }
@@ -84,7 +81,6 @@ std::string MissingProgramMessage(const Session& s, Companion c)
             return "Module not available";
         case Companion::Pendral:
         case Companion::Vintrel:
-        case Companion::VintrelRealConstPlot:
         case Companion::Venneth:
             return "Application NOT Found";
         default:

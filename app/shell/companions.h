@@ -26,23 +26,22 @@ struct CommandLine {
 
 // The companion programs that menu commands start without waiting.
 enum class Companion {
-    Roskel,                // batch process control, argument "1"
-    Tuvenn,                // pipework utility
-    Ostram1,               // eigen frequencies and buckling
-    Wyrdel1,               // dynamic response
-    Sendrik,               // non-linear parameters
-    Marwick,               // frame generator
-    Ockenby,               // wave loads
-    Dralvin,               // wind loads
-    Jorvek,                // motions
-    Yesslar,               // seismic loads
-    Pendral,               // model file editor
-    Vintrel,               // graph program, no argument
-    Venneth,               // directory archive utility
-    Keswal,                // report printer: the load case file and the print options
-    VintrelRealConstPlot,  // graph program on the real constant curve, argument "~URCPlot"
-    Graddon,               // section library utility
-    Harnell,               // material library utility
+    Roskel,   // batch process control, argument "1"
+    Tuvenn,   // pipework utility
+    Ostram1,  // eigen frequencies and buckling
+    Wyrdel1,  // dynamic response
+    Sendrik,  // non-linear parameters
+    Marwick,  // frame generator
+    Ockenby,  // wave loads
+    Dralvin,  // wind loads
+    Jorvek,   // motions
+    Yesslar,  // seismic loads
+    Pendral,  // model file editor
+    Vintrel,  // graph program, no argument
+    Venneth,  // directory archive utility
+    Keswal,   // report printer: the load case file and the print options
+    Graddon,  // section library utility
+    Harnell,  // material library utility
 };
 
 // The program file name of a companion.

@@ -198,7 +198,7 @@ void FrmGenCurve::Plot()
                             common::Icon::Exclamation);
         return;
     }
-    shell::StartCompanion(s_, shell::Companion::VintrelRealConstPlot);
+    shell::StartGraphProgram(s_, "~URCPlot");
 }
 
 void ShowIntConstProp(shell::Session& s, QWidget* mainWindow, std::int16_t code)
