@@ -178,7 +178,6 @@ public:
     std::int16_t TaskMode = kTaskPrimary;
     std::int16_t DialogMode = 0;    // request code handed to a dialog
     std::int16_t DialogResult = 0;  // result code handed back (-1 cancelled)
-    float DialogReal = 0;           // -85 asks the non-linear property dialog for its offsets
     std::int16_t GenTask = 0;       // operation code of the armed command
     std::uint8_t SelectionActive = 0;
     std::array<std::int16_t, 2> PickState{};  // [0] mode of the view windows' mouse, [1] saved
@@ -188,7 +187,8 @@ public:
     // 2 2-D pile, 3 3-D non-linear, 5 3-D standard); [0] the file switch of
     // the resequencing routines, [1] the matrix option (0 delete, 1 save, 2
     // restart); the bandwidth before a renumbering; the description that the
-    // case chooser leaves in its results modes.
+    // case chooser leaves in its results modes. DialogReal -85 asks the
+    // non-linear property dialog for its graphic offsets.
     std::int32_t AnalysisType = 5;
     std::array<std::int16_t, 2> DialogInts{};
     float DialogReal = 0;
