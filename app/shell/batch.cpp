@@ -60,23 +60,6 @@ int Fail(Session& s, const std::string& text)
 
 }  // namespace
 
-std::optional<std::string> NoWindow::SaveFileDialog(const std::string&, const std::string&,
-                                                    const std::string&)
-{
-    return std::nullopt;
-}
-
-std::optional<std::string> NoWindow::OpenFileDialog(const std::string&, const std::string&,
-                                                    const std::string&)
-{
-    return std::nullopt;
-}
-
-void NoWindow::ShowDescription(Session& s)
-{
-    s.DialogMode = 0;
-}
-
 int RunBatchInterpretation(Session& s)
 {
     model::ModelStore& st = s.store;

@@ -38,17 +38,6 @@ public:
     void ShowDescription(Session& s) override { s.DialogMode = 0; }
 };
 
-// The window of a run without one (a batch run, a test of the dialogs): every
-// file dialog and the description dialog are cancelled.
-class NoWindow : public ShellWindow {
-public:
-    std::optional<std::string> SaveFileDialog(const std::string&, const std::string&,
-                                              const std::string&) override;
-    std::optional<std::string> OpenFileDialog(const std::string&, const std::string&,
-                                              const std::string&) override;
-    void ShowDescription(Session& s) override;
-};
-
 // The load-case part of the "L" mode: merges the combination of the command
 // line into the load case it names and writes that case, on the model the
 // caller has read into the store and locked. Returns the exit status.
