@@ -1,9 +1,11 @@
 #include "app/props/props_text.h"
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 
 #include "app/model/numeric_fields.h"
+#include "common/files.h"
 #include "common/text.h"
 
 namespace props {
@@ -111,6 +113,40 @@ std::optional<std::int16_t> CodeOf(std::string_view text)
         return std::nullopt;
     }
     return std::int16_t(*v);
+}
+
+std::vector<std::string> LineItems(std::string_view line)
+{
+    std::vector<std::string> items;
+    std::string cur;
+    for (char ch : line) {
+        if (ch == ' ' || ch == '\t' || ch == ',') {
+            if (!cur.empty()) {
+                items.push_back(cur);
+                cur.clear();
+            }
+        } else {
+            cur += ch;
+        }
+    }
+    if (!cur.empty()) {
+        items.push_back(cur);
+    }
+    return items;
+}
+
+std::vector<std::string> FileLines(const std::filesystem::path& file)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(common::ResolveNoCase(file), std::ios::binary);
+    std::string line;
+    while (in && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 }  // namespace props

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/prompter.h"
 
@@ -51,6 +53,12 @@ std::optional<std::int32_t> WholeBox(std::string_view text, std::string_view nam
 // The whole number in a box without a message: nullopt when the text is
 // empty, no number or outside the 16-bit range.
 std::optional<std::int16_t> CodeOf(std::string_view text);
+
+// The items of a library line: separated by blanks, tabs and commas.
+std::vector<std::string> LineItems(std::string_view line);
+// Every line of a text file (CR LF or LF endings), as far as it could be
+// read; nothing for a missing file.
+std::vector<std::string> FileLines(const std::filesystem::path& file);
 
 // "Code Out of Range", the message of every property dialog.
 inline constexpr const char* kCodeOutOfRange = "Code Out of Range";

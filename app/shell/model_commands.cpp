@@ -1,5 +1,7 @@
 #include "app/shell/model_commands.h"
 
+#include "app/props/section_library.h"
+
 #include <array>
 
 #include "app/model/model_lock.h"
@@ -205,6 +207,10 @@ std::vector<model::MdlError> InterpretDefinitionText(Session& s, const std::file
                                           model::kPipeParamRecordLength, common::OpenMode::ReadWrite);
     model::MdlInterpreter in(st, s.prompter);
     in.UserFolder = s.UserFolder;
+    in.ReadLibrarySection = [&s](std::int16_t code, const std::filesystem::path& file, std::int32_t section) {
+        return props::ReadLibrarySection(s.store, code, file, props::LibraryMode::UserLibrary, section,
+                                         s.prompter);
+    };
     in.InterpretCommandFile(common::ResolveNoCase(mdl));
     s.KeepSaveDate = in.KeepSaveDate;
     st.ModelPath = names.ModelPath;

@@ -91,6 +91,39 @@ TEST_F(BatchProgram, BrokenTextNamesItsLineAndWritesNothing)
     EXPECT_EQ(Files(), before);
 }
 
+TEST_F(BatchProgram, SectionRecordsReadTheLibraryOfTheUserFolder)
+{
+    // An I section of 300 x 150 with a 7 mm web and 11 mm flanges: area 57.64 cm2.
+    WriteText(user / "UB.PRI",
+              "Metric sections\r\nDesig  D  B  t  T ...\r\n"
+              "  305  300 150 7 11 0 8500 620 567 82.7 15.3 57.64 0\r\n");
+    std::string text = ReadText(fs::path(KESTRAV_SOURCE_DIR) / "tests/shell/fixtures/portal.mdl");
+    const std::size_t at = text.find("E,2,2,3");
+    WriteText(user / "portal.mdl", text.substr(0, at) + "SECT,UB,305,5\r\n" + text.substr(at));
+    Batch("portal");
+    ASSERT_EQ(Run("I"), 0) << err;
+    Start();
+    store.ModelPath = (user / "portal").string();
+    store.InitModelStore();
+    ASSERT_TRUE(shell::ReadCurrentModel(*session, model::kLockQuiet));
+    EXPECT_EQ(store.GeomDesig[5], 305);
+    EXPECT_EQ(store.GeomKind[5], "UB ");
+    EXPECT_EQ(store.GeomShape[5], 'I');
+    EXPECT_NEAR(store.GeomArea[5], 57.64e-4, 1e-8);
+    EXPECT_NEAR(store.GeomIz[5], 8500e-8, 1e-10);
+    EXPECT_NEAR(store.GeomShearAreaY[5], 300 * 7e-6, 1e-9);
+    EXPECT_NEAR(store.GeomTorsionStressMod[5], 15.3e-8 / 0.011, 1e-10);
+    EXPECT_EQ(store.GeomType[5], 4);
+    model::LockModel(store, model::kLockRelease, prompter);
+
+    // A designation the library does not hold fails its line; nothing is saved.
+    WriteText(user / "portal.mdl", text.substr(0, at) + "SECT,UB,999,6\r\n" + text.substr(at));
+    const auto before = Files();
+    EXPECT_NE(Run("I"), 0);
+    EXPECT_NE(err.find("SECT"), std::string::npos) << err;
+    EXPECT_EQ(Files(), before);
+}
+
 TEST_F(BatchProgram, NameRecordDoesNotRedirectTheSave)
 {
     // The text calls itself "portal"; BATCH.NAM names "target".

@@ -10,7 +10,9 @@
 #include "app/model/numeric_fields.h"
 #include "app/props/forms/code_panel.h"
 #include "app/props/forms/form_support.h"
+#include "app/props/forms/frm_graddon.h"
 #include "app/props/forms/prop_dialogs.h"
+#include "app/props/section_library.h"
 #include "app/shell/session.h"
 #include "ui/cp1252.h"
 
@@ -156,14 +158,7 @@ FrmGEOMPROP::FrmGEOMPROP(shell::Session& s, QWidget* mainWindow)
     top->addWidget(extRow_);
 
     Connect(enter, [this] { EnterAdd(); });
-    Connect(library, [this] {
-        desig_->setEnabled(false);
-        if (libraryAction) {
-            libraryAction(*this);
-        } else {
-            s_.NotAvailable("Library - Props");
-        }
-    });
+    Connect(library, [this] { LibraryProps(); });
     Connect(nonLinear, [this] { OpenPlastic(false); });
     Connect(offsets, [this] { OpenPlastic(true); });
     Connect(close, [this] { CloseDialog(); });
@@ -252,6 +247,26 @@ void FrmGEOMPROP::EnterAdd()
     }
     panel_->Stored(*c);
     focusNextChild();
+}
+
+void FrmGEOMPROP::LibraryProps()
+{
+    desig_->setEnabled(false);
+    const std::optional<SectionChoice> choice = ChooseLibrarySection(s_, mainWindow_);
+    if (!choice) {
+        return;
+    }
+    const std::optional<std::int16_t> c = panel_->StoreCode();
+    if (!c) {
+        return;
+    }
+    // The read stores nothing when it fails; the shape letter goes with it.
+    if (!props::ReadLibrarySection(s_.store, *c, choice->file, choice->mode, choice->designation,
+                                   s_.prompter)) {
+        return;
+    }
+    s_.store.GeomShape[*c] = std::uint8_t(props::ShapeOfLibraryKind(choice->kind));
+    INSERT(*c);
 }
 
 void FrmGEOMPROP::DeriveTube()

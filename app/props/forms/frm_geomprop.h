@@ -29,15 +29,13 @@ public:
     void INSERT(std::int16_t code);
     bool ASSIGN(std::int16_t code);
 
-    // What "Library - Props" runs (the section library browser and reader);
-    // until one is set the button says it is not available.
-    std::function<void(FrmGEOMPROP&)> libraryAction;
     CodePanel& panel() { return *panel_; }
     void SetBoxes(const props::GeomBoxes& b);
     props::GeomBoxes Boxes() const;
 
 private:
     void EnterAdd();
+    void LibraryProps();
     void OpenPlastic(bool offsets);
     void Extension(bool on);
     void RemoveExtension();

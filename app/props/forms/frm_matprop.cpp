@@ -9,6 +9,7 @@
 #include "app/model/numeric_fields.h"
 #include "app/props/forms/code_panel.h"
 #include "app/props/forms/form_support.h"
+#include "app/props/forms/frm_matlib.h"
 #include "app/props/forms/prop_dialogs.h"
 #include "app/shell/session.h"
 #include "ui/cp1252.h"
@@ -126,20 +127,8 @@ FrmMATPROP::FrmMATPROP(shell::Session& s, QWidget* mainWindow)
     top->addWidget(panelRow_);
 
     Connect(enter, [this] { EnterAdd(); });
-    Connect(add, [this] {
-        if (addToLibrary) {
-            addToLibrary(*this);
-        } else {
-            s_.NotAvailable("Add to Library");
-        }
-    });
-    Connect(get, [this] {
-        if (getLibrary) {
-            getLibrary(*this);
-        } else {
-            s_.NotAvailable("Get Library");
-        }
-    });
+    Connect(add, [this] { AddMaterialToLibrary(s_, *this); });
+    Connect(get, [this] { ShowMaterialLibrary(s_, *this, mainWindow_); });
     Connect(close, [this] {
         RaiseMainWindow(mainWindow_);
         done(QDialog::Accepted);

@@ -33,10 +33,6 @@ public:
     CodePanel& panel() { return *panel_; }
     shell::Session& session() { return s_; }
 
-    // "Add to Library" and "Get Library" (the material library); until they
-    // are set the buttons say they are not available.
-    std::function<void(FrmMATPROP&)> addToLibrary, getLibrary;
-
 private:
     void EnterAdd();
     void ShowPoint(int k);

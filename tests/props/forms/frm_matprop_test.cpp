@@ -74,18 +74,4 @@ TEST(FrmMatProp, TemperaturePointsLiveInTheBufferUntilStored)
     EXPECT_EQ(f.store->MatExt2[3], 0.0f);  // code 1's quality factor, shown and stored
 }
 
-TEST(FrmMatProp, LibraryButtonsSayNotAvailableUntilFilled)
-{
-    SessionFixture f;
-    f.s.DialogResult = 1;
-    FrmMATPROP d(f.s, nullptr);
-    Press(&d, "Command3(0)");
-    ASSERT_EQ(f.prompter.Messages().size(), 1u);
-    EXPECT_NE(f.prompter.Messages()[0].find("not available"), std::string::npos);
-    bool asked = false;
-    d.getLibrary = [&](FrmMATPROP&) { asked = true; };
-    Press(&d, "Command3(1)");
-    EXPECT_TRUE(asked);
-}
-
 }  // namespace

@@ -1,0 +1,250 @@
+// The section library browser, the geometric dialog's "Library - Props" and
+// the material library browser, offscreen.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/props/forms/code_panel.h"
+#include "app/props/forms/form_support.h"
+#include "app/props/forms/frm_geomprop.h"
+#include "app/props/forms/frm_graddon.h"
+#include "app/props/forms/frm_matlib.h"
+#include "app/props/forms/frm_matprop.h"
+#include "forms_fixture.h"
+#include "tests/common/temp_folder.h"
+
+namespace {
+
+using namespace props_test;
+using propsforms::FrmGRADDON;
+using propsforms::FrmMatLib;
+using propsforms::FrmPROPLIST;
+
+std::string ReadAll(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+QStringList Items(QListWidget* list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) {
+        items << list->item(i)->text();
+    }
+    return items;
+}
+
+// An angle library line (kind L): designation and twelve values.
+const char* kAngleLine = "  305  100, 100, 10, 10, 19.0, 2.82, 2.82, 177, 177, 3.052, 0, 0.4";
+
+struct LibraryFixture : SessionFixture {
+    LibraryFixture()
+    {
+        s.UserFolder = user.Path().string();
+        models = user.Path() / "models";
+        std::filesystem::create_directory(models);
+        store->ModelPath = (models / "FRAME").string();
+        store->ModelName = "FRAME";
+        user.Write("ub.pri", "metric\r\nheader\r\n  305  UB 305x165x40\r\n");
+        user.Write("HEA.PRI", "metric\r\nheader\r\n");
+        user.Write("ANG.PRL", std::string("metric\r\nheader\r\n") + kAngleLine + "\r\n");
+        std::ofstream(models / "FRAME.PRI") << "metric\r\nheader\r\n";
+    }
+    testing_support::TempFolder user;
+    std::filesystem::path models;
+};
+
+TEST(FrmGraddon, ListsTheLibrariesOfAKind)
+{
+    LibraryFixture f;
+    FrmGRADDON d(f.s, nullptr);
+    auto* list = d.findChild<QListWidget*>("lstGRADDON");
+    EXPECT_EQ(Items(list), (QStringList{"FRAME.PRI", "HEA.PRI", "UB.PRI", "USD Buffer"}));
+    d.findChild<QRadioButton*>("Option1(5)")->click();
+    EXPECT_EQ(Items(list), (QStringList{"ANG.PRL", "USD Buffer"}));
+    // A model lying in the user folder has its own library listed twice.
+    f.store->ModelPath = (f.user.Path() / "FRAME").string();
+    f.user.Write("FRAME.PRL", "");
+    d.ADDLIST();
+    EXPECT_EQ(Items(list), (QStringList{"ANG.PRL", "FRAME.PRL", "FRAME.PRL", "USD Buffer"}));
+}
+
+TEST(FrmGraddon, TheEntryDecidesTheReadMode)
+{
+    LibraryFixture f;
+    struct Row {
+        const char* entry;
+        props::LibraryMode mode;
+        std::filesystem::path file;
+    };
+    const Row rows[] = {{"FRAME.PRI", props::LibraryMode::ModelLibrary, f.models / "FRAME.PRI"},
+                        {"UB.PRI", props::LibraryMode::UserLibrary, f.user / "UB.PRI"},
+                        {"USD Buffer", props::LibraryMode::Buffer, f.user / "USD.PRI"}};
+    for (const Row& r : rows) {
+        const props::LibraryFile lib = props::ResolveLibraryEntry(*f.store, f.user.Path(), ".PRI", r.entry);
+        EXPECT_EQ(lib.mode, r.mode) << r.entry;
+        EXPECT_EQ(lib.file, r.file) << r.entry;
+    }
+}
+
+TEST(FrmGraddon, ShowLibraryAndSelect)
+{
+    LibraryFixture f;
+    // Nothing chosen: "Show Library" closes without a list.
+    {
+        FrmGRADDON d(f.s, nullptr);
+        Press(&d, "Command1(0)");
+        EXPECT_FALSE(d.Choice());
+    }
+    // The line "  305  UB ..." gives 305.
+    {
+        FrmGRADDON d(f.s, nullptr);
+        auto* list = d.findChild<QListWidget*>("lstGRADDON");
+        list->setCurrentRow(2);  // UB.PRI
+        WhenModal<FrmPROPLIST>([](FrmPROPLIST& p) {
+            auto* lines = p.findChild<QListWidget*>("lstPROPLIST");
+            EXPECT_EQ(lines->count(), 3);
+            EXPECT_EQ(lines->font().family(), "Liberation Mono");
+            lines->setCurrentRow(2);
+            Press(&p, "Command1(0)");
+        });
+        Press(&d, "Command1(0)");
+        ASSERT_TRUE(d.Choice());
+        EXPECT_EQ(d.Choice()->designation, 305);
+        EXPECT_EQ(d.Choice()->mode, props::LibraryMode::UserLibrary);
+        EXPECT_EQ(d.Choice()->kind, 'I');
+    }
+    // A header line gives 0: nothing is chosen.
+    {
+        FrmGRADDON d(f.s, nullptr);
+        d.findChild<QListWidget*>("lstGRADDON")->setCurrentRow(2);
+        WhenModal<FrmPROPLIST>([](FrmPROPLIST& p) {
+            p.findChild<QListWidget*>("lstPROPLIST")->setCurrentRow(0);
+            Press(&p, "Command1(0)");
+        });
+        Press(&d, "Command1(0)");
+        EXPECT_FALSE(d.Choice());
+    }
+}
+
+TEST(FrmGraddon, LibraryPropsFillsTheCode)
+{
+    LibraryFixture f;
+    f.store->GeomCount = 2;
+    f.s.DialogResult = 3;
+    propsforms::FrmGEOMPROP g(f.s, nullptr);
+    WhenModal<FrmGRADDON>([](FrmGRADDON& d) {
+        d.findChild<QRadioButton*>("Option1(5)")->click();
+        d.findChild<QListWidget*>("lstGRADDON")->setCurrentRow(0);  // ANG.PRL
+        WhenModal<FrmPROPLIST>([](FrmPROPLIST& p) {
+            p.findChild<QListWidget*>("lstPROPLIST")->setCurrentRow(2);
+            Press(&p, "Command1(0)");
+        });
+        Press(&d, "Command1(0)");
+    });
+    Press(&g, "Command4");
+    EXPECT_EQ(f.store->GeomDesig[3], 305);
+    EXPECT_EQ(f.store->GeomShape[3], 'A');
+    EXPECT_EQ(f.store->GeomKind[3], "ANG");
+    EXPECT_NEAR(f.store->GeomArea[3], 0.0019f, 1e-7);
+    EXPECT_EQ(TextOf(&g, "txtPROP(7)"), "ANG");
+    EXPECT_EQ(TextOf(&g, "txtGraphType"), "A");
+    EXPECT_EQ(TextOf(&g, "txtCODE(1)"), "305");
+    EXPECT_EQ(f.store->GeomCount, 2);  // raised only by a later store
+    // Closed without a choice: nothing changes.
+    WhenModal<FrmGRADDON>([](FrmGRADDON& d) { Press(&d, "Command1(1)"); });
+    Press(&g, "Command4");
+    EXPECT_EQ(f.store->GeomDesig[3], 305);
+}
+
+TEST(FrmMatLib, SelectDeleteAndTheTypedLibrary)
+{
+    LibraryFixture f;
+    f.user.Write("Material.prm",
+                 "STEEL,     2.050E11     0.3     7.885E10     1.200E-05     7.850E03     2.750E08     "
+                 "4.300E08\r\nALU,     7.000E10     0.33     2.632E10     2.300E-05     2.700E03     "
+                 "9.500E07     1.850E08\r\n");
+    f.s.DialogResult = 1;
+    propsforms::FrmMATPROP m(f.s, nullptr);
+    {
+        FrmMatLib lib(f.s, m, nullptr);
+        auto* list = lib.findChild<QListWidget*>("List1");
+        ASSERT_EQ(list->count(), 2);
+        // A library typed but not chosen is never rewritten: the listed one is.
+        lib.findChild<QComboBox*>("Combo1")->setEditText("Typed");
+        EXPECT_EQ(f.store->MatLibName, "Typed");
+        list->setCurrentRow(0);
+        Press(&lib, "Command1(2)");
+        EXPECT_FALSE(std::filesystem::exists(f.user / "Typed.prm"));
+        EXPECT_EQ(Items(list).size(), 1);
+        list->setCurrentRow(0);
+        Press(&lib, "Command1(0)");
+    }
+    EXPECT_EQ(TextOf(&m, "txtPROP(6)"), "ALU");
+    EXPECT_EQ(TextOf(&m, "txtPROP(0)"), "7E+10");
+    EXPECT_EQ(TextOf(&m, "txtPROP(2)"), "2.632E+10");  // the library's G, not one derived
+    f.store->MatLibName = "Material";
+    {
+        FrmMatLib lib(f.s, m, nullptr);
+        auto* list = lib.findChild<QListWidget*>("List1");
+        list->setCurrentRow(0);
+        Press(&lib, "Command1(2)");
+    }
+    EXPECT_EQ(ReadAll(f.user / "Material.prm"), "");
+}
+
+TEST(FrmMatLib, AddToLibraryFromTheDialog)
+{
+    LibraryFixture f;
+    f.s.DialogResult = 1;
+    propsforms::FrmMATPROP m(f.s, nullptr);
+    Type(Box(&m, "txtPROP(6)"), "S,1");
+    Press(&m, "Command3(0)");
+    EXPECT_FALSE(std::filesystem::exists(f.user / "Material.prm"));
+    Type(Box(&m, "txtPROP(6)"), "S1");
+    Press(&m, "Command3(0)");
+    EXPECT_EQ(
+        ReadAll(f.user / "Material.prm"),
+        "S1,     0.000E00     0.000E00     0.000E00     0.000E00     0.000E00     0.000E00     0.000E00\r\n");
+    EXPECT_EQ(f.prompter.Messages().size(), 1u);
+}
+
+TEST(LibraryPictures, BrowsersLayOut)
+{
+    LibraryFixture f;
+    auto grab = [](QWidget& w, const char* file) {
+        w.show();
+        QApplication::processEvents();
+        const QPixmap p = w.grab();
+        EXPECT_GT(p.width(), 200) << file;
+        if (const char* dir = std::getenv("KESTRAV_GRAB_DIR")) {
+            p.save(QString::fromLocal8Bit(dir) + "/" + file);
+        }
+        w.close();
+    };
+    {
+        FrmGRADDON d(f.s, nullptr);
+        grab(d, "graddon.png");
+    }
+    {
+        FrmPROPLIST d(f.s, nullptr, f.user / "ANG.PRL");
+        grab(d, "proplist.png");
+    }
+    f.user.Write("Material.prm",
+                 "STEEL,     2.050E11     0.3     7.885E10     1.200E-05     7.850E03     2.750E08     "
+                 "4.300E08\r\n");
+    f.s.DialogResult = 1;
+    propsforms::FrmMATPROP m(f.s, nullptr);
+    FrmMatLib lib(f.s, m, nullptr);
+    grab(lib, "matlib.png");
+}
+
+}  // namespace
