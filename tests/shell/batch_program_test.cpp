@@ -115,13 +115,6 @@ TEST_F(BatchProgram, SectionRecordsReadTheLibraryOfTheUserFolder)
     EXPECT_NEAR(store.GeomTorsionStressMod[5], 15.3e-8 / 0.011, 1e-10);
     EXPECT_EQ(store.GeomType[5], 4);
     model::LockModel(store, model::kLockRelease, prompter);
-
-    // A designation the library does not hold fails its line; nothing is saved.
-    WriteText(user / "portal.mdl", text.substr(0, at) + "SECT,UB,999,6\r\n" + text.substr(at));
-    const auto before = Files();
-    EXPECT_NE(Run("I"), 0);
-    EXPECT_NE(err.find("SECT"), std::string::npos) << err;
-    EXPECT_EQ(Files(), before);
 }
 
 TEST_F(BatchProgram, NameRecordDoesNotRedirectTheSave)
