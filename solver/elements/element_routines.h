@@ -7,19 +7,12 @@
 #include <cstdint>
 
 #include "solver/elements/beam.h"
+#include "solver/elements/couple.h"
 #include "solver/elements/element_state.h"
+#include "solver/elements/line_element.h"
+#include "solver/elements/pipe_bend.h"
 
 namespace solver {
-
-// Other line elements (type codes 0 and 4..29).
-void LINEL(ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2, std::int32_t iter,
-           std::int32_t tconly, std::int32_t pdelta, std::int32_t extra);
-// Spring couple between two nodes (element numbers above NE).
-void LINEX(ElementState& s, int p, const ElementRecord& xe1, const ElementRecord& xe2, std::int32_t iter,
-           std::int32_t tconly);
-// Pipe bend (type codes 2 and 3): mode 1 loads, 2 stiffness, 3 member forces.
-void BENDST(ElementState& s, int mode, int p, const ElementRecord& xe1, const ElementRecord& xe2,
-            CaseVector& work);
 
 // Element plane axes: mode 1 local node co-ordinates, mode 2 ESTIF to global axes.
 void ELAXES(ElementState& s, int p, ElementCoords& c, int n, const ElementRecord& xe1, int mode,

@@ -19,22 +19,6 @@ namespace {
 
 }  // namespace
 
-void LINEL(ElementState& s, int, const ElementRecord&, const ElementRecord&, std::int32_t, std::int32_t,
-           std::int32_t, std::int32_t)
-{
-    Unavailable(s, "LINEL");
-}
-
-void LINEX(ElementState& s, int, const ElementRecord&, const ElementRecord&, std::int32_t, std::int32_t)
-{
-    Unavailable(s, "LINEX");
-}
-
-void BENDST(ElementState& s, int, int, const ElementRecord&, const ElementRecord&, CaseVector&)
-{
-    Unavailable(s, "BENDST");
-}
-
 void PLATEQ(ElementState& s, int, ElementCoords&, int, const SurfaceProps&, double&)
 {
     Unavailable(s, "PLATEQ");

@@ -129,6 +129,65 @@ TEST(BrevostProgram, EveryReportedErrorEndsWithANonZeroStatus)
     }
 }
 
+TEST(BrevostProgram, BadPipeBendsStopWithTheirMessageAndNoResults)
+{
+    // A quarter bend of radius 2 from node 1 to node 2 about its centre,
+    // node 3; each case spoils it in one way.
+    struct Case {
+        const char* what;
+        std::function<void(TestModel&)> spoil;
+        const char* message;
+    };
+    const auto inLine = [](TestModel& m) {
+        m.nodes[1] = {3, 0, 0};
+        m.nodes[2] = {1, 0, 0};
+    };
+    const Case cases[] = {
+        {"type 2 with its nodes in one line",
+         [&](TestModel& m) {
+             inLine(m);
+             m.lines[0].type = 2;
+         },
+         "ERROR IN BEND TRANS"},
+        {"type 3 with its nodes in one line", inLine, "ZERO CHORD LENGTH IN BEND"},
+        {"no third node", [](TestModel& m) { m.lines[0].n3 = 0; }, "ERROR IN BEND TRANS"},
+        {"chord longer than the diameter", [](TestModel& m) { m.lines[0].offsets[0] = 1; },
+         "BEND CHORD LONGER"},
+        {"tiny angle",
+         [](TestModel& m) {
+             m.nodes[1] = {2e-5f, 0, 0};
+             m.nodes[2] = {0, 1000, 0};
+             m.lines[0].offsets[0] = 1000;
+             m.lines[0].ea = 1e12f;
+             m.lines[0].eiy = m.lines[0].eiz = 1e8f;
+         },
+         "ERROR INVERTING BEND STIFFNESS MATRIX"},
+    };
+    for (const Case& c : cases) {
+        TestModel m;
+        m.nodes = {{0, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+        m.restraints = {{1}};
+        TestLine bend;
+        bend.n1 = 1;
+        bend.n2 = 2;
+        bend.n3 = 3;
+        bend.type = 3;
+        bend.offsets = {2, 0.3f, 0.3f, 0.01f, 12, 2e5f};  // R, OD, nu, wall, mass, E
+        m.lines = {bend};
+        c.spoil(m);
+        SolverFolder folder;
+        folder.WriteModel(m);
+        folder.WriteCase("1", {});
+        folder.WriteRunControl({"1"});
+        const ProgramRun run = RunBrevost(folder);
+        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.out << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << "\n" << run.err;
+        EXPECT_NE(run.err.find(" Element"), std::string::npos) << c.what << "\n" << run.err;
+        EXPECT_FALSE(fs::exists(folder.ModelFile(".R1"))) << c.what;
+        EXPECT_EQ(run.out.find("Hit Return"), std::string::npos) << c.what;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -1,6 +1,7 @@
-// The straight beam's stiffness as a whole: symmetric, with exactly the six
-// rigid-body modes of a free member in its null space, in any orientation and
-// with end offsets.
+// The stiffness of the straight beam and of the general line element as a
+// whole: symmetric, with exactly the six rigid-body modes of a free member in
+// its null space, in any orientation, with end offsets and (the general
+// element) shear deformation.
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
@@ -8,12 +9,13 @@
 #include <random>
 
 #include "solver/elements/beam.h"
+#include "solver/elements/line_element.h"
 
 namespace {
 
 using solver::ElementRecord;
 
-TEST(BeamReference, SixRigidBodyModesAndNoOther)
+void ExpectSixRigidBodyModes(bool general)
 {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> unit(-1, 1);
@@ -56,12 +58,19 @@ TEST(BeamReference, SixRigidBodyModesAndNoOther)
                 xe1.SetSingle(std::size_t(24 + 4 * i), 0.3f * unit(rng));
             }
         }
-        xe2.SetInteger(0, 1);
+        xe2.SetInteger(0, general ? 0 : 1);
         xe2.SetSingle(4, 100);
         xe2.SetSingle(8, 30);
         xe2.SetSingle(12, 40);
         xe2.SetSingle(16, 20);
-        solver::BEAM(s, 1, xe1, xe2, 0, 0, 0, 0);
+        if (general) {
+            // Shear rigidities in one plane or both.
+            xe2.SetSingle(24, trial % 2 == 0 ? 50.0f : 0.0f);
+            xe2.SetSingle(28, 70);
+            solver::LINEL(s, 1, xe1, xe2, 0, 0, 0, 0);
+        } else {
+            solver::BEAM(s, 1, xe1, xe2, 0, 0, 0, 0);
+        }
 
         Eigen::Matrix<double, 12, 12> k;
         for (int i = 0; i < 12; ++i) {
@@ -82,6 +91,16 @@ TEST(BeamReference, SixRigidBodyModesAndNoOther)
         }
         EXPECT_GT(lambda[6], 1e-3 * top) << "trial " << trial;
     }
+}
+
+TEST(BeamReference, SixRigidBodyModesAndNoOther)
+{
+    ExpectSixRigidBodyModes(false);
+}
+
+TEST(LineElementReference, SixRigidBodyModesAndNoOther)
+{
+    ExpectSixRigidBodyModes(true);
 }
 
 }  // namespace

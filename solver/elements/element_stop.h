@@ -1,0 +1,18 @@
+// The end of a run at a fatal condition of one element: the console lines of
+// the condition, then a line naming the element being formed (ELEMNO).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "solver/elements/element_state.h"
+
+namespace solver {
+
+// The list-directed console form of a text (" " + text).
+std::string ConsoleRecord(const std::string& text);
+
+// Throws SolverStop with `lines` followed by " Element <ELEMNO>".
+[[noreturn]] void StopElement(const ElementState& s, std::vector<std::string> lines);
+
+}  // namespace solver

@@ -1,0 +1,196 @@
+#include "solver/elements/line_matrix.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "common/records.h"
+
+namespace solver {
+
+LineAxial LineAxialState(const ElementState& s, int p, const LineAxes& r, std::int16_t kind, float ea,
+                         std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA)
+{
+    LineAxial a;
+    a.ea = ea;
+    if (TCONLY == 0 && PDELTA == 0) {
+        return a;
+    }
+    std::array<double, 6> u1{};
+    std::array<double, 6> u2{};
+    if (ITER > 1) {
+        u1 = PreviousDisplacements(s, std::abs(s.ELNODE(p, 1)));
+        u2 = PreviousDisplacements(s, std::abs(s.ELNODE(p, 2)));
+    }
+    double along2 = 0.0;
+    double along1 = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        along2 += double(r[0][k]) * u2[k];
+        along1 += double(r[0][k]) * u1[k];
+    }
+    a.delta = along2 - along1;
+    if (TCONLY != 0 && ((kind == 11 && a.delta < 0.0) || (kind == 10 && a.delta > 0.0))) {
+        a.ea = 0.0f;
+    }
+    return a;
+}
+
+double AxialForce(const ElementState& s, std::int32_t element, const LineAxial& a, float len,
+                  std::int32_t ITER)
+{
+    double n = a.delta * double(a.ea) / double(len);
+    if (ITER > 1) {
+        n = n - double(a.ea * s.ELCASV(element, 3));
+    }
+    return n;
+}
+
+namespace {
+
+// The geometric terms of one plane over its freedoms (translation, rotation of
+// end 1, translation, rotation of end 2); `sign` is -1 for the x-z plane,
+// whose rotation theta-y turns the other way against w.
+void AddPlaneGeometry(LineMatrix& k, const std::array<int, 4>& dof, double sign, double n, double len,
+                      std::int16_t release)
+{
+    if (release != 0 && release != 1 && release != 2) {
+        // Both rotations free: the string terms alone.
+        AddPair(k, dof[0], dof[0], n / len);
+        AddPair(k, dof[2], dof[2], n / len);
+        AddPair(k, dof[0], dof[2], -n / len);
+        return;
+    }
+    const double q = n / len;
+    const double nl = n * len;
+    double g[4][4] = {{6.0 * q / 5.0, sign * n / 10.0, -6.0 * q / 5.0, sign * n / 10.0},
+                      {sign * n / 10.0, 2.0 * nl / 15.0, -sign * n / 10.0, -nl / 30.0},
+                      {-6.0 * q / 5.0, -sign * n / 10.0, 6.0 * q / 5.0, -sign * n / 10.0},
+                      {sign * n / 10.0, -nl / 30.0, -sign * n / 10.0, 2.0 * nl / 15.0}};
+    if (release != 0) {
+        const int c = release == 1 ? 1 : 3;  // the released rotation
+        const double pivot = g[c][c];
+        for (int i = 0; i < 4; ++i) {
+            for (int j = 0; j < 4; ++j) {
+                if (i != c && j != c && pivot != 0.0) {
+                    g[i][j] -= g[i][c] * g[c][j] / pivot;
+                }
+            }
+        }
+        for (int i = 0; i < 4; ++i) {
+            g[i][c] = 0.0;
+            g[c][i] = 0.0;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        for (int j = i; j < 4; ++j) {
+            AddPair(k, dof[std::size_t(i)], dof[std::size_t(j)], g[i][j]);
+        }
+    }
+}
+
+}  // namespace
+
+void AddGeometricStiffness(LineMatrix& k, double n, float len, std::int16_t relZ, std::int16_t relY)
+{
+    AddPlaneGeometry(k, {2, 6, 8, 12}, 1.0, n, double(len), relZ);
+    AddPlaneGeometry(k, {3, 5, 9, 11}, -1.0, n, double(len), relY);
+}
+
+void SetPair(LineMatrix& k, int i, int j, double v)
+{
+    k[i - 1][j - 1] = v;
+    k[j - 1][i - 1] = v;
+}
+
+void AddPair(LineMatrix& k, int i, int j, double v)
+{
+    k[i - 1][j - 1] += v;
+    if (i != j) {
+        k[j - 1][i - 1] += v;
+    }
+}
+
+void ApplyEndOffsets(LineMatrix& k, const std::array<float, 3>& d1, const std::array<float, 3>& d2)
+{
+    LineMatrix e{};
+    for (int i = 0; i < 12; ++i) {
+        e[i][i] = 1.0;
+    }
+    for (int end = 0; end < 2; ++end) {
+        const std::array<float, 3>& d = end == 0 ? d1 : d2;
+        const int r = 6 * end + 3;  // first rotation row of the end (0-based)
+        const int c = 6 * end;      // first translation column
+        e[r][c + 1] = d[2];
+        e[r][c + 2] = -d[1];
+        e[r + 1][c] = -d[2];
+        e[r + 1][c + 2] = d[0];
+        e[r + 2][c] = d[1];
+        e[r + 2][c + 1] = -d[0];
+    }
+    LineMatrix ket{};  // K E^T
+    for (int i = 0; i < 12; ++i) {
+        for (int j = 0; j < 12; ++j) {
+            double sum = 0.0;
+            for (int m = 0; m < 12; ++m) {
+                sum += k[i][m] * e[j][m];
+            }
+            ket[i][j] = sum;
+        }
+    }
+    for (int i = 0; i < 12; ++i) {
+        for (int j = 0; j < 12; ++j) {
+            double sum = 0.0;
+            for (int m = 0; m < 12; ++m) {
+                sum += e[i][m] * ket[m][j];
+            }
+            k[i][j] = sum;
+        }
+    }
+}
+
+void ApplyRecordOffsets(LineMatrix& k, const ElementRecord& xe1)
+{
+    if (xe1.Integer(22) != 0) {
+        ApplyEndOffsets(k, {xe1.Single(24), xe1.Single(28), xe1.Single(32)},
+                        {xe1.Single(36), xe1.Single(40), xe1.Single(44)});
+    }
+}
+
+void TurnToGlobal(ElementState& s, const LineMatrix& k, const LineAxes& r)
+{
+    // K T first, then T^T times that, block by block (the products skip only
+    // zeros).
+    LineMatrix kt{};
+    for (int i = 0; i < 12; ++i) {
+        for (int j = 0; j < 12; ++j) {
+            const int block = j / 3 * 3;
+            double sum = 0.0;
+            for (int m = 0; m < 3; ++m) {
+                sum += k[i][block + m] * double(r[m][j % 3]);
+            }
+            kt[i][j] = sum;
+        }
+    }
+    for (int i = 0; i < 12; ++i) {
+        const int block = i / 3 * 3;
+        for (int j = 0; j < 12; ++j) {
+            double sum = 0.0;
+            for (int m = 0; m < 3; ++m) {
+                sum += double(r[m][i % 3]) * kt[block + m][j];
+            }
+            s.ESTIF(i + 1, j + 1) = sum;
+        }
+    }
+}
+
+void WriteAxialRecord(ElementState& s, std::int32_t element, double value)
+{
+    if (s.IFORCE != 1 || s.RAF == nullptr) {
+        return;
+    }
+    std::vector<std::uint8_t> rec;
+    common::RecordWriter w(rec);
+    w.F64(value).F64(value).F64(value);
+    s.RAF->Write(element, rec);
+}
+
+}  // namespace solver

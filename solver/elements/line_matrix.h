@@ -1,0 +1,64 @@
+// The steps that the two-node line elements (beam, general line element and
+// couple) share: the elongation of the previous pass with the loss of EA of
+// a slack tension-only or compression-only member, the rigid end offsets, the
+// turn of the local matrix to global axes and the member-force record.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "solver/elements/element_state.h"
+
+namespace solver {
+
+// A 12 x 12 matrix in member axes, [row][column], 0-based.
+using LineMatrix = std::array<std::array<double, 12>, 12>;
+// Rows local x, y, z of the member axes in global components.
+using LineAxes = std::array<std::array<float, 3>, 3>;
+
+// The axial state of a member for one pass.
+struct LineAxial {
+    double delta = 0;  // elongation of the previous pass (0 in the first pass)
+    float ea = 0;      // EA, 0 when the member is slack for this pass
+};
+
+// Elongation along local x of the end displacements of the previous pass
+// (.XDAT10, read when ITER is above 1) when TCONLY or PDELTA is on, else 0.
+// With TCONLY on, a tension-only member (section kind 11) that shortened or a
+// compression-only member (kind 10) that lengthened loses its EA.
+LineAxial LineAxialState(const ElementState& s, int p, const LineAxes& r, std::int16_t kind, float ea,
+                         std::int32_t ITER, std::int32_t TCONLY, std::int32_t PDELTA);
+
+// N, the axial force of the previous pass, positive in tension: delta EA / L,
+// less EA eps0 from the second pass on (eps0 = ELCASV(element, 3)).
+double AxialForce(const ElementState& s, std::int32_t element, const LineAxial& a, float len,
+                  std::int32_t ITER);
+
+// Adds the consistent geometric stiffness of the axial force n to both
+// bending planes (x-y: freedoms 2, 6, 8, 12; x-z: 3, 5, 9, 11). A plane whose
+// release code is not 0 has its released rotations condensed out of the
+// plane's geometric terms (code 1 end 1, 2 end 2, any other both), so that a
+// pin carries no moment; with both released only the string terms +-N/L on
+// the translations stay.
+void AddGeometricStiffness(LineMatrix& k, double n, float len, std::int16_t relZ, std::int16_t relY);
+
+// Sets entry (i, j) and its mirror; adds to entry (i, j) and, off the
+// diagonal, to its mirror (1-based).
+void SetPair(LineMatrix& k, int i, int j, double v);
+void AddPair(LineMatrix& k, int i, int j, double v);
+
+// K := E K E^T with E the identity plus the offset terms of both ends (d1,
+// d2 in member axes), so that the end moves as u_end = u_node + d x theta_node.
+void ApplyEndOffsets(LineMatrix& k, const std::array<float, 3>& d1, const std::array<float, 3>& d2);
+// The end offsets of a line element's .XE1 record (bytes 24-47) when its
+// offset code (bytes 22-23) is not 0.
+void ApplyRecordOffsets(LineMatrix& k, const ElementRecord& xe1);
+
+// ESTIF(1..12, 1..12) = T^T K T, T holding r on its four diagonal blocks.
+void TurnToGlobal(ElementState& s, const LineMatrix& k, const LineAxes& r);
+
+// The member-force record of an element: `value` three times in double
+// precision, written only while IFORCE is 1 and the file is open.
+void WriteAxialRecord(ElementState& s, std::int32_t element, double value);
+
+}  // namespace solver
