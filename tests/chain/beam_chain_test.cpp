@@ -21,21 +21,6 @@ constexpr double kRel = 1e-4;
 
 #define EXPECT_REL(actual, expected, rel) EXPECT_NEAR((actual), (expected), (rel)*std::fabs(expected))
 
-// Runs the chain for a model and its one load case; stops the test when a
-// program fails.
-void Analyse(Chain& chain, const std::string& mdl, const std::string& loads)
-{
-    const ProgramOutput defined = chain.Define(mdl);
-    ASSERT_EQ(defined.status, 0) << defined.err;
-    const ProgramOutput added = chain.AddCase(1, loads, "Verification load");
-    ASSERT_EQ(added.status, 0) << added.err;
-    const ProgramOutput prepared = chain.Prepare("1");
-    ASSERT_EQ(prepared.status, 0) << prepared.out << prepared.err;
-    const ProgramOutput solved = chain.Solve();
-    ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
-    ASSERT_NE(solved.out.find(" WRITING RESULTS FILES"), std::string::npos) << solved.out;
-}
-
 TEST(BeamChain, CantileverTipLoad)
 {
     // Source: Euler-Bernoulli cantilever under a tip load P (any strength of

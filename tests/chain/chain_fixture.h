@@ -201,12 +201,17 @@ public:
     // The definition text and its load case 1 through the definition, the
     // batch merge and the preparation, each of which must succeed (a failure
     // is a test failure), then the solver, whose output is returned.
-    ProgramOutput RunModel(const std::string& mdl, const std::string& loads)
+    // With `options`, the non-linear options <model>.UPT are written before
+    // the preparation.
+    ProgramOutput RunModel(const std::string& mdl, const std::string& loads, const std::string& options = {})
     {
         const ProgramOutput defined = Define(mdl);
         EXPECT_EQ(defined.status, 0) << defined.err;
         const ProgramOutput added = AddCase(1, loads, "Verification load");
         EXPECT_EQ(added.status, 0) << added.err;
+        if (!options.empty()) {
+            WriteText(ModelFile(".UPT"), options);
+        }
         const ProgramOutput prepared = Prepare("1");
         EXPECT_EQ(prepared.status, 0) << prepared.out << prepared.err;
         return Solve();
@@ -277,9 +282,31 @@ inline std::string TextOf(const std::vector<std::string>& lines)
     return s;
 }
 
+// A number for a definition or load-case text, to nine significant digits.
+inline std::string Decimal(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+
 inline std::string ReadSource(const std::string& relative)
 {
     return testing_support::TempFolder::Read(fs::path(KESTRAV_SOURCE_DIR) / relative);
+}
+
+// RunModel for a run that must succeed and reach the result stage: stops the
+// test (call it through ASSERT_NO_FATAL_FAILURE) when a program fails; the
+// solver's output goes to `solved` when given.
+inline void Analyse(Chain& chain, const std::string& mdl, const std::string& loads,
+                    const std::string& options = {}, ProgramOutput* solved = nullptr)
+{
+    const ProgramOutput run = chain.RunModel(mdl, loads, options);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_NE(run.out.find(" WRITING RESULTS FILES"), std::string::npos) << run.out;
+    if (solved != nullptr) {
+        *solved = run;
+    }
 }
 
 }  // namespace chain_testing

@@ -398,7 +398,7 @@ TEST(MdlExampleElements, InterpretAfterTheExampleNodesAndProperties)
     const Line lines[] = {
         {1, 1, 2, 1, 0, 0, 0}, {2, 2, 9, 1, 0, 0, 0},    {3, 9, 3, 1, 0, 0, 0},    {4, 4, 3, 1, 0, 0, 0},
         {5, 5, 6, 1, 0, 0, 0}, {6, 8, 7, 1, 0, 0, 0},    {7, 6, 7, 1, 0, 0, 0},    {8, 2, 6, 1, 3, 3, 0},
-        {9, 3, 7, 1, 3, 3, 0}, {10, 11, 12, 2, 0, 0, 0}, {11, 12, 13, 2, 0, 0, 2},
+        {9, 3, 7, 1, 3, 3, 0}, {10, 11, 12, 2, 0, 0, 0}, {11, 12, 13, 2, 0, 0, 3},
     };
     for (const Line& l : lines) {
         SCOPED_TRACE(l.e);
@@ -412,6 +412,10 @@ TEST(MdlExampleElements, InterpretAfterTheExampleNodesAndProperties)
         EXPECT_EQ(store.ElemType[l.e], 0);
     }
     EXPECT_EQ(store.ElemBendRadius[11], 2.0f);
+    // The bend's plane is fixed by the centre of the ring.
+    EXPECT_EQ(store.ElemNode3[11], 14);
+    EXPECT_EQ(store.NodeX[14], 5.0f);
+    EXPECT_EQ(store.NodeY[14], 3.0f);
 
     // The bend's coefficients.
     EXPECT_EQ(store.ElemHasPipeParams[11], 1);
