@@ -10,12 +10,12 @@ std::string ConsoleRecord(const std::string& text)
     return common::ListDirectedOutput().Text(text).Str();
 }
 
-void StopElement(const ElementState& s, std::vector<std::string> lines)
+void StopElement(const ElementState& s, std::vector<std::string> lines, const std::string& prompt)
 {
     const std::string summary = (lines.empty() ? std::string("Fatal element error") : lines.front()) +
                                 " (element " + std::to_string(s.ELEMNO) + ")";
     lines.push_back(common::ListDirectedOutput().Text("Element").Integer(s.ELEMNO).Str());
-    throw SolverStop(std::move(lines), summary);
+    throw SolverStop(std::move(lines), summary, prompt);
 }
 
 }  // namespace solver

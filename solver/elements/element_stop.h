@@ -12,7 +12,9 @@ namespace solver {
 // The list-directed console form of a text (" " + text).
 std::string ConsoleRecord(const std::string& text);
 
-// Throws SolverStop with `lines` followed by " Element <ELEMNO>".
-[[noreturn]] void StopElement(const ElementState& s, std::vector<std::string> lines);
+// Throws SolverStop with `lines` followed by " Element <ELEMNO>"; the run
+// then pauses with `prompt` when a person can answer (empty: no pause).
+[[noreturn]] void StopElement(const ElementState& s, std::vector<std::string> lines,
+                              const std::string& prompt = "Hit Return");
 
 }  // namespace solver

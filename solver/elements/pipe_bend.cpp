@@ -47,9 +47,10 @@ double Dot(const Vector3& a, const Vector3& b)
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
+// The bend's failures end the run without a pause.
 [[noreturn]] void Stop(const ElementState& s, const char* message)
 {
-    StopElement(s, {ConsoleRecord(message)});
+    StopElement(s, {ConsoleRecord(message)}, "");
 }
 
 // The section compliances of the bend per unit arc length, with the radius.
@@ -259,8 +260,10 @@ void InvertInPlace(const ElementState& s, double* a, int n, int lda)
     for (int k = 1; k <= n; ++k) {
         const double q = at(k, k);
         if (std::fabs(q) <= kSmallPivot || !std::isfinite(q)) {
-            StopElement(s, {common::ListDirectedOutput().Double(q).Str(),
-                            ConsoleRecord("ERROR INVERTING BEND STIFFNESS MATRIX")});
+            StopElement(s,
+                        {common::ListDirectedOutput().Double(q).Str(),
+                         ConsoleRecord("ERROR INVERTING BEND STIFFNESS MATRIX")},
+                        "");
         }
         for (int j = 1; j <= n; ++j) {
             if (j != k) {

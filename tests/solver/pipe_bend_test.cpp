@@ -262,6 +262,7 @@ TEST(PipeBend, BadBendsStopTheRunNamingTheElement)
             EXPECT_NE(all.find(row.message), std::string::npos) << row.what << "\n" << all;
             EXPECT_NE(stop.Lines().back().find("Element"), std::string::npos) << row.what;
             EXPECT_NE(stop.Lines().back().find("4"), std::string::npos) << row.what;
+            EXPECT_TRUE(stop.Prompt().empty()) << row.what << ": the bend's stops do not pause";
         }
     }
 }
