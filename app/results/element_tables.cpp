@@ -108,7 +108,8 @@ bool LoadElementTable(model::ModelStore& store, common::Prompter& prompter, std:
     return true;
 }
 
-bool DeformedAxesFile::Open(const std::string& modelPath, std::int16_t caseNumber, bool plotOnDeformedGeometry)
+bool DeformedAxesFile::Open(const std::string& modelPath, std::int16_t caseNumber,
+                            bool plotOnDeformedGeometry)
 {
     file_.Close();
     if (!plotOnDeformedGeometry) {

@@ -47,7 +47,8 @@ std::array<float, 6> ModalResultsFile::GetModalDisplacement(std::int32_t node, s
         throw ResultsError("Node " + std::to_string(node) + " of mode " + std::to_string(mode) +
                            " is not in the modal results file " + path_);
     }
-    file_.Seek(40 + 8 * std::int64_t(modes_) + 48 * std::int64_t(nodes_) * (mode - 1) + 48 * std::int64_t(node - 1));
+    file_.Seek(40 + 8 * std::int64_t(modes_) + 48 * std::int64_t(nodes_) * (mode - 1) +
+               48 * std::int64_t(node - 1));
     const auto b = file_.Read(48);
     common::RecordReader in(b, path_);
     std::array<float, 6> v{};

@@ -76,7 +76,8 @@ std::vector<std::string> ListNodeDisplacements(const ListingInput& in, std::int1
         rotation = "##0.00000";
     }
     const auto read = [&in](std::int16_t n) {
-        return in.modal != nullptr ? in.modal->GetModalDisplacement(n, in.mode) : in.file.GetNodeDisplacement(n);
+        return in.modal != nullptr ? in.modal->GetModalDisplacement(n, in.mode)
+                                   : in.file.GetNodeDisplacement(n);
     };
     std::array<float, 6> d = read(node);
     // A reference node's own displacements, from the same case or mode.
@@ -135,8 +136,8 @@ std::vector<std::string> ListPrescribedDisplacements(const ListingInput& in, std
 std::vector<std::string> ListCoupleForces(const ListingInput& in, std::int16_t couple)
 {
     const model::ModelStore& s = in.store;
-    if (couple < 1 || couple > s.CoupleCount || !s.CoupleNode1.InRange(couple) || !s.CoupleNode2.InRange(couple) ||
-        s.CoupleNode1[couple] == 0) {
+    if (couple < 1 || couple > s.CoupleCount || !s.CoupleNode1.InRange(couple) ||
+        !s.CoupleNode2.InRange(couple) || s.CoupleNode1[couple] == 0) {
         return {};
     }
     const ForceForm form = ForceFormOf(in);

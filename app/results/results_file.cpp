@@ -86,7 +86,8 @@ ResultsFile::Header ResultsFile::ReadHeader(const std::string& path, const Model
         for (int i = 0; i < 3; ++i) {
             total = RoundToLong(double(total) + double(in.F32()));
         }
-        if (std::int64_t(total) != std::int64_t(counts.couples) + counts.elements + counts.nodes + counts.restraints) {
+        if (std::int64_t(total) !=
+            std::int64_t(counts.couples) + counts.elements + counts.nodes + counts.restraints) {
             return Header::SizeChanged;
         }
         r.D = in.I16();
@@ -171,8 +172,8 @@ std::vector<std::uint8_t> ResultsFile::Bytes(std::int64_t first, std::size_t n, 
 void ResultsFile::CheckRecord(std::int32_t k, std::int32_t count, const char* what) const
 {
     if (k < 1 || k > count) {
-        throw ResultsError("The " + std::string(what) + " " + std::to_string(k) + " is not in the results of " +
-                           path_);
+        throw ResultsError("The " + std::string(what) + " " + std::to_string(k) +
+                           " is not in the results of " + path_);
     }
 }
 
@@ -208,7 +209,8 @@ ElementForces ResultsFile::GetElementForces(std::int32_t element) const
 PartialLoad ResultsFile::GetPartialLoad(std::int32_t k) const
 {
     CheckRecord(k, P, "partial load record");
-    const auto b = Bytes(A1() + 2 * std::int64_t(P) + 32 * std::int64_t(k - 1) + 1, 32, "partial load record");
+    const auto b =
+        Bytes(A1() + 2 * std::int64_t(P) + 32 * std::int64_t(k - 1) + 1, 32, "partial load record");
     common::RecordReader in(b);
     PartialLoad l;
     l.Start = in.F32();

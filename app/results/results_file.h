@@ -50,8 +50,8 @@ struct ModelCounts {
 ModelCounts CountsOf(const model::ModelStore& store);
 
 struct CaseEntry {
-    std::string Case;   // the first 10 characters of its first field
-    std::string Name;   // the first 8 characters of its second field
+    std::string Case;  // the first 10 characters of its first field
+    std::string Name;  // the first 8 characters of its second field
     std::int16_t LoadCase = 0;
     float Factor = 0;
     std::string Title;  // the 55-character description in an 80-character field
@@ -59,7 +59,7 @@ struct CaseEntry {
 
 struct ElementForces {
     std::array<float, 2> DistLoadX{}, DistLoadY{}, DistLoadZ{};  // end 1, end 2
-    std::array<float, 12> EndForces{};  // end 1 then end 2: Fx, Fy, Fz, Mx, My, Mz
+    std::array<float, 12> EndForces{};                           // end 1 then end 2: Fx, Fy, Fz, Mx, My, Mz
 };
 
 struct PartialLoad {
@@ -118,9 +118,9 @@ public:
     std::string LoadComment() const;  // title 3 without blanks around it
     std::string CombTitle() const { return Titles[5]; }
     std::vector<CaseEntry> Entries;
-    std::int16_t D = 0;  // prescribed-displacement records (NodeDispCount)
-    std::int16_t P = 0;  // partial distributed load records
-    std::int16_t T = 0;  // element point-load records
+    std::int16_t D = 0;                        // prescribed-displacement records (NodeDispCount)
+    std::int16_t P = 0;                        // partial distributed load records
+    std::int16_t T = 0;                        // element point-load records
     std::vector<float> ElemLength;             // 1..E (index 0 unused)
     std::vector<std::int16_t> DistLoadElem;    // 1..P
     std::vector<std::int16_t> PointLoadElems;  // 1..T

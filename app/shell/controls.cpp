@@ -167,6 +167,11 @@ ControlModel DesignControls()
     c.Declare(kSolveHeat, "Heat Transfer (Band)");
     c.Declare(kSolvePile, "2-D Pile Analysis (Band)");
     c.Declare(kWavefrontOptim, "&WaveFront Optim");
+    const char* inspection[] = {"Deflections", "Forces",    "Beam-Stresses", "FE-Stresses",
+                                "Couples",     "Reactions", "Presc Disp"};
+    for (int i = 1; i <= 7; ++i) {
+        c.Declare(Indexed("mnuRESHOW", i), inspection[i - 1]);
+    }
     c.Declare(kBandwidthOptim, "&Bandwidth Optim");
     c.Declare(kSolveEigen, "Eigen Frequency-Buckling (Band)");
     c.Declare(kSolveResponse, "Dynamic Response");

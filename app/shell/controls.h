@@ -116,6 +116,8 @@ inline constexpr const char* kIntConstProps = "mnuConstants(0)";
 inline constexpr const char* kRealConstProps = "mnuConstants(1)";
 inline constexpr const char* kRealConstTable = "mnuCo(1)";
 
+// "&Insp": the results inspection windows, "mnuRESHOW(1..7)" indexed.
+
 // Solution and Design menus (companion programs).
 inline constexpr const char* kSolveEigen = "mnuSolveEigen";
 inline constexpr const char* kSolveResponse = "mnuSolveResponse";

@@ -228,6 +228,7 @@ void OpenResults(Session& s)
         s.NotAvailable("Result case selection");
         return;
     }
+    const ViewSlot before = s.views.at(std::size_t(s.CurView));
     s.DialogMode = 15;
     if (!s.services.SelectCase(15) || s.DialogMode == -1) {
         return;
@@ -241,7 +242,11 @@ void OpenResults(Session& s)
     s.store.AllocResultTables();
     const std::string title = s.store.ModelTitle;
     if (s.services.OpenResultCase && !s.services.OpenResultCase(view.ViewResultCase)) {
+        // A case whose results cannot be read is not brought into the view.
         s.store.ModelTitle = title;
+        view.ViewResultCase = before.ViewResultCase;
+        view.ViewCaseTitle = before.ViewCaseTitle;
+        s.window.SetViewCaption(s.CurView);
         return;
     }
     s.controls.SetCaption(kCaseLabel, std::to_string(view.ViewResultCase));

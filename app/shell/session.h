@@ -206,6 +206,12 @@ public:
     std::array<float, 11> DialogReals{};
     // Design Parameters: 0 member design data active, 1 joint can data.
     std::int16_t CanDesignActive = 0;
+    std::int16_t PickedElem = 0;  // label of the element last picked in a view, 0 none
+    // Result display: the reference node of relative deflections (0 for
+    // absolute ones); the case text and mode of the mode shape a view shows.
+    std::int16_t DeflRefNode = 0;
+    std::string ModalCaseText;
+    std::int32_t ModeNumber = 1;
     std::int16_t CurView = 0;
     std::vector<ViewSlot> views = std::vector<ViewSlot>(1);
     views::SharedViewState viewShared;  // active groups, couple filters, append switch

@@ -68,7 +68,8 @@ std::array<double, 3> Eigen(const std::array<double, 6>& s)
     }
     const double b11 = (a - q) / p, b22 = (b - q) / p, b33 = (c - q) / p;
     const double b12 = d / p, b23 = e / p, b13 = f / p;
-    const double r = (b11 * (b22 * b33 - b23 * b23) - b12 * (b12 * b33 - b23 * b13) + b13 * (b12 * b23 - b22 * b13)) / 2;
+    const double r =
+        (b11 * (b22 * b33 - b23 * b23) - b12 * (b12 * b33 - b23 * b13) + b13 * (b12 * b23 - b22 * b13)) / 2;
     const double phi = std::acos(std::clamp(r, -1.0, 1.0)) / 3;
     const double e1 = q + 2 * p * std::cos(phi);
     const double e3 = q + 2 * p * std::cos(phi + 2 * M_PI / 3);

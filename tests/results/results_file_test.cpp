@@ -50,12 +50,14 @@ void CheckAll(const results_testing::Expected& g, const ResultsFile& f, const Mo
         EXPECT_EQ(p.Internal, g.Real(Key("Internal", e)));
         EXPECT_EQ(p.External, g.Real(Key("External", e)));
         if (g.Has(Key("FeType", e))) {
-            const FeStresses s = f.GetFeElementStresses(e, int(g.Whole(Key("FeNodes", e))), int(g.Whole(Key("FeType", e))));
+            const FeStresses s =
+                f.GetFeElementStresses(e, int(g.Whole(Key("FeNodes", e))), int(g.Whole(Key("FeType", e))));
             for (int i = 1; i <= s.Positions; ++i) {
                 for (int j = 1; j <= 6; ++j) {
                     EXPECT_EQ(s.Surface1[std::size_t(i)][std::size_t(j - 1)], g.Real(Key("Fe1", e, i, j)));
                     if (s.TwoSurfaces) {
-                        EXPECT_EQ(s.Surface2[std::size_t(i)][std::size_t(j - 1)], g.Real(Key("Fe2", e, i, j)));
+                        EXPECT_EQ(s.Surface2[std::size_t(i)][std::size_t(j - 1)],
+                                  g.Real(Key("Fe2", e, i, j)));
                     }
                 }
             }
@@ -112,8 +114,9 @@ const Generated& Files()
 {
     static const Generated g({
         {1, "--elements 3 --nodes 4 --restraints 1"},
-        {2, "--elements 6 --nodes 5 --restraints 2 --couples 2 --entries 2 --presc 2 --partial 3 --point 2 "
-            "--fe 2:55:4,5:60:4,6:50:3"},
+        {2,
+         "--elements 6 --nodes 5 --restraints 2 --couples 2 --entries 2 --presc 2 --partial 3 --point 2 "
+         "--fe 2:55:4,5:60:4,6:50:3"},
         {3, "--elements 2 --nodes 2 --restraints 1 --entries 190"},
         {4, "--elements 2 --nodes 2 --couples 1 --marker 7"},
         {5, "--elements 10 --nodes 20 --restraints 2 --couples 5 --sizes 10.4,20.6,0.5,5.0"},
@@ -144,8 +147,9 @@ TEST(ResultsFileTest, EveryBlockOfGeneratedFiles)
         const auto& g = Files().Of(c.resultCase);
         ResultsFile f;
         f.Trailer = {1, 2, 3, 4, 5, 6};
-        ASSERT_EQ(f.ReadHeader(ResultsFile::PathOf(Files().ModelPath(), std::int16_t(c.resultCase)), c.counts),
-                  ResultsFile::Header::Read);
+        ASSERT_EQ(
+            f.ReadHeader(ResultsFile::PathOf(Files().ModelPath(), std::int16_t(c.resultCase)), c.counts),
+            ResultsFile::Header::Read);
         CheckAll(g, f, c.counts);
         if (f.Marker == 123) {
             for (int j = 1; j <= 6; ++j) {
@@ -166,7 +170,8 @@ TEST(ResultsFileTest, LayoutPositionsOfTheEdgeCases)
     EXPECT_EQ(Files().Of(2).Whole("FeBytes[5]"), 96);
     // Without partial or point loads the displacements follow the force records.
     ResultsFile f;
-    ASSERT_EQ(f.ReadHeader(ResultsFile::PathOf(Files().ModelPath(), 1), {3, 4, 1, 0}), ResultsFile::Header::Read);
+    ASSERT_EQ(f.ReadHeader(ResultsFile::PathOf(Files().ModelPath(), 1), {3, 4, 1, 0}),
+              ResultsFile::Header::Read);
     EXPECT_EQ(f.A3(), f.A1());
 }
 
@@ -193,7 +198,7 @@ TEST(ResultsFileTest, DamagedFilesAreReportedNotListed)
     ASSERT_EQ(f.ReadHeader(path, {3, 3, 1, 0}), ResultsFile::Header::Read);
     EXPECT_NO_THROW(f.GetFeElementStresses(1, 3, 60));
     EXPECT_THROW(f.GetFeElementStresses(2, 3, 60), ResultsError);  // its position lies past the end
-    EXPECT_THROW(f.GetNodeDisplacement(4), ResultsError);           // beyond the model's nodes
+    EXPECT_THROW(f.GetNodeDisplacement(4), ResultsError);          // beyond the model's nodes
     EXPECT_THROW(f.GetNodeDisplacement(0), ResultsError);
     EXPECT_THROW(f.GetReaction(2), ResultsError);
     EXPECT_THROW(f.GetPartialLoad(1), ResultsError);

@@ -35,19 +35,23 @@ struct Expected {
 // generator (its start is slow on a busy machine): each case with its options.
 class Generated {
 public:
-    explicit Generated(const std::vector<std::pair<int, std::string>>& cases)
+    // folder and name: where the files go (a fresh folder and "m" when empty).
+    explicit Generated(const std::vector<std::pair<int, std::string>>& cases, fs::path folder = {},
+                       std::string name = "m")
+        : folder_(folder.empty() ? tmp.Path() : folder), name_(std::move(name))
     {
         std::string batch;
         for (const auto& [c, options] : cases) {
             batch += std::to_string(c) + " " + options + "\n";
         }
         std::ofstream(tmp / "batch.txt") << batch;
-        const std::string script = std::string(KESTRAV_SOURCE_DIR) + "/tests/results/fixtures/make_results.py";
-        status = common::ChildProcess::Start(
-                     "/usr/bin/env", {"python3", script, tmp.Path().string(), "m", "--batch", (tmp / "batch.txt").string()})
+        const std::string script =
+            std::string(KESTRAV_SOURCE_DIR) + "/tests/results/fixtures/make_results.py";
+        status = common::ChildProcess::Start("/usr/bin/env", {"python3", script, folder_.string(), name_,
+                                                              "--batch", (tmp / "batch.txt").string()})
                      .Wait();
         for (const auto& [c, options] : cases) {
-            std::ifstream in(tmp / ("m.expected." + std::to_string(c)), std::ios::binary);
+            std::ifstream in(folder_ / (name_ + ".expected." + std::to_string(c)), std::ios::binary);
             std::string line;
             while (std::getline(in, line)) {
                 const std::size_t tab = line.find('\t');
@@ -57,10 +61,12 @@ public:
             }
         }
     }
-    std::string ModelPath() const { return (tmp / "m").string(); }
+    std::string ModelPath() const { return (folder_ / name_).string(); }
     const Expected& Of(int c) const { return expected.at(c); }
 
     testing_support::TempFolder tmp;
+    fs::path folder_;
+    std::string name_;
     int status = -1;
     std::map<int, Expected> expected;
 };
@@ -75,7 +81,8 @@ inline std::string Key(const char* name, int a, int b)
 }
 inline std::string Key(const char* name, int a, int b, int c)
 {
-    return std::string(name) + "[" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "]";
+    return std::string(name) + "[" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) +
+           "]";
 }
 
 }  // namespace results_testing

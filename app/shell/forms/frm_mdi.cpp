@@ -22,6 +22,7 @@
 #include "app/loads/named_sets.h"
 #include "app/results/design_session.h"
 #include "app/results/forms/design_dialogs.h"
+#include "app/results/forms/inspection_windows.h"
 #include "app/run/forms/case_chooser_dialog.h"
 #include "app/run/forms/frm_anal1.h"
 #include "app/run/forms/frm_post.h"
@@ -118,6 +119,12 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
         };
     }
 
+    // A results case brought into the active view has its header read there.
+    inspection_ = std::make_unique<resultsforms::InspectionWindows>(session_, results_, this);
+    session_.services.OpenResultCase = [this](std::int16_t resultCase) {
+        return results::OpenResultCase(session_, results_, resultCase);
+    };
+
     mdi_ = new QMdiArea(this);
     mdi_->setBackground(QColor(128, 128, 128));
     setCentralWidget(mdi_);
@@ -143,7 +150,15 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
 
 FrmMDI::~FrmMDI()
 {
+    inspection_.reset();
     store_.hooks = {};
+}
+
+void FrmMDI::UnloadForms()
+{
+    if (inspection_) {
+        inspection_->CloseAll();
+    }
 }
 
 // ---- building --------------------------------------------------------------------
@@ -319,6 +334,11 @@ void FrmMDI::BuildMenus()
         });
         AddItem(
             menu, m.active, [&s] { results::ToggleCanDesignActive(s); }, true);
+    }
+
+    // Insp: the results inspection windows, not modal.
+    for (int i = 1; i <= 7; ++i) {
+        AddItem(menus["mnuRESULT"], Indexed("mnuRESHOW", i), [this, i] { inspection_->ShowItem(i); });
     }
 
     // ReSeq: the optimiser dialogs; PostPro: the menu itself opens its dialog.

@@ -17,6 +17,7 @@
 
 #include "app/draw/graphics.h"
 #include "app/loads/load_session.h"
+#include "app/results/results_state.h"
 #include "app/shell/session.h"
 #include "app/shell/startup.h"
 #include "common/prompter.h"
@@ -31,6 +32,7 @@ class QToolBar;
 
 namespace resultsforms {
 class DesignWindows;
+class InspectionWindows;
 }
 
 namespace shellforms {
@@ -84,6 +86,9 @@ public:
     loads::LoadSession& loadSession() { return loadSession_; }
     loads::LoadContext& loadContext() { return loadContext_; }
     draw::Graphics& graphics() { return graphics_; }
+    // The results of the cases shown in the views, and their inspection windows.
+    results::ResultsState& results() { return results_; }
+    resultsforms::InspectionWindows& inspection() { return *inspection_; }
 
     // ---- seams for tests -------------------------------------------------------
 
@@ -164,6 +169,8 @@ private:
     loads::LoadSession loadSession_;
     loads::LoadContext loadContext_{store_, loadSession_, prompter_};
     draw::Graphics graphics_;
+    results::ResultsState results_;
+    std::unique_ptr<resultsforms::InspectionWindows> inspection_;
 
     std::map<std::string, QAction*> actions_;
     std::map<std::string, QWidget*> widgets_;

@@ -1,0 +1,549 @@
+#include "app/results/forms/inspection_windows.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QResizeEvent>
+#include <QSizeGrip>
+
+#include "app/model/model_store.h"
+#include "app/model/numeric_fields.h"
+#include "app/results/modal_results.h"
+#include "app/results/result_listings.h"
+#include "app/results/results_state.h"
+#include "app/shell/session.h"
+#include "common/errors.h"
+#include "common/prompter.h"
+#include "common/text.h"
+#include "ui/cp1252.h"
+
+namespace resultsforms {
+
+using ui::TwipsToPixels;
+
+const char* const kInspectionItems[8] = {
+    nullptr, "Deflections", "Forces", "Beam-Stresses", "FE-Stresses", "Couples", "Reactions", "Presc Disp",
+};
+
+namespace {
+
+// Designed geometry of a window, in twips.
+struct Layout {
+    int width, left, top;
+    int labelX, labelY;
+    const char* labelCaption;
+    int listX, listY, listW, listH;
+};
+
+Layout LayoutOf(InspectionKind k)
+{
+    switch (k) {
+        case InspectionKind::Result1:
+            return {10005, 1785, 2760, 0, 0, "Ele Label", 45, 630, 9000, 690};
+        case InspectionKind::Result2:
+            return {8385, 2145, 3600, 150, 0, "Node Label", 0, 570, 8295, 690};
+        case InspectionKind::Result3:
+            return {9255, 1785, 2760, 60, 0, "Cple Label", 45, 630, 9180, 690};
+        case InspectionKind::Stress:
+            return {9090, 2145, 5910, 270, 0, "Element Label", 60, 1080, 8940, 1110};
+    }
+    return {};
+}
+
+// The margin below the list that the resize rule keeps, in twips.
+constexpr int kBelowList = 500;
+
+const char* kHeaderForces =
+    "Elem       Node                Fx                     Fy                     Fz                      Mx "
+    "      "
+    "              My                    Mz        ResC";
+const char* kHeaderStresses =
+    "Elem       Node                 Sx                      Sy                      Sz                    "
+    "Sxy     "
+    "               Syz                   Sxz        ResC";
+const char* kHeaderDerived =
+    "Elem       Node                1-Princ               2-Princ                 3-Princ               "
+    "StresInten "
+    "             Von-Mises     ResC";
+
+// A button at its designed place, as wide as the room to the next one.
+QPushButton* Button(QWidget* parent, const char* text, const QString& name, int x, int width, int y = 0)
+{
+    auto* b = new QPushButton(QString::fromLatin1(text), parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setGeometry(TwipsToPixels(x), TwipsToPixels(y), TwipsToPixels(width), TwipsToPixels(300));
+    return b;
+}
+
+QLabel* Header(QWidget* parent, const char* text, int x, int y)
+{
+    auto* l = new QLabel(QString::fromLatin1(text), parent);
+    QFont f = l->font();
+    f.setPointSizeF(7);
+    l->setFont(f);
+    l->move(TwipsToPixels(x), TwipsToPixels(y));
+    l->adjustSize();
+    return l;
+}
+
+}  // namespace
+
+InspectionWindow::InspectionWindow(InspectionKind kind, int mode, shell::Session& s, results::ResultsState& r,
+                                   QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      kind_(kind),
+      mode_(mode),
+      s_(s),
+      r_(r),
+      mainWindow_(mainWindow)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    QFont small = font();
+    small.setPointSizeF(7.5);
+    setFont(small);
+    const Layout lay = LayoutOf(kind);
+    const bool r1 = kind == InspectionKind::Result1;
+    const bool stress = kind == InspectionKind::Stress;
+
+    txtNODE = new ui::NumberBox(this);
+    txtNODE->setObjectName(QStringLiteral("txtNODE(0)"));
+    txtNODE->setText(QStringLiteral("1"));
+    txtNODE->SetKeyFilter(model::KeyFilterInteger);
+    txtNODE->SetLeaveCheck([this](std::string& text) { CheckLabel(text); });
+    // The caption of the label stands right of its box.
+    const int boxWidth = r1 ? 330 : 400;
+    txtNODE->setGeometry(TwipsToPixels(lay.labelX), TwipsToPixels(lay.labelY), TwipsToPixels(boxWidth),
+                         TwipsToPixels(300));
+    Label2 = new QLabel(QString::fromLatin1(lay.labelCaption), this);
+    Label2->move(TwipsToPixels(lay.labelX + boxWidth + 15), TwipsToPixels(lay.labelY + 45));
+    Label2->adjustSize();
+
+    const char* closeCaption = "&Close";
+    switch (kind) {
+        case InspectionKind::Result1:
+            UsePick = Button(this, "Use Pick", QStringLiteral("Command3(0)"), 930, 720);
+            AddToList = Button(this, "Add to List", QStringLiteral("Command2"), 1680, 930);
+            AddToPlotList = Button(this, "Add to Plot List", QStringLiteral("Command3(1)"), 2640, 1290);
+            Command1[4] = Button(this, "Plot List", QStringLiteral("Command1(4)"), 3960, 750);
+            Command1[3] = Button(this, "Clear", QStringLiteral("Command1(3)"), 6600, 570);
+            Command1[2] = Button(this, "Copy", QStringLiteral("Command1(2)"), 7200, 540);
+            Command1[1] = Button(this, "Print", QStringLiteral("Command1(1)"), 7770, 570);
+            Command1[0] = Button(this, closeCaption, QStringLiteral("Command1(0)"), 8370, 600);
+            break;
+        case InspectionKind::Result2:
+            UsePick = Button(this, "Use Pick", QStringLiteral("Command3"), 1770, 960);
+            AddToList = Button(this, "Add to List", QStringLiteral("Command2"), 2790, 1000);
+            Command1[3] = Button(this, "Clear", QStringLiteral("Command1(3)"), 5580, 630);
+            Command1[2] = Button(this, "Copy", QStringLiteral("Command1(2)"), 6240, 600);
+            Command1[1] = Button(this, "Print", QStringLiteral("Command1(1)"), 6870, 615);
+            Command1[0] = Button(this, closeCaption, QStringLiteral("Command1(0)"), 7515, 840);
+            break;
+        case InspectionKind::Result3:
+            UsePick = Button(this, "Use Pick", QStringLiteral("Command3(0)"), 1590, 930);
+            AddToList = Button(this, "Add to List", QStringLiteral("Command2"), 2550, 1000);
+            Command1[3] = Button(this, "Clear", QStringLiteral("Command1(3)"), 6390, 630);
+            Command1[2] = Button(this, "Copy", QStringLiteral("Command1(2)"), 7050, 630);
+            Command1[1] = Button(this, "Print", QStringLiteral("Command1(1)"), 7710, 600);
+            Command1[0] = Button(this, closeCaption, QStringLiteral("Command1(0)"), 8340, 840);
+            break;
+        case InspectionKind::Stress:
+            UsePick = Button(this, "Use Pick", QStringLiteral("Command3"), 0, 1080, 315);
+            AddToList = Button(this, "Add to List", QStringLiteral("Command2"), 1110, 1080, 315);
+            Command1[2] = Button(this, "Copy", QStringLiteral("Command1(2)"), 6390, 750, 0);
+            Command1[3] = Button(this, "Clear", QStringLiteral("Command1(3)"), 6390, 750, 330);
+            Command1[1] = Button(this, "Print", QStringLiteral("Command1(1)"), 7170, 750, 0);
+            Command1[0] = Button(this, closeCaption, QStringLiteral("Command1(0)"), 7170, 750, 330);
+            break;
+    }
+
+    QWidget* optionsParent = this;
+    int optionsX = 0, optionsY = 0;
+    if (stress) {
+        auto* frame = new QGroupBox(this);
+        frame->setObjectName(QStringLiteral("STRESSFRAME"));
+        frame->setGeometry(TwipsToPixels(2310), 0, TwipsToPixels(4020), TwipsToPixels(735));
+        MAXPTS = new QRadioButton(QStringLiteral("Max Points"), frame);
+        ALLPTS = new QRadioButton(QStringLiteral("All Points"), frame);
+        MAXPTS->setChecked(true);
+        MAXPTS->move(TwipsToPixels(60), TwipsToPixels(30));
+        ALLPTS->move(TwipsToPixels(60), TwipsToPixels(330));
+        optionsParent = frame;
+        optionsX = 1500;
+    }
+    if (r1 || stress) {
+        ASTRESLOC = new ui::NumberBox(optionsParent);
+        ASTRESLOC->setObjectName(QStringLiteral("ASTRESLOC"));
+        ASTRESLOC->setText(QStringLiteral("2"));
+        ASTRESLOC->SetKeyFilter([](std::int16_t& key) {
+            if (key > '9') {
+                key = 0;
+            }
+        });
+        ASTRESLOC->SetLeaveCheck([](std::string& text) {
+            double v = 0;
+            try {
+                v = common::Val(text);
+            } catch (const common::OverflowError&) {
+                v = 1e9;
+            }
+            if (v < 2) {
+                text = "2";
+            } else if (v > 21) {
+                text = "21";
+            }
+        });
+        ASTRESLOC->setGeometry(TwipsToPixels(r1 ? 3750 : optionsX), TwipsToPixels(optionsY),
+                               TwipsToPixels(400), TwipsToPixels(300));
+        auto* stations = new QLabel(
+            stress ? QStringLiteral("No of Loc's on Span") : QStringLiteral("No of Locations on Span"),
+            optionsParent);
+        stations->setObjectName(QStringLiteral("STRESLOC"));
+        stations->move(TwipsToPixels(r1 ? 4320 : optionsX + 450), TwipsToPixels(optionsY + 30));
+        stations->adjustSize();
+    }
+    chkEXP = new QCheckBox(QStringLiteral("Engineers Units"), optionsParent);
+    chkEXP->setObjectName(QStringLiteral("chkEXP"));
+    chkEXP->setChecked(true);
+    switch (kind) {
+        case InspectionKind::Result1:
+            chkEXP->move(TwipsToPixels(5010), TwipsToPixels(180));
+            break;
+        case InspectionKind::Result2:
+            chkEXP->move(TwipsToPixels(4005), TwipsToPixels(45));
+            break;
+        case InspectionKind::Result3:
+            chkEXP->move(TwipsToPixels(4200), TwipsToPixels(60));
+            break;
+        case InspectionKind::Stress:
+            chkEXP->move(TwipsToPixels(1500), TwipsToPixels(360));
+            break;
+    }
+
+    if (r1) {
+        Check1 = new QCheckBox(QStringLiteral("Derived Stresses"), this);
+        Check1->setObjectName(QStringLiteral("Check1"));
+        Check1->move(TwipsToPixels(5010), 0);
+        Check3[0] = new QCheckBox(QStringLiteral("Grp Prof"), this);
+        Check3[1] = new QCheckBox(QStringLiteral("All Elem"), this);
+        Check3[0]->move(TwipsToPixels(9000), 0);
+        Check3[1]->move(TwipsToPixels(9000), TwipsToPixels(225));
+        Headers.push_back(Header(this, kHeaderForces, 120, 390));
+        setWindowTitle(QStringLiteral("Results Inspection Element Forces"));
+        const bool fe = mode == 3;
+        for (QWidget* w : {static_cast<QWidget*>(AddToPlotList), static_cast<QWidget*>(Command1[4]),
+                           static_cast<QWidget*>(Check1), static_cast<QWidget*>(Check3[0]),
+                           static_cast<QWidget*>(Check3[1])}) {
+            w->setVisible(fe);
+        }
+        if (fe) {
+            setWindowTitle(QStringLiteral("Results Inspection FE Stresses"));
+            ASTRESLOC->hide();
+            findChild<QLabel*>(QStringLiteral("STRESLOC"))->hide();
+            const auto& view = s.views.at(std::size_t(s.CurView));
+            derived_ = view.ViewPlotKind >= 26;
+            Check1->setChecked(derived_);
+            Headers[0]->setText(QString::fromLatin1(derived_ ? kHeaderDerived : kHeaderStresses));
+            Headers[0]->adjustSize();
+        }
+        connect(Check1, &QCheckBox::clicked, this, [this](bool on) {
+            derived_ = on;
+            Headers[0]->setText(QString::fromLatin1(on ? kHeaderDerived : kHeaderStresses));
+            Headers[0]->adjustSize();
+        });
+        connect(AddToPlotList, &QPushButton::clicked, this, [this] { Pick(); });
+        connect(Command1[4], &QPushButton::clicked, this, [this] { s_.NotAvailable("Plot List"); });
+    } else if (kind == InspectionKind::Result2) {
+        auto* forces =
+            Header(this,
+                   "Node             Fx                     Fy                       Fz                      "
+                   "Mx                    My                     Mz         Res",
+                   120, 360);
+        auto* displacements =
+            Header(this,
+                   "   Node           Tx                      Ty                      Tz           "
+                   "           Rx                     Ry                     Rz         Res",
+                   90, 330);
+        Headers = {forces, displacements};
+        setWindowTitle(mode == 1 ? QStringLiteral("Results Inspection Nodal Displacements")
+                                 : QStringLiteral("Results Inspection Reaction Forces"));
+        forces->setVisible(mode != 1);
+        displacements->setVisible(mode == 1);
+    } else if (kind == InspectionKind::Result3) {
+        Headers.push_back(
+            Header(this,
+                   "Elem                   Node                Fx                     Fy                  "
+                   "   Fz                      Mx                     My                    Mz        ResC",
+                   120, 390));
+        setWindowTitle(QStringLiteral("Results Inspection Couple Forces"));
+    } else {
+        Headers.push_back(
+            Header(this,
+                   "Elem       Node                      Axial              Shear Y            Shear  Z  "
+                   "           Torsion                   Hoop                 ResC",
+                   45, 675));
+        Headers.push_back(
+            Header(this,
+                   "Point           BendZ            BendY              BendPipe           Combined      "
+                   "         MaxVM48           UnityRatio",
+                   1140, 870));
+        setWindowTitle(QStringLiteral("Results Inspection - Stresses"));
+    }
+
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setFont(QFont(QStringLiteral("Liberation Mono"), 8));
+    List1->setSelectionMode(r1 || kind == InspectionKind::Result3 ? QAbstractItemView::ExtendedSelection
+                                                                  : QAbstractItemView::SingleSelection);
+    listTop_ = TwipsToPixels(lay.listY);
+    List1->setGeometry(TwipsToPixels(lay.listX), listTop_, TwipsToPixels(lay.listW),
+                       TwipsToPixels(lay.listH));
+    connect(List1, &QListWidget::itemDoubleClicked, List1, &QListWidget::clear);
+    Grip = new QSizeGrip(this);
+
+    connect(AddToList, &QPushButton::clicked, this, [this] {
+        ui::CommitFocusedBox(this);
+        AddLines();
+    });
+    connect(UsePick, &QPushButton::clicked, this, [this] { Pick(); });
+    connect(Command1[0], &QPushButton::clicked, this, [this] {
+        if (mainWindow_ != nullptr) {
+            mainWindow_->activateWindow();
+        }
+        close();
+    });
+    connect(Command1[1], &QPushButton::clicked, this, [this] { Print(); });
+    connect(Command1[2], &QPushButton::clicked, this, [this] { Copy(); });
+    connect(Command1[3], &QPushButton::clicked, List1, &QListWidget::clear);
+
+    // The client area keeps the designed width and the list's designed
+    // height above the margin of the resize rule.
+    resize(TwipsToPixels(lay.width), TwipsToPixels(lay.listY + lay.listH + kBelowList));
+    if (mainWindow != nullptr) {
+        move(mainWindow->geometry().topLeft() + QPoint(TwipsToPixels(lay.left), TwipsToPixels(lay.top)));
+    }
+}
+
+int InspectionWindow::Limit() const
+{
+    switch (kind_) {
+        case InspectionKind::Result2:
+            return s_.store.NodeCount;
+        case InspectionKind::Result3:
+            return s_.store.CoupleCount;
+        default:
+            return s_.store.ElementCount;
+    }
+}
+
+void InspectionWindow::CheckLabel(std::string& text)
+{
+    double v = 0;
+    try {
+        v = common::Val(common::Trim(text));
+    } catch (const common::OverflowError&) {
+        v = 1e9;
+    }
+    // A pasted negative label is as much outside the model as a large one.
+    if (v > Limit() || v < 0) {
+        s_.prompter.Message("Label Out of Range");
+        text = "0";
+    }
+}
+
+void InspectionWindow::AddLines()
+{
+    const auto& view = s_.views.at(std::size_t(s_.CurView));
+    if (view.ViewResultCase == -1) {
+        return;
+    }
+    const bool eng = chkEXP->isChecked();
+    double v = 0;
+    try {
+        v = common::Val(common::Trim(txtNODE->Bytes()));
+    } catch (const common::OverflowError&) {
+        return;
+    }
+    if (v < -32768 || v > 32767) {
+        return;
+    }
+    const std::int16_t item = common::CInt(v);
+    if (kind_ == InspectionKind::Result1 || kind_ == InspectionKind::Stress) {
+        s_.NotAvailable(kind_ == InspectionKind::Stress ? "Beam station stress listing" : "Element listing");
+        txtNODE->setFocus();
+        return;
+    }
+    results::ResultsFile& file = r_.Active(s_);
+    std::vector<std::string> lines;
+    try {
+        file.Reopen();
+        std::unique_ptr<results::ModalResultsFile> modal;
+        if (kind_ == InspectionKind::Result2 && mode_ == 1 && view.ViewPlotKind == 10) {
+            modal = std::make_unique<results::ModalResultsFile>(
+                results::ModalResultsFile::PathOf(s_.store.ModelPath, s_.ModalCaseText));
+        }
+        results::ListingInput in{s_.store,    file,          view.ViewResultCase, eng,
+                                 modal.get(), s_.ModeNumber, s_.DeflRefNode};
+        if (kind_ == InspectionKind::Result3) {
+            lines = results::ListCoupleForces(in, item);
+        } else if (mode_ == 1) {
+            lines = results::ListNodeDisplacements(in, item);
+        } else if (mode_ == 2) {
+            lines = results::ListReactions(in, item);
+        } else {
+            lines = results::ListPrescribedDisplacements(in, item);
+        }
+    } catch (const results::ResultsError& e) {
+        s_.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
+        return;
+    }
+    for (const std::string& l : lines) {
+        List1->addItem(ui::FromWindows1252(l));
+    }
+    txtNODE->setFocus();
+}
+
+void InspectionWindow::Pick()
+{
+    const std::int16_t picked = kind_ == InspectionKind::Result2 ? s_.PickedNode : s_.PickedElem;
+    if (kind_ == InspectionKind::Result1 && Check3[0]->isChecked()) {
+        s_.NotAvailable("Group profile plot list");
+        return;
+    }
+    if (picked < 1 || (kind_ == InspectionKind::Result3 && picked > s_.store.CoupleCount)) {
+        return;
+    }
+    txtNODE->setText(QString::number(picked));
+    AddLines();
+}
+
+std::vector<std::string> InspectionWindow::Lines() const
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < List1->count(); ++i) {
+        lines.push_back(ui::ToWindows1252(List1->item(i)->text()));
+    }
+    return lines;
+}
+
+std::string InspectionWindow::PrintHeader() const
+{
+    const std::string resc = "  ResC\n\n";
+    switch (kind_) {
+        case InspectionKind::Result1:
+            // The window's own mode and box say what its lines are.
+            if (mode_ != 3) {
+                return "Elem   Node       Fx        Fy         Fz         Mx         My         Mz" + resc;
+            }
+            if (derived_) {
+                return "Elem   Node     1-Princ   2-Princ    3-Princ   StresInten  Von-Mises" + resc;
+            }
+            return "Elem   Node       Sx        Sy         Sz        Sxy         Syz        Sxz" + resc;
+        case InspectionKind::Result2:
+            return mode_ == 1
+                       ? "Node       Tx         Ty         Tz         Rx         Ry         Rz  ResC\n\n"
+                       : "Node       Fx         Fy         Fz         Mx         My         Mz  ResC\n\n";
+        case InspectionKind::Result3:
+            return "Elem   Node       Fx        Fy         Fz         Mx         My         Mz" + resc;
+        case InspectionKind::Stress:
+            return "Elem  Node         Axial     Shear Y    Shear Z    Torsion    Hoop     ResC\n"
+                   "           Point   Bend Z    Bend Y    Bend(Pipe)  Combine   MaxVM48   URatio\n\n";
+    }
+    return "";
+}
+
+std::string InspectionWindow::CopyText() const
+{
+    std::string t = kind_ == InspectionKind::Result1 ? "" : PrintHeader();
+    for (const std::string& l : Lines()) {
+        t += l + "\n";
+    }
+    if (kind_ == InspectionKind::Result1) {
+        t += "\n";
+    }
+    return t;
+}
+
+void InspectionWindow::Print()
+{
+    std::unique_ptr<ui::LinePrinter> printer = printer_ ? printer_() : ui::OpenLinePrinter(this);
+    if (!printer) {
+        return;
+    }
+    const std::string font = s_.ListFontName.empty() ? "LinePrinter" : s_.ListFontName;
+    const float size = s_.ListFontSize > 0 ? s_.ListFontSize : 8.0f;
+    if (!ui::PrintListing(*printer, PrintHeader(), Lines(), font, size)) {
+        s_.prompter.Message("The list could not be printed", shell::kProduct, common::Icon::Exclamation);
+    }
+}
+
+void InspectionWindow::Copy()
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(ui::FromWindows1252(CopyText()));
+}
+
+void InspectionWindow::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    const int listHeight = e->size().height() - listTop_ - TwipsToPixels(kBelowList);
+    if (listHeight > 0) {
+        List1->resize(List1->width(), listHeight);
+    }
+    if ((kind_ == InspectionKind::Result1 || kind_ == InspectionKind::Result3) &&
+        e->size().width() - TwipsToPixels(110) > 0) {
+        List1->resize(e->size().width() - TwipsToPixels(250), List1->height());
+    }
+    Grip->move(width() - Grip->sizeHint().width(), height() - Grip->sizeHint().height());
+}
+
+InspectionWindows::~InspectionWindows()
+{
+    CloseAll();
+}
+
+InspectionWindow* InspectionWindows::Window(InspectionKind kind) const
+{
+    return windows_[std::size_t(kind)].data();
+}
+
+void InspectionWindows::CloseAll()
+{
+    for (auto& w : windows_) {
+        if (w) {
+            delete w.data();
+        }
+    }
+}
+
+InspectionWindow* InspectionWindows::ShowItem(int item)
+{
+    struct Row {
+        InspectionKind kind;
+        int mode;
+        bool fresh;
+    };
+    static const Row rows[8] = {
+        {InspectionKind::Result2, 1, true}, {InspectionKind::Result2, 1, true},
+        {InspectionKind::Result1, 1, true}, {InspectionKind::Stress, 0, false},
+        {InspectionKind::Result1, 3, true}, {InspectionKind::Result3, 2, false},
+        {InspectionKind::Result2, 2, true}, {InspectionKind::Result2, 3, true},
+    };
+    if (item < 1 || item > 7) {
+        return nullptr;
+    }
+    const Row& row = rows[item];
+    QPointer<InspectionWindow>& slot = windows_[std::size_t(row.kind)];
+    if (slot && row.fresh) {
+        delete slot.data();
+    }
+    if (!slot) {
+        slot = new InspectionWindow(row.kind, row.mode, s_, r_, mainWindow_);
+    }
+    slot->show();
+    slot->raise();
+    return slot.data();
+}
+
+}  // namespace resultsforms

@@ -1,0 +1,219 @@
+// The inspection windows over the main window, offscreen: a processed case
+// opened through the chooser, the "&Insp" items, "Add to List", the label and
+// station fields, Use Pick, Copy, Print on a recording printer, the resize
+// rule, and a model whose size changed since the solution.
+#include "app/results/forms/inspection_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+
+#include "app/model/model_lock.h"
+#include "app/run/forms/case_chooser_dialog.h"
+#include "app/shell/controls.h"
+#include "app/shell/forms/frm_mdi.h"
+#include "results_fixture.h"
+#include "tests/shell/shell_fixture.h"
+#include "ui/painter_canvas.h"
+
+namespace {
+
+using resultsforms::InspectionKind;
+using resultsforms::InspectionWindow;
+using shell::Indexed;
+namespace fs = std::filesystem;
+
+// Hands every call to a recording printer that outlives the print.
+class ForwardingPrinter : public ui::LinePrinter {
+public:
+    explicit ForwardingPrinter(ui::RecordingLinePrinter& to) : to_(to) {}
+    bool Begin(bool landscape) override { return to_.Begin(landscape); }
+    void SetFont(const std::string& name, float points, bool bold) override
+    {
+        to_.SetFont(name, points, bold);
+    }
+    void PrintLine(const std::string& text) override { to_.PrintLine(text); }
+    bool EndDoc() override { return to_.EndDoc(); }
+
+private:
+    ui::RecordingLinePrinter& to_;
+};
+
+class Inspection : public shelltest::ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        ShellFixture::SetUp();
+        Start();
+        model = BuildPortal();
+        mdi = std::make_unique<shellforms::FrmMDI>(mdiStore);
+        mdi->SetPrompter(&prompter);
+        mdi->SetFileDialogHook([this](bool, const std::string&, const std::string&, const std::string&) {
+            return std::optional<std::string>(model + ".XYZ");
+        });
+        mdi->SetDescriptionHook([](shell::Session& s) { s.DialogMode = 1; });
+        ASSERT_TRUE(mdi->StartUp("", Paths()));
+        mdi->show();
+        mdi->Action(shell::kOpen)->trigger();
+        ASSERT_EQ(mdiStore.ModelPath, model);
+        const std::string counts = "--elements " + std::to_string(mdiStore.ElementCount) + " --nodes " +
+                                   std::to_string(mdiStore.NodeCount) + " --restraints " +
+                                   std::to_string(mdiStore.RestCount) + " --couples " +
+                                   std::to_string(mdiStore.CoupleCount);
+        // Case 3 fits the model; case 4 was solved for a model with one node more.
+        files = std::make_unique<results_testing::Generated>(
+            std::vector<std::pair<int, std::string>>{
+                {3, counts + " --nsp"},
+                {4, "--elements " + std::to_string(mdiStore.ElementCount) + " --nodes " +
+                        std::to_string(mdiStore.NodeCount + 1) + " --restraints " +
+                        std::to_string(mdiStore.RestCount) + " --couples " +
+                        std::to_string(mdiStore.CoupleCount) + " --nsp"}},
+            user, "portal");
+        ASSERT_EQ(files->status, 0);
+        mdi->Action(Indexed("mnuTASK", 5))->trigger();
+    }
+    void TearDown() override
+    {
+        mdi.reset();
+        model::LockModel(mdiStore, model::kLockRelease, prompter);
+    }
+
+    // File > Open in the results task, choosing the chooser's line `row`.
+    void OpenProcessed(int row)
+    {
+        QTimer::singleShot(0, [row] {
+            auto* d = qobject_cast<runforms::FrmSELCASE*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->lstCASEREC->setCurrentRow(row);
+            d->cmdSELCASE->click();
+        });
+        mdi->Action(shell::kOpen)->trigger();
+    }
+    InspectionWindow* Show(int item)
+    {
+        mdi->Action(Indexed("mnuRESHOW", item))->trigger();
+        return mdi->inspection().Window(item == 5                ? InspectionKind::Result3
+                                        : item == 3              ? InspectionKind::Stress
+                                        : item == 2 || item == 4 ? InspectionKind::Result1
+                                                                 : InspectionKind::Result2);
+    }
+    static std::vector<std::string> List(const InspectionWindow* w) { return w->Lines(); }
+    shell::Session& S() { return mdi->session(); }
+
+    model::ModelStore mdiStore;
+    std::unique_ptr<shellforms::FrmMDI> mdi;
+    std::string model;
+    std::unique_ptr<results_testing::Generated> files;
+};
+
+TEST_F(Inspection, DeflectionsOfAProcessedCase)
+{
+    OpenProcessed(0);
+    ASSERT_EQ(S().views[0].ViewResultCase, 3);
+    InspectionWindow* w = Show(1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Results Inspection Nodal Displacements");
+    w->txtNODE->setText("2");
+    QTest::mouseClick(w->AddToList, Qt::LeftButton);
+    // Node 2 of the generated case: translations 0.00201 .. in mm, rotations as stored.
+    ASSERT_EQ(List(w), (std::vector<std::string>{
+                           "2          2.010      2.020      2.030    0.00204    0.00205    0.00206   3"}));
+
+    // Use Pick with nothing picked does nothing; a picked node lists it.
+    QTest::mouseClick(w->UsePick, Qt::LeftButton);
+    EXPECT_EQ(List(w).size(), 1u);
+    S().PickedNode = 1;
+    QTest::mouseClick(w->UsePick, Qt::LeftButton);
+    EXPECT_EQ(List(w).size(), 2u);
+    EXPECT_EQ(w->txtNODE->text(), "1");
+
+    // A label beyond the nodes is refused as the field is left (the tool
+    // window takes no focus offscreen: the field is committed as leaving it does).
+    w->txtNODE->selectAll();
+    QTest::keyClicks(w->txtNODE, "999");
+    w->txtNODE->Commit();
+    ASSERT_FALSE(prompter.Messages().empty());
+    EXPECT_EQ(prompter.Messages().back(), "Label Out of Range");
+    EXPECT_EQ(w->txtNODE->text(), "0");
+
+    // Copy: the print header, then each line ended by a line feed.
+    w->Copy();
+    const std::string copied = QApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(copied.substr(0, 77),
+              "Node       Tx         Ty         Tz         Rx         Ry         Rz  ResC\n\n2");
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 4);
+
+    // Growing the window by 600 twips grows the list by as much.
+    const int before = w->List1->height();
+    w->resize(w->width(), w->height() + ui::TwipsToPixels(600));
+    EXPECT_EQ(w->List1->height(), before + ui::TwipsToPixels(600));
+
+    // Reactions replace the window by an empty one in the new mode.
+    InspectionWindow* r = Show(6);
+    EXPECT_EQ(r->windowTitle(), "Results Inspection Reaction Forces");
+    EXPECT_TRUE(List(r).empty());
+
+    if (const char* shot = std::getenv("KESTRAV_SHOT_DIR")) {
+        InspectionWindow* c = Show(5);
+        QPixmap picture = mdi->grab();
+        QPainter p(&picture);
+        for (InspectionWindow* x : {r, c}) {
+            p.drawPixmap(x->geometry().topLeft() - mdi->geometry().topLeft(), x->grab());
+        }
+        p.end();
+        picture.save(QString::fromLocal8Bit(shot) + QStringLiteral("/inspection.png"));
+    }
+}
+
+TEST_F(Inspection, PrintCopyAndStationFields)
+{
+    InspectionWindow* w = Show(1);
+    ui::RecordingLinePrinter recorded;
+    w->SetPrinterFactory([&recorded] { return std::make_unique<ForwardingPrinter>(recorded); });
+    // An empty list prints the empty line and the header.
+    w->Print();
+    EXPECT_EQ(recorded.calls,
+              (std::vector<std::string>{
+                  "begin portrait", "line ", "font LinePrinter 8",
+                  "line Node       Tx         Ty         Tz         Rx         Ry         Rz  ResC", "line ",
+                  "line ", "end"}));
+
+    // Beam stresses: the station field holds 2 to 21; its copy text has both header lines.
+    InspectionWindow* st = Show(3);
+    for (const auto& [typed, left] : {std::pair{"25", "21"}, std::pair{"1", "2"}, std::pair{"", "2"}}) {
+        st->ASTRESLOC->selectAll();
+        QTest::keyClick(st->ASTRESLOC, Qt::Key_Backspace);
+        QTest::keyClicks(st->ASTRESLOC, typed);
+        st->ASTRESLOC->Commit();
+        EXPECT_EQ(st->ASTRESLOC->text().toStdString(), left) << typed;
+    }
+    EXPECT_EQ(st->CopyText(),
+              "Elem  Node         Axial     Shear Y    Shear Z    Torsion    Hoop     ResC\n"
+              "           Point   Bend Z    Bend Y    Bend(Pipe)  Combine   MaxVM48   URatio\n\n");
+    // The FE stress window's print header follows its own box.
+    InspectionWindow* fe = Show(4);
+    EXPECT_EQ(fe->windowTitle(), "Results Inspection FE Stresses");
+    fe->Check1->click();
+    EXPECT_EQ(fe->PrintHeader().substr(0, 20), "Elem   Node     1-Pr");
+}
+
+TEST_F(Inspection, ModelSizeChangedSinceTheSolution)
+{
+    OpenProcessed(1);  // case 4
+    ASSERT_FALSE(prompter.Messages().empty());
+    EXPECT_EQ(prompter.Messages().back(), results::kModelSizeChanged);
+    EXPECT_EQ(S().views[0].ViewResultCase, -1);  // not brought into the view
+    InspectionWindow* w = Show(1);
+    w->txtNODE->setText("1");
+    QTest::mouseClick(w->AddToList, Qt::LeftButton);
+    EXPECT_TRUE(List(w).empty());
+}
+
+}  // namespace
