@@ -2,6 +2,8 @@
 // every value of every block equals the generator's list.
 #include "app/results/results_file.h"
 
+#include "app/results/results_state.h"
+
 #include <gtest/gtest.h>
 
 #include "results_fixture.h"
@@ -168,6 +170,13 @@ TEST(ResultsFileTest, LayoutPositionsOfTheEdgeCases)
     EXPECT_EQ(Files().Of(9).Whole("LengthsAt"), 701);
     EXPECT_EQ(Files().Of(2).Whole("FeBytes[2]"), 192);
     EXPECT_EQ(Files().Of(2).Whole("FeBytes[5]"), 96);
+    // Each view keeps the header of its own case, views above 10 too.
+    ResultsState views;
+    ASSERT_EQ(views.OfView(12).ReadHeader(ResultsFile::PathOf(Files().ModelPath(), 2), {6, 5, 2, 2}),
+              ResultsFile::Header::Read);
+    EXPECT_EQ(views.OfView(12).FeTablePosition, Files().Of(2).Whole("FeTablePosition"));
+    EXPECT_FALSE(views.OfView(3).HasHeader());
+
     // Without partial or point loads the displacements follow the force records.
     ResultsFile f;
     ASSERT_EQ(f.ReadHeader(ResultsFile::PathOf(Files().ModelPath(), 1), {3, 4, 1, 0}),

@@ -18,7 +18,7 @@
 #include "app/run/forms/case_chooser_dialog.h"
 #include "app/shell/controls.h"
 #include "app/shell/forms/frm_mdi.h"
-#include "results_fixture.h"
+#include "tests/results/results_fixture.h"
 #include "tests/shell/shell_fixture.h"
 #include "ui/painter_canvas.h"
 
