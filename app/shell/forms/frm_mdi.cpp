@@ -154,13 +154,6 @@ FrmMDI::~FrmMDI()
     store_.hooks = {};
 }
 
-void FrmMDI::UnloadForms()
-{
-    if (inspection_) {
-        inspection_->CloseAll();
-    }
-}
-
 // ---- building --------------------------------------------------------------------
 
 QMenu* FrmMDI::AddMenu(const char* name)
@@ -859,6 +852,9 @@ void FrmMDI::SetViewCaption(int view)
 void FrmMDI::UnloadForms()
 {
     propsforms::CloseGenCurve();
+    if (inspection_) {
+        inspection_->CloseAll();
+    }
 }
 
 void FrmMDI::FocusActiveView()
