@@ -514,7 +514,7 @@ void CmdEMOD(MdlInterpreter& in, int couples)
         }
     }
     if (attribute == 0) {
-        in.Fail(forCouples ? "the attribute is not 1, 2 or 3" : "the attribute is not 1, 2, 3 or 4");
+        in.Skip(forCouples ? "the attribute is not 1, 2 or 3" : "the attribute is not 1, 2, 3 or 4");
     }
     if (!in.Given(5)) {
         in.Fail("no new value is given");

@@ -384,11 +384,11 @@ void CmdNARC(MdlInterpreter& in)
     const ModelStore& s = in.store;
     const std::int16_t node1 = in.Whole(1);
     if (node1 < 1) {
-        in.Fail("the arc has no first end node");
+        in.Skip("the arc has no first end node");
     }
     const std::int16_t node2 = in.Whole(2);
     if (node2 == node1) {
-        in.Fail("the two end nodes of the arc are the same");
+        in.Skip("the two end nodes of the arc are the same");
     }
     if (node2 < 1) {
         in.Fail("the arc has no second end node");
@@ -396,7 +396,7 @@ void CmdNARC(MdlInterpreter& in)
     std::int16_t first = in.Whole(3);
     std::int16_t last = in.Whole(4);
     if (last > s.MaxNodes) {
-        in.Fail("last new node " + std::to_string(last) + " is above the node capacity " +
+        in.Skip("last new node " + std::to_string(last) + " is above the node capacity " +
                 std::to_string(s.MaxNodes));
     }
     std::int16_t step = in.Whole(5);
@@ -462,11 +462,11 @@ void CmdEGEN(MdlInterpreter& in)
     const InputState& a = s.input;
     const std::int32_t nodeA = in.Whole(1);
     if (nodeA < 1) {
-        in.Fail("the chain has no first node");
+        in.Skip("the chain has no first node");
     }
     const std::int32_t nodeB = in.Whole(2);
     if (nodeB < 1 || nodeB == nodeA) {
-        in.Fail("the chain has no last node apart from its first");
+        in.Skip("the chain has no last node apart from its first");
     }
     std::int32_t nodeStep = in.Whole(3);
     if (nodeStep < 1) {

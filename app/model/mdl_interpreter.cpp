@@ -225,6 +225,9 @@ bool MdlInterpreter::InterpretModelCommand(std::string_view line)
             Fail("unknown record \"" + split_.Keyword + "\"");
         }
         return true;
+    } catch (const MdlLineIgnored& e) {
+        warnings_.push_back({CurrentFile, CurrentLine, std::string(line), e.what()});
+        return true;
     } catch (const MdlLineError& e) {
         Record(line, e.what());
     } catch (const common::OverflowError&) {
@@ -474,6 +477,11 @@ std::string MdlInterpreter::FieldName(int k) const
 void MdlInterpreter::Fail(const std::string& reason) const
 {
     throw MdlLineError(reason);
+}
+
+void MdlInterpreter::Skip(const std::string& reason) const
+{
+    throw MdlLineIgnored(reason);
 }
 
 std::int16_t MdlInterpreter::AddOffset(std::int16_t label, std::int16_t offset) const

@@ -87,6 +87,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Thrown by the record handlers (through MdlInterpreter::Skip) for a line that
+// the language defines as doing nothing: the line is taken, changes nothing
+// and leaves a warning, which is no failure.
+class MdlLineIgnored : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The tokenizer's result for one line.
 struct MdlSplit {
     std::string Keyword;             // text before the first comma, unchanged
@@ -121,7 +129,13 @@ public:
 
     // Messages of the lines that failed since the last ClearErrors().
     const std::vector<MdlError>& Errors() const { return errors_; }
-    void ClearErrors() { errors_.clear(); }
+    // Lines that were taken but did nothing, with the reason.
+    const std::vector<MdlError>& Warnings() const { return warnings_; }
+    void ClearErrors()
+    {
+        errors_.clear();
+        warnings_.clear();
+    }
 
     // ---- the store and the outside world -------------------------------------
 
@@ -181,6 +195,8 @@ public:
 
     // Refuses the current line with `reason`.
     [[noreturn]] void Fail(const std::string& reason) const;
+    // Ends the current line as one that does nothing, leaving a warning.
+    [[noreturn]] void Skip(const std::string& reason) const;
     // label + offset, refusing the line when the sum leaves the int16 range.
     std::int16_t AddOffset(std::int16_t label, std::int16_t offset) const;
     // A written label or code of a paste buffer: plus `offset` in merge mode
@@ -237,6 +253,7 @@ private:
     void Record(std::string_view line, const std::string& reason);
 
     std::vector<MdlError> errors_;
+    std::vector<MdlError> warnings_;
     MdlSplit split_;  // the current line's split
 };
 

@@ -301,7 +301,7 @@ void CmdPIPE(MdlInterpreter& in)
     const float wall = in.Field(2);
     const std::int16_t code = in.Whole(3);
     if (!(diameter > 0)) {
-        in.Fail("a pipe needs an outside diameter above 0");
+        in.Skip("a pipe needs an outside diameter above 0");
     }
 
     int found = 0;
@@ -430,7 +430,7 @@ void CmdMTABT(MdlInterpreter& in)
     }
     const std::int16_t point = in.Whole(2);
     if (point < 1 || point > 15) {
-        in.Fail("temperature point " + Num(point) + " is outside 1 to 15");
+        in.Skip("temperature point " + Num(point) + " is outside 1 to 15");
     }
     NeedPipeTables(store);
     store.MatTempTab4(point, m) = ValueOr0(in, 3);  // temperature

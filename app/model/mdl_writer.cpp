@@ -357,6 +357,16 @@ void ApplyUserSectionRule(ModelStore& store, bool standardOrder)
 
 // ---- the writers ------------------------------------------------------------------------
 
+void ClearMdlMarks(ModelStore& store)
+{
+    ResizeMarks(store);
+}
+
+void ReleaseMdlMarks(ModelStore& store)
+{
+    ReleaseMarks(store);
+}
+
 void WriteMdlCoordSystemsAndNodes(MdlOutput& out)
 {
     ModelStore& s = out.store;

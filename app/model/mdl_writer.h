@@ -104,6 +104,11 @@ void ApplyUserSectionRule(ModelStore& store, bool standardOrder);
 // node labels.
 void WriteMdlCoordSystemsAndNodes(MdlOutput& out);
 
+// The ten mark arrays dimensioned to the capacities and cleared, and
+// released again.
+void ClearMdlMarks(ModelStore& store);
+void ReleaseMdlMarks(ModelStore& store);
+
 // Every item whose mark is 0, in the standard record order (nodes, elements,
 // pipe parameters, offsets, couples, geometric codes, materials, couple
 // properties, integer and real constant sets, restraints); a restraint entry

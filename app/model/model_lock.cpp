@@ -1,7 +1,11 @@
 #include "app/model/model_lock.h"
 
+#include <csignal>
+#include <cstring>
 #include <exception>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "common/errors.h"
 #include "common/files.h"
@@ -22,6 +26,37 @@ const std::vector<std::string_view> kAnalysisFilePatterns = {
 };
 
 namespace {
+
+// The lock file this program holds, for the signal handler: written only
+// while heldLockValid is 0, so the handler never reads half a path.
+char heldLockPath[4096];
+volatile std::sig_atomic_t heldLockValid = 0;
+
+void HoldLock(const fs::path& lockFile)
+{
+    heldLockValid = 0;
+    const std::string p = lockFile.string();
+    if (p.size() < sizeof heldLockPath) {
+        std::memcpy(heldLockPath, p.c_str(), p.size() + 1);
+        heldLockValid = 1;
+    }
+}
+
+void ReleaseHeldLock(const fs::path& lockFile)
+{
+    if (heldLockValid != 0 && lockFile.string() == heldLockPath) {
+        heldLockValid = 0;
+    }
+}
+
+extern "C" void ReleaseLockAndEnd(int sig)
+{
+    if (heldLockValid != 0) {
+        ::unlink(heldLockPath);
+    }
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
 
 constexpr std::size_t kNamedSetRecordLength = 86;
 
@@ -121,6 +156,13 @@ void ClearIndexFlags(const fs::path& file, int firstFlag, std::int16_t maxNamedS
 
 }  // namespace
 
+void ReleaseLockOnSignals()
+{
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        std::signal(sig, ReleaseLockAndEnd);
+    }
+}
+
 bool LockModel(ModelStore& store, std::int16_t mode, common::Prompter& prompter)
 {
     if (store.ModelPath.empty()) {
@@ -134,6 +176,7 @@ bool LockModel(ModelStore& store, std::int16_t mode, common::Prompter& prompter)
 
     if (mode == kLockRelease) {
         try {
+            ReleaseHeldLock(common::ResolveNoCase(lockFile));
             common::DeleteFileNoCase(lockFile);
             return true;
         } catch (const std::exception& e) {
@@ -168,6 +211,7 @@ bool LockModel(ModelStore& store, std::int16_t mode, common::Prompter& prompter)
             }
             lock.Close();
         }
+        HoldLock(common::ResolveNoCase(lockFile));
         return true;
     } catch (const std::exception& e) {
         prompter.Message(std::string("The model could not be locked: ") + e.what());

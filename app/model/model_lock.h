@@ -31,6 +31,12 @@ inline constexpr const char* kModelInUseMessage = "This model maybe opened by an
 // the steps done until then stay done.
 bool LockModel(ModelStore& store, std::int16_t mode, common::Prompter& prompter);
 
+// Makes SIGTERM, SIGINT and SIGHUP remove the lock file that the last
+// successful LockModel of this program created or took over (until it was
+// released), and then end the program by that signal as before: nothing is
+// saved, and the next start does not find the model locked.
+void ReleaseLockOnSignals();
+
 // The 51 patterns of the analysis-file purge, in the order they are applied;
 // each is followed by the purge's suffix and put after the model path.
 extern const std::vector<std::string_view> kAnalysisFilePatterns;

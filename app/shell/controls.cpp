@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "app/shell/model_menus.h"
+
 namespace shell {
 
 void ControlModel::Declare(std::string_view name, std::string caption, bool visible, bool enabled)
@@ -160,6 +162,11 @@ ControlModel DesignControls()
     c.Declare(kIntConstProps, "IC (Constants)");
     c.Declare(kRealConstProps, "RC (Contants)");
     c.Declare(kRealConstTable, "RC (Contants) Table");
+
+    // The model definition menus and "Model Checking".
+    for (const MenuItem& m : ModelMenuItems()) {
+        c.Declare(m.name, m.caption);
+    }
 
     // Solution, Design and Help menus.
     c.Declare(kSolveStandard, "3-D Standard   (Front)");

@@ -198,13 +198,19 @@ bool SaveCurrentModel(Session& s)
     return r.Ok;
 }
 
+void ReopenPipeParamFile(Session& s)
+{
+    model::ModelStore& st = s.store;
+    st.PipeParamFile.Close();
+    st.PipeParamFile = common::RecordFile(common::ModelFile(st.ModelPath, ".XEP"),
+                                          model::kPipeParamRecordLength, common::OpenMode::ReadWrite);
+}
+
 std::vector<model::MdlError> InterpretDefinitionText(Session& s, const std::filesystem::path& mdl)
 {
     model::ModelStore& st = s.store;
     const common::ModelNames names{st.ModelPath, st.ModelName, st.ModelDir};
-    st.PipeParamFile.Close();
-    st.PipeParamFile = common::RecordFile(common::ModelFile(st.ModelPath, ".XEP"),
-                                          model::kPipeParamRecordLength, common::OpenMode::ReadWrite);
+    ReopenPipeParamFile(s);
     model::MdlInterpreter in(st, s.prompter);
     in.UserFolder = s.UserFolder;
     in.ReadLibrarySection = [&s](std::int16_t code, const std::filesystem::path& file, std::int32_t section) {

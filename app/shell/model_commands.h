@@ -56,6 +56,10 @@ bool SaveCurrentModel(Session& s);
 // not be interpreted; throws when a file cannot be opened.
 std::vector<model::MdlError> InterpretDefinitionText(Session& s, const std::filesystem::path& mdl);
 
+// Closes the model's pipe parameter file (.XEP) and opens it again for
+// reading and writing, created when missing. Throws common::FileError.
+void ReopenPipeParamFile(Session& s);
+
 // The centre of the extents of the displayed nodes of the active view, as the
 // drawing computes them (the origin while no drawing is wired): x, y, z in
 // model units.

@@ -60,6 +60,37 @@ std::filesystem::path Session::ProgramFile(const std::string& name) const
     return std::filesystem::path(ProgramFolder) / name;
 }
 
+model::MdlInterpreter& Session::Interpreter()
+{
+    if (!interpreter_) {
+        interpreter_ = std::make_unique<model::MdlInterpreter>(store, prompter);
+    }
+    interpreter_->UserFolder = UserFolder;
+    return *interpreter_;
+}
+
+bool Session::ShowForm(std::string_view form, const std::string& what)
+{
+    auto it = services.Forms.find(form);
+    if (it == services.Forms.end() || !it->second) {
+        NotAvailable(what);
+        return false;
+    }
+    it->second();
+    return true;
+}
+
+bool Session::RunOperation(std::string_view name, const std::string& what)
+{
+    auto it = services.Operations.find(name);
+    if (it == services.Operations.end() || !it->second) {
+        NotAvailable(what);
+        return false;
+    }
+    it->second();
+    return true;
+}
+
 std::filesystem::path Session::UserFile(const std::string& name) const
 {
     return std::filesystem::path(UserFolder) / name;

@@ -13,12 +13,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/loads/load_session.h"
+#include "app/model/mdl_interpreter.h"
 #include "app/model/model_files.h"
 #include "app/model/model_store.h"
+#include "app/model/store_records.h"
 #include "app/shell/colour_scheme.h"
 #include "app/shell/controls.h"
 #include "app/shell/status_line.h"
@@ -137,6 +143,33 @@ struct Neighbours {
     // maximum wavefront or bandwidth in DialogResult and DialogReal.
     std::function<void(std::int16_t& mode)> WavefrontSort;
     std::function<void(std::int16_t& mode)> BandwidthRenumber;
+
+    // The dialogs of the other subsystems by form name ("frmNODEIN",
+    // "frmGEOMPROP", "frmSELRANGE" ...), shown with the hand-over values the
+    // command has set; a modal one returns when it is closed, having written
+    // its results into the session. A form not listed is not available yet.
+    std::map<std::string, std::function<void()>, std::less<>> Forms;
+    // Unloads form `form` when it is open, so that its next showing starts
+    // afresh.
+    std::function<void(std::string_view form)> UnloadForm;
+    // The operations of the editing and load subsystems that take their
+    // arguments from the session ("RunNodeTask", "RunElementTask",
+    // "RunCoupleTask", "RunNodeCopy", "CopyElements", "CopyCouples",
+    // "ExtrudeElements", "ApplyNodeLoadSet", "ApplyElementLoadSet",
+    // "GenerateLineElements", "GenerateCouples", "CompactCouples",
+    // "CopyPropertyBuffer", "DeleteUnusedProperties").
+    std::map<std::string, std::function<void()>, std::less<>> Operations;
+    // Renumbering of the editing subsystem: nodes of the range against the
+    // references of elements firstElem..lastElem (mode 0 also moves the node
+    // data); elements of the range (keep 1 keeps its copy of the pipe
+    // parameter file). Both drop what lies outside the active element group
+    // while MergeMode is -1.
+    std::function<void(std::int16_t mode, std::int16_t firstElem, std::int16_t lastElem,
+                       std::int16_t firstNode, std::int16_t lastNode)>
+        RenumberNodes;
+    std::function<void(std::int16_t first, std::int16_t last, std::int16_t keep)> RenumberElements;
+    // The axes of coordinate system `system` into the axis matrix.
+    std::function<void(std::int16_t system)> CoordSysTriad;
 };
 
 // The state of one view window (its record lives with the view windows).
@@ -171,7 +204,7 @@ public:
     float LabelFontSize = 0, PrinterFontSize = 0, ListFontSize = 0;  // points; 0 = own size
     std::array<std::string, 2> ToolbarFlags;  // "N" = palette hidden: [0] General, [1] Pipework
     std::string RunCommandLine;               // last command line of "Run  Appl......."
-    float CoincidentTolerance = 0.001f;       // model units
+    float CoincidentTolerance = 0.001f;       // model units, coincident-node tolerance
 
     // ---- task, dialogs and picking -------------------------------------------
 
@@ -181,6 +214,31 @@ public:
     std::int16_t GenTask = 0;       // operation code of the armed command
     std::uint8_t SelectionActive = 0;
     std::array<std::int16_t, 2> PickState{};  // [0] mode of the view windows' mouse, [1] saved
+    // The armed operation (the selection method SelectMode is the store's).
+    // SelectEntity and PickAction (below): the entity kind (1 nodes, 2
+    // elements, 0 elements and solids, 3 and 4 nodes and elements to renumber)
+    // and the sub-code of group and design selections (0 define, else remove).
+    // DialogInts (below): [0] and [1] the first and last label of a range.
+    std::int16_t DialogInts2 = 1;              // label step of a range
+    std::int16_t SelectGroup = 0;              // group of a group selection
+    std::int16_t ReverseKind = 0;              // 1 elements, 0 FE solids (normals), 2 couples
+    std::int16_t MergeNodesOnly = 0;           // 1 = a merge joins nodes only
+    std::int16_t MergeWarnings = 0;            // coincident-element warnings given
+    std::int16_t AlignOperation = 0;           // 0 align, 1 surface, 2 roll out, 3 roll up
+    bool CoupleMode = false;                   // the element pick commands act on couples
+    std::int16_t FirstPickedElem = 0;          // first element of a two-element pick
+    std::int16_t BetweenFromMenu = 0;          // 1: the between-nodes pick makes one element
+    std::array<std::int16_t, 2> EditNode{};    // nodes of a node-to-node pick
+    std::int16_t ItemNo = 0;                   // work value of the generation picks
+    float ScratchSingle = 0;                   // work value of the generation picks
+    model::PipeParamRecord FittingRecord;      // pipe parameters stored by code 8
+    // Paste and copy of sub-models: -1 while a sub-model is cut out, 1 while a
+    // paste is interpreted (with the offsets of the paste), else 0.
+    std::int16_t MergeMode = 0;
+    std::int16_t MergeNodeOffset = 0, MergeElemOffset = 0, MergeCoupleOffset = 0;
+    std::int16_t MergeGeomOffset = 0, MergeMatOffset = 0, MergeStabOffset = 0;
+    std::int16_t MergeICOffset = 0, MergeRCOffset = 0;
+    std::int16_t InterpIntoModel = 0;  // 1 once a file was interpreted into the model
     std::int16_t CurGroupSet = 0;
     std::string CurGroupSetTitle;
     // Run dialogs: the analysis type the Solution menu chose (0 heat transfer,
@@ -230,6 +288,13 @@ public:
     std::int16_t KeepSaveDate = 0;      // an ARC header asked the next save to keep the date
     std::string LoadComment;            // comment line of "Save Loads and Add Comment"
 
+    // The load case in memory: merge modes, load factor, totals (with the
+    // hooks to the window wired by the main window).
+    loads::LoadSession loads;
+    // The definition language interpreter of typed and interpreted lines;
+    // its context (current node, active defaults) lasts from line to line.
+    model::MdlInterpreter& Interpreter();
+
     // ---- the window's controls and colours -----------------------------------
 
     ControlModel controls = DesignControls();
@@ -264,6 +329,15 @@ public:
     std::filesystem::path ProgramFile(const std::string& name) const;
     // Full path of a file in the user folder.
     std::filesystem::path UserFile(const std::string& name) const;
+    // Shows form `form` through its service; says that `what` is not
+    // available when the form is not there. True when it was shown.
+    bool ShowForm(std::string_view form, const std::string& what);
+    // Runs operation `name` through its service, or says that `what` is not
+    // available. True when it ran.
+    bool RunOperation(std::string_view name, const std::string& what);
+
+private:
+    std::unique_ptr<model::MdlInterpreter> interpreter_;
 };
 
 }  // namespace shell

@@ -279,7 +279,6 @@ TEST_F(MdlElementTest, DeleteAndModifyByRangeOrGroup)
             EXPECT_EQ(store.ElemCon[e], c.con) << c.line;
         }
     }
-    ExpectRefused("EMOD,1,2,1,2.5,3");
     ExpectRefused("EMOD,1,2,1,1");  // no value: nothing is stored
     ExpectRefused("EMOD,1,2,1,1," + std::to_string(store.MaxProps + 1));
     ExpectRefused("EDEL,1," + std::to_string(store.MaxElems + 1));
@@ -293,7 +292,9 @@ TEST_F(MdlElementTest, DeleteAndModifyByRangeOrGroup)
     EXPECT_EQ(store.CoupleF1[1], 3);
     EXPECT_EQ(store.CoupleF2[1], 0);
     EXPECT_EQ(store.CoupleProp[1], 4);
-    ExpectRefused("SCMOD,1,1,1,4,1");
+    const std::string before = Fingerprint(store);
+    EXPECT_TRUE(Run("SCMOD,1,1,1,4,1"));  // no such attribute: changes nothing
+    EXPECT_EQ(Fingerprint(store), before);
     ExpectRefused("SCMOD,1,1,1,3,21");
 }
 

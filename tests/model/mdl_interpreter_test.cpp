@@ -261,12 +261,10 @@ TEST_F(MdlInterpreterTest, BadLinesAreReportedAndChangeNothing)
         {"GTAB1,11,0,PIP", "outside the property tables"},
         {"GTAB2,12,0.2,0.01", "outside the property tables"},
         {"IC,11", "outside the property tables"},
-        {"MTABT,1,16,20", "outside 1 to 15"},
         {"MTABT,1,,20", "point is missing"},
         {"UDEF,abc", "not a number"},
         {"GRPSET,1", "group sets"},
         {"SECT,UB,1,1", "section libraries"},
-        {"PIPE,0,0.01", "outside diameter"},
     };
     for (const BadLine& c : cases) {
         const std::string before = Fingerprint(store);
@@ -277,6 +275,36 @@ TEST_F(MdlInterpreterTest, BadLinesAreReportedAndChangeNothing)
         EXPECT_EQ(in.Errors().back().Text, c.line);
         EXPECT_EQ(Fingerprint(store), before) << c.line;
     }
+}
+
+// Lines that the language defines as doing nothing are taken: nothing
+// changes, a warning names them, and they are no failed lines.
+TEST_F(MdlInterpreterTest, LinesThatDoNothingAreTakenWithAWarning)
+{
+    ASSERT_TRUE(Run("N,1,0,0,0"));
+    ASSERT_TRUE(Run("N,2,1,0,0"));
+    ASSERT_TRUE(Run("E,1,1,2"));
+    const std::string lines[] = {
+        "EMOD,1,1,1,2.5,3",   "EMOD,1,1,1,5,3",     "MTABT,1,0,20", "MTABT,1,16,20", "NARC,1,1,20,22,1,5",
+        "NARC,0,2,20,22,1,5", "NARC,1,2,20,99,1,5", "EGEN,0,5",     "EGEN,5,5",      "PIPE",
+        "PIPE,0,0.01",
+    };
+    for (const std::string& line : lines) {
+        const std::string before = Fingerprint(store);
+        const std::size_t warnings = in.Warnings().size();
+        EXPECT_TRUE(Run(line)) << line;
+        EXPECT_TRUE(in.Errors().empty()) << line;
+        ASSERT_EQ(in.Warnings().size(), warnings + 1) << line;
+        EXPECT_EQ(in.Warnings().back().Text, line);
+        EXPECT_EQ(Fingerprint(store), before) << line;
+    }
+
+    // In a file they do not count as failed lines.
+    testing_support::TempFolder folder;
+    const auto path = folder.Path() / "noop.mdl";
+    std::ofstream(path) << "N,3,2,0,0\r\nEMOD,1,1,1,2.5,3\r\nPIPE\r\nN,4,3,0,0\r\n";
+    EXPECT_EQ(in.InterpretCommandFile(path), 0);
+    EXPECT_NE(store.NodeDefined[4], 0);
 }
 
 TEST_F(MdlInterpreterTest, AFullRestraintTableIsReported)

@@ -3,6 +3,7 @@
 // definition text names its line, exits non-zero and writes nothing.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "app/model/model_lock.h"
@@ -167,6 +168,38 @@ TEST_F(BatchProgram, FailuresExitNonZero)
     WriteText(program / "install.ini", "[Setup]\n");
     EXPECT_NE(Run("I"), 0);
     EXPECT_NE(err.find("Kestrav not registered"), std::string::npos) << err;
+}
+
+// Ended by a signal, the program leaves no lock behind: the next start does
+// not find the model locked.
+TEST_F(BatchProgram, EndedBySignalTheModelIsNotLeftLocked)
+{
+    Start();
+    const std::string model = BuildPortal();
+    const fs::path lock = model + ".~US";
+    for (int sig : {SIGTERM, SIGINT}) {
+        ASSERT_FALSE(fs::exists(lock));
+        const fs::path pidFile = root / "pid.txt";
+        const std::string command =
+            "cd '" + user.string() + "' && env QT_QPA_PLATFORM=offscreen KESTRAV_CONFIG_HOME='" +
+            config.string() + "' '" + (program / "Pelgrave").string() + "' '" + model +
+            "' > /dev/null 2>&1 < /dev/null & echo $! > '" + pidFile.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const pid_t pid = pid_t(std::stol(ReadText(pidFile)));
+        for (int i = 0; i < 2000 && !fs::exists(lock); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!fs::exists(lock)) {
+            ::kill(pid, SIGKILL);
+            FAIL() << "the program did not lock the model";
+        }
+        ::kill(pid, sig);
+        for (int i = 0; i < 1000 && fs::exists(lock); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(fs::exists(lock)) << sig;
+        ::kill(pid, SIGKILL);
+    }
 }
 
 }  // namespace

@@ -277,6 +277,26 @@ TEST_F(FileCommands, DeleteModelKeepsTheArchive)
     EXPECT_EQ(store.ModelPath, a);
 }
 
+// A companion stand-in that writes what it was given to `file`. The text goes
+// to a scratch name first and is renamed, so a reader never sees the file
+// created but not yet written.
+std::string ArgumentWriter(const fs::path& file, const std::string& what)
+{
+    const std::string part = file.string() + ".part";
+    return "#!/bin/sh\necho \"" + what + "\" > \"" + part + "\"\nmv \"" + part + "\" \"" + file.string() +
+           "\"\n";
+}
+
+// The text of a file that a program not awaited writes; empty when it has not
+// appeared within ten seconds (a loaded machine may start programs slowly).
+std::string AwaitText(const fs::path& file)
+{
+    for (int i = 0; i < 1000 && !fs::exists(file); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return fs::exists(file) ? testing_support::TempFolder::Read(file) : std::string();
+}
+
 TEST_F(FileCommands, MissingCompanionsAreToldAndNothingElse)
 {
     struct Case {
@@ -299,22 +319,16 @@ TEST_F(FileCommands, MissingCompanionsAreToldAndNothingElse)
     // A present program gets its command line.
     store.ModelPath = "/u/FRAME";
     store.LoadCaseText = "3";
-    WriteProgram("Keswal", "#!/bin/sh\necho \"$1\" > \"" + (root / "keswal.arg").string() + "\"\n");
+    WriteProgram("Keswal", ArgumentWriter(root / "keswal.arg", "$1"));
     EXPECT_TRUE(StartCompanion(*session, Companion::Keswal));
-    for (int i = 0; i < 200 && !fs::exists(root / "keswal.arg"); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_EQ(ReadText(root / "keswal.arg"), "/u/FRAME.L3/Section 1/1/1/\n");
+    EXPECT_EQ(AwaitText(root / "keswal.arg"), "/u/FRAME.L3/Section 1/1/1/\n");
 
     // The graph program takes the file extension as one argument.
     EXPECT_FALSE(StartGraphProgram(*session, "~URCPlot"));
     EXPECT_EQ(prompter.Messages().back(), "Application NOT Found");
-    WriteProgram("Vintrel", "#!/bin/sh\necho \"$#:$1\" > \"" + (root / "vintrel.arg").string() + "\"\n");
+    WriteProgram("Vintrel", ArgumentWriter(root / "vintrel.arg", "$#:$1"));
     EXPECT_TRUE(StartGraphProgram(*session, "~LProf/L/"));
-    for (int i = 0; i < 200 && !fs::exists(root / "vintrel.arg"); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_EQ(ReadText(root / "vintrel.arg"), "1:~LProf/L/\n");
+    EXPECT_EQ(AwaitText(root / "vintrel.arg"), "1:~LProf/L/\n");
     store.ModelPath.clear();
 }
 

@@ -32,13 +32,18 @@
 #include "app/shell/controls.h"
 #include "app/shell/file_commands.h"
 #include "app/shell/forms/frm_desc.h"
+#include "app/shell/forms/frm_interp.h"
 #include "app/shell/forms/splash_about.h"
 #include "app/shell/forms/status_bar.h"
 #include "app/shell/forms/view_window.h"
+#include "app/shell/interp_commands.h"
 #include "app/shell/model_commands.h"
+#include "app/shell/model_menus.h"
+#include "app/shell/operations.h"
 #include "app/shell/recent_models.h"
 #include "app/shell/shell_settings.h"
 #include "app/shell/tasks.h"
+#include "app/views/forms/frm_selrange.h"
 #include "common/errors.h"
 #include "common/text.h"
 #include "ui/cp1252.h"
@@ -118,6 +123,40 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
             return runforms::ShowCaseChooser(this, session_, loadContext_, request);
         };
     }
+    // The range dialog of the label and group selections.
+    session_.services.Forms["frmSELRANGE"] = [this] {
+        shell::Session& s = session_;
+        const viewforms::RangeRequest request{s.store.input.SelectMode, s.SelectEntity, s.store.NodeCount,
+                                              s.store.ElementCount};
+        const viewforms::RangeAnswer a = viewforms::AskRange(request, prompter_, this);
+        if (a.Ok) {
+            shell::TakeRange(s, a.First, a.Last, a.Increment, a.Group);
+        } else {
+            shell::CancelRange(s);
+        }
+    };
+    // The command window: one at a time, brought forward when open.
+    session_.services.Forms["frmINTERP"] = [this] {
+        if (interp_ == nullptr) {
+            interp_ = new FrmInterp(session_, this);
+            interp_->AfterInterpretation = [this] { SyncControls(); };
+            connect(interp_, &QObject::destroyed, this, [this] { interp_ = nullptr; });
+        }
+        interp_->show();
+        interp_->raise();
+        interp_->activateWindow();
+    };
+    // The load case in memory tells the window about its changes.
+    session_.loads.hooks.UpdateStatusBar = [this] { session_.UpdateStatusBar(); };
+    session_.loads.hooks.ShowCaseText = [this](const std::string& text) {
+        session_.controls.SetCaption(shell::kCaseLabel, text);
+        SyncControls();
+    };
+    session_.loads.hooks.ViewCommand = [this](std::int32_t code) {
+        if (session_.services.ViewCommand) {
+            session_.services.ViewCommand(std::int16_t(code));
+        }
+    };
 
     // A results case brought into the active view has its header read there.
     inspection_ = std::make_unique<resultsforms::InspectionWindows>(session_, results_, this);
@@ -209,12 +248,14 @@ void FrmMDI::BuildMenus()
     AddItem(file, shell::kPurge, [&s] { shell::PurgeResults(s); });
     AddItem(file, shell::kDeleteModel, [&s] { shell::DeleteModel(s); });
     file->addSeparator();
-    AddItem(file, Indexed("mnuCUT", 0), later("Copy Sub Model"));
-    AddItem(file, Indexed("mnuCUT", 1), later("Copy Model Entities"));
-    AddItem(file, Indexed("mnuCUT", 2), later("Paste"));
+    AddItem(file, Indexed("mnuCUT", 0), [&s] { shell::CopySubModel(s); });
+    AddItem(file, Indexed("mnuCUT", 1), [&s] { shell::CopyModelEntities(s); });
+    AddItem(file, Indexed("mnuCUT", 2), [&s] { shell::Paste(s); });
     AddItem(file, shell::kMergeLoads, later("Merge Loads"));
-    AddItem(file, Indexed("mnuINTERPC", 1), later("Interpret File"));
-    AddItem(file, Indexed("mnuINTERPC", 2), later("Interp Command"));
+    AddItem(file, Indexed("mnuINTERPC", 1), [&s] { shell::InterpretFile(s); });
+    AddItem(file, Indexed("mnuINTERPC", 2), [&s] {
+        shell::InterpretCommandWindow(s);
+    })->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
     AddItem(file, shell::kPrintLoadCase, start(Companion::Keswal));
     file->addSeparator();
     AddItem(file, shell::kRunEditor, start(Companion::Pendral));
@@ -239,6 +280,21 @@ void FrmMDI::BuildMenus()
         }
     }
     task->addSeparator();
+    // The model definition menus, with their sub-menus, and "Model Checking".
+    std::map<std::pair<std::string, std::string>, QMenu*> subMenus;
+    for (const shell::MenuItem& item : shell::ModelMenuItems()) {
+        QMenu* menu = menus[item.menu];
+        if (*item.submenu != '\0') {
+            QMenu*& sub = subMenus[{item.menu, item.submenu}];
+            if (sub == nullptr) {
+                sub = menu->addMenu(QString::fromLatin1(item.submenu));
+                menuChain_[sub] = {item.menu};
+            }
+            menu = sub;
+        }
+        const std::string name = item.name;
+        AddItem(menu, name, [&s, name] { shell::RunModelMenuItem(s, name); });
+    }
     AddItem(task, shell::kFrameWizard, start(Companion::Marwick));
     QMenu* generators = task->addMenu(QString::fromStdString(s.controls.Caption(shell::kLoadGenerators)));
     actions_[shell::kLoadGenerators] = generators->menuAction();
@@ -437,13 +493,7 @@ void FrmMDI::BuildBars()
         connect(option, &QRadioButton::clicked, this, [this, &s, i] {
             Run([this, &s, i] {
                 // Choosing a method drops the armed operation.
-                s.SetStatus("");
-                s.GenTask = 0;
-                s.PickState[0] = 0;
-                s.store.input.SelectMode = std::int16_t(i);
-                for (int j = 1; j <= 6; ++j) {
-                    s.controls.Check(Indexed("optGROUP", j), j == i);
-                }
+                shell::SelectMethod(s, std::int16_t(i));
                 FocusActiveView();
             });
         });
@@ -495,6 +545,16 @@ void FrmMDI::BuildBars()
     statusBar_->installEventFilter(this);
     statusBar()->addWidget(statusBar_, 1);
     statusBar()->setSizeGripEnabled(false);
+}
+
+void FrmMDI::mnuElems2_Click(int index)
+{
+    Run([this, index] { shell::Elems2Click(session_, index); });
+}
+
+void FrmMDI::mnuPIPES_Click(int index)
+{
+    Run([this, index] { shell::PipesClick(session_, index); });
 }
 
 // ---- start-up and shut-down --------------------------------------------------------

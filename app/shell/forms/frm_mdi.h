@@ -37,6 +37,7 @@ class InspectionWindows;
 
 namespace shellforms {
 
+class FrmInterp;
 class StatusBarWidget;
 class ViewWindow;
 
@@ -83,7 +84,7 @@ public:
     shell::Session& session() { return session_; }
     // The load-case values of the program's run, and the context of the
     // routines that use them.
-    loads::LoadSession& loadSession() { return loadSession_; }
+    loads::LoadSession& loadSession() { return session_.loads; }
     loads::LoadContext& loadContext() { return loadContext_; }
     draw::Graphics& graphics() { return graphics_; }
     // The results of the cases shown in the views, and their inspection windows.
@@ -114,6 +115,16 @@ public:
 
     // Copies the session's control model onto the widgets.
     void SyncControls();
+
+    // Items of the Beam-Elem menu and its pipework sub-menu that the pipework
+    // palette reaches by index (0 "Connect Intersecting", 1 "Insert Bend",
+    // 2 "Insert End Spring/Couple"; 0 "Bends", 2 "Tee/Flanges/Conn's", 3 "List
+    // Pipe Coeff", 4 "Delete Coefficients").
+    void mnuElems2_Click(int index);
+    void mnuPIPES_Click(int index);
+
+    // The command window while it is open.
+    FrmInterp* CommandWindow() const { return interp_; }
 
     // ---- shell::ShellWindow ------------------------------------------------------
 
@@ -166,8 +177,7 @@ private:
     ui::QtPrompter qtPrompter_;
     ForwardingPrompter prompter_;
     shell::Session session_;
-    loads::LoadSession loadSession_;
-    loads::LoadContext loadContext_{store_, loadSession_, prompter_};
+    loads::LoadContext loadContext_{store_, session_.loads, prompter_};
     draw::Graphics graphics_;
     results::ResultsState results_;
     std::unique_ptr<resultsforms::InspectionWindows> inspection_;
@@ -188,6 +198,7 @@ private:
     int waitDepth_ = 0;
     bool shutDown_ = false;
     FileDialogHook fileDialogHook_;
+    FrmInterp* interp_ = nullptr;
     std::function<void(shell::Session&)> descriptionHook_;
     std::unique_ptr<resultsforms::DesignWindows> designWindows_;
 };

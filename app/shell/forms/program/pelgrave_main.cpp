@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/loads/batch_merge.h"
+#include "app/model/model_lock.h"
 #include "app/model/model_store.h"
 #include "app/shell/batch.h"
 #include "app/shell/forms/frm_mdi.h"
@@ -19,6 +20,8 @@ int main(int argc, char* argv[])
 {
     const std::string commandLine = shell::JoinArguments(argc, argv);
     const shell::CommandLineMode mode = shell::ClassifyCommandLine(commandLine);
+    // Ended by a signal, the program leaves no lock behind.
+    model::ReleaseLockOnSignals();
 
     if (mode == shell::CommandLineMode::BatchInterpret ||
         mode == shell::CommandLineMode::BatchLoadCombination) {

@@ -1,0 +1,71 @@
+#include "app/shell/forms/frm_interp.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/shell/interp_commands.h"
+#include "app/shell/session.h"
+#include "ui/cp1252.h"
+#include "ui/field_kit.h"
+
+namespace shellforms {
+
+FrmInterp::FrmInterp(shell::Session& session, QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Tool), session_(session)
+{
+    setObjectName(QStringLiteral("frmINTERP"));
+    setWindowTitle(QStringLiteral("Command Interpreter"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* layout = new QVBoxLayout(this);
+    txtCommand_ = new QPlainTextEdit(this);
+    txtCommand_->setObjectName(QStringLiteral("txtCommand"));
+    txtCommand_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtCommand_->installEventFilter(this);
+    layout->addWidget(txtCommand_);
+    auto* row = new QHBoxLayout;
+    check1_ = new QCheckBox(QStringLiteral("Auto re-draw"), this);
+    check1_->setObjectName(QStringLiteral("Check1"));
+    command1_ = new QPushButton(QStringLiteral("Close"), this);
+    command1_->setObjectName(QStringLiteral("Command1"));
+    row->addWidget(check1_);
+    row->addStretch();
+    row->addWidget(command1_);
+    layout->addLayout(row);
+    connect(command1_, &QPushButton::clicked, this, &QWidget::close);
+
+    resize(420, 220);
+    // Top 250 and left 1000 twips inside the main window.
+    if (mainWindow != nullptr) {
+        const QPoint origin = mainWindow->mapToGlobal(QPoint(0, 0));
+        move(origin.x() + ui::TwipsToPixels(1000), origin.y() + ui::TwipsToPixels(250));
+    }
+}
+
+void FrmInterp::InterpretBox()
+{
+    const std::string text = ui::ToWindows1252(txtCommand_->toPlainText());
+    txtCommand_->clear();
+    shell::InterpretTypedLines(session_, text, check1_->isChecked());
+    if (AfterInterpretation) {
+        AfterInterpretation();
+    }
+}
+
+bool FrmInterp::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == txtCommand_ && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            InterpretBox();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+}  // namespace shellforms

@@ -1,0 +1,408 @@
+#include "app/shell/interp_commands.h"
+
+#include <fstream>
+#include <optional>
+
+#include "app/loads/load_interpreter.h"
+#include "app/model/mdl_writer.h"
+#include "app/model/model_lock.h"
+#include "app/model/pipe_params.h"
+#include "app/shell/model_commands.h"
+#include "app/shell/session.h"
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/model_names.h"
+#include "common/text.h"
+
+namespace shell {
+
+namespace {
+
+using common::Answer;
+using common::Buttons;
+using common::Icon;
+
+// Lines a message lists before it only counts the rest.
+constexpr std::size_t kListedLines = 15;
+
+void ViewCommand(Session& s, std::int16_t code)
+{
+    if (s.services.ViewCommand) {
+        s.services.ViewCommand(code);
+    }
+}
+
+// Tells the user which lines could not be interpreted, by file and line.
+void ReportLines(Session& s, const std::vector<model::MdlError>& lines)
+{
+    if (lines.empty()) {
+        return;
+    }
+    std::string text = "Lines that could not be interpreted:";
+    for (std::size_t i = 0; i < lines.size() && i < kListedLines; ++i) {
+        text += "\r" + lines[i].Message();
+    }
+    if (lines.size() > kListedLines) {
+        text += "\r... and " + std::to_string(lines.size() - kListedLines) + " more";
+    }
+    s.prompter.Message(text, kProduct, Icon::Exclamation);
+}
+
+// The session's paste values handed to the interpreter before a text is read.
+model::MdlInterpreter& PreparedInterpreter(Session& s)
+{
+    model::MdlInterpreter& in = s.Interpreter();
+    in.MergeMode = s.MergeMode == 1 ? 1 : 0;
+    in.MergeNodeOffset = s.MergeNodeOffset;
+    in.MergeElemOffset = s.MergeElemOffset;
+    in.MergeCoupleOffset = s.MergeCoupleOffset;
+    in.MergeGeomOffset = s.MergeGeomOffset;
+    in.MergeMatOffset = s.MergeMatOffset;
+    in.MergeStabOffset = s.MergeStabOffset;
+    in.MergeICOffset = s.MergeICOffset;
+    in.MergeRCOffset = s.MergeRCOffset;
+    in.InterpIntoModel = s.InterpIntoModel;
+    return in;
+}
+
+// Interprets the definition file `path` into the model; the failed lines are
+// reported. False when the file could not be read (told to the user).
+bool InterpretModelText(Session& s, const std::filesystem::path& path)
+{
+    model::MdlInterpreter& in = PreparedInterpreter(s);
+    in.ClearErrors();
+    s.window.SetWaitCursor(true);
+    bool read = true;
+    try {
+        in.InterpretCommandFile(path);
+    } catch (const common::FileError& e) {
+        s.prompter.Message(e.what(), kProduct, Icon::Exclamation);
+        read = false;
+    }
+    s.window.SetWaitCursor(false);
+    in.MergeMode = 0;
+    ReportLines(s, in.Errors());
+    return read;
+}
+
+void ShowActiveGroups(Session& s)
+{
+    s.DialogMode = 0;
+    if (auto it = s.services.Forms.find("frmGROUPACT"); it != s.services.Forms.end() && it->second) {
+        it->second();
+    }
+}
+
+// The end of a failed or cancelled interpretation.
+void EndInterpretation(Session& s)
+{
+    s.InterpIntoModel = 0;
+    s.MergeMode = 0;
+}
+
+bool PipeFileReopened(Session& s)
+{
+    try {
+        ReopenPipeParamFile(s);
+        return true;
+    } catch (const common::FileError& e) {
+        s.prompter.Message(e.what(), kProduct, Icon::Exclamation);
+        return false;
+    }
+}
+
+void InterpretModelFile(Session& s, const std::string& chosen)
+{
+    model::ModelStore& st = s.store;
+    const std::string upper = common::UCase(chosen);
+    if (s.MergeMode == 0 && upper.size() >= 3 && upper.compare(upper.size() - 3, 3, "MDL") == 0 &&
+        s.prompter.Ask("Initialise Model Definition", "MDL Interpretation", Buttons::YesNo, Icon::Question,
+                       Answer::No) == Answer::Yes) {
+        // The file builds a new model under the open model's name; the lock
+        // stays and the offset scratch file starts empty.
+        st.InitModelStore();
+        if (!model::LockModel(st, model::kLockQuiet, s.prompter)) {
+            EndInterpretation(s);
+            return;
+        }
+        if (s.services.ResetView0) {
+            s.services.ResetView0();
+        }
+    }
+    if (!st.OffsetFile.IsOpen()) {
+        try {
+            st.OffsetFile =
+                common::RecordFile(common::ModelFile(st.ModelPath, ".~OF"), 30, common::OpenMode::ReadWrite);
+        } catch (const common::FileError& e) {
+            s.prompter.Message(e.what(), kProduct, Icon::Exclamation);
+            EndInterpretation(s);
+            return;
+        }
+    }
+    s.InterpIntoModel = 1;
+    if (s.MergeMode == 1) {
+        ShowActiveGroups(s);
+    }
+    if (!InterpretModelText(s, chosen)) {
+        EndInterpretation(s);
+        return;
+    }
+    s.MergeMode = 0;
+    ViewCommand(s, 2);
+}
+
+// Interprets one line of the load command language; false when it failed.
+bool InterpretLoadLine(Session& s, std::string line, std::string& reason)
+{
+    s.loads.LoadFactor = 1.0f;
+    loads::LoadContext ctx{s.store, s.loads, s.prompter};
+    try {
+        loads::InterpretLoadCommand(ctx, line);
+        return true;
+    } catch (const loads::LoadRecordError& e) {
+        reason = e.what();
+    } catch (const common::OverflowError&) {
+        reason = "a value is outside its range";
+    } catch (const std::out_of_range&) {
+        reason = "a label is outside the tables";
+    }
+    return false;
+}
+
+void InterpretLoadFile(Session& s, const std::string& chosen)
+{
+    std::ifstream file(common::ResolveNoCase(chosen), std::ios::binary);
+    if (!file) {
+        s.prompter.Message("The file " + chosen + " cannot be read", kProduct, Icon::Exclamation);
+        EndInterpretation(s);
+        return;
+    }
+    if (s.store.LoadListCapacity == 0) {
+        s.store.AllocLoadTables();
+    }
+    s.window.SetWaitCursor(true);
+    s.store.ModelModified = 1;
+    std::vector<model::MdlError> failed;
+    const std::string name = std::filesystem::path(chosen).filename().string();
+    std::string line;
+    int number = 0;
+    while (std::getline(file, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        std::string reason;
+        if (!InterpretLoadLine(s, line, reason)) {
+            failed.push_back({name, number, line, reason});
+        }
+    }
+    ViewCommand(s, 0);
+    s.window.SetWaitCursor(false);
+    ReportLines(s, failed);
+}
+
+}  // namespace
+
+std::filesystem::path ClipboardFile(const Session& s)
+{
+    return common::ResolveNoCase(std::filesystem::path(s.UserFolder) / "Buffer.mdl");
+}
+
+void InterpretFile(Session& s)
+{
+    if (!PipeFileReopened(s)) {
+        EndInterpretation(s);
+        return;
+    }
+    const bool loadTask = s.TaskMode == kTaskLoadDefinition;
+    const std::optional<std::string> chosen = s.window.OpenFileDialog(
+        s.store.ModelDir, "", loadTask ? kInterpretLoadFilter : kInterpretModelFilter);
+    if (!chosen) {
+        EndInterpretation(s);
+        return;
+    }
+    if (s.TaskMode == kTaskModelDefinition) {
+        InterpretModelFile(s, *chosen);
+    } else if (loadTask) {
+        InterpretLoadFile(s, *chosen);
+    }
+}
+
+void Paste(Session& s)
+{
+    model::ModelStore& st = s.store;
+    s.MergeCoupleOffset = st.CoupleCount;
+    s.MergeElemOffset = st.ElementCount;
+    s.MergeNodeOffset = st.NodeCount;
+    s.MergeMode = 1;
+    const std::filesystem::path buffer = ClipboardFile(s);
+    if (!common::FileExistsNoCase(buffer) ||
+        s.prompter.Ask("Model Exists in Clipboard - Recover", "Model Paste", Buttons::YesNo, Icon::Question,
+                       Answer::No) != Answer::Yes) {
+        // A file of the user's own keeps its property codes as written.
+        s.MergeGeomOffset = s.MergeMatOffset = s.MergeStabOffset = s.MergeICOffset = s.MergeRCOffset = 0;
+        InterpretFile(s);
+        return;
+    }
+    if (s.prompter.Ask("Assign Property Codes in paste buffer", kProduct, Buttons::YesNo) == Answer::Yes) {
+        s.MergeGeomOffset = st.GeomCount;
+        s.MergeMatOffset = st.MatCount;
+        s.MergeStabOffset = st.CouplePropCount;
+        s.MergeICOffset = st.IntConstCount;
+        s.MergeRCOffset = st.RealConstCount;
+    } else {
+        s.MergeGeomOffset = s.MergeMatOffset = s.MergeStabOffset = s.MergeICOffset = s.MergeRCOffset = 0;
+    }
+    ShowActiveGroups(s);
+    if (PipeFileReopened(s)) {
+        InterpretModelText(s, buffer);
+    }
+    s.MergeMode = 0;
+    ViewCommand(s, 2);
+}
+
+void CopyModelEntities(Session& s)
+{
+    s.window.SetWaitCursor(true);
+    const bool reopened = PipeFileReopened(s);
+    const bool ran = reopened && s.RunOperation("CopyPropertyBuffer", "Copy Model Entities");
+    s.window.SetWaitCursor(false);
+    if (ran) {
+        s.prompter.Message("Active Group copied to Clipboard", kProduct);
+    }
+}
+
+void CopySubModel(Session& s)
+{
+    const Neighbours& n = s.services;
+    const auto has = [&n](const char* op) {
+        auto it = n.Operations.find(op);
+        return it != n.Operations.end() && it->second;
+    };
+    if (!n.RenumberElements || !n.RenumberNodes || !has("CompactCouples") || !has("DeleteUnusedProperties")) {
+        s.NotAvailable("Copy Sub Model");
+        return;
+    }
+    model::ModelStore& st = s.store;
+    // The copy reads the model back from its files at the end: unsaved
+    // changes would be lost, so they are saved first or the copy stops.
+    if (st.ModelModified != 0) {
+        if (s.prompter.Ask("The model has changes that are not saved.\r\rSave the model before the copy ?",
+                           "Copy Sub Model", Buttons::YesNo, Icon::Question) != Answer::Yes ||
+            !SaveCurrentModel(s)) {
+            return;
+        }
+    }
+    s.window.SetWaitCursor(true);
+    s.window.ProcessEvents();
+    s.MergeMode = -1;
+    n.RenumberElements(1, st.ElementCount, 1);
+    s.RunOperation("CompactCouples", "Copy Sub Model");
+    n.RenumberNodes(0, 1, st.ElementCount, 1, st.NodeCount);
+    s.MergeMode = 0;
+
+    bool written = false;
+    try {
+        model::MdlOutput out(st);
+        model::ClearMdlMarks(st);
+        model::WriteMdlCoordSystemsAndNodes(out);
+        const bool properties =
+            s.prompter.Ask("Copy Property Code Data", kProduct, Buttons::YesNo) == Answer::Yes;
+        if (properties) {
+            s.RunOperation("DeleteUnusedProperties", "Copy Sub Model");
+        }
+        // The marks afresh: on No every property table counts as written.
+        std::vector<std::int16_t> nodeMarks;
+        for (int i = 0; i <= st.NodeCount && st.NodeMark.InRange(i); ++i) {
+            nodeMarks.push_back(st.NodeMark[i]);
+        }
+        model::ClearMdlMarks(st);
+        for (std::size_t i = 0; i < nodeMarks.size(); ++i) {
+            st.NodeMark[int(i)] = nodeMarks[i];
+        }
+        if (!properties) {
+            for (int g = 0; g <= st.MaxProps; ++g) {
+                st.GeomMark[g] = st.MatMark[g] = st.IntConstMark[g] = st.RealConstMark[g] = 1;
+            }
+            for (int c = 0; c <= st.MaxCouples; ++c) {
+                st.CouplePropMark[c] = 1;
+            }
+        }
+        st.RestCount = 0;
+        ReopenPipeParamFile(s);
+        out.PipeParams = [&st](std::int32_t e) { return model::ReadPipeParams(st.PipeParamFile, e); };
+        model::WriteMdlStandardOrder(out);
+        const std::filesystem::path kept = common::ResolveNoCase(common::ModelFile(st.ModelPath, ".~xep"));
+        if (common::FileExistsNoCase(kept)) {
+            st.PipeParamFile.Close();
+            common::CopyFileReplace(kept, common::ResolveNoCase(common::ModelFile(st.ModelPath, ".XEP")));
+            common::DeleteFileNoCase(kept);
+        }
+        common::WriteFileAtomic(ClipboardFile(s), out.text);
+        written = true;
+    } catch (const std::exception& e) {
+        s.prompter.Message(std::string("The clipboard file could not be written: ") + e.what(), kProduct,
+                           Icon::Exclamation);
+    }
+    model::ReleaseMdlMarks(st);
+    // The model as it was saved; the cut-out lives only in the clipboard.
+    st.InitModelStore();
+    ReadCurrentModel(s, model::kLockQuiet);
+    s.window.SetWaitCursor(false);
+    if (written) {
+        s.prompter.Message(
+            "Active Group copied to Clipboard\r\r"
+            "Exit and re-enter Model Definition TASK if pasting into the same Model",
+            kProduct);
+    }
+}
+
+void InterpretCommandWindow(Session& s)
+{
+    s.store.ModelModified = 1;
+    s.ShowForm("frmINTERP", "Interp Command");
+}
+
+void InterpretTypedLines(Session& s, const std::string& text, bool redraw)
+{
+    std::vector<std::string> pieces;
+    std::string piece;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            pieces.push_back(piece);
+            piece.clear();
+            if (text[i] == '\r') {
+                ++i;
+            }
+        } else {
+            piece += text[i];
+        }
+    }
+    pieces.push_back(piece);
+
+    std::vector<model::MdlError> failed;
+    for (const std::string& raw : pieces) {
+        const std::string line = common::Trim(raw);
+        if (line.empty()) {
+            continue;
+        }
+        if (s.TaskMode == kTaskModelDefinition) {
+            model::MdlInterpreter& in = PreparedInterpreter(s);
+            in.ClearErrors();
+            if (!in.InterpretModelCommand(line)) {
+                failed.insert(failed.end(), in.Errors().begin(), in.Errors().end());
+            }
+        } else if (s.TaskMode == kTaskLoadDefinition) {
+            std::string reason;
+            if (!InterpretLoadLine(s, line, reason)) {
+                failed.push_back({"", 0, line, reason});
+            }
+        }
+    }
+    ReportLines(s, failed);
+    if (redraw) {
+        ViewCommand(s, 2);
+    }
+}
+
+}  // namespace shell

@@ -1,0 +1,51 @@
+// The File menu's text commands: "Copy Sub Model", "Copy Model Entities" and
+// "Paste", which carry part of a model to another model (or into the same
+// one) through the model clipboard file Buffer.mdl of the user folder;
+// "Interpret File", which feeds a command file to the definition language or
+// the load command language of the task; and the lines of the command window.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+class Session;
+
+// The model clipboard file: UserFolder/Buffer.mdl, found in any letter case.
+std::filesystem::path ClipboardFile(const Session& s);
+
+// File dialog filters of "Interpret File".
+inline constexpr const char* kInterpretModelFilter =
+    "Command Files  *.UM* |*.UM*|Model Defn File *.MDL|*.MDL";
+inline constexpr const char* kInterpretLoadFilter = "Load Files  *.L* |*.L*|Command Files  *.UM* |*.UM*";
+
+// "Copy Sub Model": the active groups cut out, renumbered and written to the
+// clipboard file, then the model read back from its files. With unsaved
+// changes the model is saved first; when that does not happen nothing changes.
+void CopySubModel(Session& s);
+
+// "Copy Model Entities": the active groups written to the clipboard file
+// under their own labels.
+void CopyModelEntities(Session& s);
+
+// "Paste": the clipboard file interpreted with the labels shifted past the
+// model's (and, when asked, the property codes past its tables); without a
+// clipboard file, or when its recovery is declined, "Interpret File".
+void Paste(Session& s);
+
+// "Interpret File" of the current task.
+void InterpretFile(Session& s);
+
+// "Interp Command": opens the command window.
+void InterpretCommandWindow(Session& s);
+
+// The lines of the command window's text at an Enter: split at CR LF, every
+// non-empty piece trimmed and interpreted in the task's language (Model
+// Definition or Load Definition; other tasks discard them), the failed ones
+// reported. `redraw`: fit the view afterwards ("Auto re-draw").
+void InterpretTypedLines(Session& s, const std::string& text, bool redraw);
+
+}  // namespace shell

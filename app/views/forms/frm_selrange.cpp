@@ -1,0 +1,147 @@
+#include "app/views/forms/frm_selrange.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/errors.h"
+#include "common/prompter.h"
+#include "common/text.h"
+
+namespace viewforms {
+
+namespace {
+
+// Letters are refused: a character above "9" is swallowed, while digits,
+// Backspace and the punctuation below "0" (blank, minus, point) pass.
+void RangeKeyFilter(std::int16_t& key)
+{
+    if (key > 57) {
+        key = 0;
+    }
+}
+
+// The whole number of a box: the leading number of its text, a fraction
+// rounded half to even; nullopt when it does not fit a label.
+std::optional<std::int16_t> WholeOf(const ui::NumberBox* box)
+{
+    try {
+        return common::CInt(common::Val(box->Bytes()));
+    } catch (const common::OverflowError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+FrmSelRange::FrmSelRange(const RangeRequest& request, common::Prompter& prompter, QWidget* mainWindow)
+    : ui::KitDialog(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      prompter_(prompter),
+      mainWindow_(mainWindow)
+{
+    setWindowTitle(QStringLiteral("Select By"));
+    setModal(true);
+
+    auto* layout = new QVBoxLayout(this);
+    rangeFrame_ = new QGroupBox(QStringLiteral("By Label Range"), this);
+    auto* rangeLayout = new QVBoxLayout(rangeFrame_);
+    rangeLayout->addWidget(new QLabel(QStringLiteral("First       Last     Increment"), rangeFrame_));
+    auto* row = new QHBoxLayout;
+    rangeLayout->addLayout(row);
+    groupFrame_ = new QGroupBox(QStringLiteral("By Group"), this);
+    auto* groupLayout = new QHBoxLayout(groupFrame_);
+    for (int i = 0; i < 4; ++i) {
+        auto* box = new ui::NumberBox(i < 3 ? static_cast<QWidget*>(rangeFrame_) : groupFrame_);
+        box->setObjectName(QStringLiteral("txtRANGE(%1)").arg(i));
+        box->setText(i < 3 ? QStringLiteral(" 1") : QStringLiteral(" 0"));
+        box->SetKeyFilter(RangeKeyFilter);
+        if (i < 3) {
+            box->SetLeaveCheck([this](std::string& text) { CheckLabel(text); });
+            row->addWidget(box);
+        } else {
+            groupLayout->addWidget(box);
+        }
+        boxes_[i] = box;
+    }
+    boxes_[2]->setEnabled(false);
+    layout->addWidget(rangeFrame_);
+    layout->addWidget(groupFrame_);
+    groupFrame_->hide();
+
+    auto* buttons = new QHBoxLayout;
+    ok_ = new QPushButton(QStringLiteral("&OK"), this);
+    cancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
+    ok_->setAutoDefault(false);
+    cancel_->setAutoDefault(false);
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    layout->addLayout(buttons);
+    Connect(ok_, [this] { Accept(); });
+    Connect(cancel_, [this] {
+        answer_ = RangeAnswer{};
+        reject();
+    });
+
+    // Typing a first label proposes it as the last one too.
+    connect(boxes_[0], &QLineEdit::textEdited, this, [this] { boxes_[1]->setText(boxes_[0]->text()); });
+
+    if (request.SelectMode == 3) {
+        boxes_[2]->setEnabled(true);
+    } else if (request.SelectMode == 4) {
+        groupFrame_->show();
+        rangeFrame_->hide();
+    }
+    maximum_ = request.SelectEntity == 1 ? request.NodeCount : request.ElementCount;
+    if (request.SelectEntity == 3) {
+        boxes_[1]->setText(QString::number(request.NodeCount));
+        maximum_ = request.NodeCount;
+    } else if (request.SelectEntity == 4) {
+        boxes_[1]->setText(QString::number(request.ElementCount));
+        maximum_ = request.ElementCount;
+    }
+    resize(ui::TwipsToPixels(3435), sizeHint().height());
+    ui::PlaceModalDialog(this, mainWindow);
+}
+
+void FrmSelRange::CheckLabel(std::string& text)
+{
+    if (common::Val(text) > double(maximum_)) {
+        prompter_.Message(std::string(kLabelOutOfRange) + " " + std::to_string(maximum_), "Select By");
+        text = "0";
+    }
+}
+
+void FrmSelRange::Accept()
+{
+    std::int16_t values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<std::int16_t> v = WholeOf(boxes_[i]);
+        if (!v) {
+            prompter_.Message("Enter a whole number from -32768 to 32767", "Select By",
+                              common::Icon::Exclamation);
+            boxes_[i]->setFocus();
+            return;
+        }
+        values[i] = *v;
+    }
+    answer_.Ok = true;
+    answer_.First = values[0];
+    answer_.Last = values[1] < values[0] ? values[0] : values[1];
+    answer_.Increment = values[2];
+    answer_.Group = values[3];
+    accept();
+}
+
+RangeAnswer AskRange(const RangeRequest& request, common::Prompter& prompter, QWidget* mainWindow)
+{
+    FrmSelRange dialog(request, prompter, mainWindow);
+    dialog.exec();
+    if (mainWindow != nullptr) {
+        mainWindow->activateWindow();
+    }
+    return dialog.Answer();
+}
+
+}  // namespace viewforms

@@ -1,0 +1,209 @@
+// Paste, Interpret File, the command window's lines and the sub-model copy,
+// on the portal frame example (nodes 1-5, elements 1-4, geometric code 1).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/model/model_lock.h"
+#include "app/shell/interp_commands.h"
+#include "app/shell/model_commands.h"
+#include "common/files.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using namespace shell;
+using common::Answer;
+
+class InterpCommands : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        Start();
+        store.ModelPath = BuildModel("examples/portal_frame.mdl", "portal");
+        store.InitModelStore();
+        ASSERT_TRUE(ReadCurrentModel(*session, model::kLockQuiet));
+        ASSERT_EQ(store.NodeCount, 5);
+        ASSERT_EQ(store.ElementCount, 4);
+        session->TaskMode = kTaskModelDefinition;
+        session->services.ViewCommand = [this](std::int16_t code) { views.push_back(code); };
+    }
+    void TearDown() override { model::LockModel(store, model::kLockRelease, prompter); }
+
+    // A command file in the user folder.
+    std::string Command(const std::string& name, const std::string& text)
+    {
+        WriteText(user / name, text);
+        return (user / name).string();
+    }
+
+    std::vector<std::int16_t> views;
+};
+
+// Two nodes and one element (geometric code 1) in the clipboard.
+constexpr const char* kBuffer = "N,1,0,0,5\r\nN,2,1,0,5\r\nE,1,1,2,0,0,1,1\r\n";
+
+TEST_F(InterpCommands, PasteShiftsLabelsAndOnAskPropertyCodes)
+{
+    WriteText(user / "buffer.MDL", kBuffer);  // found in any letter case
+    prompter.QueueAnswer(Answer::Yes);        // Model Exists in Clipboard - Recover
+    prompter.QueueAnswer(Answer::No);         // Assign Property Codes in paste buffer
+    Paste(*session);
+    EXPECT_EQ(store.NodeCount, 7);
+    EXPECT_EQ(store.ElementCount, 5);
+    EXPECT_EQ(store.ElemNode1[5], 6);
+    EXPECT_EQ(store.ElemNode2[5], 7);
+    EXPECT_EQ(store.ElemGeom[5], 1);
+    EXPECT_EQ(store.NodeZ[7], 5.0f);
+    EXPECT_EQ(views, (std::vector<std::int16_t>{2}));
+    EXPECT_EQ(session->MergeMode, 0);
+    EXPECT_TRUE(Asked("Model Exists in Clipboard - Recover"));
+
+    prompter.QueueAnswer(Answer::Yes);
+    prompter.QueueAnswer(Answer::Yes);
+    const std::int16_t geoms = store.GeomCount;
+    Paste(*session);
+    EXPECT_EQ(store.ElemNode1[6], 8);
+    EXPECT_EQ(store.ElemGeom[6], 1 + geoms);
+
+    // Declined: the paste falls back to Interpret File, whose text keeps
+    // its property codes whatever the last paste assigned.
+    prompter.QueueAnswer(Answer::No);
+    window.files.push_back(Command("part.UM1", kBuffer));
+    Paste(*session);
+    EXPECT_EQ(store.ElementCount, 7);
+    EXPECT_EQ(store.ElemNode1[7], 10);
+    EXPECT_EQ(store.ElemGeom[7], 1);
+    EXPECT_EQ(session->MergeMode, 0);
+    EXPECT_EQ(session->InterpIntoModel, 1);
+}
+
+TEST_F(InterpCommands, InterpretFileOfADefinitionText)
+{
+    const std::string mdl = Command("extra.MDL", "N,10,1,1,1\r\nN,11,2,2,2\r\n");
+    // No: added to the model in memory.
+    window.files.push_back(mdl);
+    prompter.QueueAnswer(Answer::No);
+    InterpretFile(*session);
+    EXPECT_EQ(store.NodeCount, 11);
+    EXPECT_NE(store.NodeDefined[1], 0);
+    EXPECT_TRUE(Asked("Initialise Model Definition"));
+    EXPECT_EQ(window.dialogs.back(), "open|" + store.ModelDir + "||" + kInterpretModelFilter);
+    EXPECT_EQ(store.ModelPath, (user / "portal").string());
+
+    // Yes: built from an empty model, still under the model's name.
+    window.files.push_back(mdl);
+    prompter.QueueAnswer(Answer::Yes);
+    InterpretFile(*session);
+    EXPECT_EQ(store.NodeCount, 11);
+    EXPECT_EQ(store.NodeDefined[1], 0);
+    EXPECT_EQ(store.ElementCount, 0);
+    EXPECT_EQ(store.ModelPath, (user / "portal").string());
+    EXPECT_TRUE(common::FileExistsNoCase(store.ModelPath + ".~US"));
+    EXPECT_EQ(views.back(), 2);
+
+    // Lines that fail are told with their file and line.
+    const std::size_t messages = prompter.Messages().size();
+    window.files.push_back(Command("bad.UM2", "N,12,0,0,0\r\nBOGUS,1\r\n"));
+    InterpretFile(*session);
+    ASSERT_EQ(prompter.Messages().size(), messages + 1);
+    EXPECT_NE(prompter.Messages().back().find("bad.UM2 line 2"), std::string::npos);
+    EXPECT_NE(store.NodeDefined[12], 0);
+
+    // Cancel stays silent and clears the interpretation flags.
+    session->MergeMode = 1;
+    InterpretFile(*session);
+    EXPECT_EQ(prompter.Messages().size(), messages + 1);
+    EXPECT_EQ(session->InterpIntoModel, 0);
+    EXPECT_EQ(session->MergeMode, 0);
+}
+
+TEST_F(InterpCommands, InterpretFileOfALoadCase)
+{
+    session->TaskMode = kTaskLoadDefinition;
+    store.AllocLoadTables();
+    fs::copy_file(fs::path(KESTRAV_SOURCE_DIR) / "examples" / "portal_frame.L1", user / "portal.L1");
+    window.files.push_back((user / "portal.L1").string());
+    InterpretFile(*session);
+    EXPECT_EQ(window.dialogs.back(), "open|" + store.ModelDir + "||" + kInterpretLoadFilter);
+    ASSERT_EQ(store.NodeForceCount, 1);
+    EXPECT_EQ(store.NodeForceNode[1], 2);
+    EXPECT_EQ(store.NodeForceValue(1, 1), 10000.0f);
+    EXPECT_EQ(store.ModelModified, 1);
+    EXPECT_EQ(views.back(), 0);
+}
+
+TEST_F(InterpCommands, TypedLinesFollowTheTask)
+{
+    // Two lines, the last without a line break, interpreted in order.
+    InterpretTypedLines(*session, "N,30,1,2,3\r\n  N,30,4,5,6  ", true);
+    EXPECT_EQ(store.NodeCount, 30);
+    EXPECT_EQ(store.NodeX[30], 4.0f);
+    EXPECT_EQ(views, (std::vector<std::int16_t>{2}));
+    // The context lasts from one Enter to the next.
+    InterpretTypedLines(*session, "ACTGEOM,1\n\nN,31,0,0,0", false);
+    EXPECT_EQ(store.NodeCount, 31);
+    EXPECT_EQ(views.size(), 1u);
+
+    // A failed line is told.
+    const std::size_t messages = prompter.Messages().size();
+    InterpretTypedLines(*session, "BOGUS,1", false);
+    ASSERT_EQ(prompter.Messages().size(), messages + 1);
+    EXPECT_NE(prompter.Messages().back().find("BOGUS,1"), std::string::npos);
+
+    // Load Definition: the load command language.
+    session->TaskMode = kTaskLoadDefinition;
+    store.AllocLoadTables();
+    InterpretTypedLines(*session, "NF,3,0,-500,0,0,0,0,0", false);
+    ASSERT_EQ(store.NodeForceCount, 1);
+    EXPECT_EQ(store.NodeForceValue(2, 1), -500.0f);
+
+    // Primary: discarded.
+    session->TaskMode = kTaskPrimary;
+    InterpretTypedLines(*session, "N,40,0,0,0", false);
+    EXPECT_EQ(store.NodeCount, 31);
+    EXPECT_EQ(prompter.Messages().size(), messages + 1);
+}
+
+TEST_F(InterpCommands, CopySubModelSavesUnsavedChangesFirst)
+{
+    // Without the editing services it is not available.
+    CopySubModel(*session);
+    EXPECT_EQ(prompter.Messages().back(), "Copy Sub Model - not available in this version");
+
+    std::vector<std::string> calls;
+    session->services.RenumberElements = [&calls](std::int16_t, std::int16_t, std::int16_t) {
+        calls.push_back("elements");
+    };
+    session->services.RenumberNodes = [&calls](std::int16_t, std::int16_t, std::int16_t, std::int16_t,
+                                               std::int16_t) { calls.push_back("nodes"); };
+    session->services.Operations["CompactCouples"] = [&calls] { calls.push_back("couples"); };
+    session->services.Operations["DeleteUnusedProperties"] = [&calls] { calls.push_back("properties"); };
+
+    // Unsaved changes and no save: nothing happens.
+    store.ModelModified = 1;
+    store.ModelTitle = "Changed";
+    prompter.QueueAnswer(Answer::No);
+    CopySubModel(*session);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(store.ModelTitle, "Changed");
+    EXPECT_FALSE(common::FileExistsNoCase(user / "Buffer.mdl"));
+
+    // Saved first: the copy runs and the saved model is read back.
+    prompter.QueueAnswer(Answer::Yes);  // save first
+    prompter.QueueAnswer(Answer::No);   // Copy Property Code Data
+    CopySubModel(*session);
+    EXPECT_EQ(calls, (std::vector<std::string>{"elements", "couples", "nodes"}));
+    EXPECT_EQ(store.ModelTitle, "Changed");  // read back as saved
+    const std::string buffer = ReadText(user / "Buffer.mdl");
+    EXPECT_NE(buffer.find("E,1,1,2"), std::string::npos);
+    EXPECT_EQ(buffer.find("GTAB"), std::string::npos);
+    EXPECT_EQ(buffer.find("REST"), std::string::npos);
+    EXPECT_NE(prompter.Messages().back().find("Active Group copied to Clipboard"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace shelltest
