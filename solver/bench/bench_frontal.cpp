@@ -579,7 +579,8 @@ int main(int argc, char** argv)
         std::printf(
             "Plate grid of beams: %d x %d nodes, %d members, %d equations (%d free), front width %d\n", nx,
             ny, grid.elements, grid.equations, grid.free, grid.front.frontWidth);
-        const std::string threaded = "Frontal solution, " + std::to_string(threads) + " threads";
+        const std::string threaded = "Frontal solution, " + std::to_string(threads) +
+                                     (threads == 1 ? " thread" : " threads") + " (default)";
         PrintLine(threaded.c_str(), grid.front);
         PrintLine("Frontal solution, 1 thread", grid.front1);
         std::printf("  %-34s %8.3f s  (first solution %.3f s; reduced equations on disk %.1f MB)\n",

@@ -204,8 +204,12 @@ int DefaultThreads()
             return int(std::min(n, 64L));
         }
     }
-    const unsigned cores = std::thread::hardware_concurrency();
-    return int(std::clamp(cores, 1u, 8u));
+    // The cores that other work leaves idle: helpers on busy cores would
+    // keep the caller waiting for their share.
+    const int cores = int(std::thread::hardware_concurrency());
+    double load[1] = {0.0};
+    const int busy = ::getloadavg(load, 1) == 1 ? int(load[0]) : 0;
+    return std::clamp(cores - busy, 1, 8);
 }
 
 struct ThreadSetting {

@@ -35,8 +35,9 @@ void ApplyFrontUpdate(const FrontUpdate& u);
 
 // The number of threads the update may use, the calling thread included: 1
 // makes every update run on the calling thread. The default is the count of
-// the machine's cores, at most 8, or the value of KESTRAV_SOLVER_THREADS when
-// that is set to a whole number from 1 up.
+// the machine's cores less the load average when the program starts (the
+// cores other work leaves idle), from 1 to 8, or the value of
+// KESTRAV_SOLVER_THREADS when that is set to a whole number from 1 up.
 void SetFrontThreads(int threads);
 int FrontThreads();
 
