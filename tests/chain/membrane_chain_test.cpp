@@ -591,3 +591,54 @@ TEST(MembraneChain, CondensationGroupsOfInterleavedElementsStayAligned)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MembraneChain, ThickCylinderUnderInternalPressure)
+{
+    // Source: Lame's thick cylinder (Timoshenko and Goodier, Theory of
+    // Elasticity, 33) with the axial displacement held (plane strain): with A =
+    // p a^2 / (b^2 - a^2), B = A b^2, sigma-r = A - B / r^2, sigma-theta = A +
+    // B / r^2, sigma-z = 2 nu A, u_r = r (sigma-theta - nu (sigma-r +
+    // sigma-z)) / E. a = 1, b = 2, p = 1000, eight 8-node axisymmetric
+    // elements through the wall, one slice of height 0.1; the pressure as the
+    // nodal forces 2 pi a h p shared 1/6, 4/6, 1/6 by the inner edge.
+    // Tolerances: u_r 0.5 %, stresses 2 % of p.
+    const double a = 1, b = 2, p = 1000, h = 0.1, E = 2e5, nu = 0.3;
+    const double A = p * a * a / (b * b - a * a), B = A * b * b;
+    auto ur = [&](double r) {
+        const double sr = A - B / (r * r), st = A + B / (r * r), sz = 2 * nu * A;
+        return r * (st - nu * (sr + sz)) / E;
+    };
+    const SolidMesh m = Structured(8, 1, Shape::Quad8, 40, 2, [&](double x, double y) {
+        return std::array<double, 2>{a + (b - a) * x, h * y};
+    });
+    std::vector<std::string> rest;
+    for (int n = 1; n <= int(m.node.size()); ++n) {
+        rest.push_back("REST," + std::to_string(n) + ",0,1,1,1,1,1");
+    }
+    const double total = 2 * 3.141592653589793 * a * h * p;
+    const std::string loads =
+        TextOf({"LCASE,1", "LDESC,Internal pressure", "NF,1," + Num(total / 6) + ",0,0,0,0,0,0",
+                "NF,2," + Num(total * 4 / 6) + ",0,0,0,0,0,0", "NF,3," + Num(total / 6) + ",0,0,0,0,0,0",
+                "END OF FILE"});
+    Chain chain("cylinder");
+    const ProgramOutput r = chain.RunModel(m.Definition("cylinder", E, nu, rest), loads);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const result_testing::ResultFile res = chain.Result("1");
+    EXPECT_NEAR(res.Disp(1, 1), ur(a), 0.005 * ur(a));
+    EXPECT_NEAR(res.Disp(int(m.node.size()), 1), ur(b), 0.005 * ur(b));
+    for (std::size_t e = 0; e < m.element.size(); ++e) {
+        const std::vector<int>& nodes = m.element[e].nodes;
+        for (int k = 1; k <= 8; ++k) {
+            const double rad = m.At(nodes[std::size_t(k - 1)])[0];
+            const double expected[3] = {A - B / (rad * rad), 2 * nu * A, A + B / (rad * rad)};
+            for (int c = 1; c <= 3; ++c) {
+                EXPECT_NEAR(res.Stress(int(e + 1)).At(k, c), expected[c - 1], 0.02 * p)
+                    << "element " << e + 1 << " node " << k << " column " << c;
+            }
+        }
+    }
+}
+
+}  // namespace
