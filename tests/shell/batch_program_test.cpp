@@ -118,6 +118,22 @@ TEST_F(BatchProgram, SectionRecordsReadTheLibraryOfTheUserFolder)
     model::LockModel(store, model::kLockRelease, prompter);
 }
 
+TEST_F(BatchProgram, SectionMissingFromTheLibraryFailsTheRun)
+{
+    WriteText(user / "UB.PRI",
+              "Metric sections\r\nDesig  D  B  t  T ...\r\n"
+              "  305  300 150 7 11 0 8500 620 567 82.7 15.3 57.64 0\r\n");
+    std::string text = ReadText(fs::path(KESTRAV_SOURCE_DIR) / "tests/shell/fixtures/portal.mdl");
+    const std::size_t at = text.find("E,2,2,3");
+    WriteText(user / "portal.mdl", text.substr(0, at) + "SECT,UB,999,5\r\n" + text.substr(at));
+    WriteText(user / "portal.XEP", std::string(48, '\1'));
+    Batch("portal");
+    const auto before = Files();
+    EXPECT_NE(Run("I"), 0);
+    EXPECT_NE(err.find("999"), std::string::npos) << err;
+    EXPECT_EQ(Files(), before);
+}
+
 TEST_F(BatchProgram, NameRecordDoesNotRedirectTheSave)
 {
     // The text calls itself "portal"; BATCH.NAM names "target".
