@@ -29,6 +29,7 @@ bool Graphics::BeginDraw(std::int32_t kind)
     }
     gfx::Canvas& dc = *DrawTarget;
     DrawDC = DrawTarget;
+    PassKind = kind;
     SavedDC = dc.SaveState();
 
     views::ViewRecord& v = View();

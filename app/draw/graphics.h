@@ -20,7 +20,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "app/model/element_axes.h"
 #include "app/shell/colour_scheme.h"
 #include "app/views/view_record.h"
 #include "gfx/canvas.h"
@@ -75,6 +77,8 @@ struct Hooks {
     std::function<void(std::int32_t flag)> DrawAnimationFrame;
     std::function<void(std::int16_t flag)> PlotDeflectedShape;
     std::function<void(std::int16_t couple)> DrawCoupleForceVectors;
+    // Reaction vectors of restraint record `entry` (its node in CurNode2).
+    std::function<void(std::int16_t entry)> DrawReactionVectors;
     // Result access: the results file of a case held open while a plot is
     // drawn, and the displacement of a node read from it (Tx, Ty, Tz, Rx, Ry, Rz).
     std::function<void(std::int16_t resultCase)> OpenCaseResults;
@@ -177,6 +181,7 @@ public:
     SurfaceScale TargetScale;           // logical scale of DrawTarget
     std::int32_t SavedDC = 0;           // saved-state level of the open pass
     std::int32_t ClipRegion = 0;        // 1 while the pass has a clip region of its own
+    std::int32_t PassKind = 0;          // kind of the open pass: 0 screen, 1 printer
     std::int32_t WindowOriginX = 0, WindowOriginY = 0;
     std::int32_t CharHeight = 0;          // pixel height of "N" in the surface's font
     std::int32_t SymbolUnit = 2;          // the surface's pixels per inch / 50
@@ -226,6 +231,9 @@ public:
           WinClipZMax = 0;
     std::int16_t RubberDrawn = 0;  // 1 once a rubber figure has been drawn
 
+    // 1: rubber figures go to the active view's overlay; 0: the overlay of
+    // every view is cleared, showing its picture as it was.
+    void RubberBand(std::int16_t on);
     // The window box from the picked corners, in either order.
     void NormaliseWindowBox();
     // The picked window becomes the view extents; then view command 0.
@@ -263,14 +271,89 @@ public:
     void DrawNode(std::int16_t node);
     void DrawCouples();
 
+    // ---- arrows and strokes ----------------------------------------------------------
+
+    // Axes of the item drawn last: DirCosMatrix (rows = local x, y, z in
+    // global components) and AxisMatrix; SectionLength its length.
+    model::AxisWork axes;
+    float SectionLength = 0;
+
+    // An arrow whose first tip lies on model point (x, y, z), pointing along
+    // axis 1..3 (global, or local axes of DirCosMatrix when transform is not
+    // 0): heads 1 or 2 (each 0.75 long), size in model units (negative
+    // reverses it), scaled by ArrowSizePct; shaft 1 adds a shaft 3 head
+    // lengths long. Built in the node slots NodeCount + 1..4 and element 0;
+    // leaves the tip in PixelX2/Y2 and the tail in PixelX1/Y1 and End1Point.
+    void DrawArrow(std::int32_t shaft, std::int32_t axis, std::int32_t heads, float size, float x, float y,
+                   float z, std::int16_t transform);
+    // A stroke along local axes of DirCosMatrix, half length `size` scaled by
+    // ArrowSizePct: kind 1 along x centred on the point, 2 along y at local x
+    // = offset, 3 along z at x = offset, 4 along x at y = offset. Uses node
+    // slots NodeCount + 1..2; first end in PixelX2/Y2, second in PixelX1/Y1.
+    void DrawAxisStroke(std::int32_t kind, float size, float x, float y, float z, float offset);
+    // The outline of an element from its node list: a closed polygon, or the
+    // twelve edges of an eight-node box (type above 69).
+    void DrawElementOutline(std::int16_t element);
+
+    // ---- restraints and triads -------------------------------------------------------
+
+    // entry 0: every restraint record into the open pass; n > 0: record n
+    // alone in a pass of its own on the active view.
+    void DrawRestraints(std::int16_t entry);
+    // mode 1 the active system's triad at its origin, 2 its axes in the
+    // corner box, 3 the global axes in the corner box; target 1 screen, 0
+    // printer. The pass keeps its own clip afterwards.
+    void DrawAxesTriad(std::int16_t mode, std::int16_t target);
+
+    // ---- couples, ground supports, axes and offsets ------------------------------------
+
+    // Local axes of couple c into DirCosMatrix: its system (1..20), its
+    // reference element, global axes for a couple to ground, else from its
+    // two nodes and CoupleRot. False, with nothing defined, when the couple
+    // names a system, element or node outside the tables.
+    bool ElementLocalAxes(std::int16_t couple);
+    // Two short strokes near the mid-point: mode 1 the gap mark of a couple;
+    // 2 or 3 the ground lines of a member along local x (2) or y (3) of
+    // DirCosMatrix as the caller left it.
+    void DrawMidpointMarks(std::int16_t item, std::int16_t mode);
+    // The couple's square and stiffness strokes at its mid-point; `visible`
+    // becomes 0 when the couple lies outside the active group.
+    void DrawCoupleSymbol(std::int16_t couple, std::int16_t& visible);
+    // The ground-spring symbol of a member of type 7.
+    void DrawGroundSupportSymbol(std::int16_t element);
+    // The dotted rectangle in the local x-y plane of an element or a couple,
+    // relative to End1PointP1..3 left by the caller.
+    void DrawElementAxes(std::int16_t element);
+    void DrawCoupleAxes(std::int16_t couple);
+    // The nominal line, the offset links with their squares and the member
+    // as it acts between its offset ends.
+    void DrawOffsets(std::int16_t element);
+
+    // ---- dimension lines (one list for every view) -----------------------------------
+
+    struct DimensionLine {
+        std::int16_t Node1 = 0, Node2 = 0;  // earlier and later pick
+        std::int16_t Kind = 0;              // measured axis: 1 X, 2 Y, 3 Z
+        std::array<float, 3> Off{};         // own axis: factor; others: model coordinate, 0 not placed
+    };
+    std::int16_t DimCount = 0;               // lines 1..DimCount
+    std::vector<DimensionLine> DimLines{1};  // entry 0 holds no line
+    // The dimension window's state: direction (1 X, 2 Y, 3 Z) and its X, Y,
+    // Z boxes; the nodes come from the session's EditNode(0) and PickedLabel.
+    std::int16_t DimDirection = 1;
+    std::array<float, 3> DimBoxes{0.2f, 0, 0};
+
+    // 1 appends a line from the window's state (false, nothing changed, at
+    // the 16-bit limit or with a node label outside the node arrays); -1
+    // removes the last; any other mode clears the list.
+    bool FillDimensionList(std::int32_t mode);
+    // Places line d when needed and draws it: mode 1 in a pass of its own,
+    // else into the open pass. A line of another kind than 1..3 or naming a
+    // missing node is skipped.
+    void DrawDimensions(std::int16_t line, std::int16_t align, std::int32_t mode);
+
     // ---- routines of the later drawing work (they draw nothing yet) ----------------
 
-    void DrawElementAxes(std::int16_t element);
-    void DrawOffsets(std::int16_t element);
-    void DrawCoupleAxes(std::int16_t couple);
-    void DrawMidpointMarks(std::int16_t item, std::int16_t mode);
-    void DrawCoupleSymbol(std::int16_t couple, std::int16_t& visible);
-    void DrawGroundSupportSymbol(std::int16_t element);
     void RenderBeamSection(std::int16_t element);
     void DrawBendArcs(std::int16_t element, const shell::Pen& pen);
     void DrawConnectionStubs(std::int16_t element);
@@ -281,12 +364,7 @@ public:
                            std::int32_t flag);
     void DrawCoupleLabels(std::int16_t from, std::int16_t to, std::int16_t step, std::int32_t flag);
     void EngUnitFormat(std::int16_t plotKind, std::int16_t plotItem);
-    void DrawRestraints(std::int16_t entry);
-    void DrawAxesTriad(std::int16_t mode, std::int16_t target);
     void DrawSolidFreeEdges();
-    void DrawDimensions(std::int16_t line, std::int16_t align, std::int32_t mode);
-    void RubberBand(std::int16_t on);
-    std::int16_t DimCount = 0;  // dimension lines of the view
 
     // ---- helpers -------------------------------------------------------------------
 
@@ -306,11 +384,24 @@ public:
 
 private:
     void Redraw();
+    // The rotation of member e from its third node (stored in ElemRot) and its
+    // axes at that rotation in DirCosMatrix. False when they cannot be read.
+    bool MemberAxes(std::int16_t e);
+    // The mid-point m of nodes n1 and n2 with its square of half size
+    // SymbolUnit; its pixel stays in PixelX2, PixelY2. False when it cannot
+    // be drawn.
+    bool MidpointSquare(int n1, int n2, model::Vec3& m);
+    // A stroke of global vector g from m (its pixel in PixelX2, PixelY2),
+    // ending in a square of half size SymbolUnit / 2.
+    void SymbolStroke(const model::Vec3& m, const model::Vec3& g);
     // Hides every displayed element, couple and node of the view's ranges and
     // shows again those whose points pass `inside` (model x, y, z).
     void NarrowFlags(const std::function<bool(float, float, float)>& inside);
     bool inCommand_ = false;
 };
+
+// Local components v carried to global ones through the rows of m.
+model::Vec3 CarryToGlobal(const model::AxisMat& m, const model::Vec3& v);
 
 // A scheme pen as a canvas pen: width 0 stays the thinnest line, dotted stays dotted.
 gfx::Pen CanvasPen(const shell::Pen& pen);

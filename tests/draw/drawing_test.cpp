@@ -205,10 +205,16 @@ TEST_F(Drawing, NodesCouplesAndHighlights)
     EXPECT_EQ(rects[0].line, "rectangle -2,-2 2,2");
     EXPECT_EQ(rects[0].state.pen, draw::CanvasPen(session.colours.PenGrey));
     EXPECT_EQ(rects[3].state.pen, draw::CanvasPen(session.colours.NegValuePen));
-    // Only couple 1 is drawn as a line, from node 2 to node 1, with squares.
-    EXPECT_EQ(Lines("line"), (std::vector<std::string>{"line 0,-240 0,0"}));
+    // Only couple 1 is drawn as a line, from node 2 to node 1, with squares;
+    // couples 2 and 3 show their symbols (six strokes of no length, as their
+    // property has no stiffness) at node 3 and at node 2.
+    const std::vector<std::string> lines = Lines("line");
+    ASSERT_EQ(lines.size(), 1u + 6u + 6u);
+    EXPECT_EQ(lines[0], "line 0,-240 0,0");
+    EXPECT_EQ(lines[1], "line 240,-240 240,-240");
+    EXPECT_EQ(lines[7], "line 240,0 240,0");
     EXPECT_EQ(canvas.OfKind("line")[0].state.pen, draw::CanvasPen(session.colours.PenRed));
-    EXPECT_EQ(rects.size(), 5u + 3u);
+    EXPECT_EQ(rects.size(), 5u + 3u + 2u * 7u);
 
     // The highlight services open their own pass and close it again.
     canvas.Clear();

@@ -203,7 +203,8 @@ TEST_F(Commands, ZoomWindowArmsWithoutRedrawAndOtherCodesRedrawOnly)
         canvas.Clear();
         g.ViewCommand(code);
         EXPECT_EQ(View().PlotLeft, 777) << code;
-        EXPECT_EQ(canvas.OfKind("line").size(), 3u) << code;
+        // The three members and the axes of both triads.
+        EXPECT_EQ(canvas.OfKind("line").size(), 3u + 3u + 3u) << code;
         EXPECT_EQ(g.Drawing, 0);
     }
 }
