@@ -268,13 +268,21 @@ SaveOutcome SaveModelDefinition(Session& s)
 {
     model::ModelStore& st = s.store;
     s.window.ShowDescription(s);
+    // A cancelled save asks nothing and keeps the flags and the maps.
+    if (s.DialogMode == 0) {
+        return SaveOutcome::Cancelled;
+    }
+    // The maps are applied before the model files are written: the member
+    // design data handed to split elements is read from the renumbered .ELN.
+    bool dependentsRenumbered = false;
     if (s.NodesRenumbered == 1 || s.ElementsRenumbered == 1) {
         const Answer a = s.prompter.Ask(
-            "The model has been renumbered\n\nDo you wish to update all load cases, groups etc",
+            "The model has been renumbered\r\rDo you wish to update all load cases, groups etc",
             "Task Exit - Model Definition", Buttons::YesNo);
         if (a == Answer::Yes) {
             if (s.services.ApplyRenumberMaps) {
                 s.services.ApplyRenumberMaps();
+                dependentsRenumbered = true;
             } else {
                 s.NotAvailable("Updating load cases and groups after renumbering");
             }
@@ -282,9 +290,6 @@ SaveOutcome SaveModelDefinition(Session& s)
     }
     s.NodesRenumbered = 0;
     s.ElementsRenumbered = 0;
-    if (s.DialogMode == 0) {
-        return SaveOutcome::Cancelled;
-    }
     if (s.DialogMode == 2) {
         model::DeleteAnalysisFiles(st, "*", s.prompter);
     }
@@ -293,6 +298,12 @@ SaveOutcome SaveModelDefinition(Session& s)
         WaitCursor wait(s);
         saved = SaveCurrentModel(s);
         s.UpdateStatusBar();
+    }
+    if (!saved && dependentsRenumbered) {
+        s.prompter.Message(
+            "The load cases, groups and design data already follow the new numbering.\r\r"
+            "The model must be saved before it is left, or they will not match it.",
+            kProduct, Icon::Exclamation);
     }
     if (s.CurGroupSet >= 1 && s.DialogResult == 1) {
         if (!s.services.GroupSetFile || !s.services.GroupSetInUse) {

@@ -469,6 +469,14 @@ void ModelCheck(Session& s)
 // Renumbering of nodes (entity 3) or elements (entity 4) over the range of
 // the "Select By" dialog, with the selection method put aside meanwhile.
 // True when the range was given.
+// The undo steps recorded before a renumbering name the old labels.
+void ResetUndoJournal(Session& s)
+{
+    if (s.services.ResetUndoJournal) {
+        s.services.ResetUndoJournal();
+    }
+}
+
 bool RenumberRange(Session& s, std::int16_t entity)
 {
     const std::int16_t savedMode = s.store.input.SelectMode;
@@ -642,6 +650,7 @@ void RenumberNodesCommand(Session& s)
     }
     s.NodesRenumbered = 1;
     s.services.RenumberNodes(0, 1, s.store.ElementCount, s.DialogInts[0], s.DialogInts[1]);
+    ResetUndoJournal(s);
 }
 
 void RenumberElementsCommand(Session& s)
@@ -666,6 +675,7 @@ void RenumberElementsCommand(Session& s)
     }
     s.ElementsRenumbered = 1;
     s.services.RenumberElements(s.DialogInts[0], s.DialogInts[1], 0);
+    ResetUndoJournal(s);
 }
 
 void RenumberCouplesCommand(Session& s)

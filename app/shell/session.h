@@ -114,9 +114,13 @@ struct Neighbours {
     std::function<void()> ResetNamedSetIndexes;
     // Renumbering maps applied to load cases, groups and design data.
     std::function<void()> ApplyRenumberMaps;
-    // The undo journal of the Model Definition task.
+    // The undo journal of the Model Definition task. ResetUndoJournal empties
+    // it (a renumbering leaves the steps before it naming old labels);
+    // JournalNode records the present state of a node in the current step.
     std::function<void()> OpenUndoJournal;
     std::function<void()> CloseUndoJournal;
+    std::function<void()> ResetUndoJournal;
+    std::function<void(std::int16_t node)> JournalNode;
     // The case, set and view selection dialog with its request code; false
     // when cancelled.
     std::function<bool(std::int16_t request)> SelectCase;

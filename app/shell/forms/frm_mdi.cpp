@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/edit/edit_services.h"
 #include "app/loads/named_sets.h"
 #include "app/results/design_session.h"
 #include "app/results/forms/design_dialogs.h"
@@ -176,6 +177,7 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
     });
 
     results::InstallDesignServices(session_);
+    edit::InstallEditServices(session_);
     designWindows_ = std::make_unique<resultsforms::DesignWindows>(session_, this);
     BuildMenus();
     BuildBars();

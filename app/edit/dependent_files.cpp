@@ -1,0 +1,229 @@
+#include "app/edit/dependent_files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "app/loads/group_renumber.h"
+#include "app/loads/load_maintenance.h"
+#include "app/results/design_data.h"
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/model_names.h"
+#include "common/records.h"
+#include "common/text.h"
+
+namespace edit {
+
+namespace {
+
+// The whole number a text starts with, by the leading-number rule; nullopt
+// when it is not a 16-bit label.
+std::optional<long> LeadingLabel(const std::string& text)
+{
+    const double v = common::Val(text);
+    if (!std::isfinite(v) || std::fabs(v) > 32767.0) {
+        return std::nullopt;
+    }
+    return long(common::RoundHalfEven(v));
+}
+
+// `line` with the first occurrence of the decimal text of `label` replaced by
+// that of its image; unchanged when the label lies outside the map.
+std::string ReplaceLabel(const std::string& line, long label, const LabelMap& map)
+{
+    if (label < 0 || label > map.Hi()) {
+        return line;
+    }
+    const std::string old = std::to_string(label);
+    const std::size_t at = line.find(old);
+    if (at == std::string::npos) {
+        return line;
+    }
+    return line.substr(0, at) + std::to_string(map[int(label)]) + line.substr(at + old.size());
+}
+
+// Rewrites a text file line by line through a temporary name.
+template <class F>
+void RewriteFile(const std::filesystem::path& path, F&& change, DependentFilesReport& report)
+{
+    try {
+        common::TextReader in(path);
+        std::string text;
+        while (const std::optional<std::string> line = in.ReadLine()) {
+            text += change(*line) + "\r\n";
+        }
+        common::WriteFileAtomic(path, text);
+    } catch (const std::exception& e) {
+        report.failed.push_back(e.what());
+    }
+}
+
+std::optional<LabelMap> LoadMap(const std::string& path, DependentFilesReport& report)
+{
+    if (!common::FileExistsNoCase(path)) {
+        return std::nullopt;
+    }
+    try {
+        return ReadMapFile(path);
+    } catch (const std::exception& e) {
+        report.failed.push_back(std::string(e.what()) + " (the renumbering map; it is kept)");
+        return std::nullopt;
+    }
+}
+
+void Add(std::vector<std::string>& to, const std::vector<std::string>& more)
+{
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+void RenumberDesign(const std::string& modelPath, const LabelMap* nodes, const LabelMap* elements,
+                    DependentFilesReport& report)
+{
+    try {
+        results::RenumberDesignFiles(modelPath, nodes, elements);
+    } catch (const std::exception& e) {
+        report.failed.push_back(e.what());
+    }
+}
+
+void DeleteMap(const std::string& path, DependentFilesReport& report)
+{
+    try {
+        common::DeleteFileNoCase(path);
+    } catch (const common::FileError& e) {
+        report.failed.push_back(std::string(e.what()) + " (the renumbering map could not be deleted)");
+    }
+}
+
+}  // namespace
+
+std::string DependentFilesReport::Message() const
+{
+    std::string text;
+    if (!failed.empty()) {
+        text += "These files could not be brought up to the new numbering and were left as they were:\r";
+        for (const std::string& f : failed) {
+            text += f + "\r";
+        }
+    }
+    if (!leftAlone.empty()) {
+        text += (text.empty() ? "" : "\r");
+        text +=
+            "These files were written after the renumbering, already hold the new labels and were left "
+            "as they are:\r";
+        for (const std::string& f : leftAlone) {
+            text += f + "\r";
+        }
+    }
+    return text.empty() ? text : text + "\rCheck them before the model is analysed.";
+}
+
+void RenumberUpnFile(const std::string& modelPath, const LabelMap& map, DependentFilesReport& report)
+{
+    const std::string path = common::ModelFile(modelPath, ".UPN");
+    if (!common::FileExistsNoCase(path)) {
+        return;
+    }
+    RewriteFile(
+        common::ResolveNoCase(path),
+        [&](const std::string& raw) {
+            const std::string line = common::Trim(raw);
+            const std::size_t blank = line.find(' ');
+            if (blank == std::string::npos) {
+                return line;
+            }
+            const std::optional<long> label = LeadingLabel(common::Trim(line.substr(0, blank + 1)));
+            return label && *label > 0 ? ReplaceLabel(line, *label, map) : line;
+        },
+        report);
+}
+
+void RenumberWaveWindFiles(const std::string& modelPath, int kind, const LabelMap& map,
+                           DependentFilesReport& report)
+{
+    const common::ModelNames names = common::SplitModelPath(modelPath);
+    const std::filesystem::path folder = std::filesystem::path(modelPath).parent_path();
+    const std::string pattern = names.ModelName + (kind == 1 ? ".wav*" : ".win*");
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file() && common::WildcardMatch(pattern, entry.path().filename().string())) {
+            found.push_back(entry.path());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    for (const std::filesystem::path& file : found) {
+        RewriteFile(
+            file,
+            [&](const std::string& raw) {
+                const std::string line = common::Trim(raw);
+                if (line.compare(0, 4, "ECOF") != 0) {
+                    return line;
+                }
+                const std::string rest = common::Trim(line.size() > 5 ? line.substr(5) : "");
+                const std::size_t comma = rest.find(',');
+                const std::optional<long> label =
+                    LeadingLabel(rest.substr(0, comma == std::string::npos ? rest.size() : comma + 1));
+                if (!label || *label < 0 || *label > map.Hi()) {
+                    return line;
+                }
+                return "ECOF," + ReplaceLabel(rest, *label, map);
+            },
+            report);
+    }
+}
+
+DependentFilesReport ApplyRenumberMaps(const model::ModelStore& store, const MapApplication& what)
+{
+    DependentFilesReport report;
+    const std::string& path = store.ModelPath;
+    // The group sets' times before anything is rewritten: the node pass must
+    // not make a set look newer than the element map.
+    std::map<std::filesystem::path, std::filesystem::file_time_type> written;
+    {
+        const common::ModelNames names = common::SplitModelPath(path);
+        std::error_code ec;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(path).parent_path(), ec)) {
+            if (entry.is_regular_file() &&
+                common::WildcardMatch(names.ModelName + ".G*", entry.path().filename().string())) {
+                written[entry.path()] = entry.last_write_time(ec);
+            }
+        }
+    }
+    auto savedSince = [&written](const std::optional<std::filesystem::file_time_type>& started) {
+        return [&written, started](const std::filesystem::path& set) {
+            const auto it = written.find(set);
+            return started && it != written.end() && it->second > *started;
+        };
+    };
+    if (what.nodes) {
+        const std::string file = common::ModelFile(path, kNodeMapExt);
+        if (const std::optional<LabelMap> map = LoadMap(file, report)) {
+            Add(report.failed, loads::RenumberGroupFiles(store, 2, *map, savedSince(what.nodeMapStarted),
+                                                         &report.leftAlone));
+            RenumberDesign(path, &*map, nullptr, report);
+            Add(report.failed, loads::RenumberLoadFiles(store, 2, *map));
+            DeleteMap(file, report);
+            report.nodeMapApplied = true;
+        }
+    }
+    if (what.elements) {
+        const std::string file = common::ModelFile(path, kElementMapExt);
+        if (const std::optional<LabelMap> map = LoadMap(file, report)) {
+            Add(report.failed, loads::RenumberGroupFiles(store, 1, *map, savedSince(what.elementMapStarted),
+                                                         &report.leftAlone));
+            RenumberDesign(path, nullptr, &*map, report);
+            Add(report.failed, loads::RenumberLoadFiles(store, 1, *map));
+            RenumberUpnFile(path, *map, report);
+            RenumberWaveWindFiles(path, 1, *map, report);
+            RenumberWaveWindFiles(path, 2, *map, report);
+            DeleteMap(file, report);
+            report.elementMapApplied = true;
+        }
+    }
+    return report;
+}
+
+}  // namespace edit

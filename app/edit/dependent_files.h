@@ -1,0 +1,53 @@
+// The files that name nodes or elements, brought up to the numbering of the
+// model when it is saved after a renumbering: the group sets, the design data,
+// the load cases, the element-keyed .UPN file and the wave and wind files of
+// the companion load generators. Each file is rewritten whole through a
+// temporary name; a label outside the map stays as it is.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/edit/renumber_maps.h"
+#include "app/model/model_store.h"
+
+namespace edit {
+
+struct MapApplication {
+    // The renumbered flags: a map is applied only while its flag is 1.
+    bool nodes = false, elements = false;
+    // When each map was started: a group set the program saved later already
+    // holds current labels and is left as it is.
+    std::optional<std::filesystem::file_time_type> nodeMapStarted, elementMapStarted;
+};
+
+struct DependentFilesReport {
+    std::vector<std::string> failed;     // files (with the reason) left as they were
+    std::vector<std::string> leftAlone;  // files written after their map was started
+    bool nodeMapApplied = false, elementMapApplied = false;
+    // The one message for the user, or an empty text.
+    std::string Message() const;
+};
+
+// Applies the node map (group sets, joint design files, load cases), then the
+// element map (group sets, member and joint design files, load cases, .UPN,
+// wave files, wind files), and deletes each map file that was applied. A
+// flag whose map file does not exist is passed over; a map file that cannot
+// be read is reported and kept.
+DependentFilesReport ApplyRenumberMaps(const model::ModelStore& store, const MapApplication& what);
+
+// <model>.UPN: the label that begins each line (trimmed) follows the element
+// map. A file that cannot be rewritten is named in the report.
+void RenumberUpnFile(const std::string& modelPath, const LabelMap& map, DependentFilesReport& report);
+// The wave (kind 1) or wind (any other kind) files <model>.wav* / <model>.win*:
+// the element label after "ECOF," follows the element map. Each file is
+// rewritten at the path where it was found. These files come from companion
+// programs that read the saved model, so they always hold the labels the map
+// starts from.
+void RenumberWaveWindFiles(const std::string& modelPath, int kind, const LabelMap& map,
+                           DependentFilesReport& report);
+
+}  // namespace edit

@@ -1,0 +1,128 @@
+#include "app/edit/edit_services.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "app/edit/dependent_files.h"
+#include "app/edit/renumber.h"
+#include "app/edit/resequence.h"
+#include "app/shell/session.h"
+
+namespace edit {
+
+namespace {
+
+void Show(shell::Session& s, const std::vector<std::string>& messages)
+{
+    for (const std::string& m : messages) {
+        s.prompter.Message(m, shell::kProduct);
+    }
+}
+
+// When the map files now on disk were started, so that the save can tell
+// the group sets written since then.
+struct MapTimes {
+    std::optional<std::filesystem::file_time_type> nodes, elements;
+};
+
+RenumberEnv EnvOf(shell::Session& s, const std::shared_ptr<MapTimes>& times)
+{
+    RenumberEnv env;
+    env.mergeMode = s.MergeMode;
+    env.activeElemGroup = s.viewShared.ActEGroup[0];
+    env.activeNodeGroup = std::max<std::int16_t>(s.viewShared.ActEGroup[1], 0);
+    env.nodesRenumbered = s.NodesRenumbered;
+    env.elementsRenumbered = s.ElementsRenumbered;
+    if (s.CurView >= 0 && std::size_t(s.CurView) < s.views.size()) {
+        env.viewNodeTo = &s.views[std::size_t(s.CurView)].NodeTo;
+        env.viewElemTo = &s.views[std::size_t(s.CurView)].ElemTo;
+    }
+    if (!s.ElemOrigin.Empty()) {
+        env.elemOrigin = &s.ElemOrigin;
+    }
+    const model::MdlSharedParams& shared = s.Interpreter().shared;
+    env.copyIncrement = {shared.CopyIncX, shared.CopyIncY, shared.CopyIncZ};
+    env.journalNode = s.services.JournalNode;
+    env.mapStarted = [times](const std::filesystem::path& map) {
+        std::error_code ec;
+        const auto t = std::filesystem::last_write_time(map, ec);
+        if (ec) {
+            return;
+        }
+        if (map.extension() == kNodeMapExt) {
+            times->nodes = t;
+        } else {
+            times->elements = t;
+        }
+    };
+    return env;
+}
+
+}  // namespace
+
+void InstallEditServices(shell::Session& s)
+{
+    shell::Neighbours& n = s.services;
+    // Axis in DialogMode, file switch in DialogInts[0]; the maximum front
+    // into DialogResult when it was evaluated.
+    n.WavefrontSort = [&s](std::int16_t& /*mode*/) {
+        s.window.SetWaitCursor(true);
+        const WavefrontResult r = WavefrontSort(s.store, s.DialogMode, s.DialogInts[0]);
+        s.window.SetWaitCursor(false);
+        if (r.maxFront) {
+            s.DialogResult = std::int16_t(std::min<std::int32_t>(*r.maxFront, 32767));
+        }
+        Show(s, r.messages);
+    };
+    // Start node in DialogResult, file switch in DialogInts[0]; mode 1 is the
+    // wavefront mode. The bandwidths (or the front) come back in DialogReal
+    // and DialogResult, the file switch as the routine leaves it.
+    n.BandwidthRenumber = [&s](std::int16_t& mode) {
+        s.window.SetWaitCursor(true);
+        const BandwidthResult r = BandwidthRenumber(s.store, s.DialogResult, s.DialogInts[0], mode == 1);
+        s.window.SetWaitCursor(false);
+        if (!r.refused) {
+            s.DialogReal = float(r.originalBandwidth);
+            s.DialogResult = std::int16_t(std::min<std::int32_t>(r.result, 32767));
+            s.DialogInts[0] = r.fileSwitch;
+        }
+        Show(s, r.messages);
+    };
+
+    auto times = std::make_shared<MapTimes>();
+    n.RenumberNodes = [&s, times](std::int16_t mode, std::int16_t firstElem, std::int16_t lastElem,
+                                  std::int16_t firstNode, std::int16_t lastNode) {
+        RenumberEnv env = EnvOf(s, times);
+        s.window.SetWaitCursor(true);
+        const RenumberOutcome r = RenumberNodes(s.store, env, mode, firstElem, lastElem, firstNode, lastNode);
+        s.window.SetWaitCursor(false);
+        Show(s, r.messages);
+    };
+    n.RenumberElements = [&s, times](std::int16_t first, std::int16_t last, std::int16_t keep) {
+        RenumberEnv env = EnvOf(s, times);
+        s.window.SetWaitCursor(true);
+        const RenumberOutcome r = RenumberElements(s.store, env, first, last, keep);
+        s.window.SetWaitCursor(false);
+        Show(s, r.messages);
+    };
+    n.ApplyRenumberMaps = [&s, times] {
+        const MapApplication what{s.NodesRenumbered == 1, s.ElementsRenumbered == 1, times->nodes,
+                                  times->elements};
+        s.window.SetWaitCursor(true);
+        const DependentFilesReport report = ApplyRenumberMaps(s.store, what);
+        s.window.SetWaitCursor(false);
+        if (report.nodeMapApplied) {
+            times->nodes.reset();
+        }
+        if (report.elementMapApplied) {
+            times->elements.reset();
+        }
+        const std::string message = report.Message();
+        if (!message.empty()) {
+            s.prompter.Message(message, shell::kProduct, common::Icon::Exclamation);
+        }
+    };
+}
+
+}  // namespace edit

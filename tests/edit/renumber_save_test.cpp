@@ -1,0 +1,218 @@
+// The two "Re-Number" commands on a saved model with real dependent files,
+// then the save: Yes brings every file to the new numbering, No leaves them
+// byte for byte, a cancelled save asks nothing and keeps the maps, and a
+// split element renumbered before the save still hands its design data to
+// its own pieces.
+#include <gtest/gtest.h>
+
+#include "app/edit/edit_services.h"
+#include "app/loads/named_sets.h"
+#include "app/model/model_lock.h"
+#include "app/results/design_data.h"
+#include "app/results/design_session.h"
+#include "app/shell/model_menus.h"
+#include "app/shell/operations.h"
+#include "app/shell/tasks.h"
+#include "common/process.h"
+#include "common/records.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+using common::Answer;
+using shelltest::ShellFixture;
+namespace fs = std::filesystem;
+
+// Nodes 1, 2, 4, 5, 7 (3 and 6 never defined); elements 1, 2, 4, 5 (3 never
+// defined).
+const char* kModel =
+    "REFORMAT\r\nNAME,gaps\r\nTITLE,Gaps to close\r\nUNIT,S.I. (m_kg_N_s)\r\n"
+    "N,1,0,0,0\r\nN,2,0,3,0\r\nN,4,4,3,0\r\nN,5,4,0,0\r\nN,7,8,0,0\r\n"
+    "REST,1,1,1,1,1,1,1\r\n"
+    "GTAB1,1,1,UB,254146,I, 0, 0\r\nGTAB2,1,0,0,.00374,5.54E-05,6.77E-06,9.6E-08\r\n"
+    "GTAB3,1,.00163,.00193,.000433,.0000788,0\r\nGTAB4,1,.1274,.0516,-.1274,-.0516\r\n"
+    "GTAB5,1,.1274,-.0516,-.1274,.0516,0\r\n"
+    "MTAB,1,2.05E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08\r\n"
+    "E,1,1,2,0,0,1,1,0,0\r\nE,2,2,4\r\nE,4,4,5\r\nE,5,5,7\r\nEND OF DATA\r\n";
+
+// Three numbers at the starts of the print zones, as a rewritten group line.
+std::string Zones(int a, int b, int c)
+{
+    auto field = [](int v) {
+        std::string f = " " + std::to_string(v) + " ";
+        f.resize(14, ' ');
+        return f;
+    };
+    return field(a) + field(b) + " " + std::to_string(c) + " ";
+}
+
+// Each dependent file: its text before, and after the node map
+// (1 2 0 3 4 0 5) and the element map (1 2 0 3 4). The design files take the
+// record form their own renumbering writes.
+struct Dependent {
+    const char* ext;
+    std::string before, after;
+};
+
+std::vector<Dependent> Dependents()
+{
+    return {
+        {".L1", "LCASE,1\r\nND,4,0,0,1,0,0,0\r\nED,4,1\r\nEND OF FILE\r\n",
+         "LCASE,1\r\nND,3,0,0,1,0,0,0\r\nED,3,1\r\nEND OF FILE\r\n"},
+        {".L2", "NF,7,1,0,0\r\nUDL,5,0,-1\r\n", "NF,5,1,0,0\r\nUDL,4,0,-1\r\n"},
+        {".G1", "Set one\r\n 1  4  3 \r\n 4  4  5 \r\n 2  7  3 \r\n 5  3  2 \r\n",
+         "Set one\r\n" + Zones(1, 3, 3) + "\r\n" + Zones(4, 3, 5) + "\r\n" + Zones(2, 5, 3) +
+             "\r\n 5  3  2 \r\n"},
+        {".ELN", "ME, 4   3 1 3 1 2.5\r\nME, 5   6 1 6 1 6\r\n",
+         "ME,3   3 1 3 1 2.5\r\nME,4   6 1 6 1 6\r\n"},
+        {".ECI", "CN, 4 ,     5 ,       0.03000,    0.60000\r\n", "CN,3, 4 ,       0.03000,    0.60000\r\n"},
+        {".UJClass", "JCH, 5, 4, 5, 1.5\r\nJBC, 7, 5, 2\r\n", "JCH, 4, 3, 4, 1.5\r\nJBC, 5, 4, 2\r\n"},
+        {".UPN", "5 0.5 0.7\r\n  4 14\r\n", "4 0.5 0.7\r\n3 14\r\n"},
+        {".wav", "ECOF, 5, 2.5\r\nHEAD\r\n", "ECOF,4, 2.5\r\nHEAD\r\n"},
+        {".wav2", "ECOF,4,1.0\r\n", "ECOF,3,1.0\r\n"},
+        {".win", "ECOF,5,9\r\necof,5,1\r\n", "ECOF,4,9\r\necof,5,1\r\n"},
+    };
+}
+
+class RenumberSave : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        Start();
+        WriteText(user / "gaps.mdl", kModel);
+        modelPath = (user / "gaps").string();
+        common::WriteNameFile(user / "BATCH.NAM", {modelPath, "gaps", user.string()});
+        ASSERT_EQ(shell::RunBatchInterpretation(*session), 0);
+        window.files.push_back(modelPath + ".XYZ");
+        shell::FileOpen(*session);
+        ASSERT_EQ(store.NodeCount, 7);
+        ASSERT_TRUE(shell::SwitchTask(*session, shell::kTaskModelDefinition));
+        edit::InstallEditServices(*session);
+        results::InstallDesignServices(*session);
+        session->services.Forms["frmSELRANGE"] = [this] {
+            const std::int16_t last = session->SelectEntity == 3 ? store.NodeCount : store.ElementCount;
+            shell::TakeRange(*session, 1, last, 1, 0);
+        };
+        loads::NamedSetRecord used = loads::FreeNamedSet();
+        used.Flags[1] = 1;
+        for (int c : {1, 2}) {
+            loads::WriteNamedSet(modelPath, ".NSL", c, used);
+        }
+        loads::WriteNamedSet(modelPath, ".NSG", 1, used);
+        for (const Dependent& d : Dependents()) {
+            WriteText(modelPath + d.ext, d.before);
+        }
+    }
+    void TearDown() override { model::LockModel(store, model::kLockRelease, prompter); }
+
+    void RenumberBoth()
+    {
+        prompter.QueueAnswer(Answer::Yes);
+        shell::RenumberNodesCommand(*session);
+        prompter.QueueAnswer(Answer::Yes);
+        shell::RenumberElementsCommand(*session);
+        ASSERT_EQ(store.NodeCount, 5);
+        ASSERT_EQ(store.ElementCount, 4);
+    }
+    bool Exists(const char* ext) const { return fs::exists(modelPath + ext); }
+
+    std::string modelPath;
+};
+
+TEST_F(RenumberSave, YesBringsEveryDependentFileToTheNewNumbering)
+{
+    int resets = 0;
+    session->services.ResetUndoJournal = [&resets] { ++resets; };
+    RenumberBoth();
+    EXPECT_EQ(resets, 2);
+    EXPECT_TRUE(Asked("This will renumber all NODES in Range"));
+    window.descriptions.push_back(1);
+    prompter.QueueAnswer(Answer::Yes);
+    EXPECT_EQ(shell::FileSave(*session), shell::SaveOutcome::Saved);
+    EXPECT_TRUE(Asked("The model has been renumbered\r\rDo you wish to update all load cases, groups etc"));
+    for (const Dependent& d : Dependents()) {
+        EXPECT_EQ(ReadText(modelPath + d.ext), d.after) << d.ext;
+    }
+    EXPECT_FALSE(Exists(".~RENN"));
+    EXPECT_FALSE(Exists(".~RENE"));
+    EXPECT_FALSE(Exists(".~TMP"));
+    EXPECT_EQ(session->NodesRenumbered, 0);
+    EXPECT_EQ(session->ElementsRenumbered, 0);
+}
+
+TEST_F(RenumberSave, NoLeavesTheFilesAndCancelAsksNothing)
+{
+    RenumberBoth();
+    const std::size_t asked = prompter.Log().size();
+    window.descriptions.push_back(0);  // cancelled description dialog
+    EXPECT_EQ(shell::FileSave(*session), shell::SaveOutcome::Cancelled);
+    EXPECT_EQ(prompter.Log().size(), asked);
+    EXPECT_EQ(session->NodesRenumbered, 1);
+    EXPECT_TRUE(Exists(".~RENN"));
+
+    window.descriptions.push_back(1);
+    prompter.QueueAnswer(Answer::No);
+    EXPECT_EQ(shell::FileSave(*session), shell::SaveOutcome::Saved);
+    for (const Dependent& d : Dependents()) {
+        EXPECT_EQ(ReadText(modelPath + d.ext), d.before) << d.ext;
+    }
+    // The maps stay, for a later renumbering to compose with.
+    EXPECT_TRUE(Exists(".~RENN"));
+    EXPECT_TRUE(Exists(".~RENE"));
+    EXPECT_EQ(session->ElementsRenumbered, 0);
+}
+
+TEST_F(RenumberSave, SplitElementKeepsItsDesignDataThroughTheRenumbering)
+{
+    // Element 5 is a piece split from element 4; only 4 has design data.
+    WriteText(modelPath + ".ELN", "ME, 4   3 1 3 1 2.5\r\n");
+    session->ElemOrigin[5] = 4;
+    prompter.QueueAnswer(Answer::Yes);
+    shell::RenumberElementsCommand(*session);
+    EXPECT_EQ(session->ElemOrigin[4], 3);
+    window.descriptions.push_back(1);
+    prompter.QueueAnswer(Answer::Yes);
+    EXPECT_EQ(shell::FileSave(*session), shell::SaveOutcome::Saved);
+    store.AllocDesignArrays();
+    common::ScriptedPrompter quiet;
+    ASSERT_TRUE(results::ReadMemberDesignFile(store, quiet));
+    EXPECT_EQ(store.MemberDesignFlag[3], 1);
+    EXPECT_EQ(store.MemberDesignFlag[4], 1);
+    EXPECT_FLOAT_EQ(store.MemEffLx[4], 3.0f);
+    EXPECT_FLOAT_EQ(store.MemLlb[4], 2.5f);
+    EXPECT_EQ(store.MemberDesignFlag[5], 0);
+}
+
+// The resequence tool on the saved model: the files and the figures the
+// optimiser dialogs give, and refused arguments.
+TEST_F(RenumberSave, ResequenceToolRunsTheOptimisersOnASavedModel)
+{
+    model::LockModel(store, model::kLockRelease, prompter);
+    auto run = [&](const std::string& args) {
+        const fs::path out = root / "out.txt", err = root / "err.txt";
+        const std::string command = "'" + (fs::path(KESTRAV_PROGRAM_DIR) / "resequence").string() + "' '" +
+                                    modelPath + "' " + args + " > '" + out.string() + "' 2> '" +
+                                    err.string() + "'";
+        const int status = common::ChildProcess::Start("/bin/sh", {"-c", command}, root.Path()).Wait();
+        return std::tuple{status, ReadText(out), ReadText(err)};
+    };
+    auto [status, out, err] = run("wave 1 1");
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_EQ(out, "Max Wave Front = 2\n");
+    EXPECT_EQ(ReadText(modelPath + ".XRE"),
+              " 1  1  1 \r\n 2  3  2 \r\n 3  2  3 \r\n 4  4  4 \r\n 5  5  5 \r\n");
+    std::tie(status, out, err) = run("band 1 -1");
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_EQ(out, "Max Original Bandwidth = 2\nMax Renumbered Bandwidth = 1\n");
+    EXPECT_EQ(ReadText(modelPath + ".XRN"),
+              " 1  1  1 \r\n 2  2  2 \r\n 3  4  3 \r\n 4  5  4 \r\n 5  7  5 \r\n 6  0  6 \r\n 7  0  7 \r\n");
+    for (const char* bad : {"wave 4 0", "wave 1 2", "band 99 0", "band 1 1", "band 1 0 x", "sort 1 0"}) {
+        std::tie(status, out, err) = run(bad);
+        EXPECT_EQ(status, 2) << bad;
+        EXPECT_FALSE(err.empty()) << bad;
+    }
+    EXPECT_FALSE(Exists(".~US"));
+}
+
+}  // namespace
