@@ -17,19 +17,6 @@ namespace {
 // in single precision (2.4000000953674316).
 constexpr double kShearDivisor = double(2.4f);
 
-// The report of a degenerate element: the element, each node with its
-// co-ordinates, a blank line; the run ends after the pause.
-[[noreturn]] void ConnectivityFailure(const ElementState& s, const char* routine, int n,
-                                      const ElementCoords& X)
-{
-    std::vector<std::string> nodes;
-    for (int k = 1; k <= n; ++k) {
-        nodes.push_back(
-            common::ListDirectedOutput().Integer(k).Double(X(1, k)).Double(X(2, k)).Double(X(3, k)).Str());
-    }
-    ElementFatal(s, std::string(" Fatal Error ") + routine + ":Node Connectivity", std::move(nodes));
-}
-
 void Jacobian2(const ElementState& s, const char* routine, int point, int n, PointCoords& P,
                const ElementCoords& X, ShapeDerivatives& C, const ShapeDerivatives& dN, const ShapeValues& N,
                double& det)
@@ -125,6 +112,16 @@ void ElementFatal(const ElementState& s, const std::string& text, std::vector<st
     lines.push_back(common::ListDirectedOutput().Text(" ").Str());
     throw SolverStop(std::move(lines), "element " + std::to_string(s.ELEMNO) + ":" + text,
                      "Hit Enter to Continue");
+}
+
+void ConnectivityFailure(const ElementState& s, const char* routine, int n, const ElementCoords& X)
+{
+    std::vector<std::string> nodes;
+    for (int k = 1; k <= n; ++k) {
+        nodes.push_back(
+            common::ListDirectedOutput().Integer(k).Double(X(1, k)).Double(X(2, k)).Double(X(3, k)).Str());
+    }
+    ElementFatal(s, std::string(" Fatal Error ") + routine + ":Node Connectivity", std::move(nodes));
 }
 
 void Jac2(const ElementState& s, int, int point, int n, PointCoords& P, const ElementCoords& X,

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "common/errors.h"
+#include "common/text.h"
+#include "solver/elements/continuum_kernels.h"
 #include "solver/elements/element_routines.h"
 #include "solver/recovery/stress_routines.h"
 
@@ -74,6 +76,23 @@ void ShellFamily(ElementState& s, const ElementRoutines& r, int p, int type, con
     ElementCoords& c = s.ELCOORD;
     double scalar = 0.0;
 
+    if (type >= 50 && type <= 53 && !(props.Thickness > 0.0f)) {
+        // The bending stiffness vanishes with t^3 and the surface stresses
+        // divide by t^2.
+        ElementFatal(s, common::ListDirectedOutput()
+                            .Text(" Fatal Error Shell:Thickness not positive")
+                            .Real(props.Thickness)
+                            .Str()
+                            .substr(1));
+    }
+    if (type == 52 && n != 4) {
+        ElementFatal(s, common::ListDirectedOutput()
+                            .Text(" Fatal Error SHELL52:Node Count")
+                            .Integer(n)
+                            .Text(" (the type-52 shell has 4 nodes)")
+                            .Str()
+                            .substr(1));
+    }
     r.ELAXES(s, p, c, n, xe1, 1, s.NEVMAX);
     switch (type) {
         case 50:

@@ -105,31 +105,6 @@ void PointStresses(const ElementState& s, int p, const ElementCoords& X, int n, 
     S(k, 6) = 0.0;
 }
 
-// The four 2 x 2 point values G1..G4 (rows 1..4 of G) to the corners of a 4-
-// or 8-node element (nodes 1..4, or 1, 3, 5, 7 with the mid-sides the means),
-// columns c1..c2 of S.
-void Extrapolate(const ElementStresses& G, int n, int c1, int c2, ElementStresses& S)
-{
-    for (int c = c1; c <= c2; ++c) {
-        const double g1 = G(1, c), g2 = G(2, c), g3 = G(3, c), g4 = G(4, c);
-        const double corner[4] = {
-            kNear * g1 + kFar * g4 - 0.5 * (g2 + g3), kNear * g2 + kFar * g3 - 0.5 * (g1 + g4),
-            kNear * g4 + kFar * g1 - 0.5 * (g2 + g3), kNear * g3 + kFar * g2 - 0.5 * (g1 + g4)};
-        if (n == 8) {
-            for (int i = 0; i < 4; ++i) {
-                S(2 * i + 1, c) = corner[i];
-            }
-            for (int i = 0; i < 4; ++i) {
-                S(2 * i + 2, c) = (corner[i] + corner[(i + 1) % 4]) / 2.0;
-            }
-        } else {
-            for (int i = 0; i < 4; ++i) {
-                S(i + 1, c) = corner[i];
-            }
-        }
-    }
-}
-
 // The stress state of the switch (0 shells and membranes, 1 plane, 2
 // axisymmetric); returns the stress size.
 int State(const ElementState& s, int state, const SurfaceProps& props, Elasticity& D, bool& planeStrain)
@@ -185,7 +160,7 @@ void QuadStresses(const ElementState& s, int p, ElementCoords& c, int n, const S
             G(k, 4) = centre;
         }
     }
-    Extrapolate(G, n, 1, 4, S);
+    ExtrapolateCorners(G, n, 1, 4, S);
     for (int k = 1; k <= n; ++k) {
         S(k, 5) = 0.0;
         S(k, 6) = 0.0;
@@ -226,6 +201,29 @@ void DrillingParent(const ElementState& s, const ElementCoords& c, int nc, Work&
 
 }  // namespace
 
+void ExtrapolateCorners(const ElementStresses& G, int n, int c1, int c2, ElementStresses& S)
+{
+    for (int c = c1; c <= c2; ++c) {
+        const double g1 = G(1, c), g2 = G(2, c), g3 = G(3, c), g4 = G(4, c);
+        const double corner[4] = {
+            kNear * g1 + kFar * g4 - 0.5 * (g2 + g3), kNear * g2 + kFar * g3 - 0.5 * (g1 + g4),
+            kNear * g4 + kFar * g1 - 0.5 * (g2 + g3), kNear * g3 + kFar * g2 - 0.5 * (g1 + g4)};
+        if (n == 8) {
+            for (int i = 0; i < 4; ++i) {
+                S(2 * i + 1, c) = corner[i];
+            }
+            for (int i = 0; i < 4; ++i) {
+                S(2 * i + 2, c) = (corner[i] + corner[(i + 1) % 4]) / 2.0;
+            }
+        } else {
+            for (int i = 0; i < 4; ++i) {
+                S(i + 1, c) = corner[i];
+            }
+        }
+    }
+}
+
+
 void STPREP(ElementState& s, int p, int mode, ElementCoords& c, int n, const ElementRecord& xe1)
 {
     const int ndof = s.NDOF;
@@ -245,24 +243,7 @@ void STPREP(ElementState& s, int p, int mode, ElementCoords& c, int n, const Ele
         }
         return;
     }
-    ELAXES(s, p, c, n, xe1, 1, 0);
-    const double e = double(xe1.Single(44));
-    for (int k = 1; k <= n; ++k) {
-        const int node = std::abs(s.ELNODE(p, k));
-        for (int i = 1; i <= 3; ++i) {
-            double t = 0.0, r = 0.0;
-            for (int j = 1; j <= 3; ++j) {
-                t += ElementAxis(xe1, i, j) * value(node, j);
-                r += ElementAxis(xe1, i, j) * value(node, j + 3);
-            }
-            s.ELDISPL(i, k) = t;
-            s.ELDISPL(i + 3, k) = r;
-        }
-        if (e != 0.0) {
-            s.ELDISPL(1, k) += e * s.ELDISPL(5, k);
-            s.ELDISPL(2, k) -= e * s.ELDISPL(4, k);
-        }
-    }
+    ELDISP(s, p, 1, c, n, xe1);
 }
 
 void STTEMP(ElementState& s, SequentialFile& TT, ElementStresses& S, int n, int mode, double nu)
@@ -297,7 +278,7 @@ void STTEMP(ElementState& s, SequentialFile& TT, ElementStresses& S, int n, int 
                 G(k, c) = v[c - 1];
             }
         }
-        Extrapolate(G, n == 8 ? 8 : 4, 1, 4, T);
+        ExtrapolateCorners(G, n == 8 ? 8 : 4, 1, 4, T);
     }
     for (int k = 1; k <= n; ++k) {
         if (mode == 1) {
@@ -370,7 +351,7 @@ void SIGQM6(ElementState& s, int p, ElementCoords& c, int, const SurfaceProps& p
             G(k, 4) = centre;
         }
     }
-    Extrapolate(G, 4, 1, 4, S);
+    ExtrapolateCorners(G, 4, 1, 4, S);
     for (int k = 1; k <= 4; ++k) {
         S(k, 5) = 0.0;
         S(k, 6) = 0.0;
@@ -397,7 +378,7 @@ void SIGQ2(ElementState& s, int p, ElementCoords& c, int, const SurfaceProps& pr
         PointStresses(s, p, c, 4, 4, false, xi, eta, k, size, planeStrain, double(props.Poisson), nullptr, G,
                       w);
     });
-    Extrapolate(G, 4, 1, 4, S);
+    ExtrapolateCorners(G, 4, 1, 4, S);
     Forces(S, 4, double(props.Thickness), out);
 }
 
@@ -460,7 +441,7 @@ void SIGMQ3(ElementState& s, int p, ElementCoords& c, int, const SurfaceProps& p
         PointStresses(s, p, w.parent, 8, 8, false, xi, eta, k, size, planeStrain, double(props.Poisson),
                       nullptr, G, w);
     });
-    Extrapolate(G, 4, 1, 4, S);
+    ExtrapolateCorners(G, 4, 1, 4, S);
     for (int k = 1; k <= 4; ++k) {
         S(k, 5) = 0.0;
         S(k, 6) = 0.0;

@@ -60,6 +60,11 @@ void SIGMT2(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps&
             const ElementRecord& xe1, int state, ElementStresses& S);
 void SIGMBT(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props,
             const ElementRecord& xe1, int state, ElementStresses& S);
+// The four 2 x 2 Gauss-point values G1..G4 (rows 1..4 of G; (xi, eta) =
+// (-,-), (+,-), (-,+), (+,+)) extrapolated to the corners of a 4- or 8-node
+// element (nodes 1..4, or 1, 3, 5, 7 with each mid-side the mean of its two
+// corners), columns c1..c2 of S.
+void ExtrapolateCorners(const ElementStresses& G, int n, int c1, int c2, ElementStresses& S);
 // Bending resultants into columns 7-12 of S.
 void SIGPLQ(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props,
             const ElementRecord& xe1, ElementStresses& S);
