@@ -129,6 +129,7 @@ std::string Calls(const Case& c, ElementState& s)
     xe2.SetInteger(0, std::int16_t(c.type));
     xe2.SetInteger(2, std::int16_t(c.nodes));
     xe2.SetInteger(20, std::int16_t(c.option));
+    xe2.SetSingle(4, 0.1f);
     call_log::Calls().clear();
     FormElementStiffness(s, Recorder(), 1, xe1, xe2, c.iter, 0, c.pdelta);
     return call_log::Calls();
@@ -236,41 +237,49 @@ TEST(ElementFrame, NodeCountBeyondTheElementMatrixIsRefused)
     EXPECT_THROW(Calls({71, 10, 0}, s), common::FormatError);
 }
 
-TEST(ElementFrame, FamiliesNotInTheBuildStopWithTheirName)
+// A shell or plate without thickness, whose bending stiffness vanishes with
+// t^3 and whose surface stresses divide by t^2, and a type-52 shell of other
+// than four nodes, for which no routine forms anything, stop the run with a
+// report naming the element before any routine runs.
+TEST(ElementFrame, ShellsWithoutThicknessAndType52OfOtherNodeCountsAreRefused)
 {
-    // A 3-node plate shell: its axes and membrane are built, its plate
-    // bending not yet.
-    ElementState s;
-    s.NELEM = s.NE = 1;
-    s.NNODE = 3;
-    s.MAXNN = 3;
-    s.NEVMAX = 18;
-    s.ELORD.Resize(1, 2);
-    s.ELORD(1, 2) = 1;
-    s.ELNODE.Resize(1, 10);
-    s.XYZ.Resize(3, 3);
-    for (int k = 1; k <= 3; ++k) {
-        s.ELNODE(1, k) = k;
-    }
-    s.XYZ(2, 1) = 1;
-    s.XYZ(3, 2) = 1;
-    s.ELEMNO = 7;
-    ElementRecord xe1, xe2;
-    xe1.SetSingle(4, 1);
-    xe1.SetSingle(20, 1);
-    xe1.SetSingle(36, 1);
-    xe2.SetInteger(0, 51);
-    xe2.SetInteger(2, 3);
-    xe2.SetSingle(4, 0.1f);
-    xe2.SetSingle(8, 2e5f);
-    xe2.SetSingle(12, 0.3f);
-    xe2.SetInteger(20, 1);
-    try {
-        FormElementStiffness(s, StandardRoutines(), 1, xe1, xe2, 0, 0, 0);
-        ADD_FAILURE() << "formed";
-    } catch (const ElementUnavailable& e) {
-        EXPECT_NE(std::string(e.what()).find("Element 7"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("PLATET"), std::string::npos) << e.what();
+    struct Refusal {
+        int type, nodes;
+        float thickness;
+        const char* text;
+    };
+    const Refusal cases[] = {
+        {50, 4, 0.0f, "Fatal Error Shell:Thickness not positive"},
+        {51, 8, -0.1f, "Fatal Error Shell:Thickness not positive"},
+        {53, 3, 0.0f, "Fatal Error Shell:Thickness not positive"},
+        {52, 8, 0.1f, "Fatal Error SHELL52:Node Count"},
+        {52, 3, 0.1f, "Fatal Error SHELL52:Node Count"},
+    };
+    for (const Refusal& c : cases) {
+        ElementState s;
+        s.NELEM = s.NE = 1;
+        s.MAXNN = 8;
+        s.NEVMAX = 48;
+        s.ELORD.Resize(1, 2);
+        s.ELORD(1, 2) = 1;
+        s.ELEMNO = 7;
+        ElementRecord xe1, xe2;
+        xe2.SetInteger(0, std::int16_t(c.type));
+        xe2.SetInteger(2, std::int16_t(c.nodes));
+        xe2.SetSingle(4, c.thickness);
+        xe2.SetSingle(8, 2e5f);
+        xe2.SetSingle(12, 0.3f);
+        call_log::Calls().clear();
+        try {
+            FormElementStiffness(s, Recorder(), 1, xe1, xe2, 0, 0, 0);
+            ADD_FAILURE() << c.type << " formed";
+        } catch (const SolverStop& stop) {
+            ASSERT_FALSE(stop.Lines().empty());
+            EXPECT_NE(stop.Lines()[0].find("Elem"), std::string::npos);
+            EXPECT_NE(stop.Lines()[0].find(" 7 "), std::string::npos) << stop.Lines()[0];
+            EXPECT_NE(stop.Lines()[0].find(c.text), std::string::npos) << stop.Lines()[0];
+        }
+        EXPECT_EQ(call_log::Calls(), "");
     }
 }
 
