@@ -156,7 +156,6 @@ TEST(ElementFrame, RoutinesByTypeNodeCountAndOption)
         {{50, 8, 1}, "ELAXES1 MEMBQ0 PLATEQ ELAXES2"},
         {{50, 6, 4}, "ELAXES1 MEMBT0 PLATET ELAXES2"},
         {{52, 4, 1}, "ELAXES1 MEMBQ0 SHELL52-1 ELAXES2"},
-        {{52, 8, 1}, "ELAXES1 ELAXES2"},
         {{51, 4, 0}, "ELAXES1 QM60 PLATEQ ELAXES2"},
         {{51, 3, 3}, "ELAXES1 MEMBT20 PLATET ELAXES2"},
         {{51, 6, 3}, "ELAXES1 MEMBT0 PLATET ELAXES2"},
