@@ -1,0 +1,390 @@
+// Verification models of the plates and shells through the whole chain, from
+// the definition text to the displacements and surface stresses of the result
+// file, against published closed forms; and their failures as the program
+// reports them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <numbers>
+#include <set>
+
+#include "chain_fixture.h"
+#include "plane_mesh.h"
+#include "solid_mesh.h"
+
+namespace {
+
+using namespace chain_testing;
+
+std::string Num(double v)
+{
+    return SolidMesh::Num(v);
+}
+
+std::set<int> AllElements(const SolidMesh& m)
+{
+    std::set<int> all;
+    for (std::size_t e = 0; e < m.element.size(); ++e) {
+        all.insert(int(e + 1));
+    }
+    return all;
+}
+
+// The nodal forces q times the integral of each shape function over the
+// elements of a flat mesh of straight-sided elements, along global Z:
+// 4-node quadrilaterals A/4 at each corner; 8-node corners -A/12 and
+// mid-sides A/3; 3-node triangles A/3; 6-node corners 0 and mid-sides A/3
+// (A by the corners; exact on parallelograms and on triangles).
+std::map<int, double> PressureShares(const SolidMesh& m, double q)
+{
+    std::map<int, double> f;
+    for (const SolidElement& e : m.element) {
+        const std::size_t n = e.nodes.size();
+        const bool quadratic = n == 6 || n == 8;
+        std::vector<int> corner;
+        for (std::size_t k = 0; k < n; k += quadratic ? 2 : 1) {
+            corner.push_back(e.nodes[k]);
+        }
+        // The area of the corner polygon, in 3-D (vector area).
+        Point a{0, 0, 0};
+        for (std::size_t k = 0; k < corner.size(); ++k) {
+            const Point& p = m.At(corner[k]);
+            const Point& r = m.At(corner[(k + 1) % corner.size()]);
+            a[0] += p[1] * r[2] - p[2] * r[1];
+            a[1] += p[2] * r[0] - p[0] * r[2];
+            a[2] += p[0] * r[1] - p[1] * r[0];
+        }
+        const double A = 0.5 * std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+        for (std::size_t k = 0; k < n; ++k) {
+            double share = 0;
+            switch (n) {
+                case 4:
+                    share = A / 4;
+                    break;
+                case 3:
+                    share = A / 3;
+                    break;
+                case 8:
+                    share = k % 2 == 0 ? -A / 12 : A / 3;
+                    break;
+                case 6:
+                    share = k % 2 == 0 ? 0.0 : A / 3;
+                    break;
+                default:
+                    break;
+            }
+            f[e.nodes[k]] += q * share;
+        }
+    }
+    return f;
+}
+
+std::vector<std::string> NodalForces(const std::map<int, double>& fz, const char* desc)
+{
+    std::vector<std::string> loads{"LCASE,1", std::string("LDESC,") + desc};
+    for (const auto& [n, f] : fz) {
+        loads.push_back("NF," + std::to_string(n) + ",0,0," + Num(f) + ",0,0,0,0");
+    }
+    loads.push_back("END OF FILE");
+    return loads;
+}
+
+// Restraints of each node from a rule (x, y, z) -> six flags; nodes that no
+// element uses are held in full.
+std::vector<std::string> Restraints(const SolidMesh& m, const std::function<std::array<int, 6>(const Point&)>& rule)
+{
+    std::set<int> used;
+    for (const SolidElement& e : m.element) {
+        used.insert(e.nodes.begin(), e.nodes.end());
+    }
+    std::vector<std::string> rest;
+    for (int n = 1; n <= int(m.node.size()); ++n) {
+        std::array<int, 6> f = used.count(n) ? rule(m.At(n)) : std::array<int, 6>{1, 1, 1, 1, 1, 1};
+        if (f == std::array<int, 6>{}) {
+            continue;
+        }
+        std::string r = "REST," + std::to_string(n);
+        for (int v : f) {
+            r += "," + std::to_string(v);
+        }
+        rest.push_back(r);
+    }
+    return rest;
+}
+
+bool Near(double a, double b)
+{
+    return std::fabs(a - b) < 1e-9;
+}
+
+// ---- MacNeal-Harder plate patch -------------------------------------------------
+
+struct PatchCase {
+    const char* name;
+    int type;
+    Shape shape;
+    int option;
+};
+
+// Source: MacNeal and Harder (1985), plate patch test: on the membrane
+// patch's five elements (0.24 x 0.12), w = 1E-3 (1 + x + y + x^2 + xy +
+// y^2)/2 with its rotations theta-x = dw/dy, theta-y = -dw/dx prescribed on
+// the boundary; E = 1E6, nu = 0.25, t = 0.001: Mx = My = -1.111E-7, Mxy =
+// -3.333E-8 everywhere, surface stresses 6 M / t^2 = -+0.667 and -+0.2 (in
+// global axes), and the interior nodes on the same field. Tolerance 1E-4
+// relative.
+void CheckPlatePatch(const PatchCase& c)
+{
+    SCOPED_TRACE(c.name);
+    const SolidMesh m =
+        Elements(MembranePatch(), c.shape, c.type, c.option, [](double x, double y) { return Point{x, y, 0}; });
+    auto field = [](double x, double y) {
+        return std::array<double, 3>{1e-3 * (1 + x + y + x * x + x * y + y * y) / 2, 1e-3 * (1 + x + 2 * y) / 2,
+                                     -1e-3 * (1 + 2 * x + y) / 2};
+    };
+    auto boundary = [](const Point& p) {
+        return Near(p[0], 0) || Near(p[1], 0) || Near(p[0], 0.24) || Near(p[1], 0.12);
+    };
+    const std::vector<std::string> rest = Restraints(m, [&](const Point& p) {
+        return boundary(p) ? std::array<int, 6>{1, 1, 1, 1, 1, 1} : std::array<int, 6>{1, 1, 0, 0, 0, 1};
+    });
+    std::vector<std::string> loads{"LCASE,1", "LDESC,Patch displacements"};
+    for (int n = 1; n <= int(m.node.size()); ++n) {
+        const Point& p = m.At(n);
+        if (boundary(p)) {
+            const auto d = field(p[0], p[1]);
+            loads.push_back("ND," + std::to_string(n) + ",0,0," + Num(d[0]) + "," + Num(d[1]) + "," + Num(d[2]) +
+                            ",0");
+        }
+    }
+    loads.push_back("END OF FILE");
+    Chain chain("patch");
+    ASSERT_NO_FATAL_FAILURE(Analyse(chain, m.Definition("patch", 1e6, 0.25, rest, {}, 0.001), TextOf(loads)));
+    const result_testing::ResultFile res = chain.Result("1", AllElements(m));
+    for (int n = 1; n <= int(m.node.size()); ++n) {
+        const auto d = field(m.At(n)[0], m.At(n)[1]);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(res.Disp(n, 3 + k), d[std::size_t(k)], 1e-4 * 1e-3) << "node " << n << " freedom " << 3 + k;
+        }
+    }
+    for (std::size_t e = 0; e < m.element.size(); ++e) {
+        const result_testing::StressBlock& blk = res.Stress(int(e + 1));
+        // The stresses are in the element's axes, local x along its side 1-2:
+        // [[s, tau], [tau, s]] turned by that side's angle.
+        const Point& a = m.At(m.element[e].nodes[0]);
+        const Point& b = m.At(m.element[e].nodes[1]);
+        const double th = std::atan2(b[1] - a[1], b[0] - a[0]);
+        const double sx = -2.0 / 3 - 0.2 * std::sin(2 * th), sy = -2.0 / 3 + 0.2 * std::sin(2 * th);
+        const double txy = -0.2 * std::cos(2 * th);
+        for (int k = 1; k <= int(blk.node.size()); ++k) {
+            // top (columns 1..6) and bottom (7..12)
+            const double expected[12] = {sx, sy, 0, txy, 0, 0, -sx, -sy, 0, -txy, 0, 0};
+            for (int col = 1; col <= 12; ++col) {
+                EXPECT_NEAR(blk.At(k, col), expected[col - 1], 1e-4 * 2.0 / 3)
+                    << "element " << e + 1 << " node " << k << " column " << col;
+            }
+        }
+    }
+}
+
+TEST(PlateShellChain, PlatePatchTestOfTheThinAndType52Shells)
+{
+    const PatchCase cases[] = {
+        {"3-node thin shells", 50, Shape::Tri3, 1},
+        {"4-node thin shells", 50, Shape::Quad4, 1},
+        {"type-52 shells", 52, Shape::Quad4, 1},
+    };
+    for (const PatchCase& c : cases) {
+        CheckPlatePatch(c);
+    }
+}
+
+// ---- square plate under uniform pressure -----------------------------------------
+
+struct PlateRun {
+    double w = 0;       // centre deflection
+    double moment = 0;  // centre Mx from the surface stresses
+    double top = 0, bottom = 0;
+};
+
+enum class Support { Simple, HardSimple, Clamped };
+
+// A quarter of the square plate a = 1 (symmetry on x = 0.5 and y = 0.5), m x
+// m elements of the shape, the pressure q = 1 as nodal forces, D = E t^3 /
+// (12 (1 - nu^2)) with nu = 0.3.
+PlateRun SquarePlate(Shape shape, int type, int option, int m, double t, double E, Support support)
+{
+    const SolidMesh mesh = Structured(m, m, shape, type, option, [](double a, double b) {
+        return std::array<double, 2>{0.5 * a, 0.5 * b};
+    });
+    const std::vector<std::string> rest = Restraints(mesh, [&](const Point& p) {
+        std::array<int, 6> f{1, 1, 0, 0, 0, 1};
+        const bool x0 = Near(p[0], 0), y0 = Near(p[1], 0);
+        if (x0 || y0) {
+            f[2] = 1;
+        }
+        // theta-x = dw/dy vanishes along an edge x = 0 held in w (hard
+        // support), theta-y along y = 0; a clamped edge holds both.
+        if ((x0 && support != Support::Simple) || (y0 && support == Support::Clamped) || Near(p[1], 0.5)) {
+            f[3] = 1;
+        }
+        if ((y0 && support != Support::Simple) || (x0 && support == Support::Clamped) || Near(p[0], 0.5)) {
+            f[4] = 1;
+        }
+        return f;
+    });
+    Chain chain("plate");
+    PlateRun r;
+    Analyse(chain, mesh.Definition("plate", E, 0.3, rest, {}, t),
+            TextOf(NodalForces(PressureShares(mesh, 1.0), "Uniform pressure")));
+    if (::testing::Test::HasFatalFailure()) {
+        return r;
+    }
+    const result_testing::ResultFile res = chain.Result("1", AllElements(mesh));
+    const int centre = int(mesh.node.size());  // the last grid node is (0.5, 0.5)
+    r.w = res.Disp(centre, 3);
+    for (std::size_t e = 0; e < mesh.element.size(); ++e) {
+        const std::vector<int>& nodes = mesh.element[e].nodes;
+        for (std::size_t k = 0; k < nodes.size(); ++k) {
+            if (nodes[k] == centre) {
+                const result_testing::StressBlock& blk = res.Stress(int(e + 1));
+                r.top = blk.At(int(k + 1), 1);
+                r.bottom = blk.At(int(k + 1), 7);
+                r.moment = (r.bottom - r.top) / 2 * t * t / 6;
+            }
+        }
+    }
+    return r;
+}
+
+struct PlateCase {
+    const char* name;
+    Shape shape;
+    int type, option;
+};
+
+// Source: Timoshenko and Woinowsky-Krieger, Theory of Plates and Shells,
+// tables 8 and 35: simply supported square plate under uniform pressure, nu =
+// 0.3: centre deflection 0.00406 q a^4 / D, centre moment 0.0479 q a^2;
+// thin, a/t = 100. The error falls from 4 x 4 to 16 x 16 elements on the
+// whole plate and is within 1.5 % (deflection) and 3 % (moment) at 16 x 16.
+// Top and bottom stresses at the centre are -+6 M / t^2.
+TEST(PlateShellChain, SimplySupportedThinPlate)
+{
+    const double t = 0.01, E = 1.092e6;  // D = 0.1
+    const double D = E * t * t * t / (12 * (1 - 0.09));
+    const double w0 = 0.004062 / D, m0 = 0.0479;
+    const PlateCase cases[] = {
+        {"3-node thin shells", Shape::Tri3, 50, 1},      {"4-node thin shells", Shape::Quad4, 50, 1},
+        {"8-node shells", Shape::Quad8, 50, 1},          {"4-node thick plates", Shape::Quad4, 51, 1},
+        {"8-node thick plates", Shape::Quad8, 51, 1},    {"type-52 shells", Shape::Quad4, 52, 1},
+    };
+    for (const PlateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlateRun coarse = SquarePlate(c.shape, c.type, c.option, 2, t, E, Support::Simple);
+        const PlateRun fine = SquarePlate(c.shape, c.type, c.option, 8, t, E, Support::Simple);
+        EXPECT_LT(std::fabs(fine.w - w0), std::fabs(coarse.w - w0));
+        EXPECT_NEAR(fine.w, w0, 0.015 * w0);
+        // Under the upward pressure the centre's moment is negative in the
+        // program's sign convention (top in tension).
+        EXPECT_NEAR(-fine.moment, m0, 0.03 * m0);
+        EXPECT_NEAR(fine.top, -fine.bottom, 1e-4 * std::fabs(fine.bottom));
+    }
+}
+
+// Source: Timoshenko and Woinowsky-Krieger, table 35: the clamped square
+// plate, centre deflection 0.00126 q a^4 / D; at 16 x 16 within 1.5 % for
+// the 4-node thin shells and 3 % for the 3-node ones (2.1 % with every
+// diagonal one way).
+TEST(PlateShellChain, ClampedThinPlate)
+{
+    const double t = 0.01, E = 1.092e6;
+    const double w0 = 0.00126 / 0.1;
+    EXPECT_NEAR(SquarePlate(Shape::Tri3, 50, 1, 8, t, E, Support::Clamped).w, w0, 0.03 * w0);
+    EXPECT_NEAR(SquarePlate(Shape::Quad4, 50, 1, 8, t, E, Support::Clamped).w, w0, 0.015 * w0);
+}
+
+// Source: the thick simply supported square plate (hard support), a/t = 10,
+// shear factor 5/6: centre deflection 0.00427 q a^4 / D (Reissner-Mindlin
+// series solution, e.g. Hughes, The Finite Element Method, 5.8); within 2 %
+// at 16 x 16 for the quadrilaterals, 3 % for the 6-node triangles. The
+// 3-node triangle, whose one point carries the shear in full, is still 5.4 %
+// stiff at 16 x 16: it is held to 6 % and to an error that falls with the
+// mesh.
+TEST(PlateShellChain, ThickSimplySupportedPlate)
+{
+    const double t = 0.1, E = 1092.0;  // D = 0.1
+    const double w0 = 0.00427 / 0.1;
+    struct Row {
+        PlateCase c;
+        double tolerance;
+    };
+    const Row rows[] = {
+        {{"3-node thick plates", Shape::Tri3, 51, 1}, 0.06}, {{"6-node thick plates", Shape::Tri6, 51, 1}, 0.03},
+        {{"4-node thick plates", Shape::Quad4, 51, 1}, 0.02}, {{"8-node thick plates", Shape::Quad8, 51, 1}, 0.02},
+        {{"type-52 shells", Shape::Quad4, 52, 1}, 0.02},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.c.name);
+        const double fine = SquarePlate(r.c.shape, r.c.type, r.c.option, 8, t, E, Support::HardSimple).w;
+        EXPECT_NEAR(fine, w0, r.tolerance * w0);
+        if (r.c.shape == Shape::Tri3) {
+            const double coarse = SquarePlate(r.c.shape, r.c.type, r.c.option, 4, t, E, Support::HardSimple).w;
+            EXPECT_LT(std::fabs(fine - w0), std::fabs(coarse - w0));
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A thin shell whose centre lies outside one of its sides (re-entrant: a
+// sub-triangle turns clockwise), a re-entrant type-52 shell, a shell without
+// thickness and a type-52 shell of eight nodes: each stops the run with a
+// message naming the element, exit status 1 and no result file. (In space
+// every numbering runs anticlockwise about the element's own normal.)
+TEST(PlateShellChain, BadShellsStopTheRunNamingTheElement)
+{
+    struct Case {
+        const char* name;
+        int type;
+        std::vector<Point> nodes;
+        double thickness;
+        std::string expected;
+    };
+    const std::vector<Point> reentrant{{0, 0, 0}, {5.7, 0.5, 0}, {-1.1, 5.9, 0}, {-1.0, 5.9, 0}};
+    const std::vector<Point> arrow{{0, 0, 0}, {4, 0, 0}, {0.5, 0.5, 0}, {0, 4, 0}};
+    const std::vector<Point> square{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const std::vector<Point> square8{{0, 0, 0}, {0.5, 0, 0}, {1, 0, 0}, {1, 0.5, 0},
+                                     {1, 1, 0}, {0.5, 1, 0}, {0, 1, 0}, {0, 0.5, 0}};
+    const Case cases[] = {
+        {"re-entrant thin shell", 50, reentrant, 0.1, " Elem           1 Fatal Error QQMAT:Node Connectivity"},
+        {"re-entrant type-52 shell", 52, arrow, 0.1, " Elem           1 Fatal Error Jac2:Node Connectivity"},
+        {"shell without thickness", 50, square, 0.0, " Elem           1 Fatal Error Shell:Thickness not positive"},
+        {"8-node type-52 shell", 52, square8, 0.1, " Elem           1 Fatal Error SHELL52:Node Count           8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidMesh m;
+        for (const Point& p : c.nodes) {
+            m.AddNode(p);
+        }
+        std::vector<int> nodes;
+        for (int k = 1; k <= int(c.nodes.size()); ++k) {
+            nodes.push_back(k);
+        }
+        m.element.push_back({c.type, nodes, 1});
+        Chain chain("bad");
+        const ProgramOutput r = chain.RunModel(
+            m.Definition("bad", 1e6, 0.3, {"REST,1,1,1,1,1,1,1", "REST,2,1,1,1,1,1,1"}, {}, c.thickness),
+            TextOf({"LCASE,1", "LDESC,Load", "NF,3,0,0,1,0,0,0,0", "END OF FILE"}));
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(chain.ModelFile(".R1")));
+    }
+}
+
+}  // namespace
