@@ -4,7 +4,9 @@
 // reports them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <numbers>
@@ -384,6 +386,244 @@ TEST(PlateShellChain, BadShellsStopTheRunNamingTheElement)
         EXPECT_EQ(r.status, 1) << r.out << r.err;
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(chain.ModelFile(".R1")));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The definition text with `fields` (offset, CO value) added to every
+// element record.
+std::string WithElementFields(std::string text, const std::string& fields)
+{
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find("\r\n", at);
+        std::string line = text.substr(at, end - at);
+        if (line.rfind("S,", 0) == 0) {
+            line += fields;
+        }
+        out += line + "\r\n";
+        at = end + 2;
+    }
+    return out;
+}
+
+// Source: Scordelis-Lo roof (MacNeal and Harder 1985): R = 25, L = 50, an
+// 80 degree arc, t = 0.25, E = 4.32E8, nu = 0, weight 90 per unit area, rigid
+// diaphragms at the curved ends, free straight edges: vertical displacement
+// at the middle of the free edge 0.3024. A quarter of the roof, 16 x 16, the
+// weight as nodal forces; within 3 %.
+TEST(PlateShellChain, ScordelisLoRoof)
+{
+    const double R = 25, deg = std::numbers::pi / 180;
+    for (const int type : {50, 52}) {
+        SCOPED_TRACE(type);
+        SolidMesh m = Structured(16, 16, Shape::Quad4, type, 1, [&](double a, double b) {
+            return std::array<double, 2>{25 * a, 40 * deg * b};
+        });
+        for (Point& p : m.node) {
+            p = {p[0], R * std::sin(p[1]), R * std::cos(p[1])};
+        }
+        const std::vector<std::string> rest = Restraints(m, [&](const Point& p) {
+            std::array<int, 6> f{};
+            if (Near(p[0], 0)) {  // the diaphragm: rigid in its plane
+                f[1] = f[2] = 1;
+            }
+            if (Near(p[0], 25)) {  // mid-span symmetry
+                f[0] = f[4] = f[5] = 1;
+            }
+            if (Near(p[1], 0)) {  // the crown's symmetry
+                f[1] = f[3] = f[5] = 1;
+            }
+            return f;
+        });
+        Chain chain("roof");
+        ASSERT_NO_FATAL_FAILURE(Analyse(chain, m.Definition("roof", 4.32e8, 0.0, rest, {}, 0.25),
+                                        TextOf(NodalForces(PressureShares(m, -90), "Self weight"))));
+        const result_testing::ResultFile res = chain.Result("1", AllElements(m));
+        EXPECT_NEAR(res.Disp(int(m.node.size()), 3), -0.3024, 0.03 * 0.3024);
+    }
+}
+
+// Source: beam theory (Timoshenko, Strength of Materials): a strip of shells
+// L = 10, b = 1, t = 0.1, nu = 0, clamped at x = 0, whose mid-surface lies e
+// = 0.05 from its node line, under an axial force F = 1 at its tip nodes,
+// bends under the moment F e: tip deflection F e L^2 / (2 E I), rotation F e
+// L / (E I), surface stresses F / (b t) -+ 6 F e / (b t^2). Tolerance 1E-4
+// relative.
+TEST(PlateShellChain, OffsetShellsBendUnderAnAxialForce)
+{
+    const double L = 10, b = 1, t = 0.1, e = 0.05, E = 1e6, F = 1;
+    const double EI = E * b * t * t * t / 12;
+    const SolidMesh m =
+        Structured(10, 1, Shape::Quad4, 50, 1, [&](double x, double y) { return std::array<double, 2>{L * x, b * y}; });
+    const std::vector<std::string> rest = Restraints(m, [&](const Point& p) {
+        return Near(p[0], 0) ? std::array<int, 6>{1, 1, 1, 1, 1, 1} : std::array<int, 6>{0, 0, 0, 0, 0, 1};
+    });
+    const int tip1 = int(m.node.size()) - 1, tip2 = int(m.node.size());
+    Chain chain("strip");
+    ASSERT_NO_FATAL_FAILURE(Analyse(chain, WithElementFields(m.Definition("strip", E, 0.0, rest, {}, t), "," + Num(e) + ",0"),
+                                    TextOf({"LCASE,1", "LDESC,Axial force",
+                                            "NF," + std::to_string(tip1) + "," + Num(F / 2) + ",0,0,0,0,0,0",
+                                            "NF," + std::to_string(tip2) + "," + Num(F / 2) + ",0,0,0,0,0,0",
+                                            "END OF FILE"})));
+    const result_testing::ResultFile res = chain.Result("1", AllElements(m));
+    const double w = F * e * L * L / (2 * EI), theta = F * e * L / EI;
+    EXPECT_NEAR(std::fabs(res.Disp(tip2, 3)), w, 1e-4 * w);
+    EXPECT_NEAR(std::fabs(res.Disp(tip2, 5)), theta, 1e-4 * theta);
+    EXPECT_NEAR(res.Disp(tip1, 3), res.Disp(tip2, 3), 1e-6 * w);
+    const double axial = F / (b * t), bending = 6 * F * e / (b * t * t);
+    for (std::size_t el = 0; el < m.element.size(); ++el) {
+        const result_testing::StressBlock& blk = res.Stress(int(el + 1));
+        for (int k = 1; k <= 4; ++k) {
+            const double top = blk.At(k, 1), bottom = blk.At(k, 7);
+            EXPECT_NEAR(std::max(top, bottom), axial + bending, 1e-4 * bending) << el + 1 << " " << k;
+            EXPECT_NEAR(std::min(top, bottom), axial - bending, 1e-4 * bending) << el + 1 << " " << k;
+        }
+    }
+}
+
+// A free plate on an elastic foundation (a CO value naming the real-constant
+// set whose first value is the modulus k = 1000) under a uniform pressure q
+// = 1 as nodal forces settles rigidly, w = q / k at every node, with the
+// contact pressure sigma-z = q at every node, top and bottom.
+TEST(PlateShellChain, PlateOnAnElasticFoundationSettlesUniformly)
+{
+    for (const Shape shape : {Shape::Quad4, Shape::Tri3}) {
+        SCOPED_TRACE(shape == Shape::Quad4 ? "4-node shells" : "3-node shells");
+        const SolidMesh m = Structured(4, 4, shape, 50, 1, [](double x, double y) { return std::array<double, 2>{x, y}; });
+        const std::vector<std::string> rest =
+            Restraints(m, [](const Point&) { return std::array<int, 6>{1, 1, 0, 0, 0, 1}; });
+        Chain chain("raft");
+        ASSERT_NO_FATAL_FAILURE(Analyse(chain, WithElementFields(m.Definition("raft", 1e6, 0.3, rest, {"RC,1,1000"}, 0.1), ",0,1"),
+                                        TextOf(NodalForces(PressureShares(m, 1.0), "Pressure"))));
+        const result_testing::ResultFile res = chain.Result("1", AllElements(m));
+        for (int n = 1; n <= int(m.node.size()); ++n) {
+            EXPECT_NEAR(res.Disp(n, 3), 1e-3, 1e-8) << n;
+        }
+        for (std::size_t el = 0; el < m.element.size(); ++el) {
+            const result_testing::StressBlock& blk = res.Stress(int(el + 1));
+            for (int k = 1; k <= int(blk.node.size()); ++k) {
+                EXPECT_NEAR(std::fabs(blk.At(k, 3)), 1.0, 1e-5) << el + 1 << " " << k;
+                EXPECT_NEAR(std::fabs(blk.At(k, 9)), 1.0, 1e-5) << el + 1 << " " << k;
+            }
+        }
+    }
+}
+
+// Source: Timoshenko and Woinowsky-Krieger, Theory of Plates and Shells,
+// 10.75 (a simply supported plate under lateral load and in-plane
+// compression): the centre deflection is the series over odd m, n of 16 q /
+// (pi^6 D m n) sin(m pi/2) sin(n pi/2) / ((m^2 + n^2)^2 - N a^2 m^2 / (pi^2
+// D)). The square plate a = 1 (a quarter, 8 x 8 thin shells) under N = half
+// its critical load 4 pi^2 D / a^2 and q = 1E-3, P-delta on; within 5 %.
+// The member-force file holds t times each shell's mean membrane stresses.
+TEST(PlateShellChain, CompressedPlateUnderPressureWithPDelta)
+{
+    const double t = 0.01, E = 1.092e6, D = 0.1, q = 1e-3, a = 1, pi = std::numbers::pi;
+    const double N = 0.5 * 4 * pi * pi * D;
+    double series = 0;
+    for (int mm = 1; mm < 80; mm += 2) {
+        for (int nn = 1; nn < 80; nn += 2) {
+            const double sign = ((mm + nn) / 2 - 1) % 2 == 0 ? 1 : -1;
+            series += sign * 16 * q / (pi * pi * pi * pi * pi * pi * D * mm * nn) /
+                      ((mm * mm + nn * nn) * (mm * mm + nn * nn) - N * a * a * mm * mm / (pi * pi * D));
+        }
+    }
+    const int k = 8;
+    const SolidMesh m = Structured(k, k, Shape::Quad4, 50, 1, [](double x, double y) {
+        return std::array<double, 2>{0.5 * x, 0.5 * y};
+    });
+    const std::vector<std::string> rest = Restraints(m, [](const Point& p) {
+        std::array<int, 6> f{0, 0, 0, 0, 0, 1};
+        if (Near(p[0], 0) || Near(p[1], 0)) {
+            f[2] = 1;
+        }
+        if (Near(p[0], 0.5)) {
+            f[0] = f[4] = 1;
+        }
+        if (Near(p[1], 0.5)) {
+            f[1] = f[3] = 1;
+        }
+        return f;
+    });
+    std::map<int, double> fz = PressureShares(m, q);
+    std::vector<std::string> loads{"LCASE,1", "LDESC,Compression and pressure"};
+    const double h = 0.5 / k;
+    for (int n = 1; n <= int(m.node.size()); ++n) {
+        const Point& p = m.At(n);
+        const double fx = Near(p[0], 0) ? N * h * (Near(p[1], 0) || Near(p[1], 0.5) ? 0.5 : 1.0) : 0.0;
+        loads.push_back("NF," + std::to_string(n) + "," + Num(fx) + ",0," + Num(fz[n]) + ",0,0,0,0");
+    }
+    loads.push_back("END OF FILE");
+    Chain chain("buckle");
+    ProgramOutput solved;
+    ASSERT_NO_FATAL_FAILURE(
+        Analyse(chain, m.Definition("buckle", E, 0.3, rest, {}, t), TextOf(loads), "1\r\n0\r\n1E-05\r\n30\r\n", &solved));
+    EXPECT_NE(solved.out.find("Iteration No"), std::string::npos) << solved.out;
+    const result_testing::ResultFile res = chain.Result("1", AllElements(m));
+    const double w = res.Disp(int(m.node.size()), 3);
+    EXPECT_NEAR(w, series, 0.05 * series);
+    const std::string raf = testing_support::TempFolder::Read(chain.ModelFile(".RAF1"));
+    ASSERT_EQ(raf.size(), m.element.size() * 24u);
+    for (std::size_t el = 0; el < m.element.size(); ++el) {
+        double v[3];
+        std::memcpy(v, raf.data() + 24 * el, 24);
+        EXPECT_NEAR(v[0], -N, 1e-3 * N) << el + 1;
+        EXPECT_NEAR(v[1], 0.0, 1e-3 * N) << el + 1;
+        EXPECT_NEAR(v[2], 0.0, 1e-3 * N) << el + 1;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A plate of parallelogram elements, clamped along one edge and loaded at the
+// other across and in its plane, solved with every element's node list
+// turned by one and by two places: the same displacements (1E-6 relative;
+// the drilling rotations held), for the thin shell, the thick plate and the
+// type-52 shell, whose shear directions must not depend on the start corner.
+// The parallelograms are skewed in both directions, so that no side lies
+// along a global axis.
+TEST(PlateShellChain, TurningTheNodeListsChangesNothing)
+{
+    for (const int type : {50, 51, 52}) {
+        SCOPED_TRACE(type);
+        std::vector<result_testing::ResultFile> results;
+        for (int turn = 0; turn <= 2; ++turn) {
+            // The membrane on its full 2 x 2 rule, which no numbering changes.
+            SolidMesh m = Structured(4, 3, Shape::Quad4, type, 2, [](double a, double b) {
+                return std::array<double, 2>{2 * a + 0.6 * b, 0.4 * a + 1.2 * b};
+            });
+            for (SolidElement& el : m.element) {
+                std::rotate(el.nodes.begin(), el.nodes.begin() + turn, el.nodes.end());
+            }
+            const std::vector<std::string> rest = Restraints(m, [](const Point& p) {
+                const bool clamped = Near(p[0] - 0.5 * p[1], 0);
+                return clamped ? std::array<int, 6>{1, 1, 1, 1, 1, 1} : std::array<int, 6>{0, 0, 0, 0, 0, 1};
+            });
+            const int last = int(m.node.size());
+            Chain chain("turned");
+            ASSERT_NO_FATAL_FAILURE(Analyse(chain, m.Definition("turned", 1e6, 0.3, rest, {}, 0.05),
+                                            TextOf({"LCASE,1", "LDESC,Tip loads",
+                                                    "NF," + std::to_string(last) + ",10,5,1,0.2,0,0,0",
+                                                    "NF," + std::to_string(last - 2) + ",0,0,-0.5,0,0.3,0,0",
+                                                    "END OF FILE"})));
+            results.push_back(chain.Result("1", AllElements(m)));
+        }
+        for (int n = 1; n <= int(results[0].disp.size()); ++n) {
+            for (int k = 1; k <= 5; ++k) {
+                const double scale = std::fabs(results[0].Disp(results[0].disp.size(), k <= 3 ? 3 : 4)) + 1e-12;
+                for (int turn = 1; turn <= 2; ++turn) {
+                    EXPECT_NEAR(results[std::size_t(turn)].Disp(n, k), results[0].Disp(n, k), 1e-6 * scale)
+                        << "turn " << turn << " node " << n << " freedom " << k;
+                }
+            }
+        }
     }
 }
 
