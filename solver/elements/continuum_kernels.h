@@ -68,7 +68,8 @@ using StrainMatrix = Fixed2<6, kMaxBColumns>;            // B, and DB
 // The report of a degenerate element: " Fatal Error <routine>:Node
 // Connectivity" naming s.ELEMNO, then each of the n nodes with its
 // co-ordinates in X; the run ends after the pause.
-[[noreturn]] void ConnectivityFailure(const ElementState& s, const char* routine, int n, const ElementCoords& X);
+[[noreturn]] void ConnectivityFailure(const ElementState& s, const char* routine, int n,
+                                      const ElementCoords& X);
 
 // The work arrays of one point evaluation, kept in static storage by each
 // element family (one element at a time).

@@ -223,7 +223,6 @@ void ExtrapolateCorners(const ElementStresses& G, int n, int c1, int c2, Element
     }
 }
 
-
 void STPREP(ElementState& s, int p, int mode, ElementCoords& c, int n, const ElementRecord& xe1)
 {
     const int ndof = s.NDOF;

@@ -38,8 +38,8 @@ void SideShear(const ElementCoords& c, int i, int j, double f, double g[12])
 // Both forms: the points +-g, s outer and r inner; mode 1 the stiffness into
 // ESTIF, mode 2 the resultants of the points nearest nodes 1..4 into rows
 // 1..4, columns 7..12 of the result.
-void Shell52Form(ElementState& s, int mode, int p, const ElementCoords& c, const SurfaceProps& props, double g,
-                 ElementStresses& result)
+void Shell52Form(ElementState& s, int mode, int p, const ElementCoords& c, const SurfaceProps& props,
+                 double g, ElementStresses& result)
 {
     Elasticity D;
     DMAT(s, 3, 5, D, double(props.Modulus), double(props.Poisson), double(props.Thickness));

@@ -37,7 +37,7 @@ inline PlaneMesh MembranePatch()
 enum class Shape { Quad4, Quad8, Tri3, Tri6 };
 
 inline SolidMesh Elements(const PlaneMesh& pm, Shape shape, int type, int option,
-                   const std::function<Point(double, double)>& place)
+                          const std::function<Point(double, double)>& place)
 {
     SolidMesh m;
     for (const auto& p : pm.node) {
@@ -80,7 +80,7 @@ inline SolidMesh Elements(const PlaneMesh& pm, Shape shape, int type, int option
 // plane point, of the given shape (triangles cut along the diagonal from the
 // lower left corner), in the plane Z = 0.
 inline SolidMesh Structured(int nx, int ny, Shape shape, int type, int option,
-                     const std::function<std::array<double, 2>(double, double)>& map)
+                            const std::function<std::array<double, 2>(double, double)>& map)
 {
     const bool quadratic = shape == Shape::Quad8 || shape == Shape::Tri6;
     const int step = quadratic ? 2 : 1;

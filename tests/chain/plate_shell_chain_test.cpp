@@ -95,7 +95,8 @@ std::vector<std::string> NodalForces(const std::map<int, double>& fz, const char
 
 // Restraints of each node from a rule (x, y, z) -> six flags; nodes that no
 // element uses are held in full.
-std::vector<std::string> Restraints(const SolidMesh& m, const std::function<std::array<int, 6>(const Point&)>& rule)
+std::vector<std::string> Restraints(const SolidMesh& m,
+                                    const std::function<std::array<int, 6>(const Point&)>& rule)
 {
     std::set<int> used;
     for (const SolidElement& e : m.element) {
@@ -140,11 +141,12 @@ struct PatchCase {
 void CheckPlatePatch(const PatchCase& c)
 {
     SCOPED_TRACE(c.name);
-    const SolidMesh m =
-        Elements(MembranePatch(), c.shape, c.type, c.option, [](double x, double y) { return Point{x, y, 0}; });
+    const SolidMesh m = Elements(MembranePatch(), c.shape, c.type, c.option, [](double x, double y) {
+        return Point{x, y, 0};
+    });
     auto field = [](double x, double y) {
-        return std::array<double, 3>{1e-3 * (1 + x + y + x * x + x * y + y * y) / 2, 1e-3 * (1 + x + 2 * y) / 2,
-                                     -1e-3 * (1 + 2 * x + y) / 2};
+        return std::array<double, 3>{1e-3 * (1 + x + y + x * x + x * y + y * y) / 2,
+                                     1e-3 * (1 + x + 2 * y) / 2, -1e-3 * (1 + 2 * x + y) / 2};
     };
     auto boundary = [](const Point& p) {
         return Near(p[0], 0) || Near(p[1], 0) || Near(p[0], 0.24) || Near(p[1], 0.12);
@@ -157,8 +159,8 @@ void CheckPlatePatch(const PatchCase& c)
         const Point& p = m.At(n);
         if (boundary(p)) {
             const auto d = field(p[0], p[1]);
-            loads.push_back("ND," + std::to_string(n) + ",0,0," + Num(d[0]) + "," + Num(d[1]) + "," + Num(d[2]) +
-                            ",0");
+            loads.push_back("ND," + std::to_string(n) + ",0,0," + Num(d[0]) + "," + Num(d[1]) + "," +
+                            Num(d[2]) + ",0");
         }
     }
     loads.push_back("END OF FILE");
@@ -168,7 +170,8 @@ void CheckPlatePatch(const PatchCase& c)
     for (int n = 1; n <= int(m.node.size()); ++n) {
         const auto d = field(m.At(n)[0], m.At(n)[1]);
         for (int k = 0; k < 3; ++k) {
-            EXPECT_NEAR(res.Disp(n, 3 + k), d[std::size_t(k)], 1e-4 * 1e-3) << "node " << n << " freedom " << 3 + k;
+            EXPECT_NEAR(res.Disp(n, 3 + k), d[std::size_t(k)], 1e-4 * 1e-3)
+                << "node " << n << " freedom " << 3 + k;
         }
     }
     for (std::size_t e = 0; e < m.element.size(); ++e) {
@@ -279,9 +282,9 @@ TEST(PlateShellChain, SimplySupportedThinPlate)
     const double D = E * t * t * t / (12 * (1 - 0.09));
     const double w0 = 0.004062 / D, m0 = 0.0479;
     const PlateCase cases[] = {
-        {"3-node thin shells", Shape::Tri3, 50, 1},      {"4-node thin shells", Shape::Quad4, 50, 1},
-        {"8-node shells", Shape::Quad8, 50, 1},          {"4-node thick plates", Shape::Quad4, 51, 1},
-        {"8-node thick plates", Shape::Quad8, 51, 1},    {"type-52 shells", Shape::Quad4, 52, 1},
+        {"3-node thin shells", Shape::Tri3, 50, 1},   {"4-node thin shells", Shape::Quad4, 50, 1},
+        {"8-node shells", Shape::Quad8, 50, 1},       {"4-node thick plates", Shape::Quad4, 51, 1},
+        {"8-node thick plates", Shape::Quad8, 51, 1}, {"type-52 shells", Shape::Quad4, 52, 1},
     };
     for (const PlateCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,8 +327,10 @@ TEST(PlateShellChain, ThickSimplySupportedPlate)
         double tolerance;
     };
     const Row rows[] = {
-        {{"3-node thick plates", Shape::Tri3, 51, 1}, 0.06}, {{"6-node thick plates", Shape::Tri6, 51, 1}, 0.03},
-        {{"4-node thick plates", Shape::Quad4, 51, 1}, 0.02}, {{"8-node thick plates", Shape::Quad8, 51, 1}, 0.02},
+        {{"3-node thick plates", Shape::Tri3, 51, 1}, 0.06},
+        {{"6-node thick plates", Shape::Tri6, 51, 1}, 0.03},
+        {{"4-node thick plates", Shape::Quad4, 51, 1}, 0.02},
+        {{"8-node thick plates", Shape::Quad8, 51, 1}, 0.02},
         {{"type-52 shells", Shape::Quad4, 52, 1}, 0.02},
     };
     for (const Row& r : rows) {
@@ -333,7 +338,8 @@ TEST(PlateShellChain, ThickSimplySupportedPlate)
         const double fine = SquarePlate(r.c.shape, r.c.type, r.c.option, 8, t, E, Support::HardSimple).w;
         EXPECT_NEAR(fine, w0, r.tolerance * w0);
         if (r.c.shape == Shape::Tri3) {
-            const double coarse = SquarePlate(r.c.shape, r.c.type, r.c.option, 4, t, E, Support::HardSimple).w;
+            const double coarse =
+                SquarePlate(r.c.shape, r.c.type, r.c.option, 4, t, E, Support::HardSimple).w;
             EXPECT_LT(std::fabs(fine - w0), std::fabs(coarse - w0));
         }
     }
@@ -363,10 +369,13 @@ TEST(PlateShellChain, BadShellsStopTheRunNamingTheElement)
     const std::vector<Point> square8{{0, 0, 0}, {0.5, 0, 0}, {1, 0, 0}, {1, 0.5, 0},
                                      {1, 1, 0}, {0.5, 1, 0}, {0, 1, 0}, {0, 0.5, 0}};
     const Case cases[] = {
-        {"re-entrant thin shell", 50, reentrant, 0.1, " Elem           1 Fatal Error QQMAT:Node Connectivity"},
+        {"re-entrant thin shell", 50, reentrant, 0.1,
+         " Elem           1 Fatal Error QQMAT:Node Connectivity"},
         {"re-entrant type-52 shell", 52, arrow, 0.1, " Elem           1 Fatal Error Jac2:Node Connectivity"},
-        {"shell without thickness", 50, square, 0.0, " Elem           1 Fatal Error Shell:Thickness not positive"},
-        {"8-node type-52 shell", 52, square8, 0.1, " Elem           1 Fatal Error SHELL52:Node Count           8"},
+        {"shell without thickness", 50, square, 0.0,
+         " Elem           1 Fatal Error Shell:Thickness not positive"},
+        {"8-node type-52 shell", 52, square8, 0.1,
+         " Elem           1 Fatal Error SHELL52:Node Count           8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -458,18 +467,19 @@ TEST(PlateShellChain, OffsetShellsBendUnderAnAxialForce)
 {
     const double L = 10, b = 1, t = 0.1, e = 0.05, E = 1e6, F = 1;
     const double EI = E * b * t * t * t / 12;
-    const SolidMesh m =
-        Structured(10, 1, Shape::Quad4, 50, 1, [&](double x, double y) { return std::array<double, 2>{L * x, b * y}; });
+    const SolidMesh m = Structured(10, 1, Shape::Quad4, 50, 1, [&](double x, double y) {
+        return std::array<double, 2>{L * x, b * y};
+    });
     const std::vector<std::string> rest = Restraints(m, [&](const Point& p) {
         return Near(p[0], 0) ? std::array<int, 6>{1, 1, 1, 1, 1, 1} : std::array<int, 6>{0, 0, 0, 0, 0, 1};
     });
     const int tip1 = int(m.node.size()) - 1, tip2 = int(m.node.size());
     Chain chain("strip");
-    ASSERT_NO_FATAL_FAILURE(Analyse(chain, WithElementFields(m.Definition("strip", E, 0.0, rest, {}, t), "," + Num(e) + ",0"),
-                                    TextOf({"LCASE,1", "LDESC,Axial force",
-                                            "NF," + std::to_string(tip1) + "," + Num(F / 2) + ",0,0,0,0,0,0",
-                                            "NF," + std::to_string(tip2) + "," + Num(F / 2) + ",0,0,0,0,0,0",
-                                            "END OF FILE"})));
+    ASSERT_NO_FATAL_FAILURE(
+        Analyse(chain, WithElementFields(m.Definition("strip", E, 0.0, rest, {}, t), "," + Num(e) + ",0"),
+                TextOf({"LCASE,1", "LDESC,Axial force",
+                        "NF," + std::to_string(tip1) + "," + Num(F / 2) + ",0,0,0,0,0,0",
+                        "NF," + std::to_string(tip2) + "," + Num(F / 2) + ",0,0,0,0,0,0", "END OF FILE"})));
     const result_testing::ResultFile res = chain.Result("1", AllElements(m));
     const double w = F * e * L * L / (2 * EI), theta = F * e * L / EI;
     EXPECT_NEAR(std::fabs(res.Disp(tip2, 3)), w, 1e-4 * w);
@@ -494,12 +504,15 @@ TEST(PlateShellChain, PlateOnAnElasticFoundationSettlesUniformly)
 {
     for (const Shape shape : {Shape::Quad4, Shape::Tri3}) {
         SCOPED_TRACE(shape == Shape::Quad4 ? "4-node shells" : "3-node shells");
-        const SolidMesh m = Structured(4, 4, shape, 50, 1, [](double x, double y) { return std::array<double, 2>{x, y}; });
+        const SolidMesh m = Structured(4, 4, shape, 50, 1, [](double x, double y) {
+            return std::array<double, 2>{x, y};
+        });
         const std::vector<std::string> rest =
             Restraints(m, [](const Point&) { return std::array<int, 6>{1, 1, 0, 0, 0, 1}; });
         Chain chain("raft");
-        ASSERT_NO_FATAL_FAILURE(Analyse(chain, WithElementFields(m.Definition("raft", 1e6, 0.3, rest, {"RC,1,1000"}, 0.1), ",0,1"),
-                                        TextOf(NodalForces(PressureShares(m, 1.0), "Pressure"))));
+        ASSERT_NO_FATAL_FAILURE(Analyse(
+            chain, WithElementFields(m.Definition("raft", 1e6, 0.3, rest, {"RC,1,1000"}, 0.1), ",0,1"),
+            TextOf(NodalForces(PressureShares(m, 1.0), "Pressure"))));
         const result_testing::ResultFile res = chain.Result("1", AllElements(m));
         for (int n = 1; n <= int(m.node.size()); ++n) {
             EXPECT_NEAR(res.Disp(n, 3), 1e-3, 1e-8) << n;
@@ -561,8 +574,8 @@ TEST(PlateShellChain, CompressedPlateUnderPressureWithPDelta)
     loads.push_back("END OF FILE");
     Chain chain("buckle");
     ProgramOutput solved;
-    ASSERT_NO_FATAL_FAILURE(
-        Analyse(chain, m.Definition("buckle", E, 0.3, rest, {}, t), TextOf(loads), "1\r\n0\r\n1E-05\r\n30\r\n", &solved));
+    ASSERT_NO_FATAL_FAILURE(Analyse(chain, m.Definition("buckle", E, 0.3, rest, {}, t), TextOf(loads),
+                                    "1\r\n0\r\n1E-05\r\n30\r\n", &solved));
     EXPECT_NE(solved.out.find("Iteration No"), std::string::npos) << solved.out;
     const result_testing::ResultFile res = chain.Result("1", AllElements(m));
     const double w = res.Disp(int(m.node.size()), 3);
@@ -608,19 +621,184 @@ TEST(PlateShellChain, TurningTheNodeListsChangesNothing)
             });
             const int last = int(m.node.size());
             Chain chain("turned");
-            ASSERT_NO_FATAL_FAILURE(Analyse(chain, m.Definition("turned", 1e6, 0.3, rest, {}, 0.05),
-                                            TextOf({"LCASE,1", "LDESC,Tip loads",
-                                                    "NF," + std::to_string(last) + ",10,5,1,0.2,0,0,0",
-                                                    "NF," + std::to_string(last - 2) + ",0,0,-0.5,0,0.3,0,0",
-                                                    "END OF FILE"})));
+            ASSERT_NO_FATAL_FAILURE(Analyse(
+                chain, m.Definition("turned", 1e6, 0.3, rest, {}, 0.05),
+                TextOf({"LCASE,1", "LDESC,Tip loads", "NF," + std::to_string(last) + ",10,5,1,0.2,0,0,0",
+                        "NF," + std::to_string(last - 2) + ",0,0,-0.5,0,0.3,0,0", "END OF FILE"})));
             results.push_back(chain.Result("1", AllElements(m)));
         }
         for (int n = 1; n <= int(results[0].disp.size()); ++n) {
             for (int k = 1; k <= 5; ++k) {
-                const double scale = std::fabs(results[0].Disp(results[0].disp.size(), k <= 3 ? 3 : 4)) + 1e-12;
+                const double scale =
+                    std::fabs(results[0].Disp(results[0].disp.size(), k <= 3 ? 3 : 4)) + 1e-12;
                 for (int turn = 1; turn <= 2; ++turn) {
                     EXPECT_NEAR(results[std::size_t(turn)].Disp(n, k), results[0].Disp(n, k), 1e-6 * scale)
                         << "turn " << turn << " node " << n << " freedom " << k;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// One piece of the mixed model: its mesh, its restraints and its loads, node
+// numbers its own.
+struct Piece {
+    SolidMesh mesh;
+    std::function<std::array<int, 6>(const Point&)> rest;
+    std::vector<std::pair<int, std::string>> loads;  // node, "Fx,Fy,Fz,Mx,My,Mz"
+    bool beam = false;                               // one beam from node 1 to node 2
+};
+
+// The definition and load texts of the pieces, their elements numbered in
+// turn (first of each piece, then second of each, ...); `labels` receives
+// each piece's element numbers and `shells` those of the shells.
+void MixedModel(const std::vector<const Piece*>& pieces, std::string& mdl, std::string& loads,
+                std::vector<std::vector<int>>& labels, std::set<int>& shells)
+{
+    std::vector<std::string> l{"REFORMAT", "NAME,mixed", "TITLE,Mixed verification model",
+                               "UNIT,S.I. (m_kg_N_s)"};
+    std::vector<std::string> rest, elements, nf{"LCASE,1", "LDESC,Loads"};
+    std::vector<int> offset;
+    int nodes = 0;
+    for (const Piece* p : pieces) {
+        offset.push_back(nodes);
+        std::set<int> used;
+        for (const SolidElement& e : p->mesh.element) {
+            used.insert(e.nodes.begin(), e.nodes.end());
+        }
+        for (int n = 1; n <= int(p->mesh.node.size()); ++n) {
+            const Point& x = p->mesh.At(n);
+            l.push_back("N," + std::to_string(nodes + n) + "," + Num(x[0]) + "," + Num(x[1]) + "," +
+                        Num(x[2]));
+            const std::array<int, 6> f =
+                p->beam || used.count(n) ? p->rest(x) : std::array<int, 6>{1, 1, 1, 1, 1, 1};
+            if (f != std::array<int, 6>{}) {
+                std::string r = "REST," + std::to_string(nodes + n);
+                for (int v : f) {
+                    r += "," + std::to_string(v);
+                }
+                rest.push_back(r);
+            }
+        }
+        for (const auto& [n, text] : p->loads) {
+            nf.push_back("NF," + std::to_string(nodes + n) + "," + text + ",0");
+        }
+        nodes += int(p->mesh.node.size());
+    }
+    labels.assign(pieces.size(), {});
+    int label = 0;
+    for (std::size_t round = 0;; ++round) {
+        bool any = false;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const Piece& p = *pieces[i];
+            const std::size_t count = p.beam ? 1 : p.mesh.element.size();
+            if (round >= count) {
+                continue;
+            }
+            any = true;
+            labels[i].push_back(++label);
+            const int o = offset[i];
+            if (p.beam) {
+                elements.push_back("E," + std::to_string(label) + "," + std::to_string(o + 1) + "," +
+                                   std::to_string(o + 2) + ",0,0,1,1,0,0,0,1");
+                continue;
+            }
+            const SolidElement& e = p.mesh.element[round];
+            std::string r = "S," + std::to_string(label) + "," + std::to_string(e.type) + "," +
+                            std::to_string(e.nodes.size());
+            for (int n : e.nodes) {
+                r += "," + std::to_string(o + n);
+            }
+            elements.push_back(r + ",1,1,0," + std::to_string(e.option));
+            if (e.type >= 50 && e.type <= 53) {
+                shells.insert(label);
+            }
+        }
+        if (!any) {
+            break;
+        }
+    }
+    l.insert(l.end(), rest.begin(), rest.end());
+    l.push_back("GTAB1,1,1,USD,-1,I, 0, 0");
+    l.push_back("GTAB2,1,0,0,0.1,1E-05,1E-05,2E-05");
+    l.push_back("MTAB,1,1E6,,0.3,7850,1.2E-05,2.75E+08,S275,4.3E+08");
+    l.insert(l.end(), elements.begin(), elements.end());
+    l.push_back("END OF DATA");
+    nf.push_back("END OF FILE");
+    mdl = TextOf(l);
+    loads = TextOf(nf);
+}
+
+// The condensation groups of .~T9 interleaved in processing order: shells
+// with incompatible modes (48 + 45 values), 8-node plates (81), bricks with
+// incompatible modes (297) and a beam, their elements numbered in turn; every
+// element's stresses equal its stresses solved alone.
+TEST(PlateShellChain, InterleavedCondensationGroupsReadBackInOrder)
+{
+    auto strip = [](Shape shape, int type, int option, double y0) {
+        return Structured(2, 1, shape, type, option, [=](double a, double b) {
+            return std::array<double, 2>{2 * a, y0 + b};
+        });
+    };
+    auto clampedAtX0 = [](std::array<int, 6> free) {
+        return [free](const Point& p) { return Near(p[0], 0) ? std::array<int, 6>{1, 1, 1, 1, 1, 1} : free; };
+    };
+    Piece shells{strip(Shape::Quad4, 50, 0, 0), clampedAtX0({0, 0, 0, 0, 0, 1}), {{6, "1,0.5,0.2,0,0,0"}}};
+    Piece plates{strip(Shape::Quad8, 51, 2, 3), clampedAtX0({0, 0, 0, 0, 0, 1}), {}};
+    plates.loads = {{int(plates.mesh.node.size()), "0.5,0.2,0.3,0,0,0"}};
+    Piece bricks;
+    for (int x = 0; x <= 2; ++x) {
+        for (int c = 0; c < 4; ++c) {
+            bricks.mesh.AddNode({double(x), 6.0 + (c & 1), double(c >> 1)});
+        }
+    }
+    for (int e = 0; e < 2; ++e) {
+        bricks.mesh.AddHexahedron([&](int r, int s, int t) { return 1 + 4 * (e + r) + s + 2 * t; }, 0);
+    }
+    bricks.rest = clampedAtX0({0, 0, 0, 1, 1, 1});
+    bricks.loads = {{12, "0.3,0.1,0.2,0,0,0"}, {10, "0,0,-0.1,0,0,0"}};
+    Piece beam;
+    beam.mesh.AddNode({0, 9, 0});
+    beam.mesh.AddNode({2, 9, 0});
+    beam.beam = true;
+    beam.rest = clampedAtX0({0, 0, 0, 0, 0, 0});
+    beam.loads = {{2, "0,1,1,0,0,0"}};
+
+    const std::vector<const Piece*> all{&shells, &plates, &bricks, &beam};
+    std::string mdl, loads;
+    std::vector<std::vector<int>> labels;
+    std::set<int> shellLabels;
+    MixedModel(all, mdl, loads, labels, shellLabels);
+    Chain chain("mixed");
+    ASSERT_NO_FATAL_FAILURE(Analyse(chain, mdl, loads));
+    const result_testing::ResultFile together = chain.Result("1", shellLabels);
+    for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::string alone, aloneLoads;
+        std::vector<std::vector<int>> own;
+        std::set<int> ownShells;
+        MixedModel({all[i]}, alone, aloneLoads, own, ownShells);
+        Chain single("single");
+        ASSERT_NO_FATAL_FAILURE(Analyse(single, alone, aloneLoads));
+        const result_testing::ResultFile res = single.Result("1", ownShells);
+        for (std::size_t e = 0; e < own[0].size(); ++e) {
+            const result_testing::StressBlock& a = together.Stress(labels[i][e]);
+            const result_testing::StressBlock& b = res.Stress(own[0][e]);
+            ASSERT_EQ(a.node.size(), b.node.size());
+            float scale = 0;
+            for (const auto& row : b.node) {
+                for (float v : row) {
+                    scale = std::max(scale, std::fabs(v));
+                }
+            }
+            for (std::size_t k = 0; k < b.node.size(); ++k) {
+                for (std::size_t c = 0; c < b.node[k].size(); ++c) {
+                    EXPECT_NEAR(a.node[k][c], b.node[k][c], 1e-5f * scale)
+                        << "element " << e + 1 << " node " << k + 1;
                 }
             }
         }

@@ -274,8 +274,8 @@ TEST(PlateShellReference, CheckValuesOfTheBendingRoutines)
             b.t9.Rewind();
             std::array<double, 45> rows{};
             ReadCondensation(b.s, CondensationKind::ShellQuad, rows);
-            const double first[15] = {-225, -56.25, 56.25, -225, -56.25, -56.25, -225, 56.25,
-                                      -56.25, -225, 56.25, 56.25, 900, 0, 0};
+            const double first[15] = {-225,   -56.25, 56.25, -225,  -56.25, -56.25, -225, 56.25,
+                                      -56.25, -225,   56.25, 56.25, 900,    0,      0};
             for (int j = 0; j < 15; ++j) {
                 EXPECT_NEAR(rows[std::size_t(j)], first[j], 1e-9) << "record " << j + 1;
             }
@@ -333,9 +333,12 @@ TEST(PlateShellReference, ConstantCurvatureGivesEqualResultantsEverywhere)
 {
     const double D11 = 1000.0 * 0.125 / (12 * (1 - 0.0625));
     const std::pair<Bend, XY> cases[] = {
-        {Bend::ShellT, kTriangle},         {Bend::ShellQ, kQuad},
-        {Bend::Shell52, kQuad},            {Bend::PlateQ, kQuad},
-        {Bend::PlateQ, WithMidSides(kQuad)}, {Bend::PlateT, WithMidSides(kTriangle)},
+        {Bend::ShellT, kTriangle},
+        {Bend::ShellQ, kQuad},
+        {Bend::Shell52, kQuad},
+        {Bend::PlateQ, kQuad},
+        {Bend::PlateQ, WithMidSides(kQuad)},
+        {Bend::PlateT, WithMidSides(kTriangle)},
     };
     for (const auto& [routine, xy] : cases) {
         Bench b;
