@@ -1,5 +1,6 @@
 #include "app/model/model_prepare.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -169,6 +170,34 @@ void RemoveUnusedNodes(ModelStore& store)
     store.NodeCount = lastNode;
 }
 
+// Before the node marks are reset and every named label is marked as a node:
+// the elements that name labels holding none.
+void FindUndefinedNodeElements(const ModelStore& store, PreparedModel& prep)
+{
+    auto undefined = [&store](int n) {
+        return n >= 1 && n <= store.NodeCount && store.NodeDefined.InRange(n) && store.NodeDefined[n] == 0;
+    };
+    for (int e = 1; e <= store.ElementCount; ++e) {
+        bool missing = false;
+        if (store.ElemType[e] >= 30) {
+            for (int k = 1; k <= store.ElemNodeCount[e] && k <= store.ElemNodes.Hi1(); ++k) {
+                missing = missing || undefined(store.ElemNodes(k, e));
+            }
+        } else if (store.ElemNode1[e] != store.ElemNode2[e]) {
+            missing = undefined(store.ElemNode1[e]) || undefined(store.ElemNode2[e]) ||
+                      undefined(store.ElemNode3[e]);
+        }
+        if (missing) {
+            prep.UndefinedNodeElements.push_back(std::int16_t(e));
+        }
+    }
+}
+
+bool Listed(const std::vector<std::int16_t>& list, int e)
+{
+    return std::binary_search(list.begin(), list.end(), std::int16_t(e));
+}
+
 void ElementGeometry(ModelStore& store, PreparedModel& prep, AxisWork& work)
 {
     for (int e = 1; e <= store.ElementCount; ++e) {
@@ -186,8 +215,11 @@ void ElementGeometry(ModelStore& store, PreparedModel& prep, AxisWork& work)
         if (len == 0) {
             store.ElemLength[e] = 1E-10f;
             if (n1 != n2) {
-                // Two distinct nodes at one point: kept and reported by the save.
-                prep.ZeroLengthElements.push_back(std::int16_t(e));
+                // Two distinct nodes at one point: kept and reported by the save
+                // (as nodes not defined when a label held no node).
+                if (!Listed(prep.UndefinedNodeElements, e)) {
+                    prep.ZeroLengthElements.push_back(std::int16_t(e));
+                }
             } else {
                 store.ElemNode1[e] = prep.FirstConnected;
                 store.ElemNode2[e] = prep.FirstConnected;
@@ -372,6 +404,7 @@ PreparedModel PrepareModelForSave(ModelStore& store, const PrepareOptions& optio
         }
     }
 
+    FindUndefinedNodeElements(store, prep);
     RoundAndConvertNodes(store);
     const std::int16_t lastElem = FirstElementPass(store);
     // End nodes are always connected; this runs after the orientation marks so

@@ -1,5 +1,6 @@
 #include "app/model/model_save.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -105,12 +106,15 @@ void SortAndCheckRestraints(ModelStore& s, Checks& checks)
 // Raises the property counters to the codes in use (new materials get blank
 // names), reports elements and couples naming missing nodes, and says whether
 // an element has pipe parameters.
-bool RaiseCountsAndCheckNodes(ModelStore& s, Checks& checks)
+bool RaiseCountsAndCheckNodes(ModelStore& s, const PreparedModel& prepared, Checks& checks)
 {
     int shown = 0;
     bool pipes = false;
+    const std::vector<std::int16_t>& undefined = prepared.UndefinedNodeElements;
     for (int e = 1; e <= s.ElementCount; ++e) {
-        if ((s.ElemNode1[e] > s.NodeCount || s.ElemNode2[e] > s.NodeCount || s.ElemNode3[e] > s.NodeCount) &&
+        const bool beyond =
+            s.ElemNode1[e] > s.NodeCount || s.ElemNode2[e] > s.NodeCount || s.ElemNode3[e] > s.NodeCount;
+        if ((beyond || std::binary_search(undefined.begin(), undefined.end(), std::int16_t(e))) &&
             shown++ < kNodeMessageLimit) {
             checks.Show("Nodes for Element " + Label(e) + " not defined");
         }
@@ -222,7 +226,7 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         for (const std::string& p : links.Problems) {
             checks.Show(p);
         }
-        const bool pipes = RaiseCountsAndCheckNodes(store, checks);
+        const bool pipes = RaiseCountsAndCheckNodes(store, prepared, checks);
         // Tapers that the section values will treat as uniform are marked so
         // before any file holds them, so that every file of the set agrees.
         for (int e = 1; e <= store.ElementCount; ++e) {

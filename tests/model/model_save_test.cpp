@@ -419,6 +419,19 @@ TEST_F(ModelSaveTest, ZeroLengthElementIsReported)
     EXPECT_NE(Read(".MDL").find("E,5,7,8,"), std::string::npos);
 }
 
+TEST_F(ModelSaveTest, ElementOnALabelWithoutANodeIsReportedOnceForItsCause)
+{
+    // Labels 4 and 6 hold no node: element 5 names both, element 6 names 4 as
+    // its orientation node. Neither is reported as having no length.
+    Line(5, 4, 6);
+    Line(6, 1, 5);
+    store.ElemNode3[6] = 4;
+    const auto r = Save(store, prompter);
+    EXPECT_TRUE(r.Ok);
+    EXPECT_EQ(prompter.Messages(), (std::vector<std::string>{"Nodes for Element  5 not defined",
+                                                             "Nodes for Element  6 not defined"}));
+}
+
 // ---- a save that cannot be written -------------------------------------------------------------
 
 class FailedSaveTest : public ModelSaveTest {
