@@ -227,13 +227,9 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
             checks.Show(p);
         }
         const bool pipes = RaiseCountsAndCheckNodes(store, prepared, checks);
-        // Tapers that the section values will treat as uniform are marked so
-        // before any file holds them, so that every file of the set agrees.
-        for (int e = 1; e <= store.ElementCount; ++e) {
-            if (store.ElemType[e] < 30) {
-                NormaliseTaper(store, store.ElemGeom[e], std::int16_t(e));
-            }
-        }
+        // .XEC holds the taper as the user gave it; the section values of .XE2
+        // turn a depth taper of equal moments into a uniform one later, and the
+        // definition text keeps that, so the next save writes it here too.
         WriteXecFile(stage.Stage(file(".XEC")), store, offsets, &prepared.CoupleGroundNode);
         WriteXcoFile(stage.Stage(file(".XCO")), store);
         WriteXenFile(stage.Stage(file(".XEN")), store);
@@ -246,7 +242,8 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         }
         WriteXszFile(stage.Stage(file(".XSZ")), store);
         WriteXopFile(stage.Stage(file(".XOP")), store);
-        ApplyUserSectionRule(store, store.KeepMdlLayout == 0);
+        // The user-section rule is the definition writer's (it names such
+        // codes in the text); .XEL holds the codes as they stand.
         WriteXelFile(stage.Stage(file(".XEL")), store);
         WriteXptFile(stage.Stage(file(".XPT")), store);
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -105,15 +106,18 @@ std::map<std::string, std::vector<fs::path>> ExampleModels()
     return out;
 }
 
-// Interprets `texts` (a model and the texts that continue it), saves, interprets
-// the saved text into a fresh store and saves again: both file sets and both
-// stores must be the same.
+// Interprets `texts` (a model and the texts that continue it) and saves; then
+// interprets the saved text into a fresh store and saves, twice over. The
+// definition text is the same from the first save on; the whole file set and
+// the store are the same from the second on (the first save's .XEC and .XEL
+// hold a taper and a user section as the user gave them, before the
+// definition text records them in their saved form).
 void ExpectFixedPoint(const std::string& name, const std::vector<fs::path>& texts)
 {
     SCOPED_TRACE(name);
     common::ScriptedPrompter prompter;
-    TempFolder first, second;
-    model::ModelStore s1, s2;
+    TempFolder first, second, third;
+    model::ModelStore s1, s2, s3;
     std::vector<model::MdlError> errors;
     model::InterpretModelFile(s1, texts[0], first.Path(), prompter, &errors);
     model::MdlInterpreter in(s1, prompter);
@@ -124,26 +128,39 @@ void ExpectFixedPoint(const std::string& name, const std::vector<fs::path>& text
     const model::SaveResult r1 = Save(s1, prompter);
     ASSERT_TRUE(r1.Ok) << (r1.Failed.empty() ? "" : r1.Failed[0]);
 
-    const fs::path saved = first / (name + ".MDL");
-    ASSERT_TRUE(fs::exists(saved));
-    model::InterpretModelFile(s2, saved, second.Path(), prompter, &errors);
-    for (const model::MdlError& e : errors) {
-        ADD_FAILURE() << e.Message();
-    }
-    s2.KeepMdlLayout = 0;
-    const model::SaveResult r2 = Save(s2, prompter);
+    auto again = [&](const TempFolder& from, const TempFolder& to, model::ModelStore& s) {
+        const fs::path saved = from / (name + ".MDL");
+        EXPECT_TRUE(fs::exists(saved));
+        errors.clear();
+        model::InterpretModelFile(s, saved, to.Path(), prompter, &errors);
+        for (const model::MdlError& e : errors) {
+            ADD_FAILURE() << e.Message();
+        }
+        s.KeepMdlLayout = 0;
+        return Save(s, prompter);
+    };
+    const model::SaveResult r2 = again(first, second, s2);
     ASSERT_TRUE(r2.Ok);
     EXPECT_EQ(r2.Messages, r1.Messages);
+    for (const auto& [file, bytes] : Files(first)) {
+        const std::string ext = fs::path(file).extension().string();
+        if (ext != ".XEC" && ext != ".XEL") {
+            EXPECT_TRUE(bytes == Files(second).at(file)) << file << " differs between the first two saves";
+        }
+    }
+    const model::SaveResult r3 = again(second, third, s3);
+    ASSERT_TRUE(r3.Ok);
+    EXPECT_EQ(r3.Messages, r2.Messages);
 
-    const auto a = Files(first);
-    const auto b = Files(second);
+    const auto a = Files(second);
+    const auto b = Files(third);
     EXPECT_EQ(a.size(), b.size());
     for (const auto& [file, bytes] : a) {
         const auto other = b.find(file);
-        ASSERT_NE(other, b.end()) << file << " is missing from the second save";
+        ASSERT_NE(other, b.end()) << file << " is missing from the third save";
         EXPECT_TRUE(bytes == other->second) << file << " differs";
     }
-    EXPECT_EQ(Dump(s1), Dump(s2));
+    EXPECT_EQ(Dump(s2), Dump(s3));
     EXPECT_EQ(s1.ModelModified, 0);
     EXPECT_EQ(s2.ElementCount, s1.ElementCount);
 }
@@ -417,6 +434,30 @@ TEST_F(ModelSaveTest, ZeroLengthElementIsReported)
     ASSERT_EQ(prompter.Messages().size(), 1u);
     EXPECT_EQ(prompter.Messages()[0], "Element 5 has no length: its two nodes lie at the same point");
     EXPECT_NE(Read(".MDL").find("E,5,7,8,"), std::string::npos);
+}
+
+TEST_F(ModelSaveTest, ConnectivityHoldsTheTaperAsGivenUntilTheSectionValuesTurnIt)
+{
+    // Codes 1 and 2 have equal second moments: a depth taper between them is
+    // a uniform one, which the section values of .XE2 record.
+    for (int g = 1; g <= 2; ++g) {
+        store.GeomArea[g] = 0.01f * float(g);
+        store.GeomIy[g] = store.GeomIz[g] = 1E-5f * float(g);
+    }
+    store.GeomCount = 2;
+    store.ElemTaper[2] = 2;
+    // Element 2's 28-byte connectivity record: the taper at byte 22.
+    auto taperInXec = [&] {
+        const std::string xec = Read(".XEC");
+        std::int16_t t = 0;
+        std::memcpy(&t, xec.data() + 28 + 22, 2);
+        return t;
+    };
+    ASSERT_TRUE(Save(store, prompter).Ok);
+    EXPECT_EQ(taperInXec(), 2);
+    EXPECT_EQ(store.ElemTaper[2], -2);
+    ASSERT_TRUE(Save(store, prompter).Ok);
+    EXPECT_EQ(taperInXec(), -2);
 }
 
 TEST_F(ModelSaveTest, ElementOnALabelWithoutANodeIsReportedOnceForItsCause)
