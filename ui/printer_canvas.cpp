@@ -9,9 +9,27 @@ namespace {
 
 constexpr int kPdfResolution = 300;
 
+// The printer chosen in the print settings, empty for the system's default.
+QString& ChosenPrinter()
+{
+    static QString name;
+    return name;
+}
+
+QPrinterInfo CurrentPrinter()
+{
+    if (!ChosenPrinter().isEmpty()) {
+        const QPrinterInfo chosen = QPrinterInfo::printerInfo(ChosenPrinter());
+        if (!chosen.isNull()) {
+            return chosen;
+        }
+    }
+    return QPrinterInfo::defaultPrinter();
+}
+
 QPageSize DefaultSheet()
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    const QPrinterInfo info = CurrentPrinter();
     if (!info.isNull()) {
         const QPageSize size = info.defaultPageSize();
         if (size.isValid()) {
@@ -52,9 +70,21 @@ gfx::Size DefaultPageTwips(bool landscape)
 
 std::unique_ptr<QPrinter> DefaultPrinter(bool landscape)
 {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    const QPrinterInfo info = CurrentPrinter();
+    auto printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
+                                 : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     SetUp(*printer, landscape);
     return printer;
+}
+
+void SetPrinterOfPrintouts(const std::string& name)
+{
+    ChosenPrinter() = QString::fromStdString(name);
+}
+
+std::string PrinterOfPrintouts()
+{
+    return CurrentPrinter().printerName().toStdString();
 }
 
 std::unique_ptr<QPrinter> PdfPrinter(const std::string& path, bool landscape)

@@ -24,8 +24,14 @@ bool SystemHasPrinter();
 // in twips (1/1440 inch), portrait or landscape.
 gfx::Size DefaultPageTwips(bool landscape);
 
-// A printer for the system's default printer in the orientation given.
+// A printer for the printer of this program's printouts (the system's
+// default printer until one is chosen) in the orientation given.
 std::unique_ptr<QPrinter> DefaultPrinter(bool landscape);
+// Makes printer `name` the printer of this program's printouts for the rest
+// of the run; an empty name returns to the system's default.
+void SetPrinterOfPrintouts(const std::string& name);
+// The name of the printer of printouts; empty when the system has none.
+std::string PrinterOfPrintouts();
 // A printer that writes a PDF file at path (UTF-8) on the sheet of the
 // default printer (A4 when none) in the orientation given, at 300 dots per
 // inch.

@@ -149,6 +149,49 @@ std::string ReportPrinterArgument(std::string_view modelPath, std::string_view l
     return std::string(modelPath) + ".L" + std::string(loadCase) + "/Section 1/1/1/";
 }
 
+std::string OneFilePrintArgument(std::string_view file, std::string_view answer)
+{
+    return std::string(file) + "/" + std::string(answer) + "/";
+}
+
+std::string SelectedEntryPrintArgument(std::string_view file, std::string_view answer, int filePrint)
+{
+    return std::string(file) + "/" + std::string(answer) + "/0/I/" + std::to_string(filePrint) + "/";
+}
+
+std::string ContentsListPrintArgument(std::string_view listBase, std::string_view header)
+{
+    return std::string(listBase) + ".DC3/" + std::string(header) + " Contents/1/1/";
+}
+
+std::string PrintListArgument(int filePrint)
+{
+    return filePrint != 0 ? "PLIST2" : "PLIST";
+}
+
+std::string DefaultPrintHeader(const std::string& last)
+{
+    return last.empty() ? "Appendix 1/1/1" : last;
+}
+
+bool StartReportPrinter(Session& s, std::string_view argument)
+{
+    CommandLine line = CompanionCommandLine(s, Companion::Keswal);
+    line.Args = {std::string(argument)};
+    return StartCompanionLine(s, Companion::Keswal, line);
+}
+
+bool PrintFileUnderHeader(Session& s, const std::string& file)
+{
+    const std::optional<std::string> answer =
+        s.prompter.InputText(kSectionHeaderPrompt, kPrintOutputTitle, DefaultPrintHeader(s.LastPrintHeader));
+    if (!answer || answer->empty()) {
+        return false;
+    }
+    s.LastPrintHeader = *answer;
+    return StartReportPrinter(s, OneFilePrintArgument(file, *answer));
+}
+
 bool StartAwaited(Session& s, const CommandLine& line)
 {
     s.awaited.reset();

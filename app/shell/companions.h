@@ -65,7 +65,34 @@ bool StartGraphProgram(Session& s, std::string_view argument);
 std::string UnpackArchiveArgument(std::string_view archivePath);                    // "2/" path "//"
 std::string PackArchiveArgument(std::string_view archivePath);                      // "1//" path "/"
 std::string ModelCopyArgument(std::string_view oldPath, std::string_view newPath);  // old "/" new "/"
+
+// The report printer's argument strings, one for each way it is started.
+// The current load case: model path ".L" case "/Section 1/1/1/".
 std::string ReportPrinterArgument(std::string_view modelPath, std::string_view loadCase);
+// One file under a section header: file "/" answer "/".
+std::string OneFilePrintArgument(std::string_view file, std::string_view answer);
+// One entry of a collated report: file "/" answer "/0/I/" switch "/".
+std::string SelectedEntryPrintArgument(std::string_view file, std::string_view answer, int filePrint);
+// The contents list of a collated report: list base ".DC3/" header " Contents/1/1/".
+std::string ContentsListPrintArgument(std::string_view listBase, std::string_view header);
+// The whole collated report from the print-list file: "PLIST", or "PLIST2"
+// when each entry also goes to a file.
+std::string PrintListArgument(int filePrint);
+
+// The prompt of a section header, its title and the answer proposed: the
+// header last given, or "Appendix 1/1/1" while there is none.
+inline constexpr const char* kSectionHeaderPrompt =
+    "Enter Section Header\n\nSection Description/Sub Sect No/Page";
+inline constexpr const char* kPrintOutputTitle = "Print Output";
+std::string DefaultPrintHeader(const std::string& last);
+
+// Starts the report printer with one argument string without waiting; told
+// and false as StartCompanion when it is missing.
+bool StartReportPrinter(Session& s, std::string_view argument);
+// Prints one file under a section header: asks for the header (the last one
+// proposed) and, unless the answer is empty, remembers it and starts the
+// report printer. True when the printer was started.
+bool PrintFileUnderHeader(Session& s, const std::string& file);
 
 inline constexpr const char* kArchiver = "Tallamar";
 inline constexpr const char* kModelCopier = "Havlin";

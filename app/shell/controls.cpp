@@ -112,6 +112,8 @@ ControlModel DesignControls()
     c.Declare(Indexed("mnuINTERPC", 1), "Interpret File", false);
     c.Declare(Indexed("mnuINTERPC", 2), "Interp Command", false);
     c.Declare(kMergeLoads, "Merge Loads", false);
+    c.Declare(kPrinterSetting, "Printer Setting");
+    c.Declare(kPrintGraphics, "Print (Graphics)");
     c.Declare(kPrintLoadCase, "Print Current Load Case - Unformatted", false);
     c.Declare(kRunEditor, "Run Editor......");
     c.Declare(kRunGraph, "Run Graph......");
@@ -162,6 +164,13 @@ ControlModel DesignControls()
     c.Declare(kIntConstProps, "IC (Constants)");
     c.Declare(kRealConstProps, "RC (Contants)");
     c.Declare(kRealConstTable, "RC (Contants) Table");
+    c.Declare(kElementDataFull, "Element Data (View Full List Box)");
+    c.Declare(kReportCollation, "Report Collation- Data Selection");
+    const char* reports[] = {"Formatted Definition Data", "Standard Analysis Results",
+                             "Member Design Results", "Joint Design Results"};
+    for (int i = 0; i <= 3; ++i) {
+        c.Declare(Indexed(kViewReportData, i), reports[i]);
+    }
 
     // The model definition menus and "Model Checking".
     for (const MenuItem& m : ModelMenuItems()) {

@@ -82,6 +82,8 @@ inline constexpr const char* kPurge = "mnuDELETE(0)";
 inline constexpr const char* kDeleteModel = "mnuDELETE(1)";
 inline constexpr const char* kMergeLoads = "mnuMERGE";
 inline constexpr const char* kPrintLoadCase = "mnuPrint(2)";
+inline constexpr const char* kPrinterSetting = "mnuPrint(0)";
+inline constexpr const char* kPrintGraphics = "mnuPrint(1)";
 inline constexpr const char* kRunEditor = "mnuRunEditor";
 inline constexpr const char* kRunGraph = "mnuRunGraph";
 inline constexpr const char* kRunAppl = "mnuRunAppl";
@@ -115,6 +117,12 @@ inline constexpr const char* kCoupleProps = "mnuSPROP";
 inline constexpr const char* kIntConstProps = "mnuConstants(0)";
 inline constexpr const char* kRealConstProps = "mnuConstants(1)";
 inline constexpr const char* kRealConstTable = "mnuCo(1)";
+// "Data" menu: the element properties window, report collation and the
+// "View/Print Report Data" items "mnuOutView(0..3)" (definition data,
+// standard results, member design, joint design).
+inline constexpr const char* kElementDataFull = "mnuEQ";
+inline constexpr const char* kReportCollation = "mnuPrintOut";
+inline constexpr const char* kViewReportData = "mnuOutView";
 
 // "&Insp": the results inspection windows, "mnuRESHOW(1..7)" indexed.
 

@@ -174,6 +174,13 @@ struct Neighbours {
     std::function<void(std::int16_t first, std::int16_t last, std::int16_t keep)> RenumberElements;
     // The axes of coordinate system `system` into the axis matrix.
     std::function<void(std::int16_t system)> CoordSysTriad;
+    // Printing of views: the active view on the printer; the saved views
+    // first..last (mode 2; last is raised to first when below it).
+    std::function<void()> PrintGraphics;
+    std::function<void(std::int16_t mode, std::int16_t& first, std::int16_t& last)> ViewScan;
+    // The section properties of a cross-section modelled with FE elements, as
+    // the report text of the element properties window.
+    std::function<std::string()> MeshSectionProps;
 };
 
 // The state of one view window (its record lives with the view windows).
@@ -223,19 +230,19 @@ public:
     // elements, 0 elements and solids, 3 and 4 nodes and elements to renumber)
     // and the sub-code of group and design selections (0 define, else remove).
     // DialogInts (below): [0] and [1] the first and last label of a range.
-    std::int16_t DialogInts2 = 1;              // label step of a range
-    std::int16_t SelectGroup = 0;              // group of a group selection
-    std::int16_t ReverseKind = 0;              // 1 elements, 0 FE solids (normals), 2 couples
-    std::int16_t MergeNodesOnly = 0;           // 1 = a merge joins nodes only
-    std::int16_t MergeWarnings = 0;            // coincident-element warnings given
-    std::int16_t AlignOperation = 0;           // 0 align, 1 surface, 2 roll out, 3 roll up
-    bool CoupleMode = false;                   // the element pick commands act on couples
-    std::int16_t FirstPickedElem = 0;          // first element of a two-element pick
-    std::int16_t BetweenFromMenu = 0;          // 1: the between-nodes pick makes one element
-    std::array<std::int16_t, 2> EditNode{};    // nodes of a node-to-node pick
-    std::int16_t ItemNo = 0;                   // work value of the generation picks
-    float ScratchSingle = 0;                   // work value of the generation picks
-    model::PipeParamRecord FittingRecord;      // pipe parameters stored by code 8
+    std::int16_t DialogInts2 = 1;            // label step of a range
+    std::int16_t SelectGroup = 0;            // group of a group selection
+    std::int16_t ReverseKind = 0;            // 1 elements, 0 FE solids (normals), 2 couples
+    std::int16_t MergeNodesOnly = 0;         // 1 = a merge joins nodes only
+    std::int16_t MergeWarnings = 0;          // coincident-element warnings given
+    std::int16_t AlignOperation = 0;         // 0 align, 1 surface, 2 roll out, 3 roll up
+    bool CoupleMode = false;                 // the element pick commands act on couples
+    std::int16_t FirstPickedElem = 0;        // first element of a two-element pick
+    std::int16_t BetweenFromMenu = 0;        // 1: the between-nodes pick makes one element
+    std::array<std::int16_t, 2> EditNode{};  // nodes of a node-to-node pick
+    std::int16_t ItemNo = 0;                 // work value of the generation picks
+    float ScratchSingle = 0;                 // work value of the generation picks
+    model::PipeParamRecord FittingRecord;    // pipe parameters stored by code 8
     // Paste and copy of sub-models: -1 while a sub-model is cut out, 1 while a
     // paste is interpreted (with the offsets of the paste), else 0.
     std::int16_t MergeMode = 0;
@@ -291,6 +298,20 @@ public:
     std::int16_t NodesByElemAssoc = 0;  // "Nodes - Only by Elem Assoc"
     std::int16_t KeepSaveDate = 0;      // an ARC header asked the next save to keep the date
     std::string LoadComment;            // comment line of "Save Loads and Add Comment"
+
+    // Output files and reports: the option (0 individual, 1 multiple, 2
+    // individual ratios, 3 multiple ratios) and the case or SET number the
+    // output file viewer opens on; the section header last given to a
+    // one-file print; the element query switches ([0] node coordinates, [1]
+    // loads only) and whether the element properties window is open; the
+    // graphics print switches and the saved-view range of "Print (Graphics)".
+    std::int16_t OutSelKind = 0;
+    std::int16_t OutSelNumber = 0;
+    std::string LastPrintHeader;
+    std::array<std::int32_t, 2> EQOptions{};
+    std::int32_t ElemQueryOpen = 0;
+    std::int32_t PrintColourFill = 0;
+    std::int16_t PrintViewFirst = 0, PrintViewLast = 0;
 
     // The load case in memory: merge modes, load factor, totals (with the
     // hooks to the window wired by the main window).

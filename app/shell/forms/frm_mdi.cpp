@@ -21,14 +21,16 @@
 
 #include "app/edit/edit_services.h"
 #include "app/loads/named_sets.h"
+#include "app/props/forms/prop_dialogs.h"
 #include "app/results/design_session.h"
 #include "app/results/forms/design_dialogs.h"
 #include "app/results/forms/inspection_windows.h"
+#include "app/results/forms/report_windows.h"
+#include "app/results/output_files.h"
 #include "app/run/forms/case_chooser_dialog.h"
 #include "app/run/forms/frm_anal1.h"
 #include "app/run/forms/frm_post.h"
 #include "app/run/forms/optimiser_dialogs.h"
-#include "app/props/forms/prop_dialogs.h"
 #include "app/shell/companions.h"
 #include "app/shell/controls.h"
 #include "app/shell/file_commands.h"
@@ -161,6 +163,7 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
 
     // A results case brought into the active view has its header read there.
     inspection_ = std::make_unique<resultsforms::InspectionWindows>(session_, results_, this);
+    reports_ = std::make_unique<resultsforms::ReportWindows>(session_, this, graphics_.PrinterOrientation);
     session_.services.OpenResultCase = [this](std::int16_t resultCase) {
         return results::OpenResultCase(session_, results_, resultCase);
     };
@@ -191,6 +194,7 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
 
 FrmMDI::~FrmMDI()
 {
+    reports_.reset();
     inspection_.reset();
     store_.hooks = {};
 }
@@ -258,6 +262,8 @@ void FrmMDI::BuildMenus()
     AddItem(file, Indexed("mnuINTERPC", 2), [&s] {
         shell::InterpretCommandWindow(s);
     })->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    AddItem(file, shell::kPrinterSetting, [this] { reports_->ShowPrintSettings(session_.DialogMode = 0); });
+    AddItem(file, shell::kPrintGraphics, [this] { reports_->ShowPrintSettings(session_.DialogMode = 1); });
     AddItem(file, shell::kPrintLoadCase, start(Companion::Keswal));
     file->addSeparator();
     AddItem(file, shell::kRunEditor, start(Companion::Pendral));
@@ -335,6 +341,19 @@ void FrmMDI::BuildMenus()
     AddItem(prop, shell::kRealConstProps, [this, &s] { propsforms::MenuRealConstants(s, this); });
     AddItem(menus["mnuINSPECT"], shell::kRealConstTable,
             [this, &s] { propsforms::MenuRealConstantTable(s, this); });
+    // Data: the report windows.
+    AddItem(menus["mnuINSPECT"], shell::kElementDataFull, [this] { reports_->ShowElementProperties(); });
+    QMenu* reportData = menus["mnuINSPECT"]->addMenu(QStringLiteral("View/Print Report Data"));
+    menuChain_[reportData] = {"mnuINSPECT"};
+    const char* kinds[] = {results::kOutputDefinition, results::kOutputStandard, results::kOutputMemberDesign,
+                           results::kOutputJointDesign};
+    const char* reportKeys[] = {"Ctrl+D", "Ctrl+S", "Ctrl+M", "Ctrl+J"};
+    for (int i = 0; i <= 3; ++i) {
+        AddItem(reportData, Indexed(shell::kViewReportData, i), [this, kind = std::string(kinds[i])] {
+            reports_->ShowViewerOf(kind);
+        })->setShortcut(QKeySequence(QString::fromLatin1(reportKeys[i])));
+    }
+    AddItem(menus["mnuINSPECT"], shell::kReportCollation, [this] { reports_->ShowCollation(); });
 
     // Solution, Design, Help.
     QMenu* solve = menus["mnuSOLVE"];
@@ -916,6 +935,9 @@ void FrmMDI::UnloadForms()
     propsforms::CloseGenCurve();
     if (inspection_) {
         inspection_->CloseAll();
+    }
+    if (reports_) {
+        reports_->CloseAll();
     }
 }
 

@@ -33,7 +33,8 @@ class QToolBar;
 namespace resultsforms {
 class DesignWindows;
 class InspectionWindows;
-}
+class ReportWindows;
+}  // namespace resultsforms
 
 namespace shellforms {
 
@@ -90,6 +91,8 @@ public:
     // The results of the cases shown in the views, and their inspection windows.
     results::ResultsState& results() { return results_; }
     resultsforms::InspectionWindows& inspection() { return *inspection_; }
+    // The output file viewer, element properties, report collation and print settings.
+    resultsforms::ReportWindows& reports() { return *reports_; }
 
     // ---- seams for tests -------------------------------------------------------
 
@@ -181,6 +184,7 @@ private:
     draw::Graphics graphics_;
     results::ResultsState results_;
     std::unique_ptr<resultsforms::InspectionWindows> inspection_;
+    std::unique_ptr<resultsforms::ReportWindows> reports_;
 
     std::map<std::string, QAction*> actions_;
     std::map<std::string, QWidget*> widgets_;

@@ -1,0 +1,62 @@
+#include "app/results/print_settings.h"
+
+#include "common/files.h"
+#include "common/records.h"
+#include "common/text.h"
+
+namespace results {
+
+std::string PrinterSetText(const PrinterSettings& p)
+{
+    std::string t;
+    for (const std::string& s : {p.fontName, p.leftMargin, p.topMargin, p.bottomMargin}) {
+        t += s + "\r\n";
+    }
+    t += common::PrintLine().Integer(p.orientation).Str() + "\r\n";
+    t += common::PrintLine().Single(p.fontSize).Str() + "\r\n";
+    t += common::PrintLine().Integer(p.bold).Str() + "\r\n";
+    t += common::PrintLine().Integer(p.italic).Str() + "\r\n";
+    return t;
+}
+
+std::optional<PrinterSettings> ReadPrinterSet(const std::filesystem::path& file, PrinterSettings p)
+{
+    const std::optional<std::filesystem::path> found = common::FindFileNoCase(file);
+    if (!found) {
+        return std::nullopt;
+    }
+    common::TextReader in(*found);
+    std::vector<std::string> lines;
+    while (auto l = in.ReadLine()) {
+        lines.push_back(std::move(*l));
+    }
+    auto line = [&](std::size_t i) -> const std::string* { return i < lines.size() ? &lines[i] : nullptr; };
+    std::string* texts[] = {&p.fontName, &p.leftMargin, &p.topMargin, &p.bottomMargin};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (const std::string* l = line(i)) {
+            *texts[i] = common::Trim(*l);
+        }
+    }
+    if (const std::string* l = line(4); l && common::ParseDouble(common::Trim(*l))) {
+        p.orientation = common::CInt(common::Val(*l));
+    }
+    if (const std::string* l = line(5)) {
+        if (const auto v = common::ParseSingle(common::Trim(*l))) {
+            p.fontSize = *v;
+        }
+    }
+    if (const std::string* l = line(6); l && common::ParseDouble(common::Trim(*l))) {
+        p.bold = common::CInt(common::Val(*l)) != 0 ? 1 : 0;
+    }
+    if (const std::string* l = line(7); l && common::ParseDouble(common::Trim(*l))) {
+        p.italic = common::CInt(common::Val(*l)) != 0 ? 1 : 0;
+    }
+    return p;
+}
+
+bool ViewNumberInRange(const std::string& typed, std::int16_t maxNamedSets)
+{
+    return common::Val(typed) <= maxNamedSets;
+}
+
+}  // namespace results

@@ -1,0 +1,34 @@
+// The report printer's settings file printer.set in the user folder: font,
+// margins and orientation of printed reports, eight lines with CR LF.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace results {
+
+inline constexpr const char* kPrinterSetFile = "printer.set";
+
+struct PrinterSettings {
+    std::string fontName;
+    // Margins as typed: left in characters, top and bottom in lines.
+    std::string leftMargin = "20", topMargin = "1", bottomMargin = "3";
+    std::int16_t orientation = 2;  // 1 portrait, else landscape
+    float fontSize = 8;            // points
+    std::int16_t bold = 0, italic = 0;
+};
+
+// The file's text: lines 1 to 4 as they stand, lines 5 to 8 in the numeric
+// print form (" 2 ", " 9.75 ").
+std::string PrinterSetText(const PrinterSettings& p);
+// Reads the file over the given values: a line that is missing or not a
+// number leaves its value. nullopt when the file is missing.
+std::optional<PrinterSettings> ReadPrinterSet(const std::filesystem::path& file, PrinterSettings start);
+
+// The highest saved-view number as typed is refused ("Out of Range") when it
+// exceeds maxNamedSets: false then.
+bool ViewNumberInRange(const std::string& typed, std::int16_t maxNamedSets);
+
+}  // namespace results
