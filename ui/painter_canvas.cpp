@@ -75,6 +75,8 @@ bool PainterCanvas::Begin(QPaintDevice* device)
     font_ = QtFont(Current().font);
     painter_.setFont(font_);
     penApplied_ = false;
+    painterPen_.reset();
+    painterBrush_.reset();
     ApplyClip();
     return true;
 }
@@ -94,40 +96,49 @@ void PainterCanvas::ApplyPenAndBrush(bool fill)
     penApplied_ = true;
     fillApplied_ = fill;
     const State& s = Current();
-    if (s.pen.style == gfx::PenStyle::Null) {
-        painter_.setPen(Qt::NoPen);
-    } else {
-        QPen pen(QtColour(s.pen.colour));
-        pen.setWidth(s.pen.width);
-        switch (s.pen.style) {
-            case gfx::PenStyle::Dash:
-                pen.setStyle(Qt::DashLine);
-                break;
-            case gfx::PenStyle::Dot:
-                pen.setStyle(Qt::DotLine);
-                break;
-            case gfx::PenStyle::DashDot:
-                pen.setStyle(Qt::DashDotLine);
-                break;
-            default:
-                pen.setStyle(Qt::SolidLine);
-                break;
-        }
-        // A thin line stops short of its end pixel so that joined lines meet
-        // without overdrawing; wide lines get round ends and joins.
-        if (s.pen.width <= 1) {
-            pen.setCapStyle(Qt::FlatCap);
-            pen.setJoinStyle(Qt::MiterJoin);
+    // The painter is told only what differs from what it holds: a drawing that
+    // switches between a few pens for every item sets no pen twice in a row.
+    if (!painterPen_ || !(*painterPen_ == s.pen)) {
+        painterPen_ = s.pen;
+        if (s.pen.style == gfx::PenStyle::Null) {
+            painter_.setPen(Qt::NoPen);
         } else {
-            pen.setCapStyle(Qt::RoundCap);
-            pen.setJoinStyle(Qt::RoundJoin);
+            QPen pen(QtColour(s.pen.colour));
+            pen.setWidth(s.pen.width);
+            switch (s.pen.style) {
+                case gfx::PenStyle::Dash:
+                    pen.setStyle(Qt::DashLine);
+                    break;
+                case gfx::PenStyle::Dot:
+                    pen.setStyle(Qt::DotLine);
+                    break;
+                case gfx::PenStyle::DashDot:
+                    pen.setStyle(Qt::DashDotLine);
+                    break;
+                default:
+                    pen.setStyle(Qt::SolidLine);
+                    break;
+            }
+            // A thin line stops short of its end pixel so that joined lines meet
+            // without overdrawing; wide lines get round ends and joins.
+            if (s.pen.width <= 1) {
+                pen.setCapStyle(Qt::FlatCap);
+                pen.setJoinStyle(Qt::MiterJoin);
+            } else {
+                pen.setCapStyle(Qt::RoundCap);
+                pen.setJoinStyle(Qt::RoundJoin);
+            }
+            painter_.setPen(pen);
         }
-        painter_.setPen(pen);
     }
-    if (fill && !s.brush.hollow) {
-        painter_.setBrush(QBrush(QtColour(s.brush.colour)));
-    } else {
-        painter_.setBrush(Qt::NoBrush);
+    const gfx::Brush brush = fill && !s.brush.hollow ? s.brush : gfx::Brush::Hollow();
+    if (!painterBrush_ || !(*painterBrush_ == brush)) {
+        painterBrush_ = brush;
+        if (!brush.hollow) {
+            painter_.setBrush(QBrush(QtColour(brush.colour)));
+        } else {
+            painter_.setBrush(Qt::NoBrush);
+        }
     }
     // The gaps of broken lines take the background colour in opaque mode.
     if (s.bkMode == gfx::BkMode::Opaque) {
@@ -249,6 +260,7 @@ void PainterCanvas::DrawPixel(gfx::Point p, gfx::Colour c)
         return;
     }
     penApplied_ = false;
+    painterPen_.reset();
     painter_.setBackgroundMode(Qt::TransparentMode);
     painter_.setPen(QPen(QtColour(c), 1));
     painter_.drawPoint(p.x, p.y);
@@ -276,6 +288,7 @@ void PainterCanvas::DrawText(gfx::Point p, std::string_view text)
         baseline -= fm.descent();
     }
     penApplied_ = false;
+    painterPen_.reset();
     painter_.setBackgroundMode(Qt::TransparentMode);
     if (s.bkMode == gfx::BkMode::Opaque) {
         painter_.fillRect(QRect(x, baseline - fm.ascent(), width, fm.ascent() + fm.descent()),

@@ -5,6 +5,8 @@
 // Needs a QGuiApplication (fonts); see EnsureApplication().
 #pragma once
 
+#include <optional>
+
 #include <QFont>
 #include <QPainter>
 
@@ -55,6 +57,9 @@ private:
     // a run of lines in one pen sets the painter once.
     bool penApplied_ = false;
     bool fillApplied_ = false;
+    // The pen and brush the painter holds, when known.
+    std::optional<gfx::Pen> painterPen_;
+    std::optional<gfx::Brush> painterBrush_;
     gfx::Size size_;
     int dpiY_;
     QFont font_;

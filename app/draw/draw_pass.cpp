@@ -3,6 +3,7 @@
 // it, the symbol unit and character height of the surface measured, and the
 // screen's caption strip and triad box (or the printer's margins) clipped away.
 #include <cmath>
+#include <string>
 
 #include "app/draw/graphics.h"
 #include "app/shell/session.h"
@@ -30,6 +31,7 @@ bool Graphics::BeginDraw(std::int32_t kind)
     gfx::Canvas& dc = *DrawTarget;
     DrawDC = DrawTarget;
     PassKind = kind;
+    fillFailures_ = 0;
     SavedDC = dc.SaveState();
 
     views::ViewRecord& v = View();
@@ -79,6 +81,13 @@ void Graphics::EndDraw()
         DrawDC->RestoreState(SavedDC);
     }
     ClipRegion = 0;
+    if (fillFailures_ > 0) {
+        // One message for the pass, however many faces failed.
+        const std::string text = "The faces of " + std::to_string(fillFailures_) +
+                                 " element(s) could not be filled: " + fillFailure_;
+        fillFailures_ = 0;
+        s.prompter.Message(text);
+    }
 }
 
 }  // namespace draw

@@ -84,6 +84,11 @@ struct Hooks {
     std::function<void(std::int16_t resultCase)> OpenCaseResults;
     std::function<void()> CloseCaseResults;
     std::function<std::array<float, 6>(std::int32_t node)> GetNodeDisplacement;
+    // The mode shape's displacement of a node (the same six components).
+    std::function<std::array<float, 6>(std::int32_t node)> GetModalDisplacement;
+    // Result plots of finite elements: joint unity ratios, stress contours.
+    std::function<void(std::int16_t element)> DrawJointUnityRatios;
+    std::function<void(std::int16_t element, std::int16_t mode)> DrawStressContours;
     // Load display: every load of the current case, into the open pass (0) or
     // in a pass of its own (1).
     std::function<void(std::int32_t flag)> DrawAllLoads;
@@ -104,7 +109,10 @@ struct ResultState {
     std::int16_t ContourKeepRange = 0;    // 1 while a redraw only gathers the contour range
     float ContourMax = 0, ContourMin = 0;
     float PlotMaxValue = 0;
-    std::int16_t FreeEdgeCheck = 0;  // 1 = free edges drawn after every redraw
+    std::int16_t FreeEdgeCheck = 0;       // 1 = free edges drawn after every redraw
+    std::int16_t AnimFrameFlag = 0;       // 1 while the deflected or mode shape plot draws the elements
+    std::array<float, 3> RefNodeDispl{};  // displacement of the reference node of relative plots
+    std::int16_t PlotMaxLabel = 0;        // node of the largest displacement met in a deflected plot
 };
 
 // The logical scale of the surface drawn on: after SetViewScale its left edge
@@ -352,19 +360,64 @@ public:
     // missing node is skipped.
     void DrawDimensions(std::int16_t line, std::int16_t align, std::int32_t mode);
 
-    // ---- routines of the later drawing work (they draw nothing yet) ----------------
+    // ---- faces of finite elements -------------------------------------------------------
 
+    std::int32_t ShrinkElements = 0;  // 1 = finite elements drawn shrunk toward their centroid
+    // Centroid and shell offset (global, model units; entries 1..3) of the
+    // element drawn last.
+    float ElemCentroidX = 0, ElemCentroidY = 0, ElemCentroidZ = 0;
+    std::array<float, 4> ShellOffset{};
+    // Faces to fill: entry f holds f, or 1000 for a face turned away; the
+    // section drawing keeps its face order here.
+    std::array<std::int32_t, 13> SectionOrder{};
+    std::array<gfx::Point, 12> FacePoints{};  // pixel vertices of the face filled last, from 1
+    std::array<float, 13> FaceDepth{};        // depth of each side face of a section
+
+    // One finite element into the open pass: centroid mark, edges (or the
+    // fill), local axes, shrink or shell offset, result plots.
+    void DrawSolid(std::int16_t element);
+    // The faces of one finite element turned towards the viewer, filled by
+    // the brush rule; nodes at their deflected places while a deflected plot
+    // draws. A face that cannot be filled is skipped and told once per pass.
+    void FillPolygon(std::int16_t element);
+    // One element alone, highlighted, in a pass of its own on the screen.
+    void DrawSolidElement(std::int16_t element);
+    // SectionOrder(f) = f for each face of a solid that looks towards the
+    // viewer, 1000 for one turned away (6 faces for 8 nodes, else 4).
+    void SolidFaceNodes(std::int16_t element);
+
+    // ---- rendered sections and pipework ----------------------------------------------
+
+    float OffsetEnd1X = 0, OffsetEnd1Y = 0, OffsetEnd1Z = 0;  // end 1 of a member with offsets
+    float ArcRadius = 0;            // radius of the last bend drawn; the Insert Bend default
+    std::int16_t GenAlignNode = 0;  // third node of the last bend drawn
+
+    // A line member as a solid: its section outline at both ends and the side
+    // faces between them, farthest first. Nothing for a member of no length.
     void RenderBeamSection(std::int16_t element);
+    // End 1, length and axes of a member with end offsets; false (nothing
+    // changed) when its ends meet or its offsets cannot be read.
+    bool OffsetMemberAxes(std::int16_t element, float& length);
     void DrawBendArcs(std::int16_t element, const shell::Pen& pen);
     void DrawConnectionStubs(std::int16_t element);
     void DrawPipeFittings(std::int16_t element, std::int16_t nodeA, std::int16_t nodeB);
-    void DrawSolid(std::int16_t element);
+    // The heavier stroke of a fitting from end 1 (end = 1) or end 2 of the
+    // member's projected line, 1.5 x size / SectionLength of it (at most 0.45).
+    void DrawFittingStroke(std::int16_t end, float size);
+
+    // ---- free edges --------------------------------------------------------------------
+
+    // Builds (FreeEdgeCheck 0) or replays (1) the free edges of the displayed
+    // finite elements, kept in model path + ".XFR", in a pass of its own.
+    void DrawSolidFreeEdges();
+
+    // ---- routines of the later drawing work (they draw nothing yet) ----------------
+
     void DrawNodeLabels(std::int16_t from, std::int16_t to, std::int16_t step, std::int32_t flag);
     void DrawElementLabels(std::int16_t kind, std::int16_t from, std::int16_t to, std::int16_t step,
                            std::int32_t flag);
     void DrawCoupleLabels(std::int16_t from, std::int16_t to, std::int16_t step, std::int32_t flag);
     void EngUnitFormat(std::int16_t plotKind, std::int16_t plotItem);
-    void DrawSolidFreeEdges();
 
     // ---- helpers -------------------------------------------------------------------
 
@@ -394,6 +447,23 @@ private:
     // A stroke of global vector g from m (its pixel in PixelX2, PixelY2),
     // ending in a square of half size SymbolUnit / 2.
     void SymbolStroke(const model::Vec3& m, const model::Vec3& g);
+    // Depth of the point ProjectPoint handled last (larger is farther).
+    float LastDepth() const;
+    // Centroid and shell offset of element e into ElemCentroid*, ShellOffset.
+    void SolidCentre(std::int16_t e);
+    // The brush of a filled face of element e (nothing while faces are not filled).
+    void SelectFaceBrush(std::int16_t e);
+    // A node's displacement in a deflected (or, modal, mode shape) plot;
+    // relative: less the reference node's, and the largest one kept.
+    std::array<float, 3> PlotDisplacement(int node, bool modal, bool relative);
+    // FillPolygon with the centroid and shell offset of e already in place.
+    void FillFaces(std::int16_t e);
+    std::vector<gfx::Point> facePolygon_;  // the face being filled
+    std::int32_t fillFailures_ = 0;        // faces left unfilled in the open pass
+    std::string fillFailure_;              // what the first of them met
+    // The last free-edge list, kept while its file could not be written.
+    std::vector<float> freeEdgeList_;
+    bool freeEdgesKept_ = false;
     // Hides every displayed element, couple and node of the view's ranges and
     // shows again those whose points pass `inside` (model x, y, z).
     void NarrowFlags(const std::function<bool(float, float, float)>& inside);

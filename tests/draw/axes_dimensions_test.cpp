@@ -24,11 +24,6 @@ protected:
         View().ViewScale = 10;
         g.DrawTarget = &canvas;
     }
-    void Open()
-    {
-        canvas.Clear();
-        ASSERT_TRUE(g.BeginDraw(0));
-    }
     std::string PenOf(std::size_t line) const
     {
         return "pen " + gfx::PenText(canvas.OfKind("line")[line].state.pen);

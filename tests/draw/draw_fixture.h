@@ -72,6 +72,46 @@ protected:
         View().ViewScale = 1;
     }
     views::ViewRecord& View() { return session.views[0]; }
+    // Finite element e of a type over the given nodes, property 1, displayed.
+    void Fe(int e, int type, const std::vector<int>& nodes)
+    {
+        store.ElemType[e] = std::int16_t(type);
+        store.ElemNodeCount[e] = std::int16_t(nodes.size());
+        for (std::size_t k = 0; k < nodes.size(); ++k) {
+            store.ElemNodes(int(k) + 1, e) = std::int16_t(nodes[k]);
+        }
+        store.ElemNode1[e] = store.ElemNode2[e] = std::int16_t(nodes[0]);
+        store.ElemGeom[e] = 1;
+        store.ElemVisible[e] = 1;
+        store.ElementCount = std::max<std::int16_t>(store.ElementCount, std::int16_t(e));
+    }
+
+    // The X-Y plane view (pixel = (x, -y) x scale about the model origin), or
+    // the iso view, at `scale` pixels a unit, drawing on the recorder.
+    void PlaneXY(float scale) { SetView(-kHalfPi, kHalfPi, scale); }
+    void Iso(float scale) { SetView(-1.0471f, 1.22174f, scale); }
+    void SetView(float h, float v, float scale)
+    {
+        View().ViewAngleH = h;
+        View().ViewAngleV = v;
+        g.ViewCoefficients();
+        View().ViewScale = scale;
+        g.DrawTarget = &canvas;
+    }
+    // A screen pass on a cleared recorder.
+    void Open()
+    {
+        canvas.Clear();
+        ASSERT_TRUE(g.BeginDraw(0));
+    }
+    // The pixel of a model point in the open pass.
+    gfx::Point Px(float x, float y, float z)
+    {
+        gfx::Point p;
+        EXPECT_TRUE(g.ProjectToPixel(x, y, z, p.x, p.y));
+        return p;
+    }
+    static constexpr float kHalfPi = 3.1415927f / 2;
 
     // The pens of the scheme as the recorder prints them.
     // (the canvas draws width 0 as its thinnest line, 1).

@@ -20,34 +20,6 @@ protected:
         ShowAll();
         PlaneXY(30);
     }
-    // The X-Y plane view: pixel = (x, -y) x scale, origin at the model origin.
-    void PlaneXY(float scale)
-    {
-        View().ViewAngleH = -kPi / 2;
-        View().ViewAngleV = kPi / 2;
-        g.ViewCoefficients();
-        View().ViewScale = scale;
-        g.DrawTarget = &canvas;
-    }
-    void Iso(float scale)
-    {
-        View().ViewAngleH = -1.0471f;
-        View().ViewAngleV = 1.22174f;
-        g.ViewCoefficients();
-        View().ViewScale = scale;
-        g.DrawTarget = &canvas;
-    }
-    void Open()
-    {
-        canvas.Clear();
-        ASSERT_TRUE(g.BeginDraw(0));
-    }
-    gfx::Point Px(float x, float y, float z)
-    {
-        gfx::Point p;
-        EXPECT_TRUE(g.ProjectToPixel(x, y, z, p.x, p.y));
-        return p;
-    }
     static std::string LineText(gfx::Point a, gfx::Point b)
     {
         return "line " + std::to_string(a.x) + "," + std::to_string(a.y) + " " + std::to_string(b.x) + "," +

@@ -8,10 +8,14 @@
 // draw into, and 50 redraws each of pan (view commands 10 to 13), zoom (3 and
 // 4) and rotation (6 to 9).
 //
+// A second model, a plate of 15,000 four-node shells (a config.ini beside
+// it raises the node capacity), is timed the same way with its faces filled,
+// and then one build of its free-edge list.
+//
 // It prints the open-and-draw time and the median and worst redraw of each
 // kind against the goals (open and draw under 0.5 s, a redraw under 30 ms).
-// The last line reads
-//   open+draw <seconds> s, redraw median <ms> ms, worst <ms> ms
+// The last line of each model reads
+//   <model>: open+draw <seconds> s, redraw median <ms> ms, worst <ms> ms
 // with the median and the worst over all three kinds.
 //
 // Usage: bench_draw [--keep <folder>]   (keeps the generated model there)
@@ -27,6 +31,7 @@
 #include <vector>
 
 #include "app/draw/offscreen.h"
+#include "app/model/capacities.h"
 #include "app/model/mdl_interpreter.h"
 #include "app/model/model_lock.h"
 #include "app/model/model_prepare.h"
@@ -102,11 +107,43 @@ void WriteFrame(const fs::path& mdl)
     out << "END OF DATA\r\n";
 }
 
-bool BuildModel(const fs::path& folder, std::string& modelPath)
+constexpr int kShellsX = 150;  // shells along x; 100 along z
+constexpr int kShellsZ = kElements / kShellsX;
+
+// The definition text of the plate: 150 x 100 four-node shells 0.5 m square,
+// its edge along x restrained.
+void WriteShells(const fs::path& mdl)
 {
-    const fs::path mdl = folder / "frame15k.mdl";
-    WriteFrame(mdl);
-    model::ModelStore store;
+    std::ofstream out(mdl, std::ios::binary);
+    out << "REFORMAT\r\nNAME,shell15k\r\nTITLE,Plate of 15000 shells\r\nUNIT,S.I. (m_kg_N_s)\r\n";
+    out << "GTAB1,1,1,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,0.01,1E-05,1E-05,2E-05\r\n";
+    out << "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08\r\n";
+    auto node = [](int i, int k) { return k * (kShellsX + 1) + i + 1; };
+    for (int k = 0; k <= kShellsZ; ++k) {
+        for (int i = 0; i <= kShellsX; ++i) {
+            out << "N," << node(i, k) << "," << 0.5 * i << "," << 0.01 * ((i * 7 + k * 3) % 11) << ","
+                << 0.5 * k << "\r\n";
+        }
+    }
+    for (int i = 0; i <= kShellsX; ++i) {
+        out << "REST," << node(i, 0) << ",1,1,1,1,1,1\r\n";
+    }
+    int e = 0;
+    for (int k = 0; k < kShellsZ; ++k) {
+        for (int i = 0; i < kShellsX; ++i) {
+            out << "S," << ++e << ",50,4," << node(i, k) << "," << node(i + 1, k) << "," << node(i + 1, k + 1)
+                << "," << node(i, k + 1) << ",1,1\r\n";
+        }
+    }
+    out << "END OF DATA\r\n";
+}
+
+bool BuildModel(const fs::path& folder, const std::string& name, void (*write)(const fs::path&),
+                const model::Capacities& caps, std::string& modelPath)
+{
+    const fs::path mdl = folder / (name + ".mdl");
+    write(mdl);
+    model::ModelStore store(caps);
     common::ScriptedPrompter prompter;
     prompter.echoToStderr = true;
     std::vector<model::MdlError> errors;
@@ -156,62 +193,85 @@ int main(int argc, char** argv)
     const fs::path folder =
         keep.empty() ? fs::temp_directory_path() / ("bench_draw-" + std::to_string(::getpid())) : keep;
     fs::create_directories(folder);
-    std::string modelPath;
-    if (!BuildModel(folder, modelPath)) {
+    std::string framePath, shellPath;
+    if (!BuildModel(folder, "frame15k", WriteFrame, model::Capacities{}, framePath)) {
         std::cerr << "bench_draw: the frame could not be built and saved in " << folder.string() << "\n";
+        return 1;
+    }
+    // The plate needs more nodes than the default capacity: its config.ini says so.
+    const fs::path shellFolder = folder / "shells";
+    fs::create_directories(shellFolder);
+    {
+        std::ofstream ini(shellFolder / "config.ini", std::ios::binary);
+        ini << "Load entries,5000\r\nElements,15000\r\nNodes,16000\r\nProperties,300\r\nCouples,5000\r\n"
+               "Named sets,500\r\n";
+    }
+    const model::Capacities shellCaps = model::ReadCapacities(shellFolder / "config.ini");
+    if (!BuildModel(shellFolder, "shell15k", WriteShells, shellCaps, shellPath)) {
+        std::cerr << "bench_draw: the plate could not be built and saved in " << shellFolder.string() << "\n";
         return 1;
     }
 
     ui::EnsureApplication();
     int status = 0;
-    {
+    auto run = [&](const char* label, const std::string& modelPath, const model::Capacities& caps,
+                   bool shells) {
         ui::ImageCanvas canvas(1600, 1000, gfx::kBlack);
-        draw::OffscreenView view(modelPath, model::Capacities{}, &canvas);
+        draw::OffscreenView view(modelPath, caps, &canvas);
         model::ModelStore& store = view.store;
         draw::Graphics& g = view.graphics;
 
         const Clock::time_point start = Clock::now();
         const bool read = view.Open();
         if (read) {
+            store.view.SolidFill = shells ? 1 : 0;
             g.ViewCommand(14);
         }
         const double open = Millis(Clock::now() - start) / 1000;
         if (!read || store.ElementCount != kElements) {
-            std::cerr << "bench_draw: the saved frame could not be read back\n";
+            std::cerr << "bench_draw: the saved " << label << " could not be read back\n";
             status = 1;
-        } else {
-            struct Kind {
-                const char* name;
-                std::vector<std::int16_t> codes;
-                std::vector<double> ms;
-            };
-            std::vector<Kind> kinds = {
-                {"pan", {10, 11, 13, 12}, {}}, {"zoom", {4, 3}, {}}, {"rotate", {6, 7, 9, 8}, {}}};
-            std::vector<double> all;
-            for (Kind& k : kinds) {
-                for (int i = 0; i < 50; ++i) {
-                    const std::int16_t code = k.codes[std::size_t(i) % k.codes.size()];
-                    const Clock::time_point t = Clock::now();
-                    g.ViewCommand(code);
-                    k.ms.push_back(Millis(Clock::now() - t));
-                }
-                all.insert(all.end(), k.ms.begin(), k.ms.end());
-            }
-            std::printf("model: %d nodes, %d line elements, picture 1600 x 1000\n", int(store.NodeCount),
-                        int(store.ElementCount));
-            std::printf("open+draw: %.3f s (goal under 0.5 s)\n", open);
-            double worst = 0;
-            for (const Kind& k : kinds) {
-                const Figures f = Summarise(k.ms);
-                worst = std::max(worst, f.worst);
-                std::printf("%-6s redraw: median %.1f ms, worst %.1f ms (goal under 30 ms)\n", k.name,
-                            f.median, f.worst);
-            }
-            const Figures total = Summarise(all);
-            std::printf("open+draw %.3f s, redraw median %.1f ms, worst %.1f ms\n", open, total.median,
-                        worst);
+            return;
         }
-    }
+        struct Kind {
+            const char* name;
+            std::vector<std::int16_t> codes;
+            std::vector<double> ms;
+        };
+        std::vector<Kind> kinds = {
+            {"pan", {10, 11, 13, 12}, {}}, {"zoom", {4, 3}, {}}, {"rotate", {6, 7, 9, 8}, {}}};
+        std::vector<double> all;
+        for (Kind& k : kinds) {
+            for (int i = 0; i < 50; ++i) {
+                const std::int16_t code = k.codes[std::size_t(i) % k.codes.size()];
+                const Clock::time_point t = Clock::now();
+                g.ViewCommand(code);
+                k.ms.push_back(Millis(Clock::now() - t));
+            }
+            all.insert(all.end(), k.ms.begin(), k.ms.end());
+        }
+        std::printf("model: %d nodes, %d %s, picture 1600 x 1000\n", int(store.NodeCount),
+                    int(store.ElementCount), shells ? "four-node shells, faces filled" : "line elements");
+        std::printf("open+draw: %.3f s (goal under 0.5 s)\n", open);
+        double worst = 0;
+        for (const Kind& k : kinds) {
+            const Figures f = Summarise(k.ms);
+            worst = std::max(worst, f.worst);
+            std::printf("%-6s redraw: median %.1f ms, worst %.1f ms (goal under 30 ms)\n", k.name, f.median,
+                        f.worst);
+        }
+        if (shells) {
+            g.results.FreeEdgeCheck = 0;
+            const Clock::time_point t = Clock::now();
+            g.DrawSolidFreeEdges();
+            std::printf("free-edge build: %.1f ms\n", Millis(Clock::now() - t));
+        }
+        const Figures total = Summarise(all);
+        std::printf("%s: open+draw %.3f s, redraw median %.1f ms, worst %.1f ms\n", label, open, total.median,
+                    worst);
+    };
+    run("frame", framePath, model::Capacities{}, false);
+    run("shells", shellPath, shellCaps, true);
     if (keep.empty()) {
         std::error_code ec;
         fs::remove_all(folder, ec);
