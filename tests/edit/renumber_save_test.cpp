@@ -215,4 +215,33 @@ TEST_F(RenumberSave, ResequenceToolRunsTheOptimisersOnASavedModel)
     EXPECT_FALSE(Exists(".~US"));
 }
 
+// The optimisers as the run dialogs reach them: arguments and results in the
+// session's hand-over values, messages shown.
+TEST_F(RenumberSave, OptimisersTakeAndGiveTheHandOverValues)
+{
+    std::int16_t mode = 0;
+    session->DialogMode = 1;
+    session->DialogInts[0] = 0;
+    session->services.WavefrontSort(mode);
+    EXPECT_EQ(session->DialogResult, 2);
+    EXPECT_FALSE(Exists(".XRE"));
+
+    session->DialogResult = 1;
+    session->DialogInts[0] = -1;
+    mode = 1;  // wavefront mode
+    session->services.BandwidthRenumber(mode);
+    EXPECT_FLOAT_EQ(session->DialogReal, 2.0f);
+    EXPECT_EQ(session->DialogResult, 2);  // the front of the derived order
+    EXPECT_EQ(session->DialogInts[0], 1);
+    EXPECT_TRUE(Exists(".XRE"));
+
+    const std::size_t shown = prompter.Messages().size();
+    session->DialogResult = 0;
+    mode = 0;
+    session->services.BandwidthRenumber(mode);
+    ASSERT_EQ(prompter.Messages().size(), shown + 1);
+    EXPECT_EQ(prompter.Messages().back(), "Label Out of Range");
+    EXPECT_FLOAT_EQ(session->DialogReal, 2.0f);
+}
+
 }  // namespace
