@@ -1,9 +1,12 @@
 #include "solver/driver/continuum_loads.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "common/errors.h"
+#include "solver/driver/continuum_load_routines.h"
+#include "solver/elements/element_routines.h"
 #include "solver/elements/solver_stop.h"
 
 namespace solver {
@@ -28,27 +31,154 @@ float ReadSingle(common::ByteFile& f)
     return common::RecordReader(b, f.Path().string()).F32();
 }
 
-}  // namespace
-
-void ELLOAD(SolverRun& run)
+// Adds an element's loads to its .~T7 record (position p), each sum rounded
+// to single precision.
+void AddToRecord(SolverRun& run, std::int32_t p, const ElementLoads& F)
 {
-    const ElementState& el = run.el;
-    for (std::int32_t p = 1; p <= run.NELEM; ++p) {
-        const std::int32_t e = el.ELORD(p, 2);
-        if (el.ELCONT(e) != 0) {
-            Unavailable(e, "body forces of the case acceleration");
+    std::vector<std::uint8_t> rec = run.T7.Read(p);
+    common::RecordReader in(rec, run.T7.Path().string());
+    std::vector<std::uint8_t> updated;
+    common::RecordWriter w(updated);
+    const int count = std::min<int>(run.el.NEVMAX, int(rec.size() / 4));
+    for (int j = 0; j < count; ++j) {
+        w.F32(float(double(in.F32()) + F[std::size_t(j)]));
+    }
+    std::copy(updated.begin(), updated.end(), rec.begin());
+    run.T7.Write(p, rec);
+}
+
+// Shells and membranes in their own plane: the global form of the local
+// terms (Lx, Ly, Lz) of each node slot, from the axes of .XE1.
+void ToGlobal(const ElementRecord& xe1, int n, const ElementLoads& L, ElementLoads& F)
+{
+    F.fill(0.0);
+    for (int k = 0; k < n; ++k) {
+        const std::size_t at = std::size_t(6 * k);
+        for (int c = 1; c <= 3; ++c) {
+            double sum = 0.0;
+            for (int i = 1; i <= 3; ++i) {
+                sum += ElementAxis(xe1, i, c) * L[at + std::size_t(i - 1)];
+            }
+            F[at + std::size_t(c - 1)] = sum;
         }
     }
 }
 
-void RDELOAD(SolverRun& /*run*/, common::ByteFile& faceLoads)
+bool SurfaceType(int type)
 {
-    const std::int16_t m = ReadInteger(faceLoads);
-    if (m < 1) {
-        return;
+    return type == 30 || type == 40 || (type >= 50 && type <= 69);
+}
+
+}  // namespace
+
+void ELLOAD(SolverRun& run)
+{
+    ElementState& el = run.el;
+    BodyLoad b;
+    for (int c = 0; c < 3; ++c) {
+        b.G[c] = double(run.ACCVEC(c + 1));
     }
-    const std::int32_t label = std::abs(std::int32_t(ReadInteger(faceLoads)));
-    Unavailable(label, "a face load");
+    ElementLoads F{};
+    for (std::int32_t p = 1; p <= run.NELEM; ++p) {
+        const std::int32_t e = el.ELORD(p, 2);
+        if (el.ELCONT(e) == 0 || !TakesPart(el, p)) {
+            continue;
+        }
+        const ElementRecord xe1(run.XE1.Read(e));
+        const ElementRecord xe2(run.XE2.Read(e));
+        el.ELEMNO = e;
+        const int type = xe2.Integer(0);
+        const int n = xe2.Integer(2);
+        if (n < 1 || n > std::min(kMaxElementNodes, int(el.MAXNN))) {
+            throw common::FormatError(run.XE2.Path().string() + ": element " + std::to_string(e) + " gives " +
+                                      std::to_string(n) + " nodes");
+        }
+        b.rho = double(xe2.Single(24));
+        const double t = double(xe2.Single(4));
+        const bool quad = n == 4 || n == 8;
+        ElementCoords& c = el.ELCOORD;
+        if (type >= 50 && type <= 69) {
+            ELAXES(el, p, c, n, xe1, 1, 0);
+            (quad ? BODYQ : BODYT)(el, p, c, n, t, 0, b, F);
+        } else if (type == 30 || type == 40) {
+            (quad ? BODYQ : BODYT)(el, p, c, n, t, type == 30 ? 1 : 2, b, F);
+        } else if (type == 70) {
+            BODYH(el, p, n, el.NDOF, b, F);
+        } else if (type == 71) {
+            BODYTE(el, p, n, el.NDOF, b, F);
+        } else {
+            continue;
+        }
+        AddToRecord(run, p, F);
+    }
+}
+
+void RDELOAD(SolverRun& run, common::ByteFile& faceLoads)
+{
+    ElementState& el = run.el;
+    const std::int16_t m = ReadInteger(faceLoads);
+    ElementLoads F{}, L{};
+    for (int record = 1; record <= m; ++record) {
+        const std::int32_t e = std::abs(std::int32_t(ReadInteger(faceLoads)));
+        const std::string what = faceLoads.Path().string() + ": face load record " + std::to_string(record) +
+                                 " (element " + std::to_string(e) + ")";
+        if (e < 1 || e > run.NE) {
+            throw common::FormatError(what + " names no element of the model");
+        }
+        if (el.ELCONT(e) == 0) {
+            throw common::FormatError(what + " names a line element, which takes no face loads");
+        }
+        const FaceRecord r = ReadFaceRecord(faceLoads, what);
+        const std::int32_t p = el.ELORD(e, 1);
+        const ElementRecord xe1(run.XE1.Read(e));
+        const ElementRecord xe2(run.XE2.Read(e));
+        const int type = xe2.Integer(0);
+        const int n = xe2.Integer(2);
+        for (int j = 0; j < r.count; ++j) {
+            const int slot = r.point[std::size_t(j)];
+            if (slot < 1 || slot > n) {
+                throw common::FormatError(what + " names load point " + std::to_string(slot) +
+                                          ", outside the element's " + std::to_string(n) + " nodes");
+            }
+        }
+        if (!TakesPart(el, p)) {
+            continue;
+        }
+        el.ELEMNO = e;
+        const bool quad = n == 4 || n == 8;
+        const int edge = quad ? (n == 4 ? 2 : 3) : (n == 3 ? 2 : 3);
+        ElementCoords& c = el.ELCOORD;
+        if (SurfaceType(type)) {
+            if (r.count != n && r.count != edge) {
+                throw common::FormatError(what + " gives " + std::to_string(r.count) +
+                                          " load points; the element takes " + std::to_string(n) +
+                                          " (its surface) or " + std::to_string(edge) + " (an edge)");
+            }
+            if (type >= 50) {
+                ELAXES(el, p, c, n, xe1, 1, 0);
+                (quad ? FLQUAD : FLTRI)(el, p, c, n, 0, r, L);
+                ToGlobal(xe1, n, L, F);
+            } else {
+                (quad ? FLQUAD : FLTRI)(el, p, c, n, type == 30 ? 1 : 2, r, F);
+            }
+        } else if (type == 70 || type == 71) {
+            const int need = type == 70 ? 4 : (n == 4 ? 3 : 6);
+            if (r.count < need) {
+                throw common::FormatError(what + " gives " + std::to_string(r.count) +
+                                          " load points; a face of this solid has " + std::to_string(need));
+            }
+            F.fill(0.0);
+            if (type == 70) {
+                HexahedronFace(el, p, r, el.NDOF, F);
+            } else {
+                TetrahedronFace(el, p, n, r, el.NDOF, F);
+            }
+        } else {
+            throw common::FormatError(what + ": the element's type " + std::to_string(type) +
+                                      " takes no face loads");
+        }
+        AddToRecord(run, p, F);
+    }
 }
 
 void TTLOAD(SolverRun& run, common::ByteFile& faceLoads, SequentialFile& /*tt*/)

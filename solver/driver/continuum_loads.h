@@ -11,18 +11,21 @@
 namespace solver {
 
 // ELLOAD: the body forces of the case acceleration ACCVEC(1..3) on every
-// continuum element, added to its .~T7 record (run.T7 open). Line elements
-// and couples are passed over, so a model without continuum elements is left
-// unchanged. Throws ElementUnavailable for a continuum element, whose body
-// forces this build does not form.
+// continuum element, added to its .~T7 record (run.T7 open) with single-
+// precision sums. Line elements and couples are passed over, so a model
+// without continuum elements is left unchanged. A failed Jacobian ends the
+// run with the element report.
 void ELLOAD(SolverRun& run);
 
 // RDELOAD: reads the face-load records of the open .1F<case> stream (at its
-// start: Integer count m, then m records) and adds their nodal loads to the
-// loaded elements' .~T7 records; leaves the stream after the last record.
-// With m below 1 only the count is read. Throws ElementUnavailable for a face
-// record (face loads act on continuum elements, which this build does not
-// load), common::FormatError when the stream is short.
+// start: Integer count m, then m records of label, direction code, point
+// count, point slots and values) and adds their nodal loads to the loaded
+// elements' .~T7 records; leaves the stream after the last record. With m
+// below 1 only the count is read. Throws common::FormatError naming the
+// record and the element for a record whose element is outside the model or
+// not a continuum element, with more than eight points, a point outside the
+// element's node list or a count the element cannot take, and when the
+// stream is short.
 void RDELOAD(SolverRun& run, common::ByteFile& faceLoads);
 
 // TTLOAD: reads the temperature section that follows the face records

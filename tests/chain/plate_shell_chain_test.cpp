@@ -806,3 +806,77 @@ TEST(PlateShellChain, InterleavedCondensationGroupsReadBackInOrder)
 }
 
 }  // namespace
+
+namespace {
+
+// Loads on the continuum elements against their nodal-force versions (1E-5
+// relative): the Scordelis-Lo roof under its self weight from the case
+// acceleration (density 90 / (t g)), and the simply supported plate under a
+// face pressure on face 2 of every element.
+TEST(PlateShellChain, SelfWeightAndFacePressureEqualTheirNodalForces)
+{
+    const double R = 25, deg = std::numbers::pi / 180, t = 0.25, g = 9.81;
+    SolidMesh roof = Structured(4, 4, Shape::Quad4, 50, 1, [&](double a, double b) {
+        return std::array<double, 2>{25 * a, 40 * deg * b};
+    });
+    for (Point& p : roof.node) {
+        p = {p[0], R * std::sin(p[1]), R * std::cos(p[1])};
+    }
+    const std::vector<std::string> roofRest = Restraints(roof, [&](const Point& p) {
+        std::array<int, 6> f{};
+        if (Near(p[0], 0)) {
+            f[1] = f[2] = 1;
+        }
+        if (Near(p[0], 25)) {
+            f[0] = f[4] = f[5] = 1;
+        }
+        if (Near(p[1], 0)) {
+            f[1] = f[3] = f[5] = 1;
+        }
+        return f;
+    });
+    std::string weighty = roof.Definition("roof", 4.32e8, 0.0, roofRest, {}, t);
+    const std::string density = Num(90 / (t * g));
+    weighty.replace(weighty.find(",7850,"), 6, "," + density + ",");
+    const int tip = int(roof.node.size());
+    double nodal = 0, accel = 0;
+    {
+        Chain chain("roof");
+        ASSERT_NO_FATAL_FAILURE(Analyse(chain, roof.Definition("roof", 4.32e8, 0.0, roofRest, {}, t),
+                                        TextOf(NodalForces(PressureShares(roof, -90), "Self weight"))));
+        nodal = chain.Result("1", AllElements(roof)).Disp(tip, 3);
+    }
+    {
+        Chain chain("roof");
+        ASSERT_NO_FATAL_FAILURE(Analyse(
+            chain, weighty, TextOf({"LCASE,1", "LDESC,Self weight", "ACCEL,0,0,-9.81", "END OF FILE"})));
+        accel = chain.Result("1", AllElements(roof)).Disp(tip, 3);
+    }
+    EXPECT_NEAR(accel, nodal, 1e-5 * std::fabs(nodal));
+
+    const SolidMesh plate = Structured(4, 4, Shape::Quad4, 50, 1, [](double a, double b) {
+        return std::array<double, 2>{0.5 * a, 0.5 * b};
+    });
+    const std::vector<std::string> rest = Restraints(plate, [](const Point& p) {
+        std::array<int, 6> f{1, 1, 0, 0, 0, 1};
+        f[2] = Near(p[0], 0) || Near(p[1], 0);
+        f[3] = Near(p[1], 0.5);
+        f[4] = Near(p[0], 0.5);
+        return f;
+    });
+    const std::string def = plate.Definition("plate", 1.092e6, 0.3, rest, {}, 0.01);
+    std::vector<std::string> face{"LCASE,1", "LDESC,Face pressure"};
+    for (std::size_t e = 0; e < plate.element.size(); ++e) {
+        face.push_back("FP," + std::to_string(e + 1) + ",2,1,1,1,1,1");
+    }
+    face.push_back("END OF FILE");
+    const int centre = int(plate.node.size());
+    Chain a("plate"), b("plate");
+    ASSERT_NO_FATAL_FAILURE(Analyse(a, def, TextOf(NodalForces(PressureShares(plate, 1.0), "Nodal forces"))));
+    ASSERT_NO_FATAL_FAILURE(Analyse(b, def, TextOf(face)));
+    const double w = a.Result("1", AllElements(plate)).Disp(centre, 3);
+    EXPECT_NEAR(std::fabs(b.Result("1", AllElements(plate)).Disp(centre, 3)), std::fabs(w),
+                1e-5 * std::fabs(w));
+}
+
+}  // namespace
