@@ -88,6 +88,7 @@ struct InputState {
     std::int16_t ActN3 = 0;                 // third node of new line elements
     float ActRot = 0;                       // rotation of new line elements, degrees
     std::int16_t ActGeom = 1, ActMat = 1;   // property codes of new elements
+    std::int16_t ActCoupleCsys = 1;         // coordinate system of new couples
     std::int16_t ActTaper = 0;              // taper code of new line elements
     std::int16_t ActRelZ = 0, ActRelY = 0;  // release codes of new line elements
     std::int16_t ActCon = 0;                // constant-set reference of new elements

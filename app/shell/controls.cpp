@@ -156,6 +156,20 @@ ControlModel DesignControls()
     c.Declare(Indexed("mnuToolBars", 3), "Initialise Tool Bar Locations", false, false);
     c.Declare(kLoadDisplayOptions, "Loading Display Options", true, false);
     c.Declare(kNodesByElemAssoc, "Nodes - Only by Elem Assoc");
+    c.Declare(kElementDisplay, "&Element Display");
+    c.Declare(kNodeDisplay, "&Node Display");
+    c.Declare(kCoupleDisplay, "&Spring/Couple Display");
+    c.Declare(kModelDisplayOptions, "Model Diplay Options");
+    c.Declare(kViewSettings, "View Settings");
+    c.Declare(Indexed("mnuDispApp", 0), "Append Display");
+    c.Declare(Indexed("mnuDispApp", 1), "Append Display");
+    c.Declare(Indexed("mnuDISPP", 1), "Caption Prompt Switch");
+    c.Declare("mnuMultiPick", "Multiple Selection (Mouse Pick)");
+    c.Check("mnuMultiPick", true);
+    const char* windows[] = {"&Add View", "&Remove Last View", "Single View", "Scale to Printer"};
+    for (int i = 0; i <= 3; ++i) {
+        c.Declare(Indexed("mnuWIN", i), windows[i]);
+    }
 
     // "&Prop" menu (Model Definition) and the property item of the "Data" menu.
     c.Declare(kGeomProps, "&Geometric");
@@ -210,6 +224,12 @@ ControlModel DesignControls()
     c.Declare(kCsysLabel, "CSys=0");
     c.Declare(kCaseScroll, "", true, false);
     c.Declare(kCaseLabel, "");
+    c.Declare("UpDown1", "");
+    c.Declare("UpDown2", "");
+    c.Declare("UpDown3", "");
+    c.Declare(Indexed("labTOOL", 4), "");
+    c.Declare(Indexed("labTOOL", 1), "E ActGr  0");
+    c.Declare(Indexed("labTOOL", 0), "N ActGr  0");
 
     // Palettes: shown by the start-up as the settings say; the pipework
     // buttons other than the query are shown by their tasks.

@@ -100,6 +100,16 @@ inline constexpr const char* kLoadGenerators = "mnuLGen";
 // "mnuToolBars(0..3)" are indexed.
 inline constexpr const char* kLoadDisplayOptions = "mnuDISPSW(2)";
 inline constexpr const char* kNodesByElemAssoc = "mnuDispM(0)";
+// Display menu: "&Element Display", "&Node Display", "&Spring/Couple Display";
+// View menu: "Model Diplay Options", "View Settings".
+inline constexpr const char* kElementDisplay = "mnuDISPLAY(1)";
+inline constexpr const char* kNodeDisplay = "mnuDISPLAY(2)";
+inline constexpr const char* kCoupleDisplay = "mnuDISPLAY(3)";
+inline constexpr const char* kModelDisplayOptions = "mnuDISPSW(0)";
+inline constexpr const char* kViewSettings = "mnuDISPSW(1)";
+// "mnuDispApp(0..1)" (append display) and "mnuDISPP(1)" ("Caption Prompt
+// Switch") are checked by the view windows; "mnuMultiPick" "Multiple
+// Selection (Mouse Pick)". Window menu: "mnuWIN(0..3)".
 
 // Solution menu: the analysis dialog's four types (3-D standard, 3-D
 // non-linear, heat transfer, 2-D pile); "ReSeq": the optimiser dialogs.
@@ -141,6 +151,9 @@ inline constexpr const char* kStatusPrompt = "LAB";
 inline constexpr const char* kCsysLabel = "labCSys";
 inline constexpr const char* kCaseScroll = "UpDown4";
 inline constexpr const char* kCaseLabel = "lblCase";
+// Side bar scrollers: "UpDown1" entity label with "labTOOL(4)", "UpDown2"
+// saved views, "UpDown3" active groups with "labTOOL(1)" (elements) and
+// "labTOOL(0)" (nodes).
 
 // Palettes: the General ("Gen"), Pipework ("Pipe") and Results ("Res")
 // palettes; "frmToolP.cmd(0..5)" are the Pipework palette's buttons.

@@ -98,6 +98,15 @@ struct Neighbours {
     // Drawing (view commands: 0 redraw, 2 fit; visibility of nodes and elements).
     std::function<void(std::int16_t code)> ViewCommand;
     std::function<void(std::int16_t mode)> SetVisibility;
+    // The dimension lines of the active view (mode 0 empties the list).
+    std::function<void(std::int16_t mode)> FillDimensionList;
+    // Element selection by method (mode 10: every group number to 0 and the
+    // view's group filters cleared, ready for a group SET).
+    std::function<void(std::int16_t mode)> SelectElements;
+    // Saved views: ViewFiles(0, n) loads saved view n into the view record
+    // buffer, ApplyViewRecord(n) applies it to the active view and redraws.
+    std::function<void(std::int16_t mode, std::int16_t n)> ViewFiles;
+    std::function<void(std::int16_t n)> ApplyViewRecord;
     // View state: defaults of a view, entity labels of a task.
     std::function<void(int view)> IniView;
     // View 0 shows the whole model after a read (label ranges, filters and
@@ -296,8 +305,16 @@ public:
     std::int16_t ToolPlotTemp = 0, ContourOnDeformed = 0, DeformedGeomActive = 0, DeformedAxesOpen = 0;
     std::int16_t URPlotSource = 0;
     std::int16_t NodesByElemAssoc = 0;  // "Nodes - Only by Elem Assoc"
-    std::int16_t KeepSaveDate = 0;      // an ARC header asked the next save to keep the date
-    std::string LoadComment;            // comment line of "Save Loads and Add Comment"
+    // View windows: the entity query list mode (dropped when a view gets the
+    // focus during a pick), 1 = the first entity under the pointer is taken
+    // without the multiple-pick list, the group SET the display reset keeps,
+    // and the value of the entity label scroller.
+    std::int16_t QueryListMode = 0;
+    std::int16_t MultiPickOff = 0;
+    std::int16_t SavedGroupSet = 0;
+    std::int16_t EntityScrollValue = 0;
+    std::int16_t KeepSaveDate = 0;  // an ARC header asked the next save to keep the date
+    std::string LoadComment;        // comment line of "Save Loads and Add Comment"
 
     // Output files and reports: the option (0 individual, 1 multiple, 2
     // individual ratios, 3 multiple ratios) and the case or SET number the

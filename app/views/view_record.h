@@ -61,6 +61,10 @@ struct ViewRecord {
 
     // Plot area in pixels, y upward (PlotTop above PlotBottom).
     std::int32_t PlotLeft = 0, PlotRight = 0, PlotBottom = 0, PlotTop = 0;
+
+    // Byte (from 1) of the FE record position table in the results file of
+    // the case shown, as the result reader last found it; kept for every view.
+    std::int64_t ViewResultPos = 0;
 };
 
 // Values shared by every view.
@@ -70,6 +74,8 @@ struct SharedViewState {
     std::int16_t AppendDisplay = 0;  // 1 = a display change adds to what is shown
     // Couple display filters: property code, reference element, coordinate system; 0 = all.
     std::int16_t CoupleStiffFilter = 0, CoupleRefFilter = 0, CoupleCsysFilter = 0;
+    std::int16_t LabelsOff = 0;       // 1 = element labels are not drawn
+    std::int16_t ShrinkElements = 0;  // 1 = solid and shell elements drawn shrunk
 };
 
 // The defaults of a view: the whole model's label ranges, extents -1..5 both

@@ -12,6 +12,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -38,7 +41,6 @@
 #include "app/shell/forms/frm_interp.h"
 #include "app/shell/forms/splash_about.h"
 #include "app/shell/forms/status_bar.h"
-#include "app/shell/forms/view_window.h"
 #include "app/shell/interp_commands.h"
 #include "app/shell/model_commands.h"
 #include "app/shell/model_menus.h"
@@ -46,7 +48,9 @@
 #include "app/shell/recent_models.h"
 #include "app/shell/shell_settings.h"
 #include "app/shell/tasks.h"
+#include "app/views/forms/display_dialogs.h"
 #include "app/views/forms/frm_selrange.h"
+#include "app/views/forms/view_window.h"
 #include "common/errors.h"
 #include "common/text.h"
 #include "ui/cp1252.h"
@@ -82,6 +86,82 @@ QString QtFilter(const std::string& filter)
 
 }  // namespace
 
+// The view windows as the rules of app/views see them.
+class FrmMDI::Frame : public views::ViewFrame {
+public:
+    explicit Frame(FrmMDI& w) : w_(w) {}
+    int WindowCount() const override { return int(w_.viewWindows_.size()); }
+    void CreateWindow(int view) override { w_.AddViewWindow(view); }
+    void UnloadWindow(int view) override { w_.UnloadViewWindow(view); }
+    views::ViewWindowGeometry Geometry(int view) const override
+    {
+        views::ViewWindowGeometry g;
+        const QMdiSubWindow* sub = Sub(view);
+        if (sub == nullptr) {
+            return g;
+        }
+        g.State = sub->isMinimized() ? 1 : sub->isMaximized() ? 2 : 0;
+        const QRect r = sub->geometry();
+        g.Top = r.top() * kTwipsPerPixel;
+        g.Left = r.left() * kTwipsPerPixel;
+        g.Height = r.height() * kTwipsPerPixel;
+        g.Width = r.width() * kTwipsPerPixel;
+        return g;
+    }
+    void SetGeometry(int view, const views::ViewWindowGeometry& g) override
+    {
+        if (QMdiSubWindow* sub = Sub(view)) {
+            if (sub->isMinimized() || sub->isMaximized()) {
+                sub->showNormal();
+            }
+            sub->setGeometry(g.Left / kTwipsPerPixel, g.Top / kTwipsPerPixel, g.Width / kTwipsPerPixel,
+                             g.Height / kTwipsPerPixel);
+        }
+    }
+    void SetWindowCaption(int view, const std::string& caption) override
+    {
+        if (QMdiSubWindow* sub = Sub(view)) {
+            sub->setWindowTitle(ui::FromWindows1252(caption));
+        }
+    }
+    void Focus(int view) override
+    {
+        if (QMdiSubWindow* sub = Sub(view)) {
+            w_.mdi_->setActiveSubWindow(sub);
+            if (sub->widget() != nullptr) {
+                sub->widget()->setFocus();
+            }
+        }
+        // The focus steps run once for a window that was not the active one.
+        w_.viewRules_->GotFocus(view);
+    }
+    void ProcessEvents() override { QCoreApplication::processEvents(); }
+    views::PageSize PrinterPage(int orientation) const override
+    {
+        const QPageLayout::Orientation o = orientation == 1 ? QPageLayout::Portrait : QPageLayout::Landscape;
+        QPageLayout layout(QPageSize(QPageSize::A4), o, QMarginsF());
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (!info.isNull()) {
+            QPrinter printer(info);
+            layout = printer.pageLayout();
+            layout.setOrientation(o);
+        }
+        // Points are 20 twips.
+        const QSizeF size = layout.fullRect(QPageLayout::Point).size();
+        return {int(size.width() * 20), int(size.height() * 20)};
+    }
+
+private:
+    QMdiSubWindow* Sub(int view) const
+    {
+        if (view < 0 || std::size_t(view) >= w_.viewWindows_.size()) {
+            return nullptr;
+        }
+        return w_.viewWindows_[std::size_t(view)];
+    }
+    FrmMDI& w_;
+};
+
 FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
     : QMainWindow(parent),
       store_(store),
@@ -91,6 +171,9 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
       graphics_(session_, this)
 {
     draw::WireServices(session_, graphics_);
+    frame_ = std::make_unique<Frame>(*this);
+    viewRules_ = std::make_unique<views::ViewWindows>(session_, graphics_, results_, *frame_);
+    viewRules_->Wire();
     setWindowTitle(QStringLiteral("Kestrav - Advanced Structural Analysis"));
     qtPrompter_.SetStatusSink([this](const std::string& text) {
         if (lab_ != nullptr) {
@@ -173,8 +256,8 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
     setCentralWidget(mdi_);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         for (std::size_t v = 0; v < viewWindows_.size(); ++v) {
-            if (viewWindows_[v] == w) {
-                session_.CurView = std::int16_t(v);
+            if (w != nullptr && viewWindows_[v] == w) {
+                Run([this, v] { viewRules_->GotFocus(int(v)); });
             }
         }
     });
@@ -322,6 +405,18 @@ void FrmMDI::BuildMenus()
             bars, Indexed("mnuToolBars", i), [this, i] { TogglePalette(i); }, true);
     }
     AddItem(bars, Indexed("mnuToolBars", 3), nullptr);
+    AddItem(view, shell::kModelDisplayOptions, [this, &s] {
+        s.DialogMode = 1;
+        viewforms::FrmDisplayE dialog(s, graphics_, 1, this);
+        dialog.exec();
+    });
+    AddItem(view, shell::kViewSettings, [this, &s] {
+        s.DialogMode = 2;
+        viewforms::FrmDisplayE dialog(s, graphics_, 2, this);
+        dialog.exec();
+    });
+    AddItem(
+        view, "mnuMultiPick", [this] { viewRules_->ToggleMultiPick(); }, true);
     connect(view, &QMenu::aboutToShow, this, [this] {
         session_.controls.Check(shell::kNodesByElemAssoc, session_.NodesByElemAssoc != 0);
         SyncControls();
@@ -330,7 +425,18 @@ void FrmMDI::BuildMenus()
     // Display.
     QMenu* display = menus["mnuDisplay"];
     AddItem(display, shell::kNodesByElemAssoc, later("Nodes - Only by Elem Assoc"), true);
-    AddItem(display, shell::kLoadDisplayOptions, later("Loading Display Options"));
+    const char* ranges[] = {shell::kElementDisplay, shell::kNodeDisplay, shell::kCoupleDisplay};
+    for (int mode = 1; mode <= 3; ++mode) {
+        AddItem(display, ranges[mode - 1], [this, &s, mode] {
+            s.DialogMode = std::int16_t(mode);
+            viewforms::FrmDisplayM dialog(s, std::int16_t(mode), this);
+            dialog.exec();
+        });
+    }
+    AddItem(display, shell::kLoadDisplayOptions, [this, &s] {
+        viewforms::FrmDisplayL dialog(s, this);
+        dialog.exec();
+    });
 
     // Prop and Data: the property table dialogs.
     QMenu* prop = menus["mnuPROP"];
@@ -435,6 +541,10 @@ void FrmMDI::BuildMenus()
             dialog.exec();
         });
     });
+    // Window: the view windows.
+    for (int i = 0; i <= 3; ++i) {
+        AddItem(menus["mnuWINDOW"], Indexed("mnuWIN", i), [this, i] { viewRules_->WindowMenu(i); });
+    }
     AddItem(menus["mnuHELP"], shell::kAbout, [this] {
         FrmAbout about(session_.UserFolder, session_.ProgramFolder, this);
         about.exec();
@@ -520,6 +630,77 @@ void FrmMDI::BuildBars()
         });
     }
     side->addWidget(select);
+    side->addSeparator();
+
+    // The scrollers of the active view: entity label, saved views, active groups.
+    auto* scrollers = new QWidget(side);
+    auto* scrollLayoutV = new QVBoxLayout(scrollers);
+    scrollLayoutV->setContentsMargins(2, 2, 2, 2);
+    auto scroller = [this, scrollers](const char* name, const char* tip) {
+        auto* u = new ui::UpDown(scrollers);
+        u->setObjectName(QString::fromLatin1(name));
+        u->setToolTip(QString::fromLatin1(tip));
+        widgets_[name] = u;
+        return u;
+    };
+    auto* entity = scroller("UpDown1", "Entity Label Scroll");
+    auto* entityLabel = new QLabel(scrollers);
+    entityLabel->setObjectName(QStringLiteral("labTOOL(4)"));
+    entityLabel->setToolTip(QStringLiteral("Display Entity"));
+    entityLabel->setStyleSheet(QStringLiteral("QLabel { background-color: white; color: black; }"));
+    entityLabel->setMinimumWidth(40);
+    widgets_[Indexed("labTOOL", 4)] = entityLabel;
+    auto* row1 = new QHBoxLayout;
+    row1->addWidget(entity);
+    row1->addWidget(entityLabel);
+    scrollLayoutV->addLayout(row1);
+    auto stepEntity = [this, &s](int by) {
+        Run([this, &s, by] {
+            const int next = std::clamp(int(s.EntityScrollValue) + by, 0, 32767);
+            if (next != s.EntityScrollValue) {
+                viewRules_->EntityScrollChange(std::int16_t(next));
+            }
+            FocusActiveView();
+        });
+    };
+    connect(entity, &ui::UpDown::Up, this, [stepEntity] { stepEntity(1); });
+    connect(entity, &ui::UpDown::Down, this, [stepEntity] { stepEntity(-1); });
+
+    auto* saved = scroller("UpDown2", "Saced View Scroll");
+    scrollLayoutV->addWidget(saved);
+    auto scan = [this](std::int16_t index) {
+        Run([this, index] {
+            std::int16_t first = 0, last = 0;
+            viewRules_->ViewScan(index, first, last);
+        });
+    };
+    connect(saved, &ui::UpDown::Up, this, [scan] { scan(1); });
+    connect(saved, &ui::UpDown::Down, this, [scan] { scan(0); });
+
+    auto* groups = scroller("UpDown3", "Active Group Scroll");
+    auto* row3 = new QHBoxLayout;
+    row3->addWidget(groups);
+    auto* groupLabels = new QVBoxLayout;
+    for (int i : {1, 0}) {
+        const std::string name = Indexed("labTOOL", i);
+        auto* label = new ui::ClickLabel(QString::fromStdString(s.controls.Caption(name)), scrollers);
+        label->setObjectName(QString::fromStdString(name));
+        label->setToolTip(QStringLiteral("Active Group"));
+        widgets_[name] = label;
+        groupLabels->addWidget(label);
+        connect(label, &ui::ClickLabel::Clicked, this, [this, &s, i] {
+            Run([this, &s, i] {
+                s.DialogMode = std::int16_t(i);
+                viewforms::FrmGroupAct dialog(s, std::int16_t(i), this);
+                dialog.exec();
+            });
+        });
+    }
+    row3->addLayout(groupLabels);
+    scrollLayoutV->addLayout(row3);
+    connect(groups, &ui::UpDown::Up, this, [this] { Run([this] { viewRules_->ActiveGroupStep(1); }); });
+    connect(groups, &ui::UpDown::Down, this, [this] { Run([this] { viewRules_->ActiveGroupStep(-1); }); });
+    side->addWidget(scrollers);
     side->addSeparator();
     for (int i : {1, 0}) {
         const std::string name = Indexed("cmdTOOLe", i);
@@ -617,19 +798,7 @@ bool FrmMDI::StartUp(const std::string& commandLine, const shell::SettingsPaths&
 
 shell::ViewWindowGeometry FrmMDI::ActiveViewGeometry() const
 {
-    shell::ViewWindowGeometry g;
-    const std::size_t v = std::size_t(session_.CurView);
-    if (v >= viewWindows_.size() || viewWindows_[v] == nullptr) {
-        return g;
-    }
-    const QMdiSubWindow* w = viewWindows_[v];
-    g.State = w->isMinimized() ? 1 : w->isMaximized() ? 2 : 0;
-    const QRect r = w->geometry();
-    g.Top = r.top() * kTwipsPerPixel;
-    g.Left = r.left() * kTwipsPerPixel;
-    g.Height = r.height() * kTwipsPerPixel;
-    g.Width = r.width() * kTwipsPerPixel;
-    return g;
+    return frame_->Geometry(session_.CurView);
 }
 
 void FrmMDI::closeEvent(QCloseEvent* e)
@@ -762,11 +931,15 @@ void FrmMDI::AddViewWindow(int view)
             session_.services.ViewCommand(0);
         }
     };
+    v->OnCloseRefused = [this] { prompter_.Message("Use Window Menu to close Viewport", shell::kProduct); };
+    v->OnFocus = [this, view] { Run([this, view] { viewRules_->GotFocus(view); }); };
     QMdiSubWindow* w = mdi_->addSubWindow(v);
     w->setAttribute(Qt::WA_DeleteOnClose);
     if (std::size_t(view) >= viewWindows_.size()) {
         viewWindows_.resize(std::size_t(view) + 1, nullptr);
-        session_.views.resize(viewWindows_.size());
+    }
+    if (std::size_t(view) >= session_.views.size()) {
+        session_.views.resize(std::size_t(view) + 1);
     }
     viewWindows_[std::size_t(view)] = w;
     connect(w, &QObject::destroyed, this, [this, w] {
@@ -776,23 +949,44 @@ void FrmMDI::AddViewWindow(int view)
             }
         }
     });
-    // The window takes the geometry of the last session's active view window.
-    const common::IniFile& ini = session_.settings;
-    const int width = ini.GetInt(shell::kFormsSection, "ViewW", 0) / kTwipsPerPixel;
-    const int height = ini.GetInt(shell::kFormsSection, "ViewH", 0) / kTwipsPerPixel;
-    if (width > 0 && height > 0) {
-        w->setGeometry(ini.GetInt(shell::kFormsSection, "ViewL", 0) / kTwipsPerPixel,
-                       ini.GetInt(shell::kFormsSection, "ViewT", 0) / kTwipsPerPixel, width, height);
-    } else {
-        w->resize(640, 420);
+    // Load: the geometry of the last session's active view window, or 0.8 x
+    // 0.7 of the screen at 200, 200 twips.
+    QSize screen(1024, 768);
+    if (const QScreen* sc = QGuiApplication::primaryScreen()) {
+        screen = sc->geometry().size();
     }
-    SetViewCaption(view);
+    const views::ViewWindowGeometry g = views::LoadWindowGeometry(
+        session_.settings, screen.width() * kTwipsPerPixel, screen.height() * kTwipsPerPixel);
+    w->setGeometry(g.Left / kTwipsPerPixel, g.Top / kTwipsPerPixel, g.Width / kTwipsPerPixel,
+                   g.Height / kTwipsPerPixel);
+    w->setWindowTitle(QStringLiteral("View ") + QString::number(view + 1));
     v->SetBackColour(session_.colours.BackColour);
-    if (ini.GetInt(shell::kFormsSection, "ViewState", 0) == 2) {
+    if (session_.LabelFontSize != 0 && !session_.LabelFontName.empty()) {
+        QFont font(ui::FromWindows1252(session_.LabelFontName));
+        font.setPointSizeF(session_.LabelFontSize);
+        v->setFont(font);
+    }
+    if (g.State == 2) {
         w->showMaximized();
+    } else if (g.State == 1) {
+        w->showMinimized();
     } else {
         w->show();
     }
+}
+
+void FrmMDI::UnloadViewWindow(int view)
+{
+    if (view < 0 || std::size_t(view) >= viewWindows_.size()) {
+        return;
+    }
+    if (QMdiSubWindow* w = viewWindows_[std::size_t(view)]) {
+        if (auto* v = qobject_cast<ViewWindow*>(w->widget())) {
+            v->AllowClose();
+        }
+        w->close();
+    }
+    viewWindows_.resize(std::size_t(view));
 }
 
 // ---- shell::ShellWindow ----------------------------------------------------------------
@@ -888,26 +1082,7 @@ void FrmMDI::SetArchiveTimer(bool on)
 
 void FrmMDI::ResetViewWindows()
 {
-    for (std::size_t v = 1; v < viewWindows_.size(); ++v) {
-        if (viewWindows_[v] != nullptr) {
-            session_.views[v].ViewResultCase = -1;
-            viewWindows_[v]->close();
-        }
-    }
-    viewWindows_.resize(std::min<std::size_t>(viewWindows_.size(), 1));
-    session_.views.resize(1);
-    session_.CurView = 0;
-    if (!viewWindows_.empty() && viewWindows_[0] != nullptr) {
-        QMdiSubWindow* w = viewWindows_[0];
-        const common::IniFile& ini = session_.settings;
-        const int width = ini.GetInt(shell::kFormsSection, "ViewW", 0) / kTwipsPerPixel;
-        const int height = ini.GetInt(shell::kFormsSection, "ViewH", 0) / kTwipsPerPixel;
-        if (!w->isMaximized() && !w->isMinimized() && width > 0 && height > 0) {
-            w->setGeometry(ini.GetInt(shell::kFormsSection, "ViewL", 0) / kTwipsPerPixel,
-                           ini.GetInt(shell::kFormsSection, "ViewT", 0) / kTwipsPerPixel, width, height);
-        }
-        mdi_->setActiveSubWindow(w);
-    }
+    viewRules_->SingleView();
 }
 
 void FrmMDI::ClearActiveView()
@@ -919,15 +1094,7 @@ void FrmMDI::ClearActiveView()
 
 void FrmMDI::SetViewCaption(int view)
 {
-    if (std::size_t(view) >= viewWindows_.size() || viewWindows_[std::size_t(view)] == nullptr) {
-        return;
-    }
-    std::string caption = "View " + common::Str(std::int32_t(view + 1));
-    const std::int16_t resultCase = session_.views[std::size_t(view)].ViewResultCase;
-    if (resultCase >= 0) {
-        caption += "  Case " + common::Str(std::int32_t(resultCase));
-    }
-    viewWindows_[std::size_t(view)]->setWindowTitle(ui::FromWindows1252(caption));
+    viewRules_->ViewCaption(view);
 }
 
 void FrmMDI::UnloadForms()

@@ -20,6 +20,7 @@
 #include "app/results/results_state.h"
 #include "app/shell/session.h"
 #include "app/shell/startup.h"
+#include "app/views/view_windows.h"
 #include "common/prompter.h"
 #include "ui/qt_prompter.h"
 
@@ -36,11 +37,15 @@ class InspectionWindows;
 class ReportWindows;
 }  // namespace resultsforms
 
+namespace viewforms {
+class ViewWindow;
+}
+
 namespace shellforms {
 
 class FrmInterp;
 class StatusBarWidget;
-class ViewWindow;
+using viewforms::ViewWindow;
 
 // Passes every question to the prompter set now: the Qt boxes of the main
 // window, or one that a test puts in so that no modal box waits for a hand.
@@ -115,6 +120,8 @@ public:
     int ViewWindowCount() const { return int(viewWindows_.size()); }
     StatusBarWidget* StatusBar() const { return statusBar_; }
     QTimer& ArchiveTimer() { return timer1_; }
+    // The rules of the view windows (Window menu, focus, scrollers).
+    views::ViewWindows& viewWindows() { return *viewRules_; }
 
     // Copies the session's control model onto the widgets.
     void SyncControls();
@@ -171,6 +178,9 @@ private:
     void Run(const std::function<void()>& command);
     void TogglePalette(int index);
     void AddViewWindow(int view);
+    // Closes view window `view` and every one above it (the program's own close).
+    void UnloadViewWindow(int view);
+    class Frame;
     // The view window of view `view`, nullptr when it has none.
     ViewWindow* ViewAt(int view) const;
     void ApplySchemeColours();
@@ -205,6 +215,8 @@ private:
     FrmInterp* interp_ = nullptr;
     std::function<void(shell::Session&)> descriptionHook_;
     std::unique_ptr<resultsforms::DesignWindows> designWindows_;
+    std::unique_ptr<views::ViewFrame> frame_;
+    std::unique_ptr<views::ViewWindows> viewRules_;
 };
 
 }  // namespace shellforms

@@ -1,9 +1,12 @@
 // A view window of the main window (an MDI child): the drawing surface of one
 // view of the model. The drawing subsystem draws into its back buffer, an
 // image the size of the client area that the window copies to the screen; a
-// resize asks for a redraw at the new size, a wheel turn for a zoom.
+// resize asks for a redraw at the new size, a wheel turn for a zoom. Its own
+// close box does not close it (the Window menu does), and it carries the
+// contour legend box, which the user can drag to another place in the view.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -16,7 +19,29 @@ namespace ui {
 class ImageCanvas;
 }
 
-namespace shellforms {
+namespace viewforms {
+
+// The contour legend box: a picture of its own, black, hidden until a legend
+// is drawn. Dragged with the left button, it is dropped where the button is
+// released; its keys go to the view.
+class LegendBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit LegendBox(QWidget* parent);
+    // The picture of the legend (drawn into by the contour legend).
+    QImage& Picture() { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+
+private:
+    QImage picture_;
+    bool dragging_ = false;
+};
 
 class ViewWindow : public QWidget {
     Q_OBJECT
@@ -47,16 +72,33 @@ public:
     // The back buffer as it stands (nullptr before the first drawing).
     const ui::ImageCanvas* BufferImage() const { return buffer_.get(); }
 
+    // The close box is refused with this message (through the prompter of
+    // the main window) unless AllowClose was called: only the Window menu
+    // and the program close a view window.
+    std::function<void()> OnCloseRefused;
+    void AllowClose() { closeAllowed_ = true; }
+    // The window got the focus (also through its legend box).
+    std::function<void()> OnFocus;
+
+    LegendBox* Legend() const { return legend_; }
+    // Places a dropped control: its left edge half its width left of the
+    // drop point, its top edge half its height below it (pixels of the view).
+    void DropLegend(const QPoint& at);
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
 
 private:
     int view_;
     QColor back_{Qt::black};
     std::unique_ptr<ui::ImageCanvas> buffer_;
     std::unique_ptr<ui::ImageCanvas> overlay_;
+    LegendBox* legend_ = nullptr;
+    bool closeAllowed_ = false;
 };
 
-}  // namespace shellforms
+}  // namespace viewforms

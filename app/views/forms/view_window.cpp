@@ -1,5 +1,10 @@
-#include "app/shell/forms/view_window.h"
+#include "app/views/forms/view_window.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QWheelEvent>
@@ -7,13 +12,69 @@
 #include "app/shell/status_line.h"
 #include "ui/image_canvas.h"
 
-namespace shellforms {
+namespace viewforms {
+
+namespace {
+
+// Twips to pixels at the usual 96 dots per inch.
+constexpr int kTwips = 15;
+
+}  // namespace
+
+LegendBox::LegendBox(QWidget* parent)
+    : QWidget(parent), picture_(1155 / kTwips, 2805 / kTwips, QImage::Format_RGB32)
+{
+    setObjectName(QStringLiteral("picConTLegend"));
+    picture_.fill(Qt::black);
+    setGeometry(0, 30 / kTwips, picture_.width(), picture_.height());
+    setFocusPolicy(Qt::ClickFocus);
+    hide();
+}
+
+void LegendBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, picture_);
+}
+
+void LegendBox::mousePressEvent(QMouseEvent* e)
+{
+    dragging_ = e->button() == Qt::LeftButton;
+    e->accept();
+}
+
+void LegendBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (dragging_ && e->button() == Qt::LeftButton) {
+        dragging_ = false;
+        if (auto* view = qobject_cast<ViewWindow*>(parentWidget())) {
+            view->DropLegend(mapToParent(e->position().toPoint()));
+        }
+    }
+    e->accept();
+}
+
+void LegendBox::keyPressEvent(QKeyEvent* e)
+{
+    if (parentWidget() != nullptr) {
+        QCoreApplication::sendEvent(parentWidget(), e);
+    }
+}
+
+void LegendBox::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    if (auto* view = qobject_cast<ViewWindow*>(parentWidget()); view != nullptr && view->OnFocus) {
+        view->OnFocus();
+    }
+}
 
 ViewWindow::ViewWindow(int view, QWidget* parent) : QWidget(parent), view_(view)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(200, 150);
+    legend_ = new LegendBox(this);
 }
 
 ViewWindow::~ViewWindow() = default;
@@ -60,6 +121,31 @@ void ViewWindow::ClearOverlay()
     }
 }
 
+void ViewWindow::DropLegend(const QPoint& at)
+{
+    legend_->move(at.x() - legend_->width() / 2, at.y() + legend_->height() / 2);
+}
+
+void ViewWindow::closeEvent(QCloseEvent* e)
+{
+    if (closeAllowed_) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    if (OnCloseRefused) {
+        OnCloseRefused();
+    }
+}
+
+void ViewWindow::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    if (OnFocus) {
+        OnFocus();
+    }
+}
+
 void ViewWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -91,4 +177,4 @@ void ViewWindow::resizeEvent(QResizeEvent* e)
     }
 }
 
-}  // namespace shellforms
+}  // namespace viewforms
