@@ -114,6 +114,15 @@ ControlModel DesignControls()
     c.Declare(kMergeLoads, "Merge Loads", false);
     c.Declare(kPrinterSetting, "Printer Setting");
     c.Declare(kPrintGraphics, "Print (Graphics)");
+    c.Declare(Indexed(kMergeLoadsItem, 0), "By Selection");
+    c.Declare(Indexed(kMergeLoadsItem, 1), "By Combination");
+    c.Declare(Indexed(kMergeLoadsItem, 2), "By Combination - Save and Comment");
+    // Load totals and the combination and results SET items.
+    c.Declare(kLoadSum, "All Visible (Excl FE)");
+    c.Declare(Indexed(kCombItem, 0), "&Create Case Comb");
+    c.Declare(Indexed(kCombItem, 1), "&Edit/Delete Case Comb");
+    c.Declare(Indexed(kCombItem, 2), "Create &Results SET");
+    c.Declare(Indexed(kCombItem, 3), "Edit/&Delete Results SET");
     c.Declare(kPrintLoadCase, "Print Current Load Case - Unformatted", false);
     c.Declare(kRunEditor, "Run Editor......");
     c.Declare(kRunGraph, "Run Graph......");

@@ -81,6 +81,14 @@ inline constexpr const char* kSaveArchive = "mnuSaveAs(2)";
 inline constexpr const char* kPurge = "mnuDELETE(0)";
 inline constexpr const char* kDeleteModel = "mnuDELETE(1)";
 inline constexpr const char* kMergeLoads = "mnuMERGE";
+// Its three items "mnuMergeLds(0..2)": by selection, by combination, by
+// combination with save and comment.
+inline constexpr const char* kMergeLoadsItem = "mnuMergeLds";
+// Sum > "All Visible (Excl FE)".
+inline constexpr const char* kLoadSum = "mnuLSum";
+// Comb: "mnuCombItem(0..3)" create and edit a combination, create and edit a
+// results SET.
+inline constexpr const char* kCombItem = "mnuCombItem";
 inline constexpr const char* kPrintLoadCase = "mnuPrint(2)";
 inline constexpr const char* kPrinterSetting = "mnuPrint(0)";
 inline constexpr const char* kPrintGraphics = "mnuPrint(1)";

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "../common/temp_folder.h"
+#include "app/loads/case_selection.h"
 #include "app/loads/load_session.h"
 #include "app/model/model_store.h"
 #include "common/prompter.h"
@@ -103,6 +104,21 @@ protected:
     model::ModelStore store;
     loads::LoadSession session;
     common::ScriptedPrompter prompter;
+};
+
+// The values the selection of cases and named sets reads besides the load
+// session, held by the test in place of the main program.
+class SelectionFixture : public LoadFixture {
+protected:
+    std::int16_t dialogMode = 0, curGroupSet = 0;
+    std::string groupTitle, fileName, savedStatus;
+    loads::SelectionEnv env{loads::LoadContext{store, session, prompter},
+                            dialogMode,
+                            2,
+                            curGroupSet,
+                            groupTitle,
+                            fileName,
+                            savedStatus};
 };
 
 // Golden files are kept with CR LF endings; a checkout that turned them into

@@ -11,11 +11,12 @@
 #include <cstdlib>
 #include <set>
 
+#include "app/loads/case_selection.h"
 #include "app/loads/load_session.h"
-#include "app/run/case_chooser.h"
 #include "app/run/forms/frm_anal1.h"
 #include "app/run/forms/frm_post.h"
 #include "app/run/forms/option_dialogs.h"
+#include "app/shell/load_commands.h"
 #include "common/model_names.h"
 #include "tests/chain/chain_fixture.h"
 #include "tests/shell/shell_fixture.h"
@@ -115,11 +116,13 @@ TEST_F(AnalysisChain, CantileverTipDeflectionThroughTheDialog)
     // The post-processing dialog's Browse offers the solved case alone.
     std::vector<std::int16_t> offered;
     session->services.SelectCase = [&](std::int16_t request) {
-        const auto listing = run::ListCases(*session, request);
-        for (const run::CaseEntry& e : listing->entries) {
-            offered.push_back(e.number);
+        session->DialogMode = request;
+        loads::SelectionEnv env = shell::SelectionEnvOf(*session);
+        const loads::SelectionListing listing = loads::ListSelection(env, "0");
+        for (const std::string& line : listing.lines) {
+            offered.push_back(std::int16_t(loads::SelectionLineNumber(line)));
         }
-        run::AcceptCase(*session, ctx, request, listing->entries.front());
+        loads::SelectionOk(env, *listing.numberText, *listing.descriptionText);
         return true;
     };
     runforms::FrmPOST post(*session, ctx, nullptr);

@@ -23,6 +23,8 @@
 #include <QVBoxLayout>
 
 #include "app/edit/edit_services.h"
+#include "app/loads/forms/frm_selcase.h"
+#include "app/loads/forms/frm_totals.h"
 #include "app/loads/named_sets.h"
 #include "app/props/forms/prop_dialogs.h"
 #include "app/results/design_session.h"
@@ -30,7 +32,6 @@
 #include "app/results/forms/inspection_windows.h"
 #include "app/results/forms/report_windows.h"
 #include "app/results/output_files.h"
-#include "app/run/forms/case_chooser_dialog.h"
 #include "app/run/forms/frm_anal1.h"
 #include "app/run/forms/frm_post.h"
 #include "app/run/forms/optimiser_dialogs.h"
@@ -42,6 +43,7 @@
 #include "app/shell/forms/splash_about.h"
 #include "app/shell/forms/status_bar.h"
 #include "app/shell/interp_commands.h"
+#include "app/shell/load_commands.h"
 #include "app/shell/model_commands.h"
 #include "app/shell/model_menus.h"
 #include "app/shell/operations.h"
@@ -202,13 +204,27 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
         }
     };
 
-    // The case chooser of the run dialogs, until the full selection dialog
-    // takes its place.
-    if (!session_.services.SelectCase) {
-        session_.services.SelectCase = [this](std::int16_t request) {
-            return runforms::ShowCaseChooser(this, session_, loadContext_, request);
-        };
-    }
+    // The selection of load cases and named sets, for every requester; the
+    // totals and gravity dialogs of the load case in memory.
+    session_.services.SelectCase = [this](std::int16_t request) {
+        session_.DialogMode = request;
+        loads::SelectionEnv env = shell::SelectionEnvOf(session_);
+        const bool ok = loadsforms::ShowSelection(env, this);
+        SyncControls();
+        return ok;
+    };
+    session_.services.SaveLoadsWithComment = [this](const std::string& comment) {
+        loads::SelectionEnv env = shell::SelectionEnvOf(session_);
+        return loads::SaveCaseWithComment(env, comment);
+    };
+    session_.services.Forms["frmTEMP"] = [this] {
+        loadsforms::FrmTEMP dialog(store_, session_.loads, this);
+        dialog.exec();
+    };
+    session_.services.Forms["frmGRAV"] = [this] {
+        loadsforms::FrmGRAV dialog(store_, this);
+        dialog.exec();
+    };
     // The range dialog of the label and group selections.
     session_.services.Forms["frmSELRANGE"] = [this] {
         shell::Session& s = session_;
@@ -340,7 +356,14 @@ void FrmMDI::BuildMenus()
     AddItem(file, Indexed("mnuCUT", 0), [&s] { shell::CopySubModel(s); });
     AddItem(file, Indexed("mnuCUT", 1), [&s] { shell::CopyModelEntities(s); });
     AddItem(file, Indexed("mnuCUT", 2), [&s] { shell::Paste(s); });
-    AddItem(file, shell::kMergeLoads, later("Merge Loads"));
+    QMenu* merge = file->addMenu(QString::fromStdString(s.controls.Caption(shell::kMergeLoads)));
+    actions_[shell::kMergeLoads] = merge->menuAction();
+    actionChain_[shell::kMergeLoads] = {"mnuFILE"};
+    menuChain_[merge] = {shell::kMergeLoads, "mnuFILE"};
+    for (int i = 0; i <= 2; ++i) {
+        AddItem(merge, Indexed(shell::kMergeLoadsItem, i),
+                [&s, i] { shell::MergeLoads(s, std::int16_t(i)); });
+    }
     AddItem(file, Indexed("mnuINTERPC", 1), [&s] { shell::InterpretFile(s); });
     AddItem(file, Indexed("mnuINTERPC", 2), [&s] {
         shell::InterpretCommandWindow(s);
@@ -529,21 +552,42 @@ void FrmMDI::BuildMenus()
     });
     // A menu without items opens nothing when clicked: a plain action stands
     // in its place on the bar.
-    QAction* postMenu = actions_["mnuPOST"];
-    auto* post = new QAction(postMenu->text(), this);
-    post->setObjectName(QStringLiteral("mnuPOST"));
-    menuBar()->insertAction(postMenu, post);
-    menuBar()->removeAction(postMenu);
-    actions_["mnuPOST"] = post;
-    connect(post, &QAction::triggered, this, [this, &s] {
-        Run([this, &s] {
-            runforms::FrmPOST dialog(s, loadContext_, this);
-            dialog.exec();
-        });
+    auto menuAsItem = [this](const char* name, std::function<void()> handler) {
+        QAction* menu = actions_[name];
+        auto* item = new QAction(menu->text(), this);
+        item->setObjectName(QString::fromLatin1(name));
+        menuBar()->insertAction(menu, item);
+        menuBar()->removeAction(menu);
+        actions_[name] = item;
+        connect(item, &QAction::triggered, this, [this, handler = std::move(handler)] { Run(handler); });
+    };
+    menuAsItem("mnuPOST", [this, &s] {
+        runforms::FrmPOST dialog(s, loadContext_, this);
+        dialog.exec();
     });
     // Window: the view windows.
     for (int i = 0; i <= 3; ++i) {
         AddItem(menus["mnuWINDOW"], Indexed("mnuWIN", i), [this, i] { viewRules_->WindowMenu(i); });
+    }
+    // Load totals, gravity, and the combination and results SET items.
+    AddItem(menus["mnuLSumM"], shell::kLoadSum, [&s] { shell::SumVisible(s); });
+    menuAsItem("mnuGRAV", [&s] {
+        s.store.ModelModified = 1;
+        s.ShowForm("frmGRAV", "The gravity dialog");
+    });
+    QMenu* comb = menus["mnuCOMB"];
+    const std::pair<std::int16_t, const char*> combItems[] = {
+        {-1, "frmLCOMB"}, {5, "frmLCOMB"}, {-1, "frmRESSET"}, {9, "frmRESSET"}};
+    for (int i = 0; i <= 3; ++i) {
+        const auto [request, form] = combItems[i];
+        AddItem(comb, Indexed(shell::kCombItem, i), [&s, request = request, form = std::string(form)] {
+            const std::string what = form == "frmLCOMB" ? "The combination dialog" : "The results SET dialog";
+            s.DialogMode = request;
+            if (request >= 0 && (!s.services.SelectCase(request) || s.DialogMode != request)) {
+                return;
+            }
+            s.ShowForm(form, what);
+        });
     }
     AddItem(menus["mnuHELP"], shell::kAbout, [this] {
         FrmAbout about(session_.UserFolder, session_.ProgramFolder, this);
@@ -584,7 +628,13 @@ void FrmMDI::BuildBars()
         auto* b = new QToolButton(scroll);
         b->setArrowType(arrow);
         b->setAutoRaise(true);
+        b->setObjectName(arrow == Qt::UpArrow ? QStringLiteral("UpDown4.Up")
+                                              : QStringLiteral("UpDown4.Down"));
         scrollLayout->addWidget(b);
+        // Up steps to the next case in use, down to the one before.
+        const int direction = arrow == Qt::UpArrow ? 1 : 0;
+        connect(b, &QToolButton::clicked, this,
+                [this, &s, direction] { Run([&s, direction] { shell::StepCase(s, direction); }); });
     }
     scroll->setToolTip(QStringLiteral("Load Case/Results Case Scroll"));
     barActions_[shell::kCaseScroll] = top->addWidget(scroll);

@@ -14,8 +14,8 @@
 
 #include <cstdlib>
 
+#include "app/loads/forms/frm_selcase.h"
 #include "app/model/model_lock.h"
-#include "app/run/forms/case_chooser_dialog.h"
 #include "app/shell/controls.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "tests/results/results_fixture.h"
@@ -89,7 +89,7 @@ protected:
     void OpenProcessed(int row)
     {
         QTimer::singleShot(0, [row] {
-            auto* d = qobject_cast<runforms::FrmSELCASE*>(QApplication::activeModalWidget());
+            auto* d = qobject_cast<loadsforms::FrmSELCASE*>(QApplication::activeModalWidget());
             ASSERT_NE(d, nullptr);
             d->lstCASEREC->setCurrentRow(row);
             d->cmdSELCASE->click();

@@ -1,0 +1,601 @@
+#include "app/loads/case_selection.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "app/loads/combinations.h"
+#include "app/loads/load_case_file.h"
+#include "app/loads/load_interpreter.h"
+#include "app/loads/load_totals.h"
+#include "app/loads/named_sets.h"
+#include "app/model/model_store.h"
+#include "common/files.h"
+#include "common/model_names.h"
+#include "common/prompter.h"
+#include "common/records.h"
+#include "common/text.h"
+
+namespace loads {
+
+namespace {
+
+struct ModeRow {
+    const char* caption;
+    const char* index;  // nullptr: the group description file
+    bool anyFlag;       // flag 1 tested (and CurResults set to 1 first) instead of CurResults
+    bool okEnabled, deleteEnabled, deleteVisible;
+    bool alwaysFound;  // stays open with an empty list
+    const char* what;  // the kind named in a refusal
+};
+
+// Modes 0..15.
+constexpr ModeRow kModes[] = {
+    {"Retrieve Group SET", kGroupSetIndex, true, true, true, true, false, "Group SET"},
+    {"Save Group SET", kGroupSetIndex, false, true, true, true, true, "Group SET"},
+    {"Retrieve Load Case", kLoadCaseIndex, false, true, false, true, true, "Load case"},
+    {"Save Load Case", kLoadCaseIndex, false, true, false, true, true, "Load case"},
+    {"Delete Load Case", kLoadCaseIndex, false, false, true, true, false, "Load case"},
+    {"Edit/Delete Load Case Combination", kCombinationIndex, false, true, true, true, false, "Combination"},
+    {"Save Load Case Combination", kCombinationIndex, false, true, false, true, true, "Combination"},
+    {"Select Load Case (Raw Data) Results", kLoadCaseIndex, false, true, false, true, false, "Load case"},
+    {"Retrieve Processed Results", kResultsIndex, false, true, false, false, false, "Results"},
+    {"Retrieve Results SET", kResultSetIndex, false, true, true, true, false, "Results SET"},
+    {"Save Results SET", kResultSetIndex, false, true, false, true, true, "Results SET"},
+    {"Merge Load Cases by Comb - Select Comb", kCombinationIndex, false, true, false, true, false,
+     "Combination"},
+    {"Retrieve VIEW", kSavedViewIndex, true, true, true, true, false, "View"},
+    {"Save VIEW", kSavedViewIndex, false, true, true, true, true, "View"},
+    {"Group Descriptions for Group SET ", nullptr, false, true, true, true, true, "Group"},
+    {"Retrieve Processed Results", kResultsIndex, false, true, false, false, false, "Results"},
+};
+
+const ModeRow* RowOf(std::int16_t mode)
+{
+    return mode >= 0 && mode <= 15 ? &kModes[mode] : nullptr;
+}
+
+std::string Trimmed(const std::string& s)
+{
+    return common::Trim(s);
+}
+
+std::string LeftTrimmed(const std::string& s)
+{
+    return common::LTrim(s);
+}
+
+// "Now" as an index record holds it: the date and time text, cut at 20.
+std::string NowText(const LoadSession& session)
+{
+    std::string t = DateTimeText(LocalNow(session));
+    if (t.size() > kNamedSetDateTimeLength) {
+        t.resize(kNamedSetDateTimeLength);
+    }
+    return t;
+}
+
+std::string GroupDescPath(const std::string& modelPath, int groupSet)
+{
+    return common::CaseFile(modelPath, ".BG", groupSet);
+}
+
+// The number of a box's text for the mode, or a refusal with a message.
+std::optional<std::int16_t> CheckedNumber(SelectionEnv& env, const ModeRow& row, const std::string& text)
+{
+    const int max = env.ctx.store.MaxNamedSets;
+    auto n = ItemNumberFromText(text, max);
+    if (!n) {
+        env.ctx.prompter.Message(BadItemNumberText(row.what, text, max), "Select", common::Icon::Exclamation);
+    }
+    return n;
+}
+
+void Report(SelectionEnv& env, const std::exception& e)
+{
+    env.ctx.prompter.Message(e.what(), "Select", common::Icon::Exclamation);
+}
+
+bool Available(SelectionEnv& env, bool present, const std::string& what)
+{
+    if (!present && env.NotAvailable) {
+        env.NotAvailable(what);
+    }
+    return present;
+}
+
+// The case file of the case in memory is written; a failure is reported and
+// the model stays marked modified.
+bool WriteCaseReported(SelectionEnv& env)
+{
+    try {
+        WriteLoadCase(env.ctx.store, env.ctx.session);
+        return true;
+    } catch (const std::exception& e) {
+        Report(env, e);
+        return false;
+    }
+}
+
+// The totals of all loads and the totals dialog, which decides whether the
+// save writes them; without either the case is saved without totals lines.
+void TotalsBeforeSave(SelectionEnv& env, bool closeDialog)
+{
+    bool totals = true;
+    try {
+        SumVisibleLoads(env.ctx, 0);
+    } catch (const std::exception& e) {
+        Report(env, e);
+        totals = false;
+    }
+    if (closeDialog && env.CloseDialog) {
+        env.CloseDialog();
+    }
+    if (totals && env.ShowTotals) {
+        env.ShowTotals();
+    } else {
+        env.ctx.session.DialogResult = 0;
+    }
+}
+
+void SaveLoadCase(SelectionEnv& env, std::int16_t number, const std::string& description)
+{
+    model::ModelStore& st = env.ctx.store;
+    LoadSession& ses = env.ctx.session;
+    st.LoadCaseText = std::to_string(number);
+    st.LoadCaseNo = number;
+    st.LoadDesc = description;
+    env.SavedStatusText = description;
+    ses.CurNamedSet.DateTime = NowText(ses);
+    TotalsBeforeSave(env, true);
+    WriteCaseReported(env);
+}
+
+void MergeByCombination(SelectionEnv& env, std::int16_t number)
+{
+    model::ModelStore& st = env.ctx.store;
+    LoadSession& ses = env.ctx.session;
+    ses.CurComb = std::to_string(number);
+    try {
+        if (!CombinationFile(env.ctx, 1)) {
+            return;
+        }
+    } catch (const std::exception& e) {
+        Report(env, e);
+        return;
+    }
+    // The merge counts its cases in DialogResult, which the case writer also
+    // reads as its totals switch: the writes go without totals lines, and the
+    // switch is left as it was found.
+    const std::int16_t echo = ses.DialogResult;
+    const std::int16_t count = ses.CombCount;
+    for (std::int16_t k = 1; k <= count; ++k) {
+        ses.DialogResult = k;
+        st.LoadCaseText = std::to_string(st.CombCases[k]);
+        const OpenResult r = OpenLoadCase(env.ctx, 2);
+        if (r == OpenResult::Missing) {
+            env.ctx.prompter.Message("Load case " + st.LoadCaseText + " DOES not Exist", "Merge Loads",
+                                     common::Icon::Exclamation);
+        }
+        if (ses.MergeLoadsMethod == 2) {
+            ses.MergeWriteMode = 1;
+            st.LoadCaseText = Trimmed(std::to_string(st.LoadCaseNo));
+            ses.DialogResult = 0;
+            WriteCaseReported(env);
+            ses.MergeWriteMode = 0;
+        }
+    }
+    ses.DialogResult = echo;
+    ses.LoadComment = "Combination C" + ses.CurComb;
+    if (env.ViewCommand) {
+        env.ViewCommand(0);
+    }
+}
+
+}  // namespace
+
+std::vector<GroupDescRecord> ReadGroupDescriptions(const std::string& modelPath, int groupSet, int count)
+{
+    GroupDescRecord free;
+    free.Description.assign(kNamedSetDescriptionLength, ' ');
+    std::vector<GroupDescRecord> out(std::size_t(std::max(count, 0)), free);
+    const auto found = common::FindFileNoCase(GroupDescPath(modelPath, groupSet));
+    if (!found) {
+        return out;
+    }
+    common::RecordFile f(*found, kGroupDescRecordLength, common::OpenMode::Read);
+    for (int n = 1; n <= count && n <= f.RecordCount(); ++n) {
+        const auto bytes = f.Read(n);
+        common::RecordReader rd(bytes);
+        GroupDescRecord& r = out[std::size_t(n - 1)];
+        for (auto& b : r.Flags) {
+            b = rd.U8();
+        }
+        r.Description = rd.Text(kNamedSetDescriptionLength);
+    }
+    return out;
+}
+
+void WriteGroupDescription(const std::string& modelPath, int groupSet, int group, const GroupDescRecord& r)
+{
+    std::vector<std::uint8_t> buf;
+    common::RecordWriter w(buf);
+    for (std::uint8_t b : r.Flags) {
+        w.U8(b);
+    }
+    w.Text(r.Description, kNamedSetDescriptionLength);
+    common::RecordFile f(GroupDescPath(modelPath, groupSet), kGroupDescRecordLength,
+                         common::OpenMode::ReadWrite);
+    f.Write(group + 1, buf);
+    f.Close();
+}
+
+std::string SelectionLine(int number, const std::string& description)
+{
+    std::string line = std::to_string(number);
+    if (line.size() < std::size_t(kListNumberWidth)) {
+        line.append(std::size_t(kListNumberWidth) - line.size(), ' ');
+    }
+    return line + description;
+}
+
+int SelectionLineNumber(const std::string& line)
+{
+    std::size_t i = 0;
+    int value = 0;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9' && i < 5) {
+        value = value * 10 + (line[i] - '0');
+        ++i;
+    }
+    return i == 0 ? -1 : value;
+}
+
+SelectionListing ListSelection(SelectionEnv& env, const std::string& numberBox)
+{
+    model::ModelStore& st = env.ctx.store;
+    LoadSession& ses = env.ctx.session;
+    SelectionListing out;
+    const std::int16_t mode = env.DialogMode;
+    const ModeRow* row = RowOf(mode);
+    std::string number = numberBox;
+    if (row != nullptr) {
+        out.validMode = true;
+        out.caption = row->caption;
+        if (mode == 14) {
+            out.caption += common::Str(std::int32_t(env.CurGroupSet));
+        }
+        out.okEnabled = row->okEnabled;
+        out.deleteEnabled = row->deleteEnabled;
+        out.deleteVisible = row->deleteVisible;
+        out.found = row->alwaysFound;
+        if (mode != 7 && mode != 14) {
+            ses.DialogResult = 0;
+        }
+        const int count = int(st.MaxNamedSets) + 1;
+        if (mode == 14) {
+            const auto recs = ReadGroupDescriptions(st.ModelPath, env.CurGroupSet, count);
+            for (int n = 0; n < count; ++n) {
+                if (recs[std::size_t(n)].Flags[1] == 1) {
+                    out.lines.push_back(SelectionLine(n, recs[std::size_t(n)].Description));
+                }
+            }
+        } else {
+            if (row->anyFlag) {
+                st.view.CurResults = 1;
+            }
+            const int flag = (row->anyFlag || mode == 7) ? 1 : st.view.CurResults;
+            // A missing index file is created empty.
+            const std::string path = common::ModelFile(st.ModelPath, row->index);
+            if (!common::FileExistsNoCase(path)) {
+                common::RecordFile(path, kNamedSetRecordLength, common::OpenMode::ReadWrite).Close();
+            }
+            const auto recs = ReadNamedSetIndex(st.ModelPath, row->index, count);
+            for (int n = 0; n < count; ++n) {
+                const NamedSetRecord& r = recs[std::size_t(n)];
+                if (flag < 0 || flag >= int(r.Flags.size()) || r.Flags[std::size_t(flag)] != 1) {
+                    continue;
+                }
+                if (mode == 7 && !common::FileExistsNoCase(common::CaseFile(st.ModelPath, ".R", n))) {
+                    continue;
+                }
+                out.lines.push_back(SelectionLine(n, r.Description));
+            }
+            // The record buffer holds the last record read.
+            if (!recs.empty()) {
+                ses.CurNamedSet = recs.back();
+            }
+        }
+        if (!out.lines.empty()) {
+            out.found = true;
+        }
+
+        const auto firstEntry = [&](bool descriptionWhenEmpty) {
+            if (out.lines.empty()) {
+                number = "0";
+                if (descriptionWhenEmpty) {
+                    out.descriptionText = "";
+                }
+                return;
+            }
+            const std::string& first = out.lines.front();
+            number = std::to_string(SelectionLineNumber(first));
+            const std::string desc = first.size() > 6 ? first.substr(6) : std::string();
+            if (descriptionWhenEmpty || !Trimmed(desc).empty()) {
+                out.descriptionText = desc;
+            }
+        };
+        // The save modes show the set in hand: its number and its title.
+        const auto own = [&](double value, const std::string& title) {
+            number = common::Str(std::int32_t(value));
+            if (!title.empty()) {
+                out.descriptionText = title;
+            }
+        };
+        switch (mode) {
+            case 1:
+                own(env.CurGroupSet, env.CurGroupSetTitle);
+                break;
+            case 3:
+                own(common::Val(st.LoadCaseText), st.LoadDesc);
+                break;
+            case 6:
+            case 10:
+                own(common::Val(ses.CurComb), ses.CurCombTitle);
+                break;
+            case 13:
+                // The saved view's title comes with the saved views; the
+                // number alone is known here.
+                if (st.view.CurSavedView >= 0) {
+                    number = std::to_string(st.view.CurSavedView);
+                }
+                break;
+            case 14:
+                firstEntry(false);
+                break;
+            default:
+                firstEntry(true);
+                break;
+        }
+        number = LeftTrimmed(number);
+        if (common::Val(number) < 0) {
+            number = "0";
+        }
+        out.numberText = number;
+    }
+    if (!out.found) {
+        env.DialogMode = -1;
+    }
+    return out;
+}
+
+SelectionOutcome SelectionOk(SelectionEnv& env, const std::string& numberText,
+                             const std::string& descriptionBox)
+{
+    model::ModelStore& st = env.ctx.store;
+    LoadSession& ses = env.ctx.session;
+    const std::int16_t mode = env.DialogMode;
+    const ModeRow* row = RowOf(mode);
+    if (row == nullptr || mode == 4) {
+        return SelectionOutcome::Close;
+    }
+    const auto number = CheckedNumber(env, *row, numberText);
+    if (!number) {
+        return SelectionOutcome::StayOpen;
+    }
+    const std::int16_t n = *number;
+    const std::string text = std::to_string(n);
+    const std::string description = LeftTrimmed(descriptionBox);
+    try {
+        switch (mode) {
+            case 0:
+                env.CurGroupSet = n;
+                if (Available(env, bool(env.GroupSetFile), "Group SET files")) {
+                    env.GroupSetFile(0);
+                }
+                break;
+            case 1: {
+                if (!Available(env, bool(env.GroupSetFile), "Group SET files")) {
+                    break;
+                }
+                env.CurGroupSet = n;
+                ses.CurNamedSet = ReadNamedSet(st.ModelPath, kGroupSetIndex, n);
+                if (ses.CurNamedSet.InUse() &&
+                    env.ctx.prompter.Ask("Group exists - Are you sure", "Save Group SET",
+                                         common::Buttons::YesNo,
+                                         common::Icon::Question) == common::Answer::No) {
+                    return SelectionOutcome::StayOpen;
+                }
+                env.CurGroupSetTitle = description;
+                ses.CurNamedSet.Flags[1] = 1;
+                ses.CurNamedSet.Description = description;
+                ses.CurNamedSet.DateTime = NowText(ses);
+                env.GroupSetFile(1);
+                break;
+            }
+            case 2:
+                st.LoadCaseText = text;
+                if (env.TaskMode == 2) {
+                    if (OpenLoadCase(env.ctx) == OpenResult::Missing) {
+                        env.ctx.prompter.Message("Load case " + text + " DOES not Exist", "Load Case",
+                                                 common::Icon::Exclamation);
+                    }
+                    if (env.ViewCommand) {
+                        env.ViewCommand(0);
+                    }
+                }
+                break;
+            case 3:
+                SaveLoadCase(env, n, description);
+                break;
+            case 5:
+                ses.CurComb = text;
+                CombinationFile(env.ctx, 1);
+                break;
+            case 6:
+            case 10:
+                ses.CurComb = text;
+                ses.CurCombTitle = description;
+                ses.CurNamedSet.Flags[1] = 1;
+                ses.CurNamedSet.Description = description;
+                ses.CurNamedSet.DateTime = NowText(ses);
+                if (mode == 6) {
+                    CombinationFile(env.ctx, 0);
+                } else {
+                    ResultSetFile(env.ctx, 0);
+                }
+                break;
+            case 7:
+                st.LoadCaseText = text;
+                break;
+            case 8:
+            case 15:
+                ses.CurComb = text;
+                env.DialogFileName = descriptionBox;
+                if (mode == 15 && env.ViewResultCase != nullptr) {
+                    *env.ViewResultCase = n;
+                    if (env.ViewTitle != nullptr) {
+                        env.ViewTitle->assign(env.ViewTitle->size(), ' ');
+                    }
+                }
+                ses.CurNamedSet = ReadNamedSet(st.ModelPath, kResultsIndex, n);
+                if (mode == 15 && env.ViewCaseTitle != nullptr) {
+                    *env.ViewCaseTitle = ses.CurNamedSet.Description;
+                }
+                break;
+            case 9:
+                ses.CurComb = text;
+                env.DialogFileName = descriptionBox;
+                if (st.view.CurResults == 1) {
+                    ResultSetFile(env.ctx, 1);
+                }
+                break;
+            case 11:
+                MergeByCombination(env, n);
+                break;
+            case 12:
+            case 13: {
+                if (!Available(env, bool(env.SavedView), "Saved views")) {
+                    break;
+                }
+                if (mode == 13) {
+                    ses.CurNamedSet = ReadNamedSet(st.ModelPath, kSavedViewIndex, n);
+                    if (ses.CurNamedSet.InUse() &&
+                        env.ctx.prompter.Ask("View exists - Are you sure", "Save VIEW",
+                                             common::Buttons::YesNo,
+                                             common::Icon::Question) == common::Answer::No) {
+                        return SelectionOutcome::StayOpen;
+                    }
+                } else if (env.CloseDialog) {
+                    env.CloseDialog();
+                }
+                st.view.CurSavedView = n;
+                env.SavedView(mode == 12 ? 0 : 1, n, description);
+                break;
+            }
+            case 14: {
+                GroupDescRecord r;
+                r.Flags[1] = 1;
+                r.Description = descriptionBox;
+                WriteGroupDescription(st.ModelPath, env.CurGroupSet, n, r);
+                return SelectionOutcome::Refill;
+            }
+            default:
+                break;
+        }
+    } catch (const std::exception& e) {
+        Report(env, e);
+        if (mode == 14) {
+            return SelectionOutcome::StayOpen;
+        }
+    }
+    return SelectionOutcome::Close;
+}
+
+SelectionOutcome SelectionDelete(SelectionEnv& env, const std::string& numberText)
+{
+    model::ModelStore& st = env.ctx.store;
+    LoadSession& ses = env.ctx.session;
+    const std::int16_t mode = env.DialogMode;
+    const ModeRow* row = RowOf(mode);
+    if (row == nullptr || !row->deleteEnabled || !row->deleteVisible) {
+        return SelectionOutcome::StayOpen;
+    }
+    const auto number = CheckedNumber(env, *row, numberText);
+    if (!number) {
+        return SelectionOutcome::StayOpen;
+    }
+    if (mode != 14 && env.ctx.prompter.Ask("Are you SURE", "DELETE", common::Buttons::YesNo,
+                                           common::Icon::Question) != common::Answer::Yes) {
+        return SelectionOutcome::StayOpen;
+    }
+    const std::int16_t n = *number;
+    const std::string text = std::to_string(n);
+    try {
+        switch (mode) {
+            case 0:
+            case 1:
+                if (!Available(env, bool(env.GroupSetFile), "Group SET files")) {
+                    return SelectionOutcome::StayOpen;
+                }
+                env.CurGroupSet = n;
+                ses.CurNamedSet.Flags[1] = 0;
+                env.GroupSetFile(2);
+                break;
+            case 4:
+                st.LoadCaseText = text;
+                ses.CurNamedSet.Flags[1] = 0;
+                DeleteLoadCase(st, ses);
+                break;
+            case 5:
+                ses.CurComb = text;
+                ses.CurNamedSet.Flags[1] = 0;
+                CombinationFile(env.ctx, 2);
+                break;
+            case 9:
+                ses.CurComb = text;
+                ses.CurNamedSet.Flags[1] = 0;
+                ResultSetFile(env.ctx, 2);
+                break;
+            case 12:
+            case 13:
+                ses.CurNamedSet.Flags[1] = 0;
+                WriteNamedSet(st.ModelPath, kSavedViewIndex, n, ses.CurNamedSet);
+                break;
+            case 14: {
+                GroupDescRecord r;
+                r.Description.assign(kNamedSetDescriptionLength, ' ');
+                WriteGroupDescription(st.ModelPath, env.CurGroupSet, n, r);
+                break;
+            }
+            default:
+                break;
+        }
+    } catch (const std::exception& e) {
+        // Reported; the list is still refilled, so it shows what the index
+        // holds now.
+        Report(env, e);
+    }
+    return SelectionOutcome::Refill;
+}
+
+bool SaveCaseWithComment(SelectionEnv& env, const std::string& comment)
+{
+    model::ModelStore& st = env.ctx.store;
+    LoadSession& ses = env.ctx.session;
+    ses.LoadComment = comment;
+    TotalsBeforeSave(env, false);
+    ses.MergeWriteMode = 1;
+    st.LoadCaseText = std::to_string(st.LoadCaseNo);
+    const bool written = WriteCaseReported(env);
+    ses.MergeWriteMode = 0;
+    return written;
+}
+
+int LineAfterDelete(int remembered, int lineCount)
+{
+    if (remembered < 0 || lineCount == 0) {
+        return -1;
+    }
+    return std::min(remembered, lineCount - 1);
+}
+
+}  // namespace loads

@@ -1,0 +1,234 @@
+#include "app/loads/forms/frm_selcase.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "app/loads/named_sets.h"
+#include "app/model/model_store.h"
+#include "common/prompter.h"
+#include "common/text.h"
+#include "ui/cp1252.h"
+
+namespace loadsforms {
+
+FrmSELCASE::FrmSELCASE(loads::SelectionEnv& env, QWidget* mainWindow)
+    : ui::KitDialog(mainWindow,
+                    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      env_(env),
+      mainWindow_(mainWindow)
+{
+    setWindowTitle(QStringLiteral("SELCASE"));
+    setObjectName(QStringLiteral("frmSELCASE"));
+    auto* top = new QVBoxLayout(this);
+    auto* boxes = new QHBoxLayout;
+    txtCase = new ui::NumberBox(this);
+    txtCase->setObjectName(QStringLiteral("txtCase"));
+    txtCase->setText(QStringLiteral("0"));
+    txtCase->setFixedWidth(60);
+    // Digits and the characters below them only; the number is checked in
+    // full before OK or Delete use it.
+    txtCase->SetKeyFilter([](std::int16_t& key) {
+        if (key > 57) {
+            key = 0;
+        }
+    });
+    txtCase->SetLeaveCheck([this](std::string& text) {
+        if (common::Val(text) > env_.ctx.store.MaxNamedSets) {
+            env_.ctx.prompter.Message(loads::kCaseOutOfRange);
+            text = "0";
+        }
+    });
+    txtCASETIT = new ui::NumberBox(this);
+    txtCASETIT->setObjectName(QStringLiteral("txtCASETIT"));
+    txtCASETIT->setText(QStringLiteral("Description"));
+    txtCASETIT->setMaxLength(int(loads::kNamedSetDescriptionLength));
+    // Descriptions go into comma-separated files: a comma becomes a semicolon.
+    txtCASETIT->SetKeyFilter([](std::int16_t& key) {
+        if (key == 44) {
+            key = 59;
+        }
+    });
+    txtCASETIT->installEventFilter(this);
+    boxes->addWidget(txtCase);
+    boxes->addWidget(txtCASETIT, 1);
+    top->addLayout(boxes);
+    Label1 = new QLabel(QStringLiteral("No         Description"), this);
+    top->addWidget(Label1);
+    lstCASEREC = new QListWidget(this);
+    lstCASEREC->setObjectName(QStringLiteral("lstCASEREC"));
+    lstCASEREC->setFont(QFont(QStringLiteral("Liberation Mono"), 9));
+    lstCASEREC->setMinimumWidth(lstCASEREC->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 58);
+    lstCASEREC->setMinimumHeight(lstCASEREC->fontMetrics().height() * 12);
+    top->addWidget(lstCASEREC);
+    auto* buttons = new QHBoxLayout;
+    cmdSELCASE = new QPushButton(QStringLiteral("OK"), this);
+    cmdSELDEL = new QPushButton(QStringLiteral("&Delete"), this);
+    cmdSELQUIT = new QPushButton(QStringLiteral("Cancel"), this);
+    for (QPushButton* b : {cmdSELCASE, cmdSELDEL, cmdSELQUIT}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    top->addLayout(buttons);
+    Connect(cmdSELCASE, [this] { Ok(); });
+    Connect(cmdSELDEL, [this] { Delete(); });
+    Connect(cmdSELQUIT, [this] { reject(); });
+    connect(lstCASEREC, &QListWidget::currentRowChanged, this, [this](int row) { FillFromLine(row); });
+    connect(lstCASEREC, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { FillFromLine(lstCASEREC->row(item)); });
+    connect(lstCASEREC, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        FillFromLine(lstCASEREC->row(item));
+        if (cmdSELCASE->isEnabled()) {
+            Ok();
+        }
+    });
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(100);
+    connect(&Timer1, &QTimer::timeout, this, [this] { QDialog::reject(); });
+    adjustSize();
+    ui::PlaceModalDialog(this, mainWindow);
+    UpDate(-1);
+}
+
+void FrmSELCASE::Waiting(bool on)
+{
+    if (env_.SetWaitCursor) {
+        env_.SetWaitCursor(on);
+    }
+}
+
+void FrmSELCASE::UpDate(int line)
+{
+    lstCASEREC->blockSignals(true);
+    lstCASEREC->clear();
+    lstCASEREC->blockSignals(false);
+    loads::SelectionListing listing;
+    try {
+        listing = loads::ListSelection(env_, txtCase->Bytes());
+    } catch (const std::exception& e) {
+        env_.ctx.prompter.Message(e.what(), "Select", common::Icon::Exclamation);
+        env_.DialogMode = -1;
+        Timer1.start();
+        return;
+    }
+    if (listing.validMode) {
+        setWindowTitle(ui::FromWindows1252(listing.caption));
+    }
+    lstCASEREC->blockSignals(true);
+    for (const std::string& l : listing.lines) {
+        lstCASEREC->addItem(ui::FromWindows1252(l));
+    }
+    lstCASEREC->blockSignals(false);
+    cmdSELCASE->setEnabled(listing.okEnabled);
+    cmdSELDEL->setEnabled(listing.deleteEnabled);
+    cmdSELDEL->setVisible(listing.deleteVisible);
+    if (listing.numberText) {
+        txtCase->setText(ui::FromWindows1252(*listing.numberText));
+    }
+    if (listing.descriptionText) {
+        txtCASETIT->setText(ui::FromWindows1252(*listing.descriptionText));
+    }
+    if (!listing.found) {
+        env_.ctx.prompter.Message(loads::kNoFilesExist);
+        Timer1.start();
+        return;
+    }
+    if (line >= 0 && line < lstCASEREC->count()) {
+        lstCASEREC->setCurrentRow(line);
+        FillFromLine(line);
+    }
+}
+
+void FrmSELCASE::FillFromLine(int row)
+{
+    if (row < 0 || row >= lstCASEREC->count()) {
+        return;
+    }
+    const std::string line = ui::ToWindows1252(lstCASEREC->item(row)->text());
+    const int number = loads::SelectionLineNumber(line);
+    txtCASETIT->setText(ui::FromWindows1252(line.size() > 6 ? line.substr(6) : std::string()));
+    txtCase->setText(QString::number(number < 0 ? 0 : number));
+}
+
+void FrmSELCASE::Ok()
+{
+    Waiting(true);
+    const int selected = lstCASEREC->currentRow();
+    env_.CloseDialog = [this] { hide(); };
+    const loads::SelectionOutcome outcome =
+        loads::SelectionOk(env_, txtCase->Bytes(), ui::ToWindows1252(txtCASETIT->text()));
+    env_.CloseDialog = nullptr;
+    Waiting(false);
+    switch (outcome) {
+        case loads::SelectionOutcome::Close:
+            if (mainWindow_ != nullptr) {
+                mainWindow_->raise();
+                mainWindow_->activateWindow();
+            }
+            accept();
+            QApplication::processEvents();
+            break;
+        case loads::SelectionOutcome::Refill:
+            UpDate(selected);
+            break;
+        case loads::SelectionOutcome::StayOpen:
+            break;
+    }
+}
+
+void FrmSELCASE::Delete()
+{
+    const int remembered = lstCASEREC->currentRow();
+    Waiting(true);
+    const loads::SelectionOutcome outcome = loads::SelectionDelete(env_, txtCase->Bytes());
+    Waiting(false);
+    if (outcome != loads::SelectionOutcome::Refill) {
+        return;
+    }
+    UpDate(-1);
+    if (Timer1.isActive()) {
+        return;
+    }
+    const int line = loads::LineAfterDelete(remembered, lstCASEREC->count());
+    if (line >= 0) {
+        lstCASEREC->setCurrentRow(line);
+        FillFromLine(line);
+    }
+}
+
+void FrmSELCASE::reject()
+{
+    env_.DialogMode = -1;
+    if (mainWindow_ != nullptr) {
+        mainWindow_->raise();
+        mainWindow_->activateWindow();
+    }
+    ui::KitDialog::reject();
+}
+
+bool FrmSELCASE::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == txtCASETIT && e->type() == QEvent::KeyPress && env_.DialogMode == 14) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (cmdSELCASE->isEnabled()) {
+                Ok();
+            }
+            return true;
+        }
+    }
+    return ui::KitDialog::eventFilter(watched, e);
+}
+
+bool ShowSelection(loads::SelectionEnv& env, QWidget* mainWindow)
+{
+    FrmSELCASE dialog(env, mainWindow);
+    dialog.exec();
+    return env.DialogMode != -1;
+}
+
+}  // namespace loadsforms

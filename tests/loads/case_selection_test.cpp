@@ -1,0 +1,292 @@
+// The selection of cases and named sets without its window: the listing of
+// each request, OK and Delete per request, the merge of a combination and
+// the refusals of numbers that are not set numbers.
+#include "app/loads/case_selection.h"
+
+#include <gtest/gtest.h>
+
+#include "app/loads/combinations.h"
+#include "app/loads/load_case_file.h"
+#include "app/loads/named_sets.h"
+#include "common/records.h"
+#include "load_fixture.h"
+
+namespace {
+
+using loads_test::LoadFixture;
+
+std::string Padded(const std::string& s)
+{
+    return s + std::string(50 - s.size(), ' ');
+}
+
+class CaseSelection : public loads_test::SelectionFixture {
+protected:
+    CaseSelection()
+    {
+        env.ShowTotals = [this] {
+            ++totalsShown;
+            session.DialogResult = echo;
+        };
+        env.NotAvailable = [this](const std::string& what) { notAvailable.push_back(what); };
+        env.ViewCommand = [this](std::int16_t) { ++redraws; };
+        env.TaskMode = 2;
+    }
+    void Entry(const char* index, int n, const std::string& description, int flag = 1)
+    {
+        loads::NamedSetRecord r = loads::FreeNamedSet();
+        r.Flags[std::size_t(flag)] = 1;
+        r.Description = description;
+        loads::WriteNamedSet(store.ModelPath, index, n, r);
+    }
+    // A case file of one nodal force Fy = fy at node 2, with its index entry.
+    void Case(int n, float fy)
+    {
+        WriteLines(".L" + std::to_string(n), {"LDESC,Case", ("NF,2,0," + std::to_string(fy)).c_str()});
+        Entry(loads::kLoadCaseIndex, n, "Case " + std::to_string(n));
+    }
+    loads::SelectionListing List(std::int16_t mode)
+    {
+        dialogMode = mode;
+        return loads::ListSelection(env, "0");
+    }
+    // Every file of the model folder with its bytes.
+    std::map<std::string, std::string> Files() const
+    {
+        std::map<std::string, std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(folder.Path())) {
+            out[e.path().filename().string()] = Read(e.path().string());
+        }
+        return out;
+    }
+
+    int totalsShown = 0, redraws = 0;
+    std::int16_t echo = 0;
+    std::vector<std::string> notAvailable;
+};
+
+TEST_F(CaseSelection, ListingPerRequest)
+{
+    store.MaxNamedSets = 20;
+    Entry(loads::kLoadCaseIndex, 3, "Dead load");
+    Entry(loads::kLoadCaseIndex, 12, "Wind");
+    EXPECT_EQ(loads::SelectionLine(3, Padded("Dead load")), "3     " + Padded("Dead load"));
+    EXPECT_EQ(loads::SelectionLine(12, Padded("Wind")), "12    " + Padded("Wind"));
+    // A number is read back whole, beyond four digits too.
+    EXPECT_EQ(loads::SelectionLineNumber("12345 x"), 12345);
+
+    const auto l = List(2);
+    EXPECT_EQ(l.caption, "Retrieve Load Case");
+    EXPECT_EQ(l.lines, (std::vector<std::string>{"3     " + Padded("Dead load"), "12    " + Padded("Wind")}));
+    EXPECT_EQ(*l.numberText, "3");
+    EXPECT_EQ(*l.descriptionText, Padded("Dead load"));
+    EXPECT_TRUE(l.okEnabled);
+    EXPECT_FALSE(l.deleteEnabled);
+
+    // Mode 7 lists a case only with its result file.
+    EXPECT_TRUE(List(7).lines.empty());
+    folder.Write("frame.R12", "x");
+    EXPECT_EQ(List(7).lines.size(), 1u);
+    EXPECT_EQ(List(7).lines[0].substr(0, 2), "12");
+
+    // Save modes fill their own values.
+    store.LoadCaseText = "12";
+    store.LoadDesc = "Wind again";
+    const auto save = List(3);
+    EXPECT_EQ(*save.numberText, "12");
+    EXPECT_EQ(*save.descriptionText, "Wind again");
+    EXPECT_EQ(dialogMode, 3);
+}
+
+TEST_F(CaseSelection, EmptyListings)
+{
+    // Without index files: these close with "No Files Exist" ...
+    for (std::int16_t mode : {0, 4, 5, 7, 8, 9, 11, 12, 15}) {
+        SCOPED_TRACE(mode);
+        const auto l = List(mode);
+        EXPECT_FALSE(l.found);
+        EXPECT_EQ(dialogMode, -1);
+    }
+    // ... these stay open with their own boxes.
+    session.CurComb = "4";
+    for (std::int16_t mode : {1, 2, 3, 6, 10, 13, 14}) {
+        SCOPED_TRACE(mode);
+        const auto l = List(mode);
+        EXPECT_TRUE(l.found);
+        EXPECT_EQ(dialogMode, mode);
+    }
+    EXPECT_EQ(*List(2).numberText, "0");
+    EXPECT_EQ(*List(2).descriptionText, "");
+    EXPECT_FALSE(List(14).descriptionText.has_value());  // keeps "Description"
+    EXPECT_EQ(*List(6).numberText, "4");
+    EXPECT_EQ(*List(3).numberText, "0");  // no case in memory: -1 shows as 0
+    const auto other = List(16);
+    EXPECT_FALSE(other.validMode);
+    EXPECT_FALSE(other.found);
+    // The index file is created empty.
+    EXPECT_TRUE(std::filesystem::exists(File(".NSL")));
+}
+
+TEST_F(CaseSelection, SaveCaseWithAndWithoutTotals)
+{
+    store.NodeForceCount = 1;
+    store.NodeForceNode[1] = 2;
+    store.NodeForceValue(2, 1) = -5;
+    for (std::int16_t e : {1, 0}) {
+        SCOPED_TRACE(e);
+        echo = e;
+        List(3);
+        EXPECT_EQ(loads::SelectionOk(env, "3", "  Dead, load"), loads::SelectionOutcome::Close);
+        EXPECT_EQ(store.LoadCaseNo, 3);
+        EXPECT_EQ(store.LoadDesc, "Dead, load");
+        const std::string text = Read(File(".L3"));
+        EXPECT_EQ(text.find("LSUM, 0,-5, 0") != std::string::npos, e == 1) << text;
+        EXPECT_EQ(text.find("COF,") != std::string::npos, e == 1);
+    }
+    EXPECT_EQ(totalsShown, 2);
+    loads::NamedSetRecord expect = loads::FreeNamedSet();
+    expect.Flags[1] = 1;
+    expect.Description = "Dead, load";
+    expect.DateTime = "25/03/2004 14:05:09";
+    const auto packed = loads::PackNamedSet(expect);
+    const std::string nsl = Read(File(".NSL"));
+    ASSERT_GE(nsl.size(), 4u * 86);
+    EXPECT_EQ(nsl.substr(3 * 86, 86), std::string(packed.begin(), packed.end()));
+}
+
+TEST_F(CaseSelection, RetrieveAndMergeBySelection)
+{
+    Case(2, -7);
+    List(2);
+    EXPECT_EQ(loads::SelectionOk(env, "2", "Case 2"), loads::SelectionOutcome::Close);
+    EXPECT_EQ(store.NodeForceCount, 1);
+    EXPECT_EQ(redraws, 1);
+    // A merge by selection asks its factor.
+    session.LoadMergeMode = 1;
+    prompter.QueueText("2");
+    loads::SelectionOk(env, "2", "Case 2");
+    EXPECT_EQ(store.NodeForceCount, 2);
+    EXPECT_FLOAT_EQ(store.NodeForceValue(2, 2), -14);
+    // Outside Load Definition mode 2 only hands the number back.
+    env.TaskMode = 5;
+    store.LoadCaseText = "-1";
+    loads::SelectionOk(env, "2", "Case 2");
+    EXPECT_EQ(store.LoadCaseText, "2");
+    EXPECT_EQ(store.NodeForceCount, 2);
+}
+
+TEST_F(CaseSelection, DeleteKeepsTheListTrue)
+{
+    Case(1, -1);
+    Case(2, -2);
+    EXPECT_EQ(List(4).lines.size(), 2u);
+    prompter.QueueAnswer(common::Answer::Yes);
+    EXPECT_EQ(loads::SelectionDelete(env, "2"), loads::SelectionOutcome::Refill);
+    EXPECT_FALSE(std::filesystem::exists(File(".L2")));
+    const auto after = List(4);
+    EXPECT_EQ(after.lines.size(), 1u);
+    EXPECT_EQ(loads::LineAfterDelete(1, int(after.lines.size())), 0);  // the new last line
+    // No leaves everything.
+    prompter.QueueAnswer(common::Answer::No);
+    EXPECT_EQ(loads::SelectionDelete(env, "1"), loads::SelectionOutcome::StayOpen);
+    EXPECT_TRUE(std::filesystem::exists(File(".L1")));
+    // A case whose file is already gone still leaves the list.
+    std::filesystem::remove(File(".L1"));
+    prompter.QueueAnswer(common::Answer::Yes);
+    EXPECT_EQ(loads::SelectionDelete(env, "1"), loads::SelectionOutcome::Refill);
+    EXPECT_FALSE(List(4).found);
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{});
+}
+
+TEST_F(CaseSelection, MergeCombinationWithSaveAndComment)
+{
+    Case(1, -1);
+    Case(2, -2);
+    Case(3, -3);
+    WriteLines(".C7", {" 3 ", "1             1.5", "2             2", "3             -1", "Comb seven"});
+    Entry(loads::kCombinationIndex, 7, "Comb seven");
+    // The case in memory is case 9, saved once without loads.
+    store.LoadCaseText = "9";
+    store.LoadCaseNo = 9;
+    session.SavedLoadDesc = "Nine";
+    loads::WriteLoadCase(store, session);
+    session.Totals.LoadSumFy = 99;
+    session.LoadMergeMode = 2;
+    session.MergeLoadsMethod = 2;
+    List(11);
+    session.DialogResult = 1;  // as an echo ticked before would leave it
+    EXPECT_EQ(loads::SelectionOk(env, "7", "Comb seven"), loads::SelectionOutcome::Close);
+    const std::string text = Read(File(".L9"));
+    EXPECT_EQ(session.LoadComment, "Combination C7");
+    EXPECT_EQ(session.DialogResult, 1);  // as found
+    EXPECT_EQ(text.find("LSUM"), std::string::npos) << text;
+    EXPECT_EQ(text.find("COF"), std::string::npos);
+    EXPECT_EQ(store.NodeForceCount, 3);
+    EXPECT_FLOAT_EQ(store.NodeForceValue(2, 1), -1.5f);
+    EXPECT_FLOAT_EQ(store.NodeForceValue(2, 2), -4);
+    EXPECT_FLOAT_EQ(store.NodeForceValue(2, 3), 3);
+    // One amendment after each merged case: three comment lines.
+    std::size_t comments = 0;
+    for (std::size_t p = text.find("COM, L"); p != std::string::npos; p = text.find("COM, L", p + 1)) {
+        ++comments;
+    }
+    EXPECT_EQ(comments, 3u) << text;
+}
+
+TEST_F(CaseSelection, RefusedNumbersChangeNothing)
+{
+    Case(1, -1);
+    WriteLines(".C1", {" 1 ", "1             1", "One"});
+    Entry(loads::kCombinationIndex, 1, "One");
+    store.MaxNamedSets = 10;
+    const auto before = Files();
+    struct Refusal {
+        std::int16_t mode;
+        const char* number;
+        bool del;
+    };
+    const Refusal refusals[] = {{3, "-3", false}, {3, "1.5", false}, {3, "1 2", false}, {3, "11", false},
+                                {4, "-1", true},  {5, "1.0", true},  {6, "abc", false}, {14, "-2", false},
+                                {14, "99", true}, {2, "", false}};
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(std::string(r.number) + " in mode " + std::to_string(r.mode));
+        List(r.mode);
+        prompter.QueueAnswer(common::Answer::Yes);
+        const auto outcome =
+            r.del ? loads::SelectionDelete(env, r.number) : loads::SelectionOk(env, r.number, "x");
+        EXPECT_EQ(outcome, loads::SelectionOutcome::StayOpen);
+        ASSERT_FALSE(prompter.Messages().empty());
+        EXPECT_NE(prompter.Messages().back().find("is not a whole number from 0 to 10"), std::string::npos);
+    }
+    EXPECT_EQ(totalsShown, 0);
+    // Listing created the missing indexes; nothing else changed.
+    auto after = Files();
+    for (const auto& [name, bytes] : before) {
+        EXPECT_EQ(after[name], bytes) << name;
+    }
+}
+
+TEST_F(CaseSelection, GroupDescriptionsAndServicesNotYetThere)
+{
+    curGroupSet = 2;
+    const auto l = List(14);
+    EXPECT_EQ(l.caption, "Group Descriptions for Group SET  2");
+    EXPECT_EQ(loads::SelectionOk(env, "4", "Columns"), loads::SelectionOutcome::Refill);
+    const auto again = List(14);
+    ASSERT_EQ(again.lines.size(), 1u);
+    EXPECT_EQ(again.lines[0], "4     " + Padded("Columns"));
+    EXPECT_EQ(Read(File(".BG2")).size(), 5u * 66);
+    // Delete in mode 14 does not ask.
+    EXPECT_EQ(loads::SelectionDelete(env, "4"), loads::SelectionOutcome::Refill);
+    EXPECT_TRUE(List(14).lines.empty());
+
+    // Group SET files and saved views say they are not available.
+    List(0);
+    dialogMode = 0;
+    EXPECT_EQ(loads::SelectionOk(env, "1", "x"), loads::SelectionOutcome::Close);
+    dialogMode = 13;
+    EXPECT_EQ(loads::SelectionOk(env, "1", "x"), loads::SelectionOutcome::Close);
+    EXPECT_EQ(notAvailable, (std::vector<std::string>{"Group SET files", "Saved views"}));
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+// The selection, totals and gravity dialogs offscreen: set the widgets, press
+// the buttons, check the store and the files.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTest>
+#include <QTimer>
+
+#include "../load_fixture.h"
+#include "app/loads/forms/frm_selcase.h"
+#include "app/loads/forms/frm_totals.h"
+#include "app/loads/named_sets.h"
+#include "ui/cp1252.h"
+#include "ui/painter_canvas.h"
+
+namespace {
+
+using loads_test::LoadFixture;
+
+void Grab(QWidget& w, const char* file)
+{
+    w.show();
+    QApplication::processEvents();
+    const QPixmap p = w.grab();
+    EXPECT_GT(p.width(), 150) << file;
+    if (const char* dir = std::getenv("KESTRAV_GRAB_DIR")) {
+        p.save(QString::fromLocal8Bit(dir) + "/" + file);
+    }
+}
+
+class LoadDialogs : public loads_test::SelectionFixture {
+protected:
+    LoadDialogs() { ui::EnsureApplication(); }
+    void Entry(int n, const std::string& description)
+    {
+        loads::NamedSetRecord r = loads::FreeNamedSet();
+        r.Flags[1] = 1;
+        r.Description = description;
+        loads::WriteNamedSet(store.ModelPath, loads::kLoadCaseIndex, n, r);
+    }
+};
+
+TEST_F(LoadDialogs, SelectionBoxesAndList)
+{
+    store.MaxNamedSets = 500;
+    Entry(3, "Dead load");
+    Entry(12, "Wind");
+    dialogMode = 2;
+    loadsforms::FrmSELCASE d(env, nullptr);
+    EXPECT_EQ(d.windowTitle(), "Retrieve Load Case");
+    ASSERT_EQ(d.lstCASEREC->count(), 2);
+    EXPECT_EQ(d.lstCASEREC->item(0)->text(), QString("3     Dead load") + QString(41, ' '));
+    EXPECT_EQ(d.txtCase->text(), "3");
+    EXPECT_FALSE(d.cmdSELDEL->isEnabled());
+
+    // A click fills both boxes, the description with its trailing blanks.
+    QTest::mouseClick(d.lstCASEREC->viewport(), Qt::LeftButton, {},
+                      d.lstCASEREC->visualItemRect(d.lstCASEREC->item(1)).center());
+    EXPECT_EQ(d.txtCase->text(), "12");
+    EXPECT_EQ(d.txtCASETIT->text(), QString("Wind") + QString(46, ' '));
+
+    // The number box: letters cannot be typed; 500 stands, 501 is out of range.
+    Grab(d, "frmSELCASE.png");
+    d.txtCase->setFocus();
+    d.txtCase->selectAll();
+    QTest::keyClicks(d.txtCase, "5a0b0");
+    EXPECT_EQ(d.txtCase->text(), "500");
+    d.txtCase->Commit();
+    EXPECT_EQ(d.txtCase->text(), "500");
+    d.txtCase->selectAll();
+    QTest::keyClicks(d.txtCase, "501");
+    d.txtCase->Commit();
+    EXPECT_EQ(d.txtCase->text(), "0");
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Case Out of Range"});
+    // A comma typed into the description becomes a semicolon.
+    d.txtCASETIT->selectAll();
+    QTest::keyClicks(d.txtCASETIT, "a,b");
+    EXPECT_EQ(d.txtCASETIT->text(), "a;b");
+    d.close();
+}
+
+TEST_F(LoadDialogs, EmptyListingReportsAndClosesItself)
+{
+    for (std::int16_t mode : {4, 16}) {
+        SCOPED_TRACE(mode);
+        dialogMode = mode;
+        loadsforms::FrmSELCASE d(env, nullptr);
+        if (mode == 16) {
+            EXPECT_EQ(d.windowTitle(), "SELCASE");
+        }
+        EXPECT_EQ(d.exec(), QDialog::Rejected);  // closed by its timer
+        EXPECT_EQ(dialogMode, -1);
+        EXPECT_EQ(prompter.Messages().back(), "No Files Exist");
+    }
+}
+
+TEST_F(LoadDialogs, DoubleClickAndDeleteFlows)
+{
+    Entry(1, "One");
+    Entry(2, "Two");
+    WriteLines(".L1", {"LDESC,One"});
+    WriteLines(".L2", {"LDESC,Two"});
+    // Mode 4: OK is disabled, a double click does nothing.
+    dialogMode = 4;
+    {
+        loadsforms::FrmSELCASE d(env, nullptr);
+        EXPECT_FALSE(d.cmdSELCASE->isEnabled());
+        emit d.lstCASEREC->itemDoubleClicked(d.lstCASEREC->item(0));
+        EXPECT_TRUE(std::filesystem::exists(File(".L1")));
+        // Deleting the last line selects the new last line.
+        d.lstCASEREC->setCurrentRow(1);
+        prompter.QueueAnswer(common::Answer::Yes);
+        d.cmdSELDEL->click();
+        ASSERT_EQ(d.lstCASEREC->count(), 1);
+        EXPECT_EQ(d.lstCASEREC->currentRow(), 0);
+        EXPECT_EQ(d.txtCase->text(), "1");
+        EXPECT_EQ(prompter.Log().back().text, "Are you SURE");
+        EXPECT_EQ(prompter.Log().back().title, "DELETE");
+        // Deleting the only entry reports and closes.
+        prompter.QueueAnswer(common::Answer::Yes);
+        d.cmdSELDEL->click();
+        EXPECT_EQ(d.exec(), QDialog::Rejected);
+        EXPECT_EQ(dialogMode, -1);
+        EXPECT_FALSE(std::filesystem::exists(File(".L1")));
+    }
+    // Mode 2: a double click presses OK, which reads the case.
+    Entry(2, "Two");
+    dialogMode = 2;
+    loadsforms::FrmSELCASE d(env, nullptr);
+    WriteLines(".L2", {"LDESC,Two"});
+    QTimer::singleShot(0, [&d] { emit d.lstCASEREC->itemDoubleClicked(d.lstCASEREC->item(0)); });
+    EXPECT_EQ(d.exec(), QDialog::Accepted);
+    EXPECT_EQ(dialogMode, 2);
+    EXPECT_EQ(store.LoadCaseNo, 2);
+    EXPECT_EQ(store.LoadDesc, "Two");
+}
+
+TEST_F(LoadDialogs, SaveShowsTheTotalsDialogAndWritesTheEcho)
+{
+    store.NodeForceCount = 1;
+    store.NodeForceNode[1] = 2;
+    store.NodeForceValue(2, 1) = -5;
+    env.ShowTotals = [this] {
+        loadsforms::FrmTEMP t(store, session, nullptr);
+        QTimer::singleShot(0, [&t] {
+            t.Check1->setChecked(true);
+            t.Command1->click();
+        });
+        t.exec();
+    };
+    dialogMode = 3;
+    loadsforms::FrmSELCASE d(env, nullptr);
+    QTimer::singleShot(0, [&d] {
+        d.txtCase->setText("4");
+        d.txtCASETIT->setText("Snow");
+        d.cmdSELCASE->click();
+    });
+    EXPECT_EQ(d.exec(), QDialog::Accepted);
+    EXPECT_NE(Read(File(".L4")).find("LSUM, 0,-5, 0"), std::string::npos);
+}
+
+TEST_F(LoadDialogs, TotalsTextsAndUnitsSwitch)
+{
+    loads::LoadTotals t;
+    t.ScratchSingle = 12345.6f;
+    t.LoadCentreFyX = 2.5f;
+    EXPECT_EQ(loadsforms::TotalsTexts(t, 1, 0)[0], "12.346 kN");
+    EXPECT_EQ(loadsforms::TotalsTexts(t, 1, 1)[0], "12.346 kips");
+    EXPECT_EQ(loadsforms::TotalsTexts(t, 0, 0)[0], "1.235E04");
+    EXPECT_EQ(loadsforms::TotalsTexts(t, 0, 0)[6], "2.5");
+
+    session.Totals = t;
+    store.view.LoadEngUnits = 1;
+    session.DialogResult = 7;
+    {
+        loadsforms::FrmTEMP d(store, session, nullptr);
+        EXPECT_EQ(d.lblFORCE[0]->text(), "12.346 kN");
+        Grab(d, "frmTEMP.png");
+        d.chkDISPSW->click();  // takes effect at the next showing
+        EXPECT_EQ(store.view.LoadEngUnits, 0);
+        EXPECT_EQ(d.lblFORCE[0]->text(), "12.346 kN");
+        d.close();  // the window box leaves the hand-back value
+        EXPECT_EQ(session.DialogResult, 7);
+    }
+    loadsforms::FrmTEMP again(store, session, nullptr);
+    EXPECT_EQ(again.lblFORCE[0]->text(), "1.235E04");
+    again.Command1->click();
+    EXPECT_EQ(session.DialogResult, 0);
+}
+
+TEST_F(LoadDialogs, GravityStoresOnlyOnOk)
+{
+    store.AccelY = -9.81f;
+    {
+        loadsforms::FrmGRAV d(store, nullptr);
+        EXPECT_EQ(d.txtNODCORD[1]->text(), "-9.81");
+        d.txtNODCORD[0]->setText("3");
+        d.cmdClose->click();
+        EXPECT_EQ(store.AccelX, 0);
+    }
+    loadsforms::FrmGRAV d(store, nullptr);
+    Grab(d, "frmGRAV.png");
+    d.txtNODCORD[0]->setFocus();
+    d.txtNODCORD[0]->selectAll();
+    QTest::keyClicks(d.txtNODCORD[0], "1.5");
+    d.txtNODCORD[2]->setFocus();
+    d.txtNODCORD[2]->selectAll();
+    QTest::keyClicks(d.txtNODCORD[2], "abc");
+    d.txtNODCORD[2]->Commit();
+    EXPECT_EQ(d.txtNODCORD[2]->text(), "0");
+    d.cmdOK->click();
+    EXPECT_FLOAT_EQ(store.AccelX, 1.5f);
+    EXPECT_FLOAT_EQ(store.AccelY, -9.81f);
+    EXPECT_FLOAT_EQ(store.AccelZ, 0);
+}
+
+}  // namespace

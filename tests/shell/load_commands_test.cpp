@@ -1,0 +1,141 @@
+// The load-case commands of the main window, offscreen, on the example model
+// in the Load Definition task: every one of them now opens its dialog.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/loads/forms/frm_selcase.h"
+#include "app/loads/load_case_file.h"
+#include "app/model/model_lock.h"
+#include "app/shell/controls.h"
+#include "app/shell/forms/frm_mdi.h"
+#include "shell_fixture.h"
+#include "ui/painter_canvas.h"
+
+namespace shelltest {
+namespace {
+
+using shell::Indexed;
+
+class LoadCommands : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        ShellFixture::SetUp();
+        Start();
+        mdi = std::make_unique<shellforms::FrmMDI>(mdiStore);
+        mdi->SetPrompter(&prompter);
+        const std::string example = BuildModel("examples/frame.mdl", "frame");
+        mdi->SetFileDialogHook([example](bool, const std::string&, const std::string&, const std::string&) {
+            return std::optional<std::string>(example + ".XYZ");
+        });
+        ASSERT_TRUE(mdi->StartUp("", Paths()));
+        Trigger(shell::kOpen);
+        Trigger(Indexed("mnuTASK", 2));
+        S().services.Forms["frmTEMP"] = [this] { ++totalsShown; };
+    }
+    void TearDown() override
+    {
+        mdi.reset();
+        model::LockModel(mdiStore, model::kLockRelease, prompter);
+    }
+    void Trigger(const std::string& name)
+    {
+        QAction* a = mdi->Action(name);
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+    }
+    // Triggers an item and answers the modal dialog it opens with `answer`;
+    // the title of that dialog, empty when none opened.
+    std::string TriggerModal(const std::string& name, std::function<void(QWidget*)> answer)
+    {
+        std::string title;
+        QTimer::singleShot(0, [&title, answer] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                title = w->windowTitle().toStdString();
+                answer(w);
+            }
+        });
+        Trigger(name);
+        return title;
+    }
+    shell::Session& S() { return mdi->session(); }
+
+    model::ModelStore mdiStore;
+    std::unique_ptr<shellforms::FrmMDI> mdi;
+    int totalsShown = 0;
+};
+
+TEST_F(LoadCommands, OpenSaveDeleteAndMergeReachTheSelection)
+{
+    auto cancel = [](QWidget* w) { qobject_cast<loadsforms::FrmSELCASE*>(w)->cmdSELQUIT->click(); };
+    EXPECT_EQ(TriggerModal(shell::kSave, cancel), "Save Load Case");
+    EXPECT_EQ(TriggerModal(shell::kOpen, cancel), "Retrieve Load Case");
+    EXPECT_EQ(TriggerModal(Indexed(shell::kMergeLoadsItem, 0), cancel), "Retrieve Load Case");
+    EXPECT_EQ(S().loads.LoadMergeMode, 1);
+
+    // Save case 1 from the dialog: the totals dialog shows once.
+    EXPECT_EQ(TriggerModal(shell::kSave,
+                           [](QWidget* w) {
+                               auto* d = qobject_cast<loadsforms::FrmSELCASE*>(w);
+                               d->txtCase->setText("1");
+                               d->txtCASETIT->setText("First");
+                               d->cmdSELCASE->click();
+                           }),
+              "Save Load Case");
+    EXPECT_EQ(totalsShown, 1);
+    EXPECT_EQ(mdiStore.LoadCaseNo, 1);
+    EXPECT_TRUE(fs::exists(mdiStore.ModelPath + ".L1"));
+    EXPECT_EQ(TriggerModal(shell::kDeleteModel, cancel), "Delete Load Case");
+}
+
+TEST_F(LoadCommands, MergeWithCommentNeedsACaseFirst)
+{
+    prompter.QueueAnswer(common::Answer::Ok);
+    EXPECT_EQ(TriggerModal(Indexed(shell::kMergeLoadsItem, 2), [](QWidget* w) { w->close(); }), "");
+    EXPECT_EQ(prompter.Messages().back(), "Use Save Loads command first");
+}
+
+TEST_F(LoadCommands, SumShowsCaptionAndTotalsOnce)
+{
+    const std::size_t before = prompter.Messages().size();
+    Trigger(shell::kLoadSum);
+    EXPECT_EQ(totalsShown, 1);
+    EXPECT_EQ(mdiStore.EntityLabelTitle.rfind("Total Visible Loads Fx=", 0), 0u) << mdiStore.EntityLabelTitle;
+    EXPECT_EQ(prompter.Messages().size(), before);
+}
+
+TEST_F(LoadCommands, GravityAndCombinationItems)
+{
+    EXPECT_EQ(TriggerModal("mnuGRAV", [](QWidget* w) { w->close(); }), "Gravitational Constants");
+    EXPECT_EQ(mdiStore.ModelModified, 1);
+    // A cancelled selection opens no combination dialog.
+    S().services.Forms["frmLCOMB"] = [this] { ++totalsShown; };
+    TriggerModal(Indexed(shell::kCombItem, 1), [](QWidget* w) { w->close(); });
+    EXPECT_EQ(totalsShown, 0);
+    EXPECT_EQ(S().DialogMode, -1);
+}
+
+TEST_F(LoadCommands, CaseArrowsStepThroughTheCases)
+{
+    for (int n : {2, 5}) {
+        mdiStore.LoadCaseText = std::to_string(n);
+        mdiStore.LoadDesc = "Case";
+        loads::WriteLoadCase(mdiStore, S().loads);
+    }
+    mdiStore.LoadCaseText = "2";
+    mdiStore.LoadCaseNo = 2;
+    auto* up = mdi->findChild<QToolButton*>("UpDown4.Up");
+    ASSERT_NE(up, nullptr);
+    up->click();
+    EXPECT_EQ(mdiStore.LoadCaseNo, 5);
+    mdi->findChild<QToolButton*>("UpDown4.Down")->click();
+    EXPECT_EQ(mdiStore.LoadCaseNo, 2);
+}
+
+}  // namespace
+}  // namespace shelltest
