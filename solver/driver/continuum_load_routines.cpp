@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/errors.h"
+#include "solver/elements/sequential_file.h"
 
 namespace solver {
 
@@ -405,6 +406,218 @@ void HexahedronFaceLoads(const ElementState& s, int p, common::ByteFile& in, std
     for (std::size_t i = 0; i < 48; ++i) {
         out[i] = F[i];
     }
+}
+
+}  // namespace solver
+
+namespace solver {
+
+namespace {
+
+// The in-plane stress state of a thermal element: DMAT's state and size, and
+// its initial stress at a temperature rise h = alpha dT (four values).
+struct PlaneState {
+    int state = 1;
+    int size = 3;
+    Elasticity D;
+    double E = 0, nu = 0;
+
+    PlaneState(const ElementState& s, const ThermalMaterial& m, int mode) : E(m.E), nu(m.nu)
+    {
+        state = mode == 2 ? 5 : (m.t == 0.0 ? 2 : 1);
+        size = mode == 2 ? 4 : 3;
+        DMAT(s, state, size, D, m.E, m.nu, m.t);
+    }
+
+    void Stress(double h, double out[4]) const
+    {
+        double eps[4] = {-h, -h, 0, 0};
+        if (state == 2) {
+            eps[0] = eps[1] = -(1 + nu) * h;
+        } else if (state == 5) {
+            eps[2] = -h;
+        }
+        for (int i = 0; i < 4; ++i) {
+            out[i] = 0;
+        }
+        for (int i = 0; i < size; ++i) {
+            for (int j = 0; j < size; ++j) {
+                out[i] += D(i + 1, j + 1) * eps[j];
+            }
+        }
+        if (state == 2) {
+            out[3] = -E * h;
+        }
+    }
+};
+
+double Temperature(int n, const ShapeValues& N, const double* dT)
+{
+    double T = 0;
+    for (int k = 1; k <= n; ++k) {
+        T += N(k) * dT[k - 1];
+    }
+    return T;
+}
+
+// The surface load terms of one point with weight W (in-plane or
+// axisymmetric at radius r).
+void SurfaceThermalTerms(const PlaneState& st, int n, const PointWork& w, double r, const double sg[4],
+                         double W, ElementLoads& V)
+{
+    for (int k = 1; k <= n; ++k) {
+        const std::size_t at = std::size_t(6 * (k - 1));
+        const double nx = w.C(1, k), ny = w.C(2, k);
+        if (st.state == 5) {
+            // (sigma-r, sigma-theta, sigma-z, tau-rz)
+            V[at] -= (sg[0] * nx + sg[1] * w.N(k) / r + sg[3] * ny) * W;
+            V[at + 1] -= (sg[3] * nx + sg[2] * ny) * W;
+        } else {
+            V[at] -= (sg[0] * nx + sg[2] * ny) * W;
+            V[at + 1] -= (sg[2] * nx + sg[1] * ny) * W;
+        }
+    }
+}
+
+void WriteValues(SequentialFile& TT, const double* v, int count)
+{
+    TT.WriteRecord({RecordBytes(v, std::size_t(count))});
+}
+
+// The thermal loads of a surface element over its rule, and for a
+// quadrilateral its four records. The quadrilateral's points run eta outer
+// and xi inner, so that the records come in the order the recovery reads
+// them, (-,-), (+,-), (-,+), (+,+).
+void SurfaceThermal(const ElementState& s, int p, ElementCoords& c, int n, const ThermalMaterial& m, int mode,
+                    const double* dT, bool triangle, ElementLoads& V, SequentialFile* TT)
+{
+    if (mode != 0) {
+        GlobalXY(s, p, n, c);
+    }
+    const PlaneState st(s, m, mode);
+    const double t = m.t == 0.0 ? 1.0 : m.t;
+    Work& w = W();
+    V.fill(0.0);
+    FaceRule(triangle, triangle && n == 6 ? 6 : 3, [&](double u, double v, double weight, int ip) {
+        const double a = triangle ? u : v;
+        const double b = triangle ? v : u;
+        double W = FacePoint(s, p, c, n, triangle, a, b, weight, ip, w);
+        const double r = w.P(1, ip);
+        W *= mode == 2 ? kTwoPiSingle * r : t;
+        double sg[4];
+        st.Stress(m.alpha * Temperature(n, w.N, dT), sg);
+        if (TT != nullptr) {
+            WriteValues(*TT, sg, 4);
+        }
+        SurfaceThermalTerms(st, n, w, r, sg, W, V);
+    });
+}
+
+void SolidThermal(const ElementState& s, int p, int n, int stride, const ThermalMaterial& m, const double* dT,
+                  bool hexahedron, ElementLoads& V, SequentialFile& TT)
+{
+    Work& w = W();
+    GlobalXYZ(s, p, n, w.X);
+    DMAT(s, 4, 6, w.D, m.E, m.nu, 0.0);
+    V.fill(0.0);
+    auto point = [&](int ip, double weight) {
+        double det = 0;
+        Jac3(s, p, ip, n, w.P, w.X, w.C, w.dN, w.N, det, n);
+        const double W = weight * det;
+        const double h = m.alpha * Temperature(n, w.N, dT);
+        double sg[6] = {};
+        for (int i = 0; i < 6; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                sg[i] -= w.D(i + 1, j + 1) * h;
+            }
+        }
+        WriteValues(TT, sg, 6);
+        // (sx, sy, sz, txy, tyz, tzx)
+        for (int k = 1; k <= n; ++k) {
+            const std::size_t at = std::size_t(stride * (k - 1));
+            const double nx = w.C(1, k), ny = w.C(2, k), nz = w.C(3, k);
+            V[at] -= (sg[0] * nx + sg[3] * ny + sg[5] * nz) * W;
+            V[at + 1] -= (sg[3] * nx + sg[1] * ny + sg[4] * nz) * W;
+            V[at + 2] -= (sg[5] * nx + sg[4] * ny + sg[2] * nz) * W;
+        }
+    };
+    if (hexahedron) {
+        Fixed1<3> g, wt;
+        GAUSS(2, g, wt);
+        int ip = 0;
+        for (int a = 1; a <= 2; ++a) {
+            for (int b = 1; b <= 2; ++b) {
+                for (int c = 1; c <= 2; ++c) {
+                    SHPHEX(g(b), g(a), g(c), w.dN, w.N, 8);
+                    point(++ip, wt(a) * wt(b) * wt(c));
+                }
+            }
+        }
+        return;
+    }
+    Fixed2<4, 3> pts;
+    Fixed1<4> wt;
+    const int rule = n == 4 ? 1 : 4;
+    GSTET(rule, pts, wt);
+    for (int i = 1; i <= rule; ++i) {
+        SHPTET(pts(i, 1), pts(i, 2), pts(i, 3), w.dN, w.N, n);
+        point(i, wt(i) / 6.0);
+    }
+}
+
+}  // namespace
+
+void TSIGT(const ElementState& s, int p, ElementCoords& c, int n, const ThermalMaterial& m, int mode,
+           const double* dT, SequentialFile& TT)
+{
+    if (mode != 0) {
+        GlobalXY(s, p, n, c);
+    }
+    const PlaneState st(s, m, mode);
+    Work& w = W();
+    if (n == 6) {
+        const double corner[3][2] = {{1, 0}, {0, 1}, {0, 0}};
+        for (const auto& at : corner) {
+            SHPTRI(at[0], at[1], w.dN, w.N, n);
+            double sg[4];
+            st.Stress(m.alpha * Temperature(n, w.N, dT), sg);
+            WriteValues(TT, sg, 4);
+        }
+        return;
+    }
+    // The 3-node triangle's one record at its centroid temperature: the
+    // temperature its loads use, whatever corner is node 1.
+    double mean = 0;
+    for (int k = 0; k < n; ++k) {
+        mean += dT[k];
+    }
+    double sg[4];
+    st.Stress(m.alpha * mean / n, sg);
+    WriteValues(TT, sg, 4);
+}
+
+void TEMPT(const ElementState& s, int p, ElementCoords& c, int n, const ThermalMaterial& m, int mode,
+           const double* dT, ElementLoads& V)
+{
+    SurfaceThermal(s, p, c, n, m, mode, dT, true, V, nullptr);
+}
+
+void TEMPQ(const ElementState& s, int p, ElementCoords& c, int n, const ThermalMaterial& m, int mode,
+           const double* dT, ElementLoads& V, SequentialFile& TT)
+{
+    SurfaceThermal(s, p, c, n, m, mode, dT, false, V, &TT);
+}
+
+void TEMPH(const ElementState& s, int p, int n, int stride, const ThermalMaterial& m, const double* dT,
+           ElementLoads& V, SequentialFile& TT)
+{
+    SolidThermal(s, p, n, stride, m, dT, true, V, TT);
+}
+
+void TEMPTE(const ElementState& s, int p, int n, int stride, const ThermalMaterial& m, const double* dT,
+            ElementLoads& V, SequentialFile& TT)
+{
+    SolidThermal(s, p, n, stride, m, dT, false, V, TT);
 }
 
 }  // namespace solver

@@ -73,3 +73,42 @@ void HexahedronFaceLoads(const ElementState& s, int p, common::ByteFile& in, std
 FaceRecord ReadFaceRecord(common::ByteFile& in, const std::string& what);
 
 }  // namespace solver
+
+namespace solver {
+
+class SequentialFile;
+
+// The material of a thermal element: thickness (plane, axisymmetric and
+// shell kinds; 0 selects plane strain with unit thickness), E, nu and the
+// coefficient of thermal expansion.
+struct ThermalMaterial {
+    double t = 0, E = 0, nu = 0, alpha = 0;
+};
+
+// The thermal routines take dT, each node's temperature above the case's
+// ambient temperature (the strain is alpha dT), and write the initial
+// stresses D eps0 of their stress points to TT as they go, in the order the
+// stress recovery reads them; V (cleared first) receives the loads, the
+// integral of B' D (alpha dT), six entries per node slot for the surface
+// kinds (mode 0 in the element's axes, 1 plane, 2 axisymmetric with no
+// thickness factor) and `stride` for the solids.
+//
+// TSIGT: a triangle's records, four values each: 6 nodes at the corners 1, 3,
+// 5; 3 nodes one record at the centroid temperature, the one its loads use.
+void TSIGT(const ElementState& s, int p, ElementCoords& c, int n, const ThermalMaterial& m, int mode,
+           const double* dT, SequentialFile& TT);
+// TEMPT: a triangle's loads, one point (3 nodes) or three (6 nodes).
+void TEMPT(const ElementState& s, int p, ElementCoords& c, int n, const ThermalMaterial& m, int mode,
+           const double* dT, ElementLoads& V);
+// TEMPQ: a quadrilateral's loads and its four records at the 2 x 2 points,
+// (xi, eta) = (-,-), (+,-), (-,+), (+,+).
+void TEMPQ(const ElementState& s, int p, ElementCoords& c, int n, const ThermalMaterial& m, int mode,
+           const double* dT, ElementLoads& V, SequentialFile& TT);
+// TEMPH: the hexahedron's loads and eight six-value records; TEMPTE the
+// tetrahedron's with one or four.
+void TEMPH(const ElementState& s, int p, int n, int stride, const ThermalMaterial& m, const double* dT,
+           ElementLoads& V, SequentialFile& TT);
+void TEMPTE(const ElementState& s, int p, int n, int stride, const ThermalMaterial& m, const double* dT,
+            ElementLoads& V, SequentialFile& TT);
+
+}  // namespace solver

@@ -13,12 +13,6 @@ namespace solver {
 
 namespace {
 
-[[noreturn]] void Unavailable(std::int32_t element, const char* what)
-{
-    throw ElementUnavailable("Element " + std::to_string(element) + " carries " + what +
-                             ", which this build of the solver does not form");
-}
-
 std::int16_t ReadInteger(common::ByteFile& f)
 {
     const std::vector<std::uint8_t> b = f.Read(2);
@@ -181,7 +175,7 @@ void RDELOAD(SolverRun& run, common::ByteFile& faceLoads)
     }
 }
 
-void TTLOAD(SolverRun& run, common::ByteFile& faceLoads, SequentialFile& /*tt*/)
+void TTLOAD(SolverRun& run, common::ByteFile& faceLoads, SequentialFile& tt)
 {
     ElementState& el = run.el;
     const std::int16_t nt = ReadInteger(faceLoads);
@@ -215,20 +209,54 @@ void TTLOAD(SolverRun& run, common::ByteFile& faceLoads, SequentialFile& /*tt*/)
             throw common::FormatError(run.XE2.Path().string() + ": element " + std::to_string(e) + " gives " +
                                       std::to_string(n) + " nodes");
         }
-        double sum = 0.0;
+        // The strain is alpha (T - ambient), as the line elements' is: an
+        // element is thermal when any of its nodes differs from the ambient
+        // temperature.
+        double dT[kMaxElementNodes] = {};
+        bool thermal = false;
         for (int i = 1; i <= n; ++i) {
             const std::int32_t node = std::abs(el.ELNODE(p, i));
             if (node >= 1 && node <= run.NNODE) {
-                sum += double(run.NODTEMP(node));
+                dT[i - 1] = double(run.NODTEMP(node)) - double(ambient);
             }
+            thermal = thermal || dT[i - 1] != 0.0;
         }
-        if (sum == 0.0) {
+        if (!thermal) {
             el.ELCONT(e) = 1;
             continue;
         }
         el.ELCONT(e) = -1;
         el.ELEMNO = e;
-        Unavailable(e, "a temperature load");
+        const ElementRecord xe1(run.XE1.Read(e));
+        const int type = xe2.Integer(0);
+        const ThermalMaterial m{double(xe2.Single(4)), double(xe2.Single(8)), double(xe2.Single(12)),
+                                double(xe2.Single(28))};
+        const bool quad = n == 4 || n == 8;
+        ElementCoords& c = el.ELCOORD;
+        ElementLoads F{}, L{};
+        auto surface = [&](int mode, ElementLoads& out) {
+            if (quad) {
+                TEMPQ(el, p, c, n, m, mode, dT, out, tt);
+            } else {
+                TSIGT(el, p, c, n, m, mode, dT, tt);
+                TEMPT(el, p, c, n, m, mode, dT, out);
+            }
+        };
+        if (type >= 50 && type <= 69) {
+            ELAXES(el, p, c, n, xe1, 1, 0);
+            surface(0, L);
+            ToGlobal(xe1, n, L, F);
+        } else if (type == 30 || type == 40) {
+            surface(type == 30 ? 1 : 2, F);
+        } else if (type == 70) {
+            TEMPH(el, p, n, el.NDOF, m, dT, F, tt);
+        } else if (type == 71) {
+            TEMPTE(el, p, n, el.NDOF, m, dT, F, tt);
+        } else {
+            el.ELCONT(e) = 1;  // a kind that takes no temperature
+            continue;
+        }
+        AddToRecord(run, p, F);
     }
 }
 

@@ -32,11 +32,12 @@ void RDELOAD(SolverRun& run, common::ByteFile& faceLoads);
 // (Integer count nt; when nt is above 0, Single ambient temperature, then nt
 // items of Integer node and Single temperature) into NODTEMP (every node the
 // ambient value, then the listed ones) and sets ELCONT(e) to 1 for every
-// continuum element, or -1 for one whose node temperatures do not sum to
-// exactly 0 (a thermal element of the case). Writes nothing to `tt` for a
-// case without thermal elements. Throws common::FormatError for a short
-// stream or a node outside 1..NNODE, ElementUnavailable for a thermal
-// element, whose thermal loads this build does not form.
+// continuum element, or -1 for a thermal element of the case: one with a
+// node whose temperature differs from the ambient one. Each thermal element's
+// loads, of the strain alpha (T - ambient), are added to its .~T7 record and
+// its initial stresses written to `tt` in processing order, as the stress
+// recovery reads them. Throws common::FormatError for a short stream or a
+// node outside 1..NNODE.
 void TTLOAD(SolverRun& run, common::ByteFile& faceLoads, SequentialFile& tt);
 
 }  // namespace solver

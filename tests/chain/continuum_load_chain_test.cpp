@@ -136,3 +136,226 @@ TEST(ContinuumLoadChain, BadFaceRecordsStopTheRunNamingRecordAndElement)
 }
 
 }  // namespace
+
+namespace {
+
+struct ThermalKind {
+    const char* name;
+    int type, option;
+    std::vector<Point> nodes;
+    double thickness;
+};
+
+const std::vector<Point> kSquare{{1, 0, 0}, {3, 0, 0}, {3, 2, 0}, {1, 2, 0}};
+const std::vector<Point> kBrick{{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0},
+                                {0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}};
+
+// One element of each kind with its nodes at the case's ambient temperature
+// 20 plus dT = 50, alpha = 1.2E-5 (the material's), E = 1E6, nu = 0.25.
+std::string ThermalCase(int nodes, double ambient, double rise)
+{
+    std::vector<std::string> l{"LCASE,1", "LDESC,Heat", "AMBT," + SolidMesh::Num(ambient)};
+    for (int n = 1; n <= nodes; ++n) {
+        l.push_back("NT," + std::to_string(n) + "," + SolidMesh::Num(ambient + rise));
+    }
+    l.push_back("END OF FILE");
+    return TextOf(l);
+}
+
+// A free body heated uniformly above the ambient temperature: it expands
+// freely, alpha dT times each node's distance from the held point, with no
+// stress at any node (1E-4 of E alpha dT), for every element kind. The
+// axisymmetric ring grows alpha dT r from the axis; the plane-strain slice,
+// held in its thickness, expands (1 + nu) alpha dT in its plane and carries
+// sigma-z = -E alpha dT.
+TEST(ContinuumLoadChain, AFreeBodyHeatedUniformlyExpandsWithoutStress)
+{
+    const double alpha = 1.2e-5, dT = 50, E = 1e6, nu = 0.25;
+    const ThermalKind kinds[] = {
+        {"plane stress quadrilateral", 30, 2, kSquare, 0.1},
+        {"plane strain quadrilateral", 30, 2, kSquare, 0.0},
+        {"axisymmetric quadrilateral", 40, 2, kSquare, 0.1},
+        {"shell", 50, 1, kSquare, 0.1},
+        {"membrane triangle", 60, 1, {kSquare[0], kSquare[1], kSquare[2]}, 0.1},
+        {"hexahedron", 70, 2, kBrick, 1},
+        {"tetrahedron", 71, 0, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 1},
+    };
+    for (const ThermalKind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        SolidMesh m;
+        for (const Point& p : k.nodes) {
+            m.AddNode(p);
+        }
+        std::vector<int> nodes;
+        for (int n = 1; n <= int(k.nodes.size()); ++n) {
+            nodes.push_back(n);
+        }
+        m.element.push_back({k.type, nodes, k.option});
+        const bool solid = k.type >= 70;
+        const bool ring = k.type == 40;
+        // Node 1 held; the rigid rotations stopped at the nodes after it.
+        std::vector<std::string> rest;
+        const Point& o = k.nodes[0];
+        for (int n = 1; n <= int(k.nodes.size()); ++n) {
+            const Point& p = k.nodes[std::size_t(n - 1)];
+            int f[6] = {0, 0, solid ? 0 : 1, 1, 1, 1};
+            if (n == 1) {
+                f[0] = ring ? 0 : 1;
+                f[1] = f[2] = 1;
+            }
+            if (!ring && solid && n > 1 && std::fabs(p[1] - o[1]) < 1e-9 && std::fabs(p[2] - o[2]) < 1e-9) {
+                f[1] = f[2] = 1;  // a node on the x line from node 1
+            } else if (!ring && !solid && n == 2) {
+                f[1] = 1;
+            }
+            std::string r = "REST," + std::to_string(n);
+            for (int v : f) {
+                r += "," + std::to_string(v);
+            }
+            rest.push_back(r);
+        }
+        if (solid) {
+            // A node in the x-y plane of node 1 off its x line stops the
+            // rotation about x.
+            for (int n = 2; n <= int(k.nodes.size()); ++n) {
+                const Point& p = k.nodes[std::size_t(n - 1)];
+                if (std::fabs(p[2] - o[2]) < 1e-9 && std::fabs(p[1] - o[1]) > 1e-9) {
+                    rest[std::size_t(n - 1)] = "REST," + std::to_string(n) + ",0,0,1,1,1,1";
+                    break;
+                }
+            }
+        }
+        Chain chain("heat");
+        ASSERT_NO_FATAL_FAILURE(Analyse(chain, m.Definition("heat", E, nu, rest, {}, k.thickness),
+                                        ThermalCase(int(k.nodes.size()), 20, dT)));
+        const result_testing::ResultFile res =
+            chain.Result("1", k.type >= 50 && k.type <= 53 ? std::set<int>{1} : std::set<int>{});
+        const bool strain = k.type == 30 && k.thickness == 0;
+        const double strainScale = strain ? 1 + nu : 1.0;
+        for (int n = 1; n <= int(k.nodes.size()); ++n) {
+            const Point& p = k.nodes[std::size_t(n - 1)];
+            for (int d = 0; d < (solid ? 3 : 2); ++d) {
+                const double base = ring && d == 0 ? 0.0 : o[std::size_t(d)];
+                const double expected = strainScale * alpha * dT * (p[std::size_t(d)] - base);
+                EXPECT_NEAR(res.Disp(n, d + 1), expected, 1e-5 * alpha * dT * 3)
+                    << "node " << n << " direction " << d + 1;
+            }
+        }
+        const result_testing::StressBlock& blk = res.Stress(1);
+        for (int n = 1; n <= int(blk.node.size()); ++n) {
+            for (std::size_t c = 0; c < blk.node[std::size_t(n - 1)].size(); ++c) {
+                const double expected = strain && c == 2 ? -E * alpha * dT : 0.0;
+                EXPECT_NEAR(blk.At(n, int(c + 1)), expected, 1e-4 * E * alpha * dT)
+                    << "node " << n << " column " << c + 1;
+            }
+        }
+    }
+}
+
+// Fully restrained: sigma = -E alpha dT / (1 - nu) in plane stress, and -E
+// alpha dT / (1 - 2 nu) in all three directions in plane strain and in a
+// restrained solid (nu = 0.25, so that the constant 0.3 would show). At the
+// ambient temperature alone nothing is thermal and nothing is stressed.
+TEST(ContinuumLoadChain, ARestrainedBodyCarriesTheThermalStress)
+{
+    const double alpha = 1.2e-5, dT = 50, E = 1e6, nu = 0.25;
+    const double eadt = E * alpha * dT;
+    struct Row {
+        ThermalKind kind;
+        double rise;
+        std::vector<double> expected;  // columns 1..3
+    };
+    const Row rows[] = {
+        {{"plane stress", 30, 2, kSquare, 0.1}, dT, {-eadt / (1 - nu), -eadt / (1 - nu), 0}},
+        {{"plane strain", 30, 2, kSquare, 0.0},
+         dT,
+         {-eadt / (1 - 2 * nu), -eadt / (1 - 2 * nu), -eadt / (1 - 2 * nu)}},
+        {{"hexahedron", 70, 2, kBrick, 1},
+         dT,
+         {-eadt / (1 - 2 * nu), -eadt / (1 - 2 * nu), -eadt / (1 - 2 * nu)}},
+        {{"plane stress at the ambient temperature", 30, 2, kSquare, 0.1}, 0.0, {0, 0, 0}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.kind.name);
+        SolidMesh m;
+        std::vector<int> nodes;
+        std::vector<std::string> rest;
+        for (const Point& p : r.kind.nodes) {
+            nodes.push_back(m.AddNode(p));
+            rest.push_back("REST," + std::to_string(nodes.back()) + ",1,1,1,1,1,1");
+        }
+        m.element.push_back({r.kind.type, nodes, r.kind.option});
+        Chain chain("held");
+        ASSERT_NO_FATAL_FAILURE(Analyse(chain, m.Definition("held", E, nu, rest, {}, r.kind.thickness),
+                                        ThermalCase(int(nodes.size()), 20, r.rise)));
+        const result_testing::StressBlock& blk = chain.Result("1").Stress(1);
+        for (int n = 1; n <= int(blk.node.size()); ++n) {
+            for (int c = 1; c <= 3; ++c) {
+                EXPECT_NEAR(blk.At(n, c), r.expected[std::size_t(c - 1)], 1e-5 * eadt)
+                    << "node " << n << " column " << c;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A temperature varying linearly over a free plate (plane stress, 2 x 2
+// elements) leaves no stress: the exact expansion is quadratic, which the
+// 8-node quadrilaterals and 6-node triangles hold, and their initial
+// stresses must sit at the points the recovery takes them from. A second
+// case without temperatures in the same run has no thermal element and no
+// stale correction.
+TEST(ContinuumLoadChain, ALinearTemperatureOverAFreePlateLeavesNoStress)
+{
+    const double alpha = 1.2e-5, E = 1e6;
+    for (const Shape shape : {Shape::Quad8, Shape::Tri6}) {
+        SCOPED_TRACE(int(shape));
+        const SolidMesh m = Structured(2, 2, shape, 30, 2, [](double a, double b) {
+            return std::array<double, 2>{2 * a, 1.5 * b};
+        });
+        std::set<int> used;
+        for (const SolidElement& e : m.element) {
+            used.insert(e.nodes.begin(), e.nodes.end());
+        }
+        std::vector<std::string> rest;
+        std::vector<std::string> heat{"LCASE,1", "LDESC,Linear temperature", "AMBT,20"};
+        for (int n = 1; n <= int(m.node.size()); ++n) {
+            const Point& p = m.At(n);
+            std::string flags = "0,0,1,1,1,1";
+            if (!used.count(n) || n == 1) {
+                flags = "1,1,1,1,1,1";
+            } else if (std::fabs(p[1]) < 1e-9 && std::fabs(p[0] - 2) < 1e-9) {
+                flags = "0,1,1,1,1,1";
+            }
+            rest.push_back("REST," + std::to_string(n) + "," + flags);
+            heat.push_back("NT," + std::to_string(n) + "," + SolidMesh::Num(30 + 30 * p[0] + 20 * p[1]));
+        }
+        heat.push_back("END OF FILE");
+        Chain chain("linear");
+        ASSERT_EQ(chain.Define(m.Definition("linear", E, 0.25, rest, {}, 0.1)).status, 0);
+        ASSERT_EQ(chain.AddCase(1, TextOf(heat), "Heat").status, 0);
+        ASSERT_EQ(chain.AddCase(2, Text({"LCASE,2", "LDESC,Nothing", "END OF FILE"}), "Nothing").status, 0);
+        Chain::WriteText(chain.ModelFile(".C3"), " 2 \r\n1             1 \r\n2             1 \r\nBoth\r\n");
+        ASSERT_EQ(chain.Prepare("C3").status, 0);
+        const ProgramOutput solved = chain.Solve();
+        ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
+        const double scale = E * alpha * 100;
+        for (const char* label : {"1", "2"}) {
+            const result_testing::ResultFile res = chain.Result(label);
+            for (std::size_t e = 0; e < m.element.size(); ++e) {
+                const result_testing::StressBlock& blk = res.Stress(int(e + 1));
+                for (int k = 1; k <= int(blk.node.size()); ++k) {
+                    for (int c = 1; c <= 4; ++c) {
+                        EXPECT_NEAR(blk.At(k, c), 0.0, 1e-4 * scale)
+                            << "case " << label << " element " << e + 1 << " node " << k << " column " << c;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
