@@ -288,7 +288,8 @@ TEST(ContinuumLoadChain, ARestrainedBodyCarriesTheThermalStress)
         Chain chain("held");
         ASSERT_NO_FATAL_FAILURE(Analyse(chain, m.Definition("held", E, nu, rest, {}, r.kind.thickness),
                                         ThermalCase(int(nodes.size()), 20, r.rise)));
-        const result_testing::StressBlock& blk = chain.Result("1").Stress(1);
+        const result_testing::ResultFile res = chain.Result("1");
+        const result_testing::StressBlock& blk = res.Stress(1);
         for (int n = 1; n <= int(blk.node.size()); ++n) {
             for (int c = 1; c <= 3; ++c) {
                 EXPECT_NEAR(blk.At(n, c), r.expected[std::size_t(c - 1)], 1e-5 * eadt)
