@@ -194,6 +194,11 @@ ControlModel DesignControls()
     for (int i = 0; i <= 3; ++i) {
         c.Declare(Indexed(kViewReportData, i), reports[i]);
     }
+    c.Declare(Indexed(kStdOutItems, 0), "&Individual Results Format");
+    c.Declare(Indexed(kStdOutItems, 1), "&Multiple Results Format");
+    c.Declare(Indexed(kStdOutItems, 2), "&Sorted Unity Ratios (UR)");
+    c.Declare(kDesignSortedRatios, "Sorted Unity Ratios (UR)");
+    c.Declare(kFormatDefinition, "Format Definition Data");
 
     // The model definition menus and "Model Checking".
     for (const MenuItem& m : ModelMenuItems()) {

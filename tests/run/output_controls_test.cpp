@@ -60,8 +60,8 @@ TEST(OutputControls, FormatterFileAndLines)
     s.subCase = true;
     s.subCaseTag = " A1 ";
     s.sort = {2, "40"};
-    EXPECT_EQ(OutLines(s),
-              (Lines{" 4", " A1 ", " 1 ", " 1 ", " 3 ", " 1 ", " 1 ", " 2 ", "-5 ", "1.5", "0", "-40", " 0 "}));
+    EXPECT_EQ(OutLines(s), (Lines{" 4", " A1 ", " 1 ", " 1 ", " 3 ", " 1 ", " 1 ", " 2 ", "-5 ", "1.5", "0",
+                                  "-40", " 0 "}));
     EXPECT_EQ(FormatterBatchLine(s, true), "GALDOR 4/1/1/3/1/1/2/-5/1.5/0/-40/0/A1/");
 }
 
@@ -179,7 +179,10 @@ TEST(OutputControls, ChecksRefuseWhatWouldWriteAWrongFile)
         {[](OutSettings& s) { s.stressLimit = "abc"; }, "Stress Ratio Limit"},
         {[](OutSettings& s) { s.forceLocs = "x"; }, "No of Locations on Span (Forces)"},
         {[](OutSettings& s) { s.groupSet = "21"; }, "Group SET"},
-        {[](OutSettings& s) { s.sort = {3, "99"}; }, "Group Limit/Restriction"},
+        {[](OutSettings& s) {
+             s.sort = {3, "99"};
+         },
+         "Group Limit/Restriction"},
         {[](OutSettings& s) { s.results = "1/2"; }, "Results Case/SET"},
         {[](OutSettings& s) {
              s.subCase = true;
