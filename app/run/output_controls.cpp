@@ -403,6 +403,236 @@ std::string PravelBatchLine(const PravelSettings& s)
     return line;
 }
 
+// ---- codes.CNT and Dorrent.CNT ---------------------------------------------------------
+
+const CodeCheckInfo* CodeCheckOf(int mode)
+{
+    static const struct {
+        int mode;
+        CodeCheckInfo info;
+    } table[] = {
+        {0,
+         {"BS 5950 Member CodeCheck", "Ulmix", "ULMIX", "", true, true, "Elastic Limit Factor", "1.2", false,
+          true}},
+        {1,
+         {"API/AISC WSD Member CodeCheck", "Zembra", "ZEMBRA", "", true, true, "Allowable Stress Factor", "1",
+          true, true}},
+        {2,
+         {"API-LRFD Member CodeCheck", "Quanfel", "QUANFEL", "", false, true, "Allowable Stress Factor", "1",
+          true, true}},
+        {3,
+         {"AISC 360 Member CodeCheck", "Zembra5", "ZEMBRA5", "", true, true,
+          "Allowabale Stress Factor (-1 for LFRD)", "1", false, true}},
+        {4,
+         {"EC3 Member CodeCheck", "Yorvak", "YORVAK", "", false, true, "Allowable Stress Factor", "1", false,
+          true}},
+        {5,
+         {"ISO-19902 Member CodeCheck", "Hessaly", "HESSALY", "", false, true, "Allowable Stress Factor", "1",
+          true, true}},
+        {10,
+         {"API Tubular JointCodeCheck", "Dorrent", "DORRENT", "API", true, true, "Allowable Stress Factor",
+          "1", false, false}},
+        {11,
+         {"DEn Tubular JointCodeCheck", "Dorrent", "DORRENT", "DOE", true, false, "Allowable Stress Factor",
+          "1", false, false}},
+        {12,
+         {"EC3/CIDEC Tubular JointCodeCheck", "Dorrent", "DORRENT", "EC3", true, true,
+          "Eff Partial Safety Factor (1.1/GamaM)", "1", false, false}},
+        {13,
+         {"API LRFD Tubular JointCodeCheck", "Dorrent", "DORRENT", "APILRFD", false, true,
+          "Allowable Stress Factor", "1", false, false}},
+        {14,
+         {"ISO-19902 Tubular JointCodeCheck", "Dorrent", "DORRENT", "ISO", false, true,
+          "Allowable Stress Factor", "1", false, false}},
+        {15,
+         {"AISC 360 Tubular JointCodeCheck", "Dorrent", "DORRENT", "AISC", true, true,
+          "Design Format 1 for ASD  -1 for LFRD", "1", false, false}},
+    };
+    for (const auto& r : table) {
+        if (r.mode == mode) {
+            return &r.info;
+        }
+    }
+    return nullptr;
+}
+
+int CodeOutputKind(const CodeCheckSettings& s, bool interactive)
+{
+    if (interactive) {
+        return 3;
+    }
+    return IsJointCheck(s.mode) ? (s.summary ? 2 : 1) : (s.summary ? 1 : 2);
+}
+
+std::string CodeTag(const CodeCheckSettings& s)
+{
+    const CodeCheckInfo* info = CodeCheckOf(s.mode);
+    if (s.mode == 10 && s.nominal) {
+        return "APIL";
+    }
+    return info != nullptr ? info->tag : "";
+}
+
+const char* CodeControlFile(int mode)
+{
+    return IsJointCheck(mode) ? kJointControlFile : kCodesControlFile;
+}
+
+namespace {
+
+std::string Locations(const CodeCheckSettings& s)
+{
+    return s.maxUR ? "3" : common::Trim(s.locs);
+}
+
+std::string Tag(const CodeCheckSettings& s)
+{
+    return s.subCase ? s.subCaseTag : "None";
+}
+
+float Number(const std::string& text)
+{
+    return float(common::Val(text));
+}
+
+}  // namespace
+
+std::vector<std::string> CodeCheckLines(const CodeCheckSettings& s, int outputKind)
+{
+    if (IsJointCheck(s.mode)) {
+        return {s.results,
+                "Spare",
+                IntegerLine(outputKind),
+                ShortNumeric(Number(s.limit)),
+                ShortNumeric(Number(s.factor)),
+                CodeTag(s),
+                s.operating ? "O" : "E",
+                s.groupSet,
+                RestrictionText(s.sort),
+                IntegerLine(RestrictionFlag(s.sort)),
+                Tag(s)};
+    }
+    std::vector<std::string> lines = {s.results,
+                                      IntegerLine(outputKind),
+                                      (s.maxUR ? "-" : "") + Locations(s),
+                                      ShortNumeric(Number(s.factor)),
+                                      ShortNumeric(Number(s.limit)),
+                                      s.groupSet,
+                                      RestrictionText(s.sort),
+                                      IntegerLine(RestrictionFlag(s.sort)),
+                                      Tag(s)};
+    if (s.mode == 3) {
+        lines.push_back(s.dam ? "1" : "0");
+        lines.push_back(s.amplify ? "1" : "0");
+    } else {
+        lines.push_back(common::Trim(s.water));
+    }
+    return lines;
+}
+
+CodeCheckSettings ReadCodeCheckLines(const std::vector<std::string>& lines, CodeCheckSettings s)
+{
+    const bool joint = IsJointCheck(s.mode);
+    // Line numbers of the fields that both files hold, 0-based.
+    const std::size_t kind = joint ? 2 : 1, limit = joint ? 3 : 4, factor = joint ? 4 : 3,
+                      group = joint ? 7 : 5, tag = joint ? 10 : 8;
+    if (const std::string* l = Line(lines, 0)) {
+        s.results = *l;
+    }
+    if (const auto v = NumberAt(lines, kind)) {
+        s.summary = joint ? *v != 1 : *v != 2;
+    }
+    if (!joint) {
+        if (const auto v = NumberAt(lines, 2)) {
+            const std::int32_t n = common::CLng(*v);
+            s.maxUR = n == -3;
+            s.locs = Digits(std::abs(n));
+        }
+    }
+    if (const auto v = NumberAt(lines, factor)) {
+        s.factor = common::PlainFormSingle(float(*v));
+    }
+    if (const auto v = NumberAt(lines, limit)) {
+        s.limit = common::PlainFormSingle(float(*v));
+    }
+    if (joint) {
+        if (const std::string* l = Line(lines, 5)) {
+            s.nominal = s.mode == 10 && common::Trim(*l) == "APIL";
+        }
+        if (const std::string* l = Line(lines, 6)) {
+            s.operating = common::Trim(*l) != "E";
+        }
+    }
+    if (const std::string* l = Line(lines, group)) {
+        s.groupSet = *l;
+    }
+    if (const std::string* l = Line(lines, group + 1)) {
+        s.sort = SortFromLines(*l, NumberAt(lines, group + 2).value_or(0) == 1 ? 1 : 0);
+    }
+    if (const std::string* l = Line(lines, tag)) {
+        s.subCase = *l != "None";
+        if (s.subCase) {
+            s.subCaseTag = *l;
+        }
+    }
+    if (!joint && s.mode == 3) {
+        if (const auto v = NumberAt(lines, 9)) {
+            s.dam = *v == 1;
+        }
+        if (const auto v = NumberAt(lines, 10)) {
+            s.amplify = *v == 1;
+        }
+    } else if (!joint) {
+        if (const std::string* l = Line(lines, 9)) {
+            s.water = *l;
+        }
+    }
+    return s;
+}
+
+std::string CodeCheckBatchLine(const CodeCheckSettings& s, int outputKind)
+{
+    const CodeCheckInfo* info = CodeCheckOf(s.mode);
+    std::string line =
+        std::string(info != nullptr ? info->keyword : "") + " " + common::LTrim(s.results) + "/";
+    const std::string sort = common::LTrim(s.groupSet) + "/" + common::LTrim(RestrictionText(s.sort)) + "/" +
+                             BatchNumber(RestrictionFlag(s.sort)) + "/";
+    if (IsJointCheck(s.mode)) {
+        line += RealBatchNumber(float(outputKind)) + "/" + RealBatchNumber(Number(s.limit)) + "/" +
+                RealBatchNumber(Number(s.factor)) + "/" + CodeTag(s) + "/" + (s.operating ? "O" : "E") + "/" +
+                sort;
+        if (s.subCase) {
+            line += common::Trim(s.subCaseTag) + "/";
+        }
+        return line;
+    }
+    line += RealBatchNumber(float(outputKind + 1)) + "/" + (s.maxUR ? "-" : "") +
+            common::LTrim(Locations(s)) + "/" + RealBatchNumber(Number(s.factor)) + "/" +
+            RealBatchNumber(Number(s.limit)) + "/" + sort;
+    const std::string tag = s.subCase ? common::Trim(s.subCaseTag) : "None";
+    if (s.mode == 0) {
+        if (s.subCase) {
+            line += tag + "/";
+        }
+    } else if (s.mode == 3) {
+        line += tag + "/" + (s.dam ? "1" : "0") + "/" + (s.amplify ? "1" : "0") + "/";
+    } else {
+        line += tag + "/" + common::Trim(s.water) + "/";
+    }
+    return line;
+}
+
+std::optional<std::string> CheckCodeCheck(const CodeCheckSettings& s, int maxNamedSets)
+{
+    return First(Slash("Results Case", s.results), NotANumber("No of Locations on Span", s.locs),
+                 NotANumber("Factor", s.factor), NotANumber("Util'n Ratio Output Limit", s.limit),
+                 IsJointCheck(s.mode) || s.mode == 3 ? std::nullopt : NotANumber("Water Depth", s.water),
+                 Slash("Water Depth", s.water),
+                 GroupOutOfRange("Group SET", s.groupSet, maxNamedSets), Slash("Group SET", s.groupSet),
+                 CheckSort(s.sort, maxNamedSets),
+                 s.subCase ? Slash("Sub-Case Output", s.subCaseTag) : std::nullopt);
+}
+
 // ---- checks and files -------------------------------------------------------------------
 
 std::optional<std::string> CheckOut(const OutSettings& s, int maxNamedSets)

@@ -121,6 +121,59 @@ std::vector<std::string> PravelLines(const PravelSettings& s);
 PravelSettings ReadPravelLines(const std::vector<std::string>& lines, PravelSettings start);
 std::string PravelBatchLine(const PravelSettings& s);
 
+// ---- codes.CNT and Dorrent.CNT -----------------------------------------------------
+
+inline constexpr const char* kCodesControlFile = "codes.CNT";
+inline constexpr const char* kJointControlFile = "Dorrent.CNT";
+
+// A code check by its request code: 0..5 the member checks, 10..15 the joint
+// checks.
+struct CodeCheckInfo {
+    const char* caption;
+    const char* program;
+    const char* keyword;  // without its blank
+    const char* tag;      // joint checks: the code tag ("API" for 10, "APIL" with the nominal loads)
+    // The factor box: shown, enabled, its label and its text at load.
+    bool factorShown, factorEnabled;
+    const char* factorLabel;
+    const char* factorText;
+    bool waterShown, spanShown;
+};
+// nullptr for a request that is no code check.
+const CodeCheckInfo* CodeCheckOf(int mode);
+inline bool IsJointCheck(int mode)
+{
+    return mode >= 10;
+}
+
+struct CodeCheckSettings {
+    int mode = 1;
+    std::string results;
+    bool summary = true;
+    std::string locs = "3";
+    bool maxUR = false;  // "MaxUR Span Chk": 3 locations, written "-3"
+    std::string factor = "1";
+    std::string limit = "0.4";
+    std::string water = "0";
+    bool amplify = true, dam = false;  // the AISC 360 member options
+    bool nominal = false;              // the API joint tag "APIL"
+    bool operating = true;             // "O", else "E" (extreme)
+    bool subCase = false;
+    std::string subCaseTag = "Grp";
+    std::string groupSet = "0";
+    OutputSort sort;
+};
+// The output kind the file carries: members 1 summary, 2 full; joints 2
+// summary, 1 full; interactive 3 for both.
+int CodeOutputKind(const CodeCheckSettings& s, bool interactive);
+std::string CodeTag(const CodeCheckSettings& s);
+// The control file of the check (codes.CNT or Dorrent.CNT) and its lines.
+const char* CodeControlFile(int mode);
+std::vector<std::string> CodeCheckLines(const CodeCheckSettings& s, int outputKind);
+CodeCheckSettings ReadCodeCheckLines(const std::vector<std::string>& lines, CodeCheckSettings start);
+std::string CodeCheckBatchLine(const CodeCheckSettings& s, int outputKind);
+std::optional<std::string> CheckCodeCheck(const CodeCheckSettings& s, int maxNamedSets);
+
 // ---- checks and files ---------------------------------------------------------------
 
 // The message refusing settings that would write a wrong control file or

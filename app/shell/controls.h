@@ -147,6 +147,9 @@ inline constexpr const char* kViewReportData = "mnuOutView";
 inline constexpr const char* kStdOutItems = "mnuOUT";
 inline constexpr const char* kDesignSortedRatios = "mnuDesUR";
 inline constexpr const char* kFormatDefinition = "mnuFormatDefn";
+// "&Design": the code checks "mnuCodeChk(0..5)" (members) and
+// "mnuCodeChk(10..15)" (tubular joints), by their request codes.
+inline constexpr const char* kCodeChecks = "mnuCodeChk";
 
 // "&Insp": the results inspection windows, "mnuRESHOW(1..7)" indexed.
 

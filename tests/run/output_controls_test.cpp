@@ -211,6 +211,78 @@ TEST(OutputControls, ChecksRefuseWhatWouldWriteAWrongFile)
     EXPECT_TRUE(CheckPravel(p, 20));
 }
 
+TEST(OutputControls, CodeCheckFilesAndLines)
+{
+    struct Row {
+        const char* name;
+        CodeCheckSettings s;
+        bool interactive;
+        Lines lines;
+        const char* batch;
+    };
+    auto make = [](int mode, auto change) {
+        CodeCheckSettings s;
+        s.mode = mode;
+        s.results = "3";
+        s.factor = CodeCheckOf(mode)->factorText;
+        change(s);
+        return s;
+    };
+    const Row rows[] = {
+        {"API/AISC defaults", make(1, [](CodeCheckSettings&) {}), false,
+         {"3", " 1 ", "3", " 1", " .4", "0", "0", " 0 ", "None", "0"}, "ZEMBRA 3/2/3/1/.4/0/0/0/None/0/"},
+        {"API joints, full output", make(10, [](CodeCheckSettings& s) { s.summary = false; }), false,
+         {"3", "Spare", " 1 ", " .4", " 1", "API", "O", "0", "0", " 0 ", "None"}, "DORRENT 3/1/.4/1/API/O/0/0/0/"},
+        // Worked by hand: the span check forces 3 locations, DAM design on.
+        {"AISC 360 span check and DAM", make(3,
+                                              [](CodeCheckSettings& s) {
+                                                  s.maxUR = true;
+                                                  s.locs = "7";
+                                                  s.dam = true;
+                                                  s.summary = false;
+                                              }),
+         false, {"3", " 2 ", "-3", " 1", " .4", "0", "0", " 0 ", "None", "1", "1"},
+         "ZEMBRA5 3/3/-3/1/.4/0/0/0/None/1/1/"},
+        {"DEn extreme", make(11, [](CodeCheckSettings& s) { s.operating = false; }), false,
+         {"3", "Spare", " 2 ", " .4", " 1", "DOE", "E", "0", "0", " 0 ", "None"}, "DORRENT 3/2/.4/1/DOE/E/0/0/0/"},
+        {"EC3 hidden water depth", make(4, [](CodeCheckSettings& s) { s.water = "12.5"; }), false,
+         {"3", " 1 ", "3", " 1", " .4", "0", "0", " 0 ", "None", "12.5"}, "YORVAK 3/2/3/1/.4/0/0/0/None/12.5/"},
+        {"BS 5950 interactive, no tag", make(0, [](CodeCheckSettings&) {}), true,
+         {"3", " 3 ", "3", " 1.2", " .4", "0", "0", " 0 ", "None", "0"}, "ULMIX 3/4/3/1.2/.4/0/0/0/"},
+        {"API joints nominal, tag, factor 1.0",
+         make(10,
+              [](CodeCheckSettings& s) {
+                  s.nominal = true;
+                  s.factor = "1.0";
+                  s.limit = "0.4";
+                  s.subCase = true;
+                  s.sort = {2, "20"};
+              }),
+         false, {"3", "Spare", " 2 ", " .4", " 1", "APIL", "O", "0", "-20", " 0 ", "Grp"},
+         "DORRENT 3/2/.4/1/APIL/O/0/-20/0/Grp/"},
+    };
+    for (const Row& r : rows) {
+        const int kind = CodeOutputKind(r.s, r.interactive);
+        EXPECT_EQ(CodeCheckLines(r.s, kind), r.lines) << r.name;
+        EXPECT_EQ(CodeCheckBatchLine(r.s, kind), r.batch) << r.name;
+        // Read back over the designed values of its mode and written again.
+        CodeCheckSettings start;
+        start.mode = r.s.mode;
+        const CodeCheckSettings back = ReadCodeCheckLines(r.lines, start);
+        EXPECT_EQ(CodeCheckLines(back, CodeOutputKind(back, r.interactive)), r.lines) << r.name;
+        EXPECT_FALSE(CheckCodeCheck(r.s, 20)) << r.name;
+    }
+    EXPECT_EQ(std::string(CodeControlFile(3)), "codes.CNT");
+    EXPECT_EQ(std::string(CodeControlFile(12)), "Dorrent.CNT");
+    // A file of an interactive run reloads as "Summary Output".
+    CodeCheckSettings start;
+    start.summary = false;
+    EXPECT_TRUE(ReadCodeCheckLines({"3", " 3 "}, start).summary);
+    CodeCheckSettings bad;
+    bad.water = "1/2";
+    EXPECT_TRUE(CheckCodeCheck(bad, 20));
+}
+
 TEST(OutputControls, FilesAreWrittenWholeWithCrLf)
 {
     testing_support::TempFolder t;

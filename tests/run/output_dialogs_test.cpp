@@ -213,4 +213,66 @@ TEST_F(OutputDialogs, DefinitionListingFileLinesAndView)
     EXPECT_EQ(viewed.substr(0, 7), "PRAVEL ");
 }
 
+TEST_F(OutputDialogs, CodeCheckerRunsInteractiveBatchAndView)
+{
+    Stub("Zembra");
+    session->views[0].ViewResultCase = 3;
+    session->DialogMode = 1;
+    {
+        FrmCODECHK d(*session, ctx, nullptr);
+        EXPECT_EQ(d.windowTitle(), "API/AISC WSD Member CodeCheck");
+        EXPECT_EQ(d.txtRESULTS->text(), "3");
+        EXPECT_FALSE(d.ASTRESLIM[2]->isHidden());
+        d.EXE[0]->click();
+        EXPECT_EQ(Control("codes.CNT"), "3\r\n 1 \r\n3\r\n 1\r\n .4\r\n0\r\n0\r\n 0 \r\nNone\r\n0\r\n");
+        EXPECT_EQ(Ran("Zembra"), "0 " + fs::current_path().string() + "\n");
+        EXPECT_EQ(d.result(), 0);  // still open
+        prompter.QueueAnswer(common::Answer::Cancel);
+        d.Option1[1]->setChecked(true);
+        d.Command1->click();
+        EXPECT_EQ(Control("codes.CNT").substr(0, 9), "3\r\n 2 \r\n3");
+        EXPECT_FALSE(fs::exists(store.ModelPath + ".BRM"));
+        d.EXE[1]->click();
+        EXPECT_EQ(Control("codes.CNT").substr(0, 9), "3\r\n 3 \r\n3");
+        EXPECT_EQ(d.result(), int(QDialog::Accepted));
+    }
+    // The file of the interactive run reloads with "Summary Output".
+    FrmCODECHK again(*session, ctx, nullptr);
+    EXPECT_TRUE(again.Option1[0]->isChecked());
+    again.EXE[2]->click();
+    EXPECT_EQ(viewed, "MR 0 3");
+
+    session->DialogMode = 11;
+    FrmCODECHK joint(*session, ctx, nullptr);
+    EXPECT_FALSE(joint.Frame3->isHidden());
+    EXPECT_FALSE(joint.ASTRESLIM[1]->isEnabled());
+    EXPECT_TRUE(joint.FORCEFRAME->isHidden());
+    joint.optOPERAT[1]->setChecked(true);
+    joint.Option1[1]->setChecked(true);
+    prompter.QueueAnswer(common::Answer::Ok);
+    joint.Command1->click();
+    EXPECT_EQ(Control("Dorrent.CNT"),
+              "3\r\nSpare\r\n 1 \r\n .4\r\n 1\r\nDOE\r\nE\r\n0\r\n0\r\n 0 \r\nNone\r\n");
+    EXPECT_EQ(ReadText(store.ModelPath + ".BRM"), "DORRENT 3/1/.4/1/DOE/E/0/0/0/\r\n");
+    EXPECT_TRUE(Asked("Application NOT Found") == false);
+    joint.EXE[0]->click();  // no joint program: told
+    EXPECT_TRUE(Asked("Application NOT Found\n\n" + (program / "Dorrent").string()));
+    joint.EXE[2]->click();
+    EXPECT_EQ(viewed, "JR 1 3");
+}
+
+TEST_F(OutputDialogs, CodeCheckerPictures)
+{
+    for (int mode : {3, 11}) {
+        session->DialogMode = std::int16_t(mode);
+        FrmCODECHK d(*session, ctx, nullptr);
+        d.show();
+        if (const char* dir = std::getenv("KESTRAV_SCREENSHOTS")) {
+            d.grab().save(QString::fromLocal8Bit(dir) + "/codecheck_" + QString::number(mode) + ".png");
+        }
+        EXPECT_EQ(d.Check3->isVisible(), mode == 3);
+        d.close();
+    }
+}
+
 }  // namespace

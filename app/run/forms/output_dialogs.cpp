@@ -1,5 +1,6 @@
 #include "app/run/forms/output_dialogs.h"
 
+#include <QButtonGroup>
 #include <QLineEdit>
 
 #include "app/loads/combinations.h"
@@ -49,6 +50,16 @@ QRadioButton* Radio(const char* caption, QWidget* parent, int x, int y, int w = 
     return Place(new QRadioButton(QString::fromLatin1(caption), parent), x, y, w);
 }
 
+// One choice among buttons: a group of their own, so that option buttons of
+// frames inside the same window never take part.
+void Exclusive(QWidget* owner, std::initializer_list<QRadioButton*> buttons)
+{
+    auto* group = new QButtonGroup(owner);
+    for (QRadioButton* b : buttons) {
+        group->addButton(b);
+    }
+}
+
 QPushButton* Button(const char* caption, QWidget* parent, int x, int y, int w = 1500)
 {
     auto* b = Place(new QPushButton(QString::fromLatin1(caption), parent), x, y, w, 380);
@@ -74,8 +85,9 @@ ui::NumberBox* TextBox(QWidget* parent)
 SortFrame::SortFrame(shell::Session& s, const char* groupOnly, const char* groupThenLabel, QWidget* parent)
     : QGroupBox(QStringLiteral("Output Sort"), parent), s_(s)
 {
-    Label("&Group SET", this, 100, 280, 1200);
+    QLabel* groupLabel = Label("&Group SET", this, 100, 280, 1200);
     txtGRFILE = Place(new ui::NumberBox(this), 1300, 260, 700, 320);
+    groupLabel->setBuddy(txtGRFILE);
     txtGRFILE->SetKeyFilter([](std::int16_t& k) {
         if (k > 57) {
             k = 0;
@@ -87,6 +99,7 @@ SortFrame::SortFrame(shell::Session& s, const char* groupOnly, const char* group
         optALLGRP[std::size_t(i)] = Radio(captions[i], this, 100, 680 + i * 300, 3400);
         connect(optALLGRP[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { Click(i); });
     }
+    Exclusive(this, {optALLGRP[0], optALLGRP[1], optALLGRP[2], optALLGRP[3]});
     optALLGRP[0]->setChecked(true);
     Label("Group Limit/Restriction", this, 100, 1930, 2200);
     txtGRNO = Place(new ui::NumberBox(this), 2300, 1910, 800, 320);
@@ -243,6 +256,7 @@ FrmFERRIXF::FrmFERRIXF(shell::Session& s, loads::LoadContext& ctx, QWidget* main
     auto* dispFrame = Place(new QGroupBox(QStringLiteral("Displacements"), this), 2400, 900, 3400, 700);
     Option1[0] = Radio("All Nodes", dispFrame, 100, 280, 1500);
     Option1[1] = Radio("Maximums Only", dispFrame, 1700, 280, 1600);
+    Exclusive(this, {Option1[0], Option1[1]});
     Option1[0]->setChecked(true);
     FORCES = Check("Element Forces", this, 120, 1800, 2200);
     FORCEFRAME = Place(new QGroupBox(QStringLiteral("Forces"), this), 2400, 1700, 3400, 700);
@@ -255,11 +269,13 @@ FrmFERRIXF::FrmFERRIXF(shell::Session& s, loads::LoadContext& ctx, QWidget* main
     STRESSFRAME = Place(new QGroupBox(QStringLiteral("Stresses"), this), 2400, 3500, 3400, 1700);
     MAXPTS = Radio("Max Points", STRESSFRAME, 100, 280, 1500);
     ALLPTS = Radio("All Points", STRESSFRAME, 1700, 280, 1500);
+    Exclusive(this, {MAXPTS, ALLPTS});
     MAXPTS->setChecked(true);
     Label("No of Locations on Span", STRESSFRAME, 100, 680, 2200);
     ASTRESLOC = Place(WholeBox(STRESSFRAME), 2400, 660, 700, 320);
-    Label("Stress Ratio &Limit", STRESSFRAME, 100, 1060, 2200);
+    QLabel* limitLabel = Label("Stress Ratio &Limit", STRESSFRAME, 100, 1060, 2200);
     ASTRESLIM = Place(RealBox(STRESSFRAME), 2400, 1040, 700, 320);
+    limitLabel->setBuddy(ASTRESLIM);
     Check1[1] = Check("Max and Mins Only", STRESSFRAME, 100, 1380, 2600);
     for (QCheckBox* c : {DISP, FORCES, SPRING, REACT, STRESS}) {
         c->setChecked(true);
@@ -387,8 +403,9 @@ FrmCLAVENT::FrmCLAVENT(shell::Session& s, loads::LoadContext& ctx, QWidget* main
 {
     setWindowTitle(QStringLiteral("Unity Ratio Sort Utility"));
     const bool design = s.DialogMode == 5;
-    Label("&Results Case/SET", this, 120, 140, 1800);
+    QLabel* caseLabel = Label("&Results Case/SET", this, 120, 140, 1800);
     txtGU = Place(WholeBox(this), 1950, 120, 800, 320);
+    caseLabel->setBuddy(txtGU);
     cmdBrowse[0] = Button("Browse", this, 2850, 90, 1000);
     optCASE[0] = Radio("Single Results Case", this, 4000, 60, 2200);
     optCASE[1] = Radio("Results SET", this, 4000, 360, 2200);
@@ -403,10 +420,12 @@ FrmCLAVENT::FrmCLAVENT(shell::Session& s, loads::LoadContext& ctx, QWidget* main
         optUSORT[std::size_t(i)] = Radio(sortCaptions[i], sorts, 100, 120 + i * 330, 3000);
     }
     Check1 = Check("Show Maximums Only", sorts, 300, 1130, 2600);
-    Label("&Lower UR Output Limit", this, 120, 2350, 2200);
+    QLabel* limitLabel = Label("&Lower UR Output Limit", this, 120, 2350, 2200);
     txtLIMIT = Place(RealBox(this), 2350, 2330, 800, 320);
-    Label("Identification &Group SET", this, 120, 2750, 2200);
+    limitLabel->setBuddy(txtLIMIT);
+    QLabel* groupLabel = Label("Identification &Group SET", this, 120, 2750, 2200);
     txtGROUP = Place(WholeBox(this), 2350, 2730, 800, 320);
+    groupLabel->setBuddy(txtGROUP);
     cmdBrowse[1] = Button("Browse", this, 3250, 2700, 1000);
     chkSubCase[0] = Check("Sub-Case Output", this, 120, 3150, 2400);
     txtSubCase[0] = Place(new QLineEdit(QStringLiteral("Grp"), this), 2550, 3130, 900, 320);
@@ -417,6 +436,9 @@ FrmCLAVENT::FrmCLAVENT(shell::Session& s, loads::LoadContext& ctx, QWidget* main
     Command1 = Button("View", this, 4700, 3200, 1700);
     cmdQUIT = Button("&Close", this, 4700, 3650, 1700);
 
+    Exclusive(this, {optCASE[0], optCASE[1]});
+    Exclusive(this, {optVM, optMR, optJR});
+    Exclusive(this, {optUSORT[0], optUSORT[1], optUSORT[2]});
     txtGU->setText(QStringLiteral(" 0"));
     optCASE[1]->setChecked(true);
     optUSORT[1]->setChecked(true);
@@ -666,6 +688,187 @@ bool FrmINPUT::Run(int index)
     if (mainWindow_ != nullptr) {
         mainWindow_->activateWindow();
     }
+    return true;
+}
+
+// ---- CodeChecker ------------------------------------------------------------------------
+
+FrmCODECHK::FrmCODECHK(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWindow)
+    : OutputControlDialog(s, ctx, mainWindow), mode_(s.DialogMode)
+{
+    const run::CodeCheckInfo* info = run::CodeCheckOf(mode_);
+    if (info == nullptr) {
+        mode_ = 1;
+        info = run::CodeCheckOf(mode_);
+    }
+    setWindowTitle(QString::fromLatin1(info->caption));
+    auto* frame1 = Place(new QGroupBox(this), 120, 60, 4700, 560);
+    Label("Results Case", frame1, 100, 170, 1300);
+    txtRESULTS = Place(TextBox(frame1), 1450, 150, 900, 320);
+    cmdBrowse[0] = Button("Browse", frame1, 2450, 120, 1000);
+    FORCEFRAME = Place(new QGroupBox(this), 120, 700, 4700, 560);
+    Label("No of Locations on Span", FORCEFRAME, 100, 170, 2230);
+    AFORCELOC = Place(WholeBox(FORCEFRAME), 2330, 150, 400, 320);
+    Check2 = Check("MaxUR Span Chk", FORCEFRAME, 2800, 170, 1880);
+    const char* limitLabels[] = {"Util'n Ratio Output Limit", "Allowable Stress Factor", "Water Depth"};
+    for (int i = 0; i < 3; ++i) {
+        STRESLIM[std::size_t(i)] = Label(limitLabels[i], this, 120, 1400 + i * 400, 3400);
+        ASTRESLIM[std::size_t(i)] = Place(RealBox(this), 3550, 1380 + i * 400, 800, 320);
+    }
+    Check3 = Check("Apply second order amplification B1", this, 120, 2600, 4000);
+    Check5 = Check("DAM Design", this, 120, 2950, 2000);
+    Check1 = Check("Nominal Load Method", this, 120, 2600, 3000);
+    Frame3 = Place(new QGroupBox(this), 120, 2550, 4300, 500);
+    optOPERAT[0] = Radio("Operating", Frame3, 100, 130, 1800);
+    optOPERAT[1] = Radio("Extreme", Frame3, 2000, 130, 1800);
+    Exclusive(this, {optOPERAT[0], optOPERAT[1]});
+    optOPERAT[0]->setChecked(true);
+    Option1[0] = Radio("Summary Output", this, 120, 3350, 2000);
+    Option1[1] = Radio("Full Output", this, 2200, 3350, 2000);
+    Exclusive(this, {Option1[0], Option1[1]});
+    Option1[0]->setChecked(true);
+    chkSubCase = Check("Sub-Case Output", this, 120, 3750, 1900);
+    txtSubCase = Place(new QLineEdit(QStringLiteral("Grp"), this), 2050, 3730, 900, 320);
+    txtSubCase->setEnabled(false);
+    Sort = Place(new SortFrame(s, "By Group Only (to Limit)", "By Group(to Limit) then by Label", this), 4950,
+                 60, 3700, 2400);
+    EXE[0] = Button("Create Output", this, 4950, 2600, 1800);
+    EXE[1] = Button("Interactive", this, 6850, 2600, 1800);
+    Command1 = Button("&Batch", this, 4950, 3100, 1800);
+    EXE[2] = Button("View ", this, 6850, 3100, 1800);
+    cmdQUIT = Button("&Close", this, 6850, 3600, 1800);
+
+    // Designed values, then the presets of the code.
+    AFORCELOC->setText(QStringLiteral("3"));
+    AFORCELOC->SetLeaveCheck([](std::string& t) { t = run::ClampLocations(t, 2); });
+    ASTRESLIM[0]->setText(QStringLiteral("0.4"));
+    ASTRESLIM[2]->setText(QStringLiteral("0"));
+    Check3->setChecked(true);
+    STRESLIM[1]->setText(QString::fromLatin1(info->factorLabel));
+    ASTRESLIM[1]->setText(QString::fromLatin1(info->factorText));
+    ASTRESLIM[1]->setEnabled(info->factorEnabled);
+    STRESLIM[1]->setVisible(info->factorShown);
+    ASTRESLIM[1]->setVisible(info->factorShown);
+    STRESLIM[2]->setVisible(info->waterShown);
+    ASTRESLIM[2]->setVisible(info->waterShown);
+    FORCEFRAME->setVisible(info->spanShown);
+    Check3->setVisible(mode_ == 3);
+    Check5->setVisible(mode_ == 3);
+    Check1->setVisible(mode_ == 10);
+    Frame3->setVisible(mode_ == 11);
+
+    connect(chkSubCase, &QCheckBox::toggled, txtSubCase, &QLineEdit::setEnabled);
+    connect(Check2, &QCheckBox::clicked, this, [this](bool on) {
+        if (on) {
+            AFORCELOC->setText(QStringLiteral("3"));
+        }
+    });
+    connect(cmdBrowse[0], &QPushButton::clicked, this, [this] { Browse(txtRESULTS, 8); });
+    connect(Sort->cmdBrowse, &QPushButton::clicked, this, [this] { Browse(Sort->txtGRFILE, 0); });
+    Connect(EXE[0], [this] { Run(false); });
+    Connect(EXE[1], [this] {
+        if (Run(true)) {
+            accept();
+        }
+    });
+    Connect(Command1, [this] {
+        Batch();
+        focusNextChild();
+        ui::Beep();
+    });
+    Connect(EXE[2], [this] {
+        s_.DialogFileName = run::IsJointCheck(mode_) ? "JR" : "MR";
+        s_.OutSelNumber = std::int16_t(run::IntegerValue(B(txtRESULTS->text())));
+        s_.OutSelKind = Option1[0]->isChecked() ? 0 : 1;
+        View();
+    });
+    Connect(cmdQUIT, [this] { reject(); });
+
+    bool read = true;
+    try {
+        const std::vector<std::string> lines = run::ReadControlLines(s.UserFile(run::CodeControlFile(mode_)));
+        run::CodeCheckSettings now = Settings();
+        Apply(run::ReadCodeCheckLines(lines, now));
+    } catch (const common::FileError&) {
+        read = false;
+    }
+    // The case of the view in focus; the file's case is not taken.
+    txtRESULTS->clear();
+    if (read && s.CurView >= 0 && std::size_t(s.CurView) < s.views.size() &&
+        s.views[std::size_t(s.CurView)].ViewResultCase >= 0) {
+        txtRESULTS->setText(QString::number(s.views[std::size_t(s.CurView)].ViewResultCase));
+    }
+    setFixedSize(TwipsToPixels(8800), TwipsToPixels(4300));
+    ui::PlaceModalDialog(this, mainWindow);
+}
+
+run::CodeCheckSettings FrmCODECHK::Settings() const
+{
+    run::CodeCheckSettings c;
+    c.mode = mode_;
+    c.results = B(txtRESULTS->text());
+    c.summary = Option1[0]->isChecked();
+    c.locs = B(AFORCELOC->text());
+    c.maxUR = Check2->isChecked();
+    c.limit = B(ASTRESLIM[0]->text());
+    c.factor = B(ASTRESLIM[1]->text());
+    c.water = B(ASTRESLIM[2]->text());
+    c.amplify = Check3->isChecked();
+    c.dam = Check5->isChecked();
+    c.nominal = Check1->isChecked();
+    c.operating = optOPERAT[0]->isChecked();
+    c.subCase = chkSubCase->isChecked();
+    c.subCaseTag = B(txtSubCase->text());
+    c.groupSet = B(Sort->txtGRFILE->text());
+    c.sort = Sort->Sort();
+    return c;
+}
+
+void FrmCODECHK::Apply(const run::CodeCheckSettings& c)
+{
+    txtRESULTS->setText(Q(c.results));
+    Option1[c.summary ? 0 : 1]->setChecked(true);
+    AFORCELOC->setText(Q(c.locs));
+    Check2->setChecked(c.maxUR);
+    ASTRESLIM[0]->setText(Q(c.limit));
+    ASTRESLIM[1]->setText(Q(c.factor));
+    ASTRESLIM[2]->setText(Q(c.water));
+    Check3->setChecked(c.amplify);
+    Check5->setChecked(c.dam);
+    Check1->setChecked(c.nominal);
+    optOPERAT[c.operating ? 0 : 1]->setChecked(true);
+    chkSubCase->setChecked(c.subCase);
+    txtSubCase->setText(Q(c.subCaseTag));
+    Sort->Restore(c.sort, c.groupSet);
+}
+
+bool FrmCODECHK::Run(bool interactive)
+{
+    if (Check2->isChecked()) {
+        AFORCELOC->setText(QStringLiteral("3"));
+    }
+    const run::CodeCheckSettings c = Settings();
+    if (Refused(run::CheckCodeCheck(c, s_.store.MaxNamedSets)) ||
+        !WriteControl(run::CodeControlFile(mode_),
+                      run::CodeCheckLines(c, run::CodeOutputKind(c, interactive)))) {
+        return false;
+    }
+    StartProgram(run::CodeCheckOf(mode_)->program);
+    return true;
+}
+
+bool FrmCODECHK::Batch()
+{
+    if (Check2->isChecked()) {
+        AFORCELOC->setText(QStringLiteral("3"));
+    }
+    const run::CodeCheckSettings c = Settings();
+    const int kind = run::CodeOutputKind(c, false);
+    if (Refused(run::CheckCodeCheck(c, s_.store.MaxNamedSets)) ||
+        !WriteControl(run::CodeControlFile(mode_), run::CodeCheckLines(c, kind))) {
+        return false;
+    }
+    AppendBatch(run::CodeCheckBatchLine(c, kind));
     return true;
 }
 

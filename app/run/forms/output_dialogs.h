@@ -187,4 +187,42 @@ public:
     bool Run(int index);  // 0 Format Data, 2 Batch
 };
 
+// "CodeChecker": the member checks (request 0..5) and the tubular joint
+// checks (10..15).
+class FrmCODECHK : public OutputControlDialog {
+    Q_OBJECT
+public:
+    FrmCODECHK(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWindow);
+
+    int CheckMode() const { return mode_; }
+    ui::NumberBox* txtRESULTS = nullptr;
+    std::array<QPushButton*, 2> cmdBrowse{};
+    QGroupBox* FORCEFRAME = nullptr;
+    ui::NumberBox* AFORCELOC = nullptr;
+    QCheckBox* Check2 = nullptr;  // MaxUR Span Chk
+    std::array<QLabel*, 3> STRESLIM{};
+    std::array<ui::NumberBox*, 3> ASTRESLIM{};  // output limit, factor, water depth
+    QCheckBox* Check3 = nullptr;                // second order amplification B1
+    QCheckBox* Check5 = nullptr;                // DAM Design
+    QCheckBox* Check1 = nullptr;                // Nominal Load Method
+    QGroupBox* Frame3 = nullptr;
+    std::array<QRadioButton*, 2> optOPERAT{};  // Operating, Extreme
+    std::array<QRadioButton*, 2> Option1{};    // Summary Output, Full Output
+    QCheckBox* chkSubCase = nullptr;
+    QLineEdit* txtSubCase = nullptr;
+    SortFrame* Sort = nullptr;
+    std::array<QPushButton*, 3> EXE{};  // Create Output, Interactive, View
+    QPushButton* Command1 = nullptr;    // Batch
+    QPushButton* cmdQUIT = nullptr;
+
+    run::CodeCheckSettings Settings() const;
+    void Apply(const run::CodeCheckSettings& c);
+    // Create Output (interactive false) or Interactive; Batch.
+    bool Run(bool interactive);
+    bool Batch();
+
+private:
+    int mode_;
+};
+
 }  // namespace runforms

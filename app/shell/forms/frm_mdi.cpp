@@ -505,6 +505,18 @@ void FrmMDI::BuildMenus()
     AddItem(menus["mnuRESULTR"], Indexed(shell::kStdOutItems, 0), control(8, false));
     AddItem(menus["mnuRESULTR"], Indexed(shell::kStdOutItems, 1), control(9, false));
     AddItem(menus["mnuRESULTR"], Indexed(shell::kStdOutItems, 2), control(4, true));
+    for (int code : {0, 1, 2, 3, 4, 5, -1, 10, 11, 12, 13, 14, 15}) {
+        if (code < 0) {
+            menus["mnuDESIGN"]->addSeparator();
+            continue;
+        }
+        AddItem(menus["mnuDESIGN"], Indexed(shell::kCodeChecks, code), [this, &s, code] {
+            s.DialogMode = std::int16_t(code);
+            runforms::FrmCODECHK dialog(s, loadContext_, this);
+            dialog.exec();
+        });
+    }
+    menus["mnuDESIGN"]->addSeparator();
     AddItem(menus["mnuDESIGN"], shell::kDesignSortedRatios, control(5, true));
 
     // Solution, Design, Help.
