@@ -194,6 +194,26 @@ ControlModel DesignControls()
     for (int i = 0; i <= 3; ++i) {
         c.Declare(Indexed(kViewReportData, i), reports[i]);
     }
+    c.Declare(Indexed(kStdOutItems, 0), "&Individual Results Format");
+    c.Declare(Indexed(kStdOutItems, 1), "&Multiple Results Format");
+    c.Declare(Indexed(kStdOutItems, 2), "&Sorted Unity Ratios (UR)");
+    c.Declare(kDesignSortedRatios, "Sorted Unity Ratios (UR)");
+    c.Declare(kFormatDefinition, "Format Definition Data");
+    const std::pair<int, const char*> checks[] = {{0, "BS 5950  Member"},
+                                                  {1, "API/AISC  WSD  Member"},
+                                                  {2, "API LRFD Member(CHS)"},
+                                                  {3, "AISC 360 Member"},
+                                                  {4, "EC3 Member"},
+                                                  {5, "ISO 19902 Member(CHS)"},
+                                                  {10, "API-WSD Tubular Joints (CHS)"},
+                                                  {11, "DEn Tubular Joints (CHS)"},
+                                                  {12, "EC3 Tubular Joints"},
+                                                  {13, "API-LRFD Tubular Joints (CHS)"},
+                                                  {14, "ISO 19902 Tubular Joints (CHS)"},
+                                                  {15, "AISC 360 Tubular Joints"}};
+    for (const auto& [code, caption] : checks) {
+        c.Declare(Indexed(kCodeChecks, code), caption);
+    }
 
     // The model definition menus and "Model Checking".
     for (const MenuItem& m : ModelMenuItems()) {

@@ -141,6 +141,15 @@ inline constexpr const char* kRealConstTable = "mnuCo(1)";
 inline constexpr const char* kElementDataFull = "mnuEQ";
 inline constexpr const char* kReportCollation = "mnuPrintOut";
 inline constexpr const char* kViewReportData = "mnuOutView";
+// The control dialogs of the companion programs: "&StdOut" items
+// "mnuOUT(0..2)" (single-case and multiple-case formats, sorted ratios), the
+// sorted design ratios of "&Design" and "Format Definition Data" of "Data".
+inline constexpr const char* kStdOutItems = "mnuOUT";
+inline constexpr const char* kDesignSortedRatios = "mnuDesUR";
+inline constexpr const char* kFormatDefinition = "mnuFormatDefn";
+// "&Design": the code checks "mnuCodeChk(0..5)" (members) and
+// "mnuCodeChk(10..15)" (tubular joints), by their request codes.
+inline constexpr const char* kCodeChecks = "mnuCodeChk";
 
 // "&Insp": the results inspection windows, "mnuRESHOW(1..7)" indexed.
 

@@ -35,6 +35,7 @@
 #include "app/run/forms/frm_anal1.h"
 #include "app/run/forms/frm_post.h"
 #include "app/run/forms/optimiser_dialogs.h"
+#include "app/run/forms/output_dialogs.h"
 #include "app/shell/companions.h"
 #include "app/shell/controls.h"
 #include "app/shell/file_commands.h"
@@ -483,6 +484,40 @@ void FrmMDI::BuildMenus()
         })->setShortcut(QKeySequence(QString::fromLatin1(reportKeys[i])));
     }
     AddItem(menus["mnuINSPECT"], shell::kReportCollation, [this] { reports_->ShowCollation(); });
+    AddItem(menus["mnuINSPECT"], shell::kFormatDefinition, [this, &s] {
+        runforms::FrmINPUT dialog(s, loadContext_, this);
+        dialog.exec();
+    });
+    // &StdOut and the sorted design ratios: the control dialogs of the
+    // formatters and the ratio sort, each told its mode first.
+    auto control = [this, &s](std::int16_t mode, bool ratios) {
+        return [this, &s, mode, ratios] {
+            s.DialogMode = mode;
+            if (ratios) {
+                runforms::FrmCLAVENT dialog(s, loadContext_, this);
+                dialog.exec();
+            } else {
+                runforms::FrmFERRIXF dialog(s, loadContext_, this);
+                dialog.exec();
+            }
+        };
+    };
+    AddItem(menus["mnuRESULTR"], Indexed(shell::kStdOutItems, 0), control(8, false));
+    AddItem(menus["mnuRESULTR"], Indexed(shell::kStdOutItems, 1), control(9, false));
+    AddItem(menus["mnuRESULTR"], Indexed(shell::kStdOutItems, 2), control(4, true));
+    for (int code : {0, 1, 2, 3, 4, 5, -1, 10, 11, 12, 13, 14, 15}) {
+        if (code < 0) {
+            menus["mnuDESIGN"]->addSeparator();
+            continue;
+        }
+        AddItem(menus["mnuDESIGN"], Indexed(shell::kCodeChecks, code), [this, &s, code] {
+            s.DialogMode = std::int16_t(code);
+            runforms::FrmCODECHK dialog(s, loadContext_, this);
+            dialog.exec();
+        });
+    }
+    menus["mnuDESIGN"]->addSeparator();
+    AddItem(menus["mnuDESIGN"], shell::kDesignSortedRatios, control(5, true));
 
     // Solution, Design, Help.
     QMenu* solve = menus["mnuSOLVE"];

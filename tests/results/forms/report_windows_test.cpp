@@ -13,10 +13,13 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/loads/load_session.h"
 #include "app/results/forms/element_props.h"
 #include "app/results/forms/output_viewer.h"
 #include "app/results/forms/print_settings_window.h"
 #include "app/results/forms/report_collation_window.h"
+#include "app/results/forms/report_windows.h"
+#include "app/run/forms/output_dialogs.h"
 #include "app/shell/session.h"
 #include "app/shell/status_line.h"
 #include "tests/results/report_fixture.h"
@@ -315,6 +318,30 @@ TEST_F(ReportWindowsTest, CollationWaitsForTheChosenFiles)
     w.Command2[0]->click();
     EXPECT_TRUE(Asked("may not hold"));
     EXPECT_FALSE(fs::exists(store.ModelPath + ".BPL"));
+}
+
+TEST_F(ReportWindowsTest, ControlDialogsOpenTheViewerOnTheirOption)
+{
+    std::uint8_t orientation = 2;
+    ReportWindows reports(*session, nullptr, orientation);
+    loads::LoadSession loadSession;
+    loads::LoadContext ctx{store, loadSession, prompter};
+    session->DialogMode = 4;
+    runforms::FrmCLAVENT ratios(*session, ctx, nullptr);
+    ratios.txtGU->setText("2");
+    ratios.Command1->click();
+    ASSERT_NE(reports.Viewer(), nullptr);
+    EXPECT_EQ(reports.Viewer()->Kind(), "STD");
+    EXPECT_TRUE(reports.Viewer()->optRES[3]->isChecked());
+    EXPECT_EQ(reports.Viewer()->txtRESULTS->text(), "2");
+    session->DialogMode = 12;
+    runforms::FrmCODECHK joints(*session, ctx, nullptr);
+    joints.Option1[1]->setChecked(true);
+    joints.txtRESULTS->setText("5");
+    joints.EXE[2]->click();
+    EXPECT_EQ(reports.Viewer()->Kind(), "JR");
+    EXPECT_TRUE(reports.Viewer()->optRES[1]->isChecked());
+    EXPECT_EQ(reports.Viewer()->optRES[1]->text(), "Stress Output");
 }
 
 }  // namespace

@@ -1,0 +1,278 @@
+// The control dialogs of the formatters, the ratio sort and the definition
+// listing offscreen: set the widgets, press the buttons, check the control
+// file, the batch file, the program started and the hand-over to the viewer.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <chrono>
+#include <thread>
+
+#include "app/loads/load_session.h"
+#include "app/run/forms/output_dialogs.h"
+#include "tests/shell/shell_fixture.h"
+#include "ui/painter_canvas.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace runforms;
+
+class OutputDialogs : public shelltest::ShellFixture {
+protected:
+    static void SetUpTestSuite() { ui::EnsureApplication(); }
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        Start();
+        store.ModelPath = (user / "frame").string();
+        store.MaxNamedSets = 20;
+        session->services.Forms["frmOUTVIEW"] = [this] {
+            viewed = session->DialogFileName + " " + std::to_string(session->OutSelKind) + " " +
+                     std::to_string(session->OutSelNumber);
+        };
+    }
+    // A stand-in that writes its argument count and working folder.
+    void Stub(const std::string& name)
+    {
+        WriteProgram(name, "#!/bin/sh\necho \"$# $(pwd)\" > '" + (root / (name + ".ran")).string() + "'\n");
+    }
+    std::string Ran(const std::string& name)
+    {
+        const fs::path f = root / (name + ".ran");
+        for (int i = 0; i < 500 && (!fs::exists(f) || fs::file_size(f) == 0); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return fs::exists(f) ? ReadText(f) : "";
+    }
+    std::string Control(const char* file) { return fs::exists(user / file) ? ReadText(user / file) : ""; }
+    static void Type(ui::NumberBox* box, const char* text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        box->Commit();
+    }
+
+    loads::LoadSession loadSession;
+    loads::LoadContext ctx{store, loadSession, prompter};
+    std::string viewed;
+};
+
+TEST_F(OutputDialogs, FormatterWritesItsFileAndStartsWithoutArguments)
+{
+    Stub("Ferrix");
+    session->DialogMode = 8;
+    FrmFERRIXF d(*session, ctx, nullptr);
+    d.txtRESULTS->setText("12");
+    const fs::path cwd = fs::current_path();
+    d.EXE[0]->click();
+    EXPECT_EQ(Control("OUT.CNT"),
+              "-12\r\nNone\r\n 1 \r\n 1 \r\n 3 \r\n 1 \r\n 1 \r\n 1 \r\n 3 \r\n.4\r\n0\r\n0\r\n 0 \r\n");
+    EXPECT_EQ(Ran("Ferrix"), "0 " + cwd.string() + "\n");
+    EXPECT_EQ(fs::current_path(), cwd);
+    EXPECT_EQ(session->DialogMode, 8);
+
+    // Cancel in the batch box: the control file rewritten, no batch file.
+    d.REACT->setChecked(false);
+    prompter.QueueAnswer(common::Answer::Cancel);
+    d.Command1->click();
+    EXPECT_EQ(Control("OUT.CNT"),
+              "-12\r\nNone\r\n 1 \r\n 1 \r\n 3 \r\n 1 \r\n 0 \r\n 1 \r\n 3 \r\n.4\r\n0\r\n0\r\n 0 \r\n");
+    EXPECT_FALSE(fs::exists(store.ModelPath + ".BRM"));
+    prompter.QueueAnswer(common::Answer::Ok);
+    d.Command1->click();
+    EXPECT_EQ(ReadText(store.ModelPath + ".BRM"), "FERRIX -12/1/1/3/1/0/1/3/.4/0/0/0/\r\n");
+
+    d.EXE[1]->click();
+    EXPECT_EQ(viewed, "STD 0 12");
+}
+
+TEST_F(OutputDialogs, FormatterFieldRulesChecksAndReadback)
+{
+    session->DialogMode = 9;
+    {
+        FrmFERRIXF d(*session, ctx, nullptr);
+        EXPECT_EQ(d.LBLRESULTS->text(), "Results SET");
+        EXPECT_TRUE(d.Check1[0]->isVisibleTo(&d));
+        const struct {
+            ui::NumberBox* box;
+            const char* typed;
+            const char* kept;
+        } rules[] = {{d.AFORCELOC, "0", "2"},
+                     {d.ASTRESLOC, "0", "1"},
+                     {d.AFORCELOC, "30", "21"},
+                     {d.ASTRESLOC, "30", "21"}};
+        for (const auto& r : rules) {
+            Type(r.box, r.typed);
+            EXPECT_EQ(r.box->text(), r.kept) << r.typed;
+        }
+        d.ASTRESLIM->setText("x");
+        d.EXE[0]->click();
+        EXPECT_TRUE(Asked("Stress Ratio Limit"));
+        EXPECT_FALSE(fs::exists(user / "OUT.CNT"));
+        d.ASTRESLIM->setText("0.4");
+        d.txtRESULTS->setText("2");
+        d.chkUNITS->setChecked(false);
+        d.Sort->Click(1);
+        EXPECT_EQ(d.Sort->txtGRNO->text(), "20");
+        d.Sort->txtGRNO->setText("4");
+        d.EXE[0]->click();  // no program: told, the file written all the same
+        EXPECT_TRUE(Asked("Application NOT Found\n\n" + (program / "Galdor").string()));
+    }
+    const std::string written = Control("OUT.CNT");
+    EXPECT_NE(written.find("\r\n-4\r\n 1 \r\n"), std::string::npos);
+    FrmFERRIXF again(*session, ctx, nullptr);
+    EXPECT_TRUE(again.Sort->optALLGRP[1]->isChecked());
+    EXPECT_EQ(again.Sort->txtGRNO->text(), "4");
+    EXPECT_FALSE(again.chkUNITS->isChecked());
+    again.txtRESULTS->setText("2");
+    again.EXE[0]->click();
+    EXPECT_EQ(Control("OUT.CNT"), written);
+}
+
+TEST_F(OutputDialogs, RatioSortFilesLinesAndHandOver)
+{
+    Stub("Clavent");
+    session->DialogMode = 4;
+    {
+        FrmCLAVENT d(*session, ctx, nullptr);
+        EXPECT_TRUE(d.optMR->isHidden());
+        d.txtGU->setText("3");
+        d.cndCONT[0]->click();
+        EXPECT_EQ(Control("Clavent.CNT"), "VM\r\nS3\r\n 1 \r\n .4\r\n\r\n\r\n\r\n");
+        EXPECT_EQ(Ran("Clavent"), "0 " + fs::current_path().string() + "\n");
+        prompter.QueueAnswer(common::Answer::Ok);
+        d.cndCONT[1]->click();
+        EXPECT_EQ(ReadText(store.ModelPath + ".BRM"), "CLAVENT VM/S3/1/.4///\r\n");
+        d.optVM->click();
+        EXPECT_EQ(session->store.view.CurResults, 3);
+        d.Command1->click();
+        EXPECT_EQ(viewed, "STD 3 3");
+    }
+    EXPECT_EQ(session->store.view.CurResults, 1);
+
+    session->DialogMode = 5;
+    {
+        FrmCLAVENT d(*session, ctx, nullptr);
+        EXPECT_TRUE(d.optMR->isChecked());
+        EXPECT_TRUE(d.optVM->isHidden());
+        d.optJR->setChecked(true);
+        d.optCASE[0]->setChecked(true);
+        d.txtGU->setText("12");
+        d.optUSORT[2]->setChecked(true);
+        EXPECT_TRUE(d.Check1->isVisibleTo(&d));
+        d.Check1->setChecked(true);
+        d.txtGROUP->setText("2");
+        // The empty tag lines of the last file emptied both tag boxes.
+        EXPECT_TRUE(d.txtSubCase[0]->text().isEmpty());
+        d.chkSubCase[0]->setChecked(true);
+        d.txtSubCase[0]->setText("Grp");
+        d.chkSubCase[1]->setChecked(true);
+        d.txtSubCase[1]->setText("EC3");
+        Type(d.txtLIMIT, "0.45678");
+        EXPECT_EQ(d.txtLIMIT->text(), "0.457");
+        d.cndCONT[0]->click();
+        EXPECT_EQ(Control("Clavent.CNT"), "JR\r\n12\r\n 3 \r\n .457\r\n2\r\nGrp\r\nEC3\r\n");
+        d.txtGROUP->setText("/");
+        d.cndCONT[0]->click();
+        EXPECT_TRUE(Asked("Identification Group SET"));
+        d.txtGROUP->setText("2");
+        d.Command1->click();
+        EXPECT_EQ(viewed, "JR 2 12");
+    }
+    FrmCLAVENT back(*session, ctx, nullptr);
+    EXPECT_TRUE(back.optUSORT[2]->isChecked());
+    EXPECT_TRUE(back.Check1->isChecked());
+    EXPECT_TRUE(back.Check1->isVisibleTo(&back));
+    EXPECT_TRUE(back.optCASE[0]->isChecked());
+}
+
+TEST_F(OutputDialogs, DefinitionListingFileLinesAndView)
+{
+    Stub("Pravel");
+    FrmINPUT d(*session, ctx, nullptr);
+    d.EXE[0]->click();
+    EXPECT_EQ(Control("PRAVEL.CNT"),
+              "None\r\n-1\r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n "
+              "1 \r\n0\r\n0\r\n 0 \r\n\r\n\r\n");
+    EXPECT_EQ(Ran("Pravel"), "0 " + fs::current_path().string() + "\n");
+    d.Check1->click();
+    EXPECT_EQ(d.Sort->txtGRFILE->text(), "-");
+    d.Command1[0]->click();  // De-Select All Options
+    d.DISP[10]->setChecked(true);
+    prompter.QueueAnswer(common::Answer::Ok);
+    d.EXE[2]->click();
+    EXPECT_EQ(ReadText(store.ModelPath + ".BRM"), "PRAVEL -0/0/0/0/0/0/0/0/0/0/1/-/0/0////\r\n");
+    FrmINPUT back(*session, ctx, nullptr);
+    EXPECT_TRUE(back.Check1->isChecked());
+    EXPECT_FALSE(back.DISP[0]->isChecked());
+    EXPECT_TRUE(back.DISP[10]->isChecked());
+    back.EXE[1]->click();
+    EXPECT_EQ(viewed.substr(0, 7), "PRAVEL ");
+}
+
+TEST_F(OutputDialogs, CodeCheckerRunsInteractiveBatchAndView)
+{
+    Stub("Zembra");
+    session->views[0].ViewResultCase = 3;
+    session->DialogMode = 1;
+    {
+        FrmCODECHK d(*session, ctx, nullptr);
+        EXPECT_EQ(d.windowTitle(), "API/AISC WSD Member CodeCheck");
+        EXPECT_EQ(d.txtRESULTS->text(), "3");
+        EXPECT_FALSE(d.ASTRESLIM[2]->isHidden());
+        d.EXE[0]->click();
+        EXPECT_EQ(Control("codes.CNT"), "3\r\n 1 \r\n3\r\n 1\r\n .4\r\n0\r\n0\r\n 0 \r\nNone\r\n0\r\n");
+        EXPECT_EQ(Ran("Zembra"), "0 " + fs::current_path().string() + "\n");
+        EXPECT_EQ(d.result(), 0);  // still open
+        prompter.QueueAnswer(common::Answer::Cancel);
+        d.Option1[1]->setChecked(true);
+        d.Command1->click();
+        EXPECT_EQ(Control("codes.CNT").substr(0, 9), "3\r\n 2 \r\n3");
+        EXPECT_FALSE(fs::exists(store.ModelPath + ".BRM"));
+        d.EXE[1]->click();
+        EXPECT_EQ(Control("codes.CNT").substr(0, 9), "3\r\n 3 \r\n3");
+        EXPECT_EQ(d.result(), int(QDialog::Accepted));
+    }
+    // The file of the interactive run reloads with "Summary Output".
+    FrmCODECHK again(*session, ctx, nullptr);
+    EXPECT_TRUE(again.Option1[0]->isChecked());
+    again.EXE[2]->click();
+    EXPECT_EQ(viewed, "MR 0 3");
+
+    session->DialogMode = 11;
+    FrmCODECHK joint(*session, ctx, nullptr);
+    EXPECT_FALSE(joint.Frame3->isHidden());
+    EXPECT_FALSE(joint.ASTRESLIM[1]->isEnabled());
+    EXPECT_TRUE(joint.FORCEFRAME->isHidden());
+    joint.optOPERAT[1]->setChecked(true);
+    joint.Option1[1]->setChecked(true);
+    prompter.QueueAnswer(common::Answer::Ok);
+    joint.Command1->click();
+    EXPECT_EQ(Control("Dorrent.CNT"),
+              "3\r\nSpare\r\n 1 \r\n .4\r\n 1\r\nDOE\r\nE\r\n0\r\n0\r\n 0 \r\nNone\r\n");
+    EXPECT_EQ(ReadText(store.ModelPath + ".BRM"), "DORRENT 3/1/.4/1/DOE/E/0/0/0/\r\n");
+    EXPECT_TRUE(Asked("Application NOT Found") == false);
+    joint.EXE[0]->click();  // no joint program: told
+    EXPECT_TRUE(Asked("Application NOT Found\n\n" + (program / "Dorrent").string()));
+    joint.EXE[2]->click();
+    EXPECT_EQ(viewed, "JR 1 3");
+}
+
+TEST_F(OutputDialogs, CodeCheckerPictures)
+{
+    for (int mode : {3, 11}) {
+        session->DialogMode = std::int16_t(mode);
+        FrmCODECHK d(*session, ctx, nullptr);
+        d.show();
+        if (const char* dir = std::getenv("KESTRAV_SCREENSHOTS")) {
+            d.grab().save(QString::fromLocal8Bit(dir) + "/codecheck_" + QString::number(mode) + ".png");
+        }
+        EXPECT_EQ(d.Check3->isVisible(), mode == 3);
+        d.close();
+    }
+}
+
+}  // namespace
