@@ -360,3 +360,40 @@ TEST(ContinuumLoadChain, ALinearTemperatureOverAFreePlateLeavesNoStress)
 }
 
 }  // namespace
+
+namespace {
+
+// Source: Timoshenko and Goodier, Theory of Elasticity, the rotating thin
+// disc: radial displacement at the rim rho omega^2 b^3 (1 - nu) / (4 E), hoop
+// stress at the centre (3 + nu) rho omega^2 b^2 / 8. A disc b = 1, 0.02
+// thick, of 20 axisymmetric quadrilaterals spinning at omega = 1 (the first
+// component of the case acceleration); within 1 %.
+TEST(ContinuumLoadChain, ASpinningDiscOfAxisymmetricElements)
+{
+    const double E = 1e6, nu = 0.25, rho = 7850, b = 1, h = 0.02;
+    const int count = 20;
+    SolidMesh m;
+    for (int i = 0; i <= count; ++i) {
+        m.AddNode({b * i / count, 0, 0});
+        m.AddNode({b * i / count, h, 0});
+    }
+    for (int i = 0; i < count; ++i) {
+        m.element.push_back({40, {2 * i + 1, 2 * i + 3, 2 * i + 4, 2 * i + 2}, 2});
+    }
+    std::vector<std::string> rest;
+    for (int n = 1; n <= int(m.node.size()); ++n) {
+        const bool axis = n <= 2;
+        rest.push_back("REST," + std::to_string(n) + (axis ? ",1," : ",0,") + (n == 1 ? "1" : "0") +
+                       ",1,1,1,1");
+    }
+    Chain chain("disc");
+    ASSERT_NO_FATAL_FAILURE(Analyse(chain, m.Definition("disc", E, nu, rest, {}, 0.0),
+                                    Text({"LCASE,1", "LDESC,Spin", "ACCEL,1,0,0", "END OF FILE"})));
+    const result_testing::ResultFile res = chain.Result("1");
+    const double rim = rho * b * b * b * (1 - nu) / (4 * E);
+    EXPECT_NEAR(res.Disp(int(m.node.size()), 1), rim, 0.01 * rim);
+    const double hoop = (3 + nu) * rho * b * b / 8;
+    EXPECT_NEAR(res.Stress(1).At(1, 3), hoop, 0.01 * hoop);
+}
+
+}  // namespace
