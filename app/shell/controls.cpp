@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/shell/load_menus.h"
 #include "app/shell/model_menus.h"
 
 namespace shell {
@@ -217,6 +218,10 @@ ControlModel DesignControls()
 
     // The model definition menus and "Model Checking".
     for (const MenuItem& m : ModelMenuItems()) {
+        c.Declare(m.name, m.caption);
+    }
+    // The load menus of the Load Definition task.
+    for (const MenuItem& m : LoadMenuItems()) {
         c.Declare(m.name, m.caption);
     }
 

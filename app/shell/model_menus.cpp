@@ -591,15 +591,20 @@ const std::vector<MenuItem>& ModelMenuItems()
     return BuildItems();
 }
 
-bool RunModelMenuItem(Session& s, const std::string& name)
+bool RunMenuItem(const std::vector<MenuItem>& items, Session& s, const std::string& name)
 {
-    for (const MenuItem& m : ModelMenuItems()) {
+    for (const MenuItem& m : items) {
         if (m.name == name) {
             m.run(s);
             return true;
         }
     }
     return false;
+}
+
+bool RunModelMenuItem(Session& s, const std::string& name)
+{
+    return RunMenuItem(ModelMenuItems(), s, name);
 }
 
 void Elems2Click(Session& s, int index)

@@ -27,6 +27,9 @@ struct MenuItem {
 // Every item of the model definition menus, in menu order.
 const std::vector<MenuItem>& ModelMenuItems();
 
+// Runs the item of `items` with control name `name`; false when there is none.
+bool RunMenuItem(const std::vector<MenuItem>& items, Session& s, const std::string& name);
+
 // Runs the item with control name `name`; false when there is none.
 bool RunModelMenuItem(Session& s, const std::string& name);
 

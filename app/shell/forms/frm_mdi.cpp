@@ -45,6 +45,7 @@
 #include "app/shell/forms/status_bar.h"
 #include "app/shell/interp_commands.h"
 #include "app/shell/load_commands.h"
+#include "app/shell/load_menus.h"
 #include "app/shell/model_commands.h"
 #include "app/shell/model_menus.h"
 #include "app/shell/operations.h"
@@ -396,20 +397,26 @@ void FrmMDI::BuildMenus()
     }
     task->addSeparator();
     // The model definition menus, with their sub-menus, and "Model Checking".
+    // The load menus of the Load Definition task the same way.
     std::map<std::pair<std::string, std::string>, QMenu*> subMenus;
-    for (const shell::MenuItem& item : shell::ModelMenuItems()) {
-        QMenu* menu = menus[item.menu];
-        if (*item.submenu != '\0') {
-            QMenu*& sub = subMenus[{item.menu, item.submenu}];
-            if (sub == nullptr) {
-                sub = menu->addMenu(QString::fromLatin1(item.submenu));
-                menuChain_[sub] = {item.menu};
+    auto addItems = [&](const std::vector<shell::MenuItem>& items,
+                        bool (*run)(shell::Session&, const std::string&)) {
+        for (const shell::MenuItem& item : items) {
+            QMenu* menu = menus[item.menu];
+            if (*item.submenu != '\0') {
+                QMenu*& sub = subMenus[{item.menu, item.submenu}];
+                if (sub == nullptr) {
+                    sub = menu->addMenu(QString::fromLatin1(item.submenu));
+                    menuChain_[sub] = {item.menu};
+                }
+                menu = sub;
             }
-            menu = sub;
+            const std::string name = item.name;
+            AddItem(menu, name, [&s, name, run] { run(s, name); });
         }
-        const std::string name = item.name;
-        AddItem(menu, name, [&s, name] { shell::RunModelMenuItem(s, name); });
-    }
+    };
+    addItems(shell::ModelMenuItems(), shell::RunModelMenuItem);
+    addItems(shell::LoadMenuItems(), shell::RunLoadMenuItem);
     AddItem(task, shell::kFrameWizard, start(Companion::Marwick));
     QMenu* generators = task->addMenu(QString::fromStdString(s.controls.Caption(shell::kLoadGenerators)));
     actions_[shell::kLoadGenerators] = generators->menuAction();

@@ -1,0 +1,151 @@
+// The load menus: every item with the dialog or applier it asks for, the
+// values it leaves and whether it marks the model modified; the ambient
+// temperature question.
+#include "app/shell/load_menus.h"
+
+#include <gtest/gtest.h>
+
+#include "app/shell/controls.h"
+#include "app/shell/operations.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using shell::Indexed;
+
+class LoadMenus : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        Start();
+        const char* forms[] = {"frmNODELOAD",  "frmSHLoad",    "frmNLList",   "frmNODEPRESC", "frmFXList",
+                               "frmPOINTLD",   "frmPTLIST",    "frmUDL",      "frmDISTLDS",   "frmEDLIST",
+                               "frmFEPress",   "frmPressDist", "frmFEPreLst", "frmPRESS",     "frmPRList",
+                               "frmNoTemp",    "frmNTList",    "frmTempProf", "frmPROPLOADS", "frmPRPLDSList",
+                               "frmNL_LoadEFF"};
+        for (const char* f : forms) {
+            session->services.Forms[f] = [this, f] { asked = f; };
+        }
+        for (const char* o : {"ApplyNodeLoadSet", "ApplyElementLoadSet"}) {
+            session->services.Operations[o] = [this, o] { asked = o; };
+        }
+    }
+    std::string asked;
+};
+
+TEST_F(LoadMenus, EveryItem)
+{
+    struct Row {
+        const char* menu;
+        int k;
+        const char* asks;         // form, applier, or "" (prompt only)
+        std::int16_t value;       // DialogResult of a dialog, GenTask of a delete or copy
+        std::int16_t entity = 0;  // SelectEntity of a delete or copy
+        bool modifies = true;
+        const char* increment = nullptr;  // the copy's answer
+    };
+    const Row rows[] = {
+        {"mnuNLOADS", 0, "frmNODELOAD", 0},
+        {"mnuNLOADS", 1, "ApplyNodeLoadSet", 51, 1},
+        {"mnuNLOADS", 2, "ApplyNodeLoadSet", 80, 1, true, "3"},
+        {"mnuNLOADS", 3, "frmSHLoad", -1},
+        {"mnuNLOADS", 4, "frmNLList", -1},
+        {"mnuNODDISP", 0, "frmNODEPRESC", 0},
+        {"mnuNODDISP", 1, "ApplyNodeLoadSet", 54, 1},
+        {"mnuNODDISP", 2, "ApplyNodeLoadSet", 81, 1, true, "3"},
+        {"mnuNODDISP", 3, "frmFXList", -1},
+        {"mnuEPTLD", 0, "frmPOINTLD", 0},
+        {"mnuEPTLD", 1, "ApplyElementLoadSet", 61, 2},
+        {"mnuEPTLD", 2, "ApplyElementLoadSet", 83, 2, true, "3"},
+        {"mnuEPTLD", 3, "frmPTLIST", -1},
+        {"mnuELDIST", 0, "frmUDL", 0},
+        {"mnuELDIST", 1, "frmDISTLDS", 0},
+        {"mnuELDIST", 2, "ApplyElementLoadSet", 64, 2},
+        {"mnuELDIST", 3, "ApplyElementLoadSet", 82, 2, true, "3"},
+        {"mnuELDIST", 4, "frmSHLoad", -1},
+        {"mnuELDIST", 5, "frmEDLIST", -1},
+        {"mnuFEPressM", 0, "frmFEPress", 0},
+        {"mnuFEPressM", 1, "frmPressDist", -1, 0, false},
+        {"mnuFEPressM", 2, "ApplyElementLoadSet", 164, 2},
+        {"mnuFEPressM", 3, "ApplyElementLoadSet", 182, 2, true, "3"},
+        {"mnuFEPressM", 4, "frmFEPreLst", -1},
+        {"mnuPRT", 0, "frmPRESS", 0},
+        {"mnuPRT", 1, "ApplyElementLoadSet", 67, 2},
+        {"mnuPRT", 2, "ApplyElementLoadSet", 84, 2, true, "3"},
+        {"mnuPRT", 3, "frmPRList", -1},
+        {"mnuPRT", 4, "frmNoTemp", 0},
+        {"mnuPRT", 5, "ApplyNodeLoadSet", 541, 1},
+        {"mnuPRT", 6, "ApplyNodeLoadSet", 811, 1, true, "3"},
+        {"mnuPRT", 7, "frmNTList", -1},
+        {"mnuPRT", 8, "frmTempProf", -1, 0, false},
+        {"mnuPLDS", 0, "frmPROPLOADS", 1, 0, false},
+        {"mnuPLDS", 1, "frmPRPLDSList", -1, 0, false},
+        {"mnuNLEff", 0, "frmNL_LoadEFF", 1, 0, false},
+        {"mnuNLEff", 3, "frmNL_LoadEFF", 4, 0, false},
+    };
+    for (const Row& r : rows) {
+        const std::string name = Indexed(std::string(r.menu) + "I", r.k);
+        SCOPED_TRACE(name);
+        store.ModelModified = 0;
+        store.input.SelectMode = shell::kSelectAll;
+        session->DialogResult = -1;
+        session->DialogMode = -7;
+        session->GenTask = 0;
+        session->SelectEntity = 0;
+        asked.clear();
+        if (r.increment != nullptr) {
+            prompter.QueueText(r.increment);
+        }
+        ASSERT_TRUE(shell::RunLoadMenuItem(*session, name));
+        EXPECT_EQ(asked, r.asks);
+        EXPECT_EQ(store.ModelModified, r.modifies ? 1 : 0);
+        if (r.entity != 0) {
+            EXPECT_EQ(session->GenTask, r.value);
+            EXPECT_EQ(session->SelectEntity, r.entity);
+            EXPECT_EQ(session->DialogMode, r.increment != nullptr ? 3 : -7);
+        } else if (r.value >= 0) {
+            EXPECT_EQ(session->DialogResult, r.value);
+        }
+    }
+    // The share items tell the dialog which loads it shares.
+    shell::RunLoadMenuItem(*session, Indexed("mnuELDISTI", 4));
+    EXPECT_EQ(session->DialogMode, 2);
+    // A copy with an empty increment arms nothing and keeps the previous code.
+    session->GenTask = 12;
+    prompter.QueueText("");
+    shell::RunLoadMenuItem(*session, Indexed("mnuNLOADSI", 2));
+    EXPECT_EQ(session->GenTask, 12);
+    // Every item has its caption declared.
+    for (const shell::MenuItem& m : shell::LoadMenuItems()) {
+        EXPECT_EQ(session->controls.Caption(m.name), m.caption);
+    }
+}
+
+TEST_F(LoadMenus, AmbientTemperature)
+{
+    store.AmbientTemp = 15;
+    struct Case {
+        std::optional<std::string> answer;
+        float expect;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"20.5", 20.5f, false}, {std::nullopt, 20.5f, false}, {"warm", 20.5f, true}, {"", 0, false}};
+    for (const Case& c : cases) {
+        prompter.QueueText(c.answer);
+        const std::size_t before = prompter.Messages().size();
+        shell::AskAmbientTemp(*session);
+        EXPECT_FLOAT_EQ(store.AmbientTemp, c.expect);
+        EXPECT_EQ(prompter.Messages().size(), before + (c.refused ? 1 : 0));
+    }
+    // The question offers the current value.
+    prompter.QueueText(std::nullopt);
+    store.AmbientTemp = 7.5f;
+    shell::AskAmbientTemp(*session);
+    EXPECT_EQ(prompter.Log().back().text, "Enter Ambient Temperature");
+}
+
+}  // namespace
+}  // namespace shelltest
