@@ -411,13 +411,30 @@ public:
     // finite elements, kept in model path + ".XFR", in a pass of its own.
     void DrawSolidFreeEdges();
 
-    // ---- routines of the later drawing work (they draw nothing yet) ----------------
+    // ---- labels -------------------------------------------------------------------------
 
-    void DrawNodeLabels(std::int16_t from, std::int16_t to, std::int16_t step, std::int32_t flag);
+    std::int16_t DontLabel = 0;  // 1 = no element or finite-element labels
+    // Number pattern of result value labels (with LabelUnitDivisor of the store).
+    std::string LabelFormat = "0.00E-00";
+
+    // Labels of a range (a negative step runs downwards): mode 1 in a pass of
+    // its own, elements and couples in the highlight colour; else into the
+    // open pass. Each text starts at (px + SymbolUnit, py), an upper line one
+    // CharHeight higher.
+    void DrawNodeLabels(std::int16_t from, std::int16_t to, std::int16_t step, std::int32_t mode);
+    // kind 1 elements (finite elements at their centroid), 2 couples.
     void DrawElementLabels(std::int16_t kind, std::int16_t from, std::int16_t to, std::int16_t step,
-                           std::int32_t flag);
-    void DrawCoupleLabels(std::int16_t from, std::int16_t to, std::int16_t step, std::int32_t flag);
-    void EngUnitFormat(std::int16_t plotKind, std::int16_t plotItem);
+                           std::int32_t mode);
+    void DrawCoupleLabels(std::int16_t from, std::int16_t to, std::int16_t step, std::int32_t mode);
+    void DrawElementCentreLabel(std::int16_t element, std::int16_t mode);
+    // The label buttons: 0 element numbers, 1 node numbers, 2 geometric and
+    // 3 material codes, 5 entity labels; then view command 0.
+    void ToggleLabels(std::int16_t code);
+    // The font of the labels (a face name of the settings, points; an empty
+    // name and no size keep the surface's font).
+    void SelectLabelFont(const std::string& name, float points);
+    // The pattern and divisor of result value labels of a plot kind and item.
+    const std::string& EngUnitFormat(std::int16_t plotKind, std::int16_t plotItem);
 
     // ---- helpers -------------------------------------------------------------------
 
@@ -456,6 +473,15 @@ private:
     // A node's displacement in a deflected (or, modal, mode shape) plot;
     // relative: less the reference node's, and the largest one kept.
     std::array<float, 3> PlotDisplacement(int node, bool modal, bool relative);
+    bool OpenLabelPass(std::int32_t mode);
+    void CloseLabelPass(std::int32_t mode);
+    // One label line at model point `at`; nothing for an empty text.
+    void LabelText(const model::Vec3& at, const std::string& text, bool upper);
+    // `share` of node n's position, displaced while the deformed geometry shows.
+    model::Vec3 DeformedPoint(int node, float share);
+    // The entity label of a line element by task and flags: an upper line is
+    // drawn at once, the lower one returned.
+    std::string EntityLabel(std::int16_t e, const model::Vec3& at);
     // FillPolygon with the centroid and shell offset of e already in place.
     void FillFaces(std::int16_t e);
     std::vector<gfx::Point> facePolygon_;  // the face being filled

@@ -217,6 +217,7 @@ void Graphics::Redraw()
             if (results.PlotOnDeformedGeom == 1) {
                 ReopenCaseResults(v.ViewResultCase);
             }
+            SelectLabelFont(s.LabelFontName, s.LabelFontSize);
             if (v.NodeDisplay == 1 && v.NodeLabelOn == 1) {
                 DrawNodeLabels(v.NodeFrom, v.NodeTo, v.NodeStep, 0);
             }
