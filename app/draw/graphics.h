@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "app/shell/colour_scheme.h"
 #include "app/views/view_record.h"
 #include "gfx/canvas.h"
+#include "gfx/page_job.h"
 
 namespace model {
 class ModelStore;
@@ -113,6 +115,20 @@ struct ResultState {
     std::int16_t AnimFrameFlag = 0;       // 1 while the deflected or mode shape plot draws the elements
     std::array<float, 3> RefNodeDispl{};  // displacement of the reference node of relative plots
     std::int16_t PlotMaxLabel = 0;        // node of the largest displacement met in a deflected plot
+};
+
+// Values of the result plots that the legend line of a printed page reads;
+// the result graphics own them (their defaults until they are drawn).
+struct LegendState {
+    std::array<float, 6> PlotScaleFactors{1, 1, 1, 1, 1, 1};  // 0 displacements .. 5 stress
+    std::int16_t ModePlotKind = 0;                            // not 0: buckling modes
+    std::int16_t ContourKind = 0;                             // 0 stress, 1 displacement, 2 force
+    std::string PlotCaption;                                  // what the contours show
+    std::int16_t ShellSurface = 0;                            // 0 top, 1 bottom, 2 middle
+    std::int16_t ResultAve = 0, ResultAS = -1, ResultAS2 = 0, ResultAS3 = 0, ResultGSh = 0, ResultCS = -1;
+    std::string ResultCodeText;
+    std::array<std::int16_t, 2> VectorPlotOptions{};  // [0] result case code, [1] 1 = true-scale deflections
+    float URPlotLowerLimit = 0, URPlotUpperLimit = 1;
 };
 
 // The logical scale of the surface drawn on: after SetViewScale its left edge
@@ -271,6 +287,10 @@ public:
     std::int16_t FittingDrawFlag = 0;
 
     void DrawElements();
+    // Into the open pass, by the view's switches: nodes, elements, couples,
+    // restraints and the loads of the case; then the labels.
+    void DrawModel();
+    void DrawLabels();
     // Highlights a line element (kind 1) or a couple (kind 2) in a pass of its
     // own on the screen; axes 1 also draws the element's local axes.
     void DrawElement(std::int32_t kind, std::int32_t label, std::int32_t axes);
@@ -436,6 +456,22 @@ public:
     // The pattern and divisor of result value labels of a plot kind and item.
     const std::string& EngUnitFormat(std::int16_t plotKind, std::int16_t plotItem);
 
+    // ---- graphics print -------------------------------------------------------------
+
+    // The program's printer: a document for one print in the orientation
+    // given; null with `error` when it cannot be had, null with no error when
+    // the user cancelled the choice of a file.
+    std::function<std::unique_ptr<gfx::PageJob>(bool landscape, std::string& error)> OpenPrinter;
+    LegendState legend;
+
+    // The active view on one page with its frame and title block; the screen
+    // state is back afterwards, also when the print fails (which is told).
+    void PrintGraphics();
+    // The frame and title block of the page (DrawTarget the printer).
+    void PrintTitleBlock();
+    // The legend line of the Output/Results task by plot kind and item.
+    std::string LegendLine();
+
     // ---- helpers -------------------------------------------------------------------
 
     // The record of the active view (created when missing).
@@ -489,6 +525,10 @@ private:
     std::string fillFailure_;              // what the first of them met
     // The last free-edge list, kept while its file could not be written.
     std::vector<float> freeEdgeList_;
+    // The free edges (six values each: both ends as X, -Z, Y), replayed or
+    // searched as DrawSolidFreeEdges does; and drawn into the open pass.
+    std::vector<float> FreeEdgeList();
+    void DrawFreeEdgeList(const std::vector<float>& edges);
     bool freeEdgesKept_ = false;
     // Hides every displayed element, couple and node of the view's ranges and
     // shows again those whose points pass `inside` (model x, y, z).
