@@ -1,7 +1,9 @@
 #include "ui/printer_canvas.h"
 
 #include <QPageSize>
+
 #include <QPrinterInfo>
+#include <filesystem>
 
 namespace ui {
 
@@ -121,6 +123,96 @@ bool PrinterCanvas::Finish()
     active_ = false;
     End();
     return printer_.printerState() != QPrinter::Error && printer_.printerState() != QPrinter::Aborted;
+}
+
+// ---- documents of printed graphics --------------------------------------------
+
+namespace {
+
+class QtPageJob : public gfx::PageJob {
+public:
+    // target: the file the document becomes, empty for a printer.
+    QtPageJob(std::unique_ptr<QPrinter> printer, std::string target, std::string temp)
+        : printer_(std::move(printer)), target_(std::move(target)), temp_(std::move(temp))
+    {
+        canvas_ = std::make_unique<PrinterCanvas>(*printer_);
+    }
+    ~QtPageJob() override
+    {
+        if (canvas_) {
+            Abort();
+        }
+    }
+    bool Active() const { return canvas_ && canvas_->Active(); }
+    gfx::Canvas& Page() override { return *canvas_; }
+    bool Finish(std::string& error) override
+    {
+        const bool ok = canvas_->Finish();
+        canvas_.reset();
+        if (!ok) {
+            RemoveTemp();
+            error = "the document could not be completed";
+            return false;
+        }
+        if (!temp_.empty()) {
+            std::error_code ec;
+            std::filesystem::rename(std::filesystem::u8path(temp_), std::filesystem::u8path(target_), ec);
+            if (ec) {
+                RemoveTemp();
+                error = target_ + " could not be written: " + ec.message();
+                return false;
+            }
+        }
+        return true;
+    }
+    void Abort() override
+    {
+        if (canvas_) {
+            printer_->abort();
+            canvas_->Finish();
+            canvas_.reset();
+        }
+        RemoveTemp();
+    }
+
+private:
+    void RemoveTemp()
+    {
+        if (!temp_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove(std::filesystem::u8path(temp_), ec);
+        }
+    }
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<PrinterCanvas> canvas_;
+    std::string target_, temp_;
+};
+
+}  // namespace
+
+std::unique_ptr<gfx::PageJob> PrinterPageJob(bool landscape, std::string& error)
+{
+    auto job = std::make_unique<QtPageJob>(DefaultPrinter(landscape), std::string(), std::string());
+    if (!job->Active()) {
+        error = "the printer could not be opened";
+        return nullptr;
+    }
+    return job;
+}
+
+std::unique_ptr<gfx::PageJob> PdfPageJob(const std::string& path, bool landscape, int dpi, std::string& error)
+{
+    const std::string temp = path + ".part";
+    auto printer = PdfPrinter(temp, landscape);
+    if (dpi > 0) {
+        printer->setResolution(dpi);
+    }
+    auto job = std::make_unique<QtPageJob>(std::move(printer), path, temp);
+    if (!job->Active()) {
+        error = path + " could not be written";
+        return nullptr;
+    }
+    return job;
 }
 
 }  // namespace ui

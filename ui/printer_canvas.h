@@ -13,6 +13,7 @@
 #include <string>
 
 #include "gfx/canvas.h"
+#include "gfx/page_job.h"
 #include "ui/painter_canvas.h"
 
 namespace ui {
@@ -57,5 +58,16 @@ private:
     QPrinter& printer_;
     bool active_ = false;
 };
+
+// ---- documents of printed graphics --------------------------------------------
+
+// A one-page (or longer) document on the program's printer.
+std::unique_ptr<gfx::PageJob> PrinterPageJob(bool landscape, std::string& error);
+// A document written as a PDF file at path (UTF-8) at dpi dots per inch. The
+// file is written under a temporary name beside it and takes its own name
+// only when the document is complete; a dropped or failed document leaves
+// nothing. Null, with `error`, when the file cannot be started.
+std::unique_ptr<gfx::PageJob> PdfPageJob(const std::string& path, bool landscape, int dpi,
+                                         std::string& error);
 
 }  // namespace ui

@@ -70,7 +70,15 @@ void Graphics::DrawSolidFreeEdges()
     if (!BeginDraw(0)) {
         return;
     }
-    gfx::Canvas& dc = *DrawDC;
+    DrawFreeEdgeList(FreeEdgeList());
+    EndDraw();
+    if (host != nullptr) {
+        host->ViewDrawn(s.CurView);
+    }
+}
+
+std::vector<float> Graphics::FreeEdgeList()
+{
     const std::string path = st.ModelPath.empty() ? std::string() : common::ModelFile(st.ModelPath, ".XFR");
     // Six values per edge: both ends as (X, -Z, Y).
     std::vector<float> edges;
@@ -161,6 +169,15 @@ void Graphics::DrawSolidFreeEdges()
         }
         s.window.SetWaitCursor(false);
     }
+    return edges;
+}
+
+void Graphics::DrawFreeEdgeList(const std::vector<float>& edges)
+{
+    if (DrawDC == nullptr) {
+        return;
+    }
+    gfx::Canvas& dc = *DrawDC;
     SelectPen(s.colours.PenFreeEdge);
     for (std::size_t i = 0; i + 6 <= edges.size(); i += 6) {
         std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -178,10 +195,6 @@ void Graphics::DrawSolidFreeEdges()
         }
         dc.MoveTo(x1, y1);
         dc.LineTo(x2, y2);
-    }
-    EndDraw();
-    if (host != nullptr) {
-        host->ViewDrawn(s.CurView);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "app/shell/colour_scheme.h"
 #include "app/views/view_record.h"
 #include "gfx/canvas.h"
+#include "gfx/page_job.h"
 
 namespace model {
 class ModelStore;
@@ -113,6 +115,20 @@ struct ResultState {
     std::int16_t AnimFrameFlag = 0;       // 1 while the deflected or mode shape plot draws the elements
     std::array<float, 3> RefNodeDispl{};  // displacement of the reference node of relative plots
     std::int16_t PlotMaxLabel = 0;        // node of the largest displacement met in a deflected plot
+};
+
+// Values of the result plots that the legend line of a printed page reads;
+// the result graphics own them (their defaults until they are drawn).
+struct LegendState {
+    std::array<float, 6> PlotScaleFactors{1, 1, 1, 1, 1, 1};  // 0 displacements .. 5 stress
+    std::int16_t ModePlotKind = 0;                            // not 0: buckling modes
+    std::int16_t ContourKind = 0;                             // 0 stress, 1 displacement, 2 force
+    std::string PlotCaption;                                  // what the contours show
+    std::int16_t ShellSurface = 0;                            // 0 top, 1 bottom, 2 middle
+    std::int16_t ResultAve = 0, ResultAS = -1, ResultAS2 = 0, ResultAS3 = 0, ResultGSh = 0, ResultCS = -1;
+    std::string ResultCodeText;
+    std::array<std::int16_t, 2> VectorPlotOptions{};  // [0] result case code, [1] 1 = true-scale deflections
+    float URPlotLowerLimit = 0, URPlotUpperLimit = 1;
 };
 
 // The logical scale of the surface drawn on: after SetViewScale its left edge
@@ -271,6 +287,10 @@ public:
     std::int16_t FittingDrawFlag = 0;
 
     void DrawElements();
+    // Into the open pass, by the view's switches: nodes, elements, couples,
+    // restraints and the loads of the case; then the labels.
+    void DrawModel();
+    void DrawLabels();
     // Highlights a line element (kind 1) or a couple (kind 2) in a pass of its
     // own on the screen; axes 1 also draws the element's local axes.
     void DrawElement(std::int32_t kind, std::int32_t label, std::int32_t axes);
@@ -411,13 +431,46 @@ public:
     // finite elements, kept in model path + ".XFR", in a pass of its own.
     void DrawSolidFreeEdges();
 
-    // ---- routines of the later drawing work (they draw nothing yet) ----------------
+    // ---- labels -------------------------------------------------------------------------
 
-    void DrawNodeLabels(std::int16_t from, std::int16_t to, std::int16_t step, std::int32_t flag);
+    std::int16_t DontLabel = 0;  // 1 = no element or finite-element labels
+    // Number pattern of result value labels (with LabelUnitDivisor of the store).
+    std::string LabelFormat = "0.00E-00";
+
+    // Labels of a range (a negative step runs downwards): mode 1 in a pass of
+    // its own, elements and couples in the highlight colour; else into the
+    // open pass. Each text starts at (px + SymbolUnit, py), an upper line one
+    // CharHeight higher.
+    void DrawNodeLabels(std::int16_t from, std::int16_t to, std::int16_t step, std::int32_t mode);
+    // kind 1 elements (finite elements at their centroid), 2 couples.
     void DrawElementLabels(std::int16_t kind, std::int16_t from, std::int16_t to, std::int16_t step,
-                           std::int32_t flag);
-    void DrawCoupleLabels(std::int16_t from, std::int16_t to, std::int16_t step, std::int32_t flag);
-    void EngUnitFormat(std::int16_t plotKind, std::int16_t plotItem);
+                           std::int32_t mode);
+    void DrawCoupleLabels(std::int16_t from, std::int16_t to, std::int16_t step, std::int32_t mode);
+    void DrawElementCentreLabel(std::int16_t element, std::int16_t mode);
+    // The label buttons: 0 element numbers, 1 node numbers, 2 geometric and
+    // 3 material codes, 5 entity labels; then view command 0.
+    void ToggleLabels(std::int16_t code);
+    // The font of the labels (a face name of the settings, points; an empty
+    // name and no size keep the surface's font).
+    void SelectLabelFont(const std::string& name, float points);
+    // The pattern and divisor of result value labels of a plot kind and item.
+    const std::string& EngUnitFormat(std::int16_t plotKind, std::int16_t plotItem);
+
+    // ---- graphics print -------------------------------------------------------------
+
+    // The program's printer: a document for one print in the orientation
+    // given; null with `error` when it cannot be had, null with no error when
+    // the user cancelled the choice of a file.
+    std::function<std::unique_ptr<gfx::PageJob>(bool landscape, std::string& error)> OpenPrinter;
+    LegendState legend;
+
+    // The active view on one page with its frame and title block; the screen
+    // state is back afterwards, also when the print fails (which is told).
+    void PrintGraphics();
+    // The frame and title block of the page (DrawTarget the printer).
+    void PrintTitleBlock();
+    // The legend line of the Output/Results task by plot kind and item.
+    std::string LegendLine();
 
     // ---- helpers -------------------------------------------------------------------
 
@@ -456,6 +509,15 @@ private:
     // A node's displacement in a deflected (or, modal, mode shape) plot;
     // relative: less the reference node's, and the largest one kept.
     std::array<float, 3> PlotDisplacement(int node, bool modal, bool relative);
+    bool OpenLabelPass(std::int32_t mode);
+    void CloseLabelPass(std::int32_t mode);
+    // One label line at model point `at`; nothing for an empty text.
+    void LabelText(const model::Vec3& at, const std::string& text, bool upper);
+    // `share` of node n's position, displaced while the deformed geometry shows.
+    model::Vec3 DeformedPoint(int node, float share);
+    // The entity label of a line element by task and flags: an upper line is
+    // drawn at once, the lower one returned.
+    std::string EntityLabel(std::int16_t e, const model::Vec3& at);
     // FillPolygon with the centroid and shell offset of e already in place.
     void FillFaces(std::int16_t e);
     std::vector<gfx::Point> facePolygon_;  // the face being filled
@@ -463,6 +525,10 @@ private:
     std::string fillFailure_;              // what the first of them met
     // The last free-edge list, kept while its file could not be written.
     std::vector<float> freeEdgeList_;
+    // The free edges (six values each: both ends as X, -Z, Y), replayed or
+    // searched as DrawSolidFreeEdges does; and drawn into the open pass.
+    std::vector<float> FreeEdgeList();
+    void DrawFreeEdgeList(const std::vector<float>& edges);
     bool freeEdgesKept_ = false;
     // Hides every displayed element, couple and node of the view's ranges and
     // shows again those whose points pass `inside` (model x, y, z).

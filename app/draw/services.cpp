@@ -9,6 +9,9 @@ void WireServices(shell::Session& s, Graphics& g)
 {
     s.services.ViewCommand = [&g](std::int16_t code) { g.ViewCommand(code); };
     s.services.SetVisibility = [&g](std::int16_t mode) { g.SetVisibility(mode); };
+    // The tool button, the print settings and the load-case stepping print through one service.
+    s.services.PrintGraphics = [&g] { g.PrintGraphics(); };
+    s.loads.hooks.PrintGraphics = [&g] { g.PrintGraphics(); };
     s.services.IniView = [&s](int view) {
         if (view < 0) {
             return;

@@ -198,36 +198,13 @@ void Graphics::Redraw()
         }
         DrawDC->SetFillMode(gfx::FillMode::Winding);
         DeflDrawFactor = SymbolUnit;
-        if (v.NodeDisplay == 1) {
-            DrawNodes();
-        }
-        if (v.ElementDisplay == 1) {
-            DrawElements();
-        }
-        if (v.CoupleDisplay == 1) {
-            DrawCouples();
-        }
-        if (v.RestraintDisplay == 1) {
-            DrawRestraints(0);
-        }
-        if (s.TaskMode == shell::kTaskLoadDefinition && hooks.DrawAllLoads) {
-            hooks.DrawAllLoads(0);
-        }
+        DrawModel();
         if (s.ContourOnDeformed == 0) {
             if (results.PlotOnDeformedGeom == 1) {
                 ReopenCaseResults(v.ViewResultCase);
             }
-            if (v.NodeDisplay == 1 && v.NodeLabelOn == 1) {
-                DrawNodeLabels(v.NodeFrom, v.NodeTo, v.NodeStep, 0);
-            }
-            if (v.ElementLabelKind > 0) {
-                if (v.ElementDisplay == 1) {
-                    DrawElementLabels(1, v.ElemFrom, v.ElemTo, v.ElemStep, 0);
-                }
-                if (v.CoupleDisplay == 1) {
-                    DrawCoupleLabels(v.CoupleFrom, v.CoupleTo, v.CoupleStep, 0);
-                }
-            }
+            SelectLabelFont(s.LabelFontName, s.LabelFontSize);
+            DrawLabels();
         }
         if (v.CsysTriadDisplay == 1) {
             DrawAxesTriad(1, 1);
@@ -260,6 +237,42 @@ void Graphics::Redraw()
     }
     if (host != nullptr) {
         host->ViewDrawn(view);
+    }
+}
+
+void Graphics::DrawModel()
+{
+    const views::ViewRecord& v = View();
+    if (v.NodeDisplay == 1) {
+        DrawNodes();
+    }
+    if (v.ElementDisplay == 1) {
+        DrawElements();
+    }
+    if (v.CoupleDisplay == 1) {
+        DrawCouples();
+    }
+    if (v.RestraintDisplay == 1) {
+        DrawRestraints(0);
+    }
+    if (s.TaskMode == shell::kTaskLoadDefinition && hooks.DrawAllLoads) {
+        hooks.DrawAllLoads(0);
+    }
+}
+
+void Graphics::DrawLabels()
+{
+    const views::ViewRecord& v = View();
+    if (v.NodeDisplay == 1 && v.NodeLabelOn == 1) {
+        DrawNodeLabels(v.NodeFrom, v.NodeTo, v.NodeStep, 0);
+    }
+    if (v.ElementLabelKind > 0) {
+        if (v.ElementDisplay == 1) {
+            DrawElementLabels(1, v.ElemFrom, v.ElemTo, v.ElemStep, 0);
+        }
+        if (v.CoupleDisplay == 1) {
+            DrawCoupleLabels(v.CoupleFrom, v.CoupleTo, v.CoupleStep, 0);
+        }
     }
 }
 

@@ -173,7 +173,7 @@ ControlModel DesignControls()
     c.Declare(kViewSettings, "View Settings");
     c.Declare(Indexed("mnuDispApp", 0), "Append Display");
     c.Declare(Indexed("mnuDispApp", 1), "Append Display");
-    c.Declare(Indexed("mnuDISPP", 1), "Caption Prompt Switch");
+    c.Declare(kCaptionPromptSwitch, "Caption Prompt Switch");
     c.Declare("mnuMultiPick", "Multiple Selection (Mouse Pick)");
     c.Check("mnuMultiPick", true);
     const char* windows[] = {"&Add View", "&Remove Last View", "Single View", "Scale to Printer"};

@@ -118,6 +118,8 @@ inline constexpr const char* kViewSettings = "mnuDISPSW(1)";
 // "mnuDispApp(0..1)" (append display) and "mnuDISPP(1)" ("Caption Prompt
 // Switch") are checked by the view windows; "mnuMultiPick" "Multiple
 // Selection (Mouse Pick)". Window menu: "mnuWIN(0..3)".
+// Ticked: the graphics print asks for its caption first.
+inline constexpr const char* kCaptionPromptSwitch = "mnuDISPP(1)";
 
 // Solution menu: the analysis dialog's four types (3-D standard, 3-D
 // non-linear, heat transfer, 2-D pile); "ReSeq": the optimiser dialogs.

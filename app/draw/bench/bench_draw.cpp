@@ -18,7 +18,9 @@
 //   <model>: open+draw <seconds> s, redraw median <ms> ms, worst <ms> ms
 // with the median and the worst over all three kinds.
 //
-// Usage: bench_draw [--keep <folder>]   (keeps the generated model there)
+// Usage: bench_draw [--keep <folder>] [--labels]
+//   --keep keeps the generated models there; --labels times the frame once
+//   more with node and element numbers shown.
 #include <unistd.h>
 
 #include <algorithm>
@@ -184,11 +186,17 @@ Figures Summarise(std::vector<double> ms)
 int main(int argc, char** argv)
 {
     fs::path keep;
-    if (argc == 3 && std::string(argv[1]) == "--keep") {
-        keep = argv[2];
-    } else if (argc != 1) {
-        std::cerr << "usage: bench_draw [--keep <folder>]\n";
-        return 2;
+    bool withLabels = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--keep" && i + 1 < argc) {
+            keep = argv[++i];
+        } else if (a == "--labels") {
+            withLabels = true;
+        } else {
+            std::cerr << "usage: bench_draw [--keep <folder>] [--labels]\n";
+            return 2;
+        }
     }
     const fs::path folder =
         keep.empty() ? fs::temp_directory_path() / ("bench_draw-" + std::to_string(::getpid())) : keep;
@@ -215,7 +223,7 @@ int main(int argc, char** argv)
     ui::EnsureApplication();
     int status = 0;
     auto run = [&](const char* label, const std::string& modelPath, const model::Capacities& caps,
-                   bool shells) {
+                   bool shells, bool labels) {
         ui::ImageCanvas canvas(1600, 1000, gfx::kBlack);
         draw::OffscreenView view(modelPath, caps, &canvas);
         model::ModelStore& store = view.store;
@@ -225,6 +233,10 @@ int main(int argc, char** argv)
         const bool read = view.Open();
         if (read) {
             store.view.SolidFill = shells ? 1 : 0;
+            if (labels) {
+                view.session.views[0].NodeLabelOn = 1;
+                view.session.views[0].ElementLabelKind = 1;
+            }
             g.ViewCommand(14);
         }
         const double open = Millis(Clock::now() - start) / 1000;
@@ -270,8 +282,11 @@ int main(int argc, char** argv)
         std::printf("%s: open+draw %.3f s, redraw median %.1f ms, worst %.1f ms\n", label, open, total.median,
                     worst);
     };
-    run("frame", framePath, model::Capacities{}, false);
-    run("shells", shellPath, shellCaps, true);
+    run("frame", framePath, model::Capacities{}, false, false);
+    run("shells", shellPath, shellCaps, true, false);
+    if (withLabels) {
+        run("labels", framePath, model::Capacities{}, false, true);
+    }
     if (keep.empty()) {
         std::error_code ec;
         fs::remove_all(folder, ec);

@@ -56,8 +56,10 @@
 #include "app/views/forms/frm_selrange.h"
 #include "app/views/forms/view_window.h"
 #include "common/errors.h"
+#include "common/model_names.h"
 #include "common/text.h"
 #include "ui/cp1252.h"
+#include "ui/printer_canvas.h"
 
 namespace shellforms {
 
@@ -178,6 +180,21 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
     frame_ = std::make_unique<Frame>(*this);
     viewRules_ = std::make_unique<views::ViewWindows>(session_, graphics_, results_, *frame_);
     viewRules_->Wire();
+    // Graphics are printed on landscape pages from start-up on, on the
+    // program's printer or, on a machine without one, into a PDF file.
+    graphics_.PrinterOrientation = 2;
+    graphics_.OpenPrinter = [this](bool landscape, std::string& error) -> std::unique_ptr<gfx::PageJob> {
+        if (ui::SystemHasPrinter()) {
+            return ui::PrinterPageJob(landscape, error);
+        }
+        const QString proposed = QString::fromStdString(common::ModelFile(store_.ModelPath, ".pdf"));
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Print to File"), proposed,
+                                                          QStringLiteral("PDF files (*.pdf)"));
+        if (path.isEmpty()) {
+            return nullptr;
+        }
+        return ui::PdfPageJob(path.toStdString(), landscape, 0, error);
+    };
     setWindowTitle(QStringLiteral("Kestrav - Advanced Structural Analysis"));
     qtPrompter_.SetStatusSink([this](const std::string& text) {
         if (lab_ != nullptr) {

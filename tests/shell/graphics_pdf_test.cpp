@@ -1,0 +1,98 @@
+// The graphics print into a real PDF file offscreen: one landscape page
+// whose text holds the banner, the model row and the date of the last save;
+// a file that cannot be written shows the error and leaves nothing.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "common/model_names.h"
+#include "tests/common/temp_folder.h"
+#include "tests/draw/draw_fixture.h"
+#include "ui/painter_canvas.h"
+#include "ui/printer_canvas.h"
+
+namespace {
+
+std::string Output(const std::string& command)
+{
+    std::string out;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (p == nullptr) {
+        return out;
+    }
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p) != nullptr) {
+        out += buf;
+    }
+    ::pclose(p);
+    return out;
+}
+
+class GraphicsPdf : public drawtest::DrawFixture {
+protected:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        Node(1, 0, 0, 0);
+        Node(2, 6, 0, 0);
+        Node(3, 6, 4, 0);
+        Element(1, 1, 2);
+        Element(2, 2, 3);
+        ShowAll();
+        store.ModelPath = (folder / "frame").string();
+        store.ModelName = "frame";
+        std::ofstream xsz(common::ModelFile(store.ModelPath, ".XSZ"), std::ios::binary);
+        xsz << "1\r\n2\r\n3\r\n4\r\n12/12/2026\r\n10:20:30\r\n";
+        xsz.close();
+        g.ViewCommand(2);
+    }
+    testing_support::TempFolder folder;
+};
+
+TEST_F(GraphicsPdf, OneLandscapePageWithTheTitleBlock)
+{
+    const std::string pdf = (folder / "frame.pdf").string();
+    g.OpenPrinter = [&](bool landscape, std::string& error) {
+        return ui::PdfPageJob(pdf, landscape, 300, error);
+    };
+    g.PrintGraphics();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_FALSE(std::filesystem::exists(pdf + ".part"));
+    const std::string info = Output("pdfinfo '" + pdf + "'");
+    const std::size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    int count = 0;
+    std::sscanf(info.c_str() + pages, "Pages: %d", &count);
+    EXPECT_EQ(count, 1);
+    const std::string text = Output("pdftotext -layout '" + pdf + "' -");
+    EXPECT_NE(text.find("Kestrav"), std::string::npos) << text;
+    EXPECT_NE(text.find("Dunmorrow Ltd"), std::string::npos);
+    EXPECT_NE(text.find("Model:frame"), std::string::npos);
+    EXPECT_NE(text.find("12/12/2026"), std::string::npos);
+    // Wider than high: a landscape sheet.
+    const std::size_t size = info.find("Page size:");
+    ASSERT_NE(size, std::string::npos);
+    double w = 0, h = 0;
+    std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &w, &h);
+    EXPECT_GT(w, h);
+}
+
+TEST_F(GraphicsPdf, AFileThatCannotBeWrittenLeavesNothing)
+{
+    const std::string pdf = (folder / "missing" / "frame.pdf").string();
+    g.OpenPrinter = [&](bool landscape, std::string& error) {
+        return ui::PdfPageJob(pdf, landscape, 300, error);
+    };
+    const views::ViewRecord before = View();
+    g.PrintGraphics();
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_FALSE(std::filesystem::exists(pdf + ".part"));
+    ASSERT_FALSE(prompter.Messages().empty());
+    EXPECT_NE(prompter.Messages().back().find("Print (Graphics) failed"), std::string::npos);
+    EXPECT_FLOAT_EQ(View().ViewXMin, before.ViewXMin);
+    canvas.Clear();
+    g.ViewCommand(0);
+    EXPECT_FALSE(canvas.OfKind("line").empty());
+}
+
+}  // namespace
