@@ -23,22 +23,12 @@
 #include "app/model/capacities.h"
 #include "common/files.h"
 #include "common/model_names.h"
+#include "tools/offscreen_model.h"
 #include "ui/image_canvas.h"
 #include "ui/painter_canvas.h"
 #include "ui/printer_canvas.h"
 
 namespace {
-
-bool ParseInt(std::string_view text, int lo, int hi, int& out)
-{
-    int v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) {
-        return false;
-    }
-    out = v;
-    return true;
-}
 
 int Usage()
 {
@@ -109,22 +99,18 @@ int main(int argc, char** argv)
     const std::string modelPath = argv[1];
     const std::string png = argv[2];
     int width = 1200, height = 800, code = 2;
-    if (argc >= 5 && (!ParseInt(argv[3], 200, 8000, width) || !ParseInt(argv[4], 200, 8000, height))) {
+    if (argc >= 5 && (!dumptools::ParseInt(argv[3], 200, 8000, width) ||
+                      !dumptools::ParseInt(argv[4], 200, 8000, height))) {
         return Usage();
     }
-    if (argc == 6 && !ParseInt(argv[5], 0, 18, code)) {
+    if (argc == 6 && !dumptools::ParseInt(argv[5], 0, 18, code)) {
         return Usage();
     }
     namespace fs = std::filesystem;
-    if (common::FileExistsNoCase(common::ModelFile(modelPath, ".~US"))) {
-        std::cerr
-            << "modelview: " << modelPath
-            << " is locked (its .~US file exists): it may be open in Kestrav. Close it there, or delete "
-               "the lock file if no session has it open.\n";
+    if (dumptools::ModelLocked("modelview", modelPath)) {
         return 1;
     }
-    const fs::path scratch = common::ModelFile(modelPath, ".~OF");
-    const bool scratchBefore = common::FileExistsNoCase(scratch);
+    const dumptools::ScratchGuard scratch(modelPath);
 
     ui::EnsureApplication();
     const common::ModelNames names = common::SplitModelPath(modelPath);
@@ -142,10 +128,6 @@ int main(int argc, char** argv)
                 std::cerr << "modelview: the picture could not be written to " << png << "\n";
             }
         }
-    }
-    if (!scratchBefore) {
-        std::error_code ec;
-        fs::remove(scratch, ec);
     }
     return written ? 0 : 1;
 }

@@ -50,6 +50,9 @@ public:
     virtual void ViewDrawn(int /*view*/) {}
     // Hides the contour legend box of view `view`.
     virtual void HideContourLegend(int /*view*/) {}
+    // Makes the contour legend box of view `view` visible and gives its
+    // surface; nullptr when the view has no legend box.
+    virtual gfx::Canvas* ContourLegendCanvas(int /*view*/) { return nullptr; }
     // The rubber figures of a pick go to the overlay of view `view`, above
     // its picture; clearing the overlay shows the picture as it was.
     virtual gfx::Canvas* OverlayCanvas(int /*view*/) { return nullptr; }

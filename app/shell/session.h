@@ -25,6 +25,7 @@
 #include "app/model/model_files.h"
 #include "app/model/model_store.h"
 #include "app/model/store_records.h"
+#include "app/results/result_plot_state.h"
 #include "app/shell/colour_scheme.h"
 #include "app/shell/controls.h"
 #include "app/shell/status_line.h"
@@ -315,6 +316,8 @@ public:
     std::int16_t EntityScrollValue = 0;
     std::int16_t KeepSaveDate = 0;  // an ARC header asked the next save to keep the date
     std::string LoadComment;        // comment line of "Save Loads and Add Comment"
+    // The result plot state (switches, scales, maxima, formats, contour scale).
+    results::ResultPlotState plot;
 
     // Output files and reports: the option (0 individual, 1 multiple, 2
     // individual ratios, 3 multiple ratios) and the case or SET number the

@@ -406,6 +406,7 @@ void EnterOutputResults(Session& s)
         s.controls.Show("mnuPOST", true);
     }
     s.store.view.ContourFilled = 1;
+    s.plot.DimensionStressDivisors(s.store.GeomCount);
     s.controls.Show(kResultsPalette, true);
     s.controls.Enable(kSave, false);
     s.controls.Enable(kOpen, true);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,42 @@ public:
     std::string name_;
     int status = -1;
     std::map<int, Expected> expected;
+};
+
+// One generator run per set of cases for the whole test program, for
+// fixtures that several tests read; a test that changes the files puts them
+// back (MovedAway).
+inline Generated& Shared(const std::vector<std::pair<int, std::string>>& cases)
+{
+    static std::map<std::string, std::unique_ptr<Generated>> runs;
+    std::string key;
+    for (const auto& [c, options] : cases) {
+        key += std::to_string(c) + " " + options + "\n";
+    }
+    std::unique_ptr<Generated>& run = runs[key];
+    if (!run) {
+        run = std::make_unique<Generated>(cases);
+    }
+    return *run;
+}
+
+// A file moved aside for the length of a scope.
+class MovedAway {
+public:
+    explicit MovedAway(fs::path file) : file_(std::move(file)), aside_(file_.string() + ".aside")
+    {
+        fs::rename(file_, aside_);
+    }
+    MovedAway(const MovedAway&) = delete;
+    MovedAway& operator=(const MovedAway&) = delete;
+    ~MovedAway()
+    {
+        std::error_code ec;
+        fs::rename(aside_, file_, ec);
+    }
+
+private:
+    fs::path file_, aside_;
 };
 
 inline std::string Key(const char* name, int a)

@@ -279,12 +279,12 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
         }
     };
 
-    // A results case brought into the active view has its header read there.
+    // A results case brought into the active view has its header read there
+    // and is scanned for the plot scales; the redraw's result hooks draw the
+    // plot of the view.
     inspection_ = std::make_unique<resultsforms::InspectionWindows>(session_, results_, this);
     reports_ = std::make_unique<resultsforms::ReportWindows>(session_, this, graphics_.PrinterOrientation);
-    session_.services.OpenResultCase = [this](std::int16_t resultCase) {
-        return results::OpenResultCase(session_, results_, resultCase);
-    };
+    resultPlot_.Wire();
 
     mdi_ = new QMdiArea(this);
     mdi_->setBackground(QColor(128, 128, 128));

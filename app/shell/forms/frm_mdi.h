@@ -17,6 +17,7 @@
 
 #include "app/draw/graphics.h"
 #include "app/loads/load_session.h"
+#include "app/results/result_plot.h"
 #include "app/results/results_state.h"
 #include "app/shell/session.h"
 #include "app/shell/startup.h"
@@ -193,6 +194,7 @@ private:
     loads::LoadContext loadContext_{store_, session_.loads, prompter_};
     draw::Graphics graphics_;
     results::ResultsState results_;
+    results::ResultPlot resultPlot_{session_, graphics_, results_};
     std::unique_ptr<resultsforms::InspectionWindows> inspection_;
     std::unique_ptr<resultsforms::ReportWindows> reports_;
 

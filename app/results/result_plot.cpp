@@ -1,0 +1,683 @@
+#include "app/results/result_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/draw/graphics.h"
+#include "app/model/model_store.h"
+#include "app/model/numeric_fields.h"
+#include "app/results/results_state.h"
+#include "app/shell/session.h"
+#include "common/prompter.h"
+#include "common/text.h"
+
+namespace results {
+
+namespace {
+
+constexpr const char* kNotAvailable = "n/a";
+
+// A number of the caption or legend in a pattern; "n/a" when it is not finite.
+std::string Num(double x, std::string_view pattern)
+{
+    if (!std::isfinite(x)) {
+        return kNotAvailable;
+    }
+    return common::FormatSingle(float(x), pattern);
+}
+
+// A number right-aligned in 9 characters with "####0.0##".
+std::string Right9(double x)
+{
+    if (!std::isfinite(x) || !std::isfinite(float(x))) {
+        return kNotAvailable;
+    }
+    return model::FormatRight(float(x), "####0.0##", 9);
+}
+
+std::string Whole(double x)
+{
+    if (!std::isfinite(x)) {
+        return kNotAvailable;
+    }
+    return std::to_string(static_cast<long long>(x));
+}
+
+gfx::Colour Device(shell::Colour c)
+{
+    return gfx::Colour(std::uint32_t(c) & 0xFFFFFFu);
+}
+
+// The scale text of the item and kind.
+std::string ScaleText(const CaptionInputs& in)
+{
+    const auto& f = in.Factors;
+    if (in.Item == 1) {
+        switch (in.Kind) {
+            case 1:
+                return "Axial Force Sc " + Num(f[1], "###0.0#");
+            case 2:
+                return "Shear Force Sc " + Num(f[3], "###0.0#");
+            case 3:
+                return "Moment Sc " + Num(f[4], "###0.0#");
+            case 4:
+                return "Torsion Sc " + Num(f[2], "###0.0");
+            case 11:
+                return "Couple Sc " + Num(f[2], "###0.0");
+            case 12:
+                return "Reaction Sc " + Num(f[2], "###0.0");
+            default:
+                return {};
+        }
+    }
+    if (in.Item == 2) {
+        static constexpr const char* kStress[] = {"Axial Stress Sc ",   "Shear Stress Sc ",
+                                                  "Bending Stress Sc ", "Torsion Stress Sc ",
+                                                  "Hoop Stress Sc",     "Von-Mises Stress Sc"};
+        if (in.Kind >= 1 && in.Kind <= 6) {
+            return kStress[in.Kind - 1] + Num(f[5], "###0.0");
+        }
+        return {};
+    }
+    if (in.Item == 3) {
+        return "Plast Stress Sc" + Num(f[5], "###0.0");
+    }
+    if (in.Item == 4) {
+        return "% Total Strain Sc" + Num(f[5], "###0.0");
+    }
+    return {};
+}
+
+}  // namespace
+
+// ---- caption ------------------------------------------------------------------------
+
+Caption PlotCaptionText(const CaptionInputs& in)
+{
+    Caption c;
+    std::string s = ScaleText(in);
+    auto v = [&](double x) { return Num(x, in.LabelFormat); };
+    const int kind = in.Kind;
+    if (kind == 9) {
+        if (in.URPlotButton == 3) {
+            s = "Design Checked Elements/Joints";
+        } else {
+            s = in.DialogFileName + " : " + in.LoadDesc + " : Max =" + Num(in.PlotMaxValue, "#0.0##") + "(E" +
+                std::to_string(in.PlotMaxLabel) + " RC" + std::to_string(in.PlotMaxCase) +
+                ") Range=" + Num(in.URPlotLowerLimit, "#0.0##") + "-" + Num(in.URPlotUpperLimit, "#0.0##");
+        }
+    } else if (kind >= 1 && kind <= 6) {
+        s += "  Max =" + v(double(in.PlotMaxValue / in.LabelUnitDivisor)) + " in Elem " +
+             std::to_string(in.PlotMaxLabel);
+    } else if (kind == 8) {
+        s = in.DeflRefNode < 1 ? std::string("Deflections Sc ")
+                               : "Defls Rel to N" + std::to_string(in.DeflRefNode) + " Sc ";
+        s += Num(std::fabs(in.Factors[0]), "###0.0#") +
+             "  Max =" + v(double(in.ScratchSingle * in.LabelUnitDivisor)) + " at Node " +
+             std::to_string(in.PlotMaxLabel);
+        if (in.TrueScaleDeflections == 1) {
+            s += "  TrueScale";
+        }
+    } else if (kind == 10) {
+        const float f = in.ScratchSingle;
+        if (in.ModePlotKind == 0) {
+            // A frequency of 0 has no period: 1 / f is not finite and shows "n/a".
+            s = "Freq =" + Right9(f) + "Hz (" + Right9(1.0 / double(f)) + " Secs) in Mode " +
+                std::to_string(in.PlotMaxLabel);
+        } else {
+            const double w = double(f) * 6.283;
+            s = "Buckling Load Factor =" + Right9(float(w * w)) + " in Mode " +
+                std::to_string(in.PlotMaxLabel);
+        }
+    } else if (kind == 11) {
+        s += "  Max =" + v(double(in.PlotMaxValue / in.LabelUnitDivisor)) + " in Couple " +
+             std::to_string(in.PlotMaxLabel);
+    } else if (kind == 12) {
+        s += "  Max =" + v(double(in.PlotMaxValue / in.LabelUnitDivisor)) + " at Node " +
+             std::to_string(in.PlotMaxLabel);
+    } else if (kind >= 20) {
+        s = in.ContourKind == 1 ? "Disp:" : (in.ContourKind == 2 ? "Force:" : "Stress");
+        s += in.PlotCaption;
+        static constexpr const char* kSurface[] = {" Top", " Bot", " Mid"};
+        if (in.ShellSurface >= 0 && in.ShellSurface <= 2) {
+            s += kSurface[in.ShellSurface];
+        }
+        c.SetsFormat = true;
+        if (in.ResultEngUnits != 1) {
+            c.LabelUnitDivisor = 1;
+            c.LabelFormat = "0.00E-00";
+        } else if (in.InchUnits != 0) {
+            c.LabelFormat = "0.00 ksi";
+            c.LabelUnitDivisor = 1000;
+        } else {
+            c.LabelFormat = "0.00 MPa";
+            c.LabelUnitDivisor = 1000000;
+        }
+        auto cv = [&](float x) { return Num(double(x / c.LabelUnitDivisor), c.LabelFormat); };
+        if (std::fabs(in.ContourMin) >= std::fabs(in.ContourMax)) {
+            // The element of the minimum is held in PlotMaxValue.
+            s += "  Min =" + cv(in.ContourMin) + " (E" + Whole(in.PlotMaxValue) + ")";
+        } else {
+            s += "   Max =" + cv(in.ContourMax) + " (E" + std::to_string(in.PlotMaxLabel) + ")";
+        }
+        if (in.ContourKind == 0) {
+            const auto& t = in.Trailer;
+            if (t[0] == 1) {
+                s += " Ave";
+            }
+            if (t[1] >= 0) {
+                s += " AS" + std::to_string(t[1]) + " " + std::to_string(t[2]) + "-" + std::to_string(t[3]);
+            }
+            if (t[4] == 1) {
+                s += " GSh";
+            }
+            if (t[5] >= 0) {
+                s += " CS" + std::to_string(t[5]);
+            }
+        }
+    }
+    c.Text = s;
+    return c;
+}
+
+// ---- contour scale ----------------------------------------------------------------------
+
+void ComputeContourLevels(float legendMin, float legendMax, int count, bool offset,
+                          std::array<float, 21>& levels, float& tolerance)
+{
+    const int n = count < 1 ? 1 : (count > 20 ? 20 : count);
+    const float range = legendMax - legendMin;
+    float step = range / float(n);
+    levels[0] = legendMin;
+    if (offset && n > 2) {
+        step = range / float(n - 2);
+        levels[0] = legendMin - step;
+    }
+    for (int i = 1; i <= n; ++i) {
+        levels[std::size_t(i)] = levels[std::size_t(i - 1)] + step;
+    }
+    tolerance = range * 0.0001f;
+}
+
+int FilledBand(float value, const std::array<float, 21>& levels, int count)
+{
+    const int n = count < 1 ? 1 : (count > 20 ? 20 : count);
+    for (int i = 1; i < n; ++i) {
+        if (value <= levels[std::size_t(i)]) {
+            return i;
+        }
+    }
+    return n;
+}
+
+int PenBand(float value, const std::array<float, 21>& levels, int count)
+{
+    const int n = count < 1 ? 1 : (count > 20 ? 20 : count);
+    for (int i = 1; i < n; ++i) {
+        if (value < levels[std::size_t(i)]) {
+            return i;
+        }
+    }
+    return n;
+}
+
+// ---- the plot ------------------------------------------------------------------------------
+
+ResultPlot::ResultPlot(shell::Session& session, draw::Graphics& graphics, ResultsState& results)
+    : s(session), g(graphics), r(results), p(session.plot)
+{
+}
+
+void ResultPlot::Wire()
+{
+    draw::Hooks& h = g.hooks;
+    // Painters that read the case's results draw nothing while its file is gone
+    // (the file stays readable after the element pass for couples and restraints).
+    h.DrawForceDiagrams = [this](std::int16_t e) {
+        if (!missing_ && painters.DrawForceDiagrams) {
+            painters.DrawForceDiagrams(e);
+        }
+    };
+    h.DrawMemberUnityRatios = [this](std::int16_t e) {
+        if (painters.DrawUnityRatioBands) {
+            painters.DrawUnityRatioBands(e);
+        }
+    };
+    h.DrawPipeUnityRatios = [this](std::int16_t e) {
+        if (painters.DrawUnityRatioLimits) {
+            painters.DrawUnityRatioLimits(e);
+        }
+    };
+    h.DrawElementTemperatures = [this](std::int16_t e) {
+        if (painters.DrawElementTemperatures) {
+            painters.DrawElementTemperatures(e);
+        }
+    };
+    h.DrawAnimationFrame = [this](std::int32_t flag) {
+        if (!missing_ && painters.DrawAnimationFrame) {
+            painters.DrawAnimationFrame(flag);
+        }
+    };
+    h.PlotDeflectedShape = [this](std::int16_t flag) {
+        if (painters.PlotDeflectedShape) {
+            painters.PlotDeflectedShape(flag);
+        }
+    };
+    h.DrawCoupleForceVectors = [this](std::int16_t c) {
+        if (!missing_ && painters.DrawCoupleForceVectors) {
+            painters.DrawCoupleForceVectors(c);
+        }
+    };
+    h.DrawReactionVectors = [this](std::int16_t entry) {
+        if (!missing_ && painters.DrawReactionVectors) {
+            painters.DrawReactionVectors(entry);
+        }
+    };
+    h.DrawStressContours = [this](std::int16_t e, std::int16_t mode) {
+        if (!missing_ && painters.DrawStressContours) {
+            painters.DrawStressContours(e, mode);
+        }
+    };
+    h.DrawJointUnityRatios = [this](std::int16_t e) {
+        if (painters.DrawJointUnityRatios) {
+            painters.DrawJointUnityRatios(e);
+        }
+    };
+    h.DrawPlotCaption = [this] { DrawPlotCaption(); };
+    h.DrawContourLegend = [this](std::int32_t mode, float x, float y) { DrawContourLegend(mode, x, y); };
+    h.OpenCaseResults = [this](std::int16_t resultCase) { OpenCaseResults(resultCase); };
+    h.CloseCaseResults = [] {};
+    h.GetNodeDisplacement = [this](std::int32_t node) -> std::array<float, 6> {
+        if (!missing_) {
+            try {
+                return r.Active(s).GetNodeDisplacement(node);
+            } catch (const ResultsError&) {
+                // A node beyond the file's block is drawn where it stands.
+            }
+        }
+        return {};
+    };
+    s.services.OpenResultCase = [this](std::int16_t resultCase) { return OpenCase(resultCase); };
+}
+
+bool ResultPlot::OpenCaseResults(std::int16_t resultCase)
+{
+    missing_ = false;
+    ResultsFile& f = r.Active(s);
+    if (resultCase < 0 || !f.HasHeader()) {
+        return false;
+    }
+    try {
+        f.Reopen();
+        return true;
+    } catch (const ResultsError& e) {
+        // The plot cannot be drawn: the model is drawn without it, and the
+        // message comes once, since the plot is no longer shown.
+        if (s.store.view.ResultsShown > 0) {
+            s.store.view.ResultsShown = 0;
+            s.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
+        }
+        missing_ = true;
+    }
+    return false;
+}
+
+bool ResultPlot::OpenCase(std::int16_t resultCase)
+{
+    return OpenResultCase(s, r, resultCase) && ScanResultRanges();
+}
+
+bool ResultPlot::ScanResultRanges()
+{
+    model::ModelStore& st = s.store;
+    ResultsFile& file = r.Active(s);
+    const int geomCount = st.GeomCount;
+    if (p.StressDivAxial.size() < std::size_t(geomCount) + 1) {
+        p.DimensionStressDivisors(geomCount);
+    }
+    constexpr float kNoStress = 1E15f;
+    for (int code = 1; code <= geomCount && st.GeomArea.InRange(code); ++code) {
+        float zmax = 0, ymax = 0, zmin = 0, ymin = 0;
+        const std::size_t g = std::size_t(code);
+        p.StressDivAxial[g] = st.GeomArea[code] == 0 ? kNoStress : st.GeomArea[code];
+        for (int k = 1; k <= 4; ++k) {
+            const float z = st.GeomStressPtZ(k, code);
+            const float y = st.GeomStressPtY(k, code);
+            if (z > zmax) {
+                zmax = z;
+            }
+            if (y > ymax) {
+                ymax = y;
+            }
+            if (z < zmin) {
+                zmin = z;
+            }
+            if (y < ymin) {
+                ymin = y;
+            }
+        }
+        // The extreme fibre keeps its sign.
+        const float zext = std::fabs(zmin) > zmax ? zmin : zmax;
+        const float yext = std::fabs(ymin) > ymax ? ymin : ymax;
+        const float tiny = 1E-20f;
+        p.StressDivMz[g] = (yext != 0 && st.GeomIz[code] != tiny) ? -st.GeomIz[code] / yext : kNoStress;
+        p.StressDivMy[g] = (zext != 0 && st.GeomIy[code] != tiny) ? -st.GeomIy[code] / zext : kNoStress;
+        p.StressDivFz[g] = st.GeomShearAreaZ[code] == 0 ? kNoStress : st.GeomShearAreaZ[code];
+        p.StressDivFy[g] = st.GeomShearAreaY[code] == 0 ? kNoStress : st.GeomShearAreaY[code];
+        p.StressDivMx[g] = st.GeomTorsionStressMod[code] == 0 ? kNoStress : st.GeomTorsionStressMod[code];
+        if (p.StressDivMz[g] == 0) {
+            p.StressDivMz[g] = kNoStress;
+        }
+        if (p.StressDivMy[g] == 0) {
+            p.StressDivMy[g] = kNoStress;
+        }
+    }
+
+    g.results.DeflectionScale = 1;
+    p.AxialForceScale = 1;
+    p.MomentScale = 1;
+    p.TorsionScale = 1;
+    float maxDisp = 0, maxAxial = 0, maxShear = 0, maxMoment = 0, maxTorsion = 0, maxStress = 0;
+    auto widen = [](float& max, float value) {
+        if (value > max) {
+            max = value;
+        }
+    };
+    try {
+        file.Reopen();
+        for (int n = 1; n <= st.NodeCount; ++n) {
+            const std::array<float, 6> d = file.GetNodeDisplacement(n);
+            for (int k = 0; k < 3; ++k) {
+                widen(maxDisp, std::fabs(d[std::size_t(k)]));
+            }
+        }
+        for (int e = 1; e <= st.ElementCount; ++e) {
+            if (!st.ElemNode1.InRange(e) || st.ElemNode1[e] == st.ElemNode2[e]) {
+                continue;
+            }
+            std::array<float, 12> f = file.GetElementForces(e).EndForces;
+            // A code outside the table adds nothing to the stress maximum, like code 0.
+            const int code = st.ElemGeom[e];
+            if (code > 0 && code <= geomCount && std::size_t(code) < p.StressDivAxial.size()) {
+                const std::size_t gi = std::size_t(code);
+                for (const std::size_t o : {std::size_t(0), std::size_t(6)}) {
+                    widen(maxStress, std::fabs(f[o + 0]) / p.StressDivAxial[gi]);
+                    widen(maxStress, std::fabs(f[o + 1]) / p.StressDivFy[gi]);
+                    widen(maxStress, std::fabs(f[o + 2]) / p.StressDivFz[gi]);
+                    widen(maxStress, std::fabs(f[o + 5]) / p.StressDivMz[gi]);
+                    widen(maxStress, std::fabs(f[o + 4]) / p.StressDivMy[gi]);
+                    widen(maxStress, std::fabs(f[o + 3]) / p.StressDivMx[gi]);
+                }
+            }
+            const float pressure = file.GetElementPressures(e).EndForce;
+            if (pressure != 0) {
+                f[0] = f[0] + pressure;
+                f[6] = f[6] - pressure;
+            }
+            for (const std::size_t o : {std::size_t(0), std::size_t(6)}) {
+                widen(maxAxial, std::fabs(f[o + 0]));
+                widen(maxShear, std::fabs(f[o + 1]));
+                widen(maxShear, std::fabs(f[o + 2]));
+                widen(maxMoment, std::fabs(f[o + 5]));
+                widen(maxMoment, std::fabs(f[o + 4]));
+                widen(maxTorsion, std::fabs(f[o + 3]));
+            }
+        }
+    } catch (const ResultsError& e) {
+        s.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
+        return false;
+    }
+
+    if (st.view.ContourAutoScale == 0) {
+        return true;
+    }
+    g.results.ContourMax = maxStress;
+    g.results.ContourMin = 0;
+    UpdateContourScale();
+
+    const double w = g.ScaleWidth();
+    const double vs = g.View().ViewScale;
+    // A maximum of 0 (or a surface without width or scale) leaves the scale
+    // as it was: no scale becomes infinite or not a number.
+    auto set = [&](float& scale, double value) {
+        if (std::isfinite(value) && std::isfinite(float(value)) && value != 0) {
+            scale = float(value);
+        }
+    };
+    if (maxDisp > 0 && vs != 0) {
+        set(g.results.DeflectionScale, ((w * 0.08) / maxDisp) / vs);
+    }
+    if (vs != 0) {
+        const double span = (w * 0.08) / vs;
+        if (maxAxial > 0) {
+            set(p.AxialForceScale, span / maxAxial);
+        }
+        if (maxShear > 0) {
+            set(p.ShearForceScale, span / maxShear);
+        }
+        if (maxMoment > 0) {
+            set(p.MomentScale, span / maxMoment);
+        }
+        if (maxTorsion > 0) {
+            set(p.TorsionScale, span / maxTorsion);
+        }
+        if (maxStress > 1E-8f) {
+            set(p.StressDiagramScale, span / maxStress);
+        }
+    }
+    p.PlotScales = {g.results.DeflectionScale, p.AxialForceScale, p.TorsionScale,
+                    p.ShearForceScale,         p.MomentScale,     p.StressDiagramScale};
+    p.PlotScaleFactors = {1, 1, 1, 1, 1, 1};
+    if (p.TrueScaleDeflections == 1) {
+        if (g.results.PlotOnDeformedGeom == 1) {
+            g.results.DeflectionScale = 1;
+        }
+        p.PlotScaleFactors[0] = g.results.DeflectionScale;
+        p.PlotScales[0] = 1;
+    }
+    if (p.DiagramPoints == 0) {
+        p.DiagramPoints = st.ElementCount > 20 ? 5 : 10;
+    }
+    return true;
+}
+
+// ---- caption line ----------------------------------------------------------------------
+
+CaptionInputs ResultPlot::CurrentCaptionInputs() const
+{
+    const views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
+    const model::ModelStore& st = s.store;
+    CaptionInputs in;
+    in.Kind = v.ViewPlotKind;
+    in.Item = v.ViewPlotItem;
+    in.Factors = p.PlotScaleFactors;
+    in.PlotMaxValue = g.results.PlotMaxValue;
+    in.PlotMaxLabel = p.PlotMaxLabel;
+    in.PlotMaxCase = p.PlotMaxCase;
+    in.ScratchSingle = s.ScratchSingle;
+    in.LabelFormat = p.LabelFormat;
+    in.LabelUnitDivisor = st.view.LabelUnitDivisor;
+    in.DeflRefNode = s.DeflRefNode;
+    in.TrueScaleDeflections = p.TrueScaleDeflections;
+    in.ModePlotKind = p.ModePlotKind;
+    in.ContourKind = p.ContourKind;
+    in.ShellSurface = p.ShellSurface;
+    in.PlotCaption = p.PlotCaption;
+    in.ResultEngUnits = st.view.ResultEngUnits;
+    in.InchUnits = st.InchUnits;
+    in.ContourMax = g.results.ContourMax;
+    in.ContourMin = g.results.ContourMin;
+    in.URPlotButton = p.URPlotButton;
+    in.DialogFileName = s.DialogFileName;
+    in.LoadDesc = st.LoadDesc;
+    in.URPlotLowerLimit = p.URPlotLowerLimit;
+    in.URPlotUpperLimit = p.URPlotUpperLimit;
+    ResultsFile& f = r.OfView(s.CurView);
+    if (f.HasHeader()) {
+        in.Trailer = f.Trailer;
+    }
+    return in;
+}
+
+void ResultPlot::DrawPlotCaption()
+{
+    if (g.DrawDC == nullptr) {
+        return;
+    }
+    gfx::Canvas& dc = *g.DrawDC;
+    const std::int32_t w = g.ScaleWidth();
+    const std::int32_t h = g.ScaleHeight();
+    const std::int32_t ch = g.CharHeight;
+    // The band of two text heights along the bottom edge of the surface.
+    dc.SetClipRect(gfx::Rect{0, -h - 2 * ch, w, -h}.Normalised());
+
+    const Caption c = PlotCaptionText(CurrentCaptionInputs());
+    if (c.SetsFormat) {
+        p.LabelFormat = c.LabelFormat;
+        s.store.view.LabelUnitDivisor = c.LabelUnitDivisor;
+    }
+    const views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
+    const std::int32_t x = v.PlotLeft;
+    const std::int32_t y = -(v.PlotBottom + ch + g.SymbolUnit);
+    if (!p.LastPlotCaption.empty()) {
+        dc.SetTextColour(Device(s.colours.BackColour));
+        dc.TextOut(x, y, p.LastPlotCaption);
+    }
+    p.LastPlotCaption = c.Text;
+    dc.SetTextColour(Device(s.colours.LabelTextColour));
+    if (!c.Text.empty()) {
+        dc.TextOut(x, y, c.Text);
+    }
+}
+
+// ---- contour scale and legend ------------------------------------------------------------
+
+void ResultPlot::ComputeLevels()
+{
+    ComputeContourLevels(p.LegendMin, p.LegendMax, s.colours.ContourCount, p.ContourOffsetLimits != 0,
+                         p.ContourLevels, p.ContourTolerance);
+}
+
+void ResultPlot::RefreshContourPlot(std::int16_t rescan)
+{
+    if (rescan == 1) {
+        // The range pass: the contour painter gathers the case's extremes and
+        // paints nothing; the redraw clears the switch when it ends.
+        g.results.ContourKeepRange = 1;
+        g.ViewCommand(0);
+        g.results.ContourKeepRange = 0;
+        p.LegendMin = g.results.ContourMin;
+        p.LegendMax = g.results.ContourMax;
+        if (painters.UpdateContourDialog) {
+            painters.UpdateContourDialog();
+        }
+    }
+    ComputeLevels();
+}
+
+void ResultPlot::UpdateContourScale()
+{
+    p.LegendMax = g.results.ContourMax;
+    p.LegendMin = g.results.ContourMin;
+    if (painters.UpdateContourDialog) {
+        painters.UpdateContourDialog();
+    }
+    ComputeLevels();
+}
+
+std::string ResultPlot::LegendLabel(float value) const
+{
+    const views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
+    if (v.ViewPlotKind == 9) {
+        return Num(value, "####0.0##");
+    }
+    if (s.store.view.ResultEngUnits == 1) {
+        if (s.store.InchUnits == 1) {
+            return Num(double(value / 1000.0f), "####0.0##");
+        }
+        return Num(double(value / 1000000.0f), "####0.0");
+    }
+    return Num(value, "0.00E-00");
+}
+
+void ResultPlot::DrawContourLegend(std::int32_t mode, float x0, float y0)
+{
+    if (s.CurView != p.LegendView) {
+        s.prompter.Message(
+            "Current range and legend not applicable to view\n\nRe-select plot from Plots menu",
+            shell::kProduct);
+        return;
+    }
+    gfx::Canvas* surface = nullptr;
+    std::int32_t x = 0, y = 0;
+    const std::int32_t u = g.SymbolUnit;
+    if (mode == 1) {
+        surface = g.host != nullptr ? g.host->ContourLegendCanvas(s.CurView) : nullptr;
+        if (surface == nullptr) {
+            return;
+        }
+        const gfx::Size size = surface->SurfaceSize();
+        surface->FillRect({0, 0, size.cx, size.cy}, gfx::Brush::Solid(gfx::kBlack));
+        surface->SaveState();
+        x = 2 * u;
+    } else {
+        surface = g.DrawDC;
+        if (surface == nullptr) {
+            return;
+        }
+        x = draw::RoundHalfEven(x0);
+        y = -draw::RoundHalfEven(y0);
+        gfx::Font font = surface->Current().font;
+        font.height = gfx::FontHeightForPoints(8, surface->DpiY());
+        surface->SetFont(font);
+    }
+    gfx::Canvas& dc = *surface;
+    const shell::ColourScheme& cs = s.colours;
+    const int n = std::max<int>(1, std::min<int>(20, cs.ContourCount));
+    const std::int32_t h = dc.TextExtent("N").cy;
+    auto colour = [&](int band) { return Device(cs.ContourColours[std::size_t(ColourIndex(band))]); };
+
+    dc.SetTextColour(Device(cs.TextColour));
+    dc.TextOut(x, y, p.PlotCaption);
+    if (s.store.view.ContourFilled != 0) {
+        const std::int32_t c = draw::RoundHalfEven(h / 2.0);
+        dc.SetPen(draw::CanvasPen(cs.PenFore));
+        y += h;
+        for (int i = n; i >= 1; --i) {
+            y += h;
+            const auto& brush = cs.ContourBrushes[std::size_t(ColourIndex(i))];
+            dc.SetBrush(brush ? gfx::Brush::Solid(Device(*brush)) : gfx::Brush::Solid(colour(i)));
+            dc.Rectangle(x + 8 * u - 2 * c, y - c, x + 8 * u + c, y + c);
+            dc.TextOut(x + 12 * u, y - h, LegendLabel(p.ContourLevels[std::size_t(i)]));
+        }
+        dc.TextOut(x + 12 * u, y, LegendLabel(p.ContourLevels[0]));
+        y += h;
+    } else {
+        y = draw::RoundHalfEven(y + 1.25 * h);
+        dc.SetTextColour(colour(n - 1));
+        dc.TextOut(x, y, "Max " + LegendLabel(p.ContourLevels[std::size_t(n)]));
+        y += h;
+        char letter = 'A';
+        for (int i = n - 1; i >= 1; --i) {
+            dc.SetTextColour(colour(i));
+            dc.TextOut(x, y, std::string(1, letter) + "  " + LegendLabel(p.ContourLevels[std::size_t(i)]));
+            ++letter;
+            y += h;
+        }
+        dc.TextOut(x, y, "Min " + LegendLabel(p.ContourLevels[0]));
+        y += h;
+    }
+    dc.SetTextColour(Device(cs.NodeColour));
+    dc.TextOut(x, y, "Max " + LegendLabel(g.results.ContourMax));
+    dc.TextOut(x, y + h, "Min " + LegendLabel(g.results.ContourMin));
+    if (mode == 1) {
+        dc.RestoreState();
+        if (g.host != nullptr) {
+            g.host->ViewDrawn(s.CurView);
+        }
+    }
+    p.LegendView = s.CurView;
+}
+
+}  // namespace results

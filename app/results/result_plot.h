@@ -1,0 +1,158 @@
+// Result graphics: the redraw's result hooks, the range scan of a case for
+// the automatic plot scales, the caption line, and the one contour scale
+// (levels, colour bands, range hand-over and legend) that every contour-
+// coloured plot shares.
+//
+// The view redraw of the model drawing calls the result graphics through its
+// hooks, in a fixed order: the results file of the view's case is reopened,
+// the value format is set, every displayed line element, finite element,
+// couple and restraint is handed to the painter of the plot kind, and the
+// caption and legend end the picture. ResultPlot fills those hooks; the
+// painters of the individual plots (diagrams, shapes, unity ratios, vectors,
+// contours) are its Painters, empty until their drawing exists, so that the
+// order and the switches hold from the start.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/results/result_plot_state.h"
+
+namespace shell {
+class Session;
+}
+namespace draw {
+class Graphics;
+}
+
+namespace results {
+
+class ResultsState;
+
+// The drawing routines of the individual plots, called in the redraw's order.
+// Each draws into the open pass; an empty one draws nothing.
+struct Painters {
+    std::function<void(std::int16_t element)> DrawForceDiagrams;                      // kinds 1..6
+    std::function<void(std::int16_t element)> DrawUnityRatioBands;                    // kind 9, contours on
+    std::function<void(std::int16_t element)> DrawUnityRatioLimits;                   // kind 9, contours off
+    std::function<void(std::int16_t element)> DrawElementTemperatures;                // temperature toggle
+    std::function<void(std::int32_t flag)> DrawAnimationFrame;                        // kind 8
+    std::function<void(std::int16_t flag)> PlotDeflectedShape;                        // kind 10
+    std::function<void(std::int16_t couple)> DrawCoupleForceVectors;                  // kind 11
+    std::function<void(std::int16_t entry)> DrawReactionVectors;                      // kind 12
+    std::function<void(std::int16_t element, std::int16_t mode)> DrawStressContours;  // kinds 20..30
+    std::function<void(std::int16_t element)> DrawJointUnityRatios;                   // kind 9
+    // The contour settings dialog's UpdateScale: shows LegendMax and
+    // LegendMin in its two limit boxes when the dialog is open.
+    std::function<void()> UpdateContourDialog;
+};
+
+// Everything the caption line is made of.
+struct CaptionInputs {
+    std::int16_t Kind = 0, Item = 0;
+    std::array<float, 6> Factors{1, 1, 1, 1, 1, 1};  // PlotScaleFactors
+    float PlotMaxValue = 0;
+    std::int16_t PlotMaxLabel = 0, PlotMaxCase = 0;
+    float ScratchSingle = 0;
+    std::string LabelFormat = "0.00E-00";
+    float LabelUnitDivisor = 1;
+    std::int16_t DeflRefNode = 0, TrueScaleDeflections = 0, ModePlotKind = 0;
+    std::int16_t ContourKind = 0, ShellSurface = 0;
+    std::string PlotCaption;
+    std::int16_t ResultEngUnits = 1, InchUnits = 0;
+    float ContourMax = 0, ContourMin = 0;
+    std::int16_t URPlotButton = 0;
+    std::string DialogFileName, LoadDesc;
+    float URPlotLowerLimit = 0, URPlotUpperLimit = 0;
+    // ResultAve, ResultAS, ResultAS2, ResultAS3, ResultGSh, ResultCS.
+    std::array<std::int16_t, 6> Trailer{0, -1, 0, 0, 0, -1};
+};
+
+// The caption line, and for contour plots the value format it chose.
+struct Caption {
+    std::string Text;
+    bool SetsFormat = false;  // contour plots: the two values below replace the plot's
+    std::string LabelFormat;
+    float LabelUnitDivisor = 1;
+};
+
+// The caption line of a plot. A number that cannot be formed (the period of
+// a frequency of 0, a value that is not finite) is written "n/a".
+Caption PlotCaptionText(const CaptionInputs& in);
+
+// The contour levels L(0)..L(count) of the range min..max, and the tolerance
+// (max - min) x 0.0001. With offset on and more than two contours the levels
+// start one step below min and L(1), L(count - 1) are the limits; with two
+// contours or fewer the offset is not applied. count is kept within 1..20.
+void ComputeContourLevels(float legendMin, float legendMax, int count, bool offset,
+                          std::array<float, 21>& levels, float& tolerance);
+
+// The colour band 1..count of a value against levels L(0)..L(count): a
+// filled band holds the values above L(i - 1) and not above L(i) (a value on
+// a level takes the lower band); a pen takes the upper band at a level.
+// Values below the range take band 1, above it band count.
+int FilledBand(float value, const std::array<float, 21>& levels, int count);
+int PenBand(float value, const std::array<float, 21>& levels, int count);
+// A band as an index of the scheme's ten contour colours, pens and brushes.
+inline int ColourIndex(int band)
+{
+    return band < 1 ? 1 : (band > 10 ? 10 : band);
+}
+
+class ResultPlot {
+public:
+    ResultPlot(shell::Session& s, draw::Graphics& g, ResultsState& r);
+    ResultPlot(const ResultPlot&) = delete;
+    ResultPlot& operator=(const ResultPlot&) = delete;
+
+    shell::Session& s;
+    draw::Graphics& g;
+    ResultsState& r;
+    ResultPlotState& p;
+    Painters painters;
+
+    // Fills the drawing's result hooks and the session's OpenResultCase
+    // service (the header read, then the range scan).
+    void Wire();
+
+    // Reads the header of resultCase into the active view and scans it. False,
+    // after a message, when the case cannot be read; the view's results and
+    // the scales are then as they were.
+    bool OpenCase(std::int16_t resultCase);
+
+    // The range scan of the active view's case: section divisors, maxima over
+    // nodes and line elements, automatic scales, factors 1, the contour range
+    // when "Auto-Scale" is on, and the default diagram points. False, after a
+    // message naming the file, when the results file is gone or damaged;
+    // what was set before the failure stays.
+    bool ScanResultRanges();
+
+    // The caption line of the view's plot in the open pass.
+    void DrawPlotCaption();
+    CaptionInputs CurrentCaptionInputs() const;
+
+    // Contour scale: levels of the range in use; a range pass first when
+    // rescan is 1. UpdateContourScale takes the range just found.
+    void RefreshContourPlot(std::int16_t rescan);
+    void UpdateContourScale();
+    void ComputeLevels();
+    // The legend: mode 1 into the view's legend box, other modes into the
+    // open pass at (x, -y) in font size 8.
+    void DrawContourLegend(std::int32_t mode, float x, float y);
+    // The legend text of a level or value.
+    std::string LegendLabel(float value) const;
+
+    // Results file of the view's case, reopened by the redraw: false when the
+    // view has no case, and when the file is gone, which the user is told
+    // once (the plot is no longer shown) and after which the pass draws the
+    // model without results.
+    bool OpenCaseResults(std::int16_t resultCase);
+    bool CaseResultsMissing() const { return missing_; }
+
+private:
+    bool missing_ = false;
+};
+
+}  // namespace results

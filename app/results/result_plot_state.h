@@ -1,0 +1,96 @@
+// The result plot state of the main program: the switches, scales, maxima,
+// value formats and contour settings that the plot commands set and every
+// result drawing reads. One object, owned by the session, lives for the run.
+//
+// Values that have a home elsewhere stay there and are not repeated here:
+//   - the store's view state: ResultsShown, ContourFilled, LabelUnitDivisor,
+//     ContourAutoScale, ResultEngUnits, CurResults, ETableNumber, AnimSign,
+//     AutoPrintScrolling; the store's ETableValues and LoadDesc;
+//   - the session: ContourOnDeformed, DeformedGeomActive, DeformedAxesOpen,
+//     ToolPlotTemp, URPlotSource (entry 0), DeflRefNode, ModeNumber,
+//     ScratchSingle, DialogFileName; ContourCount with the colour scheme;
+//   - the drawing's result values: PlotOnDeformedGeom, DeflectionScale,
+//     URContours, BeamStressContours, ContourKeepRange, ContourMax,
+//     ContourMin, PlotMaxValue.
+//
+// What carries over from one element, pass or case to the next:
+//   - PlotMaxValue widens with every value drawn and is reset only at the start
+//     of a redraw with results; during contour plots it holds the element
+//     label of ContourMin, not a value.
+//   - ScratchSingle keeps the largest displacement of a deflected shape or the
+//     frequency of a mode shape until the next such plot writes it.
+//   - The end forces read for one element are corrected in place (pressure
+//     end force added to the axial forces); a routine that reads them again
+//     for the same element sees the corrected values until the next read.
+//   - The scales and factors of the case first opened serve every case stepped
+//     to afterwards; only a range scan renews them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace results {
+
+struct ResultPlotState {
+    // ---- selection and drawing switches -----------------------------------------
+    std::int16_t PersistPlot = 0;           // 1: a plot command draws on picked elements only
+    std::string PlotCaption;                // caption of the chosen item ("Axial Stress", "Sx-Direct")
+    std::int16_t ModePlotKind = 0;          // 0 vibration modes, 1 buckling modes
+    std::int16_t VectorComponent = 0;       // kinds 11, 12: 1..6 one component, 7 forces, 8 moments
+    std::int16_t ShowMagnitudes = 0;        // 1 = value labels on diagrams and vectors
+    std::int16_t DiagramAxis = 0;           // 0 both axes, 1 major, 2 minor
+    std::int16_t DiagramPoints = 0;         // intervals per line element; 0 = chosen by the next scan
+    std::int16_t TrueScaleDeflections = 0;  // 1 = the entered deflection factor is the scale itself
+
+    // ---- scales (model length per unit of the plotted quantity) ----------------------
+    // Automatic scales of the last range scan: 0 deflection, 1 axial force,
+    // 2 torsion, 3 shear force, 4 moment, 5 stress; and the user's factors.
+    std::array<float, 6> PlotScales{};
+    std::array<float, 6> PlotScaleFactors{1, 1, 1, 1, 1, 1};
+    // Effective scales (factor x automatic scale); the deflection scale is
+    // the drawing's DeflectionScale.
+    float AxialForceScale = 1, TorsionScale = 1, ShearForceScale = 1, MomentScale = 1;
+    float StressDiagramScale = 1, VectorScale = 1;
+
+    // ---- maxima of the drawn plot -------------------------------------------------------
+    std::int16_t PlotMaxLabel = 0;  // element, node, couple or mode of the maximum
+    std::int16_t PlotMaxCase = 0;   // case of the largest unity ratio
+
+    // ---- value formats ----------------------------------------------------------------------
+    std::string LabelFormat = "0.00E-00";  // number pattern of value labels, unit text included
+
+    // ---- element tables -----------------------------------------------------------------------
+    std::int16_t ETableCase = 0;  // case handed to the element table loader
+
+    // ---- stress divisors per geometric code 0..GeomCount ------------------------------------
+    std::vector<float> StressDivAxial, StressDivFy, StressDivFz, StressDivMx, StressDivMy, StressDivMz;
+    // Sizes the six divisor arrays 0..geomCount, all 0.
+    void DimensionStressDivisors(int geomCount)
+    {
+        const std::size_t n = std::size_t(geomCount < 0 ? 0 : geomCount) + 1;
+        for (std::vector<float>* a :
+             {&StressDivAxial, &StressDivFy, &StressDivFz, &StressDivMx, &StressDivMy, &StressDivMz}) {
+            a->assign(n, 0.0f);
+        }
+    }
+
+    // ---- unity ratio plot values read by the caption ------------------------------------------
+    std::int16_t URPlotButton = 0;  // button of the unity ratio dialog last used; 3 "Show Designed Ele."
+    float URPlotLowerLimit = 0.001f, URPlotUpperLimit = 10;
+
+    // ---- contour settings and the one contour scale --------------------------------------------
+    std::int16_t ContourKind = 0;           // 0 stress, 1 deflection, 2 shell force
+    std::int16_t ShellSurface = 0;          // 0 top, 1 bottom, 2 mid
+    std::int16_t ContourOffsetLimits = 0;   // not 0: levels shifted by one step beyond the limits
+    float LegendMin = 0, LegendMax = 0;     // range in use for the levels
+    std::array<float, 21> ContourLevels{};  // L(0) .. L(ContourCount)
+    float ContourTolerance = 0;             // end values closer than this give no crossing
+    std::int16_t LegendView = 0;            // view whose plot set up the range, levels and legend
+
+    // ---- caption line ---------------------------------------------------------------------------------
+    std::string LastPlotCaption;  // the line drawn last, in whatever view
+};
+
+}  // namespace results

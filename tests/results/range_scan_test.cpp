@@ -1,0 +1,296 @@
+// The range scan of a case on the generated frame and plate patch, whose
+// maxima the generator works out by statics, and the plot program run on the
+// frame's saved model set.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "app/draw/graphics.h"
+#include "app/model/mdl_interpreter.h"
+#include "app/model/model_store.h"
+#include "app/results/result_plot.h"
+#include "app/results/results_state.h"
+#include "app/shell/batch.h"
+#include "app/shell/session.h"
+#include "common/model_names.h"
+#include "common/process.h"
+#include "common/prompter.h"
+#include "common/records.h"
+#include "gfx/recorder.h"
+#include "results_fixture.h"
+#include "tests/draw/draw_fixture.h"
+
+namespace {
+
+using namespace results;
+namespace fs = std::filesystem;
+using results_testing::Generated;
+
+// The automatic scale of a maximum on a surface 800 wide at view scale 100.
+float Auto(double max)
+{
+    return float(((800 * 0.08) / 100) / max);
+}
+
+class RangeScan : public ::testing::Test {
+protected:
+    explicit RangeScan(const char* fixture = "--frame")
+        : gen(results_testing::Shared({{1, fixture}})), session(store, prompter, window)
+    {
+        std::vector<model::MdlError> errors;
+        EXPECT_EQ(model::InterpretModelFile(store, gen.ModelPath() + ".mdl", gen.folder_, prompter, &errors),
+                  0)
+            << (errors.empty() ? std::string() : errors[0].Message());
+        session.services.IniView(0);
+        g.DrawTarget = &canvas;
+        session.views[0].ViewScale = 100;
+        session.plot.DimensionStressDivisors(store.GeomCount);
+        EXPECT_TRUE(OpenResultCase(session, resultsState, 1));
+    }
+    const results_testing::Expected& X() const { return gen.Of(1); }
+
+    Generated& gen;
+    model::ModelStore store{drawtest::SmallCapacities()};
+    common::ScriptedPrompter prompter;
+    shell::NoWindow window;
+    shell::Session session;
+    gfx::Recorder canvas{{800, 600}, 96};
+    draw::Graphics g{session};
+    int wired = (draw::WireServices(session, g), 0);
+    ResultsState resultsState;
+    ResultPlot plot{session, g, resultsState};
+};
+
+TEST_F(RangeScan, DivisorsBySection)
+{
+    ASSERT_TRUE(plot.ScanResultRanges());
+    const ResultPlotState& p = session.plot;
+    for (int code : {1, 2}) {
+        const std::size_t c = std::size_t(code);
+        auto key = [&](const char* what) { return results_testing::Key(what, code); };
+        EXPECT_FLOAT_EQ(p.StressDivAxial[c], X().Real(key("Divaxial")));
+        EXPECT_FLOAT_EQ(p.StressDivFy[c], X().Real(key("Divfy")));
+        EXPECT_FLOAT_EQ(p.StressDivFz[c], X().Real(key("Divfz")));
+        EXPECT_FLOAT_EQ(p.StressDivMx[c], X().Real(key("Divmx")));
+        EXPECT_FLOAT_EQ(p.StressDivMz[c], X().Real(key("Divmz")));
+        EXPECT_FLOAT_EQ(p.StressDivMy[c], X().Real(key("Divmy")));
+    }
+    // Code 3 has Iz = 1E-20, code 4 all stress points at y = 0: no bending
+    // stress about z. Stress points all on the positive side give a negative
+    // divisor; a section without shear areas divides by 1E15.
+    EXPECT_EQ(p.StressDivMz[3], 1E15f);
+    EXPECT_EQ(p.StressDivMz[4], 1E15f);
+    EXPECT_FLOAT_EQ(p.StressDivMy[3], -2E-06f / 0.04f);
+    EXPECT_FLOAT_EQ(p.StressDivMy[4], -4E-06f / 0.04f);
+    EXPECT_EQ(p.StressDivFy[3], 1E15f);
+    EXPECT_GT(p.StressDivMy[1], -1E15f);
+}
+
+TEST_F(RangeScan, ScalesFromTheMaxima)
+{
+    ResultPlotState& p = session.plot;
+    p.PlotScaleFactors = {3, 3, 3, 3, 3, 3};
+    ASSERT_TRUE(plot.ScanResultRanges());
+    EXPECT_FLOAT_EQ(g.results.DeflectionScale, float(((800 * 0.08) / X().Real("MaxDisp")) / 100));
+    EXPECT_FLOAT_EQ(p.AxialForceScale, Auto(X().Real("MaxAxial")));
+    EXPECT_FLOAT_EQ(p.ShearForceScale, Auto(X().Real("MaxShear")));
+    EXPECT_FLOAT_EQ(p.MomentScale, Auto(X().Real("MaxMoment")));
+    EXPECT_FLOAT_EQ(p.TorsionScale, Auto(X().Real("MaxTorsion")));
+    EXPECT_FLOAT_EQ(p.StressDiagramScale, Auto(X().Real("MaxStress")));
+    // The torsion of the frame is 2500 N m: 0.08 x 800 / 100 / 2500.
+    EXPECT_FLOAT_EQ(p.TorsionScale, 0.000256f);
+    EXPECT_EQ(p.PlotScales,
+              (std::array<float, 6>{g.results.DeflectionScale, p.AxialForceScale, p.TorsionScale,
+                                    p.ShearForceScale, p.MomentScale, p.StressDiagramScale}));
+    EXPECT_EQ(p.PlotScaleFactors, (std::array<float, 6>{1, 1, 1, 1, 1, 1}));
+    // The stress range goes to the legend.
+    EXPECT_FLOAT_EQ(g.results.ContourMax, X().Real("MaxStress"));
+    EXPECT_EQ(p.LegendMin, 0);
+    EXPECT_FLOAT_EQ(p.LegendMax, X().Real("MaxStress"));
+    // Diagram points are chosen once, by the element count, and then kept.
+    EXPECT_EQ(p.DiagramPoints, 10);
+    p.DiagramPoints = 7;
+    ASSERT_TRUE(plot.ScanResultRanges());
+    EXPECT_EQ(p.DiagramPoints, 7);
+}
+
+TEST_F(RangeScan, AutoScaleOffComputesDivisorsOnly)
+{
+    ResultPlotState& p = session.plot;
+    store.view.ContourAutoScale = 0;
+    p.ShearForceScale = p.StressDiagramScale = 7;
+    p.PlotScales = {5, 5, 5, 5, 5, 5};
+    p.PlotScaleFactors = {3, 3, 3, 3, 3, 3};
+    g.results.DeflectionScale = 7;
+    ASSERT_TRUE(plot.ScanResultRanges());
+    EXPECT_EQ(g.results.DeflectionScale, 1);
+    EXPECT_EQ(p.AxialForceScale, 1);
+    EXPECT_EQ(p.MomentScale, 1);
+    EXPECT_EQ(p.TorsionScale, 1);
+    EXPECT_EQ(p.ShearForceScale, 7);
+    EXPECT_EQ(p.StressDiagramScale, 7);
+    EXPECT_EQ(p.PlotScales[0], 5);
+    EXPECT_EQ(p.PlotScaleFactors[0], 3);
+    EXPECT_EQ(p.DiagramPoints, 0);
+    EXPECT_FLOAT_EQ(p.StressDivAxial[1], X().Real("Divaxial[1]"));
+}
+
+TEST_F(RangeScan, TrueScaleDeflections)
+{
+    ResultPlotState& p = session.plot;
+    p.TrueScaleDeflections = 1;
+    g.results.PlotOnDeformedGeom = 1;
+    ASSERT_TRUE(plot.ScanResultRanges());
+    EXPECT_EQ(g.results.DeflectionScale, 1);
+    EXPECT_EQ(p.PlotScaleFactors[0], 1);
+    EXPECT_EQ(p.PlotScales[0], 1);
+    // Without "Geom" the automatic scale counts as the user's factor.
+    g.results.PlotOnDeformedGeom = 0;
+    ASSERT_TRUE(plot.ScanResultRanges());
+    EXPECT_FLOAT_EQ(p.PlotScaleFactors[0], float(((800 * 0.08) / X().Real("MaxDisp")) / 100));
+    EXPECT_EQ(p.PlotScales[0], 1);
+}
+
+TEST_F(RangeScan, CodesOutsideTheTableAddNoStress)
+{
+    for (const std::int16_t code : {0, -1, 99}) {
+        for (int e = 1; e <= 4; ++e) {
+            store.ElemGeom[e] = code;
+        }
+        session.plot.StressDiagramScale = 7;
+        ASSERT_TRUE(plot.ScanResultRanges()) << code;
+        EXPECT_EQ(g.results.ContourMax, 0) << code;
+        EXPECT_EQ(session.plot.StressDiagramScale, 7) << code;
+        // The forces still count.
+        EXPECT_FLOAT_EQ(session.plot.AxialForceScale, Auto(X().Real("MaxAxial"))) << code;
+    }
+}
+
+TEST_F(RangeScan, AFileGoneKeepsTheScales)
+{
+    session.plot.MomentScale = 7;
+    const fs::path file = gen.ModelPath() + ".F1";
+    const results_testing::MovedAway gone(file);
+    EXPECT_FALSE(plot.ScanResultRanges());
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_NE(prompter.Messages()[0].find(file.string()), std::string::npos);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(session.plot.MomentScale, 1);  // set before the records are read
+    EXPECT_EQ(session.plot.PlotScales, (std::array<float, 6>{}));
+}
+
+class PlateScan : public RangeScan {
+protected:
+    PlateScan() : RangeScan("--plate") {}
+};
+
+TEST_F(PlateScan, AModelWithoutLineElements)
+{
+    ResultPlotState& p = session.plot;
+    p.ShearForceScale = p.StressDiagramScale = 7;
+    p.PlotScaleFactors = {3, 3, 3, 3, 3, 3};
+    g.results.DeflectionScale = 7;
+    ASSERT_TRUE(plot.ScanResultRanges());
+    // Every maximum is 0: no scale is divided by it.
+    EXPECT_EQ(p.PlotScales, (std::array<float, 6>{1, 1, 1, 7, 1, 7}));
+    EXPECT_EQ(p.PlotScaleFactors, (std::array<float, 6>{1, 1, 1, 1, 1, 1}));
+    for (float v : p.PlotScales) {
+        EXPECT_TRUE(std::isfinite(v));
+    }
+    // The trailer of the patch's stress records reaches the caption.
+    EXPECT_EQ(resultsState.Active(session).Trailer, (std::array<std::int16_t, 6>{1, 2, 3, 4, 1, 5}));
+}
+
+// ---- the plot program ----------------------------------------------------------------------
+
+struct Output {
+    int status;
+    std::string out, err;
+};
+
+Output Resplot(const fs::path& folder, const std::string& args)
+{
+    const fs::path out = folder / "out.txt";
+    const fs::path err = folder / "err.txt";
+    const std::string command = "'" + (fs::path(KESTRAV_PROGRAM_DIR) / "resplot").string() + "' " + args +
+                                " > '" + out.string() + "' 2> '" + err.string() + "'";
+    const int status = common::ChildProcess::Start("/bin/sh", {"-c", command}, folder).Wait();
+    auto text = [](const fs::path& p) {
+        const auto bytes = common::ReadAllBytes(p);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    return {status, text(out), text(err)};
+}
+
+TEST(ResultPlotProgram, PrintsTheCaptionAndTheScalesOfTheFrame)
+{
+    // Case 2 does not fit the model.
+    Generated gen({{1, "--frame"}, {2, "--elements 3 --nodes 7 --restraints 1 --couples 1"}});
+    {
+        model::Capacities caps;
+        caps.MaxElems = caps.MaxNodes = 20;
+        model::ModelStore store(caps);
+        store.InitModelStore();
+        common::ScriptedPrompter prompter;
+        shell::NoWindow window;
+        shell::Session s(store, prompter, window);
+        s.UserFolder = gen.folder_.string();
+        common::WriteNameFile(gen.folder_ / "BATCH.NAM", {gen.ModelPath(), "m", gen.folder_.string()});
+        ASSERT_EQ(shell::RunBatchInterpretation(s), 0)
+            << (prompter.Messages().empty() ? std::string() : prompter.Messages()[0]);
+    }
+    const std::string model = "'" + gen.ModelPath() + "'";
+    const fs::path png = gen.folder_ / "axial.png";
+    const fs::path record = gen.folder_ / "axial.txt";
+    const Output r =
+        Resplot(gen.folder_, model + " 1 --kind 1 --item 1 --view xy --size 800x600 --scales --png '" +
+                                 png.string() + "' --record '" + record.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string caption, name;
+    std::getline(lines, caption);
+    EXPECT_EQ(caption.rfind("Axial Force Sc 1.0  Max =", 0), 0u) << caption;
+    double width = 0, viewScale = 0;
+    lines >> name >> width;
+    EXPECT_EQ(name, "Width");
+    lines >> name >> viewScale;
+    EXPECT_EQ(name, "ViewScale");
+    ASSERT_GT(width, 0);
+    ASSERT_GT(viewScale, 0);
+    const auto& x = gen.Of(1);
+    const std::pair<const char*, const char*> scales[] = {{"AxialForce", "MaxAxial"},
+                                                          {"Torsion", "MaxTorsion"},
+                                                          {"ShearForce", "MaxShear"},
+                                                          {"Moment", "MaxMoment"},
+                                                          {"Stress", "MaxStress"}};
+    double deflection = 0;
+    lines >> name >> deflection;
+    EXPECT_EQ(name, "Deflection");
+    EXPECT_NEAR(deflection, ((width * 0.08) / x.Real("MaxDisp")) / viewScale, 1e-6 * deflection);
+    for (const auto& [label, max] : scales) {
+        double v = 0;
+        lines >> name >> v;
+        EXPECT_EQ(name, label);
+        const double want = ((width * 0.08) / viewScale) / x.Real(max);
+        EXPECT_NEAR(v, want, 1e-6 * want) << label;
+    }
+    EXPECT_TRUE(fs::exists(png));
+    const auto recorded = common::ReadAllBytes(record);
+    EXPECT_NE(std::string(recorded.begin(), recorded.end()).find("text "), std::string::npos);
+
+    // A case without results file, and one of another model size.
+    const Output missing = Resplot(gen.folder_, model + " 7");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find(gen.ModelPath() + ".F7"), std::string::npos) << missing.err;
+    const Output changed = Resplot(gen.folder_, model + " 2");
+    EXPECT_EQ(changed.status, 1);
+    EXPECT_NE(changed.err.find("Model size has changed since solution."), std::string::npos) << changed.err;
+    const Output noModel = Resplot(gen.folder_, "'" + (gen.folder_ / "none").string() + "' 1");
+    EXPECT_EQ(noModel.status, 1);
+    EXPECT_NE(noModel.err.find("could not be read"), std::string::npos);
+}
+
+}  // namespace
