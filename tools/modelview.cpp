@@ -51,7 +51,7 @@ int PrintPdf(int argc, char** argv)
         const std::string_view a = argv[i];
         if (a == "--portrait") {
             portrait = true;
-        } else if (a == "--dpi" && i + 1 < argc && ParseInt(argv[i + 1], 72, 2400, dpi)) {
+        } else if (a == "--dpi" && i + 1 < argc && dumptools::ParseInt(argv[i + 1], 72, 2400, dpi)) {
             ++i;
         } else {
             return Usage();
