@@ -113,7 +113,10 @@ TEST_F(Startup, UnregisteredUserStartsRegistrationAndGoesOn)
     WriteText(config / "user.ini", "[StartUp]\nUser=A\n");
     EXPECT_EQ(shell::StartupSettings(*session, Paths()), StartupStatus::End);  // its folder is not made yet
     EXPECT_TRUE(Asked("Kestrav Directory for Current User not registered"));
-    for (int i = 0; i < 200 && !fs::exists(root / "sollane.arg"); ++i) {
+    // The utility runs on its own: wait for its whole line, not only for the
+    // file, which exists before the line is written.
+    for (int i = 0;
+         i < 1000 && (!fs::exists(root / "sollane.arg") || ReadText(root / "sollane.arg") != "1\n"); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(ReadText(root / "sollane.arg"), "1\n");
