@@ -79,6 +79,7 @@ void ModelStore::InitModelStore()
 
     view.ETableNumber = 2;
     view.PanShift = 2;
+    view.RotateShift = 0;
     view.IsoAngleH = -1.0471f;
     view.IsoAngleV = 1.22174f;
     view.CurSavedView = -1;

@@ -43,6 +43,7 @@ struct ViewState {
     std::int16_t AnimSign = -1;                   // below 0: no deflection animation running
     std::int16_t ETableNumber = 2;                // number of the element table plotted
     std::int16_t PanShift = 2;                    // Shift-key state that pans with the middle button
+    std::int16_t RotateShift = 0;                 // Shift-key state that rotates with the middle button
     float IsoAngleH = -1.0471f;                   // iso view horizontal angle, radians
     float IsoAngleV = 1.22174f;                   // iso view vertical angle, radians
     std::int16_t CurSavedView = -1;               // saved view last retrieved, -1 none

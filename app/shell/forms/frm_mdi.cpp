@@ -195,6 +195,15 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
         }
         return ui::PdfPageJob(path.toStdString(), landscape, 0, error);
     };
+    pickServices_ = std::make_unique<views::ViewPickServices>(session_, graphics_);
+    pick_ = std::make_unique<views::PickMachine>(session_, graphics_, *pickServices_);
+    pickServices_->OnPopup = [this](float px, float py) {
+        QAction* label = Action("mnuLabel");
+        ViewWindow* v = ActiveView();
+        if (label != nullptr && label->menu() != nullptr && v != nullptr) {
+            label->menu()->popup(v->mapToGlobal(QPoint(int(px), int(py))));
+        }
+    };
     setWindowTitle(QStringLiteral("Kestrav - Advanced Structural Analysis"));
     qtPrompter_.SetStatusSink([this](const std::string& text) {
         if (lab_ != nullptr) {
@@ -312,6 +321,19 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
 
 FrmMDI::~FrmMDI()
 {
+    // The view windows outlive the rules and the pick machine while the base
+    // class deletes its children: their events reach neither any more.
+    disconnect(mdi_, nullptr, this, nullptr);
+    for (QMdiSubWindow* w : viewWindows_) {
+        if (auto* v = w != nullptr ? qobject_cast<ViewWindow*>(w->widget()) : nullptr) {
+            v->OnMouse = nullptr;
+            v->OnKey = nullptr;
+            v->OnFocus = nullptr;
+            v->OnFocusLost = nullptr;
+            v->OnResized = nullptr;
+            v->OnViewCommand = nullptr;
+        }
+    }
     reports_.reset();
     inspection_.reset();
     store_.hooks = {};
@@ -1042,6 +1064,21 @@ void FrmMDI::AddViewWindow(int view)
     };
     v->OnCloseRefused = [this] { prompter_.Message("Use Window Menu to close Viewport", shell::kProduct); };
     v->OnFocus = [this, view] { Run([this, view] { viewRules_->GotFocus(view); }); };
+    // The pick machine reads the events in plot pixels of the active view.
+    v->OnMouse = [this, v](ViewWindow::Mouse kind, int button, int shift, QPointF pos) {
+        const views::ViewRecord& rec = session_.views.at(std::size_t(session_.CurView));
+        const views::PlotPoint p = views::PlotFromWindow(rec, float(pos.x()), float(pos.y()));
+        if (kind == ViewWindow::Mouse::Move) {
+            // Moves change no control: the menus are not brought up to date.
+            pick_->MouseMove(button, shift, p.X, p.Y, v->Drag());
+        } else if (kind == ViewWindow::Mouse::Down) {
+            Run([this, v, button, shift, p] { pick_->MouseDown(button, shift, p.X, p.Y, v->Drag()); });
+        } else {
+            Run([this, button, shift, p] { pick_->MouseUp(button, shift, p.X, p.Y); });
+        }
+    };
+    v->OnKey = [this](int key) { Run([this, key] { pick_->KeyPress(key); }); };
+    v->OnFocusLost = [this] { pick_->LostFocus(); };
     QMdiSubWindow* w = mdi_->addSubWindow(v);
     w->setAttribute(Qt::WA_DeleteOnClose);
     if (std::size_t(view) >= viewWindows_.size()) {

@@ -21,6 +21,8 @@
 #include "app/results/results_state.h"
 #include "app/shell/session.h"
 #include "app/shell/startup.h"
+#include "app/views/pick_machine.h"
+#include "app/views/pick_services.h"
 #include "app/views/view_windows.h"
 #include "common/prompter.h"
 #include "ui/qt_prompter.h"
@@ -123,6 +125,9 @@ public:
     QTimer& ArchiveTimer() { return timer1_; }
     // The rules of the view windows (Window menu, focus, scrollers).
     views::ViewWindows& viewWindows() { return *viewRules_; }
+    // The pick machine of the view windows and its services.
+    views::PickMachine& pickMachine() { return *pick_; }
+    views::ViewPickServices& pickServices() { return *pickServices_; }
 
     // Copies the session's control model onto the widgets.
     void SyncControls();
@@ -219,6 +224,8 @@ private:
     std::unique_ptr<resultsforms::DesignWindows> designWindows_;
     std::unique_ptr<views::ViewFrame> frame_;
     std::unique_ptr<views::ViewWindows> viewRules_;
+    std::unique_ptr<views::ViewPickServices> pickServices_;
+    std::unique_ptr<views::PickMachine> pick_;
 };
 
 }  // namespace shellforms

@@ -74,6 +74,8 @@ ViewWindow::ViewWindow(int view, QWidget* parent) : QWidget(parent), view_(view)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(200, 150);
+    // Moves without a button held draw the rubber figures.
+    setMouseTracking(true);
     legend_ = new LegendBox(this);
 }
 
@@ -143,6 +145,70 @@ void ViewWindow::focusInEvent(QFocusEvent* e)
     QWidget::focusInEvent(e);
     if (OnFocus) {
         OnFocus();
+    }
+}
+
+namespace {
+
+int ButtonCode(Qt::MouseButtons b)
+{
+    return (b & Qt::LeftButton ? views::kButtonLeft : 0) | (b & Qt::RightButton ? views::kButtonRight : 0) |
+           (b & Qt::MiddleButton ? views::kButtonMiddle : 0);
+}
+
+int ShiftCode(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? views::kShiftKey : 0) | (m & Qt::ControlModifier ? views::kCtrlKey : 0) |
+           (m & Qt::AltModifier ? views::kAltKey : 0);
+}
+
+}  // namespace
+
+void ViewWindow::Feed(Mouse kind, int button, QMouseEvent* e)
+{
+    if (OnMouse) {
+        OnMouse(kind, button, ShiftCode(e->modifiers()), e->position());
+    }
+    e->accept();
+}
+
+void ViewWindow::mousePressEvent(QMouseEvent* e)
+{
+    setFocus();
+    Feed(Mouse::Down, ButtonCode(e->button()), e);
+}
+
+void ViewWindow::mouseReleaseEvent(QMouseEvent* e)
+{
+    Feed(Mouse::Up, ButtonCode(e->button()), e);
+}
+
+void ViewWindow::mouseMoveEvent(QMouseEvent* e)
+{
+    Feed(Mouse::Move, ButtonCode(e->buttons()), e);
+}
+
+void ViewWindow::keyPressEvent(QKeyEvent* e)
+{
+    int key = 0;
+    if (e->key() == Qt::Key_Escape) {
+        key = 27;
+    } else if (!e->text().isEmpty()) {
+        key = e->text().at(0).unicode();
+    }
+    if (key != 0 && OnKey) {
+        OnKey(key);
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void ViewWindow::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    if (OnFocusLost) {
+        OnFocusLost();
     }
 }
 

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/views/pick_machine.h"
+
 namespace gfx {
 class Canvas;
 }
@@ -80,6 +82,16 @@ public:
     // The window got the focus (also through its legend box).
     std::function<void()> OnFocus;
 
+    // Mouse, key and focus events for the pick machine: buttons 1 left, 2
+    // right, 4 middle (summed while moving), shift keys 1 Shift, 2 Ctrl,
+    // 4 Alt; positions in pixels of the window.
+    enum class Mouse { Down, Up, Move };
+    std::function<void(Mouse kind, int button, int shift, QPointF pos)> OnMouse;
+    std::function<void(int key)> OnKey;
+    std::function<void()> OnFocusLost;
+    // The drag values of this window's middle-button drag.
+    views::DragState& Drag() { return drag_; }
+
     LegendBox* Legend() const { return legend_; }
     // Places a dropped control: its left edge half its width left of the
     // drop point, its top edge half its height below it (pixels of the view).
@@ -91,9 +103,17 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void Feed(Mouse kind, int button, QMouseEvent* e);
+
     int view_;
+    views::DragState drag_;
     QColor back_{Qt::black};
     std::unique_ptr<ui::ImageCanvas> buffer_;
     std::unique_ptr<ui::ImageCanvas> overlay_;
