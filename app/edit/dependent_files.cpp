@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "app/loads/group_renumber.h"
+#include "app/loads/group_sets.h"
 #include "app/loads/load_maintenance.h"
 #include "app/results/design_data.h"
 #include "common/errors.h"

@@ -315,7 +315,12 @@ SaveOutcome SaveModelDefinition(Session& s)
                                     Buttons::YesNo) == Answer::Yes;
             }
             if (go) {
+                loads::NamedSetRecord& r = s.loads.CurNamedSet;
+                r.Flags[1] = 1;
+                r.Description = s.CurGroupSetTitle;
+                r.DateTime = loads::DateTimeText(loads::LocalNow(s.loads));
                 s.services.GroupSetFile(1);
+                s.GroupsFromGeomCodes = 0;
             }
         }
     }

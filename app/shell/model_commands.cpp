@@ -9,6 +9,7 @@
 #include "app/model/model_read.h"
 #include "app/model/model_save.h"
 #include "app/shell/colour_scheme.h"
+#include "app/shell/group_commands.h"
 #include "app/shell/session.h"
 #include "app/shell/shell_settings.h"
 #include "common/errors.h"
@@ -213,6 +214,7 @@ std::vector<model::MdlError> InterpretDefinitionText(Session& s, const std::file
     ReopenPipeParamFile(s);
     model::MdlInterpreter in(st, s.prompter);
     in.UserFolder = s.UserFolder;
+    in.ReadGroupSet = [&s](std::int16_t set) { return ReadGroupSetForInterpreter(s, set); };
     in.ReadLibrarySection = [&s](std::int16_t code, const std::filesystem::path& file, std::int32_t section) {
         return props::ReadLibrarySection(s.store, code, file, props::LibraryMode::UserLibrary, section,
                                          s.prompter);

@@ -1,5 +1,6 @@
 #include "app/shell/session.h"
 
+#include "app/shell/group_commands.h"
 #include "common/errors.h"
 
 namespace shell {
@@ -7,6 +8,7 @@ namespace shell {
 Session::Session(model::ModelStore& store, common::Prompter& prompter, ShellWindow& window)
     : store(store), prompter(prompter), window(window)
 {
+    InstallGroupSetServices(*this);
 }
 
 void Session::SetStatus(const std::string& text)
@@ -64,6 +66,9 @@ model::MdlInterpreter& Session::Interpreter()
 {
     if (!interpreter_) {
         interpreter_ = std::make_unique<model::MdlInterpreter>(store, prompter);
+        interpreter_->ReadGroupSet = [this](std::int16_t set) {
+            return ReadGroupSetForInterpreter(*this, set);
+        };
     }
     interpreter_->UserFolder = UserFolder;
     return *interpreter_;

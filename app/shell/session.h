@@ -120,6 +120,10 @@ struct Neighbours {
     // its index record is in use. False when the set could not be read or written.
     std::function<bool(std::int16_t mode)> GroupSetFile;
     std::function<bool(std::int16_t set)> GroupSetInUse;
+    // The node and element selections by method (1 label range, 2 group, 3
+    // displayed, 4 all, and the special modes), acting on the armed operation.
+    std::function<void(std::int16_t mode)> SelectNodes;
+    std::function<void(std::int16_t mode)> SelectElements;
     // Empty named-set index files for a new model.
     std::function<void()> ResetNamedSetIndexes;
     // Renumbering maps applied to load cases, groups and design data.
@@ -262,6 +266,9 @@ public:
     std::int16_t InterpIntoModel = 0;  // 1 once a file was interpreted into the model
     std::int16_t CurGroupSet = 0;
     std::string CurGroupSetTitle;
+    // Not 0 after the element groups were made from the geometric codes; set
+    // back to 0 when a group set is saved or opened.
+    std::int16_t GroupsFromGeomCodes = 0;
     // Run dialogs: the analysis type the Solution menu chose (0 heat transfer,
     // 2 2-D pile, 3 3-D non-linear, 5 3-D standard); [0] the file switch of
     // the resequencing routines, [1] the matrix option (0 delete, 1 save, 2

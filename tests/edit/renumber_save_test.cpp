@@ -61,8 +61,8 @@ std::vector<Dependent> Dependents()
          "LCASE,1\r\nND,3,0,0,1,0,0,0\r\nED,3,1\r\nEND OF FILE\r\n"},
         {".L2", "NF,7,1,0,0\r\nUDL,5,0,-1\r\n", "NF,5,1,0,0\r\nUDL,4,0,-1\r\n"},
         {".G1", "Set one\r\n 1  4  3 \r\n 4  4  5 \r\n 2  7  3 \r\n 5  3  2 \r\n",
-         "Set one\r\n" + Zones(1, 3, 3) + "\r\n" + Zones(4, 3, 5) + "\r\n" + Zones(2, 5, 3) +
-             "\r\n 5  3  2 \r\n"},
+         "Set one\r\n" + Zones(1, 3, 3) + "\r\n" + Zones(4, 3, 5) + "\r\n" + Zones(2, 5, 3) + "\r\n" +
+             Zones(5, 3, 2) + "\r\n"},
         {".ELN", "ME, 4   3 1 3 1 2.5\r\nME, 5   6 1 6 1 6\r\n",
          "ME,3   3 1 3 1 2.5\r\nME,4   6 1 6 1 6\r\n"},
         {".ECI", "CN, 4 ,     5 ,       0.03000,    0.60000\r\n", "CN,3, 4 ,       0.03000,    0.60000\r\n"},

@@ -1,0 +1,419 @@
+#include "app/loads/group_sets.h"
+
+#include <stdexcept>
+
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/model_names.h"
+#include "common/prompter.h"
+#include "common/records.h"
+#include "common/text.h"
+
+namespace loads {
+
+namespace {
+
+constexpr const char* kGroupsTitle = "Groups";
+constexpr const char* kRenumberCopy = ".~TREN";
+
+std::string SetFile(const std::string& modelPath, int set)
+{
+    return common::CaseFile(modelPath, ".G", set);
+}
+std::string DescFile(const std::string& modelPath, int set)
+{
+    return common::CaseFile(modelPath, ".BG", set);
+}
+std::string BackupFile(const std::string& modelPath, int set)
+{
+    return common::CaseFile(modelPath, ".BAK.G", set);
+}
+
+// The descriptions of one set, open for reading and writing.
+class Descriptions {
+public:
+    Descriptions(const std::string& path, int maxNamedSets)
+        : file_(path, kGroupDescRecordLength, common::OpenMode::ReadWrite), max_(maxNamedSets)
+    {
+    }
+    // Groups 1..MaxNamedSets - 1 have a record; a free one takes `text`.
+    void DescribeWhenFree(int group, const std::function<std::string()>& text)
+    {
+        if (group < 1 || group >= max_) {
+            return;
+        }
+        GroupDescRecord r = UnpackGroupDesc(file_.Read(group + 1));
+        if (r.Described()) {
+            return;
+        }
+        r.Flags[1] = 1;
+        r.Description = text();
+        file_.Write(group + 1, PackGroupDesc(r));
+    }
+
+private:
+    common::RecordFile file_;
+    int max_;
+};
+
+void CreateFreeDescriptions(const std::string& path, int maxNamedSets)
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(std::size_t(maxNamedSets + 1) * kGroupDescRecordLength);
+    const auto free = PackGroupDesc(GroupDescRecord{});
+    for (int i = 0; i <= maxNamedSets; ++i) {
+        bytes.insert(bytes.end(), free.begin(), free.end());
+    }
+    common::WriteFileAtomic(path, bytes);
+}
+
+// The automatic description of a group first met through element e.
+std::string ElementGroupDescription(const GroupSetContext& c, int e, int g)
+{
+    const model::ModelStore& s = c.store;
+    const int p = s.ElemGeom[e];
+    if (c.GroupsFromGeomCodes == 0 || p < s.GeomKind.Lo() || p > s.GeomKind.Hi()) {
+        return "Group" + common::Str(std::int32_t(g));
+    }
+    const std::string& kind = s.GeomKind[p];
+    if (kind == "PIP") {
+        return kind + "   OD =" + common::StrSingle(s.GeomOD[p]) + " t =" + common::StrSingle(s.GeomWall[p]);
+    }
+    return kind + common::Str(s.GeomDesig[p]);
+}
+
+bool Within(const common::Array1<std::int16_t>& a, long item)
+{
+    return item >= 1 && item <= a.Hi();
+}
+
+bool ReadSet(GroupSetContext& c)
+{
+    model::ModelStore& s = c.store;
+    const std::string path = SetFile(s.ModelPath, c.CurGroupSet);
+    if (!common::FileExistsNoCase(path)) {
+        c.prompter.Message("Group DOES not Exist", kGroupsTitle, common::Icon::None);
+        return false;
+    }
+    std::optional<common::TextReader> in;
+    try {
+        in.emplace(path);
+    } catch (const common::FileError& e) {
+        c.prompter.Message(e.what(), kGroupsTitle, common::Icon::Exclamation);
+        return false;
+    }
+    c.CurGroupSetTitle = in->ReadLine().value_or("");
+    int skipped = 0;
+    while (const std::optional<std::string> line = in->ReadLine()) {
+        if (common::Trim(*line).empty()) {
+            continue;
+        }
+        const std::optional<std::array<long, 3>> v = ParseGroupLine(*line);
+        if (!v) {
+            ++skipped;
+            continue;
+        }
+        const auto [kind, item, value] = *v;
+        if (kind < kGroupElement || kind > kGroupColourLine) {
+            continue;  // kinds of no meaning here are passed over
+        }
+        if (item == 0) {
+            continue;  // an item deleted by a renumbering
+        }
+        const bool colour = kind == kGroupElementColour || kind == kGroupColourLine;
+        if (colour ? (value < 0 || value > 255) : (value < 0 || value > 32767)) {
+            ++skipped;
+            continue;
+        }
+        const bool stored = [&, kind = kind, item = item, value = value] {
+            switch (kind) {
+                case kGroupElement:
+                    return Within(s.ElemGroup, item) && (s.ElemGroup[int(item)] = std::int16_t(value), true);
+                case kGroupNode:
+                    return Within(s.NodeGroup, item) && (s.NodeGroup[int(item)] = std::int16_t(value), true);
+                case kGroupCouple:
+                    return Within(s.CoupleGroup, item) &&
+                           (s.CoupleGroup[int(item)] = std::int16_t(value), true);
+                case kGroupElementColour:
+                    return item >= 1 && item <= s.ElemColour.Hi() &&
+                           (s.ElemColour[int(item)] = std::uint8_t(value), true);
+                default:
+                    return item >= 1 && item <= s.GroupColour.Hi() &&
+                           (s.GroupColour[int(item)] = std::uint8_t(value), true);
+            }
+        }();
+        if (!stored) {
+            ++skipped;
+        }
+    }
+    if (skipped > 0) {
+        c.prompter.Message(in->Path().string() + ": " + std::to_string(skipped) +
+                               (skipped == 1 ? " line" : " lines") +
+                               " naming no item of this model, a negative group or a colour outside 0 to 255 "
+                               "skipped",
+                           kGroupsTitle, common::Icon::Exclamation);
+    }
+    c.ViewGroupSet = c.CurGroupSet;
+    return true;
+}
+
+void WriteSet(GroupSetContext& c)
+{
+    model::ModelStore& s = c.store;
+    const int max = s.MaxNamedSets;
+    const std::string path = SetFile(s.ModelPath, c.CurGroupSet);
+    const std::string desc = DescFile(s.ModelPath, c.CurGroupSet);
+    if (c.ViewGroupSet != c.CurGroupSet && c.ViewGroupSet >= 0) {
+        const std::string viewDesc = DescFile(s.ModelPath, c.ViewGroupSet);
+        if (common::FileExistsNoCase(viewDesc)) {
+            common::CopyFileReplace(common::ResolveNoCase(viewDesc), desc);
+        }
+    }
+    if (!common::FileExistsNoCase(desc)) {
+        CreateFreeDescriptions(desc, max);
+    }
+    if (common::FileExistsNoCase(path)) {
+        common::CopyFileReplace(common::ResolveNoCase(path), BackupFile(s.ModelPath, c.CurGroupSet));
+    }
+    Descriptions descriptions(desc, max);
+    common::TextWriter out(path);
+    out.Line(c.CurGroupSetTitle);
+    for (int e = 1; e <= s.ElementCount; ++e) {
+        if (s.ElemNode1[e] == 0 && s.ElemNode2[e] == 0 && s.ElemType[e] < 30) {
+            s.ElemGroup[e] = 0;
+        }
+        const int g = s.ElemGroup[e];
+        if (g == 0) {
+            continue;
+        }
+        out.Line(GroupLine(kGroupElement, e, g));
+        if (s.ElemColour[e] != 0) {
+            out.Line(GroupLine(kGroupElementColour, e, s.ElemColour[e]));
+        }
+        descriptions.DescribeWhenFree(g, [&] { return ElementGroupDescription(c, e, g); });
+    }
+    for (int k = 1; k <= s.CoupleCount; ++k) {
+        if (s.CoupleNode1[k] == 0 && s.CoupleNode2[k] == 0) {
+            s.CoupleGroup[k] = 0;
+        }
+        const int g = s.CoupleGroup[k];
+        if (g == 0) {
+            continue;
+        }
+        out.Line(GroupLine(kGroupCouple, k, g));
+        descriptions.DescribeWhenFree(g, [g] { return "SC-Group" + common::Str(std::int32_t(g)); });
+    }
+    for (int g = 1; g <= max && g < 1000 && g <= s.GroupColour.Hi(); ++g) {
+        if (s.GroupColour[g] != 0) {
+            out.Line(GroupLine(kGroupColourLine, g, s.GroupColour[g]));
+        }
+    }
+    for (int n = 1; n <= s.NodeCount; ++n) {
+        const int g = s.NodeGroup[n];
+        if (g == 0) {
+            continue;
+        }
+        out.Line(GroupLine(kGroupNode, n, g));
+        descriptions.DescribeWhenFree(g, [g] { return "Group" + common::Str(std::int32_t(g)); });
+    }
+    out.Commit();
+    WriteNamedSet(s.ModelPath, kGroupSetIndex, c.CurGroupSet, c.CurNamedSet);
+}
+
+void DeleteSet(GroupSetContext& c)
+{
+    const std::string& modelPath = c.store.ModelPath;
+    common::DeleteFileNoCase(SetFile(modelPath, c.CurGroupSet));
+    WriteNamedSet(modelPath, kGroupSetIndex, c.CurGroupSet, c.CurNamedSet);
+    common::DeleteFileNoCase(DescFile(modelPath, c.CurGroupSet));
+}
+
+// Calls `each` with every set 1..MaxNamedSets flagged in use; the texts of the
+// sets it throws for (and of an index that cannot be read) are returned.
+std::vector<std::string> ForEachSavedSet(const model::ModelStore& s, const std::function<void(int set)>& each)
+{
+    std::vector<std::string> problems;
+    std::vector<NamedSetRecord> index;
+    try {
+        index = ReadNamedSetIndex(s.ModelPath, kGroupSetIndex, int(s.MaxNamedSets) + 1);
+    } catch (const common::FileError& e) {
+        problems.push_back(e.what());
+        return problems;
+    }
+    for (int set = 1; set <= s.MaxNamedSets && set < int(index.size()); ++set) {
+        if (!index[std::size_t(set)].InUse()) {
+            continue;
+        }
+        try {
+            each(set);
+        } catch (const std::exception& e) {
+            problems.push_back(e.what());
+        }
+    }
+    return problems;
+}
+
+}  // namespace
+
+std::array<std::uint8_t, kGroupDescRecordLength> PackGroupDesc(const GroupDescRecord& r)
+{
+    std::vector<std::uint8_t> bytes;
+    common::RecordWriter w(bytes);
+    w.Bytes(r.Flags).Text(r.Description, kGroupDescLength);
+    std::array<std::uint8_t, kGroupDescRecordLength> out{};
+    std::copy(bytes.begin(), bytes.end(), out.begin());
+    return out;
+}
+
+GroupDescRecord UnpackGroupDesc(std::span<const std::uint8_t> bytes)
+{
+    common::RecordReader in(bytes, "group description");
+    GroupDescRecord r;
+    for (std::uint8_t& f : r.Flags) {
+        f = in.U8();
+    }
+    r.Description = in.Text(kGroupDescLength);
+    return r;
+}
+
+std::optional<std::array<long, 3>> ParseGroupLine(std::string_view line)
+{
+    std::array<long, 3> v{};
+    std::size_t pos = 0;
+    auto separator = [&line](std::size_t i) { return line[i] == ' ' || line[i] == ',' || line[i] == '\t'; };
+    for (long& x : v) {
+        while (pos < line.size() && separator(pos)) {
+            ++pos;
+        }
+        const std::size_t start = pos;
+        while (pos < line.size() && !separator(pos)) {
+            ++pos;
+        }
+        const std::string item(line.substr(start, pos - start));
+        std::size_t used = 0;
+        try {
+            x = std::stol(item, &used);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+        if (used != item.size()) {
+            return std::nullopt;
+        }
+    }
+    while (pos < line.size() && separator(pos)) {
+        ++pos;
+    }
+    if (pos != line.size()) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::string GroupLine(int kind, int item, int value)
+{
+    return common::PrintLine().Integer(kind).Integer(item).Integer(value).Str();
+}
+
+bool GroupSetFile(GroupSetContext& c, int mode)
+{
+    if (mode == 0) {
+        return ReadSet(c);
+    }
+    if (mode != 1 && mode != 2) {
+        return false;
+    }
+    try {
+        if (mode == 1) {
+            WriteSet(c);
+        } else {
+            DeleteSet(c);
+        }
+    } catch (const std::exception& e) {
+        c.prompter.Message(e.what(), kGroupsTitle, common::Icon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> FindItemGroupSet(const model::ModelStore& s, int item, int kind, int newItem)
+{
+    return ForEachSavedSet(s, [&](int set) {
+        const std::string path = SetFile(s.ModelPath, set);
+        common::TextReader in(path);
+        in.ReadLine();
+        while (const std::optional<std::string> line = in.ReadLine()) {
+            const std::optional<std::array<long, 3>> v = ParseGroupLine(*line);
+            if (v && (*v)[0] == kind && (*v)[1] == item) {
+                common::TextWriter out(in.Path(), common::TextWriter::Mode::Append);
+                out.Line(GroupLine(kind, newItem, int((*v)[2])));
+                out.Commit();
+                return;
+            }
+        }
+    });
+}
+
+std::vector<std::string> RenumberGroupFiles(
+    const model::ModelStore& s, int kind, const common::Array1<std::int16_t>& map,
+    const std::function<bool(const std::filesystem::path&)>& alreadyCurrent,
+    std::vector<std::string>* leftAlone)
+{
+    if (kind != 1 && kind != 2) {
+        throw std::invalid_argument("Group renumbering kind " + std::to_string(kind) + " is not 1 or 2");
+    }
+    const std::string copy = common::ModelFile(s.ModelPath, kRenumberCopy);
+    return ForEachSavedSet(s, [&](int set) {
+        const std::string path = SetFile(s.ModelPath, set);
+        if (!common::FileExistsNoCase(path)) {
+            return;
+        }
+        const std::filesystem::path found = common::ResolveNoCase(path);
+        if (alreadyCurrent && alreadyCurrent(found)) {
+            if (leftAlone != nullptr) {
+                leftAlone->push_back(found.string());
+            }
+            return;
+        }
+        common::CopyFileReplace(found, copy);
+        struct RemoveCopy {
+            const std::string& file;
+            ~RemoveCopy()
+            {
+                try {
+                    common::DeleteFileNoCase(file);
+                } catch (const common::FileError&) {
+                    // a copy left behind is replaced by the next set
+                }
+            }
+        } removeCopy{copy};
+        common::TextReader in(copy);
+        common::TextWriter out(found);
+        out.Line(in.ReadLine().value_or(""));
+        while (const std::optional<std::string> line = in.ReadLine()) {
+            if (common::Trim(*line).empty()) {
+                out.Line(*line);
+                continue;
+            }
+            std::optional<std::array<long, 3>> v = ParseGroupLine(*line);
+            if (!v) {
+                throw common::FormatError(found.string() + ": line " + std::to_string(in.LineNumber()) +
+                                          " is not a group line");
+            }
+            const bool follows = (*v)[0] == kind || (kind == kGroupElement && (*v)[0] == kGroupElementColour);
+            long& item = (*v)[1];
+            if (follows && item >= 0 && item <= map.Hi()) {
+                item = map[int(item)];
+            }
+            out.Line(common::PrintLine()
+                         .Integer(std::int32_t((*v)[0]))
+                         .Zone()
+                         .Integer(std::int32_t(item))
+                         .Zone()
+                         .Integer(std::int32_t((*v)[2]))
+                         .Str());
+        }
+        out.Commit();
+    });
+}
+
+}  // namespace loads

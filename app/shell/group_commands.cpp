@@ -1,0 +1,91 @@
+#include "app/shell/group_commands.h"
+
+#include "app/loads/group_sets.h"
+#include "app/shell/operations.h"
+#include "app/shell/session.h"
+#include "common/errors.h"
+
+namespace shell {
+
+namespace {
+
+std::int16_t& ActiveViewGroupSet(Session& s)
+{
+    if (s.CurView < 0 || std::size_t(s.CurView) >= s.views.size()) {
+        s.CurView = 0;
+    }
+    return s.views.at(std::size_t(s.CurView)).ViewGroupSet;
+}
+
+}  // namespace
+
+bool GroupSetFile(Session& s, std::int16_t mode)
+{
+    loads::GroupSetContext c{s.store,
+                             s.prompter,
+                             s.CurGroupSet,
+                             s.CurGroupSetTitle,
+                             ActiveViewGroupSet(s),
+                             s.GroupsFromGeomCodes,
+                             s.loads.CurNamedSet};
+    return loads::GroupSetFile(c, mode);
+}
+
+bool GroupSetInUse(Session& s, std::int16_t set)
+{
+    try {
+        return loads::ReadNamedSet(s.store.ModelPath, loads::kGroupSetIndex, set).InUse();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ReadGroupSetForInterpreter(Session& s, std::int16_t set)
+{
+    const std::int16_t previous = s.CurGroupSet;
+    s.CurGroupSet = set;
+    if (!GroupSetFile(s, 0)) {
+        s.CurGroupSet = previous;
+        return false;
+    }
+    return true;
+}
+
+void InstallGroupSetServices(Session& s)
+{
+    s.services.GroupSetFile = [&s](std::int16_t mode) { return GroupSetFile(s, mode); };
+    s.services.GroupSetInUse = [&s](std::int16_t set) { return GroupSetInUse(s, set); };
+}
+
+void PromptGroupPick(Session& s)
+{
+    const std::int16_t method = s.store.input.SelectMode;
+    const bool nodes = s.SelectEntity == 1;
+    if (s.SelectEntity == 1 || s.SelectEntity == 2) {
+        const char* noun = nodes ? "Nodes" : "Elements";
+        if (method == kSelectPick) {
+            s.SetStatus(std::string("Pick ") + noun + " for Active Group ");
+            s.PickState[0] = nodes ? kPickGroupNode : kPickGroupElem;
+        } else if (method == kSelectWindow) {
+            s.SetStatus(std::string("Window ") + noun + " for Active Group ");
+            s.PickState[0] = nodes ? kPickGroupNodeWindow : kPickGroupElemWindow;
+        } else if (method >= kSelectLabel && method <= kSelectAll) {
+            const std::int16_t how = std::int16_t(method - 2);
+            const auto& select = nodes ? s.services.SelectNodes : s.services.SelectElements;
+            if (select) {
+                select(how);
+            } else {
+                s.NotAvailable(nodes ? "Selecting nodes" : "Selecting elements");
+            }
+        }
+    }
+    if (s.PickAction == 70) {
+        if (method == kSelectPick) {
+            s.SetStatus("Pick Elements to Plot");
+        } else if (method == kSelectWindow) {
+            s.SetStatus("Window Elements to Plot ");
+        }
+    }
+}
+
+}  // namespace shell

@@ -1,0 +1,314 @@
+#include "app/loads/group_sets.h"
+
+#include <filesystem>
+
+#include "common/errors.h"
+#include "common/model_names.h"
+#include "common/records.h"
+#include "common/text.h"
+#include "load_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using loads::GroupSetContext;
+using loads_test::LoadFixture;
+
+class GroupSets : public LoadFixture {
+protected:
+    // The context of the session's current set.
+    GroupSetContext Ctx() { return GroupSetContext{store, prompter, set, title, viewSet, fromGeom, record}; }
+    bool Run(int mode)
+    {
+        GroupSetContext c = Ctx();
+        return loads::GroupSetFile(c, mode);
+    }
+    loads::GroupDescRecord Desc(int s, int group) const
+    {
+        const common::RecordFile f(File(".BG" + std::to_string(s)), loads::kGroupDescRecordLength,
+                                   common::OpenMode::Read);
+        return loads::UnpackGroupDesc(f.Read(group + 1));
+    }
+    static std::string Padded(const std::string& text) { return text + std::string(50 - text.size(), ' '); }
+    void ClearGroups()
+    {
+        for (auto* a : {&store.ElemGroup, &store.NodeGroup, &store.CoupleGroup}) {
+            for (int i = a->Lo(); i <= a->Hi(); ++i) {
+                (*a)[i] = 0;
+            }
+        }
+    }
+    void Saved(int s)
+    {
+        loads::NamedSetRecord used = loads::FreeNamedSet();
+        used.Flags[1] = 1;
+        loads::WriteNamedSet(store.ModelPath, loads::kGroupSetIndex, s, used);
+    }
+
+    std::int16_t set = 1;
+    std::string title = "Frame groups";
+    std::int16_t viewSet = -1;
+    std::int16_t fromGeom = 0;
+    loads::NamedSetRecord record = [] {
+        loads::NamedSetRecord r = loads::FreeNamedSet();
+        r.Flags[1] = 1;
+        r.Description = "Frame groups";
+        r.DateTime = "25/03/2004 14:05:09";
+        return r;
+    }();
+};
+
+TEST_F(GroupSets, SavedSetMatchesTheFileLayoutByteForByte)
+{
+    store.ElementCount = 12;
+    store.ElemNode1[12] = 1;
+    store.ElemNode2[12] = 2;
+    store.ElemGroup[12] = 3;
+    store.ElemColour[12] = 5;
+    store.CoupleCount = 0;
+    store.GroupColour[3] = 2;
+    store.NodeCount = 7;
+    store.NodeGroup[7] = 3;
+    set = 3;
+    ASSERT_TRUE(Run(1));
+
+    EXPECT_EQ(Read(File(".G3")), "Frame groups\r\n 1  12  3 \r\n 4  12  5 \r\n 5  3  2 \r\n 2  7  3 \r\n");
+    const std::string desc = Read(File(".BG3"));
+    ASSERT_EQ(desc.size(), 11u * loads::kGroupDescRecordLength);
+    std::string group3(16, '\0');
+    group3[1] = 1;
+    group3 += Padded("Group 3");
+    EXPECT_EQ(desc.substr(3 * 66, 66), group3);  // record 4
+    EXPECT_EQ(Desc(3, 2).Description, Padded(""));
+    const loads::NamedSetRecord entry = loads::ReadNamedSet(store.ModelPath, loads::kGroupSetIndex, 3);
+    EXPECT_TRUE(entry.InUse());
+    EXPECT_EQ(common::RTrim(entry.Description), "Frame groups");
+    EXPECT_EQ(common::RTrim(entry.DateTime), "25/03/2004 14:05:09");
+    EXPECT_EQ(viewSet, -1);
+}
+
+TEST_F(GroupSets, ReadBackRestoresGroupsTitleAndViewSet)
+{
+    title = "Columns, beams, and braces";
+    store.ElemGroup[1] = 2;
+    store.ElemGroup[5] = 4;  // the shell element keeps its group
+    store.ElemColour[5] = 200;
+    store.NodeGroup[6] = 9;
+    store.CoupleGroup[2] = 7;
+    store.GroupColour[4] = 255;
+    ASSERT_TRUE(Run(1));
+    const auto elems = store.ElemGroup;
+    ClearGroups();
+    store.ElemColour[5] = 0;
+    store.GroupColour[4] = 0;
+    title.clear();
+
+    ASSERT_TRUE(Run(0));
+    EXPECT_EQ(title, "Columns, beams, and braces");
+    EXPECT_EQ(store.ElemGroup[1], 2);
+    EXPECT_EQ(store.ElemGroup[5], 4);
+    EXPECT_EQ(store.ElemColour[5], 200);
+    EXPECT_EQ(store.NodeGroup[6], 9);
+    EXPECT_EQ(store.CoupleGroup[2], 7);
+    EXPECT_EQ(store.GroupColour[4], 255);
+    EXPECT_EQ(viewSet, 1);
+    EXPECT_TRUE(prompter.Messages().empty());
+}
+
+TEST_F(GroupSets, DeletedElementsAndCouplesLoseTheirGroups)
+{
+    store.ElemGroup[2] = 5;
+    store.ElemNode1[2] = store.ElemNode2[2] = 0;
+    store.ElemGroup[5] = 6;  // face element: both end nodes 0, type 50
+    store.CoupleGroup[1] = 8;
+    store.CoupleNode1[1] = store.CoupleNode2[1] = 0;
+    ASSERT_TRUE(Run(1));
+    EXPECT_EQ(store.ElemGroup[2], 0);
+    EXPECT_EQ(store.CoupleGroup[1], 0);
+    EXPECT_EQ(Read(File(".G1")), "Frame groups\r\n 1  5  6 \r\n");
+}
+
+TEST_F(GroupSets, AutomaticDescriptionsComeFromTheFirstItemMet)
+{
+    store.GeomKind[1] = "PIP";
+    store.GeomOD[1] = 9.5f;
+    store.GeomWall[1] = 0.5f;
+    store.GeomKind[2] = "UB ";
+    store.GeomDesig[2] = 254146;
+    store.ElemGroup[1] = 1;  // pipe section
+    store.ElemGeom[2] = 2;
+    store.ElemGroup[2] = 2;  // designation
+    store.CoupleGroup[1] = 3;
+    store.NodeGroup[1] = 3;  // the couple came first
+    store.NodeGroup[2] = 4;
+    store.NodeGroup[3] = 5;  // described already: kept
+    {
+        common::RecordFile f(File(".BG1"), loads::kGroupDescRecordLength, common::OpenMode::ReadWrite);
+        loads::GroupDescRecord kept;
+        kept.Flags[1] = 1;
+        kept.Description = "Bracing";
+        f.Write(6, loads::PackGroupDesc(kept));
+    }
+    fromGeom = -1;
+    ASSERT_TRUE(Run(1));
+    EXPECT_EQ(Desc(1, 1).Description, Padded("PIP   OD = 9.5 t = .5"));
+    EXPECT_EQ(Desc(1, 2).Description, Padded("UB  254146"));
+    EXPECT_EQ(Desc(1, 3).Description, Padded("SC-Group 3"));
+    EXPECT_EQ(Desc(1, 4).Description, Padded("Group 4"));
+    EXPECT_EQ(Desc(1, 5).Description, Padded("Bracing"));
+}
+
+TEST_F(GroupSets, GroupsAtTheDescriptionAndColourLimits)
+{
+    model::Capacities caps = loads_test::SmallCapacities();
+    caps.MaxNamedSets = 500;
+    caps.MaxElems = 1100;
+    model::ModelStore big(caps);
+    big.InitModelStore();
+    big.ModelPath = store.ModelPath;
+    big.NodeCount = 3;
+    big.NodeGroup[1] = 499;
+    big.NodeGroup[2] = 500;
+    big.NodeGroup[3] = 1000;
+    big.GroupColour[999] = 4;
+    big.GroupColour[1000] = 6;
+    GroupSetContext c{big, prompter, set, title, viewSet, fromGeom, record};
+    ASSERT_TRUE(loads::GroupSetFile(c, 1));
+    EXPECT_EQ(Read(File(".G1")), "Frame groups\r\n 2  1  499 \r\n 2  2  500 \r\n 2  3  1000 \r\n");
+    EXPECT_EQ(Read(File(".BG1")).size(), 501u * 66);
+    EXPECT_TRUE(Desc(1, 499).Described());
+    EXPECT_FALSE(Desc(1, 500).Described());
+}
+
+TEST_F(GroupSets, RewriteKeepsBackupAndCopiesTheViewsDescriptions)
+{
+    WriteLines(".G1", {"Old", " 2  1  1 "});
+    WriteLines(".BG4", {});
+    {
+        common::RecordFile f(File(".BG4"), loads::kGroupDescRecordLength, common::OpenMode::ReadWrite);
+        loads::GroupDescRecord d;
+        d.Flags[1] = 1;
+        d.Description = "Legs";
+        f.Write(3, loads::PackGroupDesc(d));
+    }
+    viewSet = 4;
+    store.NodeGroup[1] = 2;
+    ASSERT_TRUE(Run(1));
+    EXPECT_EQ(Read(File(".BAK.G1")), "Old\r\n 2  1  1 \r\n");
+    EXPECT_EQ(Desc(1, 2).Description, Padded("Legs"));
+}
+
+TEST_F(GroupSets, FailedRewriteLeavesTheSetAsItWas)
+{
+    WriteLines(".G1", {"Old", " 2  1  1 "});
+    fs::create_directory(File(".BG1"));  // the descriptions cannot be opened
+    store.NodeGroup[1] = 2;
+    EXPECT_FALSE(Run(1));
+    EXPECT_EQ(Read(File(".G1")), "Old\r\n 2  1  1 \r\n");
+    EXPECT_EQ(prompter.Log().size(), 1u);
+    EXPECT_FALSE(loads::ReadNamedSet(store.ModelPath, loads::kGroupSetIndex, 1).InUse());
+}
+
+TEST_F(GroupSets, DeleteRemovesSetAndDescriptionsButNotTheBackup)
+{
+    store.NodeGroup[1] = 2;
+    ASSERT_TRUE(Run(1));
+    ASSERT_TRUE(Run(1));
+    record = loads::FreeNamedSet();
+    ASSERT_TRUE(Run(2));
+    EXPECT_FALSE(fs::exists(File(".G1")));
+    EXPECT_FALSE(fs::exists(File(".BG1")));
+    EXPECT_TRUE(fs::exists(File(".BAK.G1")));
+    EXPECT_FALSE(loads::ReadNamedSet(store.ModelPath, loads::kGroupSetIndex, 1).InUse());
+    EXPECT_FALSE(Run(3));
+}
+
+TEST_F(GroupSets, MissingSetIsToldAndChangesNothing)
+{
+    store.NodeGroup[2] = 4;
+    EXPECT_FALSE(Run(0));
+    ASSERT_EQ(prompter.Log().size(), 1u);
+    EXPECT_EQ(prompter.Log()[0].text, "Group DOES not Exist");
+    EXPECT_EQ(prompter.Log()[0].title, "Groups");
+    EXPECT_EQ(store.NodeGroup[2], 4);
+    EXPECT_EQ(title, "Frame groups");
+    EXPECT_EQ(viewSet, -1);
+}
+
+TEST_F(GroupSets, ReaderTakesBothFormsAndSkipsDamagedLinesOnce)
+{
+    store.NodeGroup[3] = 8;  // not named by the file: kept
+    WriteLines(".G1", {"Mixed", " 1  2  3 ", "2             4             5 ", "1,4,6", " 9  1  1 ",
+                       " 1  99  3 ",   // beyond the element arrays
+                       " 2  1  -2 ",   // negative group
+                       " 4  1  256 ",  // colour out of range
+                       "garbage", " 2  5  70000 ", " 5  2  17 "});
+    ASSERT_TRUE(Run(0));
+    EXPECT_EQ(store.ElemGroup[2], 3);
+    EXPECT_EQ(store.NodeGroup[4], 5);
+    EXPECT_EQ(store.ElemGroup[4], 6);
+    EXPECT_EQ(store.NodeGroup[1], 0);
+    EXPECT_EQ(store.ElemColour[1], 0);
+    EXPECT_EQ(store.NodeGroup[3], 8);
+    EXPECT_EQ(store.GroupColour[2], 17);
+    const std::vector<std::string> m = prompter.Messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_NE(m[0].find("frame.G1"), std::string::npos);
+    EXPECT_NE(m[0].find(": 5 lines"), std::string::npos);
+
+    folder.Write("frame.G2", std::string("\xff\x00\x01\r\n\x00\x00\x00", 9));
+    set = 2;
+    EXPECT_TRUE(Run(0));
+}
+
+TEST_F(GroupSets, GeneratedItemJoinsEverySetHoldingItsSource)
+{
+    WriteLines(".G2", {"Two", " 1  4  3 ", " 2  4  1 ", " 2  4  2 "});
+    WriteLines(".G3", {"Three", " 2  5  1 "});
+    WriteLines(".G5", {"Five", "2             4             6 "});
+    WriteLines(".G6", {"Six (not in use)", " 2  4  9 "});
+    WriteLines(".G0", {"Zero", " 2  4  9 "});
+    for (int s : {2, 3, 5, 7}) {
+        Saved(s);  // 7 has no file: passed over
+    }
+    const auto problems = loads::FindItemGroupSet(store, 4, loads::kGroupNode, 90);
+    EXPECT_EQ(problems.size(), 1u);
+    EXPECT_EQ(Read(File(".G2")), "Two\r\n 1  4  3 \r\n 2  4  1 \r\n 2  4  2 \r\n 2  90  1 \r\n");
+    EXPECT_EQ(Read(File(".G3")), "Three\r\n 2  5  1 \r\n");
+    EXPECT_EQ(Read(File(".G5")), "Five\r\n2             4             6 \r\n 2  90  6 \r\n");
+    EXPECT_EQ(Read(File(".G6")), "Six (not in use)\r\n 2  4  9 \r\n");
+    EXPECT_EQ(Read(File(".G0")), "Zero\r\n 2  4  9 \r\n");
+}
+
+TEST_F(GroupSets, ElementRenumberingMapsGroupAndColourLinesOnly)
+{
+    WriteLines(".G1", {"Title, kept", " 1  3  2 ", " 4  3  7 ", " 2  3  5 ", " 3  3  1 ", " 1  2  4 "});
+    WriteLines(".G2", {"Broken", " 1  3  2 ", "not a line"});
+    WriteLines(".G0", {"Zero", " 1  3  2 "});
+    Saved(1);
+    Saved(2);
+    common::Array1<std::int16_t> map(0, 5);
+    const std::int16_t to[] = {0, 1, 0, 2, 3, 4};
+    for (int i = 0; i <= 5; ++i) {
+        map[i] = to[i];
+    }
+    const auto problems = loads::RenumberGroupFiles(store, 1, map);
+    auto zones = [](int a, int b, int c) {
+        auto field = [](int v) {
+            std::string f = " " + std::to_string(v) + " ";
+            f.resize(14, ' ');
+            return f;
+        };
+        return field(a) + field(b) + " " + std::to_string(c) + " \r\n";
+    };
+    EXPECT_EQ(Read(File(".G1")), "Title, kept\r\n" + zones(1, 2, 2) + zones(4, 2, 7) + zones(2, 3, 5) +
+                                     zones(3, 3, 1) + zones(1, 0, 4));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("frame.G2"), std::string::npos);
+    EXPECT_EQ(Read(File(".G2")), "Broken\r\n 1  3  2 \r\nnot a line\r\n");
+    EXPECT_EQ(Read(File(".G0")), "Zero\r\n 1  3  2 \r\n");
+    EXPECT_FALSE(fs::exists(File(".~TREN")));
+    EXPECT_THROW(loads::RenumberGroupFiles(store, 3, map), std::invalid_argument);
+}
+
+}  // namespace
