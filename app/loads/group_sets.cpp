@@ -29,40 +29,41 @@ std::string BackupFile(const std::string& modelPath, int set)
     return common::CaseFile(modelPath, ".BAK.G", set);
 }
 
-// The descriptions of one set, open for reading and writing.
+// The descriptions of one set: read once, each one given written at once.
 class Descriptions {
 public:
-    Descriptions(const std::string& path, int maxNamedSets)
-        : file_(path, kGroupDescRecordLength, common::OpenMode::ReadWrite), max_(maxNamedSets)
+    Descriptions(const std::string& modelPath, int set, int maxNamedSets)
+        : modelPath_(modelPath), set_(set), records_(ReadGroupDescriptions(modelPath, set, maxNamedSets + 1))
     {
     }
     // Groups 1..MaxNamedSets - 1 have a record; a free one takes `text`.
     void DescribeWhenFree(int group, const std::function<std::string()>& text)
     {
-        if (group < 1 || group >= max_) {
+        if (group < 1 || group + 1 >= int(records_.size())) {
             return;
         }
-        GroupDescRecord r = UnpackGroupDesc(file_.Read(group + 1));
-        if (r.Described()) {
+        GroupDescRecord& r = records_[std::size_t(group)];
+        if (r.Flags[1] == 1) {
             return;
         }
         r.Flags[1] = 1;
         r.Description = text();
-        file_.Write(group + 1, PackGroupDesc(r));
+        WriteGroupDescription(modelPath_, set_, group, r);
     }
 
 private:
-    common::RecordFile file_;
-    int max_;
+    const std::string& modelPath_;
+    int set_;
+    std::vector<GroupDescRecord> records_;
 };
 
+// A new description file: MaxNamedSets + 1 free records (flags 0, text blank).
 void CreateFreeDescriptions(const std::string& path, int maxNamedSets)
 {
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(std::size_t(maxNamedSets + 1) * kGroupDescRecordLength);
-    const auto free = PackGroupDesc(GroupDescRecord{});
     for (int i = 0; i <= maxNamedSets; ++i) {
-        bytes.insert(bytes.end(), free.begin(), free.end());
+        bytes.insert(bytes.end(), 16, 0);
+        bytes.insert(bytes.end(), kNamedSetDescriptionLength, ' ');
     }
     common::WriteFileAtomic(path, bytes);
 }
@@ -175,7 +176,7 @@ void WriteSet(GroupSetContext& c)
     if (common::FileExistsNoCase(path)) {
         common::CopyFileReplace(common::ResolveNoCase(path), BackupFile(s.ModelPath, c.CurGroupSet));
     }
-    Descriptions descriptions(desc, max);
+    Descriptions descriptions(s.ModelPath, c.CurGroupSet, max);
     common::TextWriter out(path);
     out.Line(c.CurGroupSetTitle);
     for (int e = 1; e <= s.ElementCount; ++e) {
@@ -254,27 +255,6 @@ std::vector<std::string> ForEachSavedSet(const model::ModelStore& s, const std::
 }
 
 }  // namespace
-
-std::array<std::uint8_t, kGroupDescRecordLength> PackGroupDesc(const GroupDescRecord& r)
-{
-    std::vector<std::uint8_t> bytes;
-    common::RecordWriter w(bytes);
-    w.Bytes(r.Flags).Text(r.Description, kGroupDescLength);
-    std::array<std::uint8_t, kGroupDescRecordLength> out{};
-    std::copy(bytes.begin(), bytes.end(), out.begin());
-    return out;
-}
-
-GroupDescRecord UnpackGroupDesc(std::span<const std::uint8_t> bytes)
-{
-    common::RecordReader in(bytes, "group description");
-    GroupDescRecord r;
-    for (std::uint8_t& f : r.Flags) {
-        f = in.U8();
-    }
-    r.Description = in.Text(kGroupDescLength);
-    return r;
-}
 
 std::optional<std::array<long, 3>> ParseGroupLine(std::string_view line)
 {

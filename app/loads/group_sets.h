@@ -16,10 +16,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
+#include "app/loads/case_selection.h"
 #include "app/loads/named_sets.h"
 #include "app/model/model_store.h"
 #include "common/array2.h"
@@ -30,27 +30,12 @@ class Prompter;
 
 namespace loads {
 
-inline constexpr std::size_t kGroupDescRecordLength = 66;
-inline constexpr std::size_t kGroupDescLength = 50;
-
 // Line kinds of a group set file.
 inline constexpr int kGroupElement = 1;
 inline constexpr int kGroupNode = 2;
 inline constexpr int kGroupCouple = 3;
 inline constexpr int kGroupElementColour = 4;
 inline constexpr int kGroupColourLine = 5;
-
-// One description record: 16 flag bytes (flag 1 = the group has a
-// description) and a 50-character text, blank-padded on file.
-struct GroupDescRecord {
-    std::array<std::uint8_t, 16> Flags{};
-    std::string Description;  // as stored: read records keep their blanks
-
-    bool Described() const { return Flags[1] == 1; }
-};
-std::array<std::uint8_t, kGroupDescRecordLength> PackGroupDesc(const GroupDescRecord& r);
-// Fewer than 66 bytes throw common::FormatError.
-GroupDescRecord UnpackGroupDesc(std::span<const std::uint8_t> bytes);
 
 // The three whole numbers of a set line, separated by blanks, tabs or commas;
 // nullopt when the line holds anything else.

@@ -120,10 +120,9 @@ struct Neighbours {
     // its index record is in use. False when the set could not be read or written.
     std::function<bool(std::int16_t mode)> GroupSetFile;
     std::function<bool(std::int16_t set)> GroupSetInUse;
-    // The node and element selections by method (1 label range, 2 group, 3
-    // displayed, 4 all, and the special modes), acting on the armed operation.
+    // Node selection by method (1 label range, 2 group, 3 displayed, 4 all),
+    // acting on the armed operation; SelectElements (above) is its pair.
     std::function<void(std::int16_t mode)> SelectNodes;
-    std::function<void(std::int16_t mode)> SelectElements;
     // Empty named-set index files for a new model.
     std::function<void()> ResetNamedSetIndexes;
     // Renumbering maps applied to load cases, groups and design data.

@@ -25,9 +25,14 @@ protected:
     }
     loads::GroupDescRecord Desc(int s, int group) const
     {
-        const common::RecordFile f(File(".BG" + std::to_string(s)), loads::kGroupDescRecordLength,
-                                   common::OpenMode::Read);
-        return loads::UnpackGroupDesc(f.Read(group + 1));
+        return loads::ReadGroupDescriptions(store.ModelPath, s, group + 1).back();
+    }
+    void Describe(int s, int group, const std::string& text) const
+    {
+        loads::GroupDescRecord d;
+        d.Flags[1] = 1;
+        d.Description = text;
+        loads::WriteGroupDescription(store.ModelPath, s, group, d);
     }
     static std::string Padded(const std::string& text) { return text + std::string(50 - text.size(), ' '); }
     void ClearGroups()
@@ -142,13 +147,7 @@ TEST_F(GroupSets, AutomaticDescriptionsComeFromTheFirstItemMet)
     store.NodeGroup[1] = 3;  // the couple came first
     store.NodeGroup[2] = 4;
     store.NodeGroup[3] = 5;  // described already: kept
-    {
-        common::RecordFile f(File(".BG1"), loads::kGroupDescRecordLength, common::OpenMode::ReadWrite);
-        loads::GroupDescRecord kept;
-        kept.Flags[1] = 1;
-        kept.Description = "Bracing";
-        f.Write(6, loads::PackGroupDesc(kept));
-    }
+    Describe(1, 5, "Bracing");
     fromGeom = -1;
     ASSERT_TRUE(Run(1));
     EXPECT_EQ(Desc(1, 1).Description, Padded("PIP   OD = 9.5 t = .5"));
@@ -176,21 +175,14 @@ TEST_F(GroupSets, GroupsAtTheDescriptionAndColourLimits)
     ASSERT_TRUE(loads::GroupSetFile(c, 1));
     EXPECT_EQ(Read(File(".G1")), "Frame groups\r\n 2  1  499 \r\n 2  2  500 \r\n 2  3  1000 \r\n");
     EXPECT_EQ(Read(File(".BG1")).size(), 501u * 66);
-    EXPECT_TRUE(Desc(1, 499).Described());
-    EXPECT_FALSE(Desc(1, 500).Described());
+    EXPECT_EQ(Desc(1, 499).Flags[1], 1);
+    EXPECT_EQ(Desc(1, 500).Flags[1], 0);
 }
 
 TEST_F(GroupSets, RewriteKeepsBackupAndCopiesTheViewsDescriptions)
 {
     WriteLines(".G1", {"Old", " 2  1  1 "});
-    WriteLines(".BG4", {});
-    {
-        common::RecordFile f(File(".BG4"), loads::kGroupDescRecordLength, common::OpenMode::ReadWrite);
-        loads::GroupDescRecord d;
-        d.Flags[1] = 1;
-        d.Description = "Legs";
-        f.Write(3, loads::PackGroupDesc(d));
-    }
+    Describe(4, 2, "Legs");
     viewSet = 4;
     store.NodeGroup[1] = 2;
     ASSERT_TRUE(Run(1));
