@@ -1,7 +1,5 @@
 #include "app/loads/load_maintenance.h"
 
-#include "app/model/solver_values.h"
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -214,25 +212,6 @@ std::vector<std::string> RenumberLoadFiles(const model::ModelStore& s, int mode,
         }
     }
     return problems;
-}
-
-void WritePipeWeights(const model::ModelStore& s, int first, int last, float& factor)
-{
-    const int top = std::min({int(s.ElementCount), s.ElemGeom.Hi(), s.ElemMat.Hi()});
-    if (first < 1 || last > top) {
-        throw std::out_of_range("Pipe weights of elements " + std::to_string(first) + ".." +
-                                std::to_string(last) + " outside the model's 1.." + std::to_string(top));
-    }
-    common::ByteFile f(common::ModelFile(s.ModelPath, ".XPL"), common::OpenMode::ReadWrite);
-    for (int i = first; i <= last; ++i) {
-        const float w = model::PipeWeightFactor(s, std::int16_t(i));
-        std::vector<std::uint8_t> bytes;
-        common::RecordWriter(bytes).F32(w);
-        f.Seek(std::int64_t(i - 1) * 4);
-        f.Write(bytes);
-        factor = w;
-    }
-    f.Close();
 }
 
 }  // namespace loads

@@ -1,7 +1,8 @@
 // Keeping the load-case files in step with the rest of the model: the merge
 // of a combination into one load case (the "L" command line), the carrying of
-// a node or element renumbering into every load-case file, and the pipe
-// weight file (.XPL) that scales the self weight of pipe elements.
+// a node or element renumbering into every load-case file. The pipe weight
+// file (.XPL) that the load totals read is written with the model's derived
+// files (model::WritePipeWeights).
 #pragma once
 
 #include <cstdint>
@@ -52,14 +53,5 @@ bool MergeCombinationCase(LoadContext& ctx, std::string_view commandLine);
 // the texts returned. Any other mode throws std::invalid_argument.
 std::vector<std::string> RenumberLoadFiles(const model::ModelStore& store, int mode,
                                            const common::Array1<std::int16_t>& map);
-
-// Writes the pipe weight factors of elements first..last (1..ElementCount) as
-// single-precision values at byte 4 x (element - 1) of model path + ".XPL",
-// leaving the rest of the file as it is: the weight per length of pipe wall,
-// contents, lining and insulation over that of the wall alone (1 without a
-// pipe section or added weight, 0 for fitting type 19). factor returns that
-// of the last element. Throws std::out_of_range for elements outside the
-// model and common::FileError when the file cannot be written.
-void WritePipeWeights(const model::ModelStore& store, int first, int last, float& factor);
 
 }  // namespace loads

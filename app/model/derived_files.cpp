@@ -1,7 +1,9 @@
 #include "app/model/derived_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -319,15 +321,39 @@ void WriteXrnFile(const fs::path& path, const ModelStore& store)
     common::WriteFileAtomic(path, text);
 }
 
+void WritePipeWeights(const fs::path& path, const ModelStore& store, int first, int last, float& factor)
+{
+    const int top = std::min({int(store.ElementCount), store.ElemGeom.Hi(), store.ElemMat.Hi()});
+    if (first <= last && (first < 1 || last > top)) {
+        throw std::out_of_range("Pipe weights of elements " + std::to_string(first) + ".." +
+                                std::to_string(last) + " outside the model's 1.." + std::to_string(top));
+    }
+    const std::optional<fs::path> found = common::FindFileNoCase(path);
+    std::vector<std::uint8_t> bytes;
+    if (found) {
+        bytes = common::ReadAllBytes(*found);
+    }
+    if (first <= last && bytes.size() < std::size_t(last) * 4) {
+        bytes.resize(std::size_t(last) * 4);
+    }
+    for (int e = first; e <= last; ++e) {
+        std::vector<std::uint8_t> value;
+        factor = PipeWeightFactor(store, std::int16_t(e));
+        common::RecordWriter(value).F32(factor);
+        std::copy(value.begin(), value.end(), bytes.begin() + std::ptrdiff_t(e - 1) * 4);
+    }
+    if (last >= store.ElementCount) {
+        // The whole model written: nothing of elements beyond it stays.
+        bytes.resize(std::size_t(std::max(0, int(store.ElementCount))) * 4);
+    }
+    Commit(found.value_or(path), bytes);
+}
+
 void WriteXplFile(const fs::path& path, const ModelStore& store)
 {
     RequireCounts(path, store);
-    std::vector<std::uint8_t> bytes;
-    common::RecordWriter w(bytes);
-    for (int e = 1; e <= store.ElementCount; ++e) {
-        w.F32(PipeWeightFactor(store, std::int16_t(e)));
-    }
-    Commit(path, bytes);
+    float factor = 1.0f;
+    WritePipeWeights(path, store, 1, store.ElementCount, factor);
 }
 
 }  // namespace model

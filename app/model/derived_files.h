@@ -68,7 +68,19 @@ void WriteXfnFile(const std::filesystem::path& path, ModelStore& store, AxisWork
 // when negative).
 void WriteXrnFile(const std::filesystem::path& path, const ModelStore& store);
 
-// .XPL: the pipe weight factor of every element 1..ElementCount.
+// .XPL, the pipe weight factors that scale the self weight of pipe elements
+// for contents, lining and insulation (PipeWeightFactor): writes those of
+// elements first..last at byte 4 (element - 1) of the file at path (found in
+// any letter case), keeping the rest of the file; a write that reaches the
+// model's last element ends the file there, so no factor of an element that
+// no longer exists stays behind. factor receives the factor of the last
+// element written. Throws std::out_of_range for elements outside the model
+// and common::FileError when the file cannot be read or written.
+void WritePipeWeights(const std::filesystem::path& path, const ModelStore& store, int first, int last,
+                      float& factor);
+
+// .XPL of the whole model: the pipe weight factor of every element
+// 1..ElementCount.
 void WriteXplFile(const std::filesystem::path& path, const ModelStore& store);
 
 }  // namespace model

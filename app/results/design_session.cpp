@@ -67,6 +67,7 @@ void InstallDesignServices(shell::Session& s, std::function<std::tm()> clock)
     n.WriteMemberDesignArrays = [clock](model::ModelStore& st) {
         WriteMemberDesignFile(st, clock ? clock() : Now());
     };
+    n.Operations[shell::kDesignElementTask] = [&s] { RunDesignElementTask(s); };
 }
 
 void ApplyDesignOperation(shell::Session& s, std::int16_t element,
@@ -109,24 +110,6 @@ void RunDesignElementTask(shell::Session& s, const std::function<void(std::int16
         ApplyDesignOperation(s, e, highlight);
     }
     s.AcceptFlag = 0;
-}
-
-void ArmDesignRemoval(shell::Session& s, std::int16_t genTask)
-{
-    s.store.ModelModified = 1;
-    s.SelectEntity = 2;
-    s.PickAction = 2;
-    s.GenTask = genTask;
-    RunDesignElementTask(s);
-}
-
-void ToggleCanDesignActive(shell::Session& s)
-{
-    s.store.ModelModified = 1;
-    s.CanDesignActive = s.CanDesignActive != 0 ? 0 : 1;
-    s.controls.Check("mnuMemActive", s.CanDesignActive == 0);
-    s.controls.Check("mnuCanActive", s.CanDesignActive != 0);
-    s.ControlsChanged();
 }
 
 }  // namespace results

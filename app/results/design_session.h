@@ -7,19 +7,21 @@
 #include <ctime>
 #include <functional>
 
+#include "app/shell/design_menus.h"
 #include "app/shell/session.h"
 
 namespace results {
 
-inline constexpr std::int16_t kTaskStoreMemberDesign = 70;
+inline constexpr std::int16_t kTaskStoreMemberDesign = shell::kTaskMemberDesign;
 inline constexpr std::int16_t kTaskEditMemberDesign = 71;
-inline constexpr std::int16_t kTaskStoreCanData = 72;
+inline constexpr std::int16_t kTaskStoreCanData = shell::kTaskCanData;
 inline constexpr std::int16_t kTaskEditCanData = 73;
 
 // Fills the session's design services: the readers at the start of the
 // task, the writers of its Save (which clear ModelModified and the dirty
-// flag only once the file is written, and report a failure), and the member
-// design file access of the model save. clock gives the date and time of
+// flag only once the file is written, and report a failure), the member
+// design file access of the model save, and the design operation of the
+// design menus (shell::kDesignElementTask, RunDesignElementTask below). clock gives the date and time of
 // the file headers (now when empty).
 void InstallDesignServices(shell::Session& s, std::function<std::tm()> clock = {});
 
@@ -35,12 +37,5 @@ void ApplyDesignOperation(shell::Session& s, std::int16_t element,
 // windows, ranges and groups (1 to 4) say that they are not available in this
 // version yet.
 void RunDesignElementTask(shell::Session& s, const std::function<void(std::int16_t)>& highlight = {});
-
-// "Remove Defn- SelectBy" of the MemDesign (70) and CanDesign (72) menus.
-void ArmDesignRemoval(shell::Session& s, std::int16_t genTask);
-
-// "Active" of either design menu: switches between member and can data and
-// moves the check mark.
-void ToggleCanDesignActive(shell::Session& s);
 
 }  // namespace results

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/shell/design_menus.h"
 #include "app/shell/load_menus.h"
 #include "app/shell/model_menus.h"
 
@@ -118,12 +119,6 @@ ControlModel DesignControls()
     c.Declare(Indexed(kMergeLoadsItem, 0), "By Selection");
     c.Declare(Indexed(kMergeLoadsItem, 1), "By Combination");
     c.Declare(Indexed(kMergeLoadsItem, 2), "By Combination - Save and Comment");
-    // Load totals and the combination and results SET items.
-    c.Declare(kLoadSum, "All Visible (Excl FE)");
-    c.Declare(Indexed(kCombItem, 0), "&Create Case Comb");
-    c.Declare(Indexed(kCombItem, 1), "&Edit/Delete Case Comb");
-    c.Declare(Indexed(kCombItem, 2), "Create &Results SET");
-    c.Declare(Indexed(kCombItem, 3), "Edit/&Delete Results SET");
     c.Declare(kPrintLoadCase, "Print Current Load Case - Unformatted", false);
     c.Declare(kRunEditor, "Run Editor......");
     c.Declare(kRunGraph, "Run Graph......");
@@ -134,16 +129,6 @@ ControlModel DesignControls()
     for (int k = 1; k <= 8; ++k) {
         c.Declare(Indexed("mnuRecent", k), "", false);
     }
-
-    // Design Parameters menus: the same four items in both.
-    for (const char* menu : {"mnuMemD", "mnuCanD"}) {
-        c.Declare(Indexed(menu, 0), "Define/Edit");
-        c.Declare(Indexed(menu, 1), "Remove Defn- SelectBy");
-        c.Declare(Indexed(menu, 2), "Display List");
-    }
-    c.Declare("mnuMemActive", "Active");
-    c.Declare("mnuCanActive", "Active");
-    c.Check("mnuMemActive", true);
 
     // TASK menu.
     const char* tasks[] = {"Primary",           "Model Definition  ",   "Load Defintion   ",
@@ -189,58 +174,29 @@ ControlModel DesignControls()
     c.Declare(kRealConstProps, "RC (Contants)");
     c.Declare(kRealConstTable, "RC (Contants) Table");
     c.Declare(kElementDataFull, "Element Data (View Full List Box)");
-    c.Declare(kReportCollation, "Report Collation- Data Selection");
-    const char* reports[] = {"Formatted Definition Data", "Standard Analysis Results",
-                             "Member Design Results", "Joint Design Results"};
-    for (int i = 0; i <= 3; ++i) {
-        c.Declare(Indexed(kViewReportData, i), reports[i]);
-    }
-    c.Declare(Indexed(kStdOutItems, 0), "&Individual Results Format");
-    c.Declare(Indexed(kStdOutItems, 1), "&Multiple Results Format");
-    c.Declare(Indexed(kStdOutItems, 2), "&Sorted Unity Ratios (UR)");
-    c.Declare(kDesignSortedRatios, "Sorted Unity Ratios (UR)");
-    c.Declare(kFormatDefinition, "Format Definition Data");
-    const std::pair<int, const char*> checks[] = {{0, "BS 5950  Member"},
-                                                  {1, "API/AISC  WSD  Member"},
-                                                  {2, "API LRFD Member(CHS)"},
-                                                  {3, "AISC 360 Member"},
-                                                  {4, "EC3 Member"},
-                                                  {5, "ISO 19902 Member(CHS)"},
-                                                  {10, "API-WSD Tubular Joints (CHS)"},
-                                                  {11, "DEn Tubular Joints (CHS)"},
-                                                  {12, "EC3 Tubular Joints"},
-                                                  {13, "API-LRFD Tubular Joints (CHS)"},
-                                                  {14, "ISO 19902 Tubular Joints (CHS)"},
-                                                  {15, "AISC 360 Tubular Joints"}};
-    for (const auto& [code, caption] : checks) {
-        c.Declare(Indexed(kCodeChecks, code), caption);
-    }
 
     // The model definition menus and "Model Checking".
     for (const MenuItem& m : ModelMenuItems()) {
         c.Declare(m.name, m.caption);
     }
-    // The load menus of the Load Definition task.
-    for (const MenuItem& m : LoadMenuItems()) {
-        c.Declare(m.name, m.caption);
+    // The load menus of the Load Definition task, and the design, analysis,
+    // output and report menus; an item that stands in its menu's place keeps
+    // the menu's own state.
+    for (const auto* items : {&LoadMenuItems(), &DesignMenuItems()}) {
+        for (const MenuItem& m : *items) {
+            if (m.name != m.menu) {
+                c.Declare(m.name, m.caption);
+            }
+        }
     }
+    c.Check(kMemDesignActive, true);
 
-    // Solution, Design and Help menus.
-    c.Declare(kSolveStandard, "3-D Standard   (Front)");
-    c.Declare(kSolveNonLinear3D, "3-D Non Linear (Band)");
-    c.Declare(kSolveHeat, "Heat Transfer (Band)");
-    c.Declare(kSolvePile, "2-D Pile Analysis (Band)");
-    c.Declare(kWavefrontOptim, "&WaveFront Optim");
+    // Insp and Help menus.
     const char* inspection[] = {"Deflections", "Forces",    "Beam-Stresses", "FE-Stresses",
                                 "Couples",     "Reactions", "Presc Disp"};
     for (int i = 1; i <= 7; ++i) {
         c.Declare(Indexed("mnuRESHOW", i), inspection[i - 1]);
     }
-    c.Declare(kBandwidthOptim, "&Bandwidth Optim");
-    c.Declare(kSolveEigen, "Eigen Frequency-Buckling (Band)");
-    c.Declare(kSolveResponse, "Dynamic Response");
-    c.Declare(kSolveNonLinear, "Wendrath (Band)");
-    c.Declare(kDesignPipework, "Pipework");
     c.Declare(kAbout, "About");
 
     // Side bar: batch button, the "Select" frame, undo and redo.

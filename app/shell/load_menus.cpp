@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/shell/controls.h"
+#include "app/shell/load_commands.h"
 #include "app/shell/operations.h"
 #include "app/shell/session.h"
 #include "common/text.h"
@@ -42,6 +43,24 @@ void NonLinear(Session& s, std::int16_t kind)
     s.ShowForm("frmNL_LoadEFF", "Non-Linear Loading Effects");
 }
 
+// "Comb": the combination or results SET dialog; an edit request first
+// chooses the entry, and the dialog opens only when the selection was not
+// cancelled (the request then still stands).
+void Combination(Session& s, std::int16_t request, const char* form, const char* what)
+{
+    s.DialogMode = request;
+    if (request >= 0) {
+        if (!s.services.SelectCase) {
+            s.NotAvailable("The case selection dialog");
+            return;
+        }
+        if (!s.services.SelectCase(request) || s.DialogMode != request) {
+            return;
+        }
+    }
+    s.ShowForm(form, what);
+}
+
 std::string Item(const char* menu, int k)
 {
     return Indexed(std::string(menu) + "I", k);
@@ -58,6 +77,7 @@ std::vector<MenuItem> BuildItems()
     const char* pl = "mnuPLDS";
     const char* ne = "mnuNLEff";
     const char* nt = "Nodal Temp (FE)";
+    const char* cb = "mnuCOMB";
     return {
         {nl, Item(nl, 0), "&Input/Edit", "", [](Session& s) { Input(s, "frmNODELOAD", "Nodal Loads"); }},
         {nl, Item(nl, 1), "&Delete", "", [](Session& s) { ArmLoadCommand(s, 1, 51); }},
@@ -146,6 +166,21 @@ std::vector<MenuItem> BuildItems()
         {ne, Item(ne, 1), "SEFO Command", "", [](Session& s) { NonLinear(s, 2); }},
         {ne, Item(ne, 2), "CDISP Command", "", [](Session& s) { NonLinear(s, 3); }},
         {ne, Item(ne, 3), "CFACT Command", "", [](Session& s) { NonLinear(s, 4); }},
+
+        {"mnuGRAV", "mnuGRAV", "&Grv", "",
+         [](Session& s) {
+             s.store.ModelModified = 1;
+             s.ShowForm("frmGRAV", "The gravity dialog");
+         }},
+        {"mnuLSumM", kLoadSum, "All Visible (Excl FE)", "", SumVisible},
+        {cb, Indexed(kCombItem, 0), "&Create Case Comb", "",
+         [](Session& s) { Combination(s, -1, "frmLCOMB", "The combination dialog"); }},
+        {cb, Indexed(kCombItem, 1), "&Edit/Delete Case Comb", "",
+         [](Session& s) { Combination(s, 5, "frmLCOMB", "The combination dialog"); }},
+        {cb, Indexed(kCombItem, 2), "Create &Results SET", "",
+         [](Session& s) { Combination(s, -1, "frmRESSET", "The results SET dialog"); }},
+        {cb, Indexed(kCombItem, 3), "Edit/&Delete Results SET", "",
+         [](Session& s) { Combination(s, 9, "frmRESSET", "The results SET dialog"); }},
     };
 }
 

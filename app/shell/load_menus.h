@@ -1,7 +1,9 @@
 // The load menus of the Load Definition task: "&NL", "&ND", "&El.Pt",
-// "&El.Dl", "&FE-Solids", "&Tp/Pr" with "Nodal Temp (FE)", "PropLDS" and
-// "Non-Lin Eff". Each item opens its load dialog (through the session's
-// services), arms a load delete or copy, or asks the ambient temperature.
+// "&El.Dl", "&FE-Solids", "&Tp/Pr" with "Nodal Temp (FE)", "PropLDS",
+// "Non-Lin Eff", "&Grv" and "Sum", and the "Comb" menu of combinations and
+// results SETs. Each item opens its load dialog (through the session's
+// services), arms a load delete or copy, asks the ambient temperature or
+// totals the visible loads.
 #pragma once
 
 #include <string>

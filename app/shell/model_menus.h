@@ -15,13 +15,19 @@ class Session;
 
 // One menu item: the menu it stands in (control name), the item's control
 // name and caption, the caption of the sub-menu that holds it (empty when
-// none) and its command.
+// none) and its command. An item named as its menu stands in the menu's
+// place on the bar: the menu itself runs the command.
 struct MenuItem {
     const char* menu;
     std::string name;
     const char* caption;
     const char* submenu;
     void (*run)(Session&);
+    // Key sequence of the item ("Ctrl+D"), or none.
+    const char* shortcut = nullptr;
+    // The item carries a check mark; a separator stands before it.
+    bool checkable = false;
+    bool separatorBefore = false;
 };
 
 // Every item of the model definition menus, in menu order.

@@ -158,49 +158,4 @@ TEST_F(RenumberTest, NodeMapChangesNodeRecordsOnly)
     EXPECT_THROW(loads::RenumberLoadFiles(store, 3, map), std::invalid_argument);
 }
 
-class PipeWeightTest : public LoadFixture {
-protected:
-    PipeWeightTest()
-    {
-        store.AllocPipeTables(0);
-        store.GeomOD[2] = 0.2f;
-        store.GeomWall[2] = 0.01f;
-        store.GeomExt1[2] = 1000;  // water
-        store.MatDensity[1] = 7850;
-        store.ElemGeom[2] = 2;
-        store.ElemGeom[3] = 2;
-        store.ElemHasPipeParams[3] = 19;
-        store.ElemGeom[4] = -1;
-    }
-    float At(const std::string& bytes, int element)
-    {
-        float v;
-        std::memcpy(&v, bytes.data() + 4 * (element - 1), 4);
-        return v;
-    }
-};
-
-TEST_F(PipeWeightTest, FactorsOfContentsAndFittings)
-{
-    folder.Write("frame.XPL", std::string(32, '\x7f'));
-    float factor = 0;
-    loads::WritePipeWeights(store, 1, store.ElementCount, factor);
-    const std::string bytes = Read(File(".XPL"));
-    ASSERT_EQ(bytes.size(), 32u);  // not shortened
-    EXPECT_EQ(At(bytes, 1), 1);    // geometric code 1 has no pipe section
-    const float water = 1 + 0.18f * 0.18f * 1000 / ((0.2f * 0.2f - 0.18f * 0.18f) * 7850);
-    EXPECT_NEAR(At(bytes, 2), water, 1e-5);
-    EXPECT_NEAR(water, 1.54, 0.01);
-    EXPECT_EQ(At(bytes, 3), 0);  // fitting type 19
-    EXPECT_EQ(At(bytes, 4), 1);
-    EXPECT_EQ(bytes.substr(20), std::string(12, '\x7f'));
-    EXPECT_EQ(factor, 1);  // element 5
-
-    // One element by itself lands at its own place.
-    loads::WritePipeWeights(store, 2, 2, factor);
-    EXPECT_NEAR(factor, water, 1e-5);
-    EXPECT_EQ(Read(File(".XPL")), bytes);
-    EXPECT_THROW(loads::WritePipeWeights(store, 0, 2, factor), std::out_of_range);
-}
-
 }  // namespace

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 
 #include "app/loads/load_case_file.h"
+#include "app/model/derived_files.h"
 #include "app/model/element_offsets.h"
 #include "common/records.h"
 #include "load_fixture.h"
@@ -114,6 +116,19 @@ TEST_F(LoadTotals, HandCases)
              folder.Write("frame.XPL", std::string(b.begin(), b.end()));
          },
          -1.5f * 2 * 0.5f * 10 * 4, 2},
+        {"self weight times the factor the model's writer put in .XPL",
+         [this] {
+             // Contents of density 1 fill the bore of a pipe whose wall
+             // has density 2: factor 1 + 0.6^2 / ((1 - 0.6^2) 2) = 1.28125.
+             SelfWeightOn(2);
+             store.AllocPipeTables(0);
+             store.GeomOD[1] = 1;
+             store.GeomWall[1] = 0.2f;
+             store.GeomExt1[1] = 1;
+             float factor = 0;
+             model::WritePipeWeights(File(".XPL"), store, 1, store.ElementCount, factor);
+         },
+         -1.28125f * 2 * 0.5f * 10 * 4, 2},
         {"quarter bend: arc over chord",
          [this, sq2] {
              SelfWeightOn(2);
@@ -201,13 +216,70 @@ TEST_F(LoadTotals, HandCases)
         store.GeomArea[1] = store.GeomArea[2] = 0;
         std::filesystem::remove(File(".XPL"));
         c.setup();
+        // Every element and node is shown: mode 1 gives the same totals.
+        const float shown = Sum(1).LoadSumFy;
         const loads::LoadTotals& t = Sum();
+        EXPECT_EQ(shown, t.LoadSumFy);
         EXPECT_NEAR(t.LoadSumFy, c.fy, 2e-5 * (1 + std::fabs(c.fy)));
         EXPECT_NEAR(t.ScratchSingle, c.fx, 2e-5 * (1 + std::fabs(c.fx)));
         EXPECT_NEAR(t.LoadCentreFyX, c.fyX, 2e-5 * (1 + std::fabs(c.fyX)));
         EXPECT_EQ(t.LoadSumFz, 0);
         EXPECT_TRUE(std::isfinite(t.LoadCentreFyX) && std::isfinite(t.LoadCentreFyZ));
     }
+}
+
+// The one writer of the pipe weight file: the factors of pipe wall,
+// contents, lining and insulation; a write of the whole model ends the file
+// at its last element, one of a single element keeps the rest.
+TEST_F(LoadTotals, PipeWeightFile)
+{
+    store.AllocPipeTables(0);
+    store.GeomOD[2] = 0.2f;
+    store.GeomWall[2] = 0.01f;
+    store.GeomExt1[2] = 1000;  // water
+    store.MatDensity[1] = 7850;
+    store.ElemGeom[2] = 2;
+    store.ElemGeom[3] = 2;
+    store.ElemHasPipeParams[3] = 19;
+    store.ElemGeom[4] = -1;
+    auto at = [](const std::string& bytes, int element) {
+        float v;
+        std::memcpy(&v, bytes.data() + 4 * (element - 1), 4);
+        return v;
+    };
+
+    // A file left from a model of eight elements.
+    folder.Write("frame.XPL", std::string(32, '\x7f'));
+    float factor = 0;
+    model::WritePipeWeights(File(".XPL"), store, 1, store.ElementCount, factor);
+    const std::string bytes = Read(File(".XPL"));
+    ASSERT_EQ(bytes.size(), 20u);  // shortened to the five elements
+    EXPECT_EQ(at(bytes, 1), 1);    // geometric code 1 has no pipe section
+    const float water = 1 + 0.18f * 0.18f * 1000 / ((0.2f * 0.2f - 0.18f * 0.18f) * 7850);
+    EXPECT_NEAR(at(bytes, 2), water, 1e-5);
+    EXPECT_NEAR(water, 1.54, 0.01);
+    EXPECT_EQ(at(bytes, 3), 0);  // fitting type 19
+    EXPECT_EQ(at(bytes, 4), 1);
+    EXPECT_EQ(factor, 1);  // element 5
+
+    // One element by itself lands at its own place and keeps the rest.
+    folder.Write("frame.XPL", bytes + std::string(8, '\x7f'));
+    model::WritePipeWeights(File(".XPL"), store, 2, 2, factor);
+    EXPECT_NEAR(factor, water, 1e-5);
+    EXPECT_EQ(Read(File(".XPL")), bytes + std::string(8, '\x7f'));
+    EXPECT_THROW(model::WritePipeWeights(File(".XPL"), store, 0, 2, factor), std::out_of_range);
+    EXPECT_THROW(model::WritePipeWeights(File(".XPL"), store, 1, 6, factor), std::out_of_range);
+
+    // The totals read the factors back: self weight of element 2 (area 0.5,
+    // density 7850, g 10, length 4) times its factor.
+    model::WriteXplFile(File(".XPL"), store);
+    EXPECT_EQ(Read(File(".XPL")), bytes);
+    store.GeomArea[2] = 0.5f;
+    store.AccelY = -10;
+    for (int e : {1, 3, 4}) {
+        store.ElemGeom[e] = -1;
+    }
+    EXPECT_NEAR(Sum().LoadSumFy, -water * 0.5f * 7850 * 10 * 4, 1);
 }
 
 TEST_F(LoadTotals, VisibilityOffsetsAndSideEffects)

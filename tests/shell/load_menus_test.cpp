@@ -20,73 +20,91 @@ protected:
     {
         ShellFixture::SetUp();
         Start();
-        const char* forms[] = {"frmNODELOAD",  "frmSHLoad",    "frmNLList",   "frmNODEPRESC", "frmFXList",
-                               "frmPOINTLD",   "frmPTLIST",    "frmUDL",      "frmDISTLDS",   "frmEDLIST",
-                               "frmFEPress",   "frmPressDist", "frmFEPreLst", "frmPRESS",     "frmPRList",
-                               "frmNoTemp",    "frmNTList",    "frmTempProf", "frmPROPLOADS", "frmPRPLDSList",
-                               "frmNL_LoadEFF"};
+        const char* forms[] = {
+            "frmNODELOAD",   "frmSHLoad",    "frmNLList",   "frmNODEPRESC", "frmFXList",
+            "frmPOINTLD",    "frmPTLIST",    "frmUDL",      "frmDISTLDS",   "frmEDLIST",
+            "frmFEPress",    "frmPressDist", "frmFEPreLst", "frmPRESS",     "frmPRList",
+            "frmNoTemp",     "frmNTList",    "frmTempProf", "frmPROPLOADS", "frmPRPLDSList",
+            "frmNL_LoadEFF", "frmGRAV",      "frmTEMP",     "frmLCOMB",     "frmRESSET"};
         for (const char* f : forms) {
-            session->services.Forms[f] = [this, f] { asked = f; };
+            session->services.Forms[f] = [this, f] { asked += f; };
         }
+        // The case selection: chooses an entry, or is cancelled (its
+        // request becomes -1).
+        session->services.SelectCase = [this](std::int16_t request) {
+            asked += "select " + std::to_string(request) + ";";
+            if (cancelSelection) {
+                session->DialogMode = -1;
+            }
+            return !cancelSelection;
+        };
         for (const char* o : {"ApplyNodeLoadSet", "ApplyElementLoadSet"}) {
             session->services.Operations[o] = [this, o] { asked = o; };
         }
     }
     std::string asked;
+    bool cancelSelection = false;
 };
 
 TEST_F(LoadMenus, EveryItem)
 {
+    auto I = [](const char* menu, int k) { return Indexed(std::string(menu) + "I", k); };
     struct Row {
-        const char* menu;
-        int k;
+        std::string name;
         const char* asks;         // form, applier, or "" (prompt only)
         std::int16_t value;       // DialogResult of a dialog, GenTask of a delete or copy
         std::int16_t entity = 0;  // SelectEntity of a delete or copy
         bool modifies = true;
         const char* increment = nullptr;  // the copy's answer
+        std::int16_t mode = -7;           // DialogMode left by a dialog
     };
     const Row rows[] = {
-        {"mnuNLOADS", 0, "frmNODELOAD", 0},
-        {"mnuNLOADS", 1, "ApplyNodeLoadSet", 51, 1},
-        {"mnuNLOADS", 2, "ApplyNodeLoadSet", 80, 1, true, "3"},
-        {"mnuNLOADS", 3, "frmSHLoad", -1},
-        {"mnuNLOADS", 4, "frmNLList", -1},
-        {"mnuNODDISP", 0, "frmNODEPRESC", 0},
-        {"mnuNODDISP", 1, "ApplyNodeLoadSet", 54, 1},
-        {"mnuNODDISP", 2, "ApplyNodeLoadSet", 81, 1, true, "3"},
-        {"mnuNODDISP", 3, "frmFXList", -1},
-        {"mnuEPTLD", 0, "frmPOINTLD", 0},
-        {"mnuEPTLD", 1, "ApplyElementLoadSet", 61, 2},
-        {"mnuEPTLD", 2, "ApplyElementLoadSet", 83, 2, true, "3"},
-        {"mnuEPTLD", 3, "frmPTLIST", -1},
-        {"mnuELDIST", 0, "frmUDL", 0},
-        {"mnuELDIST", 1, "frmDISTLDS", 0},
-        {"mnuELDIST", 2, "ApplyElementLoadSet", 64, 2},
-        {"mnuELDIST", 3, "ApplyElementLoadSet", 82, 2, true, "3"},
-        {"mnuELDIST", 4, "frmSHLoad", -1},
-        {"mnuELDIST", 5, "frmEDLIST", -1},
-        {"mnuFEPressM", 0, "frmFEPress", 0},
-        {"mnuFEPressM", 1, "frmPressDist", -1, 0, false},
-        {"mnuFEPressM", 2, "ApplyElementLoadSet", 164, 2},
-        {"mnuFEPressM", 3, "ApplyElementLoadSet", 182, 2, true, "3"},
-        {"mnuFEPressM", 4, "frmFEPreLst", -1},
-        {"mnuPRT", 0, "frmPRESS", 0},
-        {"mnuPRT", 1, "ApplyElementLoadSet", 67, 2},
-        {"mnuPRT", 2, "ApplyElementLoadSet", 84, 2, true, "3"},
-        {"mnuPRT", 3, "frmPRList", -1},
-        {"mnuPRT", 4, "frmNoTemp", 0},
-        {"mnuPRT", 5, "ApplyNodeLoadSet", 541, 1},
-        {"mnuPRT", 6, "ApplyNodeLoadSet", 811, 1, true, "3"},
-        {"mnuPRT", 7, "frmNTList", -1},
-        {"mnuPRT", 8, "frmTempProf", -1, 0, false},
-        {"mnuPLDS", 0, "frmPROPLOADS", 1, 0, false},
-        {"mnuPLDS", 1, "frmPRPLDSList", -1, 0, false},
-        {"mnuNLEff", 0, "frmNL_LoadEFF", 1, 0, false},
-        {"mnuNLEff", 3, "frmNL_LoadEFF", 4, 0, false},
+        {I("mnuNLOADS", 0), "frmNODELOAD", 0},
+        {I("mnuNLOADS", 1), "ApplyNodeLoadSet", 51, 1},
+        {I("mnuNLOADS", 2), "ApplyNodeLoadSet", 80, 1, true, "3"},
+        {I("mnuNLOADS", 3), "frmSHLoad", -1},
+        {I("mnuNLOADS", 4), "frmNLList", -1},
+        {I("mnuNODDISP", 0), "frmNODEPRESC", 0},
+        {I("mnuNODDISP", 1), "ApplyNodeLoadSet", 54, 1},
+        {I("mnuNODDISP", 2), "ApplyNodeLoadSet", 81, 1, true, "3"},
+        {I("mnuNODDISP", 3), "frmFXList", -1},
+        {I("mnuEPTLD", 0), "frmPOINTLD", 0},
+        {I("mnuEPTLD", 1), "ApplyElementLoadSet", 61, 2},
+        {I("mnuEPTLD", 2), "ApplyElementLoadSet", 83, 2, true, "3"},
+        {I("mnuEPTLD", 3), "frmPTLIST", -1},
+        {I("mnuELDIST", 0), "frmUDL", 0},
+        {I("mnuELDIST", 1), "frmDISTLDS", 0},
+        {I("mnuELDIST", 2), "ApplyElementLoadSet", 64, 2},
+        {I("mnuELDIST", 3), "ApplyElementLoadSet", 82, 2, true, "3"},
+        {I("mnuELDIST", 4), "frmSHLoad", -1},
+        {I("mnuELDIST", 5), "frmEDLIST", -1},
+        {I("mnuFEPressM", 0), "frmFEPress", 0},
+        {I("mnuFEPressM", 1), "frmPressDist", -1, 0, false},
+        {I("mnuFEPressM", 2), "ApplyElementLoadSet", 164, 2},
+        {I("mnuFEPressM", 3), "ApplyElementLoadSet", 182, 2, true, "3"},
+        {I("mnuFEPressM", 4), "frmFEPreLst", -1},
+        {I("mnuPRT", 0), "frmPRESS", 0},
+        {I("mnuPRT", 1), "ApplyElementLoadSet", 67, 2},
+        {I("mnuPRT", 2), "ApplyElementLoadSet", 84, 2, true, "3"},
+        {I("mnuPRT", 3), "frmPRList", -1},
+        {I("mnuPRT", 4), "frmNoTemp", 0},
+        {I("mnuPRT", 5), "ApplyNodeLoadSet", 541, 1},
+        {I("mnuPRT", 6), "ApplyNodeLoadSet", 811, 1, true, "3"},
+        {I("mnuPRT", 7), "frmNTList", -1},
+        {I("mnuPRT", 8), "frmTempProf", -1, 0, false},
+        {I("mnuPLDS", 0), "frmPROPLOADS", 1, 0, false},
+        {I("mnuPLDS", 1), "frmPRPLDSList", -1, 0, false},
+        {I("mnuNLEff", 0), "frmNL_LoadEFF", 1, 0, false},
+        {I("mnuNLEff", 3), "frmNL_LoadEFF", 4, 0, false},
+        {"mnuGRAV", "frmGRAV", -1},
+        {shell::kLoadSum, "frmTEMP", -1, 0, false},
+        {Indexed(shell::kCombItem, 0), "frmLCOMB", -1, 0, false, nullptr, -1},
+        {Indexed(shell::kCombItem, 1), "select 5;frmLCOMB", -1, 0, false, nullptr, 5},
+        {Indexed(shell::kCombItem, 2), "frmRESSET", -1, 0, false, nullptr, -1},
+        {Indexed(shell::kCombItem, 3), "select 9;frmRESSET", -1, 0, false, nullptr, 9},
     };
     for (const Row& r : rows) {
-        const std::string name = Indexed(std::string(r.menu) + "I", r.k);
+        const std::string& name = r.name;
         SCOPED_TRACE(name);
         store.ModelModified = 0;
         store.input.SelectMode = shell::kSelectAll;
@@ -108,6 +126,17 @@ TEST_F(LoadMenus, EveryItem)
         } else if (r.value >= 0) {
             EXPECT_EQ(session->DialogResult, r.value);
         }
+        if (r.entity == 0 && r.mode != -7) {
+            EXPECT_EQ(session->DialogMode, r.mode);
+        }
+    }
+    // A cancelled selection opens no combination or results SET dialog.
+    cancelSelection = true;
+    for (int k : {1, 3}) {
+        asked.clear();
+        shell::RunLoadMenuItem(*session, Indexed(shell::kCombItem, k));
+        EXPECT_EQ(asked, k == 1 ? "select 5;" : "select 9;");
+        EXPECT_EQ(session->DialogMode, -1);
     }
     // The share items tell the dialog which loads it shares.
     shell::RunLoadMenuItem(*session, Indexed("mnuELDISTI", 4));
@@ -117,7 +146,7 @@ TEST_F(LoadMenus, EveryItem)
     prompter.QueueText("");
     shell::RunLoadMenuItem(*session, Indexed("mnuNLOADSI", 2));
     EXPECT_EQ(session->GenTask, 12);
-    // Every item has its caption declared.
+    // Every item has its caption declared (the menu's own for "&Grv").
     for (const shell::MenuItem& m : shell::LoadMenuItems()) {
         EXPECT_EQ(session->controls.Caption(m.name), m.caption);
     }

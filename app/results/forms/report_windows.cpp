@@ -40,15 +40,6 @@ void ReportWindows::ShowViewer()
     viewer_->show();
 }
 
-void ReportWindows::ShowViewerOf(const std::string& kind)
-{
-    s_.DialogFileName = kind;
-    if (s_.DialogMode == kDataViewMode) {
-        s_.DialogMode = 0;
-    }
-    ShowViewer();
-}
-
 void ReportWindows::ShowElementProperties()
 {
     if (!eq_) {

@@ -29,8 +29,6 @@ public:
     // The viewer with the hand-over values set: modal in "Data View"
     // (DialogMode 100), otherwise over the main window, replacing one open.
     void ShowViewer();
-    // The viewer of a menu item: kind "STD", "MR", "JR" or "PRAVEL".
-    void ShowViewerOf(const std::string& kind);
     void ShowElementProperties();
     void ShowCollation();
     // DialogMode 0: modal; 1: over the main window.

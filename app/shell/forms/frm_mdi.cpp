@@ -31,14 +31,11 @@
 #include "app/results/forms/design_dialogs.h"
 #include "app/results/forms/inspection_windows.h"
 #include "app/results/forms/report_windows.h"
-#include "app/results/output_files.h"
-#include "app/run/forms/frm_anal1.h"
-#include "app/run/forms/frm_post.h"
-#include "app/run/forms/optimiser_dialogs.h"
-#include "app/run/forms/output_dialogs.h"
 #include "app/shell/companions.h"
 #include "app/shell/controls.h"
+#include "app/shell/design_menus.h"
 #include "app/shell/file_commands.h"
+#include "app/shell/forms/design_forms.h"
 #include "app/shell/forms/frm_desc.h"
 #include "app/shell/forms/frm_interp.h"
 #include "app/shell/forms/splash_about.h"
@@ -309,6 +306,7 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
     results::InstallDesignServices(session_);
     edit::InstallEditServices(session_);
     designWindows_ = std::make_unique<resultsforms::DesignWindows>(session_, this);
+    InstallDesignForms(session_, loadContext_, *designWindows_, this);
     BuildMenus();
     BuildBars();
 
@@ -441,6 +439,9 @@ void FrmMDI::BuildMenus()
     auto addItems = [&](const std::vector<shell::MenuItem>& items,
                         bool (*run)(shell::Session&, const std::string&)) {
         for (const shell::MenuItem& item : items) {
+            if (item.name == item.menu) {
+                continue;  // the menu itself, below
+            }
             QMenu* menu = menus[item.menu];
             if (*item.submenu != '\0') {
                 QMenu*& sub = subMenus[{item.menu, item.submenu}];
@@ -451,7 +452,14 @@ void FrmMDI::BuildMenus()
                 menu = sub;
             }
             const std::string name = item.name;
-            AddItem(menu, name, [&s, name, run] { run(s, name); });
+            if (item.separatorBefore) {
+                menu->addSeparator();
+            }
+            QAction* a = AddItem(
+                menu, name, [&s, name, run] { run(s, name); }, item.checkable);
+            if (item.shortcut != nullptr) {
+                a->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+            }
         }
     };
     addItems(shell::ModelMenuItems(), shell::RunModelMenuItem);
@@ -519,118 +527,14 @@ void FrmMDI::BuildMenus()
             [this, &s] { propsforms::MenuRealConstantTable(s, this); });
     // Data: the report windows.
     AddItem(menus["mnuINSPECT"], shell::kElementDataFull, [this] { reports_->ShowElementProperties(); });
-    QMenu* reportData = menus["mnuINSPECT"]->addMenu(QStringLiteral("View/Print Report Data"));
-    menuChain_[reportData] = {"mnuINSPECT"};
-    const char* kinds[] = {results::kOutputDefinition, results::kOutputStandard, results::kOutputMemberDesign,
-                           results::kOutputJointDesign};
-    const char* reportKeys[] = {"Ctrl+D", "Ctrl+S", "Ctrl+M", "Ctrl+J"};
-    for (int i = 0; i <= 3; ++i) {
-        AddItem(reportData, Indexed(shell::kViewReportData, i), [this, kind = std::string(kinds[i])] {
-            reports_->ShowViewerOf(kind);
-        })->setShortcut(QKeySequence(QString::fromLatin1(reportKeys[i])));
-    }
-    AddItem(menus["mnuINSPECT"], shell::kReportCollation, [this] { reports_->ShowCollation(); });
-    AddItem(menus["mnuINSPECT"], shell::kFormatDefinition, [this, &s] {
-        runforms::FrmINPUT dialog(s, loadContext_, this);
-        dialog.exec();
-    });
-    // &StdOut and the sorted design ratios: the control dialogs of the
-    // formatters and the ratio sort, each told its mode first.
-    auto control = [this, &s](std::int16_t mode, bool ratios) {
-        return [this, &s, mode, ratios] {
-            s.DialogMode = mode;
-            if (ratios) {
-                runforms::FrmCLAVENT dialog(s, loadContext_, this);
-                dialog.exec();
-            } else {
-                runforms::FrmFERRIXF dialog(s, loadContext_, this);
-                dialog.exec();
-            }
-        };
-    };
-    AddItem(menus["mnuRESULTR"], Indexed(shell::kStdOutItems, 0), control(8, false));
-    AddItem(menus["mnuRESULTR"], Indexed(shell::kStdOutItems, 1), control(9, false));
-    AddItem(menus["mnuRESULTR"], Indexed(shell::kStdOutItems, 2), control(4, true));
-    for (int code : {0, 1, 2, 3, 4, 5, -1, 10, 11, 12, 13, 14, 15}) {
-        if (code < 0) {
-            menus["mnuDESIGN"]->addSeparator();
-            continue;
-        }
-        AddItem(menus["mnuDESIGN"], Indexed(shell::kCodeChecks, code), [this, &s, code] {
-            s.DialogMode = std::int16_t(code);
-            runforms::FrmCODECHK dialog(s, loadContext_, this);
-            dialog.exec();
-        });
-    }
-    menus["mnuDESIGN"]->addSeparator();
-    AddItem(menus["mnuDESIGN"], shell::kDesignSortedRatios, control(5, true));
-
-    // Solution, Design, Help.
-    QMenu* solve = menus["mnuSOLVE"];
-    const std::pair<const char*, std::int32_t> analyses[] = {{shell::kSolveStandard, 5},
-                                                             {shell::kSolveNonLinear3D, 3},
-                                                             {shell::kSolveHeat, 0},
-                                                             {shell::kSolvePile, 2}};
-    for (const auto& [name, type] : analyses) {
-        AddItem(solve, name, [this, &s, type = type] {
-            s.AnalysisType = type;
-            runforms::FrmANAL1 dialog(s, loadContext_, this);
-            dialog.exec();
-        });
-    }
-    solve->addSeparator();
-    AddItem(solve, shell::kSolveEigen, start(Companion::Ostram1));
-    AddItem(solve, shell::kSolveResponse, start(Companion::Wyrdel1));
-    AddItem(solve, shell::kSolveNonLinear, start(Companion::Sendrik));
-    AddItem(menus["mnuDESIGN"], shell::kDesignPipework, start(Companion::Tuvenn));
-
-    // MemDesign and CanDesign: the design dialogs, the removal over a
-    // selection, the list and the switch of the active data.
-    struct DesignMenu {
-        const char* menu;
-        const char* items;
-        const char* active;
-        resultsforms::DesignKind kind;
-        std::int16_t task;
-        std::int16_t listMode;
-    };
-    const DesignMenu designMenus[] = {
-        {"mnuMem", "mnuMemD", "mnuMemActive", resultsforms::DesignKind::Member,
-         results::kTaskStoreMemberDesign, 1},
-        {"mnuCan", "mnuCanD", "mnuCanActive", resultsforms::DesignKind::Joint, results::kTaskStoreCanData, 0},
-    };
-    for (const DesignMenu& m : designMenus) {
-        QMenu* menu = menus[m.menu];
-        AddItem(menu, Indexed(m.items, 0), [this, &s, m] {
-            s.store.ModelModified = 1;
-            s.DialogResult = 0;
-            designWindows_->ShowParams(m.kind);
-        });
-        AddItem(menu, Indexed(m.items, 1), [&s, m] { results::ArmDesignRemoval(s, m.task); });
-        AddItem(menu, Indexed(m.items, 2), [this, &s, m] {
-            s.store.ModelModified = 1;
-            s.DialogMode = m.listMode;
-            designWindows_->ShowList();
-        });
-        AddItem(
-            menu, m.active, [&s] { results::ToggleCanDesignActive(s); }, true);
-    }
+    // The report items of Data, and the design, analysis and output menus.
+    addItems(shell::DesignMenuItems(), shell::RunDesignMenuItem);
 
     // Insp: the results inspection windows, not modal.
     for (int i = 1; i <= 7; ++i) {
         AddItem(menus["mnuRESULT"], Indexed("mnuRESHOW", i), [this, i] { inspection_->ShowItem(i); });
     }
 
-    // ReSeq: the optimiser dialogs; PostPro: the menu itself opens its dialog.
-    QMenu* reseq = menus["mnuMUTIL"];
-    AddItem(reseq, shell::kWavefrontOptim, [this, &s] {
-        runforms::FrmWAVEFRONT dialog(s, loadContext_, this);
-        dialog.exec();
-    });
-    AddItem(reseq, shell::kBandwidthOptim, [this, &s] {
-        runforms::FrmBAND dialog(s, loadContext_, this);
-        dialog.exec();
-    });
     // A menu without items opens nothing when clicked: a plain action stands
     // in its place on the bar.
     auto menuAsItem = [this](const char* name, std::function<void()> handler) {
@@ -642,33 +546,16 @@ void FrmMDI::BuildMenus()
         actions_[name] = item;
         connect(item, &QAction::triggered, this, [this, handler = std::move(handler)] { Run(handler); });
     };
-    menuAsItem("mnuPOST", [this, &s] {
-        runforms::FrmPOST dialog(s, loadContext_, this);
-        dialog.exec();
-    });
+    for (const auto* items : {&shell::LoadMenuItems(), &shell::DesignMenuItems()}) {
+        for (const shell::MenuItem& item : *items) {
+            if (item.name == item.menu) {
+                menuAsItem(item.menu, [&s, item] { item.run(s); });
+            }
+        }
+    }
     // Window: the view windows.
     for (int i = 0; i <= 3; ++i) {
         AddItem(menus["mnuWINDOW"], Indexed("mnuWIN", i), [this, i] { viewRules_->WindowMenu(i); });
-    }
-    // Load totals, gravity, and the combination and results SET items.
-    AddItem(menus["mnuLSumM"], shell::kLoadSum, [&s] { shell::SumVisible(s); });
-    menuAsItem("mnuGRAV", [&s] {
-        s.store.ModelModified = 1;
-        s.ShowForm("frmGRAV", "The gravity dialog");
-    });
-    QMenu* comb = menus["mnuCOMB"];
-    const std::pair<std::int16_t, const char*> combItems[] = {
-        {-1, "frmLCOMB"}, {5, "frmLCOMB"}, {-1, "frmRESSET"}, {9, "frmRESSET"}};
-    for (int i = 0; i <= 3; ++i) {
-        const auto [request, form] = combItems[i];
-        AddItem(comb, Indexed(shell::kCombItem, i), [&s, request = request, form = std::string(form)] {
-            const std::string what = form == "frmLCOMB" ? "The combination dialog" : "The results SET dialog";
-            s.DialogMode = request;
-            if (request >= 0 && (!s.services.SelectCase(request) || s.DialogMode != request)) {
-                return;
-            }
-            s.ShowForm(form, what);
-        });
     }
     AddItem(menus["mnuHELP"], shell::kAbout, [this] {
         FrmAbout about(session_.UserFolder, session_.ProgramFolder, this);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/results/design_data.h"
+#include "app/shell/controls.h"
+#include "app/shell/design_menus.h"
 #include "app/shell/file_commands.h"
 #include "design_fixture.h"
 
@@ -73,33 +75,24 @@ TEST_F(DesignTask, ASplitElementTakesItsParentsMemberValuesAtModelSave)
     EXPECT_EQ(store.MemberDesignFlag[3], 1);
 }
 
-TEST_F(DesignTask, MenuActiveSwitchAndRemoval)
+TEST_F(DesignTask, MenuRemovalRunsOverTheChosenElements)
 {
-    EXPECT_TRUE(session->controls.Checked("mnuMemActive"));
-    results::ToggleCanDesignActive(*session);  // chosen from either menu: the other data set
-    EXPECT_EQ(session->CanDesignActive, 1);
-    EXPECT_FALSE(session->controls.Checked("mnuMemActive"));
-    EXPECT_TRUE(session->controls.Checked("mnuCanActive"));
-    EXPECT_EQ(store.ModelModified, 1);
-    results::ToggleCanDesignActive(*session);
-    EXPECT_EQ(session->CanDesignActive, 0);
-
     for (int e = 1; e <= 3; ++e) {
         store.MemLlb[e] = 2;
         store.MemberDesignFlag[e] = 1;
     }
     store.input.SelectMode = 6;
-    results::ArmDesignRemoval(*session, results::kTaskStoreMemberDesign);
+    ASSERT_TRUE(shell::RunDesignMenuItem(*session, shell::Indexed("mnuMemD", 1)));
     EXPECT_TRUE(Asked("Accept Changes"));
     for (int e = 1; e <= 3; ++e) {
         EXPECT_EQ(store.MemLlb[e], 0.0f) << e;
         EXPECT_EQ(store.MemberDesignFlag[e], 0) << e;
     }
-    // Picking is still to come: the other methods say so and change nothing.
+    // The pick method waits for the pick in a view: nothing is removed yet.
     store.MemLlb[1] = 2;
     store.input.SelectMode = 1;
-    results::ArmDesignRemoval(*session, results::kTaskStoreMemberDesign);
-    EXPECT_TRUE(Asked("not available in this version"));
+    shell::RunDesignMenuItem(*session, shell::Indexed("mnuMemD", 1));
+    EXPECT_EQ(session->PickState[0], 14);
     EXPECT_EQ(store.MemLlb[1], 2.0f);
 }
 
