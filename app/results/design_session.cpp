@@ -1,6 +1,9 @@
 #include "app/results/design_session.h"
 
+#include <algorithm>
+
 #include "app/results/design_data.h"
+#include "app/shell/operations.h"
 #include "common/errors.h"
 
 namespace results {
@@ -84,13 +87,26 @@ void ApplyDesignOperation(shell::Session& s, std::int16_t element,
 void RunDesignElementTask(shell::Session& s, const std::function<void(std::int16_t)>& highlight)
 {
     const model::ModelStore& st = s.store;
-    if (st.input.SelectMode < 5) {
-        s.NotAvailable("Selecting elements by pick, window, range or group");
+    const std::int16_t method = st.input.SelectMode;
+    if (method < shell::kSelectLabel) {
+        s.NotAvailable("Selecting elements by pick or window");
         return;
     }
+    if (method <= shell::kSelectGroup && s.SelectionActive == 0) {
+        return;  // the range dialog was cancelled
+    }
+    const int step = std::max(1, int(s.DialogInts2));
     std::vector<std::int16_t> chosen;
     for (int e = 1; e <= st.ElementCount; ++e) {
-        if (st.ElemNode1[e] != st.ElemNode2[e]) {
+        bool take = st.ElemNode1[e] != st.ElemNode2[e];
+        if (method == shell::kSelectLabel) {
+            take = take && e >= s.DialogInts[0] && e <= s.DialogInts[1] && (e - s.DialogInts[0]) % step == 0;
+        } else if (method == shell::kSelectGroup) {
+            take = take && st.ElemGroup.InRange(e) && st.ElemGroup[e] == s.SelectGroup;
+        } else if (method == shell::kSelectDisplayed) {
+            take = take && st.ElemVisible.InRange(e) && st.ElemVisible[e] != 0;
+        }
+        if (take) {
             chosen.push_back(std::int16_t(e));
         }
     }

@@ -31,11 +31,12 @@ void InstallDesignServices(shell::Session& s, std::function<std::tm()> clock = {
 void ApplyDesignOperation(shell::Session& s, std::int16_t element,
                           const std::function<void(std::int16_t)>& highlight = {});
 
-// Runs the armed design operation over the selection SelectMode names: the
-// displayed (5) and all (6) line elements get a preview pass and, after OK in
-// "Accept Changes" (titled "Model Generation"), the apply pass. Picking,
-// windows, ranges and groups (1 to 4) say that they are not available in this
-// version yet.
+// Runs the armed design operation over the line elements that SelectMode
+// names: the label range (3) or group (4) of the answered range dialog, the
+// displayed (5) or all (6) elements get a preview pass and, after OK in
+// "Accept Changes" (titled "Model Generation"), the apply pass. After a
+// cancelled range dialog nothing runs; picking and windows (1, 2) say that
+// they are not available in this version yet.
 void RunDesignElementTask(shell::Session& s, const std::function<void(std::int16_t)>& highlight = {});
 
 }  // namespace results

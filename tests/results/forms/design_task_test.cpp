@@ -8,6 +8,7 @@
 #include "app/shell/controls.h"
 #include "app/shell/design_menus.h"
 #include "app/shell/file_commands.h"
+#include "app/shell/operations.h"
 #include "design_fixture.h"
 
 namespace designtest {
@@ -88,6 +89,25 @@ TEST_F(DesignTask, MenuRemovalRunsOverTheChosenElements)
         EXPECT_EQ(store.MemLlb[e], 0.0f) << e;
         EXPECT_EQ(store.MemberDesignFlag[e], 0) << e;
     }
+    // A label range from the range dialog: elements 2 and 3 only; the
+    // displayed elements: those shown.
+    for (int e = 1; e <= 3; ++e) {
+        store.MemLlb[e] = 2;
+    }
+    session->services.Forms["frmSELRANGE"] = [this] { shell::TakeRange(*session, 2, 3, 1, 0); };
+    store.input.SelectMode = 3;
+    shell::RunDesignMenuItem(*session, shell::Indexed("mnuMemD", 1));
+    EXPECT_EQ(store.MemLlb[1], 2.0f);
+    EXPECT_EQ(store.MemLlb[2], 0.0f);
+    EXPECT_EQ(store.MemLlb[3], 0.0f);
+    store.MemLlb[3] = 2;
+    store.ElemVisible[1] = 0;
+    store.ElemVisible[3] = 1;
+    store.input.SelectMode = 5;
+    shell::RunDesignMenuItem(*session, shell::Indexed("mnuMemD", 1));
+    EXPECT_EQ(store.MemLlb[1], 2.0f);
+    EXPECT_EQ(store.MemLlb[3], 0.0f);
+
     // The pick method waits for the pick in a view: nothing is removed yet.
     store.MemLlb[1] = 2;
     store.input.SelectMode = 1;
