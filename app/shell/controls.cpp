@@ -116,9 +116,6 @@ ControlModel DesignControls()
     c.Declare(kMergeLoads, "Merge Loads", false);
     c.Declare(kPrinterSetting, "Printer Setting");
     c.Declare(kPrintGraphics, "Print (Graphics)");
-    c.Declare(Indexed(kMergeLoadsItem, 0), "By Selection");
-    c.Declare(Indexed(kMergeLoadsItem, 1), "By Combination");
-    c.Declare(Indexed(kMergeLoadsItem, 2), "By Combination - Save and Comment");
     c.Declare(kPrintLoadCase, "Print Current Load Case - Unformatted", false);
     c.Declare(kRunEditor, "Run Editor......");
     c.Declare(kRunGraph, "Run Graph......");

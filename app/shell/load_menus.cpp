@@ -173,6 +173,11 @@ std::vector<MenuItem> BuildItems()
              s.ShowForm("frmGRAV", "The gravity dialog");
          }},
         {"mnuLSumM", kLoadSum, "All Visible (Excl FE)", "", SumVisible},
+        {kMergeLoads, Indexed(kMergeLoadsItem, 0), "By Selection", "", [](Session& s) { MergeLoads(s, 0); }},
+        {kMergeLoads, Indexed(kMergeLoadsItem, 1), "By Combination", "",
+         [](Session& s) { MergeLoads(s, 1); }},
+        {kMergeLoads, Indexed(kMergeLoadsItem, 2), "By Combination - Save and Comment", "",
+         [](Session& s) { MergeLoads(s, 2); }},
         {cb, Indexed(kCombItem, 0), "&Create Case Comb", "",
          [](Session& s) { Combination(s, -1, "frmLCOMB", "The combination dialog"); }},
         {cb, Indexed(kCombItem, 1), "&Edit/Delete Case Comb", "",

@@ -1,7 +1,7 @@
 // The load menus of the Load Definition task: "&NL", "&ND", "&El.Pt",
 // "&El.Dl", "&FE-Solids", "&Tp/Pr" with "Nodal Temp (FE)", "PropLDS",
-// "Non-Lin Eff", "&Grv" and "Sum", and the "Comb" menu of combinations and
-// results SETs. Each item opens its load dialog (through the session's
+// "Non-Lin Eff", "&Grv" and "Sum", File > "Merge Loads", and the "Comb"
+// menu of combinations and results SETs. Each item opens its load dialog (through the session's
 // services), arms a load delete or copy, asks the ambient temperature or
 // totals the visible loads.
 #pragma once

@@ -98,6 +98,9 @@ TEST_F(LoadMenus, EveryItem)
         {I("mnuNLEff", 3), "frmNL_LoadEFF", 4, 0, false},
         {"mnuGRAV", "frmGRAV", -1},
         {shell::kLoadSum, "frmTEMP", -1, 0, false},
+        {Indexed(shell::kMergeLoadsItem, 0), "select 2;", -1, 0, false, nullptr, 2},
+        {Indexed(shell::kMergeLoadsItem, 1), "select 11;", -1, 0, false, nullptr, 11},
+        {Indexed(shell::kMergeLoadsItem, 2), "", -1, 0, false, nullptr, -7},  // no case yet
         {Indexed(shell::kCombItem, 0), "frmLCOMB", -1, 0, false, nullptr, -1},
         {Indexed(shell::kCombItem, 1), "select 5;frmLCOMB", -1, 0, false, nullptr, 5},
         {Indexed(shell::kCombItem, 2), "frmRESSET", -1, 0, false, nullptr, -1},
@@ -130,6 +133,15 @@ TEST_F(LoadMenus, EveryItem)
             EXPECT_EQ(session->DialogMode, r.mode);
         }
     }
+    // "By Combination - Save and Comment" before any case only tells the
+    // user to save one; with a case it merges as "By Combination".
+    EXPECT_EQ(prompter.Messages().back(), "Use Save Loads command first");
+    store.LoadCaseNo = 1;
+    asked.clear();
+    shell::RunLoadMenuItem(*session, Indexed(shell::kMergeLoadsItem, 2));
+    EXPECT_EQ(asked, "select 11;");
+    EXPECT_EQ(session->loads.MergeLoadsMethod, 2);
+    EXPECT_EQ(session->loads.LoadMergeMode, 2);
     // A cancelled selection opens no combination or results SET dialog.
     cancelSelection = true;
     for (int k : {1, 3}) {

@@ -399,10 +399,7 @@ void FrmMDI::BuildMenus()
     actions_[shell::kMergeLoads] = merge->menuAction();
     actionChain_[shell::kMergeLoads] = {"mnuFILE"};
     menuChain_[merge] = {shell::kMergeLoads, "mnuFILE"};
-    for (int i = 0; i <= 2; ++i) {
-        AddItem(merge, Indexed(shell::kMergeLoadsItem, i),
-                [&s, i] { shell::MergeLoads(s, std::int16_t(i)); });
-    }
+    menus[shell::kMergeLoads] = merge;  // its items come with the load menus
     AddItem(file, Indexed("mnuINTERPC", 1), [&s] { shell::InterpretFile(s); });
     AddItem(file, Indexed("mnuINTERPC", 2), [&s] {
         shell::InterpretCommandWindow(s);
