@@ -170,26 +170,19 @@ void ToolClick(Session& s, ToolHost& host, int index)
             ArmWindowClip(s, host, 0, "Window Clip - Select Window");
             break;
         case 3:
-            host.ClipReset(1);
-            break;
         case 4:
-            host.ClipReset(2);
+            host.ClipReset(std::int16_t(index - 2));  // 1 clip off, 2 local rotations
             break;
         case 5:
-            host.ToggleLabels(1);
-            break;
         case 6:
-            host.ToggleLabels(0);
-            break;
         case 7:
-            host.ToggleLabels(2);
-            break;
         case 8:
-            host.ToggleLabels(3);
+        case 11: {
+            // Node numbers, element numbers, geometric and material codes, entity labels.
+            const std::int16_t kinds[] = {1, 0, 2, 3, -1, -1, 5};
+            host.ToggleLabels(kinds[index - 5]);
             break;
-        case 11:
-            host.ToggleLabels(5);
-            break;
+        }
         case 9:
             if (s.services.PrintGraphics) {
                 s.services.PrintGraphics();

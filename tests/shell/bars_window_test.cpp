@@ -134,6 +134,19 @@ TEST_F(Bars, ClicksReachTheirRules)
     EXPECT_FLOAT_EQ(s.views[0].ViewOriginP1, -2);
     EXPECT_FLOAT_EQ(s.views[0].ViewOriginP3, -1.5);
 
+    // Zoom arms the zoom window, the clip tools the clip window, for the
+    // view's mouse to finish; the palettes reach the same rules by index.
+    s.PickState[0] = 0;
+    QTest::mouseClick(Button("cmdVIEWC(1)"), Qt::LeftButton);
+    EXPECT_EQ(s.PickState[0], 1);
+    EXPECT_EQ(s.StatusPrompt, "Zoom Window - Select Window");
+    s.PickState[0] = 0;
+    QTest::mouseClick(Button("cmdTool(23)"), Qt::LeftButton);
+    EXPECT_EQ(s.PickState[0], 2);
+    EXPECT_EQ(mdi->graphics().WindowClipMode, 5);
+    mdi->cmdTool_Click(18);
+    EXPECT_EQ(mdi->graphics().ShrinkElements, 1);
+
     // Portrait after No to the scaling: the button comes up.
     prompter.QueueAnswer(common::Answer::No);
     QTest::mouseClick(Button("cmdTool(28)"), Qt::LeftButton);
