@@ -5,6 +5,7 @@
 #include "app/shell/design_menus.h"
 #include "app/shell/load_menus.h"
 #include "app/shell/model_menus.h"
+#include "app/shell/tool_buttons.h"
 
 namespace shell {
 
@@ -217,6 +218,14 @@ ControlModel DesignControls()
     c.Declare(Indexed("labTOOL", 4), "");
     c.Declare(Indexed("labTOOL", 1), "E ActGr  0");
     c.Declare(Indexed("labTOOL", 0), "N ActGr  0");
+    // The view and tool buttons of both bars; the test button 24 stays hidden.
+    for (const BarButton& b : ViewButtons()) {
+        c.Declare(ViewButtonName(b.Index), b.Caption);
+    }
+    for (const BarButton& b : ToolButtons()) {
+        c.Declare(ToolName(b.Index), b.Caption, b.Index != 24);
+    }
+    c.Check(ToolName(28), true);  // landscape pages from start-up on
 
     // Palettes: shown by the start-up as the settings say; the pipework
     // buttons other than the query are shown by their tasks.

@@ -302,6 +302,7 @@ public:
     views::SharedViewState viewShared;  // active groups, couple filters, append switch
     std::string SavedStatusText;        // status text kept while a window is picked
     std::int32_t ReverseView = 0;       // 1 = the next iso or plane view looks from the other side
+    std::int32_t NodePickPurpose = 0;   // what a node pick in state 3 is for: 0 query, 1 centre of rotation
 
     // Model Definition: element origins of split elements, renumbering flags.
     common::Array1<std::int16_t> ElemOrigin;

@@ -580,7 +580,7 @@ void FrmMDI::BuildBars()
     barActions_[shell::kStatusPrompt] = top->addWidget(lab_);
     widgets_[shell::kStatusPrompt] = lab_;
     top->addSeparator();
-    auto* csys = new QLabel(QStringLiteral("CSys=0"), top);
+    auto* csys = new ui::ClickLabel(QStringLiteral("CSys=0"), top);
     csys->setToolTip(QStringLiteral("Active Coord System"));
     barActions_[shell::kCsysLabel] = top->addWidget(csys);
     widgets_[shell::kCsysLabel] = csys;
@@ -647,28 +647,31 @@ void FrmMDI::BuildBars()
     side->addWidget(select);
     side->addSeparator();
 
-    // The scrollers of the active view: entity label, saved views, active groups.
-    auto* scrollers = new QWidget(side);
-    auto* scrollLayoutV = new QVBoxLayout(scrollers);
-    scrollLayoutV->setContentsMargins(2, 2, 2, 2);
-    auto scroller = [this, scrollers](const char* name, const char* tip) {
-        auto* u = new ui::UpDown(scrollers);
+    // The scrollers of the active view on the tool bar, before the coordinate
+    // system: active groups, entity label, saved views (the tool buttons go
+    // between them).
+    auto onTop = [this, top](QWidget* w, const char* name) {
+        barActions_[name] = top->insertWidget(barActions_[shell::kCsysLabel], w);
+    };
+    auto scroller = [this, top](const char* name, const char* tip) {
+        auto* u = new ui::UpDown(top);
         u->setObjectName(QString::fromLatin1(name));
         u->setToolTip(QString::fromLatin1(tip));
         widgets_[name] = u;
         return u;
     };
     auto* entity = scroller("UpDown1", "Entity Label Scroll");
-    auto* entityLabel = new QLabel(scrollers);
+    auto* entityBox = new QWidget(top);
+    auto* entityLabel = new QLabel(entityBox);
     entityLabel->setObjectName(QStringLiteral("labTOOL(4)"));
     entityLabel->setToolTip(QStringLiteral("Display Entity"));
     entityLabel->setStyleSheet(QStringLiteral("QLabel { background-color: white; color: black; }"));
     entityLabel->setMinimumWidth(40);
     widgets_[Indexed("labTOOL", 4)] = entityLabel;
-    auto* row1 = new QHBoxLayout;
+    auto* row1 = new QHBoxLayout(entityBox);
+    row1->setContentsMargins(2, 0, 2, 0);
     row1->addWidget(entity);
     row1->addWidget(entityLabel);
-    scrollLayoutV->addLayout(row1);
     auto stepEntity = [this, &s](int by) {
         Run([this, &s, by] {
             const int next = std::clamp(int(s.EntityScrollValue) + by, 0, 32767);
@@ -682,7 +685,6 @@ void FrmMDI::BuildBars()
     connect(entity, &ui::UpDown::Down, this, [stepEntity] { stepEntity(-1); });
 
     auto* saved = scroller("UpDown2", "Saced View Scroll");
-    scrollLayoutV->addWidget(saved);
     auto scan = [this](std::int16_t index) {
         Run([this, index] {
             std::int16_t first = 0, last = 0;
@@ -693,12 +695,14 @@ void FrmMDI::BuildBars()
     connect(saved, &ui::UpDown::Down, this, [scan] { scan(0); });
 
     auto* groups = scroller("UpDown3", "Active Group Scroll");
-    auto* row3 = new QHBoxLayout;
+    auto* groupBox = new QWidget(top);
+    auto* row3 = new QHBoxLayout(groupBox);
+    row3->setContentsMargins(2, 0, 2, 0);
     row3->addWidget(groups);
     auto* groupLabels = new QVBoxLayout;
     for (int i : {1, 0}) {
         const std::string name = Indexed("labTOOL", i);
-        auto* label = new ui::ClickLabel(QString::fromStdString(s.controls.Caption(name)), scrollers);
+        auto* label = new ui::ClickLabel(QString::fromStdString(s.controls.Caption(name)), groupBox);
         label->setObjectName(QString::fromStdString(name));
         label->setToolTip(QStringLiteral("Active Group"));
         widgets_[name] = label;
@@ -708,15 +712,16 @@ void FrmMDI::BuildBars()
                 s.DialogMode = std::int16_t(i);
                 viewforms::FrmGroupAct dialog(s, std::int16_t(i), this);
                 dialog.exec();
+                FocusActiveView();
             });
         });
     }
     row3->addLayout(groupLabels);
-    scrollLayoutV->addLayout(row3);
+    onTop(groupBox, "UpDown3");
+    onTop(entityBox, "UpDown1");
+    onTop(saved, "UpDown2");
     connect(groups, &ui::UpDown::Up, this, [this] { Run([this] { viewRules_->ActiveGroupStep(1); }); });
     connect(groups, &ui::UpDown::Down, this, [this] { Run([this] { viewRules_->ActiveGroupStep(-1); }); });
-    side->addWidget(scrollers);
-    side->addSeparator();
     for (int i : {1, 0}) {
         const std::string name = Indexed("cmdTOOLe", i);
         auto* b = new QToolButton(side);
@@ -726,6 +731,7 @@ void FrmMDI::BuildBars()
         widgets_[name] = b;
         barActions_[name] = side->addWidget(b);
     }
+    BuildBarButtons(top, side);
     side->installEventFilter(this);
 
     // The palettes, as tool bars on the right edge.
@@ -866,6 +872,8 @@ ViewWindow* FrmMDI::ActiveView() const
 
 void FrmMDI::SyncControls()
 {
+    // The orientation button shows the orientation, whoever changed it.
+    session_.controls.Check(shell::ToolName(28), graphics_.PrinterOrientation == 2);
     const shell::ControlModel& c = session_.controls;
     for (const std::string& name : c.Names()) {
         const shell::ControlState& st = c.Get(name);
@@ -896,6 +904,9 @@ void FrmMDI::SyncControls()
                 label->setText(ui::FromWindows1252(st.Caption));
             } else if (auto* option = qobject_cast<QRadioButton*>(w)) {
                 option->setChecked(st.Checked);
+            } else if (auto* button = qobject_cast<QToolButton*>(w)) {
+                button->setText(ui::FromWindows1252(st.Caption));
+                button->setChecked(button->isCheckable() && st.Checked);
             }
             // A widget on a tool bar is shown and hidden through its bar's action.
             if (auto it = barActions_.find(name); it != barActions_.end()) {

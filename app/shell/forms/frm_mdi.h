@@ -21,6 +21,7 @@
 #include "app/results/results_state.h"
 #include "app/shell/session.h"
 #include "app/shell/startup.h"
+#include "app/shell/tool_buttons.h"
 #include "app/views/pick_machine.h"
 #include "app/views/pick_services.h"
 #include "app/views/view_windows.h"
@@ -138,6 +139,9 @@ public:
     // Pipe Coeff", 4 "Delete Coefficients").
     void mnuElems2_Click(int index);
     void mnuPIPES_Click(int index);
+    // The tool buttons of the side bar and the tool bar by index, for the
+    // palettes too.
+    void cmdTool_Click(int index);
 
     // The command window while it is open.
     FrmInterp* CommandWindow() const { return interp_; }
@@ -177,6 +181,9 @@ protected:
 private:
     void BuildMenus();
     void BuildBars();
+    // The view and tool buttons around the controls BuildBars made.
+    void BuildBarButtons(QToolBar* top, QToolBar* side);
+    class BarHost;
     QMenu* AddMenu(const char* name);
     QAction* AddItem(QMenu* menu, const std::string& name, std::function<void()> handler,
                      bool checkable = false);
@@ -226,6 +233,7 @@ private:
     std::unique_ptr<views::ViewWindows> viewRules_;
     std::unique_ptr<views::ViewPickServices> pickServices_;
     std::unique_ptr<views::PickMachine> pick_;
+    std::unique_ptr<shell::ToolHost> toolHost_;
 };
 
 }  // namespace shellforms
