@@ -90,6 +90,17 @@ TEST_F(SelectBy, ALabelAboveTheMaximumIsToldOnceAndRefused)
     EXPECT_EQ(d.Answer().Increment, 5);
 }
 
+TEST_F(SelectBy, AGroupIsTakenWhenTheHiddenRangeExceedsAnEmptyModel)
+{
+    FrmSelRange d(RangeRequest{4, 1, 0, 0}, prompter, nullptr);
+    d.show();
+    Type(d, 3, QStringLiteral("2"));
+    QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(prompter.Messages().empty());
+    EXPECT_TRUE(d.Answer().Ok);
+    EXPECT_EQ(d.Answer().Group, 2);
+}
+
 TEST_F(SelectBy, CoupleCommandsCountCouples)
 {
     viewstest::NoWindow window;

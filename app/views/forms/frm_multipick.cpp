@@ -79,9 +79,10 @@ bool FrmMultiPick::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == list_ && e->type() == QEvent::KeyPress) {
         // Any character, Enter and Escape included, takes the highlighted
-        // line; the arrow and paging keys only move the highlight.
+        // line; the arrow and paging keys only move the highlight and Tab
+        // moves on to the buttons.
         const auto* key = static_cast<QKeyEvent*>(e);
-        if (!key->text().isEmpty()) {
+        if (!key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
             Select();
             return true;
         }

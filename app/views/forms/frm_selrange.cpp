@@ -120,12 +120,14 @@ void FrmSelRange::Accept()
     std::int16_t values[4] = {};
     for (int i = 0; i < 4; ++i) {
         // A label or increment above the maximum is refused as on leaving
-        // its box, whether or not the box was left.
-        if (i < 3) {
+        // its box, whether or not the box was left; a box the user cannot
+        // reach (hidden, or the increment of a plain range) is not held
+        // against the maximum.
+        if (i < 3 && boxes_[i]->isEnabled() && boxes_[i]->isVisibleTo(this)) {
             std::string text = boxes_[i]->Bytes();
             CheckLabel(text);
             if (leaveRefused_) {
-                boxes_[i]->setText(QString::fromLatin1(text.c_str()));
+                boxes_[i]->setText(QStringLiteral("0"));
                 return;
             }
         }
