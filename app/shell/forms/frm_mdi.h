@@ -23,6 +23,7 @@
 #include "app/shell/startup.h"
 #include "app/shell/tool_buttons.h"
 #include "app/views/pick_machine.h"
+#include "app/views/entity_pick.h"
 #include "app/views/pick_services.h"
 #include "app/views/view_windows.h"
 #include "common/prompter.h"
@@ -159,6 +160,7 @@ public:
     void ControlsChanged() override { SyncControls(); }
     void StatusChanged() override;
     void Beep() override;
+    void SetClipboardText(const std::string& text) override;
     void SetArchiveTimer(bool on) override;
     void ResetViewWindows() override;
     void ClearActiveView() override;
@@ -234,6 +236,7 @@ private:
     std::unique_ptr<views::ViewPickServices> pickServices_;
     std::unique_ptr<views::PickMachine> pick_;
     std::unique_ptr<shell::ToolHost> toolHost_;
+    std::unique_ptr<views::EntityPick> entityPick_;
 };
 
 }  // namespace shellforms
