@@ -264,6 +264,9 @@ CaseSetDialog::CaseSetDialog(CaseSetEnv env, QWidget* mainWindow, const CaseSetL
     txtLDESC->setFrameShape(QFrame::Panel);
     txtLDESC->setFrameShadow(QFrame::Sunken);
     txtLDESC->setMinimumWidth(200);
+    // Descriptions are shown as typed, never as markup.
+    Label3->setTextFormat(Qt::PlainText);
+    txtLDESC->setTextFormat(Qt::PlainText);
     lblNCASE = new QLabel(QStringLiteral(" No of Load Cases ="), this);
     lblNCASE->setObjectName(QStringLiteral("lblNCASE"));
     Command3 = MakeButton(this, "&Close", "Command3");
