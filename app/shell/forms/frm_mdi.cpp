@@ -24,6 +24,8 @@
 #include <QVBoxLayout>
 
 #include "app/edit/edit_services.h"
+#include "app/loads/forms/frm_lcomb.h"
+#include "app/loads/forms/frm_resset.h"
 #include "app/loads/forms/frm_selcase.h"
 #include "app/loads/forms/frm_totals.h"
 #include "app/loads/named_sets.h"
@@ -256,6 +258,15 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
     };
     session_.services.Forms["frmGRAV"] = [this] {
         loadsforms::FrmGRAV dialog(store_, this);
+        dialog.exec();
+    };
+    // The combination and results SET dialogs; the Comb menu has set DialogMode.
+    session_.services.Forms["frmLCOMB"] = [this] {
+        loadsforms::FrmLCOMB dialog({loadContext_, session_.DialogMode, session_.services.SelectCase}, this);
+        dialog.exec();
+    };
+    session_.services.Forms["frmRESSET"] = [this] {
+        loadsforms::FrmRESSET dialog({loadContext_, session_.DialogMode, session_.services.SelectCase}, this);
         dialog.exec();
     };
     // The range dialog of the label and group selections.
