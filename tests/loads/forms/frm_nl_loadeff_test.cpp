@@ -108,9 +108,7 @@ TEST_F(CommandWindows, WindowAdaptsToTheCommandKind)
         if (c.integer) {
             EXPECT_EQ(d.Label1[2]->text(), c.integer);
         }
-        if (c.kind == 3) {
-            loads_test::GrabDialog(d, "frmNL_LoadEFF.png");
-        }
+        loads_test::GrabDialog(d, ("frmNL_LoadEFF" + std::to_string(c.kind) + ".png").c_str());
     }
 }
 

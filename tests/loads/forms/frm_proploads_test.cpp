@@ -189,6 +189,7 @@ TEST_F(PropLoadWindows, ModelWithoutCodesStoresNothing)
     EXPECT_FALSE(l.Command1[1]->isEnabled());
     EXPECT_FALSE(l.Command1[2]->isEnabled());
     EXPECT_EQ(Lines(l), std::vector<std::string>{""});
+    loads_test::GrabDialog(d, "frmPROPLOADS-nocodes.png");
     EXPECT_TRUE(prompter.Messages().empty());
 }
 
