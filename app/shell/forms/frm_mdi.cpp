@@ -25,8 +25,11 @@
 
 #include "app/edit/edit_services.h"
 #include "app/loads/forms/frm_lcomb.h"
+#include "app/loads/forms/frm_nl_loadeff.h"
+#include "app/loads/forms/frm_proploads.h"
 #include "app/loads/forms/frm_resset.h"
 #include "app/loads/forms/frm_selcase.h"
+#include "app/loads/forms/frm_tempprof.h"
 #include "app/loads/forms/frm_totals.h"
 #include "app/loads/named_sets.h"
 #include "app/props/forms/prop_dialogs.h"
@@ -292,6 +295,26 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
         interp_->show();
         interp_->raise();
         interp_->activateWindow();
+    };
+    // Loads by geometric property code, the line temperature profile and the
+    // non-linear loading effects of the load case in memory.
+    session_.services.Forms["frmPROPLOADS"] = [this] {
+        loadsforms::FrmPROPLOADS dialog(loadContext_, session_.DialogResult, this);
+        dialog.exec();
+    };
+    session_.services.Forms["frmPRPLDSList"] = [this] {
+        loadsforms::FrmPRPLDSList dialog(loadContext_, this);
+        dialog.exec();
+    };
+    session_.services.Forms["frmTempProf"] = [this] {
+        loadsforms::FrmTempProf dialog(
+            loadContext_, session_.viewShared.ActEGroup[0], [this] { return session_.PickedNode; }, this);
+        dialog.exec();
+    };
+    session_.services.Forms["frmNL_LoadEFF"] = [this] {
+        loadsforms::FrmNL_LoadEFF dialog(
+            loadContext_, session_.DialogResult, [this] { return session_.PickedElem; }, this);
+        dialog.exec();
     };
     // The load case in memory tells the window about its changes.
     session_.loads.hooks.UpdateStatusBar = [this] { session_.UpdateStatusBar(); };

@@ -11,6 +11,7 @@
 #include "app/loads/forms/frm_selcase.h"
 #include "app/loads/forms/frm_totals.h"
 #include "app/loads/named_sets.h"
+#include "form_test_support.h"
 #include "ui/cp1252.h"
 #include "ui/painter_canvas.h"
 
@@ -20,13 +21,7 @@ using loads_test::LoadFixture;
 
 void Grab(QWidget& w, const char* file)
 {
-    w.show();
-    QApplication::processEvents();
-    const QPixmap p = w.grab();
-    EXPECT_GT(p.width(), 150) << file;
-    if (const char* dir = std::getenv("KESTRAV_GRAB_DIR")) {
-        p.save(QString::fromLocal8Bit(dir) + "/" + file);
-    }
+    loads_test::GrabDialog(w, file);
 }
 
 class LoadDialogs : public loads_test::SelectionFixture {

@@ -1,0 +1,131 @@
+#include "app/loads/load_command_entry.h"
+
+#include <algorithm>
+
+#include "app/loads/load_interpreter.h"
+#include "app/model/model_store.h"
+#include "app/model/numeric_fields.h"
+#include "common/prompter.h"
+#include "common/text.h"
+
+namespace loads {
+
+namespace {
+
+// Runs a handler; a record it cannot take is reported as a file line would be.
+bool RunHandler(LoadContext& ctx, void (*handler)(LoadContext&))
+{
+    try {
+        handler(ctx);
+    } catch (const LoadRecordError& e) {
+        ctx.prompter.Message(e.what());
+        return false;
+    }
+    return true;
+}
+
+void ClearFields(LoadSession& ses)
+{
+    ses.LoadField.fill(NotGiven);
+}
+
+std::string Trimmed(float v)
+{
+    return common::Trim(common::StrSingle(v));
+}
+
+}  // namespace
+
+bool GenerateLineTempProfile(LoadContext& ctx, double startNode, double group, double profile)
+{
+    if (startNode > ctx.store.NodeCount) {
+        ctx.prompter.Message(kNodeLabelTooHigh);
+        return false;
+    }
+    LoadSession& ses = ctx.session;
+    ClearFields(ses);
+    ses.LoadField[1] = float(startNode);
+    ses.LoadField[2] = float(group);
+    ses.LoadField[3] = float(profile);
+    return RunHandler(ctx, LoadCmdETPR);
+}
+
+const NonLinearLayout& NonLinearLayoutOf(int kind)
+{
+    static const NonLinearLayout layouts[] = {
+        {" ESTR Command", "Element Label", "Strain Magnitude", ""},
+        {" SEFO Command", "Element Label", "Axial Force", ""},
+        {" CDISP Command", "Couple Label", "Displacement", "Freedom (1-6)"},
+        {" CFACT Command", "Couple Label", "", "Time Curve"},
+    };
+    return layouts[kind >= 1 && kind <= 4 ? kind - 1 : 0];
+}
+
+bool DefineNonLinear(LoadContext& ctx, int kind, double label, double integerValue, float realValue)
+{
+    if (label == 0) {
+        return false;
+    }
+    LoadSession& ses = ctx.session;
+    ClearFields(ses);
+    ses.LoadFactor = 1.0f;
+    ses.LoadField[1] = float(label);
+    switch (kind) {
+        case int(NonLinearKind::SEFO):
+            ses.LoadField[2] = realValue;
+            return RunHandler(ctx, LoadCmdSEFO);
+        case int(NonLinearKind::CDISP):
+            ses.LoadField[2] = float(integerValue);
+            ses.LoadField[3] = realValue;
+            return RunHandler(ctx, LoadCmdCDISP);
+        case int(NonLinearKind::CFACT):
+            ses.LoadField[2] = float(integerValue);
+            return RunHandler(ctx, LoadCmdCFACT);
+        default:
+            ses.LoadField[2] = realValue;
+            return RunHandler(ctx, LoadCmdESTR);
+    }
+}
+
+NonLinearQuery QueryNonLinear(const model::ModelStore& s, int kind, double typed)
+{
+    NonLinearQuery q;
+    const double label = common::RoundHalfEven(typed);
+    switch (kind) {
+        case int(NonLinearKind::CDISP): {
+            const int top = std::min({int(s.HPlotItemCount), s.CDispNode.Hi(), s.CDispValue.Hi2()});
+            for (int i = 1; i <= top; ++i) {
+                if (s.CDispNode[i] == label) {
+                    q.IntegerText = Trimmed(s.CDispValue(0, i));
+                    q.RealText = Trimmed(s.CDispValue(1, i));
+                }
+            }
+            return q;
+        }
+        case int(NonLinearKind::CFACT): {
+            const int top = std::min(int(s.CFactCount), s.CFactValue.Hi2());
+            for (int i = 1; i <= top; ++i) {
+                if (s.CFactValue(0, i) == label) {
+                    q.IntegerText = Trimmed(s.CFactValue(1, i));
+                }
+            }
+            return q;
+        }
+        default: {
+            // Element tables run 0..ElementCount; a label beyond them shows nothing.
+            const auto& table = kind == int(NonLinearKind::SEFO) ? s.ElemForce : s.ElemStrain;
+            if (label >= 0 && label <= s.ElementCount && table.InRange(int(label))) {
+                q.RealText = Trimmed(table[int(label)]);
+            }
+            return q;
+        }
+    }
+}
+
+void ValidNum(std::string& text)
+{
+    const auto v = model::ParseRealText(text);
+    text = v ? common::PlainFormSingle(*v) : "0";
+}
+
+}  // namespace loads

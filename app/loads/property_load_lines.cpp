@@ -1,0 +1,158 @@
+#include "app/loads/property_load_lines.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/model/model_store.h"
+#include "app/model/numeric_fields.h"
+#include "common/text.h"
+
+namespace loads {
+
+namespace {
+
+// Blanks up to width characters; a longer text stays as it is.
+void PadTo(std::string& text, std::size_t width)
+{
+    if (text.size() < width) {
+        text.append(width - text.size(), ' ');
+    }
+}
+
+const char* ListPattern(float v)
+{
+    return std::fabs(v) > 10000 ? "0.000E+00" : "####0.0##";
+}
+
+}  // namespace
+
+int PropCodeSlots(const model::ModelStore& s)
+{
+    const int top = std::min({int(s.GeomCount), s.PropUDL.Hi2(), s.PropUDLCode.Hi(), s.PropTemp.Hi(),
+                              s.PropPressIn.Hi(), s.PropPressOut.Hi()});
+    return std::max(top, 0);
+}
+
+bool IsPropCode(const model::ModelStore& s, int code)
+{
+    return code >= 1 && code <= PropCodeSlots(s);
+}
+
+PropLoads ReadPropLoads(const model::ModelStore& s, int code)
+{
+    PropLoads out;
+    if (!IsPropCode(s, code)) {
+        return out;
+    }
+    for (int k = 0; k < 3; ++k) {
+        out.Values[std::size_t(k)] = s.PropUDL(k, code);
+    }
+    out.Values[3] = s.PropTemp[code];
+    out.Values[4] = s.PropPressIn[code];
+    out.Values[5] = s.PropPressOut[code];
+    out.Projected = s.PropUDLCode[code] == 3;
+    return out;
+}
+
+bool StorePropLoads(model::ModelStore& s, int code, const PropLoads& loads)
+{
+    if (!IsPropCode(s, code)) {
+        return false;
+    }
+    for (int k = 0; k < 3; ++k) {
+        s.PropUDL(k, code) = loads.Values[std::size_t(k)];
+    }
+    s.PropTemp[code] = loads.Values[3];
+    s.PropPressIn[code] = loads.Values[4];
+    s.PropPressOut[code] = loads.Values[5];
+    s.PropUDLCode[code] = loads.Projected ? 3.0f : 0.0f;
+    return true;
+}
+
+int NextPropCode(int code, int codeCount)
+{
+    return code < codeCount ? code + 1 : codeCount;
+}
+
+void KeyFilterPropValue(std::int16_t& key)
+{
+    if (key == 'e') {
+        key = 'E';
+    }
+    if (key > '9' && key != 'E') {
+        key = 0;
+    }
+}
+
+float PropFieldValue(const std::string& text)
+{
+    return model::ParseRealText(text).value_or(0.0f);
+}
+
+void PropValueLeaveCheck(std::string& text)
+{
+    model::ValidateRealText(text);
+    const float v = PropFieldValue(text);
+    text = common::FormatSingle(v, std::fabs(v) > 10000 ? "0.000E-00" : "####0.0###");
+}
+
+PropListScroll PropListScrollRange(int codeCount)
+{
+    PropListScroll r;
+    r.Maximum = codeCount - 7;
+    r.Page = 8;
+    if (r.Maximum < 1) {
+        r.Maximum = r.Page = std::max(codeCount, 1);
+    }
+    return r;
+}
+
+std::string PropLoadLine(const model::ModelStore& s, int code)
+{
+    if (!IsPropCode(s, code)) {
+        return {};
+    }
+    const PropLoads p = ReadPropLoads(s, code);
+    std::string line = std::to_string(code);
+    PadTo(line, 6);
+    line += p.Projected ? "P" : " ";
+    const std::size_t udlEnds[] = {18, 31, 44};
+    for (int k = 0; k < 3; ++k) {
+        const float v = p.Values[std::size_t(k)];
+        line += model::FormatRight(v, ListPattern(v), 10);
+        PadTo(line, udlEnds[k]);
+    }
+    line += model::FormatRight(p.Values[3], "####0.0##", 10);
+    PadTo(line, 57);
+    // The internal pressure decides the layout of both pressures.
+    const char* pressPattern = ListPattern(p.Values[4]);
+    line += model::FormatRight(p.Values[4], pressPattern, 10);
+    line += model::FormatRight(p.Values[5], pressPattern, 10);
+    PadTo(line, 80);
+    return line;
+}
+
+std::vector<std::string> PropLoadPage(const model::ModelStore& s, int first, int page)
+{
+    std::vector<std::string> lines;
+    for (int k = 0; k < page; ++k) {
+        lines.push_back(PropLoadLine(s, first + k));
+    }
+    return lines;
+}
+
+std::string PropListHeader()
+{
+    // Each head ends where the values of its column end.
+    const std::pair<const char*, std::size_t> heads[] = {{"X - UDL", 17},  {"Y - UDL", 28},
+                                                         {"Z - UDL", 41},  {"Temperature", 54},
+                                                         {"Press Pi", 67}, {"Press Po", 77}};
+    std::string h = "Code";
+    for (const auto& [name, end] : heads) {
+        PadTo(h, end - std::string(name).size());
+        h += name;
+    }
+    return h;
+}
+
+}  // namespace loads
