@@ -4,6 +4,7 @@
 
 #include "app/shell/load_menus.h"
 #include "app/shell/model_menus.h"
+#include "app/shell/view_menus.h"
 
 namespace shell {
 
@@ -223,6 +224,16 @@ ControlModel DesignControls()
     // The load menus of the Load Definition task.
     for (const MenuItem& m : LoadMenuItems()) {
         c.Declare(m.name, m.caption);
+    }
+
+    // The view, display, group, data-list, window, printer and help items.
+    for (const ViewMenuItem& m : ViewMenuItems()) {
+        if (!c.Has(m.name)) {
+            c.Declare(m.name, m.caption, m.visible);
+        }
+        if (m.checked) {
+            c.Check(m.name, true);
+        }
     }
 
     // Solution, Design and Help menus.
