@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPixmap>
+#include <QTimer>
 #include <QToolBar>
 
 #include "app/shell/controls.h"
@@ -74,6 +75,31 @@ TEST_F(ViewMenusWindow, ItemsStandInTheirMenusAndReachTheirRules)
     EXPECT_FALSE(mdi->Action(shell::kViewSelectControls)->isChecked());
     Trigger(shell::kViewSelectControls);
     EXPECT_TRUE(sideBar->isVisibleTo(mdi.get()));
+
+    // The display dialogs open modally with their request codes (the last
+    // two leave the code as it was).
+    struct Dialog {
+        std::string item;
+        const char* form;
+        std::int16_t mode;
+    };
+    const Dialog dialogs[] = {{shell::kViewSettings, "viewforms::FrmDisplayE", 2},
+                              {shell::kModelDisplayOptions, "viewforms::FrmDisplayE", 1},
+                              {shell::kCoupleDisplay, "viewforms::FrmDisplayM", 3},
+                              {shell::kLoadDisplayOptions, "viewforms::FrmDisplayL", 3},
+                              {shell::kActiveGroup, "viewforms::FrmGroupAct", 3}};
+    for (const Dialog& d : dialogs) {
+        std::string shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                shown = w->metaObject()->className();
+                w->close();
+            }
+        });
+        Trigger(d.item);
+        EXPECT_EQ(shown, d.form) << d.item;
+        EXPECT_EQ(s.DialogMode, d.mode) << d.item;
+    }
 
     // Services still to come say so.
     Trigger(Indexed(shell::kLabelItem, 1));
