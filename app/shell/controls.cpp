@@ -6,6 +6,7 @@
 #include "app/shell/load_menus.h"
 #include "app/shell/model_menus.h"
 #include "app/shell/tool_buttons.h"
+#include "app/shell/view_menus.h"
 
 namespace shell {
 
@@ -188,6 +189,16 @@ ControlModel DesignControls()
         }
     }
     c.Check(kMemDesignActive, true);
+
+    // The view, display, group, data-list, window, printer and help items.
+    for (const ViewMenuItem& m : ViewMenuItems()) {
+        if (!c.Has(m.name)) {
+            c.Declare(m.name, m.caption, m.visible);
+        }
+        if (m.checked) {
+            c.Check(m.name, true);
+        }
+    }
 
     // Insp and Help menus.
     const char* inspection[] = {"Deflections", "Forces",    "Beam-Stresses", "FE-Stresses",

@@ -196,6 +196,10 @@ struct Neighbours {
     // The section properties of a cross-section modelled with FE elements, as
     // the report text of the element properties window.
     std::function<std::string()> MeshSectionProps;
+    // Short-cut command n = 1 to 10 of the view windows (label nodes,
+    // elements, couples; show geometric codes, material codes, groups; active
+    // groups; active coordinate system; rotate horizontally, vertically).
+    std::function<void(std::int16_t n)> ShortCutMenu;
 };
 
 // The state of one view window (its record lives with the view windows).
@@ -389,6 +393,20 @@ public:
     // Runs operation `name` through its service, or says that `what` is not
     // available. True when it ran.
     bool RunOperation(std::string_view name, const std::string& what);
+    // View command `code` and the visibility of mode `mode` on the active
+    // view, through the drawing's services when they are there.
+    void ViewCommand(std::int16_t code)
+    {
+        if (services.ViewCommand) {
+            services.ViewCommand(code);
+        }
+    }
+    void SetVisibility(std::int16_t mode)
+    {
+        if (services.SetVisibility) {
+            services.SetVisibility(mode);
+        }
+    }
 
 private:
     std::unique_ptr<model::MdlInterpreter> interpreter_;

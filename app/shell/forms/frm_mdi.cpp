@@ -417,12 +417,12 @@ void FrmMDI::BuildMenus()
 {
     shell::Session& s = session_;
     auto start = [&s](Companion c) { return [&s, c] { shell::StartCompanion(s, c); }; };
-    auto later = [&s](const std::string& what) { return [&s, what] { s.NotAvailable(what); }; };
 
     std::map<std::string, QMenu*> menus;
     for (const char* name : shell::kMenuBar) {
         menus[name] = AddMenu(name);
     }
+    InstallViewMenus();
 
     // File.
     QMenu* file = menus["mnuFILE"];
@@ -447,8 +447,7 @@ void FrmMDI::BuildMenus()
     AddItem(file, Indexed("mnuINTERPC", 2), [&s] {
         shell::InterpretCommandWindow(s);
     })->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-    AddItem(file, shell::kPrinterSetting, [this] { reports_->ShowPrintSettings(session_.DialogMode = 0); });
-    AddItem(file, shell::kPrintGraphics, [this] { reports_->ShowPrintSettings(session_.DialogMode = 1); });
+    AddViewMenuItems(menus, "mnuFILE");
     AddItem(file, shell::kPrintLoadCase, start(Companion::Keswal));
     file->addSeparator();
     AddItem(file, shell::kRunEditor, start(Companion::Pendral));
@@ -514,8 +513,10 @@ void FrmMDI::BuildMenus()
         AddItem(generators, Indexed("mnuLGen", i), start(gens[i]));
     }
 
-    // View: the palettes.
+    // View: the view items, then the palettes.
     QMenu* view = menus["mnuView"];
+    AddViewMenuItems(menus, "mnuView");
+    view->addSeparator();
     QMenu* bars = view->addMenu(QStringLiteral("Tool Bars"));
     menuChain_[bars] = {"mnuView"};
     for (int i = 0; i <= 2; ++i) {
@@ -523,38 +524,18 @@ void FrmMDI::BuildMenus()
             bars, Indexed("mnuToolBars", i), [this, i] { TogglePalette(i); }, true);
     }
     AddItem(bars, Indexed("mnuToolBars", 3), nullptr);
-    AddItem(view, shell::kModelDisplayOptions, [this, &s] {
-        s.DialogMode = 1;
-        viewforms::FrmDisplayE dialog(s, graphics_, 1, this);
-        dialog.exec();
-    });
-    AddItem(view, shell::kViewSettings, [this, &s] {
-        s.DialogMode = 2;
-        viewforms::FrmDisplayE dialog(s, graphics_, 2, this);
-        dialog.exec();
-    });
     AddItem(
         view, "mnuMultiPick", [this] { viewRules_->ToggleMultiPick(); }, true);
     connect(view, &QMenu::aboutToShow, this, [this] {
         session_.controls.Check(shell::kNodesByElemAssoc, session_.NodesByElemAssoc != 0);
+        session_.controls.Check(shell::kViewUpdateSwitch, store_.view.ViewUpdateSwitch == -1);
         SyncControls();
     });
 
-    // Display.
-    QMenu* display = menus["mnuDisplay"];
-    AddItem(display, shell::kNodesByElemAssoc, later("Nodes - Only by Elem Assoc"), true);
-    const char* ranges[] = {shell::kElementDisplay, shell::kNodeDisplay, shell::kCoupleDisplay};
-    for (int mode = 1; mode <= 3; ++mode) {
-        AddItem(display, ranges[mode - 1], [this, &s, mode] {
-            s.DialogMode = std::int16_t(mode);
-            viewforms::FrmDisplayM dialog(s, std::int16_t(mode), this);
-            dialog.exec();
-        });
-    }
-    AddItem(display, shell::kLoadDisplayOptions, [this, &s] {
-        viewforms::FrmDisplayL dialog(s, this);
-        dialog.exec();
-    });
+    // Display, Group and the pop-up of the view windows.
+    AddViewMenuItems(menus, "mnuDisplay");
+    AddViewMenuItems(menus, "mnuGROUPs");
+    AddViewMenuItems(menus, "mnuLabel");
 
     // Prop and Data: the property table dialogs.
     QMenu* prop = menus["mnuPROP"];
@@ -563,10 +544,9 @@ void FrmMDI::BuildMenus()
     AddItem(prop, shell::kCoupleProps, [this, &s] { propsforms::MenuCoupleConstants(s, this); });
     AddItem(prop, shell::kIntConstProps, [this, &s] { propsforms::MenuIntConstants(s, this); });
     AddItem(prop, shell::kRealConstProps, [this, &s] { propsforms::MenuRealConstants(s, this); });
+    AddViewMenuItems(menus, "mnuINSPECT");
     AddItem(menus["mnuINSPECT"], shell::kRealConstTable,
             [this, &s] { propsforms::MenuRealConstantTable(s, this); });
-    // Data: the report windows.
-    AddItem(menus["mnuINSPECT"], shell::kElementDataFull, [this] { reports_->ShowElementProperties(); });
     // The report items of Data, and the design, analysis and output menus.
     addItems(shell::DesignMenuItems(), shell::RunDesignMenuItem);
 
@@ -593,10 +573,13 @@ void FrmMDI::BuildMenus()
             }
         }
     }
-    // Window: the view windows.
+    // Window: the arrangement, then the view windows.
+    AddViewMenuItems(menus, "mnuWINDOW");
+    menus["mnuWINDOW"]->addSeparator();
     for (int i = 0; i <= 3; ++i) {
         AddItem(menus["mnuWINDOW"], Indexed("mnuWIN", i), [this, i] { viewRules_->WindowMenu(i); });
     }
+    AddViewMenuItems(menus, "mnuHELP");
     AddItem(menus["mnuHELP"], shell::kAbout, [this] {
         FrmAbout about(session_.UserFolder, session_.ProgramFolder, this);
         about.exec();

@@ -22,8 +22,9 @@
 #include "app/shell/session.h"
 #include "app/shell/startup.h"
 #include "app/shell/tool_buttons.h"
-#include "app/views/pick_machine.h"
+#include "app/shell/view_menus.h"
 #include "app/views/entity_pick.h"
+#include "app/views/pick_machine.h"
 #include "app/views/pick_services.h"
 #include "app/views/view_windows.h"
 #include "common/prompter.h"
@@ -147,6 +148,10 @@ public:
     // The command window while it is open.
     FrmInterp* CommandWindow() const { return interp_; }
 
+    // What the view, display, group and window items ask of the window and
+    // the drawing (tests put their own font dialog in).
+    shell::ViewMenuHost& viewMenuHost() { return *viewMenuHost_; }
+
     // ---- shell::ShellWindow ------------------------------------------------------
 
     std::optional<std::string> SaveFileDialog(const std::string& folder, const std::string& fileName,
@@ -186,6 +191,12 @@ private:
     // The view and tool buttons around the controls BuildBars made.
     void BuildBarButtons(QToolBar* top, QToolBar* side);
     class BarHost;
+    // The view, display, group, data-list, window, printer and help items
+    // (view_menus_qt.cpp): their host and forms, the items of one menu, and
+    // the arrangement of the view windows.
+    void InstallViewMenus();
+    void AddViewMenuItems(std::map<std::string, QMenu*>& menus, const char* menuName);
+    void ArrangeViewWindows(shell::Arrangement how);
     QMenu* AddMenu(const char* name);
     QAction* AddItem(QMenu* menu, const std::string& name, std::function<void()> handler,
                      bool checkable = false);
@@ -237,6 +248,7 @@ private:
     std::unique_ptr<views::PickMachine> pick_;
     std::unique_ptr<shell::ToolHost> toolHost_;
     std::unique_ptr<views::EntityPick> entityPick_;
+    std::shared_ptr<shell::ViewMenuHost> viewMenuHost_;
 };
 
 }  // namespace shellforms

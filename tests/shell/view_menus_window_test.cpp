@@ -1,0 +1,192 @@
+// The view, display, group, data-list, window and help items in the main
+// window, offscreen: they stand in their menus in the tasks that show them,
+// a click reaches its rule, and the tiled view windows with a picture of them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPixmap>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/shell/controls.h"
+#include "app/shell/view_menus.h"
+#include "app/views/forms/view_window.h"
+#include "window_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using shell::Indexed;
+
+using ViewMenusWindow = WindowFixture;
+
+TEST_F(ViewMenusWindow, ItemsStandInTheirMenusAndReachTheirRules)
+{
+    const std::string model = BuildPortal();
+    ASSERT_TRUE(mdi->StartUp(model + ".XYZ", Paths()));
+    shell::Session& s = mdi->session();
+    Trigger(Indexed("mnuTASK", 1));
+
+    // Every item is there, in its menu, once; the menus are open in the task.
+    for (const shell::ViewMenuItem& item : shell::ViewMenuItems()) {
+        QAction* a = mdi->Action(item.name);
+        ASSERT_NE(a, nullptr) << item.name;
+        EXPECT_EQ(a->isVisible(), item.visible) << item.name;
+        EXPECT_EQ(mdi->findChildren<QAction*>(QString::fromStdString(item.name)).size(), 1) << item.name;
+    }
+    for (const char* menu : {"mnuView", "mnuDisplay", "mnuGROUPs", "mnuINSPECT", "mnuWINDOW", "mnuHELP"}) {
+        EXPECT_TRUE(mdi->Action(menu)->isEnabled()) << menu;
+    }
+    EXPECT_TRUE(mdi->Action(shell::kInitialiseDisplay)->isEnabled());
+    EXPECT_TRUE(mdi->Action(Indexed(shell::kGroupSet, 2))->isEnabled());
+    EXPECT_FALSE(mdi->Action(shell::kLoadDisplayOptions)->isEnabled());
+    Trigger(Indexed("mnuTASK", 0));
+    Trigger(Indexed("mnuTASK", 2));
+    EXPECT_TRUE(mdi->Action(shell::kLoadDisplayOptions)->isEnabled());
+
+    // Display > Initialise takes the counts; the node filter follows the
+    // element association with its check mark.
+    shell::ViewSlot& v = s.views.at(0);
+    v.ElemTo = 1;
+    v.ViewGeomFilter = 2;
+    Trigger(shell::kInitialiseDisplay);
+    EXPECT_EQ(v.ElemTo, mdiStore.ElementCount);
+    EXPECT_EQ(v.ViewGeomFilter, 0);
+    Trigger(shell::kNodesByElemAssoc);
+    EXPECT_TRUE(mdi->Action(shell::kNodesByElemAssoc)->isChecked());
+    EXPECT_EQ(v.ViewNodeGroup, -2);
+    Trigger(shell::kNodesByElemAssoc);
+    EXPECT_FALSE(mdi->Action(shell::kNodesByElemAssoc)->isChecked());
+
+    // The switches carry their check marks on the window.
+    Trigger(shell::kCaptionPromptSwitch);
+    EXPECT_TRUE(mdi->Action(shell::kCaptionPromptSwitch)->isChecked());
+    auto* sideBar = mdi->findChild<QToolBar*>(QStringLiteral("SideBar"));
+    ASSERT_NE(sideBar, nullptr);
+    EXPECT_TRUE(mdi->Action(shell::kViewSelectControls)->isChecked());
+    Trigger(shell::kViewSelectControls);
+    EXPECT_FALSE(sideBar->isVisibleTo(mdi.get()));
+    EXPECT_FALSE(mdi->Action(shell::kViewSelectControls)->isChecked());
+    Trigger(shell::kViewSelectControls);
+    EXPECT_TRUE(sideBar->isVisibleTo(mdi.get()));
+
+    // The display dialogs open modally with their request codes (the last
+    // two leave the code as it was).
+    struct Dialog {
+        std::string item;
+        const char* form;
+        std::int16_t mode;
+    };
+    const Dialog dialogs[] = {{shell::kViewSettings, "viewforms::FrmDisplayE", 2},
+                              {shell::kModelDisplayOptions, "viewforms::FrmDisplayE", 1},
+                              {shell::kCoupleDisplay, "viewforms::FrmDisplayM", 3},
+                              {shell::kLoadDisplayOptions, "viewforms::FrmDisplayL", 3},
+                              {shell::kActiveGroup, "viewforms::FrmGroupAct", 3}};
+    for (const Dialog& d : dialogs) {
+        std::string shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                shown = w->metaObject()->className();
+                w->close();
+            }
+        });
+        Trigger(d.item);
+        EXPECT_EQ(shown, d.form) << d.item;
+        EXPECT_EQ(s.DialogMode, d.mode) << d.item;
+    }
+
+    // Services still to come say so.
+    Trigger(Indexed(shell::kLabelItem, 1));
+    EXPECT_TRUE(Asked("Short-cut commands - not available"));
+    Trigger(shell::kHelpContents);
+    EXPECT_TRUE(Asked("Help - not available"));
+
+    // The screen font through the host's font dialog.
+    mdi->viewMenuHost().ChooseFont = [](const shell::FontChoice&, bool) {
+        return std::optional<shell::FontChoice>(shell::FontChoice{"Liberation Mono", 10});
+    };
+    Trigger(shell::kScreenFont);
+    EXPECT_EQ(s.LabelFontName, "Liberation Mono");
+    EXPECT_EQ(mdi->ActiveView()->font().family(), QStringLiteral("Liberation Mono"));
+
+    // The Window Clip item arms the clip window of the view.
+    Trigger(shell::kWindowClipIso);
+    EXPECT_EQ(mdi->graphics().WindowClipMode, 5);
+    EXPECT_EQ(s.StatusPrompt, "Iso Window Clip - Select Window");
+    Trigger(shell::kWindowClipIso);  // toggles the pick state back
+}
+
+TEST_F(ViewMenusWindow, TileVerticalFitsEveryViewAndLeavesViewOneActive)
+{
+    const std::string example = BuildModel("examples/frame.mdl", "frame");
+    ASSERT_TRUE(mdi->StartUp(example + ".XYZ", Paths()));
+    shell::Session& s = mdi->session();
+    Trigger(Indexed("mnuTASK", 1));
+    mdi->setWindowState(Qt::WindowNoState);
+    mdi->resize(1280, 800);
+    mdi->show();
+    Trigger(Indexed("mnuWIN", 0));
+    Trigger(Indexed("mnuWIN", 0));
+    ASSERT_EQ(mdi->ViewWindowCount(), 3);
+    QApplication::processEvents();
+
+    std::vector<int> fitted;
+    const auto viewCommand = s.services.ViewCommand;
+    s.services.ViewCommand = [&](std::int16_t code) {
+        if (code == 2) {
+            fitted.push_back(s.CurView);
+        }
+        viewCommand(code);
+    };
+    Trigger(Indexed(shell::kArrange, 1));
+    QApplication::processEvents();
+    EXPECT_EQ(fitted, (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(s.CurView, 0);
+    const QList<QMdiSubWindow*> windows = mdi->MdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 3);
+    EXPECT_EQ(mdi->MdiArea()->activeSubWindow()->windowTitle(), QStringLiteral("View  1"));
+    // Side by side: one row, equal heights, left to right by number.
+    std::vector<QRect> r;
+    for (QMdiSubWindow* w : windows) {
+        r.push_back(w->geometry());
+    }
+    std::sort(r.begin(), r.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    EXPECT_EQ(r[0].top(), r[1].top());
+    EXPECT_EQ(r[1].height(), r[2].height());
+    EXPECT_LE(r[0].right(), r[1].left());
+    EXPECT_LE(r[1].right(), r[2].left());
+
+    const QPixmap tiled = mdi->grab();
+    EXPECT_TRUE(tiled.save(QString::fromStdString(
+        (fs::path(KESTRAV_PROGRAM_DIR) / ".." / "tests" / "shell-tiled-views.png").string())));
+
+    // One above the other: one column.
+    Trigger(Indexed(shell::kArrange, 2));
+    QApplication::processEvents();
+    r.clear();
+    for (QMdiSubWindow* w : windows) {
+        r.push_back(w->geometry());
+    }
+    std::sort(r.begin(), r.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    EXPECT_EQ(r[0].left(), r[2].left());
+    EXPECT_LE(r[0].bottom(), r[1].top());
+    EXPECT_EQ(s.CurView, 0);
+
+    // The Group menu as the user sees it.
+    QMenu* group = mdi->Action("mnuGROUPs")->menu();
+    ASSERT_NE(group, nullptr);
+    group->popup(mdi->mapToGlobal(QPoint(200, 30)));
+    QApplication::processEvents();
+    EXPECT_TRUE(group->grab().save(QString::fromStdString(
+        (fs::path(KESTRAV_PROGRAM_DIR) / ".." / "tests" / "shell-group-menu.png").string())));
+    group->close();
+}
+
+}  // namespace
+}  // namespace shelltest
