@@ -33,11 +33,12 @@ model::ElemOffsetRecord TakeOffset(common::RecordReader& r, bool& present)
     return model::UnpackOffsetRecord(bytes);
 }
 
-// The offset record of item `item`, when the scratch file is open and the
-// item lies within it.
+// The offset record of item `item`, when the scratch file is open and holds
+// it (a record beyond the end of the file is not there to put back).
 bool ReadOffset(model::ModelStore& st, std::int32_t item, model::ElemOffsetRecord& out)
 {
-    if (!st.OffsetFile.IsOpen() || item < 1 || item > st.ElemOffsetCode.Hi()) {
+    if (!st.OffsetFile.IsOpen() || item < 1 || item > st.ElemOffsetCode.Hi() ||
+        st.OffsetFile.RecordCount() < item) {
         return false;
     }
     try {
@@ -367,7 +368,7 @@ std::vector<std::uint8_t> UndoJournal::PackElement(std::int16_t e) const
     PutOffset(w, hasOffsets, offsets);
     model::PipeParamRecord pipe;
     common::RecordFile xep;
-    const bool hasPipe = e >= 1 && PipeFile(st_, xep);
+    const bool hasPipe = e >= 1 && PipeFile(st_, xep) && xep.RecordCount() >= e;
     if (hasPipe) {
         pipe = model::ReadPipeParams(xep, e);
     }
