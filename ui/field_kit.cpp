@@ -267,7 +267,11 @@ QRect ScreenRect(const QWidget* w)
 
 }  // namespace
 
-void PlaceModalDialog(QWidget* dialog, const QWidget* mainWindow)
+namespace {
+
+// Across: centred on the screen, shifted by the main window's left edge.
+// Down: `top` pixels below the screen's top, or centred when top is below 0.
+void PlaceDialog(QWidget* dialog, const QWidget* mainWindow, int top)
 {
     if (!dialog)
         return;
@@ -277,8 +281,19 @@ void PlaceModalDialog(QWidget* dialog, const QWidget* mainWindow)
                          : dialog->sizeHint().expandedTo(dialog->size());
     const int shift = mainWindow ? mainWindow->frameGeometry().left() - scr.left() : 0;
     const int left = scr.left() + (scr.width() - sz.width()) / 2 + shift;
-    const int top = scr.top() + TwipsToPixels(1550);
-    dialog->move(left, top);
+    dialog->move(left, scr.top() + (top >= 0 ? top : (scr.height() - sz.height()) / 2));
+}
+
+}  // namespace
+
+void PlaceModalDialog(QWidget* dialog, const QWidget* mainWindow)
+{
+    PlaceDialog(dialog, mainWindow, TwipsToPixels(1550));
+}
+
+void PlaceCentredDialog(QWidget* dialog, const QWidget* mainWindow)
+{
+    PlaceDialog(dialog, mainWindow, -1);
 }
 
 void PlaceToolWindow(QWidget* window, QWidget* mainWindow)

@@ -168,6 +168,8 @@ protected:
 // centre on the screen's centre, shifted by the main window's left edge.
 // mainWindow may be null (no shift).
 void PlaceModalDialog(QWidget* dialog, const QWidget* mainWindow);
+// The same across; down, centred on the screen.
+void PlaceCentredDialog(QWidget* dialog, const QWidget* mainWindow);
 
 // Places a modeless tool window of the main window: a tool window that stays
 // over its owner, at the same place rule as the modal dialogs.

@@ -485,6 +485,9 @@ public:
     // in End1PointP1..3 and the pixel goes to PixelX1, PixelY1. False when
     // the label lies outside the node arrays or the point cannot be drawn.
     bool ProjectEnd1(int node);
+    // `share` of node n's position, displaced while the deformed geometry
+    // shows (the picture and the hit test of a click use the same point).
+    model::Vec3 DeformedPoint(int node, float share);
     // Closes the results file of the case and opens that of the view's case.
     void ReopenCaseResults(std::int16_t resultCase);
     // The node creation dialog's state through the hooks.
@@ -516,8 +519,6 @@ private:
     void CloseLabelPass(std::int32_t mode);
     // One label line at model point `at`; nothing for an empty text.
     void LabelText(const model::Vec3& at, const std::string& text, bool upper);
-    // `share` of node n's position, displaced while the deformed geometry shows.
-    model::Vec3 DeformedPoint(int node, float share);
     // The entity label of a line element by task and flags: an upper line is
     // drawn at once, the lower one returned.
     std::string EntityLabel(std::int16_t e, const model::Vec3& at);

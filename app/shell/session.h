@@ -77,6 +77,8 @@ public:
     // The status bar lines or the status prompt changed.
     virtual void StatusChanged() {}
     virtual void Beep() {}
+    // Replaces the text of the system clipboard (Windows-1252 bytes).
+    virtual void SetClipboardText(const std::string& /*text*/) {}
     // Timer1: one poll of the archive program per second while on.
     virtual void SetArchiveTimer(bool /*on*/) {}
     // REWIN: closes every view window but view 0, which becomes current.

@@ -6,6 +6,7 @@
 
 #include "app/draw/graphics.h"
 #include "app/model/model_store.h"
+#include "app/views/entity_pick.h"
 
 namespace views {
 
@@ -80,17 +81,19 @@ void ViewPickServices::Call(std::string_view name, std::initializer_list<int> li
 void ViewPickServices::PickNode()
 {
     s_.PickedLabel = 0;
-    Call("PickNode");
+    if (Picker != nullptr) {
+        Picker->PickNode();
+    }
 }
 
 std::int16_t ViewPickServices::PickElement()
 {
     s_.PickedLabel = 0;
-    if (PickElementHook) {
-        return PickElementHook();
+    std::int16_t kind = 0;
+    if (Picker != nullptr) {
+        Picker->PickElement(kind);
     }
-    Call("PickElement");
-    return 0;
+    return kind;
 }
 
 void ViewPickServices::PopupMenu(float x, float y)

@@ -19,6 +19,8 @@ class Canvas;
 
 namespace views {
 
+class EntityPick;
+
 // Plot pixels of the active view (the units of the pick box: x right, y up)
 // from a pixel of its window, and back.
 struct PlotPoint {
@@ -36,10 +38,11 @@ public:
     ViewPickServices(shell::Session& s, draw::Graphics& g) : s_(s), g_(g) {}
 
     // The services of other subsystems by name, with the integer arguments
-    // of the call ("PickNode" and "PickElement" included; the element pick
-    // returns the kind in PickedKind through the machine).
+    // of the call.
     std::map<std::string, std::function<void(const std::vector<int>&)>, std::less<>> Calls;
-    std::function<std::int16_t()> PickElementHook;
+    // The hit tests of the views (set once the pick machine exists); without
+    // them a click finds nothing.
+    EntityPick* Picker = nullptr;
     // The pop-up menu of the view at a pixel of its window.
     std::function<void(float px, float py)> OnPopup;
 

@@ -4,16 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
 
 #include "app/model/model_lock.h"
 #include "app/shell/forms/frm_mdi.h"
+#include "app/shell/operations.h"
+#include "app/views/forms/frm_selrange.h"
 #include "app/views/forms/view_window.h"
 #include "tests/shell/shell_fixture.h"
 #include "ui/image_canvas.h"
 #include "ui/painter_canvas.h"
+
+#include <QPushButton>
+#include <QTimer>
 
 namespace viewstest {
 namespace {
@@ -85,6 +91,64 @@ TEST_F(PickWindowGui, AWindowDraggedInTheViewRunsTheOperationAndLeavesThePicture
     EXPECT_EQ(calls, (std::vector<std::string>{"NormaliseWindowBox", "RunElementTask"}));
     EXPECT_EQ(s.PickState[0], 13);
     EXPECT_EQ(view->grab().toImage(), before) << "the box is gone, the picture as it was";
+}
+
+TEST_F(PickWindowGui, AClickOnANodePicksItThroughTheViewAndTheClipboardGetsItsCode)
+{
+    model::ModelStore& st = mdiStore;
+    shell::Session& s = mdi->session();
+    for (int n = 1; n <= 3; ++n) {
+        st.NodeX[n] = float(n);
+        st.NodeY[n] = float(n % 2);
+        st.NodeZ[n] = 0;
+        st.NodeDefined[n] = -1;
+    }
+    st.NodeCount = 3;
+    s.services.ResetView0();
+    s.services.ViewCommand(2);
+    QApplication::processEvents();
+    viewforms::ViewWindow* view = mdi->ActiveView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(st.NodeVisible[2], 1);
+
+    // Node 2 where the view draws it, in pixels of the window.
+    draw::Graphics& g = mdi->graphics();
+    std::int32_t px = 0, py = 0;
+    ASSERT_TRUE(g.NodePixel(2, px, py));
+    const views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
+    const views::PlotPoint w = views::WindowFromPlot(v, float(px), float(-py));
+    s.PickState = {10, 0};
+    s.GenTask = 7;  // a node pick that only marks the node
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(int(std::lround(w.X)), int(std::lround(w.Y))));
+    EXPECT_EQ(s.PickedNode, 2);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("KestravN2"));
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(s.PickedNode, 0);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("KestravN0"));
+}
+
+TEST_F(PickWindowGui, CancelInSelectByDropsTheArmedCommand)
+{
+    shell::Session& s = mdi->session();
+    s.store.input.SelectMode = 3;
+    s.SelectEntity = 2;
+    s.GenTask = 8;
+    s.DialogInts = {3, 7};
+    s.DialogInts2 = 2;
+    s.SelectGroup = 5;
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<viewforms::FrmSelRange*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        QTest::keyClicks(d->Box(0), QStringLiteral("4"));
+        QTest::mouseClick(d->CancelButton(), Qt::LeftButton);
+    });
+    EXPECT_FALSE(shell::ShowRangeDialog(s));
+    EXPECT_EQ(s.SelectionActive, 0);
+    EXPECT_EQ(s.DialogInts, (std::array<std::int16_t, 2>{0, 0}));
+    EXPECT_EQ(s.DialogInts2, 1);
+    EXPECT_EQ(s.SelectGroup, 0);
+    EXPECT_EQ(s.SelectEntity, 0);
+    EXPECT_EQ(s.GenTask, 0);
 }
 
 }  // namespace

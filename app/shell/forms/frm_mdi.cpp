@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -53,7 +54,9 @@
 #include "app/shell/shell_settings.h"
 #include "app/shell/tasks.h"
 #include "app/views/forms/display_dialogs.h"
+#include "app/views/forms/frm_multipick.h"
 #include "app/views/forms/frm_selrange.h"
+#include "app/views/select_by.h"
 #include "app/views/forms/view_window.h"
 #include "common/errors.h"
 #include "common/model_names.h"
@@ -197,6 +200,11 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
     };
     pickServices_ = std::make_unique<views::ViewPickServices>(session_, graphics_);
     pick_ = std::make_unique<views::PickMachine>(session_, graphics_, *pickServices_);
+    entityPick_ = std::make_unique<views::EntityPick>(session_, graphics_, *pick_);
+    entityPick_->ShowList = [this](const std::vector<std::string>& lines) {
+        return viewforms::ShowMultiPick(session_, lines, this);
+    };
+    pickServices_->Picker = entityPick_.get();
     pickServices_->OnPopup = [this](float px, float py) {
         QAction* label = Action("mnuLabel");
         ViewWindow* v = ActiveView();
@@ -256,8 +264,9 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
     // The range dialog of the label and group selections.
     session_.services.Forms["frmSELRANGE"] = [this] {
         shell::Session& s = session_;
-        const viewforms::RangeRequest request{s.store.input.SelectMode, s.SelectEntity, s.store.NodeCount,
-                                              s.store.ElementCount};
+        const viewforms::RangeRequest request{s.store.input.SelectMode, s.SelectEntity,   s.store.NodeCount,
+                                              s.store.ElementCount,       views::RangeOnCouples(s),
+                                              s.store.CoupleCount};
         const viewforms::RangeAnswer a = viewforms::AskRange(request, prompter_, this);
         if (a.Ok) {
             shell::TakeRange(s, a.First, a.Last, a.Increment, a.Group);
@@ -1222,6 +1231,11 @@ void FrmMDI::StatusChanged()
 void FrmMDI::Beep()
 {
     QApplication::beep();
+}
+
+void FrmMDI::SetClipboardText(const std::string& text)
+{
+    QApplication::clipboard()->setText(ui::FromWindows1252(text));
 }
 
 void FrmMDI::SetArchiveTimer(bool on)

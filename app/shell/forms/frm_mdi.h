@@ -23,6 +23,7 @@
 #include "app/shell/startup.h"
 #include "app/views/pick_machine.h"
 #include "app/views/pick_services.h"
+#include "app/views/entity_pick.h"
 #include "app/views/view_windows.h"
 #include "common/prompter.h"
 #include "ui/qt_prompter.h"
@@ -155,6 +156,7 @@ public:
     void ControlsChanged() override { SyncControls(); }
     void StatusChanged() override;
     void Beep() override;
+    void SetClipboardText(const std::string& text) override;
     void SetArchiveTimer(bool on) override;
     void ResetViewWindows() override;
     void ClearActiveView() override;
@@ -226,6 +228,7 @@ private:
     std::unique_ptr<views::ViewWindows> viewRules_;
     std::unique_ptr<views::ViewPickServices> pickServices_;
     std::unique_ptr<views::PickMachine> pick_;
+    std::unique_ptr<views::EntityPick> entityPick_;
 };
 
 }  // namespace shellforms

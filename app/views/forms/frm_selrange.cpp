@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/errors.h"
+#include "app/views/select_by.h"
 #include "common/prompter.h"
 #include "common/text.h"
 
@@ -20,17 +20,6 @@ void RangeKeyFilter(std::int16_t& key)
 {
     if (key > 57) {
         key = 0;
-    }
-}
-
-// The whole number of a box: the leading number of its text, a fraction
-// rounded half to even; nullopt when it does not fit a label.
-std::optional<std::int16_t> WholeOf(const ui::NumberBox* box)
-{
-    try {
-        return common::CInt(common::Val(box->Bytes()));
-    } catch (const common::OverflowError&) {
-        return std::nullopt;
     }
 }
 
@@ -78,7 +67,15 @@ FrmSelRange::FrmSelRange(const RangeRequest& request, common::Prompter& prompter
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
     layout->addLayout(buttons);
-    Connect(ok_, [this] { Accept(); });
+    // The box being edited is checked first; when its leave check refused
+    // it, the user was told and the dialog stays open on it.
+    connect(ok_, &QPushButton::clicked, this, [this] {
+        leaveRefused_ = false;
+        ui::CommitFocusedBox(this);
+        if (!leaveRefused_) {
+            Accept();
+        }
+    });
     Connect(cancel_, [this] {
         answer_ = RangeAnswer{};
         reject();
@@ -93,7 +90,9 @@ FrmSelRange::FrmSelRange(const RangeRequest& request, common::Prompter& prompter
         groupFrame_->show();
         rangeFrame_->hide();
     }
-    maximum_ = request.SelectEntity == 1 ? request.NodeCount : request.ElementCount;
+    maximum_ = request.SelectEntity == 1 ? request.NodeCount
+               : request.Couples         ? request.CoupleCount
+                                         : request.ElementCount;
     if (request.SelectEntity == 3) {
         boxes_[1]->setText(QString::number(request.NodeCount));
         maximum_ = request.NodeCount;
@@ -110,21 +109,25 @@ void FrmSelRange::CheckLabel(std::string& text)
     if (common::Val(text) > double(maximum_)) {
         prompter_.Message(std::string(kLabelOutOfRange) + " " + std::to_string(maximum_), "Select By");
         text = "0";
+        leaveRefused_ = true;
     }
 }
 
 void FrmSelRange::Accept()
 {
+    static constexpr views::RangeBox kinds[4] = {views::RangeBox::First, views::RangeBox::Last,
+                                                 views::RangeBox::Increment, views::RangeBox::Group};
     std::int16_t values[4] = {};
     for (int i = 0; i < 4; ++i) {
-        const std::optional<std::int16_t> v = WholeOf(boxes_[i]);
-        if (!v) {
-            prompter_.Message("Enter a whole number from -32768 to 32767", "Select By",
-                              common::Icon::Exclamation);
-            boxes_[i]->setFocus();
+        const views::RangeValue v = views::ReadRangeBox(boxes_[i]->Bytes(), kinds[i]);
+        if (!v.Value) {
+            prompter_.Message(v.Error, "Select By", common::Icon::Exclamation);
+            if (boxes_[i]->isEnabled() && boxes_[i]->isVisibleTo(this)) {
+                boxes_[i]->setFocus();
+            }
             return;
         }
-        values[i] = *v;
+        values[i] = *v.Value;
     }
     answer_.Ok = true;
     answer_.First = values[0];

@@ -23,10 +23,15 @@ struct RangeRequest {
     std::int16_t SelectEntity = 1;  // 1 nodes, 2 / 0 elements, 3 / 4 nodes / elements for renumbering
     std::int16_t NodeCount = 0;
     std::int16_t ElementCount = 0;
+    // The armed command acts on couples: element labels run to CoupleCount.
+    bool Couples = false;
+    std::int16_t CoupleCount = 0;
 };
 
 // What it hands back: on OK the four boxes as whole numbers (the last label
-// raised to the first when lower); on Cancel 0, 0, 1, 0.
+// raised to the first when lower); on Cancel 0, 0, 1, 0. OK is refused, with
+// a message and the dialog left open, while a box holds no whole number of
+// 16 bits, a label is below 1 or the increment is 0.
 struct RangeAnswer {
     bool Ok = false;
     std::int16_t First = 0, Last = 0, Increment = 1, Group = 0;
@@ -57,6 +62,7 @@ private:
 
     common::Prompter& prompter_;
     QWidget* mainWindow_;
+    bool leaveRefused_ = false;  // the leave check of the box committed by OK refused it
     std::int16_t maximum_ = 0;
     ui::NumberBox* boxes_[4] = {};
     QPushButton* ok_ = nullptr;
