@@ -61,22 +61,29 @@ void WriteOffset(model::ModelStore& st, std::int32_t item, const model::ElemOffs
     }
 }
 
-// The pipe parameter file of the model, opened for one access when it exists.
-bool PipeFile(const model::ModelStore& st, common::RecordFile& file)
+}  // namespace
+
+common::RecordFile* UndoJournal::PipeFile() const
 {
-    const std::string path = common::ModelFile(st.ModelPath, model::kPipeParamExt);
-    if (st.ModelPath.empty() || !common::FileExistsNoCase(path)) {
-        return false;
+    if (!pipeLooked_) {
+        pipeLooked_ = true;
+        const std::string path = common::ModelFile(st_.ModelPath, model::kPipeParamExt);
+        if (!st_.ModelPath.empty() && common::FileExistsNoCase(path)) {
+            try {
+                pipe_ = model::OpenPipeParamFile(path, common::OpenMode::ReadWrite);
+            } catch (const std::exception&) {
+                // Not writable: its records are neither kept nor put back.
+            }
+        }
     }
-    try {
-        file = model::OpenPipeParamFile(path, common::OpenMode::ReadWrite);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return pipe_.IsOpen() ? &pipe_ : nullptr;
 }
 
-}  // namespace
+void UndoJournal::ForgetPipeFile() const
+{
+    pipe_.Close();
+    pipeLooked_ = false;
+}
 
 UndoJournal::UndoJournal(model::ModelStore& store, common::Array1<std::int16_t>& elemOrigin)
     : st_(store), elemOrigin_(elemOrigin)
@@ -103,6 +110,7 @@ void UndoJournal::Close()
 
 void UndoJournal::Reset()
 {
+    ForgetPipeFile();
     step_ = 0;
     steps_.clear();
     records_.clear();
@@ -140,6 +148,7 @@ void UndoJournal::OpenStep()
         return;
     }
     DropRedo();
+    ForgetPipeFile();
     Step s;
     s.first = records_.size();
     s.before = Now();
@@ -185,6 +194,7 @@ bool UndoJournal::UndoStep()
     if (!open_ || step_ < 1) {
         return false;
     }
+    ForgetPipeFile();
     Step& s = steps_[std::size_t(step_ - 1)];
     s.after = Now();
     for (std::size_t i = s.first + s.count; i-- > s.first;) {
@@ -201,6 +211,7 @@ bool UndoJournal::RedoStep()
     if (!open_ || step_ >= int(steps_.size())) {
         return false;
     }
+    ForgetPipeFile();
     const Step& s = steps_[std::size_t(step_)];
     for (std::size_t i = s.first; i < s.first + s.count; ++i) {
         Exchange(i);
@@ -367,10 +378,10 @@ std::vector<std::uint8_t> UndoJournal::PackElement(std::int16_t e) const
     const bool hasOffsets = ReadOffset(st_, e, offsets);
     PutOffset(w, hasOffsets, offsets);
     model::PipeParamRecord pipe;
-    common::RecordFile xep;
-    const bool hasPipe = e >= 1 && PipeFile(st_, xep) && xep.RecordCount() >= e;
+    common::RecordFile* xep = PipeFile();
+    const bool hasPipe = e >= 1 && xep != nullptr && xep->RecordCount() >= e;
     if (hasPipe) {
-        pipe = model::ReadPipeParams(xep, e);
+        pipe = model::ReadPipeParams(*xep, e);
     }
     w.U8(hasPipe ? 1 : 0);
     w.Bytes(model::PackPipeParamRecord(pipe));
@@ -419,10 +430,10 @@ void UndoJournal::RestoreElement(std::int16_t e, common::RecordReader& r)
     for (std::uint8_t& b : bytes) {
         b = r.U8();
     }
-    common::RecordFile xep;
-    if (hasPipe && PipeFile(st_, xep)) {
+    common::RecordFile* xep = PipeFile();
+    if (hasPipe && xep != nullptr) {
         try {
-            model::WritePipeParams(xep, e, model::UnpackPipeParamRecord(bytes));
+            model::WritePipeParams(*xep, e, model::UnpackPipeParamRecord(bytes));
         } catch (const std::exception&) {
             // The file became read-only: the store is still restored.
         }

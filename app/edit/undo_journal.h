@@ -136,6 +136,11 @@ private:
     std::vector<Step> steps_;  // step s at s - 1
     std::vector<Record> records_;
     common::RecordFile file_;
+    // The model's pipe parameter file, looked up once per step, undo or redo.
+    common::RecordFile* PipeFile() const;
+    void ForgetPipeFile() const;
+    mutable common::RecordFile pipe_;
+    mutable bool pipeLooked_ = false;
     std::vector<std::vector<std::uint8_t>> memory_;  // the slots when the file could not be opened
 };
 
