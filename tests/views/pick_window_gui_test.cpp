@@ -101,10 +101,11 @@ TEST_F(PickWindowGui, AClickOnANodePicksItThroughTheViewAndTheClipboardGetsItsCo
         st.NodeX[n] = float(n);
         st.NodeY[n] = float(n % 2);
         st.NodeZ[n] = 0;
-        st.NodeDefined[n] = -1;
+        st.NodeDefined[n] = 1;
     }
     st.NodeCount = 3;
     s.services.ResetView0();
+    s.services.SetVisibility(0);
     s.services.ViewCommand(2);
     QApplication::processEvents();
     viewforms::ViewWindow* view = mdi->ActiveView();

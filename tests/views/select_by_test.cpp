@@ -26,6 +26,9 @@ protected:
     {
         d.Box(i)->setFocus();
         d.Box(i)->selectAll();
+        if (text.isEmpty()) {
+            QTest::keyClick(d.Box(i), Qt::Key_Backspace);
+        }
         QTest::keyClicks(d.Box(i), text);
     }
     common::ScriptedPrompter prompter;

@@ -42,12 +42,13 @@ FrmMultiPick::FrmMultiPick(shell::Session& s, const std::vector<std::string>& li
     select_ = new QPushButton(QStringLiteral("Select"), this);
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     disable_ = new QCheckBox(QStringLiteral("Disable Multiple Selection"), this);
-    select_->setAutoDefault(false);
-    cancel_->setAutoDefault(false);
+    for (QPushButton* b : {select_, cancel_}) {
+        b->setAutoDefault(false);
+        b->setFixedWidth(56);
+    }
     row->addWidget(select_);
     row->addWidget(cancel_);
-    row->addWidget(disable_);
-    row->addStretch();
+    row->addWidget(disable_, 1);
     layout->addLayout(row);
     connect(select_, &QPushButton::clicked, this, [this] { Select(); });
     connect(cancel_, &QPushButton::clicked, this, [this] {

@@ -119,6 +119,16 @@ void FrmSelRange::Accept()
                                                  views::RangeBox::Increment, views::RangeBox::Group};
     std::int16_t values[4] = {};
     for (int i = 0; i < 4; ++i) {
+        // A label or increment above the maximum is refused as on leaving
+        // its box, whether or not the box was left.
+        if (i < 3) {
+            std::string text = boxes_[i]->Bytes();
+            CheckLabel(text);
+            if (leaveRefused_) {
+                boxes_[i]->setText(QString::fromLatin1(text.c_str()));
+                return;
+            }
+        }
         const views::RangeValue v = views::ReadRangeBox(boxes_[i]->Bytes(), kinds[i]);
         if (!v.Value) {
             prompter_.Message(v.Error, "Select By", common::Icon::Exclamation);
