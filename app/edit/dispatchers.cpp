@@ -230,8 +230,11 @@ void RunElementTask(EditContext& c)
         const int lastCopy = s.ItemNo + c.CopyCount - 1;
         c.FirstAttachElem = std::int16_t(std::min(32767, std::max<int>(st.ElementCount, lastCopy) + 1));
         c.pick.NextElemLabel = c.FirstAttachElem;
-        // Every change is a step of its own; sub-meshing opens its own steps.
-        if (code != 13 && code != 2 && code != 117) {
+        // Every change is a step of its own (the element copies and deletions
+        // open theirs by the element opener); sub-meshing opens its own steps.
+        if (code == 3 || code == 4 || code == 103 || code == 104) {
+            c.journal.OpenElementJournalStep();
+        } else if (code != 13 && code != 2 && code != 117) {
             c.journal.OpenStep();
         }
         operate(e);

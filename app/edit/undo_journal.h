@@ -82,6 +82,9 @@ public:
     // is left to redo) and the counts of the model are taken as the step's
     // "before". Does nothing while the journal is closed.
     void OpenStep();
+    // The step the element copies and deletions open before a single pick.
+    // Every step carries the counts of all kinds, so it is OpenStep.
+    void OpenElementJournalStep() { OpenStep(); }
 
     // Records the present state of an item in the current step. Nothing is
     // recorded while the journal is closed, at step 0 or for a label outside
