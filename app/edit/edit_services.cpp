@@ -142,8 +142,24 @@ std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g
     n.Operations["RunElementTask"] = [c] { RunElementTask(*c); };
     n.Operations["RunCoupleTask"] = [c] { RunCoupleTask(*c); };
     n.Operations["RunNodeCopy"] = [c] { RunNodeCopy(*c); };
-    n.Operations["UndoStep"] = [c] { c->journal.UndoStep(); };
-    n.Operations["RedoStep"] = [c] { c->journal.RedoStep(); };
+    // A journal whose file can no longer be read is emptied, with a word to
+    // the user, so that nothing further is replayed from it.
+    auto guarded = [c](bool undo) {
+        try {
+            if (undo) {
+                c->journal.UndoStep();
+            } else {
+                c->journal.RedoStep();
+            }
+        } catch (const std::exception& e) {
+            c->journal.Reset();
+            c->s.prompter.Message(
+                std::string("The undo journal could not be read and has been emptied: ") + e.what(),
+                shell::kProduct, common::Icon::Exclamation);
+        }
+    };
+    n.Operations["UndoStep"] = [guarded] { guarded(true); };
+    n.Operations["RedoStep"] = [guarded] { guarded(false); };
     n.Operations["FindRestraint"] = [c] { FindRestraint(*c); };
     n.Operations["PickOffsetEnd"] = [c] { PickOffsetEnd(*c); };
     return c;

@@ -379,9 +379,13 @@ std::vector<std::uint8_t> UndoJournal::PackElement(std::int16_t e) const
     PutOffset(w, hasOffsets, offsets);
     model::PipeParamRecord pipe;
     common::RecordFile* xep = PipeFile();
-    const bool hasPipe = e >= 1 && xep != nullptr && xep->RecordCount() >= e;
+    bool hasPipe = e >= 1 && xep != nullptr && xep->RecordCount() >= e;
     if (hasPipe) {
-        pipe = model::ReadPipeParams(*xep, e);
+        try {
+            pipe = model::ReadPipeParams(*xep, e);
+        } catch (const std::exception&) {
+            hasPipe = false;
+        }
     }
     w.U8(hasPipe ? 1 : 0);
     w.Bytes(model::PackPipeParamRecord(pipe));
