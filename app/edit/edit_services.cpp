@@ -4,10 +4,14 @@
 #include <memory>
 #include <optional>
 
+#include "app/edit/deletion.h"
 #include "app/edit/dependent_files.h"
+#include "app/edit/dispatchers.h"
+#include "app/edit/edit_context.h"
 #include "app/edit/renumber.h"
 #include "app/edit/resequence.h"
 #include "app/shell/session.h"
+#include "common/model_names.h"
 
 namespace edit {
 
@@ -123,6 +127,42 @@ void InstallEditServices(shell::Session& s)
             s.prompter.Message(message, shell::kProduct, common::Icon::Exclamation);
         }
     };
+}
+
+std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g, views::PickMachine& pick)
+{
+    auto c = std::make_shared<EditContext>(s, g, pick);
+    RegisterDeletion(*c);
+    shell::Neighbours& n = s.services;
+    n.OpenUndoJournal = [c] { c->journal.Open(common::ModelFile(c->st.ModelPath, ".XLog")); };
+    n.CloseUndoJournal = [c] { c->journal.Close(); };
+    n.ResetUndoJournal = [c] { c->journal.Reset(); };
+    n.JournalNode = [c](std::int16_t node) { c->journal.JournalNode(node); };
+    n.Operations["RunNodeTask"] = [c] { RunNodeTask(*c); };
+    n.Operations["RunElementTask"] = [c] { RunElementTask(*c); };
+    n.Operations["RunCoupleTask"] = [c] { RunCoupleTask(*c); };
+    n.Operations["RunNodeCopy"] = [c] { RunNodeCopy(*c); };
+    // A journal whose file can no longer be read is emptied, with a word to
+    // the user, so that nothing further is replayed from it.
+    auto guarded = [c](bool undo) {
+        try {
+            if (undo) {
+                c->journal.UndoStep();
+            } else {
+                c->journal.RedoStep();
+            }
+        } catch (const std::exception& e) {
+            c->journal.Reset();
+            c->s.prompter.Message(
+                std::string("The undo journal could not be read and has been emptied: ") + e.what(),
+                shell::kProduct, common::Icon::Exclamation);
+        }
+    };
+    n.Operations["UndoStep"] = [guarded] { guarded(true); };
+    n.Operations["RedoStep"] = [guarded] { guarded(false); };
+    n.Operations["FindRestraint"] = [c] { FindRestraint(*c); };
+    n.Operations["PickOffsetEnd"] = [c] { PickOffsetEnd(*c); };
+    return c;
 }
 
 }  // namespace edit

@@ -3,8 +3,16 @@
 // the session's hand-over values and their messages shown to the user.
 #pragma once
 
+#include <memory>
+
 namespace shell {
 class Session;
+}
+namespace draw {
+class Graphics;
+}
+namespace views {
+class PickMachine;
 }
 
 namespace edit {
@@ -12,5 +20,15 @@ namespace edit {
 // Fills the session's services WavefrontSort, BandwidthRenumber,
 // RenumberNodes, RenumberElements and ApplyRenumberMaps.
 void InstallEditServices(shell::Session& s);
+
+class EditContext;
+
+// Creates the editing context of the program and fills the session's
+// services OpenUndoJournal, CloseUndoJournal, ResetUndoJournal and
+// JournalNode, and the operations "RunNodeTask", "RunElementTask",
+// "RunCoupleTask", "RunNodeCopy", "UndoStep", "RedoStep", "FindRestraint"
+// and "PickOffsetEnd". The services keep the context alive; the session,
+// graphics and pick machine must outlive every use of them.
+std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g, views::PickMachine& pick);
 
 }  // namespace edit

@@ -9,6 +9,7 @@
 #include "app/model/coord_systems.h"
 #include "app/model/mdl_interpreter.h"
 #include "app/model/mdl_records.h"
+#include "app/model/restraints.h"
 #include "common/errors.h"
 #include "common/text.h"
 
@@ -431,26 +432,12 @@ void CmdREST(MdlInterpreter& in)
         codes[std::size_t(k)] = in.Whole(k + 1) >= 1 ? 1 : 0;
     }
 
-    int entry = 0;
-    for (int r = 1; r <= store.RestCount; ++r) {
-        if (store.RestNode[r] == node) {
-            entry = r;
-            break;
-        }
-    }
+    const std::int16_t entry = SetRestraintEntry(store, node, codes);
     if (entry == 0) {
-        entry = store.RestCount + 1;
-        if (entry > store.RestNode.Hi()) {
-            in.Fail("the restraint table is full (" + Num(store.RestNode.Hi()) + " entries)");
-        }
-        store.RestCount = std::int16_t(entry);
-        store.RestNode[entry] = node;
-    }
-    for (int k = 1; k <= 6; ++k) {
-        store.RestCodes(k, entry) = codes[std::size_t(k)];
+        in.Fail("the restraint table is full (" + Num(RestraintBound(store)) + " entries)");
     }
     in.shared.RestInput = codes;
-    in.RedrawItem(MdlRedraw::Restraint, std::int16_t(entry));
+    in.RedrawItem(MdlRedraw::Restraint, entry);
 }
 
 void CmdRESTCOPY(MdlInterpreter& in)
@@ -482,8 +469,8 @@ void CmdRESTCOPY(MdlInterpreter& in)
     const int targets = (last - first) / step + 1;
     const int lastTarget = first + (targets - 1) * step;
     in.NeedNewNode(lastTarget);
-    if (store.RestCount + targets > store.RestNode.Hi()) {
-        in.Fail("the restraint table is full (" + Num(store.RestNode.Hi()) + " entries)");
+    if (store.RestCount + targets > RestraintBound(store)) {
+        in.Fail("the restraint table is full (" + Num(RestraintBound(store)) + " entries)");
     }
     for (int p = first; p <= last; p += step) {
         const int r = store.RestCount + 1;

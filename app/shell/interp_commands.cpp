@@ -81,6 +81,7 @@ bool InterpretModelText(Session& s, const std::filesystem::path& path)
     }
     s.window.SetWaitCursor(false);
     in.MergeMode = 0;
+    ResetUndoJournal(s);
     ReportLines(s, in.Errors());
     return read;
 }
@@ -398,6 +399,9 @@ void InterpretTypedLines(Session& s, const std::string& text, bool redraw)
                 failed.push_back({"", 0, line, reason});
             }
         }
+    }
+    if (s.TaskMode == kTaskModelDefinition) {
+        ResetUndoJournal(s);
     }
     ReportLines(s, failed);
     if (redraw) {

@@ -162,7 +162,15 @@ bool ReadCurrentModel(Session& s, std::int16_t lockMode)
     hooks.FitView = [&s] { CentreActiveView(s); };
     hooks.LoadUserPalette = [&s] { LoadUserPalette(s.colours, s.store); };
     const model::ReadModelResult r = model::ReadModel(s.store, lockMode, s.prompter, hooks);
+    ResetUndoJournal(s);
     return r.Ok();
+}
+
+void ResetUndoJournal(Session& s)
+{
+    if (s.services.ResetUndoJournal) {
+        s.services.ResetUndoJournal();
+    }
 }
 
 bool SaveCurrentModel(Session& s)

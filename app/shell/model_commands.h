@@ -44,6 +44,11 @@ void CloseModelFiles(Session& s);
 // view 0, palette). True when the model was read and locked.
 bool ReadCurrentModel(Session& s, std::int16_t lockMode);
 
+// Empties the undo journal: run by every command that changes the model
+// outside it (reading a model, interpretation, renumbering, compaction), so
+// that no step is replayed on a model it no longer describes.
+void ResetUndoJournal(Session& s);
+
 // PrepareModelForSave, then SaveModel: MODEL.NAM in the user folder, the user
 // name in the settings, the model set. True only when everything was written;
 // a failed save has been told to the user and leaves the model modified.

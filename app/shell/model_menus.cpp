@@ -469,14 +469,6 @@ void ModelCheck(Session& s)
 // Renumbering of nodes (entity 3) or elements (entity 4) over the range of
 // the "Select By" dialog, with the selection method put aside meanwhile.
 // True when the range was given.
-// The undo steps recorded before a renumbering name the old labels.
-void ResetUndoJournal(Session& s)
-{
-    if (s.services.ResetUndoJournal) {
-        s.services.ResetUndoJournal();
-    }
-}
-
 bool RenumberRange(Session& s, std::int16_t entity)
 {
     const std::int16_t savedMode = s.store.input.SelectMode;
@@ -695,6 +687,7 @@ void RenumberCouplesCommand(Session& s)
     s.DialogResult = std::int16_t(a == Answer::Yes ? 6 : 7);
     if (a == Answer::Yes) {
         s.RunOperation("CompactCouples", "Couple Re-Number");
+        ResetUndoJournal(s);
     }
 }
 
@@ -715,6 +708,7 @@ void DeleteUnusedPropertiesCommand(Session& s)
     s.window.SetWaitCursor(true);
     s.RunOperation("DeleteUnusedProperties", "Delete Unused Properties");
     s.window.SetWaitCursor(false);
+    ResetUndoJournal(s);
 }
 
 }  // namespace shell

@@ -348,6 +348,7 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
 
     results::InstallDesignServices(session_);
     edit::InstallEditServices(session_);
+    edit::InstallEditing(session_, graphics_, *pick_);
     designWindows_ = std::make_unique<resultsforms::DesignWindows>(session_, this);
     InstallDesignForms(session_, loadContext_, *designWindows_, this);
     BuildMenus();
@@ -752,8 +753,14 @@ void FrmMDI::BuildBars()
         const std::string name = Indexed("cmdTOOLe", i);
         auto* b = new QToolButton(side);
         b->setText(QString::fromStdString(s.controls.Caption(name)));
-        connect(b, &QToolButton::clicked, this,
-                [this, &s, i] { Run([&s, i] { s.NotAvailable(i == 1 ? "Undo" : "Re-do"); }); });
+        connect(b, &QToolButton::clicked, this, [this, &s, i] {
+            Run([&s, i] {
+                s.RunOperation(i == 1 ? "UndoStep" : "RedoStep", i == 1 ? "Undo" : "Re-do");
+                if (s.services.ViewCommand) {
+                    s.services.ViewCommand(0);
+                }
+            });
+        });
         widgets_[name] = b;
         barActions_[name] = side->addWidget(b);
     }

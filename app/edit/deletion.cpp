@@ -1,0 +1,243 @@
+#include "app/edit/deletion.h"
+
+#include <algorithm>
+
+#include "app/draw/graphics.h"
+#include "app/edit/edit_context.h"
+#include "app/model/element_offsets.h"
+#include "app/model/restraints.h"
+#include "app/shell/session.h"
+#include "app/views/pick_machine.h"
+#include "common/text.h"
+
+namespace edit {
+
+namespace {
+
+bool NodeLabel(const model::ModelStore& st, int n)
+{
+    return n >= 1 && n <= st.NodeDefined.Hi();
+}
+
+bool ElementLabel(const model::ModelStore& st, int e)
+{
+    return e >= 1 && e <= st.ElemNode1.Hi();
+}
+
+// A node of a deleted element stays defined, marked as made by editing;
+// a node already deleted is left deleted.
+void MarkNodeKept(EditContext& c, int n)
+{
+    model::ModelStore& st = c.st;
+    if (!NodeLabel(st, n) || st.NodeDefined[n] == 0 || st.NodeDefined[n] == -1) {
+        return;
+    }
+    c.journal.JournalNode(std::int16_t(n));
+    st.NodeDefined[n] = -1;
+}
+
+}  // namespace
+
+void DeleteNode(EditContext& c)
+{
+    model::ModelStore& st = c.st;
+    const int n = c.GenLoopI;
+    if (!NodeLabel(st, n)) {
+        return;
+    }
+    if (c.s.AcceptFlag == 0) {
+        // The marker is drawn at the scratch node.
+        st.NodeX[0] = st.NodeX[n];
+        st.NodeY[0] = st.NodeY[n];
+        st.NodeZ[0] = st.NodeZ[n];
+        st.NodeVisible[0] = 1;
+        c.DrawNode(0);
+        st.NodeVisible[0] = 0;
+        return;
+    }
+    c.journal.JournalNode(std::int16_t(n));
+    st.NodeDefined[n] = 0;
+    c.DrawNode(std::int16_t(n));
+    st.NodeVisible[n] = 0;
+    model::RemoveRestraintEntry(st, std::int16_t(n));
+    st.ModelModified = 1;
+}
+
+void DeleteBeamElement(EditContext& c)
+{
+    model::ModelStore& st = c.st;
+    const int e = c.GenLoopI;
+    if (!ElementLabel(st, e) || st.ElemType[e] >= 30 || st.ElemNode1[e] == st.ElemNode2[e]) {
+        return;
+    }
+    if (c.s.AcceptFlag == 0) {
+        c.DrawElement(1, std::int16_t(e));
+        return;
+    }
+    c.journal.JournalElement(std::int16_t(e));
+    c.DrawElement(1, std::int16_t(e));
+    MarkNodeKept(c, st.ElemNode1[e]);
+    MarkNodeKept(c, st.ElemNode2[e]);
+    if (st.ElemNode3[e] > 0) {
+        MarkNodeKept(c, st.ElemNode3[e]);
+    }
+    st.ElemNode1[e] = 0;
+    st.ElemNode2[e] = 0;
+    st.ElemOffsetCode[e] = 0;
+    st.ElemNode3[e] = 0;
+    st.ElemRot[e] = 0;
+    st.ElemHasPipeParams[e] = 0;
+    st.BeamType[e] = 0;
+    st.ElemCon[e] = 0;
+    st.ElemBendRadius[e] = 0;
+    st.ElemVisible[e] = 0;
+    st.ModelModified = 1;
+}
+
+void DeleteSolidElement(EditContext& c)
+{
+    model::ModelStore& st = c.st;
+    const int e = c.GenLoopI;
+    if (!ElementLabel(st, e) || st.ElemType[e] < 30) {
+        return;
+    }
+    if (c.s.AcceptFlag == 0) {
+        c.DrawSolidElement(std::int16_t(e));
+        return;
+    }
+    c.journal.JournalElement(std::int16_t(e));
+    c.DrawSolidElement(std::int16_t(e));
+    st.ElemVisible[e] = 0;
+    st.ElemType[e] = 0;
+    st.ElemRot[e] = 0;
+    st.ElemF14[e] = 0;
+    const int count = std::min<int>(st.ElemNodeCount[e], 10);
+    for (int k = 1; k <= count; ++k) {
+        MarkNodeKept(c, st.ElemNodes(k, e));
+    }
+    st.ModelModified = 1;
+}
+
+void DeleteCouple(EditContext& c, std::int16_t k)
+{
+    model::ModelStore& st = c.st;
+    if (k < 1 || k > st.CoupleNode1.Hi()) {
+        return;
+    }
+    if (c.s.AcceptFlag == 0) {
+        c.DrawElement(2, k);
+        return;
+    }
+    c.journal.JournalCouple(k);
+    c.DrawElement(2, k);
+    st.CoupleNode1[k] = 0;
+    st.CoupleNode2[k] = 0;
+    st.CoupleVisible[k] = 0;
+    if (k == st.CoupleCount) {
+        st.CoupleCount = std::int16_t(k - 1);
+    }
+    st.ModelModified = 1;
+}
+
+void SetNodeRestraint(EditContext& c, std::int16_t node)
+{
+    model::ModelStore& st = c.st;
+    if (!NodeLabel(st, node)) {
+        return;
+    }
+    const std::array<std::int16_t, 7>& codes = c.s.Interpreter().shared.RestInput;
+    if (model::FindRestraintEntry(st, node) == 0 && st.RestCount >= model::RestraintBound(st)) {
+        c.s.prompter.Message(std::string(kRestraintTableFull) + " (" +
+                                 common::Trim(common::Str(std::int32_t(model::RestraintBound(st)))) +
+                                 " entries): node " + common::Trim(common::Str(std::int32_t(node))) +
+                                 " is not restrained",
+                             shell::kProduct, common::Icon::Exclamation);
+        return;
+    }
+    c.journal.JournalNode(node);
+    const std::int16_t entry = model::SetRestraintEntry(st, node, codes);
+    st.ModelModified = 1;
+    c.g.DrawRestraints(entry);
+}
+
+void DeleteRestraint(EditContext& c)
+{
+    model::ModelStore& st = c.st;
+    const std::int16_t n = c.GenLoopI;
+    if (!NodeLabel(st, n) || model::FindRestraintEntry(st, n) == 0) {
+        return;
+    }
+    c.journal.JournalNode(n);
+    model::RemoveRestraintEntry(st, n);
+    st.ModelModified = 1;
+}
+
+void FindRestraint(EditContext& c)
+{
+    c.s.DialogResult = model::FindRestraintEntry(c.st, c.s.PickedLabel);
+}
+
+void PickOffsetEnd(EditContext& c)
+{
+    shell::Session& s = c.s;
+    model::ModelStore& st = c.st;
+    const int e = s.ItemNo;
+    if (!ElementLabel(st, e) || st.ElemType[e] >= 30) {
+        return;
+    }
+    std::int16_t end = 0;
+    if (c.pick.GenNode1 == st.ElemNode1[e]) {
+        end = 1;
+    } else if (c.pick.GenNode1 == st.ElemNode2[e]) {
+        end = 2;
+    } else {
+        return;
+    }
+    model::ElemOffsetRecord values;
+    const std::int16_t ref = c.pick.GenNode2;
+    const float dx = s.DialogReals[4], dy = s.DialogReals[5], dz = s.DialogReals[6];
+    if (end == 1) {
+        values.End1RefElem = ref;
+        values.End1DX = dx, values.End1DY = dy, values.End1DZ = dz;
+    } else {
+        values.End2RefElem = ref;
+        values.End2DX = dx, values.End2DY = dy, values.End2DZ = dz;
+    }
+    c.journal.OpenStep();
+    c.journal.JournalElement(std::int16_t(e));
+    try {
+        const model::ElemOffsetRecord rec = model::AccessElemOffsets(st, 1, e, end, values);
+        st.ElemOffsetCode[e] = rec.Code;
+    } catch (const std::exception& ex) {
+        s.prompter.Message(std::string("The offset could not be stored: ") + ex.what(), shell::kProduct,
+                           common::Icon::Exclamation);
+        return;
+    }
+    st.ModelModified = 1;
+    c.g.TargetActiveView();
+    if (c.g.BeginDraw(0)) {
+        c.g.DrawOffsets(std::int16_t(e));
+        c.g.EndDraw();
+    }
+    s.GenTask = 7;
+    s.PickState[0] = 14;
+    s.SetStatus("Offset Defn - Select Element, then Node End");
+}
+
+void RegisterDeletion(EditContext& c)
+{
+    c.Register(
+        Target::Node, 6, [](EditContext& x) { DeleteNode(x); }, "Node Delete");
+    c.Register(
+        Target::Node, 30, [](EditContext& x) { SetNodeRestraint(x, x.GenLoopI); }, "Restraint Define");
+    c.Register(
+        Target::Node, 31, [](EditContext& x) { DeleteRestraint(x); }, "Restraint Delete");
+    c.Register(
+        Target::Element, 4, [](EditContext& x) { DeleteBeamElement(x); }, "Element Delete");
+    c.Register(
+        Target::Element, 104, [](EditContext& x) { DeleteSolidElement(x); }, "Solid Element Delete");
+    c.Register(
+        Target::Couple, 24, [](EditContext& x) { DeleteCouple(x, x.GenLoopI); }, "Couple Delete");
+}
+
+}  // namespace edit

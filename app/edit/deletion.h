@@ -1,0 +1,49 @@
+// Deletion of nodes, line elements, finite elements and couples, the
+// restraint commands and the end offset defined by picking. Each works on the
+// item GenLoopI (or the label given) with the pass flag AcceptFlag: 0 only
+// highlights, any other value journals the item and changes it. Deletion
+// marks items absent; it never renumbers or lowers NodeCount or ElementCount.
+#pragma once
+
+#include <cstdint>
+
+namespace edit {
+
+class EditContext;
+
+// Node GenLoopI: undefined and hidden; its restraint entry is removed.
+void DeleteNode(EditContext& c);
+// Line element GenLoopI: end nodes, third node, offset code, rotation, pipe
+// flag, type, constant set and bend radius to 0; its nodes that are still
+// defined are marked -1 (defined by editing) and journalled. A label that
+// holds no line element (a node-list element, or equal end nodes) is left.
+void DeleteBeamElement(EditContext& c);
+// Node-list element GenLoopI: type, rotation and real value to 0, hidden;
+// its nodes that are still defined are marked -1 and journalled. A label that
+// holds no node-list element is left.
+void DeleteSolidElement(EditContext& c);
+// Couple `couple`: both nodes 0, hidden; the highest couple lowers
+// CoupleCount by one.
+void DeleteCouple(EditContext& c, std::int16_t couple);
+
+// Gives node `node` the six codes of RestInput (the restraint dialog's):
+// its entry changes in place, or a new one is added. A table without room
+// says so and stores nothing.
+void SetNodeRestraint(EditContext& c, std::int16_t node);
+// Removes the restraint entry of node GenLoopI, the later entries moving down.
+void DeleteRestraint(EditContext& c);
+// DialogResult = the entry of node PickedLabel, 0 when it has none.
+void FindRestraint(EditContext& c);
+// The end GenNode1 of element ItemNo gets the offsets DialogReals(4..6) in
+// the axes of element GenNode2 (0 global), as a step of its own; then the
+// pick returns to the next element.
+void PickOffsetEnd(EditContext& c);
+
+// Registers the routines above under their operation codes (node 6, 30,
+// 31; element 4, 104; couple 24).
+void RegisterDeletion(EditContext& c);
+
+// The message of a restraint that does not fit.
+inline constexpr const char* kRestraintTableFull = "The restraint table is full";
+
+}  // namespace edit

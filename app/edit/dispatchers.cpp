@@ -1,0 +1,552 @@
+#include "app/edit/dispatchers.h"
+
+#include <algorithm>
+
+#include "app/draw/graphics.h"
+#include "app/edit/edit_context.h"
+#include "app/shell/session.h"
+#include "app/views/pick_machine.h"
+#include "common/text.h"
+
+namespace edit {
+
+namespace {
+
+constexpr const char* kZeroIncrement = "A label increment of 0 selects nothing";
+
+// Visits the labels from `first` to `last` by `step` (down when the step is
+// negative). A step of 0 is refused: nothing is visited and the user is told.
+template <class Visit>
+void Walk(EditContext& c, int first, int last, int step, Visit&& visit)
+{
+    if (step == 0) {
+        c.s.prompter.Message(kZeroIncrement, shell::kProduct, common::Icon::Exclamation);
+        return;
+    }
+    if (step > 0) {
+        for (int i = first; i <= last; i += step) {
+            visit(i);
+        }
+    } else {
+        for (int i = first; i >= last; i += step) {
+            visit(i);
+        }
+    }
+}
+
+// The labels a selection method visits: the view's range for the window and
+// displayed items, the dialog's range, or every label up to the count.
+template <class Visit>
+void WalkMethod(EditContext& c, std::int16_t method, std::int16_t from, std::int16_t to, std::int16_t step,
+                std::int16_t count, Visit&& visit)
+{
+    switch (method) {
+        case 2:
+        case 5:
+            Walk(c, from, to, step, visit);
+            break;
+        case 3:
+            Walk(c, c.s.DialogInts[0], c.s.DialogInts[1], c.s.DialogInts2, visit);
+            break;
+        case 4:
+        case 6:
+            Walk(c, 1, count, 1, visit);
+            break;
+        default:
+            break;
+    }
+}
+
+views::ViewRecord& ActiveView(EditContext& c)
+{
+    const std::size_t v = c.s.CurView < 0 ? 0 : std::size_t(c.s.CurView);
+    if (v >= c.s.views.size()) {
+        c.s.views.resize(v + 1);
+    }
+    return c.s.views[v];
+}
+
+bool NodeLabel(const model::ModelStore& st, int n)
+{
+    return n >= 1 && n <= st.NodeDefined.Hi();
+}
+
+bool NodeInWindow(EditContext& c, int n)
+{
+    return NodeLabel(c.st, n) && c.InsideWindow(c.st.NodeX[n], c.st.NodeY[n], c.st.NodeZ[n]);
+}
+
+bool GroupPasses(std::int16_t group, std::int16_t filter)
+{
+    return filter < 1 || group == filter;
+}
+
+// "Accept Changes" with OK and Cancel: 1 for OK, 2 for Cancel. The window
+// pick that led here is complete either way.
+std::int16_t AskAccept(EditContext& c)
+{
+    const common::Answer a = c.s.prompter.Ask(kAcceptText, kAcceptTitle, common::Buttons::OkCancel,
+                                              common::Icon::None, common::Answer::Ok);
+    c.pick.PickBusy = 0;
+    return a == common::Answer::Ok ? 1 : 2;
+}
+
+void Lower(EditContext& c, int node)
+{
+    if (node < c.s.DialogResult) {
+        c.s.DialogResult = std::int16_t(node);
+    }
+}
+
+// ---- elements ---------------------------------------------------------------------
+
+bool IsNodeList(const model::ModelStore& st, int e)
+{
+    return st.ElemType[e] >= 30;
+}
+
+bool ElementInWindow(EditContext& c, int e)
+{
+    const model::ModelStore& st = c.st;
+    if (st.ElemVisible[e] == 0) {
+        return false;
+    }
+    if (IsNodeList(st, e)) {
+        const int count = std::min<int>(st.ElemNodeCount[e], 10);
+        if (count < 1) {
+            return false;
+        }
+        float x = 0, y = 0, z = 0;
+        for (int k = 1; k <= count; ++k) {
+            const int n = st.ElemNodes(k, e);
+            if (!NodeLabel(st, n)) {
+                return false;
+            }
+            x += st.NodeX[n];
+            y += st.NodeY[n];
+            z += st.NodeZ[n];
+        }
+        return c.InsideWindow(x / float(count), y / float(count), z / float(count));
+    }
+    const int n1 = st.ElemNode1[e], n2 = st.ElemNode2[e];
+    return n1 != n2 && GroupPasses(st.ElemGroup[e], ActiveView(c).ViewElemGroup) && NodeInWindow(c, n2) &&
+           NodeInWindow(c, n1);
+}
+
+void LowestOfElement(EditContext& c, int e, std::int16_t method)
+{
+    const model::ModelStore& st = c.st;
+    if (IsNodeList(st, e)) {
+        const int count = std::min<int>(st.ElemNodeCount[e], 10);
+        for (int k = 1; k <= count; ++k) {
+            Lower(c, st.ElemNodes(k, e));
+        }
+        return;
+    }
+    if (method >= 3 && st.ElemNode1[e] == st.ElemNode2[e]) {
+        return;
+    }
+    Lower(c, st.ElemNode1[e]);
+    Lower(c, st.ElemNode2[e]);
+    if (st.BeamType[e] == 2 || st.BeamType[e] == 3) {
+        Lower(c, st.ElemNode3[e]);
+    }
+}
+
+// Whether code `code` acts on element e under `method` (the dispatcher's
+// table of methods and element forms).
+bool ElementApplies(std::int16_t code, std::int16_t method, bool nodeList)
+{
+    if (method == 2) {
+        if (nodeList) {
+            return code == 1 || code == 100 || code == 103 || code == 104 || code == 105 || code == 117 ||
+                   code == 174 || code == 13;
+        }
+        return code != 100 && code != 103 && code != 104 && code != 174;
+    }
+    if (method == 4 || method == 6) {
+        return code != 117;
+    }
+    return true;
+}
+
+}  // namespace
+
+void RunElementTask(EditContext& c)
+{
+    shell::Session& s = c.s;
+    model::ModelStore& st = c.st;
+    if (s.SelectionActive == 0) {
+        s.PickState[0] = 0;
+        return;
+    }
+    const std::int16_t code = s.GenTask;
+    const std::int16_t method = st.input.SelectMode;
+    if (method == 1 && c.pick.PickedKind == 2) {
+        return;
+    }
+    const Routine* op = nullptr;
+    if (code != 13 && code != 2) {
+        op = c.Find(Target::Element, code);
+        if (op == nullptr) {
+            s.NotAvailable(c.OperationName(Target::Element, code));
+            return;
+        }
+    }
+    s.AcceptFlag = (code == 3 || code == 13 || code == 103) ? 1 : 0;
+
+    auto operate = [&](int e) {
+        c.GenLoopI = std::int16_t(e);
+        if (code == 13) {
+            LowestOfElement(c, e, method);
+            return;
+        }
+        if (code == 2) {
+            return;
+        }
+        const Routine* routine = op;
+        if (method == 2 && code == 1 && IsNodeList(st, e)) {
+            routine = c.Find(Target::Element, 100);
+        }
+        if (routine != nullptr) {
+            (*routine)(c);
+        }
+    };
+
+    if (method == 1) {
+        const int e = s.PickedLabel;
+        if (e < 1 || e > st.ElemNode1.Hi()) {
+            return;
+        }
+        c.GenLoopI = std::int16_t(e);
+        if (IsNodeList(st, e)) {
+            c.DrawSolidElement(std::int16_t(e));
+        } else {
+            c.DrawElement(1, std::int16_t(e));
+        }
+        s.AcceptFlag = 1;
+        c.CopyAcceptFlag = 1;
+        c.CopyPreviewCount = 1;
+        const int lastCopy = s.ItemNo + c.CopyCount - 1;
+        c.FirstAttachElem = std::int16_t(std::min(32767, std::max<int>(st.ElementCount, lastCopy) + 1));
+        c.pick.NextElemLabel = c.FirstAttachElem;
+        // Every change is a step of its own (the element copies and deletions
+        // open theirs by the element opener); sub-meshing opens its own steps.
+        if (code == 3 || code == 4 || code == 103 || code == 104) {
+            c.journal.OpenElementJournalStep();
+        } else if (code != 13 && code != 2 && code != 117) {
+            c.journal.OpenStep();
+        }
+        operate(e);
+        return;
+    }
+
+    const views::ViewRecord& v = ActiveView(c);
+    auto pass = [&] {
+        WalkMethod(c, method, v.ElemFrom, v.ElemTo, v.ElemStep, st.ElementCount, [&](int e) {
+            if (e < 1 || e > st.ElemNode1.Hi()) {
+                return;
+            }
+            bool chosen = true;
+            switch (method) {
+                case 2:
+                    chosen = ElementInWindow(c, e);
+                    break;
+                case 4:
+                    chosen = s.SelectGroup > 0 && st.ElemGroup[e] == s.SelectGroup;
+                    break;
+                case 5:
+                    chosen = st.ElemVisible[e] == 1;
+                    break;
+                default:
+                    break;
+            }
+            if (chosen && ElementApplies(code, method, IsNodeList(st, e))) {
+                operate(e);
+            }
+        });
+    };
+    pass();
+    if (s.AcceptFlag == 1) {
+        return;
+    }
+    s.AcceptFlag = AskAccept(c);
+    if (s.AcceptFlag != 1) {
+        return;
+    }
+    c.journal.OpenStep();
+    pass();
+}
+
+// ---- couples ----------------------------------------------------------------------
+
+void RunCoupleTask(EditContext& c)
+{
+    shell::Session& s = c.s;
+    model::ModelStore& st = c.st;
+    if (s.SelectionActive == 0) {
+        return;
+    }
+    const std::int16_t code = s.GenTask;
+    const std::int16_t method = st.input.SelectMode;
+    if (method == 1 && c.pick.PickedKind == 1) {
+        return;
+    }
+    const Routine* op = nullptr;
+    if (code != 13 && code != 22) {
+        op = c.Find(Target::Couple, code);
+        if (op == nullptr) {
+            s.NotAvailable(c.OperationName(Target::Couple, code));
+            return;
+        }
+    }
+    s.AcceptFlag = code == 13 ? 1 : 0;
+
+    // The couple action: the highlight of the preview, or the modification
+    // from the couple defaults.
+    auto action = [&](int k) {
+        if (s.AcceptFlag == 0) {
+            c.DrawElement(2, std::int16_t(k));
+            return;
+        }
+        if (code != 22) {
+            return;
+        }
+        c.journal.JournalCouple(std::int16_t(k));
+        if (c.ModifyFlags[0] != 0) {
+            st.CoupleRot[k] = c.ActCoupleRot;
+            st.CoupleF1[k] = c.ActCoupleRefElem;
+        }
+        if (c.ModifyFlags[1] != 0) {
+            st.CoupleProp[k] = st.input.ActCoupleCsys;
+        }
+        if (c.ModifyFlags[2] != 0) {
+            st.CoupleF2[k] = c.ActCoupleProp;
+        }
+        st.ModelModified = 1;
+    };
+    auto operate = [&](int k) {
+        c.GenLoopI = std::int16_t(k);
+        if (code == 13) {
+            Lower(c, st.CoupleNode1[k]);
+            Lower(c, st.CoupleNode2[k]);
+        } else if (op != nullptr) {
+            (*op)(c);
+        }
+    };
+
+    if (method == 1) {
+        const int k = s.PickedLabel;
+        if (k < 1 || k > st.CoupleNode1.Hi()) {
+            return;
+        }
+        c.GenLoopI = std::int16_t(k);
+        c.DrawElement(2, std::int16_t(k));
+        s.AcceptFlag = 1;
+        // The step opens before the couple action, which changes the couple.
+        if (code != 13) {
+            c.journal.OpenStep();
+        }
+        action(k);
+        operate(k);
+        return;
+    }
+
+    const views::ViewRecord& v = ActiveView(c);
+    auto pass = [&] {
+        WalkMethod(c, method, v.CoupleFrom, v.CoupleTo, v.CoupleStep, st.CoupleCount, [&](int k) {
+            if (k < 1 || k > st.CoupleNode1.Hi()) {
+                return;
+            }
+            bool chosen = true;
+            switch (method) {
+                case 2: {
+                    const int n1 = st.CoupleNode1[k], n2 = st.CoupleNode2[k];
+                    chosen = n2 != 0 && st.CoupleVisible[k] != 0 &&
+                             GroupPasses(st.CoupleGroup[k], v.ViewElemGroup) && NodeInWindow(c, n2) &&
+                             NodeInWindow(c, n1);
+                    break;
+                }
+                case 4:
+                    chosen = s.SelectGroup > 0 && st.CoupleGroup[k] == s.SelectGroup;
+                    break;
+                case 5:
+                    chosen = st.CoupleVisible[k] == 1;
+                    break;
+                default:
+                    break;
+            }
+            if (!chosen) {
+                return;
+            }
+            c.GenLoopI = std::int16_t(k);
+            if (method == 4) {
+                c.DrawElement(2, std::int16_t(k));
+            }
+            action(k);
+            if (method == 3) {
+                c.DrawElement(2, std::int16_t(k));
+            }
+            operate(k);
+        });
+    };
+    pass();
+    if (s.AcceptFlag == 1) {
+        return;
+    }
+    s.AcceptFlag = AskAccept(c);
+    if (s.AcceptFlag != 1) {
+        return;
+    }
+    c.journal.OpenStep();
+    pass();
+}
+
+// ---- nodes ------------------------------------------------------------------------
+
+namespace {
+
+// Whether node code `code` acts on the chosen nodes of `method`.
+bool NodeApplies(std::int16_t code, std::int16_t method)
+{
+    if (method == 5) {
+        return code != 30;
+    }
+    if (method == 6) {
+        return code != 9 && code != 16 && code != 30 && code != 38 && code != 110;
+    }
+    return true;
+}
+
+}  // namespace
+
+void RunNodeTask(EditContext& c)
+{
+    shell::Session& s = c.s;
+    model::ModelStore& st = c.st;
+    const std::int16_t code = s.GenTask;
+    const std::int16_t method = st.input.SelectMode;
+    // A stale pick (above the count after an undo) ends a pick only.
+    if ((method == 1 && s.PickedNode > st.NodeCount) || s.SelectionActive == 0) {
+        return;
+    }
+    const Routine* op = c.Find(Target::Node, code);
+    if (op == nullptr) {
+        s.NotAvailable(c.OperationName(Target::Node, code));
+        return;
+    }
+    s.AcceptFlag = (code == 3 || code > 29) ? 1 : 0;
+
+    auto operate = [&](int n) {
+        c.GenLoopI = std::int16_t(n);
+        (*op)(c);
+    };
+
+    if (method == 1) {
+        const int n = s.PickedLabel;
+        if (!NodeLabel(st, n)) {
+            return;
+        }
+        c.GenLoopI = std::int16_t(n);
+        c.DrawNode(std::int16_t(n));
+        c.journal.OpenStep();
+        s.AcceptFlag = 1;
+        c.CopyAcceptFlag = 1;
+        operate(n);
+        return;
+    }
+
+    if (!NodeApplies(code, method)) {
+        return;
+    }
+    // The codes that run without the question change the nodes in this walk
+    // (the copies are stepped by their driver, the coincident-node couples
+    // per node by their routine): their changes form one step.
+    if (s.AcceptFlag == 1 && code != 3 && code != 38) {
+        c.journal.OpenStep();
+    }
+    const views::ViewRecord& v = ActiveView(c);
+    auto pass = [&] {
+        WalkMethod(c, method, v.NodeFrom, v.NodeTo, v.NodeStep, st.NodeCount, [&](int n) {
+            if (!NodeLabel(st, n)) {
+                return;
+            }
+            bool chosen = true;
+            switch (method) {
+                case 2:
+                    chosen = st.NodeDefined[n] != 0 && st.NodeVisible[n] != 0 &&
+                             GroupPasses(st.NodeGroup[n], v.ViewNodeGroup) && NodeInWindow(c, n);
+                    break;
+                case 4:
+                    chosen = s.SelectGroup > 0 && st.NodeGroup[n] == s.SelectGroup;
+                    break;
+                case 5:
+                    chosen = st.NodeVisible[n] == 1;
+                    break;
+                case 6:
+                    chosen = code == 31 || st.NodeDefined[n] != 0;
+                    break;
+                default:
+                    break;
+            }
+            if (!chosen) {
+                return;
+            }
+            if (method >= 2 && method <= 4) {
+                c.DrawNode(std::int16_t(n));
+            }
+            operate(n);
+        });
+    };
+    pass();
+    if (s.AcceptFlag == 1) {
+        return;
+    }
+    s.AcceptFlag = AskAccept(c);
+    if (s.AcceptFlag != 1) {
+        return;
+    }
+    c.journal.OpenStep();
+    pass();
+}
+
+void RunNodeCopy(EditContext& c)
+{
+    shell::Session& s = c.s;
+    model::ModelStore& st = c.st;
+    if (s.SelectionActive == 0) {
+        return;
+    }
+    if (c.Find(Target::Node, 3) == nullptr) {
+        s.NotAvailable(c.OperationName(Target::Node, 3));
+        return;
+    }
+    c.CopyAcceptFlag = 0;
+    auto pass = [&] {
+        c.CopyLabelOffset = 0;
+        for (int l = 1; l <= c.CopyCount; ++l) {
+            c.GenLoopL = std::int16_t(l);
+            RunNodeTask(c);
+        }
+    };
+    pass();
+    if (c.CopyAcceptFlag == 0) {
+        c.CopyAcceptFlag = AskAccept(c);
+        if (c.CopyAcceptFlag == 1) {
+            c.journal.OpenStep();
+            pass();
+        }
+    }
+    // The finish step, after Cancel too.
+    if (c.CopyStartLabel > st.NodeCount) {
+        st.NodeCount = c.CopyStartLabel;
+        c.NodeInputLabelText = common::Str(std::int32_t(st.NodeCount) + 1);
+    }
+    views::ViewRecord& v = ActiveView(c);
+    if (v.NodeTo < c.CopyStartLabel) {
+        v.NodeTo = c.CopyStartLabel;
+    }
+    c.CopyStartLabelText = common::Str(std::int32_t(c.CopyStartLabel) + 1);
+}
+
+}  // namespace edit

@@ -1,0 +1,108 @@
+// The editing context: the values the operation dispatchers and the
+// operation routines hand to each other, beside the session. Each value has
+// one home: the selection method is the store's (input.SelectMode), the
+// armed command's values are the session's (GenTask, SelectEntity,
+// SelectionActive, PickState, AcceptFlag, DialogInts, DialogInts2,
+// SelectGroup, DialogResult, DialogReals, ItemNo, PickedLabel, PickedNode),
+// the pick machine keeps its own (PickBusy, PickedKind, GenNode1, GenNode2,
+// NextElemLabel) and the window box and highlight drawing are the
+// graphics module's. What is left lives here, under the names the
+// operations use.
+//
+// Operation routines are found by operation code in a registry, so that an
+// operation built later adds its routine there (Register) and the
+// dispatchers reach it without change.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "app/edit/undo_journal.h"
+
+namespace shell {
+class Session;
+}
+namespace draw {
+class Graphics;
+}
+namespace views {
+class PickMachine;
+}
+namespace model {
+class ModelStore;
+}
+
+namespace edit {
+
+// What an operation code acts on; the same code may mean different
+// operations on nodes, elements and couples (3 copies each of them).
+enum class Target { Node, Element, Couple };
+
+class EditContext;
+// An operation routine: works on the item GenLoopI; AcceptFlag (CopyAcceptFlag
+// for copies) 0 only highlights it, 1 journals and changes it.
+using Routine = std::function<void(EditContext&)>;
+
+class EditContext {
+public:
+    EditContext(shell::Session& session, draw::Graphics& graphics, views::PickMachine& pick);
+    EditContext(const EditContext&) = delete;
+    EditContext& operator=(const EditContext&) = delete;
+
+    shell::Session& s;
+    model::ModelStore& st;
+    draw::Graphics& g;
+    views::PickMachine& pick;
+    UndoJournal journal;
+
+    // ---- hand-over values of the operations ---------------------------------------
+
+    std::int16_t GenLoopI = 0;  // label of the item being worked on
+    std::int16_t GenLoopJ = 0, GenLoopK = 0;
+    std::int16_t GenLoopL = 0;        // copy number 1..CopyCount of a node copy
+    std::int16_t CopyAcceptFlag = 0;  // pass flag of the copy routines (as AcceptFlag)
+    std::int16_t CopyPreviewCount = 0;
+    std::int16_t FirstAttachElem = 0;  // first label of the elements attaching copies
+    // Node copy settings: copies, running start label (the last label used),
+    // 0 / 1 attach elements / 2 attach couples, the label offset of a
+    // preserved sequence (0 not yet known).
+    std::int16_t CopyCount = 1, CopyStartLabel = 0, CopyAttach = 0, CopyLabelOffset = 0;
+    // The label boxes the node copy driver's finish step fills: the node
+    // input dialog's next label and the copy dialog's start label, as text
+    // (a leading blank for a positive number).
+    std::string NodeInputLabelText, CopyStartLabelText;
+    // The attribute groups a modification assigns (the modify dialog's
+    // boxes); for couples group 0 the rotation and reference element, 1 the
+    // property code, 2 the coordinate system.
+    std::array<std::int16_t, 7> ModifyFlags{};
+    // Couple defaults of the couple definition dialog that the store does not
+    // hold (its property code is the store's input.ActCoupleCsys).
+    float ActCoupleRot = 0;
+    std::int16_t ActCoupleRefElem = 0, ActCoupleProp = 0;
+
+    // ---- the operation registry ------------------------------------------------------
+
+    void Register(Target target, std::int16_t code, Routine routine, std::string name = {});
+    // The routine of a code, or nullptr when none is registered.
+    const Routine* Find(Target target, std::int16_t code) const;
+    // The user's name of an operation code for the "not available" message.
+    std::string OperationName(Target target, std::int16_t code) const;
+
+    // ---- steps shared by the dispatchers and the operations ----------------------------
+
+    // Highlights in a drawing pass of their own on the active view.
+    void DrawNode(std::int16_t node);
+    void DrawElement(std::int32_t kind, std::int16_t label);
+    void DrawSolidElement(std::int16_t element);
+    // Whether model point (x, y, z) projects strictly inside the window box.
+    bool InsideWindow(float x, float y, float z);
+
+private:
+    std::map<std::pair<int, int>, std::pair<Routine, std::string>> routines_;
+};
+
+}  // namespace edit

@@ -1,0 +1,492 @@
+#include "app/edit/undo_journal.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/model/element_offsets.h"
+#include "app/model/model_store.h"
+#include "app/model/pipe_params.h"
+#include "app/model/restraints.h"
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/model_names.h"
+
+namespace edit {
+
+namespace {
+
+constexpr std::uint8_t kNode = 1, kElement = 2, kCouple = 3;
+
+void PutOffset(common::RecordWriter& w, bool present, const model::ElemOffsetRecord& r)
+{
+    w.U8(present ? 1 : 0);
+    w.Bytes(model::PackOffsetRecord(r));
+}
+
+model::ElemOffsetRecord TakeOffset(common::RecordReader& r, bool& present)
+{
+    present = r.U8() != 0;
+    std::array<std::uint8_t, model::kElemOffsetRecordLength> bytes{};
+    for (std::uint8_t& b : bytes) {
+        b = r.U8();
+    }
+    return model::UnpackOffsetRecord(bytes);
+}
+
+// The offset record of item `item`, when the scratch file is open and holds
+// it (a record beyond the end of the file is not there to put back).
+bool ReadOffset(model::ModelStore& st, std::int32_t item, model::ElemOffsetRecord& out)
+{
+    if (!st.OffsetFile.IsOpen() || item < 1 || item > st.ElemOffsetCode.Hi() ||
+        st.OffsetFile.RecordCount() < item) {
+        return false;
+    }
+    try {
+        out = model::ReadOffsetRecord(st, item);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void WriteOffset(model::ModelStore& st, std::int32_t item, const model::ElemOffsetRecord& rec)
+{
+    if (!st.OffsetFile.IsOpen() || item < 1 || item > st.ElemOffsetCode.Hi()) {
+        return;
+    }
+    try {
+        model::WriteOffsetRecord(st, item, rec);
+    } catch (const std::exception&) {
+        // The scratch file went away: the store is still restored.
+    }
+}
+
+}  // namespace
+
+common::RecordFile* UndoJournal::PipeFile() const
+{
+    if (!pipeLooked_) {
+        pipeLooked_ = true;
+        const std::string path = common::ModelFile(st_.ModelPath, model::kPipeParamExt);
+        if (!st_.ModelPath.empty() && common::FileExistsNoCase(path)) {
+            try {
+                pipe_ = model::OpenPipeParamFile(path, common::OpenMode::ReadWrite);
+            } catch (const std::exception&) {
+                // Not writable: its records are neither kept nor put back.
+            }
+        }
+    }
+    return pipe_.IsOpen() ? &pipe_ : nullptr;
+}
+
+void UndoJournal::ForgetPipeFile() const
+{
+    pipe_.Close();
+    pipeLooked_ = false;
+}
+
+UndoJournal::UndoJournal(model::ModelStore& store, common::Array1<std::int16_t>& elemOrigin)
+    : st_(store), elemOrigin_(elemOrigin)
+{
+}
+
+void UndoJournal::Open(const std::filesystem::path& path)
+{
+    Close();
+    try {
+        file_ = common::RecordFile(path, kSlotBytes, common::OpenMode::Truncate);
+    } catch (const common::FileError&) {
+        // A folder without write access: the slots stay in memory.
+    }
+    open_ = true;
+}
+
+void UndoJournal::Close()
+{
+    Reset();
+    file_.Close();
+    open_ = false;
+}
+
+void UndoJournal::Reset()
+{
+    ForgetPipeFile();
+    step_ = 0;
+    steps_.clear();
+    records_.clear();
+    memory_.clear();
+}
+
+UndoJournal::Counts UndoJournal::Now() const
+{
+    return {st_.NodeCount, st_.ElementCount, st_.CoupleCount, st_.RestCount};
+}
+
+void UndoJournal::SetCounts(const Counts& c)
+{
+    st_.NodeCount = c.nodes;
+    st_.ElementCount = c.elements;
+    st_.CoupleCount = c.couples;
+    st_.RestCount = c.rests;
+}
+
+void UndoJournal::DropRedo()
+{
+    if (int(steps_.size()) > step_) {
+        steps_.resize(std::size_t(step_));
+        const std::size_t end = steps_.empty() ? 0 : steps_.back().first + steps_.back().count;
+        records_.resize(end);
+        if (memory_.size() > end) {
+            memory_.resize(end);
+        }
+    }
+}
+
+void UndoJournal::OpenStep()
+{
+    if (!open_) {
+        return;
+    }
+    DropRedo();
+    ForgetPipeFile();
+    Step s;
+    s.first = records_.size();
+    s.before = Now();
+    steps_.push_back(s);
+    step_ = int(steps_.size());
+}
+
+void UndoJournal::Add(std::uint8_t kind, std::int16_t label)
+{
+    if (!open_ || step_ < 1) {
+        return;
+    }
+    DropRedo();
+    const std::size_t index = records_.size();
+    WriteSlot(index, Capture(kind, label));
+    records_.push_back({kind, label});
+    ++steps_.back().count;
+}
+
+void UndoJournal::JournalNode(std::int16_t node)
+{
+    if (node >= 0 && node <= st_.NodeDefined.Hi()) {
+        Add(kNode, node);
+    }
+}
+
+void UndoJournal::JournalElement(std::int16_t element)
+{
+    if (element >= 0 && element <= st_.ElemNode1.Hi()) {
+        Add(kElement, element);
+    }
+}
+
+void UndoJournal::JournalCouple(std::int16_t couple)
+{
+    if (couple >= 0 && couple <= st_.CoupleNode1.Hi()) {
+        Add(kCouple, couple);
+    }
+}
+
+bool UndoJournal::UndoStep()
+{
+    if (!open_ || step_ < 1) {
+        return false;
+    }
+    ForgetPipeFile();
+    Step& s = steps_[std::size_t(step_ - 1)];
+    s.after = Now();
+    for (std::size_t i = s.first + s.count; i-- > s.first;) {
+        Exchange(i);
+    }
+    SetCounts(s.before);
+    --step_;
+    st_.ModelModified = 1;
+    return true;
+}
+
+bool UndoJournal::RedoStep()
+{
+    if (!open_ || step_ >= int(steps_.size())) {
+        return false;
+    }
+    ForgetPipeFile();
+    const Step& s = steps_[std::size_t(step_)];
+    for (std::size_t i = s.first; i < s.first + s.count; ++i) {
+        Exchange(i);
+    }
+    SetCounts(s.after);
+    ++step_;
+    st_.ModelModified = 1;
+    return true;
+}
+
+void UndoJournal::Exchange(std::size_t index)
+{
+    const Record r = records_[index];
+    const std::vector<std::uint8_t> recorded = ReadSlot(index);
+    WriteSlot(index, Capture(r.kind, r.label));
+    Restore(r.kind, r.label, recorded);
+}
+
+void UndoJournal::WriteSlot(std::size_t index, const std::vector<std::uint8_t>& bytes)
+{
+    if (file_.IsOpen()) {
+        try {
+            file_.Write(std::int64_t(index) + 1, bytes);
+            return;
+        } catch (const common::FileError&) {
+            // The disk refused: this slot is kept in memory instead.
+        }
+    }
+    if (memory_.size() <= index) {
+        memory_.resize(index + 1);
+    }
+    memory_[index] = bytes;
+}
+
+std::vector<std::uint8_t> UndoJournal::ReadSlot(std::size_t index) const
+{
+    if (index < memory_.size() && !memory_[index].empty()) {
+        return memory_[index];
+    }
+    return file_.Read(std::int64_t(index) + 1);
+}
+
+std::vector<std::uint8_t> UndoJournal::Capture(std::uint8_t kind, std::int16_t label) const
+{
+    switch (kind) {
+        case kNode:
+            return PackNode(label);
+        case kElement:
+            return PackElement(label);
+        default:
+            return PackCouple(label);
+    }
+}
+
+void UndoJournal::Restore(std::uint8_t kind, std::int16_t label, const std::vector<std::uint8_t>& bytes)
+{
+    common::RecordReader r(bytes, ".XLog");
+    r.Skip(3);
+    switch (kind) {
+        case kNode:
+            RestoreNode(label, r);
+            break;
+        case kElement:
+            RestoreElement(label, r);
+            break;
+        default:
+            RestoreCouple(label, r);
+            break;
+    }
+}
+
+// ---- nodes ------------------------------------------------------------------------
+
+std::vector<std::uint8_t> UndoJournal::PackNode(std::int16_t n) const
+{
+    std::vector<std::uint8_t> out;
+    common::RecordWriter w(out);
+    w.U8(kNode).I16(n);
+    w.I16(st_.NodeDefined[n]).I16(st_.NodeCsys[n]).I16(st_.NodeGroup[n]);
+    w.F32(st_.NodeX[n]).F32(st_.NodeY[n]).F32(st_.NodeZ[n]);
+    for (int k = 0; k <= 3; ++k) {
+        w.F32(st_.NodeLocal(k, n));
+    }
+    // Its restraint entry, or the slot an added entry would take.
+    const std::int16_t entry = model::FindRestraintEntry(st_, n);
+    const int slot = entry != 0 ? entry : st_.RestCount + 1;
+    w.I16(entry);
+    const bool inTable = slot >= 1 && slot <= model::RestraintBound(st_);
+    w.I16(inTable ? st_.RestNode[slot] : std::int16_t(0));
+    for (int k = 0; k <= 6; ++k) {
+        w.I16(inTable ? st_.RestCodes(k, slot) : std::int16_t(0));
+    }
+    return out;
+}
+
+void UndoJournal::RestoreNode(std::int16_t n, common::RecordReader& r)
+{
+    st_.NodeDefined[n] = r.I16();
+    st_.NodeCsys[n] = r.I16();
+    st_.NodeGroup[n] = r.I16();
+    st_.NodeX[n] = r.F32();
+    st_.NodeY[n] = r.F32();
+    st_.NodeZ[n] = r.F32();
+    for (int k = 0; k <= 3; ++k) {
+        st_.NodeLocal(k, n) = r.F32();
+    }
+    st_.NodeVisible[n] = st_.NodeDefined[n] != 0 ? 1 : 0;
+
+    const std::int16_t entry = r.I16();
+    const std::int16_t slotNode = r.I16();
+    std::array<std::int16_t, 7> codes{};
+    for (std::int16_t& c : codes) {
+        c = r.I16();
+    }
+    model::RemoveRestraintEntry(st_, n);
+    const int bound = model::RestraintBound(st_);
+    if (entry == 0) {
+        const int slot = st_.RestCount + 1;
+        if (slot <= bound) {
+            st_.RestNode[slot] = slotNode;
+            for (int k = 0; k <= 6; ++k) {
+                st_.RestCodes(k, slot) = codes[std::size_t(k)];
+            }
+        }
+        return;
+    }
+    if (st_.RestCount >= bound) {
+        return;
+    }
+    const int place = std::min<int>(entry, st_.RestCount + 1);
+    for (int i = st_.RestCount; i >= place; --i) {
+        st_.RestNode[i + 1] = st_.RestNode[i];
+        for (int k = 0; k <= 6; ++k) {
+            st_.RestCodes(k, i + 1) = st_.RestCodes(k, i);
+        }
+    }
+    st_.RestNode[place] = n;
+    for (int k = 0; k <= 6; ++k) {
+        st_.RestCodes(k, place) = codes[std::size_t(k)];
+    }
+    ++st_.RestCount;
+}
+
+// ---- elements ---------------------------------------------------------------------
+
+std::vector<std::uint8_t> UndoJournal::PackElement(std::int16_t e) const
+{
+    std::vector<std::uint8_t> out;
+    common::RecordWriter w(out);
+    w.U8(kElement).I16(e);
+    w.I16(st_.ElemNode1[e]).I16(st_.ElemNode2[e]).I16(st_.ElemNode3[e]);
+    w.I16(st_.ElemType[e]).I16(st_.BeamType[e]).I16(st_.ElemNodeCount[e]);
+    for (int k = 0; k <= 10; ++k) {
+        w.I16(st_.ElemNodes(k, e));
+    }
+    w.I16(st_.ElemGeom[e]).I16(st_.ElemMat[e]).I16(st_.ElemRelY[e]).I16(st_.ElemRelZ[e]);
+    w.I16(st_.ElemTaper[e]).I16(st_.ElemCon[e]).I16(st_.ElemHasPipeParams[e]).I16(st_.ElemGroup[e]);
+    w.I16(st_.ElemOffsetCode[e]);
+    w.I16(elemOrigin_.InRange(e) ? elemOrigin_[e] : std::int16_t(0));
+    w.F32(st_.ElemRot[e]).F32(st_.ElemBendRadius[e]).F32(st_.ElemF14[e]);
+    w.F32(st_.ElemCosX[e]).F32(st_.ElemCosY[e]).F32(st_.ElemCosZ[e]).F32(st_.ElemLength[e]);
+    w.U8(st_.ElemColour[e]);
+    model::ElemOffsetRecord offsets;
+    const bool hasOffsets = ReadOffset(st_, e, offsets);
+    PutOffset(w, hasOffsets, offsets);
+    model::PipeParamRecord pipe;
+    common::RecordFile* xep = PipeFile();
+    bool hasPipe = e >= 1 && xep != nullptr && xep->RecordCount() >= e;
+    if (hasPipe) {
+        try {
+            pipe = model::ReadPipeParams(*xep, e);
+        } catch (const std::exception&) {
+            hasPipe = false;
+        }
+    }
+    w.U8(hasPipe ? 1 : 0);
+    w.Bytes(model::PackPipeParamRecord(pipe));
+    return out;
+}
+
+void UndoJournal::RestoreElement(std::int16_t e, common::RecordReader& r)
+{
+    st_.ElemNode1[e] = r.I16();
+    st_.ElemNode2[e] = r.I16();
+    st_.ElemNode3[e] = r.I16();
+    st_.ElemType[e] = r.I16();
+    st_.BeamType[e] = r.I16();
+    st_.ElemNodeCount[e] = r.I16();
+    for (int k = 0; k <= 10; ++k) {
+        st_.ElemNodes(k, e) = r.I16();
+    }
+    st_.ElemGeom[e] = r.I16();
+    st_.ElemMat[e] = r.I16();
+    st_.ElemRelY[e] = r.I16();
+    st_.ElemRelZ[e] = r.I16();
+    st_.ElemTaper[e] = r.I16();
+    st_.ElemCon[e] = r.I16();
+    st_.ElemHasPipeParams[e] = r.I16();
+    st_.ElemGroup[e] = r.I16();
+    st_.ElemOffsetCode[e] = r.I16();
+    const std::int16_t origin = r.I16();
+    if (elemOrigin_.InRange(e)) {
+        elemOrigin_[e] = origin;
+    }
+    st_.ElemRot[e] = r.F32();
+    st_.ElemBendRadius[e] = r.F32();
+    st_.ElemF14[e] = r.F32();
+    st_.ElemCosX[e] = r.F32();
+    st_.ElemCosY[e] = r.F32();
+    st_.ElemCosZ[e] = r.F32();
+    st_.ElemLength[e] = r.F32();
+    st_.ElemColour[e] = r.U8();
+    bool hasOffsets = false;
+    const model::ElemOffsetRecord offsets = TakeOffset(r, hasOffsets);
+    if (hasOffsets) {
+        WriteOffset(st_, e, offsets);
+    }
+    const bool hasPipe = r.U8() != 0;
+    std::array<std::uint8_t, model::kPipeParamRecordLength> bytes{};
+    for (std::uint8_t& b : bytes) {
+        b = r.U8();
+    }
+    common::RecordFile* xep = PipeFile();
+    if (hasPipe && xep != nullptr) {
+        try {
+            model::WritePipeParams(*xep, e, model::UnpackPipeParamRecord(bytes));
+        } catch (const std::exception&) {
+            // The file became read-only: the store is still restored.
+        }
+    }
+    st_.ElemVisible[e] = (st_.ElemType[e] >= 30 || st_.ElemNode1[e] != st_.ElemNode2[e]) ? 1 : 0;
+}
+
+// ---- couples ----------------------------------------------------------------------
+
+std::vector<std::uint8_t> UndoJournal::PackCouple(std::int16_t c) const
+{
+    std::vector<std::uint8_t> out;
+    common::RecordWriter w(out);
+    w.U8(kCouple).I16(c);
+    w.I16(st_.CoupleNode1[c]).I16(st_.CoupleNode2[c]).I16(st_.CoupleProp[c]);
+    w.I16(st_.CoupleF1[c]).I16(st_.CoupleF2[c]).I16(st_.CoupleGroup[c]);
+    w.F32(st_.CoupleRot[c]).F32(st_.CoupleCosX[c]).F32(st_.CoupleCosY[c]).F32(st_.CoupleCosZ[c]);
+    const std::int32_t item = std::int32_t(st_.ElementCount) + c;
+    w.I32(item);
+    w.I16(st_.ElemOffsetCode.InRange(item) ? st_.ElemOffsetCode[item] : std::int16_t(0));
+    model::ElemOffsetRecord offsets;
+    const bool hasOffsets = c >= 1 && ReadOffset(st_, item, offsets);
+    PutOffset(w, hasOffsets, offsets);
+    return out;
+}
+
+void UndoJournal::RestoreCouple(std::int16_t c, common::RecordReader& r)
+{
+    st_.CoupleNode1[c] = r.I16();
+    st_.CoupleNode2[c] = r.I16();
+    st_.CoupleProp[c] = r.I16();
+    st_.CoupleF1[c] = r.I16();
+    st_.CoupleF2[c] = r.I16();
+    st_.CoupleGroup[c] = r.I16();
+    st_.CoupleRot[c] = r.F32();
+    st_.CoupleCosX[c] = r.F32();
+    st_.CoupleCosY[c] = r.F32();
+    st_.CoupleCosZ[c] = r.F32();
+    const std::int32_t item = r.I32();
+    const std::int16_t code = r.I16();
+    if (st_.ElemOffsetCode.InRange(item)) {
+        st_.ElemOffsetCode[item] = code;
+    }
+    bool hasOffsets = false;
+    const model::ElemOffsetRecord offsets = TakeOffset(r, hasOffsets);
+    if (hasOffsets) {
+        WriteOffset(st_, item, offsets);
+    }
+    st_.CoupleVisible[c] = st_.CoupleNode1[c] != 0 ? 1 : 0;
+}
+
+}  // namespace edit

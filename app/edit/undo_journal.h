@@ -1,0 +1,150 @@
+// The undo journal of the Model Definition task: Undo and Re-do walk the
+// editing operations back and forth step by step.
+//
+// Every change to a node, an element or a couple made while the journal is
+// open goes through it. An operation calls JournalNode, JournalElement or
+// JournalCouple immediately before it changes the item, and the records
+// written between the opening of one step and the opening of the next form
+// that step. A record holds the item's whole model state, so undoing a step
+// puts back exactly what was there before it:
+//   - a node: every per-node array (defined flag, coordinate system, local
+//     and global coordinates, group) and its restraint entry with its place
+//     in the table (or, when it has none, the table slot that an added entry
+//     would take);
+//   - an element: every per-element array (end and third nodes, type, node
+//     list, property codes, rotation, releases, taper, constant set, bend
+//     radius, real value, pipe flag, group, offset code, direction and
+//     length), its origin (ElemOrigin), its record in the offset scratch file
+//     .~OF and its record in the pipe parameter file .XEP;
+//   - a couple: every per-couple array and its offset record (item
+//     ElementCount + c, as it stood when recorded).
+// The view's visibility flags are not recorded; restoring derives them
+// (a node is shown when defined, a line element when its end nodes differ,
+// a node-list element always, a couple when its first node is not 0).
+//
+// Because records are whole items, a change made while the journal is open
+// but not journalled would be reverted by undoing an earlier step that
+// recorded the same item. So EVERY change to a node, element or couple goes
+// through the journal, in a step of its own when its command opens none
+// (OpenStep first): input dialogs, group commands, mesh generation and any
+// later operation included. Commands that change the model outside the
+// journal's reach (reading a model, interpreting a definition text or a
+// paste, renumbering, compaction) call Reset afterwards, so that no step is
+// replayed on a model it no longer describes.
+//
+// Undo exchanges each record of the step, newest first, with the item's
+// present state; Re-do does the same oldest first. An item recorded twice in
+// one step thus returns to its state before the step. Undo sets NodeCount,
+// ElementCount, CoupleCount and RestCount to their values when the step was
+// opened, Re-do to their values when it was undone. Both set ModelModified.
+//
+// Storage: the records live in the file model path + ".XLog", one slot of
+// kSlotBytes per record, slot n holding the n-th record of the journal from
+// its reset (little-endian: the kind byte 1 node, 2 element, 3 couple, the
+// label as Integer, then the fields in the order of Pack* in the source).
+// The steps themselves (their first record, record count and counts) are
+// kept in memory. Nothing bounds the number of steps or records: the file
+// grows. When the file cannot be opened the slots are kept in memory.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "common/array2.h"
+#include "common/records.h"
+
+namespace model {
+class ModelStore;
+}
+
+namespace edit {
+
+class UndoJournal {
+public:
+    // Bytes of one record slot in the journal file.
+    static constexpr std::size_t kSlotBytes = 160;
+
+    // `elemOrigin` is the origins of split elements (the session's); it may
+    // be empty, and then an origin is recorded as 0.
+    UndoJournal(model::ModelStore& store, common::Array1<std::int16_t>& elemOrigin);
+
+    // Entry to the Model Definition task: the journal starts empty at step 0
+    // on the file `path` (created or emptied).
+    void Open(const std::filesystem::path& path);
+    // Leaving the task: the file is closed and nothing is journalled.
+    void Close();
+    bool IsOpen() const { return open_; }
+    // Empties the journal: step 0, nothing to undo or redo.
+    void Reset();
+
+    // Opens a new step: the steps above the current one are dropped (nothing
+    // is left to redo) and the counts of the model are taken as the step's
+    // "before". Does nothing while the journal is closed.
+    void OpenStep();
+    // The step the element copies and deletions open before a single pick.
+    // Every step carries the counts of all kinds, so it is OpenStep.
+    void OpenElementJournalStep() { OpenStep(); }
+
+    // Records the present state of an item in the current step. Nothing is
+    // recorded while the journal is closed, at step 0 or for a label outside
+    // the item's arrays. Any record drops the steps above the current one.
+    void JournalNode(std::int16_t node);
+    void JournalElement(std::int16_t element);
+    void JournalCouple(std::int16_t couple);
+
+    // False, with nothing changed, at step 0 (undo) or at the top (redo).
+    bool UndoStep();
+    bool RedoStep();
+
+    int JournalStep() const { return step_; }
+    int JournalTopStep() const { return int(steps_.size()); }
+    std::size_t RecordCount() const { return records_.size(); }
+
+private:
+    struct Counts {
+        std::int16_t nodes = 0, elements = 0, couples = 0, rests = 0;
+    };
+    struct Record {
+        std::uint8_t kind = 0;
+        std::int16_t label = 0;
+    };
+    struct Step {
+        std::size_t first = 0;  // index of its first record
+        std::size_t count = 0;
+        Counts before, after;
+    };
+
+    Counts Now() const;
+    void SetCounts(const Counts& c);
+    void DropRedo();
+    void Add(std::uint8_t kind, std::int16_t label);
+    std::vector<std::uint8_t> Capture(std::uint8_t kind, std::int16_t label) const;
+    void Restore(std::uint8_t kind, std::int16_t label, const std::vector<std::uint8_t>& bytes);
+    void Exchange(std::size_t index);
+    void WriteSlot(std::size_t index, const std::vector<std::uint8_t>& bytes);
+    std::vector<std::uint8_t> ReadSlot(std::size_t index) const;
+
+    std::vector<std::uint8_t> PackNode(std::int16_t n) const;
+    std::vector<std::uint8_t> PackElement(std::int16_t e) const;
+    std::vector<std::uint8_t> PackCouple(std::int16_t c) const;
+    void RestoreNode(std::int16_t n, common::RecordReader& r);
+    void RestoreElement(std::int16_t e, common::RecordReader& r);
+    void RestoreCouple(std::int16_t c, common::RecordReader& r);
+
+    model::ModelStore& st_;
+    common::Array1<std::int16_t>& elemOrigin_;
+    bool open_ = false;
+    int step_ = 0;
+    std::vector<Step> steps_;  // step s at s - 1
+    std::vector<Record> records_;
+    common::RecordFile file_;
+    // The model's pipe parameter file, looked up once per step, undo or redo.
+    common::RecordFile* PipeFile() const;
+    void ForgetPipeFile() const;
+    mutable common::RecordFile pipe_;
+    mutable bool pipeLooked_ = false;
+    std::vector<std::vector<std::uint8_t>> memory_;  // the slots when the file could not be opened
+};
+
+}  // namespace edit

@@ -1,0 +1,234 @@
+// Deletion, restraints and the offset pick on a small model, with the undo
+// journal open: what each changes, what undo and redo put back, and the
+// journal's own rules.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/edit/deletion.h"
+#include "app/edit/dispatchers.h"
+#include "app/model/element_offsets.h"
+#include "app/model/restraints.h"
+#include "tests/common/temp_folder.h"
+#include "tests/edit/edit_fixture.h"
+
+namespace {
+
+using edittest::EditFixture;
+
+class Deletion : public EditFixture {
+protected:
+    void SetUp() override
+    {
+        store.ModelPath = (folder.Path() / "m").string();
+        store.OffsetFile = common::RecordFile(folder.Path() / "m.~OF", 30, common::OpenMode::ReadWrite);
+        ctx.journal.Open(folder.Path() / "m.XLog");
+        for (int n = 1; n <= 6; ++n) {
+            Node(n, float(n), 0, 0);
+        }
+        Element(1, 1, 2);
+        Element(2, 2, 3);
+        store.ElemNode3[2] = 6;
+        Fe(3, 50, {3, 4, 5, 6});
+        Couple(1, 1, 2);
+        Couple(2, 4, 4);
+        ShowAll();
+        Plane();
+    }
+    void TearDown() override
+    {
+        store.OffsetFile.Close();
+        ctx.journal.Close();
+    }
+    // One step around a routine on item `label`, real pass.
+    void Step(std::int16_t label, void (*routine)(edit::EditContext&))
+    {
+        ctx.journal.OpenStep();
+        session.AcceptFlag = 1;
+        ctx.GenLoopI = label;
+        routine(ctx);
+    }
+    void Restraint(std::int16_t node, std::array<std::int16_t, 7> codes)
+    {
+        session.Interpreter().shared.RestInput = codes;
+        ctx.journal.OpenStep();
+        edit::SetNodeRestraint(ctx, node);
+    }
+    std::vector<std::int16_t> RestNodes() const
+    {
+        std::vector<std::int16_t> out;
+        for (int r = 1; r <= store.RestCount; ++r) {
+            out.push_back(store.RestNode[r]);
+        }
+        return out;
+    }
+
+    testing_support::TempFolder folder;
+};
+
+TEST_F(Deletion, LineElementKeepsDeletedNodesDeletedAndUndoesWhole)
+{
+    store.ElemRot[2] = 30;
+    store.ElemCon[2] = 1;
+    store.ElemBendRadius[2] = 2.5f;
+    store.ElemHasPipeParams[2] = 1;
+    Step(3, edit::DeleteNode);  // node 3 is gone before its element
+    Step(2, edit::DeleteBeamElement);
+    EXPECT_EQ(store.ElemNode1[2], 0);
+    EXPECT_EQ(store.ElemRot[2], 0);
+    EXPECT_EQ(store.ElemVisible[2], 0);
+    EXPECT_EQ(store.NodeDefined[2], -1);
+    EXPECT_EQ(store.NodeDefined[3], 0);  // not brought back at stale coordinates
+    EXPECT_EQ(store.NodeDefined[6], -1);
+    EXPECT_EQ(store.ElemGeom[2], 1);
+    ASSERT_TRUE(ctx.journal.UndoStep());
+    EXPECT_EQ(store.ElemNode1[2], 2);
+    EXPECT_EQ(store.ElemNode3[2], 6);
+    EXPECT_EQ(store.ElemRot[2], 30);
+    EXPECT_EQ(store.ElemCon[2], 1);
+    EXPECT_EQ(store.ElemBendRadius[2], 2.5f);
+    EXPECT_EQ(store.ElemHasPipeParams[2], 1);
+    EXPECT_EQ(store.ElemVisible[2], 1);
+    EXPECT_EQ(store.NodeDefined[2], 1);
+    EXPECT_EQ(store.NodeDefined[6], 1);
+    ASSERT_TRUE(ctx.journal.UndoStep());
+    EXPECT_EQ(store.NodeDefined[3], 1);
+}
+
+TEST_F(Deletion, SolidElementAndPreviewPass)
+{
+    session.AcceptFlag = 0;
+    ctx.GenLoopI = 3;
+    edit::DeleteSolidElement(ctx);
+    ctx.GenLoopI = 1;
+    edit::DeleteNode(ctx);
+    EXPECT_EQ(store.ElemType[3], 50);
+    EXPECT_EQ(store.NodeDefined[1], 1);
+    EXPECT_EQ(ctx.journal.RecordCount(), 0u);
+    Step(3, edit::DeleteSolidElement);
+    EXPECT_EQ(store.ElemType[3], 0);
+    EXPECT_EQ(store.ElemVisible[3], 0);
+    EXPECT_EQ(store.ElemNodeCount[3], 4);
+    EXPECT_EQ(store.NodeDefined[5], -1);
+    ctx.journal.UndoStep();
+    EXPECT_EQ(store.ElemType[3], 50);
+    EXPECT_EQ(store.NodeDefined[5], 1);
+    // A line element handed to the solid deletion is left alone.
+    Step(1, edit::DeleteSolidElement);
+    EXPECT_EQ(store.ElemNode1[1], 1);
+}
+
+TEST_F(Deletion, HighestCoupleLowersTheCountAndUndoRaisesIt)
+{
+    ctx.journal.OpenStep();
+    session.AcceptFlag = 1;
+    edit::DeleteCouple(ctx, 1);
+    edit::DeleteCouple(ctx, 2);
+    EXPECT_EQ(store.CoupleCount, 1);
+    ctx.journal.UndoStep();
+    EXPECT_EQ(store.CoupleCount, 2);
+    EXPECT_EQ(store.CoupleNode1[2], 4);
+    EXPECT_EQ(store.CoupleVisible[1], 1);
+    ctx.journal.RedoStep();
+    EXPECT_EQ(store.CoupleCount, 1);
+    EXPECT_EQ(store.CoupleNode1[1], 0);
+}
+
+TEST_F(Deletion, RestraintTableKeepsItsOrder)
+{
+    for (int n = 7; n <= 40; ++n) {
+        Node(n, 0, float(n), 0);
+    }
+    for (std::int16_t n : {10, 20, 30, 40}) {
+        Restraint(n, {0, 1, 1, 1, 0, 0, 0});
+    }
+    Step(20, edit::DeleteRestraint);
+    EXPECT_EQ(RestNodes(), (std::vector<std::int16_t>{10, 30, 40}));
+    Restraint(30, {0, 0, 0, 0, 1, 1, 1});
+    EXPECT_EQ(RestNodes(), (std::vector<std::int16_t>{10, 30, 40}));
+    EXPECT_EQ(store.RestCodes(1, 2), 0);
+    EXPECT_EQ(store.RestCodes(6, 2), 1);
+    session.PickedLabel = 40;
+    edit::FindRestraint(ctx);
+    EXPECT_EQ(session.DialogResult, 3);
+    // Undoing the node deletion brings its entry back at its place.
+    Step(30, edit::DeleteNode);
+    EXPECT_EQ(RestNodes(), (std::vector<std::int16_t>{10, 40}));
+    ctx.journal.UndoStep();
+    EXPECT_EQ(RestNodes(), (std::vector<std::int16_t>{10, 30, 40}));
+    ctx.journal.UndoStep();
+    ctx.journal.UndoStep();
+    EXPECT_EQ(RestNodes(), (std::vector<std::int16_t>{10, 20, 30, 40}));
+    EXPECT_EQ(store.RestCodes(1, 3), 1);
+}
+
+TEST_F(Deletion, RestraintThatDoesNotFitIsRefusedWithAMessage)
+{
+    store.RestCount = model::RestraintBound(store);
+    Restraint(2, {0, 1, 1, 1, 1, 1, 1});
+    EXPECT_EQ(store.RestCount, model::RestraintBound(store));
+    EXPECT_EQ(model::FindRestraintEntry(store, 2), 0);
+    ASSERT_FALSE(prompter.Messages().empty());
+    EXPECT_EQ(prompter.Messages().back().rfind("The restraint table is full", 0), 0u);
+}
+
+TEST_F(Deletion, OffsetPickAtEndTwoKeepsEndOne)
+{
+    model::ElemOffsetRecord end1;
+    end1.End1DX = 0.5f;
+    model::AccessElemOffsets(store, 1, 1, 1, end1);
+    store.ElemOffsetCode[1] = 1;
+    session.ItemNo = 1;
+    pick.GenNode1 = 2;
+    pick.GenNode2 = 0;
+    session.DialogReals[4] = 0.1f, session.DialogReals[5] = 0.2f, session.DialogReals[6] = 0.3f;
+    edit::PickOffsetEnd(ctx);
+    model::ElemOffsetRecord rec = model::ReadOffsetRecord(store, 1);
+    EXPECT_EQ(rec.Code, 3);
+    EXPECT_EQ(store.ElemOffsetCode[1], 3);
+    EXPECT_EQ(rec.End1DX, 0.5f);
+    EXPECT_EQ(rec.End2DZ, 0.3f);
+    EXPECT_EQ(session.GenTask, 7);
+    EXPECT_EQ(session.PickState[0], 14);
+    ctx.journal.UndoStep();
+    rec = model::ReadOffsetRecord(store, 1);
+    EXPECT_EQ(rec.Code, 1);
+    EXPECT_EQ(rec.End1DX, 0.5f);
+    EXPECT_EQ(rec.End2DZ, 0.0f);
+    EXPECT_EQ(store.ElemOffsetCode[1], 1);
+    // A node that is neither end stores nothing.
+    pick.GenNode1 = 5;
+    session.GenTask = 27;
+    edit::PickOffsetEnd(ctx);
+    EXPECT_EQ(session.GenTask, 27);
+}
+
+TEST_F(Deletion, JournalStepsAndRedoRange)
+{
+    EXPECT_FALSE(ctx.journal.UndoStep());
+    EXPECT_FALSE(ctx.journal.RedoStep());
+    Step(1, edit::DeleteNode);
+    Step(2, edit::DeleteNode);
+    Step(4, edit::DeleteNode);
+    store.ModelModified = 0;
+    ctx.journal.UndoStep();
+    EXPECT_EQ(store.ModelModified, 1);
+    ctx.journal.UndoStep();
+    EXPECT_EQ(ctx.journal.JournalTopStep(), 3);
+    Step(5, edit::DeleteNode);
+    EXPECT_EQ(ctx.journal.JournalTopStep(), 2);
+    EXPECT_FALSE(ctx.journal.RedoStep());
+    EXPECT_EQ(store.NodeDefined[2], 1);
+    EXPECT_EQ(store.NodeDefined[4], 1);
+    ctx.journal.UndoStep();
+    ctx.journal.UndoStep();
+    EXPECT_FALSE(ctx.journal.UndoStep());
+    EXPECT_EQ(store.NodeDefined[1], 1);
+    EXPECT_TRUE(ctx.journal.RedoStep());
+    EXPECT_EQ(store.NodeDefined[1], 0);
+    ctx.journal.Reset();
+    EXPECT_FALSE(ctx.journal.UndoStep());
+    EXPECT_FALSE(ctx.journal.RedoStep());
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The editing context over a small model: a session without a window, the
+// drawing on a recorder in the X-Y plane view (projected units = model X and
+// Y), a pick machine whose services do nothing, and the deletion routines
+// registered.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/edit/deletion.h"
+#include "app/edit/edit_context.h"
+#include "app/views/pick_machine.h"
+#include "tests/draw/draw_fixture.h"
+
+namespace edittest {
+
+class QuietPicks : public views::PickServices {
+public:
+    void Call(std::string_view, std::initializer_list<int>) override {}
+    void PickNode() override {}
+    std::int16_t PickElement() override { return 0; }
+    void PopupMenu(float, float) override {}
+    void RubberBox(float, float, float, float) override {}
+    void RubberLine(float, float, float, float) override {}
+    void ClearRubber() override {}
+    float ScaleWidth() override { return 640; }
+    float ScaleHeight() override { return 480; }
+};
+
+class EditFixture : public drawtest::DrawFixture {
+protected:
+    EditFixture()
+    {
+        edit::RegisterDeletion(ctx);
+        Plane();
+        session.SelectionActive = 1;
+    }
+    // The window box in projected units.
+    void Box(float x1, float x2, float y1, float y2)
+    {
+        g.WinBoxXMin = x1, g.WinBoxXMax = x2, g.WinBoxYMin = y1, g.WinBoxYMax = y2;
+    }
+    // Arms operation `code` with selection method `method`.
+    void Arm(std::int16_t code, std::int16_t method)
+    {
+        session.GenTask = code;
+        store.input.SelectMode = method;
+    }
+    void Range(std::int16_t first, std::int16_t last, std::int16_t step)
+    {
+        session.DialogInts = {first, last};
+        session.DialogInts2 = step;
+    }
+    // Registers a routine for `code` that only notes GenLoopI and the pass
+    // flag (CopyAcceptFlag for a copy).
+    void Record(edit::Target target, std::int16_t code, bool copy = false)
+    {
+        ctx.Register(target, code, [this, copy](edit::EditContext& c) {
+            visits.push_back({c.GenLoopI, copy ? c.CopyAcceptFlag : c.s.AcceptFlag});
+        });
+    }
+    // The X-Y plane view about the model origin: projected units are model X and Y.
+    void Plane()
+    {
+        View().ViewOriginP1 = View().ViewOriginP2 = View().ViewOriginP3 = 0;
+        PlaneXY(10);
+    }
+    std::vector<std::int16_t> RealPass() const
+    {
+        std::vector<std::int16_t> out;
+        for (const auto& [label, flag] : visits) {
+            if (flag == 1) {
+                out.push_back(label);
+            }
+        }
+        return out;
+    }
+    int Asked() const
+    {
+        int n = 0;
+        for (const auto& entry : prompter.Log()) {
+            n += entry.kind == "ask" && entry.text == "Accept Changes" && entry.title == "Model Generation"
+                     ? 1
+                     : 0;
+        }
+        return n;
+    }
+
+    QuietPicks picks;
+    views::PickMachine pick{session, g, picks};
+    edit::EditContext ctx{session, g, pick};
+    std::vector<std::pair<std::int16_t, std::int16_t>> visits;
+};
+
+}  // namespace edittest
