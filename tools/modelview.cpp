@@ -6,6 +6,10 @@
 // saved model offscreen as the main program draws it in view 1 and writes the
 // picture as a PNG file.
 //
+// Either form takes, after its other arguments, --case N: the picture of the
+// Load Definition task with load case N opened and its loads drawn, and
+// --labels: the view shows entity labels (the value labels of the loads).
+//
 // The model is read as the main program reads it (capacities from the
 // config.ini beside the model when there is one); view 1 gets its defaults
 // and the display switches of the model's file; the visibility is computed
@@ -20,7 +24,10 @@
 #include <string_view>
 
 #include "app/draw/offscreen.h"
+#include "app/loads/display/load_symbols.h"
+#include "app/loads/load_interpreter.h"
 #include "app/model/capacities.h"
+#include "app/shell/tasks.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "tools/offscreen_model.h"
@@ -32,16 +39,68 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: modelview <model path> <png> [<width> <height> [<view command>]]\n"
-                 "       modelview <model path> --pdf <file> [--dpi N] [--portrait]\n"
-                 "       width and height 200..8000 pixels (1200 x 800 by default); view command 0..18\n"
-                 "       (2 fit by default, 14 iso, 15 X-Y, 16 Z-Y, 17 X-Z plane)\n";
+    std::cerr
+        << "usage: modelview <model path> <png> [<width> <height> [<view command>]] [--case N] [--labels]\n"
+           "       modelview <model path> --pdf <file> [--dpi N] [--portrait] [--case N] [--labels]\n"
+           "       width and height 200..8000 pixels (1200 x 800 by default); view command 0..18\n"
+           "       (2 fit by default, 14 iso, 15 X-Y, 16 Z-Y, 17 X-Z plane)\n";
     return 2;
+}
+
+// What the picture shows beside the model: a load case in the Load
+// Definition task (0 none), entity labels.
+struct Shown {
+    int loadCase = 0;
+    bool labels = false;
+};
+
+// Takes --case N and --labels out of the arguments. False for a case number
+// that is not a whole number 1..32767.
+bool TakeShown(int& argc, char** argv, Shown& shown)
+{
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--case") {
+            if (i + 1 >= argc || !dumptools::ParseInt(argv[i + 1], 1, 32767, shown.loadCase)) {
+                return false;
+            }
+            ++i;
+        } else if (a == "--labels") {
+            shown.labels = true;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    return true;
+}
+
+// The opened model in the Load Definition task with its case read, as the
+// main program shows it; false, told, when the case cannot be read.
+bool Show(draw::OffscreenView& view, const Shown& shown)
+{
+    if (shown.labels) {
+        view.session.views[0].ElementLabelKind = 5;
+    }
+    if (shown.loadCase == 0) {
+        return true;
+    }
+    loads::WireLoadSymbols(view.graphics);
+    // Entering the task measures the elements and makes the load lists.
+    shell::SwitchTask(view.session, shell::kTaskLoadDefinition);
+    view.store.LoadCaseText = std::to_string(shown.loadCase);
+    loads::LoadContext ctx{view.store, view.session.loads, view.prompter};
+    if (loads::OpenLoadCase(ctx, 0) != loads::OpenResult::Opened) {
+        std::cerr << "modelview: load case " << shown.loadCase << " could not be read\n";
+        return false;
+    }
+    return true;
 }
 
 // modelview <model path> --pdf <file> [--dpi N] [--portrait]: view 1 printed
 // through the graphics print into a PDF file.
-int PrintPdf(int argc, char** argv)
+int PrintPdf(int argc, char** argv, const Shown& shown)
 {
     const std::string modelPath = argv[1];
     const std::string pdf = argv[3];
@@ -69,7 +128,7 @@ int PrintPdf(int argc, char** argv)
                                  &screen);
         if (!view.Open()) {
             std::cerr << "modelview: " << modelPath << " could not be read\n";
-        } else {
+        } else if (Show(view, shown)) {
             view.graphics.ViewCommand(2);
             view.graphics.PrinterOrientation = portrait ? 1 : 2;
             view.graphics.OpenPrinter = [&](bool landscape, std::string& error) {
@@ -90,8 +149,12 @@ int PrintPdf(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    Shown shown;
+    if (!TakeShown(argc, argv, shown)) {
+        return Usage();
+    }
     if (argc >= 4 && std::string_view(argv[2]) == "--pdf") {
-        return PrintPdf(argc, argv);
+        return PrintPdf(argc, argv, shown);
     }
     if (argc != 3 && argc != 5 && argc != 6) {
         return Usage();
@@ -121,7 +184,7 @@ int main(int argc, char** argv)
                                  &canvas);
         if (!view.Open()) {
             std::cerr << "modelview: " << modelPath << " could not be read\n";
-        } else {
+        } else if (Show(view, shown)) {
             view.graphics.ViewCommand(std::int16_t(code));
             written = canvas.SavePng(png);
             if (!written) {

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "app/edit/edit_services.h"
+#include "app/loads/display/load_symbols.h"
 #include "app/loads/forms/frm_lcomb.h"
 #include "app/loads/forms/frm_nl_loadeff.h"
 #include "app/loads/forms/frm_proploads.h"
@@ -182,6 +183,8 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
       graphics_(session_, this)
 {
     draw::WireServices(session_, graphics_);
+    // The redraw and the print of the Load Definition task draw the loads of the case.
+    loads::WireLoadSymbols(graphics_);
     frame_ = std::make_unique<Frame>(*this);
     viewRules_ = std::make_unique<views::ViewWindows>(session_, graphics_, results_, *frame_);
     viewRules_->Wire();
