@@ -12,23 +12,19 @@
 #include "app/model/model_lock.h"
 #include "app/shell/controls.h"
 #include "app/shell/forms/frm_mdi.h"
-#include "shell_fixture.h"
 #include "ui/painter_canvas.h"
+#include "window_fixture.h"
 
 namespace shelltest {
 namespace {
 
 using shell::Indexed;
 
-class LoadCommands : public ShellFixture {
+class LoadCommands : public WindowFixture {
 protected:
     void SetUp() override
     {
-        ui::EnsureApplication();
-        ShellFixture::SetUp();
-        Start();
-        mdi = std::make_unique<shellforms::FrmMDI>(mdiStore);
-        mdi->SetPrompter(&prompter);
+        WindowFixture::SetUp();
         const std::string example = BuildModel("examples/frame.mdl", "frame");
         mdi->SetFileDialogHook([example](bool, const std::string&, const std::string&, const std::string&) {
             return std::optional<std::string>(example + ".XYZ");
@@ -37,17 +33,6 @@ protected:
         Trigger(shell::kOpen);
         Trigger(Indexed("mnuTASK", 2));
         S().services.Forms["frmTEMP"] = [this] { ++totalsShown; };
-    }
-    void TearDown() override
-    {
-        mdi.reset();
-        model::LockModel(mdiStore, model::kLockRelease, prompter);
-    }
-    void Trigger(const std::string& name)
-    {
-        QAction* a = mdi->Action(name);
-        ASSERT_NE(a, nullptr) << name;
-        a->trigger();
     }
     // Triggers an item and answers the modal dialog it opens with `answer`;
     // the title of that dialog, empty when none opened.
@@ -65,8 +50,6 @@ protected:
     }
     shell::Session& S() { return mdi->session(); }
 
-    model::ModelStore mdiStore;
-    std::unique_ptr<shellforms::FrmMDI> mdi;
     int totalsShown = 0;
 };
 
