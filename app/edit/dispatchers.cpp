@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/draw/graphics.h"
+#include "app/edit/design_operations.h"
 #include "app/edit/edit_context.h"
 #include "app/shell/session.h"
 #include "app/views/pick_machine.h"
@@ -234,7 +235,7 @@ void RunElementTask(EditContext& c)
         // open theirs by the element opener); sub-meshing opens its own steps.
         if (code == 3 || code == 4 || code == 103 || code == 104) {
             c.journal.OpenElementJournalStep();
-        } else if (code != 13 && code != 2 && code != 117) {
+        } else if (code != 13 && code != 2 && code != 117 && !IsDesignOperation(code)) {
             c.journal.OpenStep();
         }
         operate(e);
@@ -274,7 +275,9 @@ void RunElementTask(EditContext& c)
     if (s.AcceptFlag != 1) {
         return;
     }
-    c.journal.OpenStep();
+    if (!IsDesignOperation(code)) {
+        c.journal.OpenStep();
+    }
     pass();
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/edit/deletion.h"
 #include "app/edit/dependent_files.h"
+#include "app/edit/design_operations.h"
 #include "app/edit/dispatchers.h"
 #include "app/edit/edit_context.h"
 #include "app/edit/renumber.h"
@@ -133,6 +134,7 @@ std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g
 {
     auto c = std::make_shared<EditContext>(s, g, pick);
     RegisterDeletion(*c);
+    RegisterDesignOperations(*c);
     shell::Neighbours& n = s.services;
     n.OpenUndoJournal = [c] { c->journal.Open(common::ModelFile(c->st.ModelPath, ".XLog")); };
     n.CloseUndoJournal = [c] { c->journal.Close(); };

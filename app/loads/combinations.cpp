@@ -221,4 +221,23 @@ bool AppendBatchCommand(LoadContext& ctx, std::string& line)
     return true;
 }
 
+bool PickWithoutHeldMembers(LoadSession& session, std::int16_t& dialogMode, std::int16_t request,
+                            const std::function<void()>& select)
+{
+    const std::int16_t heldCount = session.CombCount;
+    const std::string heldTitle = session.CurCombTitle;
+    session.CombCount = 0;
+    session.CurCombTitle.clear();
+    dialogMode = request;
+    if (select) {
+        select();
+    }
+    if (dialogMode == request) {
+        return true;
+    }
+    session.CombCount = heldCount;
+    session.CurCombTitle = heldTitle;
+    return false;
+}
+
 }  // namespace loads

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/loads/load_session.h"
@@ -32,6 +33,16 @@ bool CombinationFile(LoadContext& ctx, std::int16_t mode);
 // CombinationFile, with ".Q" and ".NSS"; mode 1 skips empty fields and
 // "SET DOES not Exist" is its message. CombFactors is not used.
 bool ResultSetFile(LoadContext& ctx, std::int16_t mode);
+
+// The pick of a combination or SET to open: `select` shows the selection
+// under request code `request` (dialogMode is set to it first), which reads
+// the picked entry's file. The members and title held before are let go
+// first, so that a pick whose file cannot be read (the selection shows the
+// failure) leaves an empty current combination; a cancelled selection
+// (dialogMode no longer `request`) gives them back. True when a pick was
+// confirmed.
+bool PickWithoutHeldMembers(LoadSession& session, std::int16_t& dialogMode, std::int16_t request,
+                            const std::function<void()>& select);
 
 // The batch extension of the model: the first field of the first line of
 // model path + ".XBT", blanks around it removed, or "BRM" when that file is

@@ -73,6 +73,11 @@ void InstallDesignServices(shell::Session& s, std::function<std::tm()> clock)
     n.Operations[shell::kDesignElementTask] = [&s] { RunDesignElementTask(s); };
 }
 
+bool IsDesignElement(const model::ModelStore& st, std::int16_t e)
+{
+    return st.ElemNode1.InRange(e) && st.ElemNode2.InRange(e) && st.ElemNode1[e] != st.ElemNode2[e];
+}
+
 void ApplyDesignOperation(shell::Session& s, std::int16_t element,
                           const std::function<void(std::int16_t)>& highlight)
 {
@@ -98,7 +103,7 @@ void RunDesignElementTask(shell::Session& s, const std::function<void(std::int16
     const int step = std::max(1, int(s.DialogInts2));
     std::vector<std::int16_t> chosen;
     for (int e = 1; e <= st.ElementCount; ++e) {
-        bool take = st.ElemNode1[e] != st.ElemNode2[e];
+        bool take = IsDesignElement(st, std::int16_t(e));
         if (method == shell::kSelectLabel) {
             take = take && e >= s.DialogInts[0] && e <= s.DialogInts[1] && (e - s.DialogInts[0]) % step == 0;
         } else if (method == shell::kSelectGroup) {

@@ -25,6 +25,10 @@ inline constexpr std::int16_t kTaskEditCanData = 73;
 // the file headers (now when empty).
 void InstallDesignServices(shell::Session& s, std::function<std::tm()> clock = {});
 
+// Whether element `e` can carry design data: a line element (two different
+// end nodes).
+bool IsDesignElement(const model::ModelStore& st, std::int16_t e);
+
 // The design operation GenTask 70 or 72 on one element, with the session's
 // AcceptFlag, PickAction and DialogReals; highlight draws an element in the
 // preview pass.
@@ -35,8 +39,10 @@ void ApplyDesignOperation(shell::Session& s, std::int16_t element,
 // names: the label range (3) or group (4) of the answered range dialog, the
 // displayed (5) or all (6) elements get a preview pass and, after OK in
 // "Accept Changes" (titled "Model Generation"), the apply pass. After a
-// cancelled range dialog nothing runs; picking and windows (1, 2) say that
-// they are not available in this version yet.
+// cancelled range dialog nothing runs. Picking and windows (1, 2) run through
+// the element dispatcher of the editing library, which applies
+// ApplyDesignOperation to each chosen element; here they say that they are
+// not available.
 void RunDesignElementTask(shell::Session& s, const std::function<void(std::int16_t)>& highlight = {});
 
 }  // namespace results

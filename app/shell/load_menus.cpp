@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/loads/combinations.h"
 #include "app/shell/controls.h"
 #include "app/shell/load_commands.h"
 #include "app/shell/operations.h"
@@ -34,6 +35,8 @@ void Share(Session& s, std::int16_t kind)
     LoadForm(s, "frmSHLoad", "Load Share");
 }
 
+// The selection request of a combination to edit or delete.
+constexpr std::int16_t kEditCombinationRequest = 5;
 constexpr const char* kNodeIncrement = "Enter Node Increment";
 constexpr const char* kElemIncrement = "Enter Elem Label Increment";
 
@@ -45,7 +48,9 @@ void NonLinear(Session& s, std::int16_t kind)
 
 // "Comb": the combination or results SET dialog; an edit request first
 // chooses the entry, and the dialog opens only when the selection was not
-// cancelled (the request then still stands).
+// cancelled (the request then still stands). A combination is picked as the
+// dialog's own Open picks it: one whose file cannot be read opens with no
+// members rather than those held before.
 void Combination(Session& s, std::int16_t request, const char* form, const char* what)
 {
     s.DialogMode = request;
@@ -54,7 +59,12 @@ void Combination(Session& s, std::int16_t request, const char* form, const char*
             s.NotAvailable("The case selection dialog");
             return;
         }
-        if (!s.services.SelectCase(request) || s.DialogMode != request) {
+        const bool picked =
+            request == kEditCombinationRequest
+                ? loads::PickWithoutHeldMembers(s.loads, s.DialogMode, request,
+                                                [&s, request] { s.services.SelectCase(request); })
+                : s.services.SelectCase(request) && s.DialogMode == request;
+        if (!picked) {
             return;
         }
     }
@@ -181,7 +191,7 @@ std::vector<MenuItem> BuildItems()
         {cb, Indexed(kCombItem, 0), "&Create Case Comb", "",
          [](Session& s) { Combination(s, -1, "frmLCOMB", "The combination dialog"); }},
         {cb, Indexed(kCombItem, 1), "&Edit/Delete Case Comb", "",
-         [](Session& s) { Combination(s, 5, "frmLCOMB", "The combination dialog"); }},
+         [](Session& s) { Combination(s, kEditCombinationRequest, "frmLCOMB", "The combination dialog"); }},
         {cb, Indexed(kCombItem, 2), "Create &Results SET", "",
          [](Session& s) { Combination(s, -1, "frmRESSET", "The results SET dialog"); }},
         {cb, Indexed(kCombItem, 3), "Edit/&Delete Results SET", "",

@@ -27,16 +27,6 @@ void ExtentsAsBaseFocus(Session& s, ToolHost& host)
     host.Switches().BaseFocalDistance = s.store.view.FocalDistance;
 }
 
-// A window clip armed: 0 orthogonal, 5 iso. The status text comes back when
-// the window has been picked.
-void ArmWindowClip(Session& s, ToolHost& host, std::int16_t mode, const char* prompt)
-{
-    host.Switches().WindowClipMode = mode;
-    host.ClipReset(0);
-    s.SavedStatusText = s.StatusPrompt;
-    s.SetStatus(prompt);
-}
-
 // The case, set and view selection dialog afresh with a saved-view request.
 void SavedViewDialog(Session& s, std::int16_t request, const std::string& what)
 {
@@ -153,8 +143,26 @@ void PickNodePrompt(Session& s)
     s.SetStatus("Node List - Pick Node     Coord Sys=" + std::to_string(s.store.input.ActCsys));
 }
 
+void ArmWindowClip(Session& s, std::int16_t mode, const std::function<void(std::int16_t)>& setClipMode,
+                   const std::function<void(std::int16_t)>& clipReset)
+{
+    if (setClipMode) {
+        setClipMode(mode);
+    }
+    if (clipReset) {
+        clipReset(0);
+    }
+    s.SavedStatusText = s.StatusPrompt;
+    s.SetStatus(mode == kIsoWindowClip ? "Iso Window Clip - Select Window" : "Window Clip - Select Window");
+}
+
 void ToolClick(Session& s, ToolHost& host, int index)
 {
+    const auto armClip = [&s, &host](std::int16_t mode) {
+        ArmWindowClip(
+            s, mode, [&host](std::int16_t m) { host.Switches().WindowClipMode = m; },
+            [&host](std::int16_t m) { host.ClipReset(m); });
+    };
     model::ViewState& view = s.store.view;
     switch (index) {
         case 0:
@@ -167,7 +175,7 @@ void ToolClick(Session& s, ToolHost& host, int index)
             s.SetStatus("Elem List - Pick Elem");
             break;
         case 2:
-            ArmWindowClip(s, host, 0, "Window Clip - Select Window");
+            armClip(kOrthogonalWindowClip);
             break;
         case 3:
         case 4:
@@ -270,7 +278,7 @@ void ToolClick(Session& s, ToolHost& host, int index)
             }
             break;
         case 23:
-            ArmWindowClip(s, host, 5, "Iso Window Clip - Select Window");
+            armClip(kIsoWindowClip);
             break;
         case 26:
             host.DisplayCommand(0);

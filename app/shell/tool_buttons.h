@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,6 +93,17 @@ inline constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
 
 // PickNodePrompt: the node query (or centre pick) in the views.
 void PickNodePrompt(Session& s);
+
+// Window clip modes of the drawing.
+inline constexpr std::int16_t kOrthogonalWindowClip = 0, kIsoWindowClip = 5;
+
+// Arms the window clip of the active view (tool buttons 2 and 23, and the
+// Display menu's "Window Clip - Iso View"): the drawing's clip mode set, the
+// clip window's pick state toggled (ClipReset 0) and the prompt shown; the
+// status text comes back when the window has been picked. An empty step is
+// left out.
+void ArmWindowClip(Session& s, std::int16_t mode, const std::function<void(std::int16_t)>& setClipMode,
+                   const std::function<void(std::int16_t)>& clipReset);
 
 // cmdTool_Click: the action of tool button `index`, then the focus to the
 // active view (for every index, the hidden 24 included).

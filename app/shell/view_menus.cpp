@@ -7,6 +7,7 @@
 #include "app/shell/group_commands.h"
 #include "app/shell/operations.h"
 #include "app/shell/session.h"
+#include "app/shell/tool_buttons.h"
 
 namespace shell {
 
@@ -71,16 +72,10 @@ void ViewSelectControls(Session& s, ViewMenuHost& h)
 
 // ---- Display -----------------------------------------------------------------------
 
+// The iso window clip tool button's rule.
 void WindowClipIso(Session& s, ViewMenuHost& h)
 {
-    if (h.SetWindowClipMode) {
-        h.SetWindowClipMode(5);
-    }
-    if (h.ClipReset) {
-        h.ClipReset(0);
-    }
-    s.SavedStatusText = s.StatusPrompt;
-    s.SetStatus("Iso Window Clip - Select Window");
+    ArmWindowClip(s, kIsoWindowClip, h.SetWindowClipMode, h.ClipReset);
 }
 
 template <std::int16_t PickAction, std::int16_t Entity>

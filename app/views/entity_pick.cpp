@@ -8,6 +8,7 @@
 #include "app/model/element_axes.h"
 #include "app/model/model_store.h"
 #include "app/model/numeric_fields.h"
+#include "app/shell/tool_buttons.h"
 #include "app/views/view_windows.h"
 #include "common/text.h"
 
@@ -307,10 +308,7 @@ void EntityPick::PickElement(std::int16_t& kind)
 
 void EntityPick::PickNodePrompt()
 {
-    s_.PickState[0] = 3;
-    s_.EditNode[0] = 0;
-    s_.GenTask = 0;
-    s_.SetStatus("Node List - Pick Node     Coord Sys=" + Digits(s_.store.input.ActCsys));
+    shell::PickNodePrompt(s_);
 }
 
 }  // namespace views

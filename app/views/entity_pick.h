@@ -74,7 +74,8 @@ public:
     // the list is cancelled), and "KestravE" with the label on the clipboard.
     void PickElement(std::int16_t& kind);
     // Arms the node query: pick state 3, no node being edited, no armed
-    // command, and the prompt with the active coordinate system.
+    // command, and the prompt with the active coordinate system (the rule of
+    // the node query button, shell::PickNodePrompt).
     void PickNodePrompt();
 
     // The items of the last scan, in the order met.

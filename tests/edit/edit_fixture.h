@@ -12,20 +12,14 @@
 #include "app/edit/edit_context.h"
 #include "app/views/pick_machine.h"
 #include "tests/draw/draw_fixture.h"
+#include "tests/views/quiet_pick_services.h"
 
 namespace edittest {
 
-class QuietPicks : public views::PickServices {
+// Pick services that do nothing, over a 640 x 480 view.
+class QuietPicks : public viewstest::QuietPickServices {
 public:
-    void Call(std::string_view, std::initializer_list<int>) override {}
-    void PickNode() override {}
-    std::int16_t PickElement() override { return 0; }
-    void PopupMenu(float, float) override {}
-    void RubberBox(float, float, float, float) override {}
-    void RubberLine(float, float, float, float) override {}
-    void ClearRubber() override {}
-    float ScaleWidth() override { return 640; }
-    float ScaleHeight() override { return 480; }
+    QuietPicks() : QuietPickServices(640, 480) {}
 };
 
 class EditFixture : public drawtest::DrawFixture {

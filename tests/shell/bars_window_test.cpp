@@ -19,35 +19,25 @@
 #include "app/shell/forms/frm_mdi.h"
 #include "app/shell/tool_buttons.h"
 #include "app/views/forms/view_window.h"
-#include "shell_fixture.h"
 #include "ui/image_canvas.h"
 #include "ui/painter_canvas.h"
+#include "window_fixture.h"
 
 namespace shelltest {
 namespace {
 
 using shell::Indexed;
 
-class Bars : public ShellFixture {
+class Bars : public WindowFixture {
 protected:
     void SetUp() override
     {
-        ui::EnsureApplication();
-        ShellFixture::SetUp();
-        Start();
-        mdi = std::make_unique<shellforms::FrmMDI>(mdiStore);
-        mdi->SetPrompter(&prompter);
-        const std::string portal = BuildPortal();
-        ASSERT_TRUE(mdi->StartUp(portal + ".XYZ", Paths()));
+        WindowFixture::SetUp();
+        StartOnPortal();
         mdi->setWindowState(Qt::WindowNoState);
         mdi->resize(1280, 800);
         mdi->show();
         QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        mdi.reset();
-        model::LockModel(mdiStore, model::kLockRelease, prompter);
     }
     QToolButton* Button(const std::string& name) const
     {
@@ -58,9 +48,6 @@ protected:
         QWidget* w = mdi->Control(name);
         return w == nullptr ? -1 : w->mapTo(mdi.get(), QPoint(0, 0)).x();
     }
-
-    model::ModelStore mdiStore;
-    std::unique_ptr<shellforms::FrmMDI> mdi;
 };
 
 TEST_F(Bars, ButtonsInEveryTaskInTheOrderOfTheBars)

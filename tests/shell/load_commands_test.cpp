@@ -7,28 +7,28 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/loads/combinations.h"
+#include "app/loads/forms/frm_lcomb.h"
 #include "app/loads/forms/frm_selcase.h"
 #include "app/loads/load_case_file.h"
+#include "app/loads/named_sets.h"
 #include "app/model/model_lock.h"
 #include "app/shell/controls.h"
 #include "app/shell/forms/frm_mdi.h"
-#include "shell_fixture.h"
+#include "common/model_names.h"
 #include "ui/painter_canvas.h"
+#include "window_fixture.h"
 
 namespace shelltest {
 namespace {
 
 using shell::Indexed;
 
-class LoadCommands : public ShellFixture {
+class LoadCommands : public WindowFixture {
 protected:
     void SetUp() override
     {
-        ui::EnsureApplication();
-        ShellFixture::SetUp();
-        Start();
-        mdi = std::make_unique<shellforms::FrmMDI>(mdiStore);
-        mdi->SetPrompter(&prompter);
+        WindowFixture::SetUp();
         const std::string example = BuildModel("examples/frame.mdl", "frame");
         mdi->SetFileDialogHook([example](bool, const std::string&, const std::string&, const std::string&) {
             return std::optional<std::string>(example + ".XYZ");
@@ -37,17 +37,6 @@ protected:
         Trigger(shell::kOpen);
         Trigger(Indexed("mnuTASK", 2));
         S().services.Forms["frmTEMP"] = [this] { ++totalsShown; };
-    }
-    void TearDown() override
-    {
-        mdi.reset();
-        model::LockModel(mdiStore, model::kLockRelease, prompter);
-    }
-    void Trigger(const std::string& name)
-    {
-        QAction* a = mdi->Action(name);
-        ASSERT_NE(a, nullptr) << name;
-        a->trigger();
     }
     // Triggers an item and answers the modal dialog it opens with `answer`;
     // the title of that dialog, empty when none opened.
@@ -65,8 +54,6 @@ protected:
     }
     shell::Session& S() { return mdi->session(); }
 
-    model::ModelStore mdiStore;
-    std::unique_ptr<shellforms::FrmMDI> mdi;
     int totalsShown = 0;
 };
 
@@ -118,6 +105,61 @@ TEST_F(LoadCommands, GravityAndCombinationItems)
     TriggerModal(Indexed(shell::kCombItem, 1), [](QWidget* w) { w->close(); });
     EXPECT_EQ(totalsShown, 0);
     EXPECT_EQ(S().DialogMode, -1);
+}
+
+// "Edit/Delete Case Comb" on a combination whose file has gone: the failure
+// is shown and the dialog opens empty, not with the members held before.
+TEST_F(LoadCommands, EditedCombinationWithoutAFileOpensWithNoMembers)
+{
+    loads::LoadContext& ctx = mdi->loadContext();
+    loads::LoadSession& ses = S().loads;
+    for (const int n : {1, 3}) {
+        ses.CurComb = std::to_string(n);
+        ses.CurCombTitle = n == 1 ? "Pair" : "Gone";
+        ses.CombCount = 2;
+        mdiStore.CombCases.Resize(0, 2);
+        mdiStore.CombFactors.Resize(0, 2);
+        mdiStore.CombCases[1] = 1, mdiStore.CombCases[2] = 2;
+        mdiStore.CombFactors[1] = 1, mdiStore.CombFactors[2] = 2;
+        ses.CurNamedSet = loads::FreeNamedSet();
+        ses.CurNamedSet.Flags[1] = 1;
+        ses.CurNamedSet.Description = ses.CurCombTitle;
+        ASSERT_TRUE(loads::CombinationFile(ctx, 0));
+    }
+    ASSERT_TRUE(fs::remove(common::CaseFile(mdiStore.ModelPath, ".C", 3)));
+    // Combination 1 is the one held.
+    ses.CurComb = "1";
+    ASSERT_TRUE(loads::CombinationFile(ctx, 1));
+    ASSERT_EQ(ses.CombCount, 2);
+
+    int members = -1;
+    QString title = QStringLiteral("unseen");
+    // The combination dialog opens once the selection has closed.
+    std::function<void(int)> inspect = [&](int tries) {
+        auto* d = qobject_cast<loadsforms::FrmLCOMB*>(QApplication::activeModalWidget());
+        if (d == nullptr) {
+            if (tries > 0) {
+                QTimer::singleShot(10, [&inspect, tries] { inspect(tries - 1); });
+            }
+            return;
+        }
+        members = d->lstLCOMB->count();
+        title = d->Label3->text();
+        d->Command3->click();
+    };
+    const std::string selection = TriggerModal(Indexed(shell::kCombItem, 1), [&inspect](QWidget* w) {
+        auto* d = qobject_cast<loadsforms::FrmSELCASE*>(w);
+        ASSERT_NE(d, nullptr);
+        d->txtCase->setText("3");
+        QTimer::singleShot(0, [&inspect] { inspect(200); });
+        d->cmdSELCASE->click();
+    });
+    EXPECT_FALSE(selection.empty());
+    ASSERT_FALSE(prompter.Messages().empty());
+    EXPECT_EQ(prompter.Messages().back(), "Combination DOES not Exist");
+    EXPECT_EQ(members, 0);
+    EXPECT_EQ(title, QString());
+    EXPECT_EQ(ses.CombCount, 0);
 }
 
 TEST_F(LoadCommands, CaseArrowsStepThroughTheCases)

@@ -23,24 +23,20 @@
 #include "app/shell/forms/status_bar.h"
 #include "app/shell/recent_models.h"
 #include "app/views/forms/view_window.h"
-#include "shell_fixture.h"
 #include "ui/image_canvas.h"
 #include "ui/painter_canvas.h"
+#include "window_fixture.h"
 
 namespace shelltest {
 namespace {
 
 using shell::Indexed;
 
-class MainWindow : public ShellFixture {
+class MainWindow : public WindowFixture {
 protected:
     void SetUp() override
     {
-        ui::EnsureApplication();
-        ShellFixture::SetUp();
-        Start();
-        mdi = std::make_unique<shellforms::FrmMDI>(mdiStore);
-        mdi->SetPrompter(&prompter);
+        WindowFixture::SetUp();
         mdi->SetFileDialogHook([this](bool, const std::string&, const std::string&, const std::string&) {
             std::optional<std::string> f;
             if (!files.empty()) {
@@ -57,24 +53,10 @@ protected:
             }
         });
     }
-    void TearDown() override
-    {
-        mdi.reset();
-        model::LockModel(mdiStore, model::kLockRelease, prompter);
-    }
-
     void StartWindow(const std::string& commandLine = "") { ASSERT_TRUE(mdi->StartUp(commandLine, Paths())); }
-    void Trigger(const std::string& name)
-    {
-        QAction* a = mdi->Action(name);
-        ASSERT_NE(a, nullptr) << name;
-        a->trigger();
-    }
     bool Shown(const std::string& name) const { return mdi->Action(name)->isVisible(); }
     QString Text(const std::string& name) const { return mdi->Action(name)->text(); }
 
-    model::ModelStore mdiStore;
-    std::unique_ptr<shellforms::FrmMDI> mdi;
     std::deque<std::string> files;
     std::int16_t describe = 1;
     std::string title;

@@ -16,7 +16,7 @@
 #include "app/shell/operations.h"
 #include "app/views/forms/view_window.h"
 #include "app/views/pick_services.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/shell/window_fixture.h"
 #include "ui/image_canvas.h"
 
 namespace shelltest {
@@ -24,17 +24,15 @@ namespace {
 
 using shell::Indexed;
 
-class UndoWindow : public ShellFixture {
+class UndoWindow : public WindowFixture {
 protected:
     void SetUp() override
     {
-        ui::EnsureApplication();
-        ShellFixture::SetUp();
-        Start();
-        mdi = std::make_unique<shellforms::FrmMDI>(mdiStore);
-        mdi->SetPrompter(&prompter);
-        const std::string portal = BuildPortal();
-        ASSERT_TRUE(mdi->StartUp(portal + ".XYZ", Paths()));
+        WindowFixture::SetUp();
+        StartOnPortal();
+        if (HasFatalFailure()) {
+            return;
+        }
         QAction* task = mdi->Action(Indexed("mnuTASK", 1));
         ASSERT_NE(task, nullptr);
         task->trigger();
@@ -44,11 +42,6 @@ protected:
         QApplication::processEvents();
         mdi->session().services.ViewCommand(2);
         QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        mdi.reset();
-        model::LockModel(mdiStore, model::kLockRelease, prompter);
     }
 
     // "Delete - SelectBy" of the element menu with selection method `method`.
@@ -88,8 +81,6 @@ protected:
     }
     bool Deleted(int e) const { return mdiStore.ElemNode1[e] == 0 && mdiStore.ElemNode2[e] == 0; }
 
-    model::ModelStore mdiStore;
-    std::unique_ptr<shellforms::FrmMDI> mdi;
     viewforms::ViewWindow* view = nullptr;
 };
 

@@ -1,6 +1,7 @@
 // The main window of Pelgrave, offscreen, on the registered installation of
 // ShellFixture: the scripted prompter answers every question and a menu item
-// is triggered by its control name.
+// is triggered by its control name. Tests that need more of the window extend
+// SetUp after WindowFixture::SetUp().
 #pragma once
 
 #include <QAction>
@@ -29,6 +30,12 @@ protected:
     {
         mdi.reset();
         model::LockModel(mdiStore, model::kLockRelease, prompter);
+    }
+    // Starts the window on the portal frame model.
+    void StartOnPortal()
+    {
+        const std::string portal = BuildPortal();
+        ASSERT_TRUE(mdi->StartUp(portal + ".XYZ", Paths()));
     }
     void Trigger(const std::string& name)
     {

@@ -11,6 +11,7 @@
 #include "app/shell/batch.h"
 #include "app/views/entity_pick.h"
 #include "tests/draw/draw_fixture.h"
+#include "tests/views/quiet_pick_services.h"
 
 namespace viewstest {
 
@@ -21,20 +22,6 @@ public:
     std::string clipboard;
     void Beep() override { ++beeps; }
     void SetClipboardText(const std::string& text) override { clipboard = text; }
-};
-
-// The machine's services are not used by the hit tests.
-class NoServices : public views::PickServices {
-public:
-    void Call(std::string_view, std::initializer_list<int>) override {}
-    void PickNode() override {}
-    std::int16_t PickElement() override { return 0; }
-    void PopupMenu(float, float) override {}
-    void RubberBox(float, float, float, float) override {}
-    void RubberLine(float, float, float, float) override {}
-    void ClearRubber() override {}
-    float ScaleWidth() override { return 0; }
-    float ScaleHeight() override { return 0; }
 };
 
 class EntityPickTest : public drawtest::DrawFixture {
@@ -87,7 +74,7 @@ protected:
     PickWindow pickWindow;
     shell::Session pickSession;
     draw::Graphics pg;
-    NoServices none;
+    QuietPickServices none;  // the machine's services are not used by the hit tests
     views::PickMachine machine;
     views::EntityPick pick{pickSession, pg, machine};
 };

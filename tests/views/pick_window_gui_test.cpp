@@ -14,7 +14,7 @@
 #include "app/shell/operations.h"
 #include "app/views/forms/frm_selrange.h"
 #include "app/views/forms/view_window.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/shell/window_fixture.h"
 #include "ui/image_canvas.h"
 #include "ui/painter_canvas.h"
 
@@ -24,15 +24,11 @@
 namespace viewstest {
 namespace {
 
-class PickWindowGui : public shelltest::ShellFixture {
+class PickWindowGui : public shelltest::WindowFixture {
 protected:
     void SetUp() override
     {
-        ui::EnsureApplication();
-        ShellFixture::SetUp();
-        Start();
-        mdi = std::make_unique<shellforms::FrmMDI>(mdiStore);
-        mdi->SetPrompter(&prompter);
+        WindowFixture::SetUp();
         ASSERT_TRUE(mdi->StartUp("", Paths()));
         for (const char* name : {"RunElementTask", "NormaliseWindowBox"}) {
             mdi->pickServices().Calls[name] = [this, name](const std::vector<int>&) {
@@ -40,14 +36,7 @@ protected:
             };
         }
     }
-    void TearDown() override
-    {
-        mdi.reset();
-        model::LockModel(mdiStore, model::kLockRelease, prompter);
-    }
 
-    model::ModelStore mdiStore;
-    std::unique_ptr<shellforms::FrmMDI> mdi;
     std::vector<std::string> calls;
 };
 

@@ -12,7 +12,7 @@
 #include "app/model/model_lock.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "app/views/forms/view_window.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/shell/window_fixture.h"
 #include "ui/painter_canvas.h"
 
 namespace viewstest {
@@ -20,34 +20,22 @@ namespace {
 
 using shell::Indexed;
 
-class ViewWindowsGui : public shelltest::ShellFixture {
+class ViewWindowsGui : public shelltest::WindowFixture {
 protected:
     void SetUp() override
     {
-        ui::EnsureApplication();
-        ShellFixture::SetUp();
-        Start();
+        WindowFixture::SetUp();
         WriteText(config / "user.ini",
                   ReadText(config / "user.ini") +
                       "[Forms]\nViewT=300\nViewL=450\nViewH=4500\nViewW=6000\nViewState=0\n");
-        mdi = std::make_unique<shellforms::FrmMDI>(mdiStore);
-        mdi->SetPrompter(&prompter);
         mdi->resize(1200, 900);
         ASSERT_TRUE(mdi->StartUp("", Paths()));
-    }
-    void TearDown() override
-    {
-        mdi.reset();
-        model::LockModel(mdiStore, model::kLockRelease, prompter);
     }
     void Window(int index) { mdi->Action(Indexed("mnuWIN", index))->trigger(); }
     QMdiSubWindow* Sub(int i) const
     {
         return mdi->MdiArea()->subWindowList(QMdiArea::CreationOrder).value(i);
     }
-
-    model::ModelStore mdiStore;
-    std::unique_ptr<shellforms::FrmMDI> mdi;
 };
 
 TEST_F(ViewWindowsGui, WindowMenuAddsRemovesAndRestores)

@@ -39,6 +39,7 @@
 #include "app/model/model_prepare.h"
 #include "app/model/model_save.h"
 #include "app/model/model_store.h"
+#include "common/bench_figures.h"
 #include "common/prompter.h"
 #include "ui/image_canvas.h"
 #include "ui/painter_canvas.h"
@@ -165,21 +166,8 @@ bool BuildModel(const fs::path& folder, const std::string& name, void (*write)(c
     return saved.Ok;
 }
 
-struct Figures {
-    double median = 0, worst = 0;
-};
-
-Figures Summarise(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    Figures f;
-    if (!ms.empty()) {
-        const std::size_t n = ms.size();
-        f.median = n % 2 == 1 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
-        f.worst = ms.back();
-    }
-    return f;
-}
+using Figures = common::BenchFigures;
+using common::Summarise;
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 #include "app/model/capacities.h"
 #include "app/views/entity_pick.h"
 #include "app/views/pick_machine.h"
+#include "tests/views/quiet_pick_services.h"
 #include "ui/image_canvas.h"
 
 namespace {
@@ -29,19 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kColumns = 150, kRows = 100, kShells = 7500, kBeams = 7500;
-
-class NoPicks : public views::PickServices {
-public:
-    void Call(std::string_view, std::initializer_list<int>) override {}
-    void PickNode() override {}
-    std::int16_t PickElement() override { return 0; }
-    void PopupMenu(float, float) override {}
-    void RubberBox(float, float, float, float) override {}
-    void RubberLine(float, float, float, float) override {}
-    void ClearRubber() override {}
-    float ScaleWidth() override { return 1600; }
-    float ScaleHeight() override { return 1000; }
-};
 
 double Millis(const std::function<void()>& run)
 {
@@ -132,7 +120,7 @@ int main()
         // 30 pixels a unit: reference points of neighbours lie 15 pixels apart.
         s.views[0].ViewScale = 30;
 
-        NoPicks picks;
+        viewstest::QuietPickServices picks(1600, 1000);
         views::PickMachine machine(s, g, picks);
         views::EntityPick entities(s, g, machine);
         edit::EditContext c(s, g, machine);

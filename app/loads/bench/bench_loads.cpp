@@ -30,6 +30,7 @@
 #include "app/shell/batch.h"
 #include "app/shell/colour_scheme.h"
 #include "app/shell/session.h"
+#include "common/bench_figures.h"
 #include "common/prompter.h"
 #include "gfx/recorder.h"
 #include "ui/image_canvas.h"
@@ -52,21 +53,8 @@ double CpuMillis()
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
-struct Figures {
-    double median = 0, worst = 0;
-};
-
-Figures Summarise(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    Figures f;
-    if (!ms.empty()) {
-        const std::size_t n = ms.size();
-        f.median = n % 2 == 1 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
-        f.worst = ms.back();
-    }
-    return f;
-}
+using Figures = common::BenchFigures;
+using common::Summarise;
 
 void Node(model::ModelStore& st, int n, float x, float y, float z)
 {

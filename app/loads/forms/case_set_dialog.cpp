@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QVBoxLayout>
 
+#include "app/loads/combinations.h"
 #include "app/model/model_store.h"
 #include "app/model/numeric_fields.h"
 #include "common/prompter.h"
@@ -187,20 +188,11 @@ std::optional<std::int16_t> StepThroughIndex(CaseSetEnv& env, ui::UpDown* upDown
 
 bool PickThroughSelection(CaseSetEnv& env, std::int16_t request)
 {
-    loads::LoadSession& ses = env.ctx.session;
-    const std::int16_t heldCount = ses.CombCount;
-    const std::string heldTitle = ses.CurCombTitle;
-    ses.CombCount = 0;
-    env.DialogMode = request;
-    if (env.SelectCase) {
-        env.SelectCase(request);
-    }
-    if (env.DialogMode == request) {
-        return true;
-    }
-    ses.CombCount = heldCount;
-    ses.CurCombTitle = heldTitle;
-    return false;
+    return loads::PickWithoutHeldMembers(env.ctx.session, env.DialogMode, request, [&env, request] {
+        if (env.SelectCase) {
+            env.SelectCase(request);
+        }
+    });
 }
 
 bool SaveThroughSelection(CaseSetEnv& env, const std::vector<loads::CaseLine>& lines, std::int16_t request,

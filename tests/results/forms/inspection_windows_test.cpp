@@ -19,7 +19,7 @@
 #include "app/shell/controls.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "tests/results/results_fixture.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/shell/window_fixture.h"
 #include "ui/painter_canvas.h"
 
 namespace {
@@ -45,16 +45,12 @@ private:
     ui::RecordingLinePrinter& to_;
 };
 
-class Inspection : public shelltest::ShellFixture {
+class Inspection : public shelltest::WindowFixture {
 protected:
     void SetUp() override
     {
-        ui::EnsureApplication();
-        ShellFixture::SetUp();
-        Start();
+        WindowFixture::SetUp();
         model = BuildPortal();
-        mdi = std::make_unique<shellforms::FrmMDI>(mdiStore);
-        mdi->SetPrompter(&prompter);
         mdi->SetFileDialogHook([this](bool, const std::string&, const std::string&, const std::string&) {
             return std::optional<std::string>(model + ".XYZ");
         });
@@ -79,12 +75,6 @@ protected:
         ASSERT_EQ(files->status, 0);
         mdi->Action(Indexed("mnuTASK", 5))->trigger();
     }
-    void TearDown() override
-    {
-        mdi.reset();
-        model::LockModel(mdiStore, model::kLockRelease, prompter);
-    }
-
     // File > Open in the results task, choosing the chooser's line `row`.
     void OpenProcessed(int row)
     {
@@ -107,8 +97,6 @@ protected:
     static std::vector<std::string> List(const InspectionWindow* w) { return w->Lines(); }
     shell::Session& S() { return mdi->session(); }
 
-    model::ModelStore mdiStore;
-    std::unique_ptr<shellforms::FrmMDI> mdi;
     std::string model;
     std::unique_ptr<results_testing::Generated> files;
 };
