@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <vector>
 
 #include "app/model/model_lock.h"
 #include "app/shell/controls.h"
@@ -386,9 +387,67 @@ TEST_F(MainWindow, RubberFiguresLieOnAnOverlayAboveThePicture)
     EXPECT_EQ(mdi->graphics().RubberLineOn, 0);
 }
 
+// One model opened after another is drawn with its own elements and nodes,
+// and the view of the first is drawn again the same when it comes back.
+TEST_F(MainWindow, EachModelOpenedIsDrawnAsItsOwn)
+{
+    const std::string frame = BuildExample();
+    const std::string portal = BuildModel("examples/portal_frame.mdl", "portal_frame");
+    StartWindow(frame + ".XYZ");
+    shellforms::ViewWindow* view = mdi->ActiveView();
+    ASSERT_NE(view, nullptr);
+    QMdiSubWindow* window = mdi->MdiArea()->subWindowList()[0];
+    window->showNormal();
+    window->resize(700, 500);
+    QApplication::processEvents();
+
+    struct Model {
+        std::string path;
+        int elements, nodes;
+        int secondEnd;  // the second node of element 2
+    };
+    const Model frameModel{frame, 12, 14, 9}, portalModel{portal, 4, 5, 5};
+    auto expectShown = [&](const Model& m) {
+        EXPECT_EQ(mdiStore.ModelPath, m.path);
+        EXPECT_EQ(mdiStore.ElementCount, m.elements);
+        EXPECT_EQ(mdiStore.NodeCount, m.nodes);
+        EXPECT_EQ(mdiStore.ElemNode2[2], m.secondEnd);
+        const views::ViewRecord& v = mdi->session().views[0];
+        EXPECT_EQ(std::vector<int>({v.ElemFrom, v.ElemTo, v.NodeFrom, v.NodeTo}),
+                  std::vector<int>({1, m.elements, 1, m.nodes}));
+        for (int e = 1; e <= m.elements; ++e) {
+            EXPECT_EQ(mdiStore.ElemVisible[e], 1) << m.path << " element " << e;
+        }
+    };
+    auto picture = [&] {
+        QApplication::processEvents();
+        return view->BufferImage() != nullptr ? view->BufferImage()->Image() : QImage();
+    };
+    expectShown(frameModel);
+    const QImage first = picture();
+    for (const Model* m : {&portalModel, &frameModel}) {
+        files.push_back(m->path + ".XYZ");
+        Trigger(shell::kOpen);
+        expectShown(*m);
+    }
+    EXPECT_EQ(picture(), first);
+
+    // In the X-Y plane view (the fit adds 1/30 of the width and 1/10 of the
+    // height on each side of x 0..7, y 0..3) the column 4-3 is drawn.
+    mdi->graphics().ViewCommand(15);
+    const int w = view->width(), h = view->height();
+    const double spanX = 7 + 14 / 30.0, spanY = 3 + 0.6;
+    const double scale = std::min(w / spanX, h / spanY);
+    const int x = int(std::lround((w - spanX * scale) / 2 + (7 / 30.0 + 4) * scale));
+    const int y = int(std::lround((h - spanY * scale) / 2 + (3.3 - 2.25) * scale));
+    const ui::ImageCanvas& drawn = *view->BufferImage();
+    const shell::ColourScheme& cs = mdi->session().colours;
+    EXPECT_EQ(drawn.PixelAt(x, y), gfx::Colour(std::uint32_t(cs.TextColour) & 0xFFFFFFu));
+}
+
 TEST_F(MainWindow, Picture)
 {
-    const std::string example = BuildModel("examples/frame.mdl", "frame");
+    const std::string example = BuildExample();
     StartWindow(example + ".XYZ");
     Trigger(Indexed("mnuTASK", 1));
     mdi->setWindowState(Qt::WindowNoState);

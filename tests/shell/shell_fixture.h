@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/model/model_store.h"
 #include "app/shell/batch.h"
@@ -131,18 +133,45 @@ protected:
     // "examples/" prefix, of the examples.
     std::string BuildModel(const std::string& source, const std::string& name, fs::path folder = {})
     {
+        return BuildModel(std::vector<std::string>{source}, name, std::move(folder));
+    }
+    // The same from several texts read one after the other (the bundled
+    // example keeps its members in examples/frame_elements.mdl).
+    std::string BuildModel(const std::vector<std::string>& sources, const std::string& name,
+                           fs::path folder = {})
+    {
         if (folder.empty()) {
             folder = user;
         }
         fs::create_directories(folder);
-        const fs::path from = source.rfind("examples/", 0) == 0
-                                  ? fs::path(KESTRAV_SOURCE_DIR) / source
-                                  : fs::path(KESTRAV_SOURCE_DIR) / "tests" / "shell" / "fixtures" / source;
-        fs::copy_file(from, folder / (name + ".mdl"), fs::copy_options::overwrite_existing);
+        {
+            std::ofstream text(folder / (name + ".mdl"), std::ios::binary);
+            for (const std::string& source : sources) {
+                const fs::path from =
+                    source.rfind("examples/", 0) == 0
+                        ? fs::path(KESTRAV_SOURCE_DIR) / source
+                        : fs::path(KESTRAV_SOURCE_DIR) / "tests" / "shell" / "fixtures" / source;
+                std::ifstream in(from, std::ios::binary);
+                EXPECT_TRUE(in.is_open()) << from;
+                text << in.rdbuf();
+            }
+        }
         const std::string modelPath = (folder / name).string();
         common::WriteNameFile(user / "BATCH.NAM", {modelPath, name, folder.string()});
+        // The batch mode runs in a program of its own: it starts from an
+        // empty model, never from the one built before.
+        if (!store.ModelPath.empty()) {
+            store.InitModelStore();
+        }
         EXPECT_EQ(shell::RunBatchInterpretation(*session), 0);
         return modelPath;
+    }
+    // The bundled example as the main job builds it: examples/frame.mdl, then
+    // the texts read after it.
+    std::string BuildExample(const std::string& name = "frame")
+    {
+        return BuildModel(std::vector<std::string>{"examples/frame.mdl", "examples/frame_elements.mdl"},
+                          name);
     }
     // The portal frame of the fixtures (four nodes, three elements).
     std::string BuildPortal(const std::string& name = "portal", fs::path folder = {})
