@@ -77,6 +77,8 @@ bool PainterCanvas::Begin(QPaintDevice* device)
     penApplied_ = false;
     painterPen_.reset();
     painterBrush_.reset();
+    painterOpaque_.reset();
+    painterBkColour_.reset();
     ApplyClip();
     return true;
 }
@@ -142,10 +144,21 @@ void PainterCanvas::ApplyPenAndBrush(bool fill)
     }
     // The gaps of broken lines take the background colour in opaque mode.
     if (s.bkMode == gfx::BkMode::Opaque) {
-        painter_.setBackgroundMode(Qt::OpaqueMode);
-        painter_.setBackground(QBrush(QtColour(s.bkColour)));
+        SetBackground(true);
+        if (!painterBkColour_ || *painterBkColour_ != s.bkColour) {
+            painterBkColour_ = s.bkColour;
+            painter_.setBackground(QBrush(QtColour(s.bkColour)));
+        }
     } else {
-        painter_.setBackgroundMode(Qt::TransparentMode);
+        SetBackground(false);
+    }
+}
+
+void PainterCanvas::SetBackground(bool opaque)
+{
+    if (!painterOpaque_ || *painterOpaque_ != opaque) {
+        painterOpaque_ = opaque;
+        painter_.setBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
     }
 }
 
@@ -301,7 +314,7 @@ void PainterCanvas::DrawPixel(gfx::Point p, gfx::Colour c)
     }
     penApplied_ = false;
     painterPen_.reset();
-    painter_.setBackgroundMode(Qt::TransparentMode);
+    SetBackground(false);
     painter_.setPen(QPen(QtColour(c), 1));
     painter_.drawPoint(p.x, p.y);
 }
@@ -333,7 +346,7 @@ void PainterCanvas::DrawText(gfx::Point p, std::string_view text)
     }
     penApplied_ = false;
     painterPen_.reset();
-    painter_.setBackgroundMode(Qt::TransparentMode);
+    SetBackground(false);
     if (opaque) {
         painter_.fillRect(QRect(x, baseline - ascent_, width, ascent_ + descent_), QtColour(s.bkColour));
     }

@@ -54,6 +54,8 @@ protected:
 private:
     void ApplyPenAndBrush(bool fill);
     void ApplyClip();
+    // The painter's background mode, set only when it differs.
+    void SetBackground(bool opaque);
     // The selected font changed (or the device): the metrics and the laid-out
     // texts of the old one are dropped.
     void FontChanged();
@@ -75,6 +77,9 @@ private:
     // The pen and brush the painter holds, when known.
     std::optional<gfx::Pen> painterPen_;
     std::optional<gfx::Brush> painterBrush_;
+    // The background mode and colour the painter holds, when known.
+    std::optional<bool> painterOpaque_;
+    std::optional<gfx::Colour> painterBkColour_;
     gfx::Size size_;
     int dpiY_;
     QFont font_;
