@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPolygon>
 #include <QRegion>
 
@@ -72,11 +73,12 @@ bool PainterCanvas::Begin(QPaintDevice* device)
     // text keeps Qt's smoothing for legibility.
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
-    font_ = QtFont(Current().font);
-    painter_.setFont(font_);
+    FontChanged();
     penApplied_ = false;
     painterPen_.reset();
     painterBrush_.reset();
+    painterOpaque_.reset();
+    painterBkColour_.reset();
     ApplyClip();
     return true;
 }
@@ -142,10 +144,21 @@ void PainterCanvas::ApplyPenAndBrush(bool fill)
     }
     // The gaps of broken lines take the background colour in opaque mode.
     if (s.bkMode == gfx::BkMode::Opaque) {
-        painter_.setBackgroundMode(Qt::OpaqueMode);
-        painter_.setBackground(QBrush(QtColour(s.bkColour)));
+        SetBackground(true);
+        if (!painterBkColour_ || *painterBkColour_ != s.bkColour) {
+            painterBkColour_ = s.bkColour;
+            painter_.setBackground(QBrush(QtColour(s.bkColour)));
+        }
     } else {
-        painter_.setBackgroundMode(Qt::TransparentMode);
+        SetBackground(false);
+    }
+}
+
+void PainterCanvas::SetBackground(bool opaque)
+{
+    if (!painterOpaque_ || *painterOpaque_ != opaque) {
+        painterOpaque_ = opaque;
+        painter_.setBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
     }
 }
 
@@ -179,25 +192,65 @@ void PainterCanvas::Changed(Change what)
             penApplied_ = false;
             break;
         case Change::Font:
-            font_ = QtFont(Current().font);
-            if (painter_.isActive()) {
-                painter_.setFont(font_);
-            }
+            FontChanged();
             break;
         case Change::Clip:
             ApplyClip();
             break;
         case Change::Restored:
             penApplied_ = false;
-            font_ = QtFont(Current().font);
-            if (painter_.isActive()) {
-                painter_.setFont(font_);
+            if (!(QtFont(Current().font) == font_)) {
+                FontChanged();
             }
             ApplyClip();
             break;
         default:
             break;
     }
+}
+
+void PainterCanvas::FontChanged()
+{
+    font_ = QtFont(Current().font);
+    if (painter_.isActive()) {
+        painter_.setFont(font_);
+    }
+    metricsKnown_ = false;
+    laidOut_.clear();
+    seen_.clear();
+}
+
+void PainterCanvas::EnsureMetrics()
+{
+    if (metricsKnown_) {
+        return;
+    }
+    const QFontMetrics fm(font_, painter_.device());
+    ascent_ = fm.ascent();
+    descent_ = fm.descent();
+    metricsKnown_ = true;
+}
+
+const QStaticText* PainterCanvas::LaidOut(const QString& text)
+{
+    // Bounded: a drawing of many different texts starts the stores afresh.
+    constexpr std::size_t kKept = 4096;
+    if (const auto it = laidOut_.find(text); it != laidOut_.end()) {
+        return &it->second;
+    }
+    if (seen_.size() >= kKept) {
+        seen_.clear();
+    }
+    if (seen_.insert(text).second) {
+        return nullptr;
+    }
+    if (laidOut_.size() >= kKept) {
+        laidOut_.clear();
+    }
+    QStaticText laid(text);
+    laid.setTextFormat(Qt::PlainText);
+    laid.prepare(painter_.transform(), font_);
+    return &laidOut_.emplace(text, std::move(laid)).first->second;
 }
 
 void PainterCanvas::DrawLine(gfx::Point from, gfx::Point to)
@@ -261,7 +314,7 @@ void PainterCanvas::DrawPixel(gfx::Point p, gfx::Colour c)
     }
     penApplied_ = false;
     painterPen_.reset();
-    painter_.setBackgroundMode(Qt::TransparentMode);
+    SetBackground(false);
     painter_.setPen(QPen(QtColour(c), 1));
     painter_.drawPoint(p.x, p.y);
 }
@@ -273,8 +326,12 @@ void PainterCanvas::DrawText(gfx::Point p, std::string_view text)
     }
     const State& s = Current();
     const QString qs = FromWindows1252(text);
-    const QFontMetrics fm(font_, painter_.device());
-    const int width = fm.horizontalAdvance(qs);
+    EnsureMetrics();
+    // The width is measured only where the placing or the background needs it.
+    const bool opaque = s.bkMode == gfx::BkMode::Opaque;
+    const int width = s.align.h != gfx::HAlign::Left || opaque
+                          ? QFontMetrics(font_, painter_.device()).horizontalAdvance(qs)
+                          : 0;
     int x = p.x;
     if (s.align.h == gfx::HAlign::Centre) {
         x -= width / 2;
@@ -283,19 +340,25 @@ void PainterCanvas::DrawText(gfx::Point p, std::string_view text)
     }
     int baseline = p.y;
     if (s.align.v == gfx::VAlign::Top) {
-        baseline += fm.ascent();
+        baseline += ascent_;
     } else if (s.align.v == gfx::VAlign::Bottom) {
-        baseline -= fm.descent();
+        baseline -= descent_;
     }
     penApplied_ = false;
     painterPen_.reset();
-    painter_.setBackgroundMode(Qt::TransparentMode);
-    if (s.bkMode == gfx::BkMode::Opaque) {
-        painter_.fillRect(QRect(x, baseline - fm.ascent(), width, fm.ascent() + fm.descent()),
-                          QtColour(s.bkColour));
+    SetBackground(false);
+    if (opaque) {
+        painter_.fillRect(QRect(x, baseline - ascent_, width, ascent_ + descent_), QtColour(s.bkColour));
     }
     painter_.setPen(QtColour(s.textColour));
-    painter_.drawText(QPoint(x, baseline), qs);
+    // A printer lays its texts out itself. A laid-out text is placed by its
+    // top-left corner, one ascent above the baseline.
+    const QStaticText* laid = painter_.paintEngine()->type() == QPaintEngine::Raster ? LaidOut(qs) : nullptr;
+    if (laid != nullptr) {
+        painter_.drawStaticText(QPoint(x, baseline - ascent_), *laid);
+    } else {
+        painter_.drawText(QPoint(x, baseline), qs);
+    }
 }
 
 gfx::Size PainterCanvas::MeasureText(std::string_view text, const gfx::Font& font) const

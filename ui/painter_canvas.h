@@ -6,9 +6,13 @@
 #pragma once
 
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <QFont>
 #include <QPainter>
+#include <QStaticText>
+#include <QString>
 
 #include "gfx/canvas.h"
 
@@ -50,6 +54,19 @@ protected:
 private:
     void ApplyPenAndBrush(bool fill);
     void ApplyClip();
+    // The painter's background mode, set only when it differs.
+    void SetBackground(bool opaque);
+    // The selected font changed (or the device): the metrics and the laid-out
+    // texts of the old one are dropped.
+    void FontChanged();
+    // The ascent and descent of font_ on the device, measured once per font.
+    void EnsureMetrics();
+    // The text laid out once in font_ and kept, from its second drawing on:
+    // labels repeat the same few texts many times, and Qt draws a laid-out
+    // text with the same pixels as the plain text call without laying it out
+    // again. Null for a text not drawn before (numbers that differ from item
+    // to item are not worth keeping).
+    const QStaticText* LaidOut(const QString& text);
 
     QPainter painter_;
     // The painter holds the pen and brush of the current state (with or
@@ -60,9 +77,16 @@ private:
     // The pen and brush the painter holds, when known.
     std::optional<gfx::Pen> painterPen_;
     std::optional<gfx::Brush> painterBrush_;
+    // The background mode and colour the painter holds, when known.
+    std::optional<bool> painterOpaque_;
+    std::optional<gfx::Colour> painterBkColour_;
     gfx::Size size_;
     int dpiY_;
     QFont font_;
+    bool metricsKnown_ = false;
+    int ascent_ = 0, descent_ = 0;
+    std::unordered_map<QString, QStaticText> laidOut_;
+    std::unordered_set<QString> seen_;  // texts drawn once in font_
 };
 
 // Creates the Qt application object when the process has none (tests,

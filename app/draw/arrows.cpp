@@ -28,40 +28,85 @@ void Graphics::DrawArrow(std::int32_t shaft, std::int32_t axis, std::int32_t hea
     }
     const float s = heads == 2 ? 0.75f * size : size;
     const float b = st.view.ArrowSizePct * s / 100;
+    // Each head is two triangles drawn as element outlines (tip, barb, barb),
+    // their corners in the scratch node slots; every corner is projected once.
+    for (int k = 1; k <= 4; ++k) {
+        st.ElemNodes(k, 0) = std::int16_t(n + k);
+    }
+    st.ElemNodeCount[0] = 3;
+    st.ElemType[0] = 50;
+    st.ElemRot[0] = 0;
+    const bool outline = DrawDC != nullptr && st.ElemType.InRange(0) && st.ElemNodes.Hi1() >= 3;
+    const PixelProjection project = Projection();
+    struct Corner {
+        float x = 0, y = 0, z = 0;
+        gfx::Point px;
+        bool drawn = false;
+    };
+    auto place = [&](const std::array<float, 3>& q) {
+        model::Vec3 g{q[0], q[1], q[2]};
+        if (transform != 0) {
+            g = CarryToGlobal(axes.DirCosMatrix, g);
+        }
+        Corner c{g.X + x, g.Y + y, g.Z + z, {}, false};
+        c.drawn = outline && project(c.x, c.y, c.z, c.px.x, c.px.y);
+        return c;
+    };
     for (int i = 1; i <= heads; ++i) {
         const float c = i == 1 ? 0.0f : b;
+        std::array<std::array<float, 3>, 2> tipTail{};
+        if (axis == 1) {
+            tipTail = {{{-c, 0, 0}, {-3 * b, 0, 0}}};
+        } else if (axis == 2) {
+            tipTail = {{{0, -c, 0}, {0, -3 * b, 0}}};
+        } else {
+            tipTail = {{{0, 0, -c}, {0, 0, -3 * b}}};
+        }
+        const Corner tip = place(tipTail[0]);
+        const Corner tail = place(tipTail[1]);
         for (int j = 1; j <= 2; ++j) {
             const float d = j == 1 ? b : 0.0f;
             const float e = j == 1 ? 0.0f : b;
-            // tip, barb, barb, tail in the arrow's own axes
-            std::array<std::array<float, 3>, 4> p{};
+            // barb, barb in the arrow's own axes
+            std::array<std::array<float, 3>, 2> q{};
             if (axis == 1) {
-                p = {{{-c, 0, 0}, {-b - c, d / 3, e / 3}, {-b - c, -d / 3, -e / 3}, {-3 * b, 0, 0}}};
+                q = {{{-b - c, d / 3, e / 3}, {-b - c, -d / 3, -e / 3}}};
             } else if (axis == 2) {
-                p = {{{0, -c, 0}, {-d / 3, -b - c, -e / 3}, {d / 3, -b - c, e / 3}, {0, -3 * b, 0}}};
+                q = {{{-d / 3, -b - c, -e / 3}, {d / 3, -b - c, e / 3}}};
             } else {
-                p = {{{0, 0, -c}, {-e / 3, d / 3, -b - c}, {e / 3, -d / 3, -b - c}, {0, 0, -3 * b}}};
+                q = {{{-e / 3, d / 3, -b - c}, {e / 3, -d / 3, -b - c}}};
             }
+            const Corner barb1 = place(q[0]);
+            const Corner barb2 = place(q[1]);
+            const std::array<const Corner*, 4> corners{&tip, &barb1, &barb2, &tail};
             for (int k = 0; k < 4; ++k) {
-                model::Vec3 g{p[k][0], p[k][1], p[k][2]};
-                if (transform != 0) {
-                    g = CarryToGlobal(axes.DirCosMatrix, g);
-                }
-                st.NodeX[n + 1 + k] = g.X + x;
-                st.NodeY[n + 1 + k] = g.Y + y;
-                st.NodeZ[n + 1 + k] = g.Z + z;
+                st.NodeX[n + 1 + k] = corners[std::size_t(k)]->x;
+                st.NodeY[n + 1 + k] = corners[std::size_t(k)]->y;
+                st.NodeZ[n + 1 + k] = corners[std::size_t(k)]->z;
             }
-            for (int k = 1; k <= 4; ++k) {
-                st.ElemNodes(k, 0) = std::int16_t(n + k);
+            // A corner that cannot be drawn (behind the eye) drops the triangle.
+            if (tip.drawn && barb1.drawn && barb2.drawn) {
+                gfx::Canvas& dc = *DrawDC;
+                dc.MoveTo(barb1.px.x, barb1.px.y);
+                dc.LineTo(tip.px.x, tip.px.y);
+                dc.MoveTo(barb2.px.x, barb2.px.y);
+                dc.LineTo(barb1.px.x, barb1.px.y);
+                dc.MoveTo(barb2.px.x, barb2.px.y);
+                dc.LineTo(tip.px.x, tip.px.y);
             }
-            st.ElemNodeCount[0] = 3;
-            st.ElemType[0] = 50;
-            st.ElemRot[0] = 0;
-            DrawElementOutline(0);
         }
-        if (shaft == 1 && DrawDC != nullptr && NodePixel(n + 1, PixelX2, PixelY2) && ProjectEnd1(n + 4)) {
-            DrawDC->MoveTo(PixelX2, PixelY2);
-            DrawDC->LineTo(PixelX1, PixelY1);
+        if (shaft == 1 && DrawDC != nullptr && tip.drawn) {
+            End1PointP1 = tail.x;
+            End1PointP2 = -tail.z;
+            End1PointP3 = tail.y;
+            PixelX2 = tip.px.x;
+            PixelY2 = tip.px.y;
+            if (tail.drawn) {
+                PixelX1 = tail.px.x;
+                PixelY1 = tail.px.y;
+                DrawDC->MoveTo(PixelX2, PixelY2);
+                DrawDC->LineTo(PixelX1, PixelY1);
+            }
         }
     }
 }

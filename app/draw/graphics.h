@@ -17,8 +17,10 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,6 +144,79 @@ struct SurfaceScale {
     std::int32_t Left = 0, Top = 0, Width = 0, Height = 0;
 };
 
+// The terms of the active view's projection, read once: the arithmetic of
+// Graphics::ProjectToPixel for the many points of a symbol or a drawing while
+// the view stays as it is. It sets no member of Graphics.
+struct PixelProjection {
+    float OriginP1 = 0, OriginP2 = 0, OriginP3 = 0;
+    bool Rotate = false;
+    std::array<float, 9> Rot{};  // RotMatrix(i, j) at 3 (i - 1) + j - 1
+    float X1 = 0, X2 = 0, Y1 = 0, Y2 = 0, Y3 = 0;
+    bool Perspective = false;
+    float Focal = 0, D1 = 0, D2 = 0, D3 = 0;
+    float Scale = 0;
+
+    // Adds the view origin and applies the rotate-model matrix when on.
+    void Shift(float& p1, float& p2, float& p3) const
+    {
+        p1 += OriginP1;
+        p2 += OriginP2;
+        p3 += OriginP3;
+        if (Rotate) {
+            const float a = p1, b = p2, c = p3;
+            p1 = Rot[0] * a + Rot[1] * b + Rot[2] * c;
+            p2 = Rot[3] * a + Rot[4] * b + Rot[5] * c;
+            p3 = Rot[6] * a + Rot[7] * b + Rot[8] * c;
+        }
+    }
+    // The screen point of shifted p1..p3 (see Graphics::ProjectPoint): projX,
+    // projY always; depth only under perspective; false, with sx and sy 0,
+    // for a point on or behind the eye.
+    bool Screen(float p1, float p2, float p3, float& projX, float& projY, float& depth, float& sx,
+                float& sy) const
+    {
+        projX = X2 * p2 + X1 * p1;
+        projY = Y2 * p2 + Y1 * p1 + Y3 * p3;
+        if (Perspective) {
+            depth = D2 * p2 + D1 * p1 + D3 * p3 + Focal;
+            if (!(depth > 0)) {
+                sx = 0;
+                sy = 0;
+                return false;
+            }
+            sx = (Focal / 2) * projX / depth;
+            sy = (Focal / 2) * projY / depth;
+            return std::isfinite(sx) && std::isfinite(sy);
+        }
+        sx = projX;
+        sy = projY;
+        return true;
+    }
+    // The pixel of a screen point at scale (see Graphics::ScreenPixel).
+    static bool ToPixel(float sx, float sy, float scale, std::int32_t& x, std::int32_t& y)
+    {
+        const float fx = sx * scale;
+        const float fy = -(sy * scale);
+        // Beyond the 32-bit range (an extreme zoom) the point is not drawn; a
+        // margin keeps symbol sizes and the window origin from overflowing.
+        constexpr double limit = double(std::numeric_limits<std::int32_t>::max()) / 2;
+        if (!(std::fabs(double(fx)) < limit) || !(std::fabs(double(fy)) < limit)) {
+            return false;
+        }
+        x = std::int32_t(std::nearbyint(fx));
+        y = std::int32_t(std::nearbyint(fy));
+        return true;
+    }
+    // The pixel of model point (x, y, z).
+    bool operator()(float x, float y, float z, std::int32_t& px, std::int32_t& py) const
+    {
+        float p1 = x, p2 = -z, p3 = y;
+        Shift(p1, p2, p3);
+        float projX = 0, projY = 0, depth = 0, sx = 0, sy = 0;
+        return Screen(p1, p2, p3, projX, projY, depth, sx, sy) && ToPixel(sx, sy, Scale, px, py);
+    }
+};
+
 class Graphics {
 public:
     Graphics(shell::Session& session, ViewHost* host = nullptr);
@@ -170,6 +245,8 @@ public:
     float BaseFocalDistance = 0;     // the focal distance a fit restores
     std::int32_t ExtentsDone = 0;    // 1 while the extents match the display flags
 
+    // The projection terms of the active view as they stand.
+    PixelProjection Projection();
     // Wraps the active view's angles (one step each) and recomputes every
     // coefficient; sorts the elements by depth when faces are filled.
     void ViewCoefficients();

@@ -81,58 +81,51 @@ void Graphics::ViewCoefficients()
     }
 }
 
-void Graphics::ShiftAndRotate(float& p1, float& p2, float& p3)
+PixelProjection Graphics::Projection()
 {
     const views::ViewRecord& v = View();
-    p1 += v.ViewOriginP1;
-    p2 += v.ViewOriginP2;
-    p3 += v.ViewOriginP3;
-    if (v.RotMatrixOn == 1) {
+    PixelProjection t;
+    t.OriginP1 = v.ViewOriginP1;
+    t.OriginP2 = v.ViewOriginP2;
+    t.OriginP3 = v.ViewOriginP3;
+    t.Rotate = v.RotMatrixOn == 1;
+    if (t.Rotate) {
         const auto& r = st.view.RotMatrix;
-        const float a = p1, b = p2, c = p3;
-        p1 = r(1, 1) * a + r(1, 2) * b + r(1, 3) * c;
-        p2 = r(2, 1) * a + r(2, 2) * b + r(2, 3) * c;
-        p3 = r(3, 1) * a + r(3, 2) * b + r(3, 3) * c;
+        for (int i = 1; i <= 3; ++i) {
+            for (int j = 1; j <= 3; ++j) {
+                t.Rot[std::size_t(3 * (i - 1) + j - 1)] = r(i, j);
+            }
+        }
     }
+    t.X1 = ProjCoefX1;
+    t.X2 = ProjCoefX2;
+    t.Y1 = ProjCoefY1;
+    t.Y2 = ProjCoefY2;
+    t.Y3 = ProjCoefY3;
+    t.Perspective = st.view.PerspectiveOn == 1;
+    t.Focal = st.view.FocalDistance;
+    t.D1 = DepthCoef1;
+    t.D2 = DepthCoef2;
+    t.D3 = DepthCoef3;
+    t.Scale = v.ViewScale;
+    return t;
+}
+
+void Graphics::ShiftAndRotate(float& p1, float& p2, float& p3)
+{
+    Projection().Shift(p1, p2, p3);
 }
 
 bool Graphics::ProjectPoint()
 {
-    ShiftAndRotate(PointP1, PointP2, PointP3);
-    ProjX = ProjCoefX2 * PointP2 + ProjCoefX1 * PointP1;
-    ProjY = ProjCoefY2 * PointP2 + ProjCoefY1 * PointP1 + ProjCoefY3 * PointP3;
-    if (st.view.PerspectiveOn == 1) {
-        const float f = st.view.FocalDistance;
-        PointDepth = DepthCoef2 * PointP2 + DepthCoef1 * PointP1 + DepthCoef3 * PointP3 + f;
-        if (!(PointDepth > 0)) {
-            // On or behind the eye: no picture of this point.
-            ScreenX = 0;
-            ScreenY = 0;
-            return false;
-        }
-        ScreenX = (f / 2) * ProjX / PointDepth;
-        ScreenY = (f / 2) * ProjY / PointDepth;
-        return std::isfinite(ScreenX) && std::isfinite(ScreenY);
-    }
-    ScreenX = ProjX;
-    ScreenY = ProjY;
-    return true;
+    const PixelProjection t = Projection();
+    t.Shift(PointP1, PointP2, PointP3);
+    return t.Screen(PointP1, PointP2, PointP3, ProjX, ProjY, PointDepth, ScreenX, ScreenY);
 }
 
 bool Graphics::ScreenPixel(std::int32_t& x, std::int32_t& y) const
 {
-    const views::ViewRecord& v = const_cast<Graphics*>(this)->View();
-    const float fx = ScreenX * v.ViewScale;
-    const float fy = -(ScreenY * v.ViewScale);
-    // Beyond the 32-bit range (an extreme zoom) the point is not drawn; a
-    // margin keeps symbol sizes and the window origin from overflowing.
-    constexpr double limit = double(std::numeric_limits<std::int32_t>::max()) / 2;
-    if (!(std::fabs(double(fx)) < limit) || !(std::fabs(double(fy)) < limit)) {
-        return false;
-    }
-    x = RoundHalfEven(fx);
-    y = RoundHalfEven(fy);
-    return true;
+    return PixelProjection::ToPixel(ScreenX, ScreenY, const_cast<Graphics*>(this)->View().ViewScale, x, y);
 }
 
 bool Graphics::ProjectToPixel(float x, float y, float z, std::int32_t& px, std::int32_t& py)

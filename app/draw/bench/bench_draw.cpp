@@ -18,9 +18,11 @@
 //   <model>: open+draw <seconds> s, redraw median <ms> ms, worst <ms> ms
 // with the median and the worst over all three kinds.
 //
-// Usage: bench_draw [--keep <folder>] [--labels]
+// Usage: bench_draw [--keep <folder>] [--labels] [--image <folder>]
 //   --keep keeps the generated models there; --labels times the frame once
-//   more with node and element numbers shown.
+//   more with node and element numbers shown; --image saves the last picture
+//   of each model there as <model>.png (to check that a change of the drawing
+//   code leaves the pictures alone).
 #include <unistd.h>
 
 #include <algorithm>
@@ -173,7 +175,7 @@ using common::Summarise;
 
 int main(int argc, char** argv)
 {
-    fs::path keep;
+    fs::path keep, images;
     bool withLabels = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -181,8 +183,10 @@ int main(int argc, char** argv)
             keep = argv[++i];
         } else if (a == "--labels") {
             withLabels = true;
+        } else if (a == "--image" && i + 1 < argc) {
+            images = argv[++i];
         } else {
-            std::cerr << "usage: bench_draw [--keep <folder>] [--labels]\n";
+            std::cerr << "usage: bench_draw [--keep <folder>] [--labels] [--image <folder>]\n";
             return 2;
         }
     }
@@ -265,6 +269,14 @@ int main(int argc, char** argv)
             const Clock::time_point t = Clock::now();
             g.DrawSolidFreeEdges();
             std::printf("free-edge build: %.1f ms\n", Millis(Clock::now() - t));
+        }
+        if (!images.empty()) {
+            fs::create_directories(images);
+            const fs::path png = images / (std::string(label) + ".png");
+            if (!canvas.SavePng(png.string())) {
+                std::cerr << "bench_draw: " << png.string() << " could not be written\n";
+                status = 1;
+            }
         }
         const Figures total = Summarise(all);
         std::printf("%s: open+draw %.3f s, redraw median %.1f ms, worst %.1f ms\n", label, open, total.median,

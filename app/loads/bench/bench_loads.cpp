@@ -15,13 +15,24 @@
 // and the worst time of each against the redraw goal of 30 ms; the last line
 // reads
 //   loads: median <ms> ms, worst <ms> ms (labels), median <ms> ms, worst <ms> ms (no labels)
+//
+// Usage: bench_loads [--plain] [--image <folder>]
+//   --plain times only the drawing without labels (for a profiler); --image
+//   saves one drawing of each kind on a fresh picture there as
+//   loads-labels.png and loads-plain.png (to check that a change of the
+//   drawing code leaves the pictures alone).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 
 #include "app/draw/graphics.h"
 #include "app/loads/display/load_symbols.h"
@@ -33,6 +44,7 @@
 #include "common/bench_figures.h"
 #include "common/prompter.h"
 #include "gfx/recorder.h"
+#include "ui/cp1252.h"
 #include "ui/image_canvas.h"
 #include "ui/painter_canvas.h"
 
@@ -164,12 +176,111 @@ int Build(model::ModelStore& st)
     return e;
 }
 
+// The floor under the drawing: the primitives one drawing asked for
+// (recorded), drawn again with bare QPainter calls into a fresh 1600 x 1000
+// image, one call per primitive as the surface makes them, the pen set only
+// when it changes. Median of 20 runs, milliseconds; texts: the labels too.
+double BareQtMillis(const gfx::Recorder& recorder, bool texts)
+{
+    struct Op {
+        char kind;  // 'l' line, 'e' ellipse, 'r' rectangle, 't' text
+        int pen;    // index into pens (texts: the text colour's)
+        QPoint a, b;
+        QString text;
+    };
+    std::vector<QPen> pens;
+    std::vector<gfx::Pen> keys;
+    auto penOf = [&](const gfx::Pen& p) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == p) {
+                return int(i);
+            }
+        }
+        QPen q(ui::PainterCanvas::QtColour(p.colour));
+        q.setWidth(p.width);
+        q.setStyle(p.style == gfx::PenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+        q.setCapStyle(Qt::FlatCap);
+        q.setJoinStyle(Qt::MiterJoin);
+        keys.push_back(p);
+        pens.push_back(q);
+        return int(pens.size() - 1);
+    };
+    std::vector<Op> ops;
+    QFont font;
+    for (const gfx::Recorder::Entry& e : recorder.Entries()) {
+        if (e.kind == "line") {
+            ops.push_back({'l',
+                           penOf(e.state.pen),
+                           {e.points[0].x, e.points[0].y},
+                           {e.points[1].x, e.points[1].y},
+                           {}});
+        } else if (e.kind == "ellipse" || e.kind == "rectangle") {
+            ops.push_back({e.kind[0],
+                           penOf(e.state.pen),
+                           {e.points[0].x, e.points[0].y},
+                           {e.points[1].x - 1, e.points[1].y - 1},
+                           {}});
+        } else if (e.kind == "text" && texts) {
+            font = ui::PainterCanvas::QtFont(e.state.font);
+            gfx::Pen p;
+            p.colour = e.state.textColour;
+            ops.push_back({'t', penOf(p), {e.points[0].x, e.points[0].y}, {}, ui::FromWindows1252(e.text)});
+        }
+    }
+    std::vector<double> ms;
+    for (int run = 0; run < 20; ++run) {
+        QImage image(1600, 1000, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        painter.setFont(font);
+        const int ascent = QFontMetrics(font, &image).ascent();
+        const double c = CpuMillis();
+        int current = -1;
+        for (const Op& op : ops) {
+            if (op.pen != current) {
+                painter.setPen(pens[std::size_t(op.pen)]);
+                current = op.pen;
+            }
+            switch (op.kind) {
+                case 'l':
+                    painter.drawLine(op.a, op.b);
+                    break;
+                case 'e':
+                    painter.drawEllipse(QRect(op.a, op.b));
+                    break;
+                case 'r':
+                    painter.drawRect(QRect(op.a, op.b));
+                    break;
+                default:
+                    painter.drawText(QPoint(op.a.x(), op.a.y() + ascent), op.text);
+                    break;
+            }
+        }
+        painter.end();
+        ms.push_back(CpuMillis() - c);
+    }
+    return Summarise(ms).median;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // --plain: only the drawing without labels (for a profiler).
-    const bool plainOnly = argc > 1 && std::string_view(argv[1]) == "--plain";
+    bool plainOnly = false;
+    std::string images;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--plain") {
+            plainOnly = true;
+        } else if (a == "--image" && i + 1 < argc) {
+            images = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: bench_loads [--plain] [--image <folder>]\n");
+            return 2;
+        }
+    }
     model::Capacities caps;
     caps.MaxElems = kElements;
     caps.MaxNodes = 11000;
@@ -230,6 +341,26 @@ int main(int argc, char** argv)
         std::printf("primitives of one drawing with labels: %zu lines, %zu texts, %zu circles and squares\n",
                     recorder.OfKind("line").size(), recorder.OfKind("text").size(),
                     recorder.OfKind("ellipse").size() + recorder.OfKind("rectangle").size());
+        std::printf(
+            "the same primitives by bare QPainter calls: median %.1f ms without the texts, %.1f ms with "
+            "them\n",
+            BareQtMillis(recorder, false), BareQtMillis(recorder, true));
+        host.canvas = &canvas;
+        g.DrawTarget = nullptr;
+    }
+    if (!images.empty()) {
+        for (const std::int16_t kind : {std::int16_t(5), std::int16_t(0)}) {
+            ui::ImageCanvas picture(1600, 1000, gfx::kBlack);
+            host.canvas = &picture;
+            g.DrawTarget = nullptr;
+            session.views[0].ElementLabelKind = kind;
+            symbols.DrawAllLoads(1);
+            const std::string png = images + (kind == 5 ? "/loads-labels.png" : "/loads-plain.png");
+            if (!picture.SavePng(png)) {
+                std::fprintf(stderr, "bench_loads: %s could not be written\n", png.c_str());
+                return 1;
+            }
+        }
         host.canvas = &canvas;
         g.DrawTarget = nullptr;
     }
