@@ -24,15 +24,7 @@ void Walk(EditContext& c, int first, int last, int step, Visit&& visit)
         c.s.prompter.Message(kZeroIncrement, shell::kProduct, common::Icon::Exclamation);
         return;
     }
-    if (step > 0) {
-        for (int i = first; i <= last; i += step) {
-            visit(i);
-        }
-    } else {
-        for (int i = first; i >= last; i += step) {
-            visit(i);
-        }
-    }
+    draw::ForRange(first, last, step, visit);
 }
 
 // The labels a selection method visits: the view's range for the window and
@@ -90,6 +82,36 @@ std::int16_t AskAccept(EditContext& c)
                                               common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
     return a == common::Answer::Ok ? 1 : 2;
+}
+
+// The routine of operation `code` on `target`, or nullptr after saying once
+// that the operation is not available in this version.
+const Routine* FindOrSay(EditContext& c, Target target, std::int16_t code)
+{
+    const Routine* op = c.Find(target, code);
+    if (op == nullptr) {
+        c.s.NotAvailable(c.OperationName(target, code));
+    }
+    return op;
+}
+
+// The preview pass, then, unless the operation changes at once (AcceptFlag
+// 1), "Accept Changes" and on OK one undo step holding the real pass.
+template <class Pass>
+void PreviewThenApply(EditContext& c, Pass&& pass, bool openStep = true)
+{
+    pass();
+    if (c.s.AcceptFlag == 1) {
+        return;
+    }
+    c.s.AcceptFlag = AskAccept(c);
+    if (c.s.AcceptFlag != 1) {
+        return;
+    }
+    if (openStep) {
+        c.journal.OpenStep();
+    }
+    pass();
 }
 
 void Lower(EditContext& c, int node)
@@ -188,9 +210,8 @@ void RunElementTask(EditContext& c)
     }
     const Routine* op = nullptr;
     if (code != 13 && code != 2) {
-        op = c.Find(Target::Element, code);
+        op = FindOrSay(c, Target::Element, code);
         if (op == nullptr) {
-            s.NotAvailable(c.OperationName(Target::Element, code));
             return;
         }
     }
@@ -267,18 +288,7 @@ void RunElementTask(EditContext& c)
             }
         });
     };
-    pass();
-    if (s.AcceptFlag == 1) {
-        return;
-    }
-    s.AcceptFlag = AskAccept(c);
-    if (s.AcceptFlag != 1) {
-        return;
-    }
-    if (!IsDesignOperation(code)) {
-        c.journal.OpenStep();
-    }
-    pass();
+    PreviewThenApply(c, pass, !IsDesignOperation(code));
 }
 
 // ---- couples ----------------------------------------------------------------------
@@ -297,9 +307,8 @@ void RunCoupleTask(EditContext& c)
     }
     const Routine* op = nullptr;
     if (code != 13 && code != 22) {
-        op = c.Find(Target::Couple, code);
+        op = FindOrSay(c, Target::Couple, code);
         if (op == nullptr) {
-            s.NotAvailable(c.OperationName(Target::Couple, code));
             return;
         }
     }
@@ -393,16 +402,7 @@ void RunCoupleTask(EditContext& c)
             operate(k);
         });
     };
-    pass();
-    if (s.AcceptFlag == 1) {
-        return;
-    }
-    s.AcceptFlag = AskAccept(c);
-    if (s.AcceptFlag != 1) {
-        return;
-    }
-    c.journal.OpenStep();
-    pass();
+    PreviewThenApply(c, pass);
 }
 
 // ---- nodes ------------------------------------------------------------------------
@@ -433,9 +433,8 @@ void RunNodeTask(EditContext& c)
     if ((method == 1 && s.PickedNode > st.NodeCount) || s.SelectionActive == 0) {
         return;
     }
-    const Routine* op = c.Find(Target::Node, code);
+    const Routine* op = FindOrSay(c, Target::Node, code);
     if (op == nullptr) {
-        s.NotAvailable(c.OperationName(Target::Node, code));
         return;
     }
     s.AcceptFlag = (code == 3 || code > 29) ? 1 : 0;
@@ -501,16 +500,7 @@ void RunNodeTask(EditContext& c)
             operate(n);
         });
     };
-    pass();
-    if (s.AcceptFlag == 1) {
-        return;
-    }
-    s.AcceptFlag = AskAccept(c);
-    if (s.AcceptFlag != 1) {
-        return;
-    }
-    c.journal.OpenStep();
-    pass();
+    PreviewThenApply(c, pass);
 }
 
 void RunNodeCopy(EditContext& c)
@@ -520,8 +510,7 @@ void RunNodeCopy(EditContext& c)
     if (s.SelectionActive == 0) {
         return;
     }
-    if (c.Find(Target::Node, 3) == nullptr) {
-        s.NotAvailable(c.OperationName(Target::Node, 3));
+    if (FindOrSay(c, Target::Node, 3) == nullptr) {
         return;
     }
     c.CopyAcceptFlag = 0;

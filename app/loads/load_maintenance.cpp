@@ -21,11 +21,6 @@ namespace {
 
 using model::ModelStore;
 
-float Value(const common::Array1<float>& a, int i)
-{
-    return a.InRange(i) ? a[i] : 0.0f;
-}
-
 // The line with its label field renumbered, or the line as it is.
 std::string RenumberLine(const std::string& raw, const std::vector<const char*>& keywords,
                          const common::Array1<std::int16_t>& map)

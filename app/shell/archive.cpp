@@ -144,12 +144,8 @@ void ArchiveTimerTick(Session& s)
     SaveCurrentModel(s);
     CentreActiveView(s);
     LoadUserPalette(s.colours, st);
-    if (s.services.SetVisibility) {
-        s.services.SetVisibility(0);
-    }
-    if (s.services.ViewCommand) {
-        s.services.ViewCommand(2);
-    }
+    s.SetVisibility(0);
+    s.ViewCommand(2);
     s.SetCaption("Kestrav  Model:" + st.ModelName);
     s.UpdateStatusBar();
     s.window.SetWaitCursor(false);

@@ -38,20 +38,6 @@ private:
     Session& s_;
 };
 
-void ViewCommand(Session& s, std::int16_t code)
-{
-    if (s.services.ViewCommand) {
-        s.services.ViewCommand(code);
-    }
-}
-
-void SetVisibility(Session& s, std::int16_t mode)
-{
-    if (s.services.SetVisibility) {
-        s.services.SetVisibility(mode);
-    }
-}
-
 void IniView(Session& s, int view)
 {
     if (s.services.IniView) {
@@ -213,8 +199,8 @@ void OpenModel(Session& s)
         s.DialogResult = ReadCurrentModel(s, model::kLockWarn) ? 1 : 0;
         Menabe(s);
         if (s.DialogResult == 1) {
-            SetVisibility(s, 0);
-            ViewCommand(s, 2);
+            s.SetVisibility(0);
+            s.ViewCommand(2);
         }
     } else {
         StartArchiveUnpack(s, path);
@@ -236,7 +222,7 @@ void OpenResults(Session& s)
     ViewSlot& view = s.views.at(std::size_t(s.CurView));
     s.DeformedGeomActive = 0;
     view.ViewPlotKind = 0;
-    ViewCommand(s, 0);
+    s.ViewCommand(0);
     s.window.SetViewCaption(s.CurView);
     WaitCursor wait(s);
     s.store.AllocResultTables();
@@ -516,7 +502,7 @@ void FileNew(Session& s)
             s.store.AllocLoadTables();
         }
         s.UpdateStatusBar();
-        ViewCommand(s, 0);
+        s.ViewCommand(0);
     }
     s.ControlsChanged();
 }
@@ -649,8 +635,8 @@ void OpenRecent(Session& s, int k)
         s.window.ResetViewWindows();
         s.window.ProcessEvents();
         if (s.DialogResult == 1) {
-            SetVisibility(s, 0);
-            ViewCommand(s, 2);
+            s.SetVisibility(0);
+            s.ViewCommand(2);
         }
         DeleteControlFiles(s);
     } catch (const std::exception&) {

@@ -25,13 +25,6 @@ using common::Icon;
 // Lines a message lists before it only counts the rest.
 constexpr std::size_t kListedLines = 15;
 
-void ViewCommand(Session& s, std::int16_t code)
-{
-    if (s.services.ViewCommand) {
-        s.services.ViewCommand(code);
-    }
-}
-
 // Tells the user which lines could not be interpreted, by file and line.
 void ReportLines(Session& s, const std::vector<model::MdlError>& lines)
 {
@@ -149,7 +142,7 @@ void InterpretModelFile(Session& s, const std::string& chosen)
         return;
     }
     s.MergeMode = 0;
-    ViewCommand(s, 2);
+    s.ViewCommand(2);
 }
 
 // Interprets one line of the load command language; false when it failed.
@@ -197,7 +190,7 @@ void InterpretLoadFile(Session& s, const std::string& chosen)
             failed.push_back({name, number, line, reason});
         }
     }
-    ViewCommand(s, 0);
+    s.ViewCommand(0);
     s.window.SetWaitCursor(false);
     ReportLines(s, failed);
 }
@@ -259,7 +252,7 @@ void Paste(Session& s)
         InterpretModelText(s, buffer);
     }
     s.MergeMode = 0;
-    ViewCommand(s, 2);
+    s.ViewCommand(2);
 }
 
 void CopyModelEntities(Session& s)
@@ -405,7 +398,7 @@ void InterpretTypedLines(Session& s, const std::string& text, bool redraw)
     }
     ReportLines(s, failed);
     if (redraw) {
-        ViewCommand(s, 2);
+        s.ViewCommand(2);
     }
 }
 

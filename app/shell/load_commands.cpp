@@ -28,11 +28,7 @@ loads::SelectionEnv SelectionEnvOf(Session& s)
             return ok;
         };
     }
-    env.ViewCommand = [&s](std::int16_t code) {
-        if (s.services.ViewCommand) {
-            s.services.ViewCommand(code);
-        }
-    };
+    env.ViewCommand = [&s](std::int16_t code) { s.ViewCommand(code); };
     if (s.services.Forms.contains("frmTEMP")) {
         env.ShowTotals = [&s] { s.services.Forms.find("frmTEMP")->second(); };
     }

@@ -212,12 +212,8 @@ void OpenStartupModel(Session& s, const std::string& commandLine)
     }
     s.DialogResult = 1;
     Menabe(s);
-    if (s.services.SetVisibility) {
-        s.services.SetVisibility(0);
-    }
-    if (s.services.ViewCommand) {
-        s.services.ViewCommand(2);
-    }
+    s.SetVisibility(0);
+    s.ViewCommand(2);
 }
 
 bool QueryExit(Session& s, const ViewWindowGeometry& geometry)

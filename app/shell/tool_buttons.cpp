@@ -10,13 +10,6 @@ namespace shell {
 
 namespace {
 
-void ViewCommand(Session& s, std::int16_t code)
-{
-    if (s.services.ViewCommand) {
-        s.services.ViewCommand(code);
-    }
-}
-
 // The extents of the displayed model, and the focal distance they give
 // becomes the one a fit restores.
 void ExtentsAsBaseFocus(Session& s, ToolHost& host)
@@ -206,7 +199,7 @@ void ToolClick(Session& s, ToolHost& host, int index)
             } else {
                 view.BeamSolidView = 1;
             }
-            ViewCommand(s, 0);
+            s.ViewCommand(0);
             break;
         case 12:
             SaveGraphicBmp(s, host);
@@ -230,13 +223,13 @@ void ToolClick(Session& s, ToolHost& host, int index)
         case 17:
             Toggle(view.SolidFill);
             host.ViewCoefficients();
-            ViewCommand(s, 0);
+            s.ViewCommand(0);
             break;
         case 18: {
             std::int32_t& shrink = host.Switches().ShrinkElements;
             Toggle(shrink);
             s.viewShared.ShrinkElements = std::int16_t(shrink);  // what the display dialog shows
-            ViewCommand(s, 0);
+            s.ViewCommand(0);
             break;
         }
         case 19:
@@ -248,7 +241,7 @@ void ToolClick(Session& s, ToolHost& host, int index)
                     ExtentsAsBaseFocus(s, host);
                 }
             }
-            ViewCommand(s, 2);
+            s.ViewCommand(2);
             break;
         case 20:
             if (view.FocalDistance == 0) {
@@ -260,7 +253,7 @@ void ToolClick(Session& s, ToolHost& host, int index)
             std::int16_t& freeEdges = host.Switches().FreeEdgeCheck;
             if (freeEdges != 0) {
                 freeEdges = 0;
-                ViewCommand(s, 0);
+                s.ViewCommand(0);
             } else {
                 s.window.SetWaitCursor(true);
                 host.DrawSolidFreeEdges();
@@ -312,7 +305,7 @@ void ToolMouseUp(Session& s, ToolHost& host, int index, int button)
 
 void ViewButtonClick(Session& s, int index)
 {
-    ViewCommand(s, std::int16_t(index));
+    s.ViewCommand(std::int16_t(index));
     s.window.FocusActiveView();
 }
 

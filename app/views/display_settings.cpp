@@ -64,13 +64,6 @@ constexpr std::int16_t ViewRecord::*kSwitches[] = {
     &ViewRecord::PipeCoeffDisplay,
 };
 
-void Redraw(shell::Session& s, std::int16_t code)
-{
-    if (s.services.ViewCommand) {
-        s.services.ViewCommand(code);
-    }
-}
-
 }  // namespace
 
 std::int16_t BoxInteger(const std::string& text, std::int16_t previous)
@@ -182,7 +175,7 @@ void ApplyDisplayRange(shell::Session& s, std::int16_t mode, const std::array<st
     if (s.services.SetVisibility) {
         s.services.SetVisibility(0);
     }
-    Redraw(s, 0);
+    s.ViewCommand(0);
 }
 
 // ---- "Model Display Switches" ----------------------------------------------------------
@@ -270,7 +263,7 @@ void ApplyDisplaySwitches(shell::Session& s, draw::Graphics& g, const DisplaySwi
     s.store.view.PerspectiveOn = form.Perspective;
     s.store.view.FocalDistance = BoxReal(form.FocalText, s.store.view.FocalDistance);
     s.store.view.ArrowSizePct = BoxReal(form.ArrowText, s.store.view.ArrowSizePct);
-    Redraw(s, exitCommand);
+    s.ViewCommand(exitCommand);
 }
 
 // ---- "Loading Display" -----------------------------------------------------------------
@@ -301,7 +294,7 @@ void ApplyLoadDisplay(shell::Session& s, const LoadDisplayForm& form)
     if (form.Box[6] == 1) {
         v.DistLoadDisplay = std::int16_t(-v.DistLoadDisplay);
     }
-    Redraw(s, 0);
+    s.ViewCommand(0);
 }
 
 // ---- "Active Groups" -------------------------------------------------------------------
@@ -333,7 +326,7 @@ void ApplyActiveGroups(shell::Session& s, const std::string& nodeText, const std
     groups[0] = BoxInteger(elemText, groups[0]);
     s.controls.SetCaption("labTOOL(1)", "E ActGr " + elemText);
     s.controls.SetCaption("labTOOL(0)", "N ActGr " + nodeText);
-    Redraw(s, 0);
+    s.ViewCommand(0);
 }
 
 }  // namespace views

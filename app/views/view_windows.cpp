@@ -336,9 +336,7 @@ void ViewWindows::AddView()
     g_.TargetActiveView();
     s_.NodesByElemAssoc = 0;
     s_.controls.Check(shell::kNodesByElemAssoc, false);
-    if (s_.services.ViewCommand) {
-        s_.services.ViewCommand(v.ClipActive == 1 ? 2 : 0);
-    }
+    s_.ViewCommand(v.ClipActive == 1 ? 2 : 0);
 }
 
 void ViewWindows::RemoveLastView()
@@ -388,9 +386,7 @@ void ViewWindows::ScaleToPrinter()
         g.Width = int(double(page.Width) * g.Height / page.Height);
     }
     frame_.SetGeometry(s_.CurView, g);
-    if (s_.services.ViewCommand) {
-        s_.services.ViewCommand(0);
-    }
+    s_.ViewCommand(0);
 }
 
 void ViewWindows::WindowMenu(int index)
@@ -533,9 +529,7 @@ void ViewWindows::EntityScrollChange(std::int16_t value)
         if (s_.services.SetVisibility) {
             s_.services.SetVisibility(0);
         }
-        if (s_.services.ViewCommand) {
-            s_.services.ViewCommand(0);
-        }
+        s_.ViewCommand(0);
     }
 }
 
@@ -609,9 +603,7 @@ void ViewWindows::ActiveGroupStep(int by)
     }
     SetLabel(1, "E ActGr " + common::Str(std::int32_t(groups[0])));
     SetLabel(0, "N ActGr " + common::Str(std::int32_t(groups[1])));
-    if (s_.services.ViewCommand) {
-        s_.services.ViewCommand(0);
-    }
+    s_.ViewCommand(0);
 }
 
 void ViewWindows::ToggleMultiPick()

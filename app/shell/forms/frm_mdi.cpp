@@ -59,8 +59,8 @@
 #include "app/views/forms/display_dialogs.h"
 #include "app/views/forms/frm_multipick.h"
 #include "app/views/forms/frm_selrange.h"
-#include "app/views/select_by.h"
 #include "app/views/forms/view_window.h"
+#include "app/views/select_by.h"
 #include "common/errors.h"
 #include "common/model_names.h"
 #include "common/text.h"
@@ -278,9 +278,9 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
     // The range dialog of the label and group selections.
     session_.services.Forms["frmSELRANGE"] = [this] {
         shell::Session& s = session_;
-        const viewforms::RangeRequest request{s.store.input.SelectMode, s.SelectEntity,   s.store.NodeCount,
-                                              s.store.ElementCount,       views::RangeOnCouples(s),
-                                              s.store.CoupleCount};
+        const viewforms::RangeRequest request{s.store.input.SelectMode, s.SelectEntity,
+                                              s.store.NodeCount,        s.store.ElementCount,
+                                              views::RangeOnCouples(s), s.store.CoupleCount};
         const viewforms::RangeAnswer a = viewforms::AskRange(request, prompter_, this);
         if (a.Ok) {
             shell::TakeRange(s, a.First, a.Last, a.Increment, a.Group);
@@ -759,9 +759,7 @@ void FrmMDI::BuildBars()
         connect(b, &QToolButton::clicked, this, [this, &s, i] {
             Run([&s, i] {
                 s.RunOperation(i == 1 ? "UndoStep" : "RedoStep", i == 1 ? "Undo" : "Re-do");
-                if (s.services.ViewCommand) {
-                    s.services.ViewCommand(0);
-                }
+                s.ViewCommand(0);
             });
         });
         widgets_[name] = b;
