@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/model/pipe_params.h"
+#include "app/model/store/pipe_params.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text.h"

@@ -16,11 +16,11 @@
 
 #include <unistd.h>
 
-#include "app/model/mdl_interpreter.h"
-#include "app/model/model_dump.h"
-#include "app/model/model_lock.h"
-#include "app/model/model_read.h"
-#include "app/model/model_store.h"
+#include "app/model/files/model_read.h"
+#include "app/model/language/mdl_interpreter.h"
+#include "app/model/save/model_dump.h"
+#include "app/model/store/model_lock.h"
+#include "app/model/store/model_store.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/prompter.h"

@@ -26,7 +26,7 @@
 #include "app/draw/offscreen.h"
 #include "app/loads/display/load_symbols.h"
 #include "app/loads/load_interpreter.h"
-#include "app/model/capacities.h"
+#include "app/model/store/capacities.h"
 #include "app/shell/tasks.h"
 #include "common/files.h"
 #include "common/model_names.h"

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "app/edit/resequence.h"
-#include "app/model/model_lock.h"
-#include "app/model/model_read.h"
-#include "app/model/model_store.h"
+#include "app/model/files/model_read.h"
+#include "app/model/store/model_lock.h"
+#include "app/model/store/model_store.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/prompter.h"

@@ -28,7 +28,7 @@
 #include <string_view>
 
 #include "app/draw/offscreen.h"
-#include "app/model/capacities.h"
+#include "app/model/store/capacities.h"
 #include "app/results/result_plot.h"
 #include "app/results/results_state.h"
 #include "common/files.h"

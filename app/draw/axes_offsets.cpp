@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "app/draw/graphics.h"
-#include "app/model/element_offsets.h"
-#include "app/model/model_store.h"
+#include "app/model/store/element_offsets.h"
+#include "app/model/store/model_store.h"
 #include "app/shell/session.h"
 
 namespace draw {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "app/draw/graphics.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "app/shell/session.h"
 #include "common/text.h"
 

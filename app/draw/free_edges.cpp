@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/draw/graphics.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "app/shell/session.h"
 #include "common/files.h"
 #include "common/model_names.h"

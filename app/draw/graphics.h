@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/model/element_axes.h"
+#include "app/model/store/element_axes.h"
 #include "app/shell/colour_scheme.h"
 #include "app/views/view_record.h"
 #include "gfx/canvas.h"

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "app/draw/graphics.h"
-#include "app/model/model_store.h"
-#include "app/model/pipe_params.h"
+#include "app/model/store/model_store.h"
+#include "app/model/store/pipe_params.h"
 #include "app/shell/session.h"
 #include "common/model_names.h"
 #include "common/text.h"

@@ -1,6 +1,6 @@
 #include "app/draw/offscreen.h"
 
-#include "app/model/model_lock.h"
+#include "app/model/store/model_lock.h"
 #include "app/shell/colour_scheme.h"
 #include "app/shell/model_commands.h"
 #include "common/model_names.h"

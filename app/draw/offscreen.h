@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/draw/graphics.h"
-#include "app/model/capacities.h"
-#include "app/model/model_store.h"
+#include "app/model/store/capacities.h"
+#include "app/model/store/model_store.h"
 #include "app/shell/batch.h"
 #include "app/shell/session.h"
 #include "common/prompter.h"

@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "app/draw/graphics.h"
-#include "app/model/model_store.h"
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
+#include "app/model/store/model_store.h"
 #include "app/shell/controls.h"
 #include "app/shell/session.h"
 #include "common/model_names.h"

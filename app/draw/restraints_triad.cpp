@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "app/draw/graphics.h"
-#include "app/model/coord_systems.h"
-#include "app/model/model_store.h"
+#include "app/model/store/coord_systems.h"
+#include "app/model/store/model_store.h"
 #include "app/shell/session.h"
 
 namespace draw {

@@ -1,6 +1,6 @@
 // The session's drawing services, filled by the program with its Graphics.
 #include "app/draw/graphics.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "app/shell/session.h"
 
 namespace draw {

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "app/draw/graphics.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "app/shell/session.h"
 
 namespace draw {

@@ -4,8 +4,8 @@
 
 #include "app/draw/graphics.h"
 #include "app/edit/edit_context.h"
-#include "app/model/element_offsets.h"
-#include "app/model/restraints.h"
+#include "app/model/store/element_offsets.h"
+#include "app/model/store/restraints.h"
 #include "app/shell/session.h"
 #include "app/views/pick_machine.h"
 #include "common/text.h"

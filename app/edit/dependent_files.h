@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/edit/renumber_maps.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 
 namespace edit {
 

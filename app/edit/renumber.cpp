@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "app/edit/renumber_maps.h"
-#include "app/model/coord_systems.h"
-#include "app/model/store_records.h"
+#include "app/model/store/coord_systems.h"
+#include "app/model/store/store_records.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 
 namespace edit {
 

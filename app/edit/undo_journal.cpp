@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "app/model/element_offsets.h"
-#include "app/model/model_store.h"
-#include "app/model/pipe_params.h"
-#include "app/model/restraints.h"
+#include "app/model/store/element_offsets.h"
+#include "app/model/store/model_store.h"
+#include "app/model/store/pipe_params.h"
+#include "app/model/store/restraints.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "app/loads/load_maintenance.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "common/prompter.h"
 
 namespace loads {

@@ -8,7 +8,7 @@
 #include "app/loads/load_interpreter.h"
 #include "app/loads/load_totals.h"
 #include "app/loads/named_sets.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/prompter.h"

@@ -5,7 +5,7 @@
 
 #include "app/loads/case_selection.h"
 #include "app/loads/named_sets.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/text.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/loads/load_case_file.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"

@@ -21,7 +21,7 @@
 
 #include "app/loads/case_selection.h"
 #include "app/loads/named_sets.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "common/array2.h"
 
 namespace common {

@@ -4,8 +4,8 @@
 #include <exception>
 #include <initializer_list>
 
-#include "app/model/element_offsets.h"
-#include "app/model/model_store.h"
+#include "app/model/store/element_offsets.h"
+#include "app/model/store/model_store.h"
 
 namespace loads {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/model/element_axes.h"
+#include "app/model/store/element_axes.h"
 
 namespace model {
 class ModelStore;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"

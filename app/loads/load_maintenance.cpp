@@ -7,7 +7,7 @@
 #include "app/loads/combinations.h"
 #include "app/loads/load_case_file.h"
 #include "app/loads/load_interpreter.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"

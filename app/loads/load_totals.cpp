@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "app/model/element_axes.h"
-#include "app/model/element_offsets.h"
-#include "app/model/model_store.h"
+#include "app/model/store/element_axes.h"
+#include "app/model/store/element_offsets.h"
+#include "app/model/store/model_store.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/prompter.h"

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "app/loads/load_session.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/model/model_store.h"
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
+#include "app/model/store/model_store.h"
 #include "common/text.h"
 
 namespace loads {

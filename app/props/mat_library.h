@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "app/props/mat_props.h"
 #include "common/prompter.h"
 

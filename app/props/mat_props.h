@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 
 namespace props {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <limits>
 
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
 #include "common/files.h"
 #include "common/text.h"
 

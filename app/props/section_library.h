@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "common/prompter.h"
 
 namespace props {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/model/model_files.h"
+#include "app/model/files/model_files.h"
 #include "common/design_files.h"
 #include "common/errors.h"
 #include "common/files.h"

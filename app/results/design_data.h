@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "common/array2.h"
 #include "common/prompter.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "app/results/results_file.h"
 #include "common/errors.h"
 #include "common/files.h"

@@ -1,7 +1,7 @@
 #include "app/results/result_listings.h"
 
-#include "app/model/model_store.h"
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
+#include "app/model/store/model_store.h"
 #include "common/text.h"
 
 namespace results {

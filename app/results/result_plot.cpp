@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/draw/graphics.h"
-#include "app/model/model_store.h"
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
+#include "app/model/store/model_store.h"
 #include "app/results/results_state.h"
 #include "app/shell/session.h"
 #include "common/prompter.h"

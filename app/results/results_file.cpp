@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text.h"

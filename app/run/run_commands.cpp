@@ -4,7 +4,7 @@
 
 #include "app/loads/combinations.h"
 #include "app/loads/load_session.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/prompter.h"
 #include "common/records.h"

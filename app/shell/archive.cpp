@@ -3,9 +3,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/model/mdl_interpreter.h"
-#include "app/model/model_lock.h"
-#include "app/model/store_records.h"
+#include "app/model/language/mdl_interpreter.h"
+#include "app/model/store/model_lock.h"
+#include "app/model/store/store_records.h"
 #include "app/shell/companions.h"
 #include "app/shell/file_commands.h"
 #include "app/shell/model_commands.h"

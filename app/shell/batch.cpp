@@ -4,10 +4,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/model/mdl_interpreter.h"
-#include "app/model/model_lock.h"
-#include "app/model/model_read.h"
-#include "app/model/store_records.h"
+#include "app/model/files/model_read.h"
+#include "app/model/language/mdl_interpreter.h"
+#include "app/model/store/model_lock.h"
+#include "app/model/store/store_records.h"
 #include "app/shell/model_commands.h"
 #include "app/shell/session.h"
 #include "common/errors.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text.h"

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <thread>
 
-#include "app/model/model_lock.h"
-#include "app/model/model_read.h"
-#include "app/model/store_records.h"
+#include "app/model/files/model_read.h"
+#include "app/model/store/model_lock.h"
+#include "app/model/store/store_records.h"
 #include "app/shell/archive.h"
 #include "app/shell/companions.h"
 #include "app/shell/model_commands.h"

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "app/loads/load_interpreter.h"
-#include "app/model/mdl_writer.h"
-#include "app/model/model_lock.h"
-#include "app/model/pipe_params.h"
+#include "app/model/language/mdl_writer.h"
+#include "app/model/store/model_lock.h"
+#include "app/model/store/pipe_params.h"
 #include "app/shell/model_commands.h"
 #include "app/shell/session.h"
 #include "common/errors.h"

@@ -4,10 +4,10 @@
 
 #include <array>
 
-#include "app/model/model_lock.h"
-#include "app/model/model_prepare.h"
-#include "app/model/model_read.h"
-#include "app/model/model_save.h"
+#include "app/model/files/model_read.h"
+#include "app/model/save/model_prepare.h"
+#include "app/model/save/model_save.h"
+#include "app/model/store/model_lock.h"
 #include "app/shell/colour_scheme.h"
 #include "app/shell/group_commands.h"
 #include "app/shell/session.h"

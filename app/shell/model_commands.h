@@ -4,7 +4,7 @@
 // the checks of a model name.
 #pragma once
 
-#include "app/model/mdl_interpreter.h"
+#include "app/model/language/mdl_interpreter.h"
 
 #include <vector>
 

@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "app/loads/load_session.h"
-#include "app/model/mdl_interpreter.h"
-#include "app/model/model_files.h"
-#include "app/model/model_store.h"
-#include "app/model/store_records.h"
+#include "app/model/files/model_files.h"
+#include "app/model/language/mdl_interpreter.h"
+#include "app/model/store/model_store.h"
+#include "app/model/store/store_records.h"
 #include "app/results/result_plot_state.h"
 #include "app/shell/colour_scheme.h"
 #include "app/shell/controls.h"

@@ -3,9 +3,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "app/model/capacities.h"
-#include "app/model/model_lock.h"
-#include "app/model/model_save.h"
+#include "app/model/save/model_save.h"
+#include "app/model/store/capacities.h"
+#include "app/model/store/model_lock.h"
 #include "app/shell/companions.h"
 #include "app/shell/file_commands.h"
 #include "app/shell/model_commands.h"

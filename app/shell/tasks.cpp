@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/model/model_read.h"
+#include "app/model/files/model_read.h"
 #include "app/shell/controls.h"
 #include "app/shell/file_commands.h"
 #include "app/shell/model_commands.h"

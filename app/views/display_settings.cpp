@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "app/draw/graphics.h"
-#include "app/model/model_save.h"
-#include "app/model/model_store.h"
+#include "app/model/save/model_save.h"
+#include "app/model/store/model_store.h"
 #include "app/shell/controls.h"
 #include "common/errors.h"
 #include "common/text.h"

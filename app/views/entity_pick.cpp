@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "app/draw/graphics.h"
-#include "app/model/coord_systems.h"
-#include "app/model/element_axes.h"
-#include "app/model/model_store.h"
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
+#include "app/model/store/coord_systems.h"
+#include "app/model/store/element_axes.h"
+#include "app/model/store/model_store.h"
 #include "app/shell/tool_buttons.h"
 #include "app/views/view_windows.h"
 #include "common/text.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/draw/graphics.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "common/text.h"
 
 namespace views {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/draw/graphics.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "app/views/entity_pick.h"
 
 namespace views {

@@ -1,6 +1,6 @@
 #include "app/views/view_record.h"
 
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 
 namespace views {
 

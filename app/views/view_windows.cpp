@@ -5,7 +5,7 @@
 
 #include "app/draw/graphics.h"
 #include "app/loads/named_sets.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "app/results/results_state.h"
 #include "app/shell/controls.h"
 #include "common/errors.h"

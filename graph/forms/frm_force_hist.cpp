@@ -11,7 +11,7 @@
 
 #include <cstdlib>
 
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
 #include "common/text.h"
 #include "graph/beam_scan.h"
 #include "graph/forms/frm_graph.h"

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
 #include "common/text.h"
 #include "graph/forms/frm_graph.h"
 #include "graph/plot_engine.h"

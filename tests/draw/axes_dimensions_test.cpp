@@ -1,5 +1,5 @@
 // Element and couple axes, offsets and dimension lines on the recorder.
-#include "app/model/element_offsets.h"
+#include "app/model/store/element_offsets.h"
 #include "common/records.h"
 #include "draw_fixture.h"
 #include "tests/common/temp_folder.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/draw/graphics.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "app/shell/batch.h"
 #include "app/shell/colour_scheme.h"
 #include "app/shell/session.h"

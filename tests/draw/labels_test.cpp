@@ -1,6 +1,6 @@
 // Entity labels on the recorder: texts by kind, entity, task and flags,
 // placement, colours, the switches, and the unit formats of result labels.
-#include "app/model/pipe_params.h"
+#include "app/model/store/pipe_params.h"
 #include "common/model_names.h"
 #include "draw_fixture.h"
 #include "tests/common/temp_folder.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <set>
 
-#include "app/model/pipe_params.h"
+#include "app/model/store/pipe_params.h"
 #include "common/model_names.h"
 #include "draw_fixture.h"
 #include "tests/common/temp_folder.h"

@@ -3,7 +3,7 @@
 // the axes triads.
 #include <cmath>
 
-#include "app/model/coord_systems.h"
+#include "app/model/store/coord_systems.h"
 #include "draw_fixture.h"
 
 namespace drawtest {

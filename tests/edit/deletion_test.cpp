@@ -7,8 +7,8 @@
 
 #include "app/edit/deletion.h"
 #include "app/edit/dispatchers.h"
-#include "app/model/element_offsets.h"
-#include "app/model/restraints.h"
+#include "app/model/store/element_offsets.h"
+#include "app/model/store/restraints.h"
 #include "tests/common/temp_folder.h"
 #include "tests/edit/edit_fixture.h"
 

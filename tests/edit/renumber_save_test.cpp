@@ -7,7 +7,7 @@
 
 #include "app/edit/edit_services.h"
 #include "app/loads/named_sets.h"
-#include "app/model/model_lock.h"
+#include "app/model/store/model_lock.h"
 #include "app/results/design_data.h"
 #include "app/results/design_session.h"
 #include "app/shell/model_menus.h"

@@ -11,7 +11,7 @@
 #include "app/loads/load_case_file.h"
 #include "app/loads/load_interpreter.h"
 #include "app/loads/load_maintenance.h"
-#include "app/model/mdl_interpreter.h"
+#include "app/model/language/mdl_interpreter.h"
 #include "common/text.h"
 #include "load_fixture.h"
 

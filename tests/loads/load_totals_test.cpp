@@ -11,8 +11,8 @@
 #include <random>
 
 #include "app/loads/load_case_file.h"
-#include "app/model/derived_files.h"
-#include "app/model/element_offsets.h"
+#include "app/model/files/derived_files.h"
+#include "app/model/store/element_offsets.h"
 #include "common/records.h"
 #include "load_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "app/model/capacities.h"
+#include "app/model/store/capacities.h"
 
 #include <gtest/gtest.h>
 

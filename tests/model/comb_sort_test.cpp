@@ -1,4 +1,4 @@
-#include "app/model/comb_sort.h"
+#include "app/model/store/comb_sort.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/model/coord_systems.h"
+#include "app/model/store/coord_systems.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "tests/model/geometry_support.h"
 
 namespace {

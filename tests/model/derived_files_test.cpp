@@ -1,17 +1,17 @@
 // The solver and derived files of a save, checked against values worked out
 // by hand from the documented record layouts.
-#include "app/model/derived_files.h"
+#include "app/model/files/derived_files.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "app/model/element_axes.h"
-#include "app/model/element_offsets.h"
-#include "app/model/model_prepare.h"
-#include "app/model/model_save.h"
-#include "app/model/pipe_params.h"
+#include "app/model/save/model_prepare.h"
+#include "app/model/save/model_save.h"
+#include "app/model/store/element_axes.h"
+#include "app/model/store/element_offsets.h"
+#include "app/model/store/pipe_params.h"
 #include "common/prompter.h"
 #include "tests/model/save_support.h"
 

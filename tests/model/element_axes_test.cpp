@@ -1,4 +1,4 @@
-#include "app/model/element_axes.h"
+#include "app/model/store/element_axes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/model/element_offsets.h"
-#include "app/model/model_store.h"
+#include "app/model/store/element_offsets.h"
+#include "app/model/store/model_store.h"
 #include "common/prompter.h"
 #include "tests/model/geometry_support.h"
 

@@ -1,4 +1,4 @@
-#include "app/model/element_offsets.h"
+#include "app/model/store/element_offsets.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/records.h"
 #include "tests/common/temp_folder.h"

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/model/element_axes.h"
-#include "app/model/model_store.h"
+#include "app/model/store/element_axes.h"
+#include "app/model/store/model_store.h"
 
 namespace geometry_support {
 

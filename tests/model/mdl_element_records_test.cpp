@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/model/element_offsets.h"
-#include "app/model/mdl_interpreter.h"
-#include "app/model/pipe_params.h"
-#include "app/model/store_records.h"
+#include "app/model/language/mdl_interpreter.h"
+#include "app/model/store/element_offsets.h"
+#include "app/model/store/pipe_params.h"
+#include "app/model/store/store_records.h"
 #include "common/prompter.h"
 #include "common/records.h"
 #include "tests/common/temp_folder.h"

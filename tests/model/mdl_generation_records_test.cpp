@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/model/arc_generation.h"
-#include "app/model/mdl_interpreter.h"
-#include "app/model/store_records.h"
+#include "app/model/language/arc_generation.h"
+#include "app/model/language/mdl_interpreter.h"
+#include "app/model/store/store_records.h"
 #include "common/records.h"
 #include "tests/common/temp_folder.h"
 #include "tests/model/mdl_test_support.h"

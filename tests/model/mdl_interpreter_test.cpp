@@ -1,4 +1,4 @@
-#include "app/model/mdl_interpreter.h"
+#include "app/model/language/mdl_interpreter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/model/mdl_interpreter.h"
+#include "app/model/language/mdl_interpreter.h"
 #include "tests/model/mdl_test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/model/mdl_interpreter.h"
+#include "app/model/language/mdl_interpreter.h"
 #include "common/text.h"
 #include "tests/common/temp_folder.h"
 #include "tests/model/mdl_test_support.h"

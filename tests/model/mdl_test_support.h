@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/model/mdl_interpreter.h"
-#include "app/model/model_store.h"
+#include "app/model/language/mdl_interpreter.h"
+#include "app/model/store/model_store.h"
 #include "common/prompter.h"
 
 namespace testing_support {

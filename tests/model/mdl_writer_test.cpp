@@ -1,4 +1,4 @@
-#include "app/model/mdl_writer.h"
+#include "app/model/language/mdl_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/model/element_offsets.h"
-#include "app/model/mdl_rewrite.h"
+#include "app/model/language/mdl_rewrite.h"
+#include "app/model/store/element_offsets.h"
 #include "tests/model/save_support.h"
 
 namespace {

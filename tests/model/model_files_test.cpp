@@ -1,4 +1,4 @@
-#include "app/model/model_files.h"
+#include "app/model/files/model_files.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <string>
 #include <variant>
 
-#include "app/model/element_offsets.h"
-#include "app/model/model_dump.h"
-#include "app/model/model_read.h"
-#include "app/model/pipe_params.h"
+#include "app/model/files/model_read.h"
+#include "app/model/save/model_dump.h"
+#include "app/model/store/element_offsets.h"
+#include "app/model/store/pipe_params.h"
 #include "common/text.h"
 #include "tests/model/model_set_support.h"
 

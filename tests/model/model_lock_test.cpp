@@ -1,4 +1,4 @@
-#include "app/model/model_lock.h"
+#include "app/model/store/model_lock.h"
 
 #include <gtest/gtest.h>
 

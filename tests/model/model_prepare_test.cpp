@@ -1,4 +1,4 @@
-#include "app/model/model_prepare.h"
+#include "app/model/save/model_prepare.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/model/model_read.h"
+#include "app/model/files/model_read.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/model/pipe_params.h"
+#include "app/model/store/pipe_params.h"
 #include "tests/model/model_set_support.h"
 
 namespace {

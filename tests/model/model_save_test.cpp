@@ -1,4 +1,4 @@
-#include "app/model/model_save.h"
+#include "app/model/save/model_save.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/model/element_offsets.h"
-#include "app/model/mdl_interpreter.h"
-#include "app/model/model_dump.h"
-#include "app/model/pipe_params.h"
+#include "app/model/language/mdl_interpreter.h"
+#include "app/model/save/model_dump.h"
+#include "app/model/store/element_offsets.h"
+#include "app/model/store/pipe_params.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/prompter.h"

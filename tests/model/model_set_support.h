@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/model/model_read.h"
-#include "app/model/model_store.h"
+#include "app/model/files/model_read.h"
+#include "app/model/store/model_store.h"
 #include "common/process.h"
 #include "common/prompter.h"
 #include "tests/common/temp_folder.h"

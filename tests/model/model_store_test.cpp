@@ -1,4 +1,4 @@
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 
 #include <gtest/gtest.h>
 

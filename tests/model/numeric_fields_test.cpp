@@ -1,6 +1,6 @@
 // Key filters, the real-number check and the right-aligned formatter of the
 // numeric text boxes.
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/model/model_store.h"
-#include "app/model/store_records.h"
+#include "app/model/store/model_store.h"
+#include "app/model/store/store_records.h"
 #include "common/records.h"
 #include "tests/common/temp_folder.h"
 

@@ -1,11 +1,11 @@
-#include "app/model/solver_values.h"
+#include "app/model/save/solver_values.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "app/model/element_offsets.h"
-#include "app/model/model_store.h"
+#include "app/model/store/element_offsets.h"
+#include "app/model/store/model_store.h"
 #include "tests/model/save_support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 
 namespace props_test {
 

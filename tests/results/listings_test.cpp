@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "app/results/element_tables.h"
 #include "common/prompter.h"
 #include "common/text.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/draw/graphics.h"
-#include "app/model/mdl_interpreter.h"
-#include "app/model/model_store.h"
+#include "app/model/language/mdl_interpreter.h"
+#include "app/model/store/model_store.h"
 #include "app/results/result_plot.h"
 #include "app/results/results_state.h"
 #include "app/shell/batch.h"

@@ -14,7 +14,7 @@
 #include <algorithm>
 
 #include "app/draw/graphics.h"
-#include "app/model/model_lock.h"
+#include "app/model/store/model_lock.h"
 #include "app/shell/controls.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "app/shell/tool_buttons.h"

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "app/model/model_lock.h"
+#include "app/model/store/model_lock.h"
 #include "app/shell/model_commands.h"
 #include "shell_fixture.h"
 

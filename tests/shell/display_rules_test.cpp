@@ -2,7 +2,7 @@
 // lines, the colour schemes, the palette file and the property-code colours.
 #include <gtest/gtest.h>
 
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "app/shell/colour_scheme.h"
 #include "app/shell/status_line.h"
 #include "tests/common/temp_folder.h"

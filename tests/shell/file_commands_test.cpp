@@ -2,7 +2,7 @@
 // Model, the recent models and the companion programs' command lines.
 #include <gtest/gtest.h>
 
-#include "app/model/model_lock.h"
+#include "app/model/store/model_lock.h"
 #include "app/shell/companions.h"
 #include "app/shell/file_commands.h"
 #include "app/shell/model_commands.h"

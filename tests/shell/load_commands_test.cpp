@@ -12,7 +12,7 @@
 #include "app/loads/forms/frm_selcase.h"
 #include "app/loads/load_case_file.h"
 #include "app/loads/named_sets.h"
-#include "app/model/model_lock.h"
+#include "app/model/store/model_lock.h"
 #include "app/shell/controls.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "common/model_names.h"

@@ -17,7 +17,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/model/model_lock.h"
+#include "app/model/store/model_lock.h"
 #include "app/shell/controls.h"
 #include "app/shell/forms/frm_desc.h"
 #include "app/shell/forms/frm_mdi.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/model/model_lock.h"
+#include "app/model/store/model_lock.h"
 #include "app/shell/model_commands.h"
 #include "app/shell/model_menus.h"
 #include "app/shell/operations.h"

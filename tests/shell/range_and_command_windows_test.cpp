@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "app/shell/forms/frm_interp.h"
 #include "app/shell/session.h"
 #include "app/views/forms/frm_selrange.h"

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "app/shell/batch.h"
 #include "app/shell/file_commands.h"
 #include "app/shell/session.h"

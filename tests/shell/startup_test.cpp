@@ -3,7 +3,7 @@
 // model, and the exit prompt.
 #include <gtest/gtest.h>
 
-#include "app/model/model_lock.h"
+#include "app/model/store/model_lock.h"
 #include "app/shell/shell_settings.h"
 #include "app/shell/tasks.h"
 #include "shell_fixture.h"

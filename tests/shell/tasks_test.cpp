@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/model/model_lock.h"
+#include "app/model/store/model_lock.h"
 #include "app/shell/controls.h"
 #include "app/shell/model_commands.h"
 #include "app/shell/recent_models.h"

@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "app/draw/graphics.h"
-#include "app/model/model_lock.h"
+#include "app/model/store/model_lock.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "app/shell/operations.h"
 #include "app/views/forms/view_window.h"

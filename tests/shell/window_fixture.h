@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/model/model_lock.h"
+#include "app/model/store/model_lock.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "shell_fixture.h"
 #include "ui/image_canvas.h"

@@ -9,7 +9,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
-#include "app/model/model_lock.h"
+#include "app/model/store/model_lock.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "app/shell/operations.h"
 #include "app/views/forms/frm_selrange.h"

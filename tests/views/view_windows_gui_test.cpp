@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QTest>
 
-#include "app/model/model_lock.h"
+#include "app/model/store/model_lock.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "app/views/forms/view_window.h"
 #include "tests/shell/window_fixture.h"

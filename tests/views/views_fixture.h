@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/draw/graphics.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "app/results/results_state.h"
 #include "app/views/view_windows.h"
 #include "common/prompter.h"

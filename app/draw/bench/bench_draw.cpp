@@ -35,12 +35,12 @@
 #include <vector>
 
 #include "app/draw/offscreen.h"
-#include "app/model/capacities.h"
-#include "app/model/mdl_interpreter.h"
-#include "app/model/model_lock.h"
-#include "app/model/model_prepare.h"
-#include "app/model/model_save.h"
-#include "app/model/model_store.h"
+#include "app/model/language/mdl_interpreter.h"
+#include "app/model/save/model_prepare.h"
+#include "app/model/save/model_save.h"
+#include "app/model/store/capacities.h"
+#include "app/model/store/model_lock.h"
+#include "app/model/store/model_store.h"
 #include "common/bench_figures.h"
 #include "common/prompter.h"
 #include "ui/image_canvas.h"

@@ -19,7 +19,7 @@
 #include "app/edit/deletion.h"
 #include "app/edit/dispatchers.h"
 #include "app/edit/edit_context.h"
-#include "app/model/capacities.h"
+#include "app/model/store/capacities.h"
 #include "app/views/entity_pick.h"
 #include "app/views/pick_machine.h"
 #include "tests/views/quiet_pick_services.h"

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 
 namespace meshgen {
 

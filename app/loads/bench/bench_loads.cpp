@@ -36,8 +36,8 @@
 
 #include "app/draw/graphics.h"
 #include "app/loads/display/load_symbols.h"
-#include "app/model/capacities.h"
-#include "app/model/model_store.h"
+#include "app/model/store/capacities.h"
+#include "app/model/store/model_store.h"
 #include "app/shell/batch.h"
 #include "app/shell/colour_scheme.h"
 #include "app/shell/session.h"

@@ -7,7 +7,7 @@
 #include "app/loads/display/load_symbols.h"
 #include "app/loads/display/symbol_kit.h"
 #include "app/loads/load_geometry.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "app/shell/session.h"
 #include "common/text.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app/loads/display/symbol_kit.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "app/shell/session.h"
 #include "common/text.h"
 

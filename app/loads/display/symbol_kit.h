@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/draw/graphics.h"
-#include "app/model/element_axes.h"
+#include "app/model/store/element_axes.h"
 
 namespace loads::symbols {
 

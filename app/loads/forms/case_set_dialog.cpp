@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "app/loads/combinations.h"
-#include "app/model/model_store.h"
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
+#include "app/model/store/model_store.h"
 #include "common/prompter.h"
 #include "common/text.h"
 #include "ui/cp1252.h"

@@ -10,8 +10,8 @@
 
 #include "app/loads/forms/load_form_parts.h"
 #include "app/loads/property_load_lines.h"
-#include "app/model/model_store.h"
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
+#include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/prompter.h"
 #include "common/text.h"

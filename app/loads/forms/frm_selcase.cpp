@@ -9,7 +9,7 @@
 #include <exception>
 
 #include "app/loads/named_sets.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "common/prompter.h"
 #include "common/text.h"
 #include "ui/cp1252.h"

@@ -6,7 +6,7 @@
 
 #include "app/loads/forms/load_form_parts.h"
 #include "app/loads/load_command_entry.h"
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
 #include "common/text.h"
 
 namespace loadsforms {

@@ -5,8 +5,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "app/model/model_store.h"
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
+#include "app/model/store/model_store.h"
 #include "common/text.h"
 #include "ui/cp1252.h"
 

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
 #include "ui/cp1252.h"
 #include "ui/field_kit.h"
 

@@ -1,6 +1,6 @@
 #include "app/props/forms/form_support.h"
 
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
 #include "app/shell/session.h"
 #include "ui/cp1252.h"
 

@@ -8,7 +8,7 @@
 
 #include <limits>
 
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
 #include "app/props/forms/code_panel.h"
 #include "app/props/forms/form_support.h"
 #include "app/props/forms/prop_dialogs.h"

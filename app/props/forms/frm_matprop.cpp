@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
 #include "app/props/forms/code_panel.h"
 #include "app/props/forms/form_support.h"
 #include "app/props/forms/frm_matlib.h"

@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
 #include "app/results/design_data.h"
 #include "app/results/design_session.h"
 #include "common/errors.h"

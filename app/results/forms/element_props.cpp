@@ -5,7 +5,7 @@
 #include <QResizeEvent>
 #include <QSizeGrip>
 
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "app/shell/companions.h"
 #include "app/shell/session.h"
 #include "common/errors.h"

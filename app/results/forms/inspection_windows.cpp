@@ -6,8 +6,8 @@
 #include <QResizeEvent>
 #include <QSizeGrip>
 
-#include "app/model/model_store.h"
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
+#include "app/model/store/model_store.h"
 #include "app/results/modal_results.h"
 #include "app/results/result_listings.h"
 #include "app/results/results_state.h"

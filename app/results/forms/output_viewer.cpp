@@ -11,8 +11,8 @@
 
 #include <filesystem>
 
-#include "app/model/model_store.h"
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
+#include "app/model/store/model_store.h"
 #include "app/results/output_files.h"
 #include "app/shell/companions.h"
 #include "app/shell/session.h"

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "app/results/forms/output_viewer.h"
 #include "app/shell/session.h"
 #include "common/errors.h"

@@ -7,7 +7,7 @@
 
 #include "app/loads/combinations.h"
 #include "app/loads/load_session.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "app/run/solution_chain.h"
 #include "app/shell/companions.h"
 #include "app/shell/session.h"

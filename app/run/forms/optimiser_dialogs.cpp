@@ -9,8 +9,8 @@
 
 #include "app/loads/combinations.h"
 #include "app/loads/load_session.h"
-#include "app/model/model_store.h"
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
+#include "app/model/store/model_store.h"
 #include "app/run/resequencing.h"
 #include "app/run/run_commands.h"
 #include "app/shell/session.h"

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "app/loads/combinations.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 #include "app/shell/companions.h"
 #include "app/shell/session.h"
 #include "common/errors.h"

@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/model/numeric_fields.h"
+#include "app/model/language/numeric_fields.h"
 #include "app/shell/controls.h"
 #include "ui/cp1252.h"
 

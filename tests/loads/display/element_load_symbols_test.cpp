@@ -2,7 +2,7 @@
 // against primitives worked out by hand for the front view at 10 pixels a
 // unit (u = 2: boxes and heads 16 pixels, head half-width 16 / 3 = 5 pixels,
 // text lines 11 pixels).
-#include "app/model/element_offsets.h"
+#include "app/model/store/element_offsets.h"
 #include "common/records.h"
 #include "symbols_fixture.h"
 #include "tests/common/temp_folder.h"

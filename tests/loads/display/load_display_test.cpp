@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/loads/load_geometry.h"
-#include "app/model/element_offsets.h"
+#include "app/model/store/element_offsets.h"
 #include "common/model_names.h"
 #include "gfx/page_job.h"
 #include "symbols_fixture.h"

@@ -14,7 +14,7 @@
 
 #include "../../common/temp_folder.h"
 #include "app/loads/load_case_file.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_store.h"
 
 namespace loads_test {
 

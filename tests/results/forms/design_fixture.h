@@ -2,7 +2,7 @@
 // services are installed, in the Design Parameters task.
 #pragma once
 
-#include "app/model/model_lock.h"
+#include "app/model/store/model_lock.h"
 #include "app/results/design_session.h"
 #include "app/shell/model_commands.h"
 #include "app/shell/tasks.h"

@@ -15,7 +15,7 @@
 #include <cstdlib>
 
 #include "app/loads/forms/frm_selcase.h"
-#include "app/model/model_lock.h"
+#include "app/model/store/model_lock.h"
 #include "app/shell/controls.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "tests/results/results_fixture.h"

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "app/loads/batch_merge.h"
-#include "app/model/model_lock.h"
-#include "app/model/model_store.h"
+#include "app/model/store/model_lock.h"
+#include "app/model/store/model_store.h"
 #include "app/shell/batch.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "app/shell/forms/splash_about.h"

@@ -1,0 +1,44 @@
+// Checks shared by the element, couple and generation records: every label or
+// code that a record stores for later use must lie inside the table it will
+// index, so that a bad line is refused with its reason before anything changes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/model/language/mdl_interpreter.h"
+
+namespace model::mdlcheck {
+
+// Refuses the line unless `node` may be referred to by an element or couple:
+// 0 (no node) to MaxNodes. Nodes that do not exist yet are accepted.
+inline void NeedNodeRef(const MdlInterpreter& in, std::int32_t node, const char* what = "node")
+{
+    if (node < 0 || node > in.store.MaxNodes || !in.store.NodeDefined.InRange(node)) {
+        in.Fail(std::string(what) + " " + std::to_string(node) + " is outside 0 to the node capacity " +
+                std::to_string(in.store.MaxNodes));
+    }
+}
+
+// Refuses the line unless `code` lies in lowest..MaxProps, the range of the
+// property and constant tables (geometric code -1 marks a rigid link).
+inline void NeedCode(const MdlInterpreter& in, std::int32_t code, std::int32_t lowest, const char* what)
+{
+    if (code < lowest || code > in.store.MaxProps) {
+        in.Fail(std::string(what) + " " + std::to_string(code) + " is outside " + std::to_string(lowest) +
+                " to the property capacity " + std::to_string(in.store.MaxProps));
+    }
+}
+
+// Refuses the line unless `element` may serve as a reference element: 0
+// (none, global axes) to MaxElems.
+inline void NeedRefElem(const MdlInterpreter& in, std::int32_t element,
+                        const char* what = "reference element")
+{
+    if (element < 0 || element > in.store.MaxElems || !in.store.ElemNode1.InRange(element)) {
+        in.Fail(std::string(what) + " " + std::to_string(element) + " is outside 0 to the element capacity " +
+                std::to_string(in.store.MaxElems));
+    }
+}
+
+}  // namespace model::mdlcheck

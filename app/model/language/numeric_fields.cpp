@@ -1,0 +1,82 @@
+// Key filters, the real-number check and the right-aligned formatter of the
+// numeric text boxes and listings.
+#include "app/model/language/numeric_fields.h"
+
+#include "common/text.h"
+
+namespace model {
+
+namespace {
+
+constexpr std::int16_t kCtrlC = 3;
+constexpr std::int16_t kBackspace = 8;
+constexpr std::int16_t kCtrlV = 22;
+constexpr std::int16_t kCtrlX = 24;
+
+bool IsDigitKey(std::int16_t key)
+{
+    return key >= '0' && key <= '9';
+}
+
+}  // namespace
+
+void KeyFilterInteger(std::int16_t& key)
+{
+    if (key != kBackspace && !IsDigitKey(key)) {
+        key = 0;
+    }
+}
+
+void KeyFilterReal(std::int16_t& key)
+{
+    if (key == 'e') {
+        key = 'E';
+    }
+    switch (key) {
+        case kCtrlC:
+        case kBackspace:
+        case kCtrlV:
+        case kCtrlX:
+        case ',':
+        case '-':
+        case '.':
+        case 'E':
+            return;
+        default:
+            if (!IsDigitKey(key)) {
+                key = 0;
+            }
+    }
+}
+
+std::optional<float> ParseRealText(std::string_view text)
+{
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) {
+        return common::ParseSingle(text);
+    }
+    if (text.find('.') != std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string withPoint(text);
+    withPoint[comma] = '.';
+    return common::ParseSingle(withPoint);
+}
+
+void ValidateRealText(std::string& text)
+{
+    if (!ParseRealText(text)) {
+        text.assign(1, '0');  // (assigning a literal trips a false -Wrestrict warning of GCC 12)
+    }
+}
+
+std::string FormatRight(float value, std::string_view pattern, std::int16_t width)
+{
+    std::string s = common::FormatSingle(value, pattern);
+    if (width > 0 && s.size() < static_cast<std::size_t>(width)) {
+        s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+    }
+    return s;
+}
+
+}  // namespace model

@@ -1,0 +1,435 @@
+#include "app/model/save/model_prepare.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+#include "app/model/files/model_files.h"
+#include "app/model/store/coord_systems.h"
+#include "app/model/store/element_axes.h"
+#include "app/model/store/element_offsets.h"
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/text.h"
+
+namespace model {
+
+namespace {
+
+// Node marks are only set for labels inside the node arrays; a label outside
+// them names no node the save could write.
+void Mark(ModelStore& store, int n, std::int16_t value)
+{
+    if (store.NodeDefined.InRange(n)) {
+        store.NodeDefined[n] = value;
+    }
+}
+
+void Show(ModelStore& store, int n)
+{
+    if (store.NodeVisible.InRange(n)) {
+        store.NodeVisible[n] = 1;
+    }
+}
+
+bool IsNode(const ModelStore& store, int n)
+{
+    return store.NodeX.InRange(n);
+}
+
+// Squares and sum in double, as the lengths of the model are formed.
+float Distance(const ModelStore& store, int a, int b)
+{
+    const double dx = double(store.NodeX[a]) - double(store.NodeX[b]);
+    const double dy = double(store.NodeY[a]) - double(store.NodeY[b]);
+    const double dz = double(store.NodeZ[a]) - double(store.NodeZ[b]);
+    return float(std::sqrt(dx * dx + dy * dy + dz * dz));
+}
+
+void RoundAndConvertNodes(ModelStore& store)
+{
+    for (int n = 1; n <= store.NodeCount; ++n) {
+        if (store.NodeDefined[n] > 0) {
+            store.NodeDefined[n] = 0;
+        }
+        for (int k = 1; k <= 3; ++k) {
+            store.NodeLocal(k, n) = RoundToFourDecimals(store.NodeLocal(k, n));
+        }
+        const std::int16_t s = store.NodeCsys[n];
+        if (s < -kMaxCoordSys || s > kMaxCoordSys) {
+            continue;
+        }
+        try {
+            CoordToGlobal(store, s, store.NodeLocal(1, n), store.NodeLocal(2, n), store.NodeLocal(3, n),
+                          store.NodeX[n], store.NodeY[n], store.NodeZ[n]);
+        } catch (const std::out_of_range&) {
+            // A three-node system naming a node outside the arrays: the node
+            // keeps its global position.
+        }
+    }
+}
+
+std::int16_t FirstElementPass(ModelStore& store)
+{
+    std::int16_t lastElem = 0;
+    for (int e = 1; e <= store.ElementCount; ++e) {
+        if (store.ElemNode1[e] == store.ElemNode2[e]) {
+            store.ElemNode1[e] = 0;
+            store.ElemNode2[e] = 0;
+            store.ElemTaper[e] = 0;
+            store.ElemOffsetCode[e] = 0;
+            store.BeamType[e] = 0;
+        } else {
+            lastElem = std::int16_t(e);
+        }
+        const bool lineElem = store.ElemNode1[e] != store.ElemNode2[e];
+        const bool feElem = store.ElemType[e] >= 30;
+        if (feElem) {
+            lastElem = std::int16_t(e);
+        } else {
+            for (int k = 1; k <= store.ElemNodeCount[e] && k <= store.ElemNodes.Hi1(); ++k) {
+                store.ElemNodes(k, e) = 0;
+            }
+        }
+        if (!lineElem && !feElem) {
+            store.ElemGeom[e] = 0;
+            store.ElemMat[e] = 0;
+        }
+        const int n3 = store.ElemNode3[e];
+        const bool bend = store.BeamType[e] == 2 || store.BeamType[e] == 3;
+        Mark(store, n3, std::int16_t(bend ? n3 : -n3));
+        if (store.ElemVisible[e] == 1) {
+            Show(store, store.ElemNode1[e]);
+            Show(store, store.ElemNode2[e]);
+            Show(store, n3);
+        }
+        for (int k = 1; k <= store.ElemNodeCount[e] && k <= store.ElemNodes.Hi1(); ++k) {
+            const int n = store.ElemNodes(k, e);
+            Mark(store, n, std::int16_t(n));
+            if (store.ElemVisible[e] == 1) {
+                Show(store, n);
+            }
+        }
+    }
+    return lastElem;
+}
+
+void CouplePass(ModelStore& store, PreparedModel& prep)
+{
+    std::int16_t lastCouple = 0;
+    for (int c = 1; c <= store.CoupleCount; ++c) {
+        const int n1 = store.CoupleNode1[c];
+        const int n2 = store.CoupleNode2[c];
+        if (n1 != 0 || n2 != 0) {
+            lastCouple = std::int16_t(c);
+        } else {
+            store.CoupleProp[c] = 0;
+            store.CoupleF1[c] = 0;
+            store.CoupleF2[c] = 0;
+        }
+        Mark(store, n1, std::int16_t(n1));
+        Mark(store, n2, std::int16_t(n2));
+        if (n1 == n2 && n1 > 0) {
+            prep.CoupleGroundNode[c] = std::int16_t(n1);
+        }
+    }
+    store.CoupleCount = lastCouple;
+}
+
+void SystemNodes(ModelStore& store)
+{
+    for (int s = 6; s <= kMaxCoordSys; ++s) {
+        if (store.CoordSysTable(s, 9) != -1.0f) {
+            continue;
+        }
+        for (int j = 1; j <= 3; ++j) {
+            const double v = common::RoundHalfEven(double(store.CoordSysTable(s, j)));
+            if (!(v >= 0 && v <= store.NodeDefined.Hi())) {
+                continue;
+            }
+            const int n = int(v);
+            Mark(store, n, std::int16_t(n));
+            Show(store, n);
+        }
+    }
+}
+
+void RemoveUnusedNodes(ModelStore& store)
+{
+    std::int16_t lastNode = 0;
+    for (int n = 1; n <= store.NodeCount; ++n) {
+        if (store.NodeDefined[n] != 0) {
+            lastNode = std::int16_t(n);
+        } else {
+            store.NodeX[n] = 0;
+            store.NodeY[n] = 0;
+            store.NodeZ[n] = 0;
+        }
+    }
+    store.NodeCount = lastNode;
+}
+
+// Before the node marks are reset and every named label is marked as a node:
+// the elements that name labels holding none.
+void FindUndefinedNodeElements(const ModelStore& store, PreparedModel& prep)
+{
+    auto undefined = [&store](int n) {
+        return n >= 1 && n <= store.NodeCount && store.NodeDefined.InRange(n) && store.NodeDefined[n] == 0;
+    };
+    for (int e = 1; e <= store.ElementCount; ++e) {
+        bool missing = false;
+        if (store.ElemType[e] >= 30) {
+            for (int k = 1; k <= store.ElemNodeCount[e] && k <= store.ElemNodes.Hi1(); ++k) {
+                missing = missing || undefined(store.ElemNodes(k, e));
+            }
+        } else if (store.ElemNode1[e] != store.ElemNode2[e]) {
+            missing = undefined(store.ElemNode1[e]) || undefined(store.ElemNode2[e]) ||
+                      undefined(store.ElemNode3[e]);
+        }
+        if (missing) {
+            prep.UndefinedNodeElements.push_back(std::int16_t(e));
+        }
+    }
+}
+
+bool Listed(const std::vector<std::int16_t>& list, int e)
+{
+    return std::binary_search(list.begin(), list.end(), std::int16_t(e));
+}
+
+void ElementGeometry(ModelStore& store, PreparedModel& prep, AxisWork& work)
+{
+    for (int e = 1; e <= store.ElementCount; ++e) {
+        int n1 = store.ElemNode1[e];
+        int n2 = store.ElemNode2[e];
+        if (!IsNode(store, n1) || !IsNode(store, n2)) {
+            // Nodes outside the arrays: the save reports the element; it has
+            // no geometry to compute.
+            store.ElemLength[e] = 1E-10f;
+            store.ElemCosX[e] = store.ElemCosY[e] = store.ElemCosZ[e] = 0;
+            continue;
+        }
+        float len = Distance(store, n1, n2);
+        store.ElemLength[e] = len;
+        if (len == 0) {
+            store.ElemLength[e] = 1E-10f;
+            if (n1 != n2) {
+                // Two distinct nodes at one point: kept and reported by the save
+                // (as nodes not defined when a label held no node).
+                if (!Listed(prep.UndefinedNodeElements, e)) {
+                    prep.ZeroLengthElements.push_back(std::int16_t(e));
+                }
+            } else {
+                store.ElemNode1[e] = prep.FirstConnected;
+                store.ElemNode2[e] = prep.FirstConnected;
+                n1 = n2 = prep.FirstConnected;
+            }
+            store.ElemCosX[e] = store.ElemCosY[e] = store.ElemCosZ[e] = 0;
+        } else {
+            const float l = store.ElemLength[e];
+            float cx = (store.NodeX[n2] - store.NodeX[n1]) / l;
+            const float cy = (store.NodeY[n2] - store.NodeY[n1]) / l;
+            float cz = (store.NodeZ[n2] - store.NodeZ[n1]) / l;
+            SnapDirCos(cx, cz);
+            store.ElemCosX[e] = cx;
+            store.ElemCosY[e] = cy;
+            store.ElemCosZ[e] = cz;
+        }
+        // Only a line element takes its rotation from a third node; a
+        // node-list element keeps its own in-plane rotation, whatever its
+        // label held before.
+        const int n3 = store.ElemNode3[e];
+        if (n3 != 0 && store.ElemType[e] < 30 && IsNode(store, n3)) {
+            float angle = 0;
+            float rotation = 0;
+            float length = 0;
+            store.ElemRot[e] = 0;
+            ElemEndCoordinates(store, work, std::int16_t(e), angle, rotation, length, std::int16_t(n3));
+            store.ElemRot[e] = angle;
+        }
+    }
+}
+
+void CoupleAxes(ModelStore& store, const PreparedModel& prep, AxisWork& work)
+{
+    for (int c = 1; c <= store.CoupleCount; ++c) {
+        if (store.CoupleNode1[c] == 0 && store.CoupleNode2[c] == 0) {
+            store.CoupleNode1[c] = prep.FirstConnected;
+            store.CoupleNode2[c] = prep.FirstConnected;
+        }
+        const int r = store.CoupleF1[c];
+        const int s = store.CoupleF2[c];
+        if (r == 0 && s == 0) {
+            const int n1 = store.CoupleNode1[c];
+            const int n2 = store.CoupleNode2[c];
+            if (!IsNode(store, n1) || !IsNode(store, n2)) {
+                continue;
+            }
+            const float lc = Distance(store, n1, n2);
+            float cx = 1, cy = 0, cz = 0;
+            if (!(lc < 1E-6f)) {
+                cx = (store.NodeX[n2] - store.NodeX[n1]) / lc;
+                cy = (store.NodeY[n2] - store.NodeY[n1]) / lc;
+                cz = (store.NodeZ[n2] - store.NodeZ[n1]) / lc;
+            }
+            SnapDirCos(cx, cz);
+            store.CoupleCosX[c] = cx;
+            store.CoupleCosY[c] = cy;
+            store.CoupleCosZ[c] = cz;
+        } else if (s == 0 && r > 0) {
+            if (!store.ElemRot.InRange(r)) {
+                continue;
+            }
+            store.CoupleRot[c] = store.ElemRot[r];
+            store.CoupleCosX[c] = store.ElemCosX[r];
+            store.CoupleCosY[c] = store.ElemCosY[r];
+            store.CoupleCosZ[c] = store.ElemCosZ[r];
+        } else if (s != 0) {
+            if (s < 1 || s > kMaxCoordSys) {
+                continue;
+            }
+            try {
+                if (store.CoordSysTable(s, 0) > 0) {
+                    NodeCsysAxes(store, work, store.CoupleNode1[c], std::int16_t(s));
+                } else {
+                    CsysAxes(store, work, std::int16_t(s));
+                }
+            } catch (const std::out_of_range&) {
+                continue;
+            }
+            const AxisMat& a = work.AxisMatrix;
+            store.CoupleCosX[c] = a(1, 1);
+            store.CoupleCosY[c] = a(1, 2);
+            store.CoupleCosZ[c] = a(1, 3);
+            // The angle that rebuilds the system's axes from the couple's
+            // direction by the member rule; an arcsine would fold the angles
+            // beyond +-90 degrees onto the wrong side.
+            store.CoupleRot[c] = BeamAngleFromAxes(a);
+        }
+    }
+}
+
+void CouplePropertiesFromElements(ModelStore& store)
+{
+    for (int s = 1; s <= store.CouplePropCount; ++s) {
+        if (store.StabFlag[s] != 8) {
+            continue;
+        }
+        const int e = store.StabCode[s];
+        if (e < 1 || e > store.ElementCount) {
+            continue;
+        }
+        const int g = store.ElemGeom[e];
+        const int m = store.ElemMat[e];
+        if (store.GeomOD.InRange(g)) {
+            store.StabStiff(1, s) = store.GeomOD[g];
+            store.StabStiff(2, s) = store.GeomWall[g];
+        }
+        if (store.MatYield.InRange(m)) {
+            store.StabStiff(3, s) = store.MatYield[m];
+        }
+        if (store.StabStiff(6, s) == 0) {
+            store.StabStiff(6, s) = 1E+12f;
+        }
+    }
+}
+
+}  // namespace
+
+float RoundToFourDecimals(float x)
+{
+    if (!std::isfinite(x)) {
+        return x;
+    }
+    return float(common::Val(common::FormatSingle(x, "0.0###")));
+}
+
+bool CopyMemberDesignData(ModelStore& store, const DesignDataAccess& design, std::string* problem)
+{
+    if (design.ElemOrigin == nullptr || !design.ReadMemberDesignFile || !design.WriteMemberDesignFile) {
+        return true;
+    }
+    const common::Array1<std::int16_t>& origin = *design.ElemOrigin;
+    bool any = false;
+    for (int e = 1; e <= store.ElementCount; ++e) {
+        if (origin.InRange(e) && origin[e] > 0) {
+            any = true;
+            break;
+        }
+    }
+    if (!any || !common::FileExistsNoCase(ModelFilePath(store, ".ELN"))) {
+        return true;
+    }
+    store.AllocDesignArrays();
+    try {
+        design.ReadMemberDesignFile(store);
+        for (int e = 1; e <= store.ElementCount; ++e) {
+            if (!origin.InRange(e)) {
+                continue;
+            }
+            const int o = origin[e];
+            if (o < 1 || !store.MemEffLx.InRange(o) || !store.MemEffLx.InRange(e)) {
+                continue;
+            }
+            store.MemEffLx[e] = store.MemEffLx[o];
+            store.MemKx[e] = store.MemKx[o];
+            store.MemEffLy[e] = store.MemEffLy[o];
+            store.MemKy[e] = store.MemKy[o];
+            store.MemLlb[e] = store.MemLlb[o];
+        }
+        design.WriteMemberDesignFile(store);
+    } catch (const std::exception& ex) {
+        store.EraseDesignArrays();
+        if (problem != nullptr) {
+            *problem = ex.what();
+        }
+        return false;
+    }
+    store.EraseDesignArrays();
+    return true;
+}
+
+PreparedModel PrepareModelForSave(ModelStore& store, const PrepareOptions& options)
+{
+    PreparedModel prep;
+    prep.CoupleGroundNode.Resize(0, store.CoupleCount);
+    store.ElemGeom[0] = 0;
+    store.ElemMat[0] = 0;
+    store.ElemTaper[0] = 0;
+    if (options.TaskMode == 1) {
+        std::string problem;
+        if (!CopyMemberDesignData(store, options.design, &problem)) {
+            prep.Problems.push_back("Member design data not copied to split elements: " + problem);
+        }
+    }
+
+    FindUndefinedNodeElements(store, prep);
+    RoundAndConvertNodes(store);
+    const std::int16_t lastElem = FirstElementPass(store);
+    // End nodes are always connected; this runs after the orientation marks so
+    // that it overrides them.
+    for (int e = 1; e <= store.ElementCount; ++e) {
+        Mark(store, store.ElemNode1[e], store.ElemNode1[e]);
+        Mark(store, store.ElemNode2[e], store.ElemNode2[e]);
+    }
+    store.ElementCount = lastElem;
+    CouplePass(store, prep);
+    SystemNodes(store);
+    RemoveUnusedNodes(store);
+
+    for (int n = 1; n <= store.NodeCount; ++n) {
+        if (store.NodeDefined[n] > 0) {
+            prep.FirstConnected = std::int16_t(n);
+            break;
+        }
+    }
+
+    AxisWork work;
+    ElementGeometry(store, prep, work);
+    CoupleAxes(store, prep, work);
+    CouplePropertiesFromElements(store);
+    return prep;
+}
+
+}  // namespace model

@@ -1,0 +1,372 @@
+#include "app/model/save/model_save.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+
+#include "app/model/files/derived_files.h"
+#include "app/model/language/mdl_writer.h"
+#include "app/model/save/save_stage.h"
+#include "app/model/save/solver_values.h"
+#include "app/model/store/comb_sort.h"
+#include "app/model/store/pipe_params.h"
+#include "common/errors.h"
+#include "common/file_handle.h"
+#include "common/files.h"
+#include "common/model_names.h"
+#include "common/records.h"
+#include "common/settings.h"
+#include "common/text.h"
+
+namespace model {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Caps of the repeated check messages, so that a badly broken model does not
+// bury the user in boxes.
+constexpr int kNodeMessageLimit = 11;
+constexpr int kBendMessageLimit = 5;
+constexpr int kTaperMessageLimit = 11;
+constexpr int kZeroLengthMessageLimit = 11;
+
+// A label as the messages carry it: a leading blank for the sign, the digits.
+std::string Label(int n)
+{
+    return common::Str(std::int32_t(n));
+}
+
+std::tm LocalNow(const SaveHooks& hooks)
+{
+    if (hooks.Now) {
+        return hooks.Now();
+    }
+    const std::time_t t = std::time(nullptr);
+    std::tm out{};
+    localtime_r(&t, &out);
+    return out;
+}
+
+class Checks {
+public:
+    Checks(common::Prompter& p, SaveResult& r) : prompter_(p), result_(r) {}
+    void Show(const std::string& text)
+    {
+        result_.Messages.push_back(text);
+        prompter_.Message(text, kSaveTitle);
+    }
+
+private:
+    common::Prompter& prompter_;
+    SaveResult& result_;
+};
+
+// Sorts the restraint table by node (the comb sort fixes the order of
+// entries that share a node) and reports entries without a node or a
+// direction.
+void SortAndCheckRestraints(ModelStore& s, Checks& checks)
+{
+    const int count = s.RestCount;
+    if (count < 1 || count > s.RestNode.Hi()) {
+        return;
+    }
+    common::Array1<std::int16_t> index(0, count);
+    for (int i = 1; i <= count; ++i) {
+        index[i] = std::int16_t(i);
+    }
+    CombSortIndex(s.RestNode, index, 1, std::int16_t(count));
+    const common::Array1<std::int16_t> nodes = s.RestNode;
+    const common::Array2<std::int16_t> codes = s.RestCodes;
+    for (int i = 1; i <= count; ++i) {
+        s.RestNode[i] = nodes[index[i]];
+        for (int j = 1; j <= 6; ++j) {
+            s.RestCodes(j, i) = codes(j, index[i]);
+        }
+    }
+    for (int i = 1; i <= count; ++i) {
+        if (s.RestNode[i] < 1 || s.RestNode[i] > s.NodeCount) {
+            checks.Show(" Fatal Error No Node defined in Restraint No" + Label(i));
+        }
+        int sum = 0;
+        for (int j = 1; j <= 6; ++j) {
+            sum += s.RestCodes(j, i);
+        }
+        if (sum == 0) {
+            checks.Show(" Fatal Error No Restraint Direction Defined in Restained Node" +
+                        Label(s.RestNode[i]));
+        }
+    }
+}
+
+// Raises the property counters to the codes in use (new materials get blank
+// names), reports elements and couples naming missing nodes, and says whether
+// an element has pipe parameters.
+bool RaiseCountsAndCheckNodes(ModelStore& s, const PreparedModel& prepared, Checks& checks)
+{
+    int shown = 0;
+    bool pipes = false;
+    const std::vector<std::int16_t>& undefined = prepared.UndefinedNodeElements;
+    for (int e = 1; e <= s.ElementCount; ++e) {
+        const bool beyond =
+            s.ElemNode1[e] > s.NodeCount || s.ElemNode2[e] > s.NodeCount || s.ElemNode3[e] > s.NodeCount;
+        if ((beyond || std::binary_search(undefined.begin(), undefined.end(), std::int16_t(e))) &&
+            shown++ < kNodeMessageLimit) {
+            checks.Show("Nodes for Element " + Label(e) + " not defined");
+        }
+        if (s.ElemGeom[e] > s.GeomCount && s.ElemGeom[e] <= s.GeomArea.Hi()) {
+            s.GeomCount = s.ElemGeom[e];
+        }
+        if (s.ElemMat[e] > s.MatCount && s.ElemMat[e] <= s.MatE.Hi()) {
+            for (int m = s.MatCount + 1; m <= s.ElemMat[e]; ++m) {
+                s.MatName[m] = std::string(8, ' ');
+            }
+            s.MatCount = s.ElemMat[e];
+        }
+        if (s.ElemHasPipeParams[e] > 0) {
+            pipes = true;
+        }
+    }
+    for (int c = 1; c <= s.CoupleCount; ++c) {
+        if ((s.CoupleNode1[c] > s.NodeCount || s.CoupleNode2[c] > s.NodeCount) &&
+            shown++ < kNodeMessageLimit) {
+            checks.Show("Nodes for Spring/Couple" + Label(c) + " not defined");
+        }
+        if (s.CoupleProp[c] > s.CouplePropCount && s.CoupleProp[c] <= s.StabFlag.Hi()) {
+            s.CouplePropCount = s.CoupleProp[c];
+        }
+    }
+    return pipes;
+}
+
+// The .XEPS file of the elements with pipe parameters when the model has no
+// .XEP: their records read as zeros.
+void WriteZeroXeps(const fs::path& path, const ModelStore& s)
+{
+    int last = 0;
+    for (int e = 1; e <= s.ElementCount; ++e) {
+        if (HasSavedPipeParams(s, e)) {
+            last = e;
+        }
+    }
+    const std::vector<std::uint8_t> bytes(std::size_t(last) * kPipeParamRecordLength, 0);
+    common::WriteFileAtomic(path, bytes);
+}
+
+// Couples whose two nodes are equal and that do not go to ground are gone;
+// a couple in a coordinate system takes its direction from the system.
+void SettleCouples(ModelStore& s, const PreparedModel& prep)
+{
+    for (int c = 1; c <= s.CoupleCount; ++c) {
+        const std::int16_t ground = prep.CoupleGroundNode.InRange(c) ? prep.CoupleGroundNode[c] : 0;
+        if (s.CoupleNode1[c] == s.CoupleNode2[c] && ground == 0) {
+            s.CoupleNode1[c] = 0;
+            s.CoupleNode2[c] = 0;
+        }
+        if (s.CoupleF2[c] > 0) {
+            s.CoupleRot[c] = 0;
+        }
+    }
+}
+
+std::vector<std::string> ReadLines(const fs::path& path)
+{
+    std::vector<std::string> lines;
+    common::TextReader r(path);
+    while (auto line = r.ReadLine()) {
+        lines.push_back(*line);
+    }
+    return lines;
+}
+
+bool DiscFull(const std::string& what)
+{
+    return what.find(common::ErrorText(ENOSPC)) != std::string::npos;
+}
+
+}  // namespace
+
+SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompter& prompter,
+                     const SaveOptions& options)
+{
+    SaveResult result;
+    Checks checks(prompter, result);
+    const std::tm now = LocalNow(options.hooks);
+    if (store.ModelName.empty() || store.ModelDir.empty()) {
+        const std::string what = "The model has no name or folder to be saved under";
+        result.Failed.push_back(what);
+        prompter.Message(what, kSaveTitle);
+        return result;
+    }
+    store.ModelPath = store.ModelDir + "/" + store.ModelName;
+    auto file = [&](const char* ext) { return ModelFilePath(store, ext); };
+
+    SaveStage stage;
+    AxisWork work;
+    bool keptDate = false;
+    bool setWritten = false;
+    try {
+        stage.Delete(file(".WTHist"));
+        stage.Delete(file(".WMass"));
+
+        SortAndCheckRestraints(store, checks);
+        WriteXyzFile(stage.Stage(file(".XYZ")), store);
+        WriteXzyFile(stage.Stage(file(".XZY")), store);
+        WriteXctFile(stage.Stage(file(".XCT")), store);
+
+        // The element order of the wavefront optimiser no longer holds once
+        // the connectivity is written anew.
+        stage.Delete(file(".XRE"));
+        const std::vector<XecOffsetEntry> offsets = CollectOffsetEntries(store);
+        const RigidLinks links = RigidLinkOffsets(store, work);
+        for (const std::string& p : links.Problems) {
+            checks.Show(p);
+        }
+        const bool pipes = RaiseCountsAndCheckNodes(store, prepared, checks);
+        // .XEC holds the taper as the user gave it; the section values of .XE2
+        // turn a depth taper of equal moments into a uniform one later, and the
+        // definition text keeps that, so the next save writes it here too.
+        WriteXecFile(stage.Stage(file(".XEC")), store, offsets, &prepared.CoupleGroundNode);
+        WriteXcoFile(stage.Stage(file(".XCO")), store);
+        WriteXenFile(stage.Stage(file(".XEN")), store);
+
+        if (options.KeepSaveDate != nullptr && *options.KeepSaveDate == 1) {
+            keptDate = true;
+        } else {
+            store.SaveDate = common::ShortDateText(now);
+            store.SaveTime = common::LongTimeText(now);
+        }
+        WriteXszFile(stage.Stage(file(".XSZ")), store);
+        WriteXopFile(stage.Stage(file(".XOP")), store);
+        // The user-section rule is the definition writer's (it names such
+        // codes in the text); .XEL holds the codes as they stand.
+        WriteXelFile(stage.Stage(file(".XEL")), store);
+        WriteXptFile(stage.Stage(file(".XPT")), store);
+
+        const std::vector<std::int16_t> bends = WriteXe1File(stage.Stage(file(".XE1")), store, work, links);
+        for (std::size_t i = 0; i < bends.size() && int(i) < kBendMessageLimit; ++i) {
+            checks.Show("Bend radius for E " + Label(bends[i]) + " invalid");
+        }
+        for (std::size_t i = 0; i < prepared.ZeroLengthElements.size() && int(i) < kZeroLengthMessageLimit;
+             ++i) {
+            checks.Show("Element" + Label(prepared.ZeroLengthElements[i]) +
+                        " has no length: its two nodes lie at the same point");
+        }
+        for (const std::string& p : prepared.Problems) {
+            checks.Show(p);
+        }
+
+        std::optional<common::RecordFile> xep;
+        if (common::FileExistsNoCase(file(".XEP"))) {
+            xep.emplace(OpenPipeParamFile(file(".XEP"), common::OpenMode::Read));
+        }
+        const PipeParamSource pipeParams = [&xep](std::int32_t e) {
+            return xep ? ReadPipeParams(*xep, e) : PipeParamRecord{};
+        };
+        if (pipes) {
+            if (xep) {
+                WriteXepsFile(stage.Stage(file(".XEPS")), store, *xep);
+            } else {
+                WriteZeroXeps(stage.Stage(file(".XEPS")), store);
+            }
+        }
+
+        WriteXfnFile(stage.Stage(file(".XFN")), store, work);
+        const std::vector<std::int16_t> tapers =
+            WriteXe2File(stage.Stage(file(".XE2")), store, prepared.CoupleGroundNode, pipeParams);
+        for (std::size_t i = 0; i < tapers.size() && int(i) < kTaperMessageLimit; ++i) {
+            checks.Show("No such Geom Property Code for element" + Label(tapers[i]));
+        }
+        WriteXe5File(stage.Stage(file(".XE5")), store, work);
+        WriteXe4File(stage.Stage(file(".XE4")), store);
+        WriteXrnFile(stage.Stage(file(".XRN")), store);
+
+        if (store.PipeTablesPresent != 1) {
+            stage.Delete(file(".XPM"));
+            stage.Delete(file(".XPL"));
+        } else if (!store.GeomExt1.Empty() && !store.MatExt1.Empty()) {
+            WriteXpmFile(stage.Stage(file(".XPM")), store);
+            WriteXplFile(stage.Stage(file(".XPL")), store);
+        }
+        // Pipework tables announced by the model but not read into memory
+        // leave their files as they are.
+        stage.Delete(file(".MTM"));
+
+        std::vector<std::string> oldText;
+        if (const auto oldMdl = common::FindFileNoCase(file(".MDL"))) {
+            if (store.KeepMdlLayout == 1) {
+                oldText = ReadLines(*oldMdl);
+            }
+            common::CopyFileReplace(*oldMdl, stage.Stage(file(".MLA")));
+        } else if (store.KeepMdlLayout == 1) {
+            if (const auto oldMla = common::FindFileNoCase(file(".MLA"))) {
+                oldText = ReadLines(*oldMla);
+            }
+        }
+
+        SettleCouples(store, prepared);
+        const std::string text = WriteModelDefinition(store, oldText, now, pipeParams);
+        common::WriteFileAtomic(stage.Stage(file(".MDL")), text);
+        xep.reset();
+
+        stage.Commit();
+        setWritten = true;
+        if (!options.UserFolder.empty()) {
+            common::WriteNameFile(options.UserFolder / common::kModelNameFile,
+                                  {store.ModelPath, store.ModelName, store.ModelDir});
+        }
+        if (options.hooks.StoreUserName) {
+            options.hooks.StoreUserName();
+        }
+    } catch (const std::exception& ex) {
+        const std::string what = ex.what();
+        result.Failed.push_back(what);
+        if (DiscFull(what)) {
+            prompter.Message(kDiscFullMessage, kSaveTitle);
+        } else if (setWritten) {
+            prompter.Message(what + "\rThe model files were saved; this part of the save failed.",
+                             kSaveTitle);
+        } else {
+            prompter.Message(what + "\rThe model has not been saved: its previous files are unchanged.",
+                             kSaveTitle);
+        }
+    }
+    stage.Discard();
+    prepared.CoupleGroundNode.Clear();
+    store.PipeParamFile.Close();
+
+    result.Ok = result.Failed.empty();
+    if (result.Ok) {
+        store.ModelModified = 0;
+        if (keptDate) {
+            *options.KeepSaveDate = 0;
+        }
+        if (options.hooks.ModelSaved) {
+            options.hooks.ModelSaved();
+        }
+    }
+    return result;
+}
+
+void SaveDisplaySettings(const ModelStore& store, const DisplaySwitches& sw, common::IniFile* settings)
+{
+    WriteXdeFile(ModelFilePath(store, ".XDE"), sw);
+    if (settings == nullptr) {
+        return;
+    }
+    const std::int16_t values[10] = {sw.ElementDisplay,       sw.NodeDisplay,        sw.CoupleDisplay,
+                                     sw.RestraintDisplay,     sw.OrientTriadDisplay, sw.CsysTriadDisplay,
+                                     sw.LocalRotationDisplay, sw.OffsetDisplay,      sw.ReleaseDisplay,
+                                     sw.PipeCoeffDisplay};
+    const char* keys[10] = {"SHE", "SHN", "SHS", "SHR", "SHT", "SHOT", "SHL", "SHO", "SHH", "SHP"};
+    for (int i = 0; i < 10; ++i) {
+        settings->SetInt("ViewEnts", keys[i], values[i]);
+    }
+    settings->Save();
+}
+
+}  // namespace model

@@ -1,0 +1,92 @@
+// Saving a model: every save runs PrepareModelForSave (model_prepare.h) and
+// then SaveModel, which writes the model file set, the derived files that the
+// solver and the other programs read, the definition text .MDL, MODEL.NAM in
+// the user folder and the user name in the per-user settings.
+//
+// A save is all or nothing for the model set: every file is first written to
+// a staging name beside the model, and only when all of them were written are
+// they moved over the old files (the old ones are kept aside until the last
+// move succeeded, and put back when one fails). A failed save leaves the old
+// set as it was, says so through the prompter and in its result, and leaves
+// the model marked modified.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/model/files/model_files.h"
+#include "app/model/save/model_prepare.h"
+#include "app/model/store/model_store.h"
+#include "common/prompter.h"
+
+namespace common {
+class IniFile;
+}
+
+namespace model {
+
+// The program's version, written into the version line of the definition text.
+inline constexpr int kVersionMajor = 8;
+inline constexpr int kVersionMinor = 10;
+inline constexpr int kVersionRevision = 140;
+
+// Title of the save's message boxes.
+inline constexpr const char* kSaveTitle = "Kestrav";
+// The message of a save stopped by a full disc.
+inline constexpr const char* kDiscFullMessage = "Cannot Save Mode - Disc is Full";
+
+// Calls from the save into other subsystems; each may be empty.
+struct SaveHooks {
+    // Stores the user name in the per-user settings (section "StartUp", key
+    // "User"). Throws common::FileError when the settings cannot be written.
+    std::function<void()> StoreUserName;
+    // Called once the whole model was written: the editing subsystem clears
+    // its renumbering flags (NodesRenumbered, ElementsRenumbered), since the
+    // saved labels are now the model's own.
+    std::function<void()> ModelSaved;
+    // The current local time; the system clock when empty.
+    std::function<std::tm()> Now;
+};
+
+struct SaveOptions {
+    // Folder of MODEL.NAM; empty: MODEL.NAM is not written.
+    std::filesystem::path UserFolder;
+    // The interpreter's flag set by an ARC header (MdlInterpreter::KeepSaveDate):
+    // when it is 1 the save keeps SaveDate and SaveTime and clears it.
+    std::int16_t* KeepSaveDate = nullptr;
+    SaveHooks hooks;
+};
+
+struct SaveResult {
+    // True when every file of the model set, MODEL.NAM and the user name were
+    // written; only then is ModelModified cleared.
+    bool Ok = false;
+    // What could not be written, each with its reason.
+    std::vector<std::string> Failed;
+    // The check messages shown (restraints, nodes, bends, tapers, rigid links).
+    std::vector<std::string> Messages;
+};
+
+// Writes the prepared model (see the file comment). ModelPath is rebuilt as
+// ModelDir + "/" + ModelName. `prepared` must come from the PrepareModelForSave
+// run just before; its couple-to-ground table is released. The offset scratch
+// file .~OF must be open (store.OffsetFile) when an element has offsets. The
+// checks of the model (restraints without a node or a direction, elements
+// and couples naming missing nodes, bend radii, taper codes, rigid-link
+// loops) are shown as messages and the save goes on; a file that cannot be
+// written stops the save before any old file is replaced. Closes
+// store.PipeParamFile at its end.
+SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompter& prompter,
+                     const SaveOptions& options = {});
+
+// Writes the model's .XDE file with the ten display switches of view 0 and
+// stores the same values in `settings` (section "ViewEnts", keys "SHE",
+// "SHN", "SHS", "SHR", "SHT", "SHOT", "SHL", "SHO", "SHH", "SHP"), which is
+// then saved when given. Throws common::FileError.
+void SaveDisplaySettings(const ModelStore& store, const DisplaySwitches& switches, common::IniFile* settings);
+
+}  // namespace model

@@ -1,0 +1,275 @@
+#include "app/model/store/model_lock.h"
+
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/model_names.h"
+#include "common/records.h"
+#include "common/text.h"
+
+namespace model {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string_view> kAnalysisFilePatterns = {
+    ".R",      ".RH",      ".1",       ".1F",  ".2",   ".3",   ".4",   ".H",   ".$N",  ".#",   ".~plot",
+    ".~hplot", ".~fhplot", ".~stplot", ".F",   ".FR",  ".O",   ".M",   ".T",   ".7",   ".V",   ".I",
+    ".S",      ".5",       ".^",       ".^E",  ".8",   ".9",   ".J",   ".K",   ".{",   ".}",   ".6",
+    ".Y",      ".Z",       ".WSP",     ".*.O", ".*.M", ".*.7", ".*.T", ".*.V", ".*.I", ".*.S", ".*.8",
+    ".*.9",    ".*.5",     ".*.K",     ".*.J", ".*.{", ".*.}", ".*.6",
+};
+
+namespace {
+
+// The lock file this program holds, for the signal handler: written only
+// while heldLockValid is 0, so the handler never reads half a path.
+char heldLockPath[4096];
+volatile std::sig_atomic_t heldLockValid = 0;
+
+void HoldLock(const fs::path& lockFile)
+{
+    heldLockValid = 0;
+    const std::string p = lockFile.string();
+    if (p.size() < sizeof heldLockPath) {
+        std::memcpy(heldLockPath, p.c_str(), p.size() + 1);
+        heldLockValid = 1;
+    }
+}
+
+void ReleaseHeldLock(const fs::path& lockFile)
+{
+    if (heldLockValid != 0 && lockFile.string() == heldLockPath) {
+        heldLockValid = 0;
+    }
+}
+
+extern "C" void ReleaseLockAndEnd(int sig)
+{
+    if (heldLockValid != 0) {
+        ::unlink(heldLockPath);
+    }
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+constexpr std::size_t kNamedSetRecordLength = 86;
+
+// The model's definition text, its archive and the previous definition text:
+// the purge's patterns (.M* above all) must never reach them.
+constexpr std::string_view kKeptExtensions[] = {".MDL", ".MOD", ".MLA"};
+
+bool IsKeptFile(std::string_view fileName, std::string_view modelName)
+{
+    const std::string upper = common::UCase(fileName);
+    for (std::string_view ext : kKeptExtensions) {
+        if (upper == common::UCase(std::string(modelName) + std::string(ext))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Deletes the files of `folder` named modelName + a match of `pattern`, with
+// the model name taken literally and the kept files left alone.
+void DeleteMatchingFiltered(const fs::path& folder, const std::string& modelName, const std::string& pattern,
+                            PurgeResult& result)
+{
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        return;  // no folder: nothing to delete
+    }
+    const std::string upperName = common::UCase(modelName);
+    std::vector<fs::path> matches;
+    for (const fs::directory_entry& entry : it) {
+        std::error_code typeEc;
+        if (entry.is_directory(typeEc)) {
+            continue;
+        }
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= modelName.size() || common::UCase(name.substr(0, modelName.size())) != upperName) {
+            continue;
+        }
+        if (!common::WildcardMatch(pattern, std::string_view(name).substr(modelName.size()))) {
+            continue;
+        }
+        if (IsKeptFile(name, modelName)) {
+            continue;
+        }
+        matches.push_back(entry.path());
+    }
+    for (const fs::path& p : matches) {
+        std::error_code rmEc;
+        if (fs::remove(p, rmEc)) {
+            result.Deleted.push_back(p);
+        } else if (rmEc) {
+            result.NotDeleted.push_back(p);
+        }
+    }
+}
+
+// True when `pattern` after the model name could name one of the kept files,
+// or the model name itself holds wild-card characters; the plain folder-wide
+// deletion is then not safe.
+bool NeedsFilter(const std::string& modelName, const std::string& pattern)
+{
+    if (modelName.find_first_of("*?") != std::string::npos) {
+        return true;
+    }
+    for (std::string_view ext : kKeptExtensions) {
+        if (common::WildcardMatch(modelName + pattern, modelName + std::string(ext))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Clears flags firstFlag..10 of records 1..MaxNamedSets+1 of a named-set index.
+void ClearIndexFlags(const fs::path& file, int firstFlag, std::int16_t maxNamedSets, PurgeResult& result)
+{
+    try {
+        common::RecordFile index(common::ResolveNoCase(file), kNamedSetRecordLength,
+                                 common::OpenMode::ReadWrite);
+        if (!index.IsOpen()) {
+            result.Errors.push_back("cannot open " + file.string());
+            return;
+        }
+        for (int n = 0; n <= maxNamedSets; ++n) {
+            std::vector<std::uint8_t> record = index.Read(n + 1);
+            record.resize(kNamedSetRecordLength, 0);
+            for (int f = firstFlag; f <= 10; ++f) {
+                record[std::size_t(f)] = 0;
+            }
+            index.Write(n + 1, record);
+        }
+        index.Close();
+    } catch (const std::exception& e) {
+        result.Errors.push_back(e.what());
+    }
+}
+
+}  // namespace
+
+void ReleaseLockOnSignals()
+{
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        std::signal(sig, ReleaseLockAndEnd);
+    }
+}
+
+bool LockModel(ModelStore& store, std::int16_t mode, common::Prompter& prompter)
+{
+    if (store.ModelPath.empty()) {
+        if (mode == kLockRelease) {
+            return true;  // no model, no lock
+        }
+        prompter.Message("The model cannot be locked: no model path is set.");
+        return false;
+    }
+    const fs::path lockFile = common::ModelFile(store.ModelPath, ".~US");
+
+    if (mode == kLockRelease) {
+        try {
+            ReleaseHeldLock(common::ResolveNoCase(lockFile));
+            common::DeleteFileNoCase(lockFile);
+            return true;
+        } catch (const std::exception& e) {
+            prompter.Message(std::string("The model lock file could not be removed: ") + e.what());
+            return false;
+        }
+    }
+
+    try {
+        if (mode == kLockWarn && common::FileExistsNoCase(lockFile)) {
+            prompter.Message(kModelInUseMessage);
+        }
+
+        store.OffsetRecord = ElemOffsetRecord{};
+        store.OffsetFile.Close();
+        const fs::path offsetFile = common::ResolveNoCase(common::ModelFile(store.ModelPath, ".~OF"));
+        store.OffsetFile =
+            common::RecordFile(offsetFile, kElemOffsetRecordLength, common::OpenMode::ReadWrite);
+        if (!store.OffsetFile.IsOpen()) {
+            throw common::FileError("cannot open " + offsetFile.string());
+        }
+        const auto zero = PackOffsetRecord(store.OffsetRecord);
+        for (int e = 1; e <= store.MaxElems; ++e) {
+            store.OffsetFile.Write(e, zero);
+        }
+        store.OffsetFile.Flush();
+
+        if (!common::FileExistsNoCase(lockFile)) {
+            common::RecordFile lock(lockFile, kElemOffsetRecordLength, common::OpenMode::ReadWrite);
+            if (!lock.IsOpen()) {
+                throw common::FileError("cannot create " + lockFile.string());
+            }
+            lock.Close();
+        }
+        HoldLock(common::ResolveNoCase(lockFile));
+        return true;
+    } catch (const std::exception& e) {
+        prompter.Message(std::string("The model could not be locked: ") + e.what());
+        return false;
+    }
+}
+
+PurgeResult DeleteAnalysisFiles(ModelStore& store, std::string_view suffix, common::Prompter& prompter)
+{
+    PurgeResult result;
+    const fs::path modelPath(store.ModelPath);
+    const std::string modelName = modelPath.filename().string();
+    if (store.ModelPath.empty() || modelName.empty()) {
+        result.Errors.push_back("no model path is set");
+        prompter.Message("Purge Results: no model is open; nothing was deleted.");
+        return result;
+    }
+    fs::path folder = modelPath.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        result.Errors.push_back("the model folder " + folder.string() + " does not exist");
+        prompter.Message("Purge Results: the model folder " + folder.string() + " does not exist.");
+        return result;
+    }
+
+    for (std::string_view p : kAnalysisFilePatterns) {
+        const std::string pattern = std::string(p) + std::string(suffix);
+        if (NeedsFilter(modelName, pattern)) {
+            DeleteMatchingFiltered(folder, modelName, pattern, result);
+            continue;
+        }
+        try {
+            std::vector<fs::path> failed;
+            std::vector<fs::path> gone = common::DeleteMatching(folder, modelName + pattern, &failed);
+            result.Deleted.insert(result.Deleted.end(), gone.begin(), gone.end());
+            result.NotDeleted.insert(result.NotDeleted.end(), failed.begin(), failed.end());
+        } catch (const std::exception& e) {
+            result.Errors.push_back(e.what());
+        }
+    }
+
+    ClearIndexFlags(common::ModelFile(store.ModelPath, ".NSS"), 2, store.MaxNamedSets, result);
+    ClearIndexFlags(common::ModelFile(store.ModelPath, ".NSP"), 0, store.MaxNamedSets, result);
+
+    if (!result.Ok()) {
+        std::string text = "Purge Results: not everything could be purged.";
+        for (const fs::path& p : result.NotDeleted) {
+            text += "\rNot deleted: " + p.string();
+        }
+        for (const std::string& e : result.Errors) {
+            text += "\r" + e;
+        }
+        prompter.Message(text);
+    }
+    return result;
+}
+
+}  // namespace model

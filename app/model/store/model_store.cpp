@@ -1,0 +1,420 @@
+#include "app/model/store/model_store.h"
+
+#include <algorithm>
+
+#include "common/text.h"
+
+namespace model {
+
+namespace {
+
+// Upper bound of the node arrays for a node capacity: the slots beyond it
+// serve the scratch points of the drawing routines.
+int NodeArrayTop(std::int16_t maxNodes)
+{
+    return int(maxNodes) + kNodeScratchSlots;
+}
+
+std::int16_t RaisedNodeCapacity(std::int16_t configured)
+{
+    const int raised = int(configured) + kNodeCapacityRaise;
+    return std::int16_t(std::clamp(raised, 0, int(kMaxRaisedNodes)));
+}
+
+}  // namespace
+
+ModelStore::ModelStore(const Capacities& caps)
+{
+    SetCapacities(caps);
+}
+
+void ModelStore::SetCapacities(const Capacities& caps)
+{
+    MaxLoadEntries = caps.MaxLoadEntries;
+    MaxElems = caps.MaxElems;
+    ConfigMaxNodes = caps.MaxNodes;
+    MaxNodes = RaisedNodeCapacity(ConfigMaxNodes);
+    MaxProps = caps.MaxProps;
+    MaxCouples = caps.MaxCouples;
+    MaxNamedSets = caps.MaxNamedSets;
+}
+
+std::int16_t ModelStore::RestraintCapacity() const
+{
+    return common::CInt(double(MaxNodes) / 2.0);
+}
+
+void ModelStore::InitModelStore()
+{
+    // The raise is taken from the configured value every time, so repeated
+    // initialisations in one run keep the same node capacity.
+    MaxNodes = RaisedNodeCapacity(ConfigMaxNodes);
+
+    view.EntityLabelFlags[1] = 1;
+    view.AnimSign = -1;
+
+    ModelTitle = "Model";
+    ModelUnits = "S.I.";
+    InchUnits = 0;
+    ModelBy = "User";
+    ModelRef = "A";
+    ModelDesc = "B";
+    MatLibName = "Material";
+
+    ElementCount = 0;
+    CoupleCount = 0;
+    NodeCount = 0;
+    RestCount = 0;
+    GeomCount = 0;
+    MatCount = 0;
+    CouplePropCount = 0;
+    IntConstCount = 0;
+    RealConstCount = 0;
+    input.CmdInputX = input.CmdInputY = input.CmdInputZ = 0;
+    input.NodeRelativeMode = 0;
+    input.NodeInputX = input.NodeInputY = input.NodeInputZ = 0;
+
+    // Numbers are always written with a decimal point, whatever the locale.
+    input.DecimalComma = common::UserNumbersUseDecimalComma() ? 1 : 0;
+
+    view.ETableNumber = 2;
+    view.PanShift = 2;
+    view.RotateShift = 0;
+    view.IsoAngleH = -1.0471f;
+    view.IsoAngleV = 1.22174f;
+    view.CurSavedView = -1;
+    view.AutoPrintScrolling = 0;
+    view.ContourFilled = 1;
+    view.ViewUpdateSwitch = 0;
+
+    input.ActFEType = 50;
+    input.ActFEVal2 = 0;
+    input.ActFENodes = 4;
+    input.InsertBendMode = 1;
+    input.ActCsys = 0;
+    input.ActN3 = 0;
+    input.ActRot = 0;
+    input.ActGeom = 1;
+    input.ActMat = 1;
+    input.ActTaper = 0;
+    input.ActRelZ = 0;
+    input.ActRelY = 0;
+    input.ActCon = 0;
+    input.ActType = 0;
+    input.ActF13 = 0;
+
+    input.SnapSetting = 1E-05f;
+    input.GridSize = 0.25f;
+    view.LabelUnitDivisor = 1000000;
+    view.ColourByGeomCode[0] = 1;
+    view.ArrowSizePct = 100;
+    view.RotateStep = 3.75f;
+    for (int i = 1; i <= 3; ++i) {
+        view.RotMatrix(i, i) = 1;
+        input.ScaleFactors[i] = 1;
+    }
+    view.SolidFill = 0;
+    view.BeamSolidView = 0;
+    view.PerspectiveOn = 0;
+    view.FocalDistance = 0;
+
+    // Every system starts undefined with zero parameters; the three global
+    // systems are always defined.
+    CoordSysTable.Resize(0, 20, 0, 9);
+    for (int n = 0; n <= 2; ++n) {
+        CoordSysTable(n, 0) = float(n);
+        CoordSysTable(n, 9) = 1;
+    }
+
+    view.ContourAutoScale = 1;
+    view.ResultEngUnits = 1;
+    view.LoadEngUnits = 1;
+    input.SelectMode = 1;
+    if (hooks.SetSelectModeOption) {
+        hooks.SetSelectModeOption(1);
+    }
+
+    const int nodeTop = NodeArrayTop(MaxNodes);
+    const int restTop = RestraintCapacity();
+    const int elemTop = MaxElems;
+    const int coupleTop = MaxCouples;
+    const int propTop = MaxProps;
+
+    ElemNode1.Resize(0, elemTop);
+    ElemNode2.Resize(0, elemTop);
+    ElemNode3.Resize(0, elemTop);
+    NodeDefined.Resize(0, nodeTop);
+    ElemNodes.Resize(0, 10, 0, elemTop);
+    ElemType.Resize(0, elemTop);
+    BeamType.Resize(0, elemTop);
+    ElemNodeCount.Resize(0, elemTop);
+    ElemDepth.Resize(0, elemTop);
+    DrawOrder.Resize(0, elemTop);
+    NodeGroup.Resize(0, nodeTop);
+    ElemGroup.Resize(0, elemTop);
+    ElemOffsetCode.Resize(0, elemTop + coupleTop);
+    ElemGeom.Resize(0, elemTop);
+    ElemMat.Resize(0, elemTop);
+    ElemRot.Resize(0, elemTop);
+    ElemTaper.Resize(0, elemTop);
+    ElemBendRadius.Resize(0, elemTop);
+    ElemF14.Resize(0, elemTop);
+    ElemRelY.Resize(0, elemTop);
+    ElemRelZ.Resize(0, elemTop);
+    ElemVisible.Resize(0, elemTop);
+    NodeVisible.Resize(0, nodeTop);
+    CoupleVisible.Resize(0, coupleTop);
+    NodeX.Resize(0, nodeTop);
+    NodeY.Resize(0, nodeTop);
+    NodeZ.Resize(0, nodeTop);
+    RestCodes.Resize(0, 6, 0, restTop);
+    RestNode.Resize(0, restTop);
+    NodeLocal.Resize(0, 3, 0, nodeTop);
+    NodeCsys.Resize(0, nodeTop);
+    CoupleNode1.Resize(0, coupleTop);
+    CoupleNode2.Resize(0, coupleTop);
+    CoupleF1.Resize(0, coupleTop);
+    CoupleF2.Resize(0, coupleTop);
+    CoupleProp.Resize(0, coupleTop);
+    CoupleRot.Resize(0, coupleTop);
+    // Sized by the element capacity as the group tables have always been, but
+    // never short of a couple label when the couple capacity is the larger.
+    CoupleGroup.Resize(0, std::max(elemTop, coupleTop));
+
+    GeomKind.Resize(-1, propTop);
+    GeomDesig.Resize(-1, propTop);
+    GeomType.Resize(0, propTop);
+    GeomShape.Resize(0, propTop);
+    GeomSectionPair.Resize(0, 1, 0, propTop);
+    for (Array1<float>* a :
+         {&GeomOD, &GeomWall, &GeomArea, &GeomIy, &GeomIz, &GeomJ, &GeomShearAreaY, &GeomShearAreaZ,
+          &GeomStressModY, &GeomStressModZ, &GeomTorsionMod, &GeomTorsionStressMod}) {
+        a->Resize(0, propTop);
+    }
+    GeomStressPtY.Resize(0, 4, 0, propTop);
+    GeomStressPtZ.Resize(0, 4, 0, propTop);
+    for (Array1<float>* a : {&MatE, &MatG, &MatNu, &MatDensity, &MatAlpha, &MatYield, &MatUltimate}) {
+        a->Resize(0, propTop);
+    }
+    MatName.Resize(0, propTop);
+    StabFlag.Resize(0, propTop);
+    StabCode.Resize(0, propTop);
+    StabStiff.Resize(0, 6, 0, propTop);
+    IntConstTab.Resize(0, 6, 0, propTop);
+    RealConstTab.Resize(0, 6, 0, propTop);
+    RealConstTab2.Resize(0, 6, 0, propTop);
+
+    ExtDataBuffer.Resize(0, 14);
+    ElemCosX.Resize(0, elemTop);
+    ElemCosY.Resize(0, elemTop);
+    ElemCosZ.Resize(0, elemTop);
+    ElemLength.Resize(0, elemTop);
+    ElemCon.Resize(0, elemTop);
+    CoupleCosX.Resize(0, coupleTop);
+    CoupleCosY.Resize(0, coupleTop);
+    CoupleCosZ.Resize(0, coupleTop);
+    ElemHasPipeParams.Resize(0, elemTop);
+    // PipeParamMark is dimensioned by its users only.
+    for (Array1<std::int16_t>* a : {&NodeMark, &ElemMark, &OffsetMark, &CoupleMark, &MatMark, &GeomMark,
+                                    &CouplePropMark, &IntConstMark, &RealConstMark}) {
+        a->Resize(0, 1);
+    }
+    ElemColour.Resize(0, elemTop);
+    GeomColour.Resize(0, propTop);
+    GroupColour.Resize(0, elemTop);
+
+    if (propTop >= 1) {
+        MatName[1] = "        ";
+    }
+    PiValue = 3.1415927f;
+    PipeTablesPresent = 0;
+    view.CurResults = 1;
+
+    EraseLoadTables();
+
+    CombCases.Resize(0, 1);
+    CombFactors.Resize(0, 1);
+
+    for (int i = 1; i <= elemTop; ++i) {
+        DrawOrder[i] = std::int16_t(i);
+    }
+
+    if (hooks.SetColourScheme) {
+        hooks.SetColourScheme(view.WhiteBackground, 1);
+    }
+}
+
+void ModelStore::AllocLoadTables()
+{
+    LoadListCapacity = MaxLoadEntries;
+    LoadCaseText = "-1";
+    const int entries = LoadListCapacity;
+    const int elems = ElementCount;
+    const int nodes = NodeCount;
+    const int geoms = GeomCount;
+
+    NodeDispNode.Resize(0, entries);
+    NodeDispValue.Resize(0, 6, 0, entries);
+    ElemPressIn.Resize(0, elems);
+    ElemTempOpp.Resize(0, elems);
+    ElemTemp.Resize(0, elems);
+    ElemPressOut.Resize(0, elems);
+    ElemStrain.Resize(0, elems);
+    ElemForce.Resize(0, elems);
+    NodeForceValue.Resize(0, 7, 0, entries);
+    NodeForceNode.Resize(0, entries);
+    PickList.Resize(0, entries);
+    DistLoadValue.Resize(0, 6, 0, entries);
+    DistLoadElem.Resize(0, entries);
+    DistLoadStartEnd.Resize(0, 2, 0, entries);
+    DistLoadCode.Resize(0, entries);
+    PointLoadComp.Resize(0, 6, 0, entries);
+    PointLoadCode.Resize(0, entries);
+    PointLoadDist.Resize(0, entries);
+    PointLoadElems.Resize(0, entries);
+    FacePressElem.Resize(0, entries);
+    FacePressFace.Resize(0, entries);
+    FacePressDir.Resize(0, entries);
+    FacePressValue.Resize(0, 4, 0, entries);
+    NodeTempNode.Resize(0, nodes);
+    NodeTempValue.Resize(0, nodes);
+    PropUDL.Resize(0, 2, 0, geoms);
+    PropTemp.Resize(0, geoms);
+    PropPressIn.Resize(0, geoms);
+    PropPressOut.Resize(0, geoms);
+    PropUDLCode.Resize(0, geoms);
+    CDispNode.Resize(0, entries);
+    CDispValue.Resize(0, 1, 0, entries);
+    CFactValue.Resize(0, 1, 0, entries);
+
+    LoadLabelLetters.Resize(1, 7);
+    const char* letters[] = {"x", "y", "z", "x", "y", "z", "n"};
+    for (int i = 1; i <= 7; ++i) {
+        LoadLabelLetters[i] = letters[i - 1];
+    }
+}
+
+void ModelStore::EraseLoadTables()
+{
+    for (Array1<std::int16_t>* a :
+         {&NodeDispNode, &NodeForceNode, &PickList, &DistLoadElem, &DistLoadCode, &PointLoadElems,
+          &PointLoadCode, &FacePressElem, &FacePressFace, &FacePressDir, &CDispNode, &NodeTempNode}) {
+        a->Clear();
+    }
+    for (Array1<float>* a :
+         {&PointLoadDist, &ElemTemp, &ElemPressIn, &ElemPressOut, &ElemTempOpp, &ElemStrain, &ElemForce,
+          &NodeTempValue, &PropTemp, &PropPressIn, &PropPressOut, &PropUDLCode}) {
+        a->Clear();
+    }
+    for (Array2<float>* a : {&NodeDispValue, &NodeForceValue, &DistLoadValue, &DistLoadStartEnd,
+                             &PointLoadComp, &FacePressValue, &CDispValue, &CFactValue, &PropUDL}) {
+        a->Clear();
+    }
+
+    StdCaseRef.clear();
+    EntityLabelTitle.clear();
+    LoadDesc.clear();
+    LoadCaseText = "-1";
+    LoadCaseNo = -1;
+    LoadListCapacity = 0;
+    NodeForceCount = 0;
+    PointLoadCount = 0;
+    DistLoadCount = 0;
+    NodeDispCount = 0;
+    ElemTempCount = 0;
+    NodeTempCount = 0;
+    FacePressCount = 0;
+    HPlotItemCount = 0;
+    CFactCount = 0;
+    AccelX = AccelY = AccelZ = 0;
+}
+
+void ModelStore::AllocResultTables()
+{
+    StationBendY.Resize(0, 21, 0, 4);
+    StationBendZ.Resize(0, 21, 0, 4);
+    StationCombined.Resize(0, 21, 0, 4);
+    for (Array1<float>* a : {&StationTorsion, &StationAxial, &StationShearY, &StationShearZ, &StationMaxPoint,
+                             &StationPos, &StationHoop}) {
+        a->Resize(0, 21);
+    }
+    CaseEntryTitle.Resize(0, 1);
+    CaseEntryName.Resize(0, 1);
+    CaseEntryCase.Resize(0, 1);
+    PrescDispNodes.Resize(0, 1);
+    ReactionNodes.Resize(0, 1);
+    PointLoadComp.Resize(0, 6, 0, 0);
+    PointLoadElems.Resize(0, 1);
+    DistLoadElem.Resize(0, 1);
+    ETableValues.Resize(0, 1, 0, ElementCount);
+}
+
+void ModelStore::EraseResultTables()
+{
+    StationBendY.Clear();
+    StationBendZ.Clear();
+    StationCombined.Clear();
+    for (Array1<float>* a : {&StationTorsion, &StationAxial, &StationShearY, &StationShearZ, &StationMaxPoint,
+                             &StationPos, &StationHoop, &UnityRatio, &UnityRatioEnd2}) {
+        a->Clear();
+    }
+    CaseEntryTitle.Clear();
+    CaseEntryName.Clear();
+    CaseEntryCase.Clear();
+    PrescDispNodes.Clear();
+    ReactionNodes.Clear();
+    ETableValues.Clear();
+    FeRecordOffset.Clear();
+    URCase.Clear();
+    view.ResultsShown = 0;
+}
+
+void ModelStore::AllocDesignArrays()
+{
+    const int elems = ElementCount;
+    for (Array1<float>* a : {&MemEffLx, &MemEffLy, &MemLlb, &MemKx, &MemKy}) {
+        a->Resize(0, elems);
+    }
+    MemberDesignFlag.Resize(0, elems);
+    JointCanFlag.Resize(0, elems);
+    JointCanData.Resize(0, 4, 0, elems);
+}
+
+void ModelStore::EraseDesignArrays()
+{
+    for (Array1<float>* a : {&MemEffLx, &MemEffLy, &MemLlb, &MemKx, &MemKy}) {
+        a->Clear();
+    }
+    MemberDesignFlag.Clear();
+    JointCanFlag.Clear();
+    JointCanData.Clear();
+}
+
+void ModelStore::AllocPipeTables(std::int16_t mode)
+{
+    Array1<float>* perCode[] = {&GeomExt1, &GeomExt2, &GeomExt3, &GeomExt4, &GeomExt5, &GeomExt6,
+                                &GeomExt7, &MatExt1,  &MatExt2,  &MatExt3,  &MatExt4};
+    Array2<float>* tempTables[] = {&MatTempTab, &MatTempTab2, &MatTempTab3, &MatTempTab4};
+    if (mode != 0) {
+        for (Array1<float>* a : perCode) {
+            a->Clear();
+        }
+        for (Array2<float>* a : tempTables) {
+            a->Clear();
+        }
+        return;
+    }
+    for (Array1<float>* a : perCode) {
+        a->Resize(0, MaxProps);
+    }
+    for (Array2<float>* a : tempTables) {
+        a->Resize(0, 15, 0, MaxProps);
+    }
+    for (Array1<float>* a : {&MatTempBufT, &MatTempBufAlpha, &MatTempBufE, &MatTempBufAllow}) {
+        a->Resize(0, 15);
+    }
+    AmbientTemp = 0;
+    PipeTablesPresent = 1;
+}
+
+}  // namespace model

@@ -1,0 +1,113 @@
+#include "app/model/store/pipe_params.h"
+
+#include <algorithm>
+
+#include "app/model/files/model_files_io.h"
+#include "app/model/store/model_store.h"
+#include "common/errors.h"
+#include "common/files.h"
+
+namespace model {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::int16_t kLastLineType = 29;
+
+void CheckElement(const common::RecordFile& file, std::int32_t element)
+{
+    if (element < 1) {
+        throw common::FormatError("Pipe parameter record " + std::to_string(element) + " of " +
+                                  file.Path().filename().string() + " does not exist");
+    }
+}
+
+}  // namespace
+
+common::RecordFile OpenPipeParamFile(const fs::path& path, common::OpenMode mode)
+{
+    return common::RecordFile(path, kPipeParamRecordLength, mode);
+}
+
+PipeParamRecord ReadPipeParams(const common::RecordFile& file, std::int32_t element)
+{
+    CheckElement(file, element);
+    return UnpackPipeParamRecord(file.Read(element));
+}
+
+void WritePipeParams(common::RecordFile& file, std::int32_t element, const PipeParamRecord& record)
+{
+    CheckElement(file, element);
+    file.Write(element, PackPipeParamRecord(record));
+}
+
+bool HasSavedPipeParams(const ModelStore& store, std::int32_t element)
+{
+    if (!store.ElemHasPipeParams.InRange(element) || !store.ElemType.InRange(element)) {
+        return false;
+    }
+    return store.ElemHasPipeParams[element] > 0 && store.ElemType[element] <= kLastLineType;
+}
+
+void WriteXepsFile(const fs::path& path, const ModelStore& store, const common::RecordFile& xep)
+{
+    std::vector<std::uint8_t> bytes;
+    for (int e = 1; e <= store.ElementCount; ++e) {
+        if (!HasSavedPipeParams(store, e)) {
+            continue;
+        }
+        const std::size_t at = std::size_t(e - 1) * kPipeParamRecordLength;
+        bytes.resize(at + kPipeParamRecordLength, 0);
+        const std::vector<std::uint8_t> record = xep.Read(e);
+        std::copy_n(record.begin(), kPipeParamRecordLength, bytes.begin() + std::ptrdiff_t(at));
+    }
+    common::WriteFileAtomic(path, bytes);
+}
+
+std::vector<PipeParamEntry> ReadXepsFile(const fs::path& path, const ModelStore& store)
+{
+    files_detail::BinaryIn in(path);
+    if (in.Size() % kPipeParamRecordLength != 0) {
+        files_detail::Damaged(
+            path,
+            "it ends inside " + files_detail::Item("record", long(in.Size() / kPipeParamRecordLength) + 1));
+    }
+    const std::vector<std::uint8_t> bytes = in.Bytes(in.Size());
+    const std::size_t records = bytes.size() / kPipeParamRecordLength;
+    std::vector<PipeParamEntry> entries;
+    const int last = std::min<int>(store.ElementCount, store.ElemHasPipeParams.Hi());
+    for (int e = 1; e <= last; ++e) {
+        if (store.ElemHasPipeParams[e] <= 0) {
+            continue;
+        }
+        PipeParamEntry entry;
+        entry.Element = std::int16_t(e);
+        if (std::size_t(e) <= records) {
+            const std::size_t at = std::size_t(e - 1) * kPipeParamRecordLength;
+            entry.Record = UnpackPipeParamRecord(
+                std::span<const std::uint8_t>(bytes).subspan(at, kPipeParamRecordLength));
+        } else if (HasSavedPipeParams(store, e)) {
+            // The save copies the record of every such element, so a file
+            // that stops before it has lost its end.
+            files_detail::Damaged(path, "it ends before the record of " + files_detail::Item("element", e));
+        }
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+void RestorePipeParams(const fs::path& xepPath, ModelStore& store, const std::vector<PipeParamEntry>& entries)
+{
+    if (entries.empty()) {
+        return;
+    }
+    common::RecordFile xep = OpenPipeParamFile(xepPath, common::OpenMode::ReadWrite);
+    for (const PipeParamEntry& entry : entries) {
+        store.PipeParams = entry.Record;
+        WritePipeParams(xep, entry.Element, entry.Record);
+    }
+    xep.Close();
+}
+
+}  // namespace model
