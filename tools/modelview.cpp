@@ -27,6 +27,7 @@
 #include "app/loads/display/load_symbols.h"
 #include "app/loads/load_interpreter.h"
 #include "app/model/store/capacities.h"
+#include "app/shell/main_session.h"
 #include "app/shell/tasks.h"
 #include "common/files.h"
 #include "common/model_names.h"
@@ -126,6 +127,7 @@ int PrintPdf(int argc, char** argv, const Shown& shown)
     {
         draw::OffscreenView view(modelPath, model::ReadCapacities(fs::path(names.ModelDir) / "config.ini"),
                                  &screen);
+        shell::PrepareMainSession(view.session);
         if (!view.Open()) {
             std::cerr << "modelview: " << modelPath << " could not be read\n";
         } else if (Show(view, shown)) {
@@ -182,6 +184,7 @@ int main(int argc, char** argv)
     {
         draw::OffscreenView view(modelPath, model::ReadCapacities(fs::path(names.ModelDir) / "config.ini"),
                                  &canvas);
+        shell::PrepareMainSession(view.session);
         if (!view.Open()) {
             std::cerr << "modelview: " << modelPath << " could not be read\n";
         } else if (Show(view, shown)) {

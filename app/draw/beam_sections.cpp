@@ -10,7 +10,7 @@
 #include "app/model/store/element_axes.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/model_store.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 
 namespace draw {
 

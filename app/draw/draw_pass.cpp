@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/draw/graphics.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 
 namespace draw {
 

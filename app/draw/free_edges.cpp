@@ -16,7 +16,7 @@
 
 #include "app/draw/graphics.h"
 #include "app/model/store/model_store.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/records.h"

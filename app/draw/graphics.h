@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "app/model/store/element_axes.h"
-#include "app/shell/colour_scheme.h"
-#include "app/views/view_record.h"
+#include "app/session/colour_scheme.h"
+#include "app/session/view_record.h"
 #include "gfx/canvas.h"
 #include "gfx/page_job.h"
 

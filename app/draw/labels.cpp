@@ -9,7 +9,7 @@
 #include "app/draw/graphics.h"
 #include "app/model/store/model_store.h"
 #include "app/model/store/pipe_params.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "common/model_names.h"
 #include "common/text.h"
 

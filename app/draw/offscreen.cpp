@@ -1,8 +1,8 @@
 #include "app/draw/offscreen.h"
 
 #include "app/model/store/model_lock.h"
-#include "app/shell/colour_scheme.h"
-#include "app/shell/model_commands.h"
+#include "app/session/colour_scheme.h"
+#include "app/session/model_commands.h"
 #include "common/model_names.h"
 
 namespace draw {

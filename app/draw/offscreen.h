@@ -8,8 +8,7 @@
 #include "app/draw/graphics.h"
 #include "app/model/store/capacities.h"
 #include "app/model/store/model_store.h"
-#include "app/shell/batch.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "common/prompter.h"
 
 namespace draw {

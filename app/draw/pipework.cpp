@@ -10,7 +10,7 @@
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/model_store.h"
 #include "app/model/store/pipe_params.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "common/model_names.h"
 
 namespace draw {

@@ -1,7 +1,7 @@
 // The session's drawing services, filled by the program with its Graphics.
 #include "app/draw/graphics.h"
 #include "app/model/store/model_store.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 
 namespace draw {
 

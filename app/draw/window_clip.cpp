@@ -8,7 +8,7 @@
 
 #include "app/draw/graphics.h"
 #include "app/model/store/model_store.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 
 namespace draw {
 

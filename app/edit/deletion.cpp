@@ -6,7 +6,7 @@
 #include "app/edit/edit_context.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/restraints.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "app/views/pick_machine.h"
 #include "common/text.h"
 

@@ -5,7 +5,7 @@
 #include "app/draw/graphics.h"
 #include "app/edit/design_operations.h"
 #include "app/edit/edit_context.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "app/views/pick_machine.h"
 #include "common/text.h"
 

@@ -1,7 +1,7 @@
 #include "app/edit/edit_context.h"
 
 #include "app/draw/graphics.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 
 namespace edit {
 

@@ -11,7 +11,7 @@
 #include "app/edit/edit_context.h"
 #include "app/edit/renumber.h"
 #include "app/edit/resequence.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "common/model_names.h"
 
 namespace edit {

@@ -7,7 +7,7 @@
 #include "app/loads/load_case_file.h"
 #include "app/loads/load_interpreter.h"
 #include "app/loads/load_totals.h"
-#include "app/loads/named_sets.h"
+#include "app/model/files/named_sets.h"
 #include "app/model/store/model_store.h"
 #include "common/files.h"
 #include "common/model_names.h"

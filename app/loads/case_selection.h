@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/loads/load_session.h"
+#include "app/session/load_session.h"
 
 namespace loads {
 

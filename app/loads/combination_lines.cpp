@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "app/loads/case_selection.h"
-#include "app/loads/named_sets.h"
+#include "app/model/files/named_sets.h"
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/text.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/loads/load_session.h"
+#include "app/session/load_session.h"
 
 namespace loads {
 

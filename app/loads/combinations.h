@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "app/loads/load_session.h"
+#include "app/session/load_session.h"
 
 namespace loads {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/loads/case_selection.h"
-#include "app/loads/named_sets.h"
+#include "app/model/files/named_sets.h"
 #include "app/model/store/model_store.h"
 #include "common/array2.h"
 

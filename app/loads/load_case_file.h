@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/loads/load_session.h"
+#include "app/session/load_session.h"
 
 namespace model {
 class ModelStore;

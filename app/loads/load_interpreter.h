@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/loads/load_session.h"
+#include "app/session/load_session.h"
 
 namespace loads {
 

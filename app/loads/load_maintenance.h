@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/loads/load_session.h"
+#include "app/session/load_session.h"
 #include "common/array2.h"
 
 namespace model {

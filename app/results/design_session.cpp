@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/results/design_data.h"
-#include "app/shell/operations.h"
+#include "app/session/operations.h"
 #include "common/errors.h"
 
 namespace results {

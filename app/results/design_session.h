@@ -7,8 +7,8 @@
 #include <ctime>
 #include <functional>
 
-#include "app/shell/design_menus.h"
-#include "app/shell/session.h"
+#include "app/session/operations.h"
+#include "app/session/session.h"
 
 namespace results {
 

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "app/loads/named_sets.h"
+#include "app/model/files/named_sets.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text.h"

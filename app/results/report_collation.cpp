@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "app/loads/named_sets.h"
+#include "app/model/files/named_sets.h"
 #include "app/results/output_files.h"
-#include "app/shell/companions.h"
-#include "app/shell/session.h"
+#include "app/session/companions.h"
+#include "app/session/session.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/records.h"

@@ -8,7 +8,7 @@
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/model_store.h"
 #include "app/results/results_state.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "common/prompter.h"
 #include "common/text.h"
 

@@ -18,7 +18,7 @@
 #include <functional>
 #include <string>
 
-#include "app/results/result_plot_state.h"
+#include "app/session/result_plot_state.h"
 
 namespace shell {
 class Session;

@@ -1,6 +1,6 @@
 #include "app/results/results_state.h"
 
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "common/prompter.h"
 
 namespace results {

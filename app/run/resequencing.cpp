@@ -1,7 +1,7 @@
 #include "app/run/resequencing.h"
 
 #include "app/run/run_commands.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "common/text.h"
 
 namespace run {

@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "app/loads/combinations.h"
-#include "app/loads/load_session.h"
 #include "app/model/store/model_store.h"
+#include "app/session/load_session.h"
 #include "common/errors.h"
 #include "common/prompter.h"
 #include "common/records.h"

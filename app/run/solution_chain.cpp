@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "app/run/run_commands.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/prompter.h"

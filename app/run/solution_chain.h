@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/companions.h"
+#include "app/session/companions.h"
 #include "common/process.h"
 
 namespace shell {

@@ -8,8 +8,10 @@
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/store_records.h"
-#include "app/shell/model_commands.h"
-#include "app/shell/session.h"
+#include "app/session/model_commands.h"
+#include "app/session/session.h"
+#include "app/shell/interp_commands.h"
+#include "app/shell/main_session.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"
@@ -144,6 +146,7 @@ int RunBatchProgram(CommandLineMode mode, const std::string& commandLine, const 
     prompter.echoToStderr = true;
     NoWindow window;
     Session s(store, prompter, window);
+    PrepareMainSession(s);
     const StartupStatus status = StartupSettings(s, paths);
     if (status != StartupStatus::Go) {
         if (status == StartupStatus::Stop) {

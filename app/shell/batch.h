@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "app/shell/startup.h"
 
 namespace model {
@@ -20,23 +20,6 @@ class Prompter;
 }
 
 namespace shell {
-
-// The window of a run without one (batch modes, offscreen tools): every
-// dialog is cancelled.
-class NoWindow : public ShellWindow {
-public:
-    std::optional<std::string> SaveFileDialog(const std::string&, const std::string&,
-                                              const std::string&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<std::string> OpenFileDialog(const std::string&, const std::string&,
-                                              const std::string&) override
-    {
-        return std::nullopt;
-    }
-    void ShowDescription(Session& s) override { s.DialogMode = 0; }
-};
 
 // The load-case part of the "L" mode: merges the combination of the command
 // line into the load case it names and writes that case, on the model the

@@ -1,9 +1,9 @@
 #include "app/shell/design_menus.h"
 
-#include "app/shell/companions.h"
-#include "app/shell/controls.h"
-#include "app/shell/operations.h"
-#include "app/shell/session.h"
+#include "app/session/companions.h"
+#include "app/session/controls.h"
+#include "app/session/operations.h"
+#include "app/session/session.h"
 
 namespace shell {
 

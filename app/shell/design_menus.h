@@ -11,18 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/session/operations.h"
 #include "app/shell/model_menus.h"
 
 namespace shell {
 
 class Session;
-
-// Design operation codes of the element dispatcher: member design data (70)
-// and joint can data (72); PickAction 0 defines, any other value removes.
-inline constexpr std::int16_t kTaskMemberDesign = 70;
-inline constexpr std::int16_t kTaskCanData = 72;
-// The operation that runs an armed design code over the chosen elements.
-inline constexpr const char* kDesignElementTask = "RunDesignElementTask";
 
 // "&FE-Plots" > "Contour Settings".
 inline constexpr const char* kContourSettings = "mnuContourSet";

@@ -1,8 +1,8 @@
 #include "app/shell/group_commands.h"
 
 #include "app/loads/group_sets.h"
-#include "app/shell/operations.h"
-#include "app/shell/session.h"
+#include "app/session/operations.h"
+#include "app/session/session.h"
 #include "common/errors.h"
 
 namespace shell {
@@ -38,17 +38,6 @@ bool GroupSetInUse(Session& s, std::int16_t set)
     } catch (const std::exception&) {
         return false;
     }
-}
-
-bool ReadGroupSetForInterpreter(Session& s, std::int16_t set)
-{
-    const std::int16_t previous = s.CurGroupSet;
-    s.CurGroupSet = set;
-    if (!GroupSetFile(s, 0)) {
-        s.CurGroupSet = previous;
-        return false;
-    }
-    return true;
 }
 
 void InstallGroupSetServices(Session& s)

@@ -15,9 +15,6 @@ class Session;
 bool GroupSetFile(Session& s, std::int16_t mode);
 // Whether the .NSG entry of `set` is in use (false when it cannot be read).
 bool GroupSetInUse(Session& s, std::int16_t set);
-// The definition language's GRPSET: set `set` becomes the current one and is
-// read; on failure the current set stays as it was.
-bool ReadGroupSetForInterpreter(Session& s, std::int16_t set);
 // Fills the session's group set services with the two above.
 void InstallGroupSetServices(Session& s);
 

@@ -4,11 +4,13 @@
 #include <optional>
 
 #include "app/loads/load_interpreter.h"
+#include "app/model/language/mdl_interpreter.h"
 #include "app/model/language/mdl_writer.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/pipe_params.h"
-#include "app/shell/model_commands.h"
-#include "app/shell/session.h"
+#include "app/props/section_library.h"
+#include "app/session/model_commands.h"
+#include "app/session/session.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"
@@ -400,6 +402,26 @@ void InterpretTypedLines(Session& s, const std::string& text, bool redraw)
     if (redraw) {
         s.ViewCommand(2);
     }
+}
+
+std::vector<model::MdlError> InterpretDefinitionText(Session& s, const std::filesystem::path& mdl)
+{
+    model::ModelStore& st = s.store;
+    const common::ModelNames names{st.ModelPath, st.ModelName, st.ModelDir};
+    ReopenPipeParamFile(s);
+    model::MdlInterpreter in(st, s.prompter);
+    in.UserFolder = s.UserFolder;
+    in.ReadGroupSet = [&s](std::int16_t set) { return ReadGroupSetForInterpreter(s, set); };
+    in.ReadLibrarySection = [&s](std::int16_t code, const std::filesystem::path& file, std::int32_t section) {
+        return props::ReadLibrarySection(s.store, code, file, props::LibraryMode::UserLibrary, section,
+                                         s.prompter);
+    };
+    in.InterpretCommandFile(common::ResolveNoCase(mdl));
+    s.KeepSaveDate = in.KeepSaveDate;
+    st.ModelPath = names.ModelPath;
+    st.ModelName = names.ModelName;
+    st.ModelDir = names.ModelDir;
+    return in.Errors();
 }
 
 }  // namespace shell

@@ -2,13 +2,17 @@
 // "Paste", which carry part of a model to another model (or into the same
 // one) through the model clipboard file Buffer.mdl of the user folder;
 // "Interpret File", which feeds a command file to the definition language or
-// the load command language of the task; and the lines of the command window.
+// the load command language of the task; the lines of the command window; and
+// the rebuild of the store from a definition text that the batch mode and the
+// archive unpack share.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "app/model/language/mdl_interpreter.h"
 
 namespace shell {
 
@@ -47,5 +51,12 @@ void InterpretCommandWindow(Session& s);
 // Definition or Load Definition; other tasks discard them), the failed ones
 // reported. `redraw`: fit the view afterwards ("Auto re-draw").
 void InterpretTypedLines(Session& s, const std::string& text, bool redraw);
+
+// Rebuilds the store from the model's definition text `mdl`, with the model's
+// pipe parameter file .XEP reopened for the text's pipe records. The model
+// keeps the path, name and folder it had before: a NAME record of the text
+// never sends a later save onto another model. Returns the lines that could
+// not be interpreted; throws when a file cannot be opened.
+std::vector<model::MdlError> InterpretDefinitionText(Session& s, const std::filesystem::path& mdl);
 
 }  // namespace shell

@@ -4,7 +4,7 @@
 
 #include "app/loads/load_interpreter.h"
 #include "app/loads/load_totals.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 
 namespace shell {
 

@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "app/loads/combinations.h"
-#include "app/shell/controls.h"
+#include "app/session/controls.h"
+#include "app/session/operations.h"
+#include "app/session/session.h"
 #include "app/shell/load_commands.h"
-#include "app/shell/operations.h"
-#include "app/shell/session.h"
 #include "common/text.h"
 
 namespace shell {

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "app/shell/controls.h"
-#include "app/shell/model_commands.h"
-#include "app/shell/operations.h"
-#include "app/shell/session.h"
+#include "app/session/controls.h"
+#include "app/session/model_commands.h"
+#include "app/session/operations.h"
+#include "app/session/session.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"

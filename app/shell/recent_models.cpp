@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "app/shell/controls.h"
-#include "app/shell/session.h"
-#include "app/shell/status_line.h"
+#include "app/session/controls.h"
+#include "app/session/session.h"
+#include "app/session/status_line.h"
 
 namespace shell {
 

@@ -1,6 +1,6 @@
 #include "app/shell/shell_settings.h"
 
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "common/errors.h"
 #include "common/text.h"
 

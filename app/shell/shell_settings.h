@@ -1,7 +1,8 @@
 // The per-user and installation settings that the main window reads at
 // start-up and writes back at exit. The per-user file holds the sections
 // "Setup", "StartUp", "Forms", "LastModels" and "ViewEnts"; the installation
-// file (install.ini in the program folder) holds "Setup".
+// file (install.ini in the program folder) holds "Setup". Their names stand
+// with the session's settings (app/session/session.h).
 #pragma once
 
 #include <string>
@@ -13,11 +14,6 @@ namespace shell {
 
 class Session;
 struct ViewWindowGeometry;
-
-inline constexpr const char* kSetupSection = "Setup";
-inline constexpr const char* kStartUpSection = "StartUp";
-inline constexpr const char* kFormsSection = "Forms";
-inline constexpr const char* kViewEntsSection = "ViewEnts";
 
 // A number stored as text: the leading decimal number of the text, 0 for an
 // empty text or one that does not start with a number.

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "app/model/files/model_read.h"
-#include "app/shell/controls.h"
+#include "app/session/controls.h"
+#include "app/session/model_commands.h"
+#include "app/session/session.h"
+#include "app/session/status_line.h"
 #include "app/shell/file_commands.h"
-#include "app/shell/model_commands.h"
 #include "app/shell/recent_models.h"
-#include "app/shell/session.h"
-#include "app/shell/status_line.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"

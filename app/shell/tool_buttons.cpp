@@ -2,7 +2,8 @@
 
 #include <exception>
 
-#include "app/shell/session.h"
+#include "app/session/operations.h"
+#include "app/session/session.h"
 #include "common/files.h"
 #include "common/records.h"
 
@@ -127,14 +128,6 @@ std::string ViewButtonName(int index)
 }
 
 // ---- the rules -------------------------------------------------------------------------
-
-void PickNodePrompt(Session& s)
-{
-    s.PickState[0] = 3;
-    s.EditNode[0] = 0;
-    s.GenTask = 0;
-    s.SetStatus("Node List - Pick Node     Coord Sys=" + std::to_string(s.store.input.ActCsys));
-}
 
 void ArmWindowClip(Session& s, std::int16_t mode, const std::function<void(std::int16_t)>& setClipMode,
                    const std::function<void(std::int16_t)>& clipReset)

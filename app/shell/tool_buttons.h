@@ -91,9 +91,6 @@ std::string ViewButtonName(int index);
 // Mouse buttons as the bars report them.
 inline constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
 
-// PickNodePrompt: the node query (or centre pick) in the views.
-void PickNodePrompt(Session& s);
-
 // Window clip modes of the drawing.
 inline constexpr std::int16_t kOrthogonalWindowClip = 0, kIsoWindowClip = 5;
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/shell/colour_scheme.h"
-#include "app/shell/controls.h"
+#include "app/session/colour_scheme.h"
+#include "app/session/controls.h"
+#include "app/session/operations.h"
+#include "app/session/session.h"
 #include "app/shell/group_commands.h"
-#include "app/shell/operations.h"
-#include "app/shell/session.h"
 #include "app/shell/tool_buttons.h"
 
 namespace shell {

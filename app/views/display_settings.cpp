@@ -6,7 +6,7 @@
 #include "app/draw/graphics.h"
 #include "app/model/save/model_save.h"
 #include "app/model/store/model_store.h"
-#include "app/shell/controls.h"
+#include "app/session/controls.h"
 #include "common/errors.h"
 #include "common/text.h"
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/shell/session.h"
+#include "app/session/session.h"
 
 namespace draw {
 class Graphics;

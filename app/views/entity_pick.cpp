@@ -8,7 +8,7 @@
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/element_axes.h"
 #include "app/model/store/model_store.h"
-#include "app/shell/tool_buttons.h"
+#include "app/session/operations.h"
 #include "app/views/view_windows.h"
 #include "common/text.h"
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/shell/session.h"
+#include "app/session/session.h"
 
 namespace draw {
 class Graphics;

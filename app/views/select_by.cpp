@@ -1,6 +1,6 @@
 #include "app/views/select_by.h"
 
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "common/errors.h"
 #include "common/text.h"
 

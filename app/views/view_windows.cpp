@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "app/draw/graphics.h"
-#include "app/loads/named_sets.h"
+#include "app/model/files/named_sets.h"
 #include "app/model/store/model_store.h"
 #include "app/results/results_state.h"
-#include "app/shell/controls.h"
+#include "app/session/controls.h"
 #include "common/errors.h"
 #include "common/settings.h"
 #include "common/text.h"

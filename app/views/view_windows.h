@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell/session.h"
+#include "app/session/session.h"
 
 namespace common {
 class IniFile;

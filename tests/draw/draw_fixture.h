@@ -10,9 +10,9 @@
 
 #include "app/draw/graphics.h"
 #include "app/model/store/model_store.h"
+#include "app/session/colour_scheme.h"
+#include "app/session/session.h"
 #include "app/shell/batch.h"
-#include "app/shell/colour_scheme.h"
-#include "app/shell/session.h"
 #include "common/prompter.h"
 #include "gfx/recorder.h"
 

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "app/edit/edit_services.h"
-#include "app/loads/named_sets.h"
+#include "app/model/files/named_sets.h"
 #include "app/model/store/model_lock.h"
 #include "app/results/design_data.h"
 #include "app/results/design_session.h"
+#include "app/session/operations.h"
 #include "app/shell/model_menus.h"
-#include "app/shell/operations.h"
 #include "app/shell/tasks.h"
 #include "common/process.h"
 #include "common/records.h"

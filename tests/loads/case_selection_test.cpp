@@ -7,7 +7,7 @@
 
 #include "app/loads/combinations.h"
 #include "app/loads/load_case_file.h"
-#include "app/loads/named_sets.h"
+#include "app/model/files/named_sets.h"
 #include "common/records.h"
 #include "load_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/loads/combination_lines.h"
 #include "app/loads/combinations.h"
-#include "app/loads/named_sets.h"
+#include "app/model/files/named_sets.h"
 #include "load_fixture.h"
 
 namespace {

@@ -16,8 +16,8 @@
 
 #include "../common/temp_folder.h"
 #include "app/loads/case_selection.h"
-#include "app/loads/load_session.h"
 #include "app/model/store/model_store.h"
+#include "app/session/load_session.h"
 #include "common/prompter.h"
 
 namespace loads_test {

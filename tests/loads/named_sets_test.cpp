@@ -1,4 +1,4 @@
-#include "app/loads/named_sets.h"
+#include "app/model/files/named_sets.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,9 @@
 #include "app/model/store/model_store.h"
 #include "app/results/result_plot.h"
 #include "app/results/results_state.h"
+#include "app/session/session.h"
 #include "app/shell/batch.h"
-#include "app/shell/session.h"
+#include "app/shell/main_session.h"
 #include "common/model_names.h"
 #include "common/process.h"
 #include "common/prompter.h"
@@ -237,6 +238,7 @@ TEST(ResultPlotProgram, PrintsTheCaptionAndTheScalesOfTheFrame)
         common::ScriptedPrompter prompter;
         shell::NoWindow window;
         shell::Session s(store, prompter, window);
+        shell::PrepareMainSession(s);
         s.UserFolder = gen.folder_.string();
         common::WriteNameFile(gen.folder_ / "BATCH.NAM", {gen.ModelPath(), "m", gen.folder_.string()});
         ASSERT_EQ(shell::RunBatchInterpretation(s), 0)

@@ -9,7 +9,7 @@
 #include "app/results/output_files.h"
 #include "app/results/print_settings.h"
 #include "app/results/report_collation.h"
-#include "app/shell/companions.h"
+#include "app/session/companions.h"
 #include "tests/results/report_fixture.h"
 
 namespace {

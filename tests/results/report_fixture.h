@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/loads/named_sets.h"
+#include "app/model/files/named_sets.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace reporttest {

@@ -12,10 +12,10 @@
 #include <set>
 
 #include "app/loads/case_selection.h"
-#include "app/loads/load_session.h"
 #include "app/run/forms/frm_anal1.h"
 #include "app/run/forms/frm_post.h"
 #include "app/run/forms/option_dialogs.h"
+#include "app/session/load_session.h"
 #include "app/shell/load_commands.h"
 #include "common/model_names.h"
 #include "tests/chain/chain_fixture.h"
@@ -40,6 +40,7 @@ protected:
     void Open(Chain& chain)
     {
         session = std::make_unique<shell::Session>(store, prompter, window);
+        shell::PrepareMainSession(*session);
         session->UserFolder = chain.User().string();
         session->ProgramFolder = chain.Program().string();
         store.ModelPath = chain.ModelPath();

@@ -9,8 +9,8 @@
 #include <chrono>
 #include <thread>
 
-#include "app/loads/load_session.h"
 #include "app/run/forms/output_dialogs.h"
+#include "app/session/load_session.h"
 #include "tests/shell/shell_fixture.h"
 #include "ui/painter_canvas.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/loads/load_session.h"
+#include "app/session/load_session.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {

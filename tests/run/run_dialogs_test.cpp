@@ -8,11 +8,11 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "app/loads/load_session.h"
 #include "app/run/forms/frm_anal1.h"
 #include "app/run/forms/frm_post.h"
 #include "app/run/forms/optimiser_dialogs.h"
 #include "app/run/forms/option_dialogs.h"
+#include "app/session/load_session.h"
 #include "tests/shell/shell_fixture.h"
 #include "ui/painter_canvas.h"
 

@@ -15,7 +15,7 @@
 
 #include "app/draw/graphics.h"
 #include "app/model/store/model_lock.h"
-#include "app/shell/controls.h"
+#include "app/session/controls.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "app/shell/tool_buttons.h"
 #include "app/views/forms/view_window.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "app/model/store/model_lock.h"
-#include "app/shell/model_commands.h"
+#include "app/session/model_commands.h"
 #include "shell_fixture.h"
 
 namespace shelltest {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/controls.h"
-#include "app/shell/operations.h"
+#include "app/session/controls.h"
+#include "app/session/operations.h"
 #include "shell_fixture.h"
 
 namespace shelltest {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/model/store/model_store.h"
-#include "app/shell/colour_scheme.h"
-#include "app/shell/status_line.h"
+#include "app/session/colour_scheme.h"
+#include "app/session/status_line.h"
 #include "tests/common/temp_folder.h"
 
 namespace {

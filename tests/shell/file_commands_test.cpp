@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/model/store/model_lock.h"
-#include "app/shell/companions.h"
+#include "app/session/companions.h"
+#include "app/session/model_commands.h"
 #include "app/shell/file_commands.h"
-#include "app/shell/model_commands.h"
 #include "app/shell/recent_models.h"
 #include "app/shell/tasks.h"
 #include "common/files.h"

@@ -1,7 +1,7 @@
 #include "app/shell/group_commands.h"
 
-#include "app/shell/model_commands.h"
-#include "app/shell/operations.h"
+#include "app/session/model_commands.h"
+#include "app/session/operations.h"
 #include "shell_fixture.h"
 
 namespace {

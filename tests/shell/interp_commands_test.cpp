@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/model/store/model_lock.h"
+#include "app/session/model_commands.h"
 #include "app/shell/interp_commands.h"
-#include "app/shell/model_commands.h"
 #include "common/files.h"
 #include "shell_fixture.h"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/model/store/model_lock.h"
-#include "app/shell/controls.h"
+#include "app/session/controls.h"
 #include "app/shell/forms/frm_desc.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "app/shell/forms/status_bar.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/model/store/model_lock.h"
-#include "app/shell/model_commands.h"
+#include "app/session/model_commands.h"
+#include "app/session/operations.h"
 #include "app/shell/model_menus.h"
-#include "app/shell/operations.h"
 #include "shell_fixture.h"
 #include "tests/model/mdl_test_support.h"
 

@@ -11,8 +11,8 @@
 #include <QTest>
 
 #include "app/model/store/model_store.h"
+#include "app/session/session.h"
 #include "app/shell/forms/frm_interp.h"
-#include "app/shell/session.h"
 #include "app/views/forms/frm_selrange.h"
 #include "common/prompter.h"
 #include "shell_fixture.h"

@@ -20,9 +20,10 @@
 #include <vector>
 
 #include "app/model/store/model_store.h"
+#include "app/session/session.h"
 #include "app/shell/batch.h"
 #include "app/shell/file_commands.h"
-#include "app/shell/session.h"
+#include "app/shell/main_session.h"
 #include "app/shell/startup.h"
 #include "common/model_names.h"
 #include "common/prompter.h"
@@ -107,6 +108,7 @@ protected:
                   "[Setup]\nFiles1=" + user.string() + "\nFiles2=" + program.string() + "\n");
         WriteText(user / "config.ini", kSmallConfig);
         session = std::make_unique<shell::Session>(store, prompter, window);
+        shell::PrepareMainSession(*session);
     }
 
     shell::SettingsPaths Paths() const { return {program / "install.ini", config / "user.ini", program}; }

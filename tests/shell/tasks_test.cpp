@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "app/model/store/model_lock.h"
-#include "app/shell/controls.h"
-#include "app/shell/model_commands.h"
+#include "app/session/controls.h"
+#include "app/session/model_commands.h"
 #include "app/shell/recent_models.h"
 #include "app/shell/tasks.h"
 #include "shell_fixture.h"

@@ -70,6 +70,7 @@ class ToolButtons : public ::testing::Test {
 public:  // the rows of the table reach the fixture
     ToolButtons() : store(drawtest::SmallCapacities()), session(store, prompter, window), host(calls)
     {
+        shell::PrepareMainSession(session);
         store.InitModelStore();
         store.ModelDir = folder.Path().string();
         window.log = &calls;

@@ -12,8 +12,8 @@
 
 #include "app/draw/graphics.h"
 #include "app/model/store/model_lock.h"
+#include "app/session/operations.h"
 #include "app/shell/forms/frm_mdi.h"
-#include "app/shell/operations.h"
 #include "app/views/forms/view_window.h"
 #include "app/views/pick_services.h"
 #include "tests/shell/window_fixture.h"

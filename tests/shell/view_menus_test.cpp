@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/controls.h"
-#include "app/shell/operations.h"
-#include "app/views/view_record.h"
+#include "app/session/controls.h"
+#include "app/session/operations.h"
+#include "app/session/view_record.h"
 #include "shell_fixture.h"
 
 namespace shelltest {

@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "app/shell/controls.h"
+#include "app/session/controls.h"
 #include "app/shell/view_menus.h"
 #include "app/views/forms/view_window.h"
 #include "window_fixture.h"

@@ -10,8 +10,8 @@
 #include <QTest>
 
 #include "app/model/store/model_lock.h"
+#include "app/session/operations.h"
 #include "app/shell/forms/frm_mdi.h"
-#include "app/shell/operations.h"
 #include "app/views/forms/frm_selrange.h"
 #include "app/views/forms/view_window.h"
 #include "tests/shell/window_fixture.h"

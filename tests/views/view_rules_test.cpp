@@ -3,8 +3,8 @@
 // the entity label flags of the tasks, the Window menu and the scrollers.
 #include <gtest/gtest.h>
 
-#include "app/loads/named_sets.h"
-#include "app/shell/controls.h"
+#include "app/model/files/named_sets.h"
+#include "app/session/controls.h"
 #include "tests/views/views_fixture.h"
 
 namespace viewstest {

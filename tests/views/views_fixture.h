@@ -19,20 +19,8 @@
 
 namespace viewstest {
 
-class NoWindow : public shell::ShellWindow {
-public:
-    std::optional<std::string> SaveFileDialog(const std::string&, const std::string&,
-                                              const std::string&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<std::string> OpenFileDialog(const std::string&, const std::string&,
-                                              const std::string&) override
-    {
-        return std::nullopt;
-    }
-    void ShowDescription(shell::Session&) override {}
-};
+// The session's window of runs without one.
+using NoWindow = shell::NoWindow;
 
 // Windows as records: geometry in twips, captions, and a log of the calls.
 class FakeFrame : public views::ViewFrame {

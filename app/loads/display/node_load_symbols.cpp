@@ -5,7 +5,7 @@
 #include "app/loads/display/load_symbols.h"
 #include "app/loads/display/symbol_kit.h"
 #include "app/model/store/model_store.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 
 namespace loads {
 

@@ -7,7 +7,7 @@
 
 #include "app/loads/case_selection.h"
 #include "app/loads/combinations.h"
-#include "app/loads/named_sets.h"
+#include "app/model/files/named_sets.h"
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/model_store.h"
 #include "common/prompter.h"

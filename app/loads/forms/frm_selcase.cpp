@@ -8,7 +8,7 @@
 
 #include <exception>
 
-#include "app/loads/named_sets.h"
+#include "app/model/files/named_sets.h"
 #include "app/model/store/model_store.h"
 #include "common/prompter.h"
 #include "common/text.h"

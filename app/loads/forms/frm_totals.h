@@ -10,7 +10,7 @@
 #include <array>
 #include <map>
 
-#include "app/loads/load_session.h"
+#include "app/session/load_session.h"
 #include "ui/field_kit.h"
 
 namespace model {

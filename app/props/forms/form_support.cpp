@@ -1,7 +1,7 @@
 #include "app/props/forms/form_support.h"
 
 #include "app/model/language/numeric_fields.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "ui/cp1252.h"
 
 namespace propsforms {

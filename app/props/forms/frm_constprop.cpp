@@ -12,8 +12,8 @@
 #include "app/props/forms/code_panel.h"
 #include "app/props/forms/form_support.h"
 #include "app/props/forms/prop_dialogs.h"
-#include "app/shell/companions.h"
-#include "app/shell/session.h"
+#include "app/session/companions.h"
+#include "app/session/session.h"
 #include "common/errors.h"
 #include "common/files.h"
 

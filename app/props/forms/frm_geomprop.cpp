@@ -13,7 +13,7 @@
 #include "app/props/forms/frm_graddon.h"
 #include "app/props/forms/prop_dialogs.h"
 #include "app/props/section_library.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "ui/cp1252.h"
 
 namespace propsforms {

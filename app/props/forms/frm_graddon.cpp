@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "app/props/forms/form_support.h"
-#include "app/shell/companions.h"
-#include "app/shell/session.h"
+#include "app/session/companions.h"
+#include "app/session/session.h"
 #include "ui/cp1252.h"
 
 namespace propsforms {

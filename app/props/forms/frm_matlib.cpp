@@ -11,8 +11,8 @@
 #include "app/props/forms/form_support.h"
 #include "app/props/forms/frm_matprop.h"
 #include "app/props/mat_library.h"
-#include "app/shell/companions.h"
-#include "app/shell/session.h"
+#include "app/session/companions.h"
+#include "app/session/session.h"
 #include "ui/cp1252.h"
 
 namespace propsforms {

@@ -11,7 +11,7 @@
 #include "app/props/forms/form_support.h"
 #include "app/props/forms/frm_matlib.h"
 #include "app/props/forms/prop_dialogs.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "ui/cp1252.h"
 
 namespace propsforms {

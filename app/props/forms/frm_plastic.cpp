@@ -9,7 +9,7 @@
 #include "app/props/code_entry.h"
 #include "app/props/forms/form_support.h"
 #include "app/props/forms/prop_dialogs.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 
 namespace propsforms {
 

@@ -12,7 +12,7 @@
 #include "app/props/forms/code_panel.h"
 #include "app/props/forms/form_support.h"
 #include "app/props/forms/prop_dialogs.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 
 namespace propsforms {
 

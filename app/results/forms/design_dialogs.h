@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "ui/field_kit.h"
 
 namespace resultsforms {

@@ -6,8 +6,8 @@
 #include <QSizeGrip>
 
 #include "app/model/store/model_store.h"
-#include "app/shell/companions.h"
-#include "app/shell/session.h"
+#include "app/session/companions.h"
+#include "app/session/session.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "ui/cp1252.h"

@@ -11,7 +11,7 @@
 #include "app/results/modal_results.h"
 #include "app/results/result_listings.h"
 #include "app/results/results_state.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "common/errors.h"
 #include "common/prompter.h"
 #include "common/text.h"

@@ -8,7 +8,7 @@
 
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/model_store.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text.h"

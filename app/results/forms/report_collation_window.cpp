@@ -9,7 +9,7 @@
 
 #include "app/model/store/model_store.h"
 #include "app/results/forms/output_viewer.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text.h"

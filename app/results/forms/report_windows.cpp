@@ -2,7 +2,7 @@
 
 #include "app/results/forms/report_collation_window.h"
 #include "app/results/output_files.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 
 namespace resultsforms {
 

@@ -6,11 +6,11 @@
 #include <QVBoxLayout>
 
 #include "app/loads/combinations.h"
-#include "app/loads/load_session.h"
 #include "app/model/store/model_store.h"
 #include "app/run/solution_chain.h"
-#include "app/shell/companions.h"
-#include "app/shell/session.h"
+#include "app/session/companions.h"
+#include "app/session/load_session.h"
+#include "app/session/session.h"
 #include "common/errors.h"
 #include "ui/cp1252.h"
 

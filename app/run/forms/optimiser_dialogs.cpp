@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 
 #include "app/loads/combinations.h"
-#include "app/loads/load_session.h"
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/model_store.h"
 #include "app/run/resequencing.h"
 #include "app/run/run_commands.h"
-#include "app/shell/session.h"
+#include "app/session/load_session.h"
+#include "app/session/session.h"
 #include "common/errors.h"
 #include "ui/cp1252.h"
 

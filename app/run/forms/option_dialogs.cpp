@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/run/run_commands.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "common/errors.h"
 #include "common/model_names.h"
 #include "ui/cp1252.h"

@@ -5,8 +5,8 @@
 
 #include "app/loads/combinations.h"
 #include "app/model/store/model_store.h"
-#include "app/shell/companions.h"
-#include "app/shell/session.h"
+#include "app/session/companions.h"
+#include "app/session/session.h"
 #include "common/errors.h"
 #include "common/process.h"
 #include "common/text.h"

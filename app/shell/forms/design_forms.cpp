@@ -7,7 +7,7 @@
 #include "app/run/forms/frm_post.h"
 #include "app/run/forms/optimiser_dialogs.h"
 #include "app/run/forms/output_dialogs.h"
-#include "app/shell/session.h"
+#include "app/session/session.h"
 
 namespace shellforms {
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "ui/cp1252.h"
 
 namespace shellforms {

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/session/session.h"
 #include "app/shell/interp_commands.h"
-#include "app/shell/session.h"
 #include "ui/cp1252.h"
 #include "ui/field_kit.h"
 

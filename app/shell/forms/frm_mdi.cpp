@@ -32,14 +32,16 @@
 #include "app/loads/forms/frm_selcase.h"
 #include "app/loads/forms/frm_tempprof.h"
 #include "app/loads/forms/frm_totals.h"
-#include "app/loads/named_sets.h"
+#include "app/model/files/named_sets.h"
 #include "app/props/forms/prop_dialogs.h"
 #include "app/results/design_session.h"
 #include "app/results/forms/design_dialogs.h"
 #include "app/results/forms/inspection_windows.h"
 #include "app/results/forms/report_windows.h"
-#include "app/shell/companions.h"
-#include "app/shell/controls.h"
+#include "app/session/companions.h"
+#include "app/session/controls.h"
+#include "app/session/model_commands.h"
+#include "app/session/operations.h"
 #include "app/shell/design_menus.h"
 #include "app/shell/file_commands.h"
 #include "app/shell/forms/design_forms.h"
@@ -50,9 +52,8 @@
 #include "app/shell/interp_commands.h"
 #include "app/shell/load_commands.h"
 #include "app/shell/load_menus.h"
-#include "app/shell/model_commands.h"
+#include "app/shell/main_session.h"
 #include "app/shell/model_menus.h"
-#include "app/shell/operations.h"
 #include "app/shell/recent_models.h"
 #include "app/shell/shell_settings.h"
 #include "app/shell/tasks.h"
@@ -182,6 +183,7 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
       session_(store, prompter_, *this),
       graphics_(session_, this)
 {
+    shell::PrepareMainSession(session_);
     draw::WireServices(session_, graphics_);
     // The redraw and the print of the Load Definition task draw the loads of the case.
     loads::WireLoadSymbols(graphics_);

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "app/draw/graphics.h"
-#include "app/loads/load_session.h"
 #include "app/results/result_plot.h"
 #include "app/results/results_state.h"
-#include "app/shell/session.h"
+#include "app/session/load_session.h"
+#include "app/session/session.h"
 #include "app/shell/startup.h"
 #include "app/shell/tool_buttons.h"
 #include "app/shell/view_menus.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/shell/status_line.h"
+#include "app/session/status_line.h"
 
 namespace shellforms {
 

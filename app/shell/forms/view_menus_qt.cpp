@@ -11,7 +11,7 @@
 
 #include <set>
 
-#include "app/shell/controls.h"
+#include "app/session/controls.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "app/shell/view_menus.h"
 #include "app/views/forms/display_dialogs.h"

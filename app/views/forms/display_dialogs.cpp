@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/model/language/numeric_fields.h"
-#include "app/shell/controls.h"
+#include "app/session/controls.h"
 #include "ui/cp1252.h"
 
 namespace viewforms {

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "app/views/entity_pick.h"
 #include "ui/cp1252.h"
 #include "ui/field_kit.h"

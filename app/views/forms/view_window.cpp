@@ -9,7 +9,7 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 
-#include "app/shell/status_line.h"
+#include "app/session/status_line.h"
 #include "ui/image_canvas.h"
 
 namespace viewforms {

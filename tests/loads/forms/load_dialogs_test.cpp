@@ -10,7 +10,7 @@
 #include "../load_fixture.h"
 #include "app/loads/forms/frm_selcase.h"
 #include "app/loads/forms/frm_totals.h"
-#include "app/loads/named_sets.h"
+#include "app/model/files/named_sets.h"
 #include "form_test_support.h"
 #include "ui/cp1252.h"
 #include "ui/painter_canvas.h"

@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/session/session.h"
 #include "app/shell/batch.h"
-#include "app/shell/session.h"
 #include "common/prompter.h"
 #include "tests/props/props_fixture.h"
 #include "ui/cp1252.h"

@@ -4,7 +4,7 @@
 
 #include "app/model/store/model_lock.h"
 #include "app/results/design_session.h"
-#include "app/shell/model_commands.h"
+#include "app/session/model_commands.h"
 #include "app/shell/tasks.h"
 #include "tests/shell/shell_fixture.h"
 #include "ui/painter_canvas.h"

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "app/results/design_data.h"
-#include "app/shell/controls.h"
+#include "app/session/controls.h"
+#include "app/session/operations.h"
 #include "app/shell/design_menus.h"
 #include "app/shell/file_commands.h"
-#include "app/shell/operations.h"
 #include "design_fixture.h"
 
 namespace designtest {

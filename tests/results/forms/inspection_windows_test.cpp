@@ -16,7 +16,7 @@
 
 #include "app/loads/forms/frm_selcase.h"
 #include "app/model/store/model_lock.h"
-#include "app/shell/controls.h"
+#include "app/session/controls.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "tests/results/results_fixture.h"
 #include "tests/shell/window_fixture.h"

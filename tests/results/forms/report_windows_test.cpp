@@ -13,15 +13,15 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/loads/load_session.h"
 #include "app/results/forms/element_props.h"
 #include "app/results/forms/output_viewer.h"
 #include "app/results/forms/print_settings_window.h"
 #include "app/results/forms/report_collation_window.h"
 #include "app/results/forms/report_windows.h"
 #include "app/run/forms/output_dialogs.h"
-#include "app/shell/session.h"
-#include "app/shell/status_line.h"
+#include "app/session/load_session.h"
+#include "app/session/session.h"
+#include "app/session/status_line.h"
 #include "tests/results/report_fixture.h"
 #include "ui/cp1252.h"
 #include "ui/painter_canvas.h"

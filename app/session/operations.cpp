@@ -1,9 +1,9 @@
-#include "app/shell/operations.h"
+#include "app/session/operations.h"
 
 #include <optional>
 
-#include "app/shell/controls.h"
-#include "app/shell/session.h"
+#include "app/session/controls.h"
+#include "app/session/session.h"
 #include "common/text.h"
 
 namespace shell {
@@ -102,6 +102,14 @@ std::string OperationPrompt(std::int16_t selectEntity, std::int16_t genTask, std
     }
     const char* p = Find(kElementPrompts, genTask);
     return p != nullptr ? p : "";
+}
+
+void PickNodePrompt(Session& s)
+{
+    s.PickState[0] = kPickNodeQuery;
+    s.EditNode[0] = 0;
+    s.GenTask = 0;
+    s.SetStatus("Node List - Pick Node     Coord Sys=" + std::to_string(s.store.input.ActCsys));
 }
 
 void PromptSelection(Session& s)

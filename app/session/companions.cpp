@@ -1,8 +1,8 @@
-#include "app/shell/companions.h"
+#include "app/session/companions.h"
 
 #include <cstdlib>
 
-#include "app/shell/session.h"
+#include "app/session/session.h"
 #include "common/errors.h"
 #include "common/process.h"
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "app/loads/named_sets.h"
+#include "app/model/files/named_sets.h"
 
 namespace model {
 class ModelStore;

@@ -1,4 +1,4 @@
-#include "app/shell/status_line.h"
+#include "app/session/status_line.h"
 
 #include "common/text.h"
 

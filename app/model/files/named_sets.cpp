@@ -1,10 +1,9 @@
-#include "app/loads/named_sets.h"
+#include "app/model/files/named_sets.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
-#include "app/loads/load_session.h"
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/files.h"
@@ -155,17 +154,6 @@ std::string BadItemNumberText(std::string_view what, std::string_view text, int 
 std::string DateTimeText(const std::tm& t)
 {
     return ShortDateText(t) + " " + LongTimeText(t);
-}
-
-std::tm LocalNow(const LoadSession& session)
-{
-    if (session.hooks.Now) {
-        return session.hooks.Now();
-    }
-    const std::time_t now = std::time(nullptr);
-    std::tm out{};
-    localtime_r(&now, &out);
-    return out;
 }
 
 }  // namespace loads

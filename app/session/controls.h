@@ -180,8 +180,14 @@ inline constexpr const char* kGeneralPalette = "frmTool";
 inline constexpr const char* kPipePalette = "frmToolP";
 inline constexpr const char* kResultsPalette = "frmToolR";
 
-// The controls of the main window with their design states and captions.
-ControlModel DesignControls();
+// The controls that the session and the subsystems below the main window set,
+// with their design states and captions: the status prompt, the "Select"
+// frame, the entity label and active-group labels of the tool bar, and the
+// display items the view windows tick ("Nodes - Only by Elem Assoc", "Append
+// Display", "Caption Prompt Switch", "Multiple Selection (Mouse Pick)"). A
+// session starts with these; the main window declares the rest of its
+// controls around them (shell::DesignControls).
+ControlModel SessionControls();
 
 // Caption of the status prompt at design time.
 inline constexpr const char* kStatusPromptDesign = "  Activity Status/Instruction";

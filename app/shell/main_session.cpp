@@ -1,8 +1,9 @@
-#include "app/shell/controls.h"
+#include "app/shell/main_session.h"
 
-#include <stdexcept>
-
+#include "app/session/controls.h"
+#include "app/session/session.h"
 #include "app/shell/design_menus.h"
+#include "app/shell/group_commands.h"
 #include "app/shell/load_menus.h"
 #include "app/shell/model_menus.h"
 #include "app/shell/tool_buttons.h"
@@ -10,66 +11,10 @@
 
 namespace shell {
 
-void ControlModel::Declare(std::string_view name, std::string caption, bool visible, bool enabled)
-{
-    auto [it, added] = items_.try_emplace(std::string(name));
-    if (added) {
-        order_.emplace_back(name);
-    }
-    it->second = ControlState{std::move(caption), visible, enabled, false};
-}
-
-bool ControlModel::Has(std::string_view name) const
-{
-    return items_.find(name) != items_.end();
-}
-
-const ControlState& ControlModel::Get(std::string_view name) const
-{
-    auto it = items_.find(name);
-    if (it == items_.end()) {
-        throw std::out_of_range("no control named " + std::string(name));
-    }
-    return it->second;
-}
-
-ControlState& ControlModel::At(std::string_view name)
-{
-    auto it = items_.find(name);
-    if (it == items_.end()) {
-        throw std::out_of_range("no control named " + std::string(name));
-    }
-    return it->second;
-}
-
-void ControlModel::Show(std::string_view name, bool visible)
-{
-    At(name).Visible = visible;
-}
-
-void ControlModel::Enable(std::string_view name, bool enabled)
-{
-    At(name).Enabled = enabled;
-}
-
-void ControlModel::Check(std::string_view name, bool checked)
-{
-    At(name).Checked = checked;
-}
-
-void ControlModel::SetCaption(std::string_view name, std::string caption)
-{
-    At(name).Caption = std::move(caption);
-}
-
-std::string Indexed(std::string_view name, int index)
-{
-    return std::string(name) + "(" + std::to_string(index) + ")";
-}
-
 ControlModel DesignControls()
 {
-    ControlModel c;
+    // The controls the session declares for the subsystems come first.
+    ControlModel c = SessionControls();
     struct Menu {
         const char* name;
         const char* caption;
@@ -149,17 +94,11 @@ ControlModel DesignControls()
     c.Declare(Indexed("mnuToolBars", 2), "Results");
     c.Declare(Indexed("mnuToolBars", 3), "Initialise Tool Bar Locations", false, false);
     c.Declare(kLoadDisplayOptions, "Loading Display Options", true, false);
-    c.Declare(kNodesByElemAssoc, "Nodes - Only by Elem Assoc");
     c.Declare(kElementDisplay, "&Element Display");
     c.Declare(kNodeDisplay, "&Node Display");
     c.Declare(kCoupleDisplay, "&Spring/Couple Display");
     c.Declare(kModelDisplayOptions, "Model Diplay Options");
     c.Declare(kViewSettings, "View Settings");
-    c.Declare(Indexed("mnuDispApp", 0), "Append Display");
-    c.Declare(Indexed("mnuDispApp", 1), "Append Display");
-    c.Declare(kCaptionPromptSwitch, "Caption Prompt Switch");
-    c.Declare("mnuMultiPick", "Multiple Selection (Mouse Pick)");
-    c.Check("mnuMultiPick", true);
     const char* windows[] = {"&Add View", "&Remove Last View", "Single View", "Scale to Printer"};
     for (int i = 0; i <= 3; ++i) {
         c.Declare(Indexed("mnuWIN", i), windows[i]);
@@ -208,27 +147,18 @@ ControlModel DesignControls()
     }
     c.Declare(kAbout, "About");
 
-    // Side bar: batch button, the "Select" frame, undo and redo.
+    // Side bar: batch button, undo and redo (the "Select" frame is the session's).
     c.Declare(kBatch, "Batch");
-    const char* methods[] = {"Visual", "Windo", "Label", "Group", "Displa", "All"};
-    for (int i = 1; i <= 6; ++i) {
-        c.Declare(Indexed("optGROUP", i), methods[i - 1]);
-    }
-    c.Check(Indexed("optGROUP", 1), true);
     c.Declare(Indexed("cmdTOOLe", 1), "Undo", false);
     c.Declare(Indexed("cmdTOOLe", 0), "Re-do", false);
 
-    // Tool bar.
-    c.Declare(kStatusPrompt, kStatusPromptDesign);
+    // Tool bar (the status prompt and the group labels are the session's).
     c.Declare(kCsysLabel, "CSys=0");
     c.Declare(kCaseScroll, "", true, false);
     c.Declare(kCaseLabel, "");
     c.Declare("UpDown1", "");
     c.Declare("UpDown2", "");
     c.Declare("UpDown3", "");
-    c.Declare(Indexed("labTOOL", 4), "");
-    c.Declare(Indexed("labTOOL", 1), "E ActGr  0");
-    c.Declare(Indexed("labTOOL", 0), "N ActGr  0");
     // The view and tool buttons of both bars; the test button 24 stays hidden.
     for (const BarButton& b : ViewButtons()) {
         c.Declare(ViewButtonName(b.Index), b.Caption);
@@ -250,6 +180,12 @@ ControlModel DesignControls()
         c.Declare(Indexed("frmToolP.cmd", i), pipeButtons[i], i == 3);
     }
     return c;
+}
+
+void PrepareMainSession(Session& s)
+{
+    s.controls = DesignControls();
+    InstallGroupSetServices(s);
 }
 
 }  // namespace shell

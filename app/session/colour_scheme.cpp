@@ -1,4 +1,4 @@
-#include "app/shell/colour_scheme.h"
+#include "app/session/colour_scheme.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,6 +1,5 @@
-#include "app/shell/session.h"
+#include "app/session/session.h"
 
-#include "app/shell/group_commands.h"
 #include "common/errors.h"
 
 namespace shell {
@@ -8,7 +7,6 @@ namespace shell {
 Session::Session(model::ModelStore& store, common::Prompter& prompter, ShellWindow& window)
     : store(store), prompter(prompter), window(window)
 {
-    InstallGroupSetServices(*this);
 }
 
 void Session::SetStatus(const std::string& text)
@@ -99,6 +97,20 @@ bool Session::RunOperation(std::string_view name, const std::string& what)
 std::filesystem::path Session::UserFile(const std::string& name) const
 {
     return std::filesystem::path(UserFolder) / name;
+}
+
+bool ReadGroupSetForInterpreter(Session& s, std::int16_t set)
+{
+    if (!s.services.GroupSetFile) {
+        return false;
+    }
+    const std::int16_t previous = s.CurGroupSet;
+    s.CurGroupSet = set;
+    if (!s.services.GroupSetFile(0)) {
+        s.CurGroupSet = previous;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace shell

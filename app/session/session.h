@@ -5,8 +5,10 @@
 // the program's life; every command of the main window works on it.
 //
 // The main window is reached through ShellWindow, and the services of the
-// subsystems that are still to come through Neighbours, so that every rule
-// here runs and is tested without a window.
+// subsystems above this folder and of the main window's own commands through
+// Neighbours, which the main window fills at start-up; so every rule here runs
+// and is tested without a window, and no subsystem needs the main window's
+// folder.
 #pragma once
 
 #include <array>
@@ -20,16 +22,16 @@
 #include <string_view>
 #include <vector>
 
-#include "app/loads/load_session.h"
 #include "app/model/files/model_files.h"
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/store/model_store.h"
 #include "app/model/store/store_records.h"
-#include "app/results/result_plot_state.h"
-#include "app/shell/colour_scheme.h"
-#include "app/shell/controls.h"
-#include "app/shell/status_line.h"
-#include "app/views/view_record.h"
+#include "app/session/colour_scheme.h"
+#include "app/session/controls.h"
+#include "app/session/load_session.h"
+#include "app/session/result_plot_state.h"
+#include "app/session/status_line.h"
+#include "app/session/view_record.h"
 #include "common/array2.h"
 #include "common/process.h"
 #include "common/prompter.h"
@@ -47,6 +49,13 @@ inline constexpr std::int16_t kTaskOutputResults = 5;
 
 // The product name of titles and captions.
 inline constexpr const char* kProduct = "Kestrav";
+
+// Sections of the per-user settings (Session::settings): "Setup", "StartUp",
+// "Forms", "LastModels" and "ViewEnts"; the installation file holds "Setup".
+inline constexpr const char* kSetupSection = "Setup";
+inline constexpr const char* kStartUpSection = "StartUp";
+inline constexpr const char* kFormsSection = "Forms";
+inline constexpr const char* kViewEntsSection = "ViewEnts";
 
 class Session;
 
@@ -202,7 +211,7 @@ struct Neighbours {
     std::function<void(std::int16_t n)> ShortCutMenu;
 };
 
-// The state of one view window (its record lives with the view windows).
+// The state of one view window (its record, beside the session).
 using ViewSlot = views::ViewRecord;
 
 // The geometry of the active view window at exit: position and size in
@@ -355,7 +364,7 @@ public:
 
     // ---- the window's controls and colours -----------------------------------
 
-    ControlModel controls = DesignControls();
+    ControlModel controls = SessionControls();
     ColourScheme colours;
     std::string Caption = "Kestrav - Advanced Structural Analysis";
     std::string StatusPrompt = kStatusPromptDesign;  // LAB
@@ -410,6 +419,28 @@ public:
 
 private:
     std::unique_ptr<model::MdlInterpreter> interpreter_;
+};
+
+// The definition language's GRPSET: set `set` becomes the current one and is
+// read through the group set service; on failure (or without the service) the
+// current set stays as it was.
+bool ReadGroupSetForInterpreter(Session& s, std::int16_t set);
+
+// The window of a run without one (batch modes, offscreen tools): every
+// dialog is cancelled.
+class NoWindow : public ShellWindow {
+public:
+    std::optional<std::string> SaveFileDialog(const std::string&, const std::string&,
+                                              const std::string&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<std::string> OpenFileDialog(const std::string&, const std::string&,
+                                              const std::string&) override
+    {
+        return std::nullopt;
+    }
+    void ShowDescription(Session& s) override { s.DialogMode = 0; }
 };
 
 }  // namespace shell

@@ -1,6 +1,4 @@
-#include "app/shell/model_commands.h"
-
-#include "app/props/section_library.h"
+#include "app/session/model_commands.h"
 
 #include <array>
 
@@ -8,10 +6,8 @@
 #include "app/model/save/model_prepare.h"
 #include "app/model/save/model_save.h"
 #include "app/model/store/model_lock.h"
-#include "app/shell/colour_scheme.h"
-#include "app/shell/group_commands.h"
-#include "app/shell/session.h"
-#include "app/shell/shell_settings.h"
+#include "app/session/colour_scheme.h"
+#include "app/session/session.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"
@@ -213,26 +209,6 @@ void ReopenPipeParamFile(Session& s)
     st.PipeParamFile.Close();
     st.PipeParamFile = common::RecordFile(common::ModelFile(st.ModelPath, ".XEP"),
                                           model::kPipeParamRecordLength, common::OpenMode::ReadWrite);
-}
-
-std::vector<model::MdlError> InterpretDefinitionText(Session& s, const std::filesystem::path& mdl)
-{
-    model::ModelStore& st = s.store;
-    const common::ModelNames names{st.ModelPath, st.ModelName, st.ModelDir};
-    ReopenPipeParamFile(s);
-    model::MdlInterpreter in(st, s.prompter);
-    in.UserFolder = s.UserFolder;
-    in.ReadGroupSet = [&s](std::int16_t set) { return ReadGroupSetForInterpreter(s, set); };
-    in.ReadLibrarySection = [&s](std::int16_t code, const std::filesystem::path& file, std::int32_t section) {
-        return props::ReadLibrarySection(s.store, code, file, props::LibraryMode::UserLibrary, section,
-                                         s.prompter);
-    };
-    in.InterpretCommandFile(common::ResolveNoCase(mdl));
-    s.KeepSaveDate = in.KeepSaveDate;
-    st.ModelPath = names.ModelPath;
-    st.ModelName = names.ModelName;
-    st.ModelDir = names.ModelDir;
-    return in.Errors();
 }
 
 }  // namespace shell

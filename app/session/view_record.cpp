@@ -1,4 +1,4 @@
-#include "app/views/view_record.h"
+#include "app/session/view_record.h"
 
 #include "app/model/store/model_store.h"
 

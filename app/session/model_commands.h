@@ -1,16 +1,11 @@
 // The model steps that the File menu, the task switch, the start-up and the
-// batch mode share: the name files MODEL.NAM and BATCH.NAM, reading and
-// saving the current model with the session's hooks, the model's extent and
-// the checks of a model name.
+// batch mode share, and that the offscreen drawing reads a model with: the
+// name files MODEL.NAM and BATCH.NAM, reading and saving the current model
+// with the session's hooks, the model's extent and the checks of a model name.
 #pragma once
 
-#include "app/model/language/mdl_interpreter.h"
-
-#include <vector>
-
-#include <filesystem>
-
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -53,13 +48,6 @@ void ResetUndoJournal(Session& s);
 // name in the settings, the model set. True only when everything was written;
 // a failed save has been told to the user and leaves the model modified.
 bool SaveCurrentModel(Session& s);
-
-// Rebuilds the store from the model's definition text `mdl`, with the model's
-// pipe parameter file .XEP reopened for the text's pipe records. The model
-// keeps the path, name and folder it had before: a NAME record of the text
-// never sends a later save onto another model. Returns the lines that could
-// not be interpreted; throws when a file cannot be opened.
-std::vector<model::MdlError> InterpretDefinitionText(Session& s, const std::filesystem::path& mdl);
 
 // Closes the model's pipe parameter file (.XEP) and opens it again for
 // reading and writing, created when missing. Throws common::FileError.

@@ -29,6 +29,16 @@ inline constexpr std::int16_t kPickNode = 10;
 inline constexpr std::int16_t kPickElemWindow = 13;
 inline constexpr std::int16_t kPickElem = 14;
 
+// Design operation codes of the element dispatcher: member design data (70)
+// and joint can data (72); PickAction 0 defines, any other value removes.
+inline constexpr std::int16_t kTaskMemberDesign = 70;
+inline constexpr std::int16_t kTaskCanData = 72;
+// The operation that runs an armed design code over the chosen elements.
+inline constexpr const char* kDesignElementTask = "RunDesignElementTask";
+
+// PickNodePrompt: the node query (or centre pick) in the views.
+void PickNodePrompt(Session& s);
+
 // The prompt of operation `genTask` for the entity kind (1 nodes, any other
 // value elements, couples, element loads and design codes); empty when the
 // pair has none. pickAction tells define from remove for 70 and 72.
