@@ -1,6 +1,8 @@
 // A model drawn without a window (pictures for files, benchmarks): a store,
 // a session that asks nothing (its messages go to standard error) and the
-// graphics module drawing every view on one surface.
+// graphics module drawing every view on one surface. The session holds the
+// controls the subsystems set; a program that runs the main window's commands
+// on it first makes it the main program's (shell::PrepareMainSession).
 #pragma once
 
 #include <string>
