@@ -26,20 +26,20 @@ namespace fs = std::filesystem;
 
 // The layers, lowest first; a folder may include its own and any earlier one.
 const std::vector<std::string> kLayers = {
-    "common",    "gfx",      "ui",          "app/model", "app/session", "app/draw", "app/loads",
-    "app/results", "app/views", "app/props", "app/run",  "app/edit",    "app/input", "app/shell",
-    "prep",      "solver",   "graph",       "jointconv", "userreg",     "tools",
+    "common",      "gfx",       "ui",        "app/model", "app/session", "app/draw",  "app/loads",
+    "app/results", "app/views", "app/props", "app/run",   "app/edit",    "app/input", "app/shell",
+    "prep",        "solver",    "graph",     "jointconv", "userreg",     "tools",
 };
 // Programs beside each other: each uses only the ground folders and its own.
 const std::set<std::string> kPrograms = {"prep", "solver", "graph", "jointconv", "userreg"};
 const std::set<std::string> kProgramGround = {"common", "gfx", "ui", "app/model"};
 // The top folders whose sources are read.
-const std::vector<std::string> kTopFolders = {"common", "gfx",       "ui",      "app",  "prep",
-                                              "solver", "graph",     "jointconv", "userreg", "tools"};
+const std::vector<std::string> kTopFolders = {"common", "gfx",   "ui",        "app",     "prep",
+                                              "solver", "graph", "jointconv", "userreg", "tools"};
 
 struct UpwardInclude {
-    std::string file;     // the including source, relative to the root
-    std::string include;  // as written
+    std::string file;      // the including source, relative to the root
+    std::string include;   // as written
     std::string from, to;  // the two folders
 };
 
@@ -159,12 +159,13 @@ TEST(Layers, RuleOnASmallTree)
           "#include \"app/draw/a.h\"\n"           // own folder
           "#include \"app/session/session.h\"\n"  // below
           "#include \"app/shell/menus.h\"\n"      // above
-          "  #  include \"../views/pick.h\"\n"   // above, relative to the file
+          "  #  include \"../views/pick.h\"\n"    // above, relative to the file
           "#include <app/shell/ignored.h>\n"      // angle brackets are not ours
           "#include \"gtest/gtest.h\"\n");        // outside every folder
     write("app/draw/sub/b.h", "#include \"../../edit/undo.h\"\n#include \"../../model/store.h\"\n");
     write("app/session/s.h", "#include \"app/sessions/x.h\"\n");  // a folder that only shares a prefix
-    write("prep/p.cpp", "#include \"app/model/m.h\"\n#include \"app/session/session.h\"\n#include \"solver/s.h\"\n");
+    write("prep/p.cpp",
+          "#include \"app/model/m.h\"\n#include \"app/session/session.h\"\n#include \"solver/s.h\"\n");
     write("tools/t.cpp", "#include \"app/shell/menus.h\"\n#include \"prep/p.h\"\n");
     write("tests/x/t.cpp", "#include \"app/shell/menus.h\"\n");  // tests stand outside the layers
     write("app/draw/notes.txt", "#include \"app/shell/menus.h\"\n");
