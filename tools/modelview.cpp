@@ -29,6 +29,7 @@
 #include "app/model/store/capacities.h"
 #include "app/shell/main_session.h"
 #include "app/shell/tasks.h"
+#include "app/views/view_windows.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "tools/offscreen_model.h"
@@ -88,6 +89,9 @@ bool Show(draw::OffscreenView& view, const Shown& shown)
         return true;
     }
     loads::WireLoadSymbols(view.graphics);
+    // The task switch sets the task's entity label switches (which load
+    // components are labelled), as it does under the main window.
+    view.session.services.EntLabs = [&view](std::int16_t task) { views::EntLabs(view.store, task); };
     // Entering the task measures the elements and makes the load lists.
     shell::SwitchTask(view.session, shell::kTaskLoadDefinition);
     view.store.LoadCaseText = std::to_string(shown.loadCase);

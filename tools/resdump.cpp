@@ -3,10 +3,16 @@
 // counts, the element lengths, the element force records, the partial and
 // point loads, the node displacements, the reactions, the prescribed
 // displacements, the couple end forces, the pressures, the FE record
-// positions, the marker and the trailer. The block sizes come from the
-// model's counts (.XSZ line 7).
+// positions with the stresses of each FE record, the marker and the trailer.
+// The block sizes come from the model's counts (.XSZ line 7); the type and
+// node count of each element, which give the size of its FE record, from
+// .XEN.
 //
 //   resdump <model path> <case>      e.g. resdump /home/u/kestrav/frame 3
+//
+// An element with a node list and an FE record position lists, after the
+// position, one line per node position and surface: "s1 <position>" and,
+// for types 50 to 59, "s2 <position>", each with Sx, Sy, Sz, Sxy, Syz, Sxz.
 //
 // Exit status 0 when the file reads whole, 1 when it is missing, damaged or
 // written for a model of another size, 2 for a wrong command line.
@@ -15,14 +21,26 @@
 #include <iostream>
 #include <string>
 
+#include "app/model/files/model_files.h"
+#include "app/model/store/model_store.h"
 #include "app/results/results_file.h"
+#include "common/errors.h"
 #include "common/text.h"
-#include "tools/model_counts.h"
-
-using dumptools::ModelCounts;
-using dumptools::ReadCounts;
 
 namespace {
+
+// The counts and the element types and node lists of the saved model, read
+// as the main program reads them.
+void ReadModelElements(model::ModelStore& store, const std::string& modelPath)
+{
+    store.InitModelStore();
+    store.ModelPath = modelPath;
+    model::ReadXszFile(model::ModelFilePath(store, ".XSZ"), store);
+    if (store.ElementCount > store.MaxElems || store.NodeCount > store.MaxNodes) {
+        throw common::FormatError(modelPath + " holds more elements or nodes than this program's capacities");
+    }
+    model::ReadXenFile(model::ModelFilePath(store, ".XEN"), store);
+}
 
 std::string Number(float v)
 {
@@ -49,13 +67,14 @@ int main(int argc, char** argv)
         std::cerr << "usage: resdump <model path> <case>\n";
         return 2;
     }
-    const std::string model = argv[1];
+    const std::string modelPath = argv[1];
     try {
-        const ModelCounts c = ReadCounts(model);
-        const results::ModelCounts counts{c.Elements, c.Nodes, c.Restraints, c.Couples};
+        model::ModelStore store;  // default capacities
+        ReadModelElements(store, modelPath);
+        const results::ModelCounts counts = results::CountsOf(store);
         const std::int16_t resultCase = common::CInt(common::Val(argv[2]));
         results::ResultsFile f;
-        const std::string path = results::ResultsFile::PathOf(model, resultCase);
+        const std::string path = results::ResultsFile::PathOf(modelPath, resultCase);
         if (f.ReadHeader(path, counts) == results::ResultsFile::Header::SizeChanged) {
             std::cerr << "resdump: " << path << " was written for a model of another size\n";
             return 1;
@@ -80,7 +99,18 @@ int main(int argc, char** argv)
             Line("  F ", ef.EndForces);
             const results::Pressures p = f.GetElementPressures(e);
             Line("  p ", std::array<float, 3>{p.EndForce, p.Internal, p.External});
-            std::cout << "  FE record at " << f.FeRecordOffset[std::size_t(e)] << "\n";
+            const std::int32_t at = f.FeRecordOffset[std::size_t(e)];
+            std::cout << "  FE record at " << at << "\n";
+            const int positions = store.ElemNodeCount[e];
+            if (at != 0 && positions > 0) {
+                const results::FeStresses fe = f.GetFeElementStresses(e, positions, store.ElemType[e]);
+                for (int i = 1; i <= fe.Positions; ++i) {
+                    Line("  s1 " + std::to_string(i), fe.Surface1[std::size_t(i)]);
+                    if (fe.TwoSurfaces) {
+                        Line("  s2 " + std::to_string(i), fe.Surface2[std::size_t(i)]);
+                    }
+                }
+            }
         }
         for (int k = 1; k <= f.P; ++k) {
             const results::PartialLoad l = f.GetPartialLoad(k);

@@ -131,22 +131,31 @@ CopyReport CopyUserTree(const std::string& source, const std::string& target)
 int Create(const RegistrationEnv& env, const RegistrationForm& form)
 {
     const std::string& folder = form.newUserFolder;
+    bool made = false;
     try {
         std::error_code ec;
         if (folder.empty()) {
             throw std::runtime_error("no folder");
         }
+        // The settings are read and filled before the folder is made, so an
+        // unreadable settings file leaves nothing behind.
+        common::IniFile user(env.userFile);
+        user.Set(kSetup, "Files1", folder);
+        user.Set(kSetup, "Files2", form.programFolder);
         if (!fs::is_directory(folder, ec)) {
-            fs::create_directory(folder, ec);
+            made = fs::create_directory(folder, ec);
             if (ec || !fs::is_directory(folder)) {
                 throw std::runtime_error("not made");
             }
         }
-        common::IniFile user(env.userFile);
-        user.Set(kSetup, "Files1", folder);
-        user.Set(kSetup, "Files2", form.programFolder);
         user.Save();
     } catch (const std::exception&) {
+        if (made) {
+            // The settings could not be written: the folder made for them goes
+            // again (it is still empty), so a failed run changes nothing.
+            std::error_code ignored;
+            fs::remove(folder, ignored);
+        }
         env.prompter->Message("Cannot create directory");
         return 1;
     }

@@ -61,7 +61,9 @@ CopyReport CopyUserTree(const std::string& source, const std::string& target);
 // exists, registers it as Files1 and the program folder as Files2 of the
 // user's settings, then, with copyFiles, copies the missing template files
 // and reports "Copied n files.". Returns 0 on success, 1 after the message
-// "Cannot create directory" (nothing copied then).
+// "Cannot create directory" when the folder cannot be made or the settings
+// cannot be read or written (nothing copied then, and a folder made by this
+// call is removed again).
 int Create(const RegistrationEnv& env, const RegistrationForm& form);
 
 // Whether a command line asks for an unattended run: "0" or "1".

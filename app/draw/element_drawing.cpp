@@ -34,7 +34,12 @@ void Graphics::DrawElements()
     const bool perspective = st.view.PerspectiveOn == 1;
 
     if (resultsShown) {
+        // Nothing met yet: the painters widen these. A mode shape's label is
+        // its mode, chosen before the redraw.
         results.PlotMaxValue = 0;
+        if (v.ViewPlotKind != 10) {
+            results.PlotMaxLabel = 0;
+        }
         results.ContourMax = -1E12f;
         results.ContourMin = 1E12f;
         ReopenCaseResults(v.ViewResultCase);

@@ -114,12 +114,22 @@ struct ResultState {
     std::int16_t URContours = 0;          // 1 = unity ratios as contours
     std::int16_t BeamStressContours = 0;  // 1 = beam stress contours
     std::int16_t ContourKeepRange = 0;    // 1 while a redraw only gathers the contour range
+    // The contour range met by the redraw; it starts reversed (max below
+    // min), so a range that stays so met no value.
     float ContourMax = 0, ContourMin = 0;
     float PlotMaxValue = 0;
     std::int16_t FreeEdgeCheck = 0;       // 1 = free edges drawn after every redraw
     std::int16_t AnimFrameFlag = 0;       // 1 while the deflected or mode shape plot draws the elements
     std::array<float, 3> RefNodeDispl{};  // displacement of the reference node of relative plots
-    std::int16_t PlotMaxLabel = 0;        // node of the largest displacement met in a deflected plot
+    // Element, node or couple of PlotMaxValue (the mode of a mode shape).
+    // The redraw sets it to 0 with PlotMaxValue: 0 afterwards means the plot
+    // met no value, and the caption names neither value nor item.
+    std::int16_t PlotMaxLabel = 0;
+
+    // The redraw met a value of a diagram, vector or deflection plot.
+    bool PlotMaxMet() const { return PlotMaxLabel > 0; }
+    // The redraw met a contour value.
+    bool ContourRangeMet() const { return ContourMin <= ContourMax; }
 };
 
 // Values of the result plots that the legend line of a printed page reads;

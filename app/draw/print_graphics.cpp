@@ -120,14 +120,16 @@ std::string Graphics::LegendLine()
                " RC" + Num(lg.VectorPlotOptions[0]) + ") PlotRange=" + F(lg.URPlotLowerLimit, "#0.0##") +
                "-" + F(lg.URPlotUpperLimit, "#0.0##");
     }
+    // The maximum and its item; "n/a" alone when the redraw met no item.
+    const auto maxAt = [&](float value, const char* at) {
+        return results.PlotMaxMet() ? F(value, LabelFormat) + at + Num(results.PlotMaxLabel) : "n/a";
+    };
     if (kind >= 1 && kind <= 6) {
-        return scale + max + F(results.PlotMaxValue / divisor, LabelFormat) + " in Elem " +
-               Num(results.PlotMaxLabel);
+        return scale + max + maxAt(results.PlotMaxValue / divisor, " in Elem ");
     }
     if (kind == 8) {
         std::string line = "Deflections Sc " + F(std::fabs(factor(0)), "###0.0#") + max +
-                           F(s.ScratchSingle * divisor, LabelFormat) + " at Node " +
-                           Num(results.PlotMaxLabel);
+                           maxAt(s.ScratchSingle * divisor, " at Node ");
         return lg.VectorPlotOptions[1] == 1 ? line + "  TrueScale" : line;
     }
     if (kind == 10) {
@@ -143,8 +145,7 @@ std::string Graphics::LegendLine()
                Num(results.PlotMaxLabel);
     }
     if (kind == 11 || kind == 12) {
-        return scale + max + F(results.PlotMaxValue / divisor, LabelFormat) +
-               (kind == 11 ? " in Couple " : " at Node ") + Num(results.PlotMaxLabel);
+        return scale + max + maxAt(results.PlotMaxValue / divisor, kind == 11 ? " in Couple " : " at Node ");
     }
     if (kind > 19) {
         static const char* const what[3] = {"Stress:", "Disp:", "Force:"};
@@ -167,13 +168,19 @@ std::string Graphics::LegendLine()
             LabelFormat = "0.00E-00";
         }
         st.view.LabelUnitDivisor = unitDivisor;
-        // Both cases read "Max =", the first one although its value is the minimum.
-        if (std::fabs(results.ContourMin) >= std::fabs(results.ContourMax)) {
-            line += "  Max =" + F(results.ContourMin / unitDivisor, LabelFormat) + " (E" +
-                    Num(int(results.PlotMaxValue)) + ")";
+        // Both cases read "Max =", the first one although its value is the
+        // minimum; an element is named only when the plot met one.
+        const auto element = [](double label) {
+            return label >= 1 && label <= 32767 ? " (E" + Num(int(label)) + ")" : std::string();
+        };
+        if (!results.ContourRangeMet()) {
+            line += "   Max =n/a";
+        } else if (std::fabs(results.ContourMin) >= std::fabs(results.ContourMax)) {
+            line +=
+                "  Max =" + F(results.ContourMin / unitDivisor, LabelFormat) + element(results.PlotMaxValue);
         } else {
-            line += "   Max =" + F(results.ContourMax / unitDivisor, LabelFormat) + " (E" +
-                    Num(results.PlotMaxLabel) + ")";
+            line +=
+                "   Max =" + F(results.ContourMax / unitDivisor, LabelFormat) + element(results.PlotMaxLabel);
         }
         if (lg.ContourKind == 0) {
             if (lg.ResultAve == 1) {

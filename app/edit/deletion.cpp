@@ -4,6 +4,7 @@
 
 #include "app/draw/graphics.h"
 #include "app/edit/edit_context.h"
+#include "app/model/store/coord_systems.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/restraints.h"
 #include "app/session/session.h"
@@ -36,7 +37,108 @@ void MarkNodeKept(EditContext& c, int n)
     st.NodeDefined[n] = -1;
 }
 
+// Calls note(node, user) for every node that an element, a couple or a
+// coordinate system names, in the order elements, couples, systems: the
+// nodes the save marks as defined whatever their own mark.
+template <class Note>
+void SweepNodeUsers(const model::ModelStore& st, Note&& note)
+{
+    using Kind = NodeUser::Kind;
+    for (int e = 1; e <= st.ElementCount && e <= st.ElemNode1.Hi(); ++e) {
+        const NodeUser user{Kind::Element, std::int16_t(e)};
+        if (st.ElemNode1[e] != st.ElemNode2[e]) {
+            note(st.ElemNode1[e], user);
+            note(st.ElemNode2[e], user);
+        }
+        note(st.ElemNode3[e], user);
+        if (st.ElemType[e] >= 30) {
+            for (int k = 1; k <= st.ElemNodeCount[e] && k <= st.ElemNodes.Hi1(); ++k) {
+                note(st.ElemNodes(k, e), user);
+            }
+        }
+    }
+    for (int k = 1; k <= st.CoupleCount && k <= st.CoupleNode1.Hi(); ++k) {
+        const NodeUser user{Kind::Couple, std::int16_t(k)};
+        note(st.CoupleNode1[k], user);
+        note(st.CoupleNode2[k], user);
+    }
+    for (int sys = 6; sys <= model::kMaxCoordSys; ++sys) {
+        if (st.CoordSysTable(sys, 9) != -1.0f) {
+            continue;
+        }
+        for (int j = 1; j <= 3; ++j) {
+            const double v = common::RoundHalfEven(double(st.CoordSysTable(sys, j)));
+            if (v >= 1 && v <= 32767) {
+                note(int(v), NodeUser{Kind::CoordSys, std::int16_t(sys)});
+            }
+        }
+    }
+}
+
+NodeUser FindNodeUser(const model::ModelStore& st, int n)
+{
+    NodeUser found;
+    SweepNodeUsers(st, [&](int node, const NodeUser& user) {
+        if (node == n && found.kind == NodeUser::Kind::None) {
+            found = user;
+        }
+    });
+    return found;
+}
+
+std::string UserText(const NodeUser& u)
+{
+    const std::string label = std::to_string(u.label);
+    switch (u.kind) {
+        case NodeUser::Kind::Element:
+            return "Element " + label;
+        case NodeUser::Kind::Couple:
+            return "Spring/Couple " + label;
+        case NodeUser::Kind::CoordSys:
+            return "Coord System " + label;
+        case NodeUser::Kind::None:
+            break;
+    }
+    return {};
+}
+
 }  // namespace
+
+std::vector<NodeUser> FindNodeUsers(const model::ModelStore& st)
+{
+    std::vector<NodeUser> users(std::size_t(std::max(st.NodeDefined.Hi(), 0)) + 1);
+    SweepNodeUsers(st, [&](int node, const NodeUser& user) {
+        if (node >= 1 && std::size_t(node) < users.size() &&
+            users[std::size_t(node)].kind == NodeUser::Kind::None) {
+            users[std::size_t(node)] = user;
+        }
+    });
+    return users;
+}
+
+void ReportNodesKept(EditContext& c)
+{
+    const auto& kept = c.NodesKept;
+    if (kept.empty()) {
+        return;
+    }
+    std::string text;
+    if (kept.size() == 1) {
+        text = "Node " + std::to_string(kept[0].first) + " not deleted - used by " + UserText(kept[0].second);
+    } else {
+        constexpr std::size_t kNamed = 10;
+        text = std::to_string(kept.size()) + " Nodes not deleted - still used:";
+        for (std::size_t i = 0; i < kept.size() && i < kNamed; ++i) {
+            text += (i == 0 ? " node " : ", node ") + std::to_string(kept[i].first) + " by " +
+                    UserText(kept[i].second);
+        }
+        if (kept.size() > kNamed) {
+            text += " and " + std::to_string(kept.size() - kNamed) + " more";
+        }
+    }
+    c.NodesKept.clear();
+    c.s.prompter.Message(text, shell::kProduct, common::Icon::Exclamation);
+}
 
 void DeleteNode(EditContext& c)
 {
@@ -54,6 +156,14 @@ void DeleteNode(EditContext& c)
         c.DrawNode(0);
         st.NodeVisible[0] = 0;
         return;
+    }
+    if (st.NodeDefined[n] != 0) {
+        const NodeUser user =
+            std::size_t(n) < c.NodeUsers.size() ? c.NodeUsers[std::size_t(n)] : FindNodeUser(st, n);
+        if (user.kind != NodeUser::Kind::None) {
+            c.NodesKept.emplace_back(std::int16_t(n), user);
+            return;
+        }
     }
     c.journal.JournalNode(std::int16_t(n));
     st.NodeDefined[n] = 0;

@@ -6,13 +6,28 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "app/edit/edit_context.h"
+
+namespace model {
+class ModelStore;
+}
 
 namespace edit {
 
-class EditContext;
-
-// Node GenLoopI: undefined and hidden; its restraint entry is removed.
+// Node GenLoopI: undefined and hidden; its restraint entry is removed. A
+// defined node that an element, a couple or a coordinate system still names
+// is left as it is and noted in NodesKept (from NodeUsers when they were
+// found for the walk), so that the model in memory is the model a save
+// writes.
 void DeleteNode(EditContext& c);
+// The user of every node label 0..NodeDefined.Hi() in one sweep: the lowest
+// element naming it (end, third or listed node), else the lowest couple, else
+// the lowest coordinate system defined by nodes.
+std::vector<NodeUser> FindNodeUsers(const model::ModelStore& st);
+// Tells the nodes in NodesKept in one message and empties the list.
+void ReportNodesKept(EditContext& c);
 // Line element GenLoopI: end nodes, third node, offset code, rotation, pipe
 // flag, type, constant set and bend radius to 0; its nodes that are still
 // defined are marked -1 (defined by editing) and journalled. A label that

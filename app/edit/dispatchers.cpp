@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/draw/graphics.h"
+#include "app/edit/deletion.h"
 #include "app/edit/design_operations.h"
 #include "app/edit/edit_context.h"
 #include "app/session/session.h"
@@ -14,6 +15,7 @@ namespace edit {
 namespace {
 
 constexpr const char* kZeroIncrement = "A label increment of 0 selects nothing";
+constexpr std::int16_t kNodeDeleteCode = 6;
 
 // Visits the labels from `first` to `last` by `step` (down when the step is
 // negative). A step of 0 is refused: nothing is visited and the user is told.
@@ -438,6 +440,8 @@ void RunNodeTask(EditContext& c)
         return;
     }
     s.AcceptFlag = (code == 3 || code > 29) ? 1 : 0;
+    // Nodes that deletion keeps are told once, when the command ends.
+    c.NodesKept.clear();
 
     auto operate = [&](int n) {
         c.GenLoopI = std::int16_t(n);
@@ -455,6 +459,7 @@ void RunNodeTask(EditContext& c)
         s.AcceptFlag = 1;
         c.CopyAcceptFlag = 1;
         operate(n);
+        ReportNodesKept(c);
         return;
     }
 
@@ -500,7 +505,13 @@ void RunNodeTask(EditContext& c)
             operate(n);
         });
     };
+    // A deletion walk finds what names each node once, not once per node.
+    if (code == kNodeDeleteCode) {
+        c.NodeUsers = FindNodeUsers(st);
+    }
     PreviewThenApply(c, pass);
+    c.NodeUsers.clear();
+    ReportNodesKept(c);
 }
 
 void RunNodeCopy(EditContext& c)

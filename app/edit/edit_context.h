@@ -20,6 +20,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/edit/undo_journal.h"
 
@@ -41,6 +42,15 @@ namespace edit {
 // What an operation code acts on; the same code may mean different
 // operations on nodes, elements and couples (3 copies each of them).
 enum class Target { Node, Element, Couple };
+
+// What keeps a node in the model although it is to be deleted: the first
+// element, couple or node-defined coordinate system that names it. The save
+// marks such a node as defined again, so deletion leaves it.
+struct NodeUser {
+    enum class Kind : std::uint8_t { None, Element, Couple, CoordSys };
+    Kind kind = Kind::None;
+    std::int16_t label = 0;
+};
 
 class EditContext;
 // An operation routine: works on the item GenLoopI; AcceptFlag (CopyAcceptFlag
@@ -83,6 +93,11 @@ public:
     // hold (its property code is the store's input.ActCoupleCsys).
     float ActCoupleRot = 0;
     std::int16_t ActCoupleRefElem = 0, ActCoupleProp = 0;
+    // Node deletion over a walk: the user of every node label, found once
+    // before the walk (empty: each node is looked up alone), and the nodes
+    // kept because of their users, told once when the command ends.
+    std::vector<NodeUser> NodeUsers;
+    std::vector<std::pair<std::int16_t, NodeUser>> NodesKept;
 
     // ---- the operation registry ------------------------------------------------------
 

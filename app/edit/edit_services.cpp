@@ -139,7 +139,10 @@ std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g
     n.OpenUndoJournal = [c] { c->journal.Open(common::ModelFile(c->st.ModelPath, ".XLog")); };
     n.CloseUndoJournal = [c] { c->journal.Close(); };
     n.ResetUndoJournal = [c] { c->journal.Reset(); };
+    n.OpenUndoStep = [c] { c->journal.OpenStep(); };
     n.JournalNode = [c](std::int16_t node) { c->journal.JournalNode(node); };
+    n.JournalElement = [c](std::int16_t element) { c->journal.JournalElement(element); };
+    n.JournalCouple = [c](std::int16_t couple) { c->journal.JournalCouple(couple); };
     n.Operations["RunNodeTask"] = [c] { RunNodeTask(*c); };
     n.Operations["RunElementTask"] = [c] { RunElementTask(*c); };
     n.Operations["RunCoupleTask"] = [c] { RunCoupleTask(*c); };

@@ -24,11 +24,11 @@ void InstallEditServices(shell::Session& s);
 class EditContext;
 
 // Creates the editing context of the program and fills the session's
-// services OpenUndoJournal, CloseUndoJournal, ResetUndoJournal and
-// JournalNode, and the operations "RunNodeTask", "RunElementTask",
-// "RunCoupleTask", "RunNodeCopy", "UndoStep", "RedoStep", "FindRestraint"
-// and "PickOffsetEnd". The services keep the context alive; the session,
-// graphics and pick machine must outlive every use of them.
+// services OpenUndoJournal, CloseUndoJournal, ResetUndoJournal,
+// OpenUndoStep, JournalNode, JournalElement and JournalCouple, and the
+// operations "RunNodeTask", "RunElementTask", "RunCoupleTask", "RunNodeCopy",
+// "UndoStep", "RedoStep", "FindRestraint" and "PickOffsetEnd". The services keep the context alive; the
+// session, graphics and pick machine must outlive every use of them.
 std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g, views::PickMachine& pick);
 
 }  // namespace edit

@@ -137,6 +137,21 @@ void TotalsBeforeSave(SelectionEnv& env, bool closeDialog)
     }
 }
 
+// Saving over another case than the one in memory asks first: the loads in
+// memory would replace that case's loads. Its own number, or a number that
+// holds no case, goes ahead at once.
+bool ReplaceCaseAgreed(SelectionEnv& env, std::int16_t number)
+{
+    const model::ModelStore& st = env.ctx.store;
+    if (number == st.LoadCaseNo) {
+        return true;
+    }
+    const bool exists = ReadNamedSet(st.ModelPath, kLoadCaseIndex, number).InUse() ||
+                        common::FileExistsNoCase(common::CaseFile(st.ModelPath, ".L", number));
+    return !exists || env.ctx.prompter.Ask(kLoadCaseExists, "Save Load Case", common::Buttons::YesNo,
+                                           common::Icon::Question) == common::Answer::Yes;
+}
+
 void SaveLoadCase(SelectionEnv& env, std::int16_t number, const std::string& description)
 {
     model::ModelStore& st = env.ctx.store;
@@ -336,6 +351,11 @@ SelectionListing ListSelection(SelectionEnv& env, const std::string& numberBox)
                 break;
             case 3:
                 own(common::Val(st.LoadCaseText), st.LoadDesc);
+                // Without a description of its own the case is saved with
+                // what the user types, never with the box's placeholder.
+                if (!out.descriptionText) {
+                    out.descriptionText = "";
+                }
                 break;
             case 6:
             case 10:
@@ -424,6 +444,9 @@ SelectionOutcome SelectionOk(SelectionEnv& env, const std::string& numberText,
                 }
                 break;
             case 3:
+                if (!ReplaceCaseAgreed(env, n)) {
+                    return SelectionOutcome::StayOpen;
+                }
                 SaveLoadCase(env, n, description);
                 break;
             case 5:

@@ -25,6 +25,7 @@ namespace loads {
 
 inline constexpr const char* kNoFilesExist = "No Files Exist";
 inline constexpr const char* kCaseOutOfRange = "Case Out of Range";
+inline constexpr const char* kLoadCaseExists = "Load case exists - Are you sure";
 inline constexpr int kListNumberWidth = 6;
 
 // The values of the main program that the selection reads and sets besides
@@ -111,9 +112,11 @@ enum class SelectionOutcome {
 };
 
 // OK with the boxes' texts. Numbers that are not whole numbers 0..MaxNamedSets
-// are refused with a message, and nothing is read or written. Read and write
-// failures are reported. `selectedLine` is the list line selected now, to be
-// selected again when the list is refilled.
+// are refused with a message, and nothing is read or written. Saving the
+// loads in memory (mode 3) over an existing case other than the one in memory
+// asks kLoadCaseExists first; No writes nothing and keeps the dialog open.
+// Read and write failures are reported. `selectedLine` is the list line
+// selected now, to be selected again when the list is refilled.
 SelectionOutcome SelectionOk(SelectionEnv& env, const std::string& numberText,
                              const std::string& description);
 

@@ -126,18 +126,27 @@ bool ReadSet(GroupSetContext& c)
             ++skipped;
             continue;
         }
+        // An element, node or couple is announced before its value changes,
+        // so that the read can be journalled.
+        const auto put = [&c, item = int(item)](auto& array, auto v, int owner) {
+            if (array[item] != v && c.BeforeItemChange) {
+                c.BeforeItemChange(owner, item);
+            }
+            array[item] = v;
+            return true;
+        };
         const bool stored = [&, kind = kind, item = item, value = value] {
             switch (kind) {
                 case kGroupElement:
-                    return Within(s.ElemGroup, item) && (s.ElemGroup[int(item)] = std::int16_t(value), true);
+                    return Within(s.ElemGroup, item) && put(s.ElemGroup, std::int16_t(value), kGroupElement);
                 case kGroupNode:
-                    return Within(s.NodeGroup, item) && (s.NodeGroup[int(item)] = std::int16_t(value), true);
+                    return Within(s.NodeGroup, item) && put(s.NodeGroup, std::int16_t(value), kGroupNode);
                 case kGroupCouple:
                     return Within(s.CoupleGroup, item) &&
-                           (s.CoupleGroup[int(item)] = std::int16_t(value), true);
+                           put(s.CoupleGroup, std::int16_t(value), kGroupCouple);
                 case kGroupElementColour:
                     return item >= 1 && item <= s.ElemColour.Hi() &&
-                           (s.ElemColour[int(item)] = std::uint8_t(value), true);
+                           put(s.ElemColour, std::uint8_t(value), kGroupElement);
                 default:
                     return item >= 1 && item <= s.GroupColour.Hi() &&
                            (s.GroupColour[int(item)] = std::uint8_t(value), true);

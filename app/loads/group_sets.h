@@ -56,6 +56,12 @@ struct GroupSetContext {
     // The index entry written for modes 1 and 2 (in use with title and date
     // to save, free to delete).
     const NamedSetRecord& CurNamedSet;
+    // Mode 0 calls this just before it changes the group or colour of an
+    // element (kGroupElement), the group of a node (kGroupNode) or of a
+    // couple (kGroupCouple) with the item's label, so that the caller can
+    // journal the item; values that stay the same are not announced. May be
+    // empty.
+    std::function<void(int kind, int item)> BeforeItemChange = {};
 };
 
 // Mode 0 reads set CurGroupSet over the groups in force (items the file does

@@ -44,6 +44,16 @@ std::string Whole(double x)
     return std::to_string(static_cast<long long>(x));
 }
 
+// The value of a maximum and the item it was met at ("3.1E02 in Elem 4");
+// "n/a" alone when the plot met no item (label 0).
+std::string MaxAt(const std::string& value, const char* at, std::int16_t label)
+{
+    if (label < 1) {
+        return kNotAvailable;
+    }
+    return value + at + std::to_string(label);
+}
+
 gfx::Colour Device(shell::Colour c)
 {
     return gfx::Colour(std::uint32_t(c) & 0xFFFFFFu);
@@ -108,14 +118,13 @@ Caption PlotCaptionText(const CaptionInputs& in)
                 ") Range=" + Num(in.URPlotLowerLimit, "#0.0##") + "-" + Num(in.URPlotUpperLimit, "#0.0##");
         }
     } else if (kind >= 1 && kind <= 6) {
-        s += "  Max =" + v(double(in.PlotMaxValue / in.LabelUnitDivisor)) + " in Elem " +
-             std::to_string(in.PlotMaxLabel);
+        s +=
+            "  Max =" + MaxAt(v(double(in.PlotMaxValue / in.LabelUnitDivisor)), " in Elem ", in.PlotMaxLabel);
     } else if (kind == 8) {
         s = in.DeflRefNode < 1 ? std::string("Deflections Sc ")
                                : "Defls Rel to N" + std::to_string(in.DeflRefNode) + " Sc ";
-        s += Num(std::fabs(in.Factors[0]), "###0.0#") +
-             "  Max =" + v(double(in.ScratchSingle * in.LabelUnitDivisor)) + " at Node " +
-             std::to_string(in.PlotMaxLabel);
+        s += Num(std::fabs(in.Factors[0]), "###0.0#") + "  Max =" +
+             MaxAt(v(double(in.ScratchSingle * in.LabelUnitDivisor)), " at Node ", in.PlotMaxLabel);
         if (in.TrueScaleDeflections == 1) {
             s += "  TrueScale";
         }
@@ -131,11 +140,11 @@ Caption PlotCaptionText(const CaptionInputs& in)
                 std::to_string(in.PlotMaxLabel);
         }
     } else if (kind == 11) {
-        s += "  Max =" + v(double(in.PlotMaxValue / in.LabelUnitDivisor)) + " in Couple " +
-             std::to_string(in.PlotMaxLabel);
+        s += "  Max =" +
+             MaxAt(v(double(in.PlotMaxValue / in.LabelUnitDivisor)), " in Couple ", in.PlotMaxLabel);
     } else if (kind == 12) {
-        s += "  Max =" + v(double(in.PlotMaxValue / in.LabelUnitDivisor)) + " at Node " +
-             std::to_string(in.PlotMaxLabel);
+        s +=
+            "  Max =" + MaxAt(v(double(in.PlotMaxValue / in.LabelUnitDivisor)), " at Node ", in.PlotMaxLabel);
     } else if (kind >= 20) {
         s = in.ContourKind == 1 ? "Disp:" : (in.ContourKind == 2 ? "Force:" : "Stress");
         s += in.PlotCaption;
@@ -155,11 +164,17 @@ Caption PlotCaptionText(const CaptionInputs& in)
             c.LabelUnitDivisor = 1000000;
         }
         auto cv = [&](float x) { return Num(double(x / c.LabelUnitDivisor), c.LabelFormat); };
-        if (std::fabs(in.ContourMin) >= std::fabs(in.ContourMax)) {
+        // An element is named only when the plot met one.
+        auto element = [](double label) {
+            return label >= 1 && label <= 32767 ? " (E" + Whole(label) + ")" : std::string();
+        };
+        if (in.ContourMin > in.ContourMax) {
+            s += "   Max =" + std::string(kNotAvailable);  // no contour value was met
+        } else if (std::fabs(in.ContourMin) >= std::fabs(in.ContourMax)) {
             // The element of the minimum is held in PlotMaxValue.
-            s += "  Min =" + cv(in.ContourMin) + " (E" + Whole(in.PlotMaxValue) + ")";
+            s += "  Min =" + cv(in.ContourMin) + element(double(in.PlotMaxValue));
         } else {
-            s += "   Max =" + cv(in.ContourMax) + " (E" + std::to_string(in.PlotMaxLabel) + ")";
+            s += "   Max =" + cv(in.ContourMax) + element(in.PlotMaxLabel);
         }
         if (in.ContourKind == 0) {
             const auto& t = in.Trailer;
@@ -493,7 +508,7 @@ CaptionInputs ResultPlot::CurrentCaptionInputs() const
     in.Item = v.ViewPlotItem;
     in.Factors = p.PlotScaleFactors;
     in.PlotMaxValue = g.results.PlotMaxValue;
-    in.PlotMaxLabel = p.PlotMaxLabel;
+    in.PlotMaxLabel = g.results.PlotMaxLabel;
     in.PlotMaxCase = p.PlotMaxCase;
     in.ScratchSingle = s.ScratchSingle;
     in.LabelFormat = p.LabelFormat;
@@ -567,10 +582,13 @@ void ResultPlot::RefreshContourPlot(std::int16_t rescan)
         g.results.ContourKeepRange = 1;
         g.ViewCommand(0);
         g.results.ContourKeepRange = 0;
-        p.LegendMin = g.results.ContourMin;
-        p.LegendMax = g.results.ContourMax;
-        if (painters.UpdateContourDialog) {
-            painters.UpdateContourDialog();
+        // A pass that met no value keeps the range in use.
+        if (g.results.ContourRangeMet()) {
+            p.LegendMin = g.results.ContourMin;
+            p.LegendMax = g.results.ContourMax;
+            if (painters.UpdateContourDialog) {
+                painters.UpdateContourDialog();
+            }
         }
     }
     ComputeLevels();
@@ -668,9 +686,11 @@ void ResultPlot::DrawContourLegend(std::int32_t mode, float x0, float y0)
         dc.TextOut(x, y, "Min " + LegendLabel(p.ContourLevels[0]));
         y += h;
     }
+    // The extremes the plot met: none when the range is still reversed.
+    const bool met = g.results.ContourRangeMet();
     dc.SetTextColour(Device(cs.NodeColour));
-    dc.TextOut(x, y, "Max " + LegendLabel(g.results.ContourMax));
-    dc.TextOut(x, y + h, "Min " + LegendLabel(g.results.ContourMin));
+    dc.TextOut(x, y, "Max " + (met ? LegendLabel(g.results.ContourMax) : kNotAvailable));
+    dc.TextOut(x, y + h, "Min " + (met ? LegendLabel(g.results.ContourMin) : kNotAvailable));
     if (mode == 1) {
         dc.RestoreState();
         if (g.host != nullptr) {

@@ -79,7 +79,9 @@ struct Caption {
 };
 
 // The caption line of a plot. A number that cannot be formed (the period of
-// a frequency of 0, a value that is not finite) is written "n/a".
+// a frequency of 0, a value that is not finite) is written "n/a"; so is the
+// maximum of a plot that met no value (PlotMaxLabel 0, or a contour range
+// still reversed, ContourMin above ContourMax), and no item is named then.
 Caption PlotCaptionText(const CaptionInputs& in);
 
 // The contour levels L(0)..L(count) of the range min..max, and the tolerance

@@ -104,16 +104,23 @@ ResultsFile::Header ResultsFile::ReadHeader(const std::string& path, const Model
         for (std::size_t i = 1; i <= e; ++i) {
             r.ElemLength[i] = in.F32();
         }
+        // The load records name the element they act on; the listings look
+        // the element up by that number, so one outside the model is damage.
+        const auto loadElements = [&](std::vector<std::int16_t>& list, std::int16_t count, const char* what) {
+            list.assign(std::size_t(count) + 1, 0);
+            for (std::size_t i = 1; i <= std::size_t(count); ++i) {
+                list[i] = in.I16();
+                if (list[i] < 1 || list[i] > counts.elements) {
+                    throw damaged(std::string(what) + " " + std::to_string(i) + " names element " +
+                                  std::to_string(list[i]) + " of a model of " +
+                                  std::to_string(counts.elements) + " elements");
+                }
+            }
+        };
         in.Seek(std::size_t(r.A1()));
-        r.DistLoadElem.assign(std::size_t(r.P) + 1, 0);
-        for (std::size_t i = 1; i <= std::size_t(r.P); ++i) {
-            r.DistLoadElem[i] = in.I16();
-        }
+        loadElements(r.DistLoadElem, r.P, "partial load record");
         in.Seek(std::size_t(r.A2()));
-        r.PointLoadElems.assign(std::size_t(r.T) + 1, 0);
-        for (std::size_t i = 1; i <= std::size_t(r.T); ++i) {
-            r.PointLoadElems[i] = in.I16();
-        }
+        loadElements(r.PointLoadElems, r.T, "point load record");
         r.FeTablePosition = r.B() + 12 + 48 * std::int64_t(counts.couples) + 4 * std::int64_t(e) + 1;
         if (r.FeTablePosition - 1 > std::int64_t(bytes.size())) {
             throw damaged("it ends before the table of FE record positions");

@@ -7,8 +7,9 @@
 // is reached with one seek from these and from the model counts the header
 // was read with; nothing else of the case is held. Positions are 64-bit and
 // every record number, FE record position and record end is checked against
-// the counts and the file's length, so a short or damaged file is reported
-// as such and never listed as values.
+// the counts and the file's length, and every load record's element against
+// 1..E, so a short or damaged file is reported as such and never listed as
+// values.
 //
 // Layout (bytes from 1): six 55-character titles; K at 331; K entries of
 // 171 bytes from 333; four Single size counts; D (Integer); P and T
@@ -104,8 +105,9 @@ public:
     // Reads the header of the file at path for a model of these counts. With
     // SizeChanged (the four size counts do not sum to C + E + N + R) nothing
     // of this object changes and no record can be read from the new file.
-    // Throws ResultsError for a missing, short or damaged file; this object
-    // then stays as it was.
+    // Throws ResultsError for a missing, short or damaged file (a partial or
+    // point load record naming an element outside 1..E among them); this
+    // object then stays as it was.
     Header ReadHeader(const std::string& path, const ModelCounts& counts);
     bool HasHeader() const { return !path_.empty(); }
     const std::string& Path() const { return path_; }

@@ -27,6 +27,14 @@ std::string Joined(const std::vector<std::string>& lines)
     return t;
 }
 
+// The size of a file; 0 when it is missing or cannot be read.
+std::uintmax_t SizeOf(const fs::path& file)
+{
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    return ec ? 0 : size;
+}
+
 }  // namespace
 
 void ProcessLauncher::Start(const shell::CommandLine& line, const fs::path& workDir,
@@ -61,10 +69,13 @@ std::vector<std::string> TailLines(const fs::path& file, std::size_t count)
     return lines;
 }
 
-std::vector<std::string> FailedCaseLines(const fs::path& output)
+std::vector<std::string> FailedCaseLines(const fs::path& output, std::uintmax_t from)
 {
     std::vector<std::string> found;
     std::ifstream in(output, std::ios::binary);
+    if (from > 0 && from <= SizeOf(output)) {
+        in.seekg(std::streamoff(from));
+    }
     std::string line;
     while (std::getline(in, line)) {
         if (line.find(kNotPrepared) != std::string::npos) {
@@ -97,6 +108,9 @@ bool SolutionChain::Start(const ChainRequest& request)
     }
     request_ = request;
     outcome_.clear();
+    // The log is appended to and never cleared: lines already there belong
+    // to earlier runs.
+    logStart_ = SizeOf(common::ResolveNoCase(s_.store.ModelPath + ".LOG"));
     // The solver must never meet the control file of an earlier run, whatever
     // becomes of this one.
     try {
@@ -154,23 +168,38 @@ void SolutionChain::Tick()
     inTick_ = false;
 }
 
+std::string SolutionChain::PreparationFailure() const
+{
+    const std::string log = s_.store.ModelPath + ".LOG";
+    if (!FailedCaseLines(common::ResolveNoCase(log), logStart_).empty()) {
+        std::string text;
+        if (const auto failed = FailedCaseLines(output_); !failed.empty()) {
+            text = Joined(failed) + "\n\n";
+        }
+        return text + "See " + log;
+    }
+    // A run that stops before its cases (a missing case file, a model it
+    // cannot read) leaves no log line: its console output says why.
+    return Joined(TailLines(output_, kQuotedLines));
+}
+
 void SolutionChain::PreparationEnded(int status)
 {
     if (status != 0) {
         const std::string head = program_ + " ended with status " + std::to_string(status);
-        const std::string log = "See " + s_.store.ModelPath + ".LOG";
+        const std::string why = PreparationFailure();
         if (!common::FileExistsNoCase(s_.UserFile("ANAL.CNT"))) {
             std::string text = head + " - the loads were not prepared.";
-            if (const auto failed = FailedCaseLines(output_); !failed.empty()) {
-                text += "\n\n" + Joined(failed);
+            if (!why.empty()) {
+                text += "\n\n" + why;
             }
-            s_.prompter.Message(text + "\n\n" + log, kTitle, common::Icon::Exclamation);
+            s_.prompter.Message(text, kTitle, common::Icon::Exclamation);
             End("Stopped - " + head);
             return;
         }
         // Some cases were prepared: the user may solve those.
-        std::string text = head + ".\n\n" + Joined(FailedCaseLines(output_)) + "\n\n" + log +
-                           "\n\nSolve the cases that were prepared?";
+        std::string text =
+            head + ".\n\n" + (why.empty() ? "" : why + "\n\n") + "Solve the cases that were prepared?";
         if (s_.prompter.Ask(text, kTitle, common::Buttons::YesNo, common::Icon::Question,
                             common::Answer::No) != common::Answer::Yes) {
             End("Stopped - " + head);

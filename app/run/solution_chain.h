@@ -12,7 +12,10 @@
 // with a status other than 0, with a message naming the program and the
 // status: the next program never runs on stale files. A preparation that
 // failed for some cases but prepared others (it wrote the run control file)
-// names the failed cases and offers the solution of the prepared ones.
+// names the failed cases and offers the solution of the prepared ones. The
+// message says why a program failed: it sends the user to the model's log
+// only when this run wrote a failed case there, and otherwise quotes the last
+// lines of the program's console output.
 #pragma once
 
 #include <chrono>
@@ -110,6 +113,10 @@ private:
     bool StartStage(const std::string& program, const std::vector<std::string>& args, ChainStage stage);
     void PreparationEnded(int status);
     void SolverEnded(int status);
+    // Why the preparation failed: the failed cases and the log when the
+    // preparation named a failed case in the log during this run, otherwise
+    // the last lines of its console output.
+    std::string PreparationFailure() const;
     void StartPostProcessor();
     void End(const std::string& outcome);
     std::string Solver() const;
@@ -123,6 +130,9 @@ private:
     bool inTick_ = false;
     std::string program_;
     fs::path output_;
+    // The size of the model's log as the chain started: what lies beyond it
+    // was written by this run.
+    std::uintmax_t logStart_ = 0;
     std::string outcome_;
     std::chrono::steady_clock::time_point stageStart_{};
 };
@@ -132,7 +142,8 @@ private:
 std::vector<std::string> TailLines(const fs::path& file, std::size_t count);
 
 // The lines with which the preparation program names a case it could not
-// prepare, from its console output.
-std::vector<std::string> FailedCaseLines(const fs::path& output);
+// prepare, from its console output or the model's log, read from byte `from`
+// on (from the start when the file is now shorter than that).
+std::vector<std::string> FailedCaseLines(const fs::path& output, std::uintmax_t from = 0);
 
 }  // namespace run

@@ -72,7 +72,7 @@ ControlModel SessionControls()
     c.Declare("mnuMultiPick", "Multiple Selection (Mouse Pick)");
     c.Check("mnuMultiPick", true);
     // Side bar: the "Select" frame.
-    const char* methods[] = {"Visual", "Windo", "Label", "Group", "Displa", "All"};
+    const char* methods[] = {"Visual", "Window", "Label", "Group", "Display", "All"};
     for (int i = 1; i <= 6; ++i) {
         c.Declare(Indexed("optGROUP", i), methods[i - 1]);
     }

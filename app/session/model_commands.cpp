@@ -1,6 +1,7 @@
 #include "app/session/model_commands.h"
 
 #include <array>
+#include <optional>
 
 #include "app/model/files/model_read.h"
 #include "app/model/save/model_prepare.h"
@@ -171,6 +172,19 @@ void ResetUndoJournal(Session& s)
 
 bool SaveCurrentModel(Session& s)
 {
+    // The preparation writes files of the model too (member design data):
+    // the write lock is held from there to the end of the save.
+    std::optional<model::ModelWriteLock> writing;
+    if (!s.store.ModelName.empty() && !s.store.ModelDir.empty()) {
+        try {
+            writing.emplace(s.store.ModelDir + "/" + s.store.ModelName);
+        } catch (const common::FileError& e) {
+            s.prompter.Message(
+                std::string(e.what()) + "\rThe model has not been saved: its previous files are unchanged.",
+                kProduct, common::Icon::Exclamation);
+            return false;
+        }
+    }
     model::PrepareOptions prep;
     prep.TaskMode = s.TaskMode;
     if (s.TaskMode == kTaskModelDefinition) {

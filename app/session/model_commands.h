@@ -47,6 +47,9 @@ void ResetUndoJournal(Session& s);
 // PrepareModelForSave, then SaveModel: MODEL.NAM in the user folder, the user
 // name in the settings, the model set. True only when everything was written;
 // a failed save has been told to the user and leaves the model modified.
+// The model's write lock (model::ModelWriteLock) is held throughout: a save
+// of the same model by another program is waited for, at most
+// model::kModelWriteWait, and then this save fails.
 bool SaveCurrentModel(Session& s);
 
 // Closes the model's pipe parameter file (.XEP) and opens it again for

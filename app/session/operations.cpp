@@ -203,7 +203,7 @@ void ArmLoadCommand(Session& s, std::int16_t selectEntity, std::int16_t genTask,
             return;
         }
     } else {
-        // "Displa" and "All" arm the applier themselves rather than relying on
+        // "Display" and "All" arm the applier themselves rather than relying on
         // whatever an earlier command left.
         s.SelectionActive = 1;
     }

@@ -11,12 +11,13 @@
 //     ScratchSingle, DialogFileName; ContourCount with the colour scheme;
 //   - the drawing's result values: PlotOnDeformedGeom, DeflectionScale,
 //     URContours, BeamStressContours, ContourKeepRange, ContourMax,
-//     ContourMin, PlotMaxValue.
+//     ContourMin, PlotMaxValue and PlotMaxLabel.
 //
 // What carries over from one element, pass or case to the next:
 //   - PlotMaxValue widens with every value drawn and is reset only at the start
-//     of a redraw with results; during contour plots it holds the element
-//     label of ContourMin, not a value.
+//     of a redraw with results, with PlotMaxLabel (the item of the maximum, 0
+//     while none is met); during contour plots it holds the element label of
+//     ContourMin, not a value.
 //   - ScratchSingle keeps the largest displacement of a deflected shape or the
 //     frequency of a mode shape until the next such plot writes it.
 //   - The end forces read for one element are corrected in place (pressure
@@ -55,8 +56,7 @@ struct ResultPlotState {
     float StressDiagramScale = 1, VectorScale = 1;
 
     // ---- maxima of the drawn plot -------------------------------------------------------
-    std::int16_t PlotMaxLabel = 0;  // element, node, couple or mode of the maximum
-    std::int16_t PlotMaxCase = 0;   // case of the largest unity ratio
+    std::int16_t PlotMaxCase = 0;  // case of the largest unity ratio
 
     // ---- value formats ----------------------------------------------------------------------
     std::string LabelFormat = "0.00E-00";  // number pattern of value labels, unit text included

@@ -140,11 +140,15 @@ struct Neighbours {
     std::function<void()> ApplyRenumberMaps;
     // The undo journal of the Model Definition task. ResetUndoJournal empties
     // it (a renumbering leaves the steps before it naming old labels);
-    // JournalNode records the present state of a node in the current step.
+    // OpenUndoStep opens a step; JournalNode, JournalElement and JournalCouple
+    // record the present state of an item in the current step.
     std::function<void()> OpenUndoJournal;
     std::function<void()> CloseUndoJournal;
     std::function<void()> ResetUndoJournal;
+    std::function<void()> OpenUndoStep;
     std::function<void(std::int16_t node)> JournalNode;
+    std::function<void(std::int16_t element)> JournalElement;
+    std::function<void(std::int16_t couple)> JournalCouple;
     // The case, set and view selection dialog with its request code; false
     // when cancelled.
     std::function<bool(std::int16_t request)> SelectCase;

@@ -1,6 +1,7 @@
 #include "app/shell/archive.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/model/language/mdl_interpreter.h"
@@ -121,6 +122,14 @@ void ArchiveTimerTick(Session& s)
     }
 
     WriteRecentFiles(s);
+    // The text is interpreted and saved with no other program writing the model.
+    std::optional<model::ModelWriteLock> writing;
+    try {
+        writing.emplace(st.ModelPath);
+    } catch (const common::FileError& e) {
+        UnpackFailed(s, e.what());
+        return;
+    }
     if (!model::LockModel(st, model::kLockQuiet, s.prompter)) {
         UnpackFailed(s, "the model " + st.ModelPath + " could not be locked");
         return;
@@ -143,6 +152,7 @@ void ArchiveTimerTick(Session& s)
     Menabe(s);
     // A save that fails has told the user and leaves the model marked modified.
     SaveCurrentModel(s);
+    writing.reset();
     CentreActiveView(s);
     LoadUserPalette(s.colours, st);
     s.SetVisibility(0);

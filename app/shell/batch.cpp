@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/model/files/model_read.h"
@@ -73,6 +74,16 @@ int RunBatchInterpretation(Session& s)
     const fs::path mdl = common::ModelFile(st.ModelPath, ".MDL");
     if (st.ModelPath.empty() || !common::FileExistsNoCase(mdl)) {
         return Fail(s, "Model definition file not found: " + mdl.string());
+    }
+
+    // From here to the last file of the save no other program writes the
+    // model: the offsets that the text puts in the scratch file .~OF and its
+    // pipe parameters in .XEP reach this save and no other.
+    std::optional<model::ModelWriteLock> writing;
+    try {
+        writing.emplace(st.ModelPath);
+    } catch (const common::FileError& e) {
+        return Fail(s, std::string(e.what()) + "; the model was not saved.");
     }
 
     // A definition text that fails leaves the model's files as they were.

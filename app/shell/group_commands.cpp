@@ -1,5 +1,8 @@
 #include "app/shell/group_commands.h"
 
+#include <set>
+#include <utility>
+
 #include "app/loads/group_sets.h"
 #include "app/session/operations.h"
 #include "app/session/session.h"
@@ -28,6 +31,30 @@ bool GroupSetFile(Session& s, std::int16_t mode)
                              ActiveViewGroupSet(s),
                              s.GroupsFromGeomCodes,
                              s.loads.CurNamedSet};
+    // Reading a set changes groups and colours of the model: one undo step,
+    // opened at the first change, with each item recorded once.
+    const Neighbours& n = s.services;
+    bool stepOpen = false;
+    std::set<std::pair<int, int>> recorded;
+    if (mode == 0 && n.OpenUndoStep && n.JournalNode && n.JournalElement && n.JournalCouple) {
+        c.BeforeItemChange = [&](int kind, int item) {
+            if (!recorded.insert({kind, item}).second) {
+                return;
+            }
+            if (!stepOpen) {
+                n.OpenUndoStep();
+                stepOpen = true;
+            }
+            const auto label = std::int16_t(item);
+            if (kind == loads::kGroupNode) {
+                n.JournalNode(label);
+            } else if (kind == loads::kGroupCouple) {
+                n.JournalCouple(label);
+            } else {
+                n.JournalElement(label);
+            }
+        };
+    }
     return loads::GroupSetFile(c, mode);
 }
 

@@ -62,8 +62,31 @@ model::MdlInterpreter& PreparedInterpreter(Session& s)
 
 // Interprets the definition file `path` into the model; the failed lines are
 // reported. False when the file could not be read (told to the user).
+// Takes the model's write lock for an interpretation into `writing`; false,
+// after telling the user, when another program writes the model too long.
+// Without a model path there is nothing to lock.
+bool TakeWriteLock(Session& s, std::optional<model::ModelWriteLock>& writing)
+{
+    if (s.store.ModelPath.empty()) {
+        return true;
+    }
+    try {
+        writing.emplace(s.store.ModelPath);
+        return true;
+    } catch (const common::FileError& e) {
+        s.prompter.Message(e.what(), kProduct, Icon::Exclamation);
+        return false;
+    }
+}
+
 bool InterpretModelText(Session& s, const std::filesystem::path& path)
 {
+    // The text writes the model's offset scratch file and pipe parameters:
+    // no other program's interpretation or save of the model runs meanwhile.
+    std::optional<model::ModelWriteLock> writing;
+    if (!TakeWriteLock(s, writing)) {
+        return false;
+    }
     model::MdlInterpreter& in = PreparedInterpreter(s);
     in.ClearErrors();
     s.window.SetWaitCursor(true);
@@ -116,6 +139,11 @@ void InterpretModelFile(Session& s, const std::string& chosen)
                        Answer::No) == Answer::Yes) {
         // The file builds a new model under the open model's name; the lock
         // stays and the offset scratch file starts empty.
+        std::optional<model::ModelWriteLock> writing;
+        if (!TakeWriteLock(s, writing)) {
+            EndInterpretation(s);
+            return;
+        }
         st.InitModelStore();
         if (!model::LockModel(st, model::kLockQuiet, s.prompter)) {
             EndInterpretation(s);

@@ -302,6 +302,10 @@ void ViewWindows::AddView()
     v.CoupleFrom = a.CoupleFrom, v.CoupleTo = a.CoupleTo, v.CoupleStep = a.CoupleStep;
     v.ViewXMax = a.ViewXMax, v.ViewXMin = a.ViewXMin, v.ViewYMax = a.ViewYMax, v.ViewYMin = a.ViewYMin;
     v.ViewAngleH = a.ViewAngleH, v.ViewAngleV = a.ViewAngleV;
+    // The extents are measured from the view's origin and after its model
+    // rotation: without these the new view would show the model shifted.
+    v.ViewOriginP1 = a.ViewOriginP1, v.ViewOriginP2 = a.ViewOriginP2, v.ViewOriginP3 = a.ViewOriginP3;
+    v.RotMatrixOn = a.RotMatrixOn;
     v.ClipXMin = a.ClipXMin, v.ClipXMax = a.ClipXMax, v.ClipYMin = a.ClipYMin, v.ClipYMax = a.ClipYMax;
     v.ClipZMin = a.ClipZMin, v.ClipZMax = a.ClipZMax, v.ClipActive = a.ClipActive;
     v.ViewScale = a.ViewScale;

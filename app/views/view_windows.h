@@ -104,6 +104,9 @@ public:
     // Creates the next view window; its number, or -1 while the active window
     // is minimised.
     int NewView();
+    // A new view showing what the active one shows: its ranges, switches,
+    // angles, extents, origin, model rotation, scale, clip box and result
+    // case (filters, labels, plot kind and title stay the number's own).
     void AddView();
     void RemoveLastView();
     // Back to view 0 alone, with the saved geometry (REWIN).

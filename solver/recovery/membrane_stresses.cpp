@@ -1,8 +1,9 @@
 // The in-plane stresses of the surface elements: the preparation of an
 // element's co-ordinates and displacements (STPREP), the thermal correction
-// (STTEMP), the quadrilaterals (SIGMBQ, SIGQM6, the geometric-stiffness forms
-// SIGQ1 and SIGQ2), the triangles (SIGMBT, SIGTRI) and the drilling elements
-// completed to their quadratic parents (SIGMQ3, SIGMT2).
+// (STTEMP), the quadrilaterals (SIGMBQ, SIGQM6 with its point routine SIGQPT,
+// the geometric-stiffness forms SIGQ1 and SIGQ2), the triangles (SIGMBT,
+// SIGTRI) and the drilling elements completed to their quadratic parents
+// (SIGMQ3, SIGMT2).
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -27,8 +28,7 @@ constexpr double kFar = 0.1339746117591858;
 // Radii of points this close to the axis are taken as 0.0001 (single precision).
 constexpr double kRadiusFloor = double(0.0001f);
 
-// The displacements of one evaluation: u, v of up to eight functions.
-using Displacements = Fixed1<16>;
+using Displacements = InPlaneDisplacements;
 
 struct Work : PointWork {
     ElementCoords parent;
@@ -41,41 +41,17 @@ Work& W()
     return w;
 }
 
-// The centre Jacobian of a 4-node quadrilateral for the incompatible modes.
-struct CentreJacobian {
-    double det = 0.0;
-    double inv[3][3] = {};  // inv[i][j] = d(natural j)/d(Cartesian i)
-};
-
-// One point evaluation into row k of S: the shape functions of n geometric
-// nodes (quadrilateral at (xi, eta) = (a, b) or triangle at (L1, L2) = (a, b)),
-// the incompatible modes 5 and 6 of a quadrilateral when j0 is given (m = 6),
-// B over m functions, and the stresses D B d laid
-// out as (sigma-x, sigma-y, 0, tau-xy) or, axisymmetric, (radial, axial, hoop,
-// shear); in plane strain column 3 is nu (sigma-x + sigma-y).
-void PointStresses(const ElementState& s, int p, const ElementCoords& X, int n, int m, bool triangle,
-                   double a, double b, int k, int size, bool planeStrain, double nu, const CentreJacobian* j0,
-                   ElementStresses& S, Work& w)
+// Steps 4 to 6 of a point evaluation, after the shape functions and their
+// Cartesian derivatives are in w: B over m functions at point k (plane, or
+// axisymmetric at the point's radius x), the stresses D B d, and row k of S
+// laid out as (sigma-x, sigma-y, 0, tau-xy) or, axisymmetric, (radial,
+// axial, hoop, shear), with columns 5 and 6 cleared.
+void StressRow(PointWork& w, double x, const Elasticity& D, const Displacements& d, int m, int k, int size,
+               ElementStresses& S)
 {
-    if (triangle) {
-        SHPTRI(a, b, w.dN, w.N, n);
-    } else {
-        SHPQUAD(b, a, w.dN, w.N, n);
-    }
-    double det = 0.0;
-    Jac2(s, p, k, n, w.P, X, w.C, w.dN, w.N, det);
-    if (j0 != nullptr) {
-        w.N(5) = 1.0 - a * a;
-        w.N(6) = 1.0 - b * b;
-        const double g = j0->det / det;
-        for (int i = 1; i <= 2; ++i) {
-            w.C(i, 5) = g * j0->inv[i][1] * (-2.0 * a);
-            w.C(i, 6) = g * j0->inv[i][2] * (-2.0 * b);
-        }
-    }
     w.B.Clear();
     if (size == 4) {
-        double r = w.P(1, k);
+        double r = x;
         if (std::fabs(r) <= kRadiusFloor) {
             r = kRadiusFloor;
         }
@@ -83,11 +59,11 @@ void PointStresses(const ElementState& s, int p, const ElementCoords& X, int n, 
     } else {
         BMATPL(m, w.B, w.C);
     }
-    DBMULT(1, size, 2 * m, w.DB, w.B, w.D);
+    DBMULT(1, size, 2 * m, w.DB, w.B, D);
     double sigma[5] = {};
     for (int r = 1; r <= size; ++r) {
         for (int j = 1; j <= 2 * m; ++j) {
-            sigma[r] += w.DB(r, j) * w.d(j);
+            sigma[r] += w.DB(r, j) * d(j);
         }
     }
     if (size == 4) {
@@ -98,11 +74,37 @@ void PointStresses(const ElementState& s, int p, const ElementCoords& X, int n, 
     } else {
         S(k, 1) = sigma[1];
         S(k, 2) = sigma[2];
-        S(k, 3) = planeStrain ? nu * (sigma[1] + sigma[2]) : 0.0;
+        S(k, 3) = 0.0;
         S(k, 4) = sigma[3];
     }
     S(k, 5) = 0.0;
     S(k, 6) = 0.0;
+}
+
+// Plane strain: the out-of-plane normal stress of row k.
+void PlaneStrainRow(int k, double nu, ElementStresses& S)
+{
+    S(k, 3) = nu * (S(k, 1) + S(k, 2));
+}
+
+// One point evaluation into row k of S: the shape functions of n geometric
+// nodes (quadrilateral at (xi, eta) = (a, b) or triangle at (L1, L2) = (a,
+// b)), then the stresses of StressRow over those n functions; in plane strain
+// column 3 is nu (sigma-x + sigma-y).
+void PointStresses(const ElementState& s, int p, const ElementCoords& X, int n, bool triangle, double a,
+                   double b, int k, int size, bool planeStrain, double nu, ElementStresses& S, Work& w)
+{
+    if (triangle) {
+        SHPTRI(a, b, w.dN, w.N, n);
+    } else {
+        SHPQUAD(b, a, w.dN, w.N, n);
+    }
+    double det = 0.0;
+    Jac2(s, p, k, n, w.P, X, w.C, w.dN, w.N, det);
+    StressRow(w, w.P(1, k), w.D, w.d, n, k, size, S);
+    if (size == 3 && planeStrain) {
+        PlaneStrainRow(k, nu, S);
+    }
 }
 
 // The stress state of the switch (0 shells and membranes, 1 plane, 2
@@ -149,11 +151,11 @@ void QuadStresses(const ElementState& s, int p, ElementCoords& c, int n, const S
     ElementStresses G;
     double centre = 0.0;
     if (n == 4) {
-        PointStresses(s, p, c, 4, 4, false, 0.0, 0.0, 1, size, planeStrain, nu, nullptr, G, w);
+        PointStresses(s, p, c, 4, false, 0.0, 0.0, 1, size, planeStrain, nu, G, w);
         centre = G(1, 4);
     }
     GaussPoints([&](int k, double xi, double eta) {
-        PointStresses(s, p, c, n, n, false, xi, eta, k, size, planeStrain, nu, nullptr, G, w);
+        PointStresses(s, p, c, n, false, xi, eta, k, size, planeStrain, nu, G, w);
     });
     if (n == 4) {
         for (int k = 1; k <= 4; ++k) {
@@ -302,6 +304,28 @@ void SIGMBQ(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps&
     QuadStresses(s, p, c, n, props, state, S);
 }
 
+void SIGQPT(const ElementState& s, int p, const ElementCoords& c, int m, const InPlaneDisplacements& d,
+            double eta, double xi, int size, int k, const Elasticity& D, PointCoords& P, ElementStresses& S,
+            double detJ0, const Fixed2<2, 2>& invJ0)
+{
+    PointWork w;
+    SHPQUAD(eta, xi, w.dN, w.N, 4);
+    double det = 0.0;
+    Jac2(s, p, k, 4, P, c, w.C, w.dN, w.N, det);
+    if (m == 6) {
+        // The modes' derivatives come from the centre Jacobian, scaled by
+        // det J0 / det J, so that a distorted element still passes the patch test.
+        w.N(5) = 1.0 - xi * xi;
+        w.N(6) = 1.0 - eta * eta;
+        const double g = detJ0 / det;
+        for (int i = 1; i <= 2; ++i) {
+            w.C(i, 5) = g * invJ0(i, 1) * (-2.0 * xi);
+            w.C(i, 6) = g * invJ0(i, 2) * (-2.0 * eta);
+        }
+    }
+    StressRow(w, P(1, k), D, d, m, k, size, S);
+}
+
 void SIGQM6(ElementState& s, int p, ElementCoords& c, int, const SurfaceProps& props, const ElementRecord&,
             int state, ElementStresses& S)
 {
@@ -320,7 +344,6 @@ void SIGQM6(ElementState& s, int p, ElementCoords& c, int, const SurfaceProps& p
     const int size = State(s, state, props, w.D, planeStrain);
     const double nu = double(props.Poisson);
 
-    CentreJacobian j0;
     SHPQUAD(0.0, 0.0, w.dN, w.N, 4);
     double J[3][3] = {};
     for (int k = 1; k <= 4; ++k) {
@@ -330,21 +353,26 @@ void SIGQM6(ElementState& s, int p, ElementCoords& c, int, const SurfaceProps& p
             }
         }
     }
-    j0.det = J[1][1] * J[2][2] - J[1][2] * J[2][1];
-    j0.inv[1][1] = J[2][2] / j0.det;
-    j0.inv[1][2] = -J[1][2] / j0.det;
-    j0.inv[2][1] = -J[2][1] / j0.det;
-    j0.inv[2][2] = J[1][1] / j0.det;
+    const double detJ0 = J[1][1] * J[2][2] - J[1][2] * J[2][1];
+    Fixed2<2, 2> invJ0;  // invJ0(i, j) = d(natural j)/d(Cartesian i)
+    invJ0(1, 1) = J[2][2] / detJ0;
+    invJ0(1, 2) = -J[1][2] / detJ0;
+    invJ0(2, 1) = -J[2][1] / detJ0;
+    invJ0(2, 2) = J[1][1] / detJ0;
 
     ElementStresses G;
+    auto point = [&](int k, double xi, double eta) {
+        SIGQPT(s, p, c, 6, w.d, eta, xi, size, k, w.D, w.P, G, detJ0, invJ0);
+        if (planeStrain) {
+            PlaneStrainRow(k, nu, G);
+        }
+    };
     double centre = 0.0;
     if (size == 4 && s.ELCONT(s.ELEMNO) == -1) {
-        PointStresses(s, p, c, 4, 6, false, 0.0, 0.0, 1, size, planeStrain, nu, &j0, G, w);
+        point(1, 0.0, 0.0);
         centre = G(1, 4);
     }
-    GaussPoints([&](int k, double xi, double eta) {
-        PointStresses(s, p, c, 4, 6, false, xi, eta, k, size, planeStrain, nu, &j0, G, w);
-    });
+    GaussPoints(point);
     if (centre != 0.0) {
         for (int k = 1; k <= 4; ++k) {
             G(k, 4) = centre;
@@ -373,9 +401,12 @@ void SIGQ2(ElementState& s, int p, ElementCoords& c, int, const SurfaceProps& pr
     const int size = State(s, 0, props, w.D, planeStrain);
     NodeDisplacements(s, 4, w.d);
     ElementStresses G, S;
+    const Fixed2<2, 2> unused;  // no incompatible modes: J0 is not read
     GaussPoints([&](int k, double xi, double eta) {
-        PointStresses(s, p, c, 4, 4, false, xi, eta, k, size, planeStrain, double(props.Poisson), nullptr, G,
-                      w);
+        SIGQPT(s, p, c, 4, w.d, eta, xi, size, k, w.D, w.P, G, 0.0, unused);
+        if (planeStrain) {
+            PlaneStrainRow(k, double(props.Poisson), G);
+        }
     });
     ExtrapolateCorners(G, 4, 1, 4, S);
     Forces(S, 4, double(props.Thickness), out);
@@ -392,8 +423,8 @@ void SIGMBT(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps&
     if (n == 6) {
         const double corner[3][2] = {{1, 0}, {0, 1}, {0, 0}};
         for (int i = 0; i < 3; ++i) {
-            PointStresses(s, p, c, 6, 6, true, corner[i][0], corner[i][1], 2 * i + 1, size, planeStrain, nu,
-                          nullptr, S, w);
+            PointStresses(s, p, c, 6, true, corner[i][0], corner[i][1], 2 * i + 1, size, planeStrain, nu, S,
+                          w);
         }
         for (int col = 1; col <= 4; ++col) {
             S(2, col) = (S(1, col) + S(3, col)) / 2.0;
@@ -406,7 +437,7 @@ void SIGMBT(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps&
         }
         return;
     }
-    PointStresses(s, p, c, n, n, true, 1.0 / 3.0, 1.0 / 3.0, 1, size, planeStrain, nu, nullptr, S, w);
+    PointStresses(s, p, c, n, true, 1.0 / 3.0, 1.0 / 3.0, 1, size, planeStrain, nu, S, w);
     for (int k = 2; k <= n; ++k) {
         for (int col = 1; col <= 6; ++col) {
             S(k, col) = S(1, col);
@@ -421,7 +452,7 @@ void SIGTRI(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps&
     DMAT(s, 1, 3, w.D, double(props.Modulus), double(props.Poisson), double(props.Thickness));
     NodeDisplacements(s, n, w.d);
     ElementStresses S;
-    PointStresses(s, p, c, n, n, true, 1.0 / 3.0, 1.0 / 3.0, 1, 3, false, 0.0, nullptr, S, w);
+    PointStresses(s, p, c, n, true, 1.0 / 3.0, 1.0 / 3.0, 1, 3, false, 0.0, S, w);
     const double t = double(props.Thickness);
     out(1, 1) = -t * S(1, 1);
     out(1, 2) = -t * S(1, 2);
@@ -437,8 +468,7 @@ void SIGMQ3(ElementState& s, int p, ElementCoords& c, int, const SurfaceProps& p
     const int size = State(s, state, props, w.D, planeStrain);
     ElementStresses G;
     GaussPoints([&](int k, double xi, double eta) {
-        PointStresses(s, p, w.parent, 8, 8, false, xi, eta, k, size, planeStrain, double(props.Poisson),
-                      nullptr, G, w);
+        PointStresses(s, p, w.parent, 8, false, xi, eta, k, size, planeStrain, double(props.Poisson), G, w);
     });
     ExtrapolateCorners(G, 4, 1, 4, S);
     for (int k = 1; k <= 4; ++k) {
@@ -460,8 +490,8 @@ void SIGMT2(ElementState& s, int p, ElementCoords& c, int, const SurfaceProps& p
     ElementStresses G;
     for (int g = 1; g <= 3; ++g) {
         // The area co-ordinates exchanged: point 1 lies nearest corner 2.
-        PointStresses(s, p, w.parent, 6, 6, true, pt(g, 2), pt(g, 1), g, size, planeStrain,
-                      double(props.Poisson), nullptr, G, w);
+        PointStresses(s, p, w.parent, 6, true, pt(g, 2), pt(g, 1), g, size, planeStrain,
+                      double(props.Poisson), G, w);
     }
     static constexpr int kPointOfCorner[3] = {2, 1, 3};
     for (int k = 1; k <= 3; ++k) {

@@ -54,6 +54,23 @@ void SIGMBQ(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps&
             const ElementRecord& xe1, int state, ElementStresses& S);
 void SIGQM6(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props,
             const ElementRecord& xe1, int state, ElementStresses& S);
+// The in-plane displacements of one point evaluation, d = (u1, v1, u2, v2,
+// ...): u, v of up to eight functions.
+using InPlaneDisplacements = Fixed1<16>;
+// SIGQPT: the in-plane stresses at (xi, eta) of the 4-node quadrilateral c
+// (element position p) into row k of S, over m = 4 functions (the bilinear
+// corners, d(1..8)) or m = 6 (with the incompatible modes 1 - xi^2 and 1 -
+// eta^2, amplitudes d(9), d(10) and d(11), d(12), whose Cartesian
+// derivatives are invJ0 times the natural ones times detJ0 / det J; J0 is
+// the Jacobian at the centre, invJ0(i, j) = d(natural j)/d(Cartesian i),
+// neither read when m = 4). Stress size 3: (sigma-x, sigma-y, 0, tau-xy);
+// size 4, axisymmetric: (radial, axial, hoop, shear) at the radius x of the
+// point, at least 0.0001. Columns 5 and 6 of the row are cleared; the
+// plane-strain sigma-z is the caller's. The point's co-ordinates go to
+// column k of P.
+void SIGQPT(const ElementState& s, int p, const ElementCoords& c, int m, const InPlaneDisplacements& d,
+            double eta, double xi, int size, int k, const Elasticity& D, PointCoords& P, ElementStresses& S,
+            double detJ0, const Fixed2<2, 2>& invJ0);
 void SIGMQ3(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props,
             const ElementRecord& xe1, int state, ElementStresses& S);
 void SIGMT2(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props,

@@ -231,6 +231,18 @@ TEST_F(Print, LegendLines)
     EXPECT_EQ(g.LegendLine(), "Stress:SX Top  Max =-3.0MPa (E11)");
     g.results.ContourMin = -1E6f;
     EXPECT_EQ(g.LegendLine(), "Stress:SX Top   Max =2.0MPa (E7)");
+
+    // A plot that met no value names neither value nor item: contours still
+    // at the redraw's reversed range, diagrams and deflections without an item.
+    g.results.ContourMax = -1E12f;
+    g.results.ContourMin = 1E12f;
+    EXPECT_EQ(g.LegendLine(), "Stress:SX Top   Max =n/a");
+    g.results.PlotMaxLabel = 0;
+    View().ViewPlotKind = 8;
+    EXPECT_EQ(g.LegendLine(), "Deflections Sc 2.0  Max =n/a");
+    View().ViewPlotKind = 3;
+    View().ViewPlotItem = 1;
+    EXPECT_EQ(g.LegendLine(), "Moment Sc 3.0  Max =n/a");
 }
 
 TEST_F(Print, CaptionPromptAndTheScreenStateAfterward)

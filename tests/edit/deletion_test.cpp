@@ -72,7 +72,7 @@ TEST_F(Deletion, LineElementKeepsDeletedNodesDeletedAndUndoesWhole)
     store.ElemCon[2] = 1;
     store.ElemBendRadius[2] = 2.5f;
     store.ElemHasPipeParams[2] = 1;
-    Step(3, edit::DeleteNode);  // node 3 is gone before its element
+    store.NodeDefined[3] = 0;  // a label its elements name without a node, as a text can leave it
     Step(2, edit::DeleteBeamElement);
     EXPECT_EQ(store.ElemNode1[2], 0);
     EXPECT_EQ(store.ElemRot[2], 0);
@@ -91,8 +91,51 @@ TEST_F(Deletion, LineElementKeepsDeletedNodesDeletedAndUndoesWhole)
     EXPECT_EQ(store.ElemVisible[2], 1);
     EXPECT_EQ(store.NodeDefined[2], 1);
     EXPECT_EQ(store.NodeDefined[6], 1);
+    EXPECT_EQ(store.NodeDefined[3], 0);
+}
+
+TEST_F(Deletion, NodesStillNamedAreKeptAndToldOnce)
+{
+    // Every node of the fixture is named by an element or a couple; node 8
+    // by couple 3 only, node 9 by coordinate system 6 only, node 7 by none.
+    for (int n = 7; n <= 9; ++n) {
+        Node(n, float(n), 2, 0);
+    }
+    Couple(3, 8, 0);
+    store.CoordSysTable(6, 9) = -1;
+    store.CoordSysTable(6, 1) = 9, store.CoordSysTable(6, 2) = 8.6f, store.CoordSysTable(6, 3) = 0;
+    Restraint(2, {0, 1, 1, 1, 0, 0, 0});
+    ctx.journal.OpenStep();  // the single pick's own step holds nothing
+    session.PickedLabel = 2;
+    Arm(6, 1);
+    edit::RunNodeTask(ctx);
+    EXPECT_EQ(store.NodeDefined[2], 1);
+    EXPECT_EQ(RestNodes(), (std::vector<std::int16_t>{2}));
+    EXPECT_EQ(prompter.Messages(), (std::vector<std::string>{"Node 2 not deleted - used by Element 1"}));
+
+    // All nodes at once: the free one goes, the others stay, one message.
+    const std::size_t records = ctx.journal.RecordCount();
+    prompter.QueueAnswer(common::Answer::Ok);
+    Arm(6, 6);
+    edit::RunNodeTask(ctx);
+    for (int n = 1; n <= 9; ++n) {
+        EXPECT_EQ(store.NodeDefined[n], n == 7 ? 0 : 1) << n;
+    }
+    EXPECT_EQ(ctx.journal.RecordCount(), records + 1);
+    ASSERT_EQ(prompter.Messages().size(), 2u);
+    EXPECT_EQ(prompter.Messages()[1],
+              "8 Nodes not deleted - still used: node 1 by Element 1, node 2 by Element 1, node 3 by "
+              "Element 2, node 4 by Element 3, node 5 by Element 3, node 6 by Element 2, node 8 by "
+              "Spring/Couple 3, node 9 by Coord System 6");
     ASSERT_TRUE(ctx.journal.UndoStep());
-    EXPECT_EQ(store.NodeDefined[3], 1);
+    EXPECT_EQ(store.NodeDefined[7], 1);
+
+    // Once its users are gone a node can go.
+    Step(3, edit::DeleteSolidElement);
+    Step(2, edit::DeleteBeamElement);
+    Step(6, edit::DeleteNode);
+    EXPECT_EQ(store.NodeDefined[6], 0);
+    EXPECT_TRUE(ctx.NodesKept.empty());
 }
 
 TEST_F(Deletion, SolidElementAndPreviewPass)
@@ -205,27 +248,31 @@ TEST_F(Deletion, OffsetPickAtEndTwoKeepsEndOne)
 
 TEST_F(Deletion, JournalStepsAndRedoRange)
 {
+    // Nodes 11 to 15 stand alone, so that each deletion goes through.
+    for (int n = 11; n <= 15; ++n) {
+        Node(n, float(n), 1, 0);
+    }
     EXPECT_FALSE(ctx.journal.UndoStep());
     EXPECT_FALSE(ctx.journal.RedoStep());
-    Step(1, edit::DeleteNode);
-    Step(2, edit::DeleteNode);
-    Step(4, edit::DeleteNode);
+    Step(11, edit::DeleteNode);
+    Step(12, edit::DeleteNode);
+    Step(14, edit::DeleteNode);
     store.ModelModified = 0;
     ctx.journal.UndoStep();
     EXPECT_EQ(store.ModelModified, 1);
     ctx.journal.UndoStep();
     EXPECT_EQ(ctx.journal.JournalTopStep(), 3);
-    Step(5, edit::DeleteNode);
+    Step(15, edit::DeleteNode);
     EXPECT_EQ(ctx.journal.JournalTopStep(), 2);
     EXPECT_FALSE(ctx.journal.RedoStep());
-    EXPECT_EQ(store.NodeDefined[2], 1);
-    EXPECT_EQ(store.NodeDefined[4], 1);
+    EXPECT_EQ(store.NodeDefined[12], 1);
+    EXPECT_EQ(store.NodeDefined[14], 1);
     ctx.journal.UndoStep();
     ctx.journal.UndoStep();
     EXPECT_FALSE(ctx.journal.UndoStep());
-    EXPECT_EQ(store.NodeDefined[1], 1);
+    EXPECT_EQ(store.NodeDefined[11], 1);
     EXPECT_TRUE(ctx.journal.RedoStep());
-    EXPECT_EQ(store.NodeDefined[1], 0);
+    EXPECT_EQ(store.NodeDefined[11], 0);
     ctx.journal.Reset();
     EXPECT_FALSE(ctx.journal.UndoStep());
     EXPECT_FALSE(ctx.journal.RedoStep());

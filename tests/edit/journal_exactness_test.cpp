@@ -16,6 +16,7 @@
 #include "app/model/save/model_prepare.h"
 #include "app/model/save/model_save.h"
 #include "app/model/store/model_lock.h"
+#include "app/model/store/restraints.h"
 #include "app/shell/file_commands.h"
 #include "app/shell/interp_commands.h"
 #include "app/shell/tasks.h"
@@ -160,6 +161,19 @@ protected:
         }
         return out;
     }
+    // A node made by editing at (x, y, z) that nothing names, at the next
+    // label: the kind of node that deletion takes.
+    std::int16_t FreeNode(float x, float y, float z)
+    {
+        const auto n = std::int16_t(store.NodeCount + 1);
+        store.NodeCount = n;
+        store.NodeDefined[n] = -1;
+        store.NodeCsys[n] = 0;
+        store.NodeLocal(1, n) = store.NodeX[n] = x;
+        store.NodeLocal(2, n) = store.NodeY[n] = y;
+        store.NodeLocal(3, n) = store.NodeZ[n] = z;
+        return n;
+    }
     void Pick(std::int16_t code, std::int16_t label, std::int16_t kind, const char* op)
     {
         session->GenTask = code;
@@ -212,8 +226,12 @@ TEST_F(Exactness, UndoReturnsTheStoreAndTheSavedFilesRedoTheEdit)
         const char* what;
         std::function<void()> run;
     };
+    // Every node of the rack is named by an element or a couple; this one
+    // stands alone, restrained.
+    const std::int16_t free = FreeNode(1, 5, 2);
+    model::SetRestraintEntry(store, free, {0, 1, 1, 1, 0, 0, 0});
     const std::vector<Edit> edits = {
-        {"node with a restraint", [&] { Pick(6, 1, 0, "RunNodeTask"); }},
+        {"node with a restraint", [&] { Pick(6, free, 0, "RunNodeTask"); }},
         {"line element with offsets", [&] { Pick(4, 3, 1, "RunElementTask"); }},
         {"bend with a pipe record and bend radius", [&] { Range(4, 11, 11, "RunElementTask"); }},
         {"element with rotation and constant", [&] { Pick(4, 13, 1, "RunElementTask"); }},
@@ -276,16 +294,17 @@ TEST_F(Exactness, UndoReturnsTheStoreAndTheSavedFilesRedoTheEdit)
 
 TEST_F(Exactness, InterpretationAndReadingEmptyTheJournal)
 {
-    Pick(6, 2, 0, "RunNodeTask");
-    Pick(6, 3, 0, "RunNodeTask");
+    const std::int16_t a = FreeNode(1, 5, 2), b = FreeNode(2, 5, 2);
+    Pick(6, a, 0, "RunNodeTask");
+    Pick(6, b, 0, "RunNodeTask");
     session->RunOperation("UndoStep", "Undo");
     ASSERT_EQ(ctx->journal.JournalTopStep(), 2);
     shell::InterpretTypedLines(*session, "N,30,1,1,1", false);
     EXPECT_EQ(ctx->journal.JournalStep(), 0);
     EXPECT_EQ(ctx->journal.JournalTopStep(), 0);
-    EXPECT_EQ(store.NodeDefined[2], 0);
+    EXPECT_EQ(store.NodeDefined[a], 0);
     session->RunOperation("UndoStep", "Undo");
-    EXPECT_EQ(store.NodeDefined[2], 0);
+    EXPECT_EQ(store.NodeDefined[a], 0);
 }
 
 }  // namespace

@@ -181,7 +181,8 @@ TEST_F(RenumberSave, SplitElementKeepsItsDesignDataThroughTheRenumbering)
     EXPECT_EQ(store.MemberDesignFlag[4], 1);
     EXPECT_FLOAT_EQ(store.MemEffLx[4], 3.0f);
     EXPECT_FLOAT_EQ(store.MemLlb[4], 2.5f);
-    EXPECT_EQ(store.MemberDesignFlag[5], 0);
+    // Four elements are left: no label 5 holds design data.
+    EXPECT_FALSE(store.MemberDesignFlag.InRange(5) && store.MemberDesignFlag[5] != 0);
 }
 
 // The resequence tool on the saved model: the files and the figures the

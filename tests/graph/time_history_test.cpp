@@ -285,17 +285,32 @@ TEST_F(TimeHistory, PicturesOfAHistoryAndAScan)
         }
         return j == 14 ? 1e6f : 0.0f;
     });
+    // The curve: red or black inside the plot frame, away from its edges.
+    auto ink = [this](const ui::ImageCanvas& canvas, graph::PlotSurface& surface) {
+        const auto& st = session.plot;
+        int n = 0;
+        for (int y = surface.Pixel(st.OriginY - st.PlotHeight) + 3; y < surface.Pixel(st.OriginY) - 3; ++y) {
+            for (int x = surface.Pixel(st.OriginX) + 3; x < surface.Pixel(st.OriginX + st.PlotWidth) - 3;
+                 ++x) {
+                const gfx::Colour c = canvas.PixelAt(x, y);
+                n += c == gfx::kBlack || c == gfx::Rgb(255, 0, 0) ? 1 : 0;
+            }
+        }
+        return n;
+    };
     session.history.HistoryElement = -2;
     session.history.HistoryComponent = 13;
     ui::ImageCanvas history(438, 600);
     graph::PlotSurface historySurface(history);
     ASSERT_TRUE(graph::RunTimeHistory(session, &historySurface));
     EXPECT_EQ(session.plot.PointCount, 100);
+    EXPECT_GT(ink(history, historySurface), 100) << "a curve through 100 points";
     session.history.ScanAllElements = 1;
     ui::ImageCanvas scan(438, 600);
     graph::PlotSurface scanSurface(scan);
     ASSERT_TRUE(graph::RunTimeHistory(session, &scanSurface));
     EXPECT_EQ(session.plot.PointCount, 6);
+    EXPECT_GT(ink(scan, scanSurface), 30) << "a curve through 6 points";
     if (const char* dir = std::getenv("KESTRAV_PICTURES")) {
         history.SavePng(std::string(dir) + "/time-history.png");
         scan.SavePng(std::string(dir) + "/element-scan.png");

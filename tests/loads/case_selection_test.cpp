@@ -154,6 +154,34 @@ TEST_F(CaseSelection, SaveCaseWithAndWithoutTotals)
     EXPECT_EQ(nsl.substr(3 * 86, 86), std::string(packed.begin(), packed.end()));
 }
 
+TEST_F(CaseSelection, SavingOverAnotherCaseAsksFirst)
+{
+    // The load task entered with no case opened: the tables are empty.
+    Case(1, -5);
+    store.AllocLoadTables();
+    // The box is cleared: its placeholder never becomes a description.
+    const std::string box = List(3).descriptionText.value_or("Description");
+    EXPECT_EQ(box, "");
+    const auto before = Files();
+    prompter.QueueAnswer(common::Answer::No);
+    EXPECT_EQ(loads::SelectionOk(env, "1", box), loads::SelectionOutcome::StayOpen);
+    ASSERT_FALSE(prompter.Log().empty());
+    EXPECT_EQ(prompter.Log().back().text, "Load case exists - Are you sure");
+    EXPECT_EQ(prompter.Log().back().title, "Save Load Case");
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(totalsShown, 0);
+    EXPECT_EQ(store.LoadCaseNo, -1);
+
+    // Yes replaces it; saving the case in memory again asks nothing.
+    prompter.QueueAnswer(common::Answer::Yes);
+    EXPECT_EQ(loads::SelectionOk(env, "1", ""), loads::SelectionOutcome::Close);
+    EXPECT_NE(Read(File(".L1")), before.at("frame.L1"));
+    EXPECT_EQ(store.LoadCaseNo, 1);
+    const std::size_t shown = prompter.Log().size();
+    EXPECT_EQ(loads::SelectionOk(env, "1", ""), loads::SelectionOutcome::Close);
+    EXPECT_EQ(prompter.Log().size(), shown);
+}
+
 TEST_F(CaseSelection, RetrieveAndMergeBySelection)
 {
     Case(2, -7);

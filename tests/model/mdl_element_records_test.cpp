@@ -427,12 +427,22 @@ TEST(MdlExampleElements, InterpretAfterTheExampleNodesAndProperties)
     EXPECT_EQ(bend.SifOut, 1.5f);
     EXPECT_EQ(bend.BendRadius, 2.0f);
 
-    // The slab keeps its written zeros and its thickness value.
+    // The slab keeps its written zeros (no drawn offset) and takes its 0.2 m
+    // thickness from a section of its own, area 0.2, of concrete.
     EXPECT_EQ(store.ElemType[12], 50);
     EXPECT_EQ(store.ElemNodeCount[12], 4);
     EXPECT_EQ(store.ElemNodes(3, 12), 8);
-    EXPECT_EQ(store.ElemF14[12], 0.2f);
+    EXPECT_EQ(store.ElemF14[12], 0.0f);
     EXPECT_EQ(store.ElemRot[12], 0.0f);
+    ASSERT_EQ(store.ElemGeom[12], 3);
+    ASSERT_EQ(store.ElemMat[12], 2);
+    EXPECT_EQ(store.GeomArea[3], 0.2f);
+    EXPECT_EQ(store.GeomKind[3], "USD");
+    EXPECT_EQ(store.GeomDesig[3], -3);  // as a save gives a user's own section
+    EXPECT_EQ(store.MatE[2], 3.0E10f);
+    EXPECT_EQ(store.MatNu[2], 0.2f);
+    EXPECT_EQ(store.MatDensity[2], 2400.0f);
+    EXPECT_EQ(store.MatName[2], "CONCRETE");
 
     // Offsets: the beam halves in global axes, the tie in its own axes, which
     // shortens it from 3 to 2.8.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ TEST_F(MdlPropertyRecordsTest, Gtab2DerivesATubeFromDiameterAndWall)
     ExpectClose(store.GeomShearAreaZ[1], area / 2, "shear area Z");
     ExpectClose(store.GeomStressModY[1], (0.008 - 0.005832) / 6, "stress modulus Y");
     ExpectClose(store.GeomStressModZ[1], (0.008 - 0.005832) / 6, "stress modulus Z");
-    ExpectClose(store.GeomTorsionMod[1], (0.008 - 0.005832) * 2 / 3, "torsional modulus");
+    ExpectClose(store.GeomTorsionMod[1], pi / 12 * (0.008 - 0.005832), "plastic torsion modulus");
     ExpectClose(store.GeomTorsionStressMod[1], 4 * iz / 0.2, "torsional stress modulus");
     EXPECT_EQ(store.GeomStressPtY(1, 1), 0.1f);
     EXPECT_EQ(store.GeomStressPtZ(1, 1), 0.0f);
@@ -146,6 +147,35 @@ TEST_F(MdlPropertyRecordsTest, PipeFindsOrAddsATubeAndMakesItActive)
     EXPECT_EQ(store.input.ActGeom, 7);
     EXPECT_EQ(store.GeomWall[7], 0.02f);
     EXPECT_EQ(store.GeomCount, 7);
+}
+
+// The plastic torsion modulus of a tube, (pi/12)(D^3 - d^3) with d = D - 2t,
+// from both records that derive a tube: the value the geometric property
+// dialog stores, not (D^3 - d^3) x 2/3, which is 8/pi times larger.
+TEST_F(MdlPropertyRecordsTest, TubePlasticTorsionModulusIsTheHandValue)
+{
+    struct Case {
+        const char* line;
+        int code;
+        double D, t;
+    };
+    const Case cases[] = {
+        {"PIPE,0.273,0.00927,6", 6, 0.273, 0.00927},
+        {"GTAB2,2,0.273,0.00927", 2, 0.273, 0.00927},
+        {"PIPE,0.1683,0.00711", 1, 0.1683, 0.00711},
+        {"GTAB2,3,0.2,0.01,0.01,1E-5,1E-5,2E-5", 3, 0.2, 0.01},  // given values leave it alone
+    };
+    for (const Case& c : cases) {
+        store.InitModelStore();
+        RunAll({c.line});
+        const double d = c.D - 2 * c.t;
+        ExpectClose(store.GeomTorsionMod[c.code], std::numbers::pi / 12 * (c.D * c.D * c.D - d * d * d),
+                    c.line);
+    }
+    // A 273 mm pipe with a 9.27 mm wall: 0.00101, not 0.00258.
+    store.InitModelStore();
+    RunAll({"PIPE,0.273,0.00927,6"});
+    EXPECT_NEAR(store.GeomTorsionMod[6], 0.0010132, 1e-7);
 }
 
 // ---- materials ----------------------------------------------------------------------

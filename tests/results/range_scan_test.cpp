@@ -1,12 +1,15 @@
 // The range scan of a case on the generated frame and plate patch, whose
-// maxima the generator works out by statics, and the plot program run on the
-// frame's saved model set.
+// maxima the generator works out by statics, the caption and legend a redraw
+// of the case leaves, and the plot program run on the frame's saved model set.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/draw/graphics.h"
 #include "app/model/language/mdl_interpreter.h"
@@ -203,6 +206,145 @@ TEST_F(PlateScan, AModelWithoutLineElements)
     }
     // The trailer of the patch's stress records reaches the caption.
     EXPECT_EQ(resultsState.Active(session).Trailer, (std::array<std::int16_t, 6>{1, 2, 3, 4, 1, 5}));
+}
+
+// ---- the caption and legend of a redraw ---------------------------------------------------
+
+// The generated frame or plate patch with case 1 open as the main program
+// opens it (header, then the scan), drawn on a recorder with the legend box
+// on one of its own.
+class ResultRedraw {
+public:
+    explicit ResultRedraw(const char* fixture) : gen(results_testing::Shared({{1, fixture}}))
+    {
+        std::vector<model::MdlError> errors;
+        EXPECT_EQ(model::InterpretModelFile(store, gen.ModelPath() + ".mdl", gen.folder_, prompter, &errors),
+                  0);
+        session.services.IniView(0);
+        g.host = &host;
+        plot.Wire();
+        session.plot.DimensionStressDivisors(store.GeomCount);
+        store.AllocResultTables();
+        g.ViewCommand(2);
+        EXPECT_TRUE(plot.OpenCase(1));
+        session.views[0].ViewResultCase = 1;
+    }
+    // One redraw of plot kind and item, set as the plot commands set them.
+    void Draw(std::int16_t kind, std::int16_t item)
+    {
+        views::ViewRecord& v = session.views[0];
+        v.ViewPlotKind = kind;
+        v.ViewPlotItem = item;
+        store.view.ResultsShown = kind == 8 ? 1 : 2;
+        session.ContourOnDeformed = 0;
+        session.plot.PlotCaption = kind >= 20 ? "Sx-Direct" : "";
+        session.plot.LegendView = 0;
+        legend.Clear();
+        g.ViewCommand(0);
+    }
+    // The last two lines of the legend box: the extremes the plot met.
+    std::vector<std::string> LegendExtremes() const
+    {
+        const auto texts = legend.OfKind("text");
+        std::vector<std::string> out;
+        for (std::size_t i = texts.size() < 2 ? 0 : texts.size() - 2; i < texts.size(); ++i) {
+            out.push_back(texts[i].text);
+        }
+        return out;
+    }
+
+    Generated& gen;
+    model::ModelStore store{drawtest::SmallCapacities()};
+    common::ScriptedPrompter prompter;
+    shell::NoWindow window;
+    shell::Session session{store, prompter, window};
+    gfx::Recorder canvas{{800, 600}, 96};
+    gfx::Recorder legend{{77, 187}, 96};
+    struct Host : draw::SurfaceHost {
+        Host(gfx::Canvas* view, gfx::Canvas* box) : draw::SurfaceHost(view), box(box) {}
+        gfx::Canvas* ContourLegendCanvas(int) override { return box; }
+        gfx::Canvas* box;
+    } host{&canvas, &legend};
+    draw::Graphics g{session};
+    int wired = (draw::WireServices(session, g), 0);
+    ResultsState resultsState;
+    ResultPlot plot{session, g, resultsState};
+};
+
+// Rows in order on one model each: a drawing routine that met values (Drawn)
+// names its extreme; a plot whose routine met none, or that has no routine
+// yet, says "n/a" and names no item, however the redraw before it ended.
+TEST(ResultCaption, NamesOnlyTheExtremesThePlotMet)
+{
+    enum Painter { None, Drawn };
+    struct Row {
+        const char* model;
+        std::int16_t kind, item;
+        Painter painter;
+        const char* caption;
+        std::vector<std::string> legend;  // contour plots: the extremes of the legend box
+    };
+    const std::vector<Row> rows = {
+        {"--frame", 3, 1, Drawn, "Moment Sc 1.0  Max =4.00E00 in Elem 4", {}},
+        {"--frame", 3, 1, None, "Moment Sc 1.0  Max =n/a", {}},
+        {"--frame", 1, 1, None, "Axial Force Sc 1.0  Max =n/a", {}},
+        {"--frame", 6, 2, None, "Von-Mises Stress Sc1.0  Max =n/a", {}},
+        {"--frame", 8, 0, None, "Deflections Sc 1.0  Max =n/a", {}},
+        {"--frame", 11, 1, None, "Couple Sc 1.0  Max =n/a", {}},
+        {"--frame", 12, 1, None, "Reaction Sc 1.0  Max =n/a", {}},
+        // The frame has no finite element whose stress a contour could meet.
+        {"--frame", 20, 0, Drawn, "StressSx-Direct Top   Max =n/a", {"Max n/a", "Min n/a"}},
+        {"--plate",
+         20,
+         0,
+         Drawn,
+         "StressSx-Direct Top   Max =5.00 MPa (E5) Ave AS2 3-4 GSh CS5",
+         {"Max 5.0", "Min -1.0"}},
+        {"--plate",
+         20,
+         0,
+         None,
+         "StressSx-Direct Top   Max =n/a Ave AS2 3-4 GSh CS5",
+         {"Max n/a", "Min n/a"}},
+    };
+    std::map<std::string, std::unique_ptr<ResultRedraw>> models;
+    for (const Row& r : rows) {
+        std::unique_ptr<ResultRedraw>& m = models[r.model];
+        if (!m) {
+            m = std::make_unique<ResultRedraw>(r.model);
+        }
+        draw::ResultState& met = m->g.results;
+        Painters& p = m->plot.painters;
+        p = {};
+        if (r.painter == Drawn) {
+            // As a drawing routine widens the extremes: element e's value is
+            // 1000 e in a diagram (the caption divides by the moment's unit
+            // divisor, 1000); its contour values run from -2E5 e to 1E6 e.
+            p.DrawForceDiagrams = [&met](std::int16_t e) {
+                if (1000.0f * e > met.PlotMaxValue) {
+                    met.PlotMaxValue = 1000.0f * e;
+                    met.PlotMaxLabel = e;
+                }
+            };
+            p.DrawStressContours = [&met](std::int16_t e, std::int16_t) {
+                if (1E6f * e > met.ContourMax) {
+                    met.ContourMax = 1E6f * e;
+                    met.PlotMaxLabel = e;
+                }
+                if (-2E5f * e < met.ContourMin) {
+                    met.ContourMin = -2E5f * e;
+                    met.PlotMaxValue = e;
+                }
+            };
+        }
+        m->Draw(r.kind, r.item);
+        const std::string what = std::string(r.model) + " kind " + std::to_string(r.kind);
+        EXPECT_EQ(m->session.plot.LastPlotCaption, r.caption) << what;
+        if (!r.legend.empty()) {
+            EXPECT_EQ(m->LegendExtremes(), r.legend) << what;
+        }
+        EXPECT_TRUE(m->prompter.Messages().empty()) << what;
+    }
 }
 
 // ---- the plot program ----------------------------------------------------------------------

@@ -113,6 +113,8 @@ TEST(PlotCaption, TextOfEveryKind)
     contour.InchUnits = 1;
     contour.ContourMin = -2500;
     add("inch units", contour, "Force:Sx-Direct Mid   Max =2500.00 ksi (E7)");
+    contour.PlotMaxLabel = 0;
+    add("an extreme met at no element names none", contour, "Force:Sx-Direct Mid   Max =2500.00 ksi");
 
     CaptionInputs ur = Plot(9, 0);
     ur.DialogFileName = "m.V1";
@@ -239,7 +241,7 @@ TEST_F(PlotFixture, CaptionErasesTheLastLineOfAnyViewInTheBand)
     // The first line has nothing to erase.
     auto texts = Texts(canvas);
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].first, "Axial Force Sc 1.0  Max =0.00E00 in Elem 0");
+    EXPECT_EQ(texts[0].first, "Axial Force Sc 1.0  Max =n/a");
     EXPECT_EQ(texts[0].second, Dev(session.colours.LabelTextColour));
 
     // Another view drew its line last: that line is erased here.
@@ -250,7 +252,7 @@ TEST_F(PlotFixture, CaptionErasesTheLastLineOfAnyViewInTheBand)
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].first, "Moment Sc 1.0  Max =2.00E00 in Elem 3");
     EXPECT_EQ(texts[0].second, Dev(session.colours.BackColour));
-    EXPECT_EQ(texts[1].first, "Axial Force Sc 1.0  Max =0.00E00 in Elem 0");
+    EXPECT_EQ(texts[1].first, "Axial Force Sc 1.0  Max =n/a");
 
     // Both are written at the left of the plot area, below it, inside the
     // band of two text heights along the bottom edge.
@@ -260,7 +262,7 @@ TEST_F(PlotFixture, CaptionErasesTheLastLineOfAnyViewInTheBand)
               (gfx::Point{View().PlotLeft, -(View().PlotBottom + g.CharHeight + g.SymbolUnit)}));
     EXPECT_EQ(caption.state.clip.base, (gfx::Rect{0, h - 2 * g.CharHeight, g.ScaleWidth(), h}));
     EXPECT_TRUE(caption.state.clip.excluded.empty());
-    EXPECT_EQ(plot.p.LastPlotCaption, "Axial Force Sc 1.0  Max =0.00E00 in Elem 0");
+    EXPECT_EQ(plot.p.LastPlotCaption, "Axial Force Sc 1.0  Max =n/a");
 }
 
 TEST_F(PlotFixture, LegendLabelsByUnits)

@@ -126,6 +126,12 @@ const Generated& Files()
         {7, "--elements 3 --nodes 3 --restraints 1 --fe 1:60:3 --fe-beyond 2"},
         {8, "--elements 3 --nodes 3 --restraints 1 --truncate 600"},
         {9, "--elements 2 --nodes 2 --entries 2"},
+        {10, "--elements 3 --nodes 3 --restraints 1 --partial 2 --point 1 --partial-elem 2:32767"},
+        {11, "--elements 3 --nodes 3 --restraints 1 --partial 2 --point 1 --partial-elem 1:0"},
+        {12, "--elements 3 --nodes 3 --restraints 1 --partial 2 --point 2 --point-elem 2:4"},
+        {13, "--elements 3 --nodes 3 --restraints 1 --partial 2 --point 2 --point-elem 1:-1"},
+        {14,
+         "--elements 3 --nodes 3 --restraints 1 --partial 2 --point 2 --partial-elem 1:3 --point-elem 2:1"},
     });
     return g;
 }
@@ -233,6 +239,48 @@ TEST(ResultsFileTest, DamagedFilesAreReportedNotListed)
         EXPECT_NE(std::string(e.what()).find(".F7"), std::string::npos);
     }
     fs::copy_file(keep / "copy", path);
+}
+
+TEST(ResultsFileTest, LoadRecordsNamingNoElementOfTheModelAreRefused)
+{
+    struct Case {
+        int resultCase;
+        const char* what;
+        const char* named;  // the record and element the message names; empty: read
+    };
+    const Case cases[] = {
+        {10, "a partial load on element 32767", "partial load record 2 names element 32767"},
+        {11, "a partial load on element 0", "partial load record 1 names element 0"},
+        {12, "a point load on element E + 1", "point load record 2 names element 4"},
+        {13, "a point load on element -1", "point load record 1 names element -1"},
+        {14, "loads on elements 1 and E", ""},
+    };
+    const ModelCounts counts{3, 3, 1, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResultsFile f;
+        const std::string first = ResultsFile::PathOf(Files().ModelPath(), 1);
+        ASSERT_EQ(f.ReadHeader(first, {3, 4, 1, 0}), ResultsFile::Header::Read);
+        const std::string path = ResultsFile::PathOf(Files().ModelPath(), std::int16_t(c.resultCase));
+        if (*c.named == 0) {
+            ASSERT_EQ(f.ReadHeader(path, counts), ResultsFile::Header::Read);
+            CheckAll(Files().Of(c.resultCase), f, counts);
+            continue;
+        }
+        try {
+            f.ReadHeader(path, counts);
+            ADD_FAILURE() << "read";
+        } catch (const ResultsError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find("The results file " + path + " is damaged or incomplete: "),
+                      std::string::npos)
+                << text;
+            EXPECT_NE(text.find(c.named), std::string::npos) << text;
+        }
+        // The case read before stays.
+        EXPECT_EQ(f.Path(), first);
+        EXPECT_EQ(f.P, 0);
+    }
 }
 
 }  // namespace

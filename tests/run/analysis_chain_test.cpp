@@ -1,7 +1,8 @@
 // The whole solution from the analysis dialog, offscreen, with the real
 // preparation program and solver: the cantilever's tip deflection, the
-// option file reaching the solver (P-Delta), and the case chooser offering
-// only the solved case to the post-processing dialog.
+// option file reaching the solver (P-Delta), the case chooser offering only
+// the solved case to the post-processing dialog, and the reason given when
+// the preparation fails.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -162,6 +163,28 @@ TEST_F(AnalysisChain, PDeltaOptionReachesTheSolver)
     Solve("1");
     const double amplified = chain.Result("1").Disp(5, 2);
     EXPECT_NEAR(amplified / linear, 1 / (1 - p / pcr), 0.02 / (1 - p / pcr));
+}
+
+TEST_F(AnalysisChain, MissingCaseFileIsExplainedFromTheConsole)
+{
+    // A case with no case file stops the preparation before any case is
+    // prepared and writes nothing to the log: the message quotes the
+    // preparation's own words instead of sending the user to a log that is
+    // not there.
+    Chain chain("cantilever");
+    ScopedEnv config("KESTRAV_CONFIG_HOME", chain.Config().string());
+    ScopedEnv display("DISPLAY", std::nullopt);
+    ASSERT_EQ(chain.Define(chain_testing::CantileverDefinition()).status, 0);
+    Open(chain);
+    Solve("7");
+    EXPECT_EQ(outcome, "Stopped - Quenlap ended with status 1");
+    EXPECT_FALSE(fs::exists(chain.ModelFile(".LOG")));
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    const std::string message = prompter.Messages()[0];
+    EXPECT_EQ(message.rfind("Quenlap ended with status 1 - the loads were not prepared.\n\n", 0), 0u)
+        << message;
+    EXPECT_NE(message.find("Load Case  7  NOT Found"), std::string::npos) << message;
+    EXPECT_EQ(message.find(".LOG"), std::string::npos) << message;
 }
 
 }  // namespace

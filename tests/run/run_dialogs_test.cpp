@@ -168,6 +168,7 @@ TEST_F(RunDialogs, SolveResequencesThenRunsTheChain)
                                                           (program / "Tessaly").string() + " Mc4" + at}));
     EXPECT_EQ(d.lblOutcome->text(), "Solution complete - Tessaly started");
     EXPECT_TRUE(d.cmdRUN[0]->isEnabled());
+    EXPECT_TRUE(d.cmdRUN[1]->isEnabled());
 
     // The post-processor takes the case of the Solve, not the box as it reads later.
     launcher.started.clear();
@@ -177,7 +178,13 @@ TEST_F(RunDialogs, SolveResequencesThenRunsTheChain)
     d.ChainTimer().setInterval(5);
     launcher.statuses = {std::nullopt, std::nullopt};
     QTest::mouseClick(d.cmdRUN[0], Qt::LeftButton);
-    EXPECT_FALSE(d.cmdRUN[0]->isEnabled());  // no second chain while one runs
+    // Neither a second chain nor a batch group while one runs.
+    EXPECT_FALSE(d.cmdRUN[0]->isEnabled());
+    EXPECT_FALSE(d.cmdRUN[1]->isEnabled());
+    prompter.QueueAnswer(common::Answer::Ok);
+    d.Batch();
+    EXPECT_TRUE(prompter.Log().empty());
+    EXPECT_FALSE(fs::exists(user / "frame.BRM"));
     d.txtCASE->setText("9");
     for (int i = 0; i < 400 && d.Chain().Running(); ++i) {
         QTest::qWait(5);

@@ -113,22 +113,49 @@ TEST_F(ChainFixture, CommandLinesOfEachTypeInStrictOrder)
     EXPECT_EQ(fs::current_path(), here);  // the main program's folder never changes
 }
 
-TEST_F(ChainFixture, FailedPreparationStopsTheChain)
+TEST_F(ChainFixture, FailedPreparationStopsTheChainAndSaysWhy)
 {
-    // Without a run control file nothing was prepared: the log is named and
-    // the solver never starts. A stale control file is removed first.
-    WriteText(user / "ANAL.CNT", "stale\r\n");
+    // Without a run control file nothing was prepared and the solver never
+    // starts; a stale control file is removed first. The message sends the
+    // user to the log only when this run named a failed case there; a run
+    // that stopped before its cases (a missing case file) wrote none, and its
+    // console says why. The log is appended to, so its earlier lines do not count.
+    const std::string head = "Quenlap ended with status 1 - the loads were not prepared.\n\n";
+    const std::string failedLine = "QUENLAP  Load Case 7 NOT prepared - no case file\r\n";
+    const std::string console = "Quenlap console line 1\nQuenlap console line 2";
+    struct Case {
+        const char* name;
+        std::string logBefore, logDuring, message;
+    };
+    const Case cases[] = {
+        {"no log", "", "", head + console},
+        {"failed case of an earlier run", failedLine, "", head + console},
+        {"log without a failed case", "", "QUENLAP  dropped record\r\n", head + console},
+        {"failed case of this run", failedLine, failedLine, head + "See " + store.ModelPath + ".LOG"},
+    };
     WriteText(user / "Quenlap.status", "1");
-    SolutionChain chain(*session, launcher);
-    ASSERT_TRUE(chain.Start({5, "12/0/0/", "12"}));
-    RunToEnd(chain);
-    EXPECT_FALSE(fs::exists(user / "ANAL.CNT"));
-    EXPECT_EQ(chain.Outcome(), "Stopped - Quenlap ended with status 1");
-    ASSERT_EQ(prompter.Messages().size(), 1u);
-    EXPECT_NE(prompter.Messages()[0].find("Quenlap ended with status 1"), std::string::npos);
-    EXPECT_NE(prompter.Messages()[0].find("See " + store.ModelPath + ".LOG"), std::string::npos);
-    const auto log = Log(1);
-    ASSERT_EQ(log.size(), 1u);
+    WriteText(user / "Quenlap.sleep", "100");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(user / "chain.log");
+        fs::remove(user / "frame.LOG");
+        if (!c.logBefore.empty()) {
+            WriteText(user / "frame.LOG", c.logBefore);
+        }
+        WriteText(user / "ANAL.CNT", "stale\r\n");
+        const std::size_t shown = prompter.Messages().size();
+        SolutionChain chain(*session, launcher);
+        ASSERT_TRUE(chain.Start({5, "7/0/0/", "7"}));
+        if (!c.logDuring.empty()) {
+            WriteText(user / "frame.LOG", c.logBefore + c.logDuring);
+        }
+        RunToEnd(chain);
+        EXPECT_FALSE(fs::exists(user / "ANAL.CNT"));
+        EXPECT_EQ(chain.Outcome(), "Stopped - Quenlap ended with status 1");
+        ASSERT_EQ(prompter.Messages().size(), shown + 1);
+        EXPECT_EQ(prompter.Messages().back(), c.message);
+        EXPECT_EQ(Log(1).size(), 1u);
+    }
 }
 
 TEST_F(ChainFixture, PartlyPreparedRunOffersTheOtherCases)

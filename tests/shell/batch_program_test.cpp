@@ -3,8 +3,11 @@
 // definition text names its line, exits non-zero and writes nothing.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
+#include <thread>
 
 #include "app/model/store/model_lock.h"
 #include "app/session/model_commands.h"
@@ -143,6 +146,26 @@ TEST_F(BatchProgram, NameRecordDoesNotRedirectTheSave)
     EXPECT_TRUE(fs::exists(user / "target.XYZ"));
     EXPECT_FALSE(fs::exists(user / "portal.XYZ"));
     EXPECT_EQ(common::ReadNameFile(user / "MODEL.NAM").ModelName, "target");
+}
+
+// While another program writes the model, the run waits for it before it
+// touches a file of the model, and then goes on.
+TEST_F(BatchProgram, WaitsForAnotherWriterOfTheModel)
+{
+    fs::copy_file(fs::path(KESTRAV_SOURCE_DIR) / "tests/shell/fixtures/portal.mdl", user / "portal.mdl");
+    Batch("portal");
+    auto other = std::make_unique<model::ModelWriteLock>((user / "portal").string());
+    std::atomic<int> status{-2};
+    std::thread run([&] { status = Run("I"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(status, -2);
+    EXPECT_FALSE(fs::exists(user / "portal.XYZ"));
+    EXPECT_FALSE(fs::exists(user / "portal.~OF"));
+    other.reset();
+    run.join();
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_TRUE(fs::exists(user / "portal.XYZ"));
+    EXPECT_FALSE(fs::exists(user / "portal.~WL"));
 }
 
 TEST_F(BatchProgram, LoadCombinationWritesTheMergedCase)

@@ -1,6 +1,6 @@
 // The main window itself, offscreen: start-up with its view window and
 // palettes, opening the example, the task switch as the menus show it, Save,
-// the recent-model items, the exit prompt and a picture of the window.
+// the recent-model items, the exit prompt and the side bar's captions.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,10 +10,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "app/shell/forms/status_bar.h"
 #include "app/shell/recent_models.h"
 #include "app/views/forms/view_window.h"
+#include "tests/ui/layout_check.h"
 #include "ui/image_canvas.h"
 #include "ui/painter_canvas.h"
 #include "window_fixture.h"
@@ -387,6 +390,48 @@ TEST_F(MainWindow, RubberFiguresLieOnAnOverlayAboveThePicture)
     EXPECT_EQ(mdi->graphics().RubberLineOn, 0);
 }
 
+// A contour plot draws its legend into the legend box of its view window,
+// which shows over the picture until a redraw without the plot.
+TEST_F(MainWindow, ContourPlotShowsItsLegendBox)
+{
+    const std::string portal = BuildPortal();
+    StartWindow(portal + ".XYZ");
+    shellforms::ViewWindow* view = mdi->ActiveView();
+    ASSERT_NE(view, nullptr);
+    QApplication::processEvents();
+    viewforms::LegendBox* box = view->Legend();
+    EXPECT_TRUE(box->isHidden());
+
+    shell::Session& s = mdi->session();
+    views::ViewRecord& v = s.views[0];
+    v.ViewResultCase = 1;
+    v.ViewPlotKind = 20;
+    s.store.view.ResultsShown = 2;
+    s.plot.PlotCaption = "Sx-Direct";
+    s.plot.LegendView = 0;
+    mdi->graphics().ViewCommand(0);
+    EXPECT_FALSE(box->isHidden());
+    EXPECT_EQ(box->geometry(), QRect(0, 2, 77, 187));
+    // The caption in the text colour on the black box: a part of the box is lit.
+    const QImage& legend = box->Picture();
+    int lit = 0;
+    for (int y = 0; y < legend.height(); ++y) {
+        for (int x = 0; x < legend.width(); ++x) {
+            lit += QColor(legend.pixel(x, y)) != QColor(Qt::black) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 50);
+    EXPECT_LT(lit, legend.width() * legend.height() / 2);
+    EXPECT_TRUE(prompter.Messages().empty());
+    // Drawn over the view's picture, where the box lies.
+    const QImage shown = view->grab().toImage();
+    EXPECT_EQ(shown.copy(box->geometry()), legend.convertToFormat(shown.format()));
+
+    s.store.view.ResultsShown = 0;
+    mdi->graphics().ViewCommand(0);
+    EXPECT_TRUE(box->isHidden());
+}
+
 // One model opened after another is drawn with its own elements and nodes,
 // and the view of the first is drawn again the same when it comes back.
 TEST_F(MainWindow, EachModelOpenedIsDrawnAsItsOwn)
@@ -445,19 +490,26 @@ TEST_F(MainWindow, EachModelOpenedIsDrawnAsItsOwn)
     EXPECT_EQ(drawn.PixelAt(x, y), gfx::Colour(std::uint32_t(cs.TextColour) & 0xFFFFFFu));
 }
 
-TEST_F(MainWindow, Picture)
+// The window at the size it starts with: the side bar shows every caption
+// whole, the selection methods in the order of their frame among them.
+TEST_F(MainWindow, SideBarShowsEveryCaptionWhole)
 {
     const std::string example = BuildExample();
     StartWindow(example + ".XYZ");
-    Trigger(Indexed("mnuTASK", 1));
-    mdi->setWindowState(Qt::WindowNoState);
-    mdi->resize(1280, 800);
+    Trigger(Indexed("mnuTASK", 1));  // undo and redo shown too
     mdi->show();
     QApplication::processEvents();
-    const QPixmap picture = mdi->grab();
-    EXPECT_FALSE(picture.isNull());
-    EXPECT_TRUE(picture.save(QString::fromStdString(
-        (fs::path(KESTRAV_PROGRAM_DIR) / ".." / "tests" / "shell-main-window.png").string())));
+    const auto* side = mdi->findChild<QToolBar*>(QStringLiteral("SideBar"));
+    ASSERT_NE(side, nullptr);
+    QList<QRadioButton*> options = side->findChildren<QRadioButton*>();
+    std::sort(options.begin(), options.end(),
+              [](const QRadioButton* a, const QRadioButton* b) { return a->y() < b->y(); });
+    QStringList methods;
+    for (const QRadioButton* o : options) {
+        methods << o->text();
+    }
+    EXPECT_EQ(methods.join(QLatin1Char(' ')), QStringLiteral("Label Group Visual Window Display All"));
+    EXPECT_EQ(layout_check::LayoutFaults(*side), std::vector<std::string>{});
 }
 
 }  // namespace

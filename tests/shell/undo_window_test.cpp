@@ -167,5 +167,27 @@ TEST_F(UndoWindow, AWindowPreviewsThreeElementsCancelKeepsThemOkDeletesThemAsOne
     EXPECT_EQ(mdiStore.NodeDefined[1], 1);
 }
 
+TEST_F(UndoWindow, ReadingAGroupSetIsOneStepThatUndoPutsBack)
+{
+    WriteText(user / "portal.G1", "Legs\r\n 1  1  4 \r\n 1  3  4 \r\n 4  3  12 \r\n 2  2  7 \r\n");
+    shell::Session& s = mdi->session();
+    s.CurGroupSet = 1;
+    ASSERT_TRUE(s.services.GroupSetFile(0));
+    auto read = [this] {
+        return std::vector<int>{mdiStore.ElemGroup[1], mdiStore.ElemGroup[2], mdiStore.ElemGroup[3],
+                                mdiStore.ElemColour[3], mdiStore.NodeGroup[2]};
+    };
+    const std::vector<int> groups{4, 0, 4, 12, 7};
+    EXPECT_EQ(read(), groups);
+    Press(Indexed("cmdTOOLe", 1));
+    EXPECT_EQ(read(), (std::vector<int>{0, 0, 0, 0, 0}));
+    Press(Indexed("cmdTOOLe", 0));
+    EXPECT_EQ(read(), groups);
+    // Reading the same set again changes nothing and opens no step.
+    ASSERT_TRUE(s.services.GroupSetFile(0));
+    Press(Indexed("cmdTOOLe", 1));
+    EXPECT_EQ(read(), (std::vector<int>{0, 0, 0, 0, 0}));
+}
+
 }  // namespace
 }  // namespace shelltest

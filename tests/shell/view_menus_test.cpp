@@ -278,7 +278,7 @@ TEST_F(ViewMenus, RangeMethodAsksAgainUntilCancel)
     EXPECT_EQ(log, (Log{"E1", "E1"}));
     EXPECT_EQ(session->SelectionActive, 0);
 
-    // The group method the same; "Displa" selects once with no dialog.
+    // The group method the same; "Display" selects once with no dialog.
     answers = 1;
     shown = 0;
     log.clear();

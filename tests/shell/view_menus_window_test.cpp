@@ -1,16 +1,15 @@
 // The view, display, group, data-list, window and help items in the main
 // window, offscreen: they stand in their menus in the tasks that show them,
-// a click reaches its rule, and the tiled view windows with a picture of them.
+// a click reaches its rule, and the tiled view windows each show the model.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
-#include <QPixmap>
 #include <QTimer>
 #include <QToolBar>
 
@@ -162,9 +161,20 @@ TEST_F(ViewMenusWindow, TileVerticalFitsEveryViewAndLeavesViewOneActive)
     EXPECT_LE(r[0].right(), r[1].left());
     EXPECT_LE(r[1].right(), r[2].left());
 
-    const QPixmap tiled = mdi->grab();
-    EXPECT_TRUE(tiled.save(QString::fromStdString(
-        (fs::path(KESTRAV_PROGRAM_DIR) / ".." / "tests" / "shell-tiled-views.png").string())));
+    // Each view, fitted to its new shape, shows the model on its background.
+    for (QMdiSubWindow* w : windows) {
+        const auto* view = qobject_cast<viewforms::ViewWindow*>(w->widget());
+        ASSERT_NE(view, nullptr);
+        const QImage picture = view->BufferImage()->Image();
+        const QRgb background = picture.pixel(0, 0);
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                drawn += picture.pixel(x, y) != background ? 1 : 0;
+            }
+        }
+        EXPECT_GT(drawn, 200) << w->windowTitle().toStdString();
+    }
 
     // One above the other: one column.
     Trigger(Indexed(shell::kArrange, 2));
@@ -177,15 +187,6 @@ TEST_F(ViewMenusWindow, TileVerticalFitsEveryViewAndLeavesViewOneActive)
     EXPECT_EQ(r[0].left(), r[2].left());
     EXPECT_LE(r[0].bottom(), r[1].top());
     EXPECT_EQ(s.CurView, 0);
-
-    // The Group menu as the user sees it.
-    QMenu* group = mdi->Action("mnuGROUPs")->menu();
-    ASSERT_NE(group, nullptr);
-    group->popup(mdi->mapToGlobal(QPoint(200, 30)));
-    QApplication::processEvents();
-    EXPECT_TRUE(group->grab().save(QString::fromStdString(
-        (fs::path(KESTRAV_PROGRAM_DIR) / ".." / "tests" / "shell-group-menu.png").string())));
-    group->close();
 }
 
 }  // namespace

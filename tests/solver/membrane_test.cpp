@@ -1,7 +1,8 @@
 // The element plane axes and area integrals, and the in-plane stress
 // routines by direct calls: the foundation shares, the offset of ELAXES, the
-// placement of the thermal records, and the relations between the
-// geometric-stiffness forms and the recovery forms.
+// placement of the thermal records, the relations between the
+// geometric-stiffness forms and the recovery forms, and the point stresses of
+// the quadrilateral with incompatible modes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -207,6 +208,83 @@ TEST(MembraneStresses, GeometricStiffnessFormsAgreeWithTheRecovery)
         } else {
             EXPECT_NE(F1(1, 3), F2(1, 3));  // centre shear against the point mean
         }
+    }
+}
+
+TEST(MembraneStresses, QuadPointStressesWithIncompatibleModes)
+{
+    // A linear field u = e1 x, v = e2 y + g x on the corners of a 4 x 2
+    // rectangle, with amplitudes of the modes 1 - xi^2 (u, v) and 1 - eta^2
+    // (v). At (xi, eta) each mode adds its amplitude times its slope, -2 xi /
+    // a or -2 eta / b, times detJ0 / det J to the strains (a = 2, b = 1 the
+    // half sides, det J = a b), and in the axisymmetric state the u amplitude
+    // times 1 - xi^2 to the hoop strain u / r. Source: the closed forms of
+    // plane stress and of isotropic elasticity; tolerance 1e-12 relative.
+    const double E = 2e5, nu = 0.3, e1 = 1e-3, e2 = -4e-4, g = 6e-4, alpha = 2e-3, delta = -1e-3, beta = 5e-4;
+    const double xi = 0.5, eta = -0.25, a = 2, b = 1;
+    struct Case {
+        const char* name;
+        int m, size;
+        double x0;     // the rectangle's left side (the axis at 0)
+        double scale;  // detJ0 / det J handed in
+    };
+    const Case cases[] = {
+        {"plane, modes", 6, 3, 0, 1},
+        {"plane, modes with det J0 twice det J", 6, 3, 0, 2},
+        {"plane, corners alone", 4, 3, 0, 1},
+        {"axisymmetric, modes", 6, 4, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ElementState s;
+        const ElementCoords quad = Coords({{c.x0, 0}, {c.x0 + 4, 0}, {c.x0 + 4, 2}, {c.x0, 2}});
+        InPlaneDisplacements d;
+        for (int k = 1; k <= 4; ++k) {
+            d(2 * k - 1) = e1 * quad(1, k);
+            d(2 * k) = e2 * quad(2, k) + g * quad(1, k);
+        }
+        d(9) = alpha;
+        d(10) = delta;
+        d(11) = 0.0;
+        d(12) = beta;
+        Fixed2<2, 2> invJ0;
+        invJ0(1, 1) = 1 / a;
+        invJ0(2, 2) = 1 / b;
+        Elasticity D;
+        DMAT(s, c.size == 4 ? 5 : 1, c.size, D, E, nu, 0.1);
+        PointCoords P;
+        ElementStresses S;
+        S(3, 5) = S(3, 6) = 99;
+        SIGQPT(s, 1, quad, c.m, d, eta, xi, c.size, 3, D, P, S, c.scale * a * b, invJ0);
+
+        const double x = c.x0 + a * (1 + xi), y = b * (1 + eta);
+        EXPECT_NEAR(P(1, 3), x, 1e-14);
+        EXPECT_NEAR(P(2, 3), y, 1e-14);
+        const double modes = c.m == 6 ? c.scale : 0.0;
+        const double ex = e1 + modes * alpha * (-2 * xi / a);
+        const double ey = e2 + modes * beta * (-2 * eta / b);
+        const double gxy = g + modes * delta * (-2 * xi / a);
+        double expected[4];
+        if (c.size == 3) {
+            const double k = E / (1 - nu * nu);
+            expected[0] = k * (ex + nu * ey);
+            expected[1] = k * (nu * ex + ey);
+            expected[2] = 0;
+            expected[3] = k * (1 - nu) / 2 * gxy;
+        } else {
+            const double hoop = (e1 * x + alpha * (1 - xi * xi)) / x;
+            const double lambda = E * nu / ((1 + nu) * (1 - 2 * nu)), mu = E / (2 * (1 + nu));
+            const double trace = ex + ey + hoop;
+            expected[0] = lambda * trace + 2 * mu * ex;    // radial
+            expected[1] = lambda * trace + 2 * mu * ey;    // axial
+            expected[2] = lambda * trace + 2 * mu * hoop;  // hoop
+            expected[3] = mu * gxy;
+        }
+        for (int col = 1; col <= 4; ++col) {
+            EXPECT_NEAR(S(3, col), expected[col - 1], 1e-12 * std::fabs(expected[0])) << col;
+        }
+        EXPECT_EQ(S(3, 5), 0.0);
+        EXPECT_EQ(S(3, 6), 0.0);
     }
 }
 

@@ -123,6 +123,31 @@ TEST(Registration, UnattendedRuns)
          1,
          {cannot},
          [](Installation& i) { EXPECT_FALSE(fs::exists(i.userIni)); }},
+        {"a file in the settings folder's place: the new folder is not left behind",
+         "1",
+         [](Installation& i) { WriteText(i.userIni.parent_path(), "file"); },
+         1,
+         {cannot},
+         [](Installation& i) { EXPECT_FALSE(fs::exists(i.newUser)); }},
+        {"a folder in the settings file's place: the new folder is not left behind",
+         "0",
+         [](Installation& i) { fs::create_directories(i.userIni); },
+         1,
+         {cannot},
+         [](Installation& i) { EXPECT_FALSE(fs::exists(i.newUser)); }},
+        {"settings that cannot be written keep an existing folder and its files",
+         "1",
+         [](Installation& i) {
+             fs::create_directories(i.newUser);
+             WriteText(i.newUser / "job.XYZ", "model");
+             WriteText(i.userIni.parent_path(), "file");
+         },
+         1,
+         {cannot},
+         [](Installation& i) {
+             EXPECT_EQ(testing_support::TempFolder::Read(i.newUser / "job.XYZ"), "model");
+             EXPECT_FALSE(fs::exists(i.newUser / "a.prm"));
+         }},
         {"no program folder in the installation",
          "1",
          [](Installation& i) { i.Install(i.newUser.string(), ""); },

@@ -2,6 +2,7 @@
 // buttons, then look at the view state they leave.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include "app/views/forms/display_dialogs.h"
+#include "tests/ui/layout_check.h"
 #include "tests/views/views_fixture.h"
 #include "ui/painter_canvas.h"
 
@@ -129,6 +131,30 @@ TEST_F(Dialogs, ModelDisplaySettingsFormsAndFilters)
         Type(Box(&d, 3), QStringLiteral("9"));
         Press(&d, QStringLiteral("cmdEXITDISPL(0)"));
         EXPECT_EQ(View().ViewElemGroup, 3);
+    }
+}
+
+TEST_F(Dialogs, ModelDisplaySettingsShowEveryBoxAndCaptionAtTheirSize)
+{
+    // Every mode at the dialog's own size: each box shown whole, wide enough
+    // for the largest label (32767) and tall enough for a line of it.
+    const std::pair<std::int16_t, std::vector<int>> modes[] = {
+        {1, {0, 1, 2, 3, 4, 5}}, {2, {0, 1, 2, 3}}, {3, {0, 1, 2, 3, 4, 5, 6}}};
+    for (const auto& [mode, boxes] : modes) {
+        SCOPED_TRACE(mode);
+        viewforms::FrmDisplayM d(session, mode, nullptr);
+        d.show();
+        QApplication::processEvents();
+        EXPECT_EQ(layout_check::LayoutFaults(d), std::vector<std::string>{});
+        for (int i : boxes) {
+            ui::NumberBox* box = Box(&d, i);
+            const QFontMetrics fm = box->fontMetrics();
+            const QRect shown = box->visibleRegion().boundingRect();
+            EXPECT_EQ(shown, box->rect()) << i;
+            EXPECT_GE(shown.width(), fm.horizontalAdvance(QStringLiteral("32767")) + 4) << i;
+            EXPECT_GE(shown.height(), fm.height() + 2) << i;
+        }
+        d.close();
     }
 }
 

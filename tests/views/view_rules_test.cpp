@@ -66,6 +66,7 @@ TEST_F(ViewsFixture, AddViewCopiesTheTableEntriesAndKeepsTheOthersOfAReusedNumbe
     a.ElemFrom = 2, a.NodeStep = 3, a.ViewXMax = 9, a.ViewAngleV = 0.5f, a.ClipXMin = -4, a.ViewScale = 2.5f;
     a.ElementDisplay = 0, a.DistLoadDisplay = -1, a.ViewGroupSet = 2, a.PlotRight = 640,
     a.ViewResultPos = 1234;
+    a.ViewOriginP1 = -3, a.ViewOriginP2 = 2, a.ViewOriginP3 = -0.5f, a.RotMatrixOn = 1;
     a.ViewMatFilter = 6, a.ViewPlotKind = 3, a.ViewTitle = "Front", a.NodeLabelOn = 1;  // not copied
     rules.AddView();
 
@@ -84,6 +85,11 @@ TEST_F(ViewsFixture, AddViewCopiesTheTableEntriesAndKeepsTheOthersOfAReusedNumbe
     EXPECT_EQ(v.ViewGroupSet, 2);
     EXPECT_EQ(v.PlotRight, 640);
     EXPECT_EQ(v.ViewResultPos, 1234);
+    // The origin and the model rotation place the model within the extents.
+    EXPECT_EQ(v.ViewOriginP1, -3);
+    EXPECT_EQ(v.ViewOriginP2, 2);
+    EXPECT_EQ(v.ViewOriginP3, -0.5f);
+    EXPECT_EQ(v.RotMatrixOn, 1);
     EXPECT_EQ(v.ViewMatFilter, 0);
     EXPECT_EQ(v.ViewPlotKind, 0);
     EXPECT_EQ(v.ViewTitle, "");

@@ -91,9 +91,9 @@ TEST_F(ViewWindowsGui, TheCloseBoxIsRefusedAndTheLegendIsDroppedWhereReleased)
     EXPECT_FALSE(legend->isVisible());
     EXPECT_EQ(legend->geometry(), QRect(0, 2, 77, 187));
     // A legend as the contour legend would draw one.
+    const QColor bands[] = {Qt::blue, Qt::cyan, Qt::green, Qt::yellow, Qt::red};
     {
         QPainter p(&legend->Picture());
-        const QColor bands[] = {Qt::blue, Qt::cyan, Qt::green, Qt::yellow, Qt::red};
         for (int i = 0; i < 5; ++i) {
             p.fillRect(8, 10 + i * 32, 24, 30, bands[i]);
         }
@@ -104,16 +104,47 @@ TEST_F(ViewWindowsGui, TheCloseBoxIsRefusedAndTheLegendIsDroppedWhereReleased)
     QTest::mouseRelease(legend, Qt::LeftButton, {}, legend->mapFromParent(drop));
     EXPECT_EQ(legend->pos(), QPoint(200 - 77 / 2, 60 + 187 / 2));
 
-    // The picture of the main window with three views side by side.
+    // In the main window's picture the legend shows its bands where it was
+    // dropped, over the view, as far as the view reaches (it hangs below the
+    // drop point), with the other two views beside it.
     Sub(0)->move(0, 0);
     Sub(1)->move(410, 0);
     Sub(2)->move(200, 310);
     QApplication::processEvents();
     const QImage shot = mdi->grab().toImage();
-    EXPECT_FALSE(shot.isNull());
+    int shown = 0;
+    for (int i = 0; i < 5; ++i) {
+        const QPoint band(20, 25 + i * 32);
+        if (view->rect().contains(legend->mapTo(view, band))) {
+            EXPECT_EQ(QColor(shot.pixel(legend->mapTo(mdi.get(), band))), bands[i]) << i;
+            ++shown;
+        }
+    }
+    EXPECT_GE(shown, 2);
     if (const char* out = std::getenv("KESTRAV_SCREENSHOT_DIR")) {
         shot.save(QString::fromLocal8Bit(out) + QStringLiteral("/three_views.png"));
     }
+}
+
+// Add View on an opened model: the new view, of the active one's size, shows
+// the same picture, the model where the active view has it.
+class AddViewWindow : public shelltest::WindowFixture {};
+
+TEST_F(AddViewWindow, TheNewViewShowsTheActiveViewsPicture)
+{
+    mdi->resize(1200, 900);
+    StartOnPortal();
+    mdi->show();
+    QApplication::processEvents();
+    const viewforms::ViewWindow* first = mdi->ActiveView();
+    ASSERT_NE(first, nullptr);
+    const QImage active = first->BufferImage()->Image();
+    Trigger(Indexed("mnuWIN", 0));
+    QApplication::processEvents();
+    const viewforms::ViewWindow* added = mdi->ActiveView();
+    ASSERT_NE(added, first);
+    ASSERT_EQ(added->BufferImage()->Image().size(), active.size());
+    EXPECT_TRUE(added->BufferImage()->Image() == active);
 }
 
 }  // namespace

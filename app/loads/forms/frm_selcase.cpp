@@ -20,7 +20,8 @@ FrmSELCASE::FrmSELCASE(loads::SelectionEnv& env, QWidget* mainWindow)
     : ui::KitDialog(mainWindow,
                     Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       env_(env),
-      mainWindow_(mainWindow)
+      mainWindow_(mainWindow),
+      requester_(QApplication::activeWindow())
 {
     setWindowTitle(QStringLiteral("SELCASE"));
     setObjectName(QStringLiteral("frmSELCASE"));
@@ -165,10 +166,7 @@ void FrmSELCASE::Ok()
     Waiting(false);
     switch (outcome) {
         case loads::SelectionOutcome::Close:
-            if (mainWindow_ != nullptr) {
-                mainWindow_->raise();
-                mainWindow_->activateWindow();
-            }
+            ReturnFocus();
             accept();
             QApplication::processEvents();
             break;
@@ -177,6 +175,19 @@ void FrmSELCASE::Ok()
             break;
         case loads::SelectionOutcome::StayOpen:
             break;
+    }
+}
+
+void FrmSELCASE::ReturnFocus()
+{
+    // The window that asked (a report window, a dialog of its own) gets the
+    // focus back; the main window only when no other one was active or the
+    // requester has gone meanwhile.
+    QWidget* back = requester_ != nullptr && requester_ != this && requester_->isVisible() ? requester_.data()
+                                                                                           : mainWindow_;
+    if (back != nullptr) {
+        back->raise();
+        back->activateWindow();
     }
 }
 
@@ -203,10 +214,7 @@ void FrmSELCASE::Delete()
 void FrmSELCASE::reject()
 {
     env_.DialogMode = -1;
-    if (mainWindow_ != nullptr) {
-        mainWindow_->raise();
-        mainWindow_->activateWindow();
-    }
+    ReturnFocus();
     ui::KitDialog::reject();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -41,9 +42,13 @@ private:
     void Delete();
     void FillFromLine(int row);
     void Waiting(bool on);
+    // Raises and activates the window that was active when the dialog was
+    // made, else the main window.
+    void ReturnFocus();
 
     loads::SelectionEnv& env_;
     QWidget* mainWindow_;
+    QPointer<QWidget> requester_;
 };
 
 // Shows the dialog for the request code in env.DialogMode and waits; true

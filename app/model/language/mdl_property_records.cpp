@@ -228,7 +228,10 @@ void Gtab2(MdlInterpreter& in, ModelStore& store)
         const double modulus = t * (d * d - 2 * d * t + 4 * t * t / 3);
         store.GeomStressModY[g] = float(modulus);
         store.GeomStressModZ[g] = float(modulus);
-        store.GeomTorsionMod[g] = float((d * d * d - bore * bore * bore) * 2 / 3);
+        // The plastic torsion modulus of the tube, (pi/12)(D^3 - d^3), worked
+        // as the geometric property dialog works it so that both give the
+        // same single.
+        store.GeomTorsionMod[g] = float((d * d * d / 8.0 - bore * bore * bore / 8.0) * (2.0 / 3.0) * pi);
         store.GeomDesig[g] = 0;
         if (common::Trim(store.GeomKind[g]) != "USD") {
             store.GeomKind[g] = "PIP";

@@ -13,6 +13,7 @@
 #include "app/model/save/save_stage.h"
 #include "app/model/save/solver_values.h"
 #include "app/model/store/comb_sort.h"
+#include "app/model/store/model_lock.h"
 #include "app/model/store/pipe_params.h"
 #include "common/errors.h"
 #include "common/file_handle.h"
@@ -210,6 +211,8 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
     bool keptDate = false;
     bool setWritten = false;
     try {
+        // No other save of this model may run until the last file is in place.
+        const ModelWriteLock writing(store.ModelPath);
         stage.Delete(file(".WTHist"));
         stage.Delete(file(".WMass"));
 

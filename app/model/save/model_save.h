@@ -8,7 +8,9 @@
 // they moved over the old files (the old ones are kept aside until the last
 // move succeeded, and put back when one fails). A failed save leaves the old
 // set as it was, says so through the prompter and in its result, and leaves
-// the model marked modified.
+// the model marked modified. The save holds the model's write lock
+// (ModelWriteLock) from its first file to its last, so another program's
+// save of the same model waits for it and the two never mix.
 #pragma once
 
 #include <cstdint>

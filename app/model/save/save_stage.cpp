@@ -1,8 +1,11 @@
 #include "app/model/save/save_stage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "common/errors.h"
 #include "common/files.h"
@@ -44,6 +47,14 @@ std::string Reason(const std::error_code& ec)
     return ec.message();
 }
 
+// A tail that no other program, and no other save of this one, gives a
+// staged or set-aside file: the process and a counter of the process.
+std::string UniqueTail()
+{
+    static std::atomic<unsigned> counter{0};
+    return "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
 }  // namespace
 
 SaveStage::~SaveStage()
@@ -62,7 +73,8 @@ fs::path SaveStage::Stage(const fs::path& target)
     }
     const std::string stem = target.stem().string();
     const std::string ext = target.extension().string();
-    fs::path staged = Folder(target) / (stem + ".~SV" + (ext.empty() ? std::string() : ext.substr(1)));
+    fs::path staged =
+        Folder(target) / (stem + ".~SV" + (ext.empty() ? std::string() : ext.substr(1)) + UniqueTail());
     items_.push_back({target, staged});
     return staged;
 }
@@ -102,7 +114,6 @@ void SaveStage::Commit()
     };
     std::vector<Moved> backups;
     std::vector<fs::path> placed;
-    int counter = 0;
 
     auto rollBack = [&]() {
         for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
@@ -122,7 +133,7 @@ void SaveStage::Commit()
         for (const fs::path& old : Spellings(item.target)) {
             fs::path backup;
             do {
-                backup = Folder(old) / (item.target.stem().string() + ".~BK" + std::to_string(counter++));
+                backup = Folder(old) / (item.target.stem().string() + ".~BK" + UniqueTail());
             } while (fs::exists(backup));
             std::error_code ec;
             fs::rename(old, backup, ec);

@@ -21,8 +21,9 @@ public:
     SaveStage& operator=(const SaveStage&) = delete;
 
     // The staging name for `target` (its folder, its name with ".~SV"
-    // inserted before the extension); the target is replaced by Commit().
-    // Staging the same target twice gives the same name.
+    // inserted before the extension and the process and a count of the
+    // process after it, so that no other save uses it); the target is
+    // replaced by Commit(). Staging the same target twice gives the same name.
     std::filesystem::path Stage(const std::filesystem::path& target);
     // Marks a file (every spelling of its name) to be deleted by Commit().
     void Delete(const std::filesystem::path& target);

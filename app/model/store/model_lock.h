@@ -2,6 +2,7 @@
 // file <model>.~OF, and the purge of the files that an analysis leaves.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -30,6 +31,33 @@ inline constexpr const char* kModelInUseMessage = "This model maybe opened by an
 // fails (no model path, a file that cannot be created, opened or written);
 // the steps done until then stay done.
 bool LockModel(ModelStore& store, std::int16_t mode, common::Prompter& prompter);
+
+// How long an interpretation or save waits for another program writing the
+// same model before it gives up.
+inline constexpr std::chrono::seconds kModelWriteWait{60};
+
+// Sole right to write one model's set, held from the start of an
+// interpretation or save until its last file is in place, so that two
+// programs (or two threads) never mix their files in one set. It is an
+// exclusive flock on <model>.~WL, taken by the constructor and given up, with
+// the file removed, by the destructor; the system drops it with a program
+// that ends in any way, and a file left by one is simply taken over. The
+// thread that holds it may take it again (nested); any other thread or
+// program waits. Unlike the lock file .~US this is no warning: the second
+// writer waits for the first, at most `wait`, and then throws
+// common::FileError naming the model. A lock file that cannot be created
+// (no folder, no right to write) throws as well, naming the file.
+class ModelWriteLock {
+public:
+    explicit ModelWriteLock(const std::string& modelPath, std::chrono::milliseconds wait = kModelWriteWait);
+    ~ModelWriteLock();
+    ModelWriteLock(const ModelWriteLock&) = delete;
+    ModelWriteLock& operator=(const ModelWriteLock&) = delete;
+
+private:
+    std::uint64_t device_ = 0;
+    std::uint64_t inode_ = 0;
+};
 
 // Makes SIGTERM, SIGINT and SIGHUP remove the lock file that the last
 // successful LockModel of this program created or took over (until it was

@@ -27,6 +27,8 @@ FrmSPRGPROP::FrmSPRGPROP(shell::Session& s, QWidget* mainWindow)
     for (int j = 0; j < 6; ++j) {
         k_[j] = RealBox(this, QStringLiteral("txtPROP(%1)").arg(j), props::KeyFilterBelowColon,
                         props::MagnitudeRule);
+        // Wide enough for a constant in its exponent form, frame and margins included.
+        k_[j]->setMinimumWidth(k_[j]->fontMetrics().horizontalAdvance(QStringLiteral("0.000E-00")) + 8);
     }
     ctype_ = WholeBox(this, QStringLiteral("txtCODE(2)"));
     co_ = WholeBox(this, QStringLiteral("txtCODE(3)"));

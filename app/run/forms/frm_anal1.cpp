@@ -261,8 +261,10 @@ void FrmANAL1::Tick()
 
 void FrmANAL1::ShowProgress()
 {
+    // Neither a second chain nor a batch group while one runs.
     const bool running = chain_->Running();
     cmdRUN[0]->setEnabled(!running);
+    cmdRUN[1]->setEnabled(!running);
     if (running) {
         lblStage->setText(ui::FromWindows1252(chain_->StageText()) +
                           QStringLiteral("   %1 s").arg(chain_->StageSeconds()));
@@ -286,7 +288,7 @@ void FrmANAL1::Batch()
 {
     const run::AnalysisChoices c = Choices();
     std::int16_t node = 0;
-    if (c.caseText.empty() || !CheckStartNode(node)) {
+    if (c.caseText.empty() || chain_->Running() || !CheckStartNode(node)) {
         return;
     }
     try {

@@ -1234,7 +1234,28 @@ void FrmMDI::ViewDrawn(int view)
 {
     if (ViewWindow* v = ViewAt(view)) {
         v->Present();
+        if (!v->Legend()->isHidden()) {
+            v->Legend()->Present();
+        }
     }
+}
+
+void FrmMDI::HideContourLegend(int view)
+{
+    if (ViewWindow* v = ViewAt(view)) {
+        v->Legend()->hide();
+    }
+}
+
+gfx::Canvas* FrmMDI::ContourLegendCanvas(int view)
+{
+    ViewWindow* v = ViewAt(view);
+    if (v == nullptr) {
+        return nullptr;
+    }
+    v->Legend()->show();
+    v->Legend()->raise();
+    return v->Legend()->Canvas();
 }
 
 bool FrmMDI::eventFilter(QObject* watched, QEvent* e)

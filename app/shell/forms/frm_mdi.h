@@ -178,6 +178,10 @@ public:
 
     gfx::Canvas* ViewCanvas(int view) override;
     void ViewDrawn(int view) override;
+    // The contour legend box of the view window: shown with the surface it
+    // draws on, hidden by every redraw until a plot draws its legend again.
+    void HideContourLegend(int view) override;
+    gfx::Canvas* ContourLegendCanvas(int view) override;
     gfx::Canvas* OverlayCanvas(int view) override;
     void ClearOverlay(int view) override;
 

@@ -19,6 +19,9 @@ namespace {
 
 constexpr Qt::WindowFlags kFixedDialog = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
+// Room around and inside the frames of the small dialogs, pixels.
+constexpr int kFrameMargin = 4;
+
 // Digits, the minus sign, the point and the control keys pass; letters do not.
 void DigitsAndBelow(std::int16_t& key)
 {
@@ -67,45 +70,61 @@ FrmDisplayM::FrmDisplayM(shell::Session& s, std::int16_t mode, QWidget* mainWind
     const views::DisplayRangeForm form = views::LoadDisplayRange(s, mode);
     opened_ = form.Text;
     setWindowTitle(Text(form.Caption));
+    // The three frames share the small fixed height of the dialog: each
+    // holds its heading over one row of boxes that ends in its Reset button,
+    // with little room around.
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kFrameMargin, kFrameMargin, kFrameMargin, kFrameMargin);
+    layout->setSpacing(kFrameMargin);
+    auto frame = [this, layout](QGroupBox* f, QLabel* heading, std::initializer_list<int> boxes,
+                                QPushButton* reset) {
+        auto* column = new QVBoxLayout(f);
+        column->setContentsMargins(kFrameMargin, kFrameMargin / 2, kFrameMargin, kFrameMargin);
+        column->setSpacing(1);
+        if (heading != nullptr) {
+            column->addWidget(heading);
+        }
+        auto* row = new QHBoxLayout;
+        row->setSpacing(kFrameMargin + 2);
+        for (int i : boxes) {
+            ui::NumberBox* b = box_[std::size_t(i)];
+            // Wide enough for the largest label.
+            b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("32767")) + 10);
+            row->addWidget(b);
+        }
+        row->addStretch();
+        reset->setFixedWidth(reset->fontMetrics().horizontalAdvance(reset->text()) + 12);
+        row->addWidget(reset);
+        column->addLayout(row);
+        layout->addWidget(f);
+    };
 
     auto* range = new QGroupBox(QStringLiteral("By Label Range"), this);
-    auto* rangeLayout = new QGridLayout(range);
-    rangeLayout->addWidget(new QLabel(QStringLiteral("First         Last        Increment"), range), 0, 0, 1,
-                           3);
     for (int i = 0; i < 3; ++i) {
         box_[std::size_t(i)] =
             Box(range, QStringLiteral("txtRANGE(%1)").arg(i), form.Text[std::size_t(i)], DigitsAndBelow);
-        rangeLayout->addWidget(box_[std::size_t(i)], 1, i);
     }
     auto* reset0 = Button(range, QStringLiteral("Reset"), QStringLiteral("Command1(0)"));
-    rangeLayout->addWidget(reset0, 2, 2);
-    layout->addWidget(range);
+    frame(range, new QLabel(QStringLiteral("First         Last        Increment"), range), {0, 1, 2}, reset0);
 
     auto* group = new QGroupBox(QStringLiteral("By Group"), this);
-    auto* groupLayout = new QHBoxLayout(group);
     box_[3] = Box(group, QStringLiteral("txtRANGE(3)"), form.Text[3], DigitsAndBelow);
-    groupLayout->addWidget(box_[3]);
     auto* reset1 = Button(group, QStringLiteral("Reset"), QStringLiteral("Command1(1)"));
-    groupLayout->addWidget(reset1);
-    layout->addWidget(group);
+    frame(group, nullptr, {3}, reset1);
 
     auto* property = new QGroupBox(QStringLiteral("By Property Codes"), this);
     property->setObjectName(QStringLiteral("Frame3(0)"));
-    auto* propLayout = new QGridLayout(property);
     auto* propLabel = new QLabel(Text(form.PropertyLabel), property);
     propLabel->setObjectName(QStringLiteral("Label3(0)"));
-    propLayout->addWidget(propLabel, 0, 0, 1, 3);
     for (int i = 4; i < 7; ++i) {
         box_[std::size_t(i)] =
             Box(property, QStringLiteral("txtRANGE(%1)").arg(i), form.Text[std::size_t(i)], DigitsAndBelow);
-        propLayout->addWidget(box_[std::size_t(i)], 1, i - 4);
     }
     box_[6]->setVisible(form.ThirdProperty);
     auto* reset2 = Button(property, QStringLiteral("Reset"), QStringLiteral("Command1(2)"));
-    propLayout->addWidget(reset2, 2, 2);
+    frame(property, propLabel, {4, 5, 6}, reset2);
     property->setVisible(form.PropertyFrame);
-    layout->addWidget(property);
+    layout->addStretch();
 
     auto* buttons = new QHBoxLayout;
     auto* ok = Button(this, QStringLiteral("OK"), QStringLiteral("cmdEXITDISPL(1)"));

@@ -31,6 +31,25 @@ LegendBox::LegendBox(QWidget* parent)
     hide();
 }
 
+LegendBox::~LegendBox() = default;
+
+gfx::Canvas* LegendBox::Canvas()
+{
+    if (!canvas_) {
+        canvas_ = std::make_unique<ui::ImageCanvas>(picture_.width(), picture_.height(), gfx::kBlack,
+                                                    logicalDpiY());
+    }
+    return canvas_.get();
+}
+
+void LegendBox::Present()
+{
+    if (canvas_) {
+        picture_ = canvas_->Image().copy();
+    }
+    update();
+}
+
 void LegendBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

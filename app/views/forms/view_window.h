@@ -30,8 +30,13 @@ class LegendBox : public QWidget {
     Q_OBJECT
 public:
     explicit LegendBox(QWidget* parent);
-    // The picture of the legend (drawn into by the contour legend).
+    ~LegendBox() override;
+    // The picture of the legend as shown.
     QImage& Picture() { return picture_; }
+    // The surface the contour legend draws on, the size of the picture (made
+    // on first use); Present shows what was drawn on it.
+    gfx::Canvas* Canvas();
+    void Present();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -42,6 +47,7 @@ protected:
 
 private:
     QImage picture_;
+    std::unique_ptr<ui::ImageCanvas> canvas_;
     bool dragging_ = false;
 };
 

@@ -17,6 +17,7 @@
 #include "app/loads/forms/case_set_dialog.h"
 #include "app/loads/forms/frm_selcase.h"
 #include "app/model/files/named_sets.h"
+#include "form_test_support.h"
 #include "ui/cp1252.h"
 #include "ui/painter_canvas.h"
 
@@ -62,16 +63,8 @@ protected:
         loads::WriteNamedSet(store.ModelPath, index, n, r);
     }
 
-    static void Grab(QWidget& w, const char* file)
-    {
-        w.show();
-        QApplication::processEvents();
-        const QPixmap p = w.grab();
-        EXPECT_GT(p.width(), 400) << file;
-        if (const char* dir = std::getenv("KESTRAV_GRAB_DIR")) {
-            p.save(QString::fromLocal8Bit(dir) + "/" + file);
-        }
-    }
+    // The window as it shows, laid out whole (saved for a look as GrabDialog does).
+    static void Grab(QWidget& w, const char* file) { loads_test::GrabDialog(w, file); }
 
     static QString Text(const QListWidget* list, int row) { return list->item(row)->text(); }
     // A description as an index record holds it.

@@ -1,4 +1,4 @@
-// Helpers of the load window tests: the picture of a window, and the lines
+// Helpers of the load window tests: the layout of a window, and the lines
 // of the case file that the case writer makes of the tables.
 #pragma once
 
@@ -15,19 +15,20 @@
 #include "../../common/temp_folder.h"
 #include "app/loads/load_case_file.h"
 #include "app/model/store/model_store.h"
+#include "tests/ui/layout_check.h"
 
 namespace loads_test {
 
-// A picture of a window as it shows offscreen: saved as PNG into the folder
+// A window as it shows offscreen: every caption whole and every box at a
+// size that shows what it holds. Its picture is saved as PNG into the folder
 // named by KESTRAV_GRAB_DIR when that is set, so it can be looked at.
 inline void GrabDialog(QWidget& w, const char* file)
 {
     w.show();
     QApplication::processEvents();
-    const QPixmap p = w.grab();
-    EXPECT_GT(p.width(), 150) << file;
+    EXPECT_EQ(layout_check::LayoutFaults(w), std::vector<std::string>{}) << file;
     if (const char* dir = std::getenv("KESTRAV_GRAB_DIR")) {
-        p.save(QString::fromLocal8Bit(dir) + "/" + file);
+        w.grab().save(QString::fromLocal8Bit(dir) + "/" + file);
     }
 }
 

@@ -131,6 +131,31 @@ TEST_F(LoadDialogs, DoubleClickAndDeleteFlows)
     EXPECT_EQ(store.LoadDesc, "Two");
 }
 
+TEST_F(LoadDialogs, OkAndCancelGiveTheFocusBackToTheRequester)
+{
+    // A report window owned by the main window asks for a case; OK and
+    // Cancel leave it in front with the focus, not the main window.
+    Entry(2, "Two");
+    WriteLines(".L2", {"LDESC,Two"});
+    QWidget mainWindow;
+    mainWindow.resize(600, 400);
+    mainWindow.show();
+    QWidget requester(&mainWindow, Qt::Tool);
+    requester.resize(300, 200);
+    requester.show();
+    requester.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&requester));
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        dialogMode = 2;
+        loadsforms::FrmSELCASE d(env, &mainWindow);
+        QTimer::singleShot(0, [&d, ok] { (ok ? d.cmdSELCASE : d.cmdSELQUIT)->click(); });
+        EXPECT_EQ(d.exec(), ok ? QDialog::Accepted : QDialog::Rejected);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &requester);
+    }
+}
+
 TEST_F(LoadDialogs, SaveShowsTheTotalsDialogAndWritesTheEcho)
 {
     store.NodeForceCount = 1;

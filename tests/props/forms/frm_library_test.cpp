@@ -17,6 +17,7 @@
 #include "app/props/forms/frm_matprop.h"
 #include "forms_fixture.h"
 #include "tests/common/temp_folder.h"
+#include "tests/ui/layout_check.h"
 
 namespace {
 
@@ -217,26 +218,23 @@ TEST(FrmMatLib, AddToLibraryFromTheDialog)
     EXPECT_EQ(f.prompter.Messages().size(), 1u);
 }
 
-TEST(LibraryPictures, BrowsersLayOut)
+TEST(LibraryLayouts, BrowsersShowEveryCaptionAndBoxWhole)
 {
     LibraryFixture f;
-    auto grab = [](QWidget& w, const char* file) {
+    auto expectLaidOut = [](QWidget& w, const char* what) {
+        SCOPED_TRACE(what);
         w.show();
         QApplication::processEvents();
-        const QPixmap p = w.grab();
-        EXPECT_GT(p.width(), 200) << file;
-        if (const char* dir = std::getenv("KESTRAV_GRAB_DIR")) {
-            p.save(QString::fromLocal8Bit(dir) + "/" + file);
-        }
+        EXPECT_EQ(layout_check::LayoutFaults(w), std::vector<std::string>{});
         w.close();
     };
     {
         FrmGRADDON d(f.s, nullptr);
-        grab(d, "graddon.png");
+        expectLaidOut(d, "grade addition");
     }
     {
         FrmPROPLIST d(f.s, nullptr, f.user / "ANG.PRL");
-        grab(d, "proplist.png");
+        expectLaidOut(d, "property list");
     }
     f.user.Write("Material.prm",
                  "STEEL,     2.050E11     0.3     7.885E10     1.200E-05     7.850E03     2.750E08     "
@@ -244,7 +242,7 @@ TEST(LibraryPictures, BrowsersLayOut)
     f.s.DialogResult = 1;
     propsforms::FrmMATPROP m(f.s, nullptr);
     FrmMatLib lib(f.s, m, nullptr);
-    grab(lib, "matlib.png");
+    expectLaidOut(lib, "material library");
 }
 
 }  // namespace

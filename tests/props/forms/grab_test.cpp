@@ -1,10 +1,10 @@
-// Offscreen pictures of the property dialogs: each is laid out with its
-// captions visible. With KESTRAV_GRAB_DIR set the pictures are written there
-// as PNG files to be looked at.
+// The property dialogs as they open, offscreen: every caption shows whole and
+// every box at a size that shows what it holds, inside the dialog.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QPixmap>
+
+#include <functional>
 
 #include "app/props/forms/frm_constprop.h"
 #include "app/props/forms/frm_geomprop.h"
@@ -12,63 +12,44 @@
 #include "app/props/forms/frm_plastic.h"
 #include "app/props/forms/frm_sprgprop.h"
 #include "forms_fixture.h"
+#include "tests/ui/layout_check.h"
 
 namespace {
 
 using namespace props_test;
 
-void Grab(QWidget& w, const char* file)
-{
-    w.show();
-    QApplication::processEvents();
-    const QPixmap p = w.grab();
-    EXPECT_FALSE(p.isNull());
-    EXPECT_GT(p.width(), 200) << file;
-    if (const char* dir = std::getenv("KESTRAV_GRAB_DIR")) {
-        p.save(QString::fromLocal8Bit(dir) + "/" + file);
-    }
-    w.close();
-}
-
-TEST(PropDialogPictures, EveryDialogLaysOut)
+TEST(PropDialogLayouts, EveryCaptionAndBoxShowsWhole)
 {
     SessionFixture f;
     f.store->GeomCount = 1;
     f.store->GeomArea[1] = 0.012f;
     f.s.DialogResult = 1;
-    {
-        propsforms::FrmGEOMPROP d(f.s, nullptr);
-        Grab(d, "geomprop.png");
-    }
-    {
-        propsforms::FrmGEOMPROP d(f.s, nullptr);
-        d.findChild<QCheckBox*>("Check1")->setChecked(true);
-        Grab(d, "geomprop_extn.png");
-    }
-    {
-        propsforms::FrmMATPROP d(f.s, nullptr);
-        Grab(d, "matprop.png");
-    }
-    {
-        propsforms::FrmSPRGPROP d(f.s, nullptr);
-        Grab(d, "sprgprop.png");
-    }
-    {
-        propsforms::FrmGAP d(f.s, nullptr);
-        Grab(d, "gap.png");
-    }
-    {
-        f.s.DialogReal = -85;
-        propsforms::FrmPLASTIC d(f.s, nullptr);
-        Grab(d, "plastic.png");
-    }
-    {
-        propsforms::FrmCONSTPROP d(f.s, nullptr);
-        Grab(d, "constprop.png");
-    }
-    {
-        propsforms::FrmGenCurve d(f.s, nullptr, false);
-        Grab(d, "gencurve.png");
+    const std::pair<const char*, std::function<std::unique_ptr<QWidget>()>> dialogs[] = {
+        {"geometric properties", [&] { return std::make_unique<propsforms::FrmGEOMPROP>(f.s, nullptr); }},
+        {"geometric properties, extended",
+         [&] {
+             auto d = std::make_unique<propsforms::FrmGEOMPROP>(f.s, nullptr);
+             d->findChild<QCheckBox*>("Check1")->setChecked(true);
+             return d;
+         }},
+        {"material properties", [&] { return std::make_unique<propsforms::FrmMATPROP>(f.s, nullptr); }},
+        {"spring properties", [&] { return std::make_unique<propsforms::FrmSPRGPROP>(f.s, nullptr); }},
+        {"gap", [&] { return std::make_unique<propsforms::FrmGAP>(f.s, nullptr); }},
+        {"plastic",
+         [&] {
+             f.s.DialogReal = -85;
+             return std::make_unique<propsforms::FrmPLASTIC>(f.s, nullptr);
+         }},
+        {"constant properties", [&] { return std::make_unique<propsforms::FrmCONSTPROP>(f.s, nullptr); }},
+        {"general curve", [&] { return std::make_unique<propsforms::FrmGenCurve>(f.s, nullptr, false); }},
+    };
+    for (const auto& [what, make] : dialogs) {
+        SCOPED_TRACE(what);
+        const std::unique_ptr<QWidget> d = make();
+        d->show();
+        QApplication::processEvents();
+        EXPECT_EQ(layout_check::LayoutFaults(*d), std::vector<std::string>{});
+        d->close();
     }
 }
 
