@@ -142,12 +142,7 @@ void Canvas::Polyline(const std::vector<Point>& points)
     if (points.size() < 2) {
         return;
     }
-    std::vector<Point> dev;
-    dev.reserve(points.size());
-    for (const Point& p : points) {
-        dev.push_back(ToDevice(p.x, p.y));
-    }
-    DrawPolyline(dev);
+    DrawPolyline(DevicePoints(points));
 }
 
 void Canvas::Polygon(const std::vector<Point>& points)
@@ -155,12 +150,18 @@ void Canvas::Polygon(const std::vector<Point>& points)
     if (points.size() < 2) {
         return;
     }
-    std::vector<Point> dev;
-    dev.reserve(points.size());
-    for (const Point& p : points) {
-        dev.push_back(ToDevice(p.x, p.y));
+    DrawPolygon(DevicePoints(points));
+}
+
+const std::vector<Point>& Canvas::DevicePoints(const std::vector<Point>& points)
+{
+    // One buffer for every shape: a model of many faces draws without an
+    // allocation per face.
+    devicePoints_.resize(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        devicePoints_[i] = ToDevice(points[i].x, points[i].y);
     }
-    DrawPolygon(dev);
+    return devicePoints_;
 }
 
 void Canvas::Ellipse(int left, int top, int right, int bottom)

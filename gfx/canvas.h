@@ -283,8 +283,12 @@ protected:
     Point ToDevice(int x, int y) const { return {x - state_.origin.x, y - state_.origin.y}; }
 
 private:
+    // points moved by the origin, in a buffer kept for the next shape.
+    const std::vector<Point>& DevicePoints(const std::vector<Point>& points);
+
     State state_;
     std::vector<State> saved_;
+    std::vector<Point> devicePoints_;
 };
 
 }  // namespace gfx

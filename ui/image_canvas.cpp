@@ -41,6 +41,7 @@ ImageCanvas::~ImageCanvas()
 
 gfx::Colour ImageCanvas::PixelAt(int x, int y) const
 {
+    PutBackHoles();
     if (!image_.valid(x, y)) {
         return gfx::kBlack;
     }
@@ -51,6 +52,7 @@ gfx::Colour ImageCanvas::PixelAt(int x, int y) const
 
 bool ImageCanvas::SavePng(const std::string& path) const
 {
+    PutBackHoles();
     // Written beside the target and renamed over it only when complete.
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) {

@@ -21,7 +21,12 @@ public:
     ImageCanvas(Transparent, int width, int height, int dpiY = 96);
     ~ImageCanvas() override;
 
-    const QImage& Image() const { return image_; }
+    // The picture as drawn so far.
+    const QImage& Image() const
+    {
+        PutBackHoles();
+        return image_;
+    }
     // Colour of the device pixel (x, y); black outside the image.
     gfx::Colour PixelAt(int x, int y) const;
     // Writes the image as a PNG file at path (UTF-8). False when it cannot be

@@ -1,5 +1,8 @@
 #include "ui/painter_canvas.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -13,12 +16,13 @@ namespace ui {
 
 namespace {
 
-QPolygon ToPolygon(const std::vector<gfx::Point>& points)
+// The points into poly, whose storage is kept from shape to shape.
+const QPolygon& ToPolygon(const std::vector<gfx::Point>& points, QPolygon& poly)
 {
-    QPolygon poly;
-    poly.reserve(static_cast<qsizetype>(points.size()));
+    poly.resize(static_cast<qsizetype>(points.size()));
+    QPoint* q = poly.data();
     for (const gfx::Point& p : points) {
-        poly.append(QPoint(p.x, p.y));
+        *q++ = QPoint(p.x, p.y);
     }
     return poly;
 }
@@ -73,6 +77,24 @@ bool PainterCanvas::Begin(QPaintDevice* device)
     // text keeps Qt's smoothing for legibility.
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    fonts_.clear();  // what was kept belongs to the device before
+    rasterPainter_ =
+        painter_.paintEngine() != nullptr && painter_.paintEngine()->type() == QPaintEngine::Raster;
+    target_ = nullptr;
+    if (rasterPainter_ && device->devType() == QInternal::Image) {
+        // Images of 32-bit pixels, as the view windows and pictures use, can
+        // take runs of pixels directly.
+        QImage* image = static_cast<QImage*>(device);
+        const QImage::Format f = image->format();
+        if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+            f == QImage::Format_ARGB32_Premultiplied) {
+            // The painter holds the image's pixels from here to End: an image
+            // being painted on is never shared, so they stay where they are.
+            target_ = image;
+            targetBits_ = image->bits();
+            targetStride_ = image->bytesPerLine();
+        }
+    }
     FontChanged();
     penApplied_ = false;
     painterPen_.reset();
@@ -85,8 +107,23 @@ bool PainterCanvas::Begin(QPaintDevice* device)
 
 void PainterCanvas::End()
 {
+    PutBackHoles();
+    holes_.clear();
     if (painter_.isActive()) {
         painter_.end();
+    }
+    target_ = nullptr;
+}
+
+void PainterCanvas::PutBackHoles() const
+{
+    for (const Hole& h : holes_) {
+        for (int y = 0; y < h.rect.height(); ++y) {
+            std::memcpy(
+                reinterpret_cast<QRgb*>(targetBits_ + std::ptrdiff_t(h.rect.top() + y) * targetStride_) +
+                    h.rect.left(),
+                h.kept.constScanLine(y), std::size_t(h.rect.width()) * sizeof(QRgb));
+        }
     }
 }
 
@@ -167,7 +204,11 @@ void PainterCanvas::ApplyClip()
     if (!painter_.isActive()) {
         return;
     }
+    // What the last region kept out gets its pixels back first.
+    PutBackHoles();
+    holes_.clear();
     const Clip& c = Current().clip;
+    clipBox_ = {0, 0, size_.cx, size_.cy};
     if (!c.active) {
         painter_.setClipping(false);
         return;
@@ -177,8 +218,27 @@ void PainterCanvas::ApplyClip()
     for (const gfx::Rect& r : c.excluded) {
         region = region.subtracted(QRegion(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top)));
     }
-    // An empty region still clips: nothing is drawn.
-    painter_.setClipRegion(region);
+    const QRect bounds = region.boundingRect().intersected(QRect(0, 0, size_.cx, size_.cy));
+    clipBox_ = bounds.isEmpty()
+                   ? gfx::Rect{}
+                   : gfx::Rect{bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1};
+    if (target_ != nullptr && region.rectCount() > 1 && !bounds.isEmpty()) {
+        // A region of several rectangles (the view's caption strip and triad
+        // box cut out of it) makes the painter test every run of pixels
+        // against it. The painter clips to the region's box instead, and
+        // the holes of the box keep their pixels aside and get them back
+        // before the picture is read or the clip changes: every pixel ends
+        // as the region would have left it, for the painter rasterises
+        // alike under both clips (it cuts lines by the surface, not the
+        // clip).
+        for (const QRect& hole : QRegion(bounds).subtracted(region)) {
+            holes_.push_back({hole, target_->copy(hole)});
+        }
+        painter_.setClipRect(bounds);
+    } else {
+        // An empty region still clips: nothing is drawn.
+        painter_.setClipRegion(region);
+    }
     painter_.setClipping(true);
 }
 
@@ -203,6 +263,10 @@ void PainterCanvas::Changed(Change what)
                 FontChanged();
             }
             ApplyClip();
+            // A pass of drawing ended: the next one lays out texts afresh.
+            for (FontStore& f : fonts_) {
+                f.laidThisTurn = 0;
+            }
             break;
         default:
             break;
@@ -211,55 +275,92 @@ void PainterCanvas::Changed(Change what)
 
 void PainterCanvas::FontChanged()
 {
+    // Two stores: the surface's font and the one its labels are drawn in.
+    constexpr std::size_t kFonts = 2;
     font_ = QtFont(Current().font);
     if (painter_.isActive()) {
         painter_.setFont(font_);
     }
-    metricsKnown_ = false;
-    laidOut_.clear();
-    seen_.clear();
+    const auto kept =
+        std::find_if(fonts_.begin(), fonts_.end(), [&](const FontStore& f) { return f.font == font_; });
+    if (kept != fonts_.end()) {
+        fonts_.splice(fonts_.begin(), fonts_, kept);
+    } else {
+        fonts_.emplace_front();
+        fonts_.front().font = font_;
+        if (fonts_.size() > kFonts) {
+            fonts_.pop_back();
+        }
+    }
 }
 
 void PainterCanvas::EnsureMetrics()
 {
-    if (metricsKnown_) {
+    FontStore& f = fonts_.front();
+    if (f.metricsKnown) {
         return;
     }
     const QFontMetrics fm(font_, painter_.device());
-    ascent_ = fm.ascent();
-    descent_ = fm.descent();
-    metricsKnown_ = true;
+    f.ascent = fm.ascent();
+    f.descent = fm.descent();
+    f.metricsKnown = true;
 }
 
 const QStaticText* PainterCanvas::LaidOut(const QString& text)
 {
-    // Bounded: a drawing of many different texts starts the stores afresh.
-    constexpr std::size_t kKept = 4096;
-    if (const auto it = laidOut_.find(text); it != laidOut_.end()) {
+    // Bounded, at the labels of a model of the largest size: a drawing of
+    // more different texts starts the store afresh. Laying a text out costs
+    // more than drawing it plain, so one pass of drawing (up to a restored
+    // state) lays out a share of its texts, and the next passes the rest.
+    constexpr std::size_t kKept = 1 << 15;
+    constexpr std::size_t kPerTurn = 4096;
+    FontStore& f = fonts_.front();
+    if (const auto it = f.laidOut.find(text); it != f.laidOut.end()) {
         return &it->second;
     }
-    if (seen_.size() >= kKept) {
-        seen_.clear();
+    if (f.seen.size() >= kKept) {
+        f.seen.clear();
     }
-    if (seen_.insert(text).second) {
+    if (f.seen.insert(text).second) {
         return nullptr;
     }
-    if (laidOut_.size() >= kKept) {
-        laidOut_.clear();
+    if (f.laidThisTurn >= kPerTurn) {
+        return nullptr;
+    }
+    ++f.laidThisTurn;
+    if (f.laidOut.size() >= kKept) {
+        f.laidOut.clear();
     }
     QStaticText laid(text);
     laid.setTextFormat(Qt::PlainText);
     laid.prepare(painter_.transform(), font_);
-    return &laidOut_.emplace(text, std::move(laid)).first->second;
+    return &f.laidOut.emplace(text, std::move(laid)).first->second;
 }
 
 void PainterCanvas::DrawLine(gfx::Point from, gfx::Point to)
 {
-    if (!painter_.isActive()) {
+    if (!painter_.isActive() || OutsideClip(std::min(from.x, to.x), std::min(from.y, to.y),
+                                            std::max(from.x, to.x), std::max(from.y, to.y))) {
         return;
     }
     ApplyPenAndBrush(false);
     painter_.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+}
+
+bool PainterCanvas::OutsideClip(std::int64_t minX, std::int64_t minY, std::int64_t maxX,
+                                std::int64_t maxY) const
+{
+    // A shape whose corners lie wholly beyond the clip's box leaves no pixel:
+    // the painter is not asked to find that out shape by shape (most of a
+    // model lies outside the window when the view is close). A wide pen
+    // reaches half its width past the corners; a pixel more is allowed for.
+    if (!rasterPainter_ || !painter_.transform().isIdentity()) {
+        return false;
+    }
+    const std::int64_t reach = std::int64_t(Current().pen.width) + 1;
+    const gfx::Rect& k = clipBox_;
+    return maxX + reach < k.left || maxY + reach < k.top || minX - reach >= k.right ||
+           minY - reach >= k.bottom;
 }
 
 void PainterCanvas::DrawPolyline(const std::vector<gfx::Point>& points)
@@ -268,16 +369,26 @@ void PainterCanvas::DrawPolyline(const std::vector<gfx::Point>& points)
         return;
     }
     ApplyPenAndBrush(false);
-    painter_.drawPolyline(ToPolygon(points));
+    painter_.drawPolyline(ToPolygon(points, polygon_));
 }
 
 void PainterCanvas::DrawPolygon(const std::vector<gfx::Point>& points)
 {
-    if (!painter_.isActive()) {
+    if (!painter_.isActive() || points.empty()) {
+        return;
+    }
+    int minX = points[0].x, minY = points[0].y, maxX = minX, maxY = minY;
+    for (const gfx::Point& p : points) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    if (OutsideClip(minX, minY, maxX, maxY)) {
         return;
     }
     ApplyPenAndBrush(true);
-    painter_.drawPolygon(ToPolygon(points),
+    painter_.drawPolygon(ToPolygon(points, polygon_),
                          Current().fillMode == gfx::FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
 }
 
@@ -295,8 +406,66 @@ void PainterCanvas::DrawRectangle(const gfx::Rect& box)
     if (!painter_.isActive() || box.Empty()) {
         return;
     }
+    if (FillRectangle(box)) {
+        return;
+    }
     ApplyPenAndBrush(true);
     painter_.drawRect(OutlineBox(box));
+}
+
+bool PainterCanvas::FillRectangle(const gfx::Rect& box)
+{
+    // The node squares and mid-point marks of a model are many small boxes
+    // in a pen of their own between lines of another. Stroking each through
+    // the painter makes it change pens twice per box; filled as runs of
+    // pixels they leave the painter's pen alone. The pixels are those the
+    // painter strokes and fills: the edge pixels in the pen's colour, the
+    // inside in the brush's. The painter's stroke loses pixels of its own
+    // choosing where it crosses the edge of the clip, so a box across that
+    // edge, a wide or broken pen and a box one pixel across go the painter's
+    // own way.
+    const State& s = Current();
+    if (!rasterPainter_ || s.pen.style != gfx::PenStyle::Solid || s.pen.width > 1 ||
+        box.right - box.left < 2 || box.bottom - box.top < 2 || !painter_.transform().isIdentity() ||
+        painter_.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return false;
+    }
+    const int l = box.left, t = box.top, r = box.right, b = box.bottom;
+    const gfx::Rect& k = clipBox_;
+    if (r <= k.left || b <= k.top || l >= k.right || t >= k.bottom) {
+        return true;  // wholly clipped off: nothing to draw
+    }
+    if (l < k.left || t < k.top || r > k.right || b > k.bottom) {
+        return false;
+    }
+    if (!s.brush.hollow && r - l > 2 && b - t > 2) {
+        FillPixels(QRect(l + 1, t + 1, r - l - 2, b - t - 2), s.brush.colour);
+    }
+    if (r - l == 2 || b - t == 2) {
+        FillPixels(QRect(l, t, r - l, b - t), s.pen.colour);  // all edge, no inside
+        return true;
+    }
+    FillPixels(QRect(l, t, r - l, 1), s.pen.colour);
+    FillPixels(QRect(l, b - 1, r - l, 1), s.pen.colour);
+    FillPixels(QRect(l, t + 1, 1, b - t - 2), s.pen.colour);
+    FillPixels(QRect(r - 1, t + 1, 1, b - t - 2), s.pen.colour);
+    return true;
+}
+
+void PainterCanvas::FillPixels(const QRect& r, gfx::Colour c)
+{
+    // r lies within the clip's box, which on an image is all the painter
+    // clips to: its pixels are written directly, with the value the painter
+    // gives an opaque colour.
+    if (target_ == nullptr) {
+        painter_.fillRect(r, QtColour(c));
+        return;
+    }
+    const QRgb value = qRgb(int(gfx::RedOf(c)), int(gfx::GreenOf(c)), int(gfx::BlueOf(c)));
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(targetBits_ + std::ptrdiff_t(y) * targetStride_) + r.left();
+        std::fill(row, row + r.width(), value);
+    }
 }
 
 void PainterCanvas::DrawFillRect(const gfx::Rect& r, const gfx::Brush& brush)
@@ -327,6 +496,7 @@ void PainterCanvas::DrawText(gfx::Point p, std::string_view text)
     const State& s = Current();
     const QString qs = FromWindows1252(text);
     EnsureMetrics();
+    const int ascent = fonts_.front().ascent, descent = fonts_.front().descent;
     // The width is measured only where the placing or the background needs it.
     const bool opaque = s.bkMode == gfx::BkMode::Opaque;
     const int width = s.align.h != gfx::HAlign::Left || opaque
@@ -340,22 +510,22 @@ void PainterCanvas::DrawText(gfx::Point p, std::string_view text)
     }
     int baseline = p.y;
     if (s.align.v == gfx::VAlign::Top) {
-        baseline += ascent_;
+        baseline += ascent;
     } else if (s.align.v == gfx::VAlign::Bottom) {
-        baseline -= descent_;
+        baseline -= descent;
     }
     penApplied_ = false;
     painterPen_.reset();
     SetBackground(false);
     if (opaque) {
-        painter_.fillRect(QRect(x, baseline - ascent_, width, ascent_ + descent_), QtColour(s.bkColour));
+        painter_.fillRect(QRect(x, baseline - ascent, width, ascent + descent), QtColour(s.bkColour));
     }
     painter_.setPen(QtColour(s.textColour));
     // A printer lays its texts out itself. A laid-out text is placed by its
     // top-left corner, one ascent above the baseline.
     const QStaticText* laid = painter_.paintEngine()->type() == QPaintEngine::Raster ? LaidOut(qs) : nullptr;
     if (laid != nullptr) {
-        painter_.drawStaticText(QPoint(x, baseline - ascent_), *laid);
+        painter_.drawStaticText(QPoint(x, baseline - ascent), *laid);
     } else {
         painter_.drawText(QPoint(x, baseline), qs);
     }

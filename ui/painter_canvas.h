@@ -5,12 +5,17 @@
 // Needs a QGuiApplication (fonts); see EnsureApplication().
 #pragma once
 
+#include <cstdint>
+#include <list>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include <QFont>
+#include <QImage>
 #include <QPainter>
+#include <QPolygon>
 #include <QStaticText>
 #include <QString>
 
@@ -39,6 +44,11 @@ protected:
     bool Begin(QPaintDevice* device);
     void End();
     QPainter& Painter() { return painter_; }
+    // Gives the parts of the surface that the clip region keeps out the
+    // pixels they had when it was set, over whatever was drawn there since:
+    // the picture is then as the region clipped it. Called before the
+    // picture is read; drawing may go on afterwards.
+    void PutBackHoles() const;
 
     void DrawLine(gfx::Point from, gfx::Point to) override;
     void DrawPolyline(const std::vector<gfx::Point>& points) override;
@@ -53,19 +63,27 @@ protected:
 
 private:
     void ApplyPenAndBrush(bool fill);
+    // Draws a rectangle of a thin solid pen as fills of its edge and inside
+    // pixels, without the painter's pen; false when it is not such a one.
+    bool FillRectangle(const gfx::Rect& box);
+    // True when a shape within the device box (minX, minY) .. (maxX, maxY),
+    // edges included, cannot leave a pixel inside the clip.
+    bool OutsideClip(std::int64_t minX, std::int64_t minY, std::int64_t maxX, std::int64_t maxY) const;
+    // Fills device rectangle r, which lies within the clip's box, in colour c.
+    void FillPixels(const QRect& r, gfx::Colour c);
     void ApplyClip();
     // The painter's background mode, set only when it differs.
     void SetBackground(bool opaque);
-    // The selected font changed (or the device): the metrics and the laid-out
-    // texts of the old one are dropped.
+    // The selected font changed (or the device): the painter takes it, and
+    // its store (below) comes first, kept from an earlier selection or new.
     void FontChanged();
     // The ascent and descent of font_ on the device, measured once per font.
     void EnsureMetrics();
     // The text laid out once in font_ and kept, from its second drawing on:
-    // labels repeat the same few texts many times, and Qt draws a laid-out
-    // text with the same pixels as the plain text call without laying it out
-    // again. Null for a text not drawn before (numbers that differ from item
-    // to item are not worth keeping).
+    // labels repeat the same texts many times, within a picture and from one
+    // redraw to the next, and Qt draws a laid-out text with the same pixels
+    // as the plain text call without laying it out again. Null for a text not
+    // drawn before (a text drawn once only is not worth keeping).
     const QStaticText* LaidOut(const QString& text);
 
     QPainter painter_;
@@ -73,6 +91,25 @@ private:
     // without the fill) until the state or a text or pixel call changes them:
     // a run of lines in one pen sets the painter once.
     bool penApplied_ = false;
+    // The painter draws into memory itself (not a printer or PDF file).
+    bool rasterPainter_ = false;
+    // The image of 32-bit pixels the painter draws into; null for any other
+    // device.
+    QImage* target_ = nullptr;
+    uchar* targetBits_ = nullptr;  // its first row
+    qsizetype targetStride_ = 0;   // bytes from row to row
+    // The box of the clip region within the surface, in device pixels
+    // (right and bottom exclusive): where the painter strokes whole lines.
+    gfx::Rect clipBox_;
+    // The parts of clipBox_ that the clip region leaves out, with the pixels
+    // they held when it was set: on an image the painter clips to the box
+    // alone (see ApplyClip).
+    struct Hole {
+        QRect rect;
+        QImage kept;
+    };
+    std::vector<Hole> holes_;
+    QPolygon polygon_;  // the points of the shape drawn last
     bool fillApplied_ = false;
     // The pen and brush the painter holds, when known.
     std::optional<gfx::Pen> painterPen_;
@@ -83,10 +120,19 @@ private:
     gfx::Size size_;
     int dpiY_;
     QFont font_;
-    bool metricsKnown_ = false;
-    int ascent_ = 0, descent_ = 0;
-    std::unordered_map<QString, QStaticText> laidOut_;
-    std::unordered_set<QString> seen_;  // texts drawn once in font_
+    // What is kept of one font on the device: its metrics and its texts.
+    struct FontStore {
+        QFont font;
+        bool metricsKnown = false;
+        int ascent = 0, descent = 0;
+        std::unordered_map<QString, QStaticText> laidOut;
+        std::unordered_set<QString> seen;  // texts drawn once in the font
+        std::size_t laidThisTurn = 0;      // texts laid out in this pass
+    };
+    // The stores of the fonts selected last, font_'s first: a redraw selects
+    // the label font and, at its end, the surface's own again, and the next
+    // redraw finds the labels of this one laid out.
+    std::list<FontStore> fonts_;
 };
 
 // Creates the Qt application object when the process has none (tests,

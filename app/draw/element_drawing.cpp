@@ -72,14 +72,17 @@ void Graphics::DrawElements()
             return;
         }
         // The mid-point mark comes before the tests that may skip the element.
+        // The mark and end 2 are projected with the terms read once; end 1
+        // keeps its projection inputs for the symbols drawn from it.
+        const PixelProjection project = Projection();
         std::int32_t mx = 0, my = 0;
-        if (ProjectToPixel((st.NodeX[CurNode1] + st.NodeX[CurNode2]) / 2,
-                           (st.NodeY[CurNode1] + st.NodeY[CurNode2]) / 2,
-                           (st.NodeZ[CurNode1] + st.NodeZ[CurNode2]) / 2, mx, my)) {
+        if (project((st.NodeX[CurNode1] + st.NodeX[CurNode2]) / 2,
+                    (st.NodeY[CurNode1] + st.NodeY[CurNode2]) / 2,
+                    (st.NodeZ[CurNode1] + st.NodeZ[CurNode2]) / 2, mx, my)) {
             SelectPen(cs.PenLine);
             dc.Rectangle(mx - 1, my - 1, mx + 1, my + 1);
         }
-        if (!NodePixel(CurNode2, PixelX2, PixelY2)) {
+        if (!project(st.NodeX[CurNode2], st.NodeY[CurNode2], st.NodeZ[CurNode2], PixelX2, PixelY2)) {
             return;
         }
         if (!ProjectEnd1(CurNode1)) {

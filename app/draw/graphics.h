@@ -24,6 +24,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "app/model/store/element_axes.h"
 #include "app/session/colour_scheme.h"
@@ -213,9 +216,20 @@ struct PixelProjection {
         if (!(std::fabs(double(fx)) < limit) || !(std::fabs(double(fy)) < limit)) {
             return false;
         }
-        x = std::int32_t(std::nearbyint(fx));
-        y = std::int32_t(std::nearbyint(fy));
+        x = NearestInt(fx);
+        y = NearestInt(fy);
         return true;
+    }
+    // f to the nearest integer, halves to even (the rounding mode in force),
+    // for |f| within the 32-bit range: the processor's own conversion where
+    // it has one, which is what nearbyint computes, without the call.
+    static std::int32_t NearestInt(float f)
+    {
+#if defined(__SSE__)
+        return std::int32_t(_mm_cvtss_si32(_mm_set_ss(f)));
+#else
+        return std::int32_t(std::nearbyint(f));
+#endif
     }
     // The pixel of model point (x, y, z).
     bool operator()(float x, float y, float z, std::int32_t& px, std::int32_t& py) const

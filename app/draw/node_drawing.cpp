@@ -19,12 +19,13 @@ void Graphics::DrawNodes()
     const shell::ColourScheme& cs = s.colours;
     const std::int16_t active = s.viewShared.ActEGroup[1];
     const std::int32_t size = DeflDrawFactor;
+    const PixelProjection project = Projection();
     ForRange(v.NodeFrom, v.NodeTo, v.NodeStep, [&](int n) {
-        if (!st.NodeVisible.InRange(n) || st.NodeVisible[n] == 0) {
+        if (!st.NodeVisible.InRange(n) || st.NodeVisible[n] == 0 || !st.NodeX.InRange(n)) {
             return;
         }
         std::int32_t x = 0, y = 0;
-        if (!NodePixel(n, x, y)) {
+        if (!project(st.NodeX[n], st.NodeY[n], st.NodeZ[n], x, y)) {
             return;
         }
         const bool inGroup = active == 0 || (st.NodeGroup[n] == active && active > 0);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "app/draw/graphics.h"
 #include "app/model/store/model_store.h"
@@ -331,8 +333,15 @@ void Graphics::DepthSort()
     if (count < 1 || !st.DrawOrder.InRange(count) || !st.ElemDepth.InRange(count)) {
         return;
     }
+    const PixelProjection project = Projection();
+    // Each element with its depth, in the order the sort works on: the sort
+    // reads the depths beside the labels instead of through them.
+    struct Item {
+        float depth;
+        std::int16_t element;
+    };
+    std::vector<Item> items(std::size_t(count) + 1);
     for (int i = 1; i <= count; ++i) {
-        st.DrawOrder[i] = std::int16_t(i);
         float x = 0, y = 0, z = 0;
         int used = 0;
         auto add = [&](int n) {
@@ -358,10 +367,14 @@ void Graphics::DepthSort()
             z /= float(used);
         }
         float p1 = x, p2 = -z, p3 = y;
-        ShiftAndRotate(p1, p2, p3);
+        project.Shift(p1, p2, p3);
         st.ElemDepth[i] = DepthCoef2 * p2 + DepthCoef1 * p1 + DepthCoef3 * p3;
+        items[std::size_t(i)] = {st.ElemDepth[i], std::int16_t(i)};
     }
-    // Comb sort, farthest (largest depth) first.
+    // Comb sort, farthest (largest depth) first. Elements of equal depth keep
+    // the places this sort gives them, so the faces of a picture overlap the
+    // same way from one redraw to the next.
+    Item* const order = items.data();
     int gap = count;
     for (;;) {
         gap = int(double(gap) / 1.3);
@@ -370,16 +383,17 @@ void Graphics::DepthSort()
         }
         int swaps = 0;
         for (int i = 1; i <= count - gap; ++i) {
-            const std::int16_t a = st.DrawOrder[i], b = st.DrawOrder[i + gap];
-            if (st.ElemDepth[a] < st.ElemDepth[b]) {
-                st.DrawOrder[i] = b;
-                st.DrawOrder[i + gap] = a;
+            if (order[i].depth < order[i + gap].depth) {
+                std::swap(order[i], order[i + gap]);
                 ++swaps;
             }
         }
         if (gap == 1 && swaps == 0) {
             break;
         }
+    }
+    for (int i = 1; i <= count; ++i) {
+        st.DrawOrder[i] = order[i].element;
     }
 }
 

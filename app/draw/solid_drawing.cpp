@@ -231,6 +231,9 @@ void Graphics::FillFaces(std::int16_t e)
             SectionOrder[1] = 1;
         }
         const int planeCount = std::min<int>(st.ElemNodeCount[e], 8);
+        // The view stays as it is while the element is filled: its terms are
+        // read once for every corner.
+        const PixelProjection project = Projection();
         for (int f = 1; f <= faces; ++f) {
             if (SectionOrder[std::size_t(f)] != f) {
                 continue;
@@ -265,7 +268,7 @@ void Graphics::FillFaces(std::int16_t e)
                     z += ShellOffset[3];
                 }
                 gfx::Point p;
-                if (!ProjectToPixel(x, y, z, p.x, p.y)) {
+                if (!project(x, y, z, p.x, p.y)) {
                     drawable = false;  // a corner behind the eye: the face is not drawn
                     break;
                 }
@@ -326,9 +329,12 @@ void Graphics::DrawSolid(std::int16_t e)
         if (s.ContourOnDeformed != 1) {
             SelectPen(cs.PenLine);
             dc.Rectangle(cx - 1, cy - 1, cx + 1, cy + 1);
+            // The corners make the outline, which filled faces do without.
+            const bool outlined = st.view.SolidFill != 1;
+            const PixelProjection project = Projection();
             std::array<gfx::Point, 11> corner{};
-            bool corners = true;
-            for (int k = 1; k <= count; ++k) {
+            bool corners = outlined;
+            for (int k = 1; k <= count && outlined; ++k) {
                 const int n = st.ElemNodes(k, e);
                 float x = st.NodeX[n], y = st.NodeY[n], z = st.NodeZ[n];
                 if (ShrinkElements == 1) {
@@ -340,8 +346,7 @@ void Graphics::DrawSolid(std::int16_t e)
                     y += ShellOffset[2];
                     z += ShellOffset[3];
                 }
-                corners =
-                    corners && ProjectToPixel(x, y, z, corner[std::size_t(k)].x, corner[std::size_t(k)].y);
+                corners = corners && project(x, y, z, corner[std::size_t(k)].x, corner[std::size_t(k)].y);
             }
             if (v.LocalRotationDisplay == 1 && (active == 0 || st.ElemGroup[e] == active) &&
                 model::FEElementAxes(st, axes, e, 0) == model::AxesStatus::Ok) {
@@ -362,7 +367,7 @@ void Graphics::DrawSolid(std::int16_t e)
                     dc.LineTo(tx, ty);
                 }
             }
-            if (st.view.SolidFill != 1 && corners) {
+            if (outlined && corners) {
                 SelectPen(outside ? cs.PenGrey : cs.PenFore);
                 Outline(dc, type, count, corner);
             }

@@ -238,6 +238,21 @@ TEST_F(Projection, DepthSortDrawsTheFarthestFirst)
     EXPECT_EQ(store.DrawOrder[2], 1);
     EXPECT_EQ(store.DrawOrder[3], 3);
     EXPECT_FLOAT_EQ(store.ElemDepth[2], 6);
+
+    // Members of equal depth take the places the comb sort leaves them in, not
+    // those of a stable sort (3 5 1 2 4): faces that tie overlap the same way
+    // in every release.
+    for (int e = 1; e <= 5; ++e) {
+        const float z[] = {-1, -1, -2, -1, -2};
+        Node(2 * e - 1, 0, 0, z[e - 1]);
+        Node(2 * e, 1, 0, z[e - 1]);
+        Element(e, 2 * e - 1, 2 * e);
+    }
+    g.ViewCoefficients();
+    const int order[] = {3, 5, 1, 4, 2};
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(store.DrawOrder[i], order[i - 1]) << "place " << i;
+    }
 }
 
 }  // namespace

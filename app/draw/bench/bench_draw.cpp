@@ -13,7 +13,9 @@
 // and then one build of its free-edge list.
 //
 // It prints the open-and-draw time and the median and worst redraw of each
-// kind against the goals (open and draw under 0.5 s, a redraw under 30 ms).
+// kind against the goals: open and draw under 0.5 s; every redraw of the
+// frame within one frame at 60 a second (median under 16 ms, worst under
+// 33 ms), of the plate median under 25 ms, worst under 50 ms.
 // The last line of each model reads
 //   <model>: open+draw <seconds> s, redraw median <ms> ms, worst <ms> ms
 // with the median and the worst over all three kinds.
@@ -216,6 +218,10 @@ int main(int argc, char** argv)
     int status = 0;
     auto run = [&](const char* label, const std::string& modelPath, const model::Capacities& caps,
                    bool shells, bool labels) {
+        // The labelled frame has no goal of its own: it shows what the texts cost.
+        const char* goal = labels   ? ""
+                           : shells ? " (goal: median under 25 ms, worst under 50 ms)"
+                                    : " (goal: median under 16 ms, worst under 33 ms)";
         ui::ImageCanvas canvas(1600, 1000, gfx::kBlack);
         draw::OffscreenView view(modelPath, caps, &canvas);
         model::ModelStore& store = view.store;
@@ -261,8 +267,7 @@ int main(int argc, char** argv)
         for (const Kind& k : kinds) {
             const Figures f = Summarise(k.ms);
             worst = std::max(worst, f.worst);
-            std::printf("%-6s redraw: median %.1f ms, worst %.1f ms (goal under 30 ms)\n", k.name, f.median,
-                        f.worst);
+            std::printf("%-6s redraw: median %.1f ms, worst %.1f ms%s\n", k.name, f.median, f.worst, goal);
         }
         if (shells) {
             g.results.FreeEdgeCheck = 0;
