@@ -16,8 +16,12 @@
 //     re-solution of a second load vector with the reduced equations on disk;
 //   - the references: the same element matrices and loads assembled into a
 //     sparse matrix, ordered, factorised and solved.
-// Times are wall-clock; "cpu" is the processor time of the whole child, all
-// its threads together. The last line gives the ratios of the grid.
+// Each counted frontal solution writes over the reduced equations of an
+// earlier one, as a later solution of a model does. Times are wall-clock;
+// "cpu" is the processor time of the child over the same span, all its
+// threads together. The time and peak memory of a frontal solution are those
+// of its first solution; the re-solution's are given on a line of their own.
+// The last line gives the ratios of the grid.
 //
 // Usage: bench_frontal [nodes-along-x nodes-along-y]   (default 92 91)
 #include <sys/resource.h>
@@ -270,6 +274,16 @@ void ResetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// The resident memory of a child when its solution began, in kB.
+long startKb = 0;
+
+// The peak resident memory since the peak was last forgotten, above the
+// memory at the start of the solution, in kB.
+long PeakKb()
+{
+    return StatusKb("VmHWM:") - startKb;
+}
+
 double CpuSeconds()
 {
     rusage u{};
@@ -284,10 +298,12 @@ struct Figures {
     long peakKb = 0;  // peak resident memory above the resident memory at the start
     int frontWidth = 0;
     double resolveSeconds = 0;  // the re-solution of the second load vector, when made
+    long resolvePeakKb = 0;     // and its peak resident memory
 };
 
 struct Outcome : Figures {
     std::vector<double> x;
+    bool measured = false;  // the solution took its time and memory figures itself
 };
 
 class Clock {
@@ -312,7 +328,7 @@ Outcome InChild(const fs::path& file, const std::function<Outcome()>& solve)
     }
     if (pid == 0) {
         ResetPeak();
-        const long before = StatusKb("VmRSS:");
+        startKb = StatusKb("VmRSS:");
         const double cpu = CpuSeconds();
         Outcome o;
         try {
@@ -321,8 +337,10 @@ Outcome InChild(const fs::path& file, const std::function<Outcome()>& solve)
             std::cerr << "bench_frontal: " << e.what() << "\n";
             std::_Exit(2);
         }
-        o.cpu = CpuSeconds() - cpu;
-        o.peakKb = StatusKb("VmHWM:") - before;
+        if (!o.measured) {
+            o.cpu = CpuSeconds() - cpu;
+            o.peakKb = PeakKb();
+        }
         std::ofstream out(file, std::ios::binary);
         const std::size_t n = o.x.size();
         const Figures& figures = o;
@@ -386,17 +404,23 @@ Outcome SolveFrontal(Model& m, int threads, bool resolve)
     solver::SetFrontThreads(threads);
     Outcome o;
     const Clock clock;
+    const double cpu = CpuSeconds();
     const solver::CaseSolution s = solver::SolveCase(m.run, m.con, 1, 0);
     o.seconds = clock.Seconds();
+    o.cpu = CpuSeconds() - cpu;
+    o.peakKb = PeakKb();
+    o.measured = true;
     o.frontWidth = s.MaxFrontWidth;
     o.x = s.Displacements;
     if (resolve) {
+        ResetPeak();
         std::int32_t nloads = 0, npresc = 0;
         solver::RDLOAD(m.run, nloads, npresc, m.run.runList.NextCaseLabel(), m.con);
         solver::OpenMatrixStage(m.run);
         const Clock again;
         const solver::CaseSolution s2 = solver::SolveCase(m.run, m.con, 2, 0);
         o.resolveSeconds = again.Seconds();
+        o.resolvePeakKb = PeakKb();
         if (s2.Refactored) {
             throw std::runtime_error("the second load vector was not re-solved");
         }
@@ -529,17 +553,25 @@ Solutions SolveAll(const fs::path& folder, bool resolve)
     s.free = m.free;
     s.elements = m.run.NELEM;
     const int threads = solver::FrontThreads();
+    const fs::path reduced = solver::FILNAM(m.run.MODELPATH, ".XF2");
+    auto frontal = [&](const char* file, int n, bool resolve) {
+        return InChild(folder / file, [&] { return SolveFrontal(m, n, resolve); });
+    };
+    // A first frontal solution, not counted, writes the file of reduced
+    // equations that every counted one then writes over, as a later solution
+    // of a model does. A new file costs the system more to cache, and by how
+    // much depends on what the machine did before: the counted solutions would
+    // not find the same conditions.
+    frontal("warm.out", 1, false);
     // The re-solution reads the second case's loads into the element load
     // file: it comes last.
-    s.front1 = InChild(folder / "front1.out", [&] { return SolveFrontal(m, 1, false); });
+    s.front1 = frontal("front1.out", 1, false);
     s.eigen = InChild(folder / "eigen.out", [&] { return SolveReference(m, Reference::EigenLdlt); });
     if (kHaveCholmod) {
         s.cholmod = InChild(folder / "cholmod.out", [&] { return SolveReference(m, Reference::Cholmod); });
     }
-    s.front = threads > 1 || resolve
-                  ? InChild(folder / "front.out", [&] { return SolveFrontal(m, threads, resolve); })
-                  : s.front1;
-    s.reducedMb = double(fs::file_size(solver::FILNAM(m.run.MODELPATH, ".XF2"))) / (1 << 20);
+    s.front = threads > 1 || resolve ? frontal("front.out", threads, resolve) : s.front1;
+    s.reducedMb = double(fs::file_size(reduced)) / (1 << 20);
     return s;
 }
 
@@ -583,9 +615,11 @@ int main(int argc, char** argv)
                                      (threads == 1 ? " thread" : " threads") + " (default)";
         PrintLine(threaded.c_str(), grid.front);
         PrintLine("Frontal solution, 1 thread", grid.front1);
-        std::printf("  %-34s %8.3f s  (first solution %.3f s; reduced equations on disk %.1f MB)\n",
-                    "Re-solution, second load vector", grid.front.resolveSeconds, grid.front.seconds,
-                    grid.reducedMb);
+        std::printf(
+            "  %-34s %8.3f s  (first solution %.3f s; reduced equations on disk %.1f MB)  peak memory "
+            "+%7.1f MB\n",
+            "Re-solution, second load vector", grid.front.resolveSeconds, grid.front.seconds, grid.reducedMb,
+            Mb(grid.front.resolvePeakKb));
         PrintLine("Eigen SimplicialLDLT", grid.eigen);
         if (kHaveCholmod) {
             PrintLine("CHOLMOD supernodal LLT", grid.cholmod);
@@ -637,13 +671,19 @@ int main(int argc, char** argv)
         }
 
         if (kHaveCholmod) {
-            std::printf("ratio frontal/eigen %.2f, frontal/cholmod %.2f, memory frontal/eigen %.3f\n",
-                        grid.front.seconds / grid.eigen.seconds, grid.front.seconds / grid.cholmod.seconds,
-                        double(grid.front.peakKb) / double(grid.eigen.peakKb));
+            std::printf(
+                "ratio frontal/eigen %.2f, frontal/cholmod %.2f, memory frontal/eigen %.3f, single-thread "
+                "frontal/eigen %.2f\n",
+                grid.front.seconds / grid.eigen.seconds, grid.front.seconds / grid.cholmod.seconds,
+                double(grid.front.peakKb) / double(grid.eigen.peakKb),
+                grid.front1.seconds / grid.eigen.seconds);
         } else {
-            std::printf("ratio frontal/eigen %.2f, frontal/cholmod n/a, memory frontal/eigen %.3f\n",
-                        grid.front.seconds / grid.eigen.seconds,
-                        double(grid.front.peakKb) / double(grid.eigen.peakKb));
+            std::printf(
+                "ratio frontal/eigen %.2f, frontal/cholmod n/a, memory frontal/eigen %.3f, single-thread "
+                "frontal/eigen %.2f\n",
+                grid.front.seconds / grid.eigen.seconds,
+                double(grid.front.peakKb) / double(grid.eigen.peakKb),
+                grid.front1.seconds / grid.eigen.seconds);
         }
     } catch (const std::exception& e) {
         std::cerr << "bench_frontal: " << e.what() << "\n";

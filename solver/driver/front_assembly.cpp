@@ -188,6 +188,8 @@ void FrontPass::ClearFront()
     }
     nfront_ = nfmax_ = nelim_ = 0;
     freeHint_ = 1;
+    blockPivots_.clear();
+    blockWidth_ = 0;
 }
 
 // ---- element loop ----------------------------------------------------------------

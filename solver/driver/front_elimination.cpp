@@ -19,6 +19,12 @@ namespace {
 // stiffness by 1e8 still keeps its pivots near 1e-8 of their diagonals.
 constexpr double kPivotTolerance = 1e-10;
 
+// The rest of the front takes the block's pivots once it holds this many:
+// enough for the update's tiles to work at the speed of the arithmetic rather
+// than of the memory, few enough that the panels' own update by the block
+// stays small beside it.
+constexpr std::size_t kBlockPivots = 32;
+
 const char* DirectionName(std::int32_t k)
 {
     static const char* const names[] = {"X", "Y", "Z", "RX", "RY", "RZ"};
@@ -31,18 +37,20 @@ const char* DirectionName(std::int32_t k)
 // nodes occur for the last time at position p, in their order. The result is
 // that of eliminating them one after the other: each reduced equation is the
 // equation's row after the pivots before it, as it goes to .XF2. The rows of
-// the panel are taken out of the front together and reduced among
-// themselves, and the rest of the front then takes the contributions of all
-// the panel's pivots in one update.
+// the panel are taken out of the front together, take the pivots of the
+// block that the rest of the front has not taken yet, and are reduced among
+// themselves; the panel's free pivots then join the block, and the rest of
+// the front takes the block's pivots in one update once it is full.
 void FrontPass::EliminatePanel(std::int32_t p)
 {
     const std::size_t count = panelEq_.size();
     const std::int32_t nf0 = nfront_;
     if (full_ && count > 0) {
+        WidenBlock(nf0);
         ExtractPanelRows(nf0);
+        UpdatePanelFromBlock(nf0);
     }
-    updateRows_.clear();
-    updatePivots_.clear();
+    panelPivots_.clear();
     for (std::size_t i = 0; i < count; ++i) {
         const std::int32_t g = panelEq_[i];
         const std::int32_t r = panelSlot_[i];
@@ -69,13 +77,13 @@ void FrontPass::EliminatePanel(std::int32_t p)
             if (!sound) {
                 Singular(p, g);
             }
+            const double t = b / piv;
             for (std::int32_t k = 0; k < nfront_; ++k) {
-                rhs_[k] = rhs_[k] - (b * row[k]) / piv;
+                rhs_[k] = rhs_[k] - row[k] * t;
             }
             if (full_) {
-                UpdatePanelRows(i, r, piv, nf0);
-                updateRows_.push_back(row);
-                updatePivots_.push_back(piv);
+                UpdatePanelRows(i, piv, nf0);
+                panelPivots_.emplace_back(i, piv);
             }
         } else {
             // A restrained equation moves its prescribed value to the right.
@@ -104,7 +112,10 @@ void FrontPass::EliminatePanel(std::int32_t p)
         --nfront_;
     }
     if (full_ && count > 0) {
-        UpdateRestOfFront(nf0);
+        AddPanelToBlock(nf0);
+        if (blockPivots_.size() >= kBlockPivots) {
+            UpdateRestOfFront();
+        }
     }
     for (const std::int32_t r : panelSlot_) {
         inPanel_[std::size_t(r)] = 0;
@@ -112,7 +123,8 @@ void FrontPass::EliminatePanel(std::int32_t p)
 }
 
 // The panel's rows over slots 1..nf, out of the front, which keeps zeros in
-// their place.
+// their place. The front is swept row by row: the panel's columns of one row
+// lie close together.
 void FrontPass::ExtractPanelRows(std::int32_t nf)
 {
     const std::size_t count = panelEq_.size();
@@ -123,27 +135,26 @@ void FrontPass::ExtractPanelRows(std::int32_t nf)
     }
     for (std::size_t j = 0; j < count; ++j) {
         const std::int32_t r = panelSlot_[j];
-        double* row = panelRows_.data() + j * panelStride_;
-        std::copy_n(a_ + RowBase(r), r, row);
-        for (std::int32_t k = r + 1; k <= nf; ++k) {
-            row[k - 1] = a_[RowBase(k) + r - 1];
+        std::copy_n(a_ + RowBase(r), r, panelRows_.data() + j * panelStride_);
+    }
+    for (std::int32_t k = 1; k <= nf; ++k) {
+        double* a = a_ + RowBase(k);
+        for (std::size_t j = 0; j < count; ++j) {
+            const std::int32_t r = panelSlot_[j];
+            if (r < k) {
+                panelRows_[j * panelStride_ + std::size_t(k - 1)] = a[r - 1];
+                a[r - 1] = 0.0;
+            }
         }
     }
     for (const std::int32_t r : panelSlot_) {
         std::fill_n(a_ + RowBase(r), r, 0.0);
-        for (std::int32_t k = r + 1; k <= nf; ++k) {
-            a_[RowBase(k) + r - 1] = 0.0;
-        }
     }
 }
 
-// The later rows of the panel take pivot i (at slot r): entry (s, l) of the
-// front loses w(l) x w(s) / piv, worked as the row of the larger slot of the
-// two would work it, so that the entry comes out as one pivot after the
-// other would leave it.
-void FrontPass::UpdatePanelRows(std::size_t i, std::int32_t r, double piv, std::int32_t nf)
+// The later rows of the panel take pivot i: row s loses w x w(s) / piv.
+void FrontPass::UpdatePanelRows(std::size_t i, double piv, std::int32_t nf)
 {
-    (void)r;
     const double* w = panelRows_.data() + i * panelStride_;
     for (std::size_t j = i + 1; j < panelEq_.size(); ++j) {
         const std::int32_t s = panelSlot_[j];
@@ -153,56 +164,128 @@ void FrontPass::UpdatePanelRows(std::size_t i, std::int32_t r, double piv, std::
         }
         double* x = panelRows_.data() + j * panelStride_;
         const double f = c / piv;
-        for (std::int32_t l = 0; l < s; ++l) {
+        for (std::int32_t l = 0; l < nf; ++l) {
             x[l] = x[l] - w[l] * f;
-        }
-        for (std::int32_t l = s; l < nf; ++l) {
-            x[l] = x[l] - c * (w[l] / piv);
         }
     }
 }
 
-// Every row of the front outside the panel takes all the panel's free
-// pivots in one pass. The panel's own slots have left the front: the pivot
-// rows hold nothing there.
-void FrontPass::UpdateRestOfFront(std::int32_t nf)
+// Makes the block's rows hold slots 1..nf, zeros where they had none. When
+// the front has grown past their room, the rest of the front takes the block
+// first and the rows are laid out again with room to grow.
+void FrontPass::WidenBlock(std::int32_t nf)
 {
-    const std::size_t pivots = updateRows_.size();
+    if (std::size_t(nf) > blockStride_) {
+        UpdateRestOfFront();
+        const std::size_t room = std::min(std::size_t(nf) + std::size_t(nf) / 4 + 64, std::size_t(maxfront_));
+        blockStride_ = (std::max(room, std::size_t(nf)) + 7) & ~std::size_t(7);
+    }
+    if (nf > blockWidth_) {
+        for (std::size_t i = 0; i < blockPivots_.size(); ++i) {
+            double* row = blockRows_.data() + i * blockStride_;
+            std::fill(row + blockWidth_, row + nf, 0.0);
+        }
+        blockWidth_ = nf;
+    }
+}
+
+// The factors of the block's pivots for front rows `slots` (row j's at
+// j x pivots): w_i(k) / piv_i, each pivot's reciprocal taken once.
+void FrontPass::BlockFactors(const std::vector<std::int32_t>& slots)
+{
+    const std::size_t pivots = blockPivots_.size();
+    blockInverse_.resize(pivots);
+    for (std::size_t i = 0; i < pivots; ++i) {
+        blockInverse_[i] = 1.0 / blockPivots_[i];
+    }
+    restFactors_.resize(slots.size() * pivots);
+    double* f = restFactors_.data();
+    for (const std::int32_t s : slots) {
+        const double* w = blockRows_.data() + std::size_t(s - 1);
+        for (std::size_t i = 0; i < pivots; ++i) {
+            f[i] = w[i * blockStride_] * blockInverse_[i];
+        }
+        f += pivots;
+    }
+}
+
+// The panel's rows over slots 1..nf take the pivots of the block: they are
+// now the rows that eliminating every pivot so far one after the other would
+// leave.
+void FrontPass::UpdatePanelFromBlock(std::int32_t nf)
+{
+    const std::size_t pivots = blockPivots_.size();
     if (pivots == 0) {
         return;
     }
-    for (std::size_t j = 0; j < panelEq_.size(); ++j) {
-        double* row = panelRows_.data() + j * panelStride_;
+    BlockFactors(panelSlot_);
+    RowsUpdate u;
+    u.x = panelRows_.data();
+    u.stride = panelStride_;
+    u.rowCount = panelSlot_.size();
+    u.width = nf;
+    u.factors = restFactors_.data();
+    u.block = {blockRows_.data(), blockStride_, int(pivots)};
+    ApplyRowsUpdate(u);
+}
+
+// The panel's free pivots join the block. The panel's equations have left
+// the front: no row of the block holds anything in their slots any more.
+void FrontPass::AddPanelToBlock(std::int32_t nf)
+{
+    for (std::size_t i = 0; i < blockPivots_.size(); ++i) {
+        double* row = blockRows_.data() + i * blockStride_;
         for (const std::int32_t s : panelSlot_) {
             row[s - 1] = 0.0;
         }
     }
-    restRows_.clear();
-    restFactors_.clear();
-    for (std::int32_t k = 1; k <= nf; ++k) {
-        if (inPanel_[std::size_t(k)] != 0) {
-            continue;
+    const std::size_t total = blockPivots_.size() + panelPivots_.size();
+    if (blockRows_.size() < total * blockStride_) {
+        blockRows_.resize(total * blockStride_);
+    }
+    for (const auto& [q, piv] : panelPivots_) {
+        const double* w = panelRows_.data() + q * panelStride_;
+        double* row = blockRows_.data() + blockPivots_.size() * blockStride_;
+        std::copy_n(w, nf, row);
+        std::fill(row + nf, row + blockWidth_, 0.0);
+        for (const std::int32_t s : panelSlot_) {
+            row[s - 1] = 0.0;
         }
-        bool any = false;
-        for (std::size_t i = 0; i < pivots; ++i) {
-            any = any || updateRows_[i][k - 1] != 0.0;
-        }
-        if (!any) {
-            continue;
-        }
-        restRows_.push_back(k);
-        for (std::size_t i = 0; i < pivots; ++i) {
-            restFactors_.push_back(updateRows_[i][k - 1] / updatePivots_[i]);
+        blockPivots_.push_back(piv);
+    }
+}
+
+// Every row of the front that the block's pivots reach takes all of them in
+// one update; the block is then empty.
+void FrontPass::UpdateRestOfFront()
+{
+    const std::size_t pivots = blockPivots_.size();
+    if (pivots == 0) {
+        return;
+    }
+    blockReach_.assign(std::size_t(blockWidth_), 0);
+    for (std::size_t i = 0; i < pivots; ++i) {
+        const double* w = blockRows_.data() + i * blockStride_;
+        for (std::int32_t k = 0; k < blockWidth_; ++k) {
+            blockReach_[std::size_t(k)] |= std::uint8_t(w[k] != 0.0);
         }
     }
+    restRows_.clear();
+    for (std::int32_t k = 1; k <= blockWidth_; ++k) {
+        if (blockReach_[std::size_t(k - 1)] != 0) {
+            restRows_.push_back(k);
+        }
+    }
+    BlockFactors(restRows_);
     FrontUpdate u;
     u.front = a_;
     u.rows = restRows_.data();
     u.rowCount = restRows_.size();
     u.factors = restFactors_.data();
-    u.w = updateRows_.data();
-    u.pivots = int(pivots);
+    u.block = {blockRows_.data(), blockStride_, int(pivots)};
     ApplyFrontUpdate(u);
+    blockPivots_.clear();
+    blockWidth_ = 0;
 }
 
 void FrontPass::WriteReducedEquation(const double* row, std::int32_t r, std::int32_t g, double b)

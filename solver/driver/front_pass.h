@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "solver/driver/frontal.h"
@@ -43,8 +44,13 @@ private:
     // for the last time at position p, in their order.
     void EliminatePanel(std::int32_t p);
     void ExtractPanelRows(std::int32_t nf);
-    void UpdatePanelRows(std::size_t i, std::int32_t r, double piv, std::int32_t nf);
-    void UpdateRestOfFront(std::int32_t nf);
+    void UpdatePanelRows(std::size_t i, double piv, std::int32_t nf);
+    // The pivots of the block that the rest of the front has not taken yet.
+    void WidenBlock(std::int32_t nf);
+    void BlockFactors(const std::vector<std::int32_t>& slots);
+    void UpdatePanelFromBlock(std::int32_t nf);
+    void AddPanelToBlock(std::int32_t nf);
+    void UpdateRestOfFront();
     void WriteReducedEquation(const double* row, std::int32_t r, std::int32_t g, double b);
     void ReplayReducedEquation(std::int32_t r, std::int32_t g, double b);
     // Parses a .XF2 record in rec_ into EQROW; returns NF, and b, r, g.
@@ -86,14 +92,23 @@ private:
     std::vector<std::uint8_t> rec_;
 
     // The panel: the equations eliminated after one element, their slots,
-    // their rows over the front (one after the other, panelStride_ apart),
-    // and the factors of the update of the rest of the front.
+    // and their rows over the front (one after the other, panelStride_
+    // apart).
     std::vector<std::int32_t> panelEq_;
     std::vector<std::int32_t> panelSlot_;
     std::vector<double> panelRows_;
     std::size_t panelStride_ = 0;
-    std::vector<const double*> updateRows_;  // rows of the free pivots
-    std::vector<double> updatePivots_;       // their pivots
+    std::vector<std::pair<std::size_t, double>> panelPivots_;  // the free pivots: index in the panel, pivot
+    // The block: the rows of the free pivots of the panels since the rest of
+    // the front was last updated (blockStride_ apart, zeros from blockWidth_
+    // on and in the slots of every equation eliminated since), their pivots,
+    // and the factors of an update.
+    std::vector<double> blockRows_;
+    std::size_t blockStride_ = 0;
+    std::int32_t blockWidth_ = 0;
+    std::vector<double> blockPivots_;
+    std::vector<double> blockInverse_;
+    std::vector<std::uint8_t> blockReach_;
     std::vector<std::int32_t> restRows_;
     std::vector<double> restFactors_;
     std::vector<std::uint8_t> inPanel_;  // per slot, 1-based

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <exception>
@@ -23,9 +24,24 @@ namespace {
 // Records are gathered into a buffer of this size before they are written,
 // and read back through a window of the same size, so that the forward and
 // backward passes over the reduced equations cost a system call per window.
-constexpr std::size_t kWindow = std::size_t(4) << 20;
+// At this size the calls cost little beside the copying of the bytes, and the
+// buffers little beside the rest of a solution's memory.
+constexpr std::size_t kWindow = std::size_t(1) << 20;
+
+std::atomic<bool> backgroundWrites{true};
+
+// Gives a buffer's memory back.
+void Release(std::vector<std::uint8_t>& b)
+{
+    std::vector<std::uint8_t>().swap(b);
+}
 
 }  // namespace
+
+bool SetBackgroundWrites(bool on)
+{
+    return backgroundWrites.exchange(on, std::memory_order_relaxed);
+}
 
 SequentialFile::~SequentialFile()
 {
@@ -48,7 +64,8 @@ SequentialFile::SequentialFile(SequentialFile&& o) noexcept
       rbufStart_(o.rbufStart_),
       inflight_(std::move(o.inflight_)),
       inflightStart_(o.inflightStart_),
-      inflightDone_(std::move(o.inflightDone_))
+      inflightDone_(std::move(o.inflightDone_)),
+      background_(o.background_)
 {
 }
 
@@ -71,6 +88,7 @@ SequentialFile& SequentialFile::operator=(SequentialFile&& o) noexcept
         inflight_ = std::move(o.inflight_);
         inflightStart_ = o.inflightStart_;
         inflightDone_ = std::move(o.inflightDone_);
+        background_ = o.background_;
     }
     return *this;
 }
@@ -126,9 +144,24 @@ void SequentialFile::WaitWrites()
     }
 }
 
+void SequentialFile::WriteOut()
+{
+    if (const int err = common::PWriteAll(f_.Get(), wbuf_.data(), wbuf_.size(), wbufStart_)) {
+        wbuf_.clear();
+        throw common::FileError(common::FileErrorText("write", path_, err));
+    }
+    physical_ = std::max(physical_, wbufStart_ + std::int64_t(wbuf_.size()));
+    wbuf_.clear();
+}
+
 void SequentialFile::WriteBehind()
 {
     WaitWrites();
+    if (!background_) {
+        // Written here and now; the buffer is kept for the records to come.
+        WriteOut();
+        return;
+    }
     std::swap(inflight_, wbuf_);
     inflightStart_ = wbufStart_;
     wbuf_.clear();
@@ -153,12 +186,12 @@ void SequentialFile::FlushWrites()
 {
     WaitWrites();
     if (!wbuf_.empty()) {
-        if (const int err = common::PWriteAll(f_.Get(), wbuf_.data(), wbuf_.size(), wbufStart_)) {
-            wbuf_.clear();
-            throw common::FileError(common::FileErrorText("write", path_, err));
-        }
-        physical_ = std::max(physical_, wbufStart_ + std::int64_t(wbuf_.size()));
-        wbuf_.clear();
+        WriteOut();
+    }
+    // Writing is over for now: the buffers' memory goes back.
+    if (wbuf_.capacity() != 0 || inflight_.capacity() != 0) {
+        Release(wbuf_);
+        Release(inflight_);
     }
     if (physical_ > end_) {
         if (::ftruncate(f_.Get(), end_) != 0) {
@@ -166,6 +199,13 @@ void SequentialFile::FlushWrites()
         }
         physical_ = end_;
     }
+}
+
+std::size_t SequentialFile::WriteWindow() const
+{
+    // Two buffers take turns when one is written behind: together they take
+    // the room of the one that is used otherwise.
+    return background_ ? kWindow / 2 : kWindow;
 }
 
 void SequentialFile::Flush()
@@ -190,6 +230,14 @@ void SequentialFile::WriteRecord(std::initializer_list<std::span<const std::uint
     }
     if (wbuf_.empty()) {
         wbufStart_ = pos_;
+        if (wbuf_.capacity() == 0) {
+            // A run of writes begins: the read window is not needed meanwhile,
+            // and a buffer that can hold a window and the record that fills
+            // it is never moved while it fills.
+            Release(rbuf_);
+            background_ = backgroundWrites.load(std::memory_order_relaxed);
+            wbuf_.reserve(WriteWindow() + std::max<std::size_t>(total + 8, 64 << 10));
+        }
     }
     const auto len = std::uint32_t(total);
     const auto* lenBytes = reinterpret_cast<const std::uint8_t*>(&len);
@@ -201,7 +249,7 @@ void SequentialFile::WriteRecord(std::initializer_list<std::span<const std::uint
     pos_ += std::int64_t(total) + 8;
     end_ = pos_;
     rbuf_.clear();
-    if (wbuf_.size() >= kWindow) {
+    if (wbuf_.size() >= WriteWindow()) {
         WriteBehind();
     }
 }

@@ -9,7 +9,9 @@
 // file after the record written, as a sequential write does. Writes and reads
 // go through buffers of their own, so a record costs no system call; a full
 // write buffer goes to the system on a thread of its own while the next one
-// fills, and every other operation waits for it first.
+// fills (unless background writes are off), and every other operation waits
+// for it first. The write buffers are given back once their records are
+// written out.
 #pragma once
 
 #include <cstddef>
@@ -73,8 +75,13 @@ public:
 private:
     void NeedOpen() const;
     void FlushWrites();
-    // Hands the full write buffer to a thread of its own.
+    // Writes the write buffer here and now.
+    void WriteOut();
+    // Hands the full write buffer to a thread of its own, or writes it here
+    // when background writes are off.
     void WriteBehind();
+    // The fill of the write buffer at which it goes to the system.
+    std::size_t WriteWindow() const;
     // Waits for the buffer in flight; throws common::FileError when its
     // write failed.
     void WaitWrites();
@@ -94,7 +101,13 @@ private:
     std::vector<std::uint8_t> inflight_;  // the buffer being written, or a spare
     std::int64_t inflightStart_ = 0;
     std::future<int> inflightDone_;  // the error number of its write, 0 when written
+    bool background_ = true;         // full buffers of this run of writes are written behind
 };
+
+// Whether full write buffers go to the system on a thread of their own (the
+// default) or on the writing thread, for every file from its next run of
+// writes on. Returns the setting it replaces.
+bool SetBackgroundWrites(bool on);
 
 // The bytes of n values starting at p, for WriteRecord.
 template <class T>

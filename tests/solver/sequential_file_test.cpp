@@ -23,32 +23,38 @@ std::vector<std::uint8_t> Payload(int n, int seed)
 
 TEST(SequentialFile, RecordsReadForwardsAndBackwardsAcrossBufferWindows)
 {
-    // Enough records of varied length to pass several 4 MB windows.
-    testing_support::TempFolder tmp;
-    SequentialFile f(tmp / "M.XF2", SequentialFile::Open::Truncate);
-    const int count = 1500;
-    auto length = [](int i) { return (i * 7919) % 9000 + (i % 5 == 0 ? 0 : 1); };
-    for (int i = 0; i < count; ++i) {
-        const auto p = Payload(length(i), i);
-        f.WriteRecord({p});
+    // Enough records of varied length to pass several 1 MB windows, their
+    // buffers written on a thread of their own and on the writing thread.
+    const bool setting = solver::SetBackgroundWrites(true);
+    for (const bool behind : {true, false}) {
+        solver::SetBackgroundWrites(behind);
+        testing_support::TempFolder tmp;
+        SequentialFile f(tmp / "M.XF2", SequentialFile::Open::Truncate);
+        const int count = 1500;
+        auto length = [](int i) { return (i * 7919) % 9000 + (i % 5 == 0 ? 0 : 1); };
+        for (int i = 0; i < count; ++i) {
+            const auto p = Payload(length(i), i);
+            f.WriteRecord({p});
+        }
+        f.Rewind();
+        std::vector<std::uint8_t> got;
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(f.ReadRecord(got)) << i << (behind ? " behind" : "");
+            ASSERT_EQ(got, Payload(length(i), i)) << i << (behind ? " behind" : "");
+        }
+        EXPECT_FALSE(f.ReadRecord(got));
+        EXPECT_TRUE(f.AtEnd());
+        for (int i = count - 1; i >= 0; --i) {
+            f.Backspace();
+            ASSERT_TRUE(f.ReadRecord(got)) << i << (behind ? " behind" : "");
+            ASSERT_EQ(got, Payload(length(i), i)) << i << (behind ? " behind" : "");
+            f.Backspace();
+        }
+        EXPECT_EQ(f.Position(), 0);
+        f.Backspace();  // nothing before the first record
+        EXPECT_EQ(f.Position(), 0);
     }
-    f.Rewind();
-    std::vector<std::uint8_t> got;
-    for (int i = 0; i < count; ++i) {
-        ASSERT_TRUE(f.ReadRecord(got)) << i;
-        ASSERT_EQ(got, Payload(length(i), i)) << i;
-    }
-    EXPECT_FALSE(f.ReadRecord(got));
-    EXPECT_TRUE(f.AtEnd());
-    for (int i = count - 1; i >= 0; --i) {
-        f.Backspace();
-        ASSERT_TRUE(f.ReadRecord(got)) << i;
-        ASSERT_EQ(got, Payload(length(i), i)) << i;
-        f.Backspace();
-    }
-    EXPECT_EQ(f.Position(), 0);
-    f.Backspace();  // nothing before the first record
-    EXPECT_EQ(f.Position(), 0);
+    solver::SetBackgroundWrites(setting);
 }
 
 TEST(SequentialFile, AWriteEndsTheFileAndTheFirstRecordCanBeReplaced)

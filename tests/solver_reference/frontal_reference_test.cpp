@@ -5,6 +5,7 @@
 // the solver itself formed, eliminates nothing frontally, and partitions the
 // equations into free and prescribed ones.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <Eigen/Sparse>
 #include <algorithm>
@@ -282,11 +283,10 @@ TEST(FrontalReference, AStiffButSoundModelSolves)
     }
 }
 
-TEST(FrontalReference, TheUpdateThreadsLeaveTheSolutionUnchanged)
+// A grid of beams nx by ny numbered row by row (a front of some 6 nx
+// freedoms), fixed along one edge, loaded at every third node.
+void WriteBeamGrid(SolverFolder& folder, int nx, int ny)
 {
-    // A grid of beams numbered row by row: a front of some 250 freedoms, wide
-    // enough for the update to be shared among threads.
-    const int nx = 40, ny = 8;
     TestModel m;
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> unit(0, 1);
@@ -315,10 +315,27 @@ TEST(FrontalReference, TheUpdateThreadsLeaveTheSolutionUnchanged)
     for (int n = 1; n <= nx * ny; n += 3) {
         c.loads.push_back({float(n), {unit(rng), -unit(rng), unit(rng), 0, 0, 0.1f}});
     }
-    SolverFolder folder;
     folder.WriteModel(m);
     folder.WriteCase("1", c);
     folder.WriteRunControl({"1"});
+}
+
+// Processor time in seconds of the whole process (every thread it has had)
+// or of the calling thread alone.
+double CpuSeconds(int who)
+{
+    rusage u{};
+    ::getrusage(who, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+TEST(FrontalReference, TheUpdateThreadsLeaveTheSolutionUnchanged)
+{
+    // A front of some 250 freedoms, wide enough for the update to be shared
+    // among threads.
+    SolverFolder folder;
+    WriteBeamGrid(folder, 40, 8);
 
     std::vector<std::vector<double>> results;
     const int before = solver::FrontThreads();
@@ -341,6 +358,25 @@ TEST(FrontalReference, TheUpdateThreadsLeaveTheSolutionUnchanged)
     }
     solver::SetFrontThreads(before);
     EXPECT_EQ(results[0], results[1]);
+}
+
+TEST(FrontalReference, OneThreadDoesAllTheWork)
+{
+    // Reduced equations of some 17 MB, many times the scratch file's buffer:
+    // nothing of the solution, its writes included, runs beside this thread.
+    SolverFolder folder;
+    WriteBeamGrid(folder, 60, 16);
+    const int before = solver::FrontThreads();
+    solver::SetFrontThreads(1);
+    InProcessRun r;
+    r.Start(folder);
+    const double all = CpuSeconds(RUSAGE_SELF);
+    const double mine = CpuSeconds(RUSAGE_THREAD);
+    const solver::CaseSolution s = r.Solve(1);
+    const double others = (CpuSeconds(RUSAGE_SELF) - all) - (CpuSeconds(RUSAGE_THREAD) - mine);
+    solver::SetFrontThreads(before);
+    EXPECT_GE(s.MaxFrontWidth, 360);
+    EXPECT_LT(others, 1e-3) << "processor time of other threads, s";
 }
 
 }  // namespace
