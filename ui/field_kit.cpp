@@ -286,9 +286,9 @@ void PlaceDialog(QWidget* dialog, const QWidget* mainWindow, int top)
 
 }  // namespace
 
-void PlaceModalDialog(QWidget* dialog, const QWidget* mainWindow)
+void PlaceModalDialog(QWidget* dialog, const QWidget* mainWindow, int topTwips)
 {
-    PlaceDialog(dialog, mainWindow, TwipsToPixels(1550));
+    PlaceDialog(dialog, mainWindow, TwipsToPixels(topTwips));
 }
 
 void PlaceCentredDialog(QWidget* dialog, const QWidget* mainWindow)

@@ -164,10 +164,10 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 };
 
-// Places a modal dialog: its top 1550 twips below the top of the screen, its
+// Places a modal dialog: its top topTwips below the top of the screen, its
 // centre on the screen's centre, shifted by the main window's left edge.
 // mainWindow may be null (no shift).
-void PlaceModalDialog(QWidget* dialog, const QWidget* mainWindow);
+void PlaceModalDialog(QWidget* dialog, const QWidget* mainWindow, int topTwips = 1550);
 // The same across; down, centred on the screen.
 void PlaceCentredDialog(QWidget* dialog, const QWidget* mainWindow);
 

@@ -473,6 +473,10 @@ public:
     // The dimension window's state: direction (1 X, 2 Y, 3 Z) and its X, Y,
     // Z boxes; the nodes come from the session's EditNode(0) and PickedLabel.
     std::int16_t DimDirection = 1;
+    // 1 while dimension lines are being added by node queries; DimLink 1
+    // chains them (the next line starts at the last node).
+    std::int16_t DimActive = 0;
+    std::int16_t DimLink = 0;
     std::array<float, 3> DimBoxes{0.2f, 0, 0};
 
     // 1 appends a line from the window's state (false, nothing changed, at

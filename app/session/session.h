@@ -272,9 +272,14 @@ public:
     std::int16_t FirstPickedElem = 0;        // first element of a two-element pick
     std::int16_t BetweenFromMenu = 0;        // 1: the between-nodes pick makes one element
     std::array<std::int16_t, 2> EditNode{};  // nodes of a node-to-node pick
+    std::array<float, 3> AlignNodeCoords{};  // own coordinates of the node last queried, for frmAlign3
     std::int16_t ItemNo = 0;                 // work value of the generation picks
     float ScratchSingle = 0;                 // work value of the generation picks
     model::PipeParamRecord FittingRecord;    // pipe parameters stored by code 8
+    // The bend insertion's choices: 1 = the new elements receive FittingRecord;
+    // the number of elements on the arc.
+    std::int16_t ApplyBendCoeffs = 0;
+    std::int16_t BendSegments = 1;
     // Paste and copy of sub-models: -1 while a sub-model is cut out, 1 while a
     // paste is interpreted (with the offsets of the paste), else 0.
     std::int16_t MergeMode = 0;

@@ -19,9 +19,9 @@
 #include <cmath>
 #include <vector>
 
+#include "app/input/forms/frm_desc.h"
 #include "app/model/store/model_lock.h"
 #include "app/session/controls.h"
-#include "app/shell/forms/frm_desc.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "app/shell/forms/status_bar.h"
 #include "app/shell/recent_models.h"
@@ -281,7 +281,7 @@ TEST_F(MainWindow, DescriptionDialogHandsBackItsChoices)
     st.ModelTitle = "Old";
     st.InchUnits = 0;
     {
-        shellforms::FrmDesc dialog(mdi->session());
+        inputforms::FrmDesc dialog(mdi->session());
         EXPECT_FALSE(dialog.inchUnits->isVisibleTo(&dialog));
         dialog.title->setText(QStringLiteral("New title"));
         dialog.purge->setChecked(true);
@@ -293,7 +293,7 @@ TEST_F(MainWindow, DescriptionDialogHandsBackItsChoices)
     EXPECT_EQ(mdi->session().DialogResult, 1);
     st.InchUnits = -1;  // a model just created chooses its units
     {
-        shellforms::FrmDesc dialog(mdi->session());
+        inputforms::FrmDesc dialog(mdi->session());
         EXPECT_TRUE(dialog.inchUnits->isVisibleTo(&dialog));
         dialog.title->setText(QStringLiteral("Ignored"));
         dialog.CancelClicked();

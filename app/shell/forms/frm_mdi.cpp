@@ -23,7 +23,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/edit/edit_context.h"
 #include "app/edit/edit_services.h"
+#include "app/input/forms/frm_desc.h"
+#include "app/input/forms/input_windows.h"
 #include "app/loads/display/load_symbols.h"
 #include "app/loads/forms/frm_lcomb.h"
 #include "app/loads/forms/frm_nl_loadeff.h"
@@ -33,6 +36,9 @@
 #include "app/loads/forms/frm_tempprof.h"
 #include "app/loads/forms/frm_totals.h"
 #include "app/model/files/named_sets.h"
+#include "app/props/forms/frm_bend.h"
+#include "app/props/forms/frm_insert_bend.h"
+#include "app/props/forms/frm_tee.h"
 #include "app/props/forms/prop_dialogs.h"
 #include "app/results/design_session.h"
 #include "app/results/forms/design_dialogs.h"
@@ -45,7 +51,6 @@
 #include "app/shell/design_menus.h"
 #include "app/shell/file_commands.h"
 #include "app/shell/forms/design_forms.h"
-#include "app/shell/forms/frm_desc.h"
 #include "app/shell/forms/frm_interp.h"
 #include "app/shell/forms/splash_about.h"
 #include "app/shell/forms/status_bar.h"
@@ -57,6 +62,7 @@
 #include "app/shell/recent_models.h"
 #include "app/shell/shell_settings.h"
 #include "app/shell/tasks.h"
+#include "app/views/entity_info.h"
 #include "app/views/forms/display_dialogs.h"
 #include "app/views/forms/frm_multipick.h"
 #include "app/views/forms/frm_selrange.h"
@@ -212,6 +218,7 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
         return viewforms::ShowMultiPick(session_, lines, this);
     };
     pickServices_->Picker = entityPick_.get();
+    views::InstallEntityInfo(session_, graphics_, *pickServices_);
     pickServices_->OnPopup = [this](float px, float py) {
         QAction* label = Action("mnuLabel");
         ViewWindow* v = ActiveView();
@@ -260,6 +267,9 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
         loads::SelectionEnv env = shell::SelectionEnvOf(session_);
         return loads::SaveCaseWithComment(env, comment);
     };
+    session_.services.Forms["frmBEND"] = [this] { propsforms::ShowBend(session_, this); };
+    session_.services.Forms["frmTee"] = [this] { propsforms::ShowTee(session_, this); };
+    session_.services.Forms["frmInsertBend"] = [this] { propsforms::ShowInsertBend(session_, this); };
     session_.services.Forms["frmTEMP"] = [this] {
         loadsforms::FrmTEMP dialog(store_, session_.loads, this);
         dialog.exec();
@@ -353,7 +363,20 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
 
     results::InstallDesignServices(session_);
     edit::InstallEditServices(session_);
-    edit::InstallEditing(session_, graphics_, *pick_);
+    {
+        // The node input dialog shows the next label a node copy leaves it.
+        std::weak_ptr<edit::EditContext> editing = edit::InstallEditing(session_, graphics_, *pick_);
+        inputs_ = std::make_unique<inputforms::InputWindows>(
+            session_, &graphics_,
+            [editing] {
+                std::string text;
+                if (auto c = editing.lock()) {
+                    text.swap(c->NodeInputLabelText);
+                }
+                return text;
+            },
+            this);
+    }
     designWindows_ = std::make_unique<resultsforms::DesignWindows>(session_, this);
     InstallDesignForms(session_, loadContext_, *designWindows_, this);
     BuildMenus();
@@ -381,6 +404,7 @@ FrmMDI::~FrmMDI()
             v->OnViewCommand = nullptr;
         }
     }
+    inputs_.reset();
     reports_.reset();
     inspection_.reset();
     store_.hooks = {};
@@ -1103,7 +1127,7 @@ void FrmMDI::ShowDescription(shell::Session& s)
         descriptionHook_(s);
         return;
     }
-    FrmDesc dialog(s, this);
+    inputforms::FrmDesc dialog(s, this);
     dialog.exec();
 }
 
@@ -1182,11 +1206,16 @@ void FrmMDI::SetViewCaption(int view)
 void FrmMDI::UnloadForms()
 {
     propsforms::CloseGenCurve();
+    propsforms::CloseBend();
+    propsforms::CloseTee();
     if (inspection_) {
         inspection_->CloseAll();
     }
     if (reports_) {
         reports_->CloseAll();
+    }
+    if (inputs_) {
+        inputs_->CloseAll();
     }
 }
 

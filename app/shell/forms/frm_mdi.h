@@ -47,6 +47,10 @@ namespace viewforms {
 class ViewWindow;
 }
 
+namespace inputforms {
+class InputWindows;
+}
+
 namespace shellforms {
 
 class FrmInterp;
@@ -104,6 +108,8 @@ public:
     resultsforms::InspectionWindows& inspection() { return *inspection_; }
     // The output file viewer, element properties, report collation and print settings.
     resultsforms::ReportWindows& reports() { return *reports_; }
+    // Node input, node list and coordinate systems.
+    inputforms::InputWindows& inputs() { return *inputs_; }
 
     // ---- seams for tests -------------------------------------------------------
 
@@ -226,6 +232,7 @@ private:
     results::ResultPlot resultPlot_{session_, graphics_, results_};
     std::unique_ptr<resultsforms::InspectionWindows> inspection_;
     std::unique_ptr<resultsforms::ReportWindows> reports_;
+    std::unique_ptr<inputforms::InputWindows> inputs_;
 
     std::map<std::string, QAction*> actions_;
     std::map<std::string, QWidget*> widgets_;

@@ -6,11 +6,14 @@
 
 #include <functional>
 
+#include "app/props/forms/frm_bend.h"
 #include "app/props/forms/frm_constprop.h"
 #include "app/props/forms/frm_geomprop.h"
+#include "app/props/forms/frm_insert_bend.h"
 #include "app/props/forms/frm_matprop.h"
 #include "app/props/forms/frm_plastic.h"
 #include "app/props/forms/frm_sprgprop.h"
+#include "app/props/forms/frm_tee.h"
 #include "forms_fixture.h"
 #include "tests/ui/layout_check.h"
 
@@ -42,6 +45,9 @@ TEST(PropDialogLayouts, EveryCaptionAndBoxShowsWhole)
          }},
         {"constant properties", [&] { return std::make_unique<propsforms::FrmCONSTPROP>(f.s, nullptr); }},
         {"general curve", [&] { return std::make_unique<propsforms::FrmGenCurve>(f.s, nullptr, false); }},
+        {"bend coefficients", [&] { return std::make_unique<propsforms::FrmBEND>(f.s, nullptr); }},
+        {"tee coefficients", [&] { return std::make_unique<propsforms::FrmTee>(f.s, nullptr); }},
+        {"insert bend", [&] { return std::make_unique<propsforms::FrmInsertBend>(f.s, nullptr); }},
     };
     for (const auto& [what, make] : dialogs) {
         SCOPED_TRACE(what);

@@ -1,25 +1,25 @@
 // The model description dialog shown before New, Save and Save As write the
-// model: title, units, author, reference, description and company name, with
+// model: company name, title, units, author, reference and description, with
 // the choices of the save (purge results, save the current group SET, log
 // model changes in the definition text) or, for a model just created, the
 // choice of units.
 #pragma once
 
 #include <QCheckBox>
-#include <QDialog>
-#include <QLineEdit>
+
+#include "ui/field_kit.h"
 
 namespace shell {
 class Session;
 }
 
-namespace shellforms {
+namespace inputforms {
 
-class FrmDesc : public QDialog {
+class FrmDesc : public ui::KitDialog {
     Q_OBJECT
 public:
     // Fills the boxes from the session's model; the model is changed only by Save.
-    explicit FrmDesc(shell::Session& s, QWidget* parent = nullptr);
+    explicit FrmDesc(shell::Session& s, QWidget* mainWindow = nullptr);
 
     // "Save": DialogMode 1 (2 with "Purge Results"), DialogResult from
     // "SaveCurrent Group SET", the texts and the layout flag back to the model,
@@ -28,7 +28,7 @@ public:
     // "&Cancel": DialogMode 0 and DialogResult 0, the model unchanged.
     void CancelClicked();
 
-    QLineEdit *title, *units, *by, *ref, *desc, *company;
+    ui::NumberBox *title, *units, *by, *ref, *desc, *company;
     QCheckBox *purge, *saveGroupSet, *keepLayout, *inchUnits;
 
 private:
@@ -36,4 +36,4 @@ private:
     bool fresh_ = false;  // a model just created: the unit choice is shown
 };
 
-}  // namespace shellforms
+}  // namespace inputforms

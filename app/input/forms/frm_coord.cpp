@@ -1,0 +1,240 @@
+#include "app/input/forms/frm_coord.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "app/input/coord_system_edit.h"
+#include "app/model/language/numeric_fields.h"
+#include "app/model/store/coord_systems.h"
+#include "app/props/forms/form_support.h"
+#include "app/session/session.h"
+#include "common/text.h"
+#include "ui/cp1252.h"
+
+namespace inputforms {
+
+using propsforms::Button;
+using propsforms::Caption;
+using propsforms::Put;
+using propsforms::Text;
+
+namespace {
+
+const char* const kTypes[] = {"0 Cartesian", "1 Cylindrical", "2 Spherical", "3 Conical"};
+
+std::string BoxText(const QComboBox* box)
+{
+    return ui::ToWindows1252(box->currentText());
+}
+
+}  // namespace
+
+FrmCoord::FrmCoord(shell::Session& s, std::function<void(std::int16_t)> activated, QWidget* mainWindow)
+    : ui::KitDialog(mainWindow), s_(s), activated_(std::move(activated))
+{
+    setObjectName(QStringLiteral("frmCoord"));
+    number_ = new QComboBox(this);
+    number_->setObjectName(QStringLiteral("txtNode"));
+    number_->setEditable(true);
+    number_->setInsertPolicy(QComboBox::NoInsert);
+    // Digits and Backspace only.
+    auto* numberEdit = new ui::NumberBox(number_);
+    numberEdit->SetKeyFilter(model::KeyFilterInteger);
+    number_->setLineEdit(numberEdit);
+    type_ = new QComboBox(this);
+    type_->setObjectName(QStringLiteral("Combo1"));
+    type_->setEditable(true);
+    type_->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* t : kTypes) {
+        type_->addItem(QString::fromLatin1(t));
+    }
+    threeNode_ = new QCheckBox(QStringLiteral("3 Node Definition"), this);
+    threeNode_->setObjectName(QStringLiteral("Check1"));
+    for (int i = 0; i < 8; ++i) {
+        auto* box = new ui::NumberBox(this);
+        box->setObjectName(QStringLiteral("txtNODCORD(%1)").arg(i));
+        box->SetKeyFilter(model::KeyFilterReal);
+        box->SetLeaveCheck(model::ValidateRealText);
+        box->setText(QStringLiteral("0"));
+        if (i < 3) {
+            // The last picked node, for a three-node definition.
+            connect(box, &ui::NumberBox::DoubleClicked, this,
+                    [this, box] { Put(box, std::to_string(s_.PickedNode)); });
+        }
+        value_[std::size_t(i)] = box;
+    }
+    create_ = Button(this, "Create", "Command2");
+    active_ = Button(this, "Active", "Command3");
+    active_->setEnabled(false);
+    delete_ = Button(this, "Delete", "Command4");
+    auto* close = Button(this, "Close", "Command1");
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(Caption(this, "System No"), 0, 0);
+    grid->addWidget(number_, 0, 1);
+    grid->addWidget(Caption(this, "Coord Type"), 0, 2);
+    grid->addWidget(type_, 0, 3);
+    grid->addWidget(threeNode_, 0, 4);
+    grid->addWidget(Caption(this, "Translation"), 1, 0);
+    grid->addWidget(Caption(this, "X (N1)              Y (N2)               Z (N3) "), 1, 1, 1, 3);
+    for (int i = 0; i < 3; ++i) {
+        grid->addWidget(value_[std::size_t(i)], 2, 1 + i);
+    }
+    grid->addWidget(Caption(this, "Rotation (Deg)"), 3, 0);
+    for (int i = 3; i < 6; ++i) {
+        grid->addWidget(value_[std::size_t(i)], 3, i - 2);
+    }
+    grid->addWidget(Caption(this, "Par1"), 4, 0);
+    grid->addWidget(value_[6], 4, 1);
+    grid->addWidget(Caption(this, "Par2"), 4, 2);
+    grid->addWidget(value_[7], 4, 3);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {create_, active_, delete_}) {
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(grid);
+    top->addLayout(buttons);
+
+    connect(number_, &QComboBox::editTextChanged, this, [this] { NumberChanged(); });
+    Connect(create_, [this] { Create(); });
+    Connect(active_, [this] { Activate(); });
+    Connect(delete_, [this] { Delete(); });
+    Connect(close, [this, mainWindow] {
+        s_.SelectionActive = 0;
+        s_.prompter.Status({});
+        propsforms::RaiseMainWindow(mainWindow);
+        QWidget::close();
+    });
+
+    // Loading.
+    s.SelectionActive = 1;
+    const bool defining = s.TaskMode == shell::kTaskModelDefinition;
+    create_->setEnabled(defining);
+    const std::int16_t act = s.store.input.ActCsys;
+    number_->setEditText(QString::number(act));
+    SetCaption();
+    SetCDef();
+    FillList();
+    const int kind = model::CsysKind(s.store, act);
+    type_->setCurrentIndex(kind >= 0 && kind <= 3 ? kind : 0);
+    if (!defining) {
+        create_->setEnabled(false);
+        type_->setEnabled(false);
+    }
+    adjustSize();
+    ui::PlaceToolWindow(this, mainWindow);
+}
+
+void FrmCoord::SetCaption()
+{
+    setWindowTitle(QStringLiteral("Coordinate Systems - Active System = %1").arg(s_.store.input.ActCsys));
+}
+
+void FrmCoord::SetCDef()
+{
+    const std::int16_t n = input::ListedSystemNumber(BoxText(number_));
+    active_->setEnabled(false);
+    if (s_.TaskMode != shell::kTaskModelDefinition) {
+        type_->setEnabled(false);
+    }
+    if (n < 6 || n > model::kMaxCoordSys) {
+        return;
+    }
+    active_->setEnabled(true);
+    const model::ModelStore& st = s_.store;
+    for (int j = 1; j <= 8; ++j) {
+        Put(value_[std::size_t(j - 1)], common::StrSingle(st.CoordSysTable(n, j)));
+    }
+    const float kind = st.CoordSysTable(n, 0);
+    if (kind >= 0 && kind <= 3 && kind == float(int(kind))) {
+        type_->setCurrentIndex(int(kind));
+    }
+    threeNode_->setChecked(st.CoordSysTable(n, 9) == -1.0f);
+}
+
+void FrmCoord::FillList()
+{
+    const QString text = number_->currentText();
+    const QSignalBlocker block(number_);
+    number_->clear();
+    for (const std::string& e : input::CsysListEntries(s_.store)) {
+        number_->addItem(ui::FromWindows1252(e));
+    }
+    number_->setEditText(text);
+}
+
+void FrmCoord::NumberChanged()
+{
+    const std::int16_t n = input::ListedSystemNumber(BoxText(number_));
+    active_->setEnabled(false);
+    create_->setEnabled(s_.TaskMode == shell::kTaskModelDefinition);
+    if (n > model::kMaxCoordSys || n < 0) {
+        return;
+    }
+    if (n >= 3) {
+        type_->setEnabled(s_.TaskMode == shell::kTaskModelDefinition);
+        if (s_.store.CoordSysTable(n, 9) != 0.0f) {
+            SetCDef();
+        }
+        return;
+    }
+    type_->setCurrentIndex(n);
+    type_->setEnabled(false);
+    active_->setEnabled(true);
+    create_->setEnabled(false);
+    for (int i = 0; i < 6; ++i) {
+        Put(value_[std::size_t(i)], "0");
+    }
+}
+
+void FrmCoord::Create()
+{
+    input::CsysFields f;
+    f.number = BoxText(number_);
+    f.type = BoxText(type_);
+    for (int i = 0; i < 8; ++i) {
+        f.values[std::size_t(i)] = float(value_[std::size_t(i)]->Number());
+    }
+    f.threeNode = threeNode_->isChecked();
+    const input::CreateResult r = input::CreateCoordSystem(s_, f);
+    if (r != input::CreateResult::Created && r != input::CreateResult::Redefined) {
+        return;
+    }
+    active_->setEnabled(true);
+    const QString n = QString::number(input::ListedSystemNumber(f.number.substr(0, 2)));
+    {
+        const QSignalBlocker block(number_);
+        number_->clear();
+        number_->setEditText(n);
+    }
+    FillList();
+}
+
+void FrmCoord::Activate()
+{
+    const std::int16_t n = input::ListedSystemNumber(BoxText(number_));
+    input::ActivateCoordSystem(s_, n);
+    SetCaption();
+    if (activated_) {
+        activated_(n);
+    }
+}
+
+void FrmCoord::Delete()
+{
+    const std::int16_t n = input::ListedSystemNumber(BoxText(number_));
+    if (!input::DeleteCoordSystem(s_, n)) {
+        return;
+    }
+    number_->setEditText(QStringLiteral("0"));
+    SetCaption();
+    FillList();
+}
+
+}  // namespace inputforms

@@ -1,0 +1,291 @@
+#include "app/input/forms/frm_nodein.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/draw/graphics.h"
+#include "app/input/node_input.h"
+#include "app/model/language/numeric_fields.h"
+#include "app/props/forms/form_support.h"
+#include "app/session/session.h"
+#include "common/text.h"
+
+namespace inputforms {
+
+using propsforms::Button;
+using propsforms::Caption;
+using propsforms::Put;
+using propsforms::Text;
+using propsforms::WholeBox;
+
+namespace {
+
+std::string Plain(float v)
+{
+    return common::StrSingle(v);
+}
+
+}  // namespace
+
+FrmNODEIN::FrmNODEIN(shell::Session& s, draw::Graphics* graphics, std::function<std::string()> pendingLabel,
+                     QWidget* mainWindow)
+    : ui::KitDialog(mainWindow), s_(s), g_(graphics), pendingLabel_(std::move(pendingLabel))
+{
+    setObjectName(QStringLiteral("frmNODEIN"));
+    setWindowTitle(QStringLiteral("Node Input"));
+    model::ModelStore& st = s.store;
+
+    label_ = WholeBox(this, QStringLiteral("txtNODE(0)"));
+    attachNode_ = WholeBox(this, QStringLiteral("txtNODE(2)"));
+    upDown_ = new ui::UpDown(this);
+    upDown_->setObjectName(QStringLiteral("UpDown1"));
+    upDown_->SetBuddy(label_);
+    for (int i = 0; i < 6; ++i) {
+        auto* box = new ui::NumberBox(this);
+        box->setObjectName(QStringLiteral("txtNODCORD(%1)").arg(i));
+        box->SetKeyFilter(model::KeyFilterReal);
+        box->SetLeaveCheck([](std::string& t) {
+            model::ValidateRealText(t);
+            t = input::EFormat(t);
+        });
+        coord_[std::size_t(i)] = box;
+    }
+    relative_ = new QCheckBox(QStringLiteral("Relative Mode"), this);
+    relative_->setObjectName(QStringLiteral("chkMODE"));
+    attach_ = new QCheckBox(QStringLiteral("Attach Element to Node"), this);
+    attach_->setObjectName(QStringLiteral("chkATTACH"));
+    system_ = new ui::ClickLabel(QString(), this);
+    system_->setObjectName(QStringLiteral("Label3"));
+    auto* next = Button(this, "N", "Command3");
+    auto* enter = Button(this, "Enter", "Command2");
+    auto* close = Button(this, "Close", "Command1");
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(Caption(this, "Node"), 0, 0);
+    grid->addWidget(Caption(this, "X"), 0, 3);
+    grid->addWidget(Caption(this, "Y"), 0, 4);
+    grid->addWidget(Caption(this, "Z"), 0, 5);
+    grid->addWidget(label_, 1, 0);
+    grid->addWidget(upDown_, 1, 1);
+    grid->addWidget(next, 1, 2);
+    for (int i = 0; i < 3; ++i) {
+        grid->addWidget(coord_[std::size_t(i)], 1, 3 + i);
+    }
+    grid->addWidget(relative_, 2, 0, 1, 3);
+    grid->addWidget(Caption(this, "Datum Coords for Relative Mode"), 2, 3, 1, 3);
+    for (int i = 3; i < 6; ++i) {
+        grid->addWidget(coord_[std::size_t(i)], 3, i);
+    }
+    grid->addWidget(attach_, 4, 0, 1, 3);
+    grid->addWidget(attachNode_, 4, 3);
+    grid->addWidget(Caption(this, "Act. Coord. System"), 5, 0, 1, 2);
+    grid->addWidget(system_, 5, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(enter);
+    buttons->addWidget(close);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(grid);
+    top->addLayout(buttons);
+    // Enter walks from the label through the three coordinates.
+    setTabOrder(label_, coord_[0]);
+    setTabOrder(coord_[0], coord_[1]);
+    setTabOrder(coord_[1], coord_[2]);
+    setTabOrder(coord_[2], enter);
+
+    for (ui::NumberBox* box : {label_, attachNode_}) {
+        box->installEventFilter(this);
+        connect(box, &ui::NumberBox::Left, this, [this, box] { LabelLeft(box); });
+        connect(box, &ui::NumberBox::DoubleClicked, this, [this, box] {
+            Put(box, std::to_string(s_.PickedNode));
+            if (box == label_) {
+                UpDate();
+            }
+        });
+    }
+    // An existing label typed loads its coordinates; a higher one leaves them.
+    connect(label_, &ui::NumberBox::KeyTyped, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (label_->Number() <= s_.store.NodeCount) {
+                    UpDate();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    connect(upDown_, &ui::UpDown::ValueChanged, this, [this](int) { UpDate(); });
+    for (int i = 3; i < 6; ++i) {
+        ui::NumberBox* box = coord_[std::size_t(i)];
+        connect(box, &ui::NumberBox::Left, this, [this, i, box] {
+            const auto v = float(box->Number());
+            model::InputState& in = s_.store.input;
+            (i == 3 ? in.NodeInputX : i == 4 ? in.NodeInputY : in.NodeInputZ) = v;
+        });
+        connect(box, &ui::NumberBox::DoubleClicked, this, [this] {
+            const std::int16_t n = s_.PickedNode;
+            if (n < 0 || n > s_.store.MaxNodes) {
+                return;
+            }
+            model::InputState& in = s_.store.input;
+            in.NodeInputX = s_.store.NodeLocal(1, n);
+            in.NodeInputY = s_.store.NodeLocal(2, n);
+            in.NodeInputZ = s_.store.NodeLocal(3, n);
+            FillDatum();
+        });
+    }
+    connect(relative_, &QCheckBox::toggled, this, [this](bool on) {
+        s_.store.input.NodeRelativeMode = on ? 1 : 0;
+        for (int i = 3; i < 6; ++i) {
+            coord_[std::size_t(i)]->setEnabled(on);
+        }
+    });
+    connect(attach_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) {
+            attach_->setChecked(false);
+            s_.NotAvailable("Attach Element");
+        }
+    });
+    connect(system_, &ui::ClickLabel::Clicked, this, [this] { ShowActiveSystem(); });
+    Connect(next, [this] {
+        Put(label_, std::to_string(s_.store.NodeCount + 1));
+        ui::Beep();
+        label_->setFocus();
+    });
+    Connect(enter, [this] { EnterNode(); });
+    Connect(close, [this, mainWindow] {
+        propsforms::RaiseMainWindow(mainWindow);
+        QWidget::close();
+    });
+
+    // Loading: the proposed label, its stored coordinates and the datum.
+    ShowActiveSystem();
+    s.DialogResult = std::max<std::int16_t>(s.DialogResult, 0);
+    const std::int16_t n = std::min<std::int16_t>(s.DialogResult, std::int16_t(st.MaxNodes));
+    Put(label_, std::to_string(s.DialogResult));
+    for (int k = 0; k < 3; ++k) {
+        Put(coord_[std::size_t(k)], Plain(st.NodeLocal(k + 1, n)));
+    }
+    FillDatum();
+    Put(attachNode_, std::to_string(s.EditNode[0]));
+    for (int i = 3; i < 6; ++i) {
+        coord_[std::size_t(i)]->setEnabled(false);
+    }
+    st.input.NodeRelativeMode = 0;
+    SetUpDownRange();
+    EFormat();
+    adjustSize();
+    ui::PlaceToolWindow(this, mainWindow);
+}
+
+void FrmNODEIN::UpDate()
+{
+    const int n = int(label_->Number());
+    if (n < 0 || n > s_.store.MaxNodes) {
+        return;
+    }
+    for (int k = 0; k < 3; ++k) {
+        Put(coord_[std::size_t(k)], Plain(s_.store.NodeLocal(k + 1, n)));
+    }
+    EFormat();
+}
+
+void FrmNODEIN::EFormat()
+{
+    for (ui::NumberBox* box : coord_) {
+        Put(box, input::EFormat(Text(box)));
+    }
+}
+
+void FrmNODEIN::ShowActiveSystem()
+{
+    system_->setText(QString::number(s_.store.input.ActCsys));
+}
+
+void FrmNODEIN::FillDatum()
+{
+    const model::InputState& in = s_.store.input;
+    Put(coord_[3], Plain(in.NodeInputX));
+    Put(coord_[4], Plain(in.NodeInputY));
+    Put(coord_[5], Plain(in.NodeInputZ));
+    EFormat();
+}
+
+void FrmNODEIN::SetUpDownRange()
+{
+    upDown_->SetRange(1, s_.store.NodeCount + 1);
+}
+
+void FrmNODEIN::LabelLeft(ui::NumberBox* box)
+{
+    if (box->Number() > s_.store.MaxNodes) {
+        s_.prompter.Message("Label Out of Range");
+        Put(box, "0");
+    }
+}
+
+void FrmNODEIN::EnterNode()
+{
+    input::NodeEntry e;
+    e.label = std::int32_t(std::clamp(label_->Number(), -1.0, 99999.0));
+    for (int k = 0; k < 3; ++k) {
+        e.coords[std::size_t(k)] = float(coord_[std::size_t(k)]->Number());
+    }
+    e.relative = relative_->isChecked();
+    e.attachFrom = std::int32_t(std::clamp(attachNode_->Number(), 0.0, 32767.0));
+    e.attach = attach_->isChecked();
+    if (input::EnterNode(s_, e) != input::EnterResult::Stored) {
+        return;
+    }
+    const auto n = std::int16_t(e.label);
+    EFormat();
+    Put(attachNode_, std::to_string(n));
+    if (g_ != nullptr) {
+        g_->DrawNode(n);
+    }
+    Put(label_, std::to_string(n + 1));
+    SetUpDownRange();
+    focusNextChild();
+}
+
+void FrmNODEIN::EditLabel(int label)
+{
+    if (label < 0 || label > s_.store.MaxNodes) {
+        return;
+    }
+    Put(label_, std::to_string(label));
+    for (int k = 0; k < 3; ++k) {
+        Put(coord_[std::size_t(k)], Plain(s_.store.NodeLocal(k + 1, label)));
+    }
+}
+
+void FrmNODEIN::changeEvent(QEvent* e)
+{
+    ui::KitDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        ShowActiveSystem();
+        if (pendingLabel_) {
+            const std::string text = pendingLabel_();
+            if (!text.empty()) {
+                Put(label_, common::LTrim(text));
+            }
+        }
+        SetUpDownRange();
+    }
+}
+
+bool FrmNODEIN::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn && (watched == label_ || watched == attachNode_)) {
+        FillDatum();
+    }
+    return ui::KitDialog::eventFilter(watched, e);
+}
+
+}  // namespace inputforms

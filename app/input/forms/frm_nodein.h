@@ -1,0 +1,62 @@
+// "Node Input": a tool window over the main window in which the user enters
+// nodes one at a time, absolutely or relative to the last one.
+#pragma once
+
+#include <QCheckBox>
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "ui/field_kit.h"
+
+namespace shell {
+class Session;
+}
+namespace draw {
+class Graphics;
+}
+
+namespace inputforms {
+
+class FrmNODEIN : public ui::KitDialog {
+    Q_OBJECT
+public:
+    // graphics may be null (no drawing); pendingLabel gives the label text
+    // that another command left for the dialog (empty: none) and clears it.
+    FrmNODEIN(shell::Session& s, draw::Graphics* graphics, std::function<std::string()> pendingLabel,
+              QWidget* mainWindow);
+
+    // The stored local coordinates of the label in the label field.
+    void UpDate();
+    // Reformats the six coordinate fields.
+    void EFormat();
+    // The active system into Label3.
+    void ShowActiveSystem();
+    // "Enter": stores the node of the fields.
+    void EnterNode();
+    // The node list's "Edit": the label and its coordinates as plain numbers.
+    void EditLabel(int label);
+
+protected:
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void LabelLeft(ui::NumberBox* box);
+    void SetUpDownRange();
+    void FillDatum();
+
+    shell::Session& s_;
+    draw::Graphics* g_;
+    std::function<std::string()> pendingLabel_;
+    ui::NumberBox* label_;
+    ui::NumberBox* attachNode_;
+    ui::UpDown* upDown_;
+    std::array<ui::NumberBox*, 6> coord_{};
+    QCheckBox* relative_;
+    QCheckBox* attach_;
+    ui::ClickLabel* system_;
+};
+
+}  // namespace inputforms

@@ -1,0 +1,221 @@
+#include "app/props/forms/frm_bend.h"
+
+#include <cmath>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/props/forms/form_support.h"
+#include "app/props/pipe_fittings.h"
+#include "app/session/operations.h"
+#include "app/session/session.h"
+#include "common/text.h"
+
+namespace propsforms {
+
+namespace {
+
+QPointer<FrmBEND> g_bend;
+
+std::string Std(const QLineEdit* box)
+{
+    return box->text().toStdString();
+}
+
+QLineEdit* Box(QWidget* parent, const char* name, const char* text)
+{
+    auto* b = new QLineEdit(QString::fromLatin1(text), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+}  // namespace
+
+FrmBEND::FrmBEND(shell::Session& s, QWidget* mainWindow) : QDialog(mainWindow), s_(s), mainWindow_(mainWindow)
+{
+    setObjectName(QStringLiteral("frmBEND"));
+    setWindowTitle(QStringLiteral("Bend Coefficients"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    elem_ = Box(this, "Text2", "1");
+    const char* kindCaptions[] = {"Welded Elbow or Pipe bend", "Mitre Bend", "Socket Welded Elbow"};
+    const char* kindNames[] = {"Option1(0)", "Option1(3)", "Option1(4)"};
+    for (int i = 0; i < 3; ++i) {
+        kinds_[i] = new QRadioButton(QString::fromLatin1(kindCaptions[i]), this);
+        kinds_[i]->setObjectName(QString::fromLatin1(kindNames[i]));
+    }
+    for (int i = 0; i < 2; ++i) {
+        flanges_[i] = new QCheckBox(QStringLiteral("Flange"), this);
+        flanges_[i]->setObjectName(QStringLiteral("Check1(%1)").arg(i));
+    }
+    longRadius_ = new QRadioButton(QStringLiteral("Long Radius"), this);
+    longRadius_->setObjectName(QStringLiteral("Option2(0)"));
+    shortRadius_ = new QRadioButton(QStringLiteral("Short Radius"), this);
+    shortRadius_->setObjectName(QStringLiteral("Option2(1)"));
+    // The kind and the default radius are two choices of their own.
+    auto* kindGroup = new QButtonGroup(this);
+    for (auto* k : kinds_) {
+        kindGroup->addButton(k);
+    }
+    auto* radiusGroup = new QButtonGroup(this);
+    radiusGroup->addButton(longRadius_);
+    radiusGroup->addButton(shortRadius_);
+    kinds_[0]->setChecked(true);
+    longRadius_->setChecked(true);
+    radius_ = Box(this, "Text1(0)", "0.0");
+    angle_ = Box(this, "Text1(1)", "0.0");
+    angle_->setEnabled(false);
+    pressure_ = Box(this, "txtNODCORD", "0.0");
+    const char* resultCaptions[] = {"FlexCoeff", "SIFi", "SIFo"};
+    for (int i = 0; i < 3; ++i) {
+        results_[i] = new QLabel(QString::fromLatin1(resultCaptions[i]), this);
+        results_[i]->setObjectName(QStringLiteral("Label2(%1)").arg(i));
+    }
+
+    auto* top = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    grid->addWidget(Caption(this, "Elem Number"), 0, 0);
+    grid->addWidget(elem_, 0, 1);
+    for (int i = 0; i < 3; ++i) {
+        grid->addWidget(kinds_[i], 1 + i, 0, 1, 2);
+    }
+    grid->addWidget(flanges_[0], 1, 2);
+    grid->addWidget(flanges_[1], 1, 3);
+    grid->addWidget(longRadius_, 4, 0);
+    grid->addWidget(shortRadius_, 4, 1);
+    grid->addWidget(Caption(this, "Bend Radius"), 5, 0);
+    grid->addWidget(radius_, 5, 1);
+    grid->addWidget(Caption(this, "Mitre Angle"), 6, 0);
+    grid->addWidget(angle_, 6, 1);
+    grid->addWidget(Caption(this, "Pressure"), 7, 0);
+    grid->addWidget(pressure_, 7, 1);
+    for (int i = 0; i < 3; ++i) {
+        grid->addWidget(results_[i], 8, i);
+    }
+    top->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    auto* evaluate = Button(this, "Evaluate", "Command1(2)");
+    auto* select = Button(this, "Select", "Command1(0)");
+    auto* closeButton = Button(this, "&Close", "Command1(1)");
+    buttons->addWidget(evaluate);
+    buttons->addWidget(select);
+    buttons->addStretch();
+    buttons->addWidget(closeButton);
+    top->addLayout(buttons);
+
+    connect(kinds_[1], &QRadioButton::toggled, angle_, &QLineEdit::setEnabled);
+    connect(longRadius_, &QRadioButton::clicked, this, [this] { DefaultRadius(); });
+    connect(shortRadius_, &QRadioButton::clicked, this, [this] { DefaultRadius(); });
+    connect(elem_, &QLineEdit::textChanged, this, [this] { DefaultRadius(); });
+    connect(evaluate, &QPushButton::clicked, this, [this] { Evaluate(); });
+    connect(select, &QPushButton::clicked, this, [this] { Select(); });
+    connect(closeButton, &QPushButton::clicked, this, [this] {
+        RaiseMainWindow(mainWindow_);
+        close();
+    });
+
+    s_.SelectionActive = 1;
+    DefaultRadius();
+    adjustSize();
+    if (mainWindow != nullptr) {
+        const QRect g = mainWindow->geometry();
+        // 250 twips below the main window's top, centred.
+        move(g.x() + (g.width() - width()) / 2, g.y() + 250 / 15);
+    }
+}
+
+std::int32_t FrmBEND::Element(bool* ok) const
+{
+    const auto v = props::NumberBox(Std(elem_));
+    *ok = v && *v == std::floor(*v) && *v >= 1 && *v <= s_.store.ElementCount;
+    return *ok ? std::int32_t(*v) : 0;
+}
+
+void FrmBEND::DefaultRadius()
+{
+    bool ok = false;
+    const std::int32_t e = Element(&ok);
+    if (!ok) {
+        return;
+    }
+    radius_->setText(QString::fromStdString(
+        props::BendBoxText(props::DefaultBendRadius(s_.store, e, longRadius_->isChecked()))));
+    const auto angle = props::NumberBox(Std(angle_));
+    if (angle) {
+        angle_->setText(QString::fromStdString(props::BendBoxText(float(*angle))));
+    }
+}
+
+bool FrmBEND::Evaluate()
+{
+    const auto fail = [this] {
+        s_.prompter.Message(props::kBendFailure, "Bend Coefficients", common::Icon::Exclamation);
+        return false;
+    };
+    bool ok = false;
+    const std::int32_t e = Element(&ok);
+    const auto radius = props::NumberBox(Std(radius_));
+    const auto angle = props::NumberBox(Std(angle_));
+    const auto pressure = props::NumberBox(Std(pressure_));
+    if (!radius || !angle || !pressure) {
+        return fail();
+    }
+    s_.Interpreter().shared.ArcRadius = float(*radius);
+    std::optional<props::BendInput> in = ok ? props::ElementBendInput(s_.store, e) : std::nullopt;
+    if (!in) {
+        return fail();
+    }
+    in->Kind = kinds_[1]->isChecked()   ? props::BendKind::Mitre
+               : kinds_[2]->isChecked() ? props::BendKind::SocketWelded
+                                        : props::BendKind::Elbow;
+    in->Flange1 = flanges_[0]->isChecked();
+    in->Flange2 = flanges_[1]->isChecked();
+    in->Radius = float(*radius);
+    in->MitreAngle = float(*angle);
+    in->Pressure = *pressure;
+    const auto rec = props::EvaluateBend(*in);
+    if (!rec) {
+        return fail();
+    }
+    s_.FittingRecord = *rec;
+    results_[0]->setText(QString::fromStdString(props::CoefficientText(rec->KFlex)));
+    results_[1]->setText(QString::fromStdString(props::CoefficientText(rec->SifIn)));
+    results_[2]->setText(QString::fromStdString(props::CoefficientText(rec->SifOut)));
+    return true;
+}
+
+void FrmBEND::Select()
+{
+    s_.SelectEntity = 2;
+    s_.GenTask = 8;
+    shell::ArmModelOperation(s_, "RunElementTask", "Bends");
+}
+
+FrmBEND* ShowBend(shell::Session& s, QWidget* mainWindow)
+{
+    if (g_bend) {
+        g_bend->raise();
+        g_bend->activateWindow();
+        return g_bend;
+    }
+    auto* w = new FrmBEND(s, mainWindow);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    g_bend = w;
+    w->show();
+    return w;
+}
+
+void CloseBend()
+{
+    if (g_bend) {
+        g_bend->close();
+    }
+}
+
+}  // namespace propsforms

@@ -1,0 +1,326 @@
+#include "app/props/pipe_fittings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "common/text.h"
+
+namespace props {
+
+namespace {
+
+bool Finite(double v)
+{
+    return std::isfinite(v);
+}
+
+bool ElementInModel(const model::ModelStore& st, std::int32_t e)
+{
+    return e >= 1 && e <= st.ElementCount && st.ElemNode1.InRange(e);
+}
+
+template <typename T>
+T At(const common::Array1<T>& a, int i)
+{
+    return a.InRange(i) ? a[i] : T{};
+}
+
+}  // namespace
+
+std::optional<model::PipeParamRecord> EvaluateBend(const BendInput& in)
+{
+    const float t = in.Wall;
+    const float d = in.OD;
+    const float bendR = in.Radius;
+    if (!(t > 0) || !(d > 0) || in.Modulus == 0 || t >= d || bendR == 0) {
+        return std::nullopt;
+    }
+    if (in.Kind == BendKind::Mitre && in.MitreAngle == 0) {
+        return std::nullopt;
+    }
+    const float r = (d - t) / 2.0f;
+    float h = t * bendR / (r * r);
+    float k = 1.65f / h;
+    float sifo = 0;
+    float sifi = 0;
+    std::int16_t type = 1;
+    switch (in.Kind) {
+        case BendKind::Elbow: {
+            sifo = float(0.75 / std::pow(double(h), 2.0 / 3.0));
+            sifi = float(double(sifo) * 0.9 / 0.75);
+            float c = 1;
+            if (in.Flange1 || in.Flange2) {
+                type = 2;
+                c = float(std::pow(double(h), 0.16667));
+            }
+            if (in.Flange1 && in.Flange2) {
+                type = 3;
+                c = float(std::pow(double(h), 0.33333));
+            }
+            k *= c;
+            sifi *= c;
+            sifo *= c;
+            break;
+        }
+        case BendKind::Mitre: {
+            type = 4;
+            const float thetaR = 3.1415927f * in.MitreAngle / 180.0f;
+            const double tanT = std::tan(double(thetaR));
+            const float s = float(2.0 * double(bendR) * tanT);
+            const float closeLimit = float(double(r) * (1.0 + tanT));
+            const double cotT = 1.0 / tanT;
+            if (closeLimit >= s) {
+                h = float(cotT / 2.0 * double(t) * double(s) / double(r * r));
+            } else {
+                h = float((1.0 + cotT) / 2.0 * double(t) / double(r));
+            }
+            k = float(1.52 / std::pow(double(h), 5.0 / 6.0));
+            sifo = float(0.9 / std::pow(double(h), 2.0 / 3.0));
+            sifi = sifo;
+            break;
+        }
+        case BendKind::SocketWelded:
+            type = 5;
+            sifo = float(0.625 * std::pow(double(r) / double(t), 0.6666));
+            sifi = float(double(sifo) * 0.9 / 0.75);
+            break;
+    }
+    const double pe = in.Pressure / double(in.Modulus);
+    const double rt = double(r) / double(t);
+    const double rr = double(bendR) / double(r);
+    const double ck = 1.0 + 6.0 * pe * std::pow(rt, 2.3333) * std::pow(rr, 0.3333);
+    const double ci = 1.0 + 3.25 * pe * std::pow(rt, 2.5) * std::pow(rr, 0.66666);
+    k = float(double(k) / ck);
+    sifo = float(double(sifo) / ci);
+    sifi = float(double(sifi) / ci);
+    if (!Finite(k) || !Finite(sifo) || !Finite(sifi) || !Finite(h)) {
+        return std::nullopt;
+    }
+    model::PipeParamRecord rec;
+    rec.Type = type;
+    rec.End = 3;
+    rec.KFlex = std::max(k, 1.0f);
+    rec.SifIn = std::max(sifi, 1.0f);
+    rec.SifOut = std::max(sifo, 1.0f);
+    rec.BendRadius = bendR;
+    rec.MitreAngle = in.MitreAngle;
+    return rec;
+}
+
+std::optional<BendInput> ElementBendInput(const model::ModelStore& st, std::int32_t e)
+{
+    if (!ElementInModel(st, e)) {
+        return std::nullopt;
+    }
+    BendInput in;
+    const int g = At(st.ElemGeom, e);
+    const int m = At(st.ElemMat, e);
+    in.Wall = At(st.GeomWall, g);
+    in.OD = At(st.GeomOD, g);
+    in.Modulus = At(st.MatE, m);
+    return in;
+}
+
+float DefaultBendRadius(const model::ModelStore& st, std::int32_t e, bool longRadius)
+{
+    if (!ElementInModel(st, e)) {
+        return 0;
+    }
+    const float own = At(st.ElemBendRadius, e);
+    if (own != 0) {
+        return own;
+    }
+    const float d = At(st.GeomOD, At(st.ElemGeom, e));
+    return longRadius ? 1.5f * d : d;
+}
+
+std::string BendBoxText(float v)
+{
+    return v <= 10000.0f ? common::FormatSingle(v, "####0.0###") : common::FormatSingle(v, "0.000E-00");
+}
+
+std::string CoefficientText(float v)
+{
+    return common::FormatSingle(v, "#0.000");
+}
+
+const std::vector<std::string>& TeeEntries()
+{
+    static const std::vector<std::string> entries = {
+        "Welding Tee per ANSI B16.9  ", "Reinforced fabricated tee with pad or saddle ",
+        "Unreinforced fabricated tee ", "Extruded welding tee",
+        "Welded-in contour insert",     "Branch welded on fitting (integrally reinforced)",
+    };
+    return entries;
+}
+
+const std::vector<std::string>& ConnEntries()
+{
+    static const std::vector<std::string> entries = {
+        "Buttwelded joint, reducer or weld neck flange ",
+        "Double-welded slip-on flange  ",
+        "Fillet-welded joint or socket weld flange",
+        "Lap joint flange (with ANSI B16.9 lap joint stub)",
+        "Screwed pipe joint or screwed flange",
+        "Corrogated straight pipe or corrugated or creased bend",
+        "User Defined",
+    };
+    return entries;
+}
+
+const std::string& ValveEntry()
+{
+    static const std::string entry = "Valves Type Components ";
+    return entry;
+}
+
+std::int16_t FittingTypeOfKind(int kind)
+{
+    return std::int16_t(kind == kValveKind ? kValveKind : kind + 2);
+}
+
+std::optional<TeeCoefficients> EvaluateTee(int kind, float od, float wall, float extra)
+{
+    const float t = wall;
+    const float r = (od - t) / 2.0f;
+    if (!(t > 0) || !(r > 0) || kind < 4 || kind > 9) {
+        return std::nullopt;
+    }
+    TeeCoefficients c;
+    switch (kind) {
+        case 4:
+        case 8:
+            c.H = 3.1f * t / r;
+            break;
+        case 5:
+            c.H = float(std::pow(double(t + extra / 2.0f), 2.5) / (std::pow(double(t), 1.5) * double(r)));
+            break;
+        case 6:
+            c.H = t / r;
+            break;
+        case 7:
+            c.H = (1.0f + extra / r) * t / r;
+            break;
+        default:
+            c.H = 3.3f * t / r;
+            break;
+    }
+    c.SifOut = float(0.9 / std::pow(double(c.H), 2.0 / 3.0));
+    c.SifIn = kind == 9 ? double(c.SifOut) : 0.75 * double(c.SifOut) + 0.25;
+    if (!Finite(c.H) || !Finite(c.SifOut) || !Finite(c.SifIn)) {
+        return std::nullopt;
+    }
+    c.SifOut = std::max(c.SifOut, 1.0f);
+    c.SifIn = std::max(c.SifIn, 1.0);
+    return c;
+}
+
+std::array<float, 3> ConnectionCoefficients(int kind)
+{
+    switch (kind) {
+        case 11:
+            return {1, 1.2f, 1.2f};
+        case 12:
+            return {1, 1.3f, 1.3f};
+        case 13:
+            return {1, 1.6f, 1.6f};
+        case 14:
+            return {1, 2.3f, 2.3f};
+        case 15:
+            return {5, 2.5f, 2.5f};
+        case kValveKind:
+            return {0.1f, 0.1f, 0.1f};
+        default:
+            return {1, 1, 1};
+    }
+}
+
+std::int16_t TeeEndCode(const model::ModelStore& st, std::int32_t p1, std::int32_t b)
+{
+    if (!ElementInModel(st, p1) || !ElementInModel(st, b)) {
+        return 0;
+    }
+    std::int16_t end = 0;
+    if (st.ElemNode1[p1] == st.ElemNode1[b]) {
+        end = 1;
+    }
+    if (st.ElemNode2[p1] == st.ElemNode2[b]) {
+        end = 2;
+    }
+    if (st.ElemNode1[p1] == st.ElemNode2[b]) {
+        end = 1;
+    }
+    if (st.ElemNode2[p1] == st.ElemNode1[b]) {
+        end = 2;
+    }
+    return end;
+}
+
+std::string TeeGeometryProblem(const model::ModelStore& st, std::int32_t p1, std::int32_t p2, std::int32_t b)
+{
+    const std::pair<std::int32_t, const char*> boxes[] = {
+        {p1, "first run pipe"}, {p2, "second run pipe"}, {b, "branch"}};
+    for (const auto& [e, name] : boxes) {
+        if (!ElementInModel(st, e)) {
+            return std::string("The ") + name + " element is not in the model";
+        }
+    }
+    if (p1 == p2 || p1 == b || p2 == b) {
+        return "The run pipes and the branch must be three different elements";
+    }
+    const std::int16_t end = TeeEndCode(st, p1, b);
+    if (end == 0) {
+        return "The branch does not meet the first run pipe";
+    }
+    const std::int16_t n = end == 1 ? st.ElemNode1[p1] : st.ElemNode2[p1];
+    if (st.ElemNode1[b] != n && st.ElemNode2[b] != n) {
+        return "The branch does not meet the first run pipe";
+    }
+    if (st.ElemNode1[p2] != n && st.ElemNode2[p2] != n) {
+        return "The second run pipe does not meet the first at the branch";
+    }
+    return {};
+}
+
+std::vector<TeeWrite> TeeWrites(const model::ModelStore& st, std::int32_t p1, std::int16_t end,
+                                std::int32_t p2, std::int32_t b, const model::PipeParamRecord& record)
+{
+    std::vector<TeeWrite> out;
+    if (!ElementInModel(st, p1) || (end != 1 && end != 2)) {
+        return out;
+    }
+    const std::int16_t n = end == 1 ? st.ElemNode1[p1] : st.ElemNode2[p1];
+    const std::int16_t p1Far = end == 1 ? st.ElemNode2[p1] : st.ElemNode1[p1];
+    std::int16_t branchFar = 0;
+    const bool hasBranch = b > 0 && ElementInModel(st, b);
+    if (hasBranch) {
+        branchFar = st.ElemNode1[b] == n ? st.ElemNode2[b] : st.ElemNode1[b];
+    }
+    TeeWrite w;
+    w.Element = p1;
+    w.Record = record;
+    w.Record.End = end;
+    w.OrientationNode = hasBranch ? branchFar : st.ElemNode3[p1];
+    out.push_back(w);
+    if (p2 > 0 && ElementInModel(st, p2)) {
+        w.Element = p2;
+        w.Record.End = std::int16_t(st.ElemNode1[p2] == n ? 1 : 2);
+        w.OrientationNode = hasBranch ? branchFar : st.ElemNode3[p2];
+        out.push_back(w);
+    }
+    if (hasBranch) {
+        w.Element = b;
+        w.Record.End = std::int16_t(st.ElemNode1[b] == n ? 1 : 2);
+        w.OrientationNode = p1Far;
+        out.push_back(w);
+    }
+    return out;
+}
+
+std::optional<double> NumberBox(const std::string& text)
+{
+    return common::ParseDouble(text);
+}
+
+}  // namespace props

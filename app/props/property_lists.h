@@ -1,0 +1,33 @@
+// The lines and pages of the four property code lists: geometric properties,
+// materials, couple constants and integer constant sets, one code per line
+// in fixed columns under a header.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/model/store/model_store.h"
+
+namespace props {
+
+enum class PropList { Geometric, Material, Couple, IntConst };
+
+// The header label of a list.
+const char* PropListHeader(PropList list);
+// The highest code of the list's table.
+std::int16_t PropListCount(const model::ModelStore& st, PropList list);
+
+// The line of code c: empty above the count (or below 1); otherwise the fields
+// in their patterns, each followed by blanks up to its column. A field wider
+// than its room widens the line; no digit is cut.
+std::string PropListLine(const model::ModelStore& st, PropList list, int c);
+
+// The page of a list of `count` codes: the scroll range 1..Last with pages of
+// Length lines (8; when count - 7 is below 1, both the count, or 1 for none).
+struct PropListPage {
+    int Last = 1;
+    int Length = 1;
+};
+PropListPage PropListPaging(int count);
+
+}  // namespace props

@@ -1,0 +1,249 @@
+// The model input dialogs offscreen: set the boxes, press the buttons, check
+// the store, the journal and the boxes.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "app/input/forms/frm_coord.h"
+#include "app/input/forms/frm_desc.h"
+#include "app/input/forms/frm_nodein.h"
+#include "app/input/forms/frm_vlist.h"
+#include "app/session/controls.h"
+#include "app/session/status_line.h"
+#include "tests/input/input_fixture.h"
+#include "ui/cp1252.h"
+#include "ui/field_kit.h"
+#include "ui/painter_canvas.h"
+
+namespace inputtest {
+namespace {
+
+ui::NumberBox* Box(QWidget* w, const char* name)
+{
+    auto* b = w->findChild<ui::NumberBox*>(QString::fromLatin1(name));
+    EXPECT_NE(b, nullptr) << name;
+    return b;
+}
+
+std::string TextOf(QWidget* w, const char* name)
+{
+    return Box(w, name)->Bytes();
+}
+
+void TypeAndLeave(QWidget* w, const char* name, const char* text)
+{
+    ui::NumberBox* box = Box(w, name);
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromLatin1(text));
+    box->Commit();
+}
+
+void Press(QWidget* w, const char* name)
+{
+    auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    ASSERT_NE(b, nullptr) << name;
+    b->click();
+}
+
+class InputForms : public InputFixture {
+protected:
+    InputForms() { ui::EnsureApplication(); }
+};
+
+TEST_F(InputForms, NodeInputEntersNodesAsUndoSteps)
+{
+    store.input.ActCsys = 1;
+    s.DialogResult = 1;
+    inputforms::FrmNODEIN d(s, nullptr, {}, nullptr);
+    EXPECT_EQ(TextOf(&d, "txtNODE(0)"), "1");
+    Press(&d, "chkMODE");
+    EXPECT_TRUE(Box(&d, "txtNODCORD(3)")->isEnabled());
+    const std::vector<std::array<const char*, 3>> steps = {
+        {"2", "0", "0"}, {"0", "45", "0"}, {"0", "45", "0"}};
+    for (const auto& step : steps) {
+        for (int k = 0; k < 3; ++k) {
+            const std::string name = "txtNODCORD(" + std::to_string(k) + ")";
+            TypeAndLeave(&d, name.c_str(), step[std::size_t(k)]);
+        }
+        Press(&d, "Command2");
+    }
+    EXPECT_EQ(TextOf(&d, "txtNODE(0)"), "4");
+    EXPECT_EQ(TextOf(&d, "txtNODE(2)"), "3");
+    EXPECT_NEAR(store.NodeLocal(2, 3), 90.0f, 1e-6);
+    EXPECT_NEAR(store.NodeX[3], 0.0f, 1e-6);
+    EXPECT_NEAR(store.NodeY[3], 2.0f, 1e-6);
+    EXPECT_EQ(journal.JournalStep(), 3);
+    ASSERT_TRUE(journal.UndoStep());
+    EXPECT_EQ(store.NodeDefined[3], 0);
+    ASSERT_TRUE(journal.RedoStep());
+    EXPECT_NE(store.NodeDefined[3], 0);
+
+    // Formats of the coordinate fields when left.
+    const std::vector<std::pair<const char*, const char*>> formats = {
+        {"12345", "1.235E04"}, {"10000", "10000.0"}, {"-0.5", "-0.5"}};
+    for (const auto& [typed, shown] : formats) {
+        TypeAndLeave(&d, "txtNODCORD(0)", typed);
+        EXPECT_EQ(TextOf(&d, "txtNODCORD(0)"), shown) << typed;
+    }
+}
+
+TEST_F(InputForms, NodeInputLabelRules)
+{
+    Node(2, 0, 5, 6, 7, 5, 6, 7);
+    s.DialogResult = 3;
+    inputforms::FrmNODEIN d(
+        s, nullptr, [] { return std::string(" 9"); }, nullptr);
+    // An existing label typed loads its coordinates; a higher one leaves them.
+    TypeAndLeave(&d, "txtNODCORD(0)", "1.5");
+    TypeAndLeave(&d, "txtNODE(0)", "8");
+    QApplication::processEvents();
+    EXPECT_EQ(TextOf(&d, "txtNODCORD(0)"), "1.5");
+    TypeAndLeave(&d, "txtNODE(0)", "2");
+    QApplication::processEvents();
+    EXPECT_EQ(TextOf(&d, "txtNODCORD(1)"), "6.0");
+    // A label above the capacity is refused when the field is left; 0 by Enter.
+    const std::string over = std::to_string(store.MaxNodes + 1);
+    TypeAndLeave(&d, "txtNODE(0)", over.c_str());
+    EXPECT_EQ(TextOf(&d, "txtNODE(0)"), "0");
+    Press(&d, "Command2");
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>(2, "Label Out of Range"));
+    EXPECT_EQ(store.NodeDefined[0], 0);
+    EXPECT_EQ(journal.JournalTopStep(), 0);
+}
+
+TEST_F(InputForms, NodeListPagesAndEdit)
+{
+    int edited = 0;
+    {
+        inputforms::FrmVLIST empty(
+            s, [&](int label) { edited = label; }, nullptr);
+        EXPECT_EQ(empty.List()->Rows(), QStringList{QStringLiteral(" 1")});
+        EXPECT_EQ(store.NodeCount, 0);
+    }
+    for (int n = 1; n <= 40; ++n) {
+        Node(n, 0, float(n), 0, 0, float(n), 0, 0);
+    }
+    inputforms::FrmVLIST d(
+        s, [&](int label) { edited = label; }, nullptr);
+    EXPECT_EQ(d.List()->PageLength(), 14);
+    EXPECT_EQ(d.List()->Bar()->maximum(), 27);
+    d.List()->Bar()->setValue(27);
+    EXPECT_TRUE(d.List()->Rows().last().startsWith(QStringLiteral(" 40")));
+    d.List()->List()->setCurrentRow(2);
+    Press(&d, "Command1(1)");
+    EXPECT_EQ(edited, 29);
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral(" Max Label =  40"));
+    Press(&d, "Command1(0)");
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("Max Label = 40"));
+}
+
+TEST_F(InputForms, CoordSystemsCreateActivateAndGlobalSystems)
+{
+    s.controls.Declare(shell::kCsysLabel, shell::CsysLabelText(0));
+    std::vector<int> activated;
+    inputforms::FrmCoord d(
+        s, [&](std::int16_t n) { activated.push_back(n); }, nullptr);
+    auto* number = d.findChild<QComboBox*>(QStringLiteral("txtNode"));
+    auto* type = d.findChild<QComboBox*>(QStringLiteral("Combo1"));
+    for (int n = 0; n <= 2; ++n) {
+        number->setEditText(QString::number(n));
+        EXPECT_FALSE(type->isEnabled()) << n;
+        EXPECT_EQ(type->currentIndex(), n);
+        EXPECT_FALSE(d.findChild<QAbstractButton*>(QStringLiteral("Command2"))->isEnabled());
+    }
+    number->setEditText(QStringLiteral("8"));
+    EXPECT_TRUE(type->isEnabled());
+    type->setCurrentIndex(0);
+    TypeAndLeave(&d, "txtNODCORD(0)", "1");
+    Press(&d, "Command2");
+    EXPECT_EQ(store.CoordSysTable(8, 9), 1.0f);
+    EXPECT_EQ(store.CoordSysTable(8, 1), 1.0f);
+    EXPECT_EQ(number->findText(QStringLiteral("8  Cartesian")), 3);
+    Press(&d, "Command3");
+    EXPECT_EQ(store.input.ActCsys, 8);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Coordinate Systems - Active System = 8"));
+    EXPECT_EQ(activated, std::vector<int>{8});
+    prompter.QueueAnswer(common::Answer::Yes);
+    Press(&d, "Command4");
+    EXPECT_EQ(store.input.ActCsys, 0);
+    EXPECT_EQ(s.controls.Caption(shell::kCsysLabel), "CSys=  0");
+    EXPECT_EQ(number->currentText(), QStringLiteral("0"));
+}
+
+TEST_F(InputForms, CoordSystemsOutsideModelDefinition)
+{
+    s.TaskMode = shell::kTaskPrimary;
+    inputforms::FrmCoord d(s, {}, nullptr);
+    EXPECT_FALSE(d.findChild<QAbstractButton*>(QStringLiteral("Command2"))->isEnabled());
+    EXPECT_FALSE(d.findChild<QComboBox*>(QStringLiteral("Combo1"))->isEnabled());
+}
+
+TEST_F(InputForms, DescriptionAnswers)
+{
+    struct Case {
+        bool fresh, purge, groupSet, save;
+        std::int16_t mode, result;
+    };
+    const std::vector<Case> cases = {
+        {false, true, true, true, 2, 1},
+        {false, false, false, true, 1, 0},
+        {false, true, true, false, 0, 0},
+        {true, true, false, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        store.InchUnits = c.fresh ? -1 : 0;
+        store.ModelUnits.clear();
+        inputforms::FrmDesc d(s, nullptr);
+        EXPECT_TRUE(d.purge->isChecked());
+        EXPECT_EQ(d.inchUnits->isVisibleTo(&d), c.fresh);
+        EXPECT_EQ(d.purge->isVisibleTo(&d), !c.fresh);
+        EXPECT_EQ(TextOf(&d, "txtDESC(1)"), "S.I. (m_kg_N_s)");
+        d.purge->setChecked(c.purge);
+        d.saveGroupSet->setChecked(c.groupSet);
+        if (c.fresh) {
+            d.inchUnits->setChecked(true);
+            EXPECT_EQ(TextOf(&d, "txtDESC(1)"), "USA-Units (inch_lbf_s)");
+        }
+        Press(&d, c.save ? "Command1(0)" : "Command1(1)");
+        EXPECT_EQ(s.DialogMode, c.mode);
+        EXPECT_EQ(s.DialogResult, c.result);
+        if (c.fresh) {
+            EXPECT_EQ(store.InchUnits, 1);
+            EXPECT_EQ(store.ModelUnits, "USA-Units (inch_lbf_s)");
+        }
+    }
+}
+
+TEST_F(InputForms, DescriptionTexts)
+{
+    store.InchUnits = 0;
+    inputforms::FrmDesc d(s, nullptr);
+    Box(&d, "txtDESC(0)")->selectAll();
+    QTest::keyClicks(Box(&d, "txtDESC(0)"), QStringLiteral("a,b"));
+    const std::string longText(60, 'x');
+    struct Limit {
+        const char* box;
+        std::size_t kept;
+    };
+    for (const Limit& l : std::vector<Limit>{{"txtDESC(4)", 40},
+                                             {"txtDESC(1)", 40},
+                                             {"txtDESC(2)", 50},
+                                             {"txtDESC(3)", 50},
+                                             {"txtDESC(5)", 50}}) {
+        Box(&d, l.box)->selectAll();
+        QTest::keyClicks(Box(&d, l.box), QString::fromStdString(longText));
+        EXPECT_EQ(TextOf(&d, l.box).size(), l.kept) << l.box;
+    }
+    EXPECT_EQ(Box(&d, "txtDESC(0)")->maxLength(), 45);
+    Press(&d, "Command1(0)");
+    EXPECT_EQ(store.ModelTitle, "a;b");
+    EXPECT_EQ(s.UserName, std::string(40, 'x'));
+    EXPECT_EQ(store.ModelUnits, std::string(40, 'x'));
+}
+
+}  // namespace
+}  // namespace inputtest
