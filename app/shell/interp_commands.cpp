@@ -60,8 +60,6 @@ model::MdlInterpreter& PreparedInterpreter(Session& s)
     return in;
 }
 
-// Interprets the definition file `path` into the model; the failed lines are
-// reported. False when the file could not be read (told to the user).
 // Takes the model's write lock for an interpretation into `writing`; false,
 // after telling the user, when another program writes the model too long.
 // Without a model path there is nothing to lock.
@@ -79,6 +77,8 @@ bool TakeWriteLock(Session& s, std::optional<model::ModelWriteLock>& writing)
     }
 }
 
+// Interprets the definition file `path` into the model; the failed lines are
+// reported. False when the file could not be read (told to the user).
 bool InterpretModelText(Session& s, const std::filesystem::path& path)
 {
     // The text writes the model's offset scratch file and pipe parameters:
