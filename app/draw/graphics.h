@@ -364,6 +364,10 @@ public:
     void RubberBand(std::int16_t on);
     // The window box from the picked corners, in either order.
     void NormaliseWindowBox();
+    // Whether model point (x, y, z), projected undeformed, lies strictly
+    // inside the window box: the one window test of the selections and the
+    // editing operations.
+    bool InsideWindow(float x, float y, float z);
     // The picked window becomes the view extents; then view command 0.
     void ZoomWindowFinish();
     // Candidate clip box of the displayed nodes inside the window; found = 1
@@ -426,6 +430,16 @@ public:
     // The outline of an element from its node list: a closed polygon, or the
     // twelve edges of an eight-node box (type above 69).
     void DrawElementOutline(std::int16_t element);
+    // Previews of computed model points that are not in the store, each in a
+    // drawing pass of its own on the screen (the next redraw erases them).
+    // Points: a node's mark at each (x, y, z), with the pen of DrawNode.
+    // Polygon: consecutive outlines of `perOutline` corners each, with the
+    // pen of a highlighted element: a closed polygon (two corners make a
+    // line), or with `box` and eight corners the twelve edges of a box
+    // (corners 1-4 one face, 5-8 the opposite one).
+    void DrawPreviewPoints(const std::vector<std::array<float, 3>>& points);
+    void DrawPreviewPolygon(const std::vector<std::array<float, 3>>& corners, std::int32_t perOutline,
+                            bool box = false);
 
     // ---- restraints and triads -------------------------------------------------------
 

@@ -9,24 +9,13 @@
 #include "app/draw/graphics.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
+#include "app/session/wait_cursor.h"
 
 namespace draw {
 
 namespace {
 
 constexpr const char* kZoomWindowPrompt = "Zoom Window - Select Window";
-
-// The pointer shows the hourglass while a command runs.
-class WaitCursor {
-public:
-    explicit WaitCursor(shell::Session& s) : s_(s) { s_.window.SetWaitCursor(true); }
-    ~WaitCursor() { s_.window.SetWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    shell::Session& s_;
-};
 
 }  // namespace
 
@@ -42,7 +31,7 @@ void Graphics::ViewCommand(std::int16_t code)
         bool& flag;
         ~Reset() { flag = false; }
     } reset{inCommand_};
-    WaitCursor wait(s);
+    shell::WaitCursor wait(s);
 
     PlaneView = 0;
     OutlineShown = 0;

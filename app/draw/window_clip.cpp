@@ -46,6 +46,15 @@ void Graphics::NormaliseWindowBox()
     WinBoxYMax = std::max(PickBoxY1, PickBoxY2) / scale;
 }
 
+bool Graphics::InsideWindow(float x, float y, float z)
+{
+    PointP1 = x;
+    PointP2 = -z;
+    PointP3 = y;
+    return ProjectPoint() && WinBoxXMin < ScreenX && ScreenX < WinBoxXMax && WinBoxYMin < ScreenY &&
+           ScreenY < WinBoxYMax;
+}
+
 void Graphics::ZoomWindowFinish()
 {
     NormaliseWindowBox();

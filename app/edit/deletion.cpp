@@ -4,6 +4,7 @@
 
 #include "app/draw/graphics.h"
 #include "app/edit/edit_context.h"
+#include "app/edit/edit_labels.h"
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/restraints.h"
@@ -14,16 +15,6 @@
 namespace edit {
 
 namespace {
-
-bool NodeLabel(const model::ModelStore& st, int n)
-{
-    return n >= 1 && n <= st.NodeDefined.Hi();
-}
-
-bool ElementLabel(const model::ModelStore& st, int e)
-{
-    return e >= 1 && e <= st.ElemNode1.Hi();
-}
 
 // A node of a deleted element stays defined, marked as made by editing;
 // a node already deleted is left deleted.

@@ -1,11 +1,15 @@
 #include "app/edit/dispatchers.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/draw/graphics.h"
 #include "app/edit/deletion.h"
 #include "app/edit/design_operations.h"
 #include "app/edit/edit_context.h"
+#include "app/edit/edit_labels.h"
+#include "app/edit/node_transform.h"
+#include "app/edit/submesh.h"
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
 #include "common/text.h"
@@ -16,6 +20,7 @@ namespace {
 
 constexpr const char* kZeroIncrement = "A label increment of 0 selects nothing";
 constexpr std::int16_t kNodeDeleteCode = 6;
+constexpr std::int16_t kSubMeshTask = 117;
 
 // Visits the labels from `first` to `last` by `step` (down when the step is
 // negative). A step of 0 is refused: nothing is visited and the user is told.
@@ -32,7 +37,7 @@ void Walk(EditContext& c, int first, int last, int step, Visit&& visit)
 // The labels a selection method visits: the view's range for the window and
 // displayed items, the dialog's range, or every label up to the count.
 template <class Visit>
-void WalkMethod(EditContext& c, std::int16_t method, std::int16_t from, std::int16_t to, std::int16_t step,
+void WalkLabels(EditContext& c, std::int16_t method, std::int16_t from, std::int16_t to, std::int16_t step,
                 std::int16_t count, Visit&& visit)
 {
     switch (method) {
@@ -50,25 +55,6 @@ void WalkMethod(EditContext& c, std::int16_t method, std::int16_t from, std::int
         default:
             break;
     }
-}
-
-views::ViewRecord& ActiveView(EditContext& c)
-{
-    const std::size_t v = c.s.CurView < 0 ? 0 : std::size_t(c.s.CurView);
-    if (v >= c.s.views.size()) {
-        c.s.views.resize(v + 1);
-    }
-    return c.s.views[v];
-}
-
-bool NodeLabel(const model::ModelStore& st, int n)
-{
-    return n >= 1 && n <= st.NodeDefined.Hi();
-}
-
-bool NodeInWindow(EditContext& c, int n)
-{
-    return NodeLabel(c.st, n) && c.InsideWindow(c.st.NodeX[n], c.st.NodeY[n], c.st.NodeZ[n]);
 }
 
 bool GroupPasses(std::int16_t group, std::int16_t filter)
@@ -130,6 +116,13 @@ bool IsNodeList(const model::ModelStore& st, int e)
     return st.ElemType[e] >= 30;
 }
 
+}  // namespace
+
+bool NodeInWindow(EditContext& c, int n)
+{
+    return NodeLabel(c.st, n) && c.InsideWindow(c.st.NodeX[n], c.st.NodeY[n], c.st.NodeZ[n]);
+}
+
 bool ElementInWindow(EditContext& c, int e)
 {
     const model::ModelStore& st = c.st;
@@ -157,6 +150,14 @@ bool ElementInWindow(EditContext& c, int e)
     return n1 != n2 && GroupPasses(st.ElemGroup[e], ActiveView(c).ViewElemGroup) && NodeInWindow(c, n2) &&
            NodeInWindow(c, n1);
 }
+
+void WalkMethod(EditContext& c, std::int16_t method, std::int16_t from, std::int16_t to, std::int16_t step,
+                std::int16_t count, const std::function<void(int)>& visit)
+{
+    WalkLabels(c, method, from, to, step, count, visit);
+}
+
+namespace {
 
 void LowestOfElement(EditContext& c, int e, std::int16_t method)
 {
@@ -219,7 +220,14 @@ void RunElementTask(EditContext& c)
     }
     s.AcceptFlag = (code == 3 || code == 13 || code == 103) ? 1 : 0;
 
+    // Sub-meshing creates elements inside the range being walked: its
+    // parents are gathered first and meshed from that list.
+    std::vector<std::int16_t>* subMeshParents = nullptr;
     auto operate = [&](int e) {
+        if (subMeshParents != nullptr) {
+            subMeshParents->push_back(std::int16_t(e));
+            return;
+        }
         c.GenLoopI = std::int16_t(e);
         if (code == 13) {
             LowestOfElement(c, e, method);
@@ -265,9 +273,14 @@ void RunElementTask(EditContext& c)
         return;
     }
 
+    // The merges change at once, without the question: the whole walk is
+    // one step.
+    if (code == 74 || code == 174) {
+        c.journal.OpenStep();
+    }
     const views::ViewRecord& v = ActiveView(c);
     auto pass = [&] {
-        WalkMethod(c, method, v.ElemFrom, v.ElemTo, v.ElemStep, st.ElementCount, [&](int e) {
+        WalkLabels(c, method, v.ElemFrom, v.ElemTo, v.ElemStep, st.ElementCount, [&](int e) {
             if (e < 1 || e > st.ElemNode1.Hi()) {
                 return;
             }
@@ -290,10 +303,52 @@ void RunElementTask(EditContext& c)
             }
         });
     };
+    if (code == kSubMeshTask) {
+        std::vector<std::int16_t> parents;
+        subMeshParents = &parents;
+        pass();
+        subMeshParents = nullptr;
+        SubMeshSelection(c, parents);
+        return;
+    }
     PreviewThenApply(c, pass, !IsDesignOperation(code));
 }
 
 // ---- couples ----------------------------------------------------------------------
+
+bool NodeChosen(EditContext& c, const views::ViewRecord& v, std::int16_t method, int n)
+{
+    const model::ModelStore& st = c.st;
+    switch (method) {
+        case 2:
+            return st.NodeDefined[n] != 0 && st.NodeVisible[n] != 0 &&
+                   GroupPasses(st.NodeGroup[n], v.ViewNodeGroup) && NodeInWindow(c, n);
+        case 4:
+            return c.s.SelectGroup > 0 && st.NodeGroup[n] == c.s.SelectGroup;
+        case 5:
+            return st.NodeVisible[n] == 1;
+        default:
+            return true;
+    }
+}
+
+bool CoupleChosen(EditContext& c, const views::ViewRecord& v, std::int16_t method, int k)
+{
+    const model::ModelStore& st = c.st;
+    switch (method) {
+        case 2: {
+            const int n1 = st.CoupleNode1[k], n2 = st.CoupleNode2[k];
+            return n2 != 0 && st.CoupleVisible[k] != 0 && GroupPasses(st.CoupleGroup[k], v.ViewElemGroup) &&
+                   NodeInWindow(c, n2) && NodeInWindow(c, n1);
+        }
+        case 4:
+            return c.s.SelectGroup > 0 && st.CoupleGroup[k] == c.s.SelectGroup;
+        case 5:
+            return st.CoupleVisible[k] == 1;
+        default:
+            return true;
+    }
+}
 
 void RunCoupleTask(EditContext& c)
 {
@@ -368,29 +423,11 @@ void RunCoupleTask(EditContext& c)
 
     const views::ViewRecord& v = ActiveView(c);
     auto pass = [&] {
-        WalkMethod(c, method, v.CoupleFrom, v.CoupleTo, v.CoupleStep, st.CoupleCount, [&](int k) {
+        WalkLabels(c, method, v.CoupleFrom, v.CoupleTo, v.CoupleStep, st.CoupleCount, [&](int k) {
             if (k < 1 || k > st.CoupleNode1.Hi()) {
                 return;
             }
-            bool chosen = true;
-            switch (method) {
-                case 2: {
-                    const int n1 = st.CoupleNode1[k], n2 = st.CoupleNode2[k];
-                    chosen = n2 != 0 && st.CoupleVisible[k] != 0 &&
-                             GroupPasses(st.CoupleGroup[k], v.ViewElemGroup) && NodeInWindow(c, n2) &&
-                             NodeInWindow(c, n1);
-                    break;
-                }
-                case 4:
-                    chosen = s.SelectGroup > 0 && st.CoupleGroup[k] == s.SelectGroup;
-                    break;
-                case 5:
-                    chosen = st.CoupleVisible[k] == 1;
-                    break;
-                default:
-                    break;
-            }
-            if (!chosen) {
+            if (!CoupleChosen(c, v, method, k)) {
                 return;
             }
             c.GenLoopI = std::int16_t(k);
@@ -440,6 +477,10 @@ void RunNodeTask(EditContext& c)
         return;
     }
     s.AcceptFlag = (code == 3 || code > 29) ? 1 : 0;
+    // The labels of a reflection are followed afresh (a copy's by its driver).
+    if (code != 3) {
+        ResetNodePlan(c);
+    }
     // Nodes that deletion keeps are told once, when the command ends.
     c.NodesKept.clear();
 
@@ -474,28 +515,13 @@ void RunNodeTask(EditContext& c)
     }
     const views::ViewRecord& v = ActiveView(c);
     auto pass = [&] {
-        WalkMethod(c, method, v.NodeFrom, v.NodeTo, v.NodeStep, st.NodeCount, [&](int n) {
+        WalkLabels(c, method, v.NodeFrom, v.NodeTo, v.NodeStep, st.NodeCount, [&](int n) {
             if (!NodeLabel(st, n)) {
                 return;
             }
-            bool chosen = true;
-            switch (method) {
-                case 2:
-                    chosen = st.NodeDefined[n] != 0 && st.NodeVisible[n] != 0 &&
-                             GroupPasses(st.NodeGroup[n], v.ViewNodeGroup) && NodeInWindow(c, n);
-                    break;
-                case 4:
-                    chosen = s.SelectGroup > 0 && st.NodeGroup[n] == s.SelectGroup;
-                    break;
-                case 5:
-                    chosen = st.NodeVisible[n] == 1;
-                    break;
-                case 6:
-                    chosen = code == 31 || st.NodeDefined[n] != 0;
-                    break;
-                default:
-                    break;
-            }
+            // Method 6 (all) takes the defined nodes, every label for code 31.
+            const bool chosen =
+                method == 6 ? code == 31 || st.NodeDefined[n] != 0 : NodeChosen(c, v, method, n);
             if (!chosen) {
                 return;
             }
@@ -524,6 +550,7 @@ void RunNodeCopy(EditContext& c)
     if (FindOrSay(c, Target::Node, 3) == nullptr) {
         return;
     }
+    ResetNodePlan(c);
     c.CopyAcceptFlag = 0;
     auto pass = [&] {
         c.CopyLabelOffset = 0;

@@ -11,9 +11,35 @@
 // nothing.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
+namespace views {
+struct ViewRecord;
+}
+
 namespace edit {
 
 class EditContext;
+
+// The labels selection method `method` visits, in order: from..to by step
+// (the view's range) for the window (2) and displayed (5) methods, the range
+// dialog's labels for 3, 1..count for the group (4) and all (6) methods;
+// nothing for any other method. A step of 0 visits nothing and says so.
+void WalkMethod(EditContext& c, std::int16_t method, std::int16_t from, std::int16_t to, std::int16_t step,
+                std::int16_t count, const std::function<void(int)>& visit);
+// The window tests of the dispatchers: node n projects strictly inside the
+// window box; element e is displayed and, for a line element, in the view's
+// element group with both ends strictly inside, for a finite element with
+// the mean of its nodes strictly inside (no group filter).
+bool NodeInWindow(EditContext& c, int n);
+bool ElementInWindow(EditContext& c, int e);
+// The selection tests of node n and couple k under method `method` in view
+// `v`: for the window (2) defined (nodes) and shown, in the view's node or
+// element group and strictly inside the window (a couple both its nodes);
+// in the chosen group (4); shown (5). Any other method chooses every label.
+bool NodeChosen(EditContext& c, const views::ViewRecord& v, std::int16_t method, int n);
+bool CoupleChosen(EditContext& c, const views::ViewRecord& v, std::int16_t method, int k);
 
 void RunElementTask(EditContext& c);
 void RunCoupleTask(EditContext& c);

@@ -122,11 +122,7 @@ void EditContext::DrawSolidElement(std::int16_t element)
 
 bool EditContext::InsideWindow(float x, float y, float z)
 {
-    g.PointP1 = x;
-    g.PointP2 = -z;
-    g.PointP3 = y;
-    return g.ProjectPoint() && g.WinBoxXMin < g.ScreenX && g.ScreenX < g.WinBoxXMax &&
-           g.WinBoxYMin < g.ScreenY && g.ScreenY < g.WinBoxYMax;
+    return g.InsideWindow(x, y, z);
 }
 
 }  // namespace edit

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,18 @@ struct NodeUser {
     std::int16_t label = 0;
 };
 
+// The state of a sub-mesh walk over a selection (element task 117): the
+// counts the commits will leave, so that each parent's labels are checked
+// before its preview, and the parents refused with their reasons, told once
+// after the preview pass.
+struct SubMeshWalk {
+    bool active = false;
+    std::int32_t previewed = 0;  // parents previewed so far
+    std::int32_t nodeCount = 0, elemCount = 0;
+    bool refused = false;  // the last parent was refused
+    std::vector<std::pair<std::string, std::int16_t>> refusals;
+};
+
 class EditContext;
 // An operation routine: works on the item GenLoopI; AcceptFlag (CopyAcceptFlag
 // for copies) 0 only highlights it, 1 journals and changes it.
@@ -81,10 +94,26 @@ public:
     // 0 / 1 attach elements / 2 attach couples, the label offset of a
     // preserved sequence (0 not yet known).
     std::int16_t CopyCount = 1, CopyStartLabel = 0, CopyAttach = 0, CopyLabelOffset = 0;
+    // Element and couple copy settings: the node label increment per copy
+    // number, 1 new nodes / 0 on existing nodes, and 1 when new nodes keep
+    // their provisional labels (label + k x CopyNodeInc) / 0 when they are
+    // labelled one after another from CopyStartLabel.
+    std::int16_t CopyNodeInc = 1, CopyNewNodes = 1, PreserveSequence = 0;
+    // Copy work values: elements copied for the current copy number, 1 once a
+    // copy label or node label lies beyond a capacity, and the copies the
+    // preview pass has counted so far.
+    std::int16_t CopyNumberCount = 0, LabelLimitFlag = 0;
+    std::int32_t CopyPlanned = 0;
+    // LabelLimitFlag 2: a copy would overwrite an item in use; the message.
+    std::string CopyRefusal;
     // The label boxes the node copy driver's finish step fills: the node
     // input dialog's next label and the copy dialog's start label, as text
     // (a leading blank for a positive number).
     std::string NodeInputLabelText, CopyStartLabelText;
+    // The next label that creation by picking leaves in the label boxes of
+    // the element and node-list element input dialogs, and of the couple
+    // input dialog (the same form of text).
+    std::string ElemInputLabelText, CoupleInputLabelText;
     // The attribute groups a modification assigns (the modify dialog's
     // boxes); for couples group 0 the rotation and reference element, 1 the
     // property code, 2 the coordinate system.
@@ -98,6 +127,41 @@ public:
     // kept because of their users, told once when the command ends.
     std::vector<NodeUser> NodeUsers;
     std::vector<std::pair<std::int16_t, NodeUser>> NodesKept;
+    // Springs on nodes: the common first node of the couples made (0 makes
+    // couples to ground), and where a refused couple label was last told, so
+    // that a walk over many nodes tells it once.
+    std::int16_t NextCoupleNode2 = 0;
+    std::tuple<int, int, std::size_t, std::int16_t> SpringRefusal{-1, -1, 0, 0};
+    // The journal step (current, top) in which a fault of the pipe parameter
+    // file was last told by the fitting operations: told once a step.
+    std::pair<int, int> PipeFileFault{-1, -1};
+    // Sub-meshing: the bias values EndForces[1..6] (X first, X last, Y first,
+    // Y last, Z first, Z last; 0 acts as 1), 1 in TransitionMesh while a
+    // transition pattern is asked for, and the walk over a selection.
+    std::array<float, 7> EndForces{};
+    std::int16_t TransitionMesh = 0;
+    SubMeshWalk subMesh;
+    // Told the next free node and element labels after a committed sub-mesh,
+    // for the start label boxes of the sub-mesh dialog; the node and element
+    // input dialogs take theirs from NodeInputLabelText and ElemInputLabelText.
+    std::function<void(std::int16_t nextNode, std::int16_t nextElem)> NextLabelsChanged;
+
+    // Node reflection: 1 "Use Global Axis", and the label offset of a
+    // preserved sequence (0 not yet known; the dialog clears it). Node
+    // alignment: 1 "Convert to Act CSys".
+    std::int16_t ReflectGlobalAxes = 0, ReflectLabelOffset = 0, AlignToActCsys = 0;
+    // The element whose end offsets a modification copies (0 removes them);
+    // written by the element modification dialog.
+    std::int16_t ModifyOffsetSource = 0;
+    // The labels a node copy or reflection would use, followed through the
+    // preview pass (or ahead of a single pick) so that a command passing the
+    // node capacity is refused whole: the running label and offset, and 1
+    // once refused.
+    std::int16_t NodePlanLabel = 0, NodePlanOffset = 0, NodePlanRefused = 0;
+    // The rotation origin of a node translation, taken before the walk moves
+    // any node: global X, Y, Z, the three local values and the system; empty
+    // when there is none.
+    std::vector<float> TranslateOrigin;
 
     // ---- the operation registry ------------------------------------------------------
 

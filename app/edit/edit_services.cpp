@@ -4,14 +4,25 @@
 #include <memory>
 #include <optional>
 
+#include "app/edit/compaction.h"
 #include "app/edit/deletion.h"
 #include "app/edit/dependent_files.h"
 #include "app/edit/design_operations.h"
 #include "app/edit/dispatchers.h"
 #include "app/edit/edit_context.h"
+#include "app/edit/element_copy.h"
+#include "app/edit/element_modify.h"
+#include "app/edit/element_picking.h"
+#include "app/edit/fittings.h"
+#include "app/edit/load_application.h"
+#include "app/edit/node_merge.h"
+#include "app/edit/node_transform.h"
 #include "app/edit/renumber.h"
 #include "app/edit/resequence.h"
+#include "app/edit/section_props.h"
+#include "app/edit/submesh.h"
 #include "app/session/session.h"
+#include "app/views/pick_machine.h"
 #include "common/model_names.h"
 
 namespace edit {
@@ -134,10 +145,19 @@ std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g
 {
     auto c = std::make_shared<EditContext>(s, g, pick);
     RegisterDeletion(*c);
+    RegisterSubMesh(*c);
     RegisterDesignOperations(*c);
+    RegisterElementPicking(c);
+    RegisterNodeMerge(*c);
+    RegisterFittings(*c);
+    RegisterElementCopy(*c);
+    RegisterNodeTransforms(*c);
+    RegisterElementModify(*c);
     shell::Neighbours& n = s.services;
     n.OpenUndoJournal = [c] { c->journal.Open(common::ModelFile(c->st.ModelPath, ".XLog")); };
     n.CloseUndoJournal = [c] { c->journal.Close(); };
+    // The section of the triangles the current view displays.
+    n.MeshSectionProps = [c] { return SectionPropsListing(c->st); };
     n.ResetUndoJournal = [c] { c->journal.Reset(); };
     n.OpenUndoStep = [c] { c->journal.OpenStep(); };
     n.JournalNode = [c](std::int16_t node) { c->journal.JournalNode(node); };
@@ -167,6 +187,41 @@ std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g
     n.Operations["RedoStep"] = [guarded] { guarded(false); };
     n.Operations["FindRestraint"] = [c] { FindRestraint(*c); };
     n.Operations["PickOffsetEnd"] = [c] { PickOffsetEnd(*c); };
+    n.Operations["CopyElements"] = [c] { CopyElements(*c); };
+    n.Operations["CopyCouples"] = [c] { CopyCouples(*c); };
+    n.Operations["ExtrudeElements"] = [c] { ExtrudeElements(*c); };
+    InstallLoadApplication(s, c);
+    InstallCompaction(c);
+    n.CoordSysTriad = [c](std::int16_t system) { CoordSysTriad(*c, system); };
+    n.AttachElement = [c](std::int16_t from, std::int16_t to) {
+        model::ModelStore& st = c->st;
+        if (from == to || from < 1 || to < 1) {
+            return;
+        }
+        const auto e = std::int16_t(st.ElementCount + 1);
+        c->pick.NextElemLabel = e;
+        c->s.CoupleMode = false;
+        if (e > st.MaxElems) {
+            // The creator refuses the label; nothing is written.
+            PickBeamElement(*c, 1);
+            return;
+        }
+        c->journal.JournalElement(e);
+        st.ElemNode1[e] = from;
+        st.ElemNode2[e] = to;
+        c->s.PickedNode = from;
+        // Completed with both ends given, whatever pick the views are in.
+        const std::int16_t state = c->s.PickState[0];
+        c->s.PickState[0] = 0;
+        PickBeamElement(*c, 1);
+        c->s.PickState[0] = state;
+    };
+    n.ArmModifyFlag = [c](int flag) {
+        c->ModifyFlags.fill(0);
+        if (flag >= 0 && flag < int(c->ModifyFlags.size())) {
+            c->ModifyFlags[std::size_t(flag)] = 1;
+        }
+    };
     return c;
 }
 

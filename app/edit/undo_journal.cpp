@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/model_store.h"
@@ -388,7 +389,18 @@ std::vector<std::uint8_t> UndoJournal::PackElement(std::int16_t e) const
         }
     }
     w.U8(hasPipe ? 1 : 0);
-    w.Bytes(model::PackPipeParamRecord(pipe));
+    if (hasPipe) {
+        w.Bytes(model::PackPipeParamRecord(pipe));
+    } else {
+        // Without a record, its place holds the file's record count (-1
+        // without a file), so that undoing a record made later shortens the
+        // file to what it was.
+        std::vector<std::uint8_t> place;
+        common::RecordWriter count(place);
+        count.I32(xep != nullptr ? std::int32_t(std::min<std::int64_t>(xep->RecordCount(), INT32_MAX)) : -1);
+        place.resize(model::kPipeParamRecordLength, 0);
+        w.Bytes(place);
+    }
     return out;
 }
 
@@ -435,9 +447,25 @@ void UndoJournal::RestoreElement(std::int16_t e, common::RecordReader& r)
         b = r.U8();
     }
     common::RecordFile* xep = PipeFile();
-    if (hasPipe && xep != nullptr) {
+    if (xep != nullptr) {
         try {
-            model::WritePipeParams(*xep, e, model::UnpackPipeParamRecord(bytes));
+            if (hasPipe) {
+                model::WritePipeParams(*xep, e, model::UnpackPipeParamRecord(bytes));
+            } else if (e >= 1 && xep->RecordCount() >= e) {
+                // The record was made after the element was journalled: the
+                // file is shortened to the records it had then, or, when it
+                // had this one already (it could not be read), holds an
+                // empty one.
+                common::RecordReader place(std::span<const std::uint8_t>(bytes.data(), 4));
+                const std::int64_t had = place.I32();
+                if (had >= 0 && had < e) {
+                    xep->Flush();
+                    std::filesystem::resize_file(xep->Path(),
+                                                 std::uintmax_t(had) * std::uintmax_t(xep->RecordLength()));
+                } else {
+                    model::WritePipeParams(*xep, e, model::PipeParamRecord{});
+                }
+            }
         } catch (const std::exception&) {
             // The file became read-only: the store is still restored.
         }

@@ -114,6 +114,12 @@ const std::vector<ActionRow>& ElementWindowTable()
     return rows;
 }
 
+bool PickMachine::PickedANode() const
+{
+    // A click on the triad's origin reports MaxNodes + 1, which names no node.
+    return s_.PickedLabel >= 1 && s_.PickedLabel <= s_.store.MaxNodes;
+}
+
 void PickMachine::Status(const std::string& text)
 {
     s_.SetStatus(text);
@@ -251,19 +257,22 @@ void PickMachine::MouseUp(int button, int /*shift*/, float x, float y)
     } else if (state == 11) {
         PickPointX = x, PickPointY = y;
         x_.PickNode();
-        if (s_.PickedLabel >= 1) {
+        if (PickedANode()) {
             Status("Pick Second Node for Ele " + common::Str(std::int32_t(NextElemLabel)));
             g_.PickBoxX1 = g_.PickBoxX2 = float(PickPixelX);
             g_.PickBoxY1 = g_.PickBoxY2 = float(PickPixelY);
             x_.Call("PickBeamElement", {0});
-            if (g_.RubberLineOn == 0) {
+            // No rubber line once the pick ended the picking (a label out of
+            // range) or completed a move with this one pick.
+            const std::int16_t now = s_.PickState[0];
+            if (g_.RubberLineOn == 0 && (now == 11 || now == 12)) {
                 x_.Call("RubberBand", {1});
             }
         }
     } else if (state == 12) {
         PickPointX = x, PickPointY = y;
         x_.PickNode();
-        if (s_.PickedLabel >= 1) {
+        if (PickedANode()) {
             x_.Call("RubberBand", {0});
             x_.Call("PickBeamElement", {1});
         }
@@ -272,7 +281,7 @@ void PickMachine::MouseUp(int button, int /*shift*/, float x, float y)
     } else if (state == 15) {
         PickPointX = x, PickPointY = y;
         x_.PickNode();
-        if (s_.PickedLabel >= 1) {
+        if (PickedANode()) {
             x_.Call("PickSolidElement");
         }
     }

@@ -83,6 +83,8 @@ public:
     // A character typed in the view (or its legend box).
     void KeyPress(int key);
     void LostFocus() { PickBusy = 0; }
+    // The services the machine calls.
+    PickServices& Services() { return x_; }
     // Right button while picking, or Esc.
     void Cancel();
 
@@ -106,6 +108,8 @@ private:
     void WindowOperation(std::int16_t state);
     void RunRow(const std::vector<ActionRow>& table, std::int16_t code);
     void Status(const std::string& text);
+    // Whether the last node pick found a node (not the triad's origin).
+    bool PickedANode() const;
     void Drag(int shift, float x, float y, DragState& drag);
 
     shell::Session& s_;

@@ -13,13 +13,16 @@
 #include "app/draw/graphics.h"
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_services.h"
+#include "app/edit/element_picking.h"
 #include "app/model/save/model_prepare.h"
 #include "app/model/save/model_save.h"
+#include "app/model/store/element_offsets.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/restraints.h"
 #include "app/shell/file_commands.h"
 #include "app/shell/interp_commands.h"
 #include "app/shell/tasks.h"
+#include "app/views/selection.h"
 #include "common/records.h"
 #include "tests/edit/edit_fixture.h"
 #include "tests/shell/shell_fixture.h"
@@ -212,6 +215,33 @@ protected:
         session->RunOperation("RunElementTask", "RunElementTask");
     }
 
+    // Nodes clicked in turn in pick state `state` (11 line elements and
+    // couples, 15 node lists) for item `label` under operation code `task`.
+    void PickNodes(std::int16_t state, std::int16_t task, bool couples, std::int16_t label,
+                   const std::vector<std::int16_t>& nodes)
+    {
+        session->PickState = {state, 0};
+        session->GenTask = task;
+        session->CoupleMode = couples;
+        pick->NextElemLabel = label;
+        pick->PickNodeIndex = 1;
+        if (state == 15) {
+            store.input.ActFEType = task == 112 ? store.ElemType[label] : std::int16_t(50);
+            store.input.ActFENodes = 4;
+        }
+        for (std::int16_t n : nodes) {
+            session->PickedLabel = session->PickedNode = n;
+            if (state == 15) {
+                edit::PickSolidElement(*ctx);
+            } else {
+                edit::PickBeamElement(*ctx, std::int16_t(session->PickState[0] == 12 ? 1 : 0));
+            }
+        }
+        session->PickState = {0, 0};
+        session->GenTask = 0;
+        session->CoupleMode = false;
+    }
+
     fs::path folder;
     std::string modelPath;
     edittest::QuietPicks picks;
@@ -230,6 +260,30 @@ TEST_F(Exactness, UndoReturnsTheStoreAndTheSavedFilesRedoTheEdit)
     // stands alone, restrained.
     const std::int16_t free = FreeNode(1, 5, 2);
     model::SetRestraintEntry(store, free, {0, 1, 1, 1, 0, 0, 0});
+    // Coincident nodes for the merges: one on node 6 that element 13 takes
+    // for its first end, one on node 8 that the slab takes in its place.
+    const std::int16_t onSix = FreeNode(store.NodeX[6], store.NodeY[6], store.NodeZ[6]);
+    store.ElemNode1[13] = onSix;
+    const std::int16_t onEight = FreeNode(store.NodeX[8], store.NodeY[8], store.NodeZ[8]);
+    store.ElemNodes(3, 12) = onEight;
+    // The copy dialogs answered: "Element Copy" with `count` copies from the
+    // next free label on new nodes, then "Node Copy" in its node definition
+    // mode with the next free node label and a step of 5 in Z.
+    auto copyDialogs = [&](std::int16_t count, bool couples, std::int16_t attach, std::int16_t preserve) {
+        session->services.Forms["frmELECOPY"] = [this, count, couples] {
+            ctx->CopyCount = count;
+            session->ItemNo = std::int16_t((couples ? store.CoupleCount : store.ElementCount) + 1);
+            ctx->CopyNewNodes = 1;
+        };
+        session->services.Forms["frmCOPY"] = [this, attach, preserve] {
+            ctx->CopyStartLabel = std::int16_t(store.NodeCount + 1);
+            session->Interpreter().shared.CopyIncX = 0;
+            session->Interpreter().shared.CopyIncY = 0;
+            session->Interpreter().shared.CopyIncZ = 5;
+            ctx->CopyAttach = attach;
+            ctx->PreserveSequence = preserve;
+        };
+    };
     const std::vector<Edit> edits = {
         {"node with a restraint", [&] { Pick(6, free, 0, "RunNodeTask"); }},
         {"line element with offsets", [&] { Pick(4, 3, 1, "RunElementTask"); }},
@@ -265,6 +319,173 @@ TEST_F(Exactness, UndoReturnsTheStoreAndTheSavedFilesRedoTheEdit)
              session->DialogReals[4] = 0.1f, session->DialogReals[5] = 0.2f, session->DialogReals[6] = 0.3f;
              session->RunOperation("PickOffsetEnd", "PickOffsetEnd");
              EXPECT_EQ(store.ElemOffsetCode[8], 3);
+         }},
+        {"line element by picking",
+         [&] {
+             PickNodes(11, 0, false, 20, {5, 7});
+         }},
+        {"line element moved by picking",
+         [&] {
+             PickNodes(11, 12, false, 3, {5, 7});
+         }},
+        {"node-list element by picking",
+         [&] {
+             PickNodes(15, 0, false, 14, {1, 2, 6, 5});
+         }},
+        {"node-list element moved by picking",
+         [&] {
+             PickNodes(15, 112, false, 12, {1, 2, 6, 5});
+         }},
+        {"couple by picking",
+         [&] {
+             PickNodes(11, 0, true, 4, {2, 6});
+         }},
+        {"couple to ground moved with one pick", [&] { PickNodes(11, 12, true, 1, {5}); }},
+        {"valve on the straight pipe",
+         [&] {
+             session->FittingRecord = {8, 3, 1, 1.5f, 1.5f, 0, 0};
+             Pick(8, 10, 1, "RunElementTask");
+         }},
+        {"tee at the bend's start",
+         [&] {
+             session->FittingRecord = {7, 0, 1, 1.9f, 2.3f, 0, 0};
+             Pick(9, 12, 0, "RunNodeTask");
+             EXPECT_EQ(store.ElemHasPipeParams[10], 7);
+             EXPECT_EQ(store.ElemHasPipeParams[11], 1);
+         }},
+        {"line element reversal",
+         [&] {
+             session->ReverseKind = 1;
+             Pick(105, 10, 1, "RunElementTask");
+         }},
+        {"couple reversal",
+         [&] {
+             session->ReverseKind = 2;
+             Pick(115, 2, 2, "RunCoupleTask");
+         }},
+        {"slab normal reversal",
+         [&] {
+             session->ReverseKind = 0;
+             Pick(105, 12, 1, "RunElementTask");
+         }},
+        {"springs to ground over a range",
+         [&] {
+             ctx->NextCoupleNode2 = 0;
+             pick->NextElemLabel = 4;
+             session->GenTask = 110;
+             store.input.SelectMode = 3;
+             session->DialogInts = {5, 6};
+             session->DialogInts2 = 1;
+             session->RunOperation("RunNodeTask", "RunNodeTask");
+             EXPECT_EQ(store.CoupleCount, 5);
+         }},
+        {"spring from a common node",
+         [&] {
+             ctx->NextCoupleNode2 = 9;
+             pick->NextElemLabel = 4;
+             Pick(110, 6, 0, "RunNodeTask");
+         }},
+        {"merge of element 13 onto node 6",
+         [&] {
+             session->MergeNodesOnly = 0;
+             Pick(74, 13, 1, "RunElementTask");
+             EXPECT_EQ(store.ElemNode1[13], 6);
+             EXPECT_EQ(store.NodeDefined[onSix], 0);
+         }},
+        {"FE merge of the slab onto node 8",
+         [&] {
+             Pick(174, 12, 1, "RunElementTask");
+             EXPECT_EQ(store.ElemNodes(3, 12), 8);
+             EXPECT_EQ(store.NodeDefined[onEight], 0);
+         }},
+        {"element copy on new nodes numbered on",
+         [&] {
+             copyDialogs(2, false, 0, 0);
+             Range(3, 2, 10, "CopyElements");
+             EXPECT_EQ(store.ElementCount, 13 + 2 * 9);
+             // Tie 8's offset, given in its own axes, is given in its copy's.
+             EXPECT_EQ(model::ReadOffsetRecord(store, 14 + 8 - 2).End1RefElem, 14 + 8 - 2);
+         }},
+        {"bend copied with its pipe record",
+         [&] {
+             copyDialogs(1, false, 0, 0);
+             Range(3, 11, 11, "CopyElements");
+             EXPECT_EQ(store.ElemHasPipeParams[store.ElementCount], store.ElemHasPipeParams[11]);
+         }},
+        {"picked element copied twice",
+         [&] {
+             copyDialogs(2, false, 0, 1);
+             Pick(3, 8, 1, "CopyElements");
+             EXPECT_EQ(store.ElemNode1[store.ElementCount], store.ElemNode1[8] + 2 * ctx->CopyNodeInc);
+         }},
+        {"element copy with attached connecting elements",
+         [&] {
+             // The beam halves 2 and 3 meet at node 9: one connecting element there.
+             copyDialogs(1, false, 1, 1);
+             Range(3, 2, 3, "CopyElements");
+             EXPECT_EQ(store.ElementCount, 13 + 2 + 3);
+         }},
+        {"couple copy on new nodes",
+         [&] {
+             copyDialogs(1, true, 0, 1);
+             Pick(23, 2, 2, "CopyCouples");
+             EXPECT_EQ(store.CoupleCount, 4);
+         }},
+        {"extrusion of the slab",
+         [&] {
+             copyDialogs(1, false, 0, 0);
+             Pick(106, 12, 1, "ExtrudeElements");
+             EXPECT_EQ(store.ElemType[12], 70);
+         }},
+        {"node translation",
+         [&] {
+             auto& sh = session->Interpreter().shared;
+             sh.TranslateX = 1, sh.TranslateY = 0.5f, sh.TranslateZ = 0;
+             sh.RotateX = 0, sh.RotateY = 0, sh.RotateZ = 30;
+             sh.ScratchSingle = 2;
+             Pick(4, free, 0, "RunNodeTask");
+         }},
+        {"node reflection to a new node",
+         [&] {
+             session->Interpreter().shared.TranslateX = 6;
+             ctx->CopyCount = 1;
+             ctx->PreserveSequence = 2;
+             ctx->ReflectGlobalAxes = 1;
+             ctx->CopyStartLabel = store.NodeCount;
+             Pick(5, free, 0, "RunNodeTask");
+             EXPECT_EQ(store.NodeX[store.NodeCount], 6 - store.NodeX[free]);
+         }},
+        {"node copy with an attached element",
+         [&] {
+             ctx->CopyCount = 1;
+             ctx->PreserveSequence = 0;
+             ctx->CopyAttach = 1;
+             ctx->CopyStartLabel = store.NodeCount;
+             session->Interpreter().shared.CopyIncZ = 5;
+             Pick(3, free, 0, "RunNodeCopy");
+             EXPECT_EQ(store.ElemNode1[store.ElementCount], free);
+         }},
+        {"element modification with offsets from another element",
+         [&] {
+             ctx->ModifyFlags.fill(1);
+             ctx->ModifyOffsetSource = 8;
+             const model::InputState kept = store.input;
+             store.input.ActType = 2;
+             store.input.ActF13 = 0.9f;
+             Pick(1, 10, 1, "RunElementTask");
+             store.input = kept;
+             EXPECT_EQ(store.ElemOffsetCode[10], store.ElemOffsetCode[8]);
+         }},
+        {"slab to eight nodes",
+         [&] {
+             ctx->ModifyFlags.fill(0);
+             ctx->ModifyFlags[4] = 1;
+             // The defaults as the solid element dialog leaves them, for this edit only.
+             const std::int16_t nodes = store.input.ActFENodes;
+             store.input.ActFENodes = 8;
+             Pick(100, 12, 1, "RunElementTask");
+             store.input.ActFENodes = nodes;
+             EXPECT_EQ(store.ElemNodeCount[12], 8);
          }},
     };
     for (const Edit& e : edits) {
@@ -305,6 +526,35 @@ TEST_F(Exactness, InterpretationAndReadingEmptyTheJournal)
     EXPECT_EQ(store.NodeDefined[a], 0);
     session->RunOperation("UndoStep", "Undo");
     EXPECT_EQ(store.NodeDefined[a], 0);
+}
+
+// A group assignment after an edit is a step of its own: the first undo takes
+// back only the group, the second the edit, each exactly.
+TEST_F(Exactness, GroupAssignmentIsUndoneApartFromTheEditBeforeIt)
+{
+    const Image before = StoreImage(store, *session);
+    Pick(104, 12, 1, "RunElementTask");
+    const Image edited = StoreImage(store, *session);
+    ASSERT_TRUE(edited != before);
+
+    views::Selection selection(*session, *g, picks);
+    session->viewShared.ActEGroup = {5, 6};
+    session->PickAction = 2;  // "Add Elem + Att Nodes"
+    session->DialogInts = {11, 12};
+    session->DialogInts2 = 1;
+    std::int16_t method = 1;
+    selection.SelectElements(method);
+    ASSERT_EQ(store.ElemGroup[12], 5);
+    ASSERT_EQ(store.NodeGroup[store.ElemNodes(1, 12)], 6);
+    const Image grouped = StoreImage(store, *session);
+
+    session->RunOperation("UndoStep", "Undo");
+    ExpectSame(edited, StoreImage(store, *session), "undo of the group");
+    session->RunOperation("UndoStep", "Undo");
+    ExpectSame(before, StoreImage(store, *session), "undo of the edit");
+    session->RunOperation("RedoStep", "Re-do");
+    session->RunOperation("RedoStep", "Re-do");
+    ExpectSame(grouped, StoreImage(store, *session), "redo");
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST_F(CoordSystemTest, ActivateSetsLabelSpareSlotAndAttachNode)
         EXPECT_EQ(store.input.ActCsys, n);
         EXPECT_EQ(store.NodeCsys[store.MaxNodes + 1], n);
         EXPECT_EQ(s.EditNode[0], 0);
-        EXPECT_EQ(CsysLabel(), "CSys=  " + std::to_string(n));
+        EXPECT_EQ(CsysLabel(), "CSys= " + std::to_string(n));
     }
 }
 
@@ -170,7 +170,7 @@ TEST_F(CoordSystemTest, DeleteAsksWithTheUsersAndLeavesSystemZeroActive)
     EXPECT_EQ(store.CoordSysTable(8, 9), 0.0f);
     EXPECT_EQ(store.CoordSysTable(8, 1), 1.0f);
     EXPECT_EQ(store.input.ActCsys, 0);
-    EXPECT_EQ(CsysLabel(), "CSys=  0");
+    EXPECT_EQ(CsysLabel(), "CSys= 0");
     EXPECT_EQ(resets, 0);
 
     // A used one: the question counts its nodes and couples; No keeps it.

@@ -16,9 +16,12 @@
 #include <string>
 
 #include "app/draw/offscreen.h"
+#include "app/edit/bench/bench_grid.h"
 #include "app/edit/deletion.h"
 #include "app/edit/dispatchers.h"
 #include "app/edit/edit_context.h"
+#include "app/edit/element_copy.h"
+#include "app/edit/node_merge.h"
 #include "app/model/store/capacities.h"
 #include "app/views/entity_pick.h"
 #include "app/views/pick_machine.h"
@@ -29,65 +32,136 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kColumns = 150, kRows = 100, kShells = 7500, kBeams = 7500;
+using benchgrid::kBeams;
+using benchgrid::kColumns;
+using benchgrid::kShells;
+using benchgrid::Millis;
+using benchgrid::Node;
 
-double Millis(const std::function<void()>& run)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-int Node(int column, int row)
-{
-    return row * kColumns + column + 1;
-}
-
+// The beams stand two rows clear of the shells.
 void Generate(model::ModelStore& st)
 {
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            const int n = Node(c, r);
-            st.NodeX[n] = float(c);
-            st.NodeY[n] = float(r);
-            st.NodeDefined[n] = 1;
-        }
+    benchgrid::Generate(st, 2, false);
+}
+
+// Merging over the whole model with a seam of coincident nodes: the lowest
+// row of beams is laid onto the row of nodes along the top of the shells, so
+// each of its nodes lies on a lower label. Three runs of the merge of every
+// element (nodes and duplicate elements, one step) with its undo and redo,
+// and of the finite-element merge walk over the same model, which finds
+// nothing to join but compares every shell with every other.
+void MergeBench(draw::OffscreenView& view, edit::EditContext& c)
+{
+    model::ModelStore& st = view.store;
+    shell::Session& s = view.session;
+    edit::RegisterNodeMerge(c);
+    const int seamRow = (st.ElemNode1[kShells + 1] - 1) / kColumns;
+    for (int col = 0; col < kColumns; ++col) {
+        st.NodeY[Node(col, seamRow)] = float(seamRow - 1);
     }
-    st.NodeCount = kColumns * kRows;
-    int e = 0;
-    for (int r = 0; r + 1 < kRows && e < kShells; ++r) {
-        for (int c = 0; c + 1 < kColumns && e < kShells; ++c) {
-            ++e;
-            st.ElemType[e] = 50;
-            st.ElemNodeCount[e] = 4;
-            const int corners[4] = {Node(c, r), Node(c + 1, r), Node(c + 1, r + 1), Node(c, r + 1)};
-            for (int k = 0; k < 4; ++k) {
-                st.ElemNodes(k + 1, e) = std::int16_t(corners[k]);
-            }
-            st.ElemNode1[e] = st.ElemNode2[e] = std::int16_t(corners[0]);
-            st.ElemGeom[e] = st.ElemMat[e] = 1;
+    auto mergeAll = [&](std::int16_t code) {
+        s.GenTask = code;
+        st.input.SelectMode = 6;
+        s.MergeNodesOnly = 0;
+        s.MergeWarnings = 0;
+        edit::RunElementTask(c);
+    };
+    auto seamGone = [&] {
+        int gone = 0;
+        for (int col = 0; col < kColumns; ++col) {
+            gone += st.NodeDefined[Node(col, seamRow)] == 0 ? 1 : 0;
         }
+        return gone;
+    };
+    const int firstBeam = kShells + 1;
+    const int joined = Node(0, seamRow - 1), seam = Node(0, seamRow);
+    std::printf("merge: a seam of %d coincident nodes (row %d laid on row %d), tolerance %g\n", kColumns,
+                seamRow, seamRow - 1, double(s.CoincidentTolerance));
+    for (int run = 1; run <= 3; ++run) {
+        const std::size_t told = view.prompter.Log().size();
+        const double merge = Millis([&] { mergeAll(74); });
+        const bool merged =
+            seamGone() == kColumns && st.ElemNode1[firstBeam] == joined && view.prompter.Log().size() == told;
+        const double undo = Millis([&] { c.journal.UndoStep(); });
+        const bool back = seamGone() == 0 && st.ElemNode1[firstBeam] == seam;
+        const double redo = Millis([&] { c.journal.RedoStep(); });
+        const bool again = seamGone() == kColumns && st.ElemNode1[firstBeam] == joined;
+        c.journal.UndoStep();
+        const double solid = Millis([&] { mergeAll(174); });
+        const bool solidOk = seamGone() == 0 && view.prompter.Log().size() == told;
+        c.journal.UndoStep();
+        std::printf(
+            "run %d: merge every element as one step %.1f ms%s, undo %.1f ms%s, redo %.1f ms%s | FE merge "
+            "walk %.1f ms%s\n",
+            run, merge, merged ? "" : " (WRONG)", undo, back ? "" : " (WRONG)", redo, again ? "" : " (WRONG)",
+            solid, solidOk ? "" : " (WRONG)");
     }
-    // Beams above the shells: along the rows, then up the columns.
-    const int firstRow = e / (kColumns - 1) + 2;
-    for (int r = firstRow; r < kRows && e < kShells + kBeams; ++r) {
-        for (int c = 0; c + 1 < kColumns && e < kShells + kBeams; ++c) {
-            ++e;
-            st.ElemNode1[e] = std::int16_t(Node(c, r));
-            st.ElemNode2[e] = std::int16_t(Node(c + 1, r));
-            st.ElemGeom[e] = st.ElemMat[e] = 1;
-        }
+    for (int col = 0; col < kColumns; ++col) {
+        st.NodeY[Node(col, seamRow)] = float(seamRow);
     }
-    for (int r = firstRow; r + 1 < kRows && e < kShells + kBeams; ++r) {
-        for (int c = 0; c < kColumns && e < kShells + kBeams; ++c) {
-            ++e;
-            st.ElemNode1[e] = std::int16_t(Node(c, r));
-            st.ElemNode2[e] = std::int16_t(Node(c, r + 1));
-            st.ElemGeom[e] = st.ElemMat[e] = 1;
-        }
+}
+
+// Copying 5,000 beams once onto new nodes: the generated model in a store
+// with room for the copies (20,000 elements, 25,000 nodes), the beams of
+// labels 7,501 to 12,500 copied by label range 3 m up, their new nodes
+// numbered on from 15,001 without gaps. Three runs of the copy (the preview
+// of every copy, the question answered OK, the copies and their nodes as one
+// step) and of its undo.
+void CopyBench(ui::ImageCanvas& canvas, const std::string& modelPath)
+{
+    model::Capacities caps;
+    caps.MaxElems = 20000;
+    caps.MaxNodes = 25000;
+    draw::OffscreenView view(modelPath, caps, &canvas);
+    model::ModelStore& st = view.store;
+    shell::Session& s = view.session;
+    draw::Graphics& g = view.graphics;
+    st.InitModelStore();
+    st.ModelPath = modelPath;
+    Generate(st);
+    benchgrid::ShowAll(s, g);
+    viewstest::QuietPickServices picks(1600, 1000);
+    views::PickMachine machine(s, g, picks);
+    edit::EditContext c(s, g, machine);
+    edit::RegisterElementCopy(c);
+    c.journal.Open(modelPath + ".XLog");
+    s.SelectionActive = 1;
+    constexpr int kFirst = kShells + 1, kCopies = 5000;
+    const int nodes = st.NodeCount, elements = st.ElementCount;
+    s.services.Forms["frmELECOPY"] = [&] {
+        c.CopyCount = 1;
+        s.ItemNo = std::int16_t(st.ElementCount + 1);
+        c.CopyNewNodes = 1;
+    };
+    s.services.Forms["frmCOPY"] = [&] {
+        c.CopyStartLabel = std::int16_t(st.NodeCount + 1);
+        s.Interpreter().shared.CopyIncY = 3;
+        c.CopyAttach = 0;
+        c.PreserveSequence = 0;
+    };
+    std::printf("copy: elements %d to %d onto new nodes, capacities %d nodes, %d elements\n", kFirst,
+                kFirst + kCopies - 1, int(st.MaxNodes), int(st.MaxElems));
+    for (int run = 1; run <= 3; ++run) {
+        s.GenTask = 3;
+        st.input.SelectMode = 3;
+        s.DialogInts = {std::int16_t(kFirst), std::int16_t(kFirst + kCopies - 1)};
+        s.DialogInts2 = 1;
+        view.prompter.QueueAnswer(common::Answer::Ok);
+        const double copy = Millis([&] { edit::CopyElements(c); });
+        const int made = st.NodeCount - nodes;
+        const int last = elements + kCopies;
+        const bool copied =
+            st.ElementCount == last && st.NodeDefined[st.NodeCount] != 0 && made > 0 &&
+            st.NodeY[st.ElemNode1[last]] == st.NodeY[st.ElemNode1[kFirst + kCopies - 1]] + 3 &&
+            st.ElemNode1[elements + 1] == nodes + 1;
+        const double undo = Millis([&] { c.journal.UndoStep(); });
+        const bool back = st.ElementCount == elements && st.NodeCount == nodes && st.ElemNode1[last] == 0 &&
+                          st.NodeDefined[nodes + 1] == 0;
+        g.ViewCommand(0);
+        std::printf("run %d: copy of %d elements with %d new nodes as one step %.1f ms%s, undo %.1f ms%s\n",
+                    run, kCopies, made, copy, copied ? "" : " (WRONG)", undo, back ? "" : " (WRONG)");
     }
-    st.ElementCount = std::int16_t(e);
-    st.GeomCount = st.MatCount = 1;
+    c.journal.Close();
 }
 
 }  // namespace
@@ -198,8 +272,10 @@ int main()
                         del, allGone ? "" : " (WRONG)", undo, back ? "" : " (WRONG)", redo,
                         again ? "" : " (WRONG)");
         }
+        MergeBench(view, c);
         c.journal.Close();
     }
+    CopyBench(canvas, (folder / "copy").string());
     std::error_code ec;
     fs::remove_all(folder, ec);
     return 0;

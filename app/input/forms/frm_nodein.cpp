@@ -146,12 +146,6 @@ FrmNODEIN::FrmNODEIN(shell::Session& s, draw::Graphics* graphics, std::function<
             coord_[std::size_t(i)]->setEnabled(on);
         }
     });
-    connect(attach_, &QCheckBox::toggled, this, [this](bool on) {
-        if (on) {
-            attach_->setChecked(false);
-            s_.NotAvailable("Attach Element");
-        }
-    });
     connect(system_, &ui::ClickLabel::Clicked, this, [this] { ShowActiveSystem(); });
     Connect(next, [this] {
         Put(label_, std::to_string(s_.store.NodeCount + 1));
@@ -244,6 +238,10 @@ void FrmNODEIN::EnterNode()
         return;
     }
     const auto n = std::int16_t(e.label);
+    // The attached element joins the node's undo step.
+    if (e.attach && e.attachFrom > 0 && s_.services.AttachElement) {
+        s_.services.AttachElement(std::int16_t(e.attachFrom), n);
+    }
     EFormat();
     Put(attachNode_, std::to_string(n));
     if (g_ != nullptr) {

@@ -9,6 +9,7 @@
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/language/mdl_records.h"
 #include "app/model/store/coord_systems.h"
+#include "app/model/store/node_transform.h"
 #include "app/model/store/restraints.h"
 #include "common/errors.h"
 #include "common/text.h"
@@ -268,7 +269,12 @@ void CmdNTRANS(MdlInterpreter& in)
 
     // The centre is taken once, before any node moves, so that a centre node
     // inside the range does not shift the centre for the nodes after it.
-    float origin[3] = {0, 0, 0};
+    NodeTransform rule;
+    rule.Translate = {t[0], t[1], t[2]};
+    rule.Rotate = {rot[0], rot[1], rot[2]};
+    for (int i = 0; i < 3; ++i) {
+        rule.Scale[std::size_t(i)] = store.input.ScaleFactors[i + 1];
+    }
     if (centre != 0) {
         std::int16_t c = 0;
         try {
@@ -277,9 +283,7 @@ void CmdNTRANS(MdlInterpreter& in)
             in.Fail("field 10 is outside the whole-number range");
         }
         in.NeedNodeIndex(c, "centre node");
-        for (int k = 1; k <= 3; ++k) {
-            origin[k - 1] = store.NodeLocal(k, c);
-        }
+        TakeOrigin(store, rule, c);
     }
 
     const std::vector<std::int16_t> nodes = SelectNodes(store, first, last, step, 0);
@@ -298,32 +302,11 @@ void CmdNTRANS(MdlInterpreter& in)
     sh.DialogReal = 1.0f;
     sh.AcceptFlag = 1;
 
-    // A point is turned first about X, then about Z, then about Y.
-    const float pi = store.PiValue;
-    const float rx = rot[0] * pi / 180.0f, ry = rot[1] * pi / 180.0f, rz = rot[2] * pi / 180.0f;
-    const float cx = std::cos(rx), sx = std::sin(rx);
-    const float cy = std::cos(ry), sy = std::sin(ry);
-    const float cz = std::cos(rz), sz = std::sin(rz);
-    const float r[3][3] = {
-        {cz * cy, -sz * cy * cx + sx * sy, sz * cy * sx + cx * sy},
-        {sz, cz * cx, -cz * sx},
-        {-cz * sy, sz * sy * cx + sx * cy, -sz * sy * sx + cx * cy},
-    };
-
     // The moves are not recorded in the undo journal.
     for (std::int16_t n : nodes) {
-        float dl[3];
-        for (int i = 0; i < 3; ++i) {
-            dl[i] = (store.NodeLocal(i + 1, n) - origin[i]) * store.input.ScaleFactors[i + 1];
-        }
-        float moved[3];
-        for (int i = 0; i < 3; ++i) {
-            const float turned = r[i][0] * dl[0] + r[i][1] * dl[1] + r[i][2] * dl[2];
-            moved[i] = t[i] + turned + origin[i];
-            if (std::fabs(moved[i]) < 1e-6f) {
-                moved[i] = 0;
-            }
-        }
+        const std::array<float, 3> moved =
+            TransformLocal(store, rule, store.NodeCsys[n],
+                           {store.NodeLocal(1, n), store.NodeLocal(2, n), store.NodeLocal(3, n)});
         const MdlInterpreter::NodePlace p = in.PlaceNode(store.NodeCsys[n], moved[0], moved[1], moved[2]);
         for (int k = 1; k <= 3; ++k) {
             store.NodeLocal(k, n) = p.Local[k - 1];

@@ -12,6 +12,7 @@
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/model_store.h"
+#include "common/files.h"
 #include "common/records.h"
 #include "common/text.h"
 
@@ -532,6 +533,42 @@ void WriteRegionsFile(const ModelStore& store, std::int16_t element)
     }
     w.Line(MdlListElementRecord(store, e, false));
     w.Commit();
+}
+
+std::filesystem::path ClipboardFile(const std::string& userFolder)
+{
+    return common::ResolveNoCase(std::filesystem::path(userFolder) / "Buffer.mdl");
+}
+
+void WriteMdlClipboardItems(MdlOutput& out, bool properties)
+{
+    ModelStore& st = out.store;
+    const std::int16_t mark = properties ? 0 : 1;
+    for (int g = st.GeomMark.Lo(); g <= st.GeomMark.Hi(); ++g) {
+        st.GeomMark[g] = mark;
+    }
+    for (int m = st.MatMark.Lo(); m <= st.MatMark.Hi(); ++m) {
+        st.MatMark[m] = mark;
+    }
+    for (int p = st.CouplePropMark.Lo(); p <= st.CouplePropMark.Hi(); ++p) {
+        st.CouplePropMark[p] = mark;
+    }
+    for (int k = st.IntConstMark.Lo(); k <= st.IntConstMark.Hi(); ++k) {
+        st.IntConstMark[k] = 0;
+    }
+    for (int k = st.RealConstMark.Lo(); k <= st.RealConstMark.Hi(); ++k) {
+        st.RealConstMark[k] = 0;
+    }
+    // Restraints are never copied.
+    const std::int16_t rests = st.RestCount;
+    st.RestCount = 0;
+    try {
+        WriteMdlStandardOrder(out);
+    } catch (...) {
+        st.RestCount = rests;
+        throw;
+    }
+    st.RestCount = rests;
 }
 
 }  // namespace model

@@ -117,6 +117,18 @@ void ReleaseMdlMarks(ModelStore& store);
 // common::FileError when .~OF cannot be read.
 void WriteMdlStandardOrder(MdlOutput& out);
 
+// The model clipboard, "Buffer.mdl" in the user folder (found in any letter
+// case), shared by every model of the user.
+std::filesystem::path ClipboardFile(const std::string& userFolder);
+
+// The clipboard's records after the systems: every item whose mark is 0 in
+// the standard order, every property record (geometric, material, couple
+// property) with `properties` or none without, the integer and real
+// constant sets always, and never a restraint; no header and no end record.
+// The marks must be dimensioned (ClearMdlMarks). Throws as
+// WriteMdlStandardOrder.
+void WriteMdlClipboardItems(MdlOutput& out, bool properties);
+
 // The whole definition text of a save, as SaveModel writes it to <model>.MDL:
 // "REFORMAT" in the standard layout, the version line and the header records,
 // the systems, then in the layout-keeping mode (KeepMdlLayout 1) the lines of

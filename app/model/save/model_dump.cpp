@@ -34,6 +34,8 @@ public:
     Line& Quoted(std::string_view s) { return Word("\"" + std::string(s) + "\""); }
     Line& Named(std::string_view name, long v) { return Word(name).Int(v); }
     Line& NamedReal(std::string_view name, float v) { return Word(name).Real(v); }
+    // The group of a node, element or couple, only when it has one.
+    Line& Group(long g) { return g != 0 ? Named("group", g) : *this; }
 
 private:
     std::ostream& out_;
@@ -89,7 +91,8 @@ void DumpNodes(const ModelStore& s, std::ostream& out)
             .Word("local")
             .Real(s.NodeLocal(1, n))
             .Real(s.NodeLocal(2, n))
-            .Real(s.NodeLocal(3, n));
+            .Real(s.NodeLocal(3, n))
+            .Group(s.NodeGroup[n]);
     }
     for (int r = 1; r <= s.RestCount; ++r) {
         Line line(out, Label("Restraint", r));
@@ -143,7 +146,8 @@ void DumpElements(ModelStore& s, std::ostream& out)
                 .NamedReal("rot", s.ElemRot[e])
                 .Named("value", s.ElemRelZ[e])
                 .NamedReal("real", s.ElemF14[e])
-                .Named("con", s.ElemCon[e]);
+                .Named("con", s.ElemCon[e])
+                .Group(s.ElemGroup[e]);
             continue;
         }
         if (s.ElemNode1[e] == s.ElemNode2[e]) {
@@ -166,7 +170,8 @@ void DumpElements(ModelStore& s, std::ostream& out)
             .NamedReal("radius", s.ElemBendRadius[e])
             .NamedReal("real", s.ElemF14[e])
             .Named("pipe", s.ElemHasPipeParams[e])
-            .Named("offset", s.ElemOffsetCode[e]);
+            .Named("offset", s.ElemOffsetCode[e])
+            .Group(s.ElemGroup[e]);
     }
     for (int c = 1; c <= s.CoupleCount; ++c) {
         if (s.CoupleNode1[c] == 0 && s.CoupleNode2[c] == 0) {
@@ -180,7 +185,8 @@ void DumpElements(ModelStore& s, std::ostream& out)
             .NamedReal("rot", s.CoupleRot[c])
             .Named("ref", s.CoupleF1[c])
             .Named("prop", s.CoupleProp[c])
-            .Named("csys", s.CoupleF2[c]);
+            .Named("csys", s.CoupleF2[c])
+            .Group(s.CoupleGroup[c]);
     }
     if (!s.OffsetFile.IsOpen()) {
         return;

@@ -14,7 +14,8 @@ namespace model {
 // open), geometric, material and couple property code, constant set, pipe
 // parameter record (from the model's .XEP, when present) and, when they are
 // dimensioned, the pipework tables. Labels that hold nothing are left out.
-// Reals are written in their shortest single-precision form.
+// Reals are written in their shortest single-precision form. A node, element
+// or couple in a group ends its line with " group N".
 void DumpModel(ModelStore& store, std::ostream& out);
 
 }  // namespace model

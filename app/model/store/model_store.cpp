@@ -325,6 +325,8 @@ void ModelStore::EraseLoadTables()
     NodeTempCount = 0;
     FacePressCount = 0;
     HPlotItemCount = 0;
+    PickListCount = 0;
+    PickListLength = 0;
     CFactCount = 0;
     AccelX = AccelY = AccelZ = 0;
 }

@@ -295,7 +295,11 @@ public:
     Array2<float> NodeDispValue;  // (j 0..6, i)
     Array1<std::int16_t> NodeForceNode;
     Array2<float> NodeForceValue;  // (j 0..7, i)
+    // The load share pick list: labels 1..PickListCount (never more than the
+    // list holds) and the summed length of the picked elements, model units.
     Array1<std::int16_t> PickList;
+    std::int16_t PickListCount = 0;
+    float PickListLength = 0;
     Array1<std::int16_t> DistLoadElem, DistLoadCode;     // DistLoadElem 0..1 after AllocResultTables
     Array2<float> DistLoadValue;                         // (j 0..6, i)
     Array2<float> DistLoadStartEnd;                      // (j 0..2, i)

@@ -91,6 +91,22 @@ TEST_F(InputForms, NodeInputEntersNodesAsUndoSteps)
     }
 }
 
+TEST_F(InputForms, NodeInputAttachesAnElementToEachNodeEntered)
+{
+    std::vector<std::pair<int, int>> attached;
+    s.services.AttachElement = [&](std::int16_t from, std::int16_t to) { attached.emplace_back(from, to); };
+    s.DialogResult = 1;
+    inputforms::FrmNODEIN d(s, nullptr, {}, nullptr);
+    Press(&d, "chkATTACH");
+    for (const char* x : {"0", "1", "2"}) {
+        TypeAndLeave(&d, "txtNODCORD(0)", x);
+        Press(&d, "Command2");
+    }
+    // Each node attaches to the one entered before it (the first to none).
+    EXPECT_EQ(attached, (std::vector<std::pair<int, int>>{{1, 2}, {2, 3}}));
+    EXPECT_EQ(journal.JournalStep(), 3);
+}
+
 TEST_F(InputForms, NodeInputLabelRules)
 {
     Node(2, 0, 5, 6, 7, 5, 6, 7);
@@ -170,7 +186,7 @@ TEST_F(InputForms, CoordSystemsCreateActivateAndGlobalSystems)
     prompter.QueueAnswer(common::Answer::Yes);
     Press(&d, "Command4");
     EXPECT_EQ(store.input.ActCsys, 0);
-    EXPECT_EQ(s.controls.Caption(shell::kCsysLabel), "CSys=  0");
+    EXPECT_EQ(s.controls.Caption(shell::kCsysLabel), "CSys= 0");
     EXPECT_EQ(number->currentText(), QStringLiteral("0"));
 }
 

@@ -1,0 +1,274 @@
+#include "app/edit/cable_commands.h"
+
+#include <cmath>
+#include <limits>
+
+#include "app/draw/graphics.h"
+#include "app/edit/edit_context.h"
+#include "app/model/store/element_blank.h"
+#include "app/model/store/model_store.h"
+#include "app/session/session.h"
+#include "common/files.h"
+#include "common/model_names.h"
+#include "common/text.h"
+
+namespace edit {
+
+namespace {
+
+constexpr double kGravity = 9.81;
+
+void Say(EditContext& c, const std::string& text)
+{
+    c.s.prompter.Message(text, shell::kProduct);
+}
+
+bool GoodNode(const model::ModelStore& st, int n)
+{
+    return n >= 1 && n <= st.NodeCount && st.NodeDefined[n] != 0;
+}
+
+// The checks made before anything changes; false after telling the user.
+bool Check(EditContext& c, const CableRequest& r, std::int32_t& points)
+{
+    const model::ModelStore& st = c.st;
+    const int e = r.element;
+    if (e < 1 || e > st.ElementCount || st.ElemType[e] != 0 || !GoodNode(st, st.ElemNode1[e]) ||
+        !GoodNode(st, st.ElemNode2[e]) || st.ElemNode1[e] == st.ElemNode2[e]) {
+        Say(c, "Element " + std::to_string(e) + " is not a line element of the model.");
+        return false;
+    }
+    if (st.BeamType[e] != 15) {
+        Say(c, kNotCable);
+        return false;
+    }
+    const std::string subs = common::Trim(r.subs);
+    const double n = subs.empty() ? 0 : common::Val(subs);
+    const int least = r.command == 1 ? 2 : 1;
+    if (subs.empty() || n != std::floor(n) || n < least || n > 32766) {
+        Say(c,
+            "The number of sub-elements must be a whole number of at least " + std::to_string(least) + ".");
+        return false;
+    }
+    points = std::int32_t(n) + 1;
+    if (r.command == 1) {
+        const long nodes = long(st.NodeCount) + points - 2, elems = long(st.ElementCount) + points - 1;
+        if (nodes > st.MaxNodes || elems > st.MaxElems || nodes > 32767 || elems > 32767) {
+            Say(c, "The model has no room for " + std::to_string(points - 2) + " nodes and " +
+                       std::to_string(points - 1) + " elements.");
+            return false;
+        }
+    }
+    return true;
+}
+
+CableState Read(EditContext& c, const CableRequest& r, std::int32_t points)
+{
+    const model::ModelStore& st = c.st;
+    const int e = r.element;
+    const int n1 = st.ElemNode1[e], n2 = st.ElemNode2[e];
+    CableState s;
+    s.ItemNo = std::int16_t(e);
+    const float dx = st.NodeX[n2] - st.NodeX[n1], dz = st.NodeZ[n2] - st.NodeZ[n1];
+    s.CableSpanV = st.NodeY[n2] - st.NodeY[n1];
+    if (s.CableSpanV == 0) {
+        s.CableSpanV = 0.0001f;
+    }
+    s.CableSpanH = std::sqrt(dx * dx + dz * dz);
+    const bool noPlan = s.CableSpanH == 0;
+    if (noPlan) {
+        s.CableSpanH = 0.0001f;
+    }
+    s.CableLength = r.length;
+    const int g = st.ElemGeom[e], m = st.ElemMat[e];
+    const bool gOk = g >= 0 && g <= st.MaxProps, mOk = m >= 0 && m <= st.MaxProps;
+    const float area = gOk ? st.GeomArea[g] : 0.0f;
+    const float modulus = mOk ? st.MatE[m] : 0.0f;
+    const float density = mOk ? st.MatDensity[m] : 0.0f;
+    s.CableWeight = float((double(r.mass) + double(density) * area) * kGravity);
+    if (s.CableWeight == 0) {
+        s.CableWeight = 0.001f;
+    }
+    s.CableArea = area;
+    s.CableModulus = modulus;
+    if (area == 0 || modulus == 0) {
+        Say(c, "A or E not defined");
+        s.CableArea = 1;
+        s.CableModulus = 2e11f;
+    }
+    s.PlanCosX = noPlan ? 1.0f : dx / s.CableSpanH;
+    s.PlanCosZ = noPlan ? 0.0f : dz / s.CableSpanH;
+    s.ChordLength = std::sqrt(s.CableSpanV * s.CableSpanV + s.CableSpanH * s.CableSpanH);
+    s.NewPoints(points);
+    return s;
+}
+
+std::string E3(float x)
+{
+    return common::FormatSingle(x, "0.000E+00");
+}
+
+// The chain of line elements from node 1 through new nodes at the inner
+// points to node 2, in one undo step, and its tension file.
+void Generate(EditContext& c, const CableState& s, CableOutcome& out)
+{
+    model::ModelStore& st = c.st;
+    const int e = s.ItemNo, n1 = st.ElemNode1[e], n2 = st.ElemNode2[e];
+    const std::array<float, 3> origin{st.NodeX[n1], st.NodeY[n1], st.NodeZ[n1]};
+    const std::int16_t nc = st.NodeCount, ec = st.ElementCount;
+    const int n = s.CablePointCount;
+    const std::int16_t geom = st.ElemGeom[e];
+    c.journal.OpenStep();
+    shell::Session& ses = c.s;
+    const std::int16_t nodeGroup = std::max<std::int16_t>(ses.viewShared.ActEGroup[1], 0);
+    for (int j = 2; j <= n - 1; ++j) {
+        const auto k = std::int16_t(st.NodeCount + 1);
+        c.journal.JournalNode(k);
+        const auto p = CablePointGlobal(s, origin, j);
+        st.NodeCount = k;
+        st.NodeX[k] = p[0], st.NodeY[k] = p[1], st.NodeZ[k] = p[2];
+        st.NodeLocal(1, k) = p[0], st.NodeLocal(2, k) = p[1], st.NodeLocal(3, k) = p[2];
+        st.NodeCsys[k] = 0;
+        st.NodeGroup[k] = nodeGroup;
+        st.NodeVisible[k] = 1;
+        st.NodeDefined[k] = -1;
+        if (ses.CurView >= 0 && std::size_t(ses.CurView) < ses.views.size()) {
+            std::int16_t& to = ses.views[std::size_t(ses.CurView)].NodeTo;
+            to = std::max(to, k);
+        }
+    }
+    ses.CoupleMode = false;
+    st.input.ActGeom = geom;
+    st.input.ActTaper = 0;
+    std::string xis;
+    for (int j = 1; j <= n - 1; ++j) {
+        const auto el = std::int16_t(st.ElementCount + 1);
+        c.journal.JournalElement(el);
+        model::BlankElement(st, el);
+        const model::InputState& in = st.input;
+        st.ElemNode1[el] = std::int16_t(j == 1 ? n1 : nc + j - 1);
+        st.ElemNode2[el] = std::int16_t(j == n - 1 ? n2 : nc + j);
+        st.ElemNode3[el] = in.ActN3;
+        st.ElemType[el] = 0;
+        st.ElemRot[el] = in.ActRot;
+        st.ElemGeom[el] = geom;
+        st.ElemMat[el] = in.ActMat;
+        st.ElemTaper[el] = 0;
+        st.ElemRelZ[el] = in.ActRelZ;
+        st.ElemRelY[el] = in.ActRelY;
+        st.ElemCon[el] = in.ActCon;
+        st.BeamType[el] = in.ActType;
+        st.ElemBendRadius[el] = in.ActF13;
+        if (st.ElemGroup[el] == 0) {
+            st.ElemGroup[el] = ses.viewShared.ActEGroup[0];
+        }
+        st.ElemVisible[el] = 1;
+        st.ElementCount = el;
+        if (ses.CurView >= 0 && std::size_t(ses.CurView) < ses.views.size()) {
+            std::int16_t& to = ses.views[std::size_t(ses.CurView)].ElemTo;
+            to = std::max(to, el);
+        }
+        const float mean = (s.CableTensions[std::size_t(j)] + s.CableTensions[std::size_t(j) + 1]) / 2;
+        common::PrintLine line;
+        line.Integer(el).Zone().Single(mean);
+        xis += line.Str() + "\r\n";
+    }
+    st.ModelModified = 1;
+    (void)ec;
+    try {
+        common::WriteFileAtomic(common::ModelFile(st.ModelPath, ".XIS"), xis);
+    } catch (const std::exception& ex) {
+        Say(c, ex.what());
+    }
+    (void)out;
+}
+
+}  // namespace
+
+CableOutcome RunCableCommand(EditContext& c, const CableRequest& r)
+{
+    CableOutcome out;
+    std::int32_t points = 0;
+    if (!Check(c, r, points)) {
+        out.refused = true;
+        return out;
+    }
+    CableState s = Read(c, r, points);
+    model::ModelStore& st = c.st;
+    if (r.command == 0 || r.command == 1) {
+        out.list.push_back("Element Lenght = " + common::FormatSingle(s.ChordLength, "0.0##"));
+        out.list.push_back("Vertical Projection  =" + common::StrSingle(s.CableSpanV) +
+                           "   Horizonat Projection =" + common::StrSingle(s.CableSpanH));
+        const bool converged = SolveCatenary(s, std::int16_t(r.command));
+        const auto& f = s.CableEndForces;
+        out.list.push_back("Reaction at Node1 =" + E3(f[0]) + "   " + E3(f[1]) + "  Angle=" +
+                           common::FormatSingle(float(std::atan(double(f[1]) / f[0]) * 57.2958), "0.000"));
+        out.list.push_back("Reaction at Node2 =" + E3(f[2]) + "    " + E3(f[3]) + "  Angle=" +
+                           common::FormatSingle(float(std::atan(double(f[3]) / f[2]) * 57.2958), "0.000"));
+        out.list.push_back("Tension at Node1 =" + E3(std::sqrt(f[0] * f[0] + f[1] * f[1])));
+        out.list.push_back("Tension at Node2 =" + E3(std::sqrt(f[2] * f[2] + f[3] * f[3])));
+        if (!converged) {
+            out.list.push_back("The catenary did not converge in 11 iterations");
+        }
+        if (r.command == 1) {
+            Generate(c, s, out);
+        } else {
+            const int n1 = st.ElemNode1[r.element];
+            const std::array<float, 3> origin{st.NodeX[n1], st.NodeY[n1], st.NodeZ[n1]};
+            // The curve in the view: a mark at each point and the segments
+            // between them; the next redraw takes them away.
+            std::vector<std::array<float, 3>> marks, segments;
+            for (int j = 1; j <= s.CablePointCount; ++j) {
+                marks.push_back(CablePointGlobal(s, origin, j));
+                if (j > 1) {
+                    segments.push_back(marks[marks.size() - 2]);
+                    segments.push_back(marks.back());
+                }
+            }
+            c.g.DrawPreviewPoints(marks);
+            c.g.DrawPreviewPolygon(segments, 2);
+            const float k = CatenaryCurvature(s, origin);
+            out.list.push_back("Max curvature =" + E3(k) +
+                               "    Radius = " + common::FormatSingle(1 / k, "0.000"));
+        }
+    } else if (r.command == 2) {
+        EvaluateCableStiffness(s);
+        const auto& K = s.CableStiffness;
+        out.list.push_back(E3(K[1][1]) + "   " + E3(K[1][2]));
+        out.list.push_back(E3(K[2][1]) + "   " + E3(K[2][2]));
+    } else if (r.command == 3) {
+        const float bottom = float(common::Val(r.bottomTension) * 1000);
+        const int n1 = st.ElemNode1[r.element], n2 = st.ElemNode2[r.element];
+        const LayResult lay = LayCatenary(bottom, s.CableWeight, st.NodeY[n1] - st.NodeY[n2]);
+        if (!lay.reached) {
+            Say(c, lay.message);
+            return out;
+        }
+        out.list.push_back("Axis Offset is   (m):  " + common::FormatSingle(lay.offset, "##0.0##"));
+        out.list.push_back("Initial Length   (m):  " + common::PlainFormSingle(lay.length));
+        out.list.push_back("Bottom Tension  (kN):  " + common::FormatSingle(bottom / 1000, "##0.0##"));
+        out.list.push_back("Top Tension     (kN):  " +
+                           common::FormatSingle(lay.topTension / 1000, "##0.0##"));
+        out.list.push_back("Top Angle      (Deg):  " +
+                           common::FormatSingle(lay.topAngle * 57.2957f, "##0.0##"));
+        if (lay.topAngle < 1.5706f &&
+            c.s.prompter.Ask("Update settings for Lay Catenary Generation", shell::kProduct,
+                             common::Buttons::YesNo) == common::Answer::Yes) {
+            // Node 2 goes to node 1's plan position plus the offset along the
+            // plan direction, its height kept, in global coordinates.
+            c.journal.OpenStep();
+            c.journal.JournalNode(std::int16_t(n2));
+            st.NodeX[n2] = st.NodeX[n1] + lay.offset * s.PlanCosX;
+            st.NodeZ[n2] = st.NodeZ[n1] + lay.offset * s.PlanCosZ;
+            st.NodeCsys[n2] = 0;
+            st.NodeLocal(1, n2) = st.NodeX[n2];
+            st.NodeLocal(2, n2) = st.NodeY[n2];
+            st.NodeLocal(3, n2) = st.NodeZ[n2];
+            st.ModelModified = 1;
+            out.newLength = common::PlainFormSingle(lay.length);
+        }
+    }
+    return out;
+}
+
+}  // namespace edit

@@ -1,0 +1,292 @@
+#include "app/edit/element_picking.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/draw/graphics.h"
+#include "app/edit/edit_context.h"
+#include "app/model/store/element_axes.h"
+#include "app/model/store/model_store.h"
+#include "app/session/session.h"
+#include "app/views/pick_machine.h"
+#include "app/views/pick_services.h"
+#include "common/text.h"
+
+namespace edit {
+
+namespace {
+
+constexpr std::int16_t kFirstNode = 11, kSecondNode = 12, kElementPick = 14, kNodeList = 15;
+constexpr std::int16_t kMoveLine = 12, kMoveNodeList = 112;
+
+// The node a pick found, or 0 when it found none of the model's nodes: the
+// origin of the active coordinate system is reported as MaxNodes + 1, and
+// no label above NodeCount names a node.
+std::int16_t PickedModelNode(const EditContext& c)
+{
+    const std::int16_t n = c.s.PickedLabel;
+    return n >= 1 && n <= c.st.NodeCount ? n : std::int16_t(0);
+}
+
+// Status-line numbers are plain digits; the dialogs' label boxes take the
+// number as Str writes it (a leading blank for a positive label).
+std::string Digits(std::int16_t n)
+{
+    return std::to_string(n);
+}
+
+void RaiseViewElemTo(EditContext& c, std::int16_t label)
+{
+    if (c.s.CurView >= 0 && std::size_t(c.s.CurView) < c.s.views.size()) {
+        std::int16_t& to = c.s.views[std::size_t(c.s.CurView)].ElemTo;
+        to = std::max(to, label);
+    }
+}
+
+void RaiseViewCoupleTo(EditContext& c, std::int16_t label)
+{
+    if (c.s.CurView >= 0 && std::size_t(c.s.CurView) < c.s.views.size()) {
+        std::int16_t& to = c.s.views[std::size_t(c.s.CurView)].CoupleTo;
+        to = std::max(to, label);
+    }
+}
+
+}  // namespace
+
+void CheckElemLabel(EditContext& c)
+{
+    c.s.prompter.Message("Label out of range", shell::kProduct);
+    if (c.g.RubberLineOn != 0) {
+        c.g.RubberBand(0);
+    }
+    c.s.PickState[0] = 0;
+    c.s.GenTask = 0;
+    c.s.SetStatus("");
+}
+
+void PickBeamElement(EditContext& c, std::int16_t flag)
+{
+    if (c.s.CoupleMode) {
+        PickCouple(c, flag);
+        return;
+    }
+    model::ModelStore& st = c.st;
+    const std::int16_t e = c.pick.NextElemLabel;
+    if (e > st.MaxElems || e < 1) {
+        CheckElemLabel(c);
+        return;
+    }
+    std::int16_t& state = c.s.PickState[0];
+    if (state == kFirstNode || state == kSecondNode) {
+        const std::int16_t node = PickedModelNode(c);
+        if (node == 0) {
+            return;
+        }
+        if (state == kFirstNode) {
+            c.journal.OpenStep();
+            c.journal.JournalElement(e);
+            st.ElemNode1[e] = node;
+            st.ModelModified = 1;
+            state = kSecondNode;
+            c.DrawNode(node);
+            return;
+        }
+        st.ElemNode2[e] = node;
+        c.DrawNode(node);
+        state = kFirstNode;
+    }
+    if (st.ElemNode1[e] == st.ElemNode2[e]) {
+        return;
+    }
+    if (c.s.GenTask == kMoveLine) {
+        state = kElementPick;
+        c.DrawElement(1, e);
+        c.s.SetStatus("Element Move,  Pick Element");
+        return;
+    }
+    if (flag != 1) {
+        return;
+    }
+    c.DrawElement(1, e);
+    const model::InputState& in = st.input;
+    st.ElemNode3[e] = in.ActN3;
+    st.ElemType[e] = 0;
+    st.ElemRot[e] = in.ActRot;
+    st.ElemGeom[e] = in.ActGeom;
+    st.ElemMat[e] = in.ActMat;
+    st.ElemTaper[e] = in.ActTaper;
+    st.ElemRelZ[e] = in.ActRelZ;
+    st.ElemRelY[e] = in.ActRelY;
+    st.ElemCon[e] = in.ActCon;
+    st.BeamType[e] = in.ActType;
+    st.ElemBendRadius[e] = in.ActF13;
+    if (st.ElemGroup[e] == 0) {
+        st.ElemGroup[e] = c.s.viewShared.ActEGroup[0];
+    }
+    st.ElemVisible[e] = 1;
+    st.ModelModified = 1;
+    c.DrawElement(1, e);
+    RaiseViewElemTo(c, e);
+    st.ElementCount = std::max(st.ElementCount, e);
+    c.pick.NextElemLabel = std::int16_t(e + 1);
+    c.ElemInputLabelText = common::Str(double(c.pick.NextElemLabel));
+    if (state == kFirstNode) {
+        c.s.SetStatus("Pick First Node for Ele " + Digits(c.pick.NextElemLabel));
+    }
+}
+
+void PickCouple(EditContext& c, std::int16_t flag)
+{
+    model::ModelStore& st = c.st;
+    const std::int16_t k = c.pick.NextElemLabel;
+    if (k > st.MaxCouples || k < 1) {
+        CheckElemLabel(c);
+        return;
+    }
+    std::int16_t& state = c.s.PickState[0];
+    if (state == kFirstNode || state == kSecondNode) {
+        const std::int16_t node = PickedModelNode(c);
+        if (node == 0) {
+            return;
+        }
+        if (state == kFirstNode && c.s.GenTask == kMoveLine && st.CoupleNode1[k] == st.CoupleNode2[k]) {
+            // A couple on one node moves with one pick, as one undo step.
+            c.journal.OpenStep();
+            c.journal.JournalCouple(k);
+            st.CoupleNode1[k] = st.CoupleNode2[k] = node;
+            st.ModelModified = 1;
+            state = 0;
+        } else if (state == kFirstNode) {
+            c.journal.OpenStep();
+            c.journal.JournalCouple(k);
+            st.CoupleNode1[k] = node;
+            st.ModelModified = 1;
+            state = kSecondNode;
+            c.DrawNode(node);
+            return;
+        } else {
+            st.CoupleNode2[k] = node;
+            c.DrawNode(node);
+            state = kFirstNode;
+        }
+    }
+    if (c.s.GenTask == kMoveLine) {
+        state = kElementPick;
+        c.DrawElement(2, k);
+        c.s.SetStatus("Couple Move,  Pick Element");
+        return;
+    }
+    if (flag != 1) {
+        return;
+    }
+    c.DrawElement(2, k);
+    st.CoupleRot[k] = c.ActCoupleRot;
+    st.CoupleProp[k] = st.input.ActCoupleCsys;
+    st.CoupleF1[k] = c.ActCoupleRefElem;
+    st.CoupleF2[k] = c.ActCoupleProp;
+    if (st.CoupleGroup[k] == 0) {
+        st.CoupleGroup[k] = c.s.viewShared.ActEGroup[0];
+    }
+    st.CoupleCount = std::max(st.CoupleCount, k);
+    RaiseViewCoupleTo(c, k);
+    st.CoupleVisible[k] = 1;
+    st.ModelModified = 1;
+    c.pick.NextElemLabel = std::int16_t(k + 1);
+    if (state == kFirstNode) {
+        c.s.SetStatus("Pick First Node for Ele " + Digits(c.pick.NextElemLabel));
+        c.CoupleInputLabelText = common::Str(double(c.pick.NextElemLabel));
+    }
+}
+
+void PickSolidElement(EditContext& c)
+{
+    model::ModelStore& st = c.st;
+    model::InputState& in = st.input;
+    const std::int16_t e = c.pick.NextElemLabel;
+    if (e > st.MaxElems || e < 1) {
+        CheckElemLabel(c);
+        return;
+    }
+    std::int16_t& state = c.s.PickState[0];
+    std::int16_t& index = c.pick.PickNodeIndex;
+    if (state == kNodeList && index >= 1 && index <= in.ActFENodes) {
+        const std::int16_t node = PickedModelNode(c);
+        if (node == 0 || index > st.ElemNodes.Hi1()) {
+            return;
+        }
+        if (index == 1) {
+            // The record is taken before the type and node count change, so
+            // that undo gives the element back whole.
+            c.journal.OpenStep();
+            c.journal.JournalElement(e);
+            st.ElemType[e] = in.ActFEType;
+            st.ElemNodeCount[e] = in.ActFENodes;
+        }
+        st.ElemNodes(index, e) = node;
+        st.ModelModified = 1;
+        c.DrawNode(node);
+        c.g.PickBoxX1 = c.g.PickBoxX2 = float(c.pick.PickPixelX);
+        c.g.PickBoxY1 = c.g.PickBoxY2 = float(c.pick.PickPixelY);
+        ++index;
+        c.g.RubberBand(1);
+        c.s.SetStatus("Pick Node" + Digits(index) + " for Ele " + Digits(e));
+        if (index < in.ActFENodes + 1) {
+            return;
+        }
+    }
+    if (c.s.GenTask == kMoveNodeList) {
+        state = kElementPick;
+        c.g.RubberBand(0);
+        c.DrawSolidElement(e);
+        c.s.SetStatus("Element Move,  Pick Element");
+        return;
+    }
+    index = 1;
+    st.ElemGeom[e] = in.ActGeom;
+    st.ElemMat[e] = in.ActMat;
+    st.ElemRot[e] = in.ActRot;
+    st.ElemNode1[e] = 0;
+    st.ElemNode2[e] = 0;
+    st.ElemType[e] = in.ActFEType;
+    st.ElemRelZ[e] = in.ActFENodeVal;
+    st.ElemF14[e] = in.ActFEVal2;
+    st.ElemCon[e] = in.ActCon;
+    st.ElemNodeCount[e] = in.ActFENodes;
+    if (st.ElemGroup[e] == 0) {
+        st.ElemGroup[e] = c.s.viewShared.ActEGroup[0];
+    }
+    st.ModelModified = 1;
+    c.g.RubberBand(0);
+    c.DrawSolidElement(e);
+    RaiseViewElemTo(c, e);
+    st.ElementCount = std::max(st.ElementCount, e);
+    st.ElemVisible[e] = 1;
+    if (st.ElemType[e] < 41) {
+        // Told when the element's normal is not +Z ("not correctly numbered").
+        model::AxisWork axes;
+        model::FEElementAxes(st, axes, e, 1, &c.s.prompter);
+    }
+    c.pick.NextElemLabel = std::int16_t(e + 1);
+    if (state == kNodeList) {
+        c.s.SetStatus("Pick Node 1 for Ele " + Digits(c.pick.NextElemLabel));
+        c.ElemInputLabelText = common::Str(double(c.pick.NextElemLabel));
+    }
+}
+
+void RegisterElementPicking(const std::shared_ptr<EditContext>& c)
+{
+    // Only the views' own services take calls by name; a pick machine on
+    // other services (tests) calls the routines itself.
+    auto* view = dynamic_cast<views::ViewPickServices*>(&c->pick.Services());
+    if (view == nullptr) {
+        return;
+    }
+    view->Calls["PickBeamElement"] = [c](const std::vector<int>& a) {
+        PickBeamElement(*c, std::int16_t(a.empty() ? 0 : a[0]));
+    };
+    view->Calls["PickSolidElement"] = [c](const std::vector<int>&) { PickSolidElement(*c); };
+}
+
+}  // namespace edit

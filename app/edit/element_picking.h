@@ -1,0 +1,43 @@
+// Creating and moving line elements, couples and elements with a node list by
+// picking their nodes in a view, one after the other. The view windows call
+// these after each node pick in their creation states (11 and 12 for line
+// elements and couples, 15 for a node list); the input dialogs and the copy
+// and generation routines call them with both end nodes already filled in to
+// complete an item with the active defaults.
+//
+// Each created or moved item is one undo step, opened at its first node.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace edit {
+
+class EditContext;
+
+// A line element (or, while the session's CoupleMode is on, a couple) by
+// label pick.NextElemLabel. flag 0: the first node was picked (state 11);
+// flag 1: the second node was picked (state 12), or both end nodes were set
+// by the caller. The node is the session's PickedLabel; a pick that is not a
+// node of the model (the triad origin, a label above NodeCount) is ignored.
+void PickBeamElement(EditContext& c, std::int16_t flag);
+
+// The same for couples; both ends may be the same node. A couple whose two
+// ends are one node is moved (GenTask 12) with a single pick.
+void PickCouple(EditContext& c, std::int16_t flag);
+
+// The next node (pick.PickNodeIndex, 1..ActFENodes) of node-list element
+// pick.NextElemLabel; after the last one the element is completed (or, with
+// GenTask 112, moved). Called with PickNodeIndex above ActFENodes, it only
+// completes the element whose nodes the caller has filled in.
+void PickSolidElement(EditContext& c);
+
+// "Label out of range": the pick mode and the operation end, the status line
+// is emptied.
+void CheckElemLabel(EditContext& c);
+
+// Makes the routines above the view's "PickBeamElement" and
+// "PickSolidElement" calls.
+void RegisterElementPicking(const std::shared_ptr<EditContext>& c);
+
+}  // namespace edit

@@ -1,0 +1,319 @@
+#include "app/edit/fittings.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <initializer_list>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "app/draw/graphics.h"
+#include "app/edit/edit_context.h"
+#include "app/edit/edit_labels.h"
+#include "app/model/store/coord_systems.h"
+#include "app/model/store/pipe_params.h"
+#include "app/session/model_commands.h"
+#include "app/session/session.h"
+#include "app/views/pick_machine.h"
+#include "common/text.h"
+
+namespace edit {
+
+namespace {
+
+bool LineElement(const model::ModelStore& st, int e)
+{
+    return e >= 1 && e <= st.ElemNode1.Hi() && st.ElemType[e] < 30 && st.ElemNode1[e] != st.ElemNode2[e];
+}
+
+// Tells a failure of the pipe parameter file once in a step, so that a
+// selection of many items does not repeat it item by item.
+void TellPipeFileFault(EditContext& c, const std::string& text)
+{
+    const std::pair<int, int> mark{c.journal.JournalStep(), c.journal.JournalTopStep()};
+    if (c.PipeFileFault == mark) {
+        return;
+    }
+    c.PipeFileFault = mark;
+    c.s.prompter.Message(text, shell::kProduct, common::Icon::Exclamation);
+}
+
+// Opens the model's pipe parameter file afresh for a real pass; false, with
+// the reason told, when it cannot be opened.
+bool OpenPipeFile(EditContext& c)
+{
+    try {
+        shell::ReopenPipeParamFile(c.s);
+        return true;
+    } catch (const std::exception& e) {
+        TellPipeFileFault(c, std::string("The pipe parameter file could not be opened: ") + e.what());
+        return false;
+    }
+}
+
+void ClosePipeFile(EditContext& c)
+{
+    try {
+        c.st.PipeParamFile.Close();
+    } catch (const std::exception& e) {
+        TellPipeFileFault(c, std::string("The pipe parameter file could not be closed: ") + e.what());
+    }
+}
+
+// Writes `record` as element e's pipe parameters, the element journalled
+// first (its journal record holds the old pipe record too). A file that ends
+// before record e is first extended with an empty record, which reads as the
+// missing one did, so that the journal has a record to put back. False, with
+// the reason told, when the file refuses the write: the element is unchanged.
+bool StoreFitting(EditContext& c, int e, const model::PipeParamRecord& record)
+{
+    model::ModelStore& st = c.st;
+    try {
+        if (st.PipeParamFile.RecordCount() < e) {
+            model::WritePipeParams(st.PipeParamFile, e, model::PipeParamRecord{});
+        }
+    } catch (const std::exception& ex) {
+        TellPipeFileFault(c, std::string("The pipe parameter file could not be written: ") + ex.what());
+        return false;
+    }
+    c.journal.JournalElement(std::int16_t(e));
+    try {
+        model::WritePipeParams(st.PipeParamFile, e, record);
+    } catch (const std::exception& ex) {
+        TellPipeFileFault(c, std::string("The pipe parameter file could not be written: ") + ex.what());
+        return false;
+    }
+    st.ElemHasPipeParams[e] = record.Type;
+    st.ModelModified = 1;
+    return true;
+}
+
+// The new node list of a finite element of `type` over the old list o
+// (positions 1..10); false when the element has no rule and stays.
+bool ReversedList(int type, int count, const std::array<std::int16_t, 11>& o,
+                  std::array<std::int16_t, 11>& out)
+{
+    out = o;
+    auto set = [&out, &o](std::initializer_list<int> order) {
+        int p = 1;
+        for (int from : order) {
+            out[std::size_t(p++)] = o[std::size_t(from)];
+        }
+    };
+    if (type == 70) {
+        set({5, 6, 7, 8, 1, 2, 3, 4});
+    } else if (type == 71) {
+        set({3, 2, 1, 4, 6, 5, 7, 10, 9, 8});
+    } else if (count == 3) {
+        set({2, 1, 3});
+    } else if (count == 4) {
+        set({2, 1, 4, 3});
+    } else if (count == 6) {
+        set({3, 2, 1, 6, 5, 4});
+    } else if (count == 8) {
+        set({3, 2, 1, 8, 7, 6, 5, 4});
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void PutElementFitting(EditContext& c)
+{
+    const int e = c.GenLoopI;
+    if (!LineElement(c.st, e)) {
+        return;
+    }
+    c.DrawElement(1, std::int16_t(e));
+    if (c.s.AcceptFlag == 0 || !OpenPipeFile(c)) {
+        return;
+    }
+    StoreFitting(c, e, c.s.FittingRecord);
+    ClosePipeFile(c);
+}
+
+void PutNodeFitting(EditContext& c)
+{
+    shell::Session& s = c.s;
+    model::ModelStore& st = c.st;
+    const int n = c.GenLoopI;
+    if (!NodeLabel(st, n)) {
+        return;
+    }
+    c.DrawNode(std::int16_t(n));
+    const int last = std::min<int>(st.ElementCount, st.ElemNode1.Hi());
+    if (s.AcceptFlag == 0) {
+        for (int e = 1; e <= last; ++e) {
+            if (LineElement(st, e) && (st.ElemNode1[e] == n || st.ElemNode2[e] == n)) {
+                c.DrawElement(1, std::int16_t(e));
+            }
+        }
+        return;
+    }
+    if (!OpenPipeFile(c)) {
+        return;
+    }
+    // The end of a fitting the element has already (types above 5): when it
+    // is at the other end, the new record serves both ends. A record left
+    // behind by an element without a fitting does not count.
+    auto place = [&](int e, std::int16_t end, std::int16_t otherEnd) {
+        const std::int16_t has = st.ElemHasPipeParams[e];
+        if (has >= 1 && has <= 5) {
+            return true;
+        }
+        model::PipeParamRecord old;
+        try {
+            old = model::ReadPipeParams(st.PipeParamFile, e);
+        } catch (const std::exception& ex) {
+            TellPipeFileFault(c, std::string("The pipe parameter file could not be read: ") + ex.what());
+            return false;
+        }
+        s.FittingRecord.End = has > 5 && old.End == otherEnd ? std::int16_t(3) : end;
+        return StoreFitting(c, e, s.FittingRecord);
+    };
+    for (int e = 1; e <= last; ++e) {
+        if (!LineElement(st, e)) {
+            continue;
+        }
+        if (st.ElemNode1[e] == n && !place(e, 1, 2)) {
+            break;
+        }
+        if (st.ElemNode2[e] == n && !place(e, 2, 1)) {
+            break;
+        }
+    }
+    ClosePipeFile(c);
+}
+
+void ReverseConnectivity(EditContext& c)
+{
+    shell::Session& s = c.s;
+    model::ModelStore& st = c.st;
+    const int i = c.GenLoopI;
+    switch (s.ReverseKind) {
+        case 1:
+            if (!LineElement(st, i)) {
+                return;
+            }
+            c.DrawElement(1, std::int16_t(i));
+            if (s.AcceptFlag != 0) {
+                c.journal.JournalElement(std::int16_t(i));
+                std::swap(st.ElemNode1[i], st.ElemNode2[i]);
+                st.ModelModified = 1;
+            }
+            return;
+        case 2:
+            // A couple to ground (one node, or none at its far end) has no
+            // direction to turn.
+            if (i < 1 || i > st.CoupleNode1.Hi() || st.CoupleNode1[i] == 0 || st.CoupleNode2[i] == 0 ||
+                st.CoupleNode1[i] == st.CoupleNode2[i]) {
+                return;
+            }
+            // The couple dispatcher draws the couple itself.
+            if (s.AcceptFlag != 0) {
+                c.journal.JournalCouple(std::int16_t(i));
+                std::swap(st.CoupleNode1[i], st.CoupleNode2[i]);
+                st.ModelModified = 1;
+            }
+            return;
+        case 0: {
+            if (i < 1 || i > st.ElemNode1.Hi() || st.ElemType[i] < 30) {
+                return;
+            }
+            c.DrawSolidElement(std::int16_t(i));
+            if (s.AcceptFlag == 0) {
+                return;
+            }
+            const int slots = std::min(10, st.ElemNodes.Hi1());
+            std::array<std::int16_t, 11> o{}, out{};
+            for (int p = 1; p <= slots; ++p) {
+                o[std::size_t(p)] = st.ElemNodes(p, i);
+            }
+            if (!ReversedList(st.ElemType[i], st.ElemNodeCount[i], o, out) || out == o) {
+                return;
+            }
+            c.journal.JournalElement(std::int16_t(i));
+            for (int p = 1; p <= slots; ++p) {
+                st.ElemNodes(p, i) = out[std::size_t(p)];
+            }
+            st.ModelModified = 1;
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void SpringsOnNodes(EditContext& c)
+{
+    shell::Session& s = c.s;
+    model::ModelStore& st = c.st;
+    const int n = c.GenLoopI;
+    if (s.AcceptFlag == 0 || !NodeLabel(st, n) || st.NodeDefined[n] == 0) {
+        return;
+    }
+    const int k = c.pick.NextElemLabel;
+    // The common node comes from a dialog box: a label past the node arrays
+    // is refused with the couple label.
+    const int from = c.NextCoupleNode2;
+    if (k < 1 || k > st.MaxCouples || k > st.CoupleNode1.Hi() || from < 0 || from > st.MaxNodes ||
+        from > st.NodeDefined.Hi()) {
+        // Told once for a walk over many nodes: nothing has changed since.
+        const auto mark = std::make_tuple(c.journal.JournalStep(), c.journal.JournalTopStep(),
+                                          c.journal.RecordCount(), std::int16_t(k));
+        if (c.SpringRefusal != mark) {
+            c.SpringRefusal = mark;
+            s.prompter.Message(kCoupleLabelOutOfRange, shell::kProduct);
+        }
+        return;
+    }
+    c.journal.JournalCouple(std::int16_t(k));
+    if (from != 0) {
+        st.CoupleNode1[k] = std::int16_t(from);
+        st.CoupleNode2[k] = std::int16_t(n);
+    } else {
+        st.CoupleNode1[k] = st.CoupleNode2[k] = std::int16_t(n);
+    }
+    st.CoupleRot[k] = c.ActCoupleRot;
+    st.CoupleProp[k] = st.input.ActCoupleCsys;
+    st.CoupleF1[k] = c.ActCoupleRefElem;
+    st.CoupleF2[k] = c.ActCoupleProp;
+    if (st.CoupleGroup[k] == 0) {
+        st.CoupleGroup[k] = s.viewShared.ActEGroup[0];
+    }
+    st.CoupleCount = std::max<std::int16_t>(st.CoupleCount, std::int16_t(k));
+    if (s.CurView >= 0 && std::size_t(s.CurView) < s.views.size()) {
+        std::int16_t& to = s.views[std::size_t(s.CurView)].CoupleTo;
+        to = std::max<std::int16_t>(to, std::int16_t(k));
+    }
+    st.CoupleVisible[k] = 1;
+    st.ModelModified = 1;
+    c.pick.NextElemLabel = std::int16_t(k + 1);
+    c.CoupleInputLabelText = common::Str(std::int32_t(k) + 1);
+}
+
+void CoordSysTriad(EditContext& c, std::int16_t system)
+{
+    if (system < 0 || system > model::kMaxCoordSys) {
+        return;
+    }
+    try {
+        model::CsysTriadAxes(c.st, c.g.axes, system);
+    } catch (const std::exception&) {
+        // A defining node outside the arrays: the axes stay as they were.
+    }
+}
+
+void RegisterFittings(EditContext& c)
+{
+    c.Register(Target::Element, 8, PutElementFitting, "Pipe Fittings");
+    c.Register(Target::Node, 9, PutNodeFitting, "Pipe Fittings");
+    c.Register(Target::Element, 105, ReverseConnectivity, "Element Reverse Normal");
+    c.Register(Target::Couple, 115, ReverseConnectivity, "Couple Reverse Conn");
+    c.Register(Target::Node, 110, SpringsOnNodes, "Couple Element Definition");
+}
+
+}  // namespace edit

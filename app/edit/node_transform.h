@@ -1,0 +1,48 @@
+// The node operations of the node dispatcher: translation with rotation
+// and scaling (operation code 4), copying (3), reflection in a plane (5),
+// alignment (16) and conversion to the active coordinate system (29).
+//
+// Each works on node GenLoopI. With the pass flag 0 (AcceptFlag; for copies
+// CopyAcceptFlag) it only computes the new place into the scratch node 0
+// and draws a marker there; otherwise it journals every node it changes or
+// makes and then changes the store.
+//
+// The values come from their homes: the translation, rotation and origin
+// node (TranslateX/Y/Z, RotateX/Y/Z, ScratchSingle) and the copy increments
+// (CopyIncX/Y/Z) from the interpreter's shared parameters, the scale factors
+// from the store's input state, the copy count, start label, attachment and
+// sequence from the editing context. A reflection takes its direction
+// (1 X, 2 Y, 3 Z) from CopyCount and twice the mirror plane's coordinate
+// from TranslateX/Y/Z.
+//
+// A copy or reflection whose labels would pass the node capacity is refused
+// whole ("Node or Element label Exceeds config.ini settings "): the preview
+// pass (or, for one picked node, a look ahead) follows the labels first, and
+// nothing is made.
+#pragma once
+
+#include <cstdint>
+
+namespace edit {
+
+class EditContext;
+
+void TranslateNode(EditContext& c, std::int16_t node);
+void CopyNodes(EditContext& c);
+void ReflectNodes(EditContext& c);
+// Operation 0 sets the ticked coordinates (DialogReals 1..3, ticks at 4..6
+// as 1.0), after re-expressing the node in the active system when
+// AlignToActCsys is 1; the surface and roll operations (1 to 3) are not
+// available here.
+void AlignNode(EditContext& c);
+// Re-describes the node in the active coordinate system with the axes the
+// command loaded (CoordSysTriad).
+void ConvertNode(EditContext& c);
+
+// Starts following the labels of a node copy or reflection afresh.
+void ResetNodePlan(EditContext& c);
+
+// Registers codes 3, 4, 5, 16 and 29 for nodes.
+void RegisterNodeTransforms(EditContext& c);
+
+}  // namespace edit

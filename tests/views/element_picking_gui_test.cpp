@@ -1,0 +1,384 @@
+// Creating and moving line elements, couples and node-list elements by
+// clicking nodes in the real view window of the main window, offscreen: a
+// small frame in the X-Y plane open in the Model Definition task, the pick
+// states armed as the input dialogs and the move commands arm them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QToolButton>
+
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/draw/graphics.h"
+#include "app/model/save/model_prepare.h"
+#include "app/model/save/model_save.h"
+#include "app/session/operations.h"
+#include "app/shell/forms/frm_mdi.h"
+#include "app/views/forms/view_window.h"
+#include "app/views/pick_services.h"
+#include "tests/shell/window_fixture.h"
+
+namespace viewstest {
+namespace {
+
+using shell::Indexed;
+
+// Eight nodes in two rows clear of the origin, a ninth beyond it so that the
+// fitted view shows the origin with no node on it; three beams (element 3
+// with releases) and a couple to ground at node 8.
+constexpr const char* kFrame =
+    "REFORMAT\r\nNAME,pickframe\r\nTITLE,Creation by picking\r\nUNIT,S.I. (m_kg_N_s)\r\n"
+    "N,1,2,2,0\r\nN,2,4,2,0\r\nN,3,6,2,0\r\nN,4,8,2,0\r\n"
+    "N,5,2,5,0\r\nN,6,4,5,0\r\nN,7,6,5,0\r\nN,8,8,5,0\r\nN,9,-2,-2,0\r\n"
+    "REST,1,1,1,1,1,1,1\r\n"
+    "GTAB1,1,1,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,1,1E-05,1E-05,2E-05\r\n"
+    "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08\r\n"
+    "STAB,1,1E+06,1E+06,1E+06,0,0,0,1,0\r\n"
+    "E,1,1,2,0,0,1,1,0,0\r\nE,2,2,3\r\nE,3,5,6,0,0,1,1,3,3\r\n"
+    "SC,1,8,8,0,,1,0\r\nEND OF DATA\r\n";
+
+std::string Slurp(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ElementPickingGui : public shelltest::WindowFixture {
+public:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        WriteText(root / "pickframe.mdl", kFrame);
+        modelPath = BuildModel((root / "pickframe.mdl").string(), "pickframe");
+        ASSERT_TRUE(mdi->StartUp(modelPath + ".XYZ", Paths()));
+        QAction* task = mdi->Action(Indexed("mnuTASK", 1));
+        ASSERT_NE(task, nullptr);
+        task->trigger();
+        ASSERT_EQ(s().TaskMode, shell::kTaskModelDefinition);
+        view = mdi->ActiveView();
+        ASSERT_NE(view, nullptr);
+        QApplication::processEvents();
+        s().views.at(std::size_t(s().CurView)).CsysTriadDisplay = 1;
+        s().services.ViewCommand(2);
+        QApplication::processEvents();
+        ASSERT_EQ(mdiStore.ElementCount, 3);
+        ASSERT_EQ(mdiStore.CoupleCount, 1);
+    }
+
+    shell::Session& s() { return mdi->session(); }
+    views::PickMachine& pick() { return mdi->pickMachine(); }
+
+    // Clicks model point (x, y, z) where the view draws it.
+    void ClickAt(float x, float y, float z)
+    {
+        std::int32_t px = 0, py = 0;
+        ASSERT_TRUE(mdi->graphics().ProjectToPixel(x, y, z, px, py));
+        const views::ViewRecord& v = s().views.at(std::size_t(s().CurView));
+        const views::PlotPoint w = views::WindowFromPlot(v, float(px), float(-py));
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(int(std::lround(w.X)), int(std::lround(w.Y))));
+    }
+    void ClickNode(int n) { ClickAt(mdiStore.NodeX[n], mdiStore.NodeY[n], mdiStore.NodeZ[n]); }
+    // The middle of line element or couple ends a and b.
+    void ClickBetween(int a, int b)
+    {
+        ClickAt((mdiStore.NodeX[a] + mdiStore.NodeX[b]) / 2, (mdiStore.NodeY[a] + mdiStore.NodeY[b]) / 2, 0);
+    }
+    void Press(const std::string& button)
+    {
+        auto* b = qobject_cast<QToolButton*>(mdi->Control(button));
+        ASSERT_NE(b, nullptr) << button;
+        b->click();
+    }
+    using WindowFixture::mdi;
+    using WindowFixture::Trigger;
+    model::ModelStore& store() { return mdiStore; }
+    // Line-element creation as the element input dialog arms it.
+    void ArmLine(std::int16_t label, bool couples = false)
+    {
+        s().CoupleMode = couples;
+        s().GenTask = 0;
+        pick().NextElemLabel = label;
+        s().PickState = {11, 0};
+    }
+    // Node-list creation as the node-list element dialog arms it.
+    void ArmNodeList(std::int16_t label, std::int16_t type, std::int16_t nodes)
+    {
+        mdiStore.input.ActFEType = type;
+        mdiStore.input.ActFENodes = nodes;
+        s().GenTask = 0;
+        pick().NextElemLabel = label;
+        pick().PickNodeIndex = 1;
+        s().PickState = {15, 0};
+    }
+    std::vector<std::string> Shown(const std::string& kind, std::size_t from = 0) const
+    {
+        std::vector<std::string> out;
+        const auto& log = prompter.Log();
+        for (std::size_t i = from; i < log.size(); ++i) {
+            if (log[i].kind == kind) {
+                out.push_back(log[i].text);
+            }
+        }
+        return out;
+    }
+    // The model saved with a fixed date, and its files but the journal's.
+    std::map<std::string, std::string> SaveAndRead()
+    {
+        model::PrepareOptions prep;
+        prep.TaskMode = s().TaskMode;
+        prep.design.ElemOrigin = &s().ElemOrigin;
+        model::PreparedModel prepared = model::PrepareModelForSave(mdiStore, prep);
+        model::SaveOptions opt;
+        opt.hooks.Now = [] {
+            std::tm t{};
+            t.tm_year = 126, t.tm_mon = 4, t.tm_mday = 7, t.tm_hour = 9, t.tm_min = 30;
+            return t;
+        };
+        EXPECT_TRUE(model::SaveModel(mdiStore, prepared, prompter, opt).Ok);
+        std::map<std::string, std::string> out;
+        for (const auto& f :
+             std::filesystem::directory_iterator(std::filesystem::path(modelPath).parent_path())) {
+            const std::string ext = common::UCase(f.path().extension().string());
+            if (f.path().stem() == "pickframe" && ext != ".MLA" && ext != ".XLOG") {
+                out[f.path().filename().string()] = Slurp(f.path());
+            }
+        }
+        return out;
+    }
+
+    // Arms picking, clicks the nodes (0: the origin of the triad) and checks.
+    void Run(const struct PickCase& c);
+
+    std::string modelPath;
+    viewforms::ViewWindow* view = nullptr;
+    std::size_t mark = 0;  // the prompts before the clicks of a row
+};
+
+TEST_F(ElementPickingGui, TwoNodesMakeTheElementWithTheActiveDefaultsAndOneUndoTakesItAway)
+{
+    model::ModelStore& st = mdiStore;
+    const auto before = SaveAndRead();
+    model::InputState& in = st.input;
+    in.ActN3 = 5, in.ActRot = 15, in.ActGeom = 1, in.ActMat = 1, in.ActTaper = 2;
+    in.ActRelZ = 3, in.ActRelY = 1, in.ActCon = 4, in.ActType = 1, in.ActF13 = 0.5f;
+    s().viewShared.ActEGroup[0] = 6;
+    ArmLine(20);
+    const std::size_t mark = prompter.Log().size();
+
+    ClickNode(3);
+    EXPECT_EQ(s().PickState[0], 12);
+    EXPECT_EQ(st.ElemNode1[20], 3);
+    EXPECT_EQ(st.ElementCount, 3) << "not counted before its second node";
+    ClickNode(7);
+    EXPECT_EQ(s().PickState[0], 11);
+    EXPECT_EQ(st.ElemNode1[20], 3);
+    EXPECT_EQ(st.ElemNode2[20], 7);
+    EXPECT_EQ(st.ElemNode3[20], 5);
+    EXPECT_EQ(st.ElemType[20], 0);
+    EXPECT_FLOAT_EQ(st.ElemRot[20], 15);
+    EXPECT_EQ(st.ElemGeom[20], 1);
+    EXPECT_EQ(st.ElemMat[20], 1);
+    EXPECT_EQ(st.ElemTaper[20], 2);
+    EXPECT_EQ(st.ElemRelZ[20], 3);
+    EXPECT_EQ(st.ElemRelY[20], 1);
+    EXPECT_EQ(st.ElemCon[20], 4);
+    EXPECT_EQ(st.BeamType[20], 1);
+    EXPECT_FLOAT_EQ(st.ElemBendRadius[20], 0.5f);
+    EXPECT_EQ(st.ElemGroup[20], 6);
+    EXPECT_EQ(st.ElemVisible[20], 1);
+    EXPECT_EQ(st.ElementCount, 20);
+    EXPECT_GE(s().views.at(std::size_t(s().CurView)).ElemTo, 20);
+    EXPECT_EQ(pick().NextElemLabel, 21);
+    EXPECT_EQ(Shown("status", mark),
+              (std::vector<std::string>{"Pick Second Node for Ele  20", "Pick First Node for Ele 21"}));
+    EXPECT_TRUE(Shown("message", mark).empty());
+
+    // Esc leaves the picking; one Undo takes the element away.
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(s().PickState[0], 0);
+    Press(Indexed("cmdTOOLe", 1));
+    EXPECT_EQ(st.ElementCount, 3);
+    EXPECT_EQ(st.ElemNode1[20], 0);
+    EXPECT_EQ(st.ElemNode2[20], 0);
+    EXPECT_EQ(st.ElemGroup[20], 0);
+    EXPECT_EQ(SaveAndRead(), before);
+}
+
+// One row: how picking is armed, the clicks, and what the model and the
+// prompts must show afterwards.
+struct PickCase {
+    const char* what;
+    std::function<void(ElementPickingGui&)> arm;
+    std::vector<int> nodes;  // nodes clicked in turn (0: the origin of the triad)
+    std::function<void(ElementPickingGui&, const model::ModelStore&)> check;
+};
+
+void ElementPickingGui::Run(const PickCase& c)
+{
+    SCOPED_TRACE(c.what);
+    c.arm(*this);
+    mark = prompter.Log().size();
+    for (int n : c.nodes) {
+        if (n == 0) {
+            ClickAt(0, 0, 0);
+        } else {
+            ClickNode(n);
+        }
+    }
+    c.check(*this, mdiStore);
+    QTest::keyClick(view, Qt::Key_Escape);
+}
+
+TEST_F(ElementPickingGui, RefusalsNodeListsMovesAndTheOrigin)
+{
+    using Strings = std::vector<std::string>;
+    const std::vector<PickCase> cases = {
+        {"the same node twice is not an element",
+         [](auto& t) { t.ArmLine(20); },
+         {3, 3},
+         [](auto& t, const model::ModelStore& st) {
+             EXPECT_EQ(st.ElementCount, 3);
+             EXPECT_EQ(st.ElemVisible[20], 0);
+             EXPECT_EQ(t.s().PickState[0], 11);
+             EXPECT_EQ(t.pick().NextElemLabel, 20);
+             EXPECT_EQ(t.s().StatusPrompt, "Pick Second Node for Ele  20");
+         }},
+        {"a label above MaxElems",
+         [](auto& t) { t.ArmLine(std::int16_t(t.store().MaxElems + 1)); },
+         {2},
+         [](auto& t, const model::ModelStore& st) {
+             EXPECT_EQ(t.Shown("message", t.mark), Strings{"Label out of range"});
+             EXPECT_EQ(t.s().PickState[0], 0);
+             EXPECT_EQ(t.s().GenTask, 0);
+             EXPECT_EQ(t.s().StatusPrompt, "");
+             EXPECT_EQ(st.ElemNode1[st.MaxElems], 0);
+             EXPECT_EQ(t.mdi->graphics().RubberLineOn, 0) << "no rubber line once picking ended";
+         }},
+        {"a couple label above MaxCouples",
+         [](auto& t) { t.ArmLine(std::int16_t(t.store().MaxCouples + 1), true); },
+         {2},
+         [](auto& t, const model::ModelStore& st) {
+             EXPECT_EQ(t.Shown("message", t.mark), Strings{"Label out of range"});
+             EXPECT_EQ(t.s().PickState[0], 0);
+             EXPECT_EQ(st.CoupleCount, 1);
+         }},
+        {"a four-node plane element, anticlockwise",
+         [](auto& t) { t.ArmNodeList(30, 30, 4); },
+         {1, 2, 6, 5},
+         [](auto& t, const model::ModelStore& st) {
+             EXPECT_EQ(t.Shown("status", t.mark),
+                       (Strings{"Pick Node2 for Ele 30", "Pick Node3 for Ele 30", "Pick Node4 for Ele 30",
+                                "Pick Node5 for Ele 30", "Pick Node 1 for Ele 31"}));
+             EXPECT_TRUE(t.Shown("message", t.mark).empty());
+             EXPECT_EQ(st.ElementCount, 30);
+             EXPECT_EQ(st.ElemType[30], 30);
+             EXPECT_EQ(st.ElemNodeCount[30], 4);
+             const int expected[] = {1, 2, 6, 5};
+             for (int j = 1; j <= 4; ++j) {
+                 EXPECT_EQ(st.ElemNodes(j, 30), expected[j - 1]) << j;
+             }
+             EXPECT_EQ(t.s().PickState[0], 15);
+             EXPECT_EQ(t.pick().PickNodeIndex, 1);
+             EXPECT_EQ(t.pick().NextElemLabel, 31);
+         }},
+        {"a plane element numbered clockwise is told",
+         [](auto& t) { t.ArmNodeList(31, 30, 4); },
+         {1, 5, 6, 2},
+         [](auto& t, const model::ModelStore& st) {
+             EXPECT_EQ(t.Shown("message", t.mark), Strings{"Element 31 not correctly numbered"});
+             EXPECT_EQ(st.ElemType[31], 30);
+         }},
+        {"a shell (type 41 and above) gets no axes check",
+         [](auto& t) { t.ArmNodeList(32, 50, 4); },
+         {1, 5, 6, 2},
+         [](auto& t, const model::ModelStore& st) {
+             EXPECT_TRUE(t.Shown("message", t.mark).empty());
+             EXPECT_EQ(st.ElemType[32], 50);
+             EXPECT_EQ(st.ElementCount, 32);
+         }},
+        {"a move keeps codes, releases and group",
+         [](auto& t) {
+             t.store().ElemGroup[3] = 4;
+             t.store().ElemRot[3] = 30;
+             t.store().input.ActGeom = 7;
+             t.Trigger(Indexed("mnuElems", 6));
+             t.ClickBetween(5, 6);
+             ASSERT_EQ(t.s().PickState[0], 11);
+         },
+         {6, 7},
+         [](auto& t, const model::ModelStore& st) {
+             EXPECT_EQ(st.ElemNode1[3], 6);
+             EXPECT_EQ(st.ElemNode2[3], 7);
+             EXPECT_EQ(st.ElemGeom[3], 1);
+             EXPECT_EQ(st.ElemMat[3], 1);
+             EXPECT_EQ(st.ElemRelZ[3], 3);
+             EXPECT_EQ(st.ElemRelY[3], 3);
+             EXPECT_EQ(st.ElemGroup[3], 4);
+             EXPECT_FLOAT_EQ(st.ElemRot[3], 30);
+             EXPECT_EQ(st.ElementCount, 32);
+             EXPECT_EQ(t.s().PickState[0], 14);
+             EXPECT_EQ(t.s().StatusPrompt, "Element Move,  Pick Element");
+             // One step: undo gives the element its ends back, and only those.
+             t.Press(Indexed("cmdTOOLe", 1));
+             EXPECT_EQ(st.ElemNode1[3], 5);
+             EXPECT_EQ(st.ElemNode2[3], 6);
+             EXPECT_EQ(st.ElementCount, 32);
+             t.Press(Indexed("cmdTOOLe", 0));
+             EXPECT_EQ(st.ElemNode1[3], 6);
+         }},
+        {"a couple to ground moves with one pick",
+         [](auto& t) {
+             t.Trigger(Indexed("mnuSprings", 6));
+             t.ClickAt(8, 5, 0);
+             ASSERT_EQ(t.s().PickState[0], 11);
+         },
+         {4},
+         [](auto& t, const model::ModelStore& st) {
+             EXPECT_EQ(st.CoupleNode1[1], 4);
+             EXPECT_EQ(st.CoupleNode2[1], 4);
+             EXPECT_EQ(st.CoupleCount, 1);
+             EXPECT_EQ(t.s().PickState[0], 14);
+             EXPECT_EQ(t.s().StatusPrompt, "Couple Move,  Pick Element");
+             EXPECT_EQ(t.mdi->graphics().RubberLineOn, 0) << "one pick, no rubber line";
+             t.Press(Indexed("cmdTOOLe", 1));
+             EXPECT_EQ(st.CoupleNode1[1], 8);
+             EXPECT_EQ(st.CoupleNode2[1], 8);
+             EXPECT_EQ(st.ElemNode1[3], 6) << "the element move is an earlier step";
+         }},
+        {"a click on the triad's origin stores no node",
+         [](auto& t) { t.ArmLine(21); },
+         {3, 0},
+         [](auto& t, const model::ModelStore& st) {
+             EXPECT_EQ(t.s().PickedLabel, st.MaxNodes + 1);
+             EXPECT_EQ(st.ElemNode1[21], 3);
+             EXPECT_EQ(st.ElemNode2[21], 0);
+             EXPECT_EQ(st.ElementCount, 32);
+             EXPECT_EQ(t.s().PickState[0], 12);
+         }},
+        {"nor does a couple or a node list take it",
+         [](auto& t) {
+             t.ArmLine(2, true);
+             t.ClickAt(0, 0, 0);
+             t.ArmNodeList(33, 50, 4);
+         },
+         {0},
+         [](auto& t, const model::ModelStore& st) {
+             EXPECT_EQ(st.CoupleNode1[2], 0);
+             EXPECT_EQ(st.ElemNodes(1, 33), 0);
+             EXPECT_EQ(t.pick().PickNodeIndex, 1);
+         }},
+    };
+    for (const PickCase& c : cases) {
+        Run(c);
+    }
+}
+
+}  // namespace
+}  // namespace viewstest
