@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/loads/load_entries.h"
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/files.h"
@@ -344,13 +345,19 @@ void LoadCmdTEPR(LoadContext& ctx)
     if (!IsLineElement(s, e) || !HasElemValues(s, e)) {
         return;
     }
+    // ElemTempCount counts the elements holding loading, so a line only
+    // changes it when the element starts or stops holding some.
+    const bool held = HoldsElemLoading(s, e);
     s.ElemTemp[e] = Scaled(ses, 2);
     s.ElemPressIn[e] = Scaled(ses, 3);
     // Without an opposite-surface temperature the element is at one temperature.
     s.ElemTempOpp[e] = Given(ses, 4) ? Scaled(ses, 4) : s.ElemTemp[e];
     s.ElemPressOut[e] = Scaled(ses, 5);
-    if ((Given(ses, 2) || Given(ses, 3) || Given(ses, 4) || Given(ses, 5)) && s.ElemTempCount < 32767) {
+    const bool holds = HoldsElemLoading(s, e);
+    if (holds && !held && s.ElemTempCount < 32767) {
         ++s.ElemTempCount;
+    } else if (held && !holds && s.ElemTempCount > 0) {
+        --s.ElemTempCount;
     }
 }
 
@@ -579,7 +586,7 @@ void LoadCmdETPR(LoadContext& ctx)
             s.ElemTempOpp[e] = temp;
         }
     }
-    s.ElemTempCount = 1;
+    RecountElemTemp(s);
 }
 
 // ---- load checks ------------------------------------------------------------------
@@ -718,7 +725,7 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
                                     &s.FacePressCount, &s.NodeTempCount, &s.HPlotItemCount, &s.CFactCount}) {
             *count = std::min(*count, s.MaxLoadEntries);
         }
-        s.ElemTempCount = std::min(s.ElemTempCount, s.ElementCount);
+        RecountElemTemp(s);
         if (merge) {
             RestoreCurrentCase(s, ses, true);
         }
@@ -729,6 +736,7 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
         }
         throw;
     }
+    RecountElemTemp(s);
 
     if (!merge) {
         ses.SavedLoadDesc = s.LoadDesc;

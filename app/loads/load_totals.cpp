@@ -203,17 +203,7 @@ void SelfWeight(model::ModelStore& st, Span& s, int e, float pipeFactor)
     const int g1 = st.ElemGeom[e];
     const int g2 = st.ElemTaper[e] != 0 ? std::abs(int(st.ElemTaper[e])) : g1;
     if (st.BeamType[e] == 2 || st.BeamType[e] == 3) {
-        const float radius = st.ElemBendRadius[e];
-        const float chord = st.ElemLength[e];
-        // A radius that is not positive can make no arc over the chord: no
-        // self weight, as for a chord of at least twice the radius.
-        const float sr = radius > 0 ? (chord / 2.0f) / radius : 1.0f;
-        if (1.0f - sr * sr <= 0) {
-            f = 0;
-        } else {
-            const float theta = 2.0f * std::atan(sr / std::sqrt(1.0f - sr * sr));
-            f = f * (theta * radius / chord);
-        }
+        f = f * BendArcOverChord(st.ElemBendRadius[e], st.ElemLength[e]);
     }
     const float a1 = f * st.GeomArea[g1], a2 = f * st.GeomArea[g2];
     F3 wa{a1 * st.AccelX, a1 * st.AccelY, a1 * st.AccelZ};
@@ -359,6 +349,18 @@ void SumVisibleLoads(LoadContext& ctx, std::int16_t mode)
     if (visibleOnly) {
         st.EntityLabelTitle = VisibleLoadsCaption(t);
     }
+}
+
+float BendArcOverChord(float radius, float chord)
+{
+    // A radius that is not positive can make no arc over the chord, as a
+    // chord of at least twice the radius cannot.
+    const float sr = radius > 0 ? (chord / 2.0f) / radius : 1.0f;
+    if (1.0f - sr * sr <= 0 || chord <= 0) {
+        return 0;
+    }
+    const float theta = 2.0f * std::atan(sr / std::sqrt(1.0f - sr * sr));
+    return theta * radius / chord;
 }
 
 std::string VisibleLoadsCaption(const LoadTotals& t)

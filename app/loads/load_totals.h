@@ -32,6 +32,12 @@ inline constexpr const char* kPointLoadOffElement = "Point Load not on element";
 // the offsets of an element cannot be read.
 void SumVisibleLoads(LoadContext& ctx, std::int16_t mode);
 
+// The self weight factor of a bend of radius `radius` over the chord `chord`
+// between its end nodes: its arc length over the chord. 0 when the chord is not
+// shorter than the diameter, or the radius or the chord is not positive (no
+// arc joins the nodes), so no weight is infinite or NaN.
+float BendArcOverChord(float radius, float chord);
+
 // The totals text of mode 1: "Total Visible Loads Fx=..  Fy=..  Fz=..
 // COGx=..  GOGz=..", the totals as "0.00E-00" and the line of action of the
 // vertical total as "##0.0##".

@@ -1,5 +1,6 @@
 #include "app/session/operations.h"
 
+#include <cmath>
 #include <optional>
 
 #include "app/session/controls.h"
@@ -182,13 +183,20 @@ void ArmLoadCommand(Session& s, std::int16_t selectEntity, std::int16_t genTask,
         if (!answer || common::Trim(*answer).empty()) {
             return;
         }
+        // A fraction would be rounded to a label step the user did not type,
+        // and a step of 0 would copy every load onto its own item.
         const std::optional<double> value = common::ParseDouble(common::Trim(*answer));
-        if (!value || *value < -32768.5 || *value > 32767.5) {
+        if (!value || *value < -32767 || *value > 32767 || *value != std::floor(*value)) {
             s.prompter.Message("The label increment must be a whole number", incrementTitle,
                                common::Icon::Exclamation);
             return;
         }
-        s.DialogMode = common::CInt(*value);
+        if (*value == 0) {
+            s.prompter.Message("A label increment of 0 copies nothing", incrementTitle,
+                               common::Icon::Exclamation);
+            return;
+        }
+        s.DialogMode = std::int16_t(*value);
     }
     s.store.ModelModified = 1;
     s.SelectEntity = selectEntity;

@@ -312,7 +312,7 @@ TEST_F(ProfileTest, TemperaturesFollowTheProfileAlongTheLine)
     EXPECT_FLOAT_EQ(store.ElemTempOpp[2], 50);
     EXPECT_FLOAT_EQ(store.ElemTemp[3], 85);
     EXPECT_EQ(store.ElemPressIn[2], 3);
-    EXPECT_EQ(store.ElemTempCount, 1);
+    EXPECT_EQ(store.ElemTempCount, 2);  // elements 2 and 3 hold loading
     EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Total lenght of line 10  m"});
 }
 

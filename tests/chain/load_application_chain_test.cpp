@@ -1,0 +1,89 @@
+// Loads applied by picking and copied by label increment through the editing
+// driver, then the whole chain: the case written by the main program's
+// writer is merged, prepared and solved, and the reactions are checked
+// against statics.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "chain_fixture.h"
+
+namespace {
+
+using namespace chain_testing;
+
+// A simply supported beam of four elements 2 m long along +X: a pin at node 1
+// (X, Y, Z and the rotations about X and Y held) and a roller at node 5 (Y, Z
+// and the same rotations held).
+std::string SimpleBeam()
+{
+    return Text({"REFORMAT", "NAME,ssbeam", "TITLE,Simply supported beam", "UNIT,S.I. (m_kg_N_s)",
+                 "N,1,0,0,0", "N,2,2,0,0", "N,3,4,0,0", "N,4,6,0,0", "N,5,8,0,0", "REST,1,1,1,1,1,1,0",
+                 "REST,5,0,1,1,1,1,0", "GTAB1,1,1,USD,-1,I, 0, 0", "GTAB2,1,0,0,.01,1E-05,2E-05,3E-05",
+                 "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08", "E,1,1,2,0,0,1,1,0,0,0,1",
+                 "E,2,2,3", "E,3,3,4", "E,4,4,5", "END OF DATA"});
+}
+
+int CountLines(const std::string& text, const std::string& start)
+{
+    int n = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        if (text.compare(at, start.size(), start) == 0) {
+            ++n;
+        }
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return n;
+}
+
+TEST(LoadApplicationChain, PickedAndCopiedPointLoadsGiveTheStaticReactions)
+{
+    // Source: statics of a simply supported span L = 8 m with loads P = 1000 N
+    // at a = 1 m (picked on element 1) and at 5 m (its copy onto element 3):
+    // R(8 m) = P (1 + 5) / 8 = 750 N, R(0) = 2P - 750 = 1250 N. Tolerance
+    // 1E-4 relative (single precision on file).
+    Chain chain("ssbeam");
+    const ProgramOutput defined = chain.Define(SimpleBeam());
+    ASSERT_EQ(defined.status, 0) << defined.err;
+
+    std::error_code ec;
+    fs::create_hard_link(fs::path(KESTRAV_PROGRAM_DIR) / "modeledit", chain.Program() / "modeledit", ec);
+    if (ec) {
+        fs::copy_file(fs::path(KESTRAV_PROGRAM_DIR) / "modeledit", chain.Program() / "modeledit");
+    }
+    const fs::path script = chain.User() / "loads.txt";
+    Chain::WriteText(script,
+                     "case open 1\n"
+                     "method pick\n"
+                     "apply 60 0 0 -1000 0 0 0 0 1.0 1\n"
+                     "pick element 1\n"
+                     "apply 83 inc=2\n"
+                     "pick element 1\n"
+                     "case save\n");
+    const ProgramOutput edited = chain.Run("modeledit", {chain.ModelPath(), script.string()});
+    ASSERT_EQ(edited.status, 0) << edited.out << edited.err;
+    EXPECT_NE(edited.out.find("PointLoadCount 2\n"), std::string::npos) << edited.out;
+
+    const std::string text = testing_support::TempFolder::Read(chain.ModelFile(".L1"));
+    ASSERT_EQ(CountLines(text, "EP,"), 2) << text;
+    EXPECT_NE(text.find("EP,1,"), std::string::npos) << text;
+    EXPECT_NE(text.find("EP,3,"), std::string::npos) << text;
+
+    const ProgramOutput merged = chain.AddCase(1, text, "Copied point loads");
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    const ProgramOutput prepared = chain.Prepare("1");
+    ASSERT_EQ(prepared.status, 0) << prepared.out << prepared.err;
+    const ProgramOutput solved = chain.Solve();
+    ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
+
+    const result_testing::ResultFile r = chain.Result("1");
+    ASSERT_EQ(r.reactions.size(), 2u);
+    EXPECT_EQ(r.reactions[0].node, 1);
+    EXPECT_NEAR(r.reactions[0].value[1], 1250, 1250 * 1e-4);
+    EXPECT_EQ(r.reactions[1].node, 5);
+    EXPECT_NEAR(r.reactions[1].value[1], 750, 750 * 1e-4);
+}
+
+}  // namespace
