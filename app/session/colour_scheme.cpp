@@ -8,6 +8,7 @@
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/model_names.h"
 #include "common/text.h"
 
 namespace shell {
@@ -191,6 +192,21 @@ void LoadUserPalette(ColourScheme& s, model::ModelStore& store)
     for (int code = 1; code <= last; ++code) {
         store.GeomColour[code] = std::uint8_t(3 + (code - 1) % 15);
     }
+}
+
+std::string PaletteFileText(const std::array<Colour, kPaletteSize>& palette)
+{
+    std::string text;
+    for (int i = 0; i < kPaletteSize; ++i) {
+        text +=
+            common::Str(std::int32_t(i)) + " " + common::Str(std::int32_t(palette[std::size_t(i)])) + " \r\n";
+    }
+    return text;
+}
+
+void WriteUserPalette(const std::array<Colour, kPaletteSize>& palette, const std::string& modelPath)
+{
+    common::WriteFileAtomic(common::ModelFile(modelPath, ".UCOP"), PaletteFileText(palette));
 }
 
 }  // namespace shell

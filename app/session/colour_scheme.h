@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace model {
 class ModelStore;
@@ -98,5 +99,13 @@ void DeleteGdiObjects(ColourScheme& s);
 // after the previous line's index; reading stops at an entry above 17, at a
 // line without two numbers or at a value outside the colour range.
 void LoadUserPalette(ColourScheme& s, model::ModelStore& store);
+
+// The lines of a palette file as LoadUserPalette reads them: for each entry
+// 0..17 a blank, the entry, two blanks, the colour in decimal and a blank,
+// each line ended by CR LF (" 3  65280 ").
+std::string PaletteFileText(const std::array<Colour, kPaletteSize>& palette);
+// Writes the model's palette file (model path + ".UCOP") whole; throws
+// common::FileError when it cannot be written.
+void WriteUserPalette(const std::array<Colour, kPaletteSize>& palette, const std::string& modelPath);
 
 }  // namespace shell

@@ -141,6 +141,8 @@ inline constexpr const char* kRealConstTable = "mnuCo(1)";
 // "View/Print Report Data" items "mnuOutView(0..3)" (definition data,
 // standard results, member design, joint design).
 inline constexpr const char* kElementDataFull = "mnuEQ";
+// The check-marked "Stress Contour Plot Switch", mirroring the beam stress contours.
+inline constexpr const char* kStressContourSwitch = "mnuBMCont";
 inline constexpr const char* kReportCollation = "mnuPrintOut";
 inline constexpr const char* kViewReportData = "mnuOutView";
 // The control dialogs of the companion programs: "&StdOut" items

@@ -11,7 +11,8 @@
 //     ScratchSingle, DialogFileName; ContourCount with the colour scheme;
 //   - the drawing's result values: PlotOnDeformedGeom, DeflectionScale,
 //     URContours, BeamStressContours, ContourKeepRange, ContourMax,
-//     ContourMin, PlotMaxValue and PlotMaxLabel.
+//     ContourMin, PlotMaxValue and PlotMaxLabel; and its LabelFormat (the
+//     number pattern of value labels and of the caption's value).
 //
 // What carries over from one element, pass or case to the next:
 //   - PlotMaxValue widens with every value drawn and is reset only at the start
@@ -58,9 +59,6 @@ struct ResultPlotState {
     // ---- maxima of the drawn plot -------------------------------------------------------
     std::int16_t PlotMaxCase = 0;  // case of the largest unity ratio
 
-    // ---- value formats ----------------------------------------------------------------------
-    std::string LabelFormat = "0.00E-00";  // number pattern of value labels, unit text included
-
     // ---- element tables -----------------------------------------------------------------------
     std::int16_t ETableCase = 0;  // case handed to the element table loader
 
@@ -80,10 +78,30 @@ struct ResultPlotState {
     std::int16_t URPlotButton = 0;  // button of the unity ratio dialog last used; 3 "Show Designed Ele."
     float URPlotLowerLimit = 0.001f, URPlotUpperLimit = 10;
 
+    // ---- unity ratio settings and tables (the unity ratio dialog writes the settings) ----------
+    std::int16_t DesignCodeType = 5;              // 3 stress ratios (.V), 5 members (.5), 6 joints (.6)
+    std::array<std::int16_t, 2> URPlotOptions{};  // [0] "Show UR Value" (FE), [1] "Show Geo.Prop"
+    float URDrawLowerLimit = 0.001f, URDrawUpperLimit = 10;  // line-element draw limits
+    std::int16_t URLabelOption = 0;                          // 1 = ratio values on line elements
+    std::int16_t URGroupNumber = 0;                          // group given to plotted elements; 0 none
+    std::int16_t URLifeOption = 0;                           // 1 = value labels show the life 1/ratio
+    std::int16_t URElemLabelOption = 0;                      // 1 = element labels and joint node labels
+    std::string URSubCase;                                   // code tag of the SET sub-case mode, empty none
+    std::string URFileName;      // picked ratio file whose tag is still to be taken
+    std::string ResultCodeText;  // code tag in use with its point, empty untagged
+    // Caption texts of the unity ratio plot: "Result Case  12" or "Results SET 5",
+    // and the case title or the SET's description.
+    std::string URCaseText, URCaseDescription;
+    // Per element 0..ElementCount, sized afresh by each load: the largest ratio
+    // (joint files: at end 1) with its case, and the joint ratio at end 2.
+    std::vector<float> UnityRatio, UnityRatioEnd2;
+    std::vector<std::int16_t> URCase, URCaseEnd2;
+
     // ---- contour settings and the one contour scale --------------------------------------------
     std::int16_t ContourKind = 0;           // 0 stress, 1 deflection, 2 shell force
     std::int16_t ShellSurface = 0;          // 0 top, 1 bottom, 2 mid
     std::int16_t ContourOffsetLimits = 0;   // not 0: levels shifted by one step beyond the limits
+    std::int16_t ContourCentralInterp = 0;  // 1 = central interpolation of filled contours
     float LegendMin = 0, LegendMax = 0;     // range in use for the levels
     std::array<float, 21> ContourLevels{};  // L(0) .. L(ContourCount)
     float ContourTolerance = 0;             // end values closer than this give no crossing

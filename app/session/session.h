@@ -47,6 +47,9 @@ inline constexpr std::int16_t kTaskDesignParameters = 3;
 inline constexpr std::int16_t kTaskAnalysis = 4;
 inline constexpr std::int16_t kTaskOutputResults = 5;
 
+// The element query listing beside the model: model path + this extension.
+inline constexpr const char* kQueryListExt = ".~eqlist";
+
 // The product name of titles and captions.
 inline constexpr const char* kProduct = "Kestrav";
 
@@ -169,6 +172,12 @@ struct Neighbours {
     std::function<bool(std::int16_t resultCase)> OpenResultCase;
     std::function<void()> StopAnimation;
     std::function<void()> CloseResultFiles;
+    // The displaced node positions of the active view's plot as node lines
+    // (and a mode shape's initial displacements): false, after a message,
+    // when nothing was written. The automatic vector scale of the reaction,
+    // couple and element temperature plots.
+    std::function<bool()> WriteDisplacedGeometry;
+    std::function<void()> ScaleForceVectors;
     // The resequencing routines of the model editing, each with its mode by
     // reference; they take the sort axis from DialogMode, the start node from
     // DialogResult and the file switch from DialogInts[0], and leave the
@@ -209,6 +218,20 @@ struct Neighbours {
     // The section properties of a cross-section modelled with FE elements, as
     // the report text of the element properties window.
     std::function<std::string()> MeshSectionProps;
+    // Shows the element query listing (Windows-1252 text) in the element
+    // properties window.
+    std::function<void(const std::string& text)> ShowQueryText;
+    // Arms the modification that an apply from a property list runs: the
+    // seven modify flags cleared and flag `flag` set.
+    std::function<void(int flag)> ArmModifyFlag;
+    // The node input dialog's attached element: a line element from node
+    // `from` to node `to` with the active defaults, in the undo step the node
+    // entry opened. Nothing when the two are one node; "Label out of range"
+    // when the element table is full.
+    std::function<void(std::int16_t from, std::int16_t to)> AttachElement;
+    // A property list's "Select Code No": the code chosen in list `form`
+    // ("frmGEOMLIST" ...) for the entry dialog that is open, which shows it.
+    std::function<void(const std::string& form, std::int16_t code)> CodeChosen;
     // Short-cut command n = 1 to 10 of the view windows (label nodes,
     // elements, couples; show geometric codes, material codes, groups; active
     // groups; active coordinate system; rotate horizontally, vertically).
@@ -313,6 +336,12 @@ public:
     std::int16_t AcceptFlag = 0;
     std::int16_t PickAction = 0;
     std::array<float, 11> DialogReals{};
+    // Load Definition: what the thermal and pressure define sets ([0] 1 = the
+    // pressures, [1] 1 = the temperatures), and the node or element whose
+    // entries the nodal force, point load, distributed load and face pressure
+    // lists show while they are open for a pick (0 none).
+    std::array<std::int16_t, 2> ThermalApply{};
+    std::int16_t NodeForceListNode = 0, PointLoadListElem = 0, DistLoadListElem = 0, FacePressListElem = 0;
     // Design Parameters: 0 member design data active, 1 joint can data.
     std::int16_t CanDesignActive = 0;
     std::int16_t PickedElem = 0;  // label of the element last picked in a view, 0 none

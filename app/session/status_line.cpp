@@ -56,7 +56,7 @@ int WheelViewCommand(int delta)
 
 std::string CsysLabelText(int system)
 {
-    return "CSys= " + common::Str(std::int32_t(system));
+    return "CSys= " + std::to_string(system);
 }
 
 }  // namespace shell

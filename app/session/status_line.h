@@ -54,7 +54,7 @@ std::vector<StatusLine> StatusBarLines(const StatusBarInput& in);
 int WheelViewCommand(int delta);
 
 // The active coordinate system label of the tool bar: "CSys= " and the number
-// with its sign blank.
+// in plain digits ("CSys= 3").
 std::string CsysLabelText(int system);
 
 }  // namespace shell

@@ -6,6 +6,7 @@
 #include "app/shell/group_commands.h"
 #include "app/shell/load_menus.h"
 #include "app/shell/model_menus.h"
+#include "app/shell/result_menus.h"
 #include "app/shell/tool_buttons.h"
 #include "app/shell/view_menus.h"
 
@@ -112,6 +113,7 @@ ControlModel DesignControls()
     c.Declare(kRealConstProps, "RC (Contants)");
     c.Declare(kRealConstTable, "RC (Contants) Table");
     c.Declare(kElementDataFull, "Element Data (View Full List Box)");
+    c.Declare(kStressContourSwitch, "Stress Contour Plot Switch");
 
     // The model definition menus and "Model Checking".
     for (const MenuItem& m : ModelMenuItems()) {
@@ -120,7 +122,7 @@ ControlModel DesignControls()
     // The load menus of the Load Definition task, and the design, analysis,
     // output and report menus; an item that stands in its menu's place keeps
     // the menu's own state.
-    for (const auto* items : {&LoadMenuItems(), &DesignMenuItems()}) {
+    for (const auto* items : {&LoadMenuItems(), &DesignMenuItems(), &ResultMenuItems()}) {
         for (const MenuItem& m : *items) {
             if (m.name != m.menu) {
                 c.Declare(m.name, m.caption);
@@ -178,6 +180,11 @@ ControlModel DesignControls()
                                  "Delete Pipe Coefficients", "TP"};
     for (int i = 0; i <= 5; ++i) {
         c.Declare(Indexed("frmToolP.cmd", i), pipeButtons[i], i == 3);
+    }
+    // The general palette's buttons show short glyphs; their tooltips name them.
+    const char* generalButtons[] = {"N?", "E?", "MD", "EL", "NE", "CR", "Refresh", "ED", "SD"};
+    for (int i = 0; i <= 8; ++i) {
+        c.Declare(Indexed("frmTool.cmd", i), generalButtons[i]);
     }
     return c;
 }

@@ -11,6 +11,7 @@
 #include "app/model/store/model_store.h"
 #include "app/model/store/pipe_params.h"
 #include "app/session/session.h"
+#include "app/views/element_query.h"
 #include "app/views/pick_services.h"
 #include "common/model_names.h"
 #include "common/text.h"
@@ -53,6 +54,8 @@ std::string Plain(std::int32_t x)
     return common::Trim(common::Str(x));
 }
 
+}  // namespace
+
 std::string FittingText(std::int16_t t)
 {
     const std::string number = Plain(t);
@@ -73,8 +76,6 @@ std::string FittingText(std::int16_t t)
     }
     return "Conn " + number;
 }
-
-}  // namespace
 
 // ---- the item-by-item lines ---------------------------------------------------
 
@@ -498,6 +499,10 @@ void EntityInfo::ShowPipeCoeffInfo(std::int16_t n)
 std::shared_ptr<EntityInfo> InstallEntityInfo(shell::Session& s, draw::Graphics& g, ViewPickServices& x)
 {
     auto info = std::make_shared<EntityInfo>(s, g, x);
+    EntityInfo* self = info.get();
+    info->ElementQuery = [&s, self](std::int16_t kind, std::int16_t label) {
+        ElementQuery(s, kind, label, self->ElemQueryLength);
+    };
     auto arg = [](const std::vector<int>& a, std::size_t i) { return std::int16_t(i < a.size() ? a[i] : 0); };
     x.Calls["ShowNodeInfo"] = [info, &s, arg](const std::vector<int>& a) {
         std::int16_t n = arg(a, 0);

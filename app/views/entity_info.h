@@ -49,6 +49,10 @@ private:
 // columns, one text per screen line.
 std::vector<std::string> StatusBarTexts(const std::vector<shell::StatusLine>& lines);
 
+// The name of pipework fitting type t with its number: "BEND2", "MITRE4",
+// "SCELBOW5", "Tee 7", "UserDef18", "Conn 12".
+std::string FittingText(std::int16_t t);
+
 // The bend angle of a line element in degrees as the element line shows it:
 // 0 when an arm has no length or the nodes lie on one line.
 float BendAngle(const shell::Session& s, std::int16_t element);

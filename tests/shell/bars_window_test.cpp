@@ -142,7 +142,9 @@ TEST_F(Bars, ClicksReachTheirRules)
 
     // The coordinate system label asks for the short-cut command.
     QTest::mouseClick(mdi->Control("labCSys"), Qt::LeftButton);
-    EXPECT_EQ(prompter.Messages().back(), "ShortCutMenu - not available in this version");
+    ASSERT_FALSE(prompter.Log().empty());
+    EXPECT_EQ(prompter.Log().back().kind, "input");
+    EXPECT_EQ(prompter.Log().back().text, "Enter Active Coordinate System");
 }
 
 TEST_F(Bars, BitmapIsTheViewsPicture)

@@ -88,7 +88,7 @@ TEST(StatusLine, WheelZoomsAndCsysLabel)
     EXPECT_EQ(WheelViewCommand(-120), 4);
     EXPECT_EQ(WheelViewCommand(0), 4);
     EXPECT_EQ(WheelViewCommand(120), 3);
-    EXPECT_EQ(CsysLabelText(0), "CSys=  0");
+    EXPECT_EQ(CsysLabelText(0), "CSys= 0");
 }
 
 TEST(ColourScheme, WhiteAndBlackSchemesOnScreenAndPrinter)

@@ -219,7 +219,7 @@ TEST_F(Tasks, ModelDefinitionExitAsksAndCanBeRefused)
     EXPECT_FLOAT_EQ(store.NodeX[2], x);
     EXPECT_EQ(session->CurGroupSet, 4);
     EXPECT_EQ(store.input.ActCsys, 0);
-    EXPECT_EQ(session->controls.Caption(kCsysLabel), "CSys=  0");
+    EXPECT_EQ(session->controls.Caption(kCsysLabel), "CSys= 0");
     EXPECT_EQ(store.ModelModified, 0);
     EXPECT_FALSE(session->controls.Visible("mnuNode"));
 }

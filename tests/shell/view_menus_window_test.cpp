@@ -100,9 +100,13 @@ TEST_F(ViewMenusWindow, ItemsStandInTheirMenusAndReachTheirRules)
         EXPECT_EQ(s.DialogMode, d.mode) << d.item;
     }
 
-    // Services still to come say so.
+    // The label items ask for the number of their short-cut command.
     Trigger(Indexed(shell::kLabelItem, 1));
-    EXPECT_TRUE(Asked("Short-cut commands - not available"));
+    ASSERT_FALSE(prompter.Log().empty());
+    EXPECT_EQ(prompter.Log().back().kind, "input");
+    EXPECT_EQ(prompter.Log().back().text, "Enter Node Label");
+    EXPECT_EQ(prompter.Log().back().title, "Short Cut Menu");
+    // Services still to come say so.
     Trigger(shell::kHelpContents);
     EXPECT_TRUE(Asked("Help - not available"));
 

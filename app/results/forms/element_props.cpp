@@ -62,7 +62,7 @@ FrmEQ::~FrmEQ()
     // The query file lives only while the window shows it.
     if (!s_.store.ModelPath.empty()) {
         try {
-            common::DeleteFileNoCase(s_.store.ModelPath + kQueryListExt);
+            common::DeleteFileNoCase(s_.store.ModelPath + shell::kQueryListExt);
         } catch (const common::FileError&) {
             // A file that cannot be deleted is left; the next query rewrites it.
         }
@@ -78,7 +78,7 @@ void FrmEQ::SetText(const std::string& text)
 void FrmEQ::Print()
 {
     // What goes to the printer is the query file, whatever the window shows.
-    shell::PrintFileUnderHeader(s_, s_.store.ModelPath + kQueryListExt);
+    shell::PrintFileUnderHeader(s_, s_.store.ModelPath + shell::kQueryListExt);
 }
 
 void FrmEQ::Copy()

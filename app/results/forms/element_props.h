@@ -21,9 +21,6 @@ class Session;
 
 namespace resultsforms {
 
-// The query file's extension.
-inline constexpr const char* kQueryListExt = ".~eqlist";
-
 class FrmEQ : public QWidget {
     Q_OBJECT
 public:

@@ -25,6 +25,7 @@
 
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_services.h"
+#include "app/edit/forms/frm_checkmod.h"
 #include "app/input/forms/frm_desc.h"
 #include "app/input/forms/input_windows.h"
 #include "app/loads/display/load_symbols.h"
@@ -38,6 +39,7 @@
 #include "app/model/files/named_sets.h"
 #include "app/props/forms/frm_bend.h"
 #include "app/props/forms/frm_insert_bend.h"
+#include "app/props/forms/frm_proplist.h"
 #include "app/props/forms/frm_tee.h"
 #include "app/props/forms/prop_dialogs.h"
 #include "app/results/design_session.h"
@@ -60,14 +62,20 @@
 #include "app/shell/main_session.h"
 #include "app/shell/model_menus.h"
 #include "app/shell/recent_models.h"
+#include "app/shell/result_menus.h"
 #include "app/shell/shell_settings.h"
 #include "app/shell/tasks.h"
+#include "app/shell/view_menus.h"
 #include "app/views/entity_info.h"
 #include "app/views/forms/display_dialogs.h"
 #include "app/views/forms/frm_multipick.h"
 #include "app/views/forms/frm_selrange.h"
+#include "app/views/forms/group_forms.h"
+#include "app/views/forms/plot_settings_forms.h"
 #include "app/views/forms/view_window.h"
 #include "app/views/select_by.h"
+#include "app/views/selection.h"
+#include "app/views/short_cut.h"
 #include "common/errors.h"
 #include "common/model_names.h"
 #include "common/text.h"
@@ -270,6 +278,10 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
     session_.services.Forms["frmBEND"] = [this] { propsforms::ShowBend(session_, this); };
     session_.services.Forms["frmTee"] = [this] { propsforms::ShowTee(session_, this); };
     session_.services.Forms["frmInsertBend"] = [this] { propsforms::ShowInsertBend(session_, this); };
+    propLists_ = std::make_unique<propsforms::PropListWindows>(session_, this);
+    plotSettings_ = std::make_unique<viewforms::PlotSettingsWindows>(
+        session_, graphics_, [this](std::int16_t rescale) { resultPlot_.RefreshContourPlot(rescale); }, this);
+    resultPlot_.painters.UpdateContourDialog = [this] { plotSettings_->UpdateContourScale(); };
     session_.services.Forms["frmTEMP"] = [this] {
         loadsforms::FrmTEMP dialog(store_, session_.loads, this);
         dialog.exec();
@@ -348,6 +360,7 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
     // plot of the view.
     inspection_ = std::make_unique<resultsforms::InspectionWindows>(session_, results_, this);
     reports_ = std::make_unique<resultsforms::ReportWindows>(session_, this, graphics_.PrinterOrientation);
+    session_.services.ShowQueryText = [this](const std::string& text) { reports_->SetQueryText(text); };
     resultPlot_.Wire();
 
     mdi_ = new QMdiArea(this);
@@ -377,6 +390,29 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
             },
             this);
     }
+    // Node and element selection, the short-cut commands and the group dialogs.
+    {
+        // The persistent plot of chosen items draws through the result plot.
+        const std::shared_ptr<views::Selection> selection =
+            views::InstallSelection(session_, graphics_, *pickServices_);
+        selection->PlotElement = [this](std::int16_t e) { resultPlot_.PlotElementAlone(e); };
+        selection->PlotCouple = [this](std::int16_t c) { resultPlot_.PlotCoupleAlone(c); };
+    }
+    {
+        auto cuts = views::InstallShortCuts(session_, graphics_, *pickServices_);
+        cuts->EntityScroll = [this](std::int16_t n) {
+            if (n != session_.EntityScrollValue) {
+                viewRules_->EntityScrollChange(n);
+            }
+        };
+        cuts->ShowNodeInputSystem = [this](std::int16_t) {
+            if (inputforms::FrmNODEIN* f = inputs_->NodeInput(); f != nullptr && f->isVisible()) {
+                f->ShowActiveSystem();
+            }
+        };
+    }
+    groupForms_ = std::make_unique<viewforms::GroupForms>(session_, *pickServices_, this);
+    editforms::InstallCheckForm(session_, graphics_, this);
     designWindows_ = std::make_unique<resultsforms::DesignWindows>(session_, this);
     InstallDesignForms(session_, loadContext_, *designWindows_, this);
     BuildMenus();
@@ -579,6 +615,8 @@ void FrmMDI::BuildMenus()
             [this, &s] { propsforms::MenuRealConstantTable(s, this); });
     // The report items of Data, and the design, analysis and output menus.
     addItems(shell::DesignMenuItems(), shell::RunDesignMenuItem);
+    // The result plot menus.
+    addItems(shell::ResultMenuItems(), shell::RunResultMenuItem);
 
     // Insp: the results inspection windows, not modal.
     for (int i = 1; i <= 7; ++i) {
@@ -813,15 +851,35 @@ void FrmMDI::BuildBars()
             SyncControls();
         });
     }
+    // The general palette: short glyphs, the commands' names as tooltips.
+    QToolBar* general = palettes_[shell::kGeneralPalette];
+    const char* tips[] = {"Node Query",
+                          "Element Query",
+                          "Model Display Switches",
+                          "Entity Label Switches",
+                          "Nodes-Only by Element Assoc",
+                          "Set Centre of Rotation (N Pick)",
+                          "Refresh",
+                          "Element Display",
+                          "Spring Couple Display"};
+    for (int i : {0, 1, 2, 3, 7, 8, 4, 5, 6}) {
+        const std::string name = Indexed("frmTool.cmd", i);
+        QAction* a = general->addAction(QString::fromStdString(s.controls.Caption(name)));
+        a->setObjectName(QString::fromStdString(name));
+        a->setToolTip(QString::fromLatin1(tips[i]));
+        actions_[name] = a;
+        connect(a, &QAction::triggered, this, [this, i] { GeneralPaletteClick(i); });
+    }
     QToolBar* pipe = palettes_[shell::kPipePalette];
-    for (int i = 0; i <= 5; ++i) {
+    for (int i : {3, 0, 2, 4, 1, 5}) {
         const std::string name = Indexed("frmToolP.cmd", i);
         QAction* a = pipe->addAction(QString::fromStdString(s.controls.Caption(name)));
         a->setObjectName(QString::fromStdString(name));
+        if (i == 5) {
+            a->setToolTip(QStringLiteral("Plot Elem Temp"));
+        }
         actions_[name] = a;
-        const std::string caption = s.controls.Caption(name);
-        connect(a, &QAction::triggered, this,
-                [this, &s, caption] { Run([&s, caption] { s.NotAvailable(caption); }); });
+        connect(a, &QAction::triggered, this, [this, i] { PipePaletteClick(i); });
     }
 
     statusBar_ = new StatusBarWidget(this);
@@ -838,6 +896,66 @@ void FrmMDI::mnuElems2_Click(int index)
 void FrmMDI::mnuPIPES_Click(int index)
 {
     Run([this, index] { shell::PipesClick(session_, index); });
+}
+
+void FrmMDI::GeneralPaletteClick(int index)
+{
+    shell::Session& s = session_;
+    switch (index) {
+        case 0:
+        case 5:
+            // The node query, or the pick of the centre of rotation.
+            s.NodePickPurpose = index == 0 ? 0 : 1;
+            Run([&s] { shell::PickNodePrompt(s); });
+            break;
+        case 1:
+            cmdTool_Click(1);
+            break;
+        case 2:
+            Run([&s] { shell::DisplayOptionsClick(s, 2); });
+            break;
+        case 3:
+            Run([&s] { s.ShowForm("frmEntLab", "Entity Label Options"); });
+            break;
+        case 4:
+            Run([&s] { shell::NodesOnlyByElemAssoc(s); });
+            break;
+        case 7:
+        case 8:
+            Run([&s, index] {
+                s.DialogMode = index == 7 ? 1 : 3;
+                s.ShowForm("frmDISPLAYM", index == 7 ? "Element Display" : "Spring/Couple Display");
+            });
+            break;
+        default:
+            Run([&s] { s.services.ViewCommand(0); });
+            break;
+    }
+    FocusActiveView();
+}
+
+void FrmMDI::PipePaletteClick(int index)
+{
+    shell::Session& s = session_;
+    if (index == 1) {
+        mnuElems2_Click(1);
+    } else if (index == 5) {
+        // "TP": the element temperature plot on or off, scaled when on.
+        Run([&s] {
+            if (s.ToolPlotTemp == 1) {
+                s.ToolPlotTemp = 0;
+            } else {
+                s.ToolPlotTemp = 1;
+                if (s.services.ScaleForceVectors) {
+                    s.services.ScaleForceVectors();
+                }
+            }
+            s.services.ViewCommand(0);
+        });
+    } else {
+        mnuPIPES_Click(index);
+    }
+    FocusActiveView();
 }
 
 // ---- start-up and shut-down --------------------------------------------------------
@@ -1217,6 +1335,16 @@ void FrmMDI::UnloadForms()
     if (inputs_) {
         inputs_->CloseAll();
     }
+    if (propLists_) {
+        propLists_->CloseAll();
+    }
+    if (plotSettings_) {
+        plotSettings_->CloseAll();
+    }
+    if (groupForms_) {
+        groupForms_->CloseAll();
+    }
+    editforms::CloseCheckForm();
 }
 
 void FrmMDI::FocusActiveView()

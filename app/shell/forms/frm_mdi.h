@@ -44,11 +44,17 @@ class ReportWindows;
 }  // namespace resultsforms
 
 namespace viewforms {
+class PlotSettingsWindows;
 class ViewWindow;
-}
+class GroupForms;
+}  // namespace viewforms
 
 namespace inputforms {
 class InputWindows;
+}
+
+namespace propsforms {
+class PropListWindows;
 }
 
 namespace shellforms {
@@ -110,6 +116,8 @@ public:
     resultsforms::ReportWindows& reports() { return *reports_; }
     // Node input, node list and coordinate systems.
     inputforms::InputWindows& inputs() { return *inputs_; }
+    propsforms::PropListWindows& propLists() { return *propLists_; }
+    viewforms::PlotSettingsWindows& plotSettings() { return *plotSettings_; }
 
     // ---- seams for tests -------------------------------------------------------
 
@@ -150,6 +158,10 @@ public:
     // The tool buttons of the side bar and the tool bar by index, for the
     // palettes too.
     void cmdTool_Click(int index);
+    // The buttons of the general and pipework palettes (their control
+    // indexes); the active view takes the focus after each.
+    void GeneralPaletteClick(int index);
+    void PipePaletteClick(int index);
 
     // The command window while it is open.
     FrmInterp* CommandWindow() const { return interp_; }
@@ -233,6 +245,8 @@ private:
     std::unique_ptr<resultsforms::InspectionWindows> inspection_;
     std::unique_ptr<resultsforms::ReportWindows> reports_;
     std::unique_ptr<inputforms::InputWindows> inputs_;
+    std::unique_ptr<propsforms::PropListWindows> propLists_;
+    std::unique_ptr<viewforms::PlotSettingsWindows> plotSettings_;
 
     std::map<std::string, QAction*> actions_;
     std::map<std::string, QWidget*> widgets_;
@@ -260,6 +274,7 @@ private:
     std::unique_ptr<shell::ToolHost> toolHost_;
     std::unique_ptr<views::EntityPick> entityPick_;
     std::shared_ptr<shell::ViewMenuHost> viewMenuHost_;
+    std::unique_ptr<viewforms::GroupForms> groupForms_;
 };
 
 }  // namespace shellforms

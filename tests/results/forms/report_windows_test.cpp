@@ -201,7 +201,7 @@ TEST_F(ReportWindowsTest, DataViewShowsTheOneFile)
 
 TEST_F(ReportWindowsTest, ElementPropertiesKeepTheirSwitchesAndRemoveTheQueryFile)
 {
-    const fs::path query = store.ModelPath + kQueryListExt;
+    const fs::path query = store.ModelPath + shell::kQueryListExt;
     session->TaskMode = shell::kTaskLoadDefinition;
     {
         FrmEQ eq(*session, nullptr);

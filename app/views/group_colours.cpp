@@ -1,0 +1,328 @@
+#include "app/views/group_colours.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include "app/loads/case_selection.h"
+#include "app/model/store/model_store.h"
+#include "app/session/session.h"
+#include "app/views/pick_machine.h"
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/text.h"
+
+namespace views {
+
+namespace {
+
+constexpr int kDescriptionLength = 50;
+
+// The whole numbers of a line, split at blanks, tabs and commas; nullopt for
+// a token that is not a whole number.
+std::vector<std::optional<long long>> LineNumbers(const std::string& line)
+{
+    std::vector<std::optional<long long>> out;
+    std::string token;
+    auto flush = [&] {
+        if (token.empty()) {
+            return;
+        }
+        std::size_t i = token[0] == '-' || token[0] == '+' ? 1 : 0;
+        bool ok = i < token.size() && token.size() - i <= 12;
+        for (std::size_t k = i; ok && k < token.size(); ++k) {
+            ok = std::isdigit(static_cast<unsigned char>(token[k])) != 0;
+        }
+        out.push_back(ok ? std::optional<long long>(std::stoll(token)) : std::nullopt);
+        token.clear();
+    };
+    for (char ch : line) {
+        if (ch == ' ' || ch == '\t' || ch == ',' || ch == '\r') {
+            flush();
+        } else {
+            token += ch;
+        }
+    }
+    flush();
+    return out;
+}
+
+void RenewBrushes(shell::ColourScheme& c)
+{
+    for (int i = 0; i < shell::kPaletteSize; ++i) {
+        c.FillBrushes[std::size_t(i)] = c.PaletteColours[std::size_t(i)];
+    }
+}
+
+std::string PaletteLine(long long a, long long b)
+{
+    return common::Str(std::int32_t(a)) + " " + common::Str(std::int32_t(b)) + " \r\n";
+}
+
+}  // namespace
+
+std::string UserPaletteFile(const std::string& folder, int n)
+{
+    const std::string name = n == 2 ? "Pallet2.GCO" : "Pallet1.GCO";
+    return folder.empty() ? name : folder + "/" + name;
+}
+
+std::string UserPaletteText(const std::array<shell::Colour, shell::kPaletteSize>& palette,
+                            const model::ModelStore& store)
+{
+    std::string text = shell::PaletteFileText(palette);
+    const int last = std::min<int>(store.MaxNamedSets, store.GroupColour.Hi());
+    for (int g = 1; g <= last; ++g) {
+        if (store.GroupColour[g] != 0) {
+            text += PaletteLine(g, store.GroupColour[g]);
+        }
+    }
+    return text;
+}
+
+void ReadUserPaletteText(const std::string& text, std::array<shell::Colour, shell::kPaletteSize>& palette,
+                         model::ModelStore& store)
+{
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        const auto numbers = LineNumbers(line);
+        if (numbers.empty()) {
+            continue;
+        }
+        ++lineNo;
+        if (numbers.size() < 2 || !numbers[0] || !numbers[1]) {
+            continue;
+        }
+        const long long a = *numbers[0], b = *numbers[1];
+        if (lineNo <= shell::kPaletteSize) {
+            if (a >= 0 && a < shell::kPaletteSize && b >= 0 && b <= shell::Rgb(255, 255, 255)) {
+                palette[std::size_t(a)] = shell::Colour(b);
+            }
+        } else if (a >= 1 && a <= store.MaxNamedSets && a <= store.GroupColour.Hi() && b >= 0 &&
+                   b < shell::kPaletteSize) {
+            store.GroupColour[int(a)] = std::uint8_t(b);
+        }
+    }
+}
+
+// ---- the dialog's rules ---------------------------------------------------------------
+
+void GroupColours::Load()
+{
+    model::ModelStore& st = s_.store;
+    shell::LoadUserPalette(s_.colours, st);
+    if (st.GroupColour.InRange(1)) {
+        st.GroupColour[1] = 0;
+    }
+    selected_ = 0;
+    marked_ = -1;
+    Update();
+}
+
+void GroupColours::Update()
+{
+    const model::ModelStore& st = s_.store;
+    entries_.clear();
+    if (st.ModelPath.empty()) {
+        return;
+    }
+    try {
+        const auto records = loads::ReadGroupDescriptions(st.ModelPath, s_.CurGroupSet, st.MaxNamedSets + 1);
+        for (std::size_t g = 0; g < records.size(); ++g) {
+            if (records[g].Flags[1] == 1) {
+                entries_.push_back(loads::SelectionLine(int(g), records[g].Description));
+            }
+        }
+    } catch (const std::exception& e) {
+        Failed(e.what());
+    }
+}
+
+int GroupColours::EntryGroup(const std::string& line)
+{
+    return int(common::Val(line.substr(0, std::min<std::size_t>(4, line.size()))));
+}
+
+std::string GroupColours::EntryDescription(const std::string& line)
+{
+    return line.size() > 6 ? line.substr(6) : std::string();
+}
+
+void GroupColours::ClickSwatch(int i)
+{
+    if (i < 0 || i >= shell::kPaletteSize) {
+        return;
+    }
+    if (marked_ == i) {
+        marked_ = selected_ = -1;
+    } else {
+        marked_ = selected_ = i;
+    }
+}
+
+bool GroupColours::ChangeColour(shell::Colour c)
+{
+    if (selected_ < 0 || selected_ >= shell::kPaletteSize) {
+        return false;
+    }
+    s_.colours.PaletteColours[std::size_t(selected_)] = c;
+    return true;
+}
+
+shell::Colour GroupColours::GroupSwatch(int group) const
+{
+    const model::ModelStore& st = s_.store;
+    int slot = st.GroupColour.InRange(group) ? st.GroupColour[group] : 0;
+    if (slot < 0 || slot >= shell::kPaletteSize) {
+        slot = 0;
+    }
+    return s_.colours.PaletteColours[std::size_t(slot)];
+}
+
+bool GroupColours::Enter(const std::string& groupText, const std::string& description)
+{
+    model::ModelStore& st = s_.store;
+    const std::size_t first = groupText.find_first_not_of(' ');
+    const bool digits =
+        first != std::string::npos && std::isdigit(static_cast<unsigned char>(groupText[first]));
+    const double value = digits ? common::Val(groupText) : -1;
+    if (!digits || value < 0 || value > st.MaxNamedSets || value != double(int(value))) {
+        s_.prompter.Message(kGroupOutOfRange);
+        return false;
+    }
+    const int group = int(value);
+    if (selected_ > 1 && st.GroupColour.InRange(group)) {
+        st.GroupColour[group] = std::uint8_t(selected_);
+    }
+    std::string text = description.substr(std::min(description.size(), description.find_first_not_of(' ')));
+    text.resize(kDescriptionLength, ' ');
+    try {
+        // The group's other flags stay as its record holds them.
+        loads::GroupDescRecord r =
+            loads::ReadGroupDescriptions(st.ModelPath, s_.CurGroupSet, group + 1)[std::size_t(group)];
+        r.Flags[1] = 1;
+        r.Description = text;
+        loads::WriteGroupDescription(st.ModelPath, s_.CurGroupSet, group, r);
+    } catch (const std::exception& e) {
+        Failed(e.what());
+        return false;
+    }
+    Update();
+    return true;
+}
+
+void GroupColours::Delete(const std::vector<int>& groups)
+{
+    const model::ModelStore& st = s_.store;
+    try {
+        for (int g : groups) {
+            if (g < 0 || g > st.MaxNamedSets) {
+                continue;
+            }
+            loads::GroupDescRecord r =
+                loads::ReadGroupDescriptions(st.ModelPath, s_.CurGroupSet, g + 1)[std::size_t(g)];
+            r.Flags[1] = 0;
+            r.Description = "Deleted";
+            r.Description.resize(kDescriptionLength, ' ');
+            loads::WriteGroupDescription(st.ModelPath, s_.CurGroupSet, g, r);
+        }
+    } catch (const std::exception& e) {
+        Failed(e.what());
+    }
+    Update();
+}
+
+void GroupColours::CopyColour(const std::vector<int>& groups)
+{
+    model::ModelStore& st = s_.store;
+    if (selected_ < 0 || selected_ >= shell::kPaletteSize) {
+        return;
+    }
+    for (int g : groups) {
+        if (g >= 0 && g <= st.MaxNamedSets && st.GroupColour.InRange(g)) {
+            st.GroupColour[g] = std::uint8_t(selected_);
+        }
+    }
+}
+
+void GroupColours::AutoAssign()
+{
+    model::ModelStore& st = s_.store;
+    int k = 0;
+    for (const std::string& line : entries_) {
+        const int g = EntryGroup(line);
+        if (st.GroupColour.InRange(g)) {
+            st.GroupColour[g] = std::uint8_t(3 + k % 15);
+        }
+        ++k;
+    }
+}
+
+void GroupColours::SetElementColours()
+{
+    model::ModelStore& st = s_.store;
+    try {
+        shell::WriteUserPalette(s_.colours.PaletteColours, st.ModelPath);
+    } catch (const std::exception& e) {
+        Failed(e.what());
+    }
+    RenewBrushes(s_.colours);
+    if (st.view.ColourByGeomCode[0] != 0) {
+        const int last = std::min<int>(st.GeomCount, st.GeomColour.Hi());
+        for (int code = 1; code <= last; ++code) {
+            st.GeomColour[code] = std::uint8_t(3 + (code - 1) % 15);
+        }
+        return;
+    }
+    const int last = std::min<int>(st.ElementCount, st.MaxElems);
+    for (int e = 1; e <= last; ++e) {
+        const int g = st.ElemGroup[e];
+        st.ElemColour[e] = st.GroupColour.InRange(g) ? st.GroupColour[g] : 0;
+    }
+}
+
+void GroupColours::UseGeomCodes(bool on)
+{
+    s_.store.view.ColourByGeomCode[0] = on ? 1 : 0;
+}
+
+void GroupColours::SavePalette(int n)
+{
+    const model::ModelStore& st = s_.store;
+    try {
+        common::WriteFileAtomic(UserPaletteFile(s_.UserFolder, n),
+                                UserPaletteText(s_.colours.PaletteColours, st));
+        RenewBrushes(s_.colours);
+        shell::WriteUserPalette(s_.colours.PaletteColours, st.ModelPath);
+    } catch (const std::exception& e) {
+        Failed(e.what());
+    }
+}
+
+void GroupColours::GetPalette(int n)
+{
+    const auto found = common::FindFileNoCase(UserPaletteFile(s_.UserFolder, n));
+    if (!found) {
+        return;
+    }
+    std::ifstream in(*found, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ReadUserPaletteText(text, s_.colours.PaletteColours, s_.store);
+}
+
+void GroupColours::ShortCut(int command, int group)
+{
+    x_.Call("ShortCutMenu", {command, -std::max(group, 0)});
+}
+
+void GroupColours::Failed(const std::string& what)
+{
+    s_.prompter.Message(what, shell::kProduct, common::Icon::Exclamation);
+}
+
+}  // namespace views

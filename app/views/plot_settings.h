@@ -1,0 +1,87 @@
+// The rules of the two result plot settings dialogs, "Line Plot Settings"
+// (diagram and deflection scales) and "Contour Settings": the texts of their
+// boxes and the writing of what they hold into the result plot settings.
+// A box whose text is empty or not a number is not applied: the setting keeps
+// its value and the dialog shows that value again.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace shell {
+class Session;
+}
+namespace draw {
+struct ResultState;
+}
+
+namespace views {
+
+// ---- Line Plot Settings ------------------------------------------------------------
+
+// A scale factor as the dialog shows it when it opens ("###0.0#") and after
+// a box is left ("####0.000" up to a magnitude of 10000, "0.000E-00" above).
+std::string ScaleLoadText(float factor);
+std::string ScaleLeaveText(float factor);
+
+// What the dialog's controls hold. Boxes are the texts typed.
+struct LineSettingsForm {
+    std::array<std::string, 6> scale;  // displacement, axial, torsion, shear, moment, stress
+    std::string points = "1";          // "Number of Points"
+    std::string node = "0";            // relative deflections node
+    std::string eTable = "2";          // "ETable X"
+    bool trueScale = false, dispGeomOnly = false, geom = false, shearAsAxial = false, torsionAsMoment = false;
+    bool engineers = true, magnitudes = false, autoScale = true;
+    std::int16_t axis = 0;  // 0 both, 1 major, 2 minor
+};
+
+// The controls as the dialog loads them from the settings.
+LineSettingsForm LoadLineSettings(const shell::Session& s, const draw::ResultState& r);
+// "True scale deflections" clicked: the displacement box's new text; when
+// the box is cleared the drawn scale is kept by taking it as the base scale.
+std::string TrueScaleClicked(shell::Session& s, const draw::ResultState& r, bool checked);
+// Writes the controls into the settings (the dialog's SetDef). Boxes that are
+// not numbers keep their settings.
+void ApplyLineSettings(shell::Session& s, draw::ResultState& r, const LineSettingsForm& f);
+
+// ---- Contour Settings --------------------------------------------------------------
+
+// A limit as UpdateScale shows it ("###0.00" for 0.01 <= |x| <= 10000, else
+// "0.000E-00") and as a box shows it after it is left ("####0.00" within
+// 0.01..10000, else "0.00E-00").
+std::string ContourLimitText(float x);
+std::string ContourLeaveText(float x);
+
+struct ContourSettingsForm {
+    std::string lower = "0", upper = "1.16E-8", count = "10";
+    bool autoScale = true, offsetLimits = false, engineers = true, filled = false, central = false;
+    bool onDeformed = false, deflection = false, shellForce = false;
+    std::int16_t surface = 0;  // 0 top, 1 bottom, 2 mid
+};
+
+ContourSettingsForm LoadContourSettings(shell::Session& s, const draw::ResultState& r);
+// The rules of a click on one of the check boxes, applied to the form:
+// the two contour kinds exclude each other and engineer's units go with
+// shell force contours never. clicked: 1 deflection, 7 shell force, other
+// indexes as the dialog numbers its boxes.
+void ContourBoxClicked(ContourSettingsForm& f, int clicked);
+// Writes the form into the settings (the dialog's SetDef); rescale is the
+// dialog's rescale flag, kept only while automatic scaling is on.
+void ApplyContourSettings(shell::Session& s, const ContourSettingsForm& f, std::int16_t& rescale);
+
+// ---- Entity Labels -----------------------------------------------------------------
+
+// The captions of the seven entity label boxes for the current task (an
+// empty caption hides the box) and whether "Load Display Switches" shows.
+// In the load task the title of the labelled load kind is set from the
+// active view's load display switches; when none is on, the captions given
+// and the title stay as they are.
+struct EntityLabelOptions {
+    std::array<std::string, 7> captions;
+    bool loadSwitches = false;
+};
+EntityLabelOptions EntityLabelSet(shell::Session& s, const std::array<std::string, 7>& current);
+
+}  // namespace views

@@ -1,0 +1,377 @@
+// The group colours and group attach dialogs offscreen, and their palette
+// files byte for byte against texts written here from the file layout.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <fstream>
+#include <iterator>
+
+#include "app/loads/case_selection.h"
+#include "app/views/forms/group_forms.h"
+#include "app/views/group_attach.h"
+#include "tests/views/quiet_pick_services.h"
+#include "tests/views/views_fixture.h"
+#include "ui/painter_canvas.h"
+
+namespace viewstest {
+namespace {
+
+// Calls of the pick services, kept.
+class KeptCalls : public QuietPickServices {
+public:
+    std::vector<std::string> log;
+    void Call(std::string_view name, std::initializer_list<int> args) override
+    {
+        std::string line(name);
+        for (int a : args) {
+            line += " " + std::to_string(a);
+        }
+        log.push_back(line);
+    }
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A palette line as the files hold it: blank, slot, two blanks, colour, blank.
+std::string Line(int a, int b)
+{
+    return " " + std::to_string(a) + "  " + std::to_string(b) + " \r\n";
+}
+
+class GroupForms : public ViewsFixture {
+protected:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        session.UserFolder = folder.Path().string();
+        for (int i = 0; i < shell::kPaletteSize; ++i) {
+            session.colours.PaletteColours[std::size_t(i)] = 1000 * i + 7;
+        }
+    }
+    template <class W>
+    static W* Find(QWidget* d, const QString& name)
+    {
+        W* w = d->findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    static void Press(QWidget* d, const QString& button) { Find<QPushButton>(d, button)->click(); }
+    // Group g described in the current group set.
+    void Describe(int g, const std::string& text, std::uint8_t otherFlag = 0)
+    {
+        loads::GroupDescRecord r;
+        r.Flags[1] = 1;
+        r.Flags[5] = otherFlag;
+        r.Description = text;
+        r.Description.resize(50, ' ');
+        loads::WriteGroupDescription(store.ModelPath, session.CurGroupSet, g, r);
+    }
+    loads::GroupDescRecord Record(int g) const
+    {
+        return loads::ReadGroupDescriptions(store.ModelPath, session.CurGroupSet, g + 1)[std::size_t(g)];
+    }
+    void SetGroup(QWidget* d, const QString& g)
+    {
+        Find<ui::NumberBox>(d, QStringLiteral("txtGrp"))->SetProgramText(g);
+    }
+    void Swatch(QWidget* d, int i)
+    {
+        QTest::mouseClick(Find<QLabel>(d, QStringLiteral("Label2(%1)").arg(i)), Qt::LeftButton);
+    }
+
+    KeptCalls x;
+};
+
+TEST_F(GroupForms, PaletteFilesAreWrittenAndReadBackByteForByte)
+{
+    store.GroupColour[2] = 5;
+    store.GroupColour[7] = 17;
+    views::GroupColours rules(session, x);
+    rules.SavePalette(2);
+    std::string palette;
+    for (int i = 0; i < 18; ++i) {
+        palette += Line(i, 1000 * i + 7);
+    }
+    EXPECT_EQ(palette.substr(0, 19), " 0  7 \r\n 1  1007 \r\n");
+    EXPECT_EQ(ReadAll(folder.Path() / "Pallet2.GCO"), palette + Line(2, 5) + Line(7, 17));
+    EXPECT_EQ(ReadAll(store.ModelPath + ".UCOP"), palette);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Pallet1.GCO"));
+
+    // Read back: the palette and the group slots come from the file again.
+    session.colours.PaletteColours.fill(0);
+    store.GroupColour[2] = 0;
+    store.GroupColour[7] = 0;
+    rules.GetPalette(2);
+    EXPECT_EQ(session.colours.PaletteColours[17], 17007);
+    EXPECT_EQ(store.GroupColour[2], 5);
+    EXPECT_EQ(store.GroupColour[7], 17);
+    // The model palette file is what LoadUserPalette reads.
+    session.colours.PaletteColours.fill(0);
+    shell::LoadUserPalette(session.colours, store);
+    EXPECT_EQ(session.colours.PaletteColours[9], 9007);
+    // A missing user palette reads as nothing, silently.
+    rules.GetPalette(1);
+    EXPECT_TRUE(prompter.Messages().empty());
+}
+
+TEST_F(GroupForms, UserPaletteReaderSkipsLinesOutOfRange)
+{
+    std::array<shell::Colour, shell::kPaletteSize> palette{};
+    palette.fill(1);
+    store.GroupColour[3] = 4;
+    std::string text;
+    for (int i = 0; i < 18; ++i) {
+        text += i == 4   ? Line(18, 99)
+                : i == 5 ? " 5  abc \r\n"
+                : i == 6 ? Line(6, 16777216)
+                         : Line(i, 50 + i);
+    }
+    text += Line(9999, 3) + Line(3, 18) + Line(0, 2) + Line(12, 9) + "\r\n";
+    views::ReadUserPaletteText(text, palette, store);
+    EXPECT_EQ(palette[3], 53);
+    EXPECT_EQ(palette[4], 1);  // slot 18 is no slot; slot 4 keeps its colour
+    EXPECT_EQ(palette[5], 1);  // not a number
+    EXPECT_EQ(palette[6], 1);  // not an RGB colour
+    EXPECT_EQ(store.GroupColour[3], 4);
+    EXPECT_EQ(store.GroupColour[0], 0);
+    EXPECT_EQ(store.GroupColour[12], 9);
+    // A palette without group lines leaves the group slots.
+    views::ReadUserPaletteText(shell::PaletteFileText(palette), palette, store);
+    EXPECT_EQ(store.GroupColour[12], 9);
+}
+
+TEST_F(GroupForms, EnterStoresTheDescriptionAndOnlyAnAssignableSlot)
+{
+    Describe(2, "Old", 9);
+    viewforms::FrmGColor d(session, x, nullptr);
+    EXPECT_EQ(store.GroupColour[1], 0);  // loading resets group 1 to the default slot
+    ASSERT_EQ(Find<QListWidget>(&d, QStringLiteral("List1"))->count(), 1);
+    // Swatch 0 is marked at load; 1 or none leave the slot as well; 5 sets it.
+    const struct {
+        int swatch;  // clicks before Enter: -1 none, -2 click 0 again to unmark
+        int slot;
+    } rows[] = {{-1, 2}, {1, 2}, {-2, 2}, {5, 5}};
+    for (const auto& row : rows) {
+        store.GroupColour[2] = 2;
+        if (row.swatch >= 0) {
+            Swatch(&d, row.swatch);
+        } else if (row.swatch == -2) {
+            Swatch(&d, 0);
+            Swatch(&d, 0);
+            EXPECT_EQ(d.Rules().Selected(), -1);
+            EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("Label2(0)"))->text(), QString());
+        }
+        SetGroup(&d, QStringLiteral("2"));
+        Find<ui::NumberBox>(&d, QStringLiteral("txtDesc"))->setText(QStringLiteral("  Columns"));
+        Press(&d, QStringLiteral("Command2(1)"));
+        EXPECT_EQ(store.GroupColour[2], row.slot) << row.swatch;
+    }
+    const loads::GroupDescRecord r = Record(2);
+    EXPECT_EQ(r.Description, "Columns" + std::string(43, ' '));
+    EXPECT_EQ(r.Flags[1], 1);
+    EXPECT_EQ(r.Flags[5], 9);  // the group's other flags stay
+    EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("Label2(5)"))->text(), QStringLiteral("  X"));
+
+    // An empty group, or one above the highest, is refused.
+    SetGroup(&d, QString());
+    Press(&d, QStringLiteral("Command2(1)"));
+    EXPECT_EQ(prompter.Messages().back(), "Group Out of Range");
+    SetGroup(&d, QStringLiteral("21"));
+    EXPECT_EQ(Find<ui::NumberBox>(&d, QStringLiteral("txtGrp"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(prompter.Messages().size(), 2u);
+
+    // Delete marks the record and keeps its flags.
+    QListWidget* list = Find<QListWidget>(&d, QStringLiteral("List1"));
+    list->item(0)->setSelected(true);
+    Press(&d, QStringLiteral("Command2(3)"));
+    EXPECT_EQ(Record(2).Flags[1], 0);
+    EXPECT_EQ(Record(2).Description.substr(0, 8), "Deleted ");
+    EXPECT_EQ(Record(2).Flags[5], 9);
+    EXPECT_EQ(list->count(), 0);
+}
+
+TEST_F(GroupForms, AutoAssignAndCopyColour)
+{
+    for (int g = 1; g <= 16; ++g) {
+        Describe(g, "Group " + std::to_string(g));
+    }
+    viewforms::FrmGColor d(session, x, nullptr);
+    Press(&d, QStringLiteral("Command2(7)"));
+    std::vector<int> assigned;
+    for (int g = 1; g <= 16; ++g) {
+        assigned.push_back(store.GroupColour[g]);
+    }
+    EXPECT_EQ(assigned, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 3}));
+
+    // Copy the marked slot (1 included) to the selected entries; with no
+    // swatch marked nothing changes.
+    QListWidget* list = Find<QListWidget>(&d, QStringLiteral("List1"));
+    list->item(0)->setSelected(true);
+    list->item(4)->setSelected(true);
+    Swatch(&d, 1);
+    Press(&d, QStringLiteral("Command2(2)"));
+    EXPECT_EQ(store.GroupColour[1], 1);
+    EXPECT_EQ(store.GroupColour[5], 1);
+    Swatch(&d, 1);
+    store.GroupColour[1] = 6;
+    Press(&d, QStringLiteral("Command2(2)"));
+    EXPECT_EQ(store.GroupColour[1], 6);
+
+    // Active and displayed group through the short-cut commands.
+    list->setCurrentRow(2);
+    Press(&d, QStringLiteral("Command2(5)"));
+    Press(&d, QStringLiteral("Command2(6)"));
+    EXPECT_EQ(x.log, (std::vector<std::string>{"ShortCutMenu 7 -3", "ShortCutMenu 6 -3"}));
+}
+
+TEST_F(GroupForms, SetElementColoursByGroupsOrGeometricCodes)
+{
+    store.GeomCount = 5;
+    store.ElemGroup[1] = 4;
+    store.GroupColour[4] = 9;
+    store.view.ColourByGeomCode[0] = 0;
+    viewforms::FrmGColor d(session, x, nullptr);
+    EXPECT_FALSE(Find<QCheckBox>(&d, QStringLiteral("Check1"))->isChecked());
+    Press(&d, QStringLiteral("Command2(4)"));
+    EXPECT_EQ(store.ElemColour[1], 9);
+    EXPECT_TRUE(std::filesystem::exists(store.ModelPath + ".UCOP"));
+
+    store.GroupColour[4] = 11;
+    store.GeomColour[2] = 0;
+    Find<QCheckBox>(&d, QStringLiteral("Check1"))->click();
+    EXPECT_EQ(store.view.ColourByGeomCode[0], 1);
+    Press(&d, QStringLiteral("Command2(4)"));
+    EXPECT_EQ(store.ElemColour[1], 9);
+    EXPECT_EQ(store.GeomColour[2], 4);
+    EXPECT_EQ(store.GeomColour[5], 7);
+}
+
+TEST_F(GroupForms, ChangeColourStartsFromTheLastChoice)
+{
+    viewforms::FrmGColor d(session, x, nullptr);
+    std::vector<QColor> starts;
+    std::optional<QColor> answer = QColor(10, 20, 30);
+    d.ChooseColour = [&](const QColor& start) {
+        starts.push_back(start);
+        return answer;
+    };
+    Swatch(&d, 7);
+    Press(&d, QStringLiteral("Command1"));
+    EXPECT_EQ(session.colours.PaletteColours[7], shell::Rgb(10, 20, 30));
+    answer.reset();
+    Press(&d, QStringLiteral("Command1"));
+    EXPECT_EQ(session.colours.PaletteColours[7], shell::Rgb(10, 20, 30));
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[1], QColor(10, 20, 30));
+}
+
+// ---- group attach ---------------------------------------------------------------------------
+
+class GroupAttach : public GroupForms {
+protected:
+    void SetUp() override
+    {
+        GroupForms::SetUp();
+        session.viewShared.ActEGroup[0] = 6;
+        store.ElementCount = 4;
+        store.CoupleCount = 3;
+        store.ElemType[1] = 0;
+        store.BeamType[1] = 2;
+        store.ElemType[2] = 0;
+        store.ElemType[3] = 40;
+        store.BeamType[3] = 5;
+        store.ElemType[4] = 0;
+        store.BeamType[4] = 3;
+        store.ElemGeom[1] = 3;
+        store.ElemGeom[4] = -1;
+        store.CoupleProp[1] = 3;
+        store.CoupleProp[2] = 1;
+        store.CoupleProp[3] = 3;
+        store.StabFlag[3] = 0;
+        store.StabFlag[1] = 2;
+    }
+    std::string Groups() const
+    {
+        std::string out;
+        for (int e = 1; e <= 4; ++e) {
+            out += std::to_string(store.ElemGroup[e]);
+        }
+        out += "/";
+        for (int c = 1; c <= 3; ++c) {
+            out += std::to_string(store.CoupleGroup[c]);
+        }
+        return out;
+    }
+    void Clear()
+    {
+        for (int e = 1; e <= 4; ++e) {
+            store.ElemGroup[e] = 0;
+        }
+        for (int c = 1; c <= 3; ++c) {
+            store.CoupleGroup[c] = 0;
+        }
+    }
+};
+
+TEST_F(GroupAttach, MatchingTable)
+{
+    const struct {
+        int attribute;
+        std::int32_t value;
+        bool elements, couples;
+        const char* groups;
+    } rows[] = {
+        {4, 3, false, true, "0000/606"},  // couples of stiffness code 3 only
+        {4, 3, true, false, "6000/000"},
+        {0, 0, true, true, "6606/606"},    // every line element, and couples of type 0
+        {0, 2, true, false, "6000/000"},   // line type 2
+        {9, 77, true, false, "0006/000"},  // rigid links ignore the value
+    };
+    for (const auto& row : rows) {
+        Clear();
+        views::AddToActiveGroup(session, {row.attribute, row.value, row.elements, row.couples});
+        EXPECT_EQ(Groups(), row.groups) << row.attribute << " " << row.value;
+    }
+}
+
+TEST_F(GroupAttach, DialogRefusesAnEmptyValueWhereOneIsNeeded)
+{
+    viewforms::FrmGroupAtt d(session, nullptr);
+    ui::NumberBox* value = Find<ui::NumberBox>(&d, QStringLiteral("txtNODE(0)"));
+    EXPECT_EQ(value->text(), QStringLiteral("0"));
+    EXPECT_TRUE(Find<QCheckBox>(&d, QStringLiteral("Check1(0)"))->isChecked());
+    value->setText(QString());
+    Press(&d, QStringLiteral("Command1(0)"));
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{views::kAttributeValueNeeded});
+    EXPECT_EQ(Groups(), "0000/000");
+
+    // "Rigid Links" disables the box and needs no value.
+    Find<QRadioButton>(&d, QStringLiteral("Option1(9)"))->click();
+    EXPECT_FALSE(value->isEnabled());
+    Press(&d, QStringLiteral("Command1(0)"));
+    EXPECT_EQ(Groups(), "0006/000");
+
+    // "Geometric Prop/Stiff Prop" 3 over couples only.
+    Clear();
+    Find<QRadioButton>(&d, QStringLiteral("Option1(4)"))->click();
+    EXPECT_TRUE(value->isEnabled());
+    value->setText(QStringLiteral("3"));
+    Find<QCheckBox>(&d, QStringLiteral("Check1(0)"))->click();
+    Find<QCheckBox>(&d, QStringLiteral("Check1(1)"))->click();
+    Press(&d, QStringLiteral("Command1(0)"));
+    EXPECT_EQ(Groups(), "0000/606");
+}
+
+}  // namespace
+}  // namespace viewstest

@@ -1,0 +1,275 @@
+// The result plot settings dialogs: the scale rules of "Line Plot Settings"
+// and the contour rules of "Contour Settings", set through the real widgets
+// offscreen and read back from the plot settings.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/session/controls.h"
+#include "app/views/forms/plot_settings_forms.h"
+#include "app/views/plot_settings.h"
+#include "tests/draw/draw_fixture.h"
+#include "ui/painter_canvas.h"
+
+namespace {
+
+using viewforms::FrmContour;
+using viewforms::FrmSCALE;
+
+class PlotSettings : public drawtest::DrawFixture {
+protected:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        session.services.ViewCommand = [this](std::int16_t code) { commands.push_back(code); };
+        store.NodeCount = 12;
+    }
+    // Typing replaces the whole text, through the key filter; then the box is left.
+    static void Type(ui::NumberBox* b, const char* text)
+    {
+        b->selectAll();
+        b->del();
+        QTest::keyClicks(b, QString::fromLatin1(text));
+        b->Commit();
+    }
+    static std::string Text(const ui::NumberBox* b) { return b->Bytes(); }
+    // A picture of the dialog when pictures are asked for.
+    static void Grab(QWidget& w, const char* name)
+    {
+        if (const char* out = std::getenv("KESTRAV_SCREENSHOT_DIR")) {
+            w.adjustSize();
+            w.grab().save(QString::fromLocal8Bit(out) + QLatin1Char('/') + QString::fromLatin1(name));
+        }
+    }
+    results::ResultPlotState& plot() { return session.plot; }
+
+    std::vector<std::int16_t> commands;
+};
+
+TEST(PlotSettingsTexts, Patterns)
+{
+    EXPECT_EQ(views::ScaleLeaveText(25000), "2.500E04");
+    EXPECT_EQ(views::ScaleLeaveText(12.5f), "12.500");
+    EXPECT_EQ(views::ContourLimitText(0.005f), "5.000E-03");
+    EXPECT_EQ(views::ContourLeaveText(0.005f), "5.00E-03");
+    EXPECT_EQ(views::ContourLimitText(250), "250.00");
+    EXPECT_EQ(views::ContourLeaveText(250), "250.00");
+    EXPECT_EQ(views::ContourLeaveText(10), "10.00");
+}
+
+TEST_F(PlotSettings, ScaleDialogWritesTheDrawnScales)
+{
+    plot().PlotScales = {2, 10, 20, 30, 40, 50};
+    FrmSCALE d(session, g, nullptr);
+    Grab(d, "line_plot_settings.png");
+    EXPECT_EQ(Text(d.Scale(0)), "1.0");
+    EXPECT_EQ(Text(d.Scale(6)), "1");
+
+    // Factors times the base scales; "Shear = Axial" and "Torsion = Mom't".
+    Type(d.Scale(1), "3");
+    EXPECT_EQ(Text(d.Scale(1)), "3.000");
+    d.Check(4)->click();
+    d.Check(6)->click();
+    d.SetDef();
+    EXPECT_FLOAT_EQ(plot().AxialForceScale, 30);
+    EXPECT_FLOAT_EQ(plot().ShearForceScale, 30);
+    EXPECT_FLOAT_EQ(plot().TorsionScale, 40);
+    EXPECT_FLOAT_EQ(g.results.DeflectionScale, 2);
+
+    // True scale: the box is the scale itself, base 0 ignored; cleared, the
+    // box shows 1.00 and the drawn scale stays.
+    d.Check(2)->click();
+    Type(d.Scale(0), "7");
+    d.SetDef();
+    EXPECT_FLOAT_EQ(g.results.DeflectionScale, 7);
+    EXPECT_EQ(plot().TrueScaleDeflections, 1);
+    d.Check(2)->click();
+    EXPECT_EQ(Text(d.Scale(0)), "1.00");
+    d.SetDef();
+    EXPECT_FLOAT_EQ(g.results.DeflectionScale, 7);
+    EXPECT_EQ(plot().TrueScaleDeflections, 0);
+
+    // Points: 1 and 0 give 1, 5 gives 4; an empty or non-numeric box keeps
+    // the value in use and shows it again.
+    struct Row {
+        const char* typed;
+        std::int16_t points;
+        const char* shown;
+    };
+    for (const Row& r :
+         {Row{"1", 1, "1"}, Row{"0", 1, "0"}, Row{"5", 4, "5"}, Row{"", 4, "5"}, Row{"-", 4, "5"}}) {
+        d.Scale(6)->setText(QString::fromLatin1(r.typed));
+        d.SetDef();
+        EXPECT_EQ(plot().DiagramPoints, r.points) << r.typed;
+        EXPECT_EQ(Text(d.Scale(6)), r.shown) << r.typed;
+    }
+    Type(d.Scale(3), "-");
+    EXPECT_EQ(Text(d.Scale(3)), "1.000");
+    EXPECT_FLOAT_EQ(plot().PlotScaleFactors[3], 1);
+
+    // A relative node above NodeCount: the message and "0".
+    Type(d.Node(), "13");
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Label Out of Range"});
+    EXPECT_EQ(Text(d.Node()), "0");
+    Type(d.Node(), "12");
+    d.Axis(2)->click();
+    EXPECT_EQ(session.DeflRefNode, 12);
+    EXPECT_EQ(plot().DiagramAxis, 2);
+
+    // "OK(Refresh)" applies and redraws.
+    d.findChild<QPushButton*>(QStringLiteral("Command1(1)"))->click();
+    EXPECT_EQ(commands, std::vector<std::int16_t>{0});
+}
+
+TEST_F(PlotSettings, GeomSetsTwoPointsAndCloseDiscardsWhatWasTyped)
+{
+    {
+        FrmSCALE d(session, g, nullptr);
+        d.Geom()->click();
+        EXPECT_EQ(Text(d.Scale(6)), "2");
+        EXPECT_EQ(Text(d.Scale(0)), "1");
+        EXPECT_EQ(g.results.PlotOnDeformedGeom, 1);
+        EXPECT_EQ(session.DeformedGeomActive, 1);
+        d.Scale(7)->setText(QStringLiteral("5"));
+        d.findChild<QPushButton*>(QStringLiteral("Command1(0)"))->click();
+    }
+    EXPECT_EQ(store.view.ETableNumber, 2);
+    FrmSCALE again(session, g, nullptr);
+    EXPECT_EQ(Text(again.Scale(6)), "2");
+    EXPECT_TRUE(again.Geom()->isChecked());
+    EXPECT_FALSE(again.Check(4)->isChecked());
+}
+
+TEST_F(PlotSettings, ContourCountsAndExclusiveKinds)
+{
+    session.colours.ContourCount = 9;
+    FrmContour d(session, g, nullptr, nullptr);
+    Grab(d, "contour_settings.png");
+    EXPECT_EQ(Text(d.Box(2)), "9");
+    struct Row {
+        const char* typed;
+        bool filled, offset;
+        std::int16_t count;
+    };
+    for (const Row& r : {Row{"0", false, false, 9}, Row{"-3", false, false, 9}, Row{"12", false, false, 11},
+                         Row{"12", true, false, 10}, Row{"2", false, true, 3}, Row{"", false, false, 3}}) {
+        d.Check(2)->setChecked(r.filled);
+        d.Check(6)->setChecked(r.offset);
+        d.Box(2)->setText(QString::fromLatin1(r.typed));
+        d.SetDef();
+        EXPECT_EQ(session.colours.ContourCount, r.count) << r.typed;
+    }
+
+    // Shell force contours: a click on deflection contours leaves it
+    // unchecked, and engineer's units go off with any click.
+    d.Check(7)->click();
+    EXPECT_TRUE(d.Check(7)->isChecked());
+    EXPECT_FALSE(d.Check(5)->isChecked());
+    d.Check(1)->click();
+    EXPECT_FALSE(d.Check(1)->isChecked());
+    d.Check(5)->click();
+    EXPECT_FALSE(d.Check(5)->isChecked());
+    EXPECT_EQ(plot().ContourKind, 2);
+
+    // Filled contours enable "On Deformed Geometry"; unfilled, it is
+    // disabled at once and cleared at the next SetDef.
+    d.Check(2)->click();
+    EXPECT_TRUE(d.Check(4)->isEnabled());
+    d.Check(4)->click();
+    EXPECT_EQ(session.ContourOnDeformed, 1);
+    EXPECT_EQ(store.view.SolidFill, 0);
+    d.Check(2)->click();
+    EXPECT_FALSE(d.Check(4)->isEnabled());
+    EXPECT_EQ(session.ContourOnDeformed, 0);
+
+    // Beam stress contours mirror the menu switch.
+    session.controls.Declare(shell::kStressContourSwitch, "Stress Contour Plot Switch");
+    d.BeamStress()->click();
+    EXPECT_EQ(g.results.BeamStressContours, 1);
+    EXPECT_TRUE(session.controls.Checked(shell::kStressContourSwitch));
+}
+
+TEST_F(PlotSettings, ContourLimitsAndRescale)
+{
+    std::vector<std::int16_t> refreshed;
+    plot().LegendMax = 0.005f;
+    plot().LegendMin = 250;
+    FrmContour d(
+        session, g, [&](std::int16_t r) { refreshed.push_back(r); }, nullptr);
+    EXPECT_EQ(Text(d.Box(0)), "5.000E-03");
+    EXPECT_EQ(Text(d.Box(1)), "250.00");
+    Type(d.Box(0), "0.005");
+    EXPECT_EQ(Text(d.Box(0)), "5.00E-03");
+    Type(d.Box(1), "-");
+    EXPECT_EQ(Text(d.Box(1)), "250.00");
+    EXPECT_FLOAT_EQ(plot().LegendMin, 250);
+    EXPECT_EQ(d.RescaleFlag(), 0);
+
+    // Another surface with automatic scaling rescans at OK(Refresh).
+    d.Surface(1)->click();
+    EXPECT_EQ(plot().ShellSurface, 1);
+    d.findChild<QPushButton*>(QStringLiteral("Command1(1)"))->click();
+    EXPECT_EQ(refreshed, std::vector<std::int16_t>{1});
+    EXPECT_EQ(commands, std::vector<std::int16_t>{0});
+    // Without it the typed limits stay.
+    d.Check(0)->click();
+    d.Surface(2)->click();
+    d.findChild<QPushButton*>(QStringLiteral("Command1(1)"))->click();
+    EXPECT_EQ(refreshed, (std::vector<std::int16_t>{1, 0}));
+
+    // UpdateScale shows the range the plot set; "Reset Beam Limits" the
+    // range scanned.
+    plot().LegendMax = 12345;
+    d.UpdateScale();
+    EXPECT_EQ(Text(d.Box(0)), "1.235E04");
+    g.results.ContourMax = 3, g.results.ContourMin = -3;
+    d.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    EXPECT_EQ(Text(d.Box(0)), "3.00");
+    EXPECT_EQ(Text(d.Box(1)), "-3.00");
+}
+
+TEST_F(PlotSettings, EntityLabelBoxesFollowTheTaskAndTheLoadSwitches)
+{
+    session.TaskMode = shell::kTaskModelDefinition;
+    {
+        viewforms::FrmEntLab d(session, nullptr);
+        int shown = 0;
+        for (int i = 0; i < 7; ++i) {
+            shown += d.Box(i)->isVisibleTo(&d) ? 1 : 0;
+        }
+        EXPECT_EQ(shown, 6);
+        EXPECT_EQ(d.Box(0)->text().toStdString(), "Group Number");
+        Grab(d, "entity_labels_model.png");
+        EXPECT_FALSE(d.LoadSwitches()->isVisibleTo(&d));
+        d.Box(2)->click();
+        EXPECT_EQ(store.view.EntityLabelFlags[2], 1);
+    }
+    session.TaskMode = shell::kTaskLoadDefinition;
+    views::ViewRecord& v = View();
+    struct Row {
+        std::int16_t nodal, dist, point, thermal;
+        const char* title;
+    };
+    for (const Row& r : {Row{0, 0, 0, 1, "Temp/Pressure"}, Row{1, 0, 1, 0, "Load Magnitudes"},
+                         Row{0, -1, 0, 0, "Elem Dist Loads"}}) {
+        v.NodalLoadDisplay = r.nodal, v.DistLoadDisplay = r.dist, v.PointLoadDisplay = r.point;
+        v.ThermalLoadDisplay = r.thermal;
+        viewforms::FrmEntLab d(session, nullptr);
+        EXPECT_EQ(d.Box(0)->text().toStdString(), "X Loads (Temp)");
+        EXPECT_EQ(d.Box(1)->text().toStdString(), "Y Loads (Pressure)");
+        EXPECT_TRUE(d.Box(6)->isVisibleTo(&d));
+        EXPECT_TRUE(d.LoadSwitches()->isVisibleTo(&d));
+        EXPECT_EQ(store.EntityLabelTitle, r.title);
+        Grab(d, "entity_labels_load.png");
+        // The boxes keep the flags as they were left.
+        EXPECT_TRUE(d.Box(2)->isChecked());
+    }
+}
+
+}  // namespace
