@@ -7,7 +7,12 @@
 #include "app/draw/graphics.h"
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/model_store.h"
+#include "app/results/deflections.h"
+#include "app/results/line_diagrams.h"
 #include "app/results/results_state.h"
+#include "app/results/station_values.h"
+#include "app/results/unity_ratios.h"
+#include "app/results/vectors.h"
 #include "app/session/session.h"
 #include "common/prompter.h"
 #include "common/text.h"
@@ -240,13 +245,44 @@ int PenBand(float value, const std::array<float, 21>& levels, int count)
 // ---- the plot ------------------------------------------------------------------------------
 
 ResultPlot::ResultPlot(shell::Session& session, draw::Graphics& graphics, ResultsState& results)
-    : s(session), g(graphics), r(results), p(session.plot)
+    : s(session),
+      g(graphics),
+      r(results),
+      p(session.plot),
+      shapes_(std::make_unique<DeflectedShapes>(*this)),
+      vectors_(std::make_unique<ForceVectors>(*this)),
+      diagrams_(std::make_unique<LineDiagrams>(*this)),
+      ratios_(std::make_unique<UnityRatios>(*this))
 {
 }
+
+ResultPlot::~ResultPlot() = default;
 
 void ResultPlot::Wire()
 {
     draw::Hooks& h = g.hooks;
+    painters.PlotDeflectedShape = [this](std::int16_t flag) { shapes_->PlotDeflectedShape(flag); };
+    painters.DrawAnimationFrame = [this](std::int32_t ownPass) { shapes_->DrawAnimationFrame(ownPass); };
+    painters.DrawReactionVectors = [this](std::int16_t entry) { vectors_->DrawReactionVectors(entry); };
+    painters.DrawCoupleForceVectors = [this](std::int16_t c) { vectors_->DrawCoupleForceVectors(c); };
+    painters.DrawForceDiagrams = [this](std::int16_t e) { diagrams_->DrawForceDiagrams(e); };
+    painters.DrawElementTemperatures = [this](std::int16_t e) { diagrams_->DrawElementTemperatures(e); };
+    painters.DrawUnityRatioBands = [this](std::int16_t e) { ratios_->DrawUnityRatioBands(e); };
+    painters.DrawUnityRatioLimits = [this](std::int16_t e) { ratios_->DrawUnityRatioLimits(e); };
+    painters.DrawJointUnityRatios = [this](std::int16_t e) { ratios_->DrawFEUnityRatio(e); };
+    s.services.CloseResultFiles = [this] { diagrams_->CloseResultFiles(); };
+    // The face fill and the rendered sections move their nodes by the mode
+    // of the held modal file while a mode shape draws.
+    h.GetModalDisplacement = [this](std::int32_t node) { return shapes_->ModalDisplacement(node); };
+    s.services.WriteDisplacedGeometry = [this] { return shapes_->WriteDisplacedGeometry(); };
+    s.services.ScaleForceVectors = [this] { vectors_->ScaleForceVectors(); };
+    for (const std::int16_t kind : {kCoupleVectorKind, kReactionVectorKind}) {
+        for (int i = 0; i <= 7; ++i) {
+            s.services.Operations[VectorPlotOperation(kind, i)] = [this, kind, i] {
+                vectors_->SetUpPlot(kind, i);
+            };
+        }
+    }
     // Painters that read the case's results draw nothing while its file is gone
     // (the file stays readable after the element pass for couples and restraints).
     h.DrawForceDiagrams = [this](std::int16_t e) {
@@ -340,7 +376,11 @@ bool ResultPlot::OpenCaseResults(std::int16_t resultCase)
 
 bool ResultPlot::OpenCase(std::int16_t resultCase)
 {
-    return OpenResultCase(s, r, resultCase) && ScanResultRanges();
+    if (!OpenResultCase(s, r, resultCase)) {
+        return false;
+    }
+    diagrams_->OpenDeformedAxesFile(resultCase);
+    return ScanResultRanges();
 }
 
 bool ResultPlot::ScanResultRanges()
@@ -425,11 +465,7 @@ bool ResultPlot::ScanResultRanges()
                     widen(maxStress, std::fabs(f[o + 3]) / p.StressDivMx[gi]);
                 }
             }
-            const float pressure = file.GetElementPressures(e).EndForce;
-            if (pressure != 0) {
-                f[0] = f[0] + pressure;
-                f[6] = f[6] - pressure;
-            }
+            CorrectedEndForces(f, file.GetElementPressures(e).EndForce);
             for (const std::size_t o : {std::size_t(0), std::size_t(6)}) {
                 widen(maxAxial, std::fabs(f[o + 0]));
                 widen(maxShear, std::fabs(f[o + 1]));
@@ -511,7 +547,7 @@ CaptionInputs ResultPlot::CurrentCaptionInputs() const
     in.PlotMaxLabel = g.results.PlotMaxLabel;
     in.PlotMaxCase = p.PlotMaxCase;
     in.ScratchSingle = s.ScratchSingle;
-    in.LabelFormat = p.LabelFormat;
+    in.LabelFormat = g.LabelFormat;
     in.LabelUnitDivisor = st.view.LabelUnitDivisor;
     in.DeflRefNode = s.DeflRefNode;
     in.TrueScaleDeflections = p.TrueScaleDeflections;
@@ -525,7 +561,9 @@ CaptionInputs ResultPlot::CurrentCaptionInputs() const
     in.ContourMin = g.results.ContourMin;
     in.URPlotButton = p.URPlotButton;
     in.DialogFileName = s.DialogFileName;
-    in.LoadDesc = st.LoadDesc;
+    // A unity ratio plot names its case or SET from the plot's own texts, so
+    // that the store's load description is never changed by a plot.
+    in.LoadDesc = in.Kind == 9 ? p.URCaseText : st.LoadDesc;
     in.URPlotLowerLimit = p.URPlotLowerLimit;
     in.URPlotUpperLimit = p.URPlotUpperLimit;
     ResultsFile& f = r.OfView(s.CurView);
@@ -533,6 +571,56 @@ CaptionInputs ResultPlot::CurrentCaptionInputs() const
         in.Trailer = f.Trailer;
     }
     return in;
+}
+
+void ResultPlot::PlotElementAlone(std::int16_t e)
+{
+    const views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
+    const draw::Hooks& h = g.hooks;
+    if (!s.store.ElemType.InRange(e)) {
+        return;
+    }
+    if (s.store.ElemType[e] < 30) {
+        if (!g.BeginDraw(0)) {
+            return;
+        }
+        if (v.ViewPlotKind == 9) {
+            const auto& draw = g.results.URContours == 1 ? h.DrawMemberUnityRatios : h.DrawPipeUnityRatios;
+            if (draw) {
+                draw(e);
+            }
+        } else {
+            g.EngUnitFormat(v.ViewPlotKind, v.ViewPlotItem);
+            if (h.DrawForceDiagrams) {
+                h.DrawForceDiagrams(e);
+            }
+        }
+    } else {
+        if (v.ViewPlotKind == 9) {
+            if (painters.DrawJointUnityRatios) {
+                painters.DrawJointUnityRatios(e);
+            }
+        } else if (painters.DrawStressContours) {
+            painters.DrawStressContours(e, 1);
+        }
+        if (!g.BeginDraw(0)) {
+            return;
+        }
+    }
+    DrawPlotCaption();
+    g.EndDraw();
+}
+
+void ResultPlot::PlotCoupleAlone(std::int16_t c)
+{
+    if (!g.BeginDraw(0)) {
+        return;
+    }
+    if (painters.DrawCoupleForceVectors) {
+        painters.DrawCoupleForceVectors(c);
+    }
+    DrawPlotCaption();
+    g.EndDraw();
 }
 
 void ResultPlot::DrawPlotCaption()
@@ -549,7 +637,7 @@ void ResultPlot::DrawPlotCaption()
 
     const Caption c = PlotCaptionText(CurrentCaptionInputs());
     if (c.SetsFormat) {
-        p.LabelFormat = c.LabelFormat;
+        g.LabelFormat = c.LabelFormat;
         s.store.view.LabelUnitDivisor = c.LabelUnitDivisor;
     }
     const views::ViewRecord& v = s.views.at(std::size_t(s.CurView));

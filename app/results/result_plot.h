@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/session/result_plot_state.h"
@@ -30,6 +31,10 @@ class Graphics;
 namespace results {
 
 class ResultsState;
+class DeflectedShapes;
+class ForceVectors;
+class LineDiagrams;
+class UnityRatios;
 
 // The drawing routines of the individual plots, called in the redraw's order.
 // Each draws into the open pass; an empty one draws nothing.
@@ -106,6 +111,7 @@ inline int ColourIndex(int band)
 class ResultPlot {
 public:
     ResultPlot(shell::Session& s, draw::Graphics& g, ResultsState& r);
+    ~ResultPlot();
     ResultPlot(const ResultPlot&) = delete;
     ResultPlot& operator=(const ResultPlot&) = delete;
 
@@ -115,8 +121,19 @@ public:
     ResultPlotState& p;
     Painters painters;
 
-    // Fills the drawing's result hooks and the session's OpenResultCase
-    // service (the header read, then the range scan).
+    // The displaced shapes (with the modal file of the mode plot) and the
+    // reaction and couple vectors.
+    DeflectedShapes& Shapes() { return *shapes_; }
+    ForceVectors& Vectors() { return *vectors_; }
+    // The diagrams along line elements, with the deformed-axes file of the case.
+    LineDiagrams& Diagrams() { return *diagrams_; }
+    // The unity ratio tables' loader and their three plots.
+    UnityRatios& Ratios() { return *ratios_; }
+
+    // Fills the drawing's result hooks (the mode shape's displacements among
+    // them), the painters of the displaced shapes and the vectors, and the
+    // session's services OpenResultCase (the header read, then the range
+    // scan), WriteDisplacedGeometry and ScaleForceVectors.
     void Wire();
 
     // Reads the header of resultCase into the active view and scans it. False,
@@ -133,6 +150,10 @@ public:
 
     // The caption line of the view's plot in the open pass.
     void DrawPlotCaption();
+    // The plot of one element or couple with its caption, each in a drawing
+    // pass of its own: the persistent plot of the chosen items.
+    void PlotElementAlone(std::int16_t e);
+    void PlotCoupleAlone(std::int16_t c);
     CaptionInputs CurrentCaptionInputs() const;
 
     // Contour scale: levels of the range in use; a range pass first when
@@ -155,6 +176,10 @@ public:
 
 private:
     bool missing_ = false;
+    std::unique_ptr<DeflectedShapes> shapes_;
+    std::unique_ptr<ForceVectors> vectors_;
+    std::unique_ptr<LineDiagrams> diagrams_;
+    std::unique_ptr<UnityRatios> ratios_;
 };
 
 }  // namespace results

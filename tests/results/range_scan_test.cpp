@@ -3,6 +3,8 @@
 // of the case leaves, and the plot program run on the frame's saved model set.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -24,6 +26,7 @@
 #include "common/prompter.h"
 #include "common/records.h"
 #include "gfx/recorder.h"
+#include "program_run.h"
 #include "results_fixture.h"
 #include "tests/draw/draw_fixture.h"
 
@@ -285,7 +288,7 @@ TEST(ResultCaption, NamesOnlyTheExtremesThePlotMet)
         std::vector<std::string> legend;  // contour plots: the extremes of the legend box
     };
     const std::vector<Row> rows = {
-        {"--frame", 3, 1, Drawn, "Moment Sc 1.0  Max =4.00E00 in Elem 4", {}},
+        {"--frame", 3, 1, Drawn, "Moment Sc 1.0  Max =4.00 kNm in Elem 4", {}},
         {"--frame", 3, 1, None, "Moment Sc 1.0  Max =n/a", {}},
         {"--frame", 1, 1, None, "Axial Force Sc 1.0  Max =n/a", {}},
         {"--frame", 6, 2, None, "Von-Mises Stress Sc1.0  Max =n/a", {}},
@@ -349,23 +352,11 @@ TEST(ResultCaption, NamesOnlyTheExtremesThePlotMet)
 
 // ---- the plot program ----------------------------------------------------------------------
 
-struct Output {
-    int status;
-    std::string out, err;
-};
+using Output = results_testing::ProgramOutput;
 
 Output Resplot(const fs::path& folder, const std::string& args)
 {
-    const fs::path out = folder / "out.txt";
-    const fs::path err = folder / "err.txt";
-    const std::string command = "'" + (fs::path(KESTRAV_PROGRAM_DIR) / "resplot").string() + "' " + args +
-                                " > '" + out.string() + "' 2> '" + err.string() + "'";
-    const int status = common::ChildProcess::Start("/bin/sh", {"-c", command}, folder).Wait();
-    auto text = [](const fs::path& p) {
-        const auto bytes = common::ReadAllBytes(p);
-        return std::string(bytes.begin(), bytes.end());
-    };
-    return {status, text(out), text(err)};
+    return results_testing::RunProgram("resplot", args, folder);
 }
 
 TEST(ResultPlotProgram, PrintsTheCaptionAndTheScalesOfTheFrame)
@@ -373,18 +364,8 @@ TEST(ResultPlotProgram, PrintsTheCaptionAndTheScalesOfTheFrame)
     // Case 2 does not fit the model.
     Generated gen({{1, "--frame"}, {2, "--elements 3 --nodes 7 --restraints 1 --couples 1"}});
     {
-        model::Capacities caps;
-        caps.MaxElems = caps.MaxNodes = 20;
-        model::ModelStore store(caps);
-        store.InitModelStore();
-        common::ScriptedPrompter prompter;
-        shell::NoWindow window;
-        shell::Session s(store, prompter, window);
-        shell::PrepareMainSession(s);
-        s.UserFolder = gen.folder_.string();
-        common::WriteNameFile(gen.folder_ / "BATCH.NAM", {gen.ModelPath(), "m", gen.folder_.string()});
-        ASSERT_EQ(shell::RunBatchInterpretation(s), 0)
-            << (prompter.Messages().empty() ? std::string() : prompter.Messages()[0]);
+        const results_testing::Interpretation built = results_testing::InterpretModel(gen);
+        ASSERT_EQ(built.status, 0) << built.message;
     }
     const std::string model = "'" + gen.ModelPath() + "'";
     const fs::path png = gen.folder_ / "axial.png";
@@ -424,6 +405,28 @@ TEST(ResultPlotProgram, PrintsTheCaptionAndTheScalesOfTheFrame)
     EXPECT_TRUE(fs::exists(png));
     const auto recorded = common::ReadAllBytes(record);
     EXPECT_NE(std::string(recorded.begin(), recorded.end()).find("text "), std::string::npos);
+
+    // The settings dialogs' boxes on the command line: twelve filled
+    // contours give ten bands in the legend, five points four intervals,
+    // moments at twice the automatic scale on the major axis.
+    const fs::path contours = gen.folder_ / "contours.png";
+    const Output set = Resplot(gen.folder_, model +
+                                                " 1 --kind 20 --contour-settings count=12,filled=1 "
+                                                "--line-settings points=5,moment=2,axis=1 --scales --png '" +
+                                                contours.string() + "'");
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_NE(set.out.find("\nContourCount 10\n"), std::string::npos) << set.out;
+    EXPECT_NE(set.out.find("\nDiagramPoints 4\n"), std::string::npos) << set.out;
+    EXPECT_NE(set.out.find("\nDiagramAxis 1\n"), std::string::npos) << set.out;
+    EXPECT_TRUE(fs::exists(contours));
+    if (const char* out = std::getenv("KESTRAV_SCREENSHOT_DIR")) {
+        std::error_code ec;
+        fs::copy_file(contours, fs::path(out) / "contour_settings_plot.png",
+                      fs::copy_options::overwrite_existing, ec);
+    }
+    const Output unknown = Resplot(gen.folder_, model + " 1 --contour-settings colour=2");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("unknown contour setting colour"), std::string::npos) << unknown.err;
 
     // A case without results file, and one of another model size.
     const Output missing = Resplot(gen.folder_, model + " 7");

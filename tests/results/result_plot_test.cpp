@@ -228,12 +228,46 @@ protected:
     ResultPlot plot{session, g, resultsState};
 };
 
+TEST_F(PlotFixture, ChosenItemsArePlottedOneByOneWithTheCaption)
+{
+    // The persistent plot of chosen items: each element or couple in a pass of
+    // its own, by the painter of the view's plot kind, then the caption.
+    std::vector<std::string> calls;
+    plot.painters.DrawForceDiagrams = [&](std::int16_t e) {
+        calls.push_back("diagram " + std::to_string(e));
+    };
+    plot.painters.DrawUnityRatioBands = [&](std::int16_t e) {
+        calls.push_back("bands " + std::to_string(e));
+    };
+    plot.painters.DrawUnityRatioLimits = [&](std::int16_t e) {
+        calls.push_back("limits " + std::to_string(e));
+    };
+    plot.painters.DrawStressContours = [&](std::int16_t e, std::int16_t m) {
+        calls.push_back("contours " + std::to_string(e) + " " + std::to_string(m));
+    };
+    plot.painters.DrawCoupleForceVectors = [&](std::int16_t c) {
+        calls.push_back("vectors " + std::to_string(c));
+    };
+    Fe(2, 50, {1, 2, 2, 1});
+    View().ViewPlotKind = 3;
+    View().ViewPlotItem = 1;
+    canvas.Clear();
+    plot.PlotElementAlone(1);
+    plot.PlotElementAlone(2);
+    View().ViewPlotKind = 9;
+    g.results.URContours = 0;
+    plot.PlotElementAlone(1);
+    plot.PlotCoupleAlone(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"diagram 1", "contours 2 1", "limits 1", "vectors 1"}));
+    EXPECT_FALSE(canvas.OfKind("text").empty());
+}
+
 TEST_F(PlotFixture, CaptionErasesTheLastLineOfAnyViewInTheBand)
 {
     store.view.ResultsShown = 2;
     View().ViewPlotKind = 1;
     View().ViewPlotItem = 1;
-    plot.p.LabelFormat = "0.00E-00";
+    plot.g.LabelFormat = "0.00E-00";
     View().OrientTriadDisplay = 0;  // its axis letters are the only other texts
     View().CsysTriadDisplay = 0;
     canvas.Clear();

@@ -6,11 +6,15 @@
 #include <QResizeEvent>
 #include <QSizeGrip>
 
+#include <algorithm>
+
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/model_store.h"
+#include "app/results/element_listings.h"
 #include "app/results/modal_results.h"
 #include "app/results/result_listings.h"
 #include "app/results/results_state.h"
+#include "app/session/companions.h"
 #include "app/session/session.h"
 #include "common/errors.h"
 #include "common/prompter.h"
@@ -252,7 +256,7 @@ InspectionWindow::InspectionWindow(InspectionKind kind, int mode, shell::Session
             Headers[0]->adjustSize();
         });
         connect(AddToPlotList, &QPushButton::clicked, this, [this] { Pick(); });
-        connect(Command1[4], &QPushButton::clicked, this, [this] { s_.NotAvailable("Plot List"); });
+        connect(Command1[4], &QPushButton::clicked, this, [this] { PlotList(); });
     } else if (kind == InspectionKind::Result2) {
         auto* forces =
             Header(this,
@@ -368,11 +372,6 @@ void InspectionWindow::AddLines()
         return;
     }
     const std::int16_t item = common::CInt(v);
-    if (kind_ == InspectionKind::Result1 || kind_ == InspectionKind::Stress) {
-        s_.NotAvailable(kind_ == InspectionKind::Stress ? "Beam station stress listing" : "Element listing");
-        txtNODE->setFocus();
-        return;
-    }
     results::ResultsFile& file = r_.Active(s_);
     std::vector<std::string> lines;
     try {
@@ -384,7 +383,16 @@ void InspectionWindow::AddLines()
         }
         results::ListingInput in{s_.store,    file,          view.ViewResultCase, eng,
                                  modal.get(), s_.ModeNumber, s_.DeflRefNode};
-        if (kind_ == InspectionKind::Result3) {
+        if (kind_ == InspectionKind::Stress) {
+            lines = results::ListBeamStresses(s_.store, in, item, Locations(), ALLPTS->isChecked());
+        } else if (kind_ == InspectionKind::Result1 && mode_ == 1) {
+            lines = results::ListStationForces(s_.store, in, item, Locations());
+        } else if (kind_ == InspectionKind::Result1) {
+            // The node of a query pick when node and element picks alternate; else every node.
+            const std::int16_t node = s_.QueryListMode == 2 ? s_.PickedNode : std::int16_t(0);
+            lines = s_.plot.ContourKind == 2 ? results::ListPlateForces(in, item, node)
+                                             : results::ListFeStresses(in, item, node, derived_);
+        } else if (kind_ == InspectionKind::Result3) {
             lines = results::ListCoupleForces(in, item);
         } else if (mode_ == 1) {
             lines = results::ListNodeDisplacements(in, item);
@@ -407,7 +415,7 @@ void InspectionWindow::Pick()
 {
     const std::int16_t picked = kind_ == InspectionKind::Result2 ? s_.PickedNode : s_.PickedElem;
     if (kind_ == InspectionKind::Result1 && Check3[0]->isChecked()) {
-        s_.NotAvailable("Group profile plot list");
+        AddProfile();
         return;
     }
     if (picked < 1 || (kind_ == InspectionKind::Result3 && picked > s_.store.CoupleCount)) {
@@ -415,6 +423,59 @@ void InspectionWindow::Pick()
     }
     txtNODE->setText(QString::number(picked));
     AddLines();
+}
+
+int InspectionWindow::Locations() const
+{
+    if (ASTRESLOC == nullptr) {
+        return 2;
+    }
+    double v = 2;
+    try {
+        v = common::Val(common::Trim(ASTRESLOC->Bytes()));
+    } catch (const common::OverflowError&) {
+        v = 21;
+    }
+    return int(std::clamp(v, 2.0, 21.0));
+}
+
+void InspectionWindow::AddProfile()
+{
+    const auto& view = s_.views.at(std::size_t(s_.CurView));
+    if (view.ViewResultCase == -1) {
+        return;
+    }
+    results::ResultsFile& file = r_.Active(s_);
+    std::vector<std::string> lines;
+    try {
+        file.Reopen();
+        const results::ListingInput in{s_.store, file, view.ViewResultCase, chkEXP->isChecked()};
+        results::ProfileSettings p;
+        p.contourKind = s_.plot.ContourKind;
+        p.shellSurface = s_.plot.ShellSurface;
+        p.elementGroup = s_.viewShared.ActEGroup[0];
+        p.nodeGroup = s_.viewShared.ActEGroup[1];
+        p.allPairs = Check3[1]->isChecked();
+        lines = results::ListPlateMoments(s_.store, in, p);
+    } catch (const results::ResultsError& e) {
+        s_.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
+        return;
+    }
+    for (const std::string& l : lines) {
+        List1->addItem(ui::FromWindows1252(l));
+    }
+}
+
+void InspectionWindow::PlotList()
+{
+    try {
+        results::WriteProfilePlotFile(s_.store.ModelPath, Lines());
+    } catch (const std::exception& e) {
+        s_.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
+        return;
+    }
+    // The graph program reads the file on its own; nothing of it is awaited.
+    shell::StartGraphProgram(s_, "~LProf/L/");
 }
 
 std::vector<std::string> InspectionWindow::Lines() const

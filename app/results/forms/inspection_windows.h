@@ -69,8 +69,10 @@ public:
     std::string PrintHeader() const;
     std::string CopyText() const;
 
-    void AddLines();  // "Add to List"
-    void Pick();      // "Use Pick"
+    void AddLines();    // "Add to List"
+    void Pick();        // "Use Pick", and "Add to Plot List" of frmRESULT1
+    void AddProfile();  // the profile plot list of the active groups (frmRESULT1, "Grp Prof")
+    void PlotList();    // "Plot List": writes the profile plot file and starts the graph program
     void Print();
     void Copy();
 
@@ -82,6 +84,7 @@ protected:
 
 private:
     int Limit() const;
+    int Locations() const;  // "No of Locations on Span", 2..21
     void CheckLabel(std::string& text);
 
     InspectionKind kind_;

@@ -18,6 +18,7 @@
 #include "app/model/store/model_lock.h"
 #include "app/session/controls.h"
 #include "app/shell/forms/frm_mdi.h"
+#include "tests/results/forms/window_shot.h"
 #include "tests/results/results_fixture.h"
 #include "tests/shell/window_fixture.h"
 #include "ui/painter_canvas.h"
@@ -150,13 +151,7 @@ TEST_F(Inspection, DeflectionsOfAProcessedCase)
 
     if (const char* shot = std::getenv("KESTRAV_SHOT_DIR")) {
         InspectionWindow* c = Show(5);
-        QPixmap picture = mdi->grab();
-        QPainter p(&picture);
-        for (InspectionWindow* x : {r, c}) {
-            p.drawPixmap(x->geometry().topLeft() - mdi->geometry().topLeft(), x->grab());
-        }
-        p.end();
-        picture.save(QString::fromLocal8Bit(shot) + QStringLiteral("/inspection.png"));
+        results_testing::SaveWindowShot(mdi.get(), {r, c}, shot, "inspection.png");
     }
 }
 

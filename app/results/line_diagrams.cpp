@@ -1,0 +1,446 @@
+#include "app/results/line_diagrams.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "app/draw/graphics.h"
+#include "app/model/store/element_offsets.h"
+#include "app/model/store/model_store.h"
+#include "app/results/deflections.h"
+#include "app/results/element_tables.h"
+#include "app/results/result_plot.h"
+#include "app/results/results_state.h"
+#include "app/results/station_values.h"
+#include "app/session/session.h"
+#include "common/text.h"
+
+namespace results {
+
+namespace {
+
+gfx::Colour Device(shell::Colour c)
+{
+    return gfx::Colour(std::uint32_t(c) & 0xFFFFFFu);
+}
+
+std::int32_t ClampPixel(double v)
+{
+    const double limit = double(kDiagramPixelLimit);
+    return draw::RoundHalfEven(std::clamp(v, -limit, limit));
+}
+
+}  // namespace
+
+float DiagramScale(std::int16_t kind, std::int16_t item, float axial, float shear, float moment,
+                   float torsion, float stress, float deflection)
+{
+    if (item == 1) {
+        switch (kind) {
+            case 1:
+                return axial;
+            case 2:
+                return shear;
+            case 3:
+                return moment;
+            case 4:
+                return torsion;
+            case 5:
+                return deflection;
+            default:
+                return 0;
+        }
+    }
+    if (item == 2) {
+        return kind >= 1 && kind <= 6 ? stress : 0;
+    }
+    if (item >= 3 && item <= 5 && kind == 5) {
+        return deflection;
+    }
+    return 0;
+}
+
+LineDiagrams::LineDiagrams(ResultPlot& plot) : plot_(plot), axes_(std::make_unique<DeformedAxesFile>()) {}
+
+LineDiagrams::~LineDiagrams() = default;
+
+// ---- the deformed-axes file ---------------------------------------------------------------
+
+bool LineDiagrams::OpenDeformedAxesFile(std::int16_t resultCase)
+{
+    shell::Session& s = plot_.s;
+    bool open = false;
+    try {
+        open = axes_->Open(s.store.ModelPath, resultCase, plot_.g.results.PlotOnDeformedGeom == 1);
+    } catch (const std::exception&) {
+        // An axes file that cannot be opened leaves the axes to be computed.
+        axes_->Close();
+        open = false;
+    }
+    s.DeformedAxesOpen = open ? 1 : 0;
+    return open;
+}
+
+void LineDiagrams::CloseResultFiles()
+{
+    axes_->Close();
+    plot_.s.DeformedAxesOpen = 0;
+}
+
+// ---- ends and axes ------------------------------------------------------------------------
+
+StationValues& LineDiagrams::Stations()
+{
+    ResultsFile& file = plot_.r.Active(plot_.s);
+    if (!stations_ || stationsFile_ != &file) {
+        stations_ = std::make_unique<StationValues>(plot_.s.store, file);
+        stationsFile_ = &file;
+    }
+    return *stations_;
+}
+
+float LineDiagrams::ElementLength(std::int16_t e)
+{
+    const ResultsFile& file = plot_.r.Active(plot_.s);
+    if (file.HasHeader()) {
+        return Stations().Length(e);
+    }
+    const model::ModelStore& st = plot_.s.store;
+    const float l = st.ElemLength.InRange(e) ? st.ElemLength[e] : 0.0f;
+    return std::isfinite(l) ? l : 0.0f;
+}
+
+bool LineDiagrams::ElementEndsAndAxes(std::int16_t e, std::int32_t ignoreRotation, float& length)
+{
+    shell::Session& s = plot_.s;
+    draw::Graphics& g = plot_.g;
+    model::ModelStore& st = s.store;
+    if (!st.ElemNode1.InRange(e)) {
+        return false;
+    }
+    const int n1 = st.ElemNode1[e], n2 = st.ElemNode2[e];
+    if (!st.NodeX.InRange(n1) || !st.NodeX.InRange(n2)) {
+        return false;
+    }
+    const bool deformed = g.results.PlotOnDeformedGeom == 1;
+
+    // 1. End points.
+    model::ElemOffsetRecord off;
+    if (!deformed && st.ElemOffsetCode.InRange(e) && st.ElemOffsetCode[e] != 0) {
+        try {
+            // The same two steps as the rendered sections take: the record,
+            // then its components turned global.
+            off = model::AccessElemOffsets(st, 0, e);
+            model::AxisWork work;
+            model::ElemOffsetGeometry(st, work, 1, e, off);
+            DiagramOffsets = off;
+        } catch (const std::exception&) {
+            off = {};  // an offset record that cannot be read: the ends are the nodes
+        }
+    }
+    DiagramEnds = {st.NodeX[n1] + off.End1DX, st.NodeY[n1] + off.End1DY, st.NodeZ[n1] + off.End1DZ,
+                   st.NodeX[n2] + off.End2DX, st.NodeY[n2] + off.End2DY, st.NodeZ[n2] + off.End2DZ};
+    if (deformed) {
+        // The diagram stands on the deflected element, drawn first.
+        plot_.Shapes().DrawBeamDeflection(e, 1);
+        const float scale = g.results.DeflectionScale;
+        for (int end = 0; end < 2; ++end) {
+            std::array<float, 6> d{};
+            try {
+                d = plot_.r.Active(s).GetNodeDisplacement(end == 0 ? n1 : n2);
+            } catch (const ResultsError&) {
+                d = {};  // a node beyond the file's block stands where it is
+            }
+            const int n = end == 0 ? n1 : n2;
+            DiagramEnds[std::size_t(3 * end + 0)] = st.NodeX[n] + scale * d[0];
+            DiagramEnds[std::size_t(3 * end + 1)] = st.NodeY[n] + scale * d[1];
+            DiagramEnds[std::size_t(3 * end + 2)] = st.NodeZ[n] + scale * d[2];
+        }
+    }
+
+    // 2. An element of no length has no axes and no diagram.
+    const float elemLength = ElementLength(e);
+    if (!(elemLength > 0)) {
+        return false;
+    }
+    const float dx = DiagramEnds[3] - DiagramEnds[0];
+    const float dy = DiagramEnds[4] - DiagramEnds[1];
+    const float dz = DiagramEnds[5] - DiagramEnds[2];
+
+    // 3. Axes of the deflected element from the file.
+    if (deformed && s.DeformedAxesOpen == 1 && axes_->IsOpen() && st.BeamType[e] != 17) {
+        if (const auto rec = axes_->Axes(e)) {
+            const float chord = std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (!(chord > 0) || !std::isfinite(chord)) {
+                return false;
+            }
+            length = chord;
+            for (int a = 1; a <= 3; ++a) {
+                for (int b = 1; b <= 3; ++b) {
+                    DirCosMatrix(a, b) = (*rec)[std::size_t(a - 1)][std::size_t(b - 1)];
+                }
+            }
+            return true;
+        }
+    }
+
+    // 4. Computed axes.
+    float cx = dx / elemLength, cy = dy / elemLength, cz = dz / elemLength;
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(cz)) {
+        return false;
+    }
+    model::SnapDirCos(cx, cz);
+    if (!deformed && st.ElemCosX.InRange(e)) {
+        // The undeformed element's cosines are kept in the store; a deflected
+        // one's are not the element's.
+        st.ElemCosX[e] = cx;
+        st.ElemCosY[e] = cy;
+        st.ElemCosZ[e] = cz;
+    }
+    float theta = ignoreRotation == 1 ? 0.0f : st.PiValue * st.ElemRot[e] / 180;
+    model::LineElementAxes(cx, cy, cz, theta, DirCosMatrix);
+    length = elemLength;
+    return true;
+}
+
+bool LineDiagrams::Project(float x, float y, float z)
+{
+    draw::Graphics& g = plot_.g;
+    g.PointP1 = x;
+    g.PointP2 = -z;
+    g.PointP3 = y;
+    if (!g.ProjectPoint()) {
+        return false;
+    }
+    const double scale = double(g.View().ViewScale);
+    const double px = double(g.ScreenX) * scale;
+    const double py = -double(g.ScreenY) * scale;
+    if (std::isnan(px) || std::isnan(py)) {
+        return false;
+    }
+    PlotPointX = ClampPixel(px);
+    PlotPointY = ClampPixel(py);
+    return true;
+}
+
+// ---- force, moment and stress diagrams ------------------------------------------------------
+
+void LineDiagrams::DrawForceDiagrams(std::int16_t e)
+{
+    shell::Session& s = plot_.s;
+    draw::Graphics& g = plot_.g;
+    model::ModelStore& st = s.store;
+    ResultPlotState& p = s.plot;
+    draw::ResultState& rs = g.results;
+    if (g.DrawDC == nullptr || !st.ElemGeom.InRange(e)) {
+        return;
+    }
+    gfx::Canvas& dc = *g.DrawDC;
+    const views::ViewRecord& v = g.View();
+    const std::int16_t kind = v.ViewPlotKind;
+    const std::int16_t item = v.ViewPlotItem;
+    const bool contour = item != 1 && rs.BeamStressContours == 1;
+    if (st.ElemGeom[e] == -1 && item == 2) {
+        return;
+    }
+    const float scale = DiagramScale(kind, item, p.AxialForceScale, p.ShearForceScale, p.MomentScale,
+                                     p.TorsionScale, p.StressDiagramScale, rs.DeflectionScale);
+    const bool twoAxes = kind == 2 || kind == 3;
+    int firstAxis = 1, lastAxis = 1;
+    if (twoAxes) {
+        if (p.DiagramAxis == 0) {
+            firstAxis = 2;
+        } else if (p.DiagramAxis == 2) {
+            firstAxis = lastAxis = 2;
+        }
+    }
+
+    StationValues& sv = Stations();
+    int n = 0;
+    try {
+        n = sv.DiagramSetUp(p, e, kind, item, std::max<int>(1, p.DiagramPoints));
+    } catch (const ResultsError&) {
+        return;  // a damaged record draws nothing for this element
+    }
+    if (n < 1) {
+        return;
+    }
+    float length = 0;
+    if (!ElementEndsAndAxes(e, 0, length)) {
+        return;
+    }
+
+    auto track = [&](float value) {
+        if (!std::isfinite(value)) {
+            return;
+        }
+        if (value > rs.ContourMax) {
+            rs.ContourMax = value;
+        }
+        if (value < rs.ContourMin) {
+            rs.ContourMin = value;
+        }
+        if (std::fabs(value) > rs.PlotMaxValue) {
+            rs.PlotMaxValue = std::fabs(value);
+            rs.PlotMaxLabel = e;
+        }
+    };
+    const shell::ColourScheme& cs = s.colours;
+    const int contours = cs.ContourCount;
+    const float divisor = st.view.LabelUnitDivisor;
+    const float* end1 = &DiagramEnds[0];
+    const float* end2 = &DiagramEnds[3];
+    const float seg = length / float(n);
+    // Nothing else draws between the stations: a pen is selected only when
+    // it changes, which spares the surface a state change per station.
+    const shell::Pen* selected = nullptr;
+    auto select = [&](const shell::Pen& pen) {
+        if (selected != &pen) {
+            g.SelectPen(pen);
+            selected = &pen;
+        }
+    };
+
+    for (int a = firstAxis; a >= lastAxis; --a) {
+        const bool minor = twoAxes && a == 2;
+        // The pen of a point: by the sign of its ordinate for axial and
+        // kind-5 diagrams, else by the pass.
+        auto axisPen = [&](float py) -> const shell::Pen& {
+            if (kind == 1 || kind == 5) {
+                return py >= 0 ? cs.PenRed : cs.NegValuePen;
+            }
+            return a == 1 ? cs.PenRed : cs.NegValuePen;
+        };
+        bool drawn = Project(end1[0], end1[1], end1[2]);
+        if (drawn) {
+            dc.MoveTo(PlotPointX, PlotPointY);
+        }
+        StationX = 0;
+        std::array<float, 4> P{};  // 1..3: the local offset of the station
+        float value = 0;
+        for (int i = 1; i <= n + 1; ++i) {
+            sv.StationX = StationX;
+            std::optional<float> got;
+            try {
+                got = sv.DiagramStationValue(p, e, kind, item, a, i, n + 1, track);
+            } catch (const ResultsError&) {
+                got.reset();
+            }
+            bool skip = false;
+            if (got) {
+                const float ordinate = -*got * scale;
+                if (!std::isfinite(*got) || !std::isfinite(ordinate)) {
+                    skip = true;  // a damaged value is not drawn
+                } else {
+                    value = *got;
+                    P = {0, StationX, minor ? 0.0f : ordinate, minor ? ordinate : 0.0f};
+                }
+            }
+            if (!skip) {
+                const float py = P[2], pz = P[3];
+                if (contour) {
+                    // Along the axis, each piece centred on its station.
+                    P[2] = 0;
+                    P[3] = 0;
+                    if (i == 1) {
+                        P[1] += seg / 2;
+                    }
+                    if (i == n) {
+                        P[1] += seg / 2;
+                    }
+                }
+                float G[4] = {};
+                for (int r = 1; r <= 3; ++r) {
+                    G[r] = DirCosMatrix(1, r) * P[1] + DirCosMatrix(2, r) * P[2] + DirCosMatrix(3, r) * P[3];
+                }
+                P[2] = py;
+                P[3] = pz;
+                if (Project(end1[0] + G[1], end1[1] + G[2], end1[2] + G[3])) {
+                    if (contour) {
+                        select(cs.ColourPens[std::size_t(
+                            ColourIndex(PenBand(value, p.ContourLevels, contours)))]);
+                    } else {
+                        select(axisPen(py));
+                    }
+                    if (drawn) {
+                        dc.LineTo(PlotPointX, PlotPointY);
+                    } else {
+                        dc.MoveTo(PlotPointX, PlotPointY);
+                        drawn = true;
+                    }
+                    if ((i == 1 || i == n + 1) && p.ShowMagnitudes == 1 && scale != 0) {
+                        const float shown = (minor ? pz : py) / -scale;
+                        dc.SetTextColour(Device(cs.LabelTextColour));
+                        dc.TextOut(PlotPointX + g.SymbolUnit, PlotPointY - g.CharHeight,
+                                   common::FormatSingle(shown / divisor, g.LabelFormat));
+                    }
+                }
+            }
+            StationX = StationX + seg;
+        }
+        // The closing line back to the axis at end 2.
+        if (Project(end2[0], end2[1], end2[2])) {
+            select(axisPen(P[2]));
+            if (drawn) {
+                dc.LineTo(PlotPointX, PlotPointY);
+            }
+        }
+    }
+}
+
+// ---- element temperatures ------------------------------------------------------------------
+
+void LineDiagrams::DrawElementTemperatures(std::int16_t e)
+{
+    shell::Session& s = plot_.s;
+    draw::Graphics& g = plot_.g;
+    model::ModelStore& st = s.store;
+    if (g.DrawDC == nullptr || !st.ElemTemp.InRange(e)) {
+        return;
+    }
+    gfx::Canvas& dc = *g.DrawDC;
+    float length = 0;
+    if (!ElementEndsAndAxes(e, 1, length)) {
+        return;
+    }
+    const float temperature = st.ElemTemp[e];
+    const float h = s.plot.VectorScale * temperature;
+    if (!std::isfinite(h)) {
+        return;
+    }
+    const shell::ColourScheme& cs = s.colours;
+    const shell::Pen& pen = h >= 0 ? cs.PenRed : cs.NegValuePen;
+    const float bx = DiagramEnds[0], by = DiagramEnds[1], bz = DiagramEnds[2];
+    bool drawn = Project(bx, by, bz);
+    if (drawn) {
+        dc.MoveTo(PlotPointX, PlotPointY);
+    }
+    // The degrees themselves, whatever the plot's value format.
+    const std::string text = common::FormatSingle(temperature, "0.0 C");
+    for (int end = 1; end <= 2; ++end) {
+        const float x = end == 1 ? 0.0f : length;
+        const model::Vec3 r1 = DirCosMatrix.Row(1), r2 = DirCosMatrix.Row(2);
+        if (!Project(bx + x * r1.X + h * r2.X, by + x * r1.Y + h * r2.Y, bz + x * r1.Z + h * r2.Z)) {
+            drawn = false;
+            continue;
+        }
+        g.SelectPen(pen);
+        if (drawn) {
+            dc.LineTo(PlotPointX, PlotPointY);
+        } else {
+            dc.MoveTo(PlotPointX, PlotPointY);
+            drawn = true;
+        }
+        if (s.plot.ShowMagnitudes == 1) {
+            dc.SetTextColour(Device(cs.TextColour));
+            dc.TextOut(PlotPointX + g.SymbolUnit, PlotPointY - g.CharHeight, text);
+        }
+    }
+    if (Project(DiagramEnds[3], DiagramEnds[4], DiagramEnds[5]) && drawn) {
+        g.SelectPen(pen);
+        dc.LineTo(PlotPointX, PlotPointY);
+    }
+}
+
+}  // namespace results

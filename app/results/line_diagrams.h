@@ -1,0 +1,103 @@
+// Diagrams along line elements: the force, moment and stress diagrams of
+// plot kinds 1 to 6, the element temperature diagram, and the ends and
+// local axes both of them stand on; with the deformed-axes file of the
+// shown case, which supplies the axes of the deflected elements.
+//
+// A diagram is a polyline offset from the element's axis along local y (or
+// local z for the minor pass of shear and moment plots), closed back to the
+// axis at both ends; in stress plots with beam stress contours on, the
+// element is drawn instead as a thick line along its axis, each piece in the
+// pen of the contour band of its value. Values are those of StationValues;
+// every value drawn widens the plot's range and maximum.
+//
+// Positions are model units (Y vertical); ordinates are the value times the
+// plot scale of its kind (model length per unit of the quantity).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "app/model/store/element_axes.h"
+#include "app/model/store/store_records.h"
+
+namespace results {
+
+class ResultPlot;
+class DeformedAxesFile;
+class StationValues;
+
+// Device coordinates of a diagram point are kept within +/- this many pixels,
+// so that a huge ordinate draws as a long line and never wraps around.
+inline constexpr std::int32_t kDiagramPixelLimit = 1 << 22;
+
+class LineDiagrams {
+public:
+    explicit LineDiagrams(ResultPlot& plot);
+    ~LineDiagrams();
+    LineDiagrams(const LineDiagrams&) = delete;
+    LineDiagrams& operator=(const LineDiagrams&) = delete;
+
+    // ---- the deformed-axes file of the shown case -----------------------------------
+    // Opens the file of resultCase (closing any earlier one) when plots go on
+    // the deformed geometry and the file exists; DeformedAxesOpen follows.
+    bool OpenDeformedAxesFile(std::int16_t resultCase);
+    // Closes the file; DeformedAxesOpen 0.
+    void CloseResultFiles();
+    DeformedAxesFile& AxesFile() { return *axes_; }
+
+    // ---- ends and axes ------------------------------------------------------------
+    // Of the element last passed to ElementEndsAndAxes: end 1 X, Y, Z, end 2
+    // X, Y, Z (model units); the axes, row a = local axis a (1 x, 2 y, 3 z)
+    // in global components; the offset record as read and turned global.
+    std::array<float, 6> DiagramEnds{};
+    model::AxisMat DirCosMatrix;
+    model::ElemOffsetRecord DiagramOffsets;
+
+    // The two ends (with end offsets; on the deformed geometry the deflected
+    // node positions, after the element's deflected shape is drawn), the
+    // diagram's length and the local axes of a line element; ignoreRotation
+    // 1 builds the axes at a rotation angle of 0. The axes come from the
+    // deformed-axes file when it is open and the element is not of type 17,
+    // else they are computed, and on the undeformed geometry the direction
+    // cosines go into the store's ElemCosX, ElemCosY, ElemCosZ. False, with
+    // the ends set but the axes and length as they were, for an element of
+    // no length or a label outside the element arrays: it has no diagram.
+    bool ElementEndsAndAxes(std::int16_t element, std::int32_t ignoreRotation, float& length);
+
+    // ---- the diagrams ------------------------------------------------------------------
+    float StationX = 0;                           // distance from end 1 of the station last drawn
+    std::int32_t PlotPointX = 0, PlotPointY = 0;  // device point last projected
+
+    // The diagram of the active view's plot kind (1..6) and item for one line
+    // element into the open pass.
+    void DrawForceDiagrams(std::int16_t element);
+    // The element's temperature as a rectangle on local y (height
+    // VectorScale x ElemTemp), labelled in degrees with "0.0 C"; the plot's
+    // label format, divisor and maximum are left alone.
+    void DrawElementTemperatures(std::int16_t element);
+
+private:
+    // Projects model point (x, y, z) into PlotPointX, PlotPointY, clamped to
+    // kDiagramPixelLimit; false when it cannot be projected.
+    bool Project(float x, float y, float z);
+    // The station routines reading the active view's results file.
+    StationValues& Stations();
+    // The element's length from the results header of the view's case, or
+    // from the store when the view has none.
+    float ElementLength(std::int16_t element);
+
+    ResultPlot& plot_;
+    std::unique_ptr<DeformedAxesFile> axes_;
+    std::unique_ptr<StationValues> stations_;
+    const void* stationsFile_ = nullptr;
+};
+
+// The effective scale of a diagram of plot kind and item (model length per
+// unit of the quantity): the force scales for item 1 of kinds 1 to 4, the
+// stress scale for item 2, the deflection scale for kind 5 items 1, 3..5;
+// 0 for anything else.
+float DiagramScale(std::int16_t kind, std::int16_t item, float axial, float shear, float moment,
+                   float torsion, float stress, float deflection);
+
+}  // namespace results
