@@ -334,7 +334,7 @@ void InstallCompaction(const std::shared_ptr<EditContext>& ctx)
     shell::Neighbours& n = ctx->s.services;
     n.Operations["DeleteUnusedProperties"] = [ctx] { DeleteUnusedProperties(*ctx); };
     n.Operations["CompactCouples"] = [ctx] { CompactCouples(*ctx); };
-    n.Operations["CopyPropertyBuffer"] = [ctx] { CopyPropertyBuffer(*ctx); };
+    n.CopyPropertyBuffer = [ctx] { return CopyPropertyBuffer(*ctx); };
 }
 
 }  // namespace edit

@@ -198,7 +198,7 @@ struct Neighbours {
     // "RunCoupleTask", "RunNodeCopy", "CopyElements", "CopyCouples",
     // "ExtrudeElements", "ApplyNodeLoadSet", "ApplyElementLoadSet",
     // "GenerateLineElements", "GenerateCouples", "CompactCouples",
-    // "CopyPropertyBuffer", "DeleteUnusedProperties").
+    // "DeleteUnusedProperties").
     std::map<std::string, std::function<void()>, std::less<>> Operations;
     // Renumbering of the editing subsystem: nodes of the range against the
     // references of elements firstElem..lastElem (mode 0 also moves the node
@@ -229,6 +229,9 @@ struct Neighbours {
     // entry opened. Nothing when the two are one node; "Label out of range"
     // when the element table is full.
     std::function<void(std::int16_t from, std::int16_t to)> AttachElement;
+    // "Copy Model Entities": the active groups written to the clipboard file;
+    // false, with the user told, when it could not be written.
+    std::function<bool()> CopyPropertyBuffer;
     // A property list's "Select Code No": the code chosen in list `form`
     // ("frmGEOMLIST" ...) for the entry dialog that is open, which shows it.
     std::function<void(const std::string& form, std::int16_t code)> CodeChosen;

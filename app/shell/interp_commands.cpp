@@ -287,11 +287,16 @@ void Paste(Session& s)
 
 void CopyModelEntities(Session& s)
 {
+    if (!s.services.CopyPropertyBuffer) {
+        s.NotAvailable("Copy Model Entities");
+        return;
+    }
     s.window.SetWaitCursor(true);
     const bool reopened = PipeFileReopened(s);
-    const bool ran = reopened && s.RunOperation("CopyPropertyBuffer", "Copy Model Entities");
+    // Success is told only when the clipboard file was written.
+    const bool written = reopened && s.services.CopyPropertyBuffer();
     s.window.SetWaitCursor(false);
-    if (ran) {
+    if (written) {
         s.prompter.Message("Active Group copied to Clipboard", kProduct);
     }
 }

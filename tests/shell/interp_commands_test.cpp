@@ -205,5 +205,21 @@ TEST_F(InterpCommands, CopySubModelSavesUnsavedChangesFirst)
     EXPECT_NE(prompter.Messages().back().find("Active Group copied to Clipboard"), std::string::npos);
 }
 
+TEST_F(InterpCommands, CopyModelEntitiesTellsSuccessOnlyWhenTheClipboardWasWritten)
+{
+    CopyModelEntities(*session);
+    EXPECT_EQ(prompter.Messages().back(), "Copy Model Entities - not available in this version");
+    for (const bool written : {false, true}) {
+        const std::size_t before = prompter.Messages().size();
+        session->services.CopyPropertyBuffer = [written] { return written; };
+        CopyModelEntities(*session);
+        const std::vector<std::string> said = prompter.Messages();
+        EXPECT_EQ(said.size(), before + (written ? 1 : 0)) << written;
+        if (written) {
+            EXPECT_EQ(said.back(), "Active Group copied to Clipboard");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace shelltest
