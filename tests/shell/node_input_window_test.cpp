@@ -31,20 +31,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        StartOnPortal();
-        if (HasFatalFailure()) {
-            return;
-        }
-        Trigger(Indexed("mnuTASK", 1));
-        ASSERT_EQ(mdi->session().TaskMode, shell::kTaskModelDefinition);
-        QApplication::processEvents();
-    }
-    void Press(const std::string& button)
-    {
-        auto* b = qobject_cast<QToolButton*>(mdi->Control(button));
-        ASSERT_NE(b, nullptr) << button;
-        b->click();
-        QApplication::processEvents();
+        StartOnPortalDefining();
     }
     static void Type(QWidget* w, const char* name, const char* text)
     {
@@ -85,9 +72,9 @@ TEST_F(NodeInputWindow, AnEnteredNodeIsDrawnAndUndoneAndRedone)
     EXPECT_FLOAT_EQ(mdiStore.NodeY[before + 1], 7);
     Grab(d, "node_input.png");
 
-    Press(Indexed("cmdTOOLe", 1));
+    PressToolButton(Indexed("cmdTOOLe", 1));
     EXPECT_EQ(mdiStore.NodeDefined[before + 1], 0);
-    Press(Indexed("cmdTOOLe", 0));
+    PressToolButton(Indexed("cmdTOOLe", 0));
     EXPECT_NE(mdiStore.NodeDefined[before + 1], 0);
     EXPECT_FLOAT_EQ(mdiStore.NodeY[before + 1], 7);
 

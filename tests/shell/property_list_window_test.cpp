@@ -23,20 +23,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        StartOnPortal();
-        if (HasFatalFailure()) {
-            return;
-        }
-        Trigger(Indexed("mnuTASK", 1));
-        ASSERT_EQ(mdi->session().TaskMode, shell::kTaskModelDefinition);
-        QApplication::processEvents();
-    }
-    void Press(const std::string& button)
-    {
-        auto* b = qobject_cast<QToolButton*>(mdi->Control(button));
-        ASSERT_NE(b, nullptr) << button;
-        b->click();
-        QApplication::processEvents();
+        StartOnPortalDefining();
     }
     std::vector<int> Codes() const
     {
@@ -68,9 +55,9 @@ TEST_F(PropertyListWindow, AppliedCodeReachesEveryElementAsOneUndoStep)
     EXPECT_EQ(Codes(), std::vector<int>(before.size(), 2));
     EXPECT_EQ(mdiStore.input.ActGeom, 2);
 
-    Press(Indexed("cmdTOOLe", 1));
+    PressToolButton(Indexed("cmdTOOLe", 1));
     EXPECT_EQ(Codes(), before);
-    Press(Indexed("cmdTOOLe", 0));
+    PressToolButton(Indexed("cmdTOOLe", 0));
     EXPECT_EQ(Codes(), std::vector<int>(before.size(), 2));
 }
 

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <QAction>
+#include <QApplication>
+#include <QToolButton>
 
 #include <memory>
 #include <string>
 
 #include "app/model/store/model_lock.h"
+#include "app/session/controls.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "shell_fixture.h"
 #include "ui/image_canvas.h"
@@ -42,6 +45,25 @@ protected:
         QAction* a = mdi->Action(name);
         ASSERT_NE(a, nullptr) << name;
         a->trigger();
+    }
+    // Starts on the portal frame in the Model Definition task.
+    void StartOnPortalDefining()
+    {
+        StartOnPortal();
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+        Trigger(shell::Indexed("mnuTASK", 1));
+        ASSERT_EQ(mdi->session().TaskMode, shell::kTaskModelDefinition);
+        QApplication::processEvents();
+    }
+    // A click on tool button `name` of the bars ("cmdTOOLe(1)" is "Undo").
+    void PressToolButton(const std::string& name)
+    {
+        auto* b = qobject_cast<QToolButton*>(mdi->Control(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+        QApplication::processEvents();
     }
 
     model::ModelStore mdiStore;

@@ -64,9 +64,10 @@ QPushButton* NewButton(QWidget* parent, const char* caption, const QString& name
     return b;
 }
 
+// A control name of a control array, "txtSCALE(3)".
 QString Indexed(const char* name, int i)
 {
-    return QString::fromLatin1(name) + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
+    return QString::fromStdString(shell::Indexed(name, i));
 }
 
 }  // namespace
