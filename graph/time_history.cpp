@@ -16,7 +16,6 @@ namespace graph {
 namespace {
 
 constexpr std::size_t kHistoryRecord = 72;
-constexpr std::size_t kMotionRecord = 76;
 // Labels named in one message before the rest are only counted.
 constexpr std::size_t kNamedLimit = 20;
 
@@ -221,18 +220,22 @@ std::array<float, 18> ElementHistory::Record(std::int32_t k, std::int32_t m) con
     return out;
 }
 
-MotionHistory::MotionHistory(const std::string& path)
+namespace {
+
+// The node motion file, its missing or damaged header told as the plot's error.
+common::MotionHistoryFile OpenMotion(const std::string& path)
 {
     try {
-        file_ = common::RecordFile(path, kMotionRecord, common::OpenMode::Read);
+        return common::MotionHistoryFile(path);
     } catch (const std::exception& e) {
         throw HistoryError(e.what());
     }
-    if (file_.RecordCount() < 1) {
-        throw HistoryError(path + " has no header");
-    }
-    const std::vector<std::uint8_t> header = file_.Read(1);
-    p_ = common::RecordReader(header).I32();
+}
+
+}  // namespace
+
+MotionHistory::MotionHistory(const std::string& path) : file_(OpenMotion(path)), p_(file_.ItemsPerStep())
+{
     if (p_ < 1) {
         throw HistoryError(path + ": no nodes per output step");
     }
@@ -240,7 +243,7 @@ MotionHistory::MotionHistory(const std::string& path)
 
 std::int32_t MotionHistory::Steps() const
 {
-    return static_cast<std::int32_t>((file_.RecordCount() - 1) / p_);
+    return file_.WholeSteps();
 }
 
 bool MotionHistory::Value(std::int32_t node, std::int32_t m, std::int32_t component, std::int16_t motionType,
@@ -250,13 +253,11 @@ bool MotionHistory::Value(std::int32_t node, std::int32_t m, std::int32_t compon
         throw HistoryError("motion out of range");
     }
     for (std::int32_t j = 1; j <= p_; ++j) {
-        const std::vector<std::uint8_t> rec = file_.Read(1 + static_cast<std::int64_t>(m - 1) * p_ + j);
-        common::RecordReader r(rec);
-        if (r.I32() != node) {
+        const common::MotionRecord rec = file_.Item(m, j);
+        if (rec.Node != node) {
             continue;
         }
-        r.Seek(static_cast<std::size_t>(4 * component + 24 * motionType));
-        value = r.F32();
+        value = rec.Values[static_cast<std::size_t>(6 * motionType + component - 1)];
         return true;
     }
     return false;

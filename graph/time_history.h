@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "common/motion_history.h"
 #include "common/records.h"
 #include "graph/graph_session.h"
 #include "graph/plot_surface.h"
@@ -72,7 +73,7 @@ public:
                float& value) const;
 
 private:
-    common::RecordFile file_;
+    common::MotionHistoryFile file_;
     std::int32_t p_ = 0;
 };
 

@@ -22,7 +22,11 @@
 //   input TEXT                the text of the next input box, queued
 //   form NAME field=value ... the next showing of dialog NAME writes these
 //                             hand-over values and closes with OK; shown
-//                             with nothing queued it is cancelled
+//                             with nothing queued it is cancelled. The tool
+//                             windows frmTRANS and frmCOPY (not in its node
+//                             definition mode) close by "Select": the
+//                             translation or copy is armed by the method
+//                             and runs at once for the methods above 2
 //   set field=value ...       hand-over values written at once
 //   undo | redo | save        the tool buttons and File > Save
 //   shortcut N VALUE          short-cut command N (1..10, the keys N E S P M
@@ -48,14 +52,37 @@
 //                             question (queue the answer first)
 //   view CODE                 a view command (15, 16, 17: the X-Y, Z-Y and
 //                             X-Z plane views)
+//   view capture              "Capture View": the active view into the view
+//                             record
+//   view save N TITLE         the record saved as view N with TITLE (the
+//                             view, its index entry and its dimension lines)
+//   view open N               view N read and applied: then "title TEXT"
+//   dim x|y|z|undo|clear|link|save|read
+//                             a command of the " Add Dimensions" dialog,
+//                             opened first (creation on, axis Y): an axis
+//                             button, "Undo Last", "Remove All" (answer its
+//                             question first), "Link" clicked, "S", "R";
+//                             then "dimensions COUNT" and one line "dim I
+//                             NODE1 NODE2 AXIS OFFX OFFY OFFZ" a line (the
+//                             placement values as "##0.000#"); node queries
+//                             add the lines
 //   case open N               the Load Definition task with load case N read
 //                             (empty when its file is missing)
 //   apply CODE [inc=N] v0 v1 ...
 //                             a load operation: DialogReals from index 0, the
 //                             increment of a copy, then the applier over the
 //                             selection of the method, range and pick lines
+//   share nodes|elements Wx Wy Wz
+//                             the load share: Select over the selection of
+//                             the method, range and pick lines, then End
+//                             Select (W / N per node, W / L per element)
 //   case save                 the load case written
 //                             (each of the three prints the load list counts)
+//   list FORM                 a load list window (frmNLList, frmNTList,
+//                             frmPTLIST, frmEDLIST, frmPRList) as it opens:
+//                             "counter" and its counter text, then "line" and
+//                             each line of its first page ("message No Loads
+//                             Exist" for an empty list)
 //   submesh key=value ...     the sub-mesh dialog's Select: keys mode (0
 //                             normal, 1 transitions, 2 line), nx, ny, nz,
 //                             type, nodes, node, elem (start labels), b1..b6
@@ -64,6 +91,15 @@
 //                             keep the dialog's defaults. Arms element task
 //                             117 and runs the selection of the method and
 //                             range lines before it
+//   surface system=S dir=D target=T translate=x|y|z
+//                             the move-to-surface dialog's Select: the target
+//                             system, its coordinate, the target value and
+//                             the node's coordinate that moves; arms node
+//                             task 16 and runs the selection of the method
+//                             and range lines before it
+//   roll out|up               the Nodes menu's "Roll Out" or "Roll Up"
+//                             (both then print each moved node as "node N
+//                             system S local A B C global X Y Z")
 //
 // A field is a session, editing or active-default value by its name;
 // members of an array are written DialogInts(0)=10, DialogReals(1)=4.
@@ -74,6 +110,7 @@
 // status prompts of opening the model and entering the task are left out. With --png the active view is drawn
 // into FILE. Exit status: 0 done, 1 the model cannot be read (or the picture not written), 2 a bad line (its
 // number on standard error) or bad arguments.
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -83,6 +120,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -93,8 +131,12 @@
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_services.h"
 #include "app/edit/load_application.h"
+#include "app/input/transform_input.h"
+#include "app/loads/load_lists.h"
+#include "app/model/files/named_sets.h"
 #include "app/model/save/model_dump.h"
 #include "app/model/store/capacities.h"
+#include "app/model/store/coord_systems.h"
 #include "app/session/model_commands.h"
 #include "app/session/operations.h"
 #include "app/shell/interp_commands.h"
@@ -107,6 +149,7 @@
 #include "app/views/pick_machine.h"
 #include "app/views/pick_services.h"
 #include "app/views/selection.h"
+#include "app/views/saved_views.h"
 #include "app/views/short_cut.h"
 #include "common/files.h"
 #include "common/model_names.h"
@@ -267,6 +310,8 @@ public:
         info = views::InstallEntityInfo(s, g, *pickServices);
         views::InstallSelection(s, g, *pickServices);
         shortCuts = views::InstallShortCuts(s, g, *pickServices);
+        savedViews = views::InstallSavedViews(s, g);
+        savedViews->SwitchTask = [this](std::int16_t task) { return shell::SwitchTask(s, task); };
         edit::InstallEditServices(s);
         ctx = edit::InstallEditing(s, g, *pick);
         s.services.Forms["frmSELRANGE"] = [this] { AnswerRange(); };
@@ -286,6 +331,7 @@ public:
     std::unique_ptr<views::EntityPick> entityPick;
     std::shared_ptr<views::EntityInfo> info;
     std::shared_ptr<views::ShortCuts> shortCuts;
+    std::shared_ptr<views::SavedViews> savedViews;
     std::shared_ptr<edit::EditContext> ctx;
 
 private:
@@ -302,7 +348,11 @@ private:
     void Click(float x, float y);
     views::PlotPoint PlotOf(float x, float y, float z);
     void SubMesh(const std::vector<std::string>& w);
+    void NodeAlign(const std::vector<std::string>& w);
     void CableCommand(const std::vector<std::string>& w);
+    void SavedViewCommand(const std::vector<std::string>& w, const std::string& line);
+    void DimensionCommand(const std::vector<std::string>& w);
+    bool dimensionsOpen_ = false;
 
     Fields fields_;
     std::deque<RangeAnswer> ranges_;
@@ -390,6 +440,19 @@ void Driver::DeclareFields()
     f.Int("AlignToActCsys", &c.AlignToActCsys);
     f.Int("AlignOperation", &s.AlignOperation);
     f.Int("ModifyOffsetSource", &c.ModifyOffsetSource);
+    // Generation, intersection and bend insertion.
+    f.Int("DialogInts2Start", &s.DialogInts2Start);
+    f.Int("DialogInts3", c.DialogInts3.data(), int(c.DialogInts3.size()));
+    f.Int("ArcGeneration", &c.ArcGeneration);
+    f.Real("GenDistance", &c.GenDistance);
+    f.Flag("UseElemDefaults", &c.UseElemDefaults);
+    f.Int("UpdateGroupSets", &s.UpdateGroupSets);
+    f.Real("ArcRadius", &shared.ArcRadius);
+    f.Int("GenAlignNode", &shared.GenAlignNode);
+    f.Real("GenRotation", &shared.GenRotation);
+    f.Int("InsertBendMode", &in.InsertBendMode);
+    f.Int("GenNode1", &pick->GenNode1);
+    f.Int("GenNode2", &pick->GenNode2);
 }
 
 void Driver::AnswerRange()
@@ -412,8 +475,23 @@ void Driver::ShowScriptedForm(const std::string& name)
     }
     const std::vector<std::string> values = queue.front();
     queue.pop_front();
+    // The reflection dialog loads with the command live and its label offset
+    // cleared; the script's values come after.
+    if (name == "frmREFLECT") {
+        s.SelectionActive = 1;
+        ctx->ReflectLabelOffset = 0;
+    }
     for (const std::string& v : values) {
         fields_.Write(v);
+    }
+    // The translation and node copy tool windows arm their operation by
+    // "Select" as they close.
+    const bool copyTool = name == "frmCOPY" && s.DialogMode != input::kNodeDefinitionMode;
+    if (name == "frmTRANS" || copyTool) {
+        s.SelectEntity = 1;
+        s.GenTask = std::int16_t(copyTool ? 3 : 4);
+        shell::ArmModelOperation(s, copyTool ? "RunNodeCopy" : "RunNodeTask",
+                                 copyTool ? "Node Copy" : "Node Translation");
     }
 }
 
@@ -632,6 +710,73 @@ void Driver::CableCommand(const std::vector<std::string>& w)
     }
 }
 
+void Driver::SavedViewCommand(const std::vector<std::string>& w, const std::string& line)
+{
+    if (w[1] == "capture") {
+        if (w.size() != 2) {
+            throw BadLine{"view capture takes no value"};
+        }
+        savedViews->CaptureViewRecord();
+        return;
+    }
+    if (w.size() < 3 || (w[1] == "open" && w.size() != 3)) {
+        throw BadLine{"view save N TITLE or view open N"};
+    }
+    const int n = WholeNumber(w[2]);
+    if (n < 0 || n > s.store.MaxNamedSets) {
+        throw BadLine{"a view number is 0.." + std::to_string(s.store.MaxNamedSets)};
+    }
+    if (w[1] == "save") {
+        // The title: the rest of the line after the number.
+        const std::size_t at = line.find(w[2], line.find("save") + 4) + w[2].size();
+        const std::string title = at < line.size() ? line.substr(at) : std::string();
+        s.loads.CurNamedSet = loads::ReadNamedSet(s.store.ModelPath, loads::kSavedViewIndex, n);
+        savedViews->SavedView(1, std::int16_t(n), title);
+        return;
+    }
+    if (savedViews->SavedView(0, std::int16_t(n), {})) {
+        PrintShown();
+        std::cout << "title " << s.views.at(std::size_t(s.CurView)).ViewTitle << "\n";
+    }
+}
+
+void Driver::DimensionCommand(const std::vector<std::string>& w)
+{
+    if (w.size() != 2) {
+        throw BadLine{"dim x|y|z|undo|clear|link|save|read"};
+    }
+    if (!dimensionsOpen_) {
+        // The dialog as it loads: creation on, the Y axis chosen.
+        savedViews->DimActiveSwitch(true);
+        savedViews->DimAxis(1);
+        dimensionsOpen_ = true;
+    }
+    const std::string& c = w[1];
+    if (c == "x" || c == "y" || c == "z") {
+        savedViews->DimAxis(c[0] - 'x');
+    } else if (c == "undo") {
+        savedViews->DimUndo();
+    } else if (c == "clear") {
+        savedViews->DimRemoveAll(false);
+    } else if (c == "link") {
+        savedViews->DimLinkSwitch(g.DimLink == 0);
+    } else if (c == "save") {
+        savedViews->DimSaveScratch();
+    } else if (c == "read") {
+        savedViews->DimRestoreScratch();
+    } else {
+        throw BadLine{"dim x|y|z|undo|clear|link|save|read"};
+    }
+    PrintShown();
+    std::cout << "dimensions " << g.DimCount << "\n";
+    for (int i = 1; i <= g.DimCount; ++i) {
+        const draw::Graphics::DimensionLine& d = g.DimLines[std::size_t(i)];
+        std::cout << "dim " << i << ' ' << d.Node1 << ' ' << d.Node2 << ' ' << d.Kind << ' '
+                  << common::FormatSingle(d.Off[0], "##0.000#") << ' ' << common::FormatSingle(d.Off[1], "##0.000#")
+                  << ' ' << common::FormatSingle(d.Off[2], "##0.000#") << "\n";
+    }
+}
+
 void Driver::SubMesh(const std::vector<std::string>& w)
 {
     // The dialog as it loads: its form defaults, the active element type and
@@ -694,6 +839,64 @@ void Driver::SubMesh(const std::vector<std::string>& w)
     s.SelectEntity = 2;
     s.GenTask = 117;
     shell::ArmModelOperation(s, "RunElementTask", "Sub Mesh");
+}
+
+void Driver::NodeAlign(const std::vector<std::string>& w)
+{
+    model::ModelStore& st = s.store;
+    // What each node was, to tell the moved ones afterwards.
+    std::vector<std::array<float, 7>> before;
+    for (int n = 0; n <= st.NodeCount; ++n) {
+        before.push_back({float(st.NodeCsys[n]), st.NodeLocal(1, n), st.NodeLocal(2, n), st.NodeLocal(3, n),
+                          st.NodeX[n], st.NodeY[n], st.NodeZ[n]});
+    }
+    if (w[0] == "roll") {
+        if (w.size() != 2 || (w[1] != "out" && w[1] != "up")) {
+            throw BadLine{"roll out or roll up"};
+        }
+        Menu(w[1] == "out" ? "Roll Out" : "Roll Up");
+    } else {
+        std::map<std::string, std::string> v;
+        for (std::size_t i = 1; i < w.size(); ++i) {
+            const auto eq = w[i].find('=');
+            const std::string key = Lower(w[i].substr(0, eq == std::string::npos ? 0 : eq));
+            if (eq == std::string::npos ||
+                (key != "system" && key != "dir" && key != "target" && key != "translate")) {
+                throw BadLine{"surface takes system, dir, target and translate: " + w[i]};
+            }
+            v[key] = w[i].substr(eq + 1);
+        }
+        if (v.size() != 4) {
+            throw BadLine{"surface system=S dir=D target=T translate=x|y|z"};
+        }
+        const int system = WholeNumber(v["system"]), dir = WholeNumber(v["dir"]);
+        const std::string axis = Lower(v["translate"]);
+        if (system < 0 || system > model::kMaxCoordSys || dir < 1 || dir > 3 ||
+            (axis != "x" && axis != "y" && axis != "z")) {
+            throw BadLine{"surface: system 0..20, dir 1..3, translate x, y or z"};
+        }
+        s.SurfaceCsys = std::int16_t(system);
+        s.SurfaceCoordDir = dir;
+        s.SurfaceCoord = RealNumber(v["target"]);
+        s.SurfaceMoveDir = axis[0] - 'x' + 1;
+        s.AlignOperation = 1;
+        s.SelectEntity = 1;
+        s.GenTask = 16;
+        shell::ArmModelOperation(s, "RunNodeTask", "Node Align");
+    }
+    PrintShown();
+    const auto number = [](float x) { return common::FormatSingle(x, "0.0###"); };
+    for (int n = 1; n <= st.NodeCount && std::size_t(n) < before.size(); ++n) {
+        const std::array<float, 7> now = {float(st.NodeCsys[n]), st.NodeLocal(1, n), st.NodeLocal(2, n),
+                                          st.NodeLocal(3, n),    st.NodeX[n],        st.NodeY[n],
+                                          st.NodeZ[n]};
+        if (st.NodeDefined[n] == 0 || now == before[std::size_t(n)]) {
+            continue;
+        }
+        std::cout << "node " << n << " system " << st.NodeCsys[n] << " local " << number(now[1]) << ' '
+                  << number(now[2]) << ' ' << number(now[3]) << " global " << number(now[4]) << ' '
+                  << number(now[5]) << ' ' << number(now[6]) << '\n';
+    }
 }
 
 void Driver::Run(const std::vector<std::string>& w, const std::string& line)
@@ -832,6 +1035,10 @@ void Driver::Run(const std::vector<std::string>& w, const std::string& line)
     } else if (cmd == "save") {
         need(1);
         shell::SaveCurrentModel(s);
+    } else if (cmd == "view" && w.size() >= 2 && (w[1] == "capture" || w[1] == "save" || w[1] == "open")) {
+        SavedViewCommand(w, line);
+    } else if (cmd == "dim") {
+        DimensionCommand(w);
     } else if (cmd == "view") {
         need(2);
         const int code = WholeNumber(w[1]);
@@ -841,7 +1048,28 @@ void Driver::Run(const std::vector<std::string>& w, const std::string& line)
         g.ViewCommand(std::int16_t(code));
     } else if (cmd == "submesh") {
         SubMesh(w);
-    } else if (cmd == "case" || cmd == "apply") {
+    } else if (cmd == "surface" || cmd == "roll") {
+        NodeAlign(w);
+    } else if (cmd == "list") {
+        need(2);
+        const std::optional<loads::LoadListKind> kind = loads::ListKindOfForm(w[1]);
+        if (!kind) {
+            throw BadLine{"no load list " + w[1]};
+        }
+        const int count = loads::ListCount(s.store, *kind);
+        if (count == 0) {
+            s.prompter.Message("No Loads Exist", shell::kProduct);
+            PrintShown();
+            return;
+        }
+        const int length = loads::ListLength(s.store, *kind);
+        const int page =
+            *kind == loads::LoadListKind::ElemThermal ? length : loads::ListPages(length).LargeChange;
+        std::cout << "counter " << loads::ListCounter(*kind, count, false) << '\n';
+        for (const std::string& line : loads::ListPage(s.store, *kind, 1, page, false)) {
+            std::cout << "line " << line << '\n';
+        }
+    } else if (cmd == "case" || cmd == "apply" || cmd == "share") {
         if (cmd == "case" && w.size() == 3 && w[1] == "open" && s.TaskMode != shell::kTaskLoadDefinition &&
             !shell::SwitchTask(s, shell::kTaskLoadDefinition)) {
             throw BadLine{"the Load Definition task cannot be entered"};

@@ -8,7 +8,11 @@
 //
 // Either form takes, after its other arguments, --case N: the picture of the
 // Load Definition task with load case N opened and its loads drawn, and
-// --labels: the view shows entity labels (the value labels of the loads).
+// --labels: the view shows entity labels (the value labels of the loads),
+// and --saved-view N: view 1 as saved view N of the model shows it (read and
+// applied as "Open View from File" does, with its dimension lines) in place
+// of the view command; a view number not in use is told and nothing is
+// written (exit 1).
 //
 // The model is read as the main program reads it (capacities from the
 // config.ini beside the model when there is one); view 1 gets its defaults
@@ -29,6 +33,7 @@
 #include "app/model/store/capacities.h"
 #include "app/shell/main_session.h"
 #include "app/shell/tasks.h"
+#include "app/views/saved_views.h"
 #include "app/views/view_windows.h"
 #include "common/files.h"
 #include "common/model_names.h"
@@ -43,7 +48,9 @@ int Usage()
 {
     std::cerr
         << "usage: modelview <model path> <png> [<width> <height> [<view command>]] [--case N] [--labels]\n"
+           "                 [--saved-view N]\n"
            "       modelview <model path> --pdf <file> [--dpi N] [--portrait] [--case N] [--labels]\n"
+           "                 [--saved-view N]\n"
            "       width and height 200..8000 pixels (1200 x 800 by default); view command 0..18\n"
            "       (2 fit by default, 14 iso, 15 X-Y, 16 Z-Y, 17 X-Z plane)\n";
     return 2;
@@ -54,6 +61,7 @@ int Usage()
 struct Shown {
     int loadCase = 0;
     bool labels = false;
+    int savedView = -1;  // -1 none
 };
 
 // Takes --case N and --labels out of the arguments. False for a case number
@@ -70,6 +78,11 @@ bool TakeShown(int& argc, char** argv, Shown& shown)
             ++i;
         } else if (a == "--labels") {
             shown.labels = true;
+        } else if (a == "--saved-view") {
+            if (i + 1 >= argc || !dumptools::ParseInt(argv[i + 1], 0, 32767, shown.savedView)) {
+                return false;
+            }
+            ++i;
         } else {
             argv[kept++] = argv[i];
         }
@@ -103,6 +116,22 @@ bool Show(draw::OffscreenView& view, const Shown& shown)
     return true;
 }
 
+// The view command of the picture, or the saved view asked for read and
+// applied (which redraws); false, told, when that view cannot be shown.
+bool Arrange(draw::OffscreenView& view, const Shown& shown, std::int16_t code)
+{
+    if (shown.savedView < 0) {
+        view.graphics.ViewCommand(code);
+        return true;
+    }
+    const std::shared_ptr<views::SavedViews> saved = views::InstallSavedViews(view.session, view.graphics);
+    saved->SwitchTask = [&view](std::int16_t task) { return shell::SwitchTask(view.session, task); };
+    const std::int16_t n = std::int16_t(shown.savedView);
+    view.graphics.FillDimensionList(0);
+    saved->ViewFiles(0, n);
+    return saved->ApplyViewRecord(n);  // says why when the view cannot be shown
+}
+
 // modelview <model path> --pdf <file> [--dpi N] [--portrait]: view 1 printed
 // through the graphics print into a PDF file.
 int PrintPdf(int argc, char** argv, const Shown& shown)
@@ -134,8 +163,7 @@ int PrintPdf(int argc, char** argv, const Shown& shown)
         shell::PrepareMainSession(view.session);
         if (!view.Open()) {
             std::cerr << "modelview: " << modelPath << " could not be read\n";
-        } else if (Show(view, shown)) {
-            view.graphics.ViewCommand(2);
+        } else if (Show(view, shown) && Arrange(view, shown, 2)) {
             view.graphics.PrinterOrientation = portrait ? 1 : 2;
             view.graphics.OpenPrinter = [&](bool landscape, std::string& error) {
                 return ui::PdfPageJob(pdf, landscape, dpi, error);
@@ -191,8 +219,7 @@ int main(int argc, char** argv)
         shell::PrepareMainSession(view.session);
         if (!view.Open()) {
             std::cerr << "modelview: " << modelPath << " could not be read\n";
-        } else if (Show(view, shown)) {
-            view.graphics.ViewCommand(std::int16_t(code));
+        } else if (Show(view, shown) && Arrange(view, shown, std::int16_t(code))) {
             written = canvas.SavePng(png);
             if (!written) {
                 std::cerr << "modelview: the picture could not be written to " << png << "\n";

@@ -3,6 +3,10 @@
 //         [--ref-node N] [--mode M] [--buckling] [--component C] [--magnitudes]
 //         [--export] [--axis both|major|minor] [--beam-contours] [--deformed]
 //         [--temperatures] [--line-settings F=V,...] [--contour-settings F=V,...]
+//         [--contour-kind stress|disp|force] [--surface top|bottom|mid] [--lines]
+//         [--central]
+//         [--step up|down [--times n]] [--anim-frames A.png B.png [--undeformed]]
+//         [--time-history N [--start S --end E --inc I --speed V]] [--disp-vectors N]
 //
 // Draws a result plot of a saved model offscreen as the main program draws it
 // in view 1, for developers and tests. The model set is read as the main
@@ -34,6 +38,26 @@
 // offset, engineers, filled, central, deformed, deflection, shellforce,
 // surface (0 top, 1 bottom, 2 mid). Check boxes take 0 or 1.
 //
+// Kinds 20 to 30 are the contour plots of the "&FE-Plots" items, captioned
+// as the menu names them, drawn after the range pass the item runs (with
+// "Auto-Scale" on). --contour-kind, --surface, --lines (contour lines in place
+// of filled bands) and --central set what the contour settings dialog sets,
+// after --contour-settings. The record of a plot with contour lines ends with
+// a line "contour lines" and the segments drawn in the contour pens.
+//
+// The model in motion, after the plot is drawn: --step steps the view to
+// the next (up) or previous (down) case of the processed-results index, or
+// mode of a mode shape, n times (1 by default), printing for each step a
+// line "Case N" with the case reached and then the caption line.
+// --anim-frames starts "Animate Displacements" on the plot and writes its
+// two pictures as PNGs (the second frame of a deflected shape is the
+// undeformed model with --undeformed, else the same case). --time-history
+// replays time-history file N (start and end in per cent, 0 and 100 by
+// default, increment 1, speed 100: no pause) and --disp-vectors draws the
+// node paths of file N; with --record the record holds that drawing, a line
+// "step k" before each step of the replay. A time history that cannot be
+// read ends the program with status 1 and its message on standard error.
+//
 // Kind 9 with --ur 3, 5 or 6 loads the unity ratio files of that kind as the
 // unity ratio dialog does ("Show UR Value" on, limits 0.001 and 10 unless
 // --limits gives them): of the case (with code tag --tag), or of results SET
@@ -64,10 +88,14 @@
 #include "app/draw/offscreen.h"
 #include "app/model/files/named_sets.h"
 #include "app/model/store/capacities.h"
+#include "app/results/fe_contours.h"
+#include "app/results/plot_commands.h"
+#include "app/results/plot_motion.h"
 #include "app/results/result_plot.h"
 #include "app/results/results_state.h"
 #include "app/results/unity_ratios.h"
 #include "app/results/vectors.h"
+#include "app/shell/result_menus.h"
 #include "app/views/plot_settings.h"
 #include "common/files.h"
 #include "common/model_names.h"
@@ -88,21 +116,65 @@ int Usage()
                  "               [--ref-node N] [--mode M] [--buckling] [--component 1..8] [--magnitudes]\n"
                  "               [--export] [--axis both|major|minor] [--beam-contours] [--deformed]\n"
                  "               [--temperatures] [--line-settings F=V,...] [--contour-settings F=V,...]\n"
+                 "               [--contour-kind stress|disp|force] [--surface top|bottom|mid] [--lines]\n"
+                 "               [--central]\n"
                  "               [--ur 3|5|6 [--set N [--sub TAG]] [--tag TAG] [--limits LO HI] [--bands]\n"
                  "                [--labels] [--life] [--geo] [--group N] [--tables]]\n"
+                 "               [--step up|down [--times n]] [--anim-frames A.png B.png [--undeformed]]\n"
+                 "               [--time-history N [--start S --end E --inc I --speed V]] [--disp-vectors N]\n"
                  "       kind 0..30 (1-6 diagrams, 8 deflections, 9 unity ratios, 10 modes,\n"
                  "       11 couple and 12 reaction vectors, 20-30 contours); item 0..5;\n"
                  "       size 200..8000 pixels each way (1200x800 by default)\n";
     return 2;
 }
 
-// The contour items of the FE plot menu, by plot kind 20..30.
-const char* ContourCaption(int kind)
+// The caption of the "&FE-Plots" item of plot kind 20..30, from the menu.
+std::string ContourCaption(int kind)
 {
-    static constexpr const char* kNames[] = {
-        "Sx-Direct",    "Sy-Direct",    "Sz-Direct",    "Sxy-Shear",        "Syz-Shear", "Sxz-Shear",
-        "S1-Principal", "S2-Principal", "S3-Principle", "Stress Intensity", "Von-Mises"};
-    return kind >= 20 && kind <= 30 ? kNames[kind - 20] : "";
+    const std::string name = shell::Indexed(shell::kFeContourItems, kind - results::kFirstContourKind);
+    for (const shell::MenuItem& item : shell::ResultMenuItems()) {
+        if (item.name == name) {
+            return item.caption;
+        }
+    }
+    return {};
+}
+
+// What the contour settings dialog would set for the contour plots, given on
+// the command line (-1 where not given).
+struct ContourOptions {
+    int kind = -1, surface = -1;
+    bool lines = false, central = false;
+};
+
+// One contour option at argv[i]: 1 taken, 0 not one of them, -1 bad.
+int ParseContourOption(int argc, char** argv, int& i, ContourOptions& o)
+{
+    const std::string a = argv[i];
+    const bool more = i + 1 < argc;
+    auto choose = [&](std::initializer_list<const char*> names, int& out) {
+        const std::string v = argv[++i];
+        int k = 0;
+        for (const char* n : names) {
+            if (v == n) {
+                out = k;
+                return 1;
+            }
+            ++k;
+        }
+        return -1;
+    };
+    if (a == "--contour-kind" && more) {
+        return choose({"stress", "disp", "force"}, o.kind);
+    }
+    if (a == "--surface" && more) {
+        return choose({"top", "bottom", "mid"}, o.surface);
+    }
+    if (a == "--lines" || a == "--central") {
+        (a == "--lines" ? o.lines : o.central) = true;
+        return 1;
+    }
+    return 0;
 }
 
 // The fields of a settings option, "name=value,name=value"; false on a
@@ -220,6 +292,37 @@ public:
         return legend.get();
     }
     std::unique_ptr<ui::ImageCanvas> legend;
+    // The picture of the view as it stands, for the animation's frames.
+    draw::ViewImage CaptureView(int /*view*/) override
+    {
+        draw::ViewImage out;
+        const auto* picture = dynamic_cast<const ui::ImageCanvas*>(canvas);
+        if (picture == nullptr) {
+            return out;
+        }
+        const QImage image = picture->Image().convertToFormat(QImage::Format_ARGB32);
+        out.Width = image.width();
+        out.Height = image.height();
+        for (int y = 0; y < out.Height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+            out.Pixels.insert(out.Pixels.end(), row, row + out.Width);
+        }
+        return out;
+    }
+    // The overlay of the time-history replay: a recorder that keeps every
+    // step (the record), or a transparent picture cleared for each step.
+    gfx::Canvas* OverlayCanvas(int /*view*/) override { return overlay; }
+    void ClearOverlay(int /*view*/) override
+    {
+        if (ownOverlay && overlay == ownOverlay.get()) {
+            const gfx::Size size = ownOverlay->SurfaceSize();
+            ownOverlay =
+                std::make_unique<ui::ImageCanvas>(ui::ImageCanvas::Transparent{}, size.cx, std::abs(size.cy));
+            overlay = ownOverlay.get();
+        }
+    }
+    gfx::Canvas* overlay = nullptr;
+    std::unique_ptr<ui::ImageCanvas> ownOverlay;
 };
 
 // The picture with the legend box laid in at its place (0, 30 twips), written
@@ -329,6 +432,155 @@ void LoadUnityRatioPlot(shell::Session& s, results::ResultPlot& plot, draw::Grap
     }
 }
 
+// The motion options (taken after the plot is drawn).
+struct MotionOptions {
+    int step = -1;  // 1 up, 0 down
+    int times = 1;
+    std::string frameA, frameB;
+    bool undeformed = false;
+    int history = -1, paths = -1;  // time-history file of the replay, of the paths
+    int start = 0, end = 100, inc = 1, speed = 100;
+};
+
+// One motion option at argv[i]: 1 taken, 0 not one of them, -1 bad.
+int ParseMotionOption(int argc, char** argv, int& i, MotionOptions& o)
+{
+    const std::string a = argv[i];
+    const bool more = i + 1 < argc;
+    const std::pair<const char*, std::pair<int*, std::pair<int, int>>> numbers[] = {
+        {"--times", {&o.times, {1, 1000}}},
+        {"--time-history", {&o.history, {0, 32767}}},
+        {"--disp-vectors", {&o.paths, {0, 32767}}},
+        {"--start", {&o.start, {0, 100}}},
+        {"--end", {&o.end, {0, 100}}},
+        {"--inc", {&o.inc, {1, 32767}}},
+        {"--speed", {&o.speed, {-100, 100}}}};
+    for (const auto& [name, target] : numbers) {
+        if (a == name) {
+            return more && dumptools::ParseInt(argv[++i], target.second.first, target.second.second,
+                                               *target.first)
+                       ? 1
+                       : -1;
+        }
+    }
+    if (a == "--step" && more) {
+        const std::string d = argv[++i];
+        o.step = d == "up" ? 1 : d == "down" ? 0 : -1;
+        return o.step < 0 ? -1 : 1;
+    }
+    if (a == "--anim-frames" && i + 2 < argc) {
+        o.frameA = argv[++i];
+        o.frameB = argv[++i];
+        return 1;
+    }
+    if (a == "--undeformed") {
+        o.undeformed = true;
+        return 1;
+    }
+    return 0;
+}
+
+// Writes a kept picture as a PNG, through a temporary name.
+bool WriteFrame(const draw::ViewImage& frame, const std::string& path)
+{
+    if (frame.Empty()) {
+        return false;
+    }
+    const QImage image(reinterpret_cast<const uchar*>(frame.Pixels.data()), frame.Width, frame.Height,
+                       QImage::Format_ARGB32);
+    const std::string partial = path + ".part";
+    std::error_code ec;
+    if (!image.save(QString::fromStdString(partial), "PNG")) {
+        fs::remove(partial, ec);
+        return false;
+    }
+    fs::rename(partial, path, ec);
+    return !ec;
+}
+
+// The motion options on the drawn plot; false, after telling why, when one failed.
+bool RunMotion(shell::Session& s, results::ResultPlot& plot, PlotHost& host,
+               common::ScriptedPrompter& prompter, gfx::Recorder& recorder, const MotionOptions& o,
+               const std::string& record)
+{
+    const std::size_t told = prompter.Messages().size();
+    auto fail = [&](const std::string& why) {
+        std::cerr << "resplot: " << why << "\n";
+        const std::vector<std::string> messages = prompter.Messages();
+        for (std::size_t k = told; k < messages.size(); ++k) {
+            std::cerr << messages[k] << "\n";
+        }
+        return false;
+    };
+    const views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
+    for (int k = 0; o.step >= 0 && k < o.times; ++k) {
+        plot.Commands().ResultScan(o.step);
+        std::cout << "Case " << (v.ViewPlotKind == 10 ? s.ModeNumber : v.ViewResultCase) << "\n"
+                  << s.plot.LastPlotCaption << "\n";
+    }
+    results::PlotMotion& motion = plot.Motion();
+    if (!o.frameA.empty()) {
+        prompter.QueueAnswer(o.undeformed ? common::Answer::Yes : common::Answer::No);
+        motion.ToggleAnimation();
+        const bool written =
+            WriteFrame(motion.Frames()[0], o.frameA) && WriteFrame(motion.Frames()[1], o.frameB);
+        motion.StopAnimation();
+        if (!written) {
+            return fail("the animation frames could not be written");
+        }
+    }
+    if (o.history < 0 && o.paths < 0) {
+        return true;
+    }
+    // The settings the time plot dialog would hand over, and the record.
+    s.TaskMode = shell::kTaskOutputResults;
+    const int file = o.history >= 0 ? o.history : o.paths;
+    s.services.Forms["frmTimePlot"] = [&s, &o, file] {
+        s.plot.TimePlotSettings = {std::int16_t(file), std::int16_t(o.inc), std::int16_t(o.start),
+                                   std::int16_t(o.speed), std::int16_t(o.end)};
+    };
+    std::vector<std::string> lines;
+    auto flush = [&] {
+        for (const std::string& line : recorder.Lines()) {
+            lines.push_back(line);
+        }
+        recorder.Clear();
+    };
+    gfx::Canvas* const picture = host.canvas;
+    host.ownOverlay = std::make_unique<ui::ImageCanvas>(
+        ui::ImageCanvas::Transparent{}, picture->SurfaceSize().cx, std::abs(picture->SurfaceSize().cy));
+    recorder.Clear();
+    if (!record.empty()) {
+        motion.OnStep = [&](std::int32_t k) {
+            flush();
+            lines.push_back("step " + std::to_string(k));
+        };
+    }
+    host.overlay = record.empty() ? static_cast<gfx::Canvas*>(host.ownOverlay.get()) : &recorder;
+    if (o.paths >= 0 && !record.empty()) {
+        host.canvas = &recorder;
+    }
+    motion.TimeHistory(o.history >= 0 ? 0 : 1);
+    flush();
+    host.canvas = picture;
+    host.overlay = nullptr;
+    host.ownOverlay.reset();
+    motion.OnStep = nullptr;
+    if (prompter.Messages().size() > told) {
+        return fail("the time history could not be drawn");
+    }
+    if (!record.empty()) {
+        std::ofstream out(record, std::ios::binary);
+        for (const std::string& line : lines) {
+            out << line << "\n";
+        }
+        if (!out) {
+            return fail("the record could not be written to " + record);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -348,6 +600,8 @@ int main(int argc, char** argv)
     int refNode = 0, component = 1;
     int code = 14;
     UrOptions urOptions;
+    ContourOptions contourOptions;
+    MotionOptions motionOptions;
     const std::map<std::string, int> views{{"iso", 14}, {"xy", 15}, {"zy", 16}, {"xz", 17}};
     for (int i = 3; i < argc; ++i) {
         const std::string a = argv[i];
@@ -414,6 +668,14 @@ int main(int argc, char** argv)
             temperatures = true;
         } else if (const int ur = ParseUrOption(argc, argv, i, urOptions); ur != 0) {
             if (ur < 0) {
+                return Usage();
+            }
+        } else if (const int co = ParseContourOption(argc, argv, i, contourOptions); co != 0) {
+            if (co < 0) {
+                return Usage();
+            }
+        } else if (const int mo = ParseMotionOption(argc, argv, i, motionOptions); mo != 0) {
+            if (mo < 0) {
                 return Usage();
             }
         } else if (a == "--magnitudes") {
@@ -503,6 +765,18 @@ int main(int argc, char** argv)
                     std::int16_t rescale = 0;
                     views::ApplyContourSettings(s, f, rescale);
                 }
+                if (contourOptions.kind >= 0) {
+                    s.plot.ContourKind = std::int16_t(contourOptions.kind);
+                }
+                if (contourOptions.surface >= 0) {
+                    s.plot.ShellSurface = std::int16_t(contourOptions.surface);
+                }
+                if (contourOptions.lines) {
+                    s.store.view.ContourFilled = 0;
+                }
+                if (contourOptions.central) {
+                    s.plot.ContourCentralInterp = 1;
+                }
                 view.graphics.results.BeamStressContours = beamContours ? 1 : 0;
                 if (temperatures) {
                     s.ToolPlotTemp = 1;
@@ -536,9 +810,10 @@ int main(int argc, char** argv)
                     s.store.view.ResultsShown = 2;
                     s.ContourOnDeformed = 0;
                 }
-                if (kind >= 20) {
+                if (kind >= results::kFirstContourKind) {
                     s.plot.PlotCaption = ContourCaption(kind);
-                    s.plot.LegendView = s.CurView;
+                    s.plot.LegendView = std::int16_t(s.CurView);
+                    plot.RefreshContourPlot(s.store.view.ContourAutoScale);
                 }
                 if (!record.empty()) {
                     host.canvas = &recorder;
@@ -546,6 +821,17 @@ int main(int argc, char** argv)
                     std::ofstream out(record, std::ios::binary);
                     for (const std::string& line : recorder.Lines()) {
                         out << line << "\n";
+                    }
+                    if (kind >= results::kFirstContourKind && s.store.view.ContourFilled != 1) {
+                        out << "contour lines\n";
+                        for (const gfx::Recorder::Entry& e : recorder.OfKind("line")) {
+                            for (const shell::Pen& pen : s.colours.ContourPens) {
+                                if (e.state.pen == draw::CanvasPen(pen)) {
+                                    out << e.line << "\n";
+                                    break;
+                                }
+                            }
+                        }
                     }
                     if (!out) {
                         std::cerr << "resplot: the record could not be written to " << record << "\n";
@@ -582,6 +868,9 @@ int main(int argc, char** argv)
                     std::snprintf(text, sizeof text, "%.9g %.9g", double(s.plot.LegendMin),
                                   double(s.plot.LegendMax));
                     std::cout << "Legend " << text << "\n";
+                }
+                if (!RunMotion(s, plot, host, view.prompter, recorder, motionOptions, record)) {
+                    status = 1;
                 }
                 if (!png.empty() && !WritePng(image, host.legend.get(), png)) {
                     std::cerr << "resplot: the picture could not be written to " << png << "\n";

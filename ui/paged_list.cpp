@@ -50,9 +50,10 @@ void PagedList::Fill()
 {
     list_->clear();
     const int first = bar_->value();
-    for (int i = first; i < first + page_; ++i) {
+    for (int i = first; i < first + page_ && i <= rowLimit_; ++i) {
         list_->addItem(FromWindows1252(builder_ ? builder_(i) : std::string()));
     }
+    emit Filled();
 }
 
 int PagedList::SelectedLabel() const

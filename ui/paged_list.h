@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -22,6 +23,9 @@ public:
     explicit PagedList(QWidget* parent = nullptr);
 
     void SetLineBuilder(LineBuilder builder) { builder_ = std::move(builder); }
+    // Labels above `last` get no row, so a page never shows a line past the
+    // end of its table; without a limit every row of the page is built.
+    void SetRowLimit(int last) { rowLimit_ = last; }
     // Labels first..last may start a page; a page holds pageLength rows. The
     // value is kept within the range; the rows are rebuilt.
     void SetRange(int first, int last, int pageLength);
@@ -42,12 +46,15 @@ public:
 signals:
     // A double click on a row, with its label.
     void RowDoubleClicked(int label);
+    // The rows of the page were built again.
+    void Filled();
 
 private:
     QListWidget* list_;
     QScrollBar* bar_;
     LineBuilder builder_;
     int page_ = 1;
+    int rowLimit_ = INT_MAX;
 };
 
 }  // namespace ui

@@ -43,6 +43,15 @@ class Session;
 
 namespace draw {
 
+// A picture of a view window kept in memory: 32-bit ARGB pixels, row by row.
+// An empty one stands for the live picture of the view.
+struct ViewImage {
+    std::int32_t Width = 0, Height = 0;
+    std::vector<std::uint32_t> Pixels;
+    bool Empty() const { return Pixels.empty(); }
+    bool operator==(const ViewImage&) const = default;
+};
+
 // The view windows as the drawing sees them.
 class ViewHost {
 public:
@@ -62,6 +71,11 @@ public:
     // its picture; clearing the overlay shows the picture as it was.
     virtual gfx::Canvas* OverlayCanvas(int /*view*/) { return nullptr; }
     virtual void ClearOverlay(int /*view*/) {}
+    // The picture of view `view` as it shows now (empty without a window),
+    // and a picture to show in its place; an empty one shows the live
+    // picture again.
+    virtual ViewImage CaptureView(int /*view*/) { return {}; }
+    virtual void ShowFrame(int /*view*/, const ViewImage& /*image*/) {}
 };
 
 // A host without windows (offscreen pictures, benchmarks): every view draws
@@ -102,6 +116,9 @@ struct Hooks {
     // Load display: every load of the current case, into the open pass (0) or
     // in a pass of its own (1).
     std::function<void(std::int32_t flag)> DrawAllLoads;
+    // Result graphics: the values of the printed legend line brought up to
+    // date, before every print of graphics.
+    std::function<void()> FillLegend;
     // Node creation dialog: 1 while it is open, its grid switch, and its
     // plane option (0 X, 1 Y, 2 Z plane) chosen by the plane views.
     std::function<std::int16_t()> AlignMode;
@@ -491,6 +508,8 @@ public:
     // chains them (the next line starts at the last node).
     std::int16_t DimActive = 0;
     std::int16_t DimLink = 0;
+    // 1 = a new line takes the placement of the line before it ("Align to Last").
+    std::int16_t DimAlignToLast = 0;
     std::array<float, 3> DimBoxes{0.2f, 0, 0};
 
     // 1 appends a line from the window's state (false, nothing changed, at
@@ -527,6 +546,17 @@ public:
     // SectionOrder(f) = f for each face of a solid that looks towards the
     // viewer, 1000 for one turned away (6 faces for 8 nodes, else 4).
     void SolidFaceNodes(std::int16_t element);
+    // A fill of the result plots that failed: told once when the pass ends,
+    // with the count of such elements and what the first one met.
+    void NoteFillFailure(const std::string& what)
+    {
+        if (fillFailures_++ == 0) {
+            fillFailure_ = what;
+        }
+    }
+    // A node's displacement in a deflected (or, modal, mode shape) plot;
+    // relative: less the reference node's, and the largest one kept.
+    std::array<float, 3> PlotDisplacement(int node, bool modal, bool relative);
 
     // ---- rendered sections and pipework ----------------------------------------------
 
@@ -631,9 +661,6 @@ private:
     void SolidCentre(std::int16_t e);
     // The brush of a filled face of element e (nothing while faces are not filled).
     void SelectFaceBrush(std::int16_t e);
-    // A node's displacement in a deflected (or, modal, mode shape) plot;
-    // relative: less the reference node's, and the largest one kept.
-    std::array<float, 3> PlotDisplacement(int node, bool modal, bool relative);
     bool OpenLabelPass(std::int32_t mode);
     void CloseLabelPass(std::int32_t mode);
     // One label line at model point `at`; nothing for an empty text.
@@ -658,6 +685,18 @@ private:
     void NarrowFlags(const std::function<bool(float, float, float)>& inside);
     bool inCommand_ = false;
 };
+
+// One face of a solid: its corners (local node positions) in drawing order,
+// and the node triple (t1, t2, t3) whose normal (t2 - t1) x (t3 - t1) points
+// out of the element through the face.
+struct SolidFace {
+    int count;
+    int corners[4];
+    int normal[3];
+};
+// The face table of a solid by its node count: the six faces of an eight-node
+// hexahedron, else the four faces of a tetrahedron on its corners 1 to 4.
+const SolidFace* SolidFaces(int nodeCount, int& faces);
 
 // Local components v carried to global ones through the rows of m.
 model::Vec3 CarryToGlobal(const model::AxisMat& m, const model::Vec3& v);

@@ -353,6 +353,9 @@ void Graphics::PrintGraphics()
         s.prompter.Message("Print (Graphics) - no printer is available");
         return;
     }
+    if (hooks.FillLegend) {
+        hooks.FillLegend();
+    }
     views::ViewRecord& v = View();
     shell::ColourScheme& cs = s.colours;
     const bool landscape = PrinterOrientation != 1;

@@ -19,13 +19,7 @@ namespace draw {
 
 namespace {
 
-// Corner positions of each face of a solid, and the three nodes whose normal
-// (b - a) x (c - a) points out of the element through that face.
-struct Face {
-    int count;
-    int corners[4];
-    int normal[3];
-};
+using Face = SolidFace;
 constexpr Face kHexFaces[6] = {{4, {1, 2, 3, 4}, {1, 4, 3}}, {4, {5, 6, 7, 8}, {5, 6, 7}},
                                {4, {1, 4, 8, 5}, {1, 5, 8}}, {4, {2, 3, 7, 6}, {2, 3, 7}},
                                {4, {1, 5, 6, 2}, {1, 2, 5}}, {4, {4, 8, 7, 3}, {4, 8, 7}}};
@@ -38,12 +32,6 @@ constexpr int kHexEdges[12][2] = {{2, 1}, {3, 2}, {4, 3}, {4, 1}, {5, 6}, {6, 7}
                                   {7, 8}, {5, 8}, {1, 5}, {2, 6}, {3, 7}, {4, 8}};
 // The tetrahedron's polyline 1-2-3-1-4-2, then 4-3.
 constexpr int kTetEdges[6][2] = {{1, 2}, {2, 3}, {3, 1}, {1, 4}, {4, 2}, {4, 3}};
-
-const Face* SolidFaces(int nodeCount, int& faces)
-{
-    faces = nodeCount == 8 ? 6 : 4;
-    return nodeCount == 8 ? kHexFaces : kTetFaces;
-}
 
 // The outline strokes of element e between its corner pixels (1..count).
 void Outline(gfx::Canvas& dc, int type, int count, const std::array<gfx::Point, 11>& p)
@@ -72,6 +60,12 @@ void Outline(gfx::Canvas& dc, int type, int count, const std::array<gfx::Point, 
 }
 
 }  // namespace
+
+const SolidFace* SolidFaces(int nodeCount, int& faces)
+{
+    faces = nodeCount == 8 ? 6 : 4;
+    return nodeCount == 8 ? kHexFaces : kTetFaces;
+}
 
 std::array<float, 3> Graphics::PlotDisplacement(int node, bool modal, bool relative)
 {
@@ -193,7 +187,10 @@ void Graphics::SolidFaceNodes(std::int16_t e)
             ProjectPoint();
             d1 = LastDepth();
         }
-        SectionOrder[std::size_t(f)] = d1 > d0 ? 1000 : f;
+        // A face seen edge-on faces the viewer; the angles of the plane views
+        // are not exact in single precision, so a depth change of a ten-
+        // thousandth of the offset counts as none.
+        SectionOrder[std::size_t(f)] = d1 - d0 > 1E-4f * std::fabs(s10) ? 1000 : f;
     }
 }
 

@@ -34,6 +34,10 @@ void Graphics::ViewCommand(std::int16_t code)
     shell::WaitCursor wait(s);
 
     PlaneView = 0;
+    // The rotation dialog's outline boxes lie on the overlay: a redraw drops them.
+    if (OutlineShown > 0 && host != nullptr) {
+        host->ClearOverlay(s.CurView);
+    }
     OutlineShown = 0;
     s.UpdateStatusBar();
     if (RubberLineOn == 1) {

@@ -261,11 +261,8 @@ bool CopyPropertyBuffer(EditContext& c)
     shell::Session& s = c.s;
     const std::int16_t elemGroup = s.viewShared.ActEGroup[0];
     const std::int16_t nodeGroup = s.viewShared.ActEGroup[1];
-    bool written = false;
-    try {
-        model::MdlOutput out(st);
-        model::ClearMdlMarks(st);
-        model::WriteMdlCoordSystemsAndNodes(out);
+    model::ClipboardChoice choice;
+    choice.MarkItems = [&st, elemGroup, nodeGroup] {
         // The systems' defining nodes are written already.
         std::vector<bool> done(std::size_t(std::max<int>(st.NodeMark.Hi(), 0)) + 1, false);
         for (int n = 1; n <= st.NodeMark.Hi(); ++n) {
@@ -315,18 +312,18 @@ bool CopyPropertyBuffer(EditContext& c)
                 need(st.CoupleNode2[k]);
             }
         }
-        const bool properties = s.prompter.Ask("Copy Property Code Data", shell::kProduct,
-                                               common::Buttons::YesNo) == common::Answer::Yes;
-        out.PipeParams = [&st](std::int32_t e) { return model::ReadPipeParams(st.PipeParamFile, e); };
-        model::WriteMdlClipboardItems(out, properties);
-        common::WriteFileAtomic(model::ClipboardFile(s.UserFolder), out.text);
-        written = true;
-    } catch (const std::exception& e) {
-        s.prompter.Message(std::string("The clipboard file could not be written: ") + e.what(),
-                           shell::kProduct, common::Icon::Exclamation);
+    };
+    choice.ChooseProperties = [&s] {
+        return s.prompter.Ask("Copy Property Code Data", shell::kProduct, common::Buttons::YesNo) ==
+               common::Answer::Yes;
+    };
+    choice.PipeParams = [&st](std::int32_t e) { return model::ReadPipeParams(st.PipeParamFile, e); };
+    const std::string failure = model::WriteMdlClipboard(st, model::ClipboardFile(s.UserFolder), choice);
+    if (!failure.empty()) {
+        s.prompter.Message(failure, shell::kProduct, common::Icon::Exclamation);
+        return false;
     }
-    model::ReleaseMdlMarks(st);
-    return written;
+    return true;
 }
 
 void InstallCompaction(const std::shared_ptr<EditContext>& ctx)

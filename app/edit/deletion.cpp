@@ -240,11 +240,16 @@ void DeleteCouple(EditContext& c, std::int16_t k)
     st.ModelModified = 1;
 }
 
-void SetNodeRestraint(EditContext& c, std::int16_t node)
+bool SetNodeRestraint(EditContext& c, std::int16_t node)
 {
     model::ModelStore& st = c.st;
     if (!NodeLabel(st, node)) {
-        return;
+        return false;
+    }
+    // A label range visits labels that bear no node: they get no entry.
+    if (st.NodeDefined[node] == 0) {
+        ++c.SkippedLabels;
+        return false;
     }
     const std::array<std::int16_t, 7>& codes = c.s.Interpreter().shared.RestInput;
     if (model::FindRestraintEntry(st, node) == 0 && st.RestCount >= model::RestraintBound(st)) {
@@ -253,12 +258,13 @@ void SetNodeRestraint(EditContext& c, std::int16_t node)
                                  " entries): node " + common::Trim(common::Str(std::int32_t(node))) +
                                  " is not restrained",
                              shell::kProduct, common::Icon::Exclamation);
-        return;
+        return false;
     }
     c.journal.JournalNode(node);
     const std::int16_t entry = model::SetRestraintEntry(st, node, codes);
     st.ModelModified = 1;
     c.g.DrawRestraints(entry);
+    return entry != 0;
 }
 
 void DeleteRestraint(EditContext& c)
@@ -304,25 +310,34 @@ void PickOffsetEnd(EditContext& c)
         values.End2RefElem = ref;
         values.End2DX = dx, values.End2DY = dy, values.End2DZ = dz;
     }
-    c.journal.OpenStep();
-    c.journal.JournalElement(std::int16_t(e));
-    try {
-        const model::ElemOffsetRecord rec = model::AccessElemOffsets(st, 1, e, end, values);
-        st.ElemOffsetCode[e] = rec.Code;
-    } catch (const std::exception& ex) {
-        s.prompter.Message(std::string("The offset could not be stored: ") + ex.what(), shell::kProduct,
-                           common::Icon::Exclamation);
+    if (!SetOffsetEnd(c, std::int16_t(e), end, values)) {
         return;
-    }
-    st.ModelModified = 1;
-    c.g.TargetActiveView();
-    if (c.g.BeginDraw(0)) {
-        c.g.DrawOffsets(std::int16_t(e));
-        c.g.EndDraw();
     }
     s.GenTask = 7;
     s.PickState[0] = 14;
     s.SetStatus("Offset Defn - Select Element, then Node End");
+}
+
+bool SetOffsetEnd(EditContext& c, std::int16_t element, std::int16_t end, const model::ElemOffsetRecord& values)
+{
+    model::ModelStore& st = c.st;
+    c.journal.OpenStep();
+    c.journal.JournalElement(element);
+    try {
+        const model::ElemOffsetRecord rec = model::AccessElemOffsets(st, 1, element, end, values);
+        st.ElemOffsetCode[element] = rec.Code;
+    } catch (const std::exception& ex) {
+        c.s.prompter.Message(std::string("The offset could not be stored: ") + ex.what(), shell::kProduct,
+                             common::Icon::Exclamation);
+        return false;
+    }
+    st.ModelModified = 1;
+    c.g.TargetActiveView();
+    if (c.g.BeginDraw(0)) {
+        c.g.DrawOffsets(element);
+        c.g.EndDraw();
+    }
+    return true;
 }
 
 void RegisterDeletion(EditContext& c)

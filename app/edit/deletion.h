@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/edit/edit_context.h"
+#include "app/model/store/store_records.h"
 
 namespace model {
 class ModelStore;
@@ -43,8 +44,9 @@ void DeleteCouple(EditContext& c, std::int16_t couple);
 
 // Gives node `node` the six codes of RestInput (the restraint dialog's):
 // its entry changes in place, or a new one is added. A table without room
-// says so and stores nothing.
-void SetNodeRestraint(EditContext& c, std::int16_t node);
+// says so and stores nothing; a label that bears no node stores nothing and
+// counts in SkippedLabels. True when the entry was stored.
+bool SetNodeRestraint(EditContext& c, std::int16_t node);
 // Removes the restraint entry of node GenLoopI, the later entries moving down.
 void DeleteRestraint(EditContext& c);
 // DialogResult = the entry of node PickedLabel, 0 when it has none.
@@ -53,6 +55,12 @@ void FindRestraint(EditContext& c);
 // the axes of element GenNode2 (0 global), as a step of its own; then the
 // pick returns to the next element.
 void PickOffsetEnd(EditContext& c);
+// End `end` (1 or 2) of line element `element` gets the reference element
+// and components of that end in `values`, as an undo step of its own: the
+// offset record's code gains the end, ElemOffsetCode follows it and the
+// offsets are drawn on the active view. False, after a message, when the
+// record could not be written (nothing changed).
+bool SetOffsetEnd(EditContext& c, std::int16_t element, std::int16_t end, const model::ElemOffsetRecord& values);
 
 // Registers the routines above under their operation codes (node 6, 30,
 // 31; element 4, 104; couple 24).

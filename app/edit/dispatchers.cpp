@@ -10,6 +10,7 @@
 #include "app/edit/edit_labels.h"
 #include "app/edit/node_transform.h"
 #include "app/edit/submesh.h"
+#include "app/session/operations.h"
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
 #include "common/text.h"
@@ -448,6 +449,18 @@ void RunCoupleTask(EditContext& c)
 
 namespace {
 
+// The labels a routine passed over for want of a node, after the prompt of
+// the operation on the status line.
+void ReportSkippedLabels(EditContext& c)
+{
+    if (c.SkippedLabels < 1) {
+        return;
+    }
+    const std::string prompt = shell::OperationPrompt(1, c.s.GenTask, c.s.PickAction);
+    c.s.SetStatus((prompt.empty() ? std::string() : prompt + " - ") + std::to_string(c.SkippedLabels) +
+                  (c.SkippedLabels == 1 ? " label" : " labels") + " without a node skipped");
+}
+
 // Whether node code `code` acts on the chosen nodes of `method`.
 bool NodeApplies(std::int16_t code, std::int16_t method)
 {
@@ -455,7 +468,8 @@ bool NodeApplies(std::int16_t code, std::int16_t method)
         return code != 30;
     }
     if (method == 6) {
-        return code != 9 && code != 16 && code != 30 && code != 38 && code != 110;
+        // The align, surface and roll task 16 takes every defined node.
+        return code != 9 && code != 30 && code != 38 && code != 110;
     }
     return true;
 }
@@ -483,6 +497,7 @@ void RunNodeTask(EditContext& c)
     }
     // Nodes that deletion keeps are told once, when the command ends.
     c.NodesKept.clear();
+    c.SkippedLabels = 0;
 
     auto operate = [&](int n) {
         c.GenLoopI = std::int16_t(n);
@@ -496,11 +511,15 @@ void RunNodeTask(EditContext& c)
         }
         c.GenLoopI = std::int16_t(n);
         c.DrawNode(std::int16_t(n));
-        c.journal.OpenStep();
+        // The copy driver opens one step for all the copies of the pick.
+        if (code != 3) {
+            c.journal.OpenStep();
+        }
         s.AcceptFlag = 1;
         c.CopyAcceptFlag = 1;
         operate(n);
         ReportNodesKept(c);
+        ReportSkippedLabels(c);
         return;
     }
 
@@ -508,9 +527,8 @@ void RunNodeTask(EditContext& c)
         return;
     }
     // The codes that run without the question change the nodes in this walk
-    // (the copies are stepped by their driver, the coincident-node couples
-    // per node by their routine): their changes form one step.
-    if (s.AcceptFlag == 1 && code != 3 && code != 38) {
+    // (the copies are stepped by their driver): their changes form one step.
+    if (s.AcceptFlag == 1 && code != 3) {
         c.journal.OpenStep();
     }
     const views::ViewRecord& v = ActiveView(c);
@@ -538,6 +556,7 @@ void RunNodeTask(EditContext& c)
     PreviewThenApply(c, pass);
     c.NodeUsers.clear();
     ReportNodesKept(c);
+    ReportSkippedLabels(c);
 }
 
 void RunNodeCopy(EditContext& c)
@@ -552,6 +571,15 @@ void RunNodeCopy(EditContext& c)
     }
     ResetNodePlan(c);
     c.CopyAcceptFlag = 0;
+    // One picked node: refused before anything opens, else its copies are
+    // one undo step.
+    if (st.input.SelectMode == 1) {
+        c.CopyLabelOffset = 0;
+        if (s.PickedNode > st.NodeCount || !PickedCopyFits(c, s.PickedLabel)) {
+            return;
+        }
+        c.journal.OpenStep();
+    }
     auto pass = [&] {
         c.CopyLabelOffset = 0;
         for (int l = 1; l <= c.CopyCount; ++l) {
@@ -577,6 +605,9 @@ void RunNodeCopy(EditContext& c)
         v.NodeTo = c.CopyStartLabel;
     }
     c.CopyStartLabelText = common::Str(std::int32_t(c.CopyStartLabel) + 1);
+    if (c.CopyStartLabelChanged) {
+        c.CopyStartLabelChanged();
+    }
 }
 
 }  // namespace edit

@@ -81,7 +81,9 @@ EditContext::EditContext(shell::Session& session, draw::Graphics& graphics, view
       st(session.store),
       g(graphics),
       pick(pickMachine),
-      journal(session.store, session.ElemOrigin)
+      journal(session.store, session.ElemOrigin),
+      ApplyBendCoeffs(session.ApplyBendCoeffs),
+      StressElem(session.BendSegments)
 {
 }
 

@@ -110,10 +110,16 @@ public:
     // input dialog's next label and the copy dialog's start label, as text
     // (a leading blank for a positive number).
     std::string NodeInputLabelText, CopyStartLabelText;
+    // Told once the node copy driver's finish step has written
+    // CopyStartLabelText, so that an open copy dialog shows it at once.
+    std::function<void()> CopyStartLabelChanged;
     // The next label that creation by picking leaves in the label boxes of
     // the element and node-list element input dialogs, and of the couple
     // input dialog (the same form of text).
     std::string ElemInputLabelText, CoupleInputLabelText;
+    // Told when CoupleInputLabelText changes, so that an open couple dialog
+    // shows the label at once (empty: nobody listens).
+    std::function<void()> CoupleInputLabelChanged;
     // The attribute groups a modification assigns (the modify dialog's
     // boxes); for couples group 0 the rotation and reference element, 1 the
     // property code, 2 the coordinate system.
@@ -131,7 +137,16 @@ public:
     // couples to ground), and where a refused couple label was last told, so
     // that a walk over many nodes tells it once.
     std::int16_t NextCoupleNode2 = 0;
+    // The first node the couple definition dialog proposes for its next
+    // couple (the chain of "Enter"s; the second is NextCoupleNode2).
+    std::int16_t NextCoupleNode1 = 0;
     std::tuple<int, int, std::size_t, std::int16_t> SpringRefusal{-1, -1, 0, 0};
+    // Labels of a node walk that a routine passed over because no node bears
+    // them (counted from the start of each node dispatch, told on the status
+    // line at its end), and the step (current, top) in which the full couple
+    // table was last told, so that a run tells it once.
+    std::int32_t SkippedLabels = 0;
+    std::pair<int, int> CoupleLimitTold{-1, -1};
     // The journal step (current, top) in which a fault of the pipe parameter
     // file was last told by the fitting operations: told once a step.
     std::pair<int, int> PipeFileFault{-1, -1};
@@ -150,9 +165,16 @@ public:
     // preserved sequence (0 not yet known; the dialog clears it). Node
     // alignment: 1 "Convert to Act CSys".
     std::int16_t ReflectGlobalAxes = 0, ReflectLabelOffset = 0, AlignToActCsys = 0;
+    // The plane dialog: 1 in AlignMode while it is open (the views keep their
+    // origin offsets at 0), 1 in GridOn while its grid is to be drawn.
+    std::int16_t AlignMode = 0, GridOn = 0;
     // The element whose end offsets a modification copies (0 removes them);
     // written by the element modification dialog.
     std::int16_t ModifyOffsetSource = 0;
+    // The node chain of the beam element dialog: node 2 of the last element
+    // its "Enter" made, and that node + 1 (0 until the first); they outlive
+    // the dialog, so a reopened dialog continues the chain.
+    std::int16_t NextElemNode1 = 0, NextElemNode2 = 0;
     // The labels a node copy or reflection would use, followed through the
     // preview pass (or ahead of a single pick) so that a command passing the
     // node capacity is refused whole: the running label and offset, and 1
@@ -162,6 +184,21 @@ public:
     // any node: global X, Y, Z, the three local values and the system; empty
     // when there is none.
     std::vector<float> TranslateOrigin;
+    // Generation: DialogInts3 (1) the label step of the elements or couples
+    // made and (0) the highest label made; 1 in ArcGeneration places new
+    // nodes on an arc; GenDistance the distance of a single new node from
+    // the first node along the line; UseElemDefaults makes the line elements
+    // that follow a node generation with the element defaults, without the
+    // element generation dialog (cleared by every node generation).
+    std::array<std::int16_t, 2> DialogInts3{0, 1};
+    std::int16_t ArcGeneration = 0;
+    float GenDistance = 0;
+    bool UseElemDefaults = false;
+    // The bend insertion's choices, kept by the session where its dialog
+    // writes them: 1 = the new elements receive the active bend coefficients;
+    // the number of elements on the arc.
+    std::int16_t& ApplyBendCoeffs;
+    std::int16_t& StressElem;
 
     // ---- the operation registry ------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/edit/compaction.h"
+#include "app/edit/couple_insertion.h"
 #include "app/edit/deletion.h"
 #include "app/edit/dependent_files.h"
 #include "app/edit/design_operations.h"
@@ -14,8 +15,11 @@
 #include "app/edit/element_modify.h"
 #include "app/edit/element_picking.h"
 #include "app/edit/fittings.h"
+#include "app/edit/generation.h"
+#include "app/edit/intersection.h"
 #include "app/edit/load_application.h"
 #include "app/edit/node_merge.h"
+#include "app/edit/node_tools.h"
 #include "app/edit/node_transform.h"
 #include "app/edit/renumber.h"
 #include "app/edit/resequence.h"
@@ -153,6 +157,10 @@ std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g
     RegisterElementCopy(*c);
     RegisterNodeTransforms(*c);
     RegisterElementModify(*c);
+    RegisterCoupleInsertion(c);
+    RegisterGeneration(c);
+    RegisterIntersection(c);
+    RegisterNodeTools(c);
     shell::Neighbours& n = s.services;
     n.OpenUndoJournal = [c] { c->journal.Open(common::ModelFile(c->st.ModelPath, ".XLog")); };
     n.CloseUndoJournal = [c] { c->journal.Close(); };

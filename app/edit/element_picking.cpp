@@ -66,6 +66,18 @@ void CheckElemLabel(EditContext& c)
     c.s.SetStatus("");
 }
 
+void GiveCoupleDefaults(EditContext& c, std::int16_t k)
+{
+    model::ModelStore& st = c.st;
+    st.CoupleRot[k] = c.ActCoupleRot;
+    st.CoupleProp[k] = st.input.ActCoupleCsys;
+    st.CoupleF1[k] = c.ActCoupleRefElem;
+    st.CoupleF2[k] = c.ActCoupleProp;
+    if (st.CoupleGroup[k] == 0) {
+        st.CoupleGroup[k] = c.s.viewShared.ActEGroup[0];
+    }
+}
+
 void PickBeamElement(EditContext& c, std::int16_t flag)
 {
     if (c.s.CoupleMode) {
@@ -182,13 +194,7 @@ void PickCouple(EditContext& c, std::int16_t flag)
         return;
     }
     c.DrawElement(2, k);
-    st.CoupleRot[k] = c.ActCoupleRot;
-    st.CoupleProp[k] = st.input.ActCoupleCsys;
-    st.CoupleF1[k] = c.ActCoupleRefElem;
-    st.CoupleF2[k] = c.ActCoupleProp;
-    if (st.CoupleGroup[k] == 0) {
-        st.CoupleGroup[k] = c.s.viewShared.ActEGroup[0];
-    }
+    GiveCoupleDefaults(c, k);
     st.CoupleCount = std::max(st.CoupleCount, k);
     RaiseViewCoupleTo(c, k);
     st.CoupleVisible[k] = 1;
@@ -197,6 +203,9 @@ void PickCouple(EditContext& c, std::int16_t flag)
     if (state == kFirstNode) {
         c.s.SetStatus("Pick First Node for Ele " + Digits(c.pick.NextElemLabel));
         c.CoupleInputLabelText = common::Str(double(c.pick.NextElemLabel));
+        if (c.CoupleInputLabelChanged) {
+            c.CoupleInputLabelChanged();
+        }
     }
 }
 

@@ -36,6 +36,12 @@ void PickSolidElement(EditContext& c);
 // is emptied.
 void CheckElemLabel(EditContext& c);
 
+// Couple k takes the couple defaults of the couple definition dialog
+// (rotation, reference element, the property code held in the store's
+// input.ActCoupleCsys, the coordinate system held in ActCoupleProp) and,
+// when it has none, the active element group.
+void GiveCoupleDefaults(EditContext& c, std::int16_t k);
+
 // Makes the routines above the view's "PickBeamElement" and
 // "PickSolidElement" calls.
 void RegisterElementPicking(const std::shared_ptr<EditContext>& c);

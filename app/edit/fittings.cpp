@@ -11,6 +11,7 @@
 #include "app/draw/graphics.h"
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_labels.h"
+#include "app/edit/element_picking.h"
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/pipe_params.h"
 #include "app/session/model_commands.h"
@@ -252,7 +253,11 @@ void SpringsOnNodes(EditContext& c)
     shell::Session& s = c.s;
     model::ModelStore& st = c.st;
     const int n = c.GenLoopI;
-    if (s.AcceptFlag == 0 || !NodeLabel(st, n) || st.NodeDefined[n] == 0) {
+    if (s.AcceptFlag == 0 || !NodeLabel(st, n)) {
+        return;
+    }
+    if (st.NodeDefined[n] == 0) {
+        ++c.SkippedLabels;
         return;
     }
     const int k = c.pick.NextElemLabel;
@@ -277,13 +282,7 @@ void SpringsOnNodes(EditContext& c)
     } else {
         st.CoupleNode1[k] = st.CoupleNode2[k] = std::int16_t(n);
     }
-    st.CoupleRot[k] = c.ActCoupleRot;
-    st.CoupleProp[k] = st.input.ActCoupleCsys;
-    st.CoupleF1[k] = c.ActCoupleRefElem;
-    st.CoupleF2[k] = c.ActCoupleProp;
-    if (st.CoupleGroup[k] == 0) {
-        st.CoupleGroup[k] = s.viewShared.ActEGroup[0];
-    }
+    GiveCoupleDefaults(c, std::int16_t(k));
     st.CoupleCount = std::max<std::int16_t>(st.CoupleCount, std::int16_t(k));
     if (s.CurView >= 0 && std::size_t(s.CurView) < s.views.size()) {
         std::int16_t& to = s.views[std::size_t(s.CurView)].CoupleTo;
@@ -293,6 +292,9 @@ void SpringsOnNodes(EditContext& c)
     st.ModelModified = 1;
     c.pick.NextElemLabel = std::int16_t(k + 1);
     c.CoupleInputLabelText = common::Str(std::int32_t(k) + 1);
+    if (c.CoupleInputLabelChanged) {
+        c.CoupleInputLabelChanged();
+    }
 }
 
 void CoordSysTriad(EditContext& c, std::int16_t system)

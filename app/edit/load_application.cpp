@@ -12,6 +12,7 @@
 #include "app/loads/load_case_file.h"
 #include "app/loads/load_entries.h"
 #include "app/loads/load_interpreter.h"
+#include "app/loads/load_share.h"
 #include "app/session/operations.h"
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
@@ -528,6 +529,39 @@ std::vector<std::string> ListCounts(const model::ModelStore& st)
 
 }  // namespace
 
+namespace {
+
+// "share nodes|elements Wx Wy Wz": Select over the selection method, then
+// End Select; a refused share is an error of the line.
+std::vector<std::string> RunShareLine(EditContext& c, const std::vector<std::string>& words)
+{
+    shell::Session& s = c.s;
+    if (words.size() != 5 || (words[1] != "nodes" && words[1] != "elements")) {
+        throw std::invalid_argument("share nodes|elements Wx Wy Wz");
+    }
+    double w[3] = {};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::optional<double> v = common::ParseDouble(common::Trim(words[i + 2]));
+        if (!v) {
+            throw std::invalid_argument("not a number: " + words[i + 2]);
+        }
+        w[i] = *v;
+    }
+    const loads::ShareKind kind = words[1] == "nodes" ? loads::ShareKind::Nodes : loads::ShareKind::Elements;
+    loads::StartShare(c.st);
+    s.SetStatus("Share Load");
+    shell::ArmLoadCommand(s, std::int16_t(kind), 85);
+    const loads::ShareOutcome out = loads::EndShare(c.st, kind, w[0], w[1], w[2]);
+    s.PickState[0] = 0;
+    s.SetStatus("");
+    if (!out.refusal.empty()) {
+        throw std::invalid_argument(out.refusal);
+    }
+    return ListCounts(c.st);
+}
+
+}  // namespace
+
 std::vector<std::string> RunLoadScriptLine(EditContext& c, const std::vector<std::string>& words)
 {
     shell::Session& s = c.s;
@@ -559,6 +593,9 @@ std::vector<std::string> RunLoadScriptLine(EditContext& c, const std::vector<std
             return ListCounts(st);
         }
         throw std::invalid_argument("case open N or case save");
+    }
+    if (words[0] == "share") {
+        return RunShareLine(c, words);
     }
     if (words[0] != "apply") {
         return {};

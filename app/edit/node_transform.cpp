@@ -9,6 +9,7 @@
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_labels.h"
 #include "app/edit/element_picking.h"
+#include "app/edit/node_tools.h"
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/node_transform.h"
 #include "app/session/session.h"
@@ -274,6 +275,23 @@ void ResetNodePlan(EditContext& c)
     }
 }
 
+bool PickedCopyFits(EditContext& c, std::int16_t n)
+{
+    const model::ModelStore& st = c.st;
+    if (c.NodePlanRefused != 0 || !NodeLabel(st, n) || st.NodeDefined[n] == 0) {
+        return false;
+    }
+    // Every copy's label is looked at before the first is made.
+    int start = c.CopyStartLabel, offset = c.CopyLabelOffset;
+    for (int j = 1; j <= c.CopyCount; ++j) {
+        if (!Fits(st, NextCopyLabel(c, start, offset, j, n))) {
+            Refuse(c);
+            return false;
+        }
+    }
+    return true;
+}
+
 void TranslateNode(EditContext& c, std::int16_t n)
 {
     model::ModelStore& st = c.st;
@@ -334,15 +352,8 @@ void CopyNodes(EditContext& c)
         Preview(c, st.NodeCsys[s], place);
         return;
     }
-    if (st.input.SelectMode == 1 && k == 1) {
-        // One picked node: every copy's label is looked at before the first.
-        int start = c.CopyStartLabel, offset = c.CopyLabelOffset;
-        for (int j = 1; j <= c.CopyCount; ++j) {
-            if (!Fits(st, NextCopyLabel(c, start, offset, j, s))) {
-                Refuse(c);
-                return;
-            }
-        }
+    if (st.input.SelectMode == 1 && k == 1 && !PickedCopyFits(c, std::int16_t(s))) {
+        return;
     }
     int start = c.CopyStartLabel, offset = c.CopyLabelOffset;
     const int n = NextCopyLabel(c, start, offset, k, s);
@@ -457,14 +468,24 @@ void AlignNode(EditContext& c)
     if (!NodeLabel(st, n) || n > st.NodeCount || st.NodeDefined[n] == 0) {
         return;
     }
-    if (s.AlignOperation != 0) {
-        if (c.NodePlanRefused == 0) {
-            c.NodePlanRefused = 1;
-            static const char* names[] = {"", "Move to Surface", "Roll Out", "Roll Up"};
-            s.NotAvailable(s.AlignOperation >= 1 && s.AlignOperation <= 3 ? names[s.AlignOperation]
-                                                                          : "Node Align");
-        }
-        return;
+    switch (s.AlignOperation) {
+        case 0:
+            break;
+        case 1:
+            MoveNodeToSurface(c, std::int16_t(n));
+            return;
+        case 2:
+            RollOutNode(c, std::int16_t(n));
+            return;
+        case 3:
+            RollUpNode(c, std::int16_t(n));
+            return;
+        default:
+            if (c.NodePlanRefused == 0) {
+                c.NodePlanRefused = 1;
+                s.NotAvailable("Node Align");
+            }
+            return;
     }
     if (s.AcceptFlag == 0) {
         std::array<float, 3> local = LocalOf(st, n);

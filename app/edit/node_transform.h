@@ -32,8 +32,8 @@ void CopyNodes(EditContext& c);
 void ReflectNodes(EditContext& c);
 // Operation 0 sets the ticked coordinates (DialogReals 1..3, ticks at 4..6
 // as 1.0), after re-expressing the node in the active system when
-// AlignToActCsys is 1; the surface and roll operations (1 to 3) are not
-// available here.
+// AlignToActCsys is 1; operations 1 to 3 (AlignOperation) move the node to a
+// surface, roll it out or roll it up (node_tools.h).
 void AlignNode(EditContext& c);
 // Re-describes the node in the active coordinate system with the axes the
 // command loaded (CoordSysTriad).
@@ -41,6 +41,12 @@ void ConvertNode(EditContext& c);
 
 // Starts following the labels of a node copy or reflection afresh.
 void ResetNodePlan(EditContext& c);
+
+// Whether the copies of one picked node n can all be made: false when n
+// holds no node (nothing to do) or when a copy's label would pass the node
+// capacity (told, as CopyNodes tells it). The copy driver asks before it
+// opens the pick's undo step, so a refused pick leaves no step behind.
+bool PickedCopyFits(EditContext& c, std::int16_t n);
 
 // Registers codes 3, 4, 5, 16 and 29 for nodes.
 void RegisterNodeTransforms(EditContext& c);

@@ -8,16 +8,12 @@
 
 namespace input {
 
-namespace {
-
 void PadTo(std::string& row, std::size_t width)
 {
     if (row.size() < width) {
         row.append(width - row.size(), ' ');
     }
 }
-
-}  // namespace
 
 std::string NodeListRow(const model::ModelStore& store, std::int32_t i)
 {
@@ -39,15 +35,20 @@ std::string NodeListRow(const model::ModelStore& store, std::int32_t i)
     return row;
 }
 
-NodeListPaging NodeListPages(const model::ModelStore& store)
+NodeListPaging ListPages(std::int32_t count, std::int32_t page)
 {
-    const std::int32_t count = std::max<std::int32_t>(store.NodeCount, 1);
-    NodeListPaging p{count - (kNodeListPage - 1), kNodeListPage};
+    count = std::max<std::int32_t>(count, 1);
+    NodeListPaging p{count - (page - 1), page};
     if (p.Max < 1) {
         p.Max = count;
         p.LargeChange = count;
     }
     return p;
+}
+
+NodeListPaging NodeListPages(const model::ModelStore& store)
+{
+    return ListPages(store.NodeCount, kNodeListPage);
 }
 
 std::vector<std::string> NodeListRows(const model::ModelStore& store, std::int32_t first, std::int32_t count)

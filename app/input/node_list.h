@@ -26,6 +26,12 @@ struct NodeListPaging {
     std::int32_t LargeChange = 1;
 };
 NodeListPaging NodeListPages(const model::ModelStore& store);
+// The same rule for any list of `count` rows (at least 1) in pages of
+// `page`: the whole list on one page when it is shorter than a page.
+NodeListPaging ListPages(std::int32_t count, std::int32_t page);
+
+// Appends blanks until the row is `width` characters long.
+void PadTo(std::string& row, std::size_t width);
 
 // The rows of the page that starts at label first.
 std::vector<std::string> NodeListRows(const model::ModelStore& store, std::int32_t first, std::int32_t count);

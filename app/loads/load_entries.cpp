@@ -522,6 +522,16 @@ EntryOutcome AddDistFacePressure(ModelStore& s, int element, const EntryReals& r
     return AppendFacePressure(s, element, face, Whole(r[5]), corner.data());
 }
 
+bool CarriesMemberLoads(const ModelStore& s, int e)
+{
+    return IsLineElement(s, e);
+}
+
+bool HasElemThermalRow(const ModelStore& s, int e)
+{
+    return HasThermalRow(s, e);
+}
+
 bool HoldsElemLoading(const ModelStore& s, int e)
 {
     return HasThermalRow(s, e) &&

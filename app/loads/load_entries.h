@@ -112,6 +112,11 @@ EntryOutcome AddDistLoad(LoadContext& ctx, int element, const EntryReals& reals)
 EntryOutcome AddFacePressure(model::ModelStore& store, int element, const EntryReals& reals);
 EntryOutcome AddDistFacePressure(model::ModelStore& store, int element, const EntryReals& reals);
 
+// Whether the element can carry member loads (point, distributed and
+// thermal): a line element 1..ElementCount whose two nodes differ.
+bool CarriesMemberLoads(const model::ModelStore& store, int element);
+// Whether the element has a thermal and pressure row (1..ElementCount).
+bool HasElemThermalRow(const model::ModelStore& store, int element);
 // Whether the element holds thermal or pressure loading (any of its four values not 0).
 bool HoldsElemLoading(const model::ModelStore& store, int element);
 // ElemTempCount = the number of elements holding thermal or pressure loading.

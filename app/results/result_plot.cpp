@@ -8,7 +8,10 @@
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/model_store.h"
 #include "app/results/deflections.h"
+#include "app/results/fe_contours.h"
 #include "app/results/line_diagrams.h"
+#include "app/results/plot_commands.h"
+#include "app/results/plot_motion.h"
 #include "app/results/results_state.h"
 #include "app/results/station_values.h"
 #include "app/results/unity_ratios.h"
@@ -252,7 +255,10 @@ ResultPlot::ResultPlot(shell::Session& session, draw::Graphics& graphics, Result
       shapes_(std::make_unique<DeflectedShapes>(*this)),
       vectors_(std::make_unique<ForceVectors>(*this)),
       diagrams_(std::make_unique<LineDiagrams>(*this)),
-      ratios_(std::make_unique<UnityRatios>(*this))
+      ratios_(std::make_unique<UnityRatios>(*this)),
+      commands_(std::make_unique<PlotCommands>(*this)),
+      motion_(std::make_unique<PlotMotion>(*this)),
+      contours_(std::make_unique<FeContours>(*this))
 {
 }
 
@@ -270,6 +276,13 @@ void ResultPlot::Wire()
     painters.DrawUnityRatioBands = [this](std::int16_t e) { ratios_->DrawUnityRatioBands(e); };
     painters.DrawUnityRatioLimits = [this](std::int16_t e) { ratios_->DrawUnityRatioLimits(e); };
     painters.DrawJointUnityRatios = [this](std::int16_t e) { ratios_->DrawFEUnityRatio(e); };
+    painters.DrawStressContours = [this](std::int16_t e, std::int16_t mode) {
+        contours_->DrawStressContours(e, mode);
+    };
+    for (int i = 0; i <= kLastContourKind - kFirstContourKind; ++i) {
+        s.services.Operations[FeContourOperation(i)] = [this, i] { contours_->SetUpPlot(i); };
+    }
+    s.services.Operations[kStressContourSwitchOperation] = [this] { contours_->StressContourSwitch(); };
     s.services.CloseResultFiles = [this] { diagrams_->CloseResultFiles(); };
     // The face fill and the rendered sections move their nodes by the mode
     // of the held modal file while a mode shape draws.
@@ -350,6 +363,11 @@ void ResultPlot::Wire()
         return {};
     };
     s.services.OpenResultCase = [this](std::int16_t resultCase) { return OpenCase(resultCase); };
+    // The plot commands, the case stepping and the model in motion; the
+    // printed legend line takes the plot's values.
+    commands_->Wire();
+    motion_->Wire();
+    h.FillLegend = [this] { commands_->FillLegend(); };
 }
 
 bool ResultPlot::OpenCaseResults(std::int16_t resultCase)

@@ -32,9 +32,12 @@ namespace results {
 
 class ResultsState;
 class DeflectedShapes;
+class FeContours;
 class ForceVectors;
 class LineDiagrams;
 class UnityRatios;
+class PlotCommands;
+class PlotMotion;
 
 // The drawing routines of the individual plots, called in the redraw's order.
 // Each draws into the open pass; an empty one draws nothing.
@@ -129,6 +132,12 @@ public:
     LineDiagrams& Diagrams() { return *diagrams_; }
     // The unity ratio tables' loader and their three plots.
     UnityRatios& Ratios() { return *ratios_; }
+    // The plot commands' result side with the case stepping, and the model
+    // in motion (animation, result scan, time histories).
+    PlotCommands& Commands() { return *commands_; }
+    PlotMotion& Motion() { return *motion_; }
+    // The contours of finite elements.
+    FeContours& Contours() { return *contours_; }
 
     // Fills the drawing's result hooks (the mode shape's displacements among
     // them), the painters of the displaced shapes and the vectors, and the
@@ -154,6 +163,9 @@ public:
     // pass of its own: the persistent plot of the chosen items.
     void PlotElementAlone(std::int16_t e);
     void PlotCoupleAlone(std::int16_t c);
+    // The view's plot on element e, whatever its kind: the entry of the
+    // element selection of a persistent plot.
+    void DrawPlotOnElement(std::int16_t e);
     CaptionInputs CurrentCaptionInputs() const;
 
     // Contour scale: levels of the range in use; a range pass first when
@@ -180,6 +192,9 @@ private:
     std::unique_ptr<ForceVectors> vectors_;
     std::unique_ptr<LineDiagrams> diagrams_;
     std::unique_ptr<UnityRatios> ratios_;
+    std::unique_ptr<PlotCommands> commands_;
+    std::unique_ptr<PlotMotion> motion_;
+    std::unique_ptr<FeContours> contours_;
 };
 
 }  // namespace results

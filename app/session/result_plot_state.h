@@ -92,6 +92,9 @@ struct ResultPlotState {
     // Caption texts of the unity ratio plot: "Result Case  12" or "Results SET 5",
     // and the case title or the SET's description.
     std::string URCaseText, URCaseDescription;
+    // Choices of the unity ratio dialog kept for the run: the ratio kind's index
+    // (0 stress, 1 member, 2 joint), "Show Labels" and "Sub-Cases Only in SET".
+    std::int16_t URRatioKind = 0, URShowLabels = 0, SubCasesOnly = 0;
     // Per element 0..ElementCount, sized afresh by each load: the largest ratio
     // (joint files: at end 1) with its case, and the joint ratio at end 2.
     std::vector<float> UnityRatio, UnityRatioEnd2;
@@ -106,9 +109,18 @@ struct ResultPlotState {
     std::array<float, 21> ContourLevels{};  // L(0) .. L(ContourCount)
     float ContourTolerance = 0;             // end values closer than this give no crossing
     std::int16_t LegendView = 0;            // view whose plot set up the range, levels and legend
+    // Plotted value of the FE contour element at its local nodes 1..10; the
+    // painters put the element's mean after the last node.
+    std::array<float, 12> ContourNodeValues{};
 
     // ---- caption line ---------------------------------------------------------------------------------
     std::string LastPlotCaption;  // the line drawn last, in whatever view
+
+    // ---- time-history and scan animation settings (the time plot dialog sets them) -------------------
+    // [0] time-history file number, or frames per pass of the result scan;
+    // [1] time steps between frames, or passes of the scan; [2] first step in
+    // per cent of the step count; [3] speed -100..100; [4] last step in per cent.
+    std::array<std::int16_t, 5> TimePlotSettings{};
 };
 
 }  // namespace results

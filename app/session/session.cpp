@@ -7,6 +7,12 @@ namespace shell {
 Session::Session(model::ModelStore& store, common::Prompter& prompter, ShellWindow& window)
     : store(store), prompter(prompter), window(window)
 {
+    services.CodeChosen = [this](const std::string& form, std::int16_t code) {
+        const auto [first, last] = services.CodeTakers.equal_range(form);
+        for (auto it = first; it != last; ++it) {
+            it->second(code);
+        }
+    };
 }
 
 void Session::SetStatus(const std::string& text)

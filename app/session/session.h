@@ -93,12 +93,16 @@ public:
     virtual void SetClipboardText(const std::string& /*text*/) {}
     // Timer1: one poll of the archive program per second while on.
     virtual void SetArchiveTimer(bool /*on*/) {}
+    // Timer2: one tick of the displacement animation every 250 ms while on.
+    virtual void SetAnimationTimer(bool /*on*/) {}
     // REWIN: closes every view window but view 0, which becomes current.
     virtual void ResetViewWindows() {}
     // Clears the drawing of the active view window.
     virtual void ClearActiveView() {}
     // Caption of view window `view` from its number and result case.
     virtual void SetViewCaption(int /*view*/) {}
+    // Caption of view window `view` as given.
+    virtual void SetViewCaptionText(int /*view*/, const std::string& /*caption*/) {}
     // UNLFRMS: closes every open dialog.
     virtual void UnloadForms() {}
     virtual void FocusActiveView() {}
@@ -122,6 +126,9 @@ struct Neighbours {
     // buffer, ApplyViewRecord(n) applies it to the active view and redraws.
     std::function<void(std::int16_t mode, std::int16_t n)> ViewFiles;
     std::function<void(std::int16_t n)> ApplyViewRecord;
+    // The case chooser's saved-view step: retrieve (0) or save (1) view n
+    // with its title; false when nothing was done (the user was told).
+    std::function<bool(std::int16_t mode, std::int16_t n, const std::string& title)> SavedView;
     // View state: defaults of a view, entity labels of a task.
     std::function<void(int view)> IniView;
     // View 0 shows the whole model after a read (label ranges, filters and
@@ -235,6 +242,12 @@ struct Neighbours {
     // A property list's "Select Code No": the code chosen in list `form`
     // ("frmGEOMLIST" ...) for the entry dialog that is open, which shows it.
     std::function<void(const std::string& form, std::int16_t code)> CodeChosen;
+    // The entry dialogs that take a chosen code, by list form: the session
+    // points CodeChosen at a router that tells every taker of the form, in
+    // the order hooked. A dialog hooks itself with
+    // `auto it = CodeTakers.emplace("frmSPRGLIST", taker);` and erases `it`
+    // when it goes.
+    std::multimap<std::string, std::function<void(std::int16_t code)>, std::less<>> CodeTakers;
     // Short-cut command n = 1 to 10 of the view windows (label nodes,
     // elements, couples; show geometric codes, material codes, groups; active
     // groups; active coordinate system; rotate horizontally, vertically).
@@ -289,6 +302,7 @@ public:
     // and the sub-code of group and design selections (0 define, else remove).
     // DialogInts (below): [0] and [1] the first and last label of a range.
     std::int16_t DialogInts2 = 1;            // label step of a range
+    std::int16_t DialogInts2Start = 0;       // DialogInts2(1): first label a generation makes
     std::int16_t SelectGroup = 0;            // group of a group selection
     std::int16_t ReverseKind = 0;            // 1 elements, 0 FE solids (normals), 2 couples
     std::int16_t MergeNodesOnly = 0;         // 1 = a merge joins nodes only
@@ -299,6 +313,22 @@ public:
     std::int16_t BetweenFromMenu = 0;        // 1: the between-nodes pick makes one element
     std::array<std::int16_t, 2> EditNode{};  // nodes of a node-to-node pick
     std::array<float, 3> AlignNodeCoords{};  // own coordinates of the node last queried, for frmAlign3
+    std::function<void()> AlignNodeShown;    // told when AlignNodeCoords is filled (frmAlign3 open)
+    // Move to surface (frmAlign2): the target system (0..20), its coordinate
+    // (1..3) that must reach SurfaceCoord, and the coordinate (1..3) of the
+    // node's own system that the move changes.
+    std::int16_t SurfaceCsys = 1;
+    std::int32_t SurfaceCoordDir = 1;
+    float SurfaceCoord = 1.0f;
+    std::int32_t SurfaceMoveDir = 3;
+    // Placement on a plane (frmAlign): the chosen plane option (0 "X - Plane",
+    // 1 "Y - Plane", 2 "Z - Plane", -1 none) and the positions of the X, Y and
+    // Z planes, kept by the dialog as its fields change; the dialog's "Horiz"
+    // and "Vert" read-out, which the pointer's plane coordinates fill (both
+    // empty with no plane chosen).
+    std::int16_t AlignPlane = -1;
+    std::array<float, 3> AlignPlaneCoords{};
+    std::function<void(const std::string& horiz, const std::string& vert)> PlaneSnapReadout;
     std::int16_t ItemNo = 0;                 // work value of the generation picks
     float ScratchSingle = 0;                 // work value of the generation picks
     model::PipeParamRecord FittingRecord;    // pipe parameters stored by code 8

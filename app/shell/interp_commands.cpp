@@ -330,50 +330,43 @@ void CopySubModel(Session& s)
     n.RenumberNodes(0, 1, st.ElementCount, 1, st.NodeCount);
     s.MergeMode = 0;
 
-    bool written = false;
-    try {
-        model::MdlOutput out(st);
-        model::ClearMdlMarks(st);
-        model::WriteMdlCoordSystemsAndNodes(out);
+    model::ClipboardChoice choice;
+    choice.ChooseProperties = [&s, &st] {
         const bool properties =
             s.prompter.Ask("Copy Property Code Data", kProduct, Buttons::YesNo) == Answer::Yes;
         if (properties) {
+            // The compaction marks with the same arrays: the written nodes stay marked.
+            std::vector<std::int16_t> nodeMarks;
+            for (int i = 0; i <= st.NodeCount && st.NodeMark.InRange(i); ++i) {
+                nodeMarks.push_back(st.NodeMark[i]);
+            }
             s.RunOperation("DeleteUnusedProperties", "Copy Sub Model");
-        }
-        // The marks afresh: on No every property table counts as written.
-        std::vector<std::int16_t> nodeMarks;
-        for (int i = 0; i <= st.NodeCount && st.NodeMark.InRange(i); ++i) {
-            nodeMarks.push_back(st.NodeMark[i]);
-        }
-        model::ClearMdlMarks(st);
-        for (std::size_t i = 0; i < nodeMarks.size(); ++i) {
-            st.NodeMark[int(i)] = nodeMarks[i];
-        }
-        if (!properties) {
-            for (int g = 0; g <= st.MaxProps; ++g) {
-                st.GeomMark[g] = st.MatMark[g] = st.IntConstMark[g] = st.RealConstMark[g] = 1;
-            }
-            for (int c = 0; c <= st.MaxCouples; ++c) {
-                st.CouplePropMark[c] = 1;
+            model::ClearMdlMarks(st);
+            for (std::size_t i = 0; i < nodeMarks.size(); ++i) {
+                st.NodeMark[int(i)] = nodeMarks[i];
             }
         }
-        st.RestCount = 0;
         ReopenPipeParamFile(s);
-        out.PipeParams = [&st](std::int32_t e) { return model::ReadPipeParams(st.PipeParamFile, e); };
-        model::WriteMdlStandardOrder(out);
+        return properties;
+    };
+    choice.PipeParams = [&st](std::int32_t e) { return model::ReadPipeParams(st.PipeParamFile, e); };
+    const std::string failure = model::WriteMdlClipboard(st, ClipboardFile(s), choice);
+    const bool written = failure.empty();
+    if (!written) {
+        s.prompter.Message(failure, kProduct, Icon::Exclamation);
+    }
+    // The pipe parameters the cut-out renumbered are put back from their copy.
+    try {
         const std::filesystem::path kept = common::ResolveNoCase(common::ModelFile(st.ModelPath, ".~xep"));
         if (common::FileExistsNoCase(kept)) {
             st.PipeParamFile.Close();
             common::CopyFileReplace(kept, common::ResolveNoCase(common::ModelFile(st.ModelPath, ".XEP")));
             common::DeleteFileNoCase(kept);
         }
-        common::WriteFileAtomic(ClipboardFile(s), out.text);
-        written = true;
     } catch (const std::exception& e) {
-        s.prompter.Message(std::string("The clipboard file could not be written: ") + e.what(), kProduct,
+        s.prompter.Message(std::string("The pipe parameter file could not be restored: ") + e.what(), kProduct,
                            Icon::Exclamation);
     }
-    model::ReleaseMdlMarks(st);
     // The model as it was saved; the cut-out lives only in the clipboard.
     st.InitModelStore();
     ReadCurrentModel(s, model::kLockQuiet);

@@ -4,6 +4,7 @@
 
 #include "app/loads/load_interpreter.h"
 #include "app/loads/load_totals.h"
+#include "app/results/plot_commands.h"
 #include "app/session/session.h"
 
 namespace shell {
@@ -29,6 +30,9 @@ loads::SelectionEnv SelectionEnvOf(Session& s)
         };
     }
     env.ViewCommand = [&s](std::int16_t code) { s.ViewCommand(code); };
+    if (s.services.SavedView) {
+        env.SavedView = s.services.SavedView;
+    }
     if (s.services.Forms.contains("frmTEMP")) {
         env.ShowTotals = [&s] { s.services.Forms.find("frmTEMP")->second(); };
     }
@@ -74,9 +78,12 @@ void SumVisible(Session& s)
 
 void StepCase(Session& s, int direction)
 {
-    if (s.TaskMode != kTaskLoadDefinition) {
-        s.NotAvailable("Results case scroll");
+    if (s.TaskMode == kTaskOutputResults) {
+        s.RunOperation(results::ResultScanOperation(direction), "Results case scroll");
         return;
+    }
+    if (s.TaskMode != kTaskLoadDefinition) {
+        return;  // the scroller steps in the two case tasks alone
     }
     loads::LoadContext ctx{s.store, s.loads, s.prompter};
     try {

@@ -25,7 +25,9 @@ void MergeLoads(Session& s, std::int16_t method);
 // caption, then the totals dialog.
 void SumVisible(Session& s);
 
-// The case arrows: direction 1 the next case in use, 0 the previous one.
+// The case arrows: direction 1 the next case in use, 0 the previous one; in
+// the Output/Results task the next or previous result case (or mode) of
+// the active view.
 void StepCase(Session& s, int direction);
 
 }  // namespace shell

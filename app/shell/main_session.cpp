@@ -130,6 +130,10 @@ ControlModel DesignControls()
         }
     }
     c.Check(kMemDesignActive, true);
+    // Both "Persistant Plot Switch" items carry their mark while plots are
+    // not persistent, as at start-up.
+    c.Check(Indexed("mnuPersist", 0), true);
+    c.Check(Indexed("mnuPersFe", 0), true);
 
     // The view, display, group, data-list, window, printer and help items.
     for (const ViewMenuItem& m : ViewMenuItems()) {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/results/fe_contours.h"
+#include "app/results/plot_commands.h"
 #include "app/results/vectors.h"
 #include "app/session/controls.h"
 #include "app/session/operations.h"
@@ -30,6 +32,48 @@ void AddVectorItems(std::vector<MenuItem>& items, const char* name, const char* 
      ...);
 }
 
+// The items of "&FE-Plots" in menu order, plot kinds 20 to 30.
+constexpr const char* kFeContourCaptions[11] = {
+    "Sx-Direct",    "Sy-Direct",    "Sz-Direct",    "Sxy-Shear",        "Syz-Shear", "Sxz-Shear",
+    "S1-Principal", "S2-Principal", "S3-Principle", "Stress Intensity", "Von-Mises"};
+
+template <int Index>
+void FeContourItem(Session& s)
+{
+    FeContourCommand(s, Index);
+}
+
+template <int... I>
+void AddFeContourItems(std::vector<MenuItem>& items, std::integer_sequence<int, I...>)
+{
+    (items.push_back({"mnuFEF", Indexed(kFeContourItems, I), kFeContourCaptions[I], "", FeContourItem<I>}),
+     ...);
+}
+
+// The end of a plot command: the pick of the elements of a persistent plot,
+// or the view redrawn with the plot.
+void DrawOrPick(Session& s)
+{
+    if (s.plot.PersistPlot != 0) {
+        s.PickAction = 70;
+        s.SelectEntity = 2;
+        const std::int16_t method = s.store.input.SelectMode;
+        if (method == kSelectLabel || method == kSelectGroup) {
+            ShowRangeDialog(s);
+            if (s.SelectionActive != 1) {
+                return;  // the range was cancelled: nothing is selected
+            }
+        }
+        PromptGroupPick(s);
+        return;
+    }
+    s.store.view.ResultsShown = 2;
+    s.ViewCommand(0);
+    s.PickAction = 0;
+    s.SetStatus("");
+    s.ControlsChanged();
+}
+
 // "UR (Unity Ratios)": the unity ratio plot in the view, its settings
 // through the unity ratio plot dialog.
 void UnityRatioPlot(Session& s)
@@ -45,6 +89,126 @@ void UnityRatioPlot(Session& s)
     s.ShowForm("frmURPLOT", "The unity ratio plot dialog");
 }
 
+// ---- the force, stress, element table and deflection items ---------------------------------
+
+// A plot item of "&Plots": the case chosen first when the view has none
+// (a choice cancelled now or earlier stops the command, as it does for
+// every plot item), the plot set up on the result side, then the view
+// redrawn or the elements of a persistent plot picked.
+void PlotItemCommand(Session& s, const std::string& item)
+{
+    if (s.views.at(std::size_t(s.CurView)).ViewResultCase == -1) {
+        FileOpen(s);
+    }
+    if (s.DialogMode == -1 || s.views.at(std::size_t(s.CurView)).ViewResultCase < 0) {
+        return;
+    }
+    if (s.RunOperation(results::PlotOperation(item), "Result plots")) {
+        DrawOrPick(s);
+    }
+}
+
+// An item whose result side does all (switches, settings, motion).
+void ResultSideItem(Session& s, const std::string& item, const char* what)
+{
+    s.RunOperation(results::PlotOperation(item), what);
+}
+
+template <int Index>
+void ForceItem(Session& s)
+{
+    PlotItemCommand(s, Indexed("mnuPLOT", Index));
+}
+
+template <int Index>
+void StressItem(Session& s)
+{
+    PlotItemCommand(s, Indexed("mnuPLOTS", Index));
+}
+
+template <int Index>
+void ElementTableItem(Session& s)
+{
+    PlotItemCommand(s, Indexed("mnuETable", Index));
+}
+
+// "Deflections" takes the case first (and stops without one); the mode
+// shapes ask for theirs.
+template <int Index>
+void DeflectionItem(Session& s)
+{
+    if (Index == 0) {
+        if (s.views.at(std::size_t(s.CurView)).ViewResultCase == -1) {
+            FileOpen(s);
+        }
+        if (s.views.at(std::size_t(s.CurView)).ViewResultCase < 0) {
+            return;
+        }
+    }
+    ResultSideItem(s, Indexed("mnuPLOTD", Index), "Deflected and mode shapes");
+}
+
+template <int Index>
+void PersistItem(Session& s)
+{
+    ResultSideItem(s, Indexed("mnuPersist", Index), "Persistent plots");
+}
+
+template <int Index>
+void PersFeItem(Session& s)
+{
+    ResultSideItem(s, Indexed("mnuPersFe", Index), "Persistent plots");
+}
+
+template <int Index>
+void TimeItem(Session& s)
+{
+    ResultSideItem(s, Indexed("mnuTime", Index), Index == 0 ? "Time History" : "Disp Vectors");
+}
+
+void AddPlotItems(std::vector<MenuItem>& items)
+{
+    const char* plots = "mnuRESULTS";
+    items.push_back({plots, Indexed("mnuPLOT", 1), "Axial Force", "", ForceItem<1>});
+    items.push_back({plots, Indexed("mnuPLOT", 2), "Shear Force", "", ForceItem<2>});
+    items.push_back({plots, Indexed("mnuPLOT", 3), "Moment", "", ForceItem<3>});
+    items.push_back({plots, Indexed("mnuPLOT", 4), "Torsion", "", ForceItem<4>});
+    using Run = void (*)(Session&);
+    const Run stress[] = {StressItem<1>, StressItem<2>, StressItem<3>,
+                          StressItem<4>, StressItem<5>, StressItem<6>};
+    for (int i = 1; i <= 6; ++i) {
+        items.push_back({plots, Indexed("mnuPLOTS", i), results::StressItemCaption(i), "", stress[i - 1]});
+    }
+    const std::pair<int, Run> tables[] = {{0, ElementTableItem<0>},
+                                          {2, ElementTableItem<2>},
+                                          {3, ElementTableItem<3>},
+                                          {4, ElementTableItem<4>}};
+    for (const auto& [i, run] : tables) {
+        items.push_back({plots, Indexed("mnuETable", i), results::ElementTableCaption(i), "", run});
+    }
+    items.push_back(
+        {plots, Indexed("mnuPLOTD", 0), "Deflections", "", DeflectionItem<0>, nullptr, false, true});
+    items.push_back({plots, Indexed("mnuPLOTD", 1), "Vibration Modes", "", DeflectionItem<1>});
+    items.push_back({plots, Indexed("mnuPLOTD", 2), "Buckling Modes", "", DeflectionItem<2>});
+    items.push_back({plots, kAnimateDisplacements, "Animate Displacements", "",
+                     [](Session& s) { ResultSideItem(s, kAnimateDisplacements, "Animate Displacements"); },
+                     nullptr, true});
+    items.push_back({plots, kAnimateResults, "Animate Results (Scan)", "",
+                     [](Session& s) { ResultSideItem(s, kAnimateResults, "Animate Results (Scan)"); }});
+    items.push_back({plots, Indexed(kTimeItems, 0), "Time History", "", TimeItem<0>});
+    items.push_back({plots, Indexed(kTimeItems, 1), "Disp Vectors", "", TimeItem<1>});
+    items.push_back(
+        {plots, Indexed("mnuPersist", 0), "Persistant Plot Switch", "", PersistItem<0>, nullptr, true, true});
+    items.push_back({plots, Indexed("mnuPersist", 1), "Basic Geometry", "", PersistItem<1>});
+    items.push_back({plots, Indexed("mnuSCALE", 0), "Line Diagram Settings", "Settings",
+                     [](Session& s) { s.ShowForm("frmSCALE", "Line Plot Settings"); }});
+    items.push_back({plots, Indexed("mnuSCALE", 1), "Contour Settings", "Settings",
+                     [](Session& s) { s.ShowForm("frmContour", "The contour settings dialog"); }});
+    items.push_back({"mnuFEF", Indexed("mnuPersFe", 0), "Persistant Plot Switch", "", PersFeItem<0>, nullptr,
+                     true, true});
+    items.push_back({"mnuFEF", Indexed("mnuPersFe", 1), "Basic Geometry", "", PersFeItem<1>});
+}
+
 std::vector<MenuItem> BuildItems()
 {
     std::vector<MenuItem> items;
@@ -53,6 +217,10 @@ std::vector<MenuItem> BuildItems()
     AddVectorItems<results::kCoupleVectorKind>(items, kCoupleVectorItems, "Couple Forces & Moments",
                                                std::make_integer_sequence<int, 8>{});
     items.push_back({"mnuRESULTS", kUnityRatioPlot, "UR (Unity Ratios)", "", UnityRatioPlot});
+    AddFeContourItems(items, std::make_integer_sequence<int, 11>{});
+    items.push_back(
+        {"mnuRESULTS", kStressContourSwitch, "Stress Contour Plot Switch", "", StressContourSwitch, nullptr, true});
+    AddPlotItems(items);
     return items;
 }
 
@@ -88,24 +256,46 @@ void VectorPlotCommand(Session& s, std::int16_t kind, int index)
         s.plot.VectorComponent != index + 1) {
         return;  // the results side has told why
     }
-    if (s.plot.PersistPlot != 0) {
-        s.PickAction = 70;
-        s.SelectEntity = 2;
-        const std::int16_t method = s.store.input.SelectMode;
-        if (method == kSelectLabel || method == kSelectGroup) {
-            ShowRangeDialog(s);
-            if (s.SelectionActive != 1) {
-                return;  // the range was cancelled: nothing is selected
-            }
-        }
-        PromptGroupPick(s);
+    DrawOrPick(s);
+}
+
+void FeContourCommand(Session& s, int index)
+{
+    if (index < 0 || index > results::kLastContourKind - results::kFirstContourKind) {
         return;
     }
-    s.store.view.ResultsShown = 2;
-    s.ViewCommand(0);
-    s.PickAction = 0;
-    s.SetStatus("");
-    s.ControlsChanged();
+    if (s.views.at(std::size_t(s.CurView)).ViewResultCase == -1) {
+        FileOpen(s);
+    }
+    // No case chosen, or one whose results could not be read: nothing changes.
+    views::ViewRecord& view = s.views.at(std::size_t(s.CurView));
+    if (view.ViewResultCase < 0) {
+        return;
+    }
+    if (s.services.StopAnimation) {
+        s.services.StopAnimation();
+    }
+    s.plot.PlotCaption = kFeContourCaptions[index];
+    if (!s.RunOperation(results::FeContourOperation(index), "Contour plots") ||
+        view.ViewPlotKind != results::kFirstContourKind + index) {
+        return;  // the results side has told why
+    }
+    DrawOrPick(s);
+}
+
+void StressContourSwitch(Session& s)
+{
+    s.controls.Check(kStressContourSwitch, !s.controls.Checked(kStressContourSwitch));
+    s.RunOperation(results::kStressContourSwitchOperation, "Beam stress contours");
+}
+
+void ResultPaletteClick(Session& s, int index)
+{
+    if (index == 5) {
+        RunResultMenuItem(s, kUnityRatioPlot);
+    } else if (index >= 0 && index <= 7) {
+        s.RunOperation(results::PlotOperation(results::PaletteButtonName(index)), "The results palette");
+    }
 }
 
 }  // namespace shell

@@ -269,11 +269,14 @@ void EntityInfo::ShowNodeInfo(std::int16_t& n)
     for (int k = 1; k <= 3; ++k) {
         s_.AlignNodeCoords[std::size_t(k - 1)] = st.NodeLocal(k, n);
     }
+    if (s_.AlignNodeShown) {
+        s_.AlignNodeShown();
+    }
     if (g_.DimActive == 1 && prev >= 1) {
         const std::int16_t picked = s_.PickedLabel;
         s_.PickedLabel = n;
         if (g_.FillDimensionList(1)) {
-            g_.DrawDimensions(g_.DimCount, 0, 1);
+            g_.DrawDimensions(g_.DimCount, g_.DimAlignToLast, 1);
         }
         s_.PickedLabel = picked;
         if (g_.DimLink == 0) {

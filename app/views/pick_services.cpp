@@ -69,8 +69,6 @@ void ViewPickServices::Call(std::string_view name, std::initializer_list<int> li
         s_.UpdateStatusBar();
     } else if (name == "DrawSolidElement") {
         g_.DrawSolidElement(std::int16_t(Arg(a, 0)));
-    } else if (name == "PlaneSnapCoords") {
-        // The pointer read-out of work still to come: nothing to show.
     } else if (name.starts_with("frm")) {
         s_.ShowForm(name, std::string(name));
     } else if (services.Operations.count(name) != 0) {

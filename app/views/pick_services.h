@@ -3,7 +3,7 @@
 // services of the subsystems still to come, which these reach through
 // `Calls` once registered. A service that is not there says so
 // ("... - not available in this version") and changes nothing; the
-// highlight drawing and the pointer's plane coordinates just do nothing.
+// highlight drawing just does nothing.
 #pragma once
 
 #include <functional>

@@ -38,6 +38,19 @@ int CountLines(const std::string& text, const std::string& start)
     return n;
 }
 
+// The editing driver run on the chain's model with the script `lines`.
+ProgramOutput EditLoads(Chain& chain, const std::string& lines)
+{
+    std::error_code ec;
+    fs::create_hard_link(fs::path(KESTRAV_PROGRAM_DIR) / "modeledit", chain.Program() / "modeledit", ec);
+    if (ec) {
+        fs::copy_file(fs::path(KESTRAV_PROGRAM_DIR) / "modeledit", chain.Program() / "modeledit");
+    }
+    const fs::path script = chain.User() / "loads.txt";
+    Chain::WriteText(script, lines);
+    return chain.Run("modeledit", {chain.ModelPath(), script.string()});
+}
+
 TEST(LoadApplicationChain, PickedAndCopiedPointLoadsGiveTheStaticReactions)
 {
     // Source: statics of a simply supported span L = 8 m with loads P = 1000 N
@@ -48,21 +61,14 @@ TEST(LoadApplicationChain, PickedAndCopiedPointLoadsGiveTheStaticReactions)
     const ProgramOutput defined = chain.Define(SimpleBeam());
     ASSERT_EQ(defined.status, 0) << defined.err;
 
-    std::error_code ec;
-    fs::create_hard_link(fs::path(KESTRAV_PROGRAM_DIR) / "modeledit", chain.Program() / "modeledit", ec);
-    if (ec) {
-        fs::copy_file(fs::path(KESTRAV_PROGRAM_DIR) / "modeledit", chain.Program() / "modeledit");
-    }
-    const fs::path script = chain.User() / "loads.txt";
-    Chain::WriteText(script,
-                     "case open 1\n"
-                     "method pick\n"
-                     "apply 60 0 0 -1000 0 0 0 0 1.0 1\n"
-                     "pick element 1\n"
-                     "apply 83 inc=2\n"
-                     "pick element 1\n"
-                     "case save\n");
-    const ProgramOutput edited = chain.Run("modeledit", {chain.ModelPath(), script.string()});
+    const ProgramOutput edited = EditLoads(chain,
+                                           "case open 1\n"
+                                           "method pick\n"
+                                           "apply 60 0 0 -1000 0 0 0 0 1.0 1\n"
+                                           "pick element 1\n"
+                                           "apply 83 inc=2\n"
+                                           "pick element 1\n"
+                                           "case save\n");
     ASSERT_EQ(edited.status, 0) << edited.out << edited.err;
     EXPECT_NE(edited.out.find("PointLoadCount 2\n"), std::string::npos) << edited.out;
 
@@ -84,6 +90,49 @@ TEST(LoadApplicationChain, PickedAndCopiedPointLoadsGiveTheStaticReactions)
     EXPECT_NEAR(r.reactions[0].value[1], 1250, 1250 * 1e-4);
     EXPECT_EQ(r.reactions[1].node, 5);
     EXPECT_NEAR(r.reactions[1].value[1], 750, 750 * 1e-4);
+}
+
+TEST(LoadApplicationChain, SharedLoadOverABeamGivesTheUniformLoadAnswers)
+{
+    // Source: a simply supported span L = 6 m under a uniform load w (any
+    // table of beam formulas): reactions wL/2, mid-span deflection
+    // 5 w L^4 / (384 EI). W = -60000 N shared over the four elements of
+    // 1.5 m gives w = 10000 N/m. EI = 2E+11 * 1E-05 = 2E+06 N m2. Tolerance
+    // 1E-4 relative (single precision on file).
+    Chain chain("ssbeam");
+    const ProgramOutput defined = chain.Define(
+        Text({"REFORMAT", "NAME,ssbeam", "TITLE,Simply supported beam", "UNIT,S.I. (m_kg_N_s)", "N,1,0,0,0",
+              "N,2,1.5,0,0", "N,3,3,0,0", "N,4,4.5,0,0", "N,5,6,0,0", "REST,1,1,1,1,1,1,0",
+              "REST,5,0,1,1,1,1,0", "GTAB1,1,1,USD,-1,I, 0, 0", "GTAB2,1,0,0,.01,1E-05,2E-05,3E-05",
+              "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08", "E,1,1,2,0,0,1,1,0,0,0,1", "E,2,2,3",
+              "E,3,3,4", "E,4,4,5", "END OF DATA"}));
+    ASSERT_EQ(defined.status, 0) << defined.err;
+
+    const ProgramOutput edited = EditLoads(chain,
+                                           "case open 1\n"
+                                           "method range\n"
+                                           "range 1 4 1\n"
+                                           "share elements 0 -60000 0\n"
+                                           "case save\n");
+    ASSERT_EQ(edited.status, 0) << edited.out << edited.err;
+
+    const std::string text = testing_support::TempFolder::Read(chain.ModelFile(".L1"));
+    ASSERT_EQ(CountLines(text, "UDL,"), 4) << text;
+    EXPECT_NE(text.find("UDL,3,0,-10000,0,1"), std::string::npos) << text;
+
+    ASSERT_EQ(chain.AddCase(1, text, "Shared load").status, 0);
+    const ProgramOutput prepared = chain.Prepare("1");
+    ASSERT_EQ(prepared.status, 0) << prepared.out << prepared.err;
+    const ProgramOutput solved = chain.Solve();
+    ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
+
+    const double w = 10000, len = 6, ei = 2e6;
+    const result_testing::ResultFile r = chain.Result("1");
+    ASSERT_EQ(r.reactions.size(), 2u);
+    EXPECT_NEAR(r.reactions[0].value[1], w * len / 2, w * len / 2 * 1e-4);
+    EXPECT_NEAR(r.reactions[1].value[1], w * len / 2, w * len / 2 * 1e-4);
+    const double mid = 5 * w * std::pow(len, 4) / (384 * ei);
+    EXPECT_NEAR(r.Disp(3, 2), -mid, mid * 1e-4);
 }
 
 }  // namespace

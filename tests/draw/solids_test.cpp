@@ -288,6 +288,78 @@ TEST_F(Solids, AFailingFaceIsSkippedAndToldOncePerPass)
     EXPECT_EQ(prompter.Messages().size(), 1u);
 }
 
+// The face list of one solid: along each axis the face towards the viewer
+// and the four seen edge-on are marked, never its opposite; eight nodes give
+// six entries whatever the type, a 10-node tetrahedron is judged on its
+// corners and leaves the entries past its four as they were.
+TEST_F(Solids, FaceListAlongTheAxesAndByNodeCount)
+{
+    Cube();
+    struct Row {
+        const char* what;
+        float h, v;
+    };
+    // Faces 1 (z = 0), 2 (z = 1), 3 (x = 0), 4 (x = 1), 5 (y = 0), 6 (y = 1):
+    // along each axis one face looks at the viewer and four are edge-on.
+    const std::vector<Row> rows = {
+        {"the X-Y plane view", -kHalfPi, kHalfPi},
+        {"along x", 0, kHalfPi},
+        {"along y", -kHalfPi, 0},
+    };
+    for (const Row& r : rows) {
+        View().ViewAngleH = r.h;
+        View().ViewAngleV = r.v;
+        g.ViewCoefficients();
+        g.SectionOrder.fill(-1);
+        g.SolidFaceNodes(1);
+        const model::Vec3 grad = DepthGradient();
+        const model::Vec3 normals[6] = {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}};
+        for (int f = 0; f < 6; ++f) {
+            const model::Vec3& n = normals[f];
+            const float towards = n.X * grad.X + n.Y * grad.Y + n.Z * grad.Z;
+            // Seen edge-on (no depth change) counts as facing the viewer.
+            const bool facing = towards <= 1E-6f;
+            EXPECT_EQ(g.SectionOrder[std::size_t(f + 1)], facing ? f + 1 : 1000)
+                << r.what << " face " << f + 1;
+        }
+        int marked = 0;
+        for (int f = 1; f <= 6; ++f) {
+            marked += g.SectionOrder[std::size_t(f)] == f ? 1 : 0;
+        }
+        EXPECT_EQ(marked, 5) << r.what;
+        for (int f = 1; f <= 6; f += 2) {
+            EXPECT_FALSE(g.SectionOrder[std::size_t(f)] == f && g.SectionOrder[std::size_t(f + 1)] == f + 1 &&
+                         std::fabs(normals[f - 1].X * grad.X + normals[f - 1].Y * grad.Y +
+                                   normals[f - 1].Z * grad.Z) > 1E-6f)
+                << r.what << ": opposite faces " << f << " and " << f + 1;
+        }
+    }
+    // Eight nodes under another type code still give six entries.
+    store.ElemType[1] = 71;
+    g.SectionOrder.fill(-1);
+    g.SolidFaceNodes(1);
+    for (int f = 1; f <= 6; ++f) {
+        EXPECT_NE(g.SectionOrder[std::size_t(f)], -1) << f;
+    }
+    EXPECT_EQ(g.SectionOrder[7], -1);
+    // A 10-node tetrahedron: its mid-side nodes, wherever they lie, do not
+    // change the four entries; entries 5 and 6 keep what they held.
+    Node(9, 5, 5, 5);
+    Node(10, -5, 3, 2);
+    Fe(2, 71, {1, 2, 4, 5, 9, 9, 9, 10, 10, 10});
+    g.SectionOrder.fill(-1);
+    g.SolidFaceNodes(2);
+    const std::array<std::int32_t, 13> first = g.SectionOrder;
+    EXPECT_EQ(first[5], -1);
+    EXPECT_EQ(first[6], -1);
+    for (int n = 5; n <= 10; ++n) {
+        store.ElemNodes(n, 2) = std::int16_t(n % 2 == 0 ? 9 : 10);
+    }
+    Node(9, -50, 20, 7);
+    g.SolidFaceNodes(2);
+    EXPECT_EQ(g.SectionOrder, first);
+}
+
 TEST_F(Solids, HighlightUsesTheElementsOwnCentroid)
 {
     for (int n = 1; n <= 6; ++n) {

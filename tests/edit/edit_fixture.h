@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "app/edit/deletion.h"
 #include "app/edit/edit_context.h"
+#include "app/model/store/coord_systems.h"
 #include "app/views/pick_machine.h"
 #include "tests/draw/draw_fixture.h"
 #include "tests/views/quiet_pick_services.h"
@@ -46,6 +48,19 @@ protected:
         session.DialogInts = {first, last};
         session.DialogInts2 = step;
     }
+    // Node n at (a, b, c) of system csys, with its global coordinates.
+    void At(int n, std::int16_t csys, float a, float b, float c)
+    {
+        Node(n, 0, 0, 0);
+        store.NodeCsys[n] = csys;
+        store.NodeLocal(1, n) = a, store.NodeLocal(2, n) = b, store.NodeLocal(3, n) = c;
+        model::CoordToGlobal(store, csys, a, b, c, store.NodeX[n], store.NodeY[n], store.NodeZ[n]);
+    }
+    std::array<float, 3> Local(int n) const
+    {
+        return {store.NodeLocal(1, n), store.NodeLocal(2, n), store.NodeLocal(3, n)};
+    }
+    std::array<float, 3> Global(int n) const { return {store.NodeX[n], store.NodeY[n], store.NodeZ[n]}; }
     // Registers a routine for `code` that only notes GenLoopI and the pass
     // flag (CopyAcceptFlag for a copy).
     void Record(edit::Target target, std::int16_t code, bool copy = false)

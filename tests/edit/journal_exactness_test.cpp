@@ -14,6 +14,7 @@
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_services.h"
 #include "app/edit/element_picking.h"
+#include "app/edit/intersection.h"
 #include "app/model/save/model_prepare.h"
 #include "app/model/save/model_save.h"
 #include "app/model/store/element_offsets.h"
@@ -240,6 +241,33 @@ protected:
         session->PickState = {0, 0};
         session->GenTask = 0;
         session->CoupleMode = false;
+    }
+
+    // The edit is one step; undone, the store and the saved files are as
+    // before it; redone, the store is as after it.
+    void ExpectExactUndo(const char* what, const std::function<void()>& run)
+    {
+        SCOPED_TRACE(what);
+        Save();
+        const Image before = StoreImage(store, *session);
+        const auto files = Files();
+        const int step = ctx->journal.JournalStep();
+        run();
+        ASSERT_EQ(ctx->journal.JournalStep(), step + 1);
+        const Image after = StoreImage(store, *session);
+        EXPECT_TRUE(after != before);
+        store.ModelModified = 0;
+        session->RunOperation("UndoStep", "Undo");
+        EXPECT_EQ(store.ModelModified, 1);
+        ExpectSame(before, StoreImage(store, *session), "undo");
+        Save();
+        EXPECT_TRUE(Files() == files);
+        for (const auto& [name, bytes] : Files()) {
+            EXPECT_TRUE(files.count(name) == 1 && files.at(name) == bytes) << name;
+        }
+        session->RunOperation("RedoStep", "Re-do");
+        ExpectSame(after, StoreImage(store, *session), "redo");
+        session->RunOperation("UndoStep", "Undo");
     }
 
     fs::path folder;
@@ -489,28 +517,83 @@ TEST_F(Exactness, UndoReturnsTheStoreAndTheSavedFilesRedoTheEdit)
          }},
     };
     for (const Edit& e : edits) {
-        SCOPED_TRACE(e.what);
-        Save();
-        const Image before = StoreImage(store, *session);
-        const auto files = Files();
-        const int step = ctx->journal.JournalStep();
-        e.run();
-        ASSERT_EQ(ctx->journal.JournalStep(), step + 1);
-        const Image after = StoreImage(store, *session);
-        EXPECT_TRUE(after != before);
-        store.ModelModified = 0;
-        session->RunOperation("UndoStep", "Undo");
-        EXPECT_EQ(store.ModelModified, 1);
-        ExpectSame(before, StoreImage(store, *session), "undo");
-        Save();
-        EXPECT_TRUE(Files() == files);
-        for (const auto& [name, bytes] : Files()) {
-            EXPECT_TRUE(files.count(name) == 1 && files.at(name) == bytes) << name;
-        }
-        session->RunOperation("RedoStep", "Re-do");
-        ExpectSame(after, StoreImage(store, *session), "redo");
-        session->RunOperation("UndoStep", "Undo");
+        ExpectExactUndo(e.what, e.run);
     }
+}
+
+// Generations, splits, intersections and bends: each one step, undone
+// exactly (the group sets are left unasked, so no set file is appended to).
+TEST_F(Exactness, GenerationsSplitsIntersectionsAndBendsAreUndoneExactly)
+{
+    session->UpdateGroupSets = 7;
+    // A vertical member crossing the second frame's beam 6-7 at its middle.
+    const std::int16_t low = FreeNode(2, 3, 2), high = FreeNode(2, 3, 4);
+    const auto crossing = std::int16_t(store.ElementCount + 1);
+    store.ElemNode1[crossing] = low;
+    store.ElemNode2[crossing] = high;
+    store.ElemGeom[crossing] = store.ElemMat[crossing] = 1;
+    store.ElementCount = crossing;
+    auto elementDialog = [this](std::int16_t first, std::int16_t last, bool couples) {
+        session->services.Forms["frmELEGEN"] = [this, first, last, couples] {
+            session->DialogInts = {first, last};
+            session->DialogInts2 = 1;
+            session->DialogInts2Start = std::int16_t((couples ? store.CoupleCount : store.ElementCount) + 1);
+            ctx->DialogInts3[1] = 1;
+        };
+    };
+    // "Node Generation": `count` nodes from the next free label, the first
+    // at `distance`, with the element defaults.
+    auto nodeDialog = [this](std::int16_t count, float distance) {
+        session->services.Forms["frmNODEGEN"] = [this, count, distance] {
+            const auto first = std::int16_t(store.NodeCount + 1);
+            session->DialogInts = {first, std::int16_t(first + count - 1)};
+            session->DialogInts2 = 1;
+            session->DialogReal = 3;
+            ctx->GenDistance = distance;
+            ctx->ArcGeneration = 0;
+            ctx->UseElemDefaults = true;
+        };
+    };
+    ExpectExactUndo("line elements on the second frame's nodes", [&] {
+        elementDialog(5, 8, false);
+        session->RunOperation("GenerateLineElements", "GenerateLineElements");
+        EXPECT_EQ(store.ElemNode2[crossing + 3], 8);
+    });
+    ExpectExactUndo("couples on the first frame's nodes", [&] {
+        elementDialog(1, 4, true);
+        session->RunOperation("GenerateCouples", "GenerateCouples");
+        EXPECT_EQ(store.CoupleCount, 6);
+    });
+    ExpectExactUndo("nodes between the column bases, chained", [&] {
+        nodeDialog(3, 1);
+        pick->GenNode1 = 1, pick->GenNode2 = 4;
+        session->ItemNo = 0, session->DialogReal = 0, session->DialogResult = 3;
+        prompter.QueueAnswer(Answer::Ok);
+        session->RunOperation("GenerateNodesBetween", "GenerateNodesBetween");
+        EXPECT_EQ(store.ElementCount, crossing + 4);
+    });
+    ExpectExactUndo("node on the released tie, split", [&] {
+        nodeDialog(1, 1);
+        session->ItemNo = 8, session->DialogReal = float(store.ElemNode1[8]);
+        session->RunOperation("GenerateNodeOnElement", "GenerateNodeOnElement");
+        EXPECT_EQ(store.ElemNode2[8], 6);
+        EXPECT_EQ(store.ElemNode1[8], store.NodeCount);
+    });
+    ExpectExactUndo("intersection of the beam and the vertical member", [&] {
+        edit::IntersectElements(*ctx, 7, crossing);
+        EXPECT_EQ(store.ElementCount, crossing + 2);
+    });
+    ExpectExactUndo("bend of type 2 with coefficients at the first column's head", [&] {
+        session->Interpreter().shared.ArcRadius = 0.5f;
+        ctx->StressElem = 3;
+        store.input.InsertBendMode = 1;
+        ctx->ApplyBendCoeffs = 1;
+        session->FittingRecord = {1, 3, 2.5f, 1.5f, 1.25f, 0.5f, 0};
+        session->DialogReals[1] = float(store.NodeCount + 1);
+        edit::InsertBend(*ctx, 1, 2);
+        EXPECT_EQ(store.ElementCount, crossing + 3);
+        EXPECT_EQ(store.ElemHasPipeParams[crossing + 3], 1);
+    });
 }
 
 TEST_F(Exactness, InterpretationAndReadingEmptyTheJournal)

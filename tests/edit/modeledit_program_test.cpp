@@ -193,3 +193,54 @@ TEST_F(ModeleditProgram, DrawsTheEditedModelIntoAPicture)
 }
 
 }  // namespace
+
+namespace {
+
+// The crossing of two new diagonals split at a new node, and a bend in place
+// of the corner at node 3 between beam 2 and a new column 3-7, each decoded
+// by the dump; the bend is saved and drawn.
+TEST_F(ModeleditProgram, BendAndIntersectionAreDecodedByTheDump)
+{
+    const Result crossing = Run(
+        "set NextElemLabel=20 PickState(0)=11\npick node 1\npick node 6\nkey esc\n"
+        "set NextElemLabel=21 PickState(0)=11\npick node 5\npick node 2\nkey esc\n"
+        "answer no\nmenu Connect Intersecting\npick element 20\npick element 21\ndump\n");
+    EXPECT_EQ(crossing.status, 0) << crossing.err;
+    for (const char* line :
+         {"ask Update Group SETs\nstatus Intersect - Pick first Element\nName", "Node 10: defined -1 xyz 3 3.5 0 ",
+          "Element 20: line nodes 10 6 0 ", "Element 21: line nodes 10 2 0 ", "Element 22: line nodes 1 10 0 ",
+          "Element 23: line nodes 5 10 0 ", "Counts elements 23 couples 1 nodes 10 "}) {
+        EXPECT_NE(crossing.out.find(line), std::string::npos) << line << "\n" << crossing.out;
+    }
+    const Result bend = Run(
+        "set NextElemLabel=20 PickState(0)=11\npick node 3\npick node 7\nkey esc\n"
+        "menu Insert Bend\n"
+        "set GenTask=76 PickState(0)=14 ArcRadius=1 BendSegments=3 InsertBendMode=1 DialogReals(1)=10\n"
+        "pick element 2\npick element 20\ndump\nsave\n");
+    EXPECT_EQ(bend.status, 0) << bend.err;
+    // The saved bend as the model viewer draws it in the X-Y plane.
+    const fs::path png = root / "bend.png";
+    const std::string view = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen '" +
+                             (fs::path(KESTRAV_PROGRAM_DIR) / "modelview").string() + "' '" + model + "' '" +
+                             png.string() + "' 800 600 15 > /dev/null 2>&1";
+    EXPECT_EQ(common::ChildProcess::Start("/bin/sh", {"-c", view}, root.Path()).Wait(), 0);
+    EXPECT_TRUE(fs::exists(png));
+    if (const char* keep = std::getenv("KESTRAV_SCREENSHOT_DIR")) {
+        fs::copy_file(png, fs::path(keep) / "bend.png", fs::copy_options::overwrite_existing);
+    }
+    // The tangent nodes 10 and 11 at 1 from the corner, the arc nodes about
+    // the centre (5, 3), three type 2 bends oriented by the corner, the
+    // picked elements ending at the tangent nodes; the command stays armed.
+    for (const char* line :
+         {"status Insert Bend - Pick second Element\nstatus Insert Bend - Pick first Element\nName",
+          "Node 10: defined -1 xyz 5 2 0 csys 0", "Node 11: defined -1 xyz 6 3 0 csys 0",
+          "Node 12: defined -1 xyz 5.5 2.133975 ", "Node 13: defined -1 xyz 5.866025 2.5 ",
+          "Element 2: line nodes 2 10 0 ", "Element 20: line nodes 11 7 0 ",
+          "Element 21: line nodes 10 12 3 rot 0 geom 1 mat 1 relz 0 rely 0 taper 0 type 2 con 0 radius 1 ",
+          "Element 22: line nodes 12 13 3 ", "Element 23: line nodes 13 11 3 ",
+          "Counts elements 23 couples 1 nodes 13 "}) {
+        EXPECT_NE(bend.out.find(line), std::string::npos) << line << "\n" << bend.out;
+    }
+}
+
+}  // namespace

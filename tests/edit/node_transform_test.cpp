@@ -32,19 +32,6 @@ protected:
     }
     ~NodeOps() override { ctx.journal.Close(); }
 
-    // Node n at (a, b, c) of system csys, with its global coordinates.
-    void At(int n, std::int16_t csys, float a, float b, float c)
-    {
-        Node(n, 0, 0, 0);
-        store.NodeCsys[n] = csys;
-        store.NodeLocal(1, n) = a, store.NodeLocal(2, n) = b, store.NodeLocal(3, n) = c;
-        model::CoordToGlobal(store, csys, a, b, c, store.NodeX[n], store.NodeY[n], store.NodeZ[n]);
-    }
-    std::array<float, 3> Local(int n) const
-    {
-        return {store.NodeLocal(1, n), store.NodeLocal(2, n), store.NodeLocal(3, n)};
-    }
-    std::array<float, 3> Global(int n) const { return {store.NodeX[n], store.NodeY[n], store.NodeZ[n]}; }
     void Pick(std::int16_t code, std::int16_t node)
     {
         Arm(code, 1);
@@ -293,6 +280,34 @@ TEST_F(NodeOps, CopySteps)
     EXPECT_EQ(store.NodeDefined[23], 0);
 }
 
+// The copies of one picked node are one step; a pick refused for the
+// capacity opens none, so the step that could be redone stays.
+TEST_F(NodeOps, PickedCopyIsOneStepAndARefusedPickLeavesNone)
+{
+    for (int n = 5; n <= 7; ++n) {
+        At(n, 0, float(n), 0, 0);
+    }
+    CopyDialog(2, 20, false, 0, {0, 10, 0});
+    Arm(3, 1);
+    session.PickedLabel = session.PickedNode = 5;
+    edit::RunNodeCopy(ctx);
+    EXPECT_NE(store.NodeDefined[21], 0);
+    EXPECT_EQ(ctx.journal.JournalStep(), 1);
+    ASSERT_TRUE(ctx.journal.UndoStep());
+    EXPECT_EQ(store.NodeDefined[20], 0);
+
+    CopyDialog(2, std::int16_t(store.MaxNodes), false);
+    Arm(3, 1);
+    session.PickedLabel = session.PickedNode = 6;
+    mark = prompter.Log().size();
+    edit::RunNodeCopy(ctx);
+    EXPECT_EQ(Told(kCapacity), 1);
+    EXPECT_EQ(ctx.journal.JournalStep(), 0);
+    EXPECT_EQ(ctx.journal.JournalTopStep(), 1);
+    ASSERT_TRUE(ctx.journal.RedoStep());
+    EXPECT_NE(store.NodeDefined[21], 0);
+}
+
 TEST_F(NodeOps, Reflection)
 {
     auto& sh = session.Interpreter().shared;
@@ -410,10 +425,10 @@ TEST_F(NodeOps, Alignment)
     EXPECT_NEAR(store.NodeLocal(1, 5), std::sqrt(65.0f), 1e-5);
     EXPECT_NEAR(store.NodeX[5], 1, 1e-5);
     EXPECT_NEAR(store.NodeY[5], 8, 1e-5);
-    // The surface and roll operations are still to come.
+    // An operation beyond the four is refused and changes nothing.
     const auto before = Global(5);
     const std::size_t records = ctx.journal.RecordCount();
-    session.AlignOperation = 2;
+    session.AlignOperation = 7;
     Pick(16, 5);
     EXPECT_EQ(Global(5), before);
     EXPECT_EQ(ctx.journal.RecordCount(), records);

@@ -203,6 +203,17 @@ TEST_F(InterpCommands, CopySubModelSavesUnsavedChangesFirst)
     EXPECT_EQ(buffer.find("GTAB"), std::string::npos);
     EXPECT_EQ(buffer.find("REST"), std::string::npos);
     EXPECT_NE(prompter.Messages().back().find("Active Group copied to Clipboard"), std::string::npos);
+
+    // With the property data: the unused codes dropped first, the nodes the
+    // elements use still written.
+    calls.clear();
+    prompter.QueueAnswer(Answer::Yes);  // Copy Property Code Data
+    CopySubModel(*session);
+    EXPECT_EQ(calls, (std::vector<std::string>{"elements", "couples", "nodes", "properties"}));
+    const std::string withCodes = ReadText(user / "Buffer.mdl");
+    EXPECT_NE(withCodes.find("GTAB"), std::string::npos);
+    EXPECT_NE(withCodes.find("\r\nN,2,"), std::string::npos);
+    EXPECT_EQ(withCodes.find("REST"), std::string::npos);
 }
 
 TEST_F(InterpCommands, CopyModelEntitiesTellsSuccessOnlyWhenTheClipboardWasWritten)

@@ -6,14 +6,22 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPainter>
+#include <QTest>
 #include <QToolButton>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/draw/graphics.h"
 #include "app/model/store/model_lock.h"
 #include "app/session/controls.h"
 #include "app/shell/forms/frm_mdi.h"
+#include "app/views/forms/view_window.h"
+#include "app/views/pick_services.h"
+#include "common/process.h"
 #include "shell_fixture.h"
 #include "ui/image_canvas.h"
 
@@ -28,6 +36,12 @@ protected:
         Start();
         mdi = std::make_unique<shellforms::FrmMDI>(mdiStore);
         mdi->SetPrompter(&prompter);
+        // A save keeps the model's description as it stands: the modal
+        // description dialog would wait for a user no test has.
+        mdi->SetDescriptionHook([](shell::Session& s) {
+            s.DialogMode = 1;
+            s.DialogResult = 0;
+        });
     }
     void TearDown() override
     {
@@ -66,8 +80,63 @@ protected:
         QApplication::processEvents();
     }
 
+    // The saved model as the dump program lists it; the window's lock on the
+    // model is given up first, since the program refuses a locked model.
+    std::string DumpSavedModel()
+    {
+        model::LockModel(mdiStore, model::kLockRelease, prompter);
+        const std::filesystem::path out = root.Path() / "dump.txt";
+        const std::string command = "'" + (std::filesystem::path(KESTRAV_PROGRAM_DIR) / "modeldump").string() +
+                                    "' '" + mdiStore.ModelPath + "' > '" + out.string() + "'";
+        EXPECT_EQ(common::ChildProcess::Start("/bin/sh", {"-c", command}, root.Path()).Wait(), 0);
+        return ReadText(out);
+    }
+
+    // The portal frame in the Model Definition task with the whole model
+    // fitted into its view window, which activeView names.
+    void StartOnPortalInView()
+    {
+        StartOnPortalDefining();
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+        activeView = mdi->ActiveView();
+        ASSERT_NE(activeView, nullptr);
+        mdi->session().services.ViewCommand(2);
+        QApplication::processEvents();
+    }
+    // A left click in view window `view` on the pixel where model point
+    // (x, y, z) is drawn.
+    void ClickModelPoint(QWidget* view, float x, float y, float z)
+    {
+        draw::Graphics& g = mdi->graphics();
+        g.PointP1 = x, g.PointP2 = -z, g.PointP3 = y;
+        g.ProjectPoint();
+        const views::ViewRecord& v = mdi->session().views.at(std::size_t(mdi->session().CurView));
+        const views::PlotPoint at =
+            views::WindowFromPlot(v, g.ScreenX * v.ViewScale, g.ScreenY * v.ViewScale);
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(int(at.X), int(at.Y)));
+        QApplication::processEvents();
+    }
+    // When KESTRAV_SCREENSHOT_DIR names a folder: the main window with
+    // `dialog` drawn over its lower left corner, saved there as `name`.
+    void PictureWithDialog(QWidget* dialog, const char* name)
+    {
+        const char* folder = std::getenv("KESTRAV_SCREENSHOT_DIR");
+        if (folder == nullptr) {
+            return;
+        }
+        QApplication::processEvents();
+        QImage whole = mdi->grab().toImage();
+        QPainter painter(&whole);
+        painter.drawPixmap(QPoint(0, whole.height() - dialog->height()), dialog->grab());
+        painter.end();
+        whole.save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QString::fromLatin1(name));
+    }
+
     model::ModelStore mdiStore;
     std::unique_ptr<shellforms::FrmMDI> mdi;
+    QWidget* activeView = nullptr;
 };
 
 }  // namespace shelltest

@@ -215,4 +215,17 @@ inline std::vector<std::string> LayoutFaults(const QWidget& top)
     return faults;
 }
 
+// The entry boxes and buttons of top that a screen reader could not name.
+inline std::vector<std::string> UnnamedControls(const QWidget& top)
+{
+    std::vector<std::string> unnamed;
+    for (const QWidget* w : top.findChildren<QWidget*>()) {
+        if ((qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractButton*>(w)) &&
+            w->accessibleName().isEmpty()) {
+            unnamed.push_back(Name(w).toStdString());
+        }
+    }
+    return unnamed;
+}
+
 }  // namespace layout_check

@@ -1,6 +1,7 @@
 #include "app/input/forms/input_windows.h"
 
 #include "app/draw/graphics.h"
+#include "app/input/forms/window_handles.h"
 #include "app/session/session.h"
 
 namespace inputforms {
@@ -8,15 +9,6 @@ namespace inputforms {
 namespace {
 
 const char* const kForms[] = {"frmNODEIN", "frmVLIST", "frmCoord"};
-
-template <class Form>
-void Drop(QPointer<Form>& form)
-{
-    if (form) {
-        form->close();
-        delete form.data();
-    }
-}
 
 }  // namespace
 

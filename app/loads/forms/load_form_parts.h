@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <vector>
 
 #include "common/errors.h"
 #include "ui/field_kit.h"
@@ -43,6 +44,18 @@ inline double FieldNumber(const ui::NumberBox* box)
     } catch (const common::OverflowError&) {
         return HUGE_VAL;
     }
+}
+
+// The row of `kind` in a window's table of kinds (the first row when none).
+template <class Row, class Kind>
+const Row& RowOfKind(const std::vector<Row>& rows, Kind kind)
+{
+    for (const Row& r : rows) {
+        if (r.kind == kind) {
+            return r;
+        }
+    }
+    return rows.front();
 }
 
 }  // namespace loadsforms

@@ -571,4 +571,26 @@ void WriteMdlClipboardItems(MdlOutput& out, bool properties)
     st.RestCount = rests;
 }
 
+std::string WriteMdlClipboard(ModelStore& store, const std::filesystem::path& file,
+                              const ClipboardChoice& choice)
+{
+    std::string failure;
+    try {
+        MdlOutput out(store);
+        ClearMdlMarks(store);
+        WriteMdlCoordSystemsAndNodes(out);
+        if (choice.MarkItems) {
+            choice.MarkItems();
+        }
+        const bool properties = !choice.ChooseProperties || choice.ChooseProperties();
+        out.PipeParams = choice.PipeParams;
+        WriteMdlClipboardItems(out, properties);
+        common::WriteFileAtomic(file, out.text);
+    } catch (const std::exception& e) {
+        failure = std::string("The clipboard file could not be written: ") + e.what();
+    }
+    ReleaseMdlMarks(store);
+    return failure;
+}
+
 }  // namespace model

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -128,6 +129,26 @@ std::filesystem::path ClipboardFile(const std::string& userFolder);
 // The marks must be dimensioned (ClearMdlMarks). Throws as
 // WriteMdlStandardOrder.
 void WriteMdlClipboardItems(MdlOutput& out, bool properties);
+
+// What the two copies to the model clipboard ("Copy Model Entities" and
+// "Copy Sub Model") choose while the clipboard is written.
+struct ClipboardChoice {
+    // After the systems and their defining nodes: sets the marks of the
+    // items left out to 1 (empty: every item goes).
+    std::function<void()> MarkItems;
+    // Asks whether the property records go along ("Copy Property Code
+    // Data") and readies the model for the writing; the marks set so far
+    // must stand after it. Empty: they go.
+    std::function<bool()> ChooseProperties;
+    PipeParamSource PipeParams;  // the pipe parameter record of an element
+};
+
+// Writes `file` anew (whole or not at all) with the model clipboard: the
+// systems and their defining nodes, then the items chosen by WriteMdlClipboardItems.
+// The mark arrays are dimensioned for the writing and released after it.
+// Empty when written, else the message that tells why not.
+std::string WriteMdlClipboard(ModelStore& store, const std::filesystem::path& file,
+                              const ClipboardChoice& choice);
 
 // The whole definition text of a save, as SaveModel writes it to <model>.MDL:
 // "REFORMAT" in the standard layout, the version line and the header records,

@@ -27,6 +27,13 @@ void KeyFilterInteger(std::int16_t& key)
     }
 }
 
+void KeyFilterNoLetters(std::int16_t& key)
+{
+    if (key > '9') {
+        key = 0;
+    }
+}
+
 void KeyFilterReal(std::int16_t& key)
 {
     if (key == 'e') {

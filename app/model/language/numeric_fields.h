@@ -15,6 +15,11 @@ namespace model {
 // a digit (48..57). No sign, separator or clipboard key passes.
 void KeyFilterInteger(std::int16_t& key);
 
+// Key filter of the label boxes of the generation dialogs: every key whose
+// code is above that of "9" is swallowed (letters never pass); signs, points
+// and control keys pass.
+void KeyFilterNoLetters(std::int16_t& key);
+
 // Key filter of a real-number box: a small "e" (101) becomes "E" (69); then
 // the key is set to 0 unless it is Ctrl+C (3), Backspace (8), Ctrl+V (22),
 // Ctrl+X (24), a comma (44), a minus sign (45), a point (46), a digit or "E".

@@ -10,19 +10,30 @@
 // buffer of the kind the view windows draw into.
 //
 // Then the bending stress diagram in contour mode is timed the same way.
-// Prints one line per timed plot, the median of seven redraws (goal: under
+//
+// A plate of 15,000 four-node shells (150 x 100, 1 m squares) follows, its
+// stress records holding a smooth field with hills and saddles; its Sx
+// contours are drawn as the "&FE-Plots" item draws them: the range pass and
+// the first filled picture together, and then a redraw with contour lines.
+//
+// Prints one line per timed plot, the median of seven runs (goal: under
 // 0.5 s), each followed by its caption:
 //   moment diagram: <ms> ms
 //   bending stress contours: <ms> ms
+//   shell contours, range pass and filled picture: <ms> ms
+//   shell contours, lines: <ms> ms
 //
 // Usage: bench_result_plots [--keep <folder>] [--image <prefix>]
-//   --image writes the pictures as <prefix>-moment.png and <prefix>-contours.png.
+//   --image writes the pictures as <prefix>-moment.png, <prefix>-contours.png,
+//   <prefix>-shells-filled.png and <prefix>-shells-lines.png.
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -33,6 +44,7 @@
 #include "app/model/save/model_save.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/model_store.h"
+#include "app/results/fe_contours.h"
 #include "app/results/result_plot.h"
 #include "app/results/results_file.h"
 #include "app/results/results_state.h"
@@ -47,7 +59,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kElements = 15000;
-constexpr int kGrid = 12;  // nodes along x and z of every floor
+constexpr int kGrid = 12;                    // nodes along x and z of every floor
+constexpr int kPlateX = 150, kPlateY = 100;  // shells along x and y
 using Clock = std::chrono::steady_clock;
 
 double Millis(Clock::duration d)
@@ -108,10 +121,45 @@ std::vector<Member> WriteFrame(const fs::path& mdl, int& nodes)
     return members;
 }
 
-// The results file of case 1: no restraints, couples or element loads.
-void WriteResults(const std::string& path, const std::vector<Member>& members, int nodes)
+// The plate's definition text: node (i, j) at (i, j, 0), shell e over the
+// square from node (i, j). Returns the node count.
+int WritePlate(const fs::path& mdl)
 {
-    const int e = int(members.size());
+    std::ofstream out(mdl, std::ios::binary);
+    out << "REFORMAT\r\nNAME,shells15k\r\nTITLE,Contours of 15000 shells\r\nUNIT,S.I. (m_kg_N_s)\r\n";
+    out << "GTAB1,1,1,USD,0,P, 0, 0\r\nGTAB2,1,0,0,.01,0,0,0\r\n";
+    out << "MTAB,1,2.05E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08\r\n";
+    auto node = [](int i, int j) { return j * (kPlateX + 1) + i + 1; };
+    for (int j = 0; j <= kPlateY; ++j) {
+        for (int i = 0; i <= kPlateX; ++i) {
+            out << "N," << node(i, j) << "," << i << "," << j << ",0\r\n";
+        }
+    }
+    int e = 0;
+    for (int j = 0; j < kPlateY; ++j) {
+        for (int i = 0; i < kPlateX; ++i) {
+            out << "S," << ++e << ",50,4," << node(i, j) << "," << node(i + 1, j) << "," << node(i + 1, j + 1)
+                << "," << node(i, j + 1) << ",1,1,0,0,0,0\r\n";
+        }
+    }
+    out << "END OF DATA\r\n";
+    return (kPlateX + 1) * (kPlateY + 1);
+}
+
+// The plate's field at (x, y): a slope with hills and saddles (Pa); the
+// bottom surface carries it reversed.
+float PlateStress(float x, float y, int surface)
+{
+    const float v = 2.0e4f * x + 1.5e4f * y + 1.0e6f * std::sin(x / 9) * std::cos(y / 7);
+    return surface == 1 ? v : -v;
+}
+
+// The results file of case 1: no restraints, couples or element loads. The
+// line members carry the end forces of a fixed-ended beam under a UDL; the
+// plate's shells (when shells > 0) the plate field at their corners.
+void WriteResults(const std::string& path, const std::vector<Member>& members, int shells, int nodes)
+{
+    const int e = int(members.size()) + shells;
     std::vector<std::uint8_t> b;
     common::RecordWriter w(b);
     for (int t = 0; t < 6; ++t) {
@@ -123,6 +171,9 @@ void WriteResults(const std::string& path, const std::vector<Member>& members, i
     for (const Member& m : members) {
         w.F32(m.length);
     }
+    for (int i = 0; i < shells; ++i) {
+        w.F32(0);
+    }
     const float q = -1000;  // N/m along local y
     for (const Member& m : members) {
         const float l = m.length;
@@ -131,6 +182,9 @@ void WriteResults(const std::string& path, const std::vector<Member>& members, i
         w.F32(0).F32(0).F32(q).F32(q).F32(0).F32(0);
         w.F32(0).F32(v).F32(0).F32(0).F32(0).F32(-mo);
         w.F32(0).F32(v).F32(0).F32(0).F32(0).F32(mo);
+    }
+    for (int i = 0; i < 18 * shells; ++i) {
+        w.F32(0);
     }
     for (int n = 1; n <= nodes; ++n) {
         for (int j = 0; j < 6; ++j) {
@@ -143,6 +197,8 @@ void WriteResults(const std::string& path, const std::vector<Member>& members, i
     for (int i = 0; i < e; ++i) {
         w.F32(0);
     }
+    // The table of FE record positions (from 1), filled in below.
+    const std::size_t table = b.size();
     for (int i = 0; i < e; ++i) {
         w.I32(0);
     }
@@ -153,15 +209,40 @@ void WriteResults(const std::string& path, const std::vector<Member>& members, i
     for (int i = 0; i < e; ++i) {
         w.F32(0).F32(0);
     }
+    // Each shell's record: Sx..Sxz of both surfaces at its four corners.
+    const int corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int k = 0; k < shells; ++k) {
+        const std::uint32_t at = std::uint32_t(b.size() + 1);
+        for (int byte = 0; byte < 4; ++byte) {
+            b[table + 4 * std::size_t(int(members.size()) + k) + std::size_t(byte)] =
+                std::uint8_t(at >> (8 * byte));
+        }
+        const int i = k % kPlateX, j = k / kPlateX;
+        for (const auto& c : corners) {
+            const float x = float(i + c[0]), y = float(j + c[1]);
+            for (int surface = 1; surface <= 2; ++surface) {
+                const float sx = PlateStress(x, y, surface);
+                w.F32(sx).F32(0.5f * sx).F32(0).F32(0.1f * sx).F32(0).F32(0);
+            }
+        }
+    }
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
-bool BuildModel(const fs::path& folder, int& nodes, std::vector<Member>& members, std::string& modelPath)
+// The plate's capacities: its nodes are more than the frame's.
+model::Capacities PlateCapacities()
 {
-    const fs::path mdl = folder / "plots15k.mdl";
-    members = WriteFrame(mdl, nodes);
-    model::ModelStore store{model::Capacities{}};
+    model::Capacities c;
+    c.MaxNodes = 16000;
+    return c;
+}
+
+// Interprets and saves the definition text mdl as the model set beside it.
+bool SaveModel(const fs::path& folder, const fs::path& mdl, const model::Capacities& capacities,
+               std::string& modelPath)
+{
+    model::ModelStore store{capacities};
     common::ScriptedPrompter prompter;
     prompter.echoToStderr = true;
     std::vector<model::MdlError> errors;
@@ -178,6 +259,90 @@ bool BuildModel(const fs::path& folder, int& nodes, std::vector<Member>& members
     store.OffsetFile.Close();
     store.PipeParamFile.Close();
     return saved.Ok;
+}
+
+// Case 1 opened in the view (view command `code`) as the open-results
+// command opens it; false, told, when it cannot be.
+bool OpenPlotCase(draw::OffscreenView& view, results::ResultPlot& plot, std::int16_t code, const char* what)
+{
+    shell::Session& s = view.session;
+    view.graphics.ViewCommand(code);
+    s.plot.DimensionStressDivisors(view.store.GeomCount);
+    s.views.at(std::size_t(s.CurView)).ViewResultCase = 1;
+    view.store.AllocResultTables();
+    if (plot.OpenCase(1)) {
+        return true;
+    }
+    std::cerr << "bench_result_plots: case 1 of the " << what << " could not be opened\n";
+    for (const std::string& m : view.prompter.Messages()) {
+        std::cerr << m << "\n";
+    }
+    return false;
+}
+
+// Runs `run` seven times and prints the median time and the caption; writes
+// the picture when png is given. False when the picture could not be written.
+bool TimeRuns(const char* name, const std::function<void()>& run, const shell::Session& s,
+              const ui::ImageCanvas& canvas, const std::string& png)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < 7; ++i) {
+        const Clock::time_point t = Clock::now();
+        run();
+        ms.push_back(Millis(Clock::now() - t));
+    }
+    std::printf("%s: %.1f ms\n", name, common::Summarise(ms).median);
+    std::printf("(caption: %s)\n", s.plot.LastPlotCaption.c_str());
+    if (!png.empty() && !canvas.SavePng(png)) {
+        std::cerr << "bench_result_plots: " << png << " could not be written\n";
+        return false;
+    }
+    return true;
+}
+
+// The Sx contours of the plate in the X-Y plane view, as the FE-Plots item
+// draws them: the range pass with the first filled picture, then contour lines.
+int PlotPlate(const std::string& platePath, int nodes, const std::string& image)
+{
+    ui::ImageCanvas canvas(1600, 1000, gfx::kBlack);
+    draw::OffscreenView view(platePath, PlateCapacities(), &canvas);
+    shell::Session& s = view.session;
+    draw::Graphics& g = view.graphics;
+    results::ResultsState resultsState;
+    results::ResultPlot plot(s, g, resultsState);
+    plot.Wire();
+    if (!view.Open() || view.store.ElementCount != kPlateX * kPlateY) {
+        std::cerr << "bench_result_plots: the saved plate could not be read back\n";
+        return 1;
+    }
+    if (!OpenPlotCase(view, plot, 15, "plate")) {
+        return 1;
+    }
+    views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
+    v.ViewPlotKind = results::kFirstContourKind;
+    v.ViewPlotItem = 0;
+    s.plot.PlotCaption = "Sx-Direct";
+    s.plot.LegendView = std::int16_t(s.CurView);
+    s.colours.ContourCount = 10;
+    view.store.view.ContourAutoScale = 1;
+    view.store.view.ContourFilled = 1;
+    view.store.view.ResultsShown = 2;
+    g.ViewCoefficients();
+    std::printf("plate: %d shells, %d nodes, picture 1600 x 1000, 10 contours\n",
+                int(view.store.ElementCount), nodes);
+    bool ok = TimeRuns(
+        "shell contours, range pass and filled picture",
+        [&] {
+            plot.RefreshContourPlot(1);
+            g.ViewCommand(0);
+        },
+        s, canvas, image.empty() ? std::string() : image + "-shells-filled.png");
+    view.store.view.ContourFilled = 0;
+    ok = TimeRuns(
+             "shell contours, lines", [&g] { g.ViewCommand(0); }, s, canvas,
+             image.empty() ? std::string() : image + "-shells-lines.png") &&
+         ok;
+    return ok ? 0 : 1;
 }
 
 }  // namespace
@@ -204,12 +369,23 @@ int main(int argc, char** argv)
     int nodes = 0;
     std::vector<Member> members;
     std::string modelPath;
-    if (!BuildModel(folder, nodes, members, modelPath)) {
+    members = WriteFrame(folder / "plots15k.mdl", nodes);
+    if (!SaveModel(folder, folder / "plots15k.mdl", model::Capacities{}, modelPath)) {
         std::cerr << "bench_result_plots: the frame could not be built and saved in " << folder.string()
                   << "\n";
         return 1;
     }
-    WriteResults(results::ResultsFile::PathOf(modelPath, 1), members, nodes);
+    WriteResults(results::ResultsFile::PathOf(modelPath, 1), members, 0, nodes);
+    const fs::path plateFolder = folder / "plate";
+    fs::create_directories(plateFolder);
+    const int plateNodes = WritePlate(plateFolder / "shells15k.mdl");
+    std::string platePath;
+    if (!SaveModel(plateFolder, plateFolder / "shells15k.mdl", PlateCapacities(), platePath)) {
+        std::cerr << "bench_result_plots: the plate could not be built and saved in " << plateFolder.string()
+                  << "\n";
+        return 1;
+    }
+    WriteResults(results::ResultsFile::PathOf(platePath, 1), {}, kPlateX * kPlateY, plateNodes);
 
     ui::EnsureApplication();
     int status = 0;
@@ -225,16 +401,8 @@ int main(int argc, char** argv)
             std::cerr << "bench_result_plots: the saved frame could not be read back\n";
             status = 1;
         } else {
-            g.ViewCommand(14);
-            s.plot.DimensionStressDivisors(view.store.GeomCount);
             views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
-            v.ViewResultCase = 1;
-            view.store.AllocResultTables();
-            if (!plot.OpenCase(1)) {
-                std::cerr << "bench_result_plots: case 1 could not be opened\n";
-                for (const std::string& m : view.prompter.Messages()) {
-                    std::cerr << m << "\n";
-                }
+            if (!OpenPlotCase(view, plot, 14, "frame")) {
                 status = 1;
             } else {
                 v.ViewPlotKind = 3;
@@ -246,16 +414,8 @@ int main(int argc, char** argv)
                             int(view.store.ElementCount), nodes);
                 // Each plot: the median of seven redraws, and its picture.
                 auto time = [&](const char* name, const std::string& png) {
-                    std::vector<double> ms;
-                    for (int i = 0; i < 7; ++i) {
-                        const Clock::time_point t = Clock::now();
-                        g.ViewCommand(0);
-                        ms.push_back(Millis(Clock::now() - t));
-                    }
-                    std::printf("%s: %.1f ms\n", name, common::Summarise(ms).median);
-                    std::printf("(caption: %s)\n", s.plot.LastPlotCaption.c_str());
-                    if (!png.empty() && !canvas.SavePng(png)) {
-                        std::cerr << "bench_result_plots: " << png << " could not be written\n";
+                    if (!TimeRuns(
+                            name, [&g] { g.ViewCommand(0); }, s, canvas, png)) {
                         status = 1;
                     }
                 };
@@ -266,6 +426,9 @@ int main(int argc, char** argv)
                 time("bending stress contours", image.empty() ? std::string() : image + "-contours.png");
             }
         }
+    }
+    if (status == 0) {
+        status = PlotPlate(platePath, plateNodes, image);
     }
     if (keep.empty()) {
         std::error_code ec;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -27,7 +28,12 @@
 #include "app/edit/edit_services.h"
 #include "app/edit/forms/frm_checkmod.h"
 #include "app/input/forms/frm_desc.h"
+#include "app/input/forms/element_windows.h"
+#include "app/input/forms/generation_windows.h"
+#include "app/input/forms/model_tool_windows.h"
 #include "app/input/forms/input_windows.h"
+#include "app/input/forms/support_windows.h"
+#include "app/input/forms/transform_windows.h"
 #include "app/loads/display/load_symbols.h"
 #include "app/loads/forms/frm_lcomb.h"
 #include "app/loads/forms/frm_nl_loadeff.h"
@@ -36,6 +42,7 @@
 #include "app/loads/forms/frm_selcase.h"
 #include "app/loads/forms/frm_tempprof.h"
 #include "app/loads/forms/frm_totals.h"
+#include "app/loads/forms/load_windows.h"
 #include "app/model/files/named_sets.h"
 #include "app/props/forms/frm_bend.h"
 #include "app/props/forms/frm_insert_bend.h"
@@ -46,6 +53,8 @@
 #include "app/results/forms/design_dialogs.h"
 #include "app/results/forms/inspection_windows.h"
 #include "app/results/forms/report_windows.h"
+#include "app/results/forms/result_plot_dialogs.h"
+#include "app/results/plot_motion.h"
 #include "app/session/companions.h"
 #include "app/session/controls.h"
 #include "app/session/model_commands.h"
@@ -56,6 +65,7 @@
 #include "app/shell/forms/frm_interp.h"
 #include "app/shell/forms/splash_about.h"
 #include "app/shell/forms/status_bar.h"
+#include "app/shell/group_commands.h"
 #include "app/shell/interp_commands.h"
 #include "app/shell/load_commands.h"
 #include "app/shell/load_menus.h"
@@ -71,6 +81,9 @@
 #include "app/views/forms/frm_multipick.h"
 #include "app/views/forms/frm_selrange.h"
 #include "app/views/forms/group_forms.h"
+#include "app/views/forms/saved_view_forms.h"
+#include "app/results/unity_ratios.h"
+#include "app/views/saved_views.h"
 #include "app/views/forms/plot_settings_forms.h"
 #include "app/views/forms/view_window.h"
 #include "app/views/select_by.h"
@@ -279,6 +292,7 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
     session_.services.Forms["frmTee"] = [this] { propsforms::ShowTee(session_, this); };
     session_.services.Forms["frmInsertBend"] = [this] { propsforms::ShowInsertBend(session_, this); };
     propLists_ = std::make_unique<propsforms::PropListWindows>(session_, this);
+    loadWindows_ = std::make_unique<loadsforms::LoadWindows>(session_, &graphics_, this);
     plotSettings_ = std::make_unique<viewforms::PlotSettingsWindows>(
         session_, graphics_, [this](std::int16_t rescale) { resultPlot_.RefreshContourPlot(rescale); }, this);
     resultPlot_.painters.UpdateContourDialog = [this] { plotSettings_->UpdateContourScale(); };
@@ -389,13 +403,41 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
                 return text;
             },
             this);
+        transforms_ = std::make_unique<inputforms::TransformWindows>(session_, editing, this);
+        if (auto c = editing.lock()) {
+            supports_ = std::make_unique<inputforms::SupportWindows>(*c, this);
+        }
+        if (auto c = editing.lock()) {
+            elements_ = std::make_unique<inputforms::ElementWindows>(c, this);
+        }
+        if (auto c = editing.lock()) {
+            generations_ = std::make_unique<inputforms::GenerationWindows>(c, this);
+        }
+        // A point load typed at distance 0 takes its position along the
+        // element from the remote reference dialog; a cancel enters nothing.
+        loadWindows_->PositionQuery = [this, editing](int node1, int node2) -> std::optional<float> {
+            const std::shared_ptr<edit::EditContext> c = editing.lock();
+            if (!c) {
+                return 0.0f;
+            }
+            c->pick.GenNode1 = std::int16_t(node1);
+            c->pick.GenNode2 = std::int16_t(node2);
+            session_.DialogReal = float(session_.PickedNode);
+            session_.ItemNo = 0;
+            session_.DialogInts[0] = -1;
+            if (!session_.ShowForm("frmNODON", "Remote Reference") || session_.DialogInts[0] == 0) {
+                return std::nullopt;
+            }
+            return c->GenDistance;
+        };
+        modelTools_ = std::make_unique<inputforms::ModelToolWindows>(session_, editing, this);
     }
     // Node and element selection, the short-cut commands and the group dialogs.
     {
         // The persistent plot of chosen items draws through the result plot.
         const std::shared_ptr<views::Selection> selection =
             views::InstallSelection(session_, graphics_, *pickServices_);
-        selection->PlotElement = [this](std::int16_t e) { resultPlot_.PlotElementAlone(e); };
+        selection->PlotElement = [this](std::int16_t e) { resultPlot_.DrawPlotOnElement(e); };
         selection->PlotCouple = [this](std::int16_t c) { resultPlot_.PlotCoupleAlone(c); };
     }
     {
@@ -412,15 +454,41 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
         };
     }
     groupForms_ = std::make_unique<viewforms::GroupForms>(session_, *pickServices_, this);
+    // Saved views, the dimension lines and the model rotation dialog.
+    savedViews_ = views::InstallSavedViews(session_, graphics_);
+    savedViews_->SwitchTask = [this](std::int16_t task) { return shell::SwitchTask(session_, task); };
+    savedViews_->LoadUnityRatios = [this](std::int16_t mode) { resultPlot_.Ratios().LoadUnityRatios(mode); };
+    savedViews_->FeContour = [this](int index) { shell::FeContourCommand(session_, index); };
+    savedViewForms_ = std::make_unique<viewforms::SavedViewForms>(session_, *savedViews_, this);
     editforms::InstallCheckForm(session_, graphics_, this);
     designWindows_ = std::make_unique<resultsforms::DesignWindows>(session_, this);
     InstallDesignForms(session_, loadContext_, *designWindows_, this);
+    // The unity ratio plot dialog and the time plot settings.
+    session_.services.Forms["frmURPLOT"] = [this] {
+        resultsforms::URPlotHooks hooks;
+        hooks.OpenResults = [this] { shell::FileOpen(session_); };
+        hooks.LoadUnityRatios = [this](std::int16_t mode) { resultPlot_.Ratios().LoadUnityRatios(mode); };
+        hooks.PromptGroupPick = [this] { shell::PromptGroupPick(session_); };
+        hooks.URContours = &graphics_.results.URContours;
+        resultsforms::ShowURPlot(session_, hooks, this);
+    };
+    session_.services.Forms["frmTimePlot"] = [this] { resultsforms::ShowTimePlot(session_, this); };
     BuildMenus();
     BuildBars();
 
     timer1_.setInterval(1000);
     connect(&timer1_, &QTimer::timeout, this, [this] { Run([this] { shell::ArchiveTimerTick(session_); }); });
     timer2_.setInterval(250);
+    // The displacement animation shows its next picture on every tick; the
+    // timed result runs wait between frames in an event loop of their own,
+    // and "No" to the undeformed geometry chooses the second case.
+    connect(&timer2_, &QTimer::timeout, this, [this] { resultPlot_.Motion().AnimationTick(); });
+    resultPlot_.Motion().OpenResults = [this] { shell::FileOpen(session_); };
+    resultPlot_.Motion().Pause = [](double ms) {
+        QEventLoop wait;
+        QTimer::singleShot(std::clamp(int(ms), 1, 50), &wait, &QEventLoop::quit);
+        wait.exec();
+    };
 
     SyncControls();
 }
@@ -440,6 +508,11 @@ FrmMDI::~FrmMDI()
             v->OnViewCommand = nullptr;
         }
     }
+    supports_.reset();
+    elements_.reset();
+    generations_.reset();
+    modelTools_.reset();
+    loadWindows_.reset();
     inputs_.reset();
     reports_.reset();
     inspection_.reset();
@@ -881,6 +954,7 @@ void FrmMDI::BuildBars()
         actions_[name] = a;
         connect(a, &QAction::triggered, this, [this, i] { PipePaletteClick(i); });
     }
+    BuildResultsPalette(palettes_[shell::kResultsPalette]);
 
     statusBar_ = new StatusBarWidget(this);
     statusBar_->installEventFilter(this);
@@ -1011,6 +1085,9 @@ void FrmMDI::closeEvent(QCloseEvent* e)
     if (!close) {
         e->ignore();
         return;
+    }
+    if (session_.services.StopAnimation) {
+        session_.services.StopAnimation();
     }
     shell::Shutdown(session_);
     shutDown_ = true;
@@ -1335,14 +1412,35 @@ void FrmMDI::UnloadForms()
     if (inputs_) {
         inputs_->CloseAll();
     }
+    if (generations_) {
+        generations_->CloseAll();
+    }
+    if (modelTools_) {
+        modelTools_->CloseAll();
+    }
+    if (elements_) {
+        elements_->CloseAll();
+    }
+    if (transforms_) {
+        transforms_->CloseAll();
+    }
+    if (supports_) {
+        supports_->CloseAll();
+    }
     if (propLists_) {
         propLists_->CloseAll();
+    }
+    if (loadWindows_) {
+        loadWindows_->CloseAll();
     }
     if (plotSettings_) {
         plotSettings_->CloseAll();
     }
     if (groupForms_) {
         groupForms_->CloseAll();
+    }
+    if (savedViewForms_) {
+        savedViewForms_->CloseAll();
     }
     editforms::CloseCheckForm();
 }
@@ -1385,6 +1483,53 @@ void FrmMDI::ClearOverlay(int view)
     if (ViewWindow* v = ViewAt(view)) {
         v->ClearOverlay();
     }
+}
+
+draw::ViewImage FrmMDI::CaptureView(int view)
+{
+    draw::ViewImage out;
+    ViewWindow* v = ViewAt(view);
+    if (v == nullptr) {
+        return out;
+    }
+    const QImage image = v->Capture();
+    out.Width = image.width();
+    out.Height = image.height();
+    out.Pixels.resize(std::size_t(out.Width) * std::size_t(out.Height));
+    for (int y = 0; y < out.Height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        std::copy(row, row + out.Width, out.Pixels.begin() + std::ptrdiff_t(y) * out.Width);
+    }
+    return out;
+}
+
+void FrmMDI::ShowFrame(int view, const draw::ViewImage& image)
+{
+    ViewWindow* v = ViewAt(view);
+    if (v == nullptr) {
+        return;
+    }
+    if (image.Empty()) {
+        v->ShowFrame(QImage());
+        return;
+    }
+    const QImage frame(reinterpret_cast<const uchar*>(image.Pixels.data()), image.Width, image.Height,
+                       QImage::Format_ARGB32);
+    v->ShowFrame(frame.copy());
+}
+
+void FrmMDI::SetAnimationTimer(bool on)
+{
+    if (on) {
+        timer2_.start();
+    } else {
+        timer2_.stop();
+    }
+}
+
+void FrmMDI::SetViewCaptionText(int view, const std::string& caption)
+{
+    frame_->SetWindowCaption(view, caption);
 }
 
 void FrmMDI::ViewDrawn(int view)

@@ -47,14 +47,28 @@ namespace viewforms {
 class PlotSettingsWindows;
 class ViewWindow;
 class GroupForms;
+class SavedViewForms;
 }  // namespace viewforms
+
+namespace views {
+class SavedViews;
+}
 
 namespace inputforms {
 class InputWindows;
+class TransformWindows;
+class SupportWindows;
+class ElementWindows;
+class GenerationWindows;
+class ModelToolWindows;
 }
 
 namespace propsforms {
 class PropListWindows;
+}
+
+namespace loadsforms {
+class LoadWindows;
 }
 
 namespace shellforms {
@@ -112,11 +126,25 @@ public:
     // The results of the cases shown in the views, and their inspection windows.
     results::ResultsState& results() { return results_; }
     resultsforms::InspectionWindows& inspection() { return *inspection_; }
+    // The result graphics of the views (plot commands, animation, time histories).
+    results::ResultPlot& resultPlot() { return resultPlot_; }
     // The output file viewer, element properties, report collation and print settings.
     resultsforms::ReportWindows& reports() { return *reports_; }
     // Node input, node list and coordinate systems.
     inputforms::InputWindows& inputs() { return *inputs_; }
+    // Node translation, reflection and copy, element copy.
+    inputforms::TransformWindows& transforms() { return *transforms_; }
+    // Beam and solid element input, element modification and list, releases, offsets.
+    inputforms::ElementWindows& elements() { return *elements_; }
+    // Restraints and couples: their dialogs and lists.
+    inputforms::SupportWindows& supports() { return *supports_; }
+    // Element, node and remote reference generation; nodes between nodes and on elements.
+    inputforms::GenerationWindows& generations() { return *generations_; }
+    // The plane, align, surface and cable dialogs.
+    inputforms::ModelToolWindows& modelTools() { return *modelTools_; }
     propsforms::PropListWindows& propLists() { return *propLists_; }
+    // The load entry and load list windows of the Load Definition task.
+    loadsforms::LoadWindows& loadWindows() { return *loadWindows_; }
     viewforms::PlotSettingsWindows& plotSettings() { return *plotSettings_; }
 
     // ---- seams for tests -------------------------------------------------------
@@ -140,11 +168,17 @@ public:
     int ViewWindowCount() const { return int(viewWindows_.size()); }
     StatusBarWidget* StatusBar() const { return statusBar_; }
     QTimer& ArchiveTimer() { return timer1_; }
+    QTimer& AnimationTimer() { return timer2_; }
+    // The results palette's buttons 0..7, the active view taking the focus after each.
+    void ResultPaletteClick(int index);
     // The rules of the view windows (Window menu, focus, scrollers).
     views::ViewWindows& viewWindows() { return *viewRules_; }
     // The pick machine of the view windows and its services.
     views::PickMachine& pickMachine() { return *pick_; }
     views::ViewPickServices& pickServices() { return *pickServices_; }
+    // The saved views with the dimension and model rotation dialogs.
+    views::SavedViews& savedViews() { return *savedViews_; }
+    viewforms::SavedViewForms& savedViewForms() { return *savedViewForms_; }
 
     // Copies the session's control model onto the widgets.
     void SyncControls();
@@ -185,6 +219,8 @@ public:
     void Beep() override;
     void SetClipboardText(const std::string& text) override;
     void SetArchiveTimer(bool on) override;
+    void SetAnimationTimer(bool on) override;
+    void SetViewCaptionText(int view, const std::string& caption) override;
     void ResetViewWindows() override;
     void ClearActiveView() override;
     void SetViewCaption(int view) override;
@@ -202,6 +238,8 @@ public:
     gfx::Canvas* ContourLegendCanvas(int view) override;
     gfx::Canvas* OverlayCanvas(int view) override;
     void ClearOverlay(int view) override;
+    draw::ViewImage CaptureView(int view) override;
+    void ShowFrame(int view, const draw::ViewImage& image) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -225,6 +263,8 @@ private:
     // Runs a command of the core and brings the widgets up to date.
     void Run(const std::function<void()>& command);
     void TogglePalette(int index);
+    // The buttons of the results palette (results_palette.cpp).
+    void BuildResultsPalette(QToolBar* bar);
     void AddViewWindow(int view);
     // Closes view window `view` and every one above it (the program's own close).
     void UnloadViewWindow(int view);
@@ -245,8 +285,15 @@ private:
     std::unique_ptr<resultsforms::InspectionWindows> inspection_;
     std::unique_ptr<resultsforms::ReportWindows> reports_;
     std::unique_ptr<inputforms::InputWindows> inputs_;
+    std::unique_ptr<inputforms::TransformWindows> transforms_;
+    std::unique_ptr<inputforms::SupportWindows> supports_;
+    // Beam and solid element input, element modification and list, releases, offsets.
+    std::unique_ptr<inputforms::ElementWindows> elements_;
+    std::unique_ptr<inputforms::GenerationWindows> generations_;
+    std::unique_ptr<inputforms::ModelToolWindows> modelTools_;
     std::unique_ptr<propsforms::PropListWindows> propLists_;
     std::unique_ptr<viewforms::PlotSettingsWindows> plotSettings_;
+    std::unique_ptr<loadsforms::LoadWindows> loadWindows_;
 
     std::map<std::string, QAction*> actions_;
     std::map<std::string, QWidget*> widgets_;
@@ -275,6 +322,8 @@ private:
     std::unique_ptr<views::EntityPick> entityPick_;
     std::shared_ptr<shell::ViewMenuHost> viewMenuHost_;
     std::unique_ptr<viewforms::GroupForms> groupForms_;
+    std::shared_ptr<views::SavedViews> savedViews_;
+    std::unique_ptr<viewforms::SavedViewForms> savedViewForms_;
 };
 
 }  // namespace shellforms

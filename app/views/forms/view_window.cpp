@@ -231,10 +231,28 @@ void ViewWindow::focusOutEvent(QFocusEvent* e)
     }
 }
 
+QImage ViewWindow::Capture() const
+{
+    if (buffer_) {
+        return buffer_->Image().convertToFormat(QImage::Format_ARGB32);
+    }
+    QImage blank(std::max(1, width()), std::max(1, height()), QImage::Format_ARGB32);
+    blank.fill(back_);
+    return blank;
+}
+
+void ViewWindow::ShowFrame(const QImage& frame)
+{
+    frame_ = frame;
+    update();
+}
+
 void ViewWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    if (buffer_) {
+    if (!frame_.isNull()) {
+        p.drawImage(0, 0, frame_);
+    } else if (buffer_) {
         p.drawImage(0, 0, buffer_->Image());
     } else {
         p.fillRect(rect(), back_);

@@ -79,6 +79,12 @@ public:
     void ClearOverlay();
     // The back buffer as it stands (nullptr before the first drawing).
     const ui::ImageCanvas* BufferImage() const { return buffer_.get(); }
+    // The picture as it shows now (the back buffer, or the background
+    // before the first drawing), and a picture shown in place of the back
+    // buffer until a null image gives the live picture back.
+    QImage Capture() const;
+    void ShowFrame(const QImage& frame);
+    const QImage& Frame() const { return frame_; }
 
     // The close box is refused with this message (through the prompter of
     // the main window) unless AllowClose was called: only the Window menu
@@ -123,6 +129,7 @@ private:
     QColor back_{Qt::black};
     std::unique_ptr<ui::ImageCanvas> buffer_;
     std::unique_ptr<ui::ImageCanvas> overlay_;
+    QImage frame_;
     LegendBox* legend_ = nullptr;
     bool closeAllowed_ = false;
 };

@@ -22,6 +22,7 @@
 #include "common/model_names.h"
 #include "graph/graph_session.h"
 #include "graph/linearisation.h"
+#include "tests/results/forms/processed_window.h"
 #include "tests/results/forms/window_shot.h"
 #include "tests/results/results_fixture.h"
 #include "tests/shell/window_fixture.h"
@@ -44,22 +45,13 @@ protected:
         model = files->ModelPath();
         common::WriteNameFile(user / "BATCH.NAM", {model, "lst", user.string()});
         ASSERT_EQ(shell::RunBatchInterpretation(*session), 0);
-        mdi->SetFileDialogHook([this](bool, const std::string&, const std::string&, const std::string&) {
-            return std::optional<std::string>(model + ".XYZ");
-        });
-        mdi->SetDescriptionHook([](shell::Session& s) { s.DialogMode = 1; });
+        results_testing::AnswerWithModel(*mdi, model);
         ASSERT_TRUE(mdi->StartUp("", Paths()));
         mdi->show();
         mdi->Action(shell::kOpen)->trigger();
         ASSERT_EQ(mdiStore.ModelPath, model);
         mdi->Action(Indexed("mnuTASK", 5))->trigger();
-        QTimer::singleShot(0, [] {
-            auto* d = qobject_cast<loadsforms::FrmSELCASE*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
-            d->lstCASEREC->setCurrentRow(0);
-            d->cmdSELCASE->click();
-        });
-        mdi->Action(shell::kOpen)->trigger();
+        results_testing::OpenProcessedCase(*mdi, 0);
         ASSERT_EQ(S().views[0].ViewResultCase, 1);
         // The shells and their nodes make the active groups.
         for (int e = 2; e <= 5; ++e) {

@@ -18,6 +18,7 @@
 #include "app/model/store/model_lock.h"
 #include "app/session/controls.h"
 #include "app/shell/forms/frm_mdi.h"
+#include "tests/results/forms/processed_window.h"
 #include "tests/results/forms/window_shot.h"
 #include "tests/results/results_fixture.h"
 #include "tests/shell/window_fixture.h"
@@ -46,24 +47,13 @@ private:
     ui::RecordingLinePrinter& to_;
 };
 
-class Inspection : public shelltest::WindowFixture {
+class Inspection : public results_testing::PortalWindow {
 protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        model = BuildPortal();
-        mdi->SetFileDialogHook([this](bool, const std::string&, const std::string&, const std::string&) {
-            return std::optional<std::string>(model + ".XYZ");
-        });
-        mdi->SetDescriptionHook([](shell::Session& s) { s.DialogMode = 1; });
-        ASSERT_TRUE(mdi->StartUp("", Paths()));
-        mdi->show();
-        mdi->Action(shell::kOpen)->trigger();
-        ASSERT_EQ(mdiStore.ModelPath, model);
-        const std::string counts = "--elements " + std::to_string(mdiStore.ElementCount) + " --nodes " +
-                                   std::to_string(mdiStore.NodeCount) + " --restraints " +
-                                   std::to_string(mdiStore.RestCount) + " --couples " +
-                                   std::to_string(mdiStore.CoupleCount);
+        OpenPortal();
+        const std::string counts = results_testing::CountsOf(mdiStore);
         // Case 3 fits the model; case 4 was solved for a model with one node more.
         files = std::make_unique<results_testing::Generated>(
             std::vector<std::pair<int, std::string>>{
@@ -77,16 +67,7 @@ protected:
         mdi->Action(Indexed("mnuTASK", 5))->trigger();
     }
     // File > Open in the results task, choosing the chooser's line `row`.
-    void OpenProcessed(int row)
-    {
-        QTimer::singleShot(0, [row] {
-            auto* d = qobject_cast<loadsforms::FrmSELCASE*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
-            d->lstCASEREC->setCurrentRow(row);
-            d->cmdSELCASE->click();
-        });
-        mdi->Action(shell::kOpen)->trigger();
-    }
+    void OpenProcessed(int row) { results_testing::OpenProcessedCase(*mdi, row); }
     InspectionWindow* Show(int item)
     {
         mdi->Action(Indexed("mnuRESHOW", item))->trigger();
@@ -96,10 +77,6 @@ protected:
                                                                  : InspectionKind::Result2);
     }
     static std::vector<std::string> List(const InspectionWindow* w) { return w->Lines(); }
-    shell::Session& S() { return mdi->session(); }
-
-    std::string model;
-    std::unique_ptr<results_testing::Generated> files;
 };
 
 TEST_F(Inspection, DeflectionsOfAProcessedCase)

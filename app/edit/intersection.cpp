@@ -1,0 +1,329 @@
+#include "app/edit/intersection.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/draw/graphics.h"
+#include "app/edit/edit_context.h"
+#include "app/edit/edit_labels.h"
+#include "app/edit/fittings.h"
+#include "app/edit/generation.h"
+#include "app/model/language/mdl_interpreter.h"
+#include "app/model/store/model_store.h"
+#include "app/session/session.h"
+#include "app/views/pick_machine.h"
+#include "app/views/pick_services.h"
+
+namespace edit {
+
+namespace {
+
+constexpr const char* kNoIntersection = "Elements do not intersect";
+constexpr const char* kNearEnd = "Intersection at/or near to element end";
+
+void Tell(EditContext& c, const std::string& text)
+{
+    c.s.prompter.Message(text, shell::kProduct);
+}
+
+bool LineElement(const model::ModelStore& st, int e)
+{
+    return ElementLabel(st, e) && st.ElemType[e] < 30 && st.ElemNode1[e] != st.ElemNode2[e] &&
+           NodeLabel(st, st.ElemNode1[e]) && NodeLabel(st, st.ElemNode2[e]);
+}
+
+struct D3 {
+    double x = 0, y = 0, z = 0;
+};
+D3 operator-(D3 a, D3 b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+D3 operator+(D3 a, D3 b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+D3 operator*(double f, D3 a)
+{
+    return {f * a.x, f * a.y, f * a.z};
+}
+double Dot(D3 a, D3 b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+double Norm(D3 a)
+{
+    return std::sqrt(Dot(a, a));
+}
+D3 At(const model::ModelStore& st, int node)
+{
+    return {st.NodeX[node], st.NodeY[node], st.NodeZ[node]};
+}
+
+// Where along an element (0 node 1, 1 node 2) the crossing lies: outside it,
+// near one of its ends or well inside.
+enum class Place { Outside, NearEnd, Inside };
+Place PlaceOn(double s, double length, double endDistance)
+{
+    const double tolerance = endDistance / length;
+    if (s < -tolerance || s > 1 + tolerance) {
+        return Place::Outside;
+    }
+    return std::min(s, 1 - s) < tolerance ? Place::NearEnd : Place::Inside;
+}
+
+}  // namespace
+
+void IntersectElements(EditContext& c, std::int16_t p, std::int16_t q)
+{
+    shell::Session& s = c.s;
+    model::ModelStore& st = c.st;
+    if (!LineElement(st, p) || !LineElement(st, q) || p == q) {
+        Tell(c, kNoIntersection);
+        return;
+    }
+    const D3 a = At(st, st.ElemNode1[p]), b = At(st, st.ElemNode2[p]);
+    const D3 cq = At(st, st.ElemNode1[q]), dq = At(st, st.ElemNode2[q]);
+    const D3 u = b - a, w = dq - cq, r = a - cq;
+    const double uu = Dot(u, u), uw = Dot(u, w), ww = Dot(w, w), ur = Dot(u, r), wr = Dot(w, r);
+    const double denominator = uu * ww - uw * uw;
+    const double length = std::sqrt(uu), lengthQ = std::sqrt(ww);
+    // Parallel lines (within rounding) have no single closest pair.
+    if (!(length > 0) || !(lengthQ > 0) || !(denominator > 1E-12 * uu * ww)) {
+        Tell(c, kNoIntersection);
+        return;
+    }
+    const double sp = (uw * wr - ww * ur) / denominator;
+    const double tq = (uu * wr - uw * ur) / denominator;
+    const D3 onP = a + sp * u, onQ = cq + tq * w;
+    if (!std::isfinite(sp) || !std::isfinite(tq) || Norm(onP - onQ) > 0.005 * length) {
+        Tell(c, kNoIntersection);
+        return;
+    }
+    const Place first = PlaceOn(sp, length, 0.01 * length);
+    const Place second = PlaceOn(tq, lengthQ, 0.01 * lengthQ);
+    if (first == Place::Outside || second == Place::Outside) {
+        Tell(c, kNoIntersection);
+        return;
+    }
+    if (first == Place::NearEnd || second == Place::NearEnd) {
+        Tell(c, kNearEnd);
+        return;
+    }
+    const auto node = std::int16_t(st.NodeCount + 1);
+    if (!NodeLabelsFit(c, {std::int64_t(st.NodeCount) + 1}) ||
+        !ElementLabelsFit(c, {std::int64_t(st.ElementCount) + 1, std::int64_t(st.ElementCount) + 2})) {
+        return;
+    }
+
+    c.journal.OpenStep();
+    s.ItemNo = p;
+    s.DialogReal = float(st.ElemNode1[p]);
+    s.ScratchSingle = float(length);
+    c.GenDistance = float(sp * length);
+    c.pick.GenNode1 = st.ElemNode1[p];
+    c.pick.GenNode2 = st.ElemNode2[p];
+    c.ArcGeneration = 0;
+    s.DialogInts = {node, node};
+    s.DialogInts2 = 1;
+    s.DialogResult = 0;
+    if (!GenerateNodesInStep(c, 1)) {
+        return;
+    }
+    c.UseElemDefaults = true;
+    GenerateLineElements(c, 1);
+    c.pick.GenNode1 = st.ElemNode1[q];
+    c.pick.GenNode2 = st.ElemNode2[q];
+    s.DialogInts = {node, node};
+    s.DialogInts2 = 1;
+    s.ItemNo = q;
+    c.UseElemDefaults = true;
+    GenerateLineElements(c, 1);
+}
+
+void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
+{
+    shell::Session& s = c.s;
+    model::ModelStore& st = c.st;
+    model::MdlSharedParams& sh = s.Interpreter().shared;
+    if (!LineElement(st, e1) || !LineElement(st, e2)) {
+        Tell(c, "Cannot insert bend");
+        return;
+    }
+    // The shared node C and the far nodes F1, F2; which end of each element
+    // was C (1 or 2).
+    const std::int16_t a1 = st.ElemNode1[e1], a2 = st.ElemNode2[e1];
+    const std::int16_t b1 = st.ElemNode1[e2], b2 = st.ElemNode2[e2];
+    std::int16_t corner = 0, far1 = 0, far2 = 0;
+    int end1 = 0, end2 = 0;
+    if (a2 == b1) {
+        corner = a2, far1 = a1, far2 = b2, end1 = 2, end2 = 1;
+    } else if (a2 == b2) {
+        corner = a2, far1 = a1, far2 = b1, end1 = 2, end2 = 2;
+    } else if (a1 == b1) {
+        corner = a1, far1 = a2, far2 = b2, end1 = 1, end2 = 1;
+    } else if (a1 == b2) {
+        corner = a1, far1 = a2, far2 = b1, end1 = 1, end2 = 2;
+    } else {
+        Tell(c, "Elements not connected");
+        return;
+    }
+    const D3 r1 = At(st, far1) - At(st, corner), r2 = At(st, far2) - At(st, corner);
+    const double length1 = Norm(r1), length2 = Norm(r2);
+    if (!(length1 > 0) || !(length2 > 0)) {
+        return;
+    }
+    const double cosine = Dot(r1, r2) / (length1 * length2);
+    if (std::fabs(float(cosine)) >= 1.0f) {
+        Tell(c, "Cannot insert bend");
+        return;
+    }
+    const float radius = sh.ArcRadius;
+    const int segments = c.StressElem;
+    if (!(radius > 0)) {
+        Tell(c, "No Radius defined");
+        return;
+    }
+    if (segments < 1) {
+        Tell(c, "Number of segments cannot be < 1");
+        return;
+    }
+    const double theta = std::acos(std::clamp(cosine, -1.0, 1.0));
+    const double tangent = double(radius) / std::tan(theta / 2);
+    if (0.95 * length1 < tangent || 0.95 * length2 < tangent) {
+        Tell(c, "Radius too large\rPicked elements must be longer (5% min) than the radius");
+        return;
+    }
+    const int m = int(s.DialogReals[1]);
+    const bool next = m == st.NodeCount + 1;
+    // Every label is checked before anything changes: the tangent and arc
+    // nodes, the label a single segment skips, and the new elements.
+    std::vector<std::int64_t> nodes{m, m + 1};
+    if (segments > 1) {
+        nodes.push_back(m + segments);
+    } else {
+        nodes.push_back(std::int64_t(std::max<int>(st.NodeCount, m + 1)) + 1);
+    }
+    if (!NodeLabelsFit(c, nodes)) {
+        return;
+    }
+    if (next && !ElementLabelsFit(c, {std::int64_t(st.ElementCount) + segments})) {
+        return;
+    }
+    if (!next && (s.services.Forms.count("frmELEGEN") == 0 || !s.services.Forms.find("frmELEGEN")->second)) {
+        s.NotAvailable("Element Generation");
+        return;
+    }
+
+    c.journal.OpenStep();
+    const auto tangentNode = [&](std::int16_t far, double length, int label) {
+        s.ItemNo = 0;
+        c.pick.GenNode1 = corner;
+        c.pick.GenNode2 = far;
+        s.ScratchSingle = float(length);
+        c.GenDistance = float(tangent);
+        c.ArcGeneration = 0;
+        s.DialogInts = {std::int16_t(label), std::int16_t(label)};
+        s.DialogInts2 = 1;
+        s.DialogResult = 0;
+        GenerateNodesInStep(c, 1);
+    };
+    const auto moveEnd = [&](std::int16_t e, int end, int label) {
+        c.journal.JournalElement(e);
+        (end == 1 ? st.ElemNode1[e] : st.ElemNode2[e]) = std::int16_t(label);
+        c.DrawElement(1, e);
+    };
+    tangentNode(far1, length1, m);
+    moveEnd(e1, end1, m);
+    tangentNode(far2, length2, m + 1);
+    moveEnd(e2, end2, m + 1);
+
+    c.pick.GenNode1 = std::int16_t(m);
+    c.pick.GenNode2 = std::int16_t(m + 1);
+    sh.GenAlignNode = corner;
+    sh.GenRotation = 0;
+    views::ViewRecord& view = ActiveView(c);
+    if (segments > 1) {
+        s.DialogInts = {std::int16_t(m + 2), std::int16_t(m + segments)};
+        s.DialogInts2 = 1;
+        GenerateArcNodesInStep(c, 1, 1);
+        st.NodeCount = std::max(st.NodeCount, std::int16_t(m + segments));
+        view.NodeTo = std::max(view.NodeTo, std::int16_t(m + segments));
+    } else {
+        s.DialogInts = {std::int16_t(m + 1), std::int16_t(m)};
+        s.DialogInts2 = 1;
+        st.NodeCount = std::int16_t(st.NodeCount + 1);
+        view.NodeTo = st.NodeCount;
+        GenerateArcNodesInStep(c, 1, 2);
+    }
+
+    model::InputState& in = st.input;
+    const std::int16_t mode = in.InsertBendMode;
+    in.ActN3 = far1;
+    if (mode == 1 || mode == 2) {
+        in.ActN3 = corner;
+        c.journal.JournalNode(corner);
+        if (mode == 2) {
+            // The corner becomes the bend's centre, described globally.
+            st.NodeX[corner] = st.NodeX[0], st.NodeY[corner] = st.NodeY[0], st.NodeZ[corner] = st.NodeZ[0];
+            st.NodeLocal(1, corner) = st.NodeX[0];
+            st.NodeLocal(2, corner) = st.NodeY[0];
+            st.NodeLocal(3, corner) = st.NodeZ[0];
+            st.NodeCsys[corner] = 0;
+        }
+        st.NodeVisible[corner] = 1;
+        st.NodeDefined[corner] = corner;
+    }
+
+    s.viewShared.ActEGroup[0] = st.ElemGroup[e1];
+    in.ActGeom = st.ElemGeom[e1];
+    in.ActMat = st.ElemMat[e1];
+    in.ActRelY = in.ActRelZ = 0;
+    in.ActRot = 0;
+    c.UseElemDefaults = next;
+    s.DialogInts2Start = c.DialogInts3[0] = st.ElementCount;
+    c.DialogInts3[1] = 1;
+    if (GenerateLineElements(c, 3)) {
+        const int step = std::max<int>(c.DialogInts3[1], 1);
+        const bool coefficients = c.ApplyBendCoeffs == 1 && s.FittingRecord.KFlex > 0;
+        const std::int16_t keptItem = c.GenLoopI, keptFlag = s.AcceptFlag;
+        for (int e = s.DialogInts2Start; e <= c.DialogInts3[0]; e += step) {
+            if (mode > 0) {
+                st.ElemBendRadius[e] = radius;
+                st.BeamType[e] = std::int16_t(mode + 1);
+            }
+            if (coefficients) {
+                c.GenLoopI = std::int16_t(e);
+                s.AcceptFlag = 1;
+                PutElementFitting(c);
+            }
+        }
+        c.GenLoopI = keptItem, s.AcceptFlag = keptFlag;
+    }
+    st.ModelModified = 1;
+    // The arms were shortened: the view is drawn again so their old ends go.
+    c.g.ViewCommand(0);
+    s.DialogReals[1] = float(st.NodeCount + 1);
+    if (!next) {
+        s.PickState[0] = 0;
+        s.SetStatus("");
+    }
+}
+
+void RegisterIntersection(const std::shared_ptr<EditContext>& c)
+{
+    auto* view = dynamic_cast<views::ViewPickServices*>(&c->pick.Services());
+    if (view == nullptr) {
+        return;
+    }
+    auto arg = [](const std::vector<int>& a, std::size_t i) { return std::int16_t(i < a.size() ? a[i] : 0); };
+    view->Calls["IntersectElements"] = [c, arg](const std::vector<int>& a) {
+        IntersectElements(*c, arg(a, 0), arg(a, 1));
+    };
+    view->Calls["InsertBend"] = [c, arg](const std::vector<int>& a) { InsertBend(*c, arg(a, 0), arg(a, 1)); };
+}
+
+}  // namespace edit

@@ -1,0 +1,436 @@
+#include "app/input/element_input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "app/draw/graphics.h"
+#include "app/edit/deletion.h"
+#include "app/edit/edit_context.h"
+#include "app/edit/element_picking.h"
+#include "app/input/node_list.h"
+#include "app/model/language/numeric_fields.h"
+#include "app/model/store/element_offsets.h"
+#include "app/model/store/model_store.h"
+#include "app/session/session.h"
+#include "app/views/pick_machine.h"
+#include "common/text.h"
+
+namespace input {
+
+namespace {
+
+constexpr std::int16_t kElementQuery = 4, kFirstNode = 11, kNodeList = 15;
+constexpr std::int16_t kCreate = 1;
+
+bool AskOverwrite(edit::EditContext& c)
+{
+    return c.s.prompter.Ask(kOverwriteText, kOverwriteTitle, common::Buttons::YesNo) == common::Answer::Yes;
+}
+
+// The start of "Enter" in both dialogs: a pick in progress is abandoned
+// (the element query keeps its state) and the status line is cleared.
+void LeavePicking(edit::EditContext& c)
+{
+    if (c.s.PickState[0] != kElementQuery) {
+        c.s.PickState[0] = 0;
+        c.s.SetStatus("");
+    }
+}
+
+bool LabelUsable(const edit::EditContext& c, std::int32_t label)
+{
+    return label >= 1 && label <= c.st.MaxElems;
+}
+
+std::string Fmt(std::int32_t v, const char* pattern)
+{
+    return common::FormatSingle(float(v), pattern);
+}
+
+// The steps "Pick Nodes" of both dialogs share: the label checked, the
+// overwrite question where `ask` wants it for the label, the prompt, the
+// dialog's defaults, and pick state `state` for creating elements from node
+// 1 on (a GenTask left by an element move would make the picks a move).
+bool ArmCreationPick(edit::EditContext& c, std::string_view labelText,
+                     const std::function<bool(std::int32_t)>& ask, std::int16_t state,
+                     const std::string& prompt, const std::function<void()>& applyDefaults)
+{
+    c.s.SetStatus("");
+    const std::int32_t e = FieldInt32(labelText);
+    if (!LabelUsable(c, e)) {
+        edit::CheckElemLabel(c);
+        return false;
+    }
+    if (ask(e) && !AskOverwrite(c)) {
+        c.s.PickState[0] = 0;
+        return false;
+    }
+    c.pick.PickNodeIndex = 1;
+    c.s.SetStatus(prompt + std::string(labelText));
+    if (applyDefaults) {
+        applyDefaults();
+    }
+    c.pick.NextElemLabel = std::int16_t(e);
+    c.s.CoupleMode = false;
+    c.s.GenTask = kCreate;
+    c.s.PickState[0] = state;
+    return true;
+}
+
+}  // namespace
+
+// ---- numeric fields -------------------------------------------------------------
+
+std::int32_t FieldInt32(std::string_view text)
+{
+    const double v = common::RoundHalfEven(common::Val(text));
+    if (!(v >= -32768.0)) {
+        return -32769;
+    }
+    if (v > 32767.0) {
+        return 32768;
+    }
+    return std::int32_t(v);
+}
+
+std::optional<std::int16_t> FieldInt16(std::string_view text)
+{
+    const std::int32_t v = FieldInt32(text);
+    if (v < -32768 || v > 32767) {
+        return std::nullopt;
+    }
+    return std::int16_t(v);
+}
+
+// ---- type lists ----------------------------------------------------------------------
+
+const std::array<const char*, 8> kBeamTypeEntries = {
+    "0   -  Linear",
+    "2  -   Linear Bend",
+    "3  -   Linear Bend",
+    "6  -   General Non-Linear GNL",
+    "7   -  Beam - Ground Supp GNL",
+    "8   -  Beam - Non-linear Supp GNL",
+    "15  -  Spar",
+    "16  -  Elast Large Disp/StrStif",
+};
+
+const std::array<const char*, 8> kSolidTypeEntries = {
+    "30  -  2-D Plane Solid (3,4 & 8 Node)", "40  -  Axisymmetric Solid (3,4 & 8 Node)",
+    "50  -  Thin Shell(3 & 4 Node)",         "51  -  Thick Shell(3,4 & 8 Node)",
+    "53  -  Thin Shell LDisp(3 & 4 Node)",   "60  -  Membrane Shell (3,4 & 8 Node)",
+    "70  -  3-D Solid Hex (8 Node)",         "71  -  3-D Solid Tetra (4 & 10 Node)",
+};
+
+std::optional<std::string> NodeCountForType(std::string_view type)
+{
+    if (type == "50" || type == "51" || type == "71") {
+        return "4";
+    }
+    if (type == "70") {
+        return "8";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CorrectedNodeCount(std::string_view nn)
+{
+    if (nn.empty()) {
+        return std::nullopt;
+    }
+    const std::int32_t v = FieldInt32(nn);
+    if (v < 1 || v > 10 || v == 5 || v == 7) {
+        return "4";
+    }
+    return std::nullopt;
+}
+
+// ---- existing elements --------------------------------------------------------------
+
+bool IsLineElement(const model::ModelStore& st, std::int32_t label)
+{
+    return st.ElemNode1.InRange(label) && st.ElemNode1[label] != st.ElemNode2[label];
+}
+
+bool IsNodeListElement(const model::ModelStore& st, std::int32_t label)
+{
+    return st.ElemType.InRange(label) && st.ElemType[label] >= 30;
+}
+
+// ---- beam element entry -------------------------------------------------------------
+
+EntryResult EnterBeamElement(edit::EditContext& c, std::int16_t node1, std::int16_t node2,
+                             bool overwriteCheck)
+{
+    model::ModelStore& st = c.st;
+    LeavePicking(c);
+    if (node1 == 0 || node2 == 0 || node1 == node2) {
+        return EntryResult::Nothing;
+    }
+    const std::int16_t e = c.pick.NextElemLabel;
+    // Label 0 is the scratch element of previews.
+    if (!LabelUsable(c, e) || node1 < 0 || node2 < 0 || node1 > st.MaxNodes || node2 > st.MaxNodes) {
+        edit::CheckElemLabel(c);
+        return EntryResult::Refused;
+    }
+    if (overwriteCheck && (IsLineElement(st, e) || IsNodeListElement(st, e)) && !AskOverwrite(c)) {
+        return EntryResult::Refused;
+    }
+    c.journal.OpenStep();
+    c.journal.JournalElement(e);
+    if (IsNodeListElement(st, e)) {
+        // The node list of the element replaced goes with it.
+        for (int k = 1; k <= 10; ++k) {
+            st.ElemNodes(k, e) = 0;
+        }
+        st.ElemNodeCount[e] = 0;
+    }
+    st.ElemNode1[e] = node1;
+    st.ElemNode2[e] = node2;
+    c.NextElemNode1 = node2;
+    c.NextElemNode2 = std::int16_t(std::min<std::int32_t>(node2 + 1, 32767));
+    // A GenTask left by an element move would turn the creation into a move.
+    c.s.GenTask = kCreate;
+    c.s.CoupleMode = false;
+    const std::int16_t state = c.s.PickState[0];
+    c.s.PickState[0] = 0;
+    edit::PickBeamElement(c, 1);
+    if (state == kElementQuery) {
+        c.s.PickState[0] = state;
+    }
+    return EntryResult::Stored;
+}
+
+bool ArmBeamPick(edit::EditContext& c, std::string_view labelText, bool overwriteCheck,
+                 const std::function<void()>& applyDefaults)
+{
+    // A line element at the label is asked about even with the check off.
+    const auto ask = [&c, overwriteCheck](std::int32_t e) {
+        return IsLineElement(c.st, e) || (overwriteCheck && IsNodeListElement(c.st, e));
+    };
+    return ArmCreationPick(c, labelText, ask, kFirstNode, "Pick First Node for Ele  ", applyDefaults);
+}
+
+// ---- solid element entry --------------------------------------------------------------
+
+Connectivity ParseConnectivity(std::string_view text, std::int32_t nodeCount, std::int32_t maxNodes)
+{
+    Connectivity out;
+    const std::size_t first = text.find_first_not_of(' ');
+    std::string work;
+    if (first != std::string_view::npos) {
+        work = std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+    }
+    work += ' ';
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        if (work[i] != ' ') {
+            continue;
+        }
+        if (out.nodes.size() == 10) {
+            out.status = ConnectivityStatus::TooManyNodes;
+            return out;
+        }
+        const std::int32_t v = FieldInt32(std::string_view(work).substr(start, i - start));
+        if (v < 0 || v > maxNodes) {
+            out.status = ConnectivityStatus::NodeOutOfRange;
+            return out;
+        }
+        out.nodes.push_back(std::int16_t(v));
+        start = i + 1;
+    }
+    if (std::int32_t(out.nodes.size()) != nodeCount) {
+        out.status = ConnectivityStatus::WrongCount;
+    }
+    return out;
+}
+
+const char* ConnectivityMessage(ConnectivityStatus status)
+{
+    switch (status) {
+        case ConnectivityStatus::NodeOutOfRange:
+            return "Node Label Out of Range";
+        case ConnectivityStatus::TooManyNodes:
+            return "Incorrect nodes";
+        case ConnectivityStatus::WrongCount:
+            return "Incorrect number of nodes";
+        case ConnectivityStatus::Ok:
+            break;
+    }
+    return "";
+}
+
+EntryResult EnterSolidElement(edit::EditContext& c, std::string_view connectivity, bool overwriteCheck)
+{
+    model::ModelStore& st = c.st;
+    LeavePicking(c);
+    const Connectivity conn = ParseConnectivity(connectivity, st.input.ActFENodes, st.MaxNodes);
+    if (conn.status != ConnectivityStatus::Ok) {
+        c.s.prompter.Message(ConnectivityMessage(conn.status), shell::kProduct);
+        return EntryResult::Refused;
+    }
+    const std::int16_t e = c.pick.NextElemLabel;
+    if (!LabelUsable(c, e)) {
+        edit::CheckElemLabel(c);
+        return EntryResult::Refused;
+    }
+    const bool wasLine = IsLineElement(st, e);
+    if (overwriteCheck && (wasLine || IsNodeListElement(st, e)) && !AskOverwrite(c)) {
+        return EntryResult::Refused;
+    }
+    c.journal.OpenStep();
+    c.journal.JournalElement(e);
+    if (wasLine) {
+        // What belonged to the line element does not pass to its successor.
+        if (st.ElemOffsetCode[e] != 0) {
+            try {
+                model::AccessElemOffsets(st, 5, e);
+            } catch (const std::exception&) {
+                // The code below says there are none; the record is not read again.
+            }
+            st.ElemOffsetCode[e] = 0;
+        }
+        st.ElemHasPipeParams[e] = 0;
+    }
+    for (std::size_t k = 0; k < conn.nodes.size(); ++k) {
+        st.ElemNodes(int(k) + 1, e) = conn.nodes[k];
+    }
+    c.s.GenTask = kCreate;
+    c.s.CoupleMode = false;
+    c.pick.PickNodeIndex = std::int16_t(conn.nodes.size() + 1);
+    const std::int16_t state = c.s.PickState[0];
+    c.s.PickState[0] = 0;
+    edit::PickSolidElement(c);
+    c.s.PickState[0] = state;
+    return EntryResult::Stored;
+}
+
+bool ArmSolidPick(edit::EditContext& c, std::string_view labelText, bool overwriteCheck,
+                  const std::function<void()>& applyDefaults)
+{
+    const auto ask = [&c, overwriteCheck](std::int32_t e) {
+        return overwriteCheck && (IsLineElement(c.st, e) || IsNodeListElement(c.st, e));
+    };
+    return ArmCreationPick(c, labelText, ask, kNodeList, "Pick Node 1 for Ele  ", applyDefaults);
+}
+
+// ---- element list ---------------------------------------------------------------------
+
+std::string ElementListRow(const model::ModelStore& st, std::int32_t label)
+{
+    const std::int32_t count = std::max<std::int32_t>(st.ElementCount, 1);
+    if (label < 1 || label > count || !st.ElemNode1.InRange(label)) {
+        return {};
+    }
+    std::string row = Fmt(label, "#####");
+    const bool line = IsLineElement(st, label);
+    if (!line && !IsNodeListElement(st, label)) {
+        return row;
+    }
+    PadTo(row, 6);
+    row += Fmt(st.ElemGroup[label], "####");
+    PadTo(row, 12);
+    if (!line) {
+        row += "FEType " + std::to_string(st.ElemType[label]) + "-" +
+               std::to_string(st.ElemNodeCount[label]) + "N";
+        PadTo(row, 28);
+        row += model::FormatRight(st.ElemRot[label], "###0.0##", 8);
+        PadTo(row, 39);
+        row += Fmt(st.ElemGeom[label], "###0");
+        PadTo(row, 44);
+        row += Fmt(st.ElemMat[label], "###0");
+        PadTo(row, 66);
+        row += Fmt(st.ElemCon[label], "###0");
+        return row;
+    }
+    row += Fmt(st.ElemNode1[label], "###0");
+    PadTo(row, 18);
+    row += Fmt(st.ElemNode2[label], "###0");
+    PadTo(row, 24);
+    row += Fmt(st.ElemNode3[label], "###0");
+    PadTo(row, 30);
+    row += model::FormatRight(st.ElemRot[label], "###0.0##", 8);
+    PadTo(row, 40);
+    const std::int16_t rest[] = {st.ElemGeom[label], st.ElemMat[label],  st.ElemTaper[label],
+                                 st.ElemRelZ[label], st.ElemRelY[label], st.BeamType[label]};
+    const std::size_t ends[] = {44, 49, 54, 58, 62, 66};
+    for (std::size_t k = 0; k < 6; ++k) {
+        row += Fmt(rest[k], "###0");
+        PadTo(row, ends[k]);
+    }
+    row += Fmt(st.ElemCon[label], "###0");
+    return row;
+}
+
+NodeListPaging ElementListPages(const model::ModelStore& st)
+{
+    return ListPages(st.ElementCount, kElementListPage);
+}
+
+std::string ElementMaxLabelText(const model::ModelStore& st, bool afterUpdate)
+{
+    return std::string(afterUpdate ? "Max Label =" : " Max Label = ") +
+           common::Str(std::int32_t(st.ElementCount));
+}
+
+// ---- end moment releases -----------------------------------------------------------------
+
+std::int16_t ReleaseCode(bool node1End, bool node2End)
+{
+    return std::int16_t((node1End ? 1 : 0) + (node2End ? 2 : 0));
+}
+
+bool Releases(std::int16_t code, int end)
+{
+    return end == 1 ? (code == 1 || code == 3) : (code == 2 || code == 3);
+}
+
+void StoreReleases(edit::EditContext& c, std::int16_t element, std::int16_t relZ, std::int16_t relY)
+{
+    model::ModelStore& st = c.st;
+    if (!st.ElemRelZ.InRange(element) || element < 1) {
+        return;
+    }
+    c.journal.OpenStep();
+    c.journal.JournalElement(element);
+    st.ElemRelZ[element] = relZ;
+    st.ElemRelY[element] = relY;
+    st.ModelModified = 1;
+}
+
+// ---- typed end offsets -------------------------------------------------------------------
+
+model::ElemOffsetRecord ReadOffsets(edit::EditContext& c, std::int16_t element)
+{
+    try {
+        return model::AccessElemOffsets(c.st, 0, element);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+bool EnterOffsetEnd(edit::EditContext& c, std::int16_t element, std::int16_t endNode, std::int16_t refElem,
+                    const std::array<float, 3>& components)
+{
+    model::ModelStore& st = c.st;
+    if (element < 1 || element > st.ElementCount || !IsLineElement(st, element)) {
+        return false;
+    }
+    model::ElemOffsetRecord values;
+    std::int16_t end = 0;
+    if (endNode == st.ElemNode1[element]) {
+        end = 1;
+        values.End1RefElem = refElem;
+        values.End1DX = components[0], values.End1DY = components[1], values.End1DZ = components[2];
+    } else if (endNode == st.ElemNode2[element]) {
+        end = 2;
+        values.End2RefElem = refElem;
+        values.End2DX = components[0], values.End2DY = components[1], values.End2DZ = components[2];
+    } else {
+        return false;
+    }
+    return edit::SetOffsetEnd(c, element, end, values);
+}
+
+}  // namespace input

@@ -1,0 +1,314 @@
+#include "app/input/forms/frm_elemin.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/edit/edit_context.h"
+#include "app/input/element_input.h"
+#include "app/input/forms/element_form_kit.h"
+#include "app/model/store/model_store.h"
+#include "app/props/forms/form_support.h"
+#include "app/session/session.h"
+#include "app/views/pick_machine.h"
+#include "common/text.h"
+
+namespace inputforms {
+
+using propsforms::Put;
+using propsforms::Text;
+
+namespace {
+
+const char* const kHeader =
+    "Elem                 Node1    Node2         Node3         Local Rot        Geom   Mat   Taper      RelZ "
+    "  "
+    "RelY  Type     CO   Offset Modify";
+
+// Column order of the strip: the field and its caption.
+struct Column {
+    int index;  // txtNODE index, or -1 for Local Rot
+    const char* caption;
+};
+const Column kColumns[] = {{0, "Elem"},  {1, "Node1"}, {2, "Node2"},  {3, "Node3"}, {-1, "Local Rot"},
+                           {4, "Geom"},  {5, "Mat"},   {6, "Taper"},  {7, "RelZ"},  {8, "RelY"},
+                           {11, "Type"}, {9, "CO"},    {10, "Offset"}};
+
+bool Browsable(int index)
+{
+    return index == 4 || index == 5 || index == 6 || index == 9 || index == 11;
+}
+
+}  // namespace
+
+FrmELEMIN::FrmELEMIN(edit::EditContext& c, QWidget* mainWindow)
+    : ElementEntryDialog(c, mainWindow, input::kBeamTypeEntries)
+{
+    setObjectName(QStringLiteral("frmELEMIN"));
+    setWindowTitle(QStringLiteral("Beam Element Definition"));
+    shell::Session& s = c.s;
+    model::ModelStore& st = c.st;
+
+    auto* header = propsforms::Caption(this, kHeader);
+    header->setObjectName(QStringLiteral("Label1(0)"));
+    auto* grid = new QGridLayout;
+    grid->addWidget(header, 0, 0, 1, 16);
+    int col = 0;
+    for (const Column& k : kColumns) {
+        ui::NumberBox* box = nullptr;
+        if (k.index < 0) {
+            box = RealField(this, QStringLiteral("txtNODCORD(0)"), QString::fromLatin1(k.caption));
+            real_[0] = box;
+        } else {
+            box = IntField(this, QStringLiteral("txtNODE(%1)").arg(k.index), QString::fromLatin1(k.caption),
+                           k.index == Geom || k.index == Taper);
+            node_[std::size_t(k.index)] = box;
+        }
+        box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+        grid->addWidget(box, 1, col++);
+        if (k.index == Elem) {
+            col = AddLabelControls(grid, box, col);
+        }
+    }
+    radiusCaption_ = propsforms::Caption(this, "Bend Radius");
+    radiusCaption_->setObjectName(QStringLiteral("Label1(1)"));
+    real_[1] = RealField(this, QStringLiteral("txtNODCORD(1)"), QStringLiteral("Bend Radius"));
+    grid->addWidget(radiusCaption_, 2, 11, 1, 2);
+    grid->addWidget(real_[1], 2, 13, 1, 2);
+
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(grid);
+    AddButtons(top);
+
+    for (int i = 0; i < kFields; ++i) {
+        ui::NumberBox* box = node_[std::size_t(i)];
+        box->installEventFilter(this);
+        connect(box, &ui::NumberBox::Left, this, [this, i] { FieldLeft(i); });
+        connect(box, &ui::NumberBox::Changed, this, [this] { ShowBendRadius(); });
+    }
+    for (ui::NumberBox* box : real_) {
+        box->installEventFilter(this);
+    }
+    connect(node_[Node3], &ui::NumberBox::DoubleClicked, this,
+            [this] { Put(node_[Node3], Whole(c_.s.PickedNode)); });
+    connect(types_, &QListWidget::itemDoubleClicked, this, [this] { TypeChosen(true); });
+    // Opening: the proposed label, the node chain and the active defaults.
+    const model::InputState& in = st.input;
+    Put(node_[Elem], Whole(s.DialogResult));
+    Put(node_[Node1], Whole(c.NextElemNode1));
+    Put(node_[Node2], c.NextElemNode2 > 0 ? Whole(c.NextElemNode1 + 1) : " 0");
+    Put(node_[Node3], Whole(in.ActN3));
+    Put(real_[0], Plain(in.ActRot));
+    Put(node_[Geom], Whole(in.ActGeom));
+    Put(node_[Mat], Whole(in.ActMat));
+    Put(node_[Taper], Whole(in.ActTaper));
+    Put(node_[RelZ], Whole(in.ActRelZ));
+    Put(node_[RelY], Whole(in.ActRelY));
+    Put(node_[Type], Whole(in.ActType));
+    Put(node_[CO], Whole(in.ActCon));
+    Put(node_[Offset], " 0");
+    Put(real_[1], in.ActType == 2 || in.ActType == 3 ? Plain(in.ActF13) : " 0.0000");
+    ShowBendRadius();
+    FinishOpening();
+}
+
+std::int16_t FrmELEMIN::Int(Field f) const
+{
+    return IntOf(node_[std::size_t(f)]);
+}
+
+void FrmELEMIN::DEFAULT()
+{
+    model::InputState& in = c_.st.input;
+    c_.pick.NextElemLabel = Int(Elem);
+    in.ActN3 = Int(Node3);
+    in.ActRot = float(real_[0]->Number());
+    in.ActGeom = Int(Geom);
+    in.ActMat = Int(Mat);
+    in.ActTaper = Int(Taper);
+    in.ActRelZ = Int(RelZ);
+    in.ActRelY = Int(RelY);
+    c_.ModifyOffsetSource = Int(Offset);
+    in.ActCon = Int(CO);
+    in.ActType = Int(Type);
+    in.ActF13 = float(real_[1]->Number());
+}
+
+void FrmELEMIN::UpDate()
+{
+    const model::ModelStore& st = c_.st;
+    const std::int32_t e = input::FieldInt32(Text(node_[Elem]));
+    if (!st.ElemNode1.InRange(e) || e < 0) {
+        return;
+    }
+    Put(node_[Node1], Whole(st.ElemNode1[e]));
+    Put(node_[Node2], Whole(st.ElemNode2[e]));
+    Put(node_[Node3], Whole(st.ElemNode3[e]));
+    Put(real_[0], Plain(st.ElemRot[e]));
+    Put(node_[Geom], Whole(st.ElemGeom[e]));
+    Put(node_[Mat], Whole(st.ElemMat[e]));
+    Put(node_[Taper], Whole(st.ElemTaper[e]));
+    Put(node_[RelZ], Whole(st.ElemRelZ[e]));
+    Put(node_[RelY], Whole(st.ElemRelY[e]));
+    Put(node_[CO], Whole(st.ElemCon[e]));
+    Put(node_[Type], Whole(st.BeamType[e]));
+    Put(real_[1], Plain(st.ElemBendRadius[e]));
+    ShowBendRadius();
+}
+
+void FrmELEMIN::EditElement(int label)
+{
+    const model::ModelStore& st = c_.st;
+    if (!st.ElemNode1.InRange(label) || label < 1) {
+        return;
+    }
+    Put(node_[Elem], Whole(label));
+    Put(node_[Node1], Whole(st.ElemNode1[label]));
+    Put(node_[Node2], Whole(st.ElemNode2[label]));
+    Put(node_[Node3], Whole(st.ElemNode3[label]));
+    Put(real_[0], Plain(st.ElemRot[label]));
+    Put(node_[Geom], Whole(st.ElemGeom[label]));
+    Put(node_[Mat], Whole(st.ElemMat[label]));
+    Put(node_[Taper], Whole(st.ElemTaper[label]));
+    Put(node_[RelZ], Whole(st.ElemRelZ[label]));
+    Put(node_[RelY], Whole(st.ElemRelY[label]));
+    Put(node_[Type], Whole(st.BeamType[label]));
+    ShowBendRadius();
+}
+
+void FrmELEMIN::Enter()
+{
+    DEFAULT();
+    if (input::EnterBeamElement(c_, Int(Node1), Int(Node2), OverwriteCheck()) != input::EntryResult::Stored) {
+        return;
+    }
+    const std::int16_t next = c_.pick.NextElemLabel;
+    Put(node_[Elem], Whole(next));
+    if (c_.st.ElemNode1.InRange(next) && c_.st.ElemNode1[next] != 0) {
+        UpDate();
+    } else {
+        Put(node_[Node1], Whole(c_.NextElemNode1));
+        Put(node_[Node2], Whole(c_.NextElemNode2));
+    }
+    SetUpDownRange();
+    focusNextChild();
+}
+
+void FrmELEMIN::PickNodes()
+{
+    input::ArmBeamPick(c_, Text(node_[Elem]), OverwriteCheck(), [this] { DEFAULT(); });
+}
+
+void FrmELEMIN::Modify()
+{
+    DEFAULT();
+    ShowModify(1);
+}
+
+void FrmELEMIN::Browse()
+{
+    switch (browseField_) {
+        case Geom:
+        case Taper:
+            ShowPropertyList("frmGEOMLIST");
+            break;
+        case Mat:
+            ShowPropertyList("frmMATLIST");
+            break;
+        case CO:
+            ShowPropertyList("frmCONSTLIST");
+            break;
+        case Type:
+            ShowTypeList();
+            browseField_ = 12;
+            break;
+        case 12:
+            TypeChosen(false);
+            break;
+        default:
+            break;
+    }
+}
+
+void FrmELEMIN::TypeChosen(bool focusNode3)
+{
+    browseField_ = 3;
+    Put(node_[Type], HideTypeList());
+    ShowBendRadius();
+    node_[focusNode3 ? Node3 : Type]->setFocus();
+}
+
+void FrmELEMIN::Next()
+{
+    ElementEntryDialog::Next();
+    Put(node_[Node1], "0");
+    Put(node_[Node2], "0");
+}
+
+void FrmELEMIN::TakeCode(Field field, std::int16_t code)
+{
+    if (code >= 0 && (field == Geom || field == Mat || field == CO)) {
+        Put(node_[std::size_t(field)], Whole(code));
+    }
+}
+
+void FrmELEMIN::FieldLeft(int index)
+{
+    const model::ModelStore& st = c_.st;
+    const std::int32_t v = input::FieldInt32(Text(node_[std::size_t(index)]));
+    bool label = false, value = false;
+    switch (index) {
+        case Elem:
+        case Offset:
+            label = v < 0 || v > st.MaxElems;
+            break;
+        case Node1:
+        case Node2:
+        case Node3:
+            label = v < 0 || v > st.MaxNodes;
+            break;
+        case Geom:
+        case Mat:
+        case Taper:
+            label = v < -32768 || v > st.MaxProps;
+            break;
+        default:
+            value = !input::FieldInt16(Text(node_[std::size_t(index)])).has_value();
+            break;
+    }
+    if (label || value) {
+        Refuse(node_[std::size_t(index)], label);
+    }
+    DEFAULT();
+}
+
+void FrmELEMIN::ShowBendRadius()
+{
+    const std::int16_t type = Int(Type);
+    const bool bend = type == 2 || type == 3;
+    radiusCaption_->setVisible(bend);
+    real_[1]->setVisible(bend);
+}
+
+bool FrmELEMIN::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        for (int i = 0; i < kFields; ++i) {
+            if (watched == node_[std::size_t(i)]) {
+                browseField_ = i;
+                SetBrowseEnabled(Browsable(i));
+            }
+        }
+        for (ui::NumberBox* box : real_) {
+            if (watched == box) {
+                SetBrowseEnabled(false);
+            }
+        }
+    }
+    return ElementEntryDialog::eventFilter(watched, e);
+}
+
+}  // namespace inputforms

@@ -1,0 +1,32 @@
+#include "app/input/forms/frm_evlist.h"
+
+#include "app/input/element_input.h"
+#include "app/session/session.h"
+
+namespace inputforms {
+
+namespace {
+
+LabelTable ElementTable(shell::Session& s)
+{
+    model::ModelStore& st = s.store;
+    return {
+        "frmEVLIST",
+        "Element Lists",
+        "Elem    Group    Node1   Node2    Node3    Local Rot     Geom   Mat   Taper    RelZ RelY   Type  CO",
+        74,
+        input::kElementListPage,
+        [&st](int label) { return input::ElementListRow(st, label); },
+        [&st] { return input::ElementListPages(st); },
+        [&st](bool afterUpdate) { return input::ElementMaxLabelText(st, afterUpdate); },
+        [&st] { return int(st.MaxElems); }};
+}
+
+}  // namespace
+
+FrmEVLIST::FrmEVLIST(shell::Session& s, std::function<void(int label)> edit, QWidget* mainWindow)
+    : LabelListDialog(s, ElementTable(s), std::move(edit), mainWindow)
+{
+}
+
+}  // namespace inputforms

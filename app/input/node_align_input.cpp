@@ -1,0 +1,256 @@
+#include "app/input/node_align_input.h"
+
+#include <cmath>
+
+#include "app/draw/graphics.h"
+#include "app/edit/edit_context.h"
+#include "app/model/language/numeric_fields.h"
+#include "app/model/store/coord_systems.h"
+#include "app/model/store/model_store.h"
+#include "app/session/operations.h"
+#include "app/session/session.h"
+#include "common/text.h"
+
+namespace input {
+
+namespace {
+
+constexpr std::int16_t kAlignTask = 16;
+constexpr std::int16_t kMoveOnPlane = 101;
+constexpr std::int16_t kCreateOnPlane = 102;
+
+void Say(edit::EditContext& c, const std::string& text)
+{
+    c.s.prompter.Message(text, shell::kProduct);
+}
+
+float Value(const std::string& text)
+{
+    return model::ParseRealText(text).value_or(0.0f);
+}
+
+// A whole number as typed, or nullopt.
+std::optional<long> Whole(const std::string& text)
+{
+    const std::optional<float> v = model::ParseRealText(text);
+    if (!v || *v != std::floor(*v) || std::fabs(*v) > 32767) {
+        return std::nullopt;
+    }
+    return long(*v);
+}
+
+void ArmAlign(shell::Session& s)
+{
+    s.SelectEntity = 1;
+    s.GenTask = kAlignTask;
+    shell::ArmModelOperation(s, "RunNodeTask", "Node Align");
+}
+
+}  // namespace
+
+std::string AlignFieldText(std::string text)
+{
+    model::ValidateRealText(text);
+    const float v = Value(text);
+    return common::FormatSingle(v, std::fabs(v) > 10000 ? "0.000E-00" : "####0.0000");
+}
+
+void CloseNodeAlign(shell::Session& s)
+{
+    s.GenTask = 0;
+    s.PickState[0] = 0;
+    s.SetStatus("");
+}
+
+// ---- "Align Nodes" --------------------------------------------------------------
+
+void SetAlignDef(edit::EditContext& c, const AlignFields& f)
+{
+    for (std::size_t k = 0; k < 3; ++k) {
+        c.s.DialogReals[k + 1] = Value(f.values[k]);
+        c.s.DialogReals[k + 4] = f.set[k] ? 1.0f : 0.0f;
+    }
+    c.AlignToActCsys = f.toActive ? 1 : 0;
+}
+
+void SelectAlign(edit::EditContext& c, const AlignFields& f)
+{
+    c.s.AlignOperation = 0;
+    SetAlignDef(c, f);
+    ArmAlign(c.s);
+}
+
+void QueryAlignNode(shell::Session& s)
+{
+    s.NodePickPurpose = 0;
+    s.PickState[0] = shell::kPickNodeQuery;
+    s.EditNode[0] = 0;
+    s.GenTask = 0;
+    s.SetStatus("Node List - Pick Node     Coord Sys=" + std::to_string(s.store.input.ActCsys));
+}
+
+// ---- "Move to Surface" ----------------------------------------------------------
+
+bool CheckSurfaceCsys(edit::EditContext& c, const std::string& text)
+{
+    const std::optional<long> n = Whole(text);
+    if (!n || *n < 0 || *n > model::kMaxCoordSys || c.st.CoordSysTable(int(*n), 9) == 0) {
+        Say(c, "The target coordinate system must be a defined system from 0 to 20.");
+        return false;
+    }
+    return true;
+}
+
+bool CheckSurfaceDir(edit::EditContext& c, const std::string& text)
+{
+    const std::optional<long> n = Whole(text);
+    if (!n || *n < 1 || *n > 3) {
+        Say(c, "The target coordinate direction must be 1, 2 or 3.");
+        return false;
+    }
+    return true;
+}
+
+bool CheckSurfaceCoord(edit::EditContext& c, const std::string& text)
+{
+    if (!model::ParseRealText(text)) {
+        Say(c, "The target coordinate must be a number.");
+        return false;
+    }
+    return true;
+}
+
+bool SetSurfaceDef(edit::EditContext& c, const SurfaceFields& f)
+{
+    if (!CheckSurfaceCsys(c, f.csys) || !CheckSurfaceDir(c, f.dir) || !CheckSurfaceCoord(c, f.coord)) {
+        return false;
+    }
+    c.s.SurfaceCsys = std::int16_t(*Whole(f.csys));
+    c.s.SurfaceCoordDir = std::int32_t(*Whole(f.dir));
+    c.s.SurfaceCoord = Value(f.coord);
+    c.s.SurfaceMoveDir = f.moveDir;
+    return true;
+}
+
+bool SelectSurface(edit::EditContext& c, const SurfaceFields& f)
+{
+    if (!SetSurfaceDef(c, f)) {
+        return false;
+    }
+    c.s.AlignOperation = 1;
+    ArmAlign(c.s);
+    return true;
+}
+
+// ---- "Create/Move Nodes" --------------------------------------------------------
+
+PlaneFields LoadPlane(edit::EditContext& c)
+{
+    c.s.SelectionActive = 1;
+    c.AlignMode = 1;
+    c.GridOn = 1;
+    c.g.hooks.AlignMode = [&c] { return c.AlignMode; };
+    c.g.hooks.GridOn = [&c] { return c.GridOn; };
+    c.s.AlignPlane = kNoPlane;
+    // The view projects about the model origin, so the plane coordinates
+    // under the mouse are model coordinates.
+    c.g.PointP1 = c.g.PointP2 = c.g.PointP3 = 0;
+    views::ViewRecord& v = c.g.View();
+    v.ViewOriginP1 = v.ViewOriginP2 = v.ViewOriginP3 = 0;
+    c.g.ProjectPoint();
+    c.g.ViewCommand(2);
+    PlaneFields f;
+    f.snap = AlignFieldText(common::StrSingle(c.st.input.SnapSetting));
+    f.gridSize = AlignFieldText(common::StrSingle(c.st.input.GridSize));
+    return f;
+}
+
+void SetPlaneDef(edit::EditContext& c, PlaneFields& f)
+{
+    for (std::size_t k = 0; k < 3; ++k) {
+        c.s.DialogReals[k + 1] = Value(f.coords[k]);
+        c.s.AlignPlaneCoords[k] = c.s.DialogReals[k + 1];
+    }
+    c.s.AlignPlane = f.plane;
+    float snap = Value(f.snap), grid = Value(f.gridSize);
+    if (!(snap > 0)) {
+        snap = 0.0001f;
+        f.snap = AlignFieldText("0.0001");
+    }
+    if (!(grid > 0)) {
+        grid = 0.0001f;
+        f.gridSize = AlignFieldText("0.0001");
+    }
+    c.st.input.SnapSetting = snap;
+    c.st.input.GridSize = grid;
+    c.GridOn = f.showGrid ? 1 : 0;
+}
+
+namespace {
+
+bool PlaneChosen(edit::EditContext& c, PlaneFields& f)
+{
+    SetPlaneDef(c, f);
+    if (f.plane == kNoPlane) {
+        Say(c, kChoosePlane);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SelectPlane(edit::EditContext& c, PlaneFields& f)
+{
+    if (!PlaneChosen(c, f)) {
+        return false;
+    }
+    // Only the plane's constant coordinate is set (X of the X-plane, ...).
+    c.s.AlignOperation = 0;
+    for (int k = 0; k < 3; ++k) {
+        c.s.DialogReals[std::size_t(k + 4)] = k == f.plane ? 1.0f : 0.0f;
+    }
+    ArmAlign(c.s);
+    return true;
+}
+
+bool CreateAtMouse(edit::EditContext& c, PlaneFields& f)
+{
+    if (!PlaneChosen(c, f)) {
+        return false;
+    }
+    c.s.EditNode = {0, 0};
+    c.s.SelectEntity = 1;
+    c.s.GenTask = kCreateOnPlane;
+    c.s.PickState[0] = shell::kPickNode;
+    c.s.SetStatus("Create Nodes on Plane");
+    return true;
+}
+
+bool MoveToMouse(edit::EditContext& c, PlaneFields& f)
+{
+    if (!PlaneChosen(c, f)) {
+        return false;
+    }
+    c.s.EditNode = {0, 0};
+    c.s.SelectEntity = 1;
+    c.s.GenTask = kMoveOnPlane;
+    c.s.SetStatus("Move Nodes on Plane");
+    c.s.PickState[0] = shell::kPickNodeQuery;
+    return true;
+}
+
+void UnloadPlane(edit::EditContext& c)
+{
+    c.GridOn = 0;
+    c.AlignMode = 0;
+    // The views read no mode of a dialog that is gone.
+    c.g.hooks.AlignMode = nullptr;
+    c.g.hooks.GridOn = nullptr;
+    c.s.PlaneSnapReadout = nullptr;
+    c.s.GenTask = 0;
+    c.s.PickState[0] = 0;
+    c.s.SetStatus("");
+}
+
+}  // namespace input

@@ -1,0 +1,393 @@
+#include "app/loads/forms/frm_elem_loads.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+
+#include <algorithm>
+
+#include "app/loads/forms/load_form_parts.h"
+#include "app/loads/load_entries.h"
+#include "app/model/language/numeric_fields.h"
+#include "app/model/store/model_store.h"
+#include "app/session/operations.h"
+#include "app/session/session.h"
+#include "common/prompter.h"
+#include "common/text.h"
+#include "ui/cp1252.h"
+
+namespace loadsforms {
+
+using loads::ElemLoadKind;
+
+namespace {
+
+struct KindRow {
+    ElemLoadKind kind;
+    const char* form;
+    const char* caption;
+    int topTwips;
+    std::vector<const char*> fields;  // captions in DialogReals order
+    std::vector<const char*> options;
+    std::int16_t selectTask, listTask;
+    const char* listStatus;
+    const char* listEditName;
+    const char* lengthName;  // the length label's control name, or nullptr
+};
+
+const std::vector<KindRow>& Kinds()
+{
+    static const std::vector<KindRow> rows = {
+        {ElemLoadKind::Point,
+         "frmPOINTLD",
+         "Element Point Loads",
+         250,
+         {"Fx", "Fy", "Fz", "Mx", "My", "Mz", "Dist From Node1"},
+         {"Global", "Local"},
+         60,
+         62,
+         "Ele Pt Load Edit/List - Pick Ele",
+         "Command5",
+         "Label2(2)"},
+        {ElemLoadKind::Dist,
+         "frmDISTLDS",
+         "Element Distributed Loads",
+         350,
+         {"wx-a", "wx-b", "wy-a", "wy-b", "wz-a", "wz-b", "Dist to Pt a", "Dist to Pt b"},
+         {"Global", "Local", "Projected Global"},
+         63,
+         69,
+         "Ele Dist Load Edit/List - Pick Ele",
+         "Command5",
+         "Label2(3)"},
+        {ElemLoadKind::Uniform,
+         "frmUDL",
+         "Element UDLs",
+         450,
+         {"wx", "wy", "wz"},
+         {"Global", "Local", "Projected Global"},
+         63,
+         65,
+         "Ele Dist Load Edit/List - Pick Ele",
+         "Command4",
+         nullptr},
+        {ElemLoadKind::Thermal,
+         "frmPRESS",
+         "Thermal & Pressure - Beams and Pipes",
+         500,
+         {"Temperature", "Press Pi", "Temp Opp-Surf", "Press Po"},
+         {},
+         66,
+         68,
+         "Ele Pres/Temp Load Edit/List - Pick Ele",
+         "Command4",
+         nullptr},
+    };
+    return rows;
+}
+
+const KindRow& RowOf(ElemLoadKind kind)
+{
+    return RowOfKind(Kinds(), kind);
+}
+
+QString Q(const std::string& text)
+{
+    return ui::FromWindows1252(text);
+}
+
+}  // namespace
+
+const char* FrmElemLoad::FormName(ElemLoadKind kind)
+{
+    return RowOf(kind).form;
+}
+
+FrmElemLoad::FrmElemLoad(shell::Session& s, ElemLoadKind kind, ElemLoadServices services, QWidget* mainWindow)
+    : LoadEntryWindow(s, RowOf(kind).form, RowOf(kind).caption, RowOf(kind).topTwips, "Elem", mainWindow),
+      kind_(kind),
+      services_(std::move(services))
+{
+    const KindRow& row = RowOf(kind);
+    QGridLayout* grid = Fields();
+    const int n = int(row.fields.size());
+    // The thermal window shows its fields 0, 1, 3, 2 from left to right.
+    const std::vector<int> column = kind == ElemLoadKind::Thermal ? std::vector<int>{1, 2, 4, 3}
+                                                                  : std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8};
+    for (int i = 0; i < n; ++i) {
+        ui::NumberBox* box = ValueBox(i, row.fields[std::size_t(i)], loads::RealFieldText);
+        connect(box, &ui::NumberBox::Left, this, [this] { UDLOAD(); });
+        const int c = column[std::size_t(i)];
+        grid->addWidget(new QLabel(QString::fromLatin1(row.fields[std::size_t(i)]), this), 0, c);
+        grid->addWidget(box, 1, c);
+        txtNODCORD.push_back(box);
+    }
+
+    auto* extras = new QHBoxLayout;
+    for (std::size_t i = 0; i < row.options.size(); ++i) {
+        auto* opt = new QRadioButton(QString::fromLatin1(row.options[i]), this);
+        NameControl(opt, QStringLiteral("optCOORD(%1)").arg(i), QString::fromLatin1(row.options[i]));
+        extras->addWidget(opt);
+        connect(opt, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) {
+                UDLOAD();
+            }
+        });
+        optCOORD.push_back(opt);
+    }
+    if (!optCOORD.empty()) {
+        optCOORD[0]->setChecked(true);
+    }
+    if (kind == ElemLoadKind::Thermal) {
+        extras->addWidget(new QLabel(QStringLiteral("Apply"), this));
+        const char* names[] = {"Press", "Temp"};
+        for (int i = 0; i < 2; ++i) {
+            auto* box = new QCheckBox(QString::fromLatin1(names[i]), this);
+            NameControl(box, QStringLiteral("Check1(%1)").arg(i), QString::fromLatin1(names[i]));
+            box->setChecked(true);
+            connect(box, &QCheckBox::clicked, this,
+                    [this, i](bool on) { s_.ThermalApply[std::size_t(i)] = on ? 1 : 0; });
+            extras->addWidget(box);
+            Check1[std::size_t(i)] = box;
+        }
+        s.ThermalApply = {1, 1};
+        // The opposite surface takes the temperature as it is typed.
+        connect(txtNODCORD[0], &QLineEdit::textEdited, this,
+                [this](const QString& text) { txtNODCORD[2]->setText(text); });
+        // An element's values show as its label is typed.
+        connect(txtNODE, &QLineEdit::textEdited, this, [this] {
+            const int e = TypedLabel();
+            if (FieldNumber(txtNODE) <= s_.store.ElementCount) {
+                Defaults(e);
+            }
+        });
+        connect(txtNODE, &ui::NumberBox::DoubleClicked, this,
+                [this] { txtNODE->setText(QString::number(s_.PickedLabel)); });
+    } else {
+        connect(txtNODE, &ui::NumberBox::DoubleClicked, this,
+                [this] { txtNODE->setText(QString::number(s_.PickedElem)); });
+    }
+    if (row.lengthName != nullptr) {
+        extras->addSpacing(12);
+        extras->addWidget(new QLabel(QStringLiteral("Elem Length"), this));
+        lengthLabel = new QLabel(this);
+        lengthLabel->setObjectName(QString::fromLatin1(row.lengthName));
+        lengthLabel->setMinimumWidth(70);
+        extras->addWidget(lengthLabel);
+        connect(txtNODE, &QLineEdit::textChanged, this, [this] { ShowLength(); });
+        Command4 = new QPushButton(QStringLiteral("<->"), this);
+        Command4->setAutoDefault(false);
+        NameControl(Command4, QStringLiteral("Command4"), QStringLiteral("Reverse"));
+        extras->addWidget(Command4);
+        Connect(Command4, [this] { Reverse(); });
+    }
+    extras->addStretch(1);
+    grid->addLayout(extras, 2, 0, 1, 9);
+    Finish(row.listEditName);
+}
+
+int FrmElemLoad::LabelLimit() const
+{
+    return s_.store.ElementCount;
+}
+
+std::vector<float> FrmElemLoad::FieldValues() const
+{
+    std::vector<float> out;
+    for (const ui::NumberBox* box : txtNODCORD) {
+        out.push_back(BoxValue(box));
+    }
+    return out;
+}
+
+int FrmElemLoad::Option() const
+{
+    for (std::size_t i = 0; i < optCOORD.size(); ++i) {
+        if (optCOORD[i]->isChecked()) {
+            return int(i);
+        }
+    }
+    return 0;
+}
+
+void FrmElemLoad::UDLOAD()
+{
+    s_.DialogReals = loads::ElemLoadReals(kind_, FieldValues(), Option());
+}
+
+void FrmElemLoad::ShowValues(const loads::ElemLoadFields& f)
+{
+    for (std::size_t i = 0; i < txtNODCORD.size() && i < f.values.size(); ++i) {
+        txtNODCORD[i]->setText(Q(common::StrSingle(f.values[i])));
+    }
+    if (kind_ == ElemLoadKind::Thermal) {
+        for (std::size_t i : {0, 1}) {
+            txtNODCORD[i]->setText(Q(loads::RealFieldText(f.values[i])));
+        }
+    }
+    if (std::size_t(f.option) < optCOORD.size()) {
+        optCOORD[std::size_t(f.option)]->setChecked(true);
+    }
+}
+
+void FrmElemLoad::Defaults(int element)
+{
+    const int entry = kind_ == ElemLoadKind::Thermal ? element : s_.DialogResult;
+    if (const std::optional<loads::ElemLoadFields> f = loads::StoredElemLoad(s_.store, kind_, entry)) {
+        ShowValues(*f);
+    }
+}
+
+void FrmElemLoad::ShowLength()
+{
+    if (lengthLabel == nullptr) {
+        return;
+    }
+    const double label = FieldNumber(txtNODE);
+    const int e = TypedLabel();
+    if (label <= s_.store.ElementCount && s_.store.ElemLength.InRange(e)) {
+        lengthLabel->setText(Q(common::LTrim(common::StrSingle(s_.store.ElemLength[e]))));
+    }
+}
+
+bool FrmElemLoad::OpenEntry(int entry)
+{
+    const std::optional<loads::ElemLoadFields> f = loads::StoredElemLoad(s_.store, kind_, entry);
+    if (!f) {
+        return false;
+    }
+    txtNODE->setText(QString::number(f->element));
+    ShowValues(*f);
+    const bool fixed = kind_ == ElemLoadKind::Uniform || kind_ == ElemLoadKind::Thermal;
+    txtNODE->setEnabled(!fixed);
+    return true;
+}
+
+void FrmElemLoad::EnterPressed()
+{
+    const int element = TypedLabel();
+    if (editEntry_ > 0) {
+        EnterEdit(element);
+    } else {
+        EnterNew(element);
+    }
+}
+
+void FrmElemLoad::EnterNew(int element)
+{
+    model::ModelStore& st = s_.store;
+    if (element < 1) {
+        MoveOn();
+        return;
+    }
+    if (kind_ == ElemLoadKind::Point && FieldValues()[6] == 0 && services_.PositionQuery &&
+        element <= st.ElementCount && st.ElemNode1.InRange(element)) {
+        const std::optional<float> at = services_.PositionQuery(st.ElemNode1[element], st.ElemNode2[element]);
+        if (!at) {
+            return;  // the position query was cancelled: nothing is entered
+        }
+        txtNODCORD[6]->setText(Q(common::PlainFormSingle(*at)));
+    }
+    UDLOAD();
+    loads::LoadContext ctx{st, s_.loads, s_.prompter};
+    loads::EntryOutcome out;
+    loads::LoadList list = loads::LoadList::DistLoad;
+    switch (kind_) {
+        case ElemLoadKind::Point:
+            out = loads::AddPointLoad(ctx, element, s_.DialogReals);
+            list = loads::LoadList::PointLoad;
+            break;
+        case ElemLoadKind::Dist:
+        case ElemLoadKind::Uniform:
+            out = loads::AddDistLoad(ctx, element, s_.DialogReals);
+            break;
+        case ElemLoadKind::Thermal:
+            out = loads::SetElemThermal(st, element, s_.DialogReals, s_.ThermalApply);
+            break;
+    }
+    st.ModelModified = 1;
+    if (out.status == loads::EntryStatus::Full) {
+        s_.prompter.Message(loads::ListFullMessage(st, list), shell::kProduct, common::Icon::Exclamation);
+    } else if (!loads::CarriesMemberLoads(st, element)) {
+        s_.prompter.Message(
+            "Element " + std::to_string(element) + " is not a line element: no load was entered",
+            shell::kProduct, common::Icon::Exclamation);
+    } else if (out.entry > 0 && services_.Draw) {
+        services_.Draw(kind_, out.entry);
+    }
+    MoveOn();
+}
+
+void FrmElemLoad::EnterEdit(int typed)
+{
+    model::ModelStore& st = s_.store;
+    const int k = editEntry_;
+    const std::optional<loads::ElemLoadFields> stored = loads::StoredElemLoad(st, kind_, k);
+    const int kept = stored ? stored->element : 0;
+    // The uniform and thermal windows keep the entry on its element.
+    const bool movable = kind_ == ElemLoadKind::Point || kind_ == ElemLoadKind::Dist;
+    const int element = movable ? typed : kept;
+    UDLOAD();
+    loads::LoadContext ctx{st, s_.loads, s_.prompter};
+    const loads::EditStatus status = loads::WriteElemLoad(ctx, kind_, k, element, s_.DialogReals);
+    if (status == loads::EditStatus::NotLineElement) {
+        s_.prompter.Message(loads::NotLineElementMessage(element, kept), shell::kProduct,
+                            common::Icon::Exclamation);
+        return;
+    }
+    if (status == loads::EditStatus::Written) {
+        st.ModelModified = 1;
+        if (kind_ != ElemLoadKind::Thermal && services_.Draw) {
+            services_.Draw(kind_, k);
+        }
+    }
+    BackToNewEntry();
+    MoveOn();
+}
+
+void FrmElemLoad::SelectPressed()
+{
+    UDLOAD();
+    ArmSelect(2, RowOf(kind_).selectTask);
+}
+
+void FrmElemLoad::ListEditPressed()
+{
+    if (kind_ == ElemLoadKind::Uniform && services_.Unload) {
+        services_.Unload("frmEDLIST");
+    }
+    if (kind_ == ElemLoadKind::Thermal) {
+        s_.ThermalApply = {1, 1};
+        for (QCheckBox* box : Check1) {
+            box->setChecked(true);
+        }
+    }
+    const KindRow& row = RowOf(kind_);
+    ArmListEdit(2, row.listTask, shell::kPickElem, row.listStatus);
+}
+
+void FrmElemLoad::Reverse()
+{
+    const model::ModelStore& st = s_.store;
+    const int e = TypedLabel();
+    if (e < 1 || e > st.ElementCount || !st.ElemNode1.InRange(e) || st.ElemNode1[e] == st.ElemNode2[e] ||
+        !st.ElemLength.InRange(e)) {
+        return;
+    }
+    const float length = st.ElemLength[e];
+    const std::vector<float> v = FieldValues();
+    if (kind_ == ElemLoadKind::Point) {
+        txtNODCORD[6]->setText(Q(loads::ReversedPointDistance(v[6], length)));
+    } else if (kind_ == ElemLoadKind::Dist) {
+        const std::array<std::string, 2> ab = loads::ReversedDistDistances(v[6], v[7], length);
+        txtNODCORD[6]->setText(Q(ab[0]));
+        txtNODCORD[7]->setText(Q(ab[1]));
+        for (std::size_t i = 0; i < 6; i += 2) {
+            const QString a = txtNODCORD[i]->text();
+            txtNODCORD[i]->setText(txtNODCORD[i + 1]->text());
+            txtNODCORD[i + 1]->setText(a);
+        }
+    }
+    UDLOAD();
+}
+
+}  // namespace loadsforms

@@ -1,0 +1,198 @@
+#include "app/loads/forms/frm_node_loads.h"
+
+#include <QGridLayout>
+
+#include <optional>
+
+#include "app/loads/forms/load_form_parts.h"
+#include "app/loads/load_entries.h"
+#include "app/model/language/numeric_fields.h"
+#include "app/model/store/model_store.h"
+#include "app/session/operations.h"
+#include "app/session/session.h"
+#include "common/prompter.h"
+#include "common/text.h"
+#include "ui/cp1252.h"
+
+namespace loadsforms {
+
+using loads::NodeLoadKind;
+
+namespace {
+
+struct KindRow {
+    NodeLoadKind kind;
+    const char* form;
+    const char* caption;
+    int topTwips;
+    std::vector<const char*> fields;
+    std::int16_t selectTask, listTask;
+    const char* listStatus;
+};
+
+const std::vector<KindRow>& Kinds()
+{
+    static const std::vector<KindRow> rows = {
+        {NodeLoadKind::Force,
+         "frmNODELOAD",
+         "Nodal Loads",
+         250,
+         {"Fx", "Fy", "Fz", "Mx", "My", "Mz", "ConcMass"},
+         50,
+         52,
+         "Nodal Load Edit/List - Pick Node"},
+        {NodeLoadKind::Temp,
+         "frmNoTemp",
+         "Nodal Temperature - Solid Elements",
+         250,
+         {"Temperature"},
+         531,
+         551,
+         "Nodal Temp Edit/List - Pick Node"},
+        {NodeLoadKind::Disp,
+         "frmNODEPRESC",
+         "Prescribed Displacements",
+         350,
+         {"Tx", "Ty", "Tz", "Rx", "Ry", "Rz"},
+         53,
+         55,
+         "Prescibed Disp Edit/List - Pick Node"},
+    };
+    return rows;
+}
+
+const KindRow& RowOf(NodeLoadKind kind)
+{
+    return RowOfKind(Kinds(), kind);
+}
+
+}  // namespace
+
+const char* FrmNodeLoad::FormName(NodeLoadKind kind)
+{
+    return RowOf(kind).form;
+}
+
+FrmNodeLoad::FrmNodeLoad(shell::Session& s, NodeLoadKind kind, NodeLoadDraw draw, QWidget* mainWindow)
+    : LoadEntryWindow(s, RowOf(kind).form, RowOf(kind).caption, RowOf(kind).topTwips, "Node", mainWindow),
+      kind_(kind),
+      draw_(std::move(draw))
+{
+    const KindRow& row = RowOf(kind);
+    QGridLayout* grid = Fields();
+    for (std::size_t i = 0; i < row.fields.size(); ++i) {
+        ui::NumberBox* box =
+            ValueBox(int(i), row.fields[i], [kind](float v) { return loads::NodeFieldText(kind, v); });
+        connect(box, &ui::NumberBox::Left, this,
+                [this, i] { s_.DialogReals[i + 1] = BoxValue(txtNODCORD[i]); });
+        grid->addWidget(new QLabel(QString::fromLatin1(row.fields[i]), this), 0, int(i) + 1);
+        grid->addWidget(box, 1, int(i) + 1);
+        txtNODCORD.push_back(box);
+    }
+    // The header row: the label caption over the label field, the value
+    // captions over theirs.
+    Label1 = qobject_cast<QLabel*>(grid->itemAtPosition(0, 0)->widget());
+    if (Label1 != nullptr) {
+        Label1->setObjectName(QStringLiteral("Label1(0)"));
+    }
+    Finish("Command4");
+}
+
+int FrmNodeLoad::LabelLimit() const
+{
+    return s_.store.NodeCount;
+}
+
+void FrmNodeLoad::ValuesToReals()
+{
+    for (std::size_t i = 0; i < txtNODCORD.size(); ++i) {
+        s_.DialogReals[i + 1] = BoxValue(txtNODCORD[i]);
+    }
+}
+
+void FrmNodeLoad::Defaults()
+{
+    const std::optional<loads::NodeLoadFields> f = loads::StoredNodeLoad(s_.store, kind_, s_.DialogResult);
+    if (!f) {
+        return;
+    }
+    for (std::size_t i = 0; i < txtNODCORD.size() && i < f->values.size(); ++i) {
+        txtNODCORD[i]->setText(ui::FromWindows1252(common::PlainFormSingle(f->values[i])));
+    }
+}
+
+bool FrmNodeLoad::OpenEntry(int entry)
+{
+    const std::optional<loads::NodeLoadFields> f = loads::StoredNodeLoad(s_.store, kind_, entry);
+    if (!f) {
+        return false;
+    }
+    txtNODE->setText(QString::number(f->node));
+    Defaults();
+    return true;
+}
+
+void FrmNodeLoad::EnterPressed()
+{
+    model::ModelStore& st = s_.store;
+    const int node = TypedLabel();
+    if (editEntry_ > 0) {
+        ValuesToReals();
+        const int k = editEntry_;
+        const loads::NodeEditStatus status = loads::WriteNodeLoad(st, kind_, k, node, s_.DialogReals);
+        if (status == loads::NodeEditStatus::UndefinedNode) {
+            s_.prompter.Message("Label Out of Range", shell::kProduct);
+            return;
+        }
+        if (status == loads::NodeEditStatus::Written) {
+            st.ModelModified = 1;
+            if (draw_) {
+                draw_(kind_, k);
+            }
+        }
+        BackToNewEntry();
+        txtNODE->setText(QStringLiteral("0"));
+        MoveOn();
+        return;
+    }
+    if (node > 0) {
+        ValuesToReals();
+        loads::EntryOutcome out;
+        switch (kind_) {
+            case NodeLoadKind::Force:
+                out = loads::AddNodeForce(st, node, s_.DialogReals);
+                break;
+            case NodeLoadKind::Temp:
+                out = loads::AddNodeTemp(st, node, s_.DialogReals);
+                break;
+            case NodeLoadKind::Disp:
+                out = loads::AddNodeDisp(st, node, s_.DialogReals);
+                break;
+        }
+        if (out.status == loads::EntryStatus::Full) {
+            s_.prompter.Message(loads::ListFullMessage(st, loads::NodeLoadListOf(kind_)), shell::kProduct,
+                                common::Icon::Exclamation);
+        } else if (out.entry > 0) {
+            st.ModelModified = 1;
+            if (draw_) {
+                draw_(kind_, out.entry);
+            }
+        }
+    }
+    MoveOn();
+}
+
+void FrmNodeLoad::SelectPressed()
+{
+    ValuesToReals();
+    ArmSelect(1, RowOf(kind_).selectTask);
+    txtNODE->setText(QStringLiteral("0"));
+}
+
+void FrmNodeLoad::ListEditPressed()
+{
+    const KindRow& row = RowOf(kind_);
+    ArmListEdit(1, row.listTask, shell::kPickNode, row.listStatus);
+}
+
+}  // namespace loadsforms

@@ -1,0 +1,159 @@
+#include "app/loads/forms/load_entry_window.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <optional>
+
+#include "app/loads/forms/load_form_parts.h"
+#include "app/model/language/numeric_fields.h"
+#include "app/session/operations.h"
+#include "app/session/session.h"
+#include "common/prompter.h"
+
+namespace loadsforms {
+
+void NameControl(QWidget* w, const QString& objectName, const QString& accessibleName)
+{
+    w->setObjectName(objectName);
+    w->setAccessibleName(accessibleName);
+}
+
+LoadEntryWindow::LoadEntryWindow(shell::Session& s, const char* form, const char* caption, int topTwips,
+                                 const char* labelCaption, QWidget* mainWindow)
+    : ui::KitDialog(mainWindow, kLoadToolFlags), s_(s), mainWindow_(mainWindow), topTwips_(topTwips)
+{
+    setObjectName(QString::fromLatin1(form));
+    setWindowTitle(QString::fromLatin1(caption));
+    txtNODE = new ui::NumberBox(this);
+    NameControl(txtNODE, QStringLiteral("txtNODE(0)"), QString::fromLatin1(labelCaption));
+    txtNODE->setFixedWidth(60);
+    txtNODE->setText(QStringLiteral(" 0"));
+    txtNODE->SetKeyFilter(model::KeyFilterInteger);
+    txtNODE->SetLeaveCheck([this](std::string& text) {
+        const double label = FieldNumber(txtNODE);
+        if (label > LabelLimit()) {
+            s_.prompter.Message("Label Out of Range", shell::kProduct);
+            text = "0";
+        }
+    });
+    fields_ = new QGridLayout;
+    fields_->addWidget(new QLabel(QString::fromLatin1(labelCaption), this), 0, 0);
+    fields_->addWidget(txtNODE, 1, 0);
+    Command2 = PlainButton("Enter", this);
+    Command3 = PlainButton("Select", this);
+    ListEdit = PlainButton("List/Edit", this);
+    Command1 = PlainButton("&Close", this);
+    NameControl(Command2, QStringLiteral("Command2"), QStringLiteral("Enter"));
+    NameControl(Command3, QStringLiteral("Command3"), QStringLiteral("Select"));
+    NameControl(Command1, QStringLiteral("Command1"), QStringLiteral("Close"));
+}
+
+void LoadEntryWindow::Finish(const char* listEditName)
+{
+    NameControl(ListEdit, QString::fromLatin1(listEditName), QStringLiteral("List/Edit"));
+    auto* top = new QVBoxLayout(this);
+    top->setSizeConstraint(QLayout::SetFixedSize);
+    top->addLayout(fields_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Command2);
+    buttons->addWidget(Command3);
+    buttons->addWidget(ListEdit);
+    buttons->addStretch(1);
+    buttons->addWidget(Command1);
+    top->addLayout(buttons);
+
+    Connect(Command2, [this] { EnterPressed(); });
+    Connect(Command3, [this] { SelectPressed(); });
+    Connect(ListEdit, [this] { ListEditPressed(); });
+    Connect(Command1, [this] { close(); });
+
+    adjustSize();
+    ui::PlaceModalDialog(this, mainWindow_, topTwips_);
+    s_.SelectionActive = 1;
+}
+
+void LoadEntryWindow::Activate()
+{
+    const int k = s_.DialogResult;
+    if (k >= 1 && OpenEntry(k)) {
+        editEntry_ = k;
+    }
+}
+
+int LoadEntryWindow::TypedLabel() const
+{
+    const double v = FieldNumber(txtNODE);
+    return v >= 0 && v <= 32767 ? int(std::trunc(v)) : 0;
+}
+
+ui::NumberBox* LoadEntryWindow::ValueBox(int index, const char* caption, std::function<std::string(float)> format)
+{
+    auto* box = new ui::NumberBox(this);
+    NameControl(box, QStringLiteral("txtNODCORD(%1)").arg(index), QString::fromLatin1(caption));
+    box->setText(QStringLiteral("0"));
+    box->setFixedWidth(90);
+    box->SetKeyFilter(model::KeyFilterReal);
+    box->SetLeaveCheck([format = std::move(format)](std::string& text) {
+        model::ValidateRealText(text);
+        const std::optional<float> v = model::ParseRealText(text);
+        text = format(v ? *v : 0.0f);
+    });
+    return box;
+}
+
+float LoadEntryWindow::BoxValue(const ui::NumberBox* box)
+{
+    const std::optional<float> v = model::ParseRealText(box->Bytes());
+    return v ? *v : 0.0f;
+}
+
+void LoadEntryWindow::BackToNewEntry()
+{
+    txtNODE->setText(QStringLiteral(" 0"));
+    s_.DialogResult = 0;
+    editEntry_ = 0;
+    txtNODE->setEnabled(true);
+}
+
+void LoadEntryWindow::ArmSelect(std::int16_t selectEntity, std::int16_t genTask)
+{
+    BackToNewEntry();
+    shell::ArmLoadCommand(s_, selectEntity, genTask);
+}
+
+void LoadEntryWindow::ArmListEdit(std::int16_t selectEntity, std::int16_t genTask, std::int16_t pickState,
+                                  const std::string& status)
+{
+    editEntry_ = 0;
+    txtNODE->setEnabled(true);
+    s_.SelectEntity = selectEntity;
+    s_.GenTask = genTask;
+    s_.PickState[0] = pickState;
+    s_.DialogResult = 0;
+    s_.SetStatus(status);
+}
+
+void LoadEntryWindow::MoveOn()
+{
+    focusNextChild();
+}
+
+void LoadEntryWindow::closeEvent(QCloseEvent* e)
+{
+    ui::KitDialog::closeEvent(e);
+    if (!e->isAccepted()) {
+        return;
+    }
+    // A pick armed by this window would otherwise go on applying its values
+    // or opening entries after the window is gone.
+    s_.GenTask = 0;
+    s_.PickState[0] = 0;
+    s_.SetStatus("");
+    BringForward(mainWindow_);
+}
+
+}  // namespace loadsforms

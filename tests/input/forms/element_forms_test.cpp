@@ -1,0 +1,517 @@
+// The element dialogs offscreen: set the boxes, press the buttons, check the
+// store, the journal and the boxes.
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/input/forms/element_windows.h"
+#include "app/input/forms/frm_emod.h"
+#include "app/input/forms/frm_release.h"
+#include "app/props/forms/frm_proplist.h"
+#include "tests/input/element_fixture.h"
+#include "tests/props/forms/forms_fixture.h"
+
+namespace inputtest {
+namespace {
+
+using inputforms::FrmELEMIN;
+using inputforms::FrmSOLIDIN;
+using props_test::Press;
+using props_test::TextOf;
+using props_test::TypeAndLeave;
+
+class ElementForms : public ElementFixture {
+protected:
+    ElementForms()
+    {
+        ui::EnsureApplication();
+        // The windows work on the fixture's context, which outlives them.
+        windows = std::make_unique<inputforms::ElementWindows>(
+            std::shared_ptr<edit::EditContext>(&ctx, [](edit::EditContext*) {}), nullptr);
+    }
+    ~ElementForms() override { windows.reset(); }
+
+    FrmELEMIN* OpenBeam()
+    {
+        session.DialogResult = std::int16_t(store.ElementCount + 1);
+        session.ShowForm("frmELEMIN", "");
+        return windows->BeamInput();
+    }
+    FrmSOLIDIN* OpenSolid()
+    {
+        session.DialogResult = std::int16_t(store.ElementCount + 1);
+        session.ShowForm("frmSOLIDIN", "");
+        return windows->SolidInput();
+    }
+
+    // The box takes the focus in its shown, active window.
+    static void Focus(QWidget* window, QWidget* box)
+    {
+        window->show();
+        QApplication::setActiveWindow(window);
+        box->setFocus();
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<inputforms::ElementWindows> windows;
+};
+
+TEST_F(ElementForms, BeamEnterContinuesTheNodeChain)
+{
+    store.input.ActGeom = 2;
+    store.input.ActMat = 3;
+    FrmELEMIN* d = OpenBeam();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle().toStdString(), "Beam Element Definition");
+    EXPECT_EQ(TextOf(d, "txtNODE(0)"), "1");
+    EXPECT_EQ(TextOf(d, "txtNODE(1)"), "0");
+    EXPECT_EQ(TextOf(d, "txtNODE(2)"), " 0");
+    EXPECT_EQ(TextOf(d, "txtNODE(4)"), "2");
+    EXPECT_EQ(TextOf(d, "txtNODE(5)"), "3");
+    TypeAndLeave(d, "txtNODE(1)", "3");
+    TypeAndLeave(d, "txtNODE(2)", "7");
+    TypeAndLeave(d, "txtNODE(8)", "1");
+    Press(d, "Command2(0)");
+    EXPECT_EQ(store.ElemNode1[1], 3);
+    EXPECT_EQ(store.ElemNode2[1], 7);
+    EXPECT_EQ(store.ElemGeom[1], 2);
+    EXPECT_EQ(store.ElemMat[1], 3);
+    EXPECT_EQ(store.ElemRelY[1], 1);
+    EXPECT_EQ(TextOf(d, "txtNODE(0)"), "2");
+    EXPECT_EQ(TextOf(d, "txtNODE(1)"), "7");
+    EXPECT_EQ(TextOf(d, "txtNODE(2)"), "8");
+    Press(d, "Command2(0)");
+    EXPECT_EQ(store.ElemNode1[2], 7);
+    EXPECT_EQ(store.ElemNode2[2], 8);
+    // The next label holds an element: shown, and no chain proposed.
+    Element(4, 9, 10);
+    Press(d, "Command2(0)");
+    EXPECT_EQ(TextOf(d, "txtNODE(0)"), "4");
+    EXPECT_EQ(TextOf(d, "txtNODE(1)"), "9");
+    EXPECT_EQ(TextOf(d, "txtNODE(2)"), "10");
+    // Node1 = Node2: nothing.
+    const int steps = ctx.journal.JournalStep();
+    TypeAndLeave(d, "txtNODE(0)", "6");
+    TypeAndLeave(d, "txtNODE(1)", "5");
+    TypeAndLeave(d, "txtNODE(2)", "5");
+    Press(d, "Command2(0)");
+    EXPECT_EQ(ctx.journal.JournalStep(), steps);
+    EXPECT_EQ(store.ElemNode1[6], 0);
+    // Closed and opened again: the chain goes on from the last Enter.
+    Press(d, "Command1");
+    QApplication::processEvents();
+    d = OpenBeam();
+    EXPECT_EQ(TextOf(d, "txtNODE(1)"), "9");
+    EXPECT_EQ(TextOf(d, "txtNODE(2)"), "10");
+    // Each Enter is one step: undone and redone.
+    ASSERT_EQ(steps, 3);
+    ASSERT_TRUE(ctx.journal.UndoStep());
+    EXPECT_EQ(store.ElemNode1[3], 0);
+    EXPECT_EQ(store.ElemNode2[4], 10);
+    ASSERT_TRUE(ctx.journal.UndoStep());
+    EXPECT_EQ(store.ElemNode1[2], 0);
+    ASSERT_TRUE(ctx.journal.UndoStep());
+    EXPECT_EQ(store.ElemNode1[1], 0);
+    ASSERT_TRUE(ctx.journal.RedoStep());
+    EXPECT_EQ(store.ElemNode2[1], 7);
+}
+
+TEST_F(ElementForms, BeamFieldsAndBrowse)
+{
+    FrmELEMIN* d = OpenBeam();
+    ASSERT_NE(d, nullptr);
+    QWidget* radius = d->findChild<QWidget*>("txtNODCORD(1)");
+    EXPECT_FALSE(radius->isVisibleTo(d));
+    TypeAndLeave(d, "txtNODE(11)", "3");
+    EXPECT_TRUE(radius->isVisibleTo(d));
+    TypeAndLeave(d, "txtNODCORD(1)", "2.5");
+    TypeAndLeave(d, "txtNODE(11)", "0");
+    EXPECT_FALSE(radius->isVisibleTo(d));
+    EXPECT_EQ(store.input.ActF13, 2.5f);
+    EXPECT_EQ(store.input.ActType, 0);
+    // The rotation field's display.
+    const std::vector<std::pair<const char*, const char*>> rotations = {
+        {"20000", "2.000E04"}, {"12.5", "12.5"}, {"1.2.3", "0.0"}};
+    for (const auto& [typed, shown] : rotations) {
+        TypeAndLeave(d, "txtNODCORD(0)", typed);
+        EXPECT_EQ(TextOf(d, "txtNODCORD(0)"), shown) << typed;
+    }
+    // Labels and codes out of range.
+    TypeAndLeave(d, "txtNODE(0)", "41");
+    EXPECT_EQ(TextOf(d, "txtNODE(0)"), "0");
+    TypeAndLeave(d, "txtNODE(9)", "40000");
+    EXPECT_EQ(TextOf(d, "txtNODE(9)"), "0");
+    EXPECT_EQ(Told("Label Out of Range"), 1);
+    EXPECT_EQ(Told("Value Out of Range"), 1);
+    // The Offset field names the source of copied offsets.
+    TypeAndLeave(d, "txtNODE(10)", "12");
+    EXPECT_EQ(ctx.ModifyOffsetSource, 12);
+    EXPECT_EQ(pick.GenNode1, 0);
+    // Browse from Taper: the geometric list's choice lands in Geom.
+    for (int g = 1; g <= 3; ++g) {
+        store.GeomArea[g] = float(g);
+    }
+    store.GeomCount = 3;
+    std::unique_ptr<propsforms::FrmPropList> list;
+    session.services.Forms["frmGEOMLIST"] = [&] {
+        list = std::make_unique<propsforms::FrmPropList>(session, props::PropList::Geometric, nullptr);
+        list->show();
+    };
+    Focus(d, d->Box(FrmELEMIN::Taper));
+    Press(d, "Command5");
+    ASSERT_NE(list, nullptr);
+    list->List()->List()->setCurrentRow(2);
+    list->SelectCodeNo();
+    EXPECT_EQ(TextOf(d, "txtNODE(4)"), "3");
+    EXPECT_EQ(TextOf(d, "txtNODE(6)"), "0");
+    EXPECT_EQ(store.input.ActGeom, 3);
+    // The type list: Browse from Type shows it, Select takes its first two characters.
+    Focus(d, d->Box(FrmELEMIN::Type));
+    Press(d, "Command5");
+    auto* types = d->findChild<QListWidget*>("cmbfe");
+    ASSERT_EQ(types->count(), 8);
+    EXPECT_EQ(types->item(7)->text().toStdString(), "16  -  Elast Large Disp/StrStif");
+    types->setCurrentRow(6);
+    Press(d, "Command5");
+    EXPECT_EQ(TextOf(d, "txtNODE(11)"), "15");
+    EXPECT_FALSE(types->isVisibleTo(d));
+    // The up-down stops at the next free label, and never passes the table.
+    auto* spin = d->findChild<ui::UpDown*>("UpDown1");
+    store.ElementCount = 3;
+    d->SetUpDownRange();
+    EXPECT_EQ(spin->Maximum(), 4);
+    store.ElementCount = 40;
+    d->SetUpDownRange();
+    EXPECT_EQ(spin->Maximum(), 40);
+}
+
+TEST_F(ElementForms, CodesOfTheListsReachTheSolidDialog)
+{
+    FrmSOLIDIN* solid = OpenSolid();
+    FrmELEMIN* beam = OpenBeam();
+    solid->show();
+    beam->show();
+    session.services.CodeChosen("frmMATLIST", 4);
+    EXPECT_EQ(TextOf(solid, "txtNODE(2)"), "4");
+    EXPECT_EQ(TextOf(beam, "txtNODE(5)"), "4");
+    session.services.CodeChosen("frmCONSTLIST", 2);
+    EXPECT_EQ(TextOf(beam, "txtNODE(9)"), "2");
+    EXPECT_EQ(TextOf(solid, "txtNODE(6)"), "0");
+    solid->hide();
+    session.services.CodeChosen("frmGEOMLIST", 5);
+    EXPECT_EQ(TextOf(solid, "txtNODE(1)"), "1");
+    EXPECT_EQ(TextOf(beam, "txtNODE(4)"), "5");
+}
+
+TEST_F(ElementForms, SolidEntryAndItsRules)
+{
+    FrmSOLIDIN* d = OpenSolid();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(TextOf(d, "txtNODE(3)"), "50");
+    EXPECT_EQ(TextOf(d, "txtNODE(4)"), "4");
+    TypeAndLeave(d, "txtNODE(3)", "70");
+    EXPECT_EQ(TextOf(d, "txtNODE(4)"), "8");
+    TypeAndLeave(d, "txtNODE(3)", "30");
+    EXPECT_EQ(TextOf(d, "txtNODE(4)"), "8");
+    for (const char* nn : {"5", "7", "0", "12"}) {
+        TypeAndLeave(d, "txtNODE(4)", nn);
+        EXPECT_EQ(TextOf(d, "txtNODE(4)"), "4") << nn;
+    }
+    ui::NumberBox* nn = d->Box(FrmSOLIDIN::NN);
+    nn->selectAll();
+    QTest::keyClick(nn, Qt::Key_Backspace);
+    nn->Commit();
+    EXPECT_EQ(TextOf(d, "txtNODE(4)"), "4");
+    // The family list sets NN as typing does.
+    Focus(d, d->Box(FrmSOLIDIN::Type));
+    Press(d, "Command5");
+    auto* types = d->findChild<QListWidget*>("cmbfe");
+    types->setCurrentRow(6);
+    Press(d, "Command5");
+    EXPECT_EQ(TextOf(d, "txtNODE(3)"), "70");
+    EXPECT_EQ(TextOf(d, "txtNODE(4)"), "8");
+    // A plane solid typed clockwise: stored, and told.
+    TypeAndLeave(d, "txtNODE(3)", "30");
+    TypeAndLeave(d, "txtNODE(4)", "4");
+    d->Connectivity()->setText(" 1 5 6 2 ");
+    Press(d, "Command2(0)");
+    EXPECT_EQ(store.ElemType[1], 30);
+    EXPECT_EQ(store.ElemNodes(4, 1), 2);
+    EXPECT_EQ(Told("Element 1 not correctly numbered"), 1);
+    EXPECT_EQ(TextOf(d, "txtNODE(0)"), "2");
+    EXPECT_TRUE(d->Connectivity()->text().isEmpty());
+    // An element shown from its label; an empty label shows Type 0 and NN 4,
+    // and the next DEFAULT makes it 50.
+    TypeAndLeave(d, "txtNODE(0)", "1");
+    d->UpDate();
+    EXPECT_EQ(d->Connectivity()->text().toStdString(), "1 5 6 2 ");
+    TypeAndLeave(d, "txtNODE(0)", "3");
+    d->UpDate();
+    EXPECT_EQ(TextOf(d, "txtNODE(3)"), "0");
+    EXPECT_EQ(TextOf(d, "txtNODE(4)"), "4");
+    d->DEFAULT();
+    EXPECT_EQ(TextOf(d, "txtNODE(3)"), "50");
+    EXPECT_EQ(store.input.ActFEType, 50);
+    // One undo takes the entered solid away.
+    ASSERT_TRUE(ctx.journal.UndoStep());
+    EXPECT_EQ(store.ElemType[1], 0);
+    EXPECT_EQ(store.ElementCount, 0);
+}
+
+TEST_F(ElementForms, ModificationCaptionsAndFlags)
+{
+    const auto captions = [this] {
+        inputforms::FrmEMOD d(ctx, nullptr);
+        std::vector<std::string> out;
+        for (int i = 0; i < 7; ++i) {
+            out.push_back(d.Box(i)->isVisibleTo(&d) ? d.Box(i)->text().toStdString() : "-");
+        }
+        return out;
+    };
+    session.GenTask = 1;
+    EXPECT_EQ(captions(),
+              (std::vector<std::string>{"Local Rotation/Node3", "Geometric Prop/Taper", "Material Prop",
+                                        "Moment Releases", "Offsets", "CO - Constant", "Element Type"}));
+    session.GenTask = 100;
+    EXPECT_EQ(captions(),
+              (std::vector<std::string>{"LocalRot", "Geometric Prop", "Material Prop", "Element Type",
+                                        "Number of Nodes", "CO - Constant", "Offsets"}));
+    session.CoupleMode = true;
+    EXPECT_EQ(captions(), (std::vector<std::string>{"LocalRot/RefElem", "Stiffness Prop", "Coordinate System",
+                                                    "-", "-", "-", "-"}));
+    session.CoupleMode = false;
+
+    // Line element 1, shell 2, couple 1; every element chosen ("All").
+    Element(1, 1, 2);
+    Fe(2, 50, {1, 2, 6, 5});
+    Couple(1, 3, 4);
+    model::ElemOffsetRecord values;
+    values.End1DX = 0.5f;
+    Element(12, 9, 10);
+    store.ElemOffsetCode[12] = model::AccessElemOffsets(store, 1, 12, 1, values).Code;
+    store.input.SelectMode = 6;
+    store.input.ActGeom = 7;
+    store.input.ActMat = 8;
+    store.input.ActRelZ = 3;
+    ctx.ModifyOffsetSource = 12;
+    struct Case {
+        std::int16_t task;
+        bool couple;
+        std::vector<int> ticks;
+        common::Answer answer;
+    };
+    const auto run = [&](const Case& k) {
+        session.GenTask = k.task;
+        session.CoupleMode = k.couple;
+        inputforms::FrmEMOD d(ctx, nullptr);
+        for (int i : k.ticks) {
+            d.Box(i)->setChecked(true);
+        }
+        prompter.QueueAnswer(k.answer);
+        d.Ok();
+    };
+    // No box ticked: asked, nothing changed.
+    run({1, false, {}, common::Answer::Ok});
+    EXPECT_EQ(Asked(), 1);
+    EXPECT_EQ(store.ElemGeom[1], 1);
+    for (const auto& e : prompter.Log())
+        std::cerr << e.kind << " [" << e.text << "]\n";
+    // Ticked, then Cancel at "Accept Changes": nothing changed.
+    run({1, false, {1, 2}, common::Answer::Cancel});
+    EXPECT_EQ(store.ElemGeom[1], 1);
+    // Line elements: geometry, releases and the offsets of element 12.
+    run({1, false, {1, 3, 4}, common::Answer::Ok});
+    EXPECT_EQ(store.ElemGeom[1], 7);
+    EXPECT_EQ(store.ElemMat[1], 1);
+    EXPECT_EQ(store.ElemRelZ[1], 3);
+    EXPECT_EQ(store.ElemOffsetCode[1], 1);
+    EXPECT_EQ(model::ReadOffsetRecord(store, 1).End1DX, 0.5f);
+    EXPECT_EQ(store.ElemGeom[2], 7);  // the shell takes the code too
+    EXPECT_EQ(store.ElemMat[2], 0);
+    // Offset 0 removes them.
+    ctx.ModifyOffsetSource = 0;
+    run({1, false, {4}, common::Answer::Ok});
+    EXPECT_EQ(store.ElemOffsetCode[1], 0);
+    // Node-list elements: the material.
+    run({100, false, {2}, common::Answer::Ok});
+    EXPECT_EQ(store.ElemMat[2], 8);
+    // Couples (the couple dialog arms code 22): the property code.
+    store.input.ActCoupleCsys = 5;
+    run({22, true, {1}, common::Answer::Ok});
+    EXPECT_EQ(store.CoupleProp[1], 5);
+    session.CoupleMode = false;
+}
+
+TEST_F(ElementForms, ElementListPagesAndEdit)
+{
+    // An empty model lists label 1 and keeps ElementCount at 0.
+    session.ShowForm("frmEVLIST", "");
+    inputforms::FrmEVLIST* list = windows->List();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->List()->Rows(), QStringList{"1"});
+    EXPECT_EQ(store.ElementCount, 0);
+    EXPECT_EQ(list->MaxLabel()->text().toStdString(), " Max Label =  0");
+    for (int e = 1; e <= 5; ++e) {
+        Element(e, e, e + 1);
+    }
+    Fe(3, 51, {1, 2, 6, 5});
+    store.ElemNode1[3] = store.ElemNode2[3] = 0;
+    list->UpDate();
+    EXPECT_EQ(list->List()->PageLength(), 5);
+    EXPECT_EQ(list->List()->Bar()->maximum(), 5);
+    EXPECT_EQ(list->List()->Rows()[2].toStdString(),
+              "3           FEType 51-4N         0.0   1    1                     0");
+    for (int e = 6; e <= 30; ++e) {
+        Element(e, 1, 2);
+    }
+    list->UpDate();
+    EXPECT_EQ(list->List()->PageLength(), 14);
+    EXPECT_EQ(list->List()->Bar()->maximum(), 17);
+    list->List()->SetValue(17);
+    EXPECT_EQ(list->List()->Rows().back().left(2).toStdString(), "30");
+    // Edit: the shell to the solid dialog, a line element to the beam dialog.
+    list->List()->SetValue(1);
+    list->List()->List()->setCurrentRow(2);
+    list->Edit();
+    ASSERT_NE(windows->SolidInput(), nullptr);
+    EXPECT_EQ(TextOf(windows->SolidInput(), "txtNODE(0)"), "3");
+    EXPECT_EQ(TextOf(windows->SolidInput(), "txtNODE(3)"), "51");
+    EXPECT_EQ(windows->SolidInput()->Connectivity()->text().toStdString(), "1 2 6 5 ");
+    EXPECT_EQ(windows->BeamInput(), nullptr);
+    list->List()->List()->setCurrentRow(4);
+    list->Edit();
+    ASSERT_NE(windows->BeamInput(), nullptr);
+    EXPECT_EQ(TextOf(windows->BeamInput(), "txtNODE(0)"), "5");
+    EXPECT_EQ(TextOf(windows->BeamInput(), "txtNODE(2)"), "6");
+    // Outside Model Definition Edit and UpDate stay disabled.
+    session.TaskMode = shell::kTaskLoadDefinition;
+    inputforms::FrmEVLIST other(session, {}, nullptr);
+    EXPECT_FALSE(other.findChild<QPushButton*>("Command1(1)")->isEnabled());
+    EXPECT_FALSE(other.findChild<QPushButton*>("Command1(0)")->isEnabled());
+}
+
+// A click of the mouse on the box's indicator.
+void Click(QWidget* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+TEST_F(ElementForms, ReleasesFromBoxesClickedWithTheMouse)
+{
+    Element(1, 1, 2);
+    store.ElemRelZ[1] = 2;
+    session.ItemNo = 1;
+    pick.GenNode1 = 2;
+    {
+        inputforms::FrmRELEASE d(ctx, nullptr);
+        d.show();
+        EXPECT_EQ(d.FramedEnd(), 2);
+        EXPECT_FALSE(d.Box(0)->isChecked());
+        EXPECT_FALSE(d.Box(1)->isChecked());
+        EXPECT_TRUE(d.Box(2)->isChecked());
+        EXPECT_FALSE(d.Box(3)->isChecked());
+        EXPECT_EQ(d.findChild<QLabel*>("Label1(0)")->text().toStdString(), " 2");
+        EXPECT_EQ(d.findChild<QLabel*>("Label1(1)")->text().toStdString(), " 0");
+        // The keyboard alone leaves OK disabled.
+        d.Box(1)->setFocus();
+        QTest::keyClick(d.Box(1), Qt::Key_Space);
+        EXPECT_TRUE(d.Box(1)->isChecked());
+        EXPECT_FALSE(d.OkButton()->isEnabled());
+        QTest::keyClick(d.Box(1), Qt::Key_Space);
+        Click(d.Box(0));
+        EXPECT_TRUE(d.OkButton()->isEnabled());
+        EXPECT_EQ(d.findChild<QLabel*>("Label1(0)")->text().toStdString(), " 3");
+        d.Ok();
+    }
+    EXPECT_EQ(store.ElemRelZ[1], 3);
+    EXPECT_EQ(store.ElemRelY[1], 0);
+    {
+        pick.GenNode1 = 1;
+        inputforms::FrmRELEASE d(ctx, nullptr);
+        d.show();
+        EXPECT_EQ(d.FramedEnd(), 1);
+        Click(d.Box(0));
+        Click(d.Box(2));
+        d.Ok();
+    }
+    EXPECT_EQ(store.ElemRelZ[1], 0);
+    EXPECT_EQ(store.ElemRelY[1], 0);
+    ASSERT_TRUE(ctx.journal.UndoStep());
+    ASSERT_TRUE(ctx.journal.UndoStep());
+    EXPECT_EQ(store.ElemRelZ[1], 2);
+    EXPECT_EQ(store.ElemRelY[1], 0);
+}
+
+TEST_F(ElementForms, OffsetsTypedAndPicked)
+{
+    Element(1, 1, 2);
+    Element(2, 2, 3);
+    Element(3, 3, 4);
+    model::ElemOffsetRecord values;
+    values.End1DX = 0.25f;
+    store.ElemOffsetCode[2] = model::AccessElemOffsets(store, 1, 2, 1, values).Code;
+    session.ShowForm("frmOFFSETS", "");
+    inputforms::FrmOFFSETS* d = windows->Offsets();
+    ASSERT_NE(d, nullptr);
+    // An element without offsets.
+    d->Box(inputforms::FrmOFFSETS::Elem)->setText("1");
+    d->Load();
+    EXPECT_EQ(TextOf(d, "txtNODE(1)"), "1");
+    EXPECT_EQ(TextOf(d, "txtNODE(2)"), "0");
+    EXPECT_TRUE(d->Option(0)->isChecked());
+    EXPECT_EQ(TextOf(d, "txtNODCORD(0)"), "0");
+    // End 2 of a code-1 element, reference element 7 with "Global" chosen.
+    d->Box(inputforms::FrmOFFSETS::Elem)->setText("2");
+    d->Load();
+    EXPECT_EQ(TextOf(d, "txtNODCORD(0)"), "0.25");
+    d->SwitchEnd();
+    EXPECT_EQ(TextOf(d, "txtNODE(1)"), "3");
+    d->SwitchEnd();
+    EXPECT_EQ(TextOf(d, "txtNODE(1)"), "2");
+    d->SwitchEnd();
+    TypeAndLeave(d, "txtNODE(2)", "3");
+    d->Option(0)->setChecked(true);
+    TypeAndLeave(d, "txtNODCORD(2)", "1.5");
+    canvas.Clear();
+    Press(d, "Command2(0)");
+    EXPECT_FALSE(canvas.Entries().empty());  // drawn at once
+    model::ElemOffsetRecord rec = model::ReadOffsetRecord(store, 2);
+    EXPECT_EQ(rec.Code, 3);
+    EXPECT_EQ(rec.End1DX, 0.25f);
+    EXPECT_EQ(rec.End2RefElem, 3);
+    EXPECT_EQ(rec.End2DZ, 1.5f);
+    EXPECT_EQ(store.ElemOffsetCode[2], 3);
+    ASSERT_TRUE(ctx.journal.UndoStep());
+    EXPECT_EQ(model::ReadOffsetRecord(store, 2).Code, 1);
+    // Labels out of range.
+    TypeAndLeave(d, "txtNODE(2)", "9");
+    EXPECT_EQ(Told("El Label Out of Range"), 1);
+    EXPECT_EQ(TextOf(d, "txtNODE(2)"), "0");
+    TypeAndLeave(d, "txtNODE(1)", "30");
+    EXPECT_EQ(Told("Node Label Out of Range"), 1);
+    // Pick with "Global": the same components at every picked end, reference 0.
+    TypeAndLeave(d, "txtNODCORD(0)", "0.5");
+    TypeAndLeave(d, "txtNODCORD(1)", "0");
+    TypeAndLeave(d, "txtNODCORD(2)", "0");
+    Press(d, "Command3");
+    EXPECT_EQ(session.GenTask, 7);
+    EXPECT_EQ(session.PickState[0], 14);
+    EXPECT_EQ(TextOf(d, "txtNODE(0)"), "0");
+    for (const auto& [e, node] : {std::pair{1, 1}, std::pair{2, 3}, std::pair{3, 4}}) {
+        session.ItemNo = std::int16_t(e);
+        pick.GenNode1 = std::int16_t(node);
+        ASSERT_NE(session.DialogReals[2], 0.0f);
+        edit::PickOffsetEnd(ctx);
+        rec = model::ReadOffsetRecord(store, e);
+        const bool first = node == store.ElemNode1[e];
+        EXPECT_EQ(first ? rec.End1DX : rec.End2DX, 0.5f) << e;
+        EXPECT_EQ(first ? rec.End1RefElem : rec.End2RefElem, 0) << e;
+    }
+}
+
+}  // namespace
+}  // namespace inputtest

@@ -1,0 +1,247 @@
+// The sub-mesh dialog offscreen in its three forms: where each field goes,
+// the family switch and its Z row, the defaults of fields left at 0, the
+// transition pictures, the limits of the division counts, and the start
+// labels after a real sub-mesh of a quadrilateral.
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/edit/dispatchers.h"
+#include "app/edit/submesh.h"
+#include "app/input/forms/model_tool_windows.h"
+#include "tests/common/temp_folder.h"
+#include "tests/edit/edit_fixture.h"
+#include "tests/props/forms/forms_fixture.h"
+#include "tests/ui/layout_check.h"
+
+namespace inputtest {
+namespace {
+
+using props_test::Press;
+using props_test::TextOf;
+using props_test::TypeAndLeave;
+
+class SubMeshForm : public edittest::EditFixture {
+protected:
+    SubMeshForm()
+    {
+        ui::EnsureApplication();
+        model::Capacities caps = drawtest::SmallCapacities();
+        caps.MaxNodes = 200;
+        caps.MaxElems = 200;
+        store.SetCapacities(caps);
+        store.InitModelStore();
+        store.ModelPath = (folder.Path() / "m").string();
+        store.OffsetFile = common::RecordFile(folder.Path() / "m.~OF", 30, common::OpenMode::ReadWrite);
+        ctx.journal.Open(folder.Path() / "m.XLog");
+        edit::RegisterSubMesh(ctx);
+        session.services.Operations["RunElementTask"] = [this] { edit::RunElementTask(ctx); };
+        windows = std::make_unique<inputforms::ModelToolWindows>(session, context, nullptr);
+    }
+    ~SubMeshForm() override
+    {
+        windows.reset();
+        store.OffsetFile.Close();
+        store.PipeParamFile.Close();
+        ctx.journal.Close();
+    }
+    inputforms::FrmMESH* Open(int mode)
+    {
+        session.DialogMode = std::int16_t(mode);
+        session.ShowForm("frmMESH", "Sub Mesh");
+        return windows->SubMesh();
+    }
+    // Typing that may empty the box.
+    static void Retype(QWidget* d, const std::string& name, const char* text)
+    {
+        ui::NumberBox* box = props_test::Box(d, name.c_str());
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, QString::fromLatin1(text));
+        box->Commit();
+    }
+    static std::string Int(int k) { return "txtNODE(" + std::to_string(k) + ")"; }
+    static std::string Real(int k) { return "txtNODCORD(" + std::to_string(k) + ")"; }
+
+    testing_support::TempFolder folder;
+    std::shared_ptr<edit::EditContext> context{&ctx, [](edit::EditContext*) {}};
+    std::unique_ptr<inputforms::ModelToolWindows> windows;
+};
+
+// Every field typed with its own value, then "Select": the values where the
+// sub-mesh reads them, per form.
+TEST_F(SubMeshForm, FieldsGoWhereTheSubMeshReadsThem)
+{
+    struct Case {
+        int mode;
+        std::array<float, 7> reals;  // DialogReals 0..6
+        std::int16_t zDivisions, type, nodes, transition;
+    };
+    const Case cases[] = {
+        {0, {-1, 2, 3, 70, 8, 11, 12}, 7, 70, 8, 0},
+        {1, {5, 3, 3, 70, 8, 11, 12}, 7, 70, 8, 1},
+        {2, {-1, 2, 3, 70, 8, 11, 12}, 7, 70, 8, 0},
+    };
+    const char* const ints[9] = {"2", "3", "70", "8", "11", "12", "7", "5", "3"};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.mode);
+        session.DialogReals = {};
+        session.DialogReals[0] = -1;
+        inputforms::FrmMESH* d = Open(k.mode);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Element Sub-Division - Sub Mesh"));
+        for (int j = 0; j < 9; ++j) {
+            props_test::Box(d, Int(j).c_str())->setText(QString::fromLatin1(ints[j]));
+        }
+        for (int j = 0; j < 6; ++j) {
+            props_test::Box(d, Real(j).c_str())->setText(QString::number(1.5 + j));
+        }
+        store.input.SelectMode = 1;
+        Press(d, "Command3");
+        EXPECT_EQ(session.GenTask, 117);
+        EXPECT_EQ(session.SelectEntity, 2);
+        for (std::size_t j = 0; j < 7; ++j) {
+            EXPECT_FLOAT_EQ(session.DialogReals[j], k.reals[j]) << "DialogReals " << j;
+        }
+        for (std::size_t j = 1; j <= 6; ++j) {
+            EXPECT_FLOAT_EQ(ctx.EndForces[j], 0.5f + float(j)) << "EndForces " << j;
+        }
+        EXPECT_EQ(session.DialogResult, k.zDivisions);
+        EXPECT_EQ(store.input.ActFEType, k.type);
+        EXPECT_EQ(store.input.ActFENodes, k.nodes);
+        EXPECT_EQ(ctx.TransitionMesh, k.transition);
+        store.input.ActFEType = 50;
+        store.input.ActFENodes = 4;
+    }
+}
+
+TEST_F(SubMeshForm, OpeningFamilySwitchAndDefaults)
+{
+    Node(1, 0, 0, 0);
+    store.input.ActFEType = 70;
+    store.input.ActFENodes = 20;
+    inputforms::FrmMESH* d = Open(0);
+    EXPECT_EQ(TextOf(d, Int(4).c_str()), "2");
+    EXPECT_EQ(TextOf(d, Int(5).c_str()), "1");
+    EXPECT_EQ(TextOf(d, Int(3).c_str()), "8");
+    EXPECT_TRUE(d->ZRowShown());
+    EXPECT_EQ(session.SelectionActive, 1);
+    TypeAndLeave(d, Int(2).c_str(), "51");
+    EXPECT_EQ(TextOf(d, Int(3).c_str()), "4");
+    EXPECT_FALSE(d->ZRowShown());
+    TypeAndLeave(d, Int(2).c_str(), "70");
+    EXPECT_EQ(TextOf(d, Int(3).c_str()), "8");
+    EXPECT_TRUE(d->ZRowShown());
+    // Fields left at 0, empty or not a number take their defaults.
+    const std::pair<int, const char*> defaults[] = {{0, "1"}, {1, "1"}, {2, "50"}, {3, "4"}, {6, "1"}};
+    for (const auto& [field, want] : defaults) {
+        Retype(d, Int(field), field == 0 ? "" : "0");
+        EXPECT_EQ(TextOf(d, Int(field).c_str()), want) << field;
+    }
+    EXPECT_FLOAT_EQ(session.DialogReals[1], 1);
+    Retype(d, Real(0), "");
+    EXPECT_EQ(TextOf(d, Real(0).c_str()), "0");
+
+    // The line form: two nodes, no type and no Y row.
+    d = Open(2);
+    EXPECT_EQ(TextOf(d, Int(3).c_str()), "2");
+    EXPECT_TRUE(props_test::Box(d, Int(2).c_str())->isHidden());
+    EXPECT_TRUE(props_test::Box(d, Int(1).c_str())->isHidden());
+    EXPECT_FALSE(d->ZRowShown());
+}
+
+// A pattern typed 0 becomes 1; the picture of pattern 0 gives 0. Each
+// picture is drawn from its pattern: no two alike.
+TEST_F(SubMeshForm, TransitionPictures)
+{
+    inputforms::FrmMESH* d = Open(1);
+    EXPECT_EQ(ctx.TransitionMesh, 1);
+    EXPECT_EQ(TextOf(d, Int(7).c_str()), "1");
+    TypeAndLeave(d, Int(7).c_str(), "0");
+    EXPECT_EQ(TextOf(d, Int(7).c_str()), "1");
+    auto* picture = d->findChild<QLabel*>(QStringLiteral("Image1(0)"));
+    ASSERT_NE(picture, nullptr);
+    QTest::mouseClick(picture, Qt::LeftButton);
+    EXPECT_EQ(TextOf(d, Int(7).c_str()), "0");
+    EXPECT_FLOAT_EQ(session.DialogReals[0], 0);
+    std::vector<QImage> images;
+    for (int k = 0; k < 6; ++k) {
+        images.push_back(inputforms::TransitionPicture(k, 44).toImage());
+        for (int j = 0; j < k; ++j) {
+            EXPECT_NE(images[std::size_t(j)], images.back()) << j << " and " << k;
+        }
+    }
+    d->show();
+    QApplication::processEvents();
+    EXPECT_EQ(layout_check::LayoutFaults(*d), std::vector<std::string>{});
+    EXPECT_EQ(layout_check::UnnamedControls(*d), std::vector<std::string>{});
+}
+
+TEST_F(SubMeshForm, DivisionLimits)
+{
+    struct Case {
+        int mode;
+        int field;
+        const char* count;
+        bool refused;
+    };
+    const Case cases[] = {{0, 0, "51", true},
+                          {0, 1, "51", true},
+                          {0, 0, "50", false},
+                          {2, 0, "501", true},
+                          {2, 0, "500", false}};
+    store.input.SelectMode = 1;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.mode) + " " + k.count);
+        inputforms::FrmMESH* d = Open(k.mode);
+        TypeAndLeave(d, Int(k.field).c_str(), k.count);
+        session.GenTask = 0;
+        const std::size_t told = prompter.Messages().size();
+        Press(d, "Command3");
+        EXPECT_EQ(session.GenTask, k.refused ? 0 : 117);
+        EXPECT_EQ(prompter.Messages().size(), told + (k.refused ? 1 : 0));
+        if (k.refused) {
+            EXPECT_EQ(prompter.Messages().back(), std::string("The number of divisions must not exceed ") +
+                                                      (k.mode == 2 ? "500." : "50."));
+        }
+    }
+}
+
+// A quadrilateral picked after "Select": the start fields then show the
+// next free labels; "N" does the same from the counts.
+TEST_F(SubMeshForm, StartLabelsFollowTheSubMesh)
+{
+    Node(1, 0, 0, 0);
+    Node(2, 1, 0, 0);
+    Node(3, 1, 1, 0);
+    Node(4, 0, 1, 0);
+    Fe(1, 50, {1, 2, 3, 4});
+    ShowAll();
+    inputforms::FrmMESH* d = Open(0);
+    TypeAndLeave(d, Int(0).c_str(), "2");
+    TypeAndLeave(d, Int(1).c_str(), "3");
+    store.input.SelectMode = 1;
+    Press(d, "Command3");
+    prompter.QueueAnswer(common::Answer::Ok);
+    session.PickedLabel = 1;
+    edit::RunElementTask(ctx);
+    EXPECT_EQ(store.NodeCount, 16);
+    EXPECT_EQ(store.ElementCount, 7);
+    EXPECT_EQ(TextOf(d, Int(4).c_str()), "17");
+    EXPECT_EQ(TextOf(d, Int(5).c_str()), "8");
+    Node(17, 5, 5, 0);
+    Press(d, "Command2(0)");
+    EXPECT_EQ(TextOf(d, Int(4).c_str()), "18");
+    d->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(ctx.NextLabelsChanged);
+    EXPECT_EQ(session.PickState[0], 0);
+}
+
+}  // namespace
+}  // namespace inputtest

@@ -1,0 +1,341 @@
+// The element load entry windows offscreen: type into the fields, press the
+// buttons, check the load lists of the store and the case written from them.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/loads/load_case_file.h"
+#include "app/loads/load_interpreter.h"
+#include "form_test_support.h"
+#include "load_window_fixture.h"
+
+namespace {
+
+using loads::ElemLoadKind;
+using loadsforms::FrmElemLoad;
+
+class ElemLoadWindows : public loads_test::LoadWindowFixture {};
+
+TEST_F(ElemLoadWindows, ReverseMeasuresFromTheOtherEnd)
+{
+    store.ElemLength[2] = 10;
+    FrmElemLoad* p = Entry(ElemLoadKind::Point);
+    ASSERT_NE(p, nullptr);
+    Type(p->txtNODE, "2");
+    EXPECT_EQ(p->lengthLabel->text(), "10");
+    Type(p->txtNODCORD[6], "2.5");
+    Press(p->Command4);
+    EXPECT_EQ(Text(p->txtNODCORD[6]), "7.5");
+    EXPECT_EQ(s.DialogReals[7], 7.5f);
+    Press(p->Command4);
+    EXPECT_EQ(Text(p->txtNODCORD[6]), "2.5");
+
+    FrmElemLoad* d = Entry(ElemLoadKind::Dist);
+    Type(d->txtNODE, "2");
+    Type(d->txtNODCORD[0], "1");
+    Type(d->txtNODCORD[1], "2");
+    Type(d->txtNODCORD[4], "-3");
+    Press(d->Command4);  // full span: both distances stay 0, the intensities change ends
+    EXPECT_EQ(Text(d->txtNODCORD[6]), "0.0");
+    EXPECT_EQ(Text(d->txtNODCORD[7]), "0.0");
+    EXPECT_EQ(Text(d->txtNODCORD[0]), "2.0");
+    EXPECT_EQ(Text(d->txtNODCORD[1]), "1.0");
+    EXPECT_EQ(Text(d->txtNODCORD[5]), "-3.0");
+    EXPECT_EQ(s.DialogReals[2], 1.0f);
+    Type(d->txtNODCORD[6], "2");
+    Press(d->Command4);
+    EXPECT_EQ(Text(d->txtNODCORD[6]), "0.0");
+    EXPECT_EQ(Text(d->txtNODCORD[7]), "8.0");
+    // An element whose ends are one node is left alone.
+    store.ElemNode2[2] = store.ElemNode1[2];
+    Press(d->Command4);
+    EXPECT_EQ(Text(d->txtNODCORD[7]), "8.0");
+}
+
+TEST_F(ElemLoadWindows, EnterAddsToTheElementTyped)
+{
+    FrmElemLoad* u = Entry(ElemLoadKind::Uniform);
+    Type(u->txtNODE, "2");
+    Type(u->txtNODCORD[0], "1.5");
+    Type(u->txtNODCORD[1], "-2");
+    u->optCOORD[2]->setChecked(true);
+    Press(u->Command2);
+    ASSERT_EQ(store.DistLoadCount, 1);
+    EXPECT_EQ(store.DistLoadElem[1], 2);
+    const float want[] = {1.5f, 1.5f, -2, -2, 0, 0};
+    for (int j = 1; j <= 6; ++j) {
+        EXPECT_EQ(store.DistLoadValue(j, 1), want[j - 1]) << j;
+    }
+    EXPECT_EQ(store.DistLoadStartEnd(1, 1), 0);
+    EXPECT_EQ(store.DistLoadStartEnd(2, 1), 0);
+    EXPECT_EQ(store.DistLoadCode[1], 3);
+
+    // Label 0 enters nothing; a shell is told and gets nothing.
+    Type(u->txtNODE, "0");
+    Press(u->Command2);
+    Type(u->txtNODE, "5");
+    Press(u->Command2);
+    EXPECT_EQ(store.DistLoadCount, 1);
+    EXPECT_EQ(prompter.Messages().back(), "Element 5 is not a line element: no load was entered");
+
+    FrmElemLoad* p = Entry(ElemLoadKind::Point);
+    Type(p->txtNODE, "4");
+    Type(p->txtNODCORD[1], "-10");
+    Type(p->txtNODCORD[6], "1.5");
+    p->optCOORD[1]->setChecked(true);
+    Press(p->Command2);
+    ASSERT_EQ(store.PointLoadCount, 1);
+    EXPECT_EQ(store.PointLoadElems[1], 4);
+    EXPECT_EQ(store.PointLoadComp(2, 1), -10);
+    EXPECT_EQ(store.PointLoadDist[1], 1.5f);
+    EXPECT_EQ(store.PointLoadCode[1], 2);
+}
+
+TEST_F(ElemLoadWindows, FieldsCheckedWhenLeft)
+{
+    FrmElemLoad* p = Entry(ElemLoadKind::Point);
+    EXPECT_EQ(Text(p->txtNODE), " 0");
+    struct Case {
+        const char *typed, *shown;
+    };
+    for (const Case& c : {Case{"12000", "1.200E04"}, Case{"12.5", "12.5"}, Case{"3", "3.0"},
+                          Case{"1-2", "0.0"}, Case{"2e1", "20.0"}}) {
+        Type(p->txtNODCORD[0], c.typed);
+        EXPECT_EQ(Text(p->txtNODCORD[0]), c.shown) << c.typed;
+    }
+    Type(p->txtNODE, "6");
+    EXPECT_EQ(Text(p->txtNODE), "0");
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Label Out of Range"});
+    Type(p->txtNODE, "5a");  // letters never reach the field
+    EXPECT_EQ(Text(p->txtNODE), "5");
+}
+
+TEST_F(ElemLoadWindows, ThermalTemperatureFillsOppositeAndApplySwitches)
+{
+    FrmElemLoad* t = Entry(ElemLoadKind::Thermal);
+    EXPECT_EQ(s.ThermalApply, (std::array<std::int16_t, 2>{1, 1}));
+    Type(t->txtNODE, "2");
+    Type(t->txtNODCORD[0], "25");
+    EXPECT_EQ(Text(t->txtNODCORD[2]), "25");
+    Type(t->txtNODCORD[1], "3");
+    Type(t->txtNODCORD[3], "4");
+    Type(t->txtNODCORD[2], "15");
+    // "Press" unticked: only the two temperatures.
+    QTest::mouseClick(t->Check1[0], Qt::LeftButton, {}, QPoint(4, t->Check1[0]->height() / 2));
+    EXPECT_EQ(s.ThermalApply[0], 0);
+    Press(t->Command2);
+    EXPECT_EQ(store.ElemTemp[2], 25);
+    EXPECT_EQ(store.ElemTempOpp[2], 15);
+    EXPECT_EQ(store.ElemPressIn[2], 0);
+    EXPECT_EQ(store.ElemPressOut[2], 0);
+    EXPECT_EQ(store.ElemTempCount, 1);
+    // "Temp" unticked and "Press" ticked: only the pressures.
+    QTest::mouseClick(t->Check1[0], Qt::LeftButton, {}, QPoint(4, t->Check1[0]->height() / 2));
+    QTest::mouseClick(t->Check1[1], Qt::LeftButton, {}, QPoint(4, t->Check1[1]->height() / 2));
+    Type(t->txtNODE, "3");
+    Type(t->txtNODCORD[1], "3");
+    Type(t->txtNODCORD[3], "4");
+    Press(t->Command2);
+    EXPECT_EQ(store.ElemTemp[3], 0);
+    EXPECT_EQ(store.ElemPressIn[3], 3);
+    EXPECT_EQ(store.ElemPressOut[3], 4);
+    // Typing a label shows what that element holds.
+    Type(t->txtNODE, "2");
+    EXPECT_EQ(Text(t->txtNODCORD[0]), "25.0");
+    EXPECT_EQ(Text(t->txtNODCORD[2]), " 15");
+    // List/Edit ticks both again and arms the pick.
+    Press(t->ListEdit);
+    EXPECT_TRUE(t->Check1[0]->isChecked());
+    EXPECT_TRUE(t->Check1[1]->isChecked());
+    EXPECT_EQ(s.ThermalApply, (std::array<std::int16_t, 2>{1, 1}));
+    EXPECT_EQ(s.GenTask, 68);
+    EXPECT_EQ(s.PickState[0], 14);
+    EXPECT_EQ(s.StatusPrompt, "Ele Pres/Temp Load Edit/List - Pick Ele");
+}
+
+TEST_F(ElemLoadWindows, EditMovesPointAndDistributedEntriesOnly)
+{
+    loads::LoadContext ctx{store, s.loads, prompter};
+    loads::EntryReals r{};
+    r[2] = -1;
+    r[7] = 1;
+    r[8] = 1;
+    loads::AddPointLoad(ctx, 2, r);
+    r[9] = 1;
+    loads::AddDistLoad(ctx, 1, loads::ElemLoadReals(ElemLoadKind::Uniform, {0, -4, 0}, 0));
+    store.ElemTemp[3] = 40;
+    loads::RecountElemTemp(store);
+
+    // The point load moves to the element typed; a shell is refused and the entry stays.
+    FrmElemLoad* p = Entry(ElemLoadKind::Point, 1);
+    EXPECT_EQ(Text(p->txtNODE), "2");
+    EXPECT_EQ(Text(p->txtNODCORD[1]), "-1");
+    EXPECT_EQ(p->EditEntry(), 1);
+    Type(p->txtNODE, "5");
+    Type(p->txtNODCORD[1], "-7");
+    Press(p->Command2);
+    EXPECT_EQ(prompter.Messages().back(), "Element 5 is not a line element: the load stays on element 2");
+    EXPECT_EQ(store.PointLoadElems[1], 2);
+    EXPECT_EQ(store.PointLoadComp(2, 1), -1);
+    EXPECT_EQ(p->EditEntry(), 1);
+    Type(p->txtNODE, "3");
+    Press(p->Command2);
+    EXPECT_EQ(store.PointLoadElems[1], 3);
+    EXPECT_EQ(store.PointLoadComp(2, 1), -7);
+    EXPECT_EQ(store.PointLoadCount, 1);
+    EXPECT_EQ(Text(p->txtNODE), " 0");
+    EXPECT_EQ(s.DialogResult, 0);
+    EXPECT_EQ(p->EditEntry(), 0);
+
+    // The uniform window keeps the entry on its element.
+    FrmElemLoad* u = Entry(ElemLoadKind::Uniform, 1);
+    EXPECT_FALSE(u->txtNODE->isEnabled());
+    EXPECT_EQ(Text(u->txtNODCORD[1]), "-4");
+    Type(u->txtNODCORD[1], "-6");
+    Press(u->Command2);
+    EXPECT_EQ(store.DistLoadElem[1], 1);
+    EXPECT_EQ(store.DistLoadValue(3, 1), -6);
+    EXPECT_EQ(store.DistLoadValue(4, 1), -6);
+    EXPECT_TRUE(u->txtNODE->isEnabled());
+
+    // The thermal window writes the element's row, whatever the switches say.
+    FrmElemLoad* t = Entry(ElemLoadKind::Thermal, 3);
+    EXPECT_EQ(Text(t->txtNODCORD[0]), "40.0");
+    t->Check1[1]->click();
+    Type(t->txtNODCORD[0], "0");
+    Type(t->txtNODCORD[2], "0");
+    Press(t->Command2);
+    EXPECT_EQ(store.ElemTemp[3], 0);
+    EXPECT_EQ(store.ElemTempCount, 0);
+}
+
+TEST_F(ElemLoadWindows, PointLoadAtZeroAsksForItsPosition)
+{
+    std::optional<float> answer;
+    int asked = 0;
+    windows->PositionQuery = [&](int node1, int node2) {
+        ++asked;
+        EXPECT_EQ(node1, 2);
+        EXPECT_EQ(node2, 3);
+        return answer;
+    };
+    FrmElemLoad* p = Entry(ElemLoadKind::Point);
+    Type(p->txtNODE, "2");
+    Type(p->txtNODCORD[1], "-5");
+    Press(p->Command2);  // cancelled: nothing entered
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(store.PointLoadCount, 0);
+    answer = 1.25f;
+    Press(p->Command2);
+    ASSERT_EQ(store.PointLoadCount, 1);
+    EXPECT_EQ(store.PointLoadDist[1], 1.25f);
+    EXPECT_EQ(Text(p->txtNODCORD[6]), "1.25");
+    // Without the query a distance of 0 is entered as 0.
+    windows->PositionQuery = nullptr;
+    Type(p->txtNODCORD[6], "0");
+    Press(p->Command2);
+    ASSERT_EQ(store.PointLoadCount, 2);
+    EXPECT_EQ(store.PointLoadDist[2], 0);
+}
+
+TEST_F(ElemLoadWindows, SelectHandsOverAndCloseDisarms)
+{
+    int applied = 0;
+    s.services.Operations["ApplyElementLoadSet"] = [&] {
+        ++applied;
+        EXPECT_EQ(s.GenTask, 63);
+        EXPECT_EQ(s.SelectEntity, 2);
+        EXPECT_EQ(s.DialogReals[3], -2);
+        EXPECT_EQ(s.DialogReals[4], -2);
+        EXPECT_EQ(s.DialogReals[9], 1);
+    };
+    store.input.SelectMode = 6;
+    FrmElemLoad* u = Entry(ElemLoadKind::Uniform);
+    Type(u->txtNODCORD[1], "-2");
+    Press(u->Command3);
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(Text(u->txtNODE), " 0");
+
+    // Pick: the prompt armed, then Close leaves the views idle.
+    store.input.SelectMode = 1;
+    FrmElemLoad* p = Entry(ElemLoadKind::Point);
+    Press(p->Command3);
+    EXPECT_EQ(s.GenTask, 60);
+    EXPECT_EQ(s.PickState[0], 14);
+    EXPECT_EQ(s.StatusPrompt, "Ele Point Load Defn - Pick Element");
+    Press(p->ListEdit);
+    EXPECT_EQ(s.GenTask, 62);
+    EXPECT_EQ(s.StatusPrompt, "Ele Pt Load Edit/List - Pick Ele");
+    Press(p->Command1);
+    EXPECT_EQ(s.GenTask, 0);
+    EXPECT_EQ(s.PickState[0], 0);
+    EXPECT_EQ(s.StatusPrompt, "");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(windows->Entry(ElemLoadKind::Point), nullptr);
+}
+
+// An entry of each kind edited through its window, the case written and read
+// back by the load interpreter with the edited values.
+TEST_F(ElemLoadWindows, EditsReachTheCaseFile)
+{
+    loads::LoadContext ctx{store, s.loads, prompter};
+    loads::EntryReals r{};
+    r[7] = 1;
+    r[8] = 1;
+    loads::AddPointLoad(ctx, 1, r);
+    r[8] = 0;
+    r[9] = 1;
+    loads::AddDistLoad(ctx, 2, r);
+    loads::AddDistLoad(ctx, 3, loads::ElemLoadReals(ElemLoadKind::Uniform, {0, -1, 0}, 0));
+    store.ElemTemp[4] = 5;
+    loads::RecountElemTemp(store);
+
+    FrmElemLoad* p = Entry(ElemLoadKind::Point, 1);
+    Type(p->txtNODCORD[1], "-12.5");
+    Press(p->Command2);
+    FrmElemLoad* d = Entry(ElemLoadKind::Dist, 1);
+    Type(d->txtNODCORD[2], "-3");
+    Type(d->txtNODCORD[3], "-4");
+    Type(d->txtNODCORD[7], "2");
+    Press(d->Command2);
+    FrmElemLoad* u = Entry(ElemLoadKind::Uniform, 2);
+    Type(u->txtNODCORD[1], "-2.5");
+    Press(u->Command2);
+    FrmElemLoad* t = Entry(ElemLoadKind::Thermal, 4);
+    Type(t->txtNODCORD[0], "35");
+    Type(t->txtNODCORD[1], "1.5");
+    Press(t->Command2);
+
+    loads_test::CaseFileLines(store, s.loads, {"EP", "ED", "UDL", "TEPR"});
+    store.EraseLoadTables();
+    store.AllocLoadTables();
+    store.LoadCaseText = "1";
+    ASSERT_EQ(loads::OpenLoadCase(ctx, 0), loads::OpenResult::Opened);
+    ASSERT_EQ(store.PointLoadCount, 1);
+    EXPECT_EQ(store.PointLoadComp(2, 1), -12.5f);
+    EXPECT_EQ(store.PointLoadDist[1], 1);
+    ASSERT_EQ(store.DistLoadCount, 2);
+    EXPECT_EQ(store.DistLoadElem[1], 2);
+    EXPECT_EQ(store.DistLoadValue(3, 1), -3);
+    EXPECT_EQ(store.DistLoadValue(4, 1), -4);
+    EXPECT_EQ(store.DistLoadStartEnd(2, 1), 2);
+    EXPECT_EQ(store.DistLoadElem[2], 3);
+    EXPECT_EQ(store.DistLoadValue(3, 2), -2.5f);
+    EXPECT_EQ(store.DistLoadValue(4, 2), -2.5f);
+    EXPECT_EQ(store.ElemTemp[4], 35);
+    EXPECT_EQ(store.ElemTempOpp[4], 35);
+    EXPECT_EQ(store.ElemPressIn[4], 1.5f);
+    EXPECT_EQ(store.ElemTempCount, 1);
+}
+
+TEST_F(ElemLoadWindows, Pictures)
+{
+    for (ElemLoadKind kind :
+         {ElemLoadKind::Point, ElemLoadKind::Dist, ElemLoadKind::Uniform, ElemLoadKind::Thermal}) {
+        FrmElemLoad* w = Entry(kind);
+        loads_test::GrabDialog(*w, (std::string(FrmElemLoad::FormName(kind)) + ".png").c_str());
+        w->close();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+// The load lists as the list windows show them and the values the element
+// load entry windows hand over and write: lines worked by hand from the
+// column layouts, the paging rule, the counters, the sort, the removal and
+// the edit of an entry.
+#include "app/loads/load_lists.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "load_fixture.h"
+
+namespace {
+
+using loads::ElemLoadKind;
+using loads::LoadListKind;
+using loads_test::LoadFixture;
+
+class LoadLists : public LoadFixture {
+protected:
+    LoadLists()
+    {
+        store.MaxLoadEntries = 40;
+        store.AllocLoadTables();
+    }
+    void NodeForce(int k, int node, std::vector<float> values)
+    {
+        store.NodeForceNode[k] = std::int16_t(node);
+        for (std::size_t j = 0; j < values.size(); ++j) {
+            store.NodeForceValue(int(j) + 1, k) = values[j];
+        }
+        store.NodeForceCount = std::max<std::int16_t>(store.NodeForceCount, std::int16_t(k));
+    }
+};
+
+TEST(LoadListPaging, PagesOfTwelve)
+{
+    struct Case {
+        int count, max, large;
+    };
+    for (const Case& c :
+         {Case{0, 0, 0}, Case{5, 5, 5}, Case{11, 11, 11}, Case{12, 1, 12}, Case{30, 19, 12}}) {
+        const loads::ListPaging p = loads::ListPages(c.count);
+        EXPECT_EQ(p.Max, c.max) << c.count;
+        EXPECT_EQ(p.LargeChange, c.large) << c.count;
+    }
+}
+
+TEST_F(LoadLists, PagesNeverPassTheCount)
+{
+    for (int k = 1; k <= 30; ++k) {
+        NodeForce(k, 1 + k % 6, {float(k)});
+    }
+    EXPECT_EQ(loads::ListPage(store, LoadListKind::NodeForce, 19, 12, false).size(), 12U);
+    EXPECT_EQ(loads::ListPage(store, LoadListKind::NodeForce, 19, 12, false).back().substr(0, 6), "1     ");
+    store.NodeForceCount = 5;
+    const std::vector<std::string> page = loads::ListPage(store, LoadListKind::NodeForce, 1, 5, false);
+    ASSERT_EQ(page.size(), 5U);
+    EXPECT_EQ(loads::ListPage(store, LoadListKind::NodeForce, 3, 5, false).size(), 3U);
+}
+
+// One line of each list, worked by hand from the column table.
+TEST_F(LoadLists, LinesOfEachList)
+{
+    NodeForce(1, 3, {0, -1500, 12.5f, 0.0005f, 20000, 1, 0});
+    EXPECT_EQ(loads::ListLine(store, LoadListKind::NodeForce, 1, false),
+              "3     "
+              "  0.000E00 -1500.000    12.500 5.000E-04  2.000E04     1.000  0.000E00");
+
+    store.NodeTempCount = 2;
+    store.NodeTempNode[1] = 4;
+    store.NodeTempValue[1] = 0;
+    store.NodeTempNode[2] = 6;
+    store.NodeTempValue[2] = 0.0005f;
+    EXPECT_EQ(loads::ListLine(store, LoadListKind::NodeTemp, 1, false), "4          0.000");
+    EXPECT_EQ(loads::ListLine(store, LoadListKind::NodeTemp, 2, false), "6      5.000E-04");
+
+    store.PointLoadCount = 2;
+    store.PointLoadElems[1] = 2;
+    store.PointLoadCode[1] = 1;
+    store.PointLoadDist[1] = 2.5f;
+    store.PointLoadComp(2, 1) = -10;
+    store.PointLoadComp(6, 1) = 15000;
+    store.PointLoadElems[2] = 3;
+    store.PointLoadCode[2] = 2;
+    EXPECT_EQ(loads::ListLine(store, LoadListKind::PointLoad, 1, false),
+              "2      G    2.500     0.000   -10.000     0.000     0.000     0.000  1.500E04");
+    EXPECT_EQ(loads::ListLine(store, LoadListKind::PointLoad, 2, false).substr(0, 8), "3      L");
+
+    store.DistLoadCount = 2;
+    store.DistLoadElem[1] = 2;
+    store.DistLoadCode[1] = 3;
+    store.DistLoadStartEnd(1, 1) = 0.5f;
+    store.DistLoadValue(3, 1) = -2.25f;
+    store.DistLoadValue(4, 1) = 12000;
+    store.DistLoadElem[2] = 4;
+    store.DistLoadCode[2] = 1;
+    store.DistLoadStartEnd(2, 2) = 3.125f;
+    EXPECT_EQ(loads::ListLine(store, LoadListKind::DistLoad, 1, false),
+              "2      P      0.5 FullSpan       0.0       0.0     -2.25  1.200E04       0.0       0.0");
+    EXPECT_EQ(loads::ListLine(store, LoadListKind::DistLoad, 2, false).substr(0, 26),
+              "4      G      0.0    3.125");
+
+    store.ElemTemp[4] = 20;
+    store.ElemPressOut[4] = 5;
+    store.ElemTempOpp[4] = 10;
+    EXPECT_EQ(loads::ListLine(store, LoadListKind::ElemThermal, 4, false),
+              " 4           20.0        0.0        5.0       10.0");
+    store.ElemPressIn[4] = 20000;
+    EXPECT_EQ(loads::ListLine(store, LoadListKind::ElemThermal, 4, false),
+              " 4           20.0  2.000E+04  5.000E+00       10.0");
+
+    // Label below 1: an empty line; hidden item with visible-only: its bare label.
+    store.PointLoadElems[2] = 0;
+    EXPECT_EQ(loads::ListLine(store, LoadListKind::PointLoad, 2, false), "");
+    store.ElemVisible[2] = 0;
+    store.ElemVisible[4] = 1;
+    EXPECT_EQ(loads::ListLine(store, LoadListKind::DistLoad, 1, true), "2");
+    EXPECT_EQ(loads::ListLine(store, LoadListKind::DistLoad, 2, true).substr(0, 8), "4      G");
+}
+
+TEST(LoadListCounter, OpeningAndAfterACommand)
+{
+    struct Case {
+        LoadListKind kind;
+        const char *open, *after;
+    };
+    for (const Case& c : {
+             Case{LoadListKind::NodeForce, " 12 Nodal Loads", " 12 Nodal Loads"},
+             Case{LoadListKind::NodeTemp, " 12 Nodal Temperatures", " 12 Nodal Temperatures"},
+             Case{LoadListKind::PointLoad, " 12 El Point Loads", " 12 Element Point Loads"},
+             Case{LoadListKind::DistLoad, " 12 Dist Element Loads", " 12 Dist Element Loads"},
+             Case{LoadListKind::ElemThermal, " Applied to 12 Elements", "Applied to  = 12 Elements"},
+         }) {
+        EXPECT_EQ(loads::ListCounter(c.kind, 12, false), c.open);
+        EXPECT_EQ(loads::ListCounter(c.kind, 12, true), c.after);
+    }
+    EXPECT_EQ(loads::ListCounter(LoadListKind::NodeForce, 0, true), " 0 Nodal Loads");
+}
+
+TEST_F(LoadLists, SortCarriesEveryValueWithItsNode)
+{
+    NodeForce(1, 7, {1, 10, 100, 0, 0, 0, 5});
+    NodeForce(2, 3, {2, 20});
+    NodeForce(3, 7, {3, 30});
+    NodeForce(4, 1, {4, 40, 0, 0, 0, 0, 9});
+    loads::SortLoadList(store, LoadListKind::NodeForce);
+    // The comb sort leaves the two loads of node 7 in the order its passes give.
+    const int nodes[] = {1, 3, 7, 7};
+    const float fx[] = {4, 2, 3, 1};
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_EQ(store.NodeForceNode[k], nodes[k - 1]) << k;
+        EXPECT_EQ(store.NodeForceValue(1, k), fx[k - 1]) << k;
+        EXPECT_EQ(store.NodeForceValue(2, k), fx[k - 1] * 10) << k;
+    }
+    EXPECT_EQ(store.NodeForceValue(7, 1), 9);
+    EXPECT_EQ(store.NodeForceValue(3, 4), 100);
+    EXPECT_EQ(store.NodeForceValue(7, 4), 5);
+
+    // Point loads: distance and axis code follow their element.
+    store.PointLoadCount = 2;
+    store.PointLoadElems[1] = 4;
+    store.PointLoadDist[1] = 1.5f;
+    store.PointLoadCode[1] = 2;
+    store.PointLoadElems[2] = 2;
+    store.PointLoadDist[2] = 0.5f;
+    store.PointLoadCode[2] = 1;
+    loads::SortLoadList(store, LoadListKind::PointLoad);
+    EXPECT_EQ(store.PointLoadElems[1], 2);
+    EXPECT_EQ(store.PointLoadDist[1], 0.5f);
+    EXPECT_EQ(store.PointLoadCode[2], 2);
+    EXPECT_EQ(store.PointLoadDist[2], 1.5f);
+}
+
+TEST_F(LoadLists, ThermalRowsListedAndClearedWithTheirCount)
+{
+    store.ElemPressOut[3] = 7;  // only an external pressure
+    store.ElemTemp[1] = 20;
+    loads::RecountElemTemp(store);
+    EXPECT_EQ(loads::ThermalListElements(store), (std::vector<int>{1, 3}));
+    EXPECT_EQ(loads::ListPage(store, LoadListKind::ElemThermal, 1, 99, false).size(), 2U);
+    EXPECT_TRUE(loads::RemoveListEntry(store, LoadListKind::ElemThermal, 3));
+    EXPECT_EQ(store.ElemPressOut[3], 0);
+    EXPECT_EQ(store.ElemTempCount, 1);
+    // An element that held nothing does not lower the count.
+    EXPECT_FALSE(loads::RemoveListEntry(store, LoadListKind::ElemThermal, 2));
+    EXPECT_EQ(store.ElemTempCount, 1);
+    EXPECT_EQ(loads::ThermalLineElement(loads::ListLine(store, LoadListKind::ElemThermal, 1, false)), 1);
+}
+
+TEST(LoadListLines, LineOfItem)
+{
+    EXPECT_TRUE(loads::LineOfItem("12        1.000", 12));
+    EXPECT_TRUE(loads::LineOfItem("12", 12));
+    EXPECT_FALSE(loads::LineOfItem("120       1.000", 12));
+    EXPECT_FALSE(loads::LineOfItem("", 12));
+}
+
+TEST_F(LoadLists, EditMovesOnlyToALineElement)
+{
+    loads::LoadContext ctx = Ctx();
+    store.PointLoadCount = 1;
+    store.PointLoadElems[1] = 2;
+    store.PointLoadDist[1] = 1;
+    loads::EntryReals r{};
+    r[2] = -5;
+    r[7] = 2;
+    r[8] = 2;
+    // Element 5 is a shell, 0 and 9 are no elements: refused, the entry stays.
+    for (int element : {5, 0, 9}) {
+        EXPECT_EQ(loads::WriteElemLoad(ctx, ElemLoadKind::Point, 1, element, r),
+                  loads::EditStatus::NotLineElement);
+        EXPECT_EQ(store.PointLoadElems[1], 2);
+        EXPECT_EQ(store.PointLoadComp(2, 1), 0);
+    }
+    EXPECT_EQ(loads::WriteElemLoad(ctx, ElemLoadKind::Point, 1, 3, r), loads::EditStatus::Written);
+    EXPECT_EQ(store.PointLoadElems[1], 3);
+    EXPECT_EQ(store.PointLoadComp(2, 1), -5);
+    EXPECT_EQ(store.PointLoadCode[1], 2);
+    EXPECT_EQ(loads::WriteElemLoad(ctx, ElemLoadKind::Point, 2, 3, r), loads::EditStatus::NoEntry);
+
+    // Distributed distances outside the element become 0.
+    store.DistLoadCount = 1;
+    store.DistLoadElem[1] = 1;
+    loads::EntryReals d = loads::ElemLoadReals(ElemLoadKind::Dist, {1, 2, 3, 4, 5, 6, 1, 99}, 2);
+    EXPECT_EQ(loads::WriteElemLoad(ctx, ElemLoadKind::Dist, 1, 5, d), loads::EditStatus::NotLineElement);
+    EXPECT_EQ(loads::WriteElemLoad(ctx, ElemLoadKind::Dist, 1, 4, d), loads::EditStatus::Written);
+    EXPECT_EQ(store.DistLoadElem[1], 4);
+    EXPECT_EQ(store.DistLoadValue(6, 1), 6);
+    EXPECT_EQ(store.DistLoadStartEnd(1, 1), 1);
+    EXPECT_EQ(store.DistLoadStartEnd(2, 1), 0);
+    EXPECT_EQ(store.DistLoadCode[1], 3);
+}
+
+TEST_F(LoadLists, ThermalEditKeepsTheCountRight)
+{
+    loads::LoadContext ctx = Ctx();
+    store.ElemTemp[2] = 30;
+    loads::RecountElemTemp(store);
+    const loads::EntryReals on = loads::ElemLoadReals(ElemLoadKind::Thermal, {10, 1, 12, 2}, 0);
+    EXPECT_EQ(loads::WriteElemLoad(ctx, ElemLoadKind::Thermal, 3, 3, on), loads::EditStatus::Written);
+    EXPECT_EQ(store.ElemTemp[3], 10);
+    EXPECT_EQ(store.ElemPressIn[3], 1);
+    EXPECT_EQ(store.ElemTempOpp[3], 12);
+    EXPECT_EQ(store.ElemPressOut[3], 2);
+    EXPECT_EQ(store.ElemTempCount, 2);
+    EXPECT_EQ(loads::WriteElemLoad(ctx, ElemLoadKind::Thermal, 2, 2, loads::EntryReals{}),
+              loads::EditStatus::Written);
+    EXPECT_EQ(store.ElemTempCount, 1);
+}
+
+TEST(ElemLoadHandOver, UniformLoadHasEqualEndsAndFullSpan)
+{
+    const loads::EntryReals r = loads::ElemLoadReals(ElemLoadKind::Uniform, {1.5f, -2, 3}, 1);
+    const loads::EntryReals want{0, 1.5f, 1.5f, -2, -2, 3, 3, 0, 0, 2, 0};
+    EXPECT_EQ(r, want);
+    const loads::EntryReals p = loads::ElemLoadReals(ElemLoadKind::Point, {1, 2, 3, 4, 5, 6, 7}, 1);
+    EXPECT_EQ(p[7], 7);
+    EXPECT_EQ(p[8], 2);
+}
+
+TEST(ElemLoadFields, DisplayAndReverse)
+{
+    struct Case {
+        float v;
+        const char* text;
+    };
+    for (const Case& c : {Case{12000, "1.200E04"}, Case{12.5f, "12.5"}, Case{3, "3.0"},
+                          Case{10000, "10000.0"}, Case{-0.00025f, "0.0"}, Case{-20000, "-2.000E04"}}) {
+        EXPECT_EQ(loads::RealFieldText(c.v), c.text) << c.v;
+    }
+    EXPECT_EQ(loads::ReversedPointDistance(2.5f, 10), "7.5");
+    EXPECT_EQ(loads::ReversedPointDistance(7.5f, 10), "2.5");
+    EXPECT_EQ(loads::ReversedPointDistance(1.0f / 3, 1), "0.6667");
+    EXPECT_EQ(loads::ReversedDistDistances(0, 0, 10), (std::array<std::string, 2>{"0.0", "0.0"}));
+    EXPECT_EQ(loads::ReversedDistDistances(2, 0, 10), (std::array<std::string, 2>{"0.0", "8.0"}));
+    EXPECT_EQ(loads::ReversedDistDistances(2, 7, 10), (std::array<std::string, 2>{"3.0", "8.0"}));
+}
+
+}  // namespace

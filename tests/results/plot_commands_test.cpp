@@ -1,0 +1,433 @@
+// The plot commands of the Output/Results task run on a session without a
+// window: the items of the Plots menu with and without the persistent plot,
+// the element table scale, the persistent switch, "Basic Geometry", the
+// palette's scale buttons, and the stepping from case to case (and mode to
+// mode) over a processed-results index written by the generator.
+#include "app/results/plot_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/results/deflections.h"
+#include "app/results/plot_motion.h"
+#include "app/results/result_plot.h"
+#include "app/results/results_state.h"
+#include "app/results/unity_ratios.h"
+#include "app/session/controls.h"
+#include "app/session/operations.h"
+#include "app/shell/load_commands.h"
+#include "app/shell/result_menus.h"
+#include "results_fixture.h"
+#include "tests/draw/draw_fixture.h"
+
+namespace {
+
+using namespace results;
+
+// Cases 1, 3 and 4 are in the processed-results index, case 2 is not (its
+// files exist). Case 1 has element tables and member ratios, case 4 three
+// modes.
+results_testing::Generated& Cases()
+{
+    return results_testing::Shared(
+        {{1, "--elements 2 --nodes 3 --nsp --etable --ur-flag 5 --ur 5||Ratios|1:0.5,2:0.8"},
+         {2, "--elements 2 --nodes 3"},
+         {3, "--elements 2 --nodes 3 --nsp"},
+         {4, "--elements 2 --nodes 3 --nsp --modal 3"}});
+}
+
+class PlotCommandsTest : public drawtest::DrawFixture {
+protected:
+    PlotCommandsTest() : gen(Cases())
+    {
+        plot.Wire();
+        store.ModelPath = gen.ModelPath();
+        store.ModelTitle = "My model";
+        Node(1, 0, 0, 0);
+        Node(2, 10, 0, 0);
+        Node(3, 10, 5, 0);
+        Element(1, 1, 2);
+        Element(2, 2, 3);
+        store.AllocLoadTables();
+        ShowAll();
+        PlaneXY(10);
+        session.TaskMode = shell::kTaskOutputResults;
+        session.plot.DimensionStressDivisors(store.GeomCount);
+        store.AllocResultTables();
+        EXPECT_TRUE(OpenResultCase(session, resultsState, 1));
+        View().ViewResultCase = 1;
+        store.input.SelectMode = shell::kSelectPick;
+        // Redraws are counted, then done.
+        const auto redraw = session.services.ViewCommand;
+        session.services.ViewCommand = [this, redraw](std::int16_t code) {
+            ++redraws;
+            redraw(code);
+        };
+    }
+    bool Run(const std::string& item) { return shell::RunResultMenuItem(session, item); }
+    ResultPlotState& p() { return session.plot; }
+
+    results_testing::Generated& gen;
+    ResultsState resultsState;
+    ResultPlot plot{session, g, resultsState};
+    int redraws = 0;
+};
+
+TEST_F(PlotCommandsTest, EveryPlotItemWithAndWithoutThePersistentPlot)
+{
+    const struct {
+        const char* item;
+        int kind, item_;
+        const char* caption;  // nullptr: the caption is left as it was
+        bool legend;
+        int shown;  // ResultsShown without the persistent plot
+        bool picks;
+    } rows[] = {
+        {"mnuPLOT(1)", 1, 1, nullptr, false, 2, true},
+        {"mnuPLOT(4)", 4, 1, nullptr, false, 2, true},
+        {"mnuPLOTS(1)", 1, 2, "Axial Stress", true, 2, true},
+        {"mnuPLOTS(3)", 3, 2, "Bending Stress", true, 2, true},
+        {"mnuPLOTS(6)", 6, 2, "Von-Mises Stress", true, 2, true},
+        {"mnuETable(0)", 5, 1, "X Displacements", false, 2, true},
+        {"mnuETable(2)", 5, 3, "Elasto-Plastic Pipe Stresses", false, 2, true},
+        {"mnuETable(3)", 5, 4, "Elasto-Plastic Pipe Strains", false, 2, true},
+        {"mnuPLOTD(0)", 8, 0, nullptr, false, 1, false},
+    };
+    g.results.PlotOnDeformedGeom = 1;
+    for (int persist : {0, 1}) {
+        for (const auto& r : rows) {
+            SCOPED_TRACE(std::string(r.item) + " persist " + std::to_string(persist));
+            session.plot.PersistPlot = std::int16_t(persist);
+            store.view.ResultsShown = 0;
+            session.plot.PlotCaption = "before";
+            session.plot.LegendView = 5;
+            session.DeformedGeomActive = 7;
+            session.PickAction = 0;
+            session.StatusPrompt = "old";
+            ASSERT_TRUE(Run(r.item));
+            EXPECT_EQ(View().ViewPlotKind, r.kind);
+            EXPECT_EQ(View().ViewPlotItem, r.item_);
+            EXPECT_EQ(session.plot.PlotCaption, r.caption != nullptr ? r.caption : "before");
+            EXPECT_EQ(session.plot.LegendView, r.legend ? 0 : 5);
+            if (persist == 0) {
+                EXPECT_EQ(store.view.ResultsShown, r.shown);
+                EXPECT_EQ(session.DeformedGeomActive, 1);
+                EXPECT_EQ(session.StatusPrompt, r.picks ? "" : "old");
+                EXPECT_EQ(session.PickAction, 0);
+            } else {
+                // The plot goes on the elements picked next; nothing is shown yet.
+                EXPECT_EQ(store.view.ResultsShown, 0);
+                EXPECT_EQ(session.DeformedGeomActive, r.picks ? 0 : 1);
+                EXPECT_EQ(session.PickAction, r.picks ? 70 : 0);
+                EXPECT_EQ(session.StatusPrompt, r.picks ? "Pick Elements to Plot" : "old");
+            }
+        }
+    }
+}
+
+TEST_F(PlotCommandsTest, ACancelledCaseSelectionStopsEveryPlotItem)
+{
+    // Without a case selection dialog the open command does nothing, as a
+    // cancelled one leaves the view without a case.
+    View().ViewResultCase = -1;
+    for (const char* item : {"mnuPLOT(2)", "mnuPLOTS(2)", "mnuETable(2)", "mnuPLOTD(0)"}) {
+        View().ViewPlotKind = 0;
+        ASSERT_TRUE(Run(item));
+        EXPECT_EQ(View().ViewPlotKind, 0) << item;
+    }
+    EXPECT_EQ(redraws, 0);
+}
+
+TEST_F(PlotCommandsTest, ElementTableScaleIsEightPerCentOfTheWidth)
+{
+    g.TargetActiveView();
+    const double w = g.ScaleWidth();
+    const double vs = View().ViewScale;
+    // Stresses: fields 3 and 7 of the binary table, largest 2 + 0.7.
+    ASSERT_TRUE(Run("mnuETable(2)"));
+    EXPECT_FLOAT_EQ(g.results.DeflectionScale, float(0.08 * w / 2.7f / vs));
+    const double vs2 = View().ViewScale;
+    EXPECT_EQ(session.plot.ETableCase, 1);
+    // Strains: fields 4 and 8, times the divisor and 100 (the surface's
+    // width and the view's scale as the redraw of the first plot left them).
+    store.view.LabelUnitDivisor = 1000;
+    const double w2 = g.ScaleWidth();
+    ASSERT_TRUE(Run("mnuETable(3)"));
+    EXPECT_FLOAT_EQ(g.results.DeflectionScale, float(0.08 * w2 / (2.8f * 1000 * 100) / vs2));
+
+    // Case 3 has no table: it is told, the values are zero and the scale stays.
+    store.AllocResultTables();
+    ASSERT_TRUE(OpenResultCase(session, resultsState, 3));
+    View().ViewResultCase = 3;
+    g.results.DeflectionScale = 0.25f;
+    prompter = {};
+    ASSERT_TRUE(Run("mnuETable(2)"));
+    EXPECT_EQ(g.results.DeflectionScale, 0.25f);
+    EXPECT_FALSE(prompter.Messages().empty());
+}
+
+TEST_F(PlotCommandsTest, PersistentSwitchKeepsBothMarksEqualAndDoesNotRedraw)
+{
+    session.controls.Declare("mnuPersist(0)", "Persistant Plot Switch");
+    session.controls.Declare("mnuPersFe(0)", "Persistant Plot Switch");
+    session.controls.Check("mnuPersist(0)", true);
+    session.controls.Check("mnuPersFe(0)", true);
+    g.results.ContourKeepRange = 1;
+    store.view.ResultsShown = 2;
+    const struct {
+        const char* item;
+        std::int16_t persist;
+        bool checked;
+        std::int16_t keepRange;
+    } steps[] = {
+        {"mnuPersist(0)", 1, false, 1},  // from Plots: the range switch is left alone
+        {"mnuPersFe(0)", 0, true, 1},    // checking does not touch it either
+        {"mnuPersFe(0)", 1, false, 0},   // unchecking from FE-Plots clears it
+        {"mnuPersist(0)", 0, true, 0},
+    };
+    for (const auto& st : steps) {
+        ASSERT_TRUE(Run(st.item));
+        EXPECT_EQ(session.plot.PersistPlot, st.persist) << st.item;
+        EXPECT_EQ(session.controls.Checked("mnuPersist(0)"), st.checked);
+        EXPECT_EQ(session.controls.Checked("mnuPersFe(0)"), st.checked);
+        EXPECT_EQ(g.results.ContourKeepRange, st.keepRange);
+        EXPECT_EQ(store.view.ResultsShown, 0);
+    }
+    EXPECT_EQ(redraws, 0);
+}
+
+TEST_F(PlotCommandsTest, BasicGeometryFromThePaletteAlsoClearsTheDeformedGeometry)
+{
+    for (const bool palette : {false, true}) {
+        View().ViewPlotKind = 3;
+        session.ContourOnDeformed = 1;
+        session.DeformedGeomActive = 1;
+        redraws = 0;
+        if (palette) {
+            shell::ResultPaletteClick(session, 4);
+        } else {
+            ASSERT_TRUE(Run("mnuPersFe(1)"));
+        }
+        EXPECT_EQ(View().ViewPlotKind, 0);
+        EXPECT_EQ(session.ContourOnDeformed, 0);
+        EXPECT_EQ(session.DeformedGeomActive, palette ? 0 : 1);
+        EXPECT_EQ(redraws, 1);
+    }
+}
+
+TEST_F(PlotCommandsTest, PaletteScaleButtonsByKind)
+{
+    ResultPlotState& p = session.plot;
+    auto reset = [&] {
+        p.AxialForceScale = p.ShearForceScale = p.MomentScale = p.TorsionScale = 1;
+        p.StressDiagramScale = p.VectorScale = 1;
+        g.results.DeflectionScale = 1;
+    };
+    auto press = [&](int kind, int item, int button) {
+        View().ViewPlotKind = std::int16_t(kind);
+        View().ViewPlotItem = std::int16_t(item);
+        redraws = 0;
+        shell::ResultPaletteClick(session, button);
+        EXPECT_EQ(redraws, 1) << kind;
+    };
+    // ">>" on an axial stress diagram doubles its kind's scale and the stress scale.
+    reset();
+    press(1, 2, 6);
+    EXPECT_EQ(p.AxialForceScale, 2);
+    EXPECT_EQ(p.StressDiagramScale, 2);
+    press(1, 2, 7);
+    press(1, 2, 7);
+    EXPECT_EQ(p.AxialForceScale, 0.5f);
+    EXPECT_EQ(p.StressDiagramScale, 0.5f);
+    // Each kind its own scale.
+    const struct {
+        int kind;
+        float* scale;
+    } kinds[] = {{2, &p.ShearForceScale},
+                 {3, &p.MomentScale},
+                 {4, &p.TorsionScale},
+                 {5, &g.results.DeflectionScale},
+                 {8, &g.results.DeflectionScale},
+                 {11, &p.VectorScale},
+                 {12, &p.VectorScale}};
+    for (const auto& k : kinds) {
+        reset();
+        press(k.kind, 1, 6);
+        EXPECT_EQ(*k.scale, 2) << k.kind;
+    }
+    // Mode shapes and contours only redraw, whatever their item.
+    for (int kind : {10, 20, 25}) {
+        reset();
+        press(kind, 2, 6);
+        for (float s : {p.AxialForceScale, p.ShearForceScale, p.MomentScale, p.TorsionScale,
+                        p.StressDiagramScale, p.VectorScale, g.results.DeflectionScale}) {
+            EXPECT_EQ(s, 1) << kind;
+        }
+    }
+    // Unity ratios: the lower limit moves by 0.05 and never below 0.
+    p.URPlotLowerLimit = 0.03f;
+    press(9, 0, 6);
+    EXPECT_FLOAT_EQ(p.URPlotLowerLimit, 0.08f);
+    EXPECT_EQ(p.URDrawLowerLimit, p.URPlotLowerLimit);
+    press(9, 0, 7);
+    press(9, 0, 7);
+    EXPECT_EQ(p.URPlotLowerLimit, 0);
+    EXPECT_EQ(p.URDrawLowerLimit, 0);
+    // Labels and axes.
+    press(1, 1, 0);
+    EXPECT_EQ(p.ShowMagnitudes, 1);
+    for (int want : {1, 2, 0}) {
+        press(1, 1, 1);
+        EXPECT_EQ(p.DiagramAxis, want);
+    }
+}
+
+TEST_F(PlotCommandsTest, SteppingSkipsUnflaggedCasesAndStopsAtBothEnds)
+{
+    View().ViewPlotKind = 3;
+    View().ViewPlotItem = 1;
+    p().MomentScale = 0.125f;
+    const struct {
+        int from, direction, to;
+    } steps[] = {
+        {1, 1, 3},                          // case 2 is not in the index
+        {3, 1, 4},   {4, 1, 4},             // the last case: nothing changes
+        {4, 0, 3},   {3, 0, 1}, {1, 0, 1},  // no case below 1 in the index
+        {-1, 0, -1},                        // a view without a case steps up only
+        {-1, 1, 1},
+    };
+    for (const auto& st : steps) {
+        View().ViewResultCase = std::int16_t(st.from);
+        shell::StepCase(session, st.direction);
+        EXPECT_EQ(View().ViewResultCase, st.to) << st.from << " " << st.direction;
+    }
+    // Stepping keeps kind, item and scales, and the model its title.
+    EXPECT_EQ(View().ViewPlotKind, 3);
+    EXPECT_EQ(View().ViewPlotItem, 1);
+    EXPECT_EQ(p().MomentScale, 0.125f);
+    EXPECT_EQ(store.ModelTitle, "My model");
+    EXPECT_EQ(View().ViewCaseTitle.substr(0, 16), "Processed case 1");
+}
+
+TEST_F(PlotCommandsTest, SteppingAModePlotStaysWithinItsModes)
+{
+    prompter.QueueText("4");
+    prompter.QueueText("1");
+    ASSERT_TRUE(Run("mnuPLOTD(1)"));
+    ASSERT_EQ(View().ViewPlotKind, 10);
+    ASSERT_EQ(plot.Shapes().ModeCount, 3);
+    const struct {
+        int direction, mode;
+    } steps[] = {{0, 1}, {1, 2}, {1, 3}, {1, 3}, {0, 2}};
+    for (const auto& st : steps) {
+        shell::StepCase(session, st.direction);
+        EXPECT_EQ(session.ModeNumber, st.mode);
+    }
+    EXPECT_EQ(View().ViewResultCase, 1);  // the case stays
+}
+
+TEST_F(PlotCommandsTest, SteppingAContourPlotTakesOffsetLevelsOfTheOneFunction)
+{
+    // Element 2 a shell whose contour values run from 2 to 12.
+    Fe(2, 41, {1, 2, 3});
+    plot.painters.DrawStressContours = [this](std::int16_t, std::int16_t) {
+        g.results.ContourMin = std::min(g.results.ContourMin, 2.0f);
+        g.results.ContourMax = std::max(g.results.ContourMax, 12.0f);
+    };
+    store.view.ResultsShown = 2;
+    View().ViewPlotKind = 20;
+    store.view.ContourAutoScale = 1;
+    session.plot.ContourOffsetLimits = 1;
+    session.colours.ContourCount = 5;
+    session.plot.LegendMin = 0;
+    session.plot.LegendMax = 1;
+    session.plot.ContourLevels = {};
+    shell::StepCase(session, 1);
+    ASSERT_EQ(View().ViewResultCase, 3);
+    EXPECT_EQ(session.plot.LegendMin, 2);
+    EXPECT_EQ(session.plot.LegendMax, 12);
+    std::array<float, 21> want{};
+    float tolerance = 0;
+    ComputeContourLevels(session.plot.LegendMin, session.plot.LegendMax, 5, true, want, tolerance);
+    EXPECT_EQ(session.plot.ContourLevels, want);
+    EXPECT_LT(want[0], session.plot.LegendMin);  // the offset holds on the stepped case
+}
+
+TEST_F(PlotCommandsTest, SteppingAUnityRatioViewReloadsOrSaysThereAreNone)
+{
+    View().ViewPlotKind = 9;
+    session.plot.DesignCodeType = 5;
+    View().ViewResultCase = 0;
+    shell::StepCase(session, 1);
+    ASSERT_EQ(View().ViewResultCase, 1);
+    EXPECT_EQ(session.plot.URCaseText, "Result Case  1");
+    EXPECT_EQ(session.plot.URCaseDescription, "Processed case 1");
+    EXPECT_FLOAT_EQ(plot.Ratios().Ratio(2), 0.8f);
+    EXPECT_TRUE(prompter.Messages().empty());
+    // Case 3 has no ratios: told, and the ratios read before stay.
+    shell::StepCase(session, 1);
+    ASSERT_EQ(View().ViewResultCase, 3);
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"No URs for this Case"});
+    EXPECT_FLOAT_EQ(plot.Ratios().Ratio(2), 0.8f);
+    EXPECT_EQ(session.plot.URCaseText, "Result Case  1");
+}
+
+TEST_F(PlotCommandsTest, AutoprintPrintsEveryStepWithoutTheCaptionPrompt)
+{
+    store.view.AutoPrintScrolling = 1;
+    std::vector<bool> prompts;
+    session.services.PrintGraphics = [&] {
+        prompts.push_back(session.controls.Checked(shell::kCaptionPromptSwitch));
+        session.controls.Check(shell::kCaptionPromptSwitch, true);  // as a user would tick it again
+    };
+    session.controls.Check(shell::kCaptionPromptSwitch, true);
+    shell::StepCase(session, 1);
+    shell::StepCase(session, 1);
+    shell::StepCase(session, 1);  // no further case: nothing printed
+    EXPECT_EQ(prompts, (std::vector<bool>{false, false}));
+}
+
+TEST_F(PlotCommandsTest, TheLegendLineTakesThePlotValuesBeforeAPrint)
+{
+    session.plot.PlotScaleFactors = {2, 3, 4, 5, 6, 7};
+    session.plot.PlotCaption = "Sx-Direct";
+    session.plot.ModePlotKind = 1;
+    session.plot.URPlotLowerLimit = 0.5f;
+    session.plot.URPlotUpperLimit = 2;
+    session.plot.TrueScaleDeflections = 1;
+    ASSERT_TRUE(g.hooks.FillLegend);
+    g.hooks.FillLegend();
+    EXPECT_EQ(g.legend.PlotScaleFactors, session.plot.PlotScaleFactors);
+    EXPECT_EQ(g.legend.PlotCaption, "Sx-Direct");
+    EXPECT_EQ(g.legend.ModePlotKind, 1);
+    EXPECT_EQ(g.legend.URPlotLowerLimit, 0.5f);
+    EXPECT_EQ(g.legend.URPlotUpperLimit, 2);
+    EXPECT_EQ(g.legend.VectorPlotOptions[1], 1);
+    View().ViewPlotKind = 8;
+    View().ViewPlotItem = 0;
+    EXPECT_NE(g.LegendLine().find("TrueScale"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotCommandsTest, ThePersistentPlotDrawsOnAChosenElementWhateverItsKind)
+{
+    for (const int kind : {1, 8}) {
+        View().ViewPlotKind = std::int16_t(kind);
+        View().ViewPlotItem = std::int16_t(kind == 8 ? 0 : 1);
+        store.view.ResultsShown = std::int16_t(kind == 8 ? 1 : 2);
+        session.ViewCommand(0);  // the case's file opened, as after a redraw
+        store.view.ResultsShown = 0;
+        canvas.Clear();
+        plot.DrawPlotOnElement(1);
+        EXPECT_FALSE(canvas.OfKind("line").empty()) << kind;
+        EXPECT_FALSE(canvas.OfKind("text").empty()) << kind;  // the caption line
+    }
+}
+
+}  // namespace
