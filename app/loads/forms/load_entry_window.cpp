@@ -90,7 +90,8 @@ int LoadEntryWindow::TypedLabel() const
     return v >= 0 && v <= 32767 ? int(std::trunc(v)) : 0;
 }
 
-ui::NumberBox* LoadEntryWindow::ValueBox(int index, const char* caption, std::function<std::string(float)> format)
+ui::NumberBox* LoadEntryWindow::ValueBox(int index, const char* caption,
+                                         std::function<std::string(float)> format)
 {
     auto* box = new ui::NumberBox(this);
     NameControl(box, QStringLiteral("txtNODCORD(%1)").arg(index), QString::fromLatin1(caption));

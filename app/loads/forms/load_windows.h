@@ -1,10 +1,11 @@
 // The owner of the load entry and load list windows of the main window. It
 // registers each as a session form ("frmPOINTLD", "frmDISTLDS", "frmUDL",
 // "frmPRESS", "frmNODELOAD", "frmNoTemp", "frmNODEPRESC", "frmNLList",
-// "frmNTList", "frmPTLIST", "frmEDLIST", "frmPRList"), so that the menus, the picks and the lists reach the one
-// instance of each; a second showing of an open entry window activates it
-// with the DialogResult of the request. It unloads a form on request (the
-// session's UnloadForm) and closes every one when the forms are unloaded.
+// "frmNTList", "frmPTLIST", "frmEDLIST", "frmPRList"), so that the menus,
+// the picks and the lists reach the one instance of each; a second showing
+// of an open entry window activates it with the DialogResult of the request.
+// It unloads a form on request (the session's UnloadForm) and closes every
+// one when the forms are unloaded.
 #pragma once
 
 #include <QPointer>
