@@ -467,6 +467,11 @@ EntryOutcome AppendFacePressure(ModelStore& s, int element, std::int16_t face, s
 
 }  // namespace
 
+bool CarriesFacePressure(const ModelStore& s, int element)
+{
+    return IsFiniteElement(s, element);
+}
+
 EntryOutcome AddFacePressure(ModelStore& s, int element, const EntryReals& r)
 {
     if (!IsFiniteElement(s, element)) {

@@ -115,6 +115,9 @@ EntryOutcome AddDistFacePressure(model::ModelStore& store, int element, const En
 // Whether the element can carry member loads (point, distributed and
 // thermal): a line element 1..ElementCount whose two nodes differ.
 bool CarriesMemberLoads(const model::ModelStore& store, int element);
+// Whether the element can carry face pressures: a finite element (type 30
+// up) 1..ElementCount.
+bool CarriesFacePressure(const model::ModelStore& store, int element);
 // Whether the element has a thermal and pressure row (1..ElementCount).
 bool HasElemThermalRow(const model::ModelStore& store, int element);
 // Whether the element holds thermal or pressure loading (any of its four values not 0).

@@ -32,6 +32,10 @@ constexpr ListRow kLists[] = {
     {LoadListKind::DistLoad, "frmEDLIST", "Element Distributed Loads", " Dist Element Loads",
      " Dist Element Loads"},
     {LoadListKind::ElemThermal, "frmPRList", "Thermal & Pressure Loading", "", ""},
+    {LoadListKind::FacePress, "frmFEPreLst", "Element Edge/Face Pressures", " Element E/F Press Loads",
+     " Element E/F Press Loads"},
+    {LoadListKind::NodeDisp, "frmFXList", "Prescribed Displacements", " Prescribed Displacements",
+     " Prescribed Displacements"},
 };
 
 const ListRow& RowOf(LoadListKind kind)
@@ -74,6 +78,10 @@ int EntryCount(const ModelStore& s, LoadListKind kind)
             return std::clamp<int>(s.PointLoadCount, 0, std::max(s.PointLoadElems.Hi(), 0));
         case LoadListKind::DistLoad:
             return std::clamp<int>(s.DistLoadCount, 0, std::max(s.DistLoadElem.Hi(), 0));
+        case LoadListKind::FacePress:
+            return std::clamp<int>(s.FacePressCount, 0, std::max(s.FacePressElem.Hi(), 0));
+        case LoadListKind::NodeDisp:
+            return std::clamp<int>(s.NodeDispCount, 0, std::max(s.NodeDispNode.Hi(), 0));
         case LoadListKind::ElemThermal:
             break;
     }
@@ -91,6 +99,10 @@ int EntryLabel(const ModelStore& s, LoadListKind kind, int k)
             return s.PointLoadElems[k];
         case LoadListKind::DistLoad:
             return s.DistLoadElem[k];
+        case LoadListKind::FacePress:
+            return s.FacePressElem[k];
+        case LoadListKind::NodeDisp:
+            return s.NodeDispNode[k];
         case LoadListKind::ElemThermal:
             break;
     }
@@ -139,6 +151,29 @@ std::string DistLoadColumns(const ModelStore& s, int k)
     return out;
 }
 
+// "####0.000" from 0.001 to 10000, scientific otherwise (so 0 too).
+std::string FacePressColumns(const ModelStore& s, int k)
+{
+    std::string out;
+    for (int j = 1; j <= 4; ++j) {
+        const float v = s.FacePressValue(j, k);
+        const float a = std::fabs(v);
+        out += Column(v, a >= 0.001f && a <= 10000 ? "####0.000" : "0.000E-00", 10);
+    }
+    return out;
+}
+
+// Scientific only for small values other than 0, which shows as 0.000.
+std::string NodeDispColumns(const ModelStore& s, int k)
+{
+    std::string out;
+    for (int j = 1; j <= 6; ++j) {
+        const float v = s.NodeDispValue(j, k);
+        out += Column(v, v != 0 && std::fabs(v) < 0.001f ? "0.000E-00" : "####0.000", 10);
+    }
+    return out;
+}
+
 std::string ThermalColumns(const ModelStore& s, int e)
 {
     const char* press = std::fabs(s.ElemPressIn[e]) > 10000 ? "0.000E+00" : "####0.0##";
@@ -182,6 +217,18 @@ EntryCopy Take(const ModelStore& s, LoadListKind kind, int k)
             }
             c.code = s.DistLoadCode[k];
             break;
+        case LoadListKind::FacePress:
+            for (int j = 0; j <= 4; ++j) {
+                c.values[std::size_t(j)] = s.FacePressValue(j, k);
+            }
+            c.code = s.FacePressFace[k];
+            c.extra[0] = s.FacePressDir[k];
+            break;
+        case LoadListKind::NodeDisp:
+            for (int j = 0; j <= 6; ++j) {
+                c.values[std::size_t(j)] = s.NodeDispValue(j, k);
+            }
+            break;
         case LoadListKind::ElemThermal:
             break;
     }
@@ -219,6 +266,20 @@ void Put(ModelStore& s, LoadListKind kind, int k, const EntryCopy& c)
             }
             s.DistLoadCode[k] = c.code;
             break;
+        case LoadListKind::FacePress:
+            s.FacePressElem[k] = c.label;
+            for (int j = 0; j <= 4; ++j) {
+                s.FacePressValue(j, k) = c.values[std::size_t(j)];
+            }
+            s.FacePressFace[k] = c.code;
+            s.FacePressDir[k] = std::int16_t(c.extra[0]);
+            break;
+        case LoadListKind::NodeDisp:
+            s.NodeDispNode[k] = c.label;
+            for (int j = 0; j <= 6; ++j) {
+                s.NodeDispValue(j, k) = c.values[std::size_t(j)];
+            }
+            break;
         case LoadListKind::ElemThermal:
             break;
     }
@@ -255,7 +316,8 @@ const char* ListCaption(LoadListKind kind)
 
 bool ListOfNodes(LoadListKind kind)
 {
-    return kind == LoadListKind::NodeForce || kind == LoadListKind::NodeTemp;
+    return kind == LoadListKind::NodeForce || kind == LoadListKind::NodeTemp ||
+           kind == LoadListKind::NodeDisp;
 }
 
 std::string ListHeader(LoadListKind kind)
@@ -280,6 +342,10 @@ std::string ListHeader(LoadListKind kind)
                    heads({"wx-11", "wx-2", "wy-1", "wy2", "wz-1", "wz-2"}, 10);
         case LoadListKind::ElemThermal:
             return PadRight("Elem", 6) + heads({"Temperature", "Press Pi", "Press Po", "Temp LS"}, 11);
+        case LoadListKind::FacePress:
+            return PadRight("Elem", 7) + PadRight("Face", 6) + heads({"P1", "P2", "P3", "P4"}, 10);
+        case LoadListKind::NodeDisp:
+            return PadRight("Node", 6) + heads({"Tx", "Ty", "Tz", "Rx", "Ry", "Rz"}, 10);
     }
     return {};
 }
@@ -357,6 +423,12 @@ std::string ListLine(const ModelStore& store, LoadListKind kind, int position, b
     if (visibleOnly && !(ListOfNodes(kind) ? NodeShown(store, label) : ElemShown(store, label))) {
         return std::to_string(label);
     }
+    if (kind == LoadListKind::FacePress) {
+        const std::string head = PadRight(std::to_string(label), 7) +
+                                 std::to_string(store.FacePressFace[position]) + "-" +
+                                 std::to_string(store.FacePressDir[position]);
+        return PadRight(head, 13) + FacePressColumns(store, position);
+    }
     std::string line = PadRight(std::to_string(label), 6);
     switch (kind) {
         case LoadListKind::NodeForce:
@@ -367,6 +439,9 @@ std::string ListLine(const ModelStore& store, LoadListKind kind, int position, b
             return line + PointLoadColumns(store, position);
         case LoadListKind::DistLoad:
             return line + DistLoadColumns(store, position);
+        case LoadListKind::NodeDisp:
+            return line + NodeDispColumns(store, position);
+        case LoadListKind::FacePress:
         case LoadListKind::ElemThermal:
             break;
     }
@@ -445,6 +520,10 @@ bool RemoveListEntry(ModelStore& store, LoadListKind kind, int position)
             return RemoveDistLoad(store, position);
         case LoadListKind::ElemThermal:
             return ClearElemThermal(store, position);
+        case LoadListKind::FacePress:
+            return RemoveFacePressure(store, position);
+        case LoadListKind::NodeDisp:
+            return RemoveNodeDisp(store, position);
     }
     return false;
 }

@@ -23,16 +23,25 @@ namespace loads {
 
 // ---- the lists -------------------------------------------------------------------------
 
-// The five load lists: nodal forces, nodal temperatures, element point loads,
-// distributed (and uniform) loads, and the thermal and pressure rows of the
-// elements.
-enum class LoadListKind : std::uint8_t { NodeForce, NodeTemp, PointLoad, DistLoad, ElemThermal };
+// The load lists: nodal forces, nodal temperatures, element point loads,
+// distributed (and uniform) loads, the thermal and pressure rows of the
+// elements, the face pressures of the solids and the prescribed
+// displacements.
+enum class LoadListKind : std::uint8_t {
+    NodeForce,
+    NodeTemp,
+    PointLoad,
+    DistLoad,
+    ElemThermal,
+    FacePress,
+    NodeDisp
+};
 
-inline constexpr LoadListKind kLoadListKinds[] = {LoadListKind::NodeForce, LoadListKind::NodeTemp,
-                                                  LoadListKind::PointLoad, LoadListKind::DistLoad,
-                                                  LoadListKind::ElemThermal};
+inline constexpr LoadListKind kLoadListKinds[] = {
+    LoadListKind::NodeForce,   LoadListKind::NodeTemp,  LoadListKind::PointLoad, LoadListKind::DistLoad,
+    LoadListKind::ElemThermal, LoadListKind::FacePress, LoadListKind::NodeDisp};
 
-// "frmNLList", "frmNTList", "frmPTLIST", "frmEDLIST", "frmPRList".
+// "frmNLList", "frmNTList", "frmPTLIST", "frmEDLIST", "frmPRList", "frmFEPreLst", "frmFXList".
 const char* ListFormName(LoadListKind kind);
 std::optional<LoadListKind> ListKindOfForm(std::string_view form);
 // The window's caption ("Nodal Load List" ...).
@@ -74,7 +83,8 @@ bool ElemShown(const model::ModelStore& store, int label);
 
 // The line of the entry at `position` of an entry list, or of element
 // `position` for the thermal rows: the label padded to 6, then the value
-// columns. An entry whose label is below 1 gives an empty line; with
+// columns (a face pressure: the element padded to 7, then face-direction,
+// together padded to 13). An entry whose label is below 1 gives an empty line; with
 // visibleOnly an item not shown in the active view gives its bare label.
 std::string ListLine(const model::ModelStore& store, LoadListKind kind, int position, bool visibleOnly);
 

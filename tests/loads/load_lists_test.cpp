@@ -279,3 +279,95 @@ TEST(ElemLoadFields, DisplayAndReverse)
 }
 
 }  // namespace
+
+namespace {
+
+class FaceAndDispLists : public LoadLists {
+protected:
+    void Face(int k, int element, int face, int dir, float p1)
+    {
+        store.FacePressElem[k] = std::int16_t(element);
+        store.FacePressFace[k] = std::int16_t(face);
+        store.FacePressDir[k] = std::int16_t(dir);
+        for (int j = 1; j <= 4; ++j) {
+            store.FacePressValue(j, k) = p1 * float(j);
+        }
+        store.FacePressCount = std::max<std::int16_t>(store.FacePressCount, std::int16_t(k));
+    }
+};
+
+// The two lines worked by hand from their layouts: the face-pressure line in
+// "####0.000" from 0.001 to 10000 and scientific otherwise (0 too); the
+// displacement line scientific only for small values other than 0.
+TEST_F(FaceAndDispLists, LinesCountersAndHeads)
+{
+    Face(1, 12, 3, 1, 0);
+    store.FacePressValue(1, 1) = 1.5f;
+    store.FacePressValue(2, 1) = 20000;
+    store.FacePressValue(3, 1) = 10000;
+    EXPECT_EQ(loads::ListLine(store, LoadListKind::FacePress, 1, false),
+              "12     3-1        1.500  2.000E04 10000.000  0.000E00");
+
+    store.NodeDispCount = 1;
+    store.NodeDispNode[1] = 5;
+    store.NodeDispValue(1, 1) = 0.0004f;
+    store.NodeDispValue(3, 1) = 20000;
+    store.NodeDispValue(6, 1) = -0.001f;
+    EXPECT_EQ(loads::ListLine(store, LoadListKind::NodeDisp, 1, false),
+              "5      4.000E-04     0.000 20000.000     0.000     0.000    -0.001");
+
+    // A hidden element with visible-only gives the bare label; no label, no line.
+    store.ElemVisible[12] = 0;
+    EXPECT_EQ(loads::ListLine(store, LoadListKind::FacePress, 1, true), "12");
+    store.NodeDispNode[1] = 0;
+    EXPECT_EQ(loads::ListLine(store, LoadListKind::NodeDisp, 1, false), "");
+
+    EXPECT_EQ(loads::ListCounter(LoadListKind::FacePress, 7, false), " 7 Element E/F Press Loads");
+    EXPECT_EQ(loads::ListCounter(LoadListKind::NodeDisp, 7, true), " 7 Prescribed Displacements");
+    EXPECT_EQ(loads::ListFormName(LoadListKind::FacePress), std::string("frmFEPreLst"));
+    EXPECT_EQ(loads::ListKindOfForm("frmFXList"), LoadListKind::NodeDisp);
+    EXPECT_EQ(loads::ListHeader(LoadListKind::FacePress).substr(0, 17), "Elem   Face      ");
+    EXPECT_EQ(loads::ListHeader(LoadListKind::NodeDisp).substr(0, 16), "Node          Tx");
+}
+
+TEST_F(FaceAndDispLists, SortAndDeleteMoveEveryColumn)
+{
+    Face(1, 7, 2, 3, 7);
+    Face(2, 3, 4, 1, 3);
+    Face(3, 5, 6, 2, 5);
+    loads::SortLoadList(store, LoadListKind::FacePress);
+    const int elems[] = {3, 5, 7}, faces[] = {4, 6, 2}, dirs[] = {1, 2, 3};
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(store.FacePressElem[k], elems[k - 1]) << k;
+        EXPECT_EQ(store.FacePressFace[k], faces[k - 1]) << k;
+        EXPECT_EQ(store.FacePressDir[k], dirs[k - 1]) << k;
+        EXPECT_EQ(store.FacePressValue(4, k), 4.0f * float(elems[k - 1])) << k;
+    }
+    ASSERT_TRUE(loads::RemoveListEntry(store, LoadListKind::FacePress, 2));
+    EXPECT_EQ(store.FacePressCount, 2);
+    EXPECT_EQ(store.FacePressElem[2], 7);
+    EXPECT_EQ(store.FacePressFace[2], 2);
+    EXPECT_EQ(store.FacePressDir[2], 3);
+    EXPECT_EQ(store.FacePressValue(3, 2), 21.0f);
+
+    store.NodeDispCount = 3;
+    const int nodes[] = {7, 3, 5};
+    for (int k = 1; k <= 3; ++k) {
+        store.NodeDispNode[k] = std::int16_t(nodes[k - 1]);
+        for (int j = 1; j <= 6; ++j) {
+            store.NodeDispValue(j, k) = float(nodes[k - 1] * 10 + j);
+        }
+    }
+    loads::SortLoadList(store, LoadListKind::NodeDisp);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(store.NodeDispNode[k], 2 * k + 1) << k;
+        EXPECT_EQ(store.NodeDispValue(6, k), float((2 * k + 1) * 10 + 6)) << k;
+    }
+    ASSERT_TRUE(loads::RemoveListEntry(store, LoadListKind::NodeDisp, 1));
+    EXPECT_EQ(store.NodeDispCount, 2);
+    EXPECT_EQ(store.NodeDispNode[1], 5);
+    EXPECT_EQ(store.NodeDispValue(1, 1), 51.0f);
+    EXPECT_EQ(store.NodeDispValue(6, 2), 76.0f);
+}
+
+}  // namespace

@@ -53,8 +53,8 @@ LoadListWindow::LoadListWindow(shell::Session& s, LoadListKind kind,
     lstVLIST->List()->setAccessibleName(QStringLiteral("Load List"));
     lstVLIST->Bar()->setObjectName(QStringLiteral("VScroll1"));
     lstVLIST->Bar()->setAccessibleName(QStringLiteral("Scroll"));
-    const bool extended =
-        kind == LoadListKind::NodeForce || kind == LoadListKind::PointLoad || kind == LoadListKind::DistLoad;
+    const bool extended = kind == LoadListKind::NodeForce || kind == LoadListKind::PointLoad ||
+                          kind == LoadListKind::DistLoad || kind == LoadListKind::FacePress;
     lstVLIST->List()->setSelectionMode(extended ? QAbstractItemView::ExtendedSelection
                                                 : QAbstractItemView::SingleSelection);
     lstVLIST->SetLineBuilder([this](int position) {
@@ -145,6 +145,9 @@ std::int16_t* LoadListWindow::ItemLabel() const
             return &s_.PointLoadListElem;
         case LoadListKind::DistLoad:
             return &s_.DistLoadListElem;
+        case LoadListKind::FacePress:
+            return &s_.FacePressListElem;
+        case LoadListKind::NodeDisp:
         case LoadListKind::NodeTemp:
         case LoadListKind::ElemThermal:
             break;
@@ -248,6 +251,12 @@ void LoadListWindow::Edit()
         }
         case LoadListKind::ElemThermal:
             form = "frmPRESS";
+            break;
+        case LoadListKind::FacePress:
+            form = "frmFEPress";
+            break;
+        case LoadListKind::NodeDisp:
+            form = "frmNODEPRESC";
             break;
     }
     s_.DialogResult = std::int16_t(position);

@@ -44,6 +44,8 @@ LoadWindows::LoadWindows(shell::Session& s, draw::Graphics* graphics, QWidget* m
     for (loads::NodeLoadKind kind : kNodeKinds) {
         s.services.Forms[FrmNodeLoad::FormName(kind)] = [this, kind] { ShowNodeEntry(kind); };
     }
+    s.services.Forms[FrmFEPress::kFormName] = [this] { ShowFEPress(); };
+    s.services.Forms[FrmPressDist::kFormName] = [this] { ShowPressDist(); };
     for (LoadListKind kind : loads::kLoadListKinds) {
         s.services.Forms[loads::ListFormName(kind)] = [this, kind] { ShowList(kind); };
     }
@@ -66,6 +68,8 @@ LoadWindows::~LoadWindows()
     for (loads::NodeLoadKind kind : kNodeKinds) {
         s_.services.Forms.erase(FrmNodeLoad::FormName(kind));
     }
+    s_.services.Forms.erase(FrmFEPress::kFormName);
+    s_.services.Forms.erase(FrmPressDist::kFormName);
     for (LoadListKind kind : loads::kLoadListKinds) {
         s_.services.Forms.erase(loads::ListFormName(kind));
     }
@@ -170,6 +174,43 @@ void LoadWindows::Bring(LoadEntryWindow* w)
     w->raise();
     w->activateWindow();
     w->Activate();
+}
+
+FrmFEPress* LoadWindows::FEPress() const
+{
+    return qobject_cast<FrmFEPress*>(Open(FrmFEPress::kFormName));
+}
+
+void LoadWindows::ShowFEPress()
+{
+    FrmFEPress* w = FEPress();
+    if (w == nullptr) {
+        auto draw = [this](int entry) {
+            if (g_ != nullptr) {
+                loads::LoadSymbols(*g_).DrawFacePressure(entry, 0, 1);
+            }
+        };
+        w = new FrmFEPress(s_, draw, mainWindow_);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        Track(FrmFEPress::kFormName, w);
+    }
+    Bring(w);
+}
+
+FrmPressDist* LoadWindows::PressDist() const
+{
+    return qobject_cast<FrmPressDist*>(Open(FrmPressDist::kFormName));
+}
+
+void LoadWindows::ShowPressDist()
+{
+    FrmPressDist* w = PressDist();
+    if (w == nullptr) {
+        w = new FrmPressDist(s_, mainWindow_);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        Track(FrmPressDist::kFormName, w);
+    }
+    Bring(w);
 }
 
 void LoadWindows::ShowList(LoadListKind kind)

@@ -1,7 +1,8 @@
 // The owner of the load entry and load list windows of the main window. It
 // registers each as a session form ("frmPOINTLD", "frmDISTLDS", "frmUDL",
-// "frmPRESS", "frmNODELOAD", "frmNoTemp", "frmNODEPRESC", "frmNLList",
-// "frmNTList", "frmPTLIST", "frmEDLIST", "frmPRList"), so that the menus,
+// "frmPRESS", "frmNODELOAD", "frmNoTemp", "frmNODEPRESC", "frmFEPress", "frmPressDist", "frmNLList",
+// "frmNTList", "frmPTLIST", "frmEDLIST", "frmPRList", "frmFEPreLst",
+// "frmFXList"), so that the menus,
 // the picks and the lists reach the one instance of each; a second showing
 // of an open entry window activates it with the DialogResult of the request.
 // It unloads a form on request (the session's UnloadForm) and closes every
@@ -18,7 +19,9 @@
 #include <string_view>
 
 #include "app/loads/forms/frm_elem_loads.h"
+#include "app/loads/forms/frm_fe_press.h"
 #include "app/loads/forms/frm_node_loads.h"
+#include "app/loads/forms/frm_press_dist.h"
 #include "app/loads/forms/load_list_window.h"
 #include "app/loads/load_lists.h"
 
@@ -43,6 +46,10 @@ public:
     void ShowEntry(loads::ElemLoadKind kind);
     // The nodal entry window of the kind, the same way.
     void ShowNodeEntry(loads::NodeLoadKind kind);
+    // "Face & Edge Loads (Solids)", the same way.
+    void ShowFEPress();
+    // "Distributed - Face & Edge Loads (Solids)", the same way.
+    void ShowPressDist();
     // A list: "No Loads Exist" for an empty one (which does not stay open);
     // modal when its item label is set (single-item mode).
     void ShowList(loads::LoadListKind kind);
@@ -52,6 +59,8 @@ public:
 
     FrmElemLoad* Entry(loads::ElemLoadKind kind) const;
     FrmNodeLoad* NodeEntry(loads::NodeLoadKind kind) const;
+    FrmFEPress* FEPress() const;
+    FrmPressDist* PressDist() const;
     LoadListWindow* List(loads::LoadListKind kind) const;
 
     // Keeps `window` as the open instance of form `form`, for the unloading

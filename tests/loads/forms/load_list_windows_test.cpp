@@ -260,12 +260,132 @@ TEST_F(LoadListWindows, Pictures)
     store.ElemTemp[1] = 20;
     store.ElemPressIn[1] = 2.5f;
     loads::RecountElemTemp(store);
+    store.FacePressCount = 1;
+    store.FacePressElem[1] = 5;
+    store.FacePressFace[1] = 3;
+    store.FacePressDir[1] = 1;
+    store.FacePressValue(1, 1) = 1.5f;
+    store.NodeDispCount = 1;
+    store.NodeDispNode[1] = 2;
+    store.NodeDispValue(2, 1) = 0.0004f;
     for (LoadListKind kind : loads::kLoadListKinds) {
         LoadListWindow* w = Show(kind);
         ASSERT_NE(w, nullptr);
         loads_test::GrabDialog(*w, (std::string(loads::ListFormName(kind)) + ".png").c_str());
         w->close();
     }
+}
+
+// The face-pressure and displacement lists on the shared list window: the
+// counter, the paging rule, Delete and Sort over every column, the entry
+// window each opens, and the face-pressure list as a chooser for one element.
+class FaceAndDispListWindows : public LoadListWindows {
+protected:
+    void Faces(std::initializer_list<int> elements)
+    {
+        int k = 0;
+        for (int e : elements) {
+            ++k;
+            store.FacePressElem[k] = std::int16_t(e);
+            store.FacePressFace[k] = std::int16_t(k);
+            store.FacePressDir[k] = std::int16_t(1 + k % 3);
+            store.FacePressValue(1, k) = float(e) + 0.5f;
+        }
+        store.FacePressCount = std::int16_t(k);
+    }
+};
+
+TEST_F(FaceAndDispListWindows, PagingSortDeleteAndEdit)
+{
+    struct Case {
+        int count, max, page, deleteTo, maxAfter;
+    };
+    std::string asked;
+    s.services.Forms["frmNODEPRESC"] = [&] { asked = "frmNODEPRESC"; };
+    for (const Case& c : {Case{5, 5, 5, 5, 5}, Case{30, 19, 12, 10, 10}}) {
+        asked.clear();
+        store.NodeDispCount = std::int16_t(c.count);
+        for (int k = 1; k <= c.count; ++k) {
+            store.NodeDispNode[k] = std::int16_t(k);
+        }
+        LoadListWindow* w = Show(LoadListKind::NodeDisp);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle(), "Prescribed Displacements");
+        EXPECT_EQ(w->lstVLIST->List()->selectionMode(), QAbstractItemView::SingleSelection);
+        EXPECT_EQ(w->Label2->text(), QString(" %1 Prescribed Displacements").arg(c.count));
+        EXPECT_EQ(w->lstVLIST->Bar()->maximum(), c.max);
+        EXPECT_EQ(w->lstVLIST->Bar()->pageStep(), c.page);
+        while (store.NodeDispCount > c.deleteTo) {
+            Choose(w, 0);
+            Press(w->Command1[2]);
+        }
+        Press(w->Command1[0]);
+        EXPECT_EQ(w->lstVLIST->Bar()->maximum(), c.maxAfter);
+        EXPECT_EQ(Rows(w).size(), std::min(c.deleteTo, 12));
+        Choose(w, 1);
+        Press(w->Command1[1]);
+        EXPECT_EQ(asked, "frmNODEPRESC");
+        EXPECT_EQ(s.DialogResult, 2);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    Faces({7, 3, 5});
+    LoadListWindow* w = Show(LoadListKind::FacePress);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Element Edge/Face Pressures");
+    EXPECT_EQ(w->lstVLIST->List()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(w->Label2->text(), " 3 Element E/F Press Loads");
+    Press(w->Command1[3]);
+    QStringList labels;
+    for (const QString& row : Rows(w)) {
+        labels << row.left(7).trimmed();
+    }
+    EXPECT_EQ(labels, (QStringList{"3", "5", "7"}));
+    EXPECT_EQ(store.FacePressValue(1, 1), 3.5f);
+    EXPECT_EQ(store.FacePressFace[1], 2);
+    Choose(w, 0);
+    Press(w->Command1[2]);
+    ASSERT_EQ(store.FacePressCount, 2);
+    EXPECT_EQ(store.FacePressElem[1], 5);
+    EXPECT_EQ(store.FacePressFace[1], 3);
+    EXPECT_EQ(store.FacePressDir[1], 1);
+    EXPECT_EQ(store.FacePressValue(1, 1), 5.5f);
+    EXPECT_EQ(Rows(w).size(), 2);
+    w->close();
+}
+
+TEST_F(FaceAndDispListWindows, PickedElementChooserClosesAfterDelete)
+{
+    Faces({4, 2, 4});
+    s.FacePressListElem = 4;
+    LoadListWindow w(s, LoadListKind::FacePress, nullptr, nullptr);
+    EXPECT_TRUE(w.SingleItem());
+    w.show();
+    QListWidget* list = w.lstVLIST->List();
+    std::vector<bool> selected;
+    for (int i = 0; i < list->count(); ++i) {
+        selected.push_back(list->item(i)->isSelected());
+    }
+    EXPECT_EQ(selected, (std::vector<bool>{true, false, true}));
+    Choose(&w, 2);
+    Press(w.Command1[2]);
+    EXPECT_EQ(store.FacePressCount, 2);
+    EXPECT_EQ(store.FacePressElem[2], 2);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(s.FacePressListElem, 0);
+
+    // Edit on a chooser: the list closes, then the face-pressure window opens on the entry.
+    s.FacePressListElem = 2;
+    std::string opened;
+    LoadListWindow p(
+        s, LoadListKind::FacePress, [&](const char* form) { opened = form; }, nullptr);
+    p.show();
+    Choose(&p, 1);
+    Press(p.Command1[1]);
+    EXPECT_EQ(opened, "frmFEPress");
+    EXPECT_EQ(s.DialogResult, 2);
+    EXPECT_FALSE(p.isVisible());
 }
 
 }  // namespace

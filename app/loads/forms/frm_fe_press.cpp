@@ -1,0 +1,197 @@
+#include "app/loads/forms/frm_fe_press.h"
+
+#include <QGridLayout>
+
+#include <cmath>
+
+#include "app/loads/forms/load_form_parts.h"
+#include "app/loads/load_entries.h"
+#include "app/loads/node_load_fields.h"
+#include "app/model/language/numeric_fields.h"
+#include "app/model/store/model_store.h"
+#include "app/session/operations.h"
+#include "app/session/session.h"
+#include "common/prompter.h"
+#include "common/text.h"
+#include "ui/cp1252.h"
+
+namespace loadsforms {
+
+namespace {
+
+constexpr std::int16_t kSelectTask = 163;
+constexpr std::int16_t kListEditTask = 169;
+constexpr const char* kPressures[] = {"P1", "P2", "P3", "P4"};
+constexpr const char* kDirections[] = {"Normal", "Tangential IP", "Tangential OP"};
+
+// "0.000E-00" below 0.001 and above 10000, "#####0.0##" between.
+std::string PressureText(float v)
+{
+    return loads::NodeFieldText(loads::NodeLoadKind::Force, v);
+}
+
+}  // namespace
+
+FrmFEPress::FrmFEPress(shell::Session& s, FacePressDraw draw, QWidget* mainWindow)
+    : LoadEntryWindow(s, kFormName, "Face & Edge Loads (Solids)", 250, "Elem", mainWindow),
+      draw_(std::move(draw))
+{
+    QGridLayout* grid = Fields();
+    Label1 = qobject_cast<QLabel*>(grid->itemAtPosition(0, 0)->widget());
+    if (Label1 != nullptr) {
+        Label1->setObjectName(QStringLiteral("Label1(0)"));
+    }
+    txtFace = new ui::NumberBox(this);
+    NameControl(txtFace, QStringLiteral("txtNODE(1)"), QStringLiteral("Face"));
+    txtFace->setFixedWidth(50);
+    txtFace->setText(QStringLiteral("1"));
+    txtFace->SetKeyFilter(model::KeyFilterInteger);
+    connect(txtFace, &ui::NumberBox::Left, this, [this] { s_.DialogReals[0] = float(FieldNumber(txtFace)); });
+    grid->addWidget(new QLabel(QStringLiteral("Face"), this), 0, 1);
+    grid->addWidget(txtFace, 1, 1);
+    for (std::size_t i = 0; i < 4; ++i) {
+        ui::NumberBox* box = ValueBox(int(i), kPressures[i], PressureText);
+        connect(box, &ui::NumberBox::Left, this,
+                [this, i] { s_.DialogReals[i + 1] = BoxValue(txtNODCORD[i]); });
+        grid->addWidget(new QLabel(QString::fromLatin1(kPressures[i]), this), 0, int(i) + 2);
+        grid->addWidget(box, 1, int(i) + 2);
+        txtNODCORD[i] = box;
+    }
+    auto* options = new QHBoxLayout;
+    for (std::size_t i = 0; i < 3; ++i) {
+        Option1[i] = new QRadioButton(QString::fromLatin1(kDirections[i]), this);
+        NameControl(Option1[i], QStringLiteral("Option1(%1)").arg(i + 1),
+                    QString::fromLatin1(kDirections[i]));
+        options->addWidget(Option1[i]);
+    }
+    Option1[0]->setChecked(true);
+    Command5 = PlainButton("Node Group", this);
+    NameControl(Command5, QStringLiteral("Command5"), QStringLiteral("Node Group"));
+    options->addStretch(1);
+    options->addWidget(Command5);
+    grid->addLayout(options, 2, 0, 1, 6);
+    Connect(Command5, [this] { NodeGroupPressed(); });
+    Finish("Command4");
+}
+
+int FrmFEPress::LabelLimit() const
+{
+    return s_.store.ElementCount;
+}
+
+int FrmFEPress::Direction() const
+{
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (Option1[i]->isChecked()) {
+            return int(i) + 1;
+        }
+    }
+    return 1;
+}
+
+void FrmFEPress::FieldsToReals()
+{
+    s_.DialogReals[0] = float(FieldNumber(txtFace));
+    for (std::size_t i = 0; i < 4; ++i) {
+        s_.DialogReals[i + 1] = BoxValue(txtNODCORD[i]);
+    }
+    s_.DialogReals[5] = float(Direction());
+}
+
+void FrmFEPress::Defaults()
+{
+    model::ModelStore& st = s_.store;
+    const int k = s_.DialogResult;
+    if (k < 1 || k > st.FacePressCount || !st.FacePressElem.InRange(k)) {
+        return;
+    }
+    if (st.FacePressDir[k] < 1 || st.FacePressDir[k] > 3) {
+        st.FacePressDir[k] = 1;
+    }
+    Option1[std::size_t(st.FacePressDir[k] - 1)]->setChecked(true);
+    txtFace->setText(QString::number(st.FacePressFace[k]));
+    for (std::size_t i = 0; i < 4; ++i) {
+        txtNODCORD[i]->setText(
+            ui::FromWindows1252(common::PlainFormSingle(st.FacePressValue(int(i) + 1, k))));
+    }
+}
+
+bool FrmFEPress::OpenEntry(int entry)
+{
+    const model::ModelStore& st = s_.store;
+    if (entry < 1 || entry > st.FacePressCount || !st.FacePressElem.InRange(entry)) {
+        return false;
+    }
+    txtNODE->setText(QString::number(st.FacePressElem[entry]));
+    Defaults();
+    return true;
+}
+
+void FrmFEPress::EnterPressed()
+{
+    model::ModelStore& st = s_.store;
+    const int element = TypedLabel();
+    FieldsToReals();
+    if (editEntry_ > 0) {
+        const int k = editEntry_;
+        // The entry under edit takes only an element that can carry it.
+        if (!loads::CarriesFacePressure(st, element)) {
+            s_.prompter.Message("Label Out of Range", shell::kProduct);
+            return;
+        }
+        if (k <= st.FacePressCount && st.FacePressElem.InRange(k)) {
+            st.FacePressElem[k] = std::int16_t(element);
+            st.FacePressFace[k] = std::int16_t(std::lround(s_.DialogReals[0]));
+            st.FacePressDir[k] = std::int16_t(Direction());
+            for (int j = 1; j <= 4; ++j) {
+                st.FacePressValue(j, k) = s_.DialogReals[std::size_t(j)];
+            }
+            st.ModelModified = 1;
+            if (draw_) {
+                draw_(k);
+            }
+        }
+        BackToNewEntry();
+        txtNODE->setText(QStringLiteral("0"));
+        MoveOn();
+        return;
+    }
+    if (element > 0) {
+        const loads::EntryOutcome out = loads::AddFacePressure(st, element, s_.DialogReals);
+        if (out.status == loads::EntryStatus::Full) {
+            s_.prompter.Message(loads::ListFullMessage(st, loads::LoadList::FacePress), shell::kProduct,
+                                common::Icon::Exclamation);
+        } else if (out.entry > 0) {
+            st.ModelModified = 1;
+            if (draw_) {
+                draw_(out.entry);
+            }
+        }
+    }
+    MoveOn();
+}
+
+void FrmFEPress::SelectPressed()
+{
+    FieldsToReals();
+    ArmSelect(2, kSelectTask);
+    txtNODE->setText(QStringLiteral("0"));
+}
+
+void FrmFEPress::ListEditPressed()
+{
+    ArmListEdit(2, kListEditTask, shell::kPickElem, "Pressure Load Edit/List - Pick Element");
+}
+
+void FrmFEPress::NodeGroupPressed()
+{
+    FieldsToReals();
+    // The uniform pressures: the operation takes the distributed ones only
+    // under the distribution's task.
+    if (s_.GenTask == 185) {
+        s_.GenTask = 0;
+    }
+    s_.RunOperation("ApplyFaceLoadsByGroup", "Node Group");
+}
+
+}  // namespace loadsforms

@@ -1,0 +1,146 @@
+// The face and edge pressure entry window offscreen: type into the fields,
+// press the buttons, check the face-pressure list of the store.
+#include <gtest/gtest.h>
+
+#include "form_test_support.h"
+#include "load_window_fixture.h"
+
+namespace {
+
+using loadsforms::FrmFEPress;
+
+class FEPressWindow : public loads_test::LoadWindowFixture {
+protected:
+    FEPressWindow()
+    {
+        // Element 5 is a four-node shell: faces 1 and 2 are its surface.
+        for (int j = 1; j <= 4; ++j) {
+            store.ElemNodes(j, 5) = std::int16_t(j);
+        }
+    }
+    FrmFEPress* Show(int result = 0)
+    {
+        s.DialogResult = std::int16_t(result);
+        EXPECT_TRUE(s.ShowForm("frmFEPress", "entry"));
+        return windows->FEPress();
+    }
+    void Fill(FrmFEPress* w, const char* element, const char* face, const char* p1)
+    {
+        Type(w->txtNODE, element);
+        Type(w->txtFace, face);
+        Type(w->txtNODCORD[0], p1);
+    }
+};
+
+TEST_F(FEPressWindow, EnterAddsOnlyOnFiniteElements)
+{
+    FrmFEPress* w = Show();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Face & Edge Loads (Solids)");
+    EXPECT_EQ(s.SelectionActive, 1);
+    EXPECT_EQ(Text(w->txtFace), "1");
+    EXPECT_TRUE(w->Option1[0]->isChecked());
+    struct Case {
+        const char *element, *face, *p1;
+        int direction;  // option index
+        int count;      // entries after Enter
+    };
+    for (const Case& c : {Case{"5", "2", "1.5", 1, 1}, Case{"2", "1", "9", 0, 1},  // a line element: skipped
+                          Case{"0", "1", "9", 0, 1}, Case{"5", "1", "20000", 2, 2}}) {
+        Fill(w, c.element, c.face, c.p1);
+        w->Option1[std::size_t(c.direction)]->setChecked(true);
+        Press(w->Command2);
+        EXPECT_EQ(store.FacePressCount, c.count) << c.element;
+    }
+    EXPECT_EQ(store.FacePressElem[1], 5);
+    EXPECT_EQ(store.FacePressFace[1], 2);
+    EXPECT_EQ(store.FacePressDir[1], 2);
+    EXPECT_EQ(store.FacePressValue(1, 1), 1.5f);
+    EXPECT_EQ(store.FacePressDir[2], 3);
+    EXPECT_EQ(store.FacePressValue(1, 2), 20000);
+    EXPECT_EQ(Text(w->txtNODCORD[0]), "2.000E04");
+    // A label above ElementCount is refused when left.
+    Type(w->txtNODE, "9");
+    EXPECT_EQ(Text(w->txtNODE), "0");
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Label Out of Range"});
+    loads_test::GrabDialog(*w, "frmFEPress.png");
+}
+
+TEST_F(FEPressWindow, EditShowsDirectionZeroAsNormalAndRefusesALineElement)
+{
+    store.FacePressCount = 1;
+    store.FacePressElem[1] = 5;
+    store.FacePressFace[1] = 2;
+    store.FacePressDir[1] = 0;
+    store.FacePressValue(3, 1) = 4.25f;
+    FrmFEPress* w = Show(1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->EditEntry(), 1);
+    EXPECT_EQ(Text(w->txtNODE), "5");
+    EXPECT_EQ(Text(w->txtFace), "2");
+    EXPECT_EQ(Text(w->txtNODCORD[2]), "4.25");
+    EXPECT_TRUE(w->Option1[0]->isChecked());
+    EXPECT_EQ(store.FacePressDir[1], 1);
+
+    // A line element under edit: refused, the entry and the edit stay.
+    Type(w->txtNODE, "2");
+    Press(w->Command2);
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Label Out of Range"});
+    EXPECT_EQ(store.FacePressElem[1], 5);
+    EXPECT_EQ(w->EditEntry(), 1);
+
+    Type(w->txtNODE, "5");
+    Type(w->txtFace, "1");
+    Type(w->txtNODCORD[2], "7");
+    w->Option1[1]->setChecked(true);
+    Press(w->Command2);
+    EXPECT_EQ(store.FacePressCount, 1);
+    EXPECT_EQ(store.FacePressFace[1], 1);
+    EXPECT_EQ(store.FacePressDir[1], 2);
+    EXPECT_EQ(store.FacePressValue(3, 1), 7);
+    EXPECT_EQ(w->EditEntry(), 0);
+    EXPECT_EQ(s.DialogResult, 0);
+    EXPECT_EQ(Text(w->txtNODE), "0");
+}
+
+TEST_F(FEPressWindow, SelectListEditAndNodeGroupHandOverTheFields)
+{
+    int applied = 0, grouped = 0;
+    s.services.Operations["ApplyElementLoadSet"] = [&] {
+        ++applied;
+        EXPECT_EQ(s.GenTask, 163);
+        EXPECT_EQ(s.SelectEntity, 2);
+    };
+    s.services.Operations["ApplyFaceLoadsByGroup"] = [&] {
+        ++grouped;
+        EXPECT_NE(s.GenTask, 185);
+    };
+    FrmFEPress* w = Show();
+    Fill(w, "5", "3", "-2");
+    w->Option1[2]->setChecked(true);
+    store.input.SelectMode = 6;
+    Press(w->Command3);
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(Text(w->txtNODE), "0");
+    EXPECT_EQ(s.DialogReals[0], 3);
+    EXPECT_EQ(s.DialogReals[1], -2);
+    EXPECT_EQ(s.DialogReals[5], 3);
+
+    store.input.SelectMode = 1;
+    Press(w->Command3);
+    EXPECT_EQ(s.StatusPrompt, "Ele Edge Press Load Defn - Pick Element");
+    Press(w->ListEdit);
+    EXPECT_EQ(s.GenTask, 169);
+    EXPECT_EQ(s.PickState[0], 14);
+    EXPECT_EQ(s.StatusPrompt, "Pressure Load Edit/List - Pick Element");
+
+    s.GenTask = 185;
+    Press(w->Command5);
+    EXPECT_EQ(grouped, 1);
+    Press(w->Command1);
+    EXPECT_EQ(s.GenTask, 0);
+    EXPECT_EQ(s.PickState[0], 0);
+    EXPECT_EQ(s.StatusPrompt, "");
+}
+
+}  // namespace
