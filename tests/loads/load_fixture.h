@@ -118,7 +118,17 @@ protected:
                             curGroupSet,
                             groupTitle,
                             fileName,
-                            savedStatus};
+                            savedStatus,
+                            nullptr,
+                            nullptr,
+                            nullptr,
+                            {},
+                            {},
+                            {},
+                            {},
+                            {},
+                            {},
+                            {}};
 };
 
 // Golden files are kept with CR LF endings; a checkout that turned them into
