@@ -29,13 +29,6 @@ protected:
         StartOnPortalInView();
     }
     void ClickAt(float x, float y, float z) { ClickModelPoint(activeView, x, y, z); }
-    void Press(QWidget* dialog, const char* name)
-    {
-        auto* b = dialog->findChild<QAbstractButton*>(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << name;
-        b->click();
-        QApplication::processEvents();
-    }
 };
 
 TEST_F(ElementInputWindow, ElementsPickedInTheViewAreSaved)

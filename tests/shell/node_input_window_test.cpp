@@ -33,14 +33,6 @@ protected:
         WindowFixture::SetUp();
         StartOnPortalDefining();
     }
-    static void Type(QWidget* w, const char* name, const char* text)
-    {
-        auto* box = w->findChild<ui::NumberBox*>(QString::fromLatin1(name));
-        ASSERT_NE(box, nullptr) << name;
-        box->selectAll();
-        QTest::keyClicks(box, QString::fromLatin1(text));
-        box->Commit();
-    }
     // The main window with its open dialogs, when pictures are asked for.
     void Grab(QWidget* dialog, const char* name)
     {

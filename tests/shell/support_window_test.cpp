@@ -33,21 +33,6 @@ protected:
         StartOnPortalInView();
     }
     void Click(float x, float y) { ClickModelPoint(activeView, x, y, 0); }
-    static void Type(QWidget* w, const char* name, const char* text)
-    {
-        auto* box = w->findChild<ui::NumberBox*>(QString::fromLatin1(name));
-        ASSERT_NE(box, nullptr) << name;
-        box->selectAll();
-        QTest::keyClicks(box, QString::fromLatin1(text));
-        box->Commit();
-    }
-    static void Click(QWidget* w, const char* name)
-    {
-        auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << name;
-        b->click();
-        QApplication::processEvents();
-    }
 };
 
 TEST_F(SupportWindow, RestraintsAndCouplesFromTheirMenusAreSaved)
@@ -58,7 +43,7 @@ TEST_F(SupportWindow, RestraintsAndCouplesFromTheirMenusAreSaved)
     Trigger(Indexed("mnuRests", 0));
     ASSERT_NE(w.Restraints(), nullptr);
     Type(w.Restraints(), "txtNODE(0)", "2");
-    Click(w.Restraints(), "Command2");
+    Press(w.Restraints(), "Command2");
     ASSERT_EQ(mdiStore.RestCount, 3);
     PictureWithDialog(w.Restraints(), "restraints.png");
     Trigger(shell::kRestraintList);
@@ -84,7 +69,7 @@ TEST_F(SupportWindow, RestraintsAndCouplesFromTheirMenusAreSaved)
     Type(nodes, "txtNODCORD(0)", "0");
     Type(nodes, "txtNODCORD(1)", "3");
     Type(nodes, "txtNODCORD(2)", "0");
-    Click(nodes, "Command2");
+    Press(nodes, "Command2");
     ASSERT_EQ(mdiStore.NodeCount, 6);
     mdiStore.input.SelectMode = shell::kSelectDisplayed;
     prompter.QueueText(std::string("0.001"));
@@ -98,7 +83,7 @@ TEST_F(SupportWindow, RestraintsAndCouplesFromTheirMenusAreSaved)
     ASSERT_NE(w.CoupleInput(), nullptr);
     EXPECT_EQ(w.CoupleInput()->Kind(), 1);
     Type(w.CoupleInput(), "txtNODE(1)", "1");
-    Click(w.CoupleInput(), "Command2(0)");
+    Press(w.CoupleInput(), "Command2(0)");
     ASSERT_EQ(mdiStore.CoupleCount, 3);
     PictureWithDialog(w.CoupleInput(), "couple_input.png");
     Trigger(shell::kCoupleList);

@@ -4,6 +4,7 @@
 // SetUp after WindowFixture::SetUp().
 #pragma once
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QPainter>
@@ -23,6 +24,7 @@
 #include "app/views/pick_services.h"
 #include "common/process.h"
 #include "shell_fixture.h"
+#include "ui/field_kit.h"
 #include "ui/image_canvas.h"
 
 namespace shelltest {
@@ -71,6 +73,23 @@ protected:
         ASSERT_EQ(mdi->session().TaskMode, shell::kTaskModelDefinition);
         QApplication::processEvents();
     }
+    // Text typed into number box `name` of dialog `w`, then the box left.
+    static void Type(QWidget* w, const char* name, const char* text)
+    {
+        auto* box = w->findChild<ui::NumberBox*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr) << name;
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(text));
+        box->Commit();
+    }
+    // A click on button `name` of dialog `w`.
+    static void Press(QWidget* w, const char* name)
+    {
+        auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+        QApplication::processEvents();
+    }
     // A click on tool button `name` of the bars ("cmdTOOLe(1)" is "Undo").
     void PressToolButton(const std::string& name)
     {
@@ -86,7 +105,8 @@ protected:
     {
         model::LockModel(mdiStore, model::kLockRelease, prompter);
         const std::filesystem::path out = root.Path() / "dump.txt";
-        const std::string command = "'" + (std::filesystem::path(KESTRAV_PROGRAM_DIR) / "modeldump").string() +
+        const std::string command = "'" +
+                                    (std::filesystem::path(KESTRAV_PROGRAM_DIR) / "modeldump").string() +
                                     "' '" + mdiStore.ModelPath + "' > '" + out.string() + "'";
         EXPECT_EQ(common::ChildProcess::Start("/bin/sh", {"-c", command}, root.Path()).Wait(), 0);
         return ReadText(out);
