@@ -230,6 +230,9 @@ TEST(LibraryNotes, AnEmptyListSaysWhereLibrariesAreLookedFor)
     propsforms::FrmMATPROP m(f.s, nullptr);
     auto note = [](QWidget& w) {
         auto* label = w.findChild<QLabel*>("lblNote");
+        if (label == nullptr) {
+            return std::string("(no note label)");
+        }
         return label->isHidden() ? std::string() : label->text().toStdString();
     };
     const std::string folder = user.Path().string();
