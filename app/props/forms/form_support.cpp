@@ -28,6 +28,22 @@ QLabel* Caption(QWidget* parent, const char* text)
     return new QLabel(ui::FromWindows1252(text), parent);
 }
 
+QLabel* NoteLabel(QWidget* parent)
+{
+    auto* note = new QLabel(parent);
+    note->setObjectName(QStringLiteral("lblNote"));
+    note->setWordWrap(true);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    note->hide();
+    return note;
+}
+
+void ShowNote(QLabel* note, const std::string& text)
+{
+    note->setText(ui::FromWindows1252(text));
+    note->setVisible(!text.empty());
+}
+
 QPushButton* Button(QWidget* parent, const char* caption, const char* name)
 {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);

@@ -24,6 +24,10 @@ ui::NumberBox* RealBox(QWidget* parent, const QString& name, ui::KeyFilter filte
 // A whole-number box (digits and Backspace only).
 ui::NumberBox* WholeBox(QWidget* parent, const QString& name);
 QLabel* Caption(QWidget* parent, const char* text);
+// A wrapped note under a list, named "lblNote", hidden until ShowNote gives
+// it a text; an empty text hides it again.
+QLabel* NoteLabel(QWidget* parent);
+void ShowNote(QLabel* note, const std::string& text);
 // A push button named name that never acts as the dialog's default button
 // (Enter in a box moves on instead).
 QPushButton* Button(QWidget* parent, const char* caption, const char* name);
