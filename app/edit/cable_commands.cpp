@@ -108,7 +108,8 @@ CableState Read(EditContext& c, const CableRequest& r, std::int32_t points, bool
     return s;
 }
 
-// A value in a message: the plain number, or the word for one that is not finite.
+// A value in a message: the plain number as the fields hold it (single
+// precision), or the word for one that is not finite.
 std::string Shown(double v)
 {
     if (std::isnan(v)) {
@@ -117,7 +118,7 @@ std::string Shown(double v)
     if (std::isinf(v)) {
         return v < 0 ? "-Inf" : "Inf";
     }
-    return common::PlainForm(v);
+    return common::PlainFormSingle(float(v));
 }
 
 // The values typed, checked against the cable before anything changes: a
