@@ -341,6 +341,12 @@ TEST(PlotMotionProgram, StepsAnimatesAndReplays)
     const results_testing::ProgramOutput end = run(" 2 --kind 3 --item 1 --step up --times 2");
     ASSERT_EQ(end.status, 0) << end.err;
     EXPECT_EQ(end.Lines()[1], "Case 2");  // the last case: the view stays
+    // Case 1 has results but is not in the index; case 3 has none: stepping
+    // down from it starts at the first case below that has results.
+    const results_testing::ProgramOutput down = run(" 3 --kind 3 --item 1 --step down");
+    ASSERT_EQ(down.status, 0) << down.err;
+    ASSERT_EQ(down.Lines().size(), 3u) << down.out;
+    EXPECT_EQ(down.Lines()[1], "Case 2");
 
     // The two pictures of the displacement animation differ.
     const fs::path a = gen.folder_ / "a.png", b = gen.folder_ / "b.png";
@@ -380,6 +386,26 @@ TEST(PlotMotionProgram, StepsAnimatesAndReplays)
     const results_testing::ProgramOutput missing = run(" 0 --time-history 9");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find(kTimeHistoryFailed), std::string::npos) << missing.err;
+}
+
+// Stepping from a case that has no results file, as from the start of the
+// results: the first step lands on the first case of the index that has
+// results, drawn at the scales of its own range scan.
+TEST(PlotMotionProgram, SteppingStartsFromTheFirstCaseWithResults)
+{
+    results_testing::Generated gen({{1, "--frame --nsp"}, {2, "--frame --nsp"}});
+    {
+        const results_testing::Interpretation built = results_testing::InterpretModel(gen);
+        ASSERT_EQ(built.status, 0) << built.message;
+    }
+    const results_testing::ProgramOutput up = results_testing::RunProgram(
+        "resplot", "'" + gen.ModelPath() + "' 0 --kind 3 --item 1 --view xy --step up", gen.folder_);
+    ASSERT_EQ(up.status, 0) << up.err;
+    const std::vector<std::string> lines = up.Lines();
+    ASSERT_EQ(lines.size(), 3u) << up.out;
+    EXPECT_EQ(lines[1], "Case 1");
+    EXPECT_EQ(lines[2].rfind("Moment Sc 1.0  Max =", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[2].find("n/a"), std::string::npos) << lines[2];
 }
 
 }  // namespace
