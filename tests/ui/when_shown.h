@@ -29,7 +29,7 @@ namespace when_shown {
 
 class Watch {
 public:
-    enum class Expect { Answer, Never };
+    enum class Expect { Answer, Never, Maybe };
 
     // Watches every window or widget for which `matches` holds; `act` runs on
     // the first one shown.
@@ -115,7 +115,7 @@ private:
 template <class Dialog>
 [[nodiscard]] Watch WhenModal(std::function<void(Dialog&)> act)
 {
-    return Watch([](QWidget* w) { return w->isModal() && qobject_cast<Dialog*>(w) != nullptr; },
+    return Watch([](QWidget* w) { return w->isModal() && dynamic_cast<Dialog*>(w) != nullptr; },
                  [act](QWidget& w) { act(static_cast<Dialog&>(w)); }, Watch::Expect::Answer,
                  std::string("the dialog ") + Dialog::staticMetaObject.className());
 }
@@ -129,12 +129,22 @@ template <class Dialog>
                  Watch::Expect::Answer, "the widget " + widget->objectName().toStdString());
 }
 
+// Runs `act` on the next modal dialog of type Dialog if one opens while the
+// result is held; none opening is no fault.
+template <class Dialog>
+[[nodiscard]] Watch IfModal(std::function<void(Dialog&)> act)
+{
+    return Watch([](QWidget* w) { return w->isModal() && dynamic_cast<Dialog*>(w) != nullptr; },
+                 [act](QWidget& w) { act(static_cast<Dialog&>(w)); }, Watch::Expect::Maybe,
+                 std::string("the dialog ") + Dialog::staticMetaObject.className());
+}
+
 // A modal dialog of type Dialog that must not open: one that does is closed
 // and fails the test.
 template <class Dialog>
 [[nodiscard]] Watch NeverModal()
 {
-    return Watch([](QWidget* w) { return w->isModal() && qobject_cast<Dialog*>(w) != nullptr; },
+    return Watch([](QWidget* w) { return w->isModal() && dynamic_cast<Dialog*>(w) != nullptr; },
                  [](QWidget& w) { w.close(); }, Watch::Expect::Never,
                  std::string("the dialog ") + Dialog::staticMetaObject.className());
 }
