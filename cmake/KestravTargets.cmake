@@ -47,6 +47,15 @@ function(kestrav_test name)
   set(env "KESTRAV_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}")
   if(ARG_QT)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    # The window tests also run whole, in one process, as a user's session
+    # does: a test that leaves a window, a timer or a setting behind for the
+    # next one fails here, where a process per test would hide it. It costs a
+    # fraction of the per-test runs, which each start the application anew.
+    add_test(NAME ${name}.whole COMMAND ${name})
+    set_tests_properties(${name}.whole PROPERTIES
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+      ENVIRONMENT "KESTRAV_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}.whole;QT_QPA_PLATFORM=offscreen"
+      LABELS whole)
   endif()
   # Two variables in one property: the list separator must reach CTest intact.
   string(REPLACE ";" "\\;" env "${env}")

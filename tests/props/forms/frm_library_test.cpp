@@ -111,7 +111,7 @@ TEST(FrmGraddon, ShowLibraryAndSelect)
         FrmGRADDON d(f.s, nullptr);
         auto* list = d.findChild<QListWidget*>("lstGRADDON");
         list->setCurrentRow(2);  // UB.PRI
-        WhenModal<FrmPROPLIST>([](FrmPROPLIST& p) {
+        const auto answer = WhenModal<FrmPROPLIST>([](FrmPROPLIST& p) {
             auto* lines = p.findChild<QListWidget*>("lstPROPLIST");
             EXPECT_EQ(lines->count(), 3);
             EXPECT_EQ(lines->font().family(), "Liberation Mono");
@@ -128,7 +128,7 @@ TEST(FrmGraddon, ShowLibraryAndSelect)
     {
         FrmGRADDON d(f.s, nullptr);
         d.findChild<QListWidget*>("lstGRADDON")->setCurrentRow(2);
-        WhenModal<FrmPROPLIST>([](FrmPROPLIST& p) {
+        const auto answer2 = WhenModal<FrmPROPLIST>([](FrmPROPLIST& p) {
             p.findChild<QListWidget*>("lstPROPLIST")->setCurrentRow(0);
             Press(&p, "Command1(0)");
         });
@@ -143,10 +143,10 @@ TEST(FrmGraddon, LibraryPropsFillsTheCode)
     f.store->GeomCount = 2;
     f.s.DialogResult = 3;
     propsforms::FrmGEOMPROP g(f.s, nullptr);
-    WhenModal<FrmGRADDON>([](FrmGRADDON& d) {
+    const auto answer = WhenModal<FrmGRADDON>([](FrmGRADDON& d) {
         d.findChild<QRadioButton*>("Option1(5)")->click();
         d.findChild<QListWidget*>("lstGRADDON")->setCurrentRow(0);  // ANG.PRL
-        WhenModal<FrmPROPLIST>([](FrmPROPLIST& p) {
+        const auto answer2 = WhenModal<FrmPROPLIST>([](FrmPROPLIST& p) {
             p.findChild<QListWidget*>("lstPROPLIST")->setCurrentRow(2);
             Press(&p, "Command1(0)");
         });
@@ -162,7 +162,7 @@ TEST(FrmGraddon, LibraryPropsFillsTheCode)
     EXPECT_EQ(TextOf(&g, "txtCODE(1)"), "305");
     EXPECT_EQ(f.store->GeomCount, 2);  // raised only by a later store
     // Closed without a choice: nothing changes.
-    WhenModal<FrmGRADDON>([](FrmGRADDON& d) { Press(&d, "Command1(1)"); });
+    const auto answer3 = WhenModal<FrmGRADDON>([](FrmGRADDON& d) { Press(&d, "Command1(1)"); });
     Press(&g, "Command4");
     EXPECT_EQ(f.store->GeomDesig[3], 305);
 }
