@@ -54,6 +54,10 @@ namespace views {
 class SavedViews;
 }
 
+namespace edit {
+class EditContext;
+}
+
 namespace inputforms {
 class InputWindows;
 class TransformWindows;
@@ -61,7 +65,7 @@ class SupportWindows;
 class ElementWindows;
 class GenerationWindows;
 class ModelToolWindows;
-}
+}  // namespace inputforms
 
 namespace propsforms {
 class PropListWindows;
@@ -246,6 +250,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Registers the dialogs of every subsystem as the session's forms and
+    // makes their windows (frm_mdi_forms.cpp).
+    void InstallForms(const std::weak_ptr<edit::EditContext>& editing);
     void BuildMenus();
     void BuildBars();
     // The view and tool buttons around the controls BuildBars made.
