@@ -51,6 +51,7 @@
 #include "app/session/operations.h"
 #include "app/shell/design_menus.h"
 #include "app/shell/file_commands.h"
+#include "app/shell/forms/frm_interp.h"
 #include "app/shell/forms/splash_about.h"
 #include "app/shell/forms/status_bar.h"
 #include "app/shell/group_commands.h"
@@ -358,6 +359,10 @@ FrmMDI::~FrmMDI()
     // The view windows outlive the rules and the pick machine while the base
     // class deletes its children: their events reach neither any more.
     disconnect(mdi_, nullptr, this, nullptr);
+    // Nor does the end of the command window, deleted with them.
+    if (interp_ != nullptr) {
+        disconnect(interp_, nullptr, this, nullptr);
+    }
     for (QMdiSubWindow* w : viewWindows_) {
         if (auto* v = w != nullptr ? qobject_cast<ViewWindow*>(w->widget()) : nullptr) {
             v->OnMouse = nullptr;
@@ -384,7 +389,7 @@ FrmMDI::~FrmMDI()
 QMenu* FrmMDI::AddMenu(const char* name)
 {
     const shell::ControlState& st = session_.controls.Get(name);
-    QMenu* menu = menuBar()->addMenu(QString::fromStdString(st.Caption));
+    QMenu* menu = menuBar()->addMenu(ui::CaptionText(st.Caption));
     menu->setObjectName(QString::fromLatin1(name));
     actions_[name] = menu->menuAction();
     menuChain_[menu] = {name};
@@ -393,7 +398,7 @@ QMenu* FrmMDI::AddMenu(const char* name)
 
 QAction* FrmMDI::AddItem(QMenu* menu, const std::string& name, std::function<void()> handler, bool checkable)
 {
-    QAction* a = menu->addAction(QString::fromStdString(session_.controls.Caption(name)));
+    QAction* a = menu->addAction(ui::CaptionText(session_.controls.Caption(name)));
     a->setObjectName(QString::fromStdString(name));
     a->setCheckable(checkable);
     actions_[name] = a;
@@ -437,7 +442,7 @@ void FrmMDI::BuildMenus()
     AddItem(file, Indexed("mnuCUT", 0), [&s] { shell::CopySubModel(s); });
     AddItem(file, Indexed("mnuCUT", 1), [&s] { shell::CopyModelEntities(s); });
     AddItem(file, Indexed("mnuCUT", 2), [&s] { shell::Paste(s); });
-    QMenu* merge = file->addMenu(QString::fromStdString(s.controls.Caption(shell::kMergeLoads)));
+    QMenu* merge = file->addMenu(ui::CaptionText(s.controls.Caption(shell::kMergeLoads)));
     actions_[shell::kMergeLoads] = merge->menuAction();
     actionChain_[shell::kMergeLoads] = {"mnuFILE"};
     menuChain_[merge] = {shell::kMergeLoads, "mnuFILE"};
@@ -484,7 +489,7 @@ void FrmMDI::BuildMenus()
             if (*item.submenu != '\0') {
                 QMenu*& sub = subMenus[{item.menu, item.submenu}];
                 if (sub == nullptr) {
-                    sub = menu->addMenu(QString::fromLatin1(item.submenu));
+                    sub = menu->addMenu(ui::CaptionText(item.submenu));
                     menuChain_[sub] = {item.menu};
                 }
                 menu = sub;
@@ -503,7 +508,7 @@ void FrmMDI::BuildMenus()
     addItems(shell::ModelMenuItems(), shell::RunModelMenuItem);
     addItems(shell::LoadMenuItems(), shell::RunLoadMenuItem);
     AddItem(task, shell::kFrameWizard, start(Companion::Marwick));
-    QMenu* generators = task->addMenu(QString::fromStdString(s.controls.Caption(shell::kLoadGenerators)));
+    QMenu* generators = task->addMenu(ui::CaptionText(s.controls.Caption(shell::kLoadGenerators)));
     actions_[shell::kLoadGenerators] = generators->menuAction();
     actionChain_[shell::kLoadGenerators] = {"mnuTSK"};
     menuChain_[generators] = {shell::kLoadGenerators, "mnuTSK"};
@@ -660,7 +665,7 @@ void FrmMDI::BuildBars()
     selectLayout->addWidget(new QLabel(QStringLiteral("Select"), select));
     for (int i : {3, 4, 1, 2, 5, 6}) {
         const std::string name = Indexed("optGROUP", i);
-        auto* option = new QRadioButton(QString::fromStdString(s.controls.Caption(name)), select);
+        auto* option = new QRadioButton(ui::CaptionText(s.controls.Caption(name)), select);
         selectLayout->addWidget(option);
         widgets_[name] = option;
         connect(option, &QRadioButton::clicked, this, [this, &s, i] {
@@ -752,7 +757,7 @@ void FrmMDI::BuildBars()
     for (int i : {1, 0}) {
         const std::string name = Indexed("cmdTOOLe", i);
         auto* b = new QToolButton(side);
-        b->setText(QString::fromStdString(s.controls.Caption(name)));
+        b->setText(ui::CaptionText(s.controls.Caption(name)));
         connect(b, &QToolButton::clicked, this, [this, &s, i] {
             Run([&s, i] {
                 s.RunOperation(i == 1 ? "UndoStep" : "RedoStep", i == 1 ? "Undo" : "Re-do");
@@ -797,7 +802,7 @@ void FrmMDI::BuildBars()
                           "Spring Couple Display"};
     for (int i : {0, 1, 2, 3, 7, 8, 4, 5, 6}) {
         const std::string name = Indexed("frmTool.cmd", i);
-        QAction* a = general->addAction(QString::fromStdString(s.controls.Caption(name)));
+        QAction* a = general->addAction(ui::CaptionText(s.controls.Caption(name)));
         a->setObjectName(QString::fromStdString(name));
         a->setToolTip(QString::fromLatin1(tips[i]));
         actions_[name] = a;
@@ -806,7 +811,7 @@ void FrmMDI::BuildBars()
     QToolBar* pipe = palettes_[shell::kPipePalette];
     for (int i : {3, 0, 2, 4, 1, 5}) {
         const std::string name = Indexed("frmToolP.cmd", i);
-        QAction* a = pipe->addAction(QString::fromStdString(s.controls.Caption(name)));
+        QAction* a = pipe->addAction(ui::CaptionText(s.controls.Caption(name)));
         a->setObjectName(QString::fromStdString(name));
         if (i == 5) {
             a->setToolTip(QStringLiteral("Plot Elem Temp"));
@@ -979,7 +984,7 @@ QToolBar* FrmMDI::Palette(const std::string& name) const
 ViewWindow* FrmMDI::ActiveView() const
 {
     const std::size_t v = std::size_t(session_.CurView);
-    if (v >= viewWindows_.size() || viewWindows_[v] == nullptr) {
+    if (v >= viewWindows_.size() || viewWindows_[v].isNull()) {
         return nullptr;
     }
     return qobject_cast<ViewWindow*>(viewWindows_[v]->widget());
@@ -1007,7 +1012,7 @@ void FrmMDI::SyncControls()
                 a->setChecked(st.Checked);
             }
             if (!a->isSeparator()) {
-                a->setText(ui::FromWindows1252(st.Caption));
+                a->setText(ui::CaptionText(st.Caption));
             }
         } else if (QToolBar* bar = Palette(name)) {
             if (!shutDown_ && bar->isVisibleTo(this) != st.Visible) {
@@ -1020,7 +1025,7 @@ void FrmMDI::SyncControls()
             } else if (auto* option = qobject_cast<QRadioButton*>(w)) {
                 option->setChecked(st.Checked);
             } else if (auto* button = qobject_cast<QToolButton*>(w)) {
-                button->setText(ui::FromWindows1252(st.Caption));
+                button->setText(ui::CaptionText(st.Caption));
                 button->setChecked(button->isCheckable() && st.Checked);
             }
             // A widget on a tool bar is shown and hidden through its bar's action.
@@ -1043,7 +1048,7 @@ void FrmMDI::ApplySchemeColours()
                                 .arg(ToQColor(cs.BackColour).name(), ToQColor(cs.TextColour).name()));
     }
     for (QMdiSubWindow* w : viewWindows_) {
-        if (auto* v = qobject_cast<ViewWindow*>(w->widget())) {
+        if (auto* v = w != nullptr ? qobject_cast<ViewWindow*>(w->widget()) : nullptr) {
             v->SetBackColour(cs.BackColour);
         }
     }
@@ -1092,19 +1097,15 @@ void FrmMDI::AddViewWindow(int view)
     QMdiSubWindow* w = mdi_->addSubWindow(v);
     w->setAttribute(Qt::WA_DeleteOnClose);
     if (std::size_t(view) >= viewWindows_.size()) {
-        viewWindows_.resize(std::size_t(view) + 1, nullptr);
+        viewWindows_.resize(std::size_t(view) + 1);
     }
     if (std::size_t(view) >= session_.views.size()) {
         session_.views.resize(std::size_t(view) + 1);
     }
+    // The slot empties itself when the window goes. No signal of the window
+    // reaches the main window: the base class deletes the view windows after
+    // this window's own members have gone.
     viewWindows_[std::size_t(view)] = w;
-    connect(w, &QObject::destroyed, this, [this, w] {
-        for (QMdiSubWindow*& slot : viewWindows_) {
-            if (slot == w) {
-                slot = nullptr;
-            }
-        }
-    });
     // Load: the geometry of the last session's active view window, or 0.8 x
     // 0.7 of the screen at 200, 200 twips.
     QSize screen(1024, 768);
@@ -1273,7 +1274,7 @@ int FrmMDI::ScreenWidth() const
 
 ViewWindow* FrmMDI::ViewAt(int view) const
 {
-    if (view < 0 || std::size_t(view) >= viewWindows_.size() || viewWindows_[std::size_t(view)] == nullptr) {
+    if (view < 0 || std::size_t(view) >= viewWindows_.size() || viewWindows_[std::size_t(view)].isNull()) {
         return nullptr;
     }
     return qobject_cast<ViewWindow*>(viewWindows_[std::size_t(view)]->widget());

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -33,7 +35,6 @@
 class QAction;
 class QLabel;
 class QMdiArea;
-class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
@@ -310,7 +311,8 @@ private:
     std::map<std::string, std::vector<std::string>> actionChain_;
     std::map<std::string, QToolBar*> palettes_;
     QMdiArea* mdi_ = nullptr;
-    std::vector<QMdiSubWindow*> viewWindows_;
+    // View window of each view; empty once the window is gone.
+    std::vector<QPointer<QMdiSubWindow>> viewWindows_;
     QLabel* lab_ = nullptr;
     StatusBarWidget* statusBar_ = nullptr;
     QTimer timer1_;  // the wait for the archive program, 1000 ms
