@@ -1,10 +1,14 @@
 #include "app/results/results_file.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
+#include <string>
 
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/records.h"
 #include "common/text.h"
 
 namespace results {
@@ -28,11 +32,44 @@ std::int32_t RoundToLong(double x)
     return common::CLng(x);
 }
 
+// The values of the header that no writer gives: element lengths that are
+// not numbers or are negative, reactions at nodes without a restraint.
+template <class Damaged>
+void CheckRecords(const ResultsFile& r, const std::vector<std::uint8_t>& bytes, const ModelCounts& counts,
+                  const Damaged& damaged)
+{
+    for (std::size_t e = 1; e < r.ElemLength.size(); ++e) {
+        if (!std::isfinite(r.ElemLength[e]) || r.ElemLength[e] < 0) {
+            throw damaged("element " + std::to_string(e) + " has the length " +
+                          common::PlainFormSingle(r.ElemLength[e]));
+        }
+    }
+    if (counts.restrained.empty()) {
+        return;
+    }
+    for (std::int32_t k = 1; k <= counts.restraints; ++k) {
+        const std::int64_t at = r.A4() + 26 * std::int64_t(k - 1);
+        if (at + 2 > std::int64_t(bytes.size())) {
+            throw damaged("it ends before reaction record " + std::to_string(k));
+        }
+        const std::int16_t node =
+            common::RecordReader(std::span<const std::uint8_t>(bytes).subspan(std::size_t(at), 2)).I16();
+        if (std::find(counts.restrained.begin(), counts.restrained.end(), node) == counts.restrained.end()) {
+            throw damaged("reaction record " + std::to_string(k) + " names node " + std::to_string(node) +
+                          ", which has no restraint");
+        }
+    }
+}
+
 }  // namespace
 
 ModelCounts CountsOf(const model::ModelStore& store)
 {
-    return {store.ElementCount, store.NodeCount, store.RestCount, store.CoupleCount};
+    ModelCounts c{store.ElementCount, store.NodeCount, store.RestCount, store.CoupleCount, {}};
+    for (int r = 1; r <= store.RestCount && store.RestNode.InRange(r); ++r) {
+        c.restrained.push_back(store.RestNode[r]);
+    }
+    return c;
 }
 
 std::string ResultsFile::PathOf(const std::string& modelPath, std::int16_t caseNumber)
@@ -136,6 +173,7 @@ ResultsFile::Header ResultsFile::ReadHeader(const std::string& path, const Model
                 v = in.I16();
             }
         }
+        CheckRecords(r, bytes, counts, damaged);
     } catch (const common::FormatError& e) {
         throw damaged(e.what());
     }
@@ -226,6 +264,17 @@ PartialLoad ResultsFile::GetPartialLoad(std::int32_t k) const
         (*pair)[0] = in.F32();
         (*pair)[1] = in.F32();
     }
+    // A load lies on its element: from 0 to the element's length, allowing
+    // for the rounding of positions written in single precision.
+    const std::int16_t e = DistLoadElem.at(std::size_t(k));
+    const float length = ElemLength.at(std::size_t(e));
+    const float reach = length * (1 + 1E-5f);
+    if (!(length > 0) || !(l.Start >= 0 && l.Start <= reach && l.End >= 0 && l.End <= reach)) {
+        throw ResultsError("The results file " + path_ + " is damaged or incomplete: partial load record " +
+                           std::to_string(k) + " runs from " + common::PlainFormSingle(l.Start) + " to " +
+                           common::PlainFormSingle(l.End) + " along element " + std::to_string(e) +
+                           " of length " + common::PlainFormSingle(length));
+    }
     return l;
 }
 
@@ -310,6 +359,11 @@ FeStresses ResultsFile::GetFeElementStresses(std::int32_t element, int nodePosit
     s.TwoSurfaces = elementType >= 50 && elementType <= 59;
     const std::size_t size = std::size_t(nodePositions) * (s.TwoSurfaces ? 48 : 24);
     const std::int32_t offset = FeRecordOffset.at(std::size_t(element));
+    if (offset <= H()) {
+        throw ResultsError(
+            "The results file " + path_ + " is damaged or incomplete: the FE stress record of element " +
+            std::to_string(element) + " is placed at byte " + std::to_string(offset) + ", inside its header");
+    }
     const auto b = Bytes(offset, size, "FE stress record");
     common::RecordReader in(b);
     for (int i = 1; i <= nodePositions; ++i) {
