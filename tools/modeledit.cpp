@@ -1127,6 +1127,10 @@ int main(int argc, char** argv)
         view.prompter.echoToStderr = false;
         shell::PrepareMainSession(view.session);
         if (!view.Open()) {
+            // What the read said: which file is damaged, and how.
+            for (const std::string& m : view.prompter.Messages()) {
+                std::cerr << "modeledit: " << m << "\n";
+            }
             std::cerr << "modeledit: " << modelPath << " could not be read\n";
             return 1;
         }

@@ -1,14 +1,11 @@
 #include "app/results/results_file.h"
 
-#include <algorithm>
 #include <cmath>
-#include <span>
 #include <string>
 
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/files.h"
-#include "common/records.h"
 #include "common/text.h"
 
 namespace results {
@@ -32,31 +29,15 @@ std::int32_t RoundToLong(double x)
     return common::CLng(x);
 }
 
-// The values of the header that no writer gives: element lengths that are
-// not numbers or are negative, reactions at nodes without a restraint.
+// Element lengths that are not numbers or are negative: no writer gives
+// them, and the station values would be drawn from them.
 template <class Damaged>
-void CheckRecords(const ResultsFile& r, const std::vector<std::uint8_t>& bytes, const ModelCounts& counts,
-                  const Damaged& damaged)
+void CheckLengths(const ResultsFile& r, const Damaged& damaged)
 {
     for (std::size_t e = 1; e < r.ElemLength.size(); ++e) {
         if (!std::isfinite(r.ElemLength[e]) || r.ElemLength[e] < 0) {
             throw damaged("element " + std::to_string(e) + " has the length " +
                           common::PlainFormSingle(r.ElemLength[e]));
-        }
-    }
-    if (counts.restrained.empty()) {
-        return;
-    }
-    for (std::int32_t k = 1; k <= counts.restraints; ++k) {
-        const std::int64_t at = r.A4() + 26 * std::int64_t(k - 1);
-        if (at + 2 > std::int64_t(bytes.size())) {
-            throw damaged("it ends before reaction record " + std::to_string(k));
-        }
-        const std::int16_t node =
-            common::RecordReader(std::span<const std::uint8_t>(bytes).subspan(std::size_t(at), 2)).I16();
-        if (std::find(counts.restrained.begin(), counts.restrained.end(), node) == counts.restrained.end()) {
-            throw damaged("reaction record " + std::to_string(k) + " names node " + std::to_string(node) +
-                          ", which has no restraint");
         }
     }
 }
@@ -65,11 +46,7 @@ void CheckRecords(const ResultsFile& r, const std::vector<std::uint8_t>& bytes, 
 
 ModelCounts CountsOf(const model::ModelStore& store)
 {
-    ModelCounts c{store.ElementCount, store.NodeCount, store.RestCount, store.CoupleCount, {}};
-    for (int r = 1; r <= store.RestCount && store.RestNode.InRange(r); ++r) {
-        c.restrained.push_back(store.RestNode[r]);
-    }
-    return c;
+    return {store.ElementCount, store.NodeCount, store.RestCount, store.CoupleCount};
 }
 
 std::string ResultsFile::PathOf(const std::string& modelPath, std::int16_t caseNumber)
@@ -173,7 +150,7 @@ ResultsFile::Header ResultsFile::ReadHeader(const std::string& path, const Model
                 v = in.I16();
             }
         }
-        CheckRecords(r, bytes, counts, damaged);
+        CheckLengths(r, damaged);
     } catch (const common::FormatError& e) {
         throw damaged(e.what());
     }

@@ -47,9 +47,6 @@ public:
 // The counts of the model a results file must fit: E, N, R and C.
 struct ModelCounts {
     std::int32_t elements = 0, nodes = 0, restraints = 0, couples = 0;
-    // The restrained nodes (RestNode 1..R) the reaction records must name;
-    // empty when not known, and then not checked.
-    std::vector<std::int16_t> restrained;
 };
 ModelCounts CountsOf(const model::ModelStore& store);
 

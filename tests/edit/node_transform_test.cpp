@@ -478,7 +478,7 @@ TEST_F(NodeOps, PlacesBeyondTheModelRangeMoveNoNode)
          "Node 5 would be placed at X = 3E+38", true},
         {"copies of a range, the second copy past the limit",
          [&] {
-             CopyDialog(2, 20, false, 0, {0, 6e7f, 0});
+             CopyDialog(2, 8, false, 0, {0, 6e7f, 0});
              CopyRange(5, 7);
          },
          "would be placed at Y = 1.2E+08"},

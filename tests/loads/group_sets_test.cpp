@@ -262,9 +262,10 @@ TEST_F(GroupSets, LabelsPastTheModelsCountsAreSkipped)
     ASSERT_LE(e, store.ElemGroup.Hi());
     ASSERT_LE(n, store.NodeGroup.Hi());
     ASSERT_LE(c, store.CoupleGroup.Hi());
-    WriteLines(".G1", {"Past the counts", " 1  1  2 ", " 1  " + std::to_string(e) + "  3 ",
-                       " 2  " + std::to_string(n) + "  4 ", " 3  " + std::to_string(c) + "  5 ",
-                       " 4  " + std::to_string(e) + "  6 "});
+    const std::string lines[] = {" 1  " + std::to_string(e) + "  3 ", " 2  " + std::to_string(n) + "  4 ",
+                                 " 3  " + std::to_string(c) + "  5 ", " 4  " + std::to_string(e) + "  6 "};
+    WriteLines(".G1", {"Past the counts", " 1  1  2 ", lines[0].c_str(), lines[1].c_str(), lines[2].c_str(),
+                       lines[3].c_str()});
     ASSERT_TRUE(Run(0));
     EXPECT_EQ(store.ElemGroup[1], 2);
     EXPECT_EQ(store.ElemGroup[e], 0);

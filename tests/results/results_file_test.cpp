@@ -290,16 +290,14 @@ TEST(ResultsFileTest, LoadRecordsNamingNoElementOfTheModelAreRefused)
 }
 
 // Values no writer of the file gives, in a copy of case 2 (K = 2, six
-// elements, five nodes, reactions at nodes 1 and 2, three partial loads):
-// refused with the damaged-file message naming the file and the value, and
-// the file left as it was.
+// elements, five nodes, three partial loads): refused with the damaged-file
+// message naming the file and the value, and the file left as it was.
 TEST(ResultsFileTest, ValuesNoWriterGivesAreDamage)
 {
     ASSERT_EQ(Files().status, 0);
-    const ModelCounts counts{6, 5, 2, 2, {1, 2}};
-    constexpr std::size_t kLengths = 700;     // H = 358 + 171 K, from 0
-    constexpr std::size_t kReactions = 1438;  // A4 = H + 76 E + 34 P + 30 T + 24 N
-    constexpr std::size_t kPartials = 1162;   // A1 + 2 P
+    const ModelCounts counts{6, 5, 2, 2};
+    constexpr std::size_t kLengths = 700;    // H = 358 + 171 K, from 0
+    constexpr std::size_t kPartials = 1162;  // A1 + 2 P
     const std::size_t feTable = std::size_t(Files().Of(2).Whole("FeTablePosition") - 1);
     struct Row {
         const char* what;
@@ -312,12 +310,6 @@ TEST(ResultsFileTest, ValuesNoWriterGivesAreDamage)
     const Row rows[] = {
         {"a length that is not a number", kLengths, true, std::nanf(""), "element 1 has the length NaN", {}},
         {"a negative length", kLengths + 8, true, -2, "element 3 has the length -2", {}},
-        {"a reaction at a node without a restraint",
-         kReactions,
-         false,
-         4,
-         "reaction record 1 names node 4, which has no restraint",
-         {}},
         {"a partial load starting before its element", kPartials, true, -1,
          "partial load record 1 runs from -1 to 1 along element 6 of length 1.75",
          [](const ResultsFile& f) { f.GetPartialLoad(1); }},

@@ -531,7 +531,7 @@ TEST(UnityRatioProgram, PlotsASetAndPrintsItsTables)
     results_testing::Generated gen(
         {{3,
           "--frame --nsp --ur-flag 5 --ur-flag 6 --ur 5||EC3|1:0.5,2:0.25 --q 5|Frame|3,4 "
-          "--ur 6|J|Joints|1/1:0.3,2/1:0.9,9/2:0.6|JOINTS"},
+          "--ur 6|J|Joints|1/1:0.3,2/1:0.9,5/2:0.6|JOINTS"},
          {4, "--frame --nsp --ur-flag 5 --ur 5||EC3|2:0.75,4:1.5"}});
     ASSERT_EQ(gen.status, 0);
     ASSERT_EQ(results_testing::InterpretModel(gen).status, 0);
@@ -547,7 +547,7 @@ TEST(UnityRatioProgram, PlotsASetAndPrintsItsTables)
     EXPECT_EQ(set.second,
               "EC3 : Results SET 5 : Max =1.5(E4 RC4) Range=0.001-10.0\n"
               "1 .5 3 0 0\n2 .75 4 0 0\n3 0 0 0 0\n4 1.5 4 0 0\n");
-    // The tagged joint file of the case: node 9 is neither end of element 2.
+    // The tagged joint file of the case: node 5 is neither end of element 2.
     const auto joints = run("--ur 6 --tag J --bands");
     EXPECT_EQ(joints.first, 0);
     EXPECT_EQ(joints.second,
