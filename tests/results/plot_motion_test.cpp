@@ -27,13 +27,13 @@ namespace fs = std::filesystem;
 
 // Cases 1 and 3 are in the processed-results index. Motion files: 1 holds
 // nodes 1, 2, 3 for 50 steps; 2 holds nodes 1 and 3 for 4 steps; 3 names
-// node 9; 4 is cut short after 7 of its 10 records.
+// node 9; 4 is cut short after 7 of its 10 records; 5 names node 0.
 results_testing::Generated& Files()
 {
     return results_testing::Shared(
         {{1,
           "--elements 2 --nodes 3 --nsp --hplot 1:50:1,2,3 --hplot 2:4:1,3 --hplot 3:2:1,9 "
-          "--hplot 4:5:1,3:7"},
+          "--hplot 4:5:1,3:7 --hplot 5:2:1,0"},
          {3, "--elements 2 --nodes 3 --nsp"}});
 }
 
@@ -262,7 +262,12 @@ TEST_F(PlotMotionTest, ABadFileTakesTheFailurePath)
     const struct {
         std::int16_t file;
         const char* why;
-    } rows[] = {{9, "missing"}, {3, "a label outside 0..NodeCount"}, {4, "shorter than N x S records"}};
+        std::string detail;  // what is wrong, told after the failure
+    } rows[] = {
+        {9, "missing", ""},
+        {3, "a label beyond NodeCount", "m.~HPLOT3 is damaged: item 2 of step 1 names node 9, outside 1..3"},
+        {5, "a label 0", "m.~HPLOT5 is damaged: item 2 of step 1 names node 0, outside 1..3"},
+        {4, "shorter than N x S records", ""}};
     for (const auto& r : rows) {
         for (int index : {0, 1}) {
             prompter = {};
@@ -270,7 +275,10 @@ TEST_F(PlotMotionTest, ABadFileTakesTheFailurePath)
             redraws = 0;
             settings[0] = r.file;
             motion().TimeHistory(index);
-            EXPECT_EQ(Messages(), std::vector<std::string>{kTimeHistoryFailed}) << r.why;
+            const std::string told =
+                r.detail.empty() ? std::string(kTimeHistoryFailed)
+                                 : std::string(kTimeHistoryFailed) + "\r\rThe time history file " + r.detail;
+            EXPECT_EQ(Messages(), std::vector<std::string>{told}) << r.why;
             EXPECT_TRUE(steps.empty()) << r.why;
             EXPECT_EQ(redraws, 1) << r.why;
             EXPECT_EQ(store.NodeMark.Hi(), -1) << r.why;
