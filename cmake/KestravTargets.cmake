@@ -62,13 +62,24 @@ function(kestrav_test name)
     KESTRAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KESTRAV_PROGRAM_DIR="${CMAKE_BINARY_DIR}/bin")
   set(env "KESTRAV_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}")
-  if(ARG_QT)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
-  endif()
+  set(sanitizer_env "")
   if(KESTRAV_SANITIZE)
     # Qt keeps some allocations to the end of the process: leaks are not
     # what the sanitizer build looks for.
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=0" "UBSAN_OPTIONS=print_stacktrace=1")
+    set(sanitizer_env "ASAN_OPTIONS=detect_leaks=0" "UBSAN_OPTIONS=print_stacktrace=1")
+    list(APPEND env ${sanitizer_env})
+  endif()
+  if(ARG_QT)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    # The window tests also run whole, in one process, as a user's session
+    # does: a test that leaves a window, a timer or a setting behind for the
+    # next one fails here, where a process per test would hide it. It costs a
+    # fraction of the per-test runs, which each start the application anew.
+    add_test(NAME ${name}.whole COMMAND ${name})
+    set_tests_properties(${name}.whole PROPERTIES
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+      ENVIRONMENT "KESTRAV_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}.whole;QT_QPA_PLATFORM=offscreen;${sanitizer_env}"
+      LABELS whole)
   endif()
   # Two variables in one property: the list separator must reach CTest intact.
   string(REPLACE ";" "\\;" env "${env}")

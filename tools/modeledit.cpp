@@ -110,8 +110,8 @@
 // status prompts of opening the model and entering the task are left out. With --png the active view is drawn
 // into FILE. Exit status: 0 done, 1 the model cannot be read (or the picture not written), 2 a bad line (its
 // number on standard error) or bad arguments.
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -148,8 +148,8 @@
 #include "app/views/entity_pick.h"
 #include "app/views/pick_machine.h"
 #include "app/views/pick_services.h"
-#include "app/views/selection.h"
 #include "app/views/saved_views.h"
+#include "app/views/selection.h"
 #include "app/views/short_cut.h"
 #include "common/files.h"
 #include "common/model_names.h"
@@ -212,17 +212,14 @@ int WholeNumber(const std::string& text)
     return v;
 }
 
+// A real as the dialogs' number boxes take it: "nan", "inf" and magnitudes
+// beyond single precision are no numbers there, and none here.
 float RealNumber(const std::string& text)
 {
-    try {
-        std::size_t used = 0;
-        const float v = std::stof(text, &used);
-        if (used == text.size()) {
-            return v;
-        }
-    } catch (const std::exception&) {
+    if (const std::optional<float> v = common::ParseSingle(text)) {
+        return *v;
     }
-    throw BadLine{"not a number: " + text};
+    throw BadLine{"not a number a dialog box takes: " + text};
 }
 
 // The values a script may write, by name: 16-bit integers, singles and
@@ -772,8 +769,9 @@ void Driver::DimensionCommand(const std::vector<std::string>& w)
     for (int i = 1; i <= g.DimCount; ++i) {
         const draw::Graphics::DimensionLine& d = g.DimLines[std::size_t(i)];
         std::cout << "dim " << i << ' ' << d.Node1 << ' ' << d.Node2 << ' ' << d.Kind << ' '
-                  << common::FormatSingle(d.Off[0], "##0.000#") << ' ' << common::FormatSingle(d.Off[1], "##0.000#")
-                  << ' ' << common::FormatSingle(d.Off[2], "##0.000#") << "\n";
+                  << common::FormatSingle(d.Off[0], "##0.000#") << ' '
+                  << common::FormatSingle(d.Off[1], "##0.000#") << ' '
+                  << common::FormatSingle(d.Off[2], "##0.000#") << "\n";
     }
 }
 
@@ -887,9 +885,9 @@ void Driver::NodeAlign(const std::vector<std::string>& w)
     PrintShown();
     const auto number = [](float x) { return common::FormatSingle(x, "0.0###"); };
     for (int n = 1; n <= st.NodeCount && std::size_t(n) < before.size(); ++n) {
-        const std::array<float, 7> now = {float(st.NodeCsys[n]), st.NodeLocal(1, n), st.NodeLocal(2, n),
-                                          st.NodeLocal(3, n),    st.NodeX[n],        st.NodeY[n],
-                                          st.NodeZ[n]};
+        const std::array<float, 7> now = {
+            float(st.NodeCsys[n]), st.NodeLocal(1, n), st.NodeLocal(2, n), st.NodeLocal(3, n),
+            st.NodeX[n],           st.NodeY[n],        st.NodeZ[n]};
         if (st.NodeDefined[n] == 0 || now == before[std::size_t(n)]) {
             continue;
         }
@@ -1129,6 +1127,10 @@ int main(int argc, char** argv)
         view.prompter.echoToStderr = false;
         shell::PrepareMainSession(view.session);
         if (!view.Open()) {
+            // What the read said: which file is damaged, and how.
+            for (const std::string& m : view.prompter.Messages()) {
+                std::cerr << "modeledit: " << m << "\n";
+            }
             std::cerr << "modeledit: " << modelPath << " could not be read\n";
             return 1;
         }

@@ -1,14 +1,21 @@
 // rdump: prints the result file of a case, <model>.R<case>, block by block:
 // the header, the node displacements, the end forces of the line elements and
 // couples, the support reactions, the reactions at prescribed displacements,
-// the element stresses and the end marker. The block sizes come from the
-// model's counts (.XSZ line 7) and, for the stress blocks, the element types
-// of .XE2.
+// the element stresses and the end marker. Each block opens with a line that
+// says what it holds and a line naming its columns. The block sizes come from
+// the model's counts (.XSZ line 7) and, for the stress blocks, the element
+// types of .XE2.
+//
+// The end forces are those the solver writes: K u of each element, its
+// stiffness times its end displacements, without the fixed-end forces of the
+// loads on the member; a loaded member's true end forces differ from them by
+// those fixed-end forces.
 //
 //   rdump <model path> <case>      e.g. rdump /home/u/kestrav/frame 1
 //
 // Exit status 0 when the file reads whole, 1 when it is missing or damaged,
 // 2 for a wrong command line.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -56,6 +63,43 @@ private:
     common::RecordReader in_;
 };
 
+// A heading line: the first column's name in `lead` characters, then each
+// name right-aligned over its 14-character number.
+std::string Columns(const std::string& first, int lead, const std::vector<std::string>& names)
+{
+    std::string line = std::string(std::size_t(std::max<int>(0, lead - int(first.size()))), ' ') + first;
+    for (const std::string& n : names) {
+        line += std::string(n.size() < 14 ? 14 - n.size() : 1, ' ') + n;
+    }
+    return line + "\n";
+}
+
+// The six stress columns of an element type, with the axes they are in.
+struct StressColumns {
+    std::vector<std::string> names;
+    const char* axes;
+};
+StressColumns StressColumnsOf(std::int16_t type)
+{
+    const std::vector<std::string> six = {"Sx", "Sy", "Sz", "Sxy", "Syz", "Szx"};
+    if (type >= 50 && type <= 53) {
+        StressColumns c{{}, "element axes; top surface, then bottom"};
+        for (const char* surface : {" top", " bot"}) {
+            for (const std::string& n : six) {
+                c.names.push_back(n + surface);
+            }
+        }
+        return c;
+    }
+    if (type == 40) {
+        return {{"Sr", "Sz", "Shoop", "Srz", "0", "0"}, "r along global X, z along global Y"};
+    }
+    if (type == 60) {
+        return {six, "element axes"};
+    }
+    return {six, "global axes"};
+}
+
 void ReactionGroups(Dump& d, std::int32_t groups)
 {
     std::cout
@@ -87,11 +131,11 @@ int Run(const std::string& model, const std::string& caseText)
     std::cout << "Result file " << resultPath.string() << ": " << counts.Nodes << " nodes, " << nelem
               << " elements and couples, " << counts.Restraints << " restraint entries\n";
 
-    std::cout << "\n[1] Header:";
+    std::cout << "\n[1] Header: six values, each 3 in a file the solver wrote\n";
     for (int i = 0; i < 6; ++i) {
         std::cout << ' ' << common::ShortFormSingle(d.Single());
     }
-    std::cout << "\n\n[2] Node displacements (global axes)\n";
+    std::cout << "\n\n[2] Node displacements (global axes; translations, then rotations in radians)\n";
     std::cout
         << "  Node            UX            UY            UZ            RX            RY            RZ\n";
     for (std::int32_t n = 1; n <= counts.Nodes; ++n) {
@@ -102,7 +146,9 @@ int Run(const std::string& model, const std::string& caseText)
         std::cout << Label(n, 6) << row << '\n';
     }
 
-    std::cout << "\n[3] End forces of the line elements and couples (global axes; end 1, then end 2)\n";
+    std::cout << "\n[3] End forces of the line elements and couples: K u of each element, without the\n"
+                 "    fixed-end forces of its member loads (global axes, a bend in its own end frames;\n"
+                 "    end 1, then end 2)\n";
     std::cout
         << "  Elem End            FX            FY            FZ            MX            MY            MZ\n";
     for (std::int32_t e = 1; e <= nelem; ++e) {
@@ -115,7 +161,7 @@ int Run(const std::string& model, const std::string& caseText)
         }
     }
 
-    std::cout << "\n[4] Support reactions\n";
+    std::cout << "\n[4] Support reactions (global axes)\n";
     ReactionGroups(d, counts.Restraints);
 
     const std::int16_t prescribed = d.Integer();
@@ -126,7 +172,7 @@ int Run(const std::string& model, const std::string& caseText)
     std::cout << "\n[6] Reactions at prescribed displacements\n";
     ReactionGroups(d, prescribed);
 
-    std::cout << "\n[7] Element stresses\n";
+    std::cout << "\n[7] Element stresses at the nodes of each continuum element, in its node order\n";
     std::int32_t blocks = 0;
     for (;;) {
         const std::int16_t label = d.Integer();
@@ -144,9 +190,11 @@ int Run(const std::string& model, const std::string& caseText)
         const common::RecordFile xe2(model + ".XE2", 48, common::OpenMode::Read);
         const std::vector<std::uint8_t> rec = xe2.Read(label);
         const std::int16_t type = common::RecordReader(rec).I16();
-        const int values = type >= 50 && type <= 53 ? 12 : 6;
-        std::cout << "  Element " << label << ", type " << type << ", " << nn << " nodes"
-                  << (values == 12 ? " (top surface, then bottom)" : "") << '\n';
+        const StressColumns columns = StressColumnsOf(type);
+        const int values = int(columns.names.size());
+        std::cout << "  Element " << label << ", type " << type << ", " << nn << " nodes (" << columns.axes
+                  << ")\n"
+                  << Columns("Node", 6, columns.names);
         for (int j = 1; j <= nn; ++j) {
             std::string row;
             for (int k = 0; k < values; ++k) {

@@ -48,7 +48,10 @@
 // The model in motion, after the plot is drawn: --step steps the view to
 // the next (up) or previous (down) case of the processed-results index, or
 // mode of a mode shape, n times (1 by default), printing for each step a
-// line "Case N" with the case reached and then the caption line.
+// line "Case N" with the case reached and then the caption line. A case
+// without a results file may be named: its plot is the model alone, and the
+// first step reaches the nearest case that has results, drawn at the scales
+// of its own range scan.
 // --anim-frames starts "Animate Displacements" on the plot and writes its
 // two pictures as PNGs (the second frame of a deflected shape is the
 // undeformed model with --undeformed, else the same case). --time-history
@@ -111,20 +114,21 @@ namespace fs = std::filesystem;
 
 int Usage()
 {
-    std::cerr << "usage: resplot <model path> <case> [--kind K] [--item I] [--view iso|xy|zy|xz]\n"
-                 "               [--size WxH] [--png FILE] [--record FILE] [--scales]\n"
-                 "               [--ref-node N] [--mode M] [--buckling] [--component 1..8] [--magnitudes]\n"
-                 "               [--export] [--axis both|major|minor] [--beam-contours] [--deformed]\n"
-                 "               [--temperatures] [--line-settings F=V,...] [--contour-settings F=V,...]\n"
-                 "               [--contour-kind stress|disp|force] [--surface top|bottom|mid] [--lines]\n"
-                 "               [--central]\n"
-                 "               [--ur 3|5|6 [--set N [--sub TAG]] [--tag TAG] [--limits LO HI] [--bands]\n"
-                 "                [--labels] [--life] [--geo] [--group N] [--tables]]\n"
-                 "               [--step up|down [--times n]] [--anim-frames A.png B.png [--undeformed]]\n"
-                 "               [--time-history N [--start S --end E --inc I --speed V]] [--disp-vectors N]\n"
-                 "       kind 0..30 (1-6 diagrams, 8 deflections, 9 unity ratios, 10 modes,\n"
-                 "       11 couple and 12 reaction vectors, 20-30 contours); item 0..5;\n"
-                 "       size 200..8000 pixels each way (1200x800 by default)\n";
+    std::cerr
+        << "usage: resplot <model path> <case> [--kind K] [--item I] [--view iso|xy|zy|xz]\n"
+           "               [--size WxH] [--png FILE] [--record FILE] [--scales]\n"
+           "               [--ref-node N] [--mode M] [--buckling] [--component 1..8] [--magnitudes]\n"
+           "               [--export] [--axis both|major|minor] [--beam-contours] [--deformed]\n"
+           "               [--temperatures] [--line-settings F=V,...] [--contour-settings F=V,...]\n"
+           "               [--contour-kind stress|disp|force] [--surface top|bottom|mid] [--lines]\n"
+           "               [--central]\n"
+           "               [--ur 3|5|6 [--set N [--sub TAG]] [--tag TAG] [--limits LO HI] [--bands]\n"
+           "                [--labels] [--life] [--geo] [--group N] [--tables]]\n"
+           "               [--step up|down [--times n]] [--anim-frames A.png B.png [--undeformed]]\n"
+           "               [--time-history N [--start S --end E --inc I --speed V]] [--disp-vectors N]\n"
+           "       kind 0..30 (1-6 diagrams, 8 deflections, 9 unity ratios, 10 modes,\n"
+           "       11 couple and 12 reaction vectors, 20-30 contours); item 0..5;\n"
+           "       size 200..8000 pixels each way (1200x800 by default)\n";
     return 2;
 }
 
@@ -729,6 +733,15 @@ int main(int argc, char** argv)
                 opened = v.ViewPlotKind == 10;
             } else {
                 opened = plot.OpenCase(std::int16_t(resultCase));
+                // Stepping goes from a case without results to the next one
+                // that has them, as the results menu steps; the plot of the
+                // named case is then the model without results. A file that
+                // is there but cannot be read still ends the run.
+                if (!opened && motionOptions.step >= 0 &&
+                    !common::FileExistsNoCase(
+                        results::ResultsFile::PathOf(modelPath, std::int16_t(resultCase)))) {
+                    opened = true;
+                }
             }
             if (!opened) {
                 std::cerr << "resplot: case " << resultCase << " of " << modelPath << " could not be read\n";

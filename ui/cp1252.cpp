@@ -1,5 +1,7 @@
 #include "ui/cp1252.h"
 
+#include <cctype>
+
 namespace ui {
 
 namespace {
@@ -50,6 +52,25 @@ std::string ToWindows1252(const QString& text)
         out += b;
     }
     return out;
+}
+
+QString CaptionText(std::string_view caption)
+{
+    std::string escaped;
+    escaped.reserve(caption.size());
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        escaped += caption[i];
+        if (caption[i] != '&') {
+            continue;
+        }
+        const char next = i + 1 < caption.size() ? caption[i + 1] : '\0';
+        if (next == '&') {
+            escaped += caption[++i];
+        } else if (!std::isalnum(static_cast<unsigned char>(next))) {
+            escaped += '&';
+        }
+    }
+    return FromWindows1252(escaped);
 }
 
 }  // namespace ui

@@ -19,4 +19,10 @@ QString FromWindows1252(std::string_view bytes);
 // "?".
 std::string ToWindows1252(const QString& text);
 
+// The Unicode text of a menu, button or option caption (Windows-1252 bytes),
+// for the widgets that read "&" as the mark of their shortcut letter: "&"
+// before a letter or digit marks it ("&Input"), "&&" is one "&" already, and
+// any other "&" is the character itself ("Forces & Moments"), written "&&".
+QString CaptionText(std::string_view caption);
+
 }  // namespace ui

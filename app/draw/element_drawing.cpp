@@ -37,6 +37,7 @@ void Graphics::DrawElements()
         // Nothing met yet: the painters widen these. A mode shape's label is
         // its mode, chosen before the redraw.
         results.PlotMaxValue = 0;
+        results.NotANumberLabel = 0;
         if (v.ViewPlotKind != 10) {
             results.PlotMaxLabel = 0;
         }

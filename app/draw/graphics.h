@@ -145,6 +145,17 @@ struct ResultState {
     // The redraw sets it to 0 with PlotMaxValue: 0 afterwards means the plot
     // met no value, and the caption names neither value nor item.
     std::int16_t PlotMaxLabel = 0;
+    // The first element whose record held a value that is not a number (an
+    // infinity or NaN of a damaged results file): its plot is left out and
+    // the caption names it. 0 when none; the redraw sets it to 0 with
+    // PlotMaxValue.
+    std::int16_t NotANumberLabel = 0;
+    void NoteNotANumber(std::int16_t element)
+    {
+        if (NotANumberLabel == 0) {
+            NotANumberLabel = element;
+        }
+    }
 
     // The redraw met a value of a diagram, vector or deflection plot.
     bool PlotMaxMet() const { return PlotMaxLabel > 0; }
@@ -605,7 +616,9 @@ public:
     // The font of the labels (a face name of the settings, points; an empty
     // name and no size keep the surface's font).
     void SelectLabelFont(const std::string& name, float points);
-    // The pattern and divisor of result value labels of a plot kind and item.
+    // The pattern and divisor of result value labels of a plot kind and item:
+    // forces and moments (item 1), stresses, per cent strains, the X
+    // displacements (kind 5 item 1) in mm or in; a label shows value / divisor.
     const std::string& EngUnitFormat(std::int16_t plotKind, std::int16_t plotItem);
 
     // ---- graphics print -------------------------------------------------------------

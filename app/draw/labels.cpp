@@ -412,8 +412,16 @@ void Graphics::ToggleLabels(std::int16_t code)
 const std::string& Graphics::EngUnitFormat(std::int16_t plotKind, std::int16_t plotItem)
 {
     float divisor = 1;
-    if (st.view.ResultEngUnits != 1) {
+    // The X displacements (kind 5, item 1) are lengths: millimetres from the
+    // model's metres, or the model's inches; a user's element table (item 5)
+    // has no known unit and shows its values as they are.
+    const bool displacement = plotKind == 5 && plotItem == 1;
+    if (st.view.ResultEngUnits != 1 || (plotKind == 5 && plotItem == 5)) {
         LabelFormat = "0.00E-00";
+    } else if (displacement) {
+        const bool inch = st.InchUnits != 0;
+        divisor = inch ? 1.0f : 0.001f;
+        LabelFormat = inch ? "0.00 in" : "0.00 mm";
     } else {
         std::string unit;
         if (st.InchUnits == 0) {

@@ -2,6 +2,7 @@
 // view's two angles, the point projector, the scale and plot area, the
 // rotate-model matrix, the extents of the displayed model and the painter's
 // order of the elements.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -14,10 +15,20 @@
 
 namespace draw {
 
+// The plot area edges, window origins and symbol sizes made here are held
+// to a quarter of the 32-bit range (a value that is not a number gives 0):
+// with the pixels of ProjectToPixel, refused beyond half of it, every sum
+// and difference the drawing makes of them stays within 32 bits, whatever
+// the extents of the view.
+constexpr double kRoundedLimit = double(std::numeric_limits<std::int32_t>::max()) / 4;
+
 std::int32_t RoundHalfEven(double x)
 {
+    if (std::isnan(x)) {
+        return 0;
+    }
     // nearbyint follows the default rounding mode: to nearest, ties to even.
-    return std::int32_t(std::nearbyint(x));
+    return std::int32_t(std::nearbyint(std::clamp(x, -kRoundedLimit, kRoundedLimit)));
 }
 
 gfx::Pen CanvasPen(const shell::Pen& pen)

@@ -81,7 +81,7 @@ std::array<float, 3> Graphics::PlotDisplacement(int node, bool modal, bool relat
             }
         }
         const float m = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        if (m > s.ScratchSingle) {
+        if (std::isfinite(m) && m > s.ScratchSingle) {
             s.ScratchSingle = m;
             results.PlotMaxLabel = std::int16_t(node);
         }

@@ -1,13 +1,16 @@
 #include "app/edit/cable_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "app/draw/graphics.h"
 #include "app/edit/edit_context.h"
 #include "app/model/store/element_blank.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
+#include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/text.h"
@@ -62,7 +65,9 @@ bool Check(EditContext& c, const CableRequest& r, std::int32_t& points)
     return true;
 }
 
-CableState Read(EditContext& c, const CableRequest& r, std::int32_t points)
+// The cable as the command takes it. A section without area or modulus is
+// solved with stand-in values; `undefined` tells the caller to say so.
+CableState Read(EditContext& c, const CableRequest& r, std::int32_t points, bool& undefined)
 {
     const model::ModelStore& st = c.st;
     const int e = r.element;
@@ -91,8 +96,8 @@ CableState Read(EditContext& c, const CableRequest& r, std::int32_t points)
     }
     s.CableArea = area;
     s.CableModulus = modulus;
-    if (area == 0 || modulus == 0) {
-        Say(c, "A or E not defined");
+    undefined = area == 0 || modulus == 0;
+    if (undefined) {
         s.CableArea = 1;
         s.CableModulus = 2e11f;
     }
@@ -101,6 +106,94 @@ CableState Read(EditContext& c, const CableRequest& r, std::int32_t points)
     s.ChordLength = std::sqrt(s.CableSpanV * s.CableSpanV + s.CableSpanH * s.CableSpanH);
     s.NewPoints(points);
     return s;
+}
+
+// A value in a message: the plain number as the fields hold it (single
+// precision), or the word for one that is not finite.
+std::string Shown(double v)
+{
+    if (std::isnan(v)) {
+        return "NaN";
+    }
+    if (std::isinf(v)) {
+        return v < 0 ? "-Inf" : "Inf";
+    }
+    return common::PlainFormSingle(float(v));
+}
+
+// The values typed, checked against the cable before anything changes: a
+// cable hangs from its ends only when its unstretched length is longer than
+// its chord, and it has a catenary only when it has a weight. False after
+// telling the user, naming the field and the value.
+bool CheckValues(EditContext& c, const CableRequest& r, const CableState& s)
+{
+    const model::ModelStore& st = c.st;
+    const std::string e = std::to_string(r.element);
+    const int m = st.ElemMat[r.element], g = st.ElemGeom[r.element];
+    const double own = m >= 0 && m <= st.MaxProps && g >= 0 && g <= st.MaxProps
+                           ? double(st.MatDensity[m]) * double(st.GeomArea[g])
+                           : 0.0;
+    const double mass = double(r.mass) + own;
+    if (!std::isfinite(r.mass) || !std::isfinite(mass) || mass <= 0) {
+        Say(c, "\"+ w(kg/m)\" " + Shown(r.mass) + " gives cable element " + e + " a mass per length of " +
+                   Shown(mass) + " kg/m (with " + Shown(own) +
+                   " kg/m of its section and material): it must be a finite number above 0.");
+        return false;
+    }
+    if (r.command <= 2 && (!std::isfinite(r.length) || !(r.length > s.ChordLength))) {
+        Say(c, "\"Unstreched Length\" " + Shown(r.length) +
+                   " is not longer than the chord of cable element " + e + " (" +
+                   common::FormatSingle(s.ChordLength, "0.0##") +
+                   " m): the unstretched length must be a finite number longer than the chord.");
+        return false;
+    }
+    return true;
+}
+
+// The bottom tension of the lay command in N, by the leading-number rule (an
+// empty or cancelled answer is 0); nullopt after telling the user when it is
+// negative or beyond any number.
+std::optional<float> BottomTension(EditContext& c, const std::string& text)
+{
+    double kN = 0;
+    try {
+        kN = common::Val(text);
+    } catch (const common::OverflowError&) {
+        kN = std::numeric_limits<double>::infinity();
+    }
+    const auto n = float(kN * 1000);
+    if (!std::isfinite(n) || n < 0) {
+        Say(c, "The bottom tension \"" + common::Trim(text) + "\" kN is not a finite number of 0 or more.");
+        return std::nullopt;
+    }
+    return n;
+}
+
+// A solve gave a curve when it converged and every point lies within the
+// cable's length of both ends, stretched by its greatest tension unless the
+// cable was taken as inextensible. A point further out comes from a length
+// so far above the chord that the stand-in modulus of an inextensible cable
+// stretches it many times over, or from sums that lost their digits.
+bool Solved(const CableState& s, bool inextensible)
+{
+    const int n = s.CablePointCount;
+    double tension = 0;
+    for (int j = 1; j <= n; ++j) {
+        tension = std::max(tension, double(s.CableTensions[std::size_t(j)]));
+    }
+    const double stretch = inextensible ? 0 : tension / (double(s.CableModulus) * double(s.CableArea));
+    const double reach = double(s.CableLength) * (1 + stretch) * 1.001;
+    const auto& last = s.CablePoints[std::size_t(n)];
+    for (int j = 1; j <= n; ++j) {
+        const auto& p = s.CablePoints[std::size_t(j)];
+        const double fromFirst = std::hypot(double(p[0]), double(p[1]));
+        const double fromLast = std::hypot(double(p[0]) - last[0], double(p[1]) - last[1]);
+        if (!std::isfinite(s.CableTensions[std::size_t(j)]) || !(fromFirst <= reach) ||
+            !(fromLast <= reach)) {
+            return false;
+        }
+    }
+    return s.Converged;
 }
 
 std::string E3(float x)
@@ -193,7 +286,16 @@ CableOutcome RunCableCommand(EditContext& c, const CableRequest& r)
         out.refused = true;
         return out;
     }
-    CableState s = Read(c, r, points);
+    bool undefined = false;
+    CableState s = Read(c, r, points, undefined);
+    std::optional<float> bottom;
+    if (!CheckValues(c, r, s) || (r.command == 3 && !(bottom = BottomTension(c, r.bottomTension)))) {
+        out.refused = true;
+        return out;
+    }
+    if (undefined) {
+        Say(c, "A or E not defined");
+    }
     model::ModelStore& st = c.st;
     if (r.command == 0 || r.command == 1) {
         out.list.push_back("Element Lenght = " + common::FormatSingle(s.ChordLength, "0.0##"));
@@ -205,12 +307,21 @@ CableOutcome RunCableCommand(EditContext& c, const CableRequest& r)
                            common::FormatSingle(float(std::atan(double(f[1]) / f[0]) * 57.2958), "0.000"));
         out.list.push_back("Reaction at Node2 =" + E3(f[2]) + "    " + E3(f[3]) + "  Angle=" +
                            common::FormatSingle(float(std::atan(double(f[3]) / f[2]) * 57.2958), "0.000"));
-        out.list.push_back("Tension at Node1 =" + E3(std::sqrt(f[0] * f[0] + f[1] * f[1])));
-        out.list.push_back("Tension at Node2 =" + E3(std::sqrt(f[2] * f[2] + f[3] * f[3])));
+        // In double: the square of a tension above 1E+19 N is beyond a single.
+        out.list.push_back("Tension at Node1 =" + E3(float(std::hypot(double(f[0]), double(f[1])))));
+        out.list.push_back("Tension at Node2 =" + E3(float(std::hypot(double(f[2]), double(f[3])))));
+        const bool solved = Solved(s, r.command == 1);
         if (!converged) {
             out.list.push_back("The catenary did not converge in 11 iterations");
+        } else if (!solved) {
+            out.list.push_back("The catenary did not give a curve within the cable's length");
         }
-        if (r.command == 1) {
+        if (r.command == 1 && !solved) {
+            // Nodes off any curve and tensions of no meaning would be saved.
+            Say(c, "The catenary of cable element " + std::to_string(r.element) +
+                       " did not converge to a curve: nothing was generated.");
+            out.refused = true;
+        } else if (r.command == 1) {
             Generate(c, s, out);
         } else {
             const int n1 = st.ElemNode1[r.element];
@@ -237,16 +348,15 @@ CableOutcome RunCableCommand(EditContext& c, const CableRequest& r)
         out.list.push_back(E3(K[1][1]) + "   " + E3(K[1][2]));
         out.list.push_back(E3(K[2][1]) + "   " + E3(K[2][2]));
     } else if (r.command == 3) {
-        const float bottom = float(common::Val(r.bottomTension) * 1000);
         const int n1 = st.ElemNode1[r.element], n2 = st.ElemNode2[r.element];
-        const LayResult lay = LayCatenary(bottom, s.CableWeight, st.NodeY[n1] - st.NodeY[n2]);
+        const LayResult lay = LayCatenary(*bottom, s.CableWeight, st.NodeY[n1] - st.NodeY[n2]);
         if (!lay.reached) {
             Say(c, lay.message);
             return out;
         }
         out.list.push_back("Axis Offset is   (m):  " + common::FormatSingle(lay.offset, "##0.0##"));
         out.list.push_back("Initial Length   (m):  " + common::PlainFormSingle(lay.length));
-        out.list.push_back("Bottom Tension  (kN):  " + common::FormatSingle(bottom / 1000, "##0.0##"));
+        out.list.push_back("Bottom Tension  (kN):  " + common::FormatSingle(*bottom / 1000, "##0.0##"));
         out.list.push_back("Top Tension     (kN):  " +
                            common::FormatSingle(lay.topTension / 1000, "##0.0##"));
         out.list.push_back("Top Angle      (Deg):  " +

@@ -177,8 +177,8 @@ public:
     std::int16_t NextElemNode1 = 0, NextElemNode2 = 0;
     // The labels a node copy or reflection would use, followed through the
     // preview pass (or ahead of a single pick) so that a command passing the
-    // node capacity is refused whole: the running label and offset, and 1
-    // once refused.
+    // node capacity or placing a node beyond the coordinates a model holds
+    // is refused whole: the running label and offset, and 1 once refused.
     std::int16_t NodePlanLabel = 0, NodePlanOffset = 0, NodePlanRefused = 0;
     // The rotation origin of a node translation, taken before the walk moves
     // any node: global X, Y, Z, the three local values and the system; empty

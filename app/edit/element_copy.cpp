@@ -11,6 +11,7 @@
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_labels.h"
 #include "app/edit/element_picking.h"
+#include "app/edit/node_tools.h"
 #include "app/edit/renumber.h"
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/element_blank.h"
@@ -268,6 +269,20 @@ void CheckNodeLabel(EditContext& c, long m, bool made)
     }
 }
 
+// Copy k of node src, when the copy makes it, must lie within the
+// coordinates a model holds.
+void CheckNodePlace(EditContext& c, int src, int k)
+{
+    if (c.CopyNewNodes == 0 || src < 1 || src > c.st.NodeDefined.Hi()) {
+        return;
+    }
+    const Placed p = PlaceCopy(c, src, k);
+    if (const std::string problem = PlaceProblem(c.st, int(Shifted(c, src, k)), p.csys, p.local);
+        !problem.empty()) {
+        Refuse(c, 2, problem);
+    }
+}
+
 // Whether the new nodes keep the labels a copy names (otherwise they are
 // labelled one after another from CopyStartLabel after the copy).
 bool KeepsProvisionalLabels(const EditContext& c)
@@ -302,6 +317,7 @@ bool PlanElement(EditContext& c, int i, int k, long e, bool solid)
     const bool made = c.CopyNewNodes != 0 && KeepsProvisionalLabels(c);
     for (int n : nodes) {
         CheckNodeLabel(c, Shifted(c, n, k), made);
+        CheckNodePlace(c, n, k);
     }
     return true;
 }
@@ -315,6 +331,7 @@ bool PlanExtrusion(EditContext& c, int i)
     }
     for (int p = 1; p <= NodeListCount(st, i); ++p) {
         CheckNodeLabel(c, Shifted(c, st.ElemNodes(p, i), 1), true);
+        CheckNodePlace(c, st.ElemNodes(p, i), 1);
     }
     return true;
 }
@@ -332,8 +349,10 @@ bool PlanCouple(EditContext& c, int i, long firstLabel, long planned)
     for (int k = 1; k <= c.CopyCount; ++k) {
         CheckItemLabel(c, firstLabel + planned * c.CopyCount + k - 1, true);
         CheckNodeLabel(c, Shifted(c, n1, k), made);
+        CheckNodePlace(c, n1, k);
         if (n2 != 0) {
             CheckNodeLabel(c, Shifted(c, n2, k), made);
+            CheckNodePlace(c, n2, k);
         }
     }
     return true;

@@ -11,6 +11,7 @@
 
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_labels.h"
+#include "app/edit/node_tools.h"
 #include "app/loads/group_sets.h"
 #include "app/model/language/arc_generation.h"
 #include "app/model/language/mdl_interpreter.h"
@@ -447,6 +448,11 @@ bool ArcNodes(EditContext& c, std::int16_t firstAccept, std::int16_t centreMode,
         Tell(c, model::ArcStatusText(status));
         return false;
     }
+    for (const model::ArcPoint& p : points) {
+        if (!PlaceHeld(c, p.Label, 0, {p.Position.X, p.Position.Y, p.Position.Z})) {
+            return false;
+        }
+    }
     if (centreMode > 0) {
         const model::Vec3 p1 = model::NodePoint(st, g1), p2 = model::NodePoint(st, g2);
         const double dx = double(p2.X) - p1.X, dy = double(p2.Y) - p1.Y, dz = double(p2.Z) - p1.Z;
@@ -630,6 +636,16 @@ bool NodesBetween(EditContext& c, std::int16_t mode, bool openStep, bool global)
             }
             return q;
         };
+        // Every place is looked at before the first node is made (a distance
+        // along the line may reach beyond the coordinates a model holds).
+        if (a == b && !PlaceHeld(c, a, csys, point(t * 2))) {
+            return false;
+        }
+        for (std::size_t k = 0; a != b && k < labels.size(); ++k) {
+            if (!PlaceHeld(c, int(labels[k]), csys, point(float(k + 1)))) {
+                return false;
+            }
+        }
         if (a == b) {
             if (openStep) {
                 c.journal.OpenStep();

@@ -189,12 +189,16 @@ SurfaceSearch Search(EditContext& c, std::int16_t node, bool curved)
             out.outcome = SurfaceSearch::Outcome::NotFound;
             return out;
         }
+        const model::CsysPoint moved = Trial(st, node, u, step, local);
+        if (!PlaceHeldInWalk(c, node, st.NodeCsys[node], local)) {
+            out.outcome = SurfaceSearch::Outcome::Fault;
+            return out;
+        }
         if (s.AcceptFlag == 0) {
             c.g.DrawPreviewPoints({{last.X, last.Y, last.Z}});
             out.outcome = SurfaceSearch::Outcome::Previewed;
             return out;
         }
-        const model::CsysPoint moved = Trial(st, node, u, step, local);
         c.journal.JournalNode(node);
         for (int j = 1; j <= 3; ++j) {
             st.NodeLocal(j, node) = local[std::size_t(j - 1)];
@@ -244,6 +248,9 @@ void RollOutNode(EditContext& c, std::int16_t node)
     }
     const float r = st.NodeLocal(1, node), theta = st.NodeLocal(2, node), z = st.NodeLocal(3, node);
     const float x = r * theta * st.PiValue / 180.0f;
+    if (!PlaceHeldInWalk(c, node, 0, {x, r, z})) {
+        return;
+    }
     if (c.s.AcceptFlag == 0) {
         Marker(c, x, r, z);
         return;
@@ -274,6 +281,9 @@ void RollUpNode(EditContext& c, std::int16_t node)
     } catch (const std::out_of_range&) {
         return;
     }
+    if (!PlaceHeldInWalk(c, node, active, local)) {
+        return;
+    }
     if (c.s.AcceptFlag == 0) {
         Marker(c, gx, gy, gz);
         return;
@@ -286,6 +296,53 @@ void RollUpNode(EditContext& c, std::int16_t node)
     st.NodeCsys[node] = active;
     st.ModelModified = 1;
     c.DrawNode(node);
+}
+
+std::string PlaceProblem(const model::ModelStore& st, int n, std::int16_t csys,
+                         const std::array<float, 3>& local)
+{
+    std::array<float, 3> global = local, given = local;
+    try {
+        model::CoordToGlobal(st, csys, given[0], given[1], given[2], global[0], global[1], global[2]);
+    } catch (const std::out_of_range&) {
+        // A system that cannot place the point: the caller's own rule refuses it.
+    }
+    const auto problem = [&](const std::string& which, float v) {
+        const std::string limit = common::PlainFormSingle(model::kCoordinateLimit);
+        return "Node " + std::to_string(n) + " would be placed at " + which + " = " +
+               common::PlainFormSingle(v) + ": a node coordinate must be a number from -" + limit + " to " +
+               limit + ". Nothing has been moved.";
+    };
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (!model::CoordinateHeld(global[k])) {
+            return problem(std::string(1, "XYZ"[k]), global[k]);
+        }
+    }
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (!model::CoordinateHeld(local[k])) {
+            return problem("local coordinate " + std::to_string(k + 1), local[k]);
+        }
+    }
+    return {};
+}
+
+bool PlaceHeld(EditContext& c, int n, std::int16_t csys, const std::array<float, 3>& local)
+{
+    const std::string problem = PlaceProblem(c.st, n, csys, local);
+    if (!problem.empty()) {
+        c.s.prompter.Message(problem, shell::kProduct, common::Icon::Exclamation);
+    }
+    return problem.empty();
+}
+
+bool PlaceHeldInWalk(EditContext& c, int n, std::int16_t csys, const std::array<float, 3>& local)
+{
+    if (PlaceHeld(c, n, csys, local)) {
+        return true;
+    }
+    c.NodePlanRefused = 1;
+    c.s.AcceptFlag = 1;
+    return false;
 }
 
 float SnapToGrid(float x, float g)
@@ -335,7 +392,7 @@ std::array<float, 3> PlaneSnapCoords(EditContext& c, std::int16_t node)
     if (s.PlaneSnapReadout) {
         s.PlaneSnapReadout(horiz, vert);
     }
-    if (node >= 1 && NodeLabel(st, node)) {
+    if (node >= 1 && NodeLabel(st, node) && PlaceHeld(c, node, 0, p)) {
         c.journal.OpenStep();
         c.journal.JournalNode(node);
         for (int j = 1; j <= 3; ++j) {
@@ -374,7 +431,10 @@ void NodeAtMouse(EditContext& c)
     }
     // The step opens (and the label's state is recorded) before the new
     // label is counted, so that undo takes the count back as well.
-    PlaneSnapCoords(c, n);
+    const std::array<float, 3> p = PlaneSnapCoords(c, n);
+    if (!std::all_of(p.begin(), p.end(), model::CoordinateHeld)) {
+        return;  // told by the snap
+    }
     if (create) {
         st.NodeCount = n;
         views::ViewRecord& v = ActiveView(c);

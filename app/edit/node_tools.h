@@ -21,6 +21,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+
+namespace model {
+class ModelStore;
+}
 
 namespace edit {
 
@@ -49,6 +54,21 @@ void RollOutNode(EditContext& c, std::int16_t node);
 // The node's own coordinates (x, y, z) taken as a developed place become
 // (y, x 180 / (y pi), z) in the active system; y = 0 does nothing.
 void RollUpNode(EditContext& c, std::int16_t node);
+
+// What keeps node n from being placed at `local` in system `csys`, or ""
+// when nothing does: the local values and the global point they give must
+// all be numbers within the coordinates a model holds
+// (model::CoordinateHeld). The text names the node and the value, and says
+// that nothing has been moved.
+std::string PlaceProblem(const model::ModelStore& st, int n, std::int16_t csys,
+                         const std::array<float, 3>& local);
+// Whether node n may be placed there; when not, tells the PlaceProblem and
+// the caller moves no node.
+bool PlaceHeld(EditContext& c, int n, std::int16_t csys, const std::array<float, 3>& local);
+// PlaceHeld for one node of a node walk: a refusal ends the walk whole
+// (NodePlanRefused), and in the preview pass the question and the real pass
+// with it (AcceptFlag 1).
+bool PlaceHeldInWalk(EditContext& c, int n, std::int16_t csys, const std::array<float, 3>& local);
 
 // x rounded to the grid of size g (positive), in single precision; half-way
 // goes down.

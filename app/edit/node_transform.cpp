@@ -284,8 +284,12 @@ bool PickedCopyFits(EditContext& c, std::int16_t n)
     // Every copy's label is looked at before the first is made.
     int start = c.CopyStartLabel, offset = c.CopyLabelOffset;
     for (int j = 1; j <= c.CopyCount; ++j) {
-        if (!Fits(st, NextCopyLabel(c, start, offset, j, n))) {
+        const int label = NextCopyLabel(c, start, offset, j, n);
+        if (!Fits(st, label)) {
             Refuse(c);
+            return false;
+        }
+        if (!PlaceHeldInWalk(c, label, st.NodeCsys[n], CopyPlace(c, n, j))) {
             return false;
         }
     }
@@ -296,7 +300,7 @@ void TranslateNode(EditContext& c, std::int16_t n)
 {
     model::ModelStore& st = c.st;
     // A label that holds no node has nothing to move.
-    if (!NodeLabel(st, n) || n > st.NodeCount || st.NodeDefined[n] == 0) {
+    if (c.NodePlanRefused != 0 || !NodeLabel(st, n) || n > st.NodeCount || st.NodeDefined[n] == 0) {
         return;
     }
     const model::MdlSharedParams& sh = c.s.Interpreter().shared;
@@ -316,6 +320,9 @@ void TranslateNode(EditContext& c, std::int16_t n)
         model::TakeOrigin(st, t, o);
     }
     const std::array<float, 3> moved = model::TransformLocal(st, t, st.NodeCsys[n], LocalOf(st, n));
+    if (!PlaceHeldInWalk(c, n, st.NodeCsys[n], moved)) {
+        return;
+    }
     if (c.s.AcceptFlag == 0) {
         Preview(c, st.NodeCsys[n], moved);
         return;
@@ -349,6 +356,10 @@ void CopyNodes(EditContext& c)
             c.CopyAcceptFlag = 2;
             return;
         }
+        if (!PlaceHeldInWalk(c, n, st.NodeCsys[s], place)) {
+            c.CopyAcceptFlag = 2;
+            return;
+        }
         Preview(c, st.NodeCsys[s], place);
         return;
     }
@@ -359,6 +370,9 @@ void CopyNodes(EditContext& c)
     const int n = NextCopyLabel(c, start, offset, k, s);
     if (!Fits(st, n)) {
         Refuse(c);
+        return;
+    }
+    if (!PlaceHeldInWalk(c, n, st.NodeCsys[s], place)) {
         return;
     }
     c.CopyStartLabel = std::int16_t(start);
@@ -441,6 +455,9 @@ void ReflectNodes(EditContext& c)
     }
     const std::int16_t csys = global ? std::int16_t(0) : st.NodeCsys[s];
     const std::array<float, 3> image = Mirror(st, s, csys, d, t[d - 1]);
+    if (!PlaceHeldInWalk(c, n, csys, image)) {
+        return;
+    }
     if (!real) {
         Preview(c, csys, image);
         return;
@@ -465,7 +482,7 @@ void AlignNode(EditContext& c)
     shell::Session& s = c.s;
     const int n = c.GenLoopI;
     // A label that holds no node has nothing to move.
-    if (!NodeLabel(st, n) || n > st.NodeCount || st.NodeDefined[n] == 0) {
+    if (c.NodePlanRefused != 0 || !NodeLabel(st, n) || n > st.NodeCount || st.NodeDefined[n] == 0) {
         return;
     }
     switch (s.AlignOperation) {
@@ -487,26 +504,47 @@ void AlignNode(EditContext& c)
             }
             return;
     }
-    if (s.AcceptFlag == 0) {
+    auto ticked = [&] {
         std::array<float, 3> local = LocalOf(st, n);
         for (int j = 1; j <= 3; ++j) {
             if (s.DialogReals[std::size_t(j + 3)] == 1.0f) {
                 local[std::size_t(j - 1)] = s.DialogReals[std::size_t(j)];
             }
         }
+        return local;
+    };
+    if (s.AcceptFlag == 0) {
+        const std::array<float, 3> local = ticked();
+        if (!PlaceHeldInWalk(c, n, st.NodeCsys[n], local)) {
+            return;
+        }
         Preview(c, st.NodeCsys[n], local);
+        return;
+    }
+    // The place is checked as the node will be described: in the active
+    // system when the node is converted first, and the node put back.
+    std::int16_t csys = st.NodeCsys[n];
+    std::array<float, 3> wanted = ticked();
+    if (c.AlignToActCsys == 1) {
+        const std::array<float, 4> kept = {st.NodeX[n], st.NodeY[n], st.NodeZ[n], float(st.NodeCsys[n])};
+        const std::array<float, 3> keptLocal = LocalOf(st, n);
+        ToSystem(c, n, st.input.ActCsys);
+        csys = st.NodeCsys[n];
+        wanted = ticked();
+        st.NodeX[n] = kept[0], st.NodeY[n] = kept[1], st.NodeZ[n] = kept[2];
+        st.NodeCsys[n] = std::int16_t(kept[3]);
+        for (int k = 1; k <= 3; ++k) {
+            st.NodeLocal(k, n) = keptLocal[std::size_t(k - 1)];
+        }
+    }
+    if (!PlaceHeldInWalk(c, n, csys, wanted)) {
         return;
     }
     c.journal.JournalNode(std::int16_t(n));
     if (c.AlignToActCsys == 1) {
         ToSystem(c, n, st.input.ActCsys);
     }
-    std::array<float, 3> local = LocalOf(st, n);
-    for (int j = 1; j <= 3; ++j) {
-        if (s.DialogReals[std::size_t(j + 3)] == 1.0f) {
-            local[std::size_t(j - 1)] = s.DialogReals[std::size_t(j)];
-        }
-    }
+    const std::array<float, 3> local = ticked();
     Place(st, n, st.NodeCsys[n], local);
     st.ModelModified = 1;
     c.DrawNode(std::int16_t(n));

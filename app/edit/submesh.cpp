@@ -106,11 +106,34 @@ const Pattern& PatternOf(int p)
     return kPatterns[p];
 }
 
+// Beyond this ratio of the largest weight to the smallest, the shortest
+// division is lost in single precision and its nodes coincide.
+constexpr float kMaxWeightRatio = 1E4f;
+
 }  // namespace
+
+std::string WeightsProblem(float first, float last, int axis)
+{
+    const char* names[3] = {"X", "Y", "Z"};
+    const std::string a = names[std::clamp(axis, 0, 2)];
+    const std::pair<std::string, float> given[2] = {{a + " first bias", first}, {a + " last bias", last}};
+    for (const auto& [name, w] : given) {
+        if (!std::isfinite(w) || w < 0) {
+            return "the " + name + " " + common::PlainFormSingle(w) + " is not a positive number";
+        }
+    }
+    const float w1 = first == 0 ? 1.0f : first, wn = last == 0 ? 1.0f : last;
+    if (std::max(w1, wn) > kMaxWeightRatio * std::min(w1, wn)) {
+        return "the " + a + " bias weights " + common::PlainFormSingle(w1) + " and " +
+               common::PlainFormSingle(wn) + " differ by more than " +
+               common::PlainFormSingle(kMaxWeightRatio) + " times";
+    }
+    return {};
+}
 
 std::vector<float> DivisionLengths(int n, float first, float last, int limit, bool lineRule)
 {
-    if (n < 1 || n > limit) {
+    if (n < 1 || n > limit || !WeightsProblem(first, last, 0).empty()) {
         return {};
     }
     std::vector<float> w(std::size_t(n) + 1, 0.0f);
@@ -525,6 +548,9 @@ std::string Check(EditContext& c, Job& job)
         job.elemCount = p.nx;
         job.lastNode = job.firstNode + p.nx;  // the skipped label of end 2
         job.lastElem = job.firstElem + p.nx - 1;
+        if (std::string problem = WeightsProblem(p.bias[0], p.bias[1], 0); !problem.empty()) {
+            return problem;
+        }
         if (DivisionLengths(p.nx, p.bias[0], p.bias[1], kMaxLineDivisions, true).empty()) {
             return "the division weights sum to 0";
         }
@@ -599,6 +625,13 @@ std::string Check(EditContext& c, Job& job)
         if (job.kind != Kind::Transition) {
             job.lastNode = job.firstNode + job.nodeCount - 1;
             job.lastElem = job.firstElem + job.elemCount - 1;
+        }
+        const int axes = job.kind == Kind::Hexahedra ? 3 : job.kind == Kind::Quadrilaterals ? 2 : 1;
+        for (int a = 0; a < axes && job.kind != Kind::Transition && job.kind != Kind::Triangles; ++a) {
+            const std::size_t k = std::size_t(2 * a);
+            if (std::string problem = WeightsProblem(p.bias[k], p.bias[k + 1], a); !problem.empty()) {
+                return problem;
+            }
         }
         const bool weights = job.kind == Kind::Transition || job.kind == Kind::Triangles ||
                              (!DivisionLengths(p.nx, p.bias[0], p.bias[1], kMaxDivisions).empty() &&

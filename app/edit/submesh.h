@@ -57,8 +57,14 @@ struct MeshPlan {
 // holding division k; together they span 2. Single precision throughout.
 // `lineRule` forms the inner weights as W(1) + ((W(n) - W(1)) / n) k (line
 // elements), else as W(1) + (W(n) - W(1)) k / n. Empty when n lies outside
-// 1..limit or the weights sum to 0.
+// 1..limit, the weights sum to 0 or they hold a WeightsProblem.
 std::vector<float> DivisionLengths(int n, float first, float last, int limit, bool lineRule = false);
+
+// What is wrong with the first and last bias weights of direction `axis`
+// (0 X, 1 Y, 2 Z), or "": each must be a finite number not below 0 (0 acts
+// as 1), and the larger at most 1E4 times the smaller, or the nodes of the
+// shortest division would coincide. The text names the weight and its value.
+std::string WeightsProblem(float first, float last, int axis);
 
 // The generators. `parent` holds the parent's node coordinates in the active
 // system in list order; nodes are numbered from firstNode and elements from

@@ -83,9 +83,12 @@ std::string ElementGroupDescription(const GroupSetContext& c, int e, int g)
     return kind + common::Str(s.GeomDesig[p]);
 }
 
-bool Within(const common::Array1<std::int16_t>& a, long item)
+// Whether `item` names one of the model's `count` items held in table a: a
+// label inside the table but beyond the count names nothing of this model.
+template <class T>
+bool Within(const common::Array1<T>& a, long item, long count)
 {
-    return item >= 1 && item <= a.Hi();
+    return item >= 1 && item <= a.Hi() && item <= count;
 }
 
 bool ReadSet(GroupSetContext& c)
@@ -138,14 +141,16 @@ bool ReadSet(GroupSetContext& c)
         const bool stored = [&, kind = kind, item = item, value = value] {
             switch (kind) {
                 case kGroupElement:
-                    return Within(s.ElemGroup, item) && put(s.ElemGroup, std::int16_t(value), kGroupElement);
+                    return Within(s.ElemGroup, item, s.ElementCount) &&
+                           put(s.ElemGroup, std::int16_t(value), kGroupElement);
                 case kGroupNode:
-                    return Within(s.NodeGroup, item) && put(s.NodeGroup, std::int16_t(value), kGroupNode);
+                    return Within(s.NodeGroup, item, s.NodeCount) &&
+                           put(s.NodeGroup, std::int16_t(value), kGroupNode);
                 case kGroupCouple:
-                    return Within(s.CoupleGroup, item) &&
+                    return Within(s.CoupleGroup, item, s.CoupleCount) &&
                            put(s.CoupleGroup, std::int16_t(value), kGroupCouple);
                 case kGroupElementColour:
-                    return item >= 1 && item <= s.ElemColour.Hi() &&
+                    return Within(s.ElemColour, item, s.ElementCount) &&
                            put(s.ElemColour, std::uint8_t(value), kGroupElement);
                 default:
                     return item >= 1 && item <= s.GroupColour.Hi() &&

@@ -117,6 +117,22 @@ std::vector<std::string> MaterialLibraries(const fs::path& userFolder)
     return names;
 }
 
+std::string NoMaterialsText(const fs::path& userFolder, const std::string& name)
+{
+    std::string text = "No material in the library \"" + name +
+                       "\". Material libraries are the files *.prm of the " + "user folder " +
+                       userFolder.string() + "; ";
+    const std::vector<std::string> there = MaterialLibraries(userFolder);
+    if (there.empty()) {
+        return text + "it holds none.";
+    }
+    text += "it holds:";
+    for (const std::string& n : there) {
+        text += " " + n;
+    }
+    return text + ".";
+}
+
 std::vector<std::string> MatLibraryLines(const fs::path& file)
 {
     return FileLines(file);

@@ -49,6 +49,10 @@ bool AddToMatLibrary(const model::ModelStore& st, const std::filesystem::path& u
 // names without the extension, sorted.
 std::vector<std::string> MaterialLibraries(const std::filesystem::path& userFolder);
 
+// What the browser shows while library `name` lists no line: where material
+// libraries are looked for, and the libraries that are there.
+std::string NoMaterialsText(const std::filesystem::path& userFolder, const std::string& name);
+
 // The lines of a library file, unchanged; nothing for a missing file.
 std::vector<std::string> MatLibraryLines(const std::filesystem::path& file);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/model/language/numeric_fields.h"
 #include "common/text.h"
 
 namespace props {
@@ -138,6 +139,24 @@ float DefaultBendRadius(const model::ModelStore& st, std::int32_t e, bool longRa
 std::string BendBoxText(float v)
 {
     return v <= 10000.0f ? common::FormatSingle(v, "####0.0###") : common::FormatSingle(v, "0.000E-00");
+}
+
+std::string PressureBoxText(float v)
+{
+    return v <= 10000.0f ? common::FormatSingle(v, "#####0.0##") : common::FormatSingle(v, "0.000E-00");
+}
+
+void KeyFilterCapitalE(std::int16_t& key)
+{
+    if (key == 'e') {
+        key = 'E';
+    }
+}
+
+std::string TeeBoxLeft(std::string text)
+{
+    const std::optional<float> v = model::ParseRealText(text);
+    return v ? common::FormatSingle(*v, "0.000") : text;
 }
 
 std::string CoefficientText(float v)

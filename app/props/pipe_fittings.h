@@ -53,6 +53,8 @@ float DefaultBendRadius(const model::ModelStore& st, std::int32_t e, bool longRa
 // The radius and mitre angle boxes' format: "####0.0###" up to 10000, else
 // "0.000E-00".
 std::string BendBoxText(float v);
+// The pressure box's format: "#####0.0##" up to 10000, else "0.000E-00".
+std::string PressureBoxText(float v);
 // The result labels' format, "#0.000".
 std::string CoefficientText(float v);
 
@@ -68,6 +70,14 @@ inline constexpr int kValveKind = 19;
 const std::vector<std::string>& TeeEntries();
 const std::vector<std::string>& ConnEntries();
 const std::string& ValveEntry();
+
+// Key filter of the tee dialog's value boxes: "e" becomes "E"; every other
+// key passes.
+void KeyFilterCapitalE(std::int16_t& key);
+// A tee dialog value box left: a number is written again with three decimals
+// ("0.000"); any other text stays as typed, so that Enter and Select refuse it
+// naming the box rather than storing a 0 the user never typed.
+std::string TeeBoxLeft(std::string text);
 
 // Type written for a kind.
 std::int16_t FittingTypeOfKind(int kind);

@@ -60,6 +60,9 @@ std::vector<std::string> LineItems(std::string_view line);
 // read; nothing for a missing file.
 std::vector<std::string> FileLines(const std::filesystem::path& file);
 
+// The message of an element label box left with a label beyond the model.
+inline constexpr const char* kLabelOutOfRange = "Label Out of Range";
+
 // "Code Out of Range", the message of every property dialog.
 inline constexpr const char* kCodeOutOfRange = "Code Out of Range";
 

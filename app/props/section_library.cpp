@@ -186,6 +186,24 @@ std::vector<std::string> LibraryEntries(const model::ModelStore& st, const fs::p
     return entries;
 }
 
+std::string NoLibraryText(const std::vector<std::string>& entries, const LibraryKind& kind,
+                          const fs::path& userFolder)
+{
+    for (const std::string& e : entries) {
+        if (e != kBufferEntry) {
+            return {};
+        }
+    }
+    return std::string("No ") + kind.caption + " library. Section libraries are the files *" +
+           kind.extension + " of the user folder " + userFolder.string() +
+           ", and the model's own file of its name and " + kind.extension + " beside the model.";
+}
+
+std::string EmptyLibraryText(const fs::path& file)
+{
+    return "Nothing to list: " + file.string() + " does not exist or holds no line.";
+}
+
 LibraryFile ResolveLibraryEntry(const model::ModelStore& st, const fs::path& userFolder,
                                 const std::string& extension, const std::string& entry)
 {

@@ -69,6 +69,16 @@ inline constexpr const char* kBufferEntry = "USD Buffer";
 std::vector<std::string> LibraryEntries(const model::ModelStore& st, const std::filesystem::path& userFolder,
                                         const std::string& extension);
 
+// What the browser shows while the list of a kind holds no library (only the
+// buffer entry): where library files are looked for. Empty when the list
+// holds a library.
+std::string NoLibraryText(const std::vector<std::string>& entries, const LibraryKind& kind,
+                          const std::filesystem::path& userFolder);
+
+// What the library list window shows when its file gives no line: the file
+// is missing or empty (the buffer before the utility has written it).
+std::string EmptyLibraryText(const std::filesystem::path& file);
+
 // The file and read mode of a list entry: the model's own library by name
 // (mode 2, from the model's folder), "USD Buffer" (the buffer file, mode 1),
 // any other entry a file of the user folder (mode 3).

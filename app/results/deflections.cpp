@@ -108,7 +108,7 @@ std::array<float, 3> DeflectedShapes::Relative(std::int32_t node, std::array<flo
         }
     }
     const float m = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    if (m > s.ScratchSingle) {
+    if (std::isfinite(m) && m > s.ScratchSingle) {
         s.ScratchSingle = m;
         rs.PlotMaxLabel = std::int16_t(node);
     }

@@ -94,8 +94,7 @@ void RunDesignElementTask(shell::Session& s, const std::function<void(std::int16
     const model::ModelStore& st = s.store;
     const std::int16_t method = st.input.SelectMode;
     if (method < shell::kSelectLabel) {
-        s.NotAvailable("Selecting elements by pick or window");
-        return;
+        return;  // a pick or a window runs through the element dispatcher
     }
     if (method <= shell::kSelectGroup && s.SelectionActive == 0) {
         return;  // the range dialog was cancelled

@@ -40,9 +40,8 @@ void ApplyDesignOperation(shell::Session& s, std::int16_t element,
 // displayed (5) or all (6) elements get a preview pass and, after OK in
 // "Accept Changes" (titled "Model Generation"), the apply pass. After a
 // cancelled range dialog nothing runs. Picking and windows (1, 2) run through
-// the element dispatcher of the editing library, which applies
-// ApplyDesignOperation to each chosen element; here they say that they are
-// not available.
+// the element dispatcher of the editing library when the pick is made, which
+// applies ApplyDesignOperation to each chosen element; here they do nothing.
 void RunDesignElementTask(shell::Session& s, const std::function<void(std::int16_t)>& highlight = {});
 
 }  // namespace results

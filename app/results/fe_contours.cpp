@@ -232,8 +232,15 @@ void FeContours::DrawStressContours(std::int16_t e, std::int32_t beginFlag)
     }
     if (formed) {
         draw::ResultState& rs = g.results;
+        bool numbers = true;
         for (int k = 1; k <= n; ++k) {
             const float value = p.ContourNodeValues[std::size_t(k)];
+            if (!std::isfinite(value)) {
+                // A damaged record: the value widens nothing, the element is
+                // not painted, and the caption names it.
+                numbers = false;
+                continue;
+            }
             if (value > rs.ContourMax) {
                 rs.ContourMax = value;
                 rs.PlotMaxLabel = e;
@@ -243,7 +250,9 @@ void FeContours::DrawStressContours(std::int16_t e, std::int32_t beginFlag)
                 rs.PlotMaxValue = float(e);
             }
         }
-        if (rs.ContourKeepRange != 1) {
+        if (!numbers) {
+            rs.NoteNotANumber(e);
+        } else if (rs.ContourKeepRange != 1) {
             if (st.view.ContourFilled == 1) {
                 FillElementContours(e);
             } else {

@@ -25,6 +25,16 @@ gfx::Colour Device(shell::Colour c)
     return gfx::Colour(std::uint32_t(c) & 0xFFFFFFu);
 }
 
+// Every end force and load intensity of an element's record is a number.
+bool ForcesAreNumbers(const ElementForces& f)
+{
+    const auto finite = [](float v) { return std::isfinite(v); };
+    return std::all_of(f.EndForces.begin(), f.EndForces.end(), finite) &&
+           std::all_of(f.DistLoadX.begin(), f.DistLoadX.end(), finite) &&
+           std::all_of(f.DistLoadY.begin(), f.DistLoadY.end(), finite) &&
+           std::all_of(f.DistLoadZ.begin(), f.DistLoadZ.end(), finite);
+}
+
 std::int32_t ClampPixel(double v)
 {
     const double limit = double(kDiagramPixelLimit);
@@ -264,6 +274,12 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
         return;  // a damaged record draws nothing for this element
     }
     if (n < 1) {
+        return;
+    }
+    if (kind != 5 && !ForcesAreNumbers(sv.Forces)) {
+        // The station routines would draw such a value as 0: the element is
+        // left out, and the caption names it.
+        rs.NoteNotANumber(e);
         return;
     }
     float length = 0;

@@ -338,7 +338,10 @@ bool PlotCommands::ResultScan(int direction)
         st.AllocResultTables();
         // The header read names the result file's title; the model keeps its own.
         const std::string title = st.ModelTitle;
-        const bool read = OpenResultCase(s, plot_.r, c);
+        // A view that held no results yet has no scales: the case it steps
+        // to is scanned as a case opened in it.
+        const bool scanned = plot_.r.Active(s).HasHeader();
+        const bool read = OpenResultCase(s, plot_.r, c) && (scanned || plot_.ScanResultRanges());
         st.ModelTitle = title;
         if (!read) {
             v.ViewResultCase = before;

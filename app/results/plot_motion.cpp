@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 #include "app/model/store/model_store.h"
@@ -286,9 +288,11 @@ void PlotMotion::EndHistory()
     s.store.NodeMark.Clear();
 }
 
-void PlotMotion::Fail()
+void PlotMotion::Fail(const std::string& detail)
 {
-    plot_.s.prompter.Message(kTimeHistoryFailed, shell::kProduct);
+    plot_.s.prompter.Message(
+        detail.empty() ? std::string(kTimeHistoryFailed) : std::string(kTimeHistoryFailed) + "\r\r" + detail,
+        shell::kProduct);
     EndHistory();
 }
 
@@ -340,8 +344,11 @@ void PlotMotion::TimeHistory(int index)
         for (std::int32_t k = 1; k <= steps; ++k) {
             for (std::int32_t i = 1; i <= n; ++i) {
                 const std::int32_t label = history_->Item(k, i).Node;
-                if (label < 0 || label > st.NodeCount || !st.NodeMark.InRange(label)) {
-                    Fail();
+                if (label < 1 || label > st.NodeCount || !st.NodeMark.InRange(label)) {
+                    Fail("The time history file " + std::filesystem::path(path).filename().string() +
+                         " is damaged: item " + std::to_string(i) + " of step " + std::to_string(k) +
+                         " names node " + std::to_string(label) + ", outside 1.." +
+                         std::to_string(st.NodeCount));
                     return;
                 }
                 st.NodeMark[label] = std::int16_t(i);

@@ -111,7 +111,8 @@ private:
     // the file does not hold).
     std::array<float, 3> StepDisplacement(std::int32_t node, std::int32_t step) const;
     // The failure path of the time-history commands.
-    void Fail();
+    // Tells that the replay cannot run (with what is wrong, when known) and ends it.
+    void Fail(const std::string& detail = {});
     void EndHistory();
 
     ResultPlot& plot_;

@@ -200,6 +200,9 @@ Caption PlotCaptionText(const CaptionInputs& in)
             }
         }
     }
+    if (in.NotANumberLabel > 0) {
+        s += "  Not a number in Elem " + std::to_string(in.NotANumberLabel);
+    }
     c.Text = s;
     return c;
 }
@@ -452,11 +455,19 @@ bool ResultPlot::ScanResultRanges()
     p.MomentScale = 1;
     p.TorsionScale = 1;
     float maxDisp = 0, maxAxial = 0, maxShear = 0, maxMoment = 0, maxTorsion = 0, maxStress = 0;
+    // A value that is not a number (a damaged record) widens nothing.
     auto widen = [](float& max, float value) {
-        if (value > max) {
+        if (std::isfinite(value) && value > max) {
             max = value;
         }
     };
+    // The maxima are taken along each element at the stations its diagrams
+    // draw, not at its ends alone: a simply supported span has no end
+    // moment, and its mid-span moment must still fit the surface.
+    const int segments =
+        std::max<int>(1, p.DiagramPoints != 0 ? p.DiagramPoints : (st.ElementCount > 20 ? 5 : 10));
+    StationValues stations(st, file);
+    std::vector<std::array<float, 6>> inner;  // internal forces at the inner stations
     try {
         file.Reopen();
         for (int n = 1; n <= st.NodeCount; ++n) {
@@ -469,28 +480,57 @@ bool ResultPlot::ScanResultRanges()
             if (!st.ElemNode1.InRange(e) || st.ElemNode1[e] == st.ElemNode2[e]) {
                 continue;
             }
-            std::array<float, 12> f = file.GetElementForces(e).EndForces;
+            stations.GetElementForces(e);
+            std::array<float, 12> f = stations.Forces.EndForces;
+            // The internal forces between the ends (a bend's diagram has none).
+            inner.clear();
+            const float length = stations.Length(e);
+            const std::int16_t beamType = st.BeamType.InRange(e) ? st.BeamType[e] : std::int16_t(0);
+            if (length > 0 && beamType != 2 && beamType != 3) {
+                for (int k = 1; k < segments; ++k) {
+                    stations.StationX = length * float(k) / float(segments);
+                    stations.StationForces(e);
+                    const std::array<float, 7>& R = stations.StationResult;
+                    inner.push_back({R[1], R[2], R[3], R[4], R[5], R[6]});
+                }
+            }
+            // Six forces in the order of an end: Fx, Fy, Fz, Mx, My, Mz.
+            // The size of each stress: a bending divisor carries the sign of
+            // its extreme fibre and is negative for most sections, whose
+            // bending stresses must count all the same.
+            auto stress = [&](const float* v, std::size_t gi) {
+                widen(maxStress, std::fabs(v[0] / p.StressDivAxial[gi]));
+                widen(maxStress, std::fabs(v[1] / p.StressDivFy[gi]));
+                widen(maxStress, std::fabs(v[2] / p.StressDivFz[gi]));
+                widen(maxStress, std::fabs(v[5] / p.StressDivMz[gi]));
+                widen(maxStress, std::fabs(v[4] / p.StressDivMy[gi]));
+                widen(maxStress, std::fabs(v[3] / p.StressDivMx[gi]));
+            };
+            auto forces = [&](const float* v, float axial) {
+                widen(maxAxial, std::fabs(axial));
+                widen(maxShear, std::fabs(v[1]));
+                widen(maxShear, std::fabs(v[2]));
+                widen(maxMoment, std::fabs(v[5]));
+                widen(maxMoment, std::fabs(v[4]));
+                widen(maxTorsion, std::fabs(v[3]));
+            };
             // A code outside the table adds nothing to the stress maximum, like code 0.
             const int code = st.ElemGeom[e];
             if (code > 0 && code <= geomCount && std::size_t(code) < p.StressDivAxial.size()) {
                 const std::size_t gi = std::size_t(code);
-                for (const std::size_t o : {std::size_t(0), std::size_t(6)}) {
-                    widen(maxStress, std::fabs(f[o + 0]) / p.StressDivAxial[gi]);
-                    widen(maxStress, std::fabs(f[o + 1]) / p.StressDivFy[gi]);
-                    widen(maxStress, std::fabs(f[o + 2]) / p.StressDivFz[gi]);
-                    widen(maxStress, std::fabs(f[o + 5]) / p.StressDivMz[gi]);
-                    widen(maxStress, std::fabs(f[o + 4]) / p.StressDivMy[gi]);
-                    widen(maxStress, std::fabs(f[o + 3]) / p.StressDivMx[gi]);
+                stress(&f[0], gi);
+                stress(&f[6], gi);
+                for (const std::array<float, 6>& v : inner) {
+                    stress(v.data(), gi);
                 }
             }
-            CorrectedEndForces(f, file.GetElementPressures(e).EndForce);
-            for (const std::size_t o : {std::size_t(0), std::size_t(6)}) {
-                widen(maxAxial, std::fabs(f[o + 0]));
-                widen(maxShear, std::fabs(f[o + 1]));
-                widen(maxShear, std::fabs(f[o + 2]));
-                widen(maxMoment, std::fabs(f[o + 5]));
-                widen(maxMoment, std::fabs(f[o + 4]));
-                widen(maxTorsion, std::fabs(f[o + 3]));
+            // The force plots take the pressure end force into the axial force.
+            const float pressure = file.GetElementPressures(e).EndForce;
+            CorrectedEndForces(f, pressure);
+            forces(&f[0], f[0]);
+            forces(&f[6], f[6]);
+            for (const std::array<float, 6>& v : inner) {
+                forces(v.data(), v[0] + pressure);
             }
         }
     } catch (const ResultsError& e) {
@@ -501,8 +541,10 @@ bool ResultPlot::ScanResultRanges()
     if (st.view.ContourAutoScale == 0) {
         return true;
     }
+    // Stresses of either sign are drawn (a sagging span's bending stress is
+    // negative): the legend runs from -max to max.
     g.results.ContourMax = maxStress;
-    g.results.ContourMin = 0;
+    g.results.ContourMin = -maxStress;
     UpdateContourScale();
 
     const double w = g.ScaleWidth();
@@ -563,6 +605,7 @@ CaptionInputs ResultPlot::CurrentCaptionInputs() const
     in.Factors = p.PlotScaleFactors;
     in.PlotMaxValue = g.results.PlotMaxValue;
     in.PlotMaxLabel = g.results.PlotMaxLabel;
+    in.NotANumberLabel = g.results.NotANumberLabel;
     in.PlotMaxCase = p.PlotMaxCase;
     in.ScratchSingle = s.ScratchSingle;
     in.LabelFormat = g.LabelFormat;

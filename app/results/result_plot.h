@@ -76,6 +76,7 @@ struct CaptionInputs {
     float URPlotLowerLimit = 0, URPlotUpperLimit = 0;
     // ResultAve, ResultAS, ResultAS2, ResultAS3, ResultGSh, ResultCS.
     std::array<std::int16_t, 6> Trailer{0, -1, 0, 0, 0, -1};
+    std::int16_t NotANumberLabel = 0;  // the element left out for a value that is not a number
 };
 
 // The caption line, and for contour plots the value format it chose.
@@ -90,6 +91,8 @@ struct Caption {
 // a frequency of 0, a value that is not finite) is written "n/a"; so is the
 // maximum of a plot that met no value (PlotMaxLabel 0, or a contour range
 // still reversed, ContourMin above ContourMax), and no item is named then.
+// A plot that left out an element for a value that is not a number ends
+// with "  Not a number in Elem N", once, naming the first such element.
 Caption PlotCaptionText(const CaptionInputs& in);
 
 // The contour levels L(0)..L(count) of the range min..max, and the tolerance

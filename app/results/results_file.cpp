@@ -1,6 +1,7 @@
 #include "app/results/results_file.h"
 
 #include <cmath>
+#include <string>
 
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
@@ -26,6 +27,19 @@ std::int32_t RoundToLong(double x)
         throw common::FormatError("size count out of range");
     }
     return common::CLng(x);
+}
+
+// Element lengths that are not numbers or are negative: no writer gives
+// them, and the station values would be drawn from them.
+template <class Damaged>
+void CheckLengths(const ResultsFile& r, const Damaged& damaged)
+{
+    for (std::size_t e = 1; e < r.ElemLength.size(); ++e) {
+        if (!std::isfinite(r.ElemLength[e]) || r.ElemLength[e] < 0) {
+            throw damaged("element " + std::to_string(e) + " has the length " +
+                          common::PlainFormSingle(r.ElemLength[e]));
+        }
+    }
 }
 
 }  // namespace
@@ -136,6 +150,7 @@ ResultsFile::Header ResultsFile::ReadHeader(const std::string& path, const Model
                 v = in.I16();
             }
         }
+        CheckLengths(r, damaged);
     } catch (const common::FormatError& e) {
         throw damaged(e.what());
     }
@@ -226,6 +241,17 @@ PartialLoad ResultsFile::GetPartialLoad(std::int32_t k) const
         (*pair)[0] = in.F32();
         (*pair)[1] = in.F32();
     }
+    // A load lies on its element: from 0 to the element's length, allowing
+    // for the rounding of positions written in single precision.
+    const std::int16_t e = DistLoadElem.at(std::size_t(k));
+    const float length = ElemLength.at(std::size_t(e));
+    const float reach = length * (1 + 1E-5f);
+    if (!(length > 0) || !(l.Start >= 0 && l.Start <= reach && l.End >= 0 && l.End <= reach)) {
+        throw ResultsError("The results file " + path_ + " is damaged or incomplete: partial load record " +
+                           std::to_string(k) + " runs from " + common::PlainFormSingle(l.Start) + " to " +
+                           common::PlainFormSingle(l.End) + " along element " + std::to_string(e) +
+                           " of length " + common::PlainFormSingle(length));
+    }
     return l;
 }
 
@@ -310,6 +336,11 @@ FeStresses ResultsFile::GetFeElementStresses(std::int32_t element, int nodePosit
     s.TwoSurfaces = elementType >= 50 && elementType <= 59;
     const std::size_t size = std::size_t(nodePositions) * (s.TwoSurfaces ? 48 : 24);
     const std::int32_t offset = FeRecordOffset.at(std::size_t(element));
+    if (offset <= H()) {
+        throw ResultsError(
+            "The results file " + path_ + " is damaged or incomplete: the FE stress record of element " +
+            std::to_string(element) + " is placed at byte " + std::to_string(offset) + ", inside its header");
+    }
     const auto b = Bytes(offset, size, "FE stress record");
     common::RecordReader in(b);
     for (int i = 1; i <= nodePositions; ++i) {

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <variant>
 #include <vector>
 
 #include "app/draw/graphics.h"
@@ -85,29 +86,6 @@ bool IsNumberText(std::string_view t)
         }
     }
     return i == t.size();
-}
-
-// The next number of a ratio file; nullopt at the end or at a bad field.
-std::optional<double> NextNumber(common::ListInput& in)
-{
-    const std::optional<std::string> f = in.NumberField();
-    if (!f || !IsNumberText(*f)) {
-        return std::nullopt;
-    }
-    return common::Val(*f);
-}
-
-std::optional<std::int16_t> NextLabel(common::ListInput& in)
-{
-    const std::optional<double> v = NextNumber(in);
-    if (!v) {
-        return std::nullopt;
-    }
-    try {
-        return common::CInt(*v);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 std::string ReadWholeFile(const fs::path& path, bool& ok)
@@ -214,7 +192,7 @@ std::int16_t UnityRatios::CaseEnd2(int element) const
 
 // ---- loading ----------------------------------------------------------------------------------
 
-void UnityRatios::ReadRatios(const std::string& path, std::int16_t caseNumber)
+std::string UnityRatios::ReadRatios(const std::string& path, std::int16_t caseNumber)
 {
     ResultPlotState& p = plot_.p;
     const model::ModelStore& st = plot_.s.store;
@@ -222,25 +200,85 @@ void UnityRatios::ReadRatios(const std::string& path, std::int16_t caseNumber)
     bool ok = false;
     common::ListInput in(ReadWholeFile(path, ok));
     if (!ok) {
-        return;  // a file that cannot be opened is passed over
+        return {};  // a file that cannot be opened is passed over
     }
     const std::optional<std::string> title = in.Field();
     if (!title) {
-        return;
+        return "it is empty";
+    }
+    const std::optional<std::string> second = in.Field();
+    const std::optional<std::string> third = second ? in.Field() : std::nullopt;
+    if (!third) {
+        return "it ends inside its first line";
+    }
+    const bool joints = *third == "JOINTS";
+    const int count = std::min<int>(st.ElementCount, int(p.UnityRatio.size()) - 1);
+    // Every entry is read and checked before any is taken.
+    struct Entry {
+        std::int16_t node = 0, element = 0;
+        float ratio = 0;
+    };
+    std::vector<Entry> entries;
+    // The next label, or what is wrong with it; nothing at the end of the
+    // data when `first` (the first field of a line).
+    const auto label = [&](const char* kind, int last,
+                           bool first) -> std::variant<std::monostate, std::int16_t, std::string> {
+        const std::optional<std::string> f = in.NumberField();
+        const std::string where = "data line " + std::to_string(entries.size() + 1);
+        if (!f) {
+            if (first) {
+                return std::monostate{};
+            }
+            return where + " ends before its " + kind;
+        }
+        if (!IsNumberText(*f)) {
+            return where + " holds \"" + *f + "\" where " + (kind[0] == 'e' ? "an " : "a ") + kind +
+                   " belongs";
+        }
+        const double v = common::RoundHalfEven(common::Val(*f));
+        if (!(v >= 1 && v <= last)) {
+            return where + " names " + kind + " " + *f + ", outside 1.." + std::to_string(last);
+        }
+        return std::int16_t(v);
+    };
+    while (!in.AtEnd()) {
+        Entry e;
+        if (joints) {
+            const auto n = label("node label", st.NodeCount, true);
+            if (const auto* why = std::get_if<std::string>(&n)) {
+                return *why;
+            }
+            if (std::holds_alternative<std::monostate>(n)) {
+                break;
+            }
+            e.node = std::get<std::int16_t>(n);
+        }
+        const auto el = label("element label", count, !joints);
+        if (const auto* why = std::get_if<std::string>(&el)) {
+            return *why;
+        }
+        if (std::holds_alternative<std::monostate>(el)) {
+            break;
+        }
+        e.element = std::get<std::int16_t>(el);
+        const std::optional<std::string> r = in.NumberField();
+        const std::string where = "data line " + std::to_string(entries.size() + 1);
+        if (!r || !IsNumberText(*r)) {
+            return where + " holds " + (r ? "\"" + *r + "\"" : std::string("nothing")) +
+                   " where the ratio of element " + std::to_string(e.element) + " belongs";
+        }
+        // A ratio beyond single precision would wreck the legend range.
+        e.ratio = float(common::Val(*r));
+        if (!std::isfinite(e.ratio)) {
+            return where + " holds the ratio " + *r + " for element " + std::to_string(e.element) +
+                   ", beyond single precision";
+        }
+        entries.push_back(e);
     }
     if (*title != plot_.s.DialogFileName) {
         ++titleChanges_;
         plot_.s.DialogFileName = *title;
     }
-    if (!in.Field()) {
-        return;
-    }
-    const std::optional<std::string> third = in.Field();
-    if (!third) {
-        return;
-    }
-    const bool joints = *third == "JOINTS";
-    const int count = st.ElementCount;
     auto store = [&](std::vector<float>& ratio, std::vector<std::int16_t>& cases, int e, float r) {
         if (r > ratio[std::size_t(e)]) {
             ratio[std::size_t(e)] = r;
@@ -250,32 +288,14 @@ void UnityRatios::ReadRatios(const std::string& path, std::int16_t caseNumber)
             rs.ContourMax = r;
         }
     };
-    while (!in.AtEnd()) {
-        std::int16_t node = 0;
-        if (joints) {
-            const std::optional<std::int16_t> n = NextLabel(in);
-            if (!n) {
-                return;
-            }
-            node = *n;
-        }
-        const std::optional<std::int16_t> e = NextLabel(in);
-        const std::optional<double> r = e ? NextNumber(in) : std::nullopt;
-        // A label outside the tables or a field that is not a number ends the file.
-        if (!e || !r || *e < 0 || *e > count || std::size_t(*e) >= p.UnityRatio.size()) {
-            return;
-        }
-        // A ratio beyond single precision would wreck the legend range: a bad field.
-        const float ratio = float(*r);
-        if (!std::isfinite(ratio)) {
-            return;
-        }
-        if (joints && !(st.ElemNode1.InRange(*e) && node == st.ElemNode1[*e])) {
-            store(p.UnityRatioEnd2, p.URCaseEnd2, *e, ratio);
+    for (const Entry& e : entries) {
+        if (joints && !(st.ElemNode1.InRange(e.element) && e.node == st.ElemNode1[e.element])) {
+            store(p.UnityRatioEnd2, p.URCaseEnd2, e.element, e.ratio);
         } else {
-            store(p.UnityRatio, p.URCase, *e, ratio);
+            store(p.UnityRatio, p.URCase, e.element, e.ratio);
         }
     }
+    return {};
 }
 
 UnityRatios::FileRead UnityRatios::ReadOneFile(const std::string& caseText, std::int16_t caseNumber,
@@ -304,7 +324,18 @@ UnityRatios::FileRead UnityRatios::ReadOneFile(const std::string& caseText, std:
         return FileRead::EndLoad;
     }
     if (found) {
-        ReadRatios(found->string(), caseNumber);
+        if (const std::string problem = ReadRatios(found->string(), caseNumber); !problem.empty()) {
+            // Nothing of a damaged file is plotted, nor of the files before it.
+            std::fill(p.UnityRatio.begin(), p.UnityRatio.end(), 0.0f);
+            std::fill(p.UnityRatioEnd2.begin(), p.UnityRatioEnd2.end(), 0.0f);
+            std::fill(p.URCase.begin(), p.URCase.end(), std::int16_t(0));
+            std::fill(p.URCaseEnd2.begin(), p.URCaseEnd2.end(), std::int16_t(0));
+            plot_.g.results.ContourMax = 0;
+            s.prompter.Message(
+                "The unity ratio file " + found->filename().string() + " is damaged: " + problem, {},
+                common::Icon::Exclamation);
+            return FileRead::EndLoad;
+        }
     }
     return FileRead::Done;
 }

@@ -63,7 +63,9 @@ public:
 private:
     enum class FileRead { Done, EndLoad };
     FileRead ReadOneFile(const std::string& caseText, std::int16_t caseNumber, std::int16_t mode);
-    void ReadRatios(const std::string& path, std::int16_t caseNumber);
+    // Takes the ratios of one file; what is wrong with it ("" when nothing
+    // is), in which case nothing of it is taken.
+    std::string ReadRatios(const std::string& path, std::int16_t caseNumber);
     // The joint ratio of one element end (1 or 2): half-line from the mid-point
     // (mx, my) to the end point (px, py), circle about it, label at the
     // quarter point (qx, qy).

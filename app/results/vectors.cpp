@@ -175,7 +175,7 @@ void ForceVectors::Vector(float bx, float by, float bz, float gx, float gy, floa
     draw::Graphics& g = plot_.g;
     gfx::Canvas& dc = *g.DrawDC;
     draw::ResultState& rs = g.results;
-    if (std::fabs(w) > rs.PlotMaxValue) {
+    if (std::isfinite(w) && std::fabs(w) > rs.PlotMaxValue) {
         rs.PlotMaxValue = std::fabs(w);
         rs.PlotMaxLabel = label;
     }

@@ -1,5 +1,6 @@
 #include "app/shell/interp_commands.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 
@@ -60,6 +61,39 @@ model::MdlInterpreter& PreparedInterpreter(Session& s)
     return in;
 }
 
+// The active view's displayed label ranges lent to the interpreter for one
+// text and taken back as it raised them, so that the redraw after the text
+// (the fit included) shows the items the text made.
+class ActiveViewRange {
+public:
+    ActiveViewRange(Session& s, model::MdlInterpreter& in) : s_(s), in_(in)
+    {
+        in_.ActiveView = &in_.OwnView;
+        if (const views::ViewRecord* v = View()) {
+            in_.OwnView = {v->NodeTo, v->ElemTo, v->CoupleTo};
+        }
+    }
+    ~ActiveViewRange()
+    {
+        if (views::ViewRecord* v = View()) {
+            v->NodeTo = std::max(v->NodeTo, in_.OwnView.NodeTo);
+            v->ElemTo = std::max(v->ElemTo, in_.OwnView.ElemTo);
+            v->CoupleTo = std::max(v->CoupleTo, in_.OwnView.CoupleTo);
+        }
+    }
+    ActiveViewRange(const ActiveViewRange&) = delete;
+    ActiveViewRange& operator=(const ActiveViewRange&) = delete;
+
+private:
+    views::ViewRecord* View() const
+    {
+        const std::size_t v = std::size_t(s_.CurView);
+        return v < s_.views.size() ? &s_.views[v] : nullptr;
+    }
+    Session& s_;
+    model::MdlInterpreter& in_;
+};
+
 // Takes the model's write lock for an interpretation into `writing`; false,
 // after telling the user, when another program writes the model too long.
 // Without a model path there is nothing to lock.
@@ -92,6 +126,7 @@ bool InterpretModelText(Session& s, const std::filesystem::path& path)
     s.window.SetWaitCursor(true);
     bool read = true;
     try {
+        const ActiveViewRange range(s, in);
         in.InterpretCommandFile(path);
     } catch (const common::FileError& e) {
         s.prompter.Message(e.what(), kProduct, Icon::Exclamation);
@@ -364,8 +399,8 @@ void CopySubModel(Session& s)
             common::DeleteFileNoCase(kept);
         }
     } catch (const std::exception& e) {
-        s.prompter.Message(std::string("The pipe parameter file could not be restored: ") + e.what(), kProduct,
-                           Icon::Exclamation);
+        s.prompter.Message(std::string("The pipe parameter file could not be restored: ") + e.what(),
+                           kProduct, Icon::Exclamation);
     }
     // The model as it was saved; the cut-out lives only in the clipboard.
     st.InitModelStore();
@@ -411,6 +446,7 @@ void InterpretTypedLines(Session& s, const std::string& text, bool redraw)
         if (s.TaskMode == kTaskModelDefinition) {
             model::MdlInterpreter& in = PreparedInterpreter(s);
             in.ClearErrors();
+            const ActiveViewRange range(s, in);
             if (!in.InterpretModelCommand(line)) {
                 failed.insert(failed.end(), in.Errors().begin(), in.Errors().end());
             }

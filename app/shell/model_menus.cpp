@@ -49,19 +49,60 @@ void Arm(Session& s, std::int16_t entity, std::int16_t genTask, const char* runn
     ArmModelOperation(s, runner, what);
 }
 
-// ---- Nodes ----------------------------------------------------------------------
-
-void NodeInput(Session& s)
+// The shapes of the items. Each marks the model modified first, then:
+// opens a dialog (its DialogMode set when given), arms a model operation
+// over a selection, arms a pick with its prompt, or runs an operation.
+void Dialog(Session& s, const char* form, const char* what, std::optional<std::int16_t> mode = std::nullopt)
 {
     Modified(s);
-    s.DialogResult = std::int16_t(s.store.NodeCount + 1);
-    s.ShowForm("frmNODEIN", "Node Input");
+    if (mode) {
+        s.DialogMode = *mode;
+    }
+    s.ShowForm(form, what);
 }
 
-void NodeBetween(Session& s)
+void Task(Session& s, std::int16_t entity, std::int16_t genTask, const char* runner, const char* what)
 {
     Modified(s);
-    s.ShowForm("frmBETWEEN", "Generate Between");
+    Arm(s, entity, genTask, runner, what);
+}
+
+void Pick(Session& s, std::int16_t pickState, std::int16_t genTask, const std::string& status)
+{
+    Modified(s);
+    ArmPick(s, pickState, genTask, status);
+}
+
+void Operation(Session& s, const char* name, const char* what)
+{
+    Modified(s);
+    s.RunOperation(name, what);
+}
+
+// A merge over a selection asks its coincidence tolerance first; a cancel
+// arms nothing.
+bool ModifiedWithTolerance(Session& s)
+{
+    Modified(s);
+    return AskCoincidentTolerance(s);
+}
+
+// The dialog of a new entity's input opens on the label after the last.
+std::int16_t NextLabel(std::int32_t count)
+{
+    return std::int16_t(count + 1);
+}
+
+void CoupleInput(Session& s, std::int16_t mode)
+{
+    s.DialogResult = NextLabel(s.store.CoupleCount);
+    Dialog(s, "frmSPRGIN", "Couple Input/Modify", mode);
+}
+
+void SubMesh(Session& s, std::int16_t mode)
+{
+    Unload(s, "frmMESH");
+    Dialog(s, "frmMESH", "Sub Mesh", mode);
 }
 
 void NodeOnElement(Session& s)
@@ -83,33 +124,6 @@ void NodeOnElement(Session& s)
     s.SetStatus("Pick Element, then Node");
 }
 
-void NodePlane(Session& s)
-{
-    Modified(s);
-    s.DialogMode = 5;
-    s.ShowForm("frmAlign", "Create/Move on plane");
-}
-
-void NodeCopy(Session& s)
-{
-    Modified(s);
-    s.DialogMode = 1;
-    s.ShowForm("frmCOPY", "Node Copy");
-}
-
-void NodeDelete(Session& s)
-{
-    Modified(s);
-    Arm(s, 1, 6, "RunNodeTask", "Node Delete");
-}
-
-void NodeTranslate(Session& s)
-{
-    Modified(s);
-    s.DialogMode = 0;
-    s.ShowForm("frmTRANS", "Node Translation");
-}
-
 void NodeReflect(Session& s)
 {
     Modified(s);
@@ -123,41 +137,6 @@ void NodeReflect(Session& s)
     ArmModelOperation(s, "RunNodeTask", "Node Reflection");
 }
 
-void NodeAlign(Session& s)
-{
-    Modified(s);
-    s.DialogMode = 0;
-    s.ShowForm("frmAlign3", "Node Align");
-}
-
-void NodeToNode(Session& s)
-{
-    Modified(s);
-    s.EditNode = {0, 0};
-    s.SelectEntity = 1;
-    ArmPick(s, kPickNodeQuery, 100, "Move Node to Node - Pick Nodes");
-}
-
-void NodeSurface(Session& s)
-{
-    Modified(s);
-    s.DialogMode = 1;
-    s.ShowForm("frmAlign2", "Move to Surface");
-}
-
-void NodeRoll(Session& s, std::int16_t operation)
-{
-    s.AlignOperation = operation;
-    Arm(s, 1, 16, "RunNodeTask", "Node Align");
-}
-
-void NodeCoordSystems(Session& s)
-{
-    Modified(s);
-    s.DialogMode = 1;
-    s.ShowForm("frmCoord", "Coord Systems");
-}
-
 void NodeConvert(Session& s)
 {
     Modified(s);
@@ -167,22 +146,6 @@ void NodeConvert(Session& s)
         s.services.CoordSysTriad(s.store.input.ActCsys);
     }
     ArmModelOperation(s, "RunNodeTask", "Node Coord System");
-}
-
-// ---- Beam elements ------------------------------------------------------------------
-
-void ElemInput(Session& s)
-{
-    Modified(s);
-    s.DialogResult = std::int16_t(s.store.ElementCount + 1);
-    s.GenTask = 1;
-    s.ShowForm("frmELEMIN", "Element Input/Modify");
-}
-
-void ElemGenerate(Session& s)
-{
-    Modified(s);
-    s.RunOperation("GenerateLineElements", "Line Generate on exist. Nodes");
 }
 
 void ElemBetween(Session& s)
@@ -195,118 +158,6 @@ void ElemBetween(Session& s)
     s.DialogReal = 0;
     s.ItemNo = 0;
     ArmPick(s, kPickNode, 7, "Between Node - Pick two Nodes");
-}
-
-void SubMesh(Session& s, std::int16_t mode)
-{
-    Modified(s);
-    Unload(s, "frmMESH");
-    s.DialogMode = mode;
-    s.ShowForm("frmMESH", "Sub Mesh");
-}
-
-void ElemCopy(Session& s)
-{
-    Modified(s);
-    s.CoupleMode = false;
-    Arm(s, 0, 3, "CopyElements", "Element Copy");
-}
-
-void ElemDelete(Session& s)
-{
-    Modified(s);
-    Arm(s, 0, 4, "RunElementTask", "Element Delete");
-}
-
-void ElemMove(Session& s)
-{
-    Modified(s);
-    Unload(s, "frmELEMIN");
-    s.CoupleMode = false;
-    ArmPick(s, kPickElem, 12, "Element Move,  Pick Element");
-}
-
-void ElemMerge(Session& s, std::int16_t nodesOnly)
-{
-    Modified(s);
-    if (!AskCoincidentTolerance(s)) {
-        return;
-    }
-    s.MergeNodesOnly = nodesOnly;
-    Arm(s, 0, 74, "RunElementTask", "Merge Elements");
-}
-
-void ElemReverse(Session& s)
-{
-    Modified(s);
-    s.ReverseKind = 1;
-    Arm(s, 0, 105, "RunElementTask", "Element Reverse Normal");
-}
-
-void ElemIntersect(Session& s)
-{
-    Modified(s);
-    s.SelectEntity = 1;
-    s.FirstPickedElem = 0;
-    ArmPick(s, kPickElem, 78, "Intersect - Pick first Element");
-}
-
-void ElemInsertBend(Session& s)
-{
-    Modified(s);
-    s.ShowForm("frmInsertBend", "Insert Bend");
-}
-
-void ElemEndSpring(Session& s)
-{
-    Modified(s);
-    ArmPick(s, kPickElem, 215, "Pick Element, then Node End");
-}
-
-void ElemReleases(Session& s)
-{
-    Modified(s);
-    ArmPick(s, kPickElem, 25, "Pick Element, then Node End");
-}
-
-void ElemRotation(Session& s)
-{
-    Modified(s);
-    ArmPick(s, kPickElem, 26, "Pick Element, then Third Node");
-}
-
-void ElemOffsets(Session& s)
-{
-    Modified(s);
-    s.ShowForm("frmOFFSETS", "Offsets");
-}
-
-void ElemOffsetList(Session& s)
-{
-    Modified(s);
-    ArmPick(s, kPickElem, 50, "Elem Offset List - Pick Element");
-}
-
-void ElemCables(Session& s)
-{
-    s.ShowForm("frmCables", "Cables/Catenaries");
-}
-
-void PipeBends(Session& s)
-{
-    s.ShowForm("frmBEND", "Bends");
-    Modified(s);
-}
-
-void PipeTees(Session& s)
-{
-    s.ShowForm("frmTee", "Tee/Flanges/Conn's");
-    Modified(s);
-}
-
-void PipeList(Session& s)
-{
-    ArmPick(s, kPickElem, 9, "Pipe Data List - Pick Element");
 }
 
 void PipeDelete(Session& s)
@@ -332,138 +183,6 @@ void PipeDelete(Session& s)
         return;
     }
     s.RunOperation("RunElementTask", "Delete Coefficients");
-}
-
-// ---- FE solids -----------------------------------------------------------------------
-
-void SolidInput(Session& s)
-{
-    Modified(s);
-    s.DialogResult = std::int16_t(s.store.ElementCount + 1);
-    s.GenTask = 1;
-    s.ShowForm("frmSOLIDIN", "FE Element Input/Modify");
-}
-
-void SolidCopy(Session& s)
-{
-    Modified(s);
-    s.CoupleMode = false;
-    Arm(s, 0, 103, "CopyElements", "Element Copy");
-}
-
-void SolidDelete(Session& s)
-{
-    Modified(s);
-    Arm(s, 0, 104, "RunElementTask", "Element Delete");
-}
-
-void SolidMove(Session& s)
-{
-    Modified(s);
-    Unload(s, "frmSOLIDIN");
-    ArmPick(s, kPickElem, 112, "Element Move,  Pick Element");
-}
-
-void SolidMerge(Session& s)
-{
-    Modified(s);
-    s.MergeWarnings = 0;
-    if (!AskCoincidentTolerance(s)) {
-        return;
-    }
-    Arm(s, 0, 174, "RunElementTask", "Merge FE Nodes");
-}
-
-void SolidExtrude(Session& s)
-{
-    Modified(s);
-    Arm(s, 0, 106, "ExtrudeElements", "Extrude 2D to 3D");
-}
-
-void SolidReverse(Session& s)
-{
-    Modified(s);
-    s.ReverseKind = 0;
-    Arm(s, 0, 105, "RunElementTask", "Element Reverse Normal");
-}
-
-// ---- Couples -----------------------------------------------------------------------------
-
-void CoupleInput(Session& s, std::int16_t mode)
-{
-    Modified(s);
-    s.DialogResult = std::int16_t(s.store.CoupleCount + 1);
-    s.DialogMode = mode;
-    s.ShowForm("frmSPRGIN", "Couple Input/Modify");
-}
-
-void CoupleGenerate(Session& s)
-{
-    Modified(s);
-    s.RunOperation("GenerateCouples", "Generate on Nodes");
-}
-
-void CoupleCopy(Session& s)
-{
-    Modified(s);
-    Arm(s, 0, 23, "CopyCouples", "Spring/Couple Copy");
-}
-
-void CoupleDelete(Session& s)
-{
-    Modified(s);
-    Arm(s, 0, 24, "RunCoupleTask", "Spring/Couple Delete");
-}
-
-void CoupleMove(Session& s)
-{
-    Modified(s);
-    Unload(s, "frmSPRGIN");
-    s.CoupleMode = true;
-    ArmPick(s, kPickElem, 12, "Couple Move,  Pick Element");
-}
-
-void CoupleCoincident(Session& s)
-{
-    Modified(s);
-    if (!AskCoincidentTolerance(s)) {
-        return;
-    }
-    Arm(s, 1, 38, "RunNodeTask", "Couple on Coin Nodes");
-}
-
-void CoupleReverse(Session& s)
-{
-    Modified(s);
-    s.ReverseKind = 2;
-    Arm(s, 0, 115, "RunCoupleTask", "Couple Reverse Conn");
-}
-
-void CoupleReference(Session& s)
-{
-    Modified(s);
-    s.SelectEntity = 1;
-    ArmPick(s, kPickElem, 718, "Pick Couple for Reference Elem");
-}
-
-// ---- Restraints and properties ----------------------------------------------------------
-
-void RestDefine(Session& s)
-{
-    Modified(s);
-    s.DialogResult = 0;
-    s.ShowForm("frmRESTRA", "Restraints");
-}
-
-void RestDelete(Session& s)
-{
-    Modified(s);
-    Arm(s, 1, 31, "RunNodeTask", "Restraint Delete");
-}
-
-void ModelCheck(Session& s)
-{
-    s.ShowForm("frmCheckMod", "Model Checking");
 }
 
 // Renumbering of nodes (entity 3) or elements (entity 4) over the range of
@@ -497,80 +216,187 @@ const std::vector<MenuItem>& BuildItems()
             v.push_back({menu, Indexed(base, index), caption, sub, run});
         };
         const char* n = "mnuNode";
-        add(n, "mnuNodes", "&Input", "", NodeInput);
-        add(n, "mnuNodes", "&Generate Between", "", NodeBetween);
+        add(n, "mnuNodes", "&Input", "", [](Session& s) {
+            s.DialogResult = NextLabel(s.store.NodeCount);
+            Dialog(s, "frmNODEIN", "Node Input");
+        });
+        add(n, "mnuNodes", "&Generate Between", "",
+            [](Session& s) { Dialog(s, "frmBETWEEN", "Generate Between"); });
         add(n, "mnuNodes", "&On Element", "", NodeOnElement);
-        add(n, "mnuNodes", "Create/Move on plane", "", NodePlane);
-        add(n, "mnuNodes", "&Copy", "", NodeCopy);
-        add(n, "mnuNodes", "&Delete - SelectBy", "", NodeDelete);
+        add(n, "mnuNodes", "Create/Move on plane", "",
+            [](Session& s) { Dialog(s, "frmAlign", "Create/Move on plane", 5); });
+        add(n, "mnuNodes", "&Copy", "", [](Session& s) { Dialog(s, "frmCOPY", "Node Copy", 1); });
+        add(n, "mnuNodes", "&Delete - SelectBy", "",
+            [](Session& s) { Task(s, 1, 6, "RunNodeTask", "Node Delete"); });
         add(n, "mnuNodes", "Re-Number", "", RenumberNodesCommand);
-        add(n, "mnuNodes", "&Translate", "", NodeTranslate);
+        add(n, "mnuNodes", "&Translate", "",
+            [](Session& s) { Dialog(s, "frmTRANS", "Node Translation", 0); });
         add(n, "mnuNodes", "&Reflect", "", NodeReflect);
-        add(n, "mnuNodes", "Align", "", NodeAlign);
-        add(n, "mnuNodes", "Node to Node", "", NodeToNode);
-        add(n, "mnuNodes", "Move to Surface", "", NodeSurface);
-        add(n, "mnuNodes", "Roll Out", "Roll Out/Up", [](Session& s) { NodeRoll(s, 2); });
-        add(n, "mnuNodes", "Roll Up", "Roll Out/Up", [](Session& s) { NodeRoll(s, 3); });
-        add(n, "mnuNodes", "Coord Systems", "", NodeCoordSystems);
+        add(n, "mnuNodes", "Align", "", [](Session& s) { Dialog(s, "frmAlign3", "Node Align", 0); });
+        add(n, "mnuNodes", "Node to Node", "", [](Session& s) {
+            s.EditNode = {0, 0};
+            s.SelectEntity = 1;
+            Pick(s, kPickNodeQuery, 100, "Move Node to Node - Pick Nodes");
+        });
+        add(n, "mnuNodes", "Move to Surface", "",
+            [](Session& s) { Dialog(s, "frmAlign2", "Move to Surface", 1); });
+        // Rolling leaves the model as it is until the operation runs.
+        add(n, "mnuNodes", "Roll Out", "Roll Out/Up", [](Session& s) {
+            s.AlignOperation = 2;
+            Arm(s, 1, 16, "RunNodeTask", "Node Align");
+        });
+        add(n, "mnuNodes", "Roll Up", "Roll Out/Up", [](Session& s) {
+            s.AlignOperation = 3;
+            Arm(s, 1, 16, "RunNodeTask", "Node Align");
+        });
+        add(n, "mnuNodes", "Coord Systems", "",
+            [](Session& s) { Dialog(s, "frmCoord", "Coord Systems", 1); });
         add(n, "mnuNodes", "Convert to Active System", "", NodeConvert);
 
         const char* e = "mnuElem";
-        add(e, "mnuElems", "&Input/Modify", "", ElemInput);
-        add(e, "mnuElems", "Line &Generate on exist. Nodes", "", ElemGenerate);
+        add(e, "mnuElems", "&Input/Modify", "", [](Session& s) {
+            s.DialogResult = NextLabel(s.store.ElementCount);
+            s.GenTask = 1;
+            Dialog(s, "frmELEMIN", "Element Input/Modify");
+        });
+        add(e, "mnuElems", "Line &Generate on exist. Nodes", "",
+            [](Session& s) { Operation(s, "GenerateLineElements", "Line Generate on exist. Nodes"); });
         add(e, "mnuElems", "&Line Gen between two Nodes", "", ElemBetween);
         add(e, "mnuElems", "Sub Mesh", "", [](Session& s) { SubMesh(s, 2); });
-        add(e, "mnuElems", "&Copy - SelectBy", "", ElemCopy);
-        add(e, "mnuElems", "&Delete - SelectBy", "", ElemDelete);
-        add(e, "mnuElems", "Move ", "", ElemMove);
-        add(e, "mnuElems", "Merge (Nodes + Elements)- SelBy", "", [](Session& s) { ElemMerge(s, 0); });
-        add(e, "mnuElems", "Merge (Nodes)- SelectBy", "", [](Session& s) { ElemMerge(s, 1); });
+        add(e, "mnuElems", "&Copy - SelectBy", "", [](Session& s) {
+            s.CoupleMode = false;
+            Task(s, 0, 3, "CopyElements", "Element Copy");
+        });
+        add(e, "mnuElems", "&Delete - SelectBy", "",
+            [](Session& s) { Task(s, 0, 4, "RunElementTask", "Element Delete"); });
+        add(e, "mnuElems", "Move ", "", [](Session& s) {
+            Unload(s, "frmELEMIN");
+            s.CoupleMode = false;
+            Pick(s, kPickElem, 12, "Element Move,  Pick Element");
+        });
+        add(e, "mnuElems", "Merge (Nodes + Elements)- SelBy", "", [](Session& s) {
+            if (ModifiedWithTolerance(s)) {
+                s.MergeNodesOnly = 0;
+                Arm(s, 0, 74, "RunElementTask", "Merge Elements");
+            }
+        });
+        add(e, "mnuElems", "Merge (Nodes)- SelectBy", "", [](Session& s) {
+            if (ModifiedWithTolerance(s)) {
+                s.MergeNodesOnly = 1;
+                Arm(s, 0, 74, "RunElementTask", "Merge Elements");
+            }
+        });
         add(e, "mnuElems", "Re-Number (Elems + Solids)", "", RenumberElementsCommand);
-        add(e, "mnuElems", "Reverse Connectivity -SelectBy", "", ElemReverse);
-        add(e, "mnuElems2", "Connect Intersecting", "", ElemIntersect);
-        add(e, "mnuElems2", "Insert Bend", "", ElemInsertBend);
-        add(e, "mnuElems2", "Insert End Spring/Couple", "", ElemEndSpring);
-        add(e, "mnuElems", "&Moment Releases", "", ElemReleases);
-        add(e, "mnuElems", "&Local Rotation", "", ElemRotation);
-        add(e, "mnuElems", "&Offsets", "", ElemOffsets);
-        add(e, "mnuElems", "Offset List", "", ElemOffsetList);
-        add(e, "mnuElems", "Cables/Catenaries", "", ElemCables);
-        v.push_back({e, Indexed("mnuPIPES", 0), "Bends", "Pipework Coefficients", PipeBends});
-        v.push_back({e, Indexed("mnuPIPES", 2), "Tee/Flanges/Conn's", "Pipework Coefficients", PipeTees});
-        v.push_back({e, Indexed("mnuPIPES", 3), "List Pipe Coeff", "Pipework Coefficients", PipeList});
-        v.push_back({e, Indexed("mnuPIPES", 4), "Delete Coefficients", "Pipework Coefficients", PipeDelete});
+        add(e, "mnuElems", "Reverse Connectivity -SelectBy", "", [](Session& s) {
+            s.ReverseKind = 1;
+            Task(s, 0, 105, "RunElementTask", "Element Reverse Normal");
+        });
+        add(e, "mnuElems2", "Connect Intersecting", "", [](Session& s) {
+            s.SelectEntity = 1;
+            s.FirstPickedElem = 0;
+            Pick(s, kPickElem, 78, "Intersect - Pick first Element");
+        });
+        add(e, "mnuElems2", "Insert Bend", "", [](Session& s) { Dialog(s, "frmInsertBend", "Insert Bend"); });
+        add(e, "mnuElems2", "Insert End Spring/Couple", "",
+            [](Session& s) { Pick(s, kPickElem, 215, "Pick Element, then Node End"); });
+        add(e, "mnuElems", "&Moment Releases", "",
+            [](Session& s) { Pick(s, kPickElem, 25, "Pick Element, then Node End"); });
+        add(e, "mnuElems", "&Local Rotation", "",
+            [](Session& s) { Pick(s, kPickElem, 26, "Pick Element, then Third Node"); });
+        add(e, "mnuElems", "&Offsets", "", [](Session& s) { Dialog(s, "frmOFFSETS", "Offsets"); });
+        add(e, "mnuElems", "Offset List", "",
+            [](Session& s) { Pick(s, kPickElem, 50, "Elem Offset List - Pick Element"); });
+        // The cable dialog and the fitting list leave the model unmarked.
+        add(e, "mnuElems", "Cables/Catenaries", "",
+            [](Session& s) { s.ShowForm("frmCables", "Cables/Catenaries"); });
+        // The fitting dialogs mark the model modified after they have run.
+        const char* pipes = "Pipework Coefficients";
+        v.push_back({e, Indexed("mnuPIPES", 0), "Bends", pipes, [](Session& s) {
+                         s.ShowForm("frmBEND", "Bends");
+                         Modified(s);
+                     }});
+        v.push_back({e, Indexed("mnuPIPES", 2), "Tee/Flanges/Conn's", pipes, [](Session& s) {
+                         s.ShowForm("frmTee", "Tee/Flanges/Conn's");
+                         Modified(s);
+                     }});
+        v.push_back({e, Indexed("mnuPIPES", 3), "List Pipe Coeff", pipes,
+                     [](Session& s) { ArmPick(s, kPickElem, 9, "Pipe Data List - Pick Element"); }});
+        v.push_back({e, Indexed("mnuPIPES", 4), "Delete Coefficients", pipes, PipeDelete});
 
         const char* f = "mnuSolidM";
-        add(f, "mnuSolids", "&Input/Modify", "", SolidInput);
+        add(f, "mnuSolids", "&Input/Modify", "", [](Session& s) {
+            s.DialogResult = NextLabel(s.store.ElementCount);
+            s.GenTask = 1;
+            Dialog(s, "frmSOLIDIN", "FE Element Input/Modify");
+        });
         add(f, "mnuSolids", "Sub Mesh", "", [](Session& s) { SubMesh(s, 0); });
         add(f, "mnuSolids", "Sub Mesh - Transitions", "", [](Session& s) { SubMesh(s, 1); });
-        add(f, "mnuSolids", "Copy - SelectBy", "", SolidCopy);
-        add(f, "mnuSolids", "Delete - Select By", "", SolidDelete);
-        add(f, "mnuSolids", "Move", "", SolidMove);
-        add(f, "mnuSolids", "Merge (Nodes)- SelectBy", "", SolidMerge);
+        add(f, "mnuSolids", "Copy - SelectBy", "", [](Session& s) {
+            s.CoupleMode = false;
+            Task(s, 0, 103, "CopyElements", "Element Copy");
+        });
+        add(f, "mnuSolids", "Delete - Select By", "",
+            [](Session& s) { Task(s, 0, 104, "RunElementTask", "Element Delete"); });
+        add(f, "mnuSolids", "Move", "", [](Session& s) {
+            Unload(s, "frmSOLIDIN");
+            Pick(s, kPickElem, 112, "Element Move,  Pick Element");
+        });
+        add(f, "mnuSolids", "Merge (Nodes)- SelectBy", "", [](Session& s) {
+            s.MergeWarnings = 0;
+            if (ModifiedWithTolerance(s)) {
+                Arm(s, 0, 174, "RunElementTask", "Merge FE Nodes");
+            }
+        });
         add(f, "mnuSolids", "Re-Number (Elems + Solids)", "", RenumberElementsCommand);
-        add(f, "mnuSolids", "Extrude 2-D to 3-D- SelBy", "", SolidExtrude);
-        add(f, "mnuSolids", "Reverse Normals", "", SolidReverse);
+        add(f, "mnuSolids", "Extrude 2-D to 3-D- SelBy", "",
+            [](Session& s) { Task(s, 0, 106, "ExtrudeElements", "Extrude 2D to 3D"); });
+        add(f, "mnuSolids", "Reverse Normals", "", [](Session& s) {
+            s.ReverseKind = 0;
+            Task(s, 0, 105, "RunElementTask", "Element Reverse Normal");
+        });
 
         const char* c = "mnuSPRING";
         add(c, "mnuSprings", "&Input/Modify - Node to Node", "", [](Session& s) { CoupleInput(s, 0); });
         add(c, "mnuSprings", "&Input/Modify - Node to Ground", "", [](Session& s) { CoupleInput(s, 1); });
-        add(c, "mnuSprings", "&Generate on Nodes", "", CoupleGenerate);
-        add(c, "mnuSprings", "&Copy - SelectBy", "", CoupleCopy);
-        add(c, "mnuSprings", "&Delete - SelectBy", "", CoupleDelete);
+        add(c, "mnuSprings", "&Generate on Nodes", "",
+            [](Session& s) { Operation(s, "GenerateCouples", "Generate on Nodes"); });
+        add(c, "mnuSprings", "&Copy - SelectBy", "",
+            [](Session& s) { Task(s, 0, 23, "CopyCouples", "Spring/Couple Copy"); });
+        add(c, "mnuSprings", "&Delete - SelectBy", "",
+            [](Session& s) { Task(s, 0, 24, "RunCoupleTask", "Spring/Couple Delete"); });
         add(c, "mnuSprings", "Re-Number", "", RenumberCouplesCommand);
-        add(c, "mnuSprings", "Move", "", CoupleMove);
-        add(c, "mnuSprings", "Connect Coincident Nodes - SelectBy", "", CoupleCoincident);
-        add(c, "mnuSprings", "Reverse Connectivity -SelectBy", "", CoupleReverse);
-        add(c, "mnuSprings", "Select Reference Element", "", CoupleReference);
+        add(c, "mnuSprings", "Move", "", [](Session& s) {
+            Unload(s, "frmSPRGIN");
+            s.CoupleMode = true;
+            Pick(s, kPickElem, 12, "Couple Move,  Pick Element");
+        });
+        add(c, "mnuSprings", "Connect Coincident Nodes - SelectBy", "", [](Session& s) {
+            if (ModifiedWithTolerance(s)) {
+                Arm(s, 1, 38, "RunNodeTask", "Couple on Coin Nodes");
+            }
+        });
+        add(c, "mnuSprings", "Reverse Connectivity -SelectBy", "", [](Session& s) {
+            s.ReverseKind = 2;
+            Task(s, 0, 115, "RunCoupleTask", "Couple Reverse Conn");
+        });
+        add(c, "mnuSprings", "Select Reference Element", "", [](Session& s) {
+            s.SelectEntity = 1;
+            Pick(s, kPickElem, 718, "Pick Couple for Reference Elem");
+        });
 
         const char* r = "mnuRESTR";
-        add(r, "mnuRests", "&Define/Edit", "", RestDefine);
-        add(r, "mnuRests", "De&lete - SelectBy", "", RestDelete);
+        add(r, "mnuRests", "&Define/Edit", "", [](Session& s) {
+            s.DialogResult = 0;
+            Dialog(s, "frmRESTRA", "Restraints");
+        });
+        add(r, "mnuRests", "De&lete - SelectBy", "",
+            [](Session& s) { Task(s, 1, 31, "RunNodeTask", "Restraint Delete"); });
 
         const char* p = "mnuPROP";
         add(p, "mnuProps", "Delete Unused Properties", "", DeleteUnusedPropertiesCommand);
 
-        v.push_back({"mnuTSK", kModelCheckItem, "Model Checking", "", ModelCheck});
+        v.push_back({"mnuTSK", kModelCheckItem, "Model Checking", "",
+                     [](Session& s) { s.ShowForm("frmCheckMod", "Model Checking"); }});
         return v;
     }();
     return items;

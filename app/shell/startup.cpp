@@ -1,7 +1,9 @@
 #include "app/shell/startup.h"
 
+#include <chrono>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 #include "app/model/save/model_save.h"
 #include "app/model/store/capacities.h"
@@ -109,10 +111,19 @@ StartupStatus ReadFolders(Session& s, const SettingsPaths& paths)
         // installation's user folder already exists.
         const fs::path utility = fs::path(installProgram) / kRegistration;
         const std::string copyFiles = FolderExists(installUser) ? "0" : "1";
-        if (!common::ProgramPresent(utility) || !StartDetached({utility, {copyFiles}})) {
+        if (!common::ProgramPresent(utility) || !StartAwaited(s, {utility, {copyFiles}})) {
             s.prompter.Message("The registration utility " + utility.string() +
                                    " is not available: the folders of the installation are used.",
                                kProduct);
+        } else {
+            // The next step looks for the folder the utility makes: wait for
+            // it to end (it may ask the user to acknowledge the copy), keeping
+            // this program's windows alive, then take the settings it wrote.
+            while (!PollAwaited(s)) {
+                s.window.ProcessEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            s.settings = common::IniFile(paths.UserFile);
         }
         s.UserFolder = installUser;
         s.ProgramFolder = installProgram;

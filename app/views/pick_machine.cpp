@@ -26,6 +26,10 @@ bool IsWindowAnchorState(std::int16_t state)
     return state == 1 || state == 2 || state == 7 || state == 8 || state == 9 || state == 13;
 }
 
+// A release this close to its press is a click, not a drag: a hand holding
+// the mouse still moves it a pixel or two.
+constexpr float kClickTolerance = 3;
+
 }  // namespace
 
 // The tables in the order the rows are tried: a row that changes GenTask lets
@@ -132,7 +136,7 @@ void PickMachine::Cancel()
     if (g_.RubberLineOn == 1) {
         x_.Call("RubberBand", {0});
     }
-    if (s_.PickState[0] < 0) {
+    if (s_.PickState[0] < 0 || press_.Held) {
         x_.ClearRubber();
         g_.RubberDrawn = 0;
     }
@@ -141,6 +145,16 @@ void PickMachine::Cancel()
     Status("");
     s_.EditNode[1] = 0;
     s_.QueryListMode = 0;
+    press_ = {};
+}
+
+void PickMachine::DropWindowPress()
+{
+    if (press_.Held && g_.RubberDrawn == 1 && s_.PickState[0] >= 0) {
+        x_.ClearRubber();
+        g_.RubberDrawn = 0;
+    }
+    press_ = {};
 }
 
 // ---- press ----------------------------------------------------------------------------
@@ -162,19 +176,28 @@ void PickMachine::MouseDown(int button, int /*shift*/, float x, float y, DragSta
         return;
     }
     const std::int16_t state = s_.PickState[0];
+    if (state < 0 && IsWindowAnchorState(std::int16_t(-state))) {
+        FinishWindow(state);
+        // The release of this press is no new corner.
+        PickBusy = 1;
+    } else if (IsWindowAnchorState(state)) {
+        press_ = {true, x, y};
+    }
+}
+
+void PickMachine::FinishWindow(std::int16_t state)
+{
     if (state == -1 || state == -2) {
         s_.PickState[0] = s_.PickState[1];
         s_.PickState[1] = 0;
-        PickBusy = 1;
         Status(s_.SavedStatusText);
         s_.SavedStatusText.clear();
         x_.ClearRubber();
         x_.Call(state == -1 ? "ZoomWindowFinish" : "ClipBoxByWindow");
-    } else if (state == -7 || state == -8 || state == -9 || state == -13) {
+    } else {
         x_.ClearRubber();
         g_.RubberDrawn = 0;
         s_.PickState[0] = std::int16_t(-state);
-        PickBusy = 1;
         x_.Call("NormaliseWindowBox");
         WindowOperation(state);
     }
@@ -214,13 +237,24 @@ void PickMachine::MouseUp(int button, int /*shift*/, float x, float y)
     if (button == kButtonMiddle) {
         return;
     }
+    const WindowPress press = press_;
+    press_ = {};
     if (PickBusy == 1) {
         // This release belongs to the press that finished a window.
         PickBusy = 0;
         return;
     }
     const std::int16_t state = s_.PickState[0];
-    if (IsWindowAnchorState(state)) {
+    if (IsWindowAnchorState(state) && press.Held &&
+        (std::fabs(x - press.X) > kClickTolerance || std::fabs(y - press.Y) > kClickTolerance)) {
+        // Pressed, dragged and released: the box drawn is the window, as if
+        // clicked at its two corners; no anchor is left for a later click.
+        g_.PickBoxX1 = press.X;
+        g_.PickBoxY1 = press.Y;
+        g_.PickBoxX2 = x;
+        g_.PickBoxY2 = y;
+        FinishWindow(std::int16_t(-state));
+    } else if (IsWindowAnchorState(state)) {
         g_.PickBoxX1 = g_.PickBoxX2 = x;
         g_.PickBoxY1 = g_.PickBoxY2 = y;
         RubberPointX = x;
@@ -579,6 +613,16 @@ void PickMachine::MouseMove(int button, int shift, float x, float y, DragState& 
 {
     if (button == kButtonMiddle) {
         Drag(shift, x, y, drag);
+    }
+    if (press_.Held && (button & kButtonLeft) != 0 && IsWindowAnchorState(s_.PickState[0])) {
+        // The box of a drag follows the pointer from the press.
+        if (g_.RubberDrawn == 1) {
+            x_.ClearRubber();
+        }
+        x_.RubberBox(press_.X, press_.Y, x, y);
+        RubberAnchorX = press_.X, RubberAnchorY = press_.Y;
+        RubberPointX = x, RubberPointY = y;
+        g_.RubberDrawn = 1;
     }
     if (s_.PickState[0] < 0) {
         if (shift == kShiftKey) {

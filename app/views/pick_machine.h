@@ -82,7 +82,12 @@ public:
     void MouseMove(int button, int shift, float x, float y, DragState& drag);
     // A character typed in the view (or its legend box).
     void KeyPress(int key);
-    void LostFocus() { PickBusy = 0; }
+    // The focus gone: a press held now ends without a release seen.
+    void LostFocus()
+    {
+        PickBusy = 0;
+        DropWindowPress();
+    }
     // The services the machine calls.
     PickServices& Services() { return x_; }
     // Right button while picking, or Esc.
@@ -103,6 +108,16 @@ public:
     float MouseX = 0, MouseY = 0;
 
 private:
+    // A press of the left button in a window state, held: a drag from it to
+    // its release is a window in one gesture.
+    struct WindowPress {
+        bool Held = false;
+        float X = 0, Y = 0;
+    };
+    void DropWindowPress();
+    // The second corner of the window given (by a click or a drag's release):
+    // the box runs its command and the state goes back to the window's own.
+    void FinishWindow(std::int16_t state);
     void NodePick(float x, float y);
     void ElementPick(float x, float y);
     void WindowOperation(std::int16_t state);
@@ -115,6 +130,7 @@ private:
     shell::Session& s_;
     draw::Graphics& g_;
     PickServices& x_;
+    WindowPress press_;
 };
 
 }  // namespace views

@@ -42,14 +42,16 @@ std::string Plain(float x)
 
 // ---- Line Plot Settings ------------------------------------------------------------
 
+// A factor keeps its significant digits: a fixed count of decimals would
+// turn a small factor into 0.
 std::string ScaleLoadText(float factor)
 {
-    return common::FormatSingle(factor, "###0.0#");
+    return common::PlainFormSingle(factor);
 }
 
 std::string ScaleLeaveText(float factor)
 {
-    return common::FormatSingle(factor, std::fabs(factor) <= 10000.0f ? "####0.000" : "0.000E-00");
+    return common::PlainFormSingle(factor);
 }
 
 LineSettingsForm LoadLineSettings(const shell::Session& s, const draw::ResultState& r)

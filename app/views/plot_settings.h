@@ -21,8 +21,8 @@ namespace views {
 
 // ---- Line Plot Settings ------------------------------------------------------------
 
-// A scale factor as the dialog shows it when it opens ("###0.0#") and after
-// a box is left ("####0.000" up to a magnitude of 10000, "0.000E-00" above).
+// A scale factor as the dialog shows it when it opens and after a box is
+// left: its significant digits, up to seven ("0.0001", "2E-05", "25000").
 std::string ScaleLoadText(float factor);
 std::string ScaleLeaveText(float factor);
 

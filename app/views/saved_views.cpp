@@ -7,6 +7,7 @@
 
 #include "app/loads/load_interpreter.h"
 #include "app/model/files/named_sets.h"
+#include "app/model/store/coord_systems.h"
 #include "app/model/store/model_store.h"
 #include "app/session/controls.h"
 #include "app/session/session.h"
@@ -28,6 +29,9 @@ constexpr std::int16_t kUnityRatioPlot = 9;
 // The plot kind is a byte of the view; contour plots are 20 and above.
 constexpr std::int16_t kLastPlotKind = 255;
 constexpr std::int16_t kFirstContourKind = 20;
+// A view of the largest model a file holds, fitted or zoomed out a few
+// times, stays well within ten times its largest coordinate.
+constexpr float kExtentLimit = 10 * model::kCoordinateLimit;
 
 // A stored real back to an integer setting: nearest, halves to even, held
 // within the target's range (the record was checked to hold finite values).
@@ -199,7 +203,7 @@ std::vector<std::uint8_t> PackDimensions(const draw::Graphics& g)
 }
 
 std::vector<draw::Graphics::DimensionLine> UnpackDimensions(std::span<const std::uint8_t> bytes,
-                                                            const std::string& what)
+                                                            const std::string& what, int maxNode)
 {
     std::vector<draw::Graphics::DimensionLine> lines(1);
     if (bytes.empty()) {
@@ -213,6 +217,10 @@ std::vector<draw::Graphics::DimensionLine> UnpackDimensions(std::span<const std:
                                   std::to_string(count) + " lines and holds " + std::to_string(held));
     }
     lines.resize(std::size_t(count) + 1);
+    const auto damaged = [&](int i, const std::string& detail) {
+        throw common::FormatError("The dimension file " + what + " is damaged: line " + std::to_string(i) +
+                                  " " + detail);
+    };
     for (int i = 1; i <= count; ++i) {
         draw::Graphics::DimensionLine& d = lines[std::size_t(i)];
         d.Node1 = in.I16();
@@ -220,6 +228,19 @@ std::vector<draw::Graphics::DimensionLine> UnpackDimensions(std::span<const std:
         d.Kind = in.I16();
         for (float& o : d.Off) {
             o = in.F32();
+        }
+        for (const std::int16_t node : {d.Node1, d.Node2}) {
+            if (node < 1 || node > maxNode) {
+                damaged(i, "names node " + std::to_string(node) + ", outside 1.." + std::to_string(maxNode));
+            }
+        }
+        if (d.Kind < 0 || d.Kind > 3) {
+            damaged(i, "measures along axis " + std::to_string(d.Kind) + ", not 1, 2 or 3");
+        }
+        for (const float o : d.Off) {
+            if (!std::isfinite(o)) {
+                damaged(i, "holds the offset " + common::PlainFormSingle(o) + ", which is not a number");
+            }
         }
     }
     return lines;
@@ -347,6 +368,25 @@ bool SavedViews::CheckRecord(std::int16_t n)
     }
     if (!std::all_of(reals.begin(), reals.end(), [](float x) { return std::isfinite(x); })) {
         return refuse("it holds a value that is not a number");
+    }
+    // Extents come from a view of the model: ordered, and within what a view
+    // of the largest model reaches.
+    const std::string in = n >= 0 ? " in " + ViewFile(s_.store.ModelPath).filename().string() : std::string();
+    const char* names[4] = {"X max", "X min", "Y max", "Y min"};
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (std::fabs(r.Extents[k]) > kExtentLimit) {
+            return refuse("its " + std::string(names[k]) + in + " is " +
+                          common::PlainFormSingle(r.Extents[k]) + ", outside -" +
+                          common::PlainFormSingle(kExtentLimit) + " to " +
+                          common::PlainFormSingle(kExtentLimit));
+        }
+    }
+    for (std::size_t k = 0; k < 4; k += 2) {
+        if (r.Extents[k] < r.Extents[k + 1]) {
+            return refuse("its " + std::string(names[k]) + in + " is " +
+                          common::PlainFormSingle(r.Extents[k]) + ", below its " + names[k + 1] + " " +
+                          common::PlainFormSingle(r.Extents[k + 1]));
+        }
     }
     if (r.GroupSet > s_.store.MaxNamedSets) {
         return refuse("its group SET " + std::to_string(r.GroupSet) + " lies beyond the last, " +
@@ -592,7 +632,7 @@ bool SavedViews::ReadFiles(std::int16_t n)
     const std::filesystem::path dims = DimensionFile(path, n);
     std::optional<std::vector<draw::Graphics::DimensionLine>> lines;
     if (common::FileExistsNoCase(dims)) {
-        lines = UnpackDimensions(common::ReadAllBytes(dims), dims.string());
+        lines = UnpackDimensions(common::ReadAllBytes(dims), dims.string(), s_.store.MaxNodes);
     }
     s_.loads.CurNamedSet = entry;
     if (record) {
@@ -748,7 +788,7 @@ bool SavedViews::DimRestoreScratch()
     try {
         std::vector<draw::Graphics::DimensionLine> lines(1);
         if (common::FileExistsNoCase(path)) {
-            lines = UnpackDimensions(common::ReadAllBytes(path), path.string());
+            lines = UnpackDimensions(common::ReadAllBytes(path), path.string(), s_.store.MaxNodes);
         }
         g_.DimLines = std::move(lines);
         g_.DimCount = std::int16_t(g_.DimLines.size() - 1);

@@ -105,10 +105,11 @@ SavedViewRecord UnpackSavedView(std::span<const std::uint8_t> bytes);
 // The dimension list of the drawing as file bytes: 2 + 18 x DimCount.
 std::vector<std::uint8_t> PackDimensions(const draw::Graphics& g);
 // Lines 1..count from file bytes; what follows them is ignored. An empty
-// file gives no lines. A count below 0 or above what the bytes hold throws
-// common::FormatError naming `what`.
+// file gives no lines. A count below 0 or above what the bytes hold, a node
+// label outside 1..maxNode, an axis outside 0..3 or an offset that is not a
+// finite number throws common::FormatError naming `what` and the line.
 std::vector<draw::Graphics::DimensionLine> UnpackDimensions(std::span<const std::uint8_t> bytes,
-                                                            const std::string& what);
+                                                            const std::string& what, int maxNode);
 
 // The dimension file of saved view n: model path + ".dm" + n.
 std::filesystem::path DimensionFile(const std::string& modelPath, int view);

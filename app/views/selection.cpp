@@ -460,6 +460,7 @@ void Selection::SelectElements(std::int16_t& method)
     // The plot action accumulates its largest value and contour range over
     // the items of one call.
     g_.results.PlotMaxValue = 0;
+    g_.results.NotANumberLabel = 0;
     g_.results.ContourMax = -1E+12f;
     g_.results.ContourMin = 1E+12f;
 

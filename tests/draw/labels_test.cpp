@@ -246,9 +246,22 @@ TEST_F(Labels, ToggleLabelsAndUnitFormats)
         float divisor;
     };
     const Unit units[] = {
-        {0, 1, 2, "0.00 kN", 1000},     {0, 1, 3, "0.00 kNm", 1000},  {0, 4, 1, "0.00 PSt", 1000000},
-        {0, 2, 1, "0.00 MPa", 1000000}, {1, 1, 1, "0.00 kips", 1000}, {1, 1, 4, "0.00 kip-ft", 12000},
-        {1, 4, 1, "0.00 PSt", 1000},    {1, 3, 1, "0.00 ksi", 1000},
+        {0, 1, 2, "0.00 kN", 1000},
+        {0, 1, 3, "0.00 kNm", 1000},
+        {0, 4, 1, "0.00 PSt", 1000000},
+        {0, 2, 1, "0.00 MPa", 1000000},
+        {1, 1, 1, "0.00 kips", 1000},
+        {1, 1, 4, "0.00 kip-ft", 12000},
+        {1, 4, 1, "0.00 PSt", 1000},
+        {1, 3, 1, "0.00 ksi", 1000},
+        // X displacements are lengths, whatever the kind number says; a
+        // user's element table has no unit.
+        {0, 1, 5, "0.00 mm", 0.001f},
+        {1, 1, 5, "0.00 in", 1},
+        {0, 5, 5, "0.00E-00", 1},
+        {0, 2, 5, "0.00 MPa", 1000000},
+        {0, 3, 5, "0.00 MPa", 1000000},
+        {0, 1, 4, "0.00 kNm", 1000},
     };
     for (const Unit& u : units) {
         store.InchUnits = u.inch;

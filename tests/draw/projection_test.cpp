@@ -2,7 +2,11 @@
 // projector with and without perspective, the rotate-model matrix, the scale
 // and plot area, the model extents and the depth order.
 #include <Eigen/Dense>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
 #include <random>
 
 #include "draw_fixture.h"
@@ -192,6 +196,40 @@ TEST_F(Projection, ViewScaleCentresTheModelInTheSurface)
         EXPECT_EQ(v.PlotRight, v.PlotLeft + 640);
         EXPECT_EQ(v.PlotTop, v.PlotBottom + 480);
         EXPECT_EQ(g.ScaleHeight(), -480);
+    }
+}
+
+// A value beyond every surface rounds to the pixel limit, one that is not a
+// number to 0; a plot area from extents no view holds stays within it, so
+// that the sums the drawing makes of them stay within 32 bits.
+TEST_F(Projection, PixelsAreHeldWithinThePixelLimit)
+{
+    const auto limit = std::int32_t(std::numeric_limits<std::int32_t>::max() / 4 + 1);  // rounded up
+    const struct {
+        double x;
+        std::int32_t pixel;
+    } rows[] = {
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {1e38, limit},
+        {-1e38, -limit},
+        {std::numeric_limits<double>::infinity(), limit},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(draw::RoundHalfEven(r.x), r.pixel) << r.x;
+    }
+    views::ViewRecord& v = View();
+    for (const std::array<float, 4> e :
+         {std::array<float, 4>{1e38f, 0, 5, -1e38f}, std::array<float, 4>{-1e38f, 3e38f, 5, 0},
+          std::array<float, 4>{0, 1e-30f, -3e38f, 3e38f}}) {
+        v.ViewXMin = e[0], v.ViewXMax = e[1], v.ViewYMin = e[2], v.ViewYMax = e[3];
+        g.DrawTarget = &canvas;
+        g.SetViewScale();
+        for (const std::int32_t edge : {v.PlotLeft, v.PlotRight, v.PlotBottom, v.PlotTop}) {
+            EXPECT_LE(std::abs(std::int64_t(edge)), std::int64_t(limit) + 640) << e[0] << " " << e[2];
+        }
     }
 }
 

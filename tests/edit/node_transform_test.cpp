@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "app/edit/dispatchers.h"
@@ -446,6 +447,89 @@ TEST_F(NodeOps, PreviewChangesNothing)
     EXPECT_EQ(Global(5), (std::array<float, 3>{1, 2, 3}));
     EXPECT_EQ(Global(0), (std::array<float, 3>{2, 3, 4}));
     EXPECT_EQ(ctx.journal.JournalStep(), 0);
+}
+
+// A place beyond the coordinates a model holds, or not a number, refuses the
+// whole command before any node moves: told once, no question, no step.
+TEST_F(NodeOps, PlacesBeyondTheModelRangeMoveNoNode)
+{
+    struct Row {
+        const char* what;
+        std::function<void()> run;
+        const char* told;
+        bool picked = false;  // a pick opens its undo step first
+    };
+    auto& sh = session.Interpreter().shared;
+    const Row rows[] = {
+        {"translation of a range, the third node past the limit",
+         [&] {
+             Translation({0, 0, 0}, {0, 0, 0}, 0, {1.6e7f, 1, 1});
+             Arm(4, 3);
+             Range(5, 7, 1);
+             prompter.QueueAnswer(Answer::Ok);
+             edit::RunNodeTask(ctx);
+         },
+         "Node 7 would be placed at X = 1.12E+08"},
+        {"translation of a picked node to infinity",
+         [&] {
+             Translation({3e38f, 0, 0}, {0, 0, 0});
+             Pick(4, 5);
+         },
+         "Node 5 would be placed at X = 3E+38", true},
+        {"copies of a range, the second copy past the limit",
+         [&] {
+             CopyDialog(2, 8, false, 0, {0, 6e7f, 0});
+             CopyRange(5, 7);
+         },
+         "would be placed at Y = 1.2E+08"},
+        {"reflection in a plane far away",
+         [&] {
+             sh.TranslateX = 3e8f;
+             ctx.CopyCount = 1;
+             ctx.PreserveSequence = 2;
+             ctx.CopyStartLabel = 20;
+             Arm(5, 3);
+             Range(5, 7, 1);
+             edit::RunNodeTask(ctx);
+         },
+         "would be placed at X = 3E+08"},
+        {"alignment to a value that is not a number",
+         [&] {
+             session.AlignOperation = 0;
+             session.DialogReals[1] = std::nanf("");
+             session.DialogReals[4] = 1, session.DialogReals[5] = 0, session.DialogReals[6] = 0;
+             Arm(16, 3);
+             Range(5, 7, 1);
+             prompter.QueueAnswer(Answer::Ok);
+             edit::RunNodeTask(ctx);
+         },
+         "Node 5 would be placed at X = NaN"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (int n = 5; n <= 7; ++n) {
+            At(n, 0, float(n), 1, 0);
+        }
+        const int count = store.NodeCount;
+        const int step = ctx.journal.JournalStep();
+        mark = prompter.Log().size();
+        row.run();
+        int told = 0;
+        for (std::size_t i = mark; i < prompter.Log().size(); ++i) {
+            if (prompter.Log()[i].kind == "message") {
+                ++told;
+                EXPECT_NE(prompter.Log()[i].text.find(row.told), std::string::npos) << prompter.Log()[i].text;
+                EXPECT_NE(prompter.Log()[i].text.find("Nothing has been moved."), std::string::npos);
+            }
+        }
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(Questions(), 0);
+        for (int n = 5; n <= 7; ++n) {
+            EXPECT_EQ(Global(n), (std::array<float, 3>{float(n), 1, 0})) << n;
+        }
+        EXPECT_EQ(store.NodeCount, count);
+        EXPECT_EQ(ctx.journal.JournalStep(), step + (row.picked ? 1 : 0));
+    }
 }
 
 }  // namespace

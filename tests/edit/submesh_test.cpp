@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -316,6 +317,13 @@ TEST(SubMeshGenerators, BiasAndLimits)
         {500, 1, 1, 500, true, std::vector<float>(500, 0.004f)},
         {501, 1, 1, 500, true, {}},
         {2, 1, -1, 50, false, {}},  // weights that cancel
+        // Weights no engineer means: a node outside the parent, coincident
+        // nodes, nodes at no place at all.
+        {2, -1, 3, 50, false, {}},
+        {2, 1e38f, 0, 50, false, {}},
+        {2, std::nanf(""), 1, 50, true, {}},
+        {2, 1, std::numeric_limits<float>::infinity(), 50, false, {}},
+        {2, 1e4f, 1, 50, false, {1.9998f, 0.0002f}},  // as far apart as they may be
     };
     for (const Row& r : rows) {
         const std::vector<float> got = edit::DivisionLengths(r.n, r.first, r.last, r.limit, r.line);

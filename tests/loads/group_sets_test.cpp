@@ -253,6 +253,30 @@ TEST_F(GroupSets, ReaderTakesBothFormsAndSkipsDamagedLinesOnce)
     EXPECT_TRUE(Run(0));
 }
 
+// An element, node or couple past the model's counts but inside the tables
+// names nothing of this model: skipped and told, as other bad lines are.
+TEST_F(GroupSets, LabelsPastTheModelsCountsAreSkipped)
+{
+    ClearGroups();
+    const int e = store.ElementCount + 1, n = store.NodeCount + 1, c = store.CoupleCount + 1;
+    ASSERT_LE(e, store.ElemGroup.Hi());
+    ASSERT_LE(n, store.NodeGroup.Hi());
+    ASSERT_LE(c, store.CoupleGroup.Hi());
+    const std::string lines[] = {" 1  " + std::to_string(e) + "  3 ", " 2  " + std::to_string(n) + "  4 ",
+                                 " 3  " + std::to_string(c) + "  5 ", " 4  " + std::to_string(e) + "  6 "};
+    WriteLines(".G1", {"Past the counts", " 1  1  2 ", lines[0].c_str(), lines[1].c_str(), lines[2].c_str(),
+                       lines[3].c_str()});
+    ASSERT_TRUE(Run(0));
+    EXPECT_EQ(store.ElemGroup[1], 2);
+    EXPECT_EQ(store.ElemGroup[e], 0);
+    EXPECT_EQ(store.NodeGroup[n], 0);
+    EXPECT_EQ(store.CoupleGroup[c], 0);
+    EXPECT_EQ(store.ElemColour[e], 0);
+    const std::vector<std::string> m = prompter.Messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_NE(m[0].find("frame.G1: 4 lines naming no item of this model"), std::string::npos) << m[0];
+}
+
 TEST_F(GroupSets, GeneratedItemJoinsEverySetHoldingItsSource)
 {
     WriteLines(".G2", {"Two", " 1  4  3 ", " 2  4  1 ", " 2  4  2 "});

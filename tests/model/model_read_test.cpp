@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -483,6 +486,58 @@ TEST_F(ModelRead, PipeTablesFromAShortFileKeepWhatWasReadAndSaySo)
     EXPECT_NE(problem.find("Rack1.XPM"), std::string::npos) << problem;
     EXPECT_EQ(store.GeomExt1[2], 1.5f);
     EXPECT_EQ(store.MatExt1[1], 0.0f);
+}
+
+// Values no editing command writes: a node at a place that is not a number,
+// fittings records outside their ranges, fittings records lost. Each read is
+// refused naming the file and what is wrong, and the set is left as it was.
+TEST_F(ModelRead, ValuesNoEditorWritesAreRefusedAsDamage)
+{
+    const auto real = [this](const char* ext, std::size_t at, float v) {
+        std::string b = Bytes(ext);
+        std::memcpy(b.data() + at, &v, 4);
+        SetBytes(ext, b);
+    };
+    struct Row {
+        const char* what;
+        std::function<void()> damage;
+        std::string file, detail;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Row rows[] = {
+        {"a node X that is not a number", [&] { real(".XYZ", 14 + 2, std::nanf("")); }, "Rack1.XYZ",
+         "node 2 holds X = NaN, which is not a coordinate"},
+        {"an infinite Z", [&] { real(".XYZ", 2 * 14 + 10, -inf); }, "Rack1.XYZ",
+         "node 3 holds Z = -Inf, which is not a coordinate"},
+        {"a fitting type below 0", [&] { PatchInt16(".XEPS", 0, -1); }, "Rack1.XEPS",
+         "the fittings record of element 1 holds fitting type -1, below 0"},
+        {"a fitting end other than 1 to 3", [&] { PatchInt16(".XEPS", 24 + 2, 7); }, "Rack1.XEPS",
+         "the fittings record of element 2 holds end 7, outside 0..3"},
+        {"a flexibility factor that is not a number", [&] { real(".XEPS", 4, std::nanf("")); }, "Rack1.XEPS",
+         "the fittings record of element 1 holds flexibility factor NaN, which is not a number"},
+        {"both fittings files gone",
+         [&] {
+             fs::remove(File(".XEPS"));
+             fs::remove(File(".XEP"));
+         },
+         "Rack1.XEPS", "is missing: it holds the fittings records of element 1"},
+    };
+    for (const Row& row : rows) {
+        FreshCopy();
+        prompter = {};
+        row.damage();
+        std::map<std::string, std::string> before;
+        for (const auto& e : fs::directory_iterator(folder.Path())) {
+            before[e.path().filename().string()] = ReadBytes(e.path());
+        }
+        const model::ReadModelResult r = Read();
+        ExpectFailedNaming(r, row.file, row.detail, row.what);
+        std::map<std::string, std::string> after;
+        for (const auto& e : fs::directory_iterator(folder.Path())) {
+            after[e.path().filename().string()] = ReadBytes(e.path());
+        }
+        EXPECT_EQ(after, before) << row.what;
+    }
 }
 
 }  // namespace

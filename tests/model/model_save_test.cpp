@@ -570,6 +570,54 @@ TEST_F(FailedSaveTest, TargetNameThatIsAFolder)
     EXPECT_TRUE(fs::is_directory(folder / "frame.XE2" / "inside"));
 }
 
+// The fittings records of the elements flagged with fittings cannot be read:
+// the save is refused, rather than writing records of zeros or a set whose
+// next read stops at a folder, and the old set stays.
+TEST_F(FailedSaveTest, FittingsRecordsThatCannotBeRead)
+{
+    struct Row {
+        const char* what;
+        bool folder;
+        const char* told;
+    };
+    const Row rows[] = {
+        {".XEP gone", false, "Model file frame.XEP is missing: the fittings records of the elements flagged"},
+        {".XEP a folder", true, "Model file frame.XEP is not a file: the fittings records cannot be read"},
+    };
+    store.ElemHasPipeParams[2] = 4;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(folder / "frame.XEP");
+        if (row.folder) {
+            fs::create_directory(folder / "frame.XEP");
+        }
+        old = Files(folder);
+        prompter = {};
+        ExpectFailedAndOldSetIntact(Save(store, prompter));
+        EXPECT_NE(prompter.Messages().back().find(row.told), std::string::npos) << prompter.Messages().back();
+    }
+}
+
+// A fittings record outside its ranges is not copied into the saved set.
+TEST_F(FailedSaveTest, FittingsRecordOutOfRange)
+{
+    store.ElemHasPipeParams[2] = 4;
+    {
+        common::RecordFile xep = model::OpenPipeParamFile(folder / "frame.XEP", common::OpenMode::ReadWrite);
+        model::PipeParamRecord p;
+        p.Type = 4;
+        p.End = 9;
+        model::WritePipeParams(xep, 2, p);
+    }
+    old = Files(folder);
+    ExpectFailedAndOldSetIntact(Save(store, prompter));
+    EXPECT_NE(
+        prompter.Messages().back().find(
+            "Model file frame.XEP is damaged: the fittings record of element 2 holds end 9, outside 0..3"),
+        std::string::npos)
+        << prompter.Messages().back();
+}
+
 TEST_F(FailedSaveTest, UnwritableModelNameFileKeepsTheModelModified)
 {
     TempFolder user;

@@ -27,13 +27,13 @@ namespace fs = std::filesystem;
 
 // Cases 1 and 3 are in the processed-results index. Motion files: 1 holds
 // nodes 1, 2, 3 for 50 steps; 2 holds nodes 1 and 3 for 4 steps; 3 names
-// node 9; 4 is cut short after 7 of its 10 records.
+// node 9; 4 is cut short after 7 of its 10 records; 5 names node 0.
 results_testing::Generated& Files()
 {
     return results_testing::Shared(
         {{1,
           "--elements 2 --nodes 3 --nsp --hplot 1:50:1,2,3 --hplot 2:4:1,3 --hplot 3:2:1,9 "
-          "--hplot 4:5:1,3:7"},
+          "--hplot 4:5:1,3:7 --hplot 5:2:1,0"},
          {3, "--elements 2 --nodes 3 --nsp"}});
 }
 
@@ -262,7 +262,12 @@ TEST_F(PlotMotionTest, ABadFileTakesTheFailurePath)
     const struct {
         std::int16_t file;
         const char* why;
-    } rows[] = {{9, "missing"}, {3, "a label outside 0..NodeCount"}, {4, "shorter than N x S records"}};
+        std::string detail;  // what is wrong, told after the failure
+    } rows[] = {
+        {9, "missing", ""},
+        {3, "a label beyond NodeCount", "m.~HPLOT3 is damaged: item 2 of step 1 names node 9, outside 1..3"},
+        {5, "a label 0", "m.~HPLOT5 is damaged: item 2 of step 1 names node 0, outside 1..3"},
+        {4, "shorter than N x S records", ""}};
     for (const auto& r : rows) {
         for (int index : {0, 1}) {
             prompter = {};
@@ -270,7 +275,10 @@ TEST_F(PlotMotionTest, ABadFileTakesTheFailurePath)
             redraws = 0;
             settings[0] = r.file;
             motion().TimeHistory(index);
-            EXPECT_EQ(Messages(), std::vector<std::string>{kTimeHistoryFailed}) << r.why;
+            const std::string told =
+                r.detail.empty() ? std::string(kTimeHistoryFailed)
+                                 : std::string(kTimeHistoryFailed) + "\r\rThe time history file " + r.detail;
+            EXPECT_EQ(Messages(), std::vector<std::string>{told}) << r.why;
             EXPECT_TRUE(steps.empty()) << r.why;
             EXPECT_EQ(redraws, 1) << r.why;
             EXPECT_EQ(store.NodeMark.Hi(), -1) << r.why;
@@ -341,6 +349,12 @@ TEST(PlotMotionProgram, StepsAnimatesAndReplays)
     const results_testing::ProgramOutput end = run(" 2 --kind 3 --item 1 --step up --times 2");
     ASSERT_EQ(end.status, 0) << end.err;
     EXPECT_EQ(end.Lines()[1], "Case 2");  // the last case: the view stays
+    // Case 1 has results but is not in the index; case 3 has none: stepping
+    // down from it starts at the first case below that has results.
+    const results_testing::ProgramOutput down = run(" 3 --kind 3 --item 1 --step down");
+    ASSERT_EQ(down.status, 0) << down.err;
+    ASSERT_EQ(down.Lines().size(), 3u) << down.out;
+    EXPECT_EQ(down.Lines()[1], "Case 2");
 
     // The two pictures of the displacement animation differ.
     const fs::path a = gen.folder_ / "a.png", b = gen.folder_ / "b.png";
@@ -380,6 +394,26 @@ TEST(PlotMotionProgram, StepsAnimatesAndReplays)
     const results_testing::ProgramOutput missing = run(" 0 --time-history 9");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find(kTimeHistoryFailed), std::string::npos) << missing.err;
+}
+
+// Stepping from a case that has no results file, as from the start of the
+// results: the first step lands on the first case of the index that has
+// results, drawn at the scales of its own range scan.
+TEST(PlotMotionProgram, SteppingStartsFromTheFirstCaseWithResults)
+{
+    results_testing::Generated gen({{1, "--frame --nsp"}, {2, "--frame --nsp"}});
+    {
+        const results_testing::Interpretation built = results_testing::InterpretModel(gen);
+        ASSERT_EQ(built.status, 0) << built.message;
+    }
+    const results_testing::ProgramOutput up = results_testing::RunProgram(
+        "resplot", "'" + gen.ModelPath() + "' 0 --kind 3 --item 1 --view xy --step up", gen.folder_);
+    ASSERT_EQ(up.status, 0) << up.err;
+    const std::vector<std::string> lines = up.Lines();
+    ASSERT_EQ(lines.size(), 3u) << up.out;
+    EXPECT_EQ(lines[1], "Case 1");
+    EXPECT_EQ(lines[2].rfind("Moment Sc 1.0  Max =", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[2].find("n/a"), std::string::npos) << lines[2];
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "app/model/store/model_store.h"
 #include "app/results/result_plot.h"
 #include "app/results/results_state.h"
+#include "app/session/colour_scheme.h"
 #include "app/session/session.h"
 #include "app/shell/batch.h"
 #include "app/shell/main_session.h"
@@ -113,9 +115,9 @@ TEST_F(RangeScan, ScalesFromTheMaxima)
               (std::array<float, 6>{g.results.DeflectionScale, p.AxialForceScale, p.TorsionScale,
                                     p.ShearForceScale, p.MomentScale, p.StressDiagramScale}));
     EXPECT_EQ(p.PlotScaleFactors, (std::array<float, 6>{1, 1, 1, 1, 1, 1}));
-    // The stress range goes to the legend.
+    // The stress range goes to the legend, for stresses of either sign.
     EXPECT_FLOAT_EQ(g.results.ContourMax, X().Real("MaxStress"));
-    EXPECT_EQ(p.LegendMin, 0);
+    EXPECT_FLOAT_EQ(p.LegendMin, -X().Real("MaxStress"));
     EXPECT_FLOAT_EQ(p.LegendMax, X().Real("MaxStress"));
     // Diagram points are chosen once, by the element count, and then kept.
     EXPECT_EQ(p.DiagramPoints, 10);
@@ -218,17 +220,20 @@ TEST_F(PlateScan, AModelWithoutLineElements)
 // on one of its own.
 class ResultRedraw {
 public:
-    explicit ResultRedraw(const char* fixture) : gen(results_testing::Shared({{1, fixture}}))
+    // viewCode: the view command that sets the view up (2 fits the model).
+    explicit ResultRedraw(const char* fixture, std::int16_t viewCode = 2)
+        : gen(results_testing::Shared({{1, fixture}}))
     {
         std::vector<model::MdlError> errors;
         EXPECT_EQ(model::InterpretModelFile(store, gen.ModelPath() + ".mdl", gen.folder_, prompter, &errors),
                   0);
         session.services.IniView(0);
+        shell::SetColourScheme(session.colours, 1, shell::kScreenDevice, &store);
         g.host = &host;
         plot.Wire();
         session.plot.DimensionStressDivisors(store.GeomCount);
         store.AllocResultTables();
-        g.ViewCommand(2);
+        g.ViewCommand(viewCode);
         EXPECT_TRUE(plot.OpenCase(1));
         session.views[0].ViewResultCase = 1;
     }
@@ -244,6 +249,25 @@ public:
         session.plot.LegendView = 0;
         legend.Clear();
         g.ViewCommand(0);
+    }
+    // The lines drawn in the colour of one of the pens of a set (the
+    // diagram's pens, the contour band pens), with the colours met among them.
+    std::vector<gfx::Recorder::Entry> LinesIn(const std::vector<shell::Pen>& pens,
+                                              std::set<gfx::Colour>* colours = nullptr) const
+    {
+        std::vector<gfx::Recorder::Entry> out;
+        for (const gfx::Recorder::Entry& e : canvas.OfKind("line")) {
+            for (const shell::Pen& pen : pens) {
+                if (e.state.pen.colour == draw::CanvasPen(pen).colour) {
+                    out.push_back(e);
+                    if (colours != nullptr) {
+                        colours->insert(e.state.pen.colour);
+                    }
+                    break;
+                }
+            }
+        }
+        return out;
     }
     // The last two lines of the legend box: the extremes the plot met.
     std::vector<std::string> LegendExtremes() const
@@ -348,6 +372,112 @@ TEST(ResultCaption, NamesOnlyTheExtremesThePlotMet)
         }
         EXPECT_TRUE(m->prompter.Messages().empty()) << what;
     }
+}
+
+// ---- the simply supported span -------------------------------------------------------------
+
+// The span of 10 m under -12000 N/m in the X-Y view: its moment is 0 at both
+// supports and w L^2 / 8 = 150 kNm at mid-span, so the automatic scale comes
+// from the values along the span, not from its ends.
+TEST(SpanPlot, TheMomentDiagramLiesInsideTheWindowWithItsPeakAtMidSpan)
+{
+    ResultRedraw m("--span", 15);
+    const float peak = m.gen.Of(1).Real("MidMoment");
+    m.Draw(3, 1);
+    EXPECT_EQ(m.session.plot.LastPlotCaption, "Moment Sc 1.0  Max =150.00 kNm in Elem 1");
+    const double width = m.g.ScaleWidth();
+    const double viewScale = m.session.views[0].ViewScale;
+    EXPECT_FLOAT_EQ(m.session.plot.MomentScale, float(((width * 0.08) / viewScale) / peak));
+
+    // The diagram alone, in a pass of its own.
+    m.canvas.Clear();
+    ASSERT_TRUE(m.g.BeginDraw(0));
+    m.plot.painters.DrawForceDiagrams(1);
+    m.g.EndDraw();
+    const std::vector<gfx::Recorder::Entry> lines = m.canvas.OfKind("line");
+    ASSERT_GE(lines.size(), 10u);
+    const gfx::Size surface = m.canvas.SurfaceSize();
+    for (const gfx::Recorder::Entry& e : lines) {
+        for (const gfx::Point& p : e.points) {
+            const gfx::Point d{p.x - e.state.origin.x, p.y - e.state.origin.y};
+            EXPECT_TRUE(d.x >= 0 && d.x < surface.cx && d.y >= 0 && d.y < surface.cy) << e.line;
+        }
+    }
+    // The point farthest from the axis is over mid-span, 8 % of the surface's
+    // width away: the peak value times its scale.
+    std::int32_t midX = 0, midY = 0;
+    ASSERT_TRUE(m.g.ProjectToPixel(5, 0, 0, midX, midY));
+    gfx::Point far = lines[0].points[0];
+    for (const gfx::Recorder::Entry& e : lines) {
+        for (const gfx::Point& p : e.points) {
+            if (std::abs(p.y - midY) > std::abs(far.y - midY)) {
+                far = p;
+            }
+        }
+    }
+    EXPECT_LE(std::abs(far.x - midX), 1);
+    EXPECT_NEAR(std::abs(far.y - midY), width * 0.08, 1.0);
+}
+
+TEST(SpanPlot, TheBeamStressLegendSpansTheMidSpanStress)
+{
+    ResultRedraw m("--span", 15);
+    const float stress = m.gen.Of(1).Real("MidStress");  // 345 MPa at the extreme fibres
+    m.g.results.BeamStressContours = 1;
+    m.Draw(3, 2);
+    EXPECT_NEAR(m.session.plot.LegendMin, -stress, 1E-4 * stress);
+    EXPECT_NEAR(m.session.plot.LegendMax, stress, 1E-4 * stress);
+    // The pieces along the beam run through several bands, not one colour.
+    const shell::ColourScheme& cs = m.session.colours;
+    std::set<gfx::Colour> colours;
+    const std::vector<gfx::Recorder::Entry> pieces =
+        m.LinesIn(std::vector<shell::Pen>(cs.ColourPens.begin() + 1, cs.ColourPens.end()), &colours);
+    ASSERT_FALSE(pieces.empty());
+    EXPECT_GE(colours.size(), 3u);
+}
+
+// X displacements are lengths: the roller end's 10 mm is labelled as such.
+TEST(SpanPlot, XDisplacementsAreLabelledInMillimetres)
+{
+    ResultRedraw m("--span", 15);
+    m.session.plot.ShowMagnitudes = 1;
+    m.Draw(5, 1);
+    EXPECT_EQ(m.session.plot.LastPlotCaption, "  Max =10.00 mm in Elem 1");
+    std::set<std::string> labels;
+    for (const gfx::Recorder::Entry& e : m.canvas.OfKind("text")) {
+        labels.insert(e.text);
+    }
+    EXPECT_EQ(labels.count("0.00 mm"), 1u);
+    EXPECT_EQ(labels.count("10.00 mm"), 1u);
+}
+
+// ---- values that are not numbers ----------------------------------------------------------
+
+// Shell 1 of the plate patch holds an infinite and a not-a-number stress: the
+// contour plot is that of the other elements, whose range is the clean
+// patch's, and the caption names element 1 once.
+TEST(ContourPlot, AValueThatIsNotANumberIsLeftOutAndNamed)
+{
+    auto drawn = [](ResultRedraw& m) {
+        m.Draw(20, 0);
+        m.plot.RefreshContourPlot(1);
+        m.Draw(20, 0);
+    };
+    ResultRedraw clean("--plate");
+    drawn(clean);
+    ResultRedraw damaged("--plate --not-a-number 1");
+    drawn(damaged);
+    const ResultPlotState& p = damaged.session.plot;
+    EXPECT_EQ(p.LegendMin, clean.session.plot.LegendMin);
+    EXPECT_EQ(p.LegendMax, clean.session.plot.LegendMax);
+    EXPECT_EQ(damaged.session.plot.LastPlotCaption,
+              clean.session.plot.LastPlotCaption + "  Not a number in Elem 1");
+    for (const gfx::Recorder::Entry& e : damaged.legend.OfKind("text")) {
+        EXPECT_EQ(e.text.find("n/a"), std::string::npos) << e.text;
+    }
+    // The other elements are filled as on the clean patch.
+    EXPECT_FALSE(damaged.canvas.OfKind("polygon").empty());
+    EXPECT_TRUE(damaged.prompter.Messages().empty());
 }
 
 // ---- the plot program ----------------------------------------------------------------------

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+
 #include "results_fixture.h"
 
 namespace {
@@ -280,6 +286,69 @@ TEST(ResultsFileTest, LoadRecordsNamingNoElementOfTheModelAreRefused)
         // The case read before stays.
         EXPECT_EQ(f.Path(), first);
         EXPECT_EQ(f.P, 0);
+    }
+}
+
+// Values no writer of the file gives, in a copy of case 2 (K = 2, six
+// elements, five nodes, three partial loads): refused with the damaged-file
+// message naming the file and the value, and the file left as it was.
+TEST(ResultsFileTest, ValuesNoWriterGivesAreDamage)
+{
+    ASSERT_EQ(Files().status, 0);
+    const ModelCounts counts{6, 5, 2, 2};
+    constexpr std::size_t kLengths = 700;    // H = 358 + 171 K, from 0
+    constexpr std::size_t kPartials = 1162;  // A1 + 2 P
+    const std::size_t feTable = std::size_t(Files().Of(2).Whole("FeTablePosition") - 1);
+    struct Row {
+        const char* what;
+        std::size_t at;
+        bool real;
+        float value;
+        const char* told;
+        std::function<void(const ResultsFile&)> use;  // none: the header is refused
+    };
+    const Row rows[] = {
+        {"a length that is not a number", kLengths, true, std::nanf(""), "element 1 has the length NaN", {}},
+        {"a negative length", kLengths + 8, true, -2, "element 3 has the length -2", {}},
+        {"a partial load starting before its element", kPartials, true, -1,
+         "partial load record 1 runs from -1 to 1 along element 6 of length 1.75",
+         [](const ResultsFile& f) { f.GetPartialLoad(1); }},
+        {"a partial load ending beyond its element", kPartials + 4, true, 99,
+         "partial load record 1 runs from 0.0625 to 99 along element 6 of length 1.75",
+         [](const ResultsFile& f) { f.GetPartialLoad(1); }},
+        {"a partial load on an element of no length", kLengths + 20, true, 0, "along element 6 of length 0",
+         [](const ResultsFile& f) { f.GetPartialLoad(1); }},
+        {"an FE record inside the header", feTable + 4, false, 40,
+         "the FE stress record of element 2 is placed at byte 40, inside its header",
+         [](const ResultsFile& f) { f.GetFeElementStresses(2, 4, 55); }},
+    };
+    const std::string source = ResultsFile::PathOf(Files().ModelPath(), 2);
+    testing_support::TempFolder folder;
+    const std::string path = (folder / "m.F2").string();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string bytes = testing_support::TempFolder::Read(source);
+        if (row.real) {
+            std::memcpy(bytes.data() + row.at, &row.value, 4);
+        } else {
+            const auto v = std::int16_t(row.value);
+            std::memcpy(bytes.data() + row.at, &v, 2);
+        }
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        std::string told;
+        try {
+            ResultsFile f;
+            f.ReadHeader(path, counts);
+            if (row.use) {
+                row.use(f);
+            }
+        } catch (const ResultsError& e) {
+            told = e.what();
+        }
+        EXPECT_NE(told.find("The results file " + path + " is damaged or incomplete: "), std::string::npos)
+            << told;
+        EXPECT_NE(told.find(row.told), std::string::npos) << told;
+        EXPECT_EQ(testing_support::TempFolder::Read(path), bytes);
     }
 }
 

@@ -112,7 +112,7 @@ TEST_F(UnityRatioTest, PairsAndTriplesFillTheirEnds)
 
     // Joint triples: the first node of the element is end 1, any other node end 2.
     Flag(12, 6);
-    Ratios("DECK.612", {"Joints,x,JOINTS", "1,1,0.4", "2,1,0.6", "9,2,0.3", "3,3,0.2"});
+    Ratios("DECK.612", {"Joints,x,JOINTS", "1,1,0.4", "2,1,0.6", "5,2,0.3", "3,3,0.2"});
     LoadCase(12, 6);
     EXPECT_EQ(Tables(), "1 .4 12 .6 12\n2 0 0 .3 12\n3 .2 12 0 0\n4 0 0 0 0\n");
     EXPECT_FLOAT_EQ(p.LegendMax, 0.6f);
@@ -123,19 +123,42 @@ TEST_F(UnityRatioTest, PairsAndTriplesFillTheirEnds)
     EXPECT_EQ(Tables(), "1 .7 12 0 0\n2 0 0 0 0\n3 .2 12 0 0\n4 0 0 0 0\n");
 }
 
-TEST_F(UnityRatioTest, DamagedFilesKeepWhatWasReadAndOthersStillLoad)
+// A file with a field that is no label or ratio of this model ends the load:
+// told naming the file and the fault, and nothing of the set is plotted.
+TEST_F(UnityRatioTest, DamagedFilesEndTheLoadNamingFileAndFault)
 {
     Flag(3, 5);
     Flag(4, 5);
     folder.Write("DECK.Q5", "\"Deck SET\",3,4\r\n");
-    // Element 99 lies beyond the model: the rest of that file is passed over.
-    Ratios("DECK.53", {"T,x,y", "1,0.5", "99,0.7", "2,0.6"});
-    Ratios("DECK.54", {"T,x,y", "3,0.9", "4,abc", "2,0.1"});
-    Ratios("DECK.EC3.54", {"T,x,y", "4,1E60", "2,0.1"});
-    LoadSet(5, 5, 1);
-    EXPECT_EQ(Tables(), "1 .5 3 0 0\n2 0 0 0 0\n3 .9 4 0 0\n4 0 0 0 0\n");
-    EXPECT_EQ(session.URPlotSource, 5);
-    EXPECT_TRUE(prompter.Messages().empty());
+    Ratios("DECK.53", {"T,x,y", "1,0.5", "2,0.6"});
+    struct Row {
+        std::vector<std::string> lines;
+        const char* told;
+    };
+    const Row rows[] = {
+        {{"\"EC3 Joints\",x,JOINTS", "0x2,1,0.3", "1,2,0.7"},
+         "data line 1 holds \"0x2\" where a node label belongs"},
+        {{"T,x,y", "3,0.9", "4,abc"}, "data line 2 holds \"abc\" where the ratio of element 4 belongs"},
+        {{"T,x,y", "3,0.9", "99,0.7"}, "data line 2 names element label 99, outside 1..4"},
+        {{"T,x,y", "0,0.9"}, "data line 1 names element label 0, outside 1..4"},
+        {{"T,x,y", "-1,0.9"}, "data line 1 names element label -1, outside 1..4"},
+        {{"T,x,y", "2,1E60"}, "data line 1 holds the ratio 1E60 for element 2, beyond single precision"},
+        {{"T,x,y", "2,nan"}, "data line 1 holds \"nan\" where the ratio of element 2 belongs"},
+        {{"T,x,JOINTS", "9,2,0.3"}, "data line 1 names node label 9, outside 1..5"},
+        {{"T,x,JOINTS", "0,2,0.3"}, "data line 1 names node label 0, outside 1..5"},
+        {{}, "it is empty"},
+        {{"\"Title alone\""}, "it ends inside its first line"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.told);
+        Ratios("DECK.54", row.lines);
+        prompter = {};
+        LoadSet(5, 5, 1);
+        ASSERT_EQ(prompter.Messages().size(), 1u);
+        EXPECT_EQ(prompter.Messages()[0],
+                  std::string("The unity ratio file DECK.54 is damaged: ") + row.told);
+        EXPECT_EQ(Tables(), "1 0 0 0 0\n2 0 0 0 0\n3 0 0 0 0\n4 0 0 0 0\n");
+    }
 }
 
 TEST_F(UnityRatioTest, SetKeepsTheCaseListedFirstOnEqualRatios)
@@ -508,7 +531,7 @@ TEST(UnityRatioProgram, PlotsASetAndPrintsItsTables)
     results_testing::Generated gen(
         {{3,
           "--frame --nsp --ur-flag 5 --ur-flag 6 --ur 5||EC3|1:0.5,2:0.25 --q 5|Frame|3,4 "
-          "--ur 6|J|Joints|1/1:0.3,2/1:0.9,9/2:0.6|JOINTS"},
+          "--ur 6|J|Joints|1/1:0.3,2/1:0.9,5/2:0.6|JOINTS"},
          {4, "--frame --nsp --ur-flag 5 --ur 5||EC3|2:0.75,4:1.5"}});
     ASSERT_EQ(gen.status, 0);
     ASSERT_EQ(results_testing::InterpretModel(gen).status, 0);
@@ -524,7 +547,7 @@ TEST(UnityRatioProgram, PlotsASetAndPrintsItsTables)
     EXPECT_EQ(set.second,
               "EC3 : Results SET 5 : Max =1.5(E4 RC4) Range=0.001-10.0\n"
               "1 .5 3 0 0\n2 .75 4 0 0\n3 0 0 0 0\n4 1.5 4 0 0\n");
-    // The tagged joint file of the case: node 9 is neither end of element 2.
+    // The tagged joint file of the case: node 5 is neither end of element 2.
     const auto joints = run("--ur 6 --tag J --bands");
     EXPECT_EQ(joints.first, 0);
     EXPECT_EQ(joints.second,

@@ -121,6 +121,30 @@ TEST_F(BatchProgram, SectionRecordsReadTheLibraryOfTheUserFolder)
     model::LockModel(store, model::kLockRelease, prompter);
 }
 
+// A section of the starter library that the installation hands to a new
+// user folder, taken into a model and saved, reads back with modeldump.
+TEST_F(BatchProgram, StarterLibrarySectionIsSavedWithTheModel)
+{
+    fs::copy_file(fs::path(KESTRAV_PROGRAM_DIR).parent_path() / "IPE.PRI", user / "IPE.PRI");
+    std::string text = ReadText(fs::path(KESTRAV_SOURCE_DIR) / "tests/shell/fixtures/portal.mdl");
+    const std::size_t at = text.find("E,2,2,3");
+    WriteText(user / "portal.mdl", text.substr(0, at) + "SECT,IPE,200,5\r\n" + text.substr(at));
+    Batch("portal");
+    ASSERT_EQ(Run("I"), 0) << err;
+    const fs::path dump = root / "dump.txt";
+    const std::string command = "'" + (fs::path(KESTRAV_PROGRAM_DIR) / "modeldump").string() + "' '" +
+                                (user / "portal").string() + "' > '" + dump.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string out = ReadText(dump);
+    const std::size_t line = out.find("\nGeom 5: ");
+    ASSERT_NE(line, std::string::npos) << out;
+    const std::string geom = out.substr(line + 1, out.find('\n', line + 1) - line - 1);
+    for (const char* expected :
+         {"kind \"IPE\"", "desig 200", "area 0.0028484", "iy 1.4237E-06", "iz 1.9432E-05"}) {
+        EXPECT_NE(geom.find(expected), std::string::npos) << expected << " in " << geom;
+    }
+}
+
 TEST_F(BatchProgram, SectionMissingFromTheLibraryFailsTheRun)
 {
     WriteText(user / "UB.PRI",

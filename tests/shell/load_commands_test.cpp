@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTimer>
 #include <QToolButton>
 
 #include "app/loads/combinations.h"
@@ -16,6 +15,7 @@
 #include "app/session/controls.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "common/model_names.h"
+#include "tests/ui/when_shown.h"
 #include "ui/painter_canvas.h"
 #include "window_fixture.h"
 
@@ -43,11 +43,9 @@ protected:
     std::string TriggerModal(const std::string& name, std::function<void(QWidget*)> answer)
     {
         std::string title;
-        QTimer::singleShot(0, [&title, answer] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                title = w->windowTitle().toStdString();
-                answer(w);
-            }
+        const auto watch = when_shown::IfModal<QDialog>([&title, answer](QDialog& d) {
+            title = d.windowTitle().toStdString();
+            answer(&d);
         });
         Trigger(name);
         return title;
@@ -135,23 +133,15 @@ TEST_F(LoadCommands, EditedCombinationWithoutAFileOpensWithNoMembers)
     int members = -1;
     QString title = QStringLiteral("unseen");
     // The combination dialog opens once the selection has closed.
-    std::function<void(int)> inspect = [&](int tries) {
-        auto* d = qobject_cast<loadsforms::FrmLCOMB*>(QApplication::activeModalWidget());
-        if (d == nullptr) {
-            if (tries > 0) {
-                QTimer::singleShot(10, [&inspect, tries] { inspect(tries - 1); });
-            }
-            return;
-        }
-        members = d->lstLCOMB->count();
-        title = d->Label3->text();
-        d->Command3->click();
-    };
-    const std::string selection = TriggerModal(Indexed(shell::kCombItem, 1), [&inspect](QWidget* w) {
+    const auto combination = when_shown::WhenModal<loadsforms::FrmLCOMB>([&](loadsforms::FrmLCOMB& d) {
+        members = d.lstLCOMB->count();
+        title = d.Label3->text();
+        d.Command3->click();
+    });
+    const std::string selection = TriggerModal(Indexed(shell::kCombItem, 1), [](QWidget* w) {
         auto* d = qobject_cast<loadsforms::FrmSELCASE*>(w);
         ASSERT_NE(d, nullptr);
         d->txtCase->setText("3");
-        QTimer::singleShot(0, [&inspect] { inspect(200); });
         d->cmdSELCASE->click();
     });
     EXPECT_FALSE(selection.empty());

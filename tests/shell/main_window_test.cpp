@@ -11,7 +11,6 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QRadioButton>
-#include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 
@@ -27,6 +26,7 @@
 #include "app/shell/recent_models.h"
 #include "app/views/forms/view_window.h"
 #include "tests/ui/layout_check.h"
+#include "tests/ui/when_shown.h"
 #include "ui/image_canvas.h"
 #include "ui/painter_canvas.h"
 #include "window_fixture.h"
@@ -186,11 +186,9 @@ TEST_F(MainWindow, RunMenusOpenTheirDialogs)
     };
     for (const Case& c : cases) {
         QString shown;
-        QTimer::singleShot(0, [&shown] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                shown = w->windowTitle();
-                w->close();
-            }
+        const auto watch = when_shown::IfModal<QDialog>([&shown](QDialog& w) {
+            shown = w.windowTitle();
+            w.close();
         });
         Trigger(c.item);
         EXPECT_EQ(shown.toStdString(), c.title) << c.item;

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include <cmath>
 #include <cstdlib>
@@ -30,6 +29,7 @@
 #include "app/shell/view_menus.h"
 #include "common/text.h"
 #include "tests/shell/window_fixture.h"
+#include "tests/ui/when_shown.h"
 
 namespace shelltest {
 namespace {
@@ -202,25 +202,23 @@ TEST_F(PipeworkWindow, InsertBendByPickingTheCornerIsOneUndoStep)
     QApplication::processEvents();
 
     bool tickEnabled = false, segmentsEnabled = true, shown = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = dynamic_cast<propsforms::FrmInsertBend*>(QApplication::activeModalWidget());
-        if (d == nullptr) {
-            ADD_FAILURE() << "no Insert Bend dialog";
-            return;
-        }
-        shown = true;
-        EXPECT_EQ(d->windowTitle(), QStringLiteral("Insert  Bend"));
-        auto* tick = Child<QCheckBox>(d, "Check1(0)");
-        tickEnabled = tick->isEnabled();
-        segmentsEnabled = Child<QLineEdit>(d, "Text2(0)")->isEnabled();
-        EXPECT_TRUE(Child<QRadioButton>(d, "Option1(1)")->isChecked());
-        EXPECT_EQ(Child<QLineEdit>(d, "Text2(1)")->text(), QStringLiteral("5"));
-        EXPECT_EQ(Child<QLabel>(d, "Label2(0)")->text().toStdString(), props::CoefficientText(coeffs.KFlex));
-        Child<QLineEdit>(d, "Text1")->setText(QStringLiteral("0.5"));
-        tick->setChecked(true);
-        Grab(d, "insert_bend");
-        ButtonNamed(d, "Pick Elements")->click();
-    });
+    const auto insert =
+        when_shown::WhenModal<propsforms::FrmInsertBend>([&](propsforms::FrmInsertBend& dialog) {
+            auto* d = &dialog;
+            shown = true;
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Insert  Bend"));
+            auto* tick = Child<QCheckBox>(d, "Check1(0)");
+            tickEnabled = tick->isEnabled();
+            segmentsEnabled = Child<QLineEdit>(d, "Text2(0)")->isEnabled();
+            EXPECT_TRUE(Child<QRadioButton>(d, "Option1(1)")->isChecked());
+            EXPECT_EQ(Child<QLineEdit>(d, "Text2(1)")->text(), QStringLiteral("5"));
+            EXPECT_EQ(Child<QLabel>(d, "Label2(0)")->text().toStdString(),
+                      props::CoefficientText(coeffs.KFlex));
+            Child<QLineEdit>(d, "Text1")->setText(QStringLiteral("0.5"));
+            tick->setChecked(true);
+            Grab(d, "insert_bend");
+            ButtonNamed(d, "Pick Elements")->click();
+        });
     Trigger(Indexed("mnuElems2", 1));
     QApplication::processEvents();
     ASSERT_TRUE(shown);

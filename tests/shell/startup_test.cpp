@@ -104,26 +104,27 @@ TEST_F(Startup, EndsWithItsMessages)
 
 TEST_F(Startup, UnregisteredUserStartsRegistrationAndGoesOn)
 {
-    // The registration utility records its argument; the installation's user
-    // folder does not exist yet, so it is asked to copy the user's files ("1").
-    WriteProgram("Sollane", "#!/bin/sh\necho \"$1\" > \"" + (root / "sollane.arg").string() + "\"\n");
+    // The registration utility records its argument, makes the user folder
+    // and registers it; the installation's user folder does not exist yet, so
+    // it is asked to copy the user's files ("1"). The start goes on in the
+    // folder it made, with the settings it wrote.
     const fs::path installUser = root / "newuser";
+    WriteProgram("Sollane",
+                 "#!/bin/sh\nsleep 0.2\necho \"$1\" > \"" + (root / "sollane.arg").string() + "\"\nmkdir \"" +
+                     installUser.string() + "\"\nprintf '[Setup]\\nFiles1=" + installUser.string() +
+                     "\\nFiles2=" + program.string() + "\\n' > \"" + (config / "user.ini").string() + "\"\n");
     WriteText(program / "install.ini",
               "[Setup]\nFiles1=" + installUser.string() + "\nFiles2=" + program.string() + "\n");
     WriteText(config / "user.ini", "[StartUp]\nUser=A\n");
-    EXPECT_EQ(shell::StartupSettings(*session, Paths()), StartupStatus::End);  // its folder is not made yet
+    EXPECT_EQ(shell::StartupSettings(*session, Paths()), StartupStatus::Go);
     EXPECT_TRUE(Asked("Kestrav Directory for Current User not registered"));
-    // The utility runs on its own: wait for its whole line, not only for the
-    // file, which exists before the line is written.
-    for (int i = 0;
-         i < 1000 && (!fs::exists(root / "sollane.arg") || ReadText(root / "sollane.arg") != "1\n"); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
     EXPECT_EQ(ReadText(root / "sollane.arg"), "1\n");
     EXPECT_EQ(session->UserFolder, installUser.string());
+    EXPECT_EQ(session->settings.Get("Setup", "Files1", ""), installUser.string());
 
     // Without the utility the user is told, and the installation's folders serve.
     fs::remove(program / "Sollane");
+    WriteText(config / "user.ini", "[StartUp]\nUser=A\n");
     WriteText(program / "install.ini",
               "[Setup]\nFiles1=" + user.string() + "\nFiles2=" + program.string() + "\n");
     prompter = common::ScriptedPrompter();

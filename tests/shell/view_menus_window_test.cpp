@@ -10,12 +10,12 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTimer>
 #include <QToolBar>
 
 #include "app/session/controls.h"
 #include "app/shell/view_menus.h"
 #include "app/views/forms/view_window.h"
+#include "tests/ui/when_shown.h"
 #include "window_fixture.h"
 
 namespace shelltest {
@@ -89,11 +89,9 @@ TEST_F(ViewMenusWindow, ItemsStandInTheirMenusAndReachTheirRules)
                               {shell::kActiveGroup, "viewforms::FrmGroupAct", 3}};
     for (const Dialog& d : dialogs) {
         std::string shown;
-        QTimer::singleShot(0, [&shown] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                shown = w->metaObject()->className();
-                w->close();
-            }
+        const auto watch = when_shown::IfModal<QDialog>([&shown](QDialog& w) {
+            shown = w.metaObject()->className();
+            w.close();
         });
         Trigger(d.item);
         EXPECT_EQ(shown, d.form) << d.item;

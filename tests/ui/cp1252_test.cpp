@@ -37,4 +37,27 @@ TEST(Windows1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
     EXPECT_EQ(ui::ToWindows1252(QString::fromUtf8("a\u03B1b\u4E2Dc\U0001F600d")), "a?b?c?d");
 }
 
+TEST(Windows1252, CaptionsKeepTheirShortcutMarksAndShowEveryOtherAmpersand)
+{
+    const struct {
+        const char* caption;
+        const char* text;  // as the widgets take it
+    } table[] = {
+        {"&Input", "&Input"},
+        {"De&lete - SelectBy", "De&lete - SelectBy"},
+        {"&3-D View", "&3-D View"},
+        {"Reaction Forces & Moments", "Reaction Forces && Moments"},
+        {"Beams &Pipes", "Beams &Pipes"},
+        {"Tee &/Flange", "Tee &&/Flange"},
+        {"Save &", "Save &&"},
+        {"A && B", "A && B"},
+        {"&&&X", "&&&X"},
+        {"", ""},
+        {"\x80 &", "\u20AC &&"},
+    };
+    for (const auto& t : table) {
+        EXPECT_EQ(ui::CaptionText(t.caption), QString::fromUtf8(t.text)) << t.caption;
+    }
+}
+
 }  // namespace

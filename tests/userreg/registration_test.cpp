@@ -7,12 +7,16 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <thread>
 
 #include "../common/temp_folder.h"
+#include "app/model/store/model_store.h"
+#include "app/props/mat_library.h"
+#include "app/props/section_library.h"
 #include "common/settings.h"
 
 namespace {
@@ -225,6 +229,40 @@ TEST(SollaneProgram, RegistersFromATemporaryInstallation)
     EXPECT_EQ(inst.Registered("Files2"), inst.bin.string());
     // Without a display and without a command line there is no window to show.
     EXPECT_EQ(RunCommand(env + " 2>/dev/null </dev/null"), 1);
+}
+
+// The build's installation folder (the parent of its program folder) holds
+// the starter libraries; the folder that "Sollane 1" makes lists them in the
+// section and material library browsers.
+TEST(SollaneProgram, ANewUserFolderListsTheStarterLibraries)
+{
+    Installation inst;
+    const fs::path installation = fs::path(KESTRAV_PROGRAM_DIR).parent_path();
+    for (const auto& e : fs::directory_iterator(fs::path(KESTRAV_SOURCE_DIR) / "templates")) {
+        const fs::path built = installation / e.path().filename();
+        ASSERT_EQ(testing_support::TempFolder::Read(built), testing_support::TempFolder::Read(e.path()))
+            << built;
+        fs::copy_file(built, inst.inst / e.path().filename());
+    }
+    fs::copy_file(fs::path(KESTRAV_PROGRAM_DIR) / "Sollane", inst.bin / "Sollane");
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY KESTRAV_CONFIG_HOME='" +
+                                inst.userIni.parent_path().string() + "' '" +
+                                (inst.bin / "Sollane").string() + "' 1 2>/dev/null </dev/null";
+    ASSERT_EQ(RunCommand(command), 0);
+
+    model::ModelStore store(model::Capacities{});
+    using Entries = std::vector<std::string>;
+    EXPECT_EQ(props::LibraryEntries(store, inst.newUser, ".PRI"),
+              (Entries{"HEA.PRI", "HEB.PRI", "IPE.PRI", "USD Buffer"}));
+    EXPECT_EQ(props::LibraryEntries(store, inst.newUser, ".PRC"), (Entries{"UPE.PRC", "USD Buffer"}));
+    EXPECT_EQ(props::LibraryEntries(store, inst.newUser, ".PRL"), (Entries{"LEQ.PRL", "USD Buffer"}));
+    EXPECT_EQ(props::LibraryEntries(store, inst.newUser, ".PRB"),
+              (Entries{"RHS.PRB", "SHS.PRB", "USD Buffer"}));
+    const Entries materials = props::MaterialLibraries(inst.newUser);
+    EXPECT_NE(std::find(materials.begin(), materials.end(), "Material"), materials.end());
+    const Entries lines = props::MatLibraryLines(props::MatLibraryFile(inst.newUser, "Material"));
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0].substr(0, 5), "S235,");
 }
 
 }  // namespace

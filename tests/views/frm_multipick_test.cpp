@@ -8,12 +8,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
 #include "app/views/forms/frm_multipick.h"
 #include "app/views/view_windows.h"
+#include "tests/ui/when_shown.h"
 #include "tests/views/pick_fixture.h"
 #include "ui/painter_canvas.h"
 
@@ -37,17 +37,11 @@ protected:
     // Picks at the nodes while `act` works the list once it is shown.
     std::int16_t PickWith(std::function<void(viewforms::FrmMultiPick&)> act)
     {
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* list = qobject_cast<viewforms::FrmMultiPick*>(QApplication::activeModalWidget());
-            ASSERT_NE(list, nullptr);
-            shown = true;
-            EXPECT_EQ(list->List()->currentRow(), 0) << "the first line is highlighted";
-            act(*list);
+        const auto watch = when_shown::WhenModal<viewforms::FrmMultiPick>([&](viewforms::FrmMultiPick& list) {
+            EXPECT_EQ(list.List()->currentRow(), 0) << "the first line is highlighted";
+            act(list);
         });
-        const std::int16_t label = PickNodeAt(21, 11);
-        EXPECT_TRUE(shown);
-        return label;
+        return PickNodeAt(21, 11);
     }
 };
 

@@ -209,7 +209,7 @@ TEST_F(LoadPickGui, PointLoadAtZeroTakesItsPositionFromTheRemoteReference)
         TypeInto(w->txtNODCORD[1], "-5");
         TypeInto(w->txtNODCORD[6], "0");
         bool asked = false;
-        props_test::WhenModal<inputforms::FrmNODON>([&](inputforms::FrmNODON& d) {
+        const auto answer = props_test::WhenModal<inputforms::FrmNODON>([&](inputforms::FrmNODON& d) {
             asked = true;
             EXPECT_EQ(d.windowTitle().toStdString(), "Ele Point Load - Remote Ref");
             props_test::Press(&d, "Option1(0)");

@@ -54,8 +54,12 @@ protected:
 
 TEST(PlotSettingsTexts, Patterns)
 {
-    EXPECT_EQ(views::ScaleLeaveText(25000), "2.500E04");
-    EXPECT_EQ(views::ScaleLeaveText(12.5f), "12.500");
+    // Scale factors keep their significant digits, however small or large.
+    EXPECT_EQ(views::ScaleLeaveText(25000), "25000");
+    EXPECT_EQ(views::ScaleLeaveText(12.5f), "12.5");
+    EXPECT_EQ(views::ScaleLeaveText(0.0001f), "0.0001");
+    EXPECT_EQ(views::ScaleLeaveText(1.5E-05f), "1.5E-05");
+    EXPECT_EQ(views::ScaleLoadText(0.00037f), "0.00037");
     EXPECT_EQ(views::ContourLimitText(0.005f), "5.000E-03");
     EXPECT_EQ(views::ContourLeaveText(0.005f), "5.00E-03");
     EXPECT_EQ(views::ContourLimitText(250), "250.00");
@@ -68,12 +72,12 @@ TEST_F(PlotSettings, ScaleDialogWritesTheDrawnScales)
     plot().PlotScales = {2, 10, 20, 30, 40, 50};
     FrmSCALE d(session, g, nullptr);
     Grab(d, "line_plot_settings.png");
-    EXPECT_EQ(Text(d.Scale(0)), "1.0");
+    EXPECT_EQ(Text(d.Scale(0)), "1");
     EXPECT_EQ(Text(d.Scale(6)), "1");
 
     // Factors times the base scales; "Shear = Axial" and "Torsion = Mom't".
     Type(d.Scale(1), "3");
-    EXPECT_EQ(Text(d.Scale(1)), "3.000");
+    EXPECT_EQ(Text(d.Scale(1)), "3");
     d.Check(4)->click();
     d.Check(6)->click();
     d.SetDef();
@@ -110,8 +114,15 @@ TEST_F(PlotSettings, ScaleDialogWritesTheDrawnScales)
         EXPECT_EQ(Text(d.Scale(6)), r.shown) << r.typed;
     }
     Type(d.Scale(3), "-");
-    EXPECT_EQ(Text(d.Scale(3)), "1.000");
+    EXPECT_EQ(Text(d.Scale(3)), "1");
     EXPECT_FLOAT_EQ(plot().PlotScaleFactors[3], 1);
+    // A small factor is taken as typed, and shown again when the dialog reopens.
+    Type(d.Scale(4), "0.00002");
+    EXPECT_EQ(Text(d.Scale(4)), "2E-05");
+    d.SetDef();
+    EXPECT_FLOAT_EQ(plot().PlotScaleFactors[4], 2E-05f);
+    EXPECT_FLOAT_EQ(plot().MomentScale, 2E-05f * 40);
+    EXPECT_EQ(views::LoadLineSettings(session, g.results).scale[4], "2E-05");
 
     // A relative node above NodeCount: the message and "0".
     Type(d.Node(), "13");

@@ -459,6 +459,11 @@ TEST_F(SavedViewsTest, ViewsThatCannotBeShownAreRefusedAndTheViewStays)
     refused([](auto& r) { r.GroupSet = 21; }, "group SET 21");
     refused([](auto& r) { r.PlotKind = 300; }, "plot kind 300");
     refused([](auto& r) { r.Task = 6; }, "task 6");
+    // Extents no view of a model reaches, or reversed.
+    refused([](auto& r) { r.Extents = {10, 0, 5, -1e38f}; }, "its Y min in ");
+    refused([](auto& r) { r.Extents = {10, 0, 5, -1e38f}; }, "is -1E+38, outside -1E+09 to 1E+09");
+    refused([](auto& r) { r.Extents = {-1e38f, 0, 5, 0}; }, "its X max in ");
+    refused([](auto& r) { r.Extents = {1, 5, 5, 0}; }, "is 1, below its X min 5");
 
     // A view number whose entry is not in use.
     Mark();
@@ -576,6 +581,38 @@ TEST_F(SavedViewsTest, TheScratchFileIsReadByItsCountAndADamagedOneKeepsTheList)
         Mark();
         EXPECT_FALSE(saved->DimRestoreScratch());
         EXPECT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(graphics.DimCount, 2);
+    }
+    // Lines no dimension command makes: a node label outside the model's
+    // table, an axis that is none, an offset that is not a number.
+    const struct {
+        std::size_t at;
+        bool real;
+        float value;
+        const char* told;
+    } spoiled[] = {
+        {22, false, -1, "line 2 names node -1, outside 1.."},
+        {20, false, 32767, "line 2 names node 32767, outside 1.."},
+        {24, false, 32767, "line 2 measures along axis 32767, not 1, 2 or 3"},
+        {30, true, -std::numeric_limits<float>::infinity(),
+         "line 2 holds the offset -Inf, which is not a number"},
+        {8, true, std::numeric_limits<float>::quiet_NaN(),
+         "line 1 holds the offset NaN, which is not a number"},
+    };
+    for (const auto& spoil : spoiled) {
+        SCOPED_TRACE(spoil.told);
+        Bytes bad = two;
+        if (spoil.real) {
+            bad.F32(spoil.at, spoil.value);
+        } else {
+            bad.I16(spoil.at, int(spoil.value));
+        }
+        WriteBytes(scratch, bad.b);
+        Mark();
+        EXPECT_FALSE(saved->DimRestoreScratch());
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_NE(Messages()[0].find("The dimension file "), std::string::npos) << Messages()[0];
+        EXPECT_NE(Messages()[0].find(spoil.told), std::string::npos) << Messages()[0];
         EXPECT_EQ(graphics.DimCount, 2);
     }
     // An empty or missing file: an empty list.

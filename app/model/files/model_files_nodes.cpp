@@ -1,9 +1,12 @@
 // The node files of the model set: nodes and restraints .XYZ, coordinate
 // systems and node definitions .XZY.
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "app/model/files/model_files.h"
 #include "app/model/files/model_files_io.h"
+#include "common/text.h"
 
 namespace model {
 
@@ -40,6 +43,16 @@ void ReadXyzFile(const fs::path& path, ModelStore& store)
         store.NodeX[n] = in.F32();
         store.NodeY[n] = in.F32();
         store.NodeZ[n] = in.F32();
+        // No editing command places a node at a value that is not a number;
+        // one read here would leave the meshed properties and every view wrong.
+        const char* axes = "XYZ";
+        const float xyz[3] = {store.NodeX[n], store.NodeY[n], store.NodeZ[n]};
+        for (int k = 0; k < 3; ++k) {
+            if (!std::isfinite(xyz[k])) {
+                Damaged(path, what + " holds " + std::string(1, axes[k]) + " = " +
+                                  common::PlainFormSingle(xyz[k]) + ", which is not a coordinate");
+            }
+        }
         store.NodeVisible[n] = defined > 0 ? 1 : 0;
     }
     for (int r = 1; r <= store.RestCount; ++r) {

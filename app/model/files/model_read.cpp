@@ -224,6 +224,16 @@ ReadModelResult ReadModel(ModelStore& store, std::int16_t mode, common::Prompter
         ReadXptFile(ModelFilePath(store, ".XPT"), store);
         if (Exists(store, kSavedPipeParamExt)) {
             pipeParams = ReadXepsFile(ModelFilePath(store, kSavedPipeParamExt), store);
+        } else if (!Exists(store, kPipeParamExt)) {
+            // Elements flagged with fittings and neither fittings file: the
+            // next save would write their records as zeros.
+            for (int e = 1; e <= store.ElementCount; ++e) {
+                if (HasSavedPipeParams(store, e)) {
+                    throw common::FileError(
+                        "Model file " + ModelFilePath(store, kSavedPipeParamExt).filename().string() +
+                        " is missing: it holds the fittings records of " + files_detail::Item("element", e));
+                }
+            }
         }
     } catch (const std::exception& e) {
         return fail(e.what(), true);

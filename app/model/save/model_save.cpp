@@ -144,20 +144,6 @@ bool RaiseCountsAndCheckNodes(ModelStore& s, const PreparedModel& prepared, Chec
     return pipes;
 }
 
-// The .XEPS file of the elements with pipe parameters when the model has no
-// .XEP: their records read as zeros.
-void WriteZeroXeps(const fs::path& path, const ModelStore& s)
-{
-    int last = 0;
-    for (int e = 1; e <= s.ElementCount; ++e) {
-        if (HasSavedPipeParams(s, e)) {
-            last = e;
-        }
-    }
-    const std::vector<std::uint8_t> bytes(std::size_t(last) * kPipeParamRecordLength, 0);
-    common::WriteFileAtomic(path, bytes);
-}
-
 // Couples whose two nodes are equal and that do not go to ground are gone;
 // a couple in a coordinate system takes its direction from the system.
 void SettleCouples(ModelStore& s, const PreparedModel& prep)
@@ -264,18 +250,31 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         }
 
         std::optional<common::RecordFile> xep;
-        if (common::FileExistsNoCase(file(".XEP"))) {
-            xep.emplace(OpenPipeParamFile(file(".XEP"), common::OpenMode::Read));
+        {
+            // A folder under the fittings file's name would stop the next read.
+            std::error_code ec;
+            const auto found = common::FindFileNoCase(file(".XEP"));
+            const fs::path at = found.value_or(file(".XEP"));
+            if (pipes && fs::exists(at, ec) && !fs::is_regular_file(at, ec)) {
+                throw common::FileError("Model file " + at.filename().string() +
+                                        " is not a file: the fittings records cannot be read from it");
+            }
+            if (found) {
+                xep.emplace(OpenPipeParamFile(*found, common::OpenMode::Read));
+            }
         }
         const PipeParamSource pipeParams = [&xep](std::int32_t e) {
             return xep ? ReadPipeParams(*xep, e) : PipeParamRecord{};
         };
         if (pipes) {
-            if (xep) {
-                WriteXepsFile(stage.Stage(file(".XEPS")), store, *xep);
-            } else {
-                WriteZeroXeps(stage.Stage(file(".XEPS")), store);
+            // Records of zeros in place of lost ones would be read back as
+            // fittings that nobody gave.
+            if (!xep) {
+                throw common::FileError("Model file " + file(".XEP").filename().string() +
+                                        " is missing: the fittings records of the elements flagged with "
+                                        "fittings cannot be saved");
             }
+            WriteXepsFile(stage.Stage(file(".XEPS")), store, *xep);
         }
 
         WriteXfnFile(stage.Stage(file(".XFN")), store, work);

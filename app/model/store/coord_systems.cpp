@@ -10,6 +10,11 @@
 
 namespace model {
 
+bool CoordinateHeld(float x)
+{
+    return std::isfinite(x) && std::fabs(x) <= kCoordinateLimit;
+}
+
 namespace {
 
 // Below this a converted coordinate is taken as exactly 0, so that points on

@@ -26,6 +26,15 @@ class ModelStore;
 
 inline constexpr std::int16_t kMaxCoordSys = 20;  // highest system number
 
+// The largest magnitude of a node coordinate a model holds. The clip box that
+// stands for "no clip" spans -1E8 to 1E8, so no view can show a node beyond
+// it, and single precision keeps no engineering detail there.
+inline constexpr float kCoordinateLimit = 1E8f;
+
+// Whether x is a coordinate a node may be given: finite and within
+// kCoordinateLimit.
+bool CoordinateHeld(float x);
+
 // A point described both in global coordinates and in a coordinate system,
 // for conversions of points that are not nodes (previews, markers, the
 // points from which axes are built).

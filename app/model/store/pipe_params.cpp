@@ -1,11 +1,13 @@
 #include "app/model/store/pipe_params.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/model/files/model_files_io.h"
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/text.h"
 
 namespace model {
 
@@ -23,7 +25,39 @@ void CheckElement(const common::RecordFile& file, std::int32_t element)
     }
 }
 
+// The record of `element` as the fittings record file `file` holds it, checked.
+PipeParamRecord CheckedRecord(const fs::path& file, std::span<const std::uint8_t> bytes, int element)
+{
+    const PipeParamRecord r = UnpackPipeParamRecord(bytes);
+    if (const std::string problem = PipeParamProblem(r); !problem.empty()) {
+        files_detail::Damaged(
+            file, "the fittings record of " + files_detail::Item("element", element) + " holds " + problem);
+    }
+    return r;
+}
+
 }  // namespace
+
+std::string PipeParamProblem(const PipeParamRecord& r)
+{
+    if (r.Type < 0) {
+        return "fitting type " + std::to_string(r.Type) + ", below 0";
+    }
+    if (r.End < 0 || r.End > 3) {
+        return "end " + std::to_string(r.End) + ", outside 0..3";
+    }
+    const std::pair<const char*, float> reals[] = {{"flexibility factor", r.KFlex},
+                                                   {"in-plane factor", r.SifIn},
+                                                   {"out-of-plane factor", r.SifOut},
+                                                   {"bend radius", r.BendRadius},
+                                                   {"mitre angle", r.MitreAngle}};
+    for (const auto& [name, value] : reals) {
+        if (!std::isfinite(value)) {
+            return std::string(name) + " " + common::PlainFormSingle(value) + ", which is not a number";
+        }
+    }
+    return {};
+}
 
 common::RecordFile OpenPipeParamFile(const fs::path& path, common::OpenMode mode)
 {
@@ -60,6 +94,7 @@ void WriteXepsFile(const fs::path& path, const ModelStore& store, const common::
         const std::size_t at = std::size_t(e - 1) * kPipeParamRecordLength;
         bytes.resize(at + kPipeParamRecordLength, 0);
         const std::vector<std::uint8_t> record = xep.Read(e);
+        CheckedRecord(xep.Path(), record, e);
         std::copy_n(record.begin(), kPipeParamRecordLength, bytes.begin() + std::ptrdiff_t(at));
     }
     common::WriteFileAtomic(path, bytes);
@@ -85,8 +120,8 @@ std::vector<PipeParamEntry> ReadXepsFile(const fs::path& path, const ModelStore&
         entry.Element = std::int16_t(e);
         if (std::size_t(e) <= records) {
             const std::size_t at = std::size_t(e - 1) * kPipeParamRecordLength;
-            entry.Record = UnpackPipeParamRecord(
-                std::span<const std::uint8_t>(bytes).subspan(at, kPipeParamRecordLength));
+            entry.Record = CheckedRecord(
+                path, std::span<const std::uint8_t>(bytes).subspan(at, kPipeParamRecordLength), e);
         } else if (HasSavedPipeParams(store, e)) {
             // The save copies the record of every such element, so a file
             // that stops before it has lost its end.

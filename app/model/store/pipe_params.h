@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/model/store/store_records.h"
@@ -34,10 +35,16 @@ void WritePipeParams(common::RecordFile& file, std::int32_t element, const PipeP
 // (ElemType 29 or below) with ElemHasPipeParams above 0.
 bool HasSavedPipeParams(const ModelStore& store, std::int32_t element);
 
+// What is wrong with a fittings record read from a file, or "" when nothing
+// is: a type below 0, an end other than 0 (none given) to 3, or a factor,
+// radius or angle that is not a finite number.
+std::string PipeParamProblem(const PipeParamRecord& r);
+
 // Writes .XEPS whole: for every element 1..ElementCount that
 // HasSavedPipeParams, its record from `xep` under its number; the records
 // between them are zeros and the file ends after the last one copied.
-// Throws common::FileError.
+// Throws common::FileError, and common::FormatError naming `xep` and the
+// element when a record copied holds a PipeParamProblem.
 void WriteXepsFile(const std::filesystem::path& path, const ModelStore& store, const common::RecordFile& xep);
 
 // One record of .XEPS with its element number.
@@ -50,7 +57,7 @@ struct PipeParamEntry {
 // ElemHasPipeParams is above 0, in element order. Throws common::FileError
 // when the file cannot be read, and common::FormatError naming it when its
 // length is not a whole number of records or it ends before the record of an
-// element that HasSavedPipeParams.
+// element that HasSavedPipeParams or a record holds a PipeParamProblem.
 std::vector<PipeParamEntry> ReadXepsFile(const std::filesystem::path& path, const ModelStore& store);
 
 // Writes the entries into .XEP (created when missing) under their element

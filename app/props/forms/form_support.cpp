@@ -2,6 +2,8 @@
 
 #include "app/model/language/numeric_fields.h"
 #include "app/session/session.h"
+#include "common/errors.h"
+#include "common/text.h"
 #include "ui/cp1252.h"
 
 namespace propsforms {
@@ -23,15 +25,54 @@ ui::NumberBox* WholeBox(QWidget* parent, const QString& name)
     return box;
 }
 
+ui::NumberBox* ElementLabelBox(QWidget* parent, const QString& name, shell::Session& s,
+                               std::function<std::int16_t()> picked)
+{
+    auto* box = new ui::NumberBox(parent);
+    box->setObjectName(name);
+    box->SetKeyFilter(model::KeyFilterNoLetters);
+    box->SetLeaveCheck([&s](std::string& t) {
+        bool beyond = true;  // a run of digits too long for any number is beyond the model too
+        try {
+            beyond = common::Val(t) > s.store.ElementCount;
+        } catch (const common::OverflowError&) {
+        }
+        if (beyond) {
+            s.prompter.Message(props::kLabelOutOfRange);
+            t = "0";
+        }
+    });
+    QObject::connect(box, &ui::NumberBox::DoubleClicked, box,
+                     [box, picked = std::move(picked)] { Write(box, std::to_string(picked())); });
+    return box;
+}
+
 QLabel* Caption(QWidget* parent, const char* text)
 {
     return new QLabel(ui::FromWindows1252(text), parent);
+}
+
+QLabel* NoteLabel(QWidget* parent)
+{
+    auto* note = new QLabel(parent);
+    note->setObjectName(QStringLiteral("lblNote"));
+    note->setWordWrap(true);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    note->hide();
+    return note;
+}
+
+void ShowNote(QLabel* note, const std::string& text)
+{
+    note->setText(ui::FromWindows1252(text));
+    note->setVisible(!text.empty());
 }
 
 QPushButton* Button(QWidget* parent, const char* caption, const char* name)
 {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
+    b->setAccessibleName(QString::fromLatin1(caption).remove(QLatin1Char('&')));
     b->setAutoDefault(false);
     return b;
 }

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/props/props_text.h"
@@ -23,9 +25,19 @@ ui::NumberBox* RealBox(QWidget* parent, const QString& name, ui::KeyFilter filte
                        props::DisplayRule rule = nullptr);
 // A whole-number box (digits and Backspace only).
 ui::NumberBox* WholeBox(QWidget* parent, const QString& name);
+// An element label box: every key above "9" is dropped; a label above
+// ElementCount is told "Label Out of Range" when the box is left, and the box
+// then reads "0"; a double click writes picked() (the label picked last in a
+// view) as the program writes, so the box's change handling follows.
+ui::NumberBox* ElementLabelBox(QWidget* parent, const QString& name, shell::Session& s,
+                               std::function<std::int16_t()> picked);
 QLabel* Caption(QWidget* parent, const char* text);
+// A wrapped note under a list, named "lblNote", hidden until ShowNote gives
+// it a text; an empty text hides it again.
+QLabel* NoteLabel(QWidget* parent);
+void ShowNote(QLabel* note, const std::string& text);
 // A push button named name that never acts as the dialog's default button
-// (Enter in a box moves on instead).
+// (Enter in a box moves on instead); its caption is its accessible name.
 QPushButton* Button(QWidget* parent, const char* caption, const char* name);
 
 // "Remove Ext Properties": asks "Are you sure"; on Yes the pipework tables of

@@ -7,11 +7,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/model/language/numeric_fields.h"
 #include "app/props/forms/form_support.h"
 #include "app/props/pipe_fittings.h"
 #include "app/session/operations.h"
@@ -24,40 +24,49 @@ namespace {
 
 QPointer<FrmBEND> g_bend;
 
-std::string Std(const QLineEdit* box)
+std::string Std(const ui::NumberBox* box)
 {
-    return box->text().toStdString();
+    return box->Bytes();
 }
 
-QLineEdit* Box(QWidget* parent, const char* name, const char* text)
+// A real-number box with its caption as accessible name and its first text.
+ui::NumberBox* ValueBox(QWidget* parent, const char* name, const char* caption, props::DisplayRule rule)
 {
-    auto* b = new QLineEdit(QString::fromLatin1(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
+    ui::NumberBox* b = RealBox(parent, QString::fromLatin1(name), model::KeyFilterReal, rule);
+    b->setAccessibleName(QString::fromLatin1(caption));
+    b->setText(QStringLiteral("0.0"));
     return b;
 }
 
 }  // namespace
 
-FrmBEND::FrmBEND(shell::Session& s, QWidget* mainWindow) : QDialog(mainWindow), s_(s), mainWindow_(mainWindow)
+FrmBEND::FrmBEND(shell::Session& s, QWidget* mainWindow)
+    : ui::KitDialog(mainWindow), s_(s), mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("frmBEND"));
     setWindowTitle(QStringLiteral("Bend Coefficients"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    elem_ = Box(this, "Text2", "1");
+    elem_ = ElementLabelBox(this, QStringLiteral("Text2"), s_, [&s] { return s.PickedElem; });
+    elem_->setAccessibleName(QStringLiteral("Elem Number"));
+    elem_->setText(QStringLiteral("1"));
     const char* kindCaptions[] = {"Welded Elbow or Pipe bend", "Mitre Bend", "Socket Welded Elbow"};
     const char* kindNames[] = {"Option1(0)", "Option1(3)", "Option1(4)"};
     for (int i = 0; i < 3; ++i) {
         kinds_[i] = new QRadioButton(QString::fromLatin1(kindCaptions[i]), this);
         kinds_[i]->setObjectName(QString::fromLatin1(kindNames[i]));
+        kinds_[i]->setAccessibleName(kinds_[i]->text());
     }
     for (int i = 0; i < 2; ++i) {
         flanges_[i] = new QCheckBox(QStringLiteral("Flange"), this);
         flanges_[i]->setObjectName(QStringLiteral("Check1(%1)").arg(i));
+        flanges_[i]->setAccessibleName(QStringLiteral("Flange %1").arg(i + 1));
     }
     longRadius_ = new QRadioButton(QStringLiteral("Long Radius"), this);
     longRadius_->setObjectName(QStringLiteral("Option2(0)"));
+    longRadius_->setAccessibleName(longRadius_->text());
     shortRadius_ = new QRadioButton(QStringLiteral("Short Radius"), this);
     shortRadius_->setObjectName(QStringLiteral("Option2(1)"));
+    shortRadius_->setAccessibleName(shortRadius_->text());
     // The kind and the default radius are two choices of their own.
     auto* kindGroup = new QButtonGroup(this);
     for (auto* k : kinds_) {
@@ -68,10 +77,11 @@ FrmBEND::FrmBEND(shell::Session& s, QWidget* mainWindow) : QDialog(mainWindow), 
     radiusGroup->addButton(shortRadius_);
     kinds_[0]->setChecked(true);
     longRadius_->setChecked(true);
-    radius_ = Box(this, "Text1(0)", "0.0");
-    angle_ = Box(this, "Text1(1)", "0.0");
+    // Leaving either box writes its value again in the boxes' format.
+    radius_ = ValueBox(this, "Text1(0)", "Bend Radius", props::BendBoxText);
+    angle_ = ValueBox(this, "Text1(1)", "Mitre Angle", props::BendBoxText);
     angle_->setEnabled(false);
-    pressure_ = Box(this, "txtNODCORD", "0.0");
+    pressure_ = ValueBox(this, "txtNODCORD", "Pressure", props::PressureBoxText);
     const char* resultCaptions[] = {"FlexCoeff", "SIFi", "SIFo"};
     for (int i = 0; i < 3; ++i) {
         results_[i] = new QLabel(QString::fromLatin1(resultCaptions[i]), this);
@@ -112,10 +122,12 @@ FrmBEND::FrmBEND(shell::Session& s, QWidget* mainWindow) : QDialog(mainWindow), 
     connect(kinds_[1], &QRadioButton::toggled, angle_, &QLineEdit::setEnabled);
     connect(longRadius_, &QRadioButton::clicked, this, [this] { DefaultRadius(); });
     connect(shortRadius_, &QRadioButton::clicked, this, [this] { DefaultRadius(); });
+    // Any change of the element, typed or written by the program, sets the
+    // default radius.
     connect(elem_, &QLineEdit::textChanged, this, [this] { DefaultRadius(); });
-    connect(evaluate, &QPushButton::clicked, this, [this] { Evaluate(); });
-    connect(select, &QPushButton::clicked, this, [this] { Select(); });
-    connect(closeButton, &QPushButton::clicked, this, [this] {
+    Connect(evaluate, [this] { Evaluate(); });
+    Connect(select, [this] { Select(); });
+    Connect(closeButton, [this] {
         RaiseMainWindow(mainWindow_);
         close();
     });
@@ -144,11 +156,10 @@ void FrmBEND::DefaultRadius()
     if (!ok) {
         return;
     }
-    radius_->setText(QString::fromStdString(
-        props::BendBoxText(props::DefaultBendRadius(s_.store, e, longRadius_->isChecked()))));
+    Put(radius_, props::BendBoxText(props::DefaultBendRadius(s_.store, e, longRadius_->isChecked())));
     const auto angle = props::NumberBox(Std(angle_));
     if (angle) {
-        angle_->setText(QString::fromStdString(props::BendBoxText(float(*angle))));
+        Put(angle_, props::BendBoxText(float(*angle)));
     }
 }
 

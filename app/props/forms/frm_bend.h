@@ -4,11 +4,12 @@
 // stores the record at the elements chosen.
 #pragma once
 
-#include <QDialog>
+#include <cstdint>
+
+#include "ui/field_kit.h"
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QRadioButton;
 
 namespace shell {
@@ -17,7 +18,7 @@ class Session;
 
 namespace propsforms {
 
-class FrmBEND : public QDialog {
+class FrmBEND : public ui::KitDialog {
 public:
     FrmBEND(shell::Session& s, QWidget* mainWindow);
 
@@ -32,14 +33,14 @@ private:
 
     shell::Session& s_;
     QWidget* mainWindow_;
-    QLineEdit* elem_ = nullptr;
+    ui::NumberBox* elem_ = nullptr;
     QRadioButton* kinds_[3] = {};
     QCheckBox* flanges_[2] = {};
     QRadioButton* longRadius_ = nullptr;
     QRadioButton* shortRadius_ = nullptr;
-    QLineEdit* radius_ = nullptr;
-    QLineEdit* angle_ = nullptr;
-    QLineEdit* pressure_ = nullptr;
+    ui::NumberBox* radius_ = nullptr;
+    ui::NumberBox* angle_ = nullptr;
+    ui::NumberBox* pressure_ = nullptr;
     QLabel* results_[3] = {};
 };
 

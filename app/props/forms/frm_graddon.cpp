@@ -42,6 +42,8 @@ FrmGRADDON::FrmGRADDON(shell::Session& s, QWidget* mainWindow)
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("lstGRADDON"));
     right->addWidget(list_);
+    where_ = NoteLabel(this);
+    right->addWidget(where_);
     auto* show = Button(this, "Show Library", "Command1(0)");
     auto* cancel = Button(this, "&Cancel", "Command1(1)");
     auto* utility = Button(this, "Properties Utility", "Command2");
@@ -73,10 +75,12 @@ void FrmGRADDON::SelectKind(int k)
 void FrmGRADDON::ADDLIST()
 {
     list_->clear();
-    for (const std::string& e :
-         props::LibraryEntries(s_.store, s_.UserFolder, props::kLibraryKinds[kind_].extension)) {
+    const props::LibraryKind& kind = props::kLibraryKinds[kind_];
+    const std::vector<std::string> entries = props::LibraryEntries(s_.store, s_.UserFolder, kind.extension);
+    for (const std::string& e : entries) {
         list_->addItem(ui::FromWindows1252(e));
     }
+    ShowNote(where_, props::NoLibraryText(entries, kind, s_.UserFolder));
 }
 
 void FrmGRADDON::Take(bool show)
@@ -108,10 +112,14 @@ FrmPROPLIST::FrmPROPLIST(shell::Session& s, QWidget* mainWindow, const std::file
     mono.setStyleHint(QFont::Monospace);
     mono.setPointSizeF(9.75);
     list_->setFont(mono);
-    for (const std::string& line : props::LibraryLines(file)) {
+    const std::vector<std::string> lines = props::LibraryLines(file);
+    for (const std::string& line : lines) {
         list_->addItem(ui::FromWindows1252(line));
     }
     top->addWidget(list_);
+    auto* empty = NoteLabel(this);
+    top->addWidget(empty);
+    ShowNote(empty, lines.empty() ? props::EmptyLibraryText(file) : std::string());
     auto* buttons = new QHBoxLayout;
     auto* select = Button(this, "Select", "Command1(0)");
     auto* close = Button(this, "&Close", "Command1(1)");

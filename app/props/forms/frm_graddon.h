@@ -10,6 +10,7 @@
 #include "app/props/section_library.h"
 #include "ui/field_kit.h"
 
+class QLabel;
 class QListWidget;
 
 namespace shell {
@@ -42,6 +43,7 @@ private:
     shell::Session& s_;
     QWidget* mainWindow_;
     QListWidget* list_;
+    QLabel* where_;  // where libraries are looked for, while the kind has none
     int kind_ = 0;
     std::optional<SectionChoice> choice_;
 };

@@ -65,6 +65,8 @@ FrmMatLib::FrmMatLib(shell::Session& s, FrmMATPROP& material, QWidget* mainWindo
     list_->setObjectName(QStringLiteral("List1"));
     list_->setFont(mono);
     top->addWidget(list_);
+    where_ = NoteLabel(this);
+    top->addWidget(where_);
     auto* buttons = new QHBoxLayout;
     auto* select = Button(this, "Select", "Command1(0)");
     auto* remove = Button(this, "Delete Entry", "Command1(2)");
@@ -106,6 +108,8 @@ void FrmMatLib::ListLib()
     for (const std::string& l : lines_) {
         list_->addItem(ui::FromWindows1252(l));
     }
+    ShowNote(where_,
+             lines_.empty() ? props::NoMaterialsText(s_.UserFolder, s_.store.MatLibName) : std::string());
 }
 
 void FrmMatLib::ListNames()
@@ -160,6 +164,9 @@ void FrmMatLib::DeleteEntry()
     }
     lines_ = kept;
     delete list_->takeItem(row);
+    if (lines_.empty()) {
+        ShowNote(where_, props::NoMaterialsText(s_.UserFolder, s_.store.MatLibName));
+    }
 }
 
 void AddMaterialToLibrary(shell::Session& s, FrmMATPROP& material)

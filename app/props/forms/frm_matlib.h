@@ -9,6 +9,7 @@
 #include "ui/field_kit.h"
 
 class QComboBox;
+class QLabel;
 class QListWidget;
 
 namespace shell {
@@ -39,6 +40,7 @@ private:
     QWidget* mainWindow_;
     QComboBox* combo_;
     QListWidget* list_;
+    QLabel* where_;  // where libraries are looked for, while the list is empty
     std::filesystem::path listed_;
     std::vector<std::string> lines_;
 };

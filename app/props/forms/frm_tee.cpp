@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,16 +32,30 @@ QString Q(const std::string& s)
     return QString::fromStdString(s);
 }
 
-QLineEdit* Box(QWidget* parent, const QString& name, const char* text)
+// A value box: "e" typed becomes "E"; a number is written with three decimals
+// when the box is left.
+ui::NumberBox* ValueBox(QWidget* parent, const QString& name, const QString& caption, const char* text)
 {
-    auto* b = new QLineEdit(QString::fromLatin1(text), parent);
+    auto* b = new ui::NumberBox(parent);
     b->setObjectName(name);
+    b->setAccessibleName(caption);
+    b->setText(QString::fromLatin1(text));
+    b->SetKeyFilter(props::KeyFilterCapitalE);
+    b->SetLeaveCheck([](std::string& t) { t = props::TeeBoxLeft(std::move(t)); });
     return b;
+}
+
+// The extra value box takes the caption of its label, which changes with the kind.
+void Recaption(QLabel* label, ui::NumberBox* box, const QString& caption)
+{
+    label->setText(caption);
+    box->setAccessibleName(caption);
 }
 
 }  // namespace
 
-FrmTee::FrmTee(shell::Session& s, QWidget* mainWindow) : QDialog(mainWindow), s_(s), mainWindow_(mainWindow)
+FrmTee::FrmTee(shell::Session& s, QWidget* mainWindow)
+    : ui::KitDialog(mainWindow), s_(s), mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("frmTee"));
     setWindowTitle(QString::fromLatin1(kTitle));
@@ -51,28 +64,37 @@ FrmTee::FrmTee(shell::Session& s, QWidget* mainWindow) : QDialog(mainWindow), s_
     for (int i = 0; i < 3; ++i) {
         modes_[i] = new QRadioButton(QString::fromLatin1(modeCaptions[i]), this);
         modes_[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        modes_[i]->setAccessibleName(modes_[i]->text());
     }
     modes_[0]->setChecked(true);
     kinds_ = new QComboBox(this);
     kinds_->setObjectName(QStringLiteral("cmbTee"));
     const char* elemCaptions[] = {"Pipe Elem", "Branch Elem", "Pipe Elem"};
+    const char* elemNames[] = {"Pipe Elem 1", "Branch Elem", "Pipe Elem 2"};
     for (int i = 0; i < 3; ++i) {
-        elems_[i] = Box(this, QStringLiteral("Text2(%1)").arg(i), "1");
+        elems_[i] =
+            ElementLabelBox(this, QStringLiteral("Text2(%1)").arg(i), s_, [&s] { return s.PickedLabel; });
+        elems_[i]->setAccessibleName(QString::fromLatin1(elemNames[i]));
+        elems_[i]->setText(QStringLiteral("1"));
         elemLabels_[i] = Caption(this, elemCaptions[i]);
     }
     for (int i = 0; i < 2; ++i) {
         ends_[i] = new QCheckBox(QStringLiteral("Node%1").arg(i + 1), this);
         ends_[i]->setObjectName(QStringLiteral("Check1(%1)").arg(i));
+        ends_[i]->setAccessibleName(ends_[i]->text());
         ends_[i]->setChecked(true);
     }
-    extra_ = Box(this, QStringLiteral("Text1(0)"), "0.000");
+    extra_ = ValueBox(this, QStringLiteral("Text1(0)"), QStringLiteral("Reinforcement Thickness"), "0.000");
     extraLabel_ = Caption(this, "Reinforcement Thickness");
     extraLabel_->setObjectName(QStringLiteral("Label1(0)"));
     for (int i = 0; i < 3; ++i) {
-        coeffs_[i] = Box(this, QStringLiteral("Text1(%1)").arg(i + 1), "");
+        const char* names[] = {"KFlex", "SIFi", "SIFo"};
+        coeffs_[i] =
+            ValueBox(this, QStringLiteral("Text1(%1)").arg(i + 1), QString::fromLatin1(names[i]), "");
     }
     active_ = new QCheckBox(QStringLiteral("Active"), this);
     active_->setObjectName(QStringLiteral("Check2"));
+    active_->setAccessibleName(active_->text());
     evaluate_ = Button(this, "Evaluate", "Command1");
     enter_ = Button(this, "Enter", "Command2(0)");
     auto* closeButton = Button(this, "&Close", "Command2(1)");
@@ -112,7 +134,7 @@ FrmTee::FrmTee(shell::Session& s, QWidget* mainWindow) : QDialog(mainWindow), s_
     for (int i = 0; i < 3; ++i) {
         connect(modes_[i], &QRadioButton::clicked, this, [this, i] { SetMode(i); });
         // A tee evaluation belongs to the elements it was made on.
-        connect(elems_[i], &QLineEdit::textEdited, this, [this] {
+        connect(elems_[i], &ui::NumberBox::Changed, this, [this] {
             if (mode_ == 0) {
                 enter_->setEnabled(false);
             }
@@ -120,10 +142,17 @@ FrmTee::FrmTee(shell::Session& s, QWidget* mainWindow) : QDialog(mainWindow), s_
     }
     connect(kinds_, &QComboBox::activated, this, [this](int index) { KindChosen(index); });
     connect(active_, &QCheckBox::toggled, this, [this](bool on) { SetActive(on); });
-    connect(evaluate_, &QPushButton::clicked, this, [this] { Evaluate(); });
-    connect(enter_, &QPushButton::clicked, this, [this] { Enter(); });
-    connect(select_, &QPushButton::clicked, this, [this] { Select(); });
-    connect(closeButton, &QPushButton::clicked, this, [this] {
+    // The extra value is the connection's flange table or the tee's pad or
+    // radius; the shared record takes it as soon as it is entered.
+    connect(extra_, &ui::NumberBox::Left, this, [this] {
+        if (const auto v = props::NumberBox(Text(extra_))) {
+            s_.FittingRecord.BendRadius = float(*v);
+        }
+    });
+    Connect(evaluate_, [this] { Evaluate(); });
+    Connect(enter_, [this] { Enter(); });
+    Connect(select_, [this] { Select(); });
+    Connect(closeButton, [this] {
         RaiseMainWindow(mainWindow_);
         close();
     });
@@ -180,7 +209,7 @@ void FrmTee::SetMode(int mode)
             kinds_->addItem(Q(e));
         }
         extra_->show();
-        extraLabel_->setText(QStringLiteral("Flange Table"));
+        Recaption(extraLabel_, extra_, QStringLiteral("Flange Table"));
         extraLabel_->show();
     } else {
         kind_ = props::kValveKind;
@@ -205,15 +234,15 @@ void FrmTee::KindChosen(int index)
     if (mode_ == 0) {
         kind_ = props::kFirstTeeKind + index;
         if (kind_ == 5 || kind_ == 7) {
-            extraLabel_->setText(kind_ == 5 ? QStringLiteral("Reinforcement Thickness")
-                                            : QStringLiteral("Tee Radius"));
+            Recaption(extraLabel_, extra_,
+                      kind_ == 5 ? QStringLiteral("Reinforcement Thickness") : QStringLiteral("Tee Radius"));
             extra_->show();
             extraLabel_->show();
         }
         return;
     }
     extra_->show();
-    extraLabel_->setText(QStringLiteral("Flange Table"));
+    Recaption(extraLabel_, extra_, QStringLiteral("Flange Table"));
     extraLabel_->show();
     kind_ = props::kFirstConnKind + index;
     const auto c = props::ConnectionCoefficients(kind_);
@@ -233,7 +262,7 @@ bool FrmTee::Coefficients(float (&v)[3])
 {
     const char* names[] = {"KFlex", "SIFi", "SIFo"};
     for (int i = 0; i < 3; ++i) {
-        const auto x = props::NumberBox(coeffs_[i]->text().toStdString());
+        const auto x = props::NumberBox(Text(coeffs_[i]));
         if (!x || !std::isfinite(float(*x))) {
             return Refuse(std::string(names[i]) + ": enter a number");
         }
@@ -245,9 +274,9 @@ bool FrmTee::Coefficients(float (&v)[3])
 namespace {
 
 // An element box: a whole number from 0 to ElementCount, or nullopt.
-std::optional<std::int32_t> ElementBox(const QLineEdit* box, const model::ModelStore& st)
+std::optional<std::int32_t> ElementBox(const ui::NumberBox* box, const model::ModelStore& st)
 {
-    const auto v = props::NumberBox(box->text().toStdString());
+    const auto v = props::NumberBox(Text(box));
     if (!v || *v != std::floor(*v) || *v < 0 || *v > st.ElementCount) {
         return std::nullopt;
     }
@@ -280,7 +309,7 @@ bool FrmTee::Evaluate()
     }
     float extra = 0;
     if (kind_ == 5 || kind_ == 7) {
-        const auto x = props::NumberBox(extra_->text().toStdString());
+        const auto x = props::NumberBox(Text(extra_));
         if (!x) {
             return Refuse(extraLabel_->text().toStdString() + ": enter a number");
         }
@@ -350,7 +379,7 @@ bool FrmTee::Enter()
     rec.SifOut = v[2];
     if (mode_ == 1) {
         const auto p1 = ElementBox(elems_[0], s_.store);
-        const auto table = props::NumberBox(extra_->text().toStdString());
+        const auto table = props::NumberBox(Text(extra_));
         if (!p1) {
             return Refuse("The pipe element must be an element label from 0 to " +
                           std::to_string(s_.store.ElementCount));
@@ -402,7 +431,7 @@ bool FrmTee::Select()
     rec.SifOut = v[2];
     rec.Type = props::FittingTypeOfKind(kind_);
     if (mode_ == 1) {
-        const auto table = props::NumberBox(extra_->text().toStdString());
+        const auto table = props::NumberBox(Text(extra_));
         if (!table) {
             return Refuse("Flange Table: enter a number");
         }

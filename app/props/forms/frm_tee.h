@@ -4,19 +4,17 @@
 // selection.
 #pragma once
 
-#include <QDialog>
-
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/model/store/store_records.h"
+#include "ui/field_kit.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -26,7 +24,7 @@ class Session;
 
 namespace propsforms {
 
-class FrmTee : public QDialog {
+class FrmTee : public ui::KitDialog {
 public:
     FrmTee(shell::Session& s, QWidget* mainWindow);
 
@@ -50,12 +48,12 @@ private:
     int kind_ = 4;
     QRadioButton* modes_[3] = {};
     QComboBox* kinds_ = nullptr;
-    QLineEdit* elems_[3] = {};  // Text2(0) first run pipe, Text2(1) branch, Text2(2) second run pipe
+    ui::NumberBox* elems_[3] = {};  // Text2(0) first run pipe, Text2(1) branch, Text2(2) second run pipe
     QLabel* elemLabels_[3] = {};
     QCheckBox* ends_[2] = {};
-    QLineEdit* extra_ = nullptr;
+    ui::NumberBox* extra_ = nullptr;
     QLabel* extraLabel_ = nullptr;
-    QLineEdit* coeffs_[3] = {};
+    ui::NumberBox* coeffs_[3] = {};
     QCheckBox* active_ = nullptr;
     QPushButton* evaluate_ = nullptr;
     QPushButton* enter_ = nullptr;

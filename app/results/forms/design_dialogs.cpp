@@ -13,6 +13,7 @@
 #include "app/model/language/numeric_fields.h"
 #include "app/results/design_data.h"
 #include "app/results/design_session.h"
+#include "app/session/operations.h"
 #include "common/errors.h"
 #include "common/text.h"
 #include "ui/cp1252.h"
@@ -232,7 +233,10 @@ void FrmDesignParams::Select()
     s_.PickAction = 0;
     s_.GenTask = kind_ == DesignKind::Member ? results::kTaskStoreMemberDesign : results::kTaskStoreCanData;
     txtNODE->setText(QStringLiteral(" 0"));
-    results::RunDesignElementTask(s_, highlight);
+    // Armed as every element operation is: the range dialog, the pick or
+    // window in a view (the element dispatcher stores on each element picked),
+    // or the displayed or all elements at once.
+    shell::ArmModelOperation(s_, shell::kDesignElementTask, "Storing design parameters");
 }
 
 void FrmDesignParams::EditList()

@@ -26,42 +26,31 @@
 
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_services.h"
-#include "app/edit/forms/frm_checkmod.h"
-#include "app/input/forms/frm_desc.h"
 #include "app/input/forms/element_windows.h"
+#include "app/input/forms/frm_desc.h"
 #include "app/input/forms/generation_windows.h"
-#include "app/input/forms/model_tool_windows.h"
 #include "app/input/forms/input_windows.h"
+#include "app/input/forms/model_tool_windows.h"
 #include "app/input/forms/support_windows.h"
 #include "app/input/forms/transform_windows.h"
 #include "app/loads/display/load_symbols.h"
-#include "app/loads/forms/frm_lcomb.h"
-#include "app/loads/forms/frm_nl_loadeff.h"
-#include "app/loads/forms/frm_proploads.h"
-#include "app/loads/forms/frm_resset.h"
 #include "app/loads/forms/frm_selcase.h"
-#include "app/loads/forms/frm_tempprof.h"
-#include "app/loads/forms/frm_totals.h"
 #include "app/loads/forms/load_windows.h"
 #include "app/model/files/named_sets.h"
-#include "app/props/forms/frm_bend.h"
-#include "app/props/forms/frm_insert_bend.h"
 #include "app/props/forms/frm_proplist.h"
-#include "app/props/forms/frm_tee.h"
 #include "app/props/forms/prop_dialogs.h"
 #include "app/results/design_session.h"
 #include "app/results/forms/design_dialogs.h"
 #include "app/results/forms/inspection_windows.h"
 #include "app/results/forms/report_windows.h"
-#include "app/results/forms/result_plot_dialogs.h"
 #include "app/results/plot_motion.h"
+#include "app/results/unity_ratios.h"
 #include "app/session/companions.h"
 #include "app/session/controls.h"
 #include "app/session/model_commands.h"
 #include "app/session/operations.h"
 #include "app/shell/design_menus.h"
 #include "app/shell/file_commands.h"
-#include "app/shell/forms/design_forms.h"
 #include "app/shell/forms/frm_interp.h"
 #include "app/shell/forms/splash_about.h"
 #include "app/shell/forms/status_bar.h"
@@ -79,13 +68,11 @@
 #include "app/views/entity_info.h"
 #include "app/views/forms/display_dialogs.h"
 #include "app/views/forms/frm_multipick.h"
-#include "app/views/forms/frm_selrange.h"
 #include "app/views/forms/group_forms.h"
-#include "app/views/forms/saved_view_forms.h"
-#include "app/results/unity_ratios.h"
-#include "app/views/saved_views.h"
 #include "app/views/forms/plot_settings_forms.h"
+#include "app/views/forms/saved_view_forms.h"
 #include "app/views/forms/view_window.h"
+#include "app/views/saved_views.h"
 #include "app/views/select_by.h"
 #include "app/views/selection.h"
 #include "app/views/short_cut.h"
@@ -288,75 +275,6 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
         loads::SelectionEnv env = shell::SelectionEnvOf(session_);
         return loads::SaveCaseWithComment(env, comment);
     };
-    session_.services.Forms["frmBEND"] = [this] { propsforms::ShowBend(session_, this); };
-    session_.services.Forms["frmTee"] = [this] { propsforms::ShowTee(session_, this); };
-    session_.services.Forms["frmInsertBend"] = [this] { propsforms::ShowInsertBend(session_, this); };
-    propLists_ = std::make_unique<propsforms::PropListWindows>(session_, this);
-    loadWindows_ = std::make_unique<loadsforms::LoadWindows>(session_, &graphics_, this);
-    plotSettings_ = std::make_unique<viewforms::PlotSettingsWindows>(
-        session_, graphics_, [this](std::int16_t rescale) { resultPlot_.RefreshContourPlot(rescale); }, this);
-    resultPlot_.painters.UpdateContourDialog = [this] { plotSettings_->UpdateContourScale(); };
-    session_.services.Forms["frmTEMP"] = [this] {
-        loadsforms::FrmTEMP dialog(store_, session_.loads, this);
-        dialog.exec();
-    };
-    session_.services.Forms["frmGRAV"] = [this] {
-        loadsforms::FrmGRAV dialog(store_, this);
-        dialog.exec();
-    };
-    // The combination and results SET dialogs; the Comb menu has set DialogMode.
-    session_.services.Forms["frmLCOMB"] = [this] {
-        loadsforms::FrmLCOMB dialog({loadContext_, session_.DialogMode, session_.services.SelectCase}, this);
-        dialog.exec();
-    };
-    session_.services.Forms["frmRESSET"] = [this] {
-        loadsforms::FrmRESSET dialog({loadContext_, session_.DialogMode, session_.services.SelectCase}, this);
-        dialog.exec();
-    };
-    // The range dialog of the label and group selections.
-    session_.services.Forms["frmSELRANGE"] = [this] {
-        shell::Session& s = session_;
-        const viewforms::RangeRequest request{s.store.input.SelectMode, s.SelectEntity,
-                                              s.store.NodeCount,        s.store.ElementCount,
-                                              views::RangeOnCouples(s), s.store.CoupleCount};
-        const viewforms::RangeAnswer a = viewforms::AskRange(request, prompter_, this);
-        if (a.Ok) {
-            shell::TakeRange(s, a.First, a.Last, a.Increment, a.Group);
-        } else {
-            shell::CancelRange(s);
-        }
-    };
-    // The command window: one at a time, brought forward when open.
-    session_.services.Forms["frmINTERP"] = [this] {
-        if (interp_ == nullptr) {
-            interp_ = new FrmInterp(session_, this);
-            interp_->AfterInterpretation = [this] { SyncControls(); };
-            connect(interp_, &QObject::destroyed, this, [this] { interp_ = nullptr; });
-        }
-        interp_->show();
-        interp_->raise();
-        interp_->activateWindow();
-    };
-    // Loads by geometric property code, the line temperature profile and the
-    // non-linear loading effects of the load case in memory.
-    session_.services.Forms["frmPROPLOADS"] = [this] {
-        loadsforms::FrmPROPLOADS dialog(loadContext_, session_.DialogResult, this);
-        dialog.exec();
-    };
-    session_.services.Forms["frmPRPLDSList"] = [this] {
-        loadsforms::FrmPRPLDSList dialog(loadContext_, this);
-        dialog.exec();
-    };
-    session_.services.Forms["frmTempProf"] = [this] {
-        loadsforms::FrmTempProf dialog(
-            loadContext_, session_.viewShared.ActEGroup[0], [this] { return session_.PickedNode; }, this);
-        dialog.exec();
-    };
-    session_.services.Forms["frmNL_LoadEFF"] = [this] {
-        loadsforms::FrmNL_LoadEFF dialog(
-            loadContext_, session_.DialogResult, [this] { return session_.PickedElem; }, this);
-        dialog.exec();
-    };
     // The load case in memory tells the window about its changes.
     session_.loads.hooks.UpdateStatusBar = [this] { session_.UpdateStatusBar(); };
     session_.loads.hooks.ShowCaseText = [this](const std::string& text) {
@@ -372,9 +290,6 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
     // A results case brought into the active view has its header read there
     // and is scanned for the plot scales; the redraw's result hooks draw the
     // plot of the view.
-    inspection_ = std::make_unique<resultsforms::InspectionWindows>(session_, results_, this);
-    reports_ = std::make_unique<resultsforms::ReportWindows>(session_, this, graphics_.PrinterOrientation);
-    session_.services.ShowQueryText = [this](const std::string& text) { reports_->SetQueryText(text); };
     resultPlot_.Wire();
 
     mdi_ = new QMdiArea(this);
@@ -390,49 +305,8 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
 
     results::InstallDesignServices(session_);
     edit::InstallEditServices(session_);
-    {
-        // The node input dialog shows the next label a node copy leaves it.
-        std::weak_ptr<edit::EditContext> editing = edit::InstallEditing(session_, graphics_, *pick_);
-        inputs_ = std::make_unique<inputforms::InputWindows>(
-            session_, &graphics_,
-            [editing] {
-                std::string text;
-                if (auto c = editing.lock()) {
-                    text.swap(c->NodeInputLabelText);
-                }
-                return text;
-            },
-            this);
-        transforms_ = std::make_unique<inputforms::TransformWindows>(session_, editing, this);
-        if (auto c = editing.lock()) {
-            supports_ = std::make_unique<inputforms::SupportWindows>(*c, this);
-        }
-        if (auto c = editing.lock()) {
-            elements_ = std::make_unique<inputforms::ElementWindows>(c, this);
-        }
-        if (auto c = editing.lock()) {
-            generations_ = std::make_unique<inputforms::GenerationWindows>(c, this);
-        }
-        // A point load typed at distance 0 takes its position along the
-        // element from the remote reference dialog; a cancel enters nothing.
-        loadWindows_->PositionQuery = [this, editing](int node1, int node2) -> std::optional<float> {
-            const std::shared_ptr<edit::EditContext> c = editing.lock();
-            if (!c) {
-                return 0.0f;
-            }
-            c->pick.GenNode1 = std::int16_t(node1);
-            c->pick.GenNode2 = std::int16_t(node2);
-            session_.DialogReal = float(session_.PickedNode);
-            session_.ItemNo = 0;
-            session_.DialogInts[0] = -1;
-            if (!session_.ShowForm("frmNODON", "Remote Reference") || session_.DialogInts[0] == 0) {
-                return std::nullopt;
-            }
-            return c->GenDistance;
-        };
-        modelTools_ = std::make_unique<inputforms::ModelToolWindows>(session_, editing, this);
-    }
-    // Node and element selection, the short-cut commands and the group dialogs.
+    const std::weak_ptr<edit::EditContext> editing = edit::InstallEditing(session_, graphics_, *pick_);
+    // Node and element selection and the short-cut commands.
     {
         // The persistent plot of chosen items draws through the result plot.
         const std::shared_ptr<views::Selection> selection =
@@ -453,26 +327,13 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
             }
         };
     }
-    groupForms_ = std::make_unique<viewforms::GroupForms>(session_, *pickServices_, this);
     // Saved views, the dimension lines and the model rotation dialog.
     savedViews_ = views::InstallSavedViews(session_, graphics_);
     savedViews_->SwitchTask = [this](std::int16_t task) { return shell::SwitchTask(session_, task); };
     savedViews_->LoadUnityRatios = [this](std::int16_t mode) { resultPlot_.Ratios().LoadUnityRatios(mode); };
     savedViews_->FeContour = [this](int index) { shell::FeContourCommand(session_, index); };
-    savedViewForms_ = std::make_unique<viewforms::SavedViewForms>(session_, *savedViews_, this);
-    editforms::InstallCheckForm(session_, graphics_, this);
-    designWindows_ = std::make_unique<resultsforms::DesignWindows>(session_, this);
-    InstallDesignForms(session_, loadContext_, *designWindows_, this);
-    // The unity ratio plot dialog and the time plot settings.
-    session_.services.Forms["frmURPLOT"] = [this] {
-        resultsforms::URPlotHooks hooks;
-        hooks.OpenResults = [this] { shell::FileOpen(session_); };
-        hooks.LoadUnityRatios = [this](std::int16_t mode) { resultPlot_.Ratios().LoadUnityRatios(mode); };
-        hooks.PromptGroupPick = [this] { shell::PromptGroupPick(session_); };
-        hooks.URContours = &graphics_.results.URContours;
-        resultsforms::ShowURPlot(session_, hooks, this);
-    };
-    session_.services.Forms["frmTimePlot"] = [this] { resultsforms::ShowTimePlot(session_, this); };
+    // The dialogs every subsystem opens by name (frm_mdi_forms.cpp).
+    InstallForms(editing);
     BuildMenus();
     BuildBars();
 
@@ -498,6 +359,10 @@ FrmMDI::~FrmMDI()
     // The view windows outlive the rules and the pick machine while the base
     // class deletes its children: their events reach neither any more.
     disconnect(mdi_, nullptr, this, nullptr);
+    // Nor does the end of the command window, deleted with them.
+    if (interp_ != nullptr) {
+        disconnect(interp_, nullptr, this, nullptr);
+    }
     for (QMdiSubWindow* w : viewWindows_) {
         if (auto* v = w != nullptr ? qobject_cast<ViewWindow*>(w->widget()) : nullptr) {
             v->OnMouse = nullptr;
@@ -524,7 +389,7 @@ FrmMDI::~FrmMDI()
 QMenu* FrmMDI::AddMenu(const char* name)
 {
     const shell::ControlState& st = session_.controls.Get(name);
-    QMenu* menu = menuBar()->addMenu(QString::fromStdString(st.Caption));
+    QMenu* menu = menuBar()->addMenu(ui::CaptionText(st.Caption));
     menu->setObjectName(QString::fromLatin1(name));
     actions_[name] = menu->menuAction();
     menuChain_[menu] = {name};
@@ -533,7 +398,7 @@ QMenu* FrmMDI::AddMenu(const char* name)
 
 QAction* FrmMDI::AddItem(QMenu* menu, const std::string& name, std::function<void()> handler, bool checkable)
 {
-    QAction* a = menu->addAction(QString::fromStdString(session_.controls.Caption(name)));
+    QAction* a = menu->addAction(ui::CaptionText(session_.controls.Caption(name)));
     a->setObjectName(QString::fromStdString(name));
     a->setCheckable(checkable);
     actions_[name] = a;
@@ -577,7 +442,7 @@ void FrmMDI::BuildMenus()
     AddItem(file, Indexed("mnuCUT", 0), [&s] { shell::CopySubModel(s); });
     AddItem(file, Indexed("mnuCUT", 1), [&s] { shell::CopyModelEntities(s); });
     AddItem(file, Indexed("mnuCUT", 2), [&s] { shell::Paste(s); });
-    QMenu* merge = file->addMenu(QString::fromStdString(s.controls.Caption(shell::kMergeLoads)));
+    QMenu* merge = file->addMenu(ui::CaptionText(s.controls.Caption(shell::kMergeLoads)));
     actions_[shell::kMergeLoads] = merge->menuAction();
     actionChain_[shell::kMergeLoads] = {"mnuFILE"};
     menuChain_[merge] = {shell::kMergeLoads, "mnuFILE"};
@@ -624,7 +489,7 @@ void FrmMDI::BuildMenus()
             if (*item.submenu != '\0') {
                 QMenu*& sub = subMenus[{item.menu, item.submenu}];
                 if (sub == nullptr) {
-                    sub = menu->addMenu(QString::fromLatin1(item.submenu));
+                    sub = menu->addMenu(ui::CaptionText(item.submenu));
                     menuChain_[sub] = {item.menu};
                 }
                 menu = sub;
@@ -643,7 +508,7 @@ void FrmMDI::BuildMenus()
     addItems(shell::ModelMenuItems(), shell::RunModelMenuItem);
     addItems(shell::LoadMenuItems(), shell::RunLoadMenuItem);
     AddItem(task, shell::kFrameWizard, start(Companion::Marwick));
-    QMenu* generators = task->addMenu(QString::fromStdString(s.controls.Caption(shell::kLoadGenerators)));
+    QMenu* generators = task->addMenu(ui::CaptionText(s.controls.Caption(shell::kLoadGenerators)));
     actions_[shell::kLoadGenerators] = generators->menuAction();
     actionChain_[shell::kLoadGenerators] = {"mnuTSK"};
     menuChain_[generators] = {shell::kLoadGenerators, "mnuTSK"};
@@ -800,7 +665,7 @@ void FrmMDI::BuildBars()
     selectLayout->addWidget(new QLabel(QStringLiteral("Select"), select));
     for (int i : {3, 4, 1, 2, 5, 6}) {
         const std::string name = Indexed("optGROUP", i);
-        auto* option = new QRadioButton(QString::fromStdString(s.controls.Caption(name)), select);
+        auto* option = new QRadioButton(ui::CaptionText(s.controls.Caption(name)), select);
         selectLayout->addWidget(option);
         widgets_[name] = option;
         connect(option, &QRadioButton::clicked, this, [this, &s, i] {
@@ -892,7 +757,7 @@ void FrmMDI::BuildBars()
     for (int i : {1, 0}) {
         const std::string name = Indexed("cmdTOOLe", i);
         auto* b = new QToolButton(side);
-        b->setText(QString::fromStdString(s.controls.Caption(name)));
+        b->setText(ui::CaptionText(s.controls.Caption(name)));
         connect(b, &QToolButton::clicked, this, [this, &s, i] {
             Run([&s, i] {
                 s.RunOperation(i == 1 ? "UndoStep" : "RedoStep", i == 1 ? "Undo" : "Re-do");
@@ -937,7 +802,7 @@ void FrmMDI::BuildBars()
                           "Spring Couple Display"};
     for (int i : {0, 1, 2, 3, 7, 8, 4, 5, 6}) {
         const std::string name = Indexed("frmTool.cmd", i);
-        QAction* a = general->addAction(QString::fromStdString(s.controls.Caption(name)));
+        QAction* a = general->addAction(ui::CaptionText(s.controls.Caption(name)));
         a->setObjectName(QString::fromStdString(name));
         a->setToolTip(QString::fromLatin1(tips[i]));
         actions_[name] = a;
@@ -946,7 +811,7 @@ void FrmMDI::BuildBars()
     QToolBar* pipe = palettes_[shell::kPipePalette];
     for (int i : {3, 0, 2, 4, 1, 5}) {
         const std::string name = Indexed("frmToolP.cmd", i);
-        QAction* a = pipe->addAction(QString::fromStdString(s.controls.Caption(name)));
+        QAction* a = pipe->addAction(ui::CaptionText(s.controls.Caption(name)));
         a->setObjectName(QString::fromStdString(name));
         if (i == 5) {
             a->setToolTip(QStringLiteral("Plot Elem Temp"));
@@ -1119,7 +984,7 @@ QToolBar* FrmMDI::Palette(const std::string& name) const
 ViewWindow* FrmMDI::ActiveView() const
 {
     const std::size_t v = std::size_t(session_.CurView);
-    if (v >= viewWindows_.size() || viewWindows_[v] == nullptr) {
+    if (v >= viewWindows_.size() || viewWindows_[v].isNull()) {
         return nullptr;
     }
     return qobject_cast<ViewWindow*>(viewWindows_[v]->widget());
@@ -1147,7 +1012,7 @@ void FrmMDI::SyncControls()
                 a->setChecked(st.Checked);
             }
             if (!a->isSeparator()) {
-                a->setText(ui::FromWindows1252(st.Caption));
+                a->setText(ui::CaptionText(st.Caption));
             }
         } else if (QToolBar* bar = Palette(name)) {
             if (!shutDown_ && bar->isVisibleTo(this) != st.Visible) {
@@ -1160,7 +1025,7 @@ void FrmMDI::SyncControls()
             } else if (auto* option = qobject_cast<QRadioButton*>(w)) {
                 option->setChecked(st.Checked);
             } else if (auto* button = qobject_cast<QToolButton*>(w)) {
-                button->setText(ui::FromWindows1252(st.Caption));
+                button->setText(ui::CaptionText(st.Caption));
                 button->setChecked(button->isCheckable() && st.Checked);
             }
             // A widget on a tool bar is shown and hidden through its bar's action.
@@ -1183,7 +1048,7 @@ void FrmMDI::ApplySchemeColours()
                                 .arg(ToQColor(cs.BackColour).name(), ToQColor(cs.TextColour).name()));
     }
     for (QMdiSubWindow* w : viewWindows_) {
-        if (auto* v = qobject_cast<ViewWindow*>(w->widget())) {
+        if (auto* v = w != nullptr ? qobject_cast<ViewWindow*>(w->widget()) : nullptr) {
             v->SetBackColour(cs.BackColour);
         }
     }
@@ -1232,19 +1097,15 @@ void FrmMDI::AddViewWindow(int view)
     QMdiSubWindow* w = mdi_->addSubWindow(v);
     w->setAttribute(Qt::WA_DeleteOnClose);
     if (std::size_t(view) >= viewWindows_.size()) {
-        viewWindows_.resize(std::size_t(view) + 1, nullptr);
+        viewWindows_.resize(std::size_t(view) + 1);
     }
     if (std::size_t(view) >= session_.views.size()) {
         session_.views.resize(std::size_t(view) + 1);
     }
+    // The slot empties itself when the window goes. No signal of the window
+    // reaches the main window: the base class deletes the view windows after
+    // this window's own members have gone.
     viewWindows_[std::size_t(view)] = w;
-    connect(w, &QObject::destroyed, this, [this, w] {
-        for (QMdiSubWindow*& slot : viewWindows_) {
-            if (slot == w) {
-                slot = nullptr;
-            }
-        }
-    });
     // Load: the geometry of the last session's active view window, or 0.8 x
     // 0.7 of the screen at 200, 200 twips.
     QSize screen(1024, 768);
@@ -1398,53 +1259,6 @@ void FrmMDI::SetViewCaption(int view)
     viewRules_->ViewCaption(view);
 }
 
-void FrmMDI::UnloadForms()
-{
-    propsforms::CloseGenCurve();
-    propsforms::CloseBend();
-    propsforms::CloseTee();
-    if (inspection_) {
-        inspection_->CloseAll();
-    }
-    if (reports_) {
-        reports_->CloseAll();
-    }
-    if (inputs_) {
-        inputs_->CloseAll();
-    }
-    if (generations_) {
-        generations_->CloseAll();
-    }
-    if (modelTools_) {
-        modelTools_->CloseAll();
-    }
-    if (elements_) {
-        elements_->CloseAll();
-    }
-    if (transforms_) {
-        transforms_->CloseAll();
-    }
-    if (supports_) {
-        supports_->CloseAll();
-    }
-    if (propLists_) {
-        propLists_->CloseAll();
-    }
-    if (loadWindows_) {
-        loadWindows_->CloseAll();
-    }
-    if (plotSettings_) {
-        plotSettings_->CloseAll();
-    }
-    if (groupForms_) {
-        groupForms_->CloseAll();
-    }
-    if (savedViewForms_) {
-        savedViewForms_->CloseAll();
-    }
-    editforms::CloseCheckForm();
-}
-
 void FrmMDI::FocusActiveView()
 {
     if (ViewWindow* v = ActiveView()) {
@@ -1460,7 +1274,7 @@ int FrmMDI::ScreenWidth() const
 
 ViewWindow* FrmMDI::ViewAt(int view) const
 {
-    if (view < 0 || std::size_t(view) >= viewWindows_.size() || viewWindows_[std::size_t(view)] == nullptr) {
+    if (view < 0 || std::size_t(view) >= viewWindows_.size() || viewWindows_[std::size_t(view)].isNull()) {
         return nullptr;
     }
     return qobject_cast<ViewWindow*>(viewWindows_[std::size_t(view)]->widget());

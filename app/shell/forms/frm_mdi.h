@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -33,7 +35,6 @@
 class QAction;
 class QLabel;
 class QMdiArea;
-class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
@@ -54,6 +55,10 @@ namespace views {
 class SavedViews;
 }
 
+namespace edit {
+class EditContext;
+}
+
 namespace inputforms {
 class InputWindows;
 class TransformWindows;
@@ -61,7 +66,7 @@ class SupportWindows;
 class ElementWindows;
 class GenerationWindows;
 class ModelToolWindows;
-}
+}  // namespace inputforms
 
 namespace propsforms {
 class PropListWindows;
@@ -246,6 +251,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Registers the dialogs of every subsystem as the session's forms and
+    // makes their windows (frm_mdi_forms.cpp).
+    void InstallForms(const std::weak_ptr<edit::EditContext>& editing);
     void BuildMenus();
     void BuildBars();
     // The view and tool buttons around the controls BuildBars made.
@@ -303,7 +311,8 @@ private:
     std::map<std::string, std::vector<std::string>> actionChain_;
     std::map<std::string, QToolBar*> palettes_;
     QMdiArea* mdi_ = nullptr;
-    std::vector<QMdiSubWindow*> viewWindows_;
+    // View window of each view; empty once the window is gone.
+    std::vector<QPointer<QMdiSubWindow>> viewWindows_;
     QLabel* lab_ = nullptr;
     StatusBarWidget* statusBar_ = nullptr;
     QTimer timer1_;  // the wait for the archive program, 1000 ms

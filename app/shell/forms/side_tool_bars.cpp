@@ -22,6 +22,7 @@
 #include "app/draw/graphics.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "app/views/forms/view_window.h"
+#include "ui/cp1252.h"
 #include "ui/field_kit.h"
 #include "ui/image_canvas.h"
 
@@ -199,7 +200,7 @@ void FrmMDI::BuildBarButtons(QToolBar* top, QToolBar* side)
     auto makeButton = [this](const shell::BarButton& b, const std::string& name, QWidget* parent) {
         auto* button = new BarButton(parent);
         button->setObjectName(QString::fromStdString(name));
-        button->setText(QString::fromLatin1(b.Caption));
+        button->setText(ui::CaptionText(b.Caption));
         button->setToolTip(QString::fromLatin1(b.ToolTip));
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setFocusPolicy(Qt::NoFocus);

@@ -68,7 +68,7 @@ TEST_F(BetweenDialogWindow, TwoPickedNodesGiveThreeNodesBetween)
     PictureWithDialog(between, "between_nodes.png");
     ClickNode(1);
     EXPECT_EQ(mdi->session().GenTask, 8);
-    props_test::WhenModal<inputforms::FrmNODEGEN>([this](inputforms::FrmNODEGEN& d) {
+    const auto answer = props_test::WhenModal<inputforms::FrmNODEGEN>([this](inputforms::FrmNODEGEN& d) {
         EXPECT_EQ(props_test::TextOf(&d, "txtRANGE(0)"), " 4");
         props_test::TypeAndLeave(&d, "txtRANGE(1)", "3");
         PictureWithDialog(&d, "node_generation.png");
@@ -84,8 +84,7 @@ TEST_F(BetweenDialogWindow, TwoPickedNodesGiveThreeNodesBetween)
     EXPECT_EQ(mdi->session().GenTask, 7);
     EXPECT_NE(mdi->generations().Between(), nullptr);
 
-    props_test::WhenModal<inputforms::FrmDesc>(
-        [](inputforms::FrmDesc& d) { props_test::Press(&d, "Command1(0)"); });
+    // The fixture answers the save's description dialog.
     Trigger(shell::kSave);
     const std::string dump = DumpSavedModel();
     EXPECT_NE(dump.find("Node 5: defined -1 xyz 6 2 0 csys 0"), std::string::npos) << dump;

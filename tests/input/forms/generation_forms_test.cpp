@@ -105,7 +105,7 @@ TEST_F(GenerationForms, ElementGenerationOnAPatternWithUndoAndRedo)
     };
     for (const Case& k : {Case{"1", {100, 101, 102, 103}}, Case{"2", {100, 102, 104, 106}}}) {
         SCOPED_TRACE(k.incre);
-        WhenModal<FrmELEGEN>([&](FrmELEGEN& d) {
+        const auto answer = WhenModal<FrmELEGEN>([&](FrmELEGEN& d) {
             EXPECT_EQ(d.windowTitle().toStdString(), "Element Generation");
             EXPECT_EQ(TextOf(&d, "txtRANGE(5)"), " 2");
             TypeAndLeave(&d, "txtRANGE(0)", "1");
@@ -136,7 +136,7 @@ TEST_F(GenerationForms, ElementGenerationFieldRulesAndCancel)
     store.input.ActGeom = 2, store.input.ActMat = 3;
     // Codes above MaxProps become MaxProps; a series past MaxElems is refused
     // by the generation before anything is made; no letter is typed.
-    WhenModal<FrmELEGEN>([&](FrmELEGEN& d) {
+    const auto answer = WhenModal<FrmELEGEN>([&](FrmELEGEN& d) {
         TypeAndLeave(&d, "txtRANGE(5)", "500");
         EXPECT_EQ(TextOf(&d, "txtRANGE(5)"), common::Str(std::int32_t(store.MaxProps)));
         TypeAndLeave(&d, "txtRANGE(3)", "201");  // above MaxElems 200
@@ -160,7 +160,7 @@ TEST_F(GenerationForms, ElementGenerationFieldRulesAndCancel)
     EXPECT_EQ(store.ElementCount, 0);
     // Cancel makes nothing and changes no default.
     store.input.ActGeom = 2, store.input.ActMat = 3;
-    WhenModal<FrmELEGEN>([&](FrmELEGEN& d) {
+    const auto answer2 = WhenModal<FrmELEGEN>([&](FrmELEGEN& d) {
         TypeAndLeave(&d, "txtRANGE(5)", "7");
         Press(&d, "Command2(1)");
     });
@@ -175,7 +175,7 @@ TEST_F(GenerationForms, CoupleModeIsAFreeGenerationKeepingTheElementDefaults)
     Row(1, 5);
     store.input.ActGeom = 2, store.input.ActMat = 3;
     session.DialogResult = 5;
-    WhenModal<FrmELEGEN>([&](FrmELEGEN& d) {
+    const auto answer = WhenModal<FrmELEGEN>([&](FrmELEGEN& d) {
         EXPECT_TRUE(Enabled(&d, "txtRANGE(0)"));
         EXPECT_TRUE(Enabled(&d, "txtRANGE(5)"));
         EXPECT_EQ(TextOf(&d, "txtRANGE(0)"), " 1");
@@ -205,7 +205,7 @@ TEST_F(GenerationForms, NodeGenerationProposalsLabelsAndDistanceRules)
     Node(2, 10, 0, 0);
     pick.GenNode1 = 1, pick.GenNode2 = 2;
     session.ItemNo = 0, session.ScratchSingle = 0;
-    WhenModal<FrmNODEGEN>([&](FrmNODEGEN& d) {
+    const auto answer = WhenModal<FrmNODEGEN>([&](FrmNODEGEN& d) {
         EXPECT_EQ(TextOf(&d, "txtNODCORD(0)"), "5.0");
         EXPECT_EQ(TextOf(&d, "txtNODCORD(2)"), "5.0");
         Check(&d, "chkARC");
@@ -268,7 +268,7 @@ TEST_F(GenerationForms, NodeGenerationRefusalsCancelAndZeroDistance)
         SCOPED_TRACE(k.what);
         session.DialogInts = {9, 9};
         const std::size_t before = prompter.Messages().size();
-        WhenModal<FrmNODEGEN>([&](FrmNODEGEN& d) {
+        const auto answer = WhenModal<FrmNODEGEN>([&](FrmNODEGEN& d) {
             TypeAndLeave(&d, "txtRANGE(0)", k.start);
             TypeAndLeave(&d, "txtRANGE(1)", k.count);
             props_test::Box(&d, "txtNODCORD(0)")->setText(QString::fromLatin1(k.distance));
@@ -287,7 +287,7 @@ TEST_F(GenerationForms, NodeGenerationRefusalsCancelAndZeroDistance)
     // The cancels and refusals left the distance of the first OK (0).
     EXPECT_FLOAT_EQ(ctx.GenDistance, 0.0f);
     // A label above MaxNodes is refused as the field is left.
-    WhenModal<FrmNODEGEN>([&](FrmNODEGEN& d) {
+    const auto answer2 = WhenModal<FrmNODEGEN>([&](FrmNODEGEN& d) {
         TypeAndLeave(&d, "txtRANGE(0)", "20000");
         EXPECT_EQ(TextOf(&d, "txtRANGE(0)"), "0");
         Press(&d, "Command2(1)");
@@ -301,7 +301,7 @@ TEST_F(GenerationForms, NodesOnAnArcThroughTheDialog)
     Node(2, 2, 0, 0);
     pick.GenNode1 = 1, pick.GenNode2 = 2;
     // A half circle when R = L/2: three nodes at equal angle steps.
-    WhenModal<FrmNODEGEN>([&](FrmNODEGEN& d) {
+    const auto answer = WhenModal<FrmNODEGEN>([&](FrmNODEGEN& d) {
         Check(&d, "chkARC");
         TypeAndLeave(&d, "txtRANGE(0)", "10");
         TypeAndLeave(&d, "txtRANGE(1)", "3");
@@ -318,7 +318,7 @@ TEST_F(GenerationForms, NodesOnAnArcThroughTheDialog)
         EXPECT_NEAR(angle, M_PI / 4 * (k + 1), 1E-5) << k;
     }
     // A radius below half the distance is refused with the arc's text.
-    WhenModal<FrmNODEGEN>([&](FrmNODEGEN& d) {
+    const auto answer2 = WhenModal<FrmNODEGEN>([&](FrmNODEGEN& d) {
         Check(&d, "chkARC");
         TypeAndLeave(&d, "txtRANGE(0)", "20");
         TypeAndLeave(&d, "txtNODCORD(2)", "0.9");
@@ -333,18 +333,16 @@ TEST_F(GenerationForms, UseElementDefaultsSplitsWithoutTheElementDialog)
 {
     Row(3, 4);
     Element(7, 3, 4);
-    bool elementDialog = false;
-    WhenModal<FrmNODEGEN>([&](FrmNODEGEN& d) {
+    const auto answer = WhenModal<FrmNODEGEN>([&](FrmNODEGEN& d) {
         auto* ok = d.findChild<QAbstractButton*>(QStringLiteral("Command2(0)"));
         EXPECT_EQ(ok->text().toStdString(), "OK Show El Def");
         TypeAndLeave(&d, "txtNODCORD(0)", "0.25");
         Press(&d, "Command2(2)");
-        QTimer::singleShot(0, [&] { elementDialog = QApplication::activeModalWidget() != nullptr; });
     });
+    const auto noElementDialog = props_test::NeverModal<FrmELEGEN>();
     session.ItemNo = 7;
     session.DialogReal = 4;  // measured from node 4
     session.RunOperation("GenerateNodeOnElement", "");
-    EXPECT_FALSE(elementDialog);
     EXPECT_TRUE(ctx.UseElemDefaults);
     EXPECT_NEAR(store.NodeX[5], 0.75, 1E-5);
     EXPECT_EQ(Of(8), Piece(8, 3, 5));
@@ -375,7 +373,7 @@ TEST_F(GenerationForms, RemoteReferenceDistancesAndRanges)
         ctx.ArcGeneration = 1;  // an earlier arc generation
         pick.GenNode1 = 1, pick.GenNode2 = 2;
         session.DialogReal = float(k.reference);
-        WhenModal<FrmNODON>([&](FrmNODON& d) {
+        const auto answer = WhenModal<FrmNODON>([&](FrmNODON& d) {
             EXPECT_EQ(d.windowTitle().toStdString(), "Node Between - Remote Ref");
             EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("Label1(0)"))->text().toStdString(), k.xRange);
             EXPECT_EQ(TextOf(&d, "txtRANGE(0)"), common::Str(std::int32_t(label)));
@@ -412,7 +410,7 @@ TEST_F(GenerationForms, RemoteReferencePointLoadMode)
         SCOPED_TRACE(button);
         session.DialogInts[0] = -1;
         session.DialogReal = 3;
-        WhenModal<FrmNODON>([&](FrmNODON& d) {
+        const auto answer = WhenModal<FrmNODON>([&](FrmNODON& d) {
             EXPECT_EQ(d.windowTitle().toStdString(), "Ele Point Load - Remote Ref");
             EXPECT_TRUE(props_test::Box(&d, "txtRANGE(0)")->isHidden());
             Check(&d, "Option1(0)");
@@ -459,7 +457,7 @@ TEST_F(GenerationForms, BetweenNodesArmsEntersAndRefuses)
     // over makes no elements.
     session.DialogResult = 3;
     TypeAndLeave(d, "txtNODE(1)", "9");
-    WhenModal<FrmNODEGEN>([&](FrmNODEGEN& g) {
+    const auto answer = WhenModal<FrmNODEGEN>([&](FrmNODEGEN& g) {
         TypeAndLeave(&g, "txtNODCORD(0)", "1");
         Press(&g, "Command2(0)");
     });
@@ -471,7 +469,7 @@ TEST_F(GenerationForms, BetweenNodesArmsEntersAndRefuses)
     Check(d, "Check1");
     EXPECT_TRUE(Enabled(d, "txtNODE(2)"));
     bool remote = false;
-    WhenModal<FrmNODON>([&](FrmNODON& r) {
+    const auto answer2 = WhenModal<FrmNODON>([&](FrmNODON& r) {
         remote = r.State().reference == 12;
         Press(&r, "Command2(1)");
     });
@@ -516,18 +514,19 @@ TEST_F(GenerationForms, NodesOnElementsEnterPickAndChecks)
     d = windows->NodesOnElement();
     TypeAndLeave(d, "txtNODE(0)", "7");
     TypeAndLeave(d, "txtNODE(1)", "12");
-    WhenModal<FrmNODON>([&](FrmNODON& r) {
+    const auto answer = WhenModal<FrmNODON>([&](FrmNODON& r) {
         EXPECT_EQ(r.State().reference, 12);
         Check(&r, "Option1(0)");
         TypeAndLeave(&r, "txtNODCORD(0)", "-8.5");  // node 12 at X = 11: X = 2.5
         Press(&r, "Command2(0)");
-        WhenModal<FrmELEGEN>([&](FrmELEGEN& e) {
-            EXPECT_FALSE(Enabled(&e, "txtRANGE(0)"));
-            EXPECT_FALSE(Enabled(&e, "txtRANGE(5)"));
-            EXPECT_TRUE(Enabled(&e, "txtRANGE(3)"));
-            EXPECT_EQ(TextOf(&e, "txtRANGE(0)"), " 13");
-            Press(&e, "Command2(0)");
-        });
+    });
+    // The element dialog follows once the reference dialog has closed.
+    const auto split = WhenModal<FrmELEGEN>([&](FrmELEGEN& e) {
+        EXPECT_FALSE(Enabled(&e, "txtRANGE(0)"));
+        EXPECT_FALSE(Enabled(&e, "txtRANGE(5)"));
+        EXPECT_TRUE(Enabled(&e, "txtRANGE(3)"));
+        EXPECT_EQ(TextOf(&e, "txtRANGE(0)"), " 13");
+        Press(&e, "Command2(0)");
     });
     Press(d, "Command2(0)");
     EXPECT_NEAR(store.NodeX[13], 2.5, 1E-5);

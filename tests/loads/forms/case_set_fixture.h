@@ -7,17 +7,18 @@
 
 #include <QApplication>
 #include <QPixmap>
-#include <QTimer>
 
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <optional>
 
 #include "../load_fixture.h"
 #include "app/loads/forms/case_set_dialog.h"
 #include "app/loads/forms/frm_selcase.h"
 #include "app/model/files/named_sets.h"
 #include "form_test_support.h"
+#include "tests/ui/when_shown.h"
 #include "ui/cp1252.h"
 #include "ui/painter_canvas.h"
 
@@ -32,8 +33,10 @@ protected:
         return loadsforms::CaseSetEnv{Ctx(), dialogMode, [this](std::int16_t request) {
                                           dialogMode = request;
                                           ++selections;
+                                          std::optional<when_shown::Watch> answer;
                                           if (!answers.empty()) {
-                                              QTimer::singleShot(0, [this] { AnswerNow(); });
+                                              answer.emplace(when_shown::WhenModal<loadsforms::FrmSELCASE>(
+                                                  [this](loadsforms::FrmSELCASE& d) { AnswerNow(d); }));
                                           }
                                           return loadsforms::ShowSelection(env, nullptr);
                                       }};
@@ -74,16 +77,11 @@ protected:
     std::deque<std::function<void(loadsforms::FrmSELCASE&)>> answers;
 
 private:
-    void AnswerNow()
+    void AnswerNow(loadsforms::FrmSELCASE& d)
     {
-        auto* d = qobject_cast<loadsforms::FrmSELCASE*>(QApplication::activeModalWidget());
-        if (d == nullptr) {
-            QTimer::singleShot(10, [this] { AnswerNow(); });
-            return;
-        }
         auto answer = std::move(answers.front());
         answers.pop_front();
-        answer(*d);
+        answer(d);
     }
 };
 

@@ -4,13 +4,13 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 
 #include "../load_fixture.h"
 #include "app/loads/forms/frm_proploads.h"
 #include "app/loads/load_interpreter.h"
 #include "app/loads/property_load_lines.h"
 #include "form_test_support.h"
+#include "tests/ui/when_shown.h"
 #include "ui/painter_canvas.h"
 
 namespace {
@@ -224,15 +224,15 @@ TEST_F(PropLoadWindows, ListScrollsDeletesAndEdits)
     l.VScroll1->setValue(1);
     l.lstVLIST->setCurrentRow(1);
     QString openedOn;
-    QTimer::singleShot(0, [&] {
-        auto* entry = qobject_cast<FrmPROPLOADS*>(QApplication::activeModalWidget());
-        ASSERT_NE(entry, nullptr);
-        openedOn = entry->txtCODE->text();
-        Type(entry->txtPROP[3], "55");
-        entry->Command2[0]->click();
-        entry->Command1->click();
-    });
-    l.Command1[2]->click();
+    {
+        const auto edit = when_shown::WhenModal<FrmPROPLOADS>([&](FrmPROPLOADS& entry) {
+            openedOn = entry.txtCODE->text();
+            Type(entry.txtPROP[3], "55");
+            entry.Command2[0]->click();
+            entry.Command1->click();
+        });
+        l.Command1[2]->click();
+    }
     EXPECT_EQ(openedOn, "2");
     EXPECT_EQ(store.PropTemp[2], 55);
     EXPECT_EQ(Lines(l), loads::PropLoadPage(store, 1, 3));

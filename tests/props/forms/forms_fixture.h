@@ -6,7 +6,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "app/shell/batch.h"
 #include "common/prompter.h"
 #include "tests/props/props_fixture.h"
+#include "tests/ui/when_shown.h"
 #include "ui/cp1252.h"
 #include "ui/field_kit.h"
 #include "ui/painter_canvas.h"
@@ -69,21 +69,9 @@ inline void Press(QWidget* w, const char* name)
     b->click();
 }
 
-// Runs act on the modal dialog that the next step opens, once it shows.
-template <class Dialog>
-void WhenModal(std::function<void(Dialog&)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (d == nullptr) {
-            ADD_FAILURE() << "the expected dialog did not open";
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                w->close();
-            }
-            return;
-        }
-        act(*d);
-    });
-}
+// Runs act on the modal dialog that the next step opens, once it waits for
+// the user; hold the result until that step has returned.
+using when_shown::NeverModal;
+using when_shown::WhenModal;
 
 }  // namespace props_test

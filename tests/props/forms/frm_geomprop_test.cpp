@@ -197,7 +197,7 @@ TEST(FrmPlastic, OffsetsModeTypeLabelsAndStore)
     FrmGEOMPROP d(f.s, nullptr);
 
     // "Non-Linear": no offsets shown, and Enter stores them back unchanged.
-    WhenModal<FrmPLASTIC>([](FrmPLASTIC& p) {
+    const auto answer = WhenModal<FrmPLASTIC>([](FrmPLASTIC& p) {
         EXPECT_EQ(p.windowTitle(), "Non Linear Geom Properties");
         EXPECT_FALSE(p.findChild<QGroupBox*>("Frame2")->isVisibleTo(&p));
         p.findChild<ui::ClickLabel*>("lblETYPE(9)")->Clicked();
@@ -212,7 +212,7 @@ TEST(FrmPlastic, OffsetsModeTypeLabelsAndStore)
     EXPECT_EQ(f.s.DialogReal, 0.0f);
 
     // "Off": "Virtual Graphics" with the offsets; an offset left is re-formatted.
-    WhenModal<FrmPLASTIC>([](FrmPLASTIC& p) {
+    const auto answer2 = WhenModal<FrmPLASTIC>([](FrmPLASTIC& p) {
         EXPECT_EQ(p.windowTitle(), "Virtual Graphics");
         EXPECT_TRUE(p.findChild<QGroupBox*>("Frame2")->isVisibleTo(&p));
         EXPECT_EQ(TextOf(&p, "txtPROP(3)"), "0.25");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 
@@ -110,7 +111,7 @@ TEST(FrmGraddon, ShowLibraryAndSelect)
         FrmGRADDON d(f.s, nullptr);
         auto* list = d.findChild<QListWidget*>("lstGRADDON");
         list->setCurrentRow(2);  // UB.PRI
-        WhenModal<FrmPROPLIST>([](FrmPROPLIST& p) {
+        const auto answer = WhenModal<FrmPROPLIST>([](FrmPROPLIST& p) {
             auto* lines = p.findChild<QListWidget*>("lstPROPLIST");
             EXPECT_EQ(lines->count(), 3);
             EXPECT_EQ(lines->font().family(), "Liberation Mono");
@@ -127,7 +128,7 @@ TEST(FrmGraddon, ShowLibraryAndSelect)
     {
         FrmGRADDON d(f.s, nullptr);
         d.findChild<QListWidget*>("lstGRADDON")->setCurrentRow(2);
-        WhenModal<FrmPROPLIST>([](FrmPROPLIST& p) {
+        const auto answer2 = WhenModal<FrmPROPLIST>([](FrmPROPLIST& p) {
             p.findChild<QListWidget*>("lstPROPLIST")->setCurrentRow(0);
             Press(&p, "Command1(0)");
         });
@@ -142,10 +143,10 @@ TEST(FrmGraddon, LibraryPropsFillsTheCode)
     f.store->GeomCount = 2;
     f.s.DialogResult = 3;
     propsforms::FrmGEOMPROP g(f.s, nullptr);
-    WhenModal<FrmGRADDON>([](FrmGRADDON& d) {
+    const auto answer = WhenModal<FrmGRADDON>([](FrmGRADDON& d) {
         d.findChild<QRadioButton*>("Option1(5)")->click();
         d.findChild<QListWidget*>("lstGRADDON")->setCurrentRow(0);  // ANG.PRL
-        WhenModal<FrmPROPLIST>([](FrmPROPLIST& p) {
+        const auto answer2 = WhenModal<FrmPROPLIST>([](FrmPROPLIST& p) {
             p.findChild<QListWidget*>("lstPROPLIST")->setCurrentRow(2);
             Press(&p, "Command1(0)");
         });
@@ -161,7 +162,7 @@ TEST(FrmGraddon, LibraryPropsFillsTheCode)
     EXPECT_EQ(TextOf(&g, "txtCODE(1)"), "305");
     EXPECT_EQ(f.store->GeomCount, 2);  // raised only by a later store
     // Closed without a choice: nothing changes.
-    WhenModal<FrmGRADDON>([](FrmGRADDON& d) { Press(&d, "Command1(1)"); });
+    const auto answer3 = WhenModal<FrmGRADDON>([](FrmGRADDON& d) { Press(&d, "Command1(1)"); });
     Press(&g, "Command4");
     EXPECT_EQ(f.store->GeomDesig[3], 305);
 }
@@ -216,6 +217,53 @@ TEST(FrmMatLib, AddToLibraryFromTheDialog)
         ReadAll(f.user / "Material.prm"),
         "S1,     0.000E00     0.000E00     0.000E00     0.000E00     0.000E00     0.000E00     0.000E00\r\n");
     EXPECT_EQ(f.prompter.Messages().size(), 1u);
+}
+
+// An empty list says where library files are looked for; a list with a
+// library says nothing more.
+TEST(LibraryNotes, AnEmptyListSaysWhereLibrariesAreLookedFor)
+{
+    SessionFixture f;
+    testing_support::TempFolder user;
+    f.s.UserFolder = user.Path().string();
+    f.s.DialogResult = 1;
+    propsforms::FrmMATPROP m(f.s, nullptr);
+    auto note = [](QWidget& w) {
+        auto* label = w.findChild<QLabel*>("lblNote");
+        if (label == nullptr) {
+            return std::string("(no note label)");
+        }
+        return label->isHidden() ? std::string() : label->text().toStdString();
+    };
+    const std::string folder = user.Path().string();
+    {
+        FrmGRADDON d(f.s, nullptr);
+        EXPECT_EQ(note(d), "No I Section library. Section libraries are the files *.PRI of the user folder " +
+                               folder + ", and the model's own file of its name and .PRI beside the model.");
+        FrmPROPLIST lines(f.s, nullptr, user / "USD.PRI");
+        EXPECT_EQ(note(lines),
+                  "Nothing to list: " + (user / "USD.PRI").string() + " does not exist or holds no line.");
+        FrmMatLib lib(f.s, m, nullptr);
+        EXPECT_EQ(note(lib),
+                  "No material in the library \"Material\". Material libraries are the files *.prm of "
+                  "the user folder " +
+                      folder + "; it holds none.");
+    }
+    user.Write("IPE.PRI", "metric\r\nheader\r\n200 200 100 5.6 8.5 0 1943 142 221 44.6 6.98 28.5 0\r\n");
+    user.Write("Steel.prm", "S235,     2.1E+11     0.3\r\n");
+    {
+        FrmGRADDON d(f.s, nullptr);
+        EXPECT_EQ(note(d), "");
+        d.findChild<QRadioButton*>("Option1(1)")->click();  // no channel library
+        EXPECT_NE(note(d).find("No C Channel library."), std::string::npos);
+        FrmPROPLIST lines(f.s, nullptr, user / "IPE.PRI");
+        EXPECT_EQ(note(lines), "");
+        FrmMatLib lib(f.s, m, nullptr);
+        EXPECT_NE(note(lib).find("it holds: Steel."), std::string::npos);
+        f.store->MatLibName = "Steel";
+        FrmMatLib steel(f.s, m, nullptr);
+        EXPECT_EQ(note(steel), "");
+    }
 }
 
 TEST(LibraryLayouts, BrowsersShowEveryCaptionAndBoxWhole)

@@ -58,7 +58,8 @@ TEST_F(PropListForms, PagesFollowTheTable)
         FrmPropList w(s, PropList::Geometric, nullptr);
         EXPECT_EQ(Rows(w), std::vector<std::string>{""});
         EXPECT_EQ(w.windowTitle().toStdString(), "Geometric Property Table");
-        WhenModal<propsforms::FrmGEOMPROP>([](propsforms::FrmGEOMPROP& d) { d.reject(); });
+        const auto answer =
+            WhenModal<propsforms::FrmGEOMPROP>([](propsforms::FrmGEOMPROP& d) { d.reject(); });
         w.Add();
         EXPECT_EQ(s.DialogResult, 1);
         EXPECT_EQ(Rows(w), std::vector<std::string>{""});
@@ -83,7 +84,7 @@ TEST_F(PropListForms, PagesFollowTheTable)
         FrmPropList w(s, PropList::Geometric, nullptr);
         EXPECT_EQ(w.List()->Bar()->maximum(), 5);
         EXPECT_EQ(Rows(w).size(), 5u);
-        WhenModal<propsforms::FrmGEOMPROP>([this](propsforms::FrmGEOMPROP& d) {
+        const auto answer2 = WhenModal<propsforms::FrmGEOMPROP>([this](propsforms::FrmGEOMPROP& d) {
             GeomCodes(12);
             d.reject();
         });

@@ -61,7 +61,7 @@ TEST(FrmSprgProp, GapDialogDefaultsTypesAndCount)
     const Row rows[] = {{false, true, false, 12, 0}, {false, false, true, 10, 1}, {true, true, false, 11, 0}};
     bool first = true;
     for (const Row& r : rows) {
-        WhenModal<FrmGAP>([&, r](FrmGAP& g) {
+        const auto answer = WhenModal<FrmGAP>([&, r](FrmGAP& g) {
             if (first) {
                 EXPECT_EQ(TextOf(&g, "txtPROP(0)"), "1E7");
                 EXPECT_TRUE(Option(&g, "optCompression")->isChecked());
@@ -82,7 +82,7 @@ TEST(FrmSprgProp, GapDialogDefaultsTypesAndCount)
         EXPECT_EQ(TextOf(&d, "txtPROP(0)"), "1.000E07");
     }
     // Cancel stores nothing.
-    WhenModal<FrmGAP>([](FrmGAP& g) {
+    const auto answer2 = WhenModal<FrmGAP>([](FrmGAP& g) {
         TypeAndLeave(&g, "txtPROP(1)", "0.5");
         Press(&g, "Command1");
     });

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +18,7 @@
 #include "app/shell/forms/frm_mdi.h"
 #include "tests/results/results_fixture.h"
 #include "tests/shell/window_fixture.h"
+#include "tests/ui/when_shown.h"
 
 namespace results_testing {
 
@@ -42,11 +42,9 @@ inline std::string CountsOf(const model::ModelStore& st)
 // File > Open in the results task, choosing the chooser's line `row`.
 inline void OpenProcessedCase(shellforms::FrmMDI& mdi, int row)
 {
-    QTimer::singleShot(0, [row] {
-        auto* d = qobject_cast<loadsforms::FrmSELCASE*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        d->lstCASEREC->setCurrentRow(row);
-        d->cmdSELCASE->click();
+    const auto answer = when_shown::WhenModal<loadsforms::FrmSELCASE>([row](loadsforms::FrmSELCASE& d) {
+        d.lstCASEREC->setCurrentRow(row);
+        d.cmdSELCASE->click();
     });
     mdi.Action(shell::kOpen)->trigger();
 }

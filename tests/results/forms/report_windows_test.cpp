@@ -8,7 +8,6 @@
 #include <QClipboard>
 #include <QFont>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdlib>
 #include <fstream>
@@ -23,6 +22,7 @@
 #include "app/session/session.h"
 #include "app/session/status_line.h"
 #include "tests/results/report_fixture.h"
+#include "tests/ui/when_shown.h"
 #include "ui/cp1252.h"
 #include "ui/painter_canvas.h"
 
@@ -295,14 +295,15 @@ TEST_F(ReportWindowsTest, CollationWaitsForTheChosenFiles)
     EXPECT_EQ(ui::ToWindows1252(w.lstCASEREC->item(0)->text()).substr(0, 13), " 3 _     Dead");
     w.lstCASEREC->item(0)->setSelected(true);
     bool waited = false;
-    QTimer::singleShot(0, [&] {
-        waited = w.Waiting();
-        EXPECT_FALSE(w.FrameFiles->isHidden());
-        Shot(w, "report_collation");
-        w.File1->item(1)->setSelected(true);
-        w.Command6[0]->click();
-    });
-    w.cmdADD[0]->click();
+    {
+        const auto choose = when_shown::WhenShown(w.FrameFiles, [&] {
+            waited = w.Waiting();
+            Shot(w, "report_collation");
+            w.File1->item(1)->setSelected(true);
+            w.Command6[0]->click();
+        });
+        w.cmdADD[0]->click();
+    }
     EXPECT_TRUE(waited);
     EXPECT_FALSE(w.Waiting());
     ASSERT_EQ(w.lstLCOMB->count(), 1);
@@ -310,8 +311,17 @@ TEST_F(ReportWindowsTest, CollationWaitsForTheChosenFiles)
     EXPECT_FALSE(w.txtHead->isEnabled());
     EXPECT_EQ(w.Label3->text(), "Appendix   1.1");
     // Closing ends a wait without adding.
-    QTimer::singleShot(0, [&] { w.close(); });
-    w.cmdADD[0]->click();
+    w.lstCASEREC->item(0)->setSelected(true);
+    bool closedWaiting = false;
+    {
+        const auto close = when_shown::WhenShown(w.FrameFiles, [&] {
+            closedWaiting = w.Waiting();
+            w.close();
+        });
+        w.cmdADD[0]->click();
+    }
+    EXPECT_TRUE(closedWaiting);
+    EXPECT_FALSE(w.Waiting());
     EXPECT_EQ(w.lstLCOMB->count(), 1);
     // A header holding "/" is refused.
     w.txtHead->setText("App/1");

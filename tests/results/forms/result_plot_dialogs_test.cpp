@@ -7,16 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
-#include <QTimer>
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/model/files/named_sets.h"
 #include "app/session/operations.h"
 #include "app/shell/group_commands.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/ui/when_shown.h"
 #include "ui/painter_canvas.h"
 
 namespace {
@@ -70,10 +71,11 @@ protected:
         r.Flags[std::size_t(kind)] = 1;
         loads::WriteNamedSet(store.ModelPath, loads::kResultsIndex, c, r);
     }
-    // Clicks the list row reading `name` once the wait has begun.
-    void ClickLaterOn(FrmURPLOT& dlg, const QString& name)
+    // Clicks the list row reading `name` once the wait has begun (while the
+    // returned watch lasts).
+    [[nodiscard]] when_shown::Watch ClickLaterOn(FrmURPLOT& dlg, const QString& name)
     {
-        QTimer::singleShot(0, &dlg, [this, &dlg, name] {
+        return when_shown::WhenShown(dlg.File1, [this, &dlg, name] {
             captionDuringWait = dlg.windowTitle();
             waited = dlg.Waiting() && dlg.File1->isVisible();
             const auto found = dlg.File1->findItems(name, Qt::MatchExactly);
@@ -147,8 +149,9 @@ TEST_F(URPlotDialog, ClickedSubCaseFileSetsTheTagAndEndsTheWait)
         session->plot.URSubCase = "old";
         FrmURPLOT dlg(*session, hooks, nullptr);
         dlg.show();
+        std::optional<when_shown::Watch> click;
         if (*c.click != 0) {
-            ClickLaterOn(dlg, QString::fromLatin1(c.click));
+            click.emplace(ClickLaterOn(dlg, QString::fromLatin1(c.click)));
         }
         dlg.Plot(0);
         EXPECT_EQ(waited, *c.click != 0) << c.click;
@@ -178,7 +181,7 @@ TEST_F(URPlotDialog, ClosingDuringTheWaitEndsItWithoutAPlot)
     session->plot.URRatioKind = 1;
     FrmURPLOT dlg(*session, hooks, nullptr);
     dlg.show();
-    QTimer::singleShot(0, &dlg, [&dlg] { dlg.close(); });
+    const auto close = when_shown::WhenShown(dlg.File1, [&dlg] { dlg.close(); });
     dlg.Plot(3);
     EXPECT_FALSE(dlg.Waiting());
     EXPECT_TRUE(loads.empty());
