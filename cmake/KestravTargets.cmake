@@ -76,9 +76,11 @@ function(kestrav_test name)
     # next one fails here, where a process per test would hide it. It costs a
     # fraction of the per-test runs, which each start the application anew.
     add_test(NAME ${name}.whole COMMAND ${name})
+    set(whole_env "KESTRAV_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}.whole"
+        "QT_QPA_PLATFORM=offscreen" ${sanitizer_env})
     set_tests_properties(${name}.whole PROPERTIES
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-      ENVIRONMENT "KESTRAV_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}.whole;QT_QPA_PLATFORM=offscreen;${sanitizer_env}"
+      ENVIRONMENT "${whole_env}"
       LABELS whole)
   endif()
   # Two variables in one property: the list separator must reach CTest intact.
