@@ -9,6 +9,15 @@
 # kestrav_test(name SOURCES ... DEPENDS ... [QT])
 #   A GoogleTest program registered with CTest, test by test.
 
+# Precompiled headers: the standard, Qt and GoogleTest headers that most
+# translation units include. Parsing them again for every file was the larger
+# part of compiling a dialog or a test.
+set(KESTRAV_PCH_STD <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory>
+    <optional> <string> <utility> <vector>)
+set(KESTRAV_PCH_QT <QApplication> <QCheckBox> <QDialog> <QGridLayout> <QGroupBox>
+    <QHBoxLayout> <QLabel> <QLineEdit> <QListWidget> <QPushButton> <QRadioButton>
+    <QTimer> <QVBoxLayout> <QWidget>)
+
 function(_kestrav_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -25,11 +34,13 @@ endfunction()
 
 function(kestrav_core_library name)
   _kestrav_library(${name} ${ARGN})
+  target_precompile_headers(${name} PRIVATE ${KESTRAV_PCH_STD})
   set_property(GLOBAL APPEND PROPERTY KESTRAV_CORE_LIBRARIES ${name})
 endfunction()
 
 function(kestrav_qt_library name)
   _kestrav_library(${name} ${ARGN})
+  target_precompile_headers(${name} PRIVATE ${KESTRAV_PCH_STD} ${KESTRAV_PCH_QT})
 endfunction()
 
 function(kestrav_test name)
@@ -37,14 +48,27 @@ function(kestrav_test name)
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set(pch ${KESTRAV_PCH_STD} <gtest/gtest.h>)
   if(ARG_QT)
     # Widget tests drive the dialogs with QTest's key and mouse events.
     target_link_libraries(${name} PRIVATE Qt6::Test)
+    list(APPEND pch ${KESTRAV_PCH_QT} <QTest>)
   endif()
+  target_precompile_headers(${name} PRIVATE ${pch})
+  # The tests' own code is compiled with less optimisation: it runs once, and
+  # the code it tests keeps the optimisation of the programs.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   target_compile_definitions(${name} PRIVATE
     KESTRAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KESTRAV_PROGRAM_DIR="${CMAKE_BINARY_DIR}/bin")
   set(env "KESTRAV_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}")
+  set(sanitizer_env "")
+  if(KESTRAV_SANITIZE)
+    # Qt keeps some allocations to the end of the process: leaks are not
+    # what the sanitizer build looks for.
+    set(sanitizer_env "ASAN_OPTIONS=detect_leaks=0" "UBSAN_OPTIONS=print_stacktrace=1")
+    list(APPEND env ${sanitizer_env})
+  endif()
   if(ARG_QT)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
     # The window tests also run whole, in one process, as a user's session
@@ -52,9 +76,11 @@ function(kestrav_test name)
     # next one fails here, where a process per test would hide it. It costs a
     # fraction of the per-test runs, which each start the application anew.
     add_test(NAME ${name}.whole COMMAND ${name})
+    set(whole_env "KESTRAV_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}.whole"
+        "QT_QPA_PLATFORM=offscreen" ${sanitizer_env})
     set_tests_properties(${name}.whole PROPERTIES
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-      ENVIRONMENT "KESTRAV_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}.whole;QT_QPA_PLATFORM=offscreen"
+      ENVIRONMENT "${whole_env}"
       LABELS whole)
   endif()
   # Two variables in one property: the list separator must reach CTest intact.
