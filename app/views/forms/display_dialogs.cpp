@@ -52,11 +52,12 @@ QPushButton* Button(QWidget* parent, const QString& caption, const QString& name
     return b;
 }
 
-// Fixed size from twips, then the placement of the small dialogs.
+// Fixed size from twips (grown where the captions need more), then the
+// placement of the small dialogs.
 void Finish(QDialog* d, int widthTwips, int heightTwips, QWidget* mainWindow)
 {
     d->setModal(true);
-    d->setFixedSize(ui::TwipsToPixels(widthTwips), ui::TwipsToPixels(heightTwips));
+    ui::SetFixedSizeAtLeast(d, QSize(ui::TwipsToPixels(widthTwips), ui::TwipsToPixels(heightTwips)));
     ui::PlaceModalDialog(d, mainWindow);
 }
 
@@ -358,7 +359,7 @@ FrmGroupAct::FrmGroupAct(shell::Session& s, std::int16_t mode, QWidget* mainWind
     });
     Connect(cancel, [this] { reject(); });
     setModal(true);
-    setFixedSize(ui::TwipsToPixels(2940), ui::TwipsToPixels(1845));
+    ui::SetFixedSizeAtLeast(this, QSize(ui::TwipsToPixels(2940), ui::TwipsToPixels(1845)));
     if (mainWindow != nullptr) {
         move(mainWindow->frameGeometry().left() + ui::TwipsToPixels(3000), ui::TwipsToPixels(1500));
     }
