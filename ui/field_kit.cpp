@@ -344,7 +344,8 @@ int XIn(const QWidget* row, const QWidget* w, int x)
 std::optional<std::pair<int, int>> HeadingRow::ExtentOf(const QLabel* heading) const
 {
     for (const Heading& h : headings_) {
-        if (h.label != heading || h.first.isNull() || h.last.isNull()) {
+        if (h.label != heading || h.first.isNull() || h.last.isNull() || !window()->isAncestorOf(h.first) ||
+            !window()->isAncestorOf(h.last)) {
             continue;
         }
         if (const auto* list = qobject_cast<const QListWidget*>(h.first.data());
@@ -395,15 +396,16 @@ void HeadingRow::Arrange()
     std::stable_sort(shown.begin(), shown.end(),
                      [](const auto& a, const auto& b) { return a.first->x() < b.first->x(); });
     // Headings of narrow columns side by side that would meet: the right one
-    // moves right, a blank clear of its neighbour, as far as its centre stays
-    // over its field.
+    // moves right, half a blank clear of its neighbour, as far as its centre
+    // stays over its field.
     for (std::size_t i = 1; i < shown.size(); ++i) {
         QLabel* label = shown[i].first;
-        const int free = shown[i - 1].first->geometry().right() + 1 +
-                         label->fontMetrics().horizontalAdvance(QLatin1Char(' '));
-        if (label->x() < free) {
+        const int least = shown[i - 1].first->geometry().right() + 2;
+        const int wanted = least - 1 + label->fontMetrics().horizontalAdvance(QLatin1Char(' ')) / 2;
+        if (label->x() < wanted) {
             const int furthest = shown[i].second.second - label->width() / 2;
-            label->move(std::min({free, furthest, std::max(0, width() - label->width())}), 0);
+            const int x = std::max(least, std::min(wanted, furthest));
+            label->move(std::min(x, std::max(0, width() - label->width())), 0);
         }
     }
     placing_ = false;
@@ -419,7 +421,9 @@ bool HeadingRow::eventFilter(QObject* watched, QEvent* e)
         case QEvent::ShowToParent:
         case QEvent::HideToParent:
         case QEvent::LayoutRequest:
-            Arrange();
+            // Once the events of this change are through, never while a
+            // watched field is being taken down.
+            QMetaObject::invokeMethod(this, &HeadingRow::Arrange, Qt::QueuedConnection);
             break;
         default:
             break;

@@ -12,8 +12,7 @@ LabelTable ElementTable(shell::Session& s)
     model::ModelStore& st = s.store;
     return {"frmEVLIST",
             "Element Lists",
-            // "Elem    Group    Node1   Node2    Node3    Local Rot     Geom   Mat   Taper    RelZ RelY Type
-            // CO"
+            // Each heading over the characters of its column in a row.
             {{"Elem", 0, 5},
              {"Group", 6, 10},
              {"Node1", 12, 16},
@@ -22,8 +21,8 @@ LabelTable ElementTable(shell::Session& s)
              {"Local Rot", 30, 38},
              {"Geom", 40, 44},
              {"Mat", 44, 48},
-             {"Taper", 49, 53},
-             {"RelZ", 54, 58},
+             {"Taper", 48, 53},
+             {"RelZ", 53, 58},
              {"RelY", 58, 62},
              {"Type", 62, 66},
              {"CO", 66, 70}},

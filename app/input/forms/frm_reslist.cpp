@@ -23,7 +23,7 @@ LabelTable RestraintTable(edit::EditContext& c)
     model::ModelStore& st = c.st;
     return {"frmRESList",
             "Restrained Nodes",
-            // "Node      Tx           Ty          Tz         Rx          Ry          Rz"
+            // Each heading over the characters of its column in a row.
             {{"Node", 0, 5},
              {"Tx", 6, 7},
              {"Ty", 12, 13},

@@ -17,7 +17,7 @@ LabelTable CoupleTable(shell::Session& s)
     model::ModelStore& st = s.store;
     return {"frmSPRCPL",
             "Couple Lists",
-            // "Elem     Group    Node1   Node2      Local Rot    RefElem    CSys    PropCode"
+            // Each heading over the characters of its column in a row.
             {{"Elem", 0, 5},
              {"Group", 6, 10},
              {"Node1", 12, 16},

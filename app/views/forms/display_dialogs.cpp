@@ -223,6 +223,10 @@ FrmDisplayE::FrmDisplayE(shell::Session& s, draw::Graphics& g, std::int16_t mode
     viewLayout->addWidget(new QLabel(QStringLiteral("Arrow Size Factor (%)"), view), 5, 0);
     box_[2] = Box(view, QStringLiteral("txtRANGE(2)"), opened_.ArrowText, integer);
     viewLayout->addWidget(box_[2], 5, 1);
+    // Beside the long captions each box keeps room for its number.
+    for (ui::NumberBox* b : box_) {
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8);
+    }
     layout->addWidget(view);
 
     disp->setVisible(!opened_.ViewOptions);

@@ -85,6 +85,13 @@ void Grab(QWidget& w, const char* what)
     }
 }
 
+// A window to open and the headings it is to show.
+struct Case {
+    const char* what;
+    std::function<std::unique_ptr<QWidget>()> open;
+    std::vector<std::string> headings;
+};
+
 class HeadingRows : public ElementFixture {
 protected:
     HeadingRows()
@@ -97,12 +104,6 @@ protected:
 
 TEST_F(HeadingRows, EachHeadingStandsOverTheBoxItNames)
 {
-    using Open = std::function<std::unique_ptr<QWidget>()>;
-    struct Case {
-        const char* what;
-        Open open;
-        std::vector<std::string> headings;
-    };
     const Case cases[] = {
         {"beam element",
          [&] { return std::make_unique<inputforms::FrmELEMIN>(ctx, nullptr); },
@@ -172,12 +173,6 @@ TEST_F(HeadingRows, EachListHeadingStandsOverItsColumn)
     store.CoupleCount = 1;
     store.CoupleNode1[1] = 1;
     store.CoupleNode2[1] = 2;
-    using Open = std::function<std::unique_ptr<QWidget>()>;
-    struct Case {
-        const char* what;
-        Open open;
-        std::vector<std::string> headings;
-    };
     const Case cases[] = {
         {"node list",
          [&] { return std::make_unique<inputforms::FrmVLIST>(session, nullptr, nullptr); },
