@@ -7,8 +7,12 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -253,6 +257,213 @@ void ClickLabel::mousePressEvent(QMouseEvent* e)
 }
 
 // ---------------------------------------------------------------------------
+// HeadingRow
+
+HeadingRow::HeadingRow(QWidget* parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QStringList HeadingRow::Words(const QString& header)
+{
+    static const QRegularExpression gap(QStringLiteral(" {2,}"));
+    QStringList words;
+    for (const QString& w : header.split(gap)) {
+        if (!w.trimmed().isEmpty()) {
+            words.push_back(w.trimmed());
+        }
+    }
+    return words;
+}
+
+QLabel* HeadingRow::Make(const QString& heading)
+{
+    auto* label = new QLabel(heading, this);
+    label->setObjectName(QStringLiteral("Heading ") + heading);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    return label;
+}
+
+void HeadingRow::Watch(QWidget* w)
+{
+    // The field moves when it or any frame around it moves.
+    for (QWidget* p = w; p != nullptr; p = p->parentWidget()) {
+        p->installEventFilter(this);
+        if (p->isWindow()) {
+            break;
+        }
+    }
+}
+
+QLabel* HeadingRow::Add(const QString& heading, QWidget* field)
+{
+    QLabel* label = Add(heading, field, field);
+    // A box at least as wide as its heading keeps the headings apart.
+    if (qobject_cast<QLineEdit*>(field) != nullptr) {
+        field->setMinimumWidth(std::max(field->minimumWidth(), label->sizeHint().width()));
+    }
+    return label;
+}
+
+QLabel* HeadingRow::Add(const QString& heading, QWidget* first, QWidget* last)
+{
+    QLabel* label = Make(heading);
+    headings_.push_back({label, first, last});
+    Watch(first);
+    Watch(last);
+    updateGeometry();
+    Arrange();
+    return label;
+}
+
+QLabel* HeadingRow::AddListColumn(const QString& heading, QListWidget* list, int from, int to)
+{
+    QLabel* label = Make(heading);
+    // In the rows' own pitch, a heading is as wide as the characters it names.
+    label->setFont(list->font());
+    headings_.push_back({label, list, list, from, to});
+    Watch(list->viewport());
+    connect(list->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Arrange(); });
+    updateGeometry();
+    Arrange();
+    return label;
+}
+
+namespace {
+
+// Pixel x of a point of `w` in the coordinates of `row` (both in one window).
+int XIn(const QWidget* row, const QWidget* w, int x)
+{
+    const QWidget* top = row->window();
+    return row->mapFrom(top, w->mapTo(top, QPoint(x, 0))).x();
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> HeadingRow::ExtentOf(const QLabel* heading) const
+{
+    for (const Heading& h : headings_) {
+        if (h.label != heading || h.first.isNull() || h.last.isNull() || !window()->isAncestorOf(h.first) ||
+            !window()->isAncestorOf(h.last)) {
+            continue;
+        }
+        if (const auto* list = qobject_cast<const QListWidget*>(h.first.data());
+            list != nullptr && h.from >= 0) {
+            // The rows start past the item's own margin, at the left of the viewport.
+            const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+            const int start = margin - list->horizontalScrollBar()->value();
+            const int pitch = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('0'));
+            return std::pair{XIn(this, list->viewport(), start + h.from * pitch),
+                             XIn(this, list->viewport(), start + h.to * pitch)};
+        }
+        return std::pair{XIn(this, h.first, 0), XIn(this, h.last, h.last->width())};
+    }
+    return std::nullopt;
+}
+
+QSize HeadingRow::sizeHint() const
+{
+    int height = fontMetrics().height();
+    for (const Heading& h : headings_) {
+        height = std::max(height, h.label->sizeHint().height());
+    }
+    return {0, height};
+}
+
+void HeadingRow::Arrange()
+{
+    if (placing_) {
+        return;
+    }
+    placing_ = true;
+    // Each heading centred over its field, left to right.
+    std::vector<std::pair<QLabel*, std::pair<int, int>>> shown;
+    for (const Heading& h : headings_) {
+        const std::optional<std::pair<int, int>> extent = ExtentOf(h.label);
+        const QWidget* top = window();
+        const bool visible = extent && h.first->isVisibleTo(top) && h.last->isVisibleTo(top);
+        h.label->setVisible(visible);
+        if (!visible) {
+            continue;
+        }
+        const int w = h.label->sizeHint().width();
+        const int centre = (extent->first + extent->second) / 2;
+        const int x = std::clamp(centre - w / 2, 0, std::max(0, width() - w));
+        h.label->setGeometry(x, 0, w, height());
+        shown.push_back({h.label, *extent});
+    }
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const auto& a, const auto& b) { return a.first->x() < b.first->x(); });
+    // Headings of narrow columns side by side that would meet: the right one
+    // moves right, half a blank clear of its neighbour, as far as its centre
+    // stays over its field.
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        QLabel* label = shown[i].first;
+        const int least = shown[i - 1].first->geometry().right() + 2;
+        const int wanted = least - 1 + label->fontMetrics().horizontalAdvance(QLatin1Char(' ')) / 2;
+        if (label->x() < wanted) {
+            const int furthest = shown[i].second.second - label->width() / 2;
+            const int x = std::max(least, std::min(wanted, furthest));
+            label->move(std::min(x, std::max(0, width() - label->width())), 0);
+        }
+    }
+    placing_ = false;
+}
+
+bool HeadingRow::eventFilter(QObject* watched, QEvent* e)
+{
+    switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+        case QEvent::LayoutRequest:
+            // Once the events of this change are through, never while a
+            // watched field is being taken down.
+            QMetaObject::invokeMethod(this, &HeadingRow::Arrange, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void HeadingRow::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    Arrange();
+}
+
+void HeadingRow::moveEvent(QMoveEvent* e)
+{
+    QWidget::moveEvent(e);
+    Arrange();
+}
+
+void HeadingRow::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    Arrange();
+}
+
+HeadingRow* HeadingsOver(QWidget* parent, const QString& header, std::initializer_list<QWidget*> fields)
+{
+    auto* row = new HeadingRow(parent);
+    const QStringList words = HeadingRow::Words(header);
+    Q_ASSERT(words.size() == qsizetype(fields.size()));
+    qsizetype i = 0;
+    for (QWidget* field : fields) {
+        if (i < words.size()) {
+            row->Add(words[i++], field);
+        }
+    }
+    return row;
+}
+
+// ---------------------------------------------------------------------------
 // Placement
 
 namespace {
@@ -285,6 +496,11 @@ void PlaceDialog(QWidget* dialog, const QWidget* mainWindow, int top)
 }
 
 }  // namespace
+
+void SetFixedSizeAtLeast(QWidget* dialog, QSize designed)
+{
+    dialog->setFixedSize(designed.expandedTo(dialog->minimumSizeHint()));
+}
 
 void PlaceModalDialog(QWidget* dialog, const QWidget* mainWindow, int topTwips)
 {

@@ -10,11 +10,19 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <QPointer>
+#include <QStringList>
+
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QAbstractButton;
+class QListWidget;
 class QToolButton;
 
 namespace ui {
@@ -163,6 +171,66 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* e) override;
 };
+
+// A row of column headings over the fields they name: one label a heading,
+// each kept centred over its field (a box, a run of boxes, or a column of the
+// rows of a fixed-pitch list) wherever the dialog's layout puts the fields, so
+// a heading never drifts off its column. Put the row above the fields in the
+// layout, as wide as they are; a heading whose field is hidden is hidden too.
+class HeadingRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit HeadingRow(QWidget* parent);
+
+    // The headings of a one-line header text: its words, split where two or
+    // more blanks stand ("Local Rot" stays one heading).
+    static QStringList Words(const QString& header);
+
+    // A heading over one field (the field is made at least as wide as the
+    // heading, so neighbouring headings never meet), or over the run of
+    // fields first..last.
+    QLabel* Add(const QString& heading, QWidget* field);
+    QLabel* Add(const QString& heading, QWidget* first, QWidget* last);
+    // A heading over characters [from, to) of the rows of a fixed-pitch list,
+    // in the list's font.
+    QLabel* AddListColumn(const QString& heading, QListWidget* list, int from, int to);
+
+    // The left and right pixel (in this row's coordinates) of what the
+    // heading stands over; nothing for a label that is not a heading of this row.
+    std::optional<std::pair<int, int>> ExtentOf(const QLabel* heading) const;
+
+    // Puts every heading over its field again (after a heading's text changed).
+    void Arrange();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    struct Heading {
+        QLabel* label;
+        QPointer<QWidget> first, last;  // the fields, or the list
+        int from = -1, to = -1;         // the characters of a list column
+    };
+    QLabel* Make(const QString& heading);
+    void Watch(QWidget* w);
+
+    std::vector<Heading> headings_;
+    bool placing_ = false;
+};
+
+// A row of headings over fields: the words of header (HeadingRow::Words), the
+// n-th over the n-th field. The counts must agree.
+HeadingRow* HeadingsOver(QWidget* parent, const QString& header, std::initializer_list<QWidget*> fields);
+
+// A fixed size for a dialog: its designed size, grown to what its layout
+// needs so that every caption shows whole.
+void SetFixedSizeAtLeast(QWidget* dialog, QSize designed);
 
 // Places a modal dialog: its top topTwips below the top of the screen, its
 // centre on the screen's centre, shifted by the main window's left edge.

@@ -2,8 +2,8 @@
 // caption whole (labels, buttons, check and option boxes, frame titles),
 // every entry box and list tall enough for a line of its text and wide
 // enough for what it holds (a number whole), nothing cut off by the window
-// or the frame it sits in, and no two controls over each other. The window
-// must be shown.
+// or the frame it sits in, no two controls over each other, and each column
+// heading centred over the field it names. The window must be shown.
 #pragma once
 
 #include <QAbstractButton>
@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "ui/field_kit.h"
 
 namespace layout_check {
 
@@ -119,6 +121,11 @@ inline QString SizeFault(const QWidget* w)
             !b->text().isEmpty() && !(tool && (tool->toolButtonStyle() == Qt::ToolButtonIconOnly ||
                                                tool->arrowType() != Qt::NoArrow));
         const int text = textShown ? CaptionWidth(fm, b->text(), !tool) : 0;
+        if ((qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) && text == 0) {
+            // A mark alone (its caption is a heading over it): the mark shows whole.
+            return tooSmall(std::min(w->sizeHint().width(), w->style()->pixelMetric(QStyle::PM_IndicatorWidth)),
+                            line);
+        }
         if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
             // The caption goes beside the mark, in the contents the style gives it.
             QStyleOptionButton opt;
@@ -169,6 +176,29 @@ inline QString SizeFault(const QWidget* w)
     return {};
 }
 
+// The fault of a column heading: "" when its centre lies over the field (or
+// the list column) it names, or when the control is no heading.
+inline QString HeadingFault(const QWidget* w)
+{
+    const auto* label = qobject_cast<const QLabel*>(w);
+    const auto* row = w->parentWidget() ? qobject_cast<const ui::HeadingRow*>(w->parentWidget()) : nullptr;
+    if (label == nullptr || row == nullptr) {
+        return {};
+    }
+    const std::optional<std::pair<int, int>> field = row->ExtentOf(label);
+    if (!field) {
+        return {};
+    }
+    const int centre = w->geometry().center().x();
+    if (centre >= field->first && centre <= field->second) {
+        return {};
+    }
+    return QStringLiteral("heading centre at %1, its field from %2 to %3")
+        .arg(centre)
+        .arg(field->first)
+        .arg(field->second);
+}
+
 // Every fault of the shown window `top`, one line each, naming the control:
 // an empty list when every control shows whole.
 inline std::vector<std::string> LayoutFaults(const QWidget& top)
@@ -187,6 +217,9 @@ inline std::vector<std::string> LayoutFaults(const QWidget& top)
             continue;
         }
         checked.push_back(w);
+        if (const QString off = HeadingFault(w); !off.isEmpty()) {
+            fault(w, off);
+        }
         if (const QString size = SizeFault(w); !size.isEmpty()) {
             fault(w, size);
         }

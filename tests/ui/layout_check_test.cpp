@@ -106,4 +106,40 @@ TEST_F(LayoutCheck, ControlsOverEachOtherAreNamed)
     EXPECT_TRUE(layout_check::LayoutFaults(d).empty());
 }
 
+TEST_F(LayoutCheck, EachHeadingStandsOverItsField)
+{
+    // One heading a column word, each kept over its box by the layout.
+    EXPECT_EQ(ui::HeadingRow::Words(QStringLiteral("Elem     Local Rot        Geom   Offset Modify ")),
+              (QStringList{QStringLiteral("Elem"), QStringLiteral("Local Rot"), QStringLiteral("Geom"),
+                           QStringLiteral("Offset Modify")}));
+    QDialog d;
+    auto* a = new QLineEdit(QStringLiteral("1"), &d);
+    auto* b = new QLineEdit(QStringLiteral("2"), &d);
+    auto* c = new QLineEdit(QStringLiteral("3"), &d);
+    a->setObjectName(QStringLiteral("txtNODE(0)"));
+    auto* grid = new QGridLayout(&d);
+    ui::HeadingRow* row =
+        ui::HeadingsOver(&d, QStringLiteral("Elem                 Node1    Local Rot"), {a, b, c});
+    grid->addWidget(row, 0, 0, 1, 3);
+    grid->addWidget(a, 1, 0);
+    grid->addWidget(b, 1, 1);
+    grid->addWidget(c, 1, 2);
+    d.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(layout_check::LayoutFaults(d).empty()) << layout_check::LayoutFaults(d).front();
+    // Each box at least as wide as its heading.
+    EXPECT_GE(c->width(), c->fontMetrics().horizontalAdvance(QStringLiteral("Local Rot")));
+    // Wider, the boxes move and the headings follow.
+    d.resize(d.width() + 200, d.height());
+    QApplication::processEvents();
+    EXPECT_TRUE(layout_check::LayoutFaults(d).empty()) << layout_check::LayoutFaults(d).front();
+    // A heading off its box is named.
+    auto* elem = row->findChild<QLabel*>(QStringLiteral("Heading Elem"));
+    ASSERT_NE(elem, nullptr);
+    elem->move(row->width() - elem->width(), 0);
+    const std::vector<std::string> faults = layout_check::LayoutFaults(d);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_EQ(faults.front().rfind("Heading Elem: heading centre at", 0), 0u) << faults.front();
+}
+
 }  // namespace

@@ -9,6 +9,10 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
 #include "app/views/forms/display_dialogs.h"
 #include "tests/ui/layout_check.h"
 #include "tests/views/views_fixture.h"
@@ -155,6 +159,35 @@ TEST_F(Dialogs, ModelDisplaySettingsShowEveryBoxAndCaptionAtTheirSize)
             EXPECT_GE(shown.height(), fm.height() + 2) << i;
         }
         d.close();
+    }
+}
+
+TEST_F(Dialogs, SwitchesViewSettingsAndActiveGroupsShowEveryCaptionWhole)
+{
+    // At each dialog's own size: "Graphics Origin - Visible Model Centre",
+    // "Perspective -  Focal Distance", "Active  Element Group" whole.
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<QDialog>()> open;
+    };
+    const Case cases[] = {
+        {"display switches",
+         [&] { return std::make_unique<viewforms::FrmDisplayE>(session, graphics, 1, nullptr); }},
+        {"view settings",
+         [&] { return std::make_unique<viewforms::FrmDisplayE>(session, graphics, 2, nullptr); }},
+        {"loading display", [&] { return std::make_unique<viewforms::FrmDisplayL>(session, nullptr); }},
+        {"active groups", [&] { return std::make_unique<viewforms::FrmGroupAct>(session, 1, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QDialog> d = c.open();
+        d->show();
+        QApplication::processEvents();
+        EXPECT_EQ(layout_check::LayoutFaults(*d), std::vector<std::string>{});
+        if (const char* dir = std::getenv("KESTRAV_GRAB_DIR")) {
+            d->grab().save(QString::fromLocal8Bit(dir) + "/" + QString::fromLatin1(c.what).replace(' ', '_') +
+                           ".png");
+        }
     }
 }
 

@@ -59,7 +59,6 @@ FrmAlign::FrmAlign(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(ma
     connect(grid_, &QCheckBox::clicked, this, [this](bool on) { c_.GridOn = on ? 1 : 0; });
     grid->addWidget(grid_, 3, 0);
     grid->addWidget(fields_[3], 3, 1);
-    grid->addWidget(new QLabel(QStringLiteral(" Horiz             Vert          SnapTol"), this), 4, 0, 1, 2);
     auto* readout = new QHBoxLayout;
     for (int k = 0; k < 2; ++k) {
         coords_[std::size_t(k)] = new QLabel(this);
@@ -68,6 +67,9 @@ FrmAlign::FrmAlign(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(ma
         readout->addWidget(coords_[std::size_t(k)]);
     }
     readout->addWidget(fields_[4]);
+    grid->addWidget(ui::HeadingsOver(this, QStringLiteral(" Horiz             Vert          SnapTol"),
+                                     {coords_[0], coords_[1], fields_[4]}),
+                    4, 0, 1, 2);
     auto* move = TransformButton(this, QStringLiteral("Move to Mouse"), QStringLiteral("Command3(0)"));
     auto* create = TransformButton(this, QStringLiteral("Create at Mouse"), QStringLiteral("Command3(1)"));
     Connect(move, [this] { Act(input::MoveToMouse); });

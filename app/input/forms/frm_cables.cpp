@@ -56,8 +56,9 @@ FrmCables::FrmCables(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
 
     auto* fields = new QGridLayout;
     fields->addWidget(
-        new QLabel(QStringLiteral("Elem No    Unstreched Length   + w(kg/m)   No of Sub Elems"), this), 0, 0,
-        1, 4);
+        ui::HeadingsOver(this, QStringLiteral("Elem No    Unstreched Length   + w(kg/m)   No of Sub Elems"),
+                         {element_, length_, mass_, subs_}),
+        0, 0, 1, 4);
     fields->addWidget(element_, 1, 0);
     fields->addWidget(length_, 1, 1);
     fields->addWidget(mass_, 1, 2);

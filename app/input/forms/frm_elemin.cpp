@@ -28,7 +28,8 @@ const char* const kHeader =
     "  "
     "RelY  Type     CO   Offset Modify";
 
-// Column order of the strip: the field and its caption.
+// Column order of the strip: the field and its caption, in the order of the
+// words of the header.
 struct Column {
     int index;  // txtNODE index, or -1 for Local Rot
     const char* caption;
@@ -52,12 +53,14 @@ FrmELEMIN::FrmELEMIN(edit::EditContext& c, QWidget* mainWindow)
     shell::Session& s = c.s;
     model::ModelStore& st = c.st;
 
-    auto* header = propsforms::Caption(this, kHeader);
-    header->setObjectName(QStringLiteral("Label1(0)"));
     auto* grid = new QGridLayout;
-    grid->addWidget(header, 0, 0, 1, 16);
+    auto* headings = new ui::HeadingRow(this);
+    headings->setObjectName(QStringLiteral("Label1(0)"));
+    const QStringList words = ui::HeadingRow::Words(QString::fromLatin1(kHeader));
+    grid->addWidget(headings, 0, 0, 1, 16);
     int col = 0;
-    for (const Column& k : kColumns) {
+    for (std::size_t n = 0; n < std::size(kColumns); ++n) {
+        const Column& k = kColumns[n];
         ui::NumberBox* box = nullptr;
         if (k.index < 0) {
             box = RealField(this, QStringLiteral("txtNODCORD(0)"), QString::fromLatin1(k.caption));
@@ -69,6 +72,7 @@ FrmELEMIN::FrmELEMIN(edit::EditContext& c, QWidget* mainWindow)
         }
         box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
         grid->addWidget(box, 1, col++);
+        headings->Add(words.at(qsizetype(n)), box);
         if (k.index == Elem) {
             col = AddLabelControls(grid, box, col);
         }

@@ -29,9 +29,6 @@ FrmOFFSETS::FrmOFFSETS(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialo
 {
     setObjectName(QStringLiteral("frmOFFSETS"));
     setWindowTitle(QStringLiteral("Element Offset Definition"));
-    auto* header = propsforms::Caption(
-        this, "Elem     NodeEnd               Ref El              X                   Y                   Z");
-    header->setObjectName(QStringLiteral("Label1"));
     const char* const names[3] = {"Elem", "NodeEnd", "Ref El"};
     for (int i = 0; i < 3; ++i) {
         node_[std::size_t(i)] =
@@ -62,6 +59,12 @@ FrmOFFSETS::FrmOFFSETS(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialo
     auto* pick = NamedButton(this, "Pick", "Command3");
     auto* close = NamedButton(this, "&Close", "Command1");
 
+    auto* header = ui::HeadingsOver(
+        this,
+        QStringLiteral(
+            "Elem     NodeEnd               Ref El              X                   Y                   Z"),
+        {node_[Elem], node_[NodeEnd], node_[RefEl], coord_[0], coord_[1], coord_[2]});
+    header->setObjectName(QStringLiteral("Label1"));
     auto* grid = new QGridLayout;
     grid->addWidget(header, 0, 0, 1, 7);
     grid->addWidget(node_[Elem], 1, 0);

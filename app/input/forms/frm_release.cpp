@@ -33,10 +33,9 @@ FrmRELEASE::FrmRELEASE(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialo
     element_ = st.ElemRelZ.InRange(c.s.ItemNo) ? c.s.ItemNo : std::int16_t(0);
     const std::int16_t z = st.ElemRelZ[element_], y = st.ElemRelY[element_];
 
-    auto* header = propsforms::Caption(this, "Node1 End              Node2 End");
-    header->setObjectName(QStringLiteral("Label3"));
     framedEnd_ = c.pick.GenNode1 == st.ElemNode1[element_] ? 1 : 2;
     auto* columns = new QHBoxLayout;
+    QFrame* ends[2] = {};
     for (int end = 1; end <= 2; ++end) {
         auto* frame = new QFrame(this);
         frame->setObjectName(end == framedEnd_ ? QStringLiteral("Shape1")
@@ -59,7 +58,11 @@ FrmRELEASE::FrmRELEASE(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialo
             boxes_[std::size_t(i)] = box;
         }
         columns->addWidget(frame);
+        ends[end - 1] = frame;
     }
+    auto* header =
+        ui::HeadingsOver(this, QStringLiteral("Node1 End              Node2 End"), {ends[0], ends[1]});
+    header->setObjectName(QStringLiteral("Label3"));
     auto* codes = new QGridLayout;
     const char* const names[2] = {"Rel Z Code", "Rel Y Code"};
     for (int k = 0; k < 2; ++k) {

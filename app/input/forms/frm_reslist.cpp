@@ -23,7 +23,14 @@ LabelTable RestraintTable(edit::EditContext& c)
     model::ModelStore& st = c.st;
     return {"frmRESList",
             "Restrained Nodes",
-            "Node      Tx           Ty          Tz         Rx          Ry          Rz",
+            // Each heading over the characters of its column in a row.
+            {{"Node", 0, 5},
+             {"Tx", 6, 7},
+             {"Ty", 12, 13},
+             {"Tz", 18, 19},
+             {"Rx", 24, 25},
+             {"Ry", 30, 31},
+             {"Rz", 36, 37}},
             40,
             input::kRestListPage,
             [&st](int r) { return input::RestraintRow(st, r); },

@@ -19,7 +19,6 @@
 namespace inputforms {
 
 using propsforms::Button;
-using propsforms::Caption;
 using propsforms::Put;
 using propsforms::WholeBox;
 
@@ -56,12 +55,25 @@ FrmRESTRA::FrmRESTRA(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
     }
 
     auto* grid = new QGridLayout;
-    grid->addWidget(
-        Caption(this, "Node       Translation   X       Y       Z      Rotation  X       Y       Z"), 0, 0, 1,
-        7);
-    grid->addWidget(node_, 1, 0);
+    // "Translation" and "Rotation" head their three boxes from the row above
+    // the axis letters.
+    const QStringList words = ui::HeadingRow::Words(
+        QStringLiteral("Node       Translation   X       Y       Z      Rotation  X       Y       Z"));
+    auto* groups = new ui::HeadingRow(this);
+    auto* axes = new ui::HeadingRow(this);
+    axes->Add(words[0], node_);
+    for (int set = 0; set < 2; ++set) {
+        QCheckBox* const* three = &boxes_[std::size_t(3 * set)];
+        groups->Add(words[1 + 4 * set], three[0], three[2]);
+        for (int k = 0; k < 3; ++k) {
+            axes->Add(words[2 + 4 * set + k], three[k]);
+        }
+    }
+    grid->addWidget(groups, 0, 0, 1, 7);
+    grid->addWidget(axes, 1, 0, 1, 7);
+    grid->addWidget(node_, 2, 0);
     for (int i = 0; i < 6; ++i) {
-        grid->addWidget(boxes_[std::size_t(i)], 1, i + 1, Qt::AlignCenter);
+        grid->addWidget(boxes_[std::size_t(i)], 2, i + 1, Qt::AlignCenter);
     }
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(enter);

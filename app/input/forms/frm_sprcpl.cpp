@@ -17,7 +17,15 @@ LabelTable CoupleTable(shell::Session& s)
     model::ModelStore& st = s.store;
     return {"frmSPRCPL",
             "Couple Lists",
-            "Elem     Group    Node1   Node2      Local Rot    RefElem    CSys    PropCode",
+            // Each heading over the characters of its column in a row.
+            {{"Elem", 0, 5},
+             {"Group", 6, 10},
+             {"Node1", 12, 16},
+             {"Node2", 18, 22},
+             {"Local Rot", 24, 32},
+             {"RefElem", 33, 40},
+             {"CSys", 40, 46},
+             {"PropCode", 46, 56}},
             56,
             input::kCoupleListPage,
             [&st](int label) { return input::CoupleRow(st, label); },

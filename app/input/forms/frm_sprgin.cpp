@@ -21,7 +21,6 @@
 namespace inputforms {
 
 using propsforms::Button;
-using propsforms::Caption;
 using propsforms::Put;
 using propsforms::Text;
 using propsforms::WholeBox;
@@ -31,6 +30,8 @@ namespace {
 enum Field { kLabel = 0, kNode1 = 1, kNode2 = 2, kRefElem = 3, kStiff = 4, kCsys = 5 };
 
 const char* const kFieldNames[6] = {"Sp/Cp", "Node1", "Node2", "Ref Elem", "Stiff Code", "CSys"};
+const char* const kHeader =
+    "Sp/Cp             Node1     Node2        Rotation         Ref Elem  CSys    Stiff Code";
 const char* const kKinds[3] = {"N to N", "N to Grnd", "Com N to N"};
 
 std::string RotationText(float v)
@@ -84,7 +85,9 @@ FrmSPRGIN::FrmSPRGIN(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
     }
     next->setAccessibleName(QStringLiteral("Next free label"));
     browse_->setEnabled(false);
-    heads_ = new QLabel(this);
+    heads_ = ui::HeadingsOver(
+        this, QString::fromLatin1(kHeader),
+        {box_[kLabel], box_[kNode1], box_[kNode2], rotation_, box_[kRefElem], box_[kCsys], box_[kStiff]});
     heads_->setObjectName(QStringLiteral("Label1(0)"));
     for (int i = 0; i < 3; ++i) {
         auto* o = new QRadioButton(QString::fromLatin1(kKinds[i]), this);
@@ -105,9 +108,6 @@ FrmSPRGIN::FrmSPRGIN(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
     grid->addWidget(box_[kRefElem], 1, 6);
     grid->addWidget(box_[kCsys], 1, 7);
     grid->addWidget(box_[kStiff], 1, 8);
-    auto* lastHeads = Caption(this, "Ref Elem  CSys    Stiff Code");
-    lastHeads->setObjectName(QStringLiteral("Label1(1)"));
-    grid->addWidget(lastHeads, 2, 6, 1, 3);
     auto* kinds = new QHBoxLayout;
     for (QRadioButton* o : option_) {
         kinds->addWidget(o);
@@ -241,14 +241,15 @@ void FrmSPRGIN::SetKind(int kind)
     const bool ground = kind_ == 1;
     setWindowTitle(ground ? QStringLiteral("Couple Element Definition - Node to Ground")
                           : QStringLiteral("Couple Element Definition - Node to Node"));
-    heads_->setText(
-        ground ? QStringLiteral("Sp/Cp             Node")
-               : QStringLiteral("Sp/Cp             Node1     Node2        Rotation         Ref Elem  "
-                                "CSys    Stiff Code"));
+    // A couple to ground has one node.
+    if (auto* node = heads_->findChild<QLabel*>(QStringLiteral("Heading Node1"))) {
+        node->setText(ground ? QStringLiteral("Node") : QStringLiteral("Node1"));
+    }
     pick_->setText(ground ? QStringLiteral("Select") : QStringLiteral("Pick Nodes"));
     pick_->setAccessibleName(pick_->text());
     box_[kNode2]->setVisible(!ground);
     rotation_->setVisible(!ground);
+    heads_->Arrange();
 }
 
 void FrmSPRGIN::Enter()

@@ -61,7 +61,7 @@ private:
     ui::NumberBox* rotation_;
     ui::UpDown* upDown_;
     std::array<QRadioButton*, 3> option_{};
-    QLabel* heads_;
+    ui::HeadingRow* heads_;  // the column headings
     QPushButton* pick_;
     QPushButton* browse_;
 };

@@ -12,7 +12,8 @@ LabelTable NodeTable(shell::Session& s)
     model::ModelStore& st = s.store;
     return {"frmVLIST",
             "Node List",
-            "Node   Group   CSys                X                      Y                      Z",
+            // Each heading over the characters of its column in a row.
+            {{"Node", 0, 5}, {"Group", 6, 10}, {"CSys", 10, 16}, {"X", 16, 26}, {"Y", 26, 36}, {"Z", 36, 46}},
             48,
             input::kNodeListPage,
             [&st](int label) { return input::NodeListRows(st, label, 1).front(); },

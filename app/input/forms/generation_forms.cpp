@@ -88,12 +88,15 @@ FrmELEGEN::FrmELEGEN(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
 
     auto* grid = new QGridLayout;
     grid->addWidget(Caption(this, QStringLiteral("Existing Node Pattern")), 0, 0, 1, 3);
-    grid->addWidget(Caption(this, QStringLiteral("First         Last       Inc")), 1, 0, 1, 3);
+    grid->addWidget(ui::HeadingsOver(this, QStringLiteral("First         Last       Inc"),
+                                     {boxes_[0], boxes_[1], boxes_[2]}),
+                    1, 0, 1, 3);
     for (int k = 0; k < 3; ++k) {
         grid->addWidget(boxes_[std::size_t(k)], 2, k);
     }
     grid->addWidget(Caption(this, QStringLiteral("Elements to be Created")), 3, 0, 1, 3);
-    grid->addWidget(Caption(this, QStringLiteral("Start      Incre")), 4, 0, 1, 2);
+    grid->addWidget(ui::HeadingsOver(this, QStringLiteral("Start      Incre"), {boxes_[3], boxes_[4]}), 4, 0,
+                    1, 2);
     grid->addWidget(boxes_[3], 5, 0);
     grid->addWidget(boxes_[4], 5, 1);
     grid->addWidget(Caption(this, captions[5]), 6, 0);
@@ -166,7 +169,9 @@ FrmNODEGEN::FrmNODEGEN(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialo
 
     auto* grid = new QGridLayout;
     grid->addWidget(Caption(this, QStringLiteral("Nodes to be Generated")), 0, 0, 1, 3);
-    grid->addWidget(Caption(this, QStringLiteral("Start     NoOff   Increment")), 1, 0, 1, 3);
+    grid->addWidget(ui::HeadingsOver(this, QStringLiteral("Start     NoOff   Increment"),
+                                     {labels_[0], labels_[1], labels_[2]}),
+                    1, 0, 1, 3);
     for (int k = 0; k < 3; ++k) {
         grid->addWidget(labels_[std::size_t(k)], 2, k);
     }

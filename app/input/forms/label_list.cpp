@@ -19,9 +19,11 @@ LabelListDialog::LabelListDialog(shell::Session& s, LabelTable table, std::funct
     list_->setObjectName(QStringLiteral("lstVLIST"));
     list_->setAccessibleName(QString::fromLatin1(table_.title));
     list_->SetLineBuilder(table_.row);
-    auto* heading = propsforms::Caption(this, table_.heading);
+    auto* heading = new ui::HeadingRow(this);
     heading->setObjectName(QStringLiteral("Label1"));
-    heading->setFont(list_->List()->font());
+    for (const ListColumn& col : table_.columns) {
+        heading->AddListColumn(QString::fromLatin1(col.heading), list_->List(), col.from, col.to);
+    }
     maxLabel_ = new QLabel(this);
     maxLabel_->setObjectName(QStringLiteral("Label2"));
     auto* update = propsforms::Button(this, "UpDate", "Command1(0)");

@@ -1,5 +1,5 @@
 // The list dialogs of the model tables ("Node List", "Element Lists"): one
-// page of rows at a time under a fixed-pitch heading, the highest label in
+// page of rows at a time under headings over their columns, the highest label in
 // use, and "UpDate", "Edit" (also a double click on a row) and "&Close";
 // "Edit" and "UpDate" only in the Model Definition task.
 #pragma once
@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/input/node_list.h"
 #include "ui/field_kit.h"
@@ -19,13 +20,20 @@ class Session;
 
 namespace inputforms {
 
+// A column of the rows: its heading and the characters [from, to) of a row
+// it stands over.
+struct ListColumn {
+    const char* heading;
+    int from, to;
+};
+
 // What a list shows.
 struct LabelTable {
-    const char* name;     // the form's name
-    const char* title;    // its caption
-    const char* heading;  // the column heading over the rows
-    int width;            // characters a row needs
-    int pageRows;         // rows of a full page
+    const char* name;                 // the form's name
+    const char* title;                // its caption
+    std::vector<ListColumn> columns;  // the column headings over the rows
+    int width;                        // characters a row needs
+    int pageRows;                     // rows of a full page
     ui::PagedList::LineBuilder row;
     std::function<input::NodeListPaging()> pages;
     // The highest-label text on opening (false) and after "UpDate" (true).

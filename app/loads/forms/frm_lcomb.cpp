@@ -37,7 +37,6 @@ const CaseSetLayout kLayout{"Load Case Combination",
 FrmLCOMB::FrmLCOMB(CaseSetEnv env, QWidget* mainWindow) : CaseSetDialog(std::move(env), mainWindow, kLayout)
 {
     // The boxes of the case in hand and the list buttons.
-    auto* caseLabel = new QLabel(QStringLiteral("Load Case   Load Factor "), this);
     txtCase = new ui::NumberBox(this);
     txtCase->setObjectName(QStringLiteral("txtCase"));
     txtCase->setFixedWidth(60);
@@ -67,7 +66,8 @@ FrmLCOMB::FrmLCOMB(CaseSetEnv env, QWidget* mainWindow) : CaseSetDialog(std::mov
     cmdREM[0] = MakeButton(this, "Remove from Comb", "cmdREM0");
     cmdREM[1] = MakeButton(this, "Clear Comb", "cmdREM1");
     auto* boxes = new QGridLayout;
-    boxes->addWidget(caseLabel, 0, 0, 1, 2);
+    boxes->addWidget(ui::HeadingsOver(this, QStringLiteral("Load Case   Load Factor "), {txtCase, txtFACT}),
+                     0, 0, 1, 2);
     boxes->addWidget(txtCase, 1, 0);
     boxes->addWidget(txtFACT, 1, 1);
     boxes->addWidget(txtLDESC, 2, 0, 1, 2);

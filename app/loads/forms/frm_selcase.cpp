@@ -58,13 +58,18 @@ FrmSELCASE::FrmSELCASE(loads::SelectionEnv& env, QWidget* mainWindow)
     boxes->addWidget(txtCase);
     boxes->addWidget(txtCASETIT, 1);
     top->addLayout(boxes);
-    Label1 = new QLabel(QStringLiteral("No         Description"), this);
-    top->addWidget(Label1);
     lstCASEREC = new QListWidget(this);
     lstCASEREC->setObjectName(QStringLiteral("lstCASEREC"));
     lstCASEREC->setFont(QFont(QStringLiteral("Liberation Mono"), 9));
     lstCASEREC->setMinimumWidth(lstCASEREC->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 58);
     lstCASEREC->setMinimumHeight(lstCASEREC->fontMetrics().height() * 12);
+    // The number stands at the start of a line, the description from its
+    // own column on; each heading over the start of its column.
+    Label1 = new ui::HeadingRow(this);
+    Label1->AddListColumn(QStringLiteral("No"), lstCASEREC, 0, 3);
+    const int description = loads::kListNumberWidth;
+    Label1->AddListColumn(QStringLiteral("Description"), lstCASEREC, description, description + 11);
+    top->addWidget(Label1);
     top->addWidget(lstCASEREC);
     auto* buttons = new QHBoxLayout;
     cmdSELCASE = new QPushButton(QStringLiteral("OK"), this);

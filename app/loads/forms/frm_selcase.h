@@ -23,7 +23,7 @@ public:
     // Lists the request's index file again and selects line `line` (-1 none).
     void UpDate(int line);
 
-    QLabel* Label1 = nullptr;
+    ui::HeadingRow* Label1 = nullptr;  // "No", "Description"
     ui::NumberBox* txtCase = nullptr;
     ui::NumberBox* txtCASETIT = nullptr;
     QListWidget* lstCASEREC = nullptr;

@@ -18,7 +18,6 @@ FrmGRAV::FrmGRAV(model::ModelStore& store, QWidget* mainWindow)
     setWindowTitle(QStringLiteral("Gravitational Constants"));
     setObjectName(QStringLiteral("frmGRAV"));
     auto* top = new QVBoxLayout(this);
-    top->addWidget(new QLabel(QStringLiteral("X                       Y                          Z "), this));
     auto* fields = new QHBoxLayout;
     const float values[] = {store.AccelX, store.AccelY, store.AccelZ};
     for (int i = 0; i < 3; ++i) {
@@ -27,9 +26,13 @@ FrmGRAV::FrmGRAV(model::ModelStore& store, QWidget* mainWindow)
         box->setText(ui::FromWindows1252(common::LTrim(common::StrSingle(values[i]))));
         box->SetKeyFilter(model::KeyFilterReal);
         box->SetLeaveCheck(model::ValidateRealText);
+        box->setAccessibleName(QString(QLatin1Char(char('X' + i))));
         fields->addWidget(box);
         txtNODCORD[std::size_t(i)] = box;
     }
+    top->addWidget(ui::HeadingsOver(this,
+                                    QStringLiteral("X                       Y                          Z "),
+                                    {txtNODCORD[0], txtNODCORD[1], txtNODCORD[2]}));
     top->addLayout(fields);
     auto* buttons = new QHBoxLayout;
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
@@ -82,8 +85,6 @@ FrmTEMP::FrmTEMP(model::ModelStore& store, loads::LoadSession& session, QWidget*
     QApplication::restoreOverrideCursor();
     auto* top = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Fx                        Fy                      Fz"), this),
-                    0, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Total Load"), this), 1, 0);
     const auto texts = TotalsTexts(session.Totals, store.view.LoadEngUnits, store.InchUnits);
     auto field = [&](int index, int row, int column) {
@@ -98,19 +99,18 @@ FrmTEMP::FrmTEMP(model::ModelStore& store, loads::LoadSession& session, QWidget*
     field(0, 1, 1);
     field(1, 1, 2);
     field(2, 1, 3);
+    grid->addWidget(
+        ui::HeadingsOver(this, QStringLiteral("Fx                        Fy                      Fz"),
+                         {lblFORCE[0], lblFORCE[1], lblFORCE[2]}),
+        0, 0, 1, 4);
     auto* note = new QLabel(QStringLiteral("Loads on Finite (Solid) Elements NOT Included"), this);
     QFont f = note->font();
     f.setBold(true);
     f.setItalic(true);
     note->setFont(f);
     grid->addWidget(note, 2, 0, 1, 4);
-    grid->addWidget(
-        new QLabel(
-            QStringLiteral(
-                "Centroid Position               X                        Y                         Z"),
-            this),
-        3, 0, 1, 4);
-    grid->addWidget(new QLabel(QStringLiteral("X  Dir Loads"), this), 4, 0);
+    auto* xLoads = new QLabel(QStringLiteral("X  Dir Loads"), this);
+    grid->addWidget(xLoads, 4, 0);
     field(4, 4, 2);
     field(5, 4, 3);
     grid->addWidget(new QLabel(QStringLiteral("Y Dir Loads"), this), 5, 0);
@@ -119,6 +119,13 @@ FrmTEMP::FrmTEMP(model::ModelStore& store, loads::LoadSession& session, QWidget*
     grid->addWidget(new QLabel(QStringLiteral("Z Dir Loads"), this), 6, 0);
     field(9, 6, 1);
     field(10, 6, 2);
+    // The centroid's coordinates: X is found from the Y and Z loads, and so on.
+    grid->addWidget(
+        ui::HeadingsOver(this,
+                         QStringLiteral("Centroid Position               X                        Y     "
+                                        "                    Z"),
+                         {xLoads, lblFORCE[6], lblFORCE[4], lblFORCE[5]}),
+        3, 0, 1, 4);
     top->addLayout(grid);
     chkDISPSW = new QCheckBox(QStringLiteral("Engineer's Units"), this);
     chkDISPSW->setChecked(store.view.LoadEngUnits == 1);

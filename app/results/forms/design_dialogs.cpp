@@ -71,12 +71,6 @@ FrmDesignParams::FrmDesignParams(shell::Session& s, DesignKind kind, QWidget* ma
                           : QStringLiteral("Tubular Joint Can Data"));
     setModal(false);
     const int fields = member ? 5 : 4;
-    Label1 = new QLabel(
-        member ? QStringLiteral(
-                     " Elem                 Lz                Kz                   Ly                  Ky  "
-                     "                 Llb")
-               : QStringLiteral(" Elem                Wall N1        OD N1           Wall N2    OD N2"),
-        this);
     txtNODE = new ui::NumberBox(this);
     txtNODE->setFixedWidth(48);
     txtNODE->SetKeyFilter(model::KeyFilterInteger);
@@ -98,6 +92,18 @@ FrmDesignParams::FrmDesignParams(shell::Session& s, DesignKind kind, QWidget* ma
         box->installEventFilter(this);
         row->addWidget(box);
         txtNODCORD.push_back(box);
+    }
+    const QString header =
+        member ? QStringLiteral(
+                     " Elem                 Lz                Kz                   Ly                  Ky  "
+                     "                 Llb")
+               : QStringLiteral(" Elem                Wall N1        OD N1           Wall N2    OD N2");
+    Label1 = new ui::HeadingRow(this);
+    const QStringList words = ui::HeadingRow::Words(header);
+    for (int i = 0; i <= fields; ++i) {
+        QWidget* box = i == 0 ? static_cast<QWidget*>(txtNODE) : txtNODCORD[std::size_t(i - 1)];
+        box->setAccessibleName(words.at(i));
+        Label1->Add(words.at(i), box);
     }
     values_.assign(std::size_t(fields), 0.0f);
     for (ui::NumberBox* box : txtNODCORD) {
@@ -292,12 +298,6 @@ FrmDesignList::FrmDesignList(shell::Session& s, QWidget* mainWindow, std::functi
 {
     setWindowTitle(QStringLiteral("Member Design Data"));
     setModal(false);
-    Label1 =
-        new QLabel(member_ ? QStringLiteral("Elem              Lz                  Kz                 Ly   "
-                                            "              Ky                 Llb ")
-                           : QStringLiteral("Elem              Wall              OD                   Wall  "
-                                            "                OD"),
-                   this);
     lstVLIST = new QListWidget(this);
     QFont mono(QStringLiteral("Liberation Mono"));
     mono.setStyleHint(QFont::Monospace);
@@ -309,6 +309,19 @@ FrmDesignList::FrmDesignList(shell::Session& s, QWidget* mainWindow, std::functi
         std::max(ui::TwipsToPixels(5880) - 40, metrics.horizontalAdvance(QString(52, QChar('0'))) + 12),
         std::max(ui::TwipsToPixels(3990) - 110, metrics.lineSpacing() * 14 + 12));
     lstVLIST->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The label, then the values right-aligned in their fields (those of the
+    // tubular joints alternate 9 and 10 characters).
+    const QStringList words = ui::HeadingRow::Words(
+        member_ ? QStringLiteral("Elem              Lz                  Kz                 Ly   "
+                                 "              Ky                 Llb ")
+                : QStringLiteral("Elem              Wall              OD                   Wall  "
+                                 "                OD"));
+    const std::vector<int> ends =
+        member_ ? std::vector<int>{4, 14, 23, 32, 41, 50} : std::vector<int>{4, 14, 24, 33, 43};
+    Label1 = new ui::HeadingRow(this);
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        Label1->AddListColumn(words.at(qsizetype(i)), lstVLIST, i == 0 ? 0 : ends[i - 1], ends[i]);
+    }
     VScroll1 = new QScrollBar(Qt::Vertical, this);
     Command1[0] = new QPushButton(QStringLiteral("UpDate"), this);
     Command1[1] = new QPushButton(QStringLiteral("Edit"), this);

@@ -36,7 +36,7 @@ public:
     // The preview drawing of an element operation.
     std::function<void(std::int16_t)> highlight;
 
-    QLabel* Label1 = nullptr;
+    ui::HeadingRow* Label1 = nullptr;  // the column headings
     ui::NumberBox* txtNODE = nullptr;
     std::vector<ui::NumberBox*> txtNODCORD;
     QPushButton* Command2 = nullptr;  // Enter
@@ -71,7 +71,7 @@ public:
 
     void Fill_List();
 
-    QLabel* Label1 = nullptr;
+    ui::HeadingRow* Label1 = nullptr;  // the column headings
     QListWidget* lstVLIST = nullptr;
     QScrollBar* VScroll1 = nullptr;
     std::array<QPushButton*, 2> Command1{};  // UpDate, Edit

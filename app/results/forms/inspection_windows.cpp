@@ -57,18 +57,28 @@ Layout LayoutOf(InspectionKind k)
 // The margin below the list that the resize rule keeps, in twips.
 constexpr int kBelowList = 500;
 
-const char* kHeaderForces =
-    "Elem       Node                Fx                     Fy                     Fz                      Mx "
-    "      "
-    "              My                    Mz        ResC";
-const char* kHeaderStresses =
-    "Elem       Node                 Sx                      Sy                      Sz                    "
-    "Sxy     "
-    "               Syz                   Sxz        ResC";
-const char* kHeaderDerived =
-    "Elem       Node                1-Princ               2-Princ                 3-Princ               "
-    "StresInten "
-    "             Von-Mises     ResC";
+// A column of the listed lines: its heading and its characters [from, to).
+struct Column {
+    const char* heading;
+    int from, to;
+};
+using Columns = std::vector<Column>;
+
+// The label and node (or point) columns, then `n` value columns of 11
+// characters from `start`, then the case number `gap` blanks after them.
+Columns Listing(Columns lead, std::initializer_list<const char*> values, int start, int gap,
+                const char* caseHeading)
+{
+    int at = start;
+    for (const char* v : values) {
+        lead.push_back({v, at, at + 11});
+        at += 11;
+    }
+    if (caseHeading != nullptr) {
+        lead.push_back({caseHeading, at + gap, at + gap + 3});
+    }
+    return lead;
+}
 
 // A button at its designed place, as wide as the room to the next one.
 QPushButton* Button(QWidget* parent, const char* text, const QString& name, int x, int width, int y = 0)
@@ -80,15 +90,39 @@ QPushButton* Button(QWidget* parent, const char* text, const QString& name, int 
     return b;
 }
 
-QLabel* Header(QWidget* parent, const char* text, int x, int y)
+// The designed places hold at the designed font only. Each control of
+// `parent` is made as wide as its caption needs and moved right past any
+// control before it that it would cover, so no caption is cut or hidden;
+// the right edge of the rightmost control is returned.
+int KeepApart(QWidget* parent)
 {
-    auto* l = new QLabel(QString::fromLatin1(text), parent);
-    QFont f = l->font();
-    f.setPointSizeF(7);
-    l->setFont(f);
-    l->move(TwipsToPixels(x), TwipsToPixels(y));
-    l->adjustSize();
-    return l;
+    std::vector<QWidget*> controls;
+    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w->isHidden() || qobject_cast<QListWidget*>(w) != nullptr ||
+            qobject_cast<QSizeGrip*>(w) != nullptr) {
+            continue;
+        }
+        if (!w->testAttribute(Qt::WA_Resized)) {
+            w->adjustSize();  // placed, never sized
+        } else if (qobject_cast<QAbstractButton*>(w) != nullptr || qobject_cast<QLabel*>(w) != nullptr) {
+            w->resize(std::max(w->width(), w->sizeHint().width()), w->height());
+        }
+        controls.push_back(w);
+    }
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    int right = 0;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        QWidget* w = controls[i];
+        for (std::size_t j = 0; j < i; ++j) {
+            if (controls[j]->geometry().intersects(w->geometry())) {
+                w->move(controls[j]->geometry().right() + 3, w->y());
+                j = std::size_t(-1);  // look again from the first
+            }
+        }
+        right = std::max(right, w->geometry().right() + 1);
+    }
+    return right;
 }
 
 }  // namespace
@@ -224,6 +258,9 @@ InspectionWindow::InspectionWindow(InspectionKind kind, int mode, shell::Session
             break;
     }
 
+    // The headings of the listed lines, made once the list is there: each
+    // set of alternatives shares one line over the list.
+    std::vector<Columns> heads;
     if (r1) {
         Check1 = new QCheckBox(QStringLiteral("Derived Stresses"), this);
         Check1->setObjectName(QStringLiteral("Check1"));
@@ -232,7 +269,6 @@ InspectionWindow::InspectionWindow(InspectionKind kind, int mode, shell::Session
         Check3[1] = new QCheckBox(QStringLiteral("All Elem"), this);
         Check3[0]->move(TwipsToPixels(9000), 0);
         Check3[1]->move(TwipsToPixels(9000), TwipsToPixels(225));
-        Headers.push_back(Header(this, kHeaderForces, 120, 390));
         setWindowTitle(QStringLiteral("Results Inspection Element Forces"));
         const bool fe = mode == 3;
         for (QWidget* w : {static_cast<QWidget*>(AddToPlotList), static_cast<QWidget*>(Command1[4]),
@@ -247,50 +283,42 @@ InspectionWindow::InspectionWindow(InspectionKind kind, int mode, shell::Session
             const auto& view = s.views.at(std::size_t(s.CurView));
             derived_ = view.ViewPlotKind >= 26;
             Check1->setChecked(derived_);
-            Headers[0]->setText(QString::fromLatin1(derived_ ? kHeaderDerived : kHeaderStresses));
-            Headers[0]->adjustSize();
+            // Components, or the derived values; one blank (four after the
+            // derived values of a shell) before the case.
+            heads.push_back(Listing({{"Elem", 0, 6}, {"Node", 6, 12}},
+                                    {"Sx", "Sy", "Sz", "Sxy", "Syz", "Sxz"}, 12, 1, "ResC"));
+            heads.push_back(Listing({{"Elem", 0, 6}, {"Node", 6, 12}},
+                                    {"1-Princ", "2-Princ", "3-Princ", "StresInten", "Von-Mises"}, 12, 1,
+                                    "ResC"));
+        } else {
+            heads.push_back(Listing({{"Elem", 0, 5}, {"Node", 5, 11}}, {"Fx", "Fy", "Fz", "Mx", "My", "Mz"},
+                                    11, 1, "ResC"));
         }
         connect(Check1, &QCheckBox::clicked, this, [this](bool on) {
             derived_ = on;
-            Headers[0]->setText(QString::fromLatin1(on ? kHeaderDerived : kHeaderStresses));
-            Headers[0]->adjustSize();
+            ShowDerivedHeadings();
         });
         connect(AddToPlotList, &QPushButton::clicked, this, [this] { Pick(); });
         connect(Command1[4], &QPushButton::clicked, this, [this] { PlotList(); });
     } else if (kind == InspectionKind::Result2) {
-        auto* forces =
-            Header(this,
-                   "Node             Fx                     Fy                       Fz                      "
-                   "Mx                    My                     Mz         Res",
-                   120, 360);
-        auto* displacements =
-            Header(this,
-                   "   Node           Tx                      Ty                      Tz           "
-                   "           Rx                     Ry                     Rz         Res",
-                   90, 330);
-        Headers = {forces, displacements};
+        // Reactions and prescribed displacements after a label of 4, the
+        // displacements after one of 5; the case two blanks on.
+        heads.push_back(Listing({{"Node", 0, 4}}, {"Fx", "Fy", "Fz", "Mx", "My", "Mz"}, 4, 2, "Res"));
+        heads.push_back(Listing({{"Node", 0, 5}}, {"Tx", "Ty", "Tz", "Rx", "Ry", "Rz"}, 5, 2, "Res"));
         setWindowTitle(mode == 1 ? QStringLiteral("Results Inspection Nodal Displacements")
                                  : QStringLiteral("Results Inspection Reaction Forces"));
-        forces->setVisible(mode != 1);
-        displacements->setVisible(mode == 1);
     } else if (kind == InspectionKind::Result3) {
-        Headers.push_back(
-            Header(this,
-                   "Elem                   Node                Fx                     Fy                  "
-                   "   Fz                      Mx                     My                    Mz        ResC",
-                   120, 390));
+        heads.push_back(
+            Listing({{"Elem", 0, 5}, {"Node", 5, 10}}, {"Fx", "Fy", "Fz", "Mx", "My", "Mz"}, 16, 1, "ResC"));
         setWindowTitle(QStringLiteral("Results Inspection Couple Forces"));
     } else {
-        Headers.push_back(
-            Header(this,
-                   "Elem       Node                      Axial              Shear Y            Shear  Z  "
-                   "           Torsion                   Hoop                 ResC",
-                   45, 675));
-        Headers.push_back(
-            Header(this,
-                   "Point           BendZ            BendY              BendPipe           Combined      "
-                   "         MaxVM48           UnityRatio",
-                   1140, 870));
+        // The station line, then the line of the bending stresses under it.
+        Columns station = Listing({{"Elem", 0, 5}, {"Node", 5, 10}},
+                                  {"Axial", "Shear Y", "Shear Z", "Torsion", "Hoop"}, 14, 6, "ResC");
+        heads.push_back(station);
+        heads.push_back(Listing({{"Point", 10, 14}},
+                                {"BendZ", "BendY", "BendPipe", "Combined", "MaxVM48", "UnityRatio"}, 14, 0,
+                                nullptr));
         setWindowTitle(QStringLiteral("Results Inspection - Stresses"));
     }
 
@@ -320,12 +348,48 @@ InspectionWindow::InspectionWindow(InspectionKind kind, int mode, shell::Session
     connect(Command1[2], &QPushButton::clicked, this, [this] { Copy(); });
     connect(Command1[3], &QPushButton::clicked, List1, &QListWidget::clear);
 
-    // The client area keeps the designed width and the list's designed
-    // height above the margin of the resize rule.
-    resize(TwipsToPixels(lay.width), TwipsToPixels(lay.listY + lay.listH + kBelowList));
+    if (auto* frame = findChild<QGroupBox*>(QStringLiteral("STRESSFRAME"))) {
+        frame->resize(std::max(frame->width(), KeepApart(frame) + 4), frame->height());
+    }
+    const int right = KeepApart(this);
+    // Under the controls of the top: the lines of headings, then the list.
+    int top = 0;
+    for (const QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isHidden() && w != List1 && w != Grip) {
+            top = std::max(top, w->geometry().bottom() + 1);
+        }
+    }
+    const int lineHeight = List1->fontMetrics().height() + 2;
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        auto* row = new ui::HeadingRow(this);
+        row->setObjectName(QStringLiteral("Headings(%1)").arg(i));
+        for (const Column& c : heads[i]) {
+            row->AddListColumn(QString::fromLatin1(c.heading), List1, c.from, c.to);
+        }
+        const int line = stress ? int(i) : 0;
+        row->setGeometry(List1->x(), top + 1 + line * lineHeight, List1->width(), lineHeight);
+        Headers.push_back(row);
+    }
+    listTop_ = std::max(listTop_, top + 2 + (stress ? 2 : 1) * lineHeight);
+    List1->move(List1->x(), listTop_);
+    if (kind == InspectionKind::Result2) {
+        Headers[0]->setVisible(mode != 1);
+        Headers[1]->setVisible(mode == 1);
+    } else if (r1 && mode == 3) {
+        ShowDerivedHeadings();
+    }
+    // The client area keeps the designed width (or what its controls need)
+    // and the list's designed height above the margin of the resize rule.
+    resize(std::max(TwipsToPixels(lay.width), right + 4), listTop_ + TwipsToPixels(lay.listH + kBelowList));
     if (mainWindow != nullptr) {
         move(mainWindow->geometry().topLeft() + QPoint(TwipsToPixels(lay.left), TwipsToPixels(lay.top)));
     }
+}
+
+void InspectionWindow::ShowDerivedHeadings()
+{
+    Headers[0]->setVisible(!derived_);
+    Headers[1]->setVisible(derived_);
 }
 
 int InspectionWindow::Limit() const
@@ -555,6 +619,9 @@ void InspectionWindow::resizeEvent(QResizeEvent* e)
     if ((kind_ == InspectionKind::Result1 || kind_ == InspectionKind::Result3) &&
         e->size().width() - TwipsToPixels(110) > 0) {
         List1->resize(e->size().width() - TwipsToPixels(250), List1->height());
+    }
+    for (ui::HeadingRow* row : Headers) {
+        row->resize(List1->width(), row->height());
     }
     Grip->move(width() - Grip->sizeHint().width(), height() - Grip->sizeHint().height());
 }

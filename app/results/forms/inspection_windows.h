@@ -60,7 +60,7 @@ public:
     ui::NumberBox* ASTRESLOC = nullptr;      // stations on the span
     QRadioButton* MAXPTS = nullptr;
     QRadioButton* ALLPTS = nullptr;
-    std::vector<QLabel*> Headers;  // the column headers shown over the list
+    std::vector<ui::HeadingRow*> Headers;  // the column headings over the list (alternatives share a line)
     QListWidget* List1 = nullptr;
     QSizeGrip* Grip = nullptr;
 
@@ -86,6 +86,8 @@ private:
     int Limit() const;
     int Locations() const;  // "No of Locations on Span", 2..21
     void CheckLabel(std::string& text);
+    // The headings of the components or of the derived values, as the box says.
+    void ShowDerivedHeadings();
 
     InspectionKind kind_;
     int mode_;

@@ -82,14 +82,14 @@ FrmPRINTSET::FrmPRINTSET(shell::Session& s, int mode, std::uint8_t& orientation,
     }
     Frame1[3] = new QGroupBox(QStringLiteral("Print Saved Views"), this);
     Frame1[3]->setGeometry(Twips(2850, 550, 2800, 1800));
-    auto* range = new QLabel(QStringLiteral("Lowest   Highest"), Frame1[3]);
-    range->setGeometry(Twips(100, 300, 2500, 300));
     for (int i = 0; i < 2; ++i) {
         txtNode[std::size_t(i)] = new ui::NumberBox(Frame1[3]);
         txtNode[std::size_t(i)]->SetKeyFilter(model::KeyFilterInteger);
         txtNode[std::size_t(i)]->setGeometry(Twips(100 + i * 1000, 650, 800, 320));
         connect(txtNode[std::size_t(i)], &ui::NumberBox::Left, this, [this] { CheckHighest(); });
     }
+    auto* range = ui::HeadingsOver(Frame1[3], QStringLiteral("Lowest   Highest"), {txtNode[0], txtNode[1]});
+    range->setGeometry(Twips(100, 300, 2500, 300));
     Check2 = new QCheckBox(QStringLiteral("Print Saved Views"), Frame1[3]);
     Check2->setGeometry(Twips(100, 1100, 2500, 300));
     Check4 = new QCheckBox(QStringLiteral("Autoprint-Scrolling"), this);

@@ -52,11 +52,12 @@ QPushButton* Button(QWidget* parent, const QString& caption, const QString& name
     return b;
 }
 
-// Fixed size from twips, then the placement of the small dialogs.
+// Fixed size from twips (grown where the captions need more), then the
+// placement of the small dialogs.
 void Finish(QDialog* d, int widthTwips, int heightTwips, QWidget* mainWindow)
 {
     d->setModal(true);
-    d->setFixedSize(ui::TwipsToPixels(widthTwips), ui::TwipsToPixels(heightTwips));
+    ui::SetFixedSizeAtLeast(d, QSize(ui::TwipsToPixels(widthTwips), ui::TwipsToPixels(heightTwips)));
     ui::PlaceModalDialog(d, mainWindow);
 }
 
@@ -222,6 +223,10 @@ FrmDisplayE::FrmDisplayE(shell::Session& s, draw::Graphics& g, std::int16_t mode
     viewLayout->addWidget(new QLabel(QStringLiteral("Arrow Size Factor (%)"), view), 5, 0);
     box_[2] = Box(view, QStringLiteral("txtRANGE(2)"), opened_.ArrowText, integer);
     viewLayout->addWidget(box_[2], 5, 1);
+    // Beside the long captions each box keeps room for its number.
+    for (ui::NumberBox* b : box_) {
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8);
+    }
     layout->addWidget(view);
 
     disp->setVisible(!opened_.ViewOptions);
@@ -358,7 +363,7 @@ FrmGroupAct::FrmGroupAct(shell::Session& s, std::int16_t mode, QWidget* mainWind
     });
     Connect(cancel, [this] { reject(); });
     setModal(true);
-    setFixedSize(ui::TwipsToPixels(2940), ui::TwipsToPixels(1845));
+    ui::SetFixedSizeAtLeast(this, QSize(ui::TwipsToPixels(2940), ui::TwipsToPixels(1845)));
     if (mainWindow != nullptr) {
         move(mainWindow->frameGeometry().left() + ui::TwipsToPixels(3000), ui::TwipsToPixels(1500));
     }

@@ -137,12 +137,6 @@ FrmGColor::FrmGColor(shell::Session& s, views::PickServices& x, QWidget* mainWin
         ShowSwatches();
     });
 
-    auto* heading =
-        new QLabel(QStringLiteral("Group      Description                                              "
-                                  "                            Color"),
-                   this);
-    heading->setObjectName(QStringLiteral("Label1"));
-    top->addWidget(heading);
     auto* entry = new QHBoxLayout;
     group_ = new ui::NumberBox(this);
     group_->setObjectName(QStringLiteral("txtGrp"));
@@ -165,6 +159,13 @@ FrmGColor::FrmGColor(shell::Session& s, views::PickServices& x, QWidget* mainWin
     entry->addWidget(updown);
     entry->addWidget(desc_, 1);
     entry->addWidget(groupSwatch_);
+    auto* heading =
+        ui::HeadingsOver(this,
+                         QStringLiteral("Group      Description                                              "
+                                        "                            Color"),
+                         {group_, desc_, groupSwatch_});
+    heading->setObjectName(QStringLiteral("Label1"));
+    top->addWidget(heading);
     top->addLayout(entry);
 
     auto* middle = new QHBoxLayout;

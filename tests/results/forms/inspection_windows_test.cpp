@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/loads/forms/frm_selcase.h"
@@ -22,6 +23,7 @@
 #include "tests/results/forms/window_shot.h"
 #include "tests/results/results_fixture.h"
 #include "tests/shell/window_fixture.h"
+#include "tests/ui/layout_check.h"
 #include "ui/painter_canvas.h"
 
 namespace {
@@ -162,6 +164,64 @@ TEST_F(Inspection, PrintCopyAndStationFields)
     EXPECT_EQ(fe->windowTitle(), "Results Inspection FE Stresses");
     fe->Check1->click();
     EXPECT_EQ(fe->PrintHeader().substr(0, 20), "Elem   Node     1-Pr");
+}
+
+TEST_F(Inspection, EveryWindowShowsItsCaptionsWholeAndItsHeadingsOverTheirColumns)
+{
+    OpenProcessed(0);
+    // The headings shown, line by line and left to right.
+    const auto headings = [](const InspectionWindow* w) {
+        std::vector<std::pair<std::pair<int, int>, std::string>> shown;
+        for (const ui::HeadingRow* row : w->Headers) {
+            for (const QLabel* l : row->findChildren<QLabel*>()) {
+                if (l->isVisibleTo(w)) {
+                    const QPoint at = l->mapTo(w, l->rect().center());
+                    shown.push_back({{at.y(), at.x()}, l->text().toStdString()});
+                }
+            }
+        }
+        std::sort(shown.begin(), shown.end());
+        std::string out;
+        for (const auto& s : shown) {
+            out += (out.empty() ? "" : " ") + s.second;
+        }
+        return out;
+    };
+    struct Case {
+        int item;
+        bool derived;
+        const char* headings;
+    };
+    const Case cases[] = {
+        {1, false, "Node Tx Ty Tz Rx Ry Rz Res"},
+        {6, false, "Node Fx Fy Fz Mx My Mz Res"},
+        {7, false, "Node Fx Fy Fz Mx My Mz Res"},
+        {2, false, "Elem Node Fx Fy Fz Mx My Mz ResC"},
+        {4, false, "Elem Node Sx Sy Sz Sxy Syz Sxz ResC"},
+        {4, true, "Elem Node 1-Princ 2-Princ 3-Princ StresInten Von-Mises ResC"},
+        {5, false, "Elem Node Fx Fy Fz Mx My Mz ResC"},
+        {3, false,
+         "Elem Node Axial Shear Y Shear Z Torsion Hoop ResC Point BendZ BendY BendPipe Combined MaxVM48 "
+         "UnityRatio"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        InspectionWindow* w = Show(c.item);
+        ASSERT_NE(w, nullptr);
+        if (c.derived) {
+            w->Check1->click();
+        }
+        w->show();
+        QApplication::processEvents();
+        EXPECT_EQ(headings(w), c.headings);
+        EXPECT_EQ(layout_check::LayoutFaults(*w), std::vector<std::string>{});
+        if (const char* dir = std::getenv("KESTRAV_GRAB_DIR")) {
+            w->grab().save(QStringLiteral("%1/inspection_%2%3.png")
+                               .arg(QString::fromLocal8Bit(dir))
+                               .arg(c.item)
+                               .arg(c.derived ? "_derived" : ""));
+        }
+    }
 }
 
 TEST_F(Inspection, ModelSizeChangedSinceTheSolution)
