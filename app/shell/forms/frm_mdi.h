@@ -48,6 +48,7 @@ class PlotSettingsWindows;
 class ViewWindow;
 class GroupForms;
 class SavedViewForms;
+class ViewAreaFit;
 }  // namespace viewforms
 
 namespace views {
@@ -61,7 +62,7 @@ class SupportWindows;
 class ElementWindows;
 class GenerationWindows;
 class ModelToolWindows;
-}
+}  // namespace inputforms
 
 namespace propsforms {
 class PropListWindows;
@@ -303,6 +304,7 @@ private:
     std::map<std::string, std::vector<std::string>> actionChain_;
     std::map<std::string, QToolBar*> palettes_;
     QMdiArea* mdi_ = nullptr;
+    viewforms::ViewAreaFit* areaFit_ = nullptr;  // keeps the views inside mdi_
     std::vector<QMdiSubWindow*> viewWindows_;
     QLabel* lab_ = nullptr;
     StatusBarWidget* statusBar_ = nullptr;
