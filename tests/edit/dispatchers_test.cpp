@@ -110,8 +110,8 @@ TEST_F(Dispatchers, WalksOfTheSelectionMethods)
         Run(r.target);
         EXPECT_EQ(RealPass(), r.real);
         EXPECT_EQ(Asked() - before, r.asked);
-        const std::vector<std::string> told(prompter.Messages().begin() + std::ptrdiff_t(toldBefore),
-                                            prompter.Messages().end());
+        const std::vector<std::string> all = prompter.Messages();
+        const std::vector<std::string> told(all.begin() + std::ptrdiff_t(toldBefore), all.end());
         EXPECT_EQ(told, r.step == 0 ? std::vector<std::string>{"A label increment of 0 selects nothing"}
                                     : std::vector<std::string>{});
     }
