@@ -158,18 +158,9 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
     if (HasLineBreak(value)) {
         throw std::invalid_argument(where + ": a value cannot hold a line break");
     }
-    Entry* e = Find(section);
-    if (!e) {
-        entries_.push_back({std::string(section), true, {}});
-        e = &entries_.back();
-    }
-    for (auto& l : e->lines) {
-        if (l.isKey && SameNameNoCase(l.key, key)) {
-            l.value = std::string(TrimBlanks(value));
-            return;
-        }
-    }
-    e->lines.push_back({true, std::string(key), std::string(TrimBlanks(value))});
+    Change change{Change::Kind::Set, std::string(section), std::string(key), std::string(TrimBlanks(value))};
+    Apply(change);
+    changes_.push_back(std::move(change));
 }
 
 void IniFile::SetInt(std::string_view section, std::string_view key, int value)
@@ -179,14 +170,48 @@ void IniFile::SetInt(std::string_view section, std::string_view key, int value)
 
 void IniFile::Delete(std::string_view section, std::string_view key)
 {
-    if (Entry* e = Find(section)) {
-        std::erase_if(e->lines, [&](const Line& l) { return l.isKey && SameNameNoCase(l.key, key); });
-    }
+    Change change{Change::Kind::Delete, std::string(section), std::string(key), {}};
+    Apply(change);
+    changes_.push_back(std::move(change));
 }
 
 void IniFile::DeleteSection(std::string_view section)
 {
-    std::erase_if(entries_, [&](const Entry& e) { return e.headed && SameNameNoCase(e.section, section); });
+    Change change{Change::Kind::DeleteSection, std::string(section), {}, {}};
+    Apply(change);
+    changes_.push_back(std::move(change));
+}
+
+void IniFile::Apply(const Change& change)
+{
+    const std::string& section = change.section;
+    switch (change.kind) {
+        case Change::Kind::Set: {
+            Entry* e = Find(section);
+            if (!e) {
+                entries_.push_back({section, true, {}});
+                e = &entries_.back();
+            }
+            for (auto& l : e->lines) {
+                if (l.isKey && SameNameNoCase(l.key, change.key)) {
+                    l.value = change.value;
+                    return;
+                }
+            }
+            e->lines.push_back({true, change.key, change.value});
+            break;
+        }
+        case Change::Kind::Delete:
+            if (Entry* e = Find(section)) {
+                std::erase_if(e->lines,
+                              [&](const Line& l) { return l.isKey && SameNameNoCase(l.key, change.key); });
+            }
+            break;
+        case Change::Kind::DeleteSection:
+            std::erase_if(entries_,
+                          [&](const Entry& e) { return e.headed && SameNameNoCase(e.section, section); });
+            break;
+    }
 }
 
 std::vector<std::pair<std::string, std::string>> IniFile::Section(std::string_view section) const
@@ -202,11 +227,8 @@ std::vector<std::pair<std::string, std::string>> IniFile::Section(std::string_vi
     return out;
 }
 
-void IniFile::Save() const
+std::string IniFile::Text() const
 {
-    if (path_.empty()) {
-        throw FileError("Cannot write the settings: no file name");
-    }
     std::string text;
     for (const auto& e : entries_) {
         if (!text.empty()) {
@@ -220,6 +242,20 @@ void IniFile::Save() const
             text += '\n';
         }
     }
+    return text;
+}
+
+void IniFile::Save()
+{
+    if (path_.empty()) {
+        throw FileError("Cannot write the settings: no file name");
+    }
+    // Another program (the registration utility, a second copy of this one)
+    // may have written the file since it was read: its keys are kept.
+    IniFile now(path_);
+    for (const Change& change : changes_) {
+        now.Apply(change);
+    }
     const auto folder = path_.parent_path();
     if (!folder.empty()) {
         std::error_code ec;
@@ -228,7 +264,9 @@ void IniFile::Save() const
             throw FileError("Cannot write " + path_.string() + ": " + ec.message());
         }
     }
-    WriteFileAtomic(path_, std::string_view(text));
+    WriteFileAtomic(path_, std::string_view(now.Text()));
+    entries_ = std::move(now.entries_);
+    changes_.clear();
 }
 
 std::filesystem::path UserSettingsFolder()

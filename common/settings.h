@@ -8,6 +8,13 @@
 // and tabs around it. Lines starting with ";" or "#" are comments and are kept
 // where they stand when the file is saved; blank lines are ignored, and any
 // other line is kept as it is. A section that appears twice is read as one.
+//
+// Several programs share the per-user file, so a save never writes back a
+// whole picture read earlier: it reads the file again and applies to it, in
+// order, the changes made through this object since it was read or last
+// saved. Keys and sections this object did not change keep what the file
+// holds now; a key it set keeps its value; a key or section it deleted stays
+// deleted.
 #pragma once
 
 #include <filesystem>
@@ -47,9 +54,11 @@ public:
     // Every key and value of a section in stored order.
     std::vector<std::pair<std::string, std::string>> Section(std::string_view section) const;
 
-    // Writes the file whole (through a temporary name), LF line ends, creating
-    // its folder when missing; throws FileError.
-    void Save() const;
+    // Merges the changes made since the file was read (or last saved) into
+    // the file as it is now and writes it whole (through a temporary name), LF
+    // line ends, creating its folder when missing; afterwards this object
+    // holds what was written. Throws FileError, keeping the changes.
+    void Save();
     const std::filesystem::path& Path() const { return path_; }
 
 private:
@@ -63,10 +72,19 @@ private:
         bool headed = true;  // false for the lines before the first header
         std::vector<Line> lines;
     };
+    // A change made through Set, Delete or DeleteSection, kept until a save
+    // has applied it to the file as it is then.
+    struct Change {
+        enum class Kind { Set, Delete, DeleteSection } kind;
+        std::string section, key, value;
+    };
     Entry* Find(std::string_view section);
     const Entry* Find(std::string_view section) const;
+    void Apply(const Change& change);
+    std::string Text() const;
     std::filesystem::path path_;
     std::vector<Entry> entries_;
+    std::vector<Change> changes_;
 };
 
 // The folder of the per-user settings: $KESTRAV_CONFIG_HOME, else

@@ -29,7 +29,12 @@ template <class Visit>
 void Walk(EditContext& c, int first, int last, int step, Visit&& visit)
 {
     if (step == 0) {
-        c.s.prompter.Message(kZeroIncrement, shell::kProduct, common::Icon::Exclamation);
+        // A command walks once for its preview and once per copy number:
+        // the user is told once.
+        if (c.CommandDepth == 0 || !c.ZeroIncrementTold) {
+            c.s.prompter.Message(kZeroIncrement, shell::kProduct, common::Icon::Exclamation);
+        }
+        c.ZeroIncrementTold = true;
         return;
     }
     draw::ForRange(first, last, step, visit);
@@ -86,11 +91,27 @@ const Routine* FindOrSay(EditContext& c, Target target, std::int16_t code)
 
 // The preview pass, then, unless the operation changes at once (AcceptFlag
 // 1), "Accept Changes" and on OK one undo step holding the real pass.
+// A preview that chose nothing has nothing to accept: the command ends as
+// a Cancel would.
+bool NothingChosen(EditContext& c, std::int32_t chosenBefore)
+{
+    if (c.WalkChosen != chosenBefore) {
+        return false;
+    }
+    c.pick.PickBusy = 0;
+    return true;
+}
+
 template <class Pass>
 void PreviewThenApply(EditContext& c, Pass&& pass, bool openStep = true)
 {
+    const std::int32_t chosenBefore = c.WalkChosen;
     pass();
     if (c.s.AcceptFlag == 1) {
+        return;
+    }
+    if (NothingChosen(c, chosenBefore)) {
+        c.s.AcceptFlag = 2;
         return;
     }
     c.s.AcceptFlag = AskAccept(c);
@@ -118,6 +139,18 @@ bool IsNodeList(const model::ModelStore& st, int e)
 }
 
 }  // namespace
+
+CommandScope::CommandScope(EditContext& c) : c_(c)
+{
+    if (c_.CommandDepth++ == 0) {
+        c_.ZeroIncrementTold = false;
+    }
+}
+
+CommandScope::~CommandScope()
+{
+    --c_.CommandDepth;
+}
 
 bool NodeInWindow(EditContext& c, int n)
 {
@@ -201,6 +234,7 @@ bool ElementApplies(std::int16_t code, std::int16_t method, bool nodeList)
 
 void RunElementTask(EditContext& c)
 {
+    const CommandScope command(c);
     shell::Session& s = c.s;
     model::ModelStore& st = c.st;
     if (s.SelectionActive == 0) {
@@ -300,6 +334,7 @@ void RunElementTask(EditContext& c)
                     break;
             }
             if (chosen && ElementApplies(code, method, IsNodeList(st, e))) {
+                ++c.WalkChosen;
                 operate(e);
             }
         });
@@ -353,6 +388,7 @@ bool CoupleChosen(EditContext& c, const views::ViewRecord& v, std::int16_t metho
 
 void RunCoupleTask(EditContext& c)
 {
+    const CommandScope command(c);
     shell::Session& s = c.s;
     model::ModelStore& st = c.st;
     if (s.SelectionActive == 0) {
@@ -431,6 +467,7 @@ void RunCoupleTask(EditContext& c)
             if (!CoupleChosen(c, v, method, k)) {
                 return;
             }
+            ++c.WalkChosen;
             c.GenLoopI = std::int16_t(k);
             if (method == 4) {
                 c.DrawElement(2, std::int16_t(k));
@@ -478,6 +515,7 @@ bool NodeApplies(std::int16_t code, std::int16_t method)
 
 void RunNodeTask(EditContext& c)
 {
+    const CommandScope command(c);
     shell::Session& s = c.s;
     model::ModelStore& st = c.st;
     const std::int16_t code = s.GenTask;
@@ -543,6 +581,7 @@ void RunNodeTask(EditContext& c)
             if (!chosen) {
                 return;
             }
+            ++c.WalkChosen;
             if (method >= 2 && method <= 4) {
                 c.DrawNode(std::int16_t(n));
             }
@@ -561,6 +600,7 @@ void RunNodeTask(EditContext& c)
 
 void RunNodeCopy(EditContext& c)
 {
+    const CommandScope command(c);
     shell::Session& s = c.s;
     model::ModelStore& st = c.st;
     if (s.SelectionActive == 0) {
@@ -587,7 +627,11 @@ void RunNodeCopy(EditContext& c)
             RunNodeTask(c);
         }
     };
+    const std::int32_t chosenBefore = c.WalkChosen;
     pass();
+    if (c.CopyAcceptFlag == 0 && NothingChosen(c, chosenBefore)) {
+        c.CopyAcceptFlag = 2;
+    }
     if (c.CopyAcceptFlag == 0) {
         c.CopyAcceptFlag = AskAccept(c);
         if (c.CopyAcceptFlag == 1) {

@@ -4,11 +4,10 @@
 //
 // Most operations run in two passes: a preview pass that only highlights,
 // the question "Accept Changes", and on OK the real pass as one new undo
-// step. A single pick changes the model at once, as a step of its own; the
-// codes that run without the question (element 3, 13, 103; couple 13; node
-// 3 and every node code above 29) skip the preview. An operation whose
-// routine is not registered says once that it is not available and changes
-// nothing.
+// step. A preview that chose nothing asks nothing and changes nothing. A single pick changes the model at
+// once, as a step of its own; the codes that run without the question (element 3, 13, 103; couple 13; node 3
+// and every node code above 29) skip the preview. An operation whose routine is not registered says once that
+// it is not available and changes nothing.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +24,8 @@ class EditContext;
 // The labels selection method `method` visits, in order: from..to by step
 // (the view's range) for the window (2) and displayed (5) methods, the range
 // dialog's labels for 3, 1..count for the group (4) and all (6) methods;
-// nothing for any other method. A step of 0 visits nothing and says so.
+// nothing for any other method. A step of 0 visits nothing and says so
+// (once in a command).
 void WalkMethod(EditContext& c, std::int16_t method, std::int16_t from, std::int16_t to, std::int16_t step,
                 std::int16_t count, const std::function<void(int)>& visit);
 // The window tests of the dispatchers: node n projects strictly inside the
@@ -40,6 +40,20 @@ bool ElementInWindow(EditContext& c, int e);
 // in the chosen group (4); shown (5). Any other method chooses every label.
 bool NodeChosen(EditContext& c, const views::ViewRecord& v, std::int16_t method, int n);
 bool CoupleChosen(EditContext& c, const views::ViewRecord& v, std::int16_t method, int k);
+
+// One command of the dispatchers, however many passes and copy numbers its
+// walks take: the outermost scope starts the command, so that a refused
+// label increment is told once in it.
+class CommandScope {
+public:
+    explicit CommandScope(EditContext& c);
+    ~CommandScope();
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+
+private:
+    EditContext& c_;
+};
 
 void RunElementTask(EditContext& c);
 void RunCoupleTask(EditContext& c);

@@ -147,6 +147,14 @@ public:
     // table was last told, so that a run tells it once.
     std::int32_t SkippedLabels = 0;
     std::pair<int, int> CoupleLimitTold{-1, -1};
+    // Items the selection walks have chosen, counted on and never reset (a
+    // pass compares the count before and after), so that "Accept Changes" is
+    // not asked when a preview chose nothing; the depth of nested dispatcher
+    // calls of the running command and whether it was told that its label
+    // increment of 0 selects nothing (told once a command).
+    std::int32_t WalkChosen = 0;
+    int CommandDepth = 0;
+    bool ZeroIncrementTold = false;
     // The journal step (current, top) in which a fault of the pipe parameter
     // file was last told by the fitting operations: told once a step.
     std::pair<int, int> PipeFileFault{-1, -1};

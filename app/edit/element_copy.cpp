@@ -966,6 +966,7 @@ void FinishElementCopy(EditContext& c, std::int16_t firstCopy, std::int16_t meth
 
 void CopyElements(EditContext& c)
 {
+    const CommandScope command(c);
     shell::Session& s = c.s;
     model::ModelStore& st = c.st;
     const std::int16_t code = s.GenTask;
@@ -1040,6 +1041,7 @@ void CopyElements(EditContext& c)
             }
         }
     } else {
+        const std::int32_t chosenBefore = c.WalkChosen;
         if (c.LabelLimitFlag == 0) {
             EachCopyNumber(c);
             PlanAttachments(c, firstCopy, solid);
@@ -1047,6 +1049,10 @@ void CopyElements(EditContext& c)
         if (c.LabelLimitFlag != 0) {
             c.pick.PickBusy = 0;
             RefuseLabels(c);
+            return;
+        }
+        if (c.WalkChosen == chosenBefore) {
+            c.pick.PickBusy = 0;  // nothing chosen: nothing to accept
             return;
         }
         c.CopyAcceptFlag = AskAcceptChanges(c);
@@ -1067,6 +1073,7 @@ void CopyElements(EditContext& c)
 
 void CopyCouples(EditContext& c)
 {
+    const CommandScope command(c);
     shell::Session& s = c.s;
     model::ModelStore& st = c.st;
     const std::int16_t method = st.input.SelectMode;
@@ -1141,6 +1148,7 @@ void CopyCouples(EditContext& c)
 
 void ExtrudeElements(EditContext& c)
 {
+    const CommandScope command(c);
     shell::Session& s = c.s;
     model::ModelStore& st = c.st;
     const std::int16_t method = st.input.SelectMode;
@@ -1170,10 +1178,13 @@ void ExtrudeElements(EditContext& c)
             RunElementTask(c);
         }
     } else {
+        const std::int32_t chosenBefore = c.WalkChosen;
         RunElementTask(c);
         if (c.LabelLimitFlag != 0) {
             c.pick.PickBusy = 0;
             RefuseLabels(c);
+        } else if (c.WalkChosen == chosenBefore) {
+            c.pick.PickBusy = 0;  // nothing chosen: nothing to accept
         } else if ((c.CopyAcceptFlag = AskAcceptChanges(c)) == 1) {
             c.journal.OpenStep();
             RunElementTask(c);

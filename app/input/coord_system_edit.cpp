@@ -52,6 +52,9 @@ void SetActive(shell::Session& s, std::int16_t n)
     store.NodeCsys[store.MaxNodes + 1] = n;
     if (s.controls.Has(shell::kCsysLabel)) {
         s.controls.SetCaption(shell::kCsysLabel, shell::CsysLabelText(n));
+        // The tool bar's label is what the user reads: it follows at once,
+        // not at the next command of the main window.
+        s.ControlsChanged();
     }
 }
 

@@ -43,6 +43,19 @@ bool LabelUsable(const edit::EditContext& c, std::int32_t label)
     return label >= 1 && label <= c.st.MaxElems;
 }
 
+// An element made in a dialog takes the active geometric and material codes:
+// a code 0 names no property, so the element is refused with the codes'
+// field message rather than stored without properties.
+bool PropertyCodesGiven(edit::EditContext& c)
+{
+    const model::InputState& in = c.st.input;
+    if (in.ActGeom != 0 && in.ActMat != 0) {
+        return true;
+    }
+    c.s.prompter.Message(kLabelOutOfRange);
+    return false;
+}
+
 std::string Fmt(std::int32_t v, const char* pattern)
 {
     return common::FormatSingle(float(v), pattern);
@@ -70,6 +83,11 @@ bool ArmCreationPick(edit::EditContext& c, std::string_view labelText,
     c.s.SetStatus(prompt + std::string(labelText));
     if (applyDefaults) {
         applyDefaults();
+    }
+    if (!PropertyCodesGiven(c)) {
+        c.s.SetStatus("");
+        c.s.PickState[0] = 0;
+        return false;
     }
     c.pick.NextElemLabel = std::int16_t(e);
     c.s.CoupleMode = false;
@@ -158,6 +176,11 @@ bool IsNodeListElement(const model::ModelStore& st, std::int32_t label)
     return st.ElemType.InRange(label) && st.ElemType[label] >= 30;
 }
 
+bool ElementDefined(const model::ModelStore& st, std::int32_t label)
+{
+    return label >= 1 && (IsLineElement(st, label) || IsNodeListElement(st, label));
+}
+
 // ---- beam element entry -------------------------------------------------------------
 
 EntryResult EnterBeamElement(edit::EditContext& c, std::int16_t node1, std::int16_t node2,
@@ -172,6 +195,9 @@ EntryResult EnterBeamElement(edit::EditContext& c, std::int16_t node1, std::int1
     // Label 0 is the scratch element of previews.
     if (!LabelUsable(c, e) || node1 < 0 || node2 < 0 || node1 > st.MaxNodes || node2 > st.MaxNodes) {
         edit::CheckElemLabel(c);
+        return EntryResult::Refused;
+    }
+    if (!PropertyCodesGiven(c)) {
         return EntryResult::Refused;
     }
     if (overwriteCheck && (IsLineElement(st, e) || IsNodeListElement(st, e)) && !AskOverwrite(c)) {
@@ -273,6 +299,9 @@ EntryResult EnterSolidElement(edit::EditContext& c, std::string_view connectivit
     const std::int16_t e = c.pick.NextElemLabel;
     if (!LabelUsable(c, e)) {
         edit::CheckElemLabel(c);
+        return EntryResult::Refused;
+    }
+    if (!PropertyCodesGiven(c)) {
         return EntryResult::Refused;
     }
     const bool wasLine = IsLineElement(st, e);

@@ -59,6 +59,10 @@ std::optional<std::string> CorrectedNodeCount(std::string_view nn);
 // family code of 30 or more.
 bool IsLineElement(const model::ModelStore& st, std::int32_t label);
 bool IsNodeListElement(const model::ModelStore& st, std::int32_t label);
+// Whether an element stands at the label. A free label (never used,
+// deleted, or kept by a save as the nodes (1, 1)) holds none: the input
+// dialogs show the active defaults there, not what its arrays hold.
+bool ElementDefined(const model::ModelStore& st, std::int32_t label);
 
 // ---- beam element entry -----------------------------------------------------------
 
@@ -70,7 +74,8 @@ enum class EntryResult {
 
 // "Enter" of the beam dialog, after its DEFAULT: element label (the pick
 // machine's NextElemLabel) from node1 to node2 with the active defaults, as
-// one undo step. An element at the label is replaced only after the
+// one undo step. A geometric or material code 0 is refused with "Label Out
+// of Range" (in every entry and pick of both dialogs). An element at the label is replaced only after the
 // overwrite question while `overwriteCheck` is on. Afterwards NextElemNode1
 // and NextElemNode2 continue the node chain.
 EntryResult EnterBeamElement(edit::EditContext& c, std::int16_t node1, std::int16_t node2,

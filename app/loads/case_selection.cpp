@@ -383,6 +383,15 @@ SelectionListing ListSelection(SelectionEnv& env, const std::string& numberBox)
     }
     if (!out.found) {
         env.DialogMode = -1;
+        out.notFoundText = kNoFilesExist;
+        if (mode == 8 || mode == 15) {
+            // A user who has only solved has no processed results yet: say
+            // what was looked for and what makes it.
+            out.notFoundText += "\n\nNo processed results are listed in " +
+                                common::ModelFile(st.ModelPath, kResultsIndex) +
+                                ".\nProcessed results come from the post-processor (Analysis task, "
+                                "PostPro), run after the solver.";
+        }
     }
     return out;
 }

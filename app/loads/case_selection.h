@@ -94,9 +94,12 @@ struct SelectionListing {
     // The boxes: nullopt keeps what the box holds.
     std::optional<std::string> numberText;
     std::optional<std::string> descriptionText;
-    // False when nothing is offered: "No Files Exist" is to be shown, the
-    // request code has become -1 and the dialog closes itself.
+    // False when nothing is offered: notFoundText ("No Files Exist", for
+    // processed results with the index file looked for and where processed
+    // results come from) is to be shown, the request code has become -1 and
+    // the dialog closes itself.
     bool found = false;
+    std::string notFoundText;
 };
 
 // Lists the index file of request code DialogMode. Index files that cannot be

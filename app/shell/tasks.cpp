@@ -420,6 +420,23 @@ void EnterOutputResults(Session& s)
     s.URPlotSource = 0;
 }
 
+// Every view is drawn again from the state a task switch leaves: the last
+// result diagram and its caption, or items of discarded edits, would
+// otherwise stay on the screen as if they were the model.
+void RedrawViews(Session& s)
+{
+    const std::int16_t active = s.CurView;
+    for (std::size_t v = 0; v < s.views.size(); ++v) {
+        s.CurView = std::int16_t(v);
+        s.SetVisibility(0);
+        s.ViewCommand(0);
+    }
+    s.CurView = active;
+    if (active >= 0 && std::size_t(active) < s.views.size()) {
+        s.SetVisibility(0);
+    }
+}
+
 }  // namespace
 
 void ExitTask(Session& s)
@@ -466,7 +483,8 @@ bool SwitchTask(Session& s, std::int16_t index)
         return false;
     }
     s.DialogResult = 0;
-    if (s.TaskMode != index) {
+    const bool switching = s.TaskMode != index;
+    if (switching) {
         ExitTask(s);
         if (s.DialogResult == -1) {
             s.ControlsChanged();
@@ -504,6 +522,9 @@ bool SwitchTask(Session& s, std::int16_t index)
     }
     if (s.services.EntLabs) {
         s.services.EntLabs(index);
+    }
+    if (switching) {
+        RedrawViews(s);
     }
     s.ControlsChanged();
     return true;

@@ -66,7 +66,7 @@ std::optional<double> NumericSetting(const common::IniFile& settings, std::strin
     return v;
 }
 
-ViewWindowGeometry LoadWindowGeometry(const common::IniFile& settings, int screenWidth, int screenHeight)
+ViewWindowGeometry LoadWindowGeometry(const common::IniFile& settings, int areaWidth, int areaHeight)
 {
     const auto top = NumericSetting(settings, kForms, "ViewT");
     const auto left = NumericSetting(settings, kForms, "ViewL");
@@ -80,12 +80,24 @@ ViewWindowGeometry LoadWindowGeometry(const common::IniFile& settings, int scree
         g.Height = int(*height);
         g.Width = int(*width);
         g.State = std::clamp(int(*state), 0, 2);
-    } else {
-        g.Height = int(0.7 * screenHeight);
-        g.Width = int(0.8 * screenWidth);
-        g.Top = 200;
-        g.Left = 200;
+        return FitIntoArea(g, areaWidth, areaHeight);
     }
+    // A first start: the view takes the whole working area, so that a fit
+    // shows the model where the user can see it.
+    g.Width = std::max(areaWidth, 0);
+    g.Height = std::max(areaHeight, 0);
+    return g;
+}
+
+ViewWindowGeometry FitIntoArea(ViewWindowGeometry g, int areaWidth, int areaHeight)
+{
+    if (areaWidth <= 0 || areaHeight <= 0 || g.Width <= 0 || g.Height <= 0) {
+        return g;
+    }
+    g.Width = std::min(g.Width, areaWidth);
+    g.Height = std::min(g.Height, areaHeight);
+    g.Left = std::clamp(g.Left, 0, areaWidth - g.Width);
+    g.Top = std::clamp(g.Top, 0, areaHeight - g.Height);
     return g;
 }
 

@@ -61,10 +61,16 @@ public:
 };
 
 // The geometry a new view window takes: "Forms" "ViewT", "ViewL", "ViewH",
-// "ViewW" and "ViewState"; when any is missing or not numeric, 0.8 x the
-// screen's width by 0.7 x its height at 200, 200 twips in the normal state.
-// Screen sizes in twips.
-ViewWindowGeometry LoadWindowGeometry(const common::IniFile& settings, int screenWidth, int screenHeight);
+// "ViewW" and "ViewState" fitted into the working area (the main window's
+// area between the side bar and the palettes) by FitIntoArea; when any is
+// missing or not numeric, the whole working area in the normal state. Sizes
+// in twips.
+ViewWindowGeometry LoadWindowGeometry(const common::IniFile& settings, int areaWidth, int areaHeight);
+
+// A window made no larger than the working area and moved, as little as
+// needed, to lie inside it, so that no part of its picture is hidden. A
+// window of no size, or an area of no size, is left as it is. Any one unit.
+ViewWindowGeometry FitIntoArea(ViewWindowGeometry g, int areaWidth, int areaHeight);
 
 // The numeric value of a setting: nullopt when missing or not a number.
 std::optional<double> NumericSetting(const common::IniFile& settings, std::string_view section,

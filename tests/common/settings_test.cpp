@@ -95,6 +95,64 @@ TEST(IniFileTest, ChangesKeepOrderSpellingAndComments)
     EXPECT_EQ(back.Get("", "top"), "1");
 }
 
+// Another program writes the shared file between this object's read and its
+// save: the save keeps what the other wrote unless this object changed it.
+TEST(IniFileTest, SaveMergesIntoTheFileAsItIsNow)
+{
+    TempFolder dir;
+    const auto path = dir.Write("user.ini",
+                                "[StartUp]\nUser=A\nFontS=8\n"
+                                "[Forms]\nViewT=10\nViewL=20\n"
+                                "[ViewEnts]\nSnap=1\n");
+    IniFile ours(path);
+    {
+        IniFile other(path);
+        other.Set("Setup", "Files1", "/u");
+        other.Set("Setup", "Files2", "/bin");
+        other.Set("Forms", "ViewT", "11");  // untouched by ours: the other's value holds
+        other.Set("StartUp", "User", "B");  // changed by both: ours wins
+        other.Set("ViewEnts", "SHE", "1");  // in a section ours deletes
+        other.Delete("StartUp", "FontS");   // deleted there, untouched here: stays deleted
+        other.Save();
+    }
+    ours.Set("StartUp", "User", "C");
+    ours.Set("LastModels", "Recent1", "/m/A");
+    ours.Delete("Forms", "ViewL");
+    ours.DeleteSection("ViewEnts");
+    ours.Set("ViewEnts", "Snap", "2");                     // a key set after its section went
+    EXPECT_EQ(ours.Get("Setup", "Files1"), std::nullopt);  // not seen before the save
+    ours.Save();
+
+    const IniFile onDisk(path);
+    struct Case {
+        const char* section;
+        const char* key;
+        std::optional<std::string> value;
+    };
+    const Case cases[] = {
+        {"Setup", "Files1", "/u"},         {"Setup", "Files2", "/bin"}, {"Forms", "ViewT", "11"},
+        {"Forms", "ViewL", std::nullopt},  {"StartUp", "User", "C"},    {"StartUp", "FontS", std::nullopt},
+        {"ViewEnts", "SHE", std::nullopt}, {"ViewEnts", "Snap", "2"},   {"LastModels", "Recent1", "/m/A"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(onDisk.Get(c.section, c.key), c.value) << c.section << " " << c.key;
+        EXPECT_EQ(ours.Get(c.section, c.key), c.value)
+            << "held after the save: " << c.section << " " << c.key;
+    }
+
+    // A later save applies only what changed since: the other program's
+    // newer value is not overwritten by ours from the first save.
+    {
+        IniFile other(path);
+        other.Set("StartUp", "User", "D");
+        other.Save();
+    }
+    ours.Set("LastModels", "Recent2", "/m/B");
+    ours.Save();
+    EXPECT_EQ(IniFile(path).Get("StartUp", "User"), "D");
+    EXPECT_EQ(IniFile(path).Get("LastModels", "Recent2"), "/m/B");
+}
+
 TEST(IniFileTest, GetIntTakesTheLeadingWholeNumber)
 {
     IniFile ini;

@@ -63,9 +63,12 @@ TEST_F(Dispatchers, WalksOfTheSelectionMethods)
     const std::vector<Row> rows = {
         {"range 5 to 9 by 2", Target::Element, 4, 3, 5, 9, 2, 0, {5, 7, 9}, 1},
         {"range downward", Target::Element, 4, 3, 9, 5, -2, 0, {9, 7, 5}, 1},
-        {"first above last", Target::Element, 4, 3, 9, 5, 1, 0, {}, 1},
-        {"increment 0 refused", Target::Element, 4, 3, 5, 5, 0, 0, {}, 1},
-        {"group 0 chooses nothing", Target::Element, 4, 4, 0, 0, 1, 0, {}, 1},
+        // A preview that chose nothing asks nothing.
+        {"first above last", Target::Element, 4, 3, 9, 5, 1, 0, {}, 0},
+        {"increment 0 refused", Target::Element, 4, 3, 5, 5, 0, 0, {}, 0},
+        {"couple increment 0 refused", Target::Couple, 24, 3, 2, 3, 0, 0, {}, 0},
+        {"node increment 0 refused", Target::Node, 6, 3, 2, 4, 0, 0, {}, 0},
+        {"group 0 chooses nothing", Target::Element, 4, 4, 0, 0, 1, 0, {}, 0},
         {"group 2", Target::Element, 4, 4, 0, 0, 1, 2, {1, 3, 5, 7, 9}, 1},
         {"all elements", Target::Element, 4, 6, 0, 0, 1, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 1},
         {"couples by range", Target::Couple, 24, 3, 2, 3, 1, 0, {2, 3}, 1},
@@ -103,12 +106,14 @@ TEST_F(Dispatchers, WalksOfTheSelectionMethods)
         Range(r.first, r.last, r.step);
         session.SelectGroup = r.group;
         const int before = Asked();
+        const std::size_t toldBefore = prompter.Messages().size();
         Run(r.target);
         EXPECT_EQ(RealPass(), r.real);
         EXPECT_EQ(Asked() - before, r.asked);
-        if (r.step == 0) {
-            EXPECT_EQ(prompter.Messages().back(), "A label increment of 0 selects nothing");
-        }
+        const std::vector<std::string> all = prompter.Messages();
+        const std::vector<std::string> told(all.begin() + std::ptrdiff_t(toldBefore), all.end());
+        EXPECT_EQ(told, r.step == 0 ? std::vector<std::string>{"A label increment of 0 selects nothing"}
+                                    : std::vector<std::string>{});
     }
 }
 
@@ -245,6 +250,25 @@ TEST_F(Dispatchers, NodeCopyAsksOnceForAllCopiesAndFinishes)
     EXPECT_EQ(View().NodeTo, 20);
     EXPECT_EQ(ctx.NodeInputLabelText, " 21");
     EXPECT_EQ(ctx.CopyStartLabelText, " 21");
+}
+
+// Three copy numbers walk three times: a label increment of 0 is told once
+// and, with nothing chosen, nothing is asked or copied.
+TEST_F(Dispatchers, NodeCopyWithIncrementZeroTellsOnceAndAsksNothing)
+{
+    Line();
+    Record(Target::Node, 3, true);
+    ctx.CopyCount = 3;
+    ctx.CopyStartLabel = 20;
+    Arm(3, 3);
+    Range(1, 2, 0);
+    edit::RunNodeCopy(ctx);
+    EXPECT_EQ(Asked(), 0);
+    EXPECT_TRUE(RealPass().empty());
+    EXPECT_EQ(prompter.Messages(), (std::vector<std::string>{"A label increment of 0 selects nothing"}));
+    // The next command is told again.
+    edit::RunNodeCopy(ctx);
+    EXPECT_EQ(prompter.Messages().size(), 2u);
 }
 
 }  // namespace

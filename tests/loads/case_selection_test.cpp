@@ -106,6 +106,14 @@ TEST_F(CaseSelection, EmptyListings)
         const auto l = List(mode);
         EXPECT_FALSE(l.found);
         EXPECT_EQ(dialogMode, -1);
+        if (mode == 8 || mode == 15) {
+            // Processed results: the index looked for, and what makes them.
+            EXPECT_EQ(l.notFoundText, "No Files Exist\n\nNo processed results are listed in " + File(".NSP") +
+                                          ".\nProcessed results come from the post-processor (Analysis task, "
+                                          "PostPro), run after the solver.");
+        } else {
+            EXPECT_EQ(l.notFoundText, "No Files Exist");
+        }
     }
     // ... these stay open with their own boxes.
     session.CurComb = "4";

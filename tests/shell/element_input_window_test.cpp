@@ -12,9 +12,11 @@
 #include <string>
 
 #include "app/input/forms/element_windows.h"
+#include "app/model/store/element_blank.h"
 #include "app/session/controls.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "tests/shell/window_fixture.h"
+#include "ui/field_kit.h"
 
 namespace shelltest {
 namespace {
@@ -75,6 +77,71 @@ TEST_F(ElementInputWindow, ElementsPickedInTheViewAreSaved)
     EXPECT_NE(dump.find("Element 4: line nodes 1 3 0"), std::string::npos) << dump;
     EXPECT_NE(dump.find("Element 5: line nodes 2 4 0"), std::string::npos) << dump;
     EXPECT_NE(dump.find("Element 6: list type 50 nodes 4 : 1 4 3 2"), std::string::npos) << dump;
+}
+
+// Labels whose element was removed before a save: element 2, below the
+// highest, then holds the nodes (1, 1); element 4, the highest, is gone from
+// the count and reached by the spinner. The beam dialog shows the active
+// codes at both, and the elements entered there take them. A code 0 is
+// refused.
+TEST_F(WindowFixture, FreeLabelsTakeTheActiveCodes)
+{
+    const std::string portal = BuildModel("examples/portal_frame.mdl", "portal_frame");
+    ASSERT_TRUE(mdi->StartUp(portal + ".XYZ", Paths()));
+    Trigger(Indexed("mnuTASK", 1));
+    model::BlankElement(mdiStore, 2);
+    model::BlankElement(mdiStore, 4);
+    mdiStore.ModelModified = 1;
+    Trigger(shell::kSave);
+    ASSERT_EQ(mdiStore.ModelModified, 0);
+    ASSERT_EQ(mdiStore.ElementCount, 3);
+    ASSERT_EQ(mdiStore.ElemNode1[2], mdiStore.ElemNode2[2]);  // free, as the save leaves it
+
+    Trigger(Indexed("mnuElems", 0));
+    inputforms::FrmELEMIN* beam = mdi->elements().BeamInput();
+    ASSERT_NE(beam, nullptr);
+    auto* upDown = beam->findChild<ui::UpDown*>(QStringLiteral("UpDown1"));
+    ASSERT_NE(upDown, nullptr);
+    const std::int16_t geom = mdiStore.input.ActGeom, mat = mdiStore.input.ActMat;
+    ASSERT_GT(geom, 0);
+    ASSERT_GT(mat, 0);
+    auto shown = [&](inputforms::FrmELEMIN::Field f) { return beam->Box(f)->text().trimmed().toStdString(); };
+    struct Case {
+        const char* how;
+        std::int16_t label;
+        const char *node1, *node2;
+    };
+    for (const Case& c : {Case{"typed", 2, "2", "5"}, Case{"spinner", 4, "4", "3"}}) {
+        SCOPED_TRACE(c.how);
+        if (c.label == 4) {
+            Type(beam, "txtNODE(0)", "3");
+            upDown->StepUp();
+        } else {
+            Type(beam, "txtNODE(0)", "2");
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(shown(inputforms::FrmELEMIN::Elem), std::to_string(c.label));
+        EXPECT_EQ(shown(inputforms::FrmELEMIN::Geom), std::to_string(geom));
+        EXPECT_EQ(shown(inputforms::FrmELEMIN::Mat), std::to_string(mat));
+        Type(beam, "txtNODE(1)", c.node1);
+        Type(beam, "txtNODE(2)", c.node2);
+        Press(beam, "Command2(0)");
+        EXPECT_NE(mdiStore.ElemNode1[c.label], mdiStore.ElemNode2[c.label]);
+        EXPECT_EQ(mdiStore.ElemGeom[c.label], geom);
+        EXPECT_EQ(mdiStore.ElemMat[c.label], mat);
+    }
+    EXPECT_EQ(mdiStore.ElementCount, 4);
+
+    // No element is stored with a code 0, typed or picked.
+    Type(beam, "txtNODE(0)", "5");
+    Type(beam, "txtNODE(1)", "1");
+    Type(beam, "txtNODE(2)", "5");
+    Type(beam, "txtNODE(5)", "0");
+    Press(beam, "Command2(0)");
+    EXPECT_EQ(prompter.Messages().back(), "Label Out of Range");
+    EXPECT_EQ(mdiStore.ElementCount, 4);
+    Press(beam, "Command3");
+    EXPECT_EQ(mdi->session().PickState[0], 0);
 }
 
 }  // namespace

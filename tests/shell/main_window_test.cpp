@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -18,7 +20,9 @@
 #include <cmath>
 #include <vector>
 
+#include "app/input/forms/frm_coord.h"
 #include "app/input/forms/frm_desc.h"
+#include "app/input/forms/input_windows.h"
 #include "app/model/store/model_lock.h"
 #include "app/session/controls.h"
 #include "app/shell/forms/frm_mdi.h"
@@ -58,6 +62,19 @@ protected:
         });
     }
     void StartWindow(const std::string& commandLine = "") { ASSERT_TRUE(mdi->StartUp(commandLine, Paths())); }
+    // Starts on the model and gives its view window the normal state at
+    // 700 x 500 pixels; the view, or nullptr.
+    shellforms::ViewWindow* StartInSizedView(const std::string& model)
+    {
+        if (!mdi->StartUp(model + ".XYZ", Paths()) || mdi->ActiveView() == nullptr) {
+            return nullptr;
+        }
+        QMdiSubWindow* frame = mdi->MdiArea()->subWindowList()[0];
+        frame->showNormal();
+        frame->resize(700, 500);
+        QApplication::processEvents();
+        return mdi->ActiveView();
+    }
     bool Shown(const std::string& name) const { return mdi->Action(name)->isVisible(); }
     QString Text(const std::string& name) const { return mdi->Action(name)->text(); }
 
@@ -302,14 +319,9 @@ TEST_F(MainWindow, DescriptionDialogHandsBackItsChoices)
 
 TEST_F(MainWindow, DrawsTheModelInItsViewWindow)
 {
-    const std::string portal = BuildPortal();
-    StartWindow(portal + ".XYZ");
-    shellforms::ViewWindow* view = mdi->ActiveView();
+    shellforms::ViewWindow* view = StartInSizedView(BuildPortal());
     ASSERT_NE(view, nullptr);
     QMdiSubWindow* frame = mdi->MdiArea()->subWindowList()[0];
-    frame->showNormal();
-    frame->resize(700, 500);
-    QApplication::processEvents();
     const int w = view->width(), h = view->height();
 
     // The frame of the portal (x 0..4, y 0..3) in the X-Y plane view: the fit
@@ -508,6 +520,103 @@ TEST_F(MainWindow, SideBarShowsEveryCaptionWhole)
     }
     EXPECT_EQ(methods.join(QLatin1Char(' ')), QStringLiteral("Label Group Visual Window Display All"));
     EXPECT_EQ(layout_check::LayoutFaults(*side), std::vector<std::string>{});
+}
+
+// A new user's first view fills the working area between the side bar and
+// the palettes, at any size of the main window, and "Full" in the X-Y plane
+// puts every node where the user can see it.
+TEST_F(MainWindow, FirstViewFillsTheWorkingAreaAndFullShowsEveryNode)
+{
+    const std::string example = BuildExample();
+    StartWindow(example + ".XYZ");
+    QMdiArea* area = mdi->MdiArea();
+    QWidget* viewport = area->viewport();
+    QMdiSubWindow* frame = area->subWindowList()[0];
+    shellforms::ViewWindow* view = mdi->ActiveView();
+    ASSERT_NE(view, nullptr);
+    for (const QSize size : {QSize(1600, 1000), QSize(1024, 768)}) {
+        SCOPED_TRACE(size.width());
+        mdi->showNormal();
+        mdi->resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(frame->geometry(), QRect(QPoint(0, 0), viewport->size()));
+        mdi->graphics().ViewCommand(15);
+        QApplication::processEvents();
+        const QRect visible =
+            QRect(view->mapTo(viewport, QPoint(0, 0)), view->size()).intersected(viewport->rect());
+        for (int n = 1; n <= mdiStore.NodeCount; ++n) {
+            if (mdiStore.NodeDefined[n] == 0) {
+                continue;
+            }
+            const QPoint at =
+                view->mapTo(viewport, ModelPixel(mdiStore.NodeX[n], mdiStore.NodeY[n], mdiStore.NodeZ[n]));
+            EXPECT_TRUE(visible.contains(at)) << "node " << n << " at " << at.x() << ", " << at.y();
+        }
+    }
+}
+
+// A task switch draws the views from the state it leaves: the items of
+// discarded edits and what the results task drew go from the picture.
+TEST_F(MainWindow, TaskSwitchRedrawsTheViews)
+{
+    shellforms::ViewWindow* view = StartInSizedView(BuildPortal());
+    ASSERT_NE(view, nullptr);
+    const shell::ColourScheme& cs = mdi->session().colours;
+    const gfx::Colour back(std::uint32_t(cs.BackColour) & 0xFFFFFFu);
+    auto colourAt = [&](QPoint p) { return view->BufferImage()->PixelAt(p.x(), p.y()); };
+
+    // An element from node 1 (0, 0) to node 4 (4, 0), then No to saving it.
+    Trigger(Indexed("mnuTASK", 1));
+    mdi->graphics().ViewCommand(15);
+    mdi->session().views[0].ElemTo = 4;
+    mdiStore.ElemNode1[4] = 1;
+    mdiStore.ElemNode2[4] = 4;
+    mdiStore.ElemGeom[4] = mdiStore.ElemMat[4] = 1;
+    mdiStore.ElemVisible[4] = 1;
+    mdiStore.ElementCount = 4;
+    mdiStore.ModelModified = 1;
+    mdi->graphics().ViewCommand(0);
+    const QPoint quarter = ModelPixel(1, 0, 0);
+    ASSERT_NE(colourAt(quarter), back);
+    prompter.QueueAnswer(common::Answer::No);
+    Trigger(Indexed("mnuTASK", 0));
+    ASSERT_EQ(mdiStore.ElementCount, 3);
+    EXPECT_EQ(colourAt(quarter), back);
+
+    // A mark left by the results task goes when the task is left.
+    Trigger(Indexed("mnuTASK", 5));
+    mdi->graphics().TargetActiveView();
+    ASSERT_NE(mdi->graphics().DrawTarget, nullptr);
+    mdi->graphics().DrawTarget->FillRect({quarter.x() - 3, quarter.y() - 3, quarter.x() + 3, quarter.y() + 3},
+                                         gfx::Brush::Solid(gfx::Colour(0x00FF00u)));
+    ASSERT_NE(colourAt(quarter), back);
+    Trigger(Indexed("mnuTASK", 0));
+    EXPECT_EQ(colourAt(quarter), back);
+}
+
+// Nodes > Coord Systems > Active: the tool bar's "CSys=" label follows.
+TEST_F(MainWindow, ActiveCoordSystemShowsOnTheToolBar)
+{
+    const std::string portal = BuildPortal();
+    StartWindow(portal + ".XYZ");
+    Trigger(Indexed("mnuTASK", 1));
+    auto* label = qobject_cast<QLabel*>(mdi->Control(shell::kCsysLabel));
+    ASSERT_NE(label, nullptr);
+    mdi->session().ShowForm("frmCoord", "Coord Systems");
+    QWidget* coord = mdi->inputs().CoordSystems();
+    ASSERT_NE(coord, nullptr);
+    auto* number = coord->findChild<QComboBox*>(QStringLiteral("txtNode"));
+    ASSERT_NE(number, nullptr);
+    number->setEditText(QStringLiteral("1"));
+    QApplication::processEvents();
+    // The label follows the click itself, not a later command of the main
+    // window (a click in the dialog gives the main window nothing to do).
+    auto* active = coord->findChild<QAbstractButton*>(QStringLiteral("Command3"));
+    ASSERT_NE(active, nullptr);
+    ASSERT_TRUE(active->isEnabled());
+    active->click();
+    EXPECT_EQ(mdiStore.input.ActCsys, 1);
+    EXPECT_EQ(label->text(), QStringLiteral("CSys= 1"));
 }
 
 }  // namespace

@@ -125,9 +125,8 @@ protected:
         mdi->session().services.ViewCommand(2);
         QApplication::processEvents();
     }
-    // A left click in view window `view` on the pixel where model point
-    // (x, y, z) is drawn.
-    void ClickModelPoint(QWidget* view, float x, float y, float z)
+    // The pixel of the active view window where model point (x, y, z) is drawn.
+    QPoint ModelPixel(float x, float y, float z)
     {
         draw::Graphics& g = mdi->graphics();
         g.PointP1 = x, g.PointP2 = -z, g.PointP3 = y;
@@ -135,7 +134,13 @@ protected:
         const views::ViewRecord& v = mdi->session().views.at(std::size_t(mdi->session().CurView));
         const views::PlotPoint at =
             views::WindowFromPlot(v, g.ScreenX * v.ViewScale, g.ScreenY * v.ViewScale);
-        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(int(at.X), int(at.Y)));
+        return QPoint(int(at.X), int(at.Y));
+    }
+    // A left click in view window `view` on the pixel where model point
+    // (x, y, z) is drawn.
+    void ClickModelPoint(QWidget* view, float x, float y, float z)
+    {
+        QTest::mouseClick(view, Qt::LeftButton, {}, ModelPixel(x, y, z));
         QApplication::processEvents();
     }
     // When KESTRAV_SCREENSHOT_DIR names a folder: the main window with

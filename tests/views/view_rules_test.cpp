@@ -242,11 +242,13 @@ TEST_F(ViewsFixture, WindowMenuRemovesRestoresAndScales)
 TEST(LoadWindowGeometry, FallsBackWhenAnyKeyIsMissingOrNotNumeric)
 {
     common::IniFile ini;
+    // A first start: the view fills the working area.
     const views::ViewWindowGeometry fallback = views::LoadWindowGeometry(ini, 15000, 12000);
-    EXPECT_EQ(fallback.Width, 12000);
-    EXPECT_EQ(fallback.Height, 8400);
-    EXPECT_EQ(fallback.Top, 200);
-    EXPECT_EQ(fallback.Left, 200);
+    EXPECT_EQ(fallback.Width, 15000);
+    EXPECT_EQ(fallback.Height, 12000);
+    EXPECT_EQ(fallback.Top, 0);
+    EXPECT_EQ(fallback.Left, 0);
+    EXPECT_EQ(fallback.State, 0);
     for (const char* key : {"ViewT", "ViewL", "ViewH", "ViewW", "ViewState"}) {
         ini.Set("Forms", key, "2");
     }
@@ -254,7 +256,37 @@ TEST(LoadWindowGeometry, FallsBackWhenAnyKeyIsMissingOrNotNumeric)
     EXPECT_EQ(views::LoadWindowGeometry(ini, 15000, 12000).Width, 3000);
     EXPECT_EQ(views::LoadWindowGeometry(ini, 15000, 12000).State, 2);
     ini.Set("Forms", "ViewState", "max");
-    EXPECT_EQ(views::LoadWindowGeometry(ini, 15000, 12000).Width, 12000);
+    EXPECT_EQ(views::LoadWindowGeometry(ini, 15000, 12000).Width, 15000);
+}
+
+// A saved layout made on a larger screen or window comes back inside the
+// working area: no part of the view lies under the palettes.
+TEST(LoadWindowGeometry, SavedLayoutIsFittedIntoTheWorkingArea)
+{
+    struct Case {
+        views::ViewWindowGeometry saved, expected;
+    };
+    // Top, Left, Height, Width, State; an area of 15000 x 12000 twips.
+    const Case cases[] = {
+        {{200, 300, 5000, 6000, 0}, {200, 300, 5000, 6000, 0}},       // inside: kept
+        {{200, 200, 8400, 18432, 0}, {200, 0, 8400, 15000, 0}},       // too wide
+        {{9000, 12000, 5000, 6000, 0}, {7000, 9000, 5000, 6000, 0}},  // reaches beyond: moved in
+        {{-300, -50, 20000, 4000, 2}, {0, 0, 12000, 4000, 2}},        // above and left, too high
+    };
+    for (const Case& c : cases) {
+        common::IniFile ini;
+        ini.SetInt("Forms", "ViewT", c.saved.Top);
+        ini.SetInt("Forms", "ViewL", c.saved.Left);
+        ini.SetInt("Forms", "ViewH", c.saved.Height);
+        ini.SetInt("Forms", "ViewW", c.saved.Width);
+        ini.SetInt("Forms", "ViewState", c.saved.State);
+        const views::ViewWindowGeometry g = views::LoadWindowGeometry(ini, 15000, 12000);
+        EXPECT_EQ(std::vector<int>({g.Top, g.Left, g.Height, g.Width, g.State}),
+                  std::vector<int>({c.expected.Top, c.expected.Left, c.expected.Height, c.expected.Width,
+                                    c.expected.State}))
+            << "saved " << c.saved.Top << " " << c.saved.Left << " " << c.saved.Height << " "
+            << c.saved.Width;
+    }
 }
 
 // ---- scrollers -----------------------------------------------------------------------

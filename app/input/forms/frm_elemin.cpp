@@ -104,6 +104,14 @@ FrmELEMIN::FrmELEMIN(edit::EditContext& c, QWidget* mainWindow)
     Put(node_[Elem], Whole(s.DialogResult));
     Put(node_[Node1], Whole(c.NextElemNode1));
     Put(node_[Node2], c.NextElemNode2 > 0 ? Whole(c.NextElemNode1 + 1) : " 0");
+    Put(node_[Offset], " 0");
+    ShowActiveDefaults();
+    FinishOpening();
+}
+
+void FrmELEMIN::ShowActiveDefaults()
+{
+    const model::InputState& in = c_.st.input;
     Put(node_[Node3], Whole(in.ActN3));
     Put(real_[0], Plain(in.ActRot));
     Put(node_[Geom], Whole(in.ActGeom));
@@ -113,10 +121,8 @@ FrmELEMIN::FrmELEMIN(edit::EditContext& c, QWidget* mainWindow)
     Put(node_[RelY], Whole(in.ActRelY));
     Put(node_[Type], Whole(in.ActType));
     Put(node_[CO], Whole(in.ActCon));
-    Put(node_[Offset], " 0");
     Put(real_[1], in.ActType == 2 || in.ActType == 3 ? Plain(in.ActF13) : " 0.0000");
     ShowBendRadius();
-    FinishOpening();
 }
 
 std::int16_t FrmELEMIN::Int(Field f) const
@@ -146,6 +152,14 @@ void FrmELEMIN::UpDate()
     const model::ModelStore& st = c_.st;
     const std::int32_t e = input::FieldInt32(Text(node_[Elem]));
     if (!st.ElemNode1.InRange(e) || e < 0) {
+        return;
+    }
+    if (!input::ElementDefined(st, e)) {
+        // What a free label's arrays hold (zeros, or the nodes (1, 1) a save
+        // leaves) is no element: its codes must not become the defaults.
+        Put(node_[Node1], "0");
+        Put(node_[Node2], "0");
+        ShowActiveDefaults();
         return;
     }
     Put(node_[Node1], Whole(st.ElemNode1[e]));
@@ -191,7 +205,7 @@ void FrmELEMIN::Enter()
     }
     const std::int16_t next = c_.pick.NextElemLabel;
     Put(node_[Elem], Whole(next));
-    if (c_.st.ElemNode1.InRange(next) && c_.st.ElemNode1[next] != 0) {
+    if (input::ElementDefined(c_.st, next)) {
         UpDate();
     } else {
         Put(node_[Node1], Whole(c_.NextElemNode1));

@@ -21,7 +21,8 @@ public:
 
     // The fields into the active defaults.
     void DEFAULT();
-    // The element whose label stands in Elem into the fields (Offset kept).
+    // The element whose label stands in Elem into the fields (Offset kept);
+    // for a free label, nodes 0 and the active defaults.
     void UpDate() override;
     void Enter() override;
     void PickNodes() override;
@@ -42,6 +43,8 @@ protected:
 
 private:
     void FieldLeft(int index);
+    // The active defaults into the fields from Node3 on (Offset kept).
+    void ShowActiveDefaults();
     void ShowBendRadius();
     void TypeChosen(bool focusNode3);
     std::int16_t Int(Field f) const;

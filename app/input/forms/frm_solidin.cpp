@@ -130,6 +130,19 @@ void FrmSOLIDIN::UpDate()
     if (e < 0 || !st.ElemType.InRange(e)) {
         return;
     }
+    if (!input::ElementDefined(st, e)) {
+        // A free label shows the active defaults, never its arrays' zeros.
+        const model::InputState& in = st.input;
+        Put(node_[Geom], Whole(in.ActGeom));
+        Put(node_[Mat], Whole(in.ActMat));
+        Put(node_[Type], Whole(in.ActFEType));
+        Put(node_[NN], Whole(in.ActFENodes));
+        NodeCountChanged();
+        Put(node_[SOpt], Whole(in.ActFENodeVal));
+        Put(real_[0], Plain(in.ActRot));
+        conn_->clear();
+        return;
+    }
     Put(node_[Geom], Whole(st.ElemGeom[e]));
     Put(node_[Mat], Whole(st.ElemMat[e]));
     Put(node_[Type], Whole(st.ElemType[e]));

@@ -220,6 +220,17 @@ void FrmSPRGIN::UpDate()
         return;
     }
     const int label = int(k);
+    if (!input::CoupleExists(st, label)) {
+        // A free label shows the active couple defaults, as the dialog
+        // stores them, never its arrays' zeros.
+        Put(box_[kNode1], "0");
+        Put(box_[kNode2], "0");
+        Put(rotation_, RotationText(c_.ActCoupleRot));
+        Put(box_[kRefElem], std::to_string(c_.ActCoupleRefElem));
+        Put(box_[kStiff], std::to_string(st.input.ActCoupleCsys));
+        Put(box_[kCsys], std::to_string(c_.ActCoupleProp));
+        return;
+    }
     Put(box_[kNode1], std::to_string(st.CoupleNode1[label]));
     Put(box_[kNode2], std::to_string(st.CoupleNode2[label]));
     Put(rotation_, common::StrSingle(st.CoupleRot[label]));

@@ -139,7 +139,7 @@ void FrmSELCASE::UpDate(int line)
         txtCASETIT->setText(ui::FromWindows1252(*listing.descriptionText));
     }
     if (!listing.found) {
-        env_.ctx.prompter.Message(loads::kNoFilesExist);
+        env_.ctx.prompter.Message(listing.notFoundText);
         Timer1.start();
         return;
     }

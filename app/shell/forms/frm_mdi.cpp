@@ -71,6 +71,7 @@
 #include "app/views/forms/group_forms.h"
 #include "app/views/forms/plot_settings_forms.h"
 #include "app/views/forms/saved_view_forms.h"
+#include "app/views/forms/view_area_fit.h"
 #include "app/views/forms/view_window.h"
 #include "app/views/saved_views.h"
 #include "app/views/select_by.h"
@@ -295,6 +296,7 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
     mdi_ = new QMdiArea(this);
     mdi_->setBackground(QColor(128, 128, 128));
     setCentralWidget(mdi_);
+    areaFit_ = new viewforms::ViewAreaFit(mdi_);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         for (std::size_t v = 0; v < viewWindows_.size(); ++v) {
             if (w != nullptr && viewWindows_[v] == w) {
@@ -1106,14 +1108,11 @@ void FrmMDI::AddViewWindow(int view)
     // reaches the main window: the base class deletes the view windows after
     // this window's own members have gone.
     viewWindows_[std::size_t(view)] = w;
-    // Load: the geometry of the last session's active view window, or 0.8 x
-    // 0.7 of the screen at 200, 200 twips.
-    QSize screen(1024, 768);
-    if (const QScreen* sc = QGuiApplication::primaryScreen()) {
-        screen = sc->geometry().size();
-    }
+    // Load: the geometry of the last session's active view window fitted into
+    // the working area, or the whole area.
+    const QSize area = areaFit_->AreaSize();
     const views::ViewWindowGeometry g = views::LoadWindowGeometry(
-        session_.settings, screen.width() * kTwipsPerPixel, screen.height() * kTwipsPerPixel);
+        session_.settings, area.width() * kTwipsPerPixel, area.height() * kTwipsPerPixel);
     w->setGeometry(g.Left / kTwipsPerPixel, g.Top / kTwipsPerPixel, g.Width / kTwipsPerPixel,
                    g.Height / kTwipsPerPixel);
     w->setWindowTitle(QStringLiteral("View ") + QString::number(view + 1));

@@ -49,6 +49,7 @@ class PlotSettingsWindows;
 class ViewWindow;
 class GroupForms;
 class SavedViewForms;
+class ViewAreaFit;
 }  // namespace viewforms
 
 namespace views {
@@ -311,6 +312,7 @@ private:
     std::map<std::string, std::vector<std::string>> actionChain_;
     std::map<std::string, QToolBar*> palettes_;
     QMdiArea* mdi_ = nullptr;
+    viewforms::ViewAreaFit* areaFit_ = nullptr;  // keeps the views inside mdi_
     // View window of each view; empty once the window is gone.
     std::vector<QPointer<QMdiSubWindow>> viewWindows_;
     QLabel* lab_ = nullptr;

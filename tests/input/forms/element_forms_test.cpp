@@ -244,15 +244,20 @@ TEST_F(ElementForms, SolidEntryAndItsRules)
     EXPECT_EQ(Told("Element 1 not correctly numbered"), 1);
     EXPECT_EQ(TextOf(d, "txtNODE(0)"), "2");
     EXPECT_TRUE(d->Connectivity()->text().isEmpty());
-    // An element shown from its label; an empty label shows Type 0 and NN 4,
-    // and the next DEFAULT makes it 50.
+    // An element shown from its label; an empty label shows the active
+    // defaults (type 30, 4 nodes), not its arrays' zeros, and DEFAULT keeps
+    // them; a Type of 0 becomes 50 at DEFAULT.
     TypeAndLeave(d, "txtNODE(0)", "1");
     d->UpDate();
     EXPECT_EQ(d->Connectivity()->text().toStdString(), "1 5 6 2 ");
     TypeAndLeave(d, "txtNODE(0)", "3");
     d->UpDate();
-    EXPECT_EQ(TextOf(d, "txtNODE(3)"), "0");
+    EXPECT_EQ(TextOf(d, "txtNODE(3)"), "30");
     EXPECT_EQ(TextOf(d, "txtNODE(4)"), "4");
+    EXPECT_TRUE(d->Connectivity()->text().isEmpty());
+    d->DEFAULT();
+    EXPECT_EQ(store.input.ActFEType, 30);
+    TypeAndLeave(d, "txtNODE(3)", "0");
     d->DEFAULT();
     EXPECT_EQ(TextOf(d, "txtNODE(3)"), "50");
     EXPECT_EQ(store.input.ActFEType, 50);

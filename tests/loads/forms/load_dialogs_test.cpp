@@ -77,7 +77,7 @@ TEST_F(LoadDialogs, SelectionBoxesAndList)
 
 TEST_F(LoadDialogs, EmptyListingReportsAndClosesItself)
 {
-    for (std::int16_t mode : {4, 16}) {
+    for (std::int16_t mode : {4, 8, 16}) {
         SCOPED_TRACE(mode);
         dialogMode = mode;
         loadsforms::FrmSELCASE d(env, nullptr);
@@ -86,7 +86,10 @@ TEST_F(LoadDialogs, EmptyListingReportsAndClosesItself)
         }
         EXPECT_EQ(d.exec(), QDialog::Rejected);  // closed by its timer
         EXPECT_EQ(dialogMode, -1);
-        EXPECT_EQ(prompter.Messages().back(), "No Files Exist");
+        // Processed results name the index looked for.
+        const std::string said = prompter.Messages().back();
+        EXPECT_EQ(said.substr(0, said.find('\n')), "No Files Exist");
+        EXPECT_EQ(said.find(".NSP") != std::string::npos, mode == 8) << said;
     }
 }
 
