@@ -1128,7 +1128,9 @@ int main(int argc, char** argv)
         shell::PrepareMainSession(view.session);
         if (!view.Open()) {
             // What the read said: which file is damaged, and how.
-            for (const std::string& m : view.prompter.Messages()) {
+            for (std::string m : view.prompter.Messages()) {
+                // A message box breaks its lines with carriage returns.
+                std::replace(m.begin(), m.end(), '\r', '\n');
                 std::cerr << "modeledit: " << m << "\n";
             }
             std::cerr << "modeledit: " << modelPath << " could not be read\n";
