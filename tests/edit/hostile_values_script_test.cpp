@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "common/process.h"
+#include "tests/edit/modeledit_run.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -33,20 +33,9 @@ protected:
         WriteText(root / "hostile.mdl", kModel);
         model = BuildModel((root / "hostile.mdl").string(), "hostile");
     }
-    struct Result {
-        int status;
-        std::string out, err;
-    };
-    Result Run(const std::string& script)
+    edittest::ProgramRun Run(const std::string& script)
     {
-        WriteText(root / "script.txt", script);
-        const fs::path out = root / "out.txt", err = root / "err.txt";
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen '" +
-                                    (fs::path(KESTRAV_PROGRAM_DIR) / "modeledit").string() + "' '" + model +
-                                    "' '" + (root / "script.txt").string() + "' > '" + out.string() +
-                                    "' 2> '" + err.string() + "'";
-        const int status = common::ChildProcess::Start("/bin/sh", {"-c", command}, root.Path()).Wait();
-        return {status, ReadText(out), ReadText(err)};
+        return edittest::RunModeledit(root.Path(), model, script);
     }
     // Every file of the saved set, by name (not the working files an open
     // model keeps beside it: the journal, offsets and lock).
@@ -100,7 +89,7 @@ TEST_F(HostileValues, RefusedAndTheSetUnchanged)
         SCOPED_TRACE(c.what);
         const std::map<std::string, std::string> before = SetFiles();
         // The model as it stands after the command.
-        const Result r = Run(std::string(c.script) + "dump\n");
+        const edittest::ProgramRun r = Run(std::string(c.script) + "dump\n");
         const std::string all = r.out + r.err;
         EXPECT_NE(all.find(c.told), std::string::npos) << all;
         if (r.status == 0) {
