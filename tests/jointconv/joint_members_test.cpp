@@ -27,7 +27,7 @@ struct ChordCase {
     TubeModel model;
     int node;
     int chord, chord2;
-    std::vector<int> slots;  // after the chord choice: the braces
+    std::vector<int> braces;  // after the chord choice
 };
 
 std::vector<ChordCase> ChordCases()
@@ -99,7 +99,7 @@ TEST(JointMembers, ChordChoiceOnHandWorkedModels)
         const JointStore s = jointtest::Searched(c.model, (dir / "m").string());
         EXPECT_EQ(s.JointChord[c.node], c.chord);
         EXPECT_EQ(s.JointChord2[c.node], c.chord2);
-        EXPECT_EQ(Slots(s, c.node), c.slots);
+        EXPECT_EQ(Slots(s, c.node), c.braces);
         EXPECT_EQ(s.JointClass[c.node], 'D');
     }
 }
