@@ -105,7 +105,7 @@ std::vector<std::string> ListReactions(const ListingInput& in, std::int16_t node
         if (!in.store.RestNode.InRange(k) || in.store.RestNode[k] != node) {
             continue;
         }
-        const NodeRecord r = in.file.GetReaction(k);
+        const NodeRecord r = in.file.GetReactionAt(k, node);
         lines.push_back(LabelField(node, 4) + ForceValues(r.Values, form) + "  " + CaseField(in.resultCase));
     }
     return lines;

@@ -289,6 +289,18 @@ NodeRecord ResultsFile::GetReaction(std::int32_t k) const
     return ReadNodeRecord(Bytes(A4() + 26 * std::int64_t(k - 1) + 1, 26, "reaction record"));
 }
 
+NodeRecord ResultsFile::GetReactionAt(std::int32_t k, std::int32_t restrainedNode) const
+{
+    NodeRecord r = GetReaction(k);
+    if (r.Node != restrainedNode) {
+        throw ResultsError("The results file " + path_ + " is damaged or incomplete: reaction record " +
+                           std::to_string(k) + " names node " + std::to_string(r.Node) +
+                           ", but restraint " + std::to_string(k) + " of the model restrains node " +
+                           std::to_string(restrainedNode));
+    }
+    return r;
+}
+
 NodeRecord ResultsFile::GetPrescribedDisplacement(std::int32_t k) const
 {
     CheckRecord(k, D, "prescribed displacement record");

@@ -141,6 +141,9 @@ public:
     PartialLoad GetPartialLoad(std::int32_t k) const;
     PointLoad GetPointLoad(std::int32_t k) const;
     NodeRecord GetReaction(std::int32_t k) const;
+    // Reaction record k, which belongs to restraint entry k of the model:
+    // a record that names another node than the entry's is damage.
+    NodeRecord GetReactionAt(std::int32_t k, std::int32_t restrainedNode) const;
     NodeRecord GetPrescribedDisplacement(std::int32_t k) const;
     std::array<float, 12> GetCoupleForces(std::int32_t couple) const;
     Pressures GetElementPressures(std::int32_t element) const;

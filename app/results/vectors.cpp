@@ -130,8 +130,8 @@ void ForceVectors::ScaleForceVectors()
                     }
                 }
             } else {
-                for (int r = 1; r <= st.RestCount; ++r) {
-                    const NodeRecord rec = file.GetReaction(r);
+                for (int r = 1; r <= st.RestCount && st.RestNode.InRange(r); ++r) {
+                    const NodeRecord rec = file.GetReactionAt(r, st.RestNode[r]);
                     for (const int j : VectorComponents(k)) {
                         widen(rec.Values[std::size_t(j - 1)]);
                     }
@@ -207,7 +207,7 @@ void ForceVectors::DrawReactionVectors(std::int16_t r)
     }
     NodeRecord rec;
     try {
-        rec = plot_.r.Active(s).GetReaction(r);
+        rec = plot_.r.Active(s).GetReactionAt(r, node);
     } catch (const ResultsError&) {
         return;  // a record beyond the file: nothing to draw
     }

@@ -23,7 +23,11 @@ const Generated& Files()
     static const Generated g({
         {3,
          "--elements 10 --nodes 12 --restraints 3 --couples 2 --presc 1 --modal 2 --etable --axes "
-         "--disp-of 12:0.0012,-0.0005,0,0.0001,0,0 --reaction-of 1:1200,-3400,0,24000,0,1200"},
+         "--disp-of 12:0.0012,-0.0005,0,0.0001,0,0 --reaction-of 1:1200,-3400,0,24000,0,1200 "
+         "--reaction-nodes 12,5,12"},
+        // Case 4: the same, but reaction record 2 names node 6, which the
+        // model does not restrain.
+        {4, "--elements 10 --nodes 12 --restraints 3 --couples 2 --presc 1 --reaction-nodes 12,6,12"},
     });
     return g;
 }
@@ -101,6 +105,21 @@ TEST_F(Listings, NodeDisplacements)
     EXPECT_EQ(std::stof(line.substr(60, 11)),
               std::stof(common::FormatSingle(g.Real("Mode[2,3,6]"), "0.000E+00")));
     EXPECT_THROW(modal.GetModalDisplacement(13, 1), ResultsError);
+}
+
+TEST_F(Listings, AReactionRecordOfAnotherNodeIsDamage)
+{
+    const std::string path = ResultsFile::PathOf(store.ModelPath, 4);
+    ASSERT_EQ(file.ReadHeader(path, CountsOf(store)), ResultsFile::Header::Read);
+    EXPECT_EQ(ListReactions(In(false), 12).size(), 2u);
+    try {
+        ListReactions(In(false), 5);
+        ADD_FAILURE() << "a reaction of node 6 was listed for node 5";
+    } catch (const ResultsError& e) {
+        EXPECT_EQ(std::string(e.what()), "The results file " + path +
+                                             " is damaged or incomplete: reaction record 2 names node 6, "
+                                             "but restraint 2 of the model restrains node 5");
+    }
 }
 
 TEST_F(Listings, ReactionsAndPrescribedDisplacements)

@@ -50,7 +50,7 @@ protected:
         : gen(results_testing::Shared(
               {{1,
                 "--elements 1 --nodes 4 --restraints 2 --couples 2 "
-                "--reaction-of 1:2000,-300,0,10,-40,25 --reaction-of 2:-1000,0,0,5,0,0 "
+                "--reaction-of 1:2000,-300,0,10,-40,25 --reaction-of 2:-1000,0,0,5,0,0 --reaction-nodes 1,4 "
                 "--couple-of 1:-5000,0,0,100,-200,300,0,0,0,900,400,-500 "
                 "--couple-of 2:-0.000005,0,0,0,0,0,0,0,0,0,0,0"}}))
     {

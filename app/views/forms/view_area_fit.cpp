@@ -9,9 +9,9 @@
 
 namespace viewforms {
 
-ViewAreaFit::ViewAreaFit(QMdiArea* area) : QObject(area), area_(area)
+ViewAreaFit::ViewAreaFit(QMdiArea* area) : QObject(area), area_(area), viewport_(area->viewport())
 {
-    area_->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
 }
 
 QSize ViewAreaFit::AreaSize() const
@@ -21,7 +21,10 @@ QSize ViewAreaFit::AreaSize() const
 
 bool ViewAreaFit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == area_->viewport() && event->type() == QEvent::Resize) {
+    // Compared with the viewport kept at the start: the filter also sees the
+    // events of the area's own destruction, when the area may no longer be
+    // asked for anything.
+    if (watched == viewport_ && event->type() == QEvent::Resize) {
         const auto* resize = static_cast<QResizeEvent*>(event);
         Follow(resize->oldSize(), resize->size());
     }

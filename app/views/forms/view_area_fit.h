@@ -27,6 +27,7 @@ private:
     void Follow(const QSize& before, const QSize& now);
 
     QMdiArea* area_;
+    QObject* viewport_;
 };
 
 }  // namespace viewforms
