@@ -75,12 +75,19 @@ function(kestrav_test name)
       ENVIRONMENT "${whole_env}"
       LABELS whole)
   endif()
-  # Two variables in one property: the list separator must reach CTest intact.
-  string(REPLACE ";" "\\;" env "${env}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "${env}")
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # The environment of each discovered test. Handed to the discovery as a
+  # test property, a list of several variables reaches CTest split up, and
+  # only the first variable is set; so it is set by a file of our own that
+  # CTest reads after the discovered tests (their names are in <name>_TESTS).
+  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${env_file}
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()
 
 function(_kestrav_link_closure target out)
