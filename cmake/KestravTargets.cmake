@@ -9,15 +9,6 @@
 # kestrav_test(name SOURCES ... DEPENDS ... [QT])
 #   A GoogleTest program registered with CTest, test by test.
 
-# Precompiled headers: the standard, Qt and GoogleTest headers that most
-# translation units include. Parsing them again for every file was the larger
-# part of compiling a dialog or a test.
-set(KESTRAV_PCH_STD <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory>
-    <optional> <string> <utility> <vector>)
-set(KESTRAV_PCH_QT <QApplication> <QCheckBox> <QDialog> <QGridLayout> <QGroupBox>
-    <QHBoxLayout> <QLabel> <QLineEdit> <QListWidget> <QPushButton> <QRadioButton>
-    <QTimer> <QVBoxLayout> <QWidget>)
-
 function(_kestrav_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -34,13 +25,11 @@ endfunction()
 
 function(kestrav_core_library name)
   _kestrav_library(${name} ${ARGN})
-  target_precompile_headers(${name} PRIVATE ${KESTRAV_PCH_STD})
   set_property(GLOBAL APPEND PROPERTY KESTRAV_CORE_LIBRARIES ${name})
 endfunction()
 
 function(kestrav_qt_library name)
   _kestrav_library(${name} ${ARGN})
-  target_precompile_headers(${name} PRIVATE ${KESTRAV_PCH_STD} ${KESTRAV_PCH_QT})
 endfunction()
 
 function(kestrav_test name)
@@ -48,13 +37,16 @@ function(kestrav_test name)
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
-  set(pch ${KESTRAV_PCH_STD} <gtest/gtest.h>)
   if(ARG_QT)
     # Widget tests drive the dialogs with QTest's key and mouse events.
     target_link_libraries(${name} PRIVATE Qt6::Test)
-    list(APPEND pch ${KESTRAV_PCH_QT} <QTest>)
   endif()
-  target_precompile_headers(${name} PRIVATE ${pch})
+  # A test file spends most of its compile time in the GoogleTest, Qt and
+  # project headers it includes: the files of a test program are compiled
+  # eight to a unit, so those headers are read once for eight files. Names
+  # local to a test file must therefore differ from those of the other files
+  # of its program (or come from one shared fixture header).
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   # The tests' own code is compiled with less optimisation: it runs once, and
   # the code it tests keeps the optimisation of the programs.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
@@ -83,12 +75,19 @@ function(kestrav_test name)
       ENVIRONMENT "${whole_env}"
       LABELS whole)
   endif()
-  # Two variables in one property: the list separator must reach CTest intact.
-  string(REPLACE ";" "\\;" env "${env}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "${env}")
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # The environment of each discovered test. Handed to the discovery as a
+  # test property, a list of several variables reaches CTest split up, and
+  # only the first variable is set; so it is set by a file of our own that
+  # CTest reads after the discovered tests (their names are in <name>_TESTS).
+  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${env_file}
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()
 
 function(_kestrav_link_closure target out)

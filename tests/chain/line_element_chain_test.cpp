@@ -16,8 +16,8 @@ using namespace chain_testing;
 
 // E = 2E+11 and Iz = 1E-05 give EI = 2E+06 for bending in the member's x-y
 // plane; G = 8E+10 with shear area 1E-05 gives GA = 8E+05.
-constexpr double kEI = 2e6;
-constexpr double kGA = 8e5;
+constexpr double kLineEI = 2e6;
+constexpr double kLineGA = 8e5;
 
 // The definition text of a model: header, the node records, one section with
 // shear areas `shear` in both directions, one material, then the element
@@ -77,8 +77,8 @@ TEST(LineElementChain, CantileverWithShearDeformation)
                     TextOf({std::string("LCASE,1"), "NF," + std::to_string(n + 1) + ",0,-1000,0,0,0,0,0",
                             std::string("END OF FILE")})));
         const result_testing::ResultFile r = chain.Result("1");
-        EXPECT_REL(r.Disp(n + 1, 2), -(p * len * len * len / (3 * kEI) + p * len / kGA), 1e-4) << n;
-        EXPECT_REL(r.Disp(n + 1, 6), -p * len * len / (2 * kEI), 1e-4) << n;
+        EXPECT_REL(r.Disp(n + 1, 2), -(p * len * len * len / (3 * kLineEI) + p * len / kLineGA), 1e-4) << n;
+        EXPECT_REL(r.Disp(n + 1, 6), -p * len * len / (2 * kLineEI), 1e-4) << n;
         EXPECT_REL(r.reactions.at(0).value[5], p * len, 1e-4) << n;
     }
 }
@@ -101,7 +101,7 @@ TEST(LineElementChain, BuiltInBeamWithAHingeAtMidSpan)
     ASSERT_NO_FATAL_FAILURE(Analyse(chain, Model("hinged", nodes, "0", members),
                                     Text({"LCASE,1", "NF,3,0,-1000,0,0,0,0,0", "END OF FILE"})));
     const result_testing::ResultFile r = chain.Result("1");
-    EXPECT_REL(r.Disp(3, 2), -p * len * len * len / (48 * kEI), 1e-4);
+    EXPECT_REL(r.Disp(3, 2), -p * len * len * len / (48 * kLineEI), 1e-4);
     ASSERT_EQ(r.reactions.size(), 2u);
     EXPECT_REL(r.reactions[0].value[1], p / 2, 1e-4);
     EXPECT_REL(r.reactions[0].value[5], p * len / 4, 1e-4);
@@ -120,8 +120,8 @@ TEST(LineElementChain, BeamColumnUnderAxialAndSideLoad)
     // sqrt(P/EI); the foot moment HL + P delta. The stability functions make
     // each element exact. Tolerance 0.2%.
     const double p = 90000, h = 1000, len = 4;
-    const double u = len * std::sqrt(p / kEI);
-    const double sway = 3 * (std::tan(u) - u) / (u * u * u) * h * len * len * len / (3 * kEI);
+    const double u = len * std::sqrt(p / kLineEI);
+    const double sway = 3 * (std::tan(u) - u) / (u * u * u) * h * len * len * len / (3 * kLineEI);
     for (int n : {1, 8}) {
         Chain chain("column");
         std::vector<std::string> nodes = Line(n, 0, len);
@@ -159,7 +159,7 @@ TEST(LineElementChain, CantileverOnAGapCouple)
     // times the tip movement; with the gap open PL^3/3EI and no spring
     // force. Tolerance 1E-4 relative.
     const double p = 1000, len = 2, k = 1e6;
-    const double stiff = 3 * kEI / (len * len * len);
+    const double stiff = 3 * kLineEI / (len * len * len);
     struct Row {
         int type;
         double load;

@@ -16,11 +16,6 @@ namespace {
 
 using namespace chain_testing;
 
-std::string Num(double v)
-{
-    return SolidMesh::Num(v);
-}
-
 // The patch field of the membrane patch test.
 std::array<double, 2> MembraneField(double x, double y)
 {

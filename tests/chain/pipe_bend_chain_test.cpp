@@ -21,7 +21,7 @@ using namespace chain_testing;
 // 1.2E-05. Bend radius 2.
 constexpr double kE = 2e11, kNu = 0.3, kA = 0.009, kI = 1e-4, kAs = 0.0045, kRho = 7850, kAlpha = 1.2e-5;
 constexpr double kR = 2;
-const double kEI = kE * kI, kEA = kE * kA, kGA = kE / (2 * (1 + kNu)) * kAs;
+const double kBendEI = kE * kI, kBendEA = kE * kA, kBendGA = kE / (2 * (1 + kNu)) * kAs;
 
 std::string PipeModel(const std::string& name, const std::vector<std::string>& records)
 {
@@ -60,7 +60,7 @@ std::string PipeRecord(int e, int a, int b)
 // (out-of-plane force).
 struct QuarterBend {
     double k = 1;  // flexibility factor dividing EI
-    double ei() const { return kEI / k; }
+    double ei() const { return kBendEI / k; }
     std::array<double, 3> Moment() const
     {
         return {-kR * kR / ei(), (M_PI / 2 - 1) * kR * kR / ei(), M_PI * kR / (2 * ei())};
@@ -68,7 +68,7 @@ struct QuarterBend {
     std::array<double, 3> OutOfPlane() const
     {
         const double a = M_PI / 2, s = 1, c = 0, s2 = 0;
-        const double g = (1 + kNu) * kR / ei(), bo = kR / ei(), sh = kR / kGA;
+        const double g = (1 + kNu) * kR / ei(), bo = kR / ei(), sh = kR / kBendGA;
         return {g * kR * kR * (s2 - 8 * s + 6 * a) / 4 + bo * kR * kR * (2 * a - s2) / 4 + a * sh,
                 (g + bo) * kR * (s - a * c) / 2, kR * (g * (2 - 2 * c - a * s) - bo * a * s) / 2};
     }
@@ -188,9 +188,9 @@ struct LRun {
                     {{tx, -ty, -(b - y)}, {ty, tx, a - x}, {0, 0, 1}}};
                 for (int p = 0; p < 3; ++p) {
                     for (int q = 0; q < 3; ++q) {
-                        const double e = s[std::size_t(p)][0] * s[std::size_t(q)][0] / kEA +
-                                         s[std::size_t(p)][1] * s[std::size_t(q)][1] / kGA +
-                                         s[std::size_t(p)][2] * s[std::size_t(q)][2] / kEI;
+                        const double e = s[std::size_t(p)][0] * s[std::size_t(q)][0] / kBendEA +
+                                         s[std::size_t(p)][1] * s[std::size_t(q)][1] / kBendGA +
+                                         s[std::size_t(p)][2] * s[std::size_t(q)][2] / kBendEI;
                         f[std::size_t(p)][std::size_t(q)] += w * e * ds / (3.0 * n);
                     }
                 }

@@ -20,11 +20,6 @@ namespace {
 
 using namespace chain_testing;
 
-std::string Num(double v)
-{
-    return SolidMesh::Num(v);
-}
-
 std::set<int> AllElements(const SolidMesh& m)
 {
     std::set<int> all;

@@ -13,11 +13,6 @@ namespace {
 
 using namespace chain_testing;
 
-std::string Num(double v)
-{
-    return SolidMesh::Num(v);
-}
-
 // ---- the patch test ---------------------------------------------------------------
 
 // Source: MacNeal and Harder, "A proposed standard set of problems to test

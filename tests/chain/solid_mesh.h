@@ -231,4 +231,9 @@ inline SolidMesh MacNealHarderPatch(int option)
     return m;
 }
 
+inline std::string Num(double v)
+{
+    return SolidMesh::Num(v);
+}
+
 }  // namespace chain_testing

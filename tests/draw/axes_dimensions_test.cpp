@@ -7,7 +7,6 @@
 namespace drawtest {
 namespace {
 
-constexpr float kPi = 3.1415927f;
 using Strings = std::vector<std::string>;
 
 class AxesAndDimensions : public DrawFixture {

@@ -18,6 +18,9 @@
 
 namespace drawtest {
 
+// Pi in single precision, as the drawing code takes it.
+constexpr float kPi = 3.1415927f;
+
 inline model::Capacities SmallCapacities()
 {
     model::Capacities c;

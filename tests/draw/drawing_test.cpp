@@ -10,8 +10,6 @@
 namespace drawtest {
 namespace {
 
-constexpr float kPi = 3.1415927f;
-
 class Drawing : public DrawFixture {
 protected:
     void SetUp() override

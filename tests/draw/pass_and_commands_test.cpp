@@ -8,8 +8,6 @@
 namespace drawtest {
 namespace {
 
-constexpr float kPi = 3.1415927f;
-
 class Pass : public DrawFixture {};
 
 TEST_F(Pass, SymbolUnitFollowsTheSurfaceResolution)

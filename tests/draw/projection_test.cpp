@@ -14,8 +14,6 @@
 namespace drawtest {
 namespace {
 
-constexpr float kPi = 3.1415927f;
-
 class Projection : public DrawFixture {
 protected:
     // Screen position of model point (x, y, z) in the active view.

@@ -10,7 +10,6 @@
 namespace drawtest {
 namespace {
 
-constexpr float kPi = 3.1415927f;
 using Points = std::vector<gfx::Point>;
 
 class Sections : public DrawFixture {

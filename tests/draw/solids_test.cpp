@@ -9,7 +9,6 @@
 namespace drawtest {
 namespace {
 
-constexpr float kPi = 3.1415927f;
 using Points = std::vector<gfx::Point>;
 
 class Solids : public DrawFixture {

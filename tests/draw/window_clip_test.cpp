@@ -6,8 +6,6 @@
 namespace drawtest {
 namespace {
 
-constexpr float kPi = 3.1415927f;
-
 class WindowClip : public DrawFixture {
 protected:
     void SetUp() override

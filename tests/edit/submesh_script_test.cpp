@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Two beams along X (nodes 1-2-3) and a quadrilateral on nodes 4-7.
-constexpr const char* kModel =
+constexpr const char* kSubmeshModel =
     "REFORMAT\r\nNAME,subscript\r\nTITLE,Sub-mesh script\r\nUNIT,S.I. (m_kg_N_s)\r\n"
     "N,1,0,0,0\r\nN,2,2,0,0\r\nN,3,4,0,0\r\nN,4,0,2,0\r\nN,5,2,2,0\r\nN,6,2,4,0\r\nN,7,0,4,0\r\n"
     "GTAB1,1,1,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,1,1E-05,1E-05,2E-05\r\n"
@@ -27,7 +27,7 @@ protected:
     {
         ShellFixture::SetUp();
         Start();
-        WriteText(root / "subscript.mdl", kModel);
+        WriteText(root / "subscript.mdl", kSubmeshModel);
     }
     struct Result {
         int status;

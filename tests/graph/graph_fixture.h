@@ -5,12 +5,26 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/model_names.h"
 #include "common/settings.h"
 
 namespace graph_test {
+
+// A report line with each number replaced by "#", and the numbers in order.
+inline std::pair<std::string, std::vector<double>> Split(const std::string& text)
+{
+    static const std::regex number(R"(-?\d*\.?\d+(E[-+]?\d+)?)");
+    std::vector<double> values;
+    for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it) {
+        values.push_back(std::stod(it->str()));
+    }
+    return {std::regex_replace(text, number, "#"), values};
+}
 
 class UserFolder {
 public:

@@ -16,6 +16,7 @@
 namespace {
 
 using graph::LinearSection;
+using graph_test::Split;
 using graph_test::UserFolder;
 
 struct ProfilePoint {
@@ -181,16 +182,6 @@ TEST(Linearisation, RefusedProfiles)
 }
 
 // Numbers in a text replaced by "#", and the numbers themselves.
-std::pair<std::string, std::vector<double>> Split(const std::string& text)
-{
-    static const std::regex number(R"(-?\d*\.?\d+(E[-+]?\d+)?)");
-    std::vector<double> values;
-    for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it) {
-        values.push_back(std::stod(it->str()));
-    }
-    return {std::regex_replace(text, number, "#"), values};
-}
-
 TEST(Linearisation, ReportLayout)
 {
     UserFolder folder("report");

@@ -12,6 +12,7 @@
 
 namespace {
 
+using graph_test::Split;
 using graph_test::UserFolder;
 
 // A force of the generated history: item k, value j, step m.
@@ -203,16 +204,6 @@ TEST_F(TimeHistory, ElementStressesNameMissingValues)
 }
 
 // Numbers in a text replaced by "#", and the numbers themselves.
-std::pair<std::string, std::vector<double>> Split(const std::string& text)
-{
-    static const std::regex number(R"(-?\d*\.?\d+(E[-+]?\d+)?)");
-    std::vector<double> values;
-    for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it) {
-        values.push_back(std::stod(it->str()));
-    }
-    return {std::regex_replace(text, number, "#"), values};
-}
-
 TEST_F(TimeHistory, AllElementScan)
 {
     Unl(30, 0.1, 0, 10);

@@ -39,16 +39,7 @@ namespace {
 using namespace results;
 using Entry = gfx::Recorder::Entry;
 namespace fs = std::filesystem;
-
-std::string Key(const char* name, int a, int b)
-{
-    return std::string(name) + "[" + std::to_string(a) + "," + std::to_string(b) + "]";
-}
-std::string Key(const char* name, int a, int b, int c)
-{
-    return std::string(name) + "[" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) +
-           "]";
-}
+using results_testing::Key;
 
 class Diagrams : public drawtest::DrawFixture {
 protected:

@@ -16,7 +16,7 @@ using namespace results;
 using results_testing::Generated;
 namespace fs = std::filesystem;
 
-const Generated& Files()
+const Generated& ListingFiles()
 {
     // Case 3: twelve nodes, restraint entries at nodes 12, 5 and 12, a
     // prescribed displacement at node 2, two couples, two modes, the tables.
@@ -36,8 +36,8 @@ class Listings : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(Files().status, 0);
-        store.ModelPath = Files().ModelPath();
+        ASSERT_EQ(ListingFiles().status, 0);
+        store.ModelPath = ListingFiles().ModelPath();
         store.ElementCount = 10;
         store.NodeCount = 12;
         store.RestCount = 3;
@@ -99,7 +99,7 @@ TEST_F(Listings, NodeDisplacements)
     ListingInput mode = In(false);
     mode.modal = &modal;
     mode.mode = 2;
-    const auto& g = Files().Of(3);
+    const auto& g = ListingFiles().Of(3);
     const std::string line = ListNodeDisplacements(mode, 3).at(0);
     EXPECT_EQ(line.substr(0, 16), "3      2.030E+00");
     EXPECT_EQ(std::stof(line.substr(60, 11)),
@@ -156,7 +156,7 @@ TEST_F(Listings, CoupleForces)
 
 TEST_F(Listings, ElementTablesAndDeformedAxes)
 {
-    const auto& g = Files().Of(3);
+    const auto& g = ListingFiles().Of(3);
     for (int e = 0; e <= 10; ++e) {
         store.ETableValues(0, e) = -1;
         store.ETableValues(1, e) = -1;

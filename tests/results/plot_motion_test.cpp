@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 // Cases 1 and 3 are in the processed-results index. Motion files: 1 holds
 // nodes 1, 2, 3 for 50 steps; 2 holds nodes 1 and 3 for 4 steps; 3 names
 // node 9; 4 is cut short after 7 of its 10 records; 5 names node 0.
-results_testing::Generated& Files()
+results_testing::Generated& MotionFiles()
 {
     return results_testing::Shared(
         {{1,
@@ -53,7 +53,7 @@ public:
 
 class PlotMotionTest : public drawtest::DrawFixture {
 protected:
-    PlotMotionTest() : gen(Files())
+    PlotMotionTest() : gen(MotionFiles())
     {
         host2.canvas = &canvas;
         g.host = &host2;

@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Output {
+struct StationOutput {
     int status;
     std::vector<std::string> lines;
     std::string err;
@@ -46,7 +46,7 @@ protected:
         gen = nullptr;
     }
 
-    Output Run(const std::string& args) const
+    StationOutput Run(const std::string& args) const
     {
         const results_testing::ProgramOutput r =
             results_testing::RunProgram("resdump", "'" + gen->ModelPath() + "' " + args, gen->folder_);
@@ -65,7 +65,7 @@ protected:
 TEST_F(ResdumpStations, MidSpanMomentOfTheUdlBeam)
 {
     ASSERT_EQ(interpreted, 0);
-    const Output o = Run("1 --stations 2 3");
+    const StationOutput o = Run("1 --stations 2 3");
     ASSERT_EQ(o.status, 0) << o.err;
     ASSERT_EQ(o.lines.size(), 3u);
     const results_testing::Expected& x = gen->Of(1);
@@ -87,7 +87,7 @@ TEST_F(ResdumpStations, MidSpanMomentOfTheUdlBeam)
     EXPECT_NEAR(Field(o.lines[2], 6), -x.Real("Force[2,18]"), 0.1);
 
     // More stations than the arrays start with.
-    const Output many = Run("1 --stations 2 41 --stresses");
+    const StationOutput many = Run("1 --stations 2 41 --stresses");
     ASSERT_EQ(many.status, 0) << many.err;
     ASSERT_GE(many.lines.size(), 42u);
     EXPECT_EQ(many.lines[41], "Stations 41");
@@ -97,7 +97,7 @@ TEST_F(ResdumpStations, MidSpanMomentOfTheUdlBeam)
 TEST_F(ResdumpStations, StressesOfTheStations)
 {
     ASSERT_EQ(interpreted, 0);
-    const Output o = Run("1 --stations 2 3 --stresses");
+    const StationOutput o = Run("1 --stations 2 3 --stresses");
     ASSERT_EQ(o.status, 0) << o.err;
     ASSERT_GT(o.lines.size(), 4u);
     EXPECT_EQ(o.lines[3], "Stations 3");

@@ -118,7 +118,7 @@ void CheckAll(const results_testing::Expected& g, const ResultsFile& f, const Mo
 }
 
 // Every fixture of this program, in one run of the generator.
-const Generated& Files()
+const Generated& ReaderFiles()
 {
     static const Generated g({
         {1, "--elements 3 --nodes 4 --restraints 1"},
@@ -155,14 +155,14 @@ TEST(ResultsFileTest, EveryBlockOfGeneratedFiles)
         {3, "K = 190", {2, 2, 1, 0}},
         {4, "another marker", {2, 2, 0, 1}},
     };
-    ASSERT_EQ(Files().status, 0);
+    ASSERT_EQ(ReaderFiles().status, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto& g = Files().Of(c.resultCase);
+        const auto& g = ReaderFiles().Of(c.resultCase);
         ResultsFile f;
         f.Trailer = {1, 2, 3, 4, 5, 6};
         ASSERT_EQ(
-            f.ReadHeader(ResultsFile::PathOf(Files().ModelPath(), std::int16_t(c.resultCase)), c.counts),
+            f.ReadHeader(ResultsFile::PathOf(ReaderFiles().ModelPath(), std::int16_t(c.resultCase)), c.counts),
             ResultsFile::Header::Read);
         CheckAll(g, f, c.counts);
         if (f.Marker == 123) {
@@ -177,21 +177,21 @@ TEST(ResultsFileTest, EveryBlockOfGeneratedFiles)
 
 TEST(ResultsFileTest, LayoutPositionsOfTheEdgeCases)
 {
-    EXPECT_EQ(Files().Of(1).Whole("LengthsAt"), 359);
-    EXPECT_EQ(Files().Of(9).Whole("SizesAt"), 675);
-    EXPECT_EQ(Files().Of(9).Whole("LengthsAt"), 701);
-    EXPECT_EQ(Files().Of(2).Whole("FeBytes[2]"), 192);
-    EXPECT_EQ(Files().Of(2).Whole("FeBytes[5]"), 96);
+    EXPECT_EQ(ReaderFiles().Of(1).Whole("LengthsAt"), 359);
+    EXPECT_EQ(ReaderFiles().Of(9).Whole("SizesAt"), 675);
+    EXPECT_EQ(ReaderFiles().Of(9).Whole("LengthsAt"), 701);
+    EXPECT_EQ(ReaderFiles().Of(2).Whole("FeBytes[2]"), 192);
+    EXPECT_EQ(ReaderFiles().Of(2).Whole("FeBytes[5]"), 96);
     // Each view keeps the header of its own case, views above 10 too.
     ResultsState views;
-    ASSERT_EQ(views.OfView(12).ReadHeader(ResultsFile::PathOf(Files().ModelPath(), 2), {6, 5, 2, 2}),
+    ASSERT_EQ(views.OfView(12).ReadHeader(ResultsFile::PathOf(ReaderFiles().ModelPath(), 2), {6, 5, 2, 2}),
               ResultsFile::Header::Read);
-    EXPECT_EQ(views.OfView(12).FeTablePosition, Files().Of(2).Whole("FeTablePosition"));
+    EXPECT_EQ(views.OfView(12).FeTablePosition, ReaderFiles().Of(2).Whole("FeTablePosition"));
     EXPECT_FALSE(views.OfView(3).HasHeader());
 
     // Without partial or point loads the displacements follow the force records.
     ResultsFile f;
-    ASSERT_EQ(f.ReadHeader(ResultsFile::PathOf(Files().ModelPath(), 1), {3, 4, 1, 0}),
+    ASSERT_EQ(f.ReadHeader(ResultsFile::PathOf(ReaderFiles().ModelPath(), 1), {3, 4, 1, 0}),
               ResultsFile::Header::Read);
     EXPECT_EQ(f.A3(), f.A1());
 }
@@ -200,12 +200,12 @@ TEST(ResultsFileTest, SizeCheckRoundsAfterEachAddition)
 {
     // 10.4, 20.6, 0.5 and 5.0 sum to 10, 31, 32 (31.5 to even), 37.
     ResultsFile f;
-    const std::string path = ResultsFile::PathOf(Files().ModelPath(), 5);
+    const std::string path = ResultsFile::PathOf(ReaderFiles().ModelPath(), 5);
     ASSERT_EQ(f.ReadHeader(path, {10, 20, 2, 5}), ResultsFile::Header::Read);
     const auto lengths = f.ElemLength;
 
     // A model one larger: refused, nothing of the file taken, no record read.
-    EXPECT_EQ(f.ReadHeader(ResultsFile::PathOf(Files().ModelPath(), 6), {11, 20, 2, 5}),
+    EXPECT_EQ(f.ReadHeader(ResultsFile::PathOf(ReaderFiles().ModelPath(), 6), {11, 20, 2, 5}),
               ResultsFile::Header::SizeChanged);
     EXPECT_EQ(f.Path(), path);
     EXPECT_EQ(f.ElemLength, lengths);
@@ -215,7 +215,7 @@ TEST(ResultsFileTest, SizeCheckRoundsAfterEachAddition)
 TEST(ResultsFileTest, DamagedFilesAreReportedNotListed)
 {
     ResultsFile f;
-    const std::string path = ResultsFile::PathOf(Files().ModelPath(), 7);
+    const std::string path = ResultsFile::PathOf(ReaderFiles().ModelPath(), 7);
     ASSERT_EQ(f.ReadHeader(path, {3, 3, 1, 0}), ResultsFile::Header::Read);
     EXPECT_NO_THROW(f.GetFeElementStresses(1, 3, 60));
     EXPECT_THROW(f.GetFeElementStresses(2, 3, 60), ResultsError);  // its position lies past the end
@@ -226,13 +226,13 @@ TEST(ResultsFileTest, DamagedFilesAreReportedNotListed)
 
     // A truncated file: its header cannot be read; the object stays as it was.
     try {
-        f.ReadHeader(ResultsFile::PathOf(Files().ModelPath(), 8), {3, 3, 1, 0});
+        f.ReadHeader(ResultsFile::PathOf(ReaderFiles().ModelPath(), 8), {3, 3, 1, 0});
         ADD_FAILURE() << "read";
     } catch (const ResultsError& e) {
         EXPECT_NE(std::string(e.what()).find("damaged or incomplete"), std::string::npos) << e.what();
     }
     EXPECT_EQ(f.Path(), path);
-    EXPECT_THROW(f.ReadHeader(Files().ModelPath() + ".F99", {3, 3, 1, 0}), ResultsError);
+    EXPECT_THROW(f.ReadHeader(ReaderFiles().ModelPath() + ".F99", {3, 3, 1, 0}), ResultsError);
 
     // A file removed after its header was read: named when reopened.
     testing_support::TempFolder keep;
@@ -265,12 +265,12 @@ TEST(ResultsFileTest, LoadRecordsNamingNoElementOfTheModelAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResultsFile f;
-        const std::string first = ResultsFile::PathOf(Files().ModelPath(), 1);
+        const std::string first = ResultsFile::PathOf(ReaderFiles().ModelPath(), 1);
         ASSERT_EQ(f.ReadHeader(first, {3, 4, 1, 0}), ResultsFile::Header::Read);
-        const std::string path = ResultsFile::PathOf(Files().ModelPath(), std::int16_t(c.resultCase));
+        const std::string path = ResultsFile::PathOf(ReaderFiles().ModelPath(), std::int16_t(c.resultCase));
         if (*c.named == 0) {
             ASSERT_EQ(f.ReadHeader(path, counts), ResultsFile::Header::Read);
-            CheckAll(Files().Of(c.resultCase), f, counts);
+            CheckAll(ReaderFiles().Of(c.resultCase), f, counts);
             continue;
         }
         try {
@@ -294,11 +294,11 @@ TEST(ResultsFileTest, LoadRecordsNamingNoElementOfTheModelAreRefused)
 // message naming the file and the value, and the file left as it was.
 TEST(ResultsFileTest, ValuesNoWriterGivesAreDamage)
 {
-    ASSERT_EQ(Files().status, 0);
+    ASSERT_EQ(ReaderFiles().status, 0);
     const ModelCounts counts{6, 5, 2, 2};
     constexpr std::size_t kLengths = 700;    // H = 358 + 171 K, from 0
     constexpr std::size_t kPartials = 1162;  // A1 + 2 P
-    const std::size_t feTable = std::size_t(Files().Of(2).Whole("FeTablePosition") - 1);
+    const std::size_t feTable = std::size_t(ReaderFiles().Of(2).Whole("FeTablePosition") - 1);
     struct Row {
         const char* what;
         std::size_t at;
@@ -322,7 +322,7 @@ TEST(ResultsFileTest, ValuesNoWriterGivesAreDamage)
          "the FE stress record of element 2 is placed at byte 40, inside its header",
          [](const ResultsFile& f) { f.GetFeElementStresses(2, 4, 55); }},
     };
-    const std::string source = ResultsFile::PathOf(Files().ModelPath(), 2);
+    const std::string source = ResultsFile::PathOf(ReaderFiles().ModelPath(), 2);
     testing_support::TempFolder folder;
     const std::string path = (folder / "m.F2").string();
     for (const Row& row : rows) {

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QPainter>
 #include <QTest>
 #include <QToolButton>
@@ -28,6 +29,18 @@
 #include "ui/image_canvas.h"
 
 namespace shelltest {
+
+// How many pixels of an image have the colour (alpha not compared).
+inline int PixelsOf(const QImage& image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            n += (image.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu) ? 1 : 0;
+        }
+    }
+    return n;
+}
 
 class WindowFixture : public ShellFixture {
 protected:

@@ -188,11 +188,11 @@ TEST(Beam, EndOffsetCouplesTheAxialForceWithTheNodeRotation)
 }
 
 // A previous-pass store with node 2 moved along x by `stretch`.
-struct PreviousPass {
+struct StretchedPass {
     testing_support::TempFolder tmp;
     common::RecordFile xdat10{tmp / "M.XDAT10", 48, common::OpenMode::ReadWrite};
     common::RecordFile raf{tmp / "M.RAF1", 24, common::OpenMode::ReadWrite};
-    explicit PreviousPass(double stretch)
+    explicit StretchedPass(double stretch)
     {
         for (int n = 1; n <= 2; ++n) {
             std::vector<std::uint8_t> rec;
@@ -215,7 +215,7 @@ TEST(Beam, SlackMembersLoseTheirAxialStiffnessForThePass)
     // 11 tension only, 10 compression only, other kinds ordinary.
     for (const Row& row : {Row{11, -0.01, false}, Row{11, 0.01, true}, Row{10, 0.01, false},
                            Row{10, -0.01, true}, Row{0, -0.01, true}}) {
-        PreviousPass pass(row.stretch);
+        StretchedPass pass(row.stretch);
         OneBeam b;
         b.s.XDAT10 = &pass.xdat10;
         Member m;
@@ -234,7 +234,7 @@ TEST(Beam, SlackMembersLoseTheirAxialStiffnessForThePass)
 TEST(Beam, PDeltaTermsAndTheMemberForceRecord)
 {
     // N = delta EA / L - EA eps0 = 0.01 x 100 / 2 - 100 x 0.001 = 0.4.
-    PreviousPass pass(0.01);
+    StretchedPass pass(0.01);
     OneBeam b;
     b.s.XDAT10 = &pass.xdat10;
     b.s.RAF = &pass.raf;

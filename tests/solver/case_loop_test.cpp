@@ -21,11 +21,6 @@ using namespace solver_testing;
 using result_testing::ReadResultFile;
 using result_testing::ResultFile;
 
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 TestCase TipLoad(float p)
 {
     TestCase c;

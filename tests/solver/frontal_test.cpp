@@ -13,11 +13,6 @@ namespace {
 
 using namespace solver_testing;
 
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 // A cantilever of one beam along +X, fixed at node 1, loaded at node 2.
 TestModel Cantilever(float len, float ea, float eiy, float eiz, float gj)
 {

@@ -13,11 +13,6 @@ namespace {
 
 using namespace solver_testing;
 
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 // Eight beams in a row over nine nodes; element 5 is a type-4 line element.
 TestModel Row()
 {

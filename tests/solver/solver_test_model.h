@@ -35,6 +35,11 @@
 namespace solver_testing {
 
 namespace fs = std::filesystem;
+
+inline bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
 using Bytes = std::vector<std::uint8_t>;
 
 struct TestNode {

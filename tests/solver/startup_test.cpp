@@ -11,11 +11,6 @@ namespace {
 
 using namespace solver_testing;
 
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 // A folder with ANAL.CNT, the run list and a model header giving the counts.
 struct Header {
     SolverFolder folder;

@@ -24,7 +24,7 @@ namespace viewstest {
 namespace {
 
 // Two beams along X on a tube, a third up Y.
-constexpr const char* kFrame =
+constexpr const char* kQueryFrame =
     "REFORMAT\r\nNAME,queryframe\r\nTITLE,Element query\r\nUNIT,S.I. (m_kg_N_s)\r\n"
     "N,1,0,0,0\r\nN,2,4,0,0\r\nN,3,8,0,0\r\nN,4,8,4,0\r\n"
     "REST,1,1,1,1,1,1,1\r\n"
@@ -37,7 +37,7 @@ public:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        WriteText(root / "queryframe.mdl", kFrame);
+        WriteText(root / "queryframe.mdl", kQueryFrame);
         modelPath = BuildModel((root / "queryframe.mdl").string(), "queryframe");
         ASSERT_TRUE(mdi->StartUp(modelPath + ".XYZ", Paths()));
         view = mdi->ActiveView();

@@ -11,16 +11,7 @@
 
 namespace {
 
-int PixelsOf(const QImage& image, QRgb colour)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            n += (image.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu) ? 1 : 0;
-        }
-    }
-    return n;
-}
+using shelltest::PixelsOf;
 
 class SubMeshWindow : public shelltest::WindowFixture {};
 

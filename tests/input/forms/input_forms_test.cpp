@@ -15,6 +15,7 @@
 #include "app/session/controls.h"
 #include "app/session/status_line.h"
 #include "tests/input/input_fixture.h"
+#include "tests/props/forms/forms_fixture.h"
 #include "ui/cp1252.h"
 #include "ui/field_kit.h"
 #include "ui/painter_canvas.h"
@@ -22,32 +23,10 @@
 namespace inputtest {
 namespace {
 
-ui::NumberBox* Box(QWidget* w, const char* name)
-{
-    auto* b = w->findChild<ui::NumberBox*>(QString::fromLatin1(name));
-    EXPECT_NE(b, nullptr) << name;
-    return b;
-}
-
-std::string TextOf(QWidget* w, const char* name)
-{
-    return Box(w, name)->Bytes();
-}
-
-void TypeAndLeave(QWidget* w, const char* name, const char* text)
-{
-    ui::NumberBox* box = Box(w, name);
-    box->selectAll();
-    QTest::keyClicks(box, QString::fromLatin1(text));
-    box->Commit();
-}
-
-void Press(QWidget* w, const char* name)
-{
-    auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(name));
-    ASSERT_NE(b, nullptr) << name;
-    b->click();
-}
+using props_test::Box;
+using props_test::Press;
+using props_test::TextOf;
+using props_test::TypeAndLeave;
 
 class InputForms : public InputFixture {
 protected:

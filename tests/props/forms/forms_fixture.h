@@ -7,8 +7,12 @@
 #include <QApplication>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "app/session/session.h"
 #include "app/shell/batch.h"
@@ -20,6 +24,15 @@
 #include "ui/painter_canvas.h"
 
 namespace props_test {
+
+// The whole of a file, byte for byte.
+inline std::string ReadAll(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 struct SessionFixture {
     explicit SessionFixture(std::int16_t maxProps = 300)

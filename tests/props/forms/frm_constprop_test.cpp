@@ -20,14 +20,6 @@ using propsforms::FrmCONSTPROP;
 using propsforms::FrmGenCurve;
 using propsforms::Write;
 
-std::string ReadAll(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 TEST(FrmConstProp, DigitsOnlyAndStore)
 {
     SessionFixture f;

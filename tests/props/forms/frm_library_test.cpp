@@ -27,14 +27,6 @@ using propsforms::FrmGRADDON;
 using propsforms::FrmMatLib;
 using propsforms::FrmPROPLIST;
 
-std::string ReadAll(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 QStringList Items(QListWidget* list)
 {
     QStringList items;
