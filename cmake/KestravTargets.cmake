@@ -47,9 +47,11 @@ function(kestrav_test name)
   # local to a test file must therefore differ from those of the other files
   # of its program (or come from one shared fixture header).
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  # The tests' own code is compiled with less optimisation: it runs once, and
-  # the code it tests keeps the optimisation of the programs.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  # The tests' own code is compiled with less optimisation and without debug
+  # information: it runs once, a failed check names its file and line without
+  # it, and the code it tests keeps the optimisation and line tables of the
+  # programs.
+  target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-O1;-g0>")
   target_compile_definitions(${name} PRIVATE
     KESTRAV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KESTRAV_PROGRAM_DIR="${CMAKE_BINARY_DIR}/bin")
