@@ -17,6 +17,11 @@ function(_kestrav_library name)
     file(WRITE ${ARG_SOURCES} "")
   endif()
   add_library(${name} STATIC ${ARG_SOURCES})
+  # Eight files to a unit: a window library's file spends half its compile
+  # time reading the Qt headers. Names local to a file (anonymous namespace,
+  # static) must therefore differ from those of the other files of its
+  # library.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_DEPENDS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})

@@ -11,7 +11,7 @@ namespace common {
 
 namespace {
 
-bool IsDigit(char c)
+bool IsFortranDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -78,7 +78,7 @@ std::optional<double> ParseFortranReal(const std::string& s)
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
         norm += s[i++];
     }
-    while (i < s.size() && (IsDigit(s[i]) || s[i] == '.')) {
+    while (i < s.size() && (IsFortranDigit(s[i]) || s[i] == '.')) {
         norm += s[i++];
     }
     if (i < s.size()) {
@@ -213,7 +213,7 @@ std::vector<std::optional<std::string>> ListDirectedInput::Read(int n)
         long long repeat = 1;
         bool null = false;
         std::size_t q = pos;
-        while (q < line.size() && IsDigit(line[q])) {
+        while (q < line.size() && IsFortranDigit(line[q])) {
             ++q;
         }
         if (q > pos && q < line.size() && line[q] == '*') {

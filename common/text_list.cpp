@@ -43,7 +43,7 @@ void SkipFieldEnd(std::string_view t, std::size_t& pos, bool* endedAtComma)
 // inside stands for one; the field also ends at its line end when the closing
 // quote is missing. Whatever follows the closing quote up to the next comma
 // or line end is passed over.
-std::string TakeQuoted(std::string_view t, std::size_t& pos)
+std::string TakeListQuoted(std::string_view t, std::size_t& pos)
 {
     std::string out;
     ++pos;
@@ -82,7 +82,7 @@ std::string TakeTextField(std::string_view t, std::size_t& pos, bool* endedAtCom
     SkipBlanks(t, pos);
     std::string out;
     if (pos < t.size() && t[pos] == '"') {
-        out = TakeQuoted(t, pos);
+        out = TakeListQuoted(t, pos);
     } else {
         std::size_t start = pos;
         while (pos < t.size() && t[pos] != ',' && !IsLineEnd(t[pos])) {
@@ -173,7 +173,7 @@ std::optional<std::string> ListInput::NumberField()
     }
     std::string field;
     if (t[pos_] == '"') {
-        field = TakeQuoted(t, pos_);
+        field = TakeListQuoted(t, pos_);
     } else {
         std::size_t start = pos_;
         while (pos_ < t.size() && t[pos_] != ',' && t[pos_] != ' ' && t[pos_] != '\t' &&

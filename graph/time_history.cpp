@@ -25,7 +25,7 @@ std::string CaseText(std::int32_t n)
 }
 
 // A number of a title line: sign position and one trailing blank.
-std::string Num(std::int32_t v)
+std::string HistoryNum(std::int32_t v)
 {
     return common::PrintLine().Integer(v).Str();
 }
@@ -46,7 +46,7 @@ std::string Titles(const std::string& head, const std::string& x, const std::str
     return head + "\r\n" + x + "\r\n" + y + "\r\n" + bottom + "\r\n";
 }
 
-double NumberOf(common::ListInput& in, const std::string& file)
+double HistoryNumberOf(common::ListInput& in, const std::string& file)
 {
     const std::optional<std::string> field = in.NumberField();
     const std::optional<double> v = field ? common::ParseDouble(*field) : std::nullopt;
@@ -120,8 +120,8 @@ std::string PlotFilePath(const GraphSession& s)
 
 std::string ResultTail(const GraphSession& s, const char* item, std::int32_t label, std::int32_t component)
 {
-    return Num(s.history.HistoryCase) + "  OptNo:" + Num(s.history.OptionCase) + "  " + item + ":" +
-           Num(label) + "  Comp:" + Num(component);
+    return HistoryNum(s.history.HistoryCase) + "  OptNo:" + HistoryNum(s.history.OptionCase) + "  " + item + ":" +
+           HistoryNum(label) + "  Comp:" + HistoryNum(component);
 }
 
 // The value of one item at one step: a force as the run wrote it (end-1
@@ -157,12 +157,12 @@ RunParameters ReadRunParameters(const std::string& modelPath, std::int32_t optio
     RunParameters p;
     try {
         SkipText(in, 3, file);
-        p.N = common::CLng(NumberOf(in, file));
-        p.dt = NumberOf(in, file);
+        p.N = common::CLng(HistoryNumberOf(in, file));
+        p.dt = HistoryNumberOf(in, file);
         SkipText(in, 17, file);
-        p.Restart = common::CInt(NumberOf(in, file));
+        p.Restart = common::CInt(HistoryNumberOf(in, file));
         SkipText(in, 23, file);
-        p.K = common::CLng(NumberOf(in, file));
+        p.K = common::CLng(HistoryNumberOf(in, file));
     } catch (const common::OverflowError&) {
         throw HistoryError(file + ": a run parameter is out of range");
     }
@@ -174,7 +174,7 @@ RunParameters ReadRunParameters(const std::string& modelPath, std::int32_t optio
         if (const std::optional<std::filesystem::path> rstt = common::FindFileNoCase(modelPath + ".~RSTT")) {
             const std::vector<std::uint8_t> r = common::ReadAllBytes(*rstt);
             common::ListInput rin(std::string(r.begin(), r.end()));
-            p.t0 = NumberOf(rin, rstt->string());
+            p.t0 = HistoryNumberOf(rin, rstt->string());
         }
     }
     return p;
@@ -274,7 +274,7 @@ std::string WriteHistoryPlot(GraphSession& s)
         throw HistoryError("motion type out of range");
     }
     std::string text =
-        Titles("Kestrav Wendrath  Model:" + s.ModelName, "Time Step", "Freedom " + Num(h.HistoryComponent),
+        Titles("Kestrav Wendrath  Model:" + s.ModelName, "Time Step", "Freedom " + HistoryNum(h.HistoryComponent),
                kinds[h.MotionType] + ResultTail(s, "Node", h.HistoryNode, h.HistoryComponent));
     const std::int32_t steps = StepsToPlot(s, p, motion.Steps());
     const double dt = static_cast<float>(p.dt);
@@ -368,12 +368,12 @@ std::string WriteElementMaxPlot(GraphSession& s)
         bottom = "Forces Result Case:" + ResultTail(s, "Couple", h.HistoryCouple, component);
     } else if (stress) {
         yTitle = StressComponentTitle(component, h.AftEnd, "");
-        bottom = "Max Stress - History Case:" + Num(h.HistoryCase) + "  OptNo:" + Num(h.OptionCase) +
-                 " All Elements:  Comp:" + Num(component);
+        bottom = "Max Stress - History Case:" + HistoryNum(h.HistoryCase) + "  OptNo:" + HistoryNum(h.OptionCase) +
+                 " All Elements:  Comp:" + HistoryNum(component);
     } else {
         yTitle = ForceComponentTitle(component, "");
-        bottom = "Force Result Case:" + Num(h.HistoryCase) + "  OptNo:" + Num(h.OptionCase) +
-                 "  ALL Elements:  Comp:" + Num(component);
+        bottom = "Force Result Case:" + HistoryNum(h.HistoryCase) + "  OptNo:" + HistoryNum(h.OptionCase) +
+                 "  ALL Elements:  Comp:" + HistoryNum(component);
     }
     const ElementHistory file(s.ModelPath + ".~fhplot" + CaseText(h.HistoryCase), counts.ElementCount,
                               counts.CoupleCount);

@@ -13,7 +13,7 @@ namespace jointconv {
 
 namespace {
 
-constexpr const char* kTitle = "Joint Data ";
+constexpr const char* kConversionTitle = "Joint Data ";
 
 // The whole text of a definition file; a missing one ends the run with 53.
 std::string DefinitionText(const JointStore& s, const char* ext)
@@ -78,7 +78,7 @@ void ChangeWarning(common::Prompter& prompter, const char* label, int element, i
 {
     prompter.Message(std::string(label) + common::Str(std::int32_t(element)) + " on Node" +
                          common::Str(std::int32_t(node)) + " has changed\nMember sizes will be used",
-                     kTitle, common::Icon::Exclamation);
+                     kConversionTitle, common::Icon::Exclamation);
 }
 
 void ReadNodeBased(JointStore& s, common::Prompter& prompter)

@@ -12,7 +12,7 @@ namespace {
 constexpr int kSizeWidth = 11;
 
 // A number as an item of its own: sign position, digits, one blank.
-std::string Item(int value)
+std::string ListingItem(int value)
 {
     return common::Str(std::int32_t(value)) + " ";
 }
@@ -50,7 +50,7 @@ std::string JointListingText(const JointStore& s, const std::tm& now, bool decim
     line("");
     line("File:" + s.ModelPath);
     line("*** ");
-    line(Item(s.JointCount));
+    line(ListingItem(s.JointCount));
     line("Node      Chord     Brace          OD         t             OD         t   ");
     line("");
 
@@ -59,7 +59,7 @@ std::string JointListingText(const JointStore& s, const std::tm& now, bool decim
             continue;
         }
         common::PrintLine a;
-        a.Text(Item(n)).Tab(10).Text(Item(s.JointChord[n]));
+        a.Text(ListingItem(n)).Tab(10).Text(ListingItem(s.JointChord[n]));
         if (decimalComma) {
             a.Tab(35).Text(ShortReal(s.JointChordOD[n])).Text(std::string(8, ' '));
             a.Text(ShortReal(s.JointChordWall[n]));
@@ -74,12 +74,12 @@ std::string JointListingText(const JointStore& s, const std::tm& now, bool decim
             braces += s.JointMembers(n, k) != 0 ? 1 : 0;
         }
         common::PrintLine b;
-        b.Text(Item(s.JointField[n])).Tab(13).Text(Item(braces));
+        b.Text(ListingItem(s.JointField[n])).Tab(13).Text(ListingItem(braces));
         for (int k = 1; k <= kMaxJointMembers; ++k) {
             if (s.JointMembers(n, k) == 0) {
                 continue;
             }
-            b.Tab(16).Text(Item(k)).Tab(21).Text(Item(s.JointMembers(n, k)));
+            b.Tab(16).Text(ListingItem(k)).Tab(21).Text(ListingItem(s.JointMembers(n, k)));
             if (decimalComma) {
                 b.Tab(60).Text(ShortReal(s.JointBraceOD(n, k))).Text(std::string(9, ' '));
                 b.Text(ShortReal(s.JointBraceWall(n, k)));

@@ -38,7 +38,7 @@ std::string Mid(const std::string& s, std::size_t from)
     return from - 1 < s.size() ? s.substr(from - 1) : std::string();
 }
 
-bool Begins(const std::string& s, std::string_view prefix)
+bool ReaderBegins(const std::string& s, std::string_view prefix)
 {
     return common::UCase(s.substr(0, prefix.size())) == prefix;
 }
@@ -105,7 +105,7 @@ int SplitRecordFields(PrepState& s, std::string& line, std::string& keyword)
 ParseOutcome ParseLoadRecord(PrepState& s, std::string& line)
 {
     line = common::Trim(line);
-    if (Begins(line, "LDESC")) {
+    if (ReaderBegins(line, "LDESC")) {
         std::string d = common::RTrim(Mid(line, 7));
         if (d.size() > kDescriptionLength) {
             d.resize(kDescriptionLength);
@@ -114,11 +114,11 @@ ParseOutcome ParseLoadRecord(PrepState& s, std::string& line)
         s.LoadDescRead = true;
         return ParseOutcome::Stored;
     }
-    if (Begins(line, "SCASE")) {
+    if (ReaderBegins(line, "SCASE")) {
         s.StdCaseRef = common::RTrim(Mid(line, 7));
         return ParseOutcome::Stored;
     }
-    if (Begins(line, "AMBT")) {
+    if (ReaderBegins(line, "AMBT")) {
         s.AmbientTemp = ToSingle(common::Val(Mid(line, 6)));
         return ParseOutcome::Stored;
     }

@@ -6,7 +6,7 @@ namespace prep {
 
 namespace {
 
-bool IsBend(std::int16_t beamType)
+bool IsBendType(std::int16_t beamType)
 {
     return beamType == 2 || beamType == 3;
 }
@@ -47,7 +47,7 @@ BodyLoad ElementBodyLoads(const PrepState& s, int e, float pipeWeightFactor, con
     const CaseTables& c = s.loads;
     const int g1 = m.ElemGeom[e];
     const int g2 = m.ElemTaper[e] != 0 ? m.ElemTaper[e] : g1;
-    const float bf = IsBend(m.BeamType[e]) ? 0.0f : 1.0f;
+    const float bf = IsBendType(m.BeamType[e]) ? 0.0f : 1.0f;
     const float w = pipeWeightFactor * m.MatDensity[m.ElemMat[e]];
     const float a1 = m.GeomArea[g1];
     const float a2 = m.GeomArea[g2];

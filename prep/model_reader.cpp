@@ -15,7 +15,7 @@ constexpr std::size_t kNodeRecordBytes = 14;
 constexpr std::size_t kGeomRecordBytes = 89;
 constexpr std::size_t kMatRecordBytes = 36;
 
-std::string ReadText(const std::string& path)
+std::string ReadModelText(const std::string& path)
 {
     RequireFile(path);
     const auto bytes = common::ReadAllBytes(path);
@@ -51,7 +51,7 @@ float NumberItem(common::ListInput& in, const std::string& path)
 void ReadModelHeader(PrepState& s)
 {
     const std::string path = s.ModelPath + ".XSZ";
-    common::ListInput in(ReadText(path));
+    common::ListInput in(ReadModelText(path));
     TextItem(in, path);  // version tag
     const std::string name = TextItem(in, path);
     const std::string title = TextItem(in, path);

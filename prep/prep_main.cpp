@@ -27,12 +27,12 @@ namespace {
 
 constexpr const char* kLoadSizeMessage = "Fatal Error - Possible load size limit exceeded";
 
-bool Begins(const std::string& s, const char* prefix)
+bool MainBegins(const std::string& s, const char* prefix)
 {
     return s.rfind(prefix, 0) == 0;
 }
 
-std::string Fit(const std::string& text, std::size_t n)
+std::string MainFit(const std::string& text, std::size_t n)
 {
     std::string t = text.substr(0, n);
     t.resize(n, ' ');
@@ -162,13 +162,13 @@ private:
                 *options[k - 1] = common::CInt(common::Val(fields[k]));
             }
         }
-        if (Begins(s_.CaseSpec, "CP")) {
+        if (MainBegins(s_.CaseSpec, "CP")) {
             s_.CaseSpec.erase(0, 1);
             s_.NestedComb = 1;
         }
-        if (Begins(s_.CaseSpec, "C")) {
+        if (MainBegins(s_.CaseSpec, "C")) {
             CombinationMode();
-        } else if (Begins(s_.CaseSpec, "P")) {
+        } else if (MainBegins(s_.CaseSpec, "P")) {
             PreCombinationMode();
         } else {
             SingleCaseMode();
@@ -310,7 +310,7 @@ private:
             }
             ReadCase(component);
             if (s_.PreCombMode == 1) {
-                if (!Begins(s_.StdCaseRef, "MOTIO") && !Begins(s_.StdCaseRef, "WLOAD")) {
+                if (!MainBegins(s_.StdCaseRef, "MOTIO") && !MainBegins(s_.StdCaseRef, "WLOAD")) {
                     s_.ComponentFactor[std::size_t(k)] = kMergedComponent;
                 }
                 s_.StdCaseRef.clear();
@@ -336,9 +336,9 @@ private:
             r.Flags[2] = 1;
             // A case file without a description keeps the one the directory has.
             if (s_.LoadDescRead) {
-                r.Description = Fit(s_.LoadDesc, 50);
+                r.Description = MainFit(s_.LoadDesc, 50);
             }
-            r.DateTime = Fit(ctx_.DateTimeText(), 20);
+            r.DateTime = MainFit(ctx_.DateTimeText(), 20);
             WriteCaseRecord(s_.ModelPath, entry, r);
         }
 

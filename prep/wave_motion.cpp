@@ -39,7 +39,7 @@ float CountMadeFor(const PrepState& s, const std::vector<std::uint8_t>& wave)
     return r.F32();
 }
 
-std::vector<std::uint8_t> ReadIfPresent(const std::string& path)
+std::vector<std::uint8_t> ReadWaveIfPresent(const std::string& path)
 {
     return common::FileExistsNoCase(path) ? common::ReadAllBytes(path) : std::vector<std::uint8_t>();
 }
@@ -67,7 +67,7 @@ public:
         const int ne = s_.EC();
         const std::vector<WaveNodeForce> nodeForces = ReadWaveNodeFile(s_);
         const std::string wavePath = CaseFile(s_, ".W");
-        const std::vector<std::uint8_t> wave = ReadIfPresent(wavePath);
+        const std::vector<std::uint8_t> wave = ReadWaveIfPresent(wavePath);
         if (CountMadeFor(s_, wave) != s_.ElementCount) {
             DataChanged(s_, ctx_);
         }
@@ -279,7 +279,7 @@ private:
 
 void CheckMotionCase(PrepState& s, PrepContext& ctx)
 {
-    const std::vector<std::uint8_t> wave = ReadIfPresent(CaseFile(s, ".W"));
+    const std::vector<std::uint8_t> wave = ReadWaveIfPresent(CaseFile(s, ".W"));
     if (CountMadeFor(s, wave) != s.ElementCount) {
         DataChanged(s, ctx);
     }

@@ -29,7 +29,7 @@ bool InACouple(const model::ModelStore& st, int n)
     return false;
 }
 
-bool Shown(const model::ModelStore& st, int n)
+bool IsShownNode(const model::ModelStore& st, int n)
 {
     return st.NodeVisible[n] == 1 && st.NodeDefined[n] != 0;
 }
@@ -61,7 +61,7 @@ void ConnectCoincidentNodes(EditContext& c)
     const float tol = s.CoincidentTolerance;
     const int last = std::min<int>(st.NodeCount, st.NodeDefined.Hi());
     for (int i = p + 1; i <= last; ++i) {
-        if (!Shown(st, i)) {
+        if (!IsShownNode(st, i)) {
             continue;
         }
         const bool coincident = std::fabs(st.NodeX[i] - st.NodeX[p]) < tol &&

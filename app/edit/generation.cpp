@@ -35,7 +35,7 @@ void Tell(EditContext& c, const std::string& text)
     c.s.prompter.Message(text, shell::kProduct);
 }
 
-bool LineElement(const model::ModelStore& st, int e)
+bool GenerationLine(const model::ModelStore& st, int e)
 {
     return ElementLabel(st, e) && st.ElemType[e] < 30;
 }
@@ -268,7 +268,7 @@ bool GenerateLineElements(EditContext& c, std::int16_t mode)
     const int a = pattern.a, b = pattern.b, i = pattern.i, start = pattern.start, v = pattern.v,
               n = pattern.n;
     const int split = s.ItemNo;
-    if (mode == 1 && !LineElement(st, split)) {
+    if (mode == 1 && !GenerationLine(st, split)) {
         Tell(c, "Element " + std::to_string(split) + " is not a line element of the model");
         return false;
     }
@@ -526,7 +526,7 @@ bool NodesBetween(EditContext& c, std::int16_t mode, bool openStep, bool global)
         }
     } else {
         const int e = s.ItemNo;
-        if (!LineElement(st, e)) {
+        if (!GenerationLine(st, e)) {
             Tell(c, "Element " + std::to_string(e) + " is not a line element of the model");
             return false;
         }
@@ -720,7 +720,7 @@ void GenerateNodeOnElement(EditContext& c)
     shell::Session& s = c.s;
     const model::ModelStore& st = c.st;
     const int e = s.ItemNo;
-    if (e < 1 || e > st.ElementCount || !LineElement(st, e) || st.ElemNode1[e] == st.ElemNode2[e]) {
+    if (e < 1 || e > st.ElementCount || !GenerationLine(st, e) || st.ElemNode1[e] == st.ElemNode2[e]) {
         Tell(c, "Element " + std::to_string(e) + " is not a line element of the model");
         return;
     }

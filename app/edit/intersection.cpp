@@ -24,12 +24,12 @@ namespace {
 constexpr const char* kNoIntersection = "Elements do not intersect";
 constexpr const char* kNearEnd = "Intersection at/or near to element end";
 
-void Tell(EditContext& c, const std::string& text)
+void TellIntersection(EditContext& c, const std::string& text)
 {
     c.s.prompter.Message(text, shell::kProduct);
 }
 
-bool LineElement(const model::ModelStore& st, int e)
+bool IntersectionLine(const model::ModelStore& st, int e)
 {
     return ElementLabel(st, e) && st.ElemType[e] < 30 && st.ElemNode1[e] != st.ElemNode2[e] &&
            NodeLabel(st, st.ElemNode1[e]) && NodeLabel(st, st.ElemNode2[e]);
@@ -81,8 +81,8 @@ void IntersectElements(EditContext& c, std::int16_t p, std::int16_t q)
 {
     shell::Session& s = c.s;
     model::ModelStore& st = c.st;
-    if (!LineElement(st, p) || !LineElement(st, q) || p == q) {
-        Tell(c, kNoIntersection);
+    if (!IntersectionLine(st, p) || !IntersectionLine(st, q) || p == q) {
+        TellIntersection(c, kNoIntersection);
         return;
     }
     const D3 a = At(st, st.ElemNode1[p]), b = At(st, st.ElemNode2[p]);
@@ -93,24 +93,24 @@ void IntersectElements(EditContext& c, std::int16_t p, std::int16_t q)
     const double length = std::sqrt(uu), lengthQ = std::sqrt(ww);
     // Parallel lines (within rounding) have no single closest pair.
     if (!(length > 0) || !(lengthQ > 0) || !(denominator > 1E-12 * uu * ww)) {
-        Tell(c, kNoIntersection);
+        TellIntersection(c, kNoIntersection);
         return;
     }
     const double sp = (uw * wr - ww * ur) / denominator;
     const double tq = (uu * wr - uw * ur) / denominator;
     const D3 onP = a + sp * u, onQ = cq + tq * w;
     if (!std::isfinite(sp) || !std::isfinite(tq) || Norm(onP - onQ) > 0.005 * length) {
-        Tell(c, kNoIntersection);
+        TellIntersection(c, kNoIntersection);
         return;
     }
     const Place first = PlaceOn(sp, length, 0.01 * length);
     const Place second = PlaceOn(tq, lengthQ, 0.01 * lengthQ);
     if (first == Place::Outside || second == Place::Outside) {
-        Tell(c, kNoIntersection);
+        TellIntersection(c, kNoIntersection);
         return;
     }
     if (first == Place::NearEnd || second == Place::NearEnd) {
-        Tell(c, kNearEnd);
+        TellIntersection(c, kNearEnd);
         return;
     }
     const auto node = std::int16_t(st.NodeCount + 1);
@@ -149,8 +149,8 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
     shell::Session& s = c.s;
     model::ModelStore& st = c.st;
     model::MdlSharedParams& sh = s.Interpreter().shared;
-    if (!LineElement(st, e1) || !LineElement(st, e2)) {
-        Tell(c, "Cannot insert bend");
+    if (!IntersectionLine(st, e1) || !IntersectionLine(st, e2)) {
+        TellIntersection(c, "Cannot insert bend");
         return;
     }
     // The shared node C and the far nodes F1, F2; which end of each element
@@ -168,7 +168,7 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
     } else if (a1 == b2) {
         corner = a1, far1 = a2, far2 = b1, end1 = 1, end2 = 2;
     } else {
-        Tell(c, "Elements not connected");
+        TellIntersection(c, "Elements not connected");
         return;
     }
     const D3 r1 = At(st, far1) - At(st, corner), r2 = At(st, far2) - At(st, corner);
@@ -178,23 +178,23 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
     }
     const double cosine = Dot(r1, r2) / (length1 * length2);
     if (std::fabs(float(cosine)) >= 1.0f) {
-        Tell(c, "Cannot insert bend");
+        TellIntersection(c, "Cannot insert bend");
         return;
     }
     const float radius = sh.ArcRadius;
     const int segments = c.StressElem;
     if (!(radius > 0)) {
-        Tell(c, "No Radius defined");
+        TellIntersection(c, "No Radius defined");
         return;
     }
     if (segments < 1) {
-        Tell(c, "Number of segments cannot be < 1");
+        TellIntersection(c, "Number of segments cannot be < 1");
         return;
     }
     const double theta = std::acos(std::clamp(cosine, -1.0, 1.0));
     const double tangent = double(radius) / std::tan(theta / 2);
     if (0.95 * length1 < tangent || 0.95 * length2 < tangent) {
-        Tell(c, "Radius too large\rPicked elements must be longer (5% min) than the radius");
+        TellIntersection(c, "Radius too large\rPicked elements must be longer (5% min) than the radius");
         return;
     }
     const int m = int(s.DialogReals[1]);

@@ -31,7 +31,7 @@ struct DataError : std::out_of_range {
 };
 
 template <class A>
-auto& At(A& a, int i)
+auto& CheckAt(A& a, int i)
 {
     if (!a.InRange(i)) {
         throw DataError();
@@ -40,7 +40,7 @@ auto& At(A& a, int i)
 }
 
 template <class A>
-auto& At(A& a, int i, int j)
+auto& CheckAt(A& a, int i, int j)
 {
     if (!a.InRange(i, j)) {
         throw DataError();
@@ -66,7 +66,7 @@ private:
 
 bool IsLine(const model::ModelStore& st, int e)
 {
-    return At(st.ElemNode1, e) != At(st.ElemNode2, e);
+    return CheckAt(st.ElemNode1, e) != CheckAt(st.ElemNode2, e);
 }
 
 std::string Signed(int v)
@@ -82,7 +82,7 @@ std::string Plain(int v)
 // The magnitude of node position k of element e's list.
 int ListNode(const model::ModelStore& st, int k, int e)
 {
-    return std::abs(int(At(st.ElemNodes, k, e)));
+    return std::abs(int(CheckAt(st.ElemNodes, k, e)));
 }
 
 }  // namespace
@@ -142,7 +142,7 @@ void ModelChecker::BeforeChange(int kind, int label)
 
 void ModelChecker::GroupElement(int e)
 {
-    if (groupNo_ > 0 && At(s_.store.ElemGroup, e) != groupNo_) {
+    if (groupNo_ > 0 && CheckAt(s_.store.ElemGroup, e) != groupNo_) {
         BeforeChange(1, e);
         s_.store.ElemGroup[e] = groupNo_;
     }
@@ -150,7 +150,7 @@ void ModelChecker::GroupElement(int e)
 
 void ModelChecker::GroupCouple(int c)
 {
-    if (groupNo_ > 0 && At(s_.store.CoupleGroup, c) != groupNo_) {
+    if (groupNo_ > 0 && CheckAt(s_.store.CoupleGroup, c) != groupNo_) {
         BeforeChange(2, c);
         s_.store.CoupleGroup[c] = groupNo_;
     }
@@ -158,7 +158,7 @@ void ModelChecker::GroupCouple(int c)
 
 void ModelChecker::GroupNode(int n)
 {
-    if (groupNo_ > 0 && At(s_.store.NodeGroup, n) != groupNo_) {
+    if (groupNo_ > 0 && CheckAt(s_.store.NodeGroup, n) != groupNo_) {
         BeforeChange(0, n);
         s_.store.NodeGroup[n] = groupNo_;
     }
@@ -173,8 +173,8 @@ void ModelChecker::CheckGeomProps()
     Marks zeroProps(st.MaxProps), noThickness(st.MaxProps);
     bool taper = false, notDefined = false, solidRigid = false;
     for (int e = 1; e <= st.ElementCount; ++e) {
-        const int g = At(st.ElemGeom, e);
-        const int family = At(st.ElemType, e);
+        const int g = CheckAt(st.ElemGeom, e);
+        const int family = CheckAt(st.ElemType, e);
         if (g < 0) {
             if (family > 29) {
                 solidRigid = true;
@@ -184,14 +184,14 @@ void ModelChecker::CheckGeomProps()
         }
         if (IsLine(st, e)) {
             // Summed in single precision, in this order.
-            float sum = At(st.GeomArea, g) + At(st.GeomIy, g);
-            sum = sum + At(st.GeomIz, g);
-            sum = sum + At(st.GeomJ, g);
+            float sum = CheckAt(st.GeomArea, g) + CheckAt(st.GeomIy, g);
+            sum = sum + CheckAt(st.GeomIz, g);
+            sum = sum + CheckAt(st.GeomJ, g);
             if (sum == 0) {
                 zeroProps[g] = 1;
             }
-            const int other = std::abs(int(At(st.ElemTaper, e)));
-            if (other != 0 && At(st.GeomKind, g) != At(st.GeomKind, other)) {
+            const int other = std::abs(int(CheckAt(st.ElemTaper, e)));
+            if (other != 0 && CheckAt(st.GeomKind, g) != CheckAt(st.GeomKind, other)) {
                 taper = true;
                 GroupElement(e);
             }
@@ -199,7 +199,7 @@ void ModelChecker::CheckGeomProps()
                 notDefined = true;
             }
         }
-        if (family >= 50 && family <= 69 && !(At(st.GeomArea, g) > 0)) {
+        if (family >= 50 && family <= 69 && !(CheckAt(st.GeomArea, g) > 0)) {
             noThickness[g] = 1;
         }
     }
@@ -231,13 +231,13 @@ void ModelChecker::CheckMatProps()
     Marks zeroProps(st.MaxProps);
     bool notDefined = false;
     for (int e = 1; e <= st.ElementCount; ++e) {
-        const int m = At(st.ElemMat, e);
+        const int m = CheckAt(st.ElemMat, e);
         const bool line = IsLine(st, e);
-        if (line || At(st.ElemType, e) > 29) {
+        if (line || CheckAt(st.ElemType, e) > 29) {
             if (line && m > st.MatCount) {
                 notDefined = true;
             }
-            const float sum = At(st.MatG, m) + At(st.MatE, m);
+            const float sum = CheckAt(st.MatG, m) + CheckAt(st.MatE, m);
             if (sum == 0) {
                 zeroProps[m] = 1;
             }
@@ -265,16 +265,16 @@ void ModelChecker::CheckCoupleProps()
     Marks zeroProps(st.MaxProps);
     bool notDefined = false;
     for (int c = 1; c <= st.CoupleCount; ++c) {
-        if (At(st.CoupleNode1, c) <= 0) {
+        if (CheckAt(st.CoupleNode1, c) <= 0) {
             continue;
         }
-        const int p = At(st.CoupleProp, c);
+        const int p = CheckAt(st.CoupleProp, c);
         if (p > st.CouplePropCount) {
             notDefined = true;
         }
         bool allZero = true;
         for (int k = 1; k <= 6; ++k) {
-            allZero = allZero && At(st.StabStiff, k, p) == 0;
+            allZero = allZero && CheckAt(st.StabStiff, k, p) == 0;
         }
         if (allZero) {
             zeroProps[p] = 1;
@@ -342,47 +342,47 @@ void ModelChecker::CheckPropAssignment()
          restraintRigid = false, zeroFlex = false;
     for (int e = 1; e <= st.ElementCount; ++e) {
         bool offending = false;
-        const int family = At(st.ElemType, e);
+        const int family = CheckAt(st.ElemType, e);
         if (IsLine(st, e)) {
             const int n1 = st.ElemNode1[e], n2 = st.ElemNode2[e];
-            if (At(st.ElemGeom, e) == 0) {
+            if (CheckAt(st.ElemGeom, e) == 0) {
                 zeroGeom = offending = true;
             }
-            if (At(st.ElemMat, e) == 0) {
+            if (CheckAt(st.ElemMat, e) == 0) {
                 zeroMat = offending = true;
             }
-            const int n3 = At(st.ElemNode3, e);
+            const int n3 = CheckAt(st.ElemNode3, e);
             if (n3 > st.NodeCount || n3 == n2 || n3 == n1) {
                 thirdNode = offending = true;
             }
             if (st.ElemGeom[e] == -1) {
                 for (int r = 1; r <= st.RestCount; ++r) {
-                    if (At(st.RestNode, r) == n1) {
+                    if (CheckAt(st.RestNode, r) == n1) {
                         restraintRigid = offending = true;
                     }
                 }
             }
-            if (At(st.ElemOffsetCode, e) != 0) {
+            if (CheckAt(st.ElemOffsetCode, e) != 0) {
                 const model::ElemOffsetRecord rec = model::AccessElemOffsets(st, 0, e);
                 for (const int k : {int(rec.End1RefElem), int(rec.End2RefElem)}) {
-                    if (k != 0 && (k > st.ElementCount || At(st.ElemNode1, k) == At(st.ElemNode2, k))) {
+                    if (k != 0 && (k > st.ElementCount || CheckAt(st.ElemNode1, k) == CheckAt(st.ElemNode2, k))) {
                         offsetRef = offending = true;
                     }
                 }
-                const int type = At(st.BeamType, e);
+                const int type = CheckAt(st.BeamType, e);
                 if (type == 2 || type == 3) {
                     offsetBend = true;
                 }
             }
-            if (At(st.ElemHasPipeParams, e) > 0 && !(PipeFlexibility(e) > 0)) {
+            if (CheckAt(st.ElemHasPipeParams, e) > 0 && !(PipeFlexibility(e) > 0)) {
                 zeroFlex = offending = true;
             }
         }
-        if (family >= 50 && family <= 69 && At(st.ElemGeom, e) == 0) {
+        if (family >= 50 && family <= 69 && CheckAt(st.ElemGeom, e) == 0) {
             zeroGeom = offending = true;
         }
         if (family > 29) {
-            if (At(st.ElemMat, e) == 0) {
+            if (CheckAt(st.ElemMat, e) == 0) {
                 zeroMat = offending = true;
             }
             if (st.ElemGeom[e] == 0) {
@@ -398,15 +398,15 @@ void ModelChecker::CheckPropAssignment()
     // One flag per kind: a later couple of the other kind loses neither.
     bool zeroProp = false, missingRef = false;
     for (int c = 1; c <= st.CoupleCount; ++c) {
-        if (At(st.CoupleNode1, c) <= 0) {
+        if (CheckAt(st.CoupleNode1, c) <= 0) {
             continue;
         }
         bool offending = false;
-        if (At(st.CoupleProp, c) == 0) {
+        if (CheckAt(st.CoupleProp, c) == 0) {
             zeroProp = offending = true;
         }
-        const int ref = At(st.CoupleF1, c);
-        if (ref > 0 && At(st.ElemNode1, ref) == At(st.ElemNode2, ref)) {
+        const int ref = CheckAt(st.CoupleF1, c);
+        if (ref > 0 && CheckAt(st.ElemNode1, ref) == CheckAt(st.ElemNode2, ref)) {
             missingRef = offending = true;
         }
         if (offending) {
@@ -458,14 +458,14 @@ void ModelChecker::CheckZeroLength()
         if (!IsLine(st, e)) {
             continue;
         }
-        const int type = At(st.BeamType, e);
-        if ((type == 2 || type == 3) && At(st.ElemBendRadius, e) == 0) {
+        const int type = CheckAt(st.BeamType, e);
+        if ((type == 2 || type == 3) && CheckAt(st.ElemBendRadius, e) == 0) {
             Write("** E" + Signed(e) + " bend radius is zero");
         }
         const int a = st.ElemNode1[e], b = st.ElemNode2[e];
         // Exact comparison of the stored coordinates: no tolerance.
-        if (At(st.NodeX, a) == At(st.NodeX, b) && At(st.NodeY, a) == At(st.NodeY, b) &&
-            At(st.NodeZ, a) == At(st.NodeZ, b)) {
+        if (CheckAt(st.NodeX, a) == CheckAt(st.NodeX, b) && CheckAt(st.NodeY, a) == CheckAt(st.NodeY, b) &&
+            CheckAt(st.NodeZ, a) == CheckAt(st.NodeZ, b)) {
             Write("** E" + Signed(e) + " has zero length");
         }
     }
@@ -484,7 +484,7 @@ void ModelChecker::CheckRestraints()
     std::array<long, 6> sums{};
     for (int r = 1; r <= st.RestCount; ++r) {
         for (int d = 1; d <= 6; ++d) {
-            sums[std::size_t(d - 1)] += At(st.RestCodes, d, r);
+            sums[std::size_t(d - 1)] += CheckAt(st.RestCodes, d, r);
         }
     }
     for (std::size_t d = 0; d < 6; ++d) {
@@ -508,11 +508,11 @@ void ModelChecker::CheckCoincident()
     // once, not for every pair.
     std::vector<std::pair<std::int16_t, std::int16_t>> ends(std::size_t(count) + 1);
     for (int e = 1; e <= count; ++e) {
-        ends[std::size_t(e)] = {At(st.ElemNode1, e), At(st.ElemNode2, e)};
+        ends[std::size_t(e)] = {CheckAt(st.ElemNode1, e), CheckAt(st.ElemNode2, e)};
     }
     for (int i = 1; i <= count; ++i) {
         const auto [a, b] = ends[std::size_t(i)];
-        if (a == b || At(st.ElemType, i) >= 30) {
+        if (a == b || CheckAt(st.ElemType, i) >= 30) {
             continue;
         }
         for (int j = 1; j <= count; ++j) {
@@ -544,16 +544,16 @@ void ModelChecker::CheckCoincident()
     };
     std::vector<Sums> fe;
     for (int e = 1; e <= count; ++e) {
-        if (At(st.ElemType, e) <= 29) {
+        if (CheckAt(st.ElemType, e) <= 29) {
             continue;
         }
         Sums sm{e, 0, 0, 0};
-        const int n = At(st.ElemNodeCount, e);
+        const int n = CheckAt(st.ElemNodeCount, e);
         for (int k = 1; k <= n; ++k) {
             const int node = ListNode(st, k, e);
-            sm.x = sm.x + At(st.NodeX, node);
-            sm.y = sm.y + At(st.NodeY, node);
-            sm.z = sm.z + At(st.NodeZ, node);
+            sm.x = sm.x + CheckAt(st.NodeX, node);
+            sm.y = sm.y + CheckAt(st.NodeY, node);
+            sm.z = sm.z + CheckAt(st.NodeZ, node);
         }
         fe.push_back(sm);
     }
@@ -575,7 +575,7 @@ void ModelChecker::CheckCoincident()
     const int couples = st.CoupleCount;
     std::vector<std::pair<std::int16_t, std::int16_t>> nodes(std::size_t(couples) + 1);
     for (int c = 1; c <= couples; ++c) {
-        nodes[std::size_t(c)] = {At(st.CoupleNode1, c), At(st.CoupleNode2, c)};
+        nodes[std::size_t(c)] = {CheckAt(st.CoupleNode1, c), CheckAt(st.CoupleNode2, c)};
     }
     auto flag = [this](int c) {
         g_.DrawElement(2, c, 0);
@@ -625,12 +625,12 @@ void ModelChecker::CheckConnected()
             if (IsLine(st, e)) {
                 node(st.ElemNode1[e]);
                 node(st.ElemNode2[e]);
-                const int type = At(st.BeamType, e);
+                const int type = CheckAt(st.BeamType, e);
                 if (type == 2 || type == 3) {
-                    third = At(st.ElemNode3, e);
+                    third = CheckAt(st.ElemNode3, e);
                 }
-            } else if (At(st.ElemType, e) > 29) {
-                const int n = At(st.ElemNodeCount, e);
+            } else if (CheckAt(st.ElemType, e) > 29) {
+                const int n = CheckAt(st.ElemNodeCount, e);
                 for (int k = 1; k <= n; ++k) {
                     node(ListNode(st, k, e));
                 }
@@ -641,9 +641,9 @@ void ModelChecker::CheckConnected()
             bendThird.push_back(third);
         }
         for (int c = 1; c <= st.CoupleCount; ++c) {
-            if (At(st.CoupleNode1, c) > 0) {
+            if (CheckAt(st.CoupleNode1, c) > 0) {
                 node(st.CoupleNode1[c]);
-                const int other = At(st.CoupleNode2, c);
+                const int other = CheckAt(st.CoupleNode2, c);
                 node(other != 0 ? other : st.CoupleNode1[c]);
                 itemStart.push_back(int(itemNodes.size()));
                 bendThird.push_back(0);
@@ -781,12 +781,12 @@ void ModelChecker::CheckSolidNumbering()
     // Local coordinates of node positions 2..10, kept from element to element.
     float L[4][11] = {};
     for (int i = 1; i <= st.ElementCount; ++i) {
-        const int family = At(st.ElemType, i);
+        const int family = CheckAt(st.ElemType, i);
         if (family < 30) {
             continue;
         }
         int code = 0;
-        const int n = At(st.ElemNodeCount, i);
+        const int n = CheckAt(st.ElemNodeCount, i);
         const bool misfit = (family == 70 && n < 8) || (family == 71 && n < 4);
         const model::AxesStatus status =
             misfit ? model::AxesStatus::Coincident : model::FEElementAxes(st, axes_, std::int16_t(i), 0);
@@ -798,8 +798,8 @@ void ModelChecker::CheckSolidNumbering()
             const int p = ListNode(st, 1, i);
             for (int k = 2; k <= n; ++k) {
                 const int q = ListNode(st, k, i);
-                const float d[4] = {0, At(st.NodeX, q) - At(st.NodeX, p), At(st.NodeY, q) - At(st.NodeY, p),
-                                    At(st.NodeZ, q) - At(st.NodeZ, p)};
+                const float d[4] = {0, CheckAt(st.NodeX, q) - CheckAt(st.NodeX, p), CheckAt(st.NodeY, q) - CheckAt(st.NodeY, p),
+                                    CheckAt(st.NodeZ, q) - CheckAt(st.NodeZ, p)};
                 for (int r = 1; r <= 3; ++r) {
                     float sum = 0;
                     for (int c = 1; c <= 3; ++c) {
@@ -834,7 +834,7 @@ void ModelChecker::CheckSolidNumbering()
         }
         for (int a = 1; a <= n - 1; ++a) {
             for (int b = n; b >= a + 1; --b) {
-                if (At(st.ElemNodes, a, i) == At(st.ElemNodes, b, i)) {
+                if (CheckAt(st.ElemNodes, a, i) == CheckAt(st.ElemNodes, b, i)) {
                     code = 7;
                 }
             }

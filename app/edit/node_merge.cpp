@@ -112,7 +112,7 @@ void RemoveLineElement(EditContext& c, int e)
     st.ElemVisible[e] = 0;
 }
 
-bool IsLineElement(const model::ModelStore& st, int e)
+bool IsMergeLine(const model::ModelStore& st, int e)
 {
     return st.ElemType[e] < 30 && st.ElemNode1[e] != st.ElemNode2[e];
 }
@@ -160,7 +160,7 @@ void MergeCoincidentNodes(EditContext& c)
     const int n1 = st.ElemNode1[e], n2 = st.ElemNode2[e];
     const int last = std::min<int>(st.ElementCount, st.ElemNode1.Hi());
     for (int h = 1; h <= last; ++h) {
-        if (h == e || !IsLineElement(st, h)) {
+        if (h == e || !IsMergeLine(st, h)) {
             continue;
         }
         const bool same = st.ElemNode1[h] == n1 && st.ElemNode2[h] == n2;

@@ -215,7 +215,7 @@ SurfaceSearch Search(EditContext& c, std::int16_t node, bool curved)
     }
 }
 
-void Marker(EditContext& c, float x, float y, float z)
+void ToolMarker(EditContext& c, float x, float y, float z)
 {
     c.g.DrawPreviewPoints({{x, y, z}});
 }
@@ -252,7 +252,7 @@ void RollOutNode(EditContext& c, std::int16_t node)
         return;
     }
     if (c.s.AcceptFlag == 0) {
-        Marker(c, x, r, z);
+        ToolMarker(c, x, r, z);
         return;
     }
     c.journal.JournalNode(node);
@@ -285,7 +285,7 @@ void RollUpNode(EditContext& c, std::int16_t node)
         return;
     }
     if (c.s.AcceptFlag == 0) {
-        Marker(c, gx, gy, gz);
+        ToolMarker(c, gx, gy, gz);
         return;
     }
     c.journal.JournalNode(node);

@@ -30,7 +30,7 @@ std::array<float, 3> LocalOf(const model::ModelStore& st, int n)
 // Stores local coordinates `local` in system `csys` at node slot n with the
 // global coordinates derived from them. False, with the node unchanged, when
 // the system cannot place the point.
-bool Place(model::ModelStore& st, int n, std::int16_t csys, std::array<float, 3> local)
+bool PlaceLocal(model::ModelStore& st, int n, std::int16_t csys, std::array<float, 3> local)
 {
     float x = 0, y = 0, z = 0;
     try {
@@ -52,7 +52,7 @@ bool Place(model::ModelStore& st, int n, std::int16_t csys, std::array<float, 3>
 void Preview(EditContext& c, std::int16_t csys, const std::array<float, 3>& local)
 {
     model::ModelStore& st = c.st;
-    if (!Place(st, 0, csys, local)) {
+    if (!PlaceLocal(st, 0, csys, local)) {
         return;
     }
     st.NodeVisible[0] = 1;
@@ -74,7 +74,7 @@ std::int16_t NewNodeGroup(const EditContext& c, int source)
     return active != 0 ? active : c.st.NodeGroup[source];
 }
 
-void Refuse(EditContext& c)
+void RefuseTransform(EditContext& c)
 {
     if (c.NodePlanRefused == 0) {
         c.NodePlanRefused = 1;
@@ -134,7 +134,7 @@ void Attach(EditContext& c, int p, int n)
     const bool couple = c.CopyAttach == 2;
     const int label = couple ? st.CoupleCount + 1 : st.ElementCount + 1;
     if (label > (couple ? st.MaxCouples : st.MaxElems)) {
-        Refuse(c);
+        RefuseTransform(c);
         return;
     }
     c.pick.NextElemLabel = std::int16_t(label);
@@ -286,7 +286,7 @@ bool PickedCopyFits(EditContext& c, std::int16_t n)
     for (int j = 1; j <= c.CopyCount; ++j) {
         const int label = NextCopyLabel(c, start, offset, j, n);
         if (!Fits(st, label)) {
-            Refuse(c);
+            RefuseTransform(c);
             return false;
         }
         if (!PlaceHeldInWalk(c, label, st.NodeCsys[n], CopyPlace(c, n, j))) {
@@ -328,7 +328,7 @@ void TranslateNode(EditContext& c, std::int16_t n)
         return;
     }
     c.journal.JournalNode(n);
-    if (Place(st, n, st.NodeCsys[n], moved)) {
+    if (PlaceLocal(st, n, st.NodeCsys[n], moved)) {
         st.ModelModified = 1;
     }
     c.DrawNode(n);
@@ -351,7 +351,7 @@ void CopyNodes(EditContext& c)
         c.NodePlanLabel = std::int16_t(std::clamp(start, -32768, 32767));
         c.NodePlanOffset = std::int16_t(std::clamp(offset, -32768, 32767));
         if (!Fits(st, n)) {
-            Refuse(c);
+            RefuseTransform(c);
             // No question and no real pass follow.
             c.CopyAcceptFlag = 2;
             return;
@@ -369,7 +369,7 @@ void CopyNodes(EditContext& c)
     int start = c.CopyStartLabel, offset = c.CopyLabelOffset;
     const int n = NextCopyLabel(c, start, offset, k, s);
     if (!Fits(st, n)) {
-        Refuse(c);
+        RefuseTransform(c);
         return;
     }
     if (!PlaceHeldInWalk(c, n, st.NodeCsys[s], place)) {
@@ -381,7 +381,7 @@ void CopyNodes(EditContext& c)
     st.NodeDefined[n] = -1;
     st.NodeGroup[n] = NewNodeGroup(c, s);
     st.NodeCsys[n] = st.NodeCsys[s];
-    Place(st, n, st.NodeCsys[s], place);
+    PlaceLocal(st, n, st.NodeCsys[s], place);
     st.ModelModified = 1;
     if (c.CopyAttach == 1 || c.CopyAttach == 2) {
         const int p = c.PreserveSequence != 0 ? (k - 1) * c.CopyLabelOffset + s : s;
@@ -432,7 +432,7 @@ void ReflectNodes(EditContext& c)
         c.NodePlanLabel = std::int16_t(std::clamp(start, -32768, 32767));
         c.NodePlanOffset = std::int16_t(std::clamp(offset, -32768, 32767));
         if (!Fits(st, n)) {
-            Refuse(c);
+            RefuseTransform(c);
             // No question and no real pass follow.
             ses.AcceptFlag = 1;
             return;
@@ -441,7 +441,7 @@ void ReflectNodes(EditContext& c)
         int start = c.CopyStartLabel, offset = c.ReflectLabelOffset;
         n = label(start, offset);
         if (!Fits(st, n)) {
-            Refuse(c);
+            RefuseTransform(c);
             return;
         }
         c.CopyStartLabel = std::int16_t(start);
@@ -467,7 +467,7 @@ void ReflectNodes(EditContext& c)
     st.NodeGroup[n] = NewNodeGroup(c, s);
     st.NodeVisible[n] = 1;
     st.NodeCsys[n] = csys;
-    Place(st, n, csys, image);
+    PlaceLocal(st, n, csys, image);
     st.ModelModified = 1;
     c.DrawNode(std::int16_t(n));
     if (n > st.NodeCount) {
@@ -545,7 +545,7 @@ void AlignNode(EditContext& c)
         ToSystem(c, n, st.input.ActCsys);
     }
     const std::array<float, 3> local = ticked();
-    Place(st, n, st.NodeCsys[n], local);
+    PlaceLocal(st, n, st.NodeCsys[n], local);
     st.ModelModified = 1;
     c.DrawNode(std::int16_t(n));
 }

@@ -18,7 +18,7 @@ struct Tri {
 };
 
 // A node reference of an element that names a defined node.
-bool GoodNode(const model::ModelStore& st, int n)
+bool IsPropsNode(const model::ModelStore& st, int n)
 {
     return n >= 1 && n <= st.NodeCount && st.NodeDefined[n] != 0;
 }
@@ -83,7 +83,7 @@ SectionProps ComputeSectionProps(const model::ModelStore& st)
         bool ok = true;
         for (int k = 0; k < 3; ++k) {
             n[k] = st.ElemNodes(k + 1, e);
-            ok = ok && GoodNode(st, n[k]);
+            ok = ok && IsPropsNode(st, n[k]);
         }
         if (!ok) {
             continue;

@@ -26,7 +26,7 @@ namespace {
 constexpr int kMaxDivisions = 50;       // the weight tables of the finite-element meshes
 constexpr int kMaxLineDivisions = 500;  // the weight table of the line subdivision
 constexpr std::int16_t kHexType = 70;
-constexpr std::int16_t kSubMeshTask = 117;
+constexpr std::int16_t kMeshTask = 117;
 
 // ---- generators ---------------------------------------------------------------------
 
@@ -78,14 +78,14 @@ MeshElem Elem(int label, std::int16_t type, std::initializer_list<int> nodes)
 // The transition patterns: grid columns and rows, and the elements as grid
 // point numbers (k = (row - 1) C + column), counterclockwise; pattern 0's
 // last element is a triangle whose third point is repeated.
-struct Pattern {
+struct MeshPattern {
     int C, R;
     std::vector<std::array<int, 4>> elems;
 };
 
-const Pattern& PatternOf(int p)
+const MeshPattern& MeshPatternOf(int p)
 {
-    static const Pattern kPatterns[6] = {
+    static const MeshPattern kPatterns[6] = {
         {3, 3, {{1, 2, 5, 7}, {2, 3, 9, 5}, {5, 9, 7, 7}}},
         {3, 3, {{1, 2, 5, 4}, {2, 3, 9, 5}, {5, 9, 7, 4}}},
         {4, 3, {{1, 2, 6, 9}, {2, 3, 7, 6}, {3, 4, 12, 7}, {7, 12, 9, 6}}},
@@ -218,7 +218,7 @@ std::vector<MeshElem> SplitIntoTriangles(const std::vector<MeshElem>& quads, int
 MeshPlan TransitionPattern(const std::vector<MeshPoint>& parent, int pattern, int orient, std::int16_t type,
                            int firstNode, int firstElem)
 {
-    const Pattern& pat = PatternOf(pattern);
+    const MeshPattern& pat = MeshPatternOf(pattern);
     std::vector<MeshPoint> corner(4);
     for (int q = 1; q <= 4; ++q) {
         corner[std::size_t(q) - 1] = parent[std::size_t((q + orient - 2) % 4)];
@@ -503,7 +503,7 @@ std::vector<MeshPoint> ParentLocalCoords(EditContext& c, const std::vector<std::
     return out;
 }
 
-MeshPoint ToGlobal(const model::ModelStore& st, MeshPoint& local)
+MeshPoint MeshToGlobal(const model::ModelStore& st, MeshPoint& local)
 {
     MeshPoint g{};
     model::CoordToGlobal(st, st.input.ActCsys, local[0], local[1], local[2], g[0], g[1], g[2]);
@@ -523,7 +523,7 @@ struct Job {
 
 // Fills the job's label range; returns the reason the parent is refused,
 // empty when it may be meshed, or "-" when it is passed over silently.
-std::string Check(EditContext& c, Job& job)
+std::string CheckMeshJob(EditContext& c, Job& job)
 {
     model::ModelStore& st = c.st;
     const std::int16_t e = job.parent;
@@ -571,7 +571,7 @@ std::string Check(EditContext& c, Job& job)
                 if (count != 4 || p.orient == 0) {
                     return "-";
                 }
-                const Pattern& pat = PatternOf(p.pattern);
+                const MeshPattern& pat = MeshPatternOf(p.pattern);
                 job.elemCount = int(pat.elems.size());
                 job.nodeCount = 0;
                 int top = 0;
@@ -659,7 +659,7 @@ std::string Check(EditContext& c, Job& job)
     return {};
 }
 
-std::optional<MeshPlan> Generate(EditContext& c, const Job& job, int firstNode, int firstElem)
+std::optional<MeshPlan> GenerateMesh(EditContext& c, const Job& job, int firstNode, int firstElem)
 {
     const std::vector<MeshPoint> parent = ParentLocalCoords(c, job.parentNodes);
     const Params& p = job.p;
@@ -682,7 +682,7 @@ std::optional<MeshPlan> Generate(EditContext& c, const Job& job, int firstNode, 
     return std::nullopt;
 }
 
-void Preview(EditContext& c, const Job& job, MeshPlan& plan)
+void PreviewMesh(EditContext& c, const Job& job, MeshPlan& plan)
 {
     model::ModelStore& st = c.st;
     if (plan.nodes.empty()) {
@@ -694,7 +694,7 @@ void Preview(EditContext& c, const Job& job, MeshPlan& plan)
     std::vector<MeshPoint> marks;
     marks.reserve(plan.nodes.size());
     for (MeshNode& n : plan.nodes) {
-        const MeshPoint g = ToGlobal(st, n.local);
+        const MeshPoint g = MeshToGlobal(st, n.local);
         where[std::size_t(n.label - low)] = g;
         marks.push_back(g);
     }
@@ -718,7 +718,7 @@ void AddSubMeshNode(EditContext& c, MeshNode& n, std::int16_t group)
     model::ModelStore& st = c.st;
     const std::int16_t i = n.label;
     c.journal.JournalNode(i);
-    const MeshPoint g = ToGlobal(st, n.local);
+    const MeshPoint g = MeshToGlobal(st, n.local);
     for (int k = 1; k <= 3; ++k) {
         st.NodeLocal(k, i) = n.local[std::size_t(k) - 1];
     }
@@ -941,7 +941,7 @@ bool CommitFinite(EditContext& c, const Job& job, MeshPlan& plan)
     return true;
 }
 
-void Refuse(EditContext& c, const Job& job, const std::string& reason)
+void RefuseMesh(EditContext& c, const Job& job, const std::string& reason)
 {
     c.subMesh.refused = true;
     if (reason == "-") {
@@ -969,19 +969,19 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
     const bool elemLess = nodeLess || job.kind == Kind::Triangles;
     job.firstNode = later ? int(c.subMesh.nodeCount) + 1 : (nodeLess ? job.p.startNodeLess : job.p.startNode);
     job.firstElem = later ? int(c.subMesh.elemCount) + 1 : (elemLess ? job.p.startElemLess : job.p.startElem);
-    const std::string reason = Check(c, job);
+    const std::string reason = CheckMeshJob(c, job);
     if (!reason.empty()) {
-        Refuse(c, job, reason);
+        RefuseMesh(c, job, reason);
         return false;
     }
     if (!commit) {
         // The preview writes nothing: the labels only tie the outlines to their points.
-        std::optional<MeshPlan> plan = Generate(c, job, job.firstNode, job.firstElem);
+        std::optional<MeshPlan> plan = GenerateMesh(c, job, job.firstNode, job.firstElem);
         if (!plan) {
-            Refuse(c, job, "the division weights sum to 0");
+            RefuseMesh(c, job, "the division weights sum to 0");
             return false;
         }
-        Preview(c, job, *plan);
+        PreviewMesh(c, job, *plan);
         if (planned) {
             ++c.subMesh.previewed;
             c.subMesh.nodeCount = std::max<std::int32_t>(c.subMesh.nodeCount, job.lastNode);
@@ -989,7 +989,7 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
         }
         return true;
     }
-    std::optional<MeshPlan> plan = Generate(c, job, job.firstNode, job.firstElem);
+    std::optional<MeshPlan> plan = GenerateMesh(c, job, job.firstNode, job.firstElem);
     if (!plan) {
         return false;
     }
@@ -1095,7 +1095,7 @@ void SubMeshSelection(EditContext& c, const std::vector<std::int16_t>& parents)
 void RegisterSubMesh(EditContext& c)
 {
     c.Register(
-        Target::Element, kSubMeshTask,
+        Target::Element, kMeshTask,
         [](EditContext& ctx) { SubMeshElement(ctx, ctx.st.input.SelectMode == 1 ? 1 : 0); }, "Sub Mesh");
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/input/element_input.h"
+
 namespace model {
 class ModelStore;
 }
@@ -62,7 +64,5 @@ CoupleEnterResult EnterCouple(edit::EditContext& c, const CoupleFields& f);
 // Whether couple label k holds a couple (node 1 not 0; a label outside the
 // table holds none).
 bool CoupleExists(const model::ModelStore& store, std::int32_t k);
-
-inline constexpr const char* kLabelOutOfRange = "Label Out of Range";
 
 }  // namespace input

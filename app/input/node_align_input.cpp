@@ -30,7 +30,7 @@ float Value(const std::string& text)
 }
 
 // A whole number as typed, or nullopt.
-std::optional<long> Whole(const std::string& text)
+std::optional<long> WholeAlign(const std::string& text)
 {
     const std::optional<float> v = model::ParseRealText(text);
     if (!v || *v != std::floor(*v) || std::fabs(*v) > 32767) {
@@ -93,7 +93,7 @@ void QueryAlignNode(shell::Session& s)
 
 bool CheckSurfaceCsys(edit::EditContext& c, const std::string& text)
 {
-    const std::optional<long> n = Whole(text);
+    const std::optional<long> n = WholeAlign(text);
     if (!n || *n < 0 || *n > model::kMaxCoordSys || c.st.CoordSysTable(int(*n), 9) == 0) {
         Say(c, "The target coordinate system must be a defined system from 0 to 20.");
         return false;
@@ -103,7 +103,7 @@ bool CheckSurfaceCsys(edit::EditContext& c, const std::string& text)
 
 bool CheckSurfaceDir(edit::EditContext& c, const std::string& text)
 {
-    const std::optional<long> n = Whole(text);
+    const std::optional<long> n = WholeAlign(text);
     if (!n || *n < 1 || *n > 3) {
         Say(c, "The target coordinate direction must be 1, 2 or 3.");
         return false;
@@ -125,8 +125,8 @@ bool SetSurfaceDef(edit::EditContext& c, const SurfaceFields& f)
     if (!CheckSurfaceCsys(c, f.csys) || !CheckSurfaceDir(c, f.dir) || !CheckSurfaceCoord(c, f.coord)) {
         return false;
     }
-    c.s.SurfaceCsys = std::int16_t(*Whole(f.csys));
-    c.s.SurfaceCoordDir = std::int32_t(*Whole(f.dir));
+    c.s.SurfaceCsys = std::int16_t(*WholeAlign(f.csys));
+    c.s.SurfaceCoordDir = std::int32_t(*WholeAlign(f.dir));
     c.s.SurfaceCoord = Value(f.coord);
     c.s.SurfaceMoveDir = f.moveDir;
     return true;

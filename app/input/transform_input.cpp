@@ -21,7 +21,7 @@ constexpr const char* kPickOrderMessage =
     "Multiple Selection- Node Increment\nEnsure that the node with the lowest labal is selected first";
 
 // The value of a field that passed its check.
-std::int16_t Whole(std::string_view text)
+std::int16_t WholeTransform(std::string_view text)
 {
     return WholeValue(text).value_or(0);
 }
@@ -92,7 +92,7 @@ void SetTranslation(shell::Session& s, const TranslationFields& f)
     sh.RotateX = RealValue(f.reals[3]);
     sh.RotateY = RealValue(f.reals[4]);
     sh.RotateZ = RealValue(f.reals[5]);
-    sh.ScratchSingle = float(Whole(f.origin));
+    sh.ScratchSingle = float(WholeTransform(f.origin));
     sh.DialogReal = RealValue(f.reals[6]);
     for (int k = 1; k <= 3; ++k) {
         s.store.input.ScaleFactors[k] = f.axes[std::size_t(k - 1)] ? sh.DialogReal : 1.0f;
@@ -182,7 +182,7 @@ bool SelectReflection(edit::EditContext& c, ReflectionFields& f)
     if (f.global && s.services.CoordSysTriad) {
         s.services.CoordSysTriad(0);
     }
-    c.CopyStartLabel = Whole(f.start);
+    c.CopyStartLabel = WholeTransform(f.start);
     if (f.createNew) {
         if (f.preserve) {
             c.PreserveSequence = 1;
@@ -254,7 +254,7 @@ void SetNodeCopy(edit::EditContext& c, NodeCopyFields& f)
     sh.CopyIncY = RealValue(f.increments[1]);
     sh.CopyIncZ = RealValue(f.increments[2]);
     if (CountRefusal(f.count).empty()) {
-        c.CopyCount = Whole(f.count);
+        c.CopyCount = WholeTransform(f.count);
     }
     if (f.attachCouple) {
         c.CopyAttach = 2;
@@ -269,7 +269,7 @@ void SetNodeCopy(edit::EditContext& c, NodeCopyFields& f)
         c.PreserveSequence = f.preserve ? 1 : 0;
         return;
     }
-    c.CopyStartLabel = std::int16_t(Whole(f.start) - 1);
+    c.CopyStartLabel = std::int16_t(WholeTransform(f.start) - 1);
     if (f.preserve) {
         c.PreserveSequence = 1;
         c.CopyStartLabel = std::int16_t(c.CopyStartLabel + 1);

@@ -18,7 +18,7 @@ namespace loads {
 
 namespace {
 
-std::int16_t CheckedNumber(const LoadContext& ctx, const char* what)
+std::int16_t CheckedCombinationNumber(const LoadContext& ctx, const char* what)
 {
     const auto n = ItemNumberFromText(ctx.session.CurComb, ctx.store.MaxNamedSets);
     if (!n) {
@@ -63,7 +63,7 @@ bool CombinationFile(LoadContext& ctx, std::int16_t mode)
     }
     model::ModelStore& s = ctx.store;
     LoadSession& ses = ctx.session;
-    const std::int16_t m = CheckedNumber(ctx, "Combination");
+    const std::int16_t m = CheckedCombinationNumber(ctx, "Combination");
     const std::string path = common::CaseFile(s.ModelPath, ".C", m);
 
     if (mode == 0) {
@@ -134,7 +134,7 @@ bool ResultSetFile(LoadContext& ctx, std::int16_t mode)
     }
     model::ModelStore& s = ctx.store;
     LoadSession& ses = ctx.session;
-    const std::int16_t m = CheckedNumber(ctx, "Result set");
+    const std::int16_t m = CheckedCombinationNumber(ctx, "Result set");
     const std::string path = common::CaseFile(s.ModelPath, ".Q", m);
 
     if (mode == 0) {

@@ -29,7 +29,7 @@ void ClearFields(LoadSession& ses)
     ses.LoadField.fill(NotGiven);
 }
 
-std::string Trimmed(float v)
+std::string TrimmedValue(float v)
 {
     return common::Trim(common::StrSingle(v));
 }
@@ -96,8 +96,8 @@ NonLinearQuery QueryNonLinear(const model::ModelStore& s, int kind, double typed
             const int top = std::min({int(s.HPlotItemCount), s.CDispNode.Hi(), s.CDispValue.Hi2()});
             for (int i = 1; i <= top; ++i) {
                 if (s.CDispNode[i] == label) {
-                    q.IntegerText = Trimmed(s.CDispValue(0, i));
-                    q.RealText = Trimmed(s.CDispValue(1, i));
+                    q.IntegerText = TrimmedValue(s.CDispValue(0, i));
+                    q.RealText = TrimmedValue(s.CDispValue(1, i));
                 }
             }
             return q;
@@ -106,7 +106,7 @@ NonLinearQuery QueryNonLinear(const model::ModelStore& s, int kind, double typed
             const int top = std::min(int(s.CFactCount), s.CFactValue.Hi2());
             for (int i = 1; i <= top; ++i) {
                 if (s.CFactValue(0, i) == label) {
-                    q.IntegerText = Trimmed(s.CFactValue(1, i));
+                    q.IntegerText = TrimmedValue(s.CFactValue(1, i));
                 }
             }
             return q;
@@ -115,7 +115,7 @@ NonLinearQuery QueryNonLinear(const model::ModelStore& s, int kind, double typed
             // Element tables run 0..ElementCount; a label beyond them shows nothing.
             const auto& table = kind == int(NonLinearKind::SEFO) ? s.ElemForce : s.ElemStrain;
             if (label >= 0 && label <= s.ElementCount && table.InRange(int(label))) {
-                q.RealText = Trimmed(table[int(label)]);
+                q.RealText = TrimmedValue(table[int(label)]);
             }
             return q;
         }

@@ -79,13 +79,13 @@ int NewEntry(std::int16_t& count, int hi, const char* list)
     return ++count;
 }
 
-bool IsNode(const ModelStore& s, int n)
+bool IsLoadNode(const ModelStore& s, int n)
 {
     return n >= 1 && n <= s.NodeCount && s.NodeDefined.InRange(n) && s.NodeDefined[n] != 0;
 }
 
 // A line element (its two end nodes differ).
-bool IsLineElement(const ModelStore& s, int e)
+bool IsLoadLine(const ModelStore& s, int e)
 {
     return e >= 1 && e <= s.ElementCount && s.ElemNode1.InRange(e) && s.ElemNode2.InRange(e) &&
            s.ElemNode1[e] != s.ElemNode2[e];
@@ -228,7 +228,7 @@ void LoadCmdNF(LoadContext& ctx)
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     const int node = Label16(ses, 1);
-    if (!IsNode(s, node)) {
+    if (!IsLoadNode(s, node)) {
         return;
     }
     const int i =
@@ -246,7 +246,7 @@ void LoadCmdEP(LoadContext& ctx)
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     const int e = Label16(ses, 1);
-    if (!IsLineElement(s, e)) {
+    if (!IsLoadLine(s, e)) {
         return;
     }
     const int i = NewEntry(
@@ -279,7 +279,7 @@ void LoadCmdED(LoadContext& ctx)
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     const int e = Label16(ses, 1);
-    if (!IsLineElement(s, e)) {
+    if (!IsLoadLine(s, e)) {
         return;
     }
     const std::int16_t code = Label16(ses, 2);
@@ -299,7 +299,7 @@ void LoadCmdUDL(LoadContext& ctx)
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     const int e = Label16(ses, 1);
-    if (!IsLineElement(s, e)) {
+    if (!IsLoadLine(s, e)) {
         return;
     }
     const std::int16_t code = Label16(ses, 5, 1);
@@ -342,7 +342,7 @@ void LoadCmdTEPR(LoadContext& ctx)
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     const int e = Label16(ses, 1);
-    if (!IsLineElement(s, e) || !HasElemValues(s, e)) {
+    if (!IsLoadLine(s, e) || !HasElemValues(s, e)) {
         return;
     }
     // ElemTempCount counts the elements holding loading, so a line only
@@ -366,7 +366,7 @@ void LoadCmdND(LoadContext& ctx)
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     const int node = Label16(ses, 1);
-    if (!IsNode(s, node)) {
+    if (!IsLoadNode(s, node)) {
         return;
     }
     // A node has one prescribed displacement; a second record is ignored.

@@ -38,7 +38,7 @@ constexpr ListRow kLists[] = {
      " Prescribed Displacements"},
 };
 
-const ListRow& RowOf(LoadListKind kind)
+const ListRow& ListRowOf(LoadListKind kind)
 {
     for (const ListRow& r : kLists) {
         if (r.kind == kind) {
@@ -296,7 +296,7 @@ int OptionOfCode(int code)
 
 const char* ListFormName(LoadListKind kind)
 {
-    return RowOf(kind).form;
+    return ListRowOf(kind).form;
 }
 
 std::optional<LoadListKind> ListKindOfForm(std::string_view form)
@@ -311,7 +311,7 @@ std::optional<LoadListKind> ListKindOfForm(std::string_view form)
 
 const char* ListCaption(LoadListKind kind)
 {
-    return RowOf(kind).caption;
+    return ListRowOf(kind).caption;
 }
 
 bool ListOfNodes(LoadListKind kind)
@@ -388,7 +388,7 @@ std::string ListCounter(LoadListKind kind, int count, bool afterCommand)
     if (kind == LoadListKind::ElemThermal) {
         return (afterCommand ? std::string("Applied to  =") : std::string(" Applied to")) + n + " Elements";
     }
-    const ListRow& r = RowOf(kind);
+    const ListRow& r = ListRowOf(kind);
     return n + (afterCommand ? r.counterAfter : r.counterOpen);
 }
 

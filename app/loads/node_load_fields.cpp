@@ -9,7 +9,7 @@ namespace loads {
 
 namespace {
 
-int CountOf(const model::ModelStore& s, NodeLoadKind kind)
+int NodeLoadCount(const model::ModelStore& s, NodeLoadKind kind)
 {
     switch (kind) {
         case NodeLoadKind::Force:
@@ -24,7 +24,7 @@ int CountOf(const model::ModelStore& s, NodeLoadKind kind)
 
 bool IsEntry(const model::ModelStore& s, NodeLoadKind kind, int k)
 {
-    if (k < 1 || k > CountOf(s, kind)) {
+    if (k < 1 || k > NodeLoadCount(s, kind)) {
         return false;
     }
     switch (kind) {

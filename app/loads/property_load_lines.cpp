@@ -12,7 +12,7 @@ namespace loads {
 namespace {
 
 // Blanks up to width characters; a longer text stays as it is.
-void PadTo(std::string& text, std::size_t width)
+void PadLine(std::string& text, std::size_t width)
 {
     if (text.size() < width) {
         text.append(width - text.size(), ' ');
@@ -114,21 +114,21 @@ std::string PropLoadLine(const model::ModelStore& s, int code)
     }
     const PropLoads p = ReadPropLoads(s, code);
     std::string line = std::to_string(code);
-    PadTo(line, 6);
+    PadLine(line, 6);
     line += p.Projected ? "P" : " ";
     const std::size_t udlEnds[] = {18, 31, 44};
     for (int k = 0; k < 3; ++k) {
         const float v = p.Values[std::size_t(k)];
         line += model::FormatRight(v, ListPattern(v), 10);
-        PadTo(line, udlEnds[k]);
+        PadLine(line, udlEnds[k]);
     }
     line += model::FormatRight(p.Values[3], "####0.0##", 10);
-    PadTo(line, 57);
+    PadLine(line, 57);
     // The internal pressure decides the layout of both pressures.
     const char* pressPattern = ListPattern(p.Values[4]);
     line += model::FormatRight(p.Values[4], pressPattern, 10);
     line += model::FormatRight(p.Values[5], pressPattern, 10);
-    PadTo(line, 80);
+    PadLine(line, 80);
     return line;
 }
 
@@ -149,7 +149,7 @@ std::string PropListHeader()
                                                          {"Press Pi", 67}, {"Press Po", 77}};
     std::string h = "Code";
     for (const auto& [name, end] : heads) {
-        PadTo(h, end - std::string(name).size());
+        PadLine(h, end - std::string(name).size());
         h += name;
     }
     return h;

@@ -31,7 +31,7 @@ std::string LabelItem(int label)
 }
 
 // Blanks up to the 1-based column.
-void PadTo(std::string& line, std::size_t column)
+void PadToColumn(std::string& line, std::size_t column)
 {
     if (line.size() + 1 < column) {
         line.append(column - 1 - line.size(), ' ');
@@ -152,7 +152,7 @@ std::string MemberDesignRecord(int element, float effLx, float kx, float effLy, 
                                bool decimalComma)
 {
     std::string line = "ME," + LabelItem(element);
-    PadTo(line, 11);
+    PadToColumn(line, 11);
     if (decimalComma) {
         line += common::PlainFormSingle(effLx) + "," + common::PlainFormSingle(kx) + "," +
                 common::PlainFormSingle(effLy) + "," + common::PlainFormSingle(ky) + "," +
@@ -167,9 +167,9 @@ std::string MemberDesignRecord(int element, float effLx, float kx, float effLy, 
 std::string JointDesignRecord(int element, int node, float wall, float od)
 {
     std::string line = "CN," + LabelItem(element) + ",";
-    PadTo(line, 12);
+    PadToColumn(line, 12);
     line += LabelItem(node) + ",";
-    PadTo(line, 20);
+    PadToColumn(line, 20);
     return line + Field(wall, "###0.00000", 11) + "," + Field(od, "###0.00000", 11);
 }
 

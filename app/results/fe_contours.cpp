@@ -24,7 +24,7 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr const char* kForceCaptions[10] = {"Mx/L",  "My/L",  "Mxy/L", "Nx/L",    "Ny/L",
                                             "Nxy/L", "Qyz/L", "Qxz/L", "WA-Mx/L", "WA-My/L"};
 
-bool IsShell(int type)
+bool IsContourShell(int type)
 {
     return type >= 50 && type <= 59;
 }
@@ -83,7 +83,7 @@ bool HasArea(const std::vector<V>& p)
 
 bool NeedsStresses(int family, int type)
 {
-    return family == 0 || (family == 2 && IsShell(type));
+    return family == 0 || (family == 2 && IsContourShell(type));
 }
 
 bool FormNodalValues(const NodalValueInputs& in, std::array<float, 12>& values, std::string& caption)
@@ -93,7 +93,7 @@ bool FormNodalValues(const NodalValueInputs& in, std::array<float, 12>& values, 
     if (c < 1 || c > 11) {
         return false;
     }
-    const bool shell = IsShell(in.Type);
+    const bool shell = IsContourShell(in.Type);
     if (in.Family == 1) {
         if (c > 6) {
             return false;  // rotations are the last displacement component

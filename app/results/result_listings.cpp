@@ -9,7 +9,7 @@ namespace results {
 namespace {
 
 constexpr std::int16_t kColumn = 11;
-constexpr const char* kExponent = "0.000E+00";
+constexpr const char* kListingExponent = "0.000E+00";
 
 bool NodeExists(const model::ModelStore& s, std::int16_t node)
 {
@@ -25,7 +25,7 @@ std::string Column(float v, const char* pattern)
 // (moments / 12 more in inch units) in "#####0.00" with the box ticked.
 struct ForceForm {
     float force = 1, moment = 1;
-    const char* pattern = kExponent;
+    const char* pattern = kListingExponent;
 };
 ForceForm ForceFormOf(const ListingInput& in)
 {
@@ -68,8 +68,8 @@ std::vector<std::string> ListNodeDisplacements(const ListingInput& in, std::int1
     }
     // Translations x 1000 in S.I. units, as stored in inch units; rotations as stored.
     float scale = 1;
-    const char* translation = kExponent;
-    const char* rotation = kExponent;
+    const char* translation = kListingExponent;
+    const char* rotation = kListingExponent;
     if (in.engineersUnits) {
         scale = in.store.InchUnits == 1 ? 1.0f : 1000.0f;
         translation = "#####0.000";
@@ -117,7 +117,7 @@ std::vector<std::string> ListPrescribedDisplacements(const ListingInput& in, std
         return {};
     }
     const float scale = in.engineersUnits ? 0.001f : 1.0f;
-    const char* pattern = in.engineersUnits ? "#####0.00" : kExponent;
+    const char* pattern = in.engineersUnits ? "#####0.00" : kListingExponent;
     std::vector<std::string> lines;
     for (int k = 1; k <= in.file.D; ++k) {
         const NodeRecord r = in.file.GetPrescribedDisplacement(k);

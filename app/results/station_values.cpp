@@ -52,11 +52,11 @@ float TaperFactor(float x2, float x1, double exponent)
 }
 
 template <class T>
-T At(const common::Array1<T>& a, int i)
+T StationAt(const common::Array1<T>& a, int i)
 {
     return a.InRange(i) ? a[i] : T{};
 }
-float At(const common::Array2<float>& a, int i, int j)
+float StationAt(const common::Array2<float>& a, int i, int j)
 {
     return a.InRange(i, j) ? a(i, j) : 0.0f;
 }
@@ -68,9 +68,9 @@ float Divisor(const std::vector<float>& d, int code)
     return code >= 0 && std::size_t(code) < d.size() ? d[std::size_t(code)] : 1E15f;
 }
 
-bool IsBend(const model::ModelStore& st, std::int32_t e)
+bool IsStationBend(const model::ModelStore& st, std::int32_t e)
 {
-    const std::int16_t t = At(st.BeamType, e);
+    const std::int16_t t = StationAt(st.BeamType, e);
     return t == 2 || t == 3;
 }
 
@@ -315,8 +315,8 @@ void StationValues::StationForces(std::int32_t e)
 StationValues::Taper StationValues::TaperOf(std::int32_t e) const
 {
     Taper t;
-    t.g1 = At(store.ElemGeom, e);
-    const std::int16_t code = At(store.ElemTaper, e);
+    t.g1 = StationAt(store.ElemGeom, e);
+    const std::int16_t code = StationAt(store.ElemTaper, e);
     t.g2 = t.g1;
     if (code > 0) {
         t.g2 = code;
@@ -335,17 +335,17 @@ StationValues::Taper StationValues::TaperOf(std::int32_t e) const
 StationValues::Section StationValues::SectionOf(std::int16_t g) const
 {
     Section s;
-    s.A = At(store.GeomArea, g);
-    s.Iz = At(store.GeomIz, g);
-    s.Iy = At(store.GeomIy, g);
-    s.SAy = At(store.GeomShearAreaY, g);
-    s.SAz = At(store.GeomShearAreaZ, g);
-    s.TM = At(store.GeomTorsionStressMod, g);
-    s.OD = At(store.GeomOD, g);
-    s.Wall = At(store.GeomWall, g);
+    s.A = StationAt(store.GeomArea, g);
+    s.Iz = StationAt(store.GeomIz, g);
+    s.Iy = StationAt(store.GeomIy, g);
+    s.SAy = StationAt(store.GeomShearAreaY, g);
+    s.SAz = StationAt(store.GeomShearAreaZ, g);
+    s.TM = StationAt(store.GeomTorsionStressMod, g);
+    s.OD = StationAt(store.GeomOD, g);
+    s.Wall = StationAt(store.GeomWall, g);
     for (int j = 1; j <= 4; ++j) {
-        s.Y[std::size_t(j)] = At(store.GeomStressPtY, j, g);
-        s.Z[std::size_t(j)] = At(store.GeomStressPtZ, j, g);
+        s.Y[std::size_t(j)] = StationAt(store.GeomStressPtY, j, g);
+        s.Z[std::size_t(j)] = StationAt(store.GeomStressPtZ, j, g);
     }
     return s;
 }
@@ -396,7 +396,7 @@ StationValues::Section StationValues::SectionAt(const Taper& t, const Factors& k
 StationValues::Sifs StationValues::SifsOf(std::int32_t e) const
 {
     Sifs f;
-    if (At(store.ElemHasPipeParams, e) <= 0 || !PipeParams) {
+    if (StationAt(store.ElemHasPipeParams, e) <= 0 || !PipeParams) {
         return f;
     }
     const std::optional<model::PipeParamRecord> rec = PipeParams(e);
@@ -488,7 +488,7 @@ int StationValues::StationStresses(std::int32_t e)
         return 0;
     }
     int n = std::max<int>(2, StationCount);
-    if (IsBend(store, e)) {
+    if (IsStationBend(store, e)) {
         n = 2;
     }
     GrowStationArrays(n);
@@ -616,15 +616,15 @@ int StationValues::DiagramSetUp(const ResultPlotState& plot, std::int32_t e, int
     if (!(L > 0)) {
         return 0;
     }
-    const std::int16_t g1 = At(store.ElemGeom, e);
+    const std::int16_t g1 = StationAt(store.ElemGeom, e);
     if (item == 2 && g1 == -1) {
         return 0;
     }
-    if (kind == 6 && (g1 == -1 || At(store.ElemNode1, e) == At(store.ElemNode2, e))) {
+    if (kind == 6 && (g1 == -1 || StationAt(store.ElemNode1, e) == StationAt(store.ElemNode2, e))) {
         return 0;
     }
     int count = std::max(1, segments);
-    if (IsBend(store, e)) {
+    if (IsStationBend(store, e)) {
         count = 1;
     }
     Diagram& d = diagram_;
@@ -667,7 +667,7 @@ int StationValues::DiagramSetUp(const ResultPlotState& plot, std::int32_t e, int
         d.k[4] = factor(plot.StressDivMy, d.m + 1);
         d.k[5] = d.k[3];
     }
-    if (kind == 3 && At(store.ElemHasPipeParams, e) > 0 && PipeParams) {
+    if (kind == 3 && StationAt(store.ElemHasPipeParams, e) > 0 && PipeParams) {
         if (const std::optional<model::PipeParamRecord> rec = PipeParams(e)) {
             d.fittingEnd = rec->End;
             d.sifIn = rec->SifIn != 0 && std::isfinite(rec->SifIn) ? rec->SifIn : 1.0f;
@@ -773,10 +773,10 @@ std::optional<float> StationValues::DiagramStationValue(const ResultPlotState& p
         GetElementPressures(e);
         v = Div((ElementPressures.Internal - ElementPressures.External) * od, 2.0f * t);
     } else if (kind == 5 && item == 1) {
-        const std::int16_t node = i == 1 ? At(store.ElemNode1, e) : At(store.ElemNode2, e);
+        const std::int16_t node = i == 1 ? StationAt(store.ElemNode1, e) : StationAt(store.ElemNode2, e);
         v = Finite(file.GetNodeDisplacement(node)[0]);
     } else if (kind == 5 && item >= 3 && item <= 5) {
-        const float t1 = At(store.ETableValues, 0, e), t2 = At(store.ETableValues, 1, e);
+        const float t1 = StationAt(store.ETableValues, 0, e), t2 = StationAt(store.ETableValues, 1, e);
         float value = t1 + Along(t2 - t1, x, L);
         if (item == 4) {
             // Strains, labelled in per cent.

@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-gfx::Colour Device(shell::Colour c)
+gfx::Colour RatioDevice(shell::Colour c)
 {
     return gfx::Colour(std::uint32_t(c) & 0xFFFFFFu);
 }
@@ -119,7 +119,7 @@ std::vector<std::string> FolderNames(const std::string& folder, F&& take)
 }
 
 template <class T>
-T At(const std::vector<T>& v, int i)
+T RatioAt(const std::vector<T>& v, int i)
 {
     return i >= 0 && std::size_t(i) < v.size() ? v[std::size_t(i)] : T{};
 }
@@ -175,19 +175,19 @@ bool SubCaseTagValid(std::string_view tag)
 
 float UnityRatios::Ratio(int element) const
 {
-    return At(plot_.p.UnityRatio, element);
+    return RatioAt(plot_.p.UnityRatio, element);
 }
 float UnityRatios::RatioEnd2(int element) const
 {
-    return At(plot_.p.UnityRatioEnd2, element);
+    return RatioAt(plot_.p.UnityRatioEnd2, element);
 }
 std::int16_t UnityRatios::Case(int element) const
 {
-    return At(plot_.p.URCase, element);
+    return RatioAt(plot_.p.URCase, element);
 }
 std::int16_t UnityRatios::CaseEnd2(int element) const
 {
-    return At(plot_.p.URCaseEnd2, element);
+    return RatioAt(plot_.p.URCaseEnd2, element);
 }
 
 // ---- loading ----------------------------------------------------------------------------------
@@ -541,7 +541,7 @@ void UnityRatios::DrawUnityRatioBands(std::int16_t element)
     if (p.URGroupNumber > 0 && st.ElemGroup.InRange(element)) {
         st.ElemGroup[element] = p.URGroupNumber;
     }
-    dc.SetTextColour(Device(s.colours.TextColour));
+    dc.SetTextColour(RatioDevice(s.colours.TextColour));
     if (p.URLabelOption == 1 && p.URDrawLowerLimit < r && r < p.URDrawUpperLimit) {
         if (!joints) {
             dc.TextOut(lp.m.x, lp.m.y - g.CharHeight, ValueLabel(r, Case(element)));
@@ -599,16 +599,16 @@ void UnityRatios::DrawJointEnd(std::int16_t element, int end, const std::int32_t
     if (!label) {
         return;
     }
-    dc.SetTextColour(Device(s.colours.TextColour));
+    dc.SetTextColour(RatioDevice(s.colours.TextColour));
     dc.TextOut(qx, qy - g.CharHeight, ValueLabel(e, c));
     if (p.URGroupNumber == 1 && st.NodeGroup.InRange(node)) {
         st.NodeGroup[node] = 1;
     }
     if (p.URElemLabelOption == 1) {
         dc.TextOut(mx, my, ElementLabel(element));
-        dc.SetTextColour(Device(s.colours.NodeColour));
+        dc.SetTextColour(RatioDevice(s.colours.NodeColour));
         dc.TextOut(px, py, "N" + std::to_string(node));
-        dc.SetTextColour(Device(s.colours.TextColour));
+        dc.SetTextColour(RatioDevice(s.colours.TextColour));
     }
 }
 
@@ -642,7 +642,7 @@ void UnityRatios::DrawUnityRatioLimits(std::int16_t element)
             st.ElemGroup[element] = p.URGroupNumber;
         }
         if (p.URLabelOption == 1) {
-            dc.SetTextColour(Device(s.colours.TextColour));
+            dc.SetTextColour(RatioDevice(s.colours.TextColour));
             if (!joints) {
                 dc.TextOut(lp.m.x, lp.m.y - g.CharHeight, ValueLabel(r, Case(element)));
             }
@@ -733,7 +733,7 @@ void UnityRatios::DrawFEUnityRatio(std::int16_t element)
         if (!g.ProjectToPixel(cx, cy, cz, c.x, c.y)) {
             return;
         }
-        dc.SetTextColour(Device(s.colours.TextColour));
+        dc.SetTextColour(RatioDevice(s.colours.TextColour));
         dc.TextOut(c.x + g.SymbolUnit, c.y - g.CharHeight, ValueLabel(r, Case(element)));
         if (p.URElemLabelOption == 1) {
             dc.TextOut(c.x + g.SymbolUnit, c.y, "E" + common::Format(double(element), "####"));

@@ -63,7 +63,7 @@ void Start(Session& s)
 
 constexpr const char* kReportData = "View/Print Report Data";
 
-std::vector<MenuItem> BuildItems()
+std::vector<MenuItem> BuildDesignItems()
 {
     const char* mem = "mnuMem";
     const char* can = "mnuCan";
@@ -164,7 +164,7 @@ std::vector<MenuItem> BuildItems()
 
 const std::vector<MenuItem>& DesignMenuItems()
 {
-    static const std::vector<MenuItem> items = BuildItems();
+    static const std::vector<MenuItem> items = BuildDesignItems();
     return items;
 }
 

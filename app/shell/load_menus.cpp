@@ -76,7 +76,7 @@ std::string Item(const char* menu, int k)
     return Indexed(std::string(menu) + "I", k);
 }
 
-std::vector<MenuItem> BuildItems()
+std::vector<MenuItem> BuildLoadItems()
 {
     const char* nl = "mnuNLOADS";
     const char* nd = "mnuNODDISP";
@@ -203,7 +203,7 @@ std::vector<MenuItem> BuildItems()
 
 const std::vector<MenuItem>& LoadMenuItems()
 {
-    static const std::vector<MenuItem> items = BuildItems();
+    static const std::vector<MenuItem> items = BuildLoadItems();
     return items;
 }
 

@@ -201,7 +201,7 @@ bool RenumberRange(Session& s, std::int16_t entity)
     return go;
 }
 
-const std::vector<MenuItem>& BuildItems()
+const std::vector<MenuItem>& BuildModelItems()
 {
     static const std::vector<MenuItem> items = [] {
         std::vector<MenuItem> v;
@@ -406,7 +406,7 @@ const std::vector<MenuItem>& BuildItems()
 
 const std::vector<MenuItem>& ModelMenuItems()
 {
-    return BuildItems();
+    return BuildModelItems();
 }
 
 bool RunMenuItem(const std::vector<MenuItem>& items, Session& s, const std::string& name)

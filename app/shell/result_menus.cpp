@@ -209,7 +209,7 @@ void AddPlotItems(std::vector<MenuItem>& items)
     items.push_back({"mnuFEF", Indexed("mnuPersFe", 1), "Basic Geometry", "", PersFeItem<1>});
 }
 
-std::vector<MenuItem> BuildItems()
+std::vector<MenuItem> BuildResultItems()
 {
     std::vector<MenuItem> items;
     AddVectorItems<results::kReactionVectorKind>(items, kReactionVectorItems, "Reaction Forces & Moments",
@@ -228,7 +228,7 @@ std::vector<MenuItem> BuildItems()
 
 const std::vector<MenuItem>& ResultMenuItems()
 {
-    static const std::vector<MenuItem> items = BuildItems();
+    static const std::vector<MenuItem> items = BuildResultItems();
     return items;
 }
 

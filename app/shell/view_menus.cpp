@@ -28,7 +28,7 @@ ViewSlot& ActiveView(Session& s)
     return s.views[std::size_t(s.CurView)];
 }
 
-void Unload(Session& s, const char* form)
+void UnloadView(Session& s, const char* form)
 {
     if (s.services.UnloadForm) {
         s.services.UnloadForm(form);
@@ -49,7 +49,7 @@ bool SelectElements(Session& s, std::int16_t mode, const std::string& what)
 
 // ---- View ------------------------------------------------------------------------
 
-void Toggle(Session& s, const char* name)
+void ToggleView(Session& s, const char* name)
 {
     s.controls.Check(name, !s.controls.Checked(name));
 }
@@ -132,7 +132,7 @@ void PrinterSettings(Session& s, ViewMenuHost&)
 // A dialog without hand-over values.
 #define KESTRAV_FORM(form, what) [](Session& s, ViewMenuHost&) { s.ShowForm(form, what); }
 
-std::vector<ViewMenuItem> BuildItems()
+std::vector<ViewMenuItem> BuildViewItems()
 {
     const char* view = "mnuView";
     const char* disp = "mnuDisplay";
@@ -152,7 +152,7 @@ std::vector<ViewMenuItem> BuildItems()
         {view, kViewUpdateSwitch, "Open View-Update Setting Switch", true, false, true, ViewUpdateSwitch},
         {view, kDimension, "Dimension", false, false, true, KESTRAV_FORM("frmDim", "Dimension")},
         {view, kCaptionPromptSwitch, "Caption Prompt Switch", true, false, true,
-         [](Session& s, ViewMenuHost&) { Toggle(s, kCaptionPromptSwitch); }},
+         [](Session& s, ViewMenuHost&) { ToggleView(s, kCaptionPromptSwitch); }},
         {view, kScreenFont, "Screen Label Fonts", false, false, true,
          [](Session& s, ViewMenuHost& h) { ChooseLabelFont(s, h, false); }},
         {view, kPrinterFont, "Printer Label Fonts-Graphics", false, false, true,
@@ -257,7 +257,7 @@ std::vector<ViewMenuItem> BuildItems()
 
 const std::vector<ViewMenuItem>& ViewMenuItems()
 {
-    static const std::vector<ViewMenuItem> items = BuildItems();
+    static const std::vector<ViewMenuItem> items = BuildViewItems();
     return items;
 }
 
@@ -488,7 +488,7 @@ void GroupSetCommand(Session& s, int which)
     }
     const std::int16_t request = which == 2 ? 1 : 0;
     s.DialogMode = request;
-    Unload(s, "frmSELCASE");
+    UnloadView(s, "frmSELCASE");
     s.services.SelectCase(request);
     s.UpdateStatusBar();
 }

@@ -17,7 +17,7 @@ namespace views {
 namespace {
 
 // Text padded with blanks (or cut) to exactly width characters.
-std::string Fixed(std::string text, std::size_t width)
+std::string PickFixed(std::string text, std::size_t width)
 {
     text.resize(width, ' ');
     return text;
@@ -32,7 +32,7 @@ std::string PadTo(std::string text, std::size_t width)
     return text;
 }
 
-std::string Digits(int n)
+std::string PickDigits(int n)
 {
     return std::to_string(n);
 }
@@ -43,7 +43,7 @@ std::string Pattern(int value, std::string_view pattern)
 }
 
 template <class T>
-T At(const common::Array1<T>& a, int i, T none = T{})
+T PickAt(const common::Array1<T>& a, int i, T none = T{})
 {
     return a.InRange(i) ? a[i] : none;
 }
@@ -67,7 +67,7 @@ void Scan(int first, int last, int step, F&& visit)
 
 std::string NodePickLine(const model::ModelStore& store, std::int16_t node)
 {
-    std::string line = PadTo(Digits(node), 6) + "C" + Digits(At(store.NodeCsys, node));
+    std::string line = PadTo(PickDigits(node), 6) + "C" + PickDigits(PickAt(store.NodeCsys, node));
     line = PadTo(line, 9);
     for (int k = 1; k <= 3; ++k) {
         const float c = store.NodeLocal.InRange(k, node) ? store.NodeLocal(k, node) : 0.0f;
@@ -79,16 +79,16 @@ std::string NodePickLine(const model::ModelStore& store, std::int16_t node)
 std::string ElementPickLine(const model::ModelStore& store, std::int16_t label, std::int16_t kind)
 {
     if (kind == 2) {
-        return "SC" + PadTo(Digits(label), 8) + Pattern(At(store.CoupleProp, label), "### ") + "RefEle " +
-               Pattern(At(store.CoupleF1, label), "##### ") + "CSys " +
-               Pattern(At(store.CoupleF2, label), "## ");
+        return "SC" + PadTo(PickDigits(label), 8) + Pattern(PickAt(store.CoupleProp, label), "### ") + "RefEle " +
+               Pattern(PickAt(store.CoupleF1, label), "##### ") + "CSys " +
+               Pattern(PickAt(store.CoupleF2, label), "## ");
     }
-    const std::int16_t geom = At(store.ElemGeom, label);
-    const std::int16_t mat = At(store.ElemMat, label);
-    std::string line = "E" + PadTo(Digits(label), 8) + Pattern(geom, "### ") +
-                       Fixed(At(store.GeomKind, geom), 3) + "    " + Pattern(mat, "### ") +
-                       Fixed(At(store.MatName, mat), 8);
-    const std::int16_t type = At(store.ElemType, label);
+    const std::int16_t geom = PickAt(store.ElemGeom, label);
+    const std::int16_t mat = PickAt(store.ElemMat, label);
+    std::string line = "E" + PadTo(PickDigits(label), 8) + Pattern(geom, "### ") +
+                       PickFixed(PickAt(store.GeomKind, geom), 3) + "    " + Pattern(mat, "### ") +
+                       PickFixed(PickAt(store.MatName, mat), 8);
+    const std::int16_t type = PickAt(store.ElemType, label);
     if (type > 29) {
         line += "Type" + common::Str(std::int32_t(type));
     }
@@ -172,7 +172,7 @@ void EntityPick::PickNode()
     const std::int16_t node = k > 0 ? found_[std::size_t(k - 1)].Label : std::int16_t(0);
     s_.PickedLabel = node;
     s_.PickedNode = node;
-    s_.window.SetClipboardText("KestravN" + Digits(node));
+    s_.window.SetClipboardText("KestravN" + PickDigits(node));
 
     // The anchor of the rubber line: the node as drawn undeformed.
     g_.PointP1 = st.NodeX[node];
@@ -303,7 +303,7 @@ void EntityPick::PickElement(std::int16_t& kind)
         kind = 0;  // nothing hit; a cancelled list leaves the kind alone
     }
     s_.PickedElem = s_.PickedLabel;
-    s_.window.SetClipboardText("KestravE" + Digits(s_.PickedElem));
+    s_.window.SetClipboardText("KestravE" + PickDigits(s_.PickedElem));
 }
 
 void EntityPick::PickNodePrompt()

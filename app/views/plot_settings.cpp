@@ -33,7 +33,7 @@ std::int16_t Flag(bool on)
     return on ? 1 : 0;
 }
 
-std::string Plain(float x)
+std::string PlainSetting(float x)
 {
     return common::Trim(common::ShortFormSingle(x));
 }
@@ -72,7 +72,7 @@ LineSettingsForm LoadLineSettings(const shell::Session& s, const draw::ResultSta
     f.eTable = std::to_string(s.store.view.ETableNumber);
     if (p.TrueScaleDeflections == 1) {
         f.trueScale = true;
-        f.scale[0] = Plain(r.DeflectionScale);
+        f.scale[0] = PlainSetting(r.DeflectionScale);
     }
     // "Geom" shows two points and a displacement factor of 1.
     if (f.geom) {
@@ -85,7 +85,7 @@ LineSettingsForm LoadLineSettings(const shell::Session& s, const draw::ResultSta
 std::string TrueScaleClicked(shell::Session& s, const draw::ResultState& r, bool checked)
 {
     if (checked) {
-        return Plain(r.DeflectionScale);
+        return PlainSetting(r.DeflectionScale);
     }
     // The drawn scale stays: it becomes the base of a factor of 1.
     s.plot.PlotScaleFactors[0] = 1;

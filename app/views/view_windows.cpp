@@ -20,7 +20,7 @@ constexpr const char* kForms = "Forms";
 constexpr const char* kViewEnts = "ViewEnts";
 
 // A number without the blank Str puts before it.
-std::string Digits(std::int32_t n)
+std::string WindowDigits(std::int32_t n)
 {
     return std::to_string(n);
 }
@@ -111,22 +111,22 @@ std::string ViewCaptionText(const shell::Session& s, int view)
     // The last filter that holds gives the mark.
     std::string mark;
     if (v.ViewGeomFilter >= 1) {
-        mark = "P" + Digits(v.ViewGeomFilter);
+        mark = "P" + WindowDigits(v.ViewGeomFilter);
     }
     if (v.ViewMatFilter > 0) {
-        mark = "M" + Digits(v.ViewMatFilter);
+        mark = "M" + WindowDigits(v.ViewMatFilter);
     }
     if (v.ViewNodeGroup > 0) {
-        mark = "G" + Digits(v.ViewNodeGroup);
+        mark = "G" + WindowDigits(v.ViewNodeGroup);
     }
     if (v.ViewElemGroup > 0) {
-        mark = "G" + Digits(v.ViewElemGroup);
+        mark = "G" + WindowDigits(v.ViewElemGroup);
     }
     if (!mark.empty()) {
         caption += " - " + mark;
     }
     if (v.ViewResultCase >= 0) {
-        caption += " - Case:" + Digits(v.ViewResultCase) + " " + Trim(v.ViewCaseTitle);
+        caption += " - Case:" + WindowDigits(v.ViewResultCase) + " " + Trim(v.ViewCaseTitle);
     }
     // The saved view's title ends the caption; no blank is left after an
     // empty one.
@@ -512,13 +512,13 @@ void ViewWindows::EntityScrollChange(std::int16_t value)
     bool redraw = false;
     if (v.ViewMatFilter != 0) {
         v.ViewMatFilter = value;
-        mark = "M" + Digits(value);
+        mark = "M" + WindowDigits(value);
         s_.SetStatus(st.MatName.InRange(value) ? st.MatName[value] : std::string());
         redraw = true;
     }
     if (v.ViewGeomFilter != 0) {
         v.ViewGeomFilter = value;
-        mark = "P" + Digits(value);
+        mark = "P" + WindowDigits(value);
         std::string text;
         if (st.GeomKind.InRange(value)) {
             const std::string& kind = st.GeomKind[value];
@@ -534,7 +534,7 @@ void ViewWindows::EntityScrollChange(std::int16_t value)
     }
     if (v.ViewElemGroup != 0) {
         v.ViewElemGroup = value;
-        mark = "G" + Digits(value);
+        mark = "G" + WindowDigits(value);
         redraw = true;
     }
     if (v.ViewNodeGroup != -2) {

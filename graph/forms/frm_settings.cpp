@@ -22,7 +22,7 @@ namespace {
 // Largest maximum number of data points the plot store takes.
 constexpr double kMaxDataPoints = 1000000;
 
-void RewriteAsNumber(std::string& text)
+void RewriteSettingAsNumber(std::string& text)
 {
     const std::optional<float> v = model::ParseRealText(text);
     text = v ? common::PlainFormSingle(*v) : "0";
@@ -64,7 +64,7 @@ FrmSettings::FrmSettings(FrmGraph& owner)
         Text1[i] = new ui::NumberBox(this);
         Text1[i]->setObjectName(QString("Text1(%1)").arg(i));
         Text1[i]->SetKeyFilter(model::KeyFilterReal);
-        Text1[i]->SetLeaveCheck(RewriteAsNumber);
+        Text1[i]->SetLeaveCheck(RewriteSettingAsNumber);
         Text1[i]->setText(NumberText(limits[i]));
         limitCaptions[i] = new QLabel(limitLabels[i], this);
     }

@@ -30,7 +30,7 @@ void OpenSequential(SequentialFile& file, const SolverRun& run, const char* ext)
     }
 }
 
-void CloseAndDelete(common::RecordFile& file)
+void CloseAndDeleteSolution(common::RecordFile& file)
 {
     if (!file.IsOpen()) {
         return;
@@ -110,7 +110,7 @@ CaseSolution SolveCase(SolverRun& run, Console& con, std::int32_t MODE, std::int
 
 void EndCaseScratch(SolverRun& run)
 {
-    CloseAndDelete(run.T7);
+    CloseAndDeleteSolution(run.T7);
     run.T4.Close(true);
     run.T3.Close(true);
 }
@@ -148,7 +148,7 @@ void RemoveScratchAfterStop(SolverRun& run) noexcept
         for (SequentialFile* f : {&run.T3, &run.T4, &run.TT}) {
             quietly([&] { f->Close(true); });
         }
-        quietly([&] { CloseAndDelete(run.T7); });
+        quietly([&] { CloseAndDeleteSolution(run.T7); });
         for (const char* ext : {".~T3", ".~T4", ".~T7", ".~TT"}) {
             std::error_code ec;
             std::filesystem::remove(FILNAM(run.MODELPATH, ext), ec);

@@ -14,7 +14,7 @@ namespace {
 // The shear rigidity of a bend without shear deformation (1e30 held in single
 // precision), the length below which a geometric vector counts as zero and
 // the smallest pivot the inversion accepts.
-constexpr double kRigidShear = 1.0000000150474662e30;
+constexpr double kBendRigidShear = 1.0000000150474662e30;
 constexpr double kTiny = 1e-8;
 constexpr double kSmallPivot = 1e-20;
 
@@ -308,7 +308,7 @@ void BENDST(ElementState& s, int mode, int p, const ElementRecord& xe1, const El
     sec.EIo = double(xe2.Single(8));
     sec.EIi = double(xe2.Single(12));
     const float gas = xe2.Single(24);
-    sec.GAs = gas == 0.0f ? kRigidShear : double(gas);
+    sec.GAs = gas == 0.0f ? kBendRigidShear : double(gas);
     sec.nu = double(xe1.Single(32));
     if (!(sec.R > 0.0 && sec.EA > 0.0 && sec.EIo > 0.0 && sec.EIi > 0.0) || !std::isfinite(sec.R) ||
         !std::isfinite(sec.EA) || !std::isfinite(sec.EIo) || !std::isfinite(sec.EIi)) {

@@ -18,7 +18,7 @@ struct AxesWork {
     Square b;
 };
 
-AxesWork& Work()
+AxesWork& AxesWorkArea()
 {
     static AxesWork w;
     return w;
@@ -45,7 +45,7 @@ void ELAXES(ElementState& s, int p, ElementCoords& c, int n, const ElementRecord
         return;
     }
     const int m = std::clamp<int>(nevmax, 0, kMaxElementFreedoms);
-    AxesWork& w = Work();
+    AxesWork& w = AxesWorkArea();
     const double e = double(xe1.Single(44));
     if (e != 0.0) {
         // From the mid-surface to the plane of the nodes: u_mid = u + e theta-y,

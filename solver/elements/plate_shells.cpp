@@ -115,7 +115,7 @@ struct PlateWork : PointWork {
     Fixed2<27, 27> K;
 };
 
-PlateWork& W()
+PlateWork& PlateW()
 {
     static PlateWork w;
     return w;
@@ -315,7 +315,7 @@ void SHELLQ(ElementState& s, ElementCoords& c, const SurfaceProps& props)
 
 void PLATEQ(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props, double&)
 {
-    PlateWork& w = W();
+    PlateWork& w = PlateW();
     w.D = PlateElasticity(s, props);
     if (n != 8) {
         QuadPlate(s, p, c, n, 12, 2, 1, w);
@@ -359,7 +359,7 @@ void PLATEQ(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps&
 
 void PLATEQS(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props, double&)
 {
-    PlateWork& w = W();
+    PlateWork& w = PlateW();
     w.D = PlateElasticity(s, props);
     if (n != 8) {
         QuadPlate(s, p, c, n, 12, 2, 1, w);
@@ -372,7 +372,7 @@ void PLATEQS(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps
 
 void PLATET(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props, double&)
 {
-    PlateWork& w = W();
+    PlateWork& w = PlateW();
     w.D = PlateElasticity(s, props);
     Fixed2<3, 2> points;
     Fixed1<3> weights;

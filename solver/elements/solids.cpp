@@ -22,7 +22,7 @@ struct SolidWork : PointWork {
     SolidMatrix S;
 };
 
-SolidWork& Work()
+SolidWork& SolidWorkArea()
 {
     static SolidWork w;
     return w;
@@ -42,7 +42,7 @@ void Place(ElementState& s, const SolidMatrix& S, int m)
 }
 
 // Upper triangle into the lower one over order m.
-void MirrorUpper(SolidMatrix& S, int m)
+void MirrorSolidUpper(SolidMatrix& S, int m)
 {
     for (int i = 1; i <= m; ++i) {
         for (int j = i + 1; j <= m; ++j) {
@@ -52,7 +52,7 @@ void MirrorUpper(SolidMatrix& S, int m)
 }
 
 // S(i, j) += dV sum over rows r = r1..r2 of B(r, i) DB(r, j) for j >= i.
-void AddUpper(SolidMatrix& S, const StrainMatrix& B, const StrainMatrix& DB, int r1, int r2, int m, double dV)
+void AddSolidUpper(SolidMatrix& S, const StrainMatrix& B, const StrainMatrix& DB, int r1, int r2, int m, double dV)
 {
     for (int i = 1; i <= m; ++i) {
         for (int j = i; j <= m; ++j) {
@@ -136,7 +136,7 @@ void HexNode(int k, double& r, double& s, double& t)
 void TETRA(ElementState& s, int p, int, int n, float modulus, float poisson)
 {
     NeedSolidShape(s, 71, n, 0);
-    SolidWork& w = Work();
+    SolidWork& w = SolidWorkArea();
     SolidCoords(s, p, n, w.X);
     DMAT(s, 4, 6, w.D, double(modulus), double(poisson), 0.0);
     const int m = 3 * n;
@@ -152,16 +152,16 @@ void TETRA(ElementState& s, int p, int, int n, float modulus, float poisson)
         w.B.Clear();
         BMAT3D(n, w.B, w.C);
         DBMULT(1, 6, m, w.DB, w.B, w.D);
-        AddUpper(w.S, w.B, w.DB, 1, 6, m, det * weights(g) / 6.0);
+        AddSolidUpper(w.S, w.B, w.DB, 1, 6, m, det * weights(g) / 6.0);
     }
-    MirrorUpper(w.S, m);
+    MirrorSolidUpper(w.S, m);
     Place(s, w.S, m);
 }
 
 void HEXA(ElementState& s, int p, int option, int n, float modulus, float poisson)
 {
     NeedSolidShape(s, 70, n, option);
-    SolidWork& w = Work();
+    SolidWork& w = SolidWorkArea();
     SolidCoords(s, p, 8, w.X);
     DMAT(s, 4, 6, w.D, double(modulus), double(poisson), 0.0);
     w.S.Clear();
@@ -175,19 +175,19 @@ void HEXA(ElementState& s, int p, int option, int n, float modulus, float poisso
             w.B.Clear();
             BMAT3D(8, w.B, w.C);
             DBMULT(r1, r2, 24, w.DB, w.B, w.D);
-            AddUpper(w.S, w.B, w.DB, r1, r2, 24, det * weight);
+            AddSolidUpper(w.S, w.B, w.DB, r1, r2, 24, det * weight);
         });
     };
     pass(2, 1, 3);
     pass(option, 4, 6);
-    MirrorUpper(w.S, 24);
+    MirrorSolidUpper(w.S, 24);
     Place(s, w.S, 24);
 }
 
 void CKQM(ElementState& s, int p, int n, float modulus, float poisson)
 {
     NeedSolidShape(s, 70, n, 0);
-    SolidWork& w = Work();
+    SolidWork& w = SolidWorkArea();
     SolidCoords(s, p, 8, w.X);
     DMAT(s, 4, 6, w.D, double(modulus), double(poisson), 0.0);
     w.S.Clear();

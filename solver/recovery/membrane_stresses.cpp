@@ -30,14 +30,14 @@ constexpr double kRadiusFloor = double(0.0001f);
 
 using Displacements = InPlaneDisplacements;
 
-struct Work : PointWork {
+struct MembraneStressWork : PointWork {
     ElementCoords parent;
     Displacements d;
 };
 
-Work& W()
+MembraneStressWork& MembraneW()
 {
-    static Work w;
+    static MembraneStressWork w;
     return w;
 }
 
@@ -92,7 +92,7 @@ void PlaneStrainRow(int k, double nu, ElementStresses& S)
 // b)), then the stresses of StressRow over those n functions; in plane strain
 // column 3 is nu (sigma-x + sigma-y).
 void PointStresses(const ElementState& s, int p, const ElementCoords& X, int n, bool triangle, double a,
-                   double b, int k, int size, bool planeStrain, double nu, ElementStresses& S, Work& w)
+                   double b, int k, int size, bool planeStrain, double nu, ElementStresses& S, MembraneStressWork& w)
 {
     if (triangle) {
         SHPTRI(a, b, w.dN, w.N, n);
@@ -143,7 +143,7 @@ void GaussPoints(Fn&& fn)
 void QuadStresses(const ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props, int state,
                   ElementStresses& S)
 {
-    Work& w = W();
+    MembraneStressWork& w = MembraneW();
     bool planeStrain = false;
     const int size = State(s, state, props, w.D, planeStrain);
     const double nu = double(props.Poisson);
@@ -170,7 +170,7 @@ void QuadStresses(const ElementState& s, int p, ElementCoords& c, int n, const S
 }
 
 // Element means of columns 1, 2 and 4 over four nodes as membrane forces.
-void Forces(const ElementStresses& S, int n, double t, ElementStresses& out)
+void MembraneForces(const ElementStresses& S, int n, double t, ElementStresses& out)
 {
     double m[3] = {};
     for (int k = 1; k <= n; ++k) {
@@ -185,7 +185,7 @@ void Forces(const ElementStresses& S, int n, double t, ElementStresses& out)
 
 // The drilling elements' parent: corners and side mid-points, with the
 // mid-side displacements of the side rule.
-void DrillingParent(const ElementState& s, const ElementCoords& c, int nc, Work& w)
+void DrillingParent(const ElementState& s, const ElementCoords& c, int nc, MembraneStressWork& w)
 {
     for (int k = 1; k <= nc; ++k) {
         const int j = k % nc + 1;
@@ -329,7 +329,7 @@ void SIGQPT(const ElementState& s, int p, const ElementCoords& c, int m, const I
 void SIGQM6(ElementState& s, int p, ElementCoords& c, int, const SurfaceProps& props, const ElementRecord&,
             int state, ElementStresses& S)
 {
-    Work& w = W();
+    MembraneStressWork& w = MembraneW();
     double R[4][12];
     ReadCondensation(s, CondensationKind::IncompatibleQuad, std::span<double>(&R[0][0], 48));
     NodeDisplacements(s, 4, w.d);
@@ -390,13 +390,13 @@ void SIGQ1(ElementState& s, int p, ElementCoords& c, int, const SurfaceProps& pr
 {
     ElementStresses S;
     QuadStresses(s, p, c, 4, props, 0, S);
-    Forces(S, 4, double(props.Thickness), out);
+    MembraneForces(S, 4, double(props.Thickness), out);
 }
 
 void SIGQ2(ElementState& s, int p, ElementCoords& c, int, const SurfaceProps& props, const ElementRecord&,
            int, double&, ElementStresses& out)
 {
-    Work& w = W();
+    MembraneStressWork& w = MembraneW();
     bool planeStrain = false;
     const int size = State(s, 0, props, w.D, planeStrain);
     NodeDisplacements(s, 4, w.d);
@@ -409,13 +409,13 @@ void SIGQ2(ElementState& s, int p, ElementCoords& c, int, const SurfaceProps& pr
         }
     });
     ExtrapolateCorners(G, 4, 1, 4, S);
-    Forces(S, 4, double(props.Thickness), out);
+    MembraneForces(S, 4, double(props.Thickness), out);
 }
 
 void SIGMBT(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props, const ElementRecord&,
             int state, ElementStresses& S)
 {
-    Work& w = W();
+    MembraneStressWork& w = MembraneW();
     bool planeStrain = false;
     const int size = State(s, state, props, w.D, planeStrain);
     const double nu = double(props.Poisson);
@@ -448,7 +448,7 @@ void SIGMBT(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps&
 void SIGTRI(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props, const ElementRecord&,
             int, double&, ElementStresses& out)
 {
-    Work& w = W();
+    MembraneStressWork& w = MembraneW();
     DMAT(s, 1, 3, w.D, double(props.Modulus), double(props.Poisson), double(props.Thickness));
     NodeDisplacements(s, n, w.d);
     ElementStresses S;
@@ -462,7 +462,7 @@ void SIGTRI(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps&
 void SIGMQ3(ElementState& s, int p, ElementCoords& c, int, const SurfaceProps& props, const ElementRecord&,
             int state, ElementStresses& S)
 {
-    Work& w = W();
+    MembraneStressWork& w = MembraneW();
     DrillingParent(s, c, 4, w);
     bool planeStrain = false;
     const int size = State(s, state, props, w.D, planeStrain);
@@ -480,7 +480,7 @@ void SIGMQ3(ElementState& s, int p, ElementCoords& c, int, const SurfaceProps& p
 void SIGMT2(ElementState& s, int p, ElementCoords& c, int, const SurfaceProps& props, const ElementRecord&,
             int state, ElementStresses& S)
 {
-    Work& w = W();
+    MembraneStressWork& w = MembraneW();
     DrillingParent(s, c, 3, w);
     bool planeStrain = false;
     const int size = State(s, state, props, w.D, planeStrain);

@@ -17,11 +17,11 @@ namespace solver {
 
 namespace {
 
-struct Work : PointWork {};
+struct PlateStressWork : PointWork {};
 
-Work& W()
+PlateStressWork& PlateStressW()
 {
-    static Work w;
+    static PlateStressWork w;
     return w;
 }
 
@@ -183,7 +183,7 @@ void SIGBQ4(ElementState& s, int, ElementCoords& c, int, const SurfaceProps& pro
 void SIGPLQ(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props, const ElementRecord&,
             ElementStresses& S)
 {
-    Work& w = W();
+    PlateStressWork& w = PlateStressW();
     double y[27] = {};
     BendingFreedoms(s, n == 8 ? 8 : 4, y);
     const bool eight = n == 8;
@@ -235,7 +235,7 @@ void SIGPLQ(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps&
 void SIGPLT(ElementState& s, int p, ElementCoords& c, int n, const SurfaceProps& props, const ElementRecord&,
             ElementStresses& S)
 {
-    Work& w = W();
+    PlateStressWork& w = PlateStressW();
     double y[18] = {};
     BendingFreedoms(s, n, y);
     DMAT(s, 3, 5, w.D, double(props.Modulus), double(props.Poisson), double(props.Thickness));

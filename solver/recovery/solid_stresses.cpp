@@ -17,14 +17,14 @@ namespace solver {
 
 namespace {
 
-struct Work : PointWork {
+struct SolidStressWork : PointWork {
     ElementCoords X;
     Fixed1<33> x;  // element freedoms: node translations, then internal modes
 };
 
-Work& W()
+SolidStressWork& SolidStressW()
 {
-    static Work w;
+    static SolidStressWork w;
     return w;
 }
 
@@ -46,7 +46,7 @@ void Translations(const ElementState& s, int p, int n, Fixed1<33>& x)
 
 // Row `row` of S: the stresses D B x over the m element freedoms, B as the
 // last evaluation left it.
-void StressesAt(Work& w, int m, int row, ElementStresses& S)
+void StressesAt(SolidStressWork& w, int m, int row, ElementStresses& S)
 {
     DBMULT(1, 6, m, w.DB, w.B, w.D);
     for (int i = 1; i <= 6; ++i) {
@@ -61,7 +61,7 @@ void StressesAt(Work& w, int m, int row, ElementStresses& S)
 // Row `row` of S: the stresses at the centroid of a hexahedron over m
 // freedoms (24, or 33 with the incompatible modes, which have no strain
 // there), for a node whose own Jacobian vanishes.
-void CentroidAt(const ElementState& s, int p, Work& w, int m, int row, ElementStresses& S)
+void CentroidAt(const ElementState& s, int p, SolidStressWork& w, int m, int row, ElementStresses& S)
 {
     SHPHEX(0.0, 0.0, 0.0, w.dN, w.N, 8);
     for (int i = 1; i <= 3; ++i) {
@@ -91,7 +91,7 @@ void MidEdgeMeans(ElementStresses& S)
 
 void HexahedronStresses(ElementState& s, int p, int option, double E, double nu, ElementStresses& S)
 {
-    Work& w = W();
+    SolidStressWork& w = SolidStressW();
     SolidCoords(s, p, 8, w.X);
     Translations(s, p, 8, w.x);
     DMAT(s, 4, 6, w.D, E, nu, 0.0);
@@ -170,7 +170,7 @@ void HexahedronStresses(ElementState& s, int p, int option, double E, double nu,
 
 void TetrahedronStresses(ElementState& s, int p, int n, double E, double nu, ElementStresses& S)
 {
-    Work& w = W();
+    SolidStressWork& w = SolidStressW();
     SolidCoords(s, p, n, w.X);
     Translations(s, p, n, w.x);
     DMAT(s, 4, 6, w.D, E, nu, 0.0);

@@ -7,7 +7,7 @@ namespace solver {
 
 namespace {
 
-Elasticity PlateElasticity(const ElementState& s, const SurfaceProps& props)
+Elasticity UnselectedPlateElasticity(const ElementState& s, const SurfaceProps& props)
 {
     Elasticity D;
     DMAT(s, 3, 5, D, double(props.Modulus), double(props.Poisson), double(props.Thickness));
@@ -45,7 +45,7 @@ void DktTriangleResultants(ElementState& s, const ElementCoords& c, const Surfac
                            ElementStresses& S)
 {
     Fixed2<3, 3> M;
-    TriangleMoments(s, c, 1, 2, 3, PlateElasticity(s, props), M);
+    TriangleMoments(s, c, 1, 2, 3, UnselectedPlateElasticity(s, props), M);
     for (int k = 1; k <= 3; ++k) {
         SetMoments(S, k, first, M(1, k), M(2, k), M(3, k));
     }
@@ -54,7 +54,7 @@ void DktTriangleResultants(ElementState& s, const ElementCoords& c, const Surfac
 void TwoTriangleResultants(ElementState& s, const ElementCoords& c, const SurfaceProps& props, int first,
                            ElementStresses& S)
 {
-    const Elasticity D = PlateElasticity(s, props);
+    const Elasticity D = UnselectedPlateElasticity(s, props);
     Fixed2<3, 3> A, B;
     TriangleMoments(s, c, 1, 2, 3, D, A);
     TriangleMoments(s, c, 1, 3, 4, D, B);

@@ -11,7 +11,7 @@ namespace inputforms {
 
 namespace {
 
-const char* const kForms[] = {"frmELEMIN", "frmSOLIDIN", "frmEMOD", "frmEVLIST", "frmRELEASE", "frmOFFSETS"};
+const char* const kElementForms[] = {"frmELEMIN", "frmSOLIDIN", "frmEMOD", "frmEVLIST", "frmRELEASE", "frmOFFSETS"};
 const char* const kLists[] = {"frmGEOMLIST", "frmMATLIST", "frmCONSTLIST"};
 
 }  // namespace
@@ -64,7 +64,7 @@ ElementWindows::~ElementWindows()
 {
     labels_.stop();
     shell::Neighbours& n = c_.s.services;
-    for (const char* f : kForms) {
+    for (const char* f : kElementForms) {
         n.Forms.erase(f);
     }
     for (auto it : takers_) {

@@ -26,7 +26,7 @@ using propsforms::WholeBox;
 
 namespace {
 
-std::string Plain(float v)
+std::string PlainNode(float v)
 {
     return common::StrSingle(v);
 }
@@ -164,7 +164,7 @@ FrmNODEIN::FrmNODEIN(shell::Session& s, draw::Graphics* graphics, std::function<
     const std::int16_t n = std::min<std::int16_t>(s.DialogResult, std::int16_t(st.MaxNodes));
     Put(label_, std::to_string(s.DialogResult));
     for (int k = 0; k < 3; ++k) {
-        Put(coord_[std::size_t(k)], Plain(st.NodeLocal(k + 1, n)));
+        Put(coord_[std::size_t(k)], PlainNode(st.NodeLocal(k + 1, n)));
     }
     FillDatum();
     Put(attachNode_, std::to_string(s.EditNode[0]));
@@ -185,7 +185,7 @@ void FrmNODEIN::UpDate()
         return;
     }
     for (int k = 0; k < 3; ++k) {
-        Put(coord_[std::size_t(k)], Plain(s_.store.NodeLocal(k + 1, n)));
+        Put(coord_[std::size_t(k)], PlainNode(s_.store.NodeLocal(k + 1, n)));
     }
     EFormat();
 }
@@ -205,9 +205,9 @@ void FrmNODEIN::ShowActiveSystem()
 void FrmNODEIN::FillDatum()
 {
     const model::InputState& in = s_.store.input;
-    Put(coord_[3], Plain(in.NodeInputX));
-    Put(coord_[4], Plain(in.NodeInputY));
-    Put(coord_[5], Plain(in.NodeInputZ));
+    Put(coord_[3], PlainNode(in.NodeInputX));
+    Put(coord_[4], PlainNode(in.NodeInputY));
+    Put(coord_[5], PlainNode(in.NodeInputZ));
     EFormat();
 }
 
@@ -259,7 +259,7 @@ void FrmNODEIN::EditLabel(int label)
     }
     Put(label_, std::to_string(label));
     for (int k = 0; k < 3; ++k) {
-        Put(coord_[std::size_t(k)], Plain(s_.store.NodeLocal(k + 1, label)));
+        Put(coord_[std::size_t(k)], PlainNode(s_.store.NodeLocal(k + 1, label)));
     }
 }
 

@@ -25,11 +25,11 @@ using propsforms::Text;
 namespace {
 
 // Column order: txtNODE index, or -1 Local Rot, -2 Offset, -3 the connectivity.
-struct Column {
+struct SolidColumn {
     int index;
     const char* caption;
 };
-const Column kColumns[] = {
+const SolidColumn kSolidColumns[] = {
     {0, "Elem"},       {3, "Type"}, {4, "NN"},  {5, "SOpt"},    {-3, "Nodal Connectivity"},
     {-1, "Local Rot"}, {1, "Geom"}, {2, "Mat"}, {-2, "Offset"}, {6, "CO"}};
 
@@ -45,7 +45,7 @@ FrmSOLIDIN::FrmSOLIDIN(edit::EditContext& c, QWidget* mainWindow)
 
     auto* grid = new QGridLayout;
     int col = 0;
-    for (const Column& k : kColumns) {
+    for (const SolidColumn& k : kSolidColumns) {
         const QString caption = QString::fromLatin1(k.caption);
         grid->addWidget(propsforms::Caption(this, k.caption), 0, col);
         QWidget* w = nullptr;

@@ -30,7 +30,7 @@ namespace {
 enum Field { kLabel = 0, kNode1 = 1, kNode2 = 2, kRefElem = 3, kStiff = 4, kCsys = 5 };
 
 const char* const kFieldNames[6] = {"Sp/Cp", "Node1", "Node2", "Ref Elem", "Stiff Code", "CSys"};
-const char* const kHeader =
+const char* const kSpringHeader =
     "Sp/Cp             Node1     Node2        Rotation         Ref Elem  CSys    Stiff Code";
 const char* const kKinds[3] = {"N to N", "N to Grnd", "Com N to N"};
 
@@ -86,7 +86,7 @@ FrmSPRGIN::FrmSPRGIN(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
     next->setAccessibleName(QStringLiteral("Next free label"));
     browse_->setEnabled(false);
     heads_ = ui::HeadingsOver(
-        this, QString::fromLatin1(kHeader),
+        this, QString::fromLatin1(kSpringHeader),
         {box_[kLabel], box_[kNode1], box_[kNode2], rotation_, box_[kRefElem], box_[kCsys], box_[kStiff]});
     heads_->setObjectName(QStringLiteral("Label1(0)"));
     for (int i = 0; i < 3; ++i) {

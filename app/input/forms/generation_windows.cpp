@@ -12,7 +12,7 @@ namespace inputforms {
 
 namespace {
 
-const char* const kForms[] = {"frmELEGEN", "frmNODEGEN", "frmNODON", "frmBETWEEN", "frmEANDN"};
+const char* const kGenerationForms[] = {"frmELEGEN", "frmNODEGEN", "frmNODON", "frmBETWEEN", "frmEANDN"};
 
 template <class Form>
 void RunModal(edit::EditContext& c, QWidget* mainWindow)
@@ -57,7 +57,7 @@ GenerationWindows::GenerationWindows(std::shared_ptr<edit::EditContext> context,
 GenerationWindows::~GenerationWindows()
 {
     shell::Neighbours& n = c_.s.services;
-    for (const char* f : kForms) {
+    for (const char* f : kGenerationForms) {
         n.Forms.erase(f);
     }
     alive_.reset();

@@ -8,7 +8,7 @@ namespace inputforms {
 
 namespace {
 
-const char* const kForms[] = {"frmNODEIN", "frmVLIST", "frmCoord"};
+const char* const kInputForms[] = {"frmNODEIN", "frmVLIST", "frmCoord"};
 
 }  // namespace
 
@@ -23,7 +23,7 @@ InputWindows::InputWindows(shell::Session& s, draw::Graphics* graphics,
 
 InputWindows::~InputWindows()
 {
-    for (const char* f : kForms) {
+    for (const char* f : kInputForms) {
         s_.services.Forms.erase(f);
     }
     // Deleted here, while the session they work on still exists.

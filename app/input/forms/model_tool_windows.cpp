@@ -8,7 +8,7 @@ namespace inputforms {
 
 namespace {
 
-const char* const kForms[] = {"frmAlign", "frmAlign3", "frmAlign2", "frmMESH", "frmCables"};
+const char* const kToolForms[] = {"frmAlign", "frmAlign3", "frmAlign2", "frmMESH", "frmCables"};
 
 }  // namespace
 
@@ -25,7 +25,7 @@ ModelToolWindows::ModelToolWindows(shell::Session& s, std::weak_ptr<edit::EditCo
 
 ModelToolWindows::~ModelToolWindows()
 {
-    for (const char* f : kForms) {
+    for (const char* f : kToolForms) {
         s_.services.Forms.erase(f);
     }
     // Deleted here, while the editing they work on still exists.

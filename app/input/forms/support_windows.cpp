@@ -9,7 +9,7 @@ namespace inputforms {
 
 namespace {
 
-const char* const kForms[] = {"frmRESTRA", "frmRESList", "frmSPRGIN", "frmSPRCPL"};
+const char* const kSupportForms[] = {"frmRESTRA", "frmRESList", "frmSPRGIN", "frmSPRCPL"};
 
 template <class Form>
 void Open(QPointer<Form>& form, Form* made)
@@ -53,7 +53,7 @@ SupportWindows::SupportWindows(edit::EditContext& c, QWidget* mainWindow) : c_(c
 SupportWindows::~SupportWindows()
 {
     shell::Neighbours& n = c_.s.services;
-    for (const char* f : kForms) {
+    for (const char* f : kSupportForms) {
         n.Forms.erase(f);
     }
     n.CodeTakers.erase(taker_);

@@ -9,7 +9,7 @@ namespace inputforms {
 
 namespace {
 
-const char* const kForms[] = {"frmTRANS", "frmREFLECT", "frmCOPY", "frmELECOPY"};
+const char* const kTransformForms[] = {"frmTRANS", "frmREFLECT", "frmCOPY", "frmELECOPY"};
 
 template <class Form>
 void Drop(QPointer<Form>& form)
@@ -34,7 +34,7 @@ TransformWindows::TransformWindows(shell::Session& s, std::weak_ptr<edit::EditCo
 
 TransformWindows::~TransformWindows()
 {
-    for (const char* f : kForms) {
+    for (const char* f : kTransformForms) {
         s_.services.Forms.erase(f);
     }
     // Deleted here, while the session and the editing they work on still

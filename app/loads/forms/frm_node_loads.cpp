@@ -20,7 +20,7 @@ using loads::NodeLoadKind;
 
 namespace {
 
-struct KindRow {
+struct NodeKindRow {
     NodeLoadKind kind;
     const char* form;
     const char* caption;
@@ -30,9 +30,9 @@ struct KindRow {
     const char* listStatus;
 };
 
-const std::vector<KindRow>& Kinds()
+const std::vector<NodeKindRow>& NodeKinds()
 {
-    static const std::vector<KindRow> rows = {
+    static const std::vector<NodeKindRow> rows = {
         {NodeLoadKind::Force,
          "frmNODELOAD",
          "Nodal Loads",
@@ -61,24 +61,24 @@ const std::vector<KindRow>& Kinds()
     return rows;
 }
 
-const KindRow& RowOf(NodeLoadKind kind)
+const NodeKindRow& NodeRowOf(NodeLoadKind kind)
 {
-    return RowOfKind(Kinds(), kind);
+    return RowOfKind(NodeKinds(), kind);
 }
 
 }  // namespace
 
 const char* FrmNodeLoad::FormName(NodeLoadKind kind)
 {
-    return RowOf(kind).form;
+    return NodeRowOf(kind).form;
 }
 
 FrmNodeLoad::FrmNodeLoad(shell::Session& s, NodeLoadKind kind, NodeLoadDraw draw, QWidget* mainWindow)
-    : LoadEntryWindow(s, RowOf(kind).form, RowOf(kind).caption, RowOf(kind).topTwips, "Node", mainWindow),
+    : LoadEntryWindow(s, NodeRowOf(kind).form, NodeRowOf(kind).caption, NodeRowOf(kind).topTwips, "Node", mainWindow),
       kind_(kind),
       draw_(std::move(draw))
 {
-    const KindRow& row = RowOf(kind);
+    const NodeKindRow& row = NodeRowOf(kind);
     QGridLayout* grid = Fields();
     for (std::size_t i = 0; i < row.fields.size(); ++i) {
         ui::NumberBox* box =
@@ -185,13 +185,13 @@ void FrmNodeLoad::EnterPressed()
 void FrmNodeLoad::SelectPressed()
 {
     ValuesToReals();
-    ArmSelect(1, RowOf(kind_).selectTask);
+    ArmSelect(1, NodeRowOf(kind_).selectTask);
     txtNODE->setText(QStringLiteral("0"));
 }
 
 void FrmNodeLoad::ListEditPressed()
 {
-    const KindRow& row = RowOf(kind_);
+    const NodeKindRow& row = NodeRowOf(kind_);
     ArmListEdit(1, row.listTask, shell::kPickNode, row.listStatus);
 }
 

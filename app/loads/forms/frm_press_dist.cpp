@@ -19,7 +19,7 @@ constexpr std::int16_t kDistTask = 185;
 // Value 1, Value 2 (DialogReals 1, 3, 2, 4).
 constexpr const char* kCaptions[] = {"Coord 1", "Coord 2", "Value 1", "Value 2"};
 constexpr std::size_t kFieldOfColumn[] = {0, 2, 1, 3};
-constexpr const char* kDirections[] = {"Normal", "Tangential IP", "Tangential OP"};
+constexpr const char* kDistDirections[] = {"Normal", "Tangential IP", "Tangential OP"};
 constexpr const char* kAxes[] = {"X Dir", "Y Dir", "Z Dir"};
 
 }  // namespace
@@ -54,9 +54,9 @@ FrmPressDist::FrmPressDist(shell::Session& s, QWidget* mainWindow)
 
     auto* options = new QHBoxLayout;
     for (std::size_t i = 0; i < 3; ++i) {
-        Option1[i] = new QRadioButton(QString::fromLatin1(kDirections[i]), this);
+        Option1[i] = new QRadioButton(QString::fromLatin1(kDistDirections[i]), this);
         NameControl(Option1[i], QStringLiteral("Option1(%1)").arg(i + 1),
-                    QString::fromLatin1(kDirections[i]));
+                    QString::fromLatin1(kDistDirections[i]));
         connect(Option1[i], &QRadioButton::toggled, this, [this] { SetVal(); });
         options->addWidget(Option1[i]);
     }

@@ -44,7 +44,7 @@ QLabel* Notice(QWidget* parent)
     return l;
 }
 
-QFont ListFont()
+QFont PropListFont()
 {
     QFont f(QStringLiteral("Liberation Mono"), 9);
     f.setStyleHint(QFont::Monospace);
@@ -245,17 +245,17 @@ FrmPRPLDSList::FrmPRPLDSList(loads::LoadContext ctx, QWidget* mainWindow)
     top->addWidget(lblNoCodes);
     Label1 = new QLabel(ui::FromWindows1252(loads::PropListHeader()), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(ListFont());
+    Label1->setFont(PropListFont());
     Label1->setIndent(4);
     top->addWidget(Label1);
 
     auto* listRow = new QHBoxLayout;
     lstVLIST = new QListWidget(this);
     lstVLIST->setObjectName(QStringLiteral("lstVLIST"));
-    lstVLIST->setFont(ListFont());
+    lstVLIST->setFont(PropListFont());
     lstVLIST->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstVLIST->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const QFontMetrics fm(ListFont());
+    const QFontMetrics fm(PropListFont());
     lstVLIST->setFixedSize(fm.horizontalAdvance(QString(80, QLatin1Char('0'))) + 12, fm.height() * 8 + 16);
     listRow->addWidget(lstVLIST);
     VScroll1 = new QScrollBar(Qt::Vertical, this);

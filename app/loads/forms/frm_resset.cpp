@@ -18,7 +18,7 @@ namespace loadsforms {
 
 namespace {
 
-const CaseSetLayout kLayout{"Processed Results SETs",
+const CaseSetLayout kResSetLayout{"Processed Results SETs",
                             "frmRESSET",
                             "",
                             "No         Processed Results Description",
@@ -34,7 +34,7 @@ const CaseSetLayout kLayout{"Processed Results SETs",
 
 }  // namespace
 
-FrmRESSET::FrmRESSET(CaseSetEnv env, QWidget* mainWindow) : CaseSetDialog(std::move(env), mainWindow, kLayout)
+FrmRESSET::FrmRESSET(CaseSetEnv env, QWidget* mainWindow) : CaseSetDialog(std::move(env), mainWindow, kResSetLayout)
 {
     // From here on the selection dialog reads a SET's members when it opens one.
     env_.ctx.store.view.CurResults = 1;

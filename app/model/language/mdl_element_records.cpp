@@ -29,7 +29,7 @@ namespace {
 // Element types of elements with a node list, and their longest node list.
 constexpr std::int16_t kFirstListType = 30;
 constexpr std::int16_t kLastListType = 71;
-constexpr int kMaxListNodes = 10;
+constexpr int kMaxElementListNodes = 10;
 
 bool Merging(const MdlInterpreter& in)
 {
@@ -358,10 +358,10 @@ void CmdS(MdlInterpreter& in)
                 " to " + std::to_string(kLastListType));
     }
     const std::int16_t n = in.Whole(3);
-    if (n < 1 || n > kMaxListNodes) {
-        in.Fail("node count " + std::to_string(n) + " is outside 1 to " + std::to_string(kMaxListNodes));
+    if (n < 1 || n > kMaxElementListNodes) {
+        in.Fail("node count " + std::to_string(n) + " is outside 1 to " + std::to_string(kMaxElementListNodes));
     }
-    std::array<std::int32_t, kMaxListNodes + 1> nodes{};
+    std::array<std::int32_t, kMaxElementListNodes + 1> nodes{};
     for (int i = 1; i <= n; ++i) {
         const std::int16_t v = in.Whole(i + 3);
         nodes[std::size_t(i)] = v < 1 ? 0 : v;
@@ -402,7 +402,7 @@ void CmdS(MdlInterpreter& in)
     s.ElemNode2[e] = 0;
     s.ElemType[e] = type;
     s.ElemNodeCount[e] = n;
-    for (int i = 1; i <= kMaxListNodes; ++i) {
+    for (int i = 1; i <= kMaxElementListNodes; ++i) {
         s.ElemNodes(i, e) = i <= n ? std::int16_t(nodes[std::size_t(i)]) : std::int16_t(0);
     }
     s.ElemGeom[e] = std::int16_t(g);

@@ -29,8 +29,8 @@ using mdlcheck::NeedNodeRef;
 
 namespace {
 
-constexpr std::int16_t kFirstListType = 30;
-constexpr int kMaxListNodes = 10;
+constexpr std::int16_t kFirstGenerationListType = 30;
+constexpr int kMaxGenerationListNodes = 10;
 
 // Refuses the line unless the active defaults that a generated line element
 // takes are usable, as an E line would require of them.
@@ -46,7 +46,7 @@ void NeedActiveLineDefaults(const MdlInterpreter& in)
 // What the copy records read from and write to an element label.
 struct ElemItem {
     std::int16_t Node1 = 0, Node2 = 0, Type = 0, NodeCount = 0;
-    std::array<std::int16_t, kMaxListNodes + 1> Nodes{};
+    std::array<std::int16_t, kMaxGenerationListNodes + 1> Nodes{};
     std::int16_t Geom = 0, Mat = 0, Taper = 0, RelZ = 0, RelY = 0;
     float Rot = 0;
 };
@@ -79,7 +79,7 @@ public:
         r.Node2 = s_.ElemNode2[e];
         r.Type = s_.ElemType[e];
         r.NodeCount = s_.ElemNodeCount[e];
-        for (int j = 1; j <= kMaxListNodes; ++j) {
+        for (int j = 1; j <= kMaxGenerationListNodes; ++j) {
             r.Nodes[std::size_t(j)] = s_.ElemNodes(j, e);
         }
         r.Geom = s_.ElemGeom[e];
@@ -129,7 +129,7 @@ public:
             s.ElemNode2[e] = r.Node2;
             s.ElemType[e] = r.Type;
             s.ElemNodeCount[e] = r.NodeCount;
-            for (int j = 1; j <= kMaxListNodes; ++j) {
+            for (int j = 1; j <= kMaxGenerationListNodes; ++j) {
                 s.ElemNodes(j, e) = r.Nodes[std::size_t(j)];
             }
             s.ElemGeom[e] = r.Geom;
@@ -227,10 +227,10 @@ std::int32_t LowestSourceNode(const ModelStore& s, const CopyFields& f, bool lis
     std::int32_t lowest = s.NodeCount;
     for (std::int32_t i = f.First; i <= f.Last; i += f.Step) {
         if (lists) {
-            if (s.ElemType[i] < kFirstListType) {
+            if (s.ElemType[i] < kFirstGenerationListType) {
                 continue;
             }
-            const int count = std::clamp<int>(s.ElemNodeCount[i], 0, kMaxListNodes);
+            const int count = std::clamp<int>(s.ElemNodeCount[i], 0, kMaxGenerationListNodes);
             for (int j = 1; j <= count; ++j) {
                 if (s.ElemNodes(j, i) >= 1) {
                     lowest = std::min<std::int32_t>(lowest, s.ElemNodes(j, i));
@@ -332,8 +332,8 @@ void RunCopies(MdlInterpreter& in, CopyKind kind, bool newNodes)
                 }
             } else {
                 const ElemItem src = plan.Elem(i);
-                if (src.Type >= kFirstListType) {
-                    if (src.NodeCount < 0 || src.NodeCount > kMaxListNodes) {
+                if (src.Type >= kFirstGenerationListType) {
+                    if (src.NodeCount < 0 || src.NodeCount > kMaxGenerationListNodes) {
                         in.Fail("element " + std::to_string(i) + " has " + std::to_string(src.NodeCount) +
                                 " nodes");
                     }

@@ -12,7 +12,7 @@ namespace model {
 
 namespace {
 
-std::string Num(std::int32_t v)
+std::string PropertyNum(std::int32_t v)
 {
     return std::to_string(v);
 }
@@ -293,7 +293,7 @@ void CmdGTAB(MdlInterpreter& in, int record)
             return;
         }
         default:
-            in.Fail("no geometric record GTAB" + Num(record));
+            in.Fail("no geometric record GTAB" + PropertyNum(record));
     }
 }
 
@@ -369,7 +369,7 @@ void CmdSECT(MdlInterpreter& in)
     store.GeomShape[g] = std::uint8_t(letter == 'D' ? 'T' : letter);
     if (!in.ReadLibrarySection(g, file, section)) {
         before.Put(store, g);
-        in.Fail("section " + Num(section) + " was not read from " + file.filename().string());
+        in.Fail("section " + PropertyNum(section) + " was not read from " + file.filename().string());
     }
     if (store.GeomDesig[g] != 0) {
         Raise(store.GeomCount, g);
@@ -433,7 +433,7 @@ void CmdMTABT(MdlInterpreter& in)
     }
     const std::int16_t point = in.Whole(2);
     if (point < 1 || point > 15) {
-        in.Skip("temperature point " + Num(point) + " is outside 1 to 15");
+        in.Skip("temperature point " + PropertyNum(point) + " is outside 1 to 15");
     }
     NeedPipeTables(store);
     store.MatTempTab4(point, m) = ValueOr0(in, 3);  // temperature

@@ -66,18 +66,18 @@ std::string DigitsForm(float x, int n)
     return sign + digits.substr(0, intLen) + "." + digits.substr(intLen);
 }
 
-std::string Num(std::int32_t v)
+std::string WriterNum(std::int32_t v)
 {
     return std::to_string(v);
 }
 
-float At(const common::Array1<float>& a, int i)
+float WriterAt(const common::Array1<float>& a, int i)
 {
     return a.InRange(i) ? a[i] : 0.0f;
 }
 
 // The text(n) value as the binary files hold it: cut or padded with blanks.
-std::string Fixed(std::string s, std::size_t n)
+std::string WriterFixed(std::string s, std::size_t n)
 {
     s.resize(n, ' ');
     return s;
@@ -152,7 +152,7 @@ std::string MdlList(const std::vector<MdlValue>& values)
             out += ",";
         }
         if (const auto* v = std::get_if<std::int32_t>(&values[i])) {
-            out += Num(*v);
+            out += WriterNum(*v);
         } else {
             out += MdlFloat(std::get<float>(values[i]));
         }
@@ -168,7 +168,7 @@ std::string MdlSigned(float x)
 
 std::string MdlSigned(std::int32_t x)
 {
-    return x < 0 ? Num(x) : " " + Num(x);
+    return x < 0 ? WriterNum(x) : " " + WriterNum(x);
 }
 
 std::string MdlPrinted(std::int32_t x)
@@ -186,7 +186,7 @@ std::string MdlVersionLine()
 
 std::string MdlCsysRecord(const ModelStore& store, int s)
 {
-    std::string out = "CSYS," + Num(s);
+    std::string out = "CSYS," + WriterNum(s);
     for (int j = 0; j <= 9; ++j) {
         out += "," + MdlFloat(store.CoordSysTable(s, j));
     }
@@ -210,14 +210,14 @@ std::string MdlElementRecord(const ModelStore& s, int e)
 
 std::string MdlListElementRecord(const ModelStore& s, int e, bool full)
 {
-    std::string out = "S," + MdlPrinted(e) + "," + Num(s.ElemType[e]) + "," + Num(s.ElemNodeCount[e]);
+    std::string out = "S," + MdlPrinted(e) + "," + WriterNum(s.ElemType[e]) + "," + WriterNum(s.ElemNodeCount[e]);
     for (int k = 1; k <= s.ElemNodeCount[e] && k <= s.ElemNodes.Hi1(); ++k) {
-        out += "," + Num(s.ElemNodes(k, e));
+        out += "," + WriterNum(s.ElemNodes(k, e));
     }
-    out += "," + Num(s.ElemGeom[e]) + "," + Num(s.ElemMat[e]) + "," + MdlFloat(s.ElemRot[e]) + "," +
-           Num(s.ElemRelZ[e]);
+    out += "," + WriterNum(s.ElemGeom[e]) + "," + WriterNum(s.ElemMat[e]) + "," + MdlFloat(s.ElemRot[e]) + "," +
+           WriterNum(s.ElemRelZ[e]);
     if (full) {
-        out += "," + MdlFloat(s.ElemF14[e]) + "," + Num(s.ElemCon[e]);
+        out += "," + MdlFloat(s.ElemF14[e]) + "," + WriterNum(s.ElemCon[e]);
     }
     return out;
 }
@@ -284,7 +284,7 @@ void WriteMdlGeomCode(MdlOutput& out, int g, bool anyDiameter)
 {
     const ModelStore& s = out.store;
     const char shape = char(s.GeomShape[g]);
-    out.Line("GTAB1," + Num(g) + "," + Num(s.GeomType[g]) + "," + Fixed(s.GeomKind[g], 3) + "," +
+    out.Line("GTAB1," + WriterNum(g) + "," + WriterNum(s.GeomType[g]) + "," + WriterFixed(s.GeomKind[g], 3) + "," +
              MdlSigned(s.GeomDesig[g]) + "," + std::string(1, shape) + "," +
              MdlSigned(s.GeomSectionPair(0, g)) + "," + MdlSigned(s.GeomSectionPair(1, g)));
     out.Line("GTAB2," +
@@ -296,8 +296,8 @@ void WriteMdlGeomCode(MdlOutput& out, int g, bool anyDiameter)
     out.Line("GTAB5," + MdlList({g, s.GeomStressPtY(3, g), s.GeomStressPtZ(3, g), s.GeomStressPtY(4, g),
                                  s.GeomStressPtZ(4, g), s.GeomTorsionStressMod[g]}));
     if ((anyDiameter || s.GeomOD[g] != 0) && s.PipeTablesPresent == 1) {
-        const float v[7] = {At(s.GeomExt7, g), At(s.GeomExt6, g), At(s.GeomExt1, g), At(s.GeomExt4, g),
-                            At(s.GeomExt3, g), At(s.GeomExt5, g), At(s.GeomExt2, g)};
+        const float v[7] = {WriterAt(s.GeomExt7, g), WriterAt(s.GeomExt6, g), WriterAt(s.GeomExt1, g), WriterAt(s.GeomExt4, g),
+                            WriterAt(s.GeomExt3, g), WriterAt(s.GeomExt5, g), WriterAt(s.GeomExt2, g)};
         const float sum = v[0] + v[1] + v[2] + v[3] + v[4] + v[5] + v[6];
         if (sum != 0) {
             out.Line("GTABP," + MdlList({g, v[0], v[1], v[2], v[3], v[4], v[5], v[6]}));
@@ -310,12 +310,12 @@ void WriteMdlMaterial(MdlOutput& out, int m)
     const ModelStore& s = out.store;
     out.Line("MTAB," + MdlSigned(std::int32_t(m)) + "," + MdlSigned(s.MatE[m]) + "," + MdlSigned(s.MatG[m]) +
              "," + MdlSigned(s.MatNu[m]) + "," + MdlSigned(s.MatDensity[m]) + "," + MdlSigned(s.MatAlpha[m]) +
-             "," + MdlSigned(s.MatYield[m]) + "," + Fixed(s.MatName[m], 8) + "," +
+             "," + MdlSigned(s.MatYield[m]) + "," + WriterFixed(s.MatName[m], 8) + "," +
              MdlSigned(s.MatUltimate[m]));
     if (s.PipeTablesPresent != 1) {
         return;
     }
-    const float p[4] = {At(s.MatExt4, m), At(s.MatExt1, m), At(s.MatExt2, m), At(s.MatExt3, m)};
+    const float p[4] = {WriterAt(s.MatExt4, m), WriterAt(s.MatExt1, m), WriterAt(s.MatExt2, m), WriterAt(s.MatExt3, m)};
     if (p[0] + p[1] + p[2] + p[3] != 0) {
         out.Line("MTABP," + MdlList({m, p[0], p[1], p[2], p[3]}));
     }

@@ -42,7 +42,7 @@ private:
     std::string text_;
 };
 
-std::string Label(std::string_view kind, int n)
+std::string DumpLabel(std::string_view kind, int n)
 {
     return std::string(kind) + " " + std::to_string(n) + ":";
 }
@@ -81,7 +81,7 @@ void DumpNodes(const ModelStore& s, std::ostream& out)
         if (s.NodeDefined[n] == 0) {
             continue;
         }
-        Line(out, Label("Node", n))
+        Line(out, DumpLabel("Node", n))
             .Named("defined", s.NodeDefined[n])
             .Word("xyz")
             .Real(s.NodeX[n])
@@ -95,7 +95,7 @@ void DumpNodes(const ModelStore& s, std::ostream& out)
             .Group(s.NodeGroup[n]);
     }
     for (int r = 1; r <= s.RestCount; ++r) {
-        Line line(out, Label("Restraint", r));
+        Line line(out, DumpLabel("Restraint", r));
         line.Named("node", s.RestNode[r]).Word("codes");
         for (int j = 1; j <= 6; ++j) {
             line.Int(s.RestCodes(j, r));
@@ -125,7 +125,7 @@ void DumpCoordSystems(const ModelStore& s, std::ostream& out)
         if (n < 0 || n > s.CoordSysTable.Hi1()) {
             continue;
         }
-        Line line(out, Label("CoordSys", n));
+        Line line(out, DumpLabel("CoordSys", n));
         for (int j = 0; j <= 9; ++j) {
             line.Real(s.CoordSysTable(n, j));
         }
@@ -136,7 +136,7 @@ void DumpElements(ModelStore& s, std::ostream& out)
 {
     for (int e = 1; e <= s.ElementCount; ++e) {
         if (s.ElemType[e] > 29) {
-            Line line(out, Label("Element", e));
+            Line line(out, DumpLabel("Element", e));
             line.Word("list").Named("type", s.ElemType[e]).Named("nodes", s.ElemNodeCount[e]).Word(":");
             for (int j = 1; j <= s.ElemNodeCount[e] && j <= 10; ++j) {
                 line.Int(s.ElemNodes(j, e));
@@ -153,7 +153,7 @@ void DumpElements(ModelStore& s, std::ostream& out)
         if (s.ElemNode1[e] == s.ElemNode2[e]) {
             continue;  // no element with this label
         }
-        Line(out, Label("Element", e))
+        Line(out, DumpLabel("Element", e))
             .Word("line")
             .Word("nodes")
             .Int(s.ElemNode1[e])
@@ -177,7 +177,7 @@ void DumpElements(ModelStore& s, std::ostream& out)
         if (s.CoupleNode1[c] == 0 && s.CoupleNode2[c] == 0) {
             continue;
         }
-        Line(out, Label("Couple", c))
+        Line(out, DumpLabel("Couple", c))
             .Word("nodes")
             .Int(s.CoupleNode1[c])
             .Int(s.CoupleNode2[c])
@@ -196,7 +196,7 @@ void DumpElements(ModelStore& s, std::ostream& out)
             continue;
         }
         const ElemOffsetRecord r = ReadOffsetRecord(s, e);
-        Line(out, Label("Offset", e))
+        Line(out, DumpLabel("Offset", e))
             .Named("code", r.Code)
             .Named("end1-ref", r.End1RefElem)
             .Real(r.End1DX)
@@ -212,7 +212,7 @@ void DumpElements(ModelStore& s, std::ostream& out)
 void DumpProperties(const ModelStore& s, std::ostream& out)
 {
     for (int g = 1; g <= s.GeomCount; ++g) {
-        Line line(out, Label("Geom", g));
+        Line line(out, DumpLabel("Geom", g));
         line.Word("kind")
             .Quoted(s.GeomKind[g])
             .Named("desig", s.GeomDesig[g])
@@ -239,7 +239,7 @@ void DumpProperties(const ModelStore& s, std::ostream& out)
         }
     }
     for (int m = 1; m <= s.MatCount; ++m) {
-        Line(out, Label("Material", m))
+        Line(out, DumpLabel("Material", m))
             .Quoted(s.MatName[m])
             .NamedReal("e", s.MatE[m])
             .NamedReal("g", s.MatG[m])
@@ -250,20 +250,20 @@ void DumpProperties(const ModelStore& s, std::ostream& out)
             .NamedReal("ultimate", s.MatUltimate[m]);
     }
     for (int p = 1; p <= s.CouplePropCount; ++p) {
-        Line line(out, Label("CoupleProp", p));
+        Line line(out, DumpLabel("CoupleProp", p));
         line.Named("flag", s.StabFlag[p]).Named("code", s.StabCode[p]).Word("stiffness");
         for (int j = 1; j <= 6; ++j) {
             line.Real(s.StabStiff(j, p));
         }
     }
     for (int c = 1; c <= s.IntConstCount; ++c) {
-        Line line(out, Label("IntConst", c));
+        Line line(out, DumpLabel("IntConst", c));
         for (int j = 0; j <= 6; ++j) {
             line.Int(s.IntConstTab(j, c));
         }
     }
     for (int c = 1; c <= s.RealConstCount; ++c) {
-        Line line(out, Label("RealConst", c));
+        Line line(out, DumpLabel("RealConst", c));
         for (int j = 0; j <= 6; ++j) {
             line.Real(s.RealConstTab(j, c));
         }
@@ -286,7 +286,7 @@ void DumpPipeParams(const ModelStore& s, std::ostream& out)
             continue;
         }
         const PipeParamRecord r = ReadPipeParams(file, e);
-        Line(out, Label("PipeParams", e))
+        Line(out, DumpLabel("PipeParams", e))
             .Named("type", r.Type)
             .Named("end", r.End)
             .NamedReal("kflex", r.KFlex)
@@ -304,7 +304,7 @@ void DumpPipeTables(const ModelStore& s, std::ostream& out)
         return;
     }
     for (int g = 1; g <= s.GeomCount; ++g) {
-        Line(out, Label("PipeGeom", g))
+        Line(out, DumpLabel("PipeGeom", g))
             .Real(s.GeomExt1[g])
             .Real(s.GeomExt2[g])
             .Real(s.GeomExt3[g])
@@ -314,7 +314,7 @@ void DumpPipeTables(const ModelStore& s, std::ostream& out)
             .Real(s.GeomExt7[g]);
     }
     for (int m = 1; m <= s.MatCount; ++m) {
-        Line(out, Label("PipeMat", m))
+        Line(out, DumpLabel("PipeMat", m))
             .Real(s.MatExt1[m])
             .Real(s.MatExt2[m])
             .Real(s.MatExt3[m])

@@ -37,7 +37,7 @@ constexpr int kTaperMessageLimit = 11;
 constexpr int kZeroLengthMessageLimit = 11;
 
 // A label as the messages carry it: a leading blank for the sign, the digits.
-std::string Label(int n)
+std::string SaveLabel(int n)
 {
     return common::Str(std::int32_t(n));
 }
@@ -91,7 +91,7 @@ void SortAndCheckRestraints(ModelStore& s, Checks& checks)
     }
     for (int i = 1; i <= count; ++i) {
         if (s.RestNode[i] < 1 || s.RestNode[i] > s.NodeCount) {
-            checks.Show(" Fatal Error No Node defined in Restraint No" + Label(i));
+            checks.Show(" Fatal Error No Node defined in Restraint No" + SaveLabel(i));
         }
         int sum = 0;
         for (int j = 1; j <= 6; ++j) {
@@ -99,7 +99,7 @@ void SortAndCheckRestraints(ModelStore& s, Checks& checks)
         }
         if (sum == 0) {
             checks.Show(" Fatal Error No Restraint Direction Defined in Restained Node" +
-                        Label(s.RestNode[i]));
+                        SaveLabel(s.RestNode[i]));
         }
     }
 }
@@ -117,7 +117,7 @@ bool RaiseCountsAndCheckNodes(ModelStore& s, const PreparedModel& prepared, Chec
             s.ElemNode1[e] > s.NodeCount || s.ElemNode2[e] > s.NodeCount || s.ElemNode3[e] > s.NodeCount;
         if ((beyond || std::binary_search(undefined.begin(), undefined.end(), std::int16_t(e))) &&
             shown++ < kNodeMessageLimit) {
-            checks.Show("Nodes for Element " + Label(e) + " not defined");
+            checks.Show("Nodes for Element " + SaveLabel(e) + " not defined");
         }
         if (s.ElemGeom[e] > s.GeomCount && s.ElemGeom[e] <= s.GeomArea.Hi()) {
             s.GeomCount = s.ElemGeom[e];
@@ -135,7 +135,7 @@ bool RaiseCountsAndCheckNodes(ModelStore& s, const PreparedModel& prepared, Chec
     for (int c = 1; c <= s.CoupleCount; ++c) {
         if ((s.CoupleNode1[c] > s.NodeCount || s.CoupleNode2[c] > s.NodeCount) &&
             shown++ < kNodeMessageLimit) {
-            checks.Show("Nodes for Spring/Couple" + Label(c) + " not defined");
+            checks.Show("Nodes for Spring/Couple" + SaveLabel(c) + " not defined");
         }
         if (s.CoupleProp[c] > s.CouplePropCount && s.CoupleProp[c] <= s.StabFlag.Hi()) {
             s.CouplePropCount = s.CoupleProp[c];
@@ -238,11 +238,11 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
 
         const std::vector<std::int16_t> bends = WriteXe1File(stage.Stage(file(".XE1")), store, work, links);
         for (std::size_t i = 0; i < bends.size() && int(i) < kBendMessageLimit; ++i) {
-            checks.Show("Bend radius for E " + Label(bends[i]) + " invalid");
+            checks.Show("Bend radius for E " + SaveLabel(bends[i]) + " invalid");
         }
         for (std::size_t i = 0; i < prepared.ZeroLengthElements.size() && int(i) < kZeroLengthMessageLimit;
              ++i) {
-            checks.Show("Element" + Label(prepared.ZeroLengthElements[i]) +
+            checks.Show("Element" + SaveLabel(prepared.ZeroLengthElements[i]) +
                         " has no length: its two nodes lie at the same point");
         }
         for (const std::string& p : prepared.Problems) {
@@ -281,7 +281,7 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         const std::vector<std::int16_t> tapers =
             WriteXe2File(stage.Stage(file(".XE2")), store, prepared.CoupleGroundNode, pipeParams);
         for (std::size_t i = 0; i < tapers.size() && int(i) < kTaperMessageLimit; ++i) {
-            checks.Show("No such Geom Property Code for element" + Label(tapers[i]));
+            checks.Show("No such Geom Property Code for element" + SaveLabel(tapers[i]));
         }
         WriteXe5File(stage.Stage(file(".XE5")), store, work);
         WriteXe4File(stage.Stage(file(".XE4")), store);

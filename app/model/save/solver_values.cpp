@@ -12,7 +12,7 @@ namespace model {
 namespace {
 
 // A table value, 0 for a code outside the table (as for a code never set).
-float At(const common::Array1<float>& a, int i)
+float ValueAt(const common::Array1<float>& a, int i)
 {
     return a.InRange(i) ? a[i] : 0.0f;
 }
@@ -207,7 +207,7 @@ std::int16_t NormaliseTaper(ModelStore& store, std::int16_t geom, std::int16_t e
         return 0;
     }
     std::int16_t& t = store.ElemTaper[element];
-    if (t > 0 && At(store.GeomIy, g) == At(store.GeomIz, g)) {
+    if (t > 0 && ValueAt(store.GeomIy, g) == ValueAt(store.GeomIz, g)) {
         t = std::int16_t(-t);
     }
     return t;
@@ -223,28 +223,28 @@ std::array<float, 10> SectionStiffness(ModelStore& store, std::int16_t geom, std
     }
     const int t = NormaliseTaper(store, std::int16_t(g), element);
 
-    float a = At(store.GeomArea, g), iy = At(store.GeomIy, g), iz = At(store.GeomIz, g);
-    float j = At(store.GeomJ, g), asy = At(store.GeomShearAreaY, g), asz = At(store.GeomShearAreaZ, g);
+    float a = ValueAt(store.GeomArea, g), iy = ValueAt(store.GeomIy, g), iz = ValueAt(store.GeomIz, g);
+    float j = ValueAt(store.GeomJ, g), asy = ValueAt(store.GeomShearAreaY, g), asz = ValueAt(store.GeomShearAreaZ, g);
     if (t > 0) {
-        a = (a + At(store.GeomArea, t)) / 2;
-        iy = (iy + At(store.GeomIy, t)) / 2;
-        asy = (asy + At(store.GeomShearAreaY, t)) / 2;
-        iz = CubeRootMean(iz, At(store.GeomIz, t));
-        j = CubeRootMean(j, At(store.GeomJ, t));
+        a = (a + ValueAt(store.GeomArea, t)) / 2;
+        iy = (iy + ValueAt(store.GeomIy, t)) / 2;
+        asy = (asy + ValueAt(store.GeomShearAreaY, t)) / 2;
+        iz = CubeRootMean(iz, ValueAt(store.GeomIz, t));
+        j = CubeRootMean(j, ValueAt(store.GeomJ, t));
     } else if (t < 0) {
         const int b = -t;
-        a = SqrtMean(a, At(store.GeomArea, b));
-        asy = SqrtMean(asy, At(store.GeomShearAreaY, b));
-        asz = SqrtMean(asz, At(store.GeomShearAreaZ, b));
-        iy = FourthRootMean(iy, At(store.GeomIy, b));
-        iz = FourthRootMean(iz, At(store.GeomIz, b));
-        j = FourthRootMean(j, At(store.GeomJ, b));
+        a = SqrtMean(a, ValueAt(store.GeomArea, b));
+        asy = SqrtMean(asy, ValueAt(store.GeomShearAreaY, b));
+        asz = SqrtMean(asz, ValueAt(store.GeomShearAreaZ, b));
+        iy = FourthRootMean(iy, ValueAt(store.GeomIy, b));
+        iz = FourthRootMean(iz, ValueAt(store.GeomIz, b));
+        j = FourthRootMean(j, ValueAt(store.GeomJ, b));
     }
 
     const int m = store.ElemMat[e];
-    const float E = At(store.MatE, m);
-    const float G = At(store.MatG, m);
-    const float fy = At(store.MatYield, m);
+    const float E = ValueAt(store.MatE, m);
+    const float G = ValueAt(store.MatG, m);
+    const float fy = ValueAt(store.MatYield, m);
     out[0] = E * a;
     out[1] = E * iy;
     out[2] = E * iz;
@@ -259,23 +259,23 @@ std::array<float, 10> SectionStiffness(ModelStore& store, std::int16_t geom, std
         case 11:
             // Strain-based types carry no seventh value; 0 says so plainly.
             out[6] = 0;
-            out[7] = At(store.GeomOD, g);
-            out[8] = At(store.GeomWall, g);
+            out[7] = ValueAt(store.GeomOD, g);
+            out[8] = ValueAt(store.GeomWall, g);
             out[9] = float(m);
             break;
         case 8:
         case 9:
         case 10:
-            out[6] = At(store.GeomStressModZ, g);
-            out[7] = At(store.GeomOD, g);
-            out[8] = At(store.GeomWall, g);
-            out[9] = At(store.GeomStressModY, g);
+            out[6] = ValueAt(store.GeomStressModZ, g);
+            out[7] = ValueAt(store.GeomOD, g);
+            out[8] = ValueAt(store.GeomWall, g);
+            out[9] = ValueAt(store.GeomStressModY, g);
             break;
         default:
-            out[6] = fy * At(store.GeomArea, g);
-            out[7] = fy * At(store.GeomStressModY, g);
-            out[8] = fy * At(store.GeomStressModZ, g);
-            out[9] = fy * At(store.GeomTorsionMod, g);
+            out[6] = fy * ValueAt(store.GeomArea, g);
+            out[7] = fy * ValueAt(store.GeomStressModY, g);
+            out[8] = fy * ValueAt(store.GeomStressModZ, g);
+            out[9] = fy * ValueAt(store.GeomTorsionMod, g);
             break;
     }
     return out;
@@ -311,17 +311,17 @@ float PipeWeightFactor(const ModelStore& store, std::int16_t element)
     if (d < 0) {
         d = 0;
     }
-    const float od = At(store.GeomOD, d);
+    const float od = ValueAt(store.GeomOD, d);
     if (od == 0) {
         return 1.0f;
     }
-    const float bore = od - 2 * At(store.GeomWall, d);
-    const float lining = bore - 2 * At(store.GeomExt5, d);
-    const float outer = od + 2 * At(store.GeomExt4, d);
-    const float added = lining * lining * At(store.GeomExt1, d) +
-                        (bore * bore - lining * lining) * At(store.GeomExt2, d) +
-                        (outer * outer - od * od) * At(store.GeomExt3, d);
-    const float pipe = (od * od - bore * bore) * At(store.MatDensity, store.ElemMat[e]);
+    const float bore = od - 2 * ValueAt(store.GeomWall, d);
+    const float lining = bore - 2 * ValueAt(store.GeomExt5, d);
+    const float outer = od + 2 * ValueAt(store.GeomExt4, d);
+    const float added = lining * lining * ValueAt(store.GeomExt1, d) +
+                        (bore * bore - lining * lining) * ValueAt(store.GeomExt2, d) +
+                        (outer * outer - od * od) * ValueAt(store.GeomExt3, d);
+    const float pipe = (od * od - bore * bore) * ValueAt(store.MatDensity, store.ElemMat[e]);
     if (pipe > 0 && added > 0) {
         return (pipe + added) / pipe;
     }

@@ -33,19 +33,19 @@ Vec3 Scale(Vec3 a, float f)
 }
 
 // Cosine and sine of a float32 angle, rounded to float32 as the stored values are.
-float Cos(float a)
+float AxesCos(float a)
 {
     return float(std::cos(double(a)));
 }
 
-float Sin(float a)
+float AxesSin(float a)
 {
     return float(std::sin(double(a)));
 }
 
 // Radians to degrees with PiValue; in double so that the quarter and half
 // turns come out as exactly 90 and 180.
-float RadToDeg(double radians)
+float AxesRadToDeg(double radians)
 {
     return float(radians * 180.0 / double(PiValue));
 }
@@ -99,8 +99,8 @@ AxesStatus PlaneAxesPasses(Vec3 p1, Vec3 p2, Vec3 p3, float rotationDeg, AxisMat
         return first;
     }
     const float theta = DegToRad(rotationDeg);
-    const float c = Cos(theta);
-    const float s = Sin(theta);
+    const float c = AxesCos(theta);
+    const float s = AxesSin(theta);
     a = TurnInPlane(out, a, c, s);
     b = TurnInPlane(out, b, c, s);
     return AxesFromVectors(a, b, out);
@@ -146,16 +146,16 @@ void LineElementAxes(float cx, float cy, float cz, float& rotation, AxisMat& out
         } else if (cy < 0) {
             rotation = rotation + PiValue / 2;
         }
-        const float s = Sin(rotation);
-        const float c = Cos(rotation);
+        const float s = AxesSin(rotation);
+        const float c = AxesCos(rotation);
         out.SetRow(1, {0, cy, 0});
         out.SetRow(2, {s, 0, c * cy});
         out.SetRow(3, {c, 0, -s * cy});
         return;
     }
     const float q = std::sqrt(cx * cx + cz * cz);
-    const float s = Sin(rotation);
-    const float c = Cos(rotation);
+    const float s = AxesSin(rotation);
+    const float c = AxesCos(rotation);
     out.SetRow(1, {cx, cy, cz});
     out.SetRow(2, {(-cx * cy * c - cz * s) / q, q * c, (-cy * cz * c + cx * s) / q});
     out.SetRow(3, {(cx * cy * s - cz * c) / q, -q * s, (cy * cz * s + cx * c) / q});
@@ -200,7 +200,7 @@ void ThirdNodeAngle(const AxisMat& axes, Vec3 end1, Vec3 node3, float& angle, fl
             rad = double(PiValue) + a;
         }
     }
-    angle = RadToDeg(rad);
+    angle = AxesRadToDeg(rad);
 }
 
 AxesStatus PlaneAxes(Vec3 p1, Vec3 p2, Vec3 p3, float rotationDeg, AxisMat& out)
@@ -255,9 +255,9 @@ AxesStatus CsysAxes(const ModelStore& store, std::int16_t n, AxisMat& out)
     const float al = DegToRad(store.CoordSysTable(n, 4));
     const float be = DegToRad(store.CoordSysTable(n, 5));
     const float ga = DegToRad(store.CoordSysTable(n, 6));
-    const float ca = Cos(al), sa = Sin(al);
-    const float cb = Cos(be), sb = Sin(be);
-    const float cg = Cos(ga), sg = Sin(ga);
+    const float ca = AxesCos(al), sa = AxesSin(al);
+    const float cb = AxesCos(be), sb = AxesSin(be);
+    const float cg = AxesCos(ga), sg = AxesSin(ga);
     out.Clear();
     out.SetRow(1, {cg * cb, sg, -cg * sb});
     out.SetRow(2, {-sg * cb * ca + sa * sb, cg * ca, sg * sb * ca + sa * cb});
@@ -306,7 +306,7 @@ float BeamAngleFromAxes(const AxisMat& axes)
         }
         rad = std::atan2(clean(s), clean(c));
     }
-    float deg = RadToDeg(rad);
+    float deg = AxesRadToDeg(rad);
     if (deg <= -180.0f) {
         deg += 360.0f;
     } else if (deg > 180.0f) {

@@ -15,9 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::int16_t kLastLineType = 29;
+constexpr std::int16_t kLastPipeLineType = 29;
 
-void CheckElement(const common::RecordFile& file, std::int32_t element)
+void CheckPipeElement(const common::RecordFile& file, std::int32_t element)
 {
     if (element < 1) {
         throw common::FormatError("Pipe parameter record " + std::to_string(element) + " of " +
@@ -66,13 +66,13 @@ common::RecordFile OpenPipeParamFile(const fs::path& path, common::OpenMode mode
 
 PipeParamRecord ReadPipeParams(const common::RecordFile& file, std::int32_t element)
 {
-    CheckElement(file, element);
+    CheckPipeElement(file, element);
     return UnpackPipeParamRecord(file.Read(element));
 }
 
 void WritePipeParams(common::RecordFile& file, std::int32_t element, const PipeParamRecord& record)
 {
-    CheckElement(file, element);
+    CheckPipeElement(file, element);
     file.Write(element, PackPipeParamRecord(record));
 }
 
@@ -81,7 +81,7 @@ bool HasSavedPipeParams(const ModelStore& store, std::int32_t element)
     if (!store.ElemHasPipeParams.InRange(element) || !store.ElemType.InRange(element)) {
         return false;
     }
-    return store.ElemHasPipeParams[element] > 0 && store.ElemType[element] <= kLastLineType;
+    return store.ElemHasPipeParams[element] > 0 && store.ElemType[element] <= kLastPipeLineType;
 }
 
 void WriteXepsFile(const fs::path& path, const ModelStore& store, const common::RecordFile& xep)

@@ -18,7 +18,7 @@ namespace propsforms {
 
 namespace {
 
-constexpr const char* kCaption = "Material Properties";
+constexpr const char* kMatCaption = "Material Properties";
 // Control indexes of the seven values: E, nu, G, alpha, density, yield, ultimate.
 constexpr int kValueControl[7] = {0, 1, 2, 3, 4, 5, 15};
 
@@ -28,7 +28,7 @@ FrmMATPROP::FrmMATPROP(shell::Session& s, QWidget* mainWindow)
     : ui::KitDialog(mainWindow), s_(s), mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("frmMATPROP"));
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(QString::fromLatin1(kMatCaption));
     model::ModelStore& st = s.store;
     panel_ = new CodePanel(this, st.MatCount, st.MaxProps, s.prompter, "txtCODE(0)", "txtCODE(1)");
     panel_->Show = [this](std::int16_t c) { INSERT(c); };
@@ -141,7 +141,7 @@ FrmMATPROP::FrmMATPROP(shell::Session& s, QWidget* mainWindow)
     panel_->Open(s.DialogResult);
     if (st.PipeTablesPresent == 1) {
         extn_->setChecked(true);
-        setWindowTitle(QString::fromLatin1(kCaption) + QStringLiteral("        Extended Properties Active"));
+        setWindowTitle(QString::fromLatin1(kMatCaption) + QStringLiteral("        Extended Properties Active"));
     }
     adjustSize();
     ui::PlaceModalDialog(this, mainWindow);

@@ -25,7 +25,7 @@ namespace propsforms {
 namespace {
 
 QPointer<FrmTee> g_tee;
-constexpr const char* kTitle = "Tee/Connection/Flanges  Definition & Coefficients";
+constexpr const char* kTeeTitle = "Tee/Connection/Flanges  Definition & Coefficients";
 
 QString Q(const std::string& s)
 {
@@ -34,7 +34,7 @@ QString Q(const std::string& s)
 
 // A value box: "e" typed becomes "E"; a number is written with three decimals
 // when the box is left.
-ui::NumberBox* ValueBox(QWidget* parent, const QString& name, const QString& caption, const char* text)
+ui::NumberBox* TeeValueBox(QWidget* parent, const QString& name, const QString& caption, const char* text)
 {
     auto* b = new ui::NumberBox(parent);
     b->setObjectName(name);
@@ -58,7 +58,7 @@ FrmTee::FrmTee(shell::Session& s, QWidget* mainWindow)
     : ui::KitDialog(mainWindow), s_(s), mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("frmTee"));
-    setWindowTitle(QString::fromLatin1(kTitle));
+    setWindowTitle(QString::fromLatin1(kTeeTitle));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     const char* modeCaptions[] = {"Tee/Branch", "Flanges/Conn's", "Valves"};
     for (int i = 0; i < 3; ++i) {
@@ -84,13 +84,13 @@ FrmTee::FrmTee(shell::Session& s, QWidget* mainWindow)
         ends_[i]->setAccessibleName(ends_[i]->text());
         ends_[i]->setChecked(true);
     }
-    extra_ = ValueBox(this, QStringLiteral("Text1(0)"), QStringLiteral("Reinforcement Thickness"), "0.000");
+    extra_ = TeeValueBox(this, QStringLiteral("Text1(0)"), QStringLiteral("Reinforcement Thickness"), "0.000");
     extraLabel_ = Caption(this, "Reinforcement Thickness");
     extraLabel_->setObjectName(QStringLiteral("Label1(0)"));
     for (int i = 0; i < 3; ++i) {
         const char* names[] = {"KFlex", "SIFi", "SIFo"};
         coeffs_[i] =
-            ValueBox(this, QStringLiteral("Text1(%1)").arg(i + 1), QString::fromLatin1(names[i]), "");
+            TeeValueBox(this, QStringLiteral("Text1(%1)").arg(i + 1), QString::fromLatin1(names[i]), "");
     }
     active_ = new QCheckBox(QStringLiteral("Active"), this);
     active_->setObjectName(QStringLiteral("Check2"));
@@ -254,7 +254,7 @@ void FrmTee::KindChosen(int index)
 
 bool FrmTee::Refuse(const std::string& text)
 {
-    s_.prompter.Message(text, kTitle, common::Icon::Exclamation);
+    s_.prompter.Message(text, kTeeTitle, common::Icon::Exclamation);
     return false;
 }
 

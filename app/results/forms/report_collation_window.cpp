@@ -22,7 +22,7 @@ using ui::TwipsToPixels;
 
 namespace {
 
-QString Q(const std::string& bytes)
+QString ToQ(const std::string& bytes)
 {
     return ui::FromWindows1252(bytes);
 }
@@ -45,7 +45,7 @@ public:
         const QString text = currentText();
         clear();
         for (const std::string& n : lists_()) {
-            addItem(Q(n));
+            addItem(ToQ(n));
         }
         setEditText(text);
         QComboBox::showPopup();
@@ -55,7 +55,7 @@ private:
     std::function<std::vector<std::string>()> lists_;
 };
 
-QRect Twips(int x, int y, int w, int h)
+QRect CollationTwips(int x, int y, int w, int h)
 {
     return {TwipsToPixels(x), TwipsToPixels(y), TwipsToPixels(w), TwipsToPixels(h)};
 }
@@ -70,20 +70,20 @@ FrmPrintOut::FrmPrintOut(shell::Session& s, QWidget* mainWindow)
     setWindowTitle(QStringLiteral("Collate Report  - Output  Selection"));
     // Entries are padded by their width in the window's font, in twips.
     c_ = std::make_unique<results::Collation>(s, [this](const std::string& text) {
-        return ui::PixelsToTwips(fontMetrics().horizontalAdvance(Q(text)));
+        return ui::PixelsToTwips(fontMetrics().horizontalAdvance(ToQ(text)));
     });
     c_->chooser = [this](const std::vector<std::string>& files, bool definition) {
         return Choose(files, definition);
     };
 
     auto* typeFrame = new QGroupBox(QStringLiteral("Results Type"), this);
-    typeFrame->setGeometry(Twips(120, 60, 2400, 1300));
+    typeFrame->setGeometry(CollationTwips(120, 60, 2400, 1300));
     const char* frameCaptions[] = {"Standard Analysis", "Member Design", "Joint Design "};
     for (int i = 0; i < 3; ++i) {
         optRESTYPE[std::size_t(i)] = new QRadioButton(QString::fromLatin1(frameCaptions[i]), typeFrame);
-        optRESTYPE[std::size_t(i)]->setGeometry(Twips(100, 280 + i * 320, 2200, 300));
+        optRESTYPE[std::size_t(i)]->setGeometry(CollationTwips(100, 280 + i * 320, 2200, 300));
         Frame2[std::size_t(i)] = new QGroupBox(QString::fromLatin1(frameCaptions[i]), this);
-        Frame2[std::size_t(i)]->setGeometry(Twips(2600, 60, 4200, 1300));
+        Frame2[std::size_t(i)]->setGeometry(CollationTwips(2600, 60, 4200, 1300));
         connect(optRESTYPE[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { SelectFrame(i); });
     }
     const auto& kinds = results::CollationKinds();
@@ -92,29 +92,29 @@ FrmPrintOut::FrmPrintOut(shell::Session& s, QWidget* mainWindow)
         const int f = kinds[k].frame;
         auto* b = new QRadioButton(QString::fromLatin1(kinds[k].caption), Frame2[std::size_t(f)]);
         const int n = placed[std::size_t(f)]++;
-        b->setGeometry(Twips(100 + (n / 2) * 2000, 280 + (n % 2) * 400, 1950, 300));
+        b->setGeometry(CollationTwips(100 + (n / 2) * 2000, 280 + (n % 2) * 400, 1950, 300));
         kindButtons.push_back(b);
         connect(b, &QRadioButton::clicked, this, [this, k] { SelectKind(int(k)); });
     }
 
     auto* casesLabel = new QLabel(QStringLiteral("Existing Results Files"), this);
-    casesLabel->setGeometry(Twips(120, 1450, 4000, 280));
+    casesLabel->setGeometry(CollationTwips(120, 1450, 4000, 280));
     lstCASEREC = new QListWidget(this);
     lstCASEREC->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lstCASEREC->setGeometry(Twips(120, 1750, 6700, 2400));
+    lstCASEREC->setGeometry(CollationTwips(120, 1750, 6700, 2400));
     connect(lstCASEREC, &QListWidget::itemDoubleClicked, this, [this] { AddSelectedCases(); });
 
     FrameFiles = new QGroupBox(QStringLiteral("Sub-Case Results"), this);
-    FrameFiles->setGeometry(Twips(120, 1450, 6700, 2700));
+    FrameFiles->setGeometry(CollationTwips(120, 1450, 6700, 2700));
     // The chooser covers the case list while it waits.
     FrameFiles->setAutoFillBackground(true);
     File1 = new QListWidget(FrameFiles);
     File1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    File1->setGeometry(Twips(100, 280, 6500, 1900));
+    File1->setGeometry(CollationTwips(100, 280, 6500, 1900));
     Command6[0] = new QPushButton(QStringLiteral("Select"), FrameFiles);
     Command6[1] = new QPushButton(QStringLiteral("Select All"), FrameFiles);
-    Command6[0]->setGeometry(Twips(1200, 2250, 1500, 360));
-    Command6[1]->setGeometry(Twips(3600, 2250, 1500, 360));
+    Command6[0]->setGeometry(CollationTwips(1200, 2250, 1500, 360));
+    Command6[1]->setGeometry(CollationTwips(3600, 2250, 1500, 360));
     FrameFiles->hide();
     connect(Command6[0], &QPushButton::clicked, this, [this] { ChooseFiles(false); });
     connect(Command6[1], &QPushButton::clicked, this, [this] { ChooseFiles(true); });
@@ -123,12 +123,12 @@ FrmPrintOut::FrmPrintOut(shell::Session& s, QWidget* mainWindow)
     const char* addCaptions[] = {"Add to Print List", "Add Def'n Data", "Add Blank Sect", "Add Comment"};
     for (int i = 0; i < 4; ++i) {
         cmdADD[std::size_t(i)] = new QPushButton(QString::fromLatin1(addCaptions[i]), this);
-        cmdADD[std::size_t(i)]->setGeometry(Twips(6950, 1750 + i * 420, 1900, 380));
+        cmdADD[std::size_t(i)]->setGeometry(CollationTwips(6950, 1750 + i * 420, 1900, 380));
     }
     Command4[0] = new QPushButton(QStringLiteral("All Results to List"), this);
     Command4[1] = new QPushButton(QStringLiteral("Add All"), this);
-    Command4[0]->setGeometry(Twips(6950, 3430, 1900, 380));
-    Command4[1]->setGeometry(Twips(6950, 3850, 1900, 380));
+    Command4[0]->setGeometry(CollationTwips(6950, 3430, 1900, 380));
+    Command4[1]->setGeometry(CollationTwips(6950, 3850, 1900, 380));
     connect(cmdADD[0], &QPushButton::clicked, this, [this] { AddSelectedCases(); });
     connect(cmdADD[1], &QPushButton::clicked, this, [this] { AddDefinition(); });
     connect(cmdADD[2], &QPushButton::clicked, this, [this] { AddBlank(); });
@@ -137,26 +137,26 @@ FrmPrintOut::FrmPrintOut(shell::Session& s, QWidget* mainWindow)
     connect(Command4[1], &QPushButton::clicked, this, [this] { AddAll(true); });
 
     auto* headLabel = new QLabel(QStringLiteral("Section Description"), this);
-    headLabel->setGeometry(Twips(120, 4300, 2000, 280));
+    headLabel->setGeometry(CollationTwips(120, 4300, 2000, 280));
     txtHead = new QLineEdit(this);
-    txtHead->setGeometry(Twips(2150, 4270, 2500, 320));
+    txtHead->setGeometry(CollationTwips(2150, 4270, 2500, 320));
     chkSUB = new QCheckBox(QStringLiteral("Sub-Section"), this);
-    chkSUB->setGeometry(Twips(4800, 4300, 1500, 280));
+    chkSUB->setGeometry(CollationTwips(4800, 4300, 1500, 280));
     Label3 = new QLabel(this);
-    Label3->setGeometry(Twips(6400, 4300, 2500, 280));
+    Label3->setGeometry(CollationTwips(6400, 4300, 2500, 280));
 
     lstLCOMB = new QListWidget(this);
     lstLCOMB->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstLCOMB->setGeometry(Twips(120, 4700, 8300, 2800));
+    lstLCOMB->setGeometry(CollationTwips(120, 4700, 8300, 2800));
     connect(lstLCOMB, &QListWidget::currentRowChanged, this, [this](int row) {
         c_->selected = row;
-        Label3->setText(Q(c_->SectionLabel()));
+        Label3->setText(ToQ(c_->SectionLabel()));
     });
     connect(lstLCOMB, &QListWidget::itemDoubleClicked, this, [this] { Remove(); });
     cmdUpDwn[0] = new QPushButton(QString(QChar(0x25B2)), this);
     cmdUpDwn[1] = new QPushButton(QString(QChar(0x25BC)), this);
-    cmdUpDwn[0]->setGeometry(Twips(8500, 4700, 400, 400));
-    cmdUpDwn[1]->setGeometry(Twips(8500, 7100, 400, 400));
+    cmdUpDwn[0]->setGeometry(CollationTwips(8500, 4700, 400, 400));
+    cmdUpDwn[1]->setGeometry(CollationTwips(8500, 7100, 400, 400));
     connect(cmdUpDwn[0], &QPushButton::clicked, this, [this] { Move(true); });
     connect(cmdUpDwn[1], &QPushButton::clicked, this, [this] { Move(false); });
 
@@ -164,7 +164,7 @@ FrmPrintOut::FrmPrintOut(shell::Session& s, QWidget* mainWindow)
                                  "View Selected Data", "Sub"};
     for (int i = 0; i < 5; ++i) {
         cmdREM[std::size_t(i)] = new QPushButton(QString::fromLatin1(remCaptions[i]), this);
-        cmdREM[std::size_t(i)]->setGeometry(Twips(120 + i * 2300, 7600, 2250, 380));
+        cmdREM[std::size_t(i)]->setGeometry(CollationTwips(120 + i * 2300, 7600, 2250, 380));
     }
     connect(cmdREM[0], &QPushButton::clicked, this, [this] { Remove(); });
     connect(cmdREM[1], &QPushButton::clicked, this, [this] { Clear(); });
@@ -176,7 +176,7 @@ FrmPrintOut::FrmPrintOut(shell::Session& s, QWidget* mainWindow)
                                   "Print DC3 Contents List", "Delete List"};
     for (int i = 0; i < 5; ++i) {
         Command2[std::size_t(i)] = new QPushButton(QString::fromLatin1(listCaptions[i]), this);
-        Command2[std::size_t(i)]->setGeometry(Twips(120 + i * 2300, 8050, 2250, 380));
+        Command2[std::size_t(i)]->setGeometry(CollationTwips(120 + i * 2300, 8050, 2250, 380));
     }
     connect(Command2[0], &QPushButton::clicked, this, [this] { SaveList(); });
     connect(Command2[1], &QPushButton::clicked, this, [this] { OpenList(); });
@@ -185,23 +185,23 @@ FrmPrintOut::FrmPrintOut(shell::Session& s, QWidget* mainWindow)
     connect(Command2[4], &QPushButton::clicked, this, [this] { DeleteList(); });
 
     chkSubCase = new QCheckBox(QStringLiteral("Secondary Lists"), this);
-    chkSubCase->setGeometry(Twips(120, 8550, 1800, 300));
+    chkSubCase->setGeometry(CollationTwips(120, 8550, 1800, 300));
     Combo1 = new SecondaryCombo(this, [this] { return c_->SecondaryLists(); });
     Combo1->setEditable(true);
     Combo1->setEditText(QStringLiteral("-Second"));
     Combo1->setEnabled(false);
-    Combo1->setGeometry(Twips(2000, 8520, 2000, 340));
+    Combo1->setGeometry(CollationTwips(2000, 8520, 2000, 340));
     connect(chkSubCase, &QCheckBox::clicked, this, [this](bool on) { Combo1->setEnabled(on); });
     connect(Combo1->lineEdit(), &QLineEdit::editingFinished, this,
-            [this] { Combo1->setEditText(Q(results::Collation::SecondaryName(B(Combo1->currentText())))); });
+            [this] { Combo1->setEditText(ToQ(results::Collation::SecondaryName(B(Combo1->currentText())))); });
     Label4 = new QLabel(this);
-    Label4->setGeometry(Twips(4100, 8550, 2000, 300));
+    Label4->setGeometry(CollationTwips(4100, 8550, 2000, 300));
     Check1 = new QCheckBox(QStringLiteral("File Print"), this);
-    Check1->setGeometry(Twips(6200, 8550, 1200, 300));
+    Check1->setGeometry(CollationTwips(6200, 8550, 1200, 300));
     Command1 = new QPushButton(QStringLiteral("Print"), this);
-    Command1->setGeometry(Twips(120, 9000, 1700, 380));
+    Command1->setGeometry(CollationTwips(120, 9000, 1700, 380));
     Command3 = new QPushButton(QStringLiteral("&Close"), this);
-    Command3->setGeometry(Twips(9320, 9000, 2250, 380));
+    Command3->setGeometry(CollationTwips(9320, 9000, 2250, 380));
     connect(Command1, &QPushButton::clicked, this, [this] { Print(); });
     connect(Command3, &QPushButton::clicked, this, [this] { close(); });
     for (QPushButton* b : findChildren<QPushButton*>()) {
@@ -210,7 +210,7 @@ FrmPrintOut::FrmPrintOut(shell::Session& s, QWidget* mainWindow)
     setFixedSize(TwipsToPixels(11700), TwipsToPixels(9550));
 
     // Opening: "Individual Output", the model's list when it has one.
-    txtHead->setText(Q(c_->header));
+    txtHead->setText(ToQ(c_->header));
     optRESTYPE[0]->setChecked(true);
     for (QGroupBox* f : Frame2) {
         f->hide();
@@ -249,18 +249,18 @@ void FrmPrintOut::Push()
     const QSignalBlocker block(lstLCOMB);
     lstLCOMB->clear();
     for (const std::string& e : c_->entries) {
-        lstLCOMB->addItem(Q(e));
+        lstLCOMB->addItem(ToQ(e));
     }
     lstLCOMB->setCurrentRow(c_->selected);
     lstCASEREC->clear();
     for (const std::string& item : c_->Cases()) {
-        lstCASEREC->addItem(Q(item));
+        lstCASEREC->addItem(ToQ(item));
     }
-    txtHead->setText(Q(c_->header));
+    txtHead->setText(ToQ(c_->header));
     txtHead->setEnabled(c_->headerEnabled);
     chkSUB->setChecked(c_->subSection);
-    Label3->setText(Q(c_->SectionLabel()));
-    Label4->setText(Q(c_->listOpened));
+    Label3->setText(ToQ(c_->SectionLabel()));
+    Label4->setText(ToQ(c_->listOpened));
     const auto& kinds = results::CollationKinds();
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         if (&kinds[k] == &c_->Kind()) {
@@ -310,7 +310,7 @@ std::optional<std::vector<std::string>> FrmPrintOut::Choose(const std::vector<st
     }
     File1->clear();
     for (const std::string& f : files) {
-        File1->addItem(Q(f));
+        File1->addItem(ToQ(f));
     }
     FrameFiles->show();
     FrameFiles->raise();

@@ -20,7 +20,7 @@ namespace resultsforms {
 
 namespace {
 
-QString Q(const std::string& t)
+QString PlotQ(const std::string& t)
 {
     return QString::fromStdString(t);
 }
@@ -135,10 +135,10 @@ FrmURPLOT::FrmURPLOT(shell::Session& s, URPlotHooks hooks, QWidget* mainWindow)
         p.URPlotUpperLimit = 10;
     }
     if (p.URPlotLowerLimit > 0) {
-        txtLIMIT[0]->setText(Q(common::FormatSingle(p.URPlotLowerLimit, "#0.0##")));
+        txtLIMIT[0]->setText(PlotQ(common::FormatSingle(p.URPlotLowerLimit, "#0.0##")));
     }
     if (p.URPlotUpperLimit > 0) {
-        txtLIMIT[1]->setText(Q(common::FormatSingle(p.URPlotUpperLimit, "#0.0##")));
+        txtLIMIT[1]->setText(PlotQ(common::FormatSingle(p.URPlotUpperLimit, "#0.0##")));
     }
     chkURLIST[0]->setChecked(p.URPlotOptions[0] != 0);
     chkURLIST[1]->setChecked(p.URShowLabels != 0);
@@ -148,7 +148,7 @@ FrmURPLOT::FrmURPLOT(shell::Session& s, URPlotHooks hooks, QWidget* mainWindow)
     }
     GeoPropRule();
     chkURLIST[2]->setChecked(p.URPlotOptions[1] != 0);
-    txtSubCase->setText(Q(p.URSubCase));
+    txtSubCase->setText(PlotQ(p.URSubCase));
     chkURLIST[4]->setChecked(p.SubCasesOnly != 0);
     Check1->setChecked(hooks_.URContours != nullptr && *hooks_.URContours == 1);
     adjustSize();
@@ -179,7 +179,7 @@ void FrmURPLOT::FileClicked(QListWidgetItem* item)
         tag.erase(0, 1);
     }
     p.URSubCase = tag;
-    txtSubCase->setText(Q(tag));
+    txtSubCase->setText(PlotQ(tag));
     EndWait();
 }
 
@@ -275,13 +275,13 @@ void FrmURPLOT::Plot(int i)
     // The plain ratio file of the case and its sub-case files, names
     // matched without regard to case.
     const std::string c = std::to_string(v.ViewResultCase);
-    const QString plain = Q(s_.store.ModelName + ext + c);
-    const QString head = Q(s_.store.ModelName + ".");
-    const QString tail = Q(ext + c);
+    const QString plain = PlotQ(s_.store.ModelName + ext + c);
+    const QString head = PlotQ(s_.store.ModelName + ".");
+    const QString tail = PlotQ(ext + c);
     File1->clear();
     int subFiles = 0;
     const QStringList names =
-        QDir(Q(s_.store.ModelDir)).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+        QDir(PlotQ(s_.store.ModelDir)).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names) {
         const bool sub = name.size() >= head.size() + tail.size() &&
                          name.startsWith(head, Qt::CaseInsensitive) &&

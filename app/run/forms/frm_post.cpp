@@ -18,14 +18,14 @@ namespace runforms {
 
 namespace {
 
-constexpr Qt::WindowFlags kFixedTool =
+constexpr Qt::WindowFlags kPostFixedTool =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 constexpr const char* kTitle = "Post-Processing";
 
 }  // namespace
 
 FrmPOST::FrmPOST(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWindow)
-    : ui::KitDialog(mainWindow, kFixedTool), s_(s), ctx_(ctx), mainWindow_(mainWindow)
+    : ui::KitDialog(mainWindow, kPostFixedTool), s_(s), ctx_(ctx), mainWindow_(mainWindow)
 {
     setWindowTitle(QString::fromLatin1(kTitle));
     auto* top = new QVBoxLayout(this);

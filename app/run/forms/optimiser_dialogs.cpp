@@ -21,7 +21,7 @@ namespace runforms {
 
 namespace {
 
-constexpr Qt::WindowFlags kFixedTool = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+constexpr Qt::WindowFlags kOptimiserFixedTool = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
 QLabel* ResultLabel(QWidget* parent, const QString& name)
 {
@@ -58,7 +58,7 @@ std::array<QPushButton*, 3> Buttons(QWidget* parent, QBoxLayout* layout, const c
 }  // namespace
 
 FrmWAVEFRONT::FrmWAVEFRONT(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWindow)
-    : ui::KitDialog(mainWindow, kFixedTool), s_(s), ctx_(ctx)
+    : ui::KitDialog(mainWindow, kOptimiserFixedTool), s_(s), ctx_(ctx)
 {
     setWindowTitle(QStringLiteral("WaveFront Optimiser (Nodal Values)"));
     auto* top = new QVBoxLayout(this);
@@ -111,7 +111,7 @@ void FrmWAVEFRONT::Button(int index)
 }
 
 FrmBAND::FrmBAND(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWindow)
-    : ui::KitDialog(mainWindow, kFixedTool | Qt::WindowCloseButtonHint), s_(s), ctx_(ctx)
+    : ui::KitDialog(mainWindow, kOptimiserFixedTool | Qt::WindowCloseButtonHint), s_(s), ctx_(ctx)
 {
     setWindowTitle(QStringLiteral("Bandwidth Optimiser (Nodal Values)"));
     auto* top = new QVBoxLayout(this);

@@ -18,11 +18,11 @@ namespace runforms {
 
 namespace {
 
-constexpr Qt::WindowFlags kFixedTool = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+constexpr Qt::WindowFlags kOptionFixedTool = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
 }  // namespace
 
-FrmMATRIX::FrmMATRIX(shell::Session& s, QWidget* mainWindow) : ui::KitDialog(mainWindow, kFixedTool), s_(s)
+FrmMATRIX::FrmMATRIX(shell::Session& s, QWidget* mainWindow) : ui::KitDialog(mainWindow, kOptionFixedTool), s_(s)
 {
     setWindowTitle(QStringLiteral("Matrix Solution Options"));
     auto* top = new QVBoxLayout(this);
@@ -55,7 +55,7 @@ FrmMATRIX::FrmMATRIX(shell::Session& s, QWidget* mainWindow) : ui::KitDialog(mai
     ui::PlaceModalDialog(this, mainWindow);
 }
 
-FrmNONLIN1::FrmNONLIN1(shell::Session& s, QWidget* mainWindow) : ui::KitDialog(mainWindow, kFixedTool), s_(s)
+FrmNONLIN1::FrmNONLIN1(shell::Session& s, QWidget* mainWindow) : ui::KitDialog(mainWindow, kOptionFixedTool), s_(s)
 {
     const std::int32_t type = s.AnalysisType;
     const bool nonLinear = type == run::kNonLinear3D;

@@ -44,7 +44,7 @@ QString Indexed(const char* name, int i)
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
 }
 
-QPushButton* Button(QWidget* parent, const QString& objectName, const QString& caption)
+QPushButton* GroupButton(QWidget* parent, const QString& objectName, const QString& caption)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(objectName);
@@ -110,9 +110,9 @@ FrmGColor::FrmGColor(shell::Session& s, views::PickServices& x, QWidget* mainWin
         paletteRow->addWidget(palette_[std::size_t(i)]);
     }
     palette_[0]->setChecked(true);
-    QPushButton* get = Button(this, QStringLiteral("Command3(0)"), QStringLiteral("Get Pallete"));
-    QPushButton* save = Button(this, QStringLiteral("Command3(1)"), QStringLiteral("Save Pallete"));
-    QPushButton* change = Button(this, QStringLiteral("Command1"), QStringLiteral("Change Pallet Color"));
+    QPushButton* get = GroupButton(this, QStringLiteral("Command3(0)"), QStringLiteral("Get Pallete"));
+    QPushButton* save = GroupButton(this, QStringLiteral("Command3(1)"), QStringLiteral("Save Pallete"));
+    QPushButton* change = GroupButton(this, QStringLiteral("Command1"), QStringLiteral("Change Pallet Color"));
     paletteRow->addWidget(get);
     paletteRow->addWidget(save);
     paletteRow->addWidget(change);
@@ -185,7 +185,7 @@ FrmGColor::FrmGColor(shell::Session& s, views::PickServices& x, QWidget* mainWin
                                                     {6, "Display Grp"},
                                                     {0, "Close"}};
     for (const auto& [index, caption] : kButtons) {
-        QPushButton* b = Button(this, Indexed("Command2", index), QString::fromLatin1(caption));
+        QPushButton* b = GroupButton(this, Indexed("Command2", index), QString::fromLatin1(caption));
         buttons->addWidget(b);
         if (index == 4) {
             geomCodes_ = new QCheckBox(QStringLiteral("Use Geom Codes"), this);
@@ -380,8 +380,8 @@ FrmGroupAtt::FrmGroupAtt(shell::Session& s, QWidget* mainWindow)
         top->addWidget(kinds_[std::size_t(i)]);
     }
     kinds_[0]->setChecked(true);
-    QPushButton* add = Button(this, QStringLiteral("Command1(0)"), QStringLiteral("Add to Act Group"));
-    QPushButton* close = Button(this, QStringLiteral("Command1(1)"), QStringLiteral("Close"));
+    QPushButton* add = GroupButton(this, QStringLiteral("Command1(0)"), QStringLiteral("Add to Act Group"));
+    QPushButton* close = GroupButton(this, QStringLiteral("Command1(1)"), QStringLiteral("Close"));
     top->addWidget(add);
     top->addWidget(close);
     Connect(add, [this] { AddToGroup(); });

@@ -65,7 +65,7 @@ QPushButton* NewButton(QWidget* parent, const char* caption, const QString& name
 }
 
 // A control name of a control array, "txtSCALE(3)".
-QString Indexed(const char* name, int i)
+QString IndexedSetting(const char* name, int i)
 {
     return QString::fromStdString(shell::Indexed(name, i));
 }
@@ -83,7 +83,7 @@ FrmSCALE::FrmSCALE(shell::Session& s, draw::Graphics& g, QWidget* mainWindow)
     const char* names[] = {"Displacements", "Axial Force", "Torsion",          "Shear Force",
                            "Moments",       "Stress",      "Number of Points", "ETable X"};
     for (int i = 0; i < 8; ++i) {
-        scale_[std::size_t(i)] = NewBox(this, Indexed("txtSCALE", i), ScaleKeys);
+        scale_[std::size_t(i)] = NewBox(this, IndexedSetting("txtSCALE", i), ScaleKeys);
     }
     geom_ = NewCheck(this, "Geom", QStringLiteral("chkGEOM"));
     auto* dnf = NewButton(this, "DNF", QStringLiteral("Command2"));
@@ -91,7 +91,7 @@ FrmSCALE::FrmSCALE(shell::Session& s, draw::Graphics& g, QWidget* mainWindow)
                             "Show Magnitudes", "Shear = Axial",       "Engineer's Units ",
                             "Torsion = Mom't"};
     for (int i = 0; i < 7; ++i) {
-        check_[std::size_t(i)] = NewCheck(this, checks[i], Indexed("Check1", i));
+        check_[std::size_t(i)] = NewCheck(this, checks[i], IndexedSetting("Check1", i));
     }
     node_ = NewBox(this, QStringLiteral("txtRelN"), model::KeyFilterInteger);
     auto* axes = new QGroupBox(this);
@@ -99,11 +99,11 @@ FrmSCALE::FrmSCALE(shell::Session& s, draw::Graphics& g, QWidget* mainWindow)
     const char* axisNames[] = {"Both", "Major", "Minor"};
     for (int i = 0; i < 3; ++i) {
         axis_[std::size_t(i)] = new QRadioButton(QString::fromLatin1(axisNames[i]), axes);
-        axis_[std::size_t(i)]->setObjectName(Indexed("Option1", i));
+        axis_[std::size_t(i)]->setObjectName(IndexedSetting("Option1", i));
         axesLayout->addWidget(axis_[std::size_t(i)]);
     }
-    auto* close = NewButton(this, "Close", Indexed("Command1", 0));
-    auto* ok = NewButton(this, "OK(Refresh)", Indexed("Command1", 1));
+    auto* close = NewButton(this, "Close", IndexedSetting("Command1", 0));
+    auto* ok = NewButton(this, "OK(Refresh)", IndexedSetting("Command1", 1));
 
     int row = 0;
     grid->addWidget(new QLabel(QString::fromLatin1(names[0]), this), row, 0);
@@ -257,7 +257,7 @@ FrmContour::FrmContour(shell::Session& s, draw::Graphics& g, std::function<void(
     setObjectName(QStringLiteral("frmContour"));
     setWindowTitle(QStringLiteral("Contour Settings"));
     for (int i = 0; i < 3; ++i) {
-        box_[std::size_t(i)] = NewBox(this, Indexed("txtSCALE", i), ScaleKeys);
+        box_[std::size_t(i)] = NewBox(this, IndexedSetting("txtSCALE", i), ScaleKeys);
     }
     const char* checks[] = {"Auto-Scale",
                             "Deflection Contours",
@@ -268,7 +268,7 @@ FrmContour::FrmContour(shell::Session& s, draw::Graphics& g, std::function<void(
                             "Offset Limits",
                             "Shell Force Contours"};
     for (int i = 0; i < 8; ++i) {
-        check_[std::size_t(i)] = NewCheck(this, checks[i], Indexed("Check1", i));
+        check_[std::size_t(i)] = NewCheck(this, checks[i], IndexedSetting("Check1", i));
     }
     check_[4]->setEnabled(false);
     beam_ = NewCheck(this, "Beam Stress Contours", QStringLiteral("Check2"));
@@ -280,11 +280,11 @@ FrmContour::FrmContour(shell::Session& s, draw::Graphics& g, std::function<void(
     const char* surfaces[] = {"Top", "Bottom", "Mid"};
     for (int i = 0; i < 3; ++i) {
         surface_[std::size_t(i)] = new QRadioButton(QString::fromLatin1(surfaces[i]), shell);
-        surface_[std::size_t(i)]->setObjectName(Indexed("Option1", i));
+        surface_[std::size_t(i)]->setObjectName(IndexedSetting("Option1", i));
         shellLayout->addWidget(surface_[std::size_t(i)]);
     }
-    auto* close = NewButton(this, "Close", Indexed("Command1", 0));
-    auto* ok = NewButton(this, "OK(Refresh)", Indexed("Command1", 1));
+    auto* close = NewButton(this, "Close", IndexedSetting("Command1", 0));
+    auto* ok = NewButton(this, "OK(Refresh)", IndexedSetting("Command1", 1));
 
     auto* grid = new QGridLayout(this);
     int row = 0;
@@ -454,7 +454,7 @@ FrmEntLab::FrmEntLab(shell::Session& s, QWidget* mainWindow)
     auto* layout = new QVBoxLayout(this);
     const char* design[] = {"Ly ", "Ky", "Lz", "Kz", "Llb", "", ""};
     for (int i = 0; i < 7; ++i) {
-        QCheckBox* b = NewCheck(this, design[i], Indexed("Check1", i));
+        QCheckBox* b = NewCheck(this, design[i], IndexedSetting("Check1", i));
         box_[std::size_t(i)] = b;
         if (i == 3) {
             // "Prefix Property Code" stands indented under "Property Desig.".
