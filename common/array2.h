@@ -35,6 +35,9 @@ public:
         return data_[std::size_t(i - lo_)];
     }
     bool InRange(int i) const { return i >= lo_ && i <= hi_; }
+    // The value at i, or `outside` for an index beyond the bounds (a code
+    // outside a table reads as never set).
+    T At(int i, T outside = T{}) const { return InRange(i) ? (*this)[i] : outside; }
     int Lo() const { return lo_; }
     int Hi() const { return hi_; }
     bool Empty() const { return data_.empty(); }
@@ -75,6 +78,8 @@ public:
         return data_[Index(i, j)];
     }
     bool InRange(int i, int j) const { return i >= lo1_ && i <= hi1_ && j >= lo2_ && j <= hi2_; }
+    // The value at (i, j), or `outside` for indices beyond the bounds.
+    T At(int i, int j, T outside = T{}) const { return InRange(i, j) ? (*this)(i, j) : outside; }
 
     int Lo1() const { return lo1_; }
     int Hi1() const { return hi1_; }

@@ -43,6 +43,13 @@ class Session;
 
 namespace draw {
 
+// A stored colour (red + 256 x green + 65536 x blue) as the drawing surfaces
+// take it.
+inline gfx::Colour DeviceColour(shell::Colour c)
+{
+    return gfx::Colour(std::uint32_t(c) & 0xFFFFFFu);
+}
+
 // A picture of a view window kept in memory: 32-bit ARGB pixels, row by row.
 // An empty one stands for the live picture of the view.
 struct ViewImage {

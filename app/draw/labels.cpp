@@ -17,16 +17,6 @@ namespace draw {
 
 namespace {
 
-gfx::Colour TextColourOf(shell::Colour c)
-{
-    return gfx::Colour(std::uint32_t(c) & 0xFFFFFFu);
-}
-
-std::string Num(int v)
-{
-    return std::to_string(v);
-}
-
 // Leading blanks of a stored text dropped.
 std::string LeftTrimmed(const std::string& s)
 {
@@ -96,14 +86,14 @@ void Graphics::DrawNodeLabels(std::int16_t from, std::int16_t to, std::int16_t s
         return;
     }
     const shell::ColourScheme& cs = s.colours;
-    DrawDC->SetTextColour(TextColourOf(from == to ? cs.NodeLabelColour : cs.NodeColour));
+    DrawDC->SetTextColour(DeviceColour(from == to ? cs.NodeLabelColour : cs.NodeColour));
     const std::int16_t active = s.viewShared.ActEGroup[1];
     ForRange(from, to, step, [&](int n) {
         if (!st.NodeVisible.InRange(n) || st.NodeVisible[n] == 0 ||
             !(active < 1 || st.NodeGroup[n] == active)) {
             return;
         }
-        LabelText(DeformedPoint(n, 1), "N" + Num(n), false);
+        LabelText(DeformedPoint(n, 1), "N" + std::to_string(n), false);
     });
     CloseLabelPass(mode);
 }
@@ -115,9 +105,9 @@ void Graphics::DrawElementLabels(std::int16_t kind, std::int16_t from, std::int1
         return;
     }
     const shell::ColourScheme& cs = s.colours;
-    DrawDC->SetTextColour(TextColourOf(kind == 1 ? cs.TextColour : cs.LabelColour));
+    DrawDC->SetTextColour(DeviceColour(kind == 1 ? cs.TextColour : cs.LabelColour));
     if (mode == 1) {
-        DrawDC->SetTextColour(TextColourOf(cs.HighlightColour));
+        DrawDC->SetTextColour(DeviceColour(cs.HighlightColour));
     }
     const std::int16_t active = s.viewShared.ActEGroup[0];
     const std::int16_t labelKind = View().ElementLabelKind;
@@ -156,13 +146,13 @@ void Graphics::DrawElementLabels(std::int16_t kind, std::int16_t from, std::int1
         switch (labelKind) {
             case 1:
             case 4:
-                text = (kind == 1 ? "E" : "S") + Num(e);
+                text = (kind == 1 ? "E" : "S") + std::to_string(e);
                 break;
             case 2:
-                text = "P" + Num(kind == 1 ? st.ElemGeom[e] : st.CoupleProp[e]);
+                text = "P" + std::to_string(kind == 1 ? st.ElemGeom[e] : st.CoupleProp[e]);
                 break;
             case 3:
-                text = kind == 1 ? "M" + Num(st.ElemMat[e]) : "R" + Num(st.CoupleF1[e]);
+                text = kind == 1 ? "M" + std::to_string(st.ElemMat[e]) : "R" + std::to_string(st.CoupleF1[e]);
                 break;
             case 5:
                 if (kind == 1) {
@@ -180,7 +170,7 @@ void Graphics::DrawElementLabels(std::int16_t kind, std::int16_t from, std::int1
 std::string Graphics::EntityLabel(std::int16_t e, const model::Vec3& at)
 {
     const shell::ColourScheme& cs = s.colours;
-    DrawDC->SetTextColour(TextColourOf(cs.LabelTextColour));
+    DrawDC->SetTextColour(DeviceColour(cs.LabelTextColour));
     const auto flag = [&](int i) { return st.view.EntityLabelFlags[i] == 1; };
     std::string upper, lower;
     const int g = st.ElemGeom[e];
@@ -252,7 +242,7 @@ std::string Graphics::EntityLabel(std::int16_t e, const model::Vec3& at)
         return {};
     }
     if (flag(0)) {
-        return st.ElemGroup[e] >= 1 ? "G" + Num(st.ElemGroup[e]) : std::string();
+        return st.ElemGroup[e] >= 1 ? "G" + std::to_string(st.ElemGroup[e]) : std::string();
     }
     if (flag(1)) {
         if (!st.GeomKind.InRange(g)) {
@@ -263,9 +253,9 @@ std::string Graphics::EntityLabel(std::int16_t e, const model::Vec3& at)
             text += common::FormatSingle(st.GeomOD[g], "#0.0### ") +
                     common::FormatSingle(st.GeomWall[g], "0.####");
         } else {
-            text += Num(st.GeomDesig[g]);
+            text += std::to_string(st.GeomDesig[g]);
         }
-        return flag(3) ? Num(g) + "-" + text : text;
+        return flag(3) ? std::to_string(g) + "-" + text : text;
     }
     if (flag(2)) {
         const int m = st.ElemMat[e];
@@ -273,7 +263,7 @@ std::string Graphics::EntityLabel(std::int16_t e, const model::Vec3& at)
             return {};
         }
         const std::string name = LeftTrimmed(st.MatName[m]);
-        return flag(3) ? Num(m) + "-" + name : name;
+        return flag(3) ? std::to_string(m) + "-" + name : name;
     }
     if (flag(4)) {
         if (st.ElemHasPipeParams[e] == 0) {
@@ -294,7 +284,7 @@ std::string Graphics::EntityLabel(std::int16_t e, const model::Vec3& at)
         return "Flex" + common::FormatSingle(rec->KFlex, "0.0##");
     }
     if (flag(5) && st.ElemCon[e] > 0) {
-        return "C" + Num(st.ElemCon[e]);
+        return "C" + std::to_string(st.ElemCon[e]);
     }
     return {};
 }
@@ -305,7 +295,7 @@ void Graphics::DrawCoupleLabels(std::int16_t from, std::int16_t to, std::int16_t
         return;
     }
     const shell::ColourScheme& cs = s.colours;
-    DrawDC->SetTextColour(TextColourOf(mode == 1 ? cs.HighlightColour : cs.LabelColour));
+    DrawDC->SetTextColour(DeviceColour(mode == 1 ? cs.HighlightColour : cs.LabelColour));
     const std::int16_t active = s.viewShared.ActEGroup[0];
     const std::int16_t labelKind = View().ElementLabelKind;
     ForRange(from, to, step, [&](int c) {
@@ -324,18 +314,18 @@ void Graphics::DrawCoupleLabels(std::int16_t from, std::int16_t to, std::int16_t
         switch (labelKind) {
             case 1:
             case 4:
-                text = "S" + Num(c);
+                text = "S" + std::to_string(c);
                 break;
             case 2:
-                text = "P" + Num(st.CoupleProp[c]);
+                text = "P" + std::to_string(st.CoupleProp[c]);
                 break;
             case 3:
-                text = "R" + Num(st.CoupleF1[c]);
+                text = "R" + std::to_string(st.CoupleF1[c]);
                 break;
             case 5:
                 if (s.TaskMode != shell::kTaskLoadDefinition && s.TaskMode != shell::kTaskDesignParameters &&
                     st.view.EntityLabelFlags[0] == 1 && st.CoupleGroup[c] > 0) {
-                    text = "G" + Num(st.CoupleGroup[c]);
+                    text = "G" + std::to_string(st.CoupleGroup[c]);
                 }
                 break;
             default:
@@ -369,9 +359,9 @@ void Graphics::DrawElementCentreLabel(std::int16_t e, std::int16_t mode)
         }
     }
     if (valid) {
-        const std::string text = labelKind == 2   ? "P" + Num(st.ElemGeom[e])
-                                 : labelKind == 3 ? "M" + Num(st.ElemMat[e])
-                                                  : "E" + Num(e);
+        const std::string text = labelKind == 2   ? "P" + std::to_string(st.ElemGeom[e])
+                                 : labelKind == 3 ? "M" + std::to_string(st.ElemMat[e])
+                                                  : "E" + std::to_string(e);
         LabelText(at, text, false);
     }
     CloseLabelPass(mode);

@@ -26,11 +26,6 @@ constexpr const char* kCaptionPrompt =
     "caption "
     "prompt";
 
-std::string PrintNum(int v)
-{
-    return std::to_string(v);
-}
-
 std::string F(float v, std::string_view pattern)
 {
     return common::FormatSingle(v, pattern);
@@ -103,7 +98,7 @@ std::string Graphics::LegendLine()
     } else if (v.ViewPlotItem == 4) {
         scale = "% Total Strain Sc" + F(factor(5), "###0.0");
     } else if (v.ViewPlotItem > 4) {
-        scale = "ETableX X=" + PrintNum(st.view.ETableNumber);
+        scale = "ETableX X=" + std::to_string(st.view.ETableNumber);
     }
     const float divisor = st.view.LabelUnitDivisor;
     const std::string max = "  Max =";
@@ -116,13 +111,13 @@ std::string Graphics::LegendLine()
         if (!lg.ResultCodeText.empty()) {
             line += lg.ResultCodeText;
         }
-        return line + " : Max =" + F(results.PlotMaxValue, "#0.0##") + "(E" + PrintNum(results.PlotMaxLabel) +
-               " RC" + PrintNum(lg.VectorPlotOptions[0]) + ") PlotRange=" + F(lg.URPlotLowerLimit, "#0.0##") +
+        return line + " : Max =" + F(results.PlotMaxValue, "#0.0##") + "(E" + std::to_string(results.PlotMaxLabel) +
+               " RC" + std::to_string(lg.VectorPlotOptions[0]) + ") PlotRange=" + F(lg.URPlotLowerLimit, "#0.0##") +
                "-" + F(lg.URPlotUpperLimit, "#0.0##");
     }
     // The maximum and its item; "n/a" alone when the redraw met no item.
     const auto maxAt = [&](float value, const char* at) {
-        return results.PlotMaxMet() ? F(value, LabelFormat) + at + PrintNum(results.PlotMaxLabel) : "n/a";
+        return results.PlotMaxMet() ? F(value, LabelFormat) + at + std::to_string(results.PlotMaxLabel) : "n/a";
     };
     if (kind >= 1 && kind <= 6) {
         return scale + max + maxAt(results.PlotMaxValue / divisor, " in Elem ");
@@ -137,12 +132,12 @@ std::string Graphics::LegendLine()
         if (lg.ModePlotKind != 0) {
             const float w = f * 6.283f;
             return "Buckling Load Factor =" + model::FormatRight(w * w, "####0.0##", 9) + " in Mode " +
-                   PrintNum(results.PlotMaxLabel);
+                   std::to_string(results.PlotMaxLabel);
         }
         // A mode of no frequency has no period: it is left out.
         const std::string period = f != 0 ? "(" + model::FormatRight(1 / f, "####0.0##", 9) + " Secs)" : "";
         return "Freq =" + model::FormatRight(f, "####0.0##", 9) + "Hz " + period + " in Mode " +
-               PrintNum(results.PlotMaxLabel);
+               std::to_string(results.PlotMaxLabel);
     }
     if (kind == 11 || kind == 12) {
         return scale + max + maxAt(results.PlotMaxValue / divisor, kind == 11 ? " in Couple " : " at Node ");
@@ -171,7 +166,7 @@ std::string Graphics::LegendLine()
         // Both cases read "Max =", the first one although its value is the
         // minimum; an element is named only when the plot met one.
         const auto element = [](double label) {
-            return label >= 1 && label <= 32767 ? " (E" + PrintNum(int(label)) + ")" : std::string();
+            return label >= 1 && label <= 32767 ? " (E" + std::to_string(int(label)) + ")" : std::string();
         };
         if (!results.ContourRangeMet()) {
             line += "   Max =n/a";
@@ -187,13 +182,13 @@ std::string Graphics::LegendLine()
                 line += " Ave";
             }
             if (lg.ResultAS >= 0) {
-                line += " AS" + PrintNum(lg.ResultAS) + " " + PrintNum(lg.ResultAS2) + "-" + PrintNum(lg.ResultAS3);
+                line += " AS" + std::to_string(lg.ResultAS) + " " + std::to_string(lg.ResultAS2) + "-" + std::to_string(lg.ResultAS3);
             }
             if (lg.ResultGSh == 1) {
                 line += " GSh";
             }
             if (lg.ResultCS >= 0) {
-                line += " CS" + PrintNum(lg.ResultCS);
+                line += " CS" + std::to_string(lg.ResultCS);
             }
         }
         return line;
@@ -316,34 +311,34 @@ void Graphics::PrintTitleBlock()
         param("Clip Plane Active");
     }
     if (v.ViewGeomFilter != 0) {
-        param("Geometric Property Code : " + PrintNum(v.ViewGeomFilter));
+        param("Geometric Property Code : " + std::to_string(v.ViewGeomFilter));
     }
     if (v.ViewMatFilter != 0) {
-        param("Material Property Code : " + PrintNum(v.ViewMatFilter));
+        param("Material Property Code : " + std::to_string(v.ViewMatFilter));
     }
     bool groups = false;
     if (v.ViewElemGroup != 0) {
-        param("Element Group: " + PrintNum(v.ViewElemGroup));
+        param("Element Group: " + std::to_string(v.ViewElemGroup));
         groups = true;
     }
     if (v.ViewNodeGroup != 0) {
-        param("Node Group: " + PrintNum(v.ViewNodeGroup));
+        param("Node Group: " + std::to_string(v.ViewNodeGroup));
         groups = true;
     }
     const auto& active = s.viewShared.ActEGroup;
     if (active[0] != 0 || active[1] != 0) {
         std::string text = "ActGrp:";
         if (active[0] != 0) {
-            text += " E" + PrintNum(active[0]);
+            text += " E" + std::to_string(active[0]);
         }
         if (active[1] != 0) {
-            text += " N" + PrintNum(active[1]);
+            text += " N" + std::to_string(active[1]);
         }
         param(text);
         groups = true;
     }
     if (groups) {
-        param("Group Set: " + PrintNum(s.CurGroupSet));
+        param("Group Set: " + std::to_string(s.CurGroupSet));
     }
 }
 

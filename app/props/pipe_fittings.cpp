@@ -21,12 +21,6 @@ bool ElementInModel(const model::ModelStore& st, std::int32_t e)
     return e >= 1 && e <= st.ElementCount && st.ElemNode1.InRange(e);
 }
 
-template <typename T>
-T At(const common::Array1<T>& a, int i)
-{
-    return a.InRange(i) ? a[i] : T{};
-}
-
 }  // namespace
 
 std::optional<model::PipeParamRecord> EvaluateBend(const BendInput& in)
@@ -115,11 +109,11 @@ std::optional<BendInput> ElementBendInput(const model::ModelStore& st, std::int3
         return std::nullopt;
     }
     BendInput in;
-    const int g = At(st.ElemGeom, e);
-    const int m = At(st.ElemMat, e);
-    in.Wall = At(st.GeomWall, g);
-    in.OD = At(st.GeomOD, g);
-    in.Modulus = At(st.MatE, m);
+    const int g = st.ElemGeom.At(e);
+    const int m = st.ElemMat.At(e);
+    in.Wall = st.GeomWall.At(g);
+    in.OD = st.GeomOD.At(g);
+    in.Modulus = st.MatE.At(m);
     return in;
 }
 
@@ -128,11 +122,11 @@ float DefaultBendRadius(const model::ModelStore& st, std::int32_t e, bool longRa
     if (!ElementInModel(st, e)) {
         return 0;
     }
-    const float own = At(st.ElemBendRadius, e);
+    const float own = st.ElemBendRadius.At(e);
     if (own != 0) {
         return own;
     }
-    const float d = At(st.GeomOD, At(st.ElemGeom, e));
+    const float d = st.GeomOD.At(st.ElemGeom.At(e));
     return longRadius ? 1.5f * d : d;
 }
 

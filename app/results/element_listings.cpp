@@ -18,17 +18,6 @@ constexpr const char* kExponent = "0.000E+00";
 constexpr const char* kEngineers = "#####0.00";
 constexpr const char* kCoordinate = "###0.0000";
 
-template <class T>
-T At(const common::Array1<T>& a, int i)
-{
-    return a.InRange(i) ? a[i] : T{};
-}
-template <class T>
-T At(const common::Array2<T>& a, int i, int j)
-{
-    return a.InRange(i, j) ? a(i, j) : T{};
-}
-
 std::string Right(float v, const char* pattern, int width)
 {
     return model::FormatRight(v, pattern, std::int16_t(width));
@@ -47,17 +36,17 @@ bool IsLineElement(const model::ModelStore& s, std::int32_t e)
 
 bool IsBend(const model::ModelStore& s, std::int32_t e)
 {
-    const std::int16_t t = At(s.BeamType, e);
+    const std::int16_t t = s.BeamType.At(e);
     return t == 2 || t == 3;
 }
 
 // An FE element with a node list that the results file can hold.
 bool IsFeElement(const model::ModelStore& s, std::int32_t e)
 {
-    if (e < 1 || e > s.ElementCount || At(s.ElemType, e) < 30) {
+    if (e < 1 || e > s.ElementCount || s.ElemType.At(e) < 30) {
         return false;
     }
-    const std::int16_t count = At(s.ElemNodeCount, e);
+    const std::int16_t count = s.ElemNodeCount.At(e);
     return count >= 1 && count <= 10;
 }
 
@@ -73,8 +62,8 @@ int PositionOf(const model::ModelStore& s, std::int32_t e, std::int16_t n)
     if (n == 0) {
         return 0;
     }
-    for (int p = 1; p <= At(s.ElemNodeCount, e); ++p) {
-        if (At(s.ElemNodes, p, e) == n) {
+    for (int p = 1; p <= s.ElemNodeCount.At(e); ++p) {
+        if (s.ElemNodes.At(p, e) == n) {
             found = p;
         }
     }
@@ -91,7 +80,7 @@ std::vector<int> Positions(const model::ModelStore& s, std::int32_t e, std::int1
         }
         return ps;
     }
-    for (int p = 1; p <= At(s.ElemNodeCount, e); ++p) {
+    for (int p = 1; p <= s.ElemNodeCount.At(e); ++p) {
         ps.push_back(p);
     }
     return ps;
@@ -99,7 +88,7 @@ std::vector<int> Positions(const model::ModelStore& s, std::int32_t e, std::int1
 
 FeStresses ReadStresses(const ListingInput& in, std::int32_t e)
 {
-    return in.file.GetFeElementStresses(e, At(in.store.ElemNodeCount, e), At(in.store.ElemType, e));
+    return in.file.GetFeElementStresses(e, in.store.ElemNodeCount.At(e), in.store.ElemType.At(e));
 }
 
 // The stress factor of the FE and beam stress listings: N/m^2 to N/mm^2, or
@@ -163,7 +152,7 @@ std::string Coordinates(const model::ModelStore& s, std::int16_t n)
 {
     std::string t;
     for (int k = 1; k <= 3; ++k) {
-        t += Right(At(s.NodeLocal, k, n), kCoordinate, 9);
+        t += Right(s.NodeLocal.At(k, n), kCoordinate, 9);
     }
     return t;
 }
@@ -172,7 +161,7 @@ std::string Coordinates(const model::ModelStore& s, std::int16_t n)
 // geometric code.
 float SectionModulus(const model::ModelStore& s, std::int32_t e)
 {
-    const float t = At(s.GeomArea, At(s.ElemGeom, e));
+    const float t = s.GeomArea.At(s.ElemGeom.At(e));
     return t * t / 6.0f;
 }
 
@@ -230,7 +219,7 @@ std::vector<std::string> ListStationForces(model::ModelStore& store, const Listi
 std::vector<std::string> ListBeamStresses(model::ModelStore& store, const ListingInput& in, std::int16_t e,
                                           int locations, bool allPoints)
 {
-    if (!IsLineElement(store, e) || At(store.ElemGeom, e) == -1) {
+    if (!IsLineElement(store, e) || store.ElemGeom.At(e) == -1) {
         return {};
     }
     StationValues sv(store, in.file);
@@ -241,9 +230,9 @@ std::vector<std::string> ListBeamStresses(model::ModelStore& store, const Listin
     }
     const float f = StressFactor(in);
     const char* form = ValueForm(in);
-    const std::int16_t code = At(store.ElemGeom, e);
-    const bool tube = At(store.GeomOD, code) != 0;
-    const float yield = At(store.MatYield, At(store.ElemMat, e));
+    const std::int16_t code = store.ElemGeom.At(e);
+    const bool tube = store.GeomOD.At(code) != 0;
+    const float yield = store.MatYield.At(store.ElemMat.At(e));
     const char* ratioForm = "###0.0###";
 
     std::vector<std::string> lines;
@@ -336,7 +325,7 @@ std::vector<std::string> ListFeStresses(const ListingInput& in, std::int16_t e, 
     std::vector<std::string> lines;
     bool first = true;
     for (const int p : positions) {
-        const std::string prefix = ElementField(e, first) + Right(At(s.ElemNodes, p, e), "####", 6);
+        const std::string prefix = ElementField(e, first) + Right(s.ElemNodes.At(p, e), "####", 6);
         first = false;
         const auto& s1 = st.Surface1[std::size_t(p)];
         if (IsShell(type)) {
@@ -373,7 +362,7 @@ std::vector<std::string> ListPlateForces(const ListingInput& in, std::int16_t e,
             Right(m.Mx, kExponent, 11) + Right(m.My, kExponent, 11) + Right(m.Mxy, kExponent, 11);
         const DesignMoments top = WoodArmerNode(m, 0);
         const DesignMoments bottom = WoodArmerNode(m, 1);
-        lines.push_back(ElementField(e, first) + Right(At(s.ElemNodes, p, e), "####", 6) + Blanks(10) + "T " +
+        lines.push_back(ElementField(e, first) + Right(s.ElemNodes.At(p, e), "####", 6) + Blanks(10) + "T " +
                         moments + Right(top.Mx, kExponent, 11) + Right(top.My, kExponent, 11) + " " +
                         CaseField(in.resultCase));
         lines.push_back(Blanks(22) + "B " + moments + Right(bottom.Mx, kExponent, 11) +
@@ -468,7 +457,7 @@ std::vector<std::string> ListPlateMoments(model::ModelStore& store, const Listin
     store.ElemMark = common::Array1<std::int16_t>(0, nodes);
 
     const std::int16_t eg = p.elementGroup, ng = p.nodeGroup;
-    auto inGroup = [&](int e) { return eg > 0 && At(store.ElemGroup, e) == eg && IsFeElement(store, e); };
+    auto inGroup = [&](int e) { return eg > 0 && store.ElemGroup.At(e) == eg && IsFeElement(store, e); };
     std::array<float, 4> hi{0, -1000000.0f, -1000000.0f, -1000000.0f};
     std::array<float, 4> lo{0, 1000000.0f, 1000000.0f, 1000000.0f};
     int count = 0;
@@ -477,14 +466,14 @@ std::vector<std::string> ListPlateMoments(model::ModelStore& store, const Listin
             continue;
         }
         for (int j = 1; j <= store.ElemNodeCount[e]; ++j) {
-            const std::int16_t n = At(store.ElemNodes, j, e);
-            if (n < 1 || n > nodes || store.NodeMark[n] != 0 || ng <= 0 || At(store.NodeGroup, n) != ng) {
+            const std::int16_t n = store.ElemNodes.At(j, e);
+            if (n < 1 || n > nodes || store.NodeMark[n] != 0 || ng <= 0 || store.NodeGroup.At(n) != ng) {
                 continue;
             }
             store.NodeMark[n] = 1;
             store.ElemMark[++count] = n;
             for (int k = 1; k <= 3; ++k) {
-                const float c = At(store.NodeLocal, k, n);
+                const float c = store.NodeLocal.At(k, n);
                 hi[std::size_t(k)] = std::max(hi[std::size_t(k)], c);
                 lo[std::size_t(k)] = std::min(lo[std::size_t(k)], c);
             }
@@ -494,7 +483,7 @@ std::vector<std::string> ListPlateMoments(model::ModelStore& store, const Listin
 
     // Comb sort, ascending along the axis; equal coordinates keep the order
     // the passes leave them in.
-    auto key = [&](int i) { return At(store.NodeLocal, axis, store.ElemMark[i]); };
+    auto key = [&](int i) { return store.NodeLocal.At(axis, store.ElemMark[i]); };
     if (count > 1) {
         int gap = count;
         for (;;) {
@@ -524,7 +513,7 @@ std::vector<std::string> ListPlateMoments(model::ModelStore& store, const Listin
                 continue;
             }
             for (int j = 1; j <= store.ElemNodeCount[e] && !taken; ++j) {
-                if (At(store.ElemNodes, j, e) != n) {
+                if (store.ElemNodes.At(j, e) != n) {
                     continue;
                 }
                 const std::optional<std::string> line =

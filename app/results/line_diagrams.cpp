@@ -20,11 +20,6 @@ namespace results {
 
 namespace {
 
-gfx::Colour Device(shell::Colour c)
-{
-    return gfx::Colour(std::uint32_t(c) & 0xFFFFFFu);
-}
-
 // Every end force and load intensity of an element's record is a number.
 bool ForcesAreNumbers(const ElementForces& f)
 {
@@ -387,7 +382,7 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
                     }
                     if ((i == 1 || i == n + 1) && p.ShowMagnitudes == 1 && scale != 0) {
                         const float shown = (minor ? pz : py) / -scale;
-                        dc.SetTextColour(Device(cs.LabelTextColour));
+                        dc.SetTextColour(draw::DeviceColour(cs.LabelTextColour));
                         dc.TextOut(PlotPointX + g.SymbolUnit, PlotPointY - g.CharHeight,
                                    common::FormatSingle(shown / divisor, g.LabelFormat));
                     }
@@ -449,7 +444,7 @@ void LineDiagrams::DrawElementTemperatures(std::int16_t e)
             drawn = true;
         }
         if (s.plot.ShowMagnitudes == 1) {
-            dc.SetTextColour(Device(cs.TextColour));
+            dc.SetTextColour(draw::DeviceColour(cs.TextColour));
             dc.TextOut(PlotPointX + g.SymbolUnit, PlotPointY - g.CharHeight, text);
         }
     }

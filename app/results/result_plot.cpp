@@ -62,11 +62,6 @@ std::string MaxAt(const std::string& value, const char* at, std::int16_t label)
     return value + at + std::to_string(label);
 }
 
-gfx::Colour PlotDevice(shell::Colour c)
-{
-    return gfx::Colour(std::uint32_t(c) & 0xFFFFFFu);
-}
-
 // The scale text of the item and kind.
 std::string ScaleText(const CaptionInputs& in)
 {
@@ -705,11 +700,11 @@ void ResultPlot::DrawPlotCaption()
     const std::int32_t x = v.PlotLeft;
     const std::int32_t y = -(v.PlotBottom + ch + g.SymbolUnit);
     if (!p.LastPlotCaption.empty()) {
-        dc.SetTextColour(PlotDevice(s.colours.BackColour));
+        dc.SetTextColour(draw::DeviceColour(s.colours.BackColour));
         dc.TextOut(x, y, p.LastPlotCaption);
     }
     p.LastPlotCaption = c.Text;
-    dc.SetTextColour(PlotDevice(s.colours.LabelTextColour));
+    dc.SetTextColour(draw::DeviceColour(s.colours.LabelTextColour));
     if (!c.Text.empty()) {
         dc.TextOut(x, y, c.Text);
     }
@@ -803,9 +798,9 @@ void ResultPlot::DrawContourLegend(std::int32_t mode, float x0, float y0)
     const shell::ColourScheme& cs = s.colours;
     const int n = std::max<int>(1, std::min<int>(20, cs.ContourCount));
     const std::int32_t h = dc.TextExtent("N").cy;
-    auto colour = [&](int band) { return PlotDevice(cs.ContourColours[std::size_t(ColourIndex(band))]); };
+    auto colour = [&](int band) { return draw::DeviceColour(cs.ContourColours[std::size_t(ColourIndex(band))]); };
 
-    dc.SetTextColour(PlotDevice(cs.TextColour));
+    dc.SetTextColour(draw::DeviceColour(cs.TextColour));
     dc.TextOut(x, y, p.PlotCaption);
     if (s.store.view.ContourFilled != 0) {
         const std::int32_t c = draw::RoundHalfEven(h / 2.0);
@@ -814,7 +809,7 @@ void ResultPlot::DrawContourLegend(std::int32_t mode, float x0, float y0)
         for (int i = n; i >= 1; --i) {
             y += h;
             const auto& brush = cs.ContourBrushes[std::size_t(ColourIndex(i))];
-            dc.SetBrush(brush ? gfx::Brush::Solid(PlotDevice(*brush)) : gfx::Brush::Solid(colour(i)));
+            dc.SetBrush(brush ? gfx::Brush::Solid(draw::DeviceColour(*brush)) : gfx::Brush::Solid(colour(i)));
             dc.Rectangle(x + 8 * u - 2 * c, y - c, x + 8 * u + c, y + c);
             dc.TextOut(x + 12 * u, y - h, LegendLabel(p.ContourLevels[std::size_t(i)]));
         }
@@ -837,7 +832,7 @@ void ResultPlot::DrawContourLegend(std::int32_t mode, float x0, float y0)
     }
     // The extremes the plot met: none when the range is still reversed.
     const bool met = g.results.ContourRangeMet();
-    dc.SetTextColour(PlotDevice(cs.NodeColour));
+    dc.SetTextColour(draw::DeviceColour(cs.NodeColour));
     dc.TextOut(x, y, "Max " + (met ? LegendLabel(g.results.ContourMax) : kNotAvailable));
     dc.TextOut(x, y + h, "Min " + (met ? LegendLabel(g.results.ContourMin) : kNotAvailable));
     if (mode == 1) {

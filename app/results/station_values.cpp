@@ -51,16 +51,6 @@ float TaperFactor(float x2, float x1, double exponent)
     return Finite(float(p) - 1.0f);
 }
 
-template <class T>
-T StationAt(const common::Array1<T>& a, int i)
-{
-    return a.InRange(i) ? a[i] : T{};
-}
-float StationAt(const common::Array2<float>& a, int i, int j)
-{
-    return a.InRange(i, j) ? a(i, j) : 0.0f;
-}
-
 // The stress divisor of a geometric code; the value of an undefined
 // property (1E15) for a code outside the table.
 float Divisor(const std::vector<float>& d, int code)
@@ -70,7 +60,7 @@ float Divisor(const std::vector<float>& d, int code)
 
 bool IsStationBend(const model::ModelStore& st, std::int32_t e)
 {
-    const std::int16_t t = StationAt(st.BeamType, e);
+    const std::int16_t t = st.BeamType.At(e);
     return t == 2 || t == 3;
 }
 
@@ -315,8 +305,8 @@ void StationValues::StationForces(std::int32_t e)
 StationValues::Taper StationValues::TaperOf(std::int32_t e) const
 {
     Taper t;
-    t.g1 = StationAt(store.ElemGeom, e);
-    const std::int16_t code = StationAt(store.ElemTaper, e);
+    t.g1 = store.ElemGeom.At(e);
+    const std::int16_t code = store.ElemTaper.At(e);
     t.g2 = t.g1;
     if (code > 0) {
         t.g2 = code;
@@ -335,17 +325,17 @@ StationValues::Taper StationValues::TaperOf(std::int32_t e) const
 StationValues::Section StationValues::SectionOf(std::int16_t g) const
 {
     Section s;
-    s.A = StationAt(store.GeomArea, g);
-    s.Iz = StationAt(store.GeomIz, g);
-    s.Iy = StationAt(store.GeomIy, g);
-    s.SAy = StationAt(store.GeomShearAreaY, g);
-    s.SAz = StationAt(store.GeomShearAreaZ, g);
-    s.TM = StationAt(store.GeomTorsionStressMod, g);
-    s.OD = StationAt(store.GeomOD, g);
-    s.Wall = StationAt(store.GeomWall, g);
+    s.A = store.GeomArea.At(g);
+    s.Iz = store.GeomIz.At(g);
+    s.Iy = store.GeomIy.At(g);
+    s.SAy = store.GeomShearAreaY.At(g);
+    s.SAz = store.GeomShearAreaZ.At(g);
+    s.TM = store.GeomTorsionStressMod.At(g);
+    s.OD = store.GeomOD.At(g);
+    s.Wall = store.GeomWall.At(g);
     for (int j = 1; j <= 4; ++j) {
-        s.Y[std::size_t(j)] = StationAt(store.GeomStressPtY, j, g);
-        s.Z[std::size_t(j)] = StationAt(store.GeomStressPtZ, j, g);
+        s.Y[std::size_t(j)] = store.GeomStressPtY.At(j, g);
+        s.Z[std::size_t(j)] = store.GeomStressPtZ.At(j, g);
     }
     return s;
 }
@@ -396,7 +386,7 @@ StationValues::Section StationValues::SectionAt(const Taper& t, const Factors& k
 StationValues::Sifs StationValues::SifsOf(std::int32_t e) const
 {
     Sifs f;
-    if (StationAt(store.ElemHasPipeParams, e) <= 0 || !PipeParams) {
+    if (store.ElemHasPipeParams.At(e) <= 0 || !PipeParams) {
         return f;
     }
     const std::optional<model::PipeParamRecord> rec = PipeParams(e);
@@ -616,11 +606,11 @@ int StationValues::DiagramSetUp(const ResultPlotState& plot, std::int32_t e, int
     if (!(L > 0)) {
         return 0;
     }
-    const std::int16_t g1 = StationAt(store.ElemGeom, e);
+    const std::int16_t g1 = store.ElemGeom.At(e);
     if (item == 2 && g1 == -1) {
         return 0;
     }
-    if (kind == 6 && (g1 == -1 || StationAt(store.ElemNode1, e) == StationAt(store.ElemNode2, e))) {
+    if (kind == 6 && (g1 == -1 || store.ElemNode1.At(e) == store.ElemNode2.At(e))) {
         return 0;
     }
     int count = std::max(1, segments);
@@ -667,7 +657,7 @@ int StationValues::DiagramSetUp(const ResultPlotState& plot, std::int32_t e, int
         d.k[4] = factor(plot.StressDivMy, d.m + 1);
         d.k[5] = d.k[3];
     }
-    if (kind == 3 && StationAt(store.ElemHasPipeParams, e) > 0 && PipeParams) {
+    if (kind == 3 && store.ElemHasPipeParams.At(e) > 0 && PipeParams) {
         if (const std::optional<model::PipeParamRecord> rec = PipeParams(e)) {
             d.fittingEnd = rec->End;
             d.sifIn = rec->SifIn != 0 && std::isfinite(rec->SifIn) ? rec->SifIn : 1.0f;
@@ -773,10 +763,10 @@ std::optional<float> StationValues::DiagramStationValue(const ResultPlotState& p
         GetElementPressures(e);
         v = Div((ElementPressures.Internal - ElementPressures.External) * od, 2.0f * t);
     } else if (kind == 5 && item == 1) {
-        const std::int16_t node = i == 1 ? StationAt(store.ElemNode1, e) : StationAt(store.ElemNode2, e);
+        const std::int16_t node = i == 1 ? store.ElemNode1.At(e) : store.ElemNode2.At(e);
         v = Finite(file.GetNodeDisplacement(node)[0]);
     } else if (kind == 5 && item >= 3 && item <= 5) {
-        const float t1 = StationAt(store.ETableValues, 0, e), t2 = StationAt(store.ETableValues, 1, e);
+        const float t1 = store.ETableValues.At(0, e), t2 = store.ETableValues.At(1, e);
         float value = t1 + Along(t2 - t1, x, L);
         if (item == 4) {
             // Strains, labelled in per cent.

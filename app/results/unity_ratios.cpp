@@ -27,11 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-gfx::Colour RatioDevice(shell::Colour c)
-{
-    return gfx::Colour(std::uint32_t(c) & 0xFFFFFFu);
-}
-
 // The busy pointer for the length of a load, whichever way it ends.
 class BusyPointer {
 public:
@@ -541,7 +536,7 @@ void UnityRatios::DrawUnityRatioBands(std::int16_t element)
     if (p.URGroupNumber > 0 && st.ElemGroup.InRange(element)) {
         st.ElemGroup[element] = p.URGroupNumber;
     }
-    dc.SetTextColour(RatioDevice(s.colours.TextColour));
+    dc.SetTextColour(draw::DeviceColour(s.colours.TextColour));
     if (p.URLabelOption == 1 && p.URDrawLowerLimit < r && r < p.URDrawUpperLimit) {
         if (!joints) {
             dc.TextOut(lp.m.x, lp.m.y - g.CharHeight, ValueLabel(r, Case(element)));
@@ -599,16 +594,16 @@ void UnityRatios::DrawJointEnd(std::int16_t element, int end, const std::int32_t
     if (!label) {
         return;
     }
-    dc.SetTextColour(RatioDevice(s.colours.TextColour));
+    dc.SetTextColour(draw::DeviceColour(s.colours.TextColour));
     dc.TextOut(qx, qy - g.CharHeight, ValueLabel(e, c));
     if (p.URGroupNumber == 1 && st.NodeGroup.InRange(node)) {
         st.NodeGroup[node] = 1;
     }
     if (p.URElemLabelOption == 1) {
         dc.TextOut(mx, my, ElementLabel(element));
-        dc.SetTextColour(RatioDevice(s.colours.NodeColour));
+        dc.SetTextColour(draw::DeviceColour(s.colours.NodeColour));
         dc.TextOut(px, py, "N" + std::to_string(node));
-        dc.SetTextColour(RatioDevice(s.colours.TextColour));
+        dc.SetTextColour(draw::DeviceColour(s.colours.TextColour));
     }
 }
 
@@ -642,7 +637,7 @@ void UnityRatios::DrawUnityRatioLimits(std::int16_t element)
             st.ElemGroup[element] = p.URGroupNumber;
         }
         if (p.URLabelOption == 1) {
-            dc.SetTextColour(RatioDevice(s.colours.TextColour));
+            dc.SetTextColour(draw::DeviceColour(s.colours.TextColour));
             if (!joints) {
                 dc.TextOut(lp.m.x, lp.m.y - g.CharHeight, ValueLabel(r, Case(element)));
             }
@@ -733,7 +728,7 @@ void UnityRatios::DrawFEUnityRatio(std::int16_t element)
         if (!g.ProjectToPixel(cx, cy, cz, c.x, c.y)) {
             return;
         }
-        dc.SetTextColour(RatioDevice(s.colours.TextColour));
+        dc.SetTextColour(draw::DeviceColour(s.colours.TextColour));
         dc.TextOut(c.x + g.SymbolUnit, c.y - g.CharHeight, ValueLabel(r, Case(element)));
         if (p.URElemLabelOption == 1) {
             dc.TextOut(c.x + g.SymbolUnit, c.y, "E" + common::Format(double(element), "####"));

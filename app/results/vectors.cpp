@@ -18,11 +18,6 @@ namespace {
 // Values at or below this magnitude are drawn without a label.
 constexpr float kLabelFloor = 0.00001f;
 
-gfx::Colour VectorDevice(shell::Colour c)
-{
-    return gfx::Colour(std::uint32_t(c) & 0xFFFFFFu);
-}
-
 }  // namespace
 
 std::vector<int> VectorComponents(std::int16_t k)
@@ -186,7 +181,7 @@ void ForceVectors::Vector(float bx, float by, float bz, float gx, float gy, floa
     }
     g.SelectPen(s.colours.ContourPens[w > 0 ? 1 : 9]);
     if (s.plot.ShowMagnitudes == 1) {
-        dc.SetTextColour(VectorDevice(s.colours.LabelTextColour));
+        dc.SetTextColour(draw::DeviceColour(s.colours.LabelTextColour));
         if (std::fabs(w) > kLabelFloor) {
             dc.TextOut(p1.x + g.SymbolUnit, p1.y - g.CharHeight,
                        common::FormatSingle(w / s.store.view.LabelUnitDivisor, g.LabelFormat));

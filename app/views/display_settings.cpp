@@ -14,11 +14,6 @@ namespace views {
 
 namespace {
 
-std::string Digits(std::int32_t n)
-{
-    return std::to_string(n);
-}
-
 // A real as the text property shows it: no blank before it.
 std::string RealText(float x)
 {
@@ -86,28 +81,28 @@ DisplayRangeForm LoadDisplayRange(const shell::Session& s, std::int16_t mode)
     DisplayRangeForm f;
     if (mode == 1) {
         f.Caption = "Element Display";
-        f.Text = {Digits(v.ElemFrom),
-                  Digits(v.ElemTo),
-                  Digits(v.ElemStep),
-                  Digits(v.ViewElemGroup),
-                  Digits(v.ViewGeomFilter),
-                  Digits(v.ViewMatFilter),
+        f.Text = {std::to_string(v.ElemFrom),
+                  std::to_string(v.ElemTo),
+                  std::to_string(v.ElemStep),
+                  std::to_string(v.ViewElemGroup),
+                  std::to_string(v.ViewGeomFilter),
+                  std::to_string(v.ViewMatFilter),
                   " 0"};
     } else if (mode == 2) {
         f.Caption = "Node Display";
         f.PropertyFrame = false;
-        f.Text[0] = Digits(v.NodeFrom);
-        f.Text[1] = Digits(v.NodeTo);
-        f.Text[2] = Digits(v.NodeStep);
-        f.Text[3] = Digits(v.ViewNodeGroup);
+        f.Text[0] = std::to_string(v.NodeFrom);
+        f.Text[1] = std::to_string(v.NodeTo);
+        f.Text[2] = std::to_string(v.NodeStep);
+        f.Text[3] = std::to_string(v.ViewNodeGroup);
     } else {
         const views::SharedViewState& sh = s.viewShared;
         f.Caption = "Couple Display";
         f.PropertyLabel = "Stiff       RefEl    CoordSys";
         f.ThirdProperty = true;
-        f.Text = {Digits(v.CoupleFrom),       Digits(v.CoupleTo),           Digits(v.CoupleStep),
-                  Digits(v.ViewElemGroup),    Digits(sh.CoupleStiffFilter), Digits(sh.CoupleRefFilter),
-                  Digits(sh.CoupleCsysFilter)};
+        f.Text = {std::to_string(v.CoupleFrom),       std::to_string(v.CoupleTo),           std::to_string(v.CoupleStep),
+                  std::to_string(v.ViewElemGroup),    std::to_string(sh.CoupleStiffFilter), std::to_string(sh.CoupleRefFilter),
+                  std::to_string(sh.CoupleCsysFilter)};
     }
     return f;
 }
@@ -117,7 +112,7 @@ void ResetDisplayRange(const shell::Session& s, std::int16_t mode, int button,
 {
     if (button == 0) {
         text[0] = "1";
-        text[1] = Digits(ElemCount(s, mode));
+        text[1] = std::to_string(ElemCount(s, mode));
         text[2] = "1";
     } else if (button == 1) {
         text[3] = "0";
@@ -193,7 +188,7 @@ DisplaySwitchForm LoadDisplaySwitches(const shell::Session& s, const draw::Graph
     f.Shrink = s.viewShared.ShrinkElements;
     f.Perspective = s.store.view.PerspectiveOn;
     if (g.GraphicsOrigin > 0) {
-        f.NodeText = Digits(g.GraphicsOrigin);
+        f.NodeText = std::to_string(g.GraphicsOrigin);
         f.Origin = 2;
     } else if (g.GraphicsOrigin == 0) {
         f.Origin = 1;

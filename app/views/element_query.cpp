@@ -25,18 +25,6 @@ namespace views {
 
 namespace {
 
-template <class T>
-T At(const common::Array1<T>& a, int i)
-{
-    return a.InRange(i) ? a[i] : T{};
-}
-
-template <class T>
-T At2(const common::Array2<T>& a, int i, int j)
-{
-    return a.InRange(i, j) ? a(i, j) : T{};
-}
-
 // A value as the listing shows it: a number that is not finite shows 0.
 float Finite(double x)
 {
@@ -185,26 +173,26 @@ void Reports::NodeTable(std::int32_t label, int count, int kind)
     for (int i = 1; i <= count; ++i) {
         std::int32_t k = 0;
         if (kind == 1) {
-            k = i == 1   ? At(st_.ElemNode1, label)
-                : i == 2 ? At(st_.ElemNode2, label)
-                         : At(st_.ElemNode3, label);
+            k = i == 1   ? st_.ElemNode1.At(label)
+                : i == 2 ? st_.ElemNode2.At(label)
+                         : st_.ElemNode3.At(label);
         } else if (kind == 2) {
-            k = i == 1 ? At(st_.CoupleNode1, label) : At(st_.CoupleNode2, label);
+            k = i == 1 ? st_.CoupleNode1.At(label) : st_.CoupleNode2.At(label);
         } else {
-            k = At2(st_.ElemNodes, i, label);
+            k = st_.ElemNodes.At(i, label);
         }
         if (k == 0) {
             continue;
         }
-        const std::int16_t system = At(st_.NodeCsys, k);
+        const std::int16_t system = st_.NodeCsys.At(k);
         w_.LT(k).Tab(6).N(system).Tab(10);
         for (int j = 1; j <= 3; ++j) {
-            w_.FR(At2(st_.NodeLocal, j, k), "#####0.0000", 13);
+            w_.FR(st_.NodeLocal.At(j, k), "#####0.0000", 13);
         }
         if (system >= 1) {
-            w_.FR(At(st_.NodeX, k), "#####0.0000", 13);
-            w_.FR(At(st_.NodeY, k), "#####0.0000", 13);
-            w_.FR(At(st_.NodeZ, k), "#####0.0000", 13);
+            w_.FR(st_.NodeX.At(k), "#####0.0000", 13);
+            w_.FR(st_.NodeY.At(k), "#####0.0000", 13);
+            w_.FR(st_.NodeZ.At(k), "#####0.0000", 13);
         }
         w_.End();
     }
@@ -212,11 +200,11 @@ void Reports::NodeTable(std::int32_t label, int count, int kind)
 
 void Reports::Material(std::int16_t m)
 {
-    w_.LT(m).Tab(6).T(Fixed(At(st_.MatName, m), 8));
-    w_.FR(At(st_.MatE, m), "0.000E+00", 11).FR(At(st_.MatG, m), "0.000E+00", 11);
-    w_.FR(At(st_.MatDensity, m), "0.000E+00", 11).FR(At(st_.MatNu, m), "0.000", 6);
-    w_.FR(At(st_.MatAlpha, m), "0.000E+00", 11).FR(At(st_.MatYield, m), "0.000E+00", 11);
-    w_.FR(At(st_.MatUltimate, m), "0.000E+00", 11).End();
+    w_.LT(m).Tab(6).T(Fixed(st_.MatName.At(m), 8));
+    w_.FR(st_.MatE.At(m), "0.000E+00", 11).FR(st_.MatG.At(m), "0.000E+00", 11);
+    w_.FR(st_.MatDensity.At(m), "0.000E+00", 11).FR(st_.MatNu.At(m), "0.000", 6);
+    w_.FR(st_.MatAlpha.At(m), "0.000E+00", 11).FR(st_.MatYield.At(m), "0.000E+00", 11);
+    w_.FR(st_.MatUltimate.At(m), "0.000E+00", 11).End();
 }
 
 // The two rows of load-displacement curve c (real-constant set c).
@@ -224,11 +212,11 @@ void Reports::CurveRows(std::int32_t c)
 {
     w_.LT(c).Tab(7).T("X ");
     for (int i = 0; i <= 6; ++i) {
-        w_.FR(At2(st_.RealConstTab, i, c), "0.000E+00", 11);
+        w_.FR(st_.RealConstTab.At(i, c), "0.000E+00", 11);
     }
     w_.End().Tab(7).T("Y ");
     for (int i = 0; i <= 6; ++i) {
-        w_.FR(At2(st_.RealConstTab2, i, c), "0.000E+00", 11);
+        w_.FR(st_.RealConstTab2.At(i, c), "0.000E+00", 11);
     }
     w_.End();
 }
@@ -237,14 +225,14 @@ void Reports::GeneralSection(std::int16_t L, std::int16_t c, std::int16_t m, flo
 {
     w_.T("Code   Designation       Iz         Iy         J        Diam     Wall").End();
     w_.T("     Type    Area        Sz         Sy        Sx      Tot.Mass  Tot.Length").End();
-    const std::int16_t taper = At(st_.ElemTaper, L);
-    const float density = At(st_.MatDensity, m);
+    const std::int16_t taper = st_.ElemTaper.At(L);
+    const float density = st_.MatDensity.At(m);
     auto lines = [&](std::int16_t k) {
-        const float od = At(st_.GeomOD, k);
-        const std::int32_t desig = At(st_.GeomDesig, k);
+        const float od = st_.GeomOD.At(k);
+        const std::int32_t desig = st_.GeomDesig.At(k);
         w_.LT(k);
         if (desig != 0) {
-            w_.Tab(7).T(Fixed(At(st_.GeomKind, k), 3)).N(desig);
+            w_.Tab(7).T(Fixed(st_.GeomKind.At(k), 3)).N(desig);
         }
         if (desig == 0 && od == 0) {
             w_.Tab(7).T("USER DEF");
@@ -252,18 +240,18 @@ void Reports::GeneralSection(std::int16_t L, std::int16_t c, std::int16_t m, flo
         if (od != 0) {
             w_.Tab(7).T("PIPE");
         }
-        w_.Tab(21).FR(At(st_.GeomIz, k), "0.000E+00", 11).FR(At(st_.GeomIy, k), "0.000E+00", 11);
-        w_.FR(At(st_.GeomJ, k), "0.000E+00", 11);
+        w_.Tab(21).FR(st_.GeomIz.At(k), "0.000E+00", 11).FR(st_.GeomIy.At(k), "0.000E+00", 11);
+        w_.FR(st_.GeomJ.At(k), "0.000E+00", 11);
         if (od != 0) {
             // The line stays open: the next line's tab starts a new one.
-            w_.FR(od, "#####0.0000", 11).FR(At(st_.GeomWall, k), "###0.00000", 11);
+            w_.FR(od, "#####0.0000", 11).FR(st_.GeomWall.At(k), "###0.00000", 11);
         } else {
             w_.End();
         }
-        const float mass = length * density * At(st_.GeomArea, k);
-        w_.Tab(6).N(At(st_.GeomType, k)).Tab(10).FR(At(st_.GeomArea, k), "0.000E+00", 11);
-        w_.FR(At(st_.GeomStressModY, k), "0.000E+00", 11).FR(At(st_.GeomStressModZ, k), "0.000E+00", 11);
-        w_.FR(At(st_.GeomTorsionMod, k), "0.000E+00", 11).FR(mass, "#####0.0000", 11);
+        const float mass = length * density * st_.GeomArea.At(k);
+        w_.Tab(6).N(st_.GeomType.At(k)).Tab(10).FR(st_.GeomArea.At(k), "0.000E+00", 11);
+        w_.FR(st_.GeomStressModY.At(k), "0.000E+00", 11).FR(st_.GeomStressModZ.At(k), "0.000E+00", 11);
+        w_.FR(st_.GeomTorsionMod.At(k), "0.000E+00", 11).FR(mass, "#####0.0000", 11);
         w_.FR(length, "#####0.000", 11).End();
     };
     lines(c);
@@ -276,26 +264,26 @@ void Reports::GeneralSection(std::int16_t L, std::int16_t c, std::int16_t m, flo
     auto rows = [&](std::int16_t k) {
         float sum = 0;
         for (int i = 1; i <= 4; ++i) {
-            sum = sum + At2(st_.GeomStressPtZ, i, k);
+            sum = sum + st_.GeomStressPtZ.At(i, k);
         }
         for (int i = 1; i <= 4; ++i) {
-            sum = sum + At2(st_.GeomStressPtY, i, k);
+            sum = sum + st_.GeomStressPtY.At(i, k);
         }
-        sum = sum + At(st_.GeomShearAreaZ, k) + At(st_.GeomShearAreaY, k) + At(st_.GeomTorsionStressMod, k);
+        sum = sum + st_.GeomShearAreaZ.At(k) + st_.GeomShearAreaY.At(k) + st_.GeomTorsionStressMod.At(k);
         if (sum == 0) {
             return;
         }
         w_.LT(k).Tab(10);
         for (int i = 1; i <= 4; ++i) {
-            w_.FR(At2(st_.GeomStressPtZ, i, k), "0.000E+00", 11);
+            w_.FR(st_.GeomStressPtZ.At(i, k), "0.000E+00", 11);
         }
-        w_.FR(At(st_.GeomShearAreaZ, k), "0.000E+00", 11)
-            .FR(At(st_.GeomTorsionStressMod, k), "0.000E+00", 11);
+        w_.FR(st_.GeomShearAreaZ.At(k), "0.000E+00", 11)
+            .FR(st_.GeomTorsionStressMod.At(k), "0.000E+00", 11);
         w_.End().Tab(10);
         for (int i = 1; i <= 4; ++i) {
-            w_.FR(At2(st_.GeomStressPtY, i, k), "0.000E+00", 11);
+            w_.FR(st_.GeomStressPtY.At(i, k), "0.000E+00", 11);
         }
-        w_.FR(At(st_.GeomShearAreaY, k), "0.000E+00", 11).End();
+        w_.FR(st_.GeomShearAreaY.At(k), "0.000E+00", 11).End();
     };
     rows(c);
     if (taper != 0) {
@@ -306,11 +294,11 @@ void Reports::GeneralSection(std::int16_t L, std::int16_t c, std::int16_t m, flo
 void Reports::TubeSection(std::int16_t c)
 {
     w_.T("Code   Type   Area         Iy         J          S          Diam     Wall").End();
-    w_.LT(c).Tab(7).T("PIPE").Tab(11).FR(At(st_.GeomArea, c), "0.000E+00", 11);
-    w_.FR(At(st_.GeomIy, c), "0.000E+00", 11).FR(At(st_.GeomJ, c), "0.000E+00", 11);
-    w_.FR(At(st_.GeomStressModY, c), "0.000E+00", 11).FR(At(st_.GeomOD, c), "#####0.0000", 11);
-    w_.FR(At(st_.GeomWall, c), "###0.00000", 11);
-    if (At(st_.GeomKind, c) == "USD") {
+    w_.LT(c).Tab(7).T("PIPE").Tab(11).FR(st_.GeomArea.At(c), "0.000E+00", 11);
+    w_.FR(st_.GeomIy.At(c), "0.000E+00", 11).FR(st_.GeomJ.At(c), "0.000E+00", 11);
+    w_.FR(st_.GeomStressModY.At(c), "0.000E+00", 11).FR(st_.GeomOD.At(c), "#####0.0000", 11);
+    w_.FR(st_.GeomWall.At(c), "###0.00000", 11);
+    if (st_.GeomKind.At(c) == "USD") {
         w_.T("  USD");
     }
     w_.End();
@@ -319,36 +307,36 @@ void Reports::TubeSection(std::int16_t c)
     w_.T("No            Ly         Ly         Ly         Ly        Ay").End();
     w_.LT(c).Tab(10);
     for (int i = 1; i <= 4; ++i) {
-        w_.FR(At2(st_.GeomStressPtZ, i, c), "0.000E+00", 11);
+        w_.FR(st_.GeomStressPtZ.At(i, c), "0.000E+00", 11);
     }
-    w_.FR(At(st_.GeomShearAreaZ, c), "0.000E+00", 11).FR(At(st_.GeomTorsionStressMod, c), "0.000E+00", 11);
+    w_.FR(st_.GeomShearAreaZ.At(c), "0.000E+00", 11).FR(st_.GeomTorsionStressMod.At(c), "0.000E+00", 11);
     w_.End().Tab(10);
     for (int i = 1; i <= 4; ++i) {
-        w_.FR(At2(st_.GeomStressPtY, i, c), "0.000E+00", 11);
+        w_.FR(st_.GeomStressPtY.At(i, c), "0.000E+00", 11);
     }
-    w_.FR(At(st_.GeomShearAreaY, c), "0.000E+00", 11).End();
+    w_.FR(st_.GeomShearAreaY.At(c), "0.000E+00", 11).End();
 }
 
 void Reports::Foundation(std::int16_t L)
 {
-    const std::int16_t beam = At(st_.BeamType, L);
-    const std::int16_t co = At(st_.ElemCon, L);
+    const std::int16_t beam = st_.BeamType.At(L);
+    const std::int16_t co = st_.ElemCon.At(L);
     w_.T("FOUNDATION PROPERTIES").End();
-    w_.T("IC Constant =").N(co).T("  Coordinate Sys =").N(At2(st_.IntConstTab, 0, co));
+    w_.T("IC Constant =").N(co).T("  Coordinate Sys =").N(st_.IntConstTab.At(0, co));
     if (beam == 8) {
         w_.End().T("RC Constants ");
         for (int i = 1; i <= 6; ++i) {
-            w_.N(At2(st_.IntConstTab, i, co));
+            w_.N(st_.IntConstTab.At(i, co));
         }
         w_.End();
         return;
     }
-    const std::int16_t j = At2(st_.IntConstTab, 1, co);
+    const std::int16_t j = st_.IntConstTab.At(1, co);
     if (j == 0) {
         w_.End();
         return;
     }
-    const std::int16_t flag = At(st_.StabFlag, j);
+    const std::int16_t flag = st_.StabFlag.At(j);
     w_.T("  Foundation Constants (Couple) ");
     if (flag == 4) {
         w_.T("Non-Linear Spring");
@@ -359,12 +347,12 @@ void Reports::Foundation(std::int16_t L)
     }
     w_.End();
     w_.T("Prop  Type    CO        K1        K2         K3         K4         K5         K6").End();
-    w_.LT(j).Tab(7).N(flag).Tab(14).N(At(st_.StabCode, j)).Tab(18);
+    w_.LT(j).Tab(7).N(flag).Tab(14).N(st_.StabCode.At(j)).Tab(18);
     for (int i = 1; i <= 6; ++i) {
-        w_.FR(At2(st_.StabStiff, i, j), "0.000E+00", 11);
+        w_.FR(st_.StabStiff.At(i, j), "0.000E+00", 11);
     }
     w_.End();
-    const float k1 = At2(st_.StabStiff, 1, j);
+    const float k1 = st_.StabStiff.At(1, j);
     if (k1 < 0) {
         w_.T("Non-Linear Normal Stiffness").End();
         CurveRows(RoundEven(std::abs(k1)));
@@ -375,21 +363,21 @@ void Reports::Design(std::int16_t L, float length)
 {
     w_.T("EFFECTIVE LENGTHS ETC  El Lenght =").S(length).End();
     w_.T("      Eff.Lx     Kx         Eff.Ly     Ky         Llb").End();
-    if (At(st_.MemberDesignFlag, L) == 1) {
-        w_.FR(At(st_.MemEffLx, L), "####0.000", 11).FR(At(st_.MemKx, L), "#0.000", 11);
-        w_.FR(At(st_.MemEffLy, L), "####0.000", 11).FR(At(st_.MemKy, L), "#0.000", 11);
-        w_.FR(At(st_.MemLlb, L), "####0.000", 11).End();
+    if (st_.MemberDesignFlag.At(L) == 1) {
+        w_.FR(st_.MemEffLx.At(L), "####0.000", 11).FR(st_.MemKx.At(L), "#0.000", 11);
+        w_.FR(st_.MemEffLy.At(L), "####0.000", 11).FR(st_.MemKy.At(L), "#0.000", 11);
+        w_.FR(st_.MemLlb.At(L), "####0.000", 11).End();
     } else {
         w_.FR(length, "####0.000", 11).FR(1.0, "#0.000", 11).FR(length, "####0.000", 11);
         w_.FR(1.0, "#0.000", 11).FR(length, "####0.000", 11).End();
     }
-    if (At(st_.JointCanFlag, L) == 1) {
+    if (st_.JointCanFlag.At(L) == 1) {
         w_.T("TUBULAR JOINT DESIGN - CHS Parameters").End();
         w_.T("Node      Wall        OD      Node       Wall        OD").End();
-        w_.LT(At(st_.ElemNode1, L)).Tab(6).FR(At2(st_.JointCanData, 1, L), "###0.00000", 11);
-        w_.FR(At2(st_.JointCanData, 3, L), "###0.00000", 11).Tab(32).N(At(st_.ElemNode2, L)).Tab(37);
-        w_.FR(At2(st_.JointCanData, 2, L), "###0.00000", 11)
-            .FR(At2(st_.JointCanData, 4, L), "###0.00000", 11);
+        w_.LT(st_.ElemNode1.At(L)).Tab(6).FR(st_.JointCanData.At(1, L), "###0.00000", 11);
+        w_.FR(st_.JointCanData.At(3, L), "###0.00000", 11).Tab(32).N(st_.ElemNode2.At(L)).Tab(37);
+        w_.FR(st_.JointCanData.At(2, L), "###0.00000", 11)
+            .FR(st_.JointCanData.At(4, L), "###0.00000", 11);
         w_.End();
     }
 }
@@ -447,7 +435,7 @@ void Reports::ExtendedPipework(std::int16_t c, std::int16_t m)
         w_.T("GEOMETRIC RELATED PIPEWORK DATA").End();
         w_.T("Code    Name    Corr All   MillTol   ContDen   t-Insul    InsulDen   t-Lining   LiningDen")
             .End();
-        w_.N(c).Tab(7).T(Fixed(At(st_.GeomKind, c), 3)).N(At(st_.GeomDesig, c));
+        w_.N(c).Tab(7).T(Fixed(st_.GeomKind.At(c), 3)).N(st_.GeomDesig.At(c));
         for (float v : geom) {
             w_.FR(v, "0.000E+00", 11);
         }
@@ -460,7 +448,7 @@ void Reports::ExtendedPipework(std::int16_t c, std::int16_t m)
     }
     w_.T("MATERIAL RELATED EXTENDED DATA").End();
     w_.T("Code    Name    PressCoef      QualFact   ColdAllowStress    UTS").End();
-    w_.N(m).Tab(6).T(Fixed(At(st_.MatName, m), 8)).Tab(16);
+    w_.N(m).Tab(6).T(Fixed(st_.MatName.At(m), 8)).Tab(16);
     for (float v : mat) {
         w_.FR(v, "0.000E+00", 13);
     }
@@ -483,18 +471,18 @@ void Reports::ExtendedPipework(std::int16_t c, std::int16_t m)
 void Reports::Derived(std::int16_t c, std::int16_t m, float length)
 {
     w_.End();
-    const float yield = At(st_.MatYield, m);
-    w_.T("Plastic Moments  Z Axis =").FR(yield * At(st_.GeomStressModY, c), "0.000E+00", 11);
-    w_.T(" Y Axis =").FR(yield * At(st_.GeomStressModZ, c), "0.000E+00", 11).End().End();
-    const double e = At(st_.MatE, m), L = length;
+    const float yield = st_.MatYield.At(m);
+    w_.T("Plastic Moments  Z Axis =").FR(yield * st_.GeomStressModY.At(c), "0.000E+00", 11);
+    w_.T(" Y Axis =").FR(yield * st_.GeomStressModZ.At(c), "0.000E+00", 11).End().End();
+    const double e = st_.MatE.At(m), L = length;
     const bool hasLength = L != 0;
-    const float axial = hasLength ? Finite(e * At(st_.GeomArea, c) / L) : 0.0f;
-    const float major = hasLength ? Finite(3.0 * e * At(st_.GeomIz, c) / L / L / L) : 0.0f;
-    const float minor = hasLength ? Finite(3.0 * e * At(st_.GeomIy, c) / L / L / L) : 0.0f;
+    const float axial = hasLength ? Finite(e * st_.GeomArea.At(c) / L) : 0.0f;
+    const float major = hasLength ? Finite(3.0 * e * st_.GeomIz.At(c) / L / L / L) : 0.0f;
+    const float minor = hasLength ? Finite(3.0 * e * st_.GeomIy.At(c) / L / L / L) : 0.0f;
     w_.T("Stiffness   Axial ").P(axial, "0.000E+00").T("    Flexural Cantilever (Major Axis)  ");
     w_.P(major, "0.000E+00").End();
     w_.T("                               Flexural Cantilever (Minor Axis)  ").P(minor, "0.000E+00").End();
-    const float od = At(st_.GeomOD, c), t = At(st_.GeomWall, c);
+    const float od = st_.GeomOD.At(c), t = st_.GeomWall.At(c);
     if (od == 0 || t == 0) {
         return;
     }
@@ -539,12 +527,12 @@ void Reports::Loads(std::int16_t L, std::int16_t c, std::int16_t m, float length
     constexpr const char* kTotalsHeader =
         "                                              Fx         Fy         Fz";
     w_.End().T("ELEMENT LOAD DATA").End();
-    const std::int16_t n1 = At(st_.ElemNode1, L), n2 = At(st_.ElemNode2, L);
+    const std::int16_t n1 = st_.ElemNode1.At(L), n2 = st_.ElemNode2.At(L);
     float cx = 0, cy = 0, cz = 0;
     if (length != 0) {
-        cx = (At(st_.NodeX, n2) - At(st_.NodeX, n1)) / length;
-        cy = (At(st_.NodeY, n2) - At(st_.NodeY, n1)) / length;
-        cz = (At(st_.NodeZ, n2) - At(st_.NodeZ, n1)) / length;
+        cx = (st_.NodeX.At(n2) - st_.NodeX.At(n1)) / length;
+        cy = (st_.NodeY.At(n2) - st_.NodeY.At(n1)) / length;
+        cz = (st_.NodeZ.At(n2) - st_.NodeZ.At(n1)) / length;
     }
     const float px = std::sqrt(cy * cy + cz * cz), py = std::sqrt(cx * cx + cz * cz),
                 pz = std::sqrt(cx * cx + cy * cy);
@@ -553,7 +541,7 @@ void Reports::Loads(std::int16_t L, std::int16_t c, std::int16_t m, float length
     bool rowWritten = false;
     bool first = true;
     for (int j = 1; j <= st_.PointLoadCount; ++j) {
-        if (At(st_.PointLoadElems, j) != L) {
+        if (st_.PointLoadElems.At(j) != L) {
             continue;
         }
         if (first) {
@@ -567,10 +555,10 @@ void Reports::Loads(std::int16_t L, std::int16_t c, std::int16_t m, float length
         }
         w_.LT(L)
             .Tab(12)
-            .T(At(st_.PointLoadCode, j) == 1 ? "Gl" : "Lo")
-            .FR(At(st_.PointLoadDist, j), "###.###", 7);
+            .T(st_.PointLoadCode.At(j) == 1 ? "Gl" : "Lo")
+            .FR(st_.PointLoadDist.At(j), "###.###", 7);
         for (int k = 1; k <= 6; ++k) {
-            LoadValue(At2(st_.PointLoadComp, k, j));
+            LoadValue(st_.PointLoadComp.At(k, j));
         }
         w_.End();
         rowWritten = true;
@@ -581,7 +569,7 @@ void Reports::Loads(std::int16_t L, std::int16_t c, std::int16_t m, float length
     }
     first = true;
     for (int j = 1; j <= st_.DistLoadCount; ++j) {
-        if (At(st_.DistLoadElem, j) != L) {
+        if (st_.DistLoadElem.At(j) != L) {
             continue;
         }
         if (first) {
@@ -595,8 +583,8 @@ void Reports::Loads(std::int16_t L, std::int16_t c, std::int16_t m, float length
             }
             first = false;
         }
-        const std::int16_t code = At(st_.DistLoadCode, j);
-        const float start = At2(st_.DistLoadStartEnd, 1, j), finish = At2(st_.DistLoadStartEnd, 2, j);
+        const std::int16_t code = st_.DistLoadCode.At(j);
+        const float start = st_.DistLoadStartEnd.At(1, j), finish = st_.DistLoadStartEnd.At(2, j);
         w_.LT(L).Tab(6);
         if (code == 1) {
             w_.T("Gl");
@@ -615,14 +603,14 @@ void Reports::Loads(std::int16_t L, std::int16_t c, std::int16_t m, float length
         }
         w_.Tab(27);
         for (int k = 1; k <= 6; ++k) {
-            LoadValue(At2(st_.DistLoadValue, k, j));
+            LoadValue(st_.DistLoadValue.At(k, j));
         }
         w_.End();
         rowWritten = true;
         const float loaded = finish != 0 ? finish - start : memberLength - start;
-        float fx = (At2(st_.DistLoadValue, 1, j) + At2(st_.DistLoadValue, 2, j)) / 2.0f * loaded;
-        float fy = (At2(st_.DistLoadValue, 3, j) + At2(st_.DistLoadValue, 4, j)) / 2.0f * loaded;
-        float fz = (At2(st_.DistLoadValue, 5, j) + At2(st_.DistLoadValue, 6, j)) / 2.0f * loaded;
+        float fx = (st_.DistLoadValue.At(1, j) + st_.DistLoadValue.At(2, j)) / 2.0f * loaded;
+        float fy = (st_.DistLoadValue.At(3, j) + st_.DistLoadValue.At(4, j)) / 2.0f * loaded;
+        float fz = (st_.DistLoadValue.At(5, j) + st_.DistLoadValue.At(6, j)) / 2.0f * loaded;
         if (code == 3) {
             fx = fx * px;
             fy = fy * py;
@@ -632,11 +620,11 @@ void Reports::Loads(std::int16_t L, std::int16_t c, std::int16_t m, float length
         TotalValues(fx, fy, fz);
     }
 
-    const float ux = At2(st_.PropUDL, 0, c), uy = At2(st_.PropUDL, 1, c), uz = At2(st_.PropUDL, 2, c);
+    const float ux = st_.PropUDL.At(0, c), uy = st_.PropUDL.At(1, c), uz = st_.PropUDL.At(2, c);
     if (ux != 0 || uy != 0 || uz != 0) {
         float fx = ux * memberLength, fy = uy * memberLength, fz = uz * memberLength;
         // Code 3 gives a load per projected length, as the load totals take it.
-        if (At(st_.PropUDLCode, c) == 3) {
+        if (st_.PropUDLCode.At(c) == 3) {
             fx = fx * px;
             fy = fy * py;
             fz = fz * pz;
@@ -650,20 +638,20 @@ void Reports::Loads(std::int16_t L, std::int16_t c, std::int16_t m, float length
     if (st_.PipeTablesPresent == 1) {
         f = model::PipeWeightFactor(st_, L);
     }
-    f = f * At(st_.MatDensity, m);
-    const std::int16_t beam = At(st_.BeamType, L);
+    f = f * st_.MatDensity.At(m);
+    const std::int16_t beam = st_.BeamType.At(L);
     if (beam == 2 || beam == 3) {
-        f = f * loads::BendArcOverChord(At(st_.ElemBendRadius, L), length);
+        f = f * loads::BendArcOverChord(st_.ElemBendRadius.At(L), length);
     }
-    const float a = f * At(st_.GeomArea, c);
+    const float a = f * st_.GeomArea.At(c);
     if (!rowWritten) {
         w_.T(kTotalsHeader).End();
     }
     w_.T("Total Self Generated Loads (Global) ");
     TotalValues(a * st_.AccelX * memberLength, a * st_.AccelY * memberLength, a * st_.AccelZ * memberLength);
 
-    const float temp = At(st_.ElemTemp, L), pin = At(st_.ElemPressIn, L), opp = At(st_.ElemTempOpp, L),
-                pout = At(st_.ElemPressOut, L);
+    const float temp = st_.ElemTemp.At(L), pin = st_.ElemPressIn.At(L), opp = st_.ElemTempOpp.At(L),
+                pout = st_.ElemPressOut.At(L);
     if (temp != 0 || pin != 0 || opp != 0 || pout != 0) {
         w_.T("Thermal & Pressure   Upper Temp    Press Po        Press Pi      Lower Temp   Amb Temp =");
         w_.S(st_.AmbientTemp).End();
@@ -671,11 +659,11 @@ void Reports::Loads(std::int16_t L, std::int16_t c, std::int16_t m, float length
         w_.FR(opp, "#####0.00", 14).End();
     }
     w_.End();
-    const float propTemp = At(st_.PropTemp, c);
+    const float propTemp = st_.PropTemp.At(c);
     if (propTemp != 0) {
         w_.T("Temperature by Prop Code Ref ").S(propTemp).T("   Amb Temp =").S(st_.AmbientTemp).End();
     }
-    const float propIn = At(st_.PropPressIn, c), propOut = At(st_.PropPressOut, c);
+    const float propIn = st_.PropPressIn.At(c), propOut = st_.PropPressOut.At(c);
     if (propIn != 0 || propOut != 0) {
         w_.T("Pressure by Prop Code Ref    ").S(propIn).T("     ").S(propOut).End();
     }
@@ -685,20 +673,20 @@ void Reports::Loads(std::int16_t L, std::int16_t c, std::int16_t m, float length
 void Reports::BeamElementReport(std::int16_t L, float length)
 {
     float memberLength = length;
-    const std::int16_t c = At(st_.ElemGeom, L), m = At(st_.ElemMat, L);
+    const std::int16_t c = st_.ElemGeom.At(L), m = st_.ElemMat.At(L);
     w_.T("ELEMENT NUMBER ").N(L).End();
     if (s_.EQOptions[1] != 1) {
-        const std::int16_t beam = At(st_.BeamType, L);
+        const std::int16_t beam = st_.BeamType.At(L);
         w_.T("    Connectivity                           Length    Geom      Mat   Release  Type   CO").End();
         w_.T("Node-1     Node-2    Node-3       Rot                Codes     Code    Z  Y").End();
-        w_.LT(At(st_.ElemNode1, L)).Tab(11).LT(At(st_.ElemNode2, L)).Tab(22).LT(At(st_.ElemNode3, L));
-        w_.Tab(31).FR(At(st_.ElemRot, L), "###0.000", 8).Tab(40).FR(length, "###0.0000", 11).Tab(53).N(c);
-        w_.Tab(57).N(At(st_.ElemTaper, L)).Tab(64).N(m).Tab(71).N(At(st_.ElemRelZ, L)).N(At(st_.ElemRelY, L));
-        w_.T("  ").N(beam).T("  ").N(At(st_.ElemCon, L)).End();
+        w_.LT(st_.ElemNode1.At(L)).Tab(11).LT(st_.ElemNode2.At(L)).Tab(22).LT(st_.ElemNode3.At(L));
+        w_.Tab(31).FR(st_.ElemRot.At(L), "###0.000", 8).Tab(40).FR(length, "###0.0000", 11).Tab(53).N(c);
+        w_.Tab(57).N(st_.ElemTaper.At(L)).Tab(64).N(m).Tab(71).N(st_.ElemRelZ.At(L)).N(st_.ElemRelY.At(L));
+        w_.T("  ").N(beam).T("  ").N(st_.ElemCon.At(L)).End();
         if (beam == 2 || beam == 3) {
-            w_.T("Bend Radius").S(At(st_.ElemBendRadius, L)).End();
+            w_.T("Bend Radius").S(st_.ElemBendRadius.At(L)).End();
         }
-        const std::int16_t type = At(st_.GeomType, c);
+        const std::int16_t type = st_.GeomType.At(c);
         if (type == 10) {
             w_.T("Compression Only").End();
         } else if (type == 11) {
@@ -708,7 +696,7 @@ void Reports::BeamElementReport(std::int16_t L, float length)
             NodeTable(L, 3, 1);
         }
         w_.T("GEOMETRIC PROPERTIES").End();
-        if (At(st_.GeomOD, c) == 0) {
+        if (st_.GeomOD.At(c) == 0) {
             GeneralSection(L, c, m, length);
         } else {
             TubeSection(c);
@@ -722,10 +710,10 @@ void Reports::BeamElementReport(std::int16_t L, float length)
         if (s_.TaskMode == shell::kTaskDesignParameters) {
             Design(L, length);
         }
-        if (At(st_.ElemOffsetCode, L) > 0) {
+        if (st_.ElemOffsetCode.At(L) > 0) {
             Offsets(L, memberLength);
         }
-        if (At(st_.ElemHasPipeParams, L) > 0) {
+        if (st_.ElemHasPipeParams.At(L) > 0) {
             Pipework(L);
         }
         if (st_.PipeTablesPresent == 1) {
@@ -740,13 +728,13 @@ void Reports::BeamElementReport(std::int16_t L, float length)
 
 void Reports::CoupleReport(std::int16_t n)
 {
-    const std::int16_t p = At(st_.CoupleProp, n);
-    const std::int16_t n1 = At(st_.CoupleNode1, n), n2 = At(st_.CoupleNode2, n);
+    const std::int16_t p = st_.CoupleProp.At(n);
+    const std::int16_t n1 = st_.CoupleNode1.At(n), n2 = st_.CoupleNode2.At(n);
     w_.T("COUPLE ELEMENT NUMBER ").N(n).T("   ").End();
     if (n1 < 1) {
         return;
     }
-    const std::int16_t flag = At(st_.StabFlag, p);
+    const std::int16_t flag = st_.StabFlag.At(p);
     if (flag == 4) {
         w_.T("Non-Linear Spring").End();
     } else if (flag == 10 || flag == 12) {
@@ -757,19 +745,19 @@ void Reports::CoupleReport(std::int16_t n)
     w_.T(n1 == n2 ? "Node to Ground" : "Node to Node").End();
     w_.T("   Connectivity                             Ref.Ele.    Coord Sys    Prop Code").End();
     w_.T("Node-1      Node-2     Rot").End();
-    w_.LT(n1).Tab(11).LT(n2).Tab(20).FR(At(st_.CoupleRot, n), "###0.000", 8).Tab(46).N(At(st_.CoupleF1, n));
-    w_.Tab(61).N(At(st_.CoupleF2, n)).Tab(76).N(p).End();
+    w_.LT(n1).Tab(11).LT(n2).Tab(20).FR(st_.CoupleRot.At(n), "###0.000", 8).Tab(46).N(st_.CoupleF1.At(n));
+    w_.Tab(61).N(st_.CoupleF2.At(n)).Tab(76).N(p).End();
     if (s_.EQOptions[0] == 1) {
         NodeTable(n, 2, 2);
     }
     w_.T("COUPLE CONSTANTS").End();
     w_.T("Prop  Type    CO        K1        K2         K3         K4         K5         K6").End();
-    w_.LT(p).Tab(7).N(flag).Tab(14).N(At(st_.StabCode, p)).Tab(18);
+    w_.LT(p).Tab(7).N(flag).Tab(14).N(st_.StabCode.At(p)).Tab(18);
     for (int i = 1; i <= 6; ++i) {
-        w_.FR(At2(st_.StabStiff, i, p), "0.000E+00", 11);
+        w_.FR(st_.StabStiff.At(i, p), "0.000E+00", 11);
     }
     w_.End();
-    const float k1 = At2(st_.StabStiff, 1, p);
+    const float k1 = st_.StabStiff.At(1, p);
     if (k1 < 0) {
         w_.T("Non-linear Normal Stiffness").End();
         CurveRows(RoundEven(std::abs(k1)));
@@ -777,7 +765,7 @@ void Reports::CoupleReport(std::int16_t n)
     if (flag == 4) {
         std::int32_t last = 0;
         for (int i = 1; i <= 6; ++i) {
-            const std::int32_t curve = RoundEven(At2(st_.StabStiff, i, p));
+            const std::int32_t curve = RoundEven(st_.StabStiff.At(i, p));
             if (curve != 0 && curve != last) {
                 w_.T("Non-Linear Stiffness").End();
                 CurveRows(curve);
@@ -791,7 +779,7 @@ void Reports::SolidReport(std::int16_t n)
 {
     w_.T("ELEMENT NUMBER ").N(n).End();
     if (s_.EQOptions[1] != 1) {
-        const std::int16_t type = At(st_.ElemType, n), g = At(st_.ElemGeom, n), m = At(st_.ElemMat, n);
+        const std::int16_t type = st_.ElemType.At(n), g = st_.ElemGeom.At(n), m = st_.ElemMat.At(n);
         const char* kind = type == 40                 ? "Axysymetric Solid   Thickness = "
                            : type == 50               ? "Thin Shell  Thickness = "
                            : type == 51 || type == 53 ? "Thick Shell  Thickness = "
@@ -800,20 +788,20 @@ void Reports::SolidReport(std::int16_t n)
         if (type < 39) {
             w_.T("2-D Solid").End();
         } else if (kind != nullptr) {
-            w_.T(kind).S(At(st_.GeomArea, g)).End();
+            w_.T(kind).S(st_.GeomArea.At(g)).End();
         } else if (type == 70) {
             w_.T("3-D Solid").End();
         }
         w_.T("Type   Geom Mat    Rotation          Node Connectivity").End();
-        w_.LT(type).T("-").LT(At(st_.ElemRelZ, n)).Tab(8).LT(g).Tab(13).LT(m).Tab(18);
-        w_.FR(At(st_.ElemRot, n), "##0.00", 7);
-        const int count = At(st_.ElemNodeCount, n);
+        w_.LT(type).T("-").LT(st_.ElemRelZ.At(n)).Tab(8).LT(g).Tab(13).LT(m).Tab(18);
+        w_.FR(st_.ElemRot.At(n), "##0.00", 7);
+        const int count = st_.ElemNodeCount.At(n);
         for (int i = 1; i <= count; ++i) {
-            w_.Tab(35 + 9 * (i - 1)).LT(At2(st_.ElemNodes, i, n));
+            w_.Tab(35 + 9 * (i - 1)).LT(st_.ElemNodes.At(i, n));
         }
         w_.End();
-        w_.T("Offset =").S(At(st_.ElemF14, n)).End();
-        w_.T("CO Constant =").N(At(st_.ElemCon, n)).End();
+        w_.T("Offset =").S(st_.ElemF14.At(n)).End();
+        w_.T("CO Constant =").N(st_.ElemCon.At(n)).End();
         if (s_.EQOptions[0] == 1) {
             NodeTable(n, count, 3);
         }
@@ -832,12 +820,12 @@ void Reports::SolidReport(std::int16_t n)
             .End();
     }
     for (int k = 1; k <= st_.FacePressCount; ++k) {
-        if (At(st_.FacePressElem, k) != n) {
+        if (st_.FacePressElem.At(k) != n) {
             continue;
         }
-        w_.LT(std::abs(At(st_.FacePressFace, k))).Tab(6).N(At(st_.FacePressDir, k)).Tab(20);
+        w_.LT(std::abs(st_.FacePressFace.At(k))).Tab(6).N(st_.FacePressDir.At(k)).Tab(20);
         for (int i = 1; i <= 4; ++i) {
-            const float v = At2(st_.FacePressValue, i, k);
+            const float v = st_.FacePressValue.At(i, k);
             if (st_.view.ResultEngUnits != 0) {
                 w_.FR(v / 1000.0f, "######0.00", 11);
             } else {

@@ -20,27 +20,13 @@ namespace views {
 
 namespace {
 
-// A value of a table indexed by a code from the model: a code outside the
-// table reads as zero.
-template <class A>
-auto InfoAt(const A& a, int i) -> std::remove_cvref_t<decltype(a[i])>
-{
-    return a.InRange(i) ? a[i] : std::remove_cvref_t<decltype(a[i])>{};
-}
-
-template <class A>
-auto InfoAt2(const A& a, int i, int j) -> std::remove_cvref_t<decltype(a(i, j))>
-{
-    return a.InRange(i, j) ? a(i, j) : std::remove_cvref_t<decltype(a(i, j))>{};
-}
-
 struct Point {
     float X = 0, Y = 0, Z = 0;
 };
 
 Point Global(const model::ModelStore& st, int node)
 {
-    return {InfoAt(st.NodeX, node), InfoAt(st.NodeY, node), InfoAt(st.NodeZ, node)};
+    return {st.NodeX.At(node), st.NodeY.At(node), st.NodeZ.At(node)};
 }
 
 float Distance(Point a, Point b)
@@ -150,9 +136,9 @@ std::vector<std::string> StatusBarTexts(const std::vector<shell::StatusLine>& li
 float BendAngle(const shell::Session& s, std::int16_t element)
 {
     const model::ModelStore& st = s.store;
-    const Point p1 = Global(st, InfoAt(st.ElemNode1, element));
-    const Point p2 = Global(st, InfoAt(st.ElemNode2, element));
-    const Point p3 = Global(st, InfoAt(st.ElemNode3, element));
+    const Point p1 = Global(st, st.ElemNode1.At(element));
+    const Point p2 = Global(st, st.ElemNode2.At(element));
+    const Point p3 = Global(st, st.ElemNode3.At(element));
     const Point u{p1.X - p2.X, p1.Y - p2.Y, p1.Z - p2.Z};
     const Point w{p3.X - p2.X, p3.Y - p2.Y, p3.Z - p2.Z};
     const float lu = Distance(u, {}), lw = Distance(w, {});
@@ -224,7 +210,7 @@ void EntityInfo::ShowNodeInfo(std::int16_t& n)
         n = 0;
         st.NodeCsys[0] = act;
         for (int k = 1; k <= 3; ++k) {
-            st.NodeLocal(k, 0) = InfoAt2(st.CoordSysTable, act, k);
+            st.NodeLocal(k, 0) = st.CoordSysTable.At(act, k);
         }
         float c1 = 0, c2 = 0, c3 = 0;
         try {
@@ -251,7 +237,7 @@ void EntityInfo::ShowNodeInfo(std::int16_t& n)
     }
     w.EndLine();
     const std::int16_t csys = st.NodeCsys[n];
-    w.Integer(n).Tab(9).Integer(csys).Text("-").Single(InfoAt2(st.CoordSysTable, csys, 0)).Tab(18);
+    w.Integer(n).Tab(9).Integer(csys).Text("-").Single(st.CoordSysTable.At(csys, 0)).Tab(18);
     w.Integer(st.NodeGroup[n]).Tab(26);
     for (int k = 1; k <= 3; ++k) {
         w.PatternSingle(st.NodeLocal(k, n), "###0.0000    ");
@@ -334,7 +320,7 @@ void EntityInfo::SolidElementInfo(std::int16_t n)
     const std::int16_t geom = st.ElemGeom[n];
     w.Tab(88).PatternSingle(st.ElemRot[n], "###0.0##").Tab(99).Integer(geom).Tab(109).Integer(st.ElemMat[n]);
     w.Tab(119).Single(st.ElemF14[n]).Tab(129).Integer(st.ElemCon[n]).Text("    t =");
-    w.Single(InfoAt(st.GeomArea, geom)).EndLine();
+    w.Single(st.GeomArea.At(geom)).EndLine();
     Publish(w);
     if (s_.ElemQueryOpen == 1 && ElementQuery) {
         ElementQuery(2, n);
@@ -357,17 +343,17 @@ void EntityInfo::LineElementInfo(std::int16_t n)
     if (g == -1) {
         w.Text("Rigid");
     } else {
-        const std::string kindText = InfoAt(st.GeomKind, g);
+        const std::string kindText = st.GeomKind.At(g);
         w.Text(kindText).Tab(67);
         if (kindText.substr(0, 3) != "PIP") {
-            w.Integer(InfoAt(st.GeomDesig, g));
+            w.Integer(st.GeomDesig.At(g));
         } else {
-            w.PatternSingle(InfoAt(st.GeomOD, g), "#0.0### ").PatternSingle(InfoAt(st.GeomWall, g), "0.####");
+            w.PatternSingle(st.GeomOD.At(g), "#0.0### ").PatternSingle(st.GeomWall.At(g), "0.####");
         }
         if (st.ElemTaper[n] != 0) {
             w.Tab(80).Pattern(st.ElemTaper[n], "####");
         }
-        const std::int16_t type = InfoAt(st.GeomType, g);
+        const std::int16_t type = st.GeomType.At(g);
         const std::int16_t beam = st.BeamType[n];
         w.Tab(90).Integer(st.ElemMat[n]).Text("    ").Integer(st.ElemRelZ[n]).Text("   ");
         w.Integer(st.ElemRelY[n]).Text("      ").Integer(beam);
@@ -402,10 +388,10 @@ void EntityInfo::CoupleInfo(std::int16_t n)
     w.Tab(21).Pattern(st.CoupleNode2[n], "####").Tab(28).PatternSingle(st.CoupleRot[n], "####0.0##");
     w.Tab(38).Text(Plain(st.CoupleF1[n])).Tab(45).Integer(st.CoupleF2[n]).Tab(55).Integer(p).Tab(60);
     for (int j = 1; j <= 6; ++j) {
-        w.PatternSingle(InfoAt2(st.StabStiff, j, p), "0.00E-00  ");
+        w.PatternSingle(st.StabStiff.At(j, p), "0.00E-00  ");
     }
-    const std::int16_t flag = InfoAt(st.StabFlag, p);
-    w.Text(" ").Integer(flag).Text("   ").Integer(InfoAt(st.StabCode, p)).Text("   ");
+    const std::int16_t flag = st.StabFlag.At(p);
+    w.Text(" ").Integer(flag).Text("   ").Integer(st.StabCode.At(p)).Text("   ");
     if (flag == 4) {
         w.Text("Non-linear Spring");
     } else if (flag == 10) {
@@ -422,7 +408,7 @@ void EntityInfo::CoupleInfo(std::int16_t n)
 void EntityInfo::ShowOffsetInfo(std::int16_t n)
 {
     model::ModelStore& st = s_.store;
-    if (n < 1 || !st.ElemNode1.InRange(n) || InfoAt(st.ElemOffsetCode, n) < 1) {
+    if (n < 1 || !st.ElemNode1.InRange(n) || st.ElemOffsetCode.At(n) < 1) {
         return;
     }
     MarkElementLabel(1, n);

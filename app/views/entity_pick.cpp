@@ -32,20 +32,9 @@ std::string PadTo(std::string text, std::size_t width)
     return text;
 }
 
-std::string PickDigits(int n)
-{
-    return std::to_string(n);
-}
-
 std::string Pattern(int value, std::string_view pattern)
 {
     return common::Format(double(value), pattern);
-}
-
-template <class T>
-T PickAt(const common::Array1<T>& a, int i, T none = T{})
-{
-    return a.InRange(i) ? a[i] : none;
 }
 
 // Visits first, first + step, ... (down to last for a negative step) until
@@ -67,7 +56,7 @@ void Scan(int first, int last, int step, F&& visit)
 
 std::string NodePickLine(const model::ModelStore& store, std::int16_t node)
 {
-    std::string line = PadTo(PickDigits(node), 6) + "C" + PickDigits(PickAt(store.NodeCsys, node));
+    std::string line = PadTo(std::to_string(node), 6) + "C" + std::to_string(store.NodeCsys.At(node));
     line = PadTo(line, 9);
     for (int k = 1; k <= 3; ++k) {
         const float c = store.NodeLocal.InRange(k, node) ? store.NodeLocal(k, node) : 0.0f;
@@ -79,16 +68,16 @@ std::string NodePickLine(const model::ModelStore& store, std::int16_t node)
 std::string ElementPickLine(const model::ModelStore& store, std::int16_t label, std::int16_t kind)
 {
     if (kind == 2) {
-        return "SC" + PadTo(PickDigits(label), 8) + Pattern(PickAt(store.CoupleProp, label), "### ") + "RefEle " +
-               Pattern(PickAt(store.CoupleF1, label), "##### ") + "CSys " +
-               Pattern(PickAt(store.CoupleF2, label), "## ");
+        return "SC" + PadTo(std::to_string(label), 8) + Pattern(store.CoupleProp.At(label), "### ") + "RefEle " +
+               Pattern(store.CoupleF1.At(label), "##### ") + "CSys " +
+               Pattern(store.CoupleF2.At(label), "## ");
     }
-    const std::int16_t geom = PickAt(store.ElemGeom, label);
-    const std::int16_t mat = PickAt(store.ElemMat, label);
-    std::string line = "E" + PadTo(PickDigits(label), 8) + Pattern(geom, "### ") +
-                       PickFixed(PickAt(store.GeomKind, geom), 3) + "    " + Pattern(mat, "### ") +
-                       PickFixed(PickAt(store.MatName, mat), 8);
-    const std::int16_t type = PickAt(store.ElemType, label);
+    const std::int16_t geom = store.ElemGeom.At(label);
+    const std::int16_t mat = store.ElemMat.At(label);
+    std::string line = "E" + PadTo(std::to_string(label), 8) + Pattern(geom, "### ") +
+                       PickFixed(store.GeomKind.At(geom), 3) + "    " + Pattern(mat, "### ") +
+                       PickFixed(store.MatName.At(mat), 8);
+    const std::int16_t type = store.ElemType.At(label);
     if (type > 29) {
         line += "Type" + common::Str(std::int32_t(type));
     }
@@ -172,7 +161,7 @@ void EntityPick::PickNode()
     const std::int16_t node = k > 0 ? found_[std::size_t(k - 1)].Label : std::int16_t(0);
     s_.PickedLabel = node;
     s_.PickedNode = node;
-    s_.window.SetClipboardText("KestravN" + PickDigits(node));
+    s_.window.SetClipboardText("KestravN" + std::to_string(node));
 
     // The anchor of the rubber line: the node as drawn undeformed.
     g_.PointP1 = st.NodeX[node];
@@ -303,7 +292,7 @@ void EntityPick::PickElement(std::int16_t& kind)
         kind = 0;  // nothing hit; a cancelled list leaves the kind alone
     }
     s_.PickedElem = s_.PickedLabel;
-    s_.window.SetClipboardText("KestravE" + PickDigits(s_.PickedElem));
+    s_.window.SetClipboardText("KestravE" + std::to_string(s_.PickedElem));
 }
 
 void EntityPick::PickNodePrompt()

@@ -19,12 +19,6 @@ namespace {
 constexpr const char* kForms = "Forms";
 constexpr const char* kViewEnts = "ViewEnts";
 
-// A number without the blank Str puts before it.
-std::string WindowDigits(std::int32_t n)
-{
-    return std::to_string(n);
-}
-
 std::string Trim(std::string_view text)
 {
     return common::LTrim(common::RTrim(text));
@@ -111,22 +105,22 @@ std::string ViewCaptionText(const shell::Session& s, int view)
     // The last filter that holds gives the mark.
     std::string mark;
     if (v.ViewGeomFilter >= 1) {
-        mark = "P" + WindowDigits(v.ViewGeomFilter);
+        mark = "P" + std::to_string(v.ViewGeomFilter);
     }
     if (v.ViewMatFilter > 0) {
-        mark = "M" + WindowDigits(v.ViewMatFilter);
+        mark = "M" + std::to_string(v.ViewMatFilter);
     }
     if (v.ViewNodeGroup > 0) {
-        mark = "G" + WindowDigits(v.ViewNodeGroup);
+        mark = "G" + std::to_string(v.ViewNodeGroup);
     }
     if (v.ViewElemGroup > 0) {
-        mark = "G" + WindowDigits(v.ViewElemGroup);
+        mark = "G" + std::to_string(v.ViewElemGroup);
     }
     if (!mark.empty()) {
         caption += " - " + mark;
     }
     if (v.ViewResultCase >= 0) {
-        caption += " - Case:" + WindowDigits(v.ViewResultCase) + " " + Trim(v.ViewCaseTitle);
+        caption += " - Case:" + std::to_string(v.ViewResultCase) + " " + Trim(v.ViewCaseTitle);
     }
     // The saved view's title ends the caption; no blank is left after an
     // empty one.
@@ -512,13 +506,13 @@ void ViewWindows::EntityScrollChange(std::int16_t value)
     bool redraw = false;
     if (v.ViewMatFilter != 0) {
         v.ViewMatFilter = value;
-        mark = "M" + WindowDigits(value);
+        mark = "M" + std::to_string(value);
         s_.SetStatus(st.MatName.InRange(value) ? st.MatName[value] : std::string());
         redraw = true;
     }
     if (v.ViewGeomFilter != 0) {
         v.ViewGeomFilter = value;
-        mark = "P" + WindowDigits(value);
+        mark = "P" + std::to_string(value);
         std::string text;
         if (st.GeomKind.InRange(value)) {
             const std::string& kind = st.GeomKind[value];
@@ -534,7 +528,7 @@ void ViewWindows::EntityScrollChange(std::int16_t value)
     }
     if (v.ViewElemGroup != 0) {
         v.ViewElemGroup = value;
-        mark = "G" + WindowDigits(value);
+        mark = "G" + std::to_string(value);
         redraw = true;
     }
     if (v.ViewNodeGroup != -2) {

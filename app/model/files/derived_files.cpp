@@ -21,20 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Table values guarded like the solver tables: a code outside a table reads 0.
-float At(const common::Array1<float>& a, int i)
-{
-    return a.InRange(i) ? a[i] : 0.0f;
-}
-std::int16_t AtI(const common::Array1<std::int16_t>& a, int i)
-{
-    return a.InRange(i) ? a[i] : std::int16_t(0);
-}
-float At2(const common::Array2<float>& a, int j, int i)
-{
-    return a.InRange(j, i) ? a(j, i) : 0.0f;
-}
-
 // Distance between two nodes from their plain coordinates, 0 when either
 // label lies outside the node arrays.
 float NodeDistance(const ModelStore& store, int a, int b)
@@ -85,7 +71,7 @@ std::vector<std::int16_t> WriteXe1File(const fs::path& path, ModelStore& store, 
                     w.F32(a(i, j));
                 }
             }
-            w.F32(At2(store.RealConstTab, 0, store.ElemCon[e])).F32(store.ElemF14[e]);
+            w.F32(store.RealConstTab.At(0, store.ElemCon[e])).F32(store.ElemF14[e]);
             continue;
         }
         const RigidLinkOffset* link = links.Find(e);
@@ -103,11 +89,11 @@ std::vector<std::int16_t> WriteXe1File(const fs::path& path, ModelStore& store, 
         const bool bend = store.BeamType[e] == 2 || store.BeamType[e] == 3;
         const float weight = store.PipeTablesPresent == 1 ? PipeWeightFactor(store, std::int16_t(e)) : 1.0f;
         const float first =
-            store.BeamType[e] == 15 ? At2(store.RealConstTab, 0, store.ElemCon[e]) : store.ElemBendRadius[e];
+            store.BeamType[e] == 15 ? store.RealConstTab.At(0, store.ElemCon[e]) : store.ElemBendRadius[e];
         w.F32(store.ElemLength[e]).F32(store.ElemCosX[e]).F32(store.ElemCosY[e]).F32(store.ElemCosZ[e]);
         w.F32(store.ElemRot[e]).I16(store.ElemCon[e]).I16(0);
-        w.F32(first).F32(At(store.GeomOD, g)).F32(At(store.MatNu, m)).F32(At(store.GeomWall, g));
-        w.F32(At(store.GeomArea, g) * At(store.MatDensity, m) * weight).F32(At(store.MatE, m));
+        w.F32(first).F32(store.GeomOD.At(g)).F32(store.MatNu.At(m)).F32(store.GeomWall.At(g));
+        w.F32(store.GeomArea.At(g) * store.MatDensity.At(m) * weight).F32(store.MatE.At(m));
         if (bend && store.ElemLength[e] / 1.42f > store.ElemBendRadius[e]) {
             badBends.push_back(std::int16_t(e));
         }
@@ -124,7 +110,7 @@ std::vector<std::int16_t> WriteXe1File(const fs::path& path, ModelStore& store, 
             rec = ElemOffsetRecord{};
         }
         const int p = store.CoupleProp[c];
-        const std::int16_t type = AtI(store.StabFlag, p);
+        const std::int16_t type = store.StabFlag.At(p);
         if ((type == 0 || type == 7) && store.CoupleF1[c] == 0 && store.CoupleF2[c] == 0) {
             // A plain couple spans its two nodes along its own axis.
             code = 2;
@@ -164,7 +150,7 @@ std::vector<std::int16_t> WriteXe2File(const fs::path& path, ModelStore& store,
                     }
                 }
             }
-            w.I16(store.BeamType[e]).I16(AtI(store.GeomType, g));
+            w.I16(store.BeamType[e]).I16(store.GeomType.At(g));
             w.F32(out[0]).F32(out[1]).F32(out[2]).F32(out[3]);
             w.I16(store.ElemRelZ[e]).I16(store.ElemRelY[e]);
             for (int k = 4; k < 10; ++k) {
@@ -174,30 +160,30 @@ std::vector<std::int16_t> WriteXe2File(const fs::path& path, ModelStore& store,
         }
         const int g = geom;
         const int m = store.ElemMat[e];
-        const float z = At(store.GeomStressModZ, g);
-        const float em = At(store.MatE, m);
+        const float z = store.GeomStressModZ.At(g);
+        const float em = store.MatE.At(m);
         const float h = em == z ? 0.0f : z * em / (em - z);
         w.I16(store.ElemType[e]).I16(store.ElemNodeCount[e]);
-        w.F32(At(store.GeomArea, g)).F32(em).F32(At(store.MatNu, m)).F32(At(store.MatG, m));
-        w.I16(store.ElemRelZ[e]).I16(AtI(store.GeomType, g));
-        w.F32(At(store.MatDensity, m)).F32(At(store.MatAlpha, m)).F32(At(store.MatYield, m));
-        w.F32(At(store.GeomStressModY, g)).F32(h).F32(0.0f);
+        w.F32(store.GeomArea.At(g)).F32(em).F32(store.MatNu.At(m)).F32(store.MatG.At(m));
+        w.I16(store.ElemRelZ[e]).I16(store.GeomType.At(g));
+        w.F32(store.MatDensity.At(m)).F32(store.MatAlpha.At(m)).F32(store.MatYield.At(m));
+        w.F32(store.GeomStressModY.At(g)).F32(h).F32(0.0f);
     }
     for (int c = 1; c <= store.CoupleCount; ++c) {
         const int p = store.CoupleProp[c];
-        const std::int16_t type = AtI(store.StabFlag, p);
-        const int s = AtI(store.StabCode, p);
+        const std::int16_t type = store.StabFlag.At(p);
+        const int s = store.StabCode.At(p);
         w.I16(type).I16(groundNodes.InRange(c) ? groundNodes[c] : std::int16_t(0));
         for (int j = 1; j <= 6; ++j) {
-            w.F32(At2(store.StabStiff, j, p));
+            w.F32(store.StabStiff.At(j, p));
         }
-        const float span = At2(store.StabStiff, 5, p) > 10000
+        const float span = store.StabStiff.At(5, p) > 10000
                                ? NodeDistance(store, store.CoupleNode1[c], store.CoupleNode2[c])
                                : 0.0f;
         const bool constants = s != 0 && (type == 10 || type == 11 || type == 12 || type == 15);
         w.F32(span).F32(float(s));
-        w.F32(constants ? At2(store.RealConstTab, 0, s) : 0.0f)
-            .F32(constants ? At2(store.RealConstTab, 1, s) : 0.0f);
+        w.F32(constants ? store.RealConstTab.At(0, s) : 0.0f)
+            .F32(constants ? store.RealConstTab.At(1, s) : 0.0f);
         w.F32(0.0f);
     }
     Commit(path, bytes);
@@ -248,14 +234,14 @@ void WriteXe5File(const fs::path& path, const ModelStore& store, AxisWork& work)
             w.F32(0.0f);
         } else {
             const int s = store.IntConstTab(1, m);
-            const std::int16_t type = AtI(store.StabFlag, s);
-            const int code = AtI(store.StabCode, s);
+            const std::int16_t type = store.StabFlag.At(s);
+            const int code = store.StabCode.At(s);
             w.I16(type).I16(c0);
             for (int j = 1; j <= 6; ++j) {
-                w.F32(At2(store.StabStiff, j, s));
+                w.F32(store.StabStiff.At(j, s));
             }
             const bool constants = code != 0 && (type == 10 || type == 11 || type == 12);
-            w.F32(constants ? At2(store.RealConstTab, 0, code) : 0.0f);
+            w.F32(constants ? store.RealConstTab.At(0, code) : 0.0f);
         }
         if (c0 >= 1 && c0 <= kMaxCoordSys) {
             float cx = 0, cy = 0, cz = 0, angle = 0;

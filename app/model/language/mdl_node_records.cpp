@@ -18,11 +18,6 @@ namespace model {
 
 namespace {
 
-std::string Num(std::int32_t v)
-{
-    return std::to_string(v);
-}
-
 // The nodes a range or group record acts on: with `first` below `groupBelow`
 // every existing node of group -first, otherwise the existing nodes first,
 // first + step, ... up to last. Labels that hold no node are passed over, so
@@ -216,8 +211,8 @@ void CmdNCOPY(MdlInterpreter& in)
         const int lo = sources.front() + i * shift;
         const int hi = sources.back() + i * shift;
         if (lo < 1 || hi > store.MaxNodes) {
-            in.Fail("copy " + Num(i) + " would take node labels " + Num(lo) + " to " + Num(hi) +
-                    ", outside 1 to the node capacity " + Num(store.MaxNodes));
+            in.Fail("copy " + std::to_string(i) + " would take node labels " + std::to_string(lo) + " to " + std::to_string(hi) +
+                    ", outside 1 to the node capacity " + std::to_string(store.MaxNodes));
         }
     }
     const std::int16_t csys = store.input.ActCsys;
@@ -346,10 +341,10 @@ void CmdNCORDCON(MdlInterpreter& in)
     try {
         axes = CsysTriadAxes(store, in.axes, s);
     } catch (const std::out_of_range&) {
-        in.Fail("coordinate system " + Num(s) + " is defined by nodes outside the node table");
+        in.Fail("coordinate system " + std::to_string(s) + " is defined by nodes outside the node table");
     }
     if (axes != AxesStatus::Ok) {
-        in.Fail("coordinate system " + Num(s) + " has no axes: its defining nodes coincide or lie on a line");
+        in.Fail("coordinate system " + std::to_string(s) + " has no axes: its defining nodes coincide or lie on a line");
     }
 
     // A node that cannot be described leaves every node of the line as it was.
@@ -378,7 +373,7 @@ void CmdNCORDCON(MdlInterpreter& in)
                 store.NodeY[v.n] = v.y;
                 store.NodeZ[v.n] = v.z;
             }
-            in.Fail("node " + Num(n) + " cannot be described in coordinate system " + Num(s));
+            in.Fail("node " + std::to_string(n) + " cannot be described in coordinate system " + std::to_string(s));
         }
     }
 }
@@ -417,7 +412,7 @@ void CmdREST(MdlInterpreter& in)
 
     const std::int16_t entry = SetRestraintEntry(store, node, codes);
     if (entry == 0) {
-        in.Fail("the restraint table is full (" + Num(RestraintBound(store)) + " entries)");
+        in.Fail("the restraint table is full (" + std::to_string(RestraintBound(store)) + " entries)");
     }
     in.shared.RestInput = codes;
     in.RedrawItem(MdlRedraw::Restraint, entry);
@@ -453,7 +448,7 @@ void CmdRESTCOPY(MdlInterpreter& in)
     const int lastTarget = first + (targets - 1) * step;
     in.NeedNewNode(lastTarget);
     if (store.RestCount + targets > RestraintBound(store)) {
-        in.Fail("the restraint table is full (" + Num(RestraintBound(store)) + " entries)");
+        in.Fail("the restraint table is full (" + std::to_string(RestraintBound(store)) + " entries)");
     }
     for (int p = first; p <= last; p += step) {
         const int r = store.RestCount + 1;

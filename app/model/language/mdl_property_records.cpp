@@ -12,11 +12,6 @@ namespace model {
 
 namespace {
 
-std::string PropertyNum(std::int32_t v)
-{
-    return std::to_string(v);
-}
-
 // A text(n) value: cut to n characters or padded with blanks.
 std::string Fixed(std::string s, std::size_t n)
 {
@@ -293,7 +288,7 @@ void CmdGTAB(MdlInterpreter& in, int record)
             return;
         }
         default:
-            in.Fail("no geometric record GTAB" + PropertyNum(record));
+            in.Fail("no geometric record GTAB" + std::to_string(record));
     }
 }
 
@@ -369,7 +364,7 @@ void CmdSECT(MdlInterpreter& in)
     store.GeomShape[g] = std::uint8_t(letter == 'D' ? 'T' : letter);
     if (!in.ReadLibrarySection(g, file, section)) {
         before.Put(store, g);
-        in.Fail("section " + PropertyNum(section) + " was not read from " + file.filename().string());
+        in.Fail("section " + std::to_string(section) + " was not read from " + file.filename().string());
     }
     if (store.GeomDesig[g] != 0) {
         Raise(store.GeomCount, g);
@@ -433,7 +428,7 @@ void CmdMTABT(MdlInterpreter& in)
     }
     const std::int16_t point = in.Whole(2);
     if (point < 1 || point > 15) {
-        in.Skip("temperature point " + PropertyNum(point) + " is outside 1 to 15");
+        in.Skip("temperature point " + std::to_string(point) + " is outside 1 to 15");
     }
     NeedPipeTables(store);
     store.MatTempTab4(point, m) = ValueOr0(in, 3);  // temperature

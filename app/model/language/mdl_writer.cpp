@@ -66,16 +66,6 @@ std::string DigitsForm(float x, int n)
     return sign + digits.substr(0, intLen) + "." + digits.substr(intLen);
 }
 
-std::string WriterNum(std::int32_t v)
-{
-    return std::to_string(v);
-}
-
-float WriterAt(const common::Array1<float>& a, int i)
-{
-    return a.InRange(i) ? a[i] : 0.0f;
-}
-
 // The text(n) value as the binary files hold it: cut or padded with blanks.
 std::string WriterFixed(std::string s, std::size_t n)
 {
@@ -152,7 +142,7 @@ std::string MdlList(const std::vector<MdlValue>& values)
             out += ",";
         }
         if (const auto* v = std::get_if<std::int32_t>(&values[i])) {
-            out += WriterNum(*v);
+            out += std::to_string(*v);
         } else {
             out += MdlFloat(std::get<float>(values[i]));
         }
@@ -168,7 +158,7 @@ std::string MdlSigned(float x)
 
 std::string MdlSigned(std::int32_t x)
 {
-    return x < 0 ? WriterNum(x) : " " + WriterNum(x);
+    return x < 0 ? std::to_string(x) : " " + std::to_string(x);
 }
 
 std::string MdlPrinted(std::int32_t x)
@@ -186,7 +176,7 @@ std::string MdlVersionLine()
 
 std::string MdlCsysRecord(const ModelStore& store, int s)
 {
-    std::string out = "CSYS," + WriterNum(s);
+    std::string out = "CSYS," + std::to_string(s);
     for (int j = 0; j <= 9; ++j) {
         out += "," + MdlFloat(store.CoordSysTable(s, j));
     }
@@ -210,14 +200,14 @@ std::string MdlElementRecord(const ModelStore& s, int e)
 
 std::string MdlListElementRecord(const ModelStore& s, int e, bool full)
 {
-    std::string out = "S," + MdlPrinted(e) + "," + WriterNum(s.ElemType[e]) + "," + WriterNum(s.ElemNodeCount[e]);
+    std::string out = "S," + MdlPrinted(e) + "," + std::to_string(s.ElemType[e]) + "," + std::to_string(s.ElemNodeCount[e]);
     for (int k = 1; k <= s.ElemNodeCount[e] && k <= s.ElemNodes.Hi1(); ++k) {
-        out += "," + WriterNum(s.ElemNodes(k, e));
+        out += "," + std::to_string(s.ElemNodes(k, e));
     }
-    out += "," + WriterNum(s.ElemGeom[e]) + "," + WriterNum(s.ElemMat[e]) + "," + MdlFloat(s.ElemRot[e]) + "," +
-           WriterNum(s.ElemRelZ[e]);
+    out += "," + std::to_string(s.ElemGeom[e]) + "," + std::to_string(s.ElemMat[e]) + "," + MdlFloat(s.ElemRot[e]) + "," +
+           std::to_string(s.ElemRelZ[e]);
     if (full) {
-        out += "," + MdlFloat(s.ElemF14[e]) + "," + WriterNum(s.ElemCon[e]);
+        out += "," + MdlFloat(s.ElemF14[e]) + "," + std::to_string(s.ElemCon[e]);
     }
     return out;
 }
@@ -284,7 +274,7 @@ void WriteMdlGeomCode(MdlOutput& out, int g, bool anyDiameter)
 {
     const ModelStore& s = out.store;
     const char shape = char(s.GeomShape[g]);
-    out.Line("GTAB1," + WriterNum(g) + "," + WriterNum(s.GeomType[g]) + "," + WriterFixed(s.GeomKind[g], 3) + "," +
+    out.Line("GTAB1," + std::to_string(g) + "," + std::to_string(s.GeomType[g]) + "," + WriterFixed(s.GeomKind[g], 3) + "," +
              MdlSigned(s.GeomDesig[g]) + "," + std::string(1, shape) + "," +
              MdlSigned(s.GeomSectionPair(0, g)) + "," + MdlSigned(s.GeomSectionPair(1, g)));
     out.Line("GTAB2," +
@@ -296,8 +286,8 @@ void WriteMdlGeomCode(MdlOutput& out, int g, bool anyDiameter)
     out.Line("GTAB5," + MdlList({g, s.GeomStressPtY(3, g), s.GeomStressPtZ(3, g), s.GeomStressPtY(4, g),
                                  s.GeomStressPtZ(4, g), s.GeomTorsionStressMod[g]}));
     if ((anyDiameter || s.GeomOD[g] != 0) && s.PipeTablesPresent == 1) {
-        const float v[7] = {WriterAt(s.GeomExt7, g), WriterAt(s.GeomExt6, g), WriterAt(s.GeomExt1, g), WriterAt(s.GeomExt4, g),
-                            WriterAt(s.GeomExt3, g), WriterAt(s.GeomExt5, g), WriterAt(s.GeomExt2, g)};
+        const float v[7] = {s.GeomExt7.At(g), s.GeomExt6.At(g), s.GeomExt1.At(g), s.GeomExt4.At(g),
+                            s.GeomExt3.At(g), s.GeomExt5.At(g), s.GeomExt2.At(g)};
         const float sum = v[0] + v[1] + v[2] + v[3] + v[4] + v[5] + v[6];
         if (sum != 0) {
             out.Line("GTABP," + MdlList({g, v[0], v[1], v[2], v[3], v[4], v[5], v[6]}));
@@ -315,7 +305,7 @@ void WriteMdlMaterial(MdlOutput& out, int m)
     if (s.PipeTablesPresent != 1) {
         return;
     }
-    const float p[4] = {WriterAt(s.MatExt4, m), WriterAt(s.MatExt1, m), WriterAt(s.MatExt2, m), WriterAt(s.MatExt3, m)};
+    const float p[4] = {s.MatExt4.At(m), s.MatExt1.At(m), s.MatExt2.At(m), s.MatExt3.At(m)};
     if (p[0] + p[1] + p[2] + p[3] != 0) {
         out.Line("MTABP," + MdlList({m, p[0], p[1], p[2], p[3]}));
     }

@@ -11,12 +11,6 @@ namespace model {
 
 namespace {
 
-// A table value, 0 for a code outside the table (as for a code never set).
-float ValueAt(const common::Array1<float>& a, int i)
-{
-    return a.InRange(i) ? a[i] : 0.0f;
-}
-
 bool IsLineElement(const ModelStore& store, int e)
 {
     return store.ElemType[e] < 30 && store.ElemNode1[e] != store.ElemNode2[e];
@@ -207,7 +201,7 @@ std::int16_t NormaliseTaper(ModelStore& store, std::int16_t geom, std::int16_t e
         return 0;
     }
     std::int16_t& t = store.ElemTaper[element];
-    if (t > 0 && ValueAt(store.GeomIy, g) == ValueAt(store.GeomIz, g)) {
+    if (t > 0 && store.GeomIy.At(g) == store.GeomIz.At(g)) {
         t = std::int16_t(-t);
     }
     return t;
@@ -223,28 +217,28 @@ std::array<float, 10> SectionStiffness(ModelStore& store, std::int16_t geom, std
     }
     const int t = NormaliseTaper(store, std::int16_t(g), element);
 
-    float a = ValueAt(store.GeomArea, g), iy = ValueAt(store.GeomIy, g), iz = ValueAt(store.GeomIz, g);
-    float j = ValueAt(store.GeomJ, g), asy = ValueAt(store.GeomShearAreaY, g), asz = ValueAt(store.GeomShearAreaZ, g);
+    float a = store.GeomArea.At(g), iy = store.GeomIy.At(g), iz = store.GeomIz.At(g);
+    float j = store.GeomJ.At(g), asy = store.GeomShearAreaY.At(g), asz = store.GeomShearAreaZ.At(g);
     if (t > 0) {
-        a = (a + ValueAt(store.GeomArea, t)) / 2;
-        iy = (iy + ValueAt(store.GeomIy, t)) / 2;
-        asy = (asy + ValueAt(store.GeomShearAreaY, t)) / 2;
-        iz = CubeRootMean(iz, ValueAt(store.GeomIz, t));
-        j = CubeRootMean(j, ValueAt(store.GeomJ, t));
+        a = (a + store.GeomArea.At(t)) / 2;
+        iy = (iy + store.GeomIy.At(t)) / 2;
+        asy = (asy + store.GeomShearAreaY.At(t)) / 2;
+        iz = CubeRootMean(iz, store.GeomIz.At(t));
+        j = CubeRootMean(j, store.GeomJ.At(t));
     } else if (t < 0) {
         const int b = -t;
-        a = SqrtMean(a, ValueAt(store.GeomArea, b));
-        asy = SqrtMean(asy, ValueAt(store.GeomShearAreaY, b));
-        asz = SqrtMean(asz, ValueAt(store.GeomShearAreaZ, b));
-        iy = FourthRootMean(iy, ValueAt(store.GeomIy, b));
-        iz = FourthRootMean(iz, ValueAt(store.GeomIz, b));
-        j = FourthRootMean(j, ValueAt(store.GeomJ, b));
+        a = SqrtMean(a, store.GeomArea.At(b));
+        asy = SqrtMean(asy, store.GeomShearAreaY.At(b));
+        asz = SqrtMean(asz, store.GeomShearAreaZ.At(b));
+        iy = FourthRootMean(iy, store.GeomIy.At(b));
+        iz = FourthRootMean(iz, store.GeomIz.At(b));
+        j = FourthRootMean(j, store.GeomJ.At(b));
     }
 
     const int m = store.ElemMat[e];
-    const float E = ValueAt(store.MatE, m);
-    const float G = ValueAt(store.MatG, m);
-    const float fy = ValueAt(store.MatYield, m);
+    const float E = store.MatE.At(m);
+    const float G = store.MatG.At(m);
+    const float fy = store.MatYield.At(m);
     out[0] = E * a;
     out[1] = E * iy;
     out[2] = E * iz;
@@ -259,23 +253,23 @@ std::array<float, 10> SectionStiffness(ModelStore& store, std::int16_t geom, std
         case 11:
             // Strain-based types carry no seventh value; 0 says so plainly.
             out[6] = 0;
-            out[7] = ValueAt(store.GeomOD, g);
-            out[8] = ValueAt(store.GeomWall, g);
+            out[7] = store.GeomOD.At(g);
+            out[8] = store.GeomWall.At(g);
             out[9] = float(m);
             break;
         case 8:
         case 9:
         case 10:
-            out[6] = ValueAt(store.GeomStressModZ, g);
-            out[7] = ValueAt(store.GeomOD, g);
-            out[8] = ValueAt(store.GeomWall, g);
-            out[9] = ValueAt(store.GeomStressModY, g);
+            out[6] = store.GeomStressModZ.At(g);
+            out[7] = store.GeomOD.At(g);
+            out[8] = store.GeomWall.At(g);
+            out[9] = store.GeomStressModY.At(g);
             break;
         default:
-            out[6] = fy * ValueAt(store.GeomArea, g);
-            out[7] = fy * ValueAt(store.GeomStressModY, g);
-            out[8] = fy * ValueAt(store.GeomStressModZ, g);
-            out[9] = fy * ValueAt(store.GeomTorsionMod, g);
+            out[6] = fy * store.GeomArea.At(g);
+            out[7] = fy * store.GeomStressModY.At(g);
+            out[8] = fy * store.GeomStressModZ.At(g);
+            out[9] = fy * store.GeomTorsionMod.At(g);
             break;
     }
     return out;
@@ -311,17 +305,17 @@ float PipeWeightFactor(const ModelStore& store, std::int16_t element)
     if (d < 0) {
         d = 0;
     }
-    const float od = ValueAt(store.GeomOD, d);
+    const float od = store.GeomOD.At(d);
     if (od == 0) {
         return 1.0f;
     }
-    const float bore = od - 2 * ValueAt(store.GeomWall, d);
-    const float lining = bore - 2 * ValueAt(store.GeomExt5, d);
-    const float outer = od + 2 * ValueAt(store.GeomExt4, d);
-    const float added = lining * lining * ValueAt(store.GeomExt1, d) +
-                        (bore * bore - lining * lining) * ValueAt(store.GeomExt2, d) +
-                        (outer * outer - od * od) * ValueAt(store.GeomExt3, d);
-    const float pipe = (od * od - bore * bore) * ValueAt(store.MatDensity, store.ElemMat[e]);
+    const float bore = od - 2 * store.GeomWall.At(d);
+    const float lining = bore - 2 * store.GeomExt5.At(d);
+    const float outer = od + 2 * store.GeomExt4.At(d);
+    const float added = lining * lining * store.GeomExt1.At(d) +
+                        (bore * bore - lining * lining) * store.GeomExt2.At(d) +
+                        (outer * outer - od * od) * store.GeomExt3.At(d);
+    const float pipe = (od * od - bore * bore) * store.MatDensity.At(store.ElemMat[e]);
     if (pipe > 0 && added > 0) {
         return (pipe + added) / pipe;
     }
