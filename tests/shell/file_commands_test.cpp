@@ -197,14 +197,11 @@ TEST_F(FileCommands, NewAndSaveAsAskBeforeReplacingAnotherSetsFiles)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const fs::path& f : {user / "frame.mdl", user / "FRAME.MDL", user / "frame.L1"}) {
-            fs::remove(f);
-        }
         const std::string a = BuildPortal("A");
         Open(a + ".XYZ");
         WriteText(user / c.file, text);
         if (c.file == "FRAME.MDL") {
-            WriteText(user / "frame.L1", "loads\r\n");
+            WriteText(user / "FRAME.L1", "loads\r\n");  // named first, were it not for the text
         }
         const auto run = [&] {
             window.files.push_back((user / "frame").string());
@@ -233,14 +230,18 @@ TEST_F(FileCommands, NewAndSaveAsAskBeforeReplacingAnotherSetsFiles)
         EXPECT_TRUE(fs::exists(user / "frame.XYZ"));
         if (c.file != "frame.L1") {
             // The hand-written text is kept once, as the previous text.
-            EXPECT_EQ(ReadText(*common::FindFileNoCase(user / "frame.MLA")), text);
+            EXPECT_EQ(ReadText(common::FindFileNoCase(user / "frame.MLA").value_or(user / "frame.MLA")),
+                      text);
         }
         model::LockModel(store, model::kLockRelease, prompter);
+        std::vector<fs::path> set;
         for (const fs::path& f : fs::directory_iterator(user)) {
-            const std::string name = common::UCase(f.filename().string());
-            if (name.rfind("FRAME.", 0) == 0) {
-                fs::remove(f);
+            if (common::UCase(f.filename().string()).rfind("FRAME.", 0) == 0) {
+                set.push_back(f);
             }
+        }
+        for (const fs::path& f : set) {
+            fs::remove(f);
         }
     }
 }
