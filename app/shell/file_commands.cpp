@@ -1,5 +1,6 @@
 #include "app/shell/file_commands.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -53,17 +54,16 @@ bool ModelExists(const std::string& modelPath)
 
 // Every file of the folder named <name>.<anything>, the name compared
 // literally (without regard to case), so that characters such as "*" or "?"
-// in a model name never reach another model's files. `keepExt` (".MOD")
-// names an extension that stays. Files that cannot be removed are returned.
-std::vector<fs::path> DeleteModelSet(const std::string& modelPath, std::string_view keepExt = {})
+// in a model name never reach another model's files. Sorted by name.
+std::vector<fs::path> FilesOfSet(const std::string& modelPath)
 {
-    std::vector<fs::path> failed;
+    std::vector<fs::path> files;
     const fs::path p(modelPath);
     const std::string prefix = common::UCase(p.filename().string() + ".");
     std::error_code ec;
     fs::directory_iterator it(p.parent_path().empty() ? fs::path(".") : p.parent_path(), ec);
     if (ec) {
-        return failed;
+        return files;
     }
     for (const fs::directory_entry& entry : it) {
         std::error_code typeEc;
@@ -71,19 +71,75 @@ std::vector<fs::path> DeleteModelSet(const std::string& modelPath, std::string_v
             continue;
         }
         const std::string name = common::UCase(entry.path().filename().string());
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) {
-            continue;
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) {
+            files.push_back(entry.path());
         }
-        if (!keepExt.empty() && name.substr(prefix.size() - 1) == common::UCase(keepExt)) {
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// What follows the model name in the name of a file of its set, in upper
+// case: ".MDL", ".L1".
+std::string SetFileExtension(const std::string& modelPath, const fs::path& file)
+{
+    return common::UCase(file.filename().string().substr(fs::path(modelPath).filename().string().size()));
+}
+
+// Removes every file of the set; `keepExt` (".MOD") names an extension that
+// stays. Files that cannot be removed are returned.
+std::vector<fs::path> DeleteModelSet(const std::string& modelPath, std::string_view keepExt = {})
+{
+    std::vector<fs::path> failed;
+    for (const fs::path& file : FilesOfSet(modelPath)) {
+        if (!keepExt.empty() && SetFileExtension(modelPath, file) == common::UCase(keepExt)) {
             continue;
         }
         std::error_code rmEc;
-        fs::remove(entry.path(), rmEc);
+        fs::remove(file, rmEc);
         if (rmEc) {
-            failed.push_back(entry.path());
+            failed.push_back(file);
         }
     }
     return failed;
+}
+
+// New and Save As write a set that is not the model in memory. A file that
+// already carries its name (a definition text written by hand, the load
+// cases of a set whose model files are gone) would be replaced, and a
+// definition text turned into the previous-text copy and lost at the next
+// save: the user says first whether that may happen. The definition text is
+// the one named when there are several. True when nothing is in the way or
+// the user answered Yes.
+bool MayReplaceOtherFiles(Session& s, const std::string& modelPath, const std::string& title)
+{
+    std::vector<fs::path> files = FilesOfSet(modelPath);
+    // The user folder's name file is no file of a model, whatever its name.
+    std::erase_if(files, [](const fs::path& f) {
+        return common::UCase(f.filename().string()) == common::kModelNameFile;
+    });
+    if (files.empty()) {
+        return true;
+    }
+    const auto text = std::find_if(files.begin(), files.end(), [&](const fs::path& f) {
+        return SetFileExtension(modelPath, f) == ".MDL";
+    });
+    const fs::path& named = text != files.end() ? *text : files.front();
+    return s.prompter.Ask(
+               named.filename().string() + " exists and is not part of the model in memory. Replace it?",
+               title, Buttons::YesNo, Icon::Exclamation, Answer::No) == Answer::Yes;
+}
+
+// The folder the file dialogs of New and Open start in: the current model's,
+// or the user folder while there is none (a new user, or a model whose
+// folder has gone), never the folder the program was started from.
+std::string DialogFolder(const Session& s)
+{
+    std::error_code ec;
+    if (!s.store.ModelDir.empty() && fs::is_directory(s.store.ModelDir, ec)) {
+        return s.store.ModelDir;
+    }
+    return s.UserFolder;
 }
 
 // The description dialog; a new model whose dialog was cancelled keeps the
@@ -101,7 +157,7 @@ void ShowDescription(Session& s)
 void NewModel(Session& s)
 {
     const std::optional<std::string> chosen =
-        s.window.SaveFileDialog(s.store.ModelDir, "NEWMOD", kModelFilter);
+        s.window.SaveFileDialog(DialogFolder(s), "NEWMOD", kModelFilter);
     if (!chosen || chosen->empty()) {
         return;
     }
@@ -119,6 +175,9 @@ void NewModel(Session& s)
     const fs::path folder = fs::path(*chosen).parent_path();
     if (!folder.empty() && !fs::is_directory(folder, ec)) {
         s.prompter.Message("Directory not Found", kProduct);
+        return;
+    }
+    if (!MayReplaceOtherFiles(s, StripModelExtension(*chosen), "New Model")) {
         return;
     }
 
@@ -164,7 +223,7 @@ void NewModel(Session& s)
 
 void OpenModel(Session& s)
 {
-    const std::optional<std::string> chosen = s.window.OpenFileDialog(s.store.ModelDir, "", kOpenFilter);
+    const std::optional<std::string> chosen = s.window.OpenFileDialog(DialogFolder(s), "", kOpenFilter);
     if (!chosen || chosen->empty()) {
         return;
     }
@@ -480,6 +539,8 @@ void SaveModelAs(Session& s, int index)
                 s.prompter.Message(accessError, kProduct);
                 return;
             }
+        } else if (!MayReplaceOtherFiles(s, target, "Model")) {
+            return;
         }
         CopyModelAs(s, target);
     } catch (const common::FileError&) {

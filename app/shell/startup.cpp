@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -107,23 +108,42 @@ StartupStatus ReadFolders(Session& s, const SettingsPaths& paths)
             "Kestrav Directory for Current User not registered or does not exist - Original Setup will "
             "registered ",
             kProduct);
-        // The registration utility offers to copy the user's files when the
-        // installation's user folder already exists.
+        // The utility registers the installation's user folder and gives it
+        // every template file it lacks ("1"), whether the folder exists or
+        // not: the copy never replaces a file already there.
         const fs::path utility = fs::path(installProgram) / kRegistration;
-        const std::string copyFiles = FolderExists(installUser) ? "0" : "1";
-        if (!common::ProgramPresent(utility) || !StartAwaited(s, {utility, {copyFiles}})) {
-            s.prompter.Message("The registration utility " + utility.string() +
-                                   " is not available: the folders of the installation are used.",
-                               kProduct);
-        } else {
+        const bool started = common::ProgramPresent(utility) && StartAwaited(s, {utility, {"1"}});
+        std::optional<int> ended;
+        if (started) {
             // The next step looks for the folder the utility makes: wait for
             // it to end (it may ask the user to acknowledge the copy), keeping
             // this program's windows alive, then take the settings it wrote.
-            while (!PollAwaited(s)) {
+            while (!(ended = PollAwaited(s))) {
                 s.window.ProcessEvents();
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
             s.settings = common::IniFile(paths.UserFile);
+        }
+        // What the utility did is read from the settings it writes: its exit
+        // status is lost when another part of the program reaped it.
+        if (s.settings.Get(kSetupSection, "Files1", "").empty()) {
+            std::string what = "The registration utility " + utility.string();
+            if (!started) {
+                what += " could not be started.";
+            } else if (*ended >= 0) {
+                what +=
+                    " ended without registering a user folder (exit status " + std::to_string(*ended) + ").";
+            } else {
+                what += " ended without registering a user folder.";
+            }
+            s.prompter.Message(
+                what + "\n\nThis session uses the user folder " + installUser + " named by " +
+                    paths.InstallFile.string() + ".\n\nTo register your own user folder, run " +
+                    utility.string() +
+                    " and press \"Create and Register New Kestrav Folder (HKCU)\", or name the folder as "
+                    "Files1 in the section [Setup] of " +
+                    paths.UserFile.string() + ".",
+                kProduct, Icon::Exclamation);
         }
         s.UserFolder = installUser;
         s.ProgramFolder = installProgram;

@@ -159,6 +159,93 @@ TEST_F(FileCommands, NewAcceptsItsOwnProposal)
     EXPECT_EQ(RecentModels(session->settings).front(), made);
 }
 
+// A new user has no model yet: the dialogs of New and Open start in the user
+// folder, as they do when the last model's folder has gone.
+TEST_F(FileCommands, DialogsStartInTheUserFolderWithoutAModelFolder)
+{
+    for (const std::string& modelDir : {std::string(), (root / "gone").string()}) {
+        store.ModelDir = modelDir;
+        window.dialogs.clear();
+        FileOpen(*session);
+        FileNew(*session);
+        EXPECT_EQ(window.dialogs, (std::vector<std::string>{
+                                      "open|" + user.string() + "||" + kOpenFilter,
+                                      "save|" + user.string() + "|NEWMOD|" + kModelFilter,
+                                  }))
+            << modelDir;
+    }
+}
+
+// New and Save As onto a name whose files are not those of the model in
+// memory (a definition text written by hand, load cases left behind) ask
+// before they replace them: No writes nothing, Yes saves as before.
+TEST_F(FileCommands, NewAndSaveAsAskBeforeReplacingAnotherSetsFiles)
+{
+    const std::string text = "* written by hand\r\nNODE 1 0 0 0\r\n";
+    WriteProgram("Havlin", "#!/bin/sh\nexit 0\n");
+    struct Case {
+        const char* what;
+        std::string file;  // the file in the way, in the user folder
+        std::string asked;
+        bool saveAs;
+    };
+    const Case cases[] = {
+        {"New over a definition text", "frame.mdl", "frame.mdl", false},
+        {"New over one in upper case, beside a load case", "FRAME.MDL", "FRAME.MDL", false},
+        {"New over a load case alone", "frame.L1", "frame.L1", false},
+        {"Save As over a definition text", "frame.mdl", "frame.mdl", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string a = BuildPortal("A");
+        Open(a + ".XYZ");
+        WriteText(user / c.file, text);
+        if (c.file == "FRAME.MDL") {
+            WriteText(user / "FRAME.L1", "loads\r\n");  // named first, were it not for the text
+        }
+        const auto run = [&] {
+            window.files.push_back((user / "frame").string());
+            if (c.saveAs) {
+                FileSaveAs(*session, 1);
+            } else {
+                FileNew(*session);
+            }
+        };
+
+        prompter = common::ScriptedPrompter();
+        prompter.QueueAnswer(common::Answer::No);
+        run();
+        ASSERT_FALSE(prompter.Log().empty());
+        EXPECT_EQ(prompter.Log().back().text,
+                  c.asked + " exists and is not part of the model in memory. Replace it?");
+        EXPECT_EQ(ReadText(user / c.file), text);
+        EXPECT_FALSE(common::FileExistsNoCase(user / "frame.MLA"));
+        EXPECT_FALSE(common::FileExistsNoCase(user / "frame.XYZ"));
+        EXPECT_EQ(store.ModelPath, a);
+        EXPECT_TRUE(Locked(a));
+
+        prompter.QueueAnswer(common::Answer::Yes);
+        run();
+        EXPECT_EQ(store.ModelPath, (user / "frame").string());
+        EXPECT_TRUE(fs::exists(user / "frame.XYZ"));
+        if (c.file != "frame.L1") {
+            // The hand-written text is kept once, as the previous text.
+            EXPECT_EQ(ReadText(common::FindFileNoCase(user / "frame.MLA").value_or(user / "frame.MLA")),
+                      text);
+        }
+        model::LockModel(store, model::kLockRelease, prompter);
+        std::vector<fs::path> set;
+        for (const fs::path& f : fs::directory_iterator(user)) {
+            if (common::UCase(f.filename().string()).rfind("FRAME.", 0) == 0) {
+                set.push_back(f);
+            }
+        }
+        for (const fs::path& f : set) {
+            fs::remove(f);
+        }
+    }
+}
+
 TEST_F(FileCommands, SaveAsCopiesThroughTheCopyProgram)
 {
     const fs::path other = root / "other.v2";

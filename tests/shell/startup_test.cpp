@@ -105,9 +105,8 @@ TEST_F(Startup, EndsWithItsMessages)
 TEST_F(Startup, UnregisteredUserStartsRegistrationAndGoesOn)
 {
     // The registration utility records its argument, makes the user folder
-    // and registers it; the installation's user folder does not exist yet, so
-    // it is asked to copy the user's files ("1"). The start goes on in the
-    // folder it made, with the settings it wrote.
+    // and registers it; it is asked to copy the template files ("1"). The
+    // start goes on in the folder it made, with the settings it wrote.
     const fs::path installUser = root / "newuser";
     WriteProgram("Sollane",
                  "#!/bin/sh\nsleep 0.2\necho \"$1\" > \"" + (root / "sollane.arg").string() + "\"\nmkdir \"" +
@@ -122,15 +121,53 @@ TEST_F(Startup, UnregisteredUserStartsRegistrationAndGoesOn)
     EXPECT_EQ(session->UserFolder, installUser.string());
     EXPECT_EQ(session->settings.Get("Setup", "Files1", ""), installUser.string());
 
-    // Without the utility the user is told, and the installation's folders serve.
-    fs::remove(program / "Sollane");
+    // The installation's user folder exists already: the utility is still
+    // asked to give it the template files it lacks.
+    fs::remove(root / "sollane.arg");
     WriteText(config / "user.ini", "[StartUp]\nUser=A\n");
-    WriteText(program / "install.ini",
-              "[Setup]\nFiles1=" + user.string() + "\nFiles2=" + program.string() + "\n");
-    prompter = common::ScriptedPrompter();
     EXPECT_EQ(shell::StartupSettings(*session, Paths()), StartupStatus::Go);
-    EXPECT_TRUE(Asked("registration utility"));
-    EXPECT_EQ(session->UserFolder, user.string());
+    EXPECT_EQ(ReadText(root / "sollane.arg"), "1\n");
+}
+
+// A utility that fails, or that is missing, leaves the user without a
+// registered folder: the user is told which folder this session uses and
+// how to register one, and the start goes on in the installation's folder.
+TEST_F(Startup, FailedOrMissingRegistrationUtilityIsExplained)
+{
+    const std::string advice =
+        "\n\nThis session uses the user folder " + user.string() + " named by " +
+        (program / "install.ini").string() + ".\n\nTo register your own user folder, run " +
+        (program / "Sollane").string() +
+        " and press \"Create and Register New Kestrav Folder (HKCU)\", or name the folder "
+        "as Files1 in the section [Setup] of " +
+        (config / "user.ini").string() + ".";
+    struct Case {
+        const char* what;
+        const char* script;  // empty: no utility
+        std::string message;
+    };
+    const Case cases[] = {
+        {"fails", "#!/bin/sh\nsleep 0.2\nexit 1\n",
+         "The registration utility " + (program / "Sollane").string() +
+             " ended without registering a user folder (exit status 1)." + advice},
+        {"missing", "",
+         "The registration utility " + (program / "Sollane").string() + " could not be started." + advice},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(program / "Sollane");
+        if (*c.script != '\0') {
+            WriteProgram("Sollane", c.script);
+        }
+        WriteText(config / "user.ini", "[StartUp]\nUser=A\n");
+        WriteText(program / "install.ini",
+                  "[Setup]\nFiles1=" + user.string() + "\nFiles2=" + program.string() + "\n");
+        prompter = common::ScriptedPrompter();
+        EXPECT_EQ(shell::StartupSettings(*session, Paths()), StartupStatus::Go);
+        ASSERT_FALSE(prompter.Messages().empty());
+        EXPECT_EQ(prompter.Messages().back(), c.message);
+        EXPECT_EQ(session->UserFolder, user.string());
+    }
 }
 
 TEST_F(Startup, DefaultModelIsOfferedAndCommandLineModelOpened)

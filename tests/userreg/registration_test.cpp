@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include "../common/temp_folder.h"
@@ -231,13 +232,20 @@ TEST(SollaneProgram, RegistersFromATemporaryInstallation)
     EXPECT_EQ(RunCommand(env + " 2>/dev/null </dev/null"), 1);
 }
 
-// The build's installation folder (the parent of its program folder) holds
-// the starter libraries; the folder that "Sollane 1" makes lists them in the
-// section and material library browsers.
+// The build's installation folder build/kestrav/, beside the build folder's
+// own program folder.
+fs::path BuiltInstallation()
+{
+    return fs::path(KESTRAV_PROGRAM_DIR).parent_path() / "kestrav";
+}
+
+// The build's installation folder holds the starter libraries; the folder
+// that "Sollane 1" makes lists them in the section and material library
+// browsers.
 TEST(SollaneProgram, ANewUserFolderListsTheStarterLibraries)
 {
     Installation inst;
-    const fs::path installation = fs::path(KESTRAV_PROGRAM_DIR).parent_path();
+    const fs::path installation = BuiltInstallation();
     for (const auto& e : fs::directory_iterator(fs::path(KESTRAV_SOURCE_DIR) / "templates")) {
         const fs::path built = installation / e.path().filename();
         ASSERT_EQ(testing_support::TempFolder::Read(built), testing_support::TempFolder::Read(e.path()))
@@ -263,6 +271,60 @@ TEST(SollaneProgram, ANewUserFolderListsTheStarterLibraries)
     const Entries lines = props::MatLibraryLines(props::MatLibraryFile(inst.newUser, "Material"));
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0].substr(0, 5), "S235,");
+}
+
+// A copy of the build's installation folder is a whole installation: its
+// first start (the batch mode here, which starts as the window does, without
+// a display) registers the user folder that its install.ini names and gives
+// it every starter library it lacks, whether the folder was there or not. A
+// library the user edited stays as it is, and nothing of the build arrives.
+TEST(SollaneProgram, ACopiedInstallationGivesTheNewUserFolderTheStarterLibraries)
+{
+    testing_support::TempFolder root;
+    const fs::path copy = root / "kestrav";
+    fs::copy(BuiltInstallation(), copy, fs::copy_options::recursive);
+    std::set<std::string> templates;
+    for (const auto& e : fs::directory_iterator(fs::path(KESTRAV_SOURCE_DIR) / "templates")) {
+        templates.insert(e.path().filename().string());
+    }
+    std::set<std::string> held;
+    for (const auto& e : fs::directory_iterator(copy)) {
+        held.insert(e.path().filename().string());
+    }
+    templates.insert("bin");
+    EXPECT_EQ(held, templates) << "the installation folder holds the program folder and the templates only";
+    templates.erase("bin");
+
+    const fs::path user = root / "home" / "kestrav";
+    WriteText(copy / "bin" / "install.ini",
+              "[Setup]\nFiles1=" + user.string() + "\nFiles2=" + (copy / "bin").string() + "\n");
+    const std::string edited = "S235,edited by the user\r\n";
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "existing user folder" : "no user folder");
+        fs::remove_all(root / "home");
+        fs::remove_all(root / "config");
+        fs::create_directories(root / "home");
+        fs::create_directories(root / "config");
+        if (existing) {
+            fs::create_directories(user);
+            WriteText(user / "Material.prm", edited);
+        }
+        const std::string command = "cd '" + root.Path().string() +
+                                    "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
+                                    "KESTRAV_CONFIG_HOME='" +
+                                    (root / "config").string() + "' '" +
+                                    (copy / "bin" / "Pelgrave").string() + "' I >/dev/null 2>&1 </dev/null";
+        RunCommand(command);  // no BATCH.NAM: the batch itself has nothing to do
+
+        EXPECT_EQ(common::IniFile(root / "config" / "user.ini").Get("Setup", "Files1", ""), user.string());
+        std::set<std::string> got;
+        for (const auto& e : fs::directory_iterator(user)) {
+            got.insert(e.path().filename().string());
+        }
+        EXPECT_EQ(got, templates);
+        EXPECT_EQ(testing_support::TempFolder::Read(user / "Material.prm"),
+                  existing ? edited : testing_support::TempFolder::Read(copy / "Material.prm"));
+    }
 }
 
 }  // namespace
