@@ -202,6 +202,7 @@ TEST_F(PipeworkWindow, BendSelectStoresTheCoefficientsShownEachOnItsOwnElement)
     Child<QLineEdit>(bend, "Text2")->setText(QStringLiteral("10"));
     ButtonNamed(bend, "Select")->click();
     QApplication::processEvents();
+    ASSERT_FALSE(prompter.Messages().empty());
     EXPECT_EQ(prompter.Messages().back(),
               "Press Evaluate first: Select stores the coefficients that Evaluate shows");
     EXPECT_EQ(mdiStore.ElemHasPipeParams[11], 1);
