@@ -37,9 +37,11 @@ std::string BendProblem(const BendInput& in)
     if (in.Kind == BendKind::Mitre && !(in.MitreAngle > 0 && in.MitreAngle < 90)) {
         return "Mitre Angle must be greater than 0 and less than 90 degrees";
     }
-    const double most = double(in.Modulus) / 100.0;
-    if (!(in.Pressure >= 0 && in.Pressure <= most)) {
-        return "Pressure must be from 0 to " + common::PlainForm(most) +
+    // The bound in single precision, as the modulus is kept, so that the
+    // message shows the number it tests.
+    const float most = in.Modulus / 100.0f;
+    if (!(in.Pressure >= 0 && in.Pressure <= double(most))) {
+        return "Pressure must be from 0 to " + common::PlainFormSingle(most) +
                ", a hundredth of the material's elastic modulus";
     }
     return {};
