@@ -158,6 +158,8 @@ public:
     // The journal step (current, top) in which a fault of the pipe parameter
     // file was last told by the fitting operations: told once a step.
     std::pair<int, int> PipeFileFault{-1, -1};
+    // The same for an element that the armed fitting selection refused.
+    std::pair<int, int> FittingRefusal{-1, -1};
     // Sub-meshing: the bias values EndForces[1..6] (X first, X last, Y first,
     // Y last, Z first, Z last; 0 acts as 1), 1 in TransitionMesh while a
     // transition pattern is asked for, and the walk over a selection.

@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -28,16 +29,38 @@ bool LineElement(const model::ModelStore& st, int e)
     return e >= 1 && e <= st.ElemNode1.Hi() && st.ElemType[e] < 30 && st.ElemNode1[e] != st.ElemNode2[e];
 }
 
-// Tells a failure of the pipe parameter file once in a step, so that a
-// selection of many items does not repeat it item by item.
-void TellPipeFileFault(EditContext& c, const std::string& text)
+// Tells `text` once in a journal step (the step last told kept in `told`),
+// so that a selection of many items does not repeat it item by item.
+void TellOnceInStep(EditContext& c, std::pair<int, int>& told, const std::string& text)
 {
     const std::pair<int, int> mark{c.journal.JournalStep(), c.journal.JournalTopStep()};
-    if (c.PipeFileFault == mark) {
+    if (told == mark) {
         return;
     }
-    c.PipeFileFault = mark;
+    told = mark;
     c.s.prompter.Message(text, shell::kProduct, common::Icon::Exclamation);
+}
+
+void TellPipeFileFault(EditContext& c, const std::string& text)
+{
+    TellOnceInStep(c, c.PipeFileFault, text);
+}
+
+// The record the armed selection of `task` stores at element e: the one its
+// dialog made for e when it made one, else FittingRecord. nullopt when the
+// dialog refused e; the reason is told in the pass that changes the model.
+std::optional<model::PipeParamRecord> ArmedRecord(EditContext& c, std::int16_t task, int e)
+{
+    shell::Session& s = c.s;
+    if (!s.ArmedFitting || s.GenTask != task) {
+        return s.FittingRecord;
+    }
+    std::string why;
+    std::optional<model::PipeParamRecord> record = s.ArmedFitting(e, why);
+    if (!record && s.AcceptFlag != 0) {
+        TellOnceInStep(c, c.FittingRefusal, why);
+    }
+    return record;
 }
 
 // Opens the model's pipe parameter file afresh for a real pass; false, with
@@ -128,11 +151,15 @@ void PutElementFitting(EditContext& c)
     if (!LineElement(c.st, e)) {
         return;
     }
+    const std::optional<model::PipeParamRecord> record = ArmedRecord(c, 8, e);
+    if (!record) {
+        return;
+    }
     c.DrawElement(1, std::int16_t(e));
     if (c.s.AcceptFlag == 0 || !OpenPipeFile(c)) {
         return;
     }
-    StoreFitting(c, e, c.s.FittingRecord);
+    StoreFitting(c, e, *record);
     ClosePipeFile(c);
 }
 
@@ -172,8 +199,17 @@ void PutNodeFitting(EditContext& c)
             TellPipeFileFault(c, std::string("The pipe parameter file could not be read: ") + ex.what());
             return false;
         }
-        s.FittingRecord.End = has > 5 && old.End == otherEnd ? std::int16_t(3) : end;
-        return StoreFitting(c, e, s.FittingRecord);
+        const std::int16_t at = has > 5 && old.End == otherEnd ? std::int16_t(3) : end;
+        if (!s.ArmedFitting || s.GenTask != 9) {
+            s.FittingRecord.End = at;
+            return StoreFitting(c, e, s.FittingRecord);
+        }
+        std::optional<model::PipeParamRecord> record = ArmedRecord(c, 9, e);
+        if (!record) {
+            return true;
+        }
+        record->End = at;
+        return StoreFitting(c, e, *record);
     };
     for (int e = 1; e <= last; ++e) {
         if (!LineElement(st, e)) {

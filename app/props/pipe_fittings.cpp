@@ -23,17 +23,41 @@ bool ElementInModel(const model::ModelStore& st, std::int32_t e)
 
 }  // namespace
 
-std::optional<model::PipeParamRecord> EvaluateBend(const BendInput& in)
+std::string BendProblem(const BendInput& in)
 {
     const float t = in.Wall;
     const float d = in.OD;
+    if (!(t > 0) || !(d > 0) || !(in.Modulus > 0) || t >= d || !Finite(d) || !Finite(in.Modulus)) {
+        return kBendFailure;
+    }
+    const float outer = d / 2.0f;
+    if (!(in.Radius >= outer) || !Finite(in.Radius)) {
+        return "Bend Radius must be at least the pipe's outer radius, " + common::PlainFormSingle(outer);
+    }
+    if (in.Kind == BendKind::Mitre && !(in.MitreAngle > 0 && in.MitreAngle < 90)) {
+        return "Mitre Angle must be greater than 0 and less than 90 degrees";
+    }
+    // The bound in single precision, as the modulus is kept, so that the
+    // message shows the number it tests.
+    const float most = in.Modulus / 100.0f;
+    if (!(in.Pressure >= 0 && in.Pressure <= double(most))) {
+        return "Pressure must be from 0 to " + common::PlainFormSingle(most) +
+               ", a hundredth of the material's elastic modulus";
+    }
+    return {};
+}
+
+std::optional<model::PipeParamRecord> EvaluateBend(const BendInput& in, std::string* why)
+{
+    if (std::string problem = BendProblem(in); !problem.empty()) {
+        if (why != nullptr) {
+            *why = std::move(problem);
+        }
+        return std::nullopt;
+    }
+    const float t = in.Wall;
+    const float d = in.OD;
     const float bendR = in.Radius;
-    if (!(t > 0) || !(d > 0) || in.Modulus == 0 || t >= d || bendR == 0) {
-        return std::nullopt;
-    }
-    if (in.Kind == BendKind::Mitre && in.MitreAngle == 0) {
-        return std::nullopt;
-    }
     const float r = (d - t) / 2.0f;
     float h = t * bendR / (r * r);
     float k = 1.65f / h;
@@ -90,6 +114,9 @@ std::optional<model::PipeParamRecord> EvaluateBend(const BendInput& in)
     sifo = float(double(sifo) / ci);
     sifi = float(double(sifi) / ci);
     if (!Finite(k) || !Finite(sifo) || !Finite(sifi) || !Finite(h)) {
+        if (why != nullptr) {
+            *why = kBendFailure;
+        }
         return std::nullopt;
     }
     model::PipeParamRecord rec;
@@ -128,6 +155,39 @@ float DefaultBendRadius(const model::ModelStore& st, std::int32_t e, bool longRa
     }
     const float d = st.GeomOD.At(st.ElemGeom.At(e));
     return longRadius ? 1.5f * d : d;
+}
+
+float SelectionRadius(const model::ModelStore& st, const BendSelection& sel, std::int32_t e)
+{
+    if (e == sel.DialogElem) {
+        return sel.Shown.Radius;
+    }
+    const float own = ElementInModel(st, e) ? st.ElemBendRadius.At(e) : 0.0f;
+    if (own != 0) {
+        return own;
+    }
+    return sel.RadiusFollows ? DefaultBendRadius(st, e, sel.LongRadius) : sel.Shown.Radius;
+}
+
+std::optional<model::PipeParamRecord> BendForElement(const model::ModelStore& st, const BendSelection& sel,
+                                                     std::int32_t e, std::string& why)
+{
+    std::optional<BendInput> in = ElementBendInput(st, e);
+    if (!in) {
+        why = "Element " + std::to_string(e) + " is not in the model";
+        return std::nullopt;
+    }
+    const BendInput own = *in;
+    *in = sel.Shown;
+    in->Wall = own.Wall;
+    in->OD = own.OD;
+    in->Modulus = own.Modulus;
+    in->Radius = SelectionRadius(st, sel, e);
+    std::optional<model::PipeParamRecord> rec = EvaluateBend(*in, &why);
+    if (!rec) {
+        why = "Element " + std::to_string(e) + ": " + why;
+    }
+    return rec;
 }
 
 std::string BendBoxText(float v)
@@ -186,6 +246,22 @@ const std::string& ValveEntry()
 {
     static const std::string entry = "Valves Type Components ";
     return entry;
+}
+
+std::string CoefficientProblem(const std::string& name, double v)
+{
+    if (v > 0 && Finite(float(v))) {
+        return {};
+    }
+    return name + " must be a number above 0";
+}
+
+std::string TeeExtraProblem(const std::string& name, double v)
+{
+    if (v >= 0 && Finite(float(v))) {
+        return {};
+    }
+    return name + " must be 0 or more";
 }
 
 std::int16_t FittingTypeOfKind(int kind)

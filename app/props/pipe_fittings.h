@@ -31,14 +31,27 @@ struct BendInput {
     float Radius = 0;                       // R, model length units
     float MitreAngle = 0;                   // degrees
     double Pressure = 0;                    // in the units of E
+
+    bool operator==(const BendInput&) const = default;
 };
 
+// Why the inputs cannot make a bend, naming the value and the range it must
+// lie in; empty when they can:
+// - a wall, diameter or modulus of 0 or below, or a wall at or above the
+//   diameter: kBendFailure;
+// - a radius below the pipe's outer radius D / 2 (the bend would cut through
+//   its own centre line);
+// - for a mitre, an angle outside 0 < angle < 90 degrees (the cut of one joint);
+// - a pressure below 0 or above a hundredth of the modulus (0 is "no pressure
+//   correction"; more is far beyond what any pipe holds).
+// The mitre angle of the other kinds is not used and not checked.
+std::string BendProblem(const BendInput& in);
+
 // The record of one evaluation: Type 1..5, End 3, the three coefficients
-// (each at least 1), BendRadius R and MitreAngle as given. nullopt when the
-// inputs cannot make a bend (a wall, diameter or modulus of 0, a wall at or
-// above the diameter, a radius of 0, a mitre angle of 0 for a mitre) or a
-// result is not finite.
-std::optional<model::PipeParamRecord> EvaluateBend(const BendInput& in);
+// (each at least 1), BendRadius R and MitreAngle as given. nullopt when
+// BendProblem names a fault (then `why` takes it, when given) or a result is
+// not finite (kBendFailure).
+std::optional<model::PipeParamRecord> EvaluateBend(const BendInput& in, std::string* why = nullptr);
 
 // The section and material of element e, 1..ElementCount: Wall, OD and
 // Modulus of its codes (codes outside the tables give 0). nullopt for an
@@ -49,6 +62,29 @@ std::optional<BendInput> ElementBendInput(const model::ModelStore& st, std::int3
 // else 1.5 x D (long radius) or D (short radius); 0 for an element outside
 // 1..ElementCount.
 float DefaultBendRadius(const model::ModelStore& st, std::int32_t e, bool longRadius);
+
+// What a bend selection evaluates at each element chosen: the dialog's bend
+// (kind, flanges, mitre angle, pressure and the radius in its box) on the
+// element's own section and material.
+struct BendSelection {
+    BendInput Shown;              // Wall, OD and Modulus are each element's own
+    std::int32_t DialogElem = 0;  // the element the dialog evaluated
+    bool RadiusFollows = false;   // the radius box holds DialogElem's default radius
+    bool LongRadius = true;       // the default radius is 1.5 x D (else D)
+
+    bool operator==(const BendSelection&) const = default;
+};
+
+// The radius of element e under a bend selection: the box's radius for the
+// dialog's element; else the element's own bend radius when it has one; else
+// its default radius while the box follows the default, or the box's radius
+// that the user typed.
+float SelectionRadius(const model::ModelStore& st, const BendSelection& sel, std::int32_t e);
+
+// The record a bend selection stores at element e, or nullopt with the
+// reason (naming the element) in `why`.
+std::optional<model::PipeParamRecord> BendForElement(const model::ModelStore& st, const BendSelection& sel,
+                                                     std::int32_t e, std::string& why);
 
 // The radius and mitre angle boxes' format: "####0.0###" up to 10000, else
 // "0.000E-00".
@@ -78,6 +114,16 @@ void KeyFilterCapitalE(std::int16_t& key);
 // ("0.000"); any other text stays as typed, so that Enter and Select refuse it
 // naming the box rather than storing a 0 the user never typed.
 std::string TeeBoxLeft(std::string text);
+
+// Why a flexibility factor or stress intensification factor typed for a
+// tee, connection or valve cannot be stored: each must be above 0 (a valve's
+// 0.1 is stiffer than its pipe; a factor of 0 or below divides the section by
+// nothing or turns it over). Empty when it can; `name` is the box's heading.
+std::string CoefficientProblem(const std::string& name, double v);
+
+// Why a tee's reinforcement thickness (kind 5) or tee radius (kind 7) cannot
+// be used: it must be 0 or more. Empty when it can.
+std::string TeeExtraProblem(const std::string& name, double v);
 
 // Type written for a kind.
 std::int16_t FittingTypeOfKind(int kind);

@@ -329,9 +329,14 @@ public:
     std::int16_t AlignPlane = -1;
     std::array<float, 3> AlignPlaneCoords{};
     std::function<void(const std::string& horiz, const std::string& vert)> PlaneSnapReadout;
-    std::int16_t ItemNo = 0;                 // work value of the generation picks
-    float ScratchSingle = 0;                 // work value of the generation picks
-    model::PipeParamRecord FittingRecord;    // pipe parameters stored by code 8
+    std::int16_t ItemNo = 0;               // work value of the generation picks
+    float ScratchSingle = 0;               // work value of the generation picks
+    model::PipeParamRecord FittingRecord;  // pipe parameters stored by code 8
+    // The records that an armed fitting selection (element task 8, node task
+    // 9) stores, set by the dialog that armed it: the record for element e, or
+    // nullopt with the reason, and that element keeps its own. Empty: the
+    // selection stores FittingRecord (as the deletion of coefficients does).
+    std::function<std::optional<model::PipeParamRecord>(std::int32_t e, std::string& why)> ArmedFitting;
     // The bend insertion's choices: 1 = the new elements receive FittingRecord;
     // the number of elements on the arc.
     std::int16_t ApplyBendCoeffs = 0;

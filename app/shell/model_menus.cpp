@@ -172,6 +172,7 @@ void PipeDelete(Session& s)
     }
     s.FittingRecord.Type = 0;
     s.FittingRecord.End = 0;
+    s.ArmedFitting = nullptr;
     s.SelectEntity = 2;
     s.GenTask = 8;
     const std::int16_t method = s.store.input.SelectMode;

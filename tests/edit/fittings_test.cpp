@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/edit/dispatchers.h"
@@ -162,6 +164,45 @@ TEST_F(Fittings, ElementFittingsOverASelectionAreOneStep)
     EXPECT_EQ(Xep(6), PipeParamRecord{});
     EXPECT_EQ(Xep(7), PipeParamRecord{});
     EXPECT_EQ(store.ElemHasPipeParams[6], 0);
+}
+
+TEST_F(Fittings, AnArmedSelectionStoresEachElementItsOwnRecordAndTellsARefusalOnce)
+{
+    for (int n = 1; n <= 5; ++n) {
+        Node(n, float(n), 0, 0);
+    }
+    Element(6, 1, 2), Element(7, 2, 3), Element(8, 3, 4), Element(9, 4, 5);
+    const PipeParamRecord kept{1, 3, 2.5f, 1.8f, 1.5f, 2, 0};
+    WriteXep(8, kept);
+    // The dialog's record for each element carries the element in its radius;
+    // elements 8 and 9 are refused.
+    session.FittingRecord = {0, 0, 0, 0, 0, 0, 0};
+    session.ArmedFitting = [](std::int32_t e, std::string& why) -> std::optional<PipeParamRecord> {
+        if (e >= 8) {
+            why = "Element " + std::to_string(e) + ": refused";
+            return std::nullopt;
+        }
+        return PipeParamRecord{1, 3, 1, 1, 1, float(e), 0};
+    };
+    Arm(8, 3);
+    Range(6, 9, 1);
+    prompter.QueueAnswer(common::Answer::Ok);
+    edit::RunElementTask(ctx);
+    EXPECT_EQ(Xep(6), (PipeParamRecord{1, 3, 1, 1, 1, 6, 0}));
+    EXPECT_EQ(Xep(7), (PipeParamRecord{1, 3, 1, 1, 1, 7, 0}));
+    EXPECT_EQ(Xep(8), kept);
+    EXPECT_EQ(store.ElemHasPipeParams[8], 1);
+    EXPECT_EQ(store.ElemHasPipeParams[9], 0);
+    EXPECT_EQ(Told("Element 8: refused"), 1);
+    EXPECT_EQ(Told("Element 9: refused"), 0);
+
+    // Another task (the insertion of a bend) stores FittingRecord as it is.
+    session.GenTask = 77;
+    session.FittingRecord = {2, 3, 4, 4, 4, 0, 0};
+    ctx.GenLoopI = 9;
+    session.AcceptFlag = 1;
+    edit::PutElementFitting(ctx);
+    EXPECT_EQ(Xep(9), session.FittingRecord);
 }
 
 TEST_F(Fittings, ReversalTurnsOnceAndBackTwice)

@@ -159,6 +159,79 @@ TEST(BendCoefficients, ElementLookupAndDefaultRadius)
     EXPECT_EQ(props::BendBoxText(25000), "2.500E04");
 }
 
+TEST(BendCoefficients, ASelectionEvaluatesEachElementOnItsOwnPipe)
+{
+    // Elements 1 and 2 of one pipe (2 with a bend radius of its own), 3 of a
+    // pipe twice the size, 4 without a section.
+    auto st = props_test::SmallStore();
+    st->ElementCount = 4;
+    for (int e = 1; e <= 4; ++e) {
+        st->ElemNode1[e] = std::int16_t(e);
+        st->ElemNode2[e] = std::int16_t(e + 1);
+        st->ElemGeom[e] = std::int16_t(e == 3 ? 2 : e == 4 ? 0 : 1);
+        st->ElemMat[e] = 1;
+    }
+    st->GeomOD[1] = 168.3f;
+    st->GeomWall[1] = 7.11f;
+    st->GeomOD[2] = 336.6f;
+    st->GeomWall[2] = 14.22f;
+    st->MatE[1] = 2.05E5f;
+    st->ElemBendRadius[2] = 400;
+
+    props::BendSelection sel;
+    sel.Shown = *props::ElementBendInput(*st, 1);
+    sel.Shown.Radius = 252.45f;
+    sel.DialogElem = 1;
+    sel.RadiusFollows = true;
+    struct Row {
+        bool follows;
+        std::int32_t e;
+        float radius;
+    };
+    const Row rows[] = {
+        // The box follows element 1's default: each element takes its own.
+        {true, 1, 252.45f},
+        {true, 2, 400},
+        {true, 3, 1.5f * 336.6f},
+        // A radius the user typed holds for every element without one of its own.
+        {false, 1, 252.45f},
+        {false, 2, 400},
+        {false, 3, 252.45f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.e) + (row.follows ? " following" : " typed"));
+        sel.RadiusFollows = row.follows;
+        EXPECT_FLOAT_EQ(props::SelectionRadius(*st, sel, row.e), row.radius);
+        std::string why;
+        const auto rec = props::BendForElement(*st, sel, row.e, why);
+        ASSERT_TRUE(rec) << why;
+        BendInput own = *props::ElementBendInput(*st, row.e);
+        own.Radius = row.radius;
+        EXPECT_EQ(*rec, *props::EvaluateBend(own));
+    }
+    // Element 3 as a mitre of the dialog's angle and pressure, on its own pipe.
+    sel.Shown.Kind = BendKind::Mitre;
+    sel.Shown.MitreAngle = 11.25f;
+    sel.Shown.Pressure = 10;
+    std::string why;
+    const auto mitre = props::BendForElement(*st, sel, 3, why);
+    ASSERT_TRUE(mitre);
+    EXPECT_EQ(mitre->Type, 4);
+    EXPECT_FLOAT_EQ(mitre->MitreAngle, 11.25f);
+    // The pipe of element 1 in the typed radius of 100 is too tight for
+    // element 3; element 4 has no pipe; 5 is not in the model.
+    sel.Shown.Radius = 100;
+    const std::pair<std::int32_t, const char*> refused[] = {
+        {3, "Element 3: Bend Radius must be at least the pipe's outer radius, 168.3"},
+        {4, "Element 4: Ensure diameter, wall and material properties are defined"},
+        {5, "Element 5 is not in the model"},
+    };
+    for (const auto& [e, text] : refused) {
+        EXPECT_FALSE(props::BendForElement(*st, sel, e, why)) << e;
+        EXPECT_EQ(why, text);
+    }
+}
+
 TEST(TeeCoefficients, KindTable)
 {
     struct Row {

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/model/store/pipe_params.h"
@@ -172,6 +173,75 @@ TEST_F(PipeworkWindow, BendOnExampleElementTenIsSavedWithItsRecord)
               std::string::npos)
         << dump;
     EXPECT_EQ(RecordBytes(example + model::kPipeParamExt, 10), Packed(got));
+}
+
+TEST_F(PipeworkWindow, BendSelectStoresTheCoefficientsShownEachOnItsOwnElement)
+{
+    const std::string example = BuildExample();
+    ASSERT_TRUE(mdi->StartUp(example + ".XYZ", Paths()));
+    Trigger(Indexed("mnuTASK", 1));
+    mdi->show();
+    QApplication::processEvents();
+    // Element 11 is the example's bend of radius 2 with coefficients of its own.
+    ASSERT_EQ(mdiStore.ElemHasPipeParams[11], 1);
+    ASSERT_EQ(mdiStore.ElemBendRadius[11], 2.0f);
+    const auto record11 = [&] {
+        const common::RecordFile xep =
+            model::OpenPipeParamFile(mdiStore.ModelPath + model::kPipeParamExt, common::OpenMode::Read);
+        return model::ReadPipeParams(xep, 11);
+    };
+    const model::PipeParamRecord own = record11();
+    ASSERT_EQ(own.KFlex, 2.5f);
+    s().services.Forms["frmSELRANGE"] = [this] { shell::TakeRange(s(), 11, 11, 1, 0); };
+    mdiStore.input.SelectMode = shell::kSelectLabel;
+
+    Trigger(Indexed("mnuPIPES", 0));
+    propsforms::FrmBEND* bend = propsforms::ShowBend(s(), mdi.get());
+    ASSERT_NE(bend, nullptr);
+    // Select with nothing evaluated stores nothing.
+    Child<QLineEdit>(bend, "Text2")->setText(QStringLiteral("10"));
+    ButtonNamed(bend, "Select")->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(prompter.Messages().empty());
+    EXPECT_EQ(prompter.Messages().back(),
+              "Press Evaluate first: Select stores the coefficients that Evaluate shows");
+    EXPECT_EQ(mdiStore.ElemHasPipeParams[11], 1);
+    EXPECT_EQ(record11(), own);
+
+    // Element 10 evaluated, then a mitre of angle 0: refused, and Select with it.
+    ButtonNamed(bend, "Evaluate")->click();
+    EXPECT_EQ(Child<QLabel>(bend, "Label2(0)")->text(), QStringLiteral("5.970"));
+    Child<QRadioButton>(bend, "Option1(3)")->click();
+    ButtonNamed(bend, "Evaluate")->click();
+    const char* angle = "Mitre Angle must be greater than 0 and less than 90 degrees";
+    EXPECT_EQ(prompter.Messages().back(), angle);
+    EXPECT_EQ(Child<QLabel>(bend, "Label2(0)")->text(), QStringLiteral("FlexCoeff"));
+    const std::size_t told = prompter.Messages().size();
+    ButtonNamed(bend, "Select")->click();
+    QApplication::processEvents();
+    ASSERT_EQ(prompter.Messages().size(), told + 1);
+    EXPECT_EQ(prompter.Messages().back(), angle);
+    EXPECT_EQ(mdiStore.ElemHasPipeParams[11], 1);
+    EXPECT_EQ(record11(), own);
+
+    // The elbow of element 10 selected for element 11: 11 gets the elbow on
+    // its own pipe and its own radius of 2, not element 10's record.
+    Child<QRadioButton>(bend, "Option1(0)")->click();
+    ButtonNamed(bend, "Evaluate")->click();
+    const model::PipeParamRecord shown10 = s().FittingRecord;
+    EXPECT_FLOAT_EQ(shown10.BendRadius, 0.2525f);  // 1.5 x D as the box shows it
+    prompter.QueueAnswer(common::Answer::Ok);
+    ButtonNamed(bend, "Select")->click();
+    QApplication::processEvents();
+    std::optional<props::BendInput> in = props::ElementBendInput(mdiStore, 11);
+    ASSERT_TRUE(in);
+    in->Radius = 2;
+    const std::optional<model::PipeParamRecord> want = props::EvaluateBend(*in);
+    ASSERT_TRUE(want);
+    EXPECT_EQ(record11(), *want);
+    EXPECT_FLOAT_EQ(record11().BendRadius, 2.0f);
+    EXPECT_NE(record11().KFlex, shown10.KFlex);
+    EXPECT_EQ(mdiStore.ElemHasPipeParams[10], 0);
 }
 
 TEST_F(PipeworkWindow, InsertBendByPickingTheCornerIsOneUndoStep)

@@ -56,10 +56,11 @@ FrmBEND::FrmBEND(shell::Session& s, QWidget* mainWindow)
         kinds_[i]->setObjectName(QString::fromLatin1(kindNames[i]));
         kinds_[i]->setAccessibleName(kinds_[i]->text());
     }
+    // The two ends of the element, named as the element's nodes are.
     for (int i = 0; i < 2; ++i) {
-        flanges_[i] = new QCheckBox(QStringLiteral("Flange"), this);
+        flanges_[i] = new QCheckBox(QStringLiteral("Flange at Node%1").arg(i + 1), this);
         flanges_[i]->setObjectName(QStringLiteral("Check1(%1)").arg(i));
-        flanges_[i]->setAccessibleName(QStringLiteral("Flange %1").arg(i + 1));
+        flanges_[i]->setAccessibleName(flanges_[i]->text());
     }
     longRadius_ = new QRadioButton(QStringLiteral("Long Radius"), this);
     longRadius_->setObjectName(QStringLiteral("Option2(0)"));
@@ -82,11 +83,11 @@ FrmBEND::FrmBEND(shell::Session& s, QWidget* mainWindow)
     angle_ = ValueBox(this, "Text1(1)", "Mitre Angle", props::BendBoxText);
     angle_->setEnabled(false);
     pressure_ = ValueBox(this, "txtNODCORD", "Pressure", props::PressureBoxText);
-    const char* resultCaptions[] = {"FlexCoeff", "SIFi", "SIFo"};
     for (int i = 0; i < 3; ++i) {
-        results_[i] = new QLabel(QString::fromLatin1(resultCaptions[i]), this);
+        results_[i] = new QLabel(this);
         results_[i]->setObjectName(QStringLiteral("Label2(%1)").arg(i));
     }
+    ClearResults();
 
     auto* top = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -119,7 +120,9 @@ FrmBEND::FrmBEND(shell::Session& s, QWidget* mainWindow)
     buttons->addWidget(closeButton);
     top->addLayout(buttons);
 
-    connect(kinds_[1], &QRadioButton::toggled, angle_, &QLineEdit::setEnabled);
+    for (auto* k : kinds_) {
+        connect(k, &QRadioButton::toggled, this, [this] { KindChanged(); });
+    }
     connect(longRadius_, &QRadioButton::clicked, this, [this] { DefaultRadius(); });
     connect(shortRadius_, &QRadioButton::clicked, this, [this] { DefaultRadius(); });
     // Any change of the element, typed or written by the program, sets the
@@ -133,6 +136,7 @@ FrmBEND::FrmBEND(shell::Session& s, QWidget* mainWindow)
     });
 
     s_.SelectionActive = 1;
+    KindChanged();
     DefaultRadius();
     adjustSize();
     if (mainWindow != nullptr) {
@@ -163,49 +167,122 @@ void FrmBEND::DefaultRadius()
     }
 }
 
-bool FrmBEND::Evaluate()
+void FrmBEND::KindChanged()
 {
-    const auto fail = [this] {
-        s_.prompter.Message(props::kBendFailure, "Bend Coefficients", common::Icon::Exclamation);
-        return false;
-    };
+    const bool elbow = kinds_[0]->isChecked();
+    const bool mitre = kinds_[1]->isChecked();
+    const bool socket = kinds_[2]->isChecked();
+    angle_->setEnabled(mitre);
+    // Only a welded elbow or pipe bend has flanged ends, and a socket welded
+    // elbow has no long or short radius to choose.
+    for (auto* f : flanges_) {
+        f->setEnabled(elbow);
+    }
+    longRadius_->setEnabled(!socket);
+    shortRadius_->setEnabled(!socket);
+}
+
+void FrmBEND::ClearResults()
+{
+    const char* captions[] = {"FlexCoeff", "SIFi", "SIFo"};
+    for (int i = 0; i < 3; ++i) {
+        results_[i]->setText(QString::fromLatin1(captions[i]));
+    }
+    shown_.reset();
+}
+
+std::optional<props::BendSelection> FrmBEND::Inputs(std::string& why) const
+{
     bool ok = false;
     const std::int32_t e = Element(&ok);
-    const auto radius = props::NumberBox(Std(radius_));
-    const auto angle = props::NumberBox(Std(angle_));
-    const auto pressure = props::NumberBox(Std(pressure_));
-    if (!radius || !angle || !pressure) {
-        return fail();
+    if (!ok) {
+        why = "Elem Number must be an element label from 1 to " + std::to_string(s_.store.ElementCount);
+        return std::nullopt;
     }
-    s_.Interpreter().shared.ArcRadius = float(*radius);
-    std::optional<props::BendInput> in = ok ? props::ElementBendInput(s_.store, e) : std::nullopt;
+    const std::pair<const ui::NumberBox*, const char*> boxes[] = {
+        {radius_, "Bend Radius"}, {angle_, "Mitre Angle"}, {pressure_, "Pressure"}};
+    double values[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const auto v = props::NumberBox(Std(boxes[i].first));
+        if (!v) {
+            why = std::string(boxes[i].second) + " must be a number";
+            return std::nullopt;
+        }
+        values[i] = *v;
+    }
+    std::optional<props::BendInput> in = props::ElementBendInput(s_.store, e);
     if (!in) {
-        return fail();
+        why = props::kBendFailure;
+        return std::nullopt;
     }
     in->Kind = kinds_[1]->isChecked()   ? props::BendKind::Mitre
                : kinds_[2]->isChecked() ? props::BendKind::SocketWelded
                                         : props::BendKind::Elbow;
     in->Flange1 = flanges_[0]->isChecked();
     in->Flange2 = flanges_[1]->isChecked();
-    in->Radius = float(*radius);
-    in->MitreAngle = float(*angle);
-    in->Pressure = *pressure;
-    const auto rec = props::EvaluateBend(*in);
-    if (!rec) {
-        return fail();
+    in->Radius = float(values[0]);
+    in->MitreAngle = float(values[1]);
+    in->Pressure = values[2];
+    props::BendSelection sel;
+    sel.Shown = *in;
+    sel.DialogElem = e;
+    sel.LongRadius = longRadius_->isChecked();
+    sel.RadiusFollows =
+        Std(radius_) == props::BendBoxText(props::DefaultBendRadius(s_.store, e, sel.LongRadius));
+    return sel;
+}
+
+bool FrmBEND::Evaluate()
+{
+    std::string why;
+    std::optional<props::BendSelection> sel = Inputs(why);
+    std::optional<model::PipeParamRecord> rec;
+    if (sel) {
+        rec = props::EvaluateBend(sel->Shown, &why);
     }
+    if (!rec) {
+        // Results left from other boxes would be taken for these.
+        ClearResults();
+        s_.prompter.Message(why, "Bend Coefficients", common::Icon::Exclamation);
+        return false;
+    }
+    s_.Interpreter().shared.ArcRadius = sel->Shown.Radius;
     s_.FittingRecord = *rec;
     results_[0]->setText(QString::fromStdString(props::CoefficientText(rec->KFlex)));
     results_[1]->setText(QString::fromStdString(props::CoefficientText(rec->SifIn)));
     results_[2]->setText(QString::fromStdString(props::CoefficientText(rec->SifOut)));
+    shown_ = sel;
     return true;
 }
 
-void FrmBEND::Select()
+bool FrmBEND::Select()
 {
+    // The boxes as they stand must make a bend, and the one shown.
+    std::string why;
+    std::optional<props::BendSelection> now = Inputs(why);
+    if (now && !props::EvaluateBend(now->Shown, &why)) {
+        now.reset();
+    }
+    if (now && !shown_) {
+        why = "Press Evaluate first: Select stores the coefficients that Evaluate shows";
+    } else if (now && !(*now == *shown_)) {
+        why =
+            "The boxes have changed since Evaluate: press Evaluate to show the coefficients that Select "
+            "stores";
+    }
+    if (!now || !why.empty()) {
+        s_.prompter.Message(why, "Bend Coefficients", common::Icon::Exclamation);
+        return false;
+    }
+    const props::BendSelection sel = *shown_;
+    const model::ModelStore& st = s_.store;
+    s_.ArmedFitting = [&st, sel](std::int32_t e, std::string& reason) {
+        return props::BendForElement(st, sel, e, reason);
+    };
     s_.SelectEntity = 2;
     s_.GenTask = 8;
     shell::ArmModelOperation(s_, "RunElementTask", "Bends");
+    return true;
 }
 
 FrmBEND* ShowBend(shell::Session& s, QWidget* mainWindow)

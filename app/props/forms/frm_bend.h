@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
+#include "app/props/pipe_fittings.h"
 #include "ui/field_kit.h"
 
 class QCheckBox;
@@ -22,14 +25,24 @@ class FrmBEND : public ui::KitDialog {
 public:
     FrmBEND(shell::Session& s, QWidget* mainWindow);
 
-    // Evaluate; false (with the message) when it failed.
+    // Evaluate; false (with the reason) when it was refused, and the results
+    // it did not compute are cleared.
     bool Evaluate();
-    void Select();
+    // Arms the selection of the elements that receive the coefficients shown:
+    // each element chosen gets them evaluated on its own section, material and
+    // radius (props::BendForElement). Refused, with the reason and nothing
+    // armed, unless the results shown come from the boxes as they stand.
+    bool Select();
     // The default bend radius of the element in the box.
     void DefaultRadius();
 
 private:
     std::int32_t Element(bool* ok) const;
+    // The bend the boxes describe, or nullopt with the reason in `why`.
+    std::optional<props::BendSelection> Inputs(std::string& why) const;
+    // Enables the boxes that the chosen kind uses.
+    void KindChanged();
+    void ClearResults();
 
     shell::Session& s_;
     QWidget* mainWindow_;
@@ -42,6 +55,8 @@ private:
     ui::NumberBox* angle_ = nullptr;
     ui::NumberBox* pressure_ = nullptr;
     QLabel* results_[3] = {};
+    // The bend of the results shown; nullopt while they show none.
+    std::optional<props::BendSelection> shown_;
 };
 
 // Opens the dialog modeless (one instance) and returns it; CloseBend closes it.

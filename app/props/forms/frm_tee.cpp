@@ -84,7 +84,8 @@ FrmTee::FrmTee(shell::Session& s, QWidget* mainWindow)
         ends_[i]->setAccessibleName(ends_[i]->text());
         ends_[i]->setChecked(true);
     }
-    extra_ = TeeValueBox(this, QStringLiteral("Text1(0)"), QStringLiteral("Reinforcement Thickness"), "0.000");
+    extra_ =
+        TeeValueBox(this, QStringLiteral("Text1(0)"), QStringLiteral("Reinforcement Thickness"), "0.000");
     extraLabel_ = Caption(this, "Reinforcement Thickness");
     extraLabel_->setObjectName(QStringLiteral("Label1(0)"));
     for (int i = 0; i < 3; ++i) {
@@ -117,7 +118,10 @@ FrmTee::FrmTee(shell::Session& s, QWidget* mainWindow)
     grid->addWidget(ends_[1], 2, 1);
     grid->addWidget(extraLabel_, 3, 0);
     grid->addWidget(extra_, 3, 1);
-    grid->addWidget(Caption(this, "KFlex           SIFi            SIFo"), 4, 0, 1, 3);
+    // Each heading stands over its own box.
+    grid->addWidget(ui::HeadingsOver(this, QStringLiteral("KFlex           SIFi            SIFo"),
+                                     {coeffs_[0], coeffs_[1], coeffs_[2]}),
+                    4, 0, 1, 3);
     for (int i = 0; i < 3; ++i) {
         grid->addWidget(coeffs_[i], 5, i);
     }
@@ -263,8 +267,11 @@ bool FrmTee::Coefficients(float (&v)[3])
     const char* names[] = {"KFlex", "SIFi", "SIFo"};
     for (int i = 0; i < 3; ++i) {
         const auto x = props::NumberBox(Text(coeffs_[i]));
-        if (!x || !std::isfinite(float(*x))) {
+        if (!x) {
             return Refuse(std::string(names[i]) + ": enter a number");
+        }
+        if (const std::string problem = props::CoefficientProblem(names[i], *x); !problem.empty()) {
+            return Refuse(problem);
         }
         v[i] = float(*x);
     }
@@ -312,6 +319,10 @@ bool FrmTee::Evaluate()
         const auto x = props::NumberBox(Text(extra_));
         if (!x) {
             return Refuse(extraLabel_->text().toStdString() + ": enter a number");
+        }
+        if (const std::string problem = props::TeeExtraProblem(extraLabel_->text().toStdString(), *x);
+            !problem.empty()) {
+            return Refuse(problem);
         }
         extra = float(*x);
     }
@@ -438,6 +449,11 @@ bool FrmTee::Select()
         rec.BendRadius = float(*table);
     }
     s_.FittingRecord = rec;
+    // The elements chosen get these values, whatever fills the shared record
+    // before the pick.
+    s_.ArmedFitting = [rec](std::int32_t, std::string&) {
+        return std::optional<model::PipeParamRecord>(rec);
+    };
     s_.store.ModelModified = 1;
     s_.SelectEntity = std::int16_t(mode_ == 1 ? 1 : 2);
     s_.GenTask = std::int16_t(mode_ == 1 ? 9 : 8);

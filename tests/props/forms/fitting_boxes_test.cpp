@@ -3,10 +3,13 @@
 // double click that takes the label picked last.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 
+#include <cstring>
 #include <memory>
 
 #include "app/props/forms/frm_bend.h"
@@ -19,6 +22,7 @@ namespace {
 using namespace props_test;
 
 // Element 1 a pipe of OD 168.3 and wall 7.11 of steel; four elements in all.
+// Elements 1 (1-2) and 2 (2-3) run through node 2, where 3 (2-4) branches off.
 struct FittingFixture : SessionFixture {
     FittingFixture()
     {
@@ -28,6 +32,11 @@ struct FittingFixture : SessionFixture {
         store->GeomOD[1] = 168.3f;
         store->GeomWall[1] = 7.11f;
         store->MatE[1] = 2.05E5f;
+        const std::int16_t ends[][2] = {{1, 2}, {2, 3}, {2, 4}};
+        for (int e = 1; e <= 3; ++e) {
+            store->ElemNode1[e] = ends[e - 1][0];
+            store->ElemNode2[e] = ends[e - 1][1];
+        }
     }
     std::unique_ptr<QWidget> Bend()
     {
@@ -138,7 +147,7 @@ TEST(FittingBoxes, ButtonsTakeTheBoxBeingEditedAndRefuseBadText)
     Type(radius, "-");
     Press(bend.get(), "Command1(2)");
     EXPECT_EQ(TextOf(bend.get(), "Text1(0)"), "0.0");
-    EXPECT_EQ(f.LastMessage(), "Ensure diameter, wall and material properties are defined");
+    EXPECT_EQ(f.LastMessage(), "Bend Radius must be at least the pipe's outer radius, 84.15");
     Type(radius, "228.6");
     Press(bend.get(), "Command1(2)");
     EXPECT_FLOAT_EQ(f.s.FittingRecord.BendRadius, 228.6f);
@@ -153,6 +162,123 @@ TEST(FittingBoxes, ButtonsTakeTheBoxBeingEditedAndRefuseBadText)
     Press(tee.get(), "Command2(0)");
     EXPECT_EQ(f.LastMessage(), "SIFi: enter a number");
     EXPECT_EQ(f.s.FittingRecord, model::PipeParamRecord{});
+}
+
+TEST(FittingBoxes, ValuesNoPipeCanHaveAreRefusedByNameAndStoreNothing)
+{
+    enum Dialog { Bend, Mitre, Tee, Flanges, Valves };
+    struct Row {
+        Dialog dialog;
+        int kind;  // the list entry chosen (tee and flange modes)
+        const char* box;
+        const char* value;
+        const char* button;
+        const char* refusal;  // "" when the value is taken
+    };
+    // Outer radius 84.15; a hundredth of the modulus 2.05E5 is 2050.
+    const char* radius = "Bend Radius must be at least the pipe's outer radius, 84.15";
+    const char* angle = "Mitre Angle must be greater than 0 and less than 90 degrees";
+    const char* pressure = "Pressure must be from 0 to 2050, a hundredth of the material's elastic modulus";
+    const Row rows[] = {
+        {Bend, 0, "Text1(0)", "50", "Command1(2)", radius},
+        {Bend, 0, "Text1(0)", "-300", "Command1(0)", radius},
+        {Bend, 0, "Text1(0)", "84.15", "Command1(2)", ""},
+        {Bend, 0, "txtNODCORD", "1E12", "Command1(2)", pressure},
+        {Bend, 0, "txtNODCORD", "-5", "Command1(2)", pressure},
+        {Bend, 0, "txtNODCORD", "2050", "Command1(2)", ""},
+        {Bend, 0, "Text2", "0", "Command1(2)", "Elem Number must be an element label from 1 to 4"},
+        {Mitre, 0, "Text1(1)", "-15", "Command1(2)", angle},
+        {Mitre, 0, "Text1(1)", "90", "Command1(2)", angle},
+        {Mitre, 0, "Text1(1)", "180", "Command1(0)", angle},
+        {Mitre, 0, "Text1(1)", "0", "Command1(2)", angle},
+        {Mitre, 0, "Text1(1)", "45", "Command1(2)", ""},
+        // The tee's pad and radius: 0 is a tee without either.
+        {Tee, 1, "Text1(0)", "-1", "Command1", "Reinforcement Thickness must be 0 or more"},
+        {Tee, 1, "Text1(0)", "0", "Command1", ""},
+        {Tee, 3, "Text1(0)", "-25", "Command1", "Tee Radius must be 0 or more"},
+        {Tee, 3, "Text1(0)", "25", "Command1", ""},
+        // Typed coefficients: each above 0 (a valve's 0.1 included).
+        {Flanges, 6, "Text1(1)", "0", "Command2(0)", "KFlex must be a number above 0"},
+        {Flanges, 6, "Text1(1)", "-5", "Command3", "KFlex must be a number above 0"},
+        {Flanges, 6, "Text1(2)", "-2", "Command3", "SIFi must be a number above 0"},
+        {Flanges, 5, "Text1(3)", "-2", "Command2(0)", "SIFo must be a number above 0"},
+        {Flanges, 6, "Text1(1)", "3", "Command3", ""},
+        {Valves, 0, "Text1(1)", "0", "Command3", "KFlex must be a number above 0"},
+        {Valves, 0, "Text1(3)", "-2", "Command3", "SIFo must be a number above 0"},
+        {Valves, 0, "Text1(2)", "0.1", "Command3", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.box) + " " + row.value + " " + row.button);
+        FittingFixture f;
+        f.store->input.SelectMode = 1;
+        std::unique_ptr<QWidget> d;
+        if (row.dialog == Bend || row.dialog == Mitre) {
+            d = std::make_unique<propsforms::FrmBEND>(f.s, nullptr);
+            Press(d.get(), row.dialog == Mitre ? "Option1(3)" : "Option1(0)");
+            TypeAndLeave(d.get(), "Text1(1)", "11.25");
+        } else {
+            d = std::make_unique<propsforms::FrmTee>(f.s, nullptr);
+            Press(d.get(), row.dialog == Tee       ? "Option1(0)"
+                           : row.dialog == Flanges ? "Option1(1)"
+                                                   : "Option1(2)");
+            auto* kinds = d->findChild<QComboBox*>("cmbTee");
+            kinds->setCurrentIndex(row.kind);
+            emit kinds->activated(row.kind);
+            if (!Box(d.get(), "Text1(1)")->isEnabled()) {
+                Press(d.get(), "Check2");
+            }
+            TypeAndLeave(d.get(), "Text2(0)", "1");
+            TypeAndLeave(d.get(), "Text2(2)", "2");
+            TypeAndLeave(d.get(), "Text2(1)", "3");
+        }
+        d->show();
+        if (std::strcmp(row.button, "Command1(0)") == 0) {
+            // The bend's Select needs the coefficients shown; then the box changes.
+            ASSERT_TRUE(static_cast<propsforms::FrmBEND*>(d.get())->Evaluate());
+        }
+        TypeAndLeave(d.get(), row.box, row.value);
+        model::PipeParamRecord sentinel;
+        sentinel.Type = 99;
+        f.s.FittingRecord = sentinel;
+        f.s.GenTask = 0;
+        const std::size_t before = f.prompter.Messages().size();
+        Press(d.get(), row.button);
+        if (*row.refusal == '\0') {
+            EXPECT_EQ(f.prompter.Messages().size(), before) << f.LastMessage();
+            continue;
+        }
+        ASSERT_EQ(f.prompter.Messages().size(), before + 1);
+        EXPECT_EQ(f.LastMessage(), row.refusal);
+        EXPECT_EQ(f.s.FittingRecord, sentinel);
+        EXPECT_EQ(f.s.GenTask, 0);
+        for (int e = 1; e <= 4; ++e) {
+            EXPECT_EQ(f.store->ElemHasPipeParams[e], 0) << e;
+        }
+    }
+}
+
+TEST(FittingBoxes, TeeCoefficientHeadingsStandEachOverItsBox)
+{
+    FittingFixture f;
+    const std::unique_ptr<QWidget> tee = f.Tee();
+    QApplication::processEvents();
+    const char* names[] = {"KFlex", "SIFi", "SIFo"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        const QLabel* heading = nullptr;
+        for (const QLabel* l : tee->findChildren<QLabel*>()) {
+            if (l->text() == QLatin1String(names[i]) && qobject_cast<ui::HeadingRow*>(l->parentWidget())) {
+                heading = l;
+            }
+        }
+        ASSERT_NE(heading, nullptr);
+        const ui::NumberBox* box = Box(tee.get(), ("Text1(" + std::to_string(i + 1) + ")").c_str());
+        const int centre = heading->mapTo(tee.get(), heading->rect().center()).x();
+        const int left = box->mapTo(tee.get(), QPoint(0, 0)).x();
+        EXPECT_GE(centre, left);
+        EXPECT_LE(centre, left + box->width());
+    }
+    EXPECT_EQ(layout_check::LayoutFaults(*tee), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -198,4 +198,21 @@ TEST(FrmTee, KindsConnectionsAndValves)
     EXPECT_EQ(f.s.SelectEntity, 2);
 }
 
+TEST(FrmTee, ASelectionStoresTheValuesShownWhateverFillsTheSharedRecordBeforeThePick)
+{
+    TeeFixture f;
+    FrmTee d(f.s, nullptr);
+    f.store->input.SelectMode = 1;
+    d.SetMode(2);
+    SetText(&d, "Text1(1)", "0.5");
+    ASSERT_TRUE(d.Select());
+    // The bend dialog evaluates while the pick waits.
+    f.s.FittingRecord = model::PipeParamRecord{1, 3, 6.594f, 2.267f, 1.889f, 228.6f, 0};
+    ASSERT_TRUE(f.s.ArmedFitting);
+    std::string why;
+    const auto rec = f.s.ArmedFitting(4, why);
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(*rec, (model::PipeParamRecord{19, 3, 0.5f, 0.1f, 0.1f, 0, 0}));
+}
+
 }  // namespace
