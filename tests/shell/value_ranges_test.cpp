@@ -39,6 +39,8 @@ const Row kRows[] = {
     {"Material", "txtPROP(1)", "-1", "PoissRatio must be above -1 and below 0.5"},
     {"Material", "txtPROP(4)", "-7850", "Density must be 0 or more"},
     {"Material", "txtPROP(5)", "-1", "Yield Stress must be 0 or more"},
+    {"Material", "txtPROP(2)", "-5E10", "RigidMod(G) must be 0 or more"},
+    {"Material", "txtPROP(15)", "-4E8", "Ult Stress must be 0 or more"},
     {"Material", "txtPROP(1)", "0.3", ""},
     {"Material", "txtPROP(1)", "-0.2", ""},
     {"Material", "txtPROP(4)", "0", ""},  // no self-weight
