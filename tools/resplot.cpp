@@ -767,7 +767,11 @@ int main(int argc, char** argv)
                         std::cerr << "resplot: unknown line setting " << bad << "\n";
                         return 2;
                     }
-                    views::ApplyLineSettings(s, view.graphics.results, f);
+                    if (const std::string refusal = views::ApplyLineSettings(s, view.graphics.results, f);
+                        !refusal.empty()) {
+                        std::cerr << "resplot: " << refusal << "\n";
+                        return 2;
+                    }
                 }
                 if (!contourFields.empty()) {
                     views::ContourSettingsForm f = views::LoadContourSettings(s, view.graphics.results);
@@ -776,7 +780,11 @@ int main(int argc, char** argv)
                         return 2;
                     }
                     std::int16_t rescale = 0;
-                    views::ApplyContourSettings(s, f, rescale);
+                    if (const std::string refusal = views::ApplyContourSettings(s, f, rescale);
+                        !refusal.empty()) {
+                        std::cerr << "resplot: " << refusal << "\n";
+                        return 2;
+                    }
                 }
                 if (contourOptions.kind >= 0) {
                     s.plot.ContourKind = std::int16_t(contourOptions.kind);

@@ -4,6 +4,7 @@
 
 #include "app/props/props_text.h"
 #include "common/text.h"
+#include "common/value_range.h"
 
 namespace props {
 
@@ -54,8 +55,25 @@ void InsertGeom(const model::ModelStore& st, std::int16_t code, GeomBoxes& b)
     }
 }
 
+std::string GeomRefusal(const GeomBoxes& b)
+{
+    static constexpr const char* kFields[7] = {
+        "Area (t)", "Iz", "Iy", "Ix(J)", "Shear Area Y Direct", "Shear Area Z Direct", "Torsional StressMod"};
+    for (int i = 0; i < 7; ++i) {
+        std::string r = common::RangeRefusal(kFields[i], BoxValue(b.prop[i]), common::AtLeast(0));
+        if (!r.empty()) {
+            return r;
+        }
+    }
+    return {};
+}
+
 bool AssignGeom(model::ModelStore& st, std::int16_t code, GeomBoxes& b, common::Prompter& prompter)
 {
+    if (const std::string r = GeomRefusal(b); !r.empty()) {
+        prompter.Message(r);
+        return false;
+    }
     if (common::UCase(b.shape) == "S") {
         b.kind = "PLT";
         b.desig = PlainText(1000.0f * BoxValue(b.prop[kArea]));

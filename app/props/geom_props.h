@@ -40,10 +40,18 @@ void InsertGeom(const model::ModelStore& st, std::int16_t code, GeomBoxes& b);
 // The boxes into the entries of code, with the plate rule (shape "S": kind
 // "PLT", designation 1000 x thickness) and the warnings on the corrosion
 // allowance, the wall and the units, in that order; the values are stored
-// whatever the warnings say. A "Desig" box that holds no 32-bit whole number
-// is refused with a message and nothing is stored (false). The count is not
-// changed.
+// whatever the warnings say. A section value out of its range (GeomRefusal)
+// or a "Desig" box that holds no 32-bit whole number is refused with a
+// message and nothing is stored (false). The count is not changed.
 bool AssignGeom(model::ModelStore& st, std::int16_t code, GeomBoxes& b, common::Prompter& prompter);
+
+// The refusal of the first section value out of its range, empty when all
+// lie in theirs. Area (or plate thickness), second moments, torsion
+// constant, shear areas and torsional stress modulus are 0 or more: 0 is a
+// value the section does not have (a plate has no second moments, a shear
+// area of 0 leaves out shear deformation, the stress of a 0 divisor is not
+// worked), a negative one no section has.
+std::string GeomRefusal(const GeomBoxes& b);
 
 // The tube derivation, run when the OD or wall box is left, for the code in
 // the code box. OD 0 or below: kind "USD", OD and wall "0", non-linear type 0,

@@ -2,6 +2,7 @@
 
 #include "app/props/props_text.h"
 #include "common/text.h"
+#include "common/value_range.h"
 
 namespace props {
 
@@ -65,6 +66,27 @@ void InsertMat(model::ModelStore& st, std::int16_t code, MatBoxes& b)
         }
         ShowPoint(st, 1, b);
     }
+}
+
+std::string MatRefusal(const MatBoxes& b)
+{
+    struct Rule {
+        MatValue box;
+        const char* field;
+        common::ValueRange range;
+    };
+    const Rule rules[] = {
+        {kE, "Elast Mod (E)", common::AtLeast(0)},    {kNu, "PoissRatio", common::Inside(-1, 0.5)},
+        {kG, "RigidMod(G)", common::AtLeast(0)},      {kDensity, "Density", common::AtLeast(0)},
+        {kYield, "Yield Stress", common::AtLeast(0)}, {kUltimate, "Ult Stress", common::AtLeast(0)},
+    };
+    for (const Rule& r : rules) {
+        std::string refusal = common::RangeRefusal(r.field, BoxValue(b.values[r.box]), r.range);
+        if (!refusal.empty()) {
+            return refusal;
+        }
+    }
+    return {};
 }
 
 void StoreMat(model::ModelStore& st, std::int16_t code, const MatBoxes& b)

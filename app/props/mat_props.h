@@ -40,6 +40,16 @@ void InsertMat(model::ModelStore& st, std::int16_t code, MatBoxes& b);
 // the G text is left as it is when nu + 1 is 0.
 void DeriveShear(MatBoxes& b);
 
+// The refusal of the first material value out of its range, empty when all
+// lie in theirs; "Enter/Add to Table" stores nothing after one. Poisson's
+// ratio of an isotropic material lies above -1 and below 0.5 (G = E/2/(1+nu)
+// and the elasticity of the solids divide by 1+nu and 1-2nu). E, G, density,
+// yield and ultimate stress are 0 or more: 0 is a value not given (a code
+// without properties, which the model check reports; no self-weight; no
+// yield or ultimate stress to check against). The expansion coefficient
+// takes any value.
+std::string MatRefusal(const MatBoxes& b);
+
 // The boxes into the entries of code; while the pipework tables exist also
 // the edit buffer's rows 1..15 and the four pipework boxes.
 void StoreMat(model::ModelStore& st, std::int16_t code, const MatBoxes& b);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "app/model/files/model_files.h"
@@ -10,6 +11,7 @@
 #include "common/files.h"
 #include "common/records.h"
 #include "common/text.h"
+#include "common/value_range.h"
 
 namespace results {
 
@@ -296,6 +298,21 @@ std::string DesignListLine(const model::ModelStore& st, int label, bool member)
                 Field(st.JointCanData(4, label), "####0.0000", 10);
     }
     return line;
+}
+
+std::string MemberDesignRefusal(const std::array<float, 6>& reals)
+{
+    static constexpr std::string_view kKeeps = "keeps the element's value";
+    const common::ValueRange length = common::OrZero(common::Between(0.001, 99999), kKeeps);
+    const common::ValueRange factor = common::OrZero(common::Between(0.001, 99), kKeeps);
+    const char* fields[5] = {"Lz", "Kz", "Ly", "Ky", "Llb"};
+    for (std::size_t i = 0; i < 5; ++i) {
+        std::string r = common::RangeRefusal(fields[i], reals[i + 1], i == 1 || i == 3 ? factor : length);
+        if (!r.empty()) {
+            return r;
+        }
+    }
+    return {};
 }
 
 void SetMemberDesignParams(model::ModelStore& st, std::int16_t e, const DesignInput& in, std::int16_t& dirty)

@@ -66,6 +66,14 @@ struct DesignInput {
     std::function<void(std::int16_t element)> Highlight;  // draws the element highlighted
 };
 
+// The refusal of the first member design value (reals[1..5]: Lz, Kz, Ly,
+// Ky, Llb, as the member dialog hands them over) out of its range; empty
+// when all lie in theirs. 0 keeps the element's value (the file's writer
+// completes it); otherwise a length lies from 0.001 to 99999 m and a factor
+// from 0.001 to 99, the widest the member design file's fixed columns hold
+// ("####0.000" and "#0.000").
+std::string MemberDesignRefusal(const std::array<float, 6>& reals);
+
 // Store the dialog values that are not 0 on element e (PickAction 0) or clear
 // its data (PickAction 2), and set `dirty`; in the preview pass only
 // highlight it. An element outside the arrays is passed over.

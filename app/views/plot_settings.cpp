@@ -7,6 +7,7 @@
 #include "app/model/language/numeric_fields.h"
 #include "app/session/session.h"
 #include "common/text.h"
+#include "common/value_range.h"
 
 namespace views {
 
@@ -26,6 +27,17 @@ std::optional<std::int32_t> Whole(const std::string& text)
         return std::nullopt;
     }
     return std::int32_t(std::lround(*v));
+}
+
+// A count box's value as the settings round it (halves away from zero), or
+// nothing when the box holds no number.
+std::optional<double> RoundedCount(const std::string& text)
+{
+    const std::optional<float> v = Value(text);
+    if (!v) {
+        return std::nullopt;
+    }
+    return std::round(double(*v));
 }
 
 std::int16_t Flag(bool on)
@@ -93,8 +105,28 @@ std::string TrueScaleClicked(shell::Session& s, const draw::ResultState& r, bool
     return "1.00";
 }
 
-void ApplyLineSettings(shell::Session& s, draw::ResultState& r, const LineSettingsForm& f)
+std::string LineSettingsRefusal(const LineSettingsForm& f)
 {
+    static constexpr const char* kFactors[6] = {"Displacements", "Axial Force", "Torsion",
+                                                "Shear Force",   "Moments",     "Stress"};
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (const std::optional<float> v = Value(f.scale[i])) {
+            if (std::string r = common::RangeRefusal(kFactors[i], *v, common::NotZero()); !r.empty()) {
+                return r;
+            }
+        }
+    }
+    if (const std::optional<double> n = RoundedCount(f.points)) {
+        return common::RangeRefusal("Number of Points", *n, common::Between(1, 100));
+    }
+    return {};
+}
+
+std::string ApplyLineSettings(shell::Session& s, draw::ResultState& r, const LineSettingsForm& f)
+{
+    if (std::string refusal = LineSettingsRefusal(f); !refusal.empty()) {
+        return refusal;
+    }
     results::ResultPlotState& p = s.plot;
     for (std::size_t i = 0; i < 6; ++i) {
         if (const std::optional<float> v = Value(f.scale[i])) {
@@ -133,6 +165,7 @@ void ApplyLineSettings(shell::Session& s, draw::ResultState& r, const LineSettin
     if (const std::optional<std::int32_t> n = Whole(f.eTable)) {
         s.store.view.ETableNumber = std::int16_t(std::clamp<std::int32_t>(*n, -32768, 32767));
     }
+    return {};
 }
 
 // ---- Contour Settings --------------------------------------------------------------
@@ -188,8 +221,26 @@ void ContourBoxClicked(ContourSettingsForm& f, int clicked)
     }
 }
 
-void ApplyContourSettings(shell::Session& s, const ContourSettingsForm& f, std::int16_t& rescale)
+std::string ContourSettingsRefusal(const shell::Session& s, const ContourSettingsForm& f)
 {
+    if (const std::optional<double> n = RoundedCount(f.count)) {
+        if (std::string r = common::RangeRefusal("No of Contours", *n, common::AtLeast(1)); !r.empty()) {
+            return r;
+        }
+    }
+    const float lower = Value(f.lower).value_or(s.plot.LegendMin);
+    const float upper = Value(f.upper).value_or(s.plot.LegendMax);
+    if (std::string r = common::RangeRefusal("Upper Limit", upper, common::AtLeast(lower)); !r.empty()) {
+        return r + " (the Lower Limit)";
+    }
+    return {};
+}
+
+std::string ApplyContourSettings(shell::Session& s, const ContourSettingsForm& f, std::int16_t& rescale)
+{
+    if (std::string refusal = ContourSettingsRefusal(s, f); !refusal.empty()) {
+        return refusal;
+    }
     results::ResultPlotState& p = s.plot;
     if (const std::optional<float> v = Value(f.lower)) {
         p.LegendMin = *v;
@@ -199,7 +250,7 @@ void ApplyContourSettings(shell::Session& s, const ContourSettingsForm& f, std::
     }
     shell::ColourScheme& c = s.colours;
     if (const std::optional<std::int32_t> n = Whole(f.count)) {
-        c.ContourCount = std::int16_t(*n > 11 ? 11 : *n < 1 ? 9 : *n);
+        c.ContourCount = std::int16_t(std::min<std::int32_t>(*n, 11));
     }
     p.ContourOffsetLimits = Flag(f.offsetLimits);
     // Offset limits take one step below the lower and one above the upper
@@ -228,6 +279,7 @@ void ApplyContourSettings(shell::Session& s, const ContourSettingsForm& f, std::
     }
     p.ShellSurface = std::clamp<std::int16_t>(f.surface, 0, 2);
     rescale = rescale == 1 && s.store.view.ContourAutoScale == 1 ? 1 : 0;
+    return {};
 }
 
 // ---- Entity Labels -----------------------------------------------------------------

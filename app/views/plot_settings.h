@@ -43,8 +43,16 @@ LineSettingsForm LoadLineSettings(const shell::Session& s, const draw::ResultSta
 // the box is cleared the drawn scale is kept by taking it as the base scale.
 std::string TrueScaleClicked(shell::Session& s, const draw::ResultState& r, bool checked);
 // Writes the controls into the settings (the dialog's SetDef). Boxes that are
-// not numbers keep their settings.
-void ApplyLineSettings(shell::Session& s, draw::ResultState& r, const LineSettingsForm& f);
+// not numbers keep their settings. A value out of its range is refused: the
+// refusal is returned (LineSettingsRefusal) and nothing is written. Empty
+// when the settings were written.
+[[nodiscard]] std::string ApplyLineSettings(shell::Session& s, draw::ResultState& r,
+                                            const LineSettingsForm& f);
+// The refusal of the first box of f out of its range, empty when none is: a
+// scale factor is a number other than 0 (0 draws no diagram; a negative one
+// draws it on the other side), "Number of Points" a whole number from 1 to
+// 100 once rounded.
+std::string LineSettingsRefusal(const LineSettingsForm& f);
 
 // ---- Contour Settings --------------------------------------------------------------
 
@@ -68,8 +76,17 @@ ContourSettingsForm LoadContourSettings(shell::Session& s, const draw::ResultSta
 // indexes as the dialog numbers its boxes.
 void ContourBoxClicked(ContourSettingsForm& f, int clicked);
 // Writes the form into the settings (the dialog's SetDef); rescale is the
-// dialog's rescale flag, kept only while automatic scaling is on.
-void ApplyContourSettings(shell::Session& s, const ContourSettingsForm& f, std::int16_t& rescale);
+// dialog's rescale flag, kept only while automatic scaling is on. A value out
+// of its range is refused: the refusal is returned (ContourSettingsRefusal)
+// and nothing is written. Empty when the settings were written.
+[[nodiscard]] std::string ApplyContourSettings(shell::Session& s, const ContourSettingsForm& f,
+                                               std::int16_t& rescale);
+// The refusal of the first box of f out of its range, empty when none is:
+// "No of Contours" is 1 or more once rounded (above 11 it is drawn as 11, or
+// 10 filled); the "Upper Limit" is not below the "Lower Limit" (equal limits,
+// as a scan of a uniform result gives them, stay). A limit box that is no
+// number stands for the limit in use.
+std::string ContourSettingsRefusal(const shell::Session& s, const ContourSettingsForm& f);
 
 // ---- Entity Labels -----------------------------------------------------------------
 

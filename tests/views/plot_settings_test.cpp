@@ -99,17 +99,18 @@ TEST_F(PlotSettings, ScaleDialogWritesTheDrawnScales)
     EXPECT_FLOAT_EQ(g.results.DeflectionScale, 7);
     EXPECT_EQ(plot().TrueScaleDeflections, 0);
 
-    // Points: 1 and 0 give 1, 5 gives 4; an empty or non-numeric box keeps
-    // the value in use and shows it again.
+    // Points: 1 gives 1, 5 gives 4; 0 is refused and writes nothing; an empty
+    // or non-numeric box keeps the value in use and shows it again.
     struct Row {
         const char* typed;
         std::int16_t points;
         const char* shown;
+        bool refused;
     };
-    for (const Row& r :
-         {Row{"1", 1, "1"}, Row{"0", 1, "0"}, Row{"5", 4, "5"}, Row{"", 4, "5"}, Row{"-", 4, "5"}}) {
+    for (const Row& r : {Row{"1", 1, "1", false}, Row{"0", 1, "0", true}, Row{"5", 4, "5", false},
+                         Row{"", 4, "5", false}, Row{"-", 4, "5", false}}) {
         d.Scale(6)->setText(QString::fromLatin1(r.typed));
-        d.SetDef();
+        EXPECT_EQ(d.SetDef().empty(), !r.refused) << r.typed;
         EXPECT_EQ(plot().DiagramPoints, r.points) << r.typed;
         EXPECT_EQ(Text(d.Scale(6)), r.shown) << r.typed;
     }
@@ -168,12 +169,13 @@ TEST_F(PlotSettings, ContourCountsAndExclusiveKinds)
         bool filled, offset;
         std::int16_t count;
     };
+    // 0 and -3 are refused and keep the count in use.
     for (const Row& r : {Row{"0", false, false, 9}, Row{"-3", false, false, 9}, Row{"12", false, false, 11},
                          Row{"12", true, false, 10}, Row{"2", false, true, 3}, Row{"", false, false, 3}}) {
         d.Check(2)->setChecked(r.filled);
         d.Check(6)->setChecked(r.offset);
         d.Box(2)->setText(QString::fromLatin1(r.typed));
-        d.SetDef();
+        EXPECT_EQ(d.SetDef().empty(), *r.typed != '0' && *r.typed != '-') << r.typed;
         EXPECT_EQ(session.colours.ContourCount, r.count) << r.typed;
     }
 
@@ -210,16 +212,16 @@ TEST_F(PlotSettings, ContourLimitsAndRescale)
 {
     std::vector<std::int16_t> refreshed;
     plot().LegendMax = 0.005f;
-    plot().LegendMin = 250;
+    plot().LegendMin = -250;
     FrmContour d(
         session, g, [&](std::int16_t r) { refreshed.push_back(r); }, nullptr);
     EXPECT_EQ(Text(d.Box(0)), "5.000E-03");
-    EXPECT_EQ(Text(d.Box(1)), "250.00");
+    EXPECT_EQ(Text(d.Box(1)), "-250.00");
     Type(d.Box(0), "0.005");
     EXPECT_EQ(Text(d.Box(0)), "5.00E-03");
     Type(d.Box(1), "-");
-    EXPECT_EQ(Text(d.Box(1)), "250.00");
-    EXPECT_FLOAT_EQ(plot().LegendMin, 250);
+    EXPECT_EQ(Text(d.Box(1)), "-250.00");
+    EXPECT_FLOAT_EQ(plot().LegendMin, -250);
     EXPECT_EQ(d.RescaleFlag(), 0);
 
     // Another surface with automatic scaling rescans at OK(Refresh).

@@ -141,7 +141,8 @@ FrmMATPROP::FrmMATPROP(shell::Session& s, QWidget* mainWindow)
     panel_->Open(s.DialogResult);
     if (st.PipeTablesPresent == 1) {
         extn_->setChecked(true);
-        setWindowTitle(QString::fromLatin1(kMatCaption) + QStringLiteral("        Extended Properties Active"));
+        setWindowTitle(QString::fromLatin1(kMatCaption) +
+                       QStringLiteral("        Extended Properties Active"));
     }
     adjustSize();
     ui::PlaceModalDialog(this, mainWindow);
@@ -219,6 +220,10 @@ void FrmMATPROP::EnterAdd()
     ui::Beep();
     const std::optional<std::int16_t> c = panel_->StoreCode();
     if (!c) {
+        return;
+    }
+    if (const std::string refusal = props::MatRefusal(Boxes()); !refusal.empty()) {
+        s_.prompter.Message(refusal);
         return;
     }
     props::StoreMat(s_.store, *c, Boxes());

@@ -85,10 +85,7 @@ FrmDesignParams::FrmDesignParams(shell::Session& s, DesignKind kind, QWidget* ma
         box->setText(QStringLiteral("0"));
         box->SetKeyFilter(model::KeyFilterReal);
         box->SetLeaveCheck(model::ValidateRealText);
-        connect(box, &ui::NumberBox::Left, this, [this] {
-            SetDef();
-            s_.DialogResult = 0;
-        });
+        connect(box, &ui::NumberBox::Left, this, [this] { ValueLeft(); });
         box->installEventFilter(this);
         row->addWidget(box);
         txtNODCORD.push_back(box);
@@ -168,8 +165,9 @@ void FrmDesignParams::Defaults()
     }
 }
 
-void FrmDesignParams::SetDef()
+std::string FrmDesignParams::SetDef()
 {
+    std::array<float, 6> reals{};
     for (std::size_t i = 0; i < txtNODCORD.size(); ++i) {
         ui::NumberBox* box = txtNODCORD[i];
         // A box the user has not changed since it was last written keeps the
@@ -183,7 +181,31 @@ void FrmDesignParams::SetDef()
         const double v = values_[i];
         shown_[i] = QString::fromLatin1(common::Format(v, v > 10000 ? "0.000E-00" : "#####0.0##").c_str());
         box->setText(shown_[i]);
-        s_.DialogReals[i + 1] = values_[i];
+        reals[i + 1] = values_[i];
+    }
+    if (kind_ == DesignKind::Member) {
+        if (std::string refusal = results::MemberDesignRefusal(reals); !refusal.empty()) {
+            return refusal;
+        }
+    }
+    for (std::size_t i = 0; i < txtNODCORD.size(); ++i) {
+        s_.DialogReals[i + 1] = reals[i + 1];
+    }
+    return {};
+}
+
+void FrmDesignParams::ValueLeft()
+{
+    const std::string refusal = SetDef();
+    s_.DialogResult = 0;
+    // A value out of range never reaches an element: an operation armed by
+    // "Select" would store on the next pick what the boxes no longer show, so
+    // it is disarmed and the status line says why. Enter and Select tell it.
+    const std::int16_t task =
+        kind_ == DesignKind::Member ? results::kTaskStoreMemberDesign : results::kTaskStoreCanData;
+    if (!refusal.empty() && s_.GenTask == task) {
+        s_.GenTask = 0;
+        s_.SetStatus(refusal);
     }
 }
 
@@ -219,8 +241,11 @@ void FrmDesignParams::Enter()
     }
     const std::int16_t e = common::CInt(common::RoundHalfEven(std::max(n, -32768.0)));
     if (e > 0) {
+        if (const std::string refusal = SetDef(); !refusal.empty()) {
+            s_.prompter.Message(refusal);
+            return;
+        }
         s_.AcceptFlag = 1;
-        SetDef();
         s_.PickAction = 0;
         const std::int16_t task =
             kind_ == DesignKind::Member ? results::kTaskStoreMemberDesign : results::kTaskStoreCanData;
@@ -234,7 +259,14 @@ void FrmDesignParams::Enter()
 
 void FrmDesignParams::Select()
 {
-    SetDef();
+    if (const std::string refusal = SetDef(); !refusal.empty()) {
+        // An operation armed before stores nothing either.
+        if (s_.GenTask == results::kTaskStoreMemberDesign) {
+            s_.GenTask = 0;
+        }
+        s_.prompter.Message(refusal);
+        return;
+    }
     s_.SelectEntity = 2;
     s_.PickAction = 0;
     s_.GenTask = kind_ == DesignKind::Member ? results::kTaskStoreMemberDesign : results::kTaskStoreCanData;

@@ -30,7 +30,9 @@ public:
     void Defaults();
     // Rewrites each value box in its display form and hands the values to
     // DialogReals[1..]; a value keeps what was typed, the box shows it rounded.
-    void SetDef();
+    // Member values out of their range are not handed over: the refusal
+    // (results::MemberDesignRefusal) is returned, empty when they were.
+    std::string SetDef();
 
     DesignKind Kind() const { return kind_; }
     // The preview drawing of an element operation.
@@ -50,6 +52,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void ValueLeft();
     void LabelKeyUp();
     void LabelLeft(std::string& text);
     void Enter();

@@ -224,10 +224,14 @@ void FrmSCALE::Show(const views::LineSettingsForm& f)
     axis_[std::size_t(std::clamp<int>(f.axis, 0, 2))]->setChecked(true);
 }
 
-void FrmSCALE::SetDef()
+std::string FrmSCALE::SetDef()
 {
     const views::LineSettingsForm f = Form();
-    views::ApplyLineSettings(s_, g_.results, f);
+    // A box left or a switch clicked half-way through an edit writes nothing
+    // while a value is out of range; "OK(Refresh)" tells why.
+    if (std::string refusal = views::ApplyLineSettings(s_, g_.results, f); !refusal.empty()) {
+        return refusal;
+    }
     // A box that held no number shows the value kept.
     for (std::size_t i = 0; i < 6; ++i) {
         if (!model::ParseRealText(f.scale[i])) {
@@ -240,11 +244,15 @@ void FrmSCALE::SetDef()
     if (!model::ParseRealText(f.eTable)) {
         scale_[7]->setText(QString::number(s_.store.view.ETableNumber));
     }
+    return {};
 }
 
 void FrmSCALE::Refresh()
 {
-    SetDef();
+    if (const std::string refusal = SetDef(); !refusal.empty()) {
+        s_.prompter.Message(refusal);
+        return;
+    }
     s_.services.ViewCommand(0);
 }
 
@@ -414,10 +422,12 @@ void FrmContour::ResetBeamLimits()
     box_[1]->setText(Q(views::ContourLimitText(g_.results.ContourMin)));
 }
 
-void FrmContour::SetDef()
+std::string FrmContour::SetDef()
 {
     const views::ContourSettingsForm f = Form();
-    views::ApplyContourSettings(s_, f, rescale_);
+    if (std::string refusal = views::ApplyContourSettings(s_, f, rescale_); !refusal.empty()) {
+        return refusal;
+    }
     // What was not applied, or was forced into range, shows as it stands.
     if (!model::ParseRealText(f.upper)) {
         box_[0]->setText(Q(views::ContourLeaveText(s_.plot.LegendMax)));
@@ -432,11 +442,15 @@ void FrmContour::SetDef()
     if (!f.filled) {
         check_[4]->setChecked(false);
     }
+    return {};
 }
 
 void FrmContour::Refresh()
 {
-    SetDef();
+    if (const std::string refusal = SetDef(); !refusal.empty()) {
+        s_.prompter.Message(refusal);
+        return;
+    }
     if (refresh_) {
         refresh_(rescale_);
     }

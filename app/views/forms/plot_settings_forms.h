@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "app/views/plot_settings.h"
 #include "ui/field_kit.h"
@@ -29,9 +30,11 @@ class FrmSCALE : public ui::KitDialog {
 public:
     FrmSCALE(shell::Session& s, draw::Graphics& g, QWidget* mainWindow);
 
-    // Reads every control into the result plot settings.
-    void SetDef();
-    // "OK(Refresh)": SetDef and a redraw of the active view.
+    // Reads every control into the result plot settings. A value out of its
+    // range writes nothing: its refusal is returned (empty when written).
+    std::string SetDef();
+    // "OK(Refresh)": SetDef and a redraw of the active view; a refusal is
+    // told instead.
     void Refresh();
 
     ui::NumberBox* Scale(int i) const { return scale_[std::size_t(i)]; }
@@ -62,8 +65,9 @@ public:
 
     // LegendMax and LegendMin into the limit boxes.
     void UpdateScale();
-    void SetDef();
-    // "OK(Refresh)".
+    // As FrmSCALE::SetDef.
+    std::string SetDef();
+    // "OK(Refresh)"; a refusal is told instead.
     void Refresh();
     // "Reset Beam Limits": the scanned range into the limit boxes.
     void ResetBeamLimits();

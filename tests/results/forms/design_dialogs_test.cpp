@@ -32,14 +32,15 @@ TEST_F(DesignDialogs, ValuesAreShownRoundedAndStoredAsTyped)
         {"3.14159", "3.142", 3.14159f}, {"23456", "2.346E04", 23456.0f}, {"7", "7.0", 7.0f},
         {"abc", "0.0", 0.0f},           {"0.0254", "0.025", 0.0254f},
     };
+    // A length box: the factor boxes refuse 23456.
     for (const Case& c : cases) {
-        dlg.txtNODCORD[1]->SetProgramText(QString::fromLatin1(c.typed));
-        dlg.txtNODCORD[1]->Commit();  // the box is left
-        EXPECT_EQ(dlg.txtNODCORD[1]->text(), QString::fromLatin1(c.shown)) << c.typed;
-        EXPECT_FLOAT_EQ(session->DialogReals[2], c.stored) << c.typed;
+        dlg.txtNODCORD[0]->SetProgramText(QString::fromLatin1(c.typed));
+        dlg.txtNODCORD[0]->Commit();  // the box is left
+        EXPECT_EQ(dlg.txtNODCORD[0]->text(), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_FLOAT_EQ(session->DialogReals[1], c.stored) << c.typed;
         // A second SetDef (Enter after the box was left) keeps the typed value.
-        dlg.SetDef();
-        EXPECT_FLOAT_EQ(session->DialogReals[2], c.stored) << c.typed;
+        EXPECT_EQ(dlg.SetDef(), "");
+        EXPECT_FLOAT_EQ(session->DialogReals[1], c.stored) << c.typed;
     }
 }
 

@@ -1,0 +1,275 @@
+// Values out of their range in the property, member design and result plot
+// settings dialogs: typed into the real widgets offscreen, refused by Enter,
+// Select or OK(Refresh) with a message naming the field and its range, and
+// nothing stored; the values an engineer means (zeros that say "not given"
+// among them) are stored as before.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/props/forms/frm_geomprop.h"
+#include "app/props/forms/frm_matprop.h"
+#include "app/results/design_session.h"
+#include "app/results/forms/design_dialogs.h"
+#include "app/views/forms/plot_settings_forms.h"
+#include "common/value_range.h"
+#include "tests/draw/draw_fixture.h"
+#include "ui/painter_canvas.h"
+
+namespace {
+
+struct Row {
+    const char* dialog;
+    const char* field;    // the box, as the dialog names it
+    const char* value;    // typed
+    const char* refusal;  // the message; empty: stored
+};
+
+// Baseline values that every dialog takes; each row types one box over them.
+const Row kRows[] = {
+    // Material Properties, "Enter/Add to Table".
+    {"Material", "txtPROP(0)", "-2E11", "Elast Mod (E) must be 0 or more"},
+    {"Material", "txtPROP(1)", "0.7", "PoissRatio must be above -1 and below 0.5"},
+    {"Material", "txtPROP(1)", "0.5", "PoissRatio must be above -1 and below 0.5"},
+    {"Material", "txtPROP(1)", "-1", "PoissRatio must be above -1 and below 0.5"},
+    {"Material", "txtPROP(4)", "-7850", "Density must be 0 or more"},
+    {"Material", "txtPROP(5)", "-1", "Yield Stress must be 0 or more"},
+    {"Material", "txtPROP(2)", "-5E10", "RigidMod(G) must be 0 or more"},
+    {"Material", "txtPROP(15)", "-4E8", "Ult Stress must be 0 or more"},
+    {"Material", "txtPROP(1)", "0.3", ""},
+    {"Material", "txtPROP(1)", "-0.2", ""},
+    {"Material", "txtPROP(4)", "0", ""},  // no self-weight
+    {"Material", "txtPROP(5)", "0", ""},  // no yield stress given
+    // Geometric Properties, "Enter/Add to Table".
+    {"Geometric", "txtPROP(0)", "-0.01", "Area (t) must be 0 or more"},
+    {"Geometric", "txtPROP(2)", "-1E-05", "Iy must be 0 or more"},
+    {"Geometric", "txtPROP(4)", "-0.002", "Shear Area Y Direct must be 0 or more"},
+    {"Geometric", "txtPROP(0)", "0.01", ""},
+    {"Geometric", "txtPROP(2)", "0", ""},  // a plate has no second moments
+    {"Geometric", "txtPROP(4)", "0", ""},  // shear deformation left out
+    // Member Design Parameters, "Enter" and "Select": Lz, Kz, Ly, Ky, Llb.
+    {"Member Enter", "Lz", "-5", "Lz must be 0 (keeps the element's value) or from 0.001 to 99999"},
+    {"Member Enter", "Kz", "-1", "Kz must be 0 (keeps the element's value) or from 0.001 to 99"},
+    {"Member Enter", "Llb", "1E30", "Llb must be 0 (keeps the element's value) or from 0.001 to 99999"},
+    {"Member Enter", "Ly", "0.0004", "Ly must be 0 (keeps the element's value) or from 0.001 to 99999"},
+    {"Member Select", "Lz", "-5", "Lz must be 0 (keeps the element's value) or from 0.001 to 99999"},
+    {"Member Enter", "Lz", "0", ""},
+    {"Member Enter", "Lz", "23456", ""},
+    {"Member Enter", "Ky", "0.7", ""},
+    {"Member Select", "Lz", "3", ""},
+    // Contour Settings, "OK(Refresh)"; the baseline limits are -5 to 20.
+    {"Contour", "Upper Limit", "-10", "Upper Limit must be -5 or more (the Lower Limit)"},
+    {"Contour", "Lower Limit", "30", "Upper Limit must be 30 or more (the Lower Limit)"},
+    {"Contour", "No of Contours", "0", "No of Contours must be 1 or more"},
+    {"Contour", "No of Contours", "-3", "No of Contours must be 1 or more"},
+    {"Contour", "Upper Limit", "-5", ""},  // a uniform result's range
+    {"Contour", "No of Contours", "12", ""},
+    // Line Plot Settings ("Line Diagram Settings"), "OK(Refresh)".
+    {"Line", "Moments", "0", "Moments must be a number other than 0"},
+    {"Line", "Displacements", "0", "Displacements must be a number other than 0"},
+    {"Line", "Number of Points", "0", "Number of Points must be from 1 to 100"},
+    {"Line", "Number of Points", "-5", "Number of Points must be from 1 to 100"},
+    {"Line", "Number of Points", "100000", "Number of Points must be from 1 to 100"},
+    {"Line", "Moments", "-2", ""},
+    {"Line", "Number of Points", "1", ""},
+    {"Line", "Number of Points", "100", ""},
+};
+
+class ValueRanges : public drawtest::DrawFixture {
+protected:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        session.TaskMode = shell::kTaskModelDefinition;
+        Node(1, 0, 0, 0);
+        Node(2, 3, 0, 0);
+        Element(1, 1, 2);
+        session.services.ViewCommand = [this](std::int16_t) { ++redraws; };
+    }
+
+    static void Type(ui::NumberBox* box, const char* text)
+    {
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        box->selectAll();
+        box->del();
+        QTest::keyClicks(box, QString::fromLatin1(text));
+        box->Commit();
+    }
+    static ui::NumberBox* Named(QWidget& w, const char* name)
+    {
+        return w.findChild<ui::NumberBox*>(QString::fromLatin1(name));
+    }
+    static void Press(QWidget& w, const char* name)
+    {
+        auto* b = w.findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+    }
+
+    // Types the row into its dialog and presses its button; true when the
+    // values reached the store or the settings.
+    bool Run(const Row& r)
+    {
+        const std::string d = r.dialog;
+        if (d == "Material") {
+            store.MatCount = 0;
+            store.MatE[1] = 0;
+            session.DialogResult = 1;
+            propsforms::FrmMATPROP dlg(session, nullptr);
+            const char* base[][2] = {{"txtPROP(0)", "2.05E11"},
+                                     {"txtPROP(1)", "0.3"},
+                                     {"txtPROP(4)", "7850"},
+                                     {"txtPROP(5)", "2.5E8"}};
+            for (const auto& [box, text] : base) {
+                Type(Named(dlg, box), text);
+            }
+            Type(Named(dlg, r.field), r.value);
+            Press(dlg, "Command2");
+            return store.MatCount == 1 && store.MatE[1] != 0;
+        }
+        if (d == "Geometric") {
+            store.GeomCount = 0;
+            store.GeomArea[1] = 0;
+            session.DialogResult = 1;
+            propsforms::FrmGEOMPROP dlg(session, nullptr);
+            const char* base[][2] = {{"txtPROP(0)", "0.02"}, {"txtPROP(1)", "1E-4"}, {"txtPROP(2)", "2E-5"}};
+            for (const auto& [box, text] : base) {
+                Type(Named(dlg, box), text);
+            }
+            Type(Named(dlg, r.field), r.value);
+            Press(dlg, "Command2");
+            return store.GeomCount == 1 && store.GeomArea[1] != 0;
+        }
+        if (d == "Member Enter" || d == "Member Select") {
+            store.AllocDesignArrays();
+            session.MemberDesignDirty = 0;
+            session.GenTask = 0;
+            session.DialogResult = 0;
+            resultsforms::FrmDesignParams dlg(session, resultsforms::DesignKind::Member, nullptr);
+            dlg.show();
+            const std::vector<std::string> fields = {"Lz", "Kz", "Ly", "Ky", "Llb"};
+            const char* base[] = {"3", "1", "3", "1", "2.5"};
+            for (std::size_t i = 0; i < 5; ++i) {
+                Type(dlg.txtNODCORD[i], fields[i] == r.field ? r.value : base[i]);
+            }
+            if (d == "Member Select") {
+                QTest::mouseClick(dlg.Command3, Qt::LeftButton);
+                return session.GenTask == results::kTaskStoreMemberDesign;
+            }
+            dlg.txtNODE->setText(QStringLiteral("1"));
+            QTest::mouseClick(dlg.Command2, Qt::LeftButton);
+            return store.MemberDesignFlag[1] == 1 && session.MemberDesignDirty == 1;
+        }
+        if (d == "Contour") {
+            session.plot.LegendMin = -5;
+            session.plot.LegendMax = 20;
+            session.colours.ContourCount = 9;
+            int refreshed = 0;
+            viewforms::FrmContour dlg(
+                session, g, [&](std::int16_t) { ++refreshed; }, nullptr);
+            const char* boxes[] = {"Upper Limit", "Lower Limit", "No of Contours"};
+            for (int i = 0; i < 3; ++i) {
+                if (std::string(boxes[i]) == r.field) {
+                    Type(dlg.Box(i), r.value);
+                }
+            }
+            const int before = redraws;
+            Press(dlg, "Command1(1)");
+            const bool applied = refreshed == 1 && redraws == before + 1;
+            const bool unchanged = session.plot.LegendMin == -5 && session.plot.LegendMax == 20 &&
+                                   session.colours.ContourCount == 9;
+            EXPECT_NE(applied, unchanged) << r.field << " " << r.value;
+            return applied;
+        }
+        // Line
+        session.plot.PlotScaleFactors = {1, 1, 1, 1, 1, 1};
+        session.plot.DiagramPoints = 4;
+        viewforms::FrmSCALE dlg(session, g, nullptr);
+        const char* boxes[] = {"Displacements", "Axial Force", "Torsion",         "Shear Force",
+                               "Moments",       "Stress",      "Number of Points"};
+        for (int i = 0; i < 7; ++i) {
+            if (std::string(boxes[i]) == r.field) {
+                Type(dlg.Scale(i), r.value);
+            }
+        }
+        const int before = redraws;
+        Press(dlg, "Command1(1)");
+        const bool unchanged = session.plot.DiagramPoints == 4 && session.plot.PlotScaleFactors[4] == 1 &&
+                               session.plot.PlotScaleFactors[0] == 1;
+        const bool applied = redraws == before + 1;
+        EXPECT_NE(applied, unchanged) << r.field << " " << r.value;
+        return applied;
+    }
+
+    int redraws = 0;
+};
+
+TEST_F(ValueRanges, EachOutOfRangeValueIsRefusedAndNothingIsStored)
+{
+    for (const Row& r : kRows) {
+        const std::size_t told = prompter.Messages().size();
+        const bool stored = Run(r);
+        const std::vector<std::string> all = prompter.Messages();
+        const std::vector<std::string> messages(all.begin() + std::ptrdiff_t(told), all.end());
+        const std::string what = std::string(r.dialog) + " " + r.field + " " + r.value;
+        if (*r.refusal != 0) {
+            EXPECT_EQ(messages, std::vector<std::string>{r.refusal}) << what;
+            EXPECT_FALSE(stored) << what;
+        } else {
+            EXPECT_EQ(messages, std::vector<std::string>{}) << what;
+            EXPECT_TRUE(stored) << what;
+        }
+    }
+}
+
+TEST_F(ValueRanges, AnArmedMemberOperationIsDisarmedByAValueOutOfRange)
+{
+    store.AllocDesignArrays();
+    resultsforms::FrmDesignParams dlg(session, resultsforms::DesignKind::Member, nullptr);
+    dlg.show();
+    Type(dlg.txtNODCORD[0], "3");
+    QTest::mouseClick(dlg.Command3, Qt::LeftButton);
+    ASSERT_EQ(session.GenTask, results::kTaskStoreMemberDesign);
+    EXPECT_FLOAT_EQ(session.DialogReals[1], 3);
+    // Leaving a box with a length out of range: a pick now stores nothing, the
+    // values handed over stay those last accepted, and the status line says why.
+    Type(dlg.txtNODCORD[0], "-5");
+    EXPECT_EQ(session.GenTask, 0);
+    EXPECT_FLOAT_EQ(session.DialogReals[1], 3);
+    EXPECT_EQ(session.StatusPrompt, "Lz must be 0 (keeps the element's value) or from 0.001 to 99999");
+}
+
+TEST(ValueRangeWords, RangesAndTheirRefusals)
+{
+    using namespace common;
+    struct Case {
+        double v;
+        ValueRange r;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {-1, AtLeast(0), "F must be 0 or more"},
+        {0, AtLeast(0), ""},
+        {0, Above(0), "F must be above 0"},
+        {0.5, Inside(-1, 0.5), "F must be above -1 and below 0.5"},
+        {0.4999, Inside(-1, 0.5), ""},
+        {101, Between(1, 100), "F must be from 1 to 100"},
+        {0, OrZero(Between(0.001, 10), "not given"), ""},
+        {0.0005, OrZero(Between(0.001, 10), "not given"), "F must be 0 (not given) or from 0.001 to 10"},
+        {0, NotZero(), "F must be a number other than 0"},
+        {-3, NotZero(), ""},
+        {std::numeric_limits<double>::infinity(), AtLeast(0), "F must be 0 or more"},
+        {std::numeric_limits<double>::quiet_NaN(), NotZero(), "F must be a number other than 0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RangeRefusal("F", c.v, c.r), c.refusal) << c.v;
+    }
+}
+
+}  // namespace
