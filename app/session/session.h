@@ -156,6 +156,9 @@ struct Neighbours {
     std::function<void()> CloseUndoJournal;
     std::function<void()> ResetUndoJournal;
     std::function<void()> OpenUndoStep;
+    // Forgets the labels, nodes and picks the entry dialogs took from the
+    // model in memory (the editing's own; the session's are cleared beside it).
+    std::function<void()> ForgetEntryState;
     std::function<void(std::int16_t node)> JournalNode;
     std::function<void(std::int16_t element)> JournalElement;
     std::function<void(std::int16_t couple)> JournalCouple;
@@ -329,9 +332,9 @@ public:
     std::int16_t AlignPlane = -1;
     std::array<float, 3> AlignPlaneCoords{};
     std::function<void(const std::string& horiz, const std::string& vert)> PlaneSnapReadout;
-    std::int16_t ItemNo = 0;                 // work value of the generation picks
-    float ScratchSingle = 0;                 // work value of the generation picks
-    model::PipeParamRecord FittingRecord;    // pipe parameters stored by code 8
+    std::int16_t ItemNo = 0;               // work value of the generation picks
+    float ScratchSingle = 0;               // work value of the generation picks
+    model::PipeParamRecord FittingRecord;  // pipe parameters stored by code 8
     // The bend insertion's choices: 1 = the new elements receive FittingRecord;
     // the number of elements on the arc.
     std::int16_t ApplyBendCoeffs = 0;
