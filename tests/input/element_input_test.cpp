@@ -285,6 +285,7 @@ TEST_F(ElementInput, EnterRefusesANodeThatIsNotDefined)
         SCOPED_TRACE(k.what);
         const int asked = AskedText(input::kOverwriteText);
         EXPECT_EQ(k.enter(), EntryResult::Refused);
+        ASSERT_FALSE(prompter.Messages().empty());
         EXPECT_EQ(prompter.Messages().back(), k.told);
         EXPECT_EQ(AskedText(input::kOverwriteText), asked);
     }

@@ -235,6 +235,7 @@ TEST_F(WindowFixture, DiscardedEditsLeaveTheEntryDialogsNothing)
         SCOPED_TRACE(k.told);
         enter(beam, {{"txtNODE(0)", k.elem}, {"txtNODE(1)", k.node1}, {"txtNODE(2)", k.node2}},
               "Command2(0)");
+        ASSERT_FALSE(prompter.Messages().empty());
         EXPECT_EQ(prompter.Messages().back(), k.told);
     }
     EXPECT_EQ(mdiStore.ElemNode1[1], 1);

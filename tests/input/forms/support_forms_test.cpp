@@ -435,6 +435,7 @@ TEST_F(SupportForms, CoupleEnterRefusesANodeThatIsNotDefined)
         TypeAndLeave(d, "txtNODE(1)", k.node1);
         TypeAndLeave(d, "txtNODE(2)", k.node2);
         Press(d, "Command2(0)");
+        ASSERT_FALSE(prompter.Messages().empty());
         EXPECT_EQ(prompter.Messages().back(), k.told);
         EXPECT_EQ(TextOf(d, "txtNODE(0)"), "1");
     }
