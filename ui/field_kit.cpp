@@ -231,14 +231,17 @@ void UpDown::StepDown()
 
 void UpDown::Step(int by)
 {
+    double shown = value_;
     if (buddy_) {
         // The box may have been typed into since the last step.
-        const double typed = buddy_->Number();
-        if (typed >= lo_ && typed <= hi_)
-            value_ = static_cast<int>(typed);
+        shown = buddy_->Number();
+        if (shown >= lo_ && shown <= hi_)
+            value_ = static_cast<int>(shown);
     }
     const long next = std::clamp<long>(static_cast<long>(value_) + by, lo_, hi_);
-    const bool moved = next != value_;
+    // A box that showed another value than the step leaves in it has changed
+    // too (a label typed beyond the range), so the owner loads what it shows.
+    const bool moved = next != value_ || shown != static_cast<double>(next);
     value_ = static_cast<int>(next);
     if (buddy_)
         buddy_->SetProgramText(QString::number(value_));

@@ -128,7 +128,8 @@ protected:
 // The up-down control beside a box: two small arrow buttons stepping an
 // integer value between its limits. With a buddy box the value is written into
 // the box (as the program writes it, so the box's Changed() follows) and read
-// back from it before each step.
+// back from it before each step. ValueChanged follows every step that changes
+// the value or the number the box shows.
 class UpDown : public QWidget {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "app/draw/graphics.h"
 #include "app/session/session.h"
+#include "app/views/pick_machine.h"
 
 namespace edit {
 
@@ -85,6 +86,20 @@ EditContext::EditContext(shell::Session& session, draw::Graphics& graphics, view
       ApplyBendCoeffs(session.ApplyBendCoeffs),
       StressElem(session.BendSegments)
 {
+}
+
+void EditContext::ForgetModelLabels()
+{
+    NodeInputLabelText.clear();
+    CopyStartLabelText.clear();
+    ElemInputLabelText.clear();
+    CoupleInputLabelText.clear();
+    NextElemNode1 = NextElemNode2 = 0;
+    NextCoupleNode1 = NextCoupleNode2 = 0;
+    ActCoupleRefElem = 0;
+    ModifyOffsetSource = 0;
+    CopyLabelOffset = ReflectLabelOffset = 0;
+    pick.GenNode1 = pick.GenNode2 = 0;
 }
 
 void EditContext::Register(Target target, std::int16_t code, Routine routine, std::string name)

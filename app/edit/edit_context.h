@@ -210,6 +210,14 @@ public:
     std::int16_t& ApplyBendCoeffs;
     std::int16_t& StressElem;
 
+    // Forgets what the entry dialogs and picks took from the model in memory:
+    // the next labels left for the dialogs, the node chains of the beam and
+    // couple dialogs, the couples' reference element, the offset source, the
+    // label offsets of preserved sequences and the generation picks' nodes.
+    // Called when the model is read again or another one is read, so that no
+    // dialog proposes a label or node of a model that is gone.
+    void ForgetModelLabels();
+
     // ---- the operation registry ------------------------------------------------------
 
     void Register(Target target, std::int16_t code, Routine routine, std::string name = {});

@@ -24,7 +24,7 @@ void InstallEditServices(shell::Session& s);
 class EditContext;
 
 // Creates the editing context of the program and fills the session's
-// services OpenUndoJournal, CloseUndoJournal, ResetUndoJournal,
+// services OpenUndoJournal, CloseUndoJournal, ResetUndoJournal, ForgetEntryState,
 // OpenUndoStep, JournalNode, JournalElement and JournalCouple, and the
 // operations "RunNodeTask", "RunElementTask", "RunCoupleTask", "RunNodeCopy",
 // "UndoStep", "RedoStep", "FindRestraint" and "PickOffsetEnd". The services keep the context alive; the

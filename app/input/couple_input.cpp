@@ -107,6 +107,9 @@ CoupleEnterResult EnterCouple(edit::EditContext& c, const CoupleFields& f)
     const auto k = std::int16_t(f.label);
     const auto n1 = std::int16_t(f.node1);
     const auto n2 = ground ? n1 : std::int16_t(f.node2);
+    if (!NamedNodesDefined(c, {n1, ground ? std::int16_t(0) : n2})) {
+        return CoupleEnterResult::NodeRefused;
+    }
     c.journal.OpenStep();
     c.journal.JournalCouple(k);
     st.CoupleNode1[k] = n1;

@@ -54,10 +54,12 @@ enum class CoupleEnterResult {
     MissingNode,   // a node the kind needs is 0: nothing stored, nothing said
     LabelRefused,  // label 0 or above MaxCouples ("Label Out of Range" told)
     ValueRefused,  // a node, element, system or code beyond its bound (told)
+    NodeRefused,   // a node that is not defined ("Node 99 is not defined" told)
 };
 
 // "Enter": the couple of the label field from the fields, with the
-// defaults, as one undo step; the proposed nodes of the next couple follow
+// defaults, as one undo step (a couple to ground names its node once: its
+// hidden second node 0 asks for none); the proposed nodes of the next couple follow
 // (NextCoupleNode1, NextCoupleNode2) and NextElemLabel moves past the label.
 CoupleEnterResult EnterCouple(edit::EditContext& c, const CoupleFields& f);
 

@@ -181,6 +181,29 @@ bool ElementDefined(const model::ModelStore& st, std::int32_t label)
     return label >= 1 && (IsLineElement(st, label) || IsNodeListElement(st, label));
 }
 
+// ---- nodes named by an entry ----------------------------------------------------------
+
+bool NodeDefinedAt(const model::ModelStore& st, std::int32_t n)
+{
+    return n >= 1 && n <= st.NodeCount && st.NodeDefined.InRange(n) && st.NodeDefined[n] != 0;
+}
+
+std::string NodeNotDefinedText(std::int32_t n)
+{
+    return "Node " + std::to_string(n) + " is not defined";
+}
+
+bool NamedNodesDefined(edit::EditContext& c, const std::vector<std::int16_t>& nodes)
+{
+    for (const std::int16_t n : nodes) {
+        if (n != 0 && !NodeDefinedAt(c.st, n)) {
+            c.s.prompter.Message(NodeNotDefinedText(n), shell::kProduct);
+            return false;
+        }
+    }
+    return true;
+}
+
 // ---- beam element entry -------------------------------------------------------------
 
 EntryResult EnterBeamElement(edit::EditContext& c, std::int16_t node1, std::int16_t node2,
@@ -195,6 +218,11 @@ EntryResult EnterBeamElement(edit::EditContext& c, std::int16_t node1, std::int1
     // Label 0 is the scratch element of previews.
     if (!LabelUsable(c, e) || node1 < 0 || node2 < 0 || node1 > st.MaxNodes || node2 > st.MaxNodes) {
         edit::CheckElemLabel(c);
+        return EntryResult::Refused;
+    }
+    // An element on a label without a node would be stored, drawn and saved,
+    // and only the solver would refuse the model.
+    if (!NamedNodesDefined(c, {node1, node2, st.input.ActN3})) {
         return EntryResult::Refused;
     }
     if (!PropertyCodesGiven(c)) {
@@ -299,6 +327,9 @@ EntryResult EnterSolidElement(edit::EditContext& c, std::string_view connectivit
     const std::int16_t e = c.pick.NextElemLabel;
     if (!LabelUsable(c, e)) {
         edit::CheckElemLabel(c);
+        return EntryResult::Refused;
+    }
+    if (!NamedNodesDefined(c, conn.nodes)) {
         return EntryResult::Refused;
     }
     if (!PropertyCodesGiven(c)) {

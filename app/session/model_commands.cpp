@@ -160,7 +160,18 @@ bool ReadCurrentModel(Session& s, std::int16_t lockMode)
     hooks.LoadUserPalette = [&s] { LoadUserPalette(s.colours, s.store); };
     const model::ReadModelResult r = model::ReadModel(s.store, lockMode, s.prompter, hooks);
     ResetUndoJournal(s);
+    ForgetEntryState(s);
     return r.Ok();
+}
+
+void ForgetEntryState(Session& s)
+{
+    s.PickedNode = s.PickedLabel = s.PickedElem = 0;
+    s.FirstPickedElem = 0;
+    s.EditNode = {0, 0};
+    if (s.services.ForgetEntryState) {
+        s.services.ForgetEntryState();
+    }
 }
 
 void ResetUndoJournal(Session& s)

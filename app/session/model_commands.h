@@ -36,8 +36,16 @@ void DeleteControlFiles(Session& s);
 void CloseModelFiles(Session& s);
 
 // ReadModel with the session's hooks (wait cursor, caption and status bar,
-// view 0, palette). True when the model was read and locked.
+// view 0, palette). The undo journal is emptied and the entry state of the
+// model in memory before (ForgetEntryState) is forgotten. True when the model
+// was read and locked.
 bool ReadCurrentModel(Session& s, std::int16_t lockMode);
+
+// Forgets what the entry dialogs and picks took from the model in memory:
+// the picked node, element and labels, the node-to-node pick, and the
+// editing's next labels and node chains. A model read again (edits
+// discarded) or another model read has none of them for certain.
+void ForgetEntryState(Session& s);
 
 // Empties the undo journal: run by every command that changes the model
 // outside it (reading a model, interpretation, renumbering, compaction), so

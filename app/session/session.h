@@ -156,6 +156,9 @@ struct Neighbours {
     std::function<void()> CloseUndoJournal;
     std::function<void()> ResetUndoJournal;
     std::function<void()> OpenUndoStep;
+    // Forgets the labels, nodes and picks the entry dialogs took from the
+    // model in memory (the editing's own; the session's are cleared beside it).
+    std::function<void()> ForgetEntryState;
     std::function<void(std::int16_t node)> JournalNode;
     std::function<void(std::int16_t element)> JournalElement;
     std::function<void(std::int16_t couple)> JournalCouple;

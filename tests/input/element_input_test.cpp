@@ -4,6 +4,7 @@
 // the releases and the typed offsets.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,66 @@ TEST_F(ElementInput, SolidEnterChecksOrderAndReplacesLineElements)
     EXPECT_EQ(store.ElemOffsetCode[6], 1);
     EXPECT_EQ(model::ReadOffsetRecord(store, 6).End1DX, 0.5f);
     EXPECT_EQ(store.ElemHasPipeParams[6], 2);
+}
+
+// An element on a label without a node is refused by name before anything
+// is asked or stored: beyond the last node, a label the model has no node
+// at, the active third node, any node of a node list (a 0 field names none).
+TEST_F(ElementInput, EnterRefusesANodeThatIsNotDefined)
+{
+    Element(1, 1, 2);
+    store.NodeDefined[7] = 0;
+    store.input.ActFENodes = 4;
+    struct Case {
+        const char* what;
+        std::int16_t label;
+        std::function<EntryResult()> enter;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"beam end beyond the nodes", 5, [&] { return Beam(5, 4, 20); }, "Node 20 is not defined"},
+        {"beam end without a node", 5, [&] { return Beam(5, 7, 3); }, "Node 7 is not defined"},
+        {"beam over element 1", 1, [&] { return Beam(1, 4, 20); }, "Node 20 is not defined"},
+        {"beam third node", 5,
+         [&] {
+             store.input.ActN3 = 13;
+             const EntryResult r = Beam(5, 3, 4);
+             store.input.ActN3 = 0;
+             return r;
+         },
+         "Node 13 is not defined"},
+        {"plane solid", 5,
+         [&] {
+             store.input.ActFEType = 30;
+             return Solid(5, "1 2 20 5");
+         },
+         "Node 20 is not defined"},
+        {"shell", 5,
+         [&] {
+             store.input.ActFEType = 50;
+             return Solid(5, "1 2 6 7");
+         },
+         "Node 7 is not defined"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const int asked = AskedText(input::kOverwriteText);
+        EXPECT_EQ(k.enter(), EntryResult::Refused);
+        ASSERT_FALSE(prompter.Messages().empty());
+        EXPECT_EQ(prompter.Messages().back(), k.told);
+        EXPECT_EQ(AskedText(input::kOverwriteText), asked);
+    }
+    EXPECT_EQ(store.ElementCount, 1);
+    EXPECT_EQ(store.ElemNode1[1], 1);
+    EXPECT_EQ(store.ElemNode2[1], 2);
+    EXPECT_FALSE(input::ElementDefined(store, 5));
+    EXPECT_EQ(ctx.journal.JournalTopStep(), 0);
+    EXPECT_EQ(ctx.NextElemNode1, 0);
+    // A node list with an empty field (node 0) is taken.
+    store.input.ActFEType = 50;
+    store.input.ActFENodes = 4;
+    EXPECT_EQ(Solid(5, "1 2  6"), EntryResult::Stored);
+    EXPECT_EQ(store.ElemNodes(3, 5), 0);
 }
 
 TEST_F(ElementInput, PickArmingSetsTheCreatingTask)

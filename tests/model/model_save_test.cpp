@@ -57,6 +57,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempFolder;
 
+// The second line of the report of an element on missing nodes.
+const std::string kSolverRefuses = "The solver will refuse the model until these nodes are defined";
+
 model::SaveResult Save(model::ModelStore& store, common::Prompter& prompter, model::SaveOptions options = {})
 {
     options.hooks.Now = save_support::FixedTime;
@@ -285,7 +288,7 @@ TEST_F(ModelSaveTest, CountersRiseToTheCodesInUseAndMissingNodesAreReported)
     EXPECT_EQ(store.CouplePropCount, 1);
     // Eight elements and four couples name missing nodes: eleven messages.
     EXPECT_EQ(prompter.Messages().size(), 11u);
-    EXPECT_EQ(prompter.Messages()[0], "Nodes for Element  5 not defined");
+    EXPECT_EQ(prompter.Messages()[0], "Nodes for Element  5 not defined: node 33\r" + kSolverRefuses);
     EXPECT_EQ(prompter.Messages()[8], "Nodes for Spring/Couple 1 not defined");
 }
 
@@ -469,8 +472,10 @@ TEST_F(ModelSaveTest, ElementOnALabelWithoutANodeIsReportedOnceForItsCause)
     store.ElemNode3[6] = 4;
     const auto r = Save(store, prompter);
     EXPECT_TRUE(r.Ok);
-    EXPECT_EQ(prompter.Messages(), (std::vector<std::string>{"Nodes for Element  5 not defined",
-                                                             "Nodes for Element  6 not defined"}));
+    // Each message names the labels without a node, in the element's order.
+    EXPECT_EQ(prompter.Messages(),
+              (std::vector<std::string>{"Nodes for Element  5 not defined: nodes 4, 6\r" + kSolverRefuses,
+                                        "Nodes for Element  6 not defined: node 4\r" + kSolverRefuses}));
 }
 
 // ---- a save that cannot be written -------------------------------------------------------------

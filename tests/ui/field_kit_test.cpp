@@ -128,6 +128,13 @@ TEST_F(FieldKitTest, UpDownStepsWithinLimitsAndFollowsItsBuddy)
     ud.StepDown();
     ud.StepDown();
     EXPECT_EQ(ud.Value(), 1);
+    // A label typed beyond the range: the step writes the box, and its owner
+    // is told, although the value itself stays at the limit.
+    values.clear();
+    box.SetProgramText("7");
+    ud.StepDown();
+    EXPECT_EQ(box.text(), QString("1"));
+    EXPECT_EQ(values, (std::vector<int>{1}));
 }
 
 TEST_F(FieldKitTest, ModalDialogSitsBelowTheTopCentredAndShiftedByTheMainWindow)

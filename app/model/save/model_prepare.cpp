@@ -178,24 +178,25 @@ void FindUndefinedNodeElements(const ModelStore& store, PreparedModel& prep)
         return n >= 1 && n <= store.NodeCount && store.NodeDefined.InRange(n) && store.NodeDefined[n] == 0;
     };
     for (int e = 1; e <= store.ElementCount; ++e) {
-        bool missing = false;
+        std::vector<std::int16_t> missing;
+        auto check = [&](std::int16_t n) {
+            if (undefined(n) && std::find(missing.begin(), missing.end(), n) == missing.end()) {
+                missing.push_back(n);
+            }
+        };
         if (store.ElemType[e] >= 30) {
             for (int k = 1; k <= store.ElemNodeCount[e] && k <= store.ElemNodes.Hi1(); ++k) {
-                missing = missing || undefined(store.ElemNodes(k, e));
+                check(store.ElemNodes(k, e));
             }
         } else if (store.ElemNode1[e] != store.ElemNode2[e]) {
-            missing = undefined(store.ElemNode1[e]) || undefined(store.ElemNode2[e]) ||
-                      undefined(store.ElemNode3[e]);
+            check(store.ElemNode1[e]);
+            check(store.ElemNode2[e]);
+            check(store.ElemNode3[e]);
         }
-        if (missing) {
-            prep.UndefinedNodeElements.push_back(std::int16_t(e));
+        if (!missing.empty()) {
+            prep.UndefinedNodes.emplace(std::int16_t(e), std::move(missing));
         }
     }
-}
-
-bool Listed(const std::vector<std::int16_t>& list, int e)
-{
-    return std::binary_search(list.begin(), list.end(), std::int16_t(e));
 }
 
 void ElementGeometry(ModelStore& store, PreparedModel& prep, AxisWork& work)
@@ -217,7 +218,7 @@ void ElementGeometry(ModelStore& store, PreparedModel& prep, AxisWork& work)
             if (n1 != n2) {
                 // Two distinct nodes at one point: kept and reported by the save
                 // (as nodes not defined when a label held no node).
-                if (!Listed(prep.UndefinedNodeElements, e)) {
+                if (prep.UndefinedNodes.count(std::int16_t(e)) == 0) {
                     prep.ZeroLengthElements.push_back(std::int16_t(e));
                 }
             } else {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,11 @@ struct PreparedModel {
     // keep their nodes (length 1E-10, cosines 0) and the save reports them, so
     // the user can mend the model rather than lose the element.
     std::vector<std::int16_t> ZeroLengthElements;
-    // Elements naming a label up to NodeCount that holds no node. The save
-    // reports them as nodes not defined, and not as having no length, which
+    // Elements naming a label up to NodeCount that holds no node, each with
+    // those labels in the order it names them. The save reports them as nodes
+    // not defined, naming the labels, and not as having no length, which
     // would name the wrong cause.
-    std::vector<std::int16_t> UndefinedNodeElements;
+    std::map<std::int16_t, std::vector<std::int16_t>> UndefinedNodes;
     // Messages of the member design copy when it failed (the save shows them).
     std::vector<std::string> Problems;
 };

@@ -104,6 +104,42 @@ void SortAndCheckRestraints(ModelStore& s, Checks& checks)
     }
 }
 
+// The nodes element e names that the model does not have: labels beyond
+// NodeCount, and those the preparation found holding no node, each once in
+// the element's order.
+std::vector<std::int16_t> MissingNodes(const ModelStore& s, const PreparedModel& prepared, int e)
+{
+    std::vector<std::int16_t> named = {s.ElemNode1[e], s.ElemNode2[e], s.ElemNode3[e]};
+    if (s.ElemType[e] >= 30) {
+        for (int k = 1; k <= s.ElemNodeCount[e] && k <= s.ElemNodes.Hi1(); ++k) {
+            named.push_back(s.ElemNodes(k, e));
+        }
+    }
+    const auto found = prepared.UndefinedNodes.find(std::int16_t(e));
+    std::vector<std::int16_t> missing;
+    for (const std::int16_t n : named) {
+        const bool undefined = n > s.NodeCount || (found != prepared.UndefinedNodes.end() &&
+                                                   std::find(found->second.begin(), found->second.end(), n) !=
+                                                       found->second.end());
+        if (undefined && std::find(missing.begin(), missing.end(), n) == missing.end()) {
+            missing.push_back(n);
+        }
+    }
+    return missing;
+}
+
+// The report of an element on nodes the model does not have: which nodes,
+// and that the solver will not take the model so.
+std::string NodesNotDefinedText(int e, const std::vector<std::int16_t>& nodes)
+{
+    std::string text = "Nodes for Element " + SaveLabel(e) + " not defined: node";
+    text += nodes.size() > 1 ? "s " : " ";
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        text += (i > 0 ? ", " : "") + std::to_string(nodes[i]);
+    }
+    return text + "\rThe solver will refuse the model until these nodes are defined";
+}
+
 // Raises the property counters to the codes in use (new materials get blank
 // names), reports elements and couples naming missing nodes, and says whether
 // an element has pipe parameters.
@@ -111,13 +147,10 @@ bool RaiseCountsAndCheckNodes(ModelStore& s, const PreparedModel& prepared, Chec
 {
     int shown = 0;
     bool pipes = false;
-    const std::vector<std::int16_t>& undefined = prepared.UndefinedNodeElements;
     for (int e = 1; e <= s.ElementCount; ++e) {
-        const bool beyond =
-            s.ElemNode1[e] > s.NodeCount || s.ElemNode2[e] > s.NodeCount || s.ElemNode3[e] > s.NodeCount;
-        if ((beyond || std::binary_search(undefined.begin(), undefined.end(), std::int16_t(e))) &&
-            shown++ < kNodeMessageLimit) {
-            checks.Show("Nodes for Element " + SaveLabel(e) + " not defined");
+        const std::vector<std::int16_t> missing = MissingNodes(s, prepared, e);
+        if (!missing.empty() && shown++ < kNodeMessageLimit) {
+            checks.Show(NodesNotDefinedText(e, missing));
         }
         if (s.ElemGeom[e] > s.GeomCount && s.ElemGeom[e] <= s.GeomArea.Hi()) {
             s.GeomCount = s.ElemGeom[e];

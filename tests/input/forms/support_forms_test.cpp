@@ -385,26 +385,26 @@ TEST_F(SupportForms, CoupleEnterByKind)
     // Kind 0 on a new label 10: the next label and the proposed nodes follow.
     Child(d, "Option1(0)")->click();
     TypeAndLeave(d, "txtNODE(0)", "10");
-    TypeAndLeave(d, "txtNODE(1)", "4");
-    TypeAndLeave(d, "txtNODE(2)", "5");
+    TypeAndLeave(d, "txtNODE(1)", "6");
+    TypeAndLeave(d, "txtNODE(2)", "7");
     TypeAndLeave(d, "txtNODE(4)", "2");
     TypeAndLeave(d, "txtNODE(5)", "6");
     TypeAndLeave(d, "txtNODCORD(0)", "30");
     EXPECT_EQ(TextOf(d, "txtNODCORD(0)"), "30.0");
     Press(d, "Command2(0)");
-    EXPECT_EQ(store.CoupleNode1[10], 4);
-    EXPECT_EQ(store.CoupleNode2[10], 5);
+    EXPECT_EQ(store.CoupleNode1[10], 6);
+    EXPECT_EQ(store.CoupleNode2[10], 7);
     EXPECT_EQ(store.CoupleProp[10], 2);
     EXPECT_EQ(store.CoupleF2[10], 6);
     EXPECT_EQ(store.CoupleRot[10], 30.0f);
     EXPECT_EQ(TextOf(d, "txtNODE(0)"), "11");
-    EXPECT_EQ(TextOf(d, "txtNODE(1)"), "5");
-    EXPECT_EQ(TextOf(d, "txtNODE(2)"), "6");
+    EXPECT_EQ(TextOf(d, "txtNODE(1)"), "7");
+    EXPECT_EQ(TextOf(d, "txtNODE(2)"), "8");
 
     // "Enter" over an existing couple replaces its nodes and attributes.
     TypeAndLeave(d, "txtNODE(0)", "10");
     QApplication::processEvents();
-    EXPECT_EQ(TextOf(d, "txtNODE(1)"), "4");  // the couple of a typed label is loaded
+    EXPECT_EQ(TextOf(d, "txtNODE(1)"), "6");  // the couple of a typed label is loaded
     TypeAndLeave(d, "txtNODE(1)", "8");
     TypeAndLeave(d, "txtNODE(2)", "9");
     TypeAndLeave(d, "txtNODE(3)", "2");
@@ -414,6 +414,39 @@ TEST_F(SupportForms, CoupleEnterByKind)
     EXPECT_EQ(store.CoupleF1[10], 2);
     EXPECT_EQ(store.CoupleProp[10], 3);
     EXPECT_EQ(store.CoupleCount, 10);
+}
+
+TEST_F(SupportForms, CoupleEnterRefusesANodeThatIsNotDefined)
+{
+    // Labels 4 and 5 hold no node; 13 lies beyond the last one.
+    inputforms::FrmSPRGIN* d = OpenCouples(0, 1);
+    struct Case {
+        const char* option;
+        const char *node1, *node2;
+        const char* told;
+    };
+    for (const Case& k : {Case{"Option1(0)", "1", "4", "Node 4 is not defined"},
+                          Case{"Option1(0)", "13", "2", "Node 13 is not defined"},
+                          Case{"Option1(2)", "2", "5", "Node 5 is not defined"},
+                          Case{"Option1(1)", "5", "0", "Node 5 is not defined"}}) {
+        SCOPED_TRACE(k.told);
+        Child(d, k.option)->click();
+        TypeAndLeave(d, "txtNODE(0)", "1");
+        TypeAndLeave(d, "txtNODE(1)", k.node1);
+        TypeAndLeave(d, "txtNODE(2)", k.node2);
+        Press(d, "Command2(0)");
+        ASSERT_FALSE(prompter.Messages().empty());
+        EXPECT_EQ(prompter.Messages().back(), k.told);
+        EXPECT_EQ(TextOf(d, "txtNODE(0)"), "1");
+    }
+    EXPECT_EQ(store.CoupleCount, 0);
+    EXPECT_EQ(ctx.journal.JournalTopStep(), 0);
+    // A couple to ground names its node once: the hidden second node is no
+    // node of it, whatever its box still holds.
+    TypeAndLeave(d, "txtNODE(2)", "4");
+    TypeAndLeave(d, "txtNODE(1)", "7");
+    Press(d, "Command2(0)");
+    EXPECT_EQ(Couples(), (Pairs{{7, 7}}));
 }
 
 TEST_F(SupportForms, CouplePairsPickedInAViewAdvanceTheLabel)
