@@ -242,6 +242,14 @@ void FrmSCALE::SetDef()
     }
 }
 
+void FrmSCALE::ShowScales()
+{
+    const views::LineSettingsForm f = views::LoadLineSettings(s_, g_.results);
+    for (std::size_t i = 0; i < 6; ++i) {
+        scale_[i]->setText(Q(f.scale[i]));
+    }
+}
+
 void FrmSCALE::Refresh()
 {
     SetDef();
@@ -562,6 +570,13 @@ void PlotSettingsWindows::UpdateContourScale()
 {
     if (contour_) {
         contour_->UpdateScale();
+    }
+}
+
+void PlotSettingsWindows::UpdateLineScales()
+{
+    if (scale_) {
+        scale_->ShowScales();
     }
 }
 
