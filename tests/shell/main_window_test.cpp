@@ -558,6 +558,32 @@ TEST_F(MainWindow, FirstViewFillsTheWorkingAreaAndFullShowsEveryNode)
     }
 }
 
+// A layout saved in a larger main window: File > Open brings view 1 back
+// inside the working area of this one, as the start-up does.
+TEST_F(MainWindow, OpenFitsTheSavedViewIntoTheWorkingArea)
+{
+    const std::string example = BuildExample();
+    StartWindow(example + ".XYZ");
+    mdi->showNormal();
+    mdi->resize(1024, 768);
+    QApplication::processEvents();
+    common::IniFile& ini = mdi->session().settings;
+    ini.SetInt("Forms", "ViewT", 0);
+    ini.SetInt("Forms", "ViewL", 0);
+    ini.SetInt("Forms", "ViewH", 803 * 15);
+    ini.SetInt("Forms", "ViewW", 1156 * 15);
+    ini.SetInt("Forms", "ViewState", 0);
+    files.push_back(example + ".XYZ");
+    Trigger(shell::kOpen);
+    QApplication::processEvents();
+    const QWidget* viewport = mdi->MdiArea()->viewport();
+    const QMdiSubWindow* frame = mdi->MdiArea()->subWindowList()[0];
+    ASSERT_LT(viewport->width(), 1156);
+    EXPECT_TRUE(viewport->rect().contains(frame->geometry()))
+        << frame->geometry().width() << " x " << frame->geometry().height() << " in " << viewport->width()
+        << " x " << viewport->height();
+}
+
 // The palette's ">>" while "Line Plot Settings" is open: the dialog shows the
 // doubled factor, and its OK keeps the doubled diagram.
 TEST_F(MainWindow, PaletteScaleShowsInTheOpenLineSettings)
