@@ -248,6 +248,8 @@ TEST_F(Print, LegendLines)
     // factor keeps its digits.
     g.results.PlotMaxLabel = 7;
     g.results.PlotMaxValue = 12500;
+    g.LabelFormat = "0.00 mm";
+    store.view.LabelUnitDivisor = 1000;
     g.legend.PlotScaleFactors = {2E-05f, 0.125f, 1, 1, 3, 1};
     View().ViewPlotKind = 5;
     EXPECT_EQ(g.LegendLine(), "X Displacements Sc 2E-05  Max =12.50 mm in Elem 7");
