@@ -48,7 +48,10 @@
 // The model in motion, after the plot is drawn: --step steps the view to
 // the next (up) or previous (down) case of the processed-results index, or
 // mode of a mode shape, n times (1 by default), printing for each step a
-// line "Case N" with the case reached and then the caption line. A case
+// line "Case N" with the case reached and then the caption line. A step
+// that cannot be made (no case or mode beyond the view's in that direction,
+// or a case that cannot be read) ends the program with status 1 and what the
+// status line or the messages said on standard error. A case
 // without a results file may be named: its plot is the model alone, and the
 // first step reaches the nearest case that has results, drawn at the scales
 // of its own range scan.
@@ -518,7 +521,10 @@ bool RunMotion(shell::Session& s, results::ResultPlot& plot, PlotHost& host,
     };
     const views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
     for (int k = 0; o.step >= 0 && k < o.times; ++k) {
-        plot.Commands().ResultScan(o.step);
+        if (!plot.Commands().ResultScan(o.step)) {
+            const std::string& notice = plot.Commands().Notice();
+            return fail(notice.empty() ? "the view could not be stepped" : notice);
+        }
         std::cout << "Case " << (v.ViewPlotKind == 10 ? s.ModeNumber : v.ViewResultCase) << "\n"
                   << s.plot.LastPlotCaption << "\n";
     }

@@ -64,27 +64,33 @@ std::string Graphics::LegendLine()
 {
     const views::ViewRecord& v = View();
     const LegendState& lg = legend;
-    const auto factor = [&](int n) { return lg.PlotScaleFactors[std::size_t(n)]; };
+    // A factor keeps its significant digits: 2E-05 must not read as 0.0.
+    const auto factor = [&](int n, std::string_view pattern) {
+        return common::FormatSingleAllDigits(lg.PlotScaleFactors[std::size_t(n)], pattern);
+    };
     std::string scale;
     if (v.ViewPlotItem == 1) {
         switch (v.ViewPlotKind) {
             case 1:
-                scale = "Axial Force Sc " + F(factor(1), "###0.0#");
+                scale = "Axial Force Sc " + factor(1, "###0.0#");
                 break;
             case 2:
-                scale = "Shear Force Sc " + F(factor(3), "###0.0#");
+                scale = "Shear Force Sc " + factor(3, "###0.0#");
                 break;
             case 3:
-                scale = "Moment Sc " + F(factor(4), "###0.0#");
+                scale = "Moment Sc " + factor(4, "###0.0#");
                 break;
             case 4:
-                scale = "Torsion Sc " + F(factor(2), "###0.0");
+                scale = "Torsion Sc " + factor(2, "###0.0");
+                break;
+            case 5:
+                scale = "X Displacements Sc " + factor(0, "###0.0#");
                 break;
             case 11:
-                scale = "Couple Sc " + F(factor(2), "###0.0");
+                scale = "Couple Sc " + factor(2, "###0.0");
                 break;
             case 12:
-                scale = "Reaction Sc " + F(factor(2), "###0.0");
+                scale = "Reaction Sc " + factor(2, "###0.0");
                 break;
             default:
                 break;
@@ -92,11 +98,11 @@ std::string Graphics::LegendLine()
     } else if (v.ViewPlotItem == 2 && v.ViewPlotKind >= 1 && v.ViewPlotKind <= 6) {
         static const char* const names[6] = {"Axial Stress Sc ",   "Shear Stress Sc ", "Bending Stress Sc ",
                                              "Torsion Stress Sc ", "Hoop Stress Sc",   "Von-Mises Stress Sc"};
-        scale = names[v.ViewPlotKind - 1] + F(factor(5), "###0.0");
+        scale = names[v.ViewPlotKind - 1] + factor(5, "###0.0");
     } else if (v.ViewPlotItem == 3) {
-        scale = "Plast Stress Sc" + F(factor(5), "###0.0");
+        scale = "Plast Stress Sc" + factor(5, "###0.0");
     } else if (v.ViewPlotItem == 4) {
-        scale = "% Total Strain Sc" + F(factor(5), "###0.0");
+        scale = "% Total Strain Sc" + factor(5, "###0.0");
     } else if (v.ViewPlotItem > 4) {
         scale = "ETableX X=" + std::to_string(st.view.ETableNumber);
     }
@@ -111,19 +117,21 @@ std::string Graphics::LegendLine()
         if (!lg.ResultCodeText.empty()) {
             line += lg.ResultCodeText;
         }
-        return line + " : Max =" + F(results.PlotMaxValue, "#0.0##") + "(E" + std::to_string(results.PlotMaxLabel) +
-               " RC" + std::to_string(lg.VectorPlotOptions[0]) + ") PlotRange=" + F(lg.URPlotLowerLimit, "#0.0##") +
-               "-" + F(lg.URPlotUpperLimit, "#0.0##");
+        return line + " : Max =" + F(results.PlotMaxValue, "#0.0##") + "(E" +
+               std::to_string(results.PlotMaxLabel) + " RC" + std::to_string(lg.VectorPlotOptions[0]) +
+               ") PlotRange=" + F(lg.URPlotLowerLimit, "#0.0##") + "-" + F(lg.URPlotUpperLimit, "#0.0##");
     }
     // The maximum and its item; "n/a" alone when the redraw met no item.
     const auto maxAt = [&](float value, const char* at) {
-        return results.PlotMaxMet() ? F(value, LabelFormat) + at + std::to_string(results.PlotMaxLabel) : "n/a";
+        return results.PlotMaxMet() ? F(value, LabelFormat) + at + std::to_string(results.PlotMaxLabel)
+                                    : "n/a";
     };
     if (kind >= 1 && kind <= 6) {
         return scale + max + maxAt(results.PlotMaxValue / divisor, " in Elem ");
     }
     if (kind == 8) {
-        std::string line = "Deflections Sc " + F(std::fabs(factor(0)), "###0.0#") + max +
+        std::string line = "Deflections Sc " +
+                           common::FormatSingleAllDigits(std::fabs(lg.PlotScaleFactors[0]), "###0.0#") + max +
                            maxAt(s.ScratchSingle * divisor, " at Node ");
         return lg.VectorPlotOptions[1] == 1 ? line + "  TrueScale" : line;
     }
@@ -182,7 +190,8 @@ std::string Graphics::LegendLine()
                 line += " Ave";
             }
             if (lg.ResultAS >= 0) {
-                line += " AS" + std::to_string(lg.ResultAS) + " " + std::to_string(lg.ResultAS2) + "-" + std::to_string(lg.ResultAS3);
+                line += " AS" + std::to_string(lg.ResultAS) + " " + std::to_string(lg.ResultAS2) + "-" +
+                        std::to_string(lg.ResultAS3);
             }
             if (lg.ResultGSh == 1) {
                 line += " GSh";

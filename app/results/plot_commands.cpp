@@ -221,22 +221,30 @@ void PlotCommands::PaletteButton(int index)
         case 7: {
             const bool up = index == 6;
             const float by = up ? 2.0f : 0.5f;
+            // The drawn scale and the user's factor on it move together: the
+            // caption and the settings dialog show the factor, and the
+            // dialog's OK draws factor x automatic scale again.
+            bool scaled = true;
+            auto scale = [&](float& drawn, std::size_t factor) {
+                drawn *= by;
+                p.PlotScaleFactors[factor] *= by;
+            };
             switch (v.ViewPlotKind) {
                 case 1:
-                    p.AxialForceScale *= by;
+                    scale(p.AxialForceScale, 1);
                     break;
                 case 2:
-                    p.ShearForceScale *= by;
+                    scale(p.ShearForceScale, 3);
                     break;
                 case 3:
-                    p.MomentScale *= by;
+                    scale(p.MomentScale, 4);
                     break;
                 case 4:
-                    p.TorsionScale *= by;
+                    scale(p.TorsionScale, 2);
                     break;
                 case 5:
                 case 8:
-                    plot_.g.results.DeflectionScale *= by;
+                    scale(plot_.g.results.DeflectionScale, 0);
                     break;
                 case 11:
                 case 12:
@@ -250,12 +258,21 @@ void PlotCommands::PaletteButton(int index)
                     p.URDrawLowerLimit = p.URPlotLowerLimit;
                     break;
                 default:
+                    scaled = false;
                     break;
             }
             // The stress diagrams (item 2) scale their stress too; mode
             // shapes and contours (kinds 10, 20 and above) only redraw.
             if (v.ViewPlotItem == 2 && v.ViewPlotKind >= 1 && v.ViewPlotKind <= 6) {
-                p.StressDiagramScale *= by;
+                scale(p.StressDiagramScale, 5);
+            }
+            if (!scaled) {
+                s.ViewCommand(0);
+                Tell(std::string("No diagram to ") + (up ? "enlarge" : "reduce"));
+                return;
+            }
+            if (plot_.painters.UpdateLineDialog) {
+                plot_.painters.UpdateLineDialog();
             }
             break;
         }
@@ -263,6 +280,7 @@ void PlotCommands::PaletteButton(int index)
             return;
     }
     s.ViewCommand(0);
+    Told();
 }
 
 // ---- stepping ----------------------------------------------------------------------------
@@ -289,6 +307,11 @@ bool PlotCommands::ResultScan(int direction)
         const bool changed = mode != s.ModeNumber;
         s.ModeNumber = mode;
         s.ViewCommand(0);
+        if (!changed) {
+            Tell((direction == 1 ? "No mode above " : "No mode below ") + std::to_string(mode));
+        } else {
+            Told();
+        }
         return changed;
     }
 
@@ -323,8 +346,11 @@ bool PlotCommands::ResultScan(int direction)
         return false;
     }
     if (found < 0) {
+        Tell((direction == 1 ? "No result case above " : "No result case below ") +
+             std::to_string(v.ViewResultCase));
         return false;
     }
+    Told();
 
     const std::int16_t before = v.ViewResultCase;
     const std::string beforeTitle = v.ViewCaseTitle;
@@ -397,6 +423,24 @@ bool PlotCommands::ResultScan(int direction)
     }
     s.ControlsChanged();
     return true;
+}
+
+// ---- what a command that did nothing says -----------------------------------------------
+
+void PlotCommands::Tell(const std::string& text)
+{
+    notice_ = text;
+    plot_.s.SetStatus(text);
+}
+
+void PlotCommands::Told()
+{
+    // The notice goes once the command acts, unless something else has
+    // replaced it on the status line since.
+    if (!notice_.empty() && plot_.s.StatusPrompt == notice_) {
+        plot_.s.SetStatus("");
+    }
+    notice_.clear();
 }
 
 // ---- the persistent plot on chosen elements ----------------------------------------------

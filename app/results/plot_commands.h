@@ -78,6 +78,9 @@ public:
     // "Basic Geometry" of the menus (fromPalette false) or the palette.
     void BasicGeometry(bool fromPalette);
     // The results palette's buttons 0..4, 6 and 7 (5 is the unity ratio item).
+    // ">>" and "<<" double or halve the drawn scale of the plot together with
+    // the user's factor on it; with no diagram to scale they say so on the
+    // status line.
     void PaletteButton(int index);
 
     // The element table load and its scale (items 3, 4, 5): r the largest
@@ -88,8 +91,12 @@ public:
     // ResultScan(direction): the next (1) or previous (0) case of the
     // processed-results index with the flag CurResults, or the next mode of a
     // mode shape; the view keeps its kind, item and scales. False when the
-    // view did not change.
+    // view did not change; past the last or first case or mode the status
+    // line says so ("No result case above 3").
     bool ResultScan(int direction);
+    // What the last step or palette press that did nothing said on the
+    // status line; empty once one acted.
+    const std::string& Notice() const { return notice_; }
 
     // The printed legend line's values from the result plot state.
     void FillLegend();
@@ -101,8 +108,13 @@ private:
     // Step 5 of a plot command on the result side: the geometry the plot is
     // drawn on (the menus then arm the selection or redraw).
     void FinishPlot();
+    // The status line says why a command did nothing; Told takes the notice
+    // away again once a command acts.
+    void Tell(const std::string& text);
+    void Told();
 
     ResultPlot& plot_;
+    std::string notice_;
 };
 
 }  // namespace results

@@ -35,6 +35,16 @@ std::string Num(double x, std::string_view pattern)
     return common::FormatSingle(float(x), pattern);
 }
 
+// A scale factor in its pattern, with every significant digit it has: a
+// small factor (2E-05) must not read as 0.0.
+std::string Factor(double x, std::string_view pattern)
+{
+    if (!std::isfinite(x)) {
+        return kNotAvailable;
+    }
+    return common::FormatSingleAllDigits(float(x), pattern);
+}
+
 // A number right-aligned in 9 characters with "####0.0##".
 std::string Right9(double x)
 {
@@ -69,17 +79,21 @@ std::string ScaleText(const CaptionInputs& in)
     if (in.Item == 1) {
         switch (in.Kind) {
             case 1:
-                return "Axial Force Sc " + Num(f[1], "###0.0#");
+                return "Axial Force Sc " + Factor(f[1], "###0.0#");
             case 2:
-                return "Shear Force Sc " + Num(f[3], "###0.0#");
+                return "Shear Force Sc " + Factor(f[3], "###0.0#");
             case 3:
-                return "Moment Sc " + Num(f[4], "###0.0#");
+                return "Moment Sc " + Factor(f[4], "###0.0#");
             case 4:
-                return "Torsion Sc " + Num(f[2], "###0.0");
+                return "Torsion Sc " + Factor(f[2], "###0.0");
+            case 5:
+                // The axial displacement of the end nodes, drawn at the
+                // deflection scale.
+                return "X Displacements Sc " + Factor(f[0], "###0.0#");
             case 11:
-                return "Couple Sc " + Num(f[2], "###0.0");
+                return "Couple Sc " + Factor(f[2], "###0.0");
             case 12:
-                return "Reaction Sc " + Num(f[2], "###0.0");
+                return "Reaction Sc " + Factor(f[2], "###0.0");
             default:
                 return {};
         }
@@ -89,15 +103,18 @@ std::string ScaleText(const CaptionInputs& in)
                                                   "Bending Stress Sc ", "Torsion Stress Sc ",
                                                   "Hoop Stress Sc",     "Von-Mises Stress Sc"};
         if (in.Kind >= 1 && in.Kind <= 6) {
-            return kStress[in.Kind - 1] + Num(f[5], "###0.0");
+            return kStress[in.Kind - 1] + Factor(f[5], "###0.0");
         }
         return {};
     }
     if (in.Item == 3) {
-        return "Plast Stress Sc" + Num(f[5], "###0.0");
+        return "Plast Stress Sc" + Factor(f[5], "###0.0");
     }
     if (in.Item == 4) {
-        return "% Total Strain Sc" + Num(f[5], "###0.0");
+        return "% Total Strain Sc" + Factor(f[5], "###0.0");
+    }
+    if (in.Item == 5) {
+        return "ETableX X=" + std::to_string(in.ETableNumber);
     }
     return {};
 }
@@ -126,7 +143,7 @@ Caption PlotCaptionText(const CaptionInputs& in)
     } else if (kind == 8) {
         s = in.DeflRefNode < 1 ? std::string("Deflections Sc ")
                                : "Defls Rel to N" + std::to_string(in.DeflRefNode) + " Sc ";
-        s += Num(std::fabs(in.Factors[0]), "###0.0#") + "  Max =" +
+        s += Factor(std::fabs(in.Factors[0]), "###0.0#") + "  Max =" +
              MaxAt(v(double(in.ScratchSingle * in.LabelUnitDivisor)), " at Node ", in.PlotMaxLabel);
         if (in.TrueScaleDeflections == 1) {
             s += "  TrueScale";
@@ -622,6 +639,7 @@ CaptionInputs ResultPlot::CurrentCaptionInputs() const
     in.LoadDesc = in.Kind == 9 ? p.URCaseText : st.LoadDesc;
     in.URPlotLowerLimit = p.URPlotLowerLimit;
     in.URPlotUpperLimit = p.URPlotUpperLimit;
+    in.ETableNumber = st.view.ETableNumber;
     ResultsFile& f = r.OfView(s.CurView);
     if (f.HasHeader()) {
         in.Trailer = f.Trailer;
@@ -798,7 +816,9 @@ void ResultPlot::DrawContourLegend(std::int32_t mode, float x0, float y0)
     const shell::ColourScheme& cs = s.colours;
     const int n = std::max<int>(1, std::min<int>(20, cs.ContourCount));
     const std::int32_t h = dc.TextExtent("N").cy;
-    auto colour = [&](int band) { return draw::DeviceColour(cs.ContourColours[std::size_t(ColourIndex(band))]); };
+    auto colour = [&](int band) {
+        return draw::DeviceColour(cs.ContourColours[std::size_t(ColourIndex(band))]);
+    };
 
     dc.SetTextColour(draw::DeviceColour(cs.TextColour));
     dc.TextOut(x, y, p.PlotCaption);

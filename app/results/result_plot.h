@@ -55,6 +55,9 @@ struct Painters {
     // The contour settings dialog's UpdateScale: shows LegendMax and
     // LegendMin in its two limit boxes when the dialog is open.
     std::function<void()> UpdateContourDialog;
+    // The line plot settings dialog shows the scale factors as they now are,
+    // when it is open.
+    std::function<void()> UpdateLineDialog;
 };
 
 // Everything the caption line is made of.
@@ -77,6 +80,7 @@ struct CaptionInputs {
     // ResultAve, ResultAS, ResultAS2, ResultAS3, ResultGSh, ResultCS.
     std::array<std::int16_t, 6> Trailer{0, -1, 0, 0, 0, -1};
     std::int16_t NotANumberLabel = 0;  // the element left out for a value that is not a number
+    std::int16_t ETableNumber = 0;     // the element table column of item 5
 };
 
 // The caption line, and for contour plots the value format it chose.

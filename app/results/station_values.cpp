@@ -763,8 +763,10 @@ std::optional<float> StationValues::DiagramStationValue(const ResultPlotState& p
         GetElementPressures(e);
         v = Div((ElementPressures.Internal - ElementPressures.External) * od, 2.0f * t);
     } else if (kind == 5 && item == 1) {
-        const std::int16_t node = i == 1 ? store.ElemNode1.At(e) : store.ElemNode2.At(e);
-        v = Finite(file.GetNodeDisplacement(node)[0]);
+        // The axial displacement runs linearly from end 1's value to end 2's.
+        const float d1 = file.GetNodeDisplacement(store.ElemNode1.At(e))[0];
+        const float d2 = file.GetNodeDisplacement(store.ElemNode2.At(e))[0];
+        v = Finite(last ? d2 : d1 + Along(d2 - d1, x, L));
     } else if (kind == 5 && item >= 3 && item <= 5) {
         const float t1 = store.ETableValues.At(0, e), t2 = store.ETableValues.At(1, e);
         float value = t1 + Along(t2 - t1, x, L);

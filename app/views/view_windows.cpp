@@ -39,6 +39,18 @@ std::optional<std::int16_t> IntegerSetting(const common::IniFile& ini, std::stri
     }
 }
 
+// A position or size in twips from the saved layout; nullopt when missing,
+// not numeric, or beyond what a whole number holds (1E300, inf), which no
+// window ever had.
+std::optional<int> TwipsSetting(const common::IniFile& settings, std::string_view key)
+{
+    const std::optional<double> v = NumericSetting(settings, kForms, key);
+    if (!v || !(*v > -2147483648.0 && *v < 2147483648.0)) {
+        return std::nullopt;
+    }
+    return int(*v);
+}
+
 }  // namespace
 
 std::optional<double> NumericSetting(const common::IniFile& settings, std::string_view section,
@@ -62,18 +74,18 @@ std::optional<double> NumericSetting(const common::IniFile& settings, std::strin
 
 ViewWindowGeometry LoadWindowGeometry(const common::IniFile& settings, int areaWidth, int areaHeight)
 {
-    const auto top = NumericSetting(settings, kForms, "ViewT");
-    const auto left = NumericSetting(settings, kForms, "ViewL");
-    const auto height = NumericSetting(settings, kForms, "ViewH");
-    const auto width = NumericSetting(settings, kForms, "ViewW");
-    const auto state = NumericSetting(settings, kForms, "ViewState");
+    const auto top = TwipsSetting(settings, "ViewT");
+    const auto left = TwipsSetting(settings, "ViewL");
+    const auto height = TwipsSetting(settings, "ViewH");
+    const auto width = TwipsSetting(settings, "ViewW");
+    const auto state = TwipsSetting(settings, "ViewState");
     ViewWindowGeometry g;
     if (top && left && height && width && state) {
-        g.Top = int(*top);
-        g.Left = int(*left);
-        g.Height = int(*height);
-        g.Width = int(*width);
-        g.State = std::clamp(int(*state), 0, 2);
+        g.Top = *top;
+        g.Left = *left;
+        g.Height = *height;
+        g.Width = *width;
+        g.State = std::clamp(*state, 0, 2);
         return FitIntoArea(g, areaWidth, areaHeight);
     }
     // A first start: the view takes the whole working area, so that a fit
@@ -373,13 +385,16 @@ void ViewWindows::SingleView()
                                              &ViewWindowGeometry::Height, &ViewWindowGeometry::Width};
         const char* keys[] = {"ViewT", "ViewL", "ViewH", "ViewW"};
         for (int k = 0; k < 4; ++k) {
-            const auto value = NumericSetting(s_.settings, kForms, keys[k]);
+            const auto value = TwipsSetting(s_.settings, keys[k]);
             if (!value) {
                 break;
             }
-            g.*fields[k] = int(*value);
+            g.*fields[k] = *value;
         }
-        frame_.SetGeometry(0, g);
+        // A layout saved in a larger main window comes back inside this one,
+        // as at start-up, so that no part of the view lies under the palettes.
+        const AreaSize area = frame_.WorkingArea();
+        frame_.SetGeometry(0, FitIntoArea(g, area.Width, area.Height));
     }
     frame_.ProcessEvents();
     s_.CurView = 0;

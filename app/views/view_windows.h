@@ -37,6 +37,12 @@ struct PageSize {
     int Width = 0, Height = 0;
 };
 
+// The working area of the view windows in twips: the main window's area
+// between the side bar and the palettes.
+struct AreaSize {
+    int Width = 0, Height = 0;
+};
+
 // What the rules ask of the view windows.
 class ViewFrame {
 public:
@@ -54,6 +60,8 @@ public:
     virtual void SetWindowCaption(int view, const std::string& caption) = 0;
     // Gives window `view` the focus (its focus steps run).
     virtual void Focus(int view) = 0;
+    // The working area the windows are fitted into.
+    virtual AreaSize WorkingArea() const = 0;
     virtual void ProcessEvents() {}
     // The printer's page in the orientation (1 portrait, 2 landscape); an A4
     // page when no printer is installed.
@@ -63,8 +71,8 @@ public:
 // The geometry a new view window takes: "Forms" "ViewT", "ViewL", "ViewH",
 // "ViewW" and "ViewState" fitted into the working area (the main window's
 // area between the side bar and the palettes) by FitIntoArea; when any is
-// missing or not numeric, the whole working area in the normal state. Sizes
-// in twips.
+// missing, not numeric or beyond a whole number (1E300, inf), the whole
+// working area in the normal state. Sizes in twips.
 ViewWindowGeometry LoadWindowGeometry(const common::IniFile& settings, int areaWidth, int areaHeight);
 
 // A window made no larger than the working area and moved, as little as
@@ -115,7 +123,8 @@ public:
     // case (filters, labels, plot kind and title stay the number's own).
     void AddView();
     void RemoveLastView();
-    // Back to view 0 alone, with the saved geometry (REWIN).
+    // Back to view 0 alone, with the saved geometry (REWIN) as far as it
+    // reads, fitted into the working area.
     void SingleView();
     void ScaleToPrinter();
     // Window menu item 0..3.

@@ -243,6 +243,18 @@ TEST_F(Print, LegendLines)
     View().ViewPlotKind = 3;
     View().ViewPlotItem = 1;
     EXPECT_EQ(g.LegendLine(), "Moment Sc 3.0  Max =n/a");
+
+    // The X displacement diagram is named with the deflection factor; a small
+    // factor keeps its digits.
+    g.results.PlotMaxLabel = 7;
+    g.results.PlotMaxValue = 12500;
+    g.LabelFormat = "0.00 mm";
+    store.view.LabelUnitDivisor = 1000;
+    g.legend.PlotScaleFactors = {2E-05f, 0.125f, 1, 1, 3, 1};
+    View().ViewPlotKind = 5;
+    EXPECT_EQ(g.LegendLine(), "X Displacements Sc 2E-05  Max =12.50 mm in Elem 7");
+    View().ViewPlotKind = 1;
+    EXPECT_EQ(g.LegendLine(), "Axial Force Sc 0.125  Max =12.50 mm in Elem 7");
 }
 
 TEST_F(Print, CaptionPromptAndTheScreenStateAfterward)

@@ -20,6 +20,7 @@
 #include "app/session/operations.h"
 #include "app/shell/load_commands.h"
 #include "app/shell/result_menus.h"
+#include "app/views/plot_settings.h"
 #include "results_fixture.h"
 #include "tests/draw/draw_fixture.h"
 
@@ -283,6 +284,102 @@ TEST_F(PlotCommandsTest, PaletteScaleButtonsByKind)
         press(1, 1, 1);
         EXPECT_EQ(p.DiagramAxis, want);
     }
+}
+
+// ">>" and "<<" move the drawn scale and the user's factor on it together:
+// the caption shows the factor, the settings dialog is told, and its OK
+// draws factor x automatic scale, which is the scale the buttons left.
+TEST_F(PlotCommandsTest, PaletteScaleIsTheFactorTheCaptionAndTheSettingsShow)
+{
+    ResultPlotState& p = session.plot;
+    int dialogTold = 0;
+    plot.painters.UpdateLineDialog = [&dialogTold] { ++dialogTold; };
+    const struct {
+        int kind, item;
+        std::size_t factor;
+        float* scale;
+        const char* caption;
+    } rows[] = {
+        {1, 1, 1, &p.AxialForceScale, "Axial Force Sc 2.0  Max ="},
+        {2, 1, 3, &p.ShearForceScale, "Shear Force Sc 2.0  Max ="},
+        {3, 1, 4, &p.MomentScale, "Moment Sc 2.0  Max ="},
+        {4, 1, 2, &p.TorsionScale, "Torsion Sc 2.0  Max ="},
+        {5, 1, 0, &g.results.DeflectionScale, "X Displacements Sc 2.0  Max ="},
+        {8, 0, 0, &g.results.DeflectionScale, "Deflections Sc 2.0  Max ="},
+        {3, 2, 5, &p.StressDiagramScale, "Bending Stress Sc 2.0  Max ="},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.caption);
+        p.PlotScales = {0.5f, 4, 8, 16, 32, 64};
+        p.PlotScaleFactors = {1, 1, 1, 1, 1, 1};
+        views::ApplyLineSettings(session, g.results, views::LoadLineSettings(session, g.results));
+        const float base = p.PlotScales[r.factor];
+        ASSERT_EQ(*r.scale, base);
+        View().ViewPlotKind = std::int16_t(r.kind);
+        View().ViewPlotItem = std::int16_t(r.item);
+        dialogTold = 0;
+        for (int button : {6, 6, 7}) {
+            shell::ResultPaletteClick(session, button);
+        }
+        EXPECT_EQ(*r.scale, 2 * base);
+        EXPECT_EQ(p.PlotScaleFactors[r.factor], 2);
+        EXPECT_EQ(dialogTold, 3);
+        const std::string caption = PlotCaptionText(plot.CurrentCaptionInputs()).Text;
+        EXPECT_EQ(caption.rfind(r.caption, 0), 0u) << caption;
+        // The settings show the factor, and their OK keeps the drawn scale.
+        const views::LineSettingsForm shown = views::LoadLineSettings(session, g.results);
+        EXPECT_EQ(shown.scale[r.factor], "2");
+        views::ApplyLineSettings(session, g.results, shown);
+        EXPECT_EQ(*r.scale, 2 * base);
+    }
+}
+
+// A press or a step that can do nothing says so on the status line; the
+// next one that acts takes the notice away.
+TEST_F(PlotCommandsTest, NothingToScaleOrStepToIsSaidOnTheStatusLine)
+{
+    View().ViewPlotKind = 0;
+    shell::ResultPaletteClick(session, 6);
+    EXPECT_EQ(session.StatusPrompt, "No diagram to enlarge");
+    shell::ResultPaletteClick(session, 7);
+    EXPECT_EQ(session.StatusPrompt, "No diagram to reduce");
+    EXPECT_EQ(plot.Commands().Notice(), "No diagram to reduce");
+    View().ViewPlotKind = 3;
+    View().ViewPlotItem = 1;
+    shell::ResultPaletteClick(session, 6);
+    EXPECT_EQ(session.StatusPrompt, "");
+    EXPECT_EQ(plot.Commands().Notice(), "");
+
+    const struct {
+        int from, direction;
+        const char* status;
+    } steps[] = {
+        {4, 1, "No result case above 4"},
+        {4, 0, ""},
+        {1, 0, "No result case below 1"},
+        {1, 1, ""},
+    };
+    for (const auto& st : steps) {
+        View().ViewResultCase = std::int16_t(st.from);
+        shell::StepCase(session, st.direction);
+        EXPECT_EQ(session.StatusPrompt, st.status) << st.from << " " << st.direction;
+    }
+    // Another command's prompt stays when a step acts.
+    View().ViewResultCase = 4;
+    shell::StepCase(session, 1);
+    session.SetStatus("Pick Element");
+    shell::StepCase(session, 0);
+    EXPECT_EQ(session.StatusPrompt, "Pick Element");
+
+    prompter.QueueText("4");
+    prompter.QueueText("1");
+    ASSERT_TRUE(Run("mnuPLOTD(1)"));
+    shell::StepCase(session, 0);
+    EXPECT_EQ(session.StatusPrompt, "No mode below 1");
+    for (int k = 0; k < 3; ++k) {
+        shell::StepCase(session, 1);
+    }
+    EXPECT_EQ(session.StatusPrompt, "No mode above 3");
 }
 
 TEST_F(PlotCommandsTest, SteppingSkipsUnflaggedCasesAndStopsAtBothEnds)

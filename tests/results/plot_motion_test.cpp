@@ -346,9 +346,19 @@ TEST(PlotMotionProgram, StepsAnimatesAndReplays)
     EXPECT_EQ(lines[0].rfind("Moment Sc ", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1], "Case 2");
     EXPECT_EQ(lines[2].rfind("Moment Sc ", 0), 0u) << lines[2];
+    // Past the last or the first case the view stays and the program says
+    // so, with a status that is not 0.
     const results_testing::ProgramOutput end = run(" 2 --kind 3 --item 1 --step up --times 2");
-    ASSERT_EQ(end.status, 0) << end.err;
-    EXPECT_EQ(end.Lines()[1], "Case 2");  // the last case: the view stays
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(end.Lines().size(), 1u) << end.out;
+    EXPECT_NE(end.err.find("No result case above 2"), std::string::npos) << end.err;
+    const results_testing::ProgramOutput first = run(" 0 --kind 3 --item 1 --step down");
+    EXPECT_EQ(first.status, 1);
+    EXPECT_NE(first.err.find("No result case below 0"), std::string::npos) << first.err;
+    const results_testing::ProgramOutput upThenEnd = run(" 0 --kind 3 --item 1 --step up --times 2");
+    EXPECT_EQ(upThenEnd.status, 1);
+    ASSERT_EQ(upThenEnd.Lines().size(), 3u) << upThenEnd.out;
+    EXPECT_EQ(upThenEnd.Lines()[1], "Case 2");
     // Case 1 has results but is not in the index; case 3 has none: stepping
     // down from it starts at the first case below that has results.
     const results_testing::ProgramOutput down = run(" 3 --kind 3 --item 1 --step down");

@@ -442,7 +442,7 @@ TEST(SpanPlot, XDisplacementsAreLabelledInMillimetres)
     ResultRedraw m("--span", 15);
     m.session.plot.ShowMagnitudes = 1;
     m.Draw(5, 1);
-    EXPECT_EQ(m.session.plot.LastPlotCaption, "  Max =10.00 mm in Elem 1");
+    EXPECT_EQ(m.session.plot.LastPlotCaption, "X Displacements Sc 1.0  Max =10.00 mm in Elem 1");
     std::set<std::string> labels;
     for (const gfx::Recorder::Entry& e : m.canvas.OfKind("text")) {
         labels.insert(e.text);

@@ -53,10 +53,29 @@ TEST(PlotCaption, TextOfEveryKind)
     torsionStress.Kind = 4;
     torsionStress.Item = 2;
     torsionStress.Factors[5] = 2.46f;
-    add("torsion stress", torsionStress, "Torsion Stress Sc 2.5  Max =0.50 kN in Elem 17");
+    add("torsion stress keeps the factor's digits", torsionStress,
+        "Torsion Stress Sc 2.46  Max =0.50 kN in Elem 17");
     CaptionInputs hoop = torsionStress;
     hoop.Kind = 5;
+    hoop.Factors[5] = 2.5f;
     add("hoop stress has no blank", hoop, "Hoop Stress Sc2.5  Max =0.50 kN in Elem 17");
+    CaptionInputs small = axial;
+    small.Factors[1] = 2E-05f;
+    add("a small factor is not 0.0", small, "Axial Force Sc 2E-05  Max =0.50 kN in Elem 17");
+    small.Factors[1] = 0.125f;
+    add("a factor with three decimals", small, "Axial Force Sc 0.125  Max =0.50 kN in Elem 17");
+    CaptionInputs xDisp = Plot(5, 1);
+    xDisp.Factors[0] = 2;
+    xDisp.PlotMaxValue = 0.01f;
+    xDisp.PlotMaxLabel = 1;
+    xDisp.LabelFormat = "0.00 mm";
+    xDisp.LabelUnitDivisor = 0.001f;
+    add("X displacements are named with the deflection factor", xDisp,
+        "X Displacements Sc 2.0  Max =10.00 mm in Elem 1");
+    CaptionInputs eTable = xDisp;
+    eTable.Item = 5;
+    eTable.ETableNumber = 3;
+    add("an element table is named with its column", eTable, "ETableX X=3  Max =10.00 mm in Elem 1");
     CaptionInputs noDivisor = axial;
     noDivisor.LabelUnitDivisor = 0;
     add("a value that is not finite", noDivisor, "Axial Force Sc 1.0  Max =n/a in Elem 17");

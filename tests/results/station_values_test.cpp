@@ -6,6 +6,7 @@
 // closed form and tolerance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <random>
@@ -675,11 +676,17 @@ TEST_F(Stations, DegenerateElementsGiveFiniteValuesOrNone)
 
 TEST_F(Stations, DisplacementAndElementTableValues)
 {
-    // X displacement: node 1 at the first station, node 2 at every later one.
-    ASSERT_EQ(sv.DiagramSetUp(plot, 9, 5, 1, 2), 2);
-    EXPECT_EQ(Diagram(9, 5, 1, 1, 1, 3, 0), X().Real("Disp[1,1]"));
-    EXPECT_EQ(Diagram(9, 5, 1, 1, 2, 3, 1), X().Real("Disp[2,1]"));
-    EXPECT_EQ(Diagram(9, 5, 1, 1, 3, 3, 2), X().Real("Disp[2,1]"));
+    // X displacement: the axial displacement runs linearly from node 1's
+    // value at end 1 to node 2's at end 2, not a step after the first station.
+    const float d1 = X().Real("Disp[1,1]"), d2 = X().Real("Disp[2,1]"), L = Length(9);
+    ASSERT_NE(d1, d2);
+    const float tolerance = 1e-6f * std::max(std::fabs(d1), std::fabs(d2));
+    ASSERT_EQ(sv.DiagramSetUp(plot, 9, 5, 1, 4), 4);
+    EXPECT_EQ(Diagram(9, 5, 1, 1, 1, 5, 0), d1);
+    EXPECT_NEAR(Diagram(9, 5, 1, 1, 2, 5, L / 4), d1 + (d2 - d1) / 4, tolerance);
+    EXPECT_NEAR(Diagram(9, 5, 1, 1, 3, 5, L / 2), (d1 + d2) / 2, tolerance);
+    EXPECT_NEAR(Diagram(9, 5, 1, 1, 4, 5, 3 * L / 4), d1 + 3 * (d2 - d1) / 4, tolerance);
+    EXPECT_EQ(Diagram(9, 5, 1, 1, 5, 5, L), d2);
     // Element tables: linear between the end values; strains in per cent.
     store.ETableValues(0, 9) = 0.001f;
     store.ETableValues(1, 9) = 0.003f;

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QWheelEvent>
@@ -28,6 +29,8 @@
 #include "app/shell/forms/frm_mdi.h"
 #include "app/shell/forms/status_bar.h"
 #include "app/shell/recent_models.h"
+#include "app/shell/result_menus.h"
+#include "app/views/forms/plot_settings_forms.h"
 #include "app/views/forms/view_window.h"
 #include "tests/ui/layout_check.h"
 #include "tests/ui/when_shown.h"
@@ -553,6 +556,54 @@ TEST_F(MainWindow, FirstViewFillsTheWorkingAreaAndFullShowsEveryNode)
             EXPECT_TRUE(visible.contains(at)) << "node " << n << " at " << at.x() << ", " << at.y();
         }
     }
+}
+
+// A layout saved in a larger main window: File > Open brings view 1 back
+// inside the working area of this one, as the start-up does.
+TEST_F(MainWindow, OpenFitsTheSavedViewIntoTheWorkingArea)
+{
+    const std::string example = BuildExample();
+    StartWindow(example + ".XYZ");
+    mdi->showNormal();
+    mdi->resize(1024, 768);
+    QApplication::processEvents();
+    common::IniFile& ini = mdi->session().settings;
+    ini.SetInt("Forms", "ViewT", 0);
+    ini.SetInt("Forms", "ViewL", 0);
+    ini.SetInt("Forms", "ViewH", 803 * 15);
+    ini.SetInt("Forms", "ViewW", 1156 * 15);
+    ini.SetInt("Forms", "ViewState", 0);
+    files.push_back(example + ".XYZ");
+    Trigger(shell::kOpen);
+    QApplication::processEvents();
+    const QWidget* viewport = mdi->MdiArea()->viewport();
+    const QMdiSubWindow* frame = mdi->MdiArea()->subWindowList()[0];
+    ASSERT_LT(viewport->width(), 1156);
+    EXPECT_TRUE(viewport->rect().contains(frame->geometry()))
+        << frame->geometry().width() << " x " << frame->geometry().height() << " in " << viewport->width()
+        << " x " << viewport->height();
+}
+
+// The palette's ">>" while "Line Plot Settings" is open: the dialog shows the
+// doubled factor, and its OK keeps the doubled diagram.
+TEST_F(MainWindow, PaletteScaleShowsInTheOpenLineSettings)
+{
+    StartOnPortal();
+    shell::Session& s = mdi->session();
+    s.views[0].ViewPlotKind = 3;
+    s.views[0].ViewPlotItem = 1;
+    s.plot.PlotScales[4] = 40;
+    s.plot.MomentScale = 40;
+    s.ShowForm("frmSCALE", "Line Plot Settings");
+    auto* settings = mdi->findChild<viewforms::FrmSCALE*>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->Scale(4)->Bytes(), "1");
+    shell::ResultPaletteClick(s, 6);
+    EXPECT_EQ(s.plot.MomentScale, 80);
+    EXPECT_EQ(settings->Scale(4)->Bytes(), "2");
+    settings->findChild<QPushButton*>(QStringLiteral("Command1(1)"))->click();
+    EXPECT_EQ(s.plot.PlotScaleFactors[4], 2);
+    EXPECT_EQ(s.plot.MomentScale, 80);
 }
 
 // A task switch draws the views from the state it leaves: the items of

@@ -257,6 +257,18 @@ TEST(LoadWindowGeometry, FallsBackWhenAnyKeyIsMissingOrNotNumeric)
     EXPECT_EQ(views::LoadWindowGeometry(ini, 15000, 12000).State, 2);
     ini.Set("Forms", "ViewState", "max");
     EXPECT_EQ(views::LoadWindowGeometry(ini, 15000, 12000).Width, 15000);
+    // A value no window can have is ignored as well: the first-start layout.
+    ini.Set("Forms", "ViewState", "0");
+    for (const char* key : {"ViewT", "ViewL", "ViewH", "ViewW", "ViewState"}) {
+        for (const char* bad : {"1E300", "-1E300", "inf", "-inf", "nan", "3E9"}) {
+            common::IniFile saved = ini;
+            saved.Set("Forms", key, bad);
+            const views::ViewWindowGeometry g = views::LoadWindowGeometry(saved, 15000, 12000);
+            EXPECT_EQ(std::vector<int>({g.Top, g.Left, g.Height, g.Width, g.State}),
+                      std::vector<int>({0, 0, 12000, 15000, 0}))
+                << key << " = " << bad;
+        }
+    }
 }
 
 // A saved layout made on a larger screen or window comes back inside the
@@ -287,6 +299,36 @@ TEST(LoadWindowGeometry, SavedLayoutIsFittedIntoTheWorkingArea)
             << "saved " << c.saved.Top << " " << c.saved.Left << " " << c.saved.Height << " "
             << c.saved.Width;
     }
+}
+
+// Back to one view after File > Open: a saved size larger than the working
+// area comes back inside it, as at start-up; a value no window can have is
+// not read.
+TEST_F(ViewsFixture, SingleViewFitsTheSavedSizeIntoTheWorkingArea)
+{
+    frame.area = {13500, 9600};  // a 900 x 640 pixel area
+    session.settings.SetInt("Forms", "ViewT", 0);
+    session.settings.SetInt("Forms", "ViewL", 0);
+    session.settings.SetInt("Forms", "ViewH", 12045);  // saved at 1156 x 803 pixels
+    session.settings.SetInt("Forms", "ViewW", 17340);
+    rules.SingleView();
+    const views::ViewWindowGeometry& g = frame.windows[0];
+    EXPECT_EQ(std::vector<int>({g.Top, g.Left, g.Height, g.Width}), std::vector<int>({0, 0, 9600, 13500}));
+
+    session.settings.SetInt("Forms", "ViewT", 3000);
+    session.settings.SetInt("Forms", "ViewL", 9000);
+    session.settings.SetInt("Forms", "ViewH", 4000);
+    session.settings.SetInt("Forms", "ViewW", 6000);
+    rules.SingleView();
+    EXPECT_EQ(std::vector<int>({g.Top, g.Left, g.Height, g.Width}),
+              std::vector<int>({3000, 7500, 4000, 6000}))
+        << "moved in as little as needed";
+
+    session.settings.Set("Forms", "ViewH", "1E300");
+    rules.SingleView();
+    EXPECT_EQ(std::vector<int>({g.Top, g.Left, g.Height, g.Width}),
+              std::vector<int>({3000, 7500, 4000, 6000}))
+        << "the height and what follows it are not read";
 }
 
 // ---- scrollers -----------------------------------------------------------------------

@@ -29,6 +29,7 @@ public:
     std::map<int, std::string> captions;
     std::vector<std::string> log;
     views::PageSize page{11906, 16838};
+    views::AreaSize area{15000, 12000};   // twips
     views::ViewWindows* rules = nullptr;  // runs the focus steps as the real windows do
 
     int WindowCount() const override { return int(windows.size()); }
@@ -55,6 +56,7 @@ public:
             rules->GotFocus(view);
         }
     }
+    views::AreaSize WorkingArea() const override { return area; }
     views::PageSize PrinterPage(int /*orientation*/) const override { return page; }
 };
 

@@ -163,6 +163,14 @@ public:
         // The focus steps run once for a window that was not the active one.
         w_.viewRules_->GotFocus(view);
     }
+    views::AreaSize WorkingArea() const override
+    {
+        if (w_.areaFit_ == nullptr) {
+            return {};
+        }
+        const QSize area = w_.areaFit_->AreaSize();
+        return {area.width() * kTwipsPerPixel, area.height() * kTwipsPerPixel};
+    }
     void ProcessEvents() override { QCoreApplication::processEvents(); }
     views::PageSize PrinterPage(int orientation) const override
     {

@@ -54,6 +54,7 @@ void FrmMDI::InstallForms(const std::weak_ptr<edit::EditContext>& editing)
     plotSettings_ = std::make_unique<viewforms::PlotSettingsWindows>(
         session_, graphics_, [this](std::int16_t rescale) { resultPlot_.RefreshContourPlot(rescale); }, this);
     resultPlot_.painters.UpdateContourDialog = [this] { plotSettings_->UpdateContourScale(); };
+    resultPlot_.painters.UpdateLineDialog = [this] { plotSettings_->UpdateLineScales(); };
     session_.services.Forms["frmTEMP"] = [this] {
         loadsforms::FrmTEMP dialog(store_, session_.loads, this);
         dialog.exec();

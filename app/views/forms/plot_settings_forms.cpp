@@ -247,6 +247,14 @@ std::string FrmSCALE::SetDef()
     return {};
 }
 
+void FrmSCALE::ShowScales()
+{
+    const views::LineSettingsForm f = views::LoadLineSettings(s_, g_.results);
+    for (std::size_t i = 0; i < 6; ++i) {
+        scale_[i]->setText(Q(f.scale[i]));
+    }
+}
+
 void FrmSCALE::Refresh()
 {
     if (const std::string refusal = SetDef(); !refusal.empty()) {
@@ -576,6 +584,13 @@ void PlotSettingsWindows::UpdateContourScale()
 {
     if (contour_) {
         contour_->UpdateScale();
+    }
+}
+
+void PlotSettingsWindows::UpdateLineScales()
+{
+    if (scale_) {
+        scale_->ShowScales();
     }
 }
 

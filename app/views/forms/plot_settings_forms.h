@@ -36,6 +36,9 @@ public:
     // "OK(Refresh)": SetDef and a redraw of the active view; a refusal is
     // told instead.
     void Refresh();
+    // The six scale factors as the plot now holds them into their boxes (the
+    // palette's ">>" and "<<" change them while the dialog is open).
+    void ShowScales();
 
     ui::NumberBox* Scale(int i) const { return scale_[std::size_t(i)]; }
     ui::NumberBox* Node() const { return node_; }
@@ -128,6 +131,8 @@ public:
     void ShowContour();
     // The contour dialog's UpdateScale when it is open.
     void UpdateContourScale();
+    // The line plot dialog's ShowScales when it is open.
+    void UpdateLineScales();
     FrmSCALE* Scale() const { return scale_; }
     FrmContour* Contour() const { return contour_; }
     void CloseAll();
