@@ -346,8 +346,9 @@ bool PlotCommands::ResultScan(int direction)
         return false;
     }
     if (found < 0) {
-        Tell((direction == 1 ? "No result case above " : "No result case below ") +
-             std::to_string(v.ViewResultCase));
+        // Cases are numbered from 1; a view on no case (0) has none below 1.
+        Tell(direction == 1 ? "No result case above " + std::to_string(v.ViewResultCase)
+                            : "No result case below " + std::to_string(std::max<int>(1, v.ViewResultCase)));
         return false;
     }
     Told();

@@ -354,7 +354,7 @@ TEST(PlotMotionProgram, StepsAnimatesAndReplays)
     EXPECT_NE(end.err.find("No result case above 2"), std::string::npos) << end.err;
     const results_testing::ProgramOutput first = run(" 0 --kind 3 --item 1 --step down");
     EXPECT_EQ(first.status, 1);
-    EXPECT_NE(first.err.find("No result case below 0"), std::string::npos) << first.err;
+    EXPECT_NE(first.err.find("No result case below 1"), std::string::npos) << first.err;
     const results_testing::ProgramOutput upThenEnd = run(" 0 --kind 3 --item 1 --step up --times 2");
     EXPECT_EQ(upThenEnd.status, 1);
     ASSERT_EQ(upThenEnd.Lines().size(), 3u) << upThenEnd.out;
