@@ -126,6 +126,10 @@ struct Hooks {
     // Result graphics: the values of the printed legend line brought up to
     // date, before every print of graphics.
     std::function<void()> FillLegend;
+    // Result graphics: every model point the result plot of the active view
+    // draws beyond the model (the diagrams' points at their scale), for the
+    // fit of Full; nothing when no such plot is shown.
+    std::function<void(const std::function<void(float x, float y, float z)>& visit)> ForEachPlotPoint;
     // Node creation dialog: 1 while it is open, its grid switch, and its
     // plane option (0 X, 1 Y, 2 Z plane) chosen by the plane views.
     std::function<std::int16_t()> AlignMode;
@@ -374,7 +378,9 @@ public:
 
     // Changes the active view by `code` and redraws it (see view_commands.cpp).
     void ViewCommand(std::int16_t code);
-    void ZoomFit();
+    // Fits the view to the displayed nodes; withPlot: to the points of the
+    // shown result plot as well (Hooks::ForEachPlotPoint).
+    void ZoomFit(bool withPlot = false);
     void ZoomStep(std::int32_t step, std::int32_t restore);
     void ZoomOnNode();
     void ClipReset(std::int16_t mode);

@@ -56,9 +56,9 @@ void Graphics::ViewCommand(std::int16_t code)
     const float halfPi = pi / 2;
     const float step = pi * st.view.RotateStep / 180;
     bool rescale = false;
-    auto fit = [&] {
+    auto fit = [&](bool withPlot) {
         ViewCoefficients();
-        ZoomFit();
+        ZoomFit(withPlot);
         rescale = true;
     };
     switch (code) {
@@ -72,7 +72,8 @@ void Graphics::ViewCommand(std::int16_t code)
             s.PickState[0] = s.PickState[0] == 1 ? 0 : 1;
             break;
         case 2:
-            fit();
+            // Full: the model and the plot drawn on it.
+            fit(true);
             break;
         case 3:
             ZoomStep(10, 0);
@@ -123,7 +124,7 @@ void Graphics::ViewCommand(std::int16_t code)
         case 14:
             v.ViewAngleH = s.ReverseView == 1 ? st.view.IsoAngleH + pi : st.view.IsoAngleH;
             v.ViewAngleV = st.view.IsoAngleV;
-            fit();
+            fit(false);
             break;
         case 15:
             v.ViewAngleH = s.ReverseView != 0 ? halfPi : -halfPi;
@@ -131,7 +132,7 @@ void Graphics::ViewCommand(std::int16_t code)
             if (AlignMode() == 1 && hooks.SelectAlignPlane) {
                 hooks.SelectAlignPlane(2);
             }
-            fit();
+            fit(false);
             break;
         case 16:
             v.ViewAngleV = halfPi;
@@ -139,7 +140,7 @@ void Graphics::ViewCommand(std::int16_t code)
             if (AlignMode() == 1 && hooks.SelectAlignPlane) {
                 hooks.SelectAlignPlane(0);
             }
-            fit();
+            fit(false);
             break;
         case 17:
             v.ViewAngleH = -halfPi;
@@ -147,7 +148,7 @@ void Graphics::ViewCommand(std::int16_t code)
             if (AlignMode() == 1 && hooks.SelectAlignPlane) {
                 hooks.SelectAlignPlane(1);
             }
-            fit();
+            fit(false);
             break;
         case 18:
             ZoomOnNode();
@@ -269,7 +270,7 @@ void Graphics::DrawLabels()
     }
 }
 
-void Graphics::ZoomFit()
+void Graphics::ZoomFit(bool withPlot)
 {
     if (st.NodeCount == 0) {
         return;
@@ -340,6 +341,17 @@ void Graphics::ZoomFit()
             if (ProjectPoint()) {
                 widen();
                 ++fitted;
+            }
+        });
+    }
+    if (fitted > 0 && withPlot && st.view.ResultsShown > 0 && hooks.ForEachPlotPoint) {
+        // A diagram reaches beyond the model: Full shows it whole.
+        hooks.ForEachPlotPoint([&](float x, float y, float z) {
+            PointP1 = x;
+            PointP2 = -z;
+            PointP3 = y;
+            if (ProjectPoint()) {
+                widen();
             }
         });
     }

@@ -148,7 +148,9 @@ bool LineDiagrams::ElementEndsAndAxes(std::int16_t e, std::int32_t ignoreRotatio
                    st.NodeX[n2] + off.End2DX, st.NodeY[n2] + off.End2DY, st.NodeZ[n2] + off.End2DZ};
     if (deformed) {
         // The diagram stands on the deflected element, drawn first.
-        plot_.Shapes().DrawBeamDeflection(e, 1);
+        if (!quiet_) {
+            plot_.Shapes().DrawBeamDeflection(e, 1);
+        }
         const float scale = g.results.DeflectionScale;
         for (int end = 0; end < 2; ++end) {
             std::array<float, 6> d{};
@@ -241,6 +243,11 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
     if (g.DrawDC == nullptr || !st.ElemGeom.InRange(e)) {
         return;
     }
+    if (rs.PlotMaxValue == 0) {
+        // A plot met no value before this element, so it placed no label
+        // yet: the boxes are those of an earlier plot.
+        labelBoxes_.clear();
+    }
     gfx::Canvas& dc = *g.DrawDC;
     const views::ViewRecord& v = g.View();
     const std::int16_t kind = v.ViewPlotKind;
@@ -299,7 +306,6 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
     };
     const shell::ColourScheme& cs = s.colours;
     const int contours = cs.ContourCount;
-    const float divisor = st.view.LabelUnitDivisor;
     const float* end1 = &DiagramEnds[0];
     const float* end2 = &DiagramEnds[3];
     const float seg = length / float(n);
@@ -330,6 +336,8 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
         StationX = 0;
         std::array<float, 4> P{};  // 1..3: the local offset of the station
         float value = 0;
+        std::vector<LabelStop> stops;
+        std::size_t largest = 0;  // the stop of the largest value between the ends
         for (int i = 1; i <= n + 1; ++i) {
             sv.StationX = StationX;
             std::optional<float> got;
@@ -380,11 +388,13 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
                         dc.MoveTo(PlotPointX, PlotPointY);
                         drawn = true;
                     }
-                    if ((i == 1 || i == n + 1) && p.ShowMagnitudes == 1 && scale != 0) {
+                    if (p.ShowMagnitudes == 1 && scale != 0) {
                         const float shown = (minor ? pz : py) / -scale;
-                        dc.SetTextColour(draw::DeviceColour(cs.LabelTextColour));
-                        dc.TextOut(PlotPointX + g.SymbolUnit, PlotPointY - g.CharHeight,
-                                   common::FormatSingle(shown / divisor, g.LabelFormat));
+                        if (i > 1 && i <= n &&
+                            (largest == 0 || std::fabs(shown) > std::fabs(stops[largest].shown))) {
+                            largest = stops.size();
+                        }
+                        stops.push_back({PlotPointX, PlotPointY, shown});
                     }
                 }
             }
@@ -396,6 +406,135 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
             if (drawn) {
                 dc.LineTo(PlotPointX, PlotPointY);
             }
+        }
+        DrawPassLabels(stops, largest);
+    }
+}
+
+void LineDiagrams::DrawPassLabels(const std::vector<LabelStop>& stops, std::size_t largest)
+{
+    if (stops.empty()) {
+        return;
+    }
+    shell::Session& s = plot_.s;
+    draw::Graphics& g = plot_.g;
+    gfx::Canvas& dc = *g.DrawDC;
+    const float divisor = s.store.view.LabelUnitDivisor;
+    auto text = [&](float shown) { return common::FormatSingle(shown / divisor, g.LabelFormat); };
+    // A pass whose every value reads as zero (the minor axis of a plane
+    // frame) says nothing, and would only cover the labels of the other pass.
+    const std::string zero = text(0.0f);
+    const std::string negativeZero = text(-0.0f);
+    const bool allZero = std::all_of(stops.begin(), stops.end(), [&](const LabelStop& stop) {
+        const std::string t = text(stop.shown);
+        return t == zero || t == negativeZero || t == "-" + zero;
+    });
+    if (allZero) {
+        return;
+    }
+    // The largest value between the ends is labelled only where it exceeds both.
+    std::vector<std::size_t> chosen = {0};
+    const float ends = std::max(std::fabs(stops.front().shown), std::fabs(stops.back().shown));
+    if (largest > 0 && largest + 1 < stops.size() && std::fabs(stops[largest].shown) > ends) {
+        chosen.push_back(largest);
+    }
+    if (stops.size() > 1) {
+        chosen.push_back(stops.size() - 1);
+    }
+    const std::int32_t u = g.SymbolUnit;
+    const std::int32_t ch = g.CharHeight;
+    for (const std::size_t k : chosen) {
+        const LabelStop& stop = stops[k];
+        const std::string label = text(stop.shown);
+        const gfx::Size size = dc.TextExtent(label);
+        // Beside the point: above right first (the usual place), then below
+        // right, above left and below left; a label that would cover another
+        // in all four is left out.
+        const std::array<gfx::Point, 4> places = {
+            gfx::Point{stop.x + u, stop.y - ch}, gfx::Point{stop.x + u, stop.y},
+            gfx::Point{stop.x - u - size.cx, stop.y - ch}, gfx::Point{stop.x - u - size.cx, stop.y}};
+        for (const gfx::Point& at : places) {
+            const gfx::Rect box{at.x, at.y, at.x + size.cx, at.y + size.cy};
+            const bool covers = std::any_of(labelBoxes_.begin(), labelBoxes_.end(), [&](const gfx::Rect& r) {
+                return box.left < r.right && r.left < box.right && box.top < r.bottom && r.top < box.bottom;
+            });
+            if (!covers) {
+                dc.SetTextColour(draw::DeviceColour(s.colours.LabelTextColour));
+                dc.TextOut(at.x, at.y, label);
+                labelBoxes_.push_back(box);
+                break;
+            }
+        }
+    }
+}
+
+void LineDiagrams::ForEachDiagramStation(std::int16_t kind, std::int16_t item, int segments, bool asDrawn,
+                                         const std::function<void(const DiagramStation&)>& visit)
+{
+    shell::Session& s = plot_.s;
+    draw::Graphics& g = plot_.g;
+    model::ModelStore& st = s.store;
+    const ResultPlotState& p = s.plot;
+    const bool twoAxes = kind == 2 || kind == 3;
+    int firstAxis = twoAxes ? 2 : 1, lastAxis = 1;
+    if (twoAxes && asDrawn) {
+        firstAxis = p.DiagramAxis == 1 ? 1 : 2;
+        lastAxis = p.DiagramAxis == 2 ? 2 : 1;
+    }
+    // Contour pieces lie along the axis: they have no ordinate.
+    const bool flat = asDrawn && item != 1 && g.results.BeamStressContours == 1;
+    const std::int16_t active = s.viewShared.ActEGroup[0];
+    StationValues& sv = Stations();
+    const auto noTracking = [](float) {};
+    struct Quiet {
+        bool& flag;
+        ~Quiet() { flag = false; }
+    } quiet{quiet_ = true};
+    for (int e = 1; e <= st.ElementCount; ++e) {
+        if (!st.ElemType.InRange(e) || st.ElemType[e] > 29 || st.ElemNode1[e] == st.ElemNode2[e]) {
+            continue;
+        }
+        // As the element pass draws them: displayed, and not greyed out as
+        // outside the active group.
+        const bool inGroup = active == 0 || (st.ElemGroup[e] == active && active > 0);
+        if (asDrawn && (st.ElemVisible[e] == 0 || !inGroup)) {
+            continue;
+        }
+        const std::int16_t element = std::int16_t(e);
+        if (st.ElemGeom[e] == -1 && item == 2) {
+            continue;
+        }
+        try {
+            const int n = sv.DiagramSetUp(p, element, kind, item, std::max(1, segments));
+            if (n < 1 || (kind != 5 && !ForcesAreNumbers(sv.Forces))) {
+                continue;
+            }
+            float length = 0;
+            if (!ElementEndsAndAxes(element, 0, length)) {
+                continue;
+            }
+            const float seg = length / float(n);
+            for (int a = firstAxis; a >= lastAxis; --a) {
+                const int row = twoAxes && a == 2 ? 3 : 2;  // local z for the minor pass, else local y
+                float x = 0;
+                for (int i = 1; i <= n + 1; ++i) {
+                    sv.StationX = x;
+                    const std::optional<float> v =
+                        sv.DiagramStationValue(p, element, kind, item, a, i, n + 1, noTracking);
+                    if (v && std::isfinite(*v)) {
+                        DiagramStation station;
+                        for (int r = 1; r <= 3; ++r) {
+                            const std::size_t k = std::size_t(r - 1);
+                            station.Base[k] = DiagramEnds[k] + DirCosMatrix(1, r) * x;
+                            station.PerScale[k] = flat ? 0.0f : -*v * DirCosMatrix(row, r);
+                        }
+                        visit(station);
+                    }
+                    x = x + seg;
+                }
+            }
+        } catch (const ResultsError&) {
+            continue;  // a damaged record: the element has no diagram
         }
     }
 }

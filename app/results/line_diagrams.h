@@ -16,7 +16,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
+
+#include "gfx/canvas.h"
 
 #include "app/model/store/element_axes.h"
 #include "app/model/store/store_records.h"
@@ -30,6 +34,14 @@ class StationValues;
 // Device coordinates of a diagram point are kept within +/- this many pixels,
 // so that a huge ordinate draws as a long line and never wraps around.
 inline constexpr std::int32_t kDiagramPixelLimit = 1 << 22;
+
+// One station of a diagram before its scale is applied: the point on the
+// element's axis and the ordinate's offset per unit of plot scale, both in
+// global model components. The diagram's point is Base + scale x PerScale.
+struct DiagramStation {
+    std::array<float, 3> Base{};
+    std::array<float, 3> PerScale{};
+};
 
 class LineDiagrams {
 public:
@@ -77,6 +89,16 @@ public:
     // label format, divisor and maximum are left alone.
     void DrawElementTemperatures(std::int16_t element);
 
+    // Every station of the diagrams of plot kind (1..6) and item over the
+    // line elements, with `segments` segments an element as the diagrams
+    // take them. asDrawn: the displayed elements, the passes of the axis
+    // setting, and no ordinate in beam stress contours, as the plot stands;
+    // otherwise every line element in use and both passes of kinds 2 and 3,
+    // whatever the settings. Nothing is drawn and no extreme is widened; an
+    // element whose record cannot be read is left out.
+    void ForEachDiagramStation(std::int16_t kind, std::int16_t item, int segments, bool asDrawn,
+                               const std::function<void(const DiagramStation&)>& visit);
+
 private:
     // Projects model point (x, y, z) into PlotPointX, PlotPointY, clamped to
     // kDiagramPixelLimit; false when it cannot be projected.
@@ -87,7 +109,20 @@ private:
     // from the store when the view has none.
     float ElementLength(std::int16_t element);
 
+    // The value labels of one pass: the two ends and, between them, the
+    // largest value; none when every value reads as zero. Each goes beside
+    // its point where it covers no label of the plot drawn before it.
+    struct LabelStop {
+        std::int32_t x = 0, y = 0;
+        float shown = 0;
+    };
+    void DrawPassLabels(const std::vector<LabelStop>& stops, std::size_t largest);
+
     ResultPlot& plot_;
+    // The boxes of the value labels of the plot being drawn (pixels).
+    std::vector<gfx::Rect> labelBoxes_;
+    // True while stations are visited: the deflected shape is not drawn.
+    bool quiet_ = false;
     std::unique_ptr<DeformedAxesFile> axes_;
     std::unique_ptr<StationValues> stations_;
     const void* stationsFile_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "app/draw/graphics.h"
@@ -383,6 +384,9 @@ void ResultPlot::Wire()
     commands_->Wire();
     motion_->Wire();
     h.FillLegend = [this] { commands_->FillLegend(); };
+    h.ForEachPlotPoint = [this](const std::function<void(float, float, float)>& visit) {
+        ForEachPlotPoint(visit);
+    };
 }
 
 bool ResultPlot::OpenCaseResults(std::int16_t resultCase)
@@ -572,21 +576,31 @@ bool ResultPlot::ScanResultRanges()
         set(g.results.DeflectionScale, ((w * 0.08) / maxDisp) / vs);
     }
     if (vs != 0) {
+        // A value at its scale spans 8 % of the surface's width, unless the
+        // diagrams would then leave the window: the fitted view leaves only
+        // so much room around the model, in the direction each is drawn.
         const double span = (w * 0.08) / vs;
+        auto inside = [&](std::initializer_list<std::int16_t> kinds, std::int16_t item) {
+            double room = std::numeric_limits<double>::infinity();
+            for (const std::int16_t kind : kinds) {
+                room = std::min(room, ScaleInsideWindow(kind, item, segments));
+            }
+            return room;
+        };
         if (maxAxial > 0) {
-            set(p.AxialForceScale, span / maxAxial);
+            set(p.AxialForceScale, std::min(span / maxAxial, inside({1}, 1)));
         }
         if (maxShear > 0) {
-            set(p.ShearForceScale, span / maxShear);
+            set(p.ShearForceScale, std::min(span / maxShear, inside({2}, 1)));
         }
         if (maxMoment > 0) {
-            set(p.MomentScale, span / maxMoment);
+            set(p.MomentScale, std::min(span / maxMoment, inside({3}, 1)));
         }
         if (maxTorsion > 0) {
-            set(p.TorsionScale, span / maxTorsion);
+            set(p.TorsionScale, std::min(span / maxTorsion, inside({4}, 1)));
         }
         if (maxStress > 1E-8f) {
-            set(p.StressDiagramScale, span / maxStress);
+            set(p.StressDiagramScale, std::min(span / maxStress, inside({1, 2, 3, 4, 5, 6}, 2)));
         }
     }
     p.PlotScales = {g.results.DeflectionScale, p.AxialForceScale, p.TorsionScale,
@@ -603,6 +617,90 @@ bool ResultPlot::ScanResultRanges()
         p.DiagramPoints = st.ElementCount > 20 ? 5 : 10;
     }
     return true;
+}
+
+double ResultPlot::ScaleInsideWindow(std::int16_t kind, std::int16_t item, int segments)
+{
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    const views::ViewRecord& v = g.View();
+    const double vs = v.ViewScale;
+    const double u = g.SymbolUnit;
+    // The plot area in pixels, y upward, less the margin and the caption strip.
+    const double left = v.PlotLeft + 2 * u, right = v.PlotRight - 2 * u;
+    const double bottom = v.PlotBottom + g.CharHeight + 3 * u, top = v.PlotTop - 2 * u;
+    if (!(vs > 0) || !(right > left) || !(top > bottom)) {
+        return kNone;  // no view laid out yet: nothing to keep inside
+    }
+    // A short step along each ordinate gives its direction on the screen
+    // (exact in parallel projection, the tangent under perspective).
+    const double extent = std::max({double(g.ModelXMax - g.ModelXMin), double(g.ModelYMax - g.ModelYMin),
+                                    double(g.ModelZMax - g.ModelZMin), 1E-3});
+    auto pixel = [&](double x, double y, double z, double& px, double& py) {
+        g.PointP1 = float(x);
+        g.PointP2 = float(-z);
+        g.PointP3 = float(y);
+        if (!g.ProjectPoint()) {
+            return false;
+        }
+        px = double(g.ScreenX) * vs;
+        py = double(g.ScreenY) * vs;
+        return std::isfinite(px) && std::isfinite(py);
+    };
+    double fit = kNone;
+    diagrams_->ForEachDiagramStation(kind, item, segments, false, [&](const DiagramStation& d) {
+        const auto& b = d.Base;
+        const auto& o = d.PerScale;
+        const double size = std::sqrt(double(o[0]) * o[0] + double(o[1]) * o[1] + double(o[2]) * o[2]);
+        double bx = 0, by = 0, ox = 0, oy = 0;
+        if (!(size > 0) || !pixel(b[0], b[1], b[2], bx, by)) {
+            return;
+        }
+        if (!(bx > left && bx < right && by > bottom && by < top)) {
+            return;  // drawn where the window does not show it anyway
+        }
+        const double t = extent * 0.01 / size;
+        if (!pixel(b[0] + o[0] * t, b[1] + o[1] * t, b[2] + o[2] * t, ox, oy)) {
+            return;
+        }
+        // Pixels per unit of scale, each way.
+        const double dx = (ox - bx) / t, dy = (oy - by) / t;
+        if (dx > 0) {
+            fit = std::min(fit, (right - bx) / dx);
+        } else if (dx < 0) {
+            fit = std::min(fit, (left - bx) / dx);
+        }
+        if (dy > 0) {
+            fit = std::min(fit, (top - by) / dy);
+        } else if (dy < 0) {
+            fit = std::min(fit, (bottom - by) / dy);
+        }
+    });
+    return fit;
+}
+
+void ResultPlot::ForEachPlotPoint(const std::function<void(float x, float y, float z)>& visit)
+{
+    const views::ViewRecord& v = g.View();
+    const std::int16_t kind = v.ViewPlotKind;
+    if (kind < 1 || kind > 6 || v.ViewResultCase < 0 || s.ContourOnDeformed == 1 ||
+        !OpenCaseResults(v.ViewResultCase)) {
+        return;
+    }
+    const float scale =
+        DiagramScale(kind, v.ViewPlotItem, p.AxialForceScale, p.ShearForceScale, p.MomentScale,
+                     p.TorsionScale, p.StressDiagramScale, g.results.DeflectionScale);
+    if (scale == 0 || !std::isfinite(scale)) {
+        return;
+    }
+    diagrams_->ForEachDiagramStation(kind, v.ViewPlotItem, p.DiagramPoints, true,
+                                     [&](const DiagramStation& d) {
+                                         const float x = d.Base[0] + scale * d.PerScale[0];
+                                         const float y = d.Base[1] + scale * d.PerScale[1];
+                                         const float z = d.Base[2] + scale * d.PerScale[2];
+                                         if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
+                                             visit(x, y, z);
+                                         }
+                                     });
 }
 
 // ---- caption line ----------------------------------------------------------------------

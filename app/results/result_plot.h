@@ -194,6 +194,15 @@ public:
     bool CaseResultsMissing() const { return missing_; }
 
 private:
+    // The largest scale at which every diagram of plot kind and item, with
+    // `segments` segments an element, stays inside the active view's plot
+    // area as it now stands (less a margin of two symbol units and the
+    // caption strip); infinity when no station lies in the area. Stations
+    // outside the area bound nothing.
+    double ScaleInsideWindow(std::int16_t kind, std::int16_t item, int segments);
+    // The diagrams' points of the active view's plot at its scale (Full).
+    void ForEachPlotPoint(const std::function<void(float x, float y, float z)>& visit);
+
     bool missing_ = false;
     std::unique_ptr<DeflectedShapes> shapes_;
     std::unique_ptr<ForceVectors> vectors_;

@@ -3,10 +3,12 @@
 // of the case leaves, and the plot program run on the frame's saved model set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -451,6 +453,139 @@ TEST(SpanPlot, XDisplacementsAreLabelledInMillimetres)
     EXPECT_EQ(labels.count("10.00 mm"), 1u);
 }
 
+// The span's labels: the two supports and, between them, the largest value
+// where it occurs, 150 kNm over mid-span.
+TEST(SpanPlot, TheMidSpanMomentIsLabelledWhereItOccurs)
+{
+    ResultRedraw m("--span", 15);
+    m.session.plot.ShowMagnitudes = 1;
+    m.Draw(3, 1);
+    std::int32_t midX = 0, midY = 0;
+    ASSERT_TRUE(m.g.ProjectToPixel(5, 0, 0, midX, midY));
+    std::vector<std::string> texts;
+    for (const gfx::Recorder::Entry& e : m.canvas.OfKind("text")) {
+        if (e.text.find(" kNm") != std::string::npos && e.text.find("Max") == std::string::npos) {
+            texts.push_back(e.text);
+            if (e.text == "150.00 kNm") {
+                EXPECT_LE(std::abs(e.points[0].x - (midX + m.g.SymbolUnit)), 1) << e.line;
+            }
+        }
+    }
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"0.00 kNm", "0.00 kNm", "150.00 kNm"}));
+}
+
+// ---- the bundled portal frame ----------------------------------------------------------------
+
+// The box a recorded text covers on its surface.
+gfx::Rect TextBox(const gfx::Recorder& canvas, const gfx::Recorder::Entry& e)
+{
+    const gfx::Size size = canvas.TextExtent(e.text);
+    return {e.points[0].x, e.points[0].y, e.points[0].x + size.cx, e.points[0].y + size.cy};
+}
+
+// Every point of the lines drawn lies on the surface.
+void ExpectLinesInside(const gfx::Recorder& canvas, const std::string& what)
+{
+    const gfx::Size surface = canvas.SurfaceSize();
+    const std::vector<gfx::Recorder::Entry> lines = canvas.OfKind("line");
+    ASSERT_FALSE(lines.empty()) << what;
+    for (const gfx::Recorder::Entry& e : lines) {
+        for (const gfx::Point& p : e.points) {
+            const gfx::Point d{p.x - e.state.origin.x, p.y - e.state.origin.y};
+            EXPECT_TRUE(d.x >= 0 && d.x < surface.cx && d.y >= 0 && d.y < surface.cy)
+                << what << ": " << e.line;
+        }
+    }
+}
+
+// The portal under 5 kN/m on its beam, in the X-Y view fitted to it on a
+// surface 800 x 600: 25 pixels are left beside the columns and 50 above the
+// beam, less than the 64 pixels (8 % of the width) of the largest moment.
+TEST(PortalPlot, TheDiagramsStayInsideTheRoomTheFittedViewLeaves)
+{
+    ResultRedraw m("--portal", 15);
+    const float corner = m.gen.Of(1).Real("CornerMoment");
+    const double width = m.g.ScaleWidth();
+    const double viewScale = m.session.views[0].ViewScale;
+    // Each quantity's scale keeps its diagrams inside: smaller than 8 % of
+    // the width for the moments that reach the corners.
+    EXPECT_LT(m.session.plot.MomentScale, float(((width * 0.08) / viewScale) / corner));
+    for (const std::int16_t kind : {1, 2, 3}) {
+        m.Draw(kind, 1);
+        ExpectLinesInside(m.canvas, "kind " + std::to_string(kind));
+    }
+    // The room is used: some diagram point comes within a few pixels of an
+    // edge (the margin kept is two symbol units).
+    m.Draw(3, 1);
+    const gfx::Size surface = m.canvas.SurfaceSize();
+    std::int32_t nearest = surface.cx;
+    const shell::ColourScheme& cs = m.session.colours;
+    for (const gfx::Recorder::Entry& e : m.LinesIn({cs.PenRed, cs.NegValuePen})) {
+        for (const gfx::Point& p : e.points) {
+            const std::int32_t x = p.x - e.state.origin.x, y = p.y - e.state.origin.y;
+            nearest = std::min({nearest, x, surface.cx - 1 - x, y, surface.cy - 1 - y});
+        }
+    }
+    EXPECT_LE(nearest, 3 * m.g.SymbolUnit);
+}
+
+// Diagrams drawn at three times their automatic scale reach beyond the
+// window; Full then fits the model and the diagrams together.
+TEST(PortalPlot, FullFitsTheModelAndTheDiagramsTogether)
+{
+    ResultRedraw m("--portal", 15);
+    m.session.plot.MomentScale *= 3;
+    m.Draw(3, 1);
+    const gfx::Size surface = m.canvas.SurfaceSize();
+    bool outside = false;
+    for (const gfx::Recorder::Entry& e : m.canvas.OfKind("line")) {
+        for (const gfx::Point& p : e.points) {
+            const std::int32_t y = p.y - e.state.origin.y, x = p.x - e.state.origin.x;
+            outside = outside || y < 0 || y >= surface.cy || x < 0 || x >= surface.cx;
+        }
+    }
+    ASSERT_TRUE(outside);
+    m.canvas.Clear();
+    m.g.ViewCommand(2);
+    ExpectLinesInside(m.canvas, "after Full");
+    // Without a plot, Full fits the model alone, as before.
+    const float fitted = m.session.views[0].ViewScale;
+    m.store.view.ResultsShown = 0;
+    m.g.ViewCommand(2);
+    EXPECT_GT(m.session.views[0].ViewScale, fitted);
+}
+
+// Labels of the plane frame: the minor pass (all zero) says nothing, the
+// corners read -11.25 kNm, the feet 5.63 kNm, and no label covers another.
+TEST(PortalPlot, LabelsShowTheCornerMomentsAndNeverCoverEachOther)
+{
+    ResultRedraw m("--portal", 15);
+    m.session.plot.ShowMagnitudes = 1;
+    m.session.plot.DiagramAxis = 0;
+    m.Draw(3, 1);
+    std::vector<gfx::Recorder::Entry> labels;
+    std::map<std::string, int> count;
+    for (const gfx::Recorder::Entry& e : m.canvas.OfKind("text")) {
+        if (e.text.find(" kNm") != std::string::npos && e.text.find("Max") == std::string::npos) {
+            labels.push_back(e);
+            ++count[e.text];
+            EXPECT_EQ(e.text.find("0.00"), std::string::npos) << e.text;
+        }
+    }
+    // Each element labels its two ends: the corners from the beam and the
+    // column, mid-span from both halves, the feet.
+    EXPECT_EQ(count, (std::map<std::string, int>{
+                         {"-11.25 kNm", 3}, {"11.25 kNm", 3}, {"-5.63 kNm", 1}, {"5.63 kNm", 1}}));
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+            const gfx::Rect a = TextBox(m.canvas, labels[i]), b = TextBox(m.canvas, labels[j]);
+            const bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+            EXPECT_FALSE(overlap) << labels[i].line << " / " << labels[j].line;
+        }
+    }
+}
+
 // ---- values that are not numbers ----------------------------------------------------------
 
 // Shell 1 of the plate patch holds an infinite and a not-a-number stress: the
@@ -487,6 +622,55 @@ using Output = results_testing::ProgramOutput;
 Output Resplot(const fs::path& folder, const std::string& args)
 {
     return results_testing::RunProgram("resplot", args, folder);
+}
+
+// The bundled portal's moments from the command line, in the X-Y view of
+// 1200 x 800 pixels, labelled: every point recorded lies in the window (the
+// recorder's origin is its top left corner), the corners read -11.25 kNm and
+// no label reads 0.00.
+TEST(ResultPlotProgram, ThePortalsMomentsStayInTheWindowWithTheirValues)
+{
+    Generated gen({{1, "--portal"}}, {}, "portal_frame");
+    {
+        const results_testing::Interpretation built = results_testing::InterpretModel(gen);
+        ASSERT_EQ(built.status, 0) << built.message;
+    }
+    const fs::path record = gen.folder_ / "moment.txt";
+    const fs::path png = gen.folder_ / "portal_moment.png";
+    const Output r =
+        Resplot(gen.folder_, "'" + gen.ModelPath() + "' 1 --kind 3 --item 1 --view xy --magnitudes " +
+                                 "--record '" + record.string() + "' --png '" + png.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Lines().at(0).rfind("Moment Sc 1.0  Max =11.25 kNm in Elem ", 0), 0u) << r.out;
+    if (const char* out = std::getenv("KESTRAV_SCREENSHOT_DIR")) {
+        std::error_code ec;
+        fs::copy_file(png, fs::path(out) / "portal_moment.png", fs::copy_options::overwrite_existing, ec);
+    }
+    std::ifstream in(record);
+    std::string line;
+    int ox = 0, oy = 0, points = 0, corners = 0;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        if (kind == "origin") {
+            char comma = 0;
+            words >> ox >> comma >> oy;
+        } else if (kind == "line") {
+            int x = 0, y = 0;
+            char comma = 0;
+            while (words >> x >> comma >> y) {
+                ++points;
+                EXPECT_TRUE(x >= ox && x < ox + 1200 && y >= oy && y < oy + 800) << line;
+            }
+        } else if (kind == "text") {
+            EXPECT_EQ(line.find("\"0.00"), std::string::npos) << line;
+            EXPECT_EQ(line.find("\"-0.00"), std::string::npos) << line;
+            corners += line.find("\"-11.25 kNm\"") != std::string::npos ? 1 : 0;
+        }
+    }
+    EXPECT_GT(points, 100);
+    EXPECT_EQ(corners, 3);
 }
 
 TEST(ResultPlotProgram, PrintsTheCaptionAndTheScalesOfTheFrame)
@@ -529,8 +713,11 @@ TEST(ResultPlotProgram, PrintsTheCaptionAndTheScalesOfTheFrame)
         double v = 0;
         lines >> name >> v;
         EXPECT_EQ(name, label);
-        const double want = ((width * 0.08) / viewScale) / x.Real(max);
-        EXPECT_NEAR(v, want, 1e-6 * want) << label;
+        // 8 % of the width at most; less where the diagrams would leave the
+        // room the fitted view leaves around the frame.
+        const double most = ((width * 0.08) / viewScale) / x.Real(max);
+        EXPECT_LE(v, most * (1 + 1e-6)) << label;
+        EXPECT_GT(v, 0.1 * most) << label;
     }
     EXPECT_TRUE(fs::exists(png));
     const auto recorded = common::ReadAllBytes(record);
