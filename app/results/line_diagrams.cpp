@@ -443,6 +443,20 @@ void LineDiagrams::DrawPassLabels(const std::vector<LabelStop>& stops, std::size
     }
     const std::int32_t u = g.SymbolUnit;
     const std::int32_t ch = g.CharHeight;
+    // The window in the plot's pixels (y downward here): a label beside a
+    // point near an edge is moved in, so that it is read whole.
+    const views::ViewRecord& v = g.View();
+    const std::int32_t winLeft = v.PlotLeft, winRight = v.PlotRight;
+    const std::int32_t winTop = -v.PlotTop, winBottom = -v.PlotBottom;
+    auto inside = [&](gfx::Point at, const gfx::Size& size) {
+        if (winRight - winLeft > size.cx) {
+            at.x = std::clamp(at.x, winLeft, winRight - size.cx);
+        }
+        if (winBottom - winTop > size.cy) {
+            at.y = std::clamp(at.y, winTop, winBottom - size.cy);
+        }
+        return at;
+    };
     for (const std::size_t k : chosen) {
         const LabelStop& stop = stops[k];
         const std::string label = text(stop.shown);
@@ -453,7 +467,8 @@ void LineDiagrams::DrawPassLabels(const std::vector<LabelStop>& stops, std::size
         const std::array<gfx::Point, 4> places = {
             gfx::Point{stop.x + u, stop.y - ch}, gfx::Point{stop.x + u, stop.y},
             gfx::Point{stop.x - u - size.cx, stop.y - ch}, gfx::Point{stop.x - u - size.cx, stop.y}};
-        for (const gfx::Point& at : places) {
+        for (const gfx::Point& place : places) {
+            const gfx::Point at = inside(place, size);
             const gfx::Rect box{at.x, at.y, at.x + size.cx, at.y + size.cy};
             const bool covers = std::any_of(labelBoxes_.begin(), labelBoxes_.end(), [&](const gfx::Rect& r) {
                 return box.left < r.right && r.left < box.right && box.top < r.bottom && r.top < box.bottom;

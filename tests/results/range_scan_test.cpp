@@ -577,6 +577,16 @@ TEST(PortalPlot, LabelsShowTheCornerMomentsAndNeverCoverEachOther)
     // column, mid-span from both halves, the feet.
     EXPECT_EQ(count, (std::map<std::string, int>{
                          {"-11.25 kNm", 3}, {"11.25 kNm", 3}, {"-5.63 kNm", 1}, {"5.63 kNm", 1}}));
+    // Each label is read whole: its box lies on the surface, also at the
+    // corners and the column tops next to the window's edges.
+    const gfx::Size surface = m.canvas.SurfaceSize();
+    for (const gfx::Recorder::Entry& e : labels) {
+        const gfx::Rect box = TextBox(m.canvas, e);
+        const gfx::Point o = e.state.origin;
+        EXPECT_TRUE(box.left - o.x >= 0 && box.right - o.x <= surface.cx && box.top - o.y >= 0 &&
+                    box.bottom - o.y <= surface.cy)
+            << e.line;
+    }
     for (std::size_t i = 0; i < labels.size(); ++i) {
         for (std::size_t j = i + 1; j < labels.size(); ++j) {
             const gfx::Rect a = TextBox(m.canvas, labels[i]), b = TextBox(m.canvas, labels[j]);
