@@ -4,7 +4,8 @@
 // the element stresses and the end marker. Each block opens with a line that
 // says what it holds and a line naming its columns. The block sizes come from
 // the model's counts (.XSZ line 7) and, for the stress blocks, the element
-// types of .XE2.
+// types of .XE2; a stress row names its node by the label in the element's
+// node list (.XEN).
 //
 // The end forces are those the solver writes: K u of each element, its
 // stiffness times its end displacements, without the fixed-end forces of the
@@ -100,6 +101,31 @@ StressColumns StressColumnsOf(std::int16_t type)
     return {six, "global axes"};
 }
 
+// The node labels of every element, 1..elements, from the model's element
+// node lists .XEN: for each element its type, then for a continuum element
+// (type above 29) its node count and node labels. Line elements get none.
+std::vector<std::vector<std::int16_t>> ElementNodes(const std::string& model, std::int32_t elements)
+{
+    const fs::path path = model + ".XEN";
+    const std::vector<std::uint8_t> bytes = common::ReadAllBytes(path);
+    common::RecordReader in(bytes, path.string());
+    std::vector<std::vector<std::int16_t>> nodes(std::size_t(elements) + 1);
+    for (std::int32_t e = 1; e <= elements; ++e) {
+        if (in.I16() <= 29) {
+            continue;
+        }
+        const std::int16_t count = in.I16();
+        if (count < 0 || count > 10) {
+            throw common::FormatError(path.string() + ": element " + std::to_string(e) + " has " +
+                                      std::to_string(count) + " nodes");
+        }
+        for (int k = 0; k < count; ++k) {
+            nodes[std::size_t(e)].push_back(in.I16());
+        }
+    }
+    return nodes;
+}
+
 void ReactionGroups(Dump& d, std::int32_t groups)
 {
     std::cout
@@ -174,6 +200,8 @@ int Run(const std::string& model, const std::string& caseText)
 
     std::cout << "\n[7] Element stresses at the nodes of each continuum element, in its node order\n";
     std::int32_t blocks = 0;
+    // Read at the first block: a model of line elements alone needs no node lists.
+    std::vector<std::vector<std::int16_t>> elementNodes;
     for (;;) {
         const std::int16_t label = d.Integer();
         if (label == 0) {
@@ -195,12 +223,22 @@ int Run(const std::string& model, const std::string& caseText)
         std::cout << "  Element " << label << ", type " << type << ", " << nn << " nodes (" << columns.axes
                   << ")\n"
                   << Columns("Node", 6, columns.names);
+        if (elementNodes.empty()) {
+            elementNodes = ElementNodes(model, counts.Elements);
+        }
+        const std::vector<std::int16_t>& nodes = elementNodes[std::size_t(label)];
+        if (std::size_t(nn) > nodes.size()) {
+            throw common::FormatError("the stress block of element " + std::to_string(label) + " gives " +
+                                      std::to_string(nn) + " nodes; its node list in " + model +
+                                      ".XEN holds " + std::to_string(nodes.size()));
+        }
+        // Each row under the label of its node.
         for (int j = 1; j <= nn; ++j) {
             std::string row;
             for (int k = 0; k < values; ++k) {
                 row += Number(d.Single());
             }
-            std::cout << Label(j, 6) << row << '\n';
+            std::cout << Label(nodes[std::size_t(j - 1)], 6) << row << '\n';
         }
         ++blocks;
     }

@@ -95,6 +95,52 @@ void Report(SelectionEnv& env, const std::exception& e)
     env.ctx.prompter.Message(e.what(), "Select", common::Icon::Exclamation);
 }
 
+// Why a user who has solved finds no processed results: the files looked
+// for, that nothing here makes them, and where the solver's own results of
+// those cases are read. A case counts as solved when its result file
+// <model>.R<case> is there; without any, the files are named by pattern.
+std::string NoProcessedResultsText(const std::string& modelPath, int maxCase)
+{
+    std::vector<int> solved;
+    for (int n = 0; n <= maxCase; ++n) {
+        if (common::FileExistsNoCase(common::CaseFile(modelPath, ".R", n)) &&
+            !common::FileExistsNoCase(common::CaseFile(modelPath, ".F", n))) {
+            solved.push_back(n);
+        }
+    }
+    const std::string rdump = "rdump " + modelPath + " ";
+    if (solved.empty()) {
+        return "The processed results file " + modelPath +
+               ".F<case> of a case does not exist: the post-processor that makes it from the solver's "
+               "results is not part of this installation.\nThe solver's own results of a case are read with "
+               "rdump: " +
+               rdump + "<case>";
+    }
+    if (solved.size() == 1) {
+        const std::string n = std::to_string(solved.front());
+        return "The processed results file " + common::CaseFile(modelPath, ".F", solved.front()) +
+               " does not exist: the post-processor that makes it from the solver's results is not part of "
+               "this installation.\nThe solver's own results of case " +
+               n + " are read with rdump: " + rdump + n;
+    }
+    // A long run of cases is named by its first few.
+    constexpr std::size_t kNamed = 4;
+    std::string files, cases;
+    for (std::size_t i = 0; i < solved.size() && i < kNamed; ++i) {
+        const char* sep = i == 0 ? "" : (i + 1 == solved.size() ? " and " : ", ");
+        files += sep + common::CaseFile(modelPath, ".F", solved[i]);
+        cases += sep + std::to_string(solved[i]);
+    }
+    if (solved.size() > kNamed) {
+        files += ", ...";
+        cases += ", ...";
+    }
+    return "The processed results files " + files +
+           " do not exist: the post-processor that makes them from the solver's results is not part of this "
+           "installation.\nThe solver's own results of cases " +
+           cases + " are read with rdump: " + rdump + "<case>";
+}
+
 bool Available(SelectionEnv& env, bool present, const std::string& what)
 {
     if (!present && env.NotAvailable) {
@@ -385,12 +431,7 @@ SelectionListing ListSelection(SelectionEnv& env, const std::string& numberBox)
         env.DialogMode = -1;
         out.notFoundText = kNoFilesExist;
         if (mode == 8 || mode == 15) {
-            // A user who has only solved has no processed results yet: say
-            // what was looked for and what makes it.
-            out.notFoundText += "\n\nNo processed results are listed in " +
-                                common::ModelFile(st.ModelPath, kResultsIndex) +
-                                ".\nProcessed results come from the post-processor (Analysis task, "
-                                "PostPro), run after the solver.";
+            out.notFoundText += "\n\n" + NoProcessedResultsText(st.ModelPath, st.MaxNamedSets);
         }
     }
     return out;

@@ -95,9 +95,10 @@ struct SelectionListing {
     std::optional<std::string> numberText;
     std::optional<std::string> descriptionText;
     // False when nothing is offered: notFoundText ("No Files Exist", for
-    // processed results with the index file looked for and where processed
-    // results come from) is to be shown, the request code has become -1 and
-    // the dialog closes itself.
+    // processed results with the processed results files <model>.F<case> of
+    // the solved cases, that their post-processor is not part of the
+    // installation, and that rdump reads the solver's own results) is to be
+    // shown, the request code has become -1 and the dialog closes itself.
     bool found = false;
     std::string notFoundText;
 };

@@ -1,5 +1,7 @@
 #include "app/props/property_lists.h"
 
+#include <vector>
+
 #include "common/text.h"
 
 namespace props {
@@ -30,7 +32,53 @@ std::string Sci(float v)
     return common::FormatSingle(v, "0.000E-00");
 }
 
+// The column (counted from 1) up to which each field of a line is followed
+// by blanks; 0 for the last field, which has none. The line and the
+// headings over it both come from these.
+std::vector<std::size_t> FieldEnds(PropList list)
+{
+    switch (list) {
+        case PropList::Geometric:
+            return {5, 9, 19, 28, 36, 46, 56, 66, 0};
+        case PropList::Material:
+            return {6, 16, 26, 32, 42, 52, 62, 72, 0};
+        case PropList::Couple:
+            return {6, 16, 26, 36, 46, 56, 66, 69, 0};
+        case PropList::IntConst:
+            return {6, 12, 18, 24, 30, 36, 42, 0};
+    }
+    return {};
+}
+
+// The characters the last field of a line usually takes.
+int LastFieldWidth(PropList list)
+{
+    switch (list) {
+        case PropList::Geometric:
+        case PropList::Material:
+            return 9;  // "0.000E-00"
+        case PropList::Couple:
+            return 3;
+        case PropList::IntConst:
+            return 5;
+    }
+    return 1;
+}
+
 }  // namespace
+
+std::vector<PropListColumn> PropListColumns(PropList list)
+{
+    std::vector<PropListColumn> columns;
+    int from = 0;
+    for (const std::size_t end : FieldEnds(list)) {
+        // A field's own characters, without the blank that parts it from the next.
+        const int to = end == 0 ? from + LastFieldWidth(list) : int(end) - 1;
+        columns.push_back({from, to});
+        from = int(end);
+    }
+    return columns;
+}
 
 const char* PropListHeader(PropList list)
 {
@@ -74,50 +122,51 @@ std::string PropListLine(const model::ModelStore& st, PropList list, int c)
     if (c < 1 || c > PropListCount(st, list)) {
         return line;
     }
+    const std::vector<std::size_t> end = FieldEnds(list);
     switch (list) {
         case PropList::Geometric:
             if (!st.GeomOD.InRange(c)) {
                 return line;
             }
-            Field(line, common::Format(double(c), "####"), 5);
-            Field(line, Fixed(st.GeomKind[c], 3), 9);
-            Field(line, common::Format(double(st.GeomDesig[c]), "#########"), 19);
-            Field(line, common::FormatSingle(st.GeomOD[c], "###0.0####"), 28);
-            Field(line, common::FormatSingle(st.GeomWall[c], "###0.0####"), 36);
-            Field(line, Sci(st.GeomArea[c]), 46);
-            Field(line, Sci(st.GeomIz[c]), 56);
-            Field(line, Sci(st.GeomIy[c]), 66);
-            Field(line, Sci(st.GeomJ[c]));
+            Field(line, common::Format(double(c), "####"), end[0]);
+            Field(line, Fixed(st.GeomKind[c], 3), end[1]);
+            Field(line, common::Format(double(st.GeomDesig[c]), "#########"), end[2]);
+            Field(line, common::FormatSingle(st.GeomOD[c], "###0.0####"), end[3]);
+            Field(line, common::FormatSingle(st.GeomWall[c], "###0.0####"), end[4]);
+            Field(line, Sci(st.GeomArea[c]), end[5]);
+            Field(line, Sci(st.GeomIz[c]), end[6]);
+            Field(line, Sci(st.GeomIy[c]), end[7]);
+            Field(line, Sci(st.GeomJ[c]), end[8]);
             break;
         case PropList::Material:
             if (!st.MatE.InRange(c)) {
                 return line;
             }
-            Field(line, common::Format(double(c), "####"), 6);
-            Field(line, Fixed(st.MatName[c], 8), 16);
-            Field(line, Sci(st.MatE[c]), 26);
-            Field(line, common::FormatSingle(st.MatNu[c], "#0.0##"), 32);
-            Field(line, Sci(st.MatG[c]), 42);
-            Field(line, Sci(st.MatAlpha[c]), 52);
-            Field(line, Sci(st.MatDensity[c]), 62);
-            Field(line, Sci(st.MatYield[c]), 72);
-            Field(line, Sci(st.MatUltimate[c]));
+            Field(line, common::Format(double(c), "####"), end[0]);
+            Field(line, Fixed(st.MatName[c], 8), end[1]);
+            Field(line, Sci(st.MatE[c]), end[2]);
+            Field(line, common::FormatSingle(st.MatNu[c], "#0.0##"), end[3]);
+            Field(line, Sci(st.MatG[c]), end[4]);
+            Field(line, Sci(st.MatAlpha[c]), end[5]);
+            Field(line, Sci(st.MatDensity[c]), end[6]);
+            Field(line, Sci(st.MatYield[c]), end[7]);
+            Field(line, Sci(st.MatUltimate[c]), end[8]);
             break;
         case PropList::Couple:
             if (!st.StabFlag.InRange(c)) {
                 return line;
             }
-            Field(line, common::Format(double(c), "####"), 6);
+            Field(line, common::Format(double(c), "####"), end[0]);
             for (int j = 1; j <= 6; ++j) {
-                Field(line, Sci(st.StabStiff(j, c)), std::size_t(6 + 10 * j));
+                Field(line, Sci(st.StabStiff(j, c)), end[std::size_t(j)]);
             }
-            Field(line, std::to_string(st.StabFlag[c]), 69);
-            Field(line, std::to_string(st.StabCode[c]));
+            Field(line, std::to_string(st.StabFlag[c]), end[7]);
+            Field(line, std::to_string(st.StabCode[c]), end[8]);
             break;
         case PropList::IntConst:
-            Field(line, common::Format(double(c), "####"), 6);
+            Field(line, common::Format(double(c), "####"), end[0]);
             for (int j = 0; j <= 6; ++j) {
-                Field(line, std::to_string(st.IntConstTab(j, c)), j < 6 ? std::size_t(6 * (j + 2)) : 0);
+                Field(line, std::to_string(st.IntConstTab(j, c)), end[std::size_t(j + 1)]);
             }
             break;
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/model/store/model_store.h"
 
@@ -12,8 +13,19 @@ namespace props {
 
 enum class PropList { Geometric, Material, Couple, IntConst };
 
-// The header label of a list.
+// The header label of a list: its column headings, parted by two or more
+// blanks.
 const char* PropListHeader(PropList list);
+
+// The characters [from, to) of a line (counted from 0) that one field takes
+// when no field before it is wider than its room: a column of the list, one
+// per heading of the header, left to right.
+struct PropListColumn {
+    int from = 0;
+    int to = 0;
+};
+std::vector<PropListColumn> PropListColumns(PropList list);
+
 // The highest code of the list's table.
 std::int16_t PropListCount(const model::ModelStore& st, PropList list);
 

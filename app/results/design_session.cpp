@@ -49,7 +49,8 @@ DesignInput InputOf(const shell::Session& s, const std::function<void(std::int16
 
 }  // namespace
 
-void InstallDesignServices(shell::Session& s, std::function<std::tm()> clock)
+void InstallDesignServices(shell::Session& s, std::function<std::tm()> clock,
+                           std::function<void(std::int16_t)> highlight)
 {
     shell::Neighbours& n = s.services;
     n.ReadMemberDesignFile = [&s] { ReadMemberDesignFile(s.store, s.prompter); };
@@ -70,7 +71,7 @@ void InstallDesignServices(shell::Session& s, std::function<std::tm()> clock)
     n.WriteMemberDesignArrays = [clock](model::ModelStore& st) {
         WriteMemberDesignFile(st, clock ? clock() : Now());
     };
-    n.Operations[shell::kDesignElementTask] = [&s] { RunDesignElementTask(s); };
+    n.Operations[shell::kDesignElementTask] = [&s, highlight] { RunDesignElementTask(s, highlight); };
 }
 
 bool IsDesignElement(const model::ModelStore& st, std::int16_t e)
@@ -121,8 +122,14 @@ void RunDesignElementTask(shell::Session& s, const std::function<void(std::int16
     for (const std::int16_t e : chosen) {
         ApplyDesignOperation(s, e, highlight);
     }
-    if (s.prompter.Ask("Accept Changes", "Model Generation", common::Buttons::OkCancel) !=
-        common::Answer::Ok) {
+    const common::Answer answer =
+        s.prompter.Ask("Accept Changes", "Model Generation", common::Buttons::OkCancel);
+    // The highlights served the question: whatever the answer, the view is
+    // drawn again without them.
+    if (highlight) {
+        s.ViewCommand(0);
+    }
+    if (answer != common::Answer::Ok) {
         return;
     }
     s.AcceptFlag = 1;

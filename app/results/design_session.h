@@ -22,8 +22,10 @@ inline constexpr std::int16_t kTaskEditCanData = 73;
 // flag only once the file is written, and report a failure), the member
 // design file access of the model save, and the design operation of the
 // design menus (shell::kDesignElementTask, RunDesignElementTask below). clock gives the date and time of
-// the file headers (now when empty).
-void InstallDesignServices(shell::Session& s, std::function<std::tm()> clock = {});
+// the file headers (now when empty); highlight draws an element highlighted in the active view while
+// "Accept Changes" asks about a range of elements.
+void InstallDesignServices(shell::Session& s, std::function<std::tm()> clock = {},
+                           std::function<void(std::int16_t)> highlight = {});
 
 // Whether element `e` can carry design data: a line element (two different
 // end nodes).
@@ -37,8 +39,10 @@ void ApplyDesignOperation(shell::Session& s, std::int16_t element,
 
 // Runs the armed design operation over the line elements that SelectMode
 // names: the label range (3) or group (4) of the answered range dialog, the
-// displayed (5) or all (6) elements get a preview pass and, after OK in
-// "Accept Changes" (titled "Model Generation"), the apply pass. After a
+// displayed (5) or all (6) elements get a preview pass, which draws each
+// with highlight, and, after OK in "Accept Changes" (titled "Model
+// Generation"), the apply pass; with a highlight, the view is redrawn after
+// the answer, which clears the highlights. After a
 // cancelled range dialog nothing runs. Picking and windows (1, 2) run through
 // the element dispatcher of the editing library when the pick is made, which
 // applies ApplyDesignOperation to each chosen element; here they do nothing.

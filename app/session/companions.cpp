@@ -78,7 +78,8 @@ std::string MissingProgramMessage(const Session& s, Companion c)
 {
     switch (c) {
         case Companion::Tuvenn:
-            return "Module not available";
+            // The module's own words, then the program file looked for.
+            return "Module not available\n\n" + s.ProgramFile(CompanionName(c)).string();
         case Companion::Pendral:
         case Companion::Vintrel:
         case Companion::Venneth:

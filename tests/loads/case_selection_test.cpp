@@ -98,6 +98,43 @@ TEST_F(CaseSelection, ListingPerRequest)
     EXPECT_EQ(dialogMode, 3);
 }
 
+TEST_F(CaseSelection, NoProcessedResultsNameTheFilesOfTheSolvedCases)
+{
+    const std::string tail = ": the post-processor that makes ";
+    struct Row {
+        std::vector<std::string> files;  // in the model folder
+        std::string said;                // after "No Files Exist", two line breaks
+    };
+    const Row rows[] = {
+        // One solved case: its file, and the command that reads its solver results.
+        {{".R1"},
+         "The processed results file " + File(".F1") + " does not exist" + tail +
+             "it from the solver's results is not part of this installation.\nThe solver's own results of "
+             "case 1 are read with rdump: rdump " +
+             store.ModelPath + " 1"},
+        // Case 2 has its processed results file (not yet listed): cases 1 and 3 lack theirs.
+        {{".R1", ".R2", ".F2", ".r3"},
+         "The processed results files " + File(".F1") + " and " + File(".F3") + " do not exist" + tail +
+             "them from the solver's results is not part of this installation.\nThe solver's own results of "
+             "cases 1 and 3 are read with rdump: rdump " +
+             store.ModelPath + " <case>"},
+    };
+    for (const Row& r : rows) {
+        for (const std::string& f : r.files) {
+            WriteLines(f, {"x"});
+        }
+        for (std::int16_t mode : {8, 15}) {
+            SCOPED_TRACE(mode);
+            const auto l = List(mode);
+            EXPECT_FALSE(l.found);
+            EXPECT_EQ(l.notFoundText, "No Files Exist\n\n" + r.said);
+        }
+        for (const std::string& f : r.files) {
+            std::filesystem::remove(File(f));
+        }
+    }
+}
+
 TEST_F(CaseSelection, EmptyListings)
 {
     // Without index files: these close with "No Files Exist" ...
@@ -107,10 +144,12 @@ TEST_F(CaseSelection, EmptyListings)
         EXPECT_FALSE(l.found);
         EXPECT_EQ(dialogMode, -1);
         if (mode == 8 || mode == 15) {
-            // Processed results: the index looked for, and what makes them.
-            EXPECT_EQ(l.notFoundText, "No Files Exist\n\nNo processed results are listed in " + File(".NSP") +
-                                          ".\nProcessed results come from the post-processor (Analysis task, "
-                                          "PostPro), run after the solver.");
+            // Processed results of no solved case: the files by pattern.
+            EXPECT_EQ(l.notFoundText, "No Files Exist\n\nThe processed results file " + File(".F<case>") +
+                                          " of a case does not exist: the post-processor that makes it from "
+                                          "the solver's results is not part of this installation.\nThe "
+                                          "solver's own results of a case are read with rdump: rdump " +
+                                          store.ModelPath + " <case>");
         } else {
             EXPECT_EQ(l.notFoundText, "No Files Exist");
         }

@@ -43,6 +43,12 @@ TEST(RdumpProgram, EveryBlockNamesWhatItHolds)
             xe2.Write(type == 1 ? 1 : 2, rec);
         }
     }
+    {
+        // The node lists: the beam has none, the shell nodes 3, 1, 4, 2.
+        std::vector<std::uint8_t> xen;
+        common::RecordWriter(xen).I16(1).I16(50).I16(4).I16(3).I16(1).I16(4).I16(2);
+        folder.Write("m.XEN", std::string(xen.begin(), xen.end()));
+    }
     std::vector<std::uint8_t> bytes;
     common::RecordWriter w(bytes);
     for (int i = 0; i < 6; ++i) {
@@ -89,8 +95,9 @@ TEST(RdumpProgram, EveryBlockNamesWhatItHolds)
     EXPECT_EQ(lineAfter("  Element 2, type 50, 4 nodes (element axes; top surface, then bottom)"),
               "  Node        Sx top        Sy top        Sz top       Sxy top       Syz top       Szx top"
               "        Sx bot        Sy bot        Sz bot       Sxy bot       Syz bot       Szx bot");
+    // Each row under the label of its node.
     const std::string first = lineAfter("  Node        Sx top");
-    EXPECT_EQ(first.rfind("     1  0.000000E+00  1.000000E+06", 0), 0u) << first;
+    EXPECT_EQ(first.rfind("     3  0.000000E+00  1.000000E+06", 0), 0u) << first;
     EXPECT_EQ(first.size(), lineAfter("  Element 2, type 50").size());
 }
 

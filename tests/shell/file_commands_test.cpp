@@ -391,7 +391,7 @@ TEST_F(FileCommands, MissingCompanionsAreToldAndNothingElse)
         std::string message;
     };
     const Case cases[] = {
-        {Companion::Tuvenn, "Module not available"},
+        {Companion::Tuvenn, "Module not available\n\n" + (program / "Tuvenn").string()},
         {Companion::Pendral, "Application NOT Found"},
         {Companion::Vintrel, "Application NOT Found"},
         {Companion::Roskel, ProgramNotFoundMessage(program / "Roskel")},

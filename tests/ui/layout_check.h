@@ -15,8 +15,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextDocument>
@@ -123,8 +125,8 @@ inline QString SizeFault(const QWidget* w)
         const int text = textShown ? CaptionWidth(fm, b->text(), !tool) : 0;
         if ((qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) && text == 0) {
             // A mark alone (its caption is a heading over it): the mark shows whole.
-            return tooSmall(std::min(w->sizeHint().width(), w->style()->pixelMetric(QStyle::PM_IndicatorWidth)),
-                            line);
+            return tooSmall(
+                std::min(w->sizeHint().width(), w->style()->pixelMetric(QStyle::PM_IndicatorWidth)), line);
         }
         if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
             // The caption goes beside the mark, in the contents the style gives it.
@@ -197,6 +199,59 @@ inline QString HeadingFault(const QWidget* w)
         .arg(centre)
         .arg(field->first)
         .arg(field->second);
+}
+
+// What heading stands over in row `row` of the fixed-pitch list it heads:
+// the word (blank to blank) of the row's text at the character under the
+// heading's centre, or the word before it when a blank lies there, since a
+// value stands at the left of its column. Empty when the row has none there.
+inline std::string ValueUnder(const QLabel* heading, const QListWidget* list, int row)
+{
+    const QListWidgetItem* item = list->item(row);
+    if (item == nullptr) {
+        return {};
+    }
+    const QWidget* top = list->window();
+    const int x = list->viewport()->mapFrom(top, heading->mapTo(top, QPoint(heading->width() / 2, 0))).x();
+    // The rows start past the item's own margin, at the left of the viewport.
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int pitch = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('0'));
+    const QString text = item->text();
+    qsizetype i =
+        std::min<qsizetype>((x - margin + list->horizontalScrollBar()->value()) / pitch, text.size() - 1);
+    while (i >= 0 && text[i] == QLatin1Char(' ')) {
+        --i;
+    }
+    if (i < 0) {
+        return {};
+    }
+    qsizetype start = i, end = i;
+    while (start > 0 && text[start - 1] != QLatin1Char(' ')) {
+        --start;
+    }
+    while (end + 1 < text.size() && text[end + 1] != QLatin1Char(' ')) {
+        ++end;
+    }
+    return text.mid(start, end - start + 1).toStdString();
+}
+
+// The headings of a heading row over a list, left to right, each as
+// "heading > value" with the value it stands over in row `row`.
+inline std::vector<std::string> HeadingsOverRow(const ui::HeadingRow* headings, const QListWidget* list,
+                                                int row)
+{
+    std::vector<const QLabel*> labels;
+    for (const QLabel* l : headings->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (l->isVisibleTo(headings->window())) {
+            labels.push_back(l);
+        }
+    }
+    std::sort(labels.begin(), labels.end(), [](const QLabel* a, const QLabel* b) { return a->x() < b->x(); });
+    std::vector<std::string> out;
+    for (const QLabel* l : labels) {
+        out.push_back(l->text().toStdString() + " > " + ValueUnder(l, list, row));
+    }
+    return out;
 }
 
 // Every fault of the shown window `top`, one line each, naming the control:

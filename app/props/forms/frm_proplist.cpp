@@ -48,9 +48,16 @@ FrmPropList::FrmPropList(shell::Session& s, PropList list, QWidget* mainWindow)
     list_ = new ui::PagedList(this);
     list_->setObjectName(QStringLiteral("lstVLIST"));
     list_->SetLineBuilder([this](int code) { return props::PropListLine(s_.store, kind_, code); });
-    auto* header = Caption(this, props::PropListHeader(list));
+    // Each heading of the header over the characters of its field in the
+    // rows, in the rows' own pitch.
+    auto* header = new ui::HeadingRow(this);
     header->setObjectName(QStringLiteral("Label1"));
-    header->setFont(list_->List()->font());
+    const QStringList headings = ui::HeadingRow::Words(ui::FromWindows1252(props::PropListHeader(list)));
+    const std::vector<props::PropListColumn> columns = props::PropListColumns(list);
+    Q_ASSERT(headings.size() == qsizetype(columns.size()));
+    for (std::size_t i = 0; i < columns.size() && qsizetype(i) < headings.size(); ++i) {
+        header->AddListColumn(headings[qsizetype(i)], list_->List(), columns[i].from, columns[i].to);
+    }
 
     // The control array's places: the geometric list has its apply button
     // first and Close last, the others the other way round.
@@ -91,8 +98,10 @@ FrmPropList::FrmPropList(shell::Session& s, PropList list, QWidget* mainWindow)
     }
 
     SetPages();
+    // The rows whole, with room for the last heading, which may be wider
+    // than its column.
     const QFontMetrics metrics = list_->List()->fontMetrics();
-    const int width = metrics.horizontalAdvance(ui::FromWindows1252(props::PropListHeader(list))) + 40;
+    const int width = metrics.horizontalAdvance(QString(columns.back().to + 8, QLatin1Char('0'))) + 40;
     list_->setMinimumSize(width, (metrics.height() + 2) * (props::PropListPaging(8).Length + 1));
     adjustSize();
     ui::PlaceToolWindow(this, mainWindow);

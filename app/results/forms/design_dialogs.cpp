@@ -328,7 +328,8 @@ void FrmDesignParams::closeEvent(QCloseEvent* event)
 FrmDesignList::FrmDesignList(shell::Session& s, QWidget* mainWindow, std::function<void()> open)
     : ui::KitDialog(mainWindow, ToolFlags()), s_(s), member_(s.DialogMode == 1), open_(std::move(open))
 {
-    setWindowTitle(QStringLiteral("Member Design Data"));
+    // The can list is named as the dialog that edits its data.
+    setWindowTitle(member_ ? QStringLiteral("Member Design Data") : QStringLiteral("Tubular Joint Can Data"));
     setModal(false);
     lstVLIST = new QListWidget(this);
     QFont mono(QStringLiteral("Liberation Mono"));
@@ -346,8 +347,8 @@ FrmDesignList::FrmDesignList(shell::Session& s, QWidget* mainWindow, std::functi
     const QStringList words = ui::HeadingRow::Words(
         member_ ? QStringLiteral("Elem              Lz                  Kz                 Ly   "
                                  "              Ky                 Llb ")
-                : QStringLiteral("Elem              Wall              OD                   Wall  "
-                                 "                OD"));
+                : QStringLiteral("Elem              Wall N1           OD N1                Wall N2"
+                                 "               OD N2"));
     const std::vector<int> ends =
         member_ ? std::vector<int>{4, 14, 23, 32, 41, 50} : std::vector<int>{4, 14, 24, 33, 43};
     Label1 = new ui::HeadingRow(this);

@@ -313,7 +313,8 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
         }
     });
 
-    results::InstallDesignServices(session_);
+    // The members a range selects are shown while "Accept Changes" asks.
+    results::InstallDesignServices(session_, {}, [this](std::int16_t e) { graphics_.DrawElement(1, e, 0); });
     edit::InstallEditServices(session_);
     const std::weak_ptr<edit::EditContext> editing = edit::InstallEditing(session_, graphics_, *pick_);
     // Node and element selection and the short-cut commands.

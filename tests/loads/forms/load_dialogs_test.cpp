@@ -86,10 +86,10 @@ TEST_F(LoadDialogs, EmptyListingReportsAndClosesItself)
         }
         EXPECT_EQ(d.exec(), QDialog::Rejected);  // closed by its timer
         EXPECT_EQ(dialogMode, -1);
-        // Processed results name the index looked for.
+        // Processed results name the files looked for.
         const std::string said = prompter.Messages().back();
         EXPECT_EQ(said.substr(0, said.find('\n')), "No Files Exist");
-        EXPECT_EQ(said.find(".NSP") != std::string::npos, mode == 8) << said;
+        EXPECT_EQ(said.find(".F<case>") != std::string::npos, mode == 8) << said;
     }
 }
 

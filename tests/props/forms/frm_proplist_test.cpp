@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QListWidget>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/props/forms/frm_constprop.h"
@@ -14,6 +16,7 @@
 #include "app/props/forms/frm_proplist.h"
 #include "app/props/forms/frm_sprgprop.h"
 #include "tests/props/forms/forms_fixture.h"
+#include "tests/ui/layout_check.h"
 
 namespace props_test {
 namespace {
@@ -187,6 +190,38 @@ TEST_F(PropListForms, SelectCodeNoAndCloseAndOtherTasks)
     }
     EXPECT_EQ(w.ApplyButton()->text().toStdString(), "Apply to Sp/Cpl");
     EXPECT_EQ(w.ApplyButton()->objectName().toStdString(), "Command1(3)");
+}
+
+TEST_F(PropListForms, EachHeadingStandsOverItsValue)
+{
+    OneCodeInEachList(*store);
+    store->GeomIy[1] = 5.8E6f;  // Iz and Iy apart
+    const std::pair<PropList, std::vector<std::string>> cases[] = {
+        {PropList::Geometric,
+         {"Code > 1", "Name > CHS", "Desig'n > 1683", "OD > 168.3", "Wall t > 7.11", "Area > 3.600E03",
+          "Iz-Inertia > 1.170E07", "Iy-Inertia > 5.800E06", "Ix-Inertia (J) > 2.340E07"}},
+        {PropList::Material,
+         {"Code > 1", "Name > STEEL", "EMod > 2.050E05", "Poiss > 0.3", "GMod > 7.900E04",
+          "ExpCoef > 1.200E-05", "Densit > 7.850E-06", "Yield > 2.750E02", "Ultimate > 4.300E02"}},
+        {PropList::Couple,
+         {"Code > 1", "K1 > 1.000E03", "K2 > 2.000E03", "K3 > 3.000E03", "K4 > 4.000E03", "K5 > 5.000E03",
+          "K6 > 6.000E03", "Type > 2", "CO > 3"}},
+        {PropList::IntConst,
+         {"Code > 1", "IC0 > 0", "IC1 > 11", "IC2 > 22", "IC3 > 33", "IC4 > 44", "IC5 > 55", "IC6 > 66"}},
+    };
+    for (const auto& [list, headings] : cases) {
+        FrmPropList w(s, list, nullptr);
+        SCOPED_TRACE(w.windowTitle().toStdString());
+        w.show();
+        QApplication::processEvents();
+        const auto* row = w.findChild<ui::HeadingRow*>(QStringLiteral("Label1"));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(layout_check::HeadingsOverRow(row, w.List()->List(), 0), headings);
+        EXPECT_EQ(layout_check::LayoutFaults(w), std::vector<std::string>{});
+        if (const char* dir = std::getenv("KESTRAV_GRAB_DIR")) {
+            w.grab().save(QString::fromLocal8Bit(dir) + "/" + w.objectName() + ".png");
+        }
+    }
 }
 
 TEST_F(PropListForms, OneWindowPerListClosedWithTheOtherForms)

@@ -7,7 +7,10 @@
 
 #include <QTest>
 
+#include <cstdlib>
+
 #include "design_fixture.h"
+#include "tests/ui/layout_check.h"
 
 namespace designtest {
 namespace {
@@ -150,6 +153,50 @@ TEST_F(DesignDialogs, ListPagesAndEdit)
     EXPECT_EQ(empty->lstVLIST->count(), 0);
     QTest::mouseClick(empty->Command1[1], Qt::LeftButton);
     store.ElementCount = 3;
+}
+
+TEST_F(DesignDialogs, ListTitleAndHeadingsOverTheirValues)
+{
+    store.MemEffLx[2] = 3;
+    store.MemKx[2] = 1;
+    store.MemEffLy[2] = 4;
+    store.MemKy[2] = 0.8f;
+    store.MemLlb[2] = 2.5f;
+    store.MemberDesignFlag[2] = 1;
+    // Wall and diameter at the first node, then at the second.
+    store.JointCanData(1, 2) = 0.025f;
+    store.JointCanData(3, 2) = 0.5f;
+    store.JointCanData(2, 2) = 0.03f;
+    store.JointCanData(4, 2) = 0.6f;
+    store.JointCanFlag[2] = 1;
+    struct Case {
+        std::int16_t mode;
+        const char* title;
+        std::vector<std::string> headings;
+    };
+    const Case cases[] = {
+        {1,
+         "Member Design Data",
+         {"Elem > 2", "Lz > 3.000", "Kz > 1.000", "Ly > 4.000", "Ky > 0.800", "Llb > 2.500"}},
+        {0,
+         "Tubular Joint Can Data",
+         {"Elem > 2", "Wall N1 > 0.0250", "OD N1 > 0.5000", "Wall N2 > 0.0300", "OD N2 > 0.6000"}},
+    };
+    resultsforms::DesignWindows windows(*session, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        session->DialogMode = c.mode;
+        FrmDesignList* list = windows.ShowList();
+        QApplication::processEvents();
+        EXPECT_EQ(list->windowTitle().toStdString(), c.title);
+        EXPECT_EQ(layout_check::HeadingsOverRow(list->Label1, list->lstVLIST, 1), c.headings);
+        EXPECT_EQ(layout_check::LayoutFaults(*list), std::vector<std::string>{});
+        if (const char* dir = std::getenv("KESTRAV_GRAB_DIR")) {
+            list->grab().save(QString::fromLocal8Bit(dir) + "/design_list_" + QString::number(c.mode) +
+                              ".png");
+        }
+        list->close();
+    }
 }
 
 }  // namespace

@@ -9,8 +9,11 @@
 #include <QApplication>
 #include <QTest>
 
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/results/forms/design_dialogs.h"
@@ -131,6 +134,51 @@ TEST_F(DesignSelectWindow, SelectStoresOnTheMembersOfTheRangeTheGroupAndThePick)
         EXPECT_EQ(m.find("not available"), std::string::npos) << m;
     }
     EXPECT_EQ(SavedLz(), (std::map<int, float>{{1, 6.0f}, {2, 7.0f}, {3, 5.0f}}));
+}
+
+TEST_F(DesignSelectWindow, TheMembersOfARangeShowWhileAcceptChangesAsks)
+{
+    // The view as the question is put, and the answers of the test.
+    struct Watching : common::ScriptedPrompter {
+        common::Answer Ask(const std::string& text, const std::string& title, common::Buttons buttons,
+                           common::Icon icon, std::optional<common::Answer> answer) override
+        {
+            if (text == "Accept Changes" && asked) {
+                asked();
+            }
+            return ScriptedPrompter::Ask(text, title, buttons, icon, answer);
+        }
+        std::function<void()> asked;
+    } watching;
+    mdi->SetPrompter(&watching);
+    QWidget* view = mdi->ActiveView();
+    ASSERT_NE(view, nullptr);
+    const shell::Colour colour = S().colours.PenHighlight.Value;
+    const QRgb pen = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    const int before = shelltest::PixelsOf(view->grab().toImage(), pen);
+    int asking = -1;
+    QImage shown;
+    watching.asked = [&] {
+        shown = view->grab().toImage();
+        asking = shelltest::PixelsOf(shown, pen);
+    };
+    // All three members, declined and then accepted: shown while asked,
+    // drawn plain again after either answer.
+    for (const common::Answer answer : {common::Answer::Cancel, common::Answer::Ok}) {
+        SCOPED_TRACE(answer == common::Answer::Ok ? "OK" : "Cancel");
+        FrmDesignParams* d = Define("5", shell::kSelectAll);
+        ASSERT_NE(d, nullptr);
+        watching.QueueAnswer(answer);
+        asking = -1;
+        Select(d);
+        EXPECT_GT(asking, before + 100) << "the members drawn in the highlight pen";
+        EXPECT_LE(shelltest::PixelsOf(view->grab().toImage(), pen), before) << "the highlight cleared";
+    }
+    EXPECT_FLOAT_EQ(mdiStore.MemEffLx[1], 5.0f);
+    EXPECT_FLOAT_EQ(mdiStore.MemEffLx[3], 5.0f);
+    if (const char* dir = std::getenv("KESTRAV_SCREENSHOT_DIR")) {
+        shown.save(QString::fromLocal8Bit(dir) + QStringLiteral("/design_range_asked.png"));
+    }
 }
 
 }  // namespace
