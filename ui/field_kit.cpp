@@ -2,12 +2,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScreen>
@@ -15,6 +17,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,7 +32,57 @@ namespace ui {
 
 NumberBox::NumberBox(QWidget* parent) : QLineEdit(parent)
 {
-    connect(this, &QLineEdit::textEdited, this, [this] { OnEdited(); });
+    // textEdited comes before textChanged: a text the program writes is the
+    // one a refused value gives way to.
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        typed_ = true;
+        OnEdited();
+    });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!typed_) {
+            accepted_ = text();
+        }
+    });
+}
+
+void NumberBox::SetKeyFilter(KeyFilter filter)
+{
+    keyFilter_ = std::move(filter);
+    // The kind is what the filter lets through: the digits and no point, or
+    // the digits, the point and the exponent.
+    const auto passes = [this](char c) {
+        std::int16_t key = c;
+        keyFilter_(key);
+        return key != 0;
+    };
+    kind_ = Kind::Text;
+    if (keyFilter_ && passes('0') && passes('9')) {
+        if (!passes('.')) {
+            kind_ = Kind::Whole;
+        } else if (passes('E')) {
+            kind_ = Kind::Real;
+        }
+    }
+    // A drop would bring in text past the filter.
+    setAcceptDrops(!keyFilter_);
+}
+
+QString NumberBox::RefusalMessage() const
+{
+    if (!refusal_.isEmpty()) {
+        return refusal_;
+    }
+    const QString name =
+        accessibleName().isEmpty() ? QStringLiteral("This box") : '"' + accessibleName() + '"';
+    switch (kind_) {
+        case Kind::Whole:
+            return name + QStringLiteral(" must be a whole number");
+        case Kind::Real:
+            return name + QStringLiteral(" must be a number");
+        case Kind::Text:
+            break;
+    }
+    return name + QStringLiteral(" does not take that character");
 }
 
 void NumberBox::OnEdited()
@@ -45,6 +98,8 @@ void NumberBox::OnEdited()
 void NumberBox::SetProgramText(const QString& text)
 {
     setText(text);
+    typed_ = false;
+    accepted_ = text;
     OnEdited();
 }
 
@@ -58,11 +113,75 @@ double NumberBox::Number() const
     return common::Val(Bytes());
 }
 
-void NumberBox::Commit()
+std::optional<QChar> NumberBox::Takes(QChar c) const
+{
+    if (!keyFilter_) {
+        return c;
+    }
+    if (c.unicode() >= 256) {
+        return std::nullopt;
+    }
+    std::int16_t key = static_cast<std::int16_t>(c.unicode());
+    keyFilter_(key);
+    if (key == 0) {
+        // A decimal separator stays in a whole-number box, so that the value
+        // is refused rather than read as another number ("2.5" as 25).
+        if (kind_ == Kind::Whole && (c == u'.' || c == u',')) {
+            return c;
+        }
+        return std::nullopt;
+    }
+    return QChar(static_cast<ushort>(key));
+}
+
+bool NumberBox::HoldsNumberOfKind() const
+{
+    const std::string t = common::Trim(Bytes());
+    switch (kind_) {
+        case Kind::Whole:
+            // Blanks around are the program's own (" 0"); within, only what
+            // the filter takes.
+            return std::all_of(t.begin(), t.end(), [this](char c) {
+                std::int16_t key = static_cast<unsigned char>(c);
+                keyFilter_(key);
+                return key != 0;
+            });
+        case Kind::Real:  // the leave check rules on a real number's text
+        case Kind::Text:
+            break;
+    }
+    return true;
+}
+
+void NumberBox::Refuse()
+{
+    const QString message = RefusalMessage();
+    Beep();
+    if (isVisible()) {
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), message, this);
+    }
+    emit Refused(message);
+}
+
+bool NumberBox::Commit()
 {
     if (!dirty_)
-        return;
+        return true;
     dirty_ = false;
+    if (typed_ && !HoldsNumberOfKind()) {
+        // Nothing of the refused value reaches the dialog: the box holds its
+        // earlier text again, and the change handling sees that text.
+        typed_ = false;
+        setText(accepted_);
+        if (!inChanged_) {
+            inChanged_ = true;
+            emit Changed();
+            inChanged_ = false;
+        }
+        Refuse();
+        return false;
+    }
+    typed_ = false;
     if (leaveCheck_) {
         std::string t = Bytes();
         const std::string before = t;
@@ -78,13 +197,52 @@ void NumberBox::Commit()
             }
         }
     }
+    accepted_ = text();
     emit Left();
+    return true;
+}
+
+void NumberBox::PasteText(const QString& text)
+{
+    // A value copied from a list or a sheet comes with blanks or a line end.
+    const QString pasted = text.trimmed();
+    QString taken;
+    for (const QChar c : pasted) {
+        const std::optional<QChar> t = Takes(c);
+        if (!t) {
+            Refuse();
+            return;
+        }
+        taken += *t;
+    }
+    insert(taken);
+}
+
+bool NumberBox::TakeRefusalOfClick()
+{
+    const bool refused = refusedInClick_;
+    refusedInClick_ = false;
+    return refused;
 }
 
 void NumberBox::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QLineEdit::mouseDoubleClickEvent(e);
     emit DoubleClicked();
+}
+
+void NumberBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    // The middle button pastes the selection of the desktop; it passes the
+    // same check as any paste.
+    if (keyFilter_ && e->button() == Qt::MiddleButton && !isReadOnly() &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        PasteText(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
 }
 
 void NumberBox::focusInEvent(QFocusEvent* e)
@@ -101,7 +259,37 @@ void NumberBox::focusInEvent(QFocusEvent* e)
 void NumberBox::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    Commit();
+    if (!Commit() && QGuiApplication::mouseButtons() != Qt::NoButton) {
+        // The press took the focus; the click it ends must not act on the
+        // earlier text. Remembered until that release has been handled.
+        refusedInClick_ = true;
+        qApp->installEventFilter(this);
+    }
+}
+
+bool NumberBox::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched != this && e->type() == QEvent::MouseButtonRelease && refusedInClick_) {
+        qApp->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { refusedInClick_ = false; });
+    }
+    return QLineEdit::eventFilter(watched, e);
+}
+
+void NumberBox::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (keyFilter_) {
+        for (QAction* a : menu->actions()) {
+            if (a->objectName() == QLatin1String("edit-paste")) {
+                disconnect(a, &QAction::triggered, nullptr, nullptr);
+                connect(a, &QAction::triggered, this,
+                        [this] { PasteText(QGuiApplication::clipboard()->text()); });
+            }
+        }
+    }
+    menu->popup(e->globalPos());
 }
 
 void NumberBox::keyPressEvent(QKeyEvent* e)
@@ -115,42 +303,67 @@ void NumberBox::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    if (keyFilter_) {
+        // The editing keys of any text box pass the filter by; a paste is
+        // checked as typing is.
+        if (e->matches(QKeySequence::Paste)) {
+            PasteText(QGuiApplication::clipboard()->text());
+            e->accept();
+            return;
+        }
+        for (const auto key : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                               QKeySequence::Undo, QKeySequence::Redo}) {
+            if (e->matches(key)) {
+                QLineEdit::keyPressEvent(e);
+                return;
+            }
+        }
+    }
     const QString t = e->text();
-    if (keyFilter_ && t.size() == 1) {
+    // Only a character that types passes the filter; the control keys
+    // (arrows, Home, Delete, Escape) keep their own meaning.
+    if (keyFilter_ && t.size() == 1 && (t.at(0).isPrint() || t.at(0) == u'\b')) {
         const QChar c = t.at(0);
-        // Control characters other than the clipboard keys and Backspace
-        // (arrows, Home, Delete) carry no text and pass unfiltered.
-        const ushort u = c.unicode();
-        if (u < 256) {
-            std::int16_t key = static_cast<std::int16_t>(u);
-            keyFilter_(key);
-            if (key == 0) {
-                e->accept();
-                return;
+        const std::optional<QChar> taken = Takes(c);
+        if (!taken) {
+            Refuse();
+            e->accept();
+            return;
+        }
+        if (*taken != c) {
+            if (taken->unicode() == 8) {
+                backspace();
+            } else {
+                insert(QString(*taken));
             }
-            if (key != static_cast<std::int16_t>(u)) {
-                if (key == 8) {
-                    backspace();
-                } else {
-                    insert(QString(QChar(static_cast<ushort>(key))));
-                }
-                e->accept();
-                return;
-            }
+            e->accept();
+            return;
         }
     }
     QLineEdit::keyPressEvent(e);
 }
 
-void CommitFocusedBox(QWidget* window)
+bool CommitFocusedBox(QWidget* window)
 {
+    bool accepted = true;
+    if (window) {
+        for (NumberBox* b : window->window()->findChildren<NumberBox*>()) {
+            if (b->TakeRefusalOfClick()) {
+                accepted = false;
+                b->setFocus(Qt::OtherFocusReason);
+            }
+        }
+    }
     QWidget* f = QApplication::focusWidget();
     auto* box = qobject_cast<NumberBox*>(f);
-    if (!box)
-        return;
-    if (window && box->window() != window->window())
-        return;
-    box->Commit();
+    if (!box || (window && box->window() != window->window()))
+        return accepted;
+    if (!box->Commit()) {
+        // The box keeps the focus, its earlier text selected for a new value.
+        box->selectAll();
+        return false;
+    }
+    return accepted;
 }
 
 // ---------------------------------------------------------------------------
@@ -161,14 +374,18 @@ KitDialog::KitDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, f
 void KitDialog::Connect(QAbstractButton* button, std::function<void()> action)
 {
     connect(button, &QAbstractButton::clicked, this, [this, action = std::move(action)] {
-        CommitFocusedBox(this);
-        action();
+        if (CommitFocusedBox(this)) {
+            action();
+        }
     });
 }
 
 void KitDialog::done(int r)
 {
-    CommitFocusedBox(this);
+    // A refused value keeps an accepting dialog open; a cancel goes on.
+    if (!CommitFocusedBox(this) && r == QDialog::Accepted) {
+        return;
+    }
     QDialog::done(r);
 }
 

@@ -56,13 +56,30 @@ using LeaveCheck = std::function<void(std::string& text)>;
 // leaves the box or when the box is committed. Text the program writes with
 // SetProgramText raises the same Changed() as typing, once: a handler that
 // writes into the box again does not recurse.
+//
+// The editing keys of any text box (select all, copy, cut, paste, undo, redo)
+// and the context menu work whatever the key filter. The box's kind follows
+// from its filter: one that takes digits but swallows the point is a
+// whole-number box, one that takes digits, the point and "E" a real-number
+// box. A box of a kind is never left holding text that is not a number of
+// its kind: a point or comma typed into a whole-number box stays in the text
+// (so that "2.5" is not read as 25) and the value is refused when the box is
+// committed (a real-number box's text is its leave check's). A refused value gives
+// the box's message (Refused(), shown beside the box) and the box takes back
+// the text it held before the edit; a paste holding a character the box does
+// not take is refused whole, and a box with a filter takes no drop. Keys the
+// filter swallows give the box's message too, and leave the text as it was.
 class NumberBox : public QLineEdit {
     Q_OBJECT
 public:
     explicit NumberBox(QWidget* parent = nullptr);
 
-    void SetKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
+    void SetKeyFilter(KeyFilter filter);
     void SetLeaveCheck(LeaveCheck check) { leaveCheck_ = std::move(check); }
+    // The box's message for a value it refuses; empty gives the default, which
+    // names the box by its accessible name and says what it takes.
+    void SetRefusalMessage(const QString& message) { refusal_ = message; }
+    QString RefusalMessage() const;
 
     // Writes text as if typed: Changed() follows (not while a Changed()
     // handler of this box is running).
@@ -73,8 +90,18 @@ public:
     double Number() const;
 
     // Runs the leave check now and emits Left() when the text was being
-    // edited. Called when the focus leaves and before a button acts.
-    void Commit();
+    // edited. Called when the focus leaves and before a button acts. False
+    // when the value was refused (the box holds its earlier text again).
+    bool Commit();
+
+    // Pastes text as if each character were typed through the key filter; a
+    // text holding a character the box does not take is refused whole.
+    void PasteText(const QString& text);
+
+    // True once after a refusal that happened while a mouse button was down
+    // (the press on a button took the focus from the box): the click that
+    // follows must not act on the box's earlier text.
+    bool TakeRefusalOfClick();
 
 signals:
     // The text changed, by typing or by SetProgramText.
@@ -87,36 +114,56 @@ signals:
     // or Return), before the key filter sees it: for boxes where any key
     // typed means something (a section made user-defined by any edit).
     void KeyTyped();
+    // A key, a paste or a value was refused; message is the box's message.
+    void Refused(const QString& message);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void OnEdited();
+    void Refuse();
+    // The character as the box takes it when typed (the filter's rewrite), or
+    // nothing when the box does not take it.
+    std::optional<QChar> Takes(QChar c) const;
+    bool HoldsNumberOfKind() const;
 
     KeyFilter keyFilter_;
     LeaveCheck leaveCheck_;
+    QString refusal_;
+    enum class Kind { Text, Whole, Real };
+    QString accepted_;  // the text before the edit being made
+    Kind kind_ = Kind::Text;
     bool inChanged_ = false;
     bool dirty_ = false;
+    bool refusedInClick_ = false;
+    bool typed_ = false;  // the text is the user's, not the program's
 };
 
 // Commits the number box that has the focus inside window (or the whole
 // application when window is null), so a button, a default key, a menu or a
-// close acting now sees the checked value.
-void CommitFocusedBox(QWidget* window = nullptr);
+// close acting now sees the checked value. False when that box refused its
+// value, or when a box of window refused one as the click now acting took the
+// focus from it: the action must not run.
+bool CommitFocusedBox(QWidget* window = nullptr);
 
 // A dialog whose buttons act only after the box being edited was committed.
-// Connect buttons through Connect(); done() and close commit as well.
+// Connect buttons through Connect(); done() and close commit as well. A box
+// that refuses its value stops the button (and an accepting done()), and
+// takes the focus back.
 class KitDialog : public QDialog {
     Q_OBJECT
 public:
     explicit KitDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
     // Runs action on a click of button, after the box being edited is
-    // committed.
+    // committed, unless a box refused its value.
     void Connect(QAbstractButton* button, std::function<void()> action);
 
     void done(int r) override;

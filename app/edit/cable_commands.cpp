@@ -49,8 +49,8 @@ bool Check(EditContext& c, const CableRequest& r, std::int32_t& points)
     const double n = subs.empty() ? 0 : common::Val(subs);
     const int least = r.command == 1 ? 2 : 1;
     if (subs.empty() || n != std::floor(n) || n < least || n > 32766) {
-        Say(c,
-            "The number of sub-elements must be a whole number of at least " + std::to_string(least) + ".");
+        Say(c, "\"No of Sub Elems\" " + (subs.empty() ? std::string("(empty)") : subs) +
+                   " is refused: it must be a whole number from " + std::to_string(least) + " to 32766.");
         return false;
     }
     points = std::int32_t(n) + 1;
@@ -134,10 +134,16 @@ bool CheckValues(EditContext& c, const CableRequest& r, const CableState& s)
                            ? double(st.MatDensity[m]) * double(st.GeomArea[g])
                            : 0.0;
     const double mass = double(r.mass) + own;
-    if (!std::isfinite(r.mass) || !std::isfinite(mass) || mass <= 0) {
-        Say(c, "\"+ w(kg/m)\" " + Shown(r.mass) + " gives cable element " + e + " a mass per length of " +
-                   Shown(mass) + " kg/m (with " + Shown(own) +
-                   " kg/m of its section and material): it must be a finite number above 0.");
+    // The section's own mass per length is a product of two singles, each
+    // rounded: an added mass that cancels it (-7.85 on 7850 x 0.001) leaves
+    // a remainder of that rounding, not a weight. A total within a few units
+    // of single precision of its terms is none.
+    const double rounding =
+        8 * double(std::numeric_limits<float>::epsilon()) * (std::fabs(double(r.mass)) + std::fabs(own));
+    if (!std::isfinite(r.mass) || !std::isfinite(mass) || !(mass > rounding)) {
+        Say(c, "\"+ w(kg/m)\" " + Shown(r.mass) + " leaves cable element " + e +
+                   " no weight (its section and " + "material give " + Shown(own) +
+                   " kg/m): it must be a finite number above " + Shown(own == 0 ? 0.0 : -own) + ".");
         return false;
     }
     if (r.command <= 2 && (!std::isfinite(r.length) || !(r.length > s.ChordLength))) {
@@ -199,6 +205,67 @@ bool Solved(const CableState& s, bool inextensible)
 std::string E3(float x)
 {
     return common::FormatSingle(x, "0.000E+00");
+}
+
+// The chain an earlier Generate left on the cable's end nodes: line elements
+// of the cable's section joined end to end from node 1 to node 2 through
+// nodes that no other line element touches, in order from node 1; empty when
+// there is none. The cable element itself is no part of it.
+std::vector<int> EarlierChain(const model::ModelStore& st, int cable)
+{
+    const int n1 = st.ElemNode1[cable], n2 = st.ElemNode2[cable];
+    const auto isLine = [&st](int e) {
+        const int a = st.ElemNode1[e], b = st.ElemNode2[e];
+        return st.ElemType[e] == 0 && a != b && a >= 1 && b >= 1 && a <= st.NodeCount && b <= st.NodeCount;
+    };
+    std::vector<std::vector<int>> at(std::size_t(st.NodeCount) + 1);
+    for (int e = 1; e <= st.ElementCount; ++e) {
+        if (e != cable && isLine(e)) {
+            at[std::size_t(st.ElemNode1[e])].push_back(e);
+            at[std::size_t(st.ElemNode2[e])].push_back(e);
+        }
+    }
+    const auto across = [&st](int e, int from) {
+        return st.ElemNode1[e] == from ? st.ElemNode2[e] : st.ElemNode1[e];
+    };
+    for (const int first : at[std::size_t(n1)]) {
+        if (st.ElemGeom[first] != st.ElemGeom[cable]) {
+            continue;
+        }
+        std::vector<int> chain{first};
+        int node = across(first, n1);
+        while (node != n2 && node != n1 && at[std::size_t(node)].size() == 2 && chain.size() <= at.size()) {
+            const std::vector<int>& here = at[std::size_t(node)];
+            const int next = here[0] == chain.back() ? here[1] : here[0];
+            if (st.ElemGeom[next] != st.ElemGeom[cable]) {
+                break;
+            }
+            chain.push_back(next);
+            node = across(next, node);
+        }
+        if (node == n2 && chain.size() >= 2) {
+            return chain;
+        }
+    }
+    return {};
+}
+
+// Whether a chain is to be generated where an earlier one lies: a second
+// chain beside the first doubles the cable, so the user says so first.
+bool AskChainAgain(EditContext& c, int cable)
+{
+    const std::vector<int> chain = EarlierChain(c.st, cable);
+    if (chain.empty()) {
+        return true;
+    }
+    const auto [lo, hi] = std::minmax_element(chain.begin(), chain.end());
+    const std::string text = "Nodes " + std::to_string(c.st.ElemNode1[cable]) + " and " +
+                             std::to_string(c.st.ElemNode2[cable]) + " of cable element " +
+                             std::to_string(cable) + " are joined by a chain of " +
+                             std::to_string(chain.size()) + " elements already (" + std::to_string(*lo) +
+                             " to " + std::to_string(*hi) + ")\r\r" + kChainAgainText;
+    return c.s.prompter.Ask(text, kChainAgainTitle, common::Buttons::YesNo, common::Icon::Question,
+                            common::Answer::No) == common::Answer::Yes;
 }
 
 // The chain of line elements from node 1 through new nodes at the inner
@@ -320,6 +387,8 @@ CableOutcome RunCableCommand(EditContext& c, const CableRequest& r)
             // Nodes off any curve and tensions of no meaning would be saved.
             Say(c, "The catenary of cable element " + std::to_string(r.element) +
                        " did not converge to a curve: nothing was generated.");
+            out.refused = true;
+        } else if (r.command == 1 && !AskChainAgain(c, r.element)) {
             out.refused = true;
         } else if (r.command == 1) {
             Generate(c, s, out);

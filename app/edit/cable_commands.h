@@ -33,6 +33,11 @@ struct CableOutcome {
 // the model as it was.
 CableOutcome RunCableCommand(EditContext& c, const CableRequest& r);
 
+// The question before a Generate where a chain joins the cable's end nodes
+// already (the text ends the question, after the chain's labels).
+inline constexpr const char* kChainAgainText = "Generate another chain beside it";
+inline constexpr const char* kChainAgainTitle = "Model Generation";
+
 // The message when the element is not a cable.
 inline constexpr const char* kNotCable = "Not a Type 15 Element";
 

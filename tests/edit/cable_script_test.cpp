@@ -74,12 +74,12 @@ TEST_F(CableScript, RefusedValuesLeaveTheSetAsItWas)
         {"zero", "length=0 mass=1.019368 subs=4 generate", zero.c_str()},
         {"beyond a single", "length=1e39 mass=1.019368 subs=4 generate", infinite.c_str()},
         {"no mass at all", "length=110 mass=0 subs=4 show",
-         "\"+ w(kg/m)\" 0 gives cable element 1 a mass per length of 0 kg/m (with 0 kg/m of its section and "
-         "material): it must be a finite number above 0."},
+         "\"+ w(kg/m)\" 0 leaves cable element 1 no weight (its section and material give 0 kg/m): it must "
+         "be "
+         "a finite number above 0."},
         {"a lift", "length=110 mass=-2 subs=4 lay tension=5",
-         "\"+ w(kg/m)\" -2 gives cable element 1 a mass per length of -2 kg/m (with 0 kg/m of its section "
-         "and "
-         "material): it must be a finite number above 0."},
+         "\"+ w(kg/m)\" -2 leaves cable element 1 no weight (its section and material give 0 kg/m): it must "
+         "be a finite number above 0."},
         {"a negative bottom tension", "length=110 mass=1 subs=4 lay tension=-5",
          "The bottom tension \"-5\" kN is not a finite number of 0 or more."},
         {"a bottom tension beyond any number", "length=110 mass=1 subs=4 lay tension=1e999",

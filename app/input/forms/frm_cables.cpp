@@ -43,6 +43,8 @@ FrmCables::FrmCables(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
         TransformRealBox(this, QStringLiteral("txtNODCORD(0)"), QStringLiteral("Unstreched Length"), false);
     mass_ = TransformRealBox(this, QStringLiteral("txtNODCORD(1)"), QStringLiteral("w (kg/m)"), false);
     subs_ = SignedBox(this, QStringLiteral("txtNODE(1)"), QStringLiteral("No of Sub Elems"));
+    subs_->SetRefusalMessage(
+        QStringLiteral("\"No of Sub Elems\" must be a whole number from 1 to 32766 (2 or more to generate)"));
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("List1"));
     list_->setAccessibleName(QStringLiteral("Cable results"));
@@ -67,6 +69,11 @@ FrmCables::FrmCables(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
     for (QPushButton* b : buttons_) {
         buttons->addWidget(b);
     }
+    // A tool window's close box is small and far from the buttons; Escape
+    // closes it as well (the dialog's own key).
+    QPushButton* close = TransformButton(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    buttons->addWidget(close);
     auto* top = new QVBoxLayout(this);
     top->addLayout(fields);
     top->addWidget(list_);

@@ -4,6 +4,7 @@
 // changes, the key filters and the window's registration.
 #include <QApplication>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -136,9 +137,10 @@ TEST_F(CableForm, RefusalsChangeNothing)
         {"3", "10", 1, "Element 3 is not a line element of the model."},
         {"-1", "10", 0, "Element 0 is not a line element of the model."},
         {"2", "10", 0, "Not a Type 15 Element"},
-        {"1", "0", 0, "The number of sub-elements must be a whole number of at least 1."},
-        {"1", "-3", 2, "The number of sub-elements must be a whole number of at least 1."},
-        {"1", "1", 1, "The number of sub-elements must be a whole number of at least 2."},
+        {"1", "0", 0, "\"No of Sub Elems\" 0 is refused: it must be a whole number from 1 to 32766."},
+        {"1", "-3", 2, "\"No of Sub Elems\" -3 is refused: it must be a whole number from 1 to 32766."},
+        {"1", "1", 1, "\"No of Sub Elems\" 1 is refused: it must be a whole number from 2 to 32766."},
+        {"1", "40000", 0, "\"No of Sub Elems\" 40000 is refused: it must be a whole number from 1 to 32766."},
     };
     for (const Case& k : cases) {
         const std::size_t before = prompter.Messages().size();
@@ -166,6 +168,89 @@ TEST_F(CableForm, FiltersAndDoubleClick)
     session.PickedElem = 7;
     QTest::mouseDClick(props_test::Box(form.get(), "txtNODE(0)"), Qt::LeftButton);
     EXPECT_EQ(TextOf(form.get(), "txtNODE(0)"), "7");
+}
+
+// An added mass that cancels the section's own (7850 kg/m3 on 0.001 m2)
+// leaves no weight, though the two singles differ in their last digit; a
+// little less still hangs.
+TEST_F(CableForm, AMassThatCancelsTheSectionIsRefused)
+{
+    store.GeomArea[1] = 0.001f;
+    store.MatDensity[1] = 7850;
+    for (int button : {0, 1, 2}) {
+        EXPECT_TRUE(Run(button, "1", "-7.85", "10").empty()) << button;
+        EXPECT_EQ(prompter.Messages().back(),
+                  "\"+ w(kg/m)\" -7.85 leaves cable element 1 no weight (its section and material give 7.85 "
+                  "kg/m): it must be a finite number above -7.85.");
+    }
+    EXPECT_EQ(store.NodeCount, 4);
+    EXPECT_EQ(store.ElementCount, 2);
+    EXPECT_EQ(store.ModelModified, 0);
+    const std::size_t told = prompter.Messages().size();
+    EXPECT_FALSE(Run(0, "1", "-7.8", "10").empty());
+    EXPECT_EQ(prompter.Messages().size(), told);
+}
+
+// "2.5" sub-elements is refused as the button is pressed, with the box's
+// message naming the field and its range; nothing is generated, and the
+// box holds its earlier count.
+TEST_F(CableForm, AFractionOfSubElementsIsRefused)
+{
+    QApplication::setActiveWindow(form.get());
+    ui::NumberBox* subs = props_test::Box(form.get(), "txtNODE(1)");
+    QSignalSpy refused(subs, &ui::NumberBox::Refused);
+    subs->setFocus();
+    props_test::Type(subs, "2.5");
+    EXPECT_EQ(TextOf(form.get(), "txtNODE(1)"), "2.5");
+    Press(form.get(), "Command1(1)");
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(refused.at(0).at(0).toString().toStdString(),
+              "\"No of Sub Elems\" must be a whole number from 1 to 32766 (2 or more to generate)");
+    EXPECT_EQ(TextOf(form.get(), "txtNODE(1)"), "10");
+    EXPECT_EQ(store.NodeCount, 4);
+    EXPECT_EQ(store.ElementCount, 2);
+    EXPECT_EQ(store.ModelModified, 0);
+    EXPECT_EQ(form->findChild<QListWidget*>(QStringLiteral("List1"))->count(), 0);
+}
+
+// A second Generate on the cable asks first: No leaves the first chain
+// alone, Yes builds another beside it.
+TEST_F(CableForm, ASecondGenerateAsks)
+{
+    ASSERT_EQ(Run(1, "1", kTenNewtons, "4").size(), 6u);
+    EXPECT_EQ(store.ElementCount, 6);
+    EXPECT_TRUE(prompter.Log().empty());
+    prompter.QueueAnswer(common::Answer::No);
+    Run(1, "1", kTenNewtons, "4");
+    ASSERT_EQ(prompter.Log().size(), 1u);
+    EXPECT_EQ(prompter.Log()[0].kind, "ask");
+    EXPECT_EQ(prompter.Log()[0].text,
+              "Nodes 1 and 2 of cable element 1 are joined by a chain of 4 elements already (3 to 6)\r\r"
+              "Generate another chain beside it");
+    EXPECT_EQ(store.ElementCount, 6);
+    EXPECT_EQ(store.NodeCount, 7);
+    prompter.QueueAnswer(common::Answer::Yes);
+    Run(1, "1", kTenNewtons, "4");
+    EXPECT_EQ(prompter.Log().size(), 2u);
+    EXPECT_EQ(store.ElementCount, 10);
+    // The show command asks nothing.
+    Run(0, "1", kTenNewtons, "4");
+    EXPECT_EQ(prompter.Log().size(), 2u);
+}
+
+// Close and Escape close the window, Escape from a box as well.
+TEST_F(CableForm, CloseAndEscapeCloseTheWindow)
+{
+    Press(form.get(), "cmdClose");
+    EXPECT_FALSE(form->isVisible());
+    for (const char* name : {"txtNODE(0)", "txtNODCORD(0)"}) {
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ui::NumberBox* box = props_test::Box(form.get(), name);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Escape);
+        EXPECT_FALSE(form->isVisible()) << name;
+    }
 }
 
 TEST_F(CableForm, OpenedByItsFormNameAndClosedWithTheForms)

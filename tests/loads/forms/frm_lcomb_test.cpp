@@ -253,7 +253,7 @@ TEST_F(LCombDialog, CaseBoxRules)
     d.activateWindow();
     d.txtCase->setFocus();
     d.txtCase->selectAll();
-    QTest::keyClicks(d.txtCase, "6x0.0");
+    QTest::keyClicks(d.txtCase, "6x00");
     EXPECT_EQ(d.txtCase->text(), "600");
     d.txtCase->Commit();
     EXPECT_EQ(d.txtCase->text(), "0");
