@@ -125,7 +125,7 @@ TEST_F(BatchProgram, SectionRecordsReadTheLibraryOfTheUserFolder)
 // user folder, taken into a model and saved, reads back with modeldump.
 TEST_F(BatchProgram, StarterLibrarySectionIsSavedWithTheModel)
 {
-    fs::copy_file(fs::path(KESTRAV_PROGRAM_DIR).parent_path() / "IPE.PRI", user / "IPE.PRI");
+    fs::copy_file(fs::path(KESTRAV_PROGRAM_DIR).parent_path() / "kestrav" / "IPE.PRI", user / "IPE.PRI");
     std::string text = ReadText(fs::path(KESTRAV_SOURCE_DIR) / "tests/shell/fixtures/portal.mdl");
     const std::size_t at = text.find("E,2,2,3");
     WriteText(user / "portal.mdl", text.substr(0, at) + "SECT,IPE,200,5\r\n" + text.substr(at));
