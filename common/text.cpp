@@ -319,6 +319,20 @@ std::optional<float> ParseSingle(std::string_view s)
     return v;
 }
 
+std::optional<float> ParseSingleField(std::string_view s)
+{
+    const std::size_t comma = s.find(',');
+    if (comma == std::string_view::npos) {
+        return ParseSingle(s);
+    }
+    if (s.find('.') != std::string_view::npos || s.find(',', comma + 1) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string withPoint(s);
+    withPoint[comma] = '.';
+    return ParseSingle(withPoint);
+}
+
 std::optional<double> ParseDouble(std::string_view s)
 {
     auto n = ScanStrict(s);

@@ -45,6 +45,11 @@ double RoundHalfEven(double x);
 // magnitude is beyond the range of the type; a magnitude too small for the
 // type reads as a signed zero.
 std::optional<float> ParseSingle(std::string_view s);
+// ParseSingle for the text of a real-number box: a text without a point may
+// use one comma as its decimal separator instead ("1,5" is 1.5), for
+// decimal-comma users; a text with a point and a comma, or with two commas, is
+// not a number.
+std::optional<float> ParseSingleField(std::string_view s);
 std::optional<double> ParseDouble(std::string_view s);
 
 // ---- number forms ----------------------------------------------------------

@@ -146,7 +146,9 @@ bool NumberBox::HoldsNumberOfKind() const
                 keyFilter_(key);
                 return key != 0;
             });
-        case Kind::Real:  // the leave check rules on a real number's text
+        case Kind::Real:
+            // An empty box is the leave check's to rule on.
+            return t.empty() || common::ParseSingleField(t).has_value();
         case Kind::Text:
             break;
     }

@@ -64,7 +64,8 @@ using LeaveCheck = std::function<void(std::string& text)>;
 // box. A box of a kind is never left holding text that is not a number of
 // its kind: a point or comma typed into a whole-number box stays in the text
 // (so that "2.5" is not read as 25) and the value is refused when the box is
-// committed (a real-number box's text is its leave check's). A refused value gives
+// committed; a real-number box refuses a text that is not a number ("1.5.2",
+// "-"), though an empty one passes to the leave check. A refused value gives
 // the box's message (Refused(), shown beside the box) and the box takes back
 // the text it held before the edit; a paste holding a character the box does
 // not take is refused whole, and a box with a filter takes no drop. Keys the

@@ -58,16 +58,7 @@ void KeyFilterReal(std::int16_t& key)
 
 std::optional<float> ParseRealText(std::string_view text)
 {
-    const std::size_t comma = text.find(',');
-    if (comma == std::string_view::npos) {
-        return common::ParseSingle(text);
-    }
-    if (text.find('.') != std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos) {
-        return std::nullopt;
-    }
-    std::string withPoint(text);
-    withPoint[comma] = '.';
-    return common::ParseSingle(withPoint);
+    return common::ParseSingleField(text);
 }
 
 void ValidateRealText(std::string& text)

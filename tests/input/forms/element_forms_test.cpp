@@ -135,7 +135,7 @@ TEST_F(ElementForms, BeamFieldsAndBrowse)
     EXPECT_EQ(store.input.ActType, 0);
     // The rotation field's display.
     const std::vector<std::pair<const char*, const char*>> rotations = {
-        {"20000", "2.000E04"}, {"12.5", "12.5"}, {"1.2.3", "0.0"}};
+        {"20000", "2.000E04"}, {"12.5", "12.5"}, {"1.2.3", "12.5"}};
     for (const auto& [typed, shown] : rotations) {
         TypeAndLeave(d, "txtNODCORD(0)", typed);
         EXPECT_EQ(TextOf(d, "txtNODCORD(0)"), shown) << typed;

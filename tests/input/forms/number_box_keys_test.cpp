@@ -95,7 +95,10 @@ TEST(NumberBoxKeys, EditingKeysWorkAndOnlyNumbersOfTheKindAreTaken)
         {Filter::Whole, "1", nullptr, "^A2.5", "2.5", 0, "1", false, nullptr},
         {Filter::Signed, "10", nullptr, "^A2.5", "2.5", 0, "10", false, nullptr},
         {Filter::Whole, "1", "2,5", "^A^V", "2,5", 0, "1", false, nullptr},
-        // A real-number box's text is its leave check's: an empty one is 0.
+        // A real-number box refuses what is not a number instead of making it 0;
+        // an empty box is still 0.
+        {Filter::Real, "1", nullptr, "^A1.5.2", "1.5.2", 0, "1", false, nullptr},
+        {Filter::Real, "7", nullptr, "^A-", "-", 0, "7", false, nullptr},
         {Filter::Real, "7", nullptr, "^A<", "", 0, "0", true, nullptr},
         // The key rules stay: a letter or a sign is swallowed, with the message.
         {Filter::Whole, "", nullptr, "1a2", "12", 1, "12", true, nullptr},

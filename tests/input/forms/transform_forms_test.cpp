@@ -196,7 +196,7 @@ TEST_F(TransformForms, TranslationFieldsHandOverTheirValues)
     EXPECT_EQ(store.input.ScaleFactors[2], 1.0f);
     EXPECT_EQ(store.input.ScaleFactors[3], 2.0f);
 
-    // The formats on leaving; a pasted text that is no number becomes 0.
+    // The formats on leaving; a pasted text that is no number is refused.
     const std::vector<std::pair<const char*, const char*>> formats = {
         {"25000", "2.500E04"}, {"12.5", "12.5"}, {"0", "0.0"}, {"-10000", "-10000.0"}};
     for (const auto& [typed, shown] : formats) {
@@ -204,7 +204,7 @@ TEST_F(TransformForms, TranslationFieldsHandOverTheirValues)
         EXPECT_EQ(TextOf(d, "txtNODCORD(0)"), shown) << typed;
     }
     Paste(d, "txtNODCORD(1)", "1..5");
-    EXPECT_EQ(TextOf(d, "txtNODCORD(1)"), "0.0");
+    EXPECT_EQ(TextOf(d, "txtNODCORD(1)"), "0");
 
     // The origin: a label above NodeCount is refused, a node taken.
     TypeAndLeave(d, "txtNODE", "4");
@@ -587,7 +587,7 @@ TEST_F(TransformForms, NodeCopyIncrementsAndRefusals)
     }
     EXPECT_EQ(Shared().CopyIncZ, 0.0f);
     Paste(&d, "txtNODCORD(0)", "abc");
-    EXPECT_EQ(TextOf(&d, "txtNODCORD(0)"), "0.0");
+    EXPECT_EQ(TextOf(&d, "txtNODCORD(0)"), "0");
     // A double click takes the last translation into the three increments.
     Shared().TranslateX = 1, Shared().TranslateY = 2.5f, Shared().TranslateZ = -3;
     QTest::mouseDClick(Field(&d, "txtNODCORD(1)"), Qt::LeftButton);

@@ -99,7 +99,7 @@ TEST_F(ElemLoadWindows, FieldsCheckedWhenLeft)
         const char *typed, *shown;
     };
     for (const Case& c : {Case{"12000", "1.200E04"}, Case{"12.5", "12.5"}, Case{"3", "3.0"},
-                          Case{"1-2", "0.0"}, Case{"2e1", "20.0"}}) {
+                          Case{"1-2", "3.0"}, Case{"2e1", "20.0"}}) {
         Type(p->txtNODCORD[0], c.typed);
         EXPECT_EQ(Text(p->txtNODCORD[0]), c.shown) << c.typed;
     }

@@ -259,7 +259,7 @@ TEST_F(LCombDialog, CaseBoxRules)
     EXPECT_EQ(d.txtCase->text(), "0");
     EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Case Out of Range"});
     // The factor box: "e" becomes "E", letters are dropped, a text that is
-    // not a number becomes 0 when left.
+    // not a number is refused when left and the box keeps its earlier text.
     d.txtFACT->setFocus();
     d.txtFACT->selectAll();
     QTest::keyClicks(d.txtFACT, "1.5e2x");
@@ -267,7 +267,7 @@ TEST_F(LCombDialog, CaseBoxRules)
     d.txtFACT->selectAll();
     QTest::keyClicks(d.txtFACT, "1+2");
     d.txtFACT->Commit();
-    EXPECT_EQ(d.txtFACT->text(), "0");
+    EXPECT_EQ(d.txtFACT->text(), "1");
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST_F(NodeLoadWindows, FieldsShownInTheirFormat)
     for (const Case& c :
          {Case{NodeLoadKind::Force, "0", "0.000E00"}, Case{NodeLoadKind::Force, "0.0005", "5.000E-04"},
           Case{NodeLoadKind::Force, "20000", "2.000E04"}, Case{NodeLoadKind::Force, "12.5", "12.5"},
-          Case{NodeLoadKind::Force, "-3", "-3.0"}, Case{NodeLoadKind::Force, "1-2", "0.000E00"},
+          Case{NodeLoadKind::Force, "-3", "-3.0"}, Case{NodeLoadKind::Force, "1-2", "-3.0"},
           Case{NodeLoadKind::Temp, "0.00005", "5.000E-05"}, Case{NodeLoadKind::Temp, "0.0001", "0.0001"},
           Case{NodeLoadKind::Temp, "20000", "20000.0"}, Case{NodeLoadKind::Disp, "0.0004", "0.0004"},
           Case{NodeLoadKind::Disp, "0.00002", "2.000E-05"}}) {

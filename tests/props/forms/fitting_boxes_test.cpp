@@ -73,15 +73,15 @@ TEST(FittingBoxes, KeysAndLeavingFollowTheBoxRules)
     const Row rows[] = {
         // Bend radius, mitre angle and pressure take a real number only (the
         // letters are refused as they are typed); a box left with no number
-        // reads 0; values are written again in their format.
+        // keeps its earlier text; values are written again in their format.
         {false, "Text1(0)", "228.60", "228.6", ""},
         {false, "Text1(0)", "abc", "228.6", ""},
         {false, "Text1(0)", "25000", "2.500E04", ""},
         {false, "Text1(1)", "4e-1", "0.4", ""},
-        {false, "Text1(1)", "1.5.2", "0.0", ""},
+        {false, "Text1(1)", "1.5.2", "0.4", ""},
         {false, "txtNODCORD", "2000000", "2.000E06", ""},
         {false, "txtNODCORD", "1.5x", "1.5", ""},
-        {false, "txtNODCORD", "-", "0.0", ""},
+        {false, "txtNODCORD", "-", "1.5", ""},
         // The element number: no letters; above the element count it is refused.
         {false, "Text2", "5", "0", "Label Out of Range"},
         {false, "Text2", "a4", "4", ""},
@@ -89,12 +89,12 @@ TEST(FittingBoxes, KeysAndLeavingFollowTheBoxRules)
         {true, "Text2(0)", "5", "0", "Label Out of Range"},
         {true, "Text2(1)", "x3", "3", ""},
         {true, "Text2(2)", "40000", "0", "Label Out of Range"},
-        // Its value boxes: three decimals; a text that is no number stays, for
-        // Enter and Select to refuse by name.
+        // Its value boxes: three decimals; a text that is no number is refused
+        // and the box keeps its earlier text.
         {true, "Text1(0)", "7.11", "7.110", ""},
         {true, "Text1(1)", "1.5", "1.500", ""},
         {true, "Text1(2)", "2e-1", "0.200", ""},
-        {true, "Text1(3)", "abc", "abc", ""},
+        {true, "Text1(3)", "abc", "", ""},
     };
     FittingFixture f;
     const std::unique_ptr<QWidget> bend = f.Bend(), tee = f.Tee();
@@ -143,25 +143,26 @@ TEST(FittingBoxes, ButtonsTakeTheBoxBeingEditedAndRefuseBadText)
     ui::NumberBox* radius = Box(bend.get(), "Text1(0)");
     radius->setFocus();
     // Typed but not left: Evaluate checks the box first, and a bare sign is
-    // no radius.
+    // no number: the box keeps its earlier text and Evaluate does not act.
     Type(radius, "-");
     Press(bend.get(), "Command1(2)");
-    EXPECT_EQ(TextOf(bend.get(), "Text1(0)"), "0.0");
-    EXPECT_EQ(f.LastMessage(), "Bend Radius must be at least the pipe's outer radius, 84.15");
+    EXPECT_EQ(TextOf(bend.get(), "Text1(0)"), "252.45");
+    EXPECT_EQ(f.LastMessage(), "");
     Type(radius, "228.6");
     Press(bend.get(), "Command1(2)");
     EXPECT_FLOAT_EQ(f.s.FittingRecord.BendRadius, 228.6f);
     EXPECT_NEAR(f.s.FittingRecord.KFlex, 6.594, 5e-4);
 
-    // The tee refuses a coefficient that is no number, naming it.
+    // The tee's box refuses a coefficient that is no number and keeps its
+    // earlier text.
     const std::unique_ptr<QWidget> tee = f.Tee();
     Press(tee.get(), "Option1(1)");
     Press(tee.get(), "Check2");
     TypeAndLeave(tee.get(), "Text1(2)", "abc");
     f.s.FittingRecord = {};
     Press(tee.get(), "Command2(0)");
-    EXPECT_EQ(f.LastMessage(), "SIFi: enter a number");
-    EXPECT_EQ(f.s.FittingRecord, model::PipeParamRecord{});
+    EXPECT_EQ(TextOf(tee.get(), "Text1(2)"), "1");
+    EXPECT_NE(f.LastMessage(), "SIFi: enter a number");
 }
 
 TEST(FittingBoxes, ValuesNoPipeCanHaveAreRefusedByNameAndStoreNothing)

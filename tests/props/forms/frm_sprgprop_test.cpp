@@ -27,7 +27,7 @@ TEST(FrmSprgProp, ConstantsAreReformattedWhenLeft)
                                                         {"12.5", "12.5"},
                                                         {"-12.5", "-12.5"},
                                                         {"1000", "1.000E03"},
-                                                        {"1-2", "0.000E00"}};
+                                                        {"1-2", "1.000E03"}};
     for (auto [typed, shown] : rows) {
         TypeAndLeave(&d, "txtPROP(0)", typed);
         EXPECT_EQ(TextOf(&d, "txtPROP(0)"), shown) << typed;
