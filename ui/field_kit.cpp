@@ -161,6 +161,15 @@ void NumberBox::Refuse()
     Beep();
     if (isVisible()) {
         QToolTip::showText(mapToGlobal(QPoint(0, height())), message, this);
+        // A value refused as the box is left: the focus moving on, and the
+        // release of the click that moved it, hide a tip shown now; it is
+        // shown again once both have passed, and stays until the next key or
+        // click.
+        QTimer::singleShot(300, this, [this, message] {
+            if (isVisible()) {
+                QToolTip::showText(mapToGlobal(QPoint(0, height())), message, this);
+            }
+        });
     }
     emit Refused(message);
 }
