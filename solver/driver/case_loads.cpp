@@ -121,6 +121,7 @@ void RDLOAD(SolverRun& run, std::int32_t& NLOADS, std::int32_t& NPRESC, const st
 
     // Steps 7 and 8: every node's loads to one element, then every record.
     const std::vector<Owner> owner = NodeOwners(run);
+    run.UnheldLoadNodes = 0;
     for (std::int32_t n = 1; n <= run.NNODE; ++n) {
         const Owner& o = owner[std::size_t(n)];
         if (o.position == 0) {
@@ -130,6 +131,7 @@ void RDLOAD(SolverRun& run, std::int32_t& NLOADS, std::int32_t& NPRESC, const st
                 loaded = loaded || nodld(n, k) != 0.0f;
             }
             if (loaded) {
+                ++run.UnheldLoadNodes;
                 con.Line("LOAD ON NODE " + std::to_string(n) +
                          " NOT APPLIED: NO ELEMENT HOLDS THE NODE IN LOAD CASE " + common::Trim(CASELBL));
             }

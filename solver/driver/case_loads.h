@@ -27,7 +27,8 @@ namespace solver {
 //     restraint list grows as needed) and lists the nodes in PDNODE;
 //   - fills ELCASV(e, 1..3) with the thermal strain, the pressure difference
 //     and the initial strain of element e.
-// NLOADS and NPRESC return the numbers of nodal-force and prescribed-
+// run.UnheldLoadNodes counts the loaded nodes that no element holds (their
+// loads are reported and dropped). NLOADS and NPRESC return the numbers of nodal-force and prescribed-
 // displacement records. Throws common::FileError when a file cannot be opened
 // or written, common::FormatError when .1<case> is short or names a node
 // outside 1..NNODE (an end-load record of node 0 carrying no load, an unused

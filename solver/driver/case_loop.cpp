@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/text.h"
 #include "solver/driver/case_loads.h"
 #include "solver/driver/case_steps.h"
 #include "solver/driver/continuum_loads.h"
@@ -13,6 +14,7 @@
 #include "solver/driver/iteration.h"
 #include "solver/driver/result_file.h"
 #include "solver/elements/member_forces.h"
+#include "solver/elements/solver_stop.h"
 
 namespace solver {
 
@@ -92,6 +94,32 @@ void CloseAndDelete(common::RecordFile& file)
     std::filesystem::remove(path, ec);
 }
 
+// True when the case's loads reach no element: a load was dropped for want of
+// an element to hold it and nothing else loads the model (every element load
+// record is zero, no displacement is prescribed, no element has a case value).
+// Solving such a case would report an unloaded model as its result.
+bool LoadsReachNoElement(SolverRun& run, std::int32_t npresc)
+{
+    if (run.UnheldLoadNodes == 0 || npresc != 0) {
+        return false;
+    }
+    for (std::int32_t p = 1; p <= run.NELEM; ++p) {
+        for (std::uint8_t b : run.T7.Read(p)) {
+            if (b != 0) {
+                return false;
+            }
+        }
+    }
+    for (std::int32_t e = 1; e <= run.NELEM; ++e) {
+        for (int k = 1; k <= 3; ++k) {
+            if (run.el.ELCASV(e, k) != 0.0f) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Steps 2 to 8: the case's element load file .~T7 with every load of the
 // case, and the totals in the case title file.
 void BuildCaseLoads(SolverRun& run, Console& con, const std::string& label)
@@ -112,6 +140,11 @@ void BuildCaseLoads(SolverRun& run, Console& con, const std::string& label)
         run.TT.Close();
     }
     BendPass(run);
+    if (LoadsReachNoElement(run, npresc)) {
+        const std::string what = "No load of case " + common::Trim(label) + " reaches an element";
+        throw SolverStop(
+            ErrorReport({ConsoleText(what + ": no element holds its loaded nodes"), ConsoleText(" ")}), what);
+    }
     RewriteCaseTitle(run, label, LoadTotals(run));
     run.T7.Close();
 }
@@ -133,10 +166,8 @@ void RunCase(SolverRun& run, Console& con, std::int32_t k, bool& warning)
     const std::int32_t mode = CaseMode(run, k);
     const std::string label = run.runList.NextCaseLabel();
     con.Line("READING LOAD CASE " + label);
-    // Results of an earlier run would not belong to this one.
-    common::DeleteFileNoCase(ResultFileName(run, label));
-    common::DeleteFileNoCase(MemberForceFileName(run, label));
-
+    // The results of an earlier run stay until this case's are whole: both
+    // files are written under temporary names and renamed over them at the end.
     BuildCaseLoads(run, con, label);
     con.Line("START OF MATRIX SOLUTION");
     con.Line("");
@@ -161,10 +192,20 @@ void RunCase(SolverRun& run, Console& con, std::int32_t k, bool& warning)
     con.Line("WRITING RESULTS FILES");
     WriteResultFile(run, label);
     raf.Complete();
+    if (run.PDELTA == 0) {
+        // Member forces of an earlier P-delta run would not belong to these results.
+        common::DeleteFileNoCase(MemberForceFileName(run, label));
+    }
 }
 
 bool RunCaseLoop(SolverRun& run, Console& con)
 {
+    if (run.NELEM == 0) {
+        // Nodes, supports and loads alone have no stiffness to solve.
+        throw SolverStop(
+            ErrorReport({ConsoleText("Model has no elements: nothing holds its nodes"), ConsoleText(" ")}),
+            "Model has no elements");
+    }
     bool warning = false;
     const std::int32_t cases = run.runList.CaseCount();
     for (std::int32_t k = 1; k <= cases; ++k) {

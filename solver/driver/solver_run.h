@@ -118,11 +118,12 @@ struct SolverRun {
     std::int32_t NodeCount = 0;
     std::int32_t RestCount = 0;
     std::int32_t NNODE = 0;
-    std::int32_t NELEM = 0;    // NE + NC
-    std::int32_t R = 0;        // rows of the restraint arrays: max(RestCount, 500), grown when needed
-    std::int64_t NFRONTA = 0;  // W (W + 1) / 2 entries of the packed front
-    std::int32_t NEQMAX = 0;   // 6 x node count
-    std::int32_t NREST = 0;    // restraint entries in use
+    std::int32_t NELEM = 0;            // NE + NC
+    std::int32_t R = 0;                // rows of the restraint arrays: max(RestCount, 500), grown when needed
+    std::int64_t NFRONTA = 0;          // W (W + 1) / 2 entries of the packed front
+    std::int32_t NEQMAX = 0;           // 6 x node count
+    std::int32_t NREST = 0;            // restraint entries in use
+    std::int32_t UnheldLoadNodes = 0;  // loaded nodes of the current case that no element holds (RDLOAD)
     // The restraint codes of the model's own entries 1..RestCount, as read;
     // every case starts again from them (a case's prescribed displacements
     // restrain freedoms for that case only).

@@ -340,3 +340,112 @@ TEST(BrevostProgram, WarningsOfLoadsAndIterations)
 }
 
 }  // namespace
+
+namespace {
+
+std::string FileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The cantilever with a tip load, solved as a P-delta case: a result file
+// and a member force file of case 1.
+void SolvePDeltaCantilever(SolverFolder& folder)
+{
+    folder.WriteModel(Cantilever());
+    TestCase tip;
+    tip.loads = {{3, {0, -1, 0, 0, 0, 0}}};
+    folder.WriteCase("1", tip);
+    folder.WriteRunControl({"1"});
+    folder.WriteText("FRAME.UPT", "1\r\n0\r\n1\r\n3\r\n");
+    ASSERT_EQ(RunBrevost(folder).status, 0);
+    ASSERT_TRUE(fs::exists(folder.ModelFile(".RAF1")));
+}
+
+TEST(BrevostProgram, AFailedRunKeepsTheResultsOfTheLastGoodOne)
+{
+    // Each row spoils the solved case in one way; the run stops and the
+    // results of the run before it stay as they were.
+    struct Row {
+        std::string what;
+        std::function<void(SolverFolder&)> spoil;
+    };
+    std::vector<Row> rows;
+    for (const char* ext : {".11", ".1F1", ".#1", ".XE1"}) {
+        rows.push_back(
+            {std::string("cut ") + ext, [ext](SolverFolder& f) { fs::resize_file(f.ModelFile(ext), 1); }});
+        rows.push_back(
+            {std::string("removed ") + ext, [ext](SolverFolder& f) { fs::remove(f.ModelFile(ext)); }});
+    }
+    rows.push_back({"free beam", [](SolverFolder& f) {
+                        TestModel m = Cantilever();
+                        m.restraints.clear();
+                        f.WriteModel(m);
+                    }});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SolverFolder folder;
+        SolvePDeltaCantilever(folder);
+        const std::string results = FileBytes(folder.ModelFile(".R1"));
+        const std::string forces = FileBytes(folder.ModelFile(".RAF1"));
+        ASSERT_FALSE(results.empty());
+        ASSERT_FALSE(forces.empty());
+        row.spoil(folder);
+        const ProgramRun run = RunBrevost(folder);
+        EXPECT_EQ(run.status, 1) << row.what << "\n" << run.out << run.err;
+        EXPECT_NE(run.err, "") << row.what;
+        EXPECT_EQ(FileBytes(folder.ModelFile(".R1")), results) << row.what;
+        EXPECT_EQ(FileBytes(folder.ModelFile(".RAF1")), forces) << row.what;
+        EXPECT_FALSE(fs::exists(folder.ModelFile(".~R1"))) << row.what;
+        EXPECT_FALSE(fs::exists(folder.ModelFile(".~RAF1"))) << row.what;
+    }
+}
+
+TEST(BrevostProgram, ALinearRunAfterAPDeltaRunLeavesNoStaleMemberForces)
+{
+    SolverFolder folder;
+    SolvePDeltaCantilever(folder);
+    folder.WriteText("FRAME.UPT", "0\r\n0\r\n0\r\n10\r\n");
+    ASSERT_EQ(RunBrevost(folder).status, 0);
+    EXPECT_TRUE(fs::exists(folder.ModelFile(".R1")));
+    EXPECT_FALSE(fs::exists(folder.ModelFile(".RAF1")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BrevostProgram, AModelOrCaseWithoutStiffnessUnderItsLoadsIsRefused)
+{
+    struct Row {
+        const char* what;
+        TestModel model;
+        TestCase loads;
+        const char* message;
+    };
+    TestModel bare = Cantilever();
+    bare.lines.clear();
+    TestModel withLoose = Cantilever();
+    withLoose.nodes.push_back({9, 9, 9});
+    TestCase onNode2;
+    onNode2.loads = {{2, {0, -1, 0, 0, 0, 0}}};
+    TestCase onLoose;
+    onLoose.loads = {{4, {0, -1, 0, 0, 0, 0}}};
+    for (const Row& row : {Row{"no element", bare, onNode2, "Model has no elements"},
+                           Row{"no element, no load", bare, {}, "Model has no elements"},
+                           Row{"loads on a node of no element only", withLoose, onLoose,
+                               "No load of case 1 reaches an element"}}) {
+        SolverFolder folder;
+        folder.WriteModel(row.model);
+        folder.WriteCase("1", row.loads);
+        folder.WriteRunControl({"1"});
+        const ProgramRun run = RunBrevost(folder);
+        EXPECT_EQ(run.status, 1) << row.what << "\n" << run.out << run.err;
+        EXPECT_NE(run.err.find(row.message), std::string::npos) << row.what << "\n" << run.err;
+        EXPECT_EQ(run.out.find("WRITING RESULTS FILES"), std::string::npos) << row.what;
+        EXPECT_FALSE(fs::exists(folder.ModelFile(".R1"))) << row.what;
+    }
+}
+
+}  // namespace
