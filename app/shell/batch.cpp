@@ -120,6 +120,12 @@ int RunBatchInterpretation(Session& s)
                            common::ResolveNoCase(mdl).filename().string() +
                            " could not be interpreted; the model was not saved.");
     }
+    if (st.NodeCount == 0 && st.ElementCount == 0 && st.CoupleCount == 0) {
+        // An empty model saved would be "solved" to nothing by the analysis.
+        undo();
+        return Fail(s, common::ResolveNoCase(mdl).filename().string() +
+                           " defines no node and no element; the model was not saved.");
+    }
     if (!SaveCurrentModel(s)) {
         undo();
         return Fail(s, "The model " + st.ModelPath + " could not be saved.");

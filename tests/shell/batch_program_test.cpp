@@ -95,6 +95,19 @@ TEST_F(BatchProgram, BrokenTextNamesItsLineAndWritesNothing)
     EXPECT_EQ(Files(), before);
 }
 
+TEST_F(BatchProgram, ATextThatDefinesNothingSavesNothing)
+{
+    for (const char* text : {"", "\r\n\r\n", "END OF DATA\r\n"}) {
+        SCOPED_TRACE(text);
+        WriteText(user / "empty.mdl", text);
+        Batch("empty");
+        const auto before = Files();
+        EXPECT_NE(Run("I"), 0);
+        EXPECT_NE(err.find("defines no node and no element"), std::string::npos) << err;
+        EXPECT_EQ(Files(), before);
+    }
+}
+
 TEST_F(BatchProgram, SectionRecordsReadTheLibraryOfTheUserFolder)
 {
     // An I section of 300 x 150 with a 7 mm web and 11 mm flanges: area 57.64 cm2.
