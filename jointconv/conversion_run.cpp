@@ -142,7 +142,9 @@ RunOutcome RunJointConversion(int convertMode, const RunEnvironment& env, JointS
     busy(false);
     if (code != 0) {
         std::cerr << "Marrowick: " << detail << std::endl;
-        env.prompter->Message(FailureText(code), kTitle + s.ModelPath);
+        // The cause under the report's text, so that the box says what to mend.
+        env.prompter->Message(detail.empty() ? FailureText(code) : FailureText(code) + "\n" + detail,
+                              kTitle + s.ModelPath);
         return RunOutcome::Failed;
     }
     return outcome;

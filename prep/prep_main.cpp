@@ -1,6 +1,7 @@
 #include "prep/prep_main.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 
@@ -84,9 +85,13 @@ public:
                     WritePreparedRunList(failed);
                 }
             }
-            // The solver's control file comes last: a run that failed on the
-            // way leaves none, so the solver cannot start on stale files.
+            // The run list of a single case and the solver's control file come
+            // last: a run that failed on the way leaves no control file and no
+            // run list naming the case it failed on.
             stage_ = kStageEnd;
+            if (singleCase_) {
+                WriteRunList(s_, s_.CaseSpec);
+            }
             WriteRunControl(s_, s_.RunListPath);
             return failed.empty() ? 0 : 1;
         } catch (const PrepAbort& e) {
@@ -123,6 +128,12 @@ private:
             args_ = cmd;
             nameFile = common::kBatchNameFile;
         }
+        // The case named, for the error report of a failure before the run
+        // list is set up.
+        s_.CaseSpec = common::Trim(SplitCommandFields(args_)[0]);
+        if (!s_.CaseSpec.empty() && std::isdigit(static_cast<unsigned char>(s_.CaseSpec.front()))) {
+            s_.CaseText = s_.CaseSpec;
+        }
         if (s_.UserFolder.empty()) {
             throw PrepError(kErrNotFound, "the per-user setting Files1 names no user folder");
         }
@@ -139,6 +150,14 @@ private:
         s_.ModelPath = names.ModelPath;
         s_.ModelName = names.ModelName;
         s_.ScratchBase = s_.ModelPath;
+        // A command line that names no case, or options out of their range,
+        // would prepare nothing the solver can run: refused before anything
+        // is written.
+        if (const std::string fault = CommandLineFault(args_); !fault.empty()) {
+            ctx_.Message("Command line \"" + commandLine + "\" refused: " + fault,
+                         "Analysis Preparation: " + s_.ModelName);
+            throw PrepAbort("command line refused");
+        }
 
         stage_ = kStageConfig;
         s_.MaxLoadEntries = ReadLoadEntryCapacity(fs::path(s_.UserFolder) / "config.ini");
@@ -249,7 +268,7 @@ private:
     void SingleCaseMode()
     {
         stage_ = kStageRunList;
-        WriteRunList(s_, s_.CaseSpec);
+        singleCase_ = true;  // its run list is written once the case is prepared
         s_.EntryCount = 1;
         s_.ComponentCount = 1;
         s_.EntryCase = {0, common::CInt(common::Val(s_.CaseSpec))};
@@ -453,7 +472,11 @@ private:
         const int k = s_.CurrentComponent;
         const int component =
             k >= 0 && std::size_t(k) < s_.ComponentCase.size() ? s_.ComponentCase[std::size_t(k)] : 0;
-        const ErrorReport r = BuildErrorReport(s_, number, stage_, component);
+        ErrorReport r = BuildErrorReport(s_, number, stage_, component);
+        // The cause under the report's text, so that the box says what to mend.
+        if (*e.what() != '\0') {
+            r.BoxText += std::string("\n") + e.what();
+        }
         if (s_.BatchMode == 1) {
             for (const std::string& line : r.LogLines) {
                 ctx_.LogLine(line);
@@ -469,6 +492,7 @@ private:
     PrepState& s_;
     PrepContext& ctx_;
     std::string args_;
+    bool singleCase_ = false;
     int stage_ = kStageStart;
 };
 

@@ -1,5 +1,8 @@
 #include "prep/run_control.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/records.h"
@@ -137,6 +140,61 @@ std::vector<std::string> SplitCommandFields(const std::string& args)
         start = slash + 1;
     }
     return fields;
+}
+
+namespace {
+
+// The value of a field of blanks and digits alone; nullopt for any other text
+// or a number beyond an Integer.
+std::optional<int> WholeField(const std::string& field)
+{
+    const std::string t = common::Trim(field);
+    if (t.empty() || t.size() > 5 ||
+        !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    const int v = std::stoi(t);
+    return v <= 32767 ? std::optional<int>(v) : std::nullopt;
+}
+
+}  // namespace
+
+std::string CommandLineFault(const std::string& args)
+{
+    const std::vector<std::string> fields = SplitCommandFields(args);
+    std::string spec = common::Trim(fields[0]);
+    for (const char* prefix : {"CP", "C", "P"}) {
+        if (spec.rfind(prefix, 0) == 0) {
+            spec.erase(0, std::string(prefix).size());
+            break;
+        }
+    }
+    const std::optional<int> number = WholeField(spec);
+    if (!number || *number < 1) {
+        return "it names no load case: give a case number, or C, P or CP and a combination number, each "
+               "field "
+               "ended by \"/\"";
+    }
+    struct Option {
+        const char* name;
+        int high;
+    };
+    static const Option kOptions[] = {{"the soft-spring option", 1},
+                                      {"the matrix option", 2},
+                                      {"the fourth option", 2},
+                                      {"the fifth option", 1}};
+    for (std::size_t k = 1; k < fields.size(); ++k) {
+        if (common::Trim(fields[k]).empty()) {
+            continue;  // an option not given is 0
+        }
+        const Option& o = kOptions[k - 1];
+        const std::optional<int> v = WholeField(fields[k]);
+        if (!v || *v > o.high) {
+            return std::string(o.name) + " (field " + std::to_string(k + 1) + ") is \"" + fields[k] +
+                   "\"; it must be a whole number from 0 to " + std::to_string(o.high);
+        }
+    }
+    return {};
 }
 
 ErrorReport BuildErrorReport(const PrepState& s, int number, int stage, int componentCase)

@@ -53,6 +53,13 @@ std::int16_t ReadLoadEntryCapacity(const std::filesystem::path& configIni);
 // whole text is field 1.
 std::vector<std::string> SplitCommandFields(const std::string& args);
 
+// Why the argument part of the command line cannot be run, or empty when it
+// can: field 1 must name a load case (a whole number from 1) or a combination
+// ("C", "P" or "CP" and a whole number from 1); the options, when given, must
+// be whole numbers within their ranges (field 2 the soft-spring flag 0 or 1,
+// fields 3 and 4 the matrix option 0 to 2, field 5 0 or 1).
+std::string CommandLineFault(const std::string& args);
+
 // ---- the error report -------------------------------------------------------
 
 // Stage codes of the run, shown after "Li" in the general message.

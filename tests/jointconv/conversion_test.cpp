@@ -301,6 +301,7 @@ TEST(ConversionFailures, MessageAndNothingWritten)
         std::function<void(const jointtest::UserSetup&)> prepare;
         std::string text;
         bool namesModel;
+        std::string cause = {};  // named in the line under the text
     };
     auto write = [](const jointtest::UserSetup& u, const std::string& ext, const std::string& text) {
         jointtest::TubeModel::Save(u.File(ext), text);
@@ -312,10 +313,13 @@ TEST(ConversionFailures, MessageAndNothingWritten)
     const std::string header = "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
     const Case cases[] = {
         {"no MODEL.NAM", 0, [](const auto& u) { std::filesystem::remove(u.user / "MODEL.NAM"); }, notFound,
-         false},
-        {"no .ECI", 0, [](const auto& u) { std::filesystem::remove(u.File(".ECI")); }, notFound, true},
-        {"no .ECN", 1, [](const auto& u) { std::filesystem::remove(u.File(".ECN")); }, notFound, true},
-        {"no .XSZ", 0, [](const auto& u) { std::filesystem::remove(u.File(".XSZ")); }, notFound, true},
+         false, "MODEL.NAM does not exist"},
+        {"no .ECI", 0, [](const auto& u) { std::filesystem::remove(u.File(".ECI")); }, notFound, true,
+         ".ECI does not exist"},
+        {"no .ECN", 1, [](const auto& u) { std::filesystem::remove(u.File(".ECN")); }, notFound, true,
+         ".ECN does not exist"},
+        {"no .XSZ", 0, [](const auto& u) { std::filesystem::remove(u.File(".XSZ")); }, notFound, true,
+         ".XSZ does not exist"},
         {"listing shorter than its counts", 1,
          [&](const auto& u) {
              write(u, ".ECN", header + " 2 \r\n\r\n\r\n 2       1       0.6  0.025   D\r\n 0   0 \r\n");
@@ -351,7 +355,11 @@ TEST(ConversionFailures, MessageAndNothingWritten)
         env.prompter = &prompter;
         EXPECT_EQ(jointconv::RunJointConversion(c.mode, env), RunOutcome::Failed);
         ASSERT_EQ(prompter.Log().size(), 1u);
-        EXPECT_EQ(prompter.Log()[0].text, c.text);
+        // The specified text, and under it the cause.
+        const std::string& text = prompter.Log()[0].text;
+        EXPECT_EQ(text.substr(0, text.find('\n')), c.text);
+        ASSERT_NE(text.find('\n'), std::string::npos);
+        EXPECT_NE(text.find(c.cause, text.find('\n')), std::string::npos) << text;
         EXPECT_EQ(prompter.Log()[0].title, c.namesModel ? "Joint Data " + u.model : "Joint Data ");
         EXPECT_EQ(testing_support::TempFolder::Read(u.File(".ECI")), eciBefore);
         EXPECT_EQ(testing_support::TempFolder::Read(u.File(".ECN")), ecnBefore);
@@ -374,8 +382,11 @@ TEST(ConversionFailures, SixteenthTubeAtANode)
     env.userSettingsFile = u.settings;
     env.prompter = &prompter;
     EXPECT_EQ(jointconv::RunJointConversion(0, env), RunOutcome::Failed);
-    EXPECT_EQ(prompter.Messages(),
-              std::vector<std::string>{" E 9 L 0 Unidentifiable Model/Data Error - Check Model & Re-Run"});
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(
+        prompter.Messages()[0].rfind(" E 9 L 0 Unidentifiable Model/Data Error - Check Model & Re-Run\n", 0),
+        0u)
+        << prompter.Messages()[0];
     EXPECT_FALSE(std::filesystem::exists(u.File(".ECN")));
 }
 

@@ -114,7 +114,8 @@ TEST_F(FrmMarrowickTest, OkRunsTheChosenDirection)
     QTest::mouseClick(dlg.Option1[1], Qt::LeftButton);
     QTest::mouseClick(dlg.Command1[1], Qt::LeftButton);
     EXPECT_EQ(dlg.ExitStatus(), 1);
-    EXPECT_EQ(prompter.Messages().back(), "Definition Data not Found");
+    EXPECT_EQ(prompter.Messages().back().rfind("Definition Data not Found\n", 0), 0u);
+    EXPECT_NE(prompter.Messages().back().find(".ECN does not exist"), std::string::npos);
 }
 
 }  // namespace

@@ -77,10 +77,8 @@ TEST_F(PrepMainTest, CommandLineForms)
          ".15"},  // batch: BATCH.NAM, line 5 = 1
         {"m7", "7" + std::string(13, ' ') + " 1 ", " 0 \r\n 0 \r\n 0 \r\n0\r\n",
          ".17"},  // no "/": the whole text
-        {"M5/1/3/0/1/9/", "5" + std::string(13, ' ') + " 1 ", " 1 \r\n 3 \r\n 0 \r\n1\r\n",
+        {"M5/1/2/0/1/9/", "5" + std::string(13, ' ') + " 1 ", " 1 \r\n 2 \r\n 0 \r\n1\r\n",
          ".15"},  // fields after the fifth dropped
-        {"", std::string(14, ' ') + " 1 ", " 0 \r\n 0 \r\n 1 \r\n0\r\n",
-         ""},  // empty batch line: nothing prepared
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -105,9 +103,12 @@ TEST_F(PrepMainTest, MissingCaseInBatchRunLogsOneLineAndFails)
     // A batch run takes its model from BATCH.NAM.
     WriteNameFile("MODEL.NAM", (tmp.Path() / "elsewhere" / "NONE").string(), "NONE");
     tmp.Write("user/ANAL.CNT", "stale\r\n");
+    tmp.Write("models/FRAME.CR", "earlier run list\r\n");
     EXPECT_EQ(Run("12/0/0/"), 1);
     EXPECT_EQ(ReadModelFile(".LOG"), "QUENLAP  Load Case 12 NOT Found \r\n");
     EXPECT_FALSE(std::filesystem::exists(User() / "ANAL.CNT"));
+    // The run list does not send the solver after the case that failed.
+    EXPECT_EQ(ReadModelFile(".CR"), "earlier run list\r\n");
     EXPECT_TRUE(prompter.Log().empty());
 
     // The log only grows.
@@ -120,16 +121,63 @@ TEST_F(PrepMainTest, MissingCaseInInteractiveRunShowsItsMessage)
 {
     EXPECT_EQ(Run("M12/0/0/"), 1);
     ASSERT_EQ(prompter.Log().size(), 1u);
-    EXPECT_EQ(prompter.Log()[0].text, "Load Case  12  NOT Found");
+    // The specified text, then the cause: the file that is missing.
+    EXPECT_EQ(prompter.Log()[0].text,
+              "Load Case  12  NOT Found\nCannot open " + ModelPath() + ".L12: No such file or directory");
     EXPECT_EQ(prompter.Log()[0].title, "Analysis Preparation: FRAME");
     EXPECT_FALSE(ModelFileExists(".LOG"));
     EXPECT_FALSE(std::filesystem::exists(User() / "ANAL.CNT"));
+    EXPECT_FALSE(ModelFileExists(".CR"));
+}
 
-    // "M" alone prepares entry 0, the case file .L0.
-    prompter = common::ScriptedPrompter();
-    EXPECT_EQ(Run("M"), 1);
+TEST_F(PrepMainTest, AFailureBeforeTheRunListNamesTheCaseAndTheCause)
+{
+    std::filesystem::remove(ModelFile(".XSZ"));
+    EXPECT_EQ(Run("M5/0/0/"), 1);
     ASSERT_EQ(prompter.Messages().size(), 1u);
-    EXPECT_EQ(prompter.Messages()[0], "Load Case  0  NOT Found");
+    const std::string text = prompter.Messages()[0];
+    EXPECT_EQ(text.rfind("C 5 L5 Er 53 ", 0), 0u) << text;
+    ASSERT_NE(text.find("  Model or Data Error - Check Model & Re-Run\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("FRAME.XSZ", text.find('\n')), std::string::npos) << text;
+}
+
+TEST_F(PrepMainTest, ACommandLineThatNamesNoCaseOrOptionsOutOfRangeIsRefusedWritingNothing)
+{
+    WriteModelText(".L5", {"LDESC,Five"});
+    WriteModelText(".L0", {"LDESC,Zero"});
+    struct Case {
+        const char* command;
+        const char* why;  // in the message after the command line
+    };
+    const Case cases[] = {
+        {"", "it names no load case"},
+        {"M", "it names no load case"},
+        {"MX/0/0/", "it names no load case"},
+        {"M0/0/0/", "it names no load case"},
+        {"MC/0/0/", "it names no load case"},
+        {"M1/9/9/", "the soft-spring option (field 2) is \"9\""},
+        {"M5/0/3/", "the matrix option (field 3) is \"3\""},
+        {"M5/0/0/3/", "the fourth option (field 4) is \"3\""},
+        {"M5/0/0/0/2/", "the fifth option (field 5) is \"2\""},
+        {"5/A/0/", "the soft-spring option (field 2) is \"A\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        prompter = common::ScriptedPrompter();
+        std::filesystem::remove(ModelFile(".LOG"));
+        tmp.Write("models/FRAME.CR", "earlier run list\r\n");
+        EXPECT_EQ(Run(c.command), 1);
+        const bool batch = c.command[0] != 'M';
+        const std::string shown = batch ? ReadModelFile(".LOG") : prompter.Messages().at(0);
+        const std::string expected =
+            std::string(batch ? "QUENLAP  " : "") + "Command line \"" + c.command + "\" refused: " + c.why;
+        EXPECT_EQ(shown.substr(0, expected.size()), expected);
+        EXPECT_EQ(ReadModelFile(".CR"), "earlier run list\r\n");
+        EXPECT_FALSE(std::filesystem::exists(User() / "ANAL.CNT"));
+        for (const char* f : {".15", ".10", ".1F5", ".25"}) {
+            EXPECT_FALSE(ModelFileExists(f)) << f;
+        }
+    }
 }
 
 TEST_F(PrepMainTest, MissingCombinationsAreNamedByTheirFile)
