@@ -112,6 +112,30 @@ std::string AxisLabel(bool log, int i, float logBase, float min, float max, std:
     return common::FormatSingle(value, pattern);
 }
 
+// The label pattern of a linear axis with as many digits as its ticks need to
+// differ: the pattern's own digits, one more at a time while two neighbouring
+// labels read the same (at most the digits a Single holds).
+std::string DistinctLabelPattern(float min, float max, std::int32_t divisions, std::string pattern)
+{
+    if (!(max != min) || divisions < 1 || pattern.find('.') == std::string::npos) {
+        return pattern;
+    }
+    for (int extra = 0; extra <= 6; ++extra) {
+        bool distinct = true;
+        std::string previous;
+        for (int i = 0; i <= divisions && distinct; ++i) {
+            const std::string label = AxisLabel(false, i, 0, min, max, divisions, pattern);
+            distinct = i == 0 || label != previous;
+            previous = label;
+        }
+        if (distinct || extra == 6) {
+            break;
+        }
+        pattern.insert(pattern.find('.') + 1, "0");
+    }
+    return pattern;
+}
+
 void MeasureTextCell(PlotState& st, const PlotSurface& surface)
 {
     st.TextCellWidth = static_cast<std::int32_t>(std::lround(surface.TextWidth("1")));
@@ -283,7 +307,8 @@ void DrawXAxis(PlotState& st, PlotSurface& surface)
         const double w1 = st.TextCellWidth;
         const double h1 = st.TextCellHeight;
         surface.SetLineWidth(2);
-        const std::string pattern = LinearLabelPattern(st.XMax, st.XMin, "##0.000");
+        const std::string pattern = DistinctLabelPattern(st.XMin, st.XMax, st.XDivisions,
+                                                         LinearLabelPattern(st.XMax, st.XMin, "##0.000"));
         for (int i = 0; i <= st.XDivisions; ++i) {
             const double x = st.OriginX + static_cast<double>(s) * i;
             surface.Line(x, st.OriginY + kTickLength, x, st.OriginY);
@@ -324,7 +349,8 @@ void DrawYAxis(PlotState& st, PlotSurface& surface)
         MeasureTextCell(st, surface);
         const double h1 = st.TextCellHeight;
         surface.SetLineWidth(2);
-        const std::string pattern = LinearLabelPattern(st.YMax, st.YMin, "##0.0000");
+        const std::string pattern = DistinctLabelPattern(st.YMin, st.YMax, st.YDivisions,
+                                                         LinearLabelPattern(st.YMax, st.YMin, "##0.0000"));
         std::string topLabel;
         for (int i = 0; i <= st.YDivisions; ++i) {
             const double y = st.OriginY - static_cast<double>(s) * i;

@@ -79,6 +79,18 @@ std::string CopyFileText(const PlotState& st)
     return text;
 }
 
+void ClearCopyFile(const GraphSession& s)
+{
+    if (s.ModelPath.empty()) {
+        return;
+    }
+    try {
+        common::DeleteFileNoCase(s.ModelPath + kCopyFileExt);
+    } catch (const std::exception&) {
+        // A copy file that cannot be removed is written over by the next plot.
+    }
+}
+
 PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
 {
     PlotState& st = s.plot;
@@ -93,6 +105,7 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
     } else {
         result.found = true;
         std::int32_t n = 0;
+        std::string cause;
         try {
             const std::vector<std::uint8_t> bytes = common::ReadAllBytes(*file);
             common::ListInput in(std::string(bytes.begin(), bytes.end()));
@@ -122,14 +135,17 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
                 st.PlotArea += (st.PlotData.X(n - 1, 0) + st.PlotData.X(n, 0)) / 2.0f *
                                (st.PlotData.Y(n, 0) - st.PlotData.Y(n - 1, 0));
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             result.failed = true;
+            cause = e.what();
         }
         // The complete pairs read stay loaded, also after a data error.
         st.PointCount = n;
         st.CurveCount = 1;
         if (result.failed) {
-            s.prompter.Message(kDataErrorMessage);
+            ClearCopyFile(s);
+            s.prompter.Message(std::string(kDataErrorMessage) + "\n" + file->string() + ": " + cause +
+                               (n > 0 ? " after " + std::to_string(n) + " points" : std::string()));
             return result;
         }
         if (n == capacity) {
@@ -141,9 +157,10 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
     if (!s.ModelPath.empty()) {
         try {
             common::WriteFileAtomic(s.ModelPath + kCopyFileExt, CopyFileText(st));
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             result.failed = true;
-            s.prompter.Message(kDataErrorMessage);
+            ClearCopyFile(s);
+            s.prompter.Message(std::string(kDataErrorMessage) + "\n" + e.what());
         }
     }
     return result;

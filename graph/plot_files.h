@@ -24,7 +24,9 @@ struct PlotReadResult {
 // Loads the plot file at path into the plot state (or the four test curves
 // when it does not exist), switches every histogram off and writes the copy
 // file. Draws nothing. The point-cap and data-error messages go through the
-// session's prompter; after a data error the complete pairs read stay loaded.
+// session's prompter (the data error followed by the file and what is wrong);
+// after a data error the complete pairs read stay loaded and the copy file is
+// removed.
 PlotReadResult ReadPlotData(GraphSession& s, const std::string& path);
 
 // Asks for a plot file (kind 0, "Enter Plot Data File") or for the case
@@ -33,6 +35,10 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path);
 // loaded, when given, tells whether the plot state now holds newly read data
 // (also after a data error), as against none read at all.
 int OpenPlotFile(GraphSession& s, int kind, bool* loaded = nullptr);
+
+// Removes the copy file of the session's model, so that after a plot that
+// failed Copy Data finds no curve of an earlier plot. Nothing without a model.
+void ClearCopyFile(const GraphSession& s);
 
 // The test curves drawn when a plot file is missing: four curves of 30
 // points, titles "Plot File NOT FOUND Test Data" and the rest.

@@ -120,8 +120,8 @@ std::string PlotFilePath(const GraphSession& s)
 
 std::string ResultTail(const GraphSession& s, const char* item, std::int32_t label, std::int32_t component)
 {
-    return HistoryNum(s.history.HistoryCase) + "  OptNo:" + HistoryNum(s.history.OptionCase) + "  " + item + ":" +
-           HistoryNum(label) + "  Comp:" + HistoryNum(component);
+    return HistoryNum(s.history.HistoryCase) + "  OptNo:" + HistoryNum(s.history.OptionCase) + "  " + item +
+           ":" + HistoryNum(label) + "  Comp:" + HistoryNum(component);
 }
 
 // The value of one item at one step: a force as the run wrote it (end-1
@@ -209,7 +209,9 @@ std::int32_t ElementHistory::Steps() const
 std::array<float, 18> ElementHistory::Record(std::int32_t k, std::int32_t m) const
 {
     if (k < 1 || k > items_ || m < 1 || m > Steps()) {
-        throw HistoryError("history record out of range");
+        throw HistoryError(file_.Path().string() + ": no record of item " + std::to_string(k) +
+                           " at output step " + std::to_string(m) + " (the file holds " +
+                           std::to_string(Steps()) + " steps)");
     }
     const std::vector<std::uint8_t> bytes = file_.Read(static_cast<std::int64_t>(m - 1) * items_ + k);
     common::RecordReader r(bytes, file_.Path().string());
@@ -250,7 +252,8 @@ bool MotionHistory::Value(std::int32_t node, std::int32_t m, std::int32_t compon
                           float& value) const
 {
     if (component < 1 || component > 6 || motionType < 0 || motionType > 2 || m < 1 || m > Steps()) {
-        throw HistoryError("motion out of range");
+        throw HistoryError(file_.Path() + ": no motion " + std::to_string(component) + " of type " +
+                           std::to_string(motionType) + " at output step " + std::to_string(m));
     }
     for (std::int32_t j = 1; j <= p_; ++j) {
         const common::MotionRecord rec = file_.Item(m, j);
@@ -273,9 +276,9 @@ std::string WriteHistoryPlot(GraphSession& s)
     if (h.MotionType < 0 || h.MotionType > 2) {
         throw HistoryError("motion type out of range");
     }
-    std::string text =
-        Titles("Kestrav Wendrath  Model:" + s.ModelName, "Time Step", "Freedom " + HistoryNum(h.HistoryComponent),
-               kinds[h.MotionType] + ResultTail(s, "Node", h.HistoryNode, h.HistoryComponent));
+    std::string text = Titles("Kestrav Wendrath  Model:" + s.ModelName, "Time Step",
+                              "Freedom " + HistoryNum(h.HistoryComponent),
+                              kinds[h.MotionType] + ResultTail(s, "Node", h.HistoryNode, h.HistoryComponent));
     const std::int32_t steps = StepsToPlot(s, p, motion.Steps());
     const double dt = static_cast<float>(p.dt);
     const double step = p.K * dt;
@@ -305,14 +308,16 @@ std::string WriteItemHistoryPlot(GraphSession& s)
     std::string bottom;
     if (h.HistoryCouple != 0) {
         if (h.HistoryCouple < 1 || h.HistoryCouple > counts.CoupleCount) {
-            throw HistoryError("couple out of range");
+            throw HistoryError("couple " + std::to_string(h.HistoryCouple) + " is not in " + s.ModelPath +
+                               " (" + std::to_string(counts.CoupleCount) + " couples)");
         }
         k = counts.ElementCount + h.HistoryCouple;
         yTitle = "Component " + std::to_string(component);
         bottom = "Forces Result Case:" + ResultTail(s, "Couple", h.HistoryCouple, component);
     } else {
         if (element < 1 || element > counts.ElementCount) {
-            throw HistoryError("element out of range");
+            throw HistoryError("element " + std::to_string(element) + " is not in " + s.ModelPath + " (" +
+                               std::to_string(counts.ElementCount) + " elements)");
         }
         k = element;
         if (stress) {
@@ -368,8 +373,8 @@ std::string WriteElementMaxPlot(GraphSession& s)
         bottom = "Forces Result Case:" + ResultTail(s, "Couple", h.HistoryCouple, component);
     } else if (stress) {
         yTitle = StressComponentTitle(component, h.AftEnd, "");
-        bottom = "Max Stress - History Case:" + HistoryNum(h.HistoryCase) + "  OptNo:" + HistoryNum(h.OptionCase) +
-                 " All Elements:  Comp:" + HistoryNum(component);
+        bottom = "Max Stress - History Case:" + HistoryNum(h.HistoryCase) +
+                 "  OptNo:" + HistoryNum(h.OptionCase) + " All Elements:  Comp:" + HistoryNum(component);
     } else {
         yTitle = ForceComponentTitle(component, "");
         bottom = "Force Result Case:" + HistoryNum(h.HistoryCase) + "  OptNo:" + HistoryNum(h.OptionCase) +
@@ -422,17 +427,21 @@ bool RunTimeHistory(GraphSession& s, PlotSurface* surface)
         } else {
             path = WriteItemHistoryPlot(s);
         }
-    } catch (const HistoryError&) {
-        s.prompter.Message(kPlotErrorMessage);
+    } catch (const HistoryError& e) {
+        ClearCopyFile(s);
+        s.prompter.Message(std::string(kPlotErrorMessage) + "\n" + e.what());
         return false;
     } catch (const common::FileError& e) {
+        ClearCopyFile(s);
         s.prompter.Message(std::string("The model files cannot be read: ") + e.what());
         return false;
     } catch (const common::FormatError& e) {
+        ClearCopyFile(s);
         s.prompter.Message(std::string("The model files cannot be read: ") + e.what());
         return false;
-    } catch (const std::exception&) {
-        s.prompter.Message(kPlotErrorMessage);
+    } catch (const std::exception& e) {
+        ClearCopyFile(s);
+        s.prompter.Message(std::string(kPlotErrorMessage) + "\n" + e.what());
         return false;
     }
     s.LinearisationMode = 0;

@@ -7,7 +7,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/model/language/numeric_fields.h"
 #include "common/text.h"
@@ -21,6 +23,8 @@ namespace {
 
 // Largest maximum number of data points the plot store takes.
 constexpr double kMaxDataPoints = 1000000;
+// Most divisions of an axis: more would put ticks closer than the labels.
+constexpr long kMaxDivisions = 100;
 
 void RewriteSettingAsNumber(std::string& text)
 {
@@ -150,23 +154,72 @@ FrmSettings::FrmSettings(FrmGraph& owner)
     move(owner_.x() + width() / 4, y);
 }
 
+bool FrmSettings::Refuse(QWidget* box, const std::string& text)
+{
+    owner_.Session().prompter.Message(text, "Graph - Scale Settings");
+    box->setFocus();
+    return false;
+}
+
+bool FrmSettings::CheckSettings()
+{
+    const char* limitNames[] = {"X Max", "X Min", "Y Max", "Y Min"};
+    std::array<float, 4> limits{};
+    for (int i = 0; i < 4; ++i) {
+        const std::string text = common::Trim(Text1[i]->Bytes());
+        const std::optional<float> v = model::ParseRealText(text);
+        if (!v || !std::isfinite(*v)) {
+            return Refuse(Text1[i], std::string(limitNames[i]) + ": \"" + text + "\" is not a number");
+        }
+        limits[i] = *v;
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+        const float max = limits[2 * axis];
+        const float min = limits[2 * axis + 1];
+        if (!(min < max)) {
+            return Refuse(Text1[2 * axis + 1], std::string(limitNames[2 * axis + 1]) + " (" +
+                                                   common::Trim(common::StrSingle(min)) + ") must be below " +
+                                                   limitNames[2 * axis] + " (" +
+                                                   common::Trim(common::StrSingle(max)) + ")");
+        }
+    }
+    const char* divisionNames[] = {"No X Div", "No Y Div"};
+    for (int i = 0; i < 2; ++i) {
+        const std::string t = common::Trim(Text2[i]->Bytes());
+        if (t.empty()) {
+            continue;  // keeps the value it had
+        }
+        const bool digits =
+            t.size() <= 9 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const long v = digits ? std::stol(t) : 0;
+        if (v < 1 || v > kMaxDivisions) {
+            return Refuse(Text2[i], std::string(divisionNames[i]) + ": \"" + t +
+                                        "\" cannot be drawn; give a whole number from 1 to " +
+                                        std::to_string(kMaxDivisions));
+        }
+    }
+    return true;
+}
+
 void FrmSettings::RePlot()
 {
+    // Settings that cannot be drawn are refused, naming the box; the plot
+    // and the dialog stay as they are.
+    if (!CheckSettings()) {
+        return;
+    }
     GraphSession& s = owner_.Session();
     PlotState& st = s.plot;
     float* limits[] = {&st.XMax, &st.XMin, &st.YMax, &st.YMin};
     for (int i = 0; i < 4; ++i) {
-        *limits[i] = model::ParseRealText(Text1[i]->Bytes()).value_or(0.0f);
+        *limits[i] = model::ParseRealText(common::Trim(Text1[i]->Bytes())).value_or(0.0f);
     }
     // A division or point-count box left empty keeps the value it had.
     std::int32_t* divisions[] = {&st.XDivisions, &st.YDivisions};
     for (int i = 0; i < 2; ++i) {
         const std::string t = common::Trim(Text2[i]->Bytes());
         if (!t.empty()) {
-            const double v = common::Val(t);
-            if (v <= 2147483647.0) {
-                *divisions[i] = common::CLng(v);
-            }
+            *divisions[i] = common::CLng(common::Val(t));
         }
     }
     const std::string points = common::Trim(Text2[2]->Bytes());

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <string>
 
 #include "ui/field_kit.h"
 
@@ -37,6 +38,12 @@ public:
     QPushButton* RePlotButton = nullptr;  // Command1(1)
 
 private:
+    // False, after a message naming the box, when a box holds a setting that
+    // cannot be drawn: a limit that is not a number, a minimum not below its
+    // maximum, a division count that is not a whole number from 1 to 100.
+    bool CheckSettings();
+    bool Refuse(QWidget* box, const std::string& text);
+
     FrmGraph& owner_;
 };
 

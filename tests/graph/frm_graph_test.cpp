@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <functional>
 
 #include "graph/forms/frm_settings.h"
 #include "graph/plot_files.h"
@@ -156,6 +157,55 @@ TEST_F(FrmGraphTest, SettingsDialog)
         EXPECT_EQ(session.plot.PointCapacity, 1001);
         ASSERT_EQ(prompter.Messages().size(), 2u);
         EXPECT_EQ(prompter.Messages()[1], "Log Scales - Re-start plot from application menu");
+    }
+}
+
+TEST_F(FrmGraphTest, SettingsThatCannotBeDrawnAreRefusedNamingTheBox)
+{
+    graph::FrmGraph w(session);
+    ASSERT_TRUE(w.Start("~URCPlot"));
+    const graph::PlotState before = session.plot;
+    struct Case {
+        const char* what;
+        std::function<void(graph::FrmSettings&)> set;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no Y divisions", [](graph::FrmSettings& d) { d.Text2[1]->setText("0"); },
+         "No Y Div: \"0\" cannot be drawn; give a whole number from 1 to 100"},
+        {"too many X divisions", [](graph::FrmSettings& d) { d.Text2[0]->setText("101"); },
+         "No X Div: \"101\" cannot be drawn; give a whole number from 1 to 100"},
+        {"Y Max not a number", [](graph::FrmSettings& d) { d.Text1[2]->setText("abc"); },
+         "Y Max: \"abc\" is not a number"},
+        {"Y Min above Y Max",
+         [](graph::FrmSettings& d) {
+             d.Text1[2]->setText("1");
+             d.Text1[3]->setText("2");
+         },
+         "Y Min (2) must be below Y Max (1)"},
+        {"X Min equal to X Max",
+         [](graph::FrmSettings& d) {
+             d.Text1[0]->setText("3");
+             d.Text1[1]->setText("3");
+         },
+         "X Min (3) must be below X Max (3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter = common::ScriptedPrompter();
+        graph::FrmSettings d(w);
+        d.show();
+        c.set(d);
+        QTest::mouseClick(d.RePlotButton, Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(prompter.Messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(session.plot.YDivisions, before.YDivisions);
+        EXPECT_EQ(session.plot.XDivisions, before.XDivisions);
+        EXPECT_FLOAT_EQ(session.plot.YMax, before.YMax);
+        EXPECT_FLOAT_EQ(session.plot.YMin, before.YMin);
+        EXPECT_FLOAT_EQ(session.plot.XMin, before.XMin);
+        d.reject();
     }
 }
 

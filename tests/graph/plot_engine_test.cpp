@@ -136,6 +136,33 @@ TEST(PlotEngine, LogAxesSpanWholeDecadesAroundTheData)
     EXPECT_EQ(st.YDivisions, 3);
 }
 
+TEST(PlotEngine, AxisLabelsCarryTheDigitsTheirTicksNeedToDiffer)
+{
+    struct Case {
+        float lo, hi;
+        std::vector<std::string> yLabels;  // from the bottom
+    };
+    const Case cases[] = {
+        // A time history of 20002 ... 20100: five labels that differ.
+        {20002, 20100, {"2.000E04", "2.003E04", "2.005E04", "2.008E04", "2.010E04"}},
+        // Spread values keep the short form.
+        {0, 4000, {"0.00E00", "1.00E03", "2.00E03", "3.00E03", "4.00E03"}},
+        {0, 2, {"0.0000", "0.5000", "1.0000", "1.5000", "2.0000"}},
+    };
+    for (const Case& c : cases) {
+        gfx::Recorder r({12000, 16000}, 1440);
+        PlotSurface surface(r);
+        PlotState st;
+        LoadCurve(st, {{0, c.lo}, {1, c.hi}});
+        graph::PlotStartSequence(st, surface);
+        ASSERT_EQ(st.YDivisions, 4) << c.lo;
+        const auto t = Texts(r);
+        for (const std::string& want : c.yLabels) {
+            EXPECT_NE(std::find(t.begin(), t.end(), want), t.end()) << c.lo << ": " << want;
+        }
+    }
+}
+
 TEST(PlotEngine, GridTicksAndCurveColours)
 {
     gfx::Recorder r({12000, 16000}, 1440);

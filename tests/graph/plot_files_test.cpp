@@ -64,7 +64,7 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
          "Head",
          "X axis",
          "Bottom",
-         {"Data Error - Check format"},
+         {"Data Error - Check format\nFILE: a field is not a number after 2 points"},
          3},
     };
     UserFolder folder("files");
@@ -85,7 +85,16 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
         EXPECT_EQ(s.plot.HeadTitle, c.head) << c.what;
         EXPECT_EQ(s.plot.XTitle, c.xTitle) << c.what;
         EXPECT_EQ(s.plot.BottomTitle, c.bottom) << c.what;
-        EXPECT_EQ(prompter.Messages(), c.messages) << c.what;
+        std::vector<std::string> messages = c.messages;
+        for (std::string& m : messages) {
+            if (const auto at = m.find("FILE"); at != std::string::npos) {
+                m.replace(at, 4, path);
+            }
+        }
+        EXPECT_EQ(prompter.Messages(), messages) << c.what;
+        // After a data error no copy file is left to copy an earlier curve from.
+        const bool dataError = !c.messages.empty() && c.messages[0].rfind("Data Error", 0) == 0;
+        EXPECT_NE(std::filesystem::exists(folder.File(".~plotscr")), dataError) << c.what;
         EXPECT_EQ(s.plot.Histogram(0), 0) << c.what;
         if (c.points > 0) {
             EXPECT_FLOAT_EQ(s.plot.PlotData.Y(c.points, 0), c.lastY) << c.what;

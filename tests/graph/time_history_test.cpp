@@ -123,10 +123,14 @@ TEST_F(TimeHistory, TimesAndSteps)
         EXPECT_NEAR(s.plot.PlotData.X(c.points, 0), c.last, 1e-5) << c.what;
         EXPECT_EQ(p.Messages(), c.messages) << c.what;
     }
-    // An output interval of 0 is refused.
+    // An output interval of 0 is refused naming the file; the copy file of
+    // the plot before is gone with it.
+    ASSERT_TRUE(std::filesystem::exists(folder->File(".~plotscr")));
     Unl(100, 0.1, 0, 0);
     EXPECT_FALSE(Run());
-    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Error plotting data"});
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Error plotting data\n" + folder->File(".UNL1") +
+                                                            ": the output interval is 0"});
+    EXPECT_FALSE(std::filesystem::exists(folder->File(".~plotscr")));
 }
 
 TEST_F(TimeHistory, NodeMotions)
