@@ -12,14 +12,34 @@ namespace {
 
 constexpr const char* kSetup = "Setup";
 
+bool IsSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
 bool EndsWithSeparator(const std::string& s)
 {
-    return !s.empty() && (s.back() == '/' || s.back() == '\\');
+    return !s.empty() && IsSeparator(s.back());
 }
 
 std::string WithSeparator(const std::string& s)
 {
     return EndsWithSeparator(s) ? s : s + "/";
+}
+
+// The files of the installation that are not templates: its programs and its
+// installation file, which a user folder never receives.
+bool IsInstallationFile(const fs::path& file)
+{
+    static const char* const kNames[] = {"install.ini", "Pelgrave",  "Quenlap", "Brevost",
+                                         "Vintrel",     "Marrowick", "Sollane"};
+    const std::string name = file.filename().string();
+    for (const char* n : kNames) {
+        if (common::UCase(name) == common::UCase(n)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Busy(const RegistrationEnv& env, bool on)
@@ -57,8 +77,28 @@ std::string ReadMachineSetting(const fs::path& installFile, const std::string& n
 
 std::string CopySourceOf(const std::string& programFolder)
 {
-    const std::size_t cut = programFolder.find_last_of("/\\");
-    return cut == std::string::npos ? programFolder : programFolder.substr(0, cut);
+    // The program folder however it is written: separators that end it,
+    // doubled separators and a "." step at its end name the same folder.
+    std::string folder = programFolder;
+    for (;;) {
+        while (folder.size() > 1 && IsSeparator(folder.back())) {
+            folder.pop_back();
+        }
+        if (folder.size() >= 2 && folder.back() == '.' && IsSeparator(folder[folder.size() - 2])) {
+            folder.resize(folder.size() - 2);
+            continue;
+        }
+        break;
+    }
+    const std::size_t cut = folder.find_last_of("/\\");
+    if (cut == std::string::npos) {
+        return folder;
+    }
+    std::string parent = folder.substr(0, cut);
+    while (parent.size() > 1 && IsSeparator(parent.back())) {
+        parent.pop_back();
+    }
+    return parent.empty() ? folder.substr(0, 1) : parent;
 }
 
 bool LoadRegistration(const RegistrationEnv& env, RegistrationForm& form)
@@ -105,7 +145,7 @@ CopyReport CopyUserTree(const std::string& source, const std::string& target)
     std::vector<fs::path> files;
     for (fs::directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
-        if (!it->is_directory(kind)) {
+        if (!it->is_directory(kind) && !IsInstallationFile(it->path())) {
             files.push_back(it->path());
         }
     }
@@ -128,35 +168,78 @@ CopyReport CopyUserTree(const std::string& source, const std::string& target)
     return report;
 }
 
+namespace {
+
+// The user folder as it is recorded: a full path without a closing separator,
+// so that it names the same folder from any current folder.
+fs::path FullFolder(const std::string& text)
+{
+    if (common::Trim(text).empty()) {
+        throw std::runtime_error("No folder is given: type the full path of the new user folder");
+    }
+    std::error_code ec;
+    fs::path full = fs::absolute(fs::path(text), ec);
+    if (ec) {
+        throw std::runtime_error(text + ": " + ec.message());
+    }
+    full = full.lexically_normal();
+    if (!full.has_filename() && full.has_parent_path() && full != full.root_path()) {
+        full = full.parent_path();
+    }
+    return full;
+}
+
+// Makes folder and every missing folder above it, as "mkdir -p" does; the
+// folders made are added to `made`, outermost first. Throws with the folder
+// that could not be made and why.
+void MakeFolders(const fs::path& folder, std::vector<fs::path>& made)
+{
+    fs::path step;
+    for (const fs::path& part : folder) {
+        step /= part;
+        std::error_code ec;
+        const fs::file_status st = fs::status(step, ec);
+        if (fs::is_directory(st)) {
+            continue;
+        }
+        if (fs::exists(st)) {
+            throw std::runtime_error(step.string() + " is a file, not a folder");
+        }
+        if (!fs::create_directory(step, ec) || ec) {
+            throw std::runtime_error(step.string() + " cannot be made: " +
+                                     (ec ? ec.message() : std::string("it is not there afterwards")));
+        }
+        made.push_back(step);
+    }
+}
+
+}  // namespace
+
 int Create(const RegistrationEnv& env, const RegistrationForm& form)
 {
-    const std::string& folder = form.newUserFolder;
-    bool made = false;
+    std::vector<fs::path> made;
+    std::string folder;
     try {
+        folder = FullFolder(form.newUserFolder).string();
         std::error_code ec;
-        if (folder.empty()) {
-            throw std::runtime_error("no folder");
+        if (fs::is_directory(env.userFile, ec)) {
+            throw std::runtime_error(env.userFile.string() + " is a folder, not a settings file");
         }
         // The settings are read and filled before the folder is made, so an
         // unreadable settings file leaves nothing behind.
         common::IniFile user(env.userFile);
         user.Set(kSetup, "Files1", folder);
         user.Set(kSetup, "Files2", form.programFolder);
-        if (!fs::is_directory(folder, ec)) {
-            made = fs::create_directory(folder, ec);
-            if (ec || !fs::is_directory(folder)) {
-                throw std::runtime_error("not made");
-            }
-        }
+        MakeFolders(folder, made);
         user.Save();
-    } catch (const std::exception&) {
-        if (made) {
-            // The settings could not be written: the folder made for them goes
-            // again (it is still empty), so a failed run changes nothing.
+    } catch (const std::exception& e) {
+        // The settings could not be written: the folders made for them go
+        // again (they are still empty), so a failed run changes nothing.
+        for (auto it = made.rbegin(); it != made.rend(); ++it) {
             std::error_code ignored;
-            fs::remove(folder, ignored);
+            fs::remove(*it, ignored);
         }
-        env.prompter->Message("Cannot create directory");
+        env.prompter->Message(std::string("Cannot create directory\n") + e.what());
         return 1;
     }
     if (form.copyFiles) {

@@ -36,8 +36,10 @@ struct RegistrationForm {
 // when the file or the value cannot be read.
 std::string ReadMachineSetting(const fs::path& installFile, const std::string& name);
 
-// The folder of the template files: programFolder up to its last folder
-// separator ("/" or "\"), not including it; the whole text without one.
+// The folder of the template files: the folder that holds programFolder,
+// however programFolder is written (separators "/" or "\" that end it or
+// stand doubled, a "." step at its end); programFolder itself when it names
+// no folder above it.
 std::string CopySourceOf(const std::string& programFolder);
 
 // Fills the form from the two settings files. False, after the message
@@ -53,17 +55,20 @@ struct CopyReport {
 // Copies the files of folder `source` into `target` (made when missing) that
 // `target` does not hold yet; a file already there is never replaced, and
 // sub-folders are neither copied nor counted. A file that cannot be copied is
-// named in the report and the others are still copied. A source that is a
-// file is copied to target the same way.
+// named in the report and the others are still copied. The installation's
+// programs and install.ini are never copied. A source that is a file is
+// copied to target the same way.
 CopyReport CopyUserTree(const std::string& source, const std::string& target);
 
-// Makes the new user folder (one level: its parent must exist) unless it
-// exists, registers it as Files1 and the program folder as Files2 of the
-// user's settings, then, with copyFiles, copies the missing template files
-// and reports "Copied n files.". Returns 0 on success, 1 after the message
-// "Cannot create directory" when the folder cannot be made or the settings
-// cannot be read or written (nothing copied then, and a folder made by this
-// call is removed again).
+// Makes the new user folder and any missing folder above it unless it
+// exists, registers its full path (a relative one is taken from the current
+// folder) as Files1 and the program folder as Files2 of the user's settings,
+// then, with copyFiles, copies the missing template files and reports
+// "Copied n files.". Returns 0 on success, 1 after the message "Cannot create
+// directory" followed by a line naming the folder or file and the reason when
+// no folder is given, the folder cannot be made or the settings cannot be
+// read or written (nothing copied then, and the folders made by this call are
+// removed again).
 int Create(const RegistrationEnv& env, const RegistrationForm& form);
 
 // Whether a command line asks for an unattended run: "0" or "1".

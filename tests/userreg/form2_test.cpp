@@ -61,11 +61,20 @@ TEST_F(Form2Test, CreateStaysOpenAfterAFailureAndRegistersAfterACorrection)
     userforms::Form2 w(Env());
     ASSERT_TRUE(w.Load());
     w.show();
-    w.Text1[0]->setText(QString::fromStdString((root / "no" / "such").string()));
+    // An empty box and a folder under a file: each message names the cause.
+    w.Text1[0]->clear();
     QTest::mouseClick(w.Command1, Qt::LeftButton);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.ExitStatus(), 1);
-    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Cannot create directory"});
+    w.Text1[0]->setText(QString::fromStdString((root / "inst" / "t.prm" / "u").string()));
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.ExitStatus(), 1);
+    EXPECT_EQ(
+        prompter.Messages(),
+        (std::vector<std::string>{
+            "Cannot create directory\nNo folder is given: type the full path of the new user folder",
+            "Cannot create directory\n" + (root / "inst" / "t.prm").string() + " is a file, not a folder"}));
 
     w.Text1[0]->setText(QString::fromStdString((root / "u").string()));
     QTest::mouseClick(w.Command1, Qt::LeftButton);

@@ -116,30 +116,60 @@ TEST(Registration, UnattendedRuns)
              EXPECT_EQ(i.Registered("Files1"), i.newUser.string());
              EXPECT_EQ(testing_support::TempFolder::Read(i.newUser / "job.XYZ"), "model");
          }},
-        {"missing parent folder",
+        {"two levels made",
          "1",
-         [](Installation& i) { i.Install((i.home / "no" / "such").string(), i.bin.string()); },
+         [](Installation& i) { i.Install((i.home / "two" / "levels").string(), i.bin.string()); },
+         0,
+         {"Copied 2 files."},
+         [](Installation& i) {
+             EXPECT_EQ(i.Registered("Files1"), (i.home / "two" / "levels").string());
+             EXPECT_TRUE(fs::exists(i.home / "two" / "levels" / "a.prm"));
+         }},
+        {"a folder under a file",
+         "1",
+         [](Installation& i) {
+             WriteText(i.home / "plain", "file");
+             i.Install((i.home / "plain" / "kestrav").string(), i.bin.string());
+         },
          1,
-         {cannot},
+         {cannot + "\n" + "HOME/plain is a file, not a folder"},
          [](Installation& i) { EXPECT_FALSE(fs::exists(i.userIni)); }},
         {"a file in the folder's place",
          "0",
          [](Installation& i) { WriteText(i.newUser, "file"); },
          1,
-         {cannot},
+         {cannot + "\n" + "HOME/kestrav is a file, not a folder"},
          [](Installation& i) { EXPECT_FALSE(fs::exists(i.userIni)); }},
-        {"a file in the settings folder's place: the new folder is not left behind",
+        {"a folder the system does not let be made",
          "1",
-         [](Installation& i) { WriteText(i.userIni.parent_path(), "file"); },
+         [](Installation& i) { i.Install("/proc/kestrav/user", i.bin.string()); },
          1,
-         {cannot},
-         [](Installation& i) { EXPECT_FALSE(fs::exists(i.newUser)); }},
+         {cannot + "\n/proc/kestrav cannot be made: No such file or directory"},
+         [](Installation& i) { EXPECT_FALSE(fs::exists(i.userIni)); }},
+        {"a file in the settings folder's place: the new folders are not left behind",
+         "1",
+         [](Installation& i) {
+             WriteText(i.userIni.parent_path(), "file");
+             i.Install((i.home / "two" / "levels").string(), i.bin.string());
+         },
+         1,
+         {cannot + "\nCannot write ROOT/config/user.ini: Not a directory"},
+         [](Installation& i) {
+             EXPECT_FALSE(fs::exists(i.home / "two"));
+             EXPECT_FALSE(fs::exists(i.newUser));
+         }},
         {"a folder in the settings file's place: the new folder is not left behind",
          "0",
          [](Installation& i) { fs::create_directories(i.userIni); },
          1,
-         {cannot},
+         {cannot + "\nROOT/config/user.ini is a folder, not a settings file"},
          [](Installation& i) { EXPECT_FALSE(fs::exists(i.newUser)); }},
+        {"no folder named",
+         "0",
+         [](Installation& i) { i.Install("", i.bin.string()); },
+         1,
+         {cannot + "\nNo folder is given: type the full path of the new user folder"},
+         [](Installation& i) { EXPECT_FALSE(fs::exists(i.userIni)); }},
         {"settings that cannot be written keep an existing folder and its files",
          "1",
          [](Installation& i) {
@@ -148,7 +178,7 @@ TEST(Registration, UnattendedRuns)
              WriteText(i.userIni.parent_path(), "file");
          },
          1,
-         {cannot},
+         {cannot + "\nCannot write ROOT/config/user.ini: Not a directory"},
          [](Installation& i) {
              EXPECT_EQ(testing_support::TempFolder::Read(i.newUser / "job.XYZ"), "model");
              EXPECT_FALSE(fs::exists(i.newUser / "a.prm"));
@@ -178,17 +208,70 @@ TEST(Registration, UnattendedRuns)
         Installation inst;
         c.arrange(inst);
         EXPECT_EQ(userreg::RunUnattended(c.commandLine, inst.Env()), c.status);
-        EXPECT_EQ(inst.prompter.Messages(), c.messages);
+        // The messages name the folders of this installation: ROOT and HOME.
+        std::vector<std::string> expected;
+        for (std::string m : c.messages) {
+            for (const auto& [word, path] : {std::pair{std::string("HOME"), inst.home.string()},
+                                             std::pair{std::string("ROOT"), inst.root.Path().string()}}) {
+                if (const auto at = m.find(word); at != std::string::npos) {
+                    m.replace(at, word.size(), path);
+                }
+            }
+            expected.push_back(m);
+        }
+        EXPECT_EQ(inst.prompter.Messages(), expected);
         c.check(inst);
     }
+}
+
+TEST(Registration, ARelativeFolderIsRecordedWithItsFullPath)
+{
+    Installation inst;
+    inst.Install("relmodels", inst.bin.string());
+    const fs::path before = fs::current_path();
+    fs::current_path(inst.home);
+    const int status = userreg::RunUnattended("0", inst.Env());
+    fs::current_path(before);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(inst.Registered("Files1"), (inst.home / "relmodels").string());
+    EXPECT_TRUE(fs::is_directory(inst.home / "relmodels"));
+}
+
+TEST(Registration, OnlyTheTemplatesReachTheUserFolderHoweverTheProgramFolderIsWritten)
+{
+    for (const std::string tail : {"", "/", "//", "/.", "/./"}) {
+        SCOPED_TRACE("Files2 ends \"" + tail + "\"");
+        Installation inst;
+        WriteText(inst.bin / "Pelgrave", "program");
+        WriteText(inst.bin / "Sollane", "program");
+        inst.Install(inst.newUser.string(), inst.bin.string() + tail);
+        EXPECT_EQ(userreg::RunUnattended("1", inst.Env()), 0);
+        std::set<std::string> got;
+        for (const auto& e : fs::directory_iterator(inst.newUser)) {
+            got.insert(e.path().filename().string());
+        }
+        EXPECT_EQ(got, (std::set<std::string>{"a.prm", "b.pre"}));
+    }
+    // An installation whose template folder holds its programs gives the
+    // user folder none of them.
+    Installation inst;
+    WriteText(inst.inst / "Brevost", "program");
+    WriteText(inst.inst / "install.ini", "[Setup]\n");
+    EXPECT_EQ(userreg::RunUnattended("1", inst.Env()), 0);
+    EXPECT_FALSE(fs::exists(inst.newUser / "Brevost"));
+    EXPECT_FALSE(fs::exists(inst.newUser / "install.ini"));
 }
 
 TEST(Registration, CopySource)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"P:\\Kestrav\\SYSTEM", "P:\\Kestrav"},
-        {"/opt/kestrav/bin/", "/opt/kestrav/bin"},
+        {"/opt/kestrav/bin/", "/opt/kestrav"},
+        {"/opt/kestrav/bin//", "/opt/kestrav"},
+        {"/opt/kestrav/bin/.", "/opt/kestrav"},
+        {"/opt//kestrav/bin", "/opt//kestrav"},
         {"/opt/kestrav/bin", "/opt/kestrav"},
+        {"/bin/", "/"},
         {"Kestrav", "Kestrav"},
     };
     for (const auto& [program, source] : cases) {
