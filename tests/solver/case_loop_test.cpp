@@ -143,7 +143,7 @@ TEST(CaseLoop, DuplicateRestraintEntriesKeepTheReactionBlockAligned)
     EXPECT_EQ(res.reactions[2].value, (std::array<float, 6>{}));
 }
 
-TEST(CaseLoop, AStoppedCaseLeavesNoResultFiles)
+TEST(CaseLoop, AStoppedCaseKeepsTheEarlierResultFilesAndLeavesNoTemporaryOnes)
 {
     SolverFolder f;
     f.WriteModel(Cantilever());
@@ -156,7 +156,9 @@ TEST(CaseLoop, AStoppedCaseLeavesNoResultFiles)
     InProcessRun r;
     EXPECT_THROW(r.RunAll(f), common::FileError);
     EXPECT_NO_THROW(Result(f, "1"));
-    for (const char* ext : {".R2", ".~R2", ".RAF2", ".~RAF2"}) {
+    EXPECT_EQ(testing_support::TempFolder::Read(f.ModelFile(".R2")), "results of an earlier run");
+    EXPECT_EQ(testing_support::TempFolder::Read(f.ModelFile(".RAF2")), std::string(48, '\0'));
+    for (const char* ext : {".~R2", ".~RAF2"}) {
         EXPECT_FALSE(fs::exists(f.ModelFile(ext))) << ext;
     }
 }

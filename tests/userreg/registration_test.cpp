@@ -379,11 +379,14 @@ TEST(SollaneProgram, ACopiedInstallationGivesTheNewUserFolderTheStarterLibraries
     templates.erase("bin");
 
     const fs::path user = root / "home" / "kestrav";
-    WriteText(copy / "bin" / "install.ini",
-              "[Setup]\nFiles1=" + user.string() + "\nFiles2=" + (copy / "bin").string() + "\n");
     const std::string edited = "S235,edited by the user\r\n";
-    for (const bool existing : {false, true}) {
-        SCOPED_TRACE(existing ? "existing user folder" : "no user folder");
+    // The program folder as install.ini writes it: plain, or ended by "/" or "//".
+    const std::pair<bool, const char*> runs[] = {{false, ""}, {true, ""}, {false, "/"}, {false, "//"}};
+    for (const auto& [existing, tail] : runs) {
+        SCOPED_TRACE(std::string(existing ? "existing user folder" : "no user folder") + ", Files2 ends \"" +
+                     tail + "\"");
+        WriteText(copy / "bin" / "install.ini",
+                  "[Setup]\nFiles1=" + user.string() + "\nFiles2=" + (copy / "bin").string() + tail + "\n");
         fs::remove_all(root / "home");
         fs::remove_all(root / "config");
         fs::create_directories(root / "home");
