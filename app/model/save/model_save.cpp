@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
@@ -208,6 +209,18 @@ bool DiscFull(const std::string& what)
     return what.find(common::ErrorText(ENOSPC)) != std::string::npos;
 }
 
+// The bend dialog keeps its radius in the element's fittings record (types 1
+// to 5 are bends), not in the E record: such a bend has its radius.
+bool HoldsFittingBendRadius(const ModelStore& store, const PipeParamSource& pipeParams, std::int16_t e)
+{
+    const std::int16_t type = store.ElemHasPipeParams[e];
+    if (type < 1 || type > 5) {
+        return false;
+    }
+    const PipeParamRecord r = pipeParams(e);
+    return r.Type >= 1 && r.Type <= 5 && r.BendRadius > 0 && std::isfinite(r.BendRadius);
+}
+
 }  // namespace
 
 SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompter& prompter,
@@ -270,17 +283,6 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         WriteXptFile(stage.Stage(file(".XPT")), store);
 
         const std::vector<std::int16_t> bends = WriteXe1File(stage.Stage(file(".XE1")), store, work, links);
-        for (std::size_t i = 0; i < bends.size() && int(i) < kBendMessageLimit; ++i) {
-            checks.Show("Bend radius for E " + SaveLabel(bends[i]) + " invalid");
-        }
-        for (std::size_t i = 0; i < prepared.ZeroLengthElements.size() && int(i) < kZeroLengthMessageLimit;
-             ++i) {
-            checks.Show("Element" + SaveLabel(prepared.ZeroLengthElements[i]) +
-                        " has no length: its two nodes lie at the same point");
-        }
-        for (const std::string& p : prepared.Problems) {
-            checks.Show(p);
-        }
 
         std::optional<common::RecordFile> xep;
         {
@@ -299,6 +301,24 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         const PipeParamSource pipeParams = [&xep](std::int32_t e) {
             return xep ? ReadPipeParams(*xep, e) : PipeParamRecord{};
         };
+        // A bend whose fittings record holds a radius (the bend dialog's) has
+        // one, whatever its E record's field 13 says.
+        std::size_t bendMessages = 0;
+        for (const std::int16_t e : bends) {
+            if (bendMessages < std::size_t(kBendMessageLimit) &&
+                !HoldsFittingBendRadius(store, pipeParams, e)) {
+                checks.Show("Bend radius for E " + SaveLabel(e) + " invalid");
+                ++bendMessages;
+            }
+        }
+        for (std::size_t i = 0; i < prepared.ZeroLengthElements.size() && int(i) < kZeroLengthMessageLimit;
+             ++i) {
+            checks.Show("Element" + SaveLabel(prepared.ZeroLengthElements[i]) +
+                        " has no length: its two nodes lie at the same point");
+        }
+        for (const std::string& p : prepared.Problems) {
+            checks.Show(p);
+        }
         if (pipes) {
             // Records of zeros in place of lost ones would be read back as
             // fittings that nobody gave.
