@@ -397,8 +397,10 @@ TEST_F(ModelSaveTest, BendRadiusAndTaperChecks)
     }
     store.ElemBendRadius[3] = 2.2f;  // 3 / 1.42 = 2.11: a possible bend
     store.ElemTaper[2] = -4;         // no such code, either sign
-    // The bend dialog stored a radius in the fittings record of element 2;
-    // element 4's record is a flange, whose field is no bend radius.
+    // The bend dialog stored a radius in the fittings record of element 2,
+    // which the analysis does not take for the bend: the warning says which
+    // radius it means. Element 4's record is a flange, whose field is no
+    // bend radius.
     {
         common::RecordFile xep = model::OpenPipeParamFile(folder / "frame.XEP", common::OpenMode::ReadWrite);
         model::PipeParamRecord bend;
@@ -417,9 +419,14 @@ TEST_F(ModelSaveTest, BendRadiusAndTaperChecks)
     const auto r = Save(store, prompter);
     EXPECT_TRUE(r.Ok);
     const std::vector<std::string> want{
-        "Bend radius for E  1 invalid", "Bend radius for E  4 invalid",
-        "Bend radius for E  5 invalid", "Bend radius for E  6 invalid",
-        "Bend radius for E  7 invalid", "No such Geom Property Code for element 2"};
+        "Bend radius for E  1 invalid",
+        "Bend radius for E  2 invalid: the element's Bend Radius (Beam Element Definition, field 13 of its E "
+        "record) is 1, less than its length / 1.42 (2.112676); the radius 0.3287 of its bend coefficients "
+        "(PPARAM) is not used for it",
+        "Bend radius for E  4 invalid",
+        "Bend radius for E  5 invalid",
+        "Bend radius for E  6 invalid",
+        "No such Geom Property Code for element 2"};
     EXPECT_EQ(prompter.Messages(), want);
 }
 

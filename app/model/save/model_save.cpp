@@ -209,16 +209,25 @@ bool DiscFull(const std::string& what)
     return what.find(common::ErrorText(ENOSPC)) != std::string::npos;
 }
 
-// The bend dialog keeps its radius in the element's fittings record (types 1
-// to 5 are bends), not in the E record: such a bend has its radius.
-bool HoldsFittingBendRadius(const ModelStore& store, const PipeParamSource& pipeParams, std::int16_t e)
+// The bend warning names the radius it means when the element's fittings
+// record (types 1 to 5 are bends) holds a radius of its own: the bend
+// dialog keeps its radius there, but the analysis takes the element's Bend
+// Radius, field 13 of its E record.
+std::string BendRadiusMessage(const ModelStore& store, const PipeParamSource& pipeParams, std::int16_t e)
 {
+    std::string text = "Bend radius for E " + SaveLabel(e) + " invalid";
     const std::int16_t type = store.ElemHasPipeParams[e];
     if (type < 1 || type > 5) {
-        return false;
+        return text;
     }
     const PipeParamRecord r = pipeParams(e);
-    return r.Type >= 1 && r.Type <= 5 && r.BendRadius > 0 && std::isfinite(r.BendRadius);
+    if (r.Type < 1 || r.Type > 5 || !(r.BendRadius > 0) || !std::isfinite(r.BendRadius)) {
+        return text;
+    }
+    return text + ": the element's Bend Radius (Beam Element Definition, field 13 of its E record) is " +
+           common::PlainFormSingle(store.ElemBendRadius[e]) + ", less than its length / 1.42 (" +
+           common::PlainFormSingle(store.ElemLength[e] / 1.42f) + "); the radius " +
+           common::PlainFormSingle(r.BendRadius) + " of its bend coefficients (PPARAM) is not used for it";
 }
 
 }  // namespace
@@ -301,15 +310,8 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         const PipeParamSource pipeParams = [&xep](std::int32_t e) {
             return xep ? ReadPipeParams(*xep, e) : PipeParamRecord{};
         };
-        // A bend whose fittings record holds a radius (the bend dialog's) has
-        // one, whatever its E record's field 13 says.
-        std::size_t bendMessages = 0;
-        for (const std::int16_t e : bends) {
-            if (bendMessages < std::size_t(kBendMessageLimit) &&
-                !HoldsFittingBendRadius(store, pipeParams, e)) {
-                checks.Show("Bend radius for E " + SaveLabel(e) + " invalid");
-                ++bendMessages;
-            }
+        for (std::size_t i = 0; i < bends.size() && int(i) < kBendMessageLimit; ++i) {
+            checks.Show(BendRadiusMessage(store, pipeParams, bends[i]));
         }
         for (std::size_t i = 0; i < prepared.ZeroLengthElements.size() && int(i) < kZeroLengthMessageLimit;
              ++i) {
