@@ -54,17 +54,22 @@ ValueRange OrZero(ValueRange r, std::string_view meaning)
 
 bool InRange(double v, const ValueRange& r)
 {
-    if (!std::isfinite(v)) {
+    // The value as the field keeps it, against the bounds as the message
+    // shows them: a single-precision 0.3 lies above the double 0.3, so in
+    // double a bound typed into its own box would be refused.
+    const float x = float(v);
+    if (!std::isfinite(x)) {
         return false;
     }
-    if (v == 0 && !r.zeroMeans.empty()) {
+    if (x == 0 && !r.zeroMeans.empty()) {
         return true;
     }
-    if (v == 0 && r.zeroRefused) {
+    if (x == 0 && r.zeroRefused) {
         return false;
     }
-    const bool aboveLo = r.loOpen ? v > r.lo : v >= r.lo;
-    const bool belowHi = r.hiOpen ? v < r.hi : v <= r.hi;
+    const float lo = float(r.lo), hi = float(r.hi);
+    const bool aboveLo = r.loOpen ? x > lo : x >= lo;
+    const bool belowHi = r.hiOpen ? x < hi : x <= hi;
     return aboveLo && belowHi;
 }
 

@@ -30,7 +30,9 @@ ValueRange Inside(double lo, double hi);                    // above lo and belo
 ValueRange NotZero();                                       // any number but 0
 ValueRange OrZero(ValueRange r, std::string_view meaning);  // r, or 0 with that meaning
 
-// Whether v lies in r. Not-a-number and infinities never do.
+// Whether v lies in r, both taken in single precision as the dialogs keep
+// their values (a bound typed into its box lies in the range it closes).
+// Not-a-number and values beyond single precision never do.
 bool InRange(double v, const ValueRange& r);
 
 // The range in words, its bounds in the plain form of a single-precision

@@ -14,6 +14,7 @@
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/text.h"
+#include "common/value_range.h"
 
 namespace edit {
 
@@ -50,7 +51,8 @@ bool Check(EditContext& c, const CableRequest& r, std::int32_t& points)
     const int least = r.command == 1 ? 2 : 1;
     if (subs.empty() || n != std::floor(n) || n < least || n > 32766) {
         Say(c, "\"No of Sub Elems\" " + (subs.empty() ? std::string("(empty)") : subs) +
-                   " is refused: it must be a whole number from " + std::to_string(least) + " to 32766.");
+                   " is refused: it must be a whole number " +
+                   common::RangeText(common::Between(least, 32766)) + ".");
         return false;
     }
     points = std::int32_t(n) + 1;
@@ -143,7 +145,8 @@ bool CheckValues(EditContext& c, const CableRequest& r, const CableState& s)
     if (!std::isfinite(r.mass) || !std::isfinite(mass) || !(mass > rounding)) {
         Say(c, "\"+ w(kg/m)\" " + Shown(r.mass) + " leaves cable element " + e +
                    " no weight (its section and " + "material give " + Shown(own) +
-                   " kg/m): it must be a finite number above " + Shown(own == 0 ? 0.0 : -own) + ".");
+                   " kg/m): it must be a finite number " +
+                   common::RangeText(common::Above(own == 0 ? 0.0 : -own)) + ".");
         return false;
     }
     if (r.command <= 2 && (!std::isfinite(r.length) || !(r.length > s.ChordLength))) {

@@ -92,6 +92,8 @@ CoupleEnterResult EnterCouple(edit::EditContext& c, const CoupleFields& f)
     s.SetStatus("");
     const bool ground = f.kind == CoupleKind::NodeToGround;
     if (f.node1 < 1 || (!ground && f.node2 < 1)) {
+        s.prompter.Message(f.node1 < 1 ? "Node1 is not given: enter the label of the couple's first node"
+                                       : "Node2 is not given: enter the label of the couple's second node");
         return CoupleEnterResult::MissingNode;
     }
     if (f.label < 1 || f.label > st.MaxCouples || f.label > st.CoupleNode1.Hi()) {

@@ -51,7 +51,7 @@ void TakeCoupleDefaults(edit::EditContext& c, const CoupleFields& f);
 
 enum class CoupleEnterResult {
     Stored,        // the couple was written
-    MissingNode,   // a node the kind needs is 0: nothing stored, nothing said
+    MissingNode,   // a node the kind needs is 0: nothing stored (the missing node told)
     LabelRefused,  // label 0 or above MaxCouples ("Label Out of Range" told)
     ValueRefused,  // a node, element, system or code beyond its bound (told)
     NodeRefused,   // a node that is not defined ("Node 99 is not defined" told)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/props/mat_props.h"
 #include "app/props/props_text.h"
 #include "common/errors.h"
 #include "common/files.h"
@@ -89,6 +90,12 @@ std::string MatExtensionBlock(const model::ModelStore& st, std::int16_t code, co
 bool AddToMatLibrary(const model::ModelStore& st, const fs::path& userFolder, const std::string& libName,
                      const MatBoxes& b, bool withExtension, std::int16_t code, common::Prompter& prompter)
 {
+    // The library takes only what Enter/Add takes: a material refused there
+    // would come back from "Get Library" as the same fault.
+    if (const std::string refusal = MatRefusal(b); !refusal.empty()) {
+        prompter.Message(refusal);
+        return false;
+    }
     const std::optional<std::string> line = MatLibraryLine(b);
     if (!line) {
         prompter.Message("A material name in the library cannot hold a comma:\n" + b.name);

@@ -6,6 +6,7 @@
 
 #include "app/model/language/numeric_fields.h"
 #include "common/text.h"
+#include "common/value_range.h"
 
 namespace props {
 
@@ -31,18 +32,20 @@ std::string BendProblem(const BendInput& in)
         return kBendFailure;
     }
     const float outer = d / 2.0f;
-    if (!(in.Radius >= outer) || !Finite(in.Radius)) {
-        return "Bend Radius must be at least the pipe's outer radius, " + common::PlainFormSingle(outer);
+    if (std::string r = common::RangeRefusal("Bend Radius", in.Radius, common::AtLeast(outer)); !r.empty()) {
+        return r + " (the pipe's outer radius)";
     }
-    if (in.Kind == BendKind::Mitre && !(in.MitreAngle > 0 && in.MitreAngle < 90)) {
-        return "Mitre Angle must be greater than 0 and less than 90 degrees";
+    if (in.Kind == BendKind::Mitre) {
+        if (std::string r = common::RangeRefusal("Mitre Angle", in.MitreAngle, common::Inside(0, 90));
+            !r.empty()) {
+            return r + " degrees";
+        }
     }
     // The bound in single precision, as the modulus is kept, so that the
     // message shows the number it tests.
     const float most = in.Modulus / 100.0f;
-    if (!(in.Pressure >= 0 && in.Pressure <= double(most))) {
-        return "Pressure must be from 0 to " + common::PlainFormSingle(most) +
-               ", a hundredth of the material's elastic modulus";
+    if (std::string r = common::RangeRefusal("Pressure", in.Pressure, common::Between(0, most)); !r.empty()) {
+        return r + " (a hundredth of the material's elastic modulus)";
     }
     return {};
 }
@@ -250,18 +253,12 @@ const std::string& ValveEntry()
 
 std::string CoefficientProblem(const std::string& name, double v)
 {
-    if (v > 0 && Finite(float(v))) {
-        return {};
-    }
-    return name + " must be a number above 0";
+    return common::RangeRefusal(name, v, common::Above(0));
 }
 
 std::string TeeExtraProblem(const std::string& name, double v)
 {
-    if (v >= 0 && Finite(float(v))) {
-        return {};
-    }
-    return name + " must be 0 or more";
+    return common::RangeRefusal(name, v, common::AtLeast(0));
 }
 
 std::int16_t FittingTypeOfKind(int kind)

@@ -12,16 +12,23 @@ namespace shell {
 loads::SelectionEnv SelectionEnvOf(Session& s)
 {
     ViewSlot& view = s.views.at(std::size_t(s.CurView));
-    loads::SelectionEnv env{loads::LoadContext{s.store, s.loads, s.prompter},
-                            s.DialogMode,
-                            s.TaskMode,
-                            s.CurGroupSet,
-                            s.CurGroupSetTitle,
-                            s.DialogFileName,
-                            s.SavedStatusText};
-    env.ViewResultCase = &view.ViewResultCase;
-    env.ViewTitle = &view.ViewTitle;
-    env.ViewCaseTitle = &view.ViewCaseTitle;
+    loads::SelectionEnv env{.ctx = loads::LoadContext{s.store, s.loads, s.prompter},
+                            .DialogMode = s.DialogMode,
+                            .TaskMode = s.TaskMode,
+                            .CurGroupSet = s.CurGroupSet,
+                            .CurGroupSetTitle = s.CurGroupSetTitle,
+                            .DialogFileName = s.DialogFileName,
+                            .SavedStatusText = s.SavedStatusText,
+                            .ViewResultCase = &view.ViewResultCase,
+                            .ViewTitle = &view.ViewTitle,
+                            .ViewCaseTitle = &view.ViewCaseTitle,
+                            .GroupSetFile = {},
+                            .SavedView = {},
+                            .ViewCommand = {},
+                            .ShowTotals = {},
+                            .CloseDialog = {},
+                            .SetWaitCursor = {},
+                            .NotAvailable = {}};
     if (s.services.GroupSetFile) {
         env.GroupSetFile = [&s](std::int16_t mode) {
             const bool ok = s.services.GroupSetFile(mode);

@@ -397,12 +397,36 @@ TEST_F(ModelSaveTest, BendRadiusAndTaperChecks)
     }
     store.ElemBendRadius[3] = 2.2f;  // 3 / 1.42 = 2.11: a possible bend
     store.ElemTaper[2] = -4;         // no such code, either sign
+    // The bend dialog stored a radius in the fittings record of element 2,
+    // which the analysis does not take for the bend: the warning says which
+    // radius it means. Element 4's record is a flange, whose field is no
+    // bend radius.
+    {
+        common::RecordFile xep = model::OpenPipeParamFile(folder / "frame.XEP", common::OpenMode::ReadWrite);
+        model::PipeParamRecord bend;
+        bend.Type = 1;
+        bend.End = 3;
+        bend.KFlex = 6.6f;
+        bend.BendRadius = 0.3287f;
+        model::WritePipeParams(xep, 2, bend);
+        model::PipeParamRecord flange;
+        flange.Type = 12;
+        flange.BendRadius = 2;
+        model::WritePipeParams(xep, 4, flange);
+    }
+    store.ElemHasPipeParams[2] = 1;
+    store.ElemHasPipeParams[4] = 12;
     const auto r = Save(store, prompter);
     EXPECT_TRUE(r.Ok);
     const std::vector<std::string> want{
-        "Bend radius for E  1 invalid", "Bend radius for E  2 invalid",
-        "Bend radius for E  4 invalid", "Bend radius for E  5 invalid",
-        "Bend radius for E  6 invalid", "No such Geom Property Code for element 2"};
+        "Bend radius for E  1 invalid",
+        "Bend radius for E  2 invalid: the element's Bend Radius (Beam Element Definition, field 13 of its E "
+        "record) is 1, less than its length / 1.42 (2.112676); the radius 0.3287 of its bend coefficients "
+        "(PPARAM) is not used for it",
+        "Bend radius for E  4 invalid",
+        "Bend radius for E  5 invalid",
+        "Bend radius for E  6 invalid",
+        "No such Geom Property Code for element 2"};
     EXPECT_EQ(prompter.Messages(), want);
 }
 

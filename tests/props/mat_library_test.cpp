@@ -95,6 +95,24 @@ TEST(MatLibrary, WritesThatCannotBeDoneAreRefusedOrReported)
     EXPECT_EQ(p.Messages()[1], "Cannot write to Property Lib. Read Only File ?");
 }
 
+TEST(MatLibrary, AMaterialThatEnterRefusesIsRefusedAndNothingIsWritten)
+{
+    testing_support::TempFolder user;
+    auto st = SmallStore();
+    const std::pair<std::size_t, const char*> rows[] = {{1, "0.7"},   {1, "0.5"}, {0, "-2E11"},
+                                                        {4, "-7850"}, {5, "-1"},  {6, "-4E8"}};
+    for (const auto& [box, value] : rows) {
+        common::ScriptedPrompter p;
+        props::MatBoxes b = Steel();
+        b.values[box] = value;
+        EXPECT_FALSE(props::AddToMatLibrary(*st, user.Path(), "Material", b, false, 1, p)) << value;
+        ASSERT_EQ(p.Messages().size(), 1u) << value;
+        EXPECT_EQ(p.Messages()[0], props::MatRefusal(b));
+        EXPECT_NE(p.Messages()[0].find(" must be "), std::string::npos) << p.Messages()[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(user / "Material.prm"));
+}
+
 TEST(MatLibrary, LinesReadBackAndDeleted)
 {
     testing_support::TempFolder user;

@@ -222,7 +222,7 @@ TEST(BendCoefficients, ASelectionEvaluatesEachElementOnItsOwnPipe)
     // element 3; element 4 has no pipe; 5 is not in the model.
     sel.Shown.Radius = 100;
     const std::pair<std::int32_t, const char*> refused[] = {
-        {3, "Element 3: Bend Radius must be at least the pipe's outer radius, 168.3"},
+        {3, "Element 3: Bend Radius must be 168.3 or more (the pipe's outer radius)"},
         {4, "Element 4: Ensure diameter, wall and material properties are defined"},
         {5, "Element 5 is not in the model"},
     };

@@ -312,7 +312,8 @@ TEST_F(PlotCommandsTest, PaletteScaleIsTheFactorTheCaptionAndTheSettingsShow)
         SCOPED_TRACE(r.caption);
         p.PlotScales = {0.5f, 4, 8, 16, 32, 64};
         p.PlotScaleFactors = {1, 1, 1, 1, 1, 1};
-        views::ApplyLineSettings(session, g.results, views::LoadLineSettings(session, g.results));
+        ASSERT_EQ(views::ApplyLineSettings(session, g.results, views::LoadLineSettings(session, g.results)),
+                  "");
         const float base = p.PlotScales[r.factor];
         ASSERT_EQ(*r.scale, base);
         View().ViewPlotKind = std::int16_t(r.kind);
@@ -329,7 +330,7 @@ TEST_F(PlotCommandsTest, PaletteScaleIsTheFactorTheCaptionAndTheSettingsShow)
         // The settings show the factor, and their OK keeps the drawn scale.
         const views::LineSettingsForm shown = views::LoadLineSettings(session, g.results);
         EXPECT_EQ(shown.scale[r.factor], "2");
-        views::ApplyLineSettings(session, g.results, shown);
+        EXPECT_EQ(views::ApplyLineSettings(session, g.results, shown), "");
         EXPECT_EQ(*r.scale, 2 * base);
     }
 }

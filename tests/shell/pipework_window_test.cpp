@@ -213,7 +213,7 @@ TEST_F(PipeworkWindow, BendSelectStoresTheCoefficientsShownEachOnItsOwnElement)
     EXPECT_EQ(Child<QLabel>(bend, "Label2(0)")->text(), QStringLiteral("5.970"));
     Child<QRadioButton>(bend, "Option1(3)")->click();
     ButtonNamed(bend, "Evaluate")->click();
-    const char* angle = "Mitre Angle must be greater than 0 and less than 90 degrees";
+    const char* angle = "Mitre Angle must be above 0 and below 90 degrees";
     EXPECT_EQ(prompter.Messages().back(), angle);
     EXPECT_EQ(Child<QLabel>(bend, "Label2(0)")->text(), QStringLiteral("FlexCoeff"));
     const std::size_t told = prompter.Messages().size();

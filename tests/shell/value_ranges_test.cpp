@@ -228,6 +228,45 @@ TEST_F(ValueRanges, EachOutOfRangeValueIsRefusedAndNothingIsStored)
     }
 }
 
+TEST_F(ValueRanges, ASwitchClickedWhileABoxIsOutOfRangeSaysWhyAtOnce)
+{
+    session.plot.LegendMin = -5;
+    session.plot.LegendMax = 20;
+    session.colours.ContourCount = 9;
+    session.plot.DiagramPoints = 4;
+    viewforms::FrmContour contour(
+        session, g, [](std::int16_t) {}, nullptr);
+    viewforms::FrmSCALE line(session, g, nullptr);
+    struct Case {
+        ui::NumberBox* box;
+        const char* value;
+        QAbstractButton* clicked;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {contour.Box(2), "0", contour.Check(2), "No of Contours must be 1 or more"},
+        {contour.Box(0), "-10", contour.Surface(1), "Upper Limit must be -5 or more (the Lower Limit)"},
+        {line.Scale(6), "0", line.Check(5), "Number of Points must be from 1 to 100"},
+        {line.Scale(4), "0", line.Axis(2), "Moments must be a number other than 0"},
+        {line.Scale(1), "0", line.Check(3), "Axial Force must be a number other than 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        Type(c.box, c.value);
+        const std::size_t told = prompter.Messages().size();
+        c.clicked->click();
+        ASSERT_EQ(prompter.Messages().size(), told + 1);
+        EXPECT_EQ(prompter.Messages().back(), c.refusal);
+        EXPECT_EQ(session.colours.ContourCount, 9);
+        EXPECT_EQ(session.plot.LegendMax, 20);
+        EXPECT_EQ(session.plot.DiagramPoints, 4);
+        // Put right, the next click writes without a word.
+        Type(c.box, c.box == contour.Box(0) ? "20" : c.box == contour.Box(2) ? "9" : "5");
+        c.clicked->click();
+        EXPECT_EQ(prompter.Messages().size(), told + 1);
+    }
+}
+
 TEST_F(ValueRanges, AnArmedMemberOperationIsDisarmedByAValueOutOfRange)
 {
     store.AllocDesignArrays();
@@ -266,6 +305,14 @@ TEST(ValueRangeWords, RangesAndTheirRefusals)
         {-3, NotZero(), ""},
         {std::numeric_limits<double>::infinity(), AtLeast(0), "F must be 0 or more"},
         {std::numeric_limits<double>::quiet_NaN(), NotZero(), "F must be a number other than 0"},
+        // A field's single-precision value at a bound the message names lies
+        // on that bound, not beside it.
+        {double(0.3f), Between(0, 0.3), ""},
+        {double(0.3f), Inside(0.3, 1), "F must be above 0.3 and below 1"},
+        {double(0.001f), OrZero(Between(0.001, 10), "not given"), ""},
+        {double(1.1f), AtLeast(1.1), ""},
+        {double(0.30000004f), Between(0, 0.3), "F must be from 0 to 0.3"},
+        {1E39, AtLeast(0), "F must be 0 or more"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RangeRefusal("F", c.v, c.r), c.refusal) << c.v;

@@ -10,6 +10,7 @@
 #include "app/model/language/numeric_fields.h"
 #include "app/props/forms/form_support.h"
 #include "app/session/session.h"
+#include "common/value_range.h"
 #include "ui/cp1252.h"
 
 namespace inputforms {
@@ -43,8 +44,9 @@ FrmCables::FrmCables(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
         TransformRealBox(this, QStringLiteral("txtNODCORD(0)"), QStringLiteral("Unstreched Length"), false);
     mass_ = TransformRealBox(this, QStringLiteral("txtNODCORD(1)"), QStringLiteral("w (kg/m)"), false);
     subs_ = SignedBox(this, QStringLiteral("txtNODE(1)"), QStringLiteral("No of Sub Elems"));
-    subs_->SetRefusalMessage(
-        QStringLiteral("\"No of Sub Elems\" must be a whole number from 1 to 32766 (2 or more to generate)"));
+    subs_->SetRefusalMessage(QString::fromStdString("\"No of Sub Elems\" must be a whole number " +
+                                                    common::RangeText(common::Between(1, 32766)) +
+                                                    " (2 or more to generate)"));
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("List1"));
     list_->setAccessibleName(QStringLiteral("Cable results"));

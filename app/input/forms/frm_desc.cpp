@@ -1,5 +1,7 @@
 #include "app/input/forms/frm_desc.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,14 +30,16 @@ FrmDesc::FrmDesc(shell::Session& s, QWidget* mainWindow)
     setModal(true);
     const model::ModelStore& st = s.store;
     auto* grid = new QGridLayout;
-    // The boxes in their order on the form; each keeps no more characters than
-    // the model keeps of its text.
+    // The boxes in their order on the form. Typing stops at a box's limit, but
+    // a longer text the model already holds (a definition text may give one)
+    // is shown whole and saved as it is unless it is edited.
     auto box = [this, grid](int index, const char* label, const std::string& text, int maxLength) {
         auto* e = new ui::NumberBox(this);
         e->setObjectName(QStringLiteral("txtDESC(%1)").arg(index));
-        e->setMaxLength(maxLength);
+        const QString shown = ui::FromWindows1252(text);
+        e->setMaxLength(std::max(maxLength, int(shown.size())));
         e->setMinimumWidth(320);
-        e->setText(ui::FromWindows1252(text));
+        e->setText(shown);
         // A comma would split the text where the model files list it.
         e->SetKeyFilter([](std::int16_t& key) {
             if (key == ',') {

@@ -51,7 +51,6 @@ FrmELEMIN::FrmELEMIN(edit::EditContext& c, QWidget* mainWindow)
     setObjectName(QStringLiteral("frmELEMIN"));
     setWindowTitle(QStringLiteral("Beam Element Definition"));
     shell::Session& s = c.s;
-    model::ModelStore& st = c.st;
 
     auto* grid = new QGridLayout;
     auto* headings = new ui::HeadingRow(this);
@@ -100,7 +99,6 @@ FrmELEMIN::FrmELEMIN(edit::EditContext& c, QWidget* mainWindow)
             [this] { Put(node_[Node3], Whole(c_.s.PickedNode)); });
     connect(types_, &QListWidget::itemDoubleClicked, this, [this] { TypeChosen(true); });
     // Opening: the proposed label, the node chain and the active defaults.
-    const model::InputState& in = st.input;
     Put(node_[Elem], Whole(s.DialogResult));
     Put(node_[Node1], Whole(c.NextElemNode1));
     Put(node_[Node2], c.NextElemNode2 > 0 ? Whole(c.NextElemNode1 + 1) : " 0");

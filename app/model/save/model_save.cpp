@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
@@ -208,6 +209,27 @@ bool DiscFull(const std::string& what)
     return what.find(common::ErrorText(ENOSPC)) != std::string::npos;
 }
 
+// The bend warning names the radius it means when the element's fittings
+// record (types 1 to 5 are bends) holds a radius of its own: the bend
+// dialog keeps its radius there, but the analysis takes the element's Bend
+// Radius, field 13 of its E record.
+std::string BendRadiusMessage(const ModelStore& store, const PipeParamSource& pipeParams, std::int16_t e)
+{
+    std::string text = "Bend radius for E " + SaveLabel(e) + " invalid";
+    const std::int16_t type = store.ElemHasPipeParams[e];
+    if (type < 1 || type > 5) {
+        return text;
+    }
+    const PipeParamRecord r = pipeParams(e);
+    if (r.Type < 1 || r.Type > 5 || !(r.BendRadius > 0) || !std::isfinite(r.BendRadius)) {
+        return text;
+    }
+    return text + ": the element's Bend Radius (Beam Element Definition, field 13 of its E record) is " +
+           common::PlainFormSingle(store.ElemBendRadius[e]) + ", less than its length / 1.42 (" +
+           common::PlainFormSingle(store.ElemLength[e] / 1.42f) + "); the radius " +
+           common::PlainFormSingle(r.BendRadius) + " of its bend coefficients (PPARAM) is not used for it";
+}
+
 }  // namespace
 
 SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompter& prompter,
@@ -270,17 +292,6 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         WriteXptFile(stage.Stage(file(".XPT")), store);
 
         const std::vector<std::int16_t> bends = WriteXe1File(stage.Stage(file(".XE1")), store, work, links);
-        for (std::size_t i = 0; i < bends.size() && int(i) < kBendMessageLimit; ++i) {
-            checks.Show("Bend radius for E " + SaveLabel(bends[i]) + " invalid");
-        }
-        for (std::size_t i = 0; i < prepared.ZeroLengthElements.size() && int(i) < kZeroLengthMessageLimit;
-             ++i) {
-            checks.Show("Element" + SaveLabel(prepared.ZeroLengthElements[i]) +
-                        " has no length: its two nodes lie at the same point");
-        }
-        for (const std::string& p : prepared.Problems) {
-            checks.Show(p);
-        }
 
         std::optional<common::RecordFile> xep;
         {
@@ -299,6 +310,17 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         const PipeParamSource pipeParams = [&xep](std::int32_t e) {
             return xep ? ReadPipeParams(*xep, e) : PipeParamRecord{};
         };
+        for (std::size_t i = 0; i < bends.size() && int(i) < kBendMessageLimit; ++i) {
+            checks.Show(BendRadiusMessage(store, pipeParams, bends[i]));
+        }
+        for (std::size_t i = 0; i < prepared.ZeroLengthElements.size() && int(i) < kZeroLengthMessageLimit;
+             ++i) {
+            checks.Show("Element" + SaveLabel(prepared.ZeroLengthElements[i]) +
+                        " has no length: its two nodes lie at the same point");
+        }
+        for (const std::string& p : prepared.Problems) {
+            checks.Show(p);
+        }
         if (pipes) {
             // Records of zeros in place of lost ones would be read back as
             // fittings that nobody gave.

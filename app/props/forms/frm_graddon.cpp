@@ -86,7 +86,12 @@ void FrmGRADDON::ADDLIST()
 void FrmGRADDON::Take(bool show)
 {
     QListWidgetItem* item = list_->currentItem();
-    if (show && item != nullptr) {
+    if (show && (item == nullptr || !item->isSelected())) {
+        // The browser stays open for the choice.
+        s_.prompter.Message("No library chosen: click a library in the Library List, then Show Library");
+        return;
+    }
+    if (show) {
         const props::LibraryKind& kind = props::kLibraryKinds[kind_];
         const props::LibraryFile lib = props::ResolveLibraryEntry(s_.store, s_.UserFolder, kind.extension,
                                                                   ui::ToWindows1252(item->text()));
@@ -128,6 +133,12 @@ FrmPROPLIST::FrmPROPLIST(shell::Session& s, QWidget* mainWindow, const std::file
     buttons->addWidget(close);
     top->addLayout(buttons);
     Connect(select, [this] {
+        const QListWidgetItem* item = list_->currentItem();
+        if (item == nullptr || !item->isSelected()) {
+            // The library stays open for the choice.
+            s_.prompter.Message("No section chosen: click the line of a section, then Select");
+            return;
+        }
         GetDesig();
         done(QDialog::Accepted);
     });

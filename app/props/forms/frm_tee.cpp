@@ -146,13 +146,6 @@ FrmTee::FrmTee(shell::Session& s, QWidget* mainWindow)
     }
     connect(kinds_, &QComboBox::activated, this, [this](int index) { KindChosen(index); });
     connect(active_, &QCheckBox::toggled, this, [this](bool on) { SetActive(on); });
-    // The extra value is the connection's flange table or the tee's pad or
-    // radius; the shared record takes it as soon as it is entered.
-    connect(extra_, &ui::NumberBox::Left, this, [this] {
-        if (const auto v = props::NumberBox(Text(extra_))) {
-            s_.FittingRecord.BendRadius = float(*v);
-        }
-    });
     Connect(evaluate_, [this] { Evaluate(); });
     Connect(enter_, [this] { Enter(); });
     Connect(select_, [this] { Select(); });
@@ -332,6 +325,11 @@ bool FrmTee::Evaluate()
     const auto c = props::EvaluateTee(kind_, od, wall, extra);
     if (!c) {
         return Refuse("Ensure diameter and wall of the first run pipe are defined");
+    }
+    // The shared record takes the tee's pad or radius only once checked here:
+    // Insert Bend reads that field as a bend radius.
+    if (kind_ == 5 || kind_ == 7) {
+        s_.FittingRecord.BendRadius = extra;
     }
     p1_ = p1;
     p2_ = p2;

@@ -64,6 +64,16 @@ QPushButton* NewButton(QWidget* parent, const char* caption, const QString& name
     return b;
 }
 
+// A refusal of the settings told to the user; true when there is none.
+bool Tell(shell::Session& s, const std::string& refusal)
+{
+    if (refusal.empty()) {
+        return true;
+    }
+    s.prompter.Message(refusal);
+    return false;
+}
+
 // A control name of a control array, "txtSCALE(3)".
 QString IndexedSetting(const char* name, int i)
 {
@@ -163,12 +173,14 @@ FrmSCALE::FrmSCALE(shell::Session& s, draw::Graphics& g, QWidget* mainWindow)
             scale_[0]->setText(QStringLiteral("1"));
         }
     });
+    // A switch writes at once with the boxes; a box out of range stops it,
+    // and the user hears why now, not at "OK(Refresh)".
     for (QCheckBox* c : check_) {
-        connect(c, &QCheckBox::clicked, this, [this] { SetDef(); });
+        connect(c, &QCheckBox::clicked, this, [this] { Tell(s_, SetDef()); });
     }
-    connect(geom_, &QCheckBox::clicked, this, [this] { SetDef(); });
+    connect(geom_, &QCheckBox::clicked, this, [this] { Tell(s_, SetDef()); });
     for (QRadioButton* r : axis_) {
-        connect(r, &QRadioButton::clicked, this, [this] { SetDef(); });
+        connect(r, &QRadioButton::clicked, this, [this] { Tell(s_, SetDef()); });
     }
     connect(dnf, &QPushButton::clicked, this, [this] {
         if (s_.services.WriteDisplacedGeometry) {
@@ -227,8 +239,8 @@ void FrmSCALE::Show(const views::LineSettingsForm& f)
 std::string FrmSCALE::SetDef()
 {
     const views::LineSettingsForm f = Form();
-    // A box left or a switch clicked half-way through an edit writes nothing
-    // while a value is out of range; "OK(Refresh)" tells why.
+    // A box left half-way through an edit writes nothing while a value is
+    // out of range; a switch clicked or "OK(Refresh)" tells why.
     if (std::string refusal = views::ApplyLineSettings(s_, g_.results, f); !refusal.empty()) {
         return refusal;
     }
@@ -257,8 +269,7 @@ void FrmSCALE::ShowScales()
 
 void FrmSCALE::Refresh()
 {
-    if (const std::string refusal = SetDef(); !refusal.empty()) {
-        s_.prompter.Message(refusal);
+    if (!Tell(s_, SetDef())) {
         return;
     }
     s_.services.ViewCommand(0);
@@ -340,7 +351,7 @@ FrmContour::FrmContour(shell::Session& s, draw::Graphics& g, std::function<void(
     for (int i = 0; i < 8; ++i) {
         connect(check_[std::size_t(i)], &QCheckBox::clicked, this, [this, i] {
             Clicked(i);
-            SetDef();
+            Tell(s_, SetDef());
         });
     }
     connect(beam_, &QCheckBox::clicked, this, [this](bool on) {
@@ -356,7 +367,7 @@ FrmContour::FrmContour(shell::Session& s, draw::Graphics& g, std::function<void(
                 rescale_ = 1;
             }
         });
-        connect(r, &QRadioButton::clicked, this, [this] { SetDef(); });
+        connect(r, &QRadioButton::clicked, this, [this] { Tell(s_, SetDef()); });
     }
     connect(reset, &QPushButton::clicked, this, [this] { ResetBeamLimits(); });
     Connect(ok, [this] { Refresh(); });
@@ -455,8 +466,7 @@ std::string FrmContour::SetDef()
 
 void FrmContour::Refresh()
 {
-    if (const std::string refusal = SetDef(); !refusal.empty()) {
-        s_.prompter.Message(refusal);
+    if (!Tell(s_, SetDef())) {
         return;
     }
     if (refresh_) {

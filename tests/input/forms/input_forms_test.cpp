@@ -240,5 +240,19 @@ TEST_F(InputForms, DescriptionTexts)
     EXPECT_EQ(store.ModelUnits, std::string(40, 'x'));
 }
 
+TEST_F(InputForms, DescriptionTextsLongerThanTheBoxesSurviveAPlainSave)
+{
+    store.InchUnits = 0;
+    store.ModelDesc = "Additional description from the definition text, longer than fifty characters";
+    store.ModelBy = std::string(64, 'b');
+    s.UserName = std::string(45, 'c');
+    inputforms::FrmDesc d(s, nullptr);
+    Press(&d, "Command1(0)");
+    EXPECT_EQ(store.ModelDesc,
+              "Additional description from the definition text, longer than fifty characters");
+    EXPECT_EQ(store.ModelBy, std::string(64, 'b'));
+    EXPECT_EQ(s.UserName, std::string(45, 'c'));
+}
+
 }  // namespace
 }  // namespace inputtest

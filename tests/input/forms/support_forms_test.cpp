@@ -425,10 +425,15 @@ TEST_F(SupportForms, CoupleEnterRefusesANodeThatIsNotDefined)
         const char *node1, *node2;
         const char* told;
     };
-    for (const Case& k : {Case{"Option1(0)", "1", "4", "Node 4 is not defined"},
-                          Case{"Option1(0)", "13", "2", "Node 13 is not defined"},
-                          Case{"Option1(2)", "2", "5", "Node 5 is not defined"},
-                          Case{"Option1(1)", "5", "0", "Node 5 is not defined"}}) {
+    for (const Case& k :
+         {Case{"Option1(0)", "1", "4", "Node 4 is not defined"},
+          Case{"Option1(0)", "13", "2", "Node 13 is not defined"},
+          Case{"Option1(2)", "2", "5", "Node 5 is not defined"},
+          Case{"Option1(1)", "5", "0", "Node 5 is not defined"},
+          // A node left 0 is named too.
+          Case{"Option1(0)", "2", "0", "Node2 is not given: enter the label of the couple's second node"},
+          Case{"Option1(0)", "0", "2", "Node1 is not given: enter the label of the couple's first node"},
+          Case{"Option1(1)", "0", "0", "Node1 is not given: enter the label of the couple's first node"}}) {
         SCOPED_TRACE(k.told);
         Child(d, k.option)->click();
         TypeAndLeave(d, "txtNODE(0)", "1");
@@ -484,7 +489,7 @@ TEST_F(SupportForms, CoupleFieldBoundsAndRefusals)
         EXPECT_EQ(prompter.Messages().back(), "Label Out of Range");
         EXPECT_EQ(TextOf(d, c.field), "0");
     }
-    // Label 0 is refused by "Enter"; a missing node stores nothing and says nothing.
+    // Label 0 is refused by "Enter"; a missing node stores nothing and is named.
     TypeAndLeave(d, "txtNODE(1)", "1");
     TypeAndLeave(d, "txtNODE(2)", "2");
     TypeAndLeave(d, "txtNODE(0)", "0");
@@ -495,7 +500,8 @@ TEST_F(SupportForms, CoupleFieldBoundsAndRefusals)
     TypeAndLeave(d, "txtNODE(0)", "1");
     Field(d, "txtNODE(2)")->clear();
     Press(d, "Command2(0)");
-    EXPECT_EQ(prompter.Messages().size(), messages);
+    ASSERT_EQ(prompter.Messages().size(), messages + 1);
+    EXPECT_EQ(prompter.Messages().back(), "Node2 is not given: enter the label of the couple's second node");
     EXPECT_EQ(store.CoupleCount, 0);
     EXPECT_EQ(ctx.journal.JournalTopStep(), 0);
 

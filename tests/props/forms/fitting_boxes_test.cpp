@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/props/forms/frm_bend.h"
+#include "app/props/forms/frm_insert_bend.h"
 #include "app/props/forms/frm_tee.h"
 #include "forms_fixture.h"
 #include "tests/ui/layout_check.h"
@@ -111,11 +112,35 @@ TEST(FittingBoxes, KeysAndLeavingFollowTheBoxRules)
             EXPECT_EQ(f.prompter.Messages().size(), before);
         }
     }
-    // The tee's extra value goes into the shared record as soon as it is left.
-    EXPECT_FLOAT_EQ(f.s.FittingRecord.BendRadius, 7.11f);
+    // Leaving the tee's extra value box writes nothing to the shared record.
+    EXPECT_EQ(f.s.FittingRecord, model::PipeParamRecord{});
     // Every box and button can be named by a screen reader.
     EXPECT_EQ(layout_check::UnnamedControls(*bend), std::vector<std::string>{});
     EXPECT_EQ(layout_check::UnnamedControls(*tee), std::vector<std::string>{});
+}
+
+TEST(FittingBoxes, TheTeesPadOrRadiusReachesTheSharedRecordOnlyThroughEvaluate)
+{
+    FittingFixture f;
+    const std::unique_ptr<QWidget> bend = f.Bend(), tee = f.Tee();
+    Press(bend.get(), "Option1(0)");
+    TypeAndLeave(bend.get(), "Text1(0)", "228.6");
+    Press(bend.get(), "Command1(2)");
+    ASSERT_FLOAT_EQ(f.s.FittingRecord.BendRadius, 228.6f);
+    TypeAndLeave(tee.get(), "Text2(0)", "1");
+    TypeAndLeave(tee.get(), "Text2(2)", "2");
+    TypeAndLeave(tee.get(), "Text2(1)", "3");
+    // A pad typed and left, then refused by Evaluate: Insert Bend still
+    // offers the bend's own radius.
+    TypeAndLeave(tee.get(), "Text1(0)", "-300");
+    EXPECT_FLOAT_EQ(f.s.FittingRecord.BendRadius, 228.6f);
+    Press(tee.get(), "Command1");
+    EXPECT_EQ(f.LastMessage(), "Reinforcement Thickness must be 0 or more");
+    EXPECT_FLOAT_EQ(f.s.FittingRecord.BendRadius, 228.6f);
+    EXPECT_TRUE(propsforms::HoldsBendCoefficients(f.s));
+    TypeAndLeave(tee.get(), "Text1(0)", "12.7");
+    Press(tee.get(), "Command1");
+    EXPECT_FLOAT_EQ(f.s.FittingRecord.BendRadius, 12.7f);
 }
 
 TEST(FittingBoxes, DoubleClickTakesTheLabelPickedLast)
@@ -177,9 +202,9 @@ TEST(FittingBoxes, ValuesNoPipeCanHaveAreRefusedByNameAndStoreNothing)
         const char* refusal;  // "" when the value is taken
     };
     // Outer radius 84.15; a hundredth of the modulus 2.05E5 is 2050.
-    const char* radius = "Bend Radius must be at least the pipe's outer radius, 84.15";
-    const char* angle = "Mitre Angle must be greater than 0 and less than 90 degrees";
-    const char* pressure = "Pressure must be from 0 to 2050, a hundredth of the material's elastic modulus";
+    const char* radius = "Bend Radius must be 84.15 or more (the pipe's outer radius)";
+    const char* angle = "Mitre Angle must be above 0 and below 90 degrees";
+    const char* pressure = "Pressure must be from 0 to 2050 (a hundredth of the material's elastic modulus)";
     const Row rows[] = {
         {Bend, 0, "Text1(0)", "50", "Command1(2)", radius},
         {Bend, 0, "Text1(0)", "-300", "Command1(0)", radius},
@@ -199,13 +224,13 @@ TEST(FittingBoxes, ValuesNoPipeCanHaveAreRefusedByNameAndStoreNothing)
         {Tee, 3, "Text1(0)", "-25", "Command1", "Tee Radius must be 0 or more"},
         {Tee, 3, "Text1(0)", "25", "Command1", ""},
         // Typed coefficients: each above 0 (a valve's 0.1 included).
-        {Flanges, 6, "Text1(1)", "0", "Command2(0)", "KFlex must be a number above 0"},
-        {Flanges, 6, "Text1(1)", "-5", "Command3", "KFlex must be a number above 0"},
-        {Flanges, 6, "Text1(2)", "-2", "Command3", "SIFi must be a number above 0"},
-        {Flanges, 5, "Text1(3)", "-2", "Command2(0)", "SIFo must be a number above 0"},
+        {Flanges, 6, "Text1(1)", "0", "Command2(0)", "KFlex must be above 0"},
+        {Flanges, 6, "Text1(1)", "-5", "Command3", "KFlex must be above 0"},
+        {Flanges, 6, "Text1(2)", "-2", "Command3", "SIFi must be above 0"},
+        {Flanges, 5, "Text1(3)", "-2", "Command2(0)", "SIFo must be above 0"},
         {Flanges, 6, "Text1(1)", "3", "Command3", ""},
-        {Valves, 0, "Text1(1)", "0", "Command3", "KFlex must be a number above 0"},
-        {Valves, 0, "Text1(3)", "-2", "Command3", "SIFo must be a number above 0"},
+        {Valves, 0, "Text1(1)", "0", "Command3", "KFlex must be above 0"},
+        {Valves, 0, "Text1(3)", "-2", "Command3", "SIFo must be above 0"},
         {Valves, 0, "Text1(2)", "0.1", "Command3", ""},
     };
     for (const Row& row : rows) {

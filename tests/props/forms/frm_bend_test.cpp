@@ -79,7 +79,7 @@ TEST(FrmBend, RefusalsNameTheirCauseKeepTheRecordAndClearTheResults)
         {"Text2", "0", "Elem Number must be an element label from 1 to 2"},
         {"Text2", "3", "Elem Number must be an element label from 1 to 2"},
         {"Text2", "x", "Elem Number must be an element label from 1 to 2"},
-        {"Text1(0)", "0", "Bend Radius must be at least the pipe's outer radius, 84.15"},
+        {"Text1(0)", "0", "Bend Radius must be 84.15 or more (the pipe's outer radius)"},
         {"Text1(0)", "abc", "Bend Radius must be a number"},
         {"txtNODCORD", "1-2", "Pressure must be a number"},
     };
@@ -106,7 +106,7 @@ TEST(FrmBend, RefusalsNameTheirCauseKeepTheRecordAndClearTheResults)
     SetText(&d, "Text1(0)", "228.6");
     d.findChild<QRadioButton*>("Option1(3)")->click();
     EXPECT_FALSE(d.Evaluate());
-    EXPECT_EQ(f.prompter.Messages().back(), "Mitre Angle must be greater than 0 and less than 90 degrees");
+    EXPECT_EQ(f.prompter.Messages().back(), "Mitre Angle must be above 0 and below 90 degrees");
     EXPECT_EQ(f.s.FittingRecord, kept);
     SetText(&d, "Text1(1)", "11.25");
     ASSERT_TRUE(d.Evaluate());
@@ -161,7 +161,7 @@ TEST(FrmBend, SelectArmsOnlyForTheCoefficientsShown)
         "The boxes have changed since Evaluate: press Evaluate to show the coefficients that Select stores");
     // Boxes that make no bend are refused for what they are.
     SetText(&d, "Text1(0)", "50");
-    refused("Bend Radius must be at least the pipe's outer radius, 84.15");
+    refused("Bend Radius must be 84.15 or more (the pipe's outer radius)");
     d.findChild<QRadioButton*>("Option2(0)")->click();  // the long radius again
     ASSERT_TRUE(d.Evaluate());
     ASSERT_TRUE(d.Select());

@@ -92,11 +92,30 @@ TEST(FrmGraddon, TheEntryDecidesTheReadMode)
 TEST(FrmGraddon, ShowLibraryAndSelect)
 {
     LibraryFixture f;
-    // Nothing chosen: "Show Library" closes without a list.
+    // Nothing chosen: "Show Library" and the library's "Select" say so and
+    // stay open; a row chosen then goes on.
     {
         FrmGRADDON d(f.s, nullptr);
+        d.show();
         Press(&d, "Command1(0)");
         EXPECT_FALSE(d.Choice());
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(f.prompter.Messages().size(), 1u);
+        EXPECT_EQ(f.prompter.Messages().back(),
+                  "No library chosen: click a library in the Library List, then Show Library");
+        d.findChild<QListWidget*>("lstGRADDON")->setCurrentRow(2);  // UB.PRI
+        const auto answer = WhenModal<FrmPROPLIST>([&f](FrmPROPLIST& p) {
+            Press(&p, "Command1(0)");
+            EXPECT_TRUE(p.isVisible());
+            ASSERT_EQ(f.prompter.Messages().size(), 2u);
+            EXPECT_EQ(f.prompter.Messages().back(),
+                      "No section chosen: click the line of a section, then Select");
+            p.findChild<QListWidget*>("lstPROPLIST")->setCurrentRow(2);
+            Press(&p, "Command1(0)");
+        });
+        Press(&d, "Command1(0)");
+        ASSERT_TRUE(d.Choice());
+        EXPECT_EQ(d.Choice()->designation, 305);
     }
     // The line "  305  UB ..." gives 305.
     {
