@@ -655,6 +655,15 @@ void ExpectReadWhole(const gfx::Recorder& canvas, const std::vector<gfx::Recorde
     }
 }
 
+// A plot drawn at three times its scale leaves the window; Full fits it.
+void FullAtThreeTimes(ResultRedraw& m, float& scale, const std::string& what)
+{
+    scale *= 3;
+    m.canvas.Clear();
+    m.g.ViewCommand(2);
+    ExpectDrawnInside(m.canvas, what + " after Full");
+}
+
 // The span's far end moves 10 mm along X; in the X-Y view fitted to the span
 // the automatic deflection scale keeps it inside the window, and Full fits a
 // shape drawn at three times that scale.
@@ -663,11 +672,7 @@ TEST(PlotFit, TheDeflectedShapeStaysInsideAndFullFitsIt)
     ResultRedraw m("--span", 15);
     m.Draw(8, 0);
     ExpectDrawnInside(m.canvas, "deflections");
-    m.g.results.DeflectionScale *= 3;
-    m.Draw(8, 0);
-    m.canvas.Clear();
-    m.g.ViewCommand(2);
-    ExpectDrawnInside(m.canvas, "deflections after Full");
+    FullAtThreeTimes(m, m.g.results.DeflectionScale, "deflections");
 }
 
 // A mode that moves the span's far end 1 m along X: its automatic scale
@@ -683,11 +688,7 @@ TEST(PlotFit, TheModeShapeStaysInside)
     m.plot.Shapes().PlotDeflectedShape(0);
     ASSERT_EQ(m.session.views[0].ViewPlotKind, 10);
     ExpectDrawnInside(m.canvas, "mode shape");
-    // Full fits a shape drawn at three times its scale.
-    m.g.results.DeflectionScale *= 3;
-    m.canvas.Clear();
-    m.g.ViewCommand(2);
-    ExpectDrawnInside(m.canvas, "mode shape after Full");
+    FullAtThreeTimes(m, m.g.results.DeflectionScale, "mode shape");
 }
 
 // The portal under its sway load: the displaced corners stay in the window,
@@ -708,12 +709,7 @@ TEST(PlotFit, SwayAndReactionVectorsStayInsideWithTheirLabels)
     EXPECT_EQ(m.session.plot.LastPlotCaption.rfind("Reaction Sc 1.0  Max =5.00 kN at Node ", 0), 0u)
         << m.session.plot.LastPlotCaption;
 
-    // Drawn at three times the scale they leave; Full brings them back.
-    m.session.plot.VectorScale *= 3;
-    m.Draw(12, 1);
-    m.canvas.Clear();
-    m.g.ViewCommand(2);
-    ExpectDrawnInside(m.canvas, "X reactions after Full");
+    FullAtThreeTimes(m, m.session.plot.VectorScale, "X reactions");
 }
 
 // The span's reactions of 60 kN stand at the window's edges: their labels
