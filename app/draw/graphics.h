@@ -130,6 +130,9 @@ struct Hooks {
     // draws beyond the model (the diagrams' points at their scale), for the
     // fit of Full; nothing when no such plot is shown.
     std::function<void(const std::function<void(float x, float y, float z)>& visit)> ForEachPlotPoint;
+    // Result graphics: the automatic scale of the active view's plot fitted
+    // again after its view changed (plane views, iso view, rotations).
+    std::function<void()> RefitPlotScales;
     // Node creation dialog: 1 while it is open, its grid switch, and its
     // plane option (0 X, 1 Y, 2 Z plane) chosen by the plane views.
     std::function<std::int16_t()> AlignMode;

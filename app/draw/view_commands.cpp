@@ -160,6 +160,11 @@ void Graphics::ViewCommand(std::int16_t code)
     if (rescale) {
         SetViewScale();
     }
+    // A plot's automatic scale was fitted to the view it was opened in.
+    const bool viewChanged = (code >= 6 && code <= 9) || (code >= 14 && code <= 17);
+    if (viewChanged && st.view.ResultsShown > 0 && hooks.RefitPlotScales) {
+        hooks.RefitPlotScales();
+    }
 
     const float h = v.ViewAngleH, a = v.ViewAngleV;
     if ((h == -halfPi && a == halfPi) || (h == 0 && a == halfPi) || (h == -halfPi && a == 0)) {

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/draw/graphics.h"
 #include "app/model/files/named_sets.h"
@@ -172,17 +174,9 @@ void DeflectedShapes::PlotDeflectedShape(std::int16_t flag)
     g.results.PlotMaxLabel = std::int16_t(std::min<std::int32_t>(s.ModeNumber, 32767));
 
     if (interactive) {
-        // The largest translation is drawn 5 % of the drawing's width long.
-        float largest = 0;
-        for (int n = 1; n <= st.NodeCount; ++n) {
-            const std::array<float, 6> d = ModalDisplacement(n);
-            for (std::size_t j = 0; j < 3; ++j) {
-                largest = std::max(largest, std::fabs(d[j]));
-            }
-        }
         g.TargetActiveView();
-        const double scale = (double(g.ScaleWidth()) * 0.05 / largest) / v.ViewScale;
-        if (largest != 0 && std::isfinite(scale)) {
+        const double scale = AutomaticModeScale();
+        if (std::isfinite(scale) && scale != 0) {
             g.results.DeflectionScale = float(scale);
         }
         s.plot.PlotScales[0] = g.results.DeflectionScale;
@@ -210,6 +204,27 @@ void DeflectedShapes::PlotDeflectedShape(std::int16_t flag)
             g.host->ViewDrawn(s.CurView);
         }
     }
+}
+
+double DeflectedShapes::AutomaticModeScale()
+{
+    shell::Session& s = plot_.s;
+    draw::Graphics& g = plot_.g;
+    // The largest translation is drawn 5 % of the drawing's width long, and
+    // the shape is kept inside the window as the other plots are.
+    float largest = 0;
+    for (int n = 1; n <= s.store.NodeCount; ++n) {
+        const std::array<float, 6> d = ModalDisplacement(n);
+        for (std::size_t j = 0; j < 3; ++j) {
+            largest = std::max(largest, std::fabs(d[j]));
+        }
+    }
+    if (largest == 0) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    const double scale = std::min((double(g.ScaleWidth()) * 0.05 / largest) / g.View().ViewScale,
+                                  plot_.ScaleInsideWindow(10, 0, 1));
+    return std::isfinite(scale) ? scale : std::numeric_limits<double>::quiet_NaN();
 }
 
 // ---- the static shape ------------------------------------------------------------------------
@@ -249,6 +264,82 @@ void DeflectedShapes::DrawAnimationFrame(std::int32_t ownPass)
         if (g.host != nullptr) {
             g.host->ViewDrawn(s.CurView);
         }
+    }
+}
+
+// ---- the stations of the fit ------------------------------------------------------------------
+
+void DeflectedShapes::ForEachShapeStation(bool modal, bool asDrawn,
+                                          const std::function<void(const DiagramStation&)>& visit)
+{
+    shell::Session& s = plot_.s;
+    draw::Graphics& g = plot_.g;
+    model::ModelStore& st = s.store;
+    const views::ViewRecord& v = g.View();
+    auto fileDisplacement = [&](std::int32_t node) -> std::array<float, 6> {
+        try {
+            return plot_.r.Active(s).GetNodeDisplacement(node);
+        } catch (const ResultsError&) {
+            return {};  // a node beyond the file's block is drawn where it stands
+        }
+    };
+    // The nodes the drivers draw, once each.
+    std::vector<bool> used(std::size_t(std::max<int>(0, st.NodeCount)) + 1, false);
+    auto use = [&](int n) {
+        if (n >= 1 && std::size_t(n) < used.size()) {
+            used[std::size_t(n)] = true;
+        }
+    };
+    const std::int16_t active = s.viewShared.ActEGroup[0];
+    const int feFrom = modal ? 50 : 30;
+    auto take = [&](int e) {
+        if (!st.ElemType.InRange(e) || e < 1) {
+            return;
+        }
+        if (asDrawn && (st.ElemVisible[e] != 1 || (!modal && active >= 1 && st.ElemGroup[e] != active))) {
+            return;
+        }
+        if (st.ElemType[e] >= feFrom) {
+            const int count = std::min<int>(st.ElemNodeCount[e], st.ElemNodes.Hi1());
+            for (int i = 1; i <= count; ++i) {
+                use(st.ElemNodes(i, e));
+            }
+        } else {
+            use(st.ElemNode1[e]);
+            use(st.ElemNode2[e]);
+        }
+    };
+    if (asDrawn) {
+        draw::ForRange(v.ElemFrom, v.ElemTo, v.ElemStep, take);
+    } else {
+        for (int e = 1; e <= st.ElementCount; ++e) {
+            take(e);
+        }
+    }
+    std::array<float, 3> ref{};
+    if (!modal && s.DeflRefNode > 0) {
+        const std::array<float, 6> d = fileDisplacement(s.DeflRefNode);
+        ref = {d[0], d[1], d[2]};
+    }
+    for (int n = 1; n < int(used.size()); ++n) {
+        if (!used[std::size_t(n)] || !st.NodeX.InRange(n)) {
+            continue;
+        }
+        DiagramStation station{{st.NodeX[n], st.NodeY[n], st.NodeZ[n]}, {}};
+        if (modal) {
+            if (g.results.PlotOnDeformedGeom == 1) {
+                const std::array<float, 6> d = fileDisplacement(n);
+                for (std::size_t j = 0; j < 3; ++j) {
+                    station.Base[j] += d[j];
+                }
+            }
+            const std::array<float, 6> m = ModalDisplacement(n);
+            station.PerScale = {m[0], m[1], m[2]};
+        } else {
+            const std::array<float, 6> d = fileDisplacement(n);
+            station.PerScale = {d[0] - ref[0], d[1] - ref[1], d[2] - ref[2]};
+        }
+        visit(station);
     }
 }
 

@@ -22,6 +22,8 @@
 #include <optional>
 #include <string>
 
+#include "app/results/line_diagrams.h"
+
 namespace results {
 
 class ResultPlot;
@@ -72,6 +74,21 @@ public:
     // read through `steps` (drawn shrunk to 97 % about the element's centre).
     void DrawSolidDeflection(std::int16_t element, std::int16_t mode, std::int32_t step,
                              const StepDisplacements& steps = {});
+
+    // Each node of the displaced shape as a station: its place (a mode shape
+    // on the statically deflected place while PlotOnDeformedGeom is 1) and
+    // its displacement per unit of DeflectionScale (a static one less the
+    // reference node's), in global model components. modal: the mode shape
+    // of the held file, else the static shape of the active view's case.
+    // asDrawn: the nodes of the elements the shape draws; otherwise those of
+    // every element. Nothing is drawn and no maximum is tracked.
+    void ForEachShapeStation(bool modal, bool asDrawn,
+                             const std::function<void(const DiagramStation&)>& visit);
+
+    // The automatic scale of the held mode shape: its largest translation
+    // 5 % of the drawing's width long, less where the shape would leave the
+    // window; not a number for a shape that does not move.
+    double AutomaticModeScale();
 
     // The six components of `node` in mode ModeNumber of the held file; zero
     // for a node beyond the file's N or without a file.

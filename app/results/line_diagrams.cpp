@@ -41,29 +41,12 @@ std::int32_t ClampPixel(double v)
 float DiagramScale(std::int16_t kind, std::int16_t item, float axial, float shear, float moment,
                    float torsion, float stress, float deflection)
 {
-    if (item == 1) {
-        switch (kind) {
-            case 1:
-                return axial;
-            case 2:
-                return shear;
-            case 3:
-                return moment;
-            case 4:
-                return torsion;
-            case 5:
-                return deflection;
-            default:
-                return 0;
-        }
+    if (kind < 1 || kind > 6) {
+        return 0;
     }
-    if (item == 2) {
-        return kind >= 1 && kind <= 6 ? stress : 0;
-    }
-    if (item >= 3 && item <= 5 && kind == 5) {
-        return deflection;
-    }
-    return 0;
+    const float scales[6] = {deflection, axial, torsion, shear, moment, stress};
+    const int factor = PlotFactorIndex(kind, item);
+    return factor < 0 ? 0 : scales[factor];
 }
 
 LineDiagrams::LineDiagrams(ResultPlot& plot) : plot_(plot), axes_(std::make_unique<DeformedAxesFile>()) {}
@@ -246,7 +229,7 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
     if (rs.PlotMaxValue == 0) {
         // A plot met no value before this element, so it placed no label
         // yet: the boxes are those of an earlier plot.
-        labelBoxes_.clear();
+        labels_.clear();
     }
     gfx::Canvas& dc = *g.DrawDC;
     const views::ViewRecord& v = g.View();
@@ -337,7 +320,6 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
         std::array<float, 4> P{};  // 1..3: the local offset of the station
         float value = 0;
         std::vector<LabelStop> stops;
-        std::size_t largest = 0;  // the stop of the largest value between the ends
         for (int i = 1; i <= n + 1; ++i) {
             sv.StationX = StationX;
             std::optional<float> got;
@@ -390,10 +372,6 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
                     }
                     if (p.ShowMagnitudes == 1 && scale != 0) {
                         const float shown = (minor ? pz : py) / -scale;
-                        if (i > 1 && i <= n &&
-                            (largest == 0 || std::fabs(shown) > std::fabs(stops[largest].shown))) {
-                            largest = stops.size();
-                        }
                         stops.push_back({PlotPointX, PlotPointY, shown});
                     }
                 }
@@ -407,18 +385,17 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
                 dc.LineTo(PlotPointX, PlotPointY);
             }
         }
-        DrawPassLabels(stops, largest);
+        DrawPassLabels(stops);
     }
 }
 
-void LineDiagrams::DrawPassLabels(const std::vector<LabelStop>& stops, std::size_t largest)
+void LineDiagrams::DrawPassLabels(const std::vector<LabelStop>& stops)
 {
     if (stops.empty()) {
         return;
     }
     shell::Session& s = plot_.s;
     draw::Graphics& g = plot_.g;
-    gfx::Canvas& dc = *g.DrawDC;
     const float divisor = s.store.view.LabelUnitDivisor;
     auto text = [&](float shown) { return common::FormatSingle(shown / divisor, g.LabelFormat); };
     // A pass whose every value reads as zero (the minor axis of a plane
@@ -432,55 +409,128 @@ void LineDiagrams::DrawPassLabels(const std::vector<LabelStop>& stops, std::size
     if (allZero) {
         return;
     }
-    // The largest value between the ends is labelled only where it exceeds both.
+    // The ends, and between them the largest value of each sign where it is
+    // an extreme of the pass: a fixed-ended span's sagging moment as well as
+    // a simple span's.
     std::vector<std::size_t> chosen = {0};
-    const float ends = std::max(std::fabs(stops.front().shown), std::fabs(stops.back().shown));
-    if (largest > 0 && largest + 1 < stops.size() && std::fabs(stops[largest].shown) > ends) {
-        chosen.push_back(largest);
+    const float hi = std::max(stops.front().shown, stops.back().shown);
+    const float lo = std::min(stops.front().shown, stops.back().shown);
+    std::size_t most = 0, least = 0;
+    for (std::size_t k = 1; k + 1 < stops.size(); ++k) {
+        if (most == 0 || stops[k].shown > stops[most].shown) {
+            most = k;
+        }
+        if (least == 0 || stops[k].shown < stops[least].shown) {
+            least = k;
+        }
+    }
+    if (most > 0 && stops[most].shown > 0 && stops[most].shown > hi) {
+        chosen.push_back(most);
+    }
+    if (least > 0 && stops[least].shown < 0 && stops[least].shown < lo) {
+        chosen.push_back(least);
     }
     if (stops.size() > 1) {
         chosen.push_back(stops.size() - 1);
     }
+    // The value the caption names (the largest met so far) is labelled
+    // whatever it covers.
+    const float largestMet = plot_.g.results.PlotMaxValue;
+    for (const std::size_t k : chosen) {
+        const LabelStop& stop = stops[k];
+        PlaceLabel(stop.x, stop.y, text(stop.shown), std::fabs(stop.shown) >= largestMet * (1 - 1E-5f));
+    }
+}
+
+void LineDiagrams::ClearLabels()
+{
+    labels_.clear();
+}
+
+bool LineDiagrams::PlaceLabel(std::int32_t x, std::int32_t y, const std::string& label, bool must)
+{
+    shell::Session& s = plot_.s;
+    draw::Graphics& g = plot_.g;
+    if (g.DrawDC == nullptr) {
+        return false;
+    }
+    gfx::Canvas& dc = *g.DrawDC;
+    // The same text at the same point (two elements meeting at a node with
+    // the same value) is read once.
+    for (const PlacedLabel& l : labels_) {
+        if (l.text == label && std::abs(l.anchor.x - x) <= 1 && std::abs(l.anchor.y - y) <= 1) {
+            return true;
+        }
+    }
     const std::int32_t u = g.SymbolUnit;
     const std::int32_t ch = g.CharHeight;
+    const gfx::Size size = dc.TextExtent(label);
     // The window in the plot's pixels (y downward here): a label beside a
     // point near an edge is moved in, so that it is read whole.
     const views::ViewRecord& v = g.View();
     const std::int32_t winLeft = v.PlotLeft, winRight = v.PlotRight;
     const std::int32_t winTop = -v.PlotTop, winBottom = -v.PlotBottom;
-    auto inside = [&](gfx::Point at, const gfx::Size& size) {
+    // Kept clear: the caption strip along the bottom, the axis triad's
+    // corner below left, and the legend box above left when one is shown.
+    std::vector<gfx::Rect> reserved = {{winLeft, winBottom - 2 * ch, winRight, winBottom}};
+    if (v.CsysTriadDisplay == 1 || v.OrientTriadDisplay == 1) {
+        reserved.push_back({winLeft, winBottom - 45 * u, winLeft + 45 * u, winBottom});
+    }
+    if (v.ViewPlotKind < 7 && v.ViewPlotItem > 1 && g.results.BeamStressContours == 1) {
+        reserved.push_back({winLeft, winTop, winLeft + 80, winTop + 190});
+    }
+    auto overlaps = [](const gfx::Rect& a, const gfx::Rect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    auto inside = [&](gfx::Point at) {
         if (winRight - winLeft > size.cx) {
             at.x = std::clamp(at.x, winLeft, winRight - size.cx);
         }
-        if (winBottom - winTop > size.cy) {
-            at.y = std::clamp(at.y, winTop, winBottom - size.cy);
+        if (winBottom - 2 * ch - winTop > size.cy) {
+            at.y = std::clamp(at.y, winTop, winBottom - 2 * ch - size.cy);
         }
         return at;
     };
-    for (const std::size_t k : chosen) {
-        const LabelStop& stop = stops[k];
-        const std::string label = text(stop.shown);
-        const gfx::Size size = dc.TextExtent(label);
-        // Beside the point: above right first (the usual place), then below
-        // right, above left and below left; a label that would cover another
-        // in all four is left out.
-        const std::array<gfx::Point, 4> places = {
-            gfx::Point{stop.x + u, stop.y - ch}, gfx::Point{stop.x + u, stop.y},
-            gfx::Point{stop.x - u - size.cx, stop.y - ch}, gfx::Point{stop.x - u - size.cx, stop.y}};
+    // Beside the point: above right first (the usual place), then below
+    // right, above left and below left; then the same a line further out
+    // each time, up to four lines.
+    std::vector<gfx::Point> places;
+    for (std::int32_t k = 0; k <= 4; ++k) {
+        places.push_back({x + u, y - ch - k * ch});
+        places.push_back({x + u, y + k * ch});
+        places.push_back({x - u - size.cx, y - ch - k * ch});
+        places.push_back({x - u - size.cx, y + k * ch});
+    }
+    auto draw = [&](gfx::Point at) {
+        const gfx::Rect box{at.x, at.y, at.x + size.cx, at.y + size.cy};
+        dc.SetTextColour(draw::DeviceColour(s.colours.LabelTextColour));
+        dc.TextOut(at.x, at.y, label);
+        labels_.push_back({box, {x, y}, label});
+        return true;
+    };
+    // First a place that covers nothing; for a label that must be read, a
+    // place clear of the reserved areas at least.
+    for (const bool overOthers : {false, true}) {
+        if (overOthers && !must) {
+            break;
+        }
         for (const gfx::Point& place : places) {
-            const gfx::Point at = inside(place, size);
+            const gfx::Point at = inside(place);
             const gfx::Rect box{at.x, at.y, at.x + size.cx, at.y + size.cy};
-            const bool covers = std::any_of(labelBoxes_.begin(), labelBoxes_.end(), [&](const gfx::Rect& r) {
-                return box.left < r.right && r.left < box.right && box.top < r.bottom && r.top < box.bottom;
-            });
-            if (!covers) {
-                dc.SetTextColour(draw::DeviceColour(s.colours.LabelTextColour));
-                dc.TextOut(at.x, at.y, label);
-                labelBoxes_.push_back(box);
-                break;
+            const bool clear =
+                std::none_of(reserved.begin(), reserved.end(),
+                             [&](const gfx::Rect& r) { return overlaps(box, r); }) &&
+                (overOthers || std::none_of(labels_.begin(), labels_.end(),
+                                            [&](const PlacedLabel& l) { return overlaps(box, l.box); }));
+            if (clear) {
+                return draw(at);
             }
         }
     }
+    if (must) {
+        return draw(inside(places.front()));
+    }
+    return false;
 }
 
 void LineDiagrams::ForEachDiagramStation(std::int16_t kind, std::int16_t item, int segments, bool asDrawn,

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gfx/canvas.h"
@@ -99,6 +100,16 @@ public:
     void ForEachDiagramStation(std::int16_t kind, std::int16_t item, int segments, bool asDrawn,
                                const std::function<void(const DiagramStation&)>& visit);
 
+    // A value label of the plot being drawn for the point at pixel (x, y),
+    // in the open pass: beside the point, moved in from the window's edges,
+    // clear of the caption strip, the axis triad's corner and the legend box,
+    // and covering no label placed before it; a label of the same text at
+    // the same point is not drawn again. A label that finds no free place is
+    // left out (false), unless `must`: it is then drawn over others.
+    bool PlaceLabel(std::int32_t x, std::int32_t y, const std::string& text, bool must = false);
+    // Forgets the labels placed: a new plot begins.
+    void ClearLabels();
+
 private:
     // Projects model point (x, y, z) into PlotPointX, PlotPointY, clamped to
     // kDiagramPixelLimit; false when it cannot be projected.
@@ -110,17 +121,23 @@ private:
     float ElementLength(std::int16_t element);
 
     // The value labels of one pass: the two ends and, between them, the
-    // largest value; none when every value reads as zero. Each goes beside
-    // its point where it covers no label of the plot drawn before it.
+    // largest value of each sign where it is the pass's extreme; none when
+    // every value reads as zero. Each goes beside its point where it covers
+    // no label of the plot drawn before it.
     struct LabelStop {
         std::int32_t x = 0, y = 0;
         float shown = 0;
     };
-    void DrawPassLabels(const std::vector<LabelStop>& stops, std::size_t largest);
+    void DrawPassLabels(const std::vector<LabelStop>& stops);
 
     ResultPlot& plot_;
-    // The boxes of the value labels of the plot being drawn (pixels).
-    std::vector<gfx::Rect> labelBoxes_;
+    // The value labels of the plot being drawn: box (pixels), point, text.
+    struct PlacedLabel {
+        gfx::Rect box;
+        gfx::Point anchor;
+        std::string text;
+    };
+    std::vector<PlacedLabel> labels_;
     // True while stations are visited: the deflected shape is not drawn.
     bool quiet_ = false;
     std::unique_ptr<DeformedAxesFile> axes_;

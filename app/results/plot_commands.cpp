@@ -225,46 +225,27 @@ void PlotCommands::PaletteButton(int index)
             // caption and the settings dialog show the factor, and the
             // dialog's OK draws factor x automatic scale again.
             bool scaled = true;
-            auto scale = [&](float& drawn, std::size_t factor) {
-                drawn *= by;
-                p.PlotScaleFactors[factor] *= by;
-            };
-            switch (v.ViewPlotKind) {
-                case 1:
-                    scale(p.AxialForceScale, 1);
-                    break;
-                case 2:
-                    scale(p.ShearForceScale, 3);
-                    break;
-                case 3:
-                    scale(p.MomentScale, 4);
-                    break;
-                case 4:
-                    scale(p.TorsionScale, 2);
-                    break;
-                case 5:
-                case 8:
-                    scale(plot_.g.results.DeflectionScale, 0);
-                    break;
-                case 11:
-                case 12:
-                    p.VectorScale *= by;
-                    break;
-                case 9:
-                    p.URPlotLowerLimit += up ? 0.05f : -0.05f;
-                    if (p.URPlotLowerLimit < 0) {
-                        p.URPlotLowerLimit = 0;
-                    }
-                    p.URDrawLowerLimit = p.URPlotLowerLimit;
-                    break;
-                default:
-                    scaled = false;
-                    break;
-            }
-            // The stress diagrams (item 2) scale their stress too; mode
-            // shapes and contours (kinds 10, 20 and above) only redraw.
-            if (v.ViewPlotItem == 2 && v.ViewPlotKind >= 1 && v.ViewPlotKind <= 6) {
-                scale(p.StressDiagramScale, 5);
+            const int factor = PlotFactorIndex(v.ViewPlotKind, v.ViewPlotItem);
+            float* const drawn[6] = {&plot_.g.results.DeflectionScale,
+                                     &p.AxialForceScale,
+                                     &p.TorsionScale,
+                                     &p.ShearForceScale,
+                                     &p.MomentScale,
+                                     &p.StressDiagramScale};
+            if (factor >= 0) {
+                *drawn[factor] *= by;
+                p.PlotScaleFactors[std::size_t(factor)] *= by;
+            } else if (v.ViewPlotKind == 11 || v.ViewPlotKind == 12) {
+                p.VectorScale *= by;
+            } else if (v.ViewPlotKind == 9) {
+                p.URPlotLowerLimit += up ? 0.05f : -0.05f;
+                if (p.URPlotLowerLimit < 0) {
+                    p.URPlotLowerLimit = 0;
+                }
+                p.URDrawLowerLimit = p.URPlotLowerLimit;
+            } else {
+                // Mode shapes and contours only redraw.
+                scaled = false;
             }
             if (!scaled) {
                 s.ViewCommand(0);

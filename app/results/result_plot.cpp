@@ -77,42 +77,42 @@ std::string MaxAt(const std::string& value, const char* at, std::int16_t label)
 std::string ScaleText(const CaptionInputs& in)
 {
     const auto& f = in.Factors;
+    const int factor = PlotFactorIndex(in.Kind, in.Item);
     if (in.Item == 1) {
-        switch (in.Kind) {
-            case 1:
-                return "Axial Force Sc " + Factor(f[1], "###0.0#");
-            case 2:
-                return "Shear Force Sc " + Factor(f[3], "###0.0#");
-            case 3:
-                return "Moment Sc " + Factor(f[4], "###0.0#");
-            case 4:
-                return "Torsion Sc " + Factor(f[2], "###0.0");
-            case 5:
-                // The axial displacement of the end nodes, drawn at the
-                // deflection scale.
-                return "X Displacements Sc " + Factor(f[0], "###0.0#");
-            case 11:
-                return "Couple Sc " + Factor(f[2], "###0.0");
-            case 12:
-                return "Reaction Sc " + Factor(f[2], "###0.0");
-            default:
-                return {};
+        static constexpr const char* kForce[] = {"Axial Force Sc ", "Shear Force Sc ", "Moment Sc ",
+                                                 "Torsion Sc ",
+                                                 // The axial displacement of the end nodes, drawn
+                                                 // at the deflection scale.
+                                                 "X Displacements Sc "};
+        if (in.Kind >= 1 && in.Kind <= 5) {
+            const std::size_t at = std::size_t(factor);
+            return kForce[in.Kind - 1] + Factor(f[at], in.Kind == 4 ? "###0.0" : "###0.0#");
         }
+        if (in.Kind == 11) {
+            return "Couple Sc " + Factor(f[2], "###0.0");
+        }
+        if (in.Kind == 12) {
+            return "Reaction Sc " + Factor(f[2], "###0.0");
+        }
+        return {};
     }
     if (in.Item == 2) {
         static constexpr const char* kStress[] = {"Axial Stress Sc ",   "Shear Stress Sc ",
                                                   "Bending Stress Sc ", "Torsion Stress Sc ",
-                                                  "Hoop Stress Sc",     "Von-Mises Stress Sc"};
+                                                  "Hoop Stress Sc ",    "Von-Mises Stress Sc "};
         if (in.Kind >= 1 && in.Kind <= 6) {
-            return kStress[in.Kind - 1] + Factor(f[5], "###0.0");
+            return kStress[in.Kind - 1] + Factor(f[std::size_t(factor)], "###0.0");
         }
         return {};
     }
+    // Items 3 and 4 show the stress factor, unless the table draws them at
+    // another (the element tables of kind 5, at the displacement scale).
+    const std::size_t shown = factor < 0 ? 5 : std::size_t(factor);
     if (in.Item == 3) {
-        return "Plast Stress Sc" + Factor(f[5], "###0.0");
+        return "Plast Stress Sc" + Factor(f[shown], "###0.0");
     }
     if (in.Item == 4) {
-        return "% Total Strain Sc" + Factor(f[5], "###0.0");
+        return "% Total Strain Sc" + Factor(f[shown], "###0.0");
     }
     if (in.Item == 5) {
         return "ETableX X=" + std::to_string(in.ETableNumber);
@@ -123,6 +123,27 @@ std::string ScaleText(const CaptionInputs& in)
 }  // namespace
 
 // ---- caption ------------------------------------------------------------------------
+
+int PlotFactorIndex(std::int16_t kind, std::int16_t item)
+{
+    if (kind == 8) {
+        return 0;
+    }
+    if (kind < 1 || kind > 6) {
+        return -1;
+    }
+    if (item == 2) {
+        return 5;
+    }
+    if (kind == 5 && (item == 1 || (item >= 3 && item <= 5))) {
+        return 0;
+    }
+    if (item == 1) {
+        static constexpr int kForce[] = {1, 3, 4, 2};
+        return kind <= 4 ? kForce[kind - 1] : -1;
+    }
+    return -1;
+}
 
 Caption PlotCaptionText(const CaptionInputs& in)
 {
@@ -387,6 +408,7 @@ void ResultPlot::Wire()
     h.ForEachPlotPoint = [this](const std::function<void(float, float, float)>& visit) {
         ForEachPlotPoint(visit);
     };
+    h.RefitPlotScales = [this] { RefitPlotScales(); };
 }
 
 bool ResultPlot::OpenCaseResults(std::int16_t resultCase)
@@ -563,44 +585,16 @@ bool ResultPlot::ScanResultRanges()
     g.results.ContourMin = -maxStress;
     UpdateContourScale();
 
-    const double w = g.ScaleWidth();
-    const double vs = g.View().ViewScale;
+    maxima_ = {maxDisp, maxAxial, maxTorsion, maxShear, maxMoment, maxStress > 1E-8f ? maxStress : 0.0f};
+    segments_ = segments;
     // A maximum of 0 (or a surface without width or scale) leaves the scale
     // as it was: no scale becomes infinite or not a number.
-    auto set = [&](float& scale, double value) {
-        if (std::isfinite(value) && std::isfinite(float(value)) && value != 0) {
-            scale = float(value);
-        }
-    };
-    if (maxDisp > 0 && vs != 0) {
-        set(g.results.DeflectionScale, ((w * 0.08) / maxDisp) / vs);
-    }
-    if (vs != 0) {
-        // A value at its scale spans 8 % of the surface's width, unless the
-        // diagrams would then leave the window: the fitted view leaves only
-        // so much room around the model, in the direction each is drawn.
-        const double span = (w * 0.08) / vs;
-        auto inside = [&](std::initializer_list<std::int16_t> kinds, std::int16_t item) {
-            double room = std::numeric_limits<double>::infinity();
-            for (const std::int16_t kind : kinds) {
-                room = std::min(room, ScaleInsideWindow(kind, item, segments));
-            }
-            return room;
-        };
-        if (maxAxial > 0) {
-            set(p.AxialForceScale, std::min(span / maxAxial, inside({1}, 1)));
-        }
-        if (maxShear > 0) {
-            set(p.ShearForceScale, std::min(span / maxShear, inside({2}, 1)));
-        }
-        if (maxMoment > 0) {
-            set(p.MomentScale, std::min(span / maxMoment, inside({3}, 1)));
-        }
-        if (maxTorsion > 0) {
-            set(p.TorsionScale, std::min(span / maxTorsion, inside({4}, 1)));
-        }
-        if (maxStress > 1E-8f) {
-            set(p.StressDiagramScale, std::min(span / maxStress, inside({1, 2, 3, 4, 5, 6}, 2)));
+    const std::array<double, 6> fitted = AutomaticScales();
+    float* const drawn[6] = {&g.results.DeflectionScale, &p.AxialForceScale, &p.TorsionScale,
+                             &p.ShearForceScale,         &p.MomentScale,     &p.StressDiagramScale};
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (std::isfinite(fitted[i])) {
+            *drawn[i] = float(fitted[i]);
         }
     }
     p.PlotScales = {g.results.DeflectionScale, p.AxialForceScale, p.TorsionScale,
@@ -647,7 +641,7 @@ double ResultPlot::ScaleInsideWindow(std::int16_t kind, std::int16_t item, int s
         return std::isfinite(px) && std::isfinite(py);
     };
     double fit = kNone;
-    diagrams_->ForEachDiagramStation(kind, item, segments, false, [&](const DiagramStation& d) {
+    ForEachPlotStation(kind, item, segments, false, [&](const DiagramStation& d) {
         const auto& b = d.Base;
         const auto& o = d.PerScale;
         const double size = std::sqrt(double(o[0]) * o[0] + double(o[1]) * o[1] + double(o[2]) * o[2]);
@@ -678,29 +672,132 @@ double ResultPlot::ScaleInsideWindow(std::int16_t kind, std::int16_t item, int s
     return fit;
 }
 
+std::array<double, 6> ResultPlot::AutomaticScales()
+{
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    std::array<double, 6> out{kNone, kNone, kNone, kNone, kNone, kNone};
+    const double w = g.ScaleWidth();
+    const double vs = g.View().ViewScale;
+    if (vs == 0) {
+        return out;
+    }
+    // A value at its scale spans 8 % of the surface's width, unless the
+    // plot would then leave the window: the fitted view leaves only so much
+    // room around the model, in the direction each is drawn.
+    const double span = (w * 0.08) / vs;
+    using Plot = std::pair<std::int16_t, std::int16_t>;
+    auto inside = [&](std::initializer_list<Plot> plots) {
+        double room = std::numeric_limits<double>::infinity();
+        for (const auto& [kind, item] : plots) {
+            room = std::min(room, ScaleInsideWindow(kind, item, segments_));
+        }
+        return room;
+    };
+    // Index order of the factors: displacements, axial force, torsion,
+    // shear force, moments, stress; each with the plots drawn at it.
+    const std::array<std::initializer_list<Plot>, 6> plots = {
+        std::initializer_list<Plot>{{5, 1}, {8, 0}},     {{1, 1}}, {{4, 1}}, {{2, 1}}, {{3, 1}},
+        {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}}};
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (maxima_[i] > 0) {
+            const double value = std::min(span / maxima_[i], inside(plots[i]));
+            if (std::isfinite(value) && std::isfinite(float(value)) && value != 0) {
+                out[i] = value;
+            }
+        }
+    }
+    return out;
+}
+
+void ResultPlot::RefitPlotScales()
+{
+    const views::ViewRecord& v = g.View();
+    const std::int16_t kind = v.ViewPlotKind;
+    if (s.store.view.ContourAutoScale == 0 || s.store.view.ResultsShown == 0 || v.ViewResultCase < 0) {
+        return;
+    }
+    // The user's factors stay: the automatic scale under them is fitted to
+    // the view as it now stands.
+    if (kind == 10) {
+        if (shapes_->HoldsModalFile()) {
+            const double fitted = shapes_->AutomaticModeScale();
+            if (std::isfinite(fitted) && fitted != 0) {
+                p.PlotScales[0] = float(fitted);
+                g.results.DeflectionScale = p.PlotScaleFactors[0] * p.PlotScales[0];
+            }
+        }
+        return;
+    }
+    if (!OpenCaseResults(v.ViewResultCase)) {
+        return;
+    }
+    if (kind == kCoupleVectorKind || kind == kReactionVectorKind) {
+        vectors_->RefitVectorScale();
+        return;
+    }
+    const int factor = PlotFactorIndex(kind, v.ViewPlotItem);
+    if (factor < 0 || (factor == 0 && p.TrueScaleDeflections == 1)) {
+        return;  // a true-scale deflection is the scale the user typed
+    }
+    const std::size_t i = std::size_t(factor);
+    const double fitted = AutomaticScales()[i];
+    if (!std::isfinite(fitted)) {
+        return;
+    }
+    float* const drawn[6] = {&g.results.DeflectionScale, &p.AxialForceScale, &p.TorsionScale,
+                             &p.ShearForceScale,         &p.MomentScale,     &p.StressDiagramScale};
+    p.PlotScales[i] = float(fitted);
+    *drawn[i] = p.PlotScaleFactors[i] * p.PlotScales[i];
+}
+
+void ResultPlot::ForEachPlotStation(std::int16_t kind, std::int16_t item, int segments, bool asDrawn,
+                                    const std::function<void(const DiagramStation&)>& visit)
+{
+    if (kind >= 1 && kind <= 6) {
+        diagrams_->ForEachDiagramStation(kind, item, segments, asDrawn, visit);
+    } else if (kind == 8) {
+        shapes_->ForEachShapeStation(false, asDrawn, visit);
+    } else if (kind == 10) {
+        if (shapes_->HoldsModalFile()) {
+            shapes_->ForEachShapeStation(true, asDrawn, visit);
+        }
+    } else if (kind == kCoupleVectorKind || kind == kReactionVectorKind) {
+        vectors_->ForEachVectorStation(kind, visit);
+    }
+}
+
 void ResultPlot::ForEachPlotPoint(const std::function<void(float x, float y, float z)>& visit)
 {
     const views::ViewRecord& v = g.View();
     const std::int16_t kind = v.ViewPlotKind;
-    if (kind < 1 || kind > 6 || v.ViewResultCase < 0 || s.ContourOnDeformed == 1 ||
-        !OpenCaseResults(v.ViewResultCase)) {
+    const bool diagram = kind >= 1 && kind <= 6;
+    if (v.ViewResultCase < 0 || (diagram && s.ContourOnDeformed == 1)) {
         return;
     }
-    const float scale =
-        DiagramScale(kind, v.ViewPlotItem, p.AxialForceScale, p.ShearForceScale, p.MomentScale,
-                     p.TorsionScale, p.StressDiagramScale, g.results.DeflectionScale);
+    // A mode shape reads its modal file alone.
+    if (kind != 10 && !OpenCaseResults(v.ViewResultCase)) {
+        return;
+    }
+    float scale = 0;
+    if (diagram) {
+        scale = DiagramScale(kind, v.ViewPlotItem, p.AxialForceScale, p.ShearForceScale, p.MomentScale,
+                             p.TorsionScale, p.StressDiagramScale, g.results.DeflectionScale);
+    } else if (kind == 8 || kind == 10) {
+        scale = g.results.DeflectionScale;
+    } else if (kind == kCoupleVectorKind || kind == kReactionVectorKind) {
+        scale = p.VectorScale;
+    }
     if (scale == 0 || !std::isfinite(scale)) {
         return;
     }
-    diagrams_->ForEachDiagramStation(kind, v.ViewPlotItem, p.DiagramPoints, true,
-                                     [&](const DiagramStation& d) {
-                                         const float x = d.Base[0] + scale * d.PerScale[0];
-                                         const float y = d.Base[1] + scale * d.PerScale[1];
-                                         const float z = d.Base[2] + scale * d.PerScale[2];
-                                         if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
-                                             visit(x, y, z);
-                                         }
-                                     });
+    ForEachPlotStation(kind, v.ViewPlotItem, p.DiagramPoints, true, [&](const DiagramStation& d) {
+        const float x = d.Base[0] + scale * d.PerScale[0];
+        const float y = d.Base[1] + scale * d.PerScale[1];
+        const float z = d.Base[2] + scale * d.PerScale[2];
+        if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
+            visit(x, y, z);
+        }
+    });
 }
 
 // ---- caption line ----------------------------------------------------------------------

@@ -38,6 +38,7 @@ class LineDiagrams;
 class UnityRatios;
 class PlotCommands;
 class PlotMotion;
+struct DiagramStation;
 
 // The drawing routines of the individual plots, called in the redraw's order.
 // Each draws into the open pass; an empty one draws nothing.
@@ -90,6 +91,16 @@ struct Caption {
     std::string LabelFormat;
     float LabelUnitDivisor = 1;
 };
+
+// The factor of the line plot settings whose scale draws the plot of kind and
+// item: an index of PlotScaleFactors and PlotScales (0 displacements, 1 axial
+// force, 2 torsion, 3 shear force, 4 moments, 5 stress), or -1 for a plot
+// drawn at none of them (mode shapes, vectors, unity ratios, contours). The
+// one table that the drawing, the caption, the palette's scale buttons and
+// the line plot settings go by: item 1 of kinds 1 to 4 the force, item 1 and
+// items 3 to 5 of kind 5 and every deflected shape (kind 8) the
+// displacements, item 2 of kinds 1 to 6 the stress.
+int PlotFactorIndex(std::int16_t kind, std::int16_t item);
 
 // The caption line of a plot. A number that cannot be formed (the period of
 // a frequency of 0, a value that is not finite) is written "n/a"; so is the
@@ -193,16 +204,36 @@ public:
     bool OpenCaseResults(std::int16_t resultCase);
     bool CaseResultsMissing() const { return missing_; }
 
-private:
-    // The largest scale at which every diagram of plot kind and item, with
-    // `segments` segments an element, stays inside the active view's plot
-    // area as it now stands (less a margin of two symbol units and the
-    // caption strip); infinity when no station lies in the area. Stations
-    // outside the area bound nothing.
+    // The largest scale at which every point of the plot of kind and item
+    // (diagrams with `segments` segments an element, deflected and mode
+    // shapes, couple and reaction vectors) stays inside the active view's
+    // plot area as it now stands (less a margin of two symbol units and the
+    // caption strip); infinity when no point lies in the area. Points whose
+    // base lies outside the area bound nothing.
     double ScaleInsideWindow(std::int16_t kind, std::int16_t item, int segments);
-    // The diagrams' points of the active view's plot at its scale (Full).
+
+    // After a change of view (a plane view, the iso view, a rotation): the
+    // automatic scale of the active view's plot fitted again to the window as
+    // it now stands, under the factor the user set; vectors keep their ratio
+    // to the automatic scale. Nothing with "Auto-Scale" off or no plot shown.
+    void RefitPlotScales();
+
+private:
+    // The automatic scale of each factor's quantity (index order of
+    // PlotScaleFactors) from the maxima of the last range scan, fitted to the
+    // window; not a number where there is none.
+    std::array<double, 6> AutomaticScales();
+    // Every point of the plot of kind and item as a base and its offset per
+    // unit of the plot's scale. asDrawn: as the plot stands (the displayed
+    // elements, the passes of the axis setting), else the whole model.
+    void ForEachPlotStation(std::int16_t kind, std::int16_t item, int segments, bool asDrawn,
+                            const std::function<void(const DiagramStation&)>& visit);
+    // The plot's points of the active view at its scale (Full).
     void ForEachPlotPoint(const std::function<void(float x, float y, float z)>& visit);
 
+    // The maxima of the last range scan (factor order) and its segments.
+    std::array<float, 6> maxima_{};
+    int segments_ = 10;
     bool missing_ = false;
     std::unique_ptr<DeflectedShapes> shapes_;
     std::unique_ptr<ForceVectors> vectors_;

@@ -1,9 +1,11 @@
 #include "app/results/vectors.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/draw/graphics.h"
 #include "app/model/store/model_store.h"
+#include "app/results/line_diagrams.h"
 #include "app/results/result_plot.h"
 #include "app/results/results_file.h"
 #include "app/results/results_state.h"
@@ -89,6 +91,7 @@ void ForceVectors::ScaleForceVectors()
         return;
     }
     p.VectorScale = 1;
+    automatic_ = 0;
     float largest = 0;
     auto widen = [&](float v) {
         if (std::fabs(v) > largest) {
@@ -136,17 +139,41 @@ void ForceVectors::ScaleForceVectors()
     } catch (const ResultsError&) {
         return;  // the scale stays 1; the redraw tells of the file
     }
-    const double scale = (double(g.ScaleWidth()) * 0.08 / double(g.View().ViewScale)) / double(largest);
-    if (largest == 0 || !std::isfinite(scale) || !std::isfinite(float(scale))) {
+    // The largest value 8 % of the width long, less where a vector would
+    // leave the window.
+    double scale = (double(g.ScaleWidth()) * 0.08 / double(g.View().ViewScale)) / double(largest);
+    if (kind == kCoupleVectorKind || kind == kReactionVectorKind) {
+        scale = std::min(scale, plot_.ScaleInsideWindow(kind, 1, 1));
+    }
+    if (largest == 0 || !std::isfinite(scale) || !std::isfinite(float(scale)) || scale == 0) {
+        automatic_ = 0;
         return;
     }
     p.VectorScale = float(scale);
+    automatic_ = p.VectorScale;
     if (p.TrueScaleDeflections == 1) {
         if (g.results.PlotOnDeformedGeom == 1) {
             g.results.DeflectionScale = 1;
         }
         p.PlotScaleFactors[0] = g.results.DeflectionScale;
         p.PlotScales[0] = 1;
+    }
+}
+
+void ForceVectors::RefitVectorScale()
+{
+    ResultPlotState& p = plot_.s.plot;
+    const float before = automatic_;
+    const float drawn = p.VectorScale;
+    if (before == 0) {
+        return;
+    }
+    ScaleForceVectors();
+    // What the palette's buttons did to the automatic scale stays.
+    if (automatic_ != 0 && p.VectorScale == automatic_) {
+        p.VectorScale = automatic_ * (drawn / before);
+    } else {
+        p.VectorScale = drawn;
     }
 }
 
@@ -170,6 +197,10 @@ void ForceVectors::Vector(float bx, float by, float bz, float gx, float gy, floa
     draw::Graphics& g = plot_.g;
     gfx::Canvas& dc = *g.DrawDC;
     draw::ResultState& rs = g.results;
+    if (rs.PlotMaxValue == 0) {
+        // No value met yet: a new plot, whose labels start afresh.
+        plot_.Diagrams().ClearLabels();
+    }
     if (std::isfinite(w) && std::fabs(w) > rs.PlotMaxValue) {
         rs.PlotMaxValue = std::fabs(w);
         rs.PlotMaxLabel = label;
@@ -179,84 +210,118 @@ void ForceVectors::Vector(float bx, float by, float bz, float gx, float gy, floa
         !g.ProjectToPixel(bx + gx, by + gy, bz + gz, p1.x, p1.y)) {
         return;
     }
-    g.SelectPen(s.colours.ContourPens[w > 0 ? 1 : 9]);
-    if (s.plot.ShowMagnitudes == 1) {
-        dc.SetTextColour(draw::DeviceColour(s.colours.LabelTextColour));
-        if (std::fabs(w) > kLabelFloor) {
-            dc.TextOut(p1.x + g.SymbolUnit, p1.y - g.CharHeight,
-                       common::FormatSingle(w / s.store.view.LabelUnitDivisor, g.LabelFormat));
-        }
+    if (s.plot.ShowMagnitudes == 1 && std::fabs(w) > kLabelFloor) {
+        // Beside the end, read whole; the largest value is always labelled.
+        plot_.Diagrams().PlaceLabel(p1.x, p1.y,
+                                    common::FormatSingle(w / s.store.view.LabelUnitDivisor, g.LabelFormat),
+                                    std::fabs(w) >= rs.PlotMaxValue);
     }
+    g.SelectPen(s.colours.ContourPens[w > 0 ? 1 : 9]);
     dc.MoveTo(p0.x, p0.y);
     dc.LineTo(p1.x, p1.y);
 }
 
-void ForceVectors::DrawReactionVectors(std::int16_t r)
+bool ForceVectors::ForEachVector(std::int16_t kind, std::int16_t index, const VectorVisit& visit)
 {
     shell::Session& s = plot_.s;
     draw::Graphics& g = plot_.g;
     const model::ModelStore& st = s.store;
-    const int node = g.CurNode2;
-    if (g.DrawDC == nullptr || !st.NodeX.InRange(node)) {
-        return;
+    const std::vector<int> components = VectorComponents(s.plot.VectorComponent);
+    if (kind == kReactionVectorKind) {
+        if (!st.RestNode.InRange(index)) {
+            return false;
+        }
+        const int node = st.RestNode[index];
+        if (!st.NodeX.InRange(node)) {
+            return false;
+        }
+        NodeRecord rec;
+        try {
+            rec = plot_.r.Active(s).GetReactionAt(index, node);
+        } catch (const ResultsError&) {
+            return false;  // a record beyond the file: nothing to draw
+        }
+        const model::Vec3 base{st.NodeX[node], st.NodeY[node], st.NodeZ[node]};
+        for (const int i : components) {
+            const float v = rec.Values[std::size_t(i - 1)];
+            // Forces and moments alike point along the global axis of their component.
+            const int axis = (i - 1) % 3;
+            visit(base, {axis == 0 ? v : 0, axis == 1 ? v : 0, axis == 2 ? v : 0}, v, std::int16_t(node));
+        }
+        return true;
     }
-    NodeRecord rec;
-    try {
-        rec = plot_.r.Active(s).GetReactionAt(r, node);
-    } catch (const ResultsError&) {
-        return;  // a record beyond the file: nothing to draw
+    if (kind != kCoupleVectorKind || !st.CoupleNode1.InRange(index)) {
+        return false;
     }
-    const float scale = s.plot.VectorScale;
-    for (const int i : Begin()) {
-        const float v = rec.Values[std::size_t(i - 1)];
-        // Forces and moments alike point along the global axis of their component.
-        const int axis = (i - 1) % 3;
-        const float len = scale * v;
-        Vector(st.NodeX[node], st.NodeY[node], st.NodeZ[node], axis == 0 ? len : 0, axis == 1 ? len : 0,
-               axis == 2 ? len : 0, v, std::int16_t(node));
-    }
-}
-
-void ForceVectors::DrawCoupleForceVectors(std::int16_t c)
-{
-    shell::Session& s = plot_.s;
-    draw::Graphics& g = plot_.g;
-    const model::ModelStore& st = s.store;
-    if (g.DrawDC == nullptr || !st.CoupleNode1.InRange(c)) {
-        return;
-    }
-    const int n1 = st.CoupleNode1[c];
+    const int n1 = st.CoupleNode1[index];
     // A couple to ground has no second node: its vectors start at its node.
-    const int n2 = st.CoupleNode2[c] == 0 ? n1 : st.CoupleNode2[c];
+    const int n2 = st.CoupleNode2[index] == 0 ? n1 : st.CoupleNode2[index];
     if (!st.NodeX.InRange(n1) || !st.NodeX.InRange(n2) || n1 < 1) {
-        return;
+        return false;
     }
-    if (!g.ElementLocalAxes(c)) {
-        return;
+    if (!g.ElementLocalAxes(index)) {
+        return false;
     }
     std::array<float, 12> f{};
     try {
-        f = plot_.r.Active(s).GetCoupleForces(c);
+        f = plot_.r.Active(s).GetCoupleForces(index);
     } catch (const ResultsError&) {
-        return;
+        return false;
     }
-    const float bx = (st.NodeX[n1] + st.NodeX[n2]) / 2;
-    const float by = (st.NodeY[n1] + st.NodeY[n2]) / 2;
-    const float bz = (st.NodeZ[n1] + st.NodeZ[n2]) / 2;
+    const model::Vec3 base{(st.NodeX[n1] + st.NodeX[n2]) / 2, (st.NodeY[n1] + st.NodeY[n2]) / 2,
+                           (st.NodeZ[n1] + st.NodeZ[n2]) / 2};
     const model::AxisMat axes = g.axes.DirCosMatrix;
-    const float scale = s.plot.VectorScale;
-    for (const int i : Begin()) {
+    for (const int i : components) {
         // Moments about local y and z act at both ends, the others at end 1.
         const int lastEnd = i == 5 || i == 6 ? 2 : 1;
         for (int end = 1; end <= lastEnd; ++end) {
             const float w = end == 1 ? -f[std::size_t(i - 1)] : f[std::size_t(6 + i - 1)];
             model::Vec3 local;
             const int dir = i <= 3 ? i : i - 3;
-            (dir == 1 ? local.X : dir == 2 ? local.Y : local.Z) = scale * w;
-            const model::Vec3 v = draw::CarryToGlobal(axes, local);
-            Vector(bx, by, bz, v.X, v.Y, v.Z, w, c);
+            (dir == 1 ? local.X : dir == 2 ? local.Y : local.Z) = w;
+            visit(base, draw::CarryToGlobal(axes, local), w, index);
         }
     }
+    return true;
+}
+
+void ForceVectors::ForEachVectorStation(std::int16_t kind,
+                                        const std::function<void(const DiagramStation&)>& visit)
+{
+    const model::ModelStore& st = plot_.s.store;
+    const int count = kind == kReactionVectorKind ? st.RestCount
+                      : kind == kCoupleVectorKind ? st.CoupleCount
+                                                  : 0;
+    for (int k = 1; k <= count; ++k) {
+        ForEachVector(kind, std::int16_t(k),
+                      [&](const model::Vec3& b, const model::Vec3& per, float, std::int16_t) {
+                          visit(DiagramStation{{b.X, b.Y, b.Z}, {per.X, per.Y, per.Z}});
+                      });
+    }
+}
+
+void ForceVectors::DrawReactionVectors(std::int16_t r)
+{
+    DrawVectors(kReactionVectorKind, r);
+}
+
+void ForceVectors::DrawCoupleForceVectors(std::int16_t c)
+{
+    DrawVectors(kCoupleVectorKind, c);
+}
+
+void ForceVectors::DrawVectors(std::int16_t kind, std::int16_t index)
+{
+    draw::Graphics& g = plot_.g;
+    if (g.DrawDC == nullptr) {
+        return;
+    }
+    Begin();
+    const float scale = plot_.s.plot.VectorScale;
+    ForEachVector(kind, index,
+                  [&](const model::Vec3& b, const model::Vec3& per, float w, std::int16_t label) {
+                      Vector(b.X, b.Y, b.Z, scale * per.X, scale * per.Y, scale * per.Z, w, label);
+                  });
 }
 
 }  // namespace results

@@ -12,8 +12,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "app/model/store/element_axes.h"
+#include "app/results/line_diagrams.h"
 
 namespace results {
 
@@ -54,6 +58,10 @@ public:
     // value is met or the results cannot be read. With it off, the scale
     // stays. True-scale deflections then take the entered scale.
     void ScaleForceVectors();
+    // After a change of view: the automatic scale fitted again, with what the
+    // palette's buttons did to it kept (the drawn scale keeps its ratio to
+    // the automatic one).
+    void RefitVectorScale();
 
     // The set-up of a vector plot of the active view's case once the case is
     // chosen: ContourOnDeformed 0, ResultsShown 2 unless the plot persists,
@@ -70,7 +78,22 @@ public:
     void DrawReactionVectors(std::int16_t r);
     void DrawCoupleForceVectors(std::int16_t c);
 
+    // Each vector of the plot of `kind` (11 or 12) as a station: its base and
+    // its offset per unit of VectorScale, in global model components; for
+    // every couple or restraint entry, whether shown or not.
+    void ForEachVectorStation(std::int16_t kind, const std::function<void(const DiagramStation&)>& visit);
+
 private:
+    // One vector: its base, its offset per unit of VectorScale (global), its
+    // value and the node or couple it is labelled by.
+    using VectorVisit = std::function<void(const model::Vec3& base, const model::Vec3& perScale, float value,
+                                           std::int16_t label)>;
+    // The vectors of restraint entry `index` at its node (kind 12) or of
+    // couple `index` from the middle of its nodes (kind 11), of the components
+    // drawn; false when the entry has none (a node or record beyond the
+    // tables or the file).
+    bool ForEachVector(std::int16_t kind, std::int16_t index, const VectorVisit& visit);
+    void DrawVectors(std::int16_t kind, std::int16_t index);
     // The label settings of the components drawn; their list.
     std::vector<int> Begin();
     // One vector from pixel p0 (model point base) along global g with value
@@ -78,6 +101,7 @@ private:
     void Vector(float bx, float by, float bz, float gx, float gy, float gz, float w, std::int16_t label);
 
     ResultPlot& plot_;
+    float automatic_ = 0;  // the last automatic scale, 0 when none was set
 };
 
 }  // namespace results

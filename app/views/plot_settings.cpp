@@ -73,7 +73,10 @@ LineSettingsForm LoadLineSettings(const shell::Session& s, const draw::ResultSta
     for (std::size_t i = 0; i < 6; ++i) {
         f.scale[i] = ScaleLoadText(p.PlotScaleFactors[i]);
     }
-    f.points = std::to_string(p.DiagramPoints + 1);
+    // Before a case is opened no count is chosen yet: the dialog shows the
+    // one the case's range scan would choose.
+    const int segments = p.DiagramPoints != 0 ? p.DiagramPoints : (s.store.ElementCount > 20 ? 5 : 10);
+    f.points = std::to_string(segments + 1);
     f.axis = std::clamp<std::int16_t>(p.DiagramAxis, 0, 2);
     f.geom = r.PlotOnDeformedGeom == 1;
     f.dispGeomOnly = s.ContourOnDeformed == 1;
@@ -86,9 +89,9 @@ LineSettingsForm LoadLineSettings(const shell::Session& s, const draw::ResultSta
         f.trueScale = true;
         f.scale[0] = PlainSetting(r.DeflectionScale);
     }
-    // "Geom" shows two points and a displacement factor of 1.
+    // "Geom" shows the fewest points and a displacement factor of 1.
     if (f.geom) {
-        f.points = "2";
+        f.points = std::to_string(kFewestDiagramPoints);
         f.scale[0] = "1";
     }
     return f;
@@ -116,8 +119,12 @@ std::string LineSettingsRefusal(const LineSettingsForm& f)
             }
         }
     }
-    if (const std::optional<double> n = RoundedCount(f.points)) {
-        return common::RangeRefusal("Number of Points", *n, common::Between(1, 100));
+    if (const std::optional<float> n = Value(f.points)) {
+        // "2.5" is no count of points: it is refused, not rounded.
+        const common::ValueRange points = common::Between(kFewestDiagramPoints, 100);
+        if (!common::InRange(*n, points) || std::trunc(*n) != *n) {
+            return "Number of Points must be a whole number " + common::RangeText(points);
+        }
     }
     return {};
 }

@@ -26,6 +26,11 @@ namespace views {
 std::string ScaleLoadText(float factor);
 std::string ScaleLeaveText(float factor);
 
+// The fewest "Number of Points" that draw a diagram: two points are the two
+// ends alone, which draw a span's moment under a distributed load as a flat
+// line; a third at mid-span shows its shape and its largest value.
+inline constexpr int kFewestDiagramPoints = 3;
+
 // What the dialog's controls hold. Boxes are the texts typed.
 struct LineSettingsForm {
     std::array<std::string, 6> scale;  // displacement, axial, torsion, shear, moment, stress
@@ -50,8 +55,8 @@ std::string TrueScaleClicked(shell::Session& s, const draw::ResultState& r, bool
                                             const LineSettingsForm& f);
 // The refusal of the first box of f out of its range, empty when none is: a
 // scale factor is a number other than 0 (0 draws no diagram; a negative one
-// draws it on the other side), "Number of Points" a whole number from 1 to
-// 100 once rounded.
+// draws it on the other side), "Number of Points" a whole number from
+// kFewestDiagramPoints to 100.
 std::string LineSettingsRefusal(const LineSettingsForm& f);
 
 // ---- Contour Settings --------------------------------------------------------------

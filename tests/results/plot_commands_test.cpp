@@ -234,14 +234,14 @@ TEST_F(PlotCommandsTest, PaletteScaleButtonsByKind)
         shell::ResultPaletteClick(session, button);
         EXPECT_EQ(redraws, 1) << kind;
     };
-    // ">>" on an axial stress diagram doubles its kind's scale and the stress scale.
+    // ">>" on an axial stress diagram doubles the stress scale alone.
     reset();
     press(1, 2, 6);
-    EXPECT_EQ(p.AxialForceScale, 2);
+    EXPECT_EQ(p.AxialForceScale, 1);
     EXPECT_EQ(p.StressDiagramScale, 2);
     press(1, 2, 7);
     press(1, 2, 7);
-    EXPECT_EQ(p.AxialForceScale, 0.5f);
+    EXPECT_EQ(p.AxialForceScale, 1);
     EXPECT_EQ(p.StressDiagramScale, 0.5f);
     // Each kind its own scale.
     const struct {
@@ -333,6 +333,70 @@ TEST_F(PlotCommandsTest, PaletteScaleIsTheFactorTheCaptionAndTheSettingsShow)
         EXPECT_EQ(views::ApplyLineSettings(session, g.results, shown), "");
         EXPECT_EQ(*r.scale, 2 * base);
     }
+}
+
+// Every kind and item: ">>" doubles the drawn scale and the factor of the one
+// line plot settings factor the table names for it, and nothing else; the
+// caption shows that factor, the settings dialog is told, and a plot drawn
+// at no factor says there is no diagram to enlarge.
+TEST_F(PlotCommandsTest, PaletteScaleFollowsTheFactorTableOverEveryKindAndItem)
+{
+    ResultPlotState& p = session.plot;
+    int dialogTold = 0;
+    plot.painters.UpdateLineDialog = [&dialogTold] { ++dialogTold; };
+    float* const drawn[6] = {&g.results.DeflectionScale, &p.AxialForceScale, &p.TorsionScale,
+                             &p.ShearForceScale,         &p.MomentScale,     &p.StressDiagramScale};
+    std::vector<std::int16_t> kinds;
+    for (std::int16_t k = 0; k <= 30; ++k) {
+        kinds.push_back(k);
+    }
+    for (const std::int16_t kind : kinds) {
+        for (std::int16_t item = 0; item <= 5; ++item) {
+            const std::string what = "kind " + std::to_string(kind) + " item " + std::to_string(item);
+            for (float* d : drawn) {
+                *d = 1;
+            }
+            p.VectorScale = 1;
+            p.URPlotLowerLimit = p.URDrawLowerLimit = 0.5f;
+            p.PlotScaleFactors = {1, 1, 1, 1, 1, 1};
+            View().ViewPlotKind = kind;
+            View().ViewPlotItem = item;
+            dialogTold = 0;
+            shell::ResultPaletteClick(session, 6);
+            const int factor = PlotFactorIndex(kind, item);
+            for (int i = 0; i < 6; ++i) {
+                const float want = i == factor ? 2.0f : 1.0f;
+                EXPECT_EQ(*drawn[i], want) << what << " scale " << i;
+                EXPECT_EQ(p.PlotScaleFactors[std::size_t(i)], want) << what << " factor " << i;
+            }
+            const bool vectors = kind == 11 || kind == 12;
+            EXPECT_EQ(p.VectorScale, vectors ? 2.0f : 1.0f) << what;
+            const bool scaled = factor >= 0 || vectors || kind == 9;
+            EXPECT_EQ(dialogTold, scaled ? 1 : 0) << what;
+            EXPECT_EQ(session.StatusPrompt, scaled ? "" : "No diagram to enlarge") << what;
+            if (factor >= 0 && kind != 8 && item != 5) {
+                // The diagram's own factor is the one its caption shows (an
+                // element table names its column instead).
+                const std::string caption = PlotCaptionText(plot.CurrentCaptionInputs()).Text;
+                const bool shown = caption.find(" Sc 2.0") != std::string::npos ||
+                                   (item >= 3 && caption.find(" Sc2.0") != std::string::npos);
+                EXPECT_TRUE(shown) << what << ": " << caption;
+            }
+        }
+    }
+    // The table itself: forces, X displacements, stresses and deflected shapes.
+    EXPECT_EQ(PlotFactorIndex(1, 1), 1);
+    EXPECT_EQ(PlotFactorIndex(2, 1), 3);
+    EXPECT_EQ(PlotFactorIndex(3, 1), 4);
+    EXPECT_EQ(PlotFactorIndex(4, 1), 2);
+    EXPECT_EQ(PlotFactorIndex(5, 1), 0);
+    EXPECT_EQ(PlotFactorIndex(5, 2), 5);
+    EXPECT_EQ(PlotFactorIndex(6, 2), 5);
+    EXPECT_EQ(PlotFactorIndex(6, 1), -1);
+    EXPECT_EQ(PlotFactorIndex(8, 0), 0);
+    EXPECT_EQ(PlotFactorIndex(10, 1), -1);
+    EXPECT_EQ(PlotFactorIndex(11, 1), -1);
+    EXPECT_EQ(PlotFactorIndex(20, 0), -1);
 }
 
 // A press or a step that can do nothing says so on the status line; the

@@ -19,8 +19,10 @@
 #include "app/draw/graphics.h"
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/store/model_store.h"
+#include "app/results/deflections.h"
 #include "app/results/result_plot.h"
 #include "app/results/results_state.h"
+#include "app/results/vectors.h"
 #include "app/session/colour_scheme.h"
 #include "app/session/session.h"
 #include "app/shell/batch.h"
@@ -250,6 +252,7 @@ public:
         session.plot.PlotCaption = kind >= 20 ? "Sx-Direct" : "";
         session.plot.LegendView = 0;
         legend.Clear();
+        canvas.Clear();
         g.ViewCommand(0);
     }
     // The lines drawn in the colour of one of the pens of a set (the
@@ -317,7 +320,7 @@ TEST(ResultCaption, NamesOnlyTheExtremesThePlotMet)
         {"--frame", 3, 1, Drawn, "Moment Sc 1.0  Max =4.00 kNm in Elem 4", {}},
         {"--frame", 3, 1, None, "Moment Sc 1.0  Max =n/a", {}},
         {"--frame", 1, 1, None, "Axial Force Sc 1.0  Max =n/a", {}},
-        {"--frame", 6, 2, None, "Von-Mises Stress Sc1.0  Max =n/a", {}},
+        {"--frame", 6, 2, None, "Von-Mises Stress Sc 1.0  Max =n/a", {}},
         {"--frame", 8, 0, None, "Deflections Sc 1.0  Max =n/a", {}},
         {"--frame", 11, 1, None, "Couple Sc 1.0  Max =n/a", {}},
         {"--frame", 12, 1, None, "Reaction Sc 1.0  Max =n/a", {}},
@@ -574,9 +577,9 @@ TEST(PortalPlot, LabelsShowTheCornerMomentsAndNeverCoverEachOther)
         }
     }
     // Each element labels its two ends: the corners from the beam and the
-    // column, mid-span from both halves, the feet.
+    // column, the feet, and mid-span once, though both halves end there.
     EXPECT_EQ(count, (std::map<std::string, int>{
-                         {"-11.25 kNm", 3}, {"11.25 kNm", 3}, {"-5.63 kNm", 1}, {"5.63 kNm", 1}}));
+                         {"-11.25 kNm", 3}, {"11.25 kNm", 2}, {"-5.63 kNm", 1}, {"5.63 kNm", 1}}));
     // Each label is read whole: its box lies on the surface, also at the
     // corners and the column tops next to the window's edges.
     const gfx::Size surface = m.canvas.SurfaceSize();
@@ -594,6 +597,232 @@ TEST(PortalPlot, LabelsShowTheCornerMomentsAndNeverCoverEachOther)
             EXPECT_FALSE(overlap) << labels[i].line << " / " << labels[j].line;
         }
     }
+}
+
+// ---- every plot kind inside the window ------------------------------------------------------
+
+// Every point of the lines and rectangles drawn lies on the surface.
+void ExpectDrawnInside(const gfx::Recorder& canvas, const std::string& what)
+{
+    const gfx::Size surface = canvas.SurfaceSize();
+    int points = 0;
+    for (const char* kind : {"line", "rectangle"}) {
+        for (const gfx::Recorder::Entry& e : canvas.OfKind(kind)) {
+            for (const gfx::Point& p : e.points) {
+                ++points;
+                const gfx::Point d{p.x - e.state.origin.x, p.y - e.state.origin.y};
+                EXPECT_TRUE(d.x >= 0 && d.x <= surface.cx && d.y >= 0 && d.y <= surface.cy)
+                    << what << ": " << e.line << " origin " << e.state.origin.x << "," << e.state.origin.y;
+            }
+        }
+    }
+    EXPECT_GT(points, 0) << what;
+}
+
+// The value labels drawn (texts other than the caption).
+std::vector<gfx::Recorder::Entry> ValueLabels(const gfx::Recorder& canvas, const std::string& unit)
+{
+    std::vector<gfx::Recorder::Entry> out;
+    for (const gfx::Recorder::Entry& e : canvas.OfKind("text")) {
+        if (e.text.size() > unit.size() && e.text.ends_with(unit) &&
+            e.text.find("Max") == std::string::npos) {
+            out.push_back(e);
+        }
+    }
+    return out;
+}
+
+std::map<std::string, int> Counted(const std::vector<gfx::Recorder::Entry>& labels)
+{
+    std::map<std::string, int> count;
+    for (const gfx::Recorder::Entry& e : labels) {
+        ++count[e.text];
+    }
+    return count;
+}
+
+// Each label lies whole on the surface.
+void ExpectReadWhole(const gfx::Recorder& canvas, const std::vector<gfx::Recorder::Entry>& labels,
+                     const std::string& what)
+{
+    const gfx::Size surface = canvas.SurfaceSize();
+    for (const gfx::Recorder::Entry& e : labels) {
+        const gfx::Rect box = TextBox(canvas, e);
+        const gfx::Point o = e.state.origin;
+        EXPECT_TRUE(box.left - o.x >= 0 && box.right - o.x <= surface.cx && box.top - o.y >= 0 &&
+                    box.bottom - o.y <= surface.cy)
+            << what << ": " << e.line;
+    }
+}
+
+// A plot drawn at three times its scale leaves the window; Full fits it.
+void FullAtThreeTimes(ResultRedraw& m, float& scale, const std::string& what)
+{
+    scale *= 3;
+    m.canvas.Clear();
+    m.g.ViewCommand(2);
+    ExpectDrawnInside(m.canvas, what + " after Full");
+}
+
+// The span's far end moves 10 mm along X; in the X-Y view fitted to the span
+// the automatic deflection scale keeps it inside the window, and Full fits a
+// shape drawn at three times that scale.
+TEST(PlotFit, TheDeflectedShapeStaysInsideAndFullFitsIt)
+{
+    ResultRedraw m("--span", 15);
+    m.Draw(8, 0);
+    ExpectDrawnInside(m.canvas, "deflections");
+    FullAtThreeTimes(m, m.g.results.DeflectionScale, "deflections");
+}
+
+// A mode that moves the span's far end 1 m along X: its automatic scale
+// keeps the end inside the window of the X-Y view.
+TEST(PlotFit, TheModeShapeStaysInside)
+{
+    ResultRedraw m("--span --modal 1 --mode-of 1:1:0,0,0,0,0,0 --mode-of 1:2:1,0,0,0,0,0", 15);
+    m.Draw(0, 0);
+    m.store.view.ResultsShown = 1;
+    m.prompter.QueueText("1");
+    m.prompter.QueueText("1");
+    m.canvas.Clear();
+    m.plot.Shapes().PlotDeflectedShape(0);
+    ASSERT_EQ(m.session.views[0].ViewPlotKind, 10);
+    ExpectDrawnInside(m.canvas, "mode shape");
+    FullAtThreeTimes(m, m.g.results.DeflectionScale, "mode shape");
+}
+
+// The portal under its sway load: the displaced corners stay in the window,
+// and so do the reaction vectors, with the feet's "-5.00 kN" read whole.
+TEST(PlotFit, SwayAndReactionVectorsStayInsideWithTheirLabels)
+{
+    ResultRedraw m("--sway", 15);
+    m.Draw(8, 0);
+    ExpectDrawnInside(m.canvas, "sway deflections");
+
+    m.session.plot.ShowMagnitudes = 1;
+    ASSERT_TRUE(m.plot.Vectors().SetUpPlot(12, 0));  // X Force
+    m.Draw(12, 1);
+    ExpectDrawnInside(m.canvas, "X reactions");
+    const std::vector<gfx::Recorder::Entry> labels = ValueLabels(m.canvas, " kN");
+    EXPECT_EQ(Counted(labels), (std::map<std::string, int>{{"-5.00 kN", 2}}));
+    ExpectReadWhole(m.canvas, labels, "X reactions");
+    EXPECT_EQ(m.session.plot.LastPlotCaption.rfind("Reaction Sc 1.0  Max =5.00 kN at Node ", 0), 0u)
+        << m.session.plot.LastPlotCaption;
+
+    FullAtThreeTimes(m, m.session.plot.VectorScale, "X reactions");
+}
+
+// The span's reactions of 60 kN stand at the window's edges: their labels
+// are moved in and read whole.
+TEST(PlotFit, ReactionLabelsAreReadWhole)
+{
+    ResultRedraw m("--span", 15);
+    m.session.plot.ShowMagnitudes = 1;
+    ASSERT_TRUE(m.plot.Vectors().SetUpPlot(12, 1));  // Y Force
+    m.Draw(12, 1);
+    const std::vector<gfx::Recorder::Entry> labels = ValueLabels(m.canvas, " kN");
+    EXPECT_EQ(Counted(labels), (std::map<std::string, int>{{"60.00 kN", 2}}));
+    ExpectReadWhole(m.canvas, labels, "Y reactions");
+}
+
+// Opened in the iso view, the portal's moments are scaled for it; the X-Y
+// view then fits them again, under the factor the user set.
+TEST(PlotFit, AChangeOfViewFitsTheAutomaticScaleAgain)
+{
+    ResultRedraw m("--portal", 14);
+    m.Draw(3, 1);
+    const float factor = 2;
+    m.session.plot.PlotScaleFactors[4] = factor;
+    m.session.plot.MomentScale = factor * m.session.plot.PlotScales[4];
+    m.canvas.Clear();
+    m.g.ViewCommand(15);
+    ResultRedraw fresh("--portal", 15);
+    // The automatic scale is the X-Y view's own; the factor stays on it.
+    EXPECT_FLOAT_EQ(m.session.plot.PlotScales[4], fresh.session.plot.PlotScales[4]);
+    EXPECT_EQ(m.session.plot.PlotScaleFactors[4], factor);
+    EXPECT_FLOAT_EQ(m.session.plot.MomentScale, factor * fresh.session.plot.PlotScales[4]);
+    // At a factor of 1 the diagrams are inside.
+    m.session.plot.PlotScaleFactors[4] = 1;
+    m.g.ViewCommand(14);
+    m.canvas.Clear();
+    m.g.ViewCommand(15);
+    ExpectDrawnInside(m.canvas, "moments after X-Y");
+}
+
+// The axis triad's corner and the caption strip are kept clear: the portal's
+// column feet stand in that corner, and their axial forces are still read.
+TEST(PlotLabels, KeepClearOfTheTriadAndTheCaption)
+{
+    for (const char* model : {"--portal", "--sway"}) {
+        ResultRedraw m(model, 15);
+        m.session.views[0].CsysTriadDisplay = 1;
+        m.session.plot.ShowMagnitudes = 1;
+        const bool sway = std::string(model) == "--sway";
+        m.Draw(sway ? 3 : 1, 1);
+        const std::string unit = sway ? " kNm" : " kN";
+        const std::vector<gfx::Recorder::Entry> labels = ValueLabels(m.canvas, unit);
+        // The triad alone, in a pass of its own: the box it covers.
+        gfx::Recorder triad{{800, 600}, 96};
+        m.host.canvas = &triad;
+        m.g.TargetActiveView();
+        ASSERT_TRUE(m.g.BeginDraw(0));
+        m.g.DrawAxesTriad(1, 1);
+        m.g.EndDraw();
+        gfx::Rect corner{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+        for (const gfx::Recorder::Entry& e : triad.OfKind("line")) {
+            for (const gfx::Point& p : e.points) {
+                corner = {std::min(corner.left, p.x), std::min(corner.top, p.y), std::max(corner.right, p.x),
+                          std::max(corner.bottom, p.y)};
+            }
+        }
+        ASSERT_LT(corner.left, corner.right) << model;
+        gfx::Rect caption{};
+        for (const gfx::Recorder::Entry& e : m.canvas.OfKind("text")) {
+            if (e.text.find("Max =") != std::string::npos) {
+                caption = TextBox(m.canvas, e);
+            }
+        }
+        ASSERT_LT(caption.left, caption.right) << model;
+        auto overlap = [](const gfx::Rect& a, const gfx::Rect& b) {
+            return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+        };
+        for (const gfx::Recorder::Entry& e : labels) {
+            EXPECT_FALSE(overlap(TextBox(m.canvas, e), corner)) << model << ": " << e.line;
+            EXPECT_FALSE(overlap(TextBox(m.canvas, e), caption)) << model << ": " << e.line;
+        }
+        const std::map<std::string, int> count = Counted(labels);
+        // The value the caption names is labelled: 15 kN down each column,
+        // 12 kN m at each foot of the swaying frame.
+        EXPECT_EQ(count.count(sway ? "-12.00 kNm" : "-15.00 kN"), 1u) << model;
+    }
+}
+
+// Two elements meeting at mid-span with the same value label it once.
+TEST(PlotLabels, TheSameLabelAtTheSamePointIsDrawnOnce)
+{
+    ResultRedraw m("--portal", 15);
+    m.session.plot.ShowMagnitudes = 1;
+    for (const std::int16_t kind : {2, 3}) {
+        m.Draw(kind, 1);
+        const std::string unit = kind == 3 ? " kNm" : " kN";
+        std::map<std::pair<std::string, std::pair<int, int>>, int> at;
+        for (const gfx::Recorder::Entry& e : ValueLabels(m.canvas, unit)) {
+            const int n = ++at[{e.text, {e.points[0].x / 40, e.points[0].y / 40}}];
+            EXPECT_EQ(n, 1) << "kind " << kind << ": " << e.line;
+        }
+    }
+}
+
+// The fixed-ended span: -100 kNm at both ends and the sagging +50 kNm at
+// mid-span, each labelled.
+TEST(PlotLabels, TheSaggingMomentOfAFixedEndedSpanIsLabelled)
+{
+    ResultRedraw m("--fixed-span", 15);
+    m.session.plot.ShowMagnitudes = 1;
+    m.Draw(3, 1);
+    EXPECT_EQ(m.session.plot.LastPlotCaption, "Moment Sc 1.0  Max =100.00 kNm in Elem 1");
+    EXPECT_EQ(Counted(ValueLabels(m.canvas, " kNm")),
+              (std::map<std::string, int>{{"-100.00 kNm", 2}, {"50.00 kNm", 1}}));
 }
 
 // ---- values that are not numbers ----------------------------------------------------------
@@ -718,7 +947,10 @@ TEST(ResultPlotProgram, PrintsTheCaptionAndTheScalesOfTheFrame)
     double deflection = 0;
     lines >> name >> deflection;
     EXPECT_EQ(name, "Deflection");
-    EXPECT_NEAR(deflection, ((width * 0.08) / x.Real("MaxDisp")) / viewScale, 1e-6 * deflection);
+    // The deflected shape, too, is kept inside the window.
+    const double most = ((width * 0.08) / x.Real("MaxDisp")) / viewScale;
+    EXPECT_LE(deflection, most * (1 + 1e-6));
+    EXPECT_GT(deflection, 0.1 * most);
     for (const auto& [label, max] : scales) {
         double v = 0;
         lines >> name >> v;

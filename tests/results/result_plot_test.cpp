@@ -58,7 +58,11 @@ TEST(PlotCaption, TextOfEveryKind)
     CaptionInputs hoop = torsionStress;
     hoop.Kind = 5;
     hoop.Factors[5] = 2.5f;
-    add("hoop stress has no blank", hoop, "Hoop Stress Sc2.5  Max =0.50 kN in Elem 17");
+    add("hoop stress: a blank before the factor", hoop, "Hoop Stress Sc 2.5  Max =0.50 kN in Elem 17");
+    CaptionInputs vonMises = hoop;
+    vonMises.Kind = 6;
+    add("von Mises stress: a blank before the factor", vonMises,
+        "Von-Mises Stress Sc 2.5  Max =0.50 kN in Elem 17");
     CaptionInputs small = axial;
     small.Factors[1] = 2E-05f;
     add("a small factor is not 0.0", small, "Axial Force Sc 2E-05  Max =0.50 kN in Elem 17");

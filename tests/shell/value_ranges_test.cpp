@@ -72,11 +72,15 @@ const Row kRows[] = {
     // Line Plot Settings ("Line Diagram Settings"), "OK(Refresh)".
     {"Line", "Moments", "0", "Moments must be a number other than 0"},
     {"Line", "Displacements", "0", "Displacements must be a number other than 0"},
-    {"Line", "Number of Points", "0", "Number of Points must be from 1 to 100"},
-    {"Line", "Number of Points", "-5", "Number of Points must be from 1 to 100"},
-    {"Line", "Number of Points", "100000", "Number of Points must be from 1 to 100"},
+    {"Line", "Number of Points", "0", "Number of Points must be a whole number from 3 to 100"},
+    // A whole-number box takes no minus sign: just above the range instead.
+    {"Line", "Number of Points", "101", "Number of Points must be a whole number from 3 to 100"},
+    {"Line", "Number of Points", "100000", "Number of Points must be a whole number from 3 to 100"},
+    // The two ends alone would draw a span's moment as a flat line.
+    {"Line", "Number of Points", "1", "Number of Points must be a whole number from 3 to 100"},
+    {"Line", "Number of Points", "2", "Number of Points must be a whole number from 3 to 100"},
     {"Line", "Moments", "-2", ""},
-    {"Line", "Number of Points", "1", ""},
+    {"Line", "Number of Points", "3", ""},
     {"Line", "Number of Points", "100", ""},
 };
 

@@ -73,7 +73,8 @@ TEST_F(PlotSettings, ScaleDialogWritesTheDrawnScales)
     FrmSCALE d(session, g, nullptr);
     Grab(d, "line_plot_settings.png");
     EXPECT_EQ(Text(d.Scale(0)), "1");
-    EXPECT_EQ(Text(d.Scale(6)), "1");
+    // No case opened: the points the range scan would choose.
+    EXPECT_EQ(Text(d.Scale(6)), "11");
 
     // Factors times the base scales; "Shear = Axial" and "Torsion = Mom't".
     Type(d.Scale(1), "3");
@@ -99,7 +100,8 @@ TEST_F(PlotSettings, ScaleDialogWritesTheDrawnScales)
     EXPECT_FLOAT_EQ(g.results.DeflectionScale, 7);
     EXPECT_EQ(plot().TrueScaleDeflections, 0);
 
-    // Points: 1 gives 1, 5 gives 4; 0 is refused and writes nothing; an empty
+    // Points: 5 gives 4, 3 gives 2; fewer than 3 (the two ends alone draw
+    // no shape between them) and 2.5 are refused and write nothing; an empty
     // or non-numeric box keeps the value in use and shows it again.
     struct Row {
         const char* typed;
@@ -107,13 +109,19 @@ TEST_F(PlotSettings, ScaleDialogWritesTheDrawnScales)
         const char* shown;
         bool refused;
     };
-    for (const Row& r : {Row{"1", 1, "1", false}, Row{"0", 1, "0", true}, Row{"5", 4, "5", false},
+    for (const Row& r : {Row{"3", 2, "3", false}, Row{"1", 2, "1", true}, Row{"2", 2, "2", true},
+                         Row{"0", 2, "0", true}, Row{"5", 4, "5", false}, Row{"2.5", 4, "2.5", true},
                          Row{"", 4, "5", false}, Row{"-", 4, "5", false}}) {
         d.Scale(6)->setText(QString::fromLatin1(r.typed));
         EXPECT_EQ(d.SetDef().empty(), !r.refused) << r.typed;
         EXPECT_EQ(plot().DiagramPoints, r.points) << r.typed;
         EXPECT_EQ(Text(d.Scale(6)), r.shown) << r.typed;
     }
+    // The box counts whole points: "2.5" typed is refused as the box is left.
+    Type(d.Scale(6), "2.5");
+    EXPECT_EQ(Text(d.Scale(6)), "5");
+    d.SetDef();
+    EXPECT_EQ(plot().DiagramPoints, 4);
     Type(d.Scale(3), "-");
     EXPECT_EQ(Text(d.Scale(3)), "1");
     EXPECT_FLOAT_EQ(plot().PlotScaleFactors[3], 1);
@@ -139,12 +147,12 @@ TEST_F(PlotSettings, ScaleDialogWritesTheDrawnScales)
     EXPECT_EQ(commands, std::vector<std::int16_t>{0});
 }
 
-TEST_F(PlotSettings, GeomSetsTwoPointsAndCloseDiscardsWhatWasTyped)
+TEST_F(PlotSettings, GeomSetsTheFewestPointsAndCloseDiscardsWhatWasTyped)
 {
     {
         FrmSCALE d(session, g, nullptr);
         d.Geom()->click();
-        EXPECT_EQ(Text(d.Scale(6)), "2");
+        EXPECT_EQ(Text(d.Scale(6)), "3");
         EXPECT_EQ(Text(d.Scale(0)), "1");
         EXPECT_EQ(g.results.PlotOnDeformedGeom, 1);
         EXPECT_EQ(session.DeformedGeomActive, 1);
@@ -153,7 +161,7 @@ TEST_F(PlotSettings, GeomSetsTwoPointsAndCloseDiscardsWhatWasTyped)
     }
     EXPECT_EQ(store.view.ETableNumber, 2);
     FrmSCALE again(session, g, nullptr);
-    EXPECT_EQ(Text(again.Scale(6)), "2");
+    EXPECT_EQ(Text(again.Scale(6)), "3");
     EXPECT_TRUE(again.Geom()->isChecked());
     EXPECT_FALSE(again.Check(4)->isChecked());
 }

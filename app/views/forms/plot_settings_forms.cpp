@@ -93,7 +93,9 @@ FrmSCALE::FrmSCALE(shell::Session& s, draw::Graphics& g, QWidget* mainWindow)
     const char* names[] = {"Displacements", "Axial Force", "Torsion",          "Shear Force",
                            "Moments",       "Stress",      "Number of Points", "ETable X"};
     for (int i = 0; i < 8; ++i) {
-        scale_[std::size_t(i)] = NewBox(this, IndexedSetting("txtSCALE", i), ScaleKeys);
+        // "Number of Points" counts: a whole-number box.
+        scale_[std::size_t(i)] =
+            NewBox(this, IndexedSetting("txtSCALE", i), i == 6 ? model::KeyFilterInteger : ScaleKeys);
     }
     geom_ = NewCheck(this, "Geom", QStringLiteral("chkGEOM"));
     auto* dnf = NewButton(this, "DNF", QStringLiteral("Command2"));
@@ -169,7 +171,7 @@ FrmSCALE::FrmSCALE(shell::Session& s, draw::Graphics& g, QWidget* mainWindow)
             [this](bool on) { scale_[0]->setText(Q(views::TrueScaleClicked(s_, g_.results, on))); });
     connect(geom_, &QCheckBox::clicked, this, [this](bool on) {
         if (on) {
-            scale_[6]->setText(QStringLiteral("2"));
+            scale_[6]->setText(QString::number(views::kFewestDiagramPoints));
             scale_[0]->setText(QStringLiteral("1"));
         }
     });
