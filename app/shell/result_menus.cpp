@@ -96,7 +96,6 @@ void UnityRatioPlot(Session& s)
         s.views.at(view).ViewPlotKind = kind;
         s.plot.PlotCaption = caption;
         s.UpdateStatusBar();
-        s.ViewCommand(0);
     }
 }
 
