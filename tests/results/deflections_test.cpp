@@ -585,10 +585,8 @@ TEST(ShapesProgram, ModeCaptionAndExports)
     const fs::path refusedPng = gen.folder_ / "refused.png";
     r = Resplot(gen.folder_, model + " 1 --kind 10 --mode 4 --view xy --png '" + refusedPng.string() + "'");
     EXPECT_EQ(r.status, 1);
-    const std::string told = "Case 1 holds modes 1 to 3: mode 4 is not one of them\n";
-    const std::size_t at = r.err.find(told);
-    EXPECT_NE(at, std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find(told, at + 1), std::string::npos) << r.err;  // once
+    EXPECT_TRUE(results_testing::ToldOnce(r.err, "Case 1 holds modes 1 to 3: mode 4 is not one of them\n"))
+        << r.err;
     EXPECT_EQ(r.err.find("could not be read"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(fs::exists(refusedPng));

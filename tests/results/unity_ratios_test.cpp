@@ -559,10 +559,9 @@ TEST(UnityRatioProgram, PlotsASetAndPrintsItsTables)
     const results_testing::ProgramOutput missing = results_testing::RunProgram(
         "resplot", "'" + gen.ModelPath() + "' 3 --kind 9 --ur 6 --tag K --view xy", gen.folder_);
     EXPECT_EQ(missing.status, 1);
-    const std::string told = "UR File Does NOT Exist for the Case 3\nRun Reports-Results to Create\n";
-    const std::size_t at = missing.err.find(told);
-    EXPECT_NE(at, std::string::npos) << missing.err;
-    EXPECT_EQ(missing.err.find(told, at + 1), std::string::npos) << missing.err;  // once
+    EXPECT_TRUE(results_testing::ToldOnce(
+        missing.err, "UR File Does NOT Exist for the Case 3\nRun Reports-Results to Create\n"))
+        << missing.err;
     EXPECT_EQ(missing.err.find('\r'), std::string::npos) << missing.err;
 }
 
