@@ -4,11 +4,31 @@
 
 namespace common {
 
+namespace {
+
+// A shown text on standard error: its lines, which a box parts by carriage
+// returns, each on a line of its own (a bare carriage return would send the
+// next line back over the first on a terminal).
+void Echo(const std::string& title, const std::string& text)
+{
+    std::string out = title.empty() ? std::string() : title + ": ";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out += text[i];
+        } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
+            out += '\n';
+        }
+    }
+    std::cerr << out << '\n';
+}
+
+}  // namespace
+
 void ScriptedPrompter::Message(const std::string& text, const std::string& title, Icon)
 {
     log_.push_back({"message", text, title});
     if (echoToStderr) {
-        std::cerr << (title.empty() ? std::string() : title + ": ") << text << '\n';
+        Echo(title, text);
     }
 }
 
@@ -24,14 +44,20 @@ Answer ScriptedPrompter::Ask(const std::string& text, const std::string& title, 
         a = *defaultAnswer;
     } else {
         switch (buttons) {
-        case Buttons::YesNo:
-        case Buttons::YesNoCancel: a = Answer::Yes; break;
-        case Buttons::RetryCancel: a = Answer::Retry; break;
-        default: a = Answer::Ok; break;
+            case Buttons::YesNo:
+            case Buttons::YesNoCancel:
+                a = Answer::Yes;
+                break;
+            case Buttons::RetryCancel:
+                a = Answer::Retry;
+                break;
+            default:
+                a = Answer::Ok;
+                break;
         }
     }
     if (echoToStderr) {
-        std::cerr << (title.empty() ? std::string() : title + ": ") << text << '\n';
+        Echo(title, text);
     }
     return a;
 }

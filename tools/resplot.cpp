@@ -20,7 +20,8 @@
 // Kind 8 takes the node of relative deflections from --ref-node. Kind 10 is
 // chosen as its menu command chooses it, with the case (naming the modal
 // file; no results file is read) and the mode (--mode, 1 by default) as the
-// answers to its two questions; --buckling shows buckling modes. Kinds 11 and
+// answers to its two questions (a mode the file does not hold is refused:
+// status 1 and the message); --buckling shows buckling modes. Kinds 11 and
 // 12 draw component C (1..8) as the vector commands set it up, with value
 // labels when --magnitudes is given. --export then writes the displaced
 // geometry of the plot beside the model and prints its closing message;
@@ -72,6 +73,8 @@
 // shows 1/ratio, --geo the section in place of the element number, --group
 // puts the plotted elements into that group. --tables then prints the four
 // tables, one element a line: label, ratio, case, end-2 ratio, end-2 case.
+// A ratio file that is missing or damaged is told on standard error and ends
+// the program with status 1 (the plot is still drawn without its ratios).
 //
 // Standard output: the caption line of the plot; with --scales then the
 // surface width, the view scale and the six automatic scales (deflection,
@@ -512,11 +515,8 @@ bool RunMotion(shell::Session& s, results::ResultPlot& plot, PlotHost& host,
 {
     const std::size_t told = prompter.Messages().size();
     auto fail = [&](const std::string& why) {
+        // The messages given on the way are on standard error already.
         std::cerr << "resplot: " << why << "\n";
-        const std::vector<std::string> messages = prompter.Messages();
-        for (std::size_t k = told; k < messages.size(); ++k) {
-            std::cerr << messages[k] << "\n";
-        }
         return false;
     };
     const views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
@@ -750,9 +750,11 @@ int main(int argc, char** argv)
                 }
             }
             if (!opened) {
-                std::cerr << "resplot: case " << resultCase << " of " << modelPath << " could not be read\n";
-                for (const std::string& m : view.prompter.Messages()) {
-                    std::cerr << m << "\n";
+                // A mode refused has said why (the view's messages go to
+                // standard error as they are given); a case not read is named.
+                if (kind != 10 || view.prompter.Messages().empty()) {
+                    std::cerr << "resplot: case " << resultCase << " of " << modelPath
+                              << " could not be read\n";
                 }
                 status = 1;
             } else {
@@ -817,10 +819,7 @@ int main(int argc, char** argv)
                     s.RunOperation(results::VectorPlotOperation(std::int16_t(kind), component - 1),
                                    "Vector plots");
                     if (v.ViewPlotKind != kind) {
-                        for (const std::string& m : view.prompter.Messages()) {
-                            std::cerr << m << "\n";
-                        }
-                        status = 1;
+                        status = 1;  // the results side has said why
                     }
                 }
                 if (kind == 8 || kind == 10) {
@@ -828,9 +827,12 @@ int main(int argc, char** argv)
                 } else if (kind == 9) {
                     s.store.view.ResultsShown = 3;
                     if (urOptions.kind != 0) {
+                        // A ratio file that is missing or damaged is told, and
+                        // the run fails; the plot is still drawn without it.
+                        const std::size_t before = view.prompter.Messages().size();
                         LoadUnityRatioPlot(s, plot, view.graphics, resultCase, v.ViewCaseTitle, urOptions);
-                        for (const std::string& m : view.prompter.Messages()) {
-                            std::cerr << m << "\n";
+                        if (view.prompter.Messages().size() > before) {
+                            status = 1;
                         }
                     }
                 } else if (kind != 0) {

@@ -170,6 +170,11 @@ struct ResultState {
             NotANumberLabel = element;
         }
     }
+    // What the caption line (on the screen and on the page) adds for it.
+    static std::string NotANumberNote(std::int16_t element)
+    {
+        return element > 0 ? "  Not a number in Elem " + std::to_string(element) : std::string();
+    }
 
     // The redraw met a value of a diagram, vector or deflection plot.
     bool PlotMaxMet() const { return PlotMaxLabel > 0; }

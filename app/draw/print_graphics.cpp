@@ -292,7 +292,9 @@ void Graphics::PrintTitleBlock()
                     "Results Case " + common::Str(std::int32_t(v.ViewResultCase)) + " " +
                         TrimRight(v.ViewCaseTitle));
             }
-            row(model, k++, ch, LegendLine());
+            // The screen's caption names an element left out for a value
+            // that is not a number; so does the page.
+            row(model, k++, ch, LegendLine() + ResultState::NotANumberNote(results.NotANumberLabel));
             break;
         case shell::kTaskLoadDefinition:
             row(model, k++, ch, "Load Case : " + st.LoadCaseText + "   " + st.LoadDesc);

@@ -95,50 +95,70 @@ void Report(SelectionEnv& env, const std::exception& e)
     env.ctx.prompter.Message(e.what(), "Select", common::Icon::Exclamation);
 }
 
-// Why a user who has solved finds no processed results: the files looked
-// for, that nothing here makes them, and where the solver's own results of
-// those cases are read. A case counts as solved when its result file
-// <model>.R<case> is there; without any, the files are named by pattern.
+// Up to four items joined as "a, b and c" ("a, b, c, d, ..." past four).
+std::string Named(const std::vector<std::string>& items)
+{
+    constexpr std::size_t kNamed = 4;
+    std::string out;
+    for (std::size_t i = 0; i < items.size() && i < kNamed; ++i) {
+        out += (i == 0 ? "" : (i + 1 == items.size() ? " and " : ", ")) + items[i];
+    }
+    return items.size() > kNamed ? out + ", ..." : out;
+}
+
+// Why no processed results can be chosen, from what the model folder holds:
+// processed results files that the index does not list; solved cases (their
+// result file <model>.R<case>) without processed results, which nothing here
+// makes, and how their solver results are read; or no case solved at all.
 std::string NoProcessedResultsText(const std::string& modelPath, int maxCase)
 {
-    std::vector<int> solved;
+    std::vector<int> solved, unlisted;
     for (int n = 0; n <= maxCase; ++n) {
-        if (common::FileExistsNoCase(common::CaseFile(modelPath, ".R", n)) &&
-            !common::FileExistsNoCase(common::CaseFile(modelPath, ".F", n))) {
+        const bool processed = common::FileExistsNoCase(common::CaseFile(modelPath, ".F", n));
+        if (processed) {
+            unlisted.push_back(n);
+        } else if (common::FileExistsNoCase(common::CaseFile(modelPath, ".R", n))) {
             solved.push_back(n);
         }
     }
-    const std::string rdump = "rdump " + modelPath + " ";
-    if (solved.empty()) {
-        return "The processed results file " + modelPath +
-               ".F<case> of a case does not exist: the post-processor that makes it from the solver's "
-               "results is not part of this installation.\nThe solver's own results of a case are read with "
-               "rdump: " +
-               rdump + "<case>";
+    const auto files = [&](const std::vector<int>& cases, const char* ext) {
+        std::vector<std::string> names;
+        for (int n : cases) {
+            names.push_back(common::CaseFile(modelPath, ext, n));
+        }
+        return Named(names);
+    };
+    const auto numbers = [](const std::vector<int>& cases) {
+        std::vector<std::string> names;
+        for (int n : cases) {
+            names.push_back(std::to_string(n));
+        }
+        return Named(names);
+    };
+    if (solved.empty() && unlisted.empty()) {
+        return "No case of this model has been solved yet: run the analysis first.";
     }
-    if (solved.size() == 1) {
-        const std::string n = std::to_string(solved.front());
-        return "The processed results file " + common::CaseFile(modelPath, ".F", solved.front()) +
-               " does not exist: the post-processor that makes it from the solver's results is not part of "
-               "this installation.\nThe solver's own results of case " +
-               n + " are read with rdump: " + rdump + n;
+    std::string text;
+    if (!unlisted.empty()) {
+        const bool one = unlisted.size() == 1;
+        text = std::string(one ? "The processed results file " : "The processed results files ") +
+               files(unlisted, ".F") +
+               (one ? " is there, but its case is" : " are there, but their cases are") +
+               " not listed in the results index " + common::ModelFile(modelPath, kResultsIndex) + ".";
     }
-    // A long run of cases is named by its first few.
-    constexpr std::size_t kNamed = 4;
-    std::string files, cases;
-    for (std::size_t i = 0; i < solved.size() && i < kNamed; ++i) {
-        const char* sep = i == 0 ? "" : (i + 1 == solved.size() ? " and " : ", ");
-        files += sep + common::CaseFile(modelPath, ".F", solved[i]);
-        cases += sep + std::to_string(solved[i]);
+    if (!solved.empty()) {
+        const bool one = solved.size() == 1;
+        text += std::string(text.empty() ? "" : "\n") +
+                (one ? "The processed results file " : "The processed results files ") + files(solved, ".F") +
+                (one ? " does not exist: the post-processor that makes it"
+                     : " do not exist: the post-processor that makes them") +
+                " from the solver's results is not part of this installation.\nThe solver's own results of " +
+                (one ? "case " : "cases ") + numbers(solved) +
+                (one ? " are read with rdump: rdump " : " are read with rdump, one case at a time: rdump ") +
+                modelPath + " " + std::to_string(solved.front()) +
+                (one ? "" : " for case " + std::to_string(solved.front()));
     }
-    if (solved.size() > kNamed) {
-        files += ", ...";
-        cases += ", ...";
-    }
-    return "The processed results files " + files +
-           " do not exist: the post-processor that makes them from the solver's results is not part of this "
-           "installation.\nThe solver's own results of cases " +
-           cases + " are read with rdump: " + rdump + "<case>";
+    return text;
 }
 
 bool Available(SelectionEnv& env, bool present, const std::string& what)

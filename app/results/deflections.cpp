@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -41,18 +42,18 @@ constexpr int kTetEdges[6][2] = {{1, 2}, {2, 3}, {3, 1}, {1, 4}, {2, 4}, {3, 4}}
 
 }  // namespace
 
-std::int32_t ModeFromText(const std::string& text, std::int32_t modeCount)
+std::optional<std::int32_t> ModeFromText(const std::string& text, std::int32_t modeCount)
 {
     std::int32_t mode = 0;
-    double value = 0;
     try {
-        value = common::Val(text);
-        mode = common::CLng(value);
+        mode = common::CLng(common::Val(text));
     } catch (const common::OverflowError&) {
-        // Beyond the 32-bit range: above any mode, or below the first.
-        mode = value < 0 || common::Trim(text).starts_with('-') ? 1 : modeCount;
+        return std::nullopt;  // beyond the 32-bit range: no mode of any file
     }
-    return std::max<std::int32_t>(1, std::min(mode, modeCount));
+    if (mode < 1 || mode > modeCount) {
+        return std::nullopt;
+    }
+    return mode;
 }
 
 DeflectedShapes::DeflectedShapes(ResultPlot& plot) : plot_(plot) {}
@@ -147,11 +148,21 @@ void DeflectedShapes::PlotDeflectedShape(std::int16_t flag)
         if (!modeText) {
             return;
         }
+        // A mode the file does not hold is refused: the view keeps its plot.
+        const std::optional<std::int32_t> chosen = ModeFromText(*modeText, k);
+        if (!chosen) {
+            const std::string typed = common::Trim(*modeText);
+            s.prompter.Message(
+                "Case " + common::Trim(*answer) + " holds modes 1 to " + std::to_string(k) + ": " +
+                    (typed.empty() ? "enter one of them" : "mode " + typed + " is not one of them"),
+                kModeTitle, common::Icon::Exclamation);
+            return;
+        }
         if (g.results.DeflectionScale == 0) {
             g.results.DeflectionScale = 1;
         }
         caseText = *answer;
-        mode = ModeFromText(*modeText, k);
+        mode = *chosen;
     } else {
         file = OpenModal(caseText);
         if (file == nullptr) {

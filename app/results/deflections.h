@@ -34,9 +34,9 @@ class ModalResultsFile;
 using StepDisplacements = std::function<std::array<float, 3>(std::int32_t node, std::int32_t step)>;
 
 // The mode number typed in the mode selection box: the number at the start of
-// the text (0 when there is none) rounded half to even, then kept within
-// 1..modeCount; a number beyond the 32-bit range counts as above modeCount.
-std::int32_t ModeFromText(const std::string& text, std::int32_t modeCount);
+// the text (0 when there is none) rounded half to even; none when it is not
+// within 1..modeCount (a number beyond the 32-bit range is not).
+std::optional<std::int32_t> ModeFromText(const std::string& text, std::int32_t modeCount);
 
 class DeflectedShapes {
 public:

@@ -100,6 +100,9 @@ public:
 
     // The printed legend line's values from the result plot state.
     void FillLegend();
+    // The status line says why a command did nothing; Told takes the notice
+    // away again once a command acts (a case opened is one).
+    void Told();
 
 private:
     // Steps 2 to 4 of a plot command: the animation of the view stopped, the
@@ -108,10 +111,7 @@ private:
     // Step 5 of a plot command on the result side: the geometry the plot is
     // drawn on (the menus then arm the selection or redraw).
     void FinishPlot();
-    // The status line says why a command did nothing; Told takes the notice
-    // away again once a command acts.
     void Tell(const std::string& text);
-    void Told();
 
     ResultPlot& plot_;
     std::string notice_;

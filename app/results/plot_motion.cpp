@@ -11,6 +11,7 @@
 #include "app/results/deflections.h"
 #include "app/results/plot_commands.h"
 #include "app/results/result_plot.h"
+#include "app/results/results_file.h"
 #include "app/session/session.h"
 #include "app/session/wait_cursor.h"
 #include "common/files.h"
@@ -113,6 +114,13 @@ void PlotMotion::ToggleAnimation()
     draw::Graphics& g = plot_.g;
     if (AnimationRunning()) {
         StopAnimation();
+        return;
+    }
+    // A mode shape moves without a case; anything else needs the case's
+    // displacements.
+    const views::ViewRecord& shown = s.views.at(std::size_t(s.CurView));
+    if (shown.ViewResultCase < 0 && shown.ViewPlotKind != 10) {
+        s.prompter.Message(kNoResultCase, shell::kProduct);
         return;
     }
     CheckMenu(s, true);
@@ -248,8 +256,14 @@ void PlotMotion::AnimateResults()
     s.window.ClearActiveView();
     const int view = s.CurView;
     const std::int16_t a = s.views.at(std::size_t(view)).ViewResultCase;
+    // A mode shape steps from mode to mode in its own case: the passes
+    // start again at the mode shown, and the case is left as it is.
+    const bool modes = s.views.at(std::size_t(view)).ViewPlotKind == 10;
+    const std::int32_t firstMode = s.ModeNumber;
     auto rewind = [&] {
-        if (std::size_t(view) < s.views.size()) {
+        if (modes) {
+            s.ModeNumber = firstMode - 1;
+        } else if (std::size_t(view) < s.views.size()) {
             s.views[std::size_t(view)].ViewResultCase = std::int16_t(a - 1);
         }
     };

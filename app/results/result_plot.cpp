@@ -234,9 +234,7 @@ Caption PlotCaptionText(const CaptionInputs& in)
             }
         }
     }
-    if (in.NotANumberLabel > 0) {
-        s += "  Not a number in Elem " + std::to_string(in.NotANumberLabel);
-    }
+    s += draw::ResultState::NotANumberNote(in.NotANumberLabel);
     c.Text = s;
     return c;
 }
@@ -439,7 +437,12 @@ bool ResultPlot::OpenCase(std::int16_t resultCase)
         return false;
     }
     diagrams_->OpenDeformedAxesFile(resultCase);
-    return ScanResultRanges();
+    if (!ScanResultRanges()) {
+        return false;
+    }
+    // What a step past the last case said no longer holds.
+    commands_->Told();
+    return true;
 }
 
 bool ResultPlot::ScanResultRanges()
@@ -912,10 +915,14 @@ void ResultPlot::DrawPlotCaption()
     const views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
     const std::int32_t x = v.PlotLeft;
     const std::int32_t y = -(v.PlotBottom + ch + g.SymbolUnit);
-    if (!p.LastPlotCaption.empty()) {
-        dc.SetTextColour(draw::DeviceColour(s.colours.BackColour));
-        dc.TextOut(x, y, p.LastPlotCaption);
-    }
+    // The line's place is cleared to the right edge before it is written: a
+    // line written over in the background colour leaves the edges of its
+    // letters, and one drawn in another view may have been longer.
+    const gfx::Size last = dc.TextExtent(p.LastPlotCaption);
+    const gfx::Size next = dc.TextExtent(c.Text);
+    const std::int32_t wide = std::max({last.cx, next.cx, w - x});
+    dc.FillRect({x, y, x + wide, y + std::max(last.cy, next.cy)},
+                gfx::Brush::Solid(draw::DeviceColour(s.colours.BackColour)));
     p.LastPlotCaption = c.Text;
     dc.SetTextColour(draw::DeviceColour(s.colours.LabelTextColour));
     if (!c.Text.empty()) {

@@ -92,6 +92,10 @@ struct Pressures {
     float EndForce = 0, Internal = 0, External = 0;
 };
 
+// Said by a command that shows results when the view has no case open.
+inline constexpr const char* kNoResultCase =
+    "No result case is open: open one with File > Open Proc. Results first";
+
 inline constexpr const char* kModelSizeChanged =
     "Model size has changed since solution.\nInvalid results may be obtained.\n"
     "(not applicable to fatigue life plots)\n\nRe-run this case.";

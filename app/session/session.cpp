@@ -85,8 +85,11 @@ bool Session::ShowForm(std::string_view form, const std::string& what)
         NotAvailable(what);
         return false;
     }
+    FormCancelled = false;
     it->second();
-    return true;
+    const bool cancelled = FormCancelled;
+    FormCancelled = false;
+    return !cancelled;
 }
 
 bool Session::RunOperation(std::string_view name, const std::string& what)

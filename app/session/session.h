@@ -296,7 +296,10 @@ public:
     std::int16_t TaskMode = kTaskPrimary;
     std::int16_t DialogMode = 0;    // request code handed to a dialog
     std::int16_t DialogResult = 0;  // result code handed back (-1 cancelled)
-    std::int16_t GenTask = 0;       // operation code of the armed command
+    // Set by a modal form that reports its outcome when it is closed or
+    // cancelled without its main button; ShowForm clears it first.
+    bool FormCancelled = false;
+    std::int16_t GenTask = 0;  // operation code of the armed command
     std::uint8_t SelectionActive = 0;
     std::array<std::int16_t, 2> PickState{};  // [0] mode of the view windows' mouse, [1] saved
     // The armed operation (the selection method SelectMode is the store's).
@@ -476,7 +479,8 @@ public:
     // Full path of a file in the user folder.
     std::filesystem::path UserFile(const std::string& name) const;
     // Shows form `form` through its service; says that `what` is not
-    // available when the form is not there. True when it was shown.
+    // available when the form is not there. True when it was shown, and, for
+    // a modal form that reports its outcome (FormCancelled), accepted.
     bool ShowForm(std::string_view form, const std::string& what);
     // Runs operation `name` through its service, or says that `what` is not
     // available. True when it ran.

@@ -75,9 +75,14 @@ void DrawOrPick(Session& s)
 }
 
 // "UR (Unity Ratios)": the unity ratio plot in the view, its settings
-// through the unity ratio plot dialog.
+// through the unity ratio plot dialog. The dialog closed without a plot
+// leaves the view with the plot it had.
 void UnityRatioPlot(Session& s)
 {
+    const std::int16_t shown = s.store.view.ResultsShown;
+    const std::size_t view = std::size_t(s.CurView);
+    const std::int16_t kind = s.views.at(view).ViewPlotKind;
+    const std::string caption = s.plot.PlotCaption;
     if (s.plot.PersistPlot == 0) {
         s.store.view.ResultsShown = 3;
     }
@@ -86,21 +91,33 @@ void UnityRatioPlot(Session& s)
     if (s.services.StopAnimation) {
         s.services.StopAnimation();
     }
-    s.ShowForm("frmURPLOT", "The unity ratio plot dialog");
+    if (!s.ShowForm("frmURPLOT", "The unity ratio plot dialog")) {
+        s.store.view.ResultsShown = shown;
+        s.views.at(view).ViewPlotKind = kind;
+        s.plot.PlotCaption = caption;
+        s.UpdateStatusBar();
+    }
 }
 
 // ---- the force, stress, element table and deflection items ---------------------------------
 
-// A plot item of "&Plots": the case chosen first when the view has none
-// (a choice cancelled now or earlier stops the command, as it does for
-// every plot item), the plot set up on the result side, then the view
-// redrawn or the elements of a persistent plot picked.
-void PlotItemCommand(Session& s, const std::string& item)
+// The case the view shows, chosen first when it has none: false when the
+// choice is cancelled now or brings no readable case. What an earlier
+// dialog left behind (a cancelled chooser's DialogMode) does not count.
+bool ViewHasCase(Session& s)
 {
     if (s.views.at(std::size_t(s.CurView)).ViewResultCase == -1) {
         FileOpen(s);
     }
-    if (s.DialogMode == -1 || s.views.at(std::size_t(s.CurView)).ViewResultCase < 0) {
+    return s.views.at(std::size_t(s.CurView)).ViewResultCase >= 0;
+}
+
+// A plot item of "&Plots": the case chosen first when the view has none,
+// the plot set up on the result side, then the view redrawn or the
+// elements of a persistent plot picked.
+void PlotItemCommand(Session& s, const std::string& item)
+{
+    if (!ViewHasCase(s)) {
         return;
     }
     if (s.RunOperation(results::PlotOperation(item), "Result plots")) {
@@ -137,13 +154,8 @@ void ElementTableItem(Session& s)
 template <int Index>
 void DeflectionItem(Session& s)
 {
-    if (Index == 0) {
-        if (s.views.at(std::size_t(s.CurView)).ViewResultCase == -1) {
-            FileOpen(s);
-        }
-        if (s.views.at(std::size_t(s.CurView)).ViewResultCase < 0) {
-            return;
-        }
+    if (Index == 0 && !ViewHasCase(s)) {
+        return;
     }
     ResultSideItem(s, Indexed("mnuPLOTD", Index), "Deflected and mode shapes");
 }
@@ -218,8 +230,8 @@ std::vector<MenuItem> BuildResultItems()
                                                std::make_integer_sequence<int, 8>{});
     items.push_back({"mnuRESULTS", kUnityRatioPlot, "UR (Unity Ratios)", "", UnityRatioPlot});
     AddFeContourItems(items, std::make_integer_sequence<int, 11>{});
-    items.push_back(
-        {"mnuRESULTS", kStressContourSwitch, "Stress Contour Plot Switch", "", StressContourSwitch, nullptr, true});
+    items.push_back({"mnuRESULTS", kStressContourSwitch, "Stress Contour Plot Switch", "",
+                     StressContourSwitch, nullptr, true});
     AddPlotItems(items);
     return items;
 }
@@ -239,18 +251,16 @@ bool RunResultMenuItem(Session& s, const std::string& name)
 
 void VectorPlotCommand(Session& s, std::int16_t kind, int index)
 {
-    if (s.views.at(std::size_t(s.CurView)).ViewResultCase == -1) {
-        FileOpen(s);
-    }
+    const bool hasCase = ViewHasCase(s);
     if (s.services.StopAnimation) {
         s.services.StopAnimation();
     }
-    // A cancelled case selection (now or earlier) stops here; so does a case
-    // whose results could not be read, which is not brought into the view.
-    views::ViewRecord& view = s.views.at(std::size_t(s.CurView));
-    if (s.DialogMode == -1 || view.ViewResultCase < 0) {
+    // A case selection cancelled now stops here; so does a case whose
+    // results could not be read, which is not brought into the view.
+    if (!hasCase) {
         return;
     }
+    views::ViewRecord& view = s.views.at(std::size_t(s.CurView));
     const std::string what = index >= 4 ? "Vector plots of moments" : "Vector plots of forces";
     if (!s.RunOperation(results::VectorPlotOperation(kind, index), what) || view.ViewPlotKind != kind ||
         s.plot.VectorComponent != index + 1) {
@@ -264,14 +274,11 @@ void FeContourCommand(Session& s, int index)
     if (index < 0 || index > results::kLastContourKind - results::kFirstContourKind) {
         return;
     }
-    if (s.views.at(std::size_t(s.CurView)).ViewResultCase == -1) {
-        FileOpen(s);
-    }
     // No case chosen, or one whose results could not be read: nothing changes.
-    views::ViewRecord& view = s.views.at(std::size_t(s.CurView));
-    if (view.ViewResultCase < 0) {
+    if (!ViewHasCase(s)) {
         return;
     }
+    views::ViewRecord& view = s.views.at(std::size_t(s.CurView));
     if (s.services.StopAnimation) {
         s.services.StopAnimation();
     }

@@ -231,6 +231,13 @@ TEST_F(Print, LegendLines)
     EXPECT_EQ(g.LegendLine(), "Stress:SX Top  Max =-3.0MPa (E11)");
     g.results.ContourMin = -1E6f;
     EXPECT_EQ(g.LegendLine(), "Stress:SX Top   Max =2.0MPa (E7)");
+    // An element left out for a value that is not a number is named on the
+    // page as on the screen's caption.
+    g.results.NotANumberLabel = 5;
+    page.reset();
+    g.PrintGraphics();
+    EXPECT_TRUE(HasText("Stress:SX Top   Max =2.0MPa (E7)  Not a number in Elem 5"));
+    g.results.NotANumberLabel = 0;
 
     // A plot that met no value names neither value nor item: contours still
     // at the redraw's reversed range, diagrams and deflections without an item.

@@ -112,12 +112,21 @@ TEST_F(CaseSelection, NoProcessedResultsNameTheFilesOfTheSolvedCases)
              "it from the solver's results is not part of this installation.\nThe solver's own results of "
              "case 1 are read with rdump: rdump " +
              store.ModelPath + " 1"},
-        // Case 2 has its processed results file (not yet listed): cases 1 and 3 lack theirs.
+        // Case 2 has its processed results file, which the index does not
+        // list: cases 1 and 3 lack theirs.
         {{".R1", ".R2", ".F2", ".r3"},
-         "The processed results files " + File(".F1") + " and " + File(".F3") + " do not exist" + tail +
+         "The processed results file " + File(".F2") +
+             " is there, but its case is not listed in the results "
+             "index " +
+             File(".NSP") + ".\nThe processed results files " + File(".F1") + " and " + File(".F3") +
+             " do not exist" + tail +
              "them from the solver's results is not part of this installation.\nThe solver's own results of "
-             "cases 1 and 3 are read with rdump: rdump " +
-             store.ModelPath + " <case>"},
+             "cases 1 and 3 are read with rdump, one case at a time: rdump " +
+             store.ModelPath + " 1 for case 1"},
+        // Processed results files alone, none of them listed.
+        {{".F1", ".F4"},
+         "The processed results files " + File(".F1") + " and " + File(".F4") +
+             " are there, but their cases are not listed in the results index " + File(".NSP") + "."},
     };
     for (const Row& r : rows) {
         for (const std::string& f : r.files) {
@@ -144,12 +153,9 @@ TEST_F(CaseSelection, EmptyListings)
         EXPECT_FALSE(l.found);
         EXPECT_EQ(dialogMode, -1);
         if (mode == 8 || mode == 15) {
-            // Processed results of no solved case: the files by pattern.
-            EXPECT_EQ(l.notFoundText, "No Files Exist\n\nThe processed results file " + File(".F<case>") +
-                                          " of a case does not exist: the post-processor that makes it from "
-                                          "the solver's results is not part of this installation.\nThe "
-                                          "solver's own results of a case are read with rdump: rdump " +
-                                          store.ModelPath + " <case>");
+            // No case solved: nothing to post-process, and no placeholder.
+            EXPECT_EQ(l.notFoundText,
+                      "No Files Exist\n\nNo case of this model has been solved yet: run the analysis first.");
         } else {
             EXPECT_EQ(l.notFoundText, "No Files Exist");
         }

@@ -33,17 +33,17 @@ namespace {
 using namespace results;
 namespace fs = std::filesystem;
 
-TEST(ModeSelection, TypedModeIsClampedToTheFile)
+TEST(ModeSelection, TypedModeMustBeOneOfTheFile)
 {
     const struct {
         const char* text;
-        std::int32_t mode;
+        std::int32_t mode;  // 0: refused
     } rows[] = {
-        {"0", 1},   {"x", 1},  {"", 1},   {"9", 4},           {"2.6", 3},
-        {"2.5", 2}, {" 3", 3}, {"-2", 1}, {"99999999999", 4}, {"-99999999999", 1},
+        {"0", 0},  {"x", 0}, {"", 0},  {"5", 0},   {"9", 0},   {"99999999999", 0}, {"-99999999999", 0},
+        {"-2", 0}, {"4", 4}, {"1", 1}, {"2.6", 3}, {"2.5", 2}, {" 3", 3},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(ModeFromText(r.text, 4), r.mode) << '"' << r.text << '"';
+        EXPECT_EQ(ModeFromText(r.text, 4).value_or(0), r.mode) << '"' << r.text << '"';
     }
 }
 
@@ -180,6 +180,22 @@ TEST_F(Shapes, ModeCommandTakesCaseAndModeOrChangesNothing)
     EXPECT_EQ(g.results.PlotMaxLabel, 3);
     EXPECT_EQ(PlotCaptionText(plot.CurrentCaptionInputs()).Text,
               "Freq =      2.5Hz (      0.4 Secs) in Mode 3");
+
+    // A mode the file does not hold is refused, naming the range; the view
+    // keeps mode 3 (it was drawn as mode 3 before).
+    for (const char* typed : {"4", "0", ""}) {
+        prompter = common::ScriptedPrompter();
+        wide.Clear();
+        ModeCommand("7", typed);
+        ASSERT_EQ(prompter.Messages().size(), 1u) << typed;
+        EXPECT_EQ(prompter.Messages()[0],
+                  std::string("Case 7 holds modes 1 to 3: ") +
+                      (*typed != 0 ? std::string("mode ") + typed + " is not one of them"
+                                   : std::string("enter one of them")));
+        EXPECT_EQ(session.ModeNumber, 3) << typed;
+        EXPECT_EQ(View().ViewPlotKind, 10);
+        EXPECT_TRUE(Of("line").empty()) << typed;
+    }
 }
 
 TEST_F(Shapes, FivePercentScaleWorkedByHand)
@@ -564,6 +580,16 @@ TEST(ShapesProgram, ModeCaptionAndExports)
     EXPECT_NEAR(std::stod(lines[1][3]), 3.0, 1e-6);
     EXPECT_NEAR(std::stod(lines[1][4]), 0.0006, 1e-7);
     fs::remove(geometry);
+
+    // A mode the file does not hold: refused with the range, status 1, no picture.
+    const fs::path refusedPng = gen.folder_ / "refused.png";
+    r = Resplot(gen.folder_, model + " 1 --kind 10 --mode 4 --view xy --png '" + refusedPng.string() + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(results_testing::ToldOnce(r.err, "Case 1 holds modes 1 to 3: mode 4 is not one of them\n"))
+        << r.err;
+    EXPECT_EQ(r.err.find("could not be read"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(refusedPng));
 
     // No modal file for case 4: the message, status 1, no file.
     r = Resplot(gen.folder_, model + " 4 --kind 10 --export");

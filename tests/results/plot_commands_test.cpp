@@ -142,6 +142,19 @@ TEST_F(PlotCommandsTest, ACancelledCaseSelectionStopsEveryPlotItem)
     EXPECT_EQ(redraws, 0);
 }
 
+TEST_F(PlotCommandsTest, ADialogCancelledEarlierStopsNoPlotItem)
+{
+    // What a chooser cancelled before leaves behind; the view shows case 1.
+    for (const char* item : {"mnuPLOT(3)", "mnuPLOTS(2)", "mnuETable(0)"}) {
+        session.DialogMode = -1;
+        View().ViewPlotKind = 0;
+        store.view.ResultsShown = 0;
+        ASSERT_TRUE(Run(item));
+        EXPECT_NE(View().ViewPlotKind, 0) << item;
+        EXPECT_EQ(store.view.ResultsShown, 2) << item;
+    }
+}
+
 TEST_F(PlotCommandsTest, ElementTableScaleIsEightPerCentOfTheWidth)
 {
     g.TargetActiveView();

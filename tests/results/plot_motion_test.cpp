@@ -286,6 +286,27 @@ TEST_F(PlotMotionTest, ABadFileTakesTheFailurePath)
     }
 }
 
+TEST_F(PlotMotionTest, SettingsClosedWithoutContinueRunNothing)
+{
+    session.services.Forms["frmTimePlot"] = [this] {
+        dialogModes.push_back(session.DialogMode);
+        session.FormCancelled = true;
+    };
+    for (const int caseShown : {-1, 1}) {
+        View().ViewResultCase = std::int16_t(caseShown);
+        motion().TimeHistory(0);
+        motion().TimeHistory(1);
+        motion().AnimateResults();
+        EXPECT_EQ(View().ViewResultCase, caseShown);
+    }
+    EXPECT_EQ(dialogModes, (std::vector<std::int16_t>{1, 1, 2, 1, 1, 2}));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(pauses, 0);
+    EXPECT_EQ(redraws, 0);
+    EXPECT_EQ(store.NodeMark.Hi(), -1);
+}
+
 TEST_F(PlotMotionTest, TheResultScanStepsThePassesAndReturnsToTheFirstCase)
 {
     session.DialogMode = 0;

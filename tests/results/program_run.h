@@ -55,6 +55,13 @@ inline ProgramOutput RunProgram(const std::string& name, const std::string& args
     return o;
 }
 
+// True when `text` stands in a program's `output` exactly once.
+inline bool ToldOnce(const std::string& output, const std::string& text)
+{
+    const std::size_t at = output.find(text);
+    return at != std::string::npos && output.find(text, at + 1) == std::string::npos;
+}
+
 // The outcome of the batch interpretation: its status and the first message shown.
 struct Interpretation {
     int status = -1;

@@ -285,7 +285,7 @@ TEST_F(PlotFixture, ChosenItemsArePlottedOneByOneWithTheCaption)
     EXPECT_FALSE(canvas.OfKind("text").empty());
 }
 
-TEST_F(PlotFixture, CaptionErasesTheLastLineOfAnyViewInTheBand)
+TEST_F(PlotFixture, CaptionClearsItsPlaceInTheBandBeforeItIsWritten)
 {
     store.view.ResultsShown = 2;
     View().ViewPlotKind = 1;
@@ -301,22 +301,29 @@ TEST_F(PlotFixture, CaptionErasesTheLastLineOfAnyViewInTheBand)
     EXPECT_EQ(texts[0].first, "Axial Force Sc 1.0  Max =n/a");
     EXPECT_EQ(texts[0].second, Dev(session.colours.LabelTextColour));
 
-    // Another view drew its line last: that line is erased here.
+    // Another view drew its line last, a longer one: the line's place is
+    // cleared to the right edge (a line written over in the background
+    // colour would leave the edges of its letters), then written.
     plot.p.LastPlotCaption = "Moment Sc 1.0  Max =2.00E00 in Elem 3";
     canvas.Clear();
     g.ViewCommand(0);
     texts = Texts(canvas);
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0].first, "Moment Sc 1.0  Max =2.00E00 in Elem 3");
-    EXPECT_EQ(texts[0].second, Dev(session.colours.BackColour));
-    EXPECT_EQ(texts[1].first, "Axial Force Sc 1.0  Max =n/a");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].first, "Axial Force Sc 1.0  Max =n/a");
+    const gfx::Point at{View().PlotLeft, -(View().PlotBottom + g.CharHeight + g.SymbolUnit)};
+    const gfx::Recorder::Entry cleared = canvas.OfKind("fillrect").back();
+    ASSERT_EQ(cleared.points.size(), 2u);
+    EXPECT_EQ(cleared.points[0], at);
+    EXPECT_GE(cleared.points[1].x, g.ScaleWidth());
+    EXPECT_GT(cleared.points[1].y, at.y);
+    EXPECT_NE(cleared.line.find(gfx::ColourText(Dev(session.colours.BackColour))), std::string::npos)
+        << cleared.line;
 
-    // Both are written at the left of the plot area, below it, inside the
+    // The line is written at the left of the plot area, below it, inside the
     // band of two text heights along the bottom edge.
     const gfx::Recorder::Entry caption = canvas.OfKind("text").back();
     const std::int32_t h = -g.ScaleHeight();
-    EXPECT_EQ(caption.points[0],
-              (gfx::Point{View().PlotLeft, -(View().PlotBottom + g.CharHeight + g.SymbolUnit)}));
+    EXPECT_EQ(caption.points[0], at);
     EXPECT_EQ(caption.state.clip.base, (gfx::Rect{0, h - 2 * g.CharHeight, g.ScaleWidth(), h}));
     EXPECT_TRUE(caption.state.clip.excluded.empty());
     EXPECT_EQ(plot.p.LastPlotCaption, "Axial Force Sc 1.0  Max =n/a");

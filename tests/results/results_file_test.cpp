@@ -161,9 +161,9 @@ TEST(ResultsFileTest, EveryBlockOfGeneratedFiles)
         const auto& g = ReaderFiles().Of(c.resultCase);
         ResultsFile f;
         f.Trailer = {1, 2, 3, 4, 5, 6};
-        ASSERT_EQ(
-            f.ReadHeader(ResultsFile::PathOf(ReaderFiles().ModelPath(), std::int16_t(c.resultCase)), c.counts),
-            ResultsFile::Header::Read);
+        ASSERT_EQ(f.ReadHeader(ResultsFile::PathOf(ReaderFiles().ModelPath(), std::int16_t(c.resultCase)),
+                               c.counts),
+                  ResultsFile::Header::Read);
         CheckAll(g, f, c.counts);
         if (f.Marker == 123) {
             for (int j = 1; j <= 6; ++j) {

@@ -553,6 +553,16 @@ TEST(UnityRatioProgram, PlotsASetAndPrintsItsTables)
     EXPECT_EQ(joints.second,
               "Joints : Result Case  3 : Max =0.9(E1 RC3) Range=0.001-10.0\n"
               "1 .3 3 .9 3\n2 0 0 .6 3\n3 0 0 0 0\n4 0 0 0 0\n");
+
+    // A tag whose file is missing: the two sentences on lines of their own
+    // (no carriage return), and a failed run.
+    const results_testing::ProgramOutput missing = results_testing::RunProgram(
+        "resplot", "'" + gen.ModelPath() + "' 3 --kind 9 --ur 6 --tag K --view xy", gen.folder_);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(results_testing::ToldOnce(
+        missing.err, "UR File Does NOT Exist for the Case 3\nRun Reports-Results to Create\n"))
+        << missing.err;
+    EXPECT_EQ(missing.err.find('\r'), std::string::npos) << missing.err;
 }
 
 }  // namespace

@@ -219,19 +219,15 @@ TEST_F(Vectors, MenuItemsSetUpThePlot)
     EXPECT_EQ(items[15].name, "mnuSFDir(7)");
     EXPECT_EQ(items[16].name, "mnuPLOTUR");
 
-    // "UR (Unity Ratios)": the unity ratio plot, its dialog asked for.
-    ASSERT_TRUE(shell::RunResultMenuItem(session, "mnuPLOTUR"));
-    EXPECT_EQ(View().ViewPlotKind, 9);
-    EXPECT_EQ(store.view.ResultsShown, 3);
-    EXPECT_EQ(prompter.Messages().back(), "The unity ratio plot dialog - not available in this version");
+    // "UR (Unity Ratios)": its dialog asked for; without it the view keeps
+    // the plot it had.
     View().ViewPlotKind = 0;
     store.view.ResultsShown = 0;
-    prompter = {};
-
-    // A case selection cancelled earlier stops the command.
-    session.DialogMode = -1;
-    ASSERT_TRUE(shell::RunResultMenuItem(session, "mnuReactDraw(6)"));
+    ASSERT_TRUE(shell::RunResultMenuItem(session, "mnuPLOTUR"));
     EXPECT_EQ(View().ViewPlotKind, 0);
+    EXPECT_EQ(store.view.ResultsShown, 0);
+    EXPECT_EQ(prompter.Messages().back(), "The unity ratio plot dialog - not available in this version");
+    prompter = {};
 
     session.DialogMode = 3;
     session.ContourOnDeformed = 1;
@@ -246,6 +242,13 @@ TEST_F(Vectors, MenuItemsSetUpThePlot)
     // A single component of couples is scaled by both ends: 4 and 10 (900).
     EXPECT_FLOAT_EQ(session.plot.VectorScale, 6.4f / 900);
     EXPECT_TRUE(prompter.Messages().empty());
+
+    // A case selection cancelled earlier (by any dialog) does not stop the
+    // command: it plots the case the view shows.
+    session.DialogMode = -1;
+    View().ViewPlotKind = 0;
+    ASSERT_TRUE(shell::RunResultMenuItem(session, "mnuReactDraw(6)"));
+    EXPECT_EQ(View().ViewPlotKind, kReactionVectorKind);
 }
 
 }  // namespace

@@ -362,6 +362,32 @@ TEST_F(Operations, RenumberingRunsOnlyOnARange)
     EXPECT_TRUE(Asked("CONTINUE ?"));
 }
 
+TEST_F(Operations, ShowFormAnswersShownAndNotCancelled)
+{
+    // A form that is not there: false, and said.
+    const std::size_t told = prompter.Messages().size();
+    EXPECT_FALSE(session->ShowForm("frmNOSUCH", "No such form"));
+    EXPECT_EQ(prompter.Messages().size(), told + 1);
+
+    // A form that reports no outcome answers true, as its callers expect:
+    // the reflection arms on the OK its dialog hands back.
+    Method(6);
+    session->services.Forms["frmREFLECT"] = [this] { session->SelectionActive = 1; };
+    asked.clear();
+    RunModelMenuItem(*session, Indexed("mnuNodes", 8));
+    EXPECT_EQ(asked, std::vector<std::string>{"op:RunNodeTask:5:1"});
+
+    // A form that reports itself cancelled answers false; the report goes
+    // with that showing, and a cancelled form inside another leaves the
+    // outer one's answer alone.
+    session->services.Forms["frmCANCELLED"] = [this] { session->FormCancelled = true; };
+    session->services.Forms["frmOUTER"] = [this] { session->ShowForm("frmCANCELLED", "Inner"); };
+    EXPECT_FALSE(session->ShowForm("frmCANCELLED", "Cancelled"));
+    EXPECT_FALSE(session->FormCancelled);
+    EXPECT_TRUE(session->ShowForm("frmOUTER", "Outer"));
+    EXPECT_TRUE(session->ShowForm("frmREFLECT", "Node Reflection"));
+}
+
 TEST_F(Operations, ToleranceAnswersThatAreNoLengthArmNothing)
 {
     Method(6);

@@ -419,12 +419,22 @@ void InspectionWindow::CheckLabel(std::string& text)
     }
 }
 
+// True when the active view shows a case; else it is said.
+bool InspectionWindow::CaseOpen() const
+{
+    if (s_.views.at(std::size_t(s_.CurView)).ViewResultCase < 0) {
+        s_.prompter.Message(results::kNoResultCase, shell::kProduct);
+        return false;
+    }
+    return true;
+}
+
 void InspectionWindow::AddLines()
 {
-    const auto& view = s_.views.at(std::size_t(s_.CurView));
-    if (view.ViewResultCase == -1) {
+    if (!CaseOpen()) {
         return;
     }
+    const auto& view = s_.views.at(std::size_t(s_.CurView));
     const bool eng = chkEXP->isChecked();
     double v = 0;
     try {
@@ -469,6 +479,9 @@ void InspectionWindow::AddLines()
         s_.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
         return;
     }
+    if (lines.empty() && kind_ == InspectionKind::Result2 && mode_ == 2) {
+        s_.prompter.Message("Node " + std::to_string(item) + " has no reaction", shell::kProduct);
+    }
     for (const std::string& l : lines) {
         List1->addItem(ui::FromWindows1252(l));
     }
@@ -505,10 +518,10 @@ int InspectionWindow::Locations() const
 
 void InspectionWindow::AddProfile()
 {
-    const auto& view = s_.views.at(std::size_t(s_.CurView));
-    if (view.ViewResultCase == -1) {
+    if (!CaseOpen()) {
         return;
     }
+    const auto& view = s_.views.at(std::size_t(s_.CurView));
     results::ResultsFile& file = r_.Active(s_);
     std::vector<std::string> lines;
     try {

@@ -85,6 +85,7 @@ protected:
 private:
     int Limit() const;
     int Locations() const;  // "No of Locations on Span", 2..21
+    bool CaseOpen() const;  // the active view shows a case; else it is said
     void CheckLabel(std::string& text);
     // The headings of the components or of the derived values, as the box says.
     void ShowDerivedHeadings();

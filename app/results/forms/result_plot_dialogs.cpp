@@ -387,7 +387,7 @@ void FrmURPLOT::Plot(int i)
 void ShowURPlot(shell::Session& s, const URPlotHooks& hooks, QWidget* mainWindow)
 {
     FrmURPLOT dialog(s, hooks, mainWindow);
-    dialog.exec();
+    s.FormCancelled = dialog.exec() != QDialog::Accepted;
 }
 
 // ---- time plot settings ------------------------------------------------------------------
@@ -476,7 +476,7 @@ void FrmTimePlot::Continue()
 void ShowTimePlot(shell::Session& s, QWidget* mainWindow)
 {
     FrmTimePlot dialog(s, mainWindow);
-    dialog.exec();
+    s.FormCancelled = dialog.exec() != QDialog::Accepted;
 }
 
 }  // namespace resultsforms

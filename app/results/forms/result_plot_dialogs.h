@@ -71,7 +71,8 @@ private:
     bool closed_ = false;
 };
 
-// Shows frmURPLOT modally.
+// Shows frmURPLOT modally; closed without a plot, it reports itself cancelled
+// (Session::FormCancelled).
 void ShowURPlot(shell::Session& s, const URPlotHooks& hooks, QWidget* mainWindow);
 
 class FrmTimePlot : public ui::KitDialog {
@@ -96,7 +97,8 @@ private:
     std::array<QString, 2> good_;  // last accepted text of each box
 };
 
-// Shows frmTimePlot modally.
+// Shows frmTimePlot modally; closed without "Continue", it reports itself
+// cancelled (Session::FormCancelled).
 void ShowTimePlot(shell::Session& s, QWidget* mainWindow);
 
 }  // namespace resultsforms

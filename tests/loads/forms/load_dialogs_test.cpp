@@ -86,10 +86,12 @@ TEST_F(LoadDialogs, EmptyListingReportsAndClosesItself)
         }
         EXPECT_EQ(d.exec(), QDialog::Rejected);  // closed by its timer
         EXPECT_EQ(dialogMode, -1);
-        // Processed results name the files looked for.
+        // Processed results of a model never solved: what is missing, and
+        // no placeholder.
         const std::string said = prompter.Messages().back();
         EXPECT_EQ(said.substr(0, said.find('\n')), "No Files Exist");
-        EXPECT_EQ(said.find(".F<case>") != std::string::npos, mode == 8) << said;
+        EXPECT_EQ(said.find("run the analysis first") != std::string::npos, mode == 8) << said;
+        EXPECT_EQ(said.find('<'), std::string::npos) << said;
     }
 }
 
