@@ -7,6 +7,7 @@
 
 #include "app/draw/graphics.h"
 #include "app/edit/edit_context.h"
+#include "app/edit/entry_checks.h"
 #include "app/model/store/element_blank.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
@@ -27,18 +28,13 @@ void Say(EditContext& c, const std::string& text)
     c.s.prompter.Message(text, shell::kProduct);
 }
 
-bool GoodNode(const model::ModelStore& st, int n)
-{
-    return n >= 1 && n <= st.NodeCount && st.NodeDefined[n] != 0;
-}
-
 // The checks made before anything changes; false after telling the user.
 bool Check(EditContext& c, const CableRequest& r, std::int32_t& points)
 {
     const model::ModelStore& st = c.st;
     const int e = r.element;
-    if (e < 1 || e > st.ElementCount || st.ElemType[e] != 0 || !GoodNode(st, st.ElemNode1[e]) ||
-        !GoodNode(st, st.ElemNode2[e]) || st.ElemNode1[e] == st.ElemNode2[e]) {
+    if (e < 1 || e > st.ElementCount || st.ElemType[e] != 0 || !NodeDefinedAt(st, st.ElemNode1[e]) ||
+        !NodeDefinedAt(st, st.ElemNode2[e]) || st.ElemNode1[e] == st.ElemNode2[e]) {
         Say(c, "Element " + std::to_string(e) + " is not a line element of the model.");
         return false;
     }

@@ -3,6 +3,7 @@
 #include "app/draw/graphics.h"
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
+#include "common/text.h"
 
 namespace edit {
 
@@ -86,6 +87,14 @@ EditContext::EditContext(shell::Session& session, draw::Graphics& graphics, view
       ApplyBendCoeffs(session.ApplyBendCoeffs),
       StressElem(session.BendSegments)
 {
+}
+
+void EditContext::LeaveElemInputLabel(std::int32_t next)
+{
+    ElemInputLabelText = common::Str(next);
+    if (ElemInputLabelChanged) {
+        ElemInputLabelChanged();
+    }
 }
 
 void EditContext::ForgetModelLabels()

@@ -120,6 +120,18 @@ public:
     // Told when CoupleInputLabelText changes, so that an open couple dialog
     // shows the label at once (empty: nobody listens).
     std::function<void()> CoupleInputLabelChanged;
+    // Told when ElemInputLabelText changes, so that the open element input
+    // dialogs show the label at once (empty: nobody listens).
+    std::function<void()> ElemInputLabelChanged;
+    // Leaves `next` in ElemInputLabelText and tells ElemInputLabelChanged.
+    void LeaveElemInputLabel(std::int32_t next);
+    // The item a creation or move by picking is making (pick.NextElemLabel
+    // when its first node was picked) and the nodes picked for it so far, in
+    // order. Nothing is written before its last node is picked, so that an
+    // operation given up midway (Escape, another command) leaves the item as
+    // it was.
+    std::int16_t PickedItem = 0;
+    std::vector<std::int16_t> PickedItemNodes;
     // The attribute groups a modification assigns (the modify dialog's
     // boxes); for couples group 0 the rotation and reference element, 1 the
     // property code, 2 the coordinate system.

@@ -11,6 +11,7 @@
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_labels.h"
 #include "app/edit/element_picking.h"
+#include "app/edit/entry_checks.h"
 #include "app/edit/node_tools.h"
 #include "app/edit/renumber.h"
 #include "app/model/store/coord_systems.h"
@@ -269,6 +270,15 @@ void CheckNodeLabel(EditContext& c, long m, bool made)
     }
 }
 
+// A node label a copy onto existing nodes names: a node must stand there, as
+// the entry dialogs ask of an element's nodes.
+void CheckNodeStands(EditContext& c, long m)
+{
+    if (c.CopyNewNodes == 0 && FitsNode(c.st, m) && !NodeDefinedAt(c.st, std::int32_t(m))) {
+        Refuse(c, 2, NodeNotDefinedText(std::int32_t(m)));
+    }
+}
+
 // Copy k of node src, when the copy makes it, must lie within the
 // coordinates a model holds.
 void CheckNodePlace(EditContext& c, int src, int k)
@@ -317,6 +327,7 @@ bool PlanElement(EditContext& c, int i, int k, long e, bool solid)
     const bool made = c.CopyNewNodes != 0 && KeepsProvisionalLabels(c);
     for (int n : nodes) {
         CheckNodeLabel(c, Shifted(c, n, k), made);
+        CheckNodeStands(c, Shifted(c, n, k));
         CheckNodePlace(c, n, k);
     }
     return true;
@@ -349,9 +360,11 @@ bool PlanCouple(EditContext& c, int i, long firstLabel, long planned)
     for (int k = 1; k <= c.CopyCount; ++k) {
         CheckItemLabel(c, firstLabel + planned * c.CopyCount + k - 1, true);
         CheckNodeLabel(c, Shifted(c, n1, k), made);
+        CheckNodeStands(c, Shifted(c, n1, k));
         CheckNodePlace(c, n1, k);
         if (n2 != 0) {
             CheckNodeLabel(c, Shifted(c, n2, k), made);
+            CheckNodeStands(c, Shifted(c, n2, k));
             CheckNodePlace(c, n2, k);
         }
     }
@@ -924,7 +937,7 @@ void FinishElementCopy(EditContext& c, std::int16_t firstCopy, std::int16_t meth
     if (v.ElemTo < lastCopy) {
         v.ElemTo = lastCopy;
     }
-    c.ElemInputLabelText = common::Str(std::int32_t(st.ElementCount) + 1);
+    c.LeaveElemInputLabel(std::int32_t(st.ElementCount) + 1);
     if (c.CopyNewNodes != 0) {
         const int first = c.CopyStartLabel, last = st.NodeCount;
         if (KeepsProvisionalLabels(c) || first >= last) {

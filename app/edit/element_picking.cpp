@@ -53,6 +53,20 @@ void RaiseViewCoupleTo(EditContext& c, std::int16_t label)
     }
 }
 
+// The first node of item `item` kept by the pick before: its own first node
+// when the picks were not begun here (a state set from outside).
+std::int16_t KeptFirstNode(const EditContext& c, std::int16_t item, std::int16_t stored)
+{
+    return c.PickedItem == item && c.PickedItemNodes.size() == 1 ? c.PickedItemNodes[0] : stored;
+}
+
+// Keeps the first node of item `item` until its second is picked.
+void KeepFirstNode(EditContext& c, std::int16_t item, std::int16_t node)
+{
+    c.PickedItem = item;
+    c.PickedItemNodes.assign(1, node);
+}
+
 }  // namespace
 
 void CheckElemLabel(EditContext& c)
@@ -97,17 +111,24 @@ void PickBeamElement(EditContext& c, std::int16_t flag)
             return;
         }
         if (state == kFirstNode) {
-            c.journal.OpenStep();
-            c.journal.JournalElement(e);
-            st.ElemNode1[e] = node;
-            st.ModelModified = 1;
+            KeepFirstNode(c, e, node);
             state = kSecondNode;
             c.DrawNode(node);
             return;
         }
-        st.ElemNode2[e] = node;
+        const std::int16_t first = KeptFirstNode(c, e, st.ElemNode1[e]);
+        c.PickedItemNodes.clear();
         c.DrawNode(node);
         state = kFirstNode;
+        if (first == node) {
+            // No element runs from a node to itself: nothing is written.
+            return;
+        }
+        c.journal.OpenStep();
+        c.journal.JournalElement(e);
+        st.ElemNode1[e] = first;
+        st.ElemNode2[e] = node;
+        st.ModelModified = 1;
     }
     if (st.ElemNode1[e] == st.ElemNode2[e]) {
         return;
@@ -143,7 +164,7 @@ void PickBeamElement(EditContext& c, std::int16_t flag)
     RaiseViewElemTo(c, e);
     st.ElementCount = std::max(st.ElementCount, e);
     c.pick.NextElemLabel = std::int16_t(e + 1);
-    c.ElemInputLabelText = common::Str(double(c.pick.NextElemLabel));
+    c.LeaveElemInputLabel(c.pick.NextElemLabel);
     if (state == kFirstNode) {
         c.s.SetStatus("Pick First Node for Ele " + Digits(c.pick.NextElemLabel));
     }
@@ -171,15 +192,18 @@ void PickCouple(EditContext& c, std::int16_t flag)
             st.ModelModified = 1;
             state = 0;
         } else if (state == kFirstNode) {
-            c.journal.OpenStep();
-            c.journal.JournalCouple(k);
-            st.CoupleNode1[k] = node;
-            st.ModelModified = 1;
+            KeepFirstNode(c, k, node);
             state = kSecondNode;
             c.DrawNode(node);
             return;
         } else {
+            const std::int16_t first = KeptFirstNode(c, k, st.CoupleNode1[k]);
+            c.PickedItemNodes.clear();
+            c.journal.OpenStep();
+            c.journal.JournalCouple(k);
+            st.CoupleNode1[k] = first;
             st.CoupleNode2[k] = node;
+            st.ModelModified = 1;
             c.DrawNode(node);
             state = kFirstNode;
         }
@@ -225,16 +249,29 @@ void PickSolidElement(EditContext& c)
         if (node == 0 || index > st.ElemNodes.Hi1()) {
             return;
         }
-        if (index == 1) {
-            // The record is taken before the type and node count change, so
-            // that undo gives the element back whole.
+        std::vector<std::int16_t>& kept = c.PickedItemNodes;
+        if (index == 1 || c.PickedItem != e || kept.size() != std::size_t(index - 1)) {
+            // Picks not begun here continue from the nodes the element holds.
+            c.PickedItem = e;
+            kept.clear();
+            for (int k = 1; k < index; ++k) {
+                kept.push_back(st.ElemNodes(k, e));
+            }
+        }
+        kept.push_back(node);
+        if (index == in.ActFENodes) {
+            // The last node: the element is written whole, as one undo step
+            // whose record is taken before the type and node count change.
             c.journal.OpenStep();
             c.journal.JournalElement(e);
             st.ElemType[e] = in.ActFEType;
             st.ElemNodeCount[e] = in.ActFENodes;
+            for (std::size_t k = 0; k < kept.size(); ++k) {
+                st.ElemNodes(int(k) + 1, e) = kept[k];
+            }
+            kept.clear();
+            st.ModelModified = 1;
         }
-        st.ElemNodes(index, e) = node;
-        st.ModelModified = 1;
         c.DrawNode(node);
         c.g.PickBoxX1 = c.g.PickBoxX2 = float(c.pick.PickPixelX);
         c.g.PickBoxY1 = c.g.PickBoxY2 = float(c.pick.PickPixelY);
@@ -280,7 +317,7 @@ void PickSolidElement(EditContext& c)
     c.pick.NextElemLabel = std::int16_t(e + 1);
     if (state == kNodeList) {
         c.s.SetStatus("Pick Node 1 for Ele " + Digits(c.pick.NextElemLabel));
-        c.ElemInputLabelText = common::Str(double(c.pick.NextElemLabel));
+        c.LeaveElemInputLabel(c.pick.NextElemLabel);
     }
 }
 

@@ -5,7 +5,9 @@
 // and generation routines call them with both end nodes already filled in to
 // complete an item with the active defaults.
 //
-// Each created or moved item is one undo step, opened at its first node.
+// Each created or moved item is one undo step, written when its last node is
+// picked: the nodes picked before are kept aside (EditContext::PickedItem), so
+// that a pick given up midway leaves the item as it was.
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,7 @@
 
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_labels.h"
+#include "app/edit/entry_checks.h"
 #include "app/edit/node_tools.h"
 #include "app/loads/group_sets.h"
 #include "app/model/language/arc_generation.h"
@@ -106,6 +107,16 @@ bool LabelsFit(EditContext& c, const std::vector<std::int64_t>& labels, const ch
 bool NodesFit(EditContext& c, const std::vector<std::int64_t>& labels)
 {
     return LabelsFit(c, labels, "Node", c.st.MaxNodes, c.st.NodeDefined.Hi());
+}
+
+// Every label lies in the node table and bears a node, as the entry dialogs
+// ask of an element's nodes; else the first one that does not is told.
+bool NodesStand(EditContext& c, const std::vector<std::int64_t>& labels)
+{
+    if (!NodesFit(c, labels)) {
+        return false;
+    }
+    return NamedNodesDefined(c, std::vector<std::int16_t>(labels.begin(), labels.end()));
 }
 
 // The number of steps of `step` from first to last, or nothing after a
@@ -208,7 +219,7 @@ void RaiseElementCount(EditContext& c, int highest)
     model::ModelStore& st = c.st;
     if (highest > st.ElementCount) {
         st.ElementCount = std::int16_t(highest);
-        c.ElemInputLabelText = common::Str(std::int32_t(st.ElementCount) + 1);
+        c.LeaveElemInputLabel(std::int32_t(st.ElementCount) + 1);
     }
     std::int16_t& to = ActiveView(c).ElemTo;
     to = std::max(to, std::int16_t(highest));
@@ -240,7 +251,8 @@ bool ToGlobal(const model::ModelStore& st, std::int16_t csys, std::array<float, 
 }
 
 // The node generation: returns true when nodes were made.
-bool NodesBetween(EditContext& c, std::int16_t mode, bool openStep, bool global = false);
+// chain: the new nodes are joined by line elements from GenNode1 to GenNode2.
+bool NodesBetween(EditContext& c, std::int16_t mode, bool openStep, bool global = false, bool chain = false);
 
 }  // namespace
 
@@ -292,7 +304,12 @@ bool GenerateLineElements(EditContext& c, std::int16_t mode)
         nodes.push_back(c.pick.GenNode1);
         nodes.push_back(c.pick.GenNode2);
     }
-    if (!ElementLabelsFit(c, elems) || !NodesFit(c, nodes)) {
+    if (!ElementLabelsFit(c, elems) || !NodesStand(c, nodes)) {
+        return false;
+    }
+    // The pieces of a split keep the element's codes; new elements take the
+    // active ones, which must name properties.
+    if (mode != 1 && !PropertyCodesGiven(c)) {
         return false;
     }
 
@@ -379,7 +396,7 @@ bool GenerateCouples(EditContext& c)
         nodes.push_back(std::int64_t(a) + std::int64_t(k) * i);
     }
     nodes.push_back(b);
-    if (!LabelsFit(c, couples, "Couple", st.MaxCouples, st.CoupleNode1.Hi()) || !NodesFit(c, nodes)) {
+    if (!LabelsFit(c, couples, "Couple", st.MaxCouples, st.CoupleNode1.Hi()) || !NodesStand(c, nodes)) {
         return false;
     }
     c.journal.OpenStep();
@@ -502,7 +519,7 @@ bool ArcNodes(EditContext& c, std::int16_t firstAccept, std::int16_t centreMode,
     return true;
 }
 
-bool NodesBetween(EditContext& c, std::int16_t mode, bool openStep, bool global)
+bool NodesBetween(EditContext& c, std::int16_t mode, bool openStep, bool global, bool chain)
 {
     shell::Session& s = c.s;
     model::ModelStore& st = c.st;
@@ -677,7 +694,7 @@ bool NodesBetween(EditContext& c, std::int16_t mode, bool openStep, bool global)
         st.ModelModified = 1;
     }
     RaiseNodeCount(c, highest);
-    if (s.DialogResult == 3) {
+    if (chain) {
         GenerateLineElements(c, 3);
     }
     return true;
@@ -685,9 +702,9 @@ bool NodesBetween(EditContext& c, std::int16_t mode, bool openStep, bool global)
 
 }  // namespace
 
-void GenerateNodesBetween(EditContext& c, std::int16_t mode)
+void GenerateNodesBetween(EditContext& c, std::int16_t mode, bool chain)
 {
-    NodesBetween(c, mode, true);
+    NodesBetween(c, mode, true, false, chain);
 }
 
 bool GenerateNodesInStep(EditContext& c, std::int16_t mode)
@@ -748,7 +765,7 @@ void RegisterGeneration(const std::shared_ptr<EditContext>& c)
         return;
     }
     view->Calls["GenerateNodesBetween"] = [c](const std::vector<int>& a) {
-        GenerateNodesBetween(*c, std::int16_t(a.empty() ? 0 : a[0]));
+        GenerateNodesBetween(*c, std::int16_t(a.empty() ? 0 : a[0]), a.size() > 1 && a[1] != 0);
     };
     view->Calls["GenerateNodeOnElement"] = [c](const std::vector<int>&) { GenerateNodeOnElement(*c); };
 }

@@ -15,7 +15,9 @@
 //
 // A generation whose labels would leave the tables, whose label step is 0 or
 // whose span is not a whole number of steps is refused with a message
-// before anything is made.
+// before anything is made; so is a generation of elements or couples on a
+// label that bears no node ("Node 7 is not defined", as the entry dialogs
+// refuse it) or of new elements while a geometric or material code is 0.
 #pragma once
 
 #include <cstdint>
@@ -48,8 +50,10 @@ bool GenerateCouples(EditContext& c);
 // generation (or remote reference) dialog; any other mode takes the values
 // the caller set, with the reference length in ScratchSingle. One node is
 // made at once; several are previewed and made after "Accept Changes". With
-// DialogResult 3 the new nodes are then chained by line elements.
-void GenerateNodesBetween(EditContext& c, std::int16_t mode);
+// `chain` (Line Gen between two Nodes) the new nodes are then chained by line
+// elements. The views' call of this name takes mode and chain as its
+// arguments; the operation runs mode 0 without chain.
+void GenerateNodesBetween(EditContext& c, std::int16_t mode, bool chain = false);
 
 // Nodes on the arc of radius ArcRadius between GenNode1 and GenNode2, in the
 // plane that GenRotation or GenAlignNode fixes, labelled DialogInts(0) step

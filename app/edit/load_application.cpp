@@ -163,17 +163,18 @@ void NodeAction(EditContext& c, LoadRun& run, std::int16_t code, int n)
             loads::DeleteNodeTemp(st, n);
             break;
         case 80:
-            for (int k : run.Copied(loads::CopyNodeForces(st, n, c.s.DialogMode), LoadList::NodeForce)) {
+            for (int k :
+                 run.Copied(loads::CopyNodeForces(st, n, c.s.LoadCopyIncrement), LoadList::NodeForce)) {
                 sym.DrawNodeForce(k, 1);
             }
             break;
         case 81:
-            for (int k : run.Copied(loads::CopyNodeDisps(st, n, c.s.DialogMode), LoadList::NodeDisp)) {
+            for (int k : run.Copied(loads::CopyNodeDisps(st, n, c.s.LoadCopyIncrement), LoadList::NodeDisp)) {
                 sym.DrawNodeDisp(k, 1);
             }
             break;
         case 811:
-            for (int k : run.Copied(loads::CopyNodeTemps(st, n, c.s.DialogMode), LoadList::NodeTemp)) {
+            for (int k : run.Copied(loads::CopyNodeTemps(st, n, c.s.LoadCopyIncrement), LoadList::NodeTemp)) {
                 sym.DrawNodeTemp(k, 1);
             }
             break;
@@ -249,22 +250,24 @@ void ElementAction(EditContext& c, LoadRun& run, std::int16_t code, int e)
             loads::ClearElemThermal(st, e);
             break;
         case 82:
-            for (int k : run.Copied(loads::CopyDistLoads(st, e, s.DialogMode), LoadList::DistLoad)) {
+            for (int k : run.Copied(loads::CopyDistLoads(st, e, s.LoadCopyIncrement), LoadList::DistLoad)) {
                 sym.DrawDistLoad(k, 1);
             }
             break;
         case 182:
-            for (int k : run.Copied(loads::CopyFacePressures(st, e, s.DialogMode), LoadList::FacePress)) {
+            for (int k :
+                 run.Copied(loads::CopyFacePressures(st, e, s.LoadCopyIncrement), LoadList::FacePress)) {
                 sym.DrawFacePressure(k, 0, 1);
             }
             break;
         case 83:
-            for (int k : run.Copied(loads::CopyPointLoads(run.Ctx(), e, s.DialogMode), LoadList::PointLoad)) {
+            for (int k :
+                 run.Copied(loads::CopyPointLoads(run.Ctx(), e, s.LoadCopyIncrement), LoadList::PointLoad)) {
                 sym.DrawPointLoad(k, 1);
             }
             break;
         case 84:
-            for (int target : loads::CopyElemThermal(st, e, s.DialogMode).entries) {
+            for (int target : loads::CopyElemThermal(st, e, s.LoadCopyIncrement).entries) {
                 sym.DrawElemTemp(target, 1);
             }
             break;
@@ -617,7 +620,7 @@ std::vector<std::string> RunLoadScriptLine(EditContext& c, const std::vector<std
         if (increment == 0) {
             throw std::invalid_argument("a label increment of 0 copies nothing");
         }
-        s.DialogMode = std::int16_t(increment);
+        s.LoadCopyIncrement = std::int16_t(increment);
         next = 3;
     }
     if (words.size() - next > s.DialogReals.size()) {

@@ -24,7 +24,7 @@ namespace edit {
 class EditContext;
 
 // Node codes 50, 51, 53, 54, 531, 541 (define and delete forces,
-// displacements, temperatures), 80, 81, 811 (copies by DialogMode) and 85
+// displacements, temperatures), 80, 81, 811 (copies by LoadCopyIncrement) and 85
 // (load share pick).
 void ApplyNodeLoadSet(EditContext& c);
 // Element codes 60, 61, 63, 64, 66, 67 (point, distributed and thermal
@@ -62,7 +62,7 @@ void InstallLoadApplication(shell::Session& s, const std::shared_ptr<EditContext
 //                                   stay empty when its file is missing)
 //   case save                       writes the current case
 //   apply CODE [inc=N] v0 v1 ...    DialogReals from index 0, the increment
-//                                   of a copy in DialogMode, then SelectEntity
+//                                   of a copy in LoadCopyIncrement, then SelectEntity
 //                                   and GenTask by the code and the applier
 //                                   over the current selection method, as
 //                                   the load menus arm it (code 66 sets the

@@ -774,7 +774,7 @@ void FinishSubMesh(EditContext& c, int lastNode, int lastElem, bool elementBoxes
     c.s.DialogReals[6] = float(nextElem);
     c.NodeInputLabelText = common::Str(std::int32_t(nextNode));
     if (elementBoxes) {
-        c.ElemInputLabelText = common::Str(std::int32_t(nextElem));
+        c.LeaveElemInputLabel(std::int32_t(nextElem));
     }
     if (c.NextLabelsChanged) {
         c.NextLabelsChanged(nextNode, nextElem);

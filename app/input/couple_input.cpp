@@ -4,6 +4,7 @@
 
 #include "app/edit/edit_context.h"
 #include "app/edit/element_picking.h"
+#include "app/edit/entry_checks.h"
 #include "app/input/node_list.h"
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/model_store.h"
@@ -109,7 +110,7 @@ CoupleEnterResult EnterCouple(edit::EditContext& c, const CoupleFields& f)
     const auto k = std::int16_t(f.label);
     const auto n1 = std::int16_t(f.node1);
     const auto n2 = ground ? n1 : std::int16_t(f.node2);
-    if (!NamedNodesDefined(c, {n1, ground ? std::int16_t(0) : n2})) {
+    if (!edit::NamedNodesDefined(c, {n1, ground ? std::int16_t(0) : n2})) {
         return CoupleEnterResult::NodeRefused;
     }
     c.journal.OpenStep();

@@ -8,6 +8,7 @@
 #include "app/edit/deletion.h"
 #include "app/edit/edit_context.h"
 #include "app/edit/element_picking.h"
+#include "app/edit/entry_checks.h"
 #include "app/input/node_list.h"
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/element_offsets.h"
@@ -17,6 +18,9 @@
 #include "common/text.h"
 
 namespace input {
+
+using edit::NamedNodesDefined;
+using edit::PropertyCodesGiven;
 
 namespace {
 
@@ -41,19 +45,6 @@ void LeavePicking(edit::EditContext& c)
 bool LabelUsable(const edit::EditContext& c, std::int32_t label)
 {
     return label >= 1 && label <= c.st.MaxElems;
-}
-
-// An element made in a dialog takes the active geometric and material codes:
-// a code 0 names no property, so the element is refused with the codes'
-// field message rather than stored without properties.
-bool PropertyCodesGiven(edit::EditContext& c)
-{
-    const model::InputState& in = c.st.input;
-    if (in.ActGeom != 0 && in.ActMat != 0) {
-        return true;
-    }
-    c.s.prompter.Message(kLabelOutOfRange);
-    return false;
 }
 
 std::string Fmt(std::int32_t v, const char* pattern)
@@ -179,29 +170,6 @@ bool IsNodeListElement(const model::ModelStore& st, std::int32_t label)
 bool ElementDefined(const model::ModelStore& st, std::int32_t label)
 {
     return label >= 1 && (IsLineElement(st, label) || IsNodeListElement(st, label));
-}
-
-// ---- nodes named by an entry ----------------------------------------------------------
-
-bool NodeDefinedAt(const model::ModelStore& st, std::int32_t n)
-{
-    return n >= 1 && n <= st.NodeCount && st.NodeDefined.InRange(n) && st.NodeDefined[n] != 0;
-}
-
-std::string NodeNotDefinedText(std::int32_t n)
-{
-    return "Node " + std::to_string(n) + " is not defined";
-}
-
-bool NamedNodesDefined(edit::EditContext& c, const std::vector<std::int16_t>& nodes)
-{
-    for (const std::int16_t n : nodes) {
-        if (n != 0 && !NodeDefinedAt(c.st, n)) {
-            c.s.prompter.Message(NodeNotDefinedText(n), shell::kProduct);
-            return false;
-        }
-    }
-    return true;
 }
 
 // ---- beam element entry -------------------------------------------------------------

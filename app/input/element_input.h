@@ -64,16 +64,6 @@ bool IsNodeListElement(const model::ModelStore& st, std::int32_t label);
 // dialogs show the active defaults there, not what its arrays hold.
 bool ElementDefined(const model::ModelStore& st, std::int32_t label);
 
-// Whether a node stands at label n: 1..NodeCount and defined.
-bool NodeDefinedAt(const model::ModelStore& st, std::int32_t n);
-// The refusal of an entry that names label n without a node:
-// "Node 99 is not defined".
-std::string NodeNotDefinedText(std::int32_t n);
-// The entry check of the element and couple dialogs: the first of `nodes`
-// at which no node stands is told (a 0 asks for no node and is passed over).
-// True when every node named stands.
-bool NamedNodesDefined(edit::EditContext& c, const std::vector<std::int16_t>& nodes);
-
 // ---- beam element entry -----------------------------------------------------------
 
 enum class EntryResult {
@@ -87,7 +77,7 @@ enum class EntryResult {
 // one undo step. A geometric or material code 0 is refused with "Label Out
 // of Range" (in every entry and pick of both dialogs); an end node or third
 // node (the active one) that is not defined is refused with
-// NodeNotDefinedText. An element at the label is replaced only after the
+// edit::NodeNotDefinedText. An element at the label is replaced only after the
 // overwrite question while `overwriteCheck` is on. Afterwards NextElemNode1
 // and NextElemNode2 continue the node chain.
 EntryResult EnterBeamElement(edit::EditContext& c, std::int16_t node1, std::int16_t node2,

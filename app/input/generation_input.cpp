@@ -328,6 +328,7 @@ void PickBetweenNodes(edit::EditContext& c, float remoteReference)
     shell::SelectMethod(s, shell::kSelectPick);
     s.ItemNo = 0;
     s.DialogResult = 0;
+    s.BetweenFromMenu = 0;
     s.ScratchSingle = 0;
     s.PickState[0] = shell::kPickNode;
     s.GenTask = 7;

@@ -196,7 +196,7 @@ void ArmLoadCommand(Session& s, std::int16_t selectEntity, std::int16_t genTask,
                                common::Icon::Exclamation);
             return;
         }
-        s.DialogMode = std::int16_t(*value);
+        s.LoadCopyIncrement = std::int16_t(*value);
     }
     s.store.ModelModified = 1;
     s.SelectEntity = selectEntity;
@@ -224,6 +224,7 @@ void SelectMethod(Session& s, std::int16_t index)
 {
     s.SetStatus("");
     s.GenTask = 0;
+    s.BetweenFromMenu = 0;
     s.PickState[0] = 0;
     s.store.input.SelectMode = index;
     for (int j = 1; j <= 6; ++j) {

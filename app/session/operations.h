@@ -70,15 +70,16 @@ void ArmModelOperation(Session& s, const std::string& runner, const std::string&
 
 // Arms a load delete (increment empty) or copy command: ModelModified, the
 // entity kind and code; a copy first asks for the label increment
-// (incrementPrompt, title incrementTitle), and an empty answer, or one that
-// is not a whole number other than 0 (told), arms nothing. Then the prompt for the pick methods, the range
+// (incrementPrompt, title incrementTitle) into LoadCopyIncrement, and an
+// empty answer, or one that is not a whole number other than 0 (told), arms
+// nothing. Then the prompt for the pick methods, the range
 // dialog for methods 3 and 4, and the node or element load applier at once for methods above 2 (with
 // SelectionActive set for "Display" and "All").
 void ArmLoadCommand(Session& s, std::int16_t selectEntity, std::int16_t genTask,
                     const std::string& incrementPrompt = {}, const std::string& incrementTitle = {});
 
 // Click of optGROUP(index): the status line cleared, the armed operation
-// dropped (GenTask and pick state 0) and SelectMode = index, with the option
+// dropped (GenTask, BetweenFromMenu and pick state 0) and SelectMode = index, with the option
 // buttons following.
 void SelectMethod(Session& s, std::int16_t index);
 

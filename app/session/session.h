@@ -307,16 +307,22 @@ public:
     // elements, 0 elements and solids, 3 and 4 nodes and elements to renumber)
     // and the sub-code of group and design selections (0 define, else remove).
     // DialogInts (below): [0] and [1] the first and last label of a range.
-    std::int16_t DialogInts2 = 1;            // label step of a range
-    std::int16_t DialogInts2Start = 0;       // DialogInts2(1): first label a generation makes
-    std::int16_t SelectGroup = 0;            // group of a group selection
-    std::int16_t ReverseKind = 0;            // 1 elements, 0 FE solids (normals), 2 couples
-    std::int16_t MergeNodesOnly = 0;         // 1 = a merge joins nodes only
-    std::int16_t MergeWarnings = 0;          // coincident-element warnings given
-    std::int16_t AlignOperation = 0;         // 0 align, 1 surface, 2 roll out, 3 roll up
-    bool CoupleMode = false;                 // the element pick commands act on couples
-    std::int16_t FirstPickedElem = 0;        // first element of a two-element pick
-    std::int16_t BetweenFromMenu = 0;        // 1: the between-nodes pick makes one element
+    std::int16_t DialogInts2 = 1;       // label step of a range
+    std::int16_t DialogInts2Start = 0;  // DialogInts2(1): first label a generation makes
+    std::int16_t SelectGroup = 0;       // group of a group selection
+    std::int16_t ReverseKind = 0;       // 1 elements, 0 FE solids (normals), 2 couples
+    std::int16_t MergeNodesOnly = 0;    // 1 = a merge joins nodes only
+    std::int16_t MergeWarnings = 0;     // coincident-element warnings given
+    std::int16_t AlignOperation = 0;    // 0 align, 1 surface, 2 roll out, 3 roll up
+    bool CoupleMode = false;            // the element pick commands act on couples
+    std::int16_t FirstPickedElem = 0;   // first element of a two-element pick
+    // 1 while Line Gen between two Nodes is armed: one pair is picked and the
+    // new nodes are chained by line elements. Dropped with the armed operation.
+    std::int16_t BetweenFromMenu = 0;
+    // The label increment of the armed load copy (80 to 84, 182, 811), taken
+    // when it is armed: the dialogs' hand-over values may change while it
+    // waits for its picks.
+    std::int16_t LoadCopyIncrement = 0;
     std::array<std::int16_t, 2> EditNode{};  // nodes of a node-to-node pick
     std::array<float, 3> AlignNodeCoords{};  // own coordinates of the node last queried, for frmAlign3
     std::function<void()> AlignNodeShown;    // told when AlignNodeCoords is filled (frmAlign3 open)

@@ -141,6 +141,9 @@ void PickMachine::Cancel()
         g_.RubberDrawn = 0;
     }
     s_.PickState[0] = 0;
+    // The armed command is dropped with its own values: a later pick armed
+    // elsewhere must not take them.
+    s_.BetweenFromMenu = 0;
     x_.Call("UpdateStatusBar");
     Status("");
     s_.EditNode[1] = 0;
@@ -365,7 +368,9 @@ void PickMachine::NodePick(float x, float y)
                 x_.Call("DrawNode", {node});
                 GenNode2 = node;
                 s_.PickState[0] = 0;
-                x_.Call("GenerateNodesBetween", {0});
+                // The chaining belongs to the armed command, not to a
+                // hand-over value a dialog may have changed since.
+                x_.Call("GenerateNodesBetween", {0, s_.BetweenFromMenu == 1 ? 1 : 0});
                 if (s_.BetweenFromMenu == 1) {
                     s_.GenTask = 0;
                     Status("");

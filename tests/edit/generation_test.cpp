@@ -190,6 +190,47 @@ TEST_F(Generation, BadPatternsAndLabelsAreRefusedBeforeAnythingIsMade)
     EXPECT_EQ(store.ElementCount, 1);
 }
 
+// Nodes 1 to 10 without node 7: a generation over the pattern is refused as
+// the entry dialogs refuse an element on a label without a node, and so is a
+// generation of new elements while a property code is 0; nothing is made.
+TEST_F(Generation, PatternsOverMissingNodesOrWithoutCodesAreRefused)
+{
+    Row(1, 6);
+    Row(8, 10, 7);
+    ASSERT_EQ(store.NodeCount, 10);
+    struct Case {
+        const char* what;
+        bool couples;
+        std::int16_t geom, mat;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"line elements over node 7", false, 1, 1, "Node 7 is not defined"},
+        {"couples over node 7", true, 1, 1, "Node 7 is not defined"},
+        {"geometric code 0", false, 0, 1, "Label Out of Range"},
+        {"material code 0", false, 1, 0, "Label Out of Range"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        store.input.ActGeom = k.geom, store.input.ActMat = k.mat;
+        // The codes are refused on nodes that all stand.
+        const bool codes = k.geom == 0 || k.mat == 0;
+        ElementDialog(k.couples ? 5 : 1, codes ? 6 : 10, 1, k.couples ? 1 : 20, 1);
+        Mark();
+        EXPECT_FALSE(k.couples ? edit::GenerateCouples(ctx) : edit::GenerateLineElements(ctx, 0));
+        EXPECT_EQ(Messages(), std::vector<std::string>{k.message});
+        EXPECT_EQ(store.ElementCount, 0);
+        EXPECT_EQ(store.CoupleCount, 0);
+        EXPECT_EQ(store.ElemNode1[20] + store.CoupleNode1[1], 0);
+    }
+    // The control: the same pattern with node 7 in place.
+    Node(7, 6, 0, 0);
+    store.input.ActGeom = store.input.ActMat = 1;
+    ElementDialog(1, 10, 1, 20, 1);
+    EXPECT_TRUE(edit::GenerateLineElements(ctx, 0));
+    EXPECT_EQ(Of(25), (Piece{25, 6, 7}));
+}
+
 TEST_F(Generation, CouplesOnAPatternTakeTheCoupleDefaults)
 {
     Row(1, 9);

@@ -14,6 +14,7 @@
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_services.h"
 #include "app/edit/element_picking.h"
+#include "app/edit/generation.h"
 #include "app/edit/intersection.h"
 #include "app/model/save/model_prepare.h"
 #include "app/model/save/model_save.h"
@@ -567,9 +568,9 @@ TEST_F(Exactness, GenerationsSplitsIntersectionsAndBendsAreUndoneExactly)
     ExpectExactUndo("nodes between the column bases, chained", [&] {
         nodeDialog(3, 1);
         pick->GenNode1 = 1, pick->GenNode2 = 4;
-        session->ItemNo = 0, session->DialogReal = 0, session->DialogResult = 3;
+        session->ItemNo = 0, session->DialogReal = 0;
         prompter.QueueAnswer(Answer::Ok);
-        session->RunOperation("GenerateNodesBetween", "GenerateNodesBetween");
+        edit::GenerateNodesBetween(*ctx, 0, true);
         EXPECT_EQ(store.ElementCount, crossing + 4);
     });
     ExpectExactUndo("node on the released tie, split", [&] {

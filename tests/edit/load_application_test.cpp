@@ -301,7 +301,7 @@ TEST_F(LoadApply, CopiesRunOverTheSelection)
 {
     Reals({0, -1});
     PickNode(50, 1);
-    session.DialogMode = 1;
+    session.LoadCopyIncrement = 1;
     Nodes(80, 6);
     // Each copy is copied again from the next label: a copy asks nothing of
     // its target, so the gap at 5 does not stop it.
@@ -313,7 +313,7 @@ TEST_F(LoadApply, CopiesRunOverTheSelection)
     // Point loads copy to the element that follows.
     Reals({0, -1, 0, 0, 0, 0, 0.25f, 1});
     PickElement(60, 1);
-    session.DialogMode = 2;
+    session.LoadCopyIncrement = 2;
     PickElement(83, 1);
     EXPECT_EQ(PointElems(), (Labels{1, 3}));
 }
@@ -333,7 +333,7 @@ TEST_F(LoadApply, IncrementsThatArmNothing)
     store.input.SelectMode = 1;
     shell::ArmLoadCommand(session, 1, 80, "Enter Node Increment", "Copy Nodal Load By Node Label Increment");
     EXPECT_EQ(session.GenTask, 80);
-    EXPECT_EQ(session.DialogMode, 10);
+    EXPECT_EQ(session.LoadCopyIncrement, 10);
 }
 
 }  // namespace

@@ -53,8 +53,7 @@ TEST_F(ElementInputWindow, ElementsPickedInTheViewAreSaved)
     EXPECT_EQ(mdiStore.ElemNode2[4], 3);
     EXPECT_EQ(mdiStore.ElemNode1[5], 2);
     EXPECT_EQ(mdiStore.ElemNode2[5], 4);
-    // The dialog follows with the next label.
-    QTest::qWait(400);
+    // The dialog follows with the next label as each element is made.
     EXPECT_EQ(mdi->elements().BeamInput()->Box(inputforms::FrmELEMIN::Elem)->text().toStdString(), "6");
     PictureWithDialog(beam, "beam_elements.png");
 
@@ -70,7 +69,6 @@ TEST_F(ElementInputWindow, ElementsPickedInTheViewAreSaved)
     ASSERT_EQ(mdiStore.ElementCount, 6);
     EXPECT_EQ(mdiStore.ElemType[6], 50);
     EXPECT_EQ(mdiStore.ElemNodes(3, 6), 3);
-    QTest::qWait(400);
     EXPECT_EQ(mdi->elements().SolidInput()->Box(inputforms::FrmSOLIDIN::Elem)->text().toStdString(), "7");
     PictureWithDialog(solid, "shell_element.png");
 
@@ -198,7 +196,6 @@ TEST_F(WindowFixture, DiscardedEditsLeaveTheEntryDialogsNothing)
     Trigger(Indexed("mnuElems", 0));
     beam = mdi->elements().BeamInput();
     ASSERT_NE(beam, nullptr);
-    QTest::qWait(400);  // the next label the element creation leaves is taken by now
     auto shown = [&](inputforms::FrmELEMIN::Field f) { return beam->Box(f)->text().trimmed().toStdString(); };
     using F = inputforms::FrmELEMIN;
     EXPECT_EQ(shown(F::Elem), "5");

@@ -115,6 +115,7 @@ TEST_F(LoadMenus, EveryItem)
         session->DialogMode = -7;
         session->GenTask = 0;
         session->SelectEntity = 0;
+        session->LoadCopyIncrement = 0;
         asked.clear();
         if (r.increment != nullptr) {
             prompter.QueueText(r.increment);
@@ -125,7 +126,9 @@ TEST_F(LoadMenus, EveryItem)
         if (r.entity != 0) {
             EXPECT_EQ(session->GenTask, r.value);
             EXPECT_EQ(session->SelectEntity, r.entity);
-            EXPECT_EQ(session->DialogMode, r.increment != nullptr ? 3 : -7);
+            // The copy keeps its increment apart from the dialogs' hand-over values.
+            EXPECT_EQ(session->LoadCopyIncrement, r.increment != nullptr ? 3 : 0);
+            EXPECT_EQ(session->DialogMode, -7);
         } else if (r.value >= 0) {
             EXPECT_EQ(session->DialogResult, r.value);
         }

@@ -171,7 +171,7 @@ TEST_F(Operations, LoadDeleteAndCopyArming)
     session->SelectionActive = 0;
     prompter.QueueText(std::string("3"));
     ArmLoadCommand(*session, 1, 80, "Enter Node Increment", "Nodal Load Copy");
-    EXPECT_EQ(session->DialogMode, 3);
+    EXPECT_EQ(session->LoadCopyIncrement, 3);
     EXPECT_EQ(asked, (std::vector<std::string>{"op:ApplyNodeLoadSet:80:1"}));
 
     // Label method: the range dialog, no prompt before it; Cancel runs nothing.

@@ -17,12 +17,15 @@
 #include <vector>
 
 #include "app/draw/graphics.h"
+#include "app/input/forms/generation_forms.h"
+#include "app/input/forms/input_windows.h"
 #include "app/model/save/model_prepare.h"
 #include "app/model/save/model_save.h"
 #include "app/session/operations.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "app/views/forms/view_window.h"
 #include "app/views/pick_services.h"
+#include "tests/props/forms/forms_fixture.h"
 #include "tests/shell/window_fixture.h"
 
 namespace viewstest {
@@ -174,8 +177,8 @@ TEST_F(ElementPickingGui, TwoNodesMakeTheElementWithTheActiveDefaultsAndOneUndoT
 
     ClickNode(3);
     EXPECT_EQ(s().PickState[0], 12);
-    EXPECT_EQ(st.ElemNode1[20], 3);
-    EXPECT_EQ(st.ElementCount, 3) << "not counted before its second node";
+    EXPECT_EQ(st.ElemNode1[20], 0) << "nothing written before its second node";
+    EXPECT_EQ(st.ElementCount, 3);
     ClickNode(7);
     EXPECT_EQ(s().PickState[0], 11);
     EXPECT_EQ(st.ElemNode1[20], 3);
@@ -357,7 +360,7 @@ TEST_F(ElementPickingGui, RefusalsNodeListsMovesAndTheOrigin)
          {3, 0},
          [](auto& t, const model::ModelStore& st) {
              EXPECT_EQ(t.s().PickedLabel, st.MaxNodes + 1);
-             EXPECT_EQ(st.ElemNode1[21], 3);
+             EXPECT_EQ(st.ElemNode1[21], 0) << "the first node is written with the second";
              EXPECT_EQ(st.ElemNode2[21], 0);
              EXPECT_EQ(st.ElementCount, 32);
              EXPECT_EQ(t.s().PickState[0], 12);
@@ -377,6 +380,136 @@ TEST_F(ElementPickingGui, RefusalsNodeListsMovesAndTheOrigin)
     };
     for (const PickCase& c : cases) {
         Run(c);
+    }
+}
+
+// A move given up with Escape after its first node (and a creation given up
+// the same way) leaves the item as it was and adds no undo step; the same
+// moves finished change the item as one step.
+TEST_F(ElementPickingGui, PicksGivenUpMidwayChangeNothing)
+{
+    model::ModelStore& st = mdiStore;
+    // A couple from node 2 to node 6 and a plane element on 3 4 8 7 to move.
+    ArmLine(2, true);
+    ClickNode(2);
+    ClickNode(6);
+    ArmNodeList(30, 30, 4);
+    for (int n : {3, 4, 8, 7}) {
+        ClickNode(n);
+    }
+    QTest::keyClick(view, Qt::Key_Escape);
+    ASSERT_EQ(st.CoupleNode1[2], 2);
+    ASSERT_EQ(st.CoupleNode2[2], 6);
+    ASSERT_EQ(st.ElemNodes(4, 30), 7);
+    auto nodesOf = [&st] {
+        return std::vector<int>{st.ElemNode1[1],     st.ElemNode2[1],     st.CoupleNode1[2],
+                                st.CoupleNode2[2],   st.ElemNodes(1, 30), st.ElemNodes(2, 30),
+                                st.ElemNodes(3, 30), st.ElemNodes(4, 30), st.ElemNode1[20],
+                                st.ElemNode2[20],    st.ElemType[31],     st.ElemNodes(1, 31)};
+    };
+    const std::vector<int> before = nodesOf();
+    struct Row {
+        const char* what;
+        std::function<void()> arm;
+        int picked;  // nodes picked before Escape
+    };
+    const Row rows[] = {
+        {"Beam-Elem > Move, element 1, node 6",
+         [this] {
+             Trigger(Indexed("mnuElems", 6));
+             ClickBetween(1, 2);
+         },
+         1},
+        {"Springs > Move, couple 2, node 6",
+         [this] {
+             Trigger(Indexed("mnuSprings", 6));
+             ClickBetween(2, 6);
+         },
+         1},
+        {"FE-Solids > Move, element 30, three nodes",
+         [this] {
+             Trigger(Indexed("mnuSolids", 5));
+             ClickAt(7, 3.5f, 0);
+         },
+         3},
+        {"a new element, its first node", [this] { ArmLine(20); }, 1},
+        {"a new plane element, three nodes", [this] { ArmNodeList(31, 30, 4); }, 3},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        r.arm();
+        ASSERT_NE(s().PickState[0], 0);
+        for (int k = 0; k < r.picked; ++k) {
+            ClickNode(std::vector<int>{6, 7, 3}[std::size_t(k)]);
+        }
+        QTest::keyClick(view, Qt::Key_Escape);
+        EXPECT_EQ(s().PickState[0], 0);
+        EXPECT_EQ(nodesOf(), before);
+    }
+    // No step was left behind: Undo takes away the plane element made last.
+    Press(Indexed("cmdTOOLe", 1));
+    EXPECT_EQ(st.ElemNodes(1, 30), 0);
+    EXPECT_EQ(st.CoupleNode1[2], 2);
+    Press(Indexed("cmdTOOLe", 0));
+    // The control: the element move finished is one step.
+    Trigger(Indexed("mnuElems", 6));
+    ClickBetween(1, 2);
+    ClickNode(6);
+    ClickNode(7);
+    EXPECT_EQ(st.ElemNode1[1], 6);
+    EXPECT_EQ(st.ElemNode2[1], 7);
+    QTest::keyClick(view, Qt::Key_Escape);
+    Press(Indexed("cmdTOOLe", 1));
+    EXPECT_EQ(st.ElemNode1[1], 1);
+    EXPECT_EQ(st.ElemNode2[1], 2);
+}
+
+// Beam-Elem > "Line Gen between two Nodes" chains the node made between the
+// two picked nodes by two elements, also when another dialog was opened and
+// closed before the picks.
+TEST_F(ElementPickingGui, LineGenBetweenNodesKeepsItsElementsThroughOtherDialogs)
+{
+    model::ModelStore& st = mdiStore;
+    struct Row {
+        const char* between;
+        std::function<void()> run;
+        int a, b;
+    };
+    const Row rows[] = {
+        {"nothing", [] {}, 1, 4},
+        {"Nodes > Input, opened and closed",
+         [this] {
+             Trigger(Indexed("mnuNodes", 0));
+             QWidget* input = mdi->inputs().NodeInput();
+             ASSERT_NE(input, nullptr);
+             input->close();
+             QApplication::processEvents();
+         },
+         5, 8},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.between);
+        const int nodes = st.NodeCount, elements = st.ElementCount;
+        Trigger(Indexed("mnuElems", 2));
+        ASSERT_EQ(s().GenTask, 7);
+        r.run();
+        const auto count = props_test::WhenModal<inputforms::FrmNODEGEN>([](inputforms::FrmNODEGEN& d) {
+            props_test::TypeAndLeave(&d, "txtNODCORD(0)", "1");
+            props_test::Press(&d, "Command2(0)");
+        });
+        const auto labels = props_test::WhenModal<inputforms::FrmELEGEN>(
+            [](inputforms::FrmELEGEN& d) { props_test::Press(&d, "Command2(0)"); });
+        ClickNode(r.a);
+        ClickNode(r.b);
+        QApplication::processEvents();
+        ASSERT_EQ(st.NodeCount, nodes + 1) << "one node between";
+        const int made = st.NodeCount;
+        EXPECT_EQ(st.ElementCount, elements + 2);
+        EXPECT_EQ(st.ElemNode1[elements + 1], r.a);
+        EXPECT_EQ(st.ElemNode2[elements + 1], made);
+        EXPECT_EQ(st.ElemNode1[elements + 2], made);
+        EXPECT_EQ(st.ElemNode2[elements + 2], r.b);
+        EXPECT_EQ(s().GenTask, 0);
     }
 }
 

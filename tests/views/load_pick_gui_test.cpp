@@ -11,15 +11,18 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/input/forms/generation_forms.h"
 #include "app/loads/case_selection.h"
+#include "app/loads/forms/frm_lcomb.h"
 #include "app/loads/forms/frm_shload.h"
 #include "app/loads/forms/load_windows.h"
 #include "app/session/operations.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "app/shell/load_commands.h"
+#include "app/views/forms/display_dialogs.h"
 #include "app/views/forms/view_window.h"
 #include "app/views/pick_services.h"
 #include "tests/props/forms/forms_fixture.h"
@@ -420,6 +423,69 @@ TEST_F(LoadPickGui, NodalLoadByPickAndEditedByPick)
     const std::string text = ReadText(modelPath + ".L1");
     EXPECT_NE(text.find("NF,9,0,-25000,"), std::string::npos) << text;
     EXPECT_NE(text.find("NF," + std::to_string(n) + ",0,-1000,"), std::string::npos) << text;
+}
+
+// "&NL" > "Copy by Node" with increment 2 and the "Window" selection, armed;
+// before the window is dragged around node 9 another command opens and closes
+// a dialog that hands its own values over. The copy still goes 2 labels on,
+// to node 11, and nowhere else.
+TEST_F(LoadPickGui, ArmedCopyKeepsItsIncrementThroughOtherDialogs)
+{
+    ASSERT_TRUE(HasForceOn(9));
+    const QPoint node9 = WindowPoint(9);
+    auto forcesOn = [this](int node) {
+        int n = 0;
+        for (int k = 1; k <= mdiStore.NodeForceCount; ++k) {
+            n += mdiStore.NodeForceNode[k] == node ? 1 : 0;
+        }
+        return n;
+    };
+    const int onSource = forcesOn(9);
+    struct Row {
+        const char* between;
+        std::function<void()> run;
+    };
+    const Row rows[] = {
+        {"nothing", [] {}},
+        {"Comb > Create Case Comb, closed",
+         [this] {
+             const auto closed =
+                 props_test::WhenModal<loadsforms::FrmLCOMB>([](loadsforms::FrmLCOMB& d) { d.reject(); });
+             Trigger(Indexed(shell::kCombItem, 0));
+         }},
+        {"View > View Settings, Escape",
+         [this] {
+             const auto closed = props_test::WhenModal<viewforms::FrmDisplayE>(
+                 [](viewforms::FrmDisplayE& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+             Trigger(shell::kViewSettings);
+         }},
+        {"File > Open Loads, cancelled",
+         [this] {
+             const auto chooser = s().services.SelectCase;
+             s().services.SelectCase = [this](std::int16_t request) {
+                 s().DialogMode = request;
+                 return false;
+             };
+             Trigger(shell::kOpen);
+             s().services.SelectCase = chooser;
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.between);
+        const int forces = mdiStore.NodeForceCount, onTarget = forcesOn(11);
+        shell::SelectMethod(s(), shell::kSelectWindow);
+        prompter.QueueText("2");
+        Trigger(Indexed("mnuNLOADSI", 2));  // "&NL" > "Copy by Node"
+        ASSERT_EQ(s().GenTask, 80);
+        r.run();
+        ASSERT_EQ(s().GenTask, 80) << Said();
+        QTest::mousePress(view, Qt::LeftButton, {}, node9 - QPoint(6, 6));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, node9 + QPoint(6, 6));
+        QApplication::processEvents();
+        EXPECT_EQ(forcesOn(11), onTarget + onSource);
+        EXPECT_EQ(mdiStore.NodeForceCount, forces + onSource);
+        EXPECT_EQ(forcesOn(9), onSource);
+    }
 }
 
 }  // namespace

@@ -214,6 +214,27 @@ TEST_F(Machine, TwoEntityOperationsAlternate)
     }
 }
 
+// Escape drops the menu's between-nodes command with its one-pair rule: the
+// dialog's pick armed next goes on from pair to pair and makes no elements.
+TEST_F(Machine, EscapeDropsTheMenusBetweenNodesCommand)
+{
+    Arm(10, 7);
+    session.BetweenFromMenu = 1;
+    fake.node = 2;
+    Click();
+    machine.KeyPress(27);
+    EXPECT_EQ(session.BetweenFromMenu, 0);
+    Arm(10, 7);
+    for (int pair = 0; pair < 2; ++pair) {
+        Click();
+        Click();
+        EXPECT_EQ(session.GenTask, 7) << pair;
+        EXPECT_EQ(State(), 10) << pair;
+    }
+    EXPECT_TRUE(fake.Has("GenerateNodesBetween 0 0"));
+    EXPECT_FALSE(fake.Has("GenerateNodesBetween 0 1"));
+}
+
 TEST_F(Machine, BetweenNodesOffsetsNodeMoveAndQueryLists)
 {
     // From the menu: one pair.
@@ -224,15 +245,16 @@ TEST_F(Machine, BetweenNodesOffsetsNodeMoveAndQueryLists)
     EXPECT_EQ(session.GenTask, 8);
     fake.node = 5;
     Click();
-    EXPECT_TRUE(fake.Has("GenerateNodesBetween 0"));
+    EXPECT_TRUE(fake.Has("GenerateNodesBetween 0 1"));
     EXPECT_EQ(machine.GenNode1, 2);
     EXPECT_EQ(machine.GenNode2, 5);
     EXPECT_EQ(session.GenTask, 0);
     EXPECT_EQ(State(), 0);
-    // From its dialog: armed again for the next pair.
+    // From its dialog: armed again for the next pair, without elements.
     Arm(10, 7);
     Click();
     Click();
+    EXPECT_TRUE(fake.Has("GenerateNodesBetween 0 0"));
     EXPECT_EQ(session.GenTask, 7);
     EXPECT_EQ(State(), 10);
     EXPECT_EQ(session.controls.Caption(shell::kStatusPrompt), "Between Node - Pick two Node");

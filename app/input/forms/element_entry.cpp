@@ -29,6 +29,9 @@ ElementEntryDialog::ElementEntryDialog(edit::EditContext& c, QWidget* mainWindow
     overwrite_->setAccessibleName(QStringLiteral("Overwrite Check"));
     overwrite_->setChecked(true);
     types_ = TypeList(this, types);
+    // The dialog opens on the label its command gives: a label left before
+    // it was opened is no news to it.
+    lastPending_ = c_.ElemInputLabelText;
 }
 
 int ElementEntryDialog::AddLabelControls(QGridLayout* grid, ui::NumberBox* elem, int col)
@@ -143,8 +146,15 @@ std::string ElementEntryDialog::HideTypeList()
 
 void ElementEntryDialog::TakePendingLabel()
 {
+    if (c_.ElemInputLabelText != lastPending_) {
+        TakeLeftLabel();
+    }
+}
+
+void ElementEntryDialog::TakeLeftLabel()
+{
     const std::string& text = c_.ElemInputLabelText;
-    if (!text.empty() && text != lastPending_) {
+    if (!text.empty() && elem_ != nullptr) {
         lastPending_ = text;
         Put(elem_, common::LTrim(text));
     }

@@ -31,8 +31,11 @@ public:
     virtual void Browse() = 0;
     // "N": the next free label into Elem, a beep, the focus to Elem.
     virtual void Next();
-    // The label the element creation left for the Elem field, if any.
+    // The label the element creation left for the Elem field, if it is one
+    // the dialog has not taken yet (at the dialog's activation).
     void TakePendingLabel();
+    // The label the element creation has just left, into the Elem field.
+    void TakeLeftLabel();
     // The up-down runs from 1 to the next free label, never past MaxElems.
     void SetUpDownRange();
     bool OverwriteCheck() const { return overwrite_->isChecked(); }

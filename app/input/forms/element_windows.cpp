@@ -11,7 +11,8 @@ namespace inputforms {
 
 namespace {
 
-const char* const kElementForms[] = {"frmELEMIN", "frmSOLIDIN", "frmEMOD", "frmEVLIST", "frmRELEASE", "frmOFFSETS"};
+const char* const kElementForms[] = {"frmELEMIN", "frmSOLIDIN", "frmEMOD",
+                                     "frmEVLIST", "frmRELEASE", "frmOFFSETS"};
 const char* const kLists[] = {"frmGEOMLIST", "frmMATLIST", "frmCONSTLIST"};
 
 }  // namespace
@@ -31,16 +32,16 @@ ElementWindows::ElementWindows(std::shared_ptr<edit::EditContext> context, QWidg
         takers_.push_back(
             n.CodeTakers.emplace(form, [this, form](std::int16_t code) { CodeChosen(form, code); }));
     }
-    labels_.setInterval(200);
-    QObject::connect(&labels_, &QTimer::timeout, [this] {
+    // Picks, copies and generations show the next element label at once,
+    // when they leave it, so that nothing overwrites a label typed later.
+    c_.ElemInputLabelChanged = [this] {
         if (beam_ && beam_->isVisible()) {
-            beam_->TakePendingLabel();
+            beam_->TakeLeftLabel();
         }
         if (solid_ && solid_->isVisible()) {
-            solid_->TakePendingLabel();
+            solid_->TakeLeftLabel();
         }
-    });
-    labels_.start();
+    };
     // The element Move commands unload the entry dialogs by name.
     n.UnloadForm = [this, alive = std::weak_ptr<bool>(alive_), prior = n.UnloadForm](std::string_view form) {
         if (alive.lock()) {
@@ -62,7 +63,7 @@ ElementWindows::ElementWindows(std::shared_ptr<edit::EditContext> context, QWidg
 
 ElementWindows::~ElementWindows()
 {
-    labels_.stop();
+    c_.ElemInputLabelChanged = nullptr;
     shell::Neighbours& n = c_.s.services;
     for (const char* f : kElementForms) {
         n.Forms.erase(f);

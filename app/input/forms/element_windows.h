@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -66,9 +65,6 @@ private:
     QPointer<FrmSOLIDIN> solid_;
     QPointer<FrmEVLIST> list_;
     QPointer<FrmOFFSETS> offsets_;
-    // Brings the label that picking, copying or generating left into the
-    // open entry dialogs while the user works in the views.
-    QTimer labels_;
     std::vector<std::multimap<std::string, std::function<void(std::int16_t)>, std::less<>>::iterator> takers_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

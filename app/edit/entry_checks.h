@@ -1,0 +1,31 @@
+// The checks every path that makes an element or couple runs before it
+// stores anything: the entry dialogs' Enter, the generation of line elements
+// and couples, and the other operations that place items on node labels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace model {
+class ModelStore;
+}
+
+namespace edit {
+
+class EditContext;
+
+// Whether a node stands at label n: 1..NodeCount and defined.
+bool NodeDefinedAt(const model::ModelStore& st, std::int32_t n);
+// The refusal of an item that names label n without a node:
+// "Node 99 is not defined".
+std::string NodeNotDefinedText(std::int32_t n);
+// The first of `nodes` at which no node stands is told (a 0 asks for no node
+// and is passed over). True when every node named stands.
+bool NamedNodesDefined(EditContext& c, const std::vector<std::int16_t>& nodes);
+// An element made with the active geometric and material codes: a code 0
+// names no property, so it is refused with "Label Out of Range" rather than
+// stored without properties. True when both codes are given.
+bool PropertyCodesGiven(EditContext& c);
+
+}  // namespace edit
