@@ -329,6 +329,11 @@ bool GroupSetFile(GroupSetContext& c, int mode)
     return true;
 }
 
+bool GroupSetFileExists(const std::string& modelPath, int set)
+{
+    return common::FileExistsNoCase(SetFile(modelPath, set));
+}
+
 std::vector<std::string> FindItemGroupSet(const model::ModelStore& s, int item, int kind, int newItem)
 {
     return ForEachSavedSet(s, [&](int set) {

@@ -78,6 +78,8 @@ struct GroupSetContext {
 // writes the index entry. Any other mode does nothing.
 // False when the set was not read, written or deleted (the user was told).
 bool GroupSetFile(GroupSetContext& c, int mode);
+// True when the file of group set `set` exists (in any letter case).
+bool GroupSetFileExists(const std::string& modelPath, int set);
 
 // A generated node (kind 2) or element (kind 1) newItem takes the group of
 // `item` in every saved set 1..MaxNamedSets that names it: the first line of

@@ -1,5 +1,6 @@
 #include "app/props/mat_props.h"
 
+#include "app/model/language/mdl_writer.h"
 #include "app/props/props_text.h"
 #include "common/text.h"
 #include "common/value_range.h"
@@ -91,9 +92,9 @@ std::string MatRefusal(const MatBoxes& b)
 
 void StoreMat(model::ModelStore& st, std::int16_t code, const MatBoxes& b)
 {
-    std::string name = b.name;
-    name.resize(8, ' ');
-    st.MatName[code] = name;
+    // The name goes into the comma-separated records of the definition text,
+    // where it is stored as it is written.
+    st.MatName[code] = model::MdlNameField(b.name, 8);
     st.MatE[code] = BoxValue(b.values[kE]);
     st.MatNu[code] = BoxValue(b.values[kNu]);
     st.MatG[code] = BoxValue(b.values[kG]);

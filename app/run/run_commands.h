@@ -76,6 +76,10 @@ inline char AxisLetter(std::int16_t axis)
 // dialogs refuse with kLabelOutOfRange.
 std::optional<std::int16_t> StartNodeOf(const std::string& text, std::int16_t nodeCount);
 inline constexpr const char* kLabelOutOfRange = "Label Out of Range";
+// Solve and Batch with an empty case box refuse with this.
+inline constexpr const char* kCaseNeeded =
+    "Enter the load case or combination to analyse in the Load Case/Combination box, or choose it with "
+    "Browse";
 
 // The four batch lines of a solution: the resequencing line ("FALLORN " and
 // the axis for the wavefront type, "KERRITH " and the node text for the

@@ -189,6 +189,8 @@ void ToggleCanDesignActive(Session& s)
     s.controls.Check(kMemDesignActive, s.CanDesignActive == 0);
     s.controls.Check(kCanDesignActive, s.CanDesignActive != 0);
     s.ControlsChanged();
+    // The view marks the members of the data now active.
+    s.ViewCommand(0);
 }
 
 }  // namespace shell

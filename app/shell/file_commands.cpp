@@ -54,7 +54,9 @@ bool ModelExists(const std::string& modelPath)
 
 // Every file of the folder named <name>.<anything>, the name compared
 // literally (without regard to case), so that characters such as "*" or "?"
-// in a model name never reach another model's files. Sorted by name.
+// in a model name never reach another model's files. Sorted by name. The
+// user folder's name files (MODEL.NAM, BATCH.NAM) are never files of a set,
+// whatever the model is called.
 std::vector<fs::path> FilesOfSet(const std::string& modelPath)
 {
     std::vector<fs::path> files;
@@ -71,6 +73,9 @@ std::vector<fs::path> FilesOfSet(const std::string& modelPath)
             continue;
         }
         const std::string name = common::UCase(entry.path().filename().string());
+        if (name == common::kModelNameFile || name == common::kBatchNameFile) {
+            continue;
+        }
         if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) {
             files.push_back(entry.path());
         }
@@ -104,30 +109,57 @@ std::vector<fs::path> DeleteModelSet(const std::string& modelPath, std::string_v
     return failed;
 }
 
-// New and Save As write a set that is not the model in memory. A file that
-// already carries its name (a definition text written by hand, the load
-// cases of a set whose model files are gone) would be replaced, and a
-// definition text turned into the previous-text copy and lost at the next
-// save: the user says first whether that may happen. The definition text is
-// the one named when there are several. True when nothing is in the way or
-// the user answered Yes.
-bool MayReplaceOtherFiles(Session& s, const std::string& modelPath, const std::string& title)
+// The names of `files`, one a line: the first ten, then how many more.
+std::string FileNameLines(const std::vector<fs::path>& files)
 {
-    std::vector<fs::path> files = FilesOfSet(modelPath);
-    // The user folder's name file is no file of a model, whatever its name.
-    std::erase_if(files, [](const fs::path& f) {
-        return common::UCase(f.filename().string()) == common::kModelNameFile;
-    });
+    constexpr std::size_t kNamed = 10;
+    std::string text;
+    for (std::size_t i = 0; i < files.size() && i < kNamed; ++i) {
+        text += "\n" + files[i].filename().string();
+    }
+    if (files.size() > kNamed) {
+        text += "\n... and " + std::to_string(files.size() - kNamed) + " more";
+    }
+    return text;
+}
+
+// New and Save As write a set that is not the model in memory. Files that
+// already carry its name (a definition text written by hand, the load cases
+// and results of a set whose model files are gone) would otherwise be taken
+// over by the new model: the user says first whether they may go, and is
+// told each of them. True when nothing is in the way or the user answered
+// Yes; the files are removed by RemoveOtherFiles.
+bool MayReplaceOtherFiles(Session& s, const std::vector<fs::path>& files, const std::string& title)
+{
     if (files.empty()) {
         return true;
     }
-    const auto text = std::find_if(files.begin(), files.end(), [&](const fs::path& f) {
-        return SetFileExtension(modelPath, f) == ".MDL";
-    });
-    const fs::path& named = text != files.end() ? *text : files.front();
-    return s.prompter.Ask(
-               named.filename().string() + " exists and is not part of the model in memory. Replace it?",
-               title, Buttons::YesNo, Icon::Exclamation, Answer::No) == Answer::Yes;
+    const std::string text =
+        files.size() == 1
+            ? files.front().filename().string() +
+                  " exists and is not part of the model in memory. Replace it?"
+            : std::to_string(files.size()) +
+                  " files of this name exist and are not part of the model in memory:\n" +
+                  FileNameLines(files) + "\n\nReplace them? They are removed before the model is written.";
+    return s.prompter.Ask(text, title, Buttons::YesNo, Icon::Exclamation, Answer::No) == Answer::Yes;
+}
+
+constexpr const char* kAccessError = "File access error. Is this model being accessed by another user";
+
+// Removes the files that MayReplaceOtherFiles was allowed to replace, before
+// the new set is written. False, with the message, when one of them stays.
+bool RemoveOtherFiles(Session& s, const std::vector<fs::path>& files)
+{
+    bool removed = true;
+    for (const fs::path& f : files) {
+        std::error_code ec;
+        fs::remove(f, ec);
+        removed = removed && !ec;
+    }
+    if (!removed) {
+        s.prompter.Message(kAccessError, kProduct);
+    }
+    return removed;
 }
 
 // The folder the file dialogs of New and Open start in: the current model's,
@@ -177,7 +209,8 @@ void NewModel(Session& s)
         s.prompter.Message("Directory not Found", kProduct);
         return;
     }
-    if (!MayReplaceOtherFiles(s, StripModelExtension(*chosen), "New Model")) {
+    const std::vector<fs::path> others = FilesOfSet(StripModelExtension(*chosen));
+    if (!MayReplaceOtherFiles(s, others, "New Model") || !RemoveOtherFiles(s, others)) {
         return;
     }
 
@@ -437,7 +470,29 @@ void CreateLockFile(const std::string& modelPath)
     common::WriteFileAtomic(common::ModelFile(modelPath, ".~US"), std::string_view());
 }
 
+// The files of the set at `from` whose kind the set at `to` lacks, the
+// work files (".~") aside: what a copy has not carried over.
+std::vector<fs::path> FilesNotCarriedOver(const std::string& from, const std::string& to)
+{
+    std::vector<std::string> have;
+    for (const fs::path& f : FilesOfSet(to)) {
+        have.push_back(SetFileExtension(to, f));
+    }
+    std::vector<fs::path> missing;
+    for (const fs::path& f : FilesOfSet(from)) {
+        const std::string ext = SetFileExtension(from, f);
+        if (ext.rfind(".~", 0) != 0 && std::find(have.begin(), have.end(), ext) == have.end()) {
+            missing.push_back(f);
+        }
+    }
+    return missing;
+}
+
 // Steps from the copy of the pipe files on: they throw common::FileError.
+// The model is this system's own copy: its files are written under the new
+// name by the save. The model copy program, where the installation has one,
+// carries the load cases and the other files of the old model; without it
+// the user is told which files stay with the old model only.
 bool CopyModelAs(Session& s, const std::string& target)
 {
     model::ModelStore& st = s.store;
@@ -461,16 +516,17 @@ bool CopyModelAs(Session& s, const std::string& target)
     CreateLockFile(target);
     common::DeleteFileNoCase(common::ModelFile(st.ModelPath, ".~US"));
 
-    const CommandLine copier{s.ProgramFile(kModelCopier), {ModelCopyArgument(st.ModelPath, target)}};
-    const bool started = StartAwaited(s, copier);
+    const std::string source = st.ModelPath;
+    const CommandLine copier{s.ProgramFile(kModelCopier), {ModelCopyArgument(source, target)}};
+    const bool present = common::ProgramPresent(copier.Program);
+    const bool started = present && StartAwaited(s, copier);
 
     st.ModelPath = target;
     NamPrep(s, 0);
     WaitCursor wait(s);
     WriteRecentFiles(s);
 
-    // The copy program carries the load cases and the other files of the old
-    // model; the window stays usable while it runs.
+    // The window stays usable while the copy program runs.
     std::optional<int> code = started ? std::nullopt : std::optional<int>(-1);
     while (!code) {
         s.window.ProcessEvents();
@@ -479,7 +535,7 @@ bool CopyModelAs(Session& s, const std::string& target)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
-    if (!started || *code != 0) {
+    if (present && (!started || *code != 0)) {
         s.prompter.Message(
             "The model copy program did not complete: the load cases and results of the old "
             "model may not have been copied.\n\n" +
@@ -491,6 +547,18 @@ bool CopyModelAs(Session& s, const std::string& target)
     s.SetCaption("Kestrav  Model:" + st.ModelName);
     if (st.PipeTablesPresent == 1) {
         st.AllocPipeTables(1);
+    }
+    if (saved && !present) {
+        const std::vector<fs::path> left = FilesNotCarriedOver(source, target);
+        if (!left.empty()) {
+            s.prompter.Message(
+                "The model is saved as " + st.ModelName + ". The model copy program " +
+                    copier.Program.string() +
+                    ", which copies the load cases, results and other files of a model, is not "
+                    "part of this installation: these files of " +
+                    fs::path(source).filename().string() + " were not copied:\n" + FileNameLines(left),
+                kProduct, Icon::Information);
+        }
     }
     return saved;
 }
@@ -508,19 +576,11 @@ void SaveModelAs(Session& s, int index)
         s.prompter.Message(kIllegalNameMessage, kProduct);
         return;
     }
-    const char* program = archive ? kArchiver : kModelCopier;
-    if (!common::ProgramPresent(s.ProgramFile(program))) {
-        s.prompter.Message(ProgramNotFoundMessage(s.ProgramFile(program)), kProduct);
-        return;
-    }
     if (archive) {
-        if (!StartDetached({s.ProgramFile(kArchiver), {PackArchiveArgument(*chosen)}})) {
+        if (!common::ProgramPresent(s.ProgramFile(kArchiver)) ||
+            !StartDetached({s.ProgramFile(kArchiver), {PackArchiveArgument(*chosen)}})) {
             s.prompter.Message(ProgramNotFoundMessage(s.ProgramFile(kArchiver)), kProduct);
         }
-        return;
-    }
-    ShowDescription(s);
-    if (s.DialogMode == 0) {
         return;
     }
     const std::string target = StripModelExtension(*chosen);
@@ -528,25 +588,37 @@ void SaveModelAs(Session& s, int index)
         s.prompter.Message("Use Save in Definition TASK to save Current Model", kProduct);
         return;
     }
-    const char* accessError = "File access error. Is this model being accessed by another user";
+    // Every question comes before the description dialog, and nothing is
+    // removed before the dialog was accepted: a No or a Cancel leaves the
+    // model in memory, its description included, and the files as they were.
+    const bool overwrite = ModelExists(target);
+    const std::vector<fs::path> others = overwrite ? std::vector<fs::path>() : FilesOfSet(target);
+    if (overwrite) {
+        if (s.prompter.Ask("Model Already Exists - Overwrite Existing Model", "Model", Buttons::YesNo,
+                           Icon::Critical, Answer::No) != Answer::Yes) {
+            return;
+        }
+    } else if (!MayReplaceOtherFiles(s, others, "Model")) {
+        return;
+    }
+    ShowDescription(s);
+    if (s.DialogMode == 0) {
+        return;
+    }
     try {
-        if (ModelExists(target)) {
-            if (s.prompter.Ask("Model Already Exists - Overwrite Existing Model", "Model", Buttons::YesNo,
-                               Icon::Critical, Answer::No) != Answer::Yes) {
-                return;
-            }
+        if (overwrite) {
             if (!DeleteModelSet(target).empty()) {
-                s.prompter.Message(accessError, kProduct);
+                s.prompter.Message(kAccessError, kProduct);
                 return;
             }
-        } else if (!MayReplaceOtherFiles(s, target, "Model")) {
+        } else if (!RemoveOtherFiles(s, others)) {
             return;
         }
         CopyModelAs(s, target);
     } catch (const common::FileError&) {
-        s.prompter.Message(accessError, kProduct);
+        s.prompter.Message(kAccessError, kProduct);
     } catch (const common::FormatError&) {
-        s.prompter.Message(accessError, kProduct);
+        s.prompter.Message(kAccessError, kProduct);
     }
 }
 

@@ -482,14 +482,16 @@ bool SwitchTask(Session& s, std::int16_t index)
     if (index < kTaskPrimary || index > kTaskOutputResults) {
         return false;
     }
+    // The task already chosen stays as it is: entering it again would
+    // reallocate its tables (design data, loads) and lose what is in memory.
+    if (s.TaskMode == index) {
+        return true;
+    }
     s.DialogResult = 0;
-    const bool switching = s.TaskMode != index;
-    if (switching) {
-        ExitTask(s);
-        if (s.DialogResult == -1) {
-            s.ControlsChanged();
-            return false;
-        }
+    ExitTask(s);
+    if (s.DialogResult == -1) {
+        s.ControlsChanged();
+        return false;
     }
     s.TaskMode = index;
     for (const char* n : {kNew, kSaveArchive, kSave, kSaveAs, kDeleteModel}) {
@@ -523,9 +525,7 @@ bool SwitchTask(Session& s, std::int16_t index)
     if (s.services.EntLabs) {
         s.services.EntLabs(index);
     }
-    if (switching) {
-        RedrawViews(s);
-    }
+    RedrawViews(s);
     s.ControlsChanged();
     return true;
 }

@@ -1,7 +1,9 @@
 #include "app/shell/view_menus.h"
 
 #include <algorithm>
+#include <functional>
 
+#include "app/loads/group_sets.h"
 #include "app/session/colour_scheme.h"
 #include "app/session/controls.h"
 #include "app/session/operations.h"
@@ -478,17 +480,38 @@ void GroupSetCommand(Session& s, int which)
         s.NotAvailable("The Group SET selection");
         return;
     }
-    if (which == 0) {
+    if (which == 0 && !s.services.SelectElements) {
         // The set read replaces the groups: without the clearing it would be
         // merged into them, so the command stops here.
-        if (!SelectElements(s, 10, "Clearing the group attributes")) {
-            return;
-        }
-        s.SavedGroupSet = 0;
+        s.NotAvailable("Clearing the group attributes");
+        return;
     }
     const std::int16_t request = which == 2 ? 1 : 0;
     s.DialogMode = request;
     UnloadView(s, "frmSELCASE");
+    if (which != 0 || !s.services.GroupSetFile) {
+        s.services.SelectCase(request);
+        s.UpdateStatusBar();
+        return;
+    }
+    // Open: the groups are cleared only once a set has been chosen and its
+    // file is there to be read, just before the read; a cancelled or empty
+    // choice, or a set without a file, leaves them as they are.
+    const auto read = s.services.GroupSetFile;
+    struct Restore {
+        Session& session;
+        std::function<bool(std::int16_t)> read;
+        ~Restore() { session.services.GroupSetFile = read; }
+    } restore{s, read};
+    s.services.GroupSetFile = [&s, read](std::int16_t mode) {
+        if (mode == 0 && loads::GroupSetFileExists(s.store.ModelPath, s.CurGroupSet)) {
+            const std::int16_t chosen = s.CurGroupSet;
+            s.services.SelectElements(10);
+            s.CurGroupSet = chosen;
+            s.SavedGroupSet = 0;
+        }
+        return read(mode);
+    };
     s.services.SelectCase(request);
     s.UpdateStatusBar();
 }

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/model/language/mdl_interpreter.h"
 #include "app/model/language/mdl_rewrite.h"
 #include "app/model/store/element_offsets.h"
+#include "common/prompter.h"
 #include "tests/model/save_support.h"
 
 namespace {
@@ -184,6 +186,38 @@ TEST_F(MdlWriterTest, PropertyRecordsAndTheirRules)
     EXPECT_TRUE(Has(lines, "STAB,1,1000000,0,0,0,0,0,7,2"));
     EXPECT_TRUE(Has(lines, "IC,1,6,0,0,0,0,0,0"));
     EXPECT_TRUE(Has(lines, "RC,1,.5,.25,0,0,0,0,0,0,0,0,0,0,0,0"));
+}
+
+// A material name never splits its record: it reads back as written, with
+// the values after it.
+TEST_F(MdlWriterTest, MaterialNameReadsBackAsWritten)
+{
+    const struct {
+        const char* name;
+        const char* back;
+    } rows[] = {{"C30;37", "C30;37  "}, {"C30,37", "C30;37  "}, {",", ";       "}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        store.MatCount = 1;
+        store.MatE[1] = 3.3e10f;
+        store.MatYield[1] = 2.5e8f;
+        store.MatUltimate[1] = 4e8f;
+        store.MatName[1] = r.name;
+        const auto lines = Lines(Write());
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [](const std::string& l) { return l.rfind("MTAB,", 0) == 0; });
+        ASSERT_NE(line, lines.end());
+        EXPECT_EQ(std::count(line->begin(), line->end(), ','), 9);
+
+        model::ModelStore back(save_support::SmallCapacities());
+        back.InitModelStore();
+        common::ScriptedPrompter said;
+        model::MdlInterpreter in(back, said);
+        ASSERT_TRUE(in.InterpretModelCommand(*line)) << *line;
+        EXPECT_EQ(back.MatName[1], r.back);
+        EXPECT_EQ(back.MatYield[1], 2.5e8f);
+        EXPECT_EQ(back.MatUltimate[1], 4e8f);
+    }
 }
 
 TEST_F(MdlWriterTest, ThreeNodeSystemNodesComeFirstInGlobalAxes)

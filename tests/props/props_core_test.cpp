@@ -306,6 +306,18 @@ TEST(MatProps, ShearModulusFollowsNu)
     EXPECT_EQ(st->MatName[3], "STEEL   ");
 }
 
+// A name is stored as the definition text writes it, so that it reads back
+// as itself: a comma would split the record.
+TEST(MatProps, NameIsStoredWithoutAComma)
+{
+    auto st = SmallStore();
+    props::MatBoxes b;
+    props::InsertMat(*st, 1, b);
+    b.name = "C30,37";
+    props::StoreMat(*st, 2, b);
+    EXPECT_EQ(st->MatName[2], "C30;37  ");
+}
+
 TEST(MatProps, TemperaturePointsGoThroughTheBuffer)
 {
     auto st = SmallStore();

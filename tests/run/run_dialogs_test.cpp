@@ -154,8 +154,16 @@ TEST_F(RunDialogs, SolveResequencesThenRunsTheChain)
 {
     FrmANAL1 d(*session, ctx, nullptr, &launcher);
     d.show();
-    QTest::mouseClick(d.cmdRUN[0], Qt::LeftButton);  // no case: nothing
+    // No case (or blanks): Solve and Batch say that one is needed and run nothing.
+    for (const char* box : {"", "  "}) {
+        d.txtCASE->setText(QString::fromLatin1(box));
+        QTest::mouseClick(d.cmdRUN[0], Qt::LeftButton);
+        QTest::mouseClick(d.cmdRUN[1], Qt::LeftButton);
+    }
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>(4, run::kCaseNeeded));
     EXPECT_TRUE(launcher.started.empty());
+    EXPECT_FALSE(fs::exists(user / "frame.BRM"));
+    prompter = common::ScriptedPrompter();
 
     d.txtCASE->setText("c4");
     d.chkWAVD[0]->setChecked(true);

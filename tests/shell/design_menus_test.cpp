@@ -130,7 +130,10 @@ TEST_F(DesignMenus, ActiveFromEitherMenuSwitchesTheData)
 {
     EXPECT_TRUE(session->controls.Checked(shell::kMemDesignActive));
     EXPECT_FALSE(session->controls.Checked(shell::kCanDesignActive));
-    // Chosen in either menu, "Active" makes the other data set active.
+    // Chosen in either menu, "Active" makes the other data set active and
+    // the view is drawn again to mark its members.
+    int redrawn = 0;
+    session->services.ViewCommand = [&redrawn](std::int16_t code) { redrawn += code == 0 ? 1 : 0; };
     for (const char* item : {shell::kMemDesignActive, shell::kMemDesignActive, shell::kCanDesignActive,
                              shell::kCanDesignActive}) {
         const std::int16_t before = session->CanDesignActive;
@@ -139,6 +142,7 @@ TEST_F(DesignMenus, ActiveFromEitherMenuSwitchesTheData)
         EXPECT_EQ(session->controls.Checked(shell::kMemDesignActive), session->CanDesignActive == 0);
         EXPECT_EQ(session->controls.Checked(shell::kCanDesignActive), session->CanDesignActive != 0);
     }
+    EXPECT_EQ(redrawn, 4);
 }
 
 TEST_F(DesignMenus, RemovalBySelectionMethod)

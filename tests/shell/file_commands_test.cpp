@@ -177,31 +177,38 @@ TEST_F(FileCommands, DialogsStartInTheUserFolderWithoutAModelFolder)
 }
 
 // New and Save As onto a name whose files are not those of the model in
-// memory (a definition text written by hand, load cases left behind) ask
-// before they replace them: No writes nothing, Yes saves as before.
-TEST_F(FileCommands, NewAndSaveAsAskBeforeReplacingAnotherSetsFiles)
+// memory (another model's load case and results, a definition text written
+// by hand) ask first, naming every file: No writes nothing, Yes removes them
+// before the new set is written, so the new model takes over none of them.
+// Save As asks before its description dialog.
+TEST_F(FileCommands, NewAndSaveAsReplaceAnotherSetsFilesOnlyWithYes)
 {
-    const std::string text = "* written by hand\r\nNODE 1 0 0 0\r\n";
-    WriteProgram("Havlin", "#!/bin/sh\nexit 0\n");
+    const std::string old = "from another model\r\n";
+    const std::vector<std::string> results = {"frame.L1", "frame.NSL", "frame.R1"};
+    const std::string three =
+        "3 files of this name exist and are not part of the model in memory:\n\n"
+        "frame.L1\nframe.NSL\nframe.R1\n\n"
+        "Replace them? They are removed before the model is written.";
     struct Case {
         const char* what;
-        std::string file;  // the file in the way, in the user folder
+        std::vector<std::string> files;  // in the way, in the user folder
         std::string asked;
         bool saveAs;
     };
     const Case cases[] = {
-        {"New over a definition text", "frame.mdl", "frame.mdl", false},
-        {"New over one in upper case, beside a load case", "FRAME.MDL", "FRAME.MDL", false},
-        {"New over a load case alone", "frame.L1", "frame.L1", false},
-        {"Save As over a definition text", "frame.mdl", "frame.mdl", true},
+        {"New over another model's load case and results", results, three, false},
+        {"New over a definition text",
+         {"FRAME.MDL"},
+         "FRAME.MDL exists and is not part of the model in memory. Replace it?",
+         false},
+        {"Save As over another model's load case and results", results, three, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string a = BuildPortal("A");
         Open(a + ".XYZ");
-        WriteText(user / c.file, text);
-        if (c.file == "FRAME.MDL") {
-            WriteText(user / "FRAME.L1", "loads\r\n");  // named first, were it not for the text
+        for (const std::string& f : c.files) {
+            WriteText(user / f, old);
         }
         const auto run = [&] {
             window.files.push_back((user / "frame").string());
@@ -214,12 +221,14 @@ TEST_F(FileCommands, NewAndSaveAsAskBeforeReplacingAnotherSetsFiles)
 
         prompter = common::ScriptedPrompter();
         prompter.QueueAnswer(common::Answer::No);
+        window.descriptionsShown = 0;
         run();
         ASSERT_FALSE(prompter.Log().empty());
-        EXPECT_EQ(prompter.Log().back().text,
-                  c.asked + " exists and is not part of the model in memory. Replace it?");
-        EXPECT_EQ(ReadText(user / c.file), text);
-        EXPECT_FALSE(common::FileExistsNoCase(user / "frame.MLA"));
+        EXPECT_EQ(prompter.Log().back().text, c.asked);
+        EXPECT_EQ(window.descriptionsShown, 0);
+        for (const std::string& f : c.files) {
+            EXPECT_EQ(ReadText(user / f), old) << f;
+        }
         EXPECT_FALSE(common::FileExistsNoCase(user / "frame.XYZ"));
         EXPECT_EQ(store.ModelPath, a);
         EXPECT_TRUE(Locked(a));
@@ -228,11 +237,13 @@ TEST_F(FileCommands, NewAndSaveAsAskBeforeReplacingAnotherSetsFiles)
         run();
         EXPECT_EQ(store.ModelPath, (user / "frame").string());
         EXPECT_TRUE(fs::exists(user / "frame.XYZ"));
-        if (c.file != "frame.L1") {
-            // The hand-written text is kept once, as the previous text.
-            EXPECT_EQ(ReadText(common::FindFileNoCase(user / "frame.MLA").value_or(user / "frame.MLA")),
-                      text);
+        EXPECT_TRUE(common::FileExistsNoCase(user / "frame.MDL"));
+        for (const std::string& f : c.files) {
+            const std::optional<fs::path> left = common::FindFileNoCase(user / f);
+            EXPECT_TRUE(!left || ReadText(*left) != old) << f;
         }
+        EXPECT_FALSE(common::FileExistsNoCase(user / "frame.L1"));
+        EXPECT_FALSE(common::FileExistsNoCase(user / "frame.R1"));
         model::LockModel(store, model::kLockRelease, prompter);
         std::vector<fs::path> set;
         for (const fs::path& f : fs::directory_iterator(user)) {
@@ -246,42 +257,80 @@ TEST_F(FileCommands, NewAndSaveAsAskBeforeReplacingAnotherSetsFiles)
     }
 }
 
-TEST_F(FileCommands, SaveAsCopiesThroughTheCopyProgram)
+// The user folder's name files belong to no set: a model called BATCH neither
+// asks about BATCH.NAM nor removes it, by New or by Save As over it.
+TEST_F(FileCommands, NameFilesAreNoFilesOfASet)
+{
+    const std::string a = BuildPortal("A");
+    Open(a + ".XYZ");
+    const std::string names = ReadText(user / "MODEL.NAM");
+    WriteText(user / "BATCH.NAM", names);
+    prompter = common::ScriptedPrompter();
+    window.files.push_back((user / "batch").string());
+    FileNew(*session);
+    EXPECT_TRUE(prompter.Log().empty());
+    EXPECT_EQ(store.ModelPath, (user / "batch").string());
+
+    Open(a + ".XYZ");
+    prompter = common::ScriptedPrompter();
+    prompter.QueueAnswer(common::Answer::Yes);
+    window.files.push_back((user / "batch").string());
+    FileSaveAs(*session, 1);
+    EXPECT_EQ(prompter.Log().front().text, "Model Already Exists - Overwrite Existing Model");
+    EXPECT_EQ(store.ModelPath, (user / "batch").string());
+    EXPECT_EQ(ReadText(user / "BATCH.NAM"), names);
+}
+
+TEST_F(FileCommands, SaveAsCopiesWithOrWithoutTheCopyProgram)
 {
     const fs::path other = root / "other.v2";
+    fs::create_directories(other);
     const std::string a = BuildPortal("A");
     Open(a + ".XYZ");
     ASSERT_TRUE(SwitchTask(*session, kTaskModelDefinition));
+    WriteText(user / "A.L1", "loads\r\n");
+    WriteText(user / "A.R1", "results\r\n");
 
-    // Without the copy program nothing happens but the message.
+    // Without the copy program the model is saved under the new name, and
+    // the message names the files that stay with the old model.
     window.files.push_back((other / "B.XYZ").string());
     FileSaveAs(*session, 1);
-    EXPECT_EQ(prompter.Messages().back(), ProgramNotFoundMessage(program / "Havlin"));
-    EXPECT_EQ(store.ModelPath, a);
-    EXPECT_EQ(window.descriptionsShown, 0);
-
-    // The copy program records its argument and copies the load case.
-    fs::create_directories(other);
-    WriteText(user / "A.L1", "loads\r\n");
-    WriteProgram("Havlin", "#!/bin/sh\necho \"$1\" > \"" + (root / "havlin.arg").string() + "\"\ncp \"" + a +
-                               ".L1\" \"" + (other / "B.L1").string() + "\"\n");
-    window.files.push_back((other / "B").string());  // no extension, in a folder with a "."
-    FileSaveAs(*session, 1);
     const std::string b = (other / "B").string();
-    EXPECT_EQ(ReadText(root / "havlin.arg"), a + "/" + b + "/\n");
     EXPECT_EQ(store.ModelPath, b);
     EXPECT_TRUE(fs::exists(b + ".XYZ"));
-    EXPECT_TRUE(fs::exists(other / "B.L1"));
+    EXPECT_FALSE(fs::exists(other / "B.L1"));
     EXPECT_TRUE(Locked(b));
     EXPECT_FALSE(Locked(a));
-    EXPECT_EQ(session->Caption, "Kestrav  Model:B");
-    EXPECT_EQ(common::ReadNameFile(user / "MODEL.NAM").ModelPath, b);
+    EXPECT_EQ(window.descriptionsShown, 1);
+    const std::string told = prompter.Messages().back();
+    EXPECT_EQ(
+        told.rfind("The model is saved as B. The model copy program " + (program / "Havlin").string(), 0), 0u)
+        << told;
+    EXPECT_NE(told.find("\nA.L1"), std::string::npos) << told;
+    EXPECT_NE(told.find("\nA.R1"), std::string::npos) << told;
+    EXPECT_EQ(told.find(".XYZ"), std::string::npos) << told;
+
+    // The copy program records its argument and copies the load case.
+    WriteProgram("Havlin", "#!/bin/sh\necho \"$1\" > \"" + (root / "havlin.arg").string() + "\"\ncp \"" + a +
+                               ".L1\" \"" + (other / "C.L1").string() + "\"\n");
+    const std::size_t said = prompter.Messages().size();
+    window.files.push_back((other / "C").string());  // no extension, in a folder with a "."
+    FileSaveAs(*session, 1);
+    const std::string c = (other / "C").string();
+    EXPECT_EQ(ReadText(root / "havlin.arg"), b + "/" + c + "/\n");
+    EXPECT_EQ(store.ModelPath, c);
+    EXPECT_TRUE(fs::exists(c + ".XYZ"));
+    EXPECT_TRUE(fs::exists(other / "C.L1"));
+    EXPECT_TRUE(Locked(c));
+    EXPECT_EQ(session->Caption, "Kestrav  Model:C");
+    EXPECT_EQ(common::ReadNameFile(user / "MODEL.NAM").ModelPath, c);
+    EXPECT_EQ(prompter.Messages().size(), said);
 
     // Onto the current model's own name, in any letter case.
-    window.files.push_back(common::UCase(b) + ".xyz");
+    window.files.push_back(common::UCase(c) + ".xyz");
     FileSaveAs(*session, 1);
     EXPECT_EQ(prompter.Messages().back(), "Use Save in Definition TASK to save Current Model");
-    EXPECT_EQ(store.ModelPath, b);
+    EXPECT_EQ(store.ModelPath, c);
 }
 
 TEST_F(FileCommands, ArchiveOpenChecksWhatTheArchiverDid)

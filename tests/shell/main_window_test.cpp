@@ -172,6 +172,10 @@ TEST_F(MainWindow, OpensTheExampleAndSwitchesTasks)
     for (const Case& c : cases) {
         Trigger(Indexed("mnuTASK", c.task));
         EXPECT_TRUE(mdi->Action(Indexed("mnuTASK", c.task))->isChecked()) << c.task;
+        // The task chosen again stays chosen, with its check mark.
+        Trigger(Indexed("mnuTASK", c.task));
+        EXPECT_TRUE(mdi->Action(Indexed("mnuTASK", c.task))->isChecked()) << c.task;
+        EXPECT_EQ(mdi->session().TaskMode, c.task);
         for (const std::string& n : c.shown) {
             EXPECT_TRUE(Shown(n)) << c.task << " " << n;
         }

@@ -370,10 +370,12 @@ TEST_F(ViewMenus, AssignGeometricCodesAndCoordinateSystems)
 
 TEST_F(ViewMenus, GroupSetItemsGoThroughTheSelectionDialog)
 {
+    // Open clears the groups only when a set is read (see the window test):
+    // the selection that reads nothing leaves them.
     session->SavedGroupSet = 3;
     Run(Indexed(shell::kGroupSet, 0));
-    EXPECT_EQ(log, (Log{"E10", "UfrmSELCASE", "C0/0"}));
-    EXPECT_EQ(session->SavedGroupSet, 0);
+    EXPECT_EQ(log, (Log{"UfrmSELCASE", "C0/0"}));
+    EXPECT_EQ(session->SavedGroupSet, 3);
     log.clear();
     Run(Indexed(shell::kGroupSet, 1));
     EXPECT_EQ(log, (Log{"UfrmSELCASE", "C0/0"}));

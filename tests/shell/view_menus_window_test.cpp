@@ -12,6 +12,9 @@
 #include <QMdiSubWindow>
 #include <QToolBar>
 
+#include "app/loads/case_selection.h"
+#include "app/loads/forms/frm_selcase.h"
+#include "app/model/files/named_sets.h"
 #include "app/session/controls.h"
 #include "app/shell/view_menus.h"
 #include "app/views/forms/view_window.h"
@@ -121,6 +124,50 @@ TEST_F(ViewMenusWindow, ItemsStandInTheirMenusAndReachTheirRules)
     EXPECT_EQ(mdi->graphics().WindowClipMode, 5);
     EXPECT_EQ(s.StatusPrompt, "Iso Window Clip - Select Window");
     Trigger(shell::kWindowClipIso);  // toggles the pick state back
+}
+
+// Group > Open Group SET replaces the groups only with a set chosen and read:
+// without a saved set, with the choice cancelled or with a set whose file is
+// gone, every group stays.
+TEST_F(ViewMenusWindow, OpenGroupSetKeepsTheGroupsUntilASetIsRead)
+{
+    const std::string model = BuildPortal();
+    ASSERT_TRUE(mdi->StartUp(model + ".XYZ", Paths()));
+    Trigger(Indexed("mnuTASK", 1));
+    mdiStore.ElemGroup[1] = 4;
+    mdiStore.ElemGroup[2] = 5;
+    const auto groupsKept = [&] { return mdiStore.ElemGroup[1] == 4 && mdiStore.ElemGroup[2] == 5; };
+
+    Trigger(Indexed(shell::kGroupSet, 0));
+    EXPECT_EQ(prompter.Messages().back(), loads::kNoFilesExist);
+    EXPECT_TRUE(groupsKept());
+
+    // Sets 1 (element 1 in group 7) and 2 (its file gone) are listed.
+    loads::NamedSetRecord entry = loads::FreeNamedSet();
+    entry.Flags[1] = 1;
+    entry.Description = "Legs";
+    loads::WriteNamedSet(model, loads::kGroupSetIndex, 1, entry);
+    loads::WriteNamedSet(model, loads::kGroupSetIndex, 2, entry);
+    WriteText(model + ".G1", "Legs\r\n 1  1  7 \r\n");
+    const auto open = [&](const char* set, bool ok) {
+        const auto watch =
+            when_shown::WhenModal<loadsforms::FrmSELCASE>([set, ok](loadsforms::FrmSELCASE& d) {
+                d.txtCase->setText(QString::fromLatin1(set));
+                (ok ? d.cmdSELCASE : d.cmdSELQUIT)->click();
+            });
+        Trigger(Indexed(shell::kGroupSet, 0));
+    };
+    open("1", false);
+    EXPECT_TRUE(groupsKept());
+    open("2", true);
+    EXPECT_EQ(prompter.Messages().back(), "Group DOES not Exist");
+    EXPECT_TRUE(groupsKept());
+
+    open("1", true);
+    EXPECT_EQ(mdiStore.ElemGroup[1], 7);
+    EXPECT_EQ(mdiStore.ElemGroup[2], 0);
+    EXPECT_EQ(mdi->session().CurGroupSet, 1);
+    EXPECT_EQ(mdi->session().views[0].ViewGroupSet, 1);
 }
 
 TEST_F(ViewMenusWindow, TileVerticalFitsEveryViewAndLeavesViewOneActive)

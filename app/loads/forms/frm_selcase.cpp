@@ -83,7 +83,15 @@ FrmSELCASE::FrmSELCASE(loads::SelectionEnv& env, QWidget* mainWindow)
     Connect(cmdSELCASE, [this] { Ok(); });
     Connect(cmdSELDEL, [this] { Delete(); });
     Connect(cmdSELQUIT, [this] { reject(); });
-    connect(lstCASEREC, &QListWidget::currentRowChanged, this, [this](int row) { FillFromLine(row); });
+    // A line chosen by click or key fills the boxes. The current line the
+    // list takes on when the focus merely passes into it (Tab from the
+    // description) is not chosen: what the user typed stays.
+    connect(lstCASEREC, &QListWidget::itemSelectionChanged, this, [this] {
+        const int row = lstCASEREC->currentRow();
+        if (row >= 0 && lstCASEREC->item(row)->isSelected()) {
+            FillFromLine(row);
+        }
+    });
     connect(lstCASEREC, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { FillFromLine(lstCASEREC->row(item)); });
     connect(lstCASEREC, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {

@@ -1,5 +1,6 @@
 #include "app/model/language/mdl_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -166,6 +167,13 @@ std::string MdlPrinted(std::int32_t x)
     return MdlSigned(x) + " ";
 }
 
+std::string MdlNameField(std::string name, std::size_t width)
+{
+    name.resize(width, ' ');
+    std::replace(name.begin(), name.end(), ',', ';');
+    return name;
+}
+
 // ---- record texts -------------------------------------------------------------------
 
 std::string MdlVersionLine()
@@ -200,12 +208,13 @@ std::string MdlElementRecord(const ModelStore& s, int e)
 
 std::string MdlListElementRecord(const ModelStore& s, int e, bool full)
 {
-    std::string out = "S," + MdlPrinted(e) + "," + std::to_string(s.ElemType[e]) + "," + std::to_string(s.ElemNodeCount[e]);
+    std::string out =
+        "S," + MdlPrinted(e) + "," + std::to_string(s.ElemType[e]) + "," + std::to_string(s.ElemNodeCount[e]);
     for (int k = 1; k <= s.ElemNodeCount[e] && k <= s.ElemNodes.Hi1(); ++k) {
         out += "," + std::to_string(s.ElemNodes(k, e));
     }
-    out += "," + std::to_string(s.ElemGeom[e]) + "," + std::to_string(s.ElemMat[e]) + "," + MdlFloat(s.ElemRot[e]) + "," +
-           std::to_string(s.ElemRelZ[e]);
+    out += "," + std::to_string(s.ElemGeom[e]) + "," + std::to_string(s.ElemMat[e]) + "," +
+           MdlFloat(s.ElemRot[e]) + "," + std::to_string(s.ElemRelZ[e]);
     if (full) {
         out += "," + MdlFloat(s.ElemF14[e]) + "," + std::to_string(s.ElemCon[e]);
     }
@@ -274,9 +283,9 @@ void WriteMdlGeomCode(MdlOutput& out, int g, bool anyDiameter)
 {
     const ModelStore& s = out.store;
     const char shape = char(s.GeomShape[g]);
-    out.Line("GTAB1," + std::to_string(g) + "," + std::to_string(s.GeomType[g]) + "," + WriterFixed(s.GeomKind[g], 3) + "," +
-             MdlSigned(s.GeomDesig[g]) + "," + std::string(1, shape) + "," +
-             MdlSigned(s.GeomSectionPair(0, g)) + "," + MdlSigned(s.GeomSectionPair(1, g)));
+    out.Line("GTAB1," + std::to_string(g) + "," + std::to_string(s.GeomType[g]) + "," +
+             WriterFixed(s.GeomKind[g], 3) + "," + MdlSigned(s.GeomDesig[g]) + "," + std::string(1, shape) +
+             "," + MdlSigned(s.GeomSectionPair(0, g)) + "," + MdlSigned(s.GeomSectionPair(1, g)));
     out.Line("GTAB2," +
              MdlList({g, s.GeomOD[g], s.GeomWall[g], s.GeomArea[g], s.GeomIz[g], s.GeomIy[g], s.GeomJ[g]}));
     out.Line("GTAB3," + MdlList({g, s.GeomShearAreaY[g], s.GeomShearAreaZ[g], s.GeomStressModY[g],
@@ -300,7 +309,7 @@ void WriteMdlMaterial(MdlOutput& out, int m)
     const ModelStore& s = out.store;
     out.Line("MTAB," + MdlSigned(std::int32_t(m)) + "," + MdlSigned(s.MatE[m]) + "," + MdlSigned(s.MatG[m]) +
              "," + MdlSigned(s.MatNu[m]) + "," + MdlSigned(s.MatDensity[m]) + "," + MdlSigned(s.MatAlpha[m]) +
-             "," + MdlSigned(s.MatYield[m]) + "," + WriterFixed(s.MatName[m], 8) + "," +
+             "," + MdlSigned(s.MatYield[m]) + "," + MdlNameField(s.MatName[m], 8) + "," +
              MdlSigned(s.MatUltimate[m]));
     if (s.PipeTablesPresent != 1) {
         return;

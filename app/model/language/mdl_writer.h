@@ -43,6 +43,10 @@ std::string MdlSigned(float x);
 std::string MdlSigned(std::int32_t x);
 // The printed style: " 5 ", "-5 ".
 std::string MdlPrinted(std::int32_t x);
+// A name as a field of a record: `width` characters, blank-padded or cut, a
+// comma (which would end the field and split the record) turned into a
+// semicolon.
+std::string MdlNameField(std::string name, std::size_t width);
 
 // ---- the open definition output ------------------------------------------------
 

@@ -253,6 +253,8 @@ void FrmDesignParams::Enter()
         s_.GenTask = task;
         results::ApplyDesignOperation(s_, e, highlight);
         s_.GenTask = armed;
+        // The view marks the element as designed at once.
+        s_.ViewCommand(0);
     }
     focusNextChild();
 }

@@ -17,6 +17,7 @@
 #include "app/session/load_session.h"
 #include "app/session/session.h"
 #include "common/errors.h"
+#include "common/text.h"
 #include "ui/cp1252.h"
 
 namespace runforms {
@@ -208,6 +209,15 @@ run::AnalysisChoices FrmANAL1::Choices() const
     return c;
 }
 
+bool FrmANAL1::CheckCase(const run::AnalysisChoices& c)
+{
+    if (!common::Trim(c.caseText).empty()) {
+        return true;
+    }
+    s_.prompter.Message(run::kCaseNeeded, "Analysis", common::Icon::Exclamation);
+    return false;
+}
+
 bool FrmANAL1::CheckStartNode(std::int16_t& node)
 {
     const run::AnalysisTypeInfo* info = run::AnalysisTypeOf(s_.AnalysisType);
@@ -228,7 +238,7 @@ void FrmANAL1::Solve()
 {
     const run::AnalysisChoices c = Choices();
     std::int16_t node = 0;
-    if (c.caseText.empty() || chain_->Running() || !CheckStartNode(node)) {
+    if (chain_->Running() || !CheckCase(c) || !CheckStartNode(node)) {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -288,7 +298,7 @@ void FrmANAL1::Batch()
 {
     const run::AnalysisChoices c = Choices();
     std::int16_t node = 0;
-    if (c.caseText.empty() || chain_->Running() || !CheckStartNode(node)) {
+    if (chain_->Running() || !CheckCase(c) || !CheckStartNode(node)) {
         return;
     }
     try {

@@ -185,6 +185,48 @@ TEST_F(LoadDialogs, SaveShowsTheTotalsDialogAndWritesTheEcho)
     EXPECT_NE(Read(File(".L4")).find("LSUM, 0,-5, 0"), std::string::npos);
 }
 
+// Tab out of the description moves the focus into the list, which takes a
+// current line of its own accord: the boxes keep what was typed, and OK
+// saves the new case, not the first one listed.
+TEST_F(LoadDialogs, TabIntoTheListKeepsTheTypedCase)
+{
+    Entry(1, "Dead load");
+    WriteLines(".L1", {"LDESC,Dead load"});
+    dialogMode = 3;
+    loadsforms::FrmSELCASE d(env, nullptr);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.txtCase->setFocus();
+    d.txtCase->selectAll();
+    QTest::keyClicks(d.txtCase, "2");
+    QTest::keyClick(d.txtCase, Qt::Key_Tab);
+    ASSERT_TRUE(d.txtCASETIT->hasFocus());
+    d.txtCASETIT->setText(QStringLiteral("Snow"));
+    QTest::keyClick(d.txtCASETIT, Qt::Key_Tab);
+    ASSERT_TRUE(d.lstCASEREC->hasFocus());
+    EXPECT_EQ(d.txtCase->text(), "2");
+    EXPECT_EQ(d.txtCASETIT->text(), "Snow");
+
+    d.cmdSELCASE->click();
+    EXPECT_EQ(dialogMode, 3);
+    EXPECT_EQ(loads::ReadNamedSet(store.ModelPath, loads::kLoadCaseIndex, 2).Description.substr(0, 4),
+              "Snow");
+    EXPECT_EQ(loads::ReadNamedSet(store.ModelPath, loads::kLoadCaseIndex, 1).Description.substr(0, 9),
+              "Dead load");
+    EXPECT_EQ(Read(File(".L1")), "LDESC,Dead load\r\n");
+    EXPECT_TRUE(std::filesystem::exists(File(".L2")));
+
+    // A line chosen with the keys still fills the boxes.
+    loadsforms::FrmSELCASE again(env, nullptr);
+    again.show();
+    again.lstCASEREC->setFocus();
+    again.txtCase->setText("7");
+    QTest::keyClick(again.lstCASEREC, Qt::Key_Down);
+    ASSERT_GE(again.lstCASEREC->currentRow(), 0);
+    EXPECT_NE(again.txtCase->text(), "7");
+}
+
 TEST_F(LoadDialogs, TotalsTextsAndUnitsSwitch)
 {
     loads::LoadTotals t;

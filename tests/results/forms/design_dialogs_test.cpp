@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "app/shell/file_commands.h"
 #include "design_fixture.h"
 #include "tests/ui/layout_check.h"
 
@@ -57,13 +58,50 @@ TEST_F(DesignDialogs, EnterStoresTheNonZeroValuesOnTheTypedElement)
     for (int i = 0; i < 5; ++i) {
         dlg.txtNODCORD[std::size_t(i)]->setText(QString::fromLatin1(values[i]));
     }
+    int redrawn = 0;
+    session->services.ViewCommand = [&redrawn](std::int16_t code) { redrawn += code == 0 ? 1 : 0; };
     QTest::mouseClick(dlg.Command2, Qt::LeftButton);
+    EXPECT_EQ(redrawn, 1);  // the designed member is marked at once
     EXPECT_FLOAT_EQ(store.MemEffLx[2], 3);
     EXPECT_FLOAT_EQ(store.MemEffLy[2], 9);
     EXPECT_FLOAT_EQ(store.MemLlb[2], 2);
     EXPECT_EQ(store.MemberDesignFlag[2], 1);
     EXPECT_EQ(session->MemberDesignDirty, 1);
     EXPECT_EQ(store.MemberDesignFlag[1], 0);
+}
+
+// Choosing the Design Parameters task while it is chosen keeps the data
+// entered, and Save writes them.
+TEST_F(DesignDialogs, DesignDataSurviveTheTaskChosenAgainAndAreSaved)
+{
+    {
+        FrmDesignParams dlg(*session, DesignKind::Member, nullptr);
+        dlg.show();
+        dlg.txtNODE->setText(QStringLiteral("1"));
+        const char* values[] = {"3", "1", "3", "1", "3"};
+        for (int i = 0; i < 5; ++i) {
+            dlg.txtNODCORD[std::size_t(i)]->setText(QString::fromLatin1(values[i]));
+        }
+        QTest::mouseClick(dlg.Command2, Qt::LeftButton);
+        dlg.close();
+    }
+    ASSERT_EQ(store.MemberDesignFlag[1], 1);
+    const std::size_t said = prompter.Log().size();
+    ASSERT_TRUE(shell::SwitchTask(*session, shell::kTaskDesignParameters));
+    EXPECT_FLOAT_EQ(store.MemEffLx[1], 3);
+    EXPECT_FLOAT_EQ(store.MemLlb[1], 3);
+    EXPECT_EQ(store.MemberDesignFlag[1], 1);
+    EXPECT_EQ(prompter.Log().size(), said);  // nothing asked, nothing said
+
+    prompter.QueueAnswer(common::Answer::Ok);
+    ASSERT_EQ(shell::FileSave(*session), shell::SaveOutcome::Saved);
+    store.EraseDesignArrays();
+    store.AllocDesignArrays();
+    session->services.ReadMemberDesignFile();
+    EXPECT_FLOAT_EQ(store.MemEffLx[1], 3);
+    EXPECT_FLOAT_EQ(store.MemKx[1], 1);
+    EXPECT_FLOAT_EQ(store.MemLlb[1], 3);
+    EXPECT_EQ(store.MemberDesignFlag[1], 1);
 }
 
 TEST_F(DesignDialogs, SelectAllStoresAfterAcceptChangesOnly)
