@@ -31,7 +31,7 @@ FrmDesc::FrmDesc(shell::Session& s, QWidget* mainWindow)
     // The boxes in their order on the form; each keeps no more characters than
     // the model keeps of its text.
     auto box = [this, grid](int index, const char* label, const std::string& text, int maxLength) {
-        auto* e = new ui::NumberBox(this);
+        auto* e = new ui::NumberBox(ui::BoxKind::Text, this);
         e->setObjectName(QStringLiteral("txtDESC(%1)").arg(index));
         e->setMaxLength(maxLength);
         e->setMinimumWidth(320);
