@@ -22,6 +22,7 @@
 
 #include <algorithm>
 
+#include "common/errors.h"
 #include "common/text.h"
 #include "ui/cp1252.h"
 
@@ -30,7 +31,39 @@ namespace ui {
 // ---------------------------------------------------------------------------
 // NumberBox
 
-NumberBox::NumberBox(QWidget* parent) : QLineEdit(parent)
+std::optional<double> ReadBoxText(BoxKind kind, std::string_view text)
+{
+    // Blanks around are the program's own (" 0") or a copied value's.
+    const std::string t = common::Trim(text);
+    if (t.empty()) {
+        return std::nullopt;
+    }
+    switch (kind) {
+        case BoxKind::Whole: {
+            // Digits after at most one sign: "-", "5-3" and "2.5" are not whole numbers.
+            const std::size_t start = t[0] == '-' || t[0] == '+' ? 1 : 0;
+            if (start == t.size() || !std::all_of(t.begin() + std::ptrdiff_t(start), t.end(),
+                                                  [](char c) { return c >= '0' && c <= '9'; })) {
+                return std::nullopt;
+            }
+            return common::ParseDouble(t);
+        }
+        case BoxKind::Real:
+            if (const std::optional<float> v = common::ParseSingleField(t)) {
+                return double(*v);
+            }
+            return std::nullopt;
+        case BoxKind::Text:
+            break;
+    }
+    try {
+        return common::Val(t);
+    } catch (const common::OverflowError&) {
+        return std::nullopt;
+    }
+}
+
+NumberBox::NumberBox(BoxKind kind, QWidget* parent) : QLineEdit(parent), kind_(kind)
 {
     // textEdited comes before textChanged: a text the program writes is the
     // one a refused value gives way to.
@@ -48,21 +81,6 @@ NumberBox::NumberBox(QWidget* parent) : QLineEdit(parent)
 void NumberBox::SetKeyFilter(KeyFilter filter)
 {
     keyFilter_ = std::move(filter);
-    // The kind is what the filter lets through: the digits and no point, or
-    // the digits, the point and the exponent.
-    const auto passes = [this](char c) {
-        std::int16_t key = c;
-        keyFilter_(key);
-        return key != 0;
-    };
-    kind_ = Kind::Text;
-    if (keyFilter_ && passes('0') && passes('9')) {
-        if (!passes('.')) {
-            kind_ = Kind::Whole;
-        } else if (passes('E')) {
-            kind_ = Kind::Real;
-        }
-    }
     // A drop would bring in text past the filter.
     setAcceptDrops(!keyFilter_);
 }
@@ -75,11 +93,11 @@ QString NumberBox::RefusalMessage() const
     const QString name =
         accessibleName().isEmpty() ? QStringLiteral("This box") : '"' + accessibleName() + '"';
     switch (kind_) {
-        case Kind::Whole:
+        case BoxKind::Whole:
             return name + QStringLiteral(" must be a whole number");
-        case Kind::Real:
+        case BoxKind::Real:
             return name + QStringLiteral(" must be a number");
-        case Kind::Text:
+        case BoxKind::Text:
             break;
     }
     return name + QStringLiteral(" does not take that character");
@@ -108,9 +126,14 @@ std::string NumberBox::Bytes() const
     return ToWindows1252(text());
 }
 
+std::optional<double> NumberBox::Value() const
+{
+    return reader_ ? reader_(Bytes()) : ReadBoxText(kind_, Bytes());
+}
+
 double NumberBox::Number() const
 {
-    return common::Val(Bytes());
+    return Value().value_or(0.0);
 }
 
 std::optional<QChar> NumberBox::Takes(QChar c) const
@@ -126,7 +149,7 @@ std::optional<QChar> NumberBox::Takes(QChar c) const
     if (key == 0) {
         // A decimal separator stays in a whole-number box, so that the value
         // is refused rather than read as another number ("2.5" as 25).
-        if (kind_ == Kind::Whole && (c == u'.' || c == u',')) {
+        if (kind_ == BoxKind::Whole && (c == u'.' || c == u',')) {
             return c;
         }
         return std::nullopt;
@@ -136,23 +159,11 @@ std::optional<QChar> NumberBox::Takes(QChar c) const
 
 bool NumberBox::HoldsNumberOfKind() const
 {
-    const std::string t = common::Trim(Bytes());
-    switch (kind_) {
-        case Kind::Whole:
-            // Blanks around are the program's own (" 0"); within, only what
-            // the filter takes.
-            return std::all_of(t.begin(), t.end(), [this](char c) {
-                std::int16_t key = static_cast<unsigned char>(c);
-                keyFilter_(key);
-                return key != 0;
-            });
-        case Kind::Real:
-            // An empty box is the leave check's to rule on.
-            return t.empty() || common::ParseSingleField(t).has_value();
-        case Kind::Text:
-            break;
+    if (kind_ == BoxKind::Text && !reader_) {
+        return true;
     }
-    return true;
+    // An empty box is the leave check's to rule on.
+    return common::Trim(Bytes()).empty() || Value().has_value();
 }
 
 void NumberBox::Refuse()
@@ -384,11 +395,7 @@ KitDialog::KitDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, f
 
 void KitDialog::Connect(QAbstractButton* button, std::function<void()> action)
 {
-    connect(button, &QAbstractButton::clicked, this, [this, action = std::move(action)] {
-        if (CommitFocusedBox(this)) {
-            action();
-        }
-    });
+    ConnectAction(this, button, &QAbstractButton::clicked, std::move(action));
 }
 
 void KitDialog::done(int r)
@@ -402,7 +409,8 @@ void KitDialog::done(int r)
 
 void KitDialog::closeEvent(QCloseEvent* e)
 {
-    CommitFocusedBox(this);
+    // A close goes on as a cancel does; a refused box has its earlier text.
+    (void)CommitFocusedBox(this);
     QDialog::closeEvent(e);
 }
 

@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,19 @@ using KeyFilter = std::function<void(std::int16_t& key)>;
 // pattern of the field.
 using LeaveCheck = std::function<void(std::string& text)>;
 
+// What a box holds. A box is made with its kind; nothing about it follows
+// from its key filter (a text box may rewrite a comma and still take letters).
+enum class BoxKind {
+    Text,   // any text: a title, a description, a file name
+    Whole,  // a whole number: digits with an optional sign
+    Real,   // a real number (common::ParseSingleField: "1,5" is 1.5)
+};
+
+// The value of the text of a box of the kind: nothing when the text is blank
+// or not a number of the kind. The one rule for what a box takes and what
+// it reads. A text box reads by the Val rules (its leading number).
+std::optional<double> ReadBoxText(BoxKind kind, std::string_view text);
+
 // A one-line text box for numbers and short texts. The whole text is selected
 // when the box takes the focus; Enter and Return move on as Tab does; each
 // typed character passes the key filter; the leave check runs when the focus
@@ -58,24 +72,30 @@ using LeaveCheck = std::function<void(std::string& text)>;
 // writes into the box again does not recurse.
 //
 // The editing keys of any text box (select all, copy, cut, paste, undo, redo)
-// and the context menu work whatever the key filter. The box's kind follows
-// from its filter: one that takes digits but swallows the point is a
-// whole-number box, one that takes digits, the point and "E" a real-number
-// box. A box of a kind is never left holding text that is not a number of
-// its kind: a point or comma typed into a whole-number box stays in the text
-// (so that "2.5" is not read as 25) and the value is refused when the box is
-// committed; a real-number box refuses a text that is not a number ("1.5.2",
-// "-"), though an empty one passes to the leave check. A refused value gives
-// the box's message (Refused(), shown beside the box) and the box takes back
-// the text it held before the edit; a paste holding a character the box does
-// not take is refused whole, and a box with a filter takes no drop. Keys the
-// filter swallows give the box's message too, and leave the text as it was.
+// and the context menu work whatever the key filter. A box of a number kind
+// is never left holding typed text that is not a number of its kind: a point
+// or comma typed into a whole-number box stays in the text (so that "2.5" is
+// not read as 25) and the value is refused when the box is committed, as is
+// a real-number text such as "1.5.2" or "-"; an empty box passes to the leave
+// check. A text box takes any text its filter lets through. A refused value
+// gives the box's message (Refused(), shown beside the box) and the box takes
+// back the text it held before the edit; a paste holding a character the box
+// does not take is refused whole, and a box with a filter takes no drop. Keys
+// the filter swallows give the box's message too, and leave the text as it
+// was.
 class NumberBox : public QLineEdit {
     Q_OBJECT
 public:
-    explicit NumberBox(QWidget* parent = nullptr);
+    explicit NumberBox(BoxKind kind, QWidget* parent = nullptr);
 
+    BoxKind Kind() const { return kind_; }
     void SetKeyFilter(KeyFilter filter);
+    // A box whose text is read otherwise than by its kind's rule (the
+    // editable list of a dialog whose entries start with their number): the
+    // reader gives the value of a text, or nothing when the box does not take
+    // it. It decides both what the box takes and what it reads.
+    using Reader = std::function<std::optional<double>(const std::string& text)>;
+    void SetReader(Reader reader) { reader_ = std::move(reader); }
     void SetLeaveCheck(LeaveCheck check) { leaveCheck_ = std::move(check); }
     // The box's message for a value it refuses; empty gives the default, which
     // names the box by its accessible name and says what it takes.
@@ -85,9 +105,12 @@ public:
     // Writes text as if typed: Changed() follows (not while a Changed()
     // handler of this box is running).
     void SetProgramText(const QString& text);
-    // The text as Windows-1252 bytes and as a value: a text that is not a
-    // number reads as 0 (Val rules: the leading number of the text).
+    // The text as Windows-1252 bytes, and its value as the box reads it
+    // (ReadBoxText, or the box's reader): nothing when the text is blank or
+    // not a number the box takes.
     std::string Bytes() const;
+    std::optional<double> Value() const;
+    // Value(), with 0 for a blank text or one that is not a number.
     double Number() const;
 
     // Runs the leave check now and emits Left() when the text was being
@@ -135,12 +158,12 @@ private:
     std::optional<QChar> Takes(QChar c) const;
     bool HoldsNumberOfKind() const;
 
+    BoxKind kind_;
     KeyFilter keyFilter_;
     LeaveCheck leaveCheck_;
+    Reader reader_;
     QString refusal_;
-    enum class Kind { Text, Whole, Real };
     QString accepted_;  // the text before the edit being made
-    Kind kind_ = Kind::Text;
     bool inChanged_ = false;
     bool dirty_ = false;
     bool refusedInClick_ = false;
@@ -152,7 +175,23 @@ private:
 // close acting now sees the checked value. False when that box refused its
 // value, or when a box of window refused one as the click now acting took the
 // focus from it: the action must not run.
-bool CommitFocusedBox(QWidget* window = nullptr);
+[[nodiscard]] bool CommitFocusedBox(QWidget* window = nullptr);
+
+// Runs action on each signal of sender (a button's click, a list's double
+// click, a key handler's own signal), after the box being edited in window
+// was committed, unless a box refused its value: the one way an action of a
+// dialog or tool window starts, so that none runs past a refused box. The
+// signal's arguments are not passed on.
+template <typename Sender, typename Signal>
+QMetaObject::Connection ConnectAction(QWidget* window, const Sender* sender, Signal signal,
+                                      std::function<void()> action)
+{
+    return QObject::connect(sender, signal, window, [window, action = std::move(action)] {
+        if (CommitFocusedBox(window)) {
+            action();
+        }
+    });
+}
 
 // A dialog whose buttons act only after the box being edited was committed.
 // Connect buttons through Connect(); done() and close commit as well. A box

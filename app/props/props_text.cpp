@@ -54,7 +54,8 @@ std::string LeaveRealBox(std::string text, DisplayRule rule)
 {
     model::ValidateRealText(text);
     if (rule != nullptr) {
-        return rule(BoxValue(text));
+        const float v = BoxValue(text);
+        return model::AllDigitsText(v, rule(v));
     }
     return text;
 }

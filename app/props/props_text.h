@@ -33,7 +33,8 @@ std::string PlainText(std::int32_t v);
 float BoxValue(std::string_view text);
 
 // Leaving a real-number box: the text is validated (not a number -> "0") and,
-// when a rule is given, written again with that rule.
+// when a rule is given, written again with that rule where the rule keeps
+// every digit of the value (model::AllDigitsText), else in the plain form.
 using DisplayRule = std::string (*)(float);
 std::string LeaveRealBox(std::string text, DisplayRule rule = nullptr);
 

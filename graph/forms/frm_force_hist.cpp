@@ -156,13 +156,13 @@ FrmForceHist::FrmForceHist(FrmGraph& owner)
         Label2[i]->setObjectName(QString("Label2(%1)").arg(i));
     }
     for (int i = 0; i < 6; ++i) {
-        Text2[i] = new ui::NumberBox(this);
+        Text2[i] = new ui::NumberBox(ui::BoxKind::Whole, this);
         Text2[i]->setObjectName(QString("Text2(%1)").arg(i));
         Text2[i]->SetKeyFilter(model::KeyFilterInteger);
         Text2[i]->installEventFilter(this);
     }
     for (int i = 0; i < 2; ++i) {
-        Text1[i] = new ui::NumberBox(this);
+        Text1[i] = new ui::NumberBox(ui::BoxKind::Real, this);
         Text1[i]->setObjectName(QString("Text1(%1)").arg(i));
         Text1[i]->SetKeyFilter(model::KeyFilterReal);
         Text1[i]->SetLeaveCheck(RewriteAsNumber);

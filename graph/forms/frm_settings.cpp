@@ -65,7 +65,7 @@ FrmSettings::FrmSettings(FrmGraph& owner)
     const float limits[] = {st.XMax, st.XMin, st.YMax, st.YMin};
     std::array<QLabel*, 4> limitCaptions{};
     for (int i = 0; i < 4; ++i) {
-        Text1[i] = new ui::NumberBox(this);
+        Text1[i] = new ui::NumberBox(ui::BoxKind::Real, this);
         Text1[i]->setObjectName(QString("Text1(%1)").arg(i));
         Text1[i]->SetKeyFilter(model::KeyFilterReal);
         Text1[i]->SetLeaveCheck(RewriteSettingAsNumber);
@@ -76,7 +76,7 @@ FrmSettings::FrmSettings(FrmGraph& owner)
     const std::int32_t counts[] = {st.XDivisions, st.YDivisions, st.PointCapacity - 1};
     std::array<QLabel*, 3> countCaptions{};
     for (int i = 0; i < 3; ++i) {
-        Text2[i] = new ui::NumberBox(this);
+        Text2[i] = new ui::NumberBox(ui::BoxKind::Whole, this);
         Text2[i]->setObjectName(QString("Text2(%1)").arg(i));
         Text2[i]->SetKeyFilter(model::KeyFilterInteger);
         Text2[i]->setText(i < 2 ? NumberText(counts[i])

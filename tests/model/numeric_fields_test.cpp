@@ -114,4 +114,20 @@ TEST(NumericFields, FormatRightAlignsAndNeverCutsAValue)
     }
 }
 
+// The text a real box shows once left: the display text where it keeps every
+// digit of the value, else the plain form.
+TEST(NumericFields, AllDigitsTextKeepsTheValueTyped)
+{
+    struct Case {
+        float value;
+        const char *display, *shown;
+    };
+    for (const Case& c :
+         {Case{5.0f, "5.0", "5.0"}, Case{0.0625f, "0.063", "0.0625"}, Case{-1.25E-3f, "-0.001", "-0.00125"},
+          Case{1234567.8f, "1.235E06", "1234568"}, Case{1.2345E-4f, "1.235E-04", "0.00012345"},
+          Case{20000.0f, "2.000E04", "2.000E04"}, Case{0.0f, "0.000E00", "0.000E00"}}) {
+        EXPECT_EQ(model::AllDigitsText(c.value, c.display), c.shown) << c.display;
+    }
+}
+
 }  // namespace

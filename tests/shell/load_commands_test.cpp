@@ -29,12 +29,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        const std::string example = BuildModel("examples/frame.mdl", "frame");
-        mdi->SetFileDialogHook([example](bool, const std::string&, const std::string&, const std::string&) {
-            return std::optional<std::string>(example + ".XYZ");
-        });
-        ASSERT_TRUE(mdi->StartUp("", Paths()));
-        Trigger(shell::kOpen);
+        OpenFrameExample();
         Trigger(Indexed("mnuTASK", 2));
         S().services.Forms["frmTEMP"] = [this] { ++totalsShown; };
     }

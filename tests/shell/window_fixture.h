@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/draw/graphics.h"
@@ -62,6 +63,17 @@ protected:
     {
         mdi.reset();
         model::LockModel(mdiStore, model::kLockRelease, prompter);
+    }
+    // Starts the window with no model and opens the frame example with
+    // File > Open (its file dialog answered).
+    void OpenFrameExample()
+    {
+        const std::string example = BuildModel("examples/frame.mdl", "frame");
+        mdi->SetFileDialogHook([example](bool, const std::string&, const std::string&, const std::string&) {
+            return std::optional<std::string>(example + ".XYZ");
+        });
+        ASSERT_TRUE(mdi->StartUp("", Paths()));
+        Trigger(shell::kOpen);
     }
     // Starts the window on the portal frame model.
     void StartOnPortal()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -40,7 +41,7 @@ void ZeroIfNotNumber(std::string& t)
 
 TEST_F(FieldKitTest, KeyFilterSwallowsAndRewritesTypedKeys)
 {
-    ui::NumberBox box;
+    ui::NumberBox box(ui::BoxKind::Text);
     box.SetKeyFilter(DigitsAndE);
     box.show();
     box.setFocus();
@@ -54,8 +55,8 @@ TEST_F(FieldKitTest, EnterMovesOnAndTheLeftBoxIsChecked)
 {
     QWidget w;
     auto* lay = new QVBoxLayout(&w);
-    auto* a = new ui::NumberBox;
-    auto* b = new ui::NumberBox;
+    auto* a = new ui::NumberBox(ui::BoxKind::Text);
+    auto* b = new ui::NumberBox(ui::BoxKind::Text);
     lay->addWidget(a);
     lay->addWidget(b);
     a->SetLeaveCheck(ZeroIfNotNumber);
@@ -79,7 +80,7 @@ TEST_F(FieldKitTest, ButtonSeesTheCommittedValueOfTheBoxBeingEdited)
 {
     ui::KitDialog dlg;
     auto* lay = new QVBoxLayout(&dlg);
-    auto* box = new ui::NumberBox;
+    auto* box = new ui::NumberBox(ui::BoxKind::Text);
     auto* ok = new QPushButton("OK");
     ok->setFocusPolicy(Qt::NoFocus);  // a click that takes no focus still commits
     lay->addWidget(box);
@@ -97,7 +98,7 @@ TEST_F(FieldKitTest, ButtonSeesTheCommittedValueOfTheBoxBeingEdited)
 
 TEST_F(FieldKitTest, ProgramTextRaisesChangedOnceWithoutRecursion)
 {
-    ui::NumberBox box;
+    ui::NumberBox box(ui::BoxKind::Text);
     int changes = 0;
     QObject::connect(&box, &ui::NumberBox::Changed, [&] {
         ++changes;
@@ -110,7 +111,7 @@ TEST_F(FieldKitTest, ProgramTextRaisesChangedOnceWithoutRecursion)
 
 TEST_F(FieldKitTest, UpDownStepsWithinLimitsAndFollowsItsBuddy)
 {
-    ui::NumberBox box;
+    ui::NumberBox box(ui::BoxKind::Whole);
     ui::UpDown ud;
     ud.SetRange(1, 3);
     ud.SetValue(1);
@@ -135,6 +136,121 @@ TEST_F(FieldKitTest, UpDownStepsWithinLimitsAndFollowsItsBuddy)
     ud.StepDown();
     EXPECT_EQ(box.text(), QString("1"));
     EXPECT_EQ(values, (std::vector<int>{1}));
+}
+
+// A description's filter: every character, a comma made a semicolon.
+void CommaToSemicolon(std::int16_t& key)
+{
+    if (key == ',')
+        key = ';';
+}
+
+// A signed whole-number filter: digits, Backspace and the minus sign.
+void SignedDigits(std::int16_t& key)
+{
+    if (key != 8 && key != '-' && (key < '0' || key > '9'))
+        key = 0;
+}
+
+// A real-number filter: digits, the point, the comma, the minus sign and "E".
+void RealKeys(std::int16_t& key)
+{
+    if (key == 'e')
+        key = 'E';
+    if (key != 8 && key != '.' && key != ',' && key != '-' && key != 'E' && (key < '0' || key > '9'))
+        key = 0;
+}
+
+// What a box takes and what it reads follow from its kind alone, by one
+// rule: a text box whose filter takes every character is no number box, a
+// real box reads "1,5" as it takes it, a whole box refuses a lone sign.
+// Ctrl+A selects what a box of any kind holds, so the keys typed replace it.
+TEST_F(FieldKitTest, EachKindTakesAndReadsByOneRule)
+{
+    struct Row {
+        ui::BoxKind kind;
+        ui::KeyFilter filter;
+        const char* start;
+        const char* typed;      // after Ctrl+A
+        bool accepted;          // when the box is committed
+        const char* committed;  // the text then
+        double number;          // Number() then
+    };
+    using K = ui::BoxKind;
+    const Row rows[] = {
+        {K::Text, CommaToSemicolon, "Old", "Bridge deck, span 2", true, "Bridge deck; span 2", 0},
+        {K::Text, CommaToSemicolon, "Old", "123", true, "123", 123},
+        {K::Text, nullptr, "Sub", "Dead load", true, "Dead load", 0},
+        {K::Whole, SignedDigits, " 1", "4", true, "4", 4},
+        {K::Whole, SignedDigits, "10", "-5", true, "-5", -5},
+        {K::Whole, SignedDigits, "10", "-", false, "10", 10},
+        {K::Whole, SignedDigits, "10", "5-3", false, "10", 10},
+        {K::Whole, SignedDigits, "10", "2.5", false, "10", 10},
+        {K::Real, RealKeys, "0", "1,5", true, "1,5", 1.5},
+        {K::Real, RealKeys, "0", "-1.25E-3", true, "-1.25E-3", double(-1.25E-3f)},
+        {K::Real, RealKeys, "7", "1.5.2", false, "7", 7},
+        {K::Real, RealKeys, "7", "-", false, "7", 7},
+        {K::Real, RealKeys, "7", "", true, "", 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.start) + " | " + r.typed);
+        QWidget w;
+        auto* lay = new QVBoxLayout(&w);
+        auto* box = new ui::NumberBox(r.kind);
+        lay->addWidget(box);
+        box->SetKeyFilter(r.filter);
+        box->setText(QString::fromLatin1(r.start));
+        w.show();
+        QApplication::setActiveWindow(&w);
+        box->setFocus();
+        box->end(false);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        if (*r.typed == '\0') {
+            QTest::keyClick(box, Qt::Key_Backspace);
+        }
+        QTest::keyClicks(box, QString::fromLatin1(r.typed));
+        EXPECT_EQ(box->Commit(), r.accepted);
+        EXPECT_EQ(box->text().toStdString(), r.committed);
+        EXPECT_EQ(box->Number(), r.number);
+    }
+}
+
+// No action of a dialog runs past a refused box, whatever starts it: a
+// button's click or a list's double click.
+TEST_F(FieldKitTest, NoActionRunsPastARefusedBox)
+{
+    QWidget w;
+    auto* lay = new QVBoxLayout(&w);
+    auto* box = new ui::NumberBox(ui::BoxKind::Whole);
+    auto* button = new QPushButton("Add to List");
+    auto* list = new QListWidget;
+    list->addItem("1");
+    lay->addWidget(box);
+    lay->addWidget(button);
+    lay->addWidget(list);
+    box->setText("3");
+    int acted = 0;
+    ui::ConnectAction(&w, button, &QPushButton::clicked, [&] { ++acted; });
+    ui::ConnectAction(&w, list, &QListWidget::itemDoubleClicked, [&] { ++acted; });
+    w.show();
+    QApplication::setActiveWindow(&w);
+    for (const bool fromList : {false, true}) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "12.5");
+        if (fromList) {
+            emit list->itemDoubleClicked(list->item(0));
+        } else {
+            button->click();
+        }
+        EXPECT_EQ(acted, 0);
+        EXPECT_EQ(box->text(), QString("3"));
+    }
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "12");
+    emit list->itemDoubleClicked(list->item(0));
+    EXPECT_EQ(acted, 1);
 }
 
 TEST_F(FieldKitTest, ModalDialogSitsBelowTheTopCentredAndShiftedByTheMainWindow)

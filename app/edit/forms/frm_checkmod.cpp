@@ -54,7 +54,7 @@ FrmCheckMod::FrmCheckMod(shell::Session& s, draw::Graphics& g, QWidget* mainWind
 
     auto* groupLabel = new QLabel(QStringLiteral("Add to Group No"), this);
     groupLabel->setObjectName(QStringLiteral("Label1"));
-    txtNODE = new ui::NumberBox(this);
+    txtNODE = new ui::NumberBox(ui::BoxKind::Whole, this);
     txtNODE->setObjectName(QStringLiteral("txtNODE(0)"));
     txtNODE->setAccessibleName(groupLabel->text());
     txtNODE->SetKeyFilter(model::KeyFilterInteger);

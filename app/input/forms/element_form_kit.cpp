@@ -9,7 +9,7 @@ namespace inputforms {
 
 ui::NumberBox* IntField(QWidget* parent, const QString& name, const QString& accessible, bool minus)
 {
-    auto* box = new ui::NumberBox(parent);
+    auto* box = new ui::NumberBox(ui::BoxKind::Whole, parent);
     box->setObjectName(name);
     box->setAccessibleName(accessible);
     if (minus) {
@@ -26,7 +26,7 @@ ui::NumberBox* IntField(QWidget* parent, const QString& name, const QString& acc
 
 ui::NumberBox* RealField(QWidget* parent, const QString& name, const QString& accessible)
 {
-    auto* box = new ui::NumberBox(parent);
+    auto* box = new ui::NumberBox(ui::BoxKind::Real, parent);
     box->setObjectName(name);
     box->setAccessibleName(accessible);
     box->SetKeyFilter(model::KeyFilterReal);

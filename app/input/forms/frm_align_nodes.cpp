@@ -23,7 +23,7 @@ using propsforms::Text;
 
 ui::NumberBox* AlignRealBox(QWidget* parent, const QString& name, const QString& accessible)
 {
-    auto* box = new ui::NumberBox(parent);
+    auto* box = new ui::NumberBox(ui::BoxKind::Real, parent);
     box->setObjectName(name);
     box->setAccessibleName(accessible);
     box->SetKeyFilter(model::KeyFilterReal);
@@ -143,7 +143,9 @@ FrmAlign2::FrmAlign2(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
     setWindowTitle(QStringLiteral("Move to Surface"));
     csys_ = TransformLabelBox(this, QStringLiteral("txtNODE(1)"), QStringLiteral("Target Coord Sys"));
     dir_ = TransformLabelBox(this, QStringLiteral("txtNODE(0)"), QStringLiteral("Target Coord Dir'n"));
-    coord_ = new ui::NumberBox(this);
+    // A real number, checked by the dialog itself when the box is left, with
+    // its own message for a text that is none.
+    coord_ = new ui::NumberBox(ui::BoxKind::Text, this);
     coord_->setObjectName(QStringLiteral("txtNODCORD(3)"));
     coord_->setAccessibleName(QStringLiteral("Target Coordinate"));
     const QString moves[3] = {QStringLiteral("Translate in X"), QStringLiteral("Translate in Y"),

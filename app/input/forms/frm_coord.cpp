@@ -40,9 +40,16 @@ FrmCoord::FrmCoord(shell::Session& s, std::function<void(std::int16_t)> activate
     number_->setObjectName(QStringLiteral("txtNode"));
     number_->setEditable(true);
     number_->setInsertPolicy(QComboBox::NoInsert);
-    // Digits and Backspace only.
-    auto* numberEdit = new ui::NumberBox(number_);
+    // Digits and Backspace only typed; an entry of the list ("1  Cylindrical")
+    // is chosen or completed whole and reads as the number it starts with.
+    auto* numberEdit = new ui::NumberBox(ui::BoxKind::Whole, number_);
     numberEdit->SetKeyFilter(model::KeyFilterInteger);
+    numberEdit->SetReader([this](const std::string& text) -> std::optional<double> {
+        if (number_->findText(ui::FromWindows1252(text), Qt::MatchExactly) >= 0) {
+            return input::ListedSystemNumber(text);
+        }
+        return ui::ReadBoxText(ui::BoxKind::Whole, text);
+    });
     number_->setLineEdit(numberEdit);
     type_ = new QComboBox(this);
     type_->setObjectName(QStringLiteral("Combo1"));
@@ -54,7 +61,7 @@ FrmCoord::FrmCoord(shell::Session& s, std::function<void(std::int16_t)> activate
     threeNode_ = new QCheckBox(QStringLiteral("3 Node Definition"), this);
     threeNode_->setObjectName(QStringLiteral("Check1"));
     for (int i = 0; i < 8; ++i) {
-        auto* box = new ui::NumberBox(this);
+        auto* box = new ui::NumberBox(ui::BoxKind::Real, this);
         box->setObjectName(QStringLiteral("txtNODCORD(%1)").arg(i));
         box->SetKeyFilter(model::KeyFilterReal);
         box->SetLeaveCheck(model::ValidateRealText);

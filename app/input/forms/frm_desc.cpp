@@ -34,7 +34,7 @@ FrmDesc::FrmDesc(shell::Session& s, QWidget* mainWindow)
     // a longer text the model already holds (a definition text may give one)
     // is shown whole and saved as it is unless it is edited.
     auto box = [this, grid](int index, const char* label, const std::string& text, int maxLength) {
-        auto* e = new ui::NumberBox(this);
+        auto* e = new ui::NumberBox(ui::BoxKind::Text, this);
         e->setObjectName(QStringLiteral("txtDESC(%1)").arg(index));
         const QString shown = ui::FromWindows1252(text);
         e->setMaxLength(std::max(maxLength, int(shown.size())));

@@ -47,7 +47,7 @@ FrmNODEIN::FrmNODEIN(shell::Session& s, draw::Graphics* graphics, std::function<
     upDown_->setObjectName(QStringLiteral("UpDown1"));
     upDown_->SetBuddy(label_);
     for (int i = 0; i < 6; ++i) {
-        auto* box = new ui::NumberBox(this);
+        auto* box = new ui::NumberBox(ui::BoxKind::Real, this);
         box->setObjectName(QStringLiteral("txtNODCORD(%1)").arg(i));
         box->SetKeyFilter(model::KeyFilterReal);
         box->SetLeaveCheck([](std::string& t) {

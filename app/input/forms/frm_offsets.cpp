@@ -37,7 +37,7 @@ FrmOFFSETS::FrmOFFSETS(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialo
     }
     const char* const axes[3] = {"X", "Y", "Z"};
     for (int k = 0; k < 3; ++k) {
-        auto* box = new ui::NumberBox(this);
+        auto* box = new ui::NumberBox(ui::BoxKind::Real, this);
         box->setObjectName(QStringLiteral("txtNODCORD(%1)").arg(k));
         box->setAccessibleName(QString::fromLatin1(axes[k]));
         box->SetKeyFilter(model::KeyFilterReal);

@@ -57,8 +57,11 @@ FrmSOLIDIN::FrmSOLIDIN(edit::EditContext& c, QWidget* mainWindow)
             conn_->installEventFilter(this);
             w = conn_;
         } else if (k.index < 0) {
+            // The offset is a whole number, as the beam dialog's is.
             const int r = k.index == -1 ? 0 : 1;
-            real_[std::size_t(r)] = RealField(this, QStringLiteral("txtNODCORD(%1)").arg(r), caption);
+            const QString name = QStringLiteral("txtNODCORD(%1)").arg(r);
+            real_[std::size_t(r)] =
+                r == 0 ? RealField(this, name, caption) : IntField(this, name, caption, false);
             w = real_[std::size_t(r)];
         } else {
             ui::NumberBox* box =

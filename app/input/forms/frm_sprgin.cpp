@@ -60,7 +60,7 @@ FrmSPRGIN::FrmSPRGIN(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
         box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("000000000")));
         box_[std::size_t(i)] = box;
     }
-    rotation_ = new ui::NumberBox(this);
+    rotation_ = new ui::NumberBox(ui::BoxKind::Real, this);
     rotation_->setObjectName(QStringLiteral("txtNODCORD(0)"));
     rotation_->setAccessibleName(QStringLiteral("Rotation"));
     rotation_->SetKeyFilter(model::KeyFilterReal);

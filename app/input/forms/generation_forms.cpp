@@ -23,7 +23,7 @@ namespace {
 // A label box of the generation dialogs: no key above "9" passes.
 ui::NumberBox* GenLabelBox(QWidget* parent, const QString& name, const QString& accessible)
 {
-    auto* box = new ui::NumberBox(parent);
+    auto* box = new ui::NumberBox(ui::BoxKind::Whole, parent);
     box->setObjectName(name);
     box->setAccessibleName(accessible);
     box->SetKeyFilter(model::KeyFilterNoLetters);

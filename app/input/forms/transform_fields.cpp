@@ -8,7 +8,7 @@ namespace inputforms {
 ui::NumberBox* TransformRealBox(QWidget* parent, const QString& name, const QString& accessible,
                                 bool formatted)
 {
-    auto* box = new ui::NumberBox(parent);
+    auto* box = new ui::NumberBox(ui::BoxKind::Real, parent);
     box->setObjectName(name);
     box->setAccessibleName(accessible);
     box->SetKeyFilter(model::KeyFilterReal);
@@ -22,7 +22,7 @@ ui::NumberBox* TransformRealBox(QWidget* parent, const QString& name, const QStr
 
 ui::NumberBox* TransformLabelBox(QWidget* parent, const QString& name, const QString& accessible)
 {
-    auto* box = new ui::NumberBox(parent);
+    auto* box = new ui::NumberBox(ui::BoxKind::Whole, parent);
     box->setObjectName(name);
     box->setAccessibleName(accessible);
     box->SetKeyFilter(model::KeyFilterInteger);

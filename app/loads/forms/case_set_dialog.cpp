@@ -241,7 +241,7 @@ CaseSetDialog::CaseSetDialog(CaseSetEnv env, QWidget* mainWindow, const CaseSetL
 {
     setWindowTitle(QString::fromLatin1(layout.caption));
     setObjectName(QString::fromLatin1(layout.formName));
-    txtComb = new ui::NumberBox(this);
+    txtComb = new ui::NumberBox(ui::BoxKind::Whole, this);
     txtComb->setObjectName(QStringLiteral("txtComb"));
     txtComb->setReadOnly(true);
     txtComb->setFixedWidth(50);
@@ -317,10 +317,7 @@ void CaseSetDialog::Finish(QLayout* boxes, const std::vector<QPushButton*>& file
     connect(lstCASEREC, &QListWidget::currentRowChanged, this, [this](int row) { CaseClicked(row); });
     connect(lstCASEREC, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { CaseClicked(lstCASEREC->row(item)); });
-    connect(lstCASEREC, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
-        ui::CommitFocusedBox(this);
-        AddFromList();
-    });
+    ui::ConnectAction(this, lstCASEREC, &QListWidget::itemDoubleClicked, [this] { AddFromList(); });
     connect(lstLCOMB, &QListWidget::currentRowChanged, this, [this](int row) { LineClicked(row); });
     connect(lstLCOMB, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { LineClicked(lstLCOMB->row(item)); });

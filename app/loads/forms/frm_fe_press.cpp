@@ -41,7 +41,7 @@ FrmFEPress::FrmFEPress(shell::Session& s, FacePressDraw draw, QWidget* mainWindo
     if (Label1 != nullptr) {
         Label1->setObjectName(QStringLiteral("Label1(0)"));
     }
-    txtFace = new ui::NumberBox(this);
+    txtFace = new ui::NumberBox(ui::BoxKind::Whole, this);
     NameControl(txtFace, QStringLiteral("txtNODE(1)"), QStringLiteral("Face"));
     txtFace->setFixedWidth(50);
     txtFace->setText(QStringLiteral("1"));

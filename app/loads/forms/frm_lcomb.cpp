@@ -37,7 +37,7 @@ const CaseSetLayout kLayout{"Load Case Combination",
 FrmLCOMB::FrmLCOMB(CaseSetEnv env, QWidget* mainWindow) : CaseSetDialog(std::move(env), mainWindow, kLayout)
 {
     // The boxes of the case in hand and the list buttons.
-    txtCase = new ui::NumberBox(this);
+    txtCase = new ui::NumberBox(ui::BoxKind::Whole, this);
     txtCase->setObjectName(QStringLiteral("txtCase"));
     txtCase->setFixedWidth(60);
     txtCase->SetKeyFilter(model::KeyFilterInteger);
@@ -47,7 +47,7 @@ FrmLCOMB::FrmLCOMB(CaseSetEnv env, QWidget* mainWindow) : CaseSetDialog(std::mov
             text = "0";
         }
     });
-    txtFACT = new ui::NumberBox(this);
+    txtFACT = new ui::NumberBox(ui::BoxKind::Real, this);
     txtFACT->setObjectName(QStringLiteral("txtFACT"));
     txtFACT->setFixedWidth(80);
     txtFACT->setText(QStringLiteral("1"));

@@ -26,17 +26,17 @@ FrmNL_LoadEFF::FrmNL_LoadEFF(loads::LoadContext ctx, int kind, std::function<std
         Label1[std::size_t(i)]->setObjectName(QStringLiteral("Label1(%1)").arg(i));
         grid->addWidget(Label1[std::size_t(i)], i, 1);
     }
-    auto box = [this, grid](const QString& name, const char* text, int row) {
-        auto* b = new ui::NumberBox(this);
+    auto box = [this, grid](ui::BoxKind kind, const QString& name, const char* text, int row) {
+        auto* b = new ui::NumberBox(kind, this);
         b->setObjectName(name);
         b->setFixedWidth(90);
         b->setText(QString::fromLatin1(text));
         grid->addWidget(b, row, 0);
         return b;
     };
-    txtINTEG[0] = box(QStringLiteral("txtINTEG(0)"), "1", 0);
-    txtREAL = box(QStringLiteral("txtREAL(0)"), "0.00", 1);
-    txtINTEG[1] = box(QStringLiteral("txtINTEG(1)"), "1", 2);
+    txtINTEG[0] = box(ui::BoxKind::Whole, QStringLiteral("txtINTEG(0)"), "1", 0);
+    txtREAL = box(ui::BoxKind::Real, QStringLiteral("txtREAL(0)"), "0.00", 1);
+    txtINTEG[1] = box(ui::BoxKind::Whole, QStringLiteral("txtINTEG(1)"), "1", 2);
     for (ui::NumberBox* b : txtINTEG) {
         b->SetKeyFilter(model::KeyFilterInteger);
     }

@@ -44,7 +44,7 @@ FrmPressDist::FrmPressDist(shell::Session& s, QWidget* mainWindow)
         grid->addWidget(box, 1, int(c) + 1);
         txtNODCORD[i] = box;
     }
-    txtFace = new ui::NumberBox(this);
+    txtFace = new ui::NumberBox(ui::BoxKind::Whole, this);
     NameControl(txtFace, QStringLiteral("txtNODE(1)"), QStringLiteral("Face"));
     txtFace->setFixedWidth(50);
     txtFace->setText(QStringLiteral("1"));

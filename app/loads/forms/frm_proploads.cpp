@@ -71,7 +71,7 @@ FrmPROPLOADS::FrmPROPLOADS(loads::LoadContext ctx, std::int16_t code, QWidget* m
 
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(new QLabel(QStringLiteral("Geometric Property Code"), this));
-    txtCODE = new ui::NumberBox(this);
+    txtCODE = new ui::NumberBox(ui::BoxKind::Whole, this);
     txtCODE->setObjectName(QStringLiteral("txtCODE(0)"));
     txtCODE->setFixedWidth(60);
     txtCODE->SetKeyFilter(model::KeyFilterInteger);
@@ -99,7 +99,7 @@ FrmPROPLOADS::FrmPROPLOADS(loads::LoadContext ctx, std::int16_t code, QWidget* m
     const char* heads[] = {"X - UDL", "Y - UDL", "Z - UD", "Temperature", "Press Pi", "Press Po"};
     for (int i = 0; i < 6; ++i) {
         grid->addWidget(new QLabel(QString::fromLatin1(heads[i]), this), 1, i);
-        auto* box = new ui::NumberBox(this);
+        auto* box = new ui::NumberBox(ui::BoxKind::Real, this);
         box->setObjectName(QStringLiteral("txtPROP(%1)").arg(i));
         box->setFixedWidth(90);
         box->setAlignment(Qt::AlignRight);

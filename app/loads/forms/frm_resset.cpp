@@ -19,28 +19,29 @@ namespace loadsforms {
 namespace {
 
 const CaseSetLayout kResSetLayout{"Processed Results SETs",
-                            "frmRESSET",
-                            "",
-                            "No         Processed Results Description",
-                            57,
-                            "",
-                            "PR           Contents of Results SET",
-                            64,
-                            loads::kResultSetIndex,
-                            9,
-                            loads::ResultSetFile,
-                            loads::kResultSetTitle,
-                            false};
+                                  "frmRESSET",
+                                  "",
+                                  "No         Processed Results Description",
+                                  57,
+                                  "",
+                                  "PR           Contents of Results SET",
+                                  64,
+                                  loads::kResultSetIndex,
+                                  9,
+                                  loads::ResultSetFile,
+                                  loads::kResultSetTitle,
+                                  false};
 
 }  // namespace
 
-FrmRESSET::FrmRESSET(CaseSetEnv env, QWidget* mainWindow) : CaseSetDialog(std::move(env), mainWindow, kResSetLayout)
+FrmRESSET::FrmRESSET(CaseSetEnv env, QWidget* mainWindow)
+    : CaseSetDialog(std::move(env), mainWindow, kResSetLayout)
 {
     // From here on the selection dialog reads a SET's members when it opens one.
     env_.ctx.store.view.CurResults = 1;
 
     auto* caseLabel = new QLabel(QStringLiteral("Processed Results"), this);
-    txtCASE = new ui::NumberBox(this);
+    txtCASE = new ui::NumberBox(ui::BoxKind::Whole, this);
     txtCASE->setObjectName(QStringLiteral("txtCASE"));
     txtCASE->setFixedWidth(60);
     txtCASE->SetKeyFilter([](std::int16_t& key) {

@@ -27,7 +27,7 @@ FrmSELCASE::FrmSELCASE(loads::SelectionEnv& env, QWidget* mainWindow)
     setObjectName(QStringLiteral("frmSELCASE"));
     auto* top = new QVBoxLayout(this);
     auto* boxes = new QHBoxLayout;
-    txtCase = new ui::NumberBox(this);
+    txtCase = new ui::NumberBox(ui::BoxKind::Whole, this);
     txtCase->setObjectName(QStringLiteral("txtCase"));
     txtCase->setText(QStringLiteral("0"));
     txtCase->setFixedWidth(60);
@@ -44,7 +44,7 @@ FrmSELCASE::FrmSELCASE(loads::SelectionEnv& env, QWidget* mainWindow)
             text = "0";
         }
     });
-    txtCASETIT = new ui::NumberBox(this);
+    txtCASETIT = new ui::NumberBox(ui::BoxKind::Text, this);
     txtCASETIT->setObjectName(QStringLiteral("txtCASETIT"));
     txtCASETIT->setText(QStringLiteral("Description"));
     txtCASETIT->setMaxLength(int(loads::kNamedSetDescriptionLength));

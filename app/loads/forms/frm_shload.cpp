@@ -39,7 +39,7 @@ FrmSHLoad::FrmSHLoad(shell::Session& s, std::function<void(loads::ShareKind, int
     auto* grid = new QGridLayout;
     const char* headers[] = {"Wx", "Wy", "Wz"};
     for (int i = 0; i < 3; ++i) {
-        auto* box = new ui::NumberBox(this);
+        auto* box = new ui::NumberBox(ui::BoxKind::Real, this);
         NameControl(box, QStringLiteral("txtNODCORD(%1)").arg(i), QString::fromLatin1(headers[i]));
         box->setText(QStringLiteral("0"));
         box->setFixedWidth(90);
@@ -47,7 +47,7 @@ FrmSHLoad::FrmSHLoad(shell::Session& s, std::function<void(loads::ShareKind, int
         box->SetLeaveCheck([](std::string& text) {
             model::ValidateRealText(text);
             const std::optional<float> v = model::ParseRealText(text);
-            text = loads::RealFieldText(v ? *v : 0.0f);
+            text = model::AllDigitsText(v.value_or(0.0f), loads::RealFieldText(v.value_or(0.0f)));
         });
         grid->addWidget(new QLabel(QString::fromLatin1(headers[i]), this), 0, i);
         grid->addWidget(box, 1, i);

@@ -22,7 +22,7 @@ FrmTempProf::FrmTempProf(loads::LoadContext ctx, std::int16_t activeGroup,
     auto* grid = new QGridLayout;
     const char* labels[] = {"Start Node Node", "Element Group (Line ID)", "Profile No (.UPT(n) file)"};
     for (int i = 0; i < 3; ++i) {
-        auto* box = new ui::NumberBox(this);
+        auto* box = new ui::NumberBox(ui::BoxKind::Whole, this);
         box->setObjectName(QStringLiteral("txtINTEG(%1)").arg(i));
         box->setFixedWidth(70);
         box->setText(QStringLiteral("1"));

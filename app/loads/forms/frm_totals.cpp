@@ -21,7 +21,7 @@ FrmGRAV::FrmGRAV(model::ModelStore& store, QWidget* mainWindow)
     auto* fields = new QHBoxLayout;
     const float values[] = {store.AccelX, store.AccelY, store.AccelZ};
     for (int i = 0; i < 3; ++i) {
-        auto* box = new ui::NumberBox(this);
+        auto* box = new ui::NumberBox(ui::BoxKind::Real, this);
         box->setObjectName(QStringLiteral("txtNODCORD(%1)").arg(i));
         box->setText(ui::FromWindows1252(common::LTrim(common::StrSingle(values[i]))));
         box->SetKeyFilter(model::KeyFilterReal);

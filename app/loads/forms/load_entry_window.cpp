@@ -28,7 +28,7 @@ LoadEntryWindow::LoadEntryWindow(shell::Session& s, const char* form, const char
 {
     setObjectName(QString::fromLatin1(form));
     setWindowTitle(QString::fromLatin1(caption));
-    txtNODE = new ui::NumberBox(this);
+    txtNODE = new ui::NumberBox(ui::BoxKind::Whole, this);
     NameControl(txtNODE, QStringLiteral("txtNODE(0)"), QString::fromLatin1(labelCaption));
     txtNODE->setFixedWidth(60);
     txtNODE->setText(QStringLiteral(" 0"));
@@ -93,7 +93,7 @@ int LoadEntryWindow::TypedLabel() const
 ui::NumberBox* LoadEntryWindow::ValueBox(int index, const char* caption,
                                          std::function<std::string(float)> format)
 {
-    auto* box = new ui::NumberBox(this);
+    auto* box = new ui::NumberBox(ui::BoxKind::Real, this);
     NameControl(box, QStringLiteral("txtNODCORD(%1)").arg(index), QString::fromLatin1(caption));
     box->setText(QStringLiteral("0"));
     box->setFixedWidth(90);
@@ -101,7 +101,7 @@ ui::NumberBox* LoadEntryWindow::ValueBox(int index, const char* caption,
     box->SetLeaveCheck([format = std::move(format)](std::string& text) {
         model::ValidateRealText(text);
         const std::optional<float> v = model::ParseRealText(text);
-        text = format(v ? *v : 0.0f);
+        text = model::AllDigitsText(v.value_or(0.0f), format(v.value_or(0.0f)));
     });
     return box;
 }

@@ -68,6 +68,13 @@ void ValidateRealText(std::string& text)
     }
 }
 
+std::string AllDigitsText(float value, const std::string& display)
+{
+    const std::string plain = common::PlainFormSingle(value);
+    const std::optional<float> shown = ParseRealText(display);
+    return shown && shown == ParseRealText(plain) ? display : plain;
+}
+
 std::string FormatRight(float value, std::string_view pattern, std::int16_t width)
 {
     std::string s = common::FormatSingle(value, pattern);

@@ -40,6 +40,14 @@ std::optional<float> ParseRealText(std::string_view text);
 // typed (a leading blank or trailing zero stays).
 void ValidateRealText(std::string& text);
 
+// The text a real-number box shows once it is left, for the value typed and
+// the box's display text of it: the display text where it keeps every digit
+// the value has in single precision (it reads back as the plain form does:
+// 5 as "5.0"), else the plain form (common::PlainFormSingle: 0.0625 stays
+// "0.0625", not "0.063"), so that the value a dialog stores from the box is
+// the one typed.
+std::string AllDigitsText(float value, const std::string& display);
+
 // value formatted with the number pattern (common::FormatSingle) and
 // right-aligned with blanks in front to width characters. A formatted text
 // longer than width is returned whole, so a value too wide for its column

@@ -14,7 +14,7 @@ CodePanel::CodePanel(ui::KitDialog* dialog, std::int16_t& count, std::int16_t ma
                      common::Prompter& prompter, const char* codeName, const char* countName)
     : QObject(dialog), entry(count, maxProps, prompter)
 {
-    code = new ui::NumberBox(dialog);
+    code = new ui::NumberBox(ui::BoxKind::Whole, dialog);
     code->setObjectName(QString::fromLatin1(codeName));
     code->SetKeyFilter(model::KeyFilterInteger);
     code->setMaximumWidth(70);
@@ -25,7 +25,7 @@ CodePanel::CodePanel(ui::KitDialog* dialog, std::int16_t& count, std::int16_t ma
     next->setObjectName(QStringLiteral("cmdNext"));
     next->setAutoDefault(false);
     next->setFixedWidth(28);
-    this->count = new ui::NumberBox(dialog);
+    this->count = new ui::NumberBox(ui::BoxKind::Whole, dialog);
     this->count->setObjectName(QString::fromLatin1(countName));
     this->count->SetKeyFilter(model::KeyFilterInteger);
     this->count->setMaximumWidth(60);

@@ -10,7 +10,7 @@ namespace propsforms {
 
 ui::NumberBox* RealBox(QWidget* parent, const QString& name, ui::KeyFilter filter, props::DisplayRule rule)
 {
-    auto* box = new ui::NumberBox(parent);
+    auto* box = new ui::NumberBox(ui::BoxKind::Real, parent);
     box->setObjectName(name);
     box->SetKeyFilter(std::move(filter));
     box->SetLeaveCheck([rule](std::string& t) { t = props::LeaveRealBox(t, rule); });
@@ -19,7 +19,7 @@ ui::NumberBox* RealBox(QWidget* parent, const QString& name, ui::KeyFilter filte
 
 ui::NumberBox* WholeBox(QWidget* parent, const QString& name)
 {
-    auto* box = new ui::NumberBox(parent);
+    auto* box = new ui::NumberBox(ui::BoxKind::Whole, parent);
     box->setObjectName(name);
     box->SetKeyFilter(model::KeyFilterInteger);
     return box;
@@ -28,7 +28,7 @@ ui::NumberBox* WholeBox(QWidget* parent, const QString& name)
 ui::NumberBox* ElementLabelBox(QWidget* parent, const QString& name, shell::Session& s,
                                std::function<std::int16_t()> picked)
 {
-    auto* box = new ui::NumberBox(parent);
+    auto* box = new ui::NumberBox(ui::BoxKind::Whole, parent);
     box->setObjectName(name);
     box->SetKeyFilter(model::KeyFilterNoLetters);
     box->SetLeaveCheck([&s](std::string& t) {

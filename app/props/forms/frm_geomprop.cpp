@@ -33,7 +33,7 @@ FrmGEOMPROP::FrmGEOMPROP(shell::Session& s, QWidget* mainWindow)
     panel_ = new CodePanel(this, st.GeomCount, st.MaxProps, s.prompter, "txtCODE(0)", "txtCODE(2)");
     panel_->Show = [this](std::int16_t c) { INSERT(c); };
 
-    kind_ = new ui::NumberBox(this);
+    kind_ = new ui::NumberBox(ui::BoxKind::Text, this);
     kind_->setObjectName(QStringLiteral("txtPROP(7)"));
     kind_->setEnabled(false);
     kind_->setMaximumWidth(50);
@@ -43,7 +43,7 @@ FrmGEOMPROP::FrmGEOMPROP(shell::Session& s, QWidget* mainWindow)
             t = "0";
         }
     });
-    shape_ = new ui::NumberBox(this);
+    shape_ = new ui::NumberBox(ui::BoxKind::Text, this);
     shape_->setObjectName(QStringLiteral("txtGraphType"));
     shape_->setMaxLength(1);
     shape_->setMaximumWidth(30);

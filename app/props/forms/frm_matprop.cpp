@@ -33,7 +33,7 @@ FrmMATPROP::FrmMATPROP(shell::Session& s, QWidget* mainWindow)
     panel_ = new CodePanel(this, st.MatCount, st.MaxProps, s.prompter, "txtCODE(0)", "txtCODE(1)");
     panel_->Show = [this](std::int16_t c) { INSERT(c); };
 
-    name_ = new ui::NumberBox(this);
+    name_ = new ui::NumberBox(ui::BoxKind::Text, this);
     name_->setObjectName(QStringLiteral("txtPROP(6)"));
     name_->setMaxLength(8);
     name_->setText(QStringLiteral("MATNAMES"));

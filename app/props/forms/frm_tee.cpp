@@ -36,7 +36,7 @@ QString Q(const std::string& s)
 // when the box is left.
 ui::NumberBox* TeeValueBox(QWidget* parent, const QString& name, const QString& caption, const char* text)
 {
-    auto* b = new ui::NumberBox(parent);
+    auto* b = new ui::NumberBox(ui::BoxKind::Real, parent);
     b->setObjectName(name);
     b->setAccessibleName(caption);
     b->setText(QString::fromLatin1(text));

@@ -71,7 +71,7 @@ FrmDesignParams::FrmDesignParams(shell::Session& s, DesignKind kind, QWidget* ma
                           : QStringLiteral("Tubular Joint Can Data"));
     setModal(false);
     const int fields = member ? 5 : 4;
-    txtNODE = new ui::NumberBox(this);
+    txtNODE = new ui::NumberBox(ui::BoxKind::Whole, this);
     txtNODE->setFixedWidth(48);
     txtNODE->SetKeyFilter(model::KeyFilterInteger);
     txtNODE->SetLeaveCheck([this](std::string& text) { LabelLeft(text); });
@@ -80,7 +80,7 @@ FrmDesignParams::FrmDesignParams(shell::Session& s, DesignKind kind, QWidget* ma
     row->setSpacing(4);
     row->addWidget(txtNODE);
     for (int i = 0; i < fields; ++i) {
-        auto* box = new ui::NumberBox(this);
+        auto* box = new ui::NumberBox(ui::BoxKind::Real, this);
         box->setFixedWidth(64);
         box->setText(QStringLiteral("0"));
         box->SetKeyFilter(model::KeyFilterReal);
@@ -157,7 +157,11 @@ float FrmDesignParams::StoredValue(int e, int field) const
 void FrmDesignParams::Defaults()
 {
     const int e = s_.DialogResult;
-    txtNODE->setText(ShortText(e));
+    // Written only when it shows another text: a key let go in the box (the
+    // Ctrl of Ctrl+A) must not undo the selection the keys made.
+    if (txtNODE->text() != ShortText(e)) {
+        txtNODE->setText(ShortText(e));
+    }
     for (std::size_t i = 0; i < txtNODCORD.size(); ++i) {
         values_[i] = StoredValue(e, int(i));
         shown_[i] = ShortText(double(values_[i]));

@@ -144,7 +144,7 @@ InspectionWindow::InspectionWindow(InspectionKind kind, int mode, shell::Session
     const bool r1 = kind == InspectionKind::Result1;
     const bool stress = kind == InspectionKind::Stress;
 
-    txtNODE = new ui::NumberBox(this);
+    txtNODE = new ui::NumberBox(ui::BoxKind::Whole, this);
     txtNODE->setObjectName(QStringLiteral("txtNODE(0)"));
     txtNODE->setText(QStringLiteral("1"));
     txtNODE->SetKeyFilter(model::KeyFilterInteger);
@@ -210,7 +210,7 @@ InspectionWindow::InspectionWindow(InspectionKind kind, int mode, shell::Session
         optionsX = 1500;
     }
     if (r1 || stress) {
-        ASTRESLOC = new ui::NumberBox(optionsParent);
+        ASTRESLOC = new ui::NumberBox(ui::BoxKind::Whole, optionsParent);
         ASTRESLOC->setObjectName(QStringLiteral("ASTRESLOC"));
         ASTRESLOC->setText(QStringLiteral("2"));
         ASTRESLOC->SetKeyFilter([](std::int16_t& key) {
@@ -333,10 +333,7 @@ InspectionWindow::InspectionWindow(InspectionKind kind, int mode, shell::Session
     connect(List1, &QListWidget::itemDoubleClicked, List1, &QListWidget::clear);
     Grip = new QSizeGrip(this);
 
-    connect(AddToList, &QPushButton::clicked, this, [this] {
-        ui::CommitFocusedBox(this);
-        AddLines();
-    });
+    ui::ConnectAction(this, AddToList, &QPushButton::clicked, [this] { AddLines(); });
     connect(UsePick, &QPushButton::clicked, this, [this] { Pick(); });
     connect(Command1[0], &QPushButton::clicked, this, [this] {
         if (mainWindow_ != nullptr) {

@@ -60,7 +60,7 @@ FrmOUTVIEW::FrmOUTVIEW(shell::Session& s, QWidget* mainWindow)
     auto* resultsLabel = new QLabel(QStringLiteral("Results &No"), this);
     resultsLabel->setGeometry(TwipsToPixels(5700), TwipsToPixels(120), TwipsToPixels(1100),
                               TwipsToPixels(280));
-    txtRESULTS = new ui::NumberBox(this);
+    txtRESULTS = new ui::NumberBox(ui::BoxKind::Whole, this);
     txtRESULTS->SetKeyFilter(model::KeyFilterInteger);
     txtRESULTS->setGeometry(TwipsToPixels(6800), TwipsToPixels(100), TwipsToPixels(900), TwipsToPixels(300));
     resultsLabel->setBuddy(txtRESULTS);

@@ -29,7 +29,7 @@ QRect Twips(int x, int y, int w, int h)
 }  // namespace
 
 FrmPRINTSET::FrmPRINTSET(shell::Session& s, int mode, std::uint8_t& orientation, QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : ui::KitDialog(mainWindow, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       s_(s),
       mode_(mode),
       orientation_(orientation),
@@ -57,7 +57,7 @@ FrmPRINTSET::FrmPRINTSET(shell::Session& s, int mode, std::uint8_t& orientation,
     for (int i = 0; i < 3; ++i) {
         auto* l = new QLabel(QString::fromLatin1(margins[i]), Frame1[2]);
         l->setGeometry(Twips(100, 800 + i * 400, 2400, 300));
-        txtVAL[std::size_t(i)] = new ui::NumberBox(Frame1[2]);
+        txtVAL[std::size_t(i)] = new ui::NumberBox(ui::BoxKind::Whole, Frame1[2]);
         txtVAL[std::size_t(i)]->SetKeyFilter(model::KeyFilterInteger);
         txtVAL[std::size_t(i)]->setGeometry(Twips(2500, 780 + i * 400, 700, 320));
     }
@@ -67,7 +67,7 @@ FrmPRINTSET::FrmPRINTSET(shell::Session& s, int mode, std::uint8_t& orientation,
     Option1[1]->setGeometry(Twips(3600, 1200, 1500, 300));
     Command2[0] = new QPushButton(QStringLiteral("Save Printer Setting"), Frame1[2]);
     Command2[0]->setGeometry(Twips(100, 2020, 2400, 380));
-    connect(Command2[0], &QPushButton::clicked, this, [this] { Save(); });
+    Connect(Command2[0], [this] { Save(); });
 
     // Graphics print (mode 1).
     Frame1[1] = new QGroupBox(QStringLiteral("Graphics Print"), this);
@@ -83,7 +83,7 @@ FrmPRINTSET::FrmPRINTSET(shell::Session& s, int mode, std::uint8_t& orientation,
     Frame1[3] = new QGroupBox(QStringLiteral("Print Saved Views"), this);
     Frame1[3]->setGeometry(Twips(2850, 550, 2800, 1800));
     for (int i = 0; i < 2; ++i) {
-        txtNode[std::size_t(i)] = new ui::NumberBox(Frame1[3]);
+        txtNode[std::size_t(i)] = new ui::NumberBox(ui::BoxKind::Whole, Frame1[3]);
         txtNode[std::size_t(i)]->SetKeyFilter(model::KeyFilterInteger);
         txtNode[std::size_t(i)]->setGeometry(Twips(100 + i * 1000, 650, 800, 320));
         connect(txtNode[std::size_t(i)], &ui::NumberBox::Left, this, [this] { CheckHighest(); });
@@ -96,10 +96,10 @@ FrmPRINTSET::FrmPRINTSET(shell::Session& s, int mode, std::uint8_t& orientation,
     Check4->setGeometry(Twips(120, 2450, 2500, 300));
     Command2[2] = new QPushButton(QStringLiteral("Print"), this);
     Command2[2]->setGeometry(Twips(2850, 2400, 1300, 380));
-    connect(Command2[2], &QPushButton::clicked, this, [this] { PrintViews(); });
+    Connect(Command2[2], [this] { PrintViews(); });
     Command2[1] = new QPushButton(QStringLiteral("Close"), this);
     Command2[1]->setGeometry(Twips(4300, 3150, 1300, 380));
-    connect(Command2[1], &QPushButton::clicked, this, [this] { Close(); });
+    Connect(Command2[1], [this] { Close(); });
     for (QPushButton* b : findChildren<QPushButton*>()) {
         b->setAutoDefault(false);
     }
@@ -207,7 +207,6 @@ void FrmPRINTSET::ChooseFont()
 
 void FrmPRINTSET::Common()
 {
-    ui::CommitFocusedBox(this);
     s_.PrintViewFirst = common::CInt(common::Val(ui::ToWindows1252(txtNode[0]->text())));
     s_.PrintViewLast = common::CInt(common::Val(ui::ToWindows1252(txtNode[1]->text())));
 }

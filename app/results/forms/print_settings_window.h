@@ -29,7 +29,7 @@ class Session;
 
 namespace resultsforms {
 
-class FrmPRINTSET : public QDialog {
+class FrmPRINTSET : public ui::KitDialog {
     Q_OBJECT
 public:
     // mode 0 report printer settings, 1 graphics print; orientation is the

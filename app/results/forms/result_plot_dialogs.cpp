@@ -68,7 +68,7 @@ FrmURPLOT::FrmURPLOT(shell::Session& s, URPlotHooks hooks, QWidget* mainWindow)
     const std::array<const char*, 2> limitDesign = {"0.6", "900"};
     for (int i = 0; i < 2; ++i) {
         grid->addWidget(new QLabel(limitLabels[i], this), 3 + i, 0);
-        txtLIMIT[i] = new ui::NumberBox(this);
+        txtLIMIT[i] = new ui::NumberBox(ui::BoxKind::Real, this);
         txtLIMIT[i]->setAccessibleName(limitLabels[i]);
         txtLIMIT[i]->setText(limitDesign[i]);
         txtLIMIT[i]->SetKeyFilter(model::KeyFilterReal);
@@ -87,12 +87,12 @@ FrmURPLOT::FrmURPLOT(shell::Session& s, URPlotHooks hooks, QWidget* mainWindow)
     chkURLIST[0]->setChecked(true);
     chkURLIST[2]->setEnabled(false);
     chkURLIST[3]->setVisible(false);
-    txtSubCase = new ui::NumberBox(this);
+    txtSubCase = new ui::NumberBox(ui::BoxKind::Text, this);
     txtSubCase->setAccessibleName("Sub-case");
     txtSubCase->setText("Sub");
     grid->addWidget(txtSubCase, 9, 1);
     grid->addWidget(new QLabel("Add to Group ", this), 10, 0);
-    txtURGroup = new ui::NumberBox(this);
+    txtURGroup = new ui::NumberBox(ui::BoxKind::Whole, this);
     txtURGroup->setAccessibleName("Add to Group");
     txtURGroup->setText("0");
     grid->addWidget(txtURGroup, 10, 1);
@@ -402,7 +402,7 @@ FrmTimePlot::FrmTimePlot(shell::Session& s, QWidget* mainWindow) : ui::KitDialog
     const std::array<const char*, 2> scanLabels = {"Result Case Scan Range", "No of Scan Passes"};
     for (int i = 0; i < 2; ++i) {
         Label1[i] = new QLabel(scan ? scanLabels[i] : boxLabels[i], this);
-        txtCase[i] = new ui::NumberBox(this);
+        txtCase[i] = new ui::NumberBox(ui::BoxKind::Whole, this);
         txtCase[i]->setAccessibleName(Label1[i]->text());
         txtCase[i]->SetKeyFilter(model::KeyFilterInteger);
         txtCase[i]->SetLeaveCheck([this, i](std::string& text) { CheckRange(i, text); });

@@ -47,7 +47,7 @@ FrmANAL1::FrmANAL1(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWind
     // The case and its kind.
     auto* caseRow = new QHBoxLayout;
     auto* caseLabel = new QLabel(QStringLiteral("Load Case/Combination"), this);
-    txtCASE = new ui::NumberBox(this);
+    txtCASE = new ui::NumberBox(ui::BoxKind::Text, this);
     txtCASE->setObjectName(QStringLiteral("txtCASE"));
     caseLabel->setBuddy(txtCASE);
     Command2 = new QPushButton(QStringLiteral("Browse"), this);
@@ -94,7 +94,7 @@ FrmANAL1::FrmANAL1(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWind
     Frame1[1]->setObjectName(QStringLiteral("Frame1(1)"));
     auto* bl = new QVBoxLayout(Frame1[1]);
     auto* nodeLabel = new QLabel(QStringLiteral("Start Node Label"), Frame1[1]);
-    txtNode = new ui::NumberBox(Frame1[1]);
+    txtNode = new ui::NumberBox(ui::BoxKind::Whole, Frame1[1]);
     txtNode->setObjectName(QStringLiteral("txtNode"));
     txtNode->SetKeyFilter(model::KeyFilterInteger);
     nodeLabel->setBuddy(txtNode);

@@ -36,7 +36,7 @@ FrmPOST::FrmPOST(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWindow
     lblC->setObjectName(QStringLiteral("lblC"));
     lblC->setFrameShape(QFrame::Box);
     lblC->hide();
-    txtCase = new ui::NumberBox(this);
+    txtCase = new ui::NumberBox(ui::BoxKind::Text, this);
     txtCase->setObjectName(QStringLiteral("txtCase"));
     txtCase->installEventFilter(this);
     chkCOMB = new QCheckBox(QStringLiteral("Combination"), this);
@@ -51,7 +51,7 @@ FrmPOST::FrmPOST(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWindow
     top->addLayout(caseRow);
 
     auto groupBox = [this](QWidget* parent, int index) {
-        auto* b = new ui::NumberBox(parent);
+        auto* b = new ui::NumberBox(ui::BoxKind::Text, parent);
         b->setObjectName(QStringLiteral("Text1(%1)").arg(index));
         Text1[std::size_t(index)] = b;
         return b;
@@ -138,8 +138,9 @@ bool FrmPOST::eventFilter(QObject* watched, QEvent* e)
     if (watched == txtCase && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            txtCase->Commit();
-            Run(0);
+            if (ui::CommitFocusedBox(this)) {
+                Run(0);
+            }
             return true;
         }
     }

@@ -117,7 +117,7 @@ FrmBAND::FrmBAND(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWindow
     auto* top = new QVBoxLayout(this);
     auto* nodeRow = new QHBoxLayout;
     auto* nodeLabel = new QLabel(QStringLiteral("Start Node Label"), this);
-    txtNode = new ui::NumberBox(this);
+    txtNode = new ui::NumberBox(ui::BoxKind::Whole, this);
     txtNode->setObjectName(QStringLiteral("txtNode"));
     txtNode->setText(QStringLiteral("1"));
     txtNode->SetKeyFilter(model::KeyFilterInteger);

@@ -22,7 +22,8 @@ constexpr Qt::WindowFlags kOptionFixedTool = Qt::Dialog | Qt::CustomizeWindowHin
 
 }  // namespace
 
-FrmMATRIX::FrmMATRIX(shell::Session& s, QWidget* mainWindow) : ui::KitDialog(mainWindow, kOptionFixedTool), s_(s)
+FrmMATRIX::FrmMATRIX(shell::Session& s, QWidget* mainWindow)
+    : ui::KitDialog(mainWindow, kOptionFixedTool), s_(s)
 {
     setWindowTitle(QStringLiteral("Matrix Solution Options"));
     auto* top = new QVBoxLayout(this);
@@ -55,7 +56,8 @@ FrmMATRIX::FrmMATRIX(shell::Session& s, QWidget* mainWindow) : ui::KitDialog(mai
     ui::PlaceModalDialog(this, mainWindow);
 }
 
-FrmNONLIN1::FrmNONLIN1(shell::Session& s, QWidget* mainWindow) : ui::KitDialog(mainWindow, kOptionFixedTool), s_(s)
+FrmNONLIN1::FrmNONLIN1(shell::Session& s, QWidget* mainWindow)
+    : ui::KitDialog(mainWindow, kOptionFixedTool), s_(s)
 {
     const std::int32_t type = s.AnalysisType;
     const bool nonLinear = type == run::kNonLinear3D;
@@ -79,7 +81,7 @@ FrmNONLIN1::FrmNONLIN1(shell::Session& s, QWidget* mainWindow) : ui::KitDialog(m
     QFont bold = font();
     bold.setBold(true);
     auto box = [&](const char* name, const char* caption, int row, bool real) {
-        auto* b = new ui::NumberBox(this);
+        auto* b = new ui::NumberBox(real ? ui::BoxKind::Real : ui::BoxKind::Whole, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setFont(bold);
         b->SetKeyFilter(real ? run::KeyFilterOptionReal : run::KeyFilterOptionWhole);

@@ -75,7 +75,7 @@ QLabel* Label(const char* caption, QWidget* parent, int x, int y, int w = 2600)
 // A text box that only moves on with Enter (no key filter).
 ui::NumberBox* TextBox(QWidget* parent)
 {
-    return new ui::NumberBox(parent);
+    return new ui::NumberBox(ui::BoxKind::Text, parent);
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ SortFrame::SortFrame(shell::Session& s, const char* groupOnly, const char* group
     : QGroupBox(QStringLiteral("Output Sort"), parent), s_(s)
 {
     QLabel* groupLabel = Label("&Group SET", this, 100, 280, 1200);
-    txtGRFILE = Place(new ui::NumberBox(this), 1300, 260, 700, 320);
+    txtGRFILE = Place(new ui::NumberBox(ui::BoxKind::Whole, this), 1300, 260, 700, 320);
     groupLabel->setBuddy(txtGRFILE);
     txtGRFILE->SetKeyFilter([](std::int16_t& k) {
         if (k > 57) {
@@ -102,7 +102,7 @@ SortFrame::SortFrame(shell::Session& s, const char* groupOnly, const char* group
     Exclusive(this, {optALLGRP[0], optALLGRP[1], optALLGRP[2], optALLGRP[3]});
     optALLGRP[0]->setChecked(true);
     Label("Group Limit/Restriction", this, 100, 1930, 2200);
-    txtGRNO = Place(new ui::NumberBox(this), 2300, 1910, 800, 320);
+    txtGRNO = Place(new ui::NumberBox(ui::BoxKind::Whole, this), 2300, 1910, 800, 320);
     txtGRNO->SetKeyFilter([](std::int16_t& k) {
         if (k > 57) {
             k = 0;
@@ -215,7 +215,7 @@ void OutputControlDialog::Browse(ui::NumberBox* box, std::int16_t request)
 
 ui::NumberBox* OutputControlDialog::WholeBox(QWidget* parent)
 {
-    auto* b = new ui::NumberBox(parent);
+    auto* b = new ui::NumberBox(ui::BoxKind::Whole, parent);
     b->SetKeyFilter([](std::int16_t& k) {
         if (k > 57) {
             k = 0;
@@ -226,7 +226,7 @@ ui::NumberBox* OutputControlDialog::WholeBox(QWidget* parent)
 
 ui::NumberBox* OutputControlDialog::RealBox(QWidget* parent)
 {
-    auto* b = new ui::NumberBox(parent);
+    auto* b = new ui::NumberBox(ui::BoxKind::Real, parent);
     b->SetKeyFilter([](std::int16_t& k) {
         if (k == 'e') {
             k = 'E';

@@ -35,9 +35,10 @@ QString Text(const std::string& bytes)
     return ui::FromWindows1252(bytes);
 }
 
+// Every box of these dialogs holds a whole number (a label, a group, a size).
 ui::NumberBox* Box(QWidget* parent, const QString& name, const std::string& text, ui::KeyFilter filter)
 {
-    auto* b = new ui::NumberBox(parent);
+    auto* b = new ui::NumberBox(ui::BoxKind::Whole, parent);
     b->setObjectName(name);
     b->setText(Text(text));
     b->SetKeyFilter(std::move(filter));

@@ -42,7 +42,8 @@ FrmSelRange::FrmSelRange(const RangeRequest& request, common::Prompter& prompter
     groupFrame_ = new QGroupBox(QStringLiteral("By Group"), this);
     auto* groupLayout = new QHBoxLayout(groupFrame_);
     for (int i = 0; i < 4; ++i) {
-        auto* box = new ui::NumberBox(i < 3 ? static_cast<QWidget*>(rangeFrame_) : groupFrame_);
+        auto* box =
+            new ui::NumberBox(ui::BoxKind::Whole, i < 3 ? static_cast<QWidget*>(rangeFrame_) : groupFrame_);
         box->setObjectName(QStringLiteral("txtRANGE(%1)").arg(i));
         box->setText(i < 3 ? QStringLiteral(" 1") : QStringLiteral(" 0"));
         box->SetKeyFilter(RangeKeyFilter);
@@ -71,8 +72,7 @@ FrmSelRange::FrmSelRange(const RangeRequest& request, common::Prompter& prompter
     // it, the user was told and the dialog stays open on it.
     connect(ok_, &QPushButton::clicked, this, [this] {
         leaveRefused_ = false;
-        ui::CommitFocusedBox(this);
-        if (!leaveRefused_) {
+        if (ui::CommitFocusedBox(this) && !leaveRefused_) {
             Accept();
         }
     });

@@ -112,7 +112,8 @@ FrmGColor::FrmGColor(shell::Session& s, views::PickServices& x, QWidget* mainWin
     palette_[0]->setChecked(true);
     QPushButton* get = GroupButton(this, QStringLiteral("Command3(0)"), QStringLiteral("Get Pallete"));
     QPushButton* save = GroupButton(this, QStringLiteral("Command3(1)"), QStringLiteral("Save Pallete"));
-    QPushButton* change = GroupButton(this, QStringLiteral("Command1"), QStringLiteral("Change Pallet Color"));
+    QPushButton* change =
+        GroupButton(this, QStringLiteral("Command1"), QStringLiteral("Change Pallet Color"));
     paletteRow->addWidget(get);
     paletteRow->addWidget(save);
     paletteRow->addWidget(change);
@@ -138,7 +139,7 @@ FrmGColor::FrmGColor(shell::Session& s, views::PickServices& x, QWidget* mainWin
     });
 
     auto* entry = new QHBoxLayout;
-    group_ = new ui::NumberBox(this);
+    group_ = new ui::NumberBox(ui::BoxKind::Whole, this);
     group_->setObjectName(QStringLiteral("txtGrp"));
     group_->setAccessibleName(QStringLiteral("Group"));
     group_->SetKeyFilter(model::KeyFilterInteger);
@@ -146,7 +147,7 @@ FrmGColor::FrmGColor(shell::Session& s, views::PickServices& x, QWidget* mainWin
     auto* updown = new ui::UpDown(this);
     updown->setObjectName(QStringLiteral("UpDown1"));
     updown->setAccessibleName(QStringLiteral("Group"));
-    desc_ = new ui::NumberBox(this);
+    desc_ = new ui::NumberBox(ui::BoxKind::Text, this);
     desc_->setObjectName(QStringLiteral("txtDesc"));
     desc_->setAccessibleName(QStringLiteral("Description"));
     desc_->setMaxLength(50);
@@ -366,7 +367,7 @@ FrmGroupAtt::FrmGroupAtt(shell::Session& s, QWidget* mainWindow)
     bold.setBold(true);
     label_->setFont(bold);
     top->addWidget(label_);
-    value_ = new ui::NumberBox(this);
+    value_ = new ui::NumberBox(ui::BoxKind::Whole, this);
     value_->setObjectName(QStringLiteral("txtNODE(0)"));
     value_->setAccessibleName(label_->text());
     value_->SetKeyFilter(model::KeyFilterInteger);

@@ -40,9 +40,9 @@ void ScaleKeys(std::int16_t& key)
     }
 }
 
-ui::NumberBox* NewBox(QWidget* parent, const QString& name, ui::KeyFilter filter)
+ui::NumberBox* NewBox(QWidget* parent, ui::BoxKind kind, const QString& name, ui::KeyFilter filter)
 {
-    auto* b = new ui::NumberBox(parent);
+    auto* b = new ui::NumberBox(kind, parent);
     b->setObjectName(name);
     b->SetKeyFilter(std::move(filter));
     b->setMaximumWidth(ui::TwipsToPixels(1300));
@@ -95,7 +95,8 @@ FrmSCALE::FrmSCALE(shell::Session& s, draw::Graphics& g, QWidget* mainWindow)
     for (int i = 0; i < 8; ++i) {
         // "Number of Points" counts: a whole-number box.
         scale_[std::size_t(i)] =
-            NewBox(this, IndexedSetting("txtSCALE", i), i == 6 ? model::KeyFilterInteger : ScaleKeys);
+            i == 6 ? NewBox(this, ui::BoxKind::Whole, IndexedSetting("txtSCALE", i), model::KeyFilterInteger)
+                   : NewBox(this, ui::BoxKind::Real, IndexedSetting("txtSCALE", i), ScaleKeys);
     }
     geom_ = NewCheck(this, "Geom", QStringLiteral("chkGEOM"));
     auto* dnf = NewButton(this, "DNF", QStringLiteral("Command2"));
@@ -105,7 +106,7 @@ FrmSCALE::FrmSCALE(shell::Session& s, draw::Graphics& g, QWidget* mainWindow)
     for (int i = 0; i < 7; ++i) {
         check_[std::size_t(i)] = NewCheck(this, checks[i], IndexedSetting("Check1", i));
     }
-    node_ = NewBox(this, QStringLiteral("txtRelN"), model::KeyFilterInteger);
+    node_ = NewBox(this, ui::BoxKind::Whole, QStringLiteral("txtRelN"), model::KeyFilterInteger);
     auto* axes = new QGroupBox(this);
     auto* axesLayout = new QVBoxLayout(axes);
     const char* axisNames[] = {"Both", "Major", "Minor"};
@@ -286,7 +287,7 @@ FrmContour::FrmContour(shell::Session& s, draw::Graphics& g, std::function<void(
     setObjectName(QStringLiteral("frmContour"));
     setWindowTitle(QStringLiteral("Contour Settings"));
     for (int i = 0; i < 3; ++i) {
-        box_[std::size_t(i)] = NewBox(this, IndexedSetting("txtSCALE", i), ScaleKeys);
+        box_[std::size_t(i)] = NewBox(this, ui::BoxKind::Real, IndexedSetting("txtSCALE", i), ScaleKeys);
     }
     const char* checks[] = {"Auto-Scale",
                             "Deflection Contours",

@@ -62,8 +62,8 @@ FrmDim::FrmDim(shell::Session& s, views::SavedViews& rules, QWidget* mainWindow)
         const QString caption = QString::fromLatin1(captions[i]);
         axis_[std::size_t(i)] = Named(new QRadioButton(caption, this), FormIndex("optDim", i), caption);
         axes_->addButton(axis_[std::size_t(i)], i);
-        auto* box =
-            Named(new ui::NumberBox(this), FormIndex("txtDim", i), caption + QStringLiteral(" Offset"));
+        auto* box = Named(new ui::NumberBox(ui::BoxKind::Real, this), FormIndex("txtDim", i),
+                          caption + QStringLiteral(" Offset"));
         box->setFixedWidth(60);
         box->SetKeyFilter(model::KeyFilterReal);
         box->SetLeaveCheck(model::ValidateRealText);

@@ -143,6 +143,10 @@ TEST_F(GenerationForms, ElementGenerationFieldRulesAndCancel)
         EXPECT_EQ(TextOf(&d, "txtRANGE(3)"), "0");
         TypeAndLeave(&d, "txtRANGE(6)", "4x");
         EXPECT_EQ(TextOf(&d, "txtRANGE(6)"), "4");
+        // A whole-number increment: a fraction is refused, not taken.
+        TypeAndLeave(&d, "txtRANGE(4)", "3");
+        TypeAndLeave(&d, "txtRANGE(4)", "2.5");
+        EXPECT_EQ(TextOf(&d, "txtRANGE(4)"), "3");
         TypeAndLeave(&d, "txtRANGE(0)", "1");
         TypeAndLeave(&d, "txtRANGE(1)", "9");
         TypeAndLeave(&d, "txtRANGE(3)", "198");
@@ -262,7 +266,6 @@ TEST_F(GenerationForms, NodeGenerationRefusalsCancelAndZeroDistance)
         {"distance 0 cancels", "3", "1", "0", "Command2(0)", nullptr},
         {"cancel", "50", "1", "2", "Command2(1)", nullptr},
         {"last label past MaxNodes", top.c_str(), "4", "2", "Command2(0)", pastTop.c_str()},
-        {"a lone sign", "-", "1", "2", "Command2(0)", "\"Start\" holds no number"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -284,6 +287,20 @@ TEST_F(GenerationForms, NodeGenerationRefusalsCancelAndZeroDistance)
             EXPECT_EQ(prompter.Messages()[before], k.message);
         }
     }
+    // A lone sign or a fraction is no whole number: the box refuses it and
+    // holds its earlier text.
+    const auto refusals = WhenModal<FrmNODEGEN>([&](FrmNODEGEN& d) {
+        for (const char* box : {"txtRANGE(0)", "txtRANGE(2)"}) {
+            TypeAndLeave(&d, box, "5");
+            for (const char* typed : {"-", "1.5", "5-3"}) {
+                TypeAndLeave(&d, box, typed);
+                EXPECT_EQ(TextOf(&d, box), "5") << box << " " << typed;
+            }
+        }
+        Press(&d, "Command2(1)");
+    });
+    Between();
+    EXPECT_EQ(store.NodeCount, 2);
     // The cancels and refusals left the distance of the first OK (0).
     EXPECT_FLOAT_EQ(ctx.GenDistance, 0.0f);
     // A label above MaxNodes is refused as the field is left.

@@ -42,6 +42,11 @@ void SetFilter(ui::NumberBox& box, Filter f)
     }
 }
 
+ui::BoxKind KindOf(Filter f)
+{
+    return f == Filter::Real ? ui::BoxKind::Real : ui::BoxKind::Whole;
+}
+
 // Plays keys into the focused box: "^A" and the like are Ctrl with that
 // letter, "<" is Backspace, anything else a character typed.
 void Play(ui::NumberBox* box, const QString& keys)
@@ -109,8 +114,8 @@ TEST(NumberBoxKeys, EditingKeysWorkAndOnlyNumbersOfTheKindAreTaken)
         SCOPED_TRACE(std::string(r.start) + " | " + r.keys);
         QWidget w;
         auto* lay = new QVBoxLayout(&w);
-        auto* box = new ui::NumberBox;
-        auto* other = new ui::NumberBox;
+        auto* box = new ui::NumberBox(KindOf(r.filter));
+        auto* other = new ui::NumberBox(ui::BoxKind::Text);
         lay->addWidget(box);
         lay->addWidget(other);
         box->setAccessibleName(QStringLiteral("Count"));
@@ -143,7 +148,7 @@ TEST(NumberBoxKeys, TheRefusalNamesTheBoxAndItsKind)
     ui::EnsureApplication();
     for (const auto& [filter, message] : {std::pair{Filter::Whole, "\"Count\" must be a whole number"},
                                           std::pair{Filter::Real, "\"Count\" must be a number"}}) {
-        ui::NumberBox box;
+        ui::NumberBox box(KindOf(filter));
         box.setAccessibleName(QStringLiteral("Count"));
         SetFilter(box, filter);
         QSignalSpy refused(&box, &ui::NumberBox::Refused);
@@ -161,7 +166,7 @@ TEST(NumberBoxKeys, AButtonDoesNotActOnARefusedValue)
     ui::EnsureApplication();
     ui::KitDialog dlg;
     auto* lay = new QVBoxLayout(&dlg);
-    auto* box = new ui::NumberBox;
+    auto* box = new ui::NumberBox(ui::BoxKind::Whole);
     auto* go = new QPushButton(QStringLiteral("Go"));
     lay->addWidget(box);
     lay->addWidget(go);

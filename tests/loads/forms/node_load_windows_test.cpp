@@ -91,6 +91,29 @@ TEST_F(NodeLoadWindows, FieldsShownInTheirFormat)
     EXPECT_EQ(Text(w->txtNODE), "5");
 }
 
+// A value is stored as typed, to single precision: the box shows its
+// format's text only where that keeps every digit, else the plain form.
+TEST_F(NodeLoadWindows, ValuesAreStoredAsTyped)
+{
+    struct Case {
+        NodeLoadKind kind;
+        const char *typed, *shown;
+        float stored;
+    };
+    for (const Case& c : {Case{NodeLoadKind::Force, "0.0625", "0.0625", 0.0625f},
+                          Case{NodeLoadKind::Force, "-1.25E-3", "-0.00125", -1.25E-3f},
+                          Case{NodeLoadKind::Force, "1234567.8", "1234568", 1234568.0f},
+                          Case{NodeLoadKind::Force, "12.5", "12.5", 12.5f},
+                          Case{NodeLoadKind::Force, "20000", "2.000E04", 20000.0f},
+                          Case{NodeLoadKind::Temp, "0.12345", "0.12345", 0.12345f}}) {
+        SCOPED_TRACE(c.typed);
+        FrmNodeLoad* w = Node(c.kind);
+        Enter(w, "2", c.typed);
+        EXPECT_EQ(Text(w->txtNODCORD[0]), c.shown);
+        EXPECT_EQ(First(c.kind, Count(c.kind)), c.stored);
+    }
+}
+
 TEST_F(NodeLoadWindows, EditStoresTheEntryAndReturnsToNewLoads)
 {
     FrmNodeLoad* w = Node(NodeLoadKind::Force);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 
 #include <cstdlib>
@@ -151,6 +152,23 @@ TEST_F(DesignDialogs, LabelBoxShowsStoredValuesAndRefusesALabelBeyondTheElements
     dlg.txtNODE->Commit();
     EXPECT_EQ(prompter.Messages().back(), "Label Out of Range");
     EXPECT_EQ(dlg.txtNODE->text(), QStringLiteral("0"));
+}
+
+// Ctrl+A in the label box selects the label it shows: the label typed next
+// replaces it, even as the box is rewritten when each key is let go.
+TEST_F(DesignDialogs, CtrlAInTheLabelBoxSelectsTheLabelShown)
+{
+    FrmDesignParams dlg(*session, DesignKind::Member, nullptr);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    dlg.txtNODE->setFocus();
+    dlg.txtNODE->selectAll();
+    QTest::keyClicks(dlg.txtNODE, "1");
+    ASSERT_EQ(dlg.txtNODE->text(), QStringLiteral(" 1"));
+    QTest::keyClick(dlg.txtNODE, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dlg.txtNODE, "2");
+    EXPECT_EQ(dlg.txtNODE->text(), QStringLiteral(" 2"));
+    EXPECT_EQ(session->DialogResult, 2);
 }
 
 TEST_F(DesignDialogs, ListPagesAndEdit)

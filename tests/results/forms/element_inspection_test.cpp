@@ -80,6 +80,24 @@ protected:
     std::unique_ptr<results_testing::Generated> files;
 };
 
+// "Add to List" does not act past a refused node box: 12.5 is no label, the
+// box goes back to the node before it and nothing of that node is listed.
+TEST_F(ElementInspection, AddToListDoesNotActPastARefusedBox)
+{
+    InspectionWindow* w = Show(2);
+    ASSERT_NE(w, nullptr);
+    Type(w->txtNODE, "1");
+    QApplication::setActiveWindow(w);
+    w->txtNODE->setFocus();
+    w->txtNODE->selectAll();
+    QTest::keyClicks(w->txtNODE, "12.5");
+    QTest::mouseClick(w->AddToList, Qt::LeftButton);
+    EXPECT_TRUE(w->Lines().empty());
+    EXPECT_EQ(w->txtNODE->text(), QStringLiteral("1"));
+    QTest::mouseClick(w->AddToList, Qt::LeftButton);
+    EXPECT_FALSE(w->Lines().empty());
+}
+
 TEST_F(ElementInspection, ForcesAndBeamStresses)
 {
     InspectionWindow* w = Show(2);
