@@ -250,7 +250,7 @@ TEST_F(ValueRanges, ASwitchClickedWhileABoxIsOutOfRangeSaysWhyAtOnce)
     const Case cases[] = {
         {contour.Box(2), "0", contour.Check(2), "No of Contours must be 1 or more"},
         {contour.Box(0), "-10", contour.Surface(1), "Upper Limit must be -5 or more (the Lower Limit)"},
-        {line.Scale(6), "0", line.Check(5), "Number of Points must be from 1 to 100"},
+        {line.Scale(6), "0", line.Check(5), "Number of Points must be a whole number from 3 to 100"},
         {line.Scale(4), "0", line.Axis(2), "Moments must be a number other than 0"},
         {line.Scale(1), "0", line.Check(3), "Axial Force must be a number other than 0"},
     };
