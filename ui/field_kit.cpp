@@ -281,6 +281,12 @@ void NumberBox::focusInEvent(QFocusEvent* e)
 void NumberBox::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
+    // A window being closed or destroyed takes the focus from its box: what
+    // was typed is neither taken nor refused then. A closed dialog keeps
+    // nothing typed, and one being destroyed has no handler left to call.
+    if (window()->isHidden()) {
+        return;
+    }
     if (!Commit() && QGuiApplication::mouseButtons() != Qt::NoButton) {
         // The press took the focus; the click it ends must not act on the
         // earlier text. Remembered until that release has been handled.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -251,6 +252,42 @@ TEST_F(FieldKitTest, NoActionRunsPastARefusedBox)
     QTest::keyClicks(box, "12");
     emit list->itemDoubleClicked(list->item(0));
     EXPECT_EQ(acted, 1);
+}
+
+TEST_F(FieldKitTest, AWindowHiddenOrDestroyedTakesNothingFromTheBoxBeingEdited)
+{
+    // Closing a window, or destroying one that is shown, takes the focus
+    // from the box being edited; the box must not run its leave check then:
+    // a closed dialog keeps nothing typed, and a dialog being destroyed has
+    // no handler left to call.
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "hidden");
+        int checks = 0;
+        int left = 0;
+        auto* w = new QDialog;
+        auto* lay = new QVBoxLayout(w);
+        auto* box = new ui::NumberBox(ui::BoxKind::Whole);
+        lay->addWidget(box);
+        lay->addWidget(new QPushButton("Close"));
+        box->setText("1");
+        box->SetLeaveCheck([&checks](std::string&) { ++checks; });
+        QObject::connect(box, &ui::NumberBox::Left, [&left] { ++left; });
+        w->show();
+        QApplication::setActiveWindow(w);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "4");
+        if (destroy) {
+            delete w;
+        } else {
+            w->hide();
+        }
+        EXPECT_EQ(checks, 0);
+        EXPECT_EQ(left, 0);
+        if (!destroy) {
+            delete w;
+        }
+    }
 }
 
 TEST_F(FieldKitTest, ModalDialogSitsBelowTheTopCentredAndShiftedByTheMainWindow)
