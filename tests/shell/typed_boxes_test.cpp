@@ -13,14 +13,18 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/loads/forms/frm_selcase.h"
+#include "app/model/files/named_sets.h"
 #include "app/session/controls.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "common/model_names.h"
+#include "common/text.h"
 #include "tests/ui/when_shown.h"
 #include "ui/cp1252.h"
 #include "window_fixture.h"
@@ -34,14 +38,38 @@ using shell::Indexed;
 constexpr const char* kTyped = "Bridge deck, span 2";
 constexpr const char* kStored = "Bridge deck; span 2";  // the files list texts by commas
 
+// A dialog of a row: its title, the values of its number boxes (by name;
+// the others take a number of their kind) and the buttons clicked in turn
+// once every box is filled. The last button acts, or opens the next dialog
+// of the row; a dialog that stays open after the one it opened has acted is
+// closed with `close`.
+struct Dialog {
+    const char* title;
+    std::map<std::string, const char*> numbers;
+    std::vector<const char*> buttons;  // by name or caption
+    const char* close = nullptr;
+};
+
 struct Row {
-    const char* dialog;                          // its title
-    int task;                                    // mnuTASK index
-    const char* item;                            // the menu item that opens it
-    std::map<std::string, const char*> numbers;  // a number box (by name) and its value
-    const char* button;                          // the main button: its name or caption
+    int task;                     // mnuTASK index
+    std::string item;             // the menu item that opens the first dialog
+    std::vector<Dialog> dialogs;  // each opened from the one before
     std::function<void(const model::ModelStore&)> check;
 };
+
+// The lines of text file path, without their line ends.
+std::vector<std::string> LinesOf(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 class TypedBoxes : public WindowFixture {
 protected:
@@ -64,8 +92,8 @@ protected:
         QTest::keyClicks(box, text);
     }
 
-    // Fills every box of dialog and clicks its main button.
-    static void FillAndPress(QWidget& dialog, const Row& r)
+    // Fills every box of dialog.
+    static void Fill(QWidget& dialog, const Dialog& r)
     {
         QApplication::setActiveWindow(&dialog);
         for (ui::NumberBox* box : dialog.findChildren<ui::NumberBox*>()) {
@@ -85,70 +113,120 @@ protected:
                     break;
             }
         }
-        // The button by its name, or by its caption.
-        QAbstractButton* button = dialog.findChild<QAbstractButton*>(QString::fromLatin1(r.button));
+    }
+
+    // A click on the button of dialog named, or captioned, name.
+    static void Click(QWidget& dialog, const char* name)
+    {
+        QAbstractButton* button = dialog.findChild<QAbstractButton*>(QString::fromLatin1(name));
         for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) {
-            if (button == nullptr && b->text() == QString::fromLatin1(r.button)) {
+            if (button == nullptr && b->text() == QString::fromLatin1(name)) {
                 button = b;
             }
         }
-        ASSERT_NE(button, nullptr) << r.button;
+        ASSERT_NE(button, nullptr) << name;
         QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // Answers dialog `at` of row r and, from its last button, the ones after
+    // it; the title of each dialog answered is added to titles.
+    [[nodiscard]] static when_shown::Watch Answer(const Row& r, std::size_t at,
+                                                  std::vector<std::string>& titles)
+    {
+        return when_shown::WhenModal<QDialog>([&r, at, &titles](QDialog& d) {
+            const Dialog& step = r.dialogs[at];
+            titles.push_back(d.windowTitle().toStdString());
+            Fill(d, step);
+            for (std::size_t b = 0; b + 1 < step.buttons.size(); ++b) {
+                Click(d, step.buttons[b]);
+            }
+            if (at + 1 < r.dialogs.size()) {
+                const auto next = Answer(r, at + 1, titles);
+                Click(d, step.buttons.back());
+            } else {
+                Click(d, step.buttons.back());
+            }
+            if (d.isVisible() && step.close != nullptr) {
+                Click(d, step.close);
+            }
+            // A refused box keeps the dialog open: close it, so that the
+            // next row is not stuck behind it.
+            if (d.isVisible()) {
+                ADD_FAILURE() << "the dialog stayed open";
+                d.reject();
+            }
+        });
     }
 };
 
 TEST_F(TypedBoxes, EveryTextBoxTakesItsTextAndTheDialogActs)
 {
     const Row rows[] = {
-        {"Save Model  -  Description",
-         1,
+        {1,
          shell::kSave,
-         {},
-         "Command1(0)",
+         {{"Save Model  -  Description", {}, {"Command1(0)"}}},
          [](const model::ModelStore& st) {
              EXPECT_EQ(st.ModelTitle, kStored);
              EXPECT_EQ(st.ModelBy, kStored);
              EXPECT_EQ(st.ModelRef, kStored);
              EXPECT_EQ(st.ModelUnits, kStored);
          }},
-        {"Save Load Case",
-         2,
+        {2,
          shell::kSave,
-         {{"txtCase", "1"}},
-         "OK",
+         {{"Save Load Case", {{"txtCase", "1"}}, {"OK"}}},
          [](const model::ModelStore& st) {
              EXPECT_EQ(st.LoadCaseNo, 1);
              EXPECT_EQ(st.LoadDesc, kStored);
              EXPECT_TRUE(fs::exists(st.ModelPath + ".L1"));
          }},
-        {"Retrieve Load Case",
-         2,
+        {2,
          shell::kOpen,
-         {{"txtCase", "1"}},
-         "OK",
+         {{"Retrieve Load Case", {{"txtCase", "1"}}, {"OK"}}},
          [](const model::ModelStore& st) {
              EXPECT_EQ(st.LoadCaseNo, 1);
              EXPECT_EQ(st.LoadDesc, kStored);
          }},
+        // Comb > Create Case Comb: case 1 added with its factor, then saved
+        // as combination 2 under the typed title.
+        {2,
+         Indexed(shell::kCombItem, 0),
+         {{"Load Case Combination", {{"txtCase", "1"}}, {"Add to Comb", "Save"}, "Command3"},
+          {"Save Load Case Combination", {{"txtCase", "2"}}, {"OK"}}},
+         [](const model::ModelStore& st) {
+             EXPECT_EQ(
+                 common::Trim(loads::ReadNamedSet(st.ModelPath, loads::kCombinationIndex, 2).Description),
+                 kStored);
+             // The count, case 1 with its factor, the title.
+             const std::vector<std::string> lines = LinesOf(st.ModelPath + ".C2");
+             ASSERT_EQ(lines.size(), 3u);
+             EXPECT_EQ(lines.back(), kStored);
+         }},
+        // Comb > Create Results SET: results case 1 added, then saved as
+        // SET 3 under the typed title.
+        {5,
+         Indexed(shell::kCombItem, 2),
+         {{"Processed Results SETs", {{"txtCASE", "1"}}, {"Add to SET", "Save"}, "Command3"},
+          {"Save Results SET", {{"txtCase", "3"}}, {"OK"}}},
+         [](const model::ModelStore& st) {
+             EXPECT_EQ(common::Trim(loads::ReadNamedSet(st.ModelPath, loads::kResultSetIndex, 3).Description),
+                       kStored);
+             // The title, then case 1.
+             EXPECT_EQ(LinesOf(st.ModelPath + ".Q3"), (std::vector<std::string>{kStored, "1"}));
+         }},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.dialog);
+        SCOPED_TRACE(r.dialogs.front().title);
         Trigger(Indexed("mnuTASK", r.task));
-        std::string title;
+        std::vector<std::string> titles;
         {
-            const auto answer = when_shown::WhenModal<QDialog>([&](QDialog& d) {
-                title = d.windowTitle().toStdString();
-                FillAndPress(d, r);
-                // A refused box keeps the dialog open: close it, so that
-                // the next row is not stuck behind it.
-                if (d.isVisible()) {
-                    ADD_FAILURE() << "the dialog stayed open";
-                    d.reject();
-                }
-            });
+            const auto answer = Answer(r, 0, titles);
             Trigger(r.item);
         }
-        EXPECT_EQ(title, r.dialog);
+        std::vector<std::string> expected;
+        for (const Dialog& d : r.dialogs) {
+            expected.emplace_back(d.title);
+        }
+        EXPECT_EQ(titles, expected);
         r.check(mdiStore);
     }
 }
