@@ -24,6 +24,9 @@ ReportWindows::~ReportWindows()
     delete viewer_.data();
     delete eq_.data();
     delete printSet_.data();
+    for (const QPointer<QWidget>& w : replaced_) {
+        delete w.data();
+    }
 }
 
 void ReportWindows::ShowViewer()
@@ -31,10 +34,12 @@ void ReportWindows::ShowViewer()
     if (s_.DialogMode == kDataViewMode) {
         auto* v = new FrmOUTVIEW(s_, mainWindow_);
         v->exec();
+        replaced_.emplace_back(v);
         return;
     }
     if (viewer_) {
         viewer_->close();
+        replaced_.emplace_back(viewer_.data());
     }
     viewer_ = new FrmOUTVIEW(s_, mainWindow_);
     viewer_->show();
@@ -59,6 +64,7 @@ void ReportWindows::ShowPrintSettings(int mode)
 {
     if (printSet_) {
         printSet_->close();
+        replaced_.emplace_back(printSet_.data());
     }
     printSet_ = new FrmPRINTSET(s_, mode, orientation_, mainWindow_);
     if (mode == 1) {

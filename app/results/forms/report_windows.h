@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/results/forms/element_props.h"
 #include "app/results/forms/output_viewer.h"
@@ -50,6 +51,9 @@ private:
     QPointer<FrmOUTVIEW> viewer_;
     QPointer<FrmEQ> eq_;
     QPointer<FrmPRINTSET> printSet_;
+    // Windows closed when a new one took their place: they delete themselves
+    // on the next event loop pass, which may come after the session is gone.
+    std::vector<QPointer<QWidget>> replaced_;
 };
 
 }  // namespace resultsforms

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFont>
+#include <QPointer>
 #include <QTest>
 
 #include <cstdlib>
@@ -333,25 +334,33 @@ TEST_F(ReportWindowsTest, CollationWaitsForTheChosenFiles)
 TEST_F(ReportWindowsTest, ControlDialogsOpenTheViewerOnTheirOption)
 {
     std::uint8_t orientation = 2;
-    ReportWindows reports(*session, nullptr, orientation);
-    loads::LoadSession loadSession;
-    loads::LoadContext ctx{store, loadSession, prompter};
-    session->DialogMode = 4;
-    runforms::FrmCLAVENT ratios(*session, ctx, nullptr);
-    ratios.txtGU->setText("2");
-    ratios.Command1->click();
-    ASSERT_NE(reports.Viewer(), nullptr);
-    EXPECT_EQ(reports.Viewer()->Kind(), "STD");
-    EXPECT_TRUE(reports.Viewer()->optRES[3]->isChecked());
-    EXPECT_EQ(reports.Viewer()->txtRESULTS->text(), "2");
-    session->DialogMode = 12;
-    runforms::FrmCODECHK joints(*session, ctx, nullptr);
-    joints.Option1[1]->setChecked(true);
-    joints.txtRESULTS->setText("5");
-    joints.EXE[2]->click();
-    EXPECT_EQ(reports.Viewer()->Kind(), "JR");
-    EXPECT_TRUE(reports.Viewer()->optRES[1]->isChecked());
-    EXPECT_EQ(reports.Viewer()->optRES[1]->text(), "Stress Output");
+    QPointer<FrmOUTVIEW> first;
+    {
+        ReportWindows reports(*session, nullptr, orientation);
+        loads::LoadSession loadSession;
+        loads::LoadContext ctx{store, loadSession, prompter};
+        session->DialogMode = 4;
+        runforms::FrmCLAVENT ratios(*session, ctx, nullptr);
+        ratios.txtGU->setText("2");
+        ratios.Command1->click();
+        ASSERT_NE(reports.Viewer(), nullptr);
+        first = reports.Viewer();
+        EXPECT_EQ(reports.Viewer()->Kind(), "STD");
+        EXPECT_TRUE(reports.Viewer()->optRES[3]->isChecked());
+        EXPECT_EQ(reports.Viewer()->txtRESULTS->text(), "2");
+        session->DialogMode = 12;
+        runforms::FrmCODECHK joints(*session, ctx, nullptr);
+        joints.Option1[1]->setChecked(true);
+        joints.txtRESULTS->setText("5");
+        joints.EXE[2]->click();
+        EXPECT_NE(reports.Viewer(), first.data());
+        EXPECT_EQ(reports.Viewer()->Kind(), "JR");
+        EXPECT_TRUE(reports.Viewer()->optRES[1]->isChecked());
+        EXPECT_EQ(reports.Viewer()->optRES[1]->text(), "Stress Output");
+    }
+    // The viewer that the second one replaced is gone with the report
+    // windows, while the session it works on still exists.
+    EXPECT_TRUE(first.isNull());
 }
 
 }  // namespace
