@@ -162,14 +162,14 @@ std::optional<int> WholeField(const std::string& field)
 std::string CommandLineFault(const std::string& args)
 {
     const std::vector<std::string> fields = SplitCommandFields(args);
-    std::string spec = common::Trim(fields[0]);
+    std::string caseField = common::Trim(fields[0]);
     for (const char* prefix : {"CP", "C", "P"}) {
-        if (spec.rfind(prefix, 0) == 0) {
-            spec.erase(0, std::string(prefix).size());
+        if (caseField.rfind(prefix, 0) == 0) {
+            caseField.erase(0, std::string(prefix).size());
             break;
         }
     }
-    const std::optional<int> number = WholeField(spec);
+    const std::optional<int> number = WholeField(caseField);
     if (!number || *number < 1) {
         return "it names no load case: give a case number, or C, P or CP and a combination number, each "
                "field "
