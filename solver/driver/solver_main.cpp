@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "common/run_lock.h"
+
 #include "solver/driver/case_loop.h"
 #include "solver/driver/frontal.h"
 #include "solver/driver/model_input.h"
@@ -18,8 +20,14 @@ int SOLVMAIN(const SolverEnvironment& env, Console& con)
             return 1;
         }
         ReadModel(run, con);
-        RunCaseLoop(run, con);
-        return 0;
+        // Results of iterations that did not converge are written, but the
+        // run is no success: its status says so.
+        return RunCaseLoop(run, con) ? kNotConverged : 0;
+    } catch (const common::RunInProgress& busy) {
+        // The other run's scratch files are its own: nothing is removed.
+        con.Errors(ErrorReport({ConsoleText("File in Use by another Running Application"),
+                                ConsoleText(busy.what()), ConsoleText(" ")}));
+        return 1;
     } catch (const SolverStop& stop) {
         con.Errors(stop.Lines());
         RemoveScratchAfterStop(run);
