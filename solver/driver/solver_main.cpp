@@ -19,6 +19,8 @@ int SOLVMAIN(const SolverEnvironment& env, Console& con)
             con.Errors({" No Load Case Defined "});
             return 1;
         }
+        // Start-up only read the run's files: from here on they are written.
+        run.runLock.emplace(run.MODELPATH);
         ReadModel(run, con);
         // Results of iterations that did not converge are written, but the
         // run is no success: its status says so.

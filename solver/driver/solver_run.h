@@ -105,7 +105,7 @@ struct SolverRun {
     std::string UserFolder;   // per-user setting Files1
     std::string MODELPATH;    // line 1 of ANAL.CNT, trailing blanks removed
     std::string RunListPath;  // line 2 of ANAL.CNT
-    // Held from the reading of ANAL.CNT to the end: no other preparation or
+    // Held from the end of start-up to the end: no other preparation or
     // solution of the model meanwhile (they share its scratch files).
     std::optional<common::ModelRunLock> runLock;
     std::int32_t MAXFRONT = kDefaultMaxFront;  // front width W (module-limits file)

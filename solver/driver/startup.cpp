@@ -198,7 +198,6 @@ StartOutcome StartUp(SolverRun& run, Console& con, const SolverEnvironment& env)
     if (!ReadRunControl(run, con)) {
         return StartOutcome::NoCase;
     }
-    run.runLock.emplace(run.MODELPATH);
     const fs::path runList = common::ResolveNoCase(run.RunListPath);
     if (run.RunListPath.empty() || !fs::is_regular_file(runList)) {
         return StartOutcome::NoCase;

@@ -1,4 +1,5 @@
 #include "app/model/language/mdl_interpreter.h"
+#include "app/model/language/number_text.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -148,7 +149,7 @@ MdlSplit MdlInterpreter::SplitCommandFields(std::string_view line)
         // Whether a field holds a number or a name is the record's to say:
         // a field that reads as no number is refused where it is read as one.
         const bool blank = raw.find_first_not_of(" \t") == std::string::npos;
-        wordFields_[std::size_t(k)] = k > 0 && !blank && !common::ParseDouble(raw);
+        wordFields_[std::size_t(k)] = k > 0 && !blank && !IsNumberText(raw);
         double v = 0;
         try {
             v = common::Val(text);
