@@ -396,9 +396,11 @@ public:
     std::int16_t CanDesignActive = 0;
     std::int16_t PickedElem = 0;  // label of the element last picked in a view, 0 none
     // Result display: the reference node of relative deflections (0 for
-    // absolute ones); the case text and mode of the mode shape a view shows.
+    // absolute ones); the case text, its title in the processed-results
+    // index (empty when it has none) and mode of the mode shape a view shows.
     std::int16_t DeflRefNode = 0;
     std::string ModalCaseText;
+    std::string ModalCaseTitle;
     std::int32_t ModeNumber = 1;
     std::int16_t CurView = 0;
     std::vector<ViewSlot> views = std::vector<ViewSlot>(1);

@@ -224,6 +224,46 @@ TEST_F(Inspection, EveryWindowShowsItsCaptionsWholeAndItsHeadingsOverTheirColumn
     }
 }
 
+// The case heading stands over the case value of the listed lines.
+TEST_F(Inspection, TheCaseHeadingStandsOverTheCase)
+{
+    OpenProcessed(0);
+    for (const int item : {1, 6, 2}) {
+        SCOPED_TRACE(item);
+        InspectionWindow* w = Show(item);
+        ASSERT_NE(w, nullptr);
+        w->show();
+        w->txtNODE->setText(QStringLiteral("1"));
+        QTest::mouseClick(w->AddToList, Qt::LeftButton);
+        QApplication::processEvents();
+        const std::vector<std::string> lines = List(w);
+        ASSERT_FALSE(lines.empty());
+        const QListWidget* list = w->findChild<QListWidget*>(QStringLiteral("List1"));
+        const QLabel* heading = nullptr;
+        for (const ui::HeadingRow* row : w->Headers) {
+            for (const QLabel* l : row->findChildren<QLabel*>()) {
+                if (l->isVisibleTo(w) && l->text().startsWith(QStringLiteral("Res"))) {
+                    heading = l;
+                }
+            }
+        }
+        ASSERT_NE(heading, nullptr);
+        // The case is the last word of the first line.
+        const std::string& line = lines.front();
+        const std::size_t last = line.find_last_not_of(' ');
+        const std::size_t first = line.find_last_of(' ', last) + 1;
+        const int pitch = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('0'));
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        const int valueLeft = list->viewport()->mapTo(w, QPoint(margin + int(first) * pitch, 0)).x();
+        const int valueRight = valueLeft + int(last + 1 - first) * pitch;
+        const int headLeft = heading->mapTo(w, QPoint(0, 0)).x();
+        const int headWidth = QFontMetrics(heading->font()).horizontalAdvance(heading->text());
+        // The heading's text starts within two characters of the value's.
+        EXPECT_LE(std::abs(headLeft + (heading->width() - headWidth) / 2 - valueLeft), 2 * pitch)
+            << line << " heading at " << headLeft << " value " << valueLeft << "-" << valueRight;
+    }
+}
+
 TEST_F(Inspection, ModelSizeChangedSinceTheSolution)
 {
     OpenProcessed(1);  // case 4
