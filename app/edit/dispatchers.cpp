@@ -144,12 +144,17 @@ CommandScope::CommandScope(EditContext& c) : c_(c)
 {
     if (c_.CommandDepth++ == 0) {
         c_.ZeroIncrementTold = false;
+        c_.ChangesAtCommand = c_.journal.ChangeCount();
     }
 }
 
 CommandScope::~CommandScope()
 {
-    --c_.CommandDepth;
+    // The highlights of the selection are drawn over the old picture: a
+    // command that changed the model shows the model as it now is.
+    if (--c_.CommandDepth == 0 && c_.journal.ChangeCount() != c_.ChangesAtCommand) {
+        c_.s.ViewCommand(0);
+    }
 }
 
 bool NodeInWindow(EditContext& c, int n)
