@@ -150,9 +150,12 @@ CommandScope::CommandScope(EditContext& c) : c_(c)
 
 CommandScope::~CommandScope()
 {
-    // The highlights of the selection are drawn over the old picture: a
-    // command that changed the model shows the model as it now is.
-    if (--c_.CommandDepth == 0 && c_.journal.ChangeCount() != c_.ChangesAtCommand) {
+    // The highlights of a selection walk (window, range, group, display,
+    // all) are drawn over the old picture: a command that changed the model
+    // through one shows the model as it now is. A single pick draws its own
+    // change and leaves the picked item's details on the status bar.
+    if (--c_.CommandDepth == 0 && c_.journal.ChangeCount() != c_.ChangesAtCommand &&
+        c_.st.input.SelectMode != shell::kSelectPick) {
         c_.s.ViewCommand(0);
     }
 }
