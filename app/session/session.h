@@ -148,6 +148,9 @@ struct Neighbours {
     std::function<void()> ResetNamedSetIndexes;
     // Renumbering maps applied to load cases, groups and design data.
     std::function<void()> ApplyRenumberMaps;
+    // The same files left as they were after a renumbering: listed for the
+    // analysis and named to the user.
+    std::function<void()> KeepOldLabelFiles;
     // The undo journal of the Model Definition task. ResetUndoJournal empties
     // it (a renumbering leaves the steps before it naming old labels);
     // OpenUndoStep opens a step; JournalNode, JournalElement and JournalCouple
@@ -162,6 +165,9 @@ struct Neighbours {
     std::function<void(std::int16_t node)> JournalNode;
     std::function<void(std::int16_t element)> JournalElement;
     std::function<void(std::int16_t couple)> JournalCouple;
+    // Runs a save so that what it changes in the items (marks, cleared items,
+    // counts) is recorded: Undo then takes back exactly the user's steps.
+    std::function<void(const std::function<void()>& save)> JournalSave;
     // The case, set and view selection dialog with its request code; false
     // when cancelled.
     std::function<bool(std::int16_t request)> SelectCase;

@@ -78,7 +78,9 @@ std::vector<StatusLine> StatusBarLines(const StatusBarInput& in)
 
 int WheelViewCommand(int delta)
 {
-    return delta < 1 ? 4 : 3;
+    // Towards the user (delta below 1) zooms out: view command 3 widens the
+    // extents; away zooms in with command 4.
+    return delta < 1 ? 3 : 4;
 }
 
 std::string CsysLabelText(int system)

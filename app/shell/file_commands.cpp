@@ -380,6 +380,10 @@ SaveOutcome SaveModelDefinition(Session& s)
             } else {
                 s.NotAvailable("Updating load cases and groups after renumbering");
             }
+        } else if (s.services.KeepOldLabelFiles) {
+            // Left as they were: the user is told which, and the analysis
+            // asks before it runs one of them.
+            s.services.KeepOldLabelFiles();
         }
     }
     s.NodesRenumbered = 0;

@@ -91,9 +91,9 @@ TEST(StatusBar, ShowsModelDescriptionFolderAndLoadCase)
 
 TEST(StatusLine, WheelZoomsAndCsysLabel)
 {
-    EXPECT_EQ(WheelViewCommand(-120), 4);
-    EXPECT_EQ(WheelViewCommand(0), 4);
-    EXPECT_EQ(WheelViewCommand(120), 3);
+    EXPECT_EQ(WheelViewCommand(-120), 3);
+    EXPECT_EQ(WheelViewCommand(0), 3);
+    EXPECT_EQ(WheelViewCommand(120), 4);
     EXPECT_EQ(CsysLabelText(0), "CSys= 0");
 }
 

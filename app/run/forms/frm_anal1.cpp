@@ -211,11 +211,15 @@ run::AnalysisChoices FrmANAL1::Choices() const
 
 bool FrmANAL1::CheckCase(const run::AnalysisChoices& c)
 {
-    if (!common::Trim(c.caseText).empty()) {
-        return true;
+    if (common::Trim(c.caseText).empty()) {
+        s_.prompter.Message(run::kCaseNeeded, "Analysis", common::Icon::Exclamation);
+        return false;
     }
-    s_.prompter.Message(run::kCaseNeeded, "Analysis", common::Icon::Exclamation);
-    return false;
+    // A load case left with the labels of before a renumbering would load
+    // other nodes and elements: the user decides.
+    const std::optional<std::string> question = run::OldLabelQuestion(s_.store.ModelPath, c.caseText);
+    return !question || s_.prompter.Ask(*question, "Analysis", common::Buttons::YesNo,
+                                        common::Icon::Exclamation, common::Answer::No) == common::Answer::Yes;
 }
 
 bool FrmANAL1::CheckStartNode(std::int16_t& node)

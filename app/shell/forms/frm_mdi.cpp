@@ -957,7 +957,12 @@ void FrmMDI::closeEvent(QCloseEvent* e)
         return;
     }
     bool close = false;
-    Run([this, &close] { close = shell::QueryExit(session_, ActiveViewGeometry()); });
+    // Tiled view windows are not the layout a reopened model takes.
+    std::optional<shell::ViewWindowGeometry> geometry;
+    if (frame_->WindowCount() <= 1) {
+        geometry = ActiveViewGeometry();
+    }
+    Run([this, &close, &geometry] { close = shell::QueryExit(session_, geometry); });
     if (!close) {
         e->ignore();
         return;

@@ -139,11 +139,21 @@ TEST_F(Inspection, PrintCopyAndStationFields)
     InspectionWindow* w = Show(1);
     ui::RecordingLinePrinter recorded;
     w->SetPrinterFactory([&recorded] { return std::make_unique<ForwardingPrinter>(recorded); });
-    // An empty list prints the empty line and the header.
+    // An empty list prints the empty line, the title (model, date, case,
+    // units) and the header.
+    S().loads.hooks.Now = [] {
+        std::tm t{};
+        t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 14, t.tm_hour = 5, t.tm_min = 6, t.tm_sec = 7;
+        return t;
+    };
+    S().views[0].ViewResultCase = 3;
+    S().views[0].ViewCaseTitle = "Wind   ";
     w->Print();
     EXPECT_EQ(recorded.calls,
               (std::vector<std::string>{
                   "begin portrait", "line ", "font LinePrinter 8",
+                  "line Model:" + mdiStore.ModelName + "    Date:14/12/2026 05:06:07",
+                  "line Results Case 3 Wind    Units:" + mdiStore.ModelUnits, "line ",
                   "line Node       Tx         Ty         Tz         Rx         Ry         Rz  ResC", "line ",
                   "line ", "end"}));
 
