@@ -112,6 +112,13 @@ std::string Format(float x, std::string_view pattern) = delete;  // FormatSingle
 // pattern's text (1 with "###0.0#" is "1.0").
 std::string FormatSingleAllDigits(float x, std::string_view pattern);
 
+// A display pattern with as many decimals as a run of values in order (axis
+// ticks, legend levels) needs to read apart: the pattern's own, then one
+// more after the point at a time, at most six more, while two neighbouring
+// values that differ read the same. A pattern without a point is returned
+// as it is.
+std::string DistinctDigitsPattern(const std::vector<float>& values, std::string pattern);
+
 // Date and time texts of index records, headers and amendment lines: the
 // short date "dd/mm/yyyy" and the long time "hh:mm:ss" (24-hour clock).
 std::string ShortDateText(const std::tm& t);

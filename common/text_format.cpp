@@ -514,6 +514,25 @@ std::string FormatSingle(float x, std::string_view pattern)
     return FormatT(x, pattern, kSingleDigits);
 }
 
+std::string DistinctDigitsPattern(const std::vector<float>& values, std::string pattern)
+{
+    if (pattern.find('.') == std::string::npos) {
+        return pattern;
+    }
+    for (int extra = 0; extra < 6; ++extra) {
+        bool distinct = true;
+        for (std::size_t i = 1; i < values.size() && distinct; ++i) {
+            distinct = values[i] == values[i - 1] ||
+                       FormatSingle(values[i], pattern) != FormatSingle(values[i - 1], pattern);
+        }
+        if (distinct) {
+            break;
+        }
+        pattern.insert(pattern.find('.') + 1, "0");
+    }
+    return pattern;
+}
+
 std::string FormatSingleAllDigits(float x, std::string_view pattern)
 {
     const std::string plain = PlainFormSingle(x);

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/errors.h"
 #include "common/text.h"
@@ -113,27 +115,56 @@ std::string AxisLabel(bool log, int i, float logBase, float min, float max, std:
 }
 
 // The label pattern of a linear axis with as many digits as its ticks need to
-// differ: the pattern's own digits, one more at a time while two neighbouring
-// labels read the same (at most the digits a Single holds).
+// differ (at most the digits a Single holds).
 std::string DistinctLabelPattern(float min, float max, std::int32_t divisions, std::string pattern)
 {
-    if (!(max != min) || divisions < 1 || pattern.find('.') == std::string::npos) {
+    if (!(max != min) || divisions < 1) {
         return pattern;
     }
-    for (int extra = 0; extra <= 6; ++extra) {
-        bool distinct = true;
-        std::string previous;
-        for (int i = 0; i <= divisions && distinct; ++i) {
-            const std::string label = AxisLabel(false, i, 0, min, max, divisions, pattern);
-            distinct = i == 0 || label != previous;
-            previous = label;
-        }
-        if (distinct || extra == 6) {
-            break;
-        }
-        pattern.insert(pattern.find('.') + 1, "0");
+    std::vector<float> ticks;
+    for (int i = 0; i <= divisions; ++i) {
+        ticks.push_back(min + static_cast<float>(i) * (max - min) / static_cast<float>(divisions));
     }
-    return pattern;
+    return common::DistinctDigitsPattern(ticks, std::move(pattern));
+}
+
+// The plot frame in twips (y downward), and the part of a line inside it.
+struct Frame {
+    double left, right, top, bottom;
+    bool Holds(double x, double y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+// Cuts the line (x1, y1)-(x2, y2) to the frame; false when none of it lies
+// inside (Liang-Barsky).
+bool ClipToFrame(const Frame& f, double& x1, double& y1, double& x2, double& y2)
+{
+    const double dx = x2 - x1, dy = y2 - y1;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - f.left, f.right - x1, y1 - f.top, f.bottom - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) {
+                return false;  // parallel to this edge and outside it
+            }
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+        if (t0 > t1) {
+            return false;
+        }
+    }
+    const double ax = x1, ay = y1;
+    x1 = ax + t0 * dx;
+    y1 = ay + t0 * dy;
+    x2 = ax + t1 * dx;
+    y2 = ay + t1 * dy;
+    return true;
 }
 
 void MeasureTextCell(PlotState& st, const PlotSurface& surface)
@@ -242,6 +273,20 @@ void AutoScaleLimits(PlotState& st)
     }
     st.MaxY = st.YMax;
     st.MinY = st.YMin;
+    // A flat curve or a single point has no range on that axis: it is
+    // widened about the value, so that the curve stands inside the frame
+    // and the axis has labels that differ.
+    auto widen = [](float& lower, float& upper) {
+        if (lower == upper) {
+            const float half = lower != 0 ? std::fabs(lower) / 2 : 1.0f;
+            lower -= half;
+            upper += half;
+        }
+    };
+    if (st.PointCount > 0) {
+        widen(st.XMin, st.XMax);
+        widen(st.YMin, st.YMax);
+    }
 }
 
 void FitAxisLimits(PlotState& st, int mode)
@@ -381,6 +426,20 @@ void DrawCurves(PlotState& st, PlotSurface& surface)
     const auto mapY = [&](float y) {
         return common::RoundHalfEven(st.OriginY - (static_cast<double>(y) - st.YLower) * st.ScaleY);
     };
+    // The curves are drawn inside the plot frame alone: limits set narrower
+    // than the data leave the rest of a curve out.
+    const Frame frame{static_cast<double>(st.OriginX), st.OriginX + static_cast<double>(st.PlotWidth),
+                      st.OriginY - static_cast<double>(st.PlotHeight), static_cast<double>(st.OriginY)};
+    const auto line = [&](double x1, double y1, double x2, double y2) {
+        if (ClipToFrame(frame, x1, y1, x2, y2)) {
+            surface.Line(x1, y1, x2, y2);
+        }
+    };
+    const auto marker = [&](double x, double y) {
+        if (frame.Holds(x, y)) {
+            surface.Circle(x, y, kPointRadius);
+        }
+    };
     for (int c = 0; c < st.CurveCount; ++c) {
         const gfx::Colour colour = (c == 1 || c == 2) ? kCurveRed : gfx::kBlack;
         const int last = std::min<std::int32_t>(st.PointCount, st.PlotData.LastPoint());
@@ -394,11 +453,15 @@ void DrawCurves(PlotState& st, PlotSurface& surface)
                 const double y1 = mapY(st.PlotData.Y(j, c));
                 const double x2 = mapX(st.PlotData.X(j + 1, c));
                 const double y2 = mapY(st.PlotData.Y(j + 1, c));
-                surface.Line(x1, y1, x2, y2);
+                line(x1, y1, x2, y2);
                 if (st.ShowDataPoints == 1) {
-                    surface.Circle(x1, y1, kPointRadius);
-                    surface.Circle(x2, y2, kPointRadius);
+                    marker(x1, y1);
+                    marker(x2, y2);
                 }
+            }
+            if (last == 1) {
+                // A curve of one point has no line: its marker shows it.
+                marker(mapX(st.PlotData.X(1, c)), mapY(st.PlotData.Y(1, c)));
             }
         } else {
             surface.SetLineWidth(2);
@@ -406,10 +469,10 @@ void DrawCurves(PlotState& st, PlotSurface& surface)
             for (int j = 1; j <= last; ++j) {
                 const double x = mapX(st.PlotData.X(j, c));
                 const double y = mapY(st.PlotData.Y(j, c));
-                surface.Line(x, st.OriginY, x, y);
+                line(x, st.OriginY, x, y);
                 if (st.ShowDataPoints == 1) {
-                    surface.Circle(x, st.OriginY, kPointRadius);
-                    surface.Circle(x, y, kPointRadius);
+                    marker(x, st.OriginY);
+                    marker(x, y);
                 }
             }
             surface.SetLineWidth(1);

@@ -106,6 +106,7 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
         result.found = true;
         std::int32_t n = 0;
         std::string cause;
+        bool placed = false;  // the cause names the point itself
         try {
             const std::vector<std::uint8_t> bytes = common::ReadAllBytes(*file);
             common::ListInput in(std::string(bytes.begin(), bytes.end()));
@@ -124,8 +125,13 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
                     break;  // only blank lines were left
                 }
                 const std::optional<std::string> yText = in.NumberField();
+                if (!yText) {
+                    // The file ends inside a pair.
+                    placed = true;
+                    throw common::FormatError("point " + std::to_string(n + 1) + " has no Y value");
+                }
                 const std::optional<float> x = NumberOf(*xText);
-                const std::optional<float> y = yText ? NumberOf(*yText) : std::nullopt;
+                const std::optional<float> y = NumberOf(*yText);
                 if (!x || !y) {
                     throw common::FormatError("a field is not a number");
                 }
@@ -144,8 +150,9 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path)
         st.CurveCount = 1;
         if (result.failed) {
             ClearCopyFile(s);
-            s.prompter.Message(std::string(kDataErrorMessage) + "\n" + file->string() + ": " + cause +
-                               (n > 0 ? " after " + std::to_string(n) + " points" : std::string()));
+            s.prompter.Message(
+                std::string(kDataErrorMessage) + "\n" + file->string() + ": " + cause +
+                (n > 0 && !placed ? " after " + std::to_string(n) + " points" : std::string()));
             return result;
         }
         if (n == capacity) {

@@ -1,28 +1,19 @@
 #include "ui/cp1252.h"
 
+#include <QFile>
+
 #include <cctype>
 
+#include "common/code_page.h"
+
 namespace ui {
-
-namespace {
-
-// Code points of the bytes 0x80-0x9F; an unassigned byte maps to itself.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
-};
-
-}  // namespace
 
 QString FromWindows1252(std::string_view bytes)
 {
     QString out;
     out.reserve(static_cast<qsizetype>(bytes.size()));
     for (char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        out.append(QChar(b >= 0x80 && b <= 0x9F ? kHigh[b - 0x80] : char16_t(b)));
+        out.append(QChar(char16_t(common::Windows1252CodePoint(static_cast<unsigned char>(ch)))));
     }
     return out;
 }
@@ -31,27 +22,45 @@ std::string ToWindows1252(const QString& text)
 {
     std::string out;
     out.reserve(static_cast<std::size_t>(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text.at(i).unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            ++i;  // one character beyond the code page, written once
-            out += '?';
-            continue;
-        }
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out += static_cast<char>(u);
-            continue;
-        }
-        char b = '?';
-        for (int k = 0; k < 32; ++k) {
-            if (kHigh[k] == u) {
-                b = static_cast<char>(0x80 + k);
-                break;
-            }
-        }
-        out += b;
+    for (const char32_t u : text.toUcs4()) {
+        out += common::Windows1252Byte(u).value_or('?');
     }
     return out;
+}
+
+std::optional<char32_t> CharacterOutsideCodePage(const QString& text)
+{
+    for (const char32_t u : text.toUcs4()) {
+        if (!common::Windows1252Byte(u)) {
+            return u;
+        }
+    }
+    return std::nullopt;
+}
+
+QString FromShownText(std::string_view bytes)
+{
+    QString out;
+    out.reserve(static_cast<qsizetype>(bytes.size()));
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (const std::optional<common::Utf8Char> c = common::Utf8At(bytes, i)) {
+            out.append(QString::fromUcs4(&c->CodePoint, 1));
+            i += c->Length;
+        } else {
+            out.append(QChar(char16_t(common::Windows1252CodePoint(static_cast<unsigned char>(bytes[i++])))));
+        }
+    }
+    return out;
+}
+
+QString PathText(std::string_view path)
+{
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+std::string PathBytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
 }
 
 QString CaptionText(std::string_view caption)
@@ -70,7 +79,7 @@ QString CaptionText(std::string_view caption)
             escaped += '&';
         }
     }
-    return FromWindows1252(escaped);
+    return FromShownText(escaped);
 }
 
 }  // namespace ui

@@ -1,9 +1,11 @@
 // Text of the system is kept as Windows-1252 bytes (files, model store,
-// messages); Qt wants Unicode. These two functions are the crossing.
+// messages); paths keep the file system's bytes (UTF-8); Qt wants Unicode.
+// These functions are the crossing.
 #pragma once
 
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,13 +18,29 @@ namespace ui {
 QString FromWindows1252(std::string_view bytes);
 
 // Windows-1252 bytes of Unicode text; a character the code page lacks becomes
-// "?".
+// "?" (check with CharacterOutsideCodePage where that would lose a text).
 std::string ToWindows1252(const QString& text);
+
+// The first character of text that the code page does not hold, if any.
+std::optional<char32_t> CharacterOutsideCodePage(const QString& text);
+
+// The Unicode text of a message, caption or menu item that may join the
+// system's Windows-1252 text with a path in the file system's UTF-8 ("Directory
+// not Found" and the folder, the model's name in the window caption): each
+// well-formed UTF-8 sequence reads as its character, every other byte as the
+// code page's.
+QString FromShownText(std::string_view bytes);
+
+// A path's bytes (the file system's, UTF-8) as the file dialogs show it, and
+// the bytes of a path a dialog gives: never through the code page.
+QString PathText(std::string_view path);
+std::string PathBytes(const QString& path);
 
 // The Unicode text of a menu, button or option caption (Windows-1252 bytes),
 // for the widgets that read "&" as the mark of their shortcut letter: "&"
 // before a letter or digit marks it ("&Input"), "&&" is one "&" already, and
 // any other "&" is the character itself ("Forces & Moments"), written "&&".
+// A model's path in the caption (the recent models) reads as FromShownText.
 QString CaptionText(std::string_view caption);
 
 }  // namespace ui

@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScreen>
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 
+#include "common/code_page.h"
 #include "common/errors.h"
 #include "common/text.h"
 #include "ui/cp1252.h"
@@ -138,13 +142,16 @@ double NumberBox::Number() const
 
 std::optional<QChar> NumberBox::Takes(QChar c) const
 {
+    // The text is kept in the code page: a character it lacks has no byte to
+    // be kept as, and one it holds passes the filter as that byte.
+    const std::optional<char> byte = common::Windows1252Byte(c.unicode());
+    if (!byte) {
+        return std::nullopt;
+    }
     if (!keyFilter_) {
         return c;
     }
-    if (c.unicode() >= 256) {
-        return std::nullopt;
-    }
-    std::int16_t key = static_cast<std::int16_t>(c.unicode());
+    std::int16_t key = static_cast<unsigned char>(*byte);
     keyFilter_(key);
     if (key == 0) {
         // A decimal separator stays in a whole-number box, so that the value
@@ -153,6 +160,9 @@ std::optional<QChar> NumberBox::Takes(QChar c) const
             return c;
         }
         return std::nullopt;
+    }
+    if (key > 0 && key <= 0xFF) {
+        return QChar(char16_t(common::Windows1252CodePoint(static_cast<unsigned char>(key))));
     }
     return QChar(static_cast<ushort>(key));
 }
@@ -227,7 +237,7 @@ bool NumberBox::Commit()
 void NumberBox::PasteText(const QString& text)
 {
     // A value copied from a list or a sheet comes with blanks or a line end.
-    const QString pasted = text.trimmed();
+    const QString pasted = keyFilter_ ? text.trimmed() : text;
     QString taken;
     for (const QChar c : pasted) {
         const std::optional<QChar> t = Takes(c);
@@ -257,7 +267,7 @@ void NumberBox::mouseReleaseEvent(QMouseEvent* e)
 {
     // The middle button pastes the selection of the desktop; it passes the
     // same check as any paste.
-    if (keyFilter_ && e->button() == Qt::MiddleButton && !isReadOnly() &&
+    if (e->button() == Qt::MiddleButton && !isReadOnly() &&
         QGuiApplication::clipboard()->supportsSelection()) {
         deselect();
         PasteText(QGuiApplication::clipboard()->text(QClipboard::Selection));
@@ -308,16 +318,37 @@ void NumberBox::contextMenuEvent(QContextMenuEvent* e)
 {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (keyFilter_) {
-        for (QAction* a : menu->actions()) {
-            if (a->objectName() == QLatin1String("edit-paste")) {
-                disconnect(a, &QAction::triggered, nullptr, nullptr);
-                connect(a, &QAction::triggered, this,
-                        [this] { PasteText(QGuiApplication::clipboard()->text()); });
-            }
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() == QLatin1String("edit-paste")) {
+            disconnect(a, &QAction::triggered, nullptr, nullptr);
+            connect(a, &QAction::triggered, this,
+                    [this] { PasteText(QGuiApplication::clipboard()->text()); });
         }
     }
     menu->popup(e->globalPos());
+}
+
+void NumberBox::dropEvent(QDropEvent* e)
+{
+    if (e->mimeData()->hasText() && CharacterOutsideCodePage(e->mimeData()->text())) {
+        e->ignore();
+        Refuse();
+        return;
+    }
+    QLineEdit::dropEvent(e);
+}
+
+void NumberBox::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (CharacterOutsideCodePage(e->commitString())) {
+        // The composition ends without its character.
+        QInputMethodEvent cleared;
+        QLineEdit::inputMethodEvent(&cleared);
+        e->accept();
+        Refuse();
+        return;
+    }
+    QLineEdit::inputMethodEvent(e);
 }
 
 void NumberBox::keyPressEvent(QKeyEvent* e)
@@ -331,14 +362,14 @@ void NumberBox::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    // A paste is checked as typing is.
+    if (e->matches(QKeySequence::Paste)) {
+        PasteText(QGuiApplication::clipboard()->text());
+        e->accept();
+        return;
+    }
     if (keyFilter_) {
-        // The editing keys of any text box pass the filter by; a paste is
-        // checked as typing is.
-        if (e->matches(QKeySequence::Paste)) {
-            PasteText(QGuiApplication::clipboard()->text());
-            e->accept();
-            return;
-        }
+        // The editing keys of any text box pass the filter by.
         for (const auto key : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
                                QKeySequence::Undo, QKeySequence::Redo}) {
             if (e->matches(key)) {
@@ -348,6 +379,13 @@ void NumberBox::keyPressEvent(QKeyEvent* e)
         }
     }
     const QString t = e->text();
+    // Whatever the filter, a character the code page lacks is never taken
+    // (a character beyond the first plane comes as two halves).
+    if (CharacterOutsideCodePage(t)) {
+        Refuse();
+        e->accept();
+        return;
+    }
     // Only a character that types passes the filter; the control keys
     // (arrows, Home, Delete, Escape) keep their own meaning.
     if (keyFilter_ && t.size() == 1 && (t.at(0).isPrint() || t.at(0) == u'\b')) {

@@ -77,7 +77,9 @@ std::optional<double> ReadBoxText(BoxKind kind, std::string_view text);
 // or comma typed into a whole-number box stays in the text (so that "2.5" is
 // not read as 25) and the value is refused when the box is committed, as is
 // a real-number text such as "1.5.2" or "-"; an empty box passes to the leave
-// check. A text box takes any text its filter lets through. A refused value
+// check. A text box takes any text its filter lets through that the code
+// page holds (typed, pasted, dropped or composed); a character beyond it is
+// refused as a key the filter swallows is. A refused value
 // gives the box's message (Refused(), shown beside the box) and the box takes
 // back the text it held before the edit; a paste holding a character the box
 // does not take is refused whole, and a box with a filter takes no drop. Keys
@@ -148,6 +150,8 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

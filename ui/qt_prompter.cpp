@@ -17,7 +17,7 @@ namespace {
 // Message texts break lines with CR, CR LF or LF; Qt wants LF.
 QString BoxText(const std::string& bytes)
 {
-    QString s = FromWindows1252(bytes);
+    QString s = FromShownText(bytes);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return s;
@@ -25,7 +25,7 @@ QString BoxText(const std::string& bytes)
 
 QString BoxTitle(const std::string& title)
 {
-    return title.empty() ? QGuiApplication::applicationDisplayName() : FromWindows1252(title);
+    return title.empty() ? QGuiApplication::applicationDisplayName() : FromShownText(title);
 }
 
 QMessageBox::Icon QtIcon(common::Icon icon)

@@ -6,6 +6,7 @@
 
 #include "app/loads/group_sets.h"
 #include "app/loads/load_maintenance.h"
+#include "app/model/files/named_sets.h"
 #include "app/results/design_data.h"
 #include "common/errors.h"
 #include "common/files.h"
@@ -96,6 +97,24 @@ void DeleteMap(const std::string& path, DependentFilesReport& report)
     }
 }
 
+// The wave (kind 1) or wind (any other kind) files of the model,
+// <model>.wav* / <model>.win*, in name order.
+std::vector<std::filesystem::path> WaveWindFiles(const std::string& modelPath, int kind)
+{
+    const common::ModelNames names = common::SplitModelPath(modelPath);
+    const std::filesystem::path folder = std::filesystem::path(modelPath).parent_path();
+    const std::string pattern = names.ModelName + (kind == 1 ? ".wav*" : ".win*");
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file() && common::WildcardMatch(pattern, entry.path().filename().string())) {
+            found.push_back(entry.path());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 }  // namespace
 
 std::string DependentFilesReport::Message() const
@@ -142,18 +161,7 @@ void RenumberUpnFile(const std::string& modelPath, const LabelMap& map, Dependen
 void RenumberWaveWindFiles(const std::string& modelPath, int kind, const LabelMap& map,
                            DependentFilesReport& report)
 {
-    const common::ModelNames names = common::SplitModelPath(modelPath);
-    const std::filesystem::path folder = std::filesystem::path(modelPath).parent_path();
-    const std::string pattern = names.ModelName + (kind == 1 ? ".wav*" : ".win*");
-    std::vector<std::filesystem::path> found;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (entry.is_regular_file() && common::WildcardMatch(pattern, entry.path().filename().string())) {
-            found.push_back(entry.path());
-        }
-    }
-    std::sort(found.begin(), found.end());
-    for (const std::filesystem::path& file : found) {
+    for (const std::filesystem::path& file : WaveWindFiles(modelPath, kind)) {
         RewriteFile(
             file,
             [&](const std::string& raw) {
@@ -224,6 +232,65 @@ DependentFilesReport ApplyRenumberMaps(const model::ModelStore& store, const Map
         }
     }
     return report;
+}
+
+std::vector<std::string> FilesNamingLabels(const model::ModelStore& store, bool nodes, bool elements)
+{
+    std::vector<std::string> found;
+    if (!nodes && !elements) {
+        return found;
+    }
+    const std::string& path = store.ModelPath;
+    auto add = [&found](const std::string& file) {
+        if (common::FileExistsNoCase(file)) {
+            const std::string resolved = common::ResolveNoCase(file).string();
+            if (std::find(found.begin(), found.end(), resolved) == found.end()) {
+                found.push_back(resolved);
+            }
+        }
+    };
+    // The load cases and group sets flagged in use in their indexes.
+    auto inUse = [&](const char* indexExt, const char* ext, int from) {
+        try {
+            const auto index = loads::ReadNamedSetIndex(path, indexExt, int(store.MaxNamedSets) + 1);
+            for (int n = from; n <= store.MaxNamedSets && std::size_t(n) < index.size(); ++n) {
+                if (index[std::size_t(n)].InUse()) {
+                    add(common::CaseFile(path, ext, n));
+                }
+            }
+        } catch (const std::exception&) {
+            // Without an index nothing of its kind is in use.
+        }
+    };
+    inUse(loads::kLoadCaseIndex, ".L", 0);
+    inUse(loads::kGroupSetIndex, ".G", 1);
+    // The design data: the joint files name both, the member file elements.
+    add(common::ModelFile(path, ".ECI"));
+    add(common::ModelFile(path, ".UJClass"));
+    if (elements) {
+        add(common::ModelFile(path, ".ELN"));
+        add(common::ModelFile(path, ".UPN"));
+        for (int kind : {1, 2}) {
+            for (const std::filesystem::path& file : WaveWindFiles(path, kind)) {
+                add(file.string());
+            }
+        }
+    }
+    return found;
+}
+
+std::string OldLabelsText(const std::vector<std::string>& files)
+{
+    if (files.empty()) {
+        return {};
+    }
+    std::string text = "These files still name nodes and elements by their labels before the renumbering:\r";
+    for (const std::string& f : files) {
+        text += std::filesystem::path(f).filename().string() + "\r";
+    }
+    return text +
+           "\rThey do not match the model as saved. The analysis asks before it runs a load case among them; "
+           "bring them up to the new labels before they are used.";
 }
 
 }  // namespace edit

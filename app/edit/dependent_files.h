@@ -39,6 +39,17 @@ struct DependentFilesReport {
 // be read is reported and kept.
 DependentFilesReport ApplyRenumberMaps(const model::ModelStore& store, const MapApplication& what);
 
+// The files of the model that name nodes (`nodes`) or elements (`elements`)
+// by label, as ApplyRenumberMaps would rewrite them: the load cases in use,
+// the group sets, the design data files, and for elements .UPN and the wave
+// and wind files. Each path once, as found on disc, in that order.
+std::vector<std::string> FilesNamingLabels(const model::ModelStore& store, bool nodes, bool elements);
+
+// What the user is told after a renumbering whose dependent files were not
+// brought up to it: `files` (from FilesNamingLabels) by name, and that an
+// analysis of such a load case asks first. Empty when `files` is.
+std::string OldLabelsText(const std::vector<std::string>& files);
+
 // <model>.UPN: the label that begins each line (trimmed) follows the element
 // map. A file that cannot be rewritten is named in the report.
 void RenumberUpnFile(const std::string& modelPath, const LabelMap& map, DependentFilesReport& report);

@@ -144,12 +144,20 @@ CommandScope::CommandScope(EditContext& c) : c_(c)
 {
     if (c_.CommandDepth++ == 0) {
         c_.ZeroIncrementTold = false;
+        c_.ChangesAtCommand = c_.journal.ChangeCount();
     }
 }
 
 CommandScope::~CommandScope()
 {
-    --c_.CommandDepth;
+    // The highlights of a selection walk (window, range, group, display,
+    // all) are drawn over the old picture: a command that changed the model
+    // through one shows the model as it now is. A single pick draws its own
+    // change and leaves the picked item's details on the status bar.
+    if (--c_.CommandDepth == 0 && c_.journal.ChangeCount() != c_.ChangesAtCommand &&
+        c_.st.input.SelectMode != shell::kSelectPick) {
+        c_.s.ViewCommand(0);
+    }
 }
 
 bool NodeInWindow(EditContext& c, int n)

@@ -43,7 +43,9 @@ bool CoupleChosen(EditContext& c, const views::ViewRecord& v, std::int16_t metho
 
 // One command of the dispatchers, however many passes and copy numbers its
 // walks take: the outermost scope starts the command, so that a refused
-// label increment is told once in it.
+// label increment is told once in it, and when it ends having changed the
+// model (the journal recorded a change) over a selection other than a
+// single pick the view is redrawn.
 class CommandScope {
 public:
     explicit CommandScope(EditContext& c);

@@ -166,6 +166,9 @@ public:
     // increment of 0 selects nothing (told once a command).
     std::int32_t WalkChosen = 0;
     int CommandDepth = 0;
+    // The journal's change count when the outermost command began: a command
+    // that changed the model redraws the view when it ends.
+    std::size_t ChangesAtCommand = 0;
     bool ZeroIncrementTold = false;
     // The journal step (current, top) in which a fault of the pipe parameter
     // file was last told by the fitting operations: told once a step.

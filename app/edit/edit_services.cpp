@@ -1,5 +1,7 @@
 #include "app/edit/edit_services.h"
 
+#include "app/loads/load_maintenance.h"
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -143,6 +145,21 @@ void InstallEditServices(shell::Session& s)
             s.prompter.Message(message, shell::kProduct, common::Icon::Exclamation);
         }
     };
+    n.KeepOldLabelFiles = [&s] {
+        const std::vector<std::string> files =
+            FilesNamingLabels(s.store, s.NodesRenumbered == 1, s.ElementsRenumbered == 1);
+        std::string text = OldLabelsText(files);
+        if (text.empty()) {
+            return;
+        }
+        try {
+            loads::WriteOldLabelFiles(s.store.ModelPath, files);
+        } catch (const std::exception& e) {
+            text +=
+                std::string("\r\rThe list of these files for the analysis could not be written: ") + e.what();
+        }
+        s.prompter.Message(text, shell::kProduct, common::Icon::Exclamation);
+    };
 }
 
 std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g, views::PickMachine& pick)
@@ -172,6 +189,7 @@ std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g
     n.JournalNode = [c](std::int16_t node) { c->journal.JournalNode(node); };
     n.JournalElement = [c](std::int16_t element) { c->journal.JournalElement(element); };
     n.JournalCouple = [c](std::int16_t couple) { c->journal.JournalCouple(couple); };
+    n.JournalSave = [c](const std::function<void()>& save) { c->journal.JournalSave(save); };
     n.Operations["RunNodeTask"] = [c] { RunNodeTask(*c); };
     n.Operations["RunElementTask"] = [c] { RunElementTask(*c); };
     n.Operations["RunCoupleTask"] = [c] { RunCoupleTask(*c); };
@@ -180,10 +198,12 @@ std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g
     // the user, so that nothing further is replayed from it.
     auto guarded = [c](bool undo) {
         try {
-            if (undo) {
-                c->journal.UndoStep();
-            } else {
-                c->journal.RedoStep();
+            // With nothing to take back (the history empty, ended by a task
+            // change, a renumbering or a reading of the model) the status
+            // line says so rather than nothing happening.
+            const bool done = undo ? c->journal.UndoStep() : c->journal.RedoStep();
+            if (!done) {
+                c->s.SetStatus(undo ? kNothingToUndo : kNothingToRedo);
             }
         } catch (const std::exception& e) {
             c->journal.Reset();

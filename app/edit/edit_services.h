@@ -23,9 +23,14 @@ void InstallEditServices(shell::Session& s);
 
 class EditContext;
 
+// The status line of Undo and Re-do when there is nothing to take back or
+// to redo.
+inline constexpr const char* kNothingToUndo = "Undo - nothing to take back";
+inline constexpr const char* kNothingToRedo = "Re-do - nothing to redo";
+
 // Creates the editing context of the program and fills the session's
 // services OpenUndoJournal, CloseUndoJournal, ResetUndoJournal, ForgetEntryState,
-// OpenUndoStep, JournalNode, JournalElement and JournalCouple, and the
+// OpenUndoStep, JournalNode, JournalElement, JournalCouple and JournalSave, and the
 // operations "RunNodeTask", "RunElementTask", "RunCoupleTask", "RunNodeCopy",
 // "UndoStep", "RedoStep", "FindRestraint" and "PickOffsetEnd". The services keep the context alive; the
 // session, graphics and pick machine must outlive every use of them.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <filesystem>
 
 #include "app/model/store/element_offsets.h"
@@ -135,7 +136,13 @@ void UndoJournal::DropRedo()
 {
     if (int(steps_.size()) > step_) {
         steps_.resize(std::size_t(step_));
-        const std::size_t end = steps_.empty() ? 0 : steps_.back().first + steps_.back().count;
+        // A hidden step put in below steps since dropped keeps its records
+        // past theirs: the records end where the last kept one ends.
+        std::size_t end = 0;
+        for (Step& s : steps_) {
+            end = std::max(end, s.first + s.count);
+            s.transient = false;
+        }
         records_.resize(end);
         if (memory_.size() > end) {
             memory_.resize(end);
@@ -163,10 +170,16 @@ void UndoJournal::Add(std::uint8_t kind, std::int16_t label)
         return;
     }
     DropRedo();
+    if (steps_.back().hidden) {
+        // A change after a save without a step of its own: it is not folded
+        // into the save's hidden step.
+        OpenStep();
+    }
     const std::size_t index = records_.size();
     WriteSlot(index, Capture(kind, label));
     records_.push_back({kind, label});
     ++steps_.back().count;
+    ++changes_;
 }
 
 void UndoJournal::JournalNode(std::int16_t node)
@@ -190,37 +203,137 @@ void UndoJournal::JournalCouple(std::int16_t couple)
     }
 }
 
-bool UndoJournal::UndoStep()
+bool UndoJournal::CanUndo() const
 {
-    if (!open_ || step_ < 1) {
+    if (!open_) {
         return false;
     }
-    ForgetPipeFile();
-    Step& s = steps_[std::size_t(step_ - 1)];
+    return std::any_of(steps_.begin(), steps_.begin() + step_, [](const Step& s) { return !s.hidden; });
+}
+
+bool UndoJournal::CanRedo() const
+{
+    if (!open_) {
+        return false;
+    }
+    return std::any_of(steps_.begin() + step_, steps_.end(), [](const Step& s) { return !s.hidden; });
+}
+
+void UndoJournal::TakeBack(std::size_t i)
+{
+    Step& s = steps_[i];
     s.after = Now();
-    for (std::size_t i = s.first + s.count; i-- > s.first;) {
-        Exchange(i);
+    for (std::size_t r = s.first + s.count; r-- > s.first;) {
+        Exchange(r);
     }
     SetCounts(s.before);
     --step_;
+    if (s.transient) {
+        steps_.erase(steps_.begin() + std::ptrdiff_t(i));
+    }
+}
+
+void UndoJournal::Replay(std::size_t i)
+{
+    const Step& s = steps_[i];
+    for (std::size_t r = s.first; r < s.first + s.count; ++r) {
+        Exchange(r);
+    }
+    SetCounts(s.after);
+    ++step_;
+}
+
+bool UndoJournal::UndoStep()
+{
+    if (!CanUndo()) {
+        return false;
+    }
+    ForgetPipeFile();
+    // The saves made since the step, then the step.
+    while (steps_[std::size_t(step_ - 1)].hidden) {
+        TakeBack(std::size_t(step_ - 1));
+    }
+    TakeBack(std::size_t(step_ - 1));
     st_.ModelModified = 1;
     return true;
 }
 
 bool UndoJournal::RedoStep()
 {
-    if (!open_ || step_ >= int(steps_.size())) {
+    if (!CanRedo()) {
         return false;
     }
     ForgetPipeFile();
-    const Step& s = steps_[std::size_t(step_)];
-    for (std::size_t i = s.first; i < s.first + s.count; ++i) {
-        Exchange(i);
+    // A save made after the last Undo is taken back: the steps above were
+    // recorded on the model before it.
+    while (step_ > 0 && steps_[std::size_t(step_ - 1)].transient) {
+        TakeBack(std::size_t(step_ - 1));
     }
-    SetCounts(s.after);
-    ++step_;
+    while (steps_[std::size_t(step_)].hidden) {
+        Replay(std::size_t(step_));
+    }
+    Replay(std::size_t(step_));
     st_.ModelModified = 1;
     return true;
+}
+
+void UndoJournal::JournalSave(const std::function<void()>& save)
+{
+    const bool anyStep = std::any_of(steps_.begin(), steps_.end(), [](const Step& s) { return !s.hidden; });
+    if (!open_ || !anyStep) {
+        save();
+        return;
+    }
+    if (!CanRedo()) {
+        // Hidden steps alone above the present place are never replayed.
+        DropRedo();
+    }
+    ForgetPipeFile();
+    struct Before {
+        Record item;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Before> items;
+    items.reserve(std::size_t(std::max<int>(st_.NodeCount, 0) + std::max<int>(st_.ElementCount, 0) +
+                              std::max<int>(st_.CoupleCount, 0)));
+    auto take = [&](std::uint8_t kind, int count, int hi) {
+        for (int label = 1; label <= std::min(count, hi); ++label) {
+            items.push_back({{kind, std::int16_t(label)}, Capture(kind, std::int16_t(label))});
+        }
+    };
+    take(kNode, st_.NodeCount, st_.NodeDefined.Hi());
+    take(kElement, st_.ElementCount, st_.ElemNode1.Hi());
+    take(kCouple, st_.CoupleCount, st_.CoupleNode1.Hi());
+    Step step;
+    step.before = Now();
+    step.hidden = true;
+    step.transient = step_ < int(steps_.size());
+    std::exception_ptr failure;
+    try {
+        save();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    ForgetPipeFile();
+    step.first = records_.size();
+    for (const Before& b : items) {
+        if (Capture(b.item.kind, b.item.label) != b.bytes) {
+            WriteSlot(records_.size(), b.bytes);
+            records_.push_back(b.item);
+            ++step.count;
+        }
+    }
+    step.after = Now();
+    const bool countsChanged =
+        step.after.nodes != step.before.nodes || step.after.elements != step.before.elements ||
+        step.after.couples != step.before.couples || step.after.rests != step.before.rests;
+    if (step.count > 0 || countsChanged) {
+        steps_.insert(steps_.begin() + step_, step);
+        ++step_;
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 void UndoJournal::Exchange(std::size_t index)

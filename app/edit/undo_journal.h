@@ -38,6 +38,16 @@
 // ElementCount, CoupleCount and RestCount to their values when the step was
 // opened, Re-do to their values when it was undone. Both set ModelModified.
 //
+// A save changes the model too (connection marks, removed items cleared, the
+// counts lowered, coordinates rounded): JournalSave records those changes as
+// a hidden step at the present place. Undo takes back the hidden steps at
+// the top before the step it takes back, so the user's steps come back
+// exactly as they were made whatever was saved in between; Re-do replays a
+// hidden step that lies below the step it redoes (that step was recorded on
+// the saved model). A save made while steps are left to redo is forgotten by
+// the next Undo or Re-do once taken back, since those steps were recorded on
+// the model before it.
+//
 // Storage: the records live in the file model path + ".XLog", one slot of
 // kSlotBytes per record, slot n holding the n-th record of the journal from
 // its reset (little-endian: the kind byte 1 node, 2 element, 3 couple, the
@@ -49,6 +59,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "common/array2.h"
@@ -93,13 +104,25 @@ public:
     void JournalElement(std::int16_t element);
     void JournalCouple(std::int16_t couple);
 
-    // False, with nothing changed, at step 0 (undo) or at the top (redo).
+    // Runs `save` (the preparation and writing of a save) and records what it
+    // changed in the items as a hidden step. Without a step to undo or redo
+    // (or with the journal closed) it only runs `save`. An exception of
+    // `save` passes on once its changes are recorded.
+    void JournalSave(const std::function<void()>& save);
+
+    // False, with nothing changed, when there is no step of the user's to
+    // take back (undo) or to redo (redo).
     bool UndoStep();
     bool RedoStep();
+    bool CanUndo() const;
+    bool CanRedo() const;
 
     int JournalStep() const { return step_; }
     int JournalTopStep() const { return int(steps_.size()); }
     std::size_t RecordCount() const { return records_.size(); }
+    // How many records have been made since the journal was built (never
+    // lowered): a command compares it to tell whether it changed the model.
+    std::size_t ChangeCount() const { return changes_; }
 
 private:
     struct Counts {
@@ -113,6 +136,8 @@ private:
         std::size_t first = 0;  // index of its first record
         std::size_t count = 0;
         Counts before, after;
+        bool hidden = false;     // a save's changes, taken back and replayed with the steps around it
+        bool transient = false;  // a hidden step made while steps were left to redo
     };
 
     Counts Now() const;
@@ -122,6 +147,9 @@ private:
     std::vector<std::uint8_t> Capture(std::uint8_t kind, std::int16_t label) const;
     void Restore(std::uint8_t kind, std::int16_t label, const std::vector<std::uint8_t>& bytes);
     void Exchange(std::size_t index);
+    // Takes back / replays the step at index i of steps_ (step_ moves by one).
+    void TakeBack(std::size_t i);
+    void Replay(std::size_t i);
     void WriteSlot(std::size_t index, const std::vector<std::uint8_t>& bytes);
     std::vector<std::uint8_t> ReadSlot(std::size_t index) const;
 
@@ -138,6 +166,7 @@ private:
     int step_ = 0;
     std::vector<Step> steps_;  // step s at s - 1
     std::vector<Record> records_;
+    std::size_t changes_ = 0;
     common::RecordFile file_;
     // The model's pipe parameter file, looked up once per step, undo or redo.
     common::RecordFile* PipeFile() const;

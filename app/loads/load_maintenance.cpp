@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "app/loads/combinations.h"
@@ -207,6 +209,51 @@ std::vector<std::string> RenumberLoadFiles(const model::ModelStore& s, int mode,
         }
     }
     return problems;
+}
+
+void WriteOldLabelFiles(const std::string& modelPath, const std::vector<std::string>& files)
+{
+    const std::string list = common::ModelFile(modelPath, kOldLabelsExt);
+    if (files.empty()) {
+        if (common::FileExistsNoCase(list)) {
+            common::DeleteFileNoCase(list);
+        }
+        return;
+    }
+    std::string text;
+    for (const std::string& f : files) {
+        text += f + "\r\n";
+    }
+    common::WriteFileAtomic(list, text);
+}
+
+std::vector<std::string> FilesWithOldLabels(const std::string& modelPath)
+{
+    const std::string list = common::ModelFile(modelPath, kOldLabelsExt);
+    std::vector<std::string> stale;
+    if (!common::FileExistsNoCase(list)) {
+        return stale;
+    }
+    try {
+        const std::filesystem::path found = common::ResolveNoCase(list);
+        const auto listed = std::filesystem::last_write_time(found);
+        common::TextReader in(found);
+        while (const std::optional<std::string> line = in.ReadLine()) {
+            const std::string path = common::Trim(*line);
+            std::error_code ec;
+            if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+                continue;
+            }
+            const auto written = std::filesystem::last_write_time(path, ec);
+            if (!ec && written <= listed) {
+                stale.push_back(path);
+            }
+        }
+    } catch (const std::exception&) {
+        // A list that cannot be read warns of nothing.
+        return {};
+    }
+    return stale;
 }
 
 }  // namespace loads

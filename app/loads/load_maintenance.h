@@ -54,4 +54,20 @@ bool MergeCombinationCase(LoadContext& ctx, std::string_view commandLine);
 std::vector<std::string> RenumberLoadFiles(const model::ModelStore& store, int mode,
                                            const common::Array1<std::int16_t>& map);
 
+// After a renumbering whose load cases, groups and design data were left as
+// they were (No to the update question of the save), <model>.OLDLAB lists
+// those files, one path a line (CR LF). A file listed that has not been
+// written since the list still names nodes and elements by the labels they
+// had before the renumbering.
+inline constexpr const char* kOldLabelsExt = ".OLDLAB";
+
+// Writes the list of `files` (through a temporary name; throws
+// common::FileError), or removes it when `files` is empty.
+void WriteOldLabelFiles(const std::string& modelPath, const std::vector<std::string>& files);
+
+// The files of the list that still hold the old labels (listed, present, and
+// not written after the list was), in the list's order; empty without a list
+// or when it cannot be read.
+std::vector<std::string> FilesWithOldLabels(const std::string& modelPath);
+
 }  // namespace loads

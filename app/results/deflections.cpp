@@ -83,6 +83,25 @@ std::unique_ptr<ModalResultsFile> DeflectedShapes::OpenModal(const std::string& 
     return nullptr;
 }
 
+std::string DeflectedShapes::ModalCaseTitle(const std::string& caseText) const
+{
+    const model::ModelStore& st = plot_.s.store;
+    const std::optional<std::int16_t> c = loads::ItemNumberFromText(common::Trim(caseText), 32767);
+    if (!c) {
+        return {};
+    }
+    try {
+        const std::vector<loads::NamedSetRecord> index =
+            loads::ReadNamedSetIndex(st.ModelPath, loads::kResultsIndex, st.MaxNamedSets + 1);
+        if (std::size_t(*c) < index.size()) {
+            return common::Trim(index[std::size_t(*c)].Description);
+        }
+    } catch (const std::exception&) {
+        // No index: the case is named by its number alone.
+    }
+    return {};
+}
+
 std::array<float, 6> DeflectedShapes::ModalDisplacement(std::int32_t node) const
 {
     if (modal_ == nullptr || node < 1 || node > modal_->NodeCount()) {
@@ -170,11 +189,19 @@ void DeflectedShapes::PlotDeflectedShape(std::int16_t flag)
         }
     }
 
-    // The case and mode are taken: the view shows them from now on.
+    // The case and mode are taken: the view shows them from now on, and its
+    // title names the modal case, not the static case it holds.
     views::ViewRecord& v = g.View();
+    const bool newCase = s.ModalCaseText != caseText || v.ViewPlotKind != 10;
     s.ModalCaseText = caseText;
+    if (newCase) {
+        s.ModalCaseTitle = ModalCaseTitle(caseText);
+    }
     modal_ = std::move(file);
     v.ViewPlotKind = 10;
+    if (newCase) {
+        s.window.SetViewCaption(s.CurView);
+    }
     ModeNodeCount = modal_->NodeCount();
     ModeCount = modal_->ModeCount();
     shell::WaitCursor wait(s);

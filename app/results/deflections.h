@@ -108,6 +108,9 @@ private:
     // The modal file of `caseText`; nullptr after the message for a case that
     // is not digits, has no file or a damaged one.
     std::unique_ptr<ModalResultsFile> OpenModal(const std::string& caseText);
+    // The description of the modal case in the processed-results index,
+    // trimmed; empty when the index has none.
+    std::string ModalCaseTitle(const std::string& caseText) const;
     // The element drivers of the mode shape (modal) and the static shape.
     void DrawElements(bool modal);
     // A node's static displacement less the reference node's, the largest

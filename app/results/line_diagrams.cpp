@@ -292,6 +292,10 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
     const float* end1 = &DiagramEnds[0];
     const float* end2 = &DiagramEnds[3];
     const float seg = length / float(n);
+    // The stations are placed along the element's length; a deflected
+    // element's chord draws them in proportion.
+    const float lengthOfValues = sv.Length(e);
+    const float stretch = lengthOfValues > 0 && length != lengthOfValues ? length / lengthOfValues : 1.0f;
     // Nothing else draws between the stations: a pen is selected only when
     // it changes, which spares the surface a state change per station.
     const shell::Pen* selected = nullptr;
@@ -316,15 +320,34 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
         if (drawn) {
             dc.MoveTo(PlotPointX, PlotPointY);
         }
-        StationX = 0;
+        std::vector<float> places;
+        try {
+            places = sv.DiagramStationPlaces(p, e, kind, item, a, n);
+            if (contour) {
+                // The pieces are centred on the even stations: the places
+                // between them count for the extremes alone.
+                const std::vector<float> even = sv.DiagramStationPlaces(p, e, kind, item, a, n, false);
+                for (const float x : places) {
+                    if (!std::binary_search(even.begin(), even.end(), x)) {
+                        sv.StationX = x;
+                        sv.DiagramStationValue(p, e, kind, item, a, 2, 3, track);
+                    }
+                }
+                places = even;
+            }
+        } catch (const ResultsError&) {
+            places = sv.DiagramStationPlaces(p, e, kind, item, a, n, false);
+        }
+        const int stations = int(places.size());
         std::array<float, 4> P{};  // 1..3: the local offset of the station
         float value = 0;
         std::vector<LabelStop> stops;
-        for (int i = 1; i <= n + 1; ++i) {
-            sv.StationX = StationX;
+        for (int i = 1; i <= stations; ++i) {
+            sv.StationX = places[std::size_t(i - 1)];
+            StationX = sv.StationX * stretch;
             std::optional<float> got;
             try {
-                got = sv.DiagramStationValue(p, e, kind, item, a, i, n + 1, track);
+                got = sv.DiagramStationValue(p, e, kind, item, a, i, stations, track);
             } catch (const ResultsError&) {
                 got.reset();
             }
@@ -376,7 +399,6 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
                     }
                 }
             }
-            StationX = StationX + seg;
         }
         // The closing line back to the axis at end 2.
         if (Project(end2[0], end2[1], end2[2])) {
@@ -578,14 +600,19 @@ void LineDiagrams::ForEachDiagramStation(std::int16_t kind, std::int16_t item, i
             if (!ElementEndsAndAxes(element, 0, length)) {
                 continue;
             }
-            const float seg = length / float(n);
+            const float lengthOfValues = sv.Length(element);
+            const float stretch =
+                lengthOfValues > 0 && length != lengthOfValues ? length / lengthOfValues : 1.0f;
             for (int a = firstAxis; a >= lastAxis; --a) {
                 const int row = twoAxes && a == 2 ? 3 : 2;  // local z for the minor pass, else local y
-                float x = 0;
-                for (int i = 1; i <= n + 1; ++i) {
-                    sv.StationX = x;
+                const std::vector<float> places =
+                    sv.DiagramStationPlaces(p, element, kind, item, a, n, !flat);
+                const int stations = int(places.size());
+                for (int i = 1; i <= stations; ++i) {
+                    sv.StationX = places[std::size_t(i - 1)];
+                    const float x = sv.StationX * stretch;
                     const std::optional<float> v =
-                        sv.DiagramStationValue(p, element, kind, item, a, i, n + 1, noTracking);
+                        sv.DiagramStationValue(p, element, kind, item, a, i, stations, noTracking);
                     if (v && std::isfinite(*v)) {
                         DiagramStation station;
                         for (int r = 1; r <= 3; ++r) {
@@ -595,7 +622,6 @@ void LineDiagrams::ForEachDiagramStation(std::int16_t kind, std::int16_t item, i
                         }
                         visit(station);
                     }
-                    x = x + seg;
                 }
             }
         } catch (const ResultsError&) {

@@ -64,11 +64,13 @@ std::string Whole(double x)
 }
 
 // The value of a maximum and the item it was met at ("3.1E02 in Elem 4");
-// "n/a" alone when the plot met no item (label 0).
-std::string MaxAt(const std::string& value, const char* at, std::int16_t label)
+// the value `zero` alone when the plot met no item above 0 (label 0): every
+// value it met was 0, or it had none to draw (the couples of a model
+// without couples).
+std::string MaxAt(const std::string& value, const char* at, std::int16_t label, const std::string& zero)
 {
     if (label < 1) {
-        return kNotAvailable;
+        return zero;
     }
     return value + at + std::to_string(label);
 }
@@ -89,10 +91,10 @@ std::string ScaleText(const CaptionInputs& in)
             return kForce[in.Kind - 1] + Factor(f[at], in.Kind == 4 ? "###0.0" : "###0.0#");
         }
         if (in.Kind == 11) {
-            return "Couple Sc " + Factor(f[2], "###0.0");
+            return "Couple Sc " + Factor(in.VectorFactor, "###0.0");
         }
         if (in.Kind == 12) {
-            return "Reaction Sc " + Factor(f[2], "###0.0");
+            return "Reaction Sc " + Factor(in.VectorFactor, "###0.0");
         }
         return {};
     }
@@ -109,10 +111,10 @@ std::string ScaleText(const CaptionInputs& in)
     // another (the element tables of kind 5, at the displacement scale).
     const std::size_t shown = factor < 0 ? 5 : std::size_t(factor);
     if (in.Item == 3) {
-        return "Plast Stress Sc" + Factor(f[shown], "###0.0");
+        return "Plast Stress Sc " + Factor(f[shown], "###0.0");
     }
     if (in.Item == 4) {
-        return "% Total Strain Sc" + Factor(f[shown], "###0.0");
+        return "% Total Strain Sc " + Factor(f[shown], "###0.0");
     }
     if (in.Item == 5) {
         return "ETableX X=" + std::to_string(in.ETableNumber);
@@ -160,13 +162,13 @@ Caption PlotCaptionText(const CaptionInputs& in)
                 ") Range=" + Num(in.URPlotLowerLimit, "#0.0##") + "-" + Num(in.URPlotUpperLimit, "#0.0##");
         }
     } else if (kind >= 1 && kind <= 6) {
-        s +=
-            "  Max =" + MaxAt(v(double(in.PlotMaxValue / in.LabelUnitDivisor)), " in Elem ", in.PlotMaxLabel);
+        s += "  Max =" +
+             MaxAt(v(double(in.PlotMaxValue / in.LabelUnitDivisor)), " in Elem ", in.PlotMaxLabel, v(0));
     } else if (kind == 8) {
         s = in.DeflRefNode < 1 ? std::string("Deflections Sc ")
                                : "Defls Rel to N" + std::to_string(in.DeflRefNode) + " Sc ";
         s += Factor(std::fabs(in.Factors[0]), "###0.0#") + "  Max =" +
-             MaxAt(v(double(in.ScratchSingle * in.LabelUnitDivisor)), " at Node ", in.PlotMaxLabel);
+             MaxAt(v(double(in.ScratchSingle * in.LabelUnitDivisor)), " at Node ", in.PlotMaxLabel, v(0));
         if (in.TrueScaleDeflections == 1) {
             s += "  TrueScale";
         }
@@ -183,10 +185,10 @@ Caption PlotCaptionText(const CaptionInputs& in)
         }
     } else if (kind == 11) {
         s += "  Max =" +
-             MaxAt(v(double(in.PlotMaxValue / in.LabelUnitDivisor)), " in Couple ", in.PlotMaxLabel);
+             MaxAt(v(double(in.PlotMaxValue / in.LabelUnitDivisor)), " in Couple ", in.PlotMaxLabel, v(0));
     } else if (kind == 12) {
-        s +=
-            "  Max =" + MaxAt(v(double(in.PlotMaxValue / in.LabelUnitDivisor)), " at Node ", in.PlotMaxLabel);
+        s += "  Max =" +
+             MaxAt(v(double(in.PlotMaxValue / in.LabelUnitDivisor)), " at Node ", in.PlotMaxLabel, v(0));
     } else if (kind >= 20) {
         s = in.ContourKind == 1 ? "Disp:" : (in.ContourKind == 2 ? "Force:" : "Stress");
         s += in.PlotCaption;
@@ -528,8 +530,21 @@ bool ResultPlot::ScanResultRanges()
             const float length = stations.Length(e);
             const std::int16_t beamType = st.BeamType.InRange(e) ? st.BeamType[e] : std::int16_t(0);
             if (length > 0 && beamType != 2 && beamType != 3) {
+                std::vector<float> places;
                 for (int k = 1; k < segments; ++k) {
-                    stations.StationX = length * float(k) / float(segments);
+                    places.push_back(length * float(k) / float(segments));
+                }
+                // And wherever a force or moment is largest between them.
+                for (std::size_t c = 1; c <= 6; ++c) {
+                    const std::vector<float> turning = stations.TurningPlaces(e, [&](float x) {
+                        stations.StationX = x;
+                        stations.StationForces(e);
+                        return stations.StationResult[c];
+                    });
+                    places.insert(places.end(), turning.begin(), turning.end());
+                }
+                for (const float x : places) {
+                    stations.StationX = x;
                     stations.StationForces(e);
                     const std::array<float, 7>& R = stations.StationResult;
                     inner.push_back({R[1], R[2], R[3], R[4], R[5], R[6]});
@@ -618,6 +633,26 @@ bool ResultPlot::ScanResultRanges()
 
 double ResultPlot::ScaleInsideWindow(std::int16_t kind, std::int16_t item, int segments)
 {
+    // A vector may be drawn either way from its node (ending at the node when
+    // it would leave the window the other way): it takes the roomier side.
+    const bool isVector = kind == kCoupleVectorKind || kind == kReactionVectorKind;
+    double fit = std::numeric_limits<double>::infinity();
+    ForEachPlotStation(kind, item, segments, false, [&](const DiagramStation& d) {
+        double room = StationRoom(d, isVector);
+        if (isVector) {
+            DiagramStation back = d;
+            for (float& o : back.PerScale) {
+                o = -o;
+            }
+            room = std::max(room, StationRoom(back, true));
+        }
+        fit = std::min(fit, room);
+    });
+    return fit;
+}
+
+double ResultPlot::StationRoom(const DiagramStation& d, bool clearOfTriad)
+{
     constexpr double kNone = std::numeric_limits<double>::infinity();
     const views::ViewRecord& v = g.View();
     const double vs = v.ViewScale;
@@ -643,35 +678,57 @@ double ResultPlot::ScaleInsideWindow(std::int16_t kind, std::int16_t item, int s
         py = double(g.ScreenY) * vs;
         return std::isfinite(px) && std::isfinite(py);
     };
+    const auto& b = d.Base;
+    const auto& o = d.PerScale;
+    const double size = std::sqrt(double(o[0]) * o[0] + double(o[1]) * o[1] + double(o[2]) * o[2]);
+    double bx = 0, by = 0, ox = 0, oy = 0;
+    if (!(size > 0) || !pixel(b[0], b[1], b[2], bx, by)) {
+        return kNone;
+    }
+    if (!(bx > left && bx < right && by > bottom && by < top)) {
+        return kNone;  // drawn where the window does not show it anyway
+    }
+    const double t = extent * 0.01 / size;
+    if (!pixel(b[0] + o[0] * t, b[1] + o[1] * t, b[2] + o[2] * t, ox, oy)) {
+        return kNone;
+    }
+    // Pixels per unit of scale, each way.
+    const double dx = (ox - bx) / t, dy = (oy - by) / t;
     double fit = kNone;
-    ForEachPlotStation(kind, item, segments, false, [&](const DiagramStation& d) {
-        const auto& b = d.Base;
-        const auto& o = d.PerScale;
-        const double size = std::sqrt(double(o[0]) * o[0] + double(o[1]) * o[1] + double(o[2]) * o[2]);
-        double bx = 0, by = 0, ox = 0, oy = 0;
-        if (!(size > 0) || !pixel(b[0], b[1], b[2], bx, by)) {
-            return;
+    if (dx > 0) {
+        fit = std::min(fit, (right - bx) / dx);
+    } else if (dx < 0) {
+        fit = std::min(fit, (left - bx) / dx);
+    }
+    if (dy > 0) {
+        fit = std::min(fit, (top - by) / dy);
+    } else if (dy < 0) {
+        fit = std::min(fit, (bottom - by) / dy);
+    }
+    if (clearOfTriad && (v.CsysTriadDisplay == 1 || v.OrientTriadDisplay == 1)) {
+        // The corner the triad takes, below left, as the labels keep it.
+        const double cl = v.PlotLeft, cr = v.PlotLeft + 45 * u;
+        const double cb = v.PlotBottom, ct = v.PlotBottom + 45 * u;
+        const bool inCorner = bx >= cl && bx <= cr && by >= cb && by <= ct;
+        // Where the ray from the base enters the corner (slabs), if it does.
+        double enter = 0, leave = kNone;
+        auto slab = [&](double from, double step, double lo, double hi) {
+            if (step == 0) {
+                if (from < lo || from > hi) {
+                    leave = -1;  // never within this slab
+                }
+                return;
+            }
+            const double t1 = (lo - from) / step, t2 = (hi - from) / step;
+            enter = std::max(enter, std::min(t1, t2));
+            leave = std::min(leave, std::max(t1, t2));
+        };
+        slab(bx, dx, cl, cr);
+        slab(by, dy, cb, ct);
+        if (!inCorner && enter <= leave && leave >= 0) {
+            fit = std::min(fit, enter);
         }
-        if (!(bx > left && bx < right && by > bottom && by < top)) {
-            return;  // drawn where the window does not show it anyway
-        }
-        const double t = extent * 0.01 / size;
-        if (!pixel(b[0] + o[0] * t, b[1] + o[1] * t, b[2] + o[2] * t, ox, oy)) {
-            return;
-        }
-        // Pixels per unit of scale, each way.
-        const double dx = (ox - bx) / t, dy = (oy - by) / t;
-        if (dx > 0) {
-            fit = std::min(fit, (right - bx) / dx);
-        } else if (dx < 0) {
-            fit = std::min(fit, (left - bx) / dx);
-        }
-        if (dy > 0) {
-            fit = std::min(fit, (top - by) / dy);
-        } else if (dy < 0) {
-            fit = std::min(fit, (bottom - by) / dy);
-        }
-    });
+    }
     return fit;
 }
 
@@ -736,21 +793,19 @@ void ResultPlot::RefitPlotScales()
     }
     if (kind == kCoupleVectorKind || kind == kReactionVectorKind) {
         vectors_->RefitVectorScale();
-        return;
     }
-    const int factor = PlotFactorIndex(kind, v.ViewPlotItem);
-    if (factor < 0 || (factor == 0 && p.TrueScaleDeflections == 1)) {
-        return;  // a true-scale deflection is the scale the user typed
-    }
-    const std::size_t i = std::size_t(factor);
-    const double fitted = AutomaticScales()[i];
-    if (!std::isfinite(fitted)) {
-        return;
-    }
+    // Every quantity's scale, not only that of the plot on show: the next
+    // plot chosen from the menu is drawn at its scale without a new scan.
+    const std::array<double, 6> fitted = AutomaticScales();
     float* const drawn[6] = {&g.results.DeflectionScale, &p.AxialForceScale, &p.TorsionScale,
                              &p.ShearForceScale,         &p.MomentScale,     &p.StressDiagramScale};
-    p.PlotScales[i] = float(fitted);
-    *drawn[i] = p.PlotScaleFactors[i] * p.PlotScales[i];
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (!std::isfinite(fitted[i]) || (i == 0 && p.TrueScaleDeflections == 1)) {
+            continue;  // a true-scale deflection is the scale the user typed
+        }
+        p.PlotScales[i] = float(fitted[i]);
+        *drawn[i] = p.PlotScaleFactors[i] * p.PlotScales[i];
+    }
 }
 
 void ResultPlot::ForEachPlotStation(std::int16_t kind, std::int16_t item, int segments, bool asDrawn,
@@ -813,6 +868,7 @@ CaptionInputs ResultPlot::CurrentCaptionInputs() const
     in.Kind = v.ViewPlotKind;
     in.Item = v.ViewPlotItem;
     in.Factors = p.PlotScaleFactors;
+    in.VectorFactor = vectors_->Factor();
     in.PlotMaxValue = g.results.PlotMaxValue;
     in.PlotMaxLabel = g.results.PlotMaxLabel;
     in.NotANumberLabel = g.results.NotANumberLabel;
@@ -971,16 +1027,25 @@ void ResultPlot::UpdateContourScale()
 std::string ResultPlot::LegendLabel(float value) const
 {
     const views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
+    // The unit's divisor and pattern; the pattern takes the digits the
+    // levels need to read apart (a range of small stresses in MPa).
+    float divisor = 1;
+    const char* pattern = "0.00E-00";
     if (v.ViewPlotKind == 9) {
-        return Num(value, "####0.0##");
+        pattern = "####0.0##";
+    } else if (s.store.view.ResultEngUnits == 1) {
+        divisor = s.store.InchUnits == 1 ? 1000.0f : 1000000.0f;
+        pattern = s.store.InchUnits == 1 ? "####0.0##" : "####0.0";
     }
-    if (s.store.view.ResultEngUnits == 1) {
-        if (s.store.InchUnits == 1) {
-            return Num(double(value / 1000.0f), "####0.0##");
+    const int n = std::max<int>(1, std::min<int>(20, s.colours.ContourCount));
+    std::vector<float> levels;
+    for (int i = 0; i <= n; ++i) {
+        const float level = p.ContourLevels[std::size_t(i)] / divisor;
+        if (std::isfinite(level)) {
+            levels.push_back(level);
         }
-        return Num(double(value / 1000000.0f), "####0.0");
     }
-    return Num(value, "0.00E-00");
+    return Num(double(value / divisor), common::DistinctDigitsPattern(levels, pattern));
 }
 
 void ResultPlot::DrawContourLegend(std::int32_t mode, float x0, float y0)

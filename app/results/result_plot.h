@@ -65,6 +65,7 @@ struct Painters {
 struct CaptionInputs {
     std::int16_t Kind = 0, Item = 0;
     std::array<float, 6> Factors{1, 1, 1, 1, 1, 1};  // PlotScaleFactors
+    float VectorFactor = 1;  // the reaction and couple vectors' scale over their automatic one
     float PlotMaxValue = 0;
     std::int16_t PlotMaxLabel = 0, PlotMaxCase = 0;
     float ScratchSingle = 0;
@@ -104,8 +105,10 @@ int PlotFactorIndex(std::int16_t kind, std::int16_t item);
 
 // The caption line of a plot. A number that cannot be formed (the period of
 // a frequency of 0, a value that is not finite) is written "n/a"; so is the
-// maximum of a plot that met no value (PlotMaxLabel 0, or a contour range
-// still reversed, ContourMin above ContourMax), and no item is named then.
+// maximum of a contour plot that met no value (its range still reversed,
+// ContourMin above ContourMax). The maximum of a diagram, deflected shape
+// or vector plot that met no value above 0 (PlotMaxLabel 0) is 0 in the
+// plot's format, and no item is named then.
 // A plot that left out an element for a value that is not a number ends
 // with "  Not a number in Elem N", once, naming the first such element.
 Caption PlotCaptionText(const CaptionInputs& in);
@@ -210,7 +213,14 @@ public:
     // plot area as it now stands (less a margin of two symbol units and the
     // caption strip); infinity when no point lies in the area. Points whose
     // base lies outside the area bound nothing.
+    // Vectors may be drawn either way from their base and take the side with
+    // more room, clear of the axis triad's corner.
     double ScaleInsideWindow(std::int16_t kind, std::int16_t item, int segments);
+    // The largest scale at which one point of a plot (its base and offset per
+    // unit of scale) stays inside that area; with clearOfTriad also out of
+    // the axis triad's corner when a triad is shown and the base lies outside
+    // it. Infinity for a point without offset or whose base lies outside.
+    double StationRoom(const DiagramStation& d, bool clearOfTriad);
 
     // After a change of view (a plane view, the iso view, a rotation): the
     // automatic scale of the active view's plot fitted again to the window as

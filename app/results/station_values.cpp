@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/model/store/model_store.h"
 #include "app/model/store/pipe_params.h"
@@ -667,7 +668,152 @@ int StationValues::DiagramSetUp(const ResultPlotState& plot, std::int32_t e, int
     if (kind == 6) {
         GrowStationArrays(count + 1);
     }
+    // A bend, and an element drawn in fewer steps than were asked for, keep
+    // their even stations alone.
+    d.between = count == std::max(1, segments) && !IsStationBend(store, e);
     return count;
+}
+
+std::vector<float> StationValues::TurningPlaces(std::int32_t e, const std::function<float(float)>& value)
+{
+    std::vector<float> out;
+    const float L = Length(e);
+    if (!(L > 0)) {
+        return out;
+    }
+    // Between the element's load points a value is a polynomial of low
+    // degree; without loads along it, a straight line between its ends.
+    std::vector<float> edges = {0.0f, L};
+    auto inside = [&](float x) { return x > 0 && x < L && std::isfinite(x); };
+    const auto nonZero = [](float w) { return w != 0; };
+    bool loaded = std::any_of(Forces.DistLoadX.begin(), Forces.DistLoadX.end(), nonZero) ||
+                  std::any_of(Forces.DistLoadY.begin(), Forces.DistLoadY.end(), nonZero) ||
+                  std::any_of(Forces.DistLoadZ.begin(), Forces.DistLoadZ.end(), nonZero);
+    for (int r = 1; r <= file.P && std::size_t(r) < file.DistLoadElem.size(); ++r) {
+        if (file.DistLoadElem[std::size_t(r)] == e) {
+            const PartialLoad pl = file.GetPartialLoad(r);
+            if (!(pl.End > pl.Start)) {
+                continue;  // a load whose end does not lie beyond its start carries nothing
+            }
+            for (const float x : {pl.Start, pl.End}) {
+                if (inside(x)) {
+                    edges.push_back(x);
+                }
+            }
+            loaded = true;
+        }
+    }
+    for (int r = 1; r <= file.T && std::size_t(r) < file.PointLoadElems.size(); ++r) {
+        if (file.PointLoadElems[std::size_t(r)] == e) {
+            const float c = file.GetPointLoad(r).Pos;
+            if (inside(c)) {
+                // The value at the load and just past it, where the load
+                // counts: a jump is drawn upright.
+                edges.push_back(c);
+                out.push_back(c);
+                out.push_back(std::nextafter(c, L));
+            }
+            loaded = true;
+        }
+    }
+    if (!loaded) {
+        return out;
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    out.insert(out.end(), edges.begin() + 1, edges.end() - 1);
+    // The largest or smallest value of `sign` x value in [lo, hi], by golden
+    // section: the extreme lies between two samples, in one smooth piece.
+    auto refine = [&](double lo, double hi, double sign) {
+        constexpr double kGolden = 0.6180339887498949;
+        double c = hi - kGolden * (hi - lo), d = lo + kGolden * (hi - lo);
+        double fc = sign * value(float(c)), fd = sign * value(float(d));
+        for (int k = 0; k < 60 && hi - lo > 1E-7 * double(L); ++k) {
+            if (fc > fd) {
+                hi = d;
+                d = c;
+                fd = fc;
+                c = hi - kGolden * (hi - lo);
+                fc = sign * value(float(c));
+            } else {
+                lo = c;
+                c = d;
+                fc = fd;
+                d = lo + kGolden * (hi - lo);
+                fd = sign * value(float(d));
+            }
+        }
+        return float((lo + hi) / 2);
+    };
+    constexpr int kSamples = 16;
+    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+        // Just past the start, where a point load there already counts.
+        const float a = std::nextafter(edges[k], L), b = edges[k + 1];
+        std::array<float, kSamples + 1> x{}, f{};
+        for (int j = 0; j <= kSamples; ++j) {
+            x[std::size_t(j)] = j == 0 ? a : (j == kSamples ? b : a + (b - a) * float(j) / kSamples);
+            f[std::size_t(j)] = value(x[std::size_t(j)]);
+        }
+        for (std::size_t j = 1; j < kSamples; ++j) {
+            const float before = f[j - 1], here = f[j], after = f[j + 1];
+            for (const double sign : {1.0, -1.0}) {
+                const double h = sign * here, l = sign * before, r = sign * after;
+                if (h >= l && h >= r && (h > l || h > r)) {
+                    const float at = refine(x[j - 1], x[j + 1], sign);
+                    if (inside(at)) {
+                        out.push_back(at);
+                    }
+                }
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<float> StationValues::DiagramStationPlaces(const ResultPlotState& plot, std::int32_t e, int kind,
+                                                       int item, int axis, int steps, bool between)
+{
+    const float L = Length(e);
+    const float seg = L / float(std::max(1, steps));
+    std::vector<float> places;
+    float x = 0;
+    for (int i = 0; i <= std::max(1, steps); ++i) {
+        places.push_back(x);
+        x = x + seg;
+    }
+    if (!between || !diagram_.between || kind < 1 || kind > 4 || (item != 1 && item != 2)) {
+        return places;
+    }
+    const float keep = StationX;
+    const auto noTracking = [](float) {};
+    const auto value = [&](float at) {
+        StationX = at;
+        // A station between the ends: neither end's own rules apply.
+        const std::optional<float> v = DiagramStationValue(plot, e, kind, item, axis, 2, 3, noTracking);
+        return v ? *v : std::numeric_limits<float>::quiet_NaN();
+    };
+    const std::vector<float> turning = TurningPlaces(e, value);
+    // A turn next to an even step with the same value (a mid-span peak
+    // found to the precision the flat top allows) is that step.
+    const float end = places.back();
+    const std::vector<float> even = places;
+    for (const float t : turning) {
+        if (!(t > 0 && t < end)) {
+            continue;
+        }
+        const float vt = value(t);
+        const bool onStep = std::any_of(even.begin(), even.end(), [&](float x) {
+            return std::fabs(x - t) <= 1E-3f * L &&
+                   std::fabs(value(x) - vt) <= 1E-5f * std::max(1.0f, std::fabs(vt));
+        });
+        if (!onStep) {
+            places.push_back(t);
+        }
+    }
+    StationX = keep;
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    return places;
 }
 
 std::optional<float> StationValues::DiagramStationValue(const ResultPlotState& plot, std::int32_t e, int kind,

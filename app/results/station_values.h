@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "app/model/store/store_records.h"
 #include "app/results/results_file.h"
@@ -139,6 +140,26 @@ public:
                                              int item, int axis, int i, int stations,
                                              const std::function<void(float)>& track);
 
+    // The distances from end 1 of the stations of the diagram last set up
+    // in `steps` even steps (the count DiagramSetUp returned): the steps,
+    // and for the force and stress diagrams of kinds 1 to 4 also the places
+    // of TurningPlaces for the item and axis, unless the set-up drew the
+    // element in fewer steps than were asked for or it is a bend. So the
+    // diagram passes through the element's true extremes whatever its
+    // number of points. In order, from 0 to the last even step; the even
+    // steps alone when `between` is false.
+    std::vector<float> DiagramStationPlaces(const ResultPlotState& plot, std::int32_t element, int kind,
+                                            int item, int axis, int steps, bool between = true);
+
+    // The places strictly between the ends of the element (forces read
+    // first) where `value` (of a distance from end 1) may be at its largest
+    // or smallest: each point load (at it and just past it, so that a jump
+    // stands upright), the ends of the partial loads, and every turn of the
+    // value between them, found to 1E-7 of the length (where the shear
+    // changes sign under a distributed load). None for an element without
+    // loads along it, whose values run straight between its ends.
+    std::vector<float> TurningPlaces(std::int32_t element, const std::function<float(float)>& value);
+
     // Grows the station arrays to hold stations 0..n (never below 0..21),
     // keeping what they hold.
     void GrowStationArrays(int n);
@@ -181,6 +202,7 @@ private:
         std::array<float, 6> k{};  // axial, Fy, Fz, Mz, My, torsion
         float sifIn = 1, sifOut = 1;
         std::int16_t fittingEnd = 0;
+        bool between = false;  // stations between the even steps may be added
     } diagram_;
 };
 

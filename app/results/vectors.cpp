@@ -76,6 +76,8 @@ bool ForceVectors::SetUpPlot(std::int16_t kind, int index)
     v.ViewPlotItem = 1;
     s.DialogMode = 0;
     s.plot.VectorComponent = std::int16_t(index + 1);
+    // The unit of the component, also for a caption that meets no vector.
+    Begin();
     ScaleForceVectors();
     s.window.SetWaitCursor(false);
     return true;
@@ -177,6 +179,12 @@ void ForceVectors::RefitVectorScale()
     }
 }
 
+float ForceVectors::Factor() const
+{
+    const float drawn = plot_.s.plot.VectorScale;
+    return automatic_ != 0 ? drawn / automatic_ : drawn;
+}
+
 std::vector<int> ForceVectors::Begin()
 {
     shell::Session& s = plot_.s;
@@ -191,7 +199,7 @@ std::vector<int> ForceVectors::Begin()
 }
 
 void ForceVectors::Vector(float bx, float by, float bz, float gx, float gy, float gz, float w,
-                          std::int16_t label)
+                          std::int16_t label, bool labelAtBase)
 {
     shell::Session& s = plot_.s;
     draw::Graphics& g = plot_.g;
@@ -211,14 +219,30 @@ void ForceVectors::Vector(float bx, float by, float bz, float gx, float gy, floa
         return;
     }
     if (s.plot.ShowMagnitudes == 1 && std::fabs(w) > kLabelFloor) {
-        // Beside the end, read whole; the largest value is always labelled.
-        plot_.Diagrams().PlaceLabel(p1.x, p1.y,
+        // Beside the free end, read whole; the largest value is always labelled.
+        const gfx::Point at = labelAtBase ? p0 : p1;
+        plot_.Diagrams().PlaceLabel(at.x, at.y,
                                     common::FormatSingle(w / s.store.view.LabelUnitDivisor, g.LabelFormat),
                                     std::fabs(w) >= rs.PlotMaxValue);
     }
-    g.SelectPen(s.colours.ContourPens[w > 0 ? 1 : 9]);
+    const shell::Pen& pen = s.colours.ContourPens[w > 0 ? 1 : 9];
+    g.SelectPen(pen);
     dc.MoveTo(p0.x, p0.y);
     dc.LineTo(p1.x, p1.y);
+    // The head at the tip gives the direction.
+    const double dx = p1.x - p0.x, dy = p1.y - p0.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (length >= 2) {
+        const double head = std::min(length / 2, 5.0 * g.SymbolUnit);
+        const double ux = dx / length, uy = dy / length;
+        const double c = std::cos(0.35), sn = std::sin(0.35);
+        auto barb = [&](double turn) {
+            const double rx = ux * c - turn * uy * sn, ry = turn * ux * sn + uy * c;
+            return gfx::Point{draw::RoundHalfEven(p1.x - head * rx), draw::RoundHalfEven(p1.y - head * ry)};
+        };
+        dc.SetBrush(gfx::Brush::Solid(draw::CanvasPen(pen).colour));
+        dc.Polygon({p1, barb(1), barb(-1)});
+    }
 }
 
 bool ForceVectors::ForEachVector(std::int16_t kind, std::int16_t index, const VectorVisit& visit)
@@ -318,10 +342,23 @@ void ForceVectors::DrawVectors(std::int16_t kind, std::int16_t index)
     }
     Begin();
     const float scale = plot_.s.plot.VectorScale;
-    ForEachVector(kind, index,
-                  [&](const model::Vec3& b, const model::Vec3& per, float w, std::int16_t label) {
-                      Vector(b.X, b.Y, b.Z, scale * per.X, scale * per.Y, scale * per.Z, w, label);
-                  });
+    ForEachVector(
+        kind, index, [&](const model::Vec3& b, const model::Vec3& per, float w, std::int16_t label) {
+            // A vector that would leave the window, or run into the
+            // axis triad's corner, ends at its node instead, on the
+            // side with more room.
+            const DiagramStation out{{b.X, b.Y, b.Z}, {per.X, per.Y, per.Z}};
+            const DiagramStation in{{b.X, b.Y, b.Z}, {-per.X, -per.Y, -per.Z}};
+            const double room = plot_.StationRoom(out, true);
+            const bool toNode = room < double(scale) * (1 - 1E-4) && plot_.StationRoom(in, true) > room;
+            const model::Vec3 along{scale * per.X, scale * per.Y, scale * per.Z};
+            if (toNode) {
+                Vector(b.X - along.X, b.Y - along.Y, b.Z - along.Z, along.X, along.Y, along.Z, w, label,
+                       true);
+            } else {
+                Vector(b.X, b.Y, b.Z, along.X, along.Y, along.Z, w, label, false);
+            }
+        });
 }
 
 }  // namespace results

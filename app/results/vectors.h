@@ -62,6 +62,10 @@ public:
     // palette's buttons did to it kept (the drawn scale keeps its ratio to
     // the automatic one).
     void RefitVectorScale();
+    // The factor the vectors are drawn at over their automatic scale, as the
+    // palette's buttons set it (1 as the scale was set); the scale itself
+    // while none was set.
+    float Factor() const;
 
     // The set-up of a vector plot of the active view's case once the case is
     // chosen: ContourOnDeformed 0, ResultsShown 2 unless the plot persists,
@@ -97,8 +101,10 @@ private:
     // The label settings of the components drawn; their list.
     std::vector<int> Begin();
     // One vector from pixel p0 (model point base) along global g with value
-    // w, its label beside the end.
-    void Vector(float bx, float by, float bz, float gx, float gy, float gz, float w, std::int16_t label);
+    // w and a head at its tip, its label beside the tip, or beside the base
+    // when the vector ends at its node (labelAtBase).
+    void Vector(float bx, float by, float bz, float gx, float gy, float gz, float w, std::int16_t label,
+                bool labelAtBase);
 
     ResultPlot& plot_;
     float automatic_ = 0;  // the last automatic scale, 0 when none was set

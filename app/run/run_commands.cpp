@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "app/loads/combinations.h"
+#include "app/loads/load_maintenance.h"
 #include "app/model/store/model_store.h"
 #include "app/session/load_session.h"
 #include "common/errors.h"
+#include "common/model_names.h"
 #include "common/prompter.h"
 #include "common/records.h"
 #include "common/text.h"
@@ -90,6 +93,42 @@ std::string PostProcessorCase(const std::string& caseText, std::int32_t type, bo
         t.erase(0, 1);
     }
     return t;
+}
+
+std::optional<std::string> OldLabelQuestion(const std::string& modelPath, const std::string& caseText)
+{
+    // The load-case files among those still holding old labels: the
+    // extension is .L and a case number.
+    std::vector<std::string> cases;
+    for (const std::string& f : loads::FilesWithOldLabels(modelPath)) {
+        const std::string ext = common::UCase(std::filesystem::path(f).extension().string());
+        if (ext.size() > 2 && ext.compare(0, 2, ".L") == 0 &&
+            ext.find_first_not_of("0123456789", 2) == std::string::npos) {
+            cases.push_back(f);
+        }
+    }
+    if (cases.empty()) {
+        return std::nullopt;
+    }
+    std::string t = common::Trim(caseText);
+    if (StartsWithLetter(t, 'P')) {
+        t.erase(0, 1);
+    }
+    if (!t.empty() && t.size() <= 5 && t.find_first_not_of("0123456789") == std::string::npos) {
+        const std::string mine = common::UCase(common::CaseFile(modelPath, ".L", std::stoi(t)));
+        const bool stale = std::any_of(cases.begin(), cases.end(),
+                                       [&mine](const std::string& f) { return common::UCase(f) == mine; });
+        if (!stale) {
+            return std::nullopt;
+        }
+    }
+    std::string q =
+        "These load cases were written for the node and element labels before the model was "
+        "renumbered, and were not brought up to the new labels:\r";
+    for (const std::string& f : cases) {
+        q += std::filesystem::path(f).filename().string() + "\r";
+    }
+    return q + "\rTheir loads may act on other nodes and elements than intended.\r\rAnalyse anyway?";
 }
 
 std::int16_t SortAxis(const std::array<bool, 3>& directions)

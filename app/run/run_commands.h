@@ -76,6 +76,13 @@ inline char AxisLetter(std::int16_t axis)
 // dialogs refuse with kLabelOutOfRange.
 std::optional<std::int16_t> StartNodeOf(const std::string& text, std::int16_t nodeCount);
 inline constexpr const char* kLabelOutOfRange = "Label Out of Range";
+
+// The question Solve and Batch ask when load cases of the model at
+// `modelPath` still name nodes and elements by their labels before a
+// renumbering (loads::FilesWithOldLabels): nullopt when none does, or when
+// `caseText` is one load case (a number, "P" before it allowed) that is not
+// among them; otherwise the cases by file name and whether to go on.
+std::optional<std::string> OldLabelQuestion(const std::string& modelPath, const std::string& caseText);
 // Solve and Batch with an empty case box refuse with this.
 inline constexpr const char* kCaseNeeded =
     "Enter the load case or combination to analyse in the Load Case/Combination box, or choose it with "

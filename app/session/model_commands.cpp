@@ -203,14 +203,6 @@ bool SaveCurrentModel(Session& s)
         prep.design.ReadMemberDesignFile = s.services.ReadMemberDesignArrays;
         prep.design.WriteMemberDesignFile = s.services.WriteMemberDesignArrays;
     }
-    model::PreparedModel prepared;
-    try {
-        prepared = model::PrepareModelForSave(s.store, prep);
-    } catch (const std::exception& e) {
-        s.prompter.Message(std::string("The model could not be prepared for saving: ") + e.what(), kProduct,
-                           common::Icon::Exclamation);
-        return false;
-    }
     model::SaveOptions opt;
     opt.UserFolder = s.UserFolder;
     opt.KeepSaveDate = &s.KeepSaveDate;
@@ -224,8 +216,27 @@ bool SaveCurrentModel(Session& s)
         s.NodesRenumbered = 0;
         s.ElementsRenumbered = 0;
     };
-    const model::SaveResult r = model::SaveModel(s.store, prepared, s.prompter, opt);
-    return r.Ok;
+    bool ok = false;
+    // The preparation and the save change the model in memory: the undo
+    // journal records it, so that Undo after a save takes back the steps
+    // the user made and nothing else.
+    auto save = [&] {
+        model::PreparedModel prepared;
+        try {
+            prepared = model::PrepareModelForSave(s.store, prep);
+        } catch (const std::exception& e) {
+            s.prompter.Message(std::string("The model could not be prepared for saving: ") + e.what(),
+                               kProduct, common::Icon::Exclamation);
+            return;
+        }
+        ok = model::SaveModel(s.store, prepared, s.prompter, opt).Ok;
+    };
+    if (s.services.JournalSave) {
+        s.services.JournalSave(save);
+    } else {
+        save();
+    }
+    return ok;
 }
 
 void ReopenPipeParamFile(Session& s)

@@ -148,6 +148,9 @@ struct Neighbours {
     std::function<void()> ResetNamedSetIndexes;
     // Renumbering maps applied to load cases, groups and design data.
     std::function<void()> ApplyRenumberMaps;
+    // The same files left as they were after a renumbering: listed for the
+    // analysis and named to the user.
+    std::function<void()> KeepOldLabelFiles;
     // The undo journal of the Model Definition task. ResetUndoJournal empties
     // it (a renumbering leaves the steps before it naming old labels);
     // OpenUndoStep opens a step; JournalNode, JournalElement and JournalCouple
@@ -162,6 +165,9 @@ struct Neighbours {
     std::function<void(std::int16_t node)> JournalNode;
     std::function<void(std::int16_t element)> JournalElement;
     std::function<void(std::int16_t couple)> JournalCouple;
+    // Runs a save so that what it changes in the items (marks, cleared items,
+    // counts) is recorded: Undo then takes back exactly the user's steps.
+    std::function<void(const std::function<void()>& save)> JournalSave;
     // The case, set and view selection dialog with its request code; false
     // when cancelled.
     std::function<bool(std::int16_t request)> SelectCase;
@@ -396,9 +402,11 @@ public:
     std::int16_t CanDesignActive = 0;
     std::int16_t PickedElem = 0;  // label of the element last picked in a view, 0 none
     // Result display: the reference node of relative deflections (0 for
-    // absolute ones); the case text and mode of the mode shape a view shows.
+    // absolute ones); the case text, its title in the processed-results
+    // index (empty when it has none) and mode of the mode shape a view shows.
     std::int16_t DeflRefNode = 0;
     std::string ModalCaseText;
+    std::string ModalCaseTitle;
     std::int32_t ModeNumber = 1;
     std::int16_t CurView = 0;
     std::vector<ViewSlot> views = std::vector<ViewSlot>(1);

@@ -1,22 +1,49 @@
 #include "app/session/status_line.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "common/code_page.h"
 #include "common/text.h"
 
 namespace shell {
 
+namespace {
+
+// The byte offsets at which the characters of s start, and its size last: a
+// well-formed UTF-8 sequence (a letter of a folder's name beyond ASCII) is
+// one character, any other byte one, so that no cut falls inside a letter.
+std::vector<std::size_t> CharacterBounds(std::string_view s)
+{
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < s.size();) {
+        at.push_back(i);
+        const std::optional<common::Utf8Char> c = common::Utf8At(s, i);
+        i += c ? c->Length : 1;
+    }
+    at.push_back(s.size());
+    return at;
+}
+
+}  // namespace
+
 std::string AbbreviatePath(int mode, std::string_view text)
 {
-    if (text.size() < 40) {
+    if (CharacterBounds(text).size() - 1 < 40) {
         return std::string(text);
     }
     const std::size_t cut = text.rfind('/');
     const std::string_view head = cut == std::string_view::npos ? std::string_view() : text.substr(0, cut);
     const std::string_view tail = cut == std::string_view::npos ? text : text.substr(cut + 1);
     auto left = [](std::string_view s, std::size_t n) {
-        return std::string(s.substr(0, std::min(n, s.size())));
+        const std::vector<std::size_t> at = CharacterBounds(s);
+        return std::string(s.substr(0, at[std::min(n, at.size() - 1)]));
     };
     auto right = [](std::string_view s, std::size_t n) {
-        return std::string(s.substr(s.size() - std::min(n, s.size())));
+        const std::vector<std::size_t> at = CharacterBounds(s);
+        const std::size_t count = at.size() - 1;
+        return std::string(s.substr(at[count - std::min(n, count)]));
     };
     if (mode != 0) {
         return left(head, 7) + " ..." + right(text, 40);
@@ -51,7 +78,9 @@ std::vector<StatusLine> StatusBarLines(const StatusBarInput& in)
 
 int WheelViewCommand(int delta)
 {
-    return delta < 1 ? 4 : 3;
+    // Towards the user (delta below 1) zooms out: view command 3 widens the
+    // extents; away zooms in with command 4.
+    return delta < 1 ? 3 : 4;
 }
 
 std::string CsysLabelText(int system)

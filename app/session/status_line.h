@@ -49,8 +49,8 @@ struct StatusBarInput {
 // ("Load Case : ", its number, " - ", its description) when there is one.
 std::vector<StatusLine> StatusBarLines(const StatusBarInput& in);
 
-// The view command a mouse-wheel turn runs: 4 (zoom out) for a delta below 1,
-// else 3 (zoom in).
+// The view command a mouse-wheel turn runs: 3 (zoom out) for a delta below 1
+// (towards the user), else 4 (zoom in).
 int WheelViewCommand(int delta);
 
 // The active coordinate system label of the tool bar: "CSys= " and the number

@@ -162,6 +162,25 @@ bool RemoveOtherFiles(Session& s, const std::vector<fs::path>& files)
     return removed;
 }
 
+// "Directory not Found", with the folder looked for (its path as the file
+// system spells it).
+std::string DirectoryNotFoundText(const fs::path& folder)
+{
+    return "Directory not Found\n\n" + folder.string();
+}
+
+// False, with the message, when the folder of the chosen path is not there.
+bool FolderFound(Session& s, const std::string& chosen)
+{
+    std::error_code ec;
+    const fs::path folder = fs::path(chosen).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+        s.prompter.Message(DirectoryNotFoundText(folder), kProduct);
+        return false;
+    }
+    return true;
+}
+
 // The folder the file dialogs of New and Open start in: the current model's,
 // or the user folder while there is none (a new user, or a model whose
 // folder has gone), never the folder the program was started from.
@@ -203,10 +222,7 @@ void NewModel(Session& s)
         s.prompter.Message("Model Already Exists - Choose a different Name", "New Model");
         return;
     }
-    std::error_code ec;
-    const fs::path folder = fs::path(*chosen).parent_path();
-    if (!folder.empty() && !fs::is_directory(folder, ec)) {
-        s.prompter.Message("Directory not Found", kProduct);
+    if (!FolderFound(s, *chosen)) {
         return;
     }
     const std::vector<fs::path> others = FilesOfSet(StripModelExtension(*chosen));
@@ -364,6 +380,10 @@ SaveOutcome SaveModelDefinition(Session& s)
             } else {
                 s.NotAvailable("Updating load cases and groups after renumbering");
             }
+        } else if (s.services.KeepOldLabelFiles) {
+            // Left as they were: the user is told which, and the analysis
+            // asks before it runs one of them.
+            s.services.KeepOldLabelFiles();
         }
     }
     s.NodesRenumbered = 0;
@@ -588,6 +608,9 @@ void SaveModelAs(Session& s, int index)
         s.prompter.Message("Use Save in Definition TASK to save Current Model", kProduct);
         return;
     }
+    if (!FolderFound(s, *chosen)) {
+        return;
+    }
     // Every question comes before the description dialog, and nothing is
     // removed before the dialog was accepted: a No or a Cancel leaves the
     // model in memory, its description included, and the files as they were.
@@ -773,7 +796,7 @@ void OpenRecent(Session& s, int k)
         }
         DeleteControlFiles(s);
     } catch (const std::exception&) {
-        s.prompter.Message("Directory not Found", kProduct);
+        s.prompter.Message(DirectoryNotFoundText(fs::path(list[std::size_t(k - 1)]).parent_path()), kProduct);
     }
 }
 

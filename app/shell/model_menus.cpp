@@ -459,6 +459,8 @@ void RenumberNodesCommand(Session& s)
         "This will renumber all NODES in Range (see Help for details)\r"
         "It will renumber all Model Defn TASK node defintions (only Groups in memory)\r\r"
         "An option to update secondary defintions - load case etc. will be given when the model is saved\r\r"
+        "Nodes in the Range that no element, couple, restraint or coordinate system uses are removed, "
+        "and the nodes above them take their labels\r\r"
         "Continue ?",
         kProduct, Buttons::YesNo, Icon::Critical, Answer::No);
     s.DialogResult = std::int16_t(a == Answer::Yes ? 6 : 7);

@@ -247,9 +247,11 @@ void OpenStartupModel(Session& s, const std::string& commandLine)
     s.ViewCommand(2);
 }
 
-bool QueryExit(Session& s, const ViewWindowGeometry& geometry)
+bool QueryExit(Session& s, const std::optional<ViewWindowGeometry>& geometry)
 {
-    WriteViewGeometry(s, geometry);
+    if (geometry) {
+        WriteViewGeometry(s, *geometry);
+    }
     if (s.store.ModelModified != 1) {
         return true;
     }

@@ -4,6 +4,8 @@
 // and the exit prompt and shut-down.
 #pragma once
 
+#include <optional>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -65,8 +67,11 @@ void OpenStartupModel(Session& s, const std::string& commandLine);
 // The close of the main window (whatever closes it): the view window's
 // geometry is written, then unsaved changes are asked about. Yes saves in the
 // current task and closes only when the save went through; No closes; Cancel
-// keeps the program. Returns whether the window may close.
-bool QueryExit(Session& s, const ViewWindowGeometry& geometry);
+// keeps the program. Returns whether the window may close. `geometry` is
+// nullopt when several view windows are open: their places share the working
+// area among them and are no layout for the one view a model reopens with,
+// so the geometry Add View kept of the single view stands.
+bool QueryExit(Session& s, const std::optional<ViewWindowGeometry>& geometry);
 
 // The window is going: dialogs closed, palette flags taken from the palettes,
 // files closed, settings written, the model lock released.

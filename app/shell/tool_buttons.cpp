@@ -86,8 +86,10 @@ const std::vector<BarButton>& ViewButtons()
         {0, true, "Refresh", "R(r) Key also Refreshes"},
         {1, true, "Zoom", "Zoom Window"},
         {2, true, "Full ", "Right Button to Centralise Graphic Origin"},
-        {3, true, "+", "Zoom In"},
-        {4, true, "-", "Zoom Out"},
+        // The index is the view command code: 4 narrows the extents (in), 3
+        // widens them (out).
+        {4, true, "+", "Zoom In"},
+        {3, true, "-", "Zoom Out"},
         {6, true, "RotL", "Rotate"},
         {7, true, "RotU", "Rotate"},
         {8, true, "RotD", "Rotate"},

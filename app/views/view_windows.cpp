@@ -131,7 +131,10 @@ std::string ViewCaptionText(const shell::Session& s, int view)
     if (!mark.empty()) {
         caption += " - " + mark;
     }
-    if (v.ViewResultCase >= 0) {
+    if (v.ViewPlotKind == 10 && !Trim(s.ModalCaseText).empty()) {
+        // A mode shape is of its modal case, whatever static case the view holds.
+        caption += " - Case:" + Trim(s.ModalCaseText) + " " + s.ModalCaseTitle;
+    } else if (v.ViewResultCase >= 0) {
         caption += " - Case:" + std::to_string(v.ViewResultCase) + " " + Trim(v.ViewCaseTitle);
     }
     // The saved view's title ends the caption; no blank is left after an

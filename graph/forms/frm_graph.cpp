@@ -147,7 +147,7 @@ void FrmGraph::CentreOnScreen()
 
 void FrmGraph::ApplyCaption()
 {
-    setWindowTitle(ui::FromWindows1252(s_.Caption));
+    setWindowTitle(ui::FromShownText(s_.Caption));
 }
 
 void FrmGraph::resizeEvent(QResizeEvent* event)
@@ -263,14 +263,13 @@ void FrmGraph::Print()
     if (ui::SystemHasPrinter()) {
         printer = ui::DefaultPrinter(landscape);
     } else {
-        const QString proposed =
-            ui::FromWindows1252(s_.ModelPath.empty() ? "plot.pdf" : s_.ModelPath + ".pdf");
+        const QString proposed = ui::PathText(s_.ModelPath.empty() ? "plot.pdf" : s_.ModelPath + ".pdf");
         const QString file =
             QFileDialog::getSaveFileName(this, "Print to PDF File", proposed, "PDF files (*.pdf)");
         if (file.isEmpty()) {
             return;
         }
-        printer = ui::PdfPrinter(file.toStdString(), landscape);
+        printer = ui::PdfPrinter(ui::PathBytes(file), landscape);
     }
     PrintTo(*printer);
 }

@@ -56,7 +56,7 @@ QuenlapWindow::~QuenlapWindow()
 void QuenlapWindow::ShowLabel(int index, const std::string& caption)
 {
     QLabel* l = Label1(index);
-    l->setText(ui::FromWindows1252(caption));
+    l->setText(ui::FromShownText(caption));
     FitCaption(l);
     l->show();
     QCoreApplication::processEvents();

@@ -161,6 +161,33 @@ TEST_F(Deletion, SolidElementAndPreviewPass)
     EXPECT_EQ(store.ElemNode1[1], 1);
 }
 
+// Delete - SelectBy over a range: the deleted elements were drawn
+// highlighted, so the command that deleted them redraws the view; a range
+// that deletes nothing and a preview change nothing and redraw nothing.
+TEST_F(Deletion, CommandThatChangedTheModelRedrawsTheView)
+{
+    std::vector<std::int16_t> redraws;
+    session.services.ViewCommand = [&redraws](std::int16_t code) { redraws.push_back(code); };
+    struct Row {
+        const char* what;
+        std::int16_t first, last;
+        std::vector<std::int16_t> redraws;
+    };
+    const std::vector<Row> rows = {
+        {"labels without elements", 7, 9, {}},
+        {"elements 1 and 2", 1, 2, {0}},
+    };
+    for (const Row& r : rows) {
+        redraws.clear();
+        Arm(4, 3);
+        Range(r.first, r.last, 1);
+        edit::RunElementTask(ctx);
+        EXPECT_EQ(redraws, r.redraws) << r.what;
+    }
+    EXPECT_EQ(store.ElemNode1[1], 0);
+    EXPECT_EQ(store.ElemNode1[2], 0);
+}
+
 TEST_F(Deletion, HighestCoupleLowersTheCountAndUndoRaisesIt)
 {
     ctx.journal.OpenStep();

@@ -16,11 +16,13 @@
 #include "app/edit/element_picking.h"
 #include "app/edit/generation.h"
 #include "app/edit/intersection.h"
+#include "app/input/node_input.h"
 #include "app/model/save/model_prepare.h"
 #include "app/model/save/model_save.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/restraints.h"
+#include "app/session/model_commands.h"
 #include "app/shell/file_commands.h"
 #include "app/shell/interp_commands.h"
 #include "app/shell/tasks.h"
@@ -639,6 +641,71 @@ TEST_F(Exactness, GroupAssignmentIsUndoneApartFromTheEditBeforeIt)
     session->RunOperation("RedoStep", "Re-do");
     session->RunOperation("RedoStep", "Re-do");
     ExpectSame(grouped, StoreImage(store, *session), "redo");
+}
+
+// File > Save in the middle of a session: the save's marks and cleared items
+// do not leak into the steps. Undo after a save gives back each state the
+// user passed through, a later save keeps what those states hold, and Re-do
+// (with or without a save between) replays the steps exactly.
+TEST_F(Exactness, SavesBetweenStepsLeaveUndoAndRedoExact)
+{
+    auto saveAsTheMenuDoes = [&] {
+        const std::size_t told = prompter.Messages().size();
+        ASSERT_TRUE(shell::SaveCurrentModel(*session));
+        // No element is reported on nodes the model does not have.
+        EXPECT_EQ(prompter.Messages().size(), told) << prompter.Messages().back();
+    };
+    auto undo = [&] { session->RunOperation("UndoStep", "Undo"); };
+    auto redo = [&] { session->RunOperation("RedoStep", "Re-do"); };
+    auto inputNode = [&](std::int16_t n, float x, float y) {
+        input::NodeEntry entry;
+        entry.label = n;
+        entry.coords = {x, y, 0};
+        ASSERT_EQ(input::EnterNode(*session, entry), input::EnterResult::Stored);
+    };
+    const Image original = StoreImage(store, *session);
+    const auto a = std::int16_t(store.NodeCount + 1), b = std::int16_t(store.NodeCount + 2);
+    const auto e1 = std::int16_t(store.ElementCount + 1), e2 = std::int16_t(store.ElementCount + 2);
+    inputNode(a, 0, 6);
+    inputNode(b, 4, 6);
+    const Image twoNodes = StoreImage(store, *session);
+    inputNode(b, 4, 6.5f);
+    PickNodes(11, 0, false, e1, {2, a});
+    PickNodes(11, 0, false, e2, {a, b});
+    const Image edited = StoreImage(store, *session);
+
+    saveAsTheMenuDoes();
+    undo(), undo(), undo();
+    ExpectSame(twoNodes, StoreImage(store, *session), "three undos after a save");
+    saveAsTheMenuDoes();
+    EXPECT_NE(store.NodeDefined[a], 0);
+    EXPECT_EQ(store.NodeX[a], 0.0f);
+    EXPECT_EQ(store.NodeY[a], 6.0f);
+    EXPECT_EQ(store.NodeCount, b);
+
+    // The save just made is taken back before the steps are redone.
+    redo(), redo(), redo();
+    ExpectSame(edited, StoreImage(store, *session), "redo after the second save");
+    saveAsTheMenuDoes();
+
+    // Undo across both saves, one step at a time, back to the model opened.
+    undo();
+    EXPECT_EQ(store.ElemNode1[e2], 0);
+    EXPECT_EQ(store.ElemNode1[e1], 2);
+    EXPECT_NE(store.NodeDefined[b], 0);
+    undo(), undo(), undo(), undo();
+    ExpectSame(original, StoreImage(store, *session), "undo to the start");
+    store.ModelModified = 0;
+    undo();
+    EXPECT_EQ(store.ModelModified, 0);
+    EXPECT_EQ(session->StatusPrompt, edit::kNothingToUndo);
+    for (int i = 0; i < 5; ++i) {
+        redo();
+    }
+    // The steps as they were made; the last save is not a step to redo.
+    ExpectSame(edited, StoreImage(store, *session), "redo to the last step");
+    redo();
+    EXPECT_EQ(session->StatusPrompt, edit::kNothingToRedo);
 }
 
 }  // namespace

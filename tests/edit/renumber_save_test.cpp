@@ -5,11 +5,14 @@
 // its own pieces.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "app/edit/edit_services.h"
 #include "app/model/files/named_sets.h"
 #include "app/model/store/model_lock.h"
 #include "app/results/design_data.h"
 #include "app/results/design_session.h"
+#include "app/run/run_commands.h"
 #include "app/session/operations.h"
 #include "app/shell/model_menus.h"
 #include "app/shell/tasks.h"
@@ -161,6 +164,44 @@ TEST_F(RenumberSave, NoLeavesTheFilesAndCancelAsksNothing)
     EXPECT_TRUE(Exists(".~RENN"));
     EXPECT_TRUE(Exists(".~RENE"));
     EXPECT_EQ(session->ElementsRenumbered, 0);
+
+    // The user is told which files still hold the old labels.
+    const std::vector<std::string> messages = prompter.Messages();
+    ASSERT_FALSE(messages.empty());
+    for (const Dependent& d : Dependents()) {
+        EXPECT_NE(messages.back().find("gaps" + std::string(d.ext) + "\r"), std::string::npos) << d.ext;
+    }
+    // The analysis asks before it runs such a load case, and not once the
+    // case is written again.
+    const std::optional<std::string> question = run::OldLabelQuestion(modelPath, "1");
+    ASSERT_TRUE(question.has_value());
+    EXPECT_NE(question->find("gaps.L1\r"), std::string::npos);
+    EXPECT_NE(question->find("gaps.L2\r"), std::string::npos);
+    EXPECT_TRUE(run::OldLabelQuestion(modelPath, "P2").has_value());
+    const auto later = fs::last_write_time(modelPath + ".OLDLAB") + std::chrono::seconds(2);
+    WriteText(modelPath + ".L1", Dependents()[0].after);
+    fs::last_write_time(modelPath + ".L1", later);
+    EXPECT_FALSE(run::OldLabelQuestion(modelPath, "1").has_value());
+    EXPECT_TRUE(run::OldLabelQuestion(modelPath, "2").has_value());
+    EXPECT_TRUE(run::OldLabelQuestion(modelPath, "C1").has_value());
+    WriteText(modelPath + ".L2", Dependents()[1].after);
+    fs::last_write_time(modelPath + ".L2", later);
+    EXPECT_FALSE(run::OldLabelQuestion(modelPath, "C1").has_value());
+}
+
+// Yes brings the files up to the new labels: nothing is listed for the
+// analysis, and the node question says that unused nodes go.
+TEST_F(RenumberSave, YesListsNothingForTheAnalysisAndTheQuestionNamesTheRemovedNodes)
+{
+    RenumberBoth();
+    EXPECT_TRUE(
+        Asked("Nodes in the Range that no element, couple, restraint or coordinate system uses are "
+              "removed"));
+    window.descriptions.push_back(1);
+    prompter.QueueAnswer(Answer::Yes);
+    EXPECT_EQ(shell::FileSave(*session), shell::SaveOutcome::Saved);
+    EXPECT_FALSE(Exists(".OLDLAB"));
+    EXPECT_FALSE(run::OldLabelQuestion(modelPath, "1").has_value());
 }
 
 TEST_F(RenumberSave, SplitElementKeepsItsDesignDataThroughTheRenumbering)

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
 
 #include "gfx/recorder.h"
 
@@ -161,6 +163,99 @@ TEST(PlotEngine, AxisLabelsCarryTheDigitsTheirTicksNeedToDiffer)
             EXPECT_NE(std::find(t.begin(), t.end(), want), t.end()) << c.lo << ": " << want;
         }
     }
+}
+
+// The solid lines of width 1 drawn strictly inside the frame's height and
+// not along its edges: the curves.
+std::vector<gfx::Recorder::Entry> CurveLines(const gfx::Recorder& r, const PlotState& st)
+{
+    std::vector<gfx::Recorder::Entry> out;
+    const int top = st.OriginY - static_cast<int>(st.PlotHeight);
+    for (const auto& e : r.OfKind("line")) {
+        const gfx::Point a = e.points[0], b = e.points[1];
+        const bool edge = (a.x == b.x && (a.x == st.OriginX || a.x >= st.OriginX + st.PlotWidth - 1)) ||
+                          (a.y == b.y && (a.y == st.OriginY || std::abs(a.y - top) <= 1));
+        if (e.state.pen.style != gfx::PenStyle::Dot && e.state.pen.width == 1 && !edge) {
+            out.push_back(e);
+        }
+    }
+    return out;
+}
+
+// A flat curve and a single point have no range: it is widened about the
+// value, so that the curve (or the point's marker) stands inside the frame
+// and the axis labels differ.
+TEST(PlotEngine, AFlatCurveOrASinglePointStandsInsideTheFrameWithLabelsThatDiffer)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<float, float>> points;
+        int lines, markers;
+    };
+    const Case cases[] = {
+        {"flat", {{1, .5f}, {2, .5f}, {3, .5f}}, 2, 0},
+        {"one point", {{2, 3}}, 0, 1},
+        {"flat at zero", {{1, 0}, {2, 0}}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        gfx::Recorder r({12000, 16000}, 1440);
+        PlotSurface surface(r);
+        PlotState st;
+        LoadCurve(st, c.points);
+        graph::PlotStartSequence(st, surface);
+        EXPECT_LT(st.XMin, st.XMax) << c.what;
+        EXPECT_LT(st.YMin, st.YMax) << c.what;
+        // The statistics keep the data's own extremes.
+        EXPECT_EQ(st.MaxY, c.points[0].second) << c.what;
+        const int top = st.OriginY - static_cast<int>(st.PlotHeight);
+        const std::vector<gfx::Recorder::Entry> lines = CurveLines(r, st);
+        EXPECT_EQ(static_cast<int>(lines.size()), c.lines) << c.what;
+        for (const auto& e : lines) {
+            for (const gfx::Point& p : e.points) {
+                EXPECT_TRUE(p.y > top && p.y < st.OriginY && p.x >= st.OriginX) << c.what << ": " << e.line;
+            }
+        }
+        const auto markers = r.OfKind("ellipse");
+        EXPECT_EQ(static_cast<int>(markers.size()), c.markers) << c.what;
+        for (const auto& e : markers) {
+            const int y = (e.points[0].y + e.points[1].y) / 2;
+            EXPECT_TRUE(y > top && y < st.OriginY) << c.what << ": " << e.line;
+        }
+        // No axis label stands twice.
+        std::map<std::string, int> count;
+        for (const std::string& t : Texts(r)) {
+            if (!t.empty() && (std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '-')) {
+                EXPECT_EQ(++count[t], 1) << c.what << ": " << t;
+            }
+        }
+    }
+}
+
+// Limits set narrower than the data: the curve is cut at the frame.
+TEST(PlotEngine, TheCurveIsClippedToThePlotFrame)
+{
+    gfx::Recorder r({12000, 16000}, 1440);
+    PlotSurface surface(r);
+    PlotState st;
+    LoadCurve(st, {{1, 1}, {2, 4}, {3, 2}, {4, 3}});
+    graph::PlotStartSequence(st, surface);
+    r.Clear();
+    st.XMin = 2.5f;
+    st.YMax = 3.5f;
+    graph::SettingsRePlotSequence(st, surface);
+    const std::vector<gfx::Recorder::Entry> lines = CurveLines(r, st);
+    ASSERT_FALSE(lines.empty());
+    const int top = st.OriginY - static_cast<int>(st.PlotHeight);
+    for (const auto& e : lines) {
+        for (const gfx::Point& p : e.points) {
+            EXPECT_TRUE(p.x >= st.OriginX && p.x <= st.OriginX + st.PlotWidth + 1 && p.y >= top - 1 &&
+                        p.y <= st.OriginY)
+                << e.line;
+        }
+    }
+    // The part from x = 2.5 on is drawn: it starts on the Y axis.
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const auto& e) { return std::abs(e.points[0].x - st.OriginX) <= 1; }));
 }
 
 TEST(PlotEngine, GridTicksAndCurveColours)

@@ -66,6 +66,16 @@ TEST(PlotFiles, ReadsTitlesPairsAndTheCap)
          "Bottom",
          {"Data Error - Check format\nFILE: a field is not a number after 2 points"},
          3},
+        // The file ends inside a pair: the message names what is missing.
+        {"no last Y",
+         kTitles + "1,1\r\n2\r\n",
+         1,
+         0.5f,
+         "Head",
+         "X axis",
+         "Bottom",
+         {"Data Error - Check format\nFILE: point 2 has no Y value"},
+         1},
     };
     UserFolder folder("files");
     for (const Case& c : cases) {

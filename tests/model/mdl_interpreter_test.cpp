@@ -386,6 +386,65 @@ TEST_F(MdlInterpreterTest, FileDriverReadsEveryLineEndingAndCountsFailedLines)
     EXPECT_EQ(in.Errors()[0].Message(), "unknown record \"XYZ\": XYZ");
 }
 
+// A text saved by an editor in UTF-8, with or without its byte-order mark,
+// gives the store what the same text in the code page gives; a line with a
+// character the code page lacks is refused, naming it.
+TEST_F(MdlInterpreterTest, TextsInUtf8AreTakenIntoTheCodePage)
+{
+    testing_support::TempFolder folder;
+    const std::string title = "TITLE,Brücke Süd über die Donau, Träger und Stützfüße\r\n";
+    const std::string materials = "MTAB,1,2E11,,,,,,Stahl-Güte\r\nMTAB,2,3E10,,,,,,Béton-Süd\r\n";
+    const std::string codePage =
+        "TITLE,Br\xFC"
+        "cke S\xFC"
+        "d \xFC"
+        "ber die Donau, Tr\xE4"
+        "ger und St\xFC"
+        "tzf\xFC\xDF"
+        "e\r\nMTAB,1,2E11,,,,,,Stahl-G\xFC"
+        "te\r\nMTAB,2,3E10,,,,,,B\xE9ton-S\xFC"
+        "d\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } texts[] = {
+        {"code page", codePage},
+        {"UTF-8", title + materials},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + title + materials},
+    };
+    for (const auto& t : texts) {
+        store.InitModelStore();
+        in.ClearErrors();
+        const auto path = folder.Path() / "utf8.mdl";
+        std::ofstream(path, std::ios::binary) << t.text;
+        EXPECT_EQ(in.InterpretCommandFile(path), 0) << t.name << ": " << LastReason();
+        // 45 characters, the last one a letter of two UTF-8 bytes.
+        EXPECT_EQ(store.ModelTitle,
+                  "Br\xFC"
+                  "cke S\xFC"
+                  "d \xFC"
+                  "ber die Donau, Tr\xE4"
+                  "ger und St\xFC"
+                  "tzf\xFC")
+            << t.name;
+        EXPECT_EQ(store.MatName[1], "STAHL-G\xDC") << t.name;
+        EXPECT_EQ(store.MatName[2], "B\xC9TON-S\xDC") << t.name;
+    }
+
+    // A mark before a text of plain ASCII is no part of its first record.
+    std::ofstream(folder.Path() / "marked.mdl", std::ios::binary) << "\xEF\xBB\xBFN,1,0,0,0\r\n";
+    EXPECT_EQ(in.InterpretCommandFile(folder.Path() / "marked.mdl"), 0) << LastReason();
+
+    const std::string polish = "MTAB,3,2E11,,,,,,Béton-ŁΩ";
+    std::ofstream(folder.Path() / "polish.mdl", std::ios::binary)
+        << materials << polish << "\r\nN,2,1,0,0\r\n";
+    EXPECT_EQ(in.InterpretCommandFile(folder.Path() / "polish.mdl"), 1);
+    ASSERT_FALSE(in.Errors().empty());
+    EXPECT_EQ(in.Errors().back().Message(), "polish.mdl line 3: the code page holds no \"Ł\": " + polish);
+    EXPECT_EQ(store.MatCount, 2);
+    EXPECT_EQ(store.NodeCount, 2);
+}
+
 TEST_F(MdlInterpreterTest, ContextCarriesFromFileToFile)
 {
     testing_support::TempFolder folder;

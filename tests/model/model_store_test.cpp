@@ -133,8 +133,9 @@ TEST(ModelStoreInit, SetsTheDefaults)
     EXPECT_EQ(s.ModelTitle, "Model");
     EXPECT_EQ(s.ModelUnits, "S.I.");
     EXPECT_EQ(s.ModelBy, "User");
-    EXPECT_EQ(s.ModelRef, "A");
-    EXPECT_EQ(s.ModelDesc, "B");
+    // Blank until the user gives them (no placeholder letters).
+    EXPECT_EQ(s.ModelRef, "");
+    EXPECT_EQ(s.ModelDesc, "");
     EXPECT_EQ(s.MatLibName, "Material");
     EXPECT_EQ(s.ModelPath, "/models/frame");
     EXPECT_EQ(s.MatName[1], "        ");

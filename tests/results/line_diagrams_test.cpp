@@ -128,6 +128,50 @@ TEST_F(Diagrams, MomentOfAUdlBeamIsTheParabolaThroughItsMidSpanValue)
     EXPECT_NEAR(g.results.PlotMaxValue, std::fabs(mid), 1.0f);
 }
 
+// Stations that miss the extreme: the diagram takes a station where the
+// value turns (the shear's change of sign under the UDL and the triangular
+// load) and under a point load, so that the caption's maximum and the drawn
+// peak are the true ones whatever the number of points.
+TEST_F(Diagrams, TheLargestValueBetweenStationsIsMetAndDrawn)
+{
+    struct Row {
+        int element, points;
+        float peak, at;  // the largest moment and its distance from end 1
+    };
+    const float triangle = std::fabs(gen.Of(1).Real("TriangleMoment[2]"));
+    // Element 4: point loads at 1 and 2, the second with a moment of -120
+    // that counts just past it.
+    const float point1 = std::fabs(Station(4, 2, 6)), point2 = std::fabs(Station(4, 4, 6) - 120.0f);
+    const Row rows[] = {
+        {1, 3, std::fabs(gen.Of(1).Real("UdlMoment[1]")), 2.0f},
+        {1, 5, std::fabs(gen.Of(1).Real("UdlMoment[1]")), 2.0f},
+        {2, 4, triangle, 3.0f / std::sqrt(3.0f)},
+        {4, 3, std::max(point1, point2), point1 > point2 ? 1.0f : 2.0f},
+    };
+    for (const Row& r : rows) {
+        const std::string what = "element " + std::to_string(r.element) + ", " + std::to_string(r.points);
+        // Node 2 at the element's length, so that pixels map to distances.
+        Node(2, r.element == 2 ? 3.0f : 4.0f, 0, 0);
+        Plot(3, 1, r.points);
+        g.results.PlotMaxValue = 0;
+        g.results.PlotMaxLabel = 0;
+        const std::vector<Entry> lines = Draw(r.element);
+        EXPECT_NEAR(g.results.PlotMaxValue, r.peak, 2E-5f * r.peak) << what;
+        EXPECT_EQ(g.results.PlotMaxLabel, r.element) << what;
+        // A drawn point at the peak, where it lies.
+        const gfx::Point want = Px(r.at, r.peak * 0.0001f * (r.element == 4 ? -1.0f : 1.0f), 0);
+        const gfx::Point wantOther = Px(r.at, -r.peak * 0.0001f * (r.element == 4 ? -1.0f : 1.0f), 0);
+        bool met = false;
+        for (const Entry& e : lines) {
+            for (const gfx::Point& p : e.points) {
+                met = met || (std::abs(p.x - want.x) <= 1 && std::abs(p.y - want.y) <= 1) ||
+                      (std::abs(p.x - wantOther.x) <= 1 && std::abs(p.y - wantOther.y) <= 1);
+            }
+        }
+        EXPECT_TRUE(met) << what;
+    }
+}
+
 TEST_F(Diagrams, OnePointIsAStraightLineClosedAtBothEndsAndABendAlwaysHasTwoStations)
 {
     // Element 9 has end moments: the line runs between the two end values.
@@ -152,17 +196,22 @@ TEST_F(Diagrams, BothAxesDrawTheMinorPassFirstLabelAndTrackAcrossPasses)
     g.LabelFormat = "0.00 kNm";
     store.view.LabelUnitDivisor = 1000;
     const std::vector<Entry> lines = Draw(4);
-    ASSERT_EQ(lines.size(), 20u);  // nine stations and the closing line per pass
-    float largest = 0;
+    // Nine stations, one just past each of the point loads at 1 and 2 (whose
+    // moments count from there) and the closing line per pass.
+    ASSERT_EQ(lines.size(), 24u);
+    // Just past the loads: my 7 and mz -9 at 1, my 80 and mz -120 at 2.
+    float largest = std::max({std::fabs(Station(4, 2, 5) + 7), std::fabs(Station(4, 2, 6) - 9),
+                              std::fabs(Station(4, 4, 5) + 80), std::fabs(Station(4, 4, 6) - 120)});
     for (int k = 0; k <= 8; ++k) {
         largest = std::max({largest, std::fabs(Station(4, k, 5)), std::fabs(Station(4, k, 6))});
+        const std::size_t at = std::size_t(k + (k > 2 ? 1 : 0) + (k > 4 ? 1 : 0));
         // The minor pass goes along local z: on the axis in this view.
-        ExpectNear(lines[std::size_t(k)].points[1], Px(float(k) / 2, 0, 0), "minor " + std::to_string(k));
-        ExpectNear(lines[std::size_t(10 + k)].points[1], Px(float(k) / 2, Station(4, k, 6) * 0.0001f, 0),
+        ExpectNear(lines[at].points[1], Px(float(k) / 2, 0, 0), "minor " + std::to_string(k));
+        ExpectNear(lines[12 + at].points[1], Px(float(k) / 2, Station(4, k, 6) * 0.0001f, 0),
                    "major " + std::to_string(k));
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(lines[i].state.pen.colour, i < 10 ? Neg() : Red()) << i;
+        EXPECT_EQ(lines[i].state.pen.colour, i < 12 ? Neg() : Red()) << i;
     }
     const std::vector<Entry> texts = canvas.OfKind("text");
     ASSERT_EQ(texts.size(), 4u);
@@ -180,19 +229,21 @@ TEST_F(Diagrams, AxialPensGoBySign)
     // Element 3 in tension throughout, element 10 without force; element 8
     // in compression from -200 at end 1 to 0 at end 2: each segment takes
     // the pen of the station it ends at, and the zero at end 2 is red.
+    // Element 3's partial load from 1 to 2.5 adds a station at each of its
+    // ends, where the axial force turns.
     const struct {
         int element;
         float length;
-        std::array<bool, 4> red;  // three segments and the closing line
-    } rows[] = {{3, 4, {true, true, true, true}},
+        std::vector<bool> red;  // the segments and the closing line
+    } rows[] = {{3, 4, {true, true, true, true, true, true}},
                 {8, 2, {false, false, true, true}},
                 {10, 2, {true, true, true, true}}};
     for (const auto& r : rows) {
         Node(2, r.length, 0, 0);
         Plot(1, 1, 2);
         const std::vector<Entry> lines = Draw(r.element);
-        ASSERT_EQ(lines.size(), 4u) << r.element;
-        for (std::size_t i = 0; i < 4; ++i) {
+        ASSERT_EQ(lines.size(), r.red.size()) << r.element;
+        for (std::size_t i = 0; i < r.red.size(); ++i) {
             EXPECT_EQ(lines[i].state.pen.colour, r.red[i] ? Red() : Neg()) << r.element << " " << i;
         }
     }

@@ -20,6 +20,7 @@
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/store/model_store.h"
 #include "app/results/deflections.h"
+#include "app/results/plot_commands.h"
 #include "app/results/result_plot.h"
 #include "app/results/results_state.h"
 #include "app/results/vectors.h"
@@ -305,7 +306,9 @@ public:
 
 // Rows in order on one model each: a drawing routine that met values (Drawn)
 // names its extreme; a plot whose routine met none, or that has no routine
-// yet, says "n/a" and names no item, however the redraw before it ended.
+// yet, reads 0 and names no item, however the redraw before it ended (the
+// unit is the one last set: the routines that set it are left out here). A
+// contour plot that met no value says "n/a".
 TEST(ResultCaption, NamesOnlyTheExtremesThePlotMet)
 {
     enum Painter { None, Drawn };
@@ -318,12 +321,12 @@ TEST(ResultCaption, NamesOnlyTheExtremesThePlotMet)
     };
     const std::vector<Row> rows = {
         {"--frame", 3, 1, Drawn, "Moment Sc 1.0  Max =4.00 kNm in Elem 4", {}},
-        {"--frame", 3, 1, None, "Moment Sc 1.0  Max =n/a", {}},
-        {"--frame", 1, 1, None, "Axial Force Sc 1.0  Max =n/a", {}},
-        {"--frame", 6, 2, None, "Von-Mises Stress Sc 1.0  Max =n/a", {}},
-        {"--frame", 8, 0, None, "Deflections Sc 1.0  Max =n/a", {}},
-        {"--frame", 11, 1, None, "Couple Sc 1.0  Max =n/a", {}},
-        {"--frame", 12, 1, None, "Reaction Sc 1.0  Max =n/a", {}},
+        {"--frame", 3, 1, None, "Moment Sc 1.0  Max =0.00 kNm", {}},
+        {"--frame", 1, 1, None, "Axial Force Sc 1.0  Max =0.00 kN", {}},
+        {"--frame", 6, 2, None, "Von-Mises Stress Sc 1.0  Max =0.00 MPa", {}},
+        {"--frame", 8, 0, None, "Deflections Sc 1.0  Max =0.00 MPa", {}},
+        {"--frame", 11, 1, None, "Couple Sc 1.0  Max =0.00 MPa", {}},
+        {"--frame", 12, 1, None, "Reaction Sc 1.0  Max =0.00 MPa", {}},
         // The frame has no finite element whose stress a contour could meet.
         {"--frame", 20, 0, Drawn, "StressSx-Direct Top   Max =n/a", {"Max n/a", "Min n/a"}},
         {"--plate",
@@ -476,6 +479,47 @@ TEST(SpanPlot, TheMidSpanMomentIsLabelledWhereItOccurs)
     }
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (std::vector<std::string>{"0.00 kNm", "0.00 kNm", "150.00 kNm"}));
+}
+
+// However many points the diagram has, the caption and the labels give the
+// true extremes: the span's 150 kNm at mid-span, and the fixed-ended span's
+// sagging 50 kNm, where stations at 0.4 L or a third of the span miss them.
+TEST(SpanPlot, TheTrueExtremesAreCaptionedAndLabelledWhateverThePoints)
+{
+    struct Row {
+        const char* model;
+        int points;
+        const char* caption;
+        std::map<std::string, int> labels;
+    };
+    const Row rows[] = {
+        {"--span", 3, "Moment Sc 1.0  Max =150.00 kNm in Elem 1", {{"0.00 kNm", 2}, {"150.00 kNm", 1}}},
+        {"--span", 5, "Moment Sc 1.0  Max =150.00 kNm in Elem 1", {{"0.00 kNm", 2}, {"150.00 kNm", 1}}},
+        {"--span", 6, "Moment Sc 1.0  Max =150.00 kNm in Elem 1", {{"0.00 kNm", 2}, {"150.00 kNm", 1}}},
+        {"--fixed-span",
+         5,
+         "Moment Sc 1.0  Max =100.00 kNm in Elem 1",
+         {{"-100.00 kNm", 2}, {"50.00 kNm", 1}}},
+        {"--fixed-span",
+         3,
+         "Moment Sc 1.0  Max =100.00 kNm in Elem 1",
+         {{"-100.00 kNm", 2}, {"50.00 kNm", 1}}},
+    };
+    for (const Row& r : rows) {
+        const std::string what = std::string(r.model) + " " + std::to_string(r.points);
+        ResultRedraw m(r.model, 15);
+        m.session.plot.ShowMagnitudes = 1;
+        m.session.plot.DiagramPoints = std::int16_t(r.points);
+        m.Draw(3, 1);
+        EXPECT_EQ(m.session.plot.LastPlotCaption, r.caption) << what;
+        std::map<std::string, int> labels;
+        for (const gfx::Recorder::Entry& e : m.canvas.OfKind("text")) {
+            if (e.text.ends_with(" kNm") && e.text.find("Max") == std::string::npos) {
+                ++labels[e.text];
+            }
+        }
+        EXPECT_EQ(labels, r.labels) << what;
+    }
 }
 
 // ---- the bundled portal frame ----------------------------------------------------------------
@@ -749,6 +793,74 @@ TEST(PlotFit, AChangeOfViewFitsTheAutomaticScaleAgain)
     ExpectDrawnInside(m.canvas, "moments after X-Y");
 }
 
+// A change of view refits every quantity's scale, not only the plot on
+// show: after the X-Y view is chosen while one plot is shown, every other
+// plot is drawn at the scale the X-Y view gives it, inside the window.
+TEST(PlotFit, AChangeOfViewFitsEveryPlotWhicheverWasShown)
+{
+    ResultRedraw fresh("--portal", 15);
+    struct Row {
+        std::int16_t shownKind, shownItem, nextKind;
+    };
+    for (const Row& r : {Row{8, 0, 3}, Row{2, 1, 1}, Row{3, 1, 2}, Row{12, 1, 3}}) {
+        const std::string what = std::to_string(r.shownKind) + " then " + std::to_string(r.nextKind);
+        ResultRedraw m("--portal", 14);
+        if (r.shownKind == 12) {
+            ASSERT_TRUE(m.plot.Vectors().SetUpPlot(12, 1));
+        }
+        m.Draw(r.shownKind, r.shownItem);
+        m.g.ViewCommand(15);
+        for (std::size_t i = 1; i < 6; ++i) {
+            EXPECT_FLOAT_EQ(m.session.plot.PlotScales[i], fresh.session.plot.PlotScales[i])
+                << what << " " << i;
+        }
+        m.Draw(r.nextKind, 1);
+        ExpectDrawnInside(m.canvas, what);
+    }
+}
+
+// The vectors' caption gives their own scale: the palette's >> doubles it
+// each time, and the line plot settings' torsion factor is not theirs.
+TEST(PlotFit, TheVectorCaptionGivesTheVectorsOwnScale)
+{
+    ResultRedraw m("--sway", 15);
+    ASSERT_TRUE(m.plot.Vectors().SetUpPlot(12, 0));  // X Force
+    m.Draw(12, 1);
+    const float automatic = m.session.plot.VectorScale;
+    for (int k = 0; k < 3; ++k) {
+        m.plot.Commands().PaletteButton(6);
+    }
+    EXPECT_FLOAT_EQ(m.session.plot.VectorScale, 8 * automatic);
+    m.session.plot.PlotScaleFactors[2] = 3;  // the torsion factor
+    m.Draw(12, 1);
+    EXPECT_EQ(m.session.plot.LastPlotCaption.rfind("Reaction Sc 8.0  Max =5.00 kN at Node ", 0), 0u)
+        << m.session.plot.LastPlotCaption;
+}
+
+// Values that are all 0 read 0.00 in the plot's unit, with no item named.
+TEST(ResultCaption, ZeroReadsAsZero)
+{
+    struct Row {
+        const char* model;
+        std::int16_t kind, item;
+        int component;  // of a vector plot
+        const char* caption;
+    };
+    const Row rows[] = {
+        {"--span", 12, 1, 0, "Reaction Sc 1.0  Max =0.00 kN"},   // no X reaction
+        {"--span", 11, 1, 0, "Couple Sc 1.0  Max =0.00 kN"},     // no couple at all
+        {"--portal", 4, 1, 0, "Torsion Sc 1.0  Max =0.00 kNm"},  // a plane frame
+    };
+    for (const Row& r : rows) {
+        ResultRedraw m(r.model, 15);
+        if (r.kind == 11 || r.kind == 12) {
+            ASSERT_TRUE(m.plot.Vectors().SetUpPlot(r.kind, r.component));
+        }
+        m.Draw(r.kind, r.item);
+        EXPECT_EQ(m.session.plot.LastPlotCaption, r.caption) << r.model << " " << r.kind;
+    }
+}
+
 // The axis triad's corner and the caption strip are kept clear: the portal's
 // column feet stand in that corner, and their axial forces are still read.
 TEST(PlotLabels, KeepClearOfTheTriadAndTheCaption)
@@ -823,6 +935,88 @@ TEST(PlotLabels, TheSaggingMomentOfAFixedEndedSpanIsLabelled)
     EXPECT_EQ(m.session.plot.LastPlotCaption, "Moment Sc 1.0  Max =100.00 kNm in Elem 1");
     EXPECT_EQ(Counted(ValueLabels(m.canvas, " kNm")),
               (std::map<std::string, int>{{"-100.00 kNm", 2}, {"50.00 kNm", 1}}));
+}
+
+// Reaction vectors are drawn where they can be seen: the sway portal's feet
+// both push along -X, and the left foot stands at the window's left edge in
+// the axis triad's corner. The right foot's vector starts at its node, the
+// left foot's ends at its node from the inside of the frame, each 8 % of the
+// width long with a head that gives its direction.
+TEST(PlotFit, ReactionVectorsAreLongEnoughAndDrawnWhereTheyCanBeSeen)
+{
+    ResultRedraw m("--sway", 15);
+    m.session.views[0].CsysTriadDisplay = 1;
+    m.g.ViewCommand(2);                              // Full, with the triad's corner shown
+    ASSERT_TRUE(m.plot.Vectors().SetUpPlot(12, 0));  // X Force
+    m.Draw(12, 1);
+    // Each vector is the longest line that ends at the tip of a head, along
+    // the head's axis.
+    const std::vector<gfx::Recorder::Entry> heads = m.canvas.OfKind("polygon");
+    ASSERT_EQ(heads.size(), 2u);
+    std::vector<gfx::Recorder::Entry> vectors;
+    for (const gfx::Recorder::Entry& head : heads) {
+        const gfx::Point tip = head.points[0];
+        const double ax = tip.x - (head.points[1].x + head.points[2].x) / 2.0;
+        const double ay = tip.y - (head.points[1].y + head.points[2].y) / 2.0;
+        double longest = 0;
+        gfx::Recorder::Entry found;
+        for (const gfx::Recorder::Entry& e : m.canvas.OfKind("line")) {
+            const double dx = e.points[1].x - e.points[0].x, dy = e.points[1].y - e.points[0].y;
+            const double along = (ax * dx + ay * dy) / std::hypot(ax, ay);
+            if (e.points[1] == tip && along > longest &&
+                std::fabs(ax * dy - ay * dx) <= along * std::hypot(ax, ay) * 0.05) {
+                longest = along;
+                found = e;
+            }
+        }
+        ASSERT_GT(longest, 0) << head.line;
+        vectors.push_back(found);
+    }
+    const double width = m.g.ScaleWidth();
+    std::int32_t leftX = 0, rightX = 0, y = 0;
+    ASSERT_TRUE(m.g.ProjectToPixel(0, 0, 0, leftX, y));
+    ASSERT_TRUE(m.g.ProjectToPixel(m.store.NodeX[4], m.store.NodeY[4], m.store.NodeZ[4], rightX, y));
+    for (const gfx::Recorder::Entry& e : vectors) {
+        const gfx::Point a = e.points[0], b = e.points[1];
+        EXPECT_NEAR(std::hypot(double(b.x - a.x), double(b.y - a.y)), width * 0.08, 2.0) << e.line;
+        // Pointing along -X, one end at a foot and the other between the
+        // feet: the left foot's vector ends at its node.
+        EXPECT_LT(b.x, a.x) << e.line;
+        const bool fromRight = a.x == rightX && b.x > leftX;
+        const bool toLeft = b.x == leftX && a.x < rightX;
+        EXPECT_TRUE(fromRight || toLeft) << e.line;
+    }
+    ExpectDrawnInside(m.canvas, "X reactions");
+}
+
+// The legend carries the digits its levels need to read apart: a member's
+// small stresses (+-0.04 MPa) in ten bands.
+TEST(ContourPlot, LegendLevelsOfSmallStressesReadApart)
+{
+    ResultRedraw m("--span", 15);
+    m.Draw(1, 2);
+    ResultPlotState& p = m.session.plot;
+    m.session.colours.ContourCount = 10;
+    p.LegendMin = -40000;
+    p.LegendMax = 40000;
+    m.g.results.ContourMin = -40000;
+    m.g.results.ContourMax = 40000;
+    m.plot.ComputeLevels();
+    p.LegendView = m.session.CurView;
+    for (const std::int16_t filled : {1, 0}) {
+        m.store.view.ContourFilled = filled;
+        m.legend.Clear();
+        m.plot.DrawContourLegend(1, 0, 0);
+        // The lines of the extremes met repeat the outer levels' texts.
+        std::map<std::string, int> count;
+        for (const gfx::Recorder::Entry& e : m.legend.OfKind("text")) {
+            const bool extreme = e.text.starts_with("Max ") || e.text.starts_with("Min ");
+            EXPECT_LE(++count[e.text], extreme && filled == 0 ? 2 : 1)
+                << "filled " << filled << ": " << e.text;
+        }
+        EXPECT_EQ(count.count("Max 0.040"), 1u) << "filled " << filled;
+        EXPECT_EQ(count.count("Min -0.040"), 1u) << "filled " << filled;
+    }
 }
 
 // ---- values that are not numbers ----------------------------------------------------------

@@ -86,7 +86,8 @@ TEST(PlotCaption, TextOfEveryKind)
 
     CaptionInputs couple = axial;
     couple.Kind = 11;
-    couple.Factors[2] = 2;
+    couple.VectorFactor = 2;
+    couple.Factors[2] = 3;  // the torsion factor is not the vectors'
     add("couple vectors", couple, "Couple Sc 2.0  Max =0.50 kN in Couple 17");
     couple.Kind = 12;
     add("reaction vectors", couple, "Reaction Sc 2.0  Max =0.50 kN at Node 17");
@@ -151,8 +152,8 @@ TEST(PlotCaption, TextOfEveryKind)
     ur.URPlotButton = 3;
     add("designed elements", ur, "Design Checked Elements/Joints");
 
-    add("kind 0, pipe stresses", Plot(0, 3), "Plast Stress Sc1.0");
-    add("kind 0, pipe strains", Plot(0, 4), "% Total Strain Sc1.0");
+    add("kind 0, pipe stresses: a blank before the factor", Plot(0, 3), "Plast Stress Sc 1.0");
+    add("kind 0, pipe strains: a blank before the factor", Plot(0, 4), "% Total Strain Sc 1.0");
     add("kind 0, other items", Plot(0, 1), "");
 
     for (const CaptionRow& row : rows) {
@@ -298,7 +299,7 @@ TEST_F(PlotFixture, CaptionClearsItsPlaceInTheBandBeforeItIsWritten)
     // The first line has nothing to erase.
     auto texts = Texts(canvas);
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].first, "Axial Force Sc 1.0  Max =n/a");
+    EXPECT_EQ(texts[0].first, "Axial Force Sc 1.0  Max =0.00 kN");
     EXPECT_EQ(texts[0].second, Dev(session.colours.LabelTextColour));
 
     // Another view drew its line last, a longer one: the line's place is
@@ -309,7 +310,7 @@ TEST_F(PlotFixture, CaptionClearsItsPlaceInTheBandBeforeItIsWritten)
     g.ViewCommand(0);
     texts = Texts(canvas);
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].first, "Axial Force Sc 1.0  Max =n/a");
+    EXPECT_EQ(texts[0].first, "Axial Force Sc 1.0  Max =0.00 kN");
     const gfx::Point at{View().PlotLeft, -(View().PlotBottom + g.CharHeight + g.SymbolUnit)};
     const gfx::Recorder::Entry cleared = canvas.OfKind("fillrect").back();
     ASSERT_EQ(cleared.points.size(), 2u);
@@ -326,7 +327,7 @@ TEST_F(PlotFixture, CaptionClearsItsPlaceInTheBandBeforeItIsWritten)
     EXPECT_EQ(caption.points[0], at);
     EXPECT_EQ(caption.state.clip.base, (gfx::Rect{0, h - 2 * g.CharHeight, g.ScaleWidth(), h}));
     EXPECT_TRUE(caption.state.clip.excluded.empty());
-    EXPECT_EQ(plot.p.LastPlotCaption, "Axial Force Sc 1.0  Max =n/a");
+    EXPECT_EQ(plot.p.LastPlotCaption, "Axial Force Sc 1.0  Max =0.00 kN");
 }
 
 TEST_F(PlotFixture, LegendLabelsByUnits)

@@ -10,8 +10,10 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/draw/graphics.h"
 #include "app/model/store/model_lock.h"
@@ -145,6 +147,51 @@ TEST_F(Bars, ClicksReachTheirRules)
     ASSERT_FALSE(prompter.Log().empty());
     EXPECT_EQ(prompter.Log().back().kind, "input");
     EXPECT_EQ(prompter.Log().back().text, "Enter Active Coordinate System");
+}
+
+// A zoom control does what its label says: "+" (Zoom In) and the wheel
+// turned away from the user narrow the extents, "-" (Zoom Out) and the wheel
+// turned towards the user widen them.
+TEST_F(Bars, ZoomButtonsAndWheelZoomAsLabelled)
+{
+    shell::Session& s = mdi->session();
+    shellforms::ViewWindow* view = mdi->ActiveView();
+    ASSERT_NE(view, nullptr);
+    auto span = [&s] { return s.views[0].ViewXMax - s.views[0].ViewXMin; };
+    auto button = [this](const char* tip) -> QToolButton* {
+        for (const shell::BarButton& b : shell::ViewButtons()) {
+            if (b.ToolTip == tip) {
+                return Button(shell::ViewButtonName(b.Index));
+            }
+        }
+        return nullptr;
+    };
+    auto wheel = [view](int delta) {
+        const QPointF at(50, 50);
+        QWheelEvent e(at, view->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &e);
+    };
+    struct Row {
+        const char* what;
+        std::function<void()> act;
+        bool in;
+    };
+    const std::vector<Row> rows = {
+        {"+", [&] { QTest::mouseClick(button("Zoom In"), Qt::LeftButton); }, true},
+        {"-", [&] { QTest::mouseClick(button("Zoom Out"), Qt::LeftButton); }, false},
+        {"wheel away", [&] { wheel(120); }, true},
+        {"wheel towards", [&] { wheel(-120); }, false},
+    };
+    ASSERT_NE(button("Zoom In"), nullptr);
+    ASSERT_EQ(button("Zoom In")->text(), QStringLiteral("+"));
+    ASSERT_EQ(button("Zoom Out")->text(), QStringLiteral("-"));
+    for (const Row& r : rows) {
+        const float before = span();
+        r.act();
+        EXPECT_EQ(span() < before, r.in) << r.what;
+        EXPECT_NE(span(), before) << r.what;
+    }
 }
 
 TEST_F(Bars, BitmapIsTheViewsPicture)

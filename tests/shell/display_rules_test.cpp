@@ -26,6 +26,12 @@ TEST(AbbreviatePath, ShortensLongPathsForMenuAndStatusBar)
         {1, std::string(39, 'a'), std::string(39, 'a')},
         {1, std::string(40, 'a'), " ..." + std::string(40, 'a')},  // no folder: nothing before the dots
         {0, "/x/" + std::string(40, 'b'), "/x/.../x/" + std::string(40, 'b')},
+        // Folders named beyond ASCII (UTF-8): counted and cut in characters.
+        {1, "/srv/Łódź/Projekte/Brücke über die Ülze/Träger 1",
+         "/srv/Łó ...ź/Projekte/Brücke über die Ülze/Träger 1"},
+        {0, "/srv/Łódź/Projekte/Brücke über die Ülze/Träger 1", "/s/...die Ülze/Träger 1"},
+        {0, "/home/jürgen/Projekt Brücke/Träger 12",
+         "/home/jürgen/Projekt Brücke/Träger 12"},  // 37 characters
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AbbreviatePath(c.mode, c.text), c.expected) << c.mode << " " << c.text;
@@ -85,9 +91,9 @@ TEST(StatusBar, ShowsModelDescriptionFolderAndLoadCase)
 
 TEST(StatusLine, WheelZoomsAndCsysLabel)
 {
-    EXPECT_EQ(WheelViewCommand(-120), 4);
-    EXPECT_EQ(WheelViewCommand(0), 4);
-    EXPECT_EQ(WheelViewCommand(120), 3);
+    EXPECT_EQ(WheelViewCommand(-120), 3);
+    EXPECT_EQ(WheelViewCommand(0), 3);
+    EXPECT_EQ(WheelViewCommand(120), 4);
     EXPECT_EQ(CsysLabelText(0), "CSys= 0");
 }
 

@@ -138,6 +138,18 @@ TEST_F(FileCommands, RefusedChoicesLeaveTheCurrentModel)
         EXPECT_EQ(store.NodeCount, 4);
     }
     EXPECT_TRUE(Locked(a));
+
+    // New and Save As into a folder that is not there name the folder.
+    const fs::path missing = user /
+                             "Projekt Br\xC3\xBC"
+                             "cke";
+    for (auto command : {+[](Session& s) { FileNew(s); }, +[](Session& s) { FileSaveAs(s, 1); }}) {
+        window.files.push_back((missing / "Tr\xC3\xA4ger 1").string());
+        command(*session);
+        EXPECT_EQ(prompter.Messages().back(), "Directory not Found\n\n" + missing.string());
+        EXPECT_EQ(store.ModelPath, a);
+        EXPECT_FALSE(fs::exists(missing));
+    }
 }
 
 TEST_F(FileCommands, NewAcceptsItsOwnProposal)

@@ -362,12 +362,12 @@ TEST_F(MainWindow, DrawsTheModelInItsViewWindow)
     const auto [ox, oy] = pixel(2, 1.5);
     EXPECT_EQ(picture.PixelAt(ox, oy), colour(cs.BackColour));
 
-    // A wheel turn away from the user zooms out.
+    // A wheel turn away from the user zooms in.
     const float before = v.ViewXMax - v.ViewXMin;
     QWheelEvent wheel(QPointF(w / 2.0, h / 2.0), view->mapToGlobal(QPointF(w / 2.0, h / 2.0)), QPoint(),
                       QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &wheel);
-    EXPECT_GT(v.ViewXMax - v.ViewXMin, before);
+    EXPECT_LT(v.ViewXMax - v.ViewXMin, before);
 
     // A resize draws again at the new size, into a new buffer.
     frame->resize(900, 650);

@@ -234,7 +234,13 @@ TEST_F(Startup, ExitPromptKeepsEditsUnlessSaved)
     // A maximised view window writes only its state.
     store.ModelModified = 1;
     prompter.QueueAnswer(common::Answer::No);
-    EXPECT_TRUE(shell::QueryExit(*session, {1, 2, 3, 5, 2}));
+    EXPECT_TRUE(shell::QueryExit(*session, shell::ViewWindowGeometry{1, 2, 3, 5, 2}));
+    EXPECT_EQ(session->settings.GetInt("Forms", "ViewW", 0), 4000);
+    EXPECT_EQ(session->settings.GetInt("Forms", "ViewState", 0), 2);
+    // Several view windows open: nothing of their places is written.
+    store.ModelModified = 1;
+    prompter.QueueAnswer(common::Answer::No);
+    EXPECT_TRUE(shell::QueryExit(*session, std::nullopt));
     EXPECT_EQ(session->settings.GetInt("Forms", "ViewW", 0), 4000);
     EXPECT_EQ(session->settings.GetInt("Forms", "ViewState", 0), 2);
 

@@ -5,7 +5,9 @@
 // among them) are stored as before.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <limits>

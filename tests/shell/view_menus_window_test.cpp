@@ -18,6 +18,7 @@
 #include "app/session/controls.h"
 #include "app/shell/view_menus.h"
 #include "app/views/forms/view_window.h"
+#include "app/views/view_windows.h"
 #include "tests/ui/when_shown.h"
 #include "window_fixture.h"
 
@@ -26,7 +27,28 @@ namespace {
 
 using shell::Indexed;
 
-using ViewMenusWindow = WindowFixture;
+class ViewMenusWindow : public WindowFixture {
+protected:
+    // The example open in Model Definition in a 1280 x 800 main window;
+    // returns the place of its one view window before Add View is pressed
+    // twice.
+    QRect FrameWithThreeViews()
+    {
+        const std::string example = BuildModel("examples/frame.mdl", "frame");
+        EXPECT_TRUE(mdi->StartUp(example + ".XYZ", Paths()));
+        Trigger(Indexed("mnuTASK", 1));
+        mdi->setWindowState(Qt::WindowNoState);
+        mdi->resize(1280, 800);
+        mdi->show();
+        QApplication::processEvents();
+        const QRect single = mdi->MdiArea()->subWindowList().front()->geometry();
+        Trigger(Indexed("mnuWIN", 0));
+        Trigger(Indexed("mnuWIN", 0));
+        EXPECT_EQ(mdi->ViewWindowCount(), 3);
+        QApplication::processEvents();
+        return single;
+    }
+};
 
 TEST_F(ViewMenusWindow, ItemsStandInTheirMenusAndReachTheirRules)
 {
@@ -170,19 +192,27 @@ TEST_F(ViewMenusWindow, OpenGroupSetKeepsTheGroupsUntilASetIsRead)
     EXPECT_EQ(mdi->session().views[0].ViewGroupSet, 1);
 }
 
+// Three view windows tiled, then the program closed: what a model reopens
+// with is the single view's place (here the whole working area) kept when
+// the views were added, not the strip the active view was tiled into.
+TEST_F(ViewMenusWindow, ClosingWithTiledViewsKeepsTheSingleViewsPlace)
+{
+    const QRect single = FrameWithThreeViews();
+    shell::Session& s = mdi->session();
+    Trigger(Indexed(shell::kArrange, 1));
+    QApplication::processEvents();
+    ASSERT_LT(mdi->MdiArea()->activeSubWindow()->width(), single.width() / 2);
+    s.store.ModelModified = 0;
+    mdi->close();
+    EXPECT_EQ(s.settings.GetInt("Forms", "ViewW", 0), single.width() * views::kTwipsPerPixel);
+    EXPECT_EQ(s.settings.GetInt("Forms", "ViewH", 0), single.height() * views::kTwipsPerPixel);
+    EXPECT_EQ(s.settings.GetInt("Forms", "ViewL", -1), single.left() * views::kTwipsPerPixel);
+}
+
 TEST_F(ViewMenusWindow, TileVerticalFitsEveryViewAndLeavesViewOneActive)
 {
-    const std::string example = BuildModel("examples/frame.mdl", "frame");
-    ASSERT_TRUE(mdi->StartUp(example + ".XYZ", Paths()));
+    FrameWithThreeViews();
     shell::Session& s = mdi->session();
-    Trigger(Indexed("mnuTASK", 1));
-    mdi->setWindowState(Qt::WindowNoState);
-    mdi->resize(1280, 800);
-    mdi->show();
-    Trigger(Indexed("mnuWIN", 0));
-    Trigger(Indexed("mnuWIN", 0));
-    ASSERT_EQ(mdi->ViewWindowCount(), 3);
-    QApplication::processEvents();
 
     std::vector<int> fitted;
     const auto viewCommand = s.services.ViewCommand;

@@ -35,6 +35,44 @@ TEST(Windows1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
 {
     // Greek alpha, a CJK character and one beyond the basic plane (one "?").
     EXPECT_EQ(ui::ToWindows1252(QString::fromUtf8("a\u03B1b\u4E2Dc\U0001F600d")), "a?b?c?d");
+    EXPECT_EQ(ui::CharacterOutsideCodePage(QString::fromUtf8("\u20AC\u00E9\u0141\u4E2D")), U'\u0141');
+    EXPECT_FALSE(ui::CharacterOutsideCodePage(QString::fromUtf8("\u20AC\u00E9\u2013")));
+}
+
+// A message or caption joins the system's code-page text with paths in the
+// file system's UTF-8: each shows as written.
+TEST(Windows1252, ShownTextReadsUtf8PathsAndCodePageText)
+{
+    const struct {
+        const char* bytes;
+        const char* shown;  // UTF-8
+    } table[] = {
+        {"Kestrav  Model:Tr\xC3\xA4ger 1", "Kestrav  Model:Tr\u00E4ger 1"},
+        {"Directory not Found\n\n/home/j\xC3\xBCrgen/Most \xC5\x81\xC3\xB3"
+         "d\xC5\xBA",
+         "Directory not Found\n\n/home/j\u00FCrgen/Most \u0141\u00F3d\u017A"},
+        {"Tr\xE4ger \x80 5", "Tr\u00E4ger \u20AC 5"},
+        {"\xE4\xB8\xAD / Tr\xE4ger", "\u4E2D / Tr\u00E4ger"},
+    };
+    for (const auto& t : table) {
+        EXPECT_EQ(ui::FromShownText(t.bytes), QString::fromUtf8(t.shown)) << t.bytes;
+    }
+    EXPECT_EQ(ui::CaptionText("&1 /home/j\xC3\xBCrgen/A & B"),
+              QString::fromUtf8("&1 /home/j\u00FCrgen/A && B"));
+}
+
+// A path crosses to the file dialogs and back with the file system's bytes.
+TEST(Windows1252, PathsKeepTheFileSystemsBytes)
+{
+    for (const char* path : {"/home/j\xC3\xBCrgen/Projekt Br\xC3\xBC"
+                             "cke/Tr\xC3\xA4ger 1",
+                             "/srv/Most \xC5\x81\xC3\xB3"
+                             "d\xC5\xBA/Belka \xC5\x81",
+                             "/tmp/plain"}) {
+        const QString shown = ui::PathText(path);
+        EXPECT_EQ(shown, QString::fromUtf8(path));
+        EXPECT_EQ(ui::PathBytes(shown), path);
+    }
 }
 
 TEST(Windows1252, CaptionsKeepTheirShortcutMarksAndShowEveryOtherAmpersand)

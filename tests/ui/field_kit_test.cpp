@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -213,6 +215,48 @@ TEST_F(FieldKitTest, EachKindTakesAndReadsByOneRule)
         EXPECT_EQ(box->Commit(), r.accepted);
         EXPECT_EQ(box->text().toStdString(), r.committed);
         EXPECT_EQ(box->Number(), r.number);
+    }
+}
+
+// A text box keeps every character the code page holds (the euro sign and the
+// dashes beyond Latin-1 too) and refuses, with its message, one it lacks,
+// typed or pasted, whatever its filter.
+TEST_F(FieldKitTest, TextBoxesTakeWhatTheCodePageHoldsAndRefuseTheRest)
+{
+    for (const ui::KeyFilter& filter : {ui::KeyFilter(CommaToSemicolon), ui::KeyFilter()}) {
+        SCOPED_TRACE(filter ? "with a filter" : "without a filter");
+        QWidget w;
+        auto* lay = new QVBoxLayout(&w);
+        auto* box = new ui::NumberBox(ui::BoxKind::Text);
+        lay->addWidget(box);
+        box->SetKeyFilter(filter);
+        box->setAccessibleName(QStringLiteral("Model Description"));
+        w.show();
+        box->setFocus();
+        QStringList refused;
+        QObject::connect(box, &ui::NumberBox::Refused, [&](const QString& m) { refused << m; });
+        auto type = [box](const QString& text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+            QApplication::sendEvent(box, &press);
+        };
+        for (const char* kept : {"Br\u00FCcke ", "\u20AC", "\u2013", "\u00C9"}) {
+            type(QString::fromUtf8(kept));
+        }
+        EXPECT_TRUE(refused.isEmpty());
+        for (const char* lacked : {"\u0141", "\u4E2D", "\U0001F600"}) {
+            type(QString::fromUtf8(lacked));
+        }
+        QApplication::clipboard()->setText(QString::fromUtf8("Most \u0141\u00F3d\u017A"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        const QString held = QString::fromUtf8("Br\u00FCcke \u20AC\u2013\u00C9");
+        EXPECT_EQ(box->text(), held);
+        EXPECT_EQ(box->Bytes(),
+                  "Br\xFC"
+                  "cke \x80\x96\xC9");
+        ASSERT_EQ(refused.size(), 4);
+        EXPECT_EQ(refused.front(), QStringLiteral("\"Model Description\" does not take that character"));
+        EXPECT_TRUE(box->Commit());
+        EXPECT_EQ(box->text(), held);
     }
 }
 

@@ -138,6 +138,13 @@ TEST_F(ViewsFixture, CaptionsAndFilterMarks)
     v.ViewCaseTitle = "  Dead load ";
     v.ViewTitle = "Saved  ";
     EXPECT_EQ(views::ViewCaptionText(session, 0), "View  1 - G4 - Case:3 Dead load Saved");
+    // A mode shape is titled by its modal case, not the static case the view holds.
+    session.ModalCaseText = " 7";
+    session.ModalCaseTitle = "Modes";
+    v.ViewPlotKind = 10;
+    EXPECT_EQ(views::ViewCaptionText(session, 0), "View  1 - G4 - Case:7 Modes Saved");
+    v.ViewPlotKind = 3;
+    EXPECT_EQ(views::ViewCaptionText(session, 0), "View  1 - G4 - Case:3 Dead load Saved");
     EXPECT_EQ(views::FocusFilterMark(v), "G 4");
     EXPECT_EQ(views::FocusFilterMark(views::ViewRecord{}), "");
 }

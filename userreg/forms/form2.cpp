@@ -95,10 +95,10 @@ bool Form2::Load()
     }
     userreg::RegistrationForm form;
     const bool loaded = userreg::LoadRegistration(env_, form);
-    Text1[0]->setText(ui::FromWindows1252(form.newUserFolder));
-    Text1[1]->setText(ui::FromWindows1252(form.programFolder));
-    Text1[2]->setText(ui::FromWindows1252(form.userFolder));
-    Text1[3]->setText(ui::FromWindows1252(form.userProgramFolder));
+    Text1[0]->setText(ui::PathText(form.newUserFolder));
+    Text1[1]->setText(ui::PathText(form.programFolder));
+    Text1[2]->setText(ui::PathText(form.userFolder));
+    Text1[3]->setText(ui::PathText(form.userProgramFolder));
     copySource_ = form.copySource;
     exitStatus_ = loaded ? 0 : 1;
     return loaded;
@@ -107,10 +107,10 @@ bool Form2::Load()
 userreg::RegistrationForm Form2::Values() const
 {
     userreg::RegistrationForm form;
-    form.newUserFolder = ui::ToWindows1252(Text1[0]->text());
-    form.programFolder = ui::ToWindows1252(Text1[1]->text());
-    form.userFolder = ui::ToWindows1252(Text1[2]->text());
-    form.userProgramFolder = ui::ToWindows1252(Text1[3]->text());
+    form.newUserFolder = ui::PathBytes(Text1[0]->text());
+    form.programFolder = ui::PathBytes(Text1[1]->text());
+    form.userFolder = ui::PathBytes(Text1[2]->text());
+    form.userProgramFolder = ui::PathBytes(Text1[3]->text());
     form.copyFiles = Check1->isChecked();
     form.copySource = copySource_;
     return form;

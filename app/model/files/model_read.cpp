@@ -8,6 +8,7 @@
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/pipe_params.h"
+#include "common/code_page.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/records.h"
@@ -60,7 +61,9 @@ std::int32_t KeepLayoutFlag(const ModelStore& store)
         if (!line) {
             return 1;
         }
-        const std::vector<std::string> fields = common::SplitListFields(*line);
+        // An editor's UTF-8 byte-order mark is no part of the first field.
+        const std::vector<std::string> fields = common::SplitListFields(
+            line->starts_with(common::kUtf8Mark) ? line->substr(common::kUtf8Mark.size()) : *line);
         return common::UCase(common::Trim(fields.front())) == "REFORMAT" ? 0 : 1;
     } catch (const common::FileError&) {
         return 1;

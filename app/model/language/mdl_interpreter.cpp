@@ -8,6 +8,7 @@
 #include "app/model/language/mdl_records.h"
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/store_records.h"
+#include "common/code_page.h"
 #include "common/errors.h"
 #include "common/records.h"
 #include "common/text.h"
@@ -84,6 +85,22 @@ bool IsIgnoredLine(const std::string& upperLine, const std::string& upperKeyword
         return true;
     }
     return keyword.starts_with("COM ") || keyword.starts_with("KESTRAV VERSION");
+}
+
+// True when the lines hold characters beyond ASCII and all of them read as
+// UTF-8.
+bool WrittenInUtf8(const std::vector<std::string>& lines)
+{
+    bool beyondAscii = false;
+    for (const std::string& l : lines) {
+        const bool ascii =
+            std::ranges::all_of(l, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (!ascii && !common::IsUtf8Text(l)) {
+            return false;
+        }
+        beyondAscii = beyondAscii || !ascii;
+    }
+    return beyondAscii;
 }
 
 std::string Label(std::int32_t v)
@@ -187,10 +204,34 @@ int MdlInterpreter::InterpretCommandFile(const std::filesystem::path& path)
     const std::string savedFile = CurrentFile;
     const int savedLine = CurrentLine;
     CurrentFile = path.filename().string();
-    int failed = 0;
+    std::vector<std::string> lines;
     while (auto line = reader.ReadLine()) {
-        CurrentLine = reader.LineNumber();
-        if (!InterpretModelCommand(*line)) {
+        lines.push_back(std::move(*line));
+    }
+    // A text written in UTF-8 (an editor's byte-order mark, or characters
+    // beyond ASCII that all read as UTF-8) is taken into the store's code page
+    // line by line; a line holding a character the code page lacks is refused
+    // whole, naming the character, rather than stored as bytes of another
+    // encoding that a text field would cut through.
+    bool utf8 = false;
+    if (!lines.empty() && lines.front().starts_with(common::kUtf8Mark)) {
+        lines.front().erase(0, common::kUtf8Mark.size());
+        utf8 = true;
+    }
+    utf8 = utf8 || WrittenInUtf8(lines);
+    int failed = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        CurrentLine = int(i) + 1;
+        if (utf8) {
+            const common::CodePageText cp = common::Utf8ToWindows1252(lines[i]);
+            if (!cp.Missing.empty()) {
+                Record(lines[i], "the code page holds no \"" + cp.Missing + "\"");
+                ++failed;
+                continue;
+            }
+            lines[i] = cp.Text;
+        }
+        if (!InterpretModelCommand(lines[i])) {
             ++failed;
         }
     }

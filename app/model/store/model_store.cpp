@@ -57,8 +57,10 @@ void ModelStore::InitModelStore()
     ModelUnits = "S.I.";
     InchUnits = 0;
     ModelBy = "User";
-    ModelRef = "A";
-    ModelDesc = "B";
+    // A reference and description the user never gave stay blank: they
+    // print in the title block and fill the save dialog's boxes.
+    ModelRef.clear();
+    ModelDesc.clear();
     MatLibName = "Material";
 
     ElementCount = 0;

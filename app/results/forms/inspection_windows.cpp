@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "app/model/files/named_sets.h"
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/model_store.h"
 #include "app/results/element_listings.h"
@@ -15,6 +16,7 @@
 #include "app/results/result_listings.h"
 #include "app/results/results_state.h"
 #include "app/session/companions.h"
+#include "app/session/load_session.h"
 #include "app/session/session.h"
 #include "common/errors.h"
 #include "common/prompter.h"
@@ -587,6 +589,19 @@ std::string InspectionWindow::PrintHeader() const
     return "";
 }
 
+std::string InspectionWindow::PrintTitle() const
+{
+    const model::ModelStore& st = s_.store;
+    const std::tm now = loads::LocalNow(s_.loads);
+    std::string t = "Model:" + st.ModelName + "    Date:" + loads::DateTimeText(now) + "\n";
+    if (s_.CurView >= 0 && std::size_t(s_.CurView) < s_.views.size()) {
+        const auto& v = s_.views[std::size_t(s_.CurView)];
+        t += "Results Case" + common::Str(std::int32_t(v.ViewResultCase)) + " " +
+             common::RTrim(v.ViewCaseTitle) + "    ";
+    }
+    return t + "Units:" + st.ModelUnits + "\n\n";
+}
+
 std::string InspectionWindow::CopyText() const
 {
     std::string t = kind_ == InspectionKind::Result1 ? "" : PrintHeader();
@@ -607,7 +622,7 @@ void InspectionWindow::Print()
     }
     const std::string font = s_.ListFontName.empty() ? "LinePrinter" : s_.ListFontName;
     const float size = s_.ListFontSize > 0 ? s_.ListFontSize : 8.0f;
-    if (!ui::PrintListing(*printer, PrintHeader(), Lines(), font, size)) {
+    if (!ui::PrintListing(*printer, PrintTitle() + PrintHeader(), Lines(), font, size)) {
         s_.prompter.Message("The list could not be printed", shell::kProduct, common::Icon::Exclamation);
     }
 }

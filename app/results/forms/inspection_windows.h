@@ -67,6 +67,10 @@ public:
     // The list's lines, the print header and the copy text.
     std::vector<std::string> Lines() const;
     std::string PrintHeader() const;
+    // What a printed listing says above its columns: the model, the date and
+    // time of printing, the result case shown in the active view and the
+    // model's units, then a blank line.
+    std::string PrintTitle() const;
     std::string CopyText() const;
 
     void AddLines();    // "Add to List"

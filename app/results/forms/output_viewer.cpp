@@ -34,6 +34,14 @@ QString Q(const std::string& bytes)
     return ui::FromWindows1252(bytes);
 }
 
+// A file of the model's folder in the list: its name as the file system
+// spells it, the bytes kept with the item.
+void AddFileItem(QListWidget* list, const std::string& name)
+{
+    auto* item = new QListWidgetItem(ui::PathText(name), list);
+    item->setData(Qt::UserRole, QByteArray::fromStdString(name));
+}
+
 }  // namespace
 
 FrmOUTVIEW::FrmOUTVIEW(shell::Session& s, QWidget* mainWindow)
@@ -181,11 +189,11 @@ FrmOUTVIEW::FrmOUTVIEW(shell::Session& s, QWidget* mainWindow)
         txtRESULTS->hide();
         File1->clear();
         for (const std::string& f : files) {
-            File1->addItem(Q(f));
+            AddFileItem(File1, f);
         }
         if (files.size() == 1) {
             current_ = (fs::path(s.store.ModelDir) / files[0]).string();
-            lblDefn->setText(lblDefn->text() + QStringLiteral("  ") + Q(files[0]));
+            lblDefn->setText(lblDefn->text() + QStringLiteral("  ") + ui::PathText(files[0]));
             Remember(true);
             LoadFile();
         } else {
@@ -246,7 +254,7 @@ void FrmOUTVIEW::LoadView()
     fileCount_ = files.size();
     File1->clear();
     for (const std::string& f : files) {
-        File1->addItem(Q(f));
+        AddFileItem(File1, f);
     }
     if (files.size() == 1) {
         current_ = (fs::path(s_.store.ModelDir) / files[0]).string();
@@ -284,8 +292,8 @@ void FrmOUTVIEW::Select(bool cancel)
     if (item == nullptr || !item->isSelected()) {
         return;
     }
-    current_ = (fs::path(s_.store.ModelDir) / ui::ToWindows1252(item->text())).string();
-    lblDefn->setText(QStringLiteral("Formatted Definition Data:  ") + Q(current_));
+    current_ = (fs::path(s_.store.ModelDir) / item->data(Qt::UserRole).toByteArray().toStdString()).string();
+    lblDefn->setText(QStringLiteral("Formatted Definition Data:  ") + ui::PathText(current_));
     Remember(fileCount_ == 1);
     LoadFile();
 }
@@ -305,7 +313,7 @@ void FrmOUTVIEW::LoadFile()
         return;
     }
     lstEVLIST->setPlainText(Q(*text));
-    Label1->setText(Q(shell::AbbreviatePath(0, current_)));
+    Label1->setText(ui::PathText(shell::AbbreviatePath(0, current_)));
 }
 
 void FrmOUTVIEW::Find()

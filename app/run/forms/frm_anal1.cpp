@@ -222,7 +222,11 @@ bool FrmANAL1::CheckCase(run::AnalysisChoices& c)
         return false;
     }
     c.caseText = *named;
-    return true;
+    // A load case left with the labels of before a renumbering would load
+    // other nodes and elements: the user decides.
+    const std::optional<std::string> question = run::OldLabelQuestion(s_.store.ModelPath, c.caseText);
+    return !question || s_.prompter.Ask(*question, "Analysis", common::Buttons::YesNo,
+                                        common::Icon::Exclamation, common::Answer::No) == common::Answer::Yes;
 }
 
 bool FrmANAL1::CheckStartNode(std::int16_t& node)

@@ -149,7 +149,7 @@ public:
     void SetWindowCaption(int view, const std::string& caption) override
     {
         if (QMdiSubWindow* sub = Sub(view)) {
-            sub->setWindowTitle(ui::FromWindows1252(caption));
+            sub->setWindowTitle(ui::FromShownText(caption));
         }
     }
     void Focus(int view) override
@@ -957,7 +957,12 @@ void FrmMDI::closeEvent(QCloseEvent* e)
         return;
     }
     bool close = false;
-    Run([this, &close] { close = shell::QueryExit(session_, ActiveViewGeometry()); });
+    // Tiled view windows are not the layout a reopened model takes.
+    std::optional<shell::ViewWindowGeometry> geometry;
+    if (frame_->WindowCount() <= 1) {
+        geometry = ActiveViewGeometry();
+    }
+    Run([this, &close, &geometry] { close = shell::QueryExit(session_, geometry); });
     if (!close) {
         e->ignore();
         return;
@@ -1032,7 +1037,7 @@ void FrmMDI::SyncControls()
         } else if (QWidget* w = Control(name)) {
             w->setEnabled(st.Enabled);
             if (auto* label = qobject_cast<QLabel*>(w)) {
-                label->setText(ui::FromWindows1252(st.Caption));
+                label->setText(ui::FromShownText(st.Caption));
             } else if (auto* option = qobject_cast<QRadioButton*>(w)) {
                 option->setChecked(st.Checked);
             } else if (auto* button = qobject_cast<QToolButton*>(w)) {
@@ -1047,7 +1052,7 @@ void FrmMDI::SyncControls()
             }
         }
     }
-    setWindowTitle(ui::FromWindows1252(session_.Caption));
+    setWindowTitle(ui::FromShownText(session_.Caption));
     ApplySchemeColours();
 }
 
@@ -1162,13 +1167,13 @@ std::optional<std::string> FrmMDI::SaveFileDialog(const std::string& folder, con
     if (fileDialogHook_) {
         return fileDialogHook_(true, folder, fileName, filter);
     }
-    const QString start = ui::FromWindows1252(folder.empty() ? fileName : folder + "/" + fileName);
+    const QString start = ui::PathText(folder.empty() ? fileName : folder + "/" + fileName);
     const QString chosen = QFileDialog::getSaveFileName(this, QString(), start, QtFilter(filter), nullptr,
                                                         QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty()) {
         return std::nullopt;
     }
-    return ui::ToWindows1252(chosen);
+    return ui::PathBytes(chosen);
 }
 
 std::optional<std::string> FrmMDI::OpenFileDialog(const std::string& folder, const std::string& fileName,
@@ -1177,12 +1182,12 @@ std::optional<std::string> FrmMDI::OpenFileDialog(const std::string& folder, con
     if (fileDialogHook_) {
         return fileDialogHook_(false, folder, fileName, filter);
     }
-    const QString start = ui::FromWindows1252(folder.empty() ? fileName : folder + "/" + fileName);
+    const QString start = ui::PathText(folder.empty() ? fileName : folder + "/" + fileName);
     const QString chosen = QFileDialog::getOpenFileName(this, QString(), start, QtFilter(filter));
     if (chosen.isEmpty()) {
         return std::nullopt;
     }
-    return ui::ToWindows1252(chosen);
+    return ui::PathBytes(chosen);
 }
 
 void FrmMDI::ShowDescription(shell::Session& s)
@@ -1218,7 +1223,7 @@ void FrmMDI::SetWaitCursor(bool waiting)
 
 void FrmMDI::SetCaption(const std::string& caption)
 {
-    setWindowTitle(ui::FromWindows1252(caption));
+    setWindowTitle(ui::FromShownText(caption));
 }
 
 void FrmMDI::StatusChanged()

@@ -32,7 +32,7 @@ QString StatusBarWidget::Text() const
             if (piece.Column > 0) {
                 row = row.leftJustified(piece.Column - 1, QLatin1Char(' '));
             }
-            row += ui::FromWindows1252(piece.Text);
+            row += ui::FromShownText(piece.Text);
         }
         out += row + QLatin1Char('\n');
     }
@@ -58,7 +58,7 @@ void StatusBarWidget::paintEvent(QPaintEvent*)
                 }
                 x = at;
             }
-            const QString text = ui::FromWindows1252(piece.Text);
+            const QString text = ui::FromShownText(piece.Text);
             p.drawText(x, y, text);
             x += fm.horizontalAdvance(text);
         }

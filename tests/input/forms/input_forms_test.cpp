@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <string>
@@ -238,6 +239,24 @@ TEST_F(InputForms, DescriptionTexts)
     EXPECT_EQ(store.ModelTitle, "a;b");
     EXPECT_EQ(s.UserName, std::string(40, 'x'));
     EXPECT_EQ(store.ModelUnits, std::string(40, 'x'));
+}
+
+// A character typed into a description box is kept when the model files
+// can hold it (the euro sign and the dash too), and refused when not.
+TEST_F(InputForms, DescriptionBoxesKeepWhatTheCodePageHolds)
+{
+    store.InchUnits = 0;
+    inputforms::FrmDesc d(s, nullptr);
+    ui::NumberBox* title = Box(&d, "txtDESC(0)");
+    title->selectAll();
+    for (const char* typed : {"Br\u00FCcke ", "\u0141", "\u20AC", "\u4E2D", " 5 \u2013 6"}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(typed));
+        QApplication::sendEvent(title, &press);
+    }
+    Press(&d, "Command1(0)");
+    EXPECT_EQ(store.ModelTitle,
+              "Br\xFC"
+              "cke \x80 5 \x96 6");
 }
 
 TEST_F(InputForms, DescriptionTextsLongerThanTheBoxesSurviveAPlainSave)

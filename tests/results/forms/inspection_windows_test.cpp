@@ -139,11 +139,21 @@ TEST_F(Inspection, PrintCopyAndStationFields)
     InspectionWindow* w = Show(1);
     ui::RecordingLinePrinter recorded;
     w->SetPrinterFactory([&recorded] { return std::make_unique<ForwardingPrinter>(recorded); });
-    // An empty list prints the empty line and the header.
+    // An empty list prints the empty line, the title (model, date, case,
+    // units) and the header.
+    S().loads.hooks.Now = [] {
+        std::tm t{};
+        t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 14, t.tm_hour = 5, t.tm_min = 6, t.tm_sec = 7;
+        return t;
+    };
+    S().views[0].ViewResultCase = 3;
+    S().views[0].ViewCaseTitle = "Wind   ";
     w->Print();
     EXPECT_EQ(recorded.calls,
               (std::vector<std::string>{
                   "begin portrait", "line ", "font LinePrinter 8",
+                  "line Model:" + mdiStore.ModelName + "    Date:14/12/2026 05:06:07",
+                  "line Results Case 3 Wind    Units:" + mdiStore.ModelUnits, "line ",
                   "line Node       Tx         Ty         Tz         Rx         Ry         Rz  ResC", "line ",
                   "line ", "end"}));
 
@@ -221,6 +231,46 @@ TEST_F(Inspection, EveryWindowShowsItsCaptionsWholeAndItsHeadingsOverTheirColumn
                                .arg(c.item)
                                .arg(c.derived ? "_derived" : ""));
         }
+    }
+}
+
+// The case heading stands over the case value of the listed lines.
+TEST_F(Inspection, TheCaseHeadingStandsOverTheCase)
+{
+    OpenProcessed(0);
+    for (const int item : {1, 6, 2}) {
+        SCOPED_TRACE(item);
+        InspectionWindow* w = Show(item);
+        ASSERT_NE(w, nullptr);
+        w->show();
+        w->txtNODE->setText(QStringLiteral("1"));
+        QTest::mouseClick(w->AddToList, Qt::LeftButton);
+        QApplication::processEvents();
+        const std::vector<std::string> lines = List(w);
+        ASSERT_FALSE(lines.empty());
+        const QListWidget* list = w->findChild<QListWidget*>(QStringLiteral("List1"));
+        const QLabel* heading = nullptr;
+        for (const ui::HeadingRow* row : w->Headers) {
+            for (const QLabel* l : row->findChildren<QLabel*>()) {
+                if (l->isVisibleTo(w) && l->text().startsWith(QStringLiteral("Res"))) {
+                    heading = l;
+                }
+            }
+        }
+        ASSERT_NE(heading, nullptr);
+        // The case is the last word of the first line.
+        const std::string& line = lines.front();
+        const std::size_t last = line.find_last_not_of(' ');
+        const std::size_t first = line.find_last_of(' ', last) + 1;
+        const int pitch = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('0'));
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        const int valueLeft = list->viewport()->mapTo(w, QPoint(margin + int(first) * pitch, 0)).x();
+        const int valueRight = valueLeft + int(last + 1 - first) * pitch;
+        const int headLeft = heading->mapTo(w, QPoint(0, 0)).x();
+        const int headWidth = QFontMetrics(heading->font()).horizontalAdvance(heading->text());
+        // The heading's text starts within two characters of the value's.
+        EXPECT_LE(std::abs(headLeft + (heading->width() - headWidth) / 2 - valueLeft), 2 * pitch)
+            << line << " heading at " << headLeft << " value " << valueLeft << "-" << valueRight;
     }
 }
 

@@ -1,0 +1,131 @@
+// The main window's file commands under a user folder and with model names
+// beyond ASCII, through the real file dialogs, offscreen: a path keeps the
+// file system's bytes (UTF-8) from the dialog to the disc and back, and shows
+// as typed in the caption, the recent models and the messages.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+
+#include "app/session/controls.h"
+#include "app/shell/forms/frm_mdi.h"
+#include "app/shell/forms/status_bar.h"
+#include "common/model_names.h"
+#include "tests/ui/when_shown.h"
+#include "window_fixture.h"
+
+namespace shelltest {
+namespace {
+
+class FolderNames : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        // The registered user folder is named in German; its name is UTF-8 on disc.
+        german = root /
+                 "Projekt Br\xC3\xBC"
+                 "cke";
+        fs::create_directories(german);
+        WriteText(german / "config.ini", kSmallConfig);
+        WriteText(config / "user.ini",
+                  "[Setup]\nFiles1=" + german.string() + "\nFiles2=" + program.string() + "\n");
+        ASSERT_TRUE(mdi->StartUp("", Paths()));
+    }
+
+    // Runs the menu item; its file dialog is answered with name (folder of the
+    // dialog's own choosing), and the folder it opened in is noted.
+    void ThroughDialog(const std::string& item, const QString& name)
+    {
+        startFolder.clear();
+        {
+            auto answer = when_shown::WhenModal<QFileDialog>([&](QFileDialog& d) {
+                startFolder = d.directory().absolutePath();
+                d.selectFile(d.directory().absoluteFilePath(name));
+                static_cast<QDialog&>(d).accept();
+            });
+            Trigger(item);
+        }
+        QApplication::processEvents();
+    }
+
+    fs::path german;
+    QString startFolder;
+};
+
+const QString kBeam1 = QString::fromUtf8("Tr\u00E4ger 1");
+const QString kBeam2 = QString::fromUtf8("Tr\u00E4ger 2");
+
+TEST_F(FolderNames, NewSaveOpenAndSaveAsKeepTheFolderAndNamesAsTyped)
+{
+    const QString folder = QString::fromUtf8(german.string());
+    const std::string beam1 = (german / "Tr\xC3\xA4ger 1").string();
+
+    ThroughDialog(shell::kNew, kBeam1);
+    EXPECT_EQ(startFolder, folder);
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>());
+    EXPECT_EQ(mdiStore.ModelPath, beam1);
+    for (const char* ext : {".XYZ", ".NSC", ".NSG"}) {
+        EXPECT_TRUE(fs::exists(beam1 + ext)) << ext;
+    }
+    EXPECT_EQ(mdi->windowTitle(), QStringLiteral("Kestrav  Model:") + kBeam1);
+    EXPECT_TRUE(mdi->StatusBar()->Text().contains(QStringLiteral("Model:  ") + kBeam1))
+        << mdi->StatusBar()->Text().toStdString();
+    const common::ModelNames named = common::ReadNameFile(german / common::kModelNameFile);
+    EXPECT_EQ(named.ModelPath, beam1);
+    EXPECT_TRUE(mdi->Action(shell::Indexed("mnuRecent", 1))->text().endsWith(kBeam1))
+        << mdi->Action(shell::Indexed("mnuRecent", 1))->text().toStdString();
+
+    Trigger(shell::Indexed("mnuTASK", 1));
+    mdiStore.ModelModified = 1;
+    Trigger(shell::kSave);
+    EXPECT_EQ(mdiStore.ModelModified, 0);
+    EXPECT_TRUE(fs::exists(beam1 + ".MDL"));
+    Trigger(shell::Indexed("mnuTASK", 0));
+
+    ThroughDialog(shell::kSaveAs, kBeam2);
+    EXPECT_EQ(startFolder, folder);
+    EXPECT_TRUE(fs::exists((german / "Tr\xC3\xA4ger 2.XYZ").string()));
+    // No copy program is installed here: the message names the models as typed.
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0].rfind("The model is saved as Tr\xC3\xA4ger 2.", 0), 0u);
+    prompter = common::ScriptedPrompter();
+
+    ThroughDialog(shell::kOpen, kBeam1 + QStringLiteral(".XYZ"));
+    EXPECT_EQ(startFolder, folder);
+    EXPECT_EQ(mdiStore.ModelPath, beam1);
+    EXPECT_EQ(mdiStore.ModelName, "Tr\xC3\xA4ger 1");
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>());
+    // Nothing was written under a name in single code-page bytes.
+    for (const auto& entry : fs::directory_iterator(german)) {
+        EXPECT_EQ(entry.path().filename().string().find("Tr\xE4"), std::string::npos) << entry.path();
+    }
+}
+
+TEST_F(FolderNames, ANameOutsideTheCodePageIsWrittenAsTyped)
+{
+    const fs::path polish = root /
+                            "Most \xC5\x81\xC3\xB3"
+                            "d\xC5\xBA";
+    fs::create_directories(polish);
+    // The dialog starts in the user folder; the choice names another folder.
+    startFolder.clear();
+    {
+        auto answer = when_shown::WhenModal<QFileDialog>([&](QFileDialog& d) {
+            d.selectFile(QString::fromUtf8((polish / "Belka \xC5\x81").string()));
+            static_cast<QDialog&>(d).accept();
+        });
+        Trigger(shell::kNew);
+    }
+    QApplication::processEvents();
+    const std::string made = (polish / "Belka \xC5\x81").string();
+    EXPECT_EQ(mdiStore.ModelPath, made);
+    EXPECT_TRUE(fs::exists(made + ".XYZ"));
+    EXPECT_TRUE(fs::exists(made + ".NSC"));
+    EXPECT_FALSE(fs::exists((polish / "Belka ?.NSC").string()));
+    EXPECT_EQ(mdi->windowTitle(), QString::fromUtf8("Kestrav  Model:Belka \u0141"));
+}
+
+}  // namespace
+}  // namespace shelltest
