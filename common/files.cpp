@@ -165,6 +165,30 @@ fs::path ResolveNoCase(const fs::path& path)
     return FindFileNoCase(path).value_or(path);
 }
 
+std::vector<fs::path> AllSpellings(const fs::path& path)
+{
+    std::vector<fs::path> out;
+    for (const std::string& name : SpellingsOf(path)) {
+        out.push_back(path.parent_path() / name);
+    }
+    return out;
+}
+
+std::optional<fs::path> NewestSpelling(const fs::path& path)
+{
+    std::optional<fs::path> newest;
+    fs::file_time_type newestTime{};
+    for (const fs::path& p : AllSpellings(path)) {
+        std::error_code ec;
+        const fs::file_time_type t = fs::last_write_time(p, ec);
+        if (!newest || (!ec && t > newestTime)) {
+            newest = p;
+            newestTime = ec ? fs::file_time_type{} : t;
+        }
+    }
+    return newest;
+}
+
 void RemoveOtherSpellings(const fs::path& path)
 {
     const std::string name = path.filename().string();

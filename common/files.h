@@ -30,6 +30,15 @@ bool FileExistsNoCase(const fs::path& path);
 // another program in another spelling.
 fs::path ResolveNoCase(const fs::path& path);
 
+// Every file of path's folder whose name equals path's name without regard to
+// case, in byte order of the names (folders do not count). Empty when there is
+// none or the folder cannot be read.
+std::vector<fs::path> AllSpellings(const fs::path& path);
+
+// Of AllSpellings(path), the one last written; nullopt when there is none.
+// Of spellings written at the same moment, the first in byte order.
+std::optional<fs::path> NewestSpelling(const fs::path& path);
+
 // Removes every file of path's folder whose name equals path's name without
 // regard to case but not in path's own spelling, so that a file written under
 // its canonical name leaves no second copy. A file that cannot be removed is

@@ -64,14 +64,27 @@ void ReadElementBased(JointStore& s)
 {
     const std::string file = common::ModelFile(s.ModelPath, ".ECI");
     common::DesignFieldReader in(DefinitionText(s, ".ECI"));
+    int records = 0;
     Reading(file, [&] {
         while (in.SeekKey("CN")) {
             const int e = in.Label();
             const common::CanRecordRest r = common::ReadCanRecordRest(in);
             CheckElement(s, e);
+            // A can at a node its element does not reach would be dropped
+            // without a word.
+            if (e > 0 && At(s.ElemNode1, e) != r.node && At(s.ElemNode2, e) != r.node) {
+                throw JointRunError(kErrNotANumber, file + ": the CN record of element " + std::to_string(e) +
+                                                        " names node " + std::to_string(r.node) +
+                                                        ", which is no end of that element");
+            }
             StoreCanData(s, e, r.node, r.wall, r.od);
+            ++records;
         }
     });
+    if (records == 0) {
+        // An empty file, or one of another kind: nothing to convert.
+        throw JointRunError(kErrPastEnd, file + " holds no CN record");
+    }
 }
 
 void ChangeWarning(common::Prompter& prompter, const char* label, int element, int node)

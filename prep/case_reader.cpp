@@ -170,7 +170,8 @@ void ReadLoadCase(PrepState& s)
     s.ScfPending.clear();
     s.ScdPending.clear();
 
-    for (const char* ext : {".R", ".$", ".3", ".4", ".RH"}) {
+    // The member forces of a P-delta run go with the results they belong to.
+    for (const char* ext : {".R", ".RAF", ".$", ".3", ".4", ".RH"}) {
         DeleteQuietly(s.ModelPath + ext + s.CaseText);
     }
     const bool motion = s.StdCaseRef.rfind("MOTIO", 0) == 0;

@@ -7,6 +7,7 @@
 #include "common/errors.h"
 #include "common/file_handle.h"
 #include "common/files.h"
+#include "common/run_lock.h"
 
 namespace prep {
 
@@ -33,9 +34,12 @@ int FileErrorNumber(std::string_view text)
     if (Mentions(text, ENOSPC) || Mentions(text, EDQUOT)) {
         return kErrDiskFull;
     }
-    if (Mentions(text, EACCES) || Mentions(text, EPERM) || Mentions(text, EBUSY) || Mentions(text, ETXTBSY) ||
-        Mentions(text, EROFS)) {
+    if (Mentions(text, EBUSY) || Mentions(text, ETXTBSY)) {
         return kErrInUse;
+    }
+    // No right to write, or a read-only folder: no other program is to blame.
+    if (Mentions(text, EACCES) || Mentions(text, EPERM) || Mentions(text, EROFS)) {
+        return kErrNoAccess;
     }
     return kErrIo;
 }
@@ -46,6 +50,9 @@ int ErrorNumberOf(const std::exception& e)
 {
     if (const auto* p = dynamic_cast<const PrepError*>(&e)) {
         return p->Number();
+    }
+    if (dynamic_cast<const common::RunInProgress*>(&e) != nullptr) {
+        return kErrInUse;
     }
     if (const auto* f = dynamic_cast<const common::FileError*>(&e)) {
         return FileErrorNumber(f->what());

@@ -4,11 +4,13 @@
 #include <cctype>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/prepared_loads.h"
+#include "common/run_lock.h"
 #include "common/settings.h"
 #include "common/text.h"
 #include "prep/case_directory.h"
@@ -90,7 +92,7 @@ public:
             // run list naming the case it failed on.
             stage_ = kStageEnd;
             if (singleCase_) {
-                WriteRunList(s_, s_.CaseSpec);
+                WriteRunList(s_, CaseNumberText(s_.EntryCase[1]));
             }
             WriteRunControl(s_, s_.RunListPath);
             return failed.empty() ? 0 : 1;
@@ -130,26 +132,41 @@ private:
         }
         // The case named, for the error report of a failure before the run
         // list is set up.
-        s_.CaseSpec = common::Trim(SplitCommandFields(args_)[0]);
+        const std::string caseField = SplitCommandFields(args_)[0];
+        s_.CaseSpec = CaseFieldText(caseField).value_or(common::Trim(caseField));
         if (!s_.CaseSpec.empty() && std::isdigit(static_cast<unsigned char>(s_.CaseSpec.front()))) {
             s_.CaseText = s_.CaseSpec;
         }
         if (s_.UserFolder.empty()) {
             throw PrepError(kErrNotFound, "the per-user setting Files1 names no user folder");
         }
-        RemoveRunControl(s_);
-        if (env_.changeDirectory) {
-            std::error_code ec;
-            fs::current_path(s_.UserFolder, ec);
-            if (ec) {
-                throw PrepError(kErrPathNotFound,
-                                "Cannot enter the user folder " + s_.UserFolder + ": " + ec.message());
+        NameFileFields names;
+        try {
+            if (env_.changeDirectory) {
+                std::error_code ec;
+                fs::current_path(s_.UserFolder, ec);
+                if (ec) {
+                    throw PrepError(kErrPathNotFound,
+                                    "Cannot enter the user folder " + s_.UserFolder + ": " + ec.message());
+                }
             }
+            names = ReadModelNameFile(fs::path(s_.UserFolder) / nameFile);
+        } catch (const std::exception&) {
+            // No model to run: the solver is not to run the last one again.
+            try {
+                RemoveRunControl(s_);
+            } catch (const std::exception& e) {
+                std::cerr << "Quenlap: " << e.what() << std::endl;
+            }
+            throw;
         }
-        const NameFileFields names = ReadModelNameFile(fs::path(s_.UserFolder) / nameFile);
         s_.ModelPath = names.ModelPath;
         s_.ModelName = names.ModelName;
         s_.ScratchBase = s_.ModelPath;
+        // Another preparation or solution of this model shares its files: it
+        // is left alone, and nothing of it is touched, ANAL.CNT included.
+        runLock_.emplace(s_.ModelPath);
+        RemoveRunControl(s_);
         // A command line that names no case, or options out of their range,
         // would prepare nothing the solver can run: refused before anything
         // is written.
@@ -175,7 +192,8 @@ private:
         stage_ = kStageCommand;
         if (!args_.empty()) {
             const std::vector<std::string> fields = SplitCommandFields(args_);
-            s_.CaseSpec = fields[0];
+            // The case as its number: "01" and " 1" name the files of case 1.
+            s_.CaseSpec = CaseFieldText(fields[0]).value_or(fields[0]);
             std::int16_t* options[] = {&s_.RunOption2, &s_.RunOption3, &s_.RunOption4, &s_.RunOption5};
             for (std::size_t k = 1; k < fields.size(); ++k) {
                 *options[k - 1] = common::CInt(common::Val(fields[k]));
@@ -481,6 +499,9 @@ private:
             for (const std::string& line : r.LogLines) {
                 ctx_.LogLine(line);
             }
+            if ((number == kErrInUse || number == kErrNoAccess) && *e.what() != '\0') {
+                ctx_.LogLine(std::string("QUENLAP ") + e.what());
+            }
         } else if (env_.prompter != nullptr) {
             env_.prompter->Message(r.BoxText, r.BoxTitle);
         } else {
@@ -493,6 +514,7 @@ private:
     PrepContext& ctx_;
     std::string args_;
     bool singleCase_ = false;
+    std::optional<common::ModelRunLock> runLock_;  // held from the model's naming to the end
     int stage_ = kStageStart;
 };
 

@@ -159,21 +159,51 @@ std::optional<int> WholeField(const std::string& field)
 
 }  // namespace
 
-std::string CommandLineFault(const std::string& args)
+namespace {
+
+struct CaseField {
+    std::string Prefix;         // "", "C", "P" or "CP"
+    std::optional<int> Number;  // nullopt: no whole number
+};
+
+CaseField SplitCaseField(const std::string& field)
 {
-    const std::vector<std::string> fields = SplitCommandFields(args);
-    std::string caseField = common::Trim(fields[0]);
+    CaseField f;
+    std::string rest = common::Trim(field);
     for (const char* prefix : {"CP", "C", "P"}) {
-        if (caseField.rfind(prefix, 0) == 0) {
-            caseField.erase(0, std::string(prefix).size());
+        if (rest.rfind(prefix, 0) == 0) {
+            f.Prefix = prefix;
+            rest.erase(0, f.Prefix.size());
             break;
         }
     }
-    const std::optional<int> number = WholeField(caseField);
-    if (!number || *number < 1) {
-        return "it names no load case: give a case number, or C, P or CP and a combination number, each "
-               "field "
-               "ended by \"/\"";
+    f.Number = WholeField(rest);
+    return f;
+}
+
+}  // namespace
+
+std::optional<std::string> CaseFieldText(const std::string& field)
+{
+    const CaseField f = SplitCaseField(field);
+    if (!f.Number || *f.Number < 1) {
+        return std::nullopt;
+    }
+    return f.Prefix + std::to_string(*f.Number);
+}
+
+std::string CommandLineFault(const std::string& args)
+{
+    const std::vector<std::string> fields = SplitCommandFields(args);
+    const CaseField caseField = SplitCaseField(fields[0]);
+    if (caseField.Number && *caseField.Number < 1) {
+        return std::string(caseField.Prefix.empty() ? "load case " : "combination ") + caseField.Prefix +
+               std::to_string(*caseField.Number) +
+               " is no case: case and combination numbers run from 1 to 32767";
+    }
+    if (!caseField.Number) {
+        return "it names no load case (\"" + common::Trim(fields[0]) +
+               "\"): give a case number, or C, P or CP and a combination number, each field ended by \"/\"";
     }
     struct Option {
         const char* name;
@@ -215,6 +245,9 @@ ErrorReport BuildErrorReport(const PrepState& s, int number, int stage, int comp
     if (number == kErrDiskFull) {
         m = "Disc Full";
     }
+    if (number == kErrNoAccess) {
+        m = "A file of the run cannot be written";
+    }
     if (number == kErrNotFound) {
         if (stage == kStageCase) {
             m = "Load Case  " + component + "  NOT Found";
@@ -231,6 +264,9 @@ ErrorReport BuildErrorReport(const PrepState& s, int number, int stage, int comp
     }
     if (number == kErrDiskFull) {
         r.LogLines.push_back("QUENLAP Disc Full");
+    }
+    if (number == kErrNoAccess) {
+        r.LogLines.push_back("QUENLAP A file of the run cannot be written");
     }
     if (number == kErrNotFound) {
         if (stage == kStageCase) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,12 @@ std::vector<std::string> SplitCommandFields(const std::string& args);
 // be whole numbers within their ranges (field 2 the soft-spring flag 0 or 1,
 // fields 3 and 4 the matrix option 0 to 2, field 5 0 or 1).
 std::string CommandLineFault(const std::string& args);
+
+// Field 1 of the command line as the files name it: the prefix ("", "C", "P"
+// or "CP") and the number without blanks or leading zeros ("01" -> "1",
+// " 1" -> "1", "C 02" -> "C2"); nullopt when the field names no case or
+// combination from 1 (CommandLineFault says why).
+std::optional<std::string> CaseFieldText(const std::string& field);
 
 // ---- the error report -------------------------------------------------------
 

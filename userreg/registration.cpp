@@ -1,6 +1,7 @@
 #include "userreg/registration.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <system_error>
 
 #include "common/settings.h"
@@ -101,10 +102,50 @@ std::string CopySourceOf(const std::string& programFolder)
     return parent.empty() ? folder.substr(0, 1) : parent;
 }
 
+std::optional<std::string> InstallationFolder(const fs::path& installFile, const std::string& text,
+                                              std::string& why)
+{
+    if (text.empty()) {
+        return text;
+    }
+    fs::path path(text);
+    if (text.front() == '~') {
+        if (text.size() > 1 && !IsSeparator(text[1])) {
+            why = "\"" + text + "\" names the home folder of another user, which is not looked up here";
+            return std::nullopt;
+        }
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || *home == '\0') {
+            why = "\"" + text + "\" starts at the home folder, but HOME names none";
+            return std::nullopt;
+        }
+        path = fs::path(home) / text.substr(std::min<std::size_t>(text.size(), 2));
+    } else if (path.is_relative()) {
+        std::error_code ec;
+        path = fs::absolute(installFile, ec).parent_path() / path;
+    }
+    std::string full = path.lexically_normal().string();
+    while (full.size() > 1 && IsSeparator(full.back())) {
+        full.pop_back();
+    }
+    return full;
+}
+
 bool LoadRegistration(const RegistrationEnv& env, RegistrationForm& form)
 {
-    form.newUserFolder = ReadMachineSetting(env.installFile, "Files1");
-    const std::string program = ReadMachineSetting(env.installFile, "Files2");
+    std::string why;
+    const std::optional<std::string> newUser =
+        InstallationFolder(env.installFile, ReadMachineSetting(env.installFile, "Files1"), why);
+    const std::optional<std::string> programFolder =
+        newUser ? InstallationFolder(env.installFile, ReadMachineSetting(env.installFile, "Files2"), why)
+                : std::nullopt;
+    if (!newUser || !programFolder) {
+        env.prompter->Message("The installation file " + env.installFile.string() +
+                              " cannot be used: " + why);
+        return false;
+    }
+    form.newUserFolder = *newUser;
+    const std::string program = *programFolder;
     form.copySource = CopySourceOf(program);
     if (!program.empty()) {
         form.programFolder = program;
@@ -178,7 +219,16 @@ fs::path FullFolder(const std::string& text)
         throw std::runtime_error("No folder is given: type the full path of the new user folder");
     }
     std::error_code ec;
+    // "~" is the home folder here too, never a folder of that name.
     fs::path full = fs::absolute(fs::path(text), ec);
+    if (!text.empty() && text.front() == '~') {
+        std::string why;
+        const std::optional<std::string> home = InstallationFolder({}, text, why);
+        if (!home) {
+            throw std::runtime_error(why);
+        }
+        full = *home;
+    }
     if (ec) {
         throw std::runtime_error(text + ": " + ec.message());
     }

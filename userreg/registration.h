@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,15 @@ struct RegistrationForm {
 // when the file or the value cannot be read.
 std::string ReadMachineSetting(const fs::path& installFile, const std::string& name);
 
+// A folder of the installation file as a full path: "~" and "~/..." start at
+// the home folder ($HOME); another relative folder is taken from the folder
+// of the installation file, so that it names the same folder whichever
+// folder the registration runs in. nullopt, with `why` set, for "~" without
+// a home folder or "~name" (another user's home, which is not looked up).
+// An empty text stays empty.
+std::optional<std::string> InstallationFolder(const fs::path& installFile, const std::string& text,
+                                              std::string& why);
+
 // The folder of the template files: the folder that holds programFolder,
 // however programFolder is written (separators "/" or "\" that end it or
 // stand doubled, a "." step at its end); programFolder itself when it names
@@ -44,7 +54,9 @@ std::string CopySourceOf(const std::string& programFolder);
 
 // Fills the form from the two settings files. False, after the message
 // "Installation Registry entries do not exist - Re-install Kestrav", when the
-// installation names no program folder.
+// installation names no program folder. Its folders are taken as
+// InstallationFolder gives them; one that cannot be is refused (false) with a
+// message naming it.
 bool LoadRegistration(const RegistrationEnv& env, RegistrationForm& form);
 
 struct CopyReport {

@@ -80,14 +80,41 @@ std::string GroupDescPath(const std::string& modelPath, int groupSet)
 }
 
 // The number of a box's text for the mode, or a refusal with a message.
+// The modes that write a load case or a combination: these start at 1, since
+// the preparation runs no case 0.
+bool WritesCase(std::int16_t mode)
+{
+    return mode == 3 || mode == 6;
+}
+
 std::optional<std::int16_t> CheckedNumber(SelectionEnv& env, const ModeRow& row, const std::string& text)
 {
     const int max = env.ctx.store.MaxNamedSets;
-    auto n = ItemNumberFromText(text, max);
+    const int low = WritesCase(env.DialogMode) ? 1 : 0;
+    auto n = ItemNumberFromText(text, max, low);
     if (!n) {
-        env.ctx.prompter.Message(BadItemNumberText(row.what, text, max), "Select", common::Icon::Exclamation);
+        env.ctx.prompter.Message(BadItemNumberText(row.what, text, max, low), "Select",
+                                 common::Icon::Exclamation);
     }
     return n;
+}
+
+// The lowest number from 1 that the index does not hold in use: what a save
+// proposes when the case or combination in hand has no number yet.
+int NextFreeNumber(const std::string& modelPath, const char* index, int maxNumber)
+{
+    std::vector<NamedSetRecord> recs;
+    try {
+        recs = ReadNamedSetIndex(modelPath, index, maxNumber + 1);
+    } catch (const std::exception&) {
+        return 1;  // an index that cannot be read holds nothing to skip
+    }
+    for (int n = 1; n <= maxNumber; ++n) {
+        if (std::size_t(n) >= recs.size() || !recs[std::size_t(n)].InUse()) {
+            return n;
+        }
+    }
+    return maxNumber;
 }
 
 void Report(SelectionEnv& env, const std::exception& e)
@@ -110,8 +137,10 @@ std::string Named(const std::vector<std::string>& items)
 // processed results files that the index does not list; solved cases (their
 // result file <model>.R<case>) without processed results, which nothing here
 // makes, and how their solver results are read; or no case solved at all.
-std::string NoProcessedResultsText(const std::string& modelPath, int maxCase)
+std::string NoProcessedResultsText(const std::string& modelPath, int maxCase,
+                                   const std::string& programFolder)
 {
+    const std::string rdump = programFolder.empty() ? "rdump" : programFolder + "/rdump";
     std::vector<int> solved, unlisted;
     for (int n = 0; n <= maxCase; ++n) {
         const bool processed = common::FileExistsNoCase(common::CaseFile(modelPath, ".F", n));
@@ -154,8 +183,8 @@ std::string NoProcessedResultsText(const std::string& modelPath, int maxCase)
                      : " do not exist: the post-processor that makes them") +
                 " from the solver's results is not part of this installation.\nThe solver's own results of " +
                 (one ? "case " : "cases ") + numbers(solved) +
-                (one ? " are read with rdump: rdump " : " are read with rdump, one case at a time: rdump ") +
-                modelPath + " " + std::to_string(solved.front()) +
+                (one ? " are read with rdump: " : " are read with rdump, one case at a time: ") + rdump +
+                " " + modelPath + " " + std::to_string(solved.front()) +
                 (one ? "" : " for case " + std::to_string(solved.front()));
     }
     return text;
@@ -445,13 +474,17 @@ SelectionListing ListSelection(SelectionEnv& env, const std::string& numberBox)
         if (common::Val(number) < 0) {
             number = "0";
         }
+        if (WritesCase(mode) && common::Val(number) < 1) {
+            number = std::to_string(NextFreeNumber(st.ModelPath, row->index, st.MaxNamedSets));
+        }
         out.numberText = number;
     }
     if (!out.found) {
         env.DialogMode = -1;
         out.notFoundText = kNoFilesExist;
         if (mode == 8 || mode == 15) {
-            out.notFoundText += "\n\n" + NoProcessedResultsText(st.ModelPath, st.MaxNamedSets);
+            out.notFoundText +=
+                "\n\n" + NoProcessedResultsText(st.ModelPath, st.MaxNamedSets, env.ProgramFolder);
         }
     }
     return out;

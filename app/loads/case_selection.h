@@ -61,6 +61,9 @@ struct SelectionEnv {
     std::function<void(bool)> SetWaitCursor;
     // "<what> - not available in this version".
     std::function<void(const std::string& what)> NotAvailable;
+    // The installation's program folder, where the result reader rdump lies
+    // beside the programs; empty: rdump is named without a folder.
+    std::string ProgramFolder;
 };
 
 // The group description file of a group SET (model path, ".BG", set): 66-byte

@@ -18,11 +18,13 @@ namespace loads {
 
 namespace {
 
-std::int16_t CheckedCombinationNumber(const LoadContext& ctx, const char* what)
+// A combination is written from number 1: the preparation runs no case 0.
+std::int16_t CheckedCombinationNumber(const LoadContext& ctx, const char* what, int low = 0)
 {
-    const auto n = ItemNumberFromText(ctx.session.CurComb, ctx.store.MaxNamedSets);
+    const auto n = ItemNumberFromText(ctx.session.CurComb, ctx.store.MaxNamedSets, low);
     if (!n) {
-        throw std::invalid_argument(BadItemNumberText(what, ctx.session.CurComb, ctx.store.MaxNamedSets));
+        throw std::invalid_argument(
+            BadItemNumberText(what, ctx.session.CurComb, ctx.store.MaxNamedSets, low));
     }
     return *n;
 }
@@ -63,7 +65,7 @@ bool CombinationFile(LoadContext& ctx, std::int16_t mode)
     }
     model::ModelStore& s = ctx.store;
     LoadSession& ses = ctx.session;
-    const std::int16_t m = CheckedCombinationNumber(ctx, "Combination");
+    const std::int16_t m = CheckedCombinationNumber(ctx, "Combination", mode == 0 ? 1 : 0);
     const std::string path = common::CaseFile(s.ModelPath, ".C", m);
 
     if (mode == 0) {

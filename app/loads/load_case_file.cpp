@@ -40,11 +40,13 @@ int Top(int count, int hi)
     return std::min(count, hi);
 }
 
-std::int16_t CheckedCase(const ModelStore& store, const std::string& text)
+// A case is written from number 1 (the preparation runs no case 0); an
+// existing case 0 can still be deleted.
+std::int16_t CheckedCase(const ModelStore& store, const std::string& text, int low = 0)
 {
-    const auto n = ItemNumberFromText(text, store.MaxNamedSets);
+    const auto n = ItemNumberFromText(text, store.MaxNamedSets, low);
     if (!n) {
-        throw std::invalid_argument(BadItemNumberText("Load case", text, store.MaxNamedSets));
+        throw std::invalid_argument(BadItemNumberText("Load case", text, store.MaxNamedSets, low));
     }
     return *n;
 }
@@ -434,7 +436,7 @@ bool SplitKeyAndNumber(std::string_view line, std::string& keyword, std::int16_t
 
 void WriteLoadCase(model::ModelStore& store, LoadSession& session)
 {
-    const std::int16_t caseNo = CheckedCase(store, store.LoadCaseText);
+    const std::int16_t caseNo = CheckedCase(store, store.LoadCaseText, 1);
     const std::string caseText = std::to_string(caseNo);
     const std::string path = common::CaseFile(store.ModelPath, ".L", caseNo);
     session.LoadFilePath = path;

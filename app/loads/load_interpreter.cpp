@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/loads/load_entries.h"
+#include "app/model/language/number_text.h"
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/files.h"
@@ -144,6 +145,10 @@ std::string SplitLoadFields(LoadSession& session, std::string_view line, int& co
             }
         } else if (field == " ") {
             session.LoadField[k] = NotGiven;
+        } else if (field.find_first_not_of(" \t") != std::string::npos && !model::IsNumberText(field)) {
+            // Every field of a load record is a number: a word would read as 0.
+            throw LoadRecordError("Field " + std::to_string(k) + " of record " + keyword +
+                                  " is not a number: \"" + common::Trim(field) + "\"");
         } else {
             try {
                 session.LoadField[k] = ToSingle(common::Val(field));

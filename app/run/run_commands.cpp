@@ -53,6 +53,36 @@ std::string AnalysisArgumentString(const std::string& caseText, bool soft, std::
     return s;
 }
 
+std::optional<std::string> CaseOfBox(const std::string& text)
+{
+    std::string t = common::UCase(common::Trim(text));
+    std::string prefix;
+    for (const char* p : {"CP", "C", "P"}) {
+        if (t.rfind(p, 0) == 0) {
+            prefix = p;
+            t.erase(0, prefix.size());
+            break;
+        }
+    }
+    t = common::Trim(t);
+    if (t.empty() || t.size() > 5 ||
+        !std::all_of(t.begin(), t.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+        return std::nullopt;
+    }
+    const int n = std::stoi(t);
+    if (n < 1 || n > 32767) {
+        return std::nullopt;
+    }
+    return prefix + std::to_string(n);
+}
+
+std::string CaseBoxRefusal(const std::string& text)
+{
+    return "Load Case/Combination \"" + text +
+           "\" names no case: give a load case number from 1 to 32767, or C, P or CP and a combination "
+           "number";
+}
+
 std::string PostProcessorCase(const std::string& caseText, std::int32_t type, bool forBatch)
 {
     std::string t = forBatch ? common::UCase(caseText) : caseText;

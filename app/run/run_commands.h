@@ -88,6 +88,14 @@ inline constexpr const char* kCaseNeeded =
     "Enter the load case or combination to analyse in the Load Case/Combination box, or choose it with "
     "Browse";
 
+// The Load Case/Combination box as the preparation's command line names it:
+// a case number from 1, or C, P or CP and a combination number from 1, each
+// without blanks or leading zeros (" 01" -> "1", "c2" -> "C2"); nullopt for
+// any other text ("2.5", "0", "C"), which the dialog refuses naming the box
+// (CaseBoxRefusal).
+std::optional<std::string> CaseOfBox(const std::string& text);
+std::string CaseBoxRefusal(const std::string& text);
+
 // The four batch lines of a solution: the resequencing line ("FALLORN " and
 // the axis for the wavefront type, "KERRITH " and the node text for the
 // others; empty when none applies), "QUENLAP " and the argument string, the

@@ -61,6 +61,53 @@ int Fail(Session& s, const std::string& text)
     return 1;
 }
 
+std::string NameList(const std::vector<fs::path>& files)
+{
+    std::string out;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        out += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + files[i].filename().string();
+    }
+    return out;
+}
+
+// The definition text to read when the folder holds it under more than one
+// spelling (a user's pf.mdl beside the pf.MDL a save wrote): the one written
+// last, when that leaves nobody's text to be lost. The save keeps the text it
+// read as .MLA and replaces the canonical .MDL; a further spelling would be
+// removed unkept, and two written at the same moment cannot be told apart:
+// such folders are refused with `refusal` set.
+std::optional<fs::path> DefinitionText(Session& s, const fs::path& mdl, std::string& refusal)
+{
+    const std::vector<fs::path> all = common::AllSpellings(mdl);
+    if (all.size() < 2) {
+        return common::FindFileNoCase(mdl);
+    }
+    const fs::path newest = *common::NewestSpelling(mdl);
+    std::error_code ec;
+    const auto newestTime = fs::last_write_time(newest, ec);
+    std::vector<fs::path> older;
+    bool clear = !ec;
+    for (const fs::path& p : all) {
+        if (p == newest) {
+            continue;
+        }
+        older.push_back(p);
+        const auto t = fs::last_write_time(p, ec);
+        clear = clear && !ec && t < newestTime && p.filename() == mdl.filename();
+    }
+    if (!clear) {
+        refusal = "The definition text is held under " + std::to_string(all.size()) + " spellings, " +
+                  NameList(all) +
+                  ", and which was written last cannot be told without losing one: keep one " +
+                  "of them; the model was not saved.";
+        return std::nullopt;
+    }
+    s.prompter.Message(newest.filename().string() + " is newer than " + NameList(older) + ": " +
+                           newest.filename().string() + " was read.",
+                       kProduct);
+    return newest;
+}
+
 }  // namespace
 
 int RunBatchInterpretation(Session& s)
@@ -71,10 +118,16 @@ int RunBatchInterpretation(Session& s)
     } catch (const common::FileError& e) {
         return Fail(s, std::string("The batch model cannot be read from BATCH.NAM: ") + e.what());
     }
-    const fs::path mdl = common::ModelFile(st.ModelPath, ".MDL");
-    if (st.ModelPath.empty() || !common::FileExistsNoCase(mdl)) {
-        return Fail(s, "Model definition file not found: " + mdl.string());
+    const fs::path canonical = common::ModelFile(st.ModelPath, ".MDL");
+    if (st.ModelPath.empty() || !common::FileExistsNoCase(canonical)) {
+        return Fail(s, "Model definition file not found: " + canonical.string());
     }
+    std::string refusal;
+    const std::optional<fs::path> chosen = DefinitionText(s, canonical, refusal);
+    if (!chosen) {
+        return Fail(s, refusal);
+    }
+    const fs::path mdl = *chosen;
 
     // From here to the last file of the save no other program writes the
     // model: the offsets that the text puts in the scratch file .~OF and its
@@ -104,8 +157,9 @@ int RunBatchInterpretation(Session& s)
         return 1;
     }
     std::vector<model::MdlError> errors;
+    int records = 0;
     try {
-        errors = InterpretDefinitionText(s, mdl);
+        errors = InterpretDefinitionText(s, mdl, &records);
     } catch (const std::exception& e) {
         undo();
         return Fail(s, e.what());
@@ -116,15 +170,15 @@ int RunBatchInterpretation(Session& s)
             s.prompter.Message(e.Message(), kProduct);
         }
         undo();
-        return Fail(s, std::to_string(errors.size()) + " line(s) of " +
-                           common::ResolveNoCase(mdl).filename().string() +
+        return Fail(s, std::to_string(errors.size()) + " line(s) of " + mdl.filename().string() +
                            " could not be interpreted; the model was not saved.");
     }
-    if (st.NodeCount == 0 && st.ElementCount == 0 && st.CoupleCount == 0) {
-        // An empty model saved would be "solved" to nothing by the analysis.
+    if (records == 0) {
+        // A text of properties alone is a model whose geometry is yet to be
+        // drawn; one of nothing at all is no model. (The analysis refuses a
+        // model without stiffness itself.)
         undo();
-        return Fail(s, common::ResolveNoCase(mdl).filename().string() +
-                           " defines no node and no element; the model was not saved.");
+        return Fail(s, mdl.filename().string() + " defines nothing; the model was not saved.");
     }
     if (!SaveCurrentModel(s)) {
         undo();

@@ -466,7 +466,8 @@ void InterpretTypedLines(Session& s, const std::string& text, bool redraw)
     }
 }
 
-std::vector<model::MdlError> InterpretDefinitionText(Session& s, const std::filesystem::path& mdl)
+std::vector<model::MdlError> InterpretDefinitionText(Session& s, const std::filesystem::path& mdl,
+                                                     int* records)
 {
     model::ModelStore& st = s.store;
     const common::ModelNames names{st.ModelPath, st.ModelName, st.ModelDir};
@@ -479,6 +480,9 @@ std::vector<model::MdlError> InterpretDefinitionText(Session& s, const std::file
                                          s.prompter);
     };
     in.InterpretCommandFile(common::ResolveNoCase(mdl));
+    if (records != nullptr) {
+        *records = in.RecordsTaken;
+    }
     s.KeepSaveDate = in.KeepSaveDate;
     st.ModelPath = names.ModelPath;
     st.ModelName = names.ModelName;

@@ -56,7 +56,9 @@ void InterpretTypedLines(Session& s, const std::string& text, bool redraw);
 // pipe parameter file .XEP reopened for the text's pipe records. The model
 // keeps the path, name and folder it had before: a NAME record of the text
 // never sends a later save onto another model. Returns the lines that could
-// not be interpreted; throws when a file cannot be opened.
-std::vector<model::MdlError> InterpretDefinitionText(Session& s, const std::filesystem::path& mdl);
+// not be interpreted; throws when a file cannot be opened. `records`, when
+// given, receives the number of header and record lines taken.
+std::vector<model::MdlError> InterpretDefinitionText(Session& s, const std::filesystem::path& mdl,
+                                                     int* records = nullptr);
 
 }  // namespace shell

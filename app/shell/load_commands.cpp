@@ -28,7 +28,8 @@ loads::SelectionEnv SelectionEnvOf(Session& s)
                             .ShowTotals = {},
                             .CloseDialog = {},
                             .SetWaitCursor = {},
-                            .NotAvailable = {}};
+                            .NotAvailable = {},
+                            .ProgramFolder = s.ProgramFolder};
     if (s.services.GroupSetFile) {
         env.GroupSetFile = [&s](std::int16_t mode) {
             const bool ok = s.services.GroupSetFile(mode);

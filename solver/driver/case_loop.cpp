@@ -1,5 +1,6 @@
 #include "solver/driver/case_loop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <span>
@@ -29,7 +30,7 @@ constexpr std::size_t kMemberForceRecordBytes = 24;
 class MemberForceFile {
 public:
     MemberForceFile(SolverRun& run, const std::string& CASELBL)
-        : run_(run), final_(MemberForceFileName(run, CASELBL)), temp_(MemberForceTempName(run, CASELBL))
+        : run_(run), temp_(MemberForceTempName(run, CASELBL))
     {
     }
     ~MemberForceFile()
@@ -63,8 +64,8 @@ public:
         run_.el.IFORCE = 1;
     }
     // IFORCE back to 0, so that no later pass writes into this case's file;
-    // the file under its final name.
-    void Complete()
+    // the file stays whole under its temporary name for CommitCaseFiles.
+    void Close()
     {
         if (!open_) {
             return;
@@ -73,12 +74,10 @@ public:
         run_.el.RAF = nullptr;
         run_.RAF.Close();
         open_ = false;
-        common::RenameReplace(temp_, final_);
     }
 
 private:
     SolverRun& run_;
-    std::filesystem::path final_;
     std::filesystem::path temp_;
     bool open_ = false;
 };
@@ -98,11 +97,8 @@ void CloseAndDelete(common::RecordFile& file)
 // an element to hold it and nothing else loads the model (every element load
 // record is zero, no displacement is prescribed, no element has a case value).
 // Solving such a case would report an unloaded model as its result.
-bool LoadsReachNoElement(SolverRun& run, std::int32_t npresc)
+bool ElementLoadsAllZero(SolverRun& run)
 {
-    if (run.UnheldLoadNodes == 0 || npresc != 0) {
-        return false;
-    }
     for (std::int32_t p = 1; p <= run.NELEM; ++p) {
         for (std::uint8_t b : run.T7.Read(p)) {
             if (b != 0) {
@@ -120,9 +116,16 @@ bool LoadsReachNoElement(SolverRun& run, std::int32_t npresc)
     return true;
 }
 
+bool LoadsReachNoElement(SolverRun& run, std::int32_t npresc)
+{
+    return run.UnheldLoadNodes != 0 && npresc == 0 && ElementLoadsAllZero(run);
+}
+
 // Steps 2 to 8: the case's element load file .~T7 with every load of the
 // case, and the totals in the case title file.
-void BuildCaseLoads(SolverRun& run, Console& con, const std::string& label)
+// Returns true when the case holds no load at all: no load on an element or
+// a node, no prescribed displacement.
+bool BuildCaseLoads(SolverRun& run, Console& con, const std::string& label)
 {
     RestoreModelRestraints(run);
     std::int32_t nloads = 0;
@@ -145,11 +148,56 @@ void BuildCaseLoads(SolverRun& run, Console& con, const std::string& label)
         throw SolverStop(
             ErrorReport({ConsoleText(what + ": no element holds its loaded nodes"), ConsoleText(" ")}), what);
     }
+    const bool noLoad = run.UnheldLoadNodes == 0 && npresc == 0 && ElementLoadsAllZero(run);
     RewriteCaseTitle(run, label, LoadTotals(run));
     run.T7.Close();
+    return noLoad;
 }
 
 }  // namespace
+
+void CommitCaseFiles(const SolverRun& run, const std::string& CASELBL, bool withMemberForces)
+{
+    namespace fs = std::filesystem;
+    const fs::path result = ResultFileName(run, CASELBL);
+    const fs::path forces = MemberForceFileName(run, CASELBL);
+    const fs::path keptResult = FILNAM(run.MODELPATH, ".~RB" + CASELBL);
+    const fs::path keptForces = FILNAM(run.MODELPATH, ".~RAB" + CASELBL);
+    // The earlier pair is set aside first: killed from here to the last
+    // rename, the case has no result file, never one beside member forces of
+    // another run; a rename that fails puts the earlier pair back.
+    bool resultKept = false, forcesKept = false, forcesPlaced = false;
+    try {
+        if (common::FileExistsNoCase(result)) {
+            common::RenameReplace(result, keptResult);
+            resultKept = true;
+        }
+        if (common::FileExistsNoCase(forces)) {
+            common::RenameReplace(forces, keptForces);
+            forcesKept = true;
+        }
+        if (withMemberForces) {
+            common::RenameReplace(MemberForceTempName(run, CASELBL), forces);
+            forcesPlaced = true;
+        }
+        common::RenameReplace(ResultTempName(run, CASELBL), result);
+    } catch (...) {
+        std::error_code ec;
+        if (forcesPlaced) {
+            fs::remove(forces, ec);
+        }
+        if (forcesKept) {
+            fs::rename(keptForces, forces, ec);
+        }
+        if (resultKept) {
+            fs::rename(keptResult, result, ec);
+        }
+        throw;
+    }
+    std::error_code ec;
+    fs::remove(keptResult, ec);
+    fs::remove(keptForces, ec);
+}
 
 std::string MemberForceFileName(const SolverRun& run, const std::string& CASELBL)
 {
@@ -168,12 +216,18 @@ void RunCase(SolverRun& run, Console& con, std::int32_t k, bool& warning)
     con.Line("READING LOAD CASE " + label);
     // The results of an earlier run stay until this case's are whole: both
     // files are written under temporary names and renamed over them at the end.
-    BuildCaseLoads(run, con, label);
+    const bool noLoad = BuildCaseLoads(run, con, label);
     con.Line("START OF MATRIX SOLUTION");
     con.Line("");
     const IterationOutcome passes = IterateCase(run, con, mode);
     if (passes.LimitReached) {
         warning = true;
+    }
+    const std::size_t unknowns = std::size_t(run.NNODE) * std::size_t(run.el.NDOF);
+    if (noLoad &&
+        std::all_of(run.FRONTA.Data(), run.FRONTA.Data() + unknowns, [](double v) { return v == 0; })) {
+        // Solved as any case, but a user who forgot the loads is told.
+        con.Line("** Warning Load case " + common::Trim(label) + " holds no load: its results are all zero");
     }
     run.T3.Rewind();
     run.T9.Rewind();
@@ -190,11 +244,15 @@ void RunCase(SolverRun& run, Console& con, std::int32_t k, bool& warning)
     MEMFOR(run.el, *run.Routines, run.XE1, run.XE2, std::span<double>(run.FRONTA.Data(), run.FRONTA.Size()),
            run.NE, passes.ITER, run.TCONLY, run.PDELTA, run.ACCVEC, run.NEQMAX);
     con.Line("WRITING RESULTS FILES");
-    WriteResultFile(run, label);
-    raf.Complete();
-    if (run.PDELTA == 0) {
-        // Member forces of an earlier P-delta run would not belong to these results.
-        common::DeleteFileNoCase(MemberForceFileName(run, label));
+    try {
+        WriteResultFile(run, label);
+        raf.Close();
+        CommitCaseFiles(run, label, run.PDELTA != 0);
+    } catch (...) {
+        std::error_code ec;
+        std::filesystem::remove(ResultTempName(run, label), ec);
+        std::filesystem::remove(MemberForceTempName(run, label), ec);
+        throw;
     }
 }
 

@@ -13,13 +13,14 @@ namespace solver {
 // TTLOAD for continuum elements), the bend pass, the load totals written to
 // .#<case>, the solution passes (iteration.h), the member forces (MEMFOR;
 // with P-delta also the member-force file .RAF<case>) and the result file
-// .R<case>. The result and member-force files of a case are removed when the
-// case starts and appear, complete, only when it ends. After the last case
+// .R<case>. The result and member-force files of a case are written under
+// temporary names and put in place together when the case ends
+// (CommitCaseFiles); until then the earlier pair stays. After the last case
 // the run's files are closed; when a case reached the iteration limit without
 // converging, the warning "** Warning Soln not converged within MAXno of
 // Iterations" is printed, then the pause "Hit Return". Returns whether that
-// warning was given. Throws as the steps do (the case's result files are
-// then absent; earlier cases keep theirs).
+// warning was given. Throws as the steps do (the case's earlier result files
+// then stay as they were).
 bool RunCaseLoop(SolverRun& run, Console& con);
 
 // One case of the loop: case k (1-based) of the run list. Sets `warning`
@@ -30,5 +31,11 @@ void RunCase(SolverRun& run, Console& con, std::int32_t k, bool& warning);
 // under until the case is complete.
 std::string MemberForceFileName(const SolverRun& run, const std::string& CASELBL);
 std::string MemberForceTempName(const SolverRun& run, const std::string& CASELBL);
+
+// Puts the case's result file (and, withMemberForces, its member-force file)
+// from their temporary names in place; without member forces an earlier
+// member-force file goes, since it would not belong to the new results.
+// Throws common::FileError with the earlier files as they were.
+void CommitCaseFiles(const SolverRun& run, const std::string& CASELBL, bool withMemberForces);
 
 }  // namespace solver

@@ -140,7 +140,7 @@ void WriteResultFile(SolverRun& run, const std::string& CASELBL)
     run.TT.Rewind();
     STRESS(el, StandardStressRoutines(), out, run.TT, run.XE1, run.XE2, run.NELEM, el.NEVMAX);
     out.Integer(0);
-    out.Commit();
+    out.Finish();  // put in place with the member-force file by the case loop
 
     run.T3.Close(true);
     run.TT.Close(true);

@@ -50,9 +50,9 @@ std::string ResultTempName(const SolverRun& run, const std::string& CASELBL);
 // Writes the result file of the case after MEMFOR: the solution vector at the
 // start of FRONTA, the end forces behind NEQMAX, the reactions of .~T3 (open,
 // rewound), MRESTND and PDNODE; reopens .~TT at its start for STRESS; then
-// closes .~T3 and .~TT deleting them. The file is complete, under its final
-// name, only when everything is written; a failure leaves no result file of
-// the case. Throws common::FileError / common::FormatError and what STRESS
+// closes .~T3 and .~TT deleting them. The file is left whole under its
+// temporary name ResultTempName (CommitCaseFiles puts it in place); a failure
+// removes it. Throws common::FileError / common::FormatError and what STRESS
 // throws.
 void WriteResultFile(SolverRun& run, const std::string& CASELBL);
 

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "common/run_lock.h"
+
 #include "solver/driver/case_loop.h"
 #include "solver/driver/frontal.h"
 #include "solver/driver/model_input.h"
@@ -17,9 +19,17 @@ int SOLVMAIN(const SolverEnvironment& env, Console& con)
             con.Errors({" No Load Case Defined "});
             return 1;
         }
+        // Start-up only read the run's files: from here on they are written.
+        run.runLock.emplace(run.MODELPATH);
         ReadModel(run, con);
-        RunCaseLoop(run, con);
-        return 0;
+        // Results of iterations that did not converge are written, but the
+        // run is no success: its status says so.
+        return RunCaseLoop(run, con) ? kNotConverged : 0;
+    } catch (const common::RunInProgress& busy) {
+        // The other run's scratch files are its own: nothing is removed.
+        con.Errors(ErrorReport({ConsoleText("File in Use by another Running Application"),
+                                ConsoleText(busy.what()), ConsoleText(" ")}));
+        return 1;
     } catch (const SolverStop& stop) {
         con.Errors(stop.Lines());
         RemoveScratchAfterStop(run);

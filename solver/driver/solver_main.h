@@ -7,9 +7,14 @@
 
 namespace solver {
 
+// The exit status of a run whose P-delta iterations reached their limit
+// without converging: the results are written, with the warning.
+inline constexpr int kNotConverged = 2;
+
 // Runs the solver and returns the process's exit status: 0 when the run
-// completed; 1 after any error it reported (no load case, bad or missing
-// input, a front too wide, a mechanism, memory short). Errors go to the
+// completed; kNotConverged when it completed without converging; 1 after any
+// error it reported (no load case, bad or missing input, a front too wide, a
+// mechanism, memory short, another run of the model in progress). Errors go to the
 // console's error stream; the pause "Hit Return" after a fatal error waits
 // only when the console is interactive.
 int SOLVMAIN(const SolverEnvironment& env, Console& con);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/records.h"
+#include "common/run_lock.h"
 #include "solver/elements/element_frame.h"
 #include "solver/elements/element_state.h"
 #include "solver/elements/sequential_file.h"
@@ -101,9 +102,12 @@ struct SolverRun {
     SolverRun& operator=(const SolverRun&) = delete;
 
     // ---- run control (start-up) ----
-    std::string UserFolder;                    // per-user setting Files1
-    std::string MODELPATH;                     // line 1 of ANAL.CNT, trailing blanks removed
-    std::string RunListPath;                   // line 2 of ANAL.CNT
+    std::string UserFolder;   // per-user setting Files1
+    std::string MODELPATH;    // line 1 of ANAL.CNT, trailing blanks removed
+    std::string RunListPath;  // line 2 of ANAL.CNT
+    // Held from the end of start-up to the end: no other preparation or
+    // solution of the model meanwhile (they share its scratch files).
+    std::optional<common::ModelRunLock> runLock;
     std::int32_t MAXFRONT = kDefaultMaxFront;  // front width W (module-limits file)
     std::int16_t INCSOL = 0;   // incremental-solution flag (ANAL.CNT line 3): the soft springs
     std::int32_t FACMODE = 0;  // factorisation mode (ANAL.CNT line 4)

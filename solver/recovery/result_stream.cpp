@@ -62,6 +62,14 @@ void ResultStream::Commit()
     done_ = true;
 }
 
+void ResultStream::Finish()
+{
+    Spill();
+    file_.Flush();
+    file_.Close();
+    done_ = true;
+}
+
 void ResultStream::Discard() noexcept
 {
     done_ = true;

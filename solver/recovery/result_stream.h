@@ -37,6 +37,10 @@ public:
     // Writes what is buffered, closes the file and renames it to the final
     // name, replacing any file there. Throws common::FileError.
     void Commit();
+    // Writes what is buffered and closes the file under its temporary name,
+    // for the caller to put in place with other files. Throws
+    // common::FileError.
+    void Finish();
     // Closes and removes the temporary file; the final file is not touched.
     void Discard() noexcept;
 

@@ -21,6 +21,37 @@ std::size_t Count(const std::string& text, const std::string& part)
     return n;
 }
 
+// A column of eight beams, fixed at its foot (see the P-delta test below).
+std::string ColumnDefinition()
+{
+    return Text({"REFORMAT",
+                 "NAME,column",
+                 "TITLE,Column with an axial and a side load",
+                 "UNIT,S.I. (m_kg_N_s)",
+                 "N,1,0,0,0",
+                 "N,2,0,.5,0",
+                 "N,3,0,1,0",
+                 "N,4,0,1.5,0",
+                 "N,5,0,2,0",
+                 "N,6,0,2.5,0",
+                 "N,7,0,3,0",
+                 "N,8,0,3.5,0",
+                 "N,9,0,4,0",
+                 "REST,1,1,1,1,1,1,1",
+                 "GTAB1,1,1,USD,-1,I, 0, 0",
+                 "GTAB2,1,0,0,.01,1E-05,1E-05,2E-05",
+                 "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08",
+                 "E,1,1,2,0,0,1,1,0,0,0,1",
+                 "E,2,2,3",
+                 "E,3,3,4",
+                 "E,4,4,5",
+                 "E,5,5,6",
+                 "E,6,6,7",
+                 "E,7,7,8",
+                 "E,8,8,9",
+                 "END OF DATA"});
+}
+
 TEST(CaseLoopChain, PDeltaColumnAmplifiesItsSway)
 {
     // A column L = 4 m of eight beams, fixed at its foot, EI = 2E+06 N m2,
@@ -31,35 +62,7 @@ TEST(CaseLoopChain, PDeltaColumnAmplifiesItsSway)
     // answer of the beam-column, 3 (tan u - u) / u^3 with u = L sqrt(P/EI)
     // (Timoshenko and Gere), is met within 0.5%.
     Chain chain("column");
-    ASSERT_EQ(chain
-                  .Define(Text({"REFORMAT",
-                                "NAME,column",
-                                "TITLE,Column with an axial and a side load",
-                                "UNIT,S.I. (m_kg_N_s)",
-                                "N,1,0,0,0",
-                                "N,2,0,.5,0",
-                                "N,3,0,1,0",
-                                "N,4,0,1.5,0",
-                                "N,5,0,2,0",
-                                "N,6,0,2.5,0",
-                                "N,7,0,3,0",
-                                "N,8,0,3.5,0",
-                                "N,9,0,4,0",
-                                "REST,1,1,1,1,1,1,1",
-                                "GTAB1,1,1,USD,-1,I, 0, 0",
-                                "GTAB2,1,0,0,.01,1E-05,1E-05,2E-05",
-                                "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08",
-                                "E,1,1,2,0,0,1,1,0,0,0,1",
-                                "E,2,2,3",
-                                "E,3,3,4",
-                                "E,4,4,5",
-                                "E,5,5,6",
-                                "E,6,6,7",
-                                "E,7,7,8",
-                                "E,8,8,9",
-                                "END OF DATA"}))
-                  .status,
-              0);
+    ASSERT_EQ(chain.Define(ColumnDefinition()).status, 0);
     ASSERT_EQ(chain.AddCase(1, Text({"LCASE,1", "NF,9,1000,-90000,0,0,0,0,0", "END OF FILE"}), "Push").status,
               0);
     // The non-linear options as the option dialog leaves them: P-delta on,
@@ -87,6 +90,48 @@ TEST(CaseLoopChain, PDeltaColumnAmplifiesItsSway)
         std::memcpy(&v, raf.data() + 8 * i, 8);
         EXPECT_NEAR(v, p, 1e-3 * p) << i;
     }
+}
+
+// A P-delta run puts its result file and its member-force file in place
+// together: when the second cannot go, the run ends non-zero with both of
+// the earlier run as they were; a preparation of the case removes both.
+TEST(CaseLoopChain, APDeltaRunReplacesItsTwoFilesTogether)
+{
+    Chain chain("column");
+    ASSERT_EQ(chain.Define(ColumnDefinition()).status, 0);
+    ASSERT_EQ(chain.AddCase(1, Text({"LCASE,1", "NF,9,1000,-90000,0,0,0,0,0", "END OF FILE"}), "Push").status,
+              0);
+    Chain::WriteText(chain.ModelFile(".UPT"), "1\r\n0\r\n1E-05\r\n30\r\n");
+    ASSERT_EQ(chain.Prepare("1").status, 0);
+    ASSERT_EQ(chain.Solve().status, 0);
+    const std::string result = testing_support::TempFolder::Read(chain.ModelFile(".R1"));
+
+    ASSERT_EQ(chain.AddCase(1, Text({"LCASE,1", "NF,9,2000,-90000,0,0,0,0,0", "END OF FILE"}), "Push").status,
+              0);
+    ASSERT_EQ(chain.Prepare("1").status, 0);
+    EXPECT_FALSE(fs::exists(chain.ModelFile(".R1")));
+    EXPECT_FALSE(fs::exists(chain.ModelFile(".RAF1")));
+    ASSERT_EQ(chain.Solve().status, 0);
+    const std::string second = testing_support::TempFolder::Read(chain.ModelFile(".R1"));
+    const std::string forces = testing_support::TempFolder::Read(chain.ModelFile(".RAF1"));
+    ASSERT_NE(second, result);
+
+    // Solved again with fewer iterations (other results), the member-force
+    // file's name taken by a folder, so that it cannot be replaced.
+    Chain::WriteText(chain.ModelFile(".UPT"), "1\r\n0\r\n1E-05\r\n2\r\n");
+    const fs::path kept = chain.ModelFile(".kept");
+    fs::rename(chain.ModelFile(".RAF1"), kept);
+    fs::create_directory(chain.ModelFile(".RAF1"));
+    const ProgramOutput failed = chain.Solve();
+    EXPECT_NE(failed.status, 0);
+    EXPECT_EQ(testing_support::TempFolder::Read(chain.ModelFile(".R1")), second);
+    EXPECT_TRUE(fs::is_directory(chain.ModelFile(".RAF1")));
+    for (const char* ext : {".~R1", ".~RAF1", ".~RB1", ".~RAB1"}) {
+        EXPECT_FALSE(fs::exists(chain.ModelFile(ext))) << ext;
+    }
+    fs::remove(chain.ModelFile(".RAF1"));
+    fs::rename(kept, chain.ModelFile(".RAF1"));
+    EXPECT_EQ(testing_support::TempFolder::Read(chain.ModelFile(".RAF1")), forces);
 }
 
 TEST(CaseLoopChain, ThreeCasesInOneRunEqualThreeSeparateSolutions)

@@ -336,6 +336,20 @@ TEST(ConversionFailures, MessageAndNothingWritten)
          dataError(6), true},
         {"a size that is no number", 0, [&](const auto& u) { write(u, ".ECI", "CN, 1  2  wall  .5 \r\n"); },
          dataError(13), true},
+        {"an empty .ECI", 0, [&](const auto& u) { write(u, ".ECI", ""); }, dataError(62), true,
+         ".ECI holds no CN record"},
+        {"a binary .ECI", 0,
+         [&](const auto& u) {
+             std::string bytes;
+             for (int i = 0; i < 1024; ++i) {
+                 bytes += char(128 + i % 128);
+             }
+             write(u, ".ECI", bytes);
+         },
+         dataError(62), true, ".ECI holds no CN record"},
+        {"a can at a node its element does not reach", 0,
+         [&](const auto& u) { write(u, ".ECI", "CN, 1  5  .1  .5 \r\n"); }, dataError(13), true,
+         "the CN record of element 1 names node 5, which is no end of that element"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -355,7 +369,7 @@ TEST(ConversionFailures, MessageAndNothingWritten)
         env.prompter = &prompter;
         EXPECT_EQ(jointconv::RunJointConversion(c.mode, env), RunOutcome::Failed);
         ASSERT_EQ(prompter.Log().size(), 1u);
-        // The specified text, and under it the cause.
+        // The program's own message, and under it the cause.
         const std::string& text = prompter.Log()[0].text;
         EXPECT_EQ(text.substr(0, text.find('\n')), c.text);
         ASSERT_NE(text.find('\n'), std::string::npos);

@@ -31,6 +31,7 @@ protected:
         env.NotAvailable = [this](const std::string& what) { notAvailable.push_back(what); };
         env.ViewCommand = [this](std::int16_t) { ++redraws; };
         env.TaskMode = 2;
+        env.ProgramFolder = "/opt/kestrav/bin";
     }
     void Entry(const char* index, int n, const std::string& description, int flag = 1)
     {
@@ -110,7 +111,7 @@ TEST_F(CaseSelection, NoProcessedResultsNameTheFilesOfTheSolvedCases)
         {{".R1"},
          "The processed results file " + File(".F1") + " does not exist" + tail +
              "it from the solver's results is not part of this installation.\nThe solver's own results of "
-             "case 1 are read with rdump: rdump " +
+             "case 1 are read with rdump: /opt/kestrav/bin/rdump " +
              store.ModelPath + " 1"},
         // Case 2 has its processed results file, which the index does not
         // list: cases 1 and 3 lack theirs.
@@ -121,7 +122,7 @@ TEST_F(CaseSelection, NoProcessedResultsNameTheFilesOfTheSolvedCases)
              File(".NSP") + ".\nThe processed results files " + File(".F1") + " and " + File(".F3") +
              " do not exist" + tail +
              "them from the solver's results is not part of this installation.\nThe solver's own results of "
-             "cases 1 and 3 are read with rdump, one case at a time: rdump " +
+             "cases 1 and 3 are read with rdump, one case at a time: /opt/kestrav/bin/rdump " +
              store.ModelPath + " 1 for case 1"},
         // Processed results files alone, none of them listed.
         {{".F1", ".F4"},
@@ -172,7 +173,7 @@ TEST_F(CaseSelection, EmptyListings)
     EXPECT_EQ(*List(2).descriptionText, "");
     EXPECT_FALSE(List(14).descriptionText.has_value());  // keeps "Description"
     EXPECT_EQ(*List(6).numberText, "4");
-    EXPECT_EQ(*List(3).numberText, "0");  // no case in memory: -1 shows as 0
+    EXPECT_EQ(*List(3).numberText, "1");  // no case in memory: the first free case
     const auto other = List(16);
     EXPECT_FALSE(other.validMode);
     EXPECT_FALSE(other.found);
@@ -205,6 +206,29 @@ TEST_F(CaseSelection, SaveCaseWithAndWithoutTotals)
     const std::string nsl = Read(File(".NSL"));
     ASSERT_GE(nsl.size(), 4u * 86);
     EXPECT_EQ(nsl.substr(3 * 86, 86), std::string(packed.begin(), packed.end()));
+}
+
+// The preparation runs no case 0: a save without a case in hand proposes the
+// next free number from 1, and a case or combination typed as 0 is refused
+// naming the range, writing nothing.
+TEST_F(CaseSelection, SavesProposeAndTakeNumbersFromOne)
+{
+    Case(1, -5);
+    store.AllocLoadTables();
+    session.CurComb = "0";
+    EXPECT_EQ(*List(3).numberText, "2");
+    EXPECT_EQ(*List(6).numberText, "1");
+    for (std::int16_t mode : {3, 6}) {
+        SCOPED_TRACE(mode);
+        List(mode);
+        const auto before = Files();
+        EXPECT_EQ(loads::SelectionOk(env, " 0", "Zero"), loads::SelectionOutcome::StayOpen);
+        ASSERT_FALSE(prompter.Log().empty());
+        EXPECT_EQ(prompter.Log().back().text, std::string(mode == 3 ? "Load case" : "Combination") +
+                                                  " number \" 0\" is not a whole number from 1 to " +
+                                                  std::to_string(store.MaxNamedSets));
+        EXPECT_EQ(Files(), before);
+    }
 }
 
 TEST_F(CaseSelection, SavingOverAnotherCaseAsksFirst)
@@ -337,7 +361,11 @@ TEST_F(CaseSelection, RefusedNumbersChangeNothing)
             r.del ? loads::SelectionDelete(env, r.number) : loads::SelectionOk(env, r.number, "x");
         EXPECT_EQ(outcome, loads::SelectionOutcome::StayOpen);
         ASSERT_FALSE(prompter.Messages().empty());
-        EXPECT_NE(prompter.Messages().back().find("is not a whole number from 0 to 10"), std::string::npos);
+        // The saves of a case or a combination start at 1.
+        const bool save = r.mode == 3 || r.mode == 6;
+        EXPECT_NE(prompter.Messages().back().find(save ? "is not a whole number from 1 to 10"
+                                                       : "is not a whole number from 0 to 10"),
+                  std::string::npos);
     }
     EXPECT_EQ(totalsShown, 0);
     // Listing created the missing indexes; nothing else changed.

@@ -32,8 +32,11 @@ TEST_F(InterpreterTest, FieldsAreSplitWithEmptyFieldsNotGiven)
         int count;
         std::vector<float> fields;  // 1..count
     } cases[] = {
-        {"NF,12, ,5", 3, {12, NotGiven, 5}}, {"NF,12,5,", 3, {12, 5, 0}},  // an empty last field is 0
-        {"NF, 12 , 5", 2, {12, 5}},          {"NF,1 2,x,-1.5E1", 3, {12, 0, -15}}, {"END OF FILE", 0, {}},
+        {"NF,12, ,5", 3, {12, NotGiven, 5}},
+        {"NF,12,5,", 3, {12, 5, 0}},  // an empty last field is 0
+        {"NF, 12 , 5", 2, {12, 5}},
+        {"NF,1 2,&H10,-1.5E1", 3, {12, 16, -15}},
+        {"END OF FILE", 0, {}},
     };
     for (const auto& c : cases) {
         int count = -1;
@@ -42,6 +45,17 @@ TEST_F(InterpreterTest, FieldsAreSplitWithEmptyFieldsNotGiven)
         for (int k = 1; k <= 20; ++k) {
             const float want = k <= c.count ? c.fields[std::size_t(k - 1)] : NotGiven;
             EXPECT_EQ(session.LoadField[k], want) << c.line << " field " << k;
+        }
+    }
+    // A word where a number belongs would read as 0: the record is refused, naming it.
+    int words = 0;
+    for (const char* line : {"NF,3,six,0", "NF,3,nan", "NF,3,6x", "NF,3,6;5"}) {
+        try {
+            loads::SplitLoadFields(session, line, words);
+            ADD_FAILURE() << line;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("Field 2 of record NF is not a number"), std::string::npos)
+                << e.what();
         }
     }
     std::string twenty = "NF", twentyOne;

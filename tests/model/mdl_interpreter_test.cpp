@@ -277,6 +277,44 @@ TEST_F(MdlInterpreterTest, BadLinesAreReportedAndChangeNothing)
     }
 }
 
+// A number field holding a word would read as 0 (a node at the origin, a
+// material without stiffness): the line is refused naming the field and the
+// text as written. Every form the writer and the examples write is a number.
+TEST_F(MdlInterpreterTest, WordsInNumberFieldsAreRefused)
+{
+    RunAll({"N,1,0,0,0"});
+    const BadLine words[] = {
+        {"N,3,six,4,0", "field 2 is not a number: \"six\""},
+        {"N,3,nan,4,0", "field 2 is not a number: \"nan\""},
+        {"N,3,6x,4,0", "field 2 is not a number: \"6x\""},
+        {"N,3,6;5,4,0", "field 2 is not a number: \"6;5\""},
+        {"N,3,6,4, inf", "field 4 is not a number: \" inf\""},
+        {"MTAB,1,abc,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08", "field 2 is not a number: \"abc\""},
+        {"GTAB1,1,1,UB,big,I", "field 4 is not a number: \"big\""},
+        {"SECT,UB,three,1", "field 2 is not a number: \"three\""},
+    };
+    for (const BadLine& c : words) {
+        const std::string before = Fingerprint(store);
+        EXPECT_FALSE(Run(c.line)) << c.line;
+        EXPECT_NE(LastReason().find(c.reason), std::string::npos) << c.line << ": " << LastReason();
+        EXPECT_EQ(Fingerprint(store), before) << c.line;
+    }
+    struct Good {
+        const char* line;
+        float x;
+    };
+    const Good numbers[] = {
+        {"N,3,1E+03,4,0", 1000},    {"N,3,.5,4,0", 0.5f}, {"N,3,-0,4,0", 0},
+        {"N,3,2.0E+11,4,0", 2e11f}, {"N,3, 7 ,4,0", 7},
+    };
+    for (const Good& c : numbers) {
+        EXPECT_TRUE(Run(c.line)) << c.line << ": " << LastReason();
+        EXPECT_EQ(store.NodeX[3], c.x) << c.line;
+    }
+    // Names stay names.
+    EXPECT_TRUE(Run("MTAB,1,2.05E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08")) << LastReason();
+}
+
 // Lines that the language defines as doing nothing are taken: nothing
 // changes, a warning names them, and they are no failed lines.
 TEST_F(MdlInterpreterTest, LinesThatDoNothingAreTakenWithAWarning)

@@ -44,11 +44,12 @@ TEST(ModelDumpProgram, ListsADefinitionText)
 TEST(ModelDumpProgram, NamesTheLinesItCannotInterpret)
 {
     testing_support::TempFolder folder;
-    const fs::path mdl = folder.Write("bad.mdl", "N,1,0,0,0\r\nXYZZY,1\r\n");
+    const fs::path mdl = folder.Write("bad.mdl", "N,1,0,0,0\r\nXYZZY,1\r\nN,3,six,4,0\r\n");
     const Output r = Dump(folder, mdl);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("XYZZY"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 3: field 2 is not a number: \"six\""), std::string::npos) << r.err;
     // Only the definition text and the captured output are left in its folder.
     EXPECT_FALSE(fs::exists(folder.Path() / "bad.~OF"));
     EXPECT_FALSE(fs::exists(folder.Path() / "bad.XEP"));

@@ -264,7 +264,7 @@ TEST(ReadLoadCaseTest, StaleFilesByCaseKind)
     s.ElementCount = 2;
     s.NodeCount = 2;
     prep::AllocateTables(s);
-    const std::vector<std::string> exts = {".R", ".$", ".3", ".4", ".RH", ".#", ".1", ".1F", ".2"};
+    const std::vector<std::string> exts = {".R", ".RAF", ".$", ".3", ".4", ".RH", ".#", ".1", ".1F", ".2"};
     struct Case {
         const char* scase;
         std::vector<std::string> kept;

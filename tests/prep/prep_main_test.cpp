@@ -3,8 +3,11 @@
 // run modes of the command line and what a failed run leaves.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 
+#include "common/run_lock.h"
 #include "common/text.h"
 #include "prep/case_directory.h"
 #include "prep_test_support.h"
@@ -79,6 +82,10 @@ TEST_F(PrepMainTest, CommandLineForms)
          ".17"},  // no "/": the whole text
         {"M5/1/2/0/1/9/", "5" + std::string(13, ' ') + " 1 ", " 1 \r\n 2 \r\n 0 \r\n1\r\n",
          ".15"},  // fields after the fifth dropped
+        // The case field read as its number: the run list names case 5.
+        {"M05/0/0/", "5" + std::string(13, ' ') + " 1 ", " 0 \r\n 0 \r\n 0 \r\n0\r\n", ".15"},
+        {"M00005/0/0/", "5" + std::string(13, ' ') + " 1 ", " 0 \r\n 0 \r\n 0 \r\n0\r\n", ".15"},
+        {"M 5/0/0/", "5" + std::string(13, ' ') + " 1 ", " 0 \r\n 0 \r\n 0 \r\n0\r\n", ".15"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -121,7 +128,7 @@ TEST_F(PrepMainTest, MissingCaseInInteractiveRunShowsItsMessage)
 {
     EXPECT_EQ(Run("M12/0/0/"), 1);
     ASSERT_EQ(prompter.Log().size(), 1u);
-    // The specified text, then the cause: the file that is missing.
+    // The program's own message, then the cause: the file that is missing.
     EXPECT_EQ(prompter.Log()[0].text,
               "Load Case  12  NOT Found\nCannot open " + ModelPath() + ".L12: No such file or directory");
     EXPECT_EQ(prompter.Log()[0].title, "Analysis Preparation: FRAME");
@@ -153,7 +160,8 @@ TEST_F(PrepMainTest, ACommandLineThatNamesNoCaseOrOptionsOutOfRangeIsRefusedWrit
         {"", "it names no load case"},
         {"M", "it names no load case"},
         {"MX/0/0/", "it names no load case"},
-        {"M0/0/0/", "it names no load case"},
+        {"M0/0/0/", "load case 0 is no case: case and combination numbers run from 1"},
+        {"MC00/0/0/", "combination C0 is no case"},
         {"MC/0/0/", "it names no load case"},
         {"M1/9/9/", "the soft-spring option (field 2) is \"9\""},
         {"M5/0/3/", "the matrix option (field 3) is \"3\""},
@@ -178,6 +186,54 @@ TEST_F(PrepMainTest, ACommandLineThatNamesNoCaseOrOptionsOutOfRangeIsRefusedWrit
             EXPECT_FALSE(ModelFileExists(f)) << f;
         }
     }
+}
+
+// Another preparation or solution of the model is in progress: this run is
+// refused before it touches a file (the other run's control file, run list
+// and prepared files included) and names the model.
+TEST_F(PrepMainTest, ASecondRunOfTheModelIsRefusedTouchingNothing)
+{
+    WriteModelText(".L5", {"LDESC,Five"});
+    tmp.Write("user/ANAL.CNT", "the other run's control file\r\n");
+    tmp.Write("models/FRAME.CR", "the other run's list\r\n");
+    {
+        const common::ModelRunLock other(ModelPath());
+        EXPECT_EQ(Run("M5/0/0/"), 1);
+        ASSERT_EQ(prompter.Log().size(), 1u);
+        EXPECT_EQ(prompter.Log()[0].text,
+                  "File in Use by another Running Application\nThe model " + ModelPath() +
+                      " is being prepared or solved by another run; start this run when "
+                      "that one has ended");
+        EXPECT_EQ(prompter.Log()[0].title, "Analysis Preparation: FRAME");
+        EXPECT_EQ(testing_support::TempFolder::Read(User() / "ANAL.CNT"), "the other run's control file\r\n");
+        EXPECT_EQ(ReadModelFile(".CR"), "the other run's list\r\n");
+        EXPECT_FALSE(ModelFileExists(".15"));
+    }
+    prompter = common::ScriptedPrompter();
+    EXPECT_EQ(Run("M5/0/0/"), 0);
+    EXPECT_TRUE(ModelFileExists(".15"));
+    EXPECT_FALSE(ModelFileExists(".~RN"));
+}
+
+// A folder that cannot be written is named as such, with the model's name in
+// the title; no other program is blamed.
+TEST_F(PrepMainTest, AFolderThatCannotBeWrittenIsNamed)
+{
+    WriteModelText(".L5", {"LDESC,Five"});
+    namespace fs = std::filesystem;
+    fs::permissions(User(), fs::perms::owner_write, fs::perm_options::remove);
+    fs::permissions(tmp.Path() / "models", fs::perms::owner_write, fs::perm_options::remove);
+    if (::access(User().c_str(), W_OK) == 0) {
+        GTEST_SKIP() << "run with the right to write anywhere";
+    }
+    EXPECT_EQ(Run("M5/0/0/"), 1);
+    fs::permissions(User(), fs::perms::owner_write, fs::perm_options::add);
+    fs::permissions(tmp.Path() / "models", fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_EQ(prompter.Log().size(), 1u);
+    const std::string& text = prompter.Log()[0].text;
+    EXPECT_EQ(text.substr(0, text.find('\n')), "A file of the run cannot be written");
+    EXPECT_NE(text.find("Permission denied"), std::string::npos) << text;
+    EXPECT_EQ(prompter.Log()[0].title, "Analysis Preparation: FRAME");
 }
 
 TEST_F(PrepMainTest, MissingCombinationsAreNamedByTheirFile)

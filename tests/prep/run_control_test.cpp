@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <exception>
+
+#include "common/errors.h"
+#include "common/file_handle.h"
+#include "common/run_lock.h"
 #include "prep/prep_errors.h"
 #include "tests/common/temp_folder.h"
 
@@ -68,6 +74,33 @@ TEST(ErrorReportTest, MessagesAndLogLinesByKindAndStage)
         EXPECT_EQ(r.BoxTitle, "Analysis Preparation: FRAME");
         EXPECT_EQ(r.LogLines, c.log);
     }
+}
+
+// A file that cannot be written for want of the right or in a read-only
+// folder is said to be so; only a busy file or another run of the model is
+// "in use".
+TEST(ErrorReportTest, AFileThatCannotBeWrittenBlamesNoOtherProgram)
+{
+    const std::pair<std::exception_ptr, int> cases[] = {
+        {std::make_exception_ptr(common::FileError(common::FileErrorText("delete", "/m/ANAL.CNT", EROFS))),
+         prep::kErrNoAccess},
+        {std::make_exception_ptr(common::FileError(common::FileErrorText("write", "/m/F.CR", EACCES))),
+         prep::kErrNoAccess},
+        {std::make_exception_ptr(common::FileError(common::FileErrorText("write", "/m/F.CR", EBUSY))),
+         prep::kErrInUse},
+        {std::make_exception_ptr(common::RunInProgress("The model /m/F is being prepared")), prep::kErrInUse},
+    };
+    for (const auto& [error, number] : cases) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            SCOPED_TRACE(e.what());
+            EXPECT_EQ(prep::ErrorNumberOf(e), number);
+        }
+    }
+    const prep::ErrorReport r = BuildErrorReport(CaseTwelve(), prep::kErrNoAccess, 0, 0);
+    EXPECT_EQ(r.BoxText, "A file of the run cannot be written");
+    EXPECT_EQ(r.BoxTitle, "Analysis Preparation: FRAME");
 }
 
 TEST(RunControlTest, CommandFields)

@@ -164,6 +164,18 @@ TEST_F(RunDialogs, SolveResequencesThenRunsTheChain)
     EXPECT_TRUE(launcher.started.empty());
     EXPECT_FALSE(fs::exists(user / "frame.BRM"));
     prompter = common::ScriptedPrompter();
+    // A box that names no case from 1 is refused, naming the box.
+    for (const char* box : {"2.5", "0", "C", "x1", "C0"}) {
+        SCOPED_TRACE(box);
+        d.txtCASE->setText(QString::fromLatin1(box));
+        QTest::mouseClick(d.cmdRUN[0], Qt::LeftButton);
+        QTest::mouseClick(d.cmdRUN[1], Qt::LeftButton);
+        EXPECT_EQ(prompter.Messages(), std::vector<std::string>(2, run::CaseBoxRefusal(box)));
+        EXPECT_NE(prompter.Messages().at(0).find("Load Case/Combination"), std::string::npos);
+        prompter = common::ScriptedPrompter();
+    }
+    EXPECT_TRUE(launcher.started.empty());
+    EXPECT_FALSE(fs::exists(user / "frame.BRM"));
 
     d.txtCASE->setText("c4");
     d.chkWAVD[0]->setChecked(true);
@@ -171,16 +183,17 @@ TEST_F(RunDialogs, SolveResequencesThenRunsTheChain)
     SolveToEnd(d);
     EXPECT_EQ(calls, (std::vector<std::string>{"wave 0 axis 3 file -1"}));
     const std::string at = " @" + user.string();
-    EXPECT_EQ(launcher.started, (std::vector<std::string>{(program / "Quenlap").string() + " Mc4/0/0/" + at,
-                                                          (program / "Brevost").string() + " c4/0/0/" + at,
-                                                          (program / "Tessaly").string() + " Mc4" + at}));
+    // The case goes on as its number: "c4" names combination C4.
+    EXPECT_EQ(launcher.started, (std::vector<std::string>{(program / "Quenlap").string() + " MC4/0/0/" + at,
+                                                          (program / "Brevost").string() + " C4/0/0/" + at,
+                                                          (program / "Tessaly").string() + " MC4" + at}));
     EXPECT_EQ(d.lblOutcome->text(), "Solution complete - Tessaly started");
     EXPECT_TRUE(d.cmdRUN[0]->isEnabled());
     EXPECT_TRUE(d.cmdRUN[1]->isEnabled());
 
     // The post-processor takes the case of the Solve, not the box as it reads later.
     launcher.started.clear();
-    d.txtCASE->setText("7");
+    d.txtCASE->setText(" 07");
     d.chkWAVD[0]->setChecked(false);
     d.chkWAVD[2]->setChecked(false);
     d.ChainTimer().setInterval(5);

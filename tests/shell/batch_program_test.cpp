@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -103,9 +104,74 @@ TEST_F(BatchProgram, ATextThatDefinesNothingSavesNothing)
         Batch("empty");
         const auto before = Files();
         EXPECT_NE(Run("I"), 0);
-        EXPECT_NE(err.find("defines no node and no element"), std::string::npos) << err;
+        EXPECT_NE(err.find("defines nothing"), std::string::npos) << err;
         EXPECT_EQ(Files(), before);
     }
+}
+
+// The user's text is saved and kept as .MLA; written again under the user's
+// spelling beside the saved .MDL, the newer text is the one read and kept.
+TEST_F(BatchProgram, TheTextWrittenLastIsReadAndKept)
+{
+    const std::string first = ReadText(fs::path(KESTRAV_SOURCE_DIR) / "examples/portal_frame.mdl");
+    WriteText(user / "pf.mdl", first);
+    Batch("pf");
+    ASSERT_EQ(Run("I"), 0) << err;
+    EXPECT_EQ(ReadText(user / "pf.MLA"), first);
+    ASSERT_TRUE(fs::exists(user / "pf.MDL"));
+
+    std::string second = first;
+    second.replace(second.find("N,3,6,4,0"), 9, "N,3,9,4,0");
+    WriteText(user / "pf.mdl", second);
+    fs::last_write_time(user / "pf.mdl", fs::last_write_time(user / "pf.MDL") + std::chrono::seconds(5));
+    ASSERT_EQ(Run("I"), 0) << err;
+    EXPECT_NE(err.find("pf.mdl is newer than pf.MDL"), std::string::npos) << err;
+    EXPECT_EQ(ReadText(user / "pf.MLA"), second);
+    Start();
+    store.ModelPath = (user / "pf").string();
+    store.InitModelStore();
+    ASSERT_TRUE(shell::ReadCurrentModel(*session, model::kLockQuiet));
+    EXPECT_EQ(store.NodeX[3], 9.0f);
+    model::LockModel(store, model::kLockRelease, prompter);
+}
+
+// A hand-written spelling older than the saved text, or two written at the
+// same moment, cannot be read without losing one: both are named, nothing is
+// written.
+TEST_F(BatchProgram, SpellingsThatCannotBeToldApartAreRefused)
+{
+    const std::string text = ReadText(fs::path(KESTRAV_SOURCE_DIR) / "examples/portal_frame.mdl");
+    for (int newerCanonical : {1, 0}) {
+        SCOPED_TRACE(newerCanonical);
+        WriteText(user / "pf.mdl", text);
+        WriteText(user / "pf.MDL", text);
+        fs::last_write_time(user / "pf.MDL",
+                            fs::last_write_time(user / "pf.mdl") + std::chrono::seconds(newerCanonical));
+        Batch("pf");
+        const auto before = Files();
+        EXPECT_EQ(Run("I"), 1);
+        EXPECT_NE(err.find("pf.MDL and pf.mdl"), std::string::npos) << err;
+        EXPECT_EQ(Files(), before);
+    }
+}
+
+// A text of properties alone is a model whose geometry is still to be drawn.
+TEST_F(BatchProgram, ATextOfPropertiesAloneIsSaved)
+{
+    WriteText(user / "props.mdl",
+              "UNIT,S.I. (m_kg_N_s)\r\nGTAB1,1,1,UB,254146,I, 0, 0\r\n"
+              "GTAB2,1,0,0,.00374,5.54E-05,6.77E-06,9.6E-08\r\n"
+              "MTAB,1,2.1E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08\r\nEND OF DATA\r\n");
+    Batch("props");
+    ASSERT_EQ(Run("I"), 0) << err;
+    Start();
+    store.ModelPath = (user / "props").string();
+    store.InitModelStore();
+    ASSERT_TRUE(shell::ReadCurrentModel(*session, model::kLockQuiet));
+    EXPECT_EQ(store.NodeCount, 0);
+    EXPECT_EQ(store.GeomCount, 1);
+    EXPECT_NEAR(store.MatE[1], 2.1e11f, 1e5);
+    model::LockModel(store, model::kLockRelease, prompter);
 }
 
 TEST_F(BatchProgram, SectionRecordsReadTheLibraryOfTheUserFolder)

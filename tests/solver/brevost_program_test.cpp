@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "common/process.h"
+#include "common/run_lock.h"
+#include "solver/driver/solver_main.h"
 #include "solver_test_model.h"
 
 namespace {
@@ -66,10 +68,11 @@ TEST(BrevostProgram, SolvesTheCasesOfTheRunList)
     EXPECT_FALSE(fs::exists(folder.ModelFile(".XF2")));
 }
 
-TEST(BrevostProgram, NonConvergenceWarnsAndEndsNormally)
+TEST(BrevostProgram, NonConvergenceWarnsAndSaysSoInItsStatus)
 {
     // P-delta with a tolerance of 0 and a limit of 2 passes: the second pass
-    // still changes, so the run warns; the results stand and nothing waits.
+    // still changes, so the run warns and is no success; the results of the
+    // last pass stand and nothing waits.
     SolverFolder folder;
     folder.WriteModel(Cantilever());
     TestCase c;
@@ -78,7 +81,7 @@ TEST(BrevostProgram, NonConvergenceWarnsAndEndsNormally)
     folder.WriteRunControl({"1"});
     folder.WriteText("FRAME.UPT", "1\r\n0\r\n0\r\n2\r\n");
     const ProgramRun run = RunBrevost(folder);
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, solver::kNotConverged) << run.err;
     EXPECT_NE(run.out.find("  Iteration No =  2  MaxDisp="), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(" ** Warning Soln not converged within MAXno of Iterations"), std::string::npos);
     EXPECT_EQ(run.out.find("Hit Return"), std::string::npos);
@@ -285,6 +288,48 @@ TEST(BrevostProgram, ACompleteReducedEquationFileKeptForReSolutionSurvivesALater
     }
 }
 
+// A case without any load solves to zeros, and the run says why.
+TEST(BrevostProgram, ACaseWithoutLoadIsNamed)
+{
+    SolverFolder folder;
+    folder.WriteModel(Cantilever());
+    folder.WriteCase("5", TestCase{});
+    folder.WriteRunControl({"5"});
+    const ProgramRun run = RunBrevost(folder);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("** Warning Load case 5 holds no load: its results are all zero"),
+              std::string::npos)
+        << run.out;
+}
+
+// Another run of the model holds it (a preparation, or a solution of another
+// case): this one is refused before it touches a file, the other run's
+// scratch files included, and names the model.
+TEST(BrevostProgram, ASecondRunOfTheModelIsRefused)
+{
+    SolverFolder folder;
+    folder.WriteModel(Cantilever());
+    TestCase tip;
+    tip.loads = {{3, {-10, -1, 0, 0, 0, 0}}};
+    folder.WriteCase("1", tip);
+    folder.WriteRunControl({"1"});
+    folder.WriteText("FRAME.~T3", "the other run's scratch");
+    {
+        const common::ModelRunLock other(folder.ModelPath());
+        const ProgramRun run = RunBrevost(folder);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("File in Use by another Running Application"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(folder.ModelPath()), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(folder.ModelFile(".R1")));
+        EXPECT_TRUE(fs::exists(folder.ModelFile(".~T3")));
+    }
+    fs::remove(folder.ModelFile(".~T3"));
+    const ProgramRun run = RunBrevost(folder);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(folder.ModelFile(".R1")));
+    EXPECT_FALSE(fs::exists(folder.ModelFile(".~RN")));
+}
+
 TEST(BrevostProgram, WarningsOfLoadsAndIterations)
 {
     struct Row {
@@ -327,7 +372,7 @@ TEST(BrevostProgram, WarningsOfLoadsAndIterations)
             folder.WriteText("FRAME.UPT", row.upt);
         }
         const ProgramRun run = RunBrevost(folder);
-        EXPECT_EQ(run.status, 0) << row.what << "\n" << run.err;
+        EXPECT_EQ(run.status, row.limitWarning ? solver::kNotConverged : 0) << row.what << "\n" << run.err;
         EXPECT_TRUE(fs::exists(folder.ModelFile(".R1"))) << row.what;
         EXPECT_NE(run.out.find(row.shown), std::string::npos) << row.what << "\n" << run.out;
         EXPECT_EQ(run.out.find("NOT APPLIED") != std::string::npos, row.loadWarning) << row.what;

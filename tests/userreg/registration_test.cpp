@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -224,17 +225,57 @@ TEST(Registration, UnattendedRuns)
     }
 }
 
-TEST(Registration, ARelativeFolderIsRecordedWithItsFullPath)
+// Folders of the installation file that are not full paths name the same
+// folders from wherever the registration runs: a relative one is taken from
+// the installation file's folder and "~" is the home folder; both are
+// recorded as full paths, and the templates are copied.
+TEST(Registration, FoldersOfTheInstallationFileAreTakenAsFullPaths)
 {
+    struct Row {
+        std::string files1, files2;
+        fs::path user, program;  // as recorded
+    };
+    Installation probe;
+    const Row rows[] = {
+        {"relmodels", "..", probe.bin / "relmodels", probe.inst},
+        {"../../home/models", ".", probe.home / "models", probe.bin},
+        {"~/kmodels", probe.bin.string(), probe.home / "kmodels", probe.bin},
+        {"~", probe.bin.string(), probe.home, probe.bin},
+    };
+    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.files1 + " " + r.files2);
+        Installation inst;
+        // The same paths in this installation's folder.
+        auto here = [&](const fs::path& p) {
+            return p.string().rfind(probe.root.Path().string(), 0) == 0
+                       ? inst.root.Path() / fs::path(p).lexically_relative(probe.root.Path())
+                       : p;
+        };
+        const std::string files2 = r.files2 == probe.bin.string() ? inst.bin.string() : r.files2;
+        inst.Install(r.files1, files2);
+        const fs::path before = fs::current_path();
+        fs::current_path(inst.home);
+        ::setenv("HOME", inst.home.c_str(), 1);
+        const int status = userreg::RunUnattended("1", inst.Env());
+        ::setenv("HOME", home.c_str(), 1);
+        fs::current_path(before);
+        EXPECT_EQ(status, 0) << testing::PrintToString(inst.prompter.Messages());
+        EXPECT_EQ(inst.Registered("Files1"), here(r.user).string());
+        EXPECT_EQ(inst.Registered("Files2"), here(r.program).string());
+        EXPECT_FALSE(fs::exists(inst.home / "~"));
+        EXPECT_FALSE(fs::exists(inst.home / "relmodels"));
+        if (r.program == probe.bin) {
+            EXPECT_TRUE(fs::exists(here(r.user) / "a.prm"));
+        }
+    }
+    // Another user's home is not looked up: refused, naming it.
     Installation inst;
-    inst.Install("relmodels", inst.bin.string());
-    const fs::path before = fs::current_path();
-    fs::current_path(inst.home);
-    const int status = userreg::RunUnattended("0", inst.Env());
-    fs::current_path(before);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(inst.Registered("Files1"), (inst.home / "relmodels").string());
-    EXPECT_TRUE(fs::is_directory(inst.home / "relmodels"));
+    inst.Install("~someone/models", inst.bin.string());
+    EXPECT_EQ(userreg::RunUnattended("0", inst.Env()), 1);
+    ASSERT_EQ(inst.prompter.Messages().size(), 1u);
+    EXPECT_NE(inst.prompter.Messages()[0].find("~someone/models"), std::string::npos);
+    EXPECT_FALSE(fs::exists(inst.userIni));
 }
 
 TEST(Registration, OnlyTheTemplatesReachTheUserFolderHoweverTheProgramFolderIsWritten)
@@ -377,6 +418,14 @@ TEST(SollaneProgram, ACopiedInstallationGivesTheNewUserFolderTheStarterLibraries
     templates.insert("bin");
     EXPECT_EQ(held, templates) << "the installation folder holds the program folder and the templates only";
     templates.erase("bin");
+    // The programs, and the reader of the solver's results beside them.
+    std::set<std::string> programs;
+    for (const auto& e : fs::directory_iterator(copy / "bin")) {
+        programs.insert(e.path().filename().string());
+    }
+    programs.erase("install.ini");
+    EXPECT_EQ(programs, (std::set<std::string>{"Brevost", "Marrowick", "Pelgrave", "Quenlap", "Sollane",
+                                               "Vintrel", "rdump"}));
 
     const fs::path user = root / "home" / "kestrav";
     const std::string edited = "S235,edited by the user\r\n";

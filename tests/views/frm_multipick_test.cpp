@@ -88,7 +88,7 @@ TEST_F(MultiPickList, EachWayOfClosingGivesItsPick)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST_F(MultiPickList, LooksAsSpecified)
+TEST_F(MultiPickList, ShowsItsListAndButtons)
 {
     viewforms::FrmMultiPick d(pickSession, {views::NodePickLine(store, 3), views::NodePickLine(store, 4)},
                               nullptr);

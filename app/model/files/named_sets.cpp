@@ -120,7 +120,7 @@ void ResetNamedSetIndexes(const model::ModelStore& store, NamedSetRecord& curren
     }
 }
 
-std::optional<std::int16_t> ItemNumberFromText(std::string_view text, int maxNumber)
+std::optional<std::int16_t> ItemNumberFromText(std::string_view text, int maxNumber, int minNumber)
 {
     std::size_t b = 0, e = text.size();
     while (b < e && text[b] == ' ') {
@@ -139,16 +139,16 @@ std::optional<std::int16_t> ItemNumberFromText(std::string_view text, int maxNum
         }
         value = value * 10 + (text[i] - '0');
     }
-    if (value > maxNumber || value > 32767) {
+    if (value > maxNumber || value > 32767 || value < minNumber) {
         return std::nullopt;
     }
     return std::int16_t(value);
 }
 
-std::string BadItemNumberText(std::string_view what, std::string_view text, int maxNumber)
+std::string BadItemNumberText(std::string_view what, std::string_view text, int maxNumber, int minNumber)
 {
-    return std::string(what) + " number \"" + std::string(text) + "\" is not a whole number from 0 to " +
-           std::to_string(maxNumber);
+    return std::string(what) + " number \"" + std::string(text) + "\" is not a whole number from " +
+           std::to_string(minNumber) + " to " + std::to_string(maxNumber);
 }
 
 std::string DateTimeText(const std::tm& t)

@@ -75,11 +75,13 @@ void ResetNamedSetIndexes(const model::ModelStore& store, NamedSetRecord& curren
 
 // Item numbers typed by a user or read from a command line become file names
 // only through this check: the text, blanks around it allowed, must be digits
-// alone, and the number must lie in 0..maxNumber. nullopt otherwise.
-std::optional<std::int16_t> ItemNumberFromText(std::string_view text, int maxNumber);
+// alone, and the number must lie in minNumber..maxNumber. nullopt otherwise.
+// Load cases and combinations are written from 1 (the preparation runs no
+// case 0); an existing 0 can still be read or deleted.
+std::optional<std::int16_t> ItemNumberFromText(std::string_view text, int maxNumber, int minNumber = 0);
 // The message for a number that failed ItemNumberFromText: what ("Load case",
-// "Combination") and the text as typed.
-std::string BadItemNumberText(std::string_view what, std::string_view text, int maxNumber);
+// "Combination"), the text as typed and the range.
+std::string BadItemNumberText(std::string_view what, std::string_view text, int maxNumber, int minNumber = 0);
 
 // Date and time texts of index records and load-case files: the short date
 // dd/mm/yyyy, the long time hh:mm:ss (24-hour), and both joined by a blank.

@@ -1,4 +1,5 @@
 #include "app/model/language/mdl_interpreter.h"
+#include "app/model/language/number_text.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -158,9 +159,14 @@ MdlSplit MdlInterpreter::SplitCommandFields(std::string_view line)
     }
 
     std::array<float, kMaxCmdFields + 1> values{};
+    wordFields_.fill(false);
     for (int k = 0; k <= r.Count; ++k) {
         const std::string& raw = r.Texts[std::size_t(k)];
         const std::string text = raw == " " ? std::string("-10101") : raw;
+        // Whether a field holds a number or a name is the record's to say:
+        // a field that reads as no number is refused where it is read as one.
+        const bool blank = raw.find_first_not_of(" \t") == std::string::npos;
+        wordFields_[std::size_t(k)] = k > 0 && !blank && !IsNumberText(raw);
         double v = 0;
         try {
             v = common::Val(text);
@@ -244,8 +250,10 @@ int MdlInterpreter::InterpretCommandFile(const std::filesystem::path& path)
 bool MdlInterpreter::InterpretModelCommand(std::string_view line)
 {
     const std::string text = common::LTrim(line);
+    lineText_ = text;
     try {
         if (HeaderRecord(text)) {
+            ++RecordsTaken;
             return true;
         }
         std::string upper = common::UCase(text);
@@ -265,6 +273,7 @@ bool MdlInterpreter::InterpretModelCommand(std::string_view line)
         if (!known) {
             Fail("unknown record \"" + split_.Keyword + "\"");
         }
+        ++RecordsTaken;
         return true;
     } catch (const MdlLineIgnored& e) {
         warnings_.push_back({CurrentFile, CurrentLine, std::string(line), e.what()});
@@ -478,6 +487,30 @@ void MdlInterpreter::SettingRecord(const std::string& keyword)
 }
 
 // ---- helpers ---------------------------------------------------------------------
+
+float MdlInterpreter::Field(int k) const
+{
+    if (k > 0 && k <= kMaxCmdFields && wordFields_[std::size_t(k)]) {
+        std::string text = FieldText(k);
+        // The line as the user wrote it, not as upper-cased for the records.
+        std::size_t start = 0;
+        for (int n = 0; n < k && start != std::string::npos; ++n) {
+            start = lineText_.find(',', start);
+            start = start == std::string::npos ? start : start + 1;
+        }
+        if (start != std::string::npos) {
+            text = lineText_.substr(start, lineText_.find(',', start) - start);
+        }
+        Fail("field " + std::to_string(k) + " is not a number: \"" + text + "\"");
+    }
+    return CmdField[std::size_t(k)];
+}
+
+void MdlInterpreter::SetField(int k, float value)
+{
+    CmdField[std::size_t(k)] = value;
+    wordFields_[std::size_t(k)] = false;
+}
 
 std::int16_t MdlInterpreter::Whole(int k) const
 {

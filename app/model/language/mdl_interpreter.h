@@ -174,6 +174,7 @@ public:
     std::int16_t InterpIntoModel = 0;  // 1: NAME headers are ignored
     std::int16_t KeepSaveDate = 0;     // 1 after an ARC header: the next save keeps the date
     std::int16_t CurGroupSet = 0;      // group set named by the last GRPSET
+    int RecordsTaken = 0;              // header and record lines taken (not blank, comment or end)
     MdlSharedParams shared;            // parameters left for the interactive operations
     AxisWork axes;                     // axis matrices of the conversions
 
@@ -181,7 +182,11 @@ public:
 
     // True when field k (1..20) is given (not NotGiven).
     bool Given(int k) const { return CmdField[std::size_t(k)] != NotGiven; }
-    float Field(int k) const { return CmdField[std::size_t(k)]; }
+    // Field k's value; refuses the line, naming the field and its text, when
+    // the field holds a text that is no number ("six", "nan", "6x").
+    float Field(int k) const;
+    // Sets field k to a value a record computed in place of the line's.
+    void SetField(int k, float value);
     // Field k as a whole number, halves to even; refuses the line when it does
     // not fit an int16 (Whole) or an int32 (WholeLong).
     std::int16_t Whole(int k) const;
@@ -254,7 +259,9 @@ private:
 
     std::vector<MdlError> errors_;
     std::vector<MdlError> warnings_;
-    MdlSplit split_;  // the current line's split
+    MdlSplit split_;                                    // the current line's split
+    std::string lineText_;                              // the current line as written (blanks before it cut)
+    std::array<bool, kMaxCmdFields + 1> wordFields_{};  // fields whose text is no number
 };
 
 // Interprets the definition file `mdlPath` into `store` as a new model: the

@@ -34,7 +34,7 @@ std::int16_t PropCode(MdlInterpreter& in, std::int16_t mergeOffset, int next, co
         code = next;
     }
     in.NeedPropIndex(code, what);
-    in.CmdField[1] = float(code);
+    in.SetField(1, float(code));
     return std::int16_t(code);
 }
 
@@ -137,6 +137,7 @@ void Gtab1(MdlInterpreter& in, ModelStore& store)
     const std::string desigText = in.FieldName(4);
     double desigValue = 0;
     std::int32_t desig = 0;
+    (void)in.Field(4);  // a designation is a number
     try {
         desigValue = common::Val(desigText);
         desig = common::CLng(desigValue);
@@ -314,9 +315,9 @@ void CmdPIPE(MdlInterpreter& in)
         return;
     }
     // The tube is made by the GTAB2 rule, fields 4 to 7 as this line left them.
-    in.CmdField[1] = code < 1 ? float(store.GeomCount + 1) : float(code);
-    in.CmdField[2] = diameter;
-    in.CmdField[3] = wall;
+    in.SetField(1, code < 1 ? float(store.GeomCount + 1) : float(code));
+    in.SetField(2, diameter);
+    in.SetField(3, wall);
     CmdGTAB(in, 2);
     store.input.ActGeom = code < 1 ? store.GeomCount : code;
 }
@@ -326,6 +327,7 @@ void CmdSECT(MdlInterpreter& in)
     ModelStore& store = in.store;
     const std::string kind = common::Trim(in.FieldName(1).substr(0, 3));
     std::int32_t section = 0;
+    (void)in.Field(2);  // refuses a section number that is no number
     try {
         section = common::CLng(common::Val(in.FieldText(2)));
     } catch (const common::OverflowError&) {

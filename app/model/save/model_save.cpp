@@ -353,8 +353,11 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         // leave their files as they are.
         stage.Delete(file(".MTM"));
 
+        // The text kept as .MLA is the one written last: where a user's
+        // hand-written spelling stands beside the saved .MDL, it is the text
+        // the model was read from, and the commit removes it.
         std::vector<std::string> oldText;
-        if (const auto oldMdl = common::FindFileNoCase(file(".MDL"))) {
+        if (const auto oldMdl = common::NewestSpelling(file(".MDL"))) {
             if (store.KeepMdlLayout == 1) {
                 oldText = ReadLines(*oldMdl);
             }

@@ -209,12 +209,19 @@ run::AnalysisChoices FrmANAL1::Choices() const
     return c;
 }
 
-bool FrmANAL1::CheckCase(const run::AnalysisChoices& c)
+bool FrmANAL1::CheckCase(run::AnalysisChoices& c)
 {
     if (common::Trim(c.caseText).empty()) {
         s_.prompter.Message(run::kCaseNeeded, "Analysis", common::Icon::Exclamation);
         return false;
     }
+    // The preparation and the solver name their files by the case's number.
+    const std::optional<std::string> named = run::CaseOfBox(c.caseText);
+    if (!named) {
+        s_.prompter.Message(run::CaseBoxRefusal(c.caseText), "Analysis", common::Icon::Exclamation);
+        return false;
+    }
+    c.caseText = *named;
     // A load case left with the labels of before a renumbering would load
     // other nodes and elements: the user decides.
     const std::optional<std::string> question = run::OldLabelQuestion(s_.store.ModelPath, c.caseText);
@@ -240,7 +247,7 @@ bool FrmANAL1::CheckStartNode(std::int16_t& node)
 
 void FrmANAL1::Solve()
 {
-    const run::AnalysisChoices c = Choices();
+    run::AnalysisChoices c = Choices();
     std::int16_t node = 0;
     if (chain_->Running() || !CheckCase(c) || !CheckStartNode(node)) {
         return;
@@ -300,7 +307,7 @@ void FrmANAL1::ShowProgress()
 
 void FrmANAL1::Batch()
 {
-    const run::AnalysisChoices c = Choices();
+    run::AnalysisChoices c = Choices();
     std::int16_t node = 0;
     if (chain_->Running() || !CheckCase(c) || !CheckStartNode(node)) {
         return;

@@ -68,7 +68,7 @@ private:
     run::AnalysisChoices Choices() const;
     // The start node of the bandwidth types, refused when out of range.
     // False, with a message, when the case box holds no case.
-    bool CheckCase(const run::AnalysisChoices& c);
+    bool CheckCase(run::AnalysisChoices& c);
     bool CheckStartNode(std::int16_t& node);
     void Tick();
     void ShowProgress();
