@@ -286,12 +286,12 @@ TEST_F(MdlNodeRecordsTest, ALineNamingASystemThatDoesNotExistIsRefusedAndLeavesT
 TEST_F(MdlNodeRecordsTest, ARestraintOnANodeThatNeverExistsIsRefusedWhenTheTextHasBeenRead)
 {
     // The text may define the node after its restraint.
-    RunAll({"REST,2,1,1,1,1,1,1", "REST,99,1,1,1,1,1,1", "N,2,0,0,0"});
+    RunAll({"REST,2,1,1,1,1,1,1", "REST,40,1,1,1,1,1,1", "N,2,0,0,0"});
     EXPECT_EQ(store.RestCount, 2);
     EXPECT_EQ(in.CheckNamedNodes(), 1);
     ASSERT_EQ(in.Errors().size(), 1u);
-    EXPECT_EQ(in.Errors()[0].Text, "REST,99,1,1,1,1,1,1");
-    EXPECT_EQ(in.Errors()[0].Reason, "node 99 does not exist");
+    EXPECT_EQ(in.Errors()[0].Text, "REST,40,1,1,1,1,1,1");
+    EXPECT_EQ(in.Errors()[0].Reason, "node 40 does not exist");
     ASSERT_EQ(store.RestCount, 1);
     EXPECT_EQ(store.RestNode[1], 2);
     EXPECT_EQ(in.CheckNamedNodes(), 0);  // told once
