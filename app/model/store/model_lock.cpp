@@ -12,6 +12,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,6 +73,29 @@ extern "C" void ReleaseLockAndEnd(int sig)
     std::raise(sig);
 }
 
+// Holds back SIGTERM, SIGINT and SIGHUP while a hold is taken or given up, so
+// that the handler never meets a lock file that exists while the hold it
+// knows of is not yet (or no longer) the store's; a signal that came is
+// handled when they are let through again.
+class SignalsHeldBack {
+public:
+    SignalsHeldBack()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+            sigaddset(&held, sig);
+        }
+        pthread_sigmask(SIG_BLOCK, &held, &before_);
+    }
+    ~SignalsHeldBack() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeldBack(const SignalsHeldBack&) = delete;
+    SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+
+private:
+    sigset_t before_{};
+};
+
 // A session that opens a model another session holds keeps its offsets in a
 // scratch file of its own: <model>.~OF-<process>-<count>.
 constexpr std::string_view kOwnScratchMark = ".~OF-";
@@ -114,6 +138,7 @@ void SweepOwnScratches(const std::string& modelPath, const fs::path& keep)
 // holds it) and removes its own scratch file.
 void LetGo(ModelStore& store)
 {
+    const SignalsHeldBack held;
     ReleaseHeldLock(store.LockHold);
     if (IsOwnScratch(store.OffsetScratch)) {
         std::error_code ec;
@@ -396,9 +421,13 @@ bool LockModel(ModelStore& store, std::int16_t mode, common::Prompter& prompter)
             LetGo(store);
         }
         fs::path scratch = own ? store.OffsetScratch : fs::path();
-        const common::FileHold::Taken taken = TakeHold(store.LockHold, store.ModelPath, scratch, scratch);
+        common::FileHold::Taken taken;
+        {
+            const SignalsHeldBack held;
+            taken = TakeHold(store.LockHold, store.ModelPath, scratch, scratch);
+            HoldLock(store.LockHold);
+        }
         store.OffsetScratch = scratch;
-        HoldLock(store.LockHold);
         if (mode == kLockWarn && taken.OthersHold) {
             prompter.Message(kModelInUseMessage);
         } else if (mode == kLockWarn && taken.LeftBehind && !own) {
@@ -426,6 +455,7 @@ bool LockModel(ModelStore& store, std::int16_t mode, common::Prompter& prompter)
 void CarryLockTo(ModelStore& store, const std::string& newModelPath)
 {
     const fs::path oldScratch = OffsetScratchFile(store);
+    const SignalsHeldBack held;
     common::FileHold hold;
     fs::path scratch;
     TakeHold(hold, newModelPath, fs::path(), scratch);
