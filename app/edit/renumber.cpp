@@ -7,6 +7,7 @@
 
 #include "app/edit/renumber_maps.h"
 #include "app/model/store/coord_systems.h"
+#include "app/model/store/model_lock.h"
 #include "app/model/store/store_records.h"
 #include "common/errors.h"
 #include "common/files.h"
@@ -447,7 +448,7 @@ RenumberOutcome RenumberElements(ModelStore& store, RenumberEnv& env, int first,
 
     try {
         if (offsets) {
-            RecordRebuild rb(s.OffsetFile, common::ModelFile(s.ModelPath, ".~OF"),
+            RecordRebuild rb(s.OffsetFile, model::OffsetScratchFile(s).string(),
                              common::ModelFile(s.ModelPath, ".~~OF"), model::kElemOffsetRecordLength);
             auto mapped = [&](std::int64_t r, int newItem) {
                 model::ElemOffsetRecord rec = model::UnpackOffsetRecord(rb.Old(r));

@@ -325,6 +325,46 @@ std::vector<GroupDescRecord> ReadGroupDescriptions(const std::string& modelPath,
     return out;
 }
 
+std::vector<GroupDescRecord> ShownGroupDescriptions(const LoadSession& session, const std::string& modelPath,
+                                                    int groupSet, int count)
+{
+    std::vector<GroupDescRecord> out = ReadGroupDescriptions(modelPath, groupSet, count);
+    for (const auto& [group, typed] : session.TypedGroupDescriptions) {
+        if (group >= 0 && group < int(out.size())) {
+            out[std::size_t(group)].Flags[1] = typed.first ? 1 : 0;
+            out[std::size_t(group)].Description = typed.second;
+        }
+    }
+    return out;
+}
+
+void TypeGroupDescription(LoadSession& session, int group, bool inUse, const std::string& text)
+{
+    std::string fixed = text;
+    fixed.resize(kNamedSetDescriptionLength, ' ');
+    session.TypedGroupDescriptions[group] = {inUse, fixed};
+}
+
+void WriteTypedGroupDescriptions(LoadSession& session, const std::string& modelPath, int groupSet)
+{
+    auto& typed = session.TypedGroupDescriptions;
+    if (typed.empty()) {
+        return;
+    }
+    const int count = typed.rbegin()->first + 1;
+    const std::vector<GroupDescRecord> records = ReadGroupDescriptions(modelPath, groupSet, count);
+    for (const auto& [group, value] : typed) {
+        if (group < 0) {
+            continue;
+        }
+        GroupDescRecord r = records[std::size_t(group)];
+        r.Flags[1] = value.first ? 1 : 0;
+        r.Description = value.second;
+        WriteGroupDescription(modelPath, groupSet, group, r);
+    }
+    typed.clear();
+}
+
 void WriteGroupDescription(const std::string& modelPath, int groupSet, int group, const GroupDescRecord& r)
 {
     std::vector<std::uint8_t> buf;
@@ -382,7 +422,7 @@ SelectionListing ListSelection(SelectionEnv& env, const std::string& numberBox)
         }
         const int count = int(st.MaxNamedSets) + 1;
         if (mode == 14) {
-            const auto recs = ReadGroupDescriptions(st.ModelPath, env.CurGroupSet, count);
+            const auto recs = ShownGroupDescriptions(env.ctx.session, st.ModelPath, env.CurGroupSet, count);
             for (int n = 0; n < count; ++n) {
                 if (recs[std::size_t(n)].Flags[1] == 1) {
                     out.lines.push_back(SelectionLine(n, recs[std::size_t(n)].Description));
@@ -618,10 +658,7 @@ SelectionOutcome SelectionOk(SelectionEnv& env, const std::string& numberText,
                 break;
             }
             case 14: {
-                GroupDescRecord r;
-                r.Flags[1] = 1;
-                r.Description = descriptionBox;
-                WriteGroupDescription(st.ModelPath, env.CurGroupSet, n, r);
+                TypeGroupDescription(env.ctx.session, n, true, descriptionBox);
                 return SelectionOutcome::Refill;
             }
             default:
@@ -687,9 +724,7 @@ SelectionOutcome SelectionDelete(SelectionEnv& env, const std::string& numberTex
                 WriteNamedSet(st.ModelPath, kSavedViewIndex, n, ses.CurNamedSet);
                 break;
             case 14: {
-                GroupDescRecord r;
-                r.Description.assign(kNamedSetDescriptionLength, ' ');
-                WriteGroupDescription(st.ModelPath, env.CurGroupSet, n, r);
+                TypeGroupDescription(env.ctx.session, n, false, std::string());
                 break;
             }
             default:

@@ -76,6 +76,15 @@ struct GroupDescRecord {
 };
 // Records 1..count of the file (groups 0..count - 1); missing records read as free.
 std::vector<GroupDescRecord> ReadGroupDescriptions(const std::string& modelPath, int groupSet, int count);
+// The records of set groupSet as the dialogs show them: the file's, with
+// the descriptions typed since (session.TypedGroupDescriptions) over them.
+std::vector<GroupDescRecord> ShownGroupDescriptions(const LoadSession& session, const std::string& modelPath,
+                                                    int groupSet, int count);
+// Notes a description typed for `group` (in use or freed); no file changes.
+void TypeGroupDescription(LoadSession& session, int group, bool inUse, const std::string& text);
+// Writes the descriptions typed since into the file of set groupSet (each
+// record keeping its other flags) and forgets them. Throws common::FileError.
+void WriteTypedGroupDescriptions(LoadSession& session, const std::string& modelPath, int groupSet);
 // Writes the record of group n. Throws common::FileError.
 void WriteGroupDescription(const std::string& modelPath, int groupSet, int group, const GroupDescRecord& r);
 

@@ -169,6 +169,10 @@ bool ReadSet(GroupSetContext& c)
                            kGroupsTitle, common::Icon::Exclamation);
     }
     c.ViewGroupSet = c.CurGroupSet;
+    // Descriptions typed for the groups in force before do not describe these.
+    if (c.Loads != nullptr) {
+        c.Loads->TypedGroupDescriptions.clear();
+    }
     return true;
 }
 
@@ -186,6 +190,9 @@ void WriteSet(GroupSetContext& c)
     }
     if (!common::FileExistsNoCase(desc)) {
         CreateFreeDescriptions(desc, max);
+    }
+    if (c.Loads != nullptr) {
+        WriteTypedGroupDescriptions(*c.Loads, s.ModelPath, c.CurGroupSet);
     }
     if (common::FileExistsNoCase(path)) {
         common::CopyFileReplace(common::ResolveNoCase(path), BackupFile(s.ModelPath, c.CurGroupSet));

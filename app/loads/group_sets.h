@@ -62,6 +62,9 @@ struct GroupSetContext {
     // journal the item; values that stay the same are not announced. May be
     // empty.
     std::function<void(int kind, int item)> BeforeItemChange = {};
+    // Holds the group descriptions typed since the set was last read or
+    // saved: mode 1 writes them into the set it saves, mode 0 forgets them.
+    LoadSession* Loads = nullptr;
 };
 
 // Mode 0 reads set CurGroupSet over the groups in force (items the file does

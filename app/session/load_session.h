@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "app/model/files/named_sets.h"
@@ -75,6 +76,11 @@ struct LoadSession {
     std::string CurComb;  // its number as typed
     std::string CurCombTitle;
     std::int16_t CombCount = 0;
+
+    // Group descriptions typed (group -> in use, text) since the group set was
+    // last read or saved: they describe the groups in force and go into the
+    // set saved next, so a set already saved changes only when saved again.
+    std::map<int, std::pair<bool, std::string>> TypedGroupDescriptions;
 
     LoadTotals Totals;
     LoadHooks hooks;

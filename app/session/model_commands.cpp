@@ -145,7 +145,10 @@ bool ReadCurrentModel(Session& s, std::int16_t lockMode)
         v.ReleaseDisplay = d.ReleaseDisplay;
         v.PipeCoeffDisplay = d.PipeCoeffDisplay;
     };
-    hooks.ClearGroupSet = [&s] { s.CurGroupSet = 0; };
+    hooks.ClearGroupSet = [&s] {
+        s.CurGroupSet = 0;
+        s.loads.TypedGroupDescriptions.clear();
+    };
     hooks.ShowModelCaption = [&s](const std::string& caption) {
         s.UpdateStatusBar();
         s.SetCaption(caption);

@@ -142,14 +142,12 @@ int RunBatchInterpretation(Session& s)
     // A definition text that fails leaves the model's files as they were.
     const FileSnapshot offsets = FileSnapshot::Take(common::ModelFile(st.ModelPath, ".~OF"));
     const FileSnapshot pipes = FileSnapshot::Take(common::ModelFile(st.ModelPath, ".XEP"));
-    const bool wasLocked = common::FileExistsNoCase(common::ModelFile(st.ModelPath, ".~US"));
     auto undo = [&] {
         CloseModelFiles(s);
         offsets.Restore();
         pipes.Restore();
-        if (!wasLocked) {
-            model::LockModel(st, model::kLockRelease, s.prompter);
-        }
+        // Only this run's hold goes: a window that holds the model keeps it.
+        model::LockModel(st, model::kLockRelease, s.prompter);
     };
 
     if (!model::LockModel(st, model::kLockQuiet, s.prompter)) {

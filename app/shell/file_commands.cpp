@@ -485,11 +485,6 @@ void SaveLoadsWithComment(Session& s)
     s.services.SaveLoadsWithComment(s.LoadComment);
 }
 
-void CreateLockFile(const std::string& modelPath)
-{
-    common::WriteFileAtomic(common::ModelFile(modelPath, ".~US"), std::string_view());
-}
-
 // The files of the set at `from` whose kind the set at `to` lacks, the
 // work files (".~") aside: what a copy has not carried over.
 std::vector<fs::path> FilesNotCarriedOver(const std::string& from, const std::string& to)
@@ -527,14 +522,8 @@ bool CopyModelAs(Session& s, const std::string& target)
     if (common::FileExistsNoCase(common::ModelFile(st.ModelPath, ".XPM"))) {
         common::CopyFileReplace(common::ModelFile(st.ModelPath, ".XPM"), common::ModelFile(target, ".XPM"));
     }
-    st.OffsetFile.Close();
-    if (common::FileExistsNoCase(common::ModelFile(st.ModelPath, ".~OF"))) {
-        common::CopyFileReplace(common::ModelFile(st.ModelPath, ".~OF"), common::ModelFile(target, ".~OF"));
-    }
-    st.OffsetFile = common::RecordFile(common::ModelFile(target, ".~OF"), model::kElemOffsetRecordLength,
-                                       common::OpenMode::ReadWrite);
-    CreateLockFile(target);
-    common::DeleteFileNoCase(common::ModelFile(st.ModelPath, ".~US"));
+    // The session's hold and its offsets go with it to the new name.
+    model::CarryLockTo(st, target);
 
     const std::string source = st.ModelPath;
     const CommandLine copier{s.ProgramFile(kModelCopier), {ModelCopyArgument(source, target)}};

@@ -31,6 +31,7 @@ bool GroupSetFile(Session& s, std::int16_t mode)
                              ActiveViewGroupSet(s),
                              s.GroupsFromGeomCodes,
                              s.loads.CurNamedSet};
+    c.Loads = &s.loads;
     // Reading a set changes groups and colours of the model: one undo step,
     // opened at the first change, with each item recorded once.
     const Neighbours& n = s.services;

@@ -6,6 +6,7 @@
 
 #include "app/loads/load_interpreter.h"
 #include "app/model/language/mdl_interpreter.h"
+#include "app/model/language/mdl_paste_check.h"
 #include "app/model/language/mdl_writer.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/pipe_params.h"
@@ -190,8 +191,7 @@ void InterpretModelFile(Session& s, const std::string& chosen)
     }
     if (!st.OffsetFile.IsOpen()) {
         try {
-            st.OffsetFile =
-                common::RecordFile(common::ModelFile(st.ModelPath, ".~OF"), 30, common::OpenMode::ReadWrite);
+            st.OffsetFile = common::RecordFile(model::OffsetScratchFile(st), 30, common::OpenMode::ReadWrite);
         } catch (const common::FileError& e) {
             s.prompter.Message(e.what(), kProduct, Icon::Exclamation);
             EndInterpretation(s);
@@ -303,7 +303,38 @@ void Paste(Session& s)
         InterpretFile(s);
         return;
     }
-    if (s.prompter.Ask("Assign Property Codes in paste buffer", kProduct, Buttons::YesNo) == Answer::Yes) {
+    bool assign =
+        s.prompter.Ask("Assign Property Codes in paste buffer", kProduct, Buttons::YesNo) == Answer::Yes;
+    if (!assign) {
+        // The buffer's codes as written would give properties this model
+        // holds already other values, and its own items would change with them.
+        std::vector<std::string> replaced;
+        try {
+            replaced = model::PropertiesReplacedByPaste(st, buffer);
+        } catch (const common::FileError& e) {
+            s.prompter.Message(e.what(), kProduct, Icon::Exclamation);
+            EndInterpretation(s);
+            return;
+        }
+        if (!replaced.empty()) {
+            std::string names;
+            for (std::size_t i = 0; i < replaced.size() && i < kListedLines; ++i) {
+                names += (i == 0 ? "" : ", ") + replaced[i];
+            }
+            if (replaced.size() > kListedLines) {
+                names += " and " + std::to_string(replaced.size() - kListedLines) + " more";
+            }
+            if (s.prompter.Ask("The paste buffer gives property codes of this model other values: " + names +
+                                   ".\r\rYes: the buffer's properties take new codes (Assign Property Codes)"
+                                   "\rNo: nothing is pasted",
+                               "Model Paste", Buttons::YesNo, Icon::Exclamation, Answer::No) != Answer::Yes) {
+                EndInterpretation(s);
+                return;
+            }
+            assign = true;
+        }
+    }
+    if (assign) {
         s.MergeGeomOffset = st.GeomCount;
         s.MergeMatOffset = st.MatCount;
         s.MergeStabOffset = st.CouplePropCount;
@@ -420,7 +451,7 @@ void InterpretCommandWindow(Session& s)
     s.ShowForm("frmINTERP", "Interp Command");
 }
 
-void InterpretTypedLines(Session& s, const std::string& text, bool redraw)
+std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text, bool redraw)
 {
     std::vector<std::string> pieces;
     std::string piece;
@@ -458,12 +489,25 @@ void InterpretTypedLines(Session& s, const std::string& text, bool redraw)
         }
     }
     if (s.TaskMode == kTaskModelDefinition) {
+        // The nodes that the lines' restraints name must exist once all of
+        // them were read.
+        model::MdlInterpreter& in = s.Interpreter();
+        in.ClearErrors();
+        in.CheckNamedNodes();
+        failed.insert(failed.end(), in.Errors().begin(), in.Errors().end());
         ResetUndoJournal(s);
     }
     ReportLines(s, failed);
     if (redraw) {
         s.ViewCommand(2);
     }
+    std::vector<std::string> refused;
+    for (const model::MdlError& e : failed) {
+        if (std::find(refused.begin(), refused.end(), e.Text) == refused.end()) {
+            refused.push_back(e.Text);
+        }
+    }
+    return refused;
 }
 
 std::vector<model::MdlError> InterpretDefinitionText(Session& s, const std::filesystem::path& mdl,

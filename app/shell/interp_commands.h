@@ -49,8 +49,9 @@ void InterpretCommandWindow(Session& s);
 // The lines of the command window's text at an Enter: split at CR LF, every
 // non-empty piece trimmed and interpreted in the task's language (Model
 // Definition or Load Definition; other tasks discard them), the failed ones
-// reported. `redraw`: fit the view afterwards ("Auto re-draw").
-void InterpretTypedLines(Session& s, const std::string& text, bool redraw);
+// reported. `redraw`: fit the view afterwards ("Auto re-draw"). Returns the
+// lines refused, in order, so that the window keeps them to be mended.
+std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text, bool redraw);
 
 // Rebuilds the store from the model's definition text `mdl`, with the model's
 // pipe parameter file .XEP reopened for the text's pipe records. The model

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/model/save/model_save.h"
+#include "app/model/save/save_stage.h"
 #include "app/model/store/capacities.h"
 #include "app/model/store/model_lock.h"
 #include "app/session/companions.h"
@@ -235,7 +236,12 @@ void OpenStartupModel(Session& s, const std::string& commandLine)
             return;
         }
     }
-    if (!common::FileExistsNoCase(common::ModelFile(st.ModelPath, ".XYZ"))) {
+    // A set that a killed save left torn is finished by the read.
+    if (!common::FileExistsNoCase(common::ModelFile(st.ModelPath, ".XYZ")) &&
+        !model::CommitLeftOver(st.ModelPath)) {
+        if (!commandLine.empty()) {
+            s.prompter.Message("Model does not Exist: " + st.ModelPath, kProduct, Icon::Exclamation);
+        }
         return;
     }
     if (!ReadCurrentModel(s, model::kLockWarn)) {

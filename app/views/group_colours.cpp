@@ -132,7 +132,8 @@ void GroupColours::Update()
         return;
     }
     try {
-        const auto records = loads::ReadGroupDescriptions(st.ModelPath, s_.CurGroupSet, st.MaxNamedSets + 1);
+        const auto records =
+            loads::ShownGroupDescriptions(s_.loads, st.ModelPath, s_.CurGroupSet, st.MaxNamedSets + 1);
         for (std::size_t g = 0; g < records.size(); ++g) {
             if (records[g].Flags[1] == 1) {
                 entries_.push_back(loads::SelectionLine(int(g), records[g].Description));
@@ -201,17 +202,8 @@ bool GroupColours::Enter(const std::string& groupText, const std::string& descri
     }
     std::string text = description.substr(std::min(description.size(), description.find_first_not_of(' ')));
     text.resize(kDescriptionLength, ' ');
-    try {
-        // The group's other flags stay as its record holds them.
-        loads::GroupDescRecord r =
-            loads::ReadGroupDescriptions(st.ModelPath, s_.CurGroupSet, group + 1)[std::size_t(group)];
-        r.Flags[1] = 1;
-        r.Description = text;
-        loads::WriteGroupDescription(st.ModelPath, s_.CurGroupSet, group, r);
-    } catch (const std::exception& e) {
-        Failed(e.what());
-        return false;
-    }
+    // The description goes into the group set saved next.
+    loads::TypeGroupDescription(s_.loads, group, true, text);
     Update();
     return true;
 }
@@ -219,20 +211,10 @@ bool GroupColours::Enter(const std::string& groupText, const std::string& descri
 void GroupColours::Delete(const std::vector<int>& groups)
 {
     const model::ModelStore& st = s_.store;
-    try {
-        for (int g : groups) {
-            if (g < 0 || g > st.MaxNamedSets) {
-                continue;
-            }
-            loads::GroupDescRecord r =
-                loads::ReadGroupDescriptions(st.ModelPath, s_.CurGroupSet, g + 1)[std::size_t(g)];
-            r.Flags[1] = 0;
-            r.Description = "Deleted";
-            r.Description.resize(kDescriptionLength, ' ');
-            loads::WriteGroupDescription(st.ModelPath, s_.CurGroupSet, g, r);
+    for (int g : groups) {
+        if (g >= 0 && g <= st.MaxNamedSets) {
+            loads::TypeGroupDescription(s_.loads, g, false, "Deleted");
         }
-    } catch (const std::exception& e) {
-        Failed(e.what());
     }
     Update();
 }

@@ -384,7 +384,9 @@ TEST_F(CaseSelection, GroupDescriptionsAndServicesNotYetThere)
     const auto again = List(14);
     ASSERT_EQ(again.lines.size(), 1u);
     EXPECT_EQ(again.lines[0], "4     " + Padded("Columns"));
-    EXPECT_EQ(Read(File(".BG2")).size(), 5u * 66);
+    // Held for the set saved next: the saved set's file is not written.
+    EXPECT_TRUE(Read(File(".BG2")).empty());
+    EXPECT_EQ(env.ctx.session.TypedGroupDescriptions.at(4).second, Padded("Columns"));
     // Delete in mode 14 does not ask.
     EXPECT_EQ(loads::SelectionDelete(env, "4"), loads::SelectionOutcome::Refill);
     EXPECT_TRUE(List(14).lines.empty());

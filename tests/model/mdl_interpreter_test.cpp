@@ -360,6 +360,18 @@ TEST_F(MdlInterpreterTest, AFullRestraintTableIsReported)
 
 // ---- file driver --------------------------------------------------------------------
 
+TEST_F(MdlInterpreterTest, AFileReportsTheRestraintsOfNodesItNeverDefinesByTheirLines)
+{
+    testing_support::TempFolder folder;
+    const auto path = folder.Path() / "rest.mdl";
+    std::ofstream(path, std::ios::binary) << "REST,1,1,1,1\r\nREST,40,1,1,1,1,1,1\r\nN,1,0,0,0\r\n";
+    EXPECT_EQ(in.InterpretCommandFile(path), 1);
+    ASSERT_EQ(in.Errors().size(), 1u);
+    EXPECT_EQ(in.Errors()[0].Message(), "rest.mdl line 2: node 40 does not exist: REST,40,1,1,1,1,1,1");
+    ASSERT_EQ(store.RestCount, 1);
+    EXPECT_EQ(store.RestNode[1], 1);
+}
+
 TEST_F(MdlInterpreterTest, FileDriverReadsEveryLineEndingAndCountsFailedLines)
 {
     testing_support::TempFolder folder;

@@ -267,6 +267,36 @@ TEST_F(MdlNodeRecordsTest, NodesInUserSystemsArePlacedByTheirSystems)
     EXPECT_EQ(store.input.ActCsys, 1);
 }
 
+TEST_F(MdlNodeRecordsTest, ALineNamingASystemThatDoesNotExistIsRefusedAndLeavesTheActiveOne)
+{
+    RunAll({"CSYS,6,0,1,2,3", "N,1,1,1,1,6"});
+    ASSERT_EQ(store.input.ActCsys, 6);
+    for (const char* line : {"N,12,1,2,3,4", "ACTCSYS,4", "N,14,1,1,1,3"}) {
+        EXPECT_FALSE(Run(line)) << line;
+        EXPECT_NE(LastReason().find("does not exist"), std::string::npos) << line;
+    }
+    EXPECT_EQ(store.NodeDefined[12], 0);
+    EXPECT_EQ(store.input.ActCsys, 6);
+    RunAll({"N,15,0,0,0"});
+    EXPECT_EQ(store.NodeCsys[15], 6);
+    RunAll({"N,16,1,90,0,2", "ACTCSYS,0"});  // the global systems always exist
+    EXPECT_EQ(store.NodeCsys[16], 2);
+}
+
+TEST_F(MdlNodeRecordsTest, ARestraintOnANodeThatNeverExistsIsRefusedWhenTheTextHasBeenRead)
+{
+    // The text may define the node after its restraint.
+    RunAll({"REST,2,1,1,1,1,1,1", "REST,40,1,1,1,1,1,1", "N,2,0,0,0"});
+    EXPECT_EQ(store.RestCount, 2);
+    EXPECT_EQ(in.CheckNamedNodes(), 1);
+    ASSERT_EQ(in.Errors().size(), 1u);
+    EXPECT_EQ(in.Errors()[0].Text, "REST,40,1,1,1,1,1,1");
+    EXPECT_EQ(in.Errors()[0].Reason, "node 40 does not exist");
+    ASSERT_EQ(store.RestCount, 1);
+    EXPECT_EQ(store.RestNode[1], 2);
+    EXPECT_EQ(in.CheckNamedNodes(), 0);  // told once
+}
+
 // ---- REST, RESTCOPY ---------------------------------------------------------------
 
 TEST_F(MdlNodeRecordsTest, RestNormalisesCodesAndReplacesTheNodesEntry)

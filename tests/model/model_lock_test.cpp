@@ -39,11 +39,33 @@ using ModelLock = ModelFilesTest;
 
 TEST_F(ModelLock, WarnsOnceWhenTheModelIsAlreadyLockedAndStillOpensIt)
 {
-    folder.Write("frame.~US", "");
+    ModelStore other;
+    other.ModelPath = store.ModelPath;
+    ASSERT_TRUE(LockModel(other, model::kLockQuiet, prompter));
     EXPECT_TRUE(LockModel(store, model::kLockWarn, prompter));
     EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"This model maybe opened by another Kestrav"});
     EXPECT_TRUE(Exists("frame.~US"));
     EXPECT_TRUE(store.OffsetFile.IsOpen());
+    // Each keeps its offsets in a file of its own.
+    EXPECT_NE(model::OffsetScratchFile(store), model::OffsetScratchFile(other));
+
+    // Either one ending leaves the lock to the other; the last removes it.
+    EXPECT_TRUE(LockModel(other, model::kLockRelease, prompter));
+    EXPECT_TRUE(Exists("frame.~US"));
+    EXPECT_TRUE(LockModel(store, model::kLockRelease, prompter));
+    EXPECT_FALSE(Exists("frame.~US"));
+}
+
+TEST_F(ModelLock, ALockFileNobodyHoldsIsToldAsLeftByAnEndedSession)
+{
+    folder.Write("frame.~US", "");
+    EXPECT_TRUE(LockModel(store, model::kLockWarn, prompter));
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{model::kModelLeftLockedMessage});
+    // Taken over: locking its own model again says nothing more.
+    EXPECT_TRUE(LockModel(store, model::kLockWarn, prompter));
+    EXPECT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_TRUE(LockModel(store, model::kLockRelease, prompter));
+    EXPECT_FALSE(Exists("frame.~US"));
 }
 
 TEST_F(ModelLock, ReleaseThenLockAgainGivesNoWarning)

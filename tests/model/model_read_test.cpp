@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/model/store/model_lock.h"
 #include "app/model/store/pipe_params.h"
 #include "tests/model/model_set_support.h"
 
@@ -361,11 +362,15 @@ TEST_F(ModelRead, ModelsAboveTheCapacitiesAreRefusedWithTheirCounts)
 TEST_F(ModelRead, AFailedReadLeavesAnotherSessionsLockInPlace)
 {
     FreshCopy();
-    WriteBytes(File(".~US"), "");
+    model::ModelStore other;
+    other.ModelPath = store.ModelPath;
+    common::ScriptedPrompter quiet;
+    ASSERT_TRUE(model::LockModel(other, model::kLockQuiet, quiet));
     SetBytes(".XEN", "");
     const model::ReadModelResult r = Read();
     EXPECT_EQ(r.Status, ReadStatus::Failed);
     EXPECT_TRUE(fs::exists(File(".~US")));
+    model::LockModel(other, model::kLockRelease, quiet);
 }
 
 TEST_F(ModelRead, FilesWrittenInAnotherLetterCaseAreFound)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/model/store/model_lock.h"
+#include "app/model/store/restraints.h"
 #include "app/session/model_commands.h"
 #include "app/shell/interp_commands.h"
 #include "common/files.h"
@@ -81,6 +82,36 @@ TEST_F(InterpCommands, PasteShiftsLabelsAndOnAskPropertyCodes)
     EXPECT_EQ(session->InterpIntoModel, 1);
 }
 
+TEST_F(InterpCommands, APasteThatWouldGiveTheModelsOwnPropertiesOtherValuesAsksFirst)
+{
+    const float area = store.GeomArea[1];
+    const std::int16_t geoms = store.GeomCount;
+    // Section 1 of the buffer has another area than the model's section 1.
+    WriteText(user / "Buffer.mdl", std::string("GTAB1,1,1,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,") +
+                                       (area == 2.5f ? "3.5" : "2.5") + ",1E-05,1E-05,2E-05\r\n" + kBuffer);
+    prompter.QueueAnswer(Answer::Yes);  // Model Exists in Clipboard - Recover
+    prompter.QueueAnswer(Answer::No);   // Assign Property Codes in paste buffer
+    prompter.QueueAnswer(Answer::No);   // the question naming the codes: nothing is pasted
+    Paste(*session);
+    EXPECT_TRUE(Asked("The paste buffer gives property codes of this model other values: Geom 1."));
+    EXPECT_EQ(store.NodeCount, 5);
+    EXPECT_EQ(store.ElementCount, 4);
+    EXPECT_EQ(store.GeomArea[1], area);
+    EXPECT_EQ(session->MergeMode, 0);
+
+    // Yes: the buffer's section takes a new code, the model's stays.
+    prompter.QueueAnswer(Answer::Yes);
+    prompter.QueueAnswer(Answer::No);
+    prompter.QueueAnswer(Answer::Yes);
+    Paste(*session);
+    EXPECT_EQ(store.ElementCount, 5);
+    EXPECT_EQ(store.ElemGeom[5], geoms + 1);
+    EXPECT_EQ(store.GeomArea[1], area);
+    for (int e = 1; e <= 4; ++e) {
+        EXPECT_EQ(store.ElemGeom[e], 1) << e;
+    }
+}
+
 TEST_F(InterpCommands, InterpretFileOfADefinitionText)
 {
     const std::string mdl = Command("extra.MDL", "N,10,1,1,1\r\nN,11,2,2,2\r\n");
@@ -154,6 +185,20 @@ TEST_F(InterpCommands, TypedLinesFollowTheTask)
     ASSERT_EQ(prompter.Messages().size(), messages + 1);
     EXPECT_NE(prompter.Messages().back().find("BOGUS,1"), std::string::npos);
 
+    // Lines naming a system or a node that does not exist are refused, told
+    // and handed back; a node defined further on in the same text is not.
+    const std::vector<std::string> refused = InterpretTypedLines(
+        *session, "N,32,1,2,3,4\nREST,99,1,1,1,1,1,1\nREST,33,1,1,1,1,1,1\nN,33,0,0,0\nN,34,1,1,1", false);
+    EXPECT_EQ(refused, (std::vector<std::string>{"N,32,1,2,3,4", "REST,99,1,1,1,1,1,1"}));
+    ASSERT_EQ(prompter.Messages().size(), messages + 2);
+    EXPECT_NE(prompter.Messages().back().find("coordinate system 4 does not exist"), std::string::npos);
+    EXPECT_NE(prompter.Messages().back().find("node 99 does not exist"), std::string::npos);
+    EXPECT_EQ(store.NodeDefined[32], 0);
+    EXPECT_EQ(store.NodeCsys[34], 0);
+    EXPECT_EQ(model::FindRestraintEntry(store, 99), 0);
+    EXPECT_NE(model::FindRestraintEntry(store, 33), 0);
+    const std::size_t told = prompter.Messages().size();
+
     // Load Definition: the load command language.
     session->TaskMode = kTaskLoadDefinition;
     store.AllocLoadTables();
@@ -164,8 +209,8 @@ TEST_F(InterpCommands, TypedLinesFollowTheTask)
     // Primary: discarded.
     session->TaskMode = kTaskPrimary;
     InterpretTypedLines(*session, "N,40,0,0,0", false);
-    EXPECT_EQ(store.NodeCount, 31);
-    EXPECT_EQ(prompter.Messages().size(), messages + 1);
+    EXPECT_EQ(store.NodeCount, 34);
+    EXPECT_EQ(prompter.Messages().size(), told);
 }
 
 TEST_F(InterpCommands, CopySubModelSavesUnsavedChangesFirst)

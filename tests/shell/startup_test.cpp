@@ -201,6 +201,11 @@ TEST_F(Startup, DefaultModelIsOfferedAndCommandLineModelOpened)
     EXPECT_TRUE(session->controls.Enabled("mnuTSK"));
     EXPECT_EQ(common::ReadNameFile(user / "MODEL.NAM").ModelPath, model);
     model::LockModel(store, model::kLockRelease, prompter);
+
+    // A model on the command line that does not exist is told, not passed over.
+    store.InitModelStore();
+    shell::OpenStartupModel(*session, (user / "nowhere").string() + ".XYZ");
+    EXPECT_TRUE(Asked("Model does not Exist: " + (user / "nowhere").string()));
 }
 
 TEST_F(Startup, ExitPromptKeepsEditsUnlessSaved)

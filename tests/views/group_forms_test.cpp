@@ -14,8 +14,10 @@
 #include <iterator>
 
 #include "app/loads/case_selection.h"
+#include "app/shell/group_commands.h"
 #include "app/views/forms/group_forms.h"
 #include "app/views/group_attach.h"
+#include "common/text.h"
 #include "tests/views/quiet_pick_services.h"
 #include "tests/views/views_fixture.h"
 #include "ui/painter_canvas.h"
@@ -77,9 +79,17 @@ protected:
         r.Description.resize(50, ' ');
         loads::WriteGroupDescription(store.ModelPath, session.CurGroupSet, g, r);
     }
+    // Group g's record as the dialogs show it: the set's, with what was
+    // typed since over it.
     loads::GroupDescRecord Record(int g) const
     {
-        return loads::ReadGroupDescriptions(store.ModelPath, session.CurGroupSet, g + 1)[std::size_t(g)];
+        return loads::ShownGroupDescriptions(session.loads, store.ModelPath, session.CurGroupSet,
+                                             g + 1)[std::size_t(g)];
+    }
+    std::string SavedDescription(int set, int g) const
+    {
+        return common::RTrim(
+            loads::ReadGroupDescriptions(store.ModelPath, set, g + 1)[std::size_t(g)].Description);
     }
     void SetGroup(QWidget* d, const QString& g)
     {
@@ -199,6 +209,49 @@ TEST_F(GroupForms, EnterStoresTheDescriptionAndOnlyAnAssignableSlot)
     EXPECT_EQ(Record(2).Description.substr(0, 8), "Deleted ");
     EXPECT_EQ(Record(2).Flags[5], 9);
     EXPECT_EQ(list->count(), 0);
+
+    // Typed, not yet saved: the set's file still holds its own record, and
+    // the set saved next takes the typed one with the record's other flags.
+    EXPECT_EQ(SavedDescription(session.CurGroupSet, 2), "Old");
+    ASSERT_TRUE(shell::GroupSetFile(session, 1));
+    const auto saved = loads::ReadGroupDescriptions(store.ModelPath, session.CurGroupSet, 3)[2];
+    EXPECT_EQ(saved.Flags[1], 0);
+    EXPECT_EQ(saved.Flags[5], 9);
+    EXPECT_EQ(common::RTrim(saved.Description), "Deleted");
+}
+
+TEST_F(GroupForms, ADescriptionTypedGoesIntoTheSetSavedNextAndNoOther)
+{
+    store.ElementCount = 1;
+    store.ElemNode1[1] = 1;
+    store.ElemNode2[1] = 2;
+    store.ElemGroup[1] = 1;
+    auto saveSet = [&](int set) {
+        session.CurGroupSet = std::int16_t(set);
+        session.CurGroupSetTitle = "Set " + std::to_string(set);
+        ASSERT_TRUE(shell::GroupSetFile(session, 1)) << set;
+    };
+    saveSet(1);
+    saveSet(2);
+    session.CurGroupSet = 1;
+    ASSERT_TRUE(shell::GroupSetFile(session, 0));
+    saveSet(3);
+    const std::string before = SavedDescription(3, 1);
+
+    viewforms::FrmGColor d(session, x, nullptr);
+    SetGroup(&d, QStringLiteral("1"));
+    Find<ui::NumberBox>(&d, QStringLiteral("txtDesc"))->setText(QStringLiteral("Solid pair"));
+    Press(&d, QStringLiteral("Command2(1)"));
+    QListWidget* list = Find<QListWidget>(&d, QStringLiteral("List1"));
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_NE(list->item(0)->text().indexOf(QStringLiteral("Solid pair")), -1);
+
+    saveSet(5);
+    EXPECT_EQ(SavedDescription(5, 1), "Solid pair");
+    EXPECT_EQ(SavedDescription(3, 1), before);
+    EXPECT_NE(SavedDescription(1, 1), "Solid pair");
+    // Saved: the next set saved starts from the set's own descriptions.
+    EXPECT_TRUE(session.loads.TypedGroupDescriptions.empty());
 }
 
 TEST_F(GroupForms, AutoAssignAndCopyColour)

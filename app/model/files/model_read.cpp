@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/model/files/model_files_io.h"
+#include "app/model/save/save_stage.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/pipe_params.h"
@@ -154,6 +155,7 @@ ReadModelResult ReadModel(ModelStore& store, std::int16_t mode, common::Prompter
         }
         store.OffsetFile.Close();
         store.InitModelStore();
+        store.SetOnDisc.clear();
         store.ModelName = earlierName;
         result.Status = ReadStatus::Failed;
         result.Message = why + kCR + kCR + "The model has not been read.";
@@ -173,6 +175,24 @@ ReadModelResult ReadModel(ModelStore& store, std::int16_t mode, common::Prompter
     if (store.ModelPath.empty()) {
         return fail("No model is named", true);
     }
+
+    // A save killed inside its commit left the set torn: it is completed or
+    // undone before anything is read.
+    try {
+        if (CommitLeftOver(store.ModelPath)) {
+            const ModelWriteLock writing(store.ModelPath);
+            const Recovery recovered = RecoverCommit(store.ModelPath);
+            if (recovered != Recovery::Nothing) {
+                prompter.Message(RecoveryText(recovered, store.ModelPath), kReadMessageTitle);
+            }
+        }
+    } catch (const std::exception& e) {
+        return fail(e.what(), true);
+    }
+
+    // Taken before the files are read: a save that lands meanwhile makes the
+    // next save of this session ask.
+    const std::string setOnDisc = SetFingerprint(store.ModelPath);
 
     XszHeader header;
     try {
@@ -244,12 +264,12 @@ ReadModelResult ReadModel(ModelStore& store, std::int16_t mode, common::Prompter
 
     // Offsets live in .~OF while the model is open; without it they would be
     // lost at the next save, so a model that cannot be locked is not opened.
-    // An existing lock belongs to another session and is never removed here.
-    const bool lockedBefore = Exists(store, ".~US");
+    // A failure from here gives up this session's hold only: the lock file
+    // stays while another session holds the model.
     if (!LockModel(store, mode, prompter)) {
         return fail("The model " + store.ModelName + " cannot be locked", false);
     }
-    lockTaken = !lockedBefore;
+    lockTaken = true;
     if (Exists(store, ".XPM")) {
         store.PipeTablesPresent = 1;
     }
@@ -277,6 +297,7 @@ ReadModelResult ReadModel(ModelStore& store, std::int16_t mode, common::Prompter
     if (hooks.LoadUserPalette) {
         hooks.LoadUserPalette();
     }
+    store.SetOnDisc = setOnDisc;
     result.Status = ReadStatus::Ok;
     return result;
 }

@@ -7,6 +7,7 @@
 
 #include "app/model/language/mdl_records.h"
 #include "app/model/store/coord_systems.h"
+#include "app/model/store/restraints.h"
 #include "app/model/store/store_records.h"
 #include "common/code_page.h"
 #include "common/errors.h"
@@ -220,6 +221,7 @@ int MdlInterpreter::InterpretCommandFile(const std::filesystem::path& path)
     }
     utf8 = utf8 || WrittenInUtf8(lines);
     int failed = 0;
+    ++fileDepth_;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         CurrentLine = int(i) + 1;
         if (utf8) {
@@ -235,8 +237,12 @@ int MdlInterpreter::InterpretCommandFile(const std::filesystem::path& path)
             ++failed;
         }
     }
+    --fileDepth_;
     CurrentFile = savedFile;
     CurrentLine = savedLine;
+    if (fileDepth_ == 0) {
+        failed += CheckNamedNodes();
+    }
 
     // The displayed ranges grow to show everything just defined; never shrink.
     if (ActiveView != nullptr) {
@@ -249,6 +255,7 @@ int MdlInterpreter::InterpretCommandFile(const std::filesystem::path& path)
 
 bool MdlInterpreter::InterpretModelCommand(std::string_view line)
 {
+    currentText_ = std::string(line);
     const std::string text = common::LTrim(line);
     lineText_ = text;
     try {
@@ -435,7 +442,7 @@ void MdlInterpreter::SettingRecord(const std::string& keyword)
         a.ActN3 = Whole(1);
     } else if (keyword == "ACTCSYS") {
         const std::int16_t c = Whole(1);
-        NeedCsys(c);
+        NeedDefinedCsys(c);
         a.ActCsys = c;
     } else if (keyword == "ACTTYPE") {
         a.ActType = Whole(1);
@@ -629,6 +636,36 @@ void MdlInterpreter::NeedCsys(std::int32_t s) const
     }
 }
 
+void MdlInterpreter::NeedDefinedCsys(std::int32_t s) const
+{
+    NeedCsys(s);
+    // 0 to 2 are the global systems; the others exist once a CSYS gave them.
+    if (s > 2 && store.CoordSysTable(s, 9) == 0.0f) {
+        Fail("coordinate system " + Label(s) + " does not exist");
+    }
+}
+
+void MdlInterpreter::NameNodeDefinedLater(std::int16_t node)
+{
+    namedNodes_.push_back({{CurrentFile, CurrentLine, currentText_, ""}, node});
+}
+
+int MdlInterpreter::CheckNamedNodes()
+{
+    int refused = 0;
+    for (NamedNode& n : namedNodes_) {
+        if (store.NodeDefined.InRange(n.node) && store.NodeDefined[n.node] != 0) {
+            continue;
+        }
+        RemoveRestraintEntry(store, n.node);
+        n.line.Reason = "node " + Label(n.node) + " does not exist";
+        errors_.push_back(n.line);
+        ++refused;
+    }
+    namedNodes_.clear();
+    return refused;
+}
+
 void MdlInterpreter::RaiseNodeCount(std::int16_t n)
 {
     store.NodeCount = std::max(store.NodeCount, n);
@@ -655,7 +692,7 @@ void MdlInterpreter::RaiseCoupleCount(std::int16_t c)
 
 MdlInterpreter::NodePlace MdlInterpreter::PlaceNode(std::int16_t csys, float c1, float c2, float c3) const
 {
-    NeedCsys(csys);
+    NeedDefinedCsys(csys);
     NodePlace p;
     p.Csys = csys;
     try {

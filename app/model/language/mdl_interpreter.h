@@ -224,6 +224,8 @@ public:
     void NeedNewCouple(std::int32_t label) const;
     // Refuse the line unless s is a coordinate system number 0..20.
     void NeedCsys(std::int32_t s) const;
+    // NeedCsys, and the system must exist (0 to 2, or given by a CSYS).
+    void NeedDefinedCsys(std::int32_t s) const;
 
     // Raise a counter and the active view's range to the label (never lower).
     void RaiseNodeCount(std::int16_t n);
@@ -250,6 +252,16 @@ public:
     std::string CurrentFile;
     int CurrentLine = 0;
 
+    // A restraint may name a node that the text defines further on: the
+    // current line is checked once the text has been read (CheckNamedNodes).
+    void NameNodeDefinedLater(std::int16_t node);
+    // Refuses each line noted by NameNodeDefinedLater whose node is still not
+    // defined: the node's restraint is removed and the line added to
+    // Errors(). Returns how many were refused; the notes are cleared. A file
+    // calls it at its end; a caller that interprets lines one by one calls it
+    // after the last.
+    int CheckNamedNodes();
+
 private:
     void Dispatch(const std::string& upper, bool& known);
     bool HeaderRecord(const std::string& trimmed);
@@ -260,8 +272,15 @@ private:
     std::vector<MdlError> errors_;
     std::vector<MdlError> warnings_;
     MdlSplit split_;                                    // the current line's split
+    std::string currentText_;                           // the current line as given
     std::string lineText_;                              // the current line as written (blanks before it cut)
     std::array<bool, kMaxCmdFields + 1> wordFields_{};  // fields whose text is no number
+    struct NamedNode {
+        MdlError line;
+        std::int16_t node = 0;
+    };
+    std::vector<NamedNode> namedNodes_;
+    int fileDepth_ = 0;  // files being interpreted, one inside another
 };
 
 // Interprets the definition file `mdlPath` into `store` as a new model: the

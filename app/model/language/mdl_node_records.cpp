@@ -211,8 +211,9 @@ void CmdNCOPY(MdlInterpreter& in)
         const int lo = sources.front() + i * shift;
         const int hi = sources.back() + i * shift;
         if (lo < 1 || hi > store.MaxNodes) {
-            in.Fail("copy " + std::to_string(i) + " would take node labels " + std::to_string(lo) + " to " + std::to_string(hi) +
-                    ", outside 1 to the node capacity " + std::to_string(store.MaxNodes));
+            in.Fail("copy " + std::to_string(i) + " would take node labels " + std::to_string(lo) + " to " +
+                    std::to_string(hi) + ", outside 1 to the node capacity " +
+                    std::to_string(store.MaxNodes));
         }
     }
     const std::int16_t csys = store.input.ActCsys;
@@ -344,7 +345,8 @@ void CmdNCORDCON(MdlInterpreter& in)
         in.Fail("coordinate system " + std::to_string(s) + " is defined by nodes outside the node table");
     }
     if (axes != AxesStatus::Ok) {
-        in.Fail("coordinate system " + std::to_string(s) + " has no axes: its defining nodes coincide or lie on a line");
+        in.Fail("coordinate system " + std::to_string(s) +
+                " has no axes: its defining nodes coincide or lie on a line");
     }
 
     // A node that cannot be described leaves every node of the line as it was.
@@ -373,7 +375,8 @@ void CmdNCORDCON(MdlInterpreter& in)
                 store.NodeY[v.n] = v.y;
                 store.NodeZ[v.n] = v.z;
             }
-            in.Fail("node " + std::to_string(n) + " cannot be described in coordinate system " + std::to_string(s));
+            in.Fail("node " + std::to_string(n) + " cannot be described in coordinate system " +
+                    std::to_string(s));
         }
     }
 }
@@ -413,6 +416,9 @@ void CmdREST(MdlInterpreter& in)
     const std::int16_t entry = SetRestraintEntry(store, node, codes);
     if (entry == 0) {
         in.Fail("the restraint table is full (" + std::to_string(RestraintBound(store)) + " entries)");
+    }
+    if (store.NodeDefined[node] == 0) {
+        in.NameNodeDefinedLater(node);
     }
     in.shared.RestInput = codes;
     in.RedrawItem(MdlRedraw::Restraint, entry);

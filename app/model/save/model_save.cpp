@@ -232,6 +232,33 @@ std::string BendRadiusMessage(const ModelStore& store, const PipeParamSource& pi
 
 }  // namespace
 
+namespace {
+
+// The user kept the set another session saved: the save stops there.
+struct SaveDeclined {};
+
+constexpr const char* kKeptOtherSaveText =
+    "The model has not been saved: the set saved by another session was kept";
+
+// A set saved by another session since this one read or saved the model is
+// replaced only when the user says so.
+bool MayReplaceSetOnDisc(const ModelStore& store, common::Prompter& prompter)
+{
+    const std::string onDisc = SetFingerprint(store.ModelPath);
+    if (store.SetOnDisc.empty() || onDisc.empty() || onDisc == store.SetOnDisc ||
+        store.SetOnDisc.rfind(store.ModelPath + "|", 0) != 0) {
+        return true;
+    }
+    return prompter.Ask("The model " + store.ModelName + " (" + store.ModelPath +
+                            ") was saved by another session since it was read here.\r\r"
+                            "Replace the set saved there with this one ?\r"
+                            "(No keeps the saved set; this model stays unsaved)",
+                        kSaveTitle, common::Buttons::YesNo, common::Icon::Exclamation,
+                        common::Answer::No) == common::Answer::Yes;
+}
+
+}  // namespace
+
 SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompter& prompter,
                      const SaveOptions& options)
 {
@@ -254,6 +281,17 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
     try {
         // No other save of this model may run until the last file is in place.
         const ModelWriteLock writing(store.ModelPath);
+        // A save of this model killed inside its commit is finished first.
+        const Recovery recovered = RecoverCommit(store.ModelPath);
+        if (recovered != Recovery::Nothing) {
+            prompter.Message(RecoveryText(recovered, store.ModelPath), kSaveTitle);
+        }
+        stage.SetJournal(file(kCommitJournalExt));
+        stage.AfterMove = options.AfterCommitMove;
+        if (!MayReplaceSetOnDisc(store, prompter)) {
+            result.Failed.push_back(kKeptOtherSaveText);
+            throw SaveDeclined();
+        }
         stage.Delete(file(".WTHist"));
         stage.Delete(file(".WMass"));
 
@@ -375,6 +413,7 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
 
         stage.Commit();
         setWritten = true;
+        store.SetOnDisc = SetFingerprint(store.ModelPath);
         if (!options.UserFolder.empty()) {
             common::WriteNameFile(options.UserFolder / common::kModelNameFile,
                                   {store.ModelPath, store.ModelName, store.ModelDir});
@@ -382,6 +421,7 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         if (options.hooks.StoreUserName) {
             options.hooks.StoreUserName();
         }
+    } catch (const SaveDeclined&) {
     } catch (const std::exception& ex) {
         const std::string what = ex.what();
         result.Failed.push_back(what);

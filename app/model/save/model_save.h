@@ -61,6 +61,8 @@ struct SaveOptions {
     // when it is 1 the save keeps SaveDate and SaveTime and clears it.
     std::int16_t* KeepSaveDate = nullptr;
     SaveHooks hooks;
+    // Called after each file the commit moves (SaveStage::AfterMove).
+    std::function<void()> AfterCommitMove;
 };
 
 struct SaveResult {

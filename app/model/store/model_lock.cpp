@@ -1,5 +1,6 @@
 #include "app/model/store/model_lock.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
@@ -11,12 +12,14 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/errors.h"
 #include "common/file_handle.h"
+#include "common/file_hold.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/records.h"
@@ -39,32 +42,125 @@ namespace {
 // The lock file this program holds, for the signal handler: written only
 // while heldLockValid is 0, so the handler never reads half a path.
 char heldLockPath[4096];
+volatile std::sig_atomic_t heldLockFd = -1;
 volatile std::sig_atomic_t heldLockValid = 0;
 
-void HoldLock(const fs::path& lockFile)
+void HoldLock(const common::FileHold& hold)
 {
     heldLockValid = 0;
-    const std::string p = lockFile.string();
+    const std::string p = hold.File().string();
     if (p.size() < sizeof heldLockPath) {
         std::memcpy(heldLockPath, p.c_str(), p.size() + 1);
+        heldLockFd = hold.Descriptor();
         heldLockValid = 1;
     }
 }
 
-void ReleaseHeldLock(const fs::path& lockFile)
+void ReleaseHeldLock(const common::FileHold& hold)
 {
-    if (heldLockValid != 0 && lockFile.string() == heldLockPath) {
+    if (heldLockValid != 0 && hold.Descriptor() == heldLockFd && hold.File().string() == heldLockPath) {
         heldLockValid = 0;
     }
 }
 
 extern "C" void ReleaseLockAndEnd(int sig)
 {
-    if (heldLockValid != 0) {
+    // As FileHold::Release: the file goes only when no other session holds it.
+    if (heldLockValid != 0 && ::flock(heldLockFd, LOCK_EX | LOCK_NB) == 0) {
         ::unlink(heldLockPath);
     }
     std::signal(sig, SIG_DFL);
     std::raise(sig);
+}
+
+// Holds back SIGTERM, SIGINT and SIGHUP while a hold is taken or given up, so
+// that the handler never meets a lock file that exists while the hold it
+// knows of is not yet (or no longer) the store's; a signal that came is
+// handled when they are let through again.
+class SignalsHeldBack {
+public:
+    SignalsHeldBack()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+            sigaddset(&held, sig);
+        }
+        pthread_sigmask(SIG_BLOCK, &held, &before_);
+    }
+    ~SignalsHeldBack() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeldBack(const SignalsHeldBack&) = delete;
+    SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+
+private:
+    sigset_t before_{};
+};
+
+// A session that opens a model another session holds keeps its offsets in a
+// scratch file of its own: <model>.~OF-<process>-<count>.
+constexpr std::string_view kOwnScratchMark = ".~OF-";
+
+bool IsOwnScratch(const fs::path& p)
+{
+    return p.filename().string().find(kOwnScratchMark) != std::string::npos;
+}
+
+fs::path OwnScratchName(const std::string& modelPath)
+{
+    static std::atomic<unsigned> counter{0};
+    return common::ModelFile(modelPath, std::string(kOwnScratchMark) + std::to_string(::getpid()) + "-" +
+                                            std::to_string(counter++));
+}
+
+// Removes the own scratch files of sessions that have ended; run while no
+// session holds the model, so none of them is in use.
+void SweepOwnScratches(const std::string& modelPath, const fs::path& keep)
+{
+    const fs::path model(modelPath);
+    const fs::path folder = model.parent_path().empty() ? fs::path(".") : model.parent_path();
+    const std::string prefix = model.filename().string() + std::string(kOwnScratchMark);
+    std::error_code ec;
+    std::vector<fs::path> gone;
+    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > prefix.size() &&
+            common::UCase(name.substr(0, prefix.size())) == common::UCase(prefix) && it->path() != keep) {
+            gone.push_back(it->path());
+        }
+    }
+    for (const fs::path& p : gone) {
+        std::error_code rmEc;
+        fs::remove(p, rmEc);
+    }
+}
+
+// Gives up the store's hold on its lock file (removed when no other session
+// holds it) and removes its own scratch file.
+void LetGo(ModelStore& store)
+{
+    const SignalsHeldBack held;
+    ReleaseHeldLock(store.LockHold);
+    if (IsOwnScratch(store.OffsetScratch)) {
+        std::error_code ec;
+        fs::remove(store.OffsetScratch, ec);
+    }
+    store.LockHold.Release();
+    store.OffsetScratch.clear();
+}
+
+// Takes a hold on the lock file of modelPath into `hold` and names the
+// offset scratch file to use: the shared <model>.~OF when no other session
+// holds the model, else one of this session's own.
+common::FileHold::Taken TakeHold(common::FileHold& hold, const std::string& modelPath, const fs::path& keep,
+                                 fs::path& scratch)
+{
+    const fs::path lockFile = common::ResolveNoCase(common::ModelFile(modelPath, ".~US"));
+    const common::FileHold::Taken taken = hold.Take(lockFile, [&] { SweepOwnScratches(modelPath, keep); });
+    if (scratch.empty()) {
+        scratch = taken.OthersHold ? OwnScratchName(modelPath)
+                                   : common::ResolveNoCase(common::ModelFile(modelPath, ".~OF"));
+    }
+    return taken;
 }
 
 constexpr std::size_t kNamedSetRecordLength = 86;
@@ -297,60 +393,81 @@ void ReleaseLockOnSignals()
     }
 }
 
+std::filesystem::path OffsetScratchFile(const ModelStore& store)
+{
+    if (!store.OffsetScratch.empty()) {
+        return store.OffsetScratch;
+    }
+    return common::ResolveNoCase(common::ModelFile(store.ModelPath, ".~OF"));
+}
+
 bool LockModel(ModelStore& store, std::int16_t mode, common::Prompter& prompter)
 {
+    if (mode == kLockRelease) {
+        LetGo(store);
+        return true;
+    }
     if (store.ModelPath.empty()) {
-        if (mode == kLockRelease) {
-            return true;  // no model, no lock
-        }
         prompter.Message("The model cannot be locked: no model path is set.");
         return false;
     }
-    const fs::path lockFile = common::ModelFile(store.ModelPath, ".~US");
-
-    if (mode == kLockRelease) {
-        try {
-            ReleaseHeldLock(common::ResolveNoCase(lockFile));
-            common::DeleteFileNoCase(lockFile);
-            return true;
-        } catch (const std::exception& e) {
-            prompter.Message(std::string("The model lock file could not be removed: ") + e.what());
-            return false;
-        }
-    }
+    const fs::path lockFile = common::ResolveNoCase(common::ModelFile(store.ModelPath, ".~US"));
 
     try {
-        if (mode == kLockWarn && common::FileExistsNoCase(lockFile)) {
+        // A session that locks its own model again keeps its scratch file;
+        // a hold on another model is given up first.
+        const bool own = store.LockHold.Held() && store.LockHold.File() == lockFile;
+        if (!own) {
+            LetGo(store);
+        }
+        fs::path scratch = own ? store.OffsetScratch : fs::path();
+        common::FileHold::Taken taken;
+        {
+            const SignalsHeldBack held;
+            taken = TakeHold(store.LockHold, store.ModelPath, scratch, scratch);
+            HoldLock(store.LockHold);
+        }
+        store.OffsetScratch = scratch;
+        if (mode == kLockWarn && taken.OthersHold) {
             prompter.Message(kModelInUseMessage);
+        } else if (mode == kLockWarn && taken.LeftBehind && !own) {
+            prompter.Message(kModelLeftLockedMessage);
         }
 
         store.OffsetRecord = ElemOffsetRecord{};
         store.OffsetFile.Close();
-        const fs::path offsetFile = common::ResolveNoCase(common::ModelFile(store.ModelPath, ".~OF"));
-        store.OffsetFile =
-            common::RecordFile(offsetFile, kElemOffsetRecordLength, common::OpenMode::ReadWrite);
+        store.OffsetFile = common::RecordFile(scratch, kElemOffsetRecordLength, common::OpenMode::ReadWrite);
         if (!store.OffsetFile.IsOpen()) {
-            throw common::FileError("cannot open " + offsetFile.string());
+            throw common::FileError("cannot open " + scratch.string());
         }
         const auto zero = PackOffsetRecord(store.OffsetRecord);
         for (int e = 1; e <= store.MaxElems; ++e) {
             store.OffsetFile.Write(e, zero);
         }
         store.OffsetFile.Flush();
-
-        if (!common::FileExistsNoCase(lockFile)) {
-            common::RecordFile lock(lockFile, kElemOffsetRecordLength, common::OpenMode::ReadWrite);
-            if (!lock.IsOpen()) {
-                throw common::FileError("cannot create " + lockFile.string());
-            }
-            lock.Close();
-        }
-        HoldLock(common::ResolveNoCase(lockFile));
         return true;
     } catch (const std::exception& e) {
         prompter.Message(std::string("The model could not be locked: ") + e.what());
         return false;
     }
+}
+
+void CarryLockTo(ModelStore& store, const std::string& newModelPath)
+{
+    const fs::path oldScratch = OffsetScratchFile(store);
+    const SignalsHeldBack held;
+    common::FileHold hold;
+    fs::path scratch;
+    TakeHold(hold, newModelPath, fs::path(), scratch);
+    store.OffsetFile.Close();
+    if (common::FileExistsNoCase(oldScratch)) {
+        common::CopyFileReplace(oldScratch, scratch);
+    }
+    store.OffsetFile = common::RecordFile(scratch, kElemOffsetRecordLength, common::OpenMode::ReadWrite);
+    LetGo(store);
+    store.LockHold = std::move(hold);
+    store.OffsetScratch = scratch;
+    HoldLock(store.LockHold);
 }
 
 PurgeResult DeleteAnalysisFiles(ModelStore& store, std::string_view suffix, common::Prompter& prompter)

@@ -15,22 +15,48 @@
 namespace model {
 
 // Modes of LockModel.
-inline constexpr std::int16_t kLockRelease = 0;  // delete the lock file
+inline constexpr std::int16_t kLockRelease = 0;  // give up this session's hold
 inline constexpr std::int16_t kLockQuiet = 1;    // lock without the warning
 inline constexpr std::int16_t kLockWarn = 2;     // lock, warning when already locked
 
-// The message shown when a model being opened is already locked.
+// The message shown when a model being opened is held by another session.
 inline constexpr const char* kModelInUseMessage = "This model maybe opened by another Kestrav";
+// The message shown when a model's lock file was left by a session that has
+// ended (its program is gone): the lock is taken over.
+inline constexpr const char* kModelLeftLockedMessage =
+    "This model was left locked by a Kestrav that has ended: the lock is taken over";
 
-// mode 0 deletes <model>.~US. Any other mode: with mode 2, warns once through
-// the prompter when <model>.~US exists (the open goes on); clears the store's
-// OffsetRecord; (re)opens <model>.~OF as store.OffsetFile with MaxElems zero
-// records of 30 bytes (a longer file keeps its tail); then creates the empty
-// lock file, leaving an existing one unchanged. The lock is a warning only.
-// Returns false, after telling the user through the prompter, when a step
-// fails (no model path, a file that cannot be created, opened or written);
-// the steps done until then stay done.
+// The lock file <model>.~US is held by every session that has the model open
+// (a shared hold, store.LockHold, that the system drops with a program that
+// ends in any way); it exists while any session holds it.
+//
+// mode 0 gives up this session's hold and removes <model>.~US only when no
+// other session holds it; a session's own scratch file goes with it. Without
+// a hold of this session nothing happens. Any other mode: takes the hold
+// (kept when the session holds this model already); with mode 2, warns once
+// through the prompter when another live session holds the model
+// (kModelInUseMessage) or when the lock file was left by one that has ended
+// (kModelLeftLockedMessage); the open goes on. Clears the store's
+// OffsetRecord and (re)opens the session's offset scratch file as
+// store.OffsetFile with MaxElems zero records of 30 bytes (a longer file
+// keeps its tail): <model>.~OF when no other session holds the model, else a
+// file of this session's own (store.OffsetScratch), so that an open never
+// changes the offsets another session holds. Returns false, after telling
+// the user through the prompter, when a step fails (no model path, a file
+// that cannot be created, opened or written); the steps done until then
+// stay done.
 bool LockModel(ModelStore& store, std::int16_t mode, common::Prompter& prompter);
+
+// The offset scratch file of this session: store.OffsetScratch once
+// LockModel chose it, else <model>.~OF.
+std::filesystem::path OffsetScratchFile(const ModelStore& store);
+
+// Save As: takes a hold on the lock of the model at newModelPath, copies the
+// session's offset records into its scratch file there (opened as
+// store.OffsetFile) and gives up the hold on the current model. The caller
+// sets the model path. Throws common::FileError when a file cannot be
+// created, copied or opened.
+void CarryLockTo(ModelStore& store, const std::string& newModelPath);
 
 // How long an interpretation or save waits for another program writing the
 // same model before it gives up.
@@ -59,10 +85,10 @@ private:
     std::uint64_t inode_ = 0;
 };
 
-// Makes SIGTERM, SIGINT and SIGHUP remove the lock file that the last
-// successful LockModel of this program created or took over (until it was
-// released), and then end the program by that signal as before: nothing is
-// saved, and the next start does not find the model locked.
+// Makes SIGTERM, SIGINT and SIGHUP give up the hold that the last
+// successful LockModel of this program took (until it was released),
+// removing the lock file when no other session holds it, and then end the
+// program by that signal as before: nothing is saved.
 void ReleaseLockOnSignals();
 
 // The 51 patterns of the analysis-file purge, in the order they are applied;

@@ -18,6 +18,7 @@
 #include "app/model/store/capacities.h"
 #include "app/model/store/store_records.h"
 #include "common/array2.h"
+#include "common/file_hold.h"
 #include "common/records.h"
 
 namespace model {
@@ -364,9 +365,16 @@ public:
 
     // ---- work records and the files held open while a model is loaded ------
 
-    ElemOffsetRecord OffsetRecord;     // the current offset record
-    PipeParamRecord PipeParams;        // the current pipe parameter record
-    common::RecordFile OffsetFile;     // .~OF, 30-byte records, open from LockModel on
+    ElemOffsetRecord OffsetRecord;  // the current offset record
+    PipeParamRecord PipeParams;     // the current pipe parameter record
+    common::RecordFile OffsetFile;  // .~OF, 30-byte records, open from LockModel on
+    // This session's hold on the lock file .~US and the path of its own offset
+    // scratch file (model_lock.h); both are set by LockModel.
+    common::FileHold LockHold;
+    std::filesystem::path OffsetScratch;
+    // The model set on disc as this session last read or saved it
+    // (SetFingerprint, save_stage.h); empty when it read or saved none.
+    std::string SetOnDisc;
     common::RecordFile PipeParamFile;  // .XEP, 24-byte records, while a text is interpreted
 
     // ---- values of other subsystems that InitModelStore sets ----------------

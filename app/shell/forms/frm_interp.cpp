@@ -50,7 +50,12 @@ void FrmInterp::InterpretBox()
 {
     const std::string text = ui::ToWindows1252(txtCommand_->toPlainText());
     txtCommand_->clear();
-    shell::InterpretTypedLines(session_, text, check1_->isChecked());
+    // The lines refused stay in the box, to be mended and entered again.
+    std::string kept;
+    for (const std::string& line : shell::InterpretTypedLines(session_, text, check1_->isChecked())) {
+        kept += (kept.empty() ? "" : "\n") + line;
+    }
+    txtCommand_->setPlainText(ui::FromWindows1252(kept));
     if (AfterInterpretation) {
         AfterInterpretation();
     }
