@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
@@ -633,12 +634,15 @@ std::optional<std::pair<int, int>> HeadingRow::ExtentOf(const QLabel* heading) c
         }
         if (const auto* list = qobject_cast<const QListWidget*>(h.first.data());
             list != nullptr && h.from >= 0) {
-            // The rows start past the item's own margin, at the left of the viewport.
+            // The rows start past the item's own margin, at the left of the
+            // viewport, and lay their characters out at the font's true
+            // advance, mostly a fraction of a pixel off a whole one: column
+            // 70 of a row stands where 70 such advances end.
             const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
             const int start = margin - list->horizontalScrollBar()->value();
-            const int pitch = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('0'));
-            return std::pair{XIn(this, list->viewport(), start + h.from * pitch),
-                             XIn(this, list->viewport(), start + h.to * pitch)};
+            const qreal pitch = QFontMetricsF(list->font()).horizontalAdvance(QLatin1Char('0'));
+            return std::pair{XIn(this, list->viewport(), start + qRound(h.from * pitch)),
+                             XIn(this, list->viewport(), start + qRound(h.to * pitch))};
         }
         return std::pair{XIn(this, h.first, 0), XIn(this, h.last, h.last->width())};
     }

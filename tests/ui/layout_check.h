@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -213,12 +214,13 @@ inline std::string ValueUnder(const QLabel* heading, const QListWidget* list, in
     }
     const QWidget* top = list->window();
     const int x = list->viewport()->mapFrom(top, heading->mapTo(top, QPoint(heading->width() / 2, 0))).x();
-    // The rows start past the item's own margin, at the left of the viewport.
+    // The rows start past the item's own margin, at the left of the viewport,
+    // their characters at the font's true (fractional) advance.
     const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-    const int pitch = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('0'));
+    const qreal pitch = QFontMetricsF(list->font()).horizontalAdvance(QLatin1Char('0'));
     const QString text = item->text();
-    qsizetype i =
-        std::min<qsizetype>((x - margin + list->horizontalScrollBar()->value()) / pitch, text.size() - 1);
+    qsizetype i = std::min<qsizetype>(qsizetype((x - margin + list->horizontalScrollBar()->value()) / pitch),
+                                      text.size() - 1);
     while (i >= 0 && text[i] == QLatin1Char(' ')) {
         --i;
     }

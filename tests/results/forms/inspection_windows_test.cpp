@@ -234,7 +234,30 @@ TEST_F(Inspection, EveryWindowShowsItsCaptionsWholeAndItsHeadingsOverTheirColumn
     }
 }
 
-// The case heading stands over the case value of the listed lines.
+// The columns of `image` inside `area` that hold ink (dark pixels), as runs
+// [left, right]; runs closer than `gap` pixels join (the letters of a word).
+std::vector<std::pair<int, int>> InkRuns(const QImage& image, const QRect& area, int gap)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        bool ink = false;
+        for (int y = area.top(); y <= area.bottom() && !ink; ++y) {
+            ink = qGray(image.pixel(x, y)) < 128;
+        }
+        if (!ink) {
+            continue;
+        }
+        if (!runs.empty() && x - runs.back().second <= gap) {
+            runs.back().second = x;
+        } else {
+            runs.push_back({x, x});
+        }
+    }
+    return runs;
+}
+
+// The case heading stands over the case value of the listed lines, as drawn:
+// the list lays its characters out at the font's true (fractional) advance.
 TEST_F(Inspection, TheCaseHeadingStandsOverTheCase)
 {
     OpenProcessed(0);
@@ -246,9 +269,7 @@ TEST_F(Inspection, TheCaseHeadingStandsOverTheCase)
         w->txtNODE->setText(QStringLiteral("1"));
         QTest::mouseClick(w->AddToList, Qt::LeftButton);
         QApplication::processEvents();
-        const std::vector<std::string> lines = List(w);
-        ASSERT_FALSE(lines.empty());
-        const QListWidget* list = w->findChild<QListWidget*>(QStringLiteral("List1"));
+        ASSERT_FALSE(List(w).empty());
         const QLabel* heading = nullptr;
         for (const ui::HeadingRow* row : w->Headers) {
             for (const QLabel* l : row->findChildren<QLabel*>()) {
@@ -258,19 +279,23 @@ TEST_F(Inspection, TheCaseHeadingStandsOverTheCase)
             }
         }
         ASSERT_NE(heading, nullptr);
+        const QImage picture = w->grab().toImage();
+        const QFontMetricsF metrics(w->List1->font());
+        const int gap = int(metrics.horizontalAdvance(QLatin1Char(' ')));
         // The case is the last word of the first line.
-        const std::string& line = lines.front();
-        const std::size_t last = line.find_last_not_of(' ');
-        const std::size_t first = line.find_last_of(' ', last) + 1;
-        const int pitch = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('0'));
-        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-        const int valueLeft = list->viewport()->mapTo(w, QPoint(margin + int(first) * pitch, 0)).x();
-        const int valueRight = valueLeft + int(last + 1 - first) * pitch;
-        const int headLeft = heading->mapTo(w, QPoint(0, 0)).x();
-        const int headWidth = QFontMetrics(heading->font()).horizontalAdvance(heading->text());
-        // The heading's text starts within two characters of the value's.
-        EXPECT_LE(std::abs(headLeft + (heading->width() - headWidth) / 2 - valueLeft), 2 * pitch)
-            << line << " heading at " << headLeft << " value " << valueLeft << "-" << valueRight;
+        const QRect line = w->List1->visualItemRect(w->List1->item(0));
+        const std::vector<std::pair<int, int>> values =
+            InkRuns(picture, QRect(w->List1->viewport()->mapTo(w, line.topLeft()), line.size()), gap);
+        const std::vector<std::pair<int, int>> words =
+            InkRuns(picture, QRect(heading->mapTo(w, QPoint(0, 0)), heading->size()), gap);
+        ASSERT_FALSE(values.empty());
+        ASSERT_EQ(words.size(), 1u);
+        // The centre of the heading's ink within a character and a half of the value's.
+        const double value = (values.back().first + values.back().second) / 2.0;
+        const double head = (words.front().first + words.front().second) / 2.0;
+        EXPECT_LE(std::abs(head - value), 1.5 * metrics.horizontalAdvance(QLatin1Char('0')))
+            << List(w).front() << ": heading ink " << words.front().first << "-" << words.front().second
+            << ", case " << values.back().first << "-" << values.back().second;
     }
 }
 
