@@ -109,9 +109,10 @@ bool MergeCombinationCase(LoadContext& ctx, std::string_view commandLine)
         ctx.prompter.Message(BadItemNumberText("Combination", cmd.Combination, s.MaxNamedSets));
         return false;
     }
-    const auto target = ItemNumberFromText(cmd.TargetCase, s.MaxNamedSets);
+    // The merged case is written, and written cases run from 1.
+    const auto target = ItemNumberFromText(cmd.TargetCase, s.MaxNamedSets, 1);
     if (!target) {
-        ctx.prompter.Message(BadItemNumberText("Load case", cmd.TargetCase, s.MaxNamedSets));
+        ctx.prompter.Message(BadItemNumberText("Load case", cmd.TargetCase, s.MaxNamedSets, 1));
         return false;
     }
     ses.CurComb = std::to_string(*comb);

@@ -98,8 +98,9 @@ TEST_F(BatchMergeTest, MissingCombinationOrCaseFailsAndLeavesTheTargetAlone)
         {"L/4/6/x/", "Load Case 9 DOES not Exist"},
         {"L/8/6/x/", "Combination 8 holds no Load Cases"},
         {"L/3x/6/x/", "Combination number \"3x\" is not a whole number from 0 to 10"},
-        {"L/3/60/x/", "Load case number \"60\" is not a whole number from 0 to 10"},
-        {"L/3/", "Load case number \"\" is not a whole number from 0 to 10"},
+        {"L/3/60/x/", "Load case number \"60\" is not a whole number from 1 to 10"},
+        {"L/3/0/x/", "Load case number \"0\" is not a whole number from 1 to 10"},
+        {"L/3/", "Load case number \"\" is not a whole number from 1 to 10"},
     };
     for (const auto& c : cases) {
         const auto out = loads::RunBatchMerge(store, session, c.line);

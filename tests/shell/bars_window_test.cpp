@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 
 #include "app/draw/graphics.h"
 #include "app/model/store/model_lock.h"
@@ -160,7 +161,7 @@ TEST_F(Bars, ZoomButtonsAndWheelZoomAsLabelled)
     auto span = [&s] { return s.views[0].ViewXMax - s.views[0].ViewXMin; };
     auto button = [this](const char* tip) -> QToolButton* {
         for (const shell::BarButton& b : shell::ViewButtons()) {
-            if (b.ToolTip == tip) {
+            if (std::string_view(b.ToolTip) == tip) {
                 return Button(shell::ViewButtonName(b.Index));
             }
         }

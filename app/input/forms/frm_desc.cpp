@@ -46,6 +46,7 @@ FrmDesc::FrmDesc(shell::Session& s, QWidget* mainWindow)
                 key = ';';
             }
         });
+        e->setAccessibleName(QString::fromLatin1(label));
         const int row = grid->rowCount();
         grid->addWidget(new QLabel(QString::fromLatin1(label), this), row, 0);
         grid->addWidget(e, row, 1);
@@ -61,6 +62,7 @@ FrmDesc::FrmDesc(shell::Session& s, QWidget* mainWindow)
     auto check = [this](int index, const char* caption) {
         auto* c = new QCheckBox(QString::fromLatin1(caption), this);
         c->setObjectName(QStringLiteral("Check1(%1)").arg(index));
+        c->setAccessibleName(QString::fromLatin1(caption));
         return c;
     };
     purge = check(0, "Purge Results");
@@ -82,6 +84,8 @@ FrmDesc::FrmDesc(shell::Session& s, QWidget* mainWindow)
     save->setObjectName(QStringLiteral("Command1(0)"));
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("Command1(1)"));
+    save->setAccessibleName(QStringLiteral("Save"));
+    cancel->setAccessibleName(QStringLiteral("Cancel"));
     for (QPushButton* b : {save, cancel}) {
         b->setAutoDefault(false);
     }

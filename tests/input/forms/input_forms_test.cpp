@@ -17,6 +17,7 @@
 #include "app/session/status_line.h"
 #include "tests/input/input_fixture.h"
 #include "tests/props/forms/forms_fixture.h"
+#include "tests/ui/layout_check.h"
 #include "ui/cp1252.h"
 #include "ui/field_kit.h"
 #include "ui/painter_canvas.h"
@@ -247,7 +248,10 @@ TEST_F(InputForms, DescriptionBoxesKeepWhatTheCodePageHolds)
 {
     store.InchUnits = 0;
     inputforms::FrmDesc d(s, nullptr);
+    // The refusal tip names the box, as a screen reader does.
+    EXPECT_EQ(layout_check::UnnamedControls(d), std::vector<std::string>{});
     ui::NumberBox* title = Box(&d, "txtDESC(0)");
+    EXPECT_EQ(title->accessibleName(), QStringLiteral("Model Description"));
     title->selectAll();
     for (const char* typed : {"Br\u00FCcke ", "\u0141", "\u20AC", "\u4E2D", " 5 \u2013 6"}) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(typed));
