@@ -69,6 +69,8 @@ NumberBox::NumberBox(BoxKind kind, QWidget* parent) : QLineEdit(parent), kind_(k
     // one a refused value gives way to.
     connect(this, &QLineEdit::textEdited, this, [this] {
         typed_ = true;
+        // A new value typed: the click that refused the old one is over.
+        refusedInClick_ = false;
         OnEdited();
     });
     connect(this, &QLineEdit::textChanged, this, [this] {
@@ -115,6 +117,7 @@ void NumberBox::OnEdited()
 
 void NumberBox::SetProgramText(const QString& text)
 {
+    refusedInClick_ = false;
     setText(text);
     typed_ = false;
     accepted_ = text;
@@ -147,9 +150,16 @@ std::optional<QChar> NumberBox::Takes(QChar c) const
     std::int16_t key = static_cast<std::int16_t>(c.unicode());
     keyFilter_(key);
     if (key == 0) {
-        // A decimal separator stays in a whole-number box, so that the value
-        // is refused rather than read as another number ("2.5" as 25).
-        if (kind_ == BoxKind::Whole && (c == u'.' || c == u',')) {
+        // A character a whole-number box does not take stays in its text, so
+        // that the value is refused whole rather than read as another number
+        // ("2.5" as 25, "1e3" as 13, "5-3" as 53).
+        if (kind_ == BoxKind::Whole && c.isPrint()) {
+            return c;
+        }
+        // A blank or a plus sign belongs to a real number the box reads
+        // (" 7.5 ", "+15", "1E+5"); where it does not ("5+3"), the value is
+        // refused when the box is left.
+        if (kind_ == BoxKind::Real && (c == u' ' || c == u'+')) {
             return c;
         }
         return std::nullopt;
@@ -166,21 +176,26 @@ bool NumberBox::HoldsNumberOfKind() const
     return common::Trim(Bytes()).empty() || Value().has_value();
 }
 
+void NumberBox::ShowTip(const QString& message)
+{
+    if (isVisible()) {
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), message, this);
+    }
+}
+
 void NumberBox::Refuse()
 {
     const QString message = RefusalMessage();
     Beep();
     if (isVisible()) {
-        QToolTip::showText(mapToGlobal(QPoint(0, height())), message, this);
+        ShowTip(message);
         // A value refused as the box is left: the focus moving on, and the
         // release of the click that moved it, hide a tip shown now; it is
-        // shown again once both have passed, and stays until the next key or
-        // click.
-        QTimer::singleShot(300, this, [this, message] {
-            if (isVisible()) {
-                QToolTip::showText(mapToGlobal(QPoint(0, height())), message, this);
-            }
-        });
+        // shown again once both have passed (for a click, once its release
+        // has been handled, however long the button was held), and stays
+        // until the next key or click.
+        tip_ = message;
+        QTimer::singleShot(300, this, [this, message] { ShowTip(message); });
     }
     emit Refused(message);
 }
@@ -240,11 +255,9 @@ void NumberBox::PasteText(const QString& text)
     insert(taken);
 }
 
-bool NumberBox::TakeRefusalOfClick()
+bool NumberBox::RefusedInClick() const
 {
-    const bool refused = refusedInClick_;
-    refusedInClick_ = false;
-    return refused;
+    return refusedInClick_;
 }
 
 void NumberBox::mouseDoubleClickEvent(QMouseEvent* e)
@@ -299,7 +312,10 @@ bool NumberBox::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched != this && e->type() == QEvent::MouseButtonRelease && refusedInClick_) {
         qApp->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { refusedInClick_ = false; });
+        QTimer::singleShot(0, this, [this] { ShowTip(tip_); });
+        // The click may yet become a double click (on a line of a list): that
+        // acts on the refused value no more than the click does.
+        QTimer::singleShot(QApplication::doubleClickInterval(), this, [this] { refusedInClick_ = false; });
     }
     return QLineEdit::eventFilter(watched, e);
 }
@@ -376,7 +392,7 @@ bool CommitFocusedBox(QWidget* window)
     bool accepted = true;
     if (window) {
         for (NumberBox* b : window->window()->findChildren<NumberBox*>()) {
-            if (b->TakeRefusalOfClick()) {
+            if (b->RefusedInClick()) {
                 accepted = false;
                 b->setFocus(Qt::OtherFocusReason);
             }

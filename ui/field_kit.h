@@ -73,16 +73,15 @@ std::optional<double> ReadBoxText(BoxKind kind, std::string_view text);
 //
 // The editing keys of any text box (select all, copy, cut, paste, undo, redo)
 // and the context menu work whatever the key filter. A box of a number kind
-// is never left holding typed text that is not a number of its kind: a point
-// or comma typed into a whole-number box stays in the text (so that "2.5" is
-// not read as 25) and the value is refused when the box is committed, as is
-// a real-number text such as "1.5.2" or "-"; an empty box passes to the leave
-// check. A text box takes any text its filter lets through. A refused value
-// gives the box's message (Refused(), shown beside the box) and the box takes
-// back the text it held before the edit; a paste holding a character the box
-// does not take is refused whole, and a box with a filter takes no drop. Keys
-// the filter swallows give the box's message too, and leave the text as it
-// was.
+// is never left holding typed text that is not a number of its kind: any
+// character typed into a whole-number box that its filter does not take
+// stays in the text (so that "2.5" is not read as 25, nor "1e3" as 13) and
+// the value is refused when the box is committed, as is a real-number text
+// such as "1.5.2", "5+3" or "-" (a real-number box keeps a blank or a plus
+// sign so); an empty box passes to the leave check. A text box takes any text its filter lets through. A
+// refused value gives the box's message (Refused(), shown beside the box) and the box takes back the text it
+// held before the edit; a paste holding a character the box does not take is refused whole, and a box with a
+// filter takes no drop. Keys the filter swallows give the box's message too, and leave the text as it was.
 class NumberBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -122,10 +121,12 @@ public:
     // text holding a character the box does not take is refused whole.
     void PasteText(const QString& text);
 
-    // True once after a refusal that happened while a mouse button was down
-    // (the press on a button took the focus from the box): the click that
-    // follows must not act on the box's earlier text.
-    bool TakeRefusalOfClick();
+    // True after a refusal that happened while a mouse button was down (the
+    // press on a button or a list took the focus from the box), until that
+    // click is over (its release and the time in which it may become a
+    // double click) or a new value is written into the box: neither the
+    // click nor a double click it begins may act on the box's earlier text.
+    bool RefusedInClick() const;
 
 signals:
     // The text changed, by typing or by SetProgramText.
@@ -153,6 +154,7 @@ protected:
 private:
     void OnEdited();
     void Refuse();
+    void ShowTip(const QString& message);
     // The character as the box takes it when typed (the filter's rewrite), or
     // nothing when the box does not take it.
     std::optional<QChar> Takes(QChar c) const;
@@ -164,6 +166,7 @@ private:
     Reader reader_;
     QString refusal_;
     QString accepted_;  // the text before the edit being made
+    QString tip_;       // the message of the last refusal
     bool inChanged_ = false;
     bool dirty_ = false;
     bool refusedInClick_ = false;

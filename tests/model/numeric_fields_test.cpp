@@ -130,4 +130,35 @@ TEST(NumericFields, AllDigitsTextKeepsTheValueTyped)
     }
 }
 
+// A value in a display pattern keeps its digits, whatever the pattern: the
+// pattern's text while it shows them all, else the plain form. Left boxes
+// show their typed text so ("1,5" is 1.5; what is not a number is 0).
+TEST(NumericFields, PatternTextsKeepEveryDigit)
+{
+    struct Row {
+        float x;
+        const char* pattern;
+        const char* want;
+    };
+    for (const Row& r :
+         {Row{1, "###0.0#", "1.0"}, Row{1.25f, "###0.0#", "1.25"}, Row{2E-05f, "###0.0#", "2E-05"},
+          Row{0.125f, "###0.0#", "0.125"}, Row{-0.001f, "###0.0", "-0.001"},
+          Row{1234567, "###0.0#", "1234567.0"}, Row{3.2E+08f, "###0.0#", "3.2E+08"}, Row{0, "###0.0#", "0.0"},
+          Row{12345.6f, "0.000E-00", "12345.6"}, Row{1234567.8f, "0.00E-00", "1234568"},
+          Row{20000, "0.000E-00", "2.000E04"}, Row{0.0625f, "####0.00", "0.0625"}}) {
+        EXPECT_EQ(model::AllDigitsInPattern(r.x, r.pattern), r.want) << r.x << " " << r.pattern;
+    }
+    struct Typed {
+        const char *text, *pattern, *shown;
+    };
+    for (const Typed& t : {Typed{"1,5", "#####0.0##", "1.5"}, Typed{"1,5E-2", "#####0.0##", "0.015"},
+                           Typed{"0,5", "####0.0##", "0.5"}, Typed{"-1.25E-3", "####0.0###", "-0.00125"},
+                           Typed{"1.5.2", "####0.0###", "0.0"}, Typed{"", "####0.0##", "0.0"}}) {
+        EXPECT_EQ(model::RealBoxText(t.text, t.pattern), t.shown) << t.text;
+    }
+    for (const float v : {12345.6f, -1.25E-3f, 1234567.8f}) {
+        EXPECT_EQ(model::ParseRealText(model::ScaledRealText(v)), v) << v;
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <string>
@@ -153,6 +154,13 @@ void SignedDigits(std::int16_t& key)
         key = 0;
 }
 
+// The whole-number filter of the label boxes: digits and Backspace.
+void DigitsOnly(std::int16_t& key)
+{
+    if (key != 8 && (key < '0' || key > '9'))
+        key = 0;
+}
+
 // A real-number filter: digits, the point, the comma, the minus sign and "E".
 void RealKeys(std::int16_t& key)
 {
@@ -187,11 +195,21 @@ TEST_F(FieldKitTest, EachKindTakesAndReadsByOneRule)
         {K::Whole, SignedDigits, "10", "-", false, "10", 10},
         {K::Whole, SignedDigits, "10", "5-3", false, "10", 10},
         {K::Whole, SignedDigits, "10", "2.5", false, "10", 10},
+        // A character the filter does not take stays, and the value is
+        // refused whole: "1e3" is not 13, "5+3" not 53.
+        {K::Whole, DigitsOnly, "10", "1e3", false, "10", 10},
+        {K::Whole, DigitsOnly, "10", "5-3", false, "10", 10},
+        {K::Whole, DigitsOnly, "10", "5+3", false, "10", 10},
         {K::Real, RealKeys, "0", "1,5", true, "1,5", 1.5},
         {K::Real, RealKeys, "0", "-1.25E-3", true, "-1.25E-3", double(-1.25E-3f)},
         {K::Real, RealKeys, "7", "1.5.2", false, "7", 7},
         {K::Real, RealKeys, "7", "-", false, "7", 7},
         {K::Real, RealKeys, "7", "", true, "", 0},
+        // Blanks around and a plus sign are part of a number the box reads.
+        {K::Real, RealKeys, "7", " 7.5 ", true, " 7.5 ", 7.5},
+        {K::Real, RealKeys, "7", "+15", true, "+15", 15},
+        {K::Real, RealKeys, "7", "1E+5", true, "1E+5", 1E5},
+        {K::Real, RealKeys, "7", "5+3", false, "7", 7},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.start) + " | " + r.typed);
@@ -201,6 +219,8 @@ TEST_F(FieldKitTest, EachKindTakesAndReadsByOneRule)
         lay->addWidget(box);
         box->SetKeyFilter(r.filter);
         box->setText(QString::fromLatin1(r.start));
+        int refusals = 0;
+        QObject::connect(box, &ui::NumberBox::Refused, [&refusals] { ++refusals; });
         w.show();
         QApplication::setActiveWindow(&w);
         box->setFocus();
@@ -210,10 +230,44 @@ TEST_F(FieldKitTest, EachKindTakesAndReadsByOneRule)
             QTest::keyClick(box, Qt::Key_Backspace);
         }
         QTest::keyClicks(box, QString::fromLatin1(r.typed));
+        // Only a refused value is refused, once, when the box is committed:
+        // no key of a value the box takes gives its message.
+        EXPECT_EQ(refusals, 0);
         EXPECT_EQ(box->Commit(), r.accepted);
         EXPECT_EQ(box->text().toStdString(), r.committed);
         EXPECT_EQ(box->Number(), r.number);
+        EXPECT_EQ(refusals, r.accepted ? 0 : 1);
     }
+}
+
+// A value refused as the press on a button took the focus is said once the
+// click is over, however long the button was held: its tip is not lost to
+// the release. Neither the click nor the button acts.
+TEST_F(FieldKitTest, ARefusalByAClickIsShownOnceTheClickIsOver)
+{
+    QWidget w;
+    auto* lay = new QVBoxLayout(&w);
+    auto* box = new ui::NumberBox(ui::BoxKind::Real);
+    box->setAccessibleName("K1(x)");
+    box->SetKeyFilter(RealKeys);
+    auto* button = new QPushButton("Enter/Add to Table");
+    lay->addWidget(box);
+    lay->addWidget(button);
+    int acted = 0;
+    ui::ConnectAction(&w, button, &QPushButton::clicked, [&] { ++acted; });
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    box->setFocus();
+    QTest::keyClicks(box, "1.5.2");
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    // The events the release left behind, not a timer's tick.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(acted, 0);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QString("\"K1(x)\" must be a number"));
 }
 
 // No action of a dialog runs past a refused box, whatever starts it: a

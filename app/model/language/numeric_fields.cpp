@@ -2,6 +2,8 @@
 // numeric text boxes and listings.
 #include "app/model/language/numeric_fields.h"
 
+#include <cmath>
+
 #include "common/text.h"
 
 namespace model {
@@ -73,6 +75,21 @@ std::string AllDigitsText(float value, const std::string& display)
     const std::string plain = common::PlainFormSingle(value);
     const std::optional<float> shown = ParseRealText(display);
     return shown && shown == ParseRealText(plain) ? display : plain;
+}
+
+std::string AllDigitsInPattern(float value, std::string_view pattern)
+{
+    return AllDigitsText(value, common::FormatSingle(value, pattern));
+}
+
+std::string RealBoxText(std::string_view text, std::string_view pattern)
+{
+    return AllDigitsInPattern(ParseRealText(text).value_or(0.0f), pattern);
+}
+
+std::string ScaledRealText(float value)
+{
+    return AllDigitsInPattern(value, std::fabs(value) > 10000.0f ? "0.000E-00" : "####0.0###");
 }
 
 std::string FormatRight(float value, std::string_view pattern, std::int16_t width)

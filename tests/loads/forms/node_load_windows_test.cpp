@@ -200,6 +200,21 @@ TEST_F(NodeLoadWindows, SelectAndListEditArmTheirCodesAndCloseDisarms)
         EXPECT_EQ(s.StatusPrompt, "");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(windows->NodeEntry(c.kind), nullptr);
+
+        // A load command armed since by another window (a load copy) is not
+        // this window's to end.
+        w = Node(c.kind);
+        Press(w->ListEdit);
+        s.GenTask = 58;
+        s.PickState[0] = 10;
+        s.SetStatus("Load Copy - Pick Node");
+        Press(w->Command1);
+        EXPECT_EQ(s.GenTask, 58) << form;
+        EXPECT_EQ(s.PickState[0], 10);
+        EXPECT_EQ(s.StatusPrompt, "Load Copy - Pick Node");
+        s.GenTask = 0;
+        s.PickState[0] = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
