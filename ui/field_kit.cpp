@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -70,7 +71,7 @@ NumberBox::NumberBox(BoxKind kind, QWidget* parent) : QLineEdit(parent), kind_(k
     connect(this, &QLineEdit::textEdited, this, [this] {
         typed_ = true;
         // A new value typed: the click that refused the old one is over.
-        refusedInClick_ = false;
+        refusedClock_.invalidate();
         OnEdited();
     });
     connect(this, &QLineEdit::textChanged, this, [this] {
@@ -117,7 +118,7 @@ void NumberBox::OnEdited()
 
 void NumberBox::SetProgramText(const QString& text)
 {
-    refusedInClick_ = false;
+    refusedClock_.invalidate();
     setText(text);
     typed_ = false;
     accepted_ = text;
@@ -150,16 +151,9 @@ std::optional<QChar> NumberBox::Takes(QChar c) const
     std::int16_t key = static_cast<std::int16_t>(c.unicode());
     keyFilter_(key);
     if (key == 0) {
-        // A character a whole-number box does not take stays in its text, so
-        // that the value is refused whole rather than read as another number
-        // ("2.5" as 25, "1e3" as 13, "5-3" as 53).
-        if (kind_ == BoxKind::Whole && c.isPrint()) {
-            return c;
-        }
-        // A blank or a plus sign belongs to a real number the box reads
-        // (" 7.5 ", "+15", "1E+5"); where it does not ("5+3"), the value is
-        // refused when the box is left.
-        if (kind_ == BoxKind::Real && (c == u' ' || c == u'+')) {
+        // A decimal separator stays in a whole-number box, so that the value
+        // is refused rather than read as another number ("2.5" as 25).
+        if (kind_ == BoxKind::Whole && (c == u'.' || c == u',')) {
             return c;
         }
         return std::nullopt;
@@ -260,6 +254,11 @@ bool NumberBox::RefusedInClick() const
     return refusedInClick_;
 }
 
+bool NumberBox::RefusedForDoubleClick() const
+{
+    return refusedClock_.isValid() && refusedClock_.elapsed() <= QApplication::doubleClickInterval();
+}
+
 void NumberBox::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QLineEdit::mouseDoubleClickEvent(e);
@@ -304,6 +303,7 @@ void NumberBox::focusOutEvent(QFocusEvent* e)
         // The press took the focus; the click it ends must not act on the
         // earlier text. Remembered until that release has been handled.
         refusedInClick_ = true;
+        refusedClock_.start();
         qApp->installEventFilter(this);
     }
 }
@@ -313,9 +313,7 @@ bool NumberBox::eventFilter(QObject* watched, QEvent* e)
     if (watched != this && e->type() == QEvent::MouseButtonRelease && refusedInClick_) {
         qApp->removeEventFilter(this);
         QTimer::singleShot(0, this, [this] { ShowTip(tip_); });
-        // The click may yet become a double click (on a line of a list): that
-        // acts on the refused value no more than the click does.
-        QTimer::singleShot(QApplication::doubleClickInterval(), this, [this] { refusedInClick_ = false; });
+        QTimer::singleShot(0, this, [this] { refusedInClick_ = false; });
     }
     return QLineEdit::eventFilter(watched, e);
 }
@@ -408,6 +406,17 @@ bool CommitFocusedBox(QWidget* window)
         return false;
     }
     return accepted;
+}
+
+bool RefusedByFirstClick(QWidget* window)
+{
+    for (NumberBox* b : window->window()->findChildren<NumberBox*>()) {
+        if (b->RefusedForDoubleClick()) {
+            b->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -73,12 +74,11 @@ std::optional<double> ReadBoxText(BoxKind kind, std::string_view text);
 //
 // The editing keys of any text box (select all, copy, cut, paste, undo, redo)
 // and the context menu work whatever the key filter. A box of a number kind
-// is never left holding typed text that is not a number of its kind: any
-// character typed into a whole-number box that its filter does not take
-// stays in the text (so that "2.5" is not read as 25, nor "1e3" as 13) and
-// the value is refused when the box is committed, as is a real-number text
-// such as "1.5.2", "5+3" or "-" (a real-number box keeps a blank or a plus
-// sign so); an empty box passes to the leave check. A text box takes any text its filter lets through. A
+// is never left holding typed text that is not a number of its kind: a point
+// or comma typed into a whole-number box stays in the text (so that "2.5" is
+// not read as 25) and the value is refused when the box is committed, as is
+// a real-number text such as "1.5.2" or "-"; an empty box passes to the leave
+// check. A text box takes any text its filter lets through. A
 // refused value gives the box's message (Refused(), shown beside the box) and the box takes back the text it
 // held before the edit; a paste holding a character the box does not take is refused whole, and a box with a
 // filter takes no drop. Keys the filter swallows give the box's message too, and leave the text as it was.
@@ -123,10 +123,13 @@ public:
 
     // True after a refusal that happened while a mouse button was down (the
     // press on a button or a list took the focus from the box), until that
-    // click is over (its release and the time in which it may become a
-    // double click) or a new value is written into the box: neither the
-    // click nor a double click it begins may act on the box's earlier text.
+    // click's release has been handled: no action the click starts (a
+    // list's selection and click alike) may act on the box's earlier text.
     bool RefusedInClick() const;
+    // True while a click that refused the box's value may still become a
+    // double click (within the double-click interval of the refusal, and
+    // no new value written since): the double click must not act either.
+    bool RefusedForDoubleClick() const;
 
 signals:
     // The text changed, by typing or by SetProgramText.
@@ -170,7 +173,8 @@ private:
     bool inChanged_ = false;
     bool dirty_ = false;
     bool refusedInClick_ = false;
-    bool typed_ = false;  // the text is the user's, not the program's
+    QElapsedTimer refusedClock_;  // since a refusal made by a click
+    bool typed_ = false;          // the text is the user's, not the program's
 };
 
 // Commits the number box that has the focus inside window (or the whole
@@ -191,6 +195,23 @@ QMetaObject::Connection ConnectAction(QWidget* window, const Sender* sender, Sig
 {
     return QObject::connect(sender, signal, window, [window, action = std::move(action)] {
         if (CommitFocusedBox(window)) {
+            action();
+        }
+    });
+}
+
+// True when a box of window refused its value in the click that a double
+// click now completes (NumberBox::RefusedForDoubleClick).
+bool RefusedByFirstClick(QWidget* window);
+
+// ConnectAction for a double click (a list's line): it does not act when the
+// first click of the double click refused a box's value either.
+template <typename Sender, typename Signal>
+QMetaObject::Connection ConnectDoubleClickAction(QWidget* window, const Sender* sender, Signal signal,
+                                                 std::function<void()> action)
+{
+    return QObject::connect(sender, signal, window, [window, action = std::move(action)] {
+        if (!RefusedByFirstClick(window) && CommitFocusedBox(window)) {
             action();
         }
     });

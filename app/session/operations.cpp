@@ -242,8 +242,9 @@ void WindowCommand::Took(const Session& s)
 bool WindowCommand::End(Session& s)
 {
     // The pick state moves on as the command's picks are made; the code
-    // names the command.
-    const bool own = armed_ && s.GenTask == genTask_;
+    // names the command. A code dropped meanwhile (0) leaves no other
+    // command armed: the pick and the prompt left behind are tidied.
+    const bool own = armed_ && (s.GenTask == genTask_ || s.GenTask == 0);
     armed_ = false;
     if (!own) {
         return false;

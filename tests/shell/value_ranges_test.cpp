@@ -296,7 +296,7 @@ TEST_F(ValueRanges, ALeftBoxShowsAndStoresWhatWasTyped)
         {"Joint", 1, "0,5", "0.5", 0.5f},               // OD N1
         {"Joint", 0, "0.0125", "0.0125", 0.0125f},      // Wall N1
         {"Contour", 0, "0.0625", "0.0625", 0.0625f},    // Upper Limit
-        {"Contour", 0, "1234567.8", "1234568", 1234567.8f},
+        {"Contour", 0, "1234567.8", "1234567.75", 1234567.8f},
     };
     for (const Typed& r : rows) {
         const std::string what = std::string(r.dialog) + " " + r.typed;

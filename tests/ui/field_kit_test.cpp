@@ -154,13 +154,6 @@ void SignedDigits(std::int16_t& key)
         key = 0;
 }
 
-// The whole-number filter of the label boxes: digits and Backspace.
-void DigitsOnly(std::int16_t& key)
-{
-    if (key != 8 && (key < '0' || key > '9'))
-        key = 0;
-}
-
 // A real-number filter: digits, the point, the comma, the minus sign and "E".
 void RealKeys(std::int16_t& key)
 {
@@ -195,21 +188,11 @@ TEST_F(FieldKitTest, EachKindTakesAndReadsByOneRule)
         {K::Whole, SignedDigits, "10", "-", false, "10", 10},
         {K::Whole, SignedDigits, "10", "5-3", false, "10", 10},
         {K::Whole, SignedDigits, "10", "2.5", false, "10", 10},
-        // A character the filter does not take stays, and the value is
-        // refused whole: "1e3" is not 13, "5+3" not 53.
-        {K::Whole, DigitsOnly, "10", "1e3", false, "10", 10},
-        {K::Whole, DigitsOnly, "10", "5-3", false, "10", 10},
-        {K::Whole, DigitsOnly, "10", "5+3", false, "10", 10},
         {K::Real, RealKeys, "0", "1,5", true, "1,5", 1.5},
         {K::Real, RealKeys, "0", "-1.25E-3", true, "-1.25E-3", double(-1.25E-3f)},
         {K::Real, RealKeys, "7", "1.5.2", false, "7", 7},
         {K::Real, RealKeys, "7", "-", false, "7", 7},
         {K::Real, RealKeys, "7", "", true, "", 0},
-        // Blanks around and a plus sign are part of a number the box reads.
-        {K::Real, RealKeys, "7", " 7.5 ", true, " 7.5 ", 7.5},
-        {K::Real, RealKeys, "7", "+15", true, "+15", 15},
-        {K::Real, RealKeys, "7", "1E+5", true, "1E+5", 1E5},
-        {K::Real, RealKeys, "7", "5+3", false, "7", 7},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.start) + " | " + r.typed);

@@ -96,7 +96,7 @@ FrmSELCASE::FrmSELCASE(loads::SelectionEnv& env, QWidget* mainWindow)
     };
     ui::ConnectAction(this, lstCASEREC, &QListWidget::itemSelectionChanged, chosen);
     ui::ConnectAction(this, lstCASEREC, &QListWidget::itemClicked, chosen);
-    ui::ConnectAction(this, lstCASEREC, &QListWidget::itemDoubleClicked, [this, chosen] {
+    ui::ConnectDoubleClickAction(this, lstCASEREC, &QListWidget::itemDoubleClicked, [this, chosen] {
         chosen();
         if (cmdSELCASE->isEnabled()) {
             Ok();

@@ -135,15 +135,14 @@ TEST_F(GenerationForms, ElementGenerationFieldRulesAndCancel)
     Row(1, 9);
     store.input.ActGeom = 2, store.input.ActMat = 3;
     // Codes above MaxProps become MaxProps; a series past MaxElems is refused
-    // by the generation before anything is made.
+    // by the generation before anything is made; no letter is typed.
     const auto answer = WhenModal<FrmELEGEN>([&](FrmELEGEN& d) {
         TypeAndLeave(&d, "txtRANGE(5)", "500");
         EXPECT_EQ(TextOf(&d, "txtRANGE(5)"), common::Str(std::int32_t(store.MaxProps)));
         TypeAndLeave(&d, "txtRANGE(3)", "201");  // above MaxElems 200
         EXPECT_EQ(TextOf(&d, "txtRANGE(3)"), "0");
-        // A letter typed refuses the value whole: "4x" is not read as 4.
         TypeAndLeave(&d, "txtRANGE(6)", "4x");
-        EXPECT_EQ(TextOf(&d, "txtRANGE(6)"), " 3");
+        EXPECT_EQ(TextOf(&d, "txtRANGE(6)"), "4");
         // A whole-number increment: a fraction is refused, not taken.
         TypeAndLeave(&d, "txtRANGE(4)", "3");
         TypeAndLeave(&d, "txtRANGE(4)", "2.5");

@@ -194,7 +194,7 @@ TEST_F(NodeAlignForms, NodeQueryFillsTheValuesAndCloseEndsTheTask)
     session.AlignNodeShown();
     EXPECT_EQ(TextOf(d, "txtNODCORD(0)"), "1.5000");
     EXPECT_EQ(TextOf(d, "txtNODCORD(1)"), "-2.0000");
-    EXPECT_EQ(TextOf(d, "txtNODCORD(2)"), "1.235E04");
+    EXPECT_EQ(TextOf(d, "txtNODCORD(2)"), "12345");
     EXPECT_FLOAT_EQ(session.DialogReals[1], 1.5f);
     session.PickedNode = 3;
     QTest::mouseDClick(props_test::Box(d, "txtNODCORD(1)"), Qt::LeftButton);

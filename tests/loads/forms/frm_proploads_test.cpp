@@ -103,7 +103,7 @@ TEST_F(PropLoadWindows, EntryShowsStoresAndMovesOn)
     // The display patterns round no digit away: shown and stored as typed.
     Type(d.txtPROP[0], "1234567.8");
     Type(d.txtPROP[1], "-1.25E-3");
-    EXPECT_EQ(d.txtPROP[0]->text(), "1234568");
+    EXPECT_EQ(d.txtPROP[0]->text(), "1234567.75");
     EXPECT_EQ(d.txtPROP[1]->text(), "-0.00125");
     d.Command2[0]->click();
     EXPECT_EQ(Stored(3)[0], 1234567.8f);

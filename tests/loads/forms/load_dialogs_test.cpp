@@ -69,17 +69,12 @@ TEST_F(LoadDialogs, SelectionBoxesAndList)
     EXPECT_EQ(d.txtCase->text(), "12");
     EXPECT_EQ(d.txtCASETIT->text(), QString("Wind") + QString(46, ' '));
 
-    // The number box: a letter typed refuses the value whole ("5a0b0" is not
-    // 500); 500 stands, 501 is out of range.
+    // The number box: letters cannot be typed; 500 stands, 501 is out of range.
     Grab(d, "frmSELCASE.png");
     d.txtCase->setFocus();
     d.txtCase->selectAll();
     QTest::keyClicks(d.txtCase, "5a0b0");
-    EXPECT_EQ(d.txtCase->text(), "5a0b0");
-    d.txtCase->Commit();
-    EXPECT_EQ(d.txtCase->text(), "12");
-    d.txtCase->selectAll();
-    QTest::keyClicks(d.txtCase, "500");
+    EXPECT_EQ(d.txtCase->text(), "500");
     d.txtCase->Commit();
     EXPECT_EQ(d.txtCase->text(), "500");
     d.txtCase->selectAll();

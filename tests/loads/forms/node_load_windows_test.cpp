@@ -102,7 +102,7 @@ TEST_F(NodeLoadWindows, ValuesAreStoredAsTyped)
     };
     for (const Case& c : {Case{NodeLoadKind::Force, "0.0625", "0.0625", 0.0625f},
                           Case{NodeLoadKind::Force, "-1.25E-3", "-0.00125", -1.25E-3f},
-                          Case{NodeLoadKind::Force, "1234567.8", "1234568", 1234568.0f},
+                          Case{NodeLoadKind::Force, "1234567.8", "1234567.75", 1234567.8f},
                           Case{NodeLoadKind::Force, "12.5", "12.5", 12.5f},
                           Case{NodeLoadKind::Force, "20000", "2.000E04", 20000.0f},
                           Case{NodeLoadKind::Temp, "0.12345", "0.12345", 0.12345f}}) {
