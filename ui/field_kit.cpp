@@ -303,6 +303,7 @@ void NumberBox::focusOutEvent(QFocusEvent* e)
         // The press took the focus; the click it ends must not act on the
         // earlier text. Remembered until that release has been handled.
         refusedInClick_ = true;
+        clickReleased_ = false;
         refusedClock_.start();
         qApp->installEventFilter(this);
     }
@@ -310,12 +311,30 @@ void NumberBox::focusOutEvent(QFocusEvent* e)
 
 bool NumberBox::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched != this && e->type() == QEvent::MouseButtonRelease && refusedInClick_) {
-        qApp->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { ShowTip(tip_); });
-        QTimer::singleShot(0, this, [this] { refusedInClick_ = false; });
+    if (watched != this && refusedInClick_) {
+        if (e->type() == QEvent::MouseButtonRelease && !clickReleased_) {
+            clickReleased_ = true;
+            QTimer::singleShot(0, this, [this] {
+                ShowTip(tip_);
+                EndRefusedClick();
+            });
+        } else if (clickReleased_ &&
+                   (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress)) {
+            // The next click or key begins before the release was followed
+            // up: the refused click is over all the same.
+            EndRefusedClick();
+        }
     }
     return QLineEdit::eventFilter(watched, e);
+}
+
+void NumberBox::EndRefusedClick()
+{
+    if (refusedInClick_) {
+        qApp->removeEventFilter(this);
+        refusedInClick_ = false;
+        clickReleased_ = false;
+    }
 }
 
 void NumberBox::contextMenuEvent(QContextMenuEvent* e)

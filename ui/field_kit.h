@@ -123,8 +123,9 @@ public:
 
     // True after a refusal that happened while a mouse button was down (the
     // press on a button or a list took the focus from the box), until that
-    // click's release has been handled: no action the click starts (a
-    // list's selection and click alike) may act on the box's earlier text.
+    // click's release has been handled or the next press or key comes: no
+    // action the click starts (a list's selection and click alike) may act
+    // on the box's earlier text.
     bool RefusedInClick() const;
     // True while a click that refused the box's value may still become a
     // double click (within the double-click interval of the refusal, and
@@ -158,6 +159,8 @@ private:
     void OnEdited();
     void Refuse();
     void ShowTip(const QString& message);
+    // The click that refused the value is over: its actions have run.
+    void EndRefusedClick();
     // The character as the box takes it when typed (the filter's rewrite), or
     // nothing when the box does not take it.
     std::optional<QChar> Takes(QChar c) const;
@@ -173,6 +176,7 @@ private:
     bool inChanged_ = false;
     bool dirty_ = false;
     bool refusedInClick_ = false;
+    bool clickReleased_ = false;  // the refusing click's release was seen
     QElapsedTimer refusedClock_;  // since a refusal made by a click
     bool typed_ = false;          // the text is the user's, not the program's
 };

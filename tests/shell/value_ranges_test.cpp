@@ -65,14 +65,17 @@ const Row kRows[] = {
     // Contour Settings, "OK(Refresh)"; the baseline limits are -5 to 20.
     {"Contour", "Upper Limit", "-10", "Upper Limit must be -5 or more (the Lower Limit)"},
     {"Contour", "Lower Limit", "30", "Upper Limit must be 30 or more (the Lower Limit)"},
-    {"Contour", "No of Contours", "0", "No of Contours must be a whole number from 1 to 11"},
-    {"Contour", "No of Contours", "-3", "No of Contours must be a whole number from 1 to 11"},
+    {"Contour", "No of Contours", "0", "No of Contours must be a whole number from 1 to 10"},
+    {"Contour", "No of Contours", "-3", "No of Contours must be a whole number from 1 to 10"},
     // Beyond the bands there are pens for: said, not cut back to 11 or 10.
-    {"Contour", "No of Contours", "12", "No of Contours must be a whole number from 1 to 11"},
-    {"Contour", "No of Contours", "20", "No of Contours must be a whole number from 1 to 11"},
-    {"Contour", "No of Contours", "2.5", "No of Contours must be a whole number from 1 to 11"},
+    // The dialog opens with filled contours (the store's default), which
+    // take ten bands at most; without them 11 is taken (PlotSettings tests).
+    {"Contour", "No of Contours", "12", "No of Contours must be a whole number from 1 to 10"},
+    {"Contour", "No of Contours", "20", "No of Contours must be a whole number from 1 to 10"},
+    {"Contour", "No of Contours", "2.5", "No of Contours must be a whole number from 1 to 10"},
     {"Contour", "Upper Limit", "-5", ""},  // a uniform result's range
-    {"Contour", "No of Contours", "11", ""},
+    {"Contour", "No of Contours", "11", "No of Contours must be a whole number from 1 to 10"},
+    {"Contour", "No of Contours", "10", ""},
     // The refusal names the limit as typed, not as a rounded display.
     {"Contour", "Lower Limit", "1234567.8", "Upper Limit must be 1234568 or more (the Lower Limit)"},
     // Line Plot Settings ("Line Diagram Settings"), "OK(Refresh)".
@@ -254,7 +257,7 @@ TEST_F(ValueRanges, ASwitchClickedWhileABoxIsOutOfRangeSaysWhyAtOnce)
         const char* refusal;
     };
     const Case cases[] = {
-        {contour.Box(2), "0", contour.Check(2), "No of Contours must be 1 or more"},
+        {contour.Box(2), "0", contour.Check(2), "No of Contours must be a whole number from 1 to 11"},
         {contour.Box(0), "-10", contour.Surface(1), "Upper Limit must be -5 or more (the Lower Limit)"},
         {line.Scale(6), "0", line.Check(5), "Number of Points must be a whole number from 3 to 100"},
         {line.Scale(4), "0", line.Axis(2), "Moments must be a number other than 0"},

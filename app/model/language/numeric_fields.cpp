@@ -112,6 +112,9 @@ std::string RealBoxText(std::string_view text, std::string_view pattern)
     if (ParseRealText(display) == v) {
         return display;
     }
+    if (std::string plain = common::PlainFormSingle(v); ParseRealText(plain) == v) {
+        return plain;
+    }
     // The typed text itself where the pattern and the plain form both lose a
     // digit of it (1234567.8 in single precision), with a decimal point.
     std::string typed = common::Trim(text);
