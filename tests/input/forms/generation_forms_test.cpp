@@ -263,6 +263,7 @@ TEST_F(GenerationForms, NodeGenerationDefaultsBelongToThePairPicked)
     };
     for (const Pair& p : {Pair{1, 4, "3.0", "1.0", 1, 0}, Pair{7, 8, "2.5", "2.5", 2.5f, 5}}) {
         pick.GenNode1 = p.a, pick.GenNode2 = p.b;
+        session.DialogReal = 0;  // no remote reference picked
         const auto answer = WhenModal<FrmNODEGEN>([&](FrmNODEGEN& d) {
             EXPECT_EQ(TextOf(&d, "txtNODCORD(0)"), p.half);
             EXPECT_EQ(TextOf(&d, "txtNODCORD(2)"), p.half);
