@@ -106,12 +106,6 @@ std::string Format(double x, std::string_view pattern);
 std::string FormatSingle(float x, std::string_view pattern);
 std::string Format(float x, std::string_view pattern) = delete;  // FormatSingle, or a cast to double
 
-// A value shown in a display pattern but never with fewer significant digits
-// than it has: when the pattern would drop some (2E-05 or 0.125 with
-// "###0.0#"), the plain form stands in ("2E-05", "0.125"); otherwise the
-// pattern's text (1 with "###0.0#" is "1.0").
-std::string FormatSingleAllDigits(float x, std::string_view pattern);
-
 // A display pattern with as many decimals as a run of values in order (axis
 // ticks, legend levels) needs to read apart: the pattern's own, then one
 // more after the point at a time, at most six more, while two neighbouring

@@ -533,26 +533,4 @@ std::string DistinctDigitsPattern(const std::vector<float>& values, std::string 
     return pattern;
 }
 
-std::string FormatSingleAllDigits(float x, std::string_view pattern)
-{
-    const std::string plain = PlainFormSingle(x);
-    if (!std::isfinite(x)) {
-        return FormatSingle(x, pattern);
-    }
-    if (plain.find('E') != std::string::npos) {
-        return plain;
-    }
-    // The decimals the value needs against the places the pattern has after
-    // its point.
-    const std::size_t point = plain.find('.');
-    const std::size_t needed = point == std::string::npos ? 0 : plain.size() - point - 1;
-    std::size_t places = 0;
-    if (const std::size_t p = pattern.find('.'); p != std::string_view::npos) {
-        for (std::size_t k = p + 1; k < pattern.size() && (pattern[k] == '0' || pattern[k] == '#'); ++k) {
-            ++places;
-        }
-    }
-    return needed <= places ? FormatSingle(x, pattern) : plain;
-}
-
 }  // namespace common

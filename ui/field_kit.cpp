@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -74,6 +75,8 @@ NumberBox::NumberBox(BoxKind kind, QWidget* parent) : QLineEdit(parent), kind_(k
     // one a refused value gives way to.
     connect(this, &QLineEdit::textEdited, this, [this] {
         typed_ = true;
+        // A new value typed: the click that refused the old one is over.
+        refusedClock_.invalidate();
         OnEdited();
     });
     connect(this, &QLineEdit::textChanged, this, [this] {
@@ -120,6 +123,7 @@ void NumberBox::OnEdited()
 
 void NumberBox::SetProgramText(const QString& text)
 {
+    refusedClock_.invalidate();
     setText(text);
     typed_ = false;
     accepted_ = text;
@@ -177,21 +181,26 @@ bool NumberBox::HoldsNumberOfKind() const
     return common::Trim(Bytes()).empty() || Value().has_value();
 }
 
+void NumberBox::ShowTip(const QString& message)
+{
+    if (isVisible()) {
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), message, this);
+    }
+}
+
 void NumberBox::Refuse()
 {
     const QString message = RefusalMessage();
     Beep();
     if (isVisible()) {
-        QToolTip::showText(mapToGlobal(QPoint(0, height())), message, this);
+        ShowTip(message);
         // A value refused as the box is left: the focus moving on, and the
         // release of the click that moved it, hide a tip shown now; it is
-        // shown again once both have passed, and stays until the next key or
-        // click.
-        QTimer::singleShot(300, this, [this, message] {
-            if (isVisible()) {
-                QToolTip::showText(mapToGlobal(QPoint(0, height())), message, this);
-            }
-        });
+        // shown again once both have passed (for a click, once its release
+        // has been handled, however long the button was held), and stays
+        // until the next key or click.
+        tip_ = message;
+        QTimer::singleShot(300, this, [this, message] { ShowTip(message); });
     }
     emit Refused(message);
 }
@@ -251,11 +260,14 @@ void NumberBox::PasteText(const QString& text)
     insert(taken);
 }
 
-bool NumberBox::TakeRefusalOfClick()
+bool NumberBox::RefusedInClick() const
 {
-    const bool refused = refusedInClick_;
-    refusedInClick_ = false;
-    return refused;
+    return refusedInClick_;
+}
+
+bool NumberBox::RefusedForDoubleClick() const
+{
+    return refusedClock_.isValid() && refusedClock_.elapsed() <= QApplication::doubleClickInterval();
 }
 
 void NumberBox::mouseDoubleClickEvent(QMouseEvent* e)
@@ -302,17 +314,38 @@ void NumberBox::focusOutEvent(QFocusEvent* e)
         // The press took the focus; the click it ends must not act on the
         // earlier text. Remembered until that release has been handled.
         refusedInClick_ = true;
+        clickReleased_ = false;
+        refusedClock_.start();
         qApp->installEventFilter(this);
     }
 }
 
 bool NumberBox::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched != this && e->type() == QEvent::MouseButtonRelease && refusedInClick_) {
-        qApp->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { refusedInClick_ = false; });
+    if (watched != this && refusedInClick_) {
+        if (e->type() == QEvent::MouseButtonRelease && !clickReleased_) {
+            clickReleased_ = true;
+            QTimer::singleShot(0, this, [this] {
+                ShowTip(tip_);
+                EndRefusedClick();
+            });
+        } else if (clickReleased_ &&
+                   (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress)) {
+            // The next click or key begins before the release was followed
+            // up: the refused click is over all the same.
+            EndRefusedClick();
+        }
     }
     return QLineEdit::eventFilter(watched, e);
+}
+
+void NumberBox::EndRefusedClick()
+{
+    if (refusedInClick_) {
+        qApp->removeEventFilter(this);
+        refusedInClick_ = false;
+        clickReleased_ = false;
+    }
 }
 
 void NumberBox::contextMenuEvent(QContextMenuEvent* e)
@@ -415,7 +448,7 @@ bool CommitFocusedBox(QWidget* window)
     bool accepted = true;
     if (window) {
         for (NumberBox* b : window->window()->findChildren<NumberBox*>()) {
-            if (b->TakeRefusalOfClick()) {
+            if (b->RefusedInClick()) {
                 accepted = false;
                 b->setFocus(Qt::OtherFocusReason);
             }
@@ -431,6 +464,17 @@ bool CommitFocusedBox(QWidget* window)
         return false;
     }
     return accepted;
+}
+
+bool RefusedByFirstClick(QWidget* window)
+{
+    for (NumberBox* b : window->window()->findChildren<NumberBox*>()) {
+        if (b->RefusedForDoubleClick()) {
+            b->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -124,10 +125,16 @@ public:
     // text holding a character the box does not take is refused whole.
     void PasteText(const QString& text);
 
-    // True once after a refusal that happened while a mouse button was down
-    // (the press on a button took the focus from the box): the click that
-    // follows must not act on the box's earlier text.
-    bool TakeRefusalOfClick();
+    // True after a refusal that happened while a mouse button was down (the
+    // press on a button or a list took the focus from the box), until that
+    // click's release has been handled or the next press or key comes: no
+    // action the click starts (a list's selection and click alike) may act
+    // on the box's earlier text.
+    bool RefusedInClick() const;
+    // True while a click that refused the box's value may still become a
+    // double click (within the double-click interval of the refusal, and
+    // no new value written since): the double click must not act either.
+    bool RefusedForDoubleClick() const;
 
 signals:
     // The text changed, by typing or by SetProgramText.
@@ -157,6 +164,9 @@ protected:
 private:
     void OnEdited();
     void Refuse();
+    void ShowTip(const QString& message);
+    // The click that refused the value is over: its actions have run.
+    void EndRefusedClick();
     // The character as the box takes it when typed (the filter's rewrite), or
     // nothing when the box does not take it.
     std::optional<QChar> Takes(QChar c) const;
@@ -168,10 +178,13 @@ private:
     Reader reader_;
     QString refusal_;
     QString accepted_;  // the text before the edit being made
+    QString tip_;       // the message of the last refusal
     bool inChanged_ = false;
     bool dirty_ = false;
     bool refusedInClick_ = false;
-    bool typed_ = false;  // the text is the user's, not the program's
+    bool clickReleased_ = false;  // the refusing click's release was seen
+    QElapsedTimer refusedClock_;  // since a refusal made by a click
+    bool typed_ = false;          // the text is the user's, not the program's
 };
 
 // Commits the number box that has the focus inside window (or the whole
@@ -192,6 +205,23 @@ QMetaObject::Connection ConnectAction(QWidget* window, const Sender* sender, Sig
 {
     return QObject::connect(sender, signal, window, [window, action = std::move(action)] {
         if (CommitFocusedBox(window)) {
+            action();
+        }
+    });
+}
+
+// True when a box of window refused its value in the click that a double
+// click now completes (NumberBox::RefusedForDoubleClick).
+bool RefusedByFirstClick(QWidget* window);
+
+// ConnectAction for a double click (a list's line): it does not act when the
+// first click of the double click refused a box's value either.
+template <typename Sender, typename Signal>
+QMetaObject::Connection ConnectDoubleClickAction(QWidget* window, const Sender* sender, Signal signal,
+                                                 std::function<void()> action)
+{
+    return QObject::connect(sender, signal, window, [window, action = std::move(action)] {
+        if (!RefusedByFirstClick(window) && CommitFocusedBox(window)) {
             action();
         }
     });

@@ -66,7 +66,7 @@ std::string Graphics::LegendLine()
     const LegendState& lg = legend;
     // A factor keeps its significant digits: 2E-05 must not read as 0.0.
     const auto factor = [&](int n, std::string_view pattern) {
-        return common::FormatSingleAllDigits(lg.PlotScaleFactors[std::size_t(n)], pattern);
+        return model::AllDigitsInPattern(lg.PlotScaleFactors[std::size_t(n)], pattern);
     };
     std::string scale;
     if (v.ViewPlotItem == 1) {
@@ -131,7 +131,7 @@ std::string Graphics::LegendLine()
     }
     if (kind == 8) {
         std::string line = "Deflections Sc " +
-                           common::FormatSingleAllDigits(std::fabs(lg.PlotScaleFactors[0]), "###0.0#") + max +
+                           model::AllDigitsInPattern(std::fabs(lg.PlotScaleFactors[0]), "###0.0#") + max +
                            maxAt(s.ScratchSingle * divisor, " at Node ");
         return lg.VectorPlotOptions[1] == 1 ? line + "  TrueScale" : line;
     }

@@ -256,22 +256,42 @@ bool NodesBetween(EditContext& c, std::int16_t mode, bool openStep, bool global 
 
 }  // namespace
 
-bool GenerateLineElements(EditContext& c, std::int16_t mode)
+namespace {
+
+// The Element Generation dialog of a generation in mode (or, after a node
+// generation that asked for them, the element defaults): false when it was
+// cancelled or refused, and then nothing is to be made.
+bool AskElementGeneration(EditContext& c, std::int16_t mode)
 {
     shell::Session& s = c.s;
-    model::ModelStore& st = c.st;
     s.DialogResult = mode;
     if (mode != 0 && c.UseElemDefaults) {
-        s.DialogInts2Start = std::int16_t(st.ElementCount + 1);
+        s.DialogInts2Start = std::int16_t(c.st.ElementCount + 1);
         c.DialogInts3[1] = 1;
     } else if (!s.ShowForm("frmELEGEN", "Element Generation")) {
         s.DialogResult = 0;
         return false;
     }
     s.DialogResult = 0;
-    if (s.DialogInts[0] == 0) {
-        return false;
-    }
+    return s.DialogInts[0] != 0;
+}
+
+// The elements of a generation in mode, once its dialog was answered.
+bool MakeLineElements(EditContext& c, std::int16_t mode);
+
+}  // namespace
+
+bool GenerateLineElements(EditContext& c, std::int16_t mode)
+{
+    return AskElementGeneration(c, mode) && MakeLineElements(c, mode);
+}
+
+namespace {
+
+bool MakeLineElements(EditContext& c, std::int16_t mode)
+{
+    shell::Session& s = c.s;
+    model::ModelStore& st = c.st;
     // Mode 3 may run backwards by one step: then only GenNode1 to GenNode2.
     Pattern pattern;
     if (!PatternOf(c, mode == 0 ? 1 : mode == 1 ? 0 : -1, "element", pattern)) {
@@ -373,6 +393,8 @@ bool GenerateLineElements(EditContext& c, std::int16_t mode)
     RaiseElementCount(c, std::max(highest, int(c.DialogInts3[0])));
     return true;
 }
+
+}  // namespace
 
 bool GenerateCouples(EditContext& c)
 {
@@ -571,6 +593,11 @@ bool NodesBetween(EditContext& c, std::int16_t mode, bool openStep, bool global,
     if (s.DialogInts[0] == 0 || s.DialogReal == 0) {
         return false;
     }
+    // The elements that chain the new nodes are asked for before any node is
+    // made: a cancelled or refused element dialog leaves the model as it was.
+    if (chain && !AskElementGeneration(c, 3)) {
+        return false;
+    }
     if (fromSecond) {
         c.GenDistance = s.DialogReal - c.GenDistance;
     }
@@ -695,7 +722,7 @@ bool NodesBetween(EditContext& c, std::int16_t mode, bool openStep, bool global,
     }
     RaiseNodeCount(c, highest);
     if (chain) {
-        GenerateLineElements(c, 3);
+        MakeLineElements(c, 3);
     }
     return true;
 }

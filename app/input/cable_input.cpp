@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/edit/edit_context.h"
+#include "app/model/language/numeric_fields.h"
 #include "app/session/session.h"
 #include "common/text.h"
 
@@ -28,8 +29,9 @@ edit::CableOutcome RunCableButton(edit::EditContext& c, const CableFields& f, in
 {
     edit::CableRequest r;
     r.element = ElementLabel(f.element);
-    r.length = float(common::Val(f.length));
-    r.mass = float(common::Val(f.mass));
+    // Read as their boxes read them: "1,5" is 1.5.
+    r.length = model::ParseRealText(f.length).value_or(0.0f);
+    r.mass = model::ParseRealText(f.mass).value_or(0.0f);
     r.subs = f.subs;
     r.command = button;
     if (button == kLayParameters) {

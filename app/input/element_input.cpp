@@ -442,7 +442,12 @@ bool EnterOffsetEnd(edit::EditContext& c, std::int16_t element, std::int16_t end
                     const std::array<float, 3>& components)
 {
     model::ModelStore& st = c.st;
-    if (element < 1 || element > st.ElementCount || !IsLineElement(st, element)) {
+    if (element < 1 || element > st.ElementCount) {
+        return false;
+    }
+    if (!IsLineElement(st, element)) {
+        c.s.prompter.Message("Element " + std::to_string(element) +
+                             " is not a line element: it takes no offsets");
         return false;
     }
     model::ElemOffsetRecord values;
@@ -456,6 +461,11 @@ bool EnterOffsetEnd(edit::EditContext& c, std::int16_t element, std::int16_t end
         values.End2RefElem = refElem;
         values.End2DX = components[0], values.End2DY = components[1], values.End2DZ = components[2];
     } else {
+        // NodeEnd names the end by its node, not by its number.
+        c.s.prompter.Message("NodeEnd " + std::to_string(endNode) + " is not an end of element " +
+                             std::to_string(element) + ": its ends are nodes " +
+                             std::to_string(st.ElemNode1[element]) + " and " +
+                             std::to_string(st.ElemNode2[element]));
         return false;
     }
     return edit::SetOffsetEnd(c, element, end, values);

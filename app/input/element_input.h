@@ -153,7 +153,8 @@ model::ElemOffsetRecord ReadOffsets(edit::EditContext& c, std::int16_t element);
 // "Enter" of the offsets dialog: the end of element `element` whose node is
 // `endNode` takes reference element `refElem` (0 global axes) and the three
 // components. False, storing nothing, for element 0, a label outside the
-// model, a node-list element or a node that is neither end.
+// model, a node-list element or a node that is neither end; the last two
+// say so (the message names the element's end nodes).
 bool EnterOffsetEnd(edit::EditContext& c, std::int16_t element, std::int16_t endNode, std::int16_t refElem,
                     const std::array<float, 3>& components);
 

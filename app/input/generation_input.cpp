@@ -12,6 +12,7 @@
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
 #include "common/text.h"
+#include "common/value_range.h"
 
 namespace input {
 
@@ -145,6 +146,18 @@ bool AcceptElementGeneration(edit::EditContext& c, const ElementGenFields& f)
         }
         v[k] = *w;
     }
+    // New elements take these codes, and they become the active ones: a code
+    // that names no property slot is refused before anything is kept.
+    if (!f.couple && f.codesEnabled) {
+        const common::ValueRange codes = common::Between(1, c.st.MaxProps);
+        for (std::size_t k = 5; k < 7; ++k) {
+            if (!common::InRange(v[k], codes)) {
+                Tell(s, "\"" + std::string(kCaptions[k]) + "\" must be a whole number " +
+                            common::RangeText(codes));
+                return false;
+            }
+        }
+    }
     s.DialogInts = {v[0], v[1]};
     s.DialogInts2 = v[2];
     s.DialogInts2Start = v[3];
@@ -184,8 +197,10 @@ NodeGenFields LoadNodeGeneration(edit::EditContext& c)
     const int a = c.pick.GenNode1, b = c.pick.GenNode2;
     s.DialogReal = NodeSlot(c.st, a) && NodeSlot(c.st, b) ? float(NodeDistance(c.st, a, b)) : 0.0f;
     f.start = common::Str(std::int32_t(c.st.NodeCount) + 1);
+    // Both defaults belong to the pair picked: half its distance. No value
+    // of an earlier pair, nor one a plot or a drawing left behind, is offered.
     const std::string half = HalfNodeDistanceText(c);
-    f.distance = s.ScratchSingle != 0 ? common::Format(double(s.ScratchSingle), "#0.0###") : half;
+    f.distance = half;
     f.radius = half;
     return f;
 }
@@ -219,7 +234,6 @@ bool AcceptNodeGeneration(edit::EditContext& c, const NodeGenFields& f, bool use
     s.DialogInts[1] = std::int16_t(last);
     c.ArcGeneration = f.arc ? 1 : 0;
     c.GenDistance = *distance;
-    s.ScratchSingle = *distance;
     model::MdlSharedParams& sh = s.Interpreter().shared;
     sh.ArcRadius = *radius;
     sh.GenRotation = *rotation;

@@ -10,6 +10,7 @@
 #include "app/session/operations.h"
 #include "app/session/session.h"
 #include "common/text.h"
+#include "common/value_range.h"
 
 namespace input {
 
@@ -50,9 +51,8 @@ void ArmAlign(shell::Session& s)
 
 std::string AlignFieldText(std::string text)
 {
-    model::ValidateRealText(text);
     const float v = Value(text);
-    return common::FormatSingle(v, std::fabs(v) > 10000 ? "0.000E-00" : "####0.0000");
+    return model::RealBoxText(text, std::fabs(v) > 10000 ? "0.000E-00" : "####0.0000");
 }
 
 void CloseNodeAlign(shell::Session& s)
@@ -165,32 +165,40 @@ PlaneFields LoadPlane(edit::EditContext& c)
     return f;
 }
 
-void SetPlaneDef(edit::EditContext& c, PlaneFields& f)
+bool SetPlaneDef(edit::EditContext& c, PlaneFields& f)
 {
     for (std::size_t k = 0; k < 3; ++k) {
         c.s.DialogReals[k + 1] = Value(f.coords[k]);
         c.s.AlignPlaneCoords[k] = c.s.DialogReals[k + 1];
     }
     c.s.AlignPlane = f.plane;
-    float snap = Value(f.snap), grid = Value(f.gridSize);
-    if (!(snap > 0)) {
-        snap = 0.0001f;
-        f.snap = AlignFieldText("0.0001");
-    }
-    if (!(grid > 0)) {
-        grid = 0.0001f;
-        f.gridSize = AlignFieldText("0.0001");
-    }
-    c.st.input.SnapSetting = snap;
-    c.st.input.GridSize = grid;
     c.GridOn = f.showGrid ? 1 : 0;
+    // A spacing must be above 0: another one (or none) is refused by name,
+    // and the field shows the spacing in use again.
+    bool taken = true;
+    const auto spacing = [&](const char* name, std::string& text, float& setting) {
+        const std::optional<float> v = model::ParseRealText(text);
+        const std::string refusal = common::RangeRefusal(name, v.value_or(0.0f), common::Above(0));
+        if (refusal.empty()) {
+            setting = *v;
+        } else if (taken) {
+            taken = false;
+            Say(c, refusal);
+        }
+        text = AlignFieldText(common::StrSingle(setting));
+    };
+    spacing("Grid Size", f.gridSize, c.st.input.GridSize);
+    spacing("SnapTol", f.snap, c.st.input.SnapSetting);
+    return taken;
 }
 
 namespace {
 
 bool PlaneChosen(edit::EditContext& c, PlaneFields& f)
 {
-    SetPlaneDef(c, f);
+    if (!SetPlaneDef(c, f)) {
+        return false;
+    }
     if (f.plane == kNoPlane) {
         Say(c, kChoosePlane);
         return false;

@@ -19,7 +19,8 @@ class Session;
 namespace input {
 
 // A coordinate field left: a text that is not a number becomes "0", then
-// "0.000E-00" above a magnitude of 10000 and "####0.0000" otherwise.
+// "0.000E-00" above a magnitude of 10000 and "####0.0000" otherwise, never
+// with fewer digits than the value has.
 std::string AlignFieldText(std::string text);
 
 // Unloading of the align and surface dialogs: no task, no pick, no status.
@@ -83,10 +84,11 @@ inline constexpr const char* kChoosePlane = "Choose the X, Y or Z plane first";
 // origin offsets at 0), the active view projected about the model origin
 // and fitted, the grid on. Returns the fields as the dialog opens.
 PlaneFields LoadPlane(edit::EditContext& c);
-// DialogReals 1..3, the plane and its coordinates, SnapSetting, GridSize
-// (a spacing not above 0 becomes 0.0001, written back into the field) and
-// the grid switch.
-void SetPlaneDef(edit::EditContext& c, PlaneFields& f);
+// DialogReals 1..3, the plane and its coordinates, the grid switch,
+// SnapSetting and GridSize. A spacing not above 0 (or none) is refused with
+// a message naming its field, keeps the setting in use and is written back
+// into the field as that setting; false then.
+bool SetPlaneDef(edit::EditContext& c, PlaneFields& f);
 // "Select": align kind 0 setting only the chosen plane's constant
 // coordinate; task 16 armed. False (a message) with no plane chosen.
 bool SelectPlane(edit::EditContext& c, PlaneFields& f);

@@ -12,8 +12,7 @@ namespace input {
 
 std::string EFormat(std::string_view text)
 {
-    const float v = model::ParseRealText(text).value_or(0.0f);
-    return common::FormatSingle(v, std::fabs(v) > 10000.0f ? "0.000E-00" : "####0.0###");
+    return model::ScaledRealText(model::ParseRealText(text).value_or(0.0f));
 }
 
 EnterResult EnterNode(shell::Session& s, const NodeEntry& entry)

@@ -15,7 +15,8 @@ namespace input {
 
 // The text of a coordinate field as the dialog shows it: the text read as a
 // number (a text that is not a number reads as 0), formatted with
-// "0.000E-00" when its magnitude exceeds 10000, else with "####0.0###".
+// "0.000E-00" when its magnitude exceeds 10000, else with "####0.0###",
+// never with fewer digits than the value has (model::ScaledRealText).
 std::string EFormat(std::string_view text);
 
 // What the fields hold when "Enter" is pressed.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/edit/edit_context.h"
+#include "app/model/language/numeric_fields.h"
 #include "app/model/store/model_store.h"
 #include "app/session/operations.h"
 #include "app/session/session.h"
@@ -60,7 +61,7 @@ void SetSubMeshDef(edit::EditContext& c, const SubMeshFields& f)
     shell::Session& s = c.s;
     for (int k = 0; k < 6; ++k) {
         s.DialogReals[std::size_t(k + 1)] = IntValue(f.ints[std::size_t(k)]);
-        c.EndForces[std::size_t(k + 1)] = float(common::Val(f.reals[std::size_t(k)]));
+        c.EndForces[std::size_t(k + 1)] = model::ParseRealText(f.reals[std::size_t(k)]).value_or(0.0f);
     }
     s.DialogResult = std::int16_t(IntValue(f.ints[kDivZ]));
     if (c.TransitionMesh == 1) {

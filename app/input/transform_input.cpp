@@ -205,8 +205,9 @@ bool SelectReflection(edit::EditContext& c, ReflectionFields& f)
 
 void CancelReflection(shell::Session& s)
 {
+    // The dialog armed nothing: the status line is that of any command armed
+    // before it, which goes on.
     s.SelectionActive = 0;
-    s.SetStatus("");
 }
 
 // ---- "Node Copy" / "Node Defintion" ------------------------------------------

@@ -112,7 +112,8 @@ bool CheckPivotNode(shell::Session& s, std::string_view text);
 // as it is.
 bool SelectReflection(edit::EditContext& c, ReflectionFields& f);
 
-// "&Cancel" of the reflection dialog: SelectionActive = 0, status cleared.
+// "&Cancel" of the reflection dialog: SelectionActive = 0; the status line,
+// which belongs to any command armed before the dialog, stays.
 void CancelReflection(shell::Session& s);
 
 // ---- "Node Copy" / "Node Defintion" ------------------------------------------

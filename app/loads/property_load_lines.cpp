@@ -91,9 +91,7 @@ float PropFieldValue(const std::string& text)
 
 void PropValueLeaveCheck(std::string& text)
 {
-    model::ValidateRealText(text);
-    const float v = PropFieldValue(text);
-    text = common::FormatSingle(v, std::fabs(v) > 10000 ? "0.000E-00" : "####0.0###");
+    text = model::ScaledRealText(PropFieldValue(text));
 }
 
 PropListScroll PropListScrollRange(int codeCount)

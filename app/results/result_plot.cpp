@@ -43,7 +43,7 @@ std::string Factor(double x, std::string_view pattern)
     if (!std::isfinite(x)) {
         return kNotAvailable;
     }
-    return common::FormatSingleAllDigits(float(x), pattern);
+    return model::AllDigitsInPattern(float(x), pattern);
 }
 
 // A number right-aligned in 9 characters with "####0.0##".

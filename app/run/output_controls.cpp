@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/model/language/numeric_fields.h"
 #include "common/files.h"
 #include "common/records.h"
 #include "common/text.h"
@@ -10,6 +11,12 @@
 namespace run {
 
 namespace {
+
+// A real number as its box holds it ("0,5" is 0.5); 0 when it holds none.
+float BoxReal(const std::string& text)
+{
+    return model::ParseRealText(text).value_or(0.0f);
+}
 
 const std::string* Line(const std::vector<std::string>& lines, std::size_t i)
 {
@@ -33,7 +40,7 @@ std::string Digits(std::int32_t v)
 
 bool IsNumber(const std::string& text)
 {
-    return common::ParseDouble(common::Trim(text)).has_value();
+    return model::ParseRealText(common::Trim(text)).has_value();
 }
 
 std::optional<std::string> NotANumber(const char* field, const std::string& text)
@@ -138,7 +145,7 @@ std::string ClampLocations(const std::string& text, int low)
 
 std::string LimitDisplay(const std::string& text)
 {
-    return common::FormatSingle(float(common::Val(text)), "####0.0##");
+    return model::RealBoxText(text, "####0.0##");
 }
 
 std::string RestrictionText(const OutputSort& s)
@@ -192,7 +199,7 @@ std::vector<std::string> OutLines(const OutSettings& s)
     for (std::int32_t v : OutValues(s)) {
         lines.push_back(IntegerLine(v));
     }
-    lines.push_back(RealBatchNumber(float(common::Val(s.stressLimit))));
+    lines.push_back(RealBatchNumber(BoxReal(s.stressLimit)));
     lines.push_back(s.groupSet);
     lines.push_back(RestrictionText(s.sort));
     lines.push_back(IntegerLine(RestrictionFlag(s.sort)));
@@ -255,7 +262,7 @@ std::string FormatterBatchLine(const OutSettings& s, bool multiple)
     for (std::int32_t v : OutValues(s)) {
         line += BatchNumber(v) + "/";
     }
-    line += RealBatchNumber(float(common::Val(s.stressLimit))) + "/";
+    line += RealBatchNumber(BoxReal(s.stressLimit)) + "/";
     line += common::LTrim(s.groupSet) + "/";
     line += common::LTrim(RestrictionText(s.sort)) + "/";
     line += BatchNumber(RestrictionFlag(s.sort)) + "/";
@@ -286,7 +293,7 @@ std::vector<std::string> ClaventLines(const ClaventSettings& s)
     return {s.kind,
             ClaventCase(s),
             IntegerLine(ClaventSort(s)),
-            ShortNumeric(float(common::Val(s.limit))),
+            ShortNumeric(BoxReal(s.limit)),
             s.group,
             s.outTag ? s.outTagText : "",
             s.inTag ? s.inTagText : ""};
@@ -327,7 +334,7 @@ ClaventSettings ReadClaventLines(const std::vector<std::string>& lines, ClaventS
 std::string ClaventBatchLine(const ClaventSettings& s)
 {
     std::string line = "CLAVENT " + s.kind + "/" + ClaventCase(s) + "/" + BatchNumber(ClaventSort(s)) + "/" +
-                       RealBatchNumber(float(common::Val(s.limit))) + "/" + common::LTrim(s.group) + "/" +
+                       RealBatchNumber(BoxReal(s.limit)) + "/" + common::LTrim(s.group) + "/" +
                        (s.outTag ? common::Trim(s.outTagText) : "") + "/";
     if (s.inTag) {
         line += common::Trim(s.inTagText) + "/";
@@ -492,7 +499,7 @@ std::string Tag(const CodeCheckSettings& s)
 
 float Number(const std::string& text)
 {
-    return float(common::Val(text));
+    return BoxReal(text);
 }
 
 }  // namespace
@@ -627,9 +634,8 @@ std::optional<std::string> CheckCodeCheck(const CodeCheckSettings& s, int maxNam
     return First(Slash("Results Case", s.results), NotANumber("No of Locations on Span", s.locs),
                  NotANumber("Factor", s.factor), NotANumber("Util'n Ratio Output Limit", s.limit),
                  IsJointCheck(s.mode) || s.mode == 3 ? std::nullopt : NotANumber("Water Depth", s.water),
-                 Slash("Water Depth", s.water),
-                 GroupOutOfRange("Group SET", s.groupSet, maxNamedSets), Slash("Group SET", s.groupSet),
-                 CheckSort(s.sort, maxNamedSets),
+                 Slash("Water Depth", s.water), GroupOutOfRange("Group SET", s.groupSet, maxNamedSets),
+                 Slash("Group SET", s.groupSet), CheckSort(s.sort, maxNamedSets),
                  s.subCase ? Slash("Sub-Case Output", s.subCaseTag) : std::nullopt);
 }
 

@@ -37,7 +37,8 @@ std::int32_t IntegerValue(std::string_view text);
 // A location count as its box keeps it when left: below 1 becomes low ("2"
 // for forces, "1" for stresses), above 21 becomes "21"; else unchanged.
 std::string ClampLocations(const std::string& text, int low);
-// A limit as the ratio sort shows it when its box is left: "####0.0##".
+// A limit as the ratio sort shows it when its box is left: "####0.0##", with
+// every digit the value has ("0,5" is "0.5"; what is not a number is "0").
 std::string LimitDisplay(const std::string& text);
 
 // ---- the Output Sort frame --------------------------------------------------------

@@ -233,4 +233,26 @@ void SelectMethod(Session& s, std::int16_t index)
     s.ControlsChanged();
 }
 
+void WindowCommand::Took(const Session& s)
+{
+    armed_ = s.GenTask != 0;
+    genTask_ = s.GenTask;
+}
+
+bool WindowCommand::End(Session& s)
+{
+    // The pick state moves on as the command's picks are made; the code
+    // names the command. A code dropped meanwhile (0) leaves no other
+    // command armed: the pick and the prompt left behind are tidied.
+    const bool own = armed_ && (s.GenTask == genTask_ || s.GenTask == 0);
+    armed_ = false;
+    if (!own) {
+        return false;
+    }
+    s.GenTask = 0;
+    s.PickState[0] = 0;
+    s.SetStatus("");
+    return true;
+}
+
 }  // namespace shell

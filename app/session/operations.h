@@ -83,4 +83,22 @@ void ArmLoadCommand(Session& s, std::int16_t selectEntity, std::int16_t genTask,
 // buttons following.
 void SelectMethod(Session& s, std::int16_t index);
 
+// The command a window armed, by its operation code. Closing the
+// window ends that command, and not one that a menu or another window armed
+// since (the session holds one armed command at a time).
+class WindowCommand {
+public:
+    // Takes the command the session holds now as the window's own (after
+    // the window armed it; nothing when no operation is armed).
+    void Took(const Session& s);
+    // Ends the window's command when the session still holds it: GenTask
+    // and the pick state 0, the status line cleared. False when another
+    // command has taken its place, which goes on.
+    bool End(Session& s);
+
+private:
+    std::int16_t genTask_ = 0;
+    bool armed_ = false;
+};
+
 }  // namespace shell

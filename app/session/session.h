@@ -302,6 +302,9 @@ public:
     std::int16_t TaskMode = kTaskPrimary;
     std::int16_t DialogMode = 0;    // request code handed to a dialog
     std::int16_t DialogResult = 0;  // result code handed back (-1 cancelled)
+    // True while the result case chooser, which is not modal, is open: a
+    // command that would open a second one is refused meanwhile.
+    bool ChoosingResultCase = false;
     // Set by a modal form that reports its outcome when it is closed or
     // cancelled without its main button; ShowForm clears it first.
     bool FormCancelled = false;

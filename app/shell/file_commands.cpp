@@ -316,16 +316,27 @@ void OpenModel(Session& s)
     DeleteControlFiles(s);
 }
 
-void OpenResults(Session& s)
+bool OpenResults(Session& s)
 {
     if (!s.services.SelectCase) {
         s.NotAvailable("Result case selection");
-        return;
+        return false;
+    }
+    // The chooser is not modal: the commands stay open while it waits, and
+    // none may open a second one, whose answer the first would take for its
+    // own.
+    if (s.ChoosingResultCase) {
+        s.window.Beep();
+        s.prompter.Message(kChooserOpen, kProduct);
+        return false;
     }
     const ViewSlot before = s.views.at(std::size_t(s.CurView));
     s.DialogMode = 15;
-    if (!s.services.SelectCase(15) || s.DialogMode == -1) {
-        return;
+    s.ChoosingResultCase = true;
+    const bool chosen = s.services.SelectCase(15);
+    s.ChoosingResultCase = false;
+    if (!chosen || s.DialogMode == -1) {
+        return false;
     }
     ViewSlot& view = s.views.at(std::size_t(s.CurView));
     s.DeformedGeomActive = 0;
@@ -341,7 +352,7 @@ void OpenResults(Session& s)
         view.ViewResultCase = before.ViewResultCase;
         view.ViewCaseTitle = before.ViewCaseTitle;
         s.window.SetViewCaption(s.CurView);
-        return;
+        return false;
     }
     s.controls.SetCaption(kCaseLabel, std::to_string(view.ViewResultCase));
     s.store.ModelTitle = title;
@@ -354,6 +365,7 @@ void OpenResults(Session& s)
         s.prompter.Message(e.what(), kProduct, Icon::Exclamation);
     }
     s.ControlsChanged();
+    return true;
 }
 
 // ---- Save --------------------------------------------------------------------------
@@ -667,6 +679,13 @@ void FileOpen(Session& s)
         OpenResults(s);
     }
     s.ControlsChanged();
+}
+
+bool ChooseResultCase(Session& s)
+{
+    const bool chosen = s.TaskMode == kTaskOutputResults && OpenResults(s);
+    s.ControlsChanged();
+    return chosen;
 }
 
 SaveOutcome FileSave(Session& s)

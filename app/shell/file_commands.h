@@ -36,6 +36,14 @@ void FileNew(Session& s);
 // a load case or a result case.
 void FileOpen(Session& s);
 
+// The result case chooser of Output/Results for a command that needs a case:
+// true only when this chooser brought a readable case into the active view
+// (a cancel, a case that cannot be read, or a chooser already open give
+// false; the last is refused with kChooserOpen).
+bool ChooseResultCase(Session& s);
+inline constexpr const char* kChooserOpen =
+    "A result case is being chosen in \"Retrieve Processed Results\": finish or cancel it first";
+
 // Save of the current task (Model Definition: the model; Load Definition: the
 // loads as a case; Design Parameters: the design files).
 SaveOutcome FileSave(Session& s);

@@ -127,11 +127,16 @@ void NodeOnElement(Session& s)
 void NodeReflect(Session& s)
 {
     Modified(s);
+    // Only the dialog's OK arms the reflection: a cancel leaves a command
+    // armed before it (a Delete waiting for its pick) as it was.
+    const std::int16_t entity = s.SelectEntity, task = s.GenTask, selection = s.SelectionActive;
     s.SelectEntity = 1;
     s.GenTask = 5;
-    // Only the dialog's OK arms the reflection.
     s.SelectionActive = 0;
     if (!s.ShowForm("frmREFLECT", "Node Reflection") || s.SelectionActive != 1) {
+        s.SelectEntity = entity;
+        s.GenTask = task;
+        s.SelectionActive = selection;
         return;
     }
     ArmModelOperation(s, "RunNodeTask", "Node Reflection");
@@ -256,8 +261,9 @@ const std::vector<MenuItem>& BuildModelItems()
 
         const char* e = "mnuElem";
         add(e, "mnuElems", "&Input/Modify", "", [](Session& s) {
+            // The dialog arms its own picks ("Pick Nodes"): a command armed
+            // before it keeps its operation while the dialog is open and after.
             s.DialogResult = NextLabel(s.store.ElementCount);
-            s.GenTask = 1;
             Dialog(s, "frmELEMIN", "Element Input/Modify");
         });
         add(e, "mnuElems", "Line &Generate on exist. Nodes", "",
@@ -326,8 +332,9 @@ const std::vector<MenuItem>& BuildModelItems()
 
         const char* f = "mnuSolidM";
         add(f, "mnuSolids", "&Input/Modify", "", [](Session& s) {
+            // The dialog arms its own picks ("Pick Nodes"): a command armed
+            // before it keeps its operation while the dialog is open and after.
             s.DialogResult = NextLabel(s.store.ElementCount);
-            s.GenTask = 1;
             Dialog(s, "frmSOLIDIN", "FE Element Input/Modify");
         });
         add(f, "mnuSolids", "Sub Mesh", "", [](Session& s) { SubMesh(s, 0); });

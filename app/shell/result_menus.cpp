@@ -102,12 +102,14 @@ void UnityRatioPlot(Session& s)
 // ---- the force, stress, element table and deflection items ---------------------------------
 
 // The case the view shows, chosen first when it has none: false when the
-// choice is cancelled now or brings no readable case. What an earlier
-// dialog left behind (a cancelled chooser's DialogMode) does not count.
+// choice is cancelled now or brings no readable case. What the chooser
+// answered counts, not what the view holds once it returns (another
+// command may have put a case there meanwhile); nor does what an earlier
+// dialog left behind (a cancelled chooser's DialogMode).
 bool ViewHasCase(Session& s)
 {
     if (s.views.at(std::size_t(s.CurView)).ViewResultCase == -1) {
-        FileOpen(s);
+        return ChooseResultCase(s);
     }
     return s.views.at(std::size_t(s.CurView)).ViewResultCase >= 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/draw/graphics.h"
+#include "app/model/language/numeric_fields.h"
 #include "app/model/save/model_save.h"
 #include "app/model/store/model_store.h"
 #include "app/session/controls.h"
@@ -33,17 +34,11 @@ const ViewRecord& Active(const shell::Session& s)
     return s.views.at(std::size_t(s.CurView));
 }
 
-// A real box: its leading number; `previous` when it holds no digit.
+// A real box as the box reads it ("1,5" is 1.5); `previous` when it holds
+// no number.
 float BoxReal(const std::string& text, float previous)
 {
-    if (text.find_first_of("0123456789") == std::string::npos) {
-        return previous;
-    }
-    try {
-        return float(common::Val(text));
-    } catch (const common::OverflowError&) {
-        return previous;
-    }
+    return model::ParseRealText(text).value_or(previous);
 }
 
 std::int16_t ElemCount(const shell::Session& s, std::int16_t mode)
@@ -100,8 +95,9 @@ DisplayRangeForm LoadDisplayRange(const shell::Session& s, std::int16_t mode)
         f.Caption = "Couple Display";
         f.PropertyLabel = "Stiff       RefEl    CoordSys";
         f.ThirdProperty = true;
-        f.Text = {std::to_string(v.CoupleFrom),       std::to_string(v.CoupleTo),           std::to_string(v.CoupleStep),
-                  std::to_string(v.ViewElemGroup),    std::to_string(sh.CoupleStiffFilter), std::to_string(sh.CoupleRefFilter),
+        f.Text = {std::to_string(v.CoupleFrom),         std::to_string(v.CoupleTo),
+                  std::to_string(v.CoupleStep),         std::to_string(v.ViewElemGroup),
+                  std::to_string(sh.CoupleStiffFilter), std::to_string(sh.CoupleRefFilter),
                   std::to_string(sh.CoupleCsysFilter)};
     }
     return f;

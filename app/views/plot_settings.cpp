@@ -29,17 +29,6 @@ std::optional<std::int32_t> Whole(const std::string& text)
     return std::int32_t(std::lround(*v));
 }
 
-// A count box's value as the settings round it (halves away from zero), or
-// nothing when the box holds no number.
-std::optional<double> RoundedCount(const std::string& text)
-{
-    const std::optional<float> v = Value(text);
-    if (!v) {
-        return std::nullopt;
-    }
-    return std::round(double(*v));
-}
-
 std::int16_t Flag(bool on)
 {
     return on ? 1 : 0;
@@ -186,7 +175,7 @@ std::string ContourLimitText(float x)
 std::string ContourLeaveText(float x)
 {
     const float a = std::fabs(x);
-    return common::FormatSingle(x, a < 0.01f || a > 10000.0f ? "0.00E-00" : "####0.00");
+    return model::AllDigitsInPattern(x, a < 0.01f || a > 10000.0f ? "0.00E-00" : "####0.00");
 }
 
 ContourSettingsForm LoadContourSettings(shell::Session& s, const draw::ResultState& r)
@@ -230,9 +219,12 @@ void ContourBoxClicked(ContourSettingsForm& f, int clicked)
 
 std::string ContourSettingsRefusal(const shell::Session& s, const ContourSettingsForm& f)
 {
-    if (const std::optional<double> n = RoundedCount(f.count)) {
-        if (std::string r = common::RangeRefusal("No of Contours", *n, common::AtLeast(1)); !r.empty()) {
-            return r;
+    if (const std::optional<float> n = Value(f.count)) {
+        // The pens exist for ten bands, and filled contours take no eleventh:
+        // a count beyond them is refused, not cut back, as is "2.5".
+        const common::ValueRange counts = common::Between(1, f.filled ? 10 : 11);
+        if (!common::InRange(*n, counts) || std::trunc(*n) != *n) {
+            return "No of Contours must be a whole number " + common::RangeText(counts);
         }
     }
     const float lower = Value(f.lower).value_or(s.plot.LegendMin);

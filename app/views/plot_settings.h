@@ -63,7 +63,8 @@ std::string LineSettingsRefusal(const LineSettingsForm& f);
 
 // A limit as UpdateScale shows it ("###0.00" for 0.01 <= |x| <= 10000, else
 // "0.000E-00") and as a box shows it after it is left ("####0.00" within
-// 0.01..10000, else "0.00E-00").
+// 0.01..10000, else "0.00E-00", never with fewer digits than the value has:
+// what the box shows is what is stored).
 std::string ContourLimitText(float x);
 std::string ContourLeaveText(float x);
 

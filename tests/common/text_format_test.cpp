@@ -196,31 +196,4 @@ TEST(TextFormat, SingleValuesUseSevenDigits)
     EXPECT_EQ(FormatSingle(0.5f, ""), "0.5");
 }
 
-// A scale factor keeps its digits: the pattern's text while it shows them all,
-// else the plain form.
-TEST(TextFormat, AllDigitsFallBackToThePlainForm)
-{
-    struct Row {
-        float x;
-        const char* pattern;
-        const char* want;
-    };
-    const Row rows[] = {
-        {1, "###0.0#", "1.0"},
-        {1.25f, "###0.0#", "1.25"},
-        {2.5f, "###0.0", "2.5"},
-        {0.5f, "###0.0#", "0.5"},
-        {2E-05f, "###0.0#", "2E-05"},
-        {0.125f, "###0.0#", "0.125"},
-        {2.46f, "###0.0", "2.46"},
-        {-0.001f, "###0.0", "-0.001"},
-        {1234567, "###0.0#", "1234567.0"},
-        {3.2E+08f, "###0.0#", "3.2E+08"},
-        {0, "###0.0#", "0.0"},
-    };
-    for (const Row& r : rows) {
-        EXPECT_EQ(common::FormatSingleAllDigits(r.x, r.pattern), r.want) << r.x << " " << r.pattern;
-    }
-}
-
 }  // namespace

@@ -15,8 +15,8 @@ using input::NodeEntry;
 TEST(NodeInputFormat, FieldTexts)
 {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"12345", "1.235E04"}, {"10000", "10000.0"},  {"abc", "0.0"},
-        {"-2.5", "-2.5"},      {"0.12345", "0.1235"}, {"-20000", "-2.000E04"},
+        {"12345", "12345"}, {"10000", "10000.0"},   {"abc", "0.0"},
+        {"-2.5", "-2.5"},   {"0.12345", "0.12345"}, {"-20000", "-2.000E04"},
     };
     for (const auto& [in, out] : cases) {
         EXPECT_EQ(input::EFormat(in), out) << in;

@@ -86,9 +86,9 @@ TEST_F(PropertyLoadLines, ValueFieldsFilterKeysAndShowTheirPattern)
         const char* out;
     } texts[] = {{"12.5", "12.5"},     {"1", "1.0"},
                  {"abc", "0.0"},       {"", "0.0"},
-                 {"1,5", "1.5"},       {"0.123456", "0.1235"},
+                 {"1,5", "1.5"},       {"0.123456", "0.123456"},
                  {"10000", "10000.0"}, {"20000", "2.000E04"},
-                 {"-1E-7", "0.0"},     {"-12345.6", "-1.235E04"}};
+                 {"-1E-7", "-1E-07"},  {"-12345.6", "-12345.6"}};
     for (const auto& t : texts) {
         std::string s = t.in;
         loads::PropValueLeaveCheck(s);

@@ -124,9 +124,41 @@ TEST(NumericFields, AllDigitsTextKeepsTheValueTyped)
     };
     for (const Case& c :
          {Case{5.0f, "5.0", "5.0"}, Case{0.0625f, "0.063", "0.0625"}, Case{-1.25E-3f, "-0.001", "-0.00125"},
-          Case{1234567.8f, "1.235E06", "1234568"}, Case{1.2345E-4f, "1.235E-04", "0.00012345"},
+          Case{1234567.8f, "1.235E06", "1234567.75"}, Case{1.2345E-4f, "1.235E-04", "0.00012345"},
           Case{20000.0f, "2.000E04", "2.000E04"}, Case{0.0f, "0.000E00", "0.000E00"}}) {
         EXPECT_EQ(model::AllDigitsText(c.value, c.display), c.shown) << c.display;
+    }
+}
+
+// A value in a display pattern keeps its digits, whatever the pattern: the
+// pattern's text while it shows them all, else the plain form. Left boxes
+// show their typed text so ("1,5" is 1.5; what is not a number is 0).
+TEST(NumericFields, PatternTextsKeepEveryDigit)
+{
+    struct Row {
+        float x;
+        const char* pattern;
+        const char* want;
+    };
+    for (const Row& r : {Row{1, "###0.0#", "1.0"}, Row{1.25f, "###0.0#", "1.25"},
+                         Row{2E-05f, "###0.0#", "2E-05"}, Row{0.125f, "###0.0#", "0.125"},
+                         Row{-0.001f, "###0.0", "-0.001"}, Row{1234567, "###0.0#", "1234567.0"},
+                         Row{3.2E+08f, "###0.0#", "320000000.0"}, Row{0, "###0.0#", "0.0"},
+                         Row{12345.6f, "0.000E-00", "12345.6"}, Row{1234567.8f, "0.00E-00", "1234567.75"},
+                         Row{20000, "0.000E-00", "2.000E04"}, Row{0.0625f, "####0.00", "0.0625"}}) {
+        EXPECT_EQ(model::AllDigitsInPattern(r.x, r.pattern), r.want) << r.x << " " << r.pattern;
+    }
+    struct Typed {
+        const char *text, *pattern, *shown;
+    };
+    for (const Typed& t : {Typed{"1234567.8", "0.000E-00", "1234567.8"}, Typed{"1,5", "#####0.0##", "1.5"},
+                           Typed{"1,5E-2", "#####0.0##", "0.015"}, Typed{"0,5", "####0.0##", "0.5"},
+                           Typed{"-1.25E-3", "####0.0###", "-0.00125"}, Typed{"1.5.2", "####0.0###", "0.0"},
+                           Typed{"", "####0.0##", "0.0"}}) {
+        EXPECT_EQ(model::RealBoxText(t.text, t.pattern), t.shown) << t.text;
+    }
+    for (const float v : {12345.6f, -1.25E-3f, 1234567.8f}) {
+        EXPECT_EQ(model::ParseRealText(model::ScaledRealText(v)), v) << v;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "app/results/unity_ratios.h"
 #include "app/session/controls.h"
 #include "app/session/operations.h"
+#include "app/shell/file_commands.h"
 #include "app/shell/load_commands.h"
 #include "app/shell/result_menus.h"
 #include "app/views/plot_settings.h"
@@ -140,6 +141,37 @@ TEST_F(PlotCommandsTest, ACancelledCaseSelectionStopsEveryPlotItem)
         EXPECT_EQ(View().ViewPlotKind, 0) << item;
     }
     EXPECT_EQ(redraws, 0);
+}
+
+// The case chooser is not modal: a second plot command while it waits is
+// refused rather than opening a second chooser, and the first command ends
+// with its own chooser's answer, not with the case some other command put
+// into the view meanwhile.
+TEST_F(PlotCommandsTest, APlotCommandTakesOnlyItsOwnChoosersAnswer)
+{
+    View().ViewResultCase = -1;
+    View().ViewPlotKind = 0;
+    int chooserOpened = 0;
+    session.services.SelectCase = [&](std::int16_t) {
+        if (++chooserOpened == 1) {
+            // Plots > Deflections while "Retrieve Processed Results" waits
+            // for Plots > Moment; then Cancel in the first chooser.
+            EXPECT_TRUE(Run("mnuPLOTD(0)"));
+            session.DialogMode = -1;
+            return false;
+        }
+        View().ViewResultCase = 1;
+        return true;
+    };
+    const std::size_t said = prompter.Messages().size();
+    ASSERT_TRUE(Run("mnuPLOT(3)"));
+    EXPECT_EQ(chooserOpened, 1);
+    EXPECT_EQ(View().ViewPlotKind, 0);
+    EXPECT_EQ(View().ViewResultCase, -1);
+    EXPECT_EQ(redraws, 0);
+    ASSERT_EQ(prompter.Messages().size(), said + 1);
+    EXPECT_EQ(prompter.Messages().back(), shell::kChooserOpen);
+    EXPECT_FALSE(session.ChoosingResultCase);
 }
 
 TEST_F(PlotCommandsTest, ADialogCancelledEarlierStopsNoPlotItem)

@@ -1159,12 +1159,12 @@ TEST(ResultPlotProgram, PrintsTheCaptionAndTheScalesOfTheFrame)
     const auto recorded = common::ReadAllBytes(record);
     EXPECT_NE(std::string(recorded.begin(), recorded.end()).find("text "), std::string::npos);
 
-    // The settings dialogs' boxes on the command line: twelve filled
+    // The settings dialogs' boxes on the command line: ten filled
     // contours give ten bands in the legend, five points four intervals,
     // moments at twice the automatic scale on the major axis.
     const fs::path contours = gen.folder_ / "contours.png";
     const Output set = Resplot(gen.folder_, model +
-                                                " 1 --kind 20 --contour-settings count=12,filled=1 "
+                                                " 1 --kind 20 --contour-settings count=10,filled=1 "
                                                 "--line-settings points=5,moment=2,axis=1 --scales --png '" +
                                                 contours.string() + "'");
     ASSERT_EQ(set.status, 0) << set.err;
@@ -1180,6 +1180,11 @@ TEST(ResultPlotProgram, PrintsTheCaptionAndTheScalesOfTheFrame)
     const Output unknown = Resplot(gen.folder_, model + " 1 --contour-settings colour=2");
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.err.find("unknown contour setting colour"), std::string::npos) << unknown.err;
+    // Twelve filled contours are more than there are bands: refused by range.
+    const Output many = Resplot(gen.folder_, model + " 1 --contour-settings count=12,filled=1");
+    EXPECT_NE(many.status, 0);
+    EXPECT_NE(many.err.find("No of Contours must be a whole number from 1 to 10"), std::string::npos)
+        << many.err;
 
     // A case without results file, and one of another model size.
     const Output missing = Resplot(gen.folder_, model + " 7");

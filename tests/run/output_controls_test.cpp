@@ -33,7 +33,8 @@ TEST(OutputControls, NumberFormsAndFieldRules)
     for (const auto& r : locations) {
         EXPECT_EQ(ClampLocations(r.typed, r.low), r.kept) << r.typed;
     }
-    EXPECT_EQ(LimitDisplay("0.45678"), "0.457");
+    EXPECT_EQ(LimitDisplay("0.45678"), "0.45678");
+    EXPECT_EQ(LimitDisplay("0,5"), "0.5");
     EXPECT_EQ(LimitDisplay("1"), "1.0");
     EXPECT_EQ(LimitDisplay("0.400"), "0.4");
 }
@@ -84,7 +85,7 @@ TEST(OutputControls, SortRatiosFileAndLines)
     s.outTag = false;
     EXPECT_TRUE(ClaventBatchLine(s).ends_with("/2//EC3/"));
     s.limit = LimitDisplay("0.45678");
-    EXPECT_EQ(ClaventLines(s)[3], " .457");
+    EXPECT_EQ(ClaventLines(s)[3], " .45678");
 }
 
 TEST(OutputControls, DefinitionListingFileAndLines)

@@ -171,10 +171,13 @@ TEST_F(OutputDialogs, RatioSortFilesLinesAndHandOver)
         d.txtSubCase[0]->setText("Grp");
         d.chkSubCase[1]->setChecked(true);
         d.txtSubCase[1]->setText("EC3");
+        // A decimal comma is a decimal point, and no digit is rounded away.
         Type(d.txtLIMIT, "0.45678");
-        EXPECT_EQ(d.txtLIMIT->text(), "0.457");
+        EXPECT_EQ(d.txtLIMIT->text(), "0.45678");
+        Type(d.txtLIMIT, "0,5");
+        EXPECT_EQ(d.txtLIMIT->text(), "0.5");
         d.cndCONT[0]->click();
-        EXPECT_EQ(Control("Clavent.CNT"), "JR\r\n12\r\n 3 \r\n .457\r\n2\r\nGrp\r\nEC3\r\n");
+        EXPECT_EQ(Control("Clavent.CNT"), "JR\r\n12\r\n 3 \r\n .5\r\n2\r\nGrp\r\nEC3\r\n");
         d.txtGROUP->setText("/");
         d.cndCONT[0]->click();
         EXPECT_TRUE(Asked("Identification Group SET"));

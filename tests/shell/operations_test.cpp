@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/input/transform_input.h"
 #include "app/model/store/model_lock.h"
 #include "app/session/model_commands.h"
 #include "app/session/operations.h"
@@ -226,7 +227,7 @@ TEST_F(Operations, EveryModelMenuItem)
         {n(5), "op:RunNodeTask:6:1", 6, 1, 0, 1},
         {n(6), "", 0, -1, 0, 1, kSkip, 7},  // renumbering answered No
         {n(7), "form:frmTRANS", 0, -1, 0, 1, 0},
-        {n(8), "form:frmREFLECT", 5, 1, 0, 1},  // closed without OK: nothing armed
+        {n(8), "form:frmREFLECT", 0, -1, 0, 1},  // closed without OK: nothing armed
         {n(9), "form:frmAlign3", 0, -1, 0, 1, 0},
         {n(10), "", 100, 1, 3, 1},
         {n(11), "form:frmAlign2", 0, -1, 0, 1, 1},
@@ -236,7 +237,7 @@ TEST_F(Operations, EveryModelMenuItem)
          [](const Session& s) { return s.AlignOperation == 3; }},
         {n(14), "form:frmCoord", 0, -1, 0, 1, 1},
         {n(15), "op:RunNodeTask:29:1", 29, 1, 0, 1},
-        {e(0), "form:frmELEMIN", 1, -1, 0, 1, kSkip, elems1},
+        {e(0), "form:frmELEMIN", 0, -1, 0, 1, kSkip, elems1},  // its "Pick Nodes" arms
         {e(1), "op:GenerateLineElements:0:0", 0, -1, 0, 1},
         {e(2), "", 7, -1, 10, 1, kSkip, 3,
          [](const Session& s) { return s.BetweenFromMenu == 1 && s.store.input.SelectMode == 1; }},
@@ -264,7 +265,7 @@ TEST_F(Operations, EveryModelMenuItem)
         {Indexed("mnuPIPES", 3), "", 9, -1, 14, 0},
         {Indexed("mnuPIPES", 4), "op:RunElementTask:8:1", 8, 2, 0, 1, kSkip, kSkip,
          [](const Session& s) { return s.FittingRecord.Type == 0 && s.FittingRecord.End == 0; }},
-        {f(0), "form:frmSOLIDIN", 1, -1, 0, 1, kSkip, elems1},
+        {f(0), "form:frmSOLIDIN", 0, -1, 0, 1, kSkip, elems1},
         {f(1), "form:frmMESH", 0, -1, 0, 1, 0},
         {f(2), "form:frmMESH", 0, -1, 0, 1, 1},
         {f(3), "op:CopyElements:103:1", 103, 0, 0, 1},
@@ -324,6 +325,33 @@ TEST_F(Operations, EveryModelMenuItem)
         if (r.more) {
             EXPECT_TRUE(r.more(*session)) << r.name;
         }
+    }
+}
+
+// A command armed for its pick outlives the dialogs opened meanwhile that
+// arm nothing of their own: the element input dialogs (their "Pick Nodes"
+// arms), and a reflection closed without OK.
+TEST_F(Operations, AnArmedCommandOutlivesDialogsThatArmNothing)
+{
+    Method(1);
+    RunModelMenuItem(*session, Indexed("mnuNodes", 5));  // "&Delete - SelectBy"
+    ASSERT_EQ(session->GenTask, 6);
+    const std::int16_t pickState = session->PickState[0];
+    const std::string status = session->StatusPrompt;
+    ASSERT_NE(pickState, 0);
+    const std::int16_t selection = session->SelectionActive;
+    session->services.Forms["frmREFLECT"] = [this] {
+        session->SelectionActive = 1;  // as the dialog's loading does
+        session->FormCancelled = true;
+        input::CancelReflection(*session);  // and its Cancel
+    };
+    for (const std::string& item : {Indexed("mnuElems", 0), Indexed("mnuSolids", 0), Indexed("mnuNodes", 8)}) {
+        ASSERT_TRUE(RunModelMenuItem(*session, item)) << item;
+        EXPECT_EQ(session->GenTask, 6) << item;
+        EXPECT_EQ(session->SelectEntity, 1) << item;
+        EXPECT_EQ(session->PickState[0], pickState) << item;
+        EXPECT_EQ(session->SelectionActive, selection) << item;
+        EXPECT_EQ(session->StatusPrompt, status) << item;
     }
 }
 

@@ -67,10 +67,19 @@ const Row kRows[] = {
     // Contour Settings, "OK(Refresh)"; the baseline limits are -5 to 20.
     {"Contour", "Upper Limit", "-10", "Upper Limit must be -5 or more (the Lower Limit)"},
     {"Contour", "Lower Limit", "30", "Upper Limit must be 30 or more (the Lower Limit)"},
-    {"Contour", "No of Contours", "0", "No of Contours must be 1 or more"},
-    {"Contour", "No of Contours", "-3", "No of Contours must be 1 or more"},
+    {"Contour", "No of Contours", "0", "No of Contours must be a whole number from 1 to 10"},
+    {"Contour", "No of Contours", "-3", "No of Contours must be a whole number from 1 to 10"},
+    // Beyond the bands there are pens for: said, not cut back to 11 or 10.
+    // The dialog opens with filled contours (the store's default), which
+    // take ten bands at most; without them 11 is taken (PlotSettings tests).
+    {"Contour", "No of Contours", "12", "No of Contours must be a whole number from 1 to 10"},
+    {"Contour", "No of Contours", "20", "No of Contours must be a whole number from 1 to 10"},
+    {"Contour", "No of Contours", "2.5", "No of Contours must be a whole number from 1 to 10"},
     {"Contour", "Upper Limit", "-5", ""},  // a uniform result's range
-    {"Contour", "No of Contours", "12", ""},
+    {"Contour", "No of Contours", "11", "No of Contours must be a whole number from 1 to 10"},
+    {"Contour", "No of Contours", "10", ""},
+    // The refusal names the limit as typed, not as a rounded display.
+    {"Contour", "Lower Limit", "1234567.8", "Upper Limit must be 1234568 or more (the Lower Limit)"},
     // Line Plot Settings ("Line Diagram Settings"), "OK(Refresh)".
     {"Line", "Moments", "0", "Moments must be a number other than 0"},
     {"Line", "Displacements", "0", "Displacements must be a number other than 0"},
@@ -250,7 +259,7 @@ TEST_F(ValueRanges, ASwitchClickedWhileABoxIsOutOfRangeSaysWhyAtOnce)
         const char* refusal;
     };
     const Case cases[] = {
-        {contour.Box(2), "0", contour.Check(2), "No of Contours must be 1 or more"},
+        {contour.Box(2), "0", contour.Check(2), "No of Contours must be a whole number from 1 to 11"},
         {contour.Box(0), "-10", contour.Surface(1), "Upper Limit must be -5 or more (the Lower Limit)"},
         {line.Scale(6), "0", line.Check(5), "Number of Points must be a whole number from 3 to 100"},
         {line.Scale(4), "0", line.Axis(2), "Moments must be a number other than 0"},
@@ -270,6 +279,64 @@ TEST_F(ValueRanges, ASwitchClickedWhileABoxIsOutOfRangeSaysWhyAtOnce)
         Type(c.box, c.box == contour.Box(0) ? "20" : c.box == contour.Box(2) ? "9" : "5");
         c.clicked->click();
         EXPECT_EQ(prompter.Messages().size(), told + 1);
+    }
+}
+
+// What a box shows once left, and what the dialog stores from it, is what
+// was typed: a decimal comma is a decimal point, and no digit is rounded
+// away by the box's display pattern.
+TEST_F(ValueRanges, ALeftBoxShowsAndStoresWhatWasTyped)
+{
+    store.AllocDesignArrays();
+    struct Typed {
+        const char* dialog;
+        int box;  // the value box, left to right
+        const char *typed, *shown;
+        float stored;
+    };
+    const Typed rows[] = {
+        {"Member", 3, "1,5", "1.5", 1.5f},              // Ky
+        {"Member", 0, "23456.7", "23456.7", 23456.7f},  // Lz in millimetres
+        {"Joint", 2, "1,5E-2", "0.015", 0.015f},        // Wall N2
+        {"Joint", 1, "0,5", "0.5", 0.5f},               // OD N1
+        {"Joint", 0, "0.0125", "0.0125", 0.0125f},      // Wall N1
+        {"Contour", 0, "0.0625", "0.0625", 0.0625f},    // Upper Limit
+        {"Contour", 0, "1234567.8", "1234567.75", 1234567.8f},
+    };
+    for (const Typed& r : rows) {
+        const std::string what = std::string(r.dialog) + " " + r.typed;
+        const std::string d = r.dialog;
+        if (d == "Contour") {
+            session.plot.LegendMin = -5;
+            session.plot.LegendMax = 20;
+            session.colours.ContourCount = 9;
+            viewforms::FrmContour dlg(
+                session, g, [](std::int16_t) {}, nullptr);
+            Type(dlg.Box(r.box), r.typed);
+            EXPECT_EQ(dlg.Box(r.box)->text().toStdString(), r.shown) << what;
+            Press(dlg, "Command1(1)");
+            EXPECT_EQ(session.plot.LegendMax, r.stored) << what;
+            continue;
+        }
+        const bool member = d == "Member";
+        resultsforms::FrmDesignParams dlg(
+            session, member ? resultsforms::DesignKind::Member : resultsforms::DesignKind::Joint, nullptr);
+        dlg.show();
+        for (std::size_t i = 0; i < dlg.txtNODCORD.size(); ++i) {
+            Type(dlg.txtNODCORD[i], int(i) == r.box ? r.typed : "1");
+        }
+        EXPECT_EQ(dlg.txtNODCORD[std::size_t(r.box)]->text().toStdString(), r.shown) << what;
+        dlg.txtNODE->setText(QStringLiteral("1"));
+        QTest::mouseClick(dlg.Command2, Qt::LeftButton);
+        EXPECT_EQ(dlg.txtNODCORD[std::size_t(r.box)]->text().toStdString(), r.shown) << what;
+        if (member) {
+            const float v[] = {store.MemEffLx[1], store.MemKx[1], store.MemEffLy[1], store.MemKy[1],
+                               store.MemLlb[1]};
+            EXPECT_EQ(v[r.box], r.stored) << what;
+        } else {
+            const int slot[] = {1, 3, 2, 4};
+            EXPECT_EQ(store.JointCanData(slot[r.box], 1), r.stored) << what;
+        }
     }
 }
 

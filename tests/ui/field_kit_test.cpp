@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <string>
@@ -203,6 +204,8 @@ TEST_F(FieldKitTest, EachKindTakesAndReadsByOneRule)
         lay->addWidget(box);
         box->SetKeyFilter(r.filter);
         box->setText(QString::fromLatin1(r.start));
+        int refusals = 0;
+        QObject::connect(box, &ui::NumberBox::Refused, [&refusals] { ++refusals; });
         w.show();
         QApplication::setActiveWindow(&w);
         box->setFocus();
@@ -212,9 +215,13 @@ TEST_F(FieldKitTest, EachKindTakesAndReadsByOneRule)
             QTest::keyClick(box, Qt::Key_Backspace);
         }
         QTest::keyClicks(box, QString::fromLatin1(r.typed));
+        // Only a refused value is refused, once, when the box is committed:
+        // no key of a value the box takes gives its message.
+        EXPECT_EQ(refusals, 0);
         EXPECT_EQ(box->Commit(), r.accepted);
         EXPECT_EQ(box->text().toStdString(), r.committed);
         EXPECT_EQ(box->Number(), r.number);
+        EXPECT_EQ(refusals, r.accepted ? 0 : 1);
     }
 }
 
@@ -258,6 +265,36 @@ TEST_F(FieldKitTest, TextBoxesTakeWhatTheCodePageHoldsAndRefuseTheRest)
         EXPECT_TRUE(box->Commit());
         EXPECT_EQ(box->text(), held);
     }
+}
+
+// A value refused as the press on a button took the focus is said once the
+// click is over, however long the button was held: its tip is not lost to
+// the release. Neither the click nor the button acts.
+TEST_F(FieldKitTest, ARefusalByAClickIsShownOnceTheClickIsOver)
+{
+    QWidget w;
+    auto* lay = new QVBoxLayout(&w);
+    auto* box = new ui::NumberBox(ui::BoxKind::Real);
+    box->setAccessibleName("K1(x)");
+    box->SetKeyFilter(RealKeys);
+    auto* button = new QPushButton("Enter/Add to Table");
+    lay->addWidget(box);
+    lay->addWidget(button);
+    int acted = 0;
+    ui::ConnectAction(&w, button, &QPushButton::clicked, [&] { ++acted; });
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    box->setFocus();
+    QTest::keyClicks(box, "1.5.2");
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    // The events the release left behind, not a timer's tick.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(acted, 0);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QString("\"K1(x)\" must be a number"));
 }
 
 // No action of a dialog runs past a refused box, whatever starts it: a

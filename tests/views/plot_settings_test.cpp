@@ -177,13 +177,17 @@ TEST_F(PlotSettings, ContourCountsAndExclusiveKinds)
         bool filled, offset;
         std::int16_t count;
     };
-    // 0 and -3 are refused and keep the count in use.
-    for (const Row& r : {Row{"0", false, false, 9}, Row{"-3", false, false, 9}, Row{"12", false, false, 11},
-                         Row{"12", true, false, 10}, Row{"2", false, true, 3}, Row{"", false, false, 3}}) {
+    // A count outside 1 to 11 (1 to 10 with filled contours) is refused and
+    // keeps the count in use; offset limits take at least three.
+    for (const Row& r : {Row{"0", false, false, 9}, Row{"-3", false, false, 9}, Row{"12", false, false, 9},
+                         Row{"11", false, false, 11}, Row{"11", true, false, 11}, Row{"10", true, false, 10},
+                         Row{"2", false, true, 3}, Row{"", false, false, 3}}) {
         d.Check(2)->setChecked(r.filled);
         d.Check(6)->setChecked(r.offset);
         d.Box(2)->setText(QString::fromLatin1(r.typed));
-        EXPECT_EQ(d.SetDef().empty(), *r.typed != '0' && *r.typed != '-') << r.typed;
+        const bool refused = *r.typed == '0' || *r.typed == '-' || std::string(r.typed) == "12" ||
+                             (r.filled && std::string(r.typed) == "11");
+        EXPECT_EQ(d.SetDef().empty(), !refused) << r.typed;
         EXPECT_EQ(session.colours.ContourCount, r.count) << r.typed;
     }
 

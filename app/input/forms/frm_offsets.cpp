@@ -158,12 +158,23 @@ void FrmOFFSETS::Enter()
 {
     const std::int32_t e = input::FieldInt32(Text(node_[Elem]));
     if (e <= 0 || e > c_.st.ElementCount) {
+        c_.s.prompter.Message("El Label Out of Range");
         return;
+    }
+    // The axes stored are the axes shown: "Global" stores no reference
+    // element, whatever Ref El holds; "Ref Ele" needs an element.
+    std::int16_t ref = 0;
+    if (option_[1]->isChecked()) {
+        ref = input::FieldInt16(Text(node_[RefEl])).value_or(0);
+        if (ref < 1 || ref > c_.st.ElementCount) {
+            c_.s.prompter.Message("\"Ref El\" must be an element label from 1 to " +
+                                  std::to_string(c_.st.ElementCount) + " for offsets in its axes");
+            return;
+        }
     }
     const std::array<float, 3> v = {float(coord_[0]->Number()), float(coord_[1]->Number()),
                                     float(coord_[2]->Number())};
-    input::EnterOffsetEnd(c_, std::int16_t(e), input::FieldInt16(Text(node_[NodeEnd])).value_or(0),
-                          input::FieldInt16(Text(node_[RefEl])).value_or(0), v);
+    input::EnterOffsetEnd(c_, std::int16_t(e), input::FieldInt16(Text(node_[NodeEnd])).value_or(0), ref, v);
 }
 
 void FrmOFFSETS::Pick()

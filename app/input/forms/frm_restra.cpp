@@ -177,6 +177,9 @@ void FrmRESTRA::Select()
         return;
     }
     shell::ArmModelOperation(s, "RunNodeTask", "Restraints");
+    if (s.GenTask == 30) {
+        armed_.Took(s);
+    }
 }
 
 void FrmRESTRA::ListEdit()
@@ -187,6 +190,7 @@ void FrmRESTRA::ListEdit()
     s.PickState[0] = shell::kPickNode;
     s.DialogResult = 0;
     s.SetStatus("Node Restraint Edit/List - Pick Node");
+    armed_.Took(s);
 }
 
 void FrmRESTRA::changeEvent(QEvent* e)
@@ -199,11 +203,9 @@ void FrmRESTRA::changeEvent(QEvent* e)
 
 void FrmRESTRA::closeEvent(QCloseEvent* e)
 {
-    // However it closes, a pending "Select" or "List/Edit" pick ends.
-    shell::Session& s = c_.s;
-    s.GenTask = 0;
-    s.PickState[0] = 0;
-    s.SetStatus("");
+    // However it closes, a pending "Select" or "List/Edit" pick of its own
+    // ends; a command armed since by a menu or another window goes on.
+    armed_.End(c_.s);
     ui::KitDialog::closeEvent(e);
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/session/operations.h"
 #include "ui/field_kit.h"
 
 namespace edit {
@@ -44,6 +45,7 @@ private:
     edit::EditContext& c_;
     ui::NumberBox* node_;
     std::array<QCheckBox*, 6> boxes_{};
+    shell::WindowCommand armed_;  // the pick this dialog armed
 };
 
 }  // namespace inputforms

@@ -34,9 +34,12 @@ const char* const kSpringHeader =
     "Sp/Cp             Node1     Node2        Rotation         Ref Elem  CSys    Stiff Code";
 const char* const kKinds[3] = {"N to N", "N to Grnd", "Com N to N"};
 
+constexpr const char* kRotationPattern = "####0.0###";
+
+// The rotation as the box shows it: every digit of the value stays.
 std::string RotationText(float v)
 {
-    return common::FormatSingle(v, "####0.0###");
+    return model::AllDigitsInPattern(v, kRotationPattern);
 }
 
 }  // namespace
@@ -64,10 +67,7 @@ FrmSPRGIN::FrmSPRGIN(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
     rotation_->setObjectName(QStringLiteral("txtNODCORD(0)"));
     rotation_->setAccessibleName(QStringLiteral("Rotation"));
     rotation_->SetKeyFilter(model::KeyFilterReal);
-    rotation_->SetLeaveCheck([](std::string& t) {
-        model::ValidateRealText(t);
-        t = RotationText(float(common::Val(t)));
-    });
+    rotation_->SetLeaveCheck([](std::string& t) { t = model::RealBoxText(t, kRotationPattern); });
     rotation_->installEventFilter(this);
     upDown_ = new ui::UpDown(this);
     upDown_->setObjectName(QStringLiteral("UpDown1"));

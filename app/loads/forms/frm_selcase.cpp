@@ -86,16 +86,18 @@ FrmSELCASE::FrmSELCASE(loads::SelectionEnv& env, QWidget* mainWindow)
     // A line chosen by click or key fills the boxes. The current line the
     // list takes on when the focus merely passes into it (Tab from the
     // description) is not chosen: what the user typed stays.
-    connect(lstCASEREC, &QListWidget::itemSelectionChanged, this, [this] {
+    // A value refused as the click on the list took the focus from its box
+    // stops the click, and the double click it begins, as it stops a button.
+    const auto chosen = [this] {
         const int row = lstCASEREC->currentRow();
         if (row >= 0 && lstCASEREC->item(row)->isSelected()) {
             FillFromLine(row);
         }
-    });
-    connect(lstCASEREC, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { FillFromLine(lstCASEREC->row(item)); });
-    connect(lstCASEREC, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        FillFromLine(lstCASEREC->row(item));
+    };
+    ui::ConnectAction(this, lstCASEREC, &QListWidget::itemSelectionChanged, chosen);
+    ui::ConnectAction(this, lstCASEREC, &QListWidget::itemClicked, chosen);
+    ui::ConnectDoubleClickAction(this, lstCASEREC, &QListWidget::itemDoubleClicked, [this, chosen] {
+        chosen();
         if (cmdSELCASE->isEnabled()) {
             Ok();
         }

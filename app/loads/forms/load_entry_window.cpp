@@ -124,6 +124,9 @@ void LoadEntryWindow::ArmSelect(std::int16_t selectEntity, std::int16_t genTask)
 {
     BackToNewEntry();
     shell::ArmLoadCommand(s_, selectEntity, genTask);
+    if (s_.GenTask == genTask) {
+        armed_.Took(s_);
+    }
 }
 
 void LoadEntryWindow::ArmListEdit(std::int16_t selectEntity, std::int16_t genTask, std::int16_t pickState,
@@ -136,6 +139,7 @@ void LoadEntryWindow::ArmListEdit(std::int16_t selectEntity, std::int16_t genTas
     s_.PickState[0] = pickState;
     s_.DialogResult = 0;
     s_.SetStatus(status);
+    armed_.Took(s_);
 }
 
 void LoadEntryWindow::MoveOn()
@@ -150,10 +154,9 @@ void LoadEntryWindow::closeEvent(QCloseEvent* e)
         return;
     }
     // A pick armed by this window would otherwise go on applying its values
-    // or opening entries after the window is gone.
-    s_.GenTask = 0;
-    s_.PickState[0] = 0;
-    s_.SetStatus("");
+    // or opening entries after the window is gone; a command armed since by
+    // a menu or another window is not this window's to end.
+    armed_.End(s_);
     BringForward(mainWindow_);
 }
 

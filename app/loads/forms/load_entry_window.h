@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "app/session/operations.h"
 #include "ui/field_kit.h"
 
 class QGridLayout;
@@ -93,6 +94,7 @@ protected:
 private:
     QGridLayout* fields_;
     int topTwips_;
+    shell::WindowCommand armed_;  // the pick this window armed
 };
 
 }  // namespace loadsforms

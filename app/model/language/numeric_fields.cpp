@@ -2,6 +2,10 @@
 // numeric text boxes and listings.
 #include "app/model/language/numeric_fields.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "common/text.h"
 
 namespace model {
@@ -68,11 +72,59 @@ void ValidateRealText(std::string& text)
     }
 }
 
+namespace {
+
+// The text of value that reads back as value: `preferred` where it does,
+// else the plain form, else the plain form with the nine digits that
+// single precision may need (1234567.75 is not "1234568").
+std::string ExactText(float value, std::string_view preferred)
+{
+    if (ParseRealText(preferred) == value) {
+        return std::string(preferred);
+    }
+    std::string plain = common::PlainFormSingle(value);
+    if (!std::isfinite(value) || ParseRealText(plain) == value) {
+        return plain;
+    }
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.9G", double(value));
+    return buffer;
+}
+
+}  // namespace
+
 std::string AllDigitsText(float value, const std::string& display)
 {
     const std::string plain = common::PlainFormSingle(value);
     const std::optional<float> shown = ParseRealText(display);
-    return shown && shown == ParseRealText(plain) ? display : plain;
+    return shown && shown == ParseRealText(plain) ? display : ExactText(value, plain);
+}
+
+std::string AllDigitsInPattern(float value, std::string_view pattern)
+{
+    return AllDigitsText(value, common::FormatSingle(value, pattern));
+}
+
+std::string RealBoxText(std::string_view text, std::string_view pattern)
+{
+    const float v = ParseRealText(text).value_or(0.0f);
+    const std::string display = common::FormatSingle(v, pattern);
+    if (ParseRealText(display) == v) {
+        return display;
+    }
+    if (std::string plain = common::PlainFormSingle(v); ParseRealText(plain) == v) {
+        return plain;
+    }
+    // The typed text itself where the pattern and the plain form both lose a
+    // digit of it (1234567.8 in single precision), with a decimal point.
+    std::string typed = common::Trim(text);
+    std::replace(typed.begin(), typed.end(), ',', '.');
+    return ExactText(v, ParseRealText(typed) == v ? std::string_view(typed) : std::string_view());
+}
+
+std::string ScaledRealText(float value)
+{
+    return AllDigitsInPattern(value, std::fabs(value) > 10000.0f ? "0.000E-00" : "####0.0###");
 }
 
 std::string FormatRight(float value, std::string_view pattern, std::int16_t width)

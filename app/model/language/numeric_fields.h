@@ -48,6 +48,22 @@ void ValidateRealText(std::string& text);
 // the one typed.
 std::string AllDigitsText(float value, const std::string& display);
 
+// value in the number pattern (common::FormatSingle) where that keeps every
+// digit of the value, else its plain form: AllDigitsText of the pattern's
+// text. 2E-05 in "###0.0#" is "2E-05", 12345.6 in "0.000E-00" "12345.6".
+std::string AllDigitsInPattern(float value, std::string_view pattern);
+
+// The text a real-number box shows once it is left, for the text typed: "0"
+// when it is not a number (ValidateRealText), else its value in the display
+// pattern, with every digit it has (AllDigitsText): "1,5" is "1.5" in
+// "#####0.0##", 12345.6 stays "12345.6" in "0.000E-00".
+std::string RealBoxText(std::string_view text, std::string_view pattern);
+
+// The display pattern of the coordinate and load boxes: "0.000E-00" above
+// 10000 in magnitude, else "####0.0###"; the text of value in it, with every
+// digit the value has.
+std::string ScaledRealText(float value);
+
 // value formatted with the number pattern (common::FormatSingle) and
 // right-aligned with blanks in front to width characters. A formatted text
 // longer than width is returned whole, so a value too wide for its column

@@ -30,14 +30,11 @@ QString ShortText(double value)
     return QString::fromLatin1(common::Str(value).c_str());
 }
 
-// The leading number of a box, as the label box reads it.
-double LeadingNumber(const ui::NumberBox* box)
+// The label a box holds, as the box reads it: nothing while it holds no
+// whole number.
+std::optional<double> LabelOf(const ui::NumberBox* box)
 {
-    try {
-        return common::Val(box->Bytes());
-    } catch (const common::OverflowError&) {
-        return 1e9;
-    }
+    return box->Value();
 }
 
 // A tool window of the main window: top `topTwips` below the screen top,
@@ -177,13 +174,13 @@ std::string FrmDesignParams::SetDef()
         // A box the user has not changed since it was last written keeps the
         // value behind its rounded text.
         if (box->text() != shown_[i]) {
-            std::string text = box->Bytes();
-            model::ValidateRealText(text);
-            const std::optional<double> typed = common::ParseDouble(text);
-            values_[i] = float(typed ? *typed : common::Val(text));
+            // Read as the box reads it: "1,5" is 1.5, and what is not a
+            // number is 0, as the box's leave check shows it.
+            values_[i] = float(box->Number());
         }
-        const double v = values_[i];
-        shown_[i] = QString::fromLatin1(common::Format(v, v > 10000 ? "0.000E-00" : "#####0.0##").c_str());
+        const float v = values_[i];
+        shown_[i] =
+            QString::fromLatin1(model::AllDigitsInPattern(v, v > 10000 ? "0.000E-00" : "#####0.0##").c_str());
         box->setText(shown_[i]);
         reals[i + 1] = values_[i];
     }
@@ -215,22 +212,17 @@ void FrmDesignParams::ValueLeft()
 
 void FrmDesignParams::LabelKeyUp()
 {
-    const double n = LeadingNumber(txtNODE);
-    if (n > s_.store.ElementCount) {
+    const std::optional<double> n = LabelOf(txtNODE);
+    if (!n || *n > s_.store.ElementCount || *n < -32768) {
         return;
     }
-    s_.DialogResult = common::CInt(common::RoundHalfEven(n));
+    s_.DialogResult = common::CInt(common::RoundHalfEven(*n));
     Defaults();
 }
 
 void FrmDesignParams::LabelLeft(std::string& text)
 {
-    double n = 0;
-    try {
-        n = common::Val(text);
-    } catch (const common::OverflowError&) {
-        n = 1e9;
-    }
+    const double n = ui::ReadBoxText(ui::BoxKind::Whole, text).value_or(0.0);
     if (n > s_.store.ElementCount) {
         s_.prompter.Message("Label Out of Range");
         text.assign(1, '0');
@@ -239,7 +231,7 @@ void FrmDesignParams::LabelLeft(std::string& text)
 
 void FrmDesignParams::Enter()
 {
-    double n = LeadingNumber(txtNODE);
+    double n = LabelOf(txtNODE).value_or(0.0);
     if (n > 32767) {
         n = 0;
     }

@@ -479,7 +479,7 @@ TEST_F(ElementForms, OffsetsTypedAndPicked)
     EXPECT_EQ(TextOf(d, "txtNODE(1)"), "2");
     d->SwitchEnd();
     TypeAndLeave(d, "txtNODE(2)", "3");
-    d->Option(0)->setChecked(true);
+    d->Option(1)->setChecked(true);
     TypeAndLeave(d, "txtNODCORD(2)", "1.5");
     canvas.Clear();
     Press(d, "Command2(0)");
@@ -491,6 +491,23 @@ TEST_F(ElementForms, OffsetsTypedAndPicked)
     EXPECT_EQ(rec.End2DZ, 1.5f);
     EXPECT_EQ(store.ElemOffsetCode[2], 3);
     ASSERT_TRUE(ctx.journal.UndoStep());
+    EXPECT_EQ(model::ReadOffsetRecord(store, 2).Code, 1);
+    // "Global" shown is global stored, whatever Ref El holds.
+    d->Option(0)->setChecked(true);
+    Press(d, "Command2(0)");
+    EXPECT_EQ(model::ReadOffsetRecord(store, 2).End2RefElem, 0);
+    EXPECT_EQ(model::ReadOffsetRecord(store, 2).End2DZ, 1.5f);
+    ASSERT_TRUE(ctx.journal.UndoStep());
+    // "Ref Ele" with no element to refer to, and NodeEnd given as the end's
+    // number rather than its node: each says why, and nothing is stored.
+    d->Option(1)->setChecked(true);
+    TypeAndLeave(d, "txtNODE(2)", "0");
+    Press(d, "Command2(0)");
+    EXPECT_EQ(Told("\"Ref El\" must be an element label from 1 to 3 for offsets in its axes"), 1);
+    d->Option(0)->setChecked(true);
+    TypeAndLeave(d, "txtNODE(1)", "1");
+    Press(d, "Command2(0)");
+    EXPECT_EQ(Told("NodeEnd 1 is not an end of element 2: its ends are nodes 2 and 3"), 1);
     EXPECT_EQ(model::ReadOffsetRecord(store, 2).Code, 1);
     // Labels out of range.
     TypeAndLeave(d, "txtNODE(2)", "9");

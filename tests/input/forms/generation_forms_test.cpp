@@ -245,6 +245,67 @@ TEST_F(GenerationForms, NodeGenerationProposalsLabelsAndDistanceRules)
     EXPECT_EQ(store.NodeCount, 56);
 }
 
+// The distance offered is half the pair's own: not what a deflection plot
+// left in the session's work value, nor the distance given to the pair
+// before.
+TEST_F(GenerationForms, NodeGenerationDefaultsBelongToThePairPicked)
+{
+    Node(1, 0, 0, 0);
+    Node(4, 6, 0, 0);
+    Node(7, 0, 5, 0);
+    Node(8, 5, 5, 0);
+    session.ItemNo = 0;
+    session.ScratchSingle = 0.016875f;  // the largest deflection of a plot
+    struct Pair {
+        std::int16_t a, b;
+        const char *half, *typed;
+        float x, y;
+    };
+    for (const Pair& p : {Pair{1, 4, "3.0", "1.0", 1, 0}, Pair{7, 8, "2.5", "2.5", 2.5f, 5}}) {
+        pick.GenNode1 = p.a, pick.GenNode2 = p.b;
+        session.DialogReal = 0;  // no remote reference picked
+        const auto answer = WhenModal<FrmNODEGEN>([&](FrmNODEGEN& d) {
+            EXPECT_EQ(TextOf(&d, "txtNODCORD(0)"), p.half);
+            EXPECT_EQ(TextOf(&d, "txtNODCORD(2)"), p.half);
+            TypeAndLeave(&d, "txtNODCORD(0)", p.typed);
+            Press(&d, "Command2(0)");
+        });
+        const int node = store.NodeCount + 1;
+        session.RunOperation("GenerateNodesBetween", "");
+        EXPECT_NEAR(store.NodeX[node], p.x, 1E-5) << p.a;
+        EXPECT_NEAR(store.NodeY[node], p.y, 1E-5) << p.a;
+    }
+}
+
+// Line Gen between two Nodes: the elements are asked for before any node is
+// made. A code that names no property is refused by its box's name and
+// range, and a cancel then leaves the model and the active codes as they were.
+TEST_F(GenerationForms, LineGenerationAsksForItsElementsBeforeAnyNodeIsMade)
+{
+    Node(1, 0, 0, 0);
+    Node(4, 6, 0, 0);
+    store.input.ActGeom = 2, store.input.ActMat = 3;
+    pick.GenNode1 = 1, pick.GenNode2 = 4;
+    session.ItemNo = 0;
+    const auto nodes = WhenModal<FrmNODEGEN>([&](FrmNODEGEN& d) {
+        TypeAndLeave(&d, "txtRANGE(1)", "2");
+        Press(&d, "Command2(0)");
+    });
+    const auto elements = WhenModal<FrmELEGEN>([&](FrmELEGEN& d) {
+        TypeAndLeave(&d, "txtRANGE(5)", "0");
+        Press(&d, "Command2(0)");
+        EXPECT_TRUE(d.isVisible());
+        Press(&d, "Command2(1)");
+    });
+    edit::GenerateNodesBetween(ctx, 0, true);
+    EXPECT_EQ(Told("\"Geom. Code\" must be a whole number from 1 to " + std::to_string(store.MaxProps)), 1);
+    EXPECT_EQ(Told("Label Out of Range"), 0);
+    EXPECT_EQ(store.NodeCount, 4);
+    EXPECT_EQ(store.NodeDefined[5], 0);
+    EXPECT_EQ(store.ElementCount, 0);
+    EXPECT_EQ(store.input.ActGeom, 2);
+}
+
 TEST_F(GenerationForms, NodeGenerationRefusalsCancelAndZeroDistance)
 {
     Node(1, 0, 0, 0);

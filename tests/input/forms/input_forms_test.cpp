@@ -63,13 +63,23 @@ TEST_F(InputForms, NodeInputEntersNodesAsUndoSteps)
     ASSERT_TRUE(journal.RedoStep());
     EXPECT_NE(store.NodeDefined[3], 0);
 
-    // Formats of the coordinate fields when left.
+    // Formats of the coordinate fields when left: never fewer digits than
+    // were typed (a model in millimetres has coordinates above 10000).
     const std::vector<std::pair<const char*, const char*>> formats = {
-        {"12345", "1.235E04"}, {"10000", "10000.0"}, {"-0.5", "-0.5"}};
+        {"12345", "12345"},   {"12345.6", "12345.6"}, {"20000", "2.000E04"},
+        {"10000", "10000.0"}, {"-0.5", "-0.5"},       {"1,5", "1.5"}};
     for (const auto& [typed, shown] : formats) {
         TypeAndLeave(&d, "txtNODCORD(0)", typed);
         EXPECT_EQ(TextOf(&d, "txtNODCORD(0)"), shown) << typed;
     }
+    // And the node keeps it.
+    Press(&d, "chkMODE");
+    TypeAndLeave(&d, "txtNODE(0)", "7");
+    TypeAndLeave(&d, "txtNODCORD(0)", "12345.6");
+    TypeAndLeave(&d, "txtNODCORD(1)", "0");
+    TypeAndLeave(&d, "txtNODCORD(2)", "0");
+    Press(&d, "Command2");
+    EXPECT_EQ(store.NodeLocal(1, 7), 12345.6f);
 }
 
 TEST_F(InputForms, NodeInputAttachesAnElementToEachNodeEntered)

@@ -194,7 +194,7 @@ TEST_F(NodeAlignForms, NodeQueryFillsTheValuesAndCloseEndsTheTask)
     session.AlignNodeShown();
     EXPECT_EQ(TextOf(d, "txtNODCORD(0)"), "1.5000");
     EXPECT_EQ(TextOf(d, "txtNODCORD(1)"), "-2.0000");
-    EXPECT_EQ(TextOf(d, "txtNODCORD(2)"), "1.235E04");
+    EXPECT_EQ(TextOf(d, "txtNODCORD(2)"), "12345");
     EXPECT_FLOAT_EQ(session.DialogReals[1], 1.5f);
     session.PickedNode = 3;
     QTest::mouseDClick(props_test::Box(d, "txtNODCORD(1)"), Qt::LeftButton);
@@ -331,14 +331,24 @@ TEST_F(NodeAlignForms, PlaneDialogModeAndSpacings)
         EXPECT_EQ(session.GenTask, 0) << button;
     }
 
-    // Spacings not above 0 become 0.0001 and are shown so.
-    for (const char* bad : {"0", "-3"}) {
-        TypeAndLeave(d, "txtNODCORD(3)", bad);
-        TypeAndLeave(d, "txtNODCORD(4)", bad);
-        EXPECT_EQ(TextOf(d, "txtNODCORD(3)"), "0.0001") << bad;
-        EXPECT_EQ(TextOf(d, "txtNODCORD(4)"), "0.0001") << bad;
-        EXPECT_FLOAT_EQ(store.input.GridSize, 0.0001f);
-        EXPECT_FLOAT_EQ(store.input.SnapSetting, 0.0001f);
+    // A spacing not above 0, or none, is refused by name: the setting in use
+    // stays, and shows again.
+    for (const char* bad : {"0", "-3.5", ""}) {
+        const std::size_t told = Messages().size();
+        for (const char* name : {"txtNODCORD(3)", "txtNODCORD(4)"}) {
+            ui::NumberBox* box = props_test::Box(d, name);
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClicks(box, QString::fromLatin1(bad));
+            box->Commit();
+        }
+        EXPECT_EQ(TextOf(d, "txtNODCORD(3)"), "2.0000") << bad;
+        EXPECT_EQ(TextOf(d, "txtNODCORD(4)"), "0.5000") << bad;
+        EXPECT_FLOAT_EQ(store.input.GridSize, 2.0f);
+        EXPECT_FLOAT_EQ(store.input.SnapSetting, 0.5f);
+        ASSERT_EQ(Messages().size(), told + 2) << bad;
+        EXPECT_EQ(Messages()[told], "Grid Size must be above 0") << bad;
+        EXPECT_EQ(Messages()[told + 1], "SnapTol must be above 0") << bad;
     }
     TypeAndLeave(d, "txtNODCORD(3)", "0.25");
     TypeAndLeave(d, "txtNODCORD(4)", "0.5");

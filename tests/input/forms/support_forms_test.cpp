@@ -284,6 +284,18 @@ TEST_F(SupportForms, RestraintListEditLoadsAPickedEntry)
     EXPECT_EQ(session.GenTask, 0);
     EXPECT_EQ(session.PickState[0], 0);
     EXPECT_EQ(session.StatusPrompt, "");
+
+    // A command a menu armed since the dialog's own is not the dialog's to
+    // end: it goes on after the close.
+    d = OpenRestraints();
+    Press(d, "Command5");
+    session.GenTask = 6;
+    session.PickState[0] = shell::kPickNode;
+    session.SetStatus("Node Delete - Pick Node");
+    d->close();
+    EXPECT_EQ(session.GenTask, 6);
+    EXPECT_EQ(session.PickState[0], shell::kPickNode);
+    EXPECT_EQ(session.StatusPrompt, "Node Delete - Pick Node");
 }
 
 TEST_F(SupportForms, RestrainedNodeListRowsPagesAndDelete)
@@ -357,6 +369,27 @@ TEST_F(SupportForms, RestrainedNodeListRowsPagesAndDelete)
 }
 
 // ---- couples -------------------------------------------------------------------------
+
+// The rotation shows and stores what was typed: a decimal comma is a
+// decimal point, and no digit is rounded away.
+TEST_F(SupportForms, CoupleRotationIsStoredAsTyped)
+{
+    inputforms::FrmSPRGIN* d = OpenCouples(1, 3);
+    ASSERT_NE(d, nullptr);
+    struct Typed {
+        const char *typed, *shown;
+        float stored;
+    };
+    for (const Typed& t : {Typed{"1,5", "1.5", 1.5f}, Typed{"0,5", "0.5", 0.5f},
+                           Typed{"-1.25E-3", "-0.00125", -1.25E-3f}, Typed{"90", "90.0", 90.0f}}) {
+        Field(d, "txtNODE(0)")->setText(QStringLiteral("3"));
+        TypeAndLeave(d, "txtNODE(1)", "7");
+        TypeAndLeave(d, "txtNODCORD(0)", t.typed);
+        EXPECT_EQ(TextOf(d, "txtNODCORD(0)"), t.shown) << t.typed;
+        Press(d, "Command2(0)");
+        EXPECT_EQ(store.CoupleRot[3], t.stored) << t.typed;
+    }
+}
 
 TEST_F(SupportForms, CoupleEnterByKind)
 {

@@ -197,14 +197,21 @@ TEST_F(TransformForms, TranslationFieldsHandOverTheirValues)
     EXPECT_EQ(store.input.ScaleFactors[3], 2.0f);
 
     // The formats on leaving; a pasted text that is no number is refused.
-    const std::vector<std::pair<const char*, const char*>> formats = {
-        {"25000", "2.500E04"}, {"12.5", "12.5"}, {"0", "0.0"}, {"-10000", "-10000.0"}};
+    const std::vector<std::pair<const char*, const char*>> formats = {{"25000", "2.500E04"},
+                                                                      {"12.5", "12.5"},
+                                                                      {"0", "0.0"},
+                                                                      {"-10000", "-10000.0"},
+                                                                      {"12345.6", "12345.6"}};
     for (const auto& [typed, shown] : formats) {
         TypeAndLeave(d, "txtNODCORD(0)", typed);
         EXPECT_EQ(TextOf(d, "txtNODCORD(0)"), shown) << typed;
     }
     Paste(d, "txtNODCORD(1)", "1..5");
     EXPECT_EQ(TextOf(d, "txtNODCORD(1)"), "0");
+    // A rotation keeps every digit typed.
+    TypeAndLeave(d, "txtNODCORD(3)", "-1.25E-3");
+    EXPECT_EQ(TextOf(d, "txtNODCORD(3)"), "-0.00125");
+    EXPECT_EQ(Shared().RotateX, -1.25E-3f);
 
     // The origin: a label above NodeCount is refused, a node taken.
     TypeAndLeave(d, "txtNODE", "4");

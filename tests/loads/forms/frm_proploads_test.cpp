@@ -99,6 +99,15 @@ TEST_F(PropLoadWindows, EntryShowsStoresAndMovesOn)
     EXPECT_EQ(store.PropTemp[3], -40);
     EXPECT_EQ(store.PropUDLCode[3], 0);
     EXPECT_TRUE(prompter.Messages().empty());
+
+    // The display patterns round no digit away: shown and stored as typed.
+    Type(d.txtPROP[0], "1234567.8");
+    Type(d.txtPROP[1], "-1.25E-3");
+    EXPECT_EQ(d.txtPROP[0]->text(), "1234567.75");
+    EXPECT_EQ(d.txtPROP[1]->text(), "-0.00125");
+    d.Command2[0]->click();
+    EXPECT_EQ(Stored(3)[0], 1234567.8f);
+    EXPECT_EQ(Stored(3)[1], -1.25E-3f);
 }
 
 TEST_F(PropLoadWindows, DeleteLoadsLeavesNoLineInTheCaseFile)

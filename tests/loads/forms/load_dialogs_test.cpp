@@ -34,6 +34,20 @@ protected:
         r.Description = description;
         loads::WriteNamedSet(store.ModelPath, loads::kLoadCaseIndex, n, r);
     }
+    // Case 1 "Dead load" saved, and the dialog to come in save mode.
+    void DeadLoadSaved()
+    {
+        Entry(1, "Dead load");
+        WriteLines(".L1", {"LDESC,Dead load"});
+        dialogMode = 3;
+    }
+    // The dialog shown and active, its case box taking the keys.
+    static bool Active(loadsforms::FrmSELCASE& d)
+    {
+        d.show();
+        d.activateWindow();
+        return QTest::qWaitForWindowActive(&d);
+    }
 };
 
 TEST_F(LoadDialogs, SelectionBoxesAndList)
@@ -190,13 +204,9 @@ TEST_F(LoadDialogs, SaveShowsTheTotalsDialogAndWritesTheEcho)
 // saves the new case, not the first one listed.
 TEST_F(LoadDialogs, TabIntoTheListKeepsTheTypedCase)
 {
-    Entry(1, "Dead load");
-    WriteLines(".L1", {"LDESC,Dead load"});
-    dialogMode = 3;
+    DeadLoadSaved();
     loadsforms::FrmSELCASE d(env, nullptr);
-    d.show();
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    ASSERT_TRUE(Active(d));
     d.txtCase->setFocus();
     d.txtCase->selectAll();
     QTest::keyClicks(d.txtCase, "2");
@@ -225,6 +235,31 @@ TEST_F(LoadDialogs, TabIntoTheListKeepsTheTypedCase)
     QTest::keyClick(again.lstCASEREC, Qt::Key_Down);
     ASSERT_GE(again.lstCASEREC->currentRow(), 0);
     EXPECT_NE(again.txtCase->text(), "7");
+}
+
+// A case number refused as the click on a line of the list takes the focus
+// from its box stops that click and the double click it begins: the boxes
+// keep what they held, and nothing is asked or saved.
+TEST_F(LoadDialogs, ARefusedCaseNumberStopsTheDoubleClickOnTheList)
+{
+    DeadLoadSaved();
+    loadsforms::FrmSELCASE d(env, nullptr);
+    ASSERT_TRUE(Active(d));
+    const QString before = d.txtCase->text();
+    d.txtCase->setFocus();
+    d.txtCase->selectAll();
+    QTest::keyClicks(d.txtCase, "5-3");
+    const std::size_t said = prompter.Log().size();
+    const QPoint line = d.lstCASEREC->visualItemRect(d.lstCASEREC->item(0)).center();
+    QTest::mouseClick(d.lstCASEREC->viewport(), Qt::LeftButton, {}, line);
+    QTest::mouseDClick(d.lstCASEREC->viewport(), Qt::LeftButton, {}, line);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.txtCase->hasFocus());
+    EXPECT_EQ(d.txtCase->text(), before);
+    EXPECT_EQ(prompter.Log().size(), said);
+    EXPECT_EQ(dialogMode, 3);
+    EXPECT_EQ(Read(File(".L1")), "LDESC,Dead load\r\n");
+    d.close();
 }
 
 TEST_F(LoadDialogs, TotalsTextsAndUnitsSwitch)

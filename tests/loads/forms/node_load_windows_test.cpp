@@ -102,7 +102,7 @@ TEST_F(NodeLoadWindows, ValuesAreStoredAsTyped)
     };
     for (const Case& c : {Case{NodeLoadKind::Force, "0.0625", "0.0625", 0.0625f},
                           Case{NodeLoadKind::Force, "-1.25E-3", "-0.00125", -1.25E-3f},
-                          Case{NodeLoadKind::Force, "1234567.8", "1234568", 1234568.0f},
+                          Case{NodeLoadKind::Force, "1234567.8", "1234567.75", 1234567.8f},
                           Case{NodeLoadKind::Force, "12.5", "12.5", 12.5f},
                           Case{NodeLoadKind::Force, "20000", "2.000E04", 20000.0f},
                           Case{NodeLoadKind::Temp, "0.12345", "0.12345", 0.12345f}}) {
@@ -200,6 +200,21 @@ TEST_F(NodeLoadWindows, SelectAndListEditArmTheirCodesAndCloseDisarms)
         EXPECT_EQ(s.StatusPrompt, "");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(windows->NodeEntry(c.kind), nullptr);
+
+        // A load command armed since by another window (a load copy) is not
+        // this window's to end.
+        w = Node(c.kind);
+        Press(w->ListEdit);
+        s.GenTask = 58;
+        s.PickState[0] = 10;
+        s.SetStatus("Load Copy - Pick Node");
+        Press(w->Command1);
+        EXPECT_EQ(s.GenTask, 58) << form;
+        EXPECT_EQ(s.PickState[0], 10);
+        EXPECT_EQ(s.StatusPrompt, "Load Copy - Pick Node");
+        s.GenTask = 0;
+        s.PickState[0] = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -23,7 +23,7 @@ using resultsforms::FrmDesignParams;
 
 using DesignDialogs = DesignFixture;
 
-TEST_F(DesignDialogs, ValuesAreShownRoundedAndStoredAsTyped)
+TEST_F(DesignDialogs, ValuesAreShownAndStoredAsTyped)
 {
     FrmDesignParams dlg(*session, DesignKind::Member, nullptr);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Member Design Parameters"));
@@ -34,8 +34,11 @@ TEST_F(DesignDialogs, ValuesAreShownRoundedAndStoredAsTyped)
         float stored;
     };
     const Case cases[] = {
-        {"3.14159", "3.142", 3.14159f}, {"23456", "2.346E04", 23456.0f}, {"7", "7.0", 7.0f},
-        {"abc", "0.0", 0.0f},           {"0.0254", "0.025", 0.0254f},
+        {"3.14159", "3.14159", 3.14159f},
+        {"23456", "23456", 23456.0f},
+        {"7", "7.0", 7.0f},
+        {"abc", "0.0", 0.0f},
+        {"0.0254", "0.0254", 0.0254f},
     };
     // A length box: the factor boxes refuse 23456.
     for (const Case& c : cases) {
