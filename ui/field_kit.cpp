@@ -159,9 +159,11 @@ std::optional<QChar> NumberBox::Takes(QChar c) const
     std::int16_t key = static_cast<unsigned char>(*byte);
     keyFilter_(key);
     if (key == 0) {
-        // A decimal separator stays in a whole-number box, so that the value
-        // is refused rather than read as another number ("2.5" as 25).
-        if (kind_ == BoxKind::Whole && (c == u'.' || c == u',')) {
+        // A number box keeps a character its filter does not take, so that the
+        // value is refused whole when the box is left rather than read as
+        // another number ("2.5" as 25, "1e3" as 13, "5-3" as 53); blanks
+        // around and a plus sign are taken as the box's rule reads them.
+        if (kind_ != BoxKind::Text) {
             return c;
         }
         return std::nullopt;
@@ -172,13 +174,37 @@ std::optional<QChar> NumberBox::Takes(QChar c) const
     return QChar(static_cast<ushort>(key));
 }
 
+bool NumberBox::PassesFilter(QChar c) const
+{
+    if (!keyFilter_ || c == u' ' || c == u'+') {
+        return true;
+    }
+    const std::optional<char> byte = common::Windows1252Byte(c.unicode());
+    if (!byte) {
+        return false;
+    }
+    std::int16_t key = static_cast<unsigned char>(*byte);
+    keyFilter_(key);
+    return key != 0;
+}
+
 bool NumberBox::HoldsNumberOfKind() const
 {
     if (kind_ == BoxKind::Text && !reader_) {
         return true;
     }
     // An empty box is the leave check's to rule on.
-    return common::Trim(Bytes()).empty() || Value().has_value();
+    if (common::Trim(Bytes()).empty()) {
+        return true;
+    }
+    // A character the filter does not take is no part of a number the box
+    // takes, even where the box's rule would read one ("1d3").
+    // A box with its own reader rules alone on what it takes.
+    const QString t = text();
+    if (!reader_ && !std::all_of(t.begin(), t.end(), [this](QChar c) { return PassesFilter(c); })) {
+        return false;
+    }
+    return Value().has_value();
 }
 
 void NumberBox::ShowTip(const QString& message)
@@ -251,7 +277,9 @@ void NumberBox::PasteText(const QString& text)
     QString taken;
     for (const QChar c : pasted) {
         const std::optional<QChar> t = Takes(c);
-        if (!t) {
+        // A pasted value comes whole: one the box cannot take is refused at
+        // once, where a typed one is refused as the box is left.
+        if (!t || !PassesFilter(c)) {
             Refuse();
             return;
         }

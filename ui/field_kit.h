@@ -74,18 +74,20 @@ std::optional<double> ReadBoxText(BoxKind kind, std::string_view text);
 //
 // The editing keys of any text box (select all, copy, cut, paste, undo, redo)
 // and the context menu work whatever the key filter. A box of a number kind
-// is never left holding typed text that is not a number of its kind: a point
-// or comma typed into a whole-number box stays in the text (so that "2.5" is
-// not read as 25) and the value is refused when the box is committed, as is
-// a real-number text such as "1.5.2" or "-"; an empty box passes to the leave
-// check. A text box takes any text its filter lets through that the code
+// is never left holding typed text that is not a number of its kind: a
+// character its filter does not take stays in the text (so that "2.5" or
+// "1e3" in a whole-number box is not read as 25 or 13) and the value is
+// refused whole when the box is committed, as is a real-number text such as
+// "1.5.2" or "-"; blanks around and a plus sign are taken where the box's
+// rule reads them (" 7.5 ", "+15"), a minus sign only where the filter takes
+// it; an empty box passes to the leave check. A text box takes any text its filter lets through that the code
 // page holds (typed, pasted, dropped or composed); a character beyond it is
 // refused as a key the filter swallows is. A refused value
 // gives the box's message (Refused(), shown beside the box) and the box takes
 // back the text it held before the edit; a paste holding a character the box
 // does not take is refused whole, and a box with a filter takes no drop. Keys
-// the filter swallows give the box's message too, and leave the text as it
-// was.
+// the filter of a text box swallows give the box's message too, and leave the
+// text as it was.
 class NumberBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -122,7 +124,8 @@ public:
     bool Commit();
 
     // Pastes text as if each character were typed through the key filter; a
-    // text holding a character the box does not take is refused whole.
+    // text holding a character the box does not take (one its filter does
+    // not take, in a number box) is refused whole, at once.
     void PasteText(const QString& text);
 
     // True after a refusal that happened while a mouse button was down (the
@@ -170,6 +173,9 @@ private:
     // The character as the box takes it when typed (the filter's rewrite), or
     // nothing when the box does not take it.
     std::optional<QChar> Takes(QChar c) const;
+    // Whether the filter takes c as a key (a blank or a plus sign aside,
+    // which the box's rule reads where it stands).
+    bool PassesFilter(QChar c) const;
     bool HoldsNumberOfKind() const;
 
     BoxKind kind_;

@@ -279,10 +279,14 @@ TEST_F(RunDialogs, NonLinearOptionsAreCheckedAndWritten)
         EXPECT_EQ(d.txtITER[0]->text(), "100");
         EXPECT_TRUE(d.Option1[3]->isChecked());
         EXPECT_TRUE(d.txtITER[1]->isVisible());
-        // Typing keeps the characters the box allows.
+        // A letter the box does not take refuses the value whole.
         d.txtCONVERGE[0]->clear();
         d.txtCONVERGE[0]->setFocus();
         QTest::keyClicks(d.txtCONVERGE[0], "1e-3x");
+        EXPECT_EQ(d.txtCONVERGE[0]->text(), "1E-3x");
+        EXPECT_FALSE(d.txtCONVERGE[0]->Commit());
+        d.txtCONVERGE[0]->clear();
+        QTest::keyClicks(d.txtCONVERGE[0], "1e-3");
         EXPECT_EQ(d.txtCONVERGE[0]->text(), "1E-3");
         d.txtITER[1]->setText("0");
         QTest::mouseClick(d.cmdACCEPT, Qt::LeftButton);

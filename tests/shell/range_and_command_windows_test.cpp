@@ -50,12 +50,13 @@ TEST_F(RangeDialog, LabelRangeHandsBackWholeLabels)
         const char* first;
         const char* last;  // nullptr: not typed
         std::int16_t wantFirst, wantLast;
+        bool ok = true;
     };
     const Row rows[] = {
         {"12", nullptr, 12, 12},   // the first label is copied to the last
         {"7", "3", 7, 7},          // a last label below the first comes back as the first
         {"2.5", "3.5", 2, 4},      // halves round to the even label
-        {"1a2", nullptr, 12, 12},  // letters are refused
+        {"1a2", nullptr, 0, 0, false},  // a letter refuses the value, never read as 12
     };
     for (const Row& r : rows) {
         FrmSelRange d(RangeRequest{3, 1, 20, 9}, prompter, nullptr);
@@ -68,7 +69,11 @@ TEST_F(RangeDialog, LabelRangeHandsBackWholeLabels)
             Type(d, 1, r.last);
         }
         QTest::mouseClick(d.OkButton(), Qt::LeftButton);
-        EXPECT_TRUE(d.Answer().Ok) << r.first;
+        EXPECT_EQ(d.Answer().Ok, r.ok) << r.first;
+        if (!r.ok) {
+            EXPECT_TRUE(d.isVisible());
+            continue;
+        }
         EXPECT_EQ(d.Answer().First, r.wantFirst) << r.first;
         EXPECT_EQ(d.Answer().Last, r.wantLast) << r.first;
         EXPECT_EQ(d.Answer().Increment, 1);

@@ -96,7 +96,11 @@ TEST_F(Dialogs, ModelDisplaySettingsFormsAndFilters)
                   QStringLiteral("Stiff       RefEl    CoordSys"));
         EXPECT_FALSE(Box(&d, 6)->isHidden());
         Type(Box(&d, 6), QStringLiteral("4"));
-        Type(Box(&d, 4), QStringLiteral("x2"));  // the letter is dropped
+        const auto stiff = session.viewShared.CoupleStiffFilter;
+        Type(Box(&d, 4), QStringLiteral("x2"));  // the letter refuses the value: nothing is set
+        Press(&d, QStringLiteral("cmdEXITDISPL(1)"));
+        EXPECT_EQ(session.viewShared.CoupleStiffFilter, stiff);
+        Type(Box(&d, 4), QStringLiteral("2"));
         Press(&d, QStringLiteral("cmdEXITDISPL(1)"));
         EXPECT_EQ(session.viewShared.CoupleCsysFilter, 4);
         EXPECT_EQ(session.viewShared.CoupleStiffFilter, 2);

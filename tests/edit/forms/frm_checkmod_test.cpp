@@ -71,9 +71,11 @@ TEST_F(CheckDialog, LoadsWithTheCaptionsUntickedAndGroupZero)
     EXPECT_EQ(d.txtNODE->accessibleName(), QStringLiteral("Add to Group No"));
     EXPECT_EQ(d.runButton->text(), QStringLiteral("Run Check"));
     EXPECT_EQ(d.closeButton->text(), QStringLiteral("Close"));
-    // Digits and Backspace only.
+    // Digits only: a letter or a sign refuses the value whole, never read as 12.
     Group("1a-2");
-    EXPECT_EQ(d.txtNODE->text(), QStringLiteral("12"));
+    EXPECT_EQ(d.txtNODE->text(), QStringLiteral("1a-2"));
+    EXPECT_FALSE(d.txtNODE->Commit());
+    EXPECT_EQ(d.txtNODE->text(), QStringLiteral("0"));
 }
 
 TEST_F(CheckDialog, RunListsTheFindingsAndGroupsThem)

@@ -159,9 +159,14 @@ TEST_F(CableForm, RefusalsChangeNothing)
 
 TEST_F(CableForm, FiltersAndDoubleClick)
 {
+    // A letter refuses the value whole: the box keeps its earlier text.
     TypeAndLeave(form.get(), "txtNODE(1)", "-7x");
+    EXPECT_EQ(TextOf(form.get(), "txtNODE(1)"), "10");
+    TypeAndLeave(form.get(), "txtNODE(1)", "-7");
     EXPECT_EQ(TextOf(form.get(), "txtNODE(1)"), "-7");
     TypeAndLeave(form.get(), "txtNODCORD(0)", "12a.5");
+    EXPECT_EQ(TextOf(form.get(), "txtNODCORD(0)"), "100");
+    TypeAndLeave(form.get(), "txtNODCORD(0)", "12.5");
     EXPECT_EQ(TextOf(form.get(), "txtNODCORD(0)"), "12.5");
     TypeAndLeave(form.get(), "txtNODCORD(1)", "-");
     EXPECT_EQ(TextOf(form.get(), "txtNODCORD(1)"), "0");

@@ -135,13 +135,16 @@ TEST_F(GenerationForms, ElementGenerationFieldRulesAndCancel)
     Row(1, 9);
     store.input.ActGeom = 2, store.input.ActMat = 3;
     // Codes above MaxProps become MaxProps; a series past MaxElems is refused
-    // by the generation before anything is made; no letter is typed.
+    // by the generation before anything is made; a letter refuses the value.
     const auto answer = WhenModal<FrmELEGEN>([&](FrmELEGEN& d) {
         TypeAndLeave(&d, "txtRANGE(5)", "500");
         EXPECT_EQ(TextOf(&d, "txtRANGE(5)"), common::Str(std::int32_t(store.MaxProps)));
         TypeAndLeave(&d, "txtRANGE(3)", "201");  // above MaxElems 200
         EXPECT_EQ(TextOf(&d, "txtRANGE(3)"), "0");
+        const std::string before = TextOf(&d, "txtRANGE(6)");
         TypeAndLeave(&d, "txtRANGE(6)", "4x");
+        EXPECT_EQ(TextOf(&d, "txtRANGE(6)"), before);
+        TypeAndLeave(&d, "txtRANGE(6)", "4");
         EXPECT_EQ(TextOf(&d, "txtRANGE(6)"), "4");
         // A whole-number increment: a fraction is refused, not taken.
         TypeAndLeave(&d, "txtRANGE(4)", "3");

@@ -99,16 +99,26 @@ TEST(NumberBoxKeys, EditingKeysWorkAndOnlyNumbersOfTheKindAreTaken)
         // the box is left, not read as 25; so is a pasted one.
         {Filter::Whole, "1", nullptr, "^A2.5", "2.5", 0, "1", false, nullptr},
         {Filter::Signed, "10", nullptr, "^A2.5", "2.5", 0, "10", false, nullptr},
-        {Filter::Whole, "1", "2,5", "^A^V", "2,5", 0, "1", false, nullptr},
+        {Filter::Whole, "1", "2,5", "^A^V", "1", 1, "1", true, nullptr},
         // A real-number box refuses what is not a number instead of making it 0;
         // an empty box is still 0.
         {Filter::Real, "1", nullptr, "^A1.5.2", "1.5.2", 0, "1", false, nullptr},
         {Filter::Real, "7", nullptr, "^A-", "-", 0, "7", false, nullptr},
         {Filter::Real, "7", nullptr, "^A<", "", 0, "0", true, nullptr},
-        // The key rules stay: a letter or a sign is swallowed, with the message.
-        {Filter::Whole, "", nullptr, "1a2", "12", 1, "12", true, nullptr},
-        {Filter::Whole, "", nullptr, "-5", "5", 1, "5", true, nullptr},
+        // A typed key the filter does not take stays too, and the value is
+        // refused whole: never another number made of the keys taken.
+        {Filter::Whole, "7", nullptr, "^A1a2", "1a2", 0, "7", false, nullptr},
+        {Filter::Whole, "7", nullptr, "^A-5", "-5", 0, "7", false, nullptr},
+        {Filter::Whole, "7", nullptr, "^A1e3", "1e3", 0, "7", false, nullptr},
+        {Filter::Whole, "7", nullptr, "^A5-3", "5-3", 0, "7", false, nullptr},
+        {Filter::Real, "7", nullptr, "^A1d3", "1d3", 0, "7", false, nullptr},
+        {Filter::Real, "7", nullptr, "^A1 5", "1 5", 0, "7", false, nullptr},
         {Filter::Real, "", nullptr, "1e-5", "1E-5", 0, "1E-5", true, nullptr},
+        // Blanks around and a plus sign are read as the box reads them, with no message.
+        {Filter::Real, "7", nullptr, "^A 7.5 ", " 7.5 ", 0, " 7.5 ", true, nullptr},
+        {Filter::Real, "7", nullptr, "^A+15", "+15", 0, "+15", true, nullptr},
+        {Filter::Real, "7", nullptr, "^A1E+03", "1E+03", 0, "1E+03", true, nullptr},
+        {Filter::Whole, "7", nullptr, "^A+15", "+15", 0, "+15", true, nullptr},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.start) + " | " + r.keys);

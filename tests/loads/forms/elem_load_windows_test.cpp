@@ -106,8 +106,9 @@ TEST_F(ElemLoadWindows, FieldsCheckedWhenLeft)
     Type(p->txtNODE, "6");
     EXPECT_EQ(Text(p->txtNODE), "0");
     EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Label Out of Range"});
-    Type(p->txtNODE, "5a");  // letters never reach the field
-    EXPECT_EQ(Text(p->txtNODE), "5");
+    Type(p->txtNODE, "5a");  // a letter refuses the value, which never reaches the field
+    EXPECT_EQ(Text(p->txtNODE), "0");
+    EXPECT_EQ(prompter.Messages().size(), 1U);
 }
 
 TEST_F(ElemLoadWindows, ThermalTemperatureFillsOppositeAndApplySwitches)

@@ -253,16 +253,26 @@ TEST_F(LCombDialog, CaseBoxRules)
     d.activateWindow();
     d.txtCase->setFocus();
     d.txtCase->selectAll();
+    const QString before = d.txtCase->text();
+    // A letter refuses the value whole: it is never read as 600.
     QTest::keyClicks(d.txtCase, "6x00");
-    EXPECT_EQ(d.txtCase->text(), "600");
+    EXPECT_EQ(d.txtCase->text(), "6x00");
+    EXPECT_FALSE(d.txtCase->Commit());
+    EXPECT_EQ(d.txtCase->text(), before);
+    d.txtCase->selectAll();
+    QTest::keyClicks(d.txtCase, "600");
     d.txtCase->Commit();
     EXPECT_EQ(d.txtCase->text(), "0");
     EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Case Out of Range"});
-    // The factor box: "e" becomes "E", letters are dropped, a text that is
-    // not a number is refused when left and the box keeps its earlier text.
+    // The factor box: "e" becomes "E"; a text that is not a number is
+    // refused when left and the box keeps its earlier text.
     d.txtFACT->setFocus();
     d.txtFACT->selectAll();
     QTest::keyClicks(d.txtFACT, "1.5e2x");
+    EXPECT_EQ(d.txtFACT->text(), "1.5E2x");
+    EXPECT_FALSE(d.txtFACT->Commit());
+    d.txtFACT->selectAll();
+    QTest::keyClicks(d.txtFACT, "1.5e2");
     EXPECT_EQ(d.txtFACT->text(), "1.5E2");
     d.txtFACT->selectAll();
     QTest::keyClicks(d.txtFACT, "1+2");

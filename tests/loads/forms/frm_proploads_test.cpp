@@ -82,7 +82,9 @@ TEST_F(PropLoadWindows, EntryShowsStoresAndMovesOn)
     Type(d.txtCODE, "1");
     Type(d.txtPROP[0], "3e2");
     EXPECT_EQ(d.txtPROP[0]->text(), "300.0");
-    Type(d.txtPROP[4], "7a.5");  // the letter cannot be typed
+    Type(d.txtPROP[4], "7a.5");  // a letter refuses the value, which is never read as 7.5
+    EXPECT_EQ(d.txtPROP[4]->text(), "0.0");
+    Type(d.txtPROP[4], "7.5");
     d.optCOORD[0]->setChecked(true);
     d.Command2[0]->click();
     EXPECT_EQ(Stored(1), (std::array<float, 6>{300, 0, -2, 20, 7.5f, 0}));

@@ -69,12 +69,17 @@ TEST_F(LoadDialogs, SelectionBoxesAndList)
     EXPECT_EQ(d.txtCase->text(), "12");
     EXPECT_EQ(d.txtCASETIT->text(), QString("Wind") + QString(46, ' '));
 
-    // The number box: letters cannot be typed; 500 stands, 501 is out of range.
+    // The number box: a letter refuses the value whole (never read as 500);
+    // 500 stands, 501 is out of range.
     Grab(d, "frmSELCASE.png");
     d.txtCase->setFocus();
     d.txtCase->selectAll();
     QTest::keyClicks(d.txtCase, "5a0b0");
-    EXPECT_EQ(d.txtCase->text(), "500");
+    EXPECT_EQ(d.txtCase->text(), "5a0b0");
+    EXPECT_FALSE(d.txtCase->Commit());
+    EXPECT_EQ(d.txtCase->text(), "12");
+    d.txtCase->selectAll();
+    QTest::keyClicks(d.txtCase, "500");
     d.txtCase->Commit();
     EXPECT_EQ(d.txtCase->text(), "500");
     d.txtCase->selectAll();

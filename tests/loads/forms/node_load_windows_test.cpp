@@ -87,8 +87,9 @@ TEST_F(NodeLoadWindows, FieldsShownInTheirFormat)
     Type(w->txtNODE, "7");  // above NodeCount
     EXPECT_EQ(Text(w->txtNODE), "0");
     EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Label Out of Range"});
-    Type(w->txtNODE, "5a");
-    EXPECT_EQ(Text(w->txtNODE), "5");
+    Type(w->txtNODE, "5a");  // refused by the box: no label check runs
+    EXPECT_EQ(Text(w->txtNODE), "0");
+    EXPECT_EQ(prompter.Messages().size(), 1U);
 }
 
 // A value is stored as typed, to single precision: the box shows its

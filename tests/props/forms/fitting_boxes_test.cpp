@@ -72,23 +72,26 @@ TEST(FittingBoxes, KeysAndLeavingFollowTheBoxRules)
         const char* message;
     };
     const Row rows[] = {
-        // Bend radius, mitre angle and pressure take a real number only (the
-        // letters are refused as they are typed); a box left with no number
-        // keeps its earlier text; values are written again in their format.
+        // Bend radius, mitre angle and pressure take a real number only: a box
+        // left with no number (a letter typed in it) keeps its earlier text;
+        // values are written again in their format.
         {false, "Text1(0)", "228.60", "228.6", ""},
         {false, "Text1(0)", "abc", "228.6", ""},
         {false, "Text1(0)", "25000", "2.500E04", ""},
         {false, "Text1(1)", "4e-1", "0.4", ""},
         {false, "Text1(1)", "1.5.2", "0.4", ""},
         {false, "txtNODCORD", "2000000", "2.000E06", ""},
-        {false, "txtNODCORD", "1.5x", "1.5", ""},
-        {false, "txtNODCORD", "-", "1.5", ""},
-        // The element number: no letters; above the element count it is refused.
+        {false, "txtNODCORD", "1.5x", "2.000E06", ""},
+        {false, "txtNODCORD", "-", "2.000E06", ""},
+        // The element number: a letter refuses the value; above the element
+        // count it is refused.
         {false, "Text2", "5", "0", "Label Out of Range"},
-        {false, "Text2", "a4", "4", ""},
+        {false, "Text2", "a4", "0", ""},
+        {false, "Text2", "4", "4", ""},
         // The tee's element boxes: the same label check.
         {true, "Text2(0)", "5", "0", "Label Out of Range"},
-        {true, "Text2(1)", "x3", "3", ""},
+        {true, "Text2(1)", "x3", "1", ""},
+        {true, "Text2(1)", "3", "3", ""},
         {true, "Text2(2)", "40000", "0", "Label Out of Range"},
         // Its value boxes: three decimals; a text that is no number is refused
         // and the box keeps its earlier text.

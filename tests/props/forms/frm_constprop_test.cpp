@@ -25,8 +25,8 @@ TEST(FrmConstProp, DigitsOnlyAndStore)
     SessionFixture f;
     f.s.DialogResult = 1;
     FrmCONSTPROP d(f.s, nullptr);
-    Type(Box(&d, "txtCODE(2)"), "-");
-    EXPECT_EQ(TextOf(&d, "txtCODE(2)"), "0");  // the "-" is swallowed
+    TypeAndLeave(&d, "txtCODE(2)", "-");
+    EXPECT_EQ(TextOf(&d, "txtCODE(2)"), "0");  // the "-" is refused
     Type(Box(&d, "txtCODE(3)"), "42");
     Press(&d, "Command2");
     EXPECT_EQ(f.store->IntConstTab(1, 1), 42);
