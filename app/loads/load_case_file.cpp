@@ -29,6 +29,12 @@ std::string I(int v)
     return std::to_string(v);
 }
 
+// A comment line: its first three characters, in capitals, are "COM".
+bool IsCommentLine(const std::string& line)
+{
+    return common::UCase(line.substr(0, 3)) == "COM";
+}
+
 // Load totals are written with the sign place: " .5", "-.25", " 0".
 std::string Signed(float v)
 {
@@ -145,7 +151,7 @@ public:
     // The amendment pass for one line of the previous file.
     void RewriteLoadLine(const std::string& line)
     {
-        if (common::UCase(line.substr(0, 3)) == "COM") {
+        if (IsCommentLine(line)) {
             out_.Line(line);
             return;
         }
@@ -441,9 +447,11 @@ void WriteLoadCase(model::ModelStore& store, LoadSession& session)
     const std::string path = common::CaseFile(store.ModelPath, ".L", caseNo);
     session.LoadFilePath = path;
 
-    // The previous file decides the mode and is kept as the backup before the
-    // new one replaces it.
-    bool amend = session.MergeWriteMode == 1;
+    // The previous file decides the mode, whichever save writes it (a new
+    // case, or a file that starts "REFORMAT", is written whole; any other is
+    // amended in place), and is kept as the backup before the new one
+    // replaces it.
+    bool amend = false;
     std::vector<std::string> oldLines;
     if (common::FileExistsNoCase(path)) {
         common::TextReader in(path);
@@ -452,7 +460,7 @@ void WriteLoadCase(model::ModelStore& store, LoadSession& session)
         }
         common::CopyFileReplace(path, common::CaseFile(store.ModelPath, ".BAK.L", caseNo));
         const std::string first = oldLines.empty() ? std::string() : FirstItem(oldLines.front());
-        amend = amend || first != "REFORMAT";
+        amend = first != "REFORMAT";
     }
 
     const std::tm now = LocalNow(session);
@@ -472,7 +480,19 @@ void WriteLoadCase(model::ModelStore& store, LoadSession& session)
     out.Line("ACCEL," + R(store.AccelX) + "," + R(store.AccelY) + "," + R(store.AccelZ));
 
     CaseWriter writer(store, out);
-    if (amend) {
+    if (!amend) {
+        // A file written whole keeps the comment lines of the one it replaces
+        // (the amendment lines aside), in their order, after its header, and
+        // a comment given with this save after them.
+        for (const std::string& l : oldLines) {
+            if (IsCommentLine(l) && l.rfind(kAmendmentComment, 0) != 0) {
+                out.Line(l);
+            }
+        }
+        if (session.MergeWriteMode == 1) {
+            out.Line("COM, " + SingleLine(session.LoadComment));
+        }
+    } else {
         for (const std::string& l : oldLines) {
             writer.RewriteLoadLine(l);
         }

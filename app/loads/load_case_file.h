@@ -32,8 +32,10 @@ inline constexpr const char* kAmendmentComment = "COM, -------------------------
 // old file, the index and the results as they were, and the model stays
 // marked modified; ModelModified is cleared only after a complete save.
 // session.DialogResult = 1 adds the LSUM and COF records of session.Totals;
-// session.MergeWriteMode = 1 writes LoadComment as the comment line of an
-// amendment. Throws std::invalid_argument for a bad case number and
+// session.MergeWriteMode = 1 writes LoadComment as a comment line: in an
+// amended file in place of the amendment line, in a file written whole
+// ("REFORMAT" first, as a new case is) after the comment lines kept from the
+// file it replaces. Either save keeps the layout the file has. Throws std::invalid_argument for a bad case number and
 // common::FileError for a file that cannot be read or written.
 void WriteLoadCase(model::ModelStore& store, LoadSession& session);
 

@@ -230,27 +230,45 @@ TEST_F(LoadCaseFileTest, AmendmentReplacesOrDropsOldLinesByTheirShape)
               "END OF FILE\r\n");
 }
 
-TEST_F(LoadCaseFileTest, CommentWriteOnAReformatFileTurnsItIntoAnAmendedFile)
+// Save Loads and Save Loads and Add Comment give a file the same layout;
+// neither save, nor any later one, loses a comment line.
+TEST_F(LoadCaseFileTest, ACommentWriteKeepsTheLayoutOfTheFileAndEveryComment)
 {
-    WriteLines(".L3", {"REFORMAT", "MODEL,frame", "LCASE,3", "NF,2,1,0,0,0,0,0,0", "END OF FILE"});
+    WriteLines(".L3", {"REFORMAT", "MODEL,frame", "LCASE,3", "com my own note", "NF,2,1,0,0,0,0,0,0",
+                       "END OF FILE"});
     store.LoadCaseText = "3";
     AddNF(store, 2, {1, 0, 0, 0, 0, 0, 0});
     AddNF(store, 5, {0, -2, 0, 0, 0, 0, 0});
     session.MergeWriteMode = 1;
     session.LoadComment = "L5  LF=2  Wind";
-
     loads::WriteLoadCase(store, session);
-    const std::string text = Read(File(".L3"));
-    EXPECT_EQ(text.substr(0, 12), "MODEL,frame\r");
-    EXPECT_NE(
-        text.find("ACCEL,0,0,0\r\nNF,2,1,0,0,0,0,0,0\r\nCOM, L5  LF=2  Wind\r\nNF,5,0,-2,0,0,0,0,0\r\n"),
-        std::string::npos);
+    const std::string whole = Read(File(".L3"));
+    const std::string loads = "NF,2,1,0,0,0,0,0,0\r\nNF,5,0,-2,0,0,0,0,0\r\nEND OF FILE\r\n";
+    EXPECT_EQ(whole.substr(0, 10), "REFORMAT\r\n");
+    EXPECT_EQ(whole.substr(whole.find("ACCEL,")),
+              "ACCEL,0,0,0\r\ncom my own note\r\nCOM, L5  LF=2  Wind\r\n" + loads);
 
-    // With no file yet, a comment write still leaves out "REFORMAT" so that
-    // the comment survives later saves.
+    // The next Save Loads writes the same file again: the comments stay.
+    session.MergeWriteMode = 0;
+    loads::WriteLoadCase(store, session);
+    EXPECT_EQ(Read(File(".L3")), whole);
+
+    // A new case saved with a comment starts as one saved without.
     store.LoadCaseText = "4";
+    session.MergeWriteMode = 1;
     loads::WriteLoadCase(store, session);
-    EXPECT_EQ(Read(File(".L4")).substr(0, 6), "MODEL,");
+    const std::string fresh = Read(File(".L4"));
+    EXPECT_EQ(fresh.substr(0, 10), "REFORMAT\r\n");
+    EXPECT_EQ(fresh.substr(fresh.find("ACCEL,")), "ACCEL,0,0,0\r\nCOM, L5  LF=2  Wind\r\n" + loads);
+
+    // An amended file stays amended: the comment takes the amendment line's place.
+    WriteLines(".L3", {"MODEL,frame", "LCASE,3", "NF,2,1,0,0,0,0,0,0", "END OF FILE"});
+    store.LoadCaseText = "3";
+    loads::WriteLoadCase(store, session);
+    const std::string amended = Read(File(".L3"));
+    EXPECT_EQ(amended.substr(0, 12), "MODEL,frame\r");
+    EXPECT_EQ(amended.substr(amended.find("ACCEL,")),
+              "ACCEL,0,0,0\r\nNF,2,1,0,0,0,0,0,0\r\nCOM, L5  LF=2  Wind\r\nNF,5,0,-2,0,0,0,0,0\r\nEND OF FILE\r\n");
 }
 
 TEST_F(LoadCaseFileTest, FailedWriteChangesNothingElse)
