@@ -6,10 +6,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/model/language/numeric_fields.h"
 #include "app/props/forms/form_support.h"
 #include "app/props/pipe_fittings.h"
 #include "app/session/operations.h"
@@ -22,17 +22,18 @@ namespace {
 
 constexpr const char* kTitle = "Insert  Bend";
 
-QLineEdit* Box(QWidget* parent, const char* name, const std::string& text)
+// A box with its caption as accessible name and its first text.
+ui::NumberBox* Named(ui::NumberBox* b, const char* caption, const std::string& text)
 {
-    auto* b = new QLineEdit(QString::fromStdString(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
+    b->setAccessibleName(QString::fromLatin1(caption));
+    b->setText(QString::fromStdString(text));
     return b;
 }
 
 // A whole number from lo to 32767 in the box, or nullopt.
-std::optional<std::int16_t> Whole(const QLineEdit* box, int lo)
+std::optional<std::int16_t> Whole(const ui::NumberBox* box, int lo)
 {
-    const auto v = props::NumberBox(box->text().toStdString());
+    const auto v = box->Value();
     if (!v || *v != std::floor(*v) || *v < lo || *v > 32767) {
         return std::nullopt;
     }
@@ -47,13 +48,15 @@ bool HoldsBendCoefficients(const shell::Session& s)
     return r.Type >= 1 && r.Type <= 5 && r.BendRadius > 0;
 }
 
-FrmInsertBend::FrmInsertBend(shell::Session& s, QWidget* mainWindow) : QDialog(mainWindow), s_(s)
+FrmInsertBend::FrmInsertBend(shell::Session& s, QWidget* mainWindow) : ui::KitDialog(mainWindow), s_(s)
 {
     setObjectName(QStringLiteral("frmInsertBend"));
     setWindowTitle(QString::fromLatin1(kTitle));
-    radius_ = Box(this, "Text1", common::PlainFormSingle(s.Interpreter().shared.ArcRadius));
-    segments_ = Box(this, "Text2(0)", "1");
-    startNode_ = Box(this, "Text2(1)", std::to_string(s.store.NodeCount + 1));
+    // The radius keeps every digit typed ("1,5" is 1.5, 12345.6 stays).
+    radius_ = Named(RealBox(this, QStringLiteral("Text1"), model::KeyFilterReal, props::BendBoxText),
+                    "Bend Radius", common::PlainFormSingle(s.Interpreter().shared.ArcRadius));
+    segments_ = Named(WholeBox(this, QStringLiteral("Text2(0)")), "Number of Segments (Elements)", "1");
+    startNode_ = Named(WholeBox(this, QStringLiteral("Text2(1)")), "Start Node", std::to_string(s.store.NodeCount + 1));
     const char* captions[] = {"Standard Beam Elements", "Use Bend Elements (Type 2 TanInt)",
                               "Use Bend Elements (Type 3 CeofCu)"};
     for (int i = 0; i < 3; ++i) {
@@ -98,12 +101,8 @@ FrmInsertBend::FrmInsertBend(shell::Session& s, QWidget* mainWindow) : QDialog(m
     for (int i = 0; i < 3; ++i) {
         connect(options_[i], &QRadioButton::clicked, this, [this, i] { ChooseOption(i); });
     }
-    connect(pick, &QPushButton::clicked, this, [this] { PickElements(); });
+    Connect(pick, [this] { PickElements(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(radius_, &QLineEdit::editingFinished, this, [this] {
-        const float v = float(common::Val(radius_->text().toStdString()));
-        radius_->setText(QString::fromStdString(props::BendBoxText(v)));
-    });
 
     const int mode = s.store.input.InsertBendMode;
     options_[mode >= 0 && mode <= 2 ? mode : 1]->setChecked(true);
@@ -132,11 +131,11 @@ bool FrmInsertBend::PickElements()
     if (s_.store.input.ActCsys != 0) {
         return refuse("Global Coord System must be active");
     }
-    const auto radius = props::NumberBox(radius_->text().toStdString());
+    const auto radius = radius_->Value();
     if (!radius || !(*radius > 0)) {
         return refuse("No Radius defined");
     }
-    const auto typed = props::NumberBox(segments_->text().toStdString());
+    const auto typed = segments_->Value();
     if (typed && *typed < 1) {
         return refuse("Number of segments cannot be < 1");
     }

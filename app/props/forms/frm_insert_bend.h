@@ -3,11 +3,10 @@
 // pick that replaces the corner by the bend.
 #pragma once
 
-#include <QDialog>
+#include "ui/field_kit.h"
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QRadioButton;
 
 namespace shell {
@@ -16,7 +15,7 @@ class Session;
 
 namespace propsforms {
 
-class FrmInsertBend : public QDialog {
+class FrmInsertBend : public ui::KitDialog {
 public:
     FrmInsertBend(shell::Session& s, QWidget* mainWindow);
 
@@ -28,9 +27,9 @@ public:
 
 private:
     shell::Session& s_;
-    QLineEdit* radius_ = nullptr;
-    QLineEdit* segments_ = nullptr;
-    QLineEdit* startNode_ = nullptr;
+    ui::NumberBox* radius_ = nullptr;
+    ui::NumberBox* segments_ = nullptr;
+    ui::NumberBox* startNode_ = nullptr;
     QRadioButton* options_[3] = {};
     QCheckBox* apply_ = nullptr;
     QLabel* coeffs_[3] = {};

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <tuple>
+
 #include "app/props/forms/frm_insert_bend.h"
 #include "app/session/operations.h"
 #include "forms_fixture.h"
@@ -85,6 +87,27 @@ TEST(FrmInsertBend, ChecksInOrderAndNothingArmedUntilTheyPass)
     EXPECT_EQ(f.store->input.InsertBendMode, 0);
     EXPECT_FLOAT_EQ(f.s.Interpreter().shared.ArcRadius, 150);
     EXPECT_EQ(f.s.StatusPrompt, "Intersect - Pick first Element");
+}
+
+// The radius is stored as typed: a decimal comma is a decimal point, and no
+// digit of a large radius is lost to the box's display.
+TEST(FrmInsertBend, TheRadiusIsStoredAsTyped)
+{
+    SessionFixture f;
+    f.s.Interpreter().shared.ArcRadius = 100;
+    for (const auto& [typed, shown, stored] : {std::tuple{"1,5", "1.5", 1.5f}, std::tuple{"12345.6", "12345.6", 12345.6f},
+                                              std::tuple{"2e3", "2000.0", 2000.0f}}) {
+        SCOPED_TRACE(typed);
+        FrmInsertBend d(f.s, nullptr);
+        TypeAndLeave(&d, "Text1", typed);
+        EXPECT_EQ(TextOf(&d, "Text1"), shown);
+        ASSERT_TRUE(d.PickElements());
+        EXPECT_FLOAT_EQ(f.s.Interpreter().shared.ArcRadius, stored);
+    }
+    // A letter refuses the radius whole; the box keeps the one before.
+    FrmInsertBend d(f.s, nullptr);
+    TypeAndLeave(&d, "Text1", "1x5");
+    EXPECT_EQ(TextOf(&d, "Text1"), "2000");
 }
 
 TEST(FrmInsertBend, TheTickNeedsBendCoefficients)
