@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -209,9 +210,28 @@ bool NumberBox::HoldsNumberOfKind() const
 
 void NumberBox::ShowTip(const QString& message)
 {
-    if (isVisible()) {
-        QToolTip::showText(mapToGlobal(QPoint(0, height())), message, this);
+    if (!isVisible()) {
+        return;
     }
+    // The tip stands below the box, unless the mouse pointer is there (on
+    // the button just clicked, say): a tip that comes up under the pointer
+    // takes it from the widget below, which hides the tip at once. It then
+    // stands above the box, or else to its right.
+    const QFontMetrics metrics(QToolTip::font());
+    const QSize size(metrics.horizontalAdvance(message) + 16, metrics.height() + 12);
+    const QPoint offset(2, 16);  // where the tip stands from the point it is given
+    const QPoint pointer = QCursor::pos();
+    const QPoint places[] = {mapToGlobal(QPoint(0, height())),
+                             mapToGlobal(QPoint(0, -size.height() - offset.y() - 2)),
+                             mapToGlobal(QPoint(width() + 4, -offset.y()))};
+    QPoint at = places[0];
+    for (const QPoint& p : places) {
+        if (!QRect(p + offset, size).adjusted(-4, -4, 4, 4).contains(pointer)) {
+            at = p;
+            break;
+        }
+    }
+    QToolTip::showText(at, message, this);
 }
 
 void NumberBox::Refuse()

@@ -287,6 +287,9 @@ TEST_F(FieldKitTest, ARefusalByAClickIsShownOnceTheClickIsOver)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     box->setFocus();
     QTest::keyClicks(box, "1.5.2");
+    // The pointer on the button, just below the box.
+    const QPoint pointer = button->mapToGlobal(QPoint(button->width() / 2, button->height() - 4));
+    QCursor::setPos(pointer);
     QTest::mousePress(button, Qt::LeftButton);
     QTest::mouseRelease(button, Qt::LeftButton);
     // The events the release left behind, not a timer's tick.
@@ -295,6 +298,14 @@ TEST_F(FieldKitTest, ARefusalByAClickIsShownOnceTheClickIsOver)
     EXPECT_TRUE(box->hasFocus());
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), QString("\"K1(x)\" must be a number"));
+    // The tip does not come up under the pointer, which would hide it as soon
+    // as the pointer's widget saw it leave.
+    ASSERT_EQ(QCursor::pos(), pointer);
+    for (QWidget* tip : QApplication::topLevelWidgets()) {
+        if (tip->inherits("QTipLabel") && tip->isVisible()) {
+            EXPECT_FALSE(tip->geometry().contains(QCursor::pos()));
+        }
+    }
 }
 
 // No action of a dialog runs past a refused box, whatever starts it: a
