@@ -243,6 +243,7 @@ CaseSetDialog::CaseSetDialog(CaseSetEnv env, QWidget* mainWindow, const CaseSetL
     setObjectName(QString::fromLatin1(layout.formName));
     txtComb = new ui::NumberBox(ui::BoxKind::Whole, this);
     txtComb->setObjectName(QStringLiteral("txtComb"));
+    txtComb->setAccessibleName(QString::fromLatin1(layout.caption));
     txtComb->setReadOnly(true);
     txtComb->setFixedWidth(50);
     txtComb->SetKeyFilter(model::KeyFilterInteger);

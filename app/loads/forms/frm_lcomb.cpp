@@ -39,6 +39,7 @@ FrmLCOMB::FrmLCOMB(CaseSetEnv env, QWidget* mainWindow) : CaseSetDialog(std::mov
     // The boxes of the case in hand and the list buttons.
     txtCase = new ui::NumberBox(ui::BoxKind::Whole, this);
     txtCase->setObjectName(QStringLiteral("txtCase"));
+    txtCase->setAccessibleName(QStringLiteral("Load Case"));
     txtCase->setFixedWidth(60);
     txtCase->SetKeyFilter(model::KeyFilterInteger);
     txtCase->SetLeaveCheck([this](std::string& text) {
@@ -49,6 +50,7 @@ FrmLCOMB::FrmLCOMB(CaseSetEnv env, QWidget* mainWindow) : CaseSetDialog(std::mov
     });
     txtFACT = new ui::NumberBox(ui::BoxKind::Real, this);
     txtFACT->setObjectName(QStringLiteral("txtFACT"));
+    txtFACT->setAccessibleName(QStringLiteral("Load Factor"));
     txtFACT->setFixedWidth(80);
     txtFACT->setText(QStringLiteral("1"));
     // "e" becomes "E"; the keys above the digits other than "E" are dropped.

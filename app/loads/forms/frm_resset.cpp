@@ -43,6 +43,7 @@ FrmRESSET::FrmRESSET(CaseSetEnv env, QWidget* mainWindow)
     auto* caseLabel = new QLabel(QStringLiteral("Processed Results"), this);
     txtCASE = new ui::NumberBox(ui::BoxKind::Whole, this);
     txtCASE->setObjectName(QStringLiteral("txtCASE"));
+    txtCASE->setAccessibleName(caseLabel->text());
     txtCASE->setFixedWidth(60);
     txtCASE->SetKeyFilter([](std::int16_t& key) {
         if (key > '9') {

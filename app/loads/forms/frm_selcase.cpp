@@ -29,6 +29,7 @@ FrmSELCASE::FrmSELCASE(loads::SelectionEnv& env, QWidget* mainWindow)
     auto* boxes = new QHBoxLayout;
     txtCase = new ui::NumberBox(ui::BoxKind::Whole, this);
     txtCase->setObjectName(QStringLiteral("txtCase"));
+    txtCase->setAccessibleName(QStringLiteral("Load case number"));
     txtCase->setText(QStringLiteral("0"));
     txtCase->setFixedWidth(60);
     // Digits and the characters below them only; the number is checked in

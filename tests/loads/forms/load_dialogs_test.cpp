@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -76,7 +77,10 @@ TEST_F(LoadDialogs, SelectionBoxesAndList)
     d.txtCase->selectAll();
     QTest::keyClicks(d.txtCase, "5a0b0");
     EXPECT_EQ(d.txtCase->text(), "5a0b0");
+    QSignalSpy refused(d.txtCase, &ui::NumberBox::Refused);
     EXPECT_FALSE(d.txtCase->Commit());
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(refused.at(0).at(0).toString(), "\"Load case number\" must be a whole number");
     EXPECT_EQ(d.txtCase->text(), "12");
     d.txtCase->selectAll();
     QTest::keyClicks(d.txtCase, "500");
