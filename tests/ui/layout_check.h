@@ -305,6 +305,25 @@ inline std::vector<std::string> LayoutFaults(const QWidget& top)
     return faults;
 }
 
+// The widgets Tab reaches in top, from the first, in their order.
+inline std::vector<std::string> TabChain(QWidget& top)
+{
+    std::vector<std::string> chain;
+    QWidget* first = nullptr;
+    for (QWidget* w = top.nextInFocusChain(); w != &top; w = w->nextInFocusChain()) {
+        if (w->isVisibleTo(&top) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) != 0) {
+            if (w == first) {
+                break;
+            }
+            if (first == nullptr) {
+                first = w;
+            }
+            chain.push_back(Name(w).toStdString());
+        }
+    }
+    return chain;
+}
+
 // The entry boxes and buttons of top that a screen reader could not name.
 inline std::vector<std::string> UnnamedControls(const QWidget& top)
 {

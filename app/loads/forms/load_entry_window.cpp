@@ -5,8 +5,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 #include "app/loads/forms/load_form_parts.h"
 #include "app/model/language/numeric_fields.h"
@@ -15,6 +18,34 @@
 #include "common/prompter.h"
 
 namespace loadsforms {
+
+namespace {
+
+// The widgets of layout that Tab reaches, row by row and left to right
+// (a nested layout in its place, with its own widgets in their order).
+void TabStops(QLayout* layout, std::vector<QWidget*>& out)
+{
+    std::vector<std::tuple<int, int, int>> places;  // row, column, item
+    auto* grid = qobject_cast<QGridLayout*>(layout);
+    for (int i = 0; i < layout->count(); ++i) {
+        int row = 0, column = i, rows = 0, columns = 0;
+        if (grid != nullptr) {
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+        }
+        places.emplace_back(row, column, i);
+    }
+    std::sort(places.begin(), places.end());
+    for (const auto& [row, column, i] : places) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* w = item->widget(); w != nullptr && (w->focusPolicy() & Qt::TabFocus) != 0) {
+            out.push_back(w);
+        } else if (item->layout() != nullptr) {
+            TabStops(item->layout(), out);
+        }
+    }
+}
+
+}  // namespace
 
 void NameControl(QWidget* w, const QString& objectName, const QString& accessibleName)
 {
@@ -65,6 +96,14 @@ void LoadEntryWindow::Finish(const char* listEditName)
     buttons->addStretch(1);
     buttons->addWidget(Command1);
     top->addLayout(buttons);
+    // Tab goes through the label and the values as they stand, then the
+    // buttons: the buttons are made before the values.
+    std::vector<QWidget*> stops;
+    TabStops(fields_, stops);
+    stops.insert(stops.end(), {Command2, Command3, ListEdit, Command1});
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        setTabOrder(stops[i - 1], stops[i]);
+    }
 
     Connect(Command2, [this] { EnterPressed(); });
     Connect(Command3, [this] { SelectPressed(); });

@@ -8,6 +8,7 @@
 #include "app/loads/load_interpreter.h"
 #include "form_test_support.h"
 #include "load_window_fixture.h"
+#include "tests/ui/layout_check.h"
 
 namespace {
 
@@ -15,6 +16,21 @@ using loads::ElemLoadKind;
 using loadsforms::FrmElemLoad;
 
 class ElemLoadWindows : public loads_test::LoadWindowFixture {};
+
+// Tab goes from the label through the values and the options to the buttons.
+TEST_F(ElemLoadWindows, TabGoesThroughTheValuesBeforeTheButtons)
+{
+    FrmElemLoad* p = Entry(ElemLoadKind::Point);
+    ASSERT_NE(p, nullptr);
+    const std::vector<std::string> chain = layout_check::TabChain(*p);
+    ASSERT_GE(chain.size(), p->txtNODCORD.size() + 5);
+    EXPECT_EQ(chain.front(), "txtNODE(0)");
+    for (std::size_t i = 0; i < p->txtNODCORD.size(); ++i) {
+        EXPECT_EQ(chain[i + 1], p->txtNODCORD[i]->objectName().toStdString());
+    }
+    EXPECT_EQ(std::vector<std::string>(chain.end() - 4, chain.end()),
+              (std::vector<std::string>{"Command2", "Command3", p->ListEdit->objectName().toStdString(), "Command1"}));
+}
 
 TEST_F(ElemLoadWindows, ReverseMeasuresFromTheOtherEnd)
 {

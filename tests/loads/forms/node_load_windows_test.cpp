@@ -7,6 +7,7 @@
 #include "app/loads/node_load_fields.h"
 #include "form_test_support.h"
 #include "load_window_fixture.h"
+#include "tests/ui/layout_check.h"
 
 namespace {
 
@@ -36,6 +37,18 @@ protected:
     }
     float First(NodeLoadKind kind, int k) const { return loads::StoredNodeLoad(store, kind, k)->values[0]; }
 };
+
+// Tab goes from the label through the values to the buttons, as they stand:
+// a Tab after the node is never a space away from "Enter".
+TEST_F(NodeLoadWindows, TabGoesThroughTheValuesBeforeTheButtons)
+{
+    FrmNodeLoad* w = Node(NodeLoadKind::Force);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(layout_check::TabChain(*w),
+              (std::vector<std::string>{"txtNODE(0)", "txtNODCORD(0)", "txtNODCORD(1)", "txtNODCORD(2)",
+                                        "txtNODCORD(3)", "txtNODCORD(4)", "txtNODCORD(5)", "txtNODCORD(6)",
+                                        "Command2", "Command3", "Command4", "Command1"}));
+}
 
 TEST_F(NodeLoadWindows, EnterAddsOrReplacesByKind)
 {
