@@ -525,6 +525,12 @@ bool RefusedByFirstClick(QWidget* window)
     return false;
 }
 
+void FollowTyping(NumberBox* source, QLineEdit* follower)
+{
+    QObject::connect(source, &QLineEdit::textEdited, follower, [follower](const QString& t) { follower->setText(t); });
+    QObject::connect(source, &NumberBox::Refused, follower, [source, follower] { follower->setText(source->text()); });
+}
+
 // ---------------------------------------------------------------------------
 // KitDialog
 

@@ -233,6 +233,11 @@ QMetaObject::Connection ConnectDoubleClickAction(QWidget* window, const Sender* 
     });
 }
 
+// The follower box takes the text of the source box as it is typed (a first
+// label proposed as the last one), and the source's text again when the
+// source refuses a value: it never keeps a value the source refused.
+void FollowTyping(NumberBox* source, QLineEdit* follower);
+
 // A dialog whose buttons act only after the box being edited was committed.
 // Connect buttons through Connect(); done() and close commit as well. A box
 // that refuses its value stops the button (and an accepting done()), and

@@ -169,7 +169,7 @@ FrmForceHist::FrmForceHist(FrmGraph& owner)
         Text1[i]->setText("0");
     }
     // The option case follows the result case while it is typed.
-    connect(Text2[0], &QLineEdit::textEdited, this, [this](const QString& t) { Text2[4]->setText(t); });
+    ui::FollowTyping(Text2[0], Text2[4]);
     Command1 = new QPushButton("OK", this);
     Command1->setObjectName("Command1(0)");
     Command1->setAutoDefault(false);

@@ -72,6 +72,10 @@ TEST_F(RangeDialog, LabelRangeHandsBackWholeLabels)
         EXPECT_EQ(d.Answer().Ok, r.ok) << r.first;
         if (!r.ok) {
             EXPECT_TRUE(d.isVisible());
+            // The last label, which followed the typing, does not keep the refused text.
+            d.Box(0)->Commit();
+            EXPECT_NE(d.Box(0)->text(), QString::fromLatin1(r.first));
+            EXPECT_EQ(d.Box(1)->text(), d.Box(0)->text());
             continue;
         }
         EXPECT_EQ(d.Answer().First, r.wantFirst) << r.first;

@@ -151,8 +151,7 @@ FrmElemLoad::FrmElemLoad(shell::Session& s, ElemLoadKind kind, ElemLoadServices 
         }
         s.ThermalApply = {1, 1};
         // The opposite surface takes the temperature as it is typed.
-        connect(txtNODCORD[0], &QLineEdit::textEdited, this,
-                [this](const QString& text) { txtNODCORD[2]->setText(text); });
+        ui::FollowTyping(txtNODCORD[0], txtNODCORD[2]);
         // An element's values show as its label is typed.
         connect(txtNODE, &QLineEdit::textEdited, this, [this] {
             const int e = TypedLabel();

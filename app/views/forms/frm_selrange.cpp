@@ -82,7 +82,7 @@ FrmSelRange::FrmSelRange(const RangeRequest& request, common::Prompter& prompter
     });
 
     // Typing a first label proposes it as the last one too.
-    connect(boxes_[0], &QLineEdit::textEdited, this, [this] { boxes_[1]->setText(boxes_[0]->text()); });
+    ui::FollowTyping(boxes_[0], boxes_[1]);
 
     if (request.SelectMode == 3) {
         boxes_[2]->setEnabled(true);

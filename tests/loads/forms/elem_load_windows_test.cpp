@@ -134,6 +134,10 @@ TEST_F(ElemLoadWindows, ThermalTemperatureFillsOppositeAndApplySwitches)
     Type(t->txtNODE, "2");
     Type(t->txtNODCORD[0], "25");
     EXPECT_EQ(Text(t->txtNODCORD[2]), "25");
+    // A refused temperature leaves the opposite surface with the one the box kept.
+    Type(t->txtNODCORD[0], "30x");
+    EXPECT_NE(Text(t->txtNODCORD[0]), "30x");
+    EXPECT_EQ(Text(t->txtNODCORD[2]), Text(t->txtNODCORD[0]));
     Type(t->txtNODCORD[1], "3");
     Type(t->txtNODCORD[3], "4");
     Type(t->txtNODCORD[2], "15");
