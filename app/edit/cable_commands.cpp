@@ -8,6 +8,7 @@
 #include "app/draw/graphics.h"
 #include "app/edit/edit_context.h"
 #include "app/edit/entry_checks.h"
+#include "app/model/language/numeric_fields.h"
 #include "app/model/store/element_blank.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
@@ -160,13 +161,15 @@ bool CheckValues(EditContext& c, const CableRequest& r, const CableState& s)
 // negative or beyond any number.
 std::optional<float> BottomTension(EditContext& c, const std::string& text)
 {
-    double kN = 0;
-    try {
-        kN = common::Val(text);
-    } catch (const common::OverflowError&) {
-        kN = std::numeric_limits<double>::infinity();
+    // Read as a real box reads its text ("1,5" is 1.5); no answer is 0 (the
+    // tension of the cable's own weight), and a text that is no number is
+    // refused rather than read as the number it starts with.
+    const std::string t = common::Trim(text);
+    std::optional<float> kN = 0.0f;
+    if (!t.empty()) {
+        kN = model::ParseRealText(t);
     }
-    const auto n = float(kN * 1000);
+    const auto n = kN ? float(double(*kN) * 1000) : std::numeric_limits<float>::quiet_NaN();
     if (!std::isfinite(n) || n < 0) {
         Say(c, "The bottom tension \"" + common::Trim(text) + "\" kN is not a finite number of 0 or more.");
         return std::nullopt;

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "app/draw/graphics.h"
+#include "app/model/language/numeric_fields.h"
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
 #include "app/views/pick_services.h"
+#include "common/prompter.h"
 #include "common/text.h"
 
 namespace views {
@@ -93,7 +95,15 @@ void ShortCuts::ShortCutMenu(std::int16_t& command, std::int16_t& value)
         if (!answer || answer->empty()) {
             return;
         }
-        typed = common::Val(*answer);
+        // Read as a real box reads its text ("22,5" is 22.5): a text that is
+        // no number is refused rather than read as the number it starts with.
+        const std::optional<float> number = model::ParseRealText(*answer);
+        if (!number) {
+            s_.prompter.Message(std::string("\"") + ShortCutName(command) + "\" must be a number", kTitle,
+                                common::Icon::Exclamation);
+            return;
+        }
+        typed = double(*number);
     }
     if (command == 9 || command == 10) {
         Rotate(command, asked ? typed : -double(value));

@@ -132,7 +132,8 @@ TEST_F(CableCommands, RefusalsChangeNothing)
     EXPECT_EQ(store.NodeCount, 20);
 }
 
-// Lay with T0 = 50 kN, w = 10 N/m over 100 m: T = T0 + w dY = 51 kN; on
+// Lay with T0 = 50.5 kN (typed with a decimal comma), w = 10 N/m over 100 m:
+// T = T0 + w dY = 51.5 kN; on
 // Yes node 2 goes along the plan direction by the offset, height kept, in
 // one undo step.
 TEST_F(CableCommands, LayListsAndMovesNodeTwoInOneStep)
@@ -141,12 +142,12 @@ TEST_F(CableCommands, LayListsAndMovesNodeTwoInOneStep)
     prompter.QueueAnswer(common::Answer::Yes);
     edit::CableRequest r;
     r.element = 1, r.length = 110, r.mass = 1.019368f, r.subs = "10", r.command = 3;
-    r.bottomTension = "50";
+    r.bottomTension = "50,5";  // a decimal comma, as the real boxes take it
     const edit::CableOutcome out = edit::RunCableCommand(*installed, r);
     ASSERT_EQ(out.list.size(), 5u);
-    EXPECT_EQ(out.list[2], "Bottom Tension  (kN):  50.0");
-    EXPECT_EQ(out.list[3], "Top Tension     (kN):  51.0");
-    const double a = 5000;  // T0 / w; the catenary climbs dY over a acosh(1 + dY / a)
+    EXPECT_EQ(out.list[2], "Bottom Tension  (kN):  50.5");
+    EXPECT_EQ(out.list[3], "Top Tension     (kN):  51.5");
+    const double a = 5050;  // T0 / w; the catenary climbs dY over a acosh(1 + dY / a)
     const double offset = a * std::acosh(1 + 100 / a);
     EXPECT_NEAR(store.NodeX[2], 0.6 * offset, 0.01 * offset);
     EXPECT_NEAR(store.NodeZ[2], 0.8 * offset, 0.01 * offset);

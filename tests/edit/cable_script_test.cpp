@@ -84,6 +84,8 @@ TEST_F(CableScript, RefusedValuesLeaveTheSetAsItWas)
          "The bottom tension \"-5\" kN is not a finite number of 0 or more."},
         {"a bottom tension beyond any number", "length=110 mass=1 subs=4 lay tension=1e999",
          "The bottom tension \"1e999\" kN is not a finite number of 0 or more."},
+        {"a bottom tension that is no number", "length=110 mass=1 subs=4 lay tension=5x",
+         "The bottom tension \"5x\" kN is not a finite number of 0 or more."},
         {"a catenary that does not close", "length=1e30 mass=1.019368 subs=4 generate",
          "The catenary of cable element 1 did not converge to a curve: nothing was generated."},
     };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/views/pick_machine.h"
@@ -148,6 +149,26 @@ TEST_F(ShortCutTest, RotationsInDegrees)
     const float vert = v.ViewAngleV;
     Run(10, "-45");
     EXPECT_FLOAT_EQ(v.ViewAngleV, vert + 3.1415927f / 4);
+    // A decimal comma is a decimal point, as in the dialogs' boxes.
+    Run(10, "22,5");
+    EXPECT_FLOAT_EQ(v.ViewAngleV, vert + 3.1415927f / 4 - 3.1415927f / 8);
+}
+
+// An answer that is no number is refused by name, never read as the number
+// it starts with.
+TEST_F(ShortCutTest, AnAnswerThatIsNoNumberIsRefused)
+{
+    const float h = View().ViewAngleH;
+    for (const auto& [command, answer, message] :
+         {std::tuple{1, "4x", "\"Node Label\" must be a number"}, std::tuple{2, "3-1", "\"Element Label\" must be a number"},
+          std::tuple{9, "30 deg", "\"Horizontal Rotation\" must be a number"}}) {
+        Run(command, answer);
+        EXPECT_EQ(prompter.Messages().back(), message);
+    }
+    EXPECT_EQ(prompter.Messages().size(), 3u);
+    EXPECT_TRUE(x.log.empty());
+    EXPECT_EQ(View().ViewAngleH, h);
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(ShortCutTest, LabelsAndIgnoredAnswers)
