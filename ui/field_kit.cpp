@@ -78,6 +78,12 @@ NumberBox::NumberBox(BoxKind kind, QWidget* parent) : QLineEdit(parent), kind_(k
         typed_ = true;
         // A new value typed: the click that refused the old one is over.
         refusedClock_.invalidate();
+        if (HoldsKeyNotTaken()) {
+            // A key the filter does not take only waits for the value's
+            // refusal: the dialog's change handling never sees such a text.
+            dirty_ = true;
+            return;
+        }
         OnEdited();
     });
     connect(this, &QLineEdit::textChanged, this, [this] {
@@ -189,6 +195,15 @@ bool NumberBox::PassesFilter(QChar c) const
     return key != 0;
 }
 
+bool NumberBox::HoldsKeyNotTaken() const
+{
+    if (kind_ == BoxKind::Text || reader_) {
+        return false;
+    }
+    const QString t = text();
+    return !std::all_of(t.begin(), t.end(), [this](QChar c) { return PassesFilter(c); });
+}
+
 bool NumberBox::HoldsNumberOfKind() const
 {
     if (kind_ == BoxKind::Text && !reader_) {
@@ -199,10 +214,9 @@ bool NumberBox::HoldsNumberOfKind() const
         return true;
     }
     // A character the filter does not take is no part of a number the box
-    // takes, even where the box's rule would read one ("1d3").
-    // A box with its own reader rules alone on what it takes.
-    const QString t = text();
-    if (!reader_ && !std::all_of(t.begin(), t.end(), [this](QChar c) { return PassesFilter(c); })) {
+    // takes, even where the box's rule would read one ("1d3"); a box with
+    // its own reader rules alone on what it takes.
+    if (HoldsKeyNotTaken()) {
         return false;
     }
     return Value().has_value();

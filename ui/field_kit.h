@@ -140,7 +140,8 @@ public:
     bool RefusedForDoubleClick() const;
 
 signals:
-    // The text changed, by typing or by SetProgramText.
+    // The text changed, by typing or by SetProgramText; not for a typed text
+    // holding a key the filter does not take, which waits for its refusal.
     void Changed();
     // The box was left (or committed) after an edit; the leave check has run.
     void Left();
@@ -176,6 +177,9 @@ private:
     // Whether the filter takes c as a key (a blank or a plus sign aside,
     // which the box's rule reads where it stands).
     bool PassesFilter(QChar c) const;
+    // A number box (without a reader of its own) holding a typed character
+    // its filter does not take.
+    bool HoldsKeyNotTaken() const;
     bool HoldsNumberOfKind() const;
 
     BoxKind kind_;

@@ -113,6 +113,32 @@ TEST_F(FieldKitTest, ProgramTextRaisesChangedOnceWithoutRecursion)
     EXPECT_EQ(box.text(), QString("rewritten"));
 }
 
+// A key a number box's filter does not take waits in the text for the value's
+// refusal: the dialog's change handling (which acts as each key is typed: a
+// count that shortens a table, a node count put right at once) sees only the
+// texts before it and the text the box holds again after it.
+TEST_F(FieldKitTest, AKeyNotTakenIsNeverSeenByTheChangeHandling)
+{
+    ui::NumberBox box(ui::BoxKind::Whole);
+    box.SetKeyFilter(DigitsAndE);
+    box.setText("4");
+    std::vector<std::string> seen;
+    QObject::connect(&box, &ui::NumberBox::Changed, [&] { seen.push_back(box.text().toStdString()); });
+    box.show();
+    box.setFocus();
+    box.selectAll();
+    QTest::keyClicks(&box, "1x2");
+    EXPECT_EQ(box.text(), QString("1x2"));
+    EXPECT_EQ(seen, std::vector<std::string>{"1"});
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "1"}));
+    QTest::keyClicks(&box, "-");
+    EXPECT_FALSE(box.Commit());
+    EXPECT_EQ(box.text(), QString("4"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "1", "4"}));
+}
+
 TEST_F(FieldKitTest, UpDownStepsWithinLimitsAndFollowsItsBuddy)
 {
     ui::NumberBox box(ui::BoxKind::Whole);

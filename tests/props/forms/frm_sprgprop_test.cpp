@@ -47,6 +47,25 @@ TEST(FrmSprgProp, ConstantsAreReformattedWhenLeft)
     EXPECT_EQ(f.store->CouplePropCount, 1);
 }
 
+// "Max No of Codes" takes its count as it is typed; a letter typed there is
+// refused with the value when the box is left, and meanwhile neither shortens
+// the table nor says the count is out of range.
+TEST(FrmSprgProp, ALetterInTheCountWaitsForItsRefusal)
+{
+    SessionFixture f;
+    f.store->CouplePropCount = 2;
+    f.s.DialogResult = 1;
+    FrmSPRGPROP d(f.s, nullptr);
+    ASSERT_EQ(TextOf(&d, "txtCODE(1)"), "2");
+    Type(Box(&d, "txtCODE(1)"), "1e");
+    EXPECT_EQ(f.store->CouplePropCount, 1);  // the "1", taken at once
+    EXPECT_TRUE(f.prompter.Messages().empty());
+    EXPECT_FALSE(Box(&d, "txtCODE(1)")->Commit());
+    EXPECT_EQ(TextOf(&d, "txtCODE(1)"), "2");
+    EXPECT_EQ(f.store->CouplePropCount, 2);
+    EXPECT_TRUE(f.prompter.Messages().empty());
+}
+
 TEST(FrmSprgProp, GapDialogDefaultsTypesAndCount)
 {
     SessionFixture f;
