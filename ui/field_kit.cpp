@@ -78,9 +78,10 @@ NumberBox::NumberBox(BoxKind kind, QWidget* parent) : QLineEdit(parent), kind_(k
         typed_ = true;
         // A new value typed: the click that refused the old one is over.
         refusedClock_.invalidate();
-        if (HoldsKeyNotTaken()) {
+        if (HoldsKeyNotTaken(false) && !HoldsNumberOfKind()) {
             // A key the filter does not take only waits for the value's
-            // refusal: the dialog's change handling never sees such a text.
+            // refusal: the dialog's change handling never sees such a text
+            // (" 7.5 " and "+15", which the box takes, it sees).
             dirty_ = true;
             return;
         }
@@ -181,9 +182,9 @@ std::optional<QChar> NumberBox::Takes(QChar c) const
     return QChar(static_cast<ushort>(key));
 }
 
-bool NumberBox::PassesFilter(QChar c) const
+bool NumberBox::PassesFilter(QChar c, bool blankOrPlus) const
 {
-    if (!keyFilter_ || c == u' ' || c == u'+') {
+    if (!keyFilter_ || (blankOrPlus && (c == u' ' || c == u'+'))) {
         return true;
     }
     const std::optional<char> byte = common::Windows1252Byte(c.unicode());
@@ -195,13 +196,13 @@ bool NumberBox::PassesFilter(QChar c) const
     return key != 0;
 }
 
-bool NumberBox::HoldsKeyNotTaken() const
+bool NumberBox::HoldsKeyNotTaken(bool blankOrPlus) const
 {
     if (kind_ == BoxKind::Text || reader_) {
         return false;
     }
     const QString t = text();
-    return !std::all_of(t.begin(), t.end(), [this](QChar c) { return PassesFilter(c); });
+    return !std::all_of(t.begin(), t.end(), [this, blankOrPlus](QChar c) { return PassesFilter(c, blankOrPlus); });
 }
 
 bool NumberBox::HoldsNumberOfKind() const
@@ -216,7 +217,7 @@ bool NumberBox::HoldsNumberOfKind() const
     // A character the filter does not take is no part of a number the box
     // takes, even where the box's rule would read one ("1d3"); a box with
     // its own reader rules alone on what it takes.
-    if (HoldsKeyNotTaken()) {
+    if (HoldsKeyNotTaken(true)) {
         return false;
     }
     return Value().has_value();
@@ -313,7 +314,7 @@ void NumberBox::PasteText(const QString& text)
         const std::optional<QChar> t = Takes(c);
         // A pasted value comes whole: one the box cannot take is refused at
         // once, where a typed one is refused as the box is left.
-        if (!t || !PassesFilter(c)) {
+        if (!t || !PassesFilter(c, true)) {
             Refuse();
             return;
         }

@@ -174,12 +174,12 @@ private:
     // The character as the box takes it when typed (the filter's rewrite), or
     // nothing when the box does not take it.
     std::optional<QChar> Takes(QChar c) const;
-    // Whether the filter takes c as a key (a blank or a plus sign aside,
-    // which the box's rule reads where it stands).
-    bool PassesFilter(QChar c) const;
+    // Whether the filter takes c as a key; with blankOrPlus a blank or a
+    // plus sign passes, which the box's rule reads where it stands.
+    bool PassesFilter(QChar c, bool blankOrPlus) const;
     // A number box (without a reader of its own) holding a typed character
-    // its filter does not take.
-    bool HoldsKeyNotTaken() const;
+    // its filter does not take (blankOrPlus as for PassesFilter).
+    bool HoldsKeyNotTaken(bool blankOrPlus) const;
     bool HoldsNumberOfKind() const;
 
     BoxKind kind_;

@@ -137,6 +137,16 @@ TEST_F(FieldKitTest, AKeyNotTakenIsNeverSeenByTheChangeHandling)
     EXPECT_FALSE(box.Commit());
     EXPECT_EQ(box.text(), QString("4"));
     EXPECT_EQ(seen, (std::vector<std::string>{"1", "1", "4"}));
+    // A blank or a plus sign is seen only where the box takes the text.
+    seen.clear();
+    box.selectAll();
+    QTest::keyClicks(&box, "+1 2");
+    EXPECT_EQ(seen, (std::vector<std::string>{"+1", "+1 "}));  // not "+", nor "+1 2"
+    EXPECT_FALSE(box.Commit());
+    box.selectAll();
+    QTest::keyClicks(&box, " 7 ");
+    EXPECT_EQ(seen, (std::vector<std::string>{"+1", "+1 ", "4", " ", " 7", " 7 "}));
+    EXPECT_TRUE(box.Commit());
 }
 
 TEST_F(FieldKitTest, UpDownStepsWithinLimitsAndFollowsItsBuddy)
