@@ -6,6 +6,7 @@
 
 #include "app/props/forms/frm_sprgprop.h"
 #include "forms_fixture.h"
+#include "tests/ui/layout_check.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ TEST(FrmSprgProp, ConstantsAreReformattedWhenLeft)
     SessionFixture f;
     f.s.DialogResult = 1;
     FrmSPRGPROP d(f.s, nullptr);
+    EXPECT_EQ(layout_check::UnnamedControls(d), std::vector<std::string>{});
     const std::pair<const char*, const char*> rows[] = {{"0.05", "5.000E-02"},
                                                         {"12.5", "12.5"},
                                                         {"-12.5", "-12.5"},
@@ -67,6 +69,8 @@ TEST(FrmSprgProp, GapDialogDefaultsTypesAndCount)
                 EXPECT_TRUE(Option(&g, "optCompression")->isChecked());
                 EXPECT_TRUE(g.findChild<QCheckBox*>("Check1")->isChecked());
                 EXPECT_TRUE(Option(&g, "optOpen")->isChecked());
+                EXPECT_EQ(layout_check::UnnamedControls(g), std::vector<std::string>{});
+
                 first = false;
             }
             Option(&g, r.tension ? "optTension" : "optCompression")->setChecked(true);
