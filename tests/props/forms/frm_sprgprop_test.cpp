@@ -34,6 +34,8 @@ TEST(FrmSprgProp, ConstantsAreReformattedWhenLeft)
         TypeAndLeave(&d, "txtPROP(0)", typed);
         EXPECT_EQ(TextOf(&d, "txtPROP(0)"), shown) << typed;
     }
+    // The refusal of "1-2" names the box by its caption.
+    EXPECT_EQ(Box(&d, "txtPROP(0)")->RefusalMessage(), "\"K1(x)\" must be a number");
     // "CType" beyond its range is refused by name; nothing is stored.
     TypeAndLeave(&d, "txtPROP(1)", "5");
     Type(Box(&d, "txtCODE(2)"), "99999");
