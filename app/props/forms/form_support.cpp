@@ -52,6 +52,9 @@ QLabel* Caption(QWidget* parent, const char* text)
     return new QLabel(ui::FromWindows1252(text), parent);
 }
 
+namespace {
+
+// A caption as a name: one line, blanks folded, no closing colon.
 QString CaptionName(const char* text)
 {
     QString name = ui::FromWindows1252(text).simplified();
@@ -60,6 +63,8 @@ QString CaptionName(const char* text)
     }
     return name.trimmed();
 }
+
+}  // namespace
 
 QLabel* Caption(QWidget* parent, const char* text, QWidget* field)
 {

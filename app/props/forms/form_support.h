@@ -34,10 +34,8 @@ ui::NumberBox* ElementLabelBox(QWidget* parent, const QString& name, shell::Sess
 QLabel* Caption(QWidget* parent, const char* text);
 // The caption of field, which also names it (its accessible name, by which a
 // refused value names the box): the caption as read, one line, without a
-// closing colon. A heading over a column of boxes names one of them; the
-// others take CaptionName with their row.
+// closing colon.
 QLabel* Caption(QWidget* parent, const char* text, QWidget* field);
-QString CaptionName(const char* text);
 // A wrapped note under a list, named "lblNote", hidden until ShowNote gives
 // it a text; an empty text hides it again.
 QLabel* NoteLabel(QWidget* parent);
