@@ -14,6 +14,7 @@
 #include "app/run/forms/option_dialogs.h"
 #include "app/session/load_session.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/ui/layout_check.h"
 #include "ui/painter_canvas.h"
 
 namespace {
@@ -117,6 +118,7 @@ TEST_F(RunDialogs, AnalysisDialogLayoutPerType)
         EXPECT_TRUE(d.optComb[2]->isChecked());
         EXPECT_TRUE(d.optPOST[0]->isChecked());
         EXPECT_FALSE(d.Frame3->isVisible());
+        EXPECT_EQ(layout_check::UnnamedControls(d), std::vector<std::string>{});
     }
 }
 
@@ -315,6 +317,7 @@ TEST_F(RunDialogs, OptimiserDialogs)
 {
     FrmWAVEFRONT w(*session, ctx, nullptr);
     w.show();
+    EXPECT_EQ(layout_check::UnnamedControls(w), std::vector<std::string>{});
     w.Option1[1]->setChecked(true);
     w.Check1->setChecked(true);
     QTest::mouseClick(w.Command1[1], Qt::LeftButton);
@@ -325,6 +328,7 @@ TEST_F(RunDialogs, OptimiserDialogs)
 
     FrmBAND b(*session, ctx, nullptr);
     b.show();
+    EXPECT_EQ(layout_check::UnnamedControls(b), std::vector<std::string>{});
     EXPECT_EQ(b.txtNode->text(), "1");
     b.Check2->setChecked(true);
     QTest::mouseClick(b.Command1[1], Qt::LeftButton);
@@ -356,6 +360,7 @@ TEST_F(RunDialogs, PostProcessingDialog)
 {
     FrmPOST d(*session, ctx, nullptr);
     d.show();
+    EXPECT_EQ(layout_check::UnnamedControls(d), std::vector<std::string>{});
     EXPECT_FALSE(d.Frame1[0]->isVisible());
     d.Text1[2]->setText("2");  // in the hidden frame: still counts
     d.txtCase->setText(" 7 ");

@@ -154,6 +154,7 @@ TEST_F(Dialogs, ModelDisplaySettingsShowEveryBoxAndCaptionAtTheirSize)
         d.show();
         QApplication::processEvents();
         EXPECT_EQ(layout_check::LayoutFaults(d), std::vector<std::string>{});
+        EXPECT_EQ(layout_check::UnnamedControls(d), std::vector<std::string>{});
         for (int i : boxes) {
             ui::NumberBox* box = Box(&d, i);
             const QFontMetrics fm = box->fontMetrics();
@@ -188,6 +189,7 @@ TEST_F(Dialogs, SwitchesViewSettingsAndActiveGroupsShowEveryCaptionWhole)
         d->show();
         QApplication::processEvents();
         EXPECT_EQ(layout_check::LayoutFaults(*d), std::vector<std::string>{});
+        EXPECT_EQ(layout_check::UnnamedControls(*d), std::vector<std::string>{});
         if (const char* dir = std::getenv("KESTRAV_GRAB_DIR")) {
             d->grab().save(QString::fromLocal8Bit(dir) + "/" + QString::fromLatin1(c.what).replace(' ', '_') +
                            ".png");

@@ -60,6 +60,7 @@ FrmCoord::FrmCoord(shell::Session& s, std::function<void(std::int16_t)> activate
     }
     threeNode_ = new QCheckBox(QStringLiteral("3 Node Definition"), this);
     threeNode_->setObjectName(QStringLiteral("Check1"));
+    threeNode_->setAccessibleName(threeNode_->text());
     for (int i = 0; i < 8; ++i) {
         auto* box = new ui::NumberBox(ui::BoxKind::Real, this);
         box->setObjectName(QStringLiteral("txtNODCORD(%1)").arg(i));
@@ -80,13 +81,22 @@ FrmCoord::FrmCoord(shell::Session& s, std::function<void(std::int16_t)> activate
     auto* close = Button(this, "Close", "Command1");
 
     auto* grid = new QGridLayout;
-    grid->addWidget(Caption(this, "System No"), 0, 0);
+    grid->addWidget(Caption(this, "System No", numberEdit), 0, 0);
     grid->addWidget(number_, 0, 1);
-    grid->addWidget(Caption(this, "Coord Type"), 0, 2);
+    grid->addWidget(Caption(this, "Coord Type", type_->lineEdit()), 0, 2);
     grid->addWidget(type_, 0, 3);
     grid->addWidget(threeNode_, 0, 4);
     grid->addWidget(Caption(this, "Translation"), 1, 0);
-    grid->addWidget(Caption(this, "X (N1)              Y (N2)               Z (N3) "), 1, 1, 1, 3);
+    const char* heading = "X (N1)              Y (N2)               Z (N3) ";
+    grid->addWidget(Caption(this, heading), 1, 1, 1, 3);
+    // Each box of the two rows is named by its word of the heading; the
+    // rotations by the row's caption and the axis.
+    const QStringList axes = ui::HeadingRow::Words(QString::fromLatin1(heading));
+    for (int i = 0; i < 3; ++i) {
+        value_[std::size_t(i)]->setAccessibleName(axes[i]);
+        value_[std::size_t(3 + i)]->setAccessibleName(
+            QStringLiteral("Rotation %1 (Deg)").arg(axes[i].front()));
+    }
     for (int i = 0; i < 3; ++i) {
         grid->addWidget(value_[std::size_t(i)], 2, 1 + i);
     }
@@ -94,9 +104,9 @@ FrmCoord::FrmCoord(shell::Session& s, std::function<void(std::int16_t)> activate
     for (int i = 3; i < 6; ++i) {
         grid->addWidget(value_[std::size_t(i)], 3, i - 2);
     }
-    grid->addWidget(Caption(this, "Par1"), 4, 0);
+    grid->addWidget(Caption(this, "Par1", value_[6]), 4, 0);
     grid->addWidget(value_[6], 4, 1);
-    grid->addWidget(Caption(this, "Par2"), 4, 2);
+    grid->addWidget(Caption(this, "Par2", value_[7]), 4, 2);
     grid->addWidget(value_[7], 4, 3);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {create_, active_, delete_}) {

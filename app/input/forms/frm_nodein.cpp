@@ -58,8 +58,12 @@ FrmNODEIN::FrmNODEIN(shell::Session& s, draw::Graphics* graphics, std::function<
     }
     relative_ = new QCheckBox(QStringLiteral("Relative Mode"), this);
     relative_->setObjectName(QStringLiteral("chkMODE"));
+    relative_->setAccessibleName(relative_->text());
     attach_ = new QCheckBox(QStringLiteral("Attach Element to Node"), this);
     attach_->setObjectName(QStringLiteral("chkATTACH"));
+    attach_->setAccessibleName(attach_->text());
+    // The node box stands beside its check box, which is its caption.
+    attachNode_->setAccessibleName(attach_->text());
     system_ = new ui::ClickLabel(QString(), this);
     system_->setObjectName(QStringLiteral("Label3"));
     auto* next = Button(this, "N", "Command3");
@@ -67,10 +71,13 @@ FrmNODEIN::FrmNODEIN(shell::Session& s, draw::Graphics* graphics, std::function<
     auto* close = Button(this, "Close", "Command1");
 
     auto* grid = new QGridLayout;
-    grid->addWidget(Caption(this, "Node"), 0, 0);
-    grid->addWidget(Caption(this, "X"), 0, 3);
-    grid->addWidget(Caption(this, "Y"), 0, 4);
-    grid->addWidget(Caption(this, "Z"), 0, 5);
+    grid->addWidget(Caption(this, "Node", label_), 0, 0);
+    const char* axes[] = {"X", "Y", "Z"};
+    for (int i = 0; i < 3; ++i) {
+        grid->addWidget(Caption(this, axes[i], coord_[std::size_t(i)]), 0, 3 + i);
+        // The datum boxes under the same columns.
+        coord_[std::size_t(3 + i)]->setAccessibleName(QStringLiteral("Datum %1").arg(QLatin1String(axes[i])));
+    }
     grid->addWidget(label_, 1, 0);
     grid->addWidget(upDown_, 1, 1);
     grid->addWidget(next, 1, 2);

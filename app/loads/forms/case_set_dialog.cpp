@@ -119,6 +119,7 @@ QPushButton* MakeButton(QWidget* parent, const char* caption, const char* name)
 {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
+    b->setAccessibleName(b->text().remove(QLatin1Char('&')));
     b->setAutoDefault(false);
     return b;
 }
@@ -128,6 +129,7 @@ QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType type, const char* name)
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setArrowType(type);
+    b->setAccessibleName(type == Qt::UpArrow ? QStringLiteral("Move up") : QStringLiteral("Move down"));
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }

@@ -49,6 +49,11 @@ FrmNL_LoadEFF::FrmNL_LoadEFF(loads::LoadContext ctx, int kind, std::function<std
     Label1[1]->setText(QString::fromLatin1(look.RealText));
     Label1[2]->setText(QString::fromLatin1(look.IntegerText));
     const bool realShown = *look.RealText != '\0', integerShown = *look.IntegerText != '\0';
+    // Each box is named by its label; a box the command does not use (and
+    // that stays hidden) by what it would hold.
+    txtINTEG[0]->setAccessibleName(Label1[0]->text());
+    txtREAL->setAccessibleName(realShown ? Label1[1]->text() : QStringLiteral("Real value"));
+    txtINTEG[1]->setAccessibleName(integerShown ? Label1[2]->text() : QStringLiteral("Whole value"));
     txtREAL->setVisible(realShown);
     Label1[1]->setVisible(realShown);
     txtINTEG[1]->setVisible(integerShown);

@@ -73,6 +73,7 @@ FrmPROPLOADS::FrmPROPLOADS(loads::LoadContext ctx, std::int16_t code, QWidget* m
     codeRow->addWidget(new QLabel(QStringLiteral("Geometric Property Code"), this));
     txtCODE = new ui::NumberBox(ui::BoxKind::Whole, this);
     txtCODE->setObjectName(QStringLiteral("txtCODE(0)"));
+    txtCODE->setAccessibleName(QStringLiteral("Geometric Property Code"));
     txtCODE->setFixedWidth(60);
     txtCODE->SetKeyFilter(model::KeyFilterInteger);
     txtCODE->SetLeaveCheck([this](std::string& t) { CodeLeaveCheck(t); });
@@ -86,6 +87,9 @@ FrmPROPLOADS::FrmPROPLOADS(loads::LoadContext ctx, std::int16_t code, QWidget* m
     optCOORD[0] = new QRadioButton(QStringLiteral("Projected UDL"), this);
     optCOORD[1]->setObjectName(QStringLiteral("optCOORD(1)"));
     optCOORD[0]->setObjectName(QStringLiteral("optCOORD(0)"));
+    for (QRadioButton* b : optCOORD) {
+        b->setAccessibleName(b->text());
+    }
     optCOORD[1]->setChecked(true);
     codeRow->addWidget(optCOORD[1]);
     codeRow->addWidget(optCOORD[0]);
@@ -101,6 +105,7 @@ FrmPROPLOADS::FrmPROPLOADS(loads::LoadContext ctx, std::int16_t code, QWidget* m
         grid->addWidget(new QLabel(QString::fromLatin1(heads[i]), this), 1, i);
         auto* box = new ui::NumberBox(ui::BoxKind::Real, this);
         box->setObjectName(QStringLiteral("txtPROP(%1)").arg(i));
+        box->setAccessibleName(QString::fromLatin1(heads[i]));
         box->setFixedWidth(90);
         box->setAlignment(Qt::AlignRight);
         box->SetKeyFilter(loads::KeyFilterPropValue);

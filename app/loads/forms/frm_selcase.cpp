@@ -47,6 +47,7 @@ FrmSELCASE::FrmSELCASE(loads::SelectionEnv& env, QWidget* mainWindow)
     });
     txtCASETIT = new ui::NumberBox(ui::BoxKind::Text, this);
     txtCASETIT->setObjectName(QStringLiteral("txtCASETIT"));
+    txtCASETIT->setAccessibleName(QStringLiteral("Description"));
     txtCASETIT->setText(QStringLiteral("Description"));
     txtCASETIT->setMaxLength(int(loads::kNamedSetDescriptionLength));
     // Descriptions go into comma-separated files: a comma becomes a semicolon.
@@ -77,6 +78,7 @@ FrmSELCASE::FrmSELCASE(loads::SelectionEnv& env, QWidget* mainWindow)
     cmdSELDEL = new QPushButton(QStringLiteral("&Delete"), this);
     cmdSELQUIT = new QPushButton(QStringLiteral("Cancel"), this);
     for (QPushButton* b : {cmdSELCASE, cmdSELDEL, cmdSELQUIT}) {
+        b->setAccessibleName(b->text().remove(QLatin1Char('&')));
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }

@@ -24,6 +24,7 @@ FrmTempProf::FrmTempProf(loads::LoadContext ctx, std::int16_t activeGroup,
     for (int i = 0; i < 3; ++i) {
         auto* box = new ui::NumberBox(ui::BoxKind::Whole, this);
         box->setObjectName(QStringLiteral("txtINTEG(%1)").arg(i));
+        box->setAccessibleName(QString::fromLatin1(labels[i]));
         box->setFixedWidth(70);
         box->setText(QStringLiteral("1"));
         box->SetKeyFilter(model::KeyFilterInteger);

@@ -18,10 +18,11 @@ inline constexpr Qt::WindowFlags kLoadToolFlags =
     Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 // A push button that never becomes the default one: Enter in a field moves
-// on instead of pressing it.
+// on instead of pressing it. Its caption is its accessible name.
 inline QPushButton* PlainButton(const char* text, QWidget* parent)
 {
     auto* b = new QPushButton(QString::fromLatin1(text), parent);
+    b->setAccessibleName(b->text().remove(QLatin1Char('&')));
     b->setAutoDefault(false);
     return b;
 }

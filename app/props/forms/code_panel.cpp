@@ -18,6 +18,7 @@ CodePanel::CodePanel(ui::KitDialog* dialog, std::int16_t& count, std::int16_t ma
     code->setObjectName(QString::fromLatin1(codeName));
     code->SetKeyFilter(model::KeyFilterInteger);
     code->setMaximumWidth(70);
+    code->setAccessibleName(QStringLiteral("Code"));
     upDown = new ui::UpDown(dialog);
     upDown->setObjectName(QStringLiteral("UpDown2"));
     upDown->SetRange(-32768, 32767);
@@ -25,6 +26,7 @@ CodePanel::CodePanel(ui::KitDialog* dialog, std::int16_t& count, std::int16_t ma
     next->setObjectName(QStringLiteral("cmdNext"));
     next->setAutoDefault(false);
     next->setFixedWidth(28);
+    next->setAccessibleName(QStringLiteral("Next free code"));
     this->count = new ui::NumberBox(ui::BoxKind::Whole, dialog);
     this->count->setObjectName(QString::fromLatin1(countName));
     this->count->SetKeyFilter(model::KeyFilterInteger);

@@ -52,6 +52,26 @@ QLabel* Caption(QWidget* parent, const char* text)
     return new QLabel(ui::FromWindows1252(text), parent);
 }
 
+namespace {
+
+// A caption as a name: one line, blanks folded, no closing colon.
+QString CaptionName(const char* text)
+{
+    QString name = ui::FromWindows1252(text).simplified();
+    if (name.endsWith(QLatin1Char(':'))) {
+        name.chop(1);
+    }
+    return name.trimmed();
+}
+
+}  // namespace
+
+QLabel* Caption(QWidget* parent, const char* text, QWidget* field)
+{
+    field->setAccessibleName(CaptionName(text));
+    return Caption(parent, text);
+}
+
 QLabel* NoteLabel(QWidget* parent)
 {
     auto* note = new QLabel(parent);

@@ -32,6 +32,10 @@ ui::NumberBox* WholeBox(QWidget* parent, const QString& name);
 ui::NumberBox* ElementLabelBox(QWidget* parent, const QString& name, shell::Session& s,
                                std::function<std::int16_t()> picked);
 QLabel* Caption(QWidget* parent, const char* text);
+// The caption of field, which also names it (its accessible name, by which a
+// refused value names the box): the caption as read, one line, without a
+// closing colon.
+QLabel* Caption(QWidget* parent, const char* text, QWidget* field);
 // A wrapped note under a list, named "lblNote", hidden until ShowNote gives
 // it a text; an empty text hides it again.
 QLabel* NoteLabel(QWidget* parent);

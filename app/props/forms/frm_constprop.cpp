@@ -34,11 +34,12 @@ FrmCONSTPROP::FrmCONSTPROP(shell::Session& s, QWidget* mainWindow) : ui::KitDial
     panel_ = new CodePanel(this, st.IntConstCount, st.MaxProps, s.prompter, "txtCODE(0)", "txtCODE(1)");
     panel_->Show = [this](std::int16_t c) { INSERT(c); };
     auto* top = new QVBoxLayout(this);
-    top->addLayout(panel_->Row(this, Caption(this, "Max No of Codes")));
+    top->addLayout(panel_->Row(this, Caption(this, "Max No of Codes", panel_->count)));
     auto* grid = new QGridLayout;
     for (int j = 0; j < 7; ++j) {
         ic_[j] = WholeBox(this, QStringLiteral("txtCODE(%1)").arg(2 + j));
-        grid->addWidget(new QLabel(QStringLiteral("IC%1").arg(j), this), 0, j);
+        ic_[j]->setAccessibleName(QStringLiteral("IC%1").arg(j));
+        grid->addWidget(new QLabel(ic_[j]->accessibleName(), this), 0, j);
         grid->addWidget(ic_[j], 1, j);
     }
     top->addLayout(grid);
@@ -103,7 +104,7 @@ FrmGenCurve::FrmGenCurve(shell::Session& s, QWidget* mainWindow, bool viewOnly)
     panel_->stopAtCount = viewOnly;
     panel_->code->SetKeyFilter(props::KeyFilterDigitsAndSigns);
     panel_->count->SetKeyFilter(props::KeyFilterDigitsAndSigns);
-    auto* countCaption = Caption(this, "Max No of Codes");
+    auto* countCaption = Caption(this, "Max No of Codes", panel_->count);
     auto* top = new QVBoxLayout(this);
     top->addLayout(panel_->Row(this, countCaption));
     auto* grid = new QGridLayout;
@@ -116,6 +117,7 @@ FrmGenCurve::FrmGenCurve(shell::Session& s, QWidget* mainWindow, bool viewOnly)
             v_[i] =
                 RealBox(this, QStringLiteral("txtRealIn(%1)").arg(i), model::KeyFilterReal, props::CurveRule);
             v_[i]->setEnabled(!viewOnly);
+            v_[i]->setAccessibleName(QStringLiteral("%1 %2").arg(row == 0 ? 'X' : 'Y').arg(j + 1));
             grid->addWidget(v_[i], 1 + row, 1 + j);
         }
     }

@@ -82,11 +82,11 @@ FrmGEOMPROP::FrmGEOMPROP(shell::Session& s, QWidget* mainWindow)
     codeRow->addWidget(panel_->upDown);
     codeRow->addWidget(panel_->next);
     codeRow->addSpacing(10);
-    codeRow->addWidget(Caption(this, "Nam"));
+    codeRow->addWidget(Caption(this, "Nam", kind_));
     codeRow->addWidget(kind_);
-    codeRow->addWidget(Caption(this, "Desig"));
+    codeRow->addWidget(Caption(this, "Desig", desig_));
     codeRow->addWidget(desig_);
-    codeRow->addWidget(Caption(this, "GT"));
+    codeRow->addWidget(Caption(this, "GT", shape_));
     codeRow->addWidget(shape_);
     codeRow->addStretch();
     top->addLayout(codeRow);
@@ -94,31 +94,34 @@ FrmGEOMPROP::FrmGEOMPROP(shell::Session& s, QWidget* mainWindow)
     auto* values = new QGridLayout;
     const char* captions[] = {"Area (t)", "Iz", "Iy", "Ix(J)"};
     for (int i = 0; i < 4; ++i) {
-        values->addWidget(Caption(this, captions[i]), 0, i);
+        values->addWidget(Caption(this, captions[i], prop_[i]), 0, i);
         values->addWidget(prop_[i], 1, i);
     }
     auto* shear = new QGroupBox(QStringLiteral("Shear Area"), this);
     auto* shearGrid = new QGridLayout(shear);
-    shearGrid->addWidget(Caption(shear, "Y Direct"), 0, 0);
+    shearGrid->addWidget(Caption(shear, "Y Direct", prop_[props::kShearY]), 0, 0);
     shearGrid->addWidget(prop_[props::kShearY], 0, 1);
-    shearGrid->addWidget(Caption(shear, "Z Direct"), 1, 0);
+    shearGrid->addWidget(Caption(shear, "Z Direct", prop_[props::kShearZ]), 1, 0);
     shearGrid->addWidget(prop_[props::kShearZ], 1, 1);
     values->addWidget(shear, 0, 4, 2, 1);
-    values->addWidget(Caption(this, "Torsional\nStressMod"), 0, 5);
+    values->addWidget(Caption(this, "Torsional\nStressMod", prop_[props::kTorsionStressMod]), 0, 5);
     values->addWidget(prop_[props::kTorsionStressMod], 1, 5);
     top->addLayout(values);
 
     auto* pipes = new QGridLayout;
     pipes->addWidget(Caption(this, "Pipe"), 0, 0);
-    pipes->addWidget(Caption(this, "OD"), 0, 1);
+    pipes->addWidget(Caption(this, "OD", pipe_[props::kOD]), 0, 1);
     pipes->addWidget(pipe_[props::kOD], 1, 1);
-    pipes->addWidget(Caption(this, "t"), 0, 2);
+    pipes->addWidget(Caption(this, "t", pipe_[props::kWall]), 0, 2);
     pipes->addWidget(pipe_[props::kWall], 1, 2);
     pipes->addWidget(Caption(this, "Stress Pts"), 0, 3);
     pipes->addWidget(Caption(this, "Y Coord"), 1, 3);
     pipes->addWidget(Caption(this, "Z Coord"), 2, 3);
     for (int k = 0; k < 4; ++k) {
         pipes->addWidget(new QLabel(QString::number(k + 1), this), 0, 4 + k, Qt::AlignHCenter);
+        // Each stress point's boxes: the row's caption and the point's number.
+        pipe_[props::kPoint1Y + 2 * k]->setAccessibleName(QStringLiteral("Y Coord %1").arg(k + 1));
+        pipe_[props::kPoint1Y + 2 * k + 1]->setAccessibleName(QStringLiteral("Z Coord %1").arg(k + 1));
         pipes->addWidget(pipe_[props::kPoint1Y + 2 * k], 1, 4 + k);
         pipes->addWidget(pipe_[props::kPoint1Y + 2 * k + 1], 2, 4 + k);
     }
@@ -132,13 +135,14 @@ FrmGEOMPROP::FrmGEOMPROP(shell::Session& s, QWidget* mainWindow)
     auto* close = Button(this, "&Close", "Command1");
     extn_ = new QCheckBox(QStringLiteral("Extn"), this);
     extn_->setObjectName(QStringLiteral("Check1"));
+    extn_->setAccessibleName(extn_->text());
     buttons->addWidget(enter);
     buttons->addWidget(library);
     buttons->addWidget(nonLinear);
     buttons->addWidget(offsets);
     buttons->addWidget(extn_);
     buttons->addStretch();
-    buttons->addWidget(Caption(this, "Maximum No of  Codes"));
+    buttons->addWidget(Caption(this, "Maximum No of  Codes", panel_->count));
     buttons->addWidget(panel_->count);
     buttons->addWidget(close);
     top->addLayout(buttons);
@@ -149,7 +153,7 @@ FrmGEOMPROP::FrmGEOMPROP(shell::Session& s, QWidget* mainWindow)
     const char* extCaptions[] = {"Corr Allow",   "Mill Toler.%", "Contents Den", "Insul 'n T",
                                  "Insul'n Dens", "Lining T",     "Lining Dens"};
     for (int i = 0; i < 7; ++i) {
-        ext->addWidget(Caption(extRow_, extCaptions[i]), 0, i);
+        ext->addWidget(Caption(extRow_, extCaptions[i], ext_[i]), 0, i);
         ext->addWidget(ext_[i], 1, i);
     }
     auto* remove = Button(extRow_, "Remove Ext Properties", "Command6");

@@ -61,7 +61,7 @@ FrmMATPROP::FrmMATPROP(shell::Session& s, QWidget* mainWindow)
     codeRow->addWidget(panel_->code);
     codeRow->addWidget(panel_->upDown);
     codeRow->addWidget(panel_->next);
-    codeRow->addWidget(Caption(this, "Name"));
+    codeRow->addWidget(Caption(this, "Name", name_));
     codeRow->addWidget(name_);
     codeRow->addStretch();
     top->addLayout(codeRow);
@@ -69,7 +69,7 @@ FrmMATPROP::FrmMATPROP(shell::Session& s, QWidget* mainWindow)
     const char* captions[] = {"Elast Mod (E)", "PoissRatio",   "RigidMod(G)", "Exp Coeff",
                               "Density",       "Yield Stress", "Ult Stress"};
     for (int i = 0; i < 7; ++i) {
-        grid->addWidget(Caption(this, captions[i]), 0, i);
+        grid->addWidget(Caption(this, captions[i], values_[i]), 0, i);
         grid->addWidget(values_[i], 1, i);
     }
     top->addLayout(grid);
@@ -81,12 +81,13 @@ FrmMATPROP::FrmMATPROP(shell::Session& s, QWidget* mainWindow)
     auto* close = Button(this, "&Close", "Command1");
     extn_ = new QCheckBox(QStringLiteral("Extn"), this);
     extn_->setObjectName(QStringLiteral("Check1"));
+    extn_->setAccessibleName(extn_->text());
     buttons->addWidget(enter);
     buttons->addWidget(add);
     buttons->addWidget(get);
     buttons->addWidget(extn_);
     buttons->addStretch();
-    buttons->addWidget(Caption(this, "Max No of Material Codes"));
+    buttons->addWidget(Caption(this, "Max No of Material Codes", panel_->count));
     buttons->addWidget(panel_->count);
     buttons->addWidget(close);
     top->addLayout(buttons);
@@ -98,7 +99,7 @@ FrmMATPROP::FrmMATPROP(shell::Session& s, QWidget* mainWindow)
                                   "Ultimate Stress"};
     const int pipeColumn[] = {0, 2, 3, 1};  // cold allowable, ultimate, quality, pressure
     for (int i = 0; i < 4; ++i) {
-        pipes->addWidget(Caption(panelRow_, pipeCaptions[i]), 0, pipeColumn[i]);
+        pipes->addWidget(Caption(panelRow_, pipeCaptions[i], pipe_[i]), 0, pipeColumn[i]);
         pipes->addWidget(pipe_[i], 1, pipeColumn[i]);
         pipe_[i]->setParent(panelRow_);
     }
@@ -115,7 +116,7 @@ FrmMATPROP::FrmMATPROP(shell::Session& s, QWidget* mainWindow)
     pipes->addLayout(ptRow, 2, 0);
     const char* pointCaptions[] = {"Temp", "ExpCoeff", "Elast Mod", "Allow Stress"};
     for (int i = 0; i < 4; ++i) {
-        pipes->addWidget(Caption(panelRow_, pointCaptions[i]), 2, 1 + i);
+        pipes->addWidget(Caption(panelRow_, pointCaptions[i], point_[i]), 2, 1 + i);
         pipes->addWidget(point_[i], 3, 1 + i);
         point_[i]->setParent(panelRow_);
     }

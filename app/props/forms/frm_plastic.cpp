@@ -33,22 +33,22 @@ FrmPLASTIC::FrmPLASTIC(shell::Session& s, QWidget* mainWindow) : ui::KitDialog(m
 
     auto* top = new QHBoxLayout(this);
     auto* left = new QGridLayout;
-    left->addWidget(Caption(this, "Code"), 0, 0);
+    left->addWidget(Caption(this, "Code", code_), 0, 0);
     left->addWidget(code_, 0, 1);
     const char* captions[] = {"Plastic Sz", "Plastic Sy", "Plastic Torsion"};
     for (int i = 0; i < 3; ++i) {
-        left->addWidget(Caption(this, captions[i]), 1 + i, 0);
+        left->addWidget(Caption(this, captions[i], moduli_[i]), 1 + i, 0);
         left->addWidget(moduli_[i], 1 + i, 1);
     }
-    left->addWidget(Caption(this, "Geom Type"), 4, 0);
+    left->addWidget(Caption(this, "Geom Type", type_), 4, 0);
     left->addWidget(type_, 4, 1);
     offsetFrame_ = new QGroupBox(QStringLiteral("Virtual View - Beam Offsets"), this);
     offsetFrame_->setObjectName(QStringLiteral("Frame2"));
     auto* frame = new QGridLayout(offsetFrame_);
     frame->addWidget(Caption(offsetFrame_, "Graphic Offset "), 0, 0, 1, 2);
-    frame->addWidget(Caption(offsetFrame_, "Y"), 1, 0);
+    frame->addWidget(Caption(offsetFrame_, "Y", offsets_[0]), 1, 0);
     frame->addWidget(offsets_[0], 1, 1);
-    frame->addWidget(Caption(offsetFrame_, "Z"), 2, 0);
+    frame->addWidget(Caption(offsetFrame_, "Z", offsets_[1]), 2, 0);
     frame->addWidget(offsets_[1], 2, 1);
     offsets_[0]->setParent(offsetFrame_);
     offsets_[1]->setParent(offsetFrame_);

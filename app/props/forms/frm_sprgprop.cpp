@@ -34,16 +34,16 @@ FrmSPRGPROP::FrmSPRGPROP(shell::Session& s, QWidget* mainWindow)
     co_ = WholeBox(this, QStringLiteral("txtCODE(3)"));
 
     auto* top = new QVBoxLayout(this);
-    top->addLayout(panel_->Row(this, Caption(this, "Max No of Codes")));
+    top->addLayout(panel_->Row(this, Caption(this, "Max No of Codes", panel_->count)));
     auto* grid = new QGridLayout;
     const char* captions[] = {"K1(x)", "K2(y)", "K3(z)", "K4(x)", "K5(y)", "K6(z)"};
     for (int j = 0; j < 6; ++j) {
-        grid->addWidget(Caption(this, captions[j]), 0, j);
+        grid->addWidget(Caption(this, captions[j], k_[j]), 0, j);
         grid->addWidget(k_[j], 1, j);
     }
-    grid->addWidget(Caption(this, "CType"), 0, 6);
+    grid->addWidget(Caption(this, "CType", ctype_), 0, 6);
     grid->addWidget(ctype_, 1, 6);
-    grid->addWidget(Caption(this, "CO"), 0, 7);
+    grid->addWidget(Caption(this, "CO", co_), 0, 7);
     grid->addWidget(co_, 1, 7);
     top->addLayout(grid);
     auto* buttons = new QHBoxLayout;
@@ -141,7 +141,7 @@ FrmGAP::FrmGAP(shell::Session& s, QWidget* mainWindow)
                                                            {"Friction (z)", frictionZ_}};
     int r = 0;
     for (auto [caption, b] : rows) {
-        grid->addWidget(Caption(this, caption), r, 0);
+        grid->addWidget(Caption(this, caption, b), r, 0);
         grid->addWidget(b, r, 1);
         ++r;
     }
@@ -163,11 +163,15 @@ FrmGAP::FrmGAP(shell::Session& s, QWidget* mainWindow)
     closed_->setObjectName(QStringLiteral("optClosed"));
     statusLayout->addWidget(open_);
     statusLayout->addWidget(closed_);
+    for (QRadioButton* b : {tension_, compression_, open_, closed_}) {
+        b->setAccessibleName(b->text());
+    }
     options->addWidget(typeFrame);
     options->addWidget(statusFrame);
     top->addLayout(options);
     conservative_ = new QCheckBox(QStringLiteral("Conservative  Friction"), this);
     conservative_->setObjectName(QStringLiteral("Check1"));
+    conservative_->setAccessibleName(conservative_->text().simplified());
     top->addWidget(conservative_);
     auto* buttons = new QHBoxLayout;
     auto* enter = Button(this, "Enter", "Command2");

@@ -87,6 +87,7 @@ QPushButton* Button(QWidget* parent, const char* text, const QString& name, int 
 {
     auto* b = new QPushButton(QString::fromLatin1(text), parent);
     b->setObjectName(name);
+    b->setAccessibleName(b->text().remove(QLatin1Char('&')));
     b->setAutoDefault(false);
     b->setGeometry(TwipsToPixels(x), TwipsToPixels(y), TwipsToPixels(width), TwipsToPixels(300));
     return b;
@@ -158,6 +159,7 @@ InspectionWindow::InspectionWindow(InspectionKind kind, int mode, shell::Session
     Label2 = new QLabel(QString::fromLatin1(lay.labelCaption), this);
     Label2->move(TwipsToPixels(lay.labelX + boxWidth + 15), TwipsToPixels(lay.labelY + 45));
     Label2->adjustSize();
+    txtNODE->setAccessibleName(Label2->text());
 
     const char* closeCaption = "&Close";
     switch (kind) {
@@ -205,6 +207,8 @@ InspectionWindow::InspectionWindow(InspectionKind kind, int mode, shell::Session
         frame->setGeometry(TwipsToPixels(2310), 0, TwipsToPixels(4020), TwipsToPixels(735));
         MAXPTS = new QRadioButton(QStringLiteral("Max Points"), frame);
         ALLPTS = new QRadioButton(QStringLiteral("All Points"), frame);
+        MAXPTS->setAccessibleName(MAXPTS->text());
+        ALLPTS->setAccessibleName(ALLPTS->text());
         MAXPTS->setChecked(true);
         MAXPTS->move(TwipsToPixels(60), TwipsToPixels(30));
         ALLPTS->move(TwipsToPixels(60), TwipsToPixels(330));
@@ -241,9 +245,11 @@ InspectionWindow::InspectionWindow(InspectionKind kind, int mode, shell::Session
         stations->setObjectName(QStringLiteral("STRESLOC"));
         stations->move(TwipsToPixels(r1 ? 4320 : optionsX + 450), TwipsToPixels(optionsY + 30));
         stations->adjustSize();
+        ASTRESLOC->setAccessibleName(stations->text());
     }
     chkEXP = new QCheckBox(QStringLiteral("Engineers Units"), optionsParent);
     chkEXP->setObjectName(QStringLiteral("chkEXP"));
+    chkEXP->setAccessibleName(chkEXP->text());
     chkEXP->setChecked(true);
     switch (kind) {
         case InspectionKind::Result1:
@@ -269,6 +275,9 @@ InspectionWindow::InspectionWindow(InspectionKind kind, int mode, shell::Session
         Check1->move(TwipsToPixels(5010), 0);
         Check3[0] = new QCheckBox(QStringLiteral("Grp Prof"), this);
         Check3[1] = new QCheckBox(QStringLiteral("All Elem"), this);
+        for (QCheckBox* c : {Check1, Check3[0], Check3[1]}) {
+            c->setAccessibleName(c->text());
+        }
         Check3[0]->move(TwipsToPixels(9000), 0);
         Check3[1]->move(TwipsToPixels(9000), TwipsToPixels(225));
         setWindowTitle(QStringLiteral("Results Inspection Element Forces"));

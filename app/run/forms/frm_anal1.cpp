@@ -50,6 +50,7 @@ FrmANAL1::FrmANAL1(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWind
     txtCASE = new ui::NumberBox(ui::BoxKind::Text, this);
     txtCASE->setObjectName(QStringLiteral("txtCASE"));
     caseLabel->setBuddy(txtCASE);
+    txtCASE->setAccessibleName(caseLabel->text());
     Command2 = new QPushButton(QStringLiteral("Browse"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     caseRow->addWidget(caseLabel);
@@ -98,6 +99,7 @@ FrmANAL1::FrmANAL1(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWind
     txtNode->setObjectName(QStringLiteral("txtNode"));
     txtNode->SetKeyFilter(model::KeyFilterInteger);
     nodeLabel->setBuddy(txtNode);
+    txtNode->setAccessibleName(nodeLabel->text());
     bl->addWidget(nodeLabel);
     bl->addWidget(txtNode);
     auto* frame2 = new QGroupBox(this);
@@ -169,6 +171,10 @@ FrmANAL1::FrmANAL1(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWind
     }
     if (type != run::kStandard3D) {
         Command1->setEnabled(false);
+    }
+    // Each button is named by its caption as the analysis type left it.
+    for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+        b->setAccessibleName(b->text().remove(QLatin1Char('&')).simplified());
     }
 
     Connect(cmdRUN[0], [this] { Solve(); });

@@ -31,13 +31,15 @@ FrmPOST::FrmPOST(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWindow
     auto* top = new QVBoxLayout(this);
 
     auto* caseRow = new QHBoxLayout;
-    caseRow->addWidget(new QLabel(QStringLiteral("Load Case/Combination"), this));
+    auto* caseLabel = new QLabel(QStringLiteral("Load Case/Combination"), this);
+    caseRow->addWidget(caseLabel);
     lblC = new QLabel(QStringLiteral("C"), this);
     lblC->setObjectName(QStringLiteral("lblC"));
     lblC->setFrameShape(QFrame::Box);
     lblC->hide();
     txtCase = new ui::NumberBox(ui::BoxKind::Text, this);
     txtCase->setObjectName(QStringLiteral("txtCase"));
+    txtCase->setAccessibleName(caseLabel->text());
     txtCase->installEventFilter(this);
     chkCOMB = new QCheckBox(QStringLiteral("Combination"), this);
     chkCOMB->setObjectName(QStringLiteral("chkCOMB"));
@@ -50,9 +52,12 @@ FrmPOST::FrmPOST(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWindow
     caseRow->addWidget(Command2);
     top->addLayout(caseRow);
 
-    auto groupBox = [this](QWidget* parent, int index) {
+    // A group box is named by the label before it (the last of a range by
+    // the range and its "to").
+    auto groupBox = [this](QWidget* parent, int index, const QString& caption) {
         auto* b = new ui::NumberBox(ui::BoxKind::Text, parent);
         b->setObjectName(QStringLiteral("Text1(%1)").arg(index));
+        b->setAccessibleName(caption);
         Text1[std::size_t(index)] = b;
         return b;
     };
@@ -71,12 +76,12 @@ FrmPOST::FrmPOST(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWindow
     Frame1[0]->setObjectName(QStringLiteral("Frame1(0)"));
     auto* g0 = new QGridLayout(Frame1[0]);
     g0->addWidget(new QLabel(QStringLiteral("Group SET"), Frame1[0]), 0, 0);
-    g0->addWidget(groupBox(Frame1[0], 2), 0, 1);
+    g0->addWidget(groupBox(Frame1[0], 2, QStringLiteral("Group SET")), 0, 1);
     g0->addWidget(browse(Frame1[0], 0), 0, 2);
     g0->addWidget(new QLabel(QStringLiteral("Group Range"), Frame1[0]), 1, 0);
-    g0->addWidget(groupBox(Frame1[0], 0), 1, 1);
+    g0->addWidget(groupBox(Frame1[0], 0, QStringLiteral("Group Range")), 1, 1);
     g0->addWidget(new QLabel(QStringLiteral("to"), Frame1[0]), 1, 2);
-    g0->addWidget(groupBox(Frame1[0], 1), 1, 3);
+    g0->addWidget(groupBox(Frame1[0], 1, QStringLiteral("Group Range to")), 1, 3);
     Text1[0]->setText(QStringLiteral("1"));
     Text1[1]->setText(QStringLiteral("1"));
     Frame1[0]->hide();
@@ -89,7 +94,7 @@ FrmPOST::FrmPOST(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWindow
     Frame1[1]->setObjectName(QStringLiteral("Frame1(1)"));
     auto* g1 = new QGridLayout(Frame1[1]);
     g1->addWidget(new QLabel(QStringLiteral("Group SET"), Frame1[1]), 0, 0);
-    g1->addWidget(groupBox(Frame1[1], 3), 0, 1);
+    g1->addWidget(groupBox(Frame1[1], 3, QStringLiteral("Group SET")), 0, 1);
     g1->addWidget(browse(Frame1[1], 1), 0, 2);
     top->addWidget(Frame1[1]);
 
@@ -106,6 +111,10 @@ FrmPOST::FrmPOST(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWindow
     }
     top->addLayout(buttons);
     top->setSizeConstraint(QLayout::SetFixedSize);
+    // Each button is named by its caption.
+    for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+        b->setAccessibleName(b->text().remove(QLatin1Char('&')).simplified());
+    }
 
     connect(chkCOMB, &QCheckBox::toggled, lblC, &QLabel::setVisible);
     for (QCheckBox* c : chkAveStress) {

@@ -49,6 +49,7 @@ std::array<QPushButton*, 3> Buttons(QWidget* parent, QBoxLayout* layout, const c
     b[0] = new QPushButton(QString::fromLatin1(close), parent);
     for (int i : {1, 2, 0}) {
         b[std::size_t(i)]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+        b[std::size_t(i)]->setAccessibleName(b[std::size_t(i)]->text().remove(QLatin1Char('&')));
         b[std::size_t(i)]->setAutoDefault(false);
         layout->addWidget(b[std::size_t(i)]);
     }
@@ -68,12 +69,14 @@ FrmWAVEFRONT::FrmWAVEFRONT(shell::Session& s, loads::LoadContext& ctx, QWidget* 
     for (int i = 0; i < 3; ++i) {
         Option1[std::size_t(i)] = new QRadioButton(QString::fromLatin1(captions[i]), axes);
         Option1[std::size_t(i)]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        Option1[std::size_t(i)]->setAccessibleName(Option1[std::size_t(i)]->text().simplified());
         al->addWidget(Option1[std::size_t(i)]);
     }
     Option1[0]->setChecked(true);
     top->addWidget(axes);
     Check1 = new QCheckBox(QStringLiteral("Create File"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setAccessibleName(Check1->text());
     top->addWidget(Check1);
     Label1 = ResultLabel(this, QStringLiteral("Label1"));
     top->addWidget(Label1);
@@ -122,6 +125,7 @@ FrmBAND::FrmBAND(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWindow
     txtNode->setText(QStringLiteral("1"));
     txtNode->SetKeyFilter(model::KeyFilterInteger);
     nodeLabel->setBuddy(txtNode);
+    txtNode->setAccessibleName(nodeLabel->text());
     nodeRow->addWidget(nodeLabel);
     nodeRow->addWidget(txtNode);
     top->addLayout(nodeRow);
@@ -129,6 +133,8 @@ FrmBAND::FrmBAND(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWindow
     Check2->setObjectName(QStringLiteral("Check2"));
     Check1 = new QCheckBox(QStringLiteral("Create File"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
+    Check2->setAccessibleName(Check2->text());
+    Check1->setAccessibleName(Check1->text());
     top->addWidget(Check2);
     top->addWidget(Check1);
     Label1[0] = ResultLabel(this, QStringLiteral("Label1(0)"));

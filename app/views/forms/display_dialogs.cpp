@@ -35,11 +35,14 @@ QString Text(const std::string& bytes)
     return ui::FromWindows1252(bytes);
 }
 
-// Every box of these dialogs holds a whole number (a label, a group, a size).
-ui::NumberBox* Box(QWidget* parent, const QString& name, const std::string& text, ui::KeyFilter filter)
+// Every box of these dialogs holds a whole number (a label, a group, a size);
+// caption names it (its accessible name, which a refusal names).
+ui::NumberBox* Box(QWidget* parent, const QString& name, const QString& caption, const std::string& text,
+                   ui::KeyFilter filter)
 {
     auto* b = new ui::NumberBox(ui::BoxKind::Whole, parent);
     b->setObjectName(name);
+    b->setAccessibleName(caption);
     b->setText(Text(text));
     b->SetKeyFilter(std::move(filter));
     return b;
@@ -49,6 +52,7 @@ QPushButton* Button(QWidget* parent, const QString& caption, const QString& name
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
+    b->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
     b->setAutoDefault(false);
     return b;
 }
@@ -101,16 +105,20 @@ FrmDisplayM::FrmDisplayM(shell::Session& s, std::int16_t mode, QWidget* mainWind
         layout->addWidget(f);
     };
 
+    // Each box under a heading of column words is named by its own word.
     auto* range = new QGroupBox(QStringLiteral("By Label Range"), this);
+    auto* rangeHeading = new QLabel(QStringLiteral("First         Last        Increment"), range);
+    const QStringList rangeWords = ui::HeadingRow::Words(rangeHeading->text());
     for (int i = 0; i < 3; ++i) {
-        box_[std::size_t(i)] =
-            Box(range, QStringLiteral("txtRANGE(%1)").arg(i), form.Text[std::size_t(i)], DigitsAndBelow);
+        box_[std::size_t(i)] = Box(range, QStringLiteral("txtRANGE(%1)").arg(i), rangeWords[i],
+                                   form.Text[std::size_t(i)], DigitsAndBelow);
     }
     auto* reset0 = Button(range, QStringLiteral("Reset"), QStringLiteral("Command1(0)"));
-    frame(range, new QLabel(QStringLiteral("First         Last        Increment"), range), {0, 1, 2}, reset0);
+    frame(range, rangeHeading, {0, 1, 2}, reset0);
 
     auto* group = new QGroupBox(QStringLiteral("By Group"), this);
-    box_[3] = Box(group, QStringLiteral("txtRANGE(3)"), form.Text[3], DigitsAndBelow);
+    box_[3] =
+        Box(group, QStringLiteral("txtRANGE(3)"), QStringLiteral("Group"), form.Text[3], DigitsAndBelow);
     auto* reset1 = Button(group, QStringLiteral("Reset"), QStringLiteral("Command1(1)"));
     frame(group, nullptr, {3}, reset1);
 
@@ -118,9 +126,14 @@ FrmDisplayM::FrmDisplayM(shell::Session& s, std::int16_t mode, QWidget* mainWind
     property->setObjectName(QStringLiteral("Frame3(0)"));
     auto* propLabel = new QLabel(Text(form.PropertyLabel), property);
     propLabel->setObjectName(QStringLiteral("Label3(0)"));
+    // A box the heading has no word for is hidden (the element display
+    // filters by two codes); it is named by its frame.
+    const QStringList propWords = ui::HeadingRow::Words(propLabel->text());
     for (int i = 4; i < 7; ++i) {
-        box_[std::size_t(i)] =
-            Box(property, QStringLiteral("txtRANGE(%1)").arg(i), form.Text[std::size_t(i)], DigitsAndBelow);
+        const QString caption =
+            i - 4 < propWords.size() ? propWords[i - 4] : QStringLiteral("Property Code %1").arg(i - 3);
+        box_[std::size_t(i)] = Box(property, QStringLiteral("txtRANGE(%1)").arg(i), caption,
+                                   form.Text[std::size_t(i)], DigitsAndBelow);
     }
     box_[6]->setVisible(form.ThirdProperty);
     auto* reset2 = Button(property, QStringLiteral("Reset"), QStringLiteral("Command1(2)"));
@@ -186,6 +199,7 @@ FrmDisplayE::FrmDisplayE(shell::Session& s, draw::Graphics& g, std::int16_t mode
     for (int i = 0; i < 11; ++i) {
         auto* c = new QCheckBox(QString::fromLatin1(captions[i]), disp);
         c->setObjectName(QStringLiteral("chkDISPSW(%1)").arg(i));
+        c->setAccessibleName(c->text());
         c->setChecked(opened_.Switch[std::size_t(i)] != 0);
         dispLayout->addWidget(c);
         switch_[std::size_t(i)] = c;
@@ -205,24 +219,30 @@ FrmDisplayE::FrmDisplayE(shell::Session& s, draw::Graphics& g, std::int16_t mode
     for (int i = 0; i < 3; ++i) {
         origin_[std::size_t(i)] = new QRadioButton(QString::fromLatin1(origins[i]), view);
         origin_[std::size_t(i)]->setObjectName(QStringLiteral("optViewCent(%1)").arg(i));
+        origin_[std::size_t(i)]->setAccessibleName(origin_[std::size_t(i)]->text().simplified());
         viewLayout->addWidget(origin_[std::size_t(i)], i, 0);
     }
     origin_[std::size_t(opened_.Origin)]->setChecked(true);
     auto integer = [](std::int16_t& key) { model::KeyFilterInteger(key); };
-    box_[1] = Box(view, QStringLiteral("txtRANGE(1)"), opened_.NodeText, integer);
+    // The node box completes the caption of the option beside it.
+    box_[1] = Box(view, QStringLiteral("txtRANGE(1)"), QStringLiteral("Node"), opened_.NodeText, integer);
     viewLayout->addWidget(box_[1], 2, 1);
     perspective_ = new QCheckBox(QStringLiteral("Perspective -  Focal Distance"), view);
     perspective_->setObjectName(QStringLiteral("Check1(1)"));
+    perspective_->setAccessibleName(perspective_->text().simplified());
     perspective_->setChecked(opened_.Perspective != 0);
     viewLayout->addWidget(perspective_, 3, 0);
-    box_[0] = Box(view, QStringLiteral("txtRANGE(0)"), opened_.FocalText, integer);
+    box_[0] = Box(view, QStringLiteral("txtRANGE(0)"), QStringLiteral("Focal Distance"), opened_.FocalText,
+                  integer);
     viewLayout->addWidget(box_[0], 3, 1);
     shrink_ = new QCheckBox(QStringLiteral("Shrink Solid Elements"), view);
     shrink_->setObjectName(QStringLiteral("Check1(0)"));
+    shrink_->setAccessibleName(shrink_->text());
     shrink_->setChecked(opened_.Shrink != 0);
     viewLayout->addWidget(shrink_, 4, 0);
-    viewLayout->addWidget(new QLabel(QStringLiteral("Arrow Size Factor (%)"), view), 5, 0);
-    box_[2] = Box(view, QStringLiteral("txtRANGE(2)"), opened_.ArrowText, integer);
+    auto* arrowLabel = new QLabel(QStringLiteral("Arrow Size Factor (%)"), view);
+    viewLayout->addWidget(arrowLabel, 5, 0);
+    box_[2] = Box(view, QStringLiteral("txtRANGE(2)"), arrowLabel->text(), opened_.ArrowText, integer);
     viewLayout->addWidget(box_[2], 5, 1);
     // Beside the long captions each box keeps room for its number.
     for (ui::NumberBox* b : box_) {
@@ -297,6 +317,7 @@ FrmDisplayL::FrmDisplayL(shell::Session& s, QWidget* mainWindow)
     for (const Item& it : items) {
         auto* c = new QCheckBox(QString::fromLatin1(it.caption), this);
         c->setObjectName(QStringLiteral("chkDISPSW(%1)").arg(it.index));
+        c->setAccessibleName(c->text());
         c->setChecked(form.Box[std::size_t(it.slot)] != 0);
         layout->addWidget(c);
         box_[std::size_t(it.slot)] = c;
@@ -329,8 +350,8 @@ FrmGroupAct::FrmGroupAct(shell::Session& s, std::int16_t mode, QWidget* mainWind
         auto* label = new QLabel(QString::fromLatin1(captions[i]), this);
         label->setObjectName(QStringLiteral("Label1(%1)").arg(i));
         layout->addWidget(label, row, 0);
-        auto* box = Box(this, QStringLiteral("txtACTGRP(%1)").arg(i), std::to_string(values[i]),
-                        [](std::int16_t& key) { model::KeyFilterInteger(key); });
+        auto* box = Box(this, QStringLiteral("txtACTGRP(%1)").arg(i), label->text().simplified(),
+                        std::to_string(values[i]), [](std::int16_t& key) { model::KeyFilterInteger(key); });
         layout->addWidget(box, row, 1);
         auto* updown = new ui::UpDown(this);
         updown->setObjectName(QStringLiteral("UpDown1(%1)").arg(i));

@@ -40,6 +40,7 @@ TEST_F(InputForms, NodeInputEntersNodesAsUndoSteps)
     store.input.ActCsys = 1;
     s.DialogResult = 1;
     inputforms::FrmNODEIN d(s, nullptr, {}, nullptr);
+    EXPECT_EQ(layout_check::UnnamedControls(d), std::vector<std::string>{});
     EXPECT_EQ(TextOf(&d, "txtNODE(0)"), "1");
     Press(&d, "chkMODE");
     EXPECT_TRUE(Box(&d, "txtNODCORD(3)")->isEnabled());
@@ -156,6 +157,7 @@ TEST_F(InputForms, CoordSystemsCreateActivateAndGlobalSystems)
         s, [&](std::int16_t n) { activated.push_back(n); }, nullptr);
     auto* number = d.findChild<QComboBox*>(QStringLiteral("txtNode"));
     auto* type = d.findChild<QComboBox*>(QStringLiteral("Combo1"));
+    EXPECT_EQ(layout_check::UnnamedControls(d), std::vector<std::string>{});
     for (int n = 0; n <= 2; ++n) {
         number->setEditText(QString::number(n));
         EXPECT_FALSE(type->isEnabled()) << n;

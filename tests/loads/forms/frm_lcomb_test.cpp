@@ -7,6 +7,7 @@
 #include "app/loads/combinations.h"
 #include "app/loads/forms/frm_lcomb.h"
 #include "case_set_fixture.h"
+#include "tests/ui/layout_check.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ TEST_F(LCombDialog, AddedLinesKeepTheirColumns)
 {
     loadsforms::FrmLCOMB d(SetEnv(), nullptr);
     EXPECT_EQ(d.windowTitle(), "Load Case Combination");
+    EXPECT_EQ(layout_check::UnnamedControls(d), std::vector<std::string>{});
     ASSERT_EQ(d.lstCASEREC->count(), 3);
     EXPECT_EQ(Text(d.lstCASEREC, 0), " 3     " + Desc("Dead load"));
     EXPECT_EQ(d.lblNCASE->text(), " No of Load Cases =");

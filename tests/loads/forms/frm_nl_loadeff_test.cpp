@@ -9,6 +9,7 @@
 #include "app/loads/forms/frm_tempprof.h"
 #include "app/loads/load_case_file.h"
 #include "form_test_support.h"
+#include "tests/ui/layout_check.h"
 #include "ui/painter_canvas.h"
 
 namespace {
@@ -51,6 +52,8 @@ TEST_F(CommandWindows, ProfileGivesTheElementsTheirMidPointTemperatures)
     EXPECT_EQ(d.windowTitle(), "Temperature Prolile on Line Elements (ETPR Command)");
     EXPECT_EQ(d.txtINTEG[0]->text(), "1");
     EXPECT_EQ(d.txtINTEG[1]->text(), "5");  // the active element group
+    EXPECT_EQ(layout_check::UnnamedControls(d), std::vector<std::string>{});
+
     loads_test::GrabDialog(d, "frmTempProf.png");
     Type(d.txtINTEG[2], "3");
     d.OKButton->click();
@@ -99,6 +102,8 @@ TEST_F(CommandWindows, WindowAdaptsToTheCommandKind)
         FrmNL_LoadEFF d(Ctx(), c.kind, {}, nullptr);
         EXPECT_EQ(d.windowTitle(), c.caption);
         EXPECT_EQ(d.Label1[0]->text(), c.label);
+        EXPECT_EQ(layout_check::UnnamedControls(d), std::vector<std::string>{});
+
         EXPECT_EQ(d.txtREAL->isVisibleTo(&d), c.real != nullptr) << c.kind;
         EXPECT_EQ(d.Label1[1]->isVisibleTo(&d), c.real != nullptr) << c.kind;
         if (c.real) {

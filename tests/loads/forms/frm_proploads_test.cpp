@@ -10,6 +10,7 @@
 #include "app/loads/load_interpreter.h"
 #include "app/loads/property_load_lines.h"
 #include "form_test_support.h"
+#include "tests/ui/layout_check.h"
 #include "tests/ui/when_shown.h"
 #include "ui/painter_canvas.h"
 
@@ -71,6 +72,7 @@ TEST_F(PropLoadWindows, EntryShowsStoresAndMovesOn)
     EXPECT_EQ(Fields(d), (std::vector<QString>{"1.5", "0.0", "-2.0", "20.0", "0.0", "0.0"}));
     EXPECT_TRUE(d.optCOORD[1]->isChecked());
     EXPECT_FALSE(d.lblNoCodes->isVisibleTo(&d));
+    EXPECT_EQ(layout_check::UnnamedControls(d), std::vector<std::string>{});
     loads_test::GrabDialog(d, "frmPROPLOADS.png");
 
     // Typing a code shows its loads at once, in the display patterns.

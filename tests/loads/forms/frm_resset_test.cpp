@@ -5,6 +5,7 @@
 #include "app/loads/combinations.h"
 #include "app/loads/forms/frm_resset.h"
 #include "case_set_fixture.h"
+#include "tests/ui/layout_check.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ TEST_F(ResSetDialog, AllToSetTwiceSavesTheDuplicates)
 {
     loadsforms::FrmRESSET d(SetEnv(), nullptr);
     EXPECT_EQ(d.windowTitle(), "Processed Results SETs");
+    EXPECT_EQ(layout_check::UnnamedControls(d), std::vector<std::string>{});
     ASSERT_EQ(d.lstCASEREC->count(), 2);
     EXPECT_EQ(Text(d.lstCASEREC, 1), "3     " + Desc("Wind"));
     d.cmdADD[1]->click();

@@ -13,6 +13,7 @@
 #include "app/loads/forms/frm_totals.h"
 #include "app/model/files/named_sets.h"
 #include "form_test_support.h"
+#include "tests/ui/layout_check.h"
 #include "ui/cp1252.h"
 #include "ui/painter_canvas.h"
 
@@ -59,6 +60,7 @@ TEST_F(LoadDialogs, SelectionBoxesAndList)
     dialogMode = 2;
     loadsforms::FrmSELCASE d(env, nullptr);
     EXPECT_EQ(d.windowTitle(), "Retrieve Load Case");
+    EXPECT_EQ(layout_check::UnnamedControls(d), std::vector<std::string>{});
     ASSERT_EQ(d.lstCASEREC->count(), 2);
     EXPECT_EQ(d.lstCASEREC->item(0)->text(), QString("3     Dead load") + QString(41, ' '));
     EXPECT_EQ(d.txtCase->text(), "3");

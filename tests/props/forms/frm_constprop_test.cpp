@@ -12,6 +12,7 @@
 #include "app/props/forms/frm_constprop.h"
 #include "forms_fixture.h"
 #include "tests/common/temp_folder.h"
+#include "tests/ui/layout_check.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ TEST(FrmConstProp, DigitsOnlyAndStore)
     SessionFixture f;
     f.s.DialogResult = 1;
     FrmCONSTPROP d(f.s, nullptr);
+    EXPECT_EQ(layout_check::UnnamedControls(d), std::vector<std::string>{});
     TypeAndLeave(&d, "txtCODE(2)", "-");
     EXPECT_EQ(TextOf(&d, "txtCODE(2)"), "0");  // the "-" is refused
     Type(Box(&d, "txtCODE(3)"), "42");
@@ -42,6 +44,7 @@ TEST(FrmGenCurve, ValuesAreReformattedWhenLeft)
     SessionFixture f;
     f.s.DialogResult = 1;
     FrmGenCurve d(f.s, nullptr, false);
+    EXPECT_EQ(layout_check::UnnamedControls(d), std::vector<std::string>{});
     const std::pair<const char*, const char*> rows[] = {
         {"-5", "-5.000E00"}, {"0.5", "0.5"}, {"0.1", "1.000E-01"}};
     for (auto [typed, shown] : rows) {

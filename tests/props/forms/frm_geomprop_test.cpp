@@ -11,6 +11,7 @@
 #include "app/props/forms/frm_geomprop.h"
 #include "app/props/forms/frm_plastic.h"
 #include "forms_fixture.h"
+#include "tests/ui/layout_check.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ TEST(FrmGeomProp, TubeBoxesAndStore)
     SessionFixture f;
     f.s.DialogResult = 1;
     FrmGEOMPROP d(f.s, nullptr);
+    EXPECT_EQ(layout_check::UnnamedControls(d), std::vector<std::string>{});
     TypeAndLeave(&d, "txtPROPD(0)", "0.2");
     TypeAndLeave(&d, "txtPROPD(1)", "0");
     EXPECT_EQ(TextOf(&d, "txtPROP(7)"), "RND");
@@ -214,6 +216,8 @@ TEST(FrmPlastic, OffsetsModeTypeLabelsAndStore)
     // "Off": "Virtual Graphics" with the offsets; an offset left is re-formatted.
     const auto answer2 = WhenModal<FrmPLASTIC>([](FrmPLASTIC& p) {
         EXPECT_EQ(p.windowTitle(), "Virtual Graphics");
+        EXPECT_EQ(layout_check::UnnamedControls(p), std::vector<std::string>{});
+
         EXPECT_TRUE(p.findChild<QGroupBox*>("Frame2")->isVisibleTo(&p));
         EXPECT_EQ(TextOf(&p, "txtPROP(3)"), "0.25");
         Box(&p, "txtPROP(3)")->SetProgramText("0.25");

@@ -8,6 +8,7 @@
 #include "app/props/forms/form_support.h"
 #include "app/props/forms/frm_matprop.h"
 #include "forms_fixture.h"
+#include "tests/ui/layout_check.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ TEST(FrmMatProp, ShearModulusFollowsTheNuBox)
     f.store->MatCount = 1;
     f.s.DialogResult = 1;
     FrmMATPROP d(f.s, nullptr);
+    EXPECT_EQ(layout_check::UnnamedControls(d), std::vector<std::string>{});
     EXPECT_EQ(TextOf(&d, "txtPROP(2)"), "7.885E10");
     TypeAndLeave(&d, "txtPROP(1)", "0.25");
     EXPECT_EQ(TextOf(&d, "txtPROP(2)"), "8.200E10");

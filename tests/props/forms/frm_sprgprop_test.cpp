@@ -6,6 +6,7 @@
 
 #include "app/props/forms/frm_sprgprop.h"
 #include "forms_fixture.h"
+#include "tests/ui/layout_check.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ TEST(FrmSprgProp, ConstantsAreReformattedWhenLeft)
     SessionFixture f;
     f.s.DialogResult = 1;
     FrmSPRGPROP d(f.s, nullptr);
+    EXPECT_EQ(layout_check::UnnamedControls(d), std::vector<std::string>{});
     const std::pair<const char*, const char*> rows[] = {{"0.05", "5.000E-02"},
                                                         {"12.5", "12.5"},
                                                         {"-12.5", "-12.5"},
@@ -32,6 +34,8 @@ TEST(FrmSprgProp, ConstantsAreReformattedWhenLeft)
         TypeAndLeave(&d, "txtPROP(0)", typed);
         EXPECT_EQ(TextOf(&d, "txtPROP(0)"), shown) << typed;
     }
+    // The refusal of "1-2" names the box by its caption.
+    EXPECT_EQ(Box(&d, "txtPROP(0)")->RefusalMessage(), "\"K1(x)\" must be a number");
     // "CType" beyond its range is refused by name; nothing is stored.
     TypeAndLeave(&d, "txtPROP(1)", "5");
     Type(Box(&d, "txtCODE(2)"), "99999");
@@ -86,6 +90,8 @@ TEST(FrmSprgProp, GapDialogDefaultsTypesAndCount)
                 EXPECT_TRUE(Option(&g, "optCompression")->isChecked());
                 EXPECT_TRUE(g.findChild<QCheckBox*>("Check1")->isChecked());
                 EXPECT_TRUE(Option(&g, "optOpen")->isChecked());
+                EXPECT_EQ(layout_check::UnnamedControls(g), std::vector<std::string>{});
+
                 first = false;
             }
             Option(&g, r.tension ? "optTension" : "optCompression")->setChecked(true);

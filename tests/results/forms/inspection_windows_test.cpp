@@ -225,6 +225,7 @@ TEST_F(Inspection, EveryWindowShowsItsCaptionsWholeAndItsHeadingsOverTheirColumn
         QApplication::processEvents();
         EXPECT_EQ(headings(w), c.headings);
         EXPECT_EQ(layout_check::LayoutFaults(*w), std::vector<std::string>{});
+        EXPECT_EQ(layout_check::UnnamedControls(*w), std::vector<std::string>{});
         if (const char* dir = std::getenv("KESTRAV_GRAB_DIR")) {
             w->grab().save(QStringLiteral("%1/inspection_%2%3.png")
                                .arg(QString::fromLocal8Bit(dir))
