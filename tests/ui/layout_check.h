@@ -325,14 +325,11 @@ inline std::vector<std::string> TabChain(QWidget& top)
 }
 
 // The entry boxes and buttons of top that a screen reader could not name.
-// The arrows of an up-down control are the field kit's own (they take no
-// focus and step the box beside them), not the dialog's.
 inline std::vector<std::string> UnnamedControls(const QWidget& top)
 {
     std::vector<std::string> unnamed;
     for (const QWidget* w : top.findChildren<QWidget*>()) {
-        const bool arrow = qobject_cast<const ui::UpDown*>(w->parentWidget()) != nullptr;
-        if ((qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractButton*>(w)) && !arrow &&
+        if ((qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractButton*>(w)) &&
             w->accessibleName().isEmpty()) {
             unnamed.push_back(Name(w).toStdString());
         }
