@@ -153,7 +153,7 @@ double NumberBox::Number() const
     return Value().value_or(0.0);
 }
 
-std::optional<QChar> NumberBox::Takes(QChar c) const
+std::optional<std::int16_t> NumberBox::FilteredKey(QChar c) const
 {
     // The text is kept in the code page: a character it lacks has no byte to
     // be kept as, and one it holds passes the filter as that byte.
@@ -161,12 +161,23 @@ std::optional<QChar> NumberBox::Takes(QChar c) const
     if (!byte) {
         return std::nullopt;
     }
+    std::int16_t key = static_cast<unsigned char>(*byte);
+    if (keyFilter_) {
+        keyFilter_(key);
+    }
+    return key;
+}
+
+std::optional<QChar> NumberBox::Takes(QChar c) const
+{
+    const std::optional<std::int16_t> key = FilteredKey(c);
+    if (!key) {
+        return std::nullopt;
+    }
     if (!keyFilter_) {
         return c;
     }
-    std::int16_t key = static_cast<unsigned char>(*byte);
-    keyFilter_(key);
-    if (key == 0) {
+    if (*key == 0) {
         // A number box keeps a character its filter does not take, so that the
         // value is refused whole when the box is left rather than read as
         // another number ("2.5" as 25, "1e3" as 13, "5-3" as 53); blanks
@@ -176,10 +187,10 @@ std::optional<QChar> NumberBox::Takes(QChar c) const
         }
         return std::nullopt;
     }
-    if (key > 0 && key <= 0xFF) {
-        return QChar(char16_t(common::Windows1252CodePoint(static_cast<unsigned char>(key))));
+    if (*key > 0 && *key <= 0xFF) {
+        return QChar(char16_t(common::Windows1252CodePoint(static_cast<unsigned char>(*key))));
     }
-    return QChar(static_cast<ushort>(key));
+    return QChar(static_cast<ushort>(*key));
 }
 
 bool NumberBox::PassesFilter(QChar c, bool blankOrPlus) const
@@ -187,13 +198,8 @@ bool NumberBox::PassesFilter(QChar c, bool blankOrPlus) const
     if (!keyFilter_ || (blankOrPlus && (c == u' ' || c == u'+'))) {
         return true;
     }
-    const std::optional<char> byte = common::Windows1252Byte(c.unicode());
-    if (!byte) {
-        return false;
-    }
-    std::int16_t key = static_cast<unsigned char>(*byte);
-    keyFilter_(key);
-    return key != 0;
+    const std::optional<std::int16_t> key = FilteredKey(c);
+    return key && *key != 0;
 }
 
 bool NumberBox::HoldsKeyNotTaken(bool blankOrPlus) const

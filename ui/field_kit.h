@@ -171,6 +171,9 @@ private:
     void ShowTip(const QString& message);
     // The click that refused the value is over: its actions have run.
     void EndRefusedClick();
+    // The key the filter makes of c (0 when it swallows it), or nothing when
+    // the code page lacks c.
+    std::optional<std::int16_t> FilteredKey(QChar c) const;
     // The character as the box takes it when typed (the filter's rewrite), or
     // nothing when the box does not take it.
     std::optional<QChar> Takes(QChar c) const;

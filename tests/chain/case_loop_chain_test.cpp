@@ -52,6 +52,17 @@ std::string ColumnDefinition()
                  "END OF DATA"});
 }
 
+// The column with case 1 of side load H and axial load P at its top,
+// prepared for a P-delta run with the options as the option dialog leaves
+// them: P-delta on, tension-only off, tolerance, iteration limit.
+void PreparePushedColumn(Chain& chain, const char* forceLine)
+{
+    ASSERT_EQ(chain.Define(ColumnDefinition()).status, 0);
+    ASSERT_EQ(chain.AddCase(1, Text({"LCASE,1", forceLine, "END OF FILE"}), "Push").status, 0);
+    Chain::WriteText(chain.ModelFile(".UPT"), "1\r\n0\r\n1E-05\r\n30\r\n");
+    ASSERT_EQ(chain.Prepare("1").status, 0);
+}
+
 TEST(CaseLoopChain, PDeltaColumnAmplifiesItsSway)
 {
     // A column L = 4 m of eight beams, fixed at its foot, EI = 2E+06 N m2,
@@ -62,13 +73,7 @@ TEST(CaseLoopChain, PDeltaColumnAmplifiesItsSway)
     // answer of the beam-column, 3 (tan u - u) / u^3 with u = L sqrt(P/EI)
     // (Timoshenko and Gere), is met within 0.5%.
     Chain chain("column");
-    ASSERT_EQ(chain.Define(ColumnDefinition()).status, 0);
-    ASSERT_EQ(chain.AddCase(1, Text({"LCASE,1", "NF,9,1000,-90000,0,0,0,0,0", "END OF FILE"}), "Push").status,
-              0);
-    // The non-linear options as the option dialog leaves them: P-delta on,
-    // tension-only off, tolerance, iteration limit.
-    Chain::WriteText(chain.ModelFile(".UPT"), "1\r\n0\r\n1E-05\r\n30\r\n");
-    ASSERT_EQ(chain.Prepare("1").status, 0);
+    ASSERT_NO_FATAL_FAILURE(PreparePushedColumn(chain, "NF,9,1000,-90000,0,0,0,0,0"));
     const ProgramOutput solved = chain.Solve();
     ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
     EXPECT_GE(Count(solved.out, "  Iteration No ="), 2u) << solved.out;
@@ -98,11 +103,7 @@ TEST(CaseLoopChain, PDeltaColumnAmplifiesItsSway)
 TEST(CaseLoopChain, APDeltaRunReplacesItsTwoFilesTogether)
 {
     Chain chain("column");
-    ASSERT_EQ(chain.Define(ColumnDefinition()).status, 0);
-    ASSERT_EQ(chain.AddCase(1, Text({"LCASE,1", "NF,9,1000,-90000,0,0,0,0,0", "END OF FILE"}), "Push").status,
-              0);
-    Chain::WriteText(chain.ModelFile(".UPT"), "1\r\n0\r\n1E-05\r\n30\r\n");
-    ASSERT_EQ(chain.Prepare("1").status, 0);
+    ASSERT_NO_FATAL_FAILURE(PreparePushedColumn(chain, "NF,9,1000,-90000,0,0,0,0,0"));
     ASSERT_EQ(chain.Solve().status, 0);
     const std::string result = testing_support::TempFolder::Read(chain.ModelFile(".R1"));
 

@@ -259,6 +259,17 @@ void SaveStage::Commit()
             AfterMove();
         }
     };
+    // Renames from to to; a rename that fails undoes the commit so far and is
+    // told as failure and the path named.
+    auto rename = [&](const fs::path& from, const fs::path& to, const char* failure, const fs::path& named) {
+        std::error_code ec;
+        fs::rename(from, to, ec);
+        if (ec) {
+            const std::string why = failure + named.string() + ": " + Reason(ec);
+            rollBack();
+            throw common::FileError(why);
+        }
+    };
 
     // Every old file that a staged one replaces, or that is to be deleted,
     // is first set aside under a name of its own that keeps its extension.
@@ -287,13 +298,7 @@ void SaveStage::Commit()
         throw;
     }
     for (const Moved& m : aside) {
-        std::error_code ec;
-        fs::rename(m.original, m.backup, ec);
-        if (ec) {
-            const std::string why = "Cannot replace " + m.original.string() + ": " + Reason(ec);
-            rollBack();
-            throw common::FileError(why);
-        }
+        rename(m.original, m.backup, "Cannot replace ", m.original);
         backups.push_back(m);
         moved();
     }
@@ -311,13 +316,7 @@ void SaveStage::Commit()
         if (item.staged.empty()) {
             continue;
         }
-        std::error_code ec;
-        fs::rename(item.staged, item.target, ec);
-        if (ec) {
-            const std::string why = "Cannot write " + item.target.string() + ": " + Reason(ec);
-            rollBack();
-            throw common::FileError(why);
-        }
+        rename(item.staged, item.target, "Cannot write ", item.target);
         placed.push_back(item.target);
         moved();
     }
