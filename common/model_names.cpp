@@ -84,4 +84,14 @@ ModelNames ReadNameFile(const std::filesystem::path& file)
     return ModelNames{values[0], values[1], values[2]};
 }
 
+bool SameModelPath(std::string_view a, std::string_view b)
+{
+    const auto comparable = [](std::string_view p) {
+        std::error_code ec;
+        const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(p), ec);
+        return ec ? std::filesystem::path(p) : full.lexically_normal();
+    };
+    return comparable(a) == comparable(b);
+}
+
 }  // namespace common

@@ -44,4 +44,19 @@ ModelNames ReadNameFile(const std::filesystem::path& file);
 inline constexpr const char* kModelNameFile = "MODEL.NAM";
 inline constexpr const char* kBatchNameFile = "BATCH.NAM";
 
+// A run of one model named on the preparation's and the solver's command
+// lines ("--model=" and the model path) hands its run over through the
+// model's own control file, <model>.CNT, in the layout of the user folder's
+// ANAL.CNT, which serves a run whose model comes from a name file: runs of
+// two models of one folder never meet in one control file.
+inline constexpr std::string_view kModelOption = "--model=";
+inline constexpr const char* kSharedRunControl = "ANAL.CNT";
+inline std::string RunControlFile(std::string_view modelPath)
+{
+    return ModelFile(modelPath, ".CNT");
+}
+// True when two model paths name one model: a relative path is taken from the
+// current folder, and "." and ".." parts are resolved as written.
+bool SameModelPath(std::string_view a, std::string_view b);
+
 }  // namespace common

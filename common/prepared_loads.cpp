@@ -3,9 +3,11 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <tuple>
 
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/model_names.h"
 #include "common/records.h"
 #include "common/text.h"
 
@@ -287,7 +289,7 @@ FaceLoadFile ReadFaceLoadFileBytes(const std::filesystem::path& path)
 std::string FormatCaseTotals(const CaseTotals& t)
 {
     return StrSingle(t.Total[0]) + " " + StrSingle(t.Total[1]) + " " + StrSingle(t.Total[2]) + "\r\n" +
-           t.Date + "\r\n" + t.Time + "\r\n";
+           t.Date + "\r\n" + t.Time + "\r\n" + (t.Mark.empty() ? "" : t.Mark + "\r\n");
 }
 
 CaseTotals ParseCaseTotals(std::string_view text, const std::string& what)
@@ -320,6 +322,9 @@ CaseTotals ParseCaseTotals(std::string_view text, const std::string& what)
     }
     t.Date = *line2;
     t.Time = *line3;
+    if (const auto line4 = in.ReadLine()) {
+        t.Mark = *line4;
+    }
     return t;
 }
 
@@ -333,6 +338,121 @@ CaseTotals ReadCaseTotals(const std::filesystem::path& path)
     const std::vector<std::uint8_t> bytes = ReadAllBytes(path);
     return ParseCaseTotals(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                            path.string());
+}
+
+bool IsPreparationSummary(std::string_view line)
+{
+    return line.find(kLoadsNotAppliedText) != std::string_view::npos ||
+           line.find(kAppliesNoLoadText) != std::string_view::npos;
+}
+
+// ---- the mark of a prepared case ---------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kMarkHead = "Prepared case ";
+
+// FNV-1a, 64 bits, of the file's bytes: enough to tell one preparation's file
+// from another's; "none" when the file is missing.
+std::string DigestOf(const std::string& path)
+{
+    const auto found = FindFileNoCase(path);
+    if (!found) {
+        return "none";
+    }
+    std::uint64_t h = 14695981039346656037ull;
+    for (const std::uint8_t b : ReadAllBytes(*found)) {
+        h = (h ^ b) * 1099511628211ull;
+    }
+    static const char* digits = "0123456789abcdef";
+    std::string t(16, '0');
+    for (int i = 15; i >= 0; --i, h >>= 4) {
+        t[std::size_t(i)] = digits[h & 15u];
+    }
+    return t;
+}
+
+std::string CaseFileName(const std::string& modelPath, const char* ext, const std::string& caseText)
+{
+    return modelPath + ext + caseText;
+}
+
+}  // namespace
+
+std::string FormatPreparedMark(const PreparedMark& m)
+{
+    return std::string(kMarkHead) + m.Case + " loads " + m.Loads + " faces " + m.Faces + " model " +
+           m.ModelPath;
+}
+
+std::optional<PreparedMark> ParsePreparedMark(std::string_view line)
+{
+    if (line.substr(0, kMarkHead.size()) != kMarkHead) {
+        return std::nullopt;
+    }
+    std::string rest(line.substr(kMarkHead.size()));
+    PreparedMark m;
+    const auto word = [&rest](std::string& into) {
+        const auto blank = rest.find(' ');
+        if (blank == std::string::npos) {
+            return false;
+        }
+        into = rest.substr(0, blank);
+        rest.erase(0, blank + 1);
+        return !into.empty();
+    };
+    std::string key1, key2, key3;
+    if (!word(m.Case) || !word(key1) || key1 != "loads" || !word(m.Loads) || !word(key2) || key2 != "faces" ||
+        !word(m.Faces) || !word(key3) || key3 != "model" || rest.empty()) {
+        return std::nullopt;
+    }
+    m.ModelPath = rest;
+    return m;
+}
+
+PreparedMark MarkOfPreparedFiles(const std::string& modelPath, const std::string& caseText)
+{
+    return {caseText, DigestOf(CaseFileName(modelPath, ".1", caseText)),
+            DigestOf(CaseFileName(modelPath, ".1F", caseText)), modelPath};
+}
+
+void MarkPreparedCase(const std::string& modelPath, const std::string& caseText)
+{
+    const auto totals = FindFileNoCase(CaseFileName(modelPath, ".#", caseText));
+    if (!totals) {
+        return;
+    }
+    CaseTotals t = ReadCaseTotals(*totals);
+    t.Mark = FormatPreparedMark(MarkOfPreparedFiles(modelPath, caseText));
+    WriteCaseTotals(*totals, t);
+}
+
+std::string PreparedFilesFault(const std::string& modelPath, const std::string& caseText)
+{
+    const std::string totalsName = CaseFileName(modelPath, ".#", caseText);
+    const auto totals = FindFileNoCase(totalsName);
+    if (!totals) {
+        return {};
+    }
+    const std::optional<PreparedMark> made = ParsePreparedMark(ReadCaseTotals(*totals).Mark);
+    if (!made) {
+        return {};
+    }
+    const std::string here = "load case " + caseText + " of " + modelPath;
+    if (!SameModelPath(made->ModelPath, modelPath) || made->Case != caseText) {
+        return "The prepared files of " + here + " were prepared for load case " + made->Case + " of " +
+               made->ModelPath + ": prepare " + here + " again";
+    }
+    const PreparedMark now = MarkOfPreparedFiles(modelPath, caseText);
+    for (const auto& [ext, was, is] :
+         {std::tuple{".1", made->Loads, now.Loads}, {".1F", made->Faces, now.Faces}}) {
+        if (was != is) {
+            return "The prepared file " + CaseFileName(modelPath, ext, caseText) +
+                   " is not the one prepared for " + here +
+                   " (another run or model has changed it since): prepare " + here + " again";
+        }
+    }
+    return {};
 }
 
 }  // namespace common

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -162,16 +163,20 @@ FaceLoadFile ReadFaceLoadFileBytes(const std::filesystem::path& path);
 // ---- .#<case> -----------------------------------------------------------------
 
 // Line 1: the totals X, Y, Z of the forces the case applies; line 2 the date
-// and line 3 the time of preparation.
+// and line 3 the time of preparation; line 4, when there, the mark of the
+// model and case the files were prepared for (PreparedMark). Readers of the
+// first three lines are not disturbed by it.
 struct CaseTotals {
     std::array<float, 3> Total{};
     std::string Date;
     std::string Time;
+    std::string Mark;  // line 4; empty in files prepared before the mark
     bool operator==(const CaseTotals&) const = default;
 };
 
 // The file text: line 1 holds each total in the Single text form (a leading
-// blank when not negative), separated by one blank; CR LF line ends.
+// blank when not negative), separated by one blank; the mark, when there is
+// one, on line 4; CR LF line ends.
 std::string FormatCaseTotals(const CaseTotals& t);
 // Reads the three totals of line 1 (separated by blanks or commas, in the
 // preparation's form or the solver's list-directed one) and lines 2 and 3.
@@ -180,5 +185,44 @@ std::string FormatCaseTotals(const CaseTotals& t);
 CaseTotals ParseCaseTotals(std::string_view text, const std::string& what = {});
 void WriteCaseTotals(const std::filesystem::path& path, const CaseTotals& t);
 CaseTotals ReadCaseTotals(const std::filesystem::path& path);
+
+// ---- the summary of a prepared case --------------------------------------------
+
+// The preparation sums up each case whose loads did not all apply in one line
+// of its console output and the model's log, which the main program shows:
+// "QUENLAP  Load Case 1  3 Load(s) Not Applied: Element 1, Element 3" and
+// "QUENLAP  Load Case 1  Applies No Load: its results are all zero".
+inline constexpr std::string_view kLoadsNotAppliedText = " Load(s) Not Applied: ";
+inline constexpr std::string_view kAppliesNoLoadText = "  Applies No Load";
+// True for a summary line of either kind.
+bool IsPreparationSummary(std::string_view line);
+
+// ---- the mark of a prepared case ------------------------------------------------
+
+// What the prepared files of a case were made for: the model path, the case
+// text and a digest of each of .1<case> and .1F<case> as the preparation left
+// them ("none" for a file it did not write). Line 4 of .#<case>:
+// "Prepared case 1 loads <16 hex> faces <16 hex> model /folder/frame".
+struct PreparedMark {
+    std::string Case;
+    std::string Loads;
+    std::string Faces;
+    std::string ModelPath;
+    bool operator==(const PreparedMark&) const = default;
+};
+std::string FormatPreparedMark(const PreparedMark& m);
+// nullopt for a line that is no mark.
+std::optional<PreparedMark> ParsePreparedMark(std::string_view line);
+// The mark of the case's files as they now stand.
+PreparedMark MarkOfPreparedFiles(const std::string& modelPath, const std::string& caseText);
+// Writes the mark of the case's files into line 4 of its .# file (through a
+// temporary name). Nothing when the case has no .# file (a motion case).
+// Throws FileError / FormatError.
+void MarkPreparedCase(const std::string& modelPath, const std::string& caseText);
+// Why the prepared files of case caseText of the model at modelPath are not
+// the ones prepared for it (made for another model or case, or changed since,
+// each named), or empty when they are or carry no mark (prepared before the
+// mark). Throws FileError / FormatError when .# cannot be read.
+std::string PreparedFilesFault(const std::string& modelPath, const std::string& caseText);
 
 }  // namespace common

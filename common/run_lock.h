@@ -8,6 +8,13 @@
 // It is an exclusive flock on <model>.~RN, which the system drops with a
 // program that ends in any way, and it is apart from the lock file .~US of
 // the windows that have the model open.
+//
+// A chain of programs (the preparation, then the solver) holds the model as
+// one run: the program that starts the chain takes the lock and hands its
+// open lock to each program it starts (PassToChildren around the start); a
+// started program that is told to join (Join::Starter) finds the handed lock
+// among its open files and runs under it. Another run, a chain or a single
+// program, is refused from the chain's first program to the end of its last.
 #pragma once
 
 #include <filesystem>
@@ -29,13 +36,28 @@ public:
     // RunInProgress when another run holds it, FileError naming the lock file
     // when it cannot be made (a read-only folder, no such folder).
     explicit ModelRunLock(const std::string& modelPath);
+    // Join::Starter: when the lock is held, run under it if this program's
+    // starter handed it over (an open file of this program holds it);
+    // otherwise refused as above.
+    enum class Join { No, Starter };
+    ModelRunLock(const std::string& modelPath, Join join);
     ~ModelRunLock();
+
+    // While on, programs started by this one inherit the lock and may join
+    // it. A lock once handed over is no longer removed at its release: a
+    // started program may still hold it, and a run waiting on the name must
+    // find it held.
+    void PassToChildren(bool on);
+    // True when this program runs under its starter's lock.
+    bool Joined() const { return joined_; }
     ModelRunLock(const ModelRunLock&) = delete;
     ModelRunLock& operator=(const ModelRunLock&) = delete;
 
 private:
     int fd_ = -1;
     std::filesystem::path file_;
+    bool joined_ = false;
+    bool handedOver_ = false;
 };
 
 }  // namespace common

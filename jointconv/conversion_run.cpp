@@ -147,6 +147,17 @@ RunOutcome RunJointConversion(int convertMode, const RunEnvironment& env, JointS
                               kTitle + s.ModelPath);
         return RunOutcome::Failed;
     }
+    if (outcome == RunOutcome::NothingWritten) {
+        // An older output file would otherwise pass for this run's.
+        const char* from = s.ConvertMode == 0 ? ".ECI" : ".ECN";
+        const std::string to = common::ModelFile(s.ModelPath, s.ConvertMode == 0 ? ".ECN" : ".ECI");
+        std::string text =
+            "No joint found in " + common::ModelFile(s.ModelPath, from) + ": " + to + " is not written";
+        if (common::FileExistsNoCase(to)) {
+            text += "; the one there is from an earlier run and does not follow from this one";
+        }
+        env.prompter->Message(text, kTitle + s.ModelPath, common::Icon::Information);
+    }
     return outcome;
 }
 

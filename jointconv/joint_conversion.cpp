@@ -70,6 +70,13 @@ void ReadElementBased(JointStore& s)
             const int e = in.Label();
             const common::CanRecordRest r = common::ReadCanRecordRest(in);
             CheckElement(s, e);
+            // A record of zeros names no can: it would convert to nothing.
+            if (e < 1) {
+                throw JointRunError(kErrIndex,
+                                    file + ": a CN record names element " + std::to_string(e) +
+                                        "; a CN record gives an element label from 1, its node, the "
+                                        "can's wall and its diameter");
+            }
             // A can at a node its element does not reach would be dropped
             // without a word.
             if (e > 0 && At(s.ElemNode1, e) != r.node && At(s.ElemNode2, e) != r.node) {

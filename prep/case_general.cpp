@@ -256,6 +256,7 @@ private:
             } else {
                 Note("Distributed Load " + std::to_string(k) + " on Element " + std::to_string(e) +
                      " Not Applied: load code " + std::to_string(code));
+                ctx_.LoadNotApplied("Element " + std::to_string(e));
             }
             block.Dist.push_back({std::int16_t(k), start, end, ListedIntensities(w_)});
             if (known) {
@@ -284,6 +285,7 @@ private:
             } else {
                 Note("Point Load " + std::to_string(k) + " on Element " + std::to_string(e) +
                      " Not Applied: load code " + std::to_string(c_.PointLoadCode[k]));
+                ctx_.LoadNotApplied("Element " + std::to_string(e));
             }
             block.Points.push_back({std::int16_t(k), a, local});
         }
@@ -320,6 +322,9 @@ private:
         }
         if (count > 0) {
             Note("Loads on Element " + std::to_string(e) + " Not Applied: " + why);
+            for (int k = 0; k < count; ++k) {
+                ctx_.LoadNotApplied("Element " + std::to_string(e));
+            }
         }
     }
 

@@ -176,6 +176,7 @@ void WriteFaceLoadFile(PrepState& s, PrepContext& ctx)
         ctx.LogLine("QUENLAP  Load Case " + s.CaseText + "  Face Load on Element " +
                     std::to_string(s.loads.FacePressElem[i]) + " Face " +
                     std::to_string(s.loads.FacePressFace[i]) + " Not Applied: the element has no such face");
+        ctx.LoadNotApplied("Element " + std::to_string(s.loads.FacePressElem[i]));
     }
     common::WriteFaceLoadFileBytes(s.ModelPath + ".1F" + s.CaseText, file);
 }

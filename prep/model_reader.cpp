@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/model/store/element_types.h"
 #include "common/errors.h"
 #include "common/records.h"
 #include "common/text.h"
@@ -104,6 +105,12 @@ void ReadModelFiles(PrepState& s)
             m.ElemTaper[e] = std::int16_t(std::abs(int(r.I16())));
             m.ElemPipeFlag[e] = r.I16();
             m.BeamType[e] = r.I16();
+            if (!model::KnownLineType(m.BeamType[e])) {
+                throw common::FormatError(path + ": element " + std::to_string(e) + " is of type " +
+                                          std::to_string(m.BeamType[e]) + ", no line element type (0 to " +
+                                          std::to_string(model::kLastLineType) +
+                                          "): mend its E record and save the model again");
+            }
             if (m.ElemGeom[e] == -1) {
                 m.ElemNode1[e] = node1;
                 m.ElemNode2[e] = node1;
@@ -128,6 +135,12 @@ void ReadModelFiles(PrepState& s)
         common::RecordReader r(bytes, path);
         for (int e = 1; e <= ec; ++e) {
             m.ElemType[e] = r.I16();
+            if (m.ElemType[e] >= 30 && !model::KnownListType(m.ElemType[e])) {
+                throw common::FormatError(path + ": element " + std::to_string(e) + " is of type " +
+                                          std::to_string(m.ElemType[e]) +
+                                          ", not one the element library forms (" + model::kListTypesText +
+                                          "): mend its S record and save the model again");
+            }
             if (m.ElemType[e] >= 30) {
                 const std::int16_t n = r.I16();
                 if (n < 0 || n > 10) {

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 #include "common/text.h"
 
 #include "common/prompter.h"
@@ -44,6 +46,11 @@ public:
     // on standard error only: reporting must never fail the run itself.
     void LogLine(const std::string& line);
     void ShowProgress(int index, const std::string& caption);
+    // A load of the case being prepared that is not applied, by its label
+    // ("Element 1", "Line 12"): kept for the case's summary (TakeNotApplied).
+    void LoadNotApplied(const std::string& label) { notApplied_.push_back(label); }
+    // The labels kept since the last call, in their order; the list starts anew.
+    std::vector<std::string> TakeNotApplied() { return std::exchange(notApplied_, {}); }
 
     std::tm Now() const;
     // The system's date and time texts: dd/mm/yyyy, hh:mm:ss, and both
@@ -57,6 +64,7 @@ private:
     common::Prompter* prompter_;
     Progress* progress_;
     std::function<std::tm()> clock_;
+    std::vector<std::string> notApplied_;
 };
 
 // The texts of a date and a time in the system's forms.

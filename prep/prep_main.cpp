@@ -141,6 +141,15 @@ private:
             throw PrepError(kErrNotFound, "the per-user setting Files1 names no user folder");
         }
         NameFileFields names;
+        if (env_.modelPath && common::Trim(*env_.modelPath).empty()) {
+            throw PrepError(kErrNotFound,
+                            "the command line's " + std::string(common::kModelOption) + " names no model");
+        }
+        if (env_.modelPath) {
+            names.ModelPath = *env_.modelPath;
+            names.ModelName = fs::path(*env_.modelPath).filename().string();
+            s_.RunControlFile = common::RunControlFile(names.ModelPath);
+        }
         try {
             if (env_.changeDirectory) {
                 std::error_code ec;
@@ -150,7 +159,9 @@ private:
                                     "Cannot enter the user folder " + s_.UserFolder + ": " + ec.message());
                 }
             }
-            names = ReadModelNameFile(fs::path(s_.UserFolder) / nameFile);
+            if (!env_.modelPath) {
+                names = ReadModelNameFile(fs::path(s_.UserFolder) / nameFile);
+            }
         } catch (const std::exception&) {
             // No model to run: the solver is not to run the last one again.
             try {
@@ -165,7 +176,8 @@ private:
         s_.ScratchBase = s_.ModelPath;
         // Another preparation or solution of this model shares its files: it
         // is left alone, and nothing of it is touched, ANAL.CNT included.
-        runLock_.emplace(s_.ModelPath);
+        runLock_.emplace(s_.ModelPath, env_.joinStarterLock ? common::ModelRunLock::Join::Starter
+                                                            : common::ModelRunLock::Join::No);
         RemoveRunControl(s_);
         // A command line that names no case, or options out of their range,
         // would prepare nothing the solver can run: refused before anything
@@ -383,6 +395,13 @@ private:
             common::CopyFileReplace(s_.ModelPath + ".2" + CaseNumberText(s_.EntryCase[1]),
                                     s_.ModelPath + ".2" + CaseNumberText(s_.EntryCase[0]));
         }
+        // The solver refuses prepared files that are not this model's and
+        // this case's as this run left them.
+        common::MarkPreparedCase(s_.ModelPath, s_.CaseText);
+        for (const std::string& line : PrepSummaryLines(
+                 s_.CaseText, ctx_.TakeNotApplied(), CaseAppliesLoad(s_.ModelPath, s_.CaseText, s_.EC()))) {
+            ctx_.LogLine(line);
+        }
     }
 
     // The wave-load and motion components of a pre-combination: each is
@@ -436,6 +455,9 @@ private:
         ReadLoadCase(s_);
         for (const std::string& line : DroppedRecordReport(s_.Dropped, component)) {
             ctx_.LogLine(line);
+        }
+        for (const DroppedRecord& d : s_.Dropped) {
+            ctx_.LoadNotApplied("Line " + std::to_string(d.LineNumber) + " of load case " + component);
         }
     }
 
@@ -526,6 +548,84 @@ int PrepMain(const std::string& commandLine, PrepEnvironment& env)
     PrepContext ctx(s, env.prompter, env.progress, env.clock);
     Runner runner(env, s, ctx);
     return runner.Run(commandLine);
+}
+
+std::vector<std::string> PrepSummaryLines(const std::string& caseText,
+                                          const std::vector<std::string>& notApplied, bool appliesLoad)
+{
+    constexpr std::size_t kLabelsShown = 5;
+    const std::string head = "QUENLAP  Load Case " + caseText;
+    std::vector<std::string> lines;
+    if (!notApplied.empty()) {
+        std::vector<std::string> labels;
+        for (const std::string& l : notApplied) {
+            if (std::find(labels.begin(), labels.end(), l) == labels.end()) {
+                labels.push_back(l);
+            }
+        }
+        std::string t =
+            head + "  " + std::to_string(notApplied.size()) + std::string(common::kLoadsNotAppliedText);
+        for (std::size_t i = 0; i < labels.size() && i < kLabelsShown; ++i) {
+            t += (i == 0 ? "" : ", ") + labels[i];
+        }
+        if (labels.size() > kLabelsShown) {
+            t += ", ...";
+        }
+        lines.push_back(t);
+    }
+    if (!appliesLoad) {
+        lines.push_back(head + std::string(common::kAppliesNoLoadText) + ": its results are all zero");
+    }
+    return lines;
+}
+
+bool CaseAppliesLoad(const std::string& modelPath, const std::string& caseText, int ne)
+{
+    const auto loadFile = common::FindFileNoCase(modelPath + ".1" + caseText);
+    if (!loadFile) {
+        return true;
+    }
+    const auto nonZero = [](const auto& values) {
+        return std::any_of(std::begin(values), std::end(values), [](float v) { return v != 0.0f; });
+    };
+    common::PreparedLoadFile f;
+    try {
+        f = common::ReadPreparedLoadFile(*loadFile, ne, common::PreparedSections::All);
+    } catch (const common::FormatError&) {
+        return true;
+    }
+    if (nonZero(f.Acceleration) || !f.PrescribedDisplacements.empty() || !f.ElementForces.empty() ||
+        !f.CoupleDisplacements.empty()) {
+        return true;
+    }
+    for (const common::EndLoadRecord& r : f.EndLoads) {
+        if (nonZero(r.Load1) || nonZero(r.Load2)) {
+            return true;
+        }
+    }
+    for (const common::NodalForceItem& n : f.NodalForces) {
+        if (nonZero(n.Load)) {
+            return true;
+        }
+    }
+    for (const common::ElementCaseTerms& t : f.CaseTerms) {
+        if (t.InitialStrain != 0 || t.ThermalStrain != 0 || t.PressureDifference != 0 ||
+            t.ExternalPressure != 0 || t.PressureEndForce != 0) {
+            return true;
+        }
+    }
+    if (const auto faceFile = common::FindFileNoCase(modelPath + ".1F" + caseText)) {
+        const common::FaceLoadFile faces = common::ReadFaceLoadFileBytes(*faceFile);
+        for (const common::FaceLoadRecord& r : faces.Faces) {
+            if (nonZero(r.Values)) {
+                return true;
+            }
+        }
+        if (!faces.Temperatures.empty()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace prep

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/prompter.h"
 #include "prep/case_general.h"
@@ -31,14 +32,37 @@ struct PrepEnvironment {
     // Make the user folder the current folder first, as the program does
     // (a relative model path is then taken from it).
     bool changeDirectory = false;
+    // The model of the run (folder + "/" + name), as the main program names
+    // it on the command line: the name file is then not read, and the run's
+    // control file is the model's own (common::RunControlFile).
+    std::optional<std::string> modelPath;
+    // Run under the run lock of the program that started this one when it
+    // handed it over (common::ModelRunLock::Join::Starter): set by the
+    // program, never where the preparation runs inside another program.
+    bool joinStarterLock = false;
 };
 
 // Runs the preparation for the command line text (the text after the program
 // name): "M" and the fields for an interactive run, the fields alone for a
-// batch run. ANAL.CNT is removed first and written, whole, only when every
-// case of the run has been prepared. Returns 0 when the run completed and 1
+// batch run. The run's control file is removed first and written, whole,
+// only when every case of the run has been prepared. The files of each case
+// prepared carry its mark (common::MarkPreparedCase); a case that left loads
+// unapplied, or applies none, is summed up in the log and on standard error
+// (PrepSummaryLines). Returns 0 when the run completed and 1
 // when it failed; every failure has been reported (message box or standard
 // error; in a batch run the model's .LOG).
 int PrepMain(const std::string& commandLine, PrepEnvironment& env);
+
+// The summary of a prepared case (common::kLoadsNotAppliedText and
+// kAppliesNoLoadText): the count of the loads not applied with the first
+// labels, and that the case applies no load; no line when neither holds.
+std::vector<std::string> PrepSummaryLines(const std::string& caseText,
+                                          const std::vector<std::string>& notApplied, bool appliesLoad);
+// Whether the prepared files of the case (.1 of a model with ne elements and
+// .1F) hold any load: a force, moment, acceleration, prescribed value, strain,
+// temperature, pressure or face load that is not zero. True for a case whose
+// load file is not there or not of this model's layout (a motion case,
+// prepared apart).
+bool CaseAppliesLoad(const std::string& modelPath, const std::string& caseText, int ne);
 
 }  // namespace prep

@@ -143,6 +143,9 @@ struct PrepState {
     std::string CombText;      // pre-combination: the combination while a component is merged
     float LoadFactor = 1.0f;
     std::string RunListPath;  // the path ANAL.CNT names as the run list
+    // The run's control file: <model>.CNT for a model named on the command
+    // line (each model's run has its own), else ANAL.CNT of the user folder.
+    std::string RunControlFile;
 
     // ---- case reading -----------------------------------------------------------
     std::array<float, 21> RecordFields{};  // 0..20; -10101 = not given

@@ -5,6 +5,7 @@
 
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/model_names.h"
 #include "common/records.h"
 #include "common/text.h"
 #include "prep/prep_errors.h"
@@ -22,7 +23,8 @@ std::string WholeNumber(std::int32_t n)
 
 fs::path RunControlPath(const PrepState& s)
 {
-    return fs::path(s.UserFolder) / "ANAL.CNT";
+    return s.RunControlFile.empty() ? fs::path(s.UserFolder) / common::kSharedRunControl
+                                    : fs::path(s.RunControlFile);
 }
 
 }  // namespace
@@ -46,7 +48,7 @@ void WriteRunControl(const PrepState& s, const std::string& runListPath)
 
 void RemoveRunControl(const PrepState& s)
 {
-    if (!s.UserFolder.empty()) {
+    if (!s.UserFolder.empty() || !s.RunControlFile.empty()) {
         common::DeleteFileNoCase(RunControlPath(s));
     }
 }

@@ -17,11 +17,12 @@ namespace prep {
 // The six lines of ANAL.CNT: model path, run-list path, RunOption2, RunOption3
 // and BatchMode as whole numbers (" 0 "), RunOption5 as text without blanks.
 std::string RunControlText(const PrepState& s, const std::string& runListPath);
-// WriteRunControl: writes UserFolder/ANAL.CNT whole through a temporary name,
-// so that the solver never meets a part-written one. Throws common::FileError.
+// WriteRunControl: writes the run's control file (s.RunControlFile, or
+// UserFolder/ANAL.CNT without one) whole through a temporary name, so that
+// the solver never meets a part-written one. Throws common::FileError.
 void WriteRunControl(const PrepState& s, const std::string& runListPath);
-// Removes ANAL.CNT of the user folder (any letter case); throws
-// common::FileError when one exists and cannot be removed.
+// Removes the run's control file (any letter case); throws common::FileError
+// when one exists and cannot be removed.
 void RemoveRunControl(const PrepState& s);
 
 // The three lines of the run list: " 1 ", the case text and the factor 1 in

@@ -162,7 +162,26 @@ bool LoadRegistration(const RegistrationEnv& env, RegistrationForm& form)
         env.prompter->Message("Installation Registry entries do not exist - Re-install Kestrav");
         return false;
     }
+    // A program folder that is not there would be recorded for every program
+    // to start from, and the folder above it taken for the templates.
+    if (const std::string fault = ProgramFolderFault(program); !fault.empty()) {
+        env.prompter->Message("The installation file " + env.installFile.string() +
+                              " cannot be used: " + fault);
+        return false;
+    }
     return true;
+}
+
+std::string ProgramFolderFault(const std::string& folder)
+{
+    if (!fs::path(folder).is_absolute()) {
+        return "the program folder \"" + folder + "\" is not a full path: give the folder from its root";
+    }
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        return "the program folder " + folder + " does not exist";
+    }
+    return {};
 }
 
 CopyReport CopyUserTree(const std::string& source, const std::string& target)
@@ -269,6 +288,10 @@ int Create(const RegistrationEnv& env, const RegistrationForm& form)
 {
     std::vector<fs::path> made;
     std::string folder;
+    if (const std::string fault = ProgramFolderFault(form.programFolder); !fault.empty()) {
+        env.prompter->Message("Cannot register the user folder: " + fault);
+        return 1;
+    }
     try {
         folder = FullFolder(form.newUserFolder).string();
         std::error_code ec;

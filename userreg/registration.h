@@ -52,6 +52,10 @@ std::optional<std::string> InstallationFolder(const fs::path& installFile, const
 // no folder above it.
 std::string CopySourceOf(const std::string& programFolder);
 
+// Why a program folder cannot be recorded (it is not a full path, or no
+// folder is there), or empty when it can.
+std::string ProgramFolderFault(const std::string& folder);
+
 // Fills the form from the two settings files. False, after the message
 // "Installation Registry entries do not exist - Re-install Kestrav", when the
 // installation names no program folder. Its folders are taken as

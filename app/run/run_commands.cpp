@@ -83,6 +83,36 @@ std::string CaseBoxRefusal(const std::string& text)
            "number";
 }
 
+std::optional<std::string> CaseForKind(const std::string& caseText, CaseKind kind)
+{
+    const bool bare = !caseText.empty() && caseText.front() >= '0' && caseText.front() <= '9';
+    switch (kind) {
+        case CaseKind::Combination:
+            if (bare) {
+                return "C" + caseText;
+            }
+            return caseText.rfind("C", 0) == 0 && caseText.rfind("CP", 0) != 0 ? std::optional(caseText)
+                                                                               : std::nullopt;
+        case CaseKind::PreCombine:
+            if (bare) {
+                return "P" + caseText;
+            }
+            return caseText.rfind("P", 0) == 0 || caseText.rfind("CP", 0) == 0 ? std::optional(caseText)
+                                                                               : std::nullopt;
+        case CaseKind::LoadCase:
+            break;
+    }
+    return caseText;
+}
+
+std::string CaseKindRefusal(const std::string& typed, CaseKind kind)
+{
+    const char* option = kind == CaseKind::Combination ? "Combination" : "Pre-Combine";
+    return "Load Case/Combination \"" + typed + "\" does not name a " +
+           (kind == CaseKind::Combination ? "combination" : "pre-combination") + ", but the option \"" +
+           option + "\" is chosen: give the number alone, or choose the option the case names";
+}
+
 std::string PostProcessorCase(const std::string& caseText, std::int32_t type, bool forBatch)
 {
     std::string t = forBatch ? common::UCase(caseText) : caseText;

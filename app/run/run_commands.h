@@ -52,10 +52,14 @@ std::string AnalysisArgumentString(const std::string& caseText, bool soft, std::
 // capitals first; the started program gets the letters as typed.
 std::string PostProcessorCase(const std::string& caseText, std::int32_t type, bool forBatch);
 
+// The kind options of the analysis dialog, optComb(0) to optComb(2).
+enum class CaseKind { Combination = 0, PreCombine = 1, LoadCase = 2 };
+
 // The analysis dialog's choices as its controls hold them.
 struct AnalysisChoices {
     std::int32_t type = kStandard3D;
     std::string caseText;
+    CaseKind kind = CaseKind::LoadCase;
     bool soft = false;
     std::int16_t matrixOption = 0;
     std::array<bool, 3> directions{};  // X, Y, Z boxes of the wavefront optimiser
@@ -95,6 +99,15 @@ inline constexpr const char* kCaseNeeded =
 // (CaseBoxRefusal).
 std::optional<std::string> CaseOfBox(const std::string& text);
 std::string CaseBoxRefusal(const std::string& text);
+
+// A case as CaseOfBox gives it, read with the kind option: a bare number is
+// combination n under Combination ("C" n) and pre-combination n under
+// Pre-Combine ("P" n); a case with its letters stands when the option agrees
+// (C under Combination, P or CP under Pre-Combine, any under Load Case, which
+// only decides what Browse offers). nullopt when they disagree:
+// CaseKindRefusal names both.
+std::optional<std::string> CaseForKind(const std::string& caseText, CaseKind kind);
+std::string CaseKindRefusal(const std::string& typed, CaseKind kind);
 
 // The four batch lines of a solution: the resequencing line ("FALLORN " and
 // the axis for the wavefront type, "KERRITH " and the node text for the

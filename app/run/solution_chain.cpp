@@ -6,6 +6,8 @@
 #include "app/session/session.h"
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/model_names.h"
+#include "common/prepared_loads.h"
 #include "common/prompter.h"
 #include "common/text.h"
 
@@ -17,6 +19,33 @@ constexpr const char* kTitle = "Analysis";
 // The text with which the preparation program names a case it left out.
 constexpr const char* kNotPrepared = "NOT prepared";
 constexpr std::size_t kQuotedLines = 8;
+// The text with which the solver names a case that holds no load.
+constexpr const char* kHoldsNoLoad = "holds no load";
+// The system's text for a model another run holds.
+constexpr const char* kInUse = "File in Use by another Running Application";
+
+// The lines of a console output that hold `text` (or pass `keep`), without
+// the program's prefix.
+template <typename Keep>
+std::vector<std::string> LinesOf(const fs::path& output, Keep keep)
+{
+    std::vector<std::string> found;
+    for (std::string line : TailLines(output, std::size_t(-1))) {
+        if (!keep(line)) {
+            continue;
+        }
+        if (line.rfind("QUENLAP  ", 0) == 0) {
+            line.erase(0, 9);
+        }
+        found.push_back(common::Trim(line));
+    }
+    return found;
+}
+
+std::string ModelArgument(const std::string& modelPath)
+{
+    return std::string(common::kModelOption) + modelPath;
+}
 
 std::string Joined(const std::vector<std::string>& lines)
 {
@@ -90,9 +119,60 @@ std::vector<std::string> FailedCaseLines(const fs::path& output, std::uintmax_t 
 
 SolutionChain::SolutionChain(shell::Session& s, Launcher& launcher) : s_(s), launcher_(launcher) {}
 
-fs::path SolutionChain::OutputFileOf(const shell::Session& s, const std::string& program)
+fs::path SolutionChain::OutputFileOf(const std::string& modelPath, const std::string& program)
 {
-    return s.UserFile(program + ".OUT");
+    return common::ModelFile(modelPath, "." + program + ".OUT");
+}
+
+std::vector<CombinationTerm> CombinationTerms(const std::string& modelPath, const std::string& number)
+{
+    std::vector<CombinationTerm> terms;
+    try {
+        const auto file = common::FindFileNoCase(modelPath + ".C" + number);
+        if (!file) {
+            return {};
+        }
+        common::TextReader in(*file);
+        const auto first = in.ReadLine();
+        const auto count = first ? common::ParseDouble(common::Trim(*first)) : std::nullopt;
+        if (!count || *count < 1 || *count > 32767) {
+            return {};
+        }
+        for (int k = 0; k < int(*count); ++k) {
+            const auto line = in.ReadLine();
+            if (!line) {
+                return {};
+            }
+            std::vector<std::string> fields;
+            std::string field;
+            for (char c : *line + " ") {
+                if (c == ' ' || c == ',' || c == '\t') {
+                    if (!field.empty()) {
+                        fields.push_back(field);
+                    }
+                    field.clear();
+                } else {
+                    field += c;
+                }
+            }
+            if (fields.size() < 2) {
+                return {};
+            }
+            terms.push_back({fields[0], fields[1]});
+        }
+    } catch (const std::exception&) {
+        return {};
+    }
+    return terms;
+}
+
+std::string CombinationFormula(const std::vector<CombinationTerm>& terms)
+{
+    std::string t;
+    for (const CombinationTerm& term : terms) {
+        t += (t.empty() ? "" : " + ") + term.Factor + " x case " + term.Case;
+    }
+    return t;
 }
 
 std::string SolutionChain::Solver() const
@@ -108,19 +188,38 @@ bool SolutionChain::Start(const ChainRequest& request)
     }
     request_ = request;
     outcome_.clear();
+    report_.clear();
+    noLoad_ = false;
+    // The window's model as it stands now: what other windows open since
+    // changes nothing of this run.
+    modelPath_ = s_.store.ModelPath;
     // The log is appended to and never cleared: lines already there belong
     // to earlier runs.
-    logStart_ = SizeOf(common::ResolveNoCase(s_.store.ModelPath + ".LOG"));
-    // The solver must never meet the control file of an earlier run, whatever
-    // becomes of this one.
+    logStart_ = SizeOf(common::ResolveNoCase(modelPath_ + ".LOG"));
+    // One run of the model at a time, from the preparation to the solver's
+    // last result file.
     try {
-        common::DeleteFileNoCase(s_.UserFile("ANAL.CNT"));
+        lock_.emplace(modelPath_);
+    } catch (const common::RunInProgress& e) {
+        s_.prompter.Message(std::string(kInUse) + "\n\n" + e.what(), kTitle, common::Icon::Exclamation);
+        End("Stopped - " + std::string(kInUse));
+        return false;
+    } catch (const common::FileError& e) {
+        s_.prompter.Message(e.what(), kTitle, common::Icon::Exclamation);
+        End("Stopped - the model's run lock could not be taken");
+        return false;
+    }
+    // The solver must never meet the control file of an earlier run of this
+    // model, whatever becomes of this one; other models' are not touched.
+    try {
+        common::DeleteFileNoCase(common::RunControlFile(modelPath_));
     } catch (const common::FileError& e) {
         s_.prompter.Message(e.what(), kTitle, common::Icon::Exclamation);
         End("Stopped - the control file of the last run could not be removed");
         return false;
     }
-    return StartStage(kPreparationProgram, {"M" + request.arguments}, ChainStage::Preparing);
+    return StartStage(kPreparationProgram, {"M" + request.arguments, ModelArgument(modelPath_)},
+                      ChainStage::Preparing);
 }
 
 bool SolutionChain::StartStage(const std::string& program, const std::vector<std::string>& args,
@@ -131,17 +230,31 @@ bool SolutionChain::StartStage(const std::string& program, const std::vector<std
     if (!launcher_.Present(line.Program)) {
         std::string text = shell::ProgramNotFoundMessage(line.Program);
         if (program == kPostProcessor) {
-            text += "\n\nThe solution itself is complete.";
+            text += noLoad_ ? "\n\nThe solution itself ended, but is not complete:"
+                            : "\n\nThe solution itself is complete.";
+            if (!report_.empty()) {
+                text += "\n\n" + report_;
+            }
         }
         s_.prompter.Message(text, kTitle, common::Icon::Exclamation);
-        End(program == kPostProcessor ? "Solution complete - " + program + " NOT found"
+        End(program == kPostProcessor ? EndedText(program + " NOT found")
                                       : "Stopped - " + program + " NOT found");
         return false;
     }
-    output_ = OutputFileOf(s_, program);
+    output_ = OutputFileOf(modelPath_, program);
     try {
+        // The program runs under the chain's lock of the model.
+        if (lock_) {
+            lock_->PassToChildren(true);
+        }
         launcher_.Start(line, s_.UserFolder, output_);
+        if (lock_) {
+            lock_->PassToChildren(false);
+        }
     } catch (const common::ProcessError& e) {
+        if (lock_) {
+            lock_->PassToChildren(false);
+        }
         s_.prompter.Message(e.what(), kTitle, common::Icon::Exclamation);
         End("Stopped - " + program + " could not be started");
         return false;
@@ -170,7 +283,7 @@ void SolutionChain::Tick()
 
 std::string SolutionChain::PreparationFailure() const
 {
-    const std::string log = s_.store.ModelPath + ".LOG";
+    const std::string log = modelPath_ + ".LOG";
     if (!FailedCaseLines(common::ResolveNoCase(log), logStart_).empty()) {
         std::string text;
         if (const auto failed = FailedCaseLines(output_); !failed.empty()) {
@@ -188,7 +301,7 @@ void SolutionChain::PreparationEnded(int status)
     if (status != 0) {
         const std::string head = program_ + " ended with status " + std::to_string(status);
         const std::string why = PreparationFailure();
-        if (!common::FileExistsNoCase(s_.UserFile("ANAL.CNT"))) {
+        if (!common::FileExistsNoCase(common::RunControlFile(modelPath_))) {
             std::string text = head + " - the loads were not prepared.";
             if (!why.empty()) {
                 text += "\n\n" + why;
@@ -208,7 +321,7 @@ void SolutionChain::PreparationEnded(int status)
     }
     // The post-processor follows only when it was asked for as the solver started.
     followWithPost_ = postProcessing_;
-    StartStage(Solver(), {request_.arguments}, ChainStage::Solving);
+    StartStage(Solver(), {request_.arguments, ModelArgument(modelPath_)}, ChainStage::Solving);
 }
 
 void SolutionChain::SolverEnded(int status)
@@ -223,8 +336,59 @@ void SolutionChain::SolverEnded(int status)
         End("Stopped - " + head);
         return;
     }
+    SolutionEnded();
+}
+
+std::string SolutionChain::RunReport(bool& noLoad) const
+{
+    std::vector<std::string> lines =
+        LinesOf(OutputFileOf(modelPath_, kPreparationProgram),
+                [](const std::string& l) { return common::IsPreparationSummary(l); });
+    noLoad = false;
+    for (const std::string& l : lines) {
+        noLoad = noLoad || l.find(common::kAppliesNoLoadText) != std::string::npos;
+    }
+    for (const std::string& l : LinesOf(OutputFileOf(modelPath_, Solver()), [](const std::string& l) {
+             return l.find(kHoldsNoLoad) != std::string::npos;
+         })) {
+        lines.push_back(l);
+        noLoad = true;
+    }
+    // A combination of the standard analysis is solved case by case; its
+    // figures are no file's.
+    const std::string caseText = common::UCase(request_.arguments.substr(0, request_.arguments.find('/')));
+    if (request_.type == kStandard3D && caseText.rfind("C", 0) == 0 && caseText.rfind("CP", 0) != 0) {
+        const std::string number = caseText.substr(1);
+        const std::vector<CombinationTerm> terms = CombinationTerms(modelPath_, number);
+        std::string cases;
+        for (std::size_t k = 0; k < terms.size(); ++k) {
+            cases += (k == 0 ? "" : k + 1 == terms.size() ? " and " : ", ") + terms[k].Case;
+        }
+        std::string t = "Combination C" + number + ": ";
+        t += terms.empty() ? std::string("its load cases")
+                           : "load case" + std::string(terms.size() == 1 ? " " : "s ") + cases;
+        t += " solved, each on its own. The combination's figures";
+        if (!terms.empty()) {
+            t += " (" + CombinationFormula(terms) + ")";
+        }
+        t += " are formed from the processed results outside the system: no file of this run holds them.";
+        lines.push_back(t);
+    }
+    return Joined(lines);
+}
+
+void SolutionChain::SolutionEnded()
+{
+    report_ = RunReport(noLoad_);
+    // The run is over with the solver's last result file: the post-processor
+    // reads the results and holds the model no longer.
+    lock_.reset();
     if (!followWithPost_) {
-        End("Solution complete - " + program_ + " ended normally");
+        if (!report_.empty()) {
+            s_.prompter.Message(report_, kTitle,
+                                noLoad_ ? common::Icon::Exclamation : common::Icon::Information);
+        }
+        End(EndedText(program_ + " ended normally"));
         return;
     }
     StartPostProcessor();
@@ -236,8 +400,24 @@ void SolutionChain::StartPostProcessor()
     const bool started = StartStage(kPostProcessor, {"M" + request_.postCase}, ChainStage::Ended);
     s_.window.SetWaitCursor(false);
     if (started) {
-        End("Solution complete - " + std::string(kPostProcessor) + " started");
+        if (!report_.empty()) {
+            s_.prompter.Message(report_, kTitle,
+                                noLoad_ ? common::Icon::Exclamation : common::Icon::Information);
+        }
+        End(EndedText(std::string(kPostProcessor) + " started"));
     }
+}
+
+std::string SolutionChain::EndedText(const std::string& what) const
+{
+    std::string t = (noLoad_ ? "Solution NOT complete - " : "Solution complete - ") + what;
+    if (!report_.empty()) {
+        // The report's first sentence: the status line is one line.
+        const std::string first = report_.substr(0, report_.find('\n'));
+        t += " - " +
+             first.substr(0, first.find(". ") == std::string::npos ? first.size() : first.find(". ") + 1);
+    }
+    return t;
 }
 
 void SolutionChain::Stop()
@@ -249,6 +429,7 @@ void SolutionChain::Stop()
 
 void SolutionChain::End(const std::string& outcome)
 {
+    lock_.reset();
     stage_ = ChainStage::Ended;
     outcome_ = outcome;
 }

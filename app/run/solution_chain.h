@@ -16,6 +16,16 @@
 // message says why a program failed: it sends the user to the model's log
 // only when this run wrote a failed case there, and otherwise quotes the last
 // lines of the program's console output.
+//
+// A chain is one run of the model its window had open as Solve was pressed:
+// the preparation and the solver are named that model on their command lines
+// (the model's own control file hands the run over, never the user folder's
+// ANAL.CNT or MODEL.NAM), and the chain holds the model's run lock from the
+// preparation's start to the solver's end, handing it to both programs. The
+// message at the end says what was solved: the loads the preparation did not
+// apply (how many, the first labels), a case that applies no load (which is
+// not called complete), and for a combination the cases solved and how its
+// figures are formed.
 #pragma once
 
 #include <chrono>
@@ -28,6 +38,7 @@
 
 #include "app/session/companions.h"
 #include "common/process.h"
+#include "common/run_lock.h"
 
 namespace shell {
 class Session;
@@ -106,8 +117,12 @@ public:
     // One line on how the chain ended; empty while it runs.
     const std::string& Outcome() const { return outcome_; }
 
-    // The console output file of a program of the chain.
-    static fs::path OutputFileOf(const shell::Session& s, const std::string& program);
+    // The console output file of a program of the chain run on the model at
+    // modelPath: <model>.<program>.OUT beside the model, so that runs of two
+    // models of one folder keep their own.
+    static fs::path OutputFileOf(const std::string& modelPath, const std::string& program);
+    // The model the chain runs on, as its window named it at Start.
+    const std::string& ModelPath() const { return modelPath_; }
 
 private:
     bool StartStage(const std::string& program, const std::vector<std::string>& args, ChainStage stage);
@@ -120,10 +135,24 @@ private:
     void StartPostProcessor();
     void End(const std::string& outcome);
     std::string Solver() const;
+    // What the run did beyond its programs' statuses, for the end's message:
+    // the preparation's summary lines, the solver's cases without load and a
+    // combination's cases. noLoad: a case applied no load.
+    std::string RunReport(bool& noLoad) const;
+    // The end of a solver that ended well, before the post-processor.
+    void SolutionEnded();
+    // The outcome of a solution that ran to its end: "Solution complete - "
+    // and what, or "Solution NOT complete - " when a case applied no load,
+    // and the report's first line.
+    std::string EndedText(const std::string& what) const;
 
     shell::Session& s_;
     Launcher& launcher_;
     ChainRequest request_;
+    std::string modelPath_;
+    std::optional<common::ModelRunLock> lock_;
+    std::string report_;  // RunReport as the solver ended
+    bool noLoad_ = false;
     ChainStage stage_ = ChainStage::Idle;
     bool postProcessing_ = true;
     bool followWithPost_ = false;  // postProcessing_ as the solver started
@@ -140,6 +169,16 @@ private:
 // The last `count` lines of a text file (fewer when it is shorter; none when
 // it is missing), read without holding the file open.
 std::vector<std::string> TailLines(const fs::path& file, std::size_t count);
+
+// The combination file <model>.C<n>: the cases and their factors as written.
+struct CombinationTerm {
+    std::string Case;
+    std::string Factor;
+};
+// Empty when the file is missing or cannot be read so.
+std::vector<CombinationTerm> CombinationTerms(const std::string& modelPath, const std::string& number);
+// "1.35 x case 1 + 1.5 x case 2".
+std::string CombinationFormula(const std::vector<CombinationTerm>& terms);
 
 // The lines with which the preparation program names a case it could not
 // prepare, from its console output or the model's log, read from byte `from`

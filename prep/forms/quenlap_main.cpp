@@ -1,13 +1,16 @@
 // Quenlap, the analysis preparation program. The main program starts it with
-// "M" and the "/"-terminated fields of the case and the run options; a batch
-// line starts it with the fields alone. Exit status 0 when every case of the
-// run was prepared and ANAL.CNT written, 1 after a reported failure.
+// "M" and the "/"-terminated fields of the case and the run options, and the
+// model as an argument of its own ("--model=" and the model path); a batch
+// line starts it with the fields alone, the model then named by BATCH.NAM.
+// Exit status 0 when every case of the run was prepared and the run's control
+// file written, 1 after a reported failure.
 #include <QApplication>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "common/model_names.h"
 #include "common/prompter.h"
 #include "common/text.h"
 #include "prep/forms/quenlap_window.h"
@@ -17,18 +20,24 @@
 
 int main(int argc, char** argv)
 {
+    prep::PrepEnvironment env;
+    env.changeDirectory = true;
+    env.joinStarterLock = true;
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
-        if (i > 1) {
+        const std::string arg = argv[i];
+        // The model path keeps its letters: it is not part of the fields.
+        if (arg.rfind(common::kModelOption, 0) == 0) {
+            env.modelPath = arg.substr(common::kModelOption.size());
+            continue;
+        }
+        if (!commandLine.empty()) {
             commandLine += ' ';
         }
-        commandLine += argv[i];
+        commandLine += arg;
     }
     const std::string upper = common::UCase(commandLine);
     const bool interactive = !upper.empty() && upper.front() == 'M';
-
-    prep::PrepEnvironment env;
-    env.changeDirectory = true;
 
     if (interactive && ui::DisplayAvailable()) {
         QApplication app(argc, argv);

@@ -8,6 +8,7 @@
 #include "common/prepared_loads.h"
 #include "common/records.h"
 #include "common/text.h"
+#include "solver/elements/solver_stop.h"
 
 namespace solver {
 
@@ -91,6 +92,12 @@ void RDLOAD(SolverRun& run, std::int32_t& NLOADS, std::int32_t& NPRESC, const st
     run.T7 = common::RecordFile(FILNAM(run.MODELPATH, ".~T7"), 4 * std::size_t(neldof),
                                 common::OpenMode::ReadWrite);
 
+    // Files of another model or case, or changed by another run since they
+    // were prepared, would be solved as this case's.
+    if (const std::string fault = common::PreparedFilesFault(run.MODELPATH, common::Trim(CASELBL));
+        !fault.empty()) {
+        throw SolverStop(ErrorReport({ConsoleText(fault), ConsoleText(" ")}), fault);
+    }
     const std::string file = FILNAM(run.MODELPATH, ".1" + CASELBL);
     const common::PreparedLoadFile loads =
         common::ReadPreparedLoadFile(file, run.NE, common::PreparedSections::Solver);

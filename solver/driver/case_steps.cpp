@@ -1,9 +1,11 @@
 #include "solver/driver/case_steps.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "common/errors.h"
+#include "common/prepared_loads.h"
 #include "common/records.h"
 #include "common/text.h"
 #include "solver/driver/iteration.h"
@@ -116,10 +118,16 @@ void RewriteCaseTitle(const SolverRun& run, const std::string& CASELBL, const st
         }
         lines.push_back(std::move(*line));
     }
+    // The mark of the preparation (line 4) stays: the files are still the
+    // ones prepared for this case.
+    const std::optional<std::string> mark = in.ReadLine();
     common::TextWriter out(in.Path());
     out.Line(common::ListDirectedOutput().Real(totals[0]).Real(totals[1]).Real(totals[2]).Str());
     out.Line(common::ListDirectedOutput().Text(TitleText(lines[1])).Str());
     out.Line(common::ListDirectedOutput().Text(TitleText(lines[2])).Str());
+    if (mark && common::ParsePreparedMark(*mark)) {
+        out.Line(*mark);
+    }
     out.Commit();
 }
 

@@ -20,7 +20,8 @@ int SOLVMAIN(const SolverEnvironment& env, Console& con)
             return 1;
         }
         // Start-up only read the run's files: from here on they are written.
-        run.runLock.emplace(run.MODELPATH);
+        run.runLock.emplace(run.MODELPATH, env.joinStarterLock ? common::ModelRunLock::Join::Starter
+                                                               : common::ModelRunLock::Join::No);
         ReadModel(run, con);
         // Results of iterations that did not converge are written, but the
         // run is no success: its status says so.

@@ -5,6 +5,7 @@
 
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/model_names.h"
 #include "common/records.h"
 #include "common/settings.h"
 #include "common/text.h"
@@ -93,10 +94,12 @@ void ReadModuleLimits(SolverRun& run, Console& con)
     con.Line(" ");
 }
 
-// ANAL.CNT: model path, run-list path, INCSOL, FACMODE (later lines unread).
-bool ReadRunControl(SolverRun& run, Console& con)
+// ANAL.CNT, or the model's own control file: model path, run-list path,
+// INCSOL, FACMODE (later lines unread).
+bool ReadRunControl(SolverRun& run, Console& con, const SolverEnvironment& env)
 {
-    const auto control = UserFile(run, "ANAL.CNT");
+    const auto control = env.modelPath ? common::FindFileNoCase(common::RunControlFile(*env.modelPath))
+                                       : UserFile(run, common::kSharedRunControl);
     if (!control) {
         return false;
     }
@@ -107,6 +110,10 @@ bool ReadRunControl(SolverRun& run, Console& con)
     }
     run.MODELPATH = common::RTrim(lines[0]);
     run.RunListPath = common::RTrim(lines[1]);
+    if (env.modelPath && !common::SameModelPath(run.MODELPATH, *env.modelPath)) {
+        throw common::FormatError(control->string() + " names the model " + run.MODELPATH + ", not " +
+                                  *env.modelPath + ": prepare " + *env.modelPath + " again");
+    }
     common::ListDirectedInput in(JoinFrom(lines, 2), control->string());
     const std::int32_t incsol = in.ReadIntegers(1).front();
     if (incsol < std::numeric_limits<std::int16_t>::min() ||
@@ -195,7 +202,7 @@ StartOutcome StartUp(SolverRun& run, Console& con, const SolverEnvironment& env)
     }
     run.UserFolder = FolderSetting(env);
     ReadModuleLimits(run, con);
-    if (!ReadRunControl(run, con)) {
+    if (!ReadRunControl(run, con, env)) {
         return StartOutcome::NoCase;
     }
     const fs::path runList = common::ResolveNoCase(run.RunListPath);

@@ -16,6 +16,13 @@ struct SolverEnvironment {
     // The user folder; when not given, the per-user setting Files1 of section
     // Setup (common/settings.h).
     std::optional<std::string> userFolder;
+    // The model named on the command line ("--model=" and the model path):
+    // the run's control file is then the model's own (common::RunControlFile)
+    // and must name this model.
+    std::optional<std::string> modelPath;
+    // Run under the run lock the starting program handed over
+    // (common::ModelRunLock::Join::Starter): set by the program alone.
+    bool joinStarterLock = false;
 };
 
 enum class StartOutcome {

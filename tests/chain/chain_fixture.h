@@ -166,11 +166,13 @@ public:
 
     // The definition text as <model>.mdl, named in BATCH.NAM, through
     // "Pelgrave I" into the model set.
-    ProgramOutput Define(const std::string& mdl)
+    ProgramOutput Define(const std::string& mdl) { return DefineModel(name_, mdl); }
+    // Define for another model of the user folder, named `name`.
+    ProgramOutput DefineModel(const std::string& name, const std::string& mdl)
     {
-        WriteText(User() / (name_ + ".mdl"), mdl);
+        WriteText(User() / (name + ".mdl"), mdl);
         WriteText(User() / "BATCH.NAM",
-                  ModelPath() + "\r\n" + name_ + "\r\n" + User().string() + "\r\n\r\n\r\n\r\n");
+                  (User() / name).string() + "\r\n" + name + "\r\n" + User().string() + "\r\n\r\n\r\n\r\n");
         return Run("Pelgrave", {"I"});
     }
 
@@ -181,12 +183,21 @@ public:
     // file is removed again.
     ProgramOutput AddCase(int n, const std::string& text, const std::string& desc)
     {
+        return AddCaseOf(name_, n, text, desc);
+    }
+    // AddCase for the model `name` of the user folder (DefineModel), which
+    // BATCH.NAM names from then on.
+    ProgramOutput AddCaseOf(const std::string& name, int n, const std::string& text, const std::string& desc)
+    {
+        const std::string model = (User() / name).string();
         const std::string c = std::to_string(n);
-        WriteText(ModelFile(".L" + c), text);
-        WriteText(ModelFile(".C" + c),
+        WriteText(User() / "BATCH.NAM",
+                  model + "\r\n" + name + "\r\n" + User().string() + "\r\n\r\n\r\n\r\n");
+        WriteText(model + ".L" + c, text);
+        WriteText(model + ".C" + c,
                   " 1 \r\n" + c + std::string(14 - c.size(), ' ') + "1 \r\n" + desc + "\r\n");
         ProgramOutput r = Run("Pelgrave", {"L/" + c + "/" + c + "/" + desc + "/"});
-        fs::remove(ModelFile(".C" + c));
+        fs::remove(model + ".C" + c);
         return r;
     }
 

@@ -347,6 +347,8 @@ TEST(ConversionFailures, MessageAndNothingWritten)
              write(u, ".ECI", bytes);
          },
          dataError(62), true, ".ECI holds no CN record"},
+        {"a CN record of zeros", 0, [&](const auto& u) { write(u, ".ECI", "CN, 0  0  0  0 \r\n"); },
+         dataError(9), true, "a CN record names element 0"},
         {"a can at a node its element does not reach", 0,
          [&](const auto& u) { write(u, ".ECI", "CN, 1  5  .1  .5 \r\n"); }, dataError(13), true,
          "the CN record of element 1 names node 5, which is no end of that element"},

@@ -118,6 +118,31 @@ TEST_F(MdlElementTest, ElementLinesBeyondTheTablesAreRefused)
     EXPECT_EQ(store.CoupleCount, store.MaxCouples);
 }
 
+TEST_F(MdlElementTest, ElementsOfATypeTheLibraryDoesNotFormAreRefused)
+{
+    // Such an element would get no stiffness, and the solver would then blame
+    // a node or another element.
+    RunAll({"E,1,1,2,0,0,1,1"});
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"E,2,2,5,0,0,1,1,0,0,0,99", "element type 99 is no line element type"},
+        {"E,2,2,5,0,0,1,1,0,0,0,50", "element type 50 is no line element type"},
+        {"S,3,45,3,1,2,5", "element type 45 is not one the element library forms"},
+        {"EMOD,1,1,1,3,99", "element type 99 is no line element type"},
+    };
+    for (const Case& c : cases) {
+        ExpectRefused(c.line);
+        EXPECT_NE(LastReason().find(c.reason), std::string::npos) << LastReason();
+    }
+    RunAll({"E,2,2,5,0,0,1,1,0,0,0,3", "S,3,40,3,1,2,5", "EMOD,1,1,1,3,2"});
+    EXPECT_EQ(store.BeamType[2], 3);
+    EXPECT_EQ(store.ElemType[3], 40);
+    EXPECT_EQ(store.BeamType[1], 2);
+}
+
 TEST_F(MdlElementTest, NewNodeElementsFromCoordinatesAndIncrements)
 {
     Node(1, 0, 0, 0);

@@ -168,7 +168,8 @@ TEST_F(RackTest, ListedPositionsIncludeTheEndOneOffset)
     EXPECT_EQ(blocks[1].Dist[0].Intensity, (std::array<float, 6>{}));
     EXPECT_EQ(Load("3").EndLoads[0].Load1, (std::array<float, 6>{}));
     EXPECT_EQ(ReadModelFile(".LOG"),
-              "QUENLAP  Load Case 3  Distributed Load 3 on Element 1 Not Applied: load code 9\r\n");
+              "QUENLAP  Load Case 3  Distributed Load 3 on Element 1 Not Applied: load code 9\r\n"
+              "QUENLAP  Load Case 3  1 Load(s) Not Applied: Element 1\r\n");
     // Element 7 runs along Z: member y is global Y, member z global -X.
     EXPECT_NEAR(Totals("3")[1], -100.0f * 2 + 5 * 4.5f, 1e-3);
     EXPECT_NEAR(Totals("3")[0], -7.0f, 1e-5);
@@ -184,7 +185,7 @@ TEST_F(RackTest, CaseWithoutLoads)
     EXPECT_EQ(ReadModelFile(".44"), std::string(12 * kElements, '\0'));
     EXPECT_EQ(ReadModelFile(".#4").substr(0, 10), " 0  0  0\r\n");
     EXPECT_FALSE(ModelFileExists(".34"));  // no pipework tables
-    EXPECT_FALSE(ModelFileExists(".LOG"));
+    EXPECT_EQ(ReadModelFile(".LOG"), "QUENLAP  Load Case 4  Applies No Load: its results are all zero\r\n");
 }
 
 TEST_F(RackTest, TemperaturesOfMembers)
@@ -264,7 +265,9 @@ TEST_F(RackTest, LabelsNotInUseAndEmptyPiecesTakeNoLoad)
     }
     EXPECT_EQ(ReadModelFile(".#7").substr(0, 10), " 0  0  0\r\n");
     EXPECT_EQ(ReadModelFile(".LOG"),
-              "QUENLAP  Load Case 7  Loads on Element 5 Not Applied: the element label is not in use\r\n");
+              "QUENLAP  Load Case 7  Loads on Element 5 Not Applied: the element label is not in use\r\n"
+              "QUENLAP  Load Case 7  2 Load(s) Not Applied: Element 5\r\n"
+              "QUENLAP  Load Case 7  Applies No Load: its results are all zero\r\n");
     const auto blocks = Listing("7");
     EXPECT_FALSE(blocks[5].HasBody);
     EXPECT_TRUE(blocks[5].Points.empty());

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "common/prepared_loads.h"
 #include "common/run_lock.h"
 #include "common/text.h"
 #include "prep/case_directory.h"
@@ -49,7 +50,11 @@ TEST_F(PrepMainTest, SingleCaseWritesControlFilesAndPreparedFilesByteForByte)
     EXPECT_EQ(ReadModelFile(".15"), one.Str());
 
     EXPECT_EQ(ReadModelFile(".1F5"), Bytes().I16(0).I16(0).F32(0).Str());
-    EXPECT_EQ(ReadModelFile(".#5"), std::string(" 0  0  0\r\n") + kFixedDate + "\r\n" + kFixedTime + "\r\n");
+    // Line 4 marks the files with the model and case they were made for.
+    const std::string mark = common::FormatPreparedMark(common::MarkOfPreparedFiles(ModelPath(), "5"));
+    EXPECT_NE(mark.find(" model " + ModelPath()), std::string::npos);
+    EXPECT_EQ(ReadModelFile(".#5"),
+              std::string(" 0  0  0\r\n") + kFixedDate + "\r\n" + kFixedTime + "\r\n" + mark + "\r\n");
 
     Bytes two;
     two.Text("Empty case", 55).Text(kFixedDate, 55).Text(kFixedTime, 55);
@@ -301,7 +306,10 @@ TEST_F(PrepMainTest, DroppedRecordsAreReportedAndTheRestIsPrepared)
         "QUENLAP  Load Case 3 Line 2 Label Out of Range: NF,99999,5\r\n"
         "QUENLAP  Load Case 3 Line 3 More than 20 Fields: "
         "NF,1,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20\r\n"
-        "QUENLAP  Load Case 3 Line 4 Value Too Large: NF,1E39,1\r\n");
+        "QUENLAP  Load Case 3 Line 4 Value Too Large: NF,1E39,1\r\n"
+        "QUENLAP  Load Case 3  4 Load(s) Not Applied: Line 1 of load case 3, Line 2 of load case 3, Line 3 "
+        "of "
+        "load case 3, Line 4 of load case 3\r\n");
     // Only NF,2,5 reached the prepared file.
     const std::string one = ReadModelFile(".13");
     const std::size_t section3 = 4 * 54 + 12;

@@ -20,6 +20,7 @@
 #include "app/shell/load_commands.h"
 #include "common/model_names.h"
 #include "tests/chain/chain_fixture.h"
+#include "tests/run/analysis_window.h"
 #include "tests/shell/shell_fixture.h"
 #include "ui/painter_canvas.h"
 
@@ -34,20 +35,13 @@ using chain_testing::Text;
 constexpr double kEI = 2e6;
 constexpr double kLength = 4;
 
-class AnalysisChain : public ::testing::Test {
+class AnalysisChain : public ::testing::Test, protected runtest::AnalysisWindowState {
 protected:
     static void SetUpTestSuite() { ui::EnsureApplication(); }
 
     void Open(Chain& chain)
     {
-        session = std::make_unique<shell::Session>(store, prompter, window);
-        shell::PrepareMainSession(*session);
-        session->UserFolder = chain.User().string();
-        session->ProgramFolder = chain.Program().string();
-        store.ModelPath = chain.ModelPath();
-        store.ModelName = "cantilever";
-        store.NodeCount = 5;
-        store.MaxNamedSets = 20;
+        OpenModel(chain, chain.ModelPath(), "cantilever");
         common::WriteNameFile(chain.User() / "MODEL.NAM",
                               {chain.ModelPath(), "cantilever", chain.User().string()});
     }
@@ -76,12 +70,6 @@ protected:
         return stages;
     }
 
-    model::ModelStore store;
-    common::ScriptedPrompter prompter;
-    shelltest::TestWindow window;
-    std::unique_ptr<shell::Session> session;
-    loads::LoadSession loadSession;
-    loads::LoadContext ctx{store, loadSession, prompter};
     std::string outcome;
 };
 
@@ -112,8 +100,9 @@ TEST_F(AnalysisChain, CantileverTipDeflectionThroughTheDialog)
     EXPECT_EQ(outcome, "Solution complete - Tessaly NOT found");
     ASSERT_EQ(prompter.Messages().size(), 1u) << prompter.Messages().front();
     EXPECT_NE(prompter.Messages()[0].find("The solution itself is complete."), std::string::npos);
-    EXPECT_NE(testing_support::TempFolder::Read(chain.User() / "Brevost.OUT").find("WRITING RESULTS FILES"),
-              std::string::npos);
+    EXPECT_NE(
+        testing_support::TempFolder::Read(chain.ModelPath() + ".Brevost.OUT").find("WRITING RESULTS FILES"),
+        std::string::npos);
 
     // The post-processing dialog's Browse offers the solved case alone.
     std::vector<std::int16_t> offered;

@@ -185,11 +185,21 @@ TEST_F(RunDialogs, SolveResequencesThenRunsTheChain)
     SolveToEnd(d);
     EXPECT_EQ(calls, (std::vector<std::string>{"wave 0 axis 3 file -1"}));
     const std::string at = " @" + user.string();
-    // The case goes on as its number: "c4" names combination C4.
-    EXPECT_EQ(launcher.started, (std::vector<std::string>{(program / "Quenlap").string() + " MC4/0/0/" + at,
-                                                          (program / "Brevost").string() + " C4/0/0/" + at,
-                                                          (program / "Tessaly").string() + " MC4" + at}));
-    EXPECT_EQ(d.lblOutcome->text(), "Solution complete - Tessaly started");
+    // The case goes on as its number: "c4" names combination C4; the model
+    // goes on the command lines.
+    const std::string model = " --model=" + store.ModelPath;
+    EXPECT_EQ(launcher.started,
+              (std::vector<std::string>{(program / "Quenlap").string() + " MC4/0/0/" + model + at,
+                                        (program / "Brevost").string() + " C4/0/0/" + model + at,
+                                        (program / "Tessaly").string() + " MC4" + at}));
+    // The combination's end says how its figures are formed.
+    EXPECT_EQ(
+        d.lblOutcome->text(),
+        "Solution complete - Tessaly started - Combination C4: its load cases solved, each on its own.");
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_NE(prompter.Messages()[0].find("formed from the processed results outside the system"),
+              std::string::npos);
+    prompter = common::ScriptedPrompter();
     EXPECT_TRUE(d.cmdRUN[0]->isEnabled());
     EXPECT_TRUE(d.cmdRUN[1]->isEnabled());
 

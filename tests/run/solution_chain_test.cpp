@@ -95,9 +95,11 @@ TEST_F(ChainFixture, CommandLinesOfEachTypeInStrictOrder)
         const auto log = Log(3);
         ASSERT_EQ(log.size(), 3u);
         EXPECT_EQ(log[0].program, "Quenlap");
-        EXPECT_EQ(log[0].args, "M" + args);
+        // The model travels on the command lines, never through MODEL.NAM.
+        const std::string model = "|--model=" + store.ModelPath;
+        EXPECT_EQ(log[0].args, "M" + args + model);
         EXPECT_EQ(log[1].program, c.solver);
-        EXPECT_EQ(log[1].args, args);
+        EXPECT_EQ(log[1].args, args + model);
         EXPECT_EQ(log[2].program, "Tessaly");
         EXPECT_EQ(log[2].args, c.post);
         for (const LogLine& l : log) {
@@ -107,7 +109,7 @@ TEST_F(ChainFixture, CommandLinesOfEachTypeInStrictOrder)
         EXPECT_GT(log[1].start, log[0].end);
         EXPECT_GT(log[2].start, log[1].end);
         // The console output stays beside the run.
-        EXPECT_EQ(ReadText(user / (std::string(c.solver) + ".OUT")),
+        EXPECT_EQ(ReadText(store.ModelPath + "." + c.solver + ".OUT"),
                   std::string(c.solver) + " console line 1\n" + c.solver + " console line 2\n");
     }
     EXPECT_EQ(fs::current_path(), here);  // the main program's folder never changes
@@ -142,7 +144,8 @@ TEST_F(ChainFixture, FailedPreparationStopsTheChainAndSaysWhy)
         if (!c.logBefore.empty()) {
             WriteText(user / "frame.LOG", c.logBefore);
         }
-        WriteText(user / "ANAL.CNT", "stale\r\n");
+        WriteText(user / "frame.CNT", "stale\r\n");
+        WriteText(user / "ANAL.CNT", "another run's\r\n");
         const std::size_t shown = prompter.Messages().size();
         SolutionChain chain(*session, launcher);
         ASSERT_TRUE(chain.Start({5, "7/0/0/", "7"}));
@@ -150,7 +153,8 @@ TEST_F(ChainFixture, FailedPreparationStopsTheChainAndSaysWhy)
             WriteText(user / "frame.LOG", c.logBefore + c.logDuring);
         }
         RunToEnd(chain);
-        EXPECT_FALSE(fs::exists(user / "ANAL.CNT"));
+        EXPECT_FALSE(fs::exists(user / "frame.CNT"));
+        EXPECT_TRUE(fs::exists(user / "ANAL.CNT"));  // another run's control file is not touched
         EXPECT_EQ(chain.Outcome(), "Stopped - Quenlap ended with status 1");
         ASSERT_EQ(prompter.Messages().size(), shown + 1);
         EXPECT_EQ(prompter.Messages().back(), c.message);
@@ -160,7 +164,7 @@ TEST_F(ChainFixture, FailedPreparationStopsTheChainAndSaysWhy)
 
 TEST_F(ChainFixture, PartlyPreparedRunOffersTheOtherCases)
 {
-    // The stand-in cannot write ANAL.CNT itself: a preparation that takes a
+    // The stand-in cannot write the control file itself: a preparation that takes a
     // moment lets the test put one there while it runs, as a run that
     // prepared some cases leaves it.
     WriteText(user / "Quenlap.status", "1");
@@ -170,16 +174,42 @@ TEST_F(ChainFixture, PartlyPreparedRunOffersTheOtherCases)
         SolutionChain chain(*session, launcher);
         chain.SetPostProcessing(false);
         ASSERT_TRUE(chain.Start({5, "C1/0/0/", "C1"}));
-        WriteText(user / "ANAL.CNT", "control\r\n");
+        WriteText(user / "frame.CNT", "control\r\n");
         prompter.QueueAnswer(answer);
         RunToEnd(chain);
         const auto log = Log(answer == common::Answer::Yes ? 2 : 1);
         EXPECT_EQ(log.size(), answer == common::Answer::Yes ? 2u : 1u);
-        EXPECT_EQ(chain.Outcome(), answer == common::Answer::Yes
-                                       ? "Solution complete - Brevost ended normally"
-                                       : "Stopped - Quenlap ended with status 1");
+        // A combination's end names how its figures are formed.
+        const std::string expected =
+            answer == common::Answer::Yes
+                ? "Solution complete - Brevost ended normally - Combination C1: its load "
+                  "cases solved, each on its own."
+                : "Stopped - Quenlap ended with status 1";
+        EXPECT_EQ(chain.Outcome(), expected);
     }
     EXPECT_TRUE(Asked("Solve the cases that were prepared?"));
+}
+
+TEST_F(ChainFixture, ASecondChainOfTheModelIsRefusedUntilTheFirstHasEnded)
+{
+    // The first chain holds the model from its preparation to its solver's
+    // end: a second one, from another window, lands nowhere in between.
+    WriteText(user / "Quenlap.sleep", "200");
+    SolutionChain first(*session, launcher);
+    first.SetPostProcessing(false);
+    ASSERT_TRUE(first.Start({5, "1/0/0/", "1"}));
+    SolutionChain second(*session, launcher);
+    EXPECT_FALSE(second.Start({5, "2/0/0/", "2"}));
+    EXPECT_EQ(second.Outcome(), "Stopped - File in Use by another Running Application");
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_NE(prompter.Messages()[0].find(store.ModelPath), std::string::npos);
+    RunToEnd(first);
+    EXPECT_EQ(first.Outcome(), "Solution complete - Brevost ended normally");
+    SolutionChain third(*session, launcher);
+    third.SetPostProcessing(false);
+    EXPECT_TRUE(third.Start({5, "2/0/0/", "2"}));
+    RunToEnd(third);
+    EXPECT_EQ(Log(4).size(), 4u);
 }
 
 TEST_F(ChainFixture, FailedSolverQuotesItsConsoleAndNoPostProcessor)

@@ -269,6 +269,34 @@ TEST(Registration, FoldersOfTheInstallationFileAreTakenAsFullPaths)
             EXPECT_TRUE(fs::exists(here(r.user) / "a.prm"));
         }
     }
+    // A program folder that is not there, given in the installation file
+    // (full or relative, which would take the folder above it for the
+    // templates) or typed into the form, is refused naming it; nothing is
+    // registered or copied.
+    for (const std::string files2 : {std::string("bin"), std::string("/no/such/folder")}) {
+        SCOPED_TRACE(files2);
+        Installation missing;
+        WriteText(missing.bin / "rdump", "program");
+        missing.Install(missing.newUser.string(), files2);
+        EXPECT_EQ(userreg::RunUnattended("1", missing.Env()), 1);
+        ASSERT_EQ(missing.prompter.Messages().size(), 1u);
+        EXPECT_NE(missing.prompter.Messages()[0].find("does not exist"), std::string::npos)
+            << missing.prompter.Messages()[0];
+        EXPECT_FALSE(fs::exists(missing.userIni));
+        EXPECT_FALSE(fs::exists(missing.newUser));
+    }
+    for (const std::string typed : {std::string("bin"), (probe.root.Path() / "none").string()}) {
+        SCOPED_TRACE(typed);
+        Installation form;
+        form.Install(form.newUser.string(), form.bin.string());
+        userreg::RegistrationForm f;
+        ASSERT_TRUE(userreg::LoadRegistration(form.Env(), f));
+        f.programFolder = typed;
+        EXPECT_EQ(userreg::Create(form.Env(), f), 1);
+        EXPECT_FALSE(fs::exists(form.userIni));
+        EXPECT_FALSE(fs::exists(form.newUser));
+    }
+
     // Another user's home is not looked up: refused, naming it.
     Installation inst;
     inst.Install("~someone/models", inst.bin.string());

@@ -15,6 +15,7 @@
 #include "app/model/language/mdl_record_checks.h"
 #include "app/model/language/mdl_records.h"
 #include "app/model/store/element_offsets.h"
+#include "app/model/store/element_types.h"
 #include "app/model/store/model_store.h"
 #include "app/model/store/pipe_params.h"
 
@@ -111,6 +112,15 @@ std::vector<std::int16_t> SelectedLabels(const MdlInterpreter& in, bool couples)
         }
     }
     return labels;
+}
+
+// A line element's type that the element library forms, or the record is refused.
+void NeedLineType(const MdlInterpreter& in, std::int16_t type)
+{
+    if (!KnownLineType(type)) {
+        in.Fail("element type " + std::to_string(type) + " is no line element type: give 0 to " +
+                std::to_string(kLastLineType));
+    }
 }
 
 // One attribute of an element as EMOD sets it: 1 geometric code, 2 material,
@@ -231,6 +241,7 @@ void CmdE(MdlInterpreter& in)
     if (type < 0) {
         type = a.ActType;
     }
+    NeedLineType(in, type);
     std::int16_t con = in.Whole(12);
     if (con < 0) {
         con = a.ActCon;
@@ -357,9 +368,14 @@ void CmdS(MdlInterpreter& in)
         in.Fail("element type " + std::to_string(type) + " is outside " + std::to_string(kFirstListType) +
                 " to " + std::to_string(kLastListType));
     }
+    if (!KnownListType(type)) {
+        in.Fail("element type " + std::to_string(type) + " is not one the element library forms: give " +
+                kListTypesText);
+    }
     const std::int16_t n = in.Whole(3);
     if (n < 1 || n > kMaxElementListNodes) {
-        in.Fail("node count " + std::to_string(n) + " is outside 1 to " + std::to_string(kMaxElementListNodes));
+        in.Fail("node count " + std::to_string(n) + " is outside 1 to " +
+                std::to_string(kMaxElementListNodes));
     }
     std::array<std::int32_t, kMaxElementListNodes + 1> nodes{};
     for (int i = 1; i <= n; ++i) {
@@ -532,6 +548,8 @@ void CmdEMOD(MdlInterpreter& in, int couples)
         NeedCode(in, value, -1, "geometric code");
     } else if (attribute == 2) {
         NeedCode(in, value, 0, "material code");
+    } else if (attribute == 3) {
+        NeedLineType(in, value);
     } else if (attribute == 4) {
         NeedCode(in, value, 0, "CO value");
     }

@@ -205,6 +205,11 @@ run::AnalysisChoices FrmANAL1::Choices() const
     run::AnalysisChoices c;
     c.type = s_.AnalysisType;
     c.caseText = txtCASE->Bytes();
+    for (int k = 0; k < 3; ++k) {
+        if (optComb[std::size_t(k)]->isChecked()) {
+            c.kind = run::CaseKind(k);
+        }
+    }
     c.soft = chkSOFT->isChecked();
     c.matrixOption = s_.DialogInts[1];
     for (std::size_t k = 0; k < 3; ++k) {
@@ -227,7 +232,13 @@ bool FrmANAL1::CheckCase(run::AnalysisChoices& c)
         s_.prompter.Message(run::CaseBoxRefusal(c.caseText), "Analysis", common::Icon::Exclamation);
         return false;
     }
-    c.caseText = *named;
+    // The kind option and the box name one case.
+    const std::optional<std::string> ofKind = run::CaseForKind(*named, c.kind);
+    if (!ofKind) {
+        s_.prompter.Message(run::CaseKindRefusal(c.caseText, c.kind), "Analysis", common::Icon::Exclamation);
+        return false;
+    }
+    c.caseText = *ofKind;
     // A load case left with the labels of before a renumbering would load
     // other nodes and elements: the user decides.
     const std::optional<std::string> question = run::OldLabelQuestion(s_.store.ModelPath, c.caseText);

@@ -201,8 +201,9 @@ void FrmPOST::Run(int index)
         } else {
             // Not awaited: the handle reaps the program when it ends.
             try {
-                common::ChildProcess::Start(line.Program, line.Args, s_.UserFolder,
-                                            run::SolutionChain::OutputFileOf(s_, run::kPostProcessor));
+                common::ChildProcess::Start(
+                    line.Program, line.Args, s_.UserFolder,
+                    run::SolutionChain::OutputFileOf(s_.store.ModelPath, run::kPostProcessor));
             } catch (const common::ProcessError& e) {
                 s_.prompter.Message(e.what(), kTitle, common::Icon::Exclamation);
             }
