@@ -376,6 +376,7 @@ void Driver::DeclareFields()
     f.Int("ItemNo", &s.ItemNo);
     f.Int("ApplyBendCoeffs", &s.ApplyBendCoeffs);
     f.Int("BendSegments", &s.BendSegments);
+    f.Int("BendStartNode", &s.BendStartNode);
     f.Int("MultiPickOff", &s.MultiPickOff);
     f.Int("PickState", s.PickState.data(), int(s.PickState.size()));
     f.Real("DialogReal", &s.DialogReal);
@@ -448,6 +449,7 @@ void Driver::DeclareFields()
     f.Int("GenAlignNode", &shared.GenAlignNode);
     f.Real("GenRotation", &shared.GenRotation);
     f.Int("InsertBendMode", &in.InsertBendMode);
+    f.Real("InsertBendRadius", &in.InsertBendRadius);
     f.Int("GenNode1", &pick->GenNode1);
     f.Int("GenNode2", &pick->GenNode2);
 }

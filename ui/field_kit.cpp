@@ -3,8 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QCursor>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFocusEvent>
@@ -101,13 +101,32 @@ void NumberBox::SetKeyFilter(KeyFilter filter)
     setAcceptDrops(!keyFilter_);
 }
 
+QString NumberBox::Caption() const
+{
+    if (!accessibleName().isEmpty()) {
+        return accessibleName();
+    }
+    // A box whose caption is a label beside it: the label's text (without
+    // its mnemonic marks), as a screen reader names it.
+    for (const QLabel* label : window()->findChildren<QLabel*>()) {
+        if (label->buddy() == this) {
+            QString text = label->text();
+            text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+            text.remove(QLatin1Char('&'));
+            text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+            return text.trimmed();
+        }
+    }
+    return {};
+}
+
 QString NumberBox::RefusalMessage() const
 {
     if (!refusal_.isEmpty()) {
         return refusal_;
     }
-    const QString name =
-        accessibleName().isEmpty() ? QStringLiteral("This box") : '"' + accessibleName() + '"';
+    const QString caption = Caption();
+    const QString name = caption.isEmpty() ? QStringLiteral("This box") : '"' + caption + '"';
     switch (kind_) {
         case BoxKind::Whole:
             return name + QStringLiteral(" must be a whole number");
@@ -208,7 +227,8 @@ bool NumberBox::HoldsKeyNotTaken(bool blankOrPlus) const
         return false;
     }
     const QString t = text();
-    return !std::all_of(t.begin(), t.end(), [this, blankOrPlus](QChar c) { return PassesFilter(c, blankOrPlus); });
+    return !std::all_of(t.begin(), t.end(),
+                        [this, blankOrPlus](QChar c) { return PassesFilter(c, blankOrPlus); });
 }
 
 bool NumberBox::HoldsNumberOfKind() const
@@ -548,8 +568,10 @@ bool RefusedByFirstClick(QWidget* window)
 
 void FollowTyping(NumberBox* source, QLineEdit* follower)
 {
-    QObject::connect(source, &QLineEdit::textEdited, follower, [follower](const QString& t) { follower->setText(t); });
-    QObject::connect(source, &NumberBox::Refused, follower, [source, follower] { follower->setText(source->text()); });
+    QObject::connect(source, &QLineEdit::textEdited, follower,
+                     [follower](const QString& t) { follower->setText(t); });
+    QObject::connect(source, &NumberBox::Refused, follower,
+                     [source, follower] { follower->setText(source->text()); });
 }
 
 // ---------------------------------------------------------------------------

@@ -103,9 +103,12 @@ public:
     void SetReader(Reader reader) { reader_ = std::move(reader); }
     void SetLeaveCheck(LeaveCheck check) { leaveCheck_ = std::move(check); }
     // The box's message for a value it refuses; empty gives the default, which
-    // names the box by its accessible name and says what it takes.
+    // names the box by its Caption() and says what it takes.
     void SetRefusalMessage(const QString& message) { refusal_ = message; }
     QString RefusalMessage() const;
+    // The box's name in its messages: its accessible name, else the text of
+    // the label whose buddy it is; empty when it has neither.
+    QString Caption() const;
 
     // Writes text as if typed: Changed() follows (not while a Changed()
     // handler of this box is running).

@@ -563,7 +563,13 @@ void RunNodeTask(EditContext& c)
         }
         s.AcceptFlag = 1;
         c.CopyAcceptFlag = 1;
+        const bool defined = st.NodeDefined[n] != 0;
         operate(n);
+        if (code == kNodeDeleteCode && defined && st.NodeDefined[n] == 0) {
+            // The picked node was drawn highlighted: the views are drawn
+            // again so that it goes now, not at the next Refresh.
+            c.g.ViewCommand(0);
+        }
         ReportNodesKept(c);
         ReportSkippedLabels(c);
         return;

@@ -144,6 +144,30 @@ void IntersectElements(EditContext& c, std::int16_t p, std::int16_t q)
     GenerateLineElements(c, 1);
 }
 
+namespace {
+
+// The active codes of new line elements, as the user set them.
+struct ActiveCodes {
+    std::int16_t n3 = 0, geom = 0, mat = 0, relY = 0, relZ = 0, group = 0;
+    float rot = 0;
+
+    static ActiveCodes Of(const EditContext& c)
+    {
+        const model::InputState& in = c.st.input;
+        return {in.ActN3, in.ActGeom, in.ActMat, in.ActRelY, in.ActRelZ, c.s.viewShared.ActEGroup[0],
+                in.ActRot};
+    }
+    void PutBack(EditContext& c) const
+    {
+        model::InputState& in = c.st.input;
+        in.ActN3 = n3, in.ActGeom = geom, in.ActMat = mat, in.ActRelY = relY, in.ActRelZ = relZ;
+        in.ActRot = rot;
+        c.s.viewShared.ActEGroup[0] = group;
+    }
+};
+
+}  // namespace
+
 void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
 {
     shell::Session& s = c.s;
@@ -181,7 +205,9 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
         TellIntersection(c, "Cannot insert bend");
         return;
     }
-    const float radius = sh.ArcRadius;
+    // The values of the bend command itself, never a hand-over value another
+    // command may have written since it was armed.
+    const float radius = st.input.InsertBendRadius;
     const int segments = c.StressElem;
     if (!(radius > 0)) {
         TellIntersection(c, "No Radius defined");
@@ -197,7 +223,7 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
         TellIntersection(c, "Radius too large\rPicked elements must be longer (5% min) than the radius");
         return;
     }
-    const int m = int(s.DialogReals[1]);
+    const int m = s.BendStartNode;
     const bool next = m == st.NodeCount + 1;
     // Every label is checked before anything changes: the tangent and arc
     // nodes, the label a single segment skips, and the new elements.
@@ -243,6 +269,8 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
 
     c.pick.GenNode1 = std::int16_t(m);
     c.pick.GenNode2 = std::int16_t(m + 1);
+    // The arc's values are handed to the generation in this step.
+    sh.ArcRadius = radius;
     sh.GenAlignNode = corner;
     sh.GenRotation = 0;
     views::ViewRecord& view = ActiveView(c);
@@ -262,6 +290,11 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
 
     model::InputState& in = st.input;
     const std::int16_t mode = in.InsertBendMode;
+    // The bend's elements take the first element's codes and the corner (or
+    // the far node) as third node; the active codes the user set for later
+    // elements are given back once they are made, so no later command takes
+    // codes the user never saw.
+    const ActiveCodes userCodes = ActiveCodes::Of(c);
     in.ActN3 = far1;
     if (mode == 1 || mode == 2) {
         in.ActN3 = corner;
@@ -303,10 +336,11 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
         }
         c.GenLoopI = keptItem, s.AcceptFlag = keptFlag;
     }
+    userCodes.PutBack(c);
     st.ModelModified = 1;
     // The arms were shortened: the view is drawn again so their old ends go.
     c.g.ViewCommand(0);
-    s.DialogReals[1] = float(st.NodeCount + 1);
+    s.BendStartNode = st.NodeCount + 1;
     if (!next) {
         s.PickState[0] = 0;
         s.SetStatus("");

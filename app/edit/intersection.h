@@ -19,11 +19,12 @@ class EditContext;
 void IntersectElements(EditContext& c, std::int16_t p, std::int16_t q);
 
 // Replaces the corner between line elements e1 and e2 by a bend of radius
-// ArcRadius in StressElem segments: tangent nodes from the start label
-// DialogReals(1), the arc nodes after them, the two elements shortened to
+// InsertBendRadius in StressElem segments: tangent nodes from the start label
+// BendStartNode, the arc nodes after them, the two elements shortened to
 // the tangent nodes and the segments made with e1's codes as standard beams
 // or bend elements (InsertBendMode), with the active bend coefficients when
-// ApplyBendCoeffs is 1. DialogReals(1) then proposes the next free node.
+// ApplyBendCoeffs is 1; the active codes of new elements are left as they
+// were. BendStartNode then proposes the next free node.
 void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2);
 
 // Registers the views' calls "IntersectElements" and "InsertBend" {first,

@@ -89,8 +89,6 @@ CoupleEnterResult EnterCouple(edit::EditContext& c, const CoupleFields& f)
     model::ModelStore& st = c.st;
     shell::Session& s = c.s;
     TakeCoupleDefaults(c, f);
-    s.PickState[0] = 0;
-    s.SetStatus("");
     const bool ground = f.kind == CoupleKind::NodeToGround;
     if (f.node1 < 1 || (!ground && f.node2 < 1)) {
         s.prompter.Message(f.node1 < 1 ? "Node1 is not given: enter the label of the couple's first node"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string>
 
 #include "app/draw/graphics.h"
 #include "app/edit/deletion.h"
@@ -32,11 +33,43 @@ bool AskOverwrite(edit::EditContext& c)
     return c.s.prompter.Ask(kOverwriteText, kOverwriteTitle, common::Buttons::YesNo) == common::Answer::Yes;
 }
 
-// The start of "Enter" in both dialogs: a pick in progress is abandoned
-// (the element query keeps its state) and the status line is cleared.
-void LeavePicking(edit::EditContext& c)
+// A command armed by a menu or another window (a Delete waiting for its
+// pick) while an element is entered by typing: the entry runs as the
+// dialogs' own creation, and the command is given back as it was, for an
+// entry ends only the dialogs' own pick.
+class OtherCommand {
+public:
+    explicit OtherCommand(shell::Session& s)
+        : s_(s),
+          held_(s.GenTask != 0 && s.GenTask != kCreate),
+          task_(s.GenTask),
+          state_(s.PickState[0]),
+          status_(s.StatusPrompt)
+    {
+    }
+    ~OtherCommand()
+    {
+        if (held_) {
+            s_.GenTask = task_;
+            s_.PickState[0] = state_;
+            s_.SetStatus(status_);
+        }
+    }
+    bool Held() const { return held_; }
+
+private:
+    shell::Session& s_;
+    bool held_;
+    std::int16_t task_, state_;
+    std::string status_;
+};
+
+// The start of "Enter" in both dialogs: the dialogs' own pick in progress is
+// abandoned (the element query keeps its state) and the status line is
+// cleared; another command's pick goes on.
+void LeavePicking(edit::EditContext& c, const OtherCommand& other)
 {
-    if (c.s.PickState[0] != kElementQuery) {
+    if (!other.Held() && c.s.PickState[0] != kElementQuery) {
         c.s.PickState[0] = 0;
         c.s.SetStatus("");
     }
@@ -178,7 +211,8 @@ EntryResult EnterBeamElement(edit::EditContext& c, std::int16_t node1, std::int1
                              bool overwriteCheck)
 {
     model::ModelStore& st = c.st;
-    LeavePicking(c);
+    const OtherCommand other(c.s);
+    LeavePicking(c, other);
     if (node1 == 0 || node2 == 0 || node1 == node2) {
         return EntryResult::Nothing;
     }
@@ -286,7 +320,8 @@ const char* ConnectivityMessage(ConnectivityStatus status)
 EntryResult EnterSolidElement(edit::EditContext& c, std::string_view connectivity, bool overwriteCheck)
 {
     model::ModelStore& st = c.st;
-    LeavePicking(c);
+    const OtherCommand other(c.s);
+    LeavePicking(c, other);
     const Connectivity conn = ParseConnectivity(connectivity, st.input.ActFENodes, st.MaxNodes);
     if (conn.status != ConnectivityStatus::Ok) {
         c.s.prompter.Message(ConnectivityMessage(conn.status), shell::kProduct);

@@ -157,6 +157,19 @@ bool AcceptElementGeneration(edit::EditContext& c, const ElementGenFields& f)
                 return false;
             }
         }
+        // A code beyond the model's table would make elements with an empty
+        // property (area 0): refused, naming the codes the model holds.
+        const std::int16_t defined[] = {c.st.GeomCount, c.st.MatCount};
+        const char* const tables[] = {"geometric", "material"};
+        for (std::size_t k = 5; k < 7; ++k) {
+            const std::int16_t count = defined[k - 5];
+            if (count > 0 && v[k] > count) {
+                Tell(s, "\"" + std::string(kCaptions[k]) + "\" " + std::to_string(v[k]) +
+                            " has no property: the " + tables[k - 5] + " codes defined are " +
+                            (count == 1 ? std::string("1") : "1 to " + std::to_string(count)));
+                return false;
+            }
+        }
     }
     s.DialogInts = {v[0], v[1]};
     s.DialogInts2 = v[2];

@@ -55,11 +55,9 @@ std::string AlignFieldText(std::string text)
     return model::RealBoxText(text, std::fabs(v) > 10000 ? "0.000E-00" : "####0.0000");
 }
 
-void CloseNodeAlign(shell::Session& s)
+void CloseNodeAlign(shell::Session& s, shell::WindowCommand& armed)
 {
-    s.GenTask = 0;
-    s.PickState[0] = 0;
-    s.SetStatus("");
+    armed.End(s);
 }
 
 // ---- "Align Nodes" --------------------------------------------------------------
@@ -248,17 +246,20 @@ bool MoveToMouse(edit::EditContext& c, PlaneFields& f)
     return true;
 }
 
-void UnloadPlane(edit::EditContext& c)
+void UnloadPlane(edit::EditContext& c, shell::WindowCommand& armed)
 {
+    const bool gridShown = c.GridOn != 0;
     c.GridOn = 0;
     c.AlignMode = 0;
     // The views read no mode of a dialog that is gone.
     c.g.hooks.AlignMode = nullptr;
     c.g.hooks.GridOn = nullptr;
     c.s.PlaneSnapReadout = nullptr;
-    c.s.GenTask = 0;
-    c.s.PickState[0] = 0;
-    c.s.SetStatus("");
+    armed.End(c.s);
+    if (gridShown) {
+        // The dotted grid goes with the dialog, not at the next Refresh.
+        c.g.ViewCommand(0);
+    }
 }
 
 }  // namespace input

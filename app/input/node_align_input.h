@@ -14,7 +14,8 @@ class EditContext;
 }
 namespace shell {
 class Session;
-}
+class WindowCommand;
+}  // namespace shell
 
 namespace input {
 
@@ -23,8 +24,9 @@ namespace input {
 // with fewer digits than the value has.
 std::string AlignFieldText(std::string text);
 
-// Unloading of the align and surface dialogs: no task, no pick, no status.
-void CloseNodeAlign(shell::Session& s);
+// Unloading of the align and surface dialogs: the command the dialog armed
+// (armed) ends; one armed since by a menu or another window goes on.
+void CloseNodeAlign(shell::Session& s, shell::WindowCommand& armed);
 
 // ---- "Align Nodes" --------------------------------------------------------------
 
@@ -96,7 +98,9 @@ bool SelectPlane(edit::EditContext& c, PlaneFields& f);
 // 101, node query first). False (a message) with no plane chosen.
 bool CreateAtMouse(edit::EditContext& c, PlaneFields& f);
 bool MoveToMouse(edit::EditContext& c, PlaneFields& f);
-// Unloading: the grid and the align mode off, no task, no pick, no status.
-void UnloadPlane(edit::EditContext& c);
+// Unloading: the grid and the align mode off (the views drawn again when
+// the grid was shown, so it goes), and the command the dialog armed (armed)
+// ended; one armed since by a menu or another window goes on.
+void UnloadPlane(edit::EditContext& c, shell::WindowCommand& armed);
 
 }  // namespace input

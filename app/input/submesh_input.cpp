@@ -98,10 +98,9 @@ bool SelectSubMesh(edit::EditContext& c, const SubMeshFields& f, int mode)
     return true;
 }
 
-void CloseSubMesh(shell::Session& s)
+void CloseSubMesh(shell::Session& s, shell::WindowCommand& armed)
 {
-    s.SetStatus("");
-    s.PickState[0] = 0;
+    armed.End(s);
 }
 
 }  // namespace input

@@ -12,7 +12,8 @@ class EditContext;
 }
 namespace shell {
 class Session;
-}
+class WindowCommand;
+}  // namespace shell
 
 namespace input {
 
@@ -56,7 +57,8 @@ void SetSubMeshDef(edit::EditContext& c, const SubMeshFields& f);
 // elements, 500 for line elements; a message and nothing armed when above),
 // the values handed over, task 117 armed.
 bool SelectSubMesh(edit::EditContext& c, const SubMeshFields& f, int mode);
-// "&Close": the status line cleared, no pick.
-void CloseSubMesh(shell::Session& s);
+// "&Close": the pick the dialog armed (armed) ends, with its status line;
+// a command armed since by a menu or another window goes on.
+void CloseSubMesh(shell::Session& s, shell::WindowCommand& armed);
 
 }  // namespace input

@@ -133,10 +133,11 @@ bool SelectTranslation(shell::Session& s, const TranslationFields& f)
     return true;
 }
 
-void CloseNodeTool(shell::Session& s)
+void CloseNodeTool(shell::Session& s, shell::WindowCommand& armed)
 {
-    s.SelectionActive = 0;
-    s.SetStatus("");
+    if (armed.End(s)) {
+        s.SelectionActive = 0;
+    }
 }
 
 // ---- "Node Reflect" ------------------------------------------------------------

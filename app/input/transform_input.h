@@ -19,7 +19,8 @@
 
 namespace shell {
 class Session;
-}
+class WindowCommand;
+}  // namespace shell
 namespace model {
 class ModelStore;
 }
@@ -78,9 +79,10 @@ std::array<std::string, 6> LastTranslationTexts(shell::Session& s);
 // method. False (nothing armed) when the origin is refused.
 bool SelectTranslation(shell::Session& s, const TranslationFields& f);
 
-// "Close" of the translation and node copy dialogs: a pending pick no longer
-// acts and the status line is cleared.
-void CloseNodeTool(shell::Session& s);
+// "Close" of the translation and node copy dialogs: the pick the dialog
+// armed (armed) no longer acts and the status line is cleared; a command
+// armed since by a menu or another window goes on.
+void CloseNodeTool(shell::Session& s, shell::WindowCommand& armed);
 
 // ---- "Node Reflect" ------------------------------------------------------------
 

@@ -410,6 +410,7 @@ SelectionListing ListSelection(SelectionEnv& env, const std::string& numberBox)
     if (row != nullptr) {
         out.validMode = true;
         out.caption = row->caption;
+        out.what = row->what;
         if (mode == 14) {
             out.caption += common::Str(std::int32_t(env.CurGroupSet));
         }

@@ -99,6 +99,7 @@ int SelectionLineNumber(const std::string& line);
 struct SelectionListing {
     bool validMode = false;  // a request code 0..15: the caption is set
     std::string caption;
+    std::string what;  // the kind of set the number names ("Group SET", "Combination")
     std::vector<std::string> lines;
     bool okEnabled = true;
     bool deleteEnabled = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/model/files/model_files.h"
+#include "app/model/language/numeric_fields.h"
 #include "common/design_files.h"
 #include "common/errors.h"
 #include "common/files.h"
@@ -40,12 +41,13 @@ void PadToColumn(std::string& line, std::size_t column)
     }
 }
 
-// A value right-aligned in width characters; a text that fills or overflows
-// the field keeps one blank before it, so that no two values run together
-// and no digit is lost.
+// A value right-aligned in width characters, in the pattern where that
+// keeps every digit the value has (a length of 0.0625 stays 0.0625, as the
+// dialog showed it); a text that fills or overflows the field keeps one
+// blank before it, so that no two values run together and no digit is lost.
 std::string Field(float value, const char* pattern, std::size_t width)
 {
-    const std::string text = common::FormatSingle(value, pattern);
+    const std::string text = model::AllDigitsInPattern(value, pattern);
     if (text.size() >= width) {
         return " " + text;
     }

@@ -107,6 +107,7 @@ std::string OperationPrompt(std::int16_t selectEntity, std::int16_t genTask, std
 
 void PickNodePrompt(Session& s)
 {
+    s.NewCommand();
     s.PickState[0] = kPickNodeQuery;
     s.EditNode[0] = 0;
     s.GenTask = 0;
@@ -115,6 +116,7 @@ void PickNodePrompt(Session& s)
 
 void PromptSelection(Session& s)
 {
+    s.NewCommand();
     s.SelectionActive = 1;
     std::string text = s.StatusPrompt;
     const std::string prompt = OperationPrompt(s.SelectEntity, s.GenTask, s.PickAction);
@@ -222,6 +224,7 @@ void ArmLoadCommand(Session& s, std::int16_t selectEntity, std::int16_t genTask,
 
 void SelectMethod(Session& s, std::int16_t index)
 {
+    s.NewCommand();
     s.SetStatus("");
     s.GenTask = 0;
     s.BetweenFromMenu = 0;
@@ -233,22 +236,29 @@ void SelectMethod(Session& s, std::int16_t index)
     s.ControlsChanged();
 }
 
-void WindowCommand::Took(const Session& s)
+void WindowCommand::Took(Session& s)
 {
-    armed_ = s.GenTask != 0;
-    genTask_ = s.GenTask;
+    // Codes and pick states move on as a command's picks are made, and a
+    // query from the tool bar holds no code at all: the command is known by
+    // its number.
+    s.NewCommand();
+    serial_ = s.CommandSerial;
+    armed_ = s.GenTask != 0 || s.PickState[0] != 0;
+}
+
+bool WindowCommand::Holds(const Session& s) const
+{
+    return armed_ && s.CommandSerial == serial_;
 }
 
 bool WindowCommand::End(Session& s)
 {
-    // The pick state moves on as the command's picks are made; the code
-    // names the command. A code dropped meanwhile (0) leaves no other
-    // command armed: the pick and the prompt left behind are tidied.
-    const bool own = armed_ && (s.GenTask == genTask_ || s.GenTask == 0);
+    const bool own = Holds(s);
     armed_ = false;
     if (!own) {
         return false;
     }
+    s.NewCommand();
     s.GenTask = 0;
     s.PickState[0] = 0;
     s.SetStatus("");

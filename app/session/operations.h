@@ -79,25 +79,29 @@ void ArmLoadCommand(Session& s, std::int16_t selectEntity, std::int16_t genTask,
                     const std::string& incrementPrompt = {}, const std::string& incrementTitle = {});
 
 // Click of optGROUP(index): the status line cleared, the armed operation
-// dropped (GenTask, BetweenFromMenu and pick state 0) and SelectMode = index, with the option
-// buttons following.
+// dropped (a new command number) (GenTask, BetweenFromMenu and pick state 0) and SelectMode = index, with the
+// option buttons following.
 void SelectMethod(Session& s, std::int16_t index);
 
-// The command a window armed, by its operation code. Closing the
-// window ends that command, and not one that a menu or another window armed
-// since (the session holds one armed command at a time).
+// The command a window armed, by the session's command number. Closing the
+// window (or its Escape, or an entry that ends its pick) ends that command,
+// and not one that a menu, a tool button or another window armed since
+// (the session holds one armed command at a time).
 class WindowCommand {
 public:
-    // Takes the command the session holds now as the window's own (after
-    // the window armed it; nothing when no operation is armed).
-    void Took(const Session& s);
+    // Takes the command the session holds now as the window's own, after
+    // the window armed it, under a new command number (nothing is the
+    // window's when no code and no pick state is set).
+    void Took(Session& s);
+    // True while the session still holds the window's command.
+    bool Holds(const Session& s) const;
     // Ends the window's command when the session still holds it: GenTask
     // and the pick state 0, the status line cleared. False when another
     // command has taken its place, which goes on.
     bool End(Session& s);
 
 private:
-    std::int16_t genTask_ = 0;
+    std::uint32_t serial_ = 0;
     bool armed_ = false;
 };
 

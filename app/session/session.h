@@ -309,6 +309,12 @@ public:
     // cancelled without its main button; ShowForm clears it first.
     bool FormCancelled = false;
     std::int16_t GenTask = 0;  // operation code of the armed command
+    // Counts the commands armed: a menu, a tool button or a window that arms
+    // a command (or drops the armed one) takes the next number (NewCommand),
+    // so a window can tell its own command from one armed since, whatever
+    // codes both use.
+    std::uint32_t CommandSerial = 0;
+    void NewCommand() { ++CommandSerial; }
     std::uint8_t SelectionActive = 0;
     std::array<std::int16_t, 2> PickState{};  // [0] mode of the view windows' mouse, [1] saved
     // The armed operation (the selection method SelectMode is the store's).
@@ -359,9 +365,12 @@ public:
     // selection stores FittingRecord (as the deletion of coefficients does).
     std::function<std::optional<model::PipeParamRecord>(std::int32_t e, std::string& why)> ArmedFitting;
     // The bend insertion's choices: 1 = the new elements receive FittingRecord;
-    // the number of elements on the arc.
+    // the number of elements on the arc; the first label of its new nodes.
+    // Written by the bend dialog and its picks only (its radius is the
+    // model's, InputState::InsertBendRadius).
     std::int16_t ApplyBendCoeffs = 0;
     std::int16_t BendSegments = 1;
+    std::int16_t BendStartNode = 0;
     // Paste and copy of sub-models: -1 while a sub-model is cut out, 1 while a
     // paste is interpreted (with the offsets of the paste), else 0.
     std::int16_t MergeMode = 0;

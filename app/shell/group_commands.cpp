@@ -79,6 +79,7 @@ void PromptGroupPick(Session& s)
     const std::int16_t method = s.store.input.SelectMode;
     const bool nodes = s.SelectEntity == 1;
     if (s.SelectEntity == 1 || s.SelectEntity == 2) {
+        s.NewCommand();
         const char* noun = nodes ? "Nodes" : "Elements";
         if (method == kSelectPick) {
             s.SetStatus(std::string("Pick ") + noun + " for Active Group ");

@@ -28,6 +28,7 @@ void Modified(Session& s)
 // code and the status text; the view windows' pick state machine does the rest.
 void ArmPick(Session& s, std::int16_t pickState, std::int16_t genTask, const std::string& status)
 {
+    s.NewCommand();
     s.PickState[0] = pickState;
     s.GenTask = genTask;
     s.SetStatus(status);

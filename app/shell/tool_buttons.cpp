@@ -159,6 +159,7 @@ void ToolClick(Session& s, ToolHost& host, int index)
             PickNodePrompt(s);
             break;
         case 1:
+            s.NewCommand();
             s.PickState[0] = 4;
             s.SetStatus("Elem List - Pick Elem");
             break;

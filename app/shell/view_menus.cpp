@@ -280,7 +280,12 @@ void InitialiseView(Session& s)
 {
     ActiveView(s);
     if (s.services.IniView) {
+        // A view's defaults are the view's: the codes new elements and
+        // couples take stay as the user set them.
+        model::InputState& in = s.store.input;
+        const std::int16_t geom = in.ActGeom, mat = in.ActMat, coupleCsys = in.ActCoupleCsys;
         s.services.IniView(s.CurView);
+        in.ActGeom = geom, in.ActMat = mat, in.ActCoupleCsys = coupleCsys;
     }
     s.SetVisibility(0);
     s.ViewCommand(14);

@@ -142,8 +142,10 @@ void PickMachine::Cancel()
     }
     s_.PickState[0] = 0;
     // The armed command is dropped with its own values: a later pick armed
-    // elsewhere must not take them.
+    // elsewhere must not take them, and no window takes a later command for
+    // the one it armed.
     s_.BetweenFromMenu = 0;
+    s_.NewCommand();
     x_.Call("UpdateStatusBar");
     Status("");
     s_.EditNode[1] = 0;

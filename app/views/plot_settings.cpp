@@ -97,6 +97,20 @@ std::string TrueScaleClicked(shell::Session& s, const draw::ResultState& r, bool
     return "1.00";
 }
 
+namespace {
+
+common::ValueRange DiagramPoints()
+{
+    return common::Between(kFewestDiagramPoints, 100);
+}
+
+}  // namespace
+
+std::string DiagramPointsRefusal()
+{
+    return "Number of Points must be a whole number " + common::RangeText(DiagramPoints());
+}
+
 std::string LineSettingsRefusal(const LineSettingsForm& f)
 {
     static constexpr const char* kFactors[6] = {"Displacements", "Axial Force", "Torsion",
@@ -110,9 +124,8 @@ std::string LineSettingsRefusal(const LineSettingsForm& f)
     }
     if (const std::optional<float> n = Value(f.points)) {
         // "2.5" is no count of points: it is refused, not rounded.
-        const common::ValueRange points = common::Between(kFewestDiagramPoints, 100);
-        if (!common::InRange(*n, points) || std::trunc(*n) != *n) {
-            return "Number of Points must be a whole number " + common::RangeText(points);
+        if (!common::InRange(*n, DiagramPoints()) || std::trunc(*n) != *n) {
+            return DiagramPointsRefusal();
         }
     }
     return {};
@@ -166,12 +179,6 @@ std::string ApplyLineSettings(shell::Session& s, draw::ResultState& r, const Lin
 
 // ---- Contour Settings --------------------------------------------------------------
 
-std::string ContourLimitText(float x)
-{
-    const float a = std::fabs(x);
-    return common::FormatSingle(x, a >= 0.01f && a <= 10000.0f ? "###0.00" : "0.000E-00");
-}
-
 std::string ContourLeaveText(float x)
 {
     const float a = std::fabs(x);
@@ -182,8 +189,10 @@ ContourSettingsForm LoadContourSettings(shell::Session& s, const draw::ResultSta
 {
     const results::ResultPlotState& p = s.plot;
     ContourSettingsForm f;
-    f.upper = ContourLimitText(p.LegendMax);
-    f.lower = ContourLimitText(p.LegendMin);
+    // The boxes show the limits in use with every digit: what they show is
+    // what OK keeps.
+    f.upper = ContourLeaveText(p.LegendMax);
+    f.lower = ContourLeaveText(p.LegendMin);
     if (s.colours.ContourCount == 0) {
         s.colours.ContourCount = 10;
     }

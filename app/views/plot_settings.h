@@ -58,14 +58,15 @@ std::string TrueScaleClicked(shell::Session& s, const draw::ResultState& r, bool
 // draws it on the other side), "Number of Points" a whole number from
 // kFewestDiagramPoints to 100.
 std::string LineSettingsRefusal(const LineSettingsForm& f);
+// The refusal of a "Number of Points" out of its range or with a fraction.
+std::string DiagramPointsRefusal();
 
 // ---- Contour Settings --------------------------------------------------------------
 
-// A limit as UpdateScale shows it ("###0.00" for 0.01 <= |x| <= 10000, else
-// "0.000E-00") and as a box shows it after it is left ("####0.00" within
-// 0.01..10000, else "0.00E-00", never with fewer digits than the value has:
-// what the box shows is what is stored).
-std::string ContourLimitText(float x);
+// A limit as its box shows it, when the dialog opens, when a plot sets the
+// range and after the box is left: "####0.00" within 0.01..10000, else
+// "0.00E-00", never with fewer digits than the value has (what the box
+// shows is what is kept).
 std::string ContourLeaveText(float x);
 
 struct ContourSettingsForm {

@@ -119,8 +119,8 @@ protected:
         Element(1, 1, 3);
         Element(2, 3, 2);
         store.ElemGeom[1] = 3, store.ElemMat[1] = 4, store.ElemGroup[1] = 2;
-        session.Interpreter().shared.ArcRadius = 1;
-        session.DialogReals[1] = float(store.NodeCount + 1);
+        store.input.InsertBendRadius = 1;
+        session.BendStartNode = std::int16_t(store.NodeCount + 1);
     }
     model::Vec3 At(int n) const { return model::NodePoint(store, n); }
     static double Distance(model::Vec3 a, model::Vec3 b)
@@ -165,9 +165,12 @@ TEST_F(Bend, FourSegmentsFromTheNextFreeLabel)
     }
     Corner(2);
     store.NodeCount = 100;
-    session.DialogReals[1] = 101;
+    session.BendStartNode = 101;
     ctx.StressElem = 4;
     store.input.InsertBendMode = 0;
+    // Hand-over values another command writes while the bend is armed.
+    session.Interpreter().shared.ArcRadius = 7;
+    session.DialogReals[1] = 3;
     edit::InsertBend(ctx, 1, 2);
     const model::Vec3 corner{2, 0, 0}, centre{1, 1, 0};
     EXPECT_NEAR(Distance(At(101), corner), 1, 1E-5);
@@ -192,7 +195,13 @@ TEST_F(Bend, FourSegmentsFromTheNextFreeLabel)
     }
     EXPECT_EQ(store.NodeCount, 105);
     EXPECT_EQ(store.ElementCount, 6);
-    EXPECT_EQ(session.DialogReals[1], 106);
+    EXPECT_EQ(session.BendStartNode, 106);
+    // The active codes of later elements are the user's, as before the bend.
+    EXPECT_EQ(store.input.ActN3, 0);
+    EXPECT_EQ(store.input.ActGeom, 1);
+    EXPECT_EQ(store.input.ActMat, 1);
+    EXPECT_EQ(store.input.ActRot, 0);
+    EXPECT_EQ(session.viewShared.ActEGroup[0], 0);
     // The corner stays where it was.
     EXPECT_EQ(store.NodeX[3], 2);
 }
@@ -228,13 +237,13 @@ TEST_F(Bend, BendElementsOneSegmentAndCoefficients)
     EXPECT_EQ(store.ElemHasPipeParams[3], 1);
     // One segment leaves a label out before the next proposed start.
     EXPECT_EQ(store.NodeCount, 6);
-    EXPECT_EQ(session.DialogReals[1], 7);
+    EXPECT_EQ(session.BendStartNode, 7);
 }
 
 TEST_F(Bend, ALabelBeyondTheTablesRefusesTheWholeBend)
 {
     Corner(2);
-    session.DialogReals[1] = float(store.MaxNodes - 1);
+    session.BendStartNode = std::int16_t(store.MaxNodes - 1);
     ctx.StressElem = 4;
     Mark();
     edit::InsertBend(ctx, 1, 2);

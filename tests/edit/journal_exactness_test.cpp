@@ -587,12 +587,12 @@ TEST_F(Exactness, GenerationsSplitsIntersectionsAndBendsAreUndoneExactly)
         EXPECT_EQ(store.ElementCount, crossing + 2);
     });
     ExpectExactUndo("bend of type 2 with coefficients at the first column's head", [&] {
-        session->Interpreter().shared.ArcRadius = 0.5f;
+        store.input.InsertBendRadius = 0.5f;
         ctx->StressElem = 3;
         store.input.InsertBendMode = 1;
         ctx->ApplyBendCoeffs = 1;
         session->FittingRecord = {1, 3, 2.5f, 1.5f, 1.25f, 0.5f, 0};
-        session->DialogReals[1] = float(store.NodeCount + 1);
+        session->BendStartNode = std::int16_t(store.NodeCount + 1);
         edit::InsertBend(*ctx, 1, 2);
         EXPECT_EQ(store.ElementCount, crossing + 3);
         EXPECT_EQ(store.ElemHasPipeParams[crossing + 3], 1);

@@ -201,21 +201,21 @@ namespace {
 // by the dump; the bend is saved and drawn.
 TEST_F(ModeleditProgram, BendAndIntersectionAreDecodedByTheDump)
 {
-    const Result crossing = Run(
-        "set NextElemLabel=20 PickState(0)=11\npick node 1\npick node 6\nkey esc\n"
-        "set NextElemLabel=21 PickState(0)=11\npick node 5\npick node 2\nkey esc\n"
-        "answer no\nmenu Connect Intersecting\npick element 20\npick element 21\ndump\n");
+    const Result crossing =
+        Run("set NextElemLabel=20 PickState(0)=11\npick node 1\npick node 6\nkey esc\n"
+            "set NextElemLabel=21 PickState(0)=11\npick node 5\npick node 2\nkey esc\n"
+            "answer no\nmenu Connect Intersecting\npick element 20\npick element 21\ndump\n");
     EXPECT_EQ(crossing.status, 0) << crossing.err;
-    for (const char* line :
-         {"ask Update Group SETs\nstatus Intersect - Pick first Element\nName", "Node 10: defined -1 xyz 3 3.5 0 ",
-          "Element 20: line nodes 10 6 0 ", "Element 21: line nodes 10 2 0 ", "Element 22: line nodes 1 10 0 ",
-          "Element 23: line nodes 5 10 0 ", "Counts elements 23 couples 1 nodes 10 "}) {
+    for (const char* line : {"ask Update Group SETs\nstatus Intersect - Pick first Element\nName",
+                             "Node 10: defined -1 xyz 3 3.5 0 ", "Element 20: line nodes 10 6 0 ",
+                             "Element 21: line nodes 10 2 0 ", "Element 22: line nodes 1 10 0 ",
+                             "Element 23: line nodes 5 10 0 ", "Counts elements 23 couples 1 nodes 10 "}) {
         EXPECT_NE(crossing.out.find(line), std::string::npos) << line << "\n" << crossing.out;
     }
     const Result bend = Run(
         "set NextElemLabel=20 PickState(0)=11\npick node 3\npick node 7\nkey esc\n"
         "menu Insert Bend\n"
-        "set GenTask=76 PickState(0)=14 ArcRadius=1 BendSegments=3 InsertBendMode=1 DialogReals(1)=10\n"
+        "set GenTask=76 PickState(0)=14 InsertBendRadius=1 BendSegments=3 InsertBendMode=1 BendStartNode=10\n"
         "pick element 2\npick element 20\ndump\nsave\n");
     EXPECT_EQ(bend.status, 0) << bend.err;
     // The saved bend as the model viewer draws it in the X-Y plane.

@@ -90,6 +90,9 @@ TEST_F(DesignData, RecordAndHeaderLayouts)
     EXPECT_EQ(results::MemberDesignRecord(5, 3, 1, 3, 1, 2.5f, false),
               "ME, 5         3.000 1.000    3.000 1.000    2.500");
     EXPECT_EQ(results::MemberDesignRecord(5, 3, 1, 3, 1, 2.5f, true), "ME, 5     3,1,3,1,2.5");
+    // A length keeps the digits the dialog showed.
+    EXPECT_EQ(results::MemberDesignRecord(5, 3, 1, 0.0625f, 1, 2.5f, false),
+              "ME, 5         3.000 1.000   0.0625 1.000    2.500");
     EXPECT_EQ(results::JointDesignRecord(5, 17, 0.025f, 0.5f), "CN, 5 ,     17 ,       0.02500,    0.50000");
 
     const auto member = results::DesignFileHeader(results::DesignFile::Member, "/m/job", FixedTime());

@@ -7,8 +7,10 @@
 #include <QTest>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
+#include "app/run/forms/option_dialogs.h"
 #include "app/run/forms/output_dialogs.h"
 #include "app/session/load_session.h"
 #include "tests/shell/shell_fixture.h"
@@ -275,6 +277,30 @@ TEST_F(OutputDialogs, CodeCheckerPictures)
         }
         EXPECT_EQ(d.Check3->isVisible(), mode == 3);
         d.close();
+    }
+}
+
+// Every number box of Results Output Options, Sorted Unity Ratios and the
+// non-linear options is named in its refusal, and no two boxes of a dialog
+// share a name (the two "No of Locations on Span" are told apart by their
+// frames).
+TEST_F(OutputDialogs, EveryBoxIsNamedInItsRefusal)
+{
+    session->DialogMode = 8;
+    FrmFERRIXF results(*session, ctx, nullptr);
+    session->DialogMode = 4;
+    FrmCLAVENT ratios(*session, ctx, nullptr);
+    session->DialogMode = 0;
+    runforms::FrmNONLIN1 nonLinear(*session, nullptr);
+    for (QWidget* d : {static_cast<QWidget*>(&results), static_cast<QWidget*>(&ratios),
+                       static_cast<QWidget*>(&nonLinear)}) {
+        SCOPED_TRACE(d->windowTitle().toStdString());
+        std::set<QString> names;
+        for (ui::NumberBox* b : d->findChildren<ui::NumberBox*>()) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            EXPECT_FALSE(b->Caption().isEmpty());
+            EXPECT_TRUE(names.insert(b->Caption()).second) << b->Caption().toStdString();
+        }
     }
 }
 

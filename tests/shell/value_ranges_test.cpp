@@ -243,7 +243,10 @@ TEST_F(ValueRanges, EachOutOfRangeValueIsRefusedAndNothingIsStored)
     }
 }
 
-TEST_F(ValueRanges, ASwitchClickedWhileABoxIsOutOfRangeSaysWhyAtOnce)
+// The settings dialogs keep what they show at OK(Refresh) only: a switch
+// clicked while a box is out of range writes nothing, and OK says why and
+// keeps nothing; put right, OK keeps it all without a word.
+TEST_F(ValueRanges, AnOutOfRangeBoxIsToldAtOkAndNothingIsKept)
 {
     session.plot.LegendMin = -5;
     session.plot.LegendMax = 20;
@@ -267,17 +270,22 @@ TEST_F(ValueRanges, ASwitchClickedWhileABoxIsOutOfRangeSaysWhyAtOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refusal);
+        QWidget* dialog = c.box->window();
+        auto* ok = dialog->findChild<QAbstractButton*>(QStringLiteral("Command1(1)"));
+        ASSERT_NE(ok, nullptr);
         Type(c.box, c.value);
         const std::size_t told = prompter.Messages().size();
         c.clicked->click();
+        EXPECT_EQ(prompter.Messages().size(), told);
+        ok->click();
         ASSERT_EQ(prompter.Messages().size(), told + 1);
         EXPECT_EQ(prompter.Messages().back(), c.refusal);
         EXPECT_EQ(session.colours.ContourCount, 9);
         EXPECT_EQ(session.plot.LegendMax, 20);
         EXPECT_EQ(session.plot.DiagramPoints, 4);
-        // Put right, the next click writes without a word.
+        // Put right, OK keeps it without a word.
         Type(c.box, c.box == contour.Box(0) ? "20" : c.box == contour.Box(2) ? "9" : "5");
-        c.clicked->click();
+        ok->click();
         EXPECT_EQ(prompter.Messages().size(), told + 1);
     }
 }

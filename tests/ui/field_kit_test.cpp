@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -301,6 +302,25 @@ TEST_F(FieldKitTest, TextBoxesTakeWhatTheCodePageHoldsAndRefuseTheRest)
         EXPECT_TRUE(box->Commit());
         EXPECT_EQ(box->text(), held);
     }
+}
+
+// A box without a name of its own is named by the label whose buddy it is,
+// without the label's mnemonic mark; one with neither is "This box".
+TEST_F(FieldKitTest, ARefusalNamesTheBoxByItsLabel)
+{
+    QWidget w;
+    auto* lay = new QVBoxLayout(&w);
+    auto* label = new QLabel(QStringLiteral("&Maximum No of Iterations"));
+    auto* named = new ui::NumberBox(ui::BoxKind::Whole);
+    auto* bare = new ui::NumberBox(ui::BoxKind::Real);
+    label->setBuddy(named);
+    lay->addWidget(label);
+    lay->addWidget(named);
+    lay->addWidget(bare);
+    EXPECT_EQ(named->RefusalMessage(), QStringLiteral("\"Maximum No of Iterations\" must be a whole number"));
+    EXPECT_EQ(bare->RefusalMessage(), QStringLiteral("This box must be a number"));
+    named->setAccessibleName(QStringLiteral("Iterations"));
+    EXPECT_EQ(named->RefusalMessage(), QStringLiteral("\"Iterations\" must be a whole number"));
 }
 
 // A value refused as the press on a button took the focus is said once the

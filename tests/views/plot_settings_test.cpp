@@ -60,9 +60,7 @@ TEST(PlotSettingsTexts, Patterns)
     EXPECT_EQ(views::ScaleLeaveText(0.0001f), "0.0001");
     EXPECT_EQ(views::ScaleLeaveText(1.5E-05f), "1.5E-05");
     EXPECT_EQ(views::ScaleLoadText(0.00037f), "0.00037");
-    EXPECT_EQ(views::ContourLimitText(0.005f), "5.000E-03");
     EXPECT_EQ(views::ContourLeaveText(0.005f), "5.00E-03");
-    EXPECT_EQ(views::ContourLimitText(250), "250.00");
     EXPECT_EQ(views::ContourLeaveText(250), "250.00");
     EXPECT_EQ(views::ContourLeaveText(10), "10.00");
 }
@@ -139,6 +137,7 @@ TEST_F(PlotSettings, ScaleDialogWritesTheDrawnScales)
     EXPECT_EQ(Text(d.Node()), "0");
     Type(d.Node(), "12");
     d.Axis(2)->click();
+    d.SetDef();
     EXPECT_EQ(session.DeflRefNode, 12);
     EXPECT_EQ(plot().DiagramAxis, 2);
 
@@ -154,12 +153,17 @@ TEST_F(PlotSettings, GeomSetsTheFewestPointsAndCloseDiscardsWhatWasTyped)
         d.Geom()->click();
         EXPECT_EQ(Text(d.Scale(6)), "3");
         EXPECT_EQ(Text(d.Scale(0)), "1");
+        d.findChild<QPushButton*>(QStringLiteral("Command1(1)"))->click();
         EXPECT_EQ(g.results.PlotOnDeformedGeom, 1);
         EXPECT_EQ(session.DeformedGeomActive, 1);
-        d.Scale(7)->setText(QStringLiteral("5"));
+        // Boxes left and switches clicked, then Close: nothing of them is kept.
+        Type(d.Scale(7), "5");
+        Type(d.Scale(4), "7");
+        d.Check(4)->click();
         d.findChild<QPushButton*>(QStringLiteral("Command1(0)"))->click();
     }
     EXPECT_EQ(store.view.ETableNumber, 2);
+    EXPECT_FLOAT_EQ(plot().PlotScaleFactors[4], 1);
     FrmSCALE again(session, g, nullptr);
     EXPECT_EQ(Text(again.Scale(6)), "3");
     EXPECT_TRUE(again.Geom()->isChecked());
@@ -200,6 +204,7 @@ TEST_F(PlotSettings, ContourCountsAndExclusiveKinds)
     EXPECT_FALSE(d.Check(1)->isChecked());
     d.Check(5)->click();
     EXPECT_FALSE(d.Check(5)->isChecked());
+    EXPECT_EQ(d.SetDef(), "");
     EXPECT_EQ(plot().ContourKind, 2);
 
     // Filled contours enable "On Deformed Geometry"; unfilled, it is
@@ -207,10 +212,12 @@ TEST_F(PlotSettings, ContourCountsAndExclusiveKinds)
     d.Check(2)->click();
     EXPECT_TRUE(d.Check(4)->isEnabled());
     d.Check(4)->click();
+    EXPECT_EQ(d.SetDef(), "");
     EXPECT_EQ(session.ContourOnDeformed, 1);
     EXPECT_EQ(store.view.SolidFill, 0);
     d.Check(2)->click();
     EXPECT_FALSE(d.Check(4)->isEnabled());
+    EXPECT_EQ(d.SetDef(), "");
     EXPECT_EQ(session.ContourOnDeformed, 0);
 
     // Beam stress contours mirror the menu switch.
@@ -227,7 +234,7 @@ TEST_F(PlotSettings, ContourLimitsAndRescale)
     plot().LegendMin = -250;
     FrmContour d(
         session, g, [&](std::int16_t r) { refreshed.push_back(r); }, nullptr);
-    EXPECT_EQ(Text(d.Box(0)), "5.000E-03");
+    EXPECT_EQ(Text(d.Box(0)), "5.00E-03");
     EXPECT_EQ(Text(d.Box(1)), "-250.00");
     Type(d.Box(0), "0.005");
     EXPECT_EQ(Text(d.Box(0)), "5.00E-03");
@@ -238,8 +245,8 @@ TEST_F(PlotSettings, ContourLimitsAndRescale)
 
     // Another surface with automatic scaling rescans at OK(Refresh).
     d.Surface(1)->click();
-    EXPECT_EQ(plot().ShellSurface, 1);
     d.findChild<QPushButton*>(QStringLiteral("Command1(1)"))->click();
+    EXPECT_EQ(plot().ShellSurface, 1);
     EXPECT_EQ(refreshed, std::vector<std::int16_t>{1});
     EXPECT_EQ(commands, std::vector<std::int16_t>{0});
     // Without it the typed limits stay.
@@ -252,7 +259,7 @@ TEST_F(PlotSettings, ContourLimitsAndRescale)
     // range scanned.
     plot().LegendMax = 12345;
     d.UpdateScale();
-    EXPECT_EQ(Text(d.Box(0)), "1.235E04");
+    EXPECT_EQ(Text(d.Box(0)), "12345");
     g.results.ContourMax = 3, g.results.ContourMin = -3;
     d.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
     EXPECT_EQ(Text(d.Box(0)), "3.00");
@@ -295,6 +302,90 @@ TEST_F(PlotSettings, EntityLabelBoxesFollowTheTaskAndTheLoadSwitches)
         // The boxes keep the flags as they were left.
         EXPECT_TRUE(d.Box(2)->isChecked());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A limit typed is kept by "OK(Refresh)" alone, with every digit, and the
+// reopened dialog shows it as it is in use; a limit left and then Close, or
+// an OK refused for another box, changes no setting.
+TEST_F(PlotSettings, ContourLimitsAreKeptByOkAloneWithTheirDigits)
+{
+    plot().LegendMax = 20, plot().LegendMin = -5;
+    {
+        FrmContour d(session, g, nullptr, nullptr);
+        Type(d.Box(0), "0.0625");
+        EXPECT_EQ(Text(d.Box(0)), "0.0625");
+        d.findChild<QPushButton*>(QStringLiteral("Command1(1)"))->click();
+        EXPECT_FLOAT_EQ(plot().LegendMax, 0.0625f);
+    }
+    {
+        FrmContour d(session, g, nullptr, nullptr);
+        EXPECT_EQ(Text(d.Box(0)), "0.0625");
+        // A lower limit equal to the upper one is taken.
+        Type(d.Box(1), "0.0625");
+        d.findChild<QPushButton*>(QStringLiteral("Command1(1)"))->click();
+        EXPECT_EQ(prompter.Messages(), std::vector<std::string>{});
+        EXPECT_FLOAT_EQ(plot().LegendMin, 0.0625f);
+    }
+    plot().LegendMax = 20, plot().LegendMin = -5;
+    session.colours.ContourCount = 9;
+    const std::int16_t filled = store.view.ContourFilled;
+    struct Case {
+        const char* what;
+        int box;
+        const char* typed;
+        const char* button;  // Close, or OK refused by the count
+    };
+    for (const Case& k : {Case{"left, then Close", 0, "7", "Command1(0)"},
+                          Case{"left, then a refused OK", 1, "3", "Command1(1)"}}) {
+        SCOPED_TRACE(k.what);
+        FrmContour d(session, g, nullptr, nullptr);
+        Type(d.Box(k.box), k.typed);
+        d.Check(2)->click();
+        d.Box(2)->setText(QStringLiteral("12"));
+        d.findChild<QPushButton*>(QString::fromLatin1(k.button))->click();
+        EXPECT_FLOAT_EQ(plot().LegendMax, 20);
+        EXPECT_FLOAT_EQ(plot().LegendMin, -5);
+        EXPECT_EQ(session.colours.ContourCount, 9);
+        EXPECT_EQ(store.view.ContourFilled, filled);
+    }
+}
+
+// Every box of both dialogs carries its caption, so a refusal names it: a
+// fraction typed into "Number of Points" is refused saying its range.
+TEST_F(PlotSettings, RefusalsNameTheirBox)
+{
+    FrmSCALE line(session, g, nullptr);
+    line.show();
+    std::vector<QString> refusals;
+    const char* lineNames[] = {"Displacements", "Axial Force", "Torsion",          "Shear Force",
+                               "Moments",       "Stress",      "Number of Points", "ETable X"};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(line.Scale(i)->accessibleName(), QString::fromLatin1(lineNames[i]));
+    }
+    EXPECT_FALSE(line.Node()->accessibleName().isEmpty());
+    QObject::connect(line.Scale(6), &ui::NumberBox::Refused,
+                     [&](const QString& m) { refusals.push_back(m); });
+    Type(line.Scale(6), "2.5");
+    EXPECT_EQ(Text(line.Scale(6)), "11");
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(refusals[0], QStringLiteral("Number of Points must be a whole number from 3 to 100"));
+
+    FrmContour contour(session, g, nullptr, nullptr);
+    contour.show();
+    const char* contourNames[] = {"Upper Limit", "Lower Limit", "No of Contours"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(contour.Box(i)->accessibleName(), QString::fromLatin1(contourNames[i]));
+    }
+    refusals.clear();
+    QObject::connect(contour.Box(0), &ui::NumberBox::Refused,
+                     [&](const QString& m) { refusals.push_back(m); });
+    Type(contour.Box(0), "1.5.2");
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(refusals[0], QStringLiteral("\"Upper Limit\" must be a number"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "app/model/store/model_lock.h"
 #include "app/shell/forms/frm_mdi.h"
+#include "app/shell/view_menus.h"
 #include "app/views/forms/view_window.h"
 #include "tests/shell/window_fixture.h"
 #include "ui/painter_canvas.h"
@@ -128,6 +129,18 @@ TEST_F(ViewWindowsGui, TheCloseBoxIsRefusedAndTheLegendIsDroppedWhereReleased)
 
 // Add View on an opened model: the new view, of the active one's size, shows
 // the same picture, the model where the active view has it.
+// View > Initialise gives the view its defaults and leaves the codes that
+// new elements and couples take as the user set them.
+TEST_F(ViewWindowsGui, InitialiseKeepsTheActiveCodes)
+{
+    shell::Session& s = mdi->session();
+    s.store.input.ActGeom = 3, s.store.input.ActMat = 2, s.store.input.ActCoupleCsys = 4;
+    shell::InitialiseView(s);
+    EXPECT_EQ(s.store.input.ActGeom, 3);
+    EXPECT_EQ(s.store.input.ActMat, 2);
+    EXPECT_EQ(s.store.input.ActCoupleCsys, 4);
+}
+
 class AddViewWindow : public shelltest::WindowFixture {};
 
 TEST_F(AddViewWindow, TheNewViewShowsTheActiveViewsPicture)

@@ -101,7 +101,7 @@ FrmAlign::~FrmAlign()
 {
     // The views must not call into a dialog that is gone.
     if (c_.AlignMode == 1) {
-        input::UnloadPlane(c_);
+        input::UnloadPlane(c_, armed_);
     }
     c_.g.hooks.SelectAlignPlane = nullptr;
 }
@@ -150,7 +150,9 @@ void FrmAlign::ChoosePlane(int option)
 void FrmAlign::Act(bool (*step)(edit::EditContext&, input::PlaneFields&))
 {
     input::PlaneFields f = Fields();
-    step(c_, f);
+    if (step(c_, f)) {
+        armed_.Took(c_.s);
+    }
     Put(fields_[3], f.gridSize);
     Put(fields_[4], f.snap);
 }
@@ -160,7 +162,7 @@ void FrmAlign::closeEvent(QCloseEvent* e)
     // The box being edited is committed first, so nothing turns the mode on
     // again after the unloading.
     ui::KitDialog::closeEvent(e);
-    input::UnloadPlane(c_);
+    input::UnloadPlane(c_, armed_);
     c_.g.hooks.SelectAlignPlane = nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 
 #include "app/input/node_align_input.h"
+#include "app/session/operations.h"
 #include "ui/field_kit.h"
 
 namespace edit {
@@ -44,6 +45,7 @@ private:
     std::array<ui::NumberBox*, 5> fields_{};  // 0..2 planes, 3 grid, 4 snap
     QCheckBox* grid_;
     std::array<QLabel*, 2> coords_{};
+    shell::WindowCommand armed_;  // the command this window armed
 };
 
 }  // namespace inputforms

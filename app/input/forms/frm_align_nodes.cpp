@@ -61,15 +61,15 @@ FrmAlign3::FrmAlign3(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
                                   QString(checks[k]).remove(QLatin1Char(' ')) + QStringLiteral(" value"));
         grid->addWidget(checks_[i], k, 0);
         grid->addWidget(values_[i], k, 1);
-        connect(checks_[i], &QCheckBox::clicked, this, [this] { input::SetAlignDef(c_, Fields()); });
-        connect(values_[i], &ui::NumberBox::Left, this, [this] { input::SetAlignDef(c_, Fields()); });
+        connect(checks_[i], &QCheckBox::clicked, this, [this] { SetDefWhileArmed(); });
+        connect(values_[i], &ui::NumberBox::Left, this, [this] { SetDefWhileArmed(); });
         connect(values_[i], &ui::NumberBox::DoubleClicked, this, [this] {
             const int n = c_.s.PickedNode;
             if (n >= 1 && n <= c_.st.NodeCount) {
                 for (std::size_t j = 0; j < 3; ++j) {
                     Put(values_[j], input::AlignFieldText(common::StrSingle(c_.st.NodeLocal(int(j) + 1, n))));
                 }
-                input::SetAlignDef(c_, Fields());
+                SetDefWhileArmed();
             }
         });
     }
@@ -80,7 +80,10 @@ FrmAlign3::FrmAlign3(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
     query->setText(QStringLiteral("?"));
     query->setToolTip(QStringLiteral("Node Query"));
     query->setAccessibleName(QStringLiteral("Node Query"));
-    connect(query, &QToolButton::clicked, this, [this] { input::QueryAlignNode(c_.s); });
+    connect(query, &QToolButton::clicked, this, [this] {
+        input::QueryAlignNode(c_.s);
+        armed_.Took(c_.s);
+    });
     QHBoxLayout* buttons =
         SelectCloseRow(this, QStringLiteral("Command2"), QStringLiteral("Close"), [this] { Select(); });
     buttons->insertWidget(0, query);
@@ -115,9 +118,19 @@ input::AlignFields FrmAlign3::Fields() const
     return f;
 }
 
+void FrmAlign3::SetDefWhileArmed()
+{
+    // The values are handed over (shared by every command) only while this
+    // dialog's command is the session's: Select hands them over itself.
+    if (armed_.Holds(c_.s)) {
+        input::SetAlignDef(c_, Fields());
+    }
+}
+
 void FrmAlign3::Select()
 {
     input::SelectAlign(c_, Fields());
+    armed_.Took(c_.s);
 }
 
 void FrmAlign3::ShowQueriedNode()
@@ -125,13 +138,13 @@ void FrmAlign3::ShowQueriedNode()
     for (std::size_t k = 0; k < 3; ++k) {
         Put(values_[k], input::AlignFieldText(common::StrSingle(c_.s.AlignNodeCoords[k])));
     }
-    input::SetAlignDef(c_, Fields());
+    SetDefWhileArmed();
 }
 
 void FrmAlign3::closeEvent(QCloseEvent* e)
 {
     ui::KitDialog::closeEvent(e);
-    input::CloseNodeAlign(c_.s);
+    input::CloseNodeAlign(c_.s, armed_);
     c_.s.AlignNodeShown = nullptr;
 }
 
@@ -220,13 +233,15 @@ input::SurfaceFields FrmAlign2::Fields() const
 
 void FrmAlign2::Select()
 {
-    input::SelectSurface(c_, Fields());
+    if (input::SelectSurface(c_, Fields())) {
+        armed_.Took(c_.s);
+    }
 }
 
 void FrmAlign2::closeEvent(QCloseEvent* e)
 {
     ui::KitDialog::closeEvent(e);
-    input::CloseNodeAlign(c_.s);
+    input::CloseNodeAlign(c_.s, armed_);
 }
 
 }  // namespace inputforms

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app/input/node_align_input.h"
+#include "app/session/operations.h"
 #include "ui/field_kit.h"
 
 namespace edit {
@@ -29,6 +30,8 @@ public:
     void Select();
     // The coordinates of the node a query has just shown.
     void ShowQueriedNode();
+    // Hands the values over while the command this dialog armed is armed.
+    void SetDefWhileArmed();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -38,6 +41,7 @@ private:
     std::array<QCheckBox*, 3> checks_{};
     std::array<ui::NumberBox*, 3> values_{};
     QCheckBox* toActive_;
+    shell::WindowCommand armed_;  // the command this window armed
 };
 
 class FrmAlign2 : public ui::KitDialog {
@@ -57,6 +61,7 @@ private:
     ui::NumberBox* dir_;
     ui::NumberBox* coord_;
     std::array<QRadioButton*, 3> move_{};
+    shell::WindowCommand armed_;  // the command this window armed
 };
 
 // A coordinate box of the align and plane dialogs: the real key filter and,

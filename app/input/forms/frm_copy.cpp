@@ -100,7 +100,9 @@ FrmCOPY::FrmCOPY(edit::EditContext& c, bool definitionMode, QWidget* mainWindow)
             }
             return;
         }
-        input::SelectNodeCopy(c_, f);
+        if (input::SelectNodeCopy(c_, f)) {
+            armed_.Took(c_.s);
+        }
         preserve_->setChecked(f.preserve);
     });
     Connect(close, [this] { reject(); });
@@ -161,7 +163,14 @@ void FrmCOPY::SetDef()
 
 void FrmCOPY::reject()
 {
-    input::CloseNodeTool(c_.s);
+    if (definition_) {
+        // The node definition belongs to the element copy that asked for
+        // it: a cancel ends that copy's selection.
+        c_.s.SelectionActive = 0;
+        c_.s.SetStatus("");
+    } else {
+        input::CloseNodeTool(c_.s, armed_);
+    }
     if (!definition_) {
         propsforms::RaiseMainWindow(mainWindow_);
     }

@@ -12,6 +12,7 @@
 #include <array>
 
 #include "app/input/transform_input.h"
+#include "app/session/operations.h"
 #include "ui/field_kit.h"
 
 namespace edit {
@@ -48,6 +49,7 @@ private:
     QCheckBox* attachCouple_;
     QCheckBox* preserve_;
     QWidget* mainWindow_;
+    shell::WindowCommand armed_;  // the command this window armed
 };
 
 }  // namespace inputforms

@@ -72,7 +72,7 @@ FrmMESH::FrmMESH(edit::EditContext& c, int mode, QWidget* mainWindow)
         ints_[std::size_t(k)] = IntBox(this, k, intNames[k]);
         connect(ints_[std::size_t(k)], &ui::NumberBox::Left, this, [this, k] {
             Put(ints_[std::size_t(k)], input::SubMeshIntLeft(k, Text(ints_[std::size_t(k)])));
-            SetDef();
+            SetDefWhileArmed();
         });
     }
     const QString biasNames[6] = {QStringLiteral("X first bias"), QStringLiteral("X last bias"),
@@ -81,7 +81,7 @@ FrmMESH::FrmMESH(edit::EditContext& c, int mode, QWidget* mainWindow)
     for (int k = 0; k < 6; ++k) {
         reals_[std::size_t(k)] =
             TransformRealBox(this, QStringLiteral("txtNODCORD(%1)").arg(k), biasNames[k], false);
-        connect(reals_[std::size_t(k)], &ui::NumberBox::Left, this, [this] { SetDef(); });
+        connect(reals_[std::size_t(k)], &ui::NumberBox::Left, this, [this] { SetDefWhileArmed(); });
     }
     ints_[input::kPattern]->setMaxLength(1);
     ints_[input::kOrientation]->setMaxLength(1);
@@ -222,21 +222,33 @@ void FrmMESH::SetDef()
     input::SetSubMeshDef(c_, Fields());
 }
 
+void FrmMESH::SetDefWhileArmed()
+{
+    // The hand-over values are shared by every command: a box edited before
+    // "Select", or after another command took the place of this one, must
+    // not change what that command reads at its pick. Select hands them over.
+    if (armed_.Holds(c_.s)) {
+        SetDef();
+    }
+}
+
 void FrmMESH::Select()
 {
-    input::SelectSubMesh(c_, Fields(), mode_);
+    if (input::SelectSubMesh(c_, Fields(), mode_)) {
+        armed_.Took(c_.s);
+    }
 }
 
 void FrmMESH::ChoosePattern(int k)
 {
     Put(ints_[input::kPattern], std::to_string(k));
-    SetDef();
+    SetDefWhileArmed();
 }
 
 void FrmMESH::closeEvent(QCloseEvent* e)
 {
     ui::KitDialog::closeEvent(e);
-    input::CloseSubMesh(c_.s);
+    input::CloseSubMesh(c_.s, armed_);
     c_.NextLabelsChanged = nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/input/submesh_input.h"
+#include "app/session/operations.h"
 #include "ui/field_kit.h"
 
 namespace edit {
@@ -39,12 +40,15 @@ protected:
 
 private:
     void ShowZRow(bool on);
+    // SetDef while the sub-mesh this dialog armed is the session's command.
+    void SetDefWhileArmed();
 
     edit::EditContext& c_;
     int mode_;
     std::array<ui::NumberBox*, 9> ints_{};
     std::array<ui::NumberBox*, 6> reals_{};
     std::vector<QWidget*> zRow_;
+    shell::WindowCommand armed_;  // the command this window armed
 };
 
 // The picture of transition pattern k (0..5) over a square, drawn from the

@@ -152,8 +152,7 @@ FrmSPRGIN::FrmSPRGIN(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
     Connect(modify, [this] { Modify(); });
     Connect(browse_, [this] { c_.s.ShowForm("frmSPRGLIST", "Couple Ele Constants Table"); });
     Connect(close, [this, mainWindow] {
-        c_.s.GenTask = 0;
-        c_.s.SetStatus("");
+        armed_.End(c_.s);
         propsforms::RaiseMainWindow(mainWindow);
         QWidget::close();
     });
@@ -247,8 +246,9 @@ void FrmSPRGIN::UpDate()
 void FrmSPRGIN::SetKind(int kind)
 {
     kind_ = std::clamp(kind, 0, 2);
-    c_.s.PickState[0] = 0;
-    c_.s.SetStatus("");
+    // Another kind ends the pick this dialog armed for the one before; a
+    // command armed by a menu (a Delete waiting for its pick) goes on.
+    armed_.End(c_.s);
     const bool ground = kind_ == 1;
     setWindowTitle(ground ? QStringLiteral("Couple Element Definition - Node to Ground")
                           : QStringLiteral("Couple Element Definition - Node to Node"));
@@ -265,6 +265,8 @@ void FrmSPRGIN::SetKind(int kind)
 
 void FrmSPRGIN::Enter()
 {
+    // An entry typed ends the dialog's own pick, and no other command.
+    armed_.End(c_.s);
     if (input::EnterCouple(c_, Fields()) != input::CoupleEnterResult::Stored) {
         return;
     }
@@ -291,6 +293,7 @@ void FrmSPRGIN::PickNodes()
         s.CoupleMode = true;
         s.PickState[0] = 11;
         s.SetStatus("Pick First Node for Ele  " + common::LTrim(Text(box_[kLabel])));
+        armed_.Took(s);
         return;
     }
     if (kind_ == 2) {
@@ -299,6 +302,7 @@ void FrmSPRGIN::PickNodes()
     s.SelectEntity = 1;
     s.GenTask = 110;
     shell::ArmModelOperation(s, "RunNodeTask", "Couple Input/Modify");
+    armed_.Took(s);
     TakePendingLabel();
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "app/input/couple_input.h"
+#include "app/session/operations.h"
 #include "ui/field_kit.h"
 
 namespace edit {
@@ -64,6 +65,7 @@ private:
     ui::HeadingRow* heads_;  // the column headings
     QPushButton* pick_;
     QPushButton* browse_;
+    shell::WindowCommand armed_;  // the command this window armed
 };
 
 }  // namespace inputforms

@@ -59,20 +59,24 @@ FrmTRANS::FrmTRANS(shell::Session& s, QWidget* mainWindow) : ui::KitDialog(mainW
     top->addLayout(buttons);
 
     for (ui::NumberBox* box : reals_) {
-        connect(box, &ui::NumberBox::Left, this, [this] { SetDef(); });
+        connect(box, &ui::NumberBox::Left, this, [this] { SetDefWhileArmed(); });
         connect(box, &ui::NumberBox::DoubleClicked, this, [this] { BringBackLast(); });
     }
     connect(origin_, &ui::NumberBox::Left, this, [this] {
         if (!input::CheckOriginNode(s_, Text(origin_))) {
             Put(origin_, "0");
         }
-        SetDef();
+        SetDefWhileArmed();
     });
     connect(origin_, &ui::NumberBox::DoubleClicked, this,
             [this] { Put(origin_, std::to_string(s_.PickedNode)); });
-    Connect(select, [this] { input::SelectTranslation(s_, Fields()); });
+    Connect(select, [this] {
+        if (input::SelectTranslation(s_, Fields())) {
+            armed_.Took(s_);
+        }
+    });
     Connect(close, [this, mainWindow] {
-        input::CloseNodeTool(s_);
+        input::CloseNodeTool(s_, armed_);
         propsforms::RaiseMainWindow(mainWindow);
         QWidget::close();
     });
@@ -107,6 +111,16 @@ input::TranslationFields FrmTRANS::Fields() const
 void FrmTRANS::SetDef()
 {
     input::SetTranslation(s_, Fields());
+}
+
+void FrmTRANS::SetDefWhileArmed()
+{
+    // The translation's values are shared with the interpreter's and other
+    // commands': they are handed over by Select, and by an edit only while
+    // the translation this dialog armed waits for its picks.
+    if (armed_.Holds(s_)) {
+        SetDef();
+    }
 }
 
 void FrmTRANS::BringBackLast()

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "app/input/transform_input.h"
+#include "app/session/operations.h"
 #include "ui/field_kit.h"
 
 namespace shell {
@@ -25,6 +26,8 @@ public:
     input::TranslationFields Fields() const;
     // Copies the fields into the translation's values.
     void SetDef();
+    // SetDef while the translation this dialog armed is armed.
+    void SetDefWhileArmed();
 
 private:
     void BringBackLast();
@@ -33,6 +36,7 @@ private:
     ui::NumberBox* origin_;
     std::array<ui::NumberBox*, 7> reals_{};
     std::array<QCheckBox*, 3> axes_{};
+    shell::WindowCommand armed_;  // the command this window armed
 };
 
 }  // namespace inputforms

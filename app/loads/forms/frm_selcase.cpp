@@ -136,6 +136,9 @@ void FrmSELCASE::UpDate(int line)
     }
     if (listing.validMode) {
         setWindowTitle(ui::FromWindows1252(listing.caption));
+        // The number names the kind of set asked for, so that a refusal of
+        // it says which.
+        txtCase->setAccessibleName(ui::FromWindows1252(listing.what + " number"));
     }
     lstCASEREC->blockSignals(true);
     for (const std::string& l : listing.lines) {

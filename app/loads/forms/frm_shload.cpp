@@ -79,14 +79,17 @@ void FrmSHLoad::SelectPressed()
     loads::StartShare(s_.store);
     s_.SetStatus("Share Load");
     shell::ArmLoadCommand(s_, std::int16_t(kind_), kShareTask);
+    if (s_.GenTask == kShareTask) {
+        armed_.Took(s_);
+    }
 }
 
 void FrmSHLoad::EndSelectPressed()
 {
     const loads::ShareOutcome out = loads::EndShare(s_.store, kind_, FieldNumber(txtNODCORD[0]),
                                                     FieldNumber(txtNODCORD[1]), FieldNumber(txtNODCORD[2]));
-    s_.PickState[0] = 0;
-    s_.SetStatus("");
+    // The share's collection ends; a command armed since goes on.
+    armed_.End(s_);
     if (!out.refusal.empty()) {
         s_.prompter.Message(out.refusal, "Load Share", common::Icon::Exclamation);
         return;
@@ -110,9 +113,7 @@ void FrmSHLoad::closeEvent(QCloseEvent* e)
     // A collection left armed would go on filling the pick list for a share
     // that can no longer be ended.
     loads::StartShare(s_.store);
-    s_.GenTask = 0;
-    s_.PickState[0] = 0;
-    s_.SetStatus("");
+    armed_.End(s_);
     BringForward(mainWindow_);
 }
 

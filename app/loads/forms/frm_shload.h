@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/loads/load_share.h"
+#include "app/session/operations.h"
 #include "ui/field_kit.h"
 
 namespace shell {
@@ -41,6 +42,7 @@ private:
     std::function<void(loads::ShareKind, int)> draw_;
     QWidget* mainWindow_;
     loads::ShareKind kind_;
+    shell::WindowCommand armed_;  // the share collection this dialog armed
 };
 
 }  // namespace loadsforms

@@ -93,6 +93,7 @@ void ModelStore::InitModelStore()
     input.ActFEVal2 = 0;
     input.ActFENodes = 4;
     input.InsertBendMode = 1;
+    input.InsertBendRadius = 0;
     input.ActCsys = 0;
     input.ActN3 = 0;
     input.ActRot = 0;

@@ -82,6 +82,7 @@ struct InputState {
     Array1<float> ScaleFactors{1, 3};       // per-axis scale of the node translation, 1..3
     std::int16_t SelectMode = 1;            // selection method: 1 pick .. 6 all
     std::int16_t InsertBendMode = 1;        // elements made by bend insertion: 0 beams, 1 type 2, 2 type 3
+    float InsertBendRadius = 0;             // the bend insertion's radius, model units (0 none yet)
     std::int16_t ActFEType = 50;            // type of new node-list elements (30..71)
     float ActFEVal2 = 0;                    // their "Offset" value
     std::int16_t ActFENodes = 4;            // their node count, 1..10

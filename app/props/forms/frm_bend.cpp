@@ -246,7 +246,6 @@ bool FrmBEND::Evaluate()
         s_.prompter.Message(why, "Bend Coefficients", common::Icon::Exclamation);
         return false;
     }
-    s_.Interpreter().shared.ArcRadius = sel->Shown.Radius;
     s_.FittingRecord = *rec;
     results_[0]->setText(QString::fromStdString(props::CoefficientText(rec->KFlex)));
     results_[1]->setText(QString::fromStdString(props::CoefficientText(rec->SifIn)));

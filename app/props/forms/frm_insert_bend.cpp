@@ -52,11 +52,15 @@ FrmInsertBend::FrmInsertBend(shell::Session& s, QWidget* mainWindow) : ui::KitDi
 {
     setObjectName(QStringLiteral("frmInsertBend"));
     setWindowTitle(QString::fromLatin1(kTitle));
-    // The radius keeps every digit typed ("1,5" is 1.5, 12345.6 stays).
+    // The radius keeps every digit typed ("1,5" is 1.5, 12345.6 stays). It
+    // proposes the radius of this model's last bend insertion only: no value
+    // another command or model left behind.
+    const float radius = s.store.input.InsertBendRadius;
     radius_ = Named(RealBox(this, QStringLiteral("Text1"), model::KeyFilterReal, props::BendBoxText),
-                    "Bend Radius", common::PlainFormSingle(s.Interpreter().shared.ArcRadius));
+                    "Bend Radius", radius > 0 ? common::PlainFormSingle(radius) : std::string());
     segments_ = Named(WholeBox(this, QStringLiteral("Text2(0)")), "Number of Segments (Elements)", "1");
-    startNode_ = Named(WholeBox(this, QStringLiteral("Text2(1)")), "Start Node", std::to_string(s.store.NodeCount + 1));
+    startNode_ = Named(WholeBox(this, QStringLiteral("Text2(1)")), "Start Node",
+                       std::to_string(s.store.NodeCount + 1));
     const char* captions[] = {"Standard Beam Elements", "Use Bend Elements (Type 2 TanInt)",
                               "Use Bend Elements (Type 3 CeofCu)"};
     for (int i = 0; i < 3; ++i) {
@@ -155,8 +159,8 @@ bool FrmInsertBend::PickElements()
     }
     s_.ApplyBendCoeffs = std::int16_t(apply_->isChecked() && HoldsBendCoefficients(s_) ? 1 : 0);
     s_.store.input.InsertBendMode = std::int16_t(mode);
-    s_.DialogReals[1] = float(*start);
-    s_.Interpreter().shared.ArcRadius = float(*radius);
+    s_.BendStartNode = *start;
+    s_.store.input.InsertBendRadius = float(*radius);
     s_.BendSegments = *segments;
     s_.PickState[0] = shell::kPickElem;
     s_.GenTask = 76;

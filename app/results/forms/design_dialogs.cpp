@@ -273,6 +273,7 @@ void FrmDesignParams::Select()
     // window in a view (the element dispatcher stores on each element picked),
     // or the displayed or all elements at once.
     shell::ArmModelOperation(s_, shell::kDesignElementTask, "Storing design parameters");
+    armed_.Took(s_);
 }
 
 void FrmDesignParams::EditList()
@@ -282,6 +283,7 @@ void FrmDesignParams::EditList()
     s_.PickState[0] = 14;
     s_.DialogResult = 0;
     s_.SetStatus(kEditPrompt);
+    armed_.Took(s_);
 }
 
 bool FrmDesignParams::eventFilter(QObject* watched, QEvent* event)
@@ -316,9 +318,9 @@ void FrmDesignParams::changeEvent(QEvent* event)
 void FrmDesignParams::closeEvent(QCloseEvent* event)
 {
     ui::KitDialog::closeEvent(event);
-    s_.GenTask = 0;
-    s_.PickState[0] = 0;
-    s_.SetStatus("");
+    // The pick this dialog armed ends with it; one armed since by a menu or
+    // another window goes on.
+    armed_.End(s_);
 }
 
 // ---- frmDesMElst ------------------------------------------------------------------

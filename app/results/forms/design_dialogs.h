@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session/operations.h"
 #include "app/session/session.h"
 #include "ui/field_kit.h"
 
@@ -60,6 +61,7 @@ private:
     void EditList();
     float StoredValue(int element, int field) const;
 
+    shell::WindowCommand armed_;  // the command this dialog armed
     shell::Session& s_;
     DesignKind kind_;
     std::vector<float> values_;   // what each box holds, as typed

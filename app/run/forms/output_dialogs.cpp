@@ -101,8 +101,9 @@ SortFrame::SortFrame(shell::Session& s, const char* groupOnly, const char* group
     }
     Exclusive(this, {optALLGRP[0], optALLGRP[1], optALLGRP[2], optALLGRP[3]});
     optALLGRP[0]->setChecked(true);
-    Label("Group Limit/Restriction", this, 100, 1930, 2200);
+    QLabel* limitLabel = Label("Group Limit/Restriction", this, 100, 1930, 2200);
     txtGRNO = Place(new ui::NumberBox(ui::BoxKind::Whole, this), 2300, 1910, 800, 320);
+    limitLabel->setBuddy(txtGRNO);
     txtGRNO->SetKeyFilter([](std::int16_t& k) {
         if (k > 57) {
             k = 0;
@@ -245,6 +246,7 @@ FrmFERRIXF::FrmFERRIXF(shell::Session& s, loads::LoadContext& ctx, QWidget* main
     setWindowTitle(QStringLiteral("Results Output Options"));
     LBLRESULTS = Label(multiple_ ? "Results SET" : "Results Case", this, 120, 140, 1400);
     txtRESULTS = Place(TextBox(this), 1550, 120, 800, 320);
+    LBLRESULTS->setBuddy(txtRESULTS);
     cmdBrowse = Button("Browse", this, 2450, 90, 1000);
     chkUNITS = Check("&Engineer's Units", this, 3600, 140, 2200);
     chkUNITS->setChecked(true);
@@ -262,6 +264,8 @@ FrmFERRIXF::FrmFERRIXF(shell::Session& s, loads::LoadContext& ctx, QWidget* main
     FORCEFRAME = Place(new QGroupBox(QStringLiteral("Forces"), this), 2400, 1700, 3400, 700);
     Label("No of Locations on Span", FORCEFRAME, 100, 300, 2200);
     AFORCELOC = Place(WholeBox(FORCEFRAME), 2400, 280, 700, 320);
+    // Two boxes share the caption: each is named by its frame too.
+    AFORCELOC->setAccessibleName(QStringLiteral("Forces No of Locations on Span"));
     Check1[0] = Check("Max and Mins Only (Forces/Couples)", this, 120, 2500, 3600);
     SPRING = Check("Spring/Couples", this, 120, 2850, 2200);
     REACT = Check("Reactions", this, 120, 3200, 2200);
@@ -273,6 +277,7 @@ FrmFERRIXF::FrmFERRIXF(shell::Session& s, loads::LoadContext& ctx, QWidget* main
     MAXPTS->setChecked(true);
     Label("No of Locations on Span", STRESSFRAME, 100, 680, 2200);
     ASTRESLOC = Place(WholeBox(STRESSFRAME), 2400, 660, 700, 320);
+    ASTRESLOC->setAccessibleName(QStringLiteral("Stresses No of Locations on Span"));
     QLabel* limitLabel = Label("Stress Ratio &Limit", STRESSFRAME, 100, 1060, 2200);
     ASTRESLIM = Place(RealBox(STRESSFRAME), 2400, 1040, 700, 320);
     limitLabel->setBuddy(ASTRESLIM);
@@ -703,17 +708,20 @@ FrmCODECHK::FrmCODECHK(shell::Session& s, loads::LoadContext& ctx, QWidget* main
     }
     setWindowTitle(QString::fromLatin1(info->caption));
     auto* frame1 = Place(new QGroupBox(this), 120, 60, 4700, 560);
-    Label("Results Case", frame1, 100, 170, 1300);
+    QLabel* caseLabel = Label("Results Case", frame1, 100, 170, 1300);
     txtRESULTS = Place(TextBox(frame1), 1450, 150, 900, 320);
+    caseLabel->setBuddy(txtRESULTS);
     cmdBrowse[0] = Button("Browse", frame1, 2450, 120, 1000);
     FORCEFRAME = Place(new QGroupBox(this), 120, 700, 4700, 560);
-    Label("No of Locations on Span", FORCEFRAME, 100, 170, 2230);
+    QLabel* locationsLabel = Label("No of Locations on Span", FORCEFRAME, 100, 170, 2230);
     AFORCELOC = Place(WholeBox(FORCEFRAME), 2330, 150, 400, 320);
+    locationsLabel->setBuddy(AFORCELOC);
     Check2 = Check("MaxUR Span Chk", FORCEFRAME, 2800, 170, 1880);
     const char* limitLabels[] = {"Util'n Ratio Output Limit", "Allowable Stress Factor", "Water Depth"};
     for (int i = 0; i < 3; ++i) {
         STRESLIM[std::size_t(i)] = Label(limitLabels[i], this, 120, 1400 + i * 400, 3400);
         ASTRESLIM[std::size_t(i)] = Place(RealBox(this), 3550, 1380 + i * 400, 800, 320);
+        STRESLIM[std::size_t(i)]->setBuddy(ASTRESLIM[std::size_t(i)]);
     }
     Check3 = Check("Apply second order amplification B1", this, 120, 2600, 4000);
     Check5 = Check("DAM Design", this, 120, 2950, 2000);

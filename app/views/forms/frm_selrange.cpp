@@ -45,6 +45,9 @@ FrmSelRange::FrmSelRange(const RangeRequest& request, common::Prompter& prompter
         auto* box =
             new ui::NumberBox(ui::BoxKind::Whole, i < 3 ? static_cast<QWidget*>(rangeFrame_) : groupFrame_);
         box->setObjectName(QStringLiteral("txtRANGE(%1)").arg(i));
+        // Each box of the range under its own heading; the group box by its frame.
+        static const char* const kNames[] = {"First", "Last", "Increment", "Group"};
+        box->setAccessibleName(QString::fromLatin1(kNames[i]));
         box->setText(i < 3 ? QStringLiteral(" 1") : QStringLiteral(" 0"));
         box->SetKeyFilter(RangeKeyFilter);
         if (i < 3) {

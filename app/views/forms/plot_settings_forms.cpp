@@ -97,7 +97,11 @@ FrmSCALE::FrmSCALE(shell::Session& s, draw::Graphics& g, QWidget* mainWindow)
         scale_[std::size_t(i)] =
             i == 6 ? NewBox(this, ui::BoxKind::Whole, IndexedSetting("txtSCALE", i), model::KeyFilterInteger)
                    : NewBox(this, ui::BoxKind::Real, IndexedSetting("txtSCALE", i), ScaleKeys);
+        scale_[std::size_t(i)]->setAccessibleName(QString::fromLatin1(names[i]));
     }
+    // A count typed with a fraction is refused saying the range, as a count
+    // out of it is.
+    scale_[6]->SetRefusalMessage(Q(views::DiagramPointsRefusal()));
     geom_ = NewCheck(this, "Geom", QStringLiteral("chkGEOM"));
     auto* dnf = NewButton(this, "DNF", QStringLiteral("Command2"));
     const char* checks[] = {"Auto-Scale",      "Show Disp Geom Only", "True scale deflections",
@@ -107,6 +111,7 @@ FrmSCALE::FrmSCALE(shell::Session& s, draw::Graphics& g, QWidget* mainWindow)
         check_[std::size_t(i)] = NewCheck(this, checks[i], IndexedSetting("Check1", i));
     }
     node_ = NewBox(this, ui::BoxKind::Whole, QStringLiteral("txtRelN"), model::KeyFilterInteger);
+    node_->setAccessibleName(QStringLiteral("Relative Deflections Node"));
     auto* axes = new QGroupBox(this);
     auto* axesLayout = new QVBoxLayout(axes);
     const char* axisNames[] = {"Both", "Major", "Minor"};
@@ -148,14 +153,14 @@ FrmSCALE::FrmSCALE(shell::Session& s, draw::Graphics& g, QWidget* mainWindow)
     grid->addWidget(ok, ++row, 0);
     grid->addWidget(close, row, 1);
 
-    // Leaving a scale box shows its value in the leave pattern, then applies.
+    // Leaving a scale box shows its value in the leave pattern; the settings
+    // take the boxes at "OK(Refresh)" only, so Close leaves them as they were.
     for (int i = 0; i < 6; ++i) {
         ui::NumberBox* b = scale_[std::size_t(i)];
         b->SetLeaveCheck([this, i](std::string& text) {
             const std::optional<float> v = model::ParseRealText(text);
             text = views::ScaleLeaveText(v ? *v : s_.plot.PlotScaleFactors[std::size_t(i)]);
         });
-        connect(b, &ui::NumberBox::Left, this, [this] { SetDef(); });
     }
     connect(node_, &ui::NumberBox::DoubleClicked, this,
             [this] { node_->SetProgramText(QString::number(s_.EditNode[0])); });
@@ -176,15 +181,6 @@ FrmSCALE::FrmSCALE(shell::Session& s, draw::Graphics& g, QWidget* mainWindow)
             scale_[0]->setText(QStringLiteral("1"));
         }
     });
-    // A switch writes at once with the boxes; a box out of range stops it,
-    // and the user hears why now, not at "OK(Refresh)".
-    for (QCheckBox* c : check_) {
-        connect(c, &QCheckBox::clicked, this, [this] { Tell(s_, SetDef()); });
-    }
-    connect(geom_, &QCheckBox::clicked, this, [this] { Tell(s_, SetDef()); });
-    for (QRadioButton* r : axis_) {
-        connect(r, &QRadioButton::clicked, this, [this] { Tell(s_, SetDef()); });
-    }
     connect(dnf, &QPushButton::clicked, this, [this] {
         if (s_.services.WriteDisplacedGeometry) {
             s_.services.WriteDisplacedGeometry();
@@ -286,8 +282,10 @@ FrmContour::FrmContour(shell::Session& s, draw::Graphics& g, std::function<void(
 {
     setObjectName(QStringLiteral("frmContour"));
     setWindowTitle(QStringLiteral("Contour Settings"));
+    const char* boxNames[] = {"Upper Limit", "Lower Limit", "No of Contours"};
     for (int i = 0; i < 3; ++i) {
         box_[std::size_t(i)] = NewBox(this, ui::BoxKind::Real, IndexedSetting("txtSCALE", i), ScaleKeys);
+        box_[std::size_t(i)]->setAccessibleName(QString::fromLatin1(boxNames[i]));
     }
     const char* checks[] = {"Auto-Scale",
                             "Deflection Contours",
@@ -349,13 +347,12 @@ FrmContour::FrmContour(shell::Session& s, draw::Graphics& g, std::function<void(
             }
             text = views::ContourLeaveText(*v);
         });
-        connect(b, &ui::NumberBox::Left, this, [this] { SetDef(); });
     }
+    // The boxes and switches reach the settings at "OK(Refresh)" only: a
+    // limit left, then Close or an OK refused for another box, changes
+    // nothing.
     for (int i = 0; i < 8; ++i) {
-        connect(check_[std::size_t(i)], &QCheckBox::clicked, this, [this, i] {
-            Clicked(i);
-            Tell(s_, SetDef());
-        });
+        connect(check_[std::size_t(i)], &QCheckBox::clicked, this, [this, i] { Clicked(i); });
     }
     connect(beam_, &QCheckBox::clicked, this, [this](bool on) {
         g_.results.BeamStressContours = on ? 1 : 0;
@@ -370,7 +367,6 @@ FrmContour::FrmContour(shell::Session& s, draw::Graphics& g, std::function<void(
                 rescale_ = 1;
             }
         });
-        connect(r, &QRadioButton::clicked, this, [this] { Tell(s_, SetDef()); });
     }
     connect(reset, &QPushButton::clicked, this, [this] { ResetBeamLimits(); });
     Connect(ok, [this] { Refresh(); });
@@ -434,14 +430,14 @@ void FrmContour::Clicked(int index)
 
 void FrmContour::UpdateScale()
 {
-    box_[0]->setText(Q(views::ContourLimitText(s_.plot.LegendMax)));
-    box_[1]->setText(Q(views::ContourLimitText(s_.plot.LegendMin)));
+    box_[0]->setText(Q(views::ContourLeaveText(s_.plot.LegendMax)));
+    box_[1]->setText(Q(views::ContourLeaveText(s_.plot.LegendMin)));
 }
 
 void FrmContour::ResetBeamLimits()
 {
-    box_[0]->setText(Q(views::ContourLimitText(g_.results.ContourMax)));
-    box_[1]->setText(Q(views::ContourLimitText(g_.results.ContourMin)));
+    box_[0]->setText(Q(views::ContourLeaveText(g_.results.ContourMax)));
+    box_[1]->setText(Q(views::ContourLeaveText(g_.results.ContourMin)));
 }
 
 std::string FrmContour::SetDef()

@@ -294,14 +294,24 @@ TEST_F(GenerationForms, LineGenerationAsksForItsElementsBeforeAnyNodeIsMade)
         TypeAndLeave(&d, "txtRANGE(1)", "2");
         Press(&d, "Command2(0)");
     });
+    // The model holds geometric codes 1 and 2 and material codes 1 to 3.
+    store.GeomCount = 2, store.MatCount = 3;
     const auto elements = WhenModal<FrmELEGEN>([&](FrmELEGEN& d) {
-        TypeAndLeave(&d, "txtRANGE(5)", "0");
+        for (const char* code : {"0", "3"}) {
+            TypeAndLeave(&d, "txtRANGE(5)", code);
+            Press(&d, "Command2(0)");
+            EXPECT_TRUE(d.isVisible()) << code;
+        }
+        TypeAndLeave(&d, "txtRANGE(5)", "2");
+        TypeAndLeave(&d, "txtRANGE(6)", "4");
         Press(&d, "Command2(0)");
         EXPECT_TRUE(d.isVisible());
         Press(&d, "Command2(1)");
     });
     edit::GenerateNodesBetween(ctx, 0, true);
     EXPECT_EQ(Told("\"Geom. Code\" must be a whole number from 1 to " + std::to_string(store.MaxProps)), 1);
+    EXPECT_EQ(Told("\"Geom. Code\" 3 has no property: the geometric codes defined are 1 to 2"), 1);
+    EXPECT_EQ(Told("\"Material Code\" 4 has no property: the material codes defined are 1 to 3"), 1);
     EXPECT_EQ(Told("Label Out of Range"), 0);
     EXPECT_EQ(store.NodeCount, 4);
     EXPECT_EQ(store.NodeDefined[5], 0);

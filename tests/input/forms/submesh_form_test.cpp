@@ -143,6 +143,9 @@ TEST_F(SubMeshForm, OpeningFamilySwitchAndDefaults)
         Retype(d, Int(field), field == 0 ? "" : "0");
         EXPECT_EQ(TextOf(d, Int(field).c_str()), want) << field;
     }
+    // The values are handed over by Select, not by a box left before it.
+    EXPECT_FLOAT_EQ(session.DialogReals[1], 0);
+    Press(d, "Command3");
     EXPECT_FLOAT_EQ(session.DialogReals[1], 1);
     Retype(d, Real(0), "");
     EXPECT_EQ(TextOf(d, Real(0).c_str()), "0");
@@ -168,6 +171,7 @@ TEST_F(SubMeshForm, TransitionPictures)
     ASSERT_NE(picture, nullptr);
     QTest::mouseClick(picture, Qt::LeftButton);
     EXPECT_EQ(TextOf(d, Int(7).c_str()), "0");
+    Press(d, "Command3");
     EXPECT_FLOAT_EQ(session.DialogReals[0], 0);
     std::vector<QImage> images;
     for (int k = 0; k < 6; ++k) {

@@ -297,9 +297,10 @@ TEST_F(SupportForms, RestraintListEditLoadsAPickedEntry)
     // end: it goes on after the close.
     d = OpenRestraints();
     Press(d, "Command5");
+    session.SelectEntity = 1;
     session.GenTask = 6;
-    session.PickState[0] = shell::kPickNode;
-    session.SetStatus("Node Delete - Pick Node");
+    store.input.SelectMode = shell::kSelectPick;
+    shell::PromptSelection(session);
     d->close();
     EXPECT_EQ(session.GenTask, 6);
     EXPECT_EQ(session.PickState[0], shell::kPickNode);

@@ -186,6 +186,15 @@ TEST_F(TransformForms, TranslationFieldsHandOverTheirValues)
     EXPECT_EQ(TextOf(d, "txtNODCORD(6)"), " 1");
     EXPECT_EQ(session.SelectionActive, 1);
 
+    // Before Select the values stay in the dialog: they are shared with the
+    // interpreter and other commands, which must not read a box left here.
+    TypeAndLeave(d, "txtNODCORD(3)", "45");
+    EXPECT_EQ(Shared().RotateX, 0.0f);
+    TypeAndLeave(d, "txtNODCORD(3)", "0");
+    // Once the translation is armed, a box left hands its value over.
+    Press(d, "Command2");
+    ASSERT_EQ(session.GenTask, 4);
+
     // The scale applies to the ticked axes only.
     TypeAndLeave(d, "txtNODCORD(6)", "2");
     Press(d, "Check1(1)");

@@ -4,6 +4,7 @@
 
 #include "app/loads/forms/frm_shload.h"
 #include "app/loads/load_entries.h"
+#include "app/session/operations.h"
 #include "load_window_fixture.h"
 
 namespace {
@@ -69,6 +70,28 @@ TEST_F(ShareWindow, RefusedShareIsToldAndStoresNothing)
     ASSERT_FALSE(prompter.Messages().empty());
     EXPECT_NE(prompter.Messages().back().find("no length"), std::string::npos);
     EXPECT_EQ(store.PickListCount, 0);
+}
+
+// A load copy armed by its menu goes on after Load Share is opened and
+// closed, or its collection ended: the share ends only what it armed.
+TEST_F(ShareWindow, CloseLeavesACommandArmedElsewhere)
+{
+    for (int button : {1, 2}) {
+        SCOPED_TRACE(button);
+        store.input.SelectMode = shell::kSelectPick;
+        s.SelectEntity = 1;
+        s.GenTask = 58;
+        s.SetStatus("Load Copy");
+        shell::PromptSelection(s);
+        const std::string armed = s.StatusPrompt;
+        FrmSHLoad* w = Share(1);
+        ASSERT_NE(w, nullptr);
+        Press(w->Command3[std::size_t(button)]);
+        EXPECT_EQ(s.GenTask, 58);
+        EXPECT_EQ(s.PickState[0], shell::kPickNode);
+        EXPECT_EQ(s.StatusPrompt, armed);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace

@@ -98,6 +98,15 @@ TEST_F(LoadDialogs, SelectionBoxesAndList)
     QTest::keyClicks(d.txtCASETIT, "a,b");
     EXPECT_EQ(d.txtCASETIT->text(), "a;b");
     d.close();
+
+    // The number box is named by the kind of set asked for, so that its
+    // refusal says which.
+    for (const auto& [mode, name] : {std::pair{1, "Group SET number"}, std::pair{6, "Combination number"}}) {
+        dialogMode = std::int16_t(mode);
+        loadsforms::FrmSELCASE other(env, nullptr);
+        EXPECT_EQ(other.txtCase->accessibleName().toStdString(), name);
+        other.close();
+    }
 }
 
 TEST_F(LoadDialogs, EmptyListingReportsAndClosesItself)

@@ -5,6 +5,7 @@
 #include "app/loads/load_case_file.h"
 #include "app/loads/load_interpreter.h"
 #include "app/loads/node_load_fields.h"
+#include "app/session/operations.h"
 #include "form_test_support.h"
 #include "load_window_fixture.h"
 #include "tests/ui/layout_check.h"
@@ -219,14 +220,26 @@ TEST_F(NodeLoadWindows, SelectAndListEditArmTheirCodesAndCloseDisarms)
         // this window's to end.
         w = Node(c.kind);
         Press(w->ListEdit);
+        s.SelectEntity = 1;
         s.GenTask = 58;
-        s.PickState[0] = 10;
-        s.SetStatus("Load Copy - Pick Node");
+        s.SetStatus("Load Copy");
+        shell::PromptSelection(s);
         Press(w->Command1);
         EXPECT_EQ(s.GenTask, 58) << form;
         EXPECT_EQ(s.PickState[0], 10);
         EXPECT_EQ(s.StatusPrompt, "Load Copy - Pick Node");
         s.GenTask = 0;
+        s.PickState[0] = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // Nor is a node query from the tool bar, which holds no code.
+        w = Node(c.kind);
+        Press(w->ListEdit);
+        shell::PickNodePrompt(s);
+        const std::string query = s.StatusPrompt;
+        Press(w->Command1);
+        EXPECT_EQ(s.PickState[0], shell::kPickNodeQuery) << form;
+        EXPECT_EQ(s.StatusPrompt, query);
         s.PickState[0] = 0;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

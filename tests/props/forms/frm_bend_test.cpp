@@ -60,7 +60,6 @@ TEST(FrmBend, EvaluatesTheElementInItsBoxAndFillsTheRecord)
     EXPECT_EQ(f.s.FittingRecord.Type, 1);
     EXPECT_EQ(f.s.FittingRecord.End, 3);
     EXPECT_FLOAT_EQ(f.s.FittingRecord.BendRadius, 228.6f);
-    EXPECT_FLOAT_EQ(f.s.Interpreter().shared.ArcRadius, 228.6f);
 }
 
 TEST(FrmBend, RefusalsNameTheirCauseKeepTheRecordAndClearTheResults)

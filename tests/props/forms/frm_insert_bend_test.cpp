@@ -26,8 +26,16 @@ TEST(FrmInsertBend, LoadValuesAndSegmentBoxPerOption)
 {
     SessionFixture f;
     f.store->NodeCount = 7;
-    f.s.Interpreter().shared.ArcRadius = 228.6f;
+    // A new model proposes no radius, whatever a generation or another
+    // model's bend left behind.
+    f.s.Interpreter().shared.ArcRadius = 50;
     f.s.ApplyBendCoeffs = 1;
+    {
+        FrmInsertBend fresh(f.s, nullptr);
+        EXPECT_EQ(Line(&fresh, "Text1")->text().toStdString(), "");
+    }
+    // The model's last bend radius is proposed again.
+    f.store->input.InsertBendRadius = 228.6f;
     FrmInsertBend d(f.s, nullptr);
     EXPECT_EQ(Line(&d, "Text1")->text().toStdString(), "228.6");
     EXPECT_EQ(Line(&d, "Text2(1)")->text().toStdString(), "8");
@@ -50,7 +58,7 @@ TEST(FrmInsertBend, LoadValuesAndSegmentBoxPerOption)
 TEST(FrmInsertBend, ChecksInOrderAndNothingArmedUntilTheyPass)
 {
     SessionFixture f;
-    f.s.Interpreter().shared.ArcRadius = 100;
+    f.store->input.InsertBendRadius = 100;
     struct Row {
         std::int16_t csys;
         const char *radius, *segments, *message;
@@ -75,7 +83,7 @@ TEST(FrmInsertBend, ChecksInOrderAndNothingArmedUntilTheyPass)
         EXPECT_EQ(f.prompter.Messages().back(), row.message);
         EXPECT_EQ(f.s.GenTask, 0);
         EXPECT_EQ(f.s.PickState[0], 0);
-        EXPECT_FLOAT_EQ(f.s.Interpreter().shared.ArcRadius, 100);
+        EXPECT_FLOAT_EQ(f.store->input.InsertBendRadius, 100);
     }
     f.store->input.ActCsys = 0;
     Line(&d, "Text1")->setText("150");
@@ -85,7 +93,7 @@ TEST(FrmInsertBend, ChecksInOrderAndNothingArmedUntilTheyPass)
     EXPECT_EQ(f.s.PickState[0], shell::kPickElem);
     EXPECT_EQ(f.s.BendSegments, 3);
     EXPECT_EQ(f.store->input.InsertBendMode, 0);
-    EXPECT_FLOAT_EQ(f.s.Interpreter().shared.ArcRadius, 150);
+    EXPECT_FLOAT_EQ(f.store->input.InsertBendRadius, 150);
     EXPECT_EQ(f.s.StatusPrompt, "Intersect - Pick first Element");
 }
 
@@ -94,15 +102,16 @@ TEST(FrmInsertBend, ChecksInOrderAndNothingArmedUntilTheyPass)
 TEST(FrmInsertBend, TheRadiusIsStoredAsTyped)
 {
     SessionFixture f;
-    f.s.Interpreter().shared.ArcRadius = 100;
-    for (const auto& [typed, shown, stored] : {std::tuple{"1,5", "1.5", 1.5f}, std::tuple{"12345.6", "12345.6", 12345.6f},
-                                              std::tuple{"2e3", "2000.0", 2000.0f}}) {
+    f.store->input.InsertBendRadius = 100;
+    for (const auto& [typed, shown, stored] :
+         {std::tuple{"1,5", "1.5", 1.5f}, std::tuple{"12345.6", "12345.6", 12345.6f},
+          std::tuple{"2e3", "2000.0", 2000.0f}}) {
         SCOPED_TRACE(typed);
         FrmInsertBend d(f.s, nullptr);
         TypeAndLeave(&d, "Text1", typed);
         EXPECT_EQ(TextOf(&d, "Text1"), shown);
         ASSERT_TRUE(d.PickElements());
-        EXPECT_FLOAT_EQ(f.s.Interpreter().shared.ArcRadius, stored);
+        EXPECT_FLOAT_EQ(f.store->input.InsertBendRadius, stored);
     }
     // A letter refuses the radius whole; the box keeps the one before.
     FrmInsertBend d(f.s, nullptr);
