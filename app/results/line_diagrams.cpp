@@ -251,22 +251,17 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
         }
     }
 
-    StationValues& sv = Stations();
-    int n = 0;
-    try {
-        n = sv.DiagramSetUp(p, e, kind, item, std::max<int>(1, p.DiagramPoints));
-    } catch (const ResultsError&) {
-        return;  // a damaged record draws nothing for this element
+    const ElementStations* worked = Worked(e, kind, item, std::max<int>(1, p.DiagramPoints));
+    if (worked == nullptr) {
+        return;  // no diagram, or a damaged record: nothing is drawn for this element
     }
-    if (n < 1) {
-        return;
-    }
-    if (kind != 5 && !ForcesAreNumbers(sv.Forces)) {
+    if (worked->notANumber) {
         // The station routines would draw such a value as 0: the element is
         // left out, and the caption names it.
         rs.NoteNotANumber(e);
         return;
     }
+    const int n = worked->n;
     float length = 0;
     if (!ElementEndsAndAxes(e, 0, length)) {
         return;
@@ -294,7 +289,7 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
     const float seg = length / float(n);
     // The stations are placed along the element's length; a deflected
     // element's chord draws them in proportion.
-    const float lengthOfValues = sv.Length(e);
+    const float lengthOfValues = Stations().Length(e);
     const float stretch = lengthOfValues > 0 && length != lengthOfValues ? length / lengthOfValues : 1.0f;
     // Nothing else draws between the stations: a pen is selected only when
     // it changes, which spares the surface a state change per station.
@@ -320,44 +315,38 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
         if (drawn) {
             dc.MoveTo(PlotPointX, PlotPointY);
         }
-        std::vector<float> places;
-        try {
-            places = sv.DiagramStationPlaces(p, e, kind, item, a, n);
-            if (contour) {
-                // The pieces are centred on the even stations: the places
-                // between them count for the extremes alone.
-                const std::vector<float> even = sv.DiagramStationPlaces(p, e, kind, item, a, n, false);
-                for (const float x : places) {
-                    if (!std::binary_search(even.begin(), even.end(), x)) {
-                        sv.StationX = x;
-                        sv.DiagramStationValue(p, e, kind, item, a, 2, 3, track);
-                    }
+        // The values were worked out when the plot was first drawn: every
+        // place counts for the extremes, and contour pieces (centred on the
+        // even stations) and the even-stations-only drawing draw the even
+        // ones alone.
+        const std::vector<StationRow>& all = worked->pass[std::size_t(a - 1)];
+        const bool evenOnly = contour || !BetweenStations;
+        std::vector<const StationRow*> rows;
+        rows.reserve(all.size());
+        for (const StationRow& row : all) {
+            if (evenOnly && !row.even) {
+                if (BetweenStations && row.state == StationRow::kValue) {
+                    track(row.value);
                 }
-                places = even;
+                continue;
             }
-        } catch (const ResultsError&) {
-            places = sv.DiagramStationPlaces(p, e, kind, item, a, n, false);
+            rows.push_back(&row);
         }
-        const int stations = int(places.size());
+        const int stations = int(rows.size());
         std::array<float, 4> P{};  // 1..3: the local offset of the station
         float value = 0;
         std::vector<LabelStop> stops;
         for (int i = 1; i <= stations; ++i) {
-            sv.StationX = places[std::size_t(i - 1)];
-            StationX = sv.StationX * stretch;
-            std::optional<float> got;
-            try {
-                got = sv.DiagramStationValue(p, e, kind, item, a, i, stations, track);
-            } catch (const ResultsError&) {
-                got.reset();
-            }
+            const StationRow& row = *rows[std::size_t(i - 1)];
+            StationX = row.x * stretch;
             bool skip = false;
-            if (got) {
-                const float ordinate = -*got * scale;
-                if (!std::isfinite(*got) || !std::isfinite(ordinate)) {
+            if (row.state == StationRow::kValue) {
+                track(row.value);
+                const float ordinate = -row.value * scale;
+                if (!std::isfinite(row.value) || !std::isfinite(ordinate)) {
                     skip = true;  // a damaged value is not drawn
                 } else {
-                    value = *got;
+                    value = row.value;
                     P = {0, StationX, minor ? 0.0f : ordinate, minor ? ordinate : 0.0f};
                 }
             }
@@ -571,12 +560,11 @@ void LineDiagrams::ForEachDiagramStation(std::int16_t kind, std::int16_t item, i
     // Contour pieces lie along the axis: they have no ordinate.
     const bool flat = asDrawn && item != 1 && g.results.BeamStressContours == 1;
     const std::int16_t active = s.viewShared.ActEGroup[0];
-    StationValues& sv = Stations();
-    const auto noTracking = [](float) {};
     struct Quiet {
         bool& flag;
         ~Quiet() { flag = false; }
     } quiet{quiet_ = true};
+    BeginPass();
     for (int e = 1; e <= st.ElementCount; ++e) {
         if (!st.ElemType.InRange(e) || st.ElemType[e] > 29 || st.ElemNode1[e] == st.ElemNode2[e]) {
             continue;
@@ -591,43 +579,214 @@ void LineDiagrams::ForEachDiagramStation(std::int16_t kind, std::int16_t item, i
         if (st.ElemGeom[e] == -1 && item == 2) {
             continue;
         }
-        try {
-            const int n = sv.DiagramSetUp(p, element, kind, item, std::max(1, segments));
-            if (n < 1 || (kind != 5 && !ForcesAreNumbers(sv.Forces))) {
-                continue;
-            }
-            float length = 0;
-            if (!ElementEndsAndAxes(element, 0, length)) {
-                continue;
-            }
-            const float lengthOfValues = sv.Length(element);
-            const float stretch =
-                lengthOfValues > 0 && length != lengthOfValues ? length / lengthOfValues : 1.0f;
-            for (int a = firstAxis; a >= lastAxis; --a) {
-                const int row = twoAxes && a == 2 ? 3 : 2;  // local z for the minor pass, else local y
-                const std::vector<float> places =
-                    sv.DiagramStationPlaces(p, element, kind, item, a, n, !flat);
-                const int stations = int(places.size());
-                for (int i = 1; i <= stations; ++i) {
-                    sv.StationX = places[std::size_t(i - 1)];
-                    const float x = sv.StationX * stretch;
-                    const std::optional<float> v =
-                        sv.DiagramStationValue(p, element, kind, item, a, i, stations, noTracking);
-                    if (v && std::isfinite(*v)) {
-                        DiagramStation station;
-                        for (int r = 1; r <= 3; ++r) {
-                            const std::size_t k = std::size_t(r - 1);
-                            station.Base[k] = DiagramEnds[k] + DirCosMatrix(1, r) * x;
-                            station.PerScale[k] = flat ? 0.0f : -*v * DirCosMatrix(row, r);
-                        }
-                        visit(station);
-                    }
+        const ElementStations* worked = Worked(element, kind, item, std::max(1, segments));
+        if (worked == nullptr || worked->notANumber) {
+            continue;
+        }
+        float length = 0;
+        if (!ElementEndsAndAxes(element, 0, length)) {
+            continue;
+        }
+        const float lengthOfValues = Stations().Length(element);
+        const float stretch = lengthOfValues > 0 && length != lengthOfValues ? length / lengthOfValues : 1.0f;
+        for (int a = firstAxis; a >= lastAxis; --a) {
+            const int row = twoAxes && a == 2 ? 3 : 2;  // local z for the minor pass, else local y
+            for (const StationRow& at : worked->pass[std::size_t(a - 1)]) {
+                if ((flat && !at.even) || at.state != StationRow::kValue || !std::isfinite(at.value)) {
+                    continue;
                 }
+                const float x = at.x * stretch;
+                DiagramStation station;
+                for (int r = 1; r <= 3; ++r) {
+                    const std::size_t k = std::size_t(r - 1);
+                    station.Base[k] = DiagramEnds[k] + DirCosMatrix(1, r) * x;
+                    station.PerScale[k] = flat ? 0.0f : -at.value * DirCosMatrix(row, r);
+                }
+                visit(station);
             }
-        } catch (const ResultsError&) {
-            continue;  // a damaged record: the element has no diagram
         }
     }
+}
+
+// ---- the stations worked out once --------------------------------------------------------------
+
+namespace {
+
+// A fingerprint of what the station values read besides the results file:
+// the elements' sections, tapers, types and ends, the sections' properties,
+// the element table, the label unit and the plot's stress divisors.
+class Fingerprint {
+public:
+    template <class T>
+    void Add(const T* data, std::size_t n)
+    {
+        const auto* b = reinterpret_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n * sizeof(T); ++i) {
+            h_ = (h_ ^ b[i]) * 0x100000001B3ull;
+        }
+    }
+    template <class T>
+    void Add(const common::Array1<T>& a, int last)
+    {
+        const int hi = std::min(a.Hi(), last);
+        if (!a.Empty() && hi >= a.Lo()) {
+            Add(&a[a.Lo()], std::size_t(hi - a.Lo() + 1));
+        }
+    }
+    template <class T>
+    void Add(const common::Array2<T>& a)
+    {
+        if (!a.Empty()) {
+            Add(&a(a.Lo1(), a.Lo2()),
+                std::size_t(a.Hi1() - a.Lo1() + 1) * std::size_t(a.Hi2() - a.Lo2() + 1));
+        }
+    }
+    template <class T>
+    void Add(const std::vector<T>& v)
+    {
+        Add(v.data(), v.size());
+    }
+    std::uint64_t Value() const { return h_; }
+
+private:
+    std::uint64_t h_ = 0xCBF29CE484222325ull;
+};
+
+std::uint64_t StationInputs(const model::ModelStore& st, const ResultPlotState& p)
+{
+    Fingerprint f;
+    const int e = st.ElementCount, g = st.GeomCount;
+    f.Add(&e, 1);
+    f.Add(&g, 1);
+    f.Add(st.ElemGeom, e);
+    f.Add(st.ElemTaper, e);
+    f.Add(st.BeamType, e);
+    f.Add(st.ElemType, e);
+    f.Add(st.ElemNode1, e);
+    f.Add(st.ElemNode2, e);
+    f.Add(st.ElemHasPipeParams, e);
+    for (const common::Array1<float>* a :
+         {&st.GeomArea, &st.GeomIz, &st.GeomIy, &st.GeomShearAreaY, &st.GeomShearAreaZ,
+          &st.GeomTorsionStressMod, &st.GeomOD, &st.GeomWall}) {
+        f.Add(*a, g);
+    }
+    f.Add(st.GeomStressPtY);
+    f.Add(st.GeomStressPtZ);
+    f.Add(st.ETableValues);
+    f.Add(&st.view.LabelUnitDivisor, 1);
+    for (const std::vector<float>* d : {&p.StressDivAxial, &p.StressDivFy, &p.StressDivFz, &p.StressDivMx,
+                                        &p.StressDivMy, &p.StressDivMz}) {
+        f.Add(*d);
+    }
+    return f.Value();
+}
+
+}  // namespace
+
+void LineDiagrams::BeginPass()
+{
+    const std::uint64_t now = StationInputs(plot_.s.store, plot_.s.plot);
+    if (now != inputs_) {
+        inputs_ = now;
+        plots_.clear();
+    }
+}
+
+void LineDiagrams::ForgetStations()
+{
+    plots_.clear();
+}
+
+const LineDiagrams::ElementStations* LineDiagrams::Worked(std::int16_t e, std::int16_t kind,
+                                                          std::int16_t item, int segments)
+{
+    const ResultsFile& file = plot_.r.Active(plot_.s);
+    const PlotKey key{&file, file.Generation(), kind, item, segments};
+    auto found =
+        std::find_if(plots_.begin(), plots_.end(), [&](const PlotStations& ps) { return ps.key == key; });
+    if (found == plots_.end()) {
+        // A few plots are kept, so that views showing different plots, and
+        // the fit of another plot's scale, do not undo each other's work.
+        constexpr std::size_t kKept = 4;
+        if (plots_.size() >= kKept) {
+            plots_.pop_back();
+        }
+        plots_.push_front(PlotStations{key, {}});
+        found = plots_.begin();
+    } else if (found != plots_.begin()) {
+        plots_.splice(plots_.begin(), plots_, found);
+        found = plots_.begin();
+    }
+    std::vector<ElementStations>& elements = found->elements;
+    if (e < 0) {
+        return nullptr;
+    }
+    if (elements.size() <= std::size_t(e)) {
+        elements.resize(std::size_t(std::max<int>(plot_.s.store.ElementCount, e)) + 1);
+    }
+    ElementStations& w = elements[std::size_t(e)];
+    const model::ModelStore& st = plot_.s.store;
+    const std::array<std::int32_t, 7> record = {
+        st.ElemGeom.At(e),  st.ElemTaper.At(e), st.BeamType.At(e),         st.ElemType.At(e),
+        st.ElemNode1.At(e), st.ElemNode2.At(e), st.ElemHasPipeParams.At(e)};
+    if (!w.worked || w.record != record) {
+        w = Work(e, kind, item, segments);
+        w.worked = true;
+        w.record = record;
+    }
+    return w.n < 1 ? nullptr : &w;
+}
+
+LineDiagrams::ElementStations LineDiagrams::Work(std::int16_t e, std::int16_t kind, std::int16_t item,
+                                                 int segments)
+{
+    ElementStations w;
+    StationValues& sv = Stations();
+    const ResultPlotState& p = plot_.s.plot;
+    try {
+        w.n = sv.DiagramSetUp(p, e, kind, item, segments);
+    } catch (const ResultsError&) {
+        w.n = 0;  // a damaged record: no diagram
+        return w;
+    }
+    if (w.n < 1) {
+        return w;
+    }
+    if (kind != 5 && !ForcesAreNumbers(sv.Forces)) {
+        w.notANumber = true;
+        return w;
+    }
+    const auto noTracking = [](float) {};
+    const int passes = kind == 2 || kind == 3 ? 2 : 1;
+    for (int a = 1; a <= passes; ++a) {
+        std::vector<float> places, even;
+        try {
+            even = sv.DiagramStationPlaces(p, e, kind, item, a, w.n, false);
+            places = sv.DiagramStationPlaces(p, e, kind, item, a, w.n);
+        } catch (const ResultsError&) {
+            places = even;
+        }
+        std::vector<StationRow>& rows = w.pass[std::size_t(a - 1)];
+        rows.reserve(places.size());
+        const int stations = int(places.size());
+        for (int i = 1; i <= stations; ++i) {
+            StationRow row;
+            row.x = places[std::size_t(i - 1)];
+            row.even = std::binary_search(even.begin(), even.end(), row.x);
+            sv.StationX = row.x;
+            try {
+                if (const std::optional<float> v =
+                        sv.DiagramStationValue(p, e, kind, item, a, i, stations, noTracking)) {
+                    row.value = *v;
+                    row.state = StationRow::kValue;
+                }
+            } catch (const ResultsError&) {
+                row.state = StationRow::kNone;
+            }
+            rows.push_back(row);
+        }
+    }
+    return w;
 }
 
 // ---- element temperatures ------------------------------------------------------------------

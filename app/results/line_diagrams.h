@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,20 @@ public:
     void ForEachDiagramStation(std::int16_t kind, std::int16_t item, int segments, bool asDrawn,
                                const std::function<void(const DiagramStation&)>& visit);
 
+    // The station values of a plot are worked out the first time an element
+    // is drawn or fitted (the places of its extremes among them) and kept
+    // for the results file's generation, the plot kind and item and the
+    // number of points; every later redraw only projects and draws them.
+    // BeginPass, at the start of each pass with results, drops what was
+    // kept when the model's elements or sections, the element table or the
+    // plot's stress divisors have changed since; ForgetStations drops it
+    // whatever changed.
+    void BeginPass();
+    void ForgetStations();
+    // False draws the even stations alone, without the places between them
+    // where the extremes lie (kept for comparison in the bench).
+    bool BetweenStations = true;
+
     // A value label of the plot being drawn for the point at pixel (x, y),
     // in the open pass: beside the point, moved in from the window's edges,
     // clear of the caption strip, the axis triad's corner and the legend box,
@@ -130,7 +145,46 @@ private:
     };
     void DrawPassLabels(const std::vector<LabelStop>& stops);
 
+    // One station of an element's diagram as worked out: its distance from
+    // end 1, its value, whether the value exists, and whether the station is
+    // one of the even steps (else a place of an extreme between them).
+    struct StationRow {
+        static constexpr std::uint8_t kNone = 0, kValue = 1;
+        float x = 0, value = 0;
+        std::uint8_t state = kNone;
+        bool even = true;
+    };
+    // An element's diagram: the segment count of its set-up (below 1: none),
+    // a record whose forces are not numbers, and its passes (axis 1, 2).
+    struct ElementStations {
+        bool worked = false;
+        // The element's own record it was worked from: a change of it (an
+        // element joined to other nodes, given another section) is seen at
+        // once, without waiting for the next pass.
+        std::array<std::int32_t, 7> record{};
+        int n = 0;
+        bool notANumber = false;
+        std::array<std::vector<StationRow>, 2> pass;
+    };
+    struct PlotKey {
+        const void* file = nullptr;
+        std::uint64_t generation = 0;
+        std::int16_t kind = 0, item = 0;
+        int segments = 0;
+        bool operator==(const PlotKey&) const = default;
+    };
+    struct PlotStations {
+        PlotKey key;
+        std::vector<ElementStations> elements;  // by element label
+    };
+    // The element's diagram of the plot, worked out when first asked for;
+    // null when it has none.
+    const ElementStations* Worked(std::int16_t element, std::int16_t kind, std::int16_t item, int segments);
+    ElementStations Work(std::int16_t element, std::int16_t kind, std::int16_t item, int segments);
+
     ResultPlot& plot_;
+    std::list<PlotStations> plots_;  // the most recently used first
+    std::uint64_t inputs_ = 0;       // fingerprint of the model and divisors they were worked from
     // The value labels of the plot being drawn: box (pixels), point, text.
     struct PlacedLabel {
         gfx::Rect box;

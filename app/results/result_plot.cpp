@@ -420,6 +420,8 @@ bool ResultPlot::OpenCaseResults(std::int16_t resultCase)
     }
     try {
         f.Reopen();
+        // What the diagrams kept holds while the model and divisors do.
+        diagrams_->BeginPass();
         return true;
     } catch (const ResultsError& e) {
         // The plot cannot be drawn: the model is drawn without it, and the
@@ -534,15 +536,17 @@ bool ResultPlot::ScanResultRanges()
                 for (int k = 1; k < segments; ++k) {
                     places.push_back(length * float(k) / float(segments));
                 }
-                // And wherever a force or moment is largest between them.
-                for (std::size_t c = 1; c <= 6; ++c) {
-                    const std::vector<float> turning = stations.TurningPlaces(e, [&](float x) {
-                        stations.StationX = x;
-                        stations.StationForces(e);
-                        return stations.StationResult[c];
+                // And wherever a force or moment is largest between them,
+                // where its derivative is 0.
+                const std::vector<float> turning =
+                    stations.PolynomialTurningPlaces(e, [](const std::array<Polynomial, 7>& R) {
+                        std::vector<Polynomial> d;
+                        for (std::size_t c = 1; c <= 6; ++c) {
+                            d.push_back(R[c].Derivative());
+                        }
+                        return d;
                     });
-                    places.insert(places.end(), turning.begin(), turning.end());
-                }
+                places.insert(places.end(), turning.begin(), turning.end());
                 for (const float x : places) {
                     stations.StationX = x;
                     stations.StationForces(e);

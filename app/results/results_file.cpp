@@ -1,6 +1,8 @@
 #include "app/results/results_file.h"
 
+#include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "app/model/store/model_store.h"
@@ -27,6 +29,14 @@ std::int32_t RoundToLong(double x)
         throw common::FormatError("size count out of range");
     }
     return common::CLng(x);
+}
+
+// A generation no header had before: one counter for every results file of
+// the run, so that two views' files never share one.
+std::uint64_t NextGeneration()
+{
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
 }
 
 // Element lengths that are not numbers or are negative: no writer gives
@@ -160,6 +170,8 @@ ResultsFile::Header ResultsFile::ReadHeader(const std::string& path, const Model
         throw ResultsError(e.what());
     }
     r.path_ = path;
+    r.generation_ = NextGeneration();
+    r.stamp_ = r.Stamp();
     *this = std::move(r);
     return Header::Read;
 }
@@ -176,6 +188,26 @@ void ResultsFile::Reopen()
     } catch (const common::FileError& e) {
         throw ResultsError(e.what());
     }
+    const std::pair<std::int64_t, std::int64_t> now = Stamp();
+    if (now != stamp_) {
+        stamp_ = now;
+        generation_ = NextGeneration();
+    }
+}
+
+std::pair<std::int64_t, std::int64_t> ResultsFile::Stamp() const
+{
+    std::error_code ec;
+    const auto found = common::FindFileNoCase(path_);
+    if (!found) {
+        return {-1, -1};
+    }
+    const std::uintmax_t size = std::filesystem::file_size(*found, ec);
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(*found, ec);
+    if (ec) {
+        return {-1, -1};
+    }
+    return {std::int64_t(size), std::int64_t(time.time_since_epoch().count())};
 }
 
 std::vector<std::uint8_t> ResultsFile::Bytes(std::int64_t first, std::size_t n, const char* what) const
@@ -294,8 +326,8 @@ NodeRecord ResultsFile::GetReactionAt(std::int32_t k, std::int32_t restrainedNod
     NodeRecord r = GetReaction(k);
     if (r.Node != restrainedNode) {
         throw ResultsError("The results file " + path_ + " is damaged or incomplete: reaction record " +
-                           std::to_string(k) + " names node " + std::to_string(r.Node) +
-                           ", but restraint " + std::to_string(k) + " of the model restrains node " +
+                           std::to_string(k) + " names node " + std::to_string(r.Node) + ", but restraint " +
+                           std::to_string(k) + " of the model restrains node " +
                            std::to_string(restrainedNode));
     }
     return r;

@@ -27,6 +27,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/records.h"
@@ -159,6 +160,12 @@ public:
     // listing). Throws ResultsError naming the file when it is no longer there.
     void Reopen();
 
+    // Changes with every header read and whenever Reopen finds the file
+    // changed on disc (its size or time): what was worked out from the
+    // records of one generation holds for it alone. Never 0 once a header
+    // is read; no two headers share one.
+    std::uint64_t Generation() const { return generation_; }
+
     // The byte positions (from 1) of the blocks, from the header's counts.
     std::int64_t H() const { return 358 + 171 * std::int64_t(Entries.size()); }
     std::int64_t A1() const { return H() + 76 * std::int64_t(counts_.elements); }
@@ -173,8 +180,12 @@ private:
     std::vector<std::uint8_t> Bytes(std::int64_t first, std::size_t n, const char* what) const;
     void CheckRecord(std::int32_t k, std::int32_t count, const char* what) const;
 
+    // The file's size and modification time as last opened.
+    std::pair<std::int64_t, std::int64_t> Stamp() const;
     std::string path_;
     ModelCounts counts_;
+    std::uint64_t generation_ = 0;
+    std::pair<std::int64_t, std::int64_t> stamp_{-1, -1};
     mutable common::ByteFile file_;
 };
 

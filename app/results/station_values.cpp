@@ -241,11 +241,8 @@ void StationValues::StationForces(std::int32_t e)
     R[5] = Div(x3 * (wz2 - wz1) / 6.0f, L) + (x2 * wz1 / 2.0f + (x * E[2] + E[4]));
     R[6] = ((E[5] - x * E[1]) - x2 * wy1 / 2.0f) - Div(x3 * (wy2 - wy1) / 6.0f, L);
 
-    for (int r = 1; r <= file.P && std::size_t(r) < file.DistLoadElem.size(); ++r) {
-        if (file.DistLoadElem[std::size_t(r)] != e) {
-            continue;
-        }
-        const PartialLoad pl = file.GetPartialLoad(r);
+    const ElementLoads& loads = LoadsOf(e);
+    for (const PartialLoad& pl : loads.Partial) {
         const float a = pl.Start, b = pl.End;
         // A load whose end does not lie beyond its start carries nothing.
         if (!(b > a) || !(x > a)) {
@@ -279,11 +276,7 @@ void StationValues::StationForces(std::int32_t e)
         }
     }
 
-    for (int r = 1; r <= file.T && std::size_t(r) < file.PointLoadElems.size(); ++r) {
-        if (file.PointLoadElems[std::size_t(r)] != e) {
-            continue;
-        }
-        const PointLoad pt = file.GetPointLoad(r);
+    for (const PointLoad& pt : loads.Point) {
         const float c = pt.Pos;
         // A load at the station itself counts from the next station on.
         if (!(x > c)) {
@@ -299,6 +292,117 @@ void StationValues::StationForces(std::int32_t e)
     for (float& v : R) {
         v = Finite(v);
     }
+}
+
+const StationValues::ElementLoads& StationValues::LoadsOf(std::int32_t e)
+{
+    if (loadsGeneration_ != file.Generation() || loads_.empty()) {
+        // The header's two load lists name the records of each element; the
+        // records themselves are read when the element is first asked for,
+        // so that a damaged one fails only its own element.
+        loadsGeneration_ = file.Generation();
+        const std::size_t n = file.ElemLength.size() + 1;
+        loads_.assign(n, ElementLoads{});
+        partialOf_.assign(n, {});
+        pointOf_.assign(n, {});
+        for (int r = 1; r <= file.P && std::size_t(r) < file.DistLoadElem.size(); ++r) {
+            const std::int16_t at = file.DistLoadElem[std::size_t(r)];
+            if (at >= 1 && std::size_t(at) < n) {
+                partialOf_[std::size_t(at)].push_back(r);
+            }
+        }
+        for (int r = 1; r <= file.T && std::size_t(r) < file.PointLoadElems.size(); ++r) {
+            const std::int16_t at = file.PointLoadElems[std::size_t(r)];
+            if (at >= 1 && std::size_t(at) < n) {
+                pointOf_[std::size_t(at)].push_back(r);
+            }
+        }
+    }
+    static const ElementLoads kNone{true, {}, {}};
+    if (e < 1 || std::size_t(e) >= loads_.size()) {
+        return kNone;
+    }
+    ElementLoads& l = loads_[std::size_t(e)];
+    if (!l.read) {
+        ElementLoads got;
+        for (const int r : partialOf_[std::size_t(e)]) {
+            got.Partial.push_back(file.GetPartialLoad(r));
+        }
+        for (const int r : pointOf_[std::size_t(e)]) {
+            got.Point.push_back(file.GetPointLoad(r));
+        }
+        got.read = true;
+        l = std::move(got);
+    }
+    return l;
+}
+
+std::array<Polynomial, 7> StationValues::StationPolynomials(std::int32_t e, float lo, float hi)
+{
+    // The terms of StationForces, multiplied out: a load counts in the piece
+    // when it counts at the piece's stations, which lie beyond its start.
+    const double L = Length(e);
+    const double mid = (double(lo) + double(hi)) / 2;
+    const std::array<float, 12>& E = Forces.EndForces;
+    auto over = [](double a, double b) { return b == 0 ? 0.0 : a / b; };
+    const double wx1 = Forces.DistLoadX[0], wx2 = Forces.DistLoadX[1];
+    const double wy1 = Forces.DistLoadY[0], wy2 = Forces.DistLoadY[1];
+    const double wz1 = Forces.DistLoadZ[0], wz2 = Forces.DistLoadZ[1];
+    std::array<Polynomial, 7> R;
+    R[1] = {E[0], wx1, over(wx2 - wx1, 2 * L)};
+    R[2] = {E[1], wy1, over(wy2 - wy1, 2 * L)};
+    R[3] = {E[2], wz1, over(wz2 - wz1, 2 * L)};
+    R[4] = {E[3]};
+    R[5] = {E[4], E[2], wz1 / 2, over(wz2 - wz1, 6 * L)};
+    R[6] = {E[5], -double(E[1]), -wy1 / 2, -over(wy2 - wy1, 6 * L)};
+    const ElementLoads& loads = LoadsOf(e);
+    for (const PartialLoad& pl : loads.Partial) {
+        const double a = pl.Start, b = pl.End;
+        if (!(b > a) || !(mid > a)) {
+            continue;
+        }
+        const bool beyond = mid > b;
+        const Polynomial xa1 = Polynomial::ShiftedPower(a, 1), xa2 = Polynomial::ShiftedPower(a, 2),
+                         xa3 = Polynomial::ShiftedPower(a, 3);
+        const Polynomial xb1 = Polynomial::ShiftedPower(b, 1), xb2 = Polynomial::ShiftedPower(b, 2),
+                         xb3 = Polynomial::ShiftedPower(b, 3);
+        auto carried = [&](const std::array<float, 2>& w) {
+            return double(w[0]) + over(double(w[1]) - w[0], b - a) * (L - a);
+        };
+        auto force = [&](Polynomial& r, const std::array<float, 2>& w) {
+            const double B = carried(w);
+            r += xa2 * over(B - w[0], 2 * (L - a)) + xa1 * double(w[0]);
+            if (beyond) {
+                r -= xb2 * over(B - w[1], 2 * (L - b)) + xb1 * double(w[1]);
+            }
+        };
+        force(R[1], pl.X);
+        force(R[2], pl.Y);
+        force(R[3], pl.Z);
+        const double bz = carried(pl.Z);
+        R[5] += xa2 * (pl.Z[0] / 2.0) + xa3 * over(bz - pl.Z[0], 6 * (L - a));
+        if (beyond) {
+            R[5] -= xb2 * (pl.Z[1] / 2.0) + xb3 * over(bz - pl.Z[1], 6 * (L - b));
+        }
+        const double by = carried(pl.Y);
+        R[6] -= xa2 * (pl.Y[0] / 2.0) + xa3 * over(by - pl.Y[0], 6 * (L - a));
+        if (beyond) {
+            R[6] += xb2 * (pl.Y[1] / 2.0) + xb3 * over(by - pl.Y[1], 6 * (L - b));
+        }
+    }
+    for (const PointLoad& pt : loads.Point) {
+        const double c = pt.Pos;
+        if (!(mid > c)) {
+            continue;
+        }
+        const std::array<float, 6>& P = pt.Comp;
+        for (std::size_t j = 1; j <= 4; ++j) {
+            R[j] += Polynomial{P[j - 1]};
+        }
+        R[5] += Polynomial::ShiftedPower(c, 1) * double(P[2]) + Polynomial{P[4]};
+        R[6] += Polynomial{P[5]} - Polynomial::ShiftedPower(c, 1) * double(P[1]);
+    }
+    return R;
 }
 
 // ---- sections ---------------------------------------------------------------------------------
@@ -528,7 +632,7 @@ int StationValues::StationStresses(std::int32_t e)
     return n;
 }
 
-bool StationValues::StationGoverningStress(std::int32_t e, int n, int k)
+bool StationValues::StationGoverningStress(std::int32_t e, int n, int k, bool atStationX)
 {
     StationStress = 0;
     n = std::max(2, n);
@@ -540,7 +644,7 @@ bool StationValues::StationGoverningStress(std::int32_t e, int n, int k)
     // The section laws take the station's place from its number; the forces
     // come from StationX, which the caller set.
     const float h = L / float(n - 1);
-    const float x = float(k - 1) * h;
+    const float x = atStationX ? StationX : float(k - 1) * h;
     const float u = Div(x, L);
     Sifs f;
     if (k == 1 || k == n) {
@@ -667,6 +771,9 @@ int StationValues::DiagramSetUp(const ResultPlotState& plot, std::int32_t e, int
     }
     if (kind == 6) {
         GrowStationArrays(count + 1);
+        // Stations between the even ones may be asked for before station 1.
+        const Factors all = TaperFactors(TaperRule::GoverningStress, d.taper);
+        DiagramTaperFactors = {all.kz, all.ka, all.ky};
     }
     // A bend, and an element drawn in fewer steps than were asked for, keep
     // their even stations alone.
@@ -674,54 +781,83 @@ int StationValues::DiagramSetUp(const ResultPlotState& plot, std::int32_t e, int
     return count;
 }
 
-std::vector<float> StationValues::TurningPlaces(std::int32_t e, const std::function<float(float)>& value)
+bool StationValues::LoadPlaces(std::int32_t e, std::vector<float>& edges, std::vector<float>& out)
 {
-    std::vector<float> out;
     const float L = Length(e);
+    edges = {0.0f, L};
     if (!(L > 0)) {
-        return out;
+        return false;
     }
     // Between the element's load points a value is a polynomial of low
     // degree; without loads along it, a straight line between its ends.
-    std::vector<float> edges = {0.0f, L};
     auto inside = [&](float x) { return x > 0 && x < L && std::isfinite(x); };
     const auto nonZero = [](float w) { return w != 0; };
     bool loaded = std::any_of(Forces.DistLoadX.begin(), Forces.DistLoadX.end(), nonZero) ||
                   std::any_of(Forces.DistLoadY.begin(), Forces.DistLoadY.end(), nonZero) ||
                   std::any_of(Forces.DistLoadZ.begin(), Forces.DistLoadZ.end(), nonZero);
-    for (int r = 1; r <= file.P && std::size_t(r) < file.DistLoadElem.size(); ++r) {
-        if (file.DistLoadElem[std::size_t(r)] == e) {
-            const PartialLoad pl = file.GetPartialLoad(r);
-            if (!(pl.End > pl.Start)) {
-                continue;  // a load whose end does not lie beyond its start carries nothing
-            }
-            for (const float x : {pl.Start, pl.End}) {
-                if (inside(x)) {
-                    edges.push_back(x);
-                }
-            }
-            loaded = true;
+    const ElementLoads& loads = LoadsOf(e);
+    for (const PartialLoad& pl : loads.Partial) {
+        if (!(pl.End > pl.Start)) {
+            continue;  // a load whose end does not lie beyond its start carries nothing
         }
-    }
-    for (int r = 1; r <= file.T && std::size_t(r) < file.PointLoadElems.size(); ++r) {
-        if (file.PointLoadElems[std::size_t(r)] == e) {
-            const float c = file.GetPointLoad(r).Pos;
-            if (inside(c)) {
-                // The value at the load and just past it, where the load
-                // counts: a jump is drawn upright.
-                edges.push_back(c);
-                out.push_back(c);
-                out.push_back(std::nextafter(c, L));
+        for (const float x : {pl.Start, pl.End}) {
+            if (inside(x)) {
+                edges.push_back(x);
             }
-            loaded = true;
         }
+        loaded = true;
     }
-    if (!loaded) {
-        return out;
+    for (const PointLoad& pt : loads.Point) {
+        const float c = pt.Pos;
+        if (inside(c)) {
+            // The value at the load and just past it, where the load
+            // counts: a jump is drawn upright.
+            edges.push_back(c);
+            out.push_back(c);
+            out.push_back(std::nextafter(c, L));
+        }
+        loaded = true;
     }
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
     out.insert(out.end(), edges.begin() + 1, edges.end() - 1);
+    return loaded;
+}
+
+std::vector<float> StationValues::PolynomialTurningPlaces(std::int32_t e, const TurnEquations& turns)
+{
+    std::vector<float> out, edges;
+    LoadPlaces(e, edges, out);
+    const float L = Length(e);
+    if (!(L > 0)) {
+        return out;
+    }
+    // Without loads along the element the forces run straight, but a
+    // stress over a tapered section, or a sum of their squares, may still
+    // turn between its ends: the whole length is one piece.
+    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+        const std::array<Polynomial, 7> R = StationPolynomials(e, edges[k], edges[k + 1]);
+        for (const Polynomial& p : turns(R)) {
+            for (const double x : RootsInside(p, edges[k], edges[k + 1])) {
+                const float at = float(x);
+                if (at > 0 && at < L) {
+                    out.push_back(at);
+                }
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<float> StationValues::TurningPlaces(std::int32_t e, const std::function<float(float)>& value)
+{
+    std::vector<float> out, edges;
+    LoadPlaces(e, edges, out);
+    const float L = Length(e);
+    if (!(L > 0)) {
+        return out;
+    }
+    auto inside = [&](float x) { return x > 0 && x < L && std::isfinite(x); };
     // The largest or smallest value of `sign` x value in [lo, hi], by golden
     // section: the extreme lies between two samples, in one smooth piece.
     auto refine = [&](double lo, double hi, double sign) {
@@ -754,12 +890,15 @@ std::vector<float> StationValues::TurningPlaces(std::int32_t e, const std::funct
             x[std::size_t(j)] = j == 0 ? a : (j == kSamples ? b : a + (b - a) * float(j) / kSamples);
             f[std::size_t(j)] = value(x[std::size_t(j)]);
         }
-        for (std::size_t j = 1; j < kSamples; ++j) {
-            const float before = f[j - 1], here = f[j], after = f[j + 1];
+        for (std::size_t j = 0; j <= kSamples; ++j) {
+            // A piece's first and last samples have one neighbour: a value
+            // that falls from the start may turn before the next sample.
+            const std::size_t l0 = j == 0 ? 0 : j - 1, r0 = j == kSamples ? j : j + 1;
+            const float before = f[l0], here = f[j], after = f[r0];
             for (const double sign : {1.0, -1.0}) {
                 const double h = sign * here, l = sign * before, r = sign * after;
                 if (h >= l && h >= r && (h > l || h > r)) {
-                    const float at = refine(x[j - 1], x[j + 1], sign);
+                    const float at = refine(x[l0], x[r0], sign);
                     if (inside(at)) {
                         out.push_back(at);
                     }
@@ -768,6 +907,67 @@ std::vector<float> StationValues::TurningPlaces(std::int32_t e, const std::funct
         }
     }
     return out;
+}
+
+std::optional<std::vector<float>> StationValues::DiagramTurns(const ResultPlotState& plot, std::int32_t e,
+                                                              int kind, int item, int axis)
+{
+    const Diagram& d = diagram_;
+    if (kind >= 1 && kind <= 4) {
+        // The force of the diagram, and for a tapered section its divisor
+        // law (1 + k x / L)^p: the stress q / D turns where q' D - q D' is 0.
+        const bool minor = axis == 2 && (kind == 2 || kind == 3);
+        const std::size_t c =
+            kind == 1 ? 1 : (kind == 2 ? (minor ? 3 : 2) : (kind == 3 ? (minor ? 5 : 6) : 4));
+        std::optional<Polynomial> divisor;
+        if (item == 2 && d.taper.tapered) {
+            const int k = kind == 1 ? 0 : (kind == 2 ? (minor ? 2 : 1) : (kind == 3 ? (minor ? 4 : 3) : 5));
+            const int power = kind == 1 || kind == 2 ? d.n : (kind == 3 && minor ? d.m + 1 : d.n + 1);
+            const double L = Length(e);
+            const Polynomial base{1.0, L > 0 ? double(d.k[std::size_t(k)]) / L : 0.0};
+            Polynomial D{1.0};
+            for (int j = 0; j < power; ++j) {
+                D = D * base;
+            }
+            divisor = D;
+        }
+        return PolynomialTurningPlaces(e, [c, divisor](const std::array<Polynomial, 7>& R) {
+            if (!divisor) {
+                return std::vector<Polynomial>{R[c].Derivative()};
+            }
+            return std::vector<Polynomial>{R[c].Derivative() * *divisor - R[c] * divisor->Derivative()};
+        });
+    }
+    if (kind != 6 || item != 2 || d.taper.tapered) {
+        return std::nullopt;
+    }
+    const Section s = SectionOf(d.taper.g1);
+    if (s.OD != 0) {
+        return std::nullopt;  // a tube's governing stress is sampled around its wall
+    }
+    // At each stress point j the governing stress is the root of
+    // S_j = (bendY + bendZ + axial)^2 + 3 (shearY^2 + shearZ^2 + torsion^2),
+    // each a force over its section property; the largest of the four is
+    // drawn, and turns where one S_j does or where two cross.
+    auto per = [](double v, double by) { return by == 0 ? 0.0 : v / by; };
+    return PolynomialTurningPlaces(e, [&](const std::array<Polynomial, 7>& R) {
+        const Polynomial shear = R[2] * R[2] * (3 * per(1, double(s.SAy) * s.SAy)) +
+                                 R[3] * R[3] * (3 * per(1, double(s.SAz) * s.SAz)) +
+                                 R[4] * R[4] * (3 * per(1, double(s.TM) * s.TM));
+        std::array<Polynomial, 4> S;
+        for (std::size_t j = 1; j <= 4; ++j) {
+            const Polynomial sigma = R[6] * per(s.Y[j], s.Iz) - R[5] * per(s.Z[j], s.Iy) - R[1] * per(1, s.A);
+            S[j - 1] = sigma * sigma + shear;
+        }
+        std::vector<Polynomial> eq;
+        for (std::size_t j = 0; j < 4; ++j) {
+            eq.push_back(S[j].Derivative());
+            for (std::size_t i = j + 1; i < 4; ++i) {
+                eq.push_back(S[j] - S[i]);
+            }
+        }
+        return eq;
+    });
 }
 
 std::vector<float> StationValues::DiagramStationPlaces(const ResultPlotState& plot, std::int32_t e, int kind,
@@ -781,7 +981,9 @@ std::vector<float> StationValues::DiagramStationPlaces(const ResultPlotState& pl
         places.push_back(x);
         x = x + seg;
     }
-    if (!between || !diagram_.between || kind < 1 || kind > 4 || (item != 1 && item != 2)) {
+    const bool forces = kind >= 1 && kind <= 4 && (item == 1 || item == 2);
+    const bool governing = kind == 6 && item == 2;
+    if (!between || !diagram_.between || (!forces && !governing)) {
         return places;
     }
     const float keep = StationX;
@@ -792,7 +994,8 @@ std::vector<float> StationValues::DiagramStationPlaces(const ResultPlotState& pl
         const std::optional<float> v = DiagramStationValue(plot, e, kind, item, axis, 2, 3, noTracking);
         return v ? *v : std::numeric_limits<float>::quiet_NaN();
     };
-    const std::vector<float> turning = TurningPlaces(e, value);
+    const std::optional<std::vector<float>> closed = DiagramTurns(plot, e, kind, item, axis);
+    const std::vector<float> turning = closed ? *closed : TurningPlaces(e, value);
     // A turn next to an even step with the same value (a mid-span peak
     // found to the precision the flat top allows) is that step.
     const float end = places.back();
@@ -922,7 +1125,9 @@ std::optional<float> StationValues::DiagramStationValue(const ResultPlotState& p
         }
         v = Finite(value);
     } else if (kind == 6 && item == 2) {
-        StationGoverningStress(e, stations, i);
+        // The section where the station stands: places between the even
+        // ones take the numbers between them.
+        StationGoverningStress(e, stations, i, true);
         v = StationStress;
     }
     if (v && track) {

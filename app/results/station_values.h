@@ -23,6 +23,7 @@
 
 #include "app/model/store/store_records.h"
 #include "app/results/results_file.h"
+#include "app/results/station_polynomials.h"
 
 namespace model {
 class ModelStore;
@@ -117,9 +118,11 @@ public:
 
     // The governing stress of station k of n (StationX set to its distance),
     // into StationStress and the station arrays at k; stations 1..n in order,
-    // since station 1 sets DiagramTaperFactors. False, with StationStress 0,
-    // for an element without length or a station outside 1..n.
-    bool StationGoverningStress(std::int32_t element, int n, int k);
+    // since station 1 sets DiagramTaperFactors. The section is that at
+    // station k's even place, or at StationX when `atStationX`: a place
+    // between the even ones. False, with StationStress 0, for an element
+    // without length or a station outside 1..n.
+    bool StationGoverningStress(std::int32_t element, int n, int k, bool atStationX = false);
 
     // ---- the diagram's station values ----------------------------------------------------
     // Set-up of a diagram of plot kind and item for the element: end forces
@@ -143,7 +146,8 @@ public:
     // The distances from end 1 of the stations of the diagram last set up
     // in `steps` even steps (the count DiagramSetUp returned): the steps,
     // and for the force and stress diagrams of kinds 1 to 4 also the places
-    // of TurningPlaces for the item and axis, unless the set-up drew the
+    // of TurningPlaces for the item and axis, and for the governing stress
+    // (kind 6) the places where it turns, unless the set-up drew the
     // element in fewer steps than were asked for or it is a bend. So the
     // diagram passes through the element's true extremes whatever its
     // number of points. In order, from 0 to the last even step; the even
@@ -156,9 +160,24 @@ public:
     // or smallest: each point load (at it and just past it, so that a jump
     // stands upright), the ends of the partial loads, and every turn of the
     // value between them, found to 1E-7 of the length (where the shear
-    // changes sign under a distributed load). None for an element without
-    // loads along it, whose values run straight between its ends.
+    // changes sign under a distributed load; on an element without loads
+    // along it, where a stress over a tapered section turns).
     std::vector<float> TurningPlaces(std::int32_t element, const std::function<float(float)>& value);
+
+    // The same places for a value made of the internal forces by sums and
+    // products: `turns` is given R1..R6 (index 1..6) as polynomials of the
+    // distance from end 1 over one piece between load points, and returns
+    // the polynomials whose roots are the value's turns in that piece (the
+    // derivative of a force; for a stress that is the root of a sum of
+    // squares, the derivative of each sum and the differences of the sums
+    // whose largest is drawn). Closed form: no value is sampled.
+    using TurnEquations = std::function<std::vector<Polynomial>(const std::array<Polynomial, 7>& forces)>;
+    std::vector<float> PolynomialTurningPlaces(std::int32_t element, const TurnEquations& turns);
+
+    // R1..R6 of the element (forces read first) over the piece (lo, hi]
+    // between two neighbouring load points, as StationForces forms them at
+    // any station of that piece.
+    std::array<Polynomial, 7> StationPolynomials(std::int32_t element, float lo, float hi);
 
     // Grows the station arrays to hold stations 0..n (never below 0..21),
     // keeping what they hold.
@@ -194,6 +213,29 @@ private:
                        float dp, bool wall, int points);
     // Zero replacement and combined stress of station i.
     void Combine(int i, bool tube, int points);
+
+    // The partial and point loads of one element, in record order, read once
+    // for the results file's generation.
+    struct ElementLoads {
+        bool read = false;
+        std::vector<PartialLoad> Partial;
+        std::vector<PointLoad> Point;
+    };
+    const ElementLoads& LoadsOf(std::int32_t element);
+    // The load points of the element: into `edges` 0, the ends of its
+    // partial loads and its point loads strictly inside, and L, in order;
+    // into `out` each point load and the place just past it, then the inner
+    // edges. False when nothing is loaded along the element.
+    bool LoadPlaces(std::int32_t element, std::vector<float>& edges, std::vector<float>& out);
+    // The turns of the diagram last set up in closed form, when its value
+    // has one (forces, stresses of a uniform section, the governing stress
+    // of a uniform section that is not a tube).
+    std::optional<std::vector<float>> DiagramTurns(const ResultPlotState& plot, std::int32_t element,
+                                                   int kind, int item, int axis);
+
+    std::uint64_t loadsGeneration_ = 0;
+    std::vector<ElementLoads> loads_;
+    std::vector<std::vector<int>> partialOf_, pointOf_;  // record numbers by element
 
     // The diagram's set-up.
     struct Diagram {

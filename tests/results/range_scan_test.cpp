@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -482,44 +483,168 @@ TEST(SpanPlot, TheMidSpanMomentIsLabelledWhereItOccurs)
 }
 
 // However many points the diagram has, the caption and the labels give the
-// true extremes: the span's 150 kNm at mid-span, and the fixed-ended span's
-// sagging 50 kNm, where stations at 0.4 L or a third of the span miss them.
+// true extremes, and the diagram is drawn through them. By hand, on the span
+// of 10 m under 12 kN/m: M = 150 kNm at mid-span (w L^2 / 8), a bending
+// stress of 150000 x 0.1274 / 5.54E-05 = 344.95 MPa there, where the shear
+// is 0, so that the von Mises stress is the bending stress; the shear is
+// 60 kN at the supports. The fixed-ended span: 100 kNm hogging at the ends
+// and 50 kNm sagging at mid-span (w L^2 / 12, w L^2 / 24); at the ends a
+// von Mises stress of sqrt(229.96^2 + 3 x 36.81^2) = 238.64 MPa (shear stress
+// 60000 / 0.00163), larger than 344.95 / 2 at mid-span. Stations at a third
+// or 0.4 of the span miss every mid-span value.
 TEST(SpanPlot, TheTrueExtremesAreCaptionedAndLabelledWhateverThePoints)
 {
     struct Row {
         const char* model;
-        int points;
+        int kind, item, points;
         const char* caption;
-        std::map<std::string, int> labels;
+        std::map<std::string, int> labels;  // none checked when empty
+        float at;                           // where the farthest ordinate stands (m)
     };
     const Row rows[] = {
-        {"--span", 3, "Moment Sc 1.0  Max =150.00 kNm in Elem 1", {{"0.00 kNm", 2}, {"150.00 kNm", 1}}},
-        {"--span", 5, "Moment Sc 1.0  Max =150.00 kNm in Elem 1", {{"0.00 kNm", 2}, {"150.00 kNm", 1}}},
-        {"--span", 6, "Moment Sc 1.0  Max =150.00 kNm in Elem 1", {{"0.00 kNm", 2}, {"150.00 kNm", 1}}},
-        {"--fixed-span",
+        {"--span",
+         3,
+         1,
+         3,
+         "Moment Sc 1.0  Max =150.00 kNm in Elem 1",
+         {{"0.00 kNm", 2}, {"150.00 kNm", 1}},
+         5},
+        {"--span",
+         3,
+         1,
+         4,
+         "Moment Sc 1.0  Max =150.00 kNm in Elem 1",
+         {{"0.00 kNm", 2}, {"150.00 kNm", 1}},
+         5},
+        {"--span",
+         3,
+         1,
          5,
-         "Moment Sc 1.0  Max =100.00 kNm in Elem 1",
-         {{"-100.00 kNm", 2}, {"50.00 kNm", 1}}},
+         "Moment Sc 1.0  Max =150.00 kNm in Elem 1",
+         {{"0.00 kNm", 2}, {"150.00 kNm", 1}},
+         5},
+        {"--span",
+         3,
+         1,
+         6,
+         "Moment Sc 1.0  Max =150.00 kNm in Elem 1",
+         {{"0.00 kNm", 2}, {"150.00 kNm", 1}},
+         5},
+        {"--span",
+         3,
+         1,
+         11,
+         "Moment Sc 1.0  Max =150.00 kNm in Elem 1",
+         {{"0.00 kNm", 2}, {"150.00 kNm", 1}},
+         5},
+        {"--span", 2, 1, 4, "Shear Force Sc 1.0  Max =60.00 kN in Elem 1", {}, 0},
+        {"--span", 3, 2, 4, "Bending Stress Sc 1.0  Max =344.95 MPa in Elem 1", {}, 5},
+        {"--span", 6, 2, 3, "Von-Mises Stress Sc 1.0  Max =344.95 MPa in Elem 1", {}, 5},
+        {"--span", 6, 2, 4, "Von-Mises Stress Sc 1.0  Max =344.95 MPa in Elem 1", {}, 5},
+        {"--span", 6, 2, 6, "Von-Mises Stress Sc 1.0  Max =344.95 MPa in Elem 1", {}, 5},
+        {"--span", 6, 2, 8, "Von-Mises Stress Sc 1.0  Max =344.95 MPa in Elem 1", {}, 5},
         {"--fixed-span",
          3,
+         1,
+         5,
          "Moment Sc 1.0  Max =100.00 kNm in Elem 1",
-         {{"-100.00 kNm", 2}, {"50.00 kNm", 1}}},
+         {{"-100.00 kNm", 2}, {"50.00 kNm", 1}},
+         0},
+        {"--fixed-span",
+         3,
+         1,
+         3,
+         "Moment Sc 1.0  Max =100.00 kNm in Elem 1",
+         {{"-100.00 kNm", 2}, {"50.00 kNm", 1}},
+         0},
+        {"--fixed-span", 6, 2, 4, "Von-Mises Stress Sc 1.0  Max =238.64 MPa in Elem 1", {}, 0},
     };
     for (const Row& r : rows) {
-        const std::string what = std::string(r.model) + " " + std::to_string(r.points);
+        const std::string what = std::string(r.model) + " kind " + std::to_string(r.kind) + " item " +
+                                 std::to_string(r.item) + " points " + std::to_string(r.points);
         ResultRedraw m(r.model, 15);
         m.session.plot.ShowMagnitudes = 1;
         m.session.plot.DiagramPoints = std::int16_t(r.points);
-        m.Draw(3, 1);
+        m.Draw(std::int16_t(r.kind), std::int16_t(r.item));
         EXPECT_EQ(m.session.plot.LastPlotCaption, r.caption) << what;
-        std::map<std::string, int> labels;
-        for (const gfx::Recorder::Entry& e : m.canvas.OfKind("text")) {
-            if (e.text.ends_with(" kNm") && e.text.find("Max") == std::string::npos) {
-                ++labels[e.text];
+        if (!r.labels.empty()) {
+            std::map<std::string, int> labels;
+            for (const gfx::Recorder::Entry& e : m.canvas.OfKind("text")) {
+                if (e.text.ends_with(" kNm") && e.text.find("Max") == std::string::npos) {
+                    ++labels[e.text];
+                }
+            }
+            EXPECT_EQ(labels, r.labels) << what;
+        }
+        // The diagram alone: its farthest point from the axis stands over
+        // the place of the extreme.
+        m.canvas.Clear();
+        ASSERT_TRUE(m.g.BeginDraw(0));
+        m.plot.painters.DrawForceDiagrams(1);
+        m.g.EndDraw();
+        std::int32_t axisX = 0, axisY = 0, atX = 0, atY = 0;
+        ASSERT_TRUE(m.g.ProjectToPixel(0, 0, 0, axisX, axisY));
+        ASSERT_TRUE(m.g.ProjectToPixel(r.at, 0, 0, atX, atY));
+        gfx::Point far{axisX, axisY};
+        for (const gfx::Recorder::Entry& e : m.canvas.OfKind("line")) {
+            for (const gfx::Point& p : e.points) {
+                if (std::abs(p.y - axisY) > std::abs(far.y - axisY)) {
+                    far = p;
+                }
             }
         }
-        EXPECT_EQ(labels, r.labels) << what;
+        EXPECT_LE(std::abs(far.x - atX), 1) << what;
     }
+}
+
+// A redraw draws what the first draw worked out, until the model, the
+// points or the case change: a section of twice the second moment halves the
+// stress at the next redraw, and a file of the case written anew is read.
+TEST(SpanPlot, ARedrawKeepsItsStationsUntilTheModelThePointsOrTheCaseChange)
+{
+    ResultRedraw m("--span", 15);
+    m.session.plot.DiagramPoints = 4;
+    m.Draw(6, 2);
+    const std::string first = m.session.plot.LastPlotCaption;
+    EXPECT_EQ(first, "Von-Mises Stress Sc 1.0  Max =344.95 MPa in Elem 1");
+    m.Draw(6, 2);
+    EXPECT_EQ(m.session.plot.LastPlotCaption, first);
+
+    // The model: Iz doubled, the stress divisors as the range scan forms them.
+    m.store.GeomIz[1] *= 2;
+    ASSERT_TRUE(m.plot.ScanResultRanges());
+    m.Draw(6, 2);
+    EXPECT_EQ(m.session.plot.LastPlotCaption, "Von-Mises Stress Sc 1.0  Max =172.47 MPa in Elem 1");
+    m.store.GeomIz[1] /= 2;
+    ASSERT_TRUE(m.plot.ScanResultRanges());
+
+    // The points: six draw more stations than three, anew.
+    m.session.plot.DiagramPoints = 3;
+    m.Draw(3, 1);
+    const std::size_t three = m.canvas.OfKind("line").size();
+    m.session.plot.DiagramPoints = 6;
+    m.Draw(3, 1);
+    EXPECT_GT(m.canvas.OfKind("line").size(), three);
+
+    // The case's file written anew with the fixed-ended span's forces (the
+    // span's own file is put back afterwards: other tests share it).
+    const std::string path = ResultsFile::PathOf(m.store.ModelPath, 1);
+    const fs::path kept = path + ".kept";
+    fs::copy_file(path, kept, fs::copy_options::overwrite_existing);
+    struct PutBack {
+        fs::path from, to;
+        ~PutBack()
+        {
+            std::error_code ec;
+            fs::rename(from, to, ec);
+        }
+    } putBack{kept, path};
+    Generated& fixed = results_testing::Shared({{1, "--fixed-span"}});
+    fs::copy_file(ResultsFile::PathOf(fixed.ModelPath(), 1), path, fs::copy_options::overwrite_existing);
+    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(2));
+    m.session.plot.DiagramPoints = 5;
+    m.Draw(3, 1);
+    EXPECT_EQ(m.session.plot.LastPlotCaption, "Moment Sc 1.0  Max =100.00 kNm in Elem 1");
 }
 
 // ---- the bundled portal frame ----------------------------------------------------------------

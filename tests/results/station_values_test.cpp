@@ -288,6 +288,91 @@ TEST_F(Stations, LastStationShowsTheEndTwoForceWithoutAJump)
     EXPECT_NEAR(Diagram(1, 3, 1, 1, 2, 3, 2.0f), -X().Real("UdlMoment[1]"), 1e-2);
 }
 
+// Whatever the number of points, the stations of every diagram kind whose
+// value varies between them pass through its largest and smallest value
+// along the element: those of 4,001 places sampled along it (to 2E-5 of
+// the largest, single precision; the governing stress its largest), on
+// uniform and tapered I-beams and on a tube, under a UDL, a triangular load, partial loads, point loads and
+// point torques.
+TEST_F(Stations, EveryDiagramKindMeetsItsExtremesWhateverThePoints)
+{
+    struct Plot {
+        int kind, item, axis;
+    };
+    const Plot plots[] = {{1, 1, 1}, {2, 1, 1}, {2, 1, 2}, {3, 1, 1}, {3, 1, 2}, {4, 1, 1}, {1, 2, 1},
+                          {2, 2, 1}, {2, 2, 2}, {3, 2, 1}, {3, 2, 2}, {4, 2, 1}, {6, 2, 1}};
+    struct Section {
+        std::int16_t geom, taper;
+    };
+    const Section sections[] = {{1, 0}, {3, 0}, {1, 2}, {1, -2}};
+    auto value = [&](int e, const Plot& p, int i, int n, float x) {
+        sv.StationX = x;
+        return sv.DiagramStationValue(plot, e, p.kind, p.item, p.axis, i, n, nullptr).value_or(0.0f);
+    };
+    for (const int e : {1, 2, 3, 4, 5, 8, 9}) {
+        for (const Section& section : sections) {
+            store.ElemGeom[e] = section.geom;
+            store.ElemTaper[e] = section.taper;
+            for (const Plot& p : plots) {
+                for (const int points : {3, 4, 6}) {
+                    const std::string what =
+                        "element " + std::to_string(e) + " section " + std::to_string(section.geom) + "/" +
+                        std::to_string(section.taper) + " kind " + std::to_string(p.kind) + " item " +
+                        std::to_string(p.item) + " axis " + std::to_string(p.axis) + " points " +
+                        std::to_string(points);
+                    const int n = sv.DiagramSetUp(plot, e, p.kind, p.item, points - 1);
+                    if (n != points - 1) {
+                        continue;  // drawn as one segment: its ends alone
+                    }
+                    const std::vector<float> places =
+                        sv.DiagramStationPlaces(plot, e, p.kind, p.item, p.axis, n);
+                    const int stations = int(places.size());
+                    float hi = -1E30f, lo = 1E30f;
+                    for (int i = 1; i <= stations; ++i) {
+                        const float v = value(e, p, i, stations, places[std::size_t(i - 1)]);
+                        hi = std::max(hi, v);
+                        lo = std::min(lo, v);
+                    }
+                    const float L = Length(e);
+                    float denseHi = std::max(value(e, p, 1, 3, 0), value(e, p, 3, 3, L));
+                    float denseLo = std::min(value(e, p, 1, 3, 0), value(e, p, 3, 3, L));
+                    std::vector<float> samples;
+                    for (int k = 1; k < 4000; ++k) {
+                        samples.push_back(L * float(k) / 4000);
+                    }
+                    // And at each point load and just past it, where a jump peaks.
+                    for (int r = 1; r <= file.T; ++r) {
+                        if (file.PointLoadElems[std::size_t(r)] == e) {
+                            const float c = file.GetPointLoad(r).Pos;
+                            samples.push_back(c);
+                            samples.push_back(std::nextafter(c, L));
+                        }
+                    }
+                    for (const float x : samples) {
+                        const float v = value(e, p, 2, 3, x);
+                        denseHi = std::max(denseHi, v);
+                        denseLo = std::min(denseLo, v);
+                    }
+
+                    const float tol = 2E-5f * std::max({std::fabs(denseHi), std::fabs(denseLo), 1E-3f});
+                    EXPECT_GE(hi, denseHi - tol) << what;
+                    EXPECT_LE(hi, denseHi + tol) << what;
+                    if (p.kind != 6) {
+                        // The governing stress is never below 0: its caption
+                        // names the largest; on a tapered element the values
+                        // between the ends run to a limit that end 2's own
+                        // section does not take.
+                        EXPECT_LE(lo, denseLo + tol) << what;
+                        EXPECT_GE(lo, denseLo - tol) << what;
+                    }
+                }
+            }
+        }
+        store.ElemGeom[e] = 1;
+        store.ElemTaper[e] = 0;
+    }
+}
+
 // ---- section stresses --------------------------------------------------------------------
 
 TEST_F(Stations, SignedSectionModulusAndCombinedStress)

@@ -18,8 +18,15 @@
 //
 // Prints one line per timed plot, the median of seven runs (goal: under
 // 0.5 s), each followed by its caption:
+//   moment diagram, first draw (extremes found): <ms> ms
 //   moment diagram: <ms> ms
+//   moment diagram, even stations alone: <ms> ms
+//   bending stress contours, first draw (extremes found): <ms> ms
 //   bending stress contours: <ms> ms
+//   bending stress contours, even stations alone: <ms> ms
+// The first draw works out the station values and the places of the
+// extremes; a redraw only projects and draws what it kept (goal: at most
+// 1.1 times the even stations alone).
 //   shell contours, range pass and filled picture: <ms> ms
 //   shell contours, lines: <ms> ms
 //
@@ -45,6 +52,7 @@
 #include "app/model/store/model_lock.h"
 #include "app/model/store/model_store.h"
 #include "app/results/fe_contours.h"
+#include "app/results/line_diagrams.h"
 #include "app/results/result_plot.h"
 #include "app/results/results_file.h"
 #include "app/results/results_state.h"
@@ -412,10 +420,25 @@ int main(int argc, char** argv)
                 view.store.view.ResultsShown = 2;
                 std::printf("frame: %d line elements, %d nodes, picture 1600 x 1000, 10 points per element\n",
                             int(view.store.ElementCount), nodes);
-                // Each plot: the median of seven redraws, and its picture.
-                auto time = [&](const char* name, const std::string& png) {
-                    if (!TimeRuns(
-                            name, [&g] { g.ViewCommand(0); }, s, canvas, png)) {
+                // Each plot: the median of seven first draws (the station
+                // values and the places of the extremes worked out anew),
+                // of seven redraws, and of seven redraws at the even
+                // stations alone; and its picture.
+                results::LineDiagrams& diagrams = plot.Diagrams();
+                auto time = [&](const std::string& name, const std::string& png) {
+                    const bool first = TimeRuns((name + ", first draw (extremes found)").c_str(),
+                                                [&] {
+                                                    diagrams.ForgetStations();
+                                                    g.ViewCommand(0);
+                                                },
+                                                s, canvas, std::string());
+                    const bool redraw = TimeRuns(
+                        name.c_str(), [&g] { g.ViewCommand(0); }, s, canvas, png);
+                    diagrams.BetweenStations = false;
+                    const bool even = TimeRuns((name + ", even stations alone").c_str(),
+                                               [&g] { g.ViewCommand(0); }, s, canvas, std::string());
+                    diagrams.BetweenStations = true;
+                    if (!first || !redraw || !even) {
                         status = 1;
                     }
                 };
