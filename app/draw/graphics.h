@@ -130,9 +130,16 @@ struct Hooks {
     // draws beyond the model (the diagrams' points at their scale), for the
     // fit of Full; nothing when no such plot is shown.
     std::function<void(const std::function<void(float x, float y, float z)>& visit)> ForEachPlotPoint;
-    // Result graphics: the automatic scale of the active view's plot fitted
-    // again after its view changed (plane views, iso view, rotations).
-    std::function<void()> RefitPlotScales;
+    // Result graphics: the automatic scales fitted to the active view as it
+    // now stands, when the view changed since they were last fitted (any
+    // command, resize or recall that moves, turns or zooms it, whatever was
+    // shown meanwhile). With keep true the scales stay as they are and are
+    // taken as fitted to the view as it now stands (Full, which widened the
+    // view to show the plot whole at its scale).
+    std::function<void(bool keep)> RefitPlotScales;
+    // Result graphics, after a pass of the redraw: true when the plot's
+    // legend took the range the pass met, which is then drawn once more.
+    std::function<bool()> TakeOwnContourRange;
     // Node creation dialog: 1 while it is open, its grid switch, and its
     // plane option (0 X, 1 Y, 2 Z plane) chosen by the plane views.
     std::function<std::int16_t()> AlignMode;
@@ -181,6 +188,11 @@ struct ResultState {
     // The redraw met a contour value.
     bool ContourRangeMet() const { return ContourMin <= ContourMax; }
 };
+
+// A value of a result caption in the plot's pattern, with the decimals it
+// needs not to read as 0 (0.0042 MPa is "0.0042 MPa", never "0.00 MPa"): at
+// most six more than the pattern's own, as the legends take them.
+std::string CaptionNumber(float value, std::string_view pattern);
 
 // Values of the result plots that the legend line of a printed page reads;
 // the result graphics own them (their defaults until they are drawn).
@@ -499,6 +511,11 @@ public:
     // corner box, 3 the global axes in the corner box; target 1 screen, 0
     // printer. The pass keeps its own clip afterwards.
     void DrawAxesTriad(std::int16_t mode, std::int16_t target);
+    // The boxes, in the open pass's logical pixels, of what a value label
+    // must not cover: the symbol of each displayed restraint (its square and
+    // arrow heads, either way along each fixed direction) and the triads the
+    // view shows, letters included. The projection's work values are kept.
+    std::vector<gfx::Rect> SymbolBoxes();
 
     // ---- couples, ground supports, axes and offsets ------------------------------------
 
@@ -657,6 +674,9 @@ public:
     void PrintTitleBlock();
     // The legend line of the Output/Results task by plot kind and item.
     std::string LegendLine();
+    // The figures of the active view's own result caption, as its last
+    // redraw drew it; before any, those of the last redraw.
+    views::CaptionFigures CaptionOfView();
 
     // ---- helpers -------------------------------------------------------------------
 

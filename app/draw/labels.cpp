@@ -399,6 +399,11 @@ void Graphics::ToggleLabels(std::int16_t code)
     s.window.SetWaitCursor(false);
 }
 
+std::string CaptionNumber(float value, std::string_view pattern)
+{
+    return common::FormatSingle(value, common::DistinctDigitsPattern({value, 0.0f}, std::string(pattern)));
+}
+
 const std::string& Graphics::EngUnitFormat(std::int16_t plotKind, std::int16_t plotItem)
 {
     float divisor = 1;

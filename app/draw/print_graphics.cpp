@@ -60,10 +60,34 @@ std::pair<std::string, std::string> SaveStamp(const std::string& modelPath)
 
 }  // namespace
 
+views::CaptionFigures Graphics::CaptionOfView()
+{
+    const views::ViewRecord& v = View();
+    if (v.Caption.Set) {
+        return v.Caption;
+    }
+    // No caption drawn in the view yet: the figures the last redraw met.
+    return {false,
+            results.PlotMaxValue,
+            results.PlotMaxLabel,
+            s.ScratchSingle,
+            LabelFormat,
+            st.view.LabelUnitDivisor,
+            results.ContourMax,
+            results.ContourMin,
+            results.NotANumberLabel,
+            legend.ContourKind,
+            legend.ShellSurface,
+            legend.ModePlotKind,
+            legend.PlotCaption};
+}
+
 std::string Graphics::LegendLine()
 {
     const views::ViewRecord& v = View();
     const LegendState& lg = legend;
+    // The view's own figures: another view may have drawn a plot since.
+    const views::CaptionFigures fig = CaptionOfView();
     // A factor keeps its significant digits: 2E-05 must not read as 0.0.
     const auto factor = [&](int n, std::string_view pattern) {
         return model::AllDigitsInPattern(lg.PlotScaleFactors[std::size_t(n)], pattern);
@@ -106,7 +130,7 @@ std::string Graphics::LegendLine()
     } else if (v.ViewPlotItem > 4) {
         scale = "ETableX X=" + std::to_string(st.view.ETableNumber);
     }
-    const float divisor = st.view.LabelUnitDivisor;
+    const float divisor = fig.LabelUnitDivisor;
     const std::string max = "  Max =";
     const int kind = v.ViewPlotKind;
     if (kind == 9) {
@@ -117,49 +141,50 @@ std::string Graphics::LegendLine()
         if (!lg.ResultCodeText.empty()) {
             line += lg.ResultCodeText;
         }
-        return line + " : Max =" + F(results.PlotMaxValue, "#0.0##") + "(E" +
-               std::to_string(results.PlotMaxLabel) + " RC" + std::to_string(lg.VectorPlotOptions[0]) +
+        return line + " : Max =" + F(fig.PlotMaxValue, "#0.0##") + "(E" + std::to_string(fig.PlotMaxLabel) +
+               " RC" + std::to_string(lg.VectorPlotOptions[0]) +
                ") PlotRange=" + F(lg.URPlotLowerLimit, "#0.0##") + "-" + F(lg.URPlotUpperLimit, "#0.0##");
     }
     // The maximum and its item; "n/a" alone when the redraw met no item.
     const auto maxAt = [&](float value, const char* at) {
-        return results.PlotMaxMet() ? F(value, LabelFormat) + at + std::to_string(results.PlotMaxLabel)
-                                    : "n/a";
+        return fig.PlotMaxLabel > 0
+                   ? CaptionNumber(value, fig.LabelFormat) + at + std::to_string(fig.PlotMaxLabel)
+                   : "n/a";
     };
     if (kind >= 1 && kind <= 6) {
-        return scale + max + maxAt(results.PlotMaxValue / divisor, " in Elem ");
+        return scale + max + maxAt(fig.PlotMaxValue / divisor, " in Elem ");
     }
     if (kind == 8) {
         std::string line = "Deflections Sc " +
                            model::AllDigitsInPattern(std::fabs(lg.PlotScaleFactors[0]), "###0.0#") + max +
-                           maxAt(s.ScratchSingle * divisor, " at Node ");
+                           maxAt(fig.ScratchSingle * divisor, " at Node ");
         return lg.VectorPlotOptions[1] == 1 ? line + "  TrueScale" : line;
     }
     if (kind == 10) {
-        const float f = s.ScratchSingle;
-        if (lg.ModePlotKind != 0) {
+        const float f = fig.ScratchSingle;
+        if (fig.ModePlotKind != 0) {
             const float w = f * 6.283f;
             return "Buckling Load Factor =" + model::FormatRight(w * w, "####0.0##", 9) + " in Mode " +
-                   std::to_string(results.PlotMaxLabel);
+                   std::to_string(fig.PlotMaxLabel);
         }
         // A mode of no frequency has no period: it is left out.
         const std::string period = f != 0 ? "(" + model::FormatRight(1 / f, "####0.0##", 9) + " Secs)" : "";
         return "Freq =" + model::FormatRight(f, "####0.0##", 9) + "Hz " + period + " in Mode " +
-               std::to_string(results.PlotMaxLabel);
+               std::to_string(fig.PlotMaxLabel);
     }
     if (kind == 11 || kind == 12) {
-        return scale + max + maxAt(results.PlotMaxValue / divisor, kind == 11 ? " in Couple " : " at Node ");
+        return scale + max + maxAt(fig.PlotMaxValue / divisor, kind == 11 ? " in Couple " : " at Node ");
     }
     if (kind > 19) {
         static const char* const what[3] = {"Stress:", "Disp:", "Force:"};
         static const char* const surface[3] = {" Top", " Bot", " Mid"};
-        std::string line = (lg.ContourKind >= 0 && lg.ContourKind <= 2 ? what[lg.ContourKind] : "") +
-                           lg.PlotCaption +
-                           (lg.ShellSurface >= 0 && lg.ShellSurface <= 2 ? surface[lg.ShellSurface] : "");
+        std::string line = (fig.ContourKind >= 0 && fig.ContourKind <= 2 ? what[fig.ContourKind] : "") +
+                           fig.PlotCaption +
+                           (fig.ShellSurface >= 0 && fig.ShellSurface <= 2 ? surface[fig.ShellSurface] : "");
         float unitDivisor = 1;
         if (st.view.ResultEngUnits == 1) {
             std::string unit;
-            if (lg.ContourKind != 0) {
+            if (fig.ContourKind != 0) {
                 unit = st.InchUnits == 1 ? "in" : "mm";
                 unitDivisor = st.InchUnits == 1 ? 1 : 1000;
             } else {
@@ -176,16 +201,16 @@ std::string Graphics::LegendLine()
         const auto element = [](double label) {
             return label >= 1 && label <= 32767 ? " (E" + std::to_string(int(label)) + ")" : std::string();
         };
-        if (!results.ContourRangeMet()) {
+        if (fig.ContourMin > fig.ContourMax) {
             line += "   Max =n/a";
-        } else if (std::fabs(results.ContourMin) >= std::fabs(results.ContourMax)) {
-            line +=
-                "  Max =" + F(results.ContourMin / unitDivisor, LabelFormat) + element(results.PlotMaxValue);
+        } else if (std::fabs(fig.ContourMin) >= std::fabs(fig.ContourMax)) {
+            line += "  Max =" + CaptionNumber(fig.ContourMin / unitDivisor, LabelFormat) +
+                    element(fig.PlotMaxValue);
         } else {
-            line +=
-                "   Max =" + F(results.ContourMax / unitDivisor, LabelFormat) + element(results.PlotMaxLabel);
+            line += "   Max =" + CaptionNumber(fig.ContourMax / unitDivisor, LabelFormat) +
+                    element(fig.PlotMaxLabel);
         }
-        if (lg.ContourKind == 0) {
+        if (fig.ContourKind == 0) {
             if (lg.ResultAve == 1) {
                 line += " Ave";
             }
@@ -294,7 +319,7 @@ void Graphics::PrintTitleBlock()
             }
             // The screen's caption names an element left out for a value
             // that is not a number; so does the page.
-            row(model, k++, ch, LegendLine() + ResultState::NotANumberNote(results.NotANumberLabel));
+            row(model, k++, ch, LegendLine() + ResultState::NotANumberNote(CaptionOfView().NotANumberLabel));
             break;
         case shell::kTaskLoadDefinition:
             row(model, k++, ch, "Load Case : " + st.LoadCaseText + "   " + st.LoadDesc);

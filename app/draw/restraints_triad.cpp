@@ -3,6 +3,7 @@
 // a rotation, a single head for a translation. The triads show the axes of
 // the active coordinate system at its origin, or the orientation of the view
 // in a small box at the bottom-left corner.
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -10,6 +11,7 @@
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
+#include "gfx/recorder.h"
 
 namespace draw {
 
@@ -183,6 +185,93 @@ void Graphics::DrawAxesTriad(std::int16_t mode, std::int16_t target)
         dc.SetTextColour(gfx::Colour(std::uint32_t(cs.AxisColours[0]) & 0xFFFFFFu));
     }
     axis(0, 0, a, "Z");
+}
+
+std::vector<gfx::Rect> Graphics::SymbolBoxes()
+{
+    std::vector<gfx::Rect> out;
+    if (DrawDC == nullptr) {
+        return out;
+    }
+    // The projection's work values belong to the drawing this is asked from.
+    const float sx = ScreenX, sy = ScreenY, p1 = PointP1, p2 = PointP2, p3 = PointP3;
+    const std::int32_t x1 = PixelX1, y1 = PixelY1, x2 = PixelX2, y2 = PixelY2;
+    gfx::Canvas& real = *DrawDC;
+    const views::ViewRecord& v = View();
+    const std::int32_t u = std::max<std::int32_t>(1, SymbolUnit);
+    if (v.RestraintDisplay == 1) {
+        const float size = float(SymbolUnit * 8) / v.ViewScale;
+        for (int i = 1; i <= st.RestCount; ++i) {
+            if (!st.RestNode.InRange(i) || !st.RestCodes.InRange(6, i)) {
+                continue;
+            }
+            const int node = st.RestNode[i];
+            if (!st.NodeVisible.InRange(node) || st.NodeVisible[node] == 0 || node < v.NodeFrom ||
+                node > v.NodeTo) {
+                continue;
+            }
+            std::int32_t px = 0, py = 0;
+            if (!NodePixel(node, px, py)) {
+                continue;
+            }
+            gfx::Rect box{px - u, py - u, px + u, py + u};
+            const float at[3] = {st.NodeX[node], st.NodeY[node], st.NodeZ[node]};
+            for (int d = 1; d <= 6 && std::isfinite(size); ++d) {
+                if (st.RestCodes(d, i) != 1) {
+                    continue;
+                }
+                // As DrawArrow draws it: the tip at the node, the tail three
+                // barb lengths back along the axis, the barbs a third of one
+                // to the side.
+                const float head = d > 3 ? 0.75f * size : size;
+                const float barb = st.view.ArrowSizePct * head / 100;
+                float end[3] = {at[0], at[1], at[2]};
+                end[(d - 1) % 3] -= 3 * barb;
+                std::int32_t ex = 0, ey = 0;
+                if (ProjectToPixel(end[0], end[1], end[2], ex, ey)) {
+                    const std::int32_t side =
+                        std::max<std::int32_t>(u, std::int32_t(std::ceil(barb * v.ViewScale / 3)) + 1);
+                    box = {std::min(box.left, ex - side), std::min(box.top, ey - side),
+                           std::max(box.right, ex + side), std::max(box.bottom, ey + side)};
+                    box = {std::min(box.left, px - side), std::min(box.top, py - side),
+                           std::max(box.right, px + side), std::max(box.bottom, py + side)};
+                }
+            }
+            out.push_back(box);
+        }
+    }
+    if (v.CsysTriadDisplay == 1 || v.OrientTriadDisplay == 1) {
+        // The triads drawn on a probe: their lines and letters as drawn.
+        gfx::Recorder probe(real.SurfaceSize(), real.DpiY());
+        probe.SetOrigin(real.Current().origin);
+        DrawDC = &probe;
+        try {
+            if (v.CsysTriadDisplay == 1) {
+                DrawAxesTriad(1, 1);
+            }
+            if (v.OrientTriadDisplay == 1) {
+                DrawAxesTriad(3, 1);
+            }
+        } catch (...) {
+            DrawDC = &real;
+            throw;
+        }
+        DrawDC = &real;
+        for (const gfx::Recorder::Entry& e : probe.Entries()) {
+            if (e.kind == "line" && e.points.size() == 2) {
+                const gfx::Point a = e.points[0], b = e.points[1];
+                out.push_back({std::min(a.x, b.x) - u, std::min(a.y, b.y) - u, std::max(a.x, b.x) + u,
+                               std::max(a.y, b.y) + u});
+            } else if (e.kind == "text" && !e.points.empty()) {
+                const gfx::Size t = real.TextExtent(e.text);
+                const gfx::Point a = e.points[0];
+                out.push_back({a.x - u, a.y - u, a.x + t.cx + u, a.y + t.cy + u});
+            }
+        }
+    }
+    ScreenX = sx, ScreenY = sy, PointP1 = p1, PointP2 = p2, PointP3 = p3;
+    PixelX1 = x1, PixelY1 = y1, PixelX2 = x2, PixelY2 = y2;
+    return out;
 }
 
 }  // namespace draw

@@ -72,8 +72,17 @@ void Graphics::ViewCommand(std::int16_t code)
             s.PickState[0] = s.PickState[0] == 1 ? 0 : 1;
             break;
         case 2:
-            // Full: the model and the plot drawn on it.
-            fit(true);
+            // Full: the model, with the plot's automatic scale fitted to it,
+            // and then the plot drawn on it at its scale (beyond the model
+            // under a factor above 1), which the view keeps.
+            fit(false);
+            if (st.view.ResultsShown > 0 && hooks.RefitPlotScales) {
+                SetViewScale();
+                hooks.RefitPlotScales(false);
+                fit(true);
+                SetViewScale();
+                hooks.RefitPlotScales(true);
+            }
             break;
         case 3:
             ZoomStep(10, 0);
@@ -160,11 +169,6 @@ void Graphics::ViewCommand(std::int16_t code)
     if (rescale) {
         SetViewScale();
     }
-    // A plot's automatic scale was fitted to the view it was opened in.
-    const bool viewChanged = (code >= 6 && code <= 9) || (code >= 14 && code <= 17);
-    if (viewChanged && st.view.ResultsShown > 0 && hooks.RefitPlotScales) {
-        hooks.RefitPlotScales();
-    }
 
     const float h = v.ViewAngleH, a = v.ViewAngleV;
     if ((h == -halfPi && a == halfPi) || (h == 0 && a == halfPi) || (h == -halfPi && a == 0)) {
@@ -172,6 +176,11 @@ void Graphics::ViewCommand(std::int16_t code)
     }
     if (code == 1) {
         return;  // the zoom window is armed; Drawing stays 1 until the next redraw
+    }
+    // A plot drawn at its automatic scale fits the view it is drawn in,
+    // however the view came to be as it is.
+    if (st.view.ResultsShown > 0 && hooks.RefitPlotScales) {
+        hooks.RefitPlotScales(false);
     }
     Redraw();
 }
@@ -184,37 +193,47 @@ void Graphics::Redraw()
         host->HideContourLegend(view);
     }
     TargetActiveView();
-    if (DrawTarget != nullptr) {
-        // Clear the window to the background of the scheme.
-        const gfx::Size size = DrawTarget->SurfaceSize();
-        const gfx::Point o = DrawTarget->Current().origin;
-        DrawTarget->FillRect({o.x, o.y, o.x + size.cx, o.y + size.cy},
-                             gfx::Brush::Solid(gfx::Colour(std::uint32_t(s.colours.BackColour) & 0xFFFFFFu)));
-    }
-    if (BeginDraw(0)) {
-        if (GridOn() == 1 && PlaneView == 1) {
-            PlaneGrid();
+    // One pass: the window cleared, the model, its plot and the caption.
+    auto pass = [&] {
+        if (DrawTarget != nullptr) {
+            // Clear the window to the background of the scheme.
+            const gfx::Size size = DrawTarget->SurfaceSize();
+            const gfx::Point o = DrawTarget->Current().origin;
+            DrawTarget->FillRect(
+                {o.x, o.y, o.x + size.cx, o.y + size.cy},
+                gfx::Brush::Solid(gfx::Colour(std::uint32_t(s.colours.BackColour) & 0xFFFFFFu)));
         }
-        DrawDC->SetFillMode(gfx::FillMode::Winding);
-        DeflDrawFactor = SymbolUnit;
-        DrawModel();
-        if (s.ContourOnDeformed == 0) {
-            if (results.PlotOnDeformedGeom == 1) {
-                ReopenCaseResults(v.ViewResultCase);
+        if (BeginDraw(0)) {
+            if (GridOn() == 1 && PlaneView == 1) {
+                PlaneGrid();
             }
-            SelectLabelFont(s.LabelFontName, s.LabelFontSize);
-            DrawLabels();
+            DrawDC->SetFillMode(gfx::FillMode::Winding);
+            DeflDrawFactor = SymbolUnit;
+            DrawModel();
+            if (s.ContourOnDeformed == 0) {
+                if (results.PlotOnDeformedGeom == 1) {
+                    ReopenCaseResults(v.ViewResultCase);
+                }
+                SelectLabelFont(s.LabelFontName, s.LabelFontSize);
+                DrawLabels();
+            }
+            if (v.CsysTriadDisplay == 1) {
+                DrawAxesTriad(1, 1);
+            }
+            if (v.OrientTriadDisplay == 1) {
+                DrawAxesTriad(3, 1);
+            }
+            if (st.view.ResultsShown > 0 && hooks.DrawPlotCaption) {
+                hooks.DrawPlotCaption();
+            }
+            EndDraw();
         }
-        if (v.CsysTriadDisplay == 1) {
-            DrawAxesTriad(1, 1);
-        }
-        if (v.OrientTriadDisplay == 1) {
-            DrawAxesTriad(3, 1);
-        }
-        if (st.view.ResultsShown > 0 && hooks.DrawPlotCaption) {
-            hooks.DrawPlotCaption();
-        }
-        EndDraw();
+    };
+    pass();
+    // A plot whose legend takes the range its own pass met is drawn once
+    // more, at the levels of that range.
+    if (st.view.ResultsShown > 0 && hooks.TakeOwnContourRange && hooks.TakeOwnContourRange()) {
+        pass();
     }
     s.window.SetViewCaption(view);
     if (st.view.ResultsShown > 0 && hooks.DrawContourLegend) {

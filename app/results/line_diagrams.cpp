@@ -229,7 +229,7 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
     if (rs.PlotMaxValue == 0) {
         // A plot met no value before this element, so it placed no label
         // yet: the boxes are those of an earlier plot.
-        labels_.clear();
+        ClearLabels();
     }
     gfx::Canvas& dc = *g.DrawDC;
     const views::ViewRecord& v = g.View();
@@ -456,6 +456,13 @@ void LineDiagrams::DrawPassLabels(const std::vector<LabelStop>& stops)
 void LineDiagrams::ClearLabels()
 {
     labels_.clear();
+    symbols_.clear();
+    symbolsFound_ = false;
+}
+
+void LineDiagrams::KeepClear(const gfx::Rect& box)
+{
+    symbols_.push_back(box);
 }
 
 bool LineDiagrams::PlaceLabel(std::int32_t x, std::int32_t y, const std::string& label, bool must)
@@ -490,6 +497,14 @@ bool LineDiagrams::PlaceLabel(std::int32_t x, std::int32_t y, const std::string&
     if (v.ViewPlotKind < 7 && v.ViewPlotItem > 1 && g.results.BeamStressContours == 1) {
         reserved.push_back({winLeft, winTop, winLeft + 80, winTop + 190});
     }
+    // A minus sign under a support, an arrow head or a triad's letter would
+    // turn the value round.
+    if (!symbolsFound_) {
+        const std::vector<gfx::Rect> found = g.SymbolBoxes();
+        symbols_.insert(symbols_.end(), found.begin(), found.end());
+        symbolsFound_ = true;
+    }
+    reserved.insert(reserved.end(), symbols_.begin(), symbols_.end());
     auto overlaps = [](const gfx::Rect& a, const gfx::Rect& b) {
         return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
     };

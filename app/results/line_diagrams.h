@@ -117,13 +117,17 @@ public:
 
     // A value label of the plot being drawn for the point at pixel (x, y),
     // in the open pass: beside the point, moved in from the window's edges,
-    // clear of the caption strip, the axis triad's corner and the legend box,
-    // and covering no label placed before it; a label of the same text at
+    // clear of the caption strip, the axis triads, the restraint symbols,
+    // the vector heads drawn and the legend box, and covering no label
+    // placed before it; a label of the same text at
     // the same point is not drawn again. A label that finds no free place is
     // left out (false), unless `must`: it is then drawn over others.
     bool PlaceLabel(std::int32_t x, std::int32_t y, const std::string& text, bool must = false);
     // Forgets the labels placed: a new plot begins.
     void ClearLabels();
+    // A box (pixels of the open pass) that the labels placed after it keep
+    // clear of: the head of a vector just drawn.
+    void KeepClear(const gfx::Rect& box);
 
 private:
     // Projects model point (x, y, z) into PlotPointX, PlotPointY, clamped to
@@ -192,6 +196,11 @@ private:
         std::string text;
     };
     std::vector<PlacedLabel> labels_;
+    // What the labels of the plot keep clear of besides each other: the
+    // restraint symbols and triads (found at the plot's first label) and the
+    // vector heads drawn.
+    std::vector<gfx::Rect> symbols_;
+    bool symbolsFound_ = false;
     // True while stations are visited: the deflected shape is not drawn.
     bool quiet_ = false;
     std::unique_ptr<DeformedAxesFile> axes_;

@@ -47,6 +47,28 @@ std::string ForceValues(const std::array<float, 6>& v, const ForceForm& f, float
 
 }  // namespace
 
+std::string ListingUnits(const model::ModelStore& store, ListingQuantity quantity, bool engineersUnits)
+{
+    if (!engineersUnits || quantity == ListingQuantity::PlateMoments) {
+        return store.ModelUnits;
+    }
+    const bool inch = store.InchUnits == 1;
+    switch (quantity) {
+        case ListingQuantity::Forces:
+            return inch ? "kips kip-ft" : "kN kNm";
+        case ListingQuantity::PrescribedForces:
+            // Every value x 0.001: moments stay per inch in an inch model.
+            return inch ? "kips kip-in" : "kN kNm";
+        case ListingQuantity::Displacements:
+            return inch ? "in rad" : "mm rad";
+        case ListingQuantity::Stresses:
+            return inch ? "ksi" : "MPa";
+        case ListingQuantity::PlateMoments:
+            break;
+    }
+    return store.ModelUnits;
+}
+
 std::string LabelField(std::int32_t label, std::size_t width)
 {
     std::string t = std::to_string(label);

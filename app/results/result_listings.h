@@ -39,6 +39,20 @@ std::vector<std::string> ListReactions(const ListingInput& in, std::int16_t node
 std::vector<std::string> ListPrescribedDisplacements(const ListingInput& in, std::int16_t node);
 std::vector<std::string> ListCoupleForces(const ListingInput& in, std::int16_t couple);
 
+// What the figures of an inspection listing are.
+enum class ListingQuantity {
+    Forces,            // forces and moments: station forces, reactions, couple forces
+    PrescribedForces,  // the six values of a prescribed-displacement record
+    Displacements,     // translations and rotations
+    Stresses,          // beam and FE stresses
+    PlateMoments,      // shell plate moments, never converted
+};
+// The units of a listing's figures, for its printed heading: with
+// "Engineers Units" those the listing converts to (kN and kNm or kips and
+// kip-ft; mm or in and rad; MPa or ksi), else the model's unit text, the
+// figures being as stored.
+std::string ListingUnits(const model::ModelStore& store, ListingQuantity quantity, bool engineersUnits);
+
 // The label field of a line: the label's digits, blanks after them to width.
 std::string LabelField(std::int32_t label, std::size_t width);
 // The case in signed form: a blank before a non-negative number.

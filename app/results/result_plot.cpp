@@ -151,7 +151,11 @@ Caption PlotCaptionText(const CaptionInputs& in)
 {
     Caption c;
     std::string s = ScaleText(in);
-    auto v = [&](double x) { return Num(x, in.LabelFormat); };
+    // A value shows its digits: a small stress never reads as 0.
+    auto number = [](double x, const std::string& pattern) {
+        return std::isfinite(float(x)) ? draw::CaptionNumber(float(x), pattern) : Num(x, pattern);
+    };
+    auto v = [&](double x) { return number(x, in.LabelFormat); };
     const int kind = in.Kind;
     if (kind == 9) {
         if (in.URPlotButton == 3) {
@@ -207,7 +211,7 @@ Caption PlotCaptionText(const CaptionInputs& in)
             c.LabelFormat = "0.00 MPa";
             c.LabelUnitDivisor = 1000000;
         }
-        auto cv = [&](float x) { return Num(double(x / c.LabelUnitDivisor), c.LabelFormat); };
+        auto cv = [&](float x) { return number(double(x / c.LabelUnitDivisor), c.LabelFormat); };
         // An element is named only when the plot met one.
         auto element = [](double label) {
             return label >= 1 && label <= 32767 ? " (E" + Whole(label) + ")" : std::string();
@@ -408,7 +412,8 @@ void ResultPlot::Wire()
     h.ForEachPlotPoint = [this](const std::function<void(float, float, float)>& visit) {
         ForEachPlotPoint(visit);
     };
-    h.RefitPlotScales = [this] { RefitPlotScales(); };
+    h.RefitPlotScales = [this](bool keep) { RefitPlotScales(keep); };
+    h.TakeOwnContourRange = [this] { return TakeOwnContourRange(); };
 }
 
 bool ResultPlot::OpenCaseResults(std::int16_t resultCase)
@@ -632,6 +637,7 @@ bool ResultPlot::ScanResultRanges()
     if (p.DiagramPoints == 0) {
         p.DiagramPoints = st.ElementCount > 20 ? 5 : 10;
     }
+    fitted_ = FitOfView();
     return true;
 }
 
@@ -773,13 +779,50 @@ std::array<double, 6> ResultPlot::AutomaticScales()
     return out;
 }
 
-void ResultPlot::RefitPlotScales()
+ResultPlot::ViewFit ResultPlot::FitOfView() const
+{
+    const views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
+    const model::ModelStore& st = s.store;
+    return {float(s.CurView),
+            v.ViewAngleH,
+            v.ViewAngleV,
+            v.ViewXMin,
+            v.ViewXMax,
+            v.ViewYMin,
+            v.ViewYMax,
+            v.ViewOriginP1,
+            v.ViewOriginP2,
+            v.ViewOriginP3,
+            v.ViewScale,
+            float(v.PlotLeft),
+            float(v.PlotRight),
+            float(v.PlotBottom),
+            float(v.PlotTop),
+            float(v.RotMatrixOn),
+            float(g.ModelRotAngles[0]),
+            float(g.ModelRotAngles[1]),
+            float(g.ModelRotAngles[2]),
+            st.view.FocalDistance,
+            float(st.view.PerspectiveOn)};
+}
+
+void ResultPlot::RefitPlotScales(bool keep)
 {
     const views::ViewRecord& v = g.View();
     const std::int16_t kind = v.ViewPlotKind;
+    const ViewFit now = FitOfView();
+    if (keep) {
+        fitted_ = now;
+        return;
+    }
+    // A redraw of the view as it was fitted costs nothing more.
+    if (now == fitted_) {
+        return;
+    }
     if (s.store.view.ContourAutoScale == 0 || s.store.view.ResultsShown == 0 || v.ViewResultCase < 0) {
         return;
     }
+    fitted_ = now;
     // The user's factors stay: the automatic scale under them is fitted to
     // the view as it now stands.
     if (kind == 10) {
@@ -972,7 +1015,22 @@ void ResultPlot::DrawPlotCaption()
         g.LabelFormat = c.LabelFormat;
         s.store.view.LabelUnitDivisor = c.LabelUnitDivisor;
     }
-    const views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
+    views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
+    // The view keeps the figures of its own caption for its printed page.
+    const draw::ResultState& met = g.results;
+    v.Caption = {true,
+                 met.PlotMaxValue,
+                 met.PlotMaxLabel,
+                 s.ScratchSingle,
+                 g.LabelFormat,
+                 s.store.view.LabelUnitDivisor,
+                 met.ContourMax,
+                 met.ContourMin,
+                 met.NotANumberLabel,
+                 p.ContourKind,
+                 p.ShellSurface,
+                 p.ModePlotKind,
+                 p.PlotCaption};
     const std::int32_t x = v.PlotLeft;
     const std::int32_t y = -(v.PlotBottom + ch + g.SymbolUnit);
     // The line's place is cleared to the right edge before it is written: a
@@ -1028,28 +1086,59 @@ void ResultPlot::UpdateContourScale()
     ComputeLevels();
 }
 
-std::string ResultPlot::LegendLabel(float value) const
+ResultPlot::LegendForm ResultPlot::LegendFormOf(bool exponent) const
 {
     const views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
     // The unit's divisor and pattern; the pattern takes the digits the
     // levels need to read apart (a range of small stresses in MPa).
-    float divisor = 1;
-    const char* pattern = "0.00E-00";
+    LegendForm form{1, "0.00E-00"};
     if (v.ViewPlotKind == 9) {
-        pattern = "####0.0##";
+        form.Pattern = "####0.0##";
     } else if (s.store.view.ResultEngUnits == 1) {
-        divisor = s.store.InchUnits == 1 ? 1000.0f : 1000000.0f;
-        pattern = s.store.InchUnits == 1 ? "####0.0##" : "####0.0";
+        form.Divisor = s.store.InchUnits == 1 ? 1000.0f : 1000000.0f;
+        form.Pattern = s.store.InchUnits == 1 ? "####0.0##" : "####0.0";
+    }
+    if (exponent) {
+        form.Pattern = "0.0E-00";
     }
     const int n = std::max<int>(1, std::min<int>(20, s.colours.ContourCount));
     std::vector<float> levels;
     for (int i = 0; i <= n; ++i) {
-        const float level = p.ContourLevels[std::size_t(i)] / divisor;
+        const float level = p.ContourLevels[std::size_t(i)] / form.Divisor;
         if (std::isfinite(level)) {
             levels.push_back(level);
         }
     }
-    return Num(double(value / divisor), common::DistinctDigitsPattern(levels, pattern));
+    form.Pattern = common::DistinctDigitsPattern(levels, form.Pattern);
+    return form;
+}
+
+std::string ResultPlot::LegendForm::Label(float value) const
+{
+    return Num(double(value / Divisor), Pattern);
+}
+
+std::string ResultPlot::LegendLabel(float value) const
+{
+    return LegendFormOf(false).Label(value);
+}
+
+bool ResultPlot::TakeOwnContourRange()
+{
+    const views::ViewRecord& v = g.View();
+    const draw::ResultState& met = g.results;
+    // Beam stresses drawn as contours, with the range found automatically:
+    // the levels span the values of the stress on show, not the largest
+    // stress of any kind that the scan of the case found.
+    const bool beamContours = v.ViewPlotKind >= 1 && v.ViewPlotKind < 7 && v.ViewPlotItem > 1 &&
+                              met.BeamStressContours == 1 && met.ContourKeepRange == 0;
+    if (!beamContours || s.store.view.ContourAutoScale != 1 || !met.ContourRangeMet() ||
+        !std::isfinite(met.ContourMin) || !std::isfinite(met.ContourMax) ||
+        (p.LegendMin == met.ContourMin && p.LegendMax == met.ContourMax)) {
+        return false;
+    }
+    UpdateContourScale();
+    return true;
 }
 
 void ResultPlot::DrawContourLegend(std::int32_t mode, float x0, float y0)
@@ -1087,13 +1176,38 @@ void ResultPlot::DrawContourLegend(std::int32_t mode, float x0, float y0)
     const shell::ColourScheme& cs = s.colours;
     const int n = std::max<int>(1, std::min<int>(20, cs.ContourCount));
     const std::int32_t h = dc.TextExtent("N").cy;
+    const bool filled = s.store.view.ContourFilled != 0;
+    // Every text is read whole: where the digits the levels need run past
+    // the box, the levels are written in the exponent form.
+    const bool met = g.results.ContourRangeMet();
+    auto widest = [&](const LegendForm& form) {
+        std::int32_t w = 0;
+        for (int i = 0; i <= n; ++i) {
+            const std::string text = form.Label(p.ContourLevels[std::size_t(i)]);
+            w = std::max(w, dc.TextExtent(filled ? text : "Max " + text).cx + (filled ? 12 * u : 0));
+        }
+        if (met) {
+            for (const float value : {g.results.ContourMax, g.results.ContourMin}) {
+                w = std::max(w, dc.TextExtent("Max " + form.Label(value)).cx);
+            }
+        }
+        return w;
+    };
+    LegendForm form = LegendFormOf(false);
+    if (mode == 1 && x + widest(form) > dc.SurfaceSize().cx) {
+        const LegendForm shorter = LegendFormOf(true);
+        if (widest(shorter) < widest(form)) {
+            form = shorter;
+        }
+    }
+    auto label = [&](float value) { return form.Label(value); };
     auto colour = [&](int band) {
         return draw::DeviceColour(cs.ContourColours[std::size_t(ColourIndex(band))]);
     };
 
     dc.SetTextColour(draw::DeviceColour(cs.TextColour));
     dc.TextOut(x, y, p.PlotCaption);
-    if (s.store.view.ContourFilled != 0) {
+    if (filled) {
         const std::int32_t c = draw::RoundHalfEven(h / 2.0);
         dc.SetPen(draw::CanvasPen(cs.PenFore));
         y += h;
@@ -1102,30 +1216,29 @@ void ResultPlot::DrawContourLegend(std::int32_t mode, float x0, float y0)
             const auto& brush = cs.ContourBrushes[std::size_t(ColourIndex(i))];
             dc.SetBrush(brush ? gfx::Brush::Solid(draw::DeviceColour(*brush)) : gfx::Brush::Solid(colour(i)));
             dc.Rectangle(x + 8 * u - 2 * c, y - c, x + 8 * u + c, y + c);
-            dc.TextOut(x + 12 * u, y - h, LegendLabel(p.ContourLevels[std::size_t(i)]));
+            dc.TextOut(x + 12 * u, y - h, label(p.ContourLevels[std::size_t(i)]));
         }
-        dc.TextOut(x + 12 * u, y, LegendLabel(p.ContourLevels[0]));
+        dc.TextOut(x + 12 * u, y, label(p.ContourLevels[0]));
         y += h;
     } else {
         y = draw::RoundHalfEven(y + 1.25 * h);
         dc.SetTextColour(colour(n - 1));
-        dc.TextOut(x, y, "Max " + LegendLabel(p.ContourLevels[std::size_t(n)]));
+        dc.TextOut(x, y, "Max " + label(p.ContourLevels[std::size_t(n)]));
         y += h;
         char letter = 'A';
         for (int i = n - 1; i >= 1; --i) {
             dc.SetTextColour(colour(i));
-            dc.TextOut(x, y, std::string(1, letter) + "  " + LegendLabel(p.ContourLevels[std::size_t(i)]));
+            dc.TextOut(x, y, std::string(1, letter) + "  " + label(p.ContourLevels[std::size_t(i)]));
             ++letter;
             y += h;
         }
-        dc.TextOut(x, y, "Min " + LegendLabel(p.ContourLevels[0]));
+        dc.TextOut(x, y, "Min " + label(p.ContourLevels[0]));
         y += h;
     }
     // The extremes the plot met: none when the range is still reversed.
-    const bool met = g.results.ContourRangeMet();
     dc.SetTextColour(draw::DeviceColour(cs.NodeColour));
-    dc.TextOut(x, y, "Max " + (met ? LegendLabel(g.results.ContourMax) : kNotAvailable));
-    dc.TextOut(x, y + h, "Min " + (met ? LegendLabel(g.results.ContourMin) : kNotAvailable));
+    dc.TextOut(x, y, "Max " + (met ? label(g.results.ContourMax) : kNotAvailable));
+    dc.TextOut(x, y + h, "Min " + (met ? label(g.results.ContourMin) : kNotAvailable));
     if (mode == 1) {
         dc.RestoreState();
         if (g.host != nullptr) {

@@ -199,6 +199,11 @@ public:
     void DrawContourLegend(std::int32_t mode, float x, float y);
     // The legend text of a level or value.
     std::string LegendLabel(float value) const;
+    // After a pass of the view's redraw: beam stresses drawn as contours with
+    // "Auto-Scale" on take the range the pass met as their legend's, when it
+    // is another; true then, and the pass is to be drawn again at the new
+    // levels.
+    bool TakeOwnContourRange();
 
     // Results file of the view's case, reopened by the redraw: false when the
     // view has no case, and when the file is gone, which the user is told
@@ -222,13 +227,31 @@ public:
     // it. Infinity for a point without offset or whose base lies outside.
     double StationRoom(const DiagramStation& d, bool clearOfTriad);
 
-    // After a change of view (a plane view, the iso view, a rotation): the
-    // automatic scale of the active view's plot fitted again to the window as
-    // it now stands, under the factor the user set; vectors keep their ratio
-    // to the automatic scale. Nothing with "Auto-Scale" off or no plot shown.
-    void RefitPlotScales();
+    // Before a plot is drawn: when the active view was moved, turned, zoomed
+    // or resized since the automatic scales were fitted (by the range scan or
+    // by the last refit), whatever was shown meanwhile, every quantity's
+    // automatic scale is fitted again to the window as it now stands, under
+    // the factor the user set; vectors keep their ratio to the automatic
+    // scale. With keep, the scales stay and count as fitted to the view as
+    // it stands. Nothing with "Auto-Scale" off or no plot shown.
+    void RefitPlotScales(bool keep = false);
+    // What the automatic scales depend on of the active view: the view
+    // number, its angles, extents, origin, scale, plot area, model rotation,
+    // focal distance and perspective.
+    using ViewFit = std::array<float, 21>;
+    ViewFit FitOfView() const;
 
 private:
+    // The divisor and pattern of the legend's texts: the unit's, with the
+    // digits the levels need to read apart; with exponent, in the exponent
+    // form.
+    struct LegendForm {
+        float Divisor = 1;
+        std::string Pattern;
+        std::string Label(float value) const;
+    };
+    LegendForm LegendFormOf(bool exponent) const;
+
     // The automatic scale of each factor's quantity (index order of
     // PlotScaleFactors) from the maxima of the last range scan, fitted to the
     // window; not a number where there is none.
@@ -240,6 +263,8 @@ private:
                             const std::function<void(const DiagramStation&)>& visit);
     // The plot's points of the active view at its scale (Full).
     void ForEachPlotPoint(const std::function<void(float x, float y, float z)>& visit);
+
+    ViewFit fitted_{};
 
     // The maxima of the last range scan (factor order) and its segments.
     std::array<float, 6> maxima_{};

@@ -153,6 +153,7 @@ void ForceVectors::ScaleForceVectors()
     }
     p.VectorScale = float(scale);
     automatic_ = p.VectorScale;
+    fitted_ = plot_.FitOfView();
     if (p.TrueScaleDeflections == 1) {
         if (g.results.PlotOnDeformedGeom == 1) {
             g.results.DeflectionScale = 1;
@@ -167,7 +168,8 @@ void ForceVectors::RefitVectorScale()
     ResultPlotState& p = plot_.s.plot;
     const float before = automatic_;
     const float drawn = p.VectorScale;
-    if (before == 0) {
+    // Set up for the view as it stands: nothing to fit again.
+    if (before == 0 || plot_.FitOfView() == fitted_) {
         return;
     }
     ScaleForceVectors();
@@ -219,7 +221,10 @@ void ForceVectors::Vector(float bx, float by, float bz, float gx, float gy, floa
         return;
     }
     if (s.plot.ShowMagnitudes == 1 && std::fabs(w) > kLabelFloor) {
-        // Beside the free end, read whole; the largest value is always labelled.
+        // Beside the free end, read whole, clear of the vector's own head;
+        // the largest value is always labelled.
+        const std::int32_t reach = 5 * g.SymbolUnit;
+        plot_.Diagrams().KeepClear({p1.x - reach, p1.y - reach, p1.x + reach, p1.y + reach});
         const gfx::Point at = labelAtBase ? p0 : p1;
         plot_.Diagrams().PlaceLabel(at.x, at.y,
                                     common::FormatSingle(w / s.store.view.LabelUnitDivisor, g.LabelFormat),

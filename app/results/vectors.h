@@ -11,6 +11,7 @@
 // force or moment.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -107,7 +108,8 @@ private:
                 bool labelAtBase);
 
     ResultPlot& plot_;
-    float automatic_ = 0;  // the last automatic scale, 0 when none was set
+    float automatic_ = 0;             // the last automatic scale, 0 when none was set
+    std::array<float, 21> fitted_{};  // the view it was fitted to (ResultPlot::FitOfView)
 };
 
 }  // namespace results

@@ -434,8 +434,11 @@ TEST(SpanPlot, TheBeamStressLegendSpansTheMidSpanStress)
     const float stress = m.gen.Of(1).Real("MidStress");  // 345 MPa at the extreme fibres
     m.g.results.BeamStressContours = 1;
     m.Draw(3, 2);
+    // The legend spans the bending stresses the plot met: down to the
+    // sagging span's -345 MPa.
     EXPECT_NEAR(m.session.plot.LegendMin, -stress, 1E-4 * stress);
-    EXPECT_NEAR(m.session.plot.LegendMax, stress, 1E-4 * stress);
+    EXPECT_EQ(m.session.plot.LegendMax, m.g.results.ContourMax);
+    EXPECT_LT(m.session.plot.LegendMax, stress);
     // The pieces along the beam run through several bands, not one colour.
     const shell::ColourScheme& cs = m.session.colours;
     std::set<gfx::Colour> colours;
@@ -944,6 +947,77 @@ TEST(PlotFit, AChangeOfViewFitsEveryPlotWhicheverWasShown)
     }
 }
 
+// Whatever was shown when the view changed, or nothing, a plot drawn at its
+// automatic scale fits the view it is drawn in: the portal's case is opened
+// in a view zoomed out five times (the model within the middle half, where
+// a pan keeps it in view), with automatic scales to match, and each command
+// that changes the view is given before a diagram is drawn.
+TEST(PlotFit, EveryChangeOfViewFitsThePlotDrawnAfterIt)
+{
+    enum Shown { Nothing, Deflections };
+    struct Row {
+        const char* what;
+        std::int16_t code;  // the view command; -1 the zoom window
+        Shown shown;
+    };
+    const Row rows[] = {
+        {"X-Y", 15, Nothing},
+        {"X-Y after deflections", 15, Deflections},
+        {"iso", 14, Nothing},
+        {"Full", 2, Nothing},
+        {"Full after deflections", 2, Deflections},
+        {"zoom in", 4, Nothing},
+        {"zoom out", 3, Nothing},
+        {"pan right", 10, Nothing},
+        {"pan up", 11, Nothing},
+        {"pan down", 12, Nothing},
+        {"pan left", 13, Nothing},
+        {"rotate", 6, Nothing},
+        {"zoom window", -1, Nothing},
+        {"zoom on node 5", 18, Nothing},
+    };
+    for (const Row& r : rows) {
+        ResultRedraw m("--portal", 15);
+        for (int k = 0; k < 5; ++k) {
+            m.g.ViewCommand(3);
+        }
+        ASSERT_TRUE(m.plot.OpenCase(1));
+        if (r.shown == Deflections) {
+            m.Draw(8, 0);
+        } else {
+            m.store.view.ResultsShown = 0;
+        }
+        views::ViewRecord& v = m.session.views[0];
+        if (r.code == -1) {
+            // A window 15 % in from each edge of the plot area.
+            const float w = float(v.PlotRight - v.PlotLeft), h = float(v.PlotTop - v.PlotBottom);
+            m.g.PickBoxX1 = v.PlotLeft + 0.15f * w;
+            m.g.PickBoxX2 = v.PlotRight - 0.15f * w;
+            m.g.PickBoxY1 = v.PlotBottom + 0.15f * h;
+            m.g.PickBoxY2 = v.PlotTop - 0.15f * h;
+            m.g.ZoomWindowFinish();
+        } else {
+            m.session.PickedNode = 5;
+            m.g.ViewCommand(r.code);
+        }
+        for (const std::int16_t kind : {3, 1, 8}) {
+            m.Draw(kind, kind == 8 ? 0 : 1);
+            const shell::ColourScheme& cs = m.session.colours;
+            const gfx::Size surface = m.canvas.SurfaceSize();
+            const std::vector<gfx::Recorder::Entry> drawn =
+                kind == 8 ? m.canvas.OfKind("line") : m.LinesIn({cs.PenRed, cs.NegValuePen});
+            ASSERT_FALSE(drawn.empty()) << r.what;
+            for (const gfx::Recorder::Entry& e : drawn) {
+                for (const gfx::Point& p : e.points) {
+                    const gfx::Point d{p.x - e.state.origin.x, p.y - e.state.origin.y};
+                    EXPECT_TRUE(d.x >= 0 && d.x <= surface.cx && d.y >= 0 && d.y <= surface.cy)
+                        << r.what << ", kind " << kind << ": " << e.line;
+                }
+            }
+        }
+    }
+}
+
 // The vectors' caption gives their own scale: the palette's >> doubles it
 // each time, and the line plot settings' torsion factor is not theirs.
 TEST(PlotFit, TheVectorCaptionGivesTheVectorsOwnScale)
@@ -960,6 +1034,32 @@ TEST(PlotFit, TheVectorCaptionGivesTheVectorsOwnScale)
     m.Draw(12, 1);
     EXPECT_EQ(m.session.plot.LastPlotCaption.rfind("Reaction Sc 8.0  Max =5.00 kN at Node ", 0), 0u)
         << m.session.plot.LastPlotCaption;
+}
+
+// Two views of the portal, the moments in view 0 and the axial forces in
+// view 1: the printed caption of each names its own figures, value, unit and
+// item, whichever view drew last.
+TEST(ResultCaption, EachViewPrintsItsOwnCaption)
+{
+    ResultRedraw m("--portal", 15);
+    m.Draw(3, 1);
+    const std::string moments = m.session.plot.LastPlotCaption;
+    m.session.views.push_back(m.session.views[0]);
+    m.session.CurView = 1;
+    ASSERT_TRUE(m.plot.OpenCase(1));
+    views::ViewRecord& second = m.session.views[1];
+    second.ViewPlotKind = 1;
+    second.ViewPlotItem = 1;
+    m.g.ViewCommand(0);
+    const std::string axial = m.session.plot.LastPlotCaption;
+    ASSERT_EQ(axial.rfind("Axial Force Sc 1.0  Max =15.00 kN in Elem ", 0), 0u) << axial;
+    ASSERT_EQ(moments.rfind("Moment Sc 1.0  Max =11.25 kNm in Elem ", 0), 0u) << moments;
+    // The screen captions and the printed ones agree, view by view.
+    for (const auto& [view, caption] : {std::pair{0, moments}, std::pair{1, axial}}) {
+        m.session.CurView = view;
+        m.g.hooks.FillLegend();
+        EXPECT_EQ(m.g.LegendLine(), caption) << "view " << view;
+    }
 }
 
 // Values that are all 0 read 0.00 in the plot's unit, with no item named.
@@ -1031,6 +1131,92 @@ TEST(PlotLabels, KeepClearOfTheTriadAndTheCaption)
         // The value the caption names is labelled: 15 kN down each column,
         // 12 kN m at each foot of the swaying frame.
         EXPECT_EQ(count.count(sway ? "-12.00 kNm" : "-15.00 kN"), 1u) << model;
+    }
+}
+
+// Value labels stand clear of what else the plot shows, so that no minus
+// sign is lost under it: the fixed-ended span's end moments beside its fixed
+// supports, the portal's moments and axial forces with the coordinate triad
+// at its left foot, and the sway reactions beside their own arrow heads. The
+// supports and the triad are drawn alone, in a pass of their own; no point
+// of their lines, heads or letters lies within a label's box.
+TEST(PlotLabels, StandClearOfSupportsTriadsAndArrowHeads)
+{
+    struct Row {
+        const char* model;
+        std::int16_t kind;
+        const char* unit;
+        bool triad;
+    };
+    const Row rows[] = {{"--fixed-span", 3, " kNm", false},
+                        {"--portal", 3, " kNm", true},
+                        {"--portal", 1, " kN", true},
+                        {"--sway", 12, " kN", true}};
+    for (const Row& r : rows) {
+        const std::string what = std::string(r.model) + " kind " + std::to_string(r.kind);
+        ResultRedraw m(r.model, 15);
+        views::ViewRecord& v = m.session.views[0];
+        v.CsysTriadDisplay = r.triad ? 1 : 0;
+        v.RestraintDisplay = 1;
+        m.session.plot.ShowMagnitudes = 1;
+        if (r.kind == 12) {
+            ASSERT_TRUE(m.plot.Vectors().SetUpPlot(12, 0));  // X Force
+        }
+        m.Draw(r.kind, 1);
+        const std::vector<gfx::Recorder::Entry> labels = ValueLabels(m.canvas, r.unit);
+        ASSERT_FALSE(labels.empty()) << what;
+        // Every point along the outline of what the labels must leave clear.
+        std::vector<gfx::Point> points;
+        std::vector<gfx::Rect> letters;
+        auto outline = [&](const gfx::Recorder::Entry& e) {
+            const std::size_t n = e.points.size();
+            for (std::size_t i = 0; i + 1 < n || (n > 2 && i < n); ++i) {
+                const gfx::Point a = e.points[i], b = e.points[(i + 1) % n];
+                for (int k = 0; k <= 20; ++k) {
+                    points.push_back({a.x + (b.x - a.x) * k / 20, a.y + (b.y - a.y) * k / 20});
+                }
+            }
+        };
+        if (r.kind == 12) {
+            for (const gfx::Recorder::Entry& head : m.canvas.OfKind("polygon")) {
+                outline(head);
+            }
+        }
+        gfx::Recorder symbols{{800, 600}, 96};
+        m.host.canvas = &symbols;
+        m.g.TargetActiveView();
+        m.store.view.ResultsShown = 0;  // the supports without their reactions
+        ASSERT_TRUE(m.g.BeginDraw(0));
+        m.g.DrawRestraints(0);
+        if (r.triad) {
+            m.g.DrawAxesTriad(1, 1);
+        }
+        m.g.EndDraw();
+        for (const gfx::Recorder::Entry& e : symbols.Entries()) {
+            if (e.kind == "text") {
+                const gfx::Size size = gfx::Recorder::Estimate(e.text, e.state.font);
+                letters.push_back(
+                    {e.points[0].x, e.points[0].y, e.points[0].x + size.cx, e.points[0].y + size.cy});
+            } else if (!e.points.empty()) {
+                outline(e);
+            }
+        }
+        ASSERT_GT(points.size(), 20u) << what;
+        for (const gfx::Recorder::Entry& e : labels) {
+            // The label's box in the font it was drawn in.
+            const gfx::Size size = gfx::Recorder::Estimate(e.text, e.state.font);
+            const gfx::Point at = e.points[0];
+            const gfx::Rect box{at.x, at.y, at.x + size.cx, at.y + size.cy};
+            for (const gfx::Point& p : points) {
+                EXPECT_FALSE(p.x > box.left && p.x < box.right && p.y > box.top && p.y < box.bottom)
+                    << what << ": " << e.line << " over " << p.x << "," << p.y;
+            }
+            for (const gfx::Rect& l : letters) {
+                EXPECT_FALSE(l.left < box.right && box.left < l.right && l.top < box.bottom &&
+                             box.top < l.bottom)
+                    << what << ": " << e.line;
+            }
+        }
     }
 }
 
@@ -1141,6 +1327,44 @@ TEST(ContourPlot, LegendLevelsOfSmallStressesReadApart)
         }
         EXPECT_EQ(count.count("Max 0.040"), 1u) << "filled " << filled;
         EXPECT_EQ(count.count("Min -0.040"), 1u) << "filled " << filled;
+    }
+}
+
+// Beam stresses drawn as contours take the range of the stress on show, not
+// the largest stress of any kind in the case: the shear stress legends of the
+// span and the portal span the shear stresses their plots met, the members
+// run through more than one band, and every text of the legend box (levels
+// and extremes, of ten bands) is read whole within the box.
+TEST(ContourPlot, ABeamStressLegendSpansItsOwnStressAndReadsWhole)
+{
+    for (const char* model : {"--span", "--portal"}) {
+        ResultRedraw m(model, 15);
+        m.session.colours.ContourCount = 10;
+        m.g.results.BeamStressContours = 1;
+        for (const std::int16_t filled : {1, 0}) {
+            m.store.view.ContourFilled = filled;
+            m.Draw(2, 2);
+            const std::string what = std::string(model) + (filled == 1 ? " filled" : " lines");
+            const ResultPlotState& p = m.session.plot;
+            ASSERT_TRUE(m.g.results.ContourRangeMet()) << what;
+            EXPECT_EQ(p.LegendMax, m.g.results.ContourMax) << what;
+            EXPECT_EQ(p.LegendMin, m.g.results.ContourMin) << what;
+            const shell::ColourScheme& cs = m.session.colours;
+            std::set<gfx::Colour> colours;
+            m.LinesIn(std::vector<shell::Pen>(cs.ColourPens.begin() + 1, cs.ColourPens.end()), &colours);
+            EXPECT_GE(colours.size(), 2u) << what;
+            const gfx::Size box = m.legend.SurfaceSize();
+            std::set<std::string> levels;
+            for (const gfx::Recorder::Entry& e : m.legend.OfKind("text")) {
+                const gfx::Rect r = TextBox(m.legend, e);
+                EXPECT_LE(r.right - e.state.origin.x, box.cx) << what << ": " << e.text;
+                EXPECT_EQ(e.text.find("n/a"), std::string::npos) << what << ": " << e.text;
+                levels.insert(e.text);
+            }
+            // The levels read apart: no two lines of the box say the same
+            // but the extremes met, which repeat the outer levels.
+            EXPECT_GE(levels.size(), 10u) << what;
+        }
     }
 }
 

@@ -63,6 +63,20 @@ TEST(PlotCaption, TextOfEveryKind)
     vonMises.Kind = 6;
     add("von Mises stress: a blank before the factor", vonMises,
         "Von-Mises Stress Sc 2.5  Max =0.50 kN in Elem 17");
+    CaptionInputs shearStress = axial;
+    shearStress.Kind = 2;
+    shearStress.Item = 2;
+    shearStress.PlotMaxValue = 4200;  // 0.0042 MPa
+    shearStress.PlotMaxLabel = 2;
+    shearStress.LabelFormat = "0.00 MPa";
+    shearStress.LabelUnitDivisor = 1000000;
+    add("a small stress shows its digits", shearStress, "Shear Stress Sc 1.0  Max =0.004 MPa in Elem 2");
+    CaptionInputs smallContour = Plot(20, 0);
+    smallContour.PlotCaption = "Sx-Direct";
+    smallContour.ContourMax = 4200;
+    smallContour.ContourMin = -100;
+    smallContour.PlotMaxLabel = 7;
+    add("a small contour stress shows its digits", smallContour, "StressSx-Direct Top   Max =0.004 MPa (E7)");
     CaptionInputs small = axial;
     small.Factors[1] = 2E-05f;
     add("a small factor is not 0.0", small, "Axial Force Sc 2E-05  Max =0.50 kN in Elem 17");

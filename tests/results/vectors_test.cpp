@@ -182,8 +182,9 @@ TEST_F(Vectors, CoupleForcesAreLabelledByUnits)
     const auto texts = wide.OfKind("text");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "5.00 kN");
+    // Above right of the end, a line above the head there.
     EXPECT_EQ(texts[0].points[0],
-              (gfx::Point{lines[0].points[1].x + g.SymbolUnit, lines[0].points[1].y - g.CharHeight}));
+              (gfx::Point{lines[0].points[1].x + g.SymbolUnit, lines[0].points[1].y - 2 * g.CharHeight}));
     EXPECT_EQ(g.results.PlotMaxLabel, 1);
 
     // Engineer's units off: the exponent form, divisor 1.
@@ -239,8 +240,9 @@ TEST_F(Vectors, MenuItemsSetUpThePlot)
     EXPECT_EQ(session.DialogMode, 0);
     EXPECT_EQ(session.ContourOnDeformed, 0);
     EXPECT_EQ(store.view.ResultsShown, 2);
-    // A single component of couples is scaled by both ends: 4 and 10 (900).
-    EXPECT_FLOAT_EQ(session.plot.VectorScale, 6.4f / 900);
+    // A single component of couples is scaled by both ends: 4 and 10 (900),
+    // the largest 8 % of the width long in the view as it is drawn.
+    EXPECT_FLOAT_EQ(session.plot.VectorScale, 0.08f * float(g.ScaleWidth()) / View().ViewScale / 900);
     EXPECT_TRUE(prompter.Messages().empty());
 
     // A case selection cancelled earlier (by any dialog) does not stop the

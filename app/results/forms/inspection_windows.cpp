@@ -354,7 +354,10 @@ InspectionWindow::InspectionWindow(InspectionKind kind, int mode, shell::Session
     });
     connect(Command1[1], &QPushButton::clicked, this, [this] { Print(); });
     connect(Command1[2], &QPushButton::clicked, this, [this] { Copy(); });
-    connect(Command1[3], &QPushButton::clicked, List1, &QListWidget::clear);
+    connect(Command1[3], &QPushButton::clicked, this, [this] {
+        List1->clear();
+        listedUnits_.clear();
+    });
 
     if (auto* frame = findChild<QGroupBox*>(QStringLiteral("STRESSFRAME"))) {
         frame->resize(std::max(frame->width(), KeepApart(frame) + 4), frame->height());
@@ -493,6 +496,9 @@ void InspectionWindow::AddLines()
     for (const std::string& l : lines) {
         List1->addItem(ui::FromWindows1252(l));
     }
+    if (!lines.empty()) {
+        NoteUnits();
+    }
     txtNODE->setFocus();
 }
 
@@ -548,6 +554,9 @@ void InspectionWindow::AddProfile()
     }
     for (const std::string& l : lines) {
         List1->addItem(ui::FromWindows1252(l));
+    }
+    if (!lines.empty()) {
+        NoteUnits();
     }
 }
 
@@ -608,7 +617,42 @@ std::string InspectionWindow::PrintTitle() const
         t += "Results Case" + common::Str(std::int32_t(v.ViewResultCase)) + " " +
              common::RTrim(v.ViewCaseTitle) + "    ";
     }
-    return t + "Units:" + st.ModelUnits + "\n\n";
+    // The units of the figures below: a list added to under both states of
+    // the box names both.
+    std::string units;
+    for (const std::string& u : listedUnits_.empty() ? std::vector<std::string>{UnitsNow()} : listedUnits_) {
+        units += (units.empty() ? "" : " / ") + u;
+    }
+    return t + "Units:" + units + "\n\n";
+}
+
+std::string InspectionWindow::UnitsNow() const
+{
+    using Q = results::ListingQuantity;
+    Q quantity = Q::Forces;
+    switch (kind_) {
+        case InspectionKind::Result1:
+            quantity = mode_ == 1 ? Q::Forces : (s_.plot.ContourKind == 2 ? Q::PlateMoments : Q::Stresses);
+            break;
+        case InspectionKind::Result2:
+            quantity = mode_ == 1 ? Q::Displacements : (mode_ == 2 ? Q::Forces : Q::PrescribedForces);
+            break;
+        case InspectionKind::Result3:
+            quantity = Q::Forces;
+            break;
+        case InspectionKind::Stress:
+            quantity = Q::Stresses;
+            break;
+    }
+    return results::ListingUnits(s_.store, quantity, chkEXP->isChecked());
+}
+
+void InspectionWindow::NoteUnits()
+{
+    const std::string units = UnitsNow();
+    if (std::find(listedUnits_.begin(), listedUnits_.end(), units) == listedUnits_.end()) {
+        listedUnits_.push_back(units);
+    }
 }
 
 std::string InspectionWindow::CopyText() const

@@ -69,7 +69,8 @@ public:
     std::string PrintHeader() const;
     // What a printed listing says above its columns: the model, the date and
     // time of printing, the result case shown in the active view and the
-    // model's units, then a blank line.
+    // units of the figures listed (as the "Engineers Units" box was when
+    // each was added; an empty list: as the box is now), then a blank line.
     std::string PrintTitle() const;
     std::string CopyText() const;
 
@@ -93,6 +94,10 @@ private:
     void CheckLabel(std::string& text);
     // The headings of the components or of the derived values, as the box says.
     void ShowDerivedHeadings();
+    // The units of the figures the window adds with the box as it is now.
+    std::string UnitsNow() const;
+    // Notes the units of lines just added.
+    void NoteUnits();
 
     InspectionKind kind_;
     int mode_;
@@ -100,7 +105,8 @@ private:
     shell::Session& s_;
     results::ResultsState& r_;
     QWidget* mainWindow_;
-    int listTop_ = 0;  // pixels
+    int listTop_ = 0;                       // pixels
+    std::vector<std::string> listedUnits_;  // the units of the lines listed, each once
     std::function<std::unique_ptr<ui::LinePrinter>()> printer_;
 };
 

@@ -139,8 +139,8 @@ TEST_F(Inspection, PrintCopyAndStationFields)
     InspectionWindow* w = Show(1);
     ui::RecordingLinePrinter recorded;
     w->SetPrinterFactory([&recorded] { return std::make_unique<ForwardingPrinter>(recorded); });
-    // An empty list prints the empty line, the title (model, date, case,
-    // units) and the header.
+    // An empty list prints the empty line, the title (model, date, case, the
+    // units the box gives its figures) and the header.
     S().loads.hooks.Now = [] {
         std::tm t{};
         t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 14, t.tm_hour = 5, t.tm_min = 6, t.tm_sec = 7;
@@ -153,7 +153,7 @@ TEST_F(Inspection, PrintCopyAndStationFields)
               (std::vector<std::string>{
                   "begin portrait", "line ", "font LinePrinter 8",
                   "line Model:" + mdiStore.ModelName + "    Date:14/12/2026 05:06:07",
-                  "line Results Case 3 Wind    Units:" + mdiStore.ModelUnits, "line ",
+                  "line Results Case 3 Wind    Units:mm rad", "line ",
                   "line Node       Tx         Ty         Tz         Rx         Ry         Rz  ResC", "line ",
                   "line ", "end"}));
 
@@ -174,6 +174,42 @@ TEST_F(Inspection, PrintCopyAndStationFields)
     EXPECT_EQ(fe->windowTitle(), "Results Inspection FE Stresses");
     fe->Check1->click();
     EXPECT_EQ(fe->PrintHeader().substr(0, 20), "Elem   Node     1-Pr");
+}
+
+// The printed heading names the units of the figures below it: those the
+// "Engineers Units" box gave each line as it was added, both when the list
+// was added to under both states, the box's own when the list is empty.
+TEST_F(Inspection, ThePrintedHeadingNamesTheUnitsOfTheFigures)
+{
+    OpenProcessed(0);
+    struct Row {
+        int item;           // of the "&Insp" menu
+        const char* label;  // added with the box ticked, then cleared
+        const char* units;
+    };
+    const std::string model = mdiStore.ModelUnits;
+    for (const Row& r :
+         {Row{2, "2", "kN kNm"}, Row{6, "1", "kN kNm"}, Row{1, "2", "mm rad"}, Row{3, "2", "MPa"}}) {
+        InspectionWindow* w = Show(r.item);
+        ASSERT_NE(w, nullptr) << r.item;
+        auto heading = [&] {
+            const std::string t = w->PrintTitle();
+            const std::size_t at = t.find("Units:");
+            return at == std::string::npos ? t : t.substr(at, t.find('\n', at) - at);
+        };
+        ASSERT_TRUE(w->chkEXP->isChecked());
+        EXPECT_EQ(heading(), "Units:" + std::string(r.units)) << r.item;
+        w->txtNODE->setText(r.label);
+        QTest::mouseClick(w->AddToList, Qt::LeftButton);
+        w->chkEXP->setChecked(false);
+        ASSERT_FALSE(List(w).empty()) << r.item;
+        EXPECT_EQ(heading(), "Units:" + std::string(r.units)) << r.item;
+        QTest::mouseClick(w->AddToList, Qt::LeftButton);
+        EXPECT_EQ(heading(), "Units:" + std::string(r.units) + " / " + model) << r.item;
+        QTest::mouseClick(w->Command1[3], Qt::LeftButton);
+        EXPECT_EQ(heading(), "Units:" + model) << r.item;
+        w->chkEXP->setChecked(true);
+    }
 }
 
 TEST_F(Inspection, EveryWindowShowsItsCaptionsWholeAndItsHeadingsOverTheirColumns)
