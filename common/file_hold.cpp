@@ -1,6 +1,7 @@
 #include "common/file_hold.h"
 
 #include <cerrno>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -39,7 +40,47 @@ bool SameFile(int fd, const fs::path& file)
            opened.st_ino == named.st_ino;
 }
 
+constexpr std::chrono::milliseconds kLockPoll{10};
+
 }  // namespace
+
+int LockFileByName(const fs::path& file, int op, std::optional<std::chrono::steady_clock::time_point> until,
+                   bool* existed)
+{
+    for (;;) {
+        std::error_code ec;
+        const bool there = fs::exists(file, ec);
+        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            throw FileError(FileErrorText("create", file, errno));
+        }
+        int err = FlockRetry(fd, op);
+        while (err == EWOULDBLOCK && until && std::chrono::steady_clock::now() < *until) {
+            std::this_thread::sleep_for(kLockPoll);
+            err = FlockRetry(fd, op);
+        }
+        if (err == EWOULDBLOCK) {
+            ::close(fd);
+            return -1;
+        }
+        if (err != 0) {
+            ::close(fd);
+            if (err == ENOLCK || err == EOPNOTSUPP) {
+                throw FileError(FileErrorText("lock", file, err) +
+                                " (the file system of this folder cannot lock files, so it cannot keep two "
+                                "programs from writing one model)");
+            }
+            throw FileError(FileErrorText("lock", file, err));
+        }
+        if (SameFile(fd, file)) {
+            if (existed != nullptr) {
+                *existed = there;
+            }
+            return fd;
+        }
+        ::close(fd);
+    }
+}
 
 FileHold::~FileHold()
 {
@@ -61,50 +102,34 @@ FileHold& FileHold::operator=(FileHold&& o) noexcept
 FileHold::Taken FileHold::Take(const fs::path& file, const std::function<void()>& whileSole)
 {
     Drop();
-    for (;;) {
-        std::error_code ec;
-        const bool existed = fs::exists(file, ec);
-        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            throw FileError(FileErrorText("create", file, errno));
-        }
-        Taken taken;
-        // An exclusive lock had at once means that nobody holds the file.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            if (!SameFile(fd, file)) {
+    Taken taken;
+    bool existed = false;
+    // An exclusive lock had at once means that nobody holds the file.
+    int fd = LockFileByName(file, LOCK_EX | LOCK_NB, std::nullopt, &existed);
+    if (fd >= 0) {
+        taken.LeftBehind = existed;
+        if (whileSole) {
+            try {
+                whileSole();
+            } catch (...) {
                 ::close(fd);
-                continue;
+                throw;
             }
-            taken.LeftBehind = existed;
-            if (whileSole) {
-                try {
-                    whileSole();
-                } catch (...) {
-                    ::close(fd);
-                    throw;
-                }
-            }
-        } else if (errno == EWOULDBLOCK) {
-            taken.OthersHold = true;
-        } else {
-            const int err = errno;
-            ::close(fd);
-            throw FileError(FileErrorText("lock", file, err));
         }
-        // Shared from here; this waits only for a holder that is removing
-        // the file as it lets go, or that runs its whileSole step.
+        // Shared from here, so that other sessions can hold it as well.
         if (const int err = FlockRetry(fd, LOCK_SH); err != 0) {
             ::close(fd);
             throw FileError(FileErrorText("lock", file, err));
         }
-        if (!SameFile(fd, file)) {
-            ::close(fd);
-            continue;
-        }
-        fd_ = fd;
-        file_ = file;
-        return taken;
+    } else {
+        taken.OthersHold = true;
+        // This waits only for a holder that is removing the file as it lets
+        // go, or that runs its whileSole step.
+        fd = LockFileByName(file, LOCK_SH);
     }
+    fd_ = fd;
+    file_ = file;
+    return taken;
 }
 
 void FileHold::Release()

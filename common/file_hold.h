@@ -5,10 +5,26 @@
 // was left by a program that has ended.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace common {
+
+// The one routine by which every lock of the system holds its file: opens
+// `file` (created when missing) and flocks it with `op` (LOCK_SH or LOCK_EX;
+// with LOCK_NB the lock is not waited for, or only until `until`, asked for
+// again every few milliseconds). A lock had on a file that no longer goes by
+// that name (its last holder removed it as it let go) keeps nobody out: it is
+// given up and the name opened anew. Returns the descriptor that holds the
+// lock, or -1 when another holder keeps it. `existed` tells whether the file
+// was there before. The rule for every lock: a file that cannot be created,
+// or a file system that cannot lock it, throws FileError naming the file and
+// why, and nothing goes on unguarded.
+int LockFileByName(const std::filesystem::path& file, int op,
+                   std::optional<std::chrono::steady_clock::time_point> until = std::nullopt,
+                   bool* existed = nullptr);
 
 class FileHold {
 public:

@@ -1,6 +1,7 @@
 #include "common/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -55,6 +56,10 @@ std::vector<std::string> SpellingsOf(const fs::path& path)
     return out;
 }
 
+// A whole-file write's temporary: kTempLead + name + "." + process-count + kTempTail.
+constexpr std::string_view kTempLead = ".";
+constexpr std::string_view kTempTail = ".tmp";
+
 // Removes the temporary file of an atomic write unless the write went through.
 class TempFileGuard {
 public:
@@ -84,7 +89,8 @@ void AtomicWrite(const fs::path& target, const std::function<void(int fd)>& fill
     static std::atomic<unsigned> counter{0};
     // A leading point keeps the temporary name out of the wild-card deletes of
     // the model files; the base is cut so that long names stay within limits.
-    const std::string base = "." + name.substr(0, 180) + "." + std::to_string(::getpid()) + "-";
+    const std::string base =
+        std::string(kTempLead) + name.substr(0, 180) + "." + std::to_string(::getpid()) + "-";
     FileHandle f;
     fs::path temp;
     for (int attempt = 0; !f.Valid(); ++attempt) {
@@ -352,6 +358,68 @@ bool DeleteFileNoCase(const fs::path& path)
         }
     }
     return any;
+}
+
+std::optional<long> ProcessOfTail(std::string_view tail)
+{
+    const std::size_t dash = tail.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == tail.size() || dash > 12) {
+        return std::nullopt;
+    }
+    auto digits = [](std::string_view t) {
+        return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(tail.substr(0, dash)) || !digits(tail.substr(dash + 1))) {
+        return std::nullopt;
+    }
+    return std::stol(std::string(tail.substr(0, dash)));
+}
+
+bool ProcessEnded(long process)
+{
+    if (process <= 0) {
+        return false;
+    }
+    return ::kill(pid_t(process), 0) != 0 && errno == ESRCH;
+}
+
+std::vector<fs::path> RemoveEndedWriteTemporaries(const fs::path& folder, std::string_view namePrefix)
+{
+    std::vector<fs::path> gone;
+    for (const fs::path& p : EndedWriteTemporaries(folder, namePrefix)) {
+        std::error_code ec;
+        if (fs::remove(p, ec)) {
+            gone.push_back(p);
+        }
+    }
+    return gone;
+}
+
+std::vector<fs::path> EndedWriteTemporaries(const fs::path& folder, std::string_view namePrefix)
+{
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+         !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::size_t lead = kTempLead.size();
+        if (name.size() <= lead + namePrefix.size() + kTempTail.size() ||
+            name.compare(0, lead, kTempLead) != 0 ||
+            !SameNameNoCase(std::string_view(name).substr(lead, namePrefix.size()), namePrefix) ||
+            name.compare(name.size() - kTempTail.size(), kTempTail.size(), kTempTail) != 0 || IsFolder(*it)) {
+            continue;
+        }
+        const std::string_view stem = std::string_view(name).substr(0, name.size() - kTempTail.size());
+        const std::size_t dot = stem.rfind('.');
+        if (dot == std::string_view::npos || dot < lead + namePrefix.size() - 1) {
+            continue;
+        }
+        const std::optional<long> process = ProcessOfTail(stem.substr(dot + 1));
+        if (process && ProcessEnded(*process)) {
+            found.push_back(it->path());
+        }
+    }
+    return found;
 }
 
 }  // namespace common

@@ -52,6 +52,23 @@ void RemoveOtherSpellings(const fs::path& path);
 void WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes);
 void WriteFileAtomic(const fs::path& path, std::string_view text);
 
+// A killed whole-file write leaves its temporary file behind: a hidden
+// .<name>.<process>-<count>.tmp beside the target. This removes those of
+// `folder` whose name (after the leading point) begins with `namePrefix`,
+// without regard to case, and whose process has ended; a live writer's file
+// is left alone. Returns the files removed.
+std::vector<fs::path> RemoveEndedWriteTemporaries(const fs::path& folder, std::string_view namePrefix);
+// The files RemoveEndedWriteTemporaries would remove.
+std::vector<fs::path> EndedWriteTemporaries(const fs::path& folder, std::string_view namePrefix);
+
+// The process named by a tail "<process>-<count>" that the whole-file writes
+// and the staged commit give their working files; nullopt when `tail` is not
+// of that form.
+std::optional<long> ProcessOfTail(std::string_view tail);
+
+// True when no process of that number runs any more.
+bool ProcessEnded(long process);
+
 // True when a and b are equal without regard to the case of ASCII letters.
 bool SameNameNoCase(std::string_view a, std::string_view b);
 

@@ -61,6 +61,8 @@ std::string CaseFile(std::string_view modelPath, std::string_view ext, int caseN
 
 void WriteNameFile(const std::filesystem::path& file, const ModelNames& names)
 {
+    // A start killed while it wrote this file left its temporary file.
+    RemoveEndedWriteTemporaries(file.parent_path(), file.filename().string() + ".");
     TextWriter out(file);
     out.Line(NameField(file, names.ModelPath));
     out.Line(NameField(file, names.ModelName));

@@ -1,16 +1,14 @@
 #include "common/run_lock.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <dirent.h>
-
-#include <cerrno>
 #include <cstdlib>
 
-#include "common/file_handle.h"
+#include "common/file_hold.h"
 #include "common/files.h"
 #include "common/model_names.h"
 
@@ -55,50 +53,21 @@ ModelRunLock::ModelRunLock(const std::string& modelPath) : ModelRunLock(modelPat
 ModelRunLock::ModelRunLock(const std::string& modelPath, Join join)
     : file_(ResolveNoCase(ModelFile(modelPath, ".~RN")))
 {
-    for (;;) {
-        const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            throw FileError("Cannot create the run lock " + file_.string() + ": " + ErrorText(errno));
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int err = errno;
-            ::close(fd);
-            if (err == EINTR) {
-                continue;
-            }
-            if (err == ENOLCK || err == EOPNOTSUPP) {
-                // A file system without locks: the run goes on unguarded, as
-                // it did before there was a lock.
-                return;
-            }
-            if (err == EWOULDBLOCK) {
-                struct stat named {};
-                if (join == Join::Starter && ::stat(file_.c_str(), &named) == 0) {
-                    if (const int handed = HandedLock(named); handed >= 0) {
-                        ::fcntl(handed, F_SETFD, FD_CLOEXEC);
-                        fd_ = handed;
-                        joined_ = true;
-                        return;
-                    }
-                }
-                throw RunInProgress("The model " + modelPath +
-                                    " is being prepared or solved by another run; start this run when "
-                                    "that one has ended");
-            }
-            throw FileError("Cannot lock the run lock " + file_.string() + ": " + ErrorText(err));
-        }
-        // The run before this one removes the file as it ends: a lock on a
-        // file no longer under that name keeps nobody out, so the name is
-        // opened anew.
-        struct stat opened {
-        }, named{};
-        if (::fstat(fd, &opened) == 0 && ::stat(file_.c_str(), &named) == 0 &&
-            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
-            fd_ = fd;
+    fd_ = LockFileByName(file_, LOCK_EX | LOCK_NB);
+    if (fd_ >= 0) {
+        return;
+    }
+    struct stat named {};
+    if (join == Join::Starter && ::stat(file_.c_str(), &named) == 0) {
+        if (const int handed = HandedLock(named); handed >= 0) {
+            ::fcntl(handed, F_SETFD, FD_CLOEXEC);
+            fd_ = handed;
+            joined_ = true;
             return;
         }
-        ::close(fd);
     }
+    throw RunInProgress("The model " + modelPath +
+                        " is being prepared or solved by another run; start this run when that one has ended");
 }
 
 ModelRunLock::~ModelRunLock()

@@ -34,7 +34,8 @@ class ModelRunLock {
 public:
     // Takes the lock of the model at modelPath (folder + "/" + name). Throws
     // RunInProgress when another run holds it, FileError naming the lock file
-    // when it cannot be made (a read-only folder, no such folder).
+    // when it cannot be made or locked (a read-only folder, no such folder, a
+    // file system without locks: see LockFileByName).
     explicit ModelRunLock(const std::string& modelPath);
     // Join::Starter: when the lock is held, run under it if this program's
     // starter handed it over (an open file of this program holds it);

@@ -1,5 +1,6 @@
 #include "graph/graph_session.h"
 
+#include "app/model/save/save_stage.h"
 #include "common/errors.h"
 #include "common/model_names.h"
 #include "common/settings.h"
@@ -20,6 +21,11 @@ void ReadModelNames(GraphSession& s)
     const common::ModelNames names = common::ReadNameFile(folder / common::kModelNameFile);
     s.ModelPath = names.ModelPath;
     s.ModelName = names.ModelName;
+    // A save or a filing of results killed inside its commit is finished
+    // before a file of the model is read.
+    if (const std::string done = model::FinishUnfinishedSave(s.ModelPath); !done.empty()) {
+        s.prompter.Message(done, s.ModelName);
+    }
 }
 
 std::string ModelNameFileMessage(const std::string& reason)

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "app/model/save/save_stage.h"
 #include "common/design_files.h"
 #include "common/errors.h"
 #include "common/files.h"
@@ -113,6 +114,10 @@ RunOutcome RunJointConversion(int convertMode, const RunEnvironment& env, JointS
         s.ConvertMode = std::int16_t(convertMode);
         s.UserFolder = common::IniFile(env.userSettingsFile).Get("Setup", "Files1", "");
         s.ModelPath = ReadModelPath(s.UserFolder);
+        // A save killed inside its commit is finished before the set is read.
+        if (const std::string done = model::FinishUnfinishedSave(s.ModelPath); !done.empty()) {
+            env.prompter->Message(done, kTitle + s.ModelPath);
+        }
         ReadCounts(s);
         AllocateJointStore(s);
         ReadJointModel(s);

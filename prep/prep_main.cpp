@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/model/save/save_stage.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"
@@ -179,6 +180,10 @@ private:
         runLock_.emplace(s_.ModelPath, env_.joinStarterLock ? common::ModelRunLock::Join::Starter
                                                             : common::ModelRunLock::Join::No);
         RemoveRunControl(s_);
+        // A save killed inside its commit is finished before the set is read.
+        if (const std::string done = model::FinishUnfinishedSave(s_.ModelPath); !done.empty()) {
+            ctx_.Message(done, "Analysis Preparation: " + s_.ModelName);
+        }
         // A command line that names no case, or options out of their range,
         // would prepare nothing the solver can run: refused before anything
         // is written.

@@ -92,11 +92,15 @@ int main(int argc, char** argv)
 
         // Reading re-creates the offset scratch file of the model, which an
         // open session keeps its offsets in; a locked model is left alone.
-        if (common::FileExistsNoCase(common::ModelFile(modelPath, ".~US"))) {
+        // A lock left by a session that has ended is taken over by the read.
+        const model::LockState lock = model::ModelLockState(modelPath);
+        if (lock == model::LockState::Held) {
             std::cerr << "modeldump: " << modelPath
-                      << " is locked (its .~US file exists): it may be open in Kestrav. Close it there, or "
-                         "delete the lock file if no session has it open.\n";
+                      << " is open in a running Kestrav (it holds its .~US lock file): close it there.\n";
             return 1;
+        }
+        if (lock == model::LockState::LeftBehind) {
+            std::cerr << "modeldump: " << model::kModelLeftLockedMessage << "\n";
         }
 
         // The read re-creates the scratch file; one that was not there before

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/model/save/save_stage.h"
 #include "common/errors.h"
 #include "common/records.h"
 #include "common/text.h"
@@ -149,6 +150,11 @@ void ReactionGroups(Dump& d, std::int32_t groups)
 
 int Run(const std::string& model, const std::string& caseText)
 {
+    // A filing of results (or a save) killed inside its commit is finished
+    // before the result file is looked for.
+    if (const std::string done = model::FinishUnfinishedSave(model); !done.empty()) {
+        std::cerr << "rdump: " << done << "\n";
+    }
     const ModelCounts counts = ReadCounts(model);
     const std::int32_t nelem = counts.Elements + counts.Couples;
     const fs::path resultPath = model + ".R" + caseText;

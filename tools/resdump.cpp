@@ -57,6 +57,7 @@
 
 #include "app/model/files/model_files.h"
 #include "app/model/files/model_read.h"
+#include "app/model/save/save_stage.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/model_store.h"
 #include "app/results/element_listings.h"
@@ -76,6 +77,11 @@ void ReadModelElements(model::ModelStore& store, const std::string& modelPath)
 {
     store.InitModelStore();
     store.ModelPath = modelPath;
+    // A save or a filing of results killed inside its commit is finished
+    // before anything is read.
+    if (const std::string done = model::FinishUnfinishedSave(modelPath); !done.empty()) {
+        std::cerr << "resdump: " << done << "\n";
+    }
     model::ReadXszFile(model::ModelFilePath(store, ".XSZ"), store);
     if (store.ElementCount > store.MaxElems || store.NodeCount > store.MaxNodes) {
         throw common::FormatError(modelPath + " holds more elements or nodes than this program's capacities");

@@ -80,10 +80,15 @@ int main(int argc, char** argv)
         std::cerr << "resequence: the file switch must be -1, 0" << (kind == "wave" ? " or 1" : "") << "\n";
         return 2;
     }
-    if (common::FileExistsNoCase(common::ModelFile(modelPath, ".~US"))) {
+    // A lock left by a session that has ended is taken over by the read.
+    const model::LockState lock = model::ModelLockState(modelPath);
+    if (lock == model::LockState::Held) {
         std::cerr << "resequence: " << modelPath
-                  << " is locked (its .~US file exists): it may be open in Kestrav.\n";
+                  << " is open in a running Kestrav (it holds its .~US lock file): close it there.\n";
         return 1;
+    }
+    if (lock == model::LockState::LeftBehind) {
+        std::cerr << "resequence: " << model::kModelLeftLockedMessage << "\n";
     }
     try {
         model::ModelStore store;

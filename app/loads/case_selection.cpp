@@ -8,6 +8,7 @@
 #include "app/loads/load_interpreter.h"
 #include "app/loads/load_totals.h"
 #include "app/model/files/named_sets.h"
+#include "app/model/save/save_stage.h"
 #include "app/model/store/model_store.h"
 #include "common/files.h"
 #include "common/model_names.h"
@@ -305,10 +306,15 @@ void MergeByCombination(SelectionEnv& env, std::int16_t number)
 
 std::vector<GroupDescRecord> ReadGroupDescriptions(const std::string& modelPath, int groupSet, int count)
 {
+    return ReadGroupDescriptionFile(GroupDescPath(modelPath, groupSet), count);
+}
+
+std::vector<GroupDescRecord> ReadGroupDescriptionFile(const std::filesystem::path& file, int count)
+{
     GroupDescRecord free;
     free.Description.assign(kNamedSetDescriptionLength, ' ');
     std::vector<GroupDescRecord> out(std::size_t(std::max(count, 0)), free);
-    const auto found = common::FindFileNoCase(GroupDescPath(modelPath, groupSet));
+    const auto found = common::FindFileNoCase(file);
     if (!found) {
         return out;
     }
@@ -347,12 +353,17 @@ void TypeGroupDescription(LoadSession& session, int group, bool inUse, const std
 
 void WriteTypedGroupDescriptions(LoadSession& session, const std::string& modelPath, int groupSet)
 {
+    WriteTypedGroupDescriptionsTo(session, GroupDescPath(modelPath, groupSet));
+}
+
+void WriteTypedGroupDescriptionsTo(LoadSession& session, const std::filesystem::path& file)
+{
     auto& typed = session.TypedGroupDescriptions;
     if (typed.empty()) {
         return;
     }
     const int count = typed.rbegin()->first + 1;
-    const std::vector<GroupDescRecord> records = ReadGroupDescriptions(modelPath, groupSet, count);
+    const std::vector<GroupDescRecord> records = ReadGroupDescriptionFile(file, count);
     for (const auto& [group, value] : typed) {
         if (group < 0) {
             continue;
@@ -360,12 +371,17 @@ void WriteTypedGroupDescriptions(LoadSession& session, const std::string& modelP
         GroupDescRecord r = records[std::size_t(group)];
         r.Flags[1] = value.first ? 1 : 0;
         r.Description = value.second;
-        WriteGroupDescription(modelPath, groupSet, group, r);
+        WriteGroupDescriptionTo(file, group, r);
     }
     typed.clear();
 }
 
 void WriteGroupDescription(const std::string& modelPath, int groupSet, int group, const GroupDescRecord& r)
+{
+    WriteGroupDescriptionTo(GroupDescPath(modelPath, groupSet), group, r);
+}
+
+void WriteGroupDescriptionTo(const std::filesystem::path& file, int group, const GroupDescRecord& r)
 {
     std::vector<std::uint8_t> buf;
     common::RecordWriter w(buf);
@@ -373,8 +389,7 @@ void WriteGroupDescription(const std::string& modelPath, int groupSet, int group
         w.U8(b);
     }
     w.Text(r.Description, kNamedSetDescriptionLength);
-    common::RecordFile f(GroupDescPath(modelPath, groupSet), kGroupDescRecordLength,
-                         common::OpenMode::ReadWrite);
+    common::RecordFile f(file, kGroupDescRecordLength, common::OpenMode::ReadWrite);
     f.Write(group + 1, buf);
     f.Close();
 }
@@ -438,6 +453,17 @@ SelectionListing ListSelection(SelectionEnv& env, const std::string& numberBox)
             const std::string path = common::ModelFile(st.ModelPath, row->index);
             if (!common::FileExistsNoCase(path)) {
                 common::RecordFile(path, kNamedSetRecordLength, common::OpenMode::ReadWrite).Close();
+            }
+            if (mode == 7) {
+                // The cases with results are listed after a filing of
+                // results killed inside its commit is finished.
+                try {
+                    if (const std::string done = model::FinishUnfinishedSave(st.ModelPath); !done.empty()) {
+                        env.ctx.prompter.Message(done, "Select");
+                    }
+                } catch (const std::exception& e) {
+                    env.ctx.prompter.Message(e.what(), "Select", common::Icon::Exclamation);
+                }
             }
             const auto recs = ReadNamedSetIndex(st.ModelPath, row->index, count);
             for (int n = 0; n < count; ++n) {

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -76,6 +77,8 @@ struct GroupDescRecord {
 };
 // Records 1..count of the file (groups 0..count - 1); missing records read as free.
 std::vector<GroupDescRecord> ReadGroupDescriptions(const std::string& modelPath, int groupSet, int count);
+// The same, of a descriptions file named whole (a staged one of a save).
+std::vector<GroupDescRecord> ReadGroupDescriptionFile(const std::filesystem::path& file, int count);
 // The records of set groupSet as the dialogs show them: the file's, with
 // the descriptions typed since (session.TypedGroupDescriptions) over them.
 std::vector<GroupDescRecord> ShownGroupDescriptions(const LoadSession& session, const std::string& modelPath,
@@ -85,8 +88,10 @@ void TypeGroupDescription(LoadSession& session, int group, bool inUse, const std
 // Writes the descriptions typed since into the file of set groupSet (each
 // record keeping its other flags) and forgets them. Throws common::FileError.
 void WriteTypedGroupDescriptions(LoadSession& session, const std::string& modelPath, int groupSet);
+void WriteTypedGroupDescriptionsTo(LoadSession& session, const std::filesystem::path& file);
 // Writes the record of group n. Throws common::FileError.
 void WriteGroupDescription(const std::string& modelPath, int groupSet, int group, const GroupDescRecord& r);
+void WriteGroupDescriptionTo(const std::filesystem::path& file, int group, const GroupDescRecord& r);
 
 // A list line: the number without a leading blank, padded to six characters,
 // then the description as stored.

@@ -1,7 +1,11 @@
 #include "app/loads/group_sets.h"
 
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 
+#include "app/model/save/save_stage.h"
+#include "app/model/store/model_lock.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"
@@ -32,8 +36,8 @@ std::string BackupFile(const std::string& modelPath, int set)
 // The descriptions of one set: read once, each one given written at once.
 class Descriptions {
 public:
-    Descriptions(const std::string& modelPath, int set, int maxNamedSets)
-        : modelPath_(modelPath), set_(set), records_(ReadGroupDescriptions(modelPath, set, maxNamedSets + 1))
+    Descriptions(const std::filesystem::path& file, int maxNamedSets)
+        : file_(file), records_(ReadGroupDescriptionFile(file, maxNamedSets + 1))
     {
     }
     // Groups 1..MaxNamedSets - 1 have a record; a free one takes `text`.
@@ -48,12 +52,11 @@ public:
         }
         r.Flags[1] = 1;
         r.Description = text();
-        WriteGroupDescription(modelPath_, set_, group, r);
+        WriteGroupDescriptionTo(file_, group, r);
     }
 
 private:
-    const std::string& modelPath_;
-    int set_;
+    std::filesystem::path file_;
     std::vector<GroupDescRecord> records_;
 };
 
@@ -182,23 +185,34 @@ void WriteSet(GroupSetContext& c)
     const int max = s.MaxNamedSets;
     const std::string path = SetFile(s.ModelPath, c.CurGroupSet);
     const std::string desc = DescFile(s.ModelPath, c.CurGroupSet);
+    // The set, its descriptions and the backup of the set before are one
+    // commit of the model's staged commit: a save killed on the way never
+    // pairs descriptions of one save with the set of another.
+    const model::ModelWriteLock writing(s.ModelPath);
+    model::SaveStage stage;
+    stage.SetJournal(common::ModelFile(s.ModelPath, model::kCommitJournalExt));
+    stage.AfterMove = c.AfterCommitMove;
+    const std::filesystem::path stagedDesc = stage.Stage(desc);
+    std::optional<std::filesystem::path> descFrom = common::FindFileNoCase(desc);
     if (c.ViewGroupSet != c.CurGroupSet && c.ViewGroupSet >= 0) {
-        const std::string viewDesc = DescFile(s.ModelPath, c.ViewGroupSet);
-        if (common::FileExistsNoCase(viewDesc)) {
-            common::CopyFileReplace(common::ResolveNoCase(viewDesc), desc);
+        if (const auto viewDesc = common::FindFileNoCase(DescFile(s.ModelPath, c.ViewGroupSet))) {
+            descFrom = viewDesc;
         }
     }
-    if (!common::FileExistsNoCase(desc)) {
-        CreateFreeDescriptions(desc, max);
+    if (descFrom) {
+        common::CopyFileReplace(*descFrom, stagedDesc);
+    } else {
+        CreateFreeDescriptions(stagedDesc, max);
     }
     if (c.Loads != nullptr) {
-        WriteTypedGroupDescriptions(*c.Loads, s.ModelPath, c.CurGroupSet);
+        WriteTypedGroupDescriptionsTo(*c.Loads, stagedDesc);
     }
     if (common::FileExistsNoCase(path)) {
-        common::CopyFileReplace(common::ResolveNoCase(path), BackupFile(s.ModelPath, c.CurGroupSet));
+        common::CopyFileReplace(common::ResolveNoCase(path),
+                                stage.Stage(BackupFile(s.ModelPath, c.CurGroupSet)));
     }
-    Descriptions descriptions(s.ModelPath, c.CurGroupSet, max);
-    common::TextWriter out(path);
+    Descriptions descriptions(stagedDesc, max);
+    common::TextWriter out(stage.Stage(path));
     out.Line(c.CurGroupSetTitle);
     for (int e = 1; e <= s.ElementCount; ++e) {
         if (s.ElemNode1[e] == 0 && s.ElemNode2[e] == 0 && s.ElemType[e] < 30) {
@@ -239,6 +253,7 @@ void WriteSet(GroupSetContext& c)
         descriptions.DescribeWhenFree(g, [g] { return "Group" + common::Str(std::int32_t(g)); });
     }
     out.Commit();
+    stage.Commit();
     WriteNamedSet(s.ModelPath, kGroupSetIndex, c.CurGroupSet, c.CurNamedSet);
 }
 

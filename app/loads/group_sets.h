@@ -65,6 +65,9 @@ struct GroupSetContext {
     // Holds the group descriptions typed since the set was last read or
     // saved: mode 1 writes them into the set it saves, mode 0 forgets them.
     LoadSession* Loads = nullptr;
+    // Called after each file the commit of a mode 1 save moves (tests stop
+    // the program there).
+    std::function<void()> AfterCommitMove = {};
 };
 
 // Mode 0 reads set CurGroupSet over the groups in force (items the file does

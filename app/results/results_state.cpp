@@ -1,5 +1,6 @@
 #include "app/results/results_state.h"
 
+#include "app/model/save/save_stage.h"
 #include "app/session/session.h"
 #include "common/prompter.h"
 
@@ -23,6 +24,15 @@ ResultsFile& ResultsState::Active(const shell::Session& s)
 
 bool OpenResultCase(shell::Session& s, ResultsState& r, std::int16_t resultCase)
 {
+    try {
+        // A filing of results killed inside its commit is finished first.
+        if (const std::string done = model::FinishUnfinishedSave(s.store.ModelPath); !done.empty()) {
+            s.prompter.Message(done, shell::kProduct);
+        }
+    } catch (const std::exception& e) {
+        s.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
+        return false;
+    }
     try {
         if (r.Active(s).ReadHeader(ResultsFile::PathOf(s.store.ModelPath, resultCase), CountsOf(s.store)) ==
             ResultsFile::Header::SizeChanged) {

@@ -7,6 +7,7 @@
 
 #include "app/model/files/model_read.h"
 #include "app/model/language/mdl_interpreter.h"
+#include "app/model/save/save_stage.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/store_records.h"
 #include "app/session/model_commands.h"
@@ -117,6 +118,17 @@ int RunBatchInterpretation(Session& s)
         ReadNam(s, 1);
     } catch (const common::FileError& e) {
         return Fail(s, std::string("The batch model cannot be read from BATCH.NAM: ") + e.what());
+    }
+    // A save of this model killed inside its commit set the user's text aside
+    // with the old set: it is finished before the text is looked for.
+    if (!st.ModelPath.empty()) {
+        try {
+            if (const std::string done = model::FinishUnfinishedSave(st.ModelPath); !done.empty()) {
+                s.prompter.Message(done, kProduct);
+            }
+        } catch (const std::exception& e) {
+            return Fail(s, std::string(e.what()) + "; the model was not saved.");
+        }
     }
     const fs::path canonical = common::ModelFile(st.ModelPath, ".MDL");
     if (st.ModelPath.empty() || !common::FileExistsNoCase(canonical)) {

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <vector>
 
+#include "app/model/save/save_stage.h"
+#include "app/model/store/model_lock.h"
 #include "common/files.h"
+#include "common/model_names.h"
 #include "common/text.h"
 #include "solver/driver/case_loads.h"
 #include "solver/driver/case_steps.h"
@@ -156,47 +160,27 @@ bool BuildCaseLoads(SolverRun& run, Console& con, const std::string& label)
 
 }  // namespace
 
-void CommitCaseFiles(const SolverRun& run, const std::string& CASELBL, bool withMemberForces)
+void CommitCaseFiles(const SolverRun& run, const std::string& CASELBL, bool withMemberForces,
+                     const std::function<void()>& afterMove)
 {
-    namespace fs = std::filesystem;
-    const fs::path result = ResultFileName(run, CASELBL);
-    const fs::path forces = MemberForceFileName(run, CASELBL);
-    const fs::path keptResult = FILNAM(run.MODELPATH, ".~RB" + CASELBL);
-    const fs::path keptForces = FILNAM(run.MODELPATH, ".~RAB" + CASELBL);
-    // The earlier pair is set aside first: killed from here to the last
-    // rename, the case has no result file, never one beside member forces of
-    // another run; a rename that fails puts the earlier pair back.
-    bool resultKept = false, forcesKept = false, forcesPlaced = false;
-    try {
-        if (common::FileExistsNoCase(result)) {
-            common::RenameReplace(result, keptResult);
-            resultKept = true;
-        }
-        if (common::FileExistsNoCase(forces)) {
-            common::RenameReplace(forces, keptForces);
-            forcesKept = true;
-        }
-        if (withMemberForces) {
-            common::RenameReplace(MemberForceTempName(run, CASELBL), forces);
-            forcesPlaced = true;
-        }
-        common::RenameReplace(ResultTempName(run, CASELBL), result);
-    } catch (...) {
-        std::error_code ec;
-        if (forcesPlaced) {
-            fs::remove(forces, ec);
-        }
-        if (forcesKept) {
-            fs::rename(keptForces, forces, ec);
-        }
-        if (resultKept) {
-            fs::rename(keptResult, result, ec);
-        }
-        throw;
+    // The pair is filed by the staged commit of the model set, under its
+    // journal: killed at any point, the next program that opens the model or
+    // its results puts the earlier pair back or the new one in place, and
+    // says which. The write lock keeps a save of the model out meanwhile.
+    const model::ModelWriteLock writing(run.MODELPATH);
+    model::SaveStage stage;
+    stage.SetJournal(common::ModelFile(run.MODELPATH, model::kCommitJournalExt),
+                     model::SaveStage::Files::Results);
+    stage.AfterMove = afterMove;
+    const std::string forces = MemberForceFileName(run, CASELBL);
+    if (withMemberForces) {
+        stage.Adopt(forces, MemberForceTempName(run, CASELBL));
+    } else {
+        // Member forces of an earlier run would not belong to these results.
+        stage.Delete(forces);
     }
-    std::error_code ec;
-    fs::remove(keptResult, ec);
-    fs::remove(keptForces, ec);
+    stage.Adopt(ResultFileName(run, CASELBL), ResultTempName(run, CASELBL));
+    stage.Commit();
 }
 
 std::string MemberForceFileName(const SolverRun& run, const std::string& CASELBL)

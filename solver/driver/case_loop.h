@@ -2,6 +2,7 @@
 // its prepared load files to its result files.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "solver/driver/solver_run.h"
@@ -33,9 +34,12 @@ std::string MemberForceFileName(const SolverRun& run, const std::string& CASELBL
 std::string MemberForceTempName(const SolverRun& run, const std::string& CASELBL);
 
 // Puts the case's result file (and, withMemberForces, its member-force file)
-// from their temporary names in place; without member forces an earlier
-// member-force file goes, since it would not belong to the new results.
-// Throws common::FileError with the earlier files as they were.
-void CommitCaseFiles(const SolverRun& run, const std::string& CASELBL, bool withMemberForces);
+// from their temporary names in place as one commit of the model's staged
+// commit, with its journal; without member forces an earlier member-force
+// file goes, since it would not belong to the new results. Throws
+// common::FileError with the earlier files as they were. `afterMove` runs
+// after each file the commit moves (tests stop the program there).
+void CommitCaseFiles(const SolverRun& run, const std::string& CASELBL, bool withMemberForces,
+                     const std::function<void()>& afterMove = {});
 
 }  // namespace solver

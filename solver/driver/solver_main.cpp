@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/model/save/save_stage.h"
 #include "common/run_lock.h"
 
 #include "solver/driver/case_loop.h"
@@ -22,6 +23,11 @@ int SOLVMAIN(const SolverEnvironment& env, Console& con)
         // Start-up only read the run's files: from here on they are written.
         run.runLock.emplace(run.MODELPATH, env.joinStarterLock ? common::ModelRunLock::Join::Starter
                                                                : common::ModelRunLock::Join::No);
+        // A save or a filing of results killed inside its commit is finished
+        // before the model is read or a result set aside.
+        if (const std::string done = model::FinishUnfinishedSave(run.MODELPATH); !done.empty()) {
+            con.Line(done);
+        }
         ReadModel(run, con);
         // Results of iterations that did not converge are written, but the
         // run is no success: its status says so.

@@ -1,7 +1,12 @@
 #include "app/loads/group_sets.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+
 #include <filesystem>
 
+#include "app/model/save/save_stage.h"
 #include "common/errors.h"
 #include "common/model_names.h"
 #include "common/records.h"
@@ -199,6 +204,61 @@ TEST_F(GroupSets, FailedRewriteLeavesTheSetAsItWas)
     EXPECT_EQ(Read(File(".G1")), "Old\r\n 2  1  1 \r\n");
     EXPECT_EQ(prompter.Log().size(), 1u);
     EXPECT_FALSE(loads::ReadNamedSet(store.ModelPath, loads::kGroupSetIndex, 1).InUse());
+}
+
+// The set, its descriptions and its backup are saved as one commit: killed
+// at any move, the next recovery leaves the three files of one save.
+TEST_F(GroupSets, ASaveKilledAtAnyMoveLeavesTheThreeFilesOfOneSave)
+{
+    WriteLines(".G1", {"Old", " 2  1  1 "});
+    WriteLines(".BAK.G1", {"Older"});
+    Describe(1, 2, "Old legs");
+    auto files = [&] {
+        std::string out;
+        for (const char* ext : {".G1", ".BG1", ".BAK.G1"}) {
+            out += Read(File(ext)) + "|";
+        }
+        return out;
+    };
+    const std::string old = files();
+    store.NodeGroup[1] = 3;
+    for (int kill = 1;; ++kill) {
+        SCOPED_TRACE("killed at move " + std::to_string(kill));
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            GroupSetContext c = Ctx();
+            int moves = 0;
+            c.AfterCommitMove = [&] {
+                if (++moves == kill) {
+                    ::raise(SIGKILL);
+                }
+            };
+            loads::GroupSetFile(c, 1);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_NO_THROW(model::FinishUnfinishedSave(store.ModelPath));
+        const std::string now = files();
+        if (now != old) {
+            // The new set with the backup of the old one and the
+            // descriptions the save gave group 3.
+            EXPECT_EQ(Read(File(".BAK.G1")), "Old\r\n 2  1  1 \r\n");
+            EXPECT_NE(Read(File(".G1")).find(" 3 "), std::string::npos);
+            EXPECT_EQ(Desc(1, 3).Flags[1], 1);
+        }
+        if (!WIFSIGNALED(status)) {
+            EXPECT_NE(now, old);
+            break;
+        }
+        EXPECT_FALSE(model::CommitLeftOver(store.ModelPath));
+        // The next kill starts from the old files again.
+        WriteLines(".G1", {"Old", " 2  1  1 "});
+        WriteLines(".BAK.G1", {"Older"});
+        fs::remove(File(".BG1"));
+        Describe(1, 2, "Old legs");
+        ASSERT_EQ(files(), old);
+    }
 }
 
 TEST_F(GroupSets, DeleteRemovesSetAndDescriptionsButNotTheBackup)

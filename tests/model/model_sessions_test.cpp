@@ -69,21 +69,9 @@ struct Window {
 class ModelSessions : public ::testing::Test {
 protected:
     ModelSessions()
+        : model(save_support::SaveDefinitionText(
+              fs::path(KESTRAV_SOURCE_DIR) / "examples" / "portal_frame.mdl", folder.Path(), "portal_frame"))
     {
-        common::ScriptedPrompter p;
-        model::ModelStore builder;
-        model::InterpretModelFile(builder, fs::path(KESTRAV_SOURCE_DIR) / "examples" / "portal_frame.mdl",
-                                  folder.Path(), p);
-        builder.ModelName = "portal_frame";
-        builder.ModelDir = folder.Path().string();
-        model::PreparedModel prepared = model::PrepareModelForSave(builder);
-        model::SaveOptions options;
-        options.hooks.Now = save_support::FixedTime;
-        EXPECT_TRUE(model::SaveModel(builder, prepared, p, options).Ok);
-        builder.OffsetFile.Close();
-        builder.PipeParamFile.Close();
-        fs::remove(folder / "portal_frame.~OF");
-        model = (folder / "portal_frame").string();
     }
 
     bool Exists(const std::string& ext) const { return fs::exists(model + ext); }
@@ -195,7 +183,11 @@ std::map<std::string, std::string> SetFiles(const fs::path& folder)
     return out;
 }
 
-TEST_F(ModelSessions, ASaveKilledAtAnyMoveOfItsCommitLeavesTheOldSetOrTheNew)
+// Killed at every move of its commit, the save is finished by the next open
+// of the folder where it stands: a copy taken at that moment (a backup) and
+// the folder moved elsewhere are each finished in their own place, and the
+// folder copied from is left as it was.
+TEST_F(ModelSessions, ASaveKilledAtAnyMoveOfItsCommitIsFinishedWhereTheFolderStands)
 {
     const std::map<std::string, std::string> before = SetFiles(folder.Path());
     std::map<std::string, std::string> after;
@@ -215,6 +207,8 @@ TEST_F(ModelSessions, ASaveKilledAtAnyMoveOfItsCommitLeavesTheOldSetOrTheNew)
     }
     ASSERT_NE(before, after);
 
+    const TempFolder elsewhere;
+    const std::string name = fs::path(model).filename().string();
     bool sawOld = false;
     bool sawNew = false;
     for (int kill = 1;; ++kill) {
@@ -241,30 +235,52 @@ TEST_F(ModelSessions, ASaveKilledAtAnyMoveOfItsCommitLeavesTheOldSetOrTheNew)
         const bool killed = WIFSIGNALED(status);
         ASSERT_TRUE(model::CommitLeftOver(model) || !killed) << kill;
 
-        Window next;
-        ASSERT_TRUE(next.Open(model, model::kLockQuiet)) << kill;
-        const std::map<std::string, std::string> now = SetFiles(folder.Path());
-        ASSERT_TRUE(now == before || now == after) << "kill at move " << kill;
-        EXPECT_FALSE(model::CommitLeftOver(model));
-        for (const auto& e : fs::directory_iterator(folder.Path())) {
-            const std::string name = e.path().filename().string();
-            EXPECT_EQ(name.find(".~BK"), std::string::npos) << name;
-            EXPECT_EQ(name.find(".~SV"), std::string::npos) << name;
+        // First a copy of the folder, then the folder itself moved away.
+        const fs::path copy = elsewhere / "copy";
+        const fs::path moved = elsewhere / "moved";
+        fs::copy(folder.Path(), copy, fs::copy_options::recursive);
+        std::map<std::string, std::string> seen;
+        for (const fs::path& at : {copy, moved}) {
+            SCOPED_TRACE("kill at move " + std::to_string(kill) + " in " + at.filename().string());
+            if (at == moved) {
+                // The copy left the folder copied from untouched.
+                EXPECT_EQ(model::CommitLeftOver(model), killed);
+                fs::rename(folder.Path(), moved);
+            }
+            {
+                Window next;
+                ASSERT_TRUE(next.Open((at / name).string(), model::kLockQuiet));
+                const std::map<std::string, std::string> now = SetFiles(at);
+                ASSERT_TRUE(now == before || now == after);
+                EXPECT_FALSE(model::CommitLeftOver((at / name).string()));
+                for (const auto& e : fs::directory_iterator(at)) {
+                    const std::string file = e.path().filename().string();
+                    EXPECT_EQ(file.find(".~BK"), std::string::npos) << file;
+                    EXPECT_EQ(file.find(".~SV"), std::string::npos) << file;
+                }
+                if (killed) {
+                    EXPECT_TRUE(next.Asked(now == before ? "was undone" : "was completed"));
+                }
+                // The copy and the folder end alike.
+                if (!seen.empty()) {
+                    EXPECT_EQ(now, seen);
+                }
+                seen = now;
+            }
         }
-        if (killed) {
-            EXPECT_TRUE(next.Asked(now == before ? "was undone" : "was completed")) << kill;
-        }
-        sawOld = sawOld || now == before;
-        sawNew = sawNew || now == after;
+        fs::rename(moved, folder.Path());
+        fs::remove_all(copy);
+        sawOld = sawOld || seen == before;
+        sawNew = sawNew || seen == after;
         if (!killed) {
             break;  // the save went through: every move was tried
         }
         // The next kill starts from the old set again.
-        for (const auto& [name, bytes] : now) {
-            fs::remove(folder / name);
+        for (const auto& [file, bytes] : seen) {
+            fs::remove(folder / file);
         }
-        for (const auto& [name, bytes] : before) {
-            folder.Write(name, bytes);
+        for (const auto& [file, bytes] : before) {
+            folder.Write(file, bytes);
         }
     }
     EXPECT_TRUE(sawOld);

@@ -5,9 +5,13 @@
 #include <filesystem>
 #include <string>
 
+#include "app/model/store/model_lock.h"
+#include "common/file_hold.h"
 #include "common/process.h"
+#include "common/prompter.h"
 #include "common/records.h"
 #include "tests/common/temp_folder.h"
+#include "tests/model/save_support.h"
 
 namespace {
 
@@ -53,6 +57,26 @@ TEST(ModelDumpProgram, NamesTheLinesItCannotInterpret)
     // Only the definition text and the captured output are left in its folder.
     EXPECT_FALSE(fs::exists(folder.Path() / "bad.~OF"));
     EXPECT_FALSE(fs::exists(folder.Path() / "bad.XEP"));
+}
+
+// A lock file that nobody holds was left by a session that has ended: the
+// dump takes it over and says so; one that a live session holds is refused.
+TEST(ModelDumpProgram, TellsALockLeftByAnEndedSessionFromALiveOne)
+{
+    testing_support::TempFolder folder;
+    save_support::SaveDefinitionText(fs::path(KESTRAV_SOURCE_DIR) / "examples" / "frame.mdl", folder.Path(),
+                                     "frame");
+    folder.Write("frame.~US", "");
+    const Output left = Dump(folder, folder / "frame");
+    EXPECT_EQ(left.status, 0) << left.err;
+    EXPECT_NE(left.err.find(model::kModelLeftLockedMessage), std::string::npos) << left.err;
+    EXPECT_NE(left.out.find("Node 13:"), std::string::npos);
+
+    common::FileHold live;
+    live.Take(folder / "frame.~US");
+    const Output held = Dump(folder, folder / "frame");
+    EXPECT_EQ(held.status, 1);
+    EXPECT_NE(held.err.find("is open in a running Kestrav"), std::string::npos) << held.err;
 }
 
 }  // namespace

@@ -9,11 +9,15 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/model/language/mdl_interpreter.h"
+#include "app/model/save/model_save.h"
 #include "app/model/store/model_store.h"
 #include "app/model/store/store_records.h"
+#include "common/prompter.h"
 #include "common/records.h"
 #include "tests/common/temp_folder.h"
 
@@ -122,5 +126,26 @@ public:
 private:
     std::vector<char> bytes_;
 };
+
+// A definition text interpreted and saved as the model set `name` in
+// `folder`, at FixedTime, with its scratch files closed and the offsets file
+// removed; returns the model path.
+inline std::string SaveDefinitionText(const std::filesystem::path& mdl, const std::filesystem::path& folder,
+                                      const std::string& name)
+{
+    common::ScriptedPrompter p;
+    model::ModelStore builder;
+    model::InterpretModelFile(builder, mdl, folder, p);
+    builder.ModelName = name;
+    builder.ModelDir = folder.string();
+    model::PreparedModel prepared = model::PrepareModelForSave(builder);
+    model::SaveOptions options;
+    options.hooks.Now = FixedTime;
+    EXPECT_TRUE(model::SaveModel(builder, prepared, p, options).Ok);
+    builder.OffsetFile.Close();
+    builder.PipeParamFile.Close();
+    std::filesystem::remove(folder / (name + ".~OF"));
+    return (folder / name).string();
+}
 
 }  // namespace save_support

@@ -5,12 +5,18 @@
 // leaves behind.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cmath>
+#include <csignal>
 #include <cstring>
+#include <memory>
 
+#include "app/model/save/save_stage.h"
 #include "common/errors.h"
 #include "common/text.h"
 #include "result_file_reader.h"
+#include "solver/driver/case_loop.h"
 #include "solver/driver/iteration.h"
 #include "solver/elements/element_routines.h"
 #include "solver_test_model.h"
@@ -419,6 +425,75 @@ TEST(CaseLoop, BendPassAndBendEndForces)
     // Its end forces are K u plus the end-load vector.
     for (int i = 1; i <= 12; ++i) {
         EXPECT_NEAR(bent.Force(2, i), plain.Force(2, i) + 1.0f, 1e-3f) << i;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Killed at any move of the commit that files a case's results, the earlier
+// pair or the new one is in place after the next program that opens the
+// results finishes the commit, and that program says which; nothing else is
+// left behind.
+TEST(CaseLoop, ResultsFilingKilledAtAnyMoveIsFinishedAndTold)
+{
+    for (const bool forces : {false, true}) {
+        for (int kill = 1;; ++kill) {
+            SCOPED_TRACE((forces ? "with member forces, killed at move " : "killed at move ") +
+                         std::to_string(kill));
+            SolverFolder f;
+            f.WriteText("FRAME.R1", "old results");
+            f.WriteText("FRAME.RAF1", "old forces");
+            const auto run = std::make_unique<solver::SolverRun>();
+            run->MODELPATH = f.ModelPath();
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                f.WriteText("FRAME.~R1", "new results");
+                if (forces) {
+                    f.WriteText("FRAME.~RAF1", "new forces");
+                }
+                int moves = 0;
+                solver::CommitCaseFiles(*run, "1", forces, [&] {
+                    if (++moves == kill) {
+                        ::raise(SIGKILL);
+                    }
+                });
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            const std::string told = model::FinishUnfinishedSave(f.ModelPath());
+            const std::string results = testing_support::TempFolder::Read(f.ModelFile(".R1"));
+            const bool hasForces = fs::exists(f.ModelFile(".RAF1"));
+            const std::string forcesText = testing_support::TempFolder::Read(f.ModelFile(".RAF1"));
+            if (results == "old results") {
+                EXPECT_EQ(forcesText, "old forces");
+                EXPECT_EQ(told.empty(), !WIFSIGNALED(status));
+                if (WIFSIGNALED(status)) {
+                    EXPECT_NE(told.find("results of the model " + f.ModelPath() + " was undone"),
+                              std::string::npos)
+                        << told;
+                }
+            } else {
+                ASSERT_EQ(results, "new results");
+                EXPECT_EQ(hasForces, forces);
+                if (forces) {
+                    EXPECT_EQ(forcesText, "new forces");
+                }
+                if (WIFSIGNALED(status)) {
+                    EXPECT_NE(told.find("was completed"), std::string::npos) << told;
+                }
+            }
+            for (const auto& e : fs::directory_iterator(fs::path(f.ModelPath()).parent_path())) {
+                const std::string name = e.path().filename().string();
+                EXPECT_EQ(name.find(".~"), std::string::npos) << name;
+            }
+            if (!WIFSIGNALED(status)) {
+                EXPECT_EQ(results, "new results");
+                break;
+            }
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/model/store/model_lock.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"
@@ -111,14 +112,22 @@ void SaveStage::Discard()
     done_ = true;
 }
 
+void SaveStage::Adopt(const fs::path& target, const fs::path& written)
+{
+    items_.push_back({target, written});
+}
+
 namespace {
 
 constexpr std::string_view kJournalHead = "KESTRAV COMMIT";
 constexpr std::string_view kPhaseUndo = "PHASE UNDO";
 constexpr std::string_view kPhaseComplete = "PHASE COMPLETE";
+constexpr std::string_view kFilesResults = "FILES RESULTS";
 
+// The journal's pairs are file names in the journal's own folder.
 struct Journal {
     bool complete = false;
+    bool results = false;
     std::vector<std::pair<fs::path, fs::path>> staged;  // target, staged
     std::vector<std::pair<fs::path, fs::path>> aside;   // original, backup
 };
@@ -127,21 +136,29 @@ void WriteJournal(const fs::path& file, const Journal& j)
 {
     std::string text = std::string(kJournalHead) + "\r\n";
     text += std::string(j.complete ? kPhaseComplete : kPhaseUndo) + "\r\n";
+    if (j.results) {
+        text += std::string(kFilesResults) + "\r\n";
+    }
     for (const auto& [target, staged] : j.staged) {
-        text += "STAGE\t" + target.string() + "\t" + staged.string() + "\r\n";
+        text += "STAGE\t" + target.filename().string() + "\t" + staged.filename().string() + "\r\n";
     }
     for (const auto& [original, backup] : j.aside) {
-        text += "ASIDE\t" + original.string() + "\t" + backup.string() + "\r\n";
+        text += "ASIDE\t" + original.filename().string() + "\t" + backup.filename().string() + "\r\n";
     }
     common::WriteFileAtomic(file, text);
 }
 
+// Reads the journal; each file it names is taken in the journal's folder
+// (a journal of an earlier version named full paths: their folder is not
+// this one when the folder was moved or copied since).
 std::optional<Journal> ReadJournal(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return std::nullopt;
     }
+    const fs::path folder = Folder(file);
+    auto here = [&](const std::string& name) { return folder / fs::path(name).filename(); };
     Journal j;
     std::string line;
     int n = 0;
@@ -162,13 +179,22 @@ std::optional<Journal> ReadJournal(const fs::path& file)
             phase = true;
             continue;
         }
+        if (line == kFilesResults) {
+            j.results = true;
+            continue;
+        }
         const std::size_t t1 = line.find('\t');
         const std::size_t t2 = t1 == std::string::npos ? t1 : line.find('\t', t1 + 1);
         if (t2 == std::string::npos) {
             return std::nullopt;
         }
         const std::string kind = line.substr(0, t1);
-        std::pair<fs::path, fs::path> pair{line.substr(t1 + 1, t2 - t1 - 1), line.substr(t2 + 1)};
+        const std::string first = line.substr(t1 + 1, t2 - t1 - 1);
+        const std::string second = line.substr(t2 + 1);
+        if (fs::path(first).filename().empty() || fs::path(second).filename().empty()) {
+            return std::nullopt;
+        }
+        std::pair<fs::path, fs::path> pair{here(first), here(second)};
         if (kind == "STAGE") {
             j.staged.push_back(pair);
         } else if (kind == "ASIDE") {
@@ -189,6 +215,12 @@ void RemoveQuietly(const fs::path& p)
     fs::remove(p, ec);
 }
 
+bool Exists(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
 void MoveOrThrow(const fs::path& from, const fs::path& to, const char* action)
 {
     std::error_code ec;
@@ -198,7 +230,8 @@ void MoveOrThrow(const fs::path& from, const fs::path& to, const char* action)
     }
 }
 
-// The staged files of the model: <model name>.~SV<ext>-<process>-<count>.
+// The staged files of the model whose process has ended:
+// <model name>.~SV<ext>-<process>-<count>.
 std::vector<fs::path> StagedFilesOf(const std::string& modelPath)
 {
     const fs::path model(modelPath);
@@ -208,16 +241,43 @@ std::vector<fs::path> StagedFilesOf(const std::string& modelPath)
     for (fs::directory_iterator it(Folder(model), ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() > prefix.size() && common::UCase(name.substr(0, prefix.size())) == prefix) {
+        if (name.size() <= prefix.size() || common::UCase(name.substr(0, prefix.size())) != prefix) {
+            continue;
+        }
+        // The tail is -<process>-<count>, after the extension.
+        const std::size_t second = name.rfind('-');
+        const std::size_t first =
+            second == std::string::npos || second == 0 ? second : name.rfind('-', second - 1);
+        if (first == std::string::npos || first < prefix.size()) {
+            continue;
+        }
+        const std::optional<long> process = common::ProcessOfTail(std::string_view(name).substr(first + 1));
+        if (process && common::ProcessEnded(*process)) {
             out.push_back(it->path());
         }
     }
     return out;
 }
 
+// The prefix of every file name of the model: the whole-file writes of its
+// files leave temporaries named after it.
+std::string FileNamePrefix(const std::string& modelPath)
+{
+    return fs::path(modelPath).filename().string() + ".";
+}
+
 fs::path JournalOf(const std::string& modelPath)
 {
     return common::ModelFile(modelPath, kCommitJournalExt);
+}
+
+std::string NameList(const std::vector<fs::path>& files)
+{
+    std::string out;
+    for (const fs::path& f : files) {
+        out += (out.empty() ? "" : ", ") + f.filename().string();
+    }
+    return out;
 }
 
 }  // namespace
@@ -231,6 +291,12 @@ void SaveStage::Commit()
     std::vector<Moved> backups;
     std::vector<fs::path> placed;
     Journal journal;
+    journal.results = files_ == Files::Results;
+    auto moved = [&]() {
+        if (AfterMove) {
+            AfterMove();
+        }
+    };
 
     auto rollBack = [&]() {
         // Killed while putting the old files back, the commit is undone.
@@ -244,19 +310,16 @@ void SaveStage::Commit()
         for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
             std::error_code ec;
             fs::remove(*it, ec);
+            moved();
         }
         for (auto it = backups.rbegin(); it != backups.rend(); ++it) {
             std::error_code ec;
             fs::rename(it->backup, it->original, ec);
+            moved();
         }
         Discard();
         if (!journal_.empty()) {
             RemoveQuietly(journal_);
-        }
-    };
-    auto moved = [&]() {
-        if (AfterMove) {
-            AfterMove();
         }
     };
     // Renames from to to; a rename that fails undoes the commit so far and is
@@ -270,6 +333,20 @@ void SaveStage::Commit()
             throw common::FileError(why);
         }
     };
+
+    // The journal names its files by name alone: every one of them lies in
+    // the journal's folder.
+    if (!journal_.empty()) {
+        const fs::path folder = Folder(journal_).lexically_normal();
+        for (const Item& item : items_) {
+            if (Folder(item.target).lexically_normal() != folder ||
+                (!item.staged.empty() && Folder(item.staged).lexically_normal() != folder)) {
+                Discard();
+                throw common::FileError("Cannot write " + item.target.string() +
+                                        ": it lies outside the folder of the set it is saved with");
+            }
+        }
+    }
 
     // Every old file that a staged one replaces, or that is to be deleted,
     // is first set aside under a name of its own that keeps its extension.
@@ -329,59 +406,131 @@ void SaveStage::Commit()
     done_ = true;
 }
 
+namespace {
+
+// The files an undo needs and cannot find: set-aside files gone under both
+// names.
+std::vector<fs::path> MissingForUndo(const Journal& j)
+{
+    std::vector<fs::path> out;
+    for (const auto& [original, backup] : j.aside) {
+        if (!Exists(backup) && !Exists(original)) {
+            out.push_back(original);
+        }
+    }
+    return out;
+}
+
+// Undoes the commit: the new files it put in place go, every set-aside file
+// comes back over whatever stands under its name, the staged files go.
+void Undo(const Journal& j)
+{
+    auto setAside = [&](const fs::path& p) {
+        return std::any_of(j.aside.begin(), j.aside.end(), [&](const auto& a) { return a.first == p; });
+    };
+    for (const auto& [target, staged] : j.staged) {
+        // Moved in already, and under a name that no old file had.
+        if (!setAside(target) && !Exists(staged) && Exists(target)) {
+            std::error_code ec;
+            fs::remove(target, ec);
+            if (ec) {
+                throw common::FileError("Cannot remove " + target.string() + ": " + Reason(ec));
+            }
+        }
+    }
+    for (const auto& [original, backup] : j.aside) {
+        if (Exists(backup)) {
+            MoveOrThrow(backup, original, "restore");
+        }
+    }
+    for (const auto& [target, staged] : j.staged) {
+        RemoveQuietly(staged);
+    }
+}
+
+}  // namespace
+
 Recovery RecoverCommit(const std::string& modelPath)
 {
     Recovery done = Recovery::Nothing;
     const fs::path journalFile = common::ResolveNoCase(JournalOf(modelPath));
-    std::error_code ec;
-    if (fs::exists(journalFile, ec)) {
+    if (Exists(journalFile)) {
         const std::optional<Journal> j = ReadJournal(journalFile);
+        const std::string unfinished = "An unfinished save of the model " + modelPath;
         if (!j) {
-            throw common::FileError("The commit journal " + journalFile.string() +
-                                    " of an unfinished save cannot be read");
+            throw common::FileError(unfinished + " cannot be completed or undone: its commit journal " +
+                                    journalFile.string() + " cannot be read");
         }
-        if (j->complete) {
-            for (const auto& [target, staged] : j->staged) {
-                if (fs::exists(staged, ec)) {
-                    MoveOrThrow(staged, target, "complete");
+        std::vector<fs::path> missing;
+        for (const auto& [target, staged] : j->staged) {
+            if (!Exists(staged) && !Exists(target)) {
+                missing.push_back(target);
+            }
+        }
+        bool completed = false;
+        if (j->complete && missing.empty()) {
+            try {
+                for (const auto& [target, staged] : j->staged) {
+                    if (Exists(staged)) {
+                        MoveOrThrow(staged, target, "complete");
+                    }
+                }
+                completed = true;
+            } catch (const common::FileError&) {
+                // A new file that cannot be put in place: the commit is
+                // undone below, as the program killed would have done.
+                if (!MissingForUndo(*j).empty()) {
+                    throw;
                 }
             }
+        }
+        if (completed) {
             for (const auto& [original, backup] : j->aside) {
                 RemoveQuietly(backup);
             }
-            done = Recovery::Completed;
+            done = j->results ? Recovery::ResultsCompleted : Recovery::Completed;
         } else {
-            for (const auto& [original, backup] : j->aside) {
-                if (fs::exists(backup, ec) && !fs::exists(original, ec)) {
-                    MoveOrThrow(backup, original, "restore");
+            // A commit whose new files are not all there is undone, when the
+            // old ones are.
+            const std::vector<fs::path> lost = MissingForUndo(*j);
+            if (!lost.empty()) {
+                if (!j->complete) {
+                    missing.clear();
                 }
+                for (const fs::path& p : lost) {
+                    if (std::find(missing.begin(), missing.end(), p) == missing.end()) {
+                        missing.push_back(p);
+                    }
+                }
+                throw common::FileError(
+                    unfinished + " can be neither completed nor undone: " + NameList(missing) +
+                    (missing.size() == 1 ? " is" : " are") + " missing from " + Folder(journalFile).string());
             }
-            for (const auto& [target, staged] : j->staged) {
-                RemoveQuietly(staged);
-            }
-            done = Recovery::Undone;
+            Undo(*j);
+            done = j->results ? Recovery::ResultsUndone : Recovery::Undone;
         }
         RemoveQuietly(journalFile);
     }
     for (const fs::path& p : StagedFilesOf(modelPath)) {
         RemoveQuietly(p);
     }
+    common::RemoveEndedWriteTemporaries(Folder(modelPath), FileNamePrefix(modelPath));
     return done;
 }
 
 std::string RecoveryText(Recovery r, const std::string& modelPath)
 {
-    switch (r) {
-        case Recovery::Completed:
-            return "An unfinished save of the model " + modelPath +
-                   " was completed: the set it was saving is in place.";
-        case Recovery::Undone:
-            return "An unfinished save of the model " + modelPath +
-                   " was undone: the set saved before it is in place.";
-        case Recovery::Nothing:
-            break;
+    if (r == Recovery::Nothing) {
+        return {};
     }
-    return {};
+    const bool results = r == Recovery::ResultsCompleted || r == Recovery::ResultsUndone;
+    const bool completed = r == Recovery::Completed || r == Recovery::ResultsCompleted;
+    return std::string("An unfinished ") + (results ? "filing of the results" : "save") + " of the model " +
+           modelPath +
+           (completed ? (results ? " was completed: the results it was filing are in place."
+                                 : " was completed: the set it was saving is in place.")
+                      : (results ? " was undone: the results filed before it are in place."
+                                 : " was undone: the set saved before it is in place."));
 }
 
 std::string SetFingerprint(const std::string& modelPath)
@@ -398,7 +547,17 @@ std::string SetFingerprint(const std::string& modelPath)
 
 bool CommitLeftOver(const std::string& modelPath)
 {
-    return common::FileExistsNoCase(JournalOf(modelPath)) || !StagedFilesOf(modelPath).empty();
+    return common::FileExistsNoCase(JournalOf(modelPath)) || !StagedFilesOf(modelPath).empty() ||
+           !common::EndedWriteTemporaries(Folder(modelPath), FileNamePrefix(modelPath)).empty();
+}
+
+std::string FinishUnfinishedSave(const std::string& modelPath)
+{
+    if (!CommitLeftOver(modelPath)) {
+        return {};
+    }
+    const ModelWriteLock writing(modelPath);
+    return RecoveryText(RecoverCommit(modelPath), modelPath);
 }
 
 }  // namespace model

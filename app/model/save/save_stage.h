@@ -9,8 +9,12 @@
 // its first move to its last: it names every staged file and every old file
 // set aside, and says whether the commit was still setting the old files
 // aside (it is then undone: the old set comes back) or already moving the
-// new ones in (it is then completed: the new set is put in place).
-// RecoverCommit() does this for the next open or save of the model.
+// new ones in (it is then completed: the new set is put in place). The
+// journal names its files relative to its own folder, so a folder copied or
+// moved after the kill is finished where it stands. The result files of a
+// solution are filed by the same commit under the same journal.
+// RecoverCommit() does this for the next program that opens the model or its
+// results.
 #pragma once
 
 #include <filesystem>
@@ -37,6 +41,9 @@ public:
     std::filesystem::path Stage(const std::filesystem::path& target);
     // Marks a file (every spelling of its name) to be deleted by Commit().
     void Delete(const std::filesystem::path& target);
+    // Takes a file written already under `written` (in target's folder) as
+    // the staged file of `target`.
+    void Adopt(const std::filesystem::path& target, const std::filesystem::path& written);
 
     // Puts every staged file in place and deletes the marked ones. Throws
     // common::FileError naming the file that failed, after the old files were
@@ -48,9 +55,18 @@ public:
     // The targets staged so far, in order.
     std::vector<std::filesystem::path> Targets() const;
 
-    // The journal of Commit(): without one the commit keeps none.
-    void SetJournal(const std::filesystem::path& journal) { journal_ = journal; }
-    // Called after each file Commit() moves (tests stop the program there).
+    // What a commit files: the model set or the result files of a solution
+    // (recovery tells the user which).
+    enum class Files { ModelSet, Results };
+    // The journal of Commit(), in the folder of every target: without one
+    // the commit keeps none.
+    void SetJournal(const std::filesystem::path& journal, Files files = Files::ModelSet)
+    {
+        journal_ = journal;
+        files_ = files;
+    }
+    // Called after each file Commit() moves or, undoing a failed commit,
+    // removes or moves back (tests stop the program there).
     std::function<void()> AfterMove;
 
 private:
@@ -61,31 +77,42 @@ private:
     std::vector<Item> items_;
     bool done_ = false;
     std::filesystem::path journal_;
+    Files files_ = Files::ModelSet;
 };
 
 // The extension of a model's commit journal.
 inline constexpr const char* kCommitJournalExt = ".~CM";
 
 // What RecoverCommit found.
-enum class Recovery { Nothing, Completed, Undone };
+enum class Recovery { Nothing, Completed, Undone, ResultsCompleted, ResultsUndone };
 
 // Finishes a commit of the model at modelPath that a killed program left
-// unfinished: from its journal, completes it or undoes it (see the file
-// comment); then removes the journal, the files it staged or set aside that
-// are left, and every staged file of the model that no journal names (a save
-// killed while it wrote them). The caller holds the model's write lock, so
-// no live save is among them. Throws common::FileError when a file cannot be
-// moved back or forth; the journal then stays for the next attempt.
+// unfinished, in the journal's own folder: from its journal, completes it or
+// undoes it (see the file comment). A commit that cannot be completed because
+// a staged file is gone is undone; undoing puts every set-aside file back
+// over whatever stands under its name. Then removes the journal, the files
+// it staged or set aside that are left, and the staged files and whole-file
+// write temporaries of the model whose process has ended. The caller holds
+// the model's write lock. Throws common::FileError naming the unfinished save
+// and the files missing when it can be neither completed nor undone, or when
+// a file cannot be moved; the journal then stays for the next attempt.
 Recovery RecoverCommit(const std::string& modelPath);
 // The text that tells the user what RecoverCommit did to the model; empty
 // for Nothing.
 std::string RecoveryText(Recovery r, const std::string& modelPath);
+// For every program that opens a model set or its results: when a killed
+// save or filing of results left the model unfinished, takes the model's
+// write lock and finishes it (RecoverCommit). Returns RecoveryText of what
+// was done (empty when nothing was left). Throws common::FileError naming
+// the unfinished save when it cannot be finished.
+std::string FinishUnfinishedSave(const std::string& modelPath);
 // What tells one saved set of the model from another: the model path and
 // the identity, size and time of its header file .XSZ, which every commit
 // puts in place anew. Empty when the model has no header file.
 std::string SetFingerprint(const std::string& modelPath);
 
-// True when the model has a commit journal or staged files left.
+// True when the model has a commit journal, or staged files or whole-file
+// write temporaries of an ended process, left.
 bool CommitLeftOver(const std::string& modelPath);
 
 }  // namespace model

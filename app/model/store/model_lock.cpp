@@ -1,12 +1,12 @@
 #include "app/model/store/model_lock.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <exception>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -259,11 +259,10 @@ void ClearIndexFlags(const fs::path& file, int firstFlag, std::int16_t maxNamedS
     }
 }
 
-// The write locks this program holds, by the lock file's device and inode.
-// A flock belongs to an open file, not to a thread, so the threads of one
-// program keep each other out here; the entry is made before the flock is
-// asked for, so that a second thread waits for the first instead of
-// opening the file again.
+// The write locks this program holds, by the lock file's device and inode,
+// so that the thread holding one may take it again. A flock belongs to an
+// open file, not to a thread: another thread of this program opens the file
+// anew and waits on it as another program would.
 struct HeldWriteLock {
     std::thread::id owner;
     int depth = 0;
@@ -272,10 +271,7 @@ struct HeldWriteLock {
 };
 using WriteLockKey = std::pair<std::uint64_t, std::uint64_t>;
 std::mutex heldWriteMutex;
-std::condition_variable heldWriteChanged;
 std::map<WriteLockKey, HeldWriteLock> heldWrites;
-
-constexpr std::chrono::milliseconds kWriteLockPoll{10};
 
 std::string BusyText(const std::string& modelPath, std::chrono::milliseconds wait)
 {
@@ -284,15 +280,9 @@ std::string BusyText(const std::string& modelPath, std::chrono::milliseconds wai
            std::to_string(seconds) + " seconds for it to finish";
 }
 
-// Drops this thread's claim that did not become a lock.
-void DropClaim(const WriteLockKey& key, int fd)
+WriteLockKey KeyOf(const struct stat& st)
 {
-    {
-        std::lock_guard<std::mutex> guard(heldWriteMutex);
-        heldWrites.erase(key);
-    }
-    heldWriteChanged.notify_all();
-    ::close(fd);
+    return WriteLockKey{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
 }
 
 }  // namespace
@@ -300,90 +290,50 @@ void DropClaim(const WriteLockKey& key, int fd)
 ModelWriteLock::ModelWriteLock(const std::string& modelPath, std::chrono::milliseconds wait)
 {
     const fs::path file = common::ResolveNoCase(common::ModelFile(modelPath, ".~WL"));
-    const auto deadline = std::chrono::steady_clock::now() + wait;
     const std::thread::id me = std::this_thread::get_id();
-    for (;;) {
-        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            throw common::FileError(common::FileErrorText("lock", file, errno));
-        }
-        struct stat opened {};
-        if (::fstat(fd, &opened) != 0) {
-            const int err = errno;
-            ::close(fd);
-            throw common::FileError(common::FileErrorText("lock", file, err));
-        }
-        const WriteLockKey key{std::uint64_t(opened.st_dev), std::uint64_t(opened.st_ino)};
-        {
-            std::unique_lock<std::mutex> guard(heldWriteMutex);
-            const auto it = heldWrites.find(key);
-            if (it != heldWrites.end()) {
-                ::close(fd);
-                if (it->second.owner == me) {
-                    ++it->second.depth;
-                    device_ = key.first;
-                    inode_ = key.second;
-                    return;
-                }
-                // Another thread of this program writes the model: wait for
-                // it to finish, then open the file anew (it is removed).
-                if (!heldWriteChanged.wait_until(guard, deadline,
-                                                 [&] { return heldWrites.count(key) == 0; })) {
-                    throw common::FileError(BusyText(modelPath, wait));
-                }
-                continue;
-            }
-            heldWrites[key] = HeldWriteLock{me, 1, fd, file};
-        }
-        // Another program may hold it: wait for it, a step at a time, until
-        // the deadline.
-        for (;;) {
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                break;
-            }
-            const int err = errno;
-            if (err == EINTR) {
-                continue;
-            }
-            if (err != EWOULDBLOCK) {
-                DropClaim(key, fd);
-                throw common::FileError(common::FileErrorText("lock", file, err));
-            }
-            if (std::chrono::steady_clock::now() >= deadline) {
-                DropClaim(key, fd);
-                throw common::FileError(BusyText(modelPath, wait));
-            }
-            std::this_thread::sleep_for(kWriteLockPoll);
-        }
-        // The holder before us removes the file as it finishes: a lock on a
-        // file that is no longer the one of that name keeps nobody out, so
-        // it is given up and the name opened again.
+    {
+        // This thread holds it already: taken again.
+        std::lock_guard<std::mutex> guard(heldWriteMutex);
         struct stat named {};
-        if (::stat(file.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
-            named.st_ino == opened.st_ino) {
-            device_ = key.first;
-            inode_ = key.second;
-            return;
+        if (::stat(file.c_str(), &named) == 0) {
+            const auto it = heldWrites.find(KeyOf(named));
+            if (it != heldWrites.end() && it->second.owner == me) {
+                ++it->second.depth;
+                device_ = it->first.first;
+                inode_ = it->first.second;
+                return;
+            }
         }
-        DropClaim(key, fd);
     }
+    const int fd = common::LockFileByName(file, LOCK_EX | LOCK_NB, std::chrono::steady_clock::now() + wait);
+    if (fd < 0) {
+        throw common::FileError(BusyText(modelPath, wait));
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throw common::FileError(common::FileErrorText("lock", file, err));
+    }
+    const WriteLockKey key = KeyOf(opened);
+    std::lock_guard<std::mutex> guard(heldWriteMutex);
+    heldWrites[key] = HeldWriteLock{me, 1, fd, file};
+    device_ = key.first;
+    inode_ = key.second;
 }
 
 ModelWriteLock::~ModelWriteLock()
 {
-    {
-        std::lock_guard<std::mutex> guard(heldWriteMutex);
-        const auto it = heldWrites.find({device_, inode_});
-        if (it == heldWrites.end() || --it->second.depth > 0) {
-            return;
-        }
-        // Removed while still locked, so that whoever waits on this file
-        // sees that it is gone and opens the name anew.
-        ::unlink(it->second.file.c_str());
-        ::close(it->second.fd);
-        heldWrites.erase(it);
+    std::lock_guard<std::mutex> guard(heldWriteMutex);
+    const auto it = heldWrites.find({device_, inode_});
+    if (it == heldWrites.end() || --it->second.depth > 0) {
+        return;
     }
-    heldWriteChanged.notify_all();
+    // Removed while still locked, so that whoever waits on this file sees
+    // that it is gone and opens the name anew.
+    ::unlink(it->second.file.c_str());
+    ::close(it->second.fd);
+    heldWrites.erase(it);
 }
 
 void ReleaseLockOnSignals()
@@ -391,6 +341,15 @@ void ReleaseLockOnSignals()
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         std::signal(sig, ReleaseLockAndEnd);
     }
+}
+
+LockState ModelLockState(const std::string& modelPath)
+{
+    const std::optional<fs::path> lockFile = common::FindFileNoCase(common::ModelFile(modelPath, ".~US"));
+    if (!lockFile) {
+        return LockState::Free;
+    }
+    return common::FileHold::HeldByAnyone(*lockFile) ? LockState::Held : LockState::LeftBehind;
 }
 
 std::filesystem::path OffsetScratchFile(const ModelStore& store)

@@ -47,6 +47,14 @@ inline constexpr const char* kModelLeftLockedMessage =
 // stay done.
 bool LockModel(ModelStore& store, std::int16_t mode, common::Prompter& prompter);
 
+// What the lock file <model>.~US of a model says.
+enum class LockState {
+    Free,        // no lock file
+    Held,        // a live session holds the model
+    LeftBehind,  // the file was left by a session that has ended
+};
+LockState ModelLockState(const std::string& modelPath);
+
 // The offset scratch file of this session: store.OffsetScratch once
 // LockModel chose it, else <model>.~OF.
 std::filesystem::path OffsetScratchFile(const ModelStore& store);
