@@ -10,6 +10,7 @@
 #include <set>
 
 #include "chain_fixture.h"
+#include "common/prepared_loads.h"
 #include "plane_mesh.h"
 #include "solid_mesh.h"
 
@@ -128,6 +129,9 @@ TEST(ContinuumLoadChain, BadFaceRecordsStopTheRunNamingRecordAndElement)
         ASSERT_EQ(count, 1);
         std::memcpy(f.data() + c.offset, &c.value, 2);
         Chain::WriteText(chain.ModelFile(".1F1"), f);
+        // Marked as the preparation's own, so that the solver's check of the
+        // records themselves is what stops the run.
+        common::MarkPreparedCase(chain.ModelPath(), "1");
         const ProgramOutput r = chain.Solve();
         EXPECT_EQ(r.status, 1) << r.out << r.err;
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;

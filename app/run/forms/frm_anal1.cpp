@@ -134,6 +134,9 @@ FrmANAL1::FrmANAL1(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWind
     txtConsole->setMinimumWidth(txtConsole->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 72);
     lblOutcome = new QLabel(this);
     lblOutcome->setObjectName(QStringLiteral("lblOutcome"));
+    // The outcome may name loads not applied or a combination's cases: it
+    // wraps within the dialog's width rather than widen it.
+    lblOutcome->setWordWrap(true);
     top->addWidget(lblStage);
     top->addWidget(txtConsole);
     top->addWidget(lblOutcome);
