@@ -166,12 +166,25 @@ StationValues::StationValues(model::ModelStore& st, const ResultsFile& f) : stor
 
 void StationValues::GetElementForces(std::int32_t e)
 {
-    Forces = file.GetElementForces(e);
+    // The stations of one element read its record many times over: the
+    // record as read is kept for the file's generation (the caller may
+    // correct Forces, never the kept copy).
+    if (e != forcesOf_ || file.Generation() != forcesGeneration_ || file.Generation() == 0) {
+        forcesRead_ = file.GetElementForces(e);
+        forcesOf_ = e;
+        forcesGeneration_ = file.Generation();
+    }
+    Forces = forcesRead_;
 }
 
 void StationValues::GetElementPressures(std::int32_t e)
 {
-    ElementPressures = file.GetElementPressures(e);
+    if (e != pressuresOf_ || file.Generation() != pressuresGeneration_ || file.Generation() == 0) {
+        pressuresRead_ = file.GetElementPressures(e);
+        pressuresOf_ = e;
+        pressuresGeneration_ = file.Generation();
+    }
+    ElementPressures = pressuresRead_;
 }
 
 float StationValues::Length(std::int32_t e) const

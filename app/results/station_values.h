@@ -233,6 +233,13 @@ private:
     std::optional<std::vector<float>> DiagramTurns(const ResultPlotState& plot, std::int32_t element,
                                                    int kind, int item, int axis);
 
+    // The last element record and pressures read, with their element and
+    // the file's generation.
+    ElementForces forcesRead_;
+    Pressures pressuresRead_;
+    std::int32_t forcesOf_ = 0, pressuresOf_ = 0;
+    std::uint64_t forcesGeneration_ = 0, pressuresGeneration_ = 0;
+
     std::uint64_t loadsGeneration_ = 0;
     std::vector<ElementLoads> loads_;
     std::vector<std::vector<int>> partialOf_, pointOf_;  // record numbers by element
