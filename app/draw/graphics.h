@@ -513,7 +513,7 @@ public:
     void DrawAxesTriad(std::int16_t mode, std::int16_t target);
     // The boxes, in the open pass's logical pixels, of what a value label
     // must not cover: the symbol of each displayed restraint (its square and
-    // arrow heads, either way along each fixed direction) and the triads the
+    // arrow heads along each fixed direction) and the triads the
     // view shows, letters included. The projection's work values are kept.
     std::vector<gfx::Rect> SymbolBoxes();
 

@@ -401,7 +401,16 @@ void Graphics::ToggleLabels(std::int16_t code)
 
 std::string CaptionNumber(float value, std::string_view pattern)
 {
-    return common::FormatSingle(value, common::DistinctDigitsPattern({value, 0.0f}, std::string(pattern)));
+    const std::string text =
+        common::FormatSingle(value, common::DistinctDigitsPattern({value, 0.0f}, std::string(pattern)));
+    if (value == 0 || text.find_first_of("123456789") != std::string::npos) {
+        return text;
+    }
+    // Too small for the decimals: the exponent form, before the pattern's unit.
+    const std::size_t last = pattern.find_last_of("0#");
+    const std::string unit =
+        last == std::string_view::npos ? std::string() : std::string(pattern.substr(last + 1));
+    return common::FormatSingle(value, "0.00E-00") + unit;
 }
 
 const std::string& Graphics::EngUnitFormat(std::int16_t plotKind, std::int16_t plotItem)

@@ -77,6 +77,10 @@ TEST(PlotCaption, TextOfEveryKind)
     smallContour.ContourMin = -100;
     smallContour.PlotMaxLabel = 7;
     add("a small contour stress shows its digits", smallContour, "StressSx-Direct Top   Max =0.004 MPa (E7)");
+    CaptionInputs tinyStress = shearStress;
+    tinyStress.PlotMaxValue = 1.5E-11f;
+    add("a stress too small for the decimals in the exponent form", tinyStress,
+        "Shear Stress Sc 1.0  Max =1.50E-17 MPa in Elem 2");
     CaptionInputs small = axial;
     small.Factors[1] = 2E-05f;
     add("a small factor is not 0.0", small, "Axial Force Sc 2E-05  Max =0.50 kN in Elem 17");
