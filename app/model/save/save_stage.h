@@ -52,6 +52,11 @@ public:
     void SetJournal(const std::filesystem::path& journal) { journal_ = journal; }
     // Called after each file Commit() moves (tests stop the program there).
     std::function<void()> AfterMove;
+    // Called once every old file is set aside and before the first new one
+    // moves in, with each old file and its set-aside name: a throw undoes
+    // the commit and is passed on.
+    std::function<void(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>&)>
+        CheckSetAside;
 
 private:
     struct Item {
