@@ -1,5 +1,6 @@
 #include "app/shell/batch.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -7,6 +8,7 @@
 
 #include "app/model/files/model_read.h"
 #include "app/model/language/mdl_interpreter.h"
+#include "app/model/save/model_save.h"
 #include "app/model/save/save_stage.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/store_records.h"
@@ -62,15 +64,6 @@ int Fail(Session& s, const std::string& text)
     return 1;
 }
 
-std::string NameList(const std::vector<fs::path>& files)
-{
-    std::string out;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        out += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + files[i].filename().string();
-    }
-    return out;
-}
-
 // The definition text to read when the folder holds it under more than one
 // spelling (a user's pf.mdl beside the pf.MDL a save wrote): the one written
 // last, when that leaves nobody's text to be lost. The save keeps the text it
@@ -98,12 +91,12 @@ std::optional<fs::path> DefinitionText(Session& s, const fs::path& mdl, std::str
     }
     if (!clear) {
         refusal = "The definition text is held under " + std::to_string(all.size()) + " spellings, " +
-                  NameList(all) +
+                  model::FileNamesText(all) +
                   ", and which was written last cannot be told without losing one: keep one " +
                   "of them; the model was not saved.";
         return std::nullopt;
     }
-    s.prompter.Message(newest.filename().string() + " is newer than " + NameList(older) + ": " +
+    s.prompter.Message(newest.filename().string() + " is newer than " + model::FileNamesText(older) + ": " +
                            newest.filename().string() + " was read.",
                        kProduct);
     return newest;
@@ -134,22 +127,24 @@ int RunBatchInterpretation(Session& s)
     if (st.ModelPath.empty() || !common::FileExistsNoCase(canonical)) {
         return Fail(s, "Model definition file not found: " + canonical.string());
     }
+    // From the reading of the text to the last file of the save no run of
+    // the model and no other batch save goes on, and no other program writes
+    // the model: the offsets that the text puts in the scratch file .~OF and
+    // its pipe parameters in .XEP reach this save and no other.
+    std::optional<model::SaveRunHold> running;
+    std::optional<model::ModelWriteLock> writing;
+    try {
+        running.emplace(st.ModelPath);
+        writing.emplace(st.ModelPath);
+    } catch (const common::FileError& e) {
+        return Fail(s, std::string(e.what()) + "; the model was not saved.");
+    }
     std::string refusal;
     const std::optional<fs::path> chosen = DefinitionText(s, canonical, refusal);
     if (!chosen) {
         return Fail(s, refusal);
     }
     const fs::path mdl = *chosen;
-
-    // From here to the last file of the save no other program writes the
-    // model: the offsets that the text puts in the scratch file .~OF and its
-    // pipe parameters in .XEP reach this save and no other.
-    std::optional<model::ModelWriteLock> writing;
-    try {
-        writing.emplace(st.ModelPath);
-    } catch (const common::FileError& e) {
-        return Fail(s, std::string(e.what()) + "; the model was not saved.");
-    }
 
     // A definition text that fails leaves the model's files as they were.
     const FileSnapshot offsets = FileSnapshot::Take(common::ModelFile(st.ModelPath, ".~OF"));
@@ -189,6 +184,18 @@ int RunBatchInterpretation(Session& s)
         // model without stiffness itself.)
         undo();
         return Fail(s, mdl.filename().string() + " defines nothing; the model was not saved.");
+    }
+    // The interpretation noted the texts as it found them; one written while
+    // it ran is not the text the model was built from.
+    const auto byName = [&mdl](const auto& t) { return fs::path(t.first).filename() == mdl.filename(); };
+    const auto now = model::ReadDefinitionTexts(st.ModelPath);
+    const auto read = std::find_if(st.TextsOnDisc.begin(), st.TextsOnDisc.end(), byName);
+    const auto still = std::find_if(now.begin(), now.end(), byName);
+    if (read == st.TextsOnDisc.end() || still == now.end() || still->second != read->second) {
+        undo();
+        return Fail(s, mdl.filename().string() +
+                           " was written or changed while it was read: it is left in place and the model "
+                           "was not saved.");
     }
     if (!SaveCurrentModel(s)) {
         undo();

@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <thread>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "app/model/files/model_read.h"
 #include "app/model/store/model_lock.h"
@@ -14,6 +21,7 @@
 #include "app/shell/recent_models.h"
 #include "app/shell/tasks.h"
 #include "common/errors.h"
+#include "common/file_hold.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/process.h"
@@ -123,6 +131,64 @@ std::string FileNameLines(const std::vector<fs::path>& files)
     return text;
 }
 
+// How many holds there are on `file` (the flock locks the system lists in
+// /proc/locks, every holder of a model's lock file having one); nullopt when
+// the list cannot be read.
+std::optional<int> HoldsOn(const fs::path& file)
+{
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+        return 0;
+    }
+    std::ifstream in("/proc/locks");
+    if (!in) {
+        return std::nullopt;
+    }
+    char id[64];
+    std::snprintf(id, sizeof id, "%02x:%02x:%llu", unsigned(major(st.st_dev)), unsigned(minor(st.st_dev)),
+                  static_cast<unsigned long long>(st.st_ino));
+    int holds = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> f;
+        for (std::string w; fields >> w;) {
+            f.push_back(w);
+        }
+        // "n: FLOCK ADVISORY READ pid dev:inode 0 EOF"; a waiter's line has "->".
+        if (f.size() >= 6 && f[1] == "FLOCK" && f[5] == id) {
+            ++holds;
+        }
+    }
+    return holds;
+}
+
+// True when a live session other than this one holds the model at
+// modelPath: its lock file is held by someone, this session's own hold
+// aside.
+bool OtherSessionHolds(const Session& s, const std::string& modelPath)
+{
+    const std::optional<fs::path> lock = common::FindFileNoCase(common::ModelFile(modelPath, ".~US"));
+    if (!lock) {
+        return false;
+    }
+    const bool own = s.store.LockHold.Held() && s.store.LockHold.File() == *lock;
+    if (!own) {
+        return common::FileHold::HeldByAnyone(*lock);
+    }
+    const std::optional<int> holds = HoldsOn(*lock);
+    return holds && *holds > 1;
+}
+
+// The text that refuses to remove the files of a model another session
+// holds.
+std::string HeldElsewhereText(const std::string& modelPath, const std::string& what)
+{
+    return "The model " + fs::path(modelPath).filename().string() +
+           " is open in another Kestrav session: it has not been " + what + ".\n\n" + modelPath +
+           "\n\nClose it there first.";
+}
+
 // New and Save As write a set that is not the model in memory. Files that
 // already carry its name (a definition text written by hand, the load cases
 // and results of a set whose model files are gone) would otherwise be taken
@@ -226,6 +292,10 @@ void NewModel(Session& s)
         return;
     }
     const std::vector<fs::path> others = FilesOfSet(StripModelExtension(*chosen));
+    if (!others.empty() && OtherSessionHolds(s, StripModelExtension(*chosen))) {
+        s.prompter.Message(HeldElsewhereText(StripModelExtension(*chosen), "replaced"), "New Model");
+        return;
+    }
     if (!MayReplaceOtherFiles(s, others, "New Model") || !RemoveOtherFiles(s, others)) {
         return;
     }
@@ -497,8 +567,64 @@ void SaveLoadsWithComment(Session& s)
     s.services.SaveLoadsWithComment(s.LoadComment);
 }
 
+// What the user entered beside the model, after the model name: the load
+// cases with their index, the combinations, the processed results SETs, the
+// group sets, the design data, the saved views, and the model's own display
+// switches, analysis options and processing program. "#" stands for a number.
+constexpr std::string_view kUserEntries[] = {
+    ".L#",  ".NSL", ".C#",      ".NSC", ".XBT", ".Q#",  ".NSS", ".G#",  ".BG#", ".BAK.G#", ".NSG",
+    ".ECI", ".ELN", ".UJClass", ".UPN", ".BVU", ".NSV", ".dm#", ".XDE", ".UPT", ".UPI",
+};
+
+// True when `ext` (what follows the model name) is of the form `kind`, its
+// "#" standing for one or more digits; letter case does not count.
+bool ExtensionOfKind(std::string_view ext, std::string_view kind)
+{
+    const std::size_t hash = kind.find('#');
+    if (hash == std::string_view::npos) {
+        return common::SameNameNoCase(ext, kind);
+    }
+    const std::string_view digits = ext.substr(std::min(ext.size(), hash));
+    return ext.size() > hash && common::SameNameNoCase(ext.substr(0, hash), kind.substr(0, hash)) &&
+           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsUserEntry(std::string_view ext)
+{
+    return std::any_of(std::begin(kUserEntries), std::end(kUserEntries),
+                       [ext](std::string_view kind) { return ExtensionOfKind(ext, kind); });
+}
+
+// A prepared or result file: one the purge of the analysis files removes.
+bool IsAnalysisFile(const std::string& ext)
+{
+    if (ExtensionOfKind(ext, ".MDL") || ExtensionOfKind(ext, ".MLA") || ExtensionOfKind(ext, ".MOD")) {
+        return false;
+    }
+    return std::any_of(
+        model::kAnalysisFilePatterns.begin(), model::kAnalysisFilePatterns.end(),
+        [&ext](std::string_view pattern) { return common::WildcardMatch(std::string(pattern) + "*", ext); });
+}
+
+// Copies the user's entries of the set at `from` to the set at `to`, under
+// the new name. A file that cannot be copied stays behind, and is named with
+// what is left.
+void CarryUserEntries(const std::string& from, const std::string& to)
+{
+    for (const fs::path& f : FilesOfSet(from)) {
+        const std::string ext = f.filename().string().substr(fs::path(from).filename().string().size());
+        if (IsUserEntry(ext)) {
+            try {
+                common::CopyFileReplace(f, to + ext);
+            } catch (const common::FileError&) {
+            }
+        }
+    }
+}
+
 // The files of the set at `from` whose kind the set at `to` lacks, the
-// work files (".~") aside: what a copy has not carried over.
+// work files (".~") aside: what the copy has not carried over, the user's
+// own first, then the prepared and result files.
 std::vector<fs::path> FilesNotCarriedOver(const std::string& from, const std::string& to)
 {
     std::vector<std::string> have;
@@ -512,6 +638,8 @@ std::vector<fs::path> FilesNotCarriedOver(const std::string& from, const std::st
             missing.push_back(f);
         }
     }
+    std::stable_partition(missing.begin(), missing.end(),
+                          [&from](const fs::path& f) { return !IsAnalysisFile(SetFileExtension(from, f)); });
     return missing;
 }
 
@@ -519,7 +647,9 @@ std::vector<fs::path> FilesNotCarriedOver(const std::string& from, const std::st
 // The model is this system's own copy: its files are written under the new
 // name by the save. The model copy program, where the installation has one,
 // carries the load cases and the other files of the old model; without it
-// the user is told which files stay with the old model only.
+// the save carries the user's entries itself (kUserEntries) and tells which
+// files stay with the old model only: its prepared and result files, which
+// an analysis of the new model makes anew.
 bool CopyModelAs(Session& s, const std::string& target)
 {
     model::ModelStore& st = s.store;
@@ -570,15 +700,23 @@ bool CopyModelAs(Session& s, const std::string& target)
         st.AllocPipeTables(1);
     }
     if (saved && !present) {
+        CarryUserEntries(source, target);
+        // No result of the old model is the new one's: the index entries
+        // that say a case has results are cleared.
+        model::DeleteAnalysisFiles(st, "*", s.prompter);
         const std::vector<fs::path> left = FilesNotCarriedOver(source, target);
+        std::string text = "The model is saved as " + st.ModelName +
+                           " with the load cases, combinations, results SETs, group sets, design data and "
+                           "saved views of " +
+                           fs::path(source).filename().string() + ".";
         if (!left.empty()) {
-            s.prompter.Message(
-                "The model is saved as " + st.ModelName + ". The model copy program " +
-                    copier.Program.string() +
-                    ", which copies the load cases, results and other files of a model, is not "
-                    "part of this installation: these files of " +
-                    fs::path(source).filename().string() + " were not copied:\n" + FileNameLines(left),
-                kProduct, Icon::Information);
+            text += " These files of " + fs::path(source).filename().string() +
+                    " were not copied (the model copy program " + copier.Program.string() +
+                    " is not part of this installation; an analysis of " + st.ModelName +
+                    " makes its prepared and result files anew):\n" + FileNameLines(left);
+        }
+        if (!left.empty()) {
+            s.prompter.Message(text, kProduct, Icon::Information);
         }
     }
     return saved;
@@ -617,6 +755,10 @@ void SaveModelAs(Session& s, int index)
     // model in memory, its description included, and the files as they were.
     const bool overwrite = ModelExists(target);
     const std::vector<fs::path> others = overwrite ? std::vector<fs::path>() : FilesOfSet(target);
+    if ((overwrite || !others.empty()) && OtherSessionHolds(s, target)) {
+        s.prompter.Message(HeldElsewhereText(target, "replaced"), "Model");
+        return;
+    }
     if (overwrite) {
         if (s.prompter.Ask("Model Already Exists - Overwrite Existing Model", "Model", Buttons::YesNo,
                            Icon::Critical, Answer::No) != Answer::Yes) {
@@ -739,6 +881,13 @@ void DeleteModel(Session& s)
         return;
     }
     if (s.TaskMode != kTaskPrimary) {
+        return;
+    }
+    // Another window's model is not taken from under it: its lock, its
+    // offsets and its next save need the set.
+    if (!s.store.ModelPath.empty() && OtherSessionHolds(s, s.store.ModelPath)) {
+        s.prompter.Message(HeldElsewhereText(s.store.ModelPath, "deleted"), "DELETE MODEL",
+                           Icon::Exclamation);
         return;
     }
     s.window.Beep();

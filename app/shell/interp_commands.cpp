@@ -8,6 +8,7 @@
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/language/mdl_paste_check.h"
 #include "app/model/language/mdl_writer.h"
+#include "app/model/save/model_save.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/pipe_params.h"
 #include "app/props/section_library.h"
@@ -523,7 +524,20 @@ std::vector<model::MdlError> InterpretDefinitionText(Session& s, const std::file
         return props::ReadLibrarySection(s.store, code, file, props::LibraryMode::UserLibrary, section,
                                          s.prompter);
     };
-    in.InterpretCommandFile(common::ResolveNoCase(mdl));
+    // The model's own text is noted as read: its save keeps these bytes as
+    // .MLA and leaves a text written since in place.
+    namespace fs = std::filesystem;
+    const fs::path own(common::ModelFile(names.ModelPath, ".MDL"));
+    const fs::path resolved = common::ResolveNoCase(mdl);
+    const bool ownText = resolved.parent_path() == own.parent_path() &&
+                         common::SameNameNoCase(resolved.filename().string(), own.filename().string());
+    const auto texts = ownText ? model::ReadDefinitionTexts(names.ModelPath)
+                               : std::vector<std::pair<std::string, std::string>>();
+    in.InterpretCommandFile(resolved);
+    if (ownText) {
+        st.TextsOnDisc = texts;
+        st.TextReadFrom = resolved.string();
+    }
     if (records != nullptr) {
         *records = in.RecordsTaken;
     }

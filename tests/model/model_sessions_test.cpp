@@ -170,6 +170,33 @@ TEST_F(ModelSessions, ASaveOverAnotherSessionsSaveAsksFirst)
     EXPECT_EQ(check.store.NodeDefined[20], 0);
 }
 
+// A text written over the model's definition text while the save's commit
+// runs (before the text is set aside) stays in place: the commit is undone
+// and the save says why.
+TEST_F(ModelSessions, ATextWrittenDuringTheCommitIsLeftInPlace)
+{
+    Window w;
+    ASSERT_TRUE(w.Open(model));
+    ASSERT_TRUE(w.Line("N,20,1,1,1"));
+    const std::string xyz = TempFolder::Read(model + ".XYZ");
+    const std::string users = "com, written while the save ran\r\n";
+    w.store.ModelModified = 1;
+    model::PreparedModel prepared = model::PrepareModelForSave(w.store);
+    model::SaveOptions options;
+    options.hooks.Now = save_support::FixedTime;
+    options.AfterCommitMove = [&] {
+        if (TempFolder::Read(model + ".MDL") != users) {
+            folder.Write("portal_frame.MDL", users);
+        }
+    };
+    const model::SaveResult r = model::SaveModel(w.store, prepared, w.prompter, options);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(w.Asked("portal_frame.MDL was written or changed while the model was being saved"));
+    EXPECT_EQ(TempFolder::Read(model + ".MDL"), users);
+    EXPECT_EQ(TempFolder::Read(model + ".XYZ"), xyz);
+    EXPECT_EQ(w.store.ModelModified, 1);
+}
+
 // The model's files and their bytes, the commit's working files left out.
 std::map<std::string, std::string> SetFiles(const fs::path& folder)
 {

@@ -303,22 +303,23 @@ TEST_F(FileCommands, SaveAsCopiesWithOrWithoutTheCopyProgram)
     WriteText(user / "A.L1", "loads\r\n");
     WriteText(user / "A.R1", "results\r\n");
 
-    // Without the copy program the model is saved under the new name, and
-    // the message names the files that stay with the old model.
+    // Without the copy program the model is saved under the new name with
+    // the load case, and the message names the files that stay with the old
+    // model.
     window.files.push_back((other / "B.XYZ").string());
     FileSaveAs(*session, 1);
     const std::string b = (other / "B").string();
     EXPECT_EQ(store.ModelPath, b);
     EXPECT_TRUE(fs::exists(b + ".XYZ"));
-    EXPECT_FALSE(fs::exists(other / "B.L1"));
+    EXPECT_EQ(ReadText(other / "B.L1"), "loads\r\n");
     EXPECT_TRUE(Locked(b));
     EXPECT_FALSE(Locked(a));
     EXPECT_EQ(window.descriptionsShown, 1);
     const std::string told = prompter.Messages().back();
-    EXPECT_EQ(
-        told.rfind("The model is saved as B. The model copy program " + (program / "Havlin").string(), 0), 0u)
+    EXPECT_EQ(told.rfind("The model is saved as B with the load cases", 0), 0u) << told;
+    EXPECT_NE(told.find("the model copy program " + (program / "Havlin").string()), std::string::npos)
         << told;
-    EXPECT_NE(told.find("\nA.L1"), std::string::npos) << told;
+    EXPECT_EQ(told.find("\nA.L1"), std::string::npos) << told;
     EXPECT_NE(told.find("\nA.R1"), std::string::npos) << told;
     EXPECT_EQ(told.find(".XYZ"), std::string::npos) << told;
 

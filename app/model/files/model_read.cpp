@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/model/files/model_files_io.h"
+#include "app/model/save/model_save.h"
 #include "app/model/save/save_stage.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/model_lock.h"
@@ -156,6 +157,8 @@ ReadModelResult ReadModel(ModelStore& store, std::int16_t mode, common::Prompter
         store.OffsetFile.Close();
         store.InitModelStore();
         store.SetOnDisc.clear();
+        store.TextsOnDisc.clear();
+        store.TextReadFrom.clear();
         store.ModelName = earlierName;
         result.Status = ReadStatus::Failed;
         result.Message = why + kCR + kCR + "The model has not been read.";
@@ -193,6 +196,9 @@ ReadModelResult ReadModel(ModelStore& store, std::int16_t mode, common::Prompter
     // Taken before the files are read: a save that lands meanwhile makes the
     // next save of this session ask.
     const std::string setOnDisc = SetFingerprint(store.ModelPath);
+    // The definition texts as they stand when the set is read: the next save
+    // keeps the one read and leaves a text written since in place.
+    NoteDefinitionTexts(store);
 
     XszHeader header;
     try {

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -21,6 +24,7 @@
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/records.h"
+#include "common/run_lock.h"
 #include "common/settings.h"
 #include "common/text.h"
 
@@ -245,19 +249,234 @@ constexpr const char* kKeptOtherSaveText =
 bool MayReplaceSetOnDisc(const ModelStore& store, common::Prompter& prompter)
 {
     const std::string onDisc = SetFingerprint(store.ModelPath);
-    if (store.SetOnDisc.empty() || onDisc.empty() || onDisc == store.SetOnDisc ||
+    if (store.SetOnDisc.empty() || onDisc == store.SetOnDisc ||
         store.SetOnDisc.rfind(store.ModelPath + "|", 0) != 0) {
         return true;
     }
+    // A set deleted meanwhile is saved again only when the user says so too.
+    const bool deleted = onDisc.empty();
     return prompter.Ask("The model " + store.ModelName + " (" + store.ModelPath +
-                            ") was saved by another session since it was read here.\r\r"
-                            "Replace the set saved there with this one ?\r"
-                            "(No keeps the saved set; this model stays unsaved)",
+                            (deleted ? ") was deleted since it was read here.\r\r"
+                                       "Save it again under that name ?\r"
+                                       "(No leaves it deleted; this model stays unsaved)"
+                                     : ") was saved by another session since it was read here.\r\r"
+                                       "Replace the set saved there with this one ?\r"
+                                       "(No keeps the saved set; this model stays unsaved)"),
                         kSaveTitle, common::Buttons::YesNo, common::Icon::Exclamation,
                         common::Answer::No) == common::Answer::Yes;
 }
 
+// The bytes of a file; nullopt when it cannot be read.
+std::optional<std::string> FileBytes(const fs::path& path)
+{
+    try {
+        const std::vector<std::uint8_t> bytes = common::ReadAllBytes(path);
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const common::FileError&) {
+        return std::nullopt;
+    }
+}
+
+// What the save does with the definition texts that stand beside the model.
+struct TextPlan {
+    // The bytes kept as .MLA; none: .MLA stays as it is.
+    std::optional<std::string> Keep;
+    // Every spelling of .MDL that the commit replaces, with its bytes as
+    // they were when the plan was made: the commit checks them again once
+    // they are set aside.
+    std::vector<std::pair<std::string, std::string>> Replaced;
+};
+
+// True when the texts noted in the store are this model's: noted for
+// another model (before a Save As or New), or not at all (a model built in
+// memory), they say nothing of these.
+bool TextsNoted(const ModelStore& store, const fs::path& canonical)
+{
+    const fs::path from(store.TextReadFrom);
+    return !store.TextReadFrom.empty() && from.parent_path() == canonical.parent_path() &&
+           common::SameNameNoCase(from.filename().string(), canonical.filename().string());
+}
+
+std::string TextsRefusal(const std::vector<fs::path>& all, const std::vector<fs::path>& lost, const char* why)
+{
+    return "The definition text is held under " + std::to_string(all.size()) + " spellings, " +
+           FileNamesText(all) + ": the save would remove " + FileNamesText(lost) + ", " + why +
+           ", without keeping it. Keep one of them";
+}
+
+// The definition texts: kept as the bytes that were read, and never removed
+// unkept (see NoteDefinitionTexts). Throws common::FileError with the
+// refusal, or SaveDeclined when the user keeps a changed text.
+TextPlan PlanDefinitionTexts(const ModelStore& store, const fs::path& canonical, bool otherSetReplaced,
+                             common::Prompter& prompter, SaveResult& result)
+{
+    const bool noted = TextsNoted(store, canonical);
+    const std::string readFrom = fs::path(store.TextReadFrom).filename().string();
+    auto notedBytes = [&](const std::string& name) -> const std::string* {
+        for (const auto& [path, bytes] : store.TextsOnDisc) {
+            if (noted && fs::path(path).filename().string() == name) {
+                return &bytes;
+            }
+        }
+        return nullptr;
+    };
+    TextPlan plan;
+    std::vector<fs::path> all, changed, unread;
+    std::optional<std::string> otherSetText;
+    for (const auto& [path, bytes] : ReadDefinitionTexts(store.ModelPath)) {
+        const std::string name = fs::path(path).filename().string();
+        plan.Replaced.emplace_back(name, bytes);
+        all.emplace_back(name);
+        const std::string* seen = notedBytes(name);
+        if (!noted) {
+            unread.emplace_back(name);
+        } else if (otherSetReplaced && name == canonical.filename().string()) {
+            // The text of the set another session saved, which the user
+            // chose to replace: kept as .MLA as that set's text.
+            otherSetText = bytes;
+        } else if (seen == nullptr || *seen != bytes) {
+            changed.emplace_back(name);
+        } else if (name != readFrom && name != canonical.filename().string()) {
+            unread.emplace_back(name);
+        }
+    }
+    if (!noted) {
+        // A model that read no text of its own keeps the one text that
+        // stands as .MLA; of several, all but one would be lost.
+        if (all.size() > 1) {
+            throw common::FileError(TextsRefusal(all, unread, "which this model was not read from"));
+        }
+        if (!plan.Replaced.empty()) {
+            plan.Keep = plan.Replaced.front().second;
+        }
+        return plan;
+    }
+    if (!unread.empty()) {
+        throw common::FileError(TextsRefusal(all, unread, "which this model was not read from"));
+    }
+    if (!changed.empty() && all.size() > 1) {
+        throw common::FileError(
+            TextsRefusal(all, changed, "written or changed since the model was read here"));
+    }
+    if (!changed.empty()) {
+        const std::string name = changed.front().string();
+        const std::string kept = fs::path(common::ModelFile(store.ModelPath, ".MLA")).filename().string();
+        if (prompter.Ask(name +
+                             " was written or changed since the model was read here.\r\r"
+                             "Replace it with the text of this model ?\r(Yes keeps it as " +
+                             kept + "; No leaves it in place and this model unsaved)",
+                         kSaveTitle, common::Buttons::YesNo, common::Icon::Exclamation,
+                         common::Answer::No) != common::Answer::Yes) {
+            result.Failed.push_back(name +
+                                    " was written or changed since the model was read here: it is left in "
+                                    "place and the model has not been saved");
+            throw SaveDeclined();
+        }
+        plan.Keep = plan.Replaced.front().second;
+        return plan;
+    }
+    if (otherSetText) {
+        plan.Keep = otherSetText;
+    } else if (const std::string* read = notedBytes(readFrom)) {
+        plan.Keep = *read;
+    }
+    return plan;
+}
+
+// The check of the commit: the texts set aside are the ones planned for,
+// byte for byte; a text written since is put back with the rest of the set.
+void CheckTextsSetAside(const TextPlan& plan, const fs::path& canonical,
+                        const std::vector<std::pair<fs::path, fs::path>>& setAside)
+{
+    for (const auto& [original, backup] : setAside) {
+        const std::string name = original.filename().string();
+        if (!common::SameNameNoCase(name, canonical.filename().string())) {
+            continue;
+        }
+        const auto planned = std::find_if(plan.Replaced.begin(), plan.Replaced.end(),
+                                          [&name](const auto& r) { return r.first == name; });
+        const std::optional<std::string> bytes = FileBytes(backup);
+        if (planned == plan.Replaced.end() || !bytes || *bytes != planned->second) {
+            throw common::FileError(name +
+                                    " was written or changed while the model was being saved: it is "
+                                    "left in place");
+        }
+    }
+}
+
+// The run locks this program holds for saves, by model path, with how many
+// saves hold each.
+std::mutex heldRunsMutex;
+std::map<std::string, std::pair<std::unique_ptr<common::ModelRunLock>, int>> heldRuns;
+
 }  // namespace
+
+std::string FileNamesText(const std::vector<fs::path>& files)
+{
+    std::string out;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        out += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + files[i].filename().string();
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> ReadDefinitionTexts(const std::string& modelPath)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const fs::path& p : common::AllSpellings(common::ModelFile(modelPath, ".MDL"))) {
+        if (std::optional<std::string> bytes = FileBytes(p)) {
+            out.emplace_back(p.string(), std::move(*bytes));
+        }
+    }
+    return out;
+}
+
+void NoteDefinitionTexts(ModelStore& store, const fs::path& readFrom)
+{
+    store.TextsOnDisc = ReadDefinitionTexts(store.ModelPath);
+    const fs::path canonical(common::ModelFile(store.ModelPath, ".MDL"));
+    store.TextReadFrom = readFrom.string();
+    for (const auto& [path, bytes] : store.TextsOnDisc) {
+        if (store.TextReadFrom.empty() &&
+            (fs::path(path).filename() == canonical.filename() || store.TextsOnDisc.size() == 1)) {
+            store.TextReadFrom = path;
+        }
+    }
+    if (store.TextReadFrom.empty()) {
+        // No text stands, or only hand-written spellings beside each other:
+        // the save names the model's own text.
+        store.TextReadFrom = canonical.string();
+    }
+}
+
+SaveRunHold::SaveRunHold(const std::string& modelPath) : key_(modelPath)
+{
+    const std::lock_guard<std::mutex> guard(heldRunsMutex);
+    auto& held = heldRuns[key_];
+    if (held.second == 0) {
+        try {
+            held.first = std::make_unique<common::ModelRunLock>(modelPath);
+        } catch (const common::RunInProgress&) {
+            heldRuns.erase(key_);
+            throw common::RunInProgress("The model " + modelPath +
+                                        " is being prepared, solved or saved by another run: it cannot be "
+                                        "saved until that run has ended");
+        } catch (...) {
+            heldRuns.erase(key_);
+            throw;
+        }
+    }
+    ++held.second;
+}
+
+SaveRunHold::~SaveRunHold()
+{
+    const std::lock_guard<std::mutex> guard(heldRunsMutex);
+    const auto it = heldRuns.find(key_);
+    if (it != heldRuns.end() && --it->second.second == 0) {
+        heldRuns.erase(it);
+    }
+}
 
 SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompter& prompter,
                      const SaveOptions& options)
@@ -279,6 +498,8 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
     bool keptDate = false;
     bool setWritten = false;
     try {
+        // No run of the model may read its files while they are replaced.
+        const SaveRunHold running(store.ModelPath);
         // No other save of this model may run until the last file is in place.
         const ModelWriteLock writing(store.ModelPath);
         // A save of this model killed inside its commit is finished first.
@@ -288,10 +509,19 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         }
         stage.SetJournal(file(kCommitJournalExt));
         stage.AfterMove = options.AfterCommitMove;
+        const std::string setRead = store.SetOnDisc;
         if (!MayReplaceSetOnDisc(store, prompter)) {
             result.Failed.push_back(kKeptOtherSaveText);
             throw SaveDeclined();
         }
+        const std::string setNow = SetFingerprint(store.ModelPath);
+        const bool otherSetReplaced =
+            setRead.rfind(store.ModelPath + "|", 0) == 0 && !setNow.empty() && setNow != setRead;
+        const fs::path canonicalText = file(".MDL");
+        const TextPlan texts = PlanDefinitionTexts(store, canonicalText, otherSetReplaced, prompter, result);
+        stage.CheckSetAside = [&texts, &canonicalText](const auto& setAside) {
+            CheckTextsSetAside(texts, canonicalText, setAside);
+        };
         stage.Delete(file(".WTHist"));
         stage.Delete(file(".WMass"));
 
@@ -391,15 +621,17 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         // leave their files as they are.
         stage.Delete(file(".MTM"));
 
-        // The text kept as .MLA is the one written last: where a user's
-        // hand-written spelling stands beside the saved .MDL, it is the text
-        // the model was read from, and the commit removes it.
+        // The text kept as .MLA is the one the model was read from, as the
+        // bytes that were read.
         std::vector<std::string> oldText;
-        if (const auto oldMdl = common::NewestSpelling(file(".MDL"))) {
+        if (texts.Keep) {
             if (store.KeepMdlLayout == 1) {
-                oldText = ReadLines(*oldMdl);
+                common::TextReader r = common::TextReader::FromString(*texts.Keep);
+                while (auto line = r.ReadLine()) {
+                    oldText.push_back(*line);
+                }
             }
-            common::CopyFileReplace(*oldMdl, stage.Stage(file(".MLA")));
+            common::WriteFileAtomic(stage.Stage(file(".MLA")), *texts.Keep);
         } else if (store.KeepMdlLayout == 1) {
             if (const auto oldMla = common::FindFileNoCase(file(".MLA"))) {
                 oldText = ReadLines(*oldMla);
@@ -414,6 +646,8 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         stage.Commit();
         setWritten = true;
         store.SetOnDisc = SetFingerprint(store.ModelPath);
+        store.TextsOnDisc = {{canonicalText.string(), text}};
+        store.TextReadFrom = canonicalText.string();
         if (!options.UserFolder.empty()) {
             common::WriteNameFile(options.UserFolder / common::kModelNameFile,
                                   {store.ModelPath, store.ModelName, store.ModelDir});

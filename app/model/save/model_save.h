@@ -10,7 +10,11 @@
 // set as it was, says so through the prompter and in its result, and leaves
 // the model marked modified. The save holds the model's write lock
 // (ModelWriteLock) from its first file to its last, so another program's
-// save of the same model waits for it and the two never mix.
+// save of the same model waits for it and the two never mix, and its run
+// lock (SaveRunHold), so that no preparation or solution reads a set half
+// replaced. The definition text the model was read from is kept as .MLA as
+// the bytes that were read; a user's text is never removed unkept
+// (NoteDefinitionTexts).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/model/files/model_files.h"
@@ -86,6 +91,40 @@ struct SaveResult {
 // store.PipeParamFile at its end.
 SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompter& prompter,
                      const SaveOptions& options = {});
+
+// The names of `files`: "a", "a and b", "a, b and c".
+std::string FileNamesText(const std::vector<std::filesystem::path>& files);
+
+// Every spelling of the model's definition text <model>.MDL as it stands,
+// with its bytes, in name order. A spelling that cannot be read is left out.
+std::vector<std::pair<std::string, std::string>> ReadDefinitionTexts(const std::string& modelPath);
+
+// Notes in the store (TextsOnDisc, TextReadFrom) the definition texts that
+// stand now and the one the model was read from: `readFrom`, or when empty
+// the canonical spelling where it stands, else the one spelling there is.
+// SaveModel keeps the bytes noted of that text as .MLA. Of the texts noted,
+// only that one and the canonical spelling are replaced by a save; any
+// other spelling, and a text written or changed since it was noted, would
+// be lost: the save then asks (one text) or is refused naming the spellings.
+void NoteDefinitionTexts(ModelStore& store, const std::filesystem::path& readFrom = {});
+
+// The model's run lock (common::ModelRunLock) held for a save, so that no
+// preparation or solution of the model runs while its set is replaced and
+// no second batch save runs beside the first. Taken again by a save inside
+// a hold of this program (the batch save holds it from the reading of its
+// text), it nests. Throws common::RunInProgress naming the model when a run
+// or another program's save holds it, common::FileError when the lock file
+// cannot be made.
+class SaveRunHold {
+public:
+    explicit SaveRunHold(const std::string& modelPath);
+    ~SaveRunHold();
+    SaveRunHold(const SaveRunHold&) = delete;
+    SaveRunHold& operator=(const SaveRunHold&) = delete;
+
+private:
+    std::string key_;
+};
 
 // Writes the model's .XDE file with the ten display switches of view 0 and
 // stores the same values in `settings` (section "ViewEnts", keys "SHE",

@@ -379,6 +379,18 @@ void SaveStage::Commit()
         backups.push_back(m);
         moved();
     }
+    if (CheckSetAside) {
+        std::vector<std::pair<fs::path, fs::path>> setAside;
+        for (const Moved& m : backups) {
+            setAside.emplace_back(m.original, m.backup);
+        }
+        try {
+            CheckSetAside(setAside);
+        } catch (...) {
+            rollBack();
+            throw;
+        }
+    }
     // From here a killed commit is completed, not undone.
     if (!journal_.empty()) {
         journal.complete = true;

@@ -68,6 +68,11 @@ public:
     // Called after each file Commit() moves or, undoing a failed commit,
     // removes or moves back (tests stop the program there).
     std::function<void()> AfterMove;
+    // Called once every old file is set aside and before the first new one
+    // moves in, with each old file and its set-aside name: a throw undoes
+    // the commit and is passed on.
+    std::function<void(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>&)>
+        CheckSetAside;
 
 private:
     struct Item {

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/model/store/capacities.h"
 #include "app/model/store/store_records.h"
@@ -376,6 +378,12 @@ public:
     // The model set on disc as this session last read or saved it
     // (SetFingerprint, save_stage.h); empty when it read or saved none.
     std::string SetOnDisc;
+    // The definition texts (every spelling of <model>.MDL, with its bytes) as
+    // this session last read or saved the model, and the one of them the
+    // model was read from: the save keeps those bytes as .MLA and leaves a
+    // text written or changed since in place (model_save.h).
+    std::vector<std::pair<std::string, std::string>> TextsOnDisc;
+    std::string TextReadFrom;
     common::RecordFile PipeParamFile;  // .XEP, 24-byte records, while a text is interpreted
 
     // ---- values of other subsystems that InitModelStore sets ----------------
