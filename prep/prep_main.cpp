@@ -437,6 +437,7 @@ private:
         for (const std::string& line : DroppedRecordReport(s_.Dropped, component)) {
             ctx_.LogLine(line);
         }
+        RequireReadCase(s_);
     }
 
     void PrepareCase()
