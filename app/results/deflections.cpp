@@ -21,7 +21,6 @@
 #include "app/session/session.h"
 #include "app/session/wait_cursor.h"
 #include "common/errors.h"
-#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/prompter.h"
@@ -45,13 +44,12 @@ constexpr int kTetEdges[6][2] = {{1, 2}, {2, 3}, {3, 1}, {1, 4}, {2, 4}, {3, 4}}
 
 std::optional<std::int32_t> ModeFromText(const std::string& text, std::int32_t modeCount)
 {
-    // A word, or a mode with a fraction, names no mode: never the number it
-    // starts with or its rounding.
-    const auto v = common::ReadNumberField(text);
-    if (!v || !common::FractionRefusal(1, text, *v).empty() || std::fabs(*v) > 2147483647.0) {
-        return std::nullopt;
+    std::int32_t mode = 0;
+    try {
+        mode = common::CLng(common::Val(text));
+    } catch (const common::OverflowError&) {
+        return std::nullopt;  // beyond the 32-bit range: no mode of any file
     }
-    const std::int32_t mode = common::CLng(*v);
     if (mode < 1 || mode > modeCount) {
         return std::nullopt;
     }
