@@ -1,10 +1,11 @@
 #include "prep/case_reader.h"
 
-#include <cmath>
-#include <limits>
+#include <filesystem>
+#include <stdexcept>
 
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/load_case_lines.h"
 #include "common/records.h"
 #include "common/text.h"
 #include "prep/load_records.h"
@@ -18,18 +19,15 @@ constexpr int kMaxFields = 20;
 constexpr std::size_t kDescriptionLength = 55;
 constexpr std::size_t kReportedLines = 10;
 
-// More fields than RecordFields holds (told apart from a full load list).
-class TooManyFieldsError : public IndexError {
+// A line the field reader refuses: what() says which field and why.
+class RefusedRecord : public std::runtime_error {
 public:
-    TooManyFieldsError() : IndexError(kMaxFields + 1, 0, kMaxFields) {}
+    using std::runtime_error::runtime_error;
 };
 
-float ToSingle(double v)
+std::string CaseFileName(const PrepState& s)
 {
-    if (std::isfinite(v) && std::fabs(v) > double(std::numeric_limits<float>::max())) {
-        throw common::OverflowError("the value " + common::Str(v) + " is too large for a Single");
-    }
-    return float(v);
+    return std::filesystem::path(s.CaseFilePath).filename().string();
 }
 
 // Text from the 1-based character `from` on.
@@ -54,6 +52,8 @@ const char* ReasonText(DropReason r)
             return "Load List Full";
         case DropReason::BadValue:
             return "Value Too Large";
+        case DropReason::Refused:
+            return "Not Read";
     }
     return "";
 }
@@ -82,24 +82,20 @@ void AppendScratch(const std::string& path, const std::string& text)
 
 int SplitRecordFields(PrepState& s, std::string& line, std::string& keyword)
 {
-    line += ",";
     for (int i = 1; i <= kMaxFields; ++i) {
         s.RecordFields[std::size_t(i)] = kNotGiven;
     }
-    keyword = line.substr(0, line.find(','));
-    int k = 1;
-    std::size_t start = 0;
-    for (std::size_t j = line.find(','); j != std::string::npos; j = line.find(',', start)) {
-        if (k - 1 > kMaxFields) {
-            throw TooManyFieldsError();
-        }
-        const std::string text = line.substr(start, j - start);
-        const float v = text == " " ? kNotGiven : ToSingle(common::Val(text));
-        s.RecordFields[std::size_t(k - 1)] = v;
-        start = j + 1;
-        ++k;
+    common::LoadRecordFields fields;
+    const std::string refusal = common::ReadLoadRecordFields(line, fields);
+    keyword = fields.Keyword;
+    if (!refusal.empty()) {
+        throw RefusedRecord(refusal);
     }
-    return k - 2;
+    for (int k = 0; k <= fields.Count; ++k) {
+        const auto& v = fields.Value[std::size_t(k)];
+        s.RecordFields[std::size_t(k)] = v ? float(*v) : kNotGiven;
+    }
+    return fields.Count;
 }
 
 ParseOutcome ParseLoadRecord(PrepState& s, std::string& line)
@@ -118,9 +114,20 @@ ParseOutcome ParseLoadRecord(PrepState& s, std::string& line)
         s.StdCaseRef = common::RTrim(Mid(line, 7));
         return ParseOutcome::Stored;
     }
-    if (ReaderBegins(line, "AMBT")) {
-        s.AmbientTemp = ToSingle(common::Val(Mid(line, 6)));
+    const common::LoadLineKind kind = common::KindOfLoadLine(line);
+    if (kind == common::LoadLineKind::Ambient) {
+        const auto v = common::AmbientValue(line);
+        if (!v) {
+            throw RefusedRecord(common::LoadLineRefusal(line));
+        }
+        s.AmbientTemp = float(*v);
         return ParseOutcome::Stored;
+    }
+    if (kind == common::LoadLineKind::Unknown) {
+        throw RefusedRecord(common::LoadLineRefusal(line));
+    }
+    if (kind != common::LoadLineKind::Record) {
+        return ParseOutcome::Ignored;  // header, comment, totals and end lines
     }
     line = common::UCase(line);
     // Every empty field between two commas becomes one blank: a field not given.
@@ -150,19 +157,31 @@ void ReadLoadCase(PrepState& s)
     while (auto line = in.ReadLine()) {
         const std::string original = *line;
         std::optional<DropReason> reason;
+        std::string cause;
         try {
             if (ParseLoadRecord(s, *line) == ParseOutcome::OutOfRange) {
                 reason = DropReason::LabelOutOfRange;
             }
-        } catch (const TooManyFieldsError&) {
-            reason = DropReason::TooManyFields;
+        } catch (const RefusedRecord& e) {
+            // A record too long, or a number beyond the Single range, is
+            // dropped and named as before; a field that is no number, or a
+            // label with a fraction, stops the case.
+            const std::string why = e.what();
+            if (why.starts_with("more than ")) {
+                reason = DropReason::TooManyFields;
+            } else if (why.ends_with("beyond the single-precision range")) {
+                reason = DropReason::BadValue;
+            } else {
+                reason = DropReason::Refused;
+                cause = CaseFileName(s) + " line " + std::to_string(in.LineNumber()) + ": " + why;
+            }
         } catch (const IndexError&) {
             reason = DropReason::ListFull;
         } catch (const std::exception&) {
             reason = DropReason::BadValue;
         }
         if (reason) {
-            s.Dropped.push_back({in.LineNumber(), *reason, common::Trim(original)});
+            s.Dropped.push_back({in.LineNumber(), *reason, common::Trim(original), cause});
         }
     }
     AppendScratch(s.ScratchBase + ".~SCF", s.ScfPending);
@@ -197,7 +216,7 @@ std::vector<std::string> DroppedRecordReport(const std::vector<DroppedRecord>& d
     std::string summary = head + std::to_string(dropped.size()) + " Record(s) Dropped:";
     bool first = true;
     for (DropReason r : {DropReason::LabelOutOfRange, DropReason::TooManyFields, DropReason::ListFull,
-                         DropReason::BadValue}) {
+                         DropReason::BadValue, DropReason::Refused}) {
         std::size_t n = 0;
         for (const DroppedRecord& d : dropped) {
             n += d.Reason == r ? 1 : 0;
@@ -209,14 +228,29 @@ std::vector<std::string> DroppedRecordReport(const std::vector<DroppedRecord>& d
     }
     lines.push_back(summary);
     for (std::size_t i = 0; i < dropped.size() && i < kReportedLines; ++i) {
-        lines.push_back(head + "Line " + std::to_string(dropped[i].LineNumber) + " " +
-                        ReasonText(dropped[i].Reason) + ": " + dropped[i].Text);
+        const DroppedRecord& d = dropped[i];
+        const std::string cause = d.Cause.empty() ? std::string() : " - " + d.Cause;
+        lines.push_back(head + "Line " + std::to_string(d.LineNumber) + " " + ReasonText(d.Reason) + ": " +
+                        d.Text + cause);
     }
     if (dropped.size() > kReportedLines) {
         lines.push_back(head + std::to_string(dropped.size() - kReportedLines) +
                         " further record(s) dropped");
     }
     return lines;
+}
+
+}  // namespace prep
+
+namespace prep {
+
+void RequireReadCase(const PrepState& s)
+{
+    for (const DroppedRecord& d : s.Dropped) {
+        if (d.Reason == DropReason::Refused) {
+            throw PrepError(kErrBadData, d.Cause + ": " + d.Text);
+        }
+    }
 }
 
 }  // namespace prep

@@ -10,13 +10,14 @@
 
 namespace prep {
 
-// SplitRecordFields: appends a comma to line, sets RecordFields(1..20) to
-// -10101, and stores Val of each comma-separated field in turn from index 0
-// (the keyword's value) on; a field that is exactly one blank is not given
-// (-10101); an empty one reads 0. keyword is the text before the first comma;
-// the result is the number of fields after the keyword. More than 20 fields
-// throw IndexError after fields 1..20 have been stored; a value beyond the
-// Single range throws common::OverflowError.
+// SplitRecordFields: sets RecordFields(1..20) to -10101 and stores each
+// comma-separated field as the load-case reader reads it
+// (common::ReadLoadRecordFields): a field that is exactly one blank is not
+// given (-10101); an empty one reads 0. keyword is the text before the first
+// comma; the result is the number of fields after the keyword. A field that
+// is no number, a label or code with a fraction, a value beyond the Single
+// range or more than 20 fields throw std::runtime_error naming the field, and
+// nothing of the line is stored.
 int SplitRecordFields(PrepState& s, std::string& line, std::string& keyword);
 
 // ParseLoadRecord: takes one line of a case file. LDESC (first 55 characters
@@ -29,14 +30,20 @@ enum class ParseOutcome { Stored, Ignored, OutOfRange };
 ParseOutcome ParseLoadRecord(PrepState& s, std::string& line);
 
 // ReadLoadCase: reads CaseFilePath. StdCaseRef is emptied first. Records that
-// cannot be taken (a label out of range, more than 20 fields, a full list, a
-// value too large for its type) are dropped and listed in s.Dropped; the case
-// goes on. Then the stale files of CaseText are deleted: .R, .$, .3, .4, .RH
-// always; .#, .1, .1F unless the case is a motion case (SCASE "MOTIO..."); .2
+// cannot be taken (a label out of range, a full list, a value too large for
+// its type) are dropped and listed in s.Dropped; the case goes on. A record
+// the field reader refuses, or an unknown one, is listed as Refused with its
+// cause (file, line, field): RequireReadCase then stops the case. Then the stale files of CaseText are
+// deleted: .R, .$, .3, .4, .RH always; .#, .1, .1F unless the case is a motion case (SCASE "MOTIO..."); .2
 // unless it is a motion or a wave-load case ("WLOAD..."). Files that cannot be
 // deleted stay. Throws PrepError(53) when the case file is missing and
 // common::FileError when the scratch files cannot be written.
 void ReadLoadCase(PrepState& s);
+
+// Throws PrepError(13) naming the first refused record of s.Dropped (file,
+// line, field, text), so that a case whose text is not wholly read is never
+// prepared.
+void RequireReadCase(const PrepState& s);
 
 // The log lines that report the records dropped while a case file was read
 // (none when nothing was dropped): a summary with the count by reason, then

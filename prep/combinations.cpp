@@ -1,6 +1,7 @@
 #include "prep/combinations.h"
 
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/records.h"
 #include "common/text.h"
@@ -18,13 +19,21 @@ std::string ReadText(const std::string& path)
     return std::string(bytes.begin(), bytes.end());
 }
 
-double NextNumber(common::ListInput& in, const std::string& what)
+// The next number of the combination, read by the field reader of every
+// user's text: a word, or a fraction in a count or case number, is refused
+// naming the file, the line (as the combination is laid out: the count on
+// line 1, one case and factor a line after it) and the field.
+double NextNumber(common::ListInput& in, const std::string& what, int line, int field, bool whole)
 {
-    const auto v = in.Number();
-    if (!v) {
+    const auto text = in.NumberField();
+    if (!text) {
         throw PrepError(kErrPastEnd, what + ": the combination ends early");
     }
-    return *v;
+    const std::string refusal = common::FieldRefusal(field, *text, whole);
+    if (!refusal.empty()) {
+        throw PrepError(kErrBadData, what + " line " + std::to_string(line) + ": " + refusal);
+    }
+    return common::ReadNumberField(*text).value_or(0.0);
 }
 
 std::string Fit(const std::string& text, std::size_t n)
@@ -39,15 +48,17 @@ std::string Fit(const std::string& text, std::size_t n)
 CombinationList ParseCombination(const std::string& text, const std::string& what)
 {
     common::ListInput in(text);
-    const std::int16_t count = common::CInt(NextNumber(in, what));
+    const std::int16_t count = common::CInt(NextNumber(in, what, 1, 1, true));
     if (count < 0) {
         throw common::FormatError(what + ": the combination has a negative count");
     }
     CombinationList c;
     c.Lines.resize(std::size_t(count));
+    int line = 1;
     for (CombinationLine& l : c.Lines) {
-        l.Case = common::CInt(NextNumber(in, what));
-        l.Factor = float(NextNumber(in, what));
+        ++line;
+        l.Case = common::CInt(NextNumber(in, what, line, 1, true));
+        l.Factor = float(NextNumber(in, what, line, 2, false));
     }
     const auto title = in.Field();
     if (!title) {

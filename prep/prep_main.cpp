@@ -464,6 +464,7 @@ private:
         for (const DroppedRecord& d : s_.Dropped) {
             ctx_.LoadNotApplied("Line " + std::to_string(d.LineNumber) + " of load case " + component);
         }
+        RequireReadCase(s_);
     }
 
     void PrepareCase()

@@ -105,13 +105,16 @@ struct CaseTables {
 };
 
 // Why a record of a case file was dropped.
-enum class DropReason { LabelOutOfRange, TooManyFields, ListFull, BadValue };
+// Refused: a field that is no number, a label with a fraction, an unknown
+// record; a case with a refused record is not prepared.
+enum class DropReason { LabelOutOfRange, TooManyFields, ListFull, BadValue, Refused };
 
 // One dropped record, for the report in the model's log.
 struct DroppedRecord {
     int LineNumber = 0;
     DropReason Reason = DropReason::BadValue;
     std::string Text;
+    std::string Cause;  // of a refused record: the file, the field and why
 };
 
 struct PrepState {

@@ -8,6 +8,7 @@
 #include "app/loads/load_case_file.h"
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/prompter.h"
@@ -160,13 +161,13 @@ bool ResultSetFile(LoadContext& ctx, std::int16_t mode)
             if (f->empty()) {
                 continue;
             }
-            double v = 0;
-            try {
-                v = common::Val(*f);
-            } catch (const common::OverflowError&) {
-                throw common::FormatError(path + ": case number " + *f + " is out of range");
+            // A case number is read by the field reader of every user's text:
+            // a word or a fraction is refused naming the file and the field.
+            const std::string refusal = common::FieldRefusal(int(cases.size()) + 1, *f, true);
+            if (!refusal.empty()) {
+                throw common::FormatError(path + ": " + refusal);
             }
-            cases.push_back(CaseFromNumber(v, path));
+            cases.push_back(CaseFromNumber(*common::ReadNumberField(*f), path));
             if (cases.size() > 32767) {
                 throw common::FormatError(path + ": more than 32767 cases");
             }

@@ -504,6 +504,11 @@ void WriteLoadCase(model::ModelStore& store, LoadSession& session)
     }
     writer.WriteRemainingEntries();
     const bool thermal = writer.WriteRemainingTEPR();
+    // The lines on items the model does not hold, named when the case was
+    // read, go back as they were read.
+    for (const std::string& l : store.KeptLoadLines) {
+        out.Line(l);
+    }
     WriteTail(store, session, out, thermal);
     out.Commit();
 

@@ -13,7 +13,7 @@ namespace loads {
 namespace {
 
 // Runs a handler; a record it cannot take is reported as a file line would be.
-bool RunHandler(LoadContext& ctx, void (*handler)(LoadContext&))
+bool RunHandler(LoadContext& ctx, bool (*handler)(LoadContext&))
 {
     try {
         handler(ctx);

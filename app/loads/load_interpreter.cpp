@@ -4,14 +4,16 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "app/loads/load_entries.h"
-#include "app/model/language/number_text.h"
+#include "app/model/language/numeric_fields.h"
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/load_case_lines.h"
 #include "common/model_names.h"
 #include "common/prompter.h"
 #include "common/records.h"
@@ -122,58 +124,39 @@ void ReplaceEmptyFields(std::string& line)
 
 std::string SplitLoadFields(LoadSession& session, std::string_view line, int& count)
 {
-    std::string l(line);
-    l += ',';
     for (int k = 1; k <= kMaxLoadFields; ++k) {
         session.LoadField[k] = NotGiven;
     }
-    const std::string keyword = l.substr(0, l.find(','));
-    int k = 0;
-    std::size_t start = 0;
-    for (std::size_t j = l.find(','); j != std::string::npos; j = l.find(',', start)) {
-        const std::string field = l.substr(start, j - start);
-        start = j + 1;
-        if (k > kMaxLoadFields) {
-            throw LoadRecordError("Record " + keyword + " has more than 20 fields");
-        }
-        if (k == 0) {
-            // The keyword's own value is read by no handler.
-            try {
-                session.LoadField[0] = ToSingle(common::Val(field));
-            } catch (const std::exception&) {
-                session.LoadField[0] = 0;
-            }
-        } else if (field == " ") {
-            session.LoadField[k] = NotGiven;
-        } else if (field.find_first_not_of(" \t") != std::string::npos && !model::IsNumberText(field)) {
-            // Every field of a load record is a number: a word would read as 0.
-            throw LoadRecordError("Field " + std::to_string(k) + " of record " + keyword +
-                                  " is not a number: \"" + common::Trim(field) + "\"");
-        } else {
-            try {
-                session.LoadField[k] = ToSingle(common::Val(field));
-            } catch (const common::OverflowError&) {
-                throw LoadRecordError("Field " + std::to_string(k) + " of record " + keyword +
-                                      " is beyond the number range");
-            }
-        }
-        ++k;
+    common::LoadRecordFields fields;
+    const std::string refusal = common::ReadLoadRecordFields(line, fields);
+    if (!refusal.empty()) {
+        throw LoadLineRefused(refusal);
     }
-    count = k - 1;
-    return keyword;
+    // The keyword's own value is read by no handler.
+    session.LoadField[0] = 0;
+    for (int k = 1; k <= fields.Count; ++k) {
+        const auto& v = fields.Value[std::size_t(k)];
+        session.LoadField[k] = v ? float(*v) : NotGiven;
+    }
+    count = fields.Count;
+    return fields.Keyword;
 }
 
 // ---- the line interpreter ----------------------------------------------------
 
-void InterpretLoadCommand(LoadContext& ctx, std::string& line)
+bool InterpretLoadCommand(LoadContext& ctx, std::string& line)
 {
     ModelStore& s = ctx.store;
     line = common::Trim(line);
+    const std::string refusal = common::LoadLineRefusal(line);
+    if (!refusal.empty()) {
+        throw LoadLineRefused(refusal);
+    }
     const std::string head = common::UCase(line.substr(0, 5));
     if (head == "LDESC") {
         std::string desc = common::RTrim(Mid(line, 7));
         s.LoadDesc = desc.substr(0, std::min<std::size_t>(desc.size(), 55));
-        return;
+        return true;
     }
     if (head == "LDATE") {
         s.SaveDate = common::RTrim(Mid(line, 7));
@@ -187,16 +170,13 @@ void InterpretLoadCommand(LoadContext& ctx, std::string& line)
     }
 
     line = common::UCase(line);
-    if (line.substr(0, 4) == "AMBT") {
-        try {
-            s.AmbientTemp = ToSingle(common::Val(Mid(line, 6)));
-        } catch (const common::OverflowError&) {
-            throw LoadRecordError("Ambient temperature beyond the number range");
-        }
+    if (common::KindOfLoadLine(line) == common::LoadLineKind::Ambient) {
+        s.AmbientTemp = float(common::AmbientValue(line).value_or(0.0));
+        return true;
     }
     ReplaceEmptyFields(line);
 
-    using Handler = void (*)(LoadContext&);
+    using Handler = bool (*)(LoadContext&);
     static const std::pair<const char*, Handler> kHandlers[] = {
         {"ACCEL", LoadCmdACCEL}, {"NF", LoadCmdNF},       {"EP", LoadCmdEP},         {"ED", LoadCmdED},
         {"UDL", LoadCmdUDL},     {"FP", LoadCmdFP},       {"TEPR", LoadCmdTEPR},     {"ND", LoadCmdND},
@@ -212,29 +192,30 @@ void InterpretLoadCommand(LoadContext& ctx, std::string& line)
         if (key == name) {
             int count = 0;
             SplitLoadFields(ctx.session, line, count);
-            handler(ctx);
-            return;
+            return handler(ctx);
         }
     }
+    return true;
 }
 
 // ---- handlers ---------------------------------------------------------------------
 
-void LoadCmdACCEL(LoadContext& ctx)
+bool LoadCmdACCEL(LoadContext& ctx)
 {
     const LoadSession& ses = ctx.session;
     ctx.store.AccelX += Scaled(ses, 1);
     ctx.store.AccelY += Scaled(ses, 2);
     ctx.store.AccelZ += Scaled(ses, 3);
+    return true;
 }
 
-void LoadCmdNF(LoadContext& ctx)
+bool LoadCmdNF(LoadContext& ctx)
 {
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     const int node = Label16(ses, 1);
     if (!IsLoadNode(s, node)) {
-        return;
+        return false;
     }
     const int i =
         NewEntry(s.NodeForceCount, std::min(s.NodeForceNode.Hi(), s.NodeForceValue.Hi2()), "nodal forces");
@@ -244,15 +225,16 @@ void LoadCmdNF(LoadContext& ctx)
     }
     // A concentrated mass is a property of the node, not a load to scale.
     s.NodeForceValue(7, i) = Field(ses, 8);
+    return true;
 }
 
-void LoadCmdEP(LoadContext& ctx)
+bool LoadCmdEP(LoadContext& ctx)
 {
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     const int e = Label16(ses, 1);
     if (!IsLoadLine(s, e)) {
-        return;
+        return false;
     }
     const int i = NewEntry(
         s.PointLoadCount,
@@ -265,6 +247,7 @@ void LoadCmdEP(LoadContext& ctx)
         s.PointLoadComp(j, i) = Scaled(ses, j + 3);
     }
     CheckPointLoadPosition(ctx, i);
+    return true;
 }
 
 namespace {
@@ -279,13 +262,13 @@ int NewDistLoad(ModelStore& s)
 
 }  // namespace
 
-void LoadCmdED(LoadContext& ctx)
+bool LoadCmdED(LoadContext& ctx)
 {
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     const int e = Label16(ses, 1);
     if (!IsLoadLine(s, e)) {
-        return;
+        return false;
     }
     const std::int16_t code = Label16(ses, 2);
     const int i = NewDistLoad(s);
@@ -297,15 +280,16 @@ void LoadCmdED(LoadContext& ctx)
         s.DistLoadValue(j, i) = Scaled(ses, j + 4);
     }
     CheckDistLoadLimits(s, i);
+    return true;
 }
 
-void LoadCmdUDL(LoadContext& ctx)
+bool LoadCmdUDL(LoadContext& ctx)
 {
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     const int e = Label16(ses, 1);
     if (!IsLoadLine(s, e)) {
-        return;
+        return false;
     }
     const std::int16_t code = Label16(ses, 5, 1);
     const int i = NewDistLoad(s);
@@ -318,15 +302,16 @@ void LoadCmdUDL(LoadContext& ctx)
         s.DistLoadValue(2 * k + 1, i) = w;
         s.DistLoadValue(2 * k + 2, i) = w;
     }
+    return true;
 }
 
-void LoadCmdFP(LoadContext& ctx)
+bool LoadCmdFP(LoadContext& ctx)
 {
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     const int e = Label16(ses, 1);
     if (e < 1 || e > s.ElementCount || !s.ElemType.InRange(e) || s.ElemType[e] < 30) {
-        return;
+        return false;
     }
     const std::int16_t face = Label16(ses, 2, 1);
     const std::int16_t dir = Label16(ses, 3, 1);
@@ -340,15 +325,16 @@ void LoadCmdFP(LoadContext& ctx)
     for (int j = 1; j <= 4; ++j) {
         s.FacePressValue(j, i) = Scaled(ses, j + 3);
     }
+    return true;
 }
 
-void LoadCmdTEPR(LoadContext& ctx)
+bool LoadCmdTEPR(LoadContext& ctx)
 {
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     const int e = Label16(ses, 1);
     if (!IsLoadLine(s, e) || !HasElemValues(s, e)) {
-        return;
+        return false;
     }
     // ElemTempCount counts the elements holding loading, so a line only
     // changes it when the element starts or stops holding some.
@@ -364,21 +350,22 @@ void LoadCmdTEPR(LoadContext& ctx)
     } else if (held && !holds && s.ElemTempCount > 0) {
         --s.ElemTempCount;
     }
+    return true;
 }
 
-void LoadCmdND(LoadContext& ctx)
+bool LoadCmdND(LoadContext& ctx)
 {
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     const int node = Label16(ses, 1);
     if (!IsLoadNode(s, node)) {
-        return;
+        return false;
     }
     // A node has one prescribed displacement; a second record is ignored.
     const int top = std::min<int>(s.NodeDispCount, s.NodeDispNode.Hi());
     for (int i = 1; i <= top; ++i) {
         if (s.NodeDispNode[i] == node) {
-            return;
+            return true;
         }
     }
     const int i = NewEntry(s.NodeDispCount, std::min(s.NodeDispNode.Hi(), s.NodeDispValue.Hi2()),
@@ -387,116 +374,129 @@ void LoadCmdND(LoadContext& ctx)
     for (int j = 1; j <= 6; ++j) {
         s.NodeDispValue(j, i) = Scaled(ses, j + 1);
     }
+    return true;
 }
 
-void LoadCmdNT(LoadContext& ctx)
+bool LoadCmdNT(LoadContext& ctx)
 {
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     const int node = Label16(ses, 1);
     if (node < 1 || node > s.NodeCount || s.NodeTempCount >= s.NodeCount) {
-        return;
+        return false;
     }
     const int i =
         NewEntry(s.NodeTempCount, std::min(s.NodeTempNode.Hi(), s.NodeTempValue.Hi()), "nodal temperatures");
     s.NodeTempNode[i] = std::int16_t(node);
     s.NodeTempValue[i] = Scaled(ses, 2);
+    return true;
 }
 
-void LoadCmdESTR(LoadContext& ctx)
+bool LoadCmdESTR(LoadContext& ctx)
 {
     ModelStore& s = ctx.store;
     const std::int32_t e = ToInt32(Field(ctx.session, 1));
-    if (e >= 1 && e <= s.ElementCount && s.ElemStrain.InRange(e)) {
-        s.ElemStrain[e] = Scaled(ctx.session, 2);
+    if (e < 1 || e > s.ElementCount || !s.ElemStrain.InRange(e)) {
+        return false;
     }
+    s.ElemStrain[e] = Scaled(ctx.session, 2);
+    return true;
 }
 
-void LoadCmdSEFO(LoadContext& ctx)
+bool LoadCmdSEFO(LoadContext& ctx)
 {
     ModelStore& s = ctx.store;
     const std::int32_t e = ToInt32(Field(ctx.session, 1));
-    if (e >= 1 && e <= s.ElementCount && s.ElemForce.InRange(e)) {
-        s.ElemForce[e] = Scaled(ctx.session, 2);
+    if (e < 1 || e > s.ElementCount || !s.ElemForce.InRange(e)) {
+        return false;
     }
+    s.ElemForce[e] = Scaled(ctx.session, 2);
+    return true;
 }
 
-void LoadCmdPUDL(LoadContext& ctx)
+bool LoadCmdPUDL(LoadContext& ctx)
 {
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     const int g = Label16(ses, 1);
     const int dir = Label16(ses, 2);
     if (!IsGeomCode(s, g) || dir == 0 || dir < -3 || dir > 3) {
-        return;
+        return false;
     }
     // A negative direction is a load per unit projected length; the last
     // record of a code decides for all its directions.
     s.PropUDLCode[g] = dir > 0 ? 1.0f : 3.0f;
     s.PropUDL(std::abs(dir) - 1, g) += Scaled(ses, 3);
+    return true;
 }
 
-void LoadCmdPTEMP(LoadContext& ctx)
+bool LoadCmdPTEMP(LoadContext& ctx)
 {
     ModelStore& s = ctx.store;
     const int g = Label16(ctx.session, 1);
-    if (IsGeomCode(s, g)) {
-        s.PropTemp[g] = Scaled(ctx.session, 2);
+    if (!IsGeomCode(s, g)) {
+        return false;
     }
+    s.PropTemp[g] = Scaled(ctx.session, 2);
+    return true;
 }
 
-void LoadCmdPPRESS(LoadContext& ctx)
+bool LoadCmdPPRESS(LoadContext& ctx)
 {
     ModelStore& s = ctx.store;
     const int g = Label16(ctx.session, 1);
-    if (IsGeomCode(s, g)) {
-        s.PropPressIn[g] = Scaled(ctx.session, 2);
-        s.PropPressOut[g] = Scaled(ctx.session, 3);
+    if (!IsGeomCode(s, g)) {
+        return false;
     }
+    s.PropPressIn[g] = Scaled(ctx.session, 2);
+    s.PropPressOut[g] = Scaled(ctx.session, 3);
+    return true;
 }
 
-void LoadCmdCDISP(LoadContext& ctx)
+bool LoadCmdCDISP(LoadContext& ctx)
 {
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     const int c = Label16(ses, 1);
     if (c < 1 || c > s.CoupleCount) {
-        return;
+        return false;
     }
     const float freedom = Field(ses, 2);
     if (!(freedom >= 1 && freedom <= 6)) {
-        return;
+        return false;
     }
     const int i =
         NewEntry(s.HPlotItemCount, std::min(s.CDispNode.Hi(), s.CDispValue.Hi2()), "couple displacements");
     s.CDispNode[i] = std::int16_t(c);
     s.CDispValue(0, i) = freedom;
     s.CDispValue(1, i) = Scaled(ses, 3);
+    return true;
 }
 
-void LoadCmdCFACT(LoadContext& ctx)
+bool LoadCmdCFACT(LoadContext& ctx)
 {
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     const int c = Label16(ses, 1);
     if (c < 1 || c > s.CoupleCount) {
-        return;
+        return false;
     }
     const float curve = Field(ses, 2);
     if (!(curve >= 1)) {
-        return;
+        return false;
     }
     const int i = NewEntry(s.CFactCount, s.CFactValue.Hi2(), "couple time curves");
     s.CFactValue(0, i) = float(c);
     s.CFactValue(1, i) = curve;
+    return true;
 }
 
-void LoadCmdETPR(LoadContext& ctx)
+bool LoadCmdETPR(LoadContext& ctx)
 {
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     if (!Given(ses, 1) || !Given(ses, 2) || !Given(ses, 3)) {
-        return;
+        return false;
     }
     const std::int32_t startNode = ToInt32(Field(ses, 1));
     const std::int32_t group = ToInt32(Field(ses, 2));
@@ -551,7 +551,7 @@ void LoadCmdETPR(LoadContext& ctx)
     const std::string path = s.ModelPath + ".UTP" + std::to_string(profile);
     if (!common::FileExistsNoCase(path)) {
         ctx.prompter.Message("Temp Dist File does not exist");
-        return;
+        return true;
     }
     const auto bytes = common::ReadAllBytes(path);
     common::ListInput in(std::string(bytes.begin(), bytes.end()));
@@ -592,6 +592,7 @@ void LoadCmdETPR(LoadContext& ctx)
         }
     }
     RecountElemTemp(s);
+    return true;
 }
 
 // ---- load checks ------------------------------------------------------------------
@@ -688,6 +689,27 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
         throw;
     }
 
+    // Every line is checked by the case reader before anything is changed: a
+    // line refused leaves the store, and the case on disc, as they were.
+    const std::string fileName = std::filesystem::path(ses.LoadFilePath).filename().string();
+    {
+        std::string refused;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string why = common::LoadLineRefusal(lines[i]);
+            if (!why.empty()) {
+                refused += "\n" + fileName + " line " + std::to_string(i + 1) + ": " + why + ": " +
+                           common::Trim(lines[i]);
+            }
+        }
+        if (!refused.empty()) {
+            ctx.prompter.Message(
+                "Load Case " + caseText + " not read - mend its file and open it again:" + refused,
+                "Load Case " + caseText, common::Icon::Exclamation);
+            RestoreCurrentCase(s, ses, false);
+            return OpenResult::Refused;
+        }
+    }
+
     if (mode == 1) {
         const auto reply = ctx.prompter.InputText("Enter a Load Factor for the Loads to be Added",
                                                   "Merged Load Case", "1.0");
@@ -697,7 +719,7 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
             RestoreCurrentCase(s, ses, false);
             return OpenResult::Cancelled;
         }
-        const auto factor = common::ParseSingle(*reply);
+        const auto factor = model::ParseRealText(*reply);
         if (!factor) {
             ctx.prompter.Message("Load Factor \"" + *reply + "\" is not a number", "Merged Load Case");
             RestoreCurrentCase(s, ses, false);
@@ -720,26 +742,45 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
     }
 
     s.StdCaseRef.clear();
+    std::vector<std::string> notInModel;
+    std::size_t lineNo = 0;
     try {
         for (std::string& l : lines) {
-            InterpretLoadCommand(ctx, l);
+            ++lineNo;
+            const std::string original = l;
+            if (!InterpretLoadCommand(ctx, l)) {
+                notInModel.push_back(fileName + " line " + std::to_string(lineNo) + ": " + original);
+                // The open case keeps the line for its save.
+                if (!merge) {
+                    s.KeptLoadLines.push_back(common::Trim(original));
+                }
+            }
         }
-    } catch (const LoadRecordError&) {
-        ctx.prompter.Message(kLoadCapacityMessage);
-        for (std::int16_t* count : {&s.PointLoadCount, &s.NodeForceCount, &s.NodeDispCount, &s.DistLoadCount,
-                                    &s.FacePressCount, &s.NodeTempCount, &s.HPlotItemCount, &s.CFactCount}) {
-            *count = std::min(*count, s.MaxLoadEntries);
-        }
-        RecountElemTemp(s);
+    } catch (const LoadRecordError& e) {
+        // Nothing of the case stays: a case read in part would be saved short.
+        ctx.prompter.Message(std::string(kLoadCapacityMessage) + "\n" + fileName + " line " +
+                             std::to_string(lineNo) + ": " + e.what());
         if (merge) {
             RestoreCurrentCase(s, ses, true);
+        } else {
+            s.EraseLoadTables();
+            s.AllocLoadTables();
         }
+        RecountElemTemp(s);
         return OpenResult::CapacityError;
     } catch (...) {
         if (merge) {
             RestoreCurrentCase(s, ses, true);
         }
         throw;
+    }
+    if (!notInModel.empty()) {
+        std::string text = merge ? "Loads on items the model does not hold, not merged:"
+                                 : "Loads on items the model does not hold, kept in the case file:";
+        for (const std::string& l : notInModel) {
+            text += "\n" + l;
+        }
+        ctx.prompter.Message(text, "Load Case " + caseText, common::Icon::Exclamation);
     }
     RecountElemTemp(s);
 

@@ -17,57 +17,68 @@ namespace loads {
 inline constexpr const char* kLoadCapacityMessage =
     "ERROR Probably maximum number of loads exceeded - Increase max value in INI file";
 
-// A record that cannot be taken: its load list is full, it has more than 20
-// fields after its keyword, or a number does not fit its type.
+// A record that cannot be taken: its load list is full, or a label does not
+// fit its type.
 class LoadRecordError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
+// A line the case reader (common::LoadLineRefusal) refuses: a field that is no
+// number, a label or code with a fraction, a value beyond the single range,
+// more than 20 fields, an AMBT value that is no number or an unknown record.
+// what() names the field and why.
+class LoadLineRefused : public LoadRecordError {
+public:
+    using LoadRecordError::LoadRecordError;
+};
+
 // Executes one record. The line is trimmed and put into capitals in place.
-// Records whose label fails its check and unknown keywords are ignored;
-// comment, header and total lines whatever their fields.
+// Comment, header and total lines are taken whatever their fields. Returns
+// false for a record whose label or code names nothing the model holds (it
+// is not stored); true otherwise.
 // LDESC, LDATE, LTIME and SCASE set store.LoadDesc (at most 55 characters),
 // store.SaveDate, store.SaveTime and store.StdCaseRef (SCASE also shows its
-// warning); AMBT sets store.AmbientTemp. Throws LoadRecordError; what was
-// stored before the failing record stays.
-void InterpretLoadCommand(LoadContext& ctx, std::string& line);
+// warning); AMBT sets store.AmbientTemp. Throws LoadLineRefused for a line
+// the case reader refuses (nothing of it is stored) and LoadRecordError for
+// a full list; what was stored before the failing record stays.
+bool InterpretLoadCommand(LoadContext& ctx, std::string& line);
 
-// Splits a record at its commas into session.LoadField: index 0 the value of
-// the keyword text, index k the k-th field after it; a field of exactly one
-// blank, and every field not present, is NotGiven; any other field is the
-// value of its leading number (0 when there is none). Returns the keyword
-// (the text before the first comma) and sets count to the number of fields
-// after it. Throws LoadRecordError for more than 20 fields or a value beyond
-// the single-precision range.
+// Splits a record at its commas into session.LoadField by the case reader
+// (common::ReadLoadRecordFields): index 0 is 0, index k the k-th field after
+// the keyword; a field of exactly one blank, and every field not present, is
+// NotGiven. Returns the keyword (the text before the first comma) and sets
+// count to the number of fields after it. Throws LoadLineRefused, naming the
+// field, for a line the reader refuses.
 std::string SplitLoadFields(LoadSession& session, std::string_view line, int& count);
 
 // Handlers of the records, reading session.LoadField and session.LoadFactor.
 // The dialogs that call one directly fill LoadField first. Each throws
-// LoadRecordError when its list is full or a label does not fit its type.
-void LoadCmdACCEL(LoadContext& ctx);
-void LoadCmdNF(LoadContext& ctx);
-void LoadCmdEP(LoadContext& ctx);
-void LoadCmdED(LoadContext& ctx);
-void LoadCmdUDL(LoadContext& ctx);
-void LoadCmdFP(LoadContext& ctx);
-void LoadCmdTEPR(LoadContext& ctx);
-void LoadCmdND(LoadContext& ctx);
-void LoadCmdNT(LoadContext& ctx);
-void LoadCmdESTR(LoadContext& ctx);
-void LoadCmdSEFO(LoadContext& ctx);
-void LoadCmdPUDL(LoadContext& ctx);
-void LoadCmdPTEMP(LoadContext& ctx);
-void LoadCmdPPRESS(LoadContext& ctx);
-void LoadCmdCDISP(LoadContext& ctx);
-void LoadCmdCFACT(LoadContext& ctx);
+// LoadRecordError when its list is full or a label does not fit its type,
+// and returns false when its label or code names nothing the model holds.
+bool LoadCmdACCEL(LoadContext& ctx);
+bool LoadCmdNF(LoadContext& ctx);
+bool LoadCmdEP(LoadContext& ctx);
+bool LoadCmdED(LoadContext& ctx);
+bool LoadCmdUDL(LoadContext& ctx);
+bool LoadCmdFP(LoadContext& ctx);
+bool LoadCmdTEPR(LoadContext& ctx);
+bool LoadCmdND(LoadContext& ctx);
+bool LoadCmdNT(LoadContext& ctx);
+bool LoadCmdESTR(LoadContext& ctx);
+bool LoadCmdSEFO(LoadContext& ctx);
+bool LoadCmdPUDL(LoadContext& ctx);
+bool LoadCmdPTEMP(LoadContext& ctx);
+bool LoadCmdPPRESS(LoadContext& ctx);
+bool LoadCmdCDISP(LoadContext& ctx);
+bool LoadCmdCFACT(LoadContext& ctx);
 // Temperature profile along the line of elements of group field 2 that starts
 // at node field 1, from the profile file model path + ".UTP" + field 3
 // (free-format: the number of points, then pairs of distance and
 // temperature). Each element takes the temperature interpolated at its
 // mid-point (0 outside the profile) as its temperature on both surfaces.
 // Shows the total length of the line, and a message when the file is missing.
-void LoadCmdETPR(LoadContext& ctx);
+bool LoadCmdETPR(LoadContext& ctx);
 
 // Point-load entry `entry` outside its element (distance below 0 or beyond
 // ElemLength) is moved to mid-span, with a message naming the element.
@@ -81,7 +92,8 @@ enum class OpenResult {
     Missing,        // no load-case file: nothing changed
     Cancelled,      // a merge whose load factor was not given: nothing changed
     BadNumber,      // store.LoadCaseText is no case number: reported, nothing changed
-    CapacityError,  // reading stopped at a record that could not be taken: reported
+    CapacityError,  // a load list was full: reported; nothing of the case is kept
+    Refused,        // a line the case reader refuses: reported (file, line, field), nothing changed
 };
 
 // Reads the file of case store.LoadCaseText in the mode session.LoadMergeMode:
@@ -90,7 +102,10 @@ enum class OpenResult {
 // with the factor CombFactors(session.DialogResult). After a merge into a
 // current case (LoadCaseNo not -1) that case keeps its number and
 // description, whatever the outcome, so a later save writes the right file;
-// session.LoadComment names the merged case and its factor.
+// session.LoadComment names the merged case and its factor. Every line is
+// checked first: a refused line is named and nothing changes. Lines on
+// labels the model does not hold are named; an open keeps them in
+// store.KeptLoadLines for its save.
 OpenResult OpenLoadCase(LoadContext& ctx);
 // The same with the mode given (0, 1 or 2; any other throws std::invalid_argument).
 OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode);

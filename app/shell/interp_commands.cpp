@@ -217,8 +217,12 @@ bool InterpretLoadLine(Session& s, std::string line, std::string& reason)
     s.loads.LoadFactor = 1.0f;
     loads::LoadContext ctx{s.store, s.loads, s.prompter};
     try {
-        loads::InterpretLoadCommand(ctx, line);
-        return true;
+        if (loads::InterpretLoadCommand(ctx, line)) {
+            return true;
+        }
+        // Said at entry, while the typed line is still there to mend.
+        reason = "its label or code names nothing the model holds";
+        return false;
     } catch (const loads::LoadRecordError& e) {
         reason = e.what();
     } catch (const common::OverflowError&) {
@@ -479,7 +483,10 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
             model::MdlInterpreter& in = PreparedInterpreter(s);
             in.ClearErrors();
             const ActiveViewRange range(s, in);
-            if (!in.InterpretModelCommand(line)) {
+            in.TypedEntry = true;
+            const bool taken = in.InterpretModelCommand(line);
+            in.TypedEntry = false;
+            if (!taken) {
                 failed.insert(failed.end(), in.Errors().begin(), in.Errors().end());
             }
         } else if (s.TaskMode == kTaskLoadDefinition) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/loads/combinations.h"
+#include "app/model/language/numeric_fields.h"
 #include "app/session/controls.h"
 #include "app/session/operations.h"
 #include "app/session/session.h"
@@ -224,13 +225,13 @@ void AskAmbientTemp(Session& s)
         s.store.AmbientTemp = 0;
         return;
     }
-    const std::optional<double> value = common::ParseDouble(text);
+    const std::optional<float> value = model::ParseRealText(text);
     if (!value) {
         s.prompter.Message("The ambient temperature \"" + text + "\" is not a number", "Ambient Temp",
                            common::Icon::Exclamation);
         return;
     }
-    s.store.AmbientTemp = float(*value);
+    s.store.AmbientTemp = *value;
 }
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/model/language/numeric_fields.h"
 #include "app/session/controls.h"
 #include "app/session/model_commands.h"
 #include "app/session/operations.h"
@@ -451,7 +452,7 @@ bool AskCoincidentTolerance(Session& s)
     if (!answer || common::Trim(*answer).empty()) {
         return false;
     }
-    const std::optional<float> value = common::ParseSingle(common::Trim(*answer));
+    const std::optional<float> value = model::ParseRealText(*answer);
     if (!value || !(*value >= 0)) {
         s.prompter.Message("The tolerance must be a length of 0 or more", kProduct, Icon::Exclamation);
         return false;

@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/loads/batch_merge.h"
+#include "app/loads/load_case_file.h"
 #include "load_fixture.h"
+#include "tests/common/refused_fields.h"
 
 namespace {
 
 using loads::NotGiven;
 using loads::OpenResult;
 using loads_test::LoadFixture;
+namespace fs = std::filesystem;
 
 class InterpreterTest : public LoadFixture {
 protected:
@@ -54,8 +59,7 @@ TEST_F(InterpreterTest, FieldsAreSplitWithEmptyFieldsNotGiven)
             loads::SplitLoadFields(session, line, words);
             ADD_FAILURE() << line;
         } catch (const std::exception& e) {
-            EXPECT_NE(std::string(e.what()).find("Field 2 of record NF is not a number"), std::string::npos)
-                << e.what();
+            EXPECT_NE(std::string(e.what()).find("field 2 is not a number"), std::string::npos) << e.what();
         }
     }
     std::string twenty = "NF", twentyOne;
@@ -255,15 +259,17 @@ TEST_F(MergeTest, AFullListStopsTheReadAndTheCurrentCaseStaysCurrent)
     auto ctx = Ctx();
     EXPECT_EQ(loads::OpenLoadCase(ctx, 2), OpenResult::CapacityError);
     EXPECT_EQ(store.NodeForceCount, 20);  // the capacity of the lists
-    EXPECT_EQ(prompter.Messages().back(), loads::kLoadCapacityMessage);
+    EXPECT_EQ(prompter.Messages().back().rfind(loads::kLoadCapacityMessage, 0), 0u);
+    EXPECT_NE(prompter.Messages().back().find("frame.L7 line 23: "), std::string::npos);
     EXPECT_EQ(store.LoadCaseText, "3");
     EXPECT_EQ(store.LoadDesc, "Dead");
 
-    // The same file opened by itself keeps what it could read.
+    // The same file opened by itself keeps nothing: a case read in part
+    // would be saved short.
     store.LoadCaseText = "7";
     EXPECT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::CapacityError);
-    EXPECT_EQ(store.NodeForceCount, 20);
-    EXPECT_EQ(store.LoadCaseNo, 7);
+    EXPECT_EQ(store.NodeForceCount, 0);
+    EXPECT_EQ(store.LoadCaseNo, -1);
 }
 
 TEST_F(MergeTest, MissingOrBadCaseLeavesTheCurrentCase)
@@ -338,6 +344,120 @@ TEST_F(ProfileTest, MissingProfileOrEmptyLineChangesNothing)
                                         "Total lenght of line 0  m", "Temp Dist File does not exist"}));
     EXPECT_EQ(store.ElemTemp[2], 0);
     EXPECT_EQ(store.ElemTempCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the one table of refused fields --------------------------------------------------
+
+class RefusedLineTest : public InterpreterTest {
+protected:
+    // The lines of the shared table: each row in a force value (when it is no
+    // number) and in a node label, then an unknown record and an ambient
+    // temperature that is no number; with the field each refusal names.
+    static std::vector<std::pair<std::string, std::string>> RefusedLines()
+    {
+        std::vector<std::pair<std::string, std::string>> lines;
+        for (const auto& row : testing_support::kRefusedFields) {
+            if (!row.onlyAsLabel) {
+                lines.push_back({std::string("NF,3,0,") + row.text + ",0,0,0,0,500", "field 3"});
+            }
+            lines.push_back({std::string("NF,") + row.text + ",0,-5000", "field 1"});
+        }
+        lines.push_back({"XX,5,0,-20000", "unknown record \"XX\""});
+        lines.push_back({"AMBT,twenty", "field 1"});
+        return lines;
+    }
+    static constexpr const char* kGoodLines = "LCASE,4\r\nLDESC,Ten loads\r\nNF,2,0,-20000,0,0,0,0,0\r\n";
+};
+
+// Open, merge by factor and merge by combination: the case is named with the
+// file, line and field, and nothing changes, neither the store nor the file.
+TEST_F(RefusedLineTest, AnOpenOrMergeThatRefusesALineChangesNothing)
+{
+    WriteLines(".L3", {"LCASE,3", "LDESC,Dead", "NF,5,0,-10,0,0,0,0,0", "AMBT,20", "END OF FILE"});
+    store.LoadCaseText = "3";
+    auto ctx = Ctx();
+    ASSERT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::Opened);
+    session.CombCount = 1;
+    store.CombFactors[1] = 1;
+    for (const auto& [line, what] : RefusedLines()) {
+        const std::string text = std::string(kGoodLines) + line + "\r\nUDL,2,0,-5000,0,1\r\nEND OF FILE\r\n";
+        folder.Write("frame.L4", text);
+        for (std::int16_t mode : {0, 1, 2}) {
+            SCOPED_TRACE(line + " mode " + std::to_string(mode));
+            const std::size_t before = prompter.Messages().size();
+            session.DialogResult = 1;
+            store.LoadCaseText = "4";
+            // Refused before a merge's factor is asked for.
+            EXPECT_EQ(loads::OpenLoadCase(ctx, mode), OpenResult::Refused);
+            ASSERT_EQ(prompter.Messages().size(), before + 1);
+            const std::string m = prompter.Messages().back();
+            EXPECT_NE(m.find("frame.L4 line 4: " + what), std::string::npos) << m;
+            EXPECT_NE(m.find(line), std::string::npos) << m;
+            EXPECT_EQ(store.LoadCaseText, "3");
+            EXPECT_EQ(store.LoadCaseNo, 3);
+            EXPECT_EQ(store.NodeForceCount, 1);
+            EXPECT_EQ(store.DistLoadCount, 0);
+            EXPECT_EQ(store.AmbientTemp, 20);
+            EXPECT_EQ(Read(File(".L4")), text);
+        }
+        // A line typed or read by the interpret commands is refused the same way.
+        std::string typed = line;
+        EXPECT_THROW(loads::InterpretLoadCommand(ctx, typed), loads::LoadLineRefused);
+        EXPECT_EQ(store.NodeForceCount, 1);
+    }
+}
+
+// The batch merge of a combination whose case holds a refused line writes
+// nothing and ends with a failure naming the line.
+TEST_F(RefusedLineTest, TheBatchMergeRefusesTheCombinationWhole)
+{
+    WriteLines(".C2", {" 1 ", "4              1", "Refused"});
+    for (const auto& [line, what] : RefusedLines()) {
+        SCOPED_TRACE(line);
+        folder.Write("frame.L4", std::string(kGoodLines) + line + "\r\nEND OF FILE\r\n");
+        const auto out = loads::RunBatchMerge(store, session, "L/2/2/T/");
+        EXPECT_NE(out.ExitStatus, 0);
+        std::string all;
+        for (const auto& m : out.Messages) {
+            all += m + "\n";
+        }
+        EXPECT_NE(all.find("frame.L4 line 4: " + what), std::string::npos) << all;
+        EXPECT_FALSE(fs::exists(File(".L2")));
+    }
+}
+
+// Loads on labels the model does not hold are named when the case is read,
+// and its save writes them back: nothing is lost without a word.
+TEST_F(InterpreterTest, LoadsOnLabelsNotInTheModelAreNamedAndKeptBySave)
+{
+    WriteLines(".L4", {"REFORMAT", "LCASE,4", "LDESC,Some on nothing", "NF,2,0,-1,0,0,0,0,0",
+                       "NF,9,0,-2,0,0,0,0,0", "UDL,11,0,-3,0,1", "PTEMP,7,30", "END OF FILE"});
+    store.LoadCaseText = "4";
+    auto ctx = Ctx();
+    ASSERT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::Opened);
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    const std::string& m = prompter.Messages()[0];
+    for (const char* named :
+         {"frame.L4 line 5: NF,9", "frame.L4 line 6: UDL,11", "frame.L4 line 7: PTEMP,7"}) {
+        EXPECT_NE(m.find(named), std::string::npos) << m;
+    }
+    EXPECT_EQ(m.find("line 4:"), std::string::npos) << m;
+    EXPECT_EQ(store.NodeForceCount, 1);
+
+    loads::WriteLoadCase(store, session);
+    const std::string saved = Read(File(".L4"));
+    for (const char* kept :
+         {"\r\nNF,9,0,-2,0,0,0,0,0\r\n", "\r\nUDL,11,0,-3,0,1\r\n", "\r\nPTEMP,7,30\r\n"}) {
+        EXPECT_NE(saved.find(kept), std::string::npos) << saved;
+    }
+    // Read again, the case is what it was.
+    ASSERT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::Opened);
+    EXPECT_EQ(store.KeptLoadLines.size(), 3u);
+    EXPECT_EQ(store.NodeForceCount, 1);
 }
 
 }  // namespace

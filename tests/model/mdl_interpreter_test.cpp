@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "tests/common/refused_fields.h"
 #include "tests/common/temp_folder.h"
 #include "tests/model/mdl_test_support.h"
 
@@ -45,7 +46,7 @@ TEST_F(MdlInterpreterTest, SplitReadsEachFieldByTheLanguageRules)
         {"N,1,-10101", 2, {1, NotGiven}},                    // written as the value itself
         {"N,1,2,", 3, {1, 2, 0}},                            // empty last field after a comma: 0
         {"N,1 2,-1.5E2,2.5D1,&H10", 4, {12, -150, 25, 16}},  // blanks join digits; D exponent; hex
-        {"N,ABC,3X", 2, {0, 3}},                             // reading stops at the first bad character
+        {"N,ABC,3X", 2, {0, 0}},                             // a word reads 0 until a record refuses it
         {"END OF DATA", 0, {NotGiven}},
     };
     for (const SplitCase& c : cases) {
@@ -534,6 +535,84 @@ TEST(MdlExampleModel, InterpretsIntoAFreshStore)
     EXPECT_EQ(store.StabFlag[1], 1);
     EXPECT_EQ(store.IntConstTab(0, 1), 2);
     EXPECT_EQ(store.RealConstTab2(0, 1), 0.25f);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the one table of refused fields --------------------------------------------------
+
+// Each row of the shared table in a node's label and coordinate, and in an
+// element's node: the line is refused naming the field and its text, and
+// nothing of it is stored.
+TEST_F(MdlInterpreterTest, RefusedFieldsOfTheSharedTableStoreNothing)
+{
+    RunAll({"N,2,0,0,0", "N,4,1,0,0", "E,2,2,4"});
+    for (const auto& row : testing_support::kRefusedFields) {
+        SCOPED_TRACE(row.text);
+        struct Line {
+            std::string text;
+            int field;
+            bool refused;
+        };
+        const Line lines[] = {
+            {std::string("N,") + row.text + ",6,4,0", 1, true},
+            {std::string("N,3,") + row.text + ",4,0", 2, !row.onlyAsLabel},
+            {std::string("E,3,2,") + row.text, 3, true},
+        };
+        for (const Line& l : lines) {
+            SCOPED_TRACE(l.text);
+            const int nodes = store.NodeCount, elements = store.ElementCount;
+            const float x2 = store.NodeX[2];
+            const bool taken = Run(l.text);
+            EXPECT_EQ(taken, !l.refused);
+            if (l.refused) {
+                EXPECT_NE(LastReason().find("field " + std::to_string(l.field)), std::string::npos)
+                    << LastReason();
+                EXPECT_NE(LastReason().find(std::string("\"") + row.text + "\""), std::string::npos)
+                    << LastReason();
+                EXPECT_EQ(store.NodeCount, nodes);
+                EXPECT_EQ(store.ElementCount, elements);
+                EXPECT_EQ(store.NodeX[2], x2);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Lines typed into the command box name what the model holds: a missing node
+// or code, or a label below 0, is refused at entry and nothing is made up.
+TEST_F(MdlInterpreterTest, TypedLinesNamingWhatDoesNotExistAreRefusedAtEntry)
+{
+    RunAll({"N,1,0,0,0", "N,2,1,0,0", "N,3,2,0,0", "ACTGEOM,2", "ACTMAT,1", "ACTGEOM,1"});
+    in.TypedEntry = true;
+    struct Row {
+        const char* line;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"E,10,7,8", "node 7 does not exist"},
+        {"E,11,3", "does not exist"},  // the second node would be the current one + 1
+        {"E,12,1,3,0,0,9,9", "geometric code 9 is not defined: the model has codes 1 to 2"},
+        {"E,12,1,3,0,0,1,9", "material code 9 is not defined: the model has codes 1 to 1"},
+        {"N,-3,1,1,1", "label -3 is below 0"},
+        {"E,-2,1,3", "label -2 is below 0"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_FALSE(Run(r.line));
+        EXPECT_NE(LastReason().find(r.reason), std::string::npos) << LastReason();
+        EXPECT_EQ(store.NodeCount, 3);
+        EXPECT_EQ(store.ElementCount, 0);
+        EXPECT_EQ(store.GeomCount, 2);
+    }
+    EXPECT_TRUE(Run("E,1,1,3,0,0,2,1"));
+    EXPECT_TRUE(Run("N,0,5,0,0"));  // 0 is the next label
+    EXPECT_EQ(store.NodeCount, 4);
 }
 
 }  // namespace

@@ -349,8 +349,9 @@ TEST(MdlRewriteSplit, KeywordAndLabel)
         const char* key;
         std::int32_t label;
     };
+    // A label with a fraction is refused by the interpreter: it names no item.
     const Case cases[] = {{"N,12,1,2", "N", 12},  {"N, ,1", "N", 0},   {"COM", "", 0},
-                          {"E,2.5,1", "E", 2},    {"E,3.5,1", "E", 4}, {"N,99999,1", "N", 0},
+                          {"E,2.5,1", "E", 0},    {"E,3.5,1", "E", 0}, {"N,99999,1", "N", 0},
                           {"GTAB1,7", "GTAB1", 0}};
     for (const Case& c : cases) {
         std::string key;

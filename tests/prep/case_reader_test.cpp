@@ -11,6 +11,7 @@
 #include "common/errors.h"
 
 #include "prep/load_records.h"
+#include "tests/common/refused_fields.h"
 #include "tests/common/temp_folder.h"
 
 namespace {
@@ -54,7 +55,7 @@ TEST_F(CaseReaderTest, SplitRecordFields)
         {"NF,12,5,", "NF", 3, {12, 5, 0, kNotGiven}},  // an empty last field reads 0
         {"NF, 12 , 5", "NF", 2, {12, 5, kNotGiven}},
         {"ACCEL", "ACCEL", 0, {kNotGiven}},
-        {"ED,1 2,-3.5E1,X", "ED", 3, {12, -35, 0}},
+        {"ED,1 2,-3.5E1,&H10", "ED", 3, {12, -35, 16}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -70,8 +71,9 @@ TEST_F(CaseReaderTest, SplitRecordFields)
     for (int i = 1; i <= 21; ++i) {
         tooMany += "," + std::to_string(i);
     }
-    EXPECT_THROW(prep::SplitRecordFields(s, tooMany, keyword), prep::IndexError);
-    EXPECT_EQ(s.RecordFields[20], 20.0f);
+    // More than 20 fields: nothing of the line stored.
+    EXPECT_THROW(prep::SplitRecordFields(s, tooMany, keyword), std::runtime_error);
+    EXPECT_EQ(s.RecordFields[1], kNotGiven);
 }
 
 TEST_F(CaseReaderTest, EmptyFieldsAreNotGivenAndKeywordsCompareExactly)
@@ -82,7 +84,7 @@ TEST_F(CaseReaderTest, EmptyFieldsAreNotGivenAndKeywordsCompareExactly)
     EXPECT_EQ(s.RecordFields[3], 5.0f);
     EXPECT_EQ(s.ScfPending, " 12 \r\n0\r\n5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
 
-    EXPECT_EQ(Parse("NF ,12"), prep::ParseOutcome::Ignored);
+    EXPECT_THROW(Parse("NF ,12"), std::runtime_error);  // no record: refused as unknown
     for (const char* line : {"MODEL,/u/frame", "LSUM, 1, 2, 3", "END OF FILE", "", "COM a comment,,"}) {
         EXPECT_EQ(Parse(line), prep::ParseOutcome::Ignored) << line;
     }
@@ -312,6 +314,57 @@ TEST(DroppedRecordReportTest, SummaryAndFirstLines)
     EXPECT_EQ(lines[0], "QUENLAP  Load Case 4 12 Record(s) Dropped: 11 Label Out of Range, 1 Load List Full");
     EXPECT_EQ(lines[2], "QUENLAP  Load Case 4 Line 2 Load List Full: NF,0");
     EXPECT_EQ(lines[11], "QUENLAP  Load Case 4 2 further record(s) dropped");
+}
+
+}  // namespace
+
+namespace {
+
+// Each row of the shared table in a nodal force's value and label, and an
+// unknown record: the line is named (file, line, field) and the case is not
+// prepared.
+TEST(ReadLoadCaseTest, RefusedFieldsOfTheSharedTableStopTheCase)
+{
+    testing_support::TempFolder tmp;
+    prep::PrepState s;
+    s.ModelPath = (tmp / "pf").string();
+    s.ScratchBase = s.ModelPath;
+    s.CaseText = "1";
+    s.ElementCount = 2;
+    s.NodeCount = 6;
+    prep::AllocateTables(s);
+    s.model.NodeDefined.Fill(1);
+    s.CaseFilePath = s.ModelPath + ".L1";
+    std::vector<std::pair<std::string, std::string>> lines;  // the line, what its refusal names
+    for (const auto& row : testing_support::kRefusedFields) {
+        if (!row.onlyAsLabel) {
+            lines.push_back({std::string("NF,5,0,") + row.text + ",0,0,0,0,0", std::string("field 3")});
+        }
+        lines.push_back({std::string("NF,") + row.text + ",10000,0", std::string("field 1")});
+    }
+    lines.push_back({"XX,5,0,-20000", "unknown record \"XX\""});
+    lines.push_back({"AMBT,twenty", "field 1"});
+    for (const auto& [line, what] : lines) {
+        SCOPED_TRACE(line);
+        prep::ClearCaseTables(s);
+        tmp.Write("pf.L1", "LCASE,1\r\nNF,2,10000,0\r\n" + line + "\r\nEND OF FILE\r\n");
+        prep::ReadLoadCase(s);
+        ASSERT_EQ(s.Dropped.size(), 1u);
+        EXPECT_EQ(s.Dropped[0].Reason, prep::DropReason::Refused);
+        EXPECT_EQ(s.Dropped[0].Cause.rfind("pf.L1 line 3: " + what, 0), 0u) << s.Dropped[0].Cause;
+        try {
+            prep::RequireReadCase(s);
+            ADD_FAILURE() << "the case was not stopped";
+        } catch (const prep::PrepError& e) {
+            EXPECT_EQ(e.Number(), prep::kErrBadData);
+            EXPECT_NE(std::string(e.what()).find(line), std::string::npos) << e.what();
+        }
+        const auto report = prep::DroppedRecordReport(s.Dropped, "1");
+        ASSERT_EQ(report.size(), 2u);
+        EXPECT_EQ(report[1].rfind("QUENLAP  Load Case 1 Line 3 Not Read: " + line + " - pf.L1 line 3: ", 0),
+                  0u)
+            << report[1];
+    }
 }
 
 }  // namespace

@@ -32,6 +32,23 @@ constexpr std::int16_t kFirstListType = 30;
 constexpr std::int16_t kLastListType = 71;
 constexpr int kMaxElementListNodes = 10;
 
+// A typed line names what the model holds: a node that is not there would be
+// made at the origin, a code beyond those defined an empty property record.
+void NeedExistingNode(const MdlInterpreter& in, std::int32_t n)
+{
+    if (n >= 1 && (!in.store.NodeDefined.InRange(n) || in.store.NodeDefined[n] == 0)) {
+        in.Fail("node " + std::to_string(n) + " does not exist");
+    }
+}
+
+void NeedDefinedCode(const MdlInterpreter& in, std::int32_t code, std::int32_t count, const char* what)
+{
+    if (code > count) {
+        in.Fail(std::string(what) + " " + std::to_string(code) + " is not defined: the model has " +
+                (count < 1 ? std::string("none") : "codes 1 to " + std::to_string(count)));
+    }
+}
+
 bool Merging(const MdlInterpreter& in)
 {
     return in.MergeMode == 1;
@@ -43,11 +60,19 @@ bool Merging(const MdlInterpreter& in)
 // added so far, so the offset is not added to a free label a second time.
 std::int32_t NewLabel(const MdlInterpreter& in, std::int16_t counter, std::int16_t mergeOffset)
 {
-    const std::int32_t written = in.Whole(1);
+    const std::int32_t written = in.LabelField(1);
     if (written < 1) {
         return std::int32_t(counter) + 1;
     }
     return Merging(in) ? in.AddOffset(std::int16_t(written), mergeOffset) : written;
+}
+
+// A typed label below 0 is a slip, never the next free label (0 is).
+void NeedTypedLabel(const MdlInterpreter& in)
+{
+    if (in.TypedEntry && in.Given(1) && in.Field(1) < 0) {
+        in.Fail("label " + in.WrittenFieldText(1) + " is below 0");
+    }
 }
 
 std::int16_t NewElementLabel(const MdlInterpreter& in)
@@ -211,21 +236,21 @@ void CmdE(MdlInterpreter& in)
     InputState& a = s.input;
 
     const std::int16_t e = NewElementLabel(in);
-    std::int32_t node1 = in.Whole(2);
+    std::int32_t node1 = in.LabelField(2);
     if (node1 < 1) {
         node1 = in.CurNode;
     }
-    std::int32_t node2 = in.Whole(3);
+    std::int32_t node2 = in.LabelField(3);
     if (node2 < 1) {
         node2 = std::int32_t(in.CurNode) + 1;
     }
-    const std::int16_t node3 = in.Given(4) ? in.Whole(4) : a.ActN3;
+    const std::int16_t node3 = in.Given(4) ? in.LabelField(4) : a.ActN3;
     const float rot = in.Given(5) ? in.Field(5) : a.ActRot;
-    std::int16_t geom = in.Given(6) ? in.Whole(6) : std::int16_t(0);
+    std::int16_t geom = in.Given(6) ? in.LabelField(6) : std::int16_t(0);
     if (geom == 0) {
         geom = a.ActGeom;
     }
-    std::int16_t mat = in.Whole(7);
+    std::int16_t mat = in.LabelField(7);
     if (mat < 1) {
         mat = a.ActMat;
     }
@@ -264,6 +289,22 @@ void CmdE(MdlInterpreter& in)
     NeedNodeRef(in, n2, "second node");
     NeedNodeRef(in, n3, "third node");
     NeedNodeRef(in, node2, "second node");
+    if (in.TypedEntry) {
+        NeedTypedLabel(in);
+        for (const std::int32_t n : {n1, n2, n3}) {
+            NeedExistingNode(in, n);
+        }
+        // Only the codes the line writes: the active ones are the model's.
+        if (in.Given(6)) {
+            NeedDefinedCode(in, g, s.GeomCount, "geometric code");
+        }
+        if (in.Given(10)) {
+            NeedDefinedCode(in, t < 0 ? -t : t, s.GeomCount, "taper code");
+        }
+        if (in.Given(7) && in.Field(7) >= 1) {
+            NeedDefinedCode(in, m, s.MatCount, "material code");
+        }
+    }
     NeedCode(in, g, -1, "geometric code");
     NeedCode(in, t < 0 ? -t : t, 0, "taper code");
     NeedCode(in, m, 0, "material code");

@@ -11,6 +11,7 @@
 #include "app/model/store/store_records.h"
 #include "common/code_page.h"
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/records.h"
 #include "common/text.h"
 
@@ -88,22 +89,6 @@ bool IsIgnoredLine(const std::string& upperLine, const std::string& upperKeyword
     return keyword.starts_with("COM ") || keyword.starts_with("KESTRAV VERSION");
 }
 
-// True when the lines hold characters beyond ASCII and all of them read as
-// UTF-8.
-bool WrittenInUtf8(const std::vector<std::string>& lines)
-{
-    bool beyondAscii = false;
-    for (const std::string& l : lines) {
-        const bool ascii =
-            std::ranges::all_of(l, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        if (!ascii && !common::IsUtf8Text(l)) {
-            return false;
-        }
-        beyondAscii = beyondAscii || !ascii;
-    }
-    return beyondAscii;
-}
-
 std::string Label(std::int32_t v)
 {
     return std::to_string(v);
@@ -163,19 +148,17 @@ MdlSplit MdlInterpreter::SplitCommandFields(std::string_view line)
     wordFields_.fill(false);
     for (int k = 0; k <= r.Count; ++k) {
         const std::string& raw = r.Texts[std::size_t(k)];
-        const std::string text = raw == " " ? std::string("-10101") : raw;
         // Whether a field holds a number or a name is the record's to say:
         // a field that reads as no number is refused where it is read as one.
+        // One reader decides and reads (a word reads 0 until it is refused).
         const bool blank = raw.find_first_not_of(" \t") == std::string::npos;
-        wordFields_[std::size_t(k)] = k > 0 && !blank && !IsNumberText(raw);
         double v = 0;
-        try {
-            v = common::Val(text);
-        } catch (const common::OverflowError&) {
-            if (k == 0) {
-                continue;  // the keyword's value is used by nobody
-            }
-            throw MdlLineError("field " + std::to_string(k) + " is not a number in range");
+        if (raw == " ") {
+            v = NotGiven;
+        } else if (!blank) {
+            const auto read = common::ReadNumberField(raw);
+            wordFields_[std::size_t(k)] = k > 0 && !read;
+            v = read.value_or(0.0);
         }
         if (std::isfinite(v) && std::fabs(v) > double(FLT_MAX)) {
             if (k == 0) {
@@ -209,22 +192,21 @@ int MdlInterpreter::InterpretCommandFile(const std::filesystem::path& path)
     while (auto line = reader.ReadLine()) {
         lines.push_back(std::move(*line));
     }
-    // A text written in UTF-8 (an editor's byte-order mark, or characters
-    // beyond ASCII that all read as UTF-8) is taken into the store's code page
-    // line by line; a line holding a character the code page lacks is refused
-    // whole, naming the character, rather than stored as bytes of another
-    // encoding that a text field would cut through.
-    bool utf8 = false;
+    // A line written in UTF-8 (characters beyond ASCII that all read as
+    // UTF-8) is taken into the store's code page; a line holding a character
+    // the code page lacks is refused whole, naming the character, rather than
+    // stored as bytes of another encoding that a text field would cut
+    // through. Each line decides for itself: a text joined from a code-page
+    // part and a UTF-8 part reads both. An editor's byte-order mark is passed
+    // over.
     if (!lines.empty() && lines.front().starts_with(common::kUtf8Mark)) {
         lines.front().erase(0, common::kUtf8Mark.size());
-        utf8 = true;
     }
-    utf8 = utf8 || WrittenInUtf8(lines);
     int failed = 0;
     ++fileDepth_;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         CurrentLine = int(i) + 1;
-        if (utf8) {
+        if (common::IsUtf8Text(lines[i])) {
             const common::CodePageText cp = common::Utf8ToWindows1252(lines[i]);
             if (!cp.Missing.empty()) {
                 Record(lines[i], "the code page holds no \"" + cp.Missing + "\"");
@@ -495,20 +477,25 @@ void MdlInterpreter::SettingRecord(const std::string& keyword)
 
 // ---- helpers ---------------------------------------------------------------------
 
+std::string MdlInterpreter::WrittenFieldText(int k) const
+{
+    std::string text = FieldText(k);
+    // The line as the user wrote it, not as upper-cased for the records.
+    std::size_t start = 0;
+    for (int n = 0; n < k && start != std::string::npos; ++n) {
+        start = lineText_.find(',', start);
+        start = start == std::string::npos ? start : start + 1;
+    }
+    if (start != std::string::npos) {
+        text = lineText_.substr(start, lineText_.find(',', start) - start);
+    }
+    return text;
+}
+
 float MdlInterpreter::Field(int k) const
 {
     if (k > 0 && k <= kMaxCmdFields && wordFields_[std::size_t(k)]) {
-        std::string text = FieldText(k);
-        // The line as the user wrote it, not as upper-cased for the records.
-        std::size_t start = 0;
-        for (int n = 0; n < k && start != std::string::npos; ++n) {
-            start = lineText_.find(',', start);
-            start = start == std::string::npos ? start : start + 1;
-        }
-        if (start != std::string::npos) {
-            text = lineText_.substr(start, lineText_.find(',', start) - start);
-        }
-        Fail("field " + std::to_string(k) + " is not a number: \"" + text + "\"");
+        Fail(common::FieldRefusal(k, WrittenFieldText(k), false));
     }
     return CmdField[std::size_t(k)];
 }
@@ -517,6 +504,12 @@ void MdlInterpreter::SetField(int k, float value)
 {
     CmdField[std::size_t(k)] = value;
     wordFields_[std::size_t(k)] = false;
+}
+
+std::int16_t MdlInterpreter::LabelField(int k) const
+{
+    RefuseFraction(k);
+    return Whole(k);
 }
 
 std::int16_t MdlInterpreter::Whole(int k) const
@@ -534,6 +527,17 @@ std::int32_t MdlInterpreter::WholeLong(int k) const
         return common::CLng(double(Field(k)));
     } catch (const common::OverflowError&) {
         Fail("field " + std::to_string(k) + " is outside the whole-number range");
+    }
+}
+
+void MdlInterpreter::RefuseFraction(int k) const
+{
+    const float v = Field(k);
+    // The not-given mark is a whole number; a label or code with a fraction
+    // would otherwise be rounded to another item.
+    const std::string refusal = common::FractionRefusal(k, WrittenFieldText(k), double(v));
+    if (!refusal.empty()) {
+        Fail(refusal);
     }
 }
 

@@ -172,11 +172,15 @@ public:
     std::int16_t MergeGeomOffset = 0, MergeMatOffset = 0, MergeStabOffset = 0;
     std::int16_t MergeICOffset = 0, MergeRCOffset = 0;
     std::int16_t InterpIntoModel = 0;  // 1: NAME headers are ignored
-    std::int16_t KeepSaveDate = 0;     // 1 after an ARC header: the next save keeps the date
-    std::int16_t CurGroupSet = 0;      // group set named by the last GRPSET
-    int RecordsTaken = 0;              // header and record lines taken (not blank, comment or end)
-    MdlSharedParams shared;            // parameters left for the interactive operations
-    AxisWork axes;                     // axis matrices of the conversions
+    // True while lines typed into the command box are read: a line naming a
+    // node or code the model does not hold, or a label below 0, is refused at
+    // entry rather than making the node or record up.
+    bool TypedEntry = false;
+    std::int16_t KeepSaveDate = 0;  // 1 after an ARC header: the next save keeps the date
+    std::int16_t CurGroupSet = 0;   // group set named by the last GRPSET
+    int RecordsTaken = 0;           // header and record lines taken (not blank, comment or end)
+    MdlSharedParams shared;         // parameters left for the interactive operations
+    AxisWork axes;                  // axis matrices of the conversions
 
     // ---- helpers for the record handlers --------------------------------------
 
@@ -191,6 +195,13 @@ public:
     // not fit an int16 (Whole) or an int32 (WholeLong).
     std::int16_t Whole(int k) const;
     std::int32_t WholeLong(int k) const;
+    // Field k as a label of a node, element or property code: Whole, and the
+    // line is refused, naming the field, when it holds a fraction ("2.5"),
+    // which would otherwise be rounded onto another item.
+    std::int16_t LabelField(int k) const;
+    void RefuseFraction(int k) const;
+    // Field k as the user wrote it (letter case and blanks kept).
+    std::string WrittenFieldText(int k) const;
     // The text of field k as written, "-10101" for a field of one blank, empty
     // for a field the line does not reach.
     std::string FieldText(int k) const;

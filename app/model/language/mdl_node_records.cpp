@@ -58,7 +58,11 @@ void CmdN(MdlInterpreter& in)
 {
     ModelStore& store = in.store;
     InputState& a = store.input;
-    int n = in.MergeLabel(in.Whole(1), in.MergeNodeOffset);
+    int n = in.MergeLabel(in.LabelField(1), in.MergeNodeOffset);
+    // A typed label below 0 is a slip, never the next free label (0 is).
+    if (in.TypedEntry && in.Given(1) && n < 0) {
+        in.Fail("label " + in.WrittenFieldText(1) + " is below 0");
+    }
     if (n < 1) {
         n = store.NodeCount + 1;
     }

@@ -5,6 +5,7 @@
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/language/mdl_records.h"
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/text.h"
 
@@ -139,7 +140,7 @@ void Gtab1(MdlInterpreter& in, ModelStore& store)
     std::int32_t desig = 0;
     (void)in.Field(4);  // a designation is a number
     try {
-        desigValue = common::Val(desigText);
+        desigValue = common::ReadNumberField(desigText).value_or(0.0);
         desig = common::CLng(desigValue);
     } catch (const common::OverflowError&) {
         in.Fail("the designation is outside the whole-number range");
@@ -329,7 +330,7 @@ void CmdSECT(MdlInterpreter& in)
     std::int32_t section = 0;
     (void)in.Field(2);  // refuses a section number that is no number
     try {
-        section = common::CLng(common::Val(in.FieldText(2)));
+        section = common::CLng(common::ReadNumberField(in.FieldText(2)).value_or(0.0));
     } catch (const common::OverflowError&) {
         in.Fail("the section number is outside the whole-number range");
     }

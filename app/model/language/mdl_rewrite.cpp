@@ -5,6 +5,7 @@
 #include "app/model/language/mdl_writer.h"
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/text.h"
 
 namespace model {
@@ -45,7 +46,11 @@ void SplitMdlKeyAndLabel(std::string_view line, std::string& keyword, std::int32
         return;
     }
     try {
-        label = common::CInt(common::Val(line.substr(first + 1, second - first - 1)));
+        // The label as the interpreter read it: a field that is no number or
+        // holds a fraction names no item.
+        const std::string_view text = line.substr(first + 1, second - first - 1);
+        const auto v = common::ReadNumberField(text);
+        label = v && common::FractionRefusal(1, text, *v).empty() ? common::CInt(*v) : 0;
     } catch (const common::OverflowError&) {
         // A label beyond the 16-bit range names no item.
         label = 0;

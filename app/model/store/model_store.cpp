@@ -317,6 +317,7 @@ void ModelStore::EraseLoadTables()
     StdCaseRef.clear();
     EntityLabelTitle.clear();
     LoadDesc.clear();
+    KeptLoadLines.clear();
     LoadCaseText = "-1";
     LoadCaseNo = -1;
     LoadListCapacity = 0;

@@ -328,6 +328,9 @@ public:
     std::int16_t LoadCaseNo = -1;     // -1 = no case in memory
     std::string LoadCaseText = "-1";  // "-1" when none
     std::string LoadDesc, StdCaseRef, EntityLabelTitle;
+    // Lines of the open case's file that name items the model does not hold:
+    // named when the case was read and written back by its save, never lost.
+    std::vector<std::string> KeptLoadLines;
     std::int16_t NodeForceCount = 0, PointLoadCount = 0, DistLoadCount = 0, NodeDispCount = 0;
     std::int16_t ElemTempCount = 0, NodeTempCount = 0, FacePressCount = 0;
     std::int16_t HPlotItemCount = 0;  // the CDISP count

@@ -9,6 +9,7 @@
 
 #include "app/session/session.h"
 #include "app/shell/interp_commands.h"
+#include "common/prompter.h"
 #include "ui/cp1252.h"
 #include "ui/field_kit.h"
 
@@ -48,14 +49,34 @@ FrmInterp::FrmInterp(shell::Session& session, QWidget* mainWindow)
 
 void FrmInterp::InterpretBox()
 {
-    const std::string text = ui::ToWindows1252(txtCommand_->toPlainText());
+    // A line holding a character the code page lacks is refused whole and
+    // named, never stored with a "?" in its place.
+    const QStringList typed = txtCommand_->toPlainText().split(QLatin1Char('\n'));
+    std::string text;
+    QString kept;
+    QString refusals;
+    for (int i = 0; i < typed.size(); ++i) {
+        if (const auto c = ui::CharacterOutsideCodePage(typed[i])) {
+            kept += (kept.isEmpty() ? QString() : QStringLiteral("\n")) + typed[i];
+            refusals += QStringLiteral("\nLine %1: the code page holds no \"%2\": %3")
+                            .arg(i + 1)
+                            .arg(QString::fromUcs4(&*c, 1), typed[i].trimmed());
+            continue;
+        }
+        text += ui::ToWindows1252(typed[i]) + "\n";
+    }
     txtCommand_->clear();
     // The lines refused stay in the box, to be mended and entered again.
-    std::string kept;
     for (const std::string& line : shell::InterpretTypedLines(session_, text, check1_->isChecked())) {
-        kept += (kept.empty() ? "" : "\n") + line;
+        kept += (kept.isEmpty() ? QString() : QStringLiteral("\n")) + ui::FromWindows1252(line);
     }
-    txtCommand_->setPlainText(ui::FromWindows1252(kept));
+    txtCommand_->setPlainText(kept);
+    if (!refusals.isEmpty()) {
+        // The message shows the refused characters themselves (UTF-8 reads as
+        // its characters in a message).
+        session_.prompter.Message("Lines not read:" + refusals.toUtf8().toStdString(), "Command Interpreter",
+                                  common::Icon::Exclamation);
+    }
     if (AfterInterpretation) {
         AfterInterpretation();
     }

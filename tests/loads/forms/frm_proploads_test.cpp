@@ -133,7 +133,7 @@ TEST_F(PropLoadWindows, DeleteLoadsLeavesNoLineInTheCaseFile)
 
 TEST_F(PropLoadWindows, NegativeDirectionInACaseFileOpensProjected)
 {
-    WriteLines(".L1", {"PUDL,2,-2,4.5", "PUDL,1,3,1.25", "END"});
+    WriteLines(".L1", {"PUDL,2,-2,4.5", "PUDL,1,3,1.25", "END OF FILE"});
     store.LoadCaseText = "1";
     auto ctx = Ctx();
     ASSERT_EQ(loads::OpenLoadCase(ctx, 0), loads::OpenResult::Opened);

@@ -1,0 +1,57 @@
+#include "common/field_reader.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "common/errors.h"
+#include "common/text.h"
+
+namespace common {
+
+std::optional<double> ReadNumberField(std::string_view field)
+{
+    std::string t;
+    for (char c : field) {
+        if (c != ' ' && c != '\t') {
+            t += c;
+        }
+    }
+    if (t.size() > 2 && t[0] == '&' && (t[1] == 'H' || t[1] == 'h' || t[1] == 'O' || t[1] == 'o')) {
+        const bool hex = t[1] == 'H' || t[1] == 'h';
+        for (std::size_t i = 2; i < t.size(); ++i) {
+            const char c = t[i];
+            const bool digit =
+                hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : (c >= '0' && c <= '7');
+            if (!digit) {
+                return std::nullopt;
+            }
+        }
+        // The whole field is a hexadecimal or octal number, which is what the
+        // run-time rule reads.
+        try {
+            return Val(t);
+        } catch (const OverflowError&) {
+            return std::nullopt;
+        }
+    }
+    return ParseDouble(t);
+}
+
+std::string FractionRefusal(int k, std::string_view field, double value)
+{
+    if (std::isfinite(value) && value == std::floor(value)) {
+        return {};
+    }
+    return "field " + std::to_string(k) + " is a label and holds a fraction: \"" + std::string(field) + "\"";
+}
+
+std::string FieldRefusal(int k, std::string_view field, bool whole)
+{
+    const auto v = ReadNumberField(field);
+    if (!v) {
+        return "field " + std::to_string(k) + " is not a number: \"" + std::string(field) + "\"";
+    }
+    return whole ? FractionRefusal(k, field, *v) : std::string();
+}
+
+}  // namespace common

@@ -1,0 +1,32 @@
+// The one reader of the number fields of every text a user can edit: the
+// definition language, interpreted lines, load cases and the other texts the
+// programs read field by field. A field holds a number as the language reads
+// one: blanks inside it join its digits ("1 2" is 12), "&H" and "&O" start
+// hexadecimal and octal whole numbers, and otherwise the whole field must be
+// a decimal number ("1E+03", ".5", "-0", "2.0E+11"). A word ("six", "nan",
+// "6x", "6;5", "&3", "3E") is no number: it is refused, never read as 0 or as
+// the number it starts with.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+// The value of the field, or nothing when it is no number as above. A
+// hexadecimal or octal number beyond 32 bits and a decimal one beyond the
+// double range are no number either.
+std::optional<double> ReadNumberField(std::string_view field);
+
+// Why field k (1 for the first after the keyword) is refused, or an empty
+// text when it is taken: "field 3 is not a number: \"ten\"" for a field that
+// is no number; for a field that holds a label, code or count (whole), also
+// "field 1 is a label and holds a fraction: \"2.5\"". The field's text is
+// quoted as written.
+std::string FieldRefusal(int k, std::string_view field, bool whole);
+
+// The same for a value already read from field k.
+std::string FractionRefusal(int k, std::string_view field, double value);
+
+}  // namespace common

@@ -1,0 +1,58 @@
+// The one reader of the lines of a load-case file (.L<n>), shared by every
+// program that reads a case: which lines are texts and which are load
+// records, which fields of a record hold labels or codes, and the fields'
+// values, each read by the field reader of the language (common/field_reader.h).
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+// The most fields a load record has after its keyword.
+inline constexpr int kMaxLoadRecordFields = 20;
+
+enum class LoadLineKind {
+    Blank,    // nothing but blanks
+    Text,     // a header, comment, description, totals or end line: no fields read
+    Ambient,  // AMBT: one number, the rest of the line after "AMBT,"
+    Record,   // a load record (NF, UDL, ...): read field by field
+    Unknown,  // a keyword no program knows: refused, never passed over
+};
+
+// The kind of a line of a case file, from its keyword (the text before the
+// first comma, blanks around and letter case aside). LDESC, LDATE, LTIME,
+// SCASE and AMBT are known by their first letters, as the readers take them;
+// every line beginning "COM" is a comment.
+LoadLineKind KindOfLoadLine(std::string_view line);
+
+// Whether field k of the record keyword holds a label, a code or a count
+// (a whole number): a fraction there is refused.
+bool IsWholeLoadField(std::string_view keyword, int k);
+
+// The fields of a load record as read: Value[k] for field k (1..Count), and
+// Value[0] for the keyword (0). A field of exactly one blank, and every field
+// beyond Count, is not given (nothing); an empty field reads 0.
+struct LoadRecordFields {
+    std::string Keyword;
+    int Count = 0;
+    std::array<std::optional<double>, kMaxLoadRecordFields + 1> Value{};
+};
+
+// Reads line, a load record in capitals, into fields. Returns why the line is
+// refused ("field 3 is not a number: \"ten\"", "field 1 is a label and holds
+// a fraction: \"2.5\"", "field 4 is beyond the single-precision range",
+// "more than 20 fields"), or an empty text when it is read.
+std::string ReadLoadRecordFields(std::string_view line, LoadRecordFields& fields);
+
+// Why a line of a case file is refused, or an empty text: an unknown record
+// ("unknown record \"XX\""), a record whose fields the reader refuses, or an
+// AMBT value that is no number. The text and blank lines are never refused.
+std::string LoadLineRefusal(std::string_view line);
+
+// The value of the AMBT line, or nothing when it is no number.
+std::optional<double> AmbientValue(std::string_view line);
+
+}  // namespace common
