@@ -10,6 +10,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"
+#include "common/old_labels.h"
 #include "common/prepared_loads.h"
 #include "common/run_lock.h"
 #include "common/settings.h"
@@ -457,6 +458,13 @@ private:
 
     void ReadCase(const std::string& component)
     {
+        if (const std::string old = common::OldLabelCaseWarning(s_.ModelPath, s_.CaseFilePath);
+            !old.empty()) {
+            ctx_.LogLine(old);
+            if (s_.BatchMode != 1) {
+                ctx_.Message(old, "Quenlap");
+            }
+        }
         ReadLoadCase(s_);
         for (const std::string& line : DroppedRecordReport(s_.Dropped, component)) {
             ctx_.LogLine(line);

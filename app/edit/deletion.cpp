@@ -139,6 +139,7 @@ void DeleteNode(EditContext& c)
         return;
     }
     if (c.s.AcceptFlag == 0) {
+        c.PreviewDeleted.emplace_back(true, std::int16_t(n));
         // The marker is drawn at the scratch node.
         st.NodeX[0] = st.NodeX[n];
         st.NodeY[0] = st.NodeY[n];
@@ -156,6 +157,7 @@ void DeleteNode(EditContext& c)
             return;
         }
     }
+    c.s.PendingLabelEdits.deleted.push_back({true, std::int16_t(n), shell::NodePrint(st, n)});
     c.journal.JournalNode(std::int16_t(n));
     st.NodeDefined[n] = 0;
     c.DrawNode(std::int16_t(n));
@@ -172,9 +174,11 @@ void DeleteBeamElement(EditContext& c)
         return;
     }
     if (c.s.AcceptFlag == 0) {
+        c.PreviewDeleted.emplace_back(false, std::int16_t(e));
         c.DrawElement(1, std::int16_t(e));
         return;
     }
+    c.s.PendingLabelEdits.deleted.push_back({false, std::int16_t(e), shell::ElementPrint(st, e)});
     c.journal.JournalElement(std::int16_t(e));
     c.DrawElement(1, std::int16_t(e));
     MarkNodeKept(c, st.ElemNode1[e]);
@@ -203,9 +207,11 @@ void DeleteSolidElement(EditContext& c)
         return;
     }
     if (c.s.AcceptFlag == 0) {
+        c.PreviewDeleted.emplace_back(false, std::int16_t(e));
         c.DrawSolidElement(std::int16_t(e));
         return;
     }
+    c.s.PendingLabelEdits.deleted.push_back({false, std::int16_t(e), shell::ElementPrint(st, e)});
     c.journal.JournalElement(std::int16_t(e));
     c.DrawSolidElement(std::int16_t(e));
     st.ElemVisible[e] = 0;
@@ -318,7 +324,8 @@ void PickOffsetEnd(EditContext& c)
     s.SetStatus("Offset Defn - Select Element, then Node End");
 }
 
-bool SetOffsetEnd(EditContext& c, std::int16_t element, std::int16_t end, const model::ElemOffsetRecord& values)
+bool SetOffsetEnd(EditContext& c, std::int16_t element, std::int16_t end,
+                  const model::ElemOffsetRecord& values)
 {
     model::ModelStore& st = c.st;
     c.journal.OpenStep();

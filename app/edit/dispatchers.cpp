@@ -8,6 +8,7 @@
 #include "app/edit/design_operations.h"
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_labels.h"
+#include "app/edit/label_carry.h"
 #include "app/edit/node_transform.h"
 #include "app/edit/submesh.h"
 #include "app/session/operations.h"
@@ -72,7 +73,10 @@ bool GroupPasses(std::int16_t group, std::int16_t filter)
 // pick that led here is complete either way.
 std::int16_t AskAccept(EditContext& c)
 {
-    const common::Answer a = c.s.prompter.Ask(kAcceptText, kAcceptTitle, common::Buttons::OkCancel,
+    // A deletion's preview names what goes with the items it chose.
+    const std::string notice = DeletionNotice(c.s, c.PreviewDeleted);
+    c.PreviewDeleted.clear();
+    const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
                                               common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
     return a == common::Answer::Ok ? 1 : 2;
@@ -106,6 +110,7 @@ template <class Pass>
 void PreviewThenApply(EditContext& c, Pass&& pass, bool openStep = true)
 {
     const std::int32_t chosenBefore = c.WalkChosen;
+    c.PreviewDeleted.clear();
     pass();
     if (c.s.AcceptFlag == 1) {
         return;
@@ -122,6 +127,18 @@ void PreviewThenApply(EditContext& c, Pass&& pass, bool openStep = true)
         c.journal.OpenStep();
     }
     pass();
+}
+
+bool ConfirmPickedDeletion(EditContext& c, bool node, int label)
+{
+    const std::string notice = DeletionNotice(c.s, {{node, std::int16_t(label)}});
+    if (notice.empty()) {
+        return true;
+    }
+    const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
+                                              common::Icon::None, common::Answer::Ok);
+    c.pick.PickBusy = 0;
+    return a == common::Answer::Ok;
 }
 
 void Lower(EditContext& c, int node)
@@ -298,6 +315,11 @@ void RunElementTask(EditContext& c)
             c.DrawSolidElement(std::int16_t(e));
         } else {
             c.DrawElement(1, std::int16_t(e));
+        }
+        // A single picked deletion acts at once, unless loads or restraints
+        // go with it: then they are named and the user decides.
+        if ((code == 4 || code == 104) && !ConfirmPickedDeletion(c, false, e)) {
+            return;
         }
         s.AcceptFlag = 1;
         c.CopyAcceptFlag = 1;
@@ -557,6 +579,9 @@ void RunNodeTask(EditContext& c)
         }
         c.GenLoopI = std::int16_t(n);
         c.DrawNode(std::int16_t(n));
+        if (code == kNodeDeleteCode && !ConfirmPickedDeletion(c, true, n)) {
+            return;
+        }
         // The copy driver opens one step for all the copies of the pick.
         if (code != 3) {
             c.journal.OpenStep();

@@ -145,6 +145,9 @@ public:
     // kept because of their users, told once when the command ends.
     std::vector<NodeUser> NodeUsers;
     std::vector<std::pair<std::int16_t, NodeUser>> NodesKept;
+    // The nodes (true) and elements a deletion's preview chose, so that
+    // "Accept Changes" names the loads and restraints that go with them.
+    std::vector<std::pair<bool, std::int16_t>> PreviewDeleted;
     // Springs on nodes: the common first node of the couples made (0 makes
     // couples to ground), and where a refused couple label was last told, so
     // that a walk over many nodes tells it once.

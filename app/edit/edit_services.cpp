@@ -1,7 +1,5 @@
 #include "app/edit/edit_services.h"
 
-#include "app/loads/load_maintenance.h"
-
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -19,6 +17,7 @@
 #include "app/edit/fittings.h"
 #include "app/edit/generation.h"
 #include "app/edit/intersection.h"
+#include "app/edit/label_carry.h"
 #include "app/edit/load_application.h"
 #include "app/edit/node_merge.h"
 #include "app/edit/node_tools.h"
@@ -30,6 +29,7 @@
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
 #include "common/model_names.h"
+#include "common/old_labels.h"
 
 namespace edit {
 
@@ -56,6 +56,7 @@ RenumberEnv EnvOf(shell::Session& s, const std::shared_ptr<MapTimes>& times)
     env.activeNodeGroup = std::max<std::int16_t>(s.viewShared.ActEGroup[1], 0);
     env.nodesRenumbered = s.NodesRenumbered;
     env.elementsRenumbered = s.ElementsRenumbered;
+    env.sayNothingMoved = true;
     if (s.CurView >= 0 && std::size_t(s.CurView) < s.views.size()) {
         env.viewNodeTo = &s.views[std::size_t(s.CurView)].NodeTo;
         env.viewElemTo = &s.views[std::size_t(s.CurView)].ElemTo;
@@ -119,14 +120,18 @@ void InstallEditServices(shell::Session& s)
         s.window.SetWaitCursor(true);
         const RenumberOutcome r = RenumberNodes(s.store, env, mode, firstElem, lastElem, firstNode, lastNode);
         s.window.SetWaitCursor(false);
+        FollowRenumbering(s, true, r);
         Show(s, r.messages);
+        return r.changed;
     };
     n.RenumberElements = [&s, times](std::int16_t first, std::int16_t last, std::int16_t keep) {
         RenumberEnv env = EnvOf(s, times);
         s.window.SetWaitCursor(true);
         const RenumberOutcome r = RenumberElements(s.store, env, first, last, keep);
         s.window.SetWaitCursor(false);
+        FollowRenumbering(s, false, r);
         Show(s, r.messages);
+        return r.changed;
     };
     n.ApplyRenumberMaps = [&s, times] {
         const MapApplication what{s.NodesRenumbered == 1, s.ElementsRenumbered == 1, times->nodes,
@@ -145,6 +150,7 @@ void InstallEditServices(shell::Session& s)
             s.prompter.Message(message, shell::kProduct, common::Icon::Exclamation);
         }
     };
+    n.CarryLabelEdits = [&s] { CarryPendingLabelEdits(s); };
     n.KeepOldLabelFiles = [&s] {
         const std::vector<std::string> files =
             FilesNamingLabels(s.store, s.NodesRenumbered == 1, s.ElementsRenumbered == 1);
@@ -153,7 +159,7 @@ void InstallEditServices(shell::Session& s)
             return;
         }
         try {
-            loads::WriteOldLabelFiles(s.store.ModelPath, files);
+            common::WriteOldLabelFiles(s.store.ModelPath, files);
         } catch (const std::exception& e) {
             text +=
                 std::string("\r\rThe list of these files for the analysis could not be written: ") + e.what();

@@ -94,19 +94,25 @@ bool NodeInUse(const model::ModelStore& st, int n)
     return NamedByCouple(st, n);
 }
 
-void RemoveNode(EditContext& c, int n)
+// Node n joined to node `into`: its loads go to `into` when the model is saved.
+void RemoveNode(EditContext& c, int n, int into)
 {
     model::ModelStore& st = c.st;
+    c.s.PendingLabelEdits.deleted.push_back(
+        {true, std::int16_t(n), shell::NodePrint(st, n), std::int16_t(into)});
     c.DrawNode(std::int16_t(n));
     c.journal.JournalNode(std::int16_t(n));
     st.NodeDefined[n] = 0;
     st.NodeVisible[n] = 0;
 }
 
-// Makes line element e no element: its second end becomes its first.
-void RemoveLineElement(EditContext& c, int e)
+// Makes line element e no element: its second end becomes its first. Its
+// loads go to the duplicate `into` that stays, when the model is saved.
+void RemoveLineElement(EditContext& c, int e, int into)
 {
     model::ModelStore& st = c.st;
+    c.s.PendingLabelEdits.deleted.push_back(
+        {false, std::int16_t(e), shell::ElementPrint(st, e), std::int16_t(into)});
     c.journal.JournalElement(std::int16_t(e));
     st.ElemNode2[e] = st.ElemNode1[e];
     st.ElemVisible[e] = 0;
@@ -130,6 +136,7 @@ void MergeCoincidentNodes(EditContext& c)
     }
     shell::WaitCursor wait(s);
     const float tolerance = s.CoincidentTolerance;
+    const shell::ItemPrint before = shell::ElementPrint(st, e);
     bool journalled = false;
     for (int end = 1; end <= 2; ++end) {
         std::int16_t& node = end == 1 ? st.ElemNode1[e] : st.ElemNode2[e];
@@ -145,13 +152,14 @@ void MergeCoincidentNodes(EditContext& c)
         node = std::int16_t(j);
         st.ModelModified = 1;
         if (!NodeInUse(st, n)) {
-            RemoveNode(c, n);
+            RemoveNode(c, n, j);
         }
     }
     // Both ends on one node: the element has shrunk to nothing and goes, as
     // a removed duplicate does.
     if (st.ElemNode1[e] == st.ElemNode2[e]) {
         st.ElemVisible[e] = 0;
+        c.s.PendingLabelEdits.deleted.push_back({false, std::int16_t(e), before, 0});
         return;
     }
     if (s.MergeNodesOnly == 1) {
@@ -171,9 +179,9 @@ void MergeCoincidentNodes(EditContext& c)
         c.DrawElement(1, std::int16_t(e));
         st.ModelModified = 1;
         if (h > e) {
-            RemoveLineElement(c, h);
+            RemoveLineElement(c, h, e);
         } else {
-            RemoveLineElement(c, e);
+            RemoveLineElement(c, e, h);
             return;
         }
     }
@@ -206,7 +214,7 @@ void MergeSolidNodes(EditContext& c)
         st.ModelModified = 1;
         // A couple keeps the old node: the element moves, the spring stays.
         if (!NodeInUse(st, n)) {
-            RemoveNode(c, n);
+            RemoveNode(c, n, j);
         }
     }
 

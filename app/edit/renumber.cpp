@@ -162,6 +162,15 @@ private:
     std::vector<std::uint8_t> old_, bytes_;
 };
 
+// A renumbering the user asked for that moves no label says so; the cut-out
+// of a sub-model goes on quietly.
+void NothingMoved(const RenumberEnv& env, RenumberOutcome& out, bool tell)
+{
+    if (tell && env.sayNothingMoved && env.mergeMode != -1) {
+        out.messages.push_back(kNothingRenumbered);
+    }
+}
+
 }  // namespace
 
 RenumberOutcome RenumberNodes(ModelStore& store, RenumberEnv& env, std::int16_t mode, int elemFirst,
@@ -169,7 +178,11 @@ RenumberOutcome RenumberNodes(ModelStore& store, RenumberEnv& env, std::int16_t 
 {
     ModelStore& s = store;
     RenumberOutcome out;
-    if (RangeRefused(first, last, s.NodeCount, out) || first >= last) {
+    if (RangeRefused(first, last, s.NodeCount, out)) {
+        return out;
+    }
+    if (first >= last) {
+        NothingMoved(env, out, mode == 0);
         return out;
     }
     const std::int32_t highestOnEntry = s.NodeCount;
@@ -185,18 +198,6 @@ RenumberOutcome RenumberNodes(ModelStore& store, RenumberEnv& env, std::int16_t 
     const int top = s.NodeCount;
     auto inNodes = [&](int l) { return l >= 1 && l <= top; };
 
-    // Zero-length line elements lose their nodes; line elements hold no list.
-    for (int e = elemFirst; e <= elemLast; ++e) {
-        if (s.ElemNode1[e] == s.ElemNode2[e]) {
-            s.ElemNode1[e] = s.ElemNode2[e] = s.ElemNode3[e] = 0;
-        }
-        if (s.ElemType[e] < 30) {
-            for (int j = 1; j <= std::clamp<int>(s.ElemNodeCount[e], 0, 10); ++j) {
-                s.ElemNodes(j, e) = 0;
-            }
-        }
-    }
-
     // Reference marks.
     std::vector<std::uint8_t> named(std::size_t(top) + 1, 0);
     auto mark = [&](int l) {
@@ -204,12 +205,18 @@ RenumberOutcome RenumberNodes(ModelStore& store, RenumberEnv& env, std::int16_t 
             named[std::size_t(l)] = 1;
         }
     };
+    // A zero-length line element (a deleted one) names no node, and a line
+    // element holds no node list.
     for (int e = elemFirst; e <= elemLast; ++e) {
-        mark(s.ElemNode1[e]);
-        mark(s.ElemNode2[e]);
-        mark(s.ElemNode3[e]);
-        for (int j = 1; j <= std::clamp<int>(s.ElemNodeCount[e], 0, 10); ++j) {
-            mark(s.ElemNodes(j, e));
+        if (s.ElemNode1[e] != s.ElemNode2[e]) {
+            mark(s.ElemNode1[e]);
+            mark(s.ElemNode2[e]);
+            mark(s.ElemNode3[e]);
+        }
+        if (s.ElemType[e] >= 30) {
+            for (int j = 1; j <= std::clamp<int>(s.ElemNodeCount[e], 0, 10); ++j) {
+                mark(s.ElemNodes(j, e));
+            }
         }
     }
     for (int c = 1; c <= s.CoupleCount; ++c) {
@@ -235,6 +242,23 @@ RenumberOutcome RenumberNodes(ModelStore& store, RenumberEnv& env, std::int16_t 
         shift[std::size_t(l)] = removed;
     }
     const int newLast = last - removed;
+    if (removed == 0 && mode == 0) {
+        // Every label of the range stays: the model, the undo history and
+        // the files that name labels are left as they are.
+        NothingMoved(env, out, true);
+        return out;
+    }
+    // Zero-length line elements lose their nodes; line elements hold no list.
+    for (int e = elemFirst; e <= elemLast; ++e) {
+        if (s.ElemNode1[e] == s.ElemNode2[e]) {
+            s.ElemNode1[e] = s.ElemNode2[e] = s.ElemNode3[e] = 0;
+        }
+        if (s.ElemType[e] < 30) {
+            for (int j = 1; j <= std::clamp<int>(s.ElemNodeCount[e], 0, 10); ++j) {
+                s.ElemNodes(j, e) = 0;
+            }
+        }
+    }
     auto moved = [&](int l) { return inNodes(l) ? l - shift[std::size_t(l)] : l; };
     auto step = [&](int l) {
         if (l >= first && l <= last) {
@@ -362,6 +386,10 @@ RenumberOutcome RenumberNodes(ModelStore& store, RenumberEnv& env, std::int16_t 
             s.NodeLocal(k, l) = 0;
         }
     }
+    out.step.assign(std::size_t(top) + 1, 0);
+    for (int l = 1; l <= top; ++l) {
+        out.step[std::size_t(l)] = std::int16_t(step(l));
+    }
     if (map) {
         WriteMap(*map, step, s.NodeCount, env, out);
     }
@@ -409,6 +437,10 @@ RenumberOutcome RenumberElements(ModelStore& store, RenumberEnv& env, int first,
             from[std::size_t(++n)] = f;
             to[std::size_t(f)] = n;
         }
+    }
+    if (n == last) {
+        NothingMoved(env, out, true);
+        return out;
     }
     auto M = [&](int x) { return x >= 1 && x <= oldCount ? to[std::size_t(x)] : x; };
 
@@ -560,6 +592,10 @@ RenumberOutcome RenumberElements(ModelStore& store, RenumberEnv& env, int first,
                 o = std::int16_t(M(o));
             }
         }
+    }
+    out.step.assign(std::size_t(oldCount) + 1, 0);
+    for (int l = 1; l <= oldCount; ++l) {
+        out.step[std::size_t(l)] = std::int16_t(M(l));
     }
     if (map) {
         WriteMap(*map, M, s.ElementCount, env, out);

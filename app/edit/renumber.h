@@ -36,17 +36,23 @@ struct RenumberEnv {
     // node's previous state.
     std::array<float, 3> copyIncrement{};
     std::function<void(std::int16_t node)> journalNode;
+    // A renumbering the user asked for: a range that moves no label is told
+    // (kNothingRenumbered); the copy and cut-out drivers go on quietly.
+    bool sayNothingMoved = false;
     // Set when a map file was started (written where none existed).
     std::function<void(const std::filesystem::path& map)> mapStarted;
 };
 
 struct RenumberOutcome {
     bool refused = false;  // nothing changed (a message says why)
-    bool changed = false;  // the store was renumbered
+    bool changed = false;  // the store was renumbered (false: no label moved)
     // Element labels (new) whose offsets lost a removed reference element and
     // now use global axes, and couples whose reference element was removed.
     std::vector<std::int16_t> offsetsToGlobal, couplesUnreferenced;
     std::vector<std::string> messages;
+    // When changed: entry l holds the new label of label l (0 gone), for
+    // every label up to the highest before the renumbering.
+    std::vector<std::int16_t> step;
 };
 
 // mode 0 renumbers the nodes first..last against the references of elements
@@ -76,5 +82,9 @@ RenumberOutcome RenumberElements(model::ModelStore& store, RenumberEnv& env, int
 std::string LostReferencesMessage(const RenumberOutcome& outcome);
 
 inline constexpr const char* kLabelOutOfRange = "Label Out of Range";
+// A range in which no label would move: nothing changes.
+inline constexpr const char* kNothingRenumbered =
+    "No label in the range moves: nothing was renumbered, and the model, the undo history and the load "
+    "cases are left as they are.";
 
 }  // namespace edit

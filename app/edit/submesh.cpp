@@ -8,6 +8,7 @@
 #include "app/edit/dispatchers.h"
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_labels.h"
+#include "app/edit/label_carry.h"
 #include "app/model/language/mdl_writer.h"
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/element_blank.h"
@@ -895,7 +896,7 @@ void CommitLine(EditContext& c, const Job& job, MeshPlan& plan)
 
 // The commit of a parent with a node list. False when the regions file
 // could not be written: nothing has changed then.
-bool CommitFinite(EditContext& c, const Job& job, MeshPlan& plan)
+bool CommitFinite(EditContext& c, const Job& job, MeshPlan& plan, std::vector<shell::ElementPiece>& pieces)
 {
     model::ModelStore& st = c.st;
     shell::Session& s = c.s;
@@ -930,6 +931,7 @@ bool CommitFinite(EditContext& c, const Job& job, MeshPlan& plan)
             group = activeGroup;
         }
         AddSubMeshElement(c, m, e, group);
+        pieces.push_back({m.label, 0, 0});
     }
     st.ElemType[e] = 0;
     st.ElemVisible[e] = 0;
@@ -948,6 +950,13 @@ void RefuseMesh(EditContext& c, const Job& job, const std::string& reason)
         return;
     }
     c.subMesh.refusals.push_back({reason, job.parent});
+}
+
+shell::ReplacedKind ReplacedKindOf(Kind k)
+{
+    return k == Kind::Line        ? shell::ReplacedKind::Line
+           : k == Kind::Hexahedra ? shell::ReplacedKind::Solid
+                                  : shell::ReplacedKind::Surface;
 }
 
 // One pass over one parent. False when the parent was refused.
@@ -994,11 +1003,32 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
         return false;
     }
     c.journal.JournalElement(e);
+    shell::LabelEdits::Replaced edit;
+    edit.before = shell::ElementPrint(st, e);
+    edit.carry.parent = e;
+    edit.carry.kind = ReplacedKindOf(job.kind);
     if (job.kind == Kind::Line) {
+        const int n1 = st.ElemNode1[e], n2 = st.ElemNode2[e];
         CommitLine(c, job, *plan);
+        // Each piece spans the part of the member between its own ends.
+        auto along = [&st, n1](int n) {
+            const float dx = st.NodeX[n] - st.NodeX[n1], dy = st.NodeY[n] - st.NodeY[n1],
+                        dz = st.NodeZ[n] - st.NodeZ[n1];
+            return std::sqrt(dx * dx + dy * dy + dz * dz);
+        };
+        edit.carry.length = along(n2);
+        for (const MeshElem& m : plan->elems) {
+            edit.carry.pieces.push_back(
+                {m.label, along(st.ElemNode1[m.label]), along(st.ElemNode2[m.label])});
+        }
+        c.s.PendingLabelEdits.replaced.push_back(edit);
         return true;
     }
-    return CommitFinite(c, job, *plan);
+    if (!CommitFinite(c, job, *plan, edit.carry.pieces)) {
+        return false;
+    }
+    c.s.PendingLabelEdits.replaced.push_back(edit);
+    return true;
 }
 
 std::string RefusalMessage(const std::vector<std::pair<std::string, std::int16_t>>& refusals)
@@ -1043,7 +1073,8 @@ void SubMeshElement(EditContext& c, std::int16_t callerFlag)
         c.subMesh = SubMeshWalk{};
         return;
     }
-    const common::Answer a = c.s.prompter.Ask(kAcceptText, kAcceptTitle, common::Buttons::OkCancel,
+    const std::string notice = SubMeshNotice(c.s, {{e, ReplacedKindOf(KindOf(c.st, c.s, c, e))}});
+    const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
                                               common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
     if (a != common::Answer::Ok) {
@@ -1078,8 +1109,13 @@ void SubMeshSelection(EditContext& c, const std::vector<std::int16_t>& parents)
         c.pick.PickBusy = 0;
         return;
     }
-    const common::Answer a = s.prompter.Ask(kAcceptText, kAcceptTitle, common::Buttons::OkCancel,
-                                            common::Icon::None, common::Answer::Ok);
+    std::vector<std::pair<std::int16_t, shell::ReplacedKind>> kinds;
+    for (std::int16_t e : previewed) {
+        kinds.emplace_back(e, ReplacedKindOf(KindOf(c.st, s, c, e)));
+    }
+    const common::Answer a =
+        s.prompter.Ask(AcceptQuestion(SubMeshNotice(s, kinds)), kAcceptTitle, common::Buttons::OkCancel,
+                       common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
     s.AcceptFlag = a == common::Answer::Ok ? 1 : 2;
     if (s.AcceptFlag != 1) {

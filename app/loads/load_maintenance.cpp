@@ -25,8 +25,9 @@ using model::ModelStore;
 
 // The line with its label field renumbered, or the line as it is.
 std::string RenumberLine(const std::string& raw, const std::vector<const char*>& keywords,
-                         const common::Array1<std::int16_t>& map)
+                         const common::Array1<std::int16_t>& map, bool& gone)
 {
+    gone = false;
     const std::string line = common::Trim(raw);
     const std::size_t c = line.find(',');
     if (c == std::string::npos) {
@@ -50,6 +51,11 @@ std::string RenumberLine(const std::string& raw, const std::vector<const char*>&
         return line;
     }
     if (old < 1 || !map.InRange(old)) {
+        return line;
+    }
+    if (map[old] == 0) {
+        // The item is gone: its load goes with it rather than onto label 0.
+        gone = true;
         return line;
     }
     // The whole label field is replaced, so a label written in any number
@@ -177,8 +183,315 @@ bool MergeCombinationCase(LoadContext& ctx, std::string_view commandLine)
     return true;
 }
 
+namespace {
+
+// The path of every load case in use whose file exists; an index that
+// cannot be read is named in `problems`.
+std::vector<std::string> CaseFilesInUse(const model::ModelStore& s, std::vector<std::string>& problems)
+try {
+    std::vector<std::string> files;
+    const auto index = ReadNamedSetIndex(s.ModelPath, kLoadCaseIndex, int(s.MaxNamedSets) + 1);
+    for (int n = 0; n <= s.MaxNamedSets && std::size_t(n) < index.size(); ++n) {
+        const std::string path = common::CaseFile(s.ModelPath, ".L", n);
+        if (index[std::size_t(n)].InUse() && common::FileExistsNoCase(path)) {
+            // Read whatever the spelling, written in the canonical one.
+            files.push_back(path);
+        }
+    }
+    return files;
+} catch (const std::exception& e) {
+    problems.push_back(e.what());
+    return {};
+}
+
+// Rewrites `path` line by line through `change` (a line to the lines in its
+// place), only when a line changes, through a temporary name.
+template <class Change>
+void RewriteCase(const std::string& path, Change&& change, std::vector<std::string>& problems)
+{
+    try {
+        std::vector<std::string> lines;
+        bool changed = false;
+        {
+            common::TextReader in(path);
+            while (auto line = in.ReadLine()) {
+                std::vector<std::string> now = change(*line);
+                changed = changed || now.size() != 1 || now[0] != *line;
+                lines.insert(lines.end(), now.begin(), now.end());
+            }
+        }
+        if (!changed) {
+            return;
+        }
+        common::TextWriter out(path);
+        for (const std::string& l : lines) {
+            out.Line(l);
+        }
+        out.Commit();
+    } catch (const std::exception& e) {
+        problems.push_back(e.what());
+    }
+}
+
+bool IsNodeKeyword(const std::string& k)
+{
+    return k == "ND" || k == "NF" || k == "NT";
+}
+
+bool IsElementKeyword(const std::string& k)
+{
+    return k == "ED" || k == "EP" || k == "FP" || k == "UDL" || k == "TEPR" || k == "ESTR" || k == "SEFO";
+}
+
+// The fields of a record after its keyword (split at commas, as written).
+std::vector<std::string> FieldsOf(const std::string& line)
+{
+    std::vector<std::string> f;
+    std::size_t start = line.find(',');
+    while (start != std::string::npos) {
+        const std::size_t next = line.find(',', start + 1);
+        f.push_back(line.substr(start + 1, next == std::string::npos ? std::string::npos : next - start - 1));
+        start = next;
+    }
+    return f;
+}
+
+double FieldValue(const std::vector<std::string>& f, std::size_t k)
+{
+    return k < f.size() ? common::Val(f[k]) : 0.0;
+}
+
+std::string Joined(const std::string& keyword, const std::vector<std::string>& f)
+{
+    std::string t = keyword;
+    for (const std::string& x : f) {
+        t += "," + x;
+    }
+    return t;
+}
+
+std::string Number(double v)
+{
+    return common::ShortFormSingle(float(v));
+}
+
+// A distributed load (fields: label, code, start, end, then the start and
+// end values of three directions) over the pieces that hold part of it, each
+// with its own start, end and values at them.
+std::vector<std::string> SplitDistributed(const std::string& keyword, const std::vector<std::string>& f,
+                                          const shell::ElementReplacement& r)
+{
+    const double start = FieldValue(f, 2);
+    double end = FieldValue(f, 3);
+    if (end == 0) {
+        end = r.length;
+    }
+    std::vector<std::string> out;
+    for (const shell::ElementPiece& p : r.pieces) {
+        const double lo = std::max<double>(start, p.from), hi = std::min<double>(end, p.to);
+        if (!(hi > lo)) {
+            continue;
+        }
+        std::vector<std::string> g = f;
+        g.resize(std::max<std::size_t>(g.size(), 10), "0");
+        g[0] = std::to_string(p.label);
+        g[2] = Number(lo - p.from);
+        g[3] = Number(hi - p.from);
+        for (std::size_t d = 0; d < 3; ++d) {
+            const double vs = FieldValue(f, 4 + 2 * d), ve = FieldValue(f, 5 + 2 * d);
+            auto at = [&](double x) {
+                return end > start ? vs + (ve - vs) * (x - start) / (end - start) : vs;
+            };
+            g[4 + 2 * d] = Number(at(lo));
+            g[5 + 2 * d] = Number(at(hi));
+        }
+        out.push_back(Joined(keyword, g));
+    }
+    return out;
+}
+
+// Every piece takes the record as it stands, under its own label.
+std::vector<std::string> ToEveryPiece(const std::string& keyword, std::vector<std::string> f,
+                                      const shell::ElementReplacement& r)
+{
+    std::vector<std::string> out;
+    for (const shell::ElementPiece& p : r.pieces) {
+        f[0] = std::to_string(p.label);
+        out.push_back(Joined(keyword, f));
+    }
+    return out;
+}
+
+// A face pressure is carried to a plate's pieces when it is even over the
+// face (its corner values, where given, are equal).
+bool EvenPressure(const std::vector<std::string>& f)
+{
+    std::optional<double> first;
+    for (std::size_t k = 3; k < f.size() && k < 7; ++k) {
+        if (common::Trim(f[k]).empty()) {
+            continue;
+        }
+        const double v = common::Val(f[k]);
+        if (first && *first != v) {
+            return false;
+        }
+        first = v;
+    }
+    return true;
+}
+
+std::vector<std::string> ToPieces(const std::string& keyword, const std::string& upper,
+                                  const std::vector<std::string>& f, const shell::ElementReplacement& r)
+{
+    const bool uniform = upper == "TEPR" || upper == "ESTR" || upper == "SEFO";
+    switch (r.kind) {
+        case shell::ReplacedKind::Line:
+            if (uniform || upper == "UDL") {
+                return ToEveryPiece(keyword, f, r);
+            }
+            if (upper == "ED") {
+                return SplitDistributed(keyword, f, r);
+            }
+            if (upper == "EP") {
+                const double d = FieldValue(f, 2);
+                for (const shell::ElementPiece& p : r.pieces) {
+                    if (d >= p.from && d <= p.to) {
+                        std::vector<std::string> g = f;
+                        g[0] = std::to_string(p.label);
+                        g[2] = Number(d - p.from);
+                        return {Joined(keyword, g)};
+                    }
+                }
+            }
+            return {};
+        case shell::ReplacedKind::Surface:
+            if (uniform || (upper == "FP" && EvenPressure(f))) {
+                return ToEveryPiece(keyword, f, r);
+            }
+            return {};
+        case shell::ReplacedKind::Solid:
+            return uniform ? ToEveryPiece(keyword, f, r) : std::vector<std::string>{};
+    }
+    return {};
+}
+
+bool Holds(const std::vector<std::int16_t>& v, long l)
+{
+    return std::find(v.begin(), v.end(), l) != v.end();
+}
+
+}  // namespace
+
+std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry& carry,
+                                       std::vector<std::string>& dropped)
+{
+    const std::string line = common::Trim(raw);
+    const std::size_t c = line.find(',');
+    if (c == std::string::npos) {
+        return {raw};
+    }
+    const std::string keyword = line.substr(0, c);
+    const std::string upper = common::UCase(common::Trim(keyword));
+    const bool node = IsNodeKeyword(upper);
+    if (!node && !IsElementKeyword(upper)) {
+        return {raw};
+    }
+    const std::vector<std::string> f = FieldsOf(line);
+    if (f.empty()) {
+        return {raw};
+    }
+    const double v = common::Val(f[0]);
+    if (!(v >= 1 && v <= 32767) || v != std::floor(v)) {
+        return {raw};
+    }
+    const long label = long(v);
+    if (Holds(node ? carry.deletedNodes : carry.deletedElements, label)) {
+        dropped.push_back(line);
+        return {};
+    }
+    for (const auto& [gone, kept] : node ? carry.mergedNodes : carry.mergedElements) {
+        if (gone == label) {
+            std::vector<std::string> g = f;
+            g[0] = std::to_string(kept);
+            return {Joined(keyword, g)};
+        }
+    }
+    if (node) {
+        return {raw};
+    }
+    for (const shell::ElementReplacement& r : carry.replaced) {
+        if (r.parent == label) {
+            std::vector<std::string> pieces = ToPieces(keyword, upper, f, r);
+            if (pieces.empty()) {
+                dropped.push_back(line);
+            }
+            return pieces;
+        }
+    }
+    return {raw};
+}
+
+std::vector<std::string> LoadsNotCarried(const model::ModelStore& s, const LabelCarry& carry)
+{
+    std::vector<std::string> named;
+    if (carry.deletedNodes.empty() && carry.deletedElements.empty() && carry.replaced.empty() &&
+        carry.mergedNodes.empty() && carry.mergedElements.empty()) {
+        return named;
+    }
+    try {
+        for (const std::string& path : CaseFilesInUse(s, named)) {
+            common::TextReader in(path);
+            const std::string name = std::filesystem::path(path).filename().string();
+            while (auto line = in.ReadLine()) {
+                std::vector<std::string> dropped;
+                CarryLoadLine(*line, carry, dropped);
+                for (const std::string& d : dropped) {
+                    named.push_back(name + ": " + d);
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        named.push_back(e.what());
+    }
+    return named;
+}
+
+std::vector<std::string> CarryLoadFiles(const model::ModelStore& s, const LabelCarry& carry,
+                                        const std::vector<std::string>& leaveAlone,
+                                        std::vector<std::string>& dropped)
+{
+    std::vector<std::string> problems;
+    if (carry.deletedNodes.empty() && carry.deletedElements.empty() && carry.replaced.empty() &&
+        carry.mergedNodes.empty() && carry.mergedElements.empty()) {
+        return problems;
+    }
+    const std::vector<std::string> files = CaseFilesInUse(s, problems);
+    for (const std::string& path : files) {
+        const bool stale = std::any_of(leaveAlone.begin(), leaveAlone.end(), [&path](const std::string& f) {
+            return common::UCase(f) == common::UCase(path);
+        });
+        if (stale) {
+            continue;
+        }
+        const std::string name = std::filesystem::path(path).filename().string();
+        RewriteCase(
+            path,
+            [&](const std::string& line) {
+                std::vector<std::string> gone;
+                std::vector<std::string> now = CarryLoadLine(line, carry, gone);
+                for (const std::string& g : gone) {
+                    dropped.push_back(name + ": " + g);
+                }
+                return now;
+            },
+            problems);
+    }
+    return problems;
+}
+
 std::vector<std::string> RenumberLoadFiles(const model::ModelStore& s, int mode,
-                                           const common::Array1<std::int16_t>& map)
+                                           const common::Array1<std::int16_t>& map,
+                                           std::vector<std::string>* dropped)
 {
     std::vector<const char*> keywords;
     if (mode == 2) {
@@ -189,20 +502,20 @@ std::vector<std::string> RenumberLoadFiles(const model::ModelStore& s, int mode,
         throw std::invalid_argument("Renumbering mode " + std::to_string(mode) + " is not 1 or 2");
     }
     std::vector<std::string> problems;
-    const auto index = ReadNamedSetIndex(s.ModelPath, kLoadCaseIndex, int(s.MaxNamedSets) + 1);
-    for (int n = 0; n <= s.MaxNamedSets; ++n) {
-        if (!index[std::size_t(n)].InUse()) {
-            continue;
-        }
-        const std::string path = common::CaseFile(s.ModelPath, ".L", n);
-        if (!common::FileExistsNoCase(path)) {
-            continue;
-        }
+    const std::vector<std::string> files = CaseFilesInUse(s, problems);
+    for (const std::string& path : files) {
+        const std::string name = std::filesystem::path(path).filename().string();
         try {
             common::TextReader in(path);
             common::TextWriter out(path);
             while (auto line = in.ReadLine()) {
-                out.Line(RenumberLine(*line, keywords, map));
+                bool gone = false;
+                const std::string now = RenumberLine(*line, keywords, map, gone);
+                if (!gone) {
+                    out.Line(now);
+                } else if (dropped != nullptr) {
+                    dropped->push_back(name + ": " + now);
+                }
             }
             out.Commit();
         } catch (const std::exception& e) {
@@ -210,51 +523,6 @@ std::vector<std::string> RenumberLoadFiles(const model::ModelStore& s, int mode,
         }
     }
     return problems;
-}
-
-void WriteOldLabelFiles(const std::string& modelPath, const std::vector<std::string>& files)
-{
-    const std::string list = common::ModelFile(modelPath, kOldLabelsExt);
-    if (files.empty()) {
-        if (common::FileExistsNoCase(list)) {
-            common::DeleteFileNoCase(list);
-        }
-        return;
-    }
-    std::string text;
-    for (const std::string& f : files) {
-        text += f + "\r\n";
-    }
-    common::WriteFileAtomic(list, text);
-}
-
-std::vector<std::string> FilesWithOldLabels(const std::string& modelPath)
-{
-    const std::string list = common::ModelFile(modelPath, kOldLabelsExt);
-    std::vector<std::string> stale;
-    if (!common::FileExistsNoCase(list)) {
-        return stale;
-    }
-    try {
-        const std::filesystem::path found = common::ResolveNoCase(list);
-        const auto listed = std::filesystem::last_write_time(found);
-        common::TextReader in(found);
-        while (const std::optional<std::string> line = in.ReadLine()) {
-            const std::string path = common::Trim(*line);
-            std::error_code ec;
-            if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
-                continue;
-            }
-            const auto written = std::filesystem::last_write_time(path, ec);
-            if (!ec && written <= listed) {
-                stale.push_back(path);
-            }
-        }
-    } catch (const std::exception&) {
-        // A list that cannot be read warns of nothing.
-        return {};
-    }
-    return stale;
 }
 
 }  // namespace loads

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/session/label_edits.h"
 #include "app/session/load_session.h"
 #include "common/array2.h"
 
@@ -47,27 +48,45 @@ bool MergeCombinationCase(LoadContext& ctx, std::string_view commandLine);
 // map (old label -> new label, 0 = deleted) to the node of ND, NF and NT
 // records, mode 1 to the element of ED, EP, FP, UDL, TEPR, ESTR and SEFO
 // records, keywords in any letter case. Every line is written trimmed; lines
-// of other kinds, and labels outside the map, stay. Each file is rewritten
-// whole through a temporary name. A case whose file is missing is passed
-// over; one that cannot be read or written is left as it was and named in
-// the texts returned. Any other mode throws std::invalid_argument.
+// of other kinds, and labels outside the map, stay; a line whose label the
+// map takes to 0 is dropped and named in `dropped` (file name and line),
+// so that no load reaches an item that later takes the freed label. Each
+// file is rewritten whole through a temporary name. A case whose file is
+// missing is passed over; one that cannot be read or written is left as it
+// was and named in the texts returned. Any other mode throws
+// std::invalid_argument.
 std::vector<std::string> RenumberLoadFiles(const model::ModelStore& store, int mode,
-                                           const common::Array1<std::int16_t>& map);
+                                           const common::Array1<std::int16_t>& map,
+                                           std::vector<std::string>* dropped = nullptr);
 
-// After a renumbering whose load cases, groups and design data were left as
-// they were (No to the update question of the save), <model>.OLDLAB lists
-// those files, one path a line (CR LF). A file listed that has not been
-// written since the list still names nodes and elements by the labels they
-// had before the renumbering.
-inline constexpr const char* kOldLabelsExt = ".OLDLAB";
+// The edits that take labels away, as the load cases meet them.
+struct LabelCarry {
+    std::vector<std::int16_t> deletedNodes, deletedElements;
+    // Items a merge joined to another: (label gone, label kept).
+    std::vector<std::pair<std::int16_t, std::int16_t>> mergedNodes, mergedElements;
+    std::vector<shell::ElementReplacement> replaced;
+};
 
-// Writes the list of `files` (through a temporary name; throws
-// common::FileError), or removes it when `files` is empty.
-void WriteOldLabelFiles(const std::string& modelPath, const std::vector<std::string>& files);
+// One record of a load case under `carry`: the lines that take its place
+// (the line itself when it names nothing edited, a line per piece that
+// holds the load when it names a replaced element, none when its item is
+// deleted or the load cannot go to the pieces). A dropped line is added to
+// `dropped`.
+std::vector<std::string> CarryLoadLine(const std::string& line, const LabelCarry& carry,
+                                       std::vector<std::string>& dropped);
 
-// The files of the list that still hold the old labels (listed, present, and
-// not written after the list was), in the list's order; empty without a list
-// or when it cannot be read.
-std::vector<std::string> FilesWithOldLabels(const std::string& modelPath);
+// The element loads of the load cases in use on the replaced elements of
+// `carry` that cannot go to their pieces (see CarryLoadLine), and every
+// load on the deleted items, as "<file>: <line>" texts, without changing
+// anything: what the edit names before the user accepts it.
+std::vector<std::string> LoadsNotCarried(const model::ModelStore& store, const LabelCarry& carry);
+
+// Rewrites every load case in use under `carry`, except the files of
+// `leaveAlone` (those still on old labels). The lines dropped are named in
+// `dropped` ("<file>: <line>"); the files that could not be rewritten are
+// returned.
+std::vector<std::string> CarryLoadFiles(const model::ModelStore& store, const LabelCarry& carry,
+                                        const std::vector<std::string>& leaveAlone,
+                                        std::vector<std::string>& dropped);
 
 }  // namespace loads

@@ -10,6 +10,7 @@
 #include "app/session/load_session.h"
 #include "common/errors.h"
 #include "common/model_names.h"
+#include "common/old_labels.h"
 #include "common/prompter.h"
 #include "common/records.h"
 #include "common/text.h"
@@ -127,16 +128,7 @@ std::string PostProcessorCase(const std::string& caseText, std::int32_t type, bo
 
 std::optional<std::string> OldLabelQuestion(const std::string& modelPath, const std::string& caseText)
 {
-    // The load-case files among those still holding old labels: the
-    // extension is .L and a case number.
-    std::vector<std::string> cases;
-    for (const std::string& f : loads::FilesWithOldLabels(modelPath)) {
-        const std::string ext = common::UCase(std::filesystem::path(f).extension().string());
-        if (ext.size() > 2 && ext.compare(0, 2, ".L") == 0 &&
-            ext.find_first_not_of("0123456789", 2) == std::string::npos) {
-            cases.push_back(f);
-        }
-    }
+    const std::vector<std::string> cases = common::CasesWithOldLabels(modelPath);
     if (cases.empty()) {
         return std::nullopt;
     }
@@ -153,8 +145,9 @@ std::optional<std::string> OldLabelQuestion(const std::string& modelPath, const 
         }
     }
     std::string q =
-        "These load cases were written for the node and element labels before the model was "
-        "renumbered, and were not brought up to the new labels:\r";
+        "These load cases were written for node and element labels that the model no longer gives to the "
+        "same items (renumbered, deleted or replaced by a sub-mesh), and were not brought up to the model "
+        "as saved:\r";
     for (const std::string& f : cases) {
         q += std::filesystem::path(f).filename().string() + "\r";
     }

@@ -82,8 +82,8 @@ std::optional<std::int16_t> StartNodeOf(const std::string& text, std::int16_t no
 inline constexpr const char* kLabelOutOfRange = "Label Out of Range";
 
 // The question Solve and Batch ask when load cases of the model at
-// `modelPath` still name nodes and elements by their labels before a
-// renumbering (loads::FilesWithOldLabels): nullopt when none does, or when
+// `modelPath` still name nodes and elements by labels the model no longer
+// gives to the same items (common::CasesWithOldLabels): nullopt when none does, or when
 // `caseText` is one load case (a number, "P" before it allowed) that is not
 // among them; otherwise the cases by file name and whether to go on.
 std::optional<std::string> OldLabelQuestion(const std::string& modelPath, const std::string& caseText);

@@ -130,6 +130,8 @@ void CentreActiveView(Session& s)
 
 bool ReadCurrentModel(Session& s, std::int16_t lockMode)
 {
+    // Edits of the model in memory end with it.
+    s.PendingLabelEdits.Clear();
     model::ReadModelHooks hooks;
     hooks.SetWaitCursor = [&s](bool waiting) { s.window.SetWaitCursor(waiting); };
     hooks.SetDisplaySwitches = [&s](const model::DisplaySwitches& d) {
@@ -198,6 +200,12 @@ bool SaveCurrentModel(Session& s)
                 kProduct, common::Icon::Exclamation);
             return false;
         }
+    }
+    // Deletions and sub-meshes: their loads go to the items that replace
+    // them or are dropped and named, before a freed label is saved (files
+    // a renumbering left on old labels are left alone).
+    if (s.services.CarryLabelEdits) {
+        s.services.CarryLabelEdits();
     }
     model::PrepareOptions prep;
     prep.TaskMode = s.TaskMode;

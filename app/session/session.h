@@ -28,6 +28,7 @@
 #include "app/model/store/store_records.h"
 #include "app/session/colour_scheme.h"
 #include "app/session/controls.h"
+#include "app/session/label_edits.h"
 #include "app/session/load_session.h"
 #include "app/session/result_plot_state.h"
 #include "app/session/status_line.h"
@@ -151,6 +152,9 @@ struct Neighbours {
     // The same files left as they were after a renumbering: listed for the
     // analysis and named to the user.
     std::function<void()> KeepOldLabelFiles;
+    // The deletions and sub-meshes of PendingLabelEdits carried into the load
+    // cases, groups and design data (named to the user), then forgotten.
+    std::function<void()> CarryLabelEdits;
     // The undo journal of the Model Definition task. ResetUndoJournal empties
     // it (a renumbering leaves the steps before it naming old labels);
     // OpenUndoStep opens a step; JournalNode, JournalElement and JournalCouple
@@ -220,11 +224,12 @@ struct Neighbours {
     // references of elements firstElem..lastElem (mode 0 also moves the node
     // data); elements of the range (keep 1 keeps its copy of the pipe
     // parameter file). Both drop what lies outside the active element group
-    // while MergeMode is -1.
-    std::function<void(std::int16_t mode, std::int16_t firstElem, std::int16_t lastElem,
+    // while MergeMode is -1. Each returns whether a label moved: false when
+    // the range moved none (the user is told) or was refused.
+    std::function<bool(std::int16_t mode, std::int16_t firstElem, std::int16_t lastElem,
                        std::int16_t firstNode, std::int16_t lastNode)>
         RenumberNodes;
-    std::function<void(std::int16_t first, std::int16_t last, std::int16_t keep)> RenumberElements;
+    std::function<bool(std::int16_t first, std::int16_t last, std::int16_t keep)> RenumberElements;
     // The axes of coordinate system `system` into the axis matrix.
     std::function<void(std::int16_t system)> CoordSysTriad;
     // Printing of views: the active view on the printer; the saved views
@@ -430,6 +435,9 @@ public:
     // Model Definition: element origins of split elements, renumbering flags.
     common::Array1<std::int16_t> ElemOrigin;
     std::int16_t NodesRenumbered = 0, ElementsRenumbered = 0, UpdateGroupSets = 0;
+    // Deletions and sub-meshes since the model was last saved or read: their
+    // loads are carried or dropped (and named) when it is saved.
+    LabelEdits PendingLabelEdits;
     // Design Parameters: design data changed since written.
     std::int16_t MemberDesignDirty = 0, JointDesignDirty = 0;
     // Load Definition and Output/Results switches.

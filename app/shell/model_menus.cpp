@@ -483,8 +483,14 @@ void RenumberNodesCommand(Session& s)
         s.NotAvailable("Node Re-Number");
         return;
     }
+    // The flag is up while the routine runs, so that it composes the map;
+    // a range that moved no label leaves the flag and the undo history.
+    const std::int16_t before = s.NodesRenumbered;
     s.NodesRenumbered = 1;
-    s.services.RenumberNodes(0, 1, s.store.ElementCount, s.DialogInts[0], s.DialogInts[1]);
+    if (!s.services.RenumberNodes(0, 1, s.store.ElementCount, s.DialogInts[0], s.DialogInts[1])) {
+        s.NodesRenumbered = before;
+        return;
+    }
     ResetUndoJournal(s);
 }
 
@@ -508,8 +514,12 @@ void RenumberElementsCommand(Session& s)
         s.NotAvailable("Element Re-Number");
         return;
     }
+    const std::int16_t before = s.ElementsRenumbered;
     s.ElementsRenumbered = 1;
-    s.services.RenumberElements(s.DialogInts[0], s.DialogInts[1], 0);
+    if (!s.services.RenumberElements(s.DialogInts[0], s.DialogInts[1], 0)) {
+        s.ElementsRenumbered = before;
+        return;
+    }
     ResetUndoJournal(s);
 }
 

@@ -300,6 +300,7 @@ void EnterModelDefinition(Session& s)
     s.UpdateGroupSets = 0;
     s.NodesRenumbered = 0;
     s.ElementsRenumbered = 0;
+    s.PendingLabelEdits.Clear();
     // Renumbering maps left from an earlier session describe labels that no
     // longer hold.
     try {

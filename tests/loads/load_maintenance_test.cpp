@@ -146,7 +146,6 @@ TEST_F(RenumberTest, NodeMapChangesNodeRecordsOnly)
               "nf,12,1,0,0,0,0,0,0\r\n"
               "NT,12, 20\r\n"
               "EP,5,1,1,0,-1\r\n"
-              "NF,0,1\r\n"
               "NF,40000,1\r\n"
               "COM, node 5 is the crown\r\n"
               "END OF FILE\r\n");
@@ -157,6 +156,81 @@ TEST_F(RenumberTest, NodeMapChangesNodeRecordsOnly)
     EXPECT_NE(Read(File(".L2")).find("EP,12,1,1,0,-1\r\n"), std::string::npos);
     EXPECT_NE(Read(File(".L2")).find("ND,12,0,0,1"), std::string::npos);
     EXPECT_THROW(loads::RenumberLoadFiles(store, 3, map), std::invalid_argument);
+}
+
+// Every kind of load record against every edit that takes a label away: a
+// deleted node or element drops the record, a merged one moves it to the
+// item kept, a member sub-meshed into pieces (0-2, 2-3, 3-5 of its 5 m)
+// hands each load to the pieces that hold it, a plate's even pressure goes
+// to every piece, and what cannot be carried is dropped.
+TEST(CarryLoadLine, EveryRecordAgainstEveryEdit)
+{
+    loads::LabelCarry carry;
+    carry.deletedNodes = {4};
+    carry.deletedElements = {3};
+    carry.mergedNodes = {{6, 2}};
+    carry.mergedElements = {{9, 8}};
+    shell::ElementReplacement member;
+    member.parent = 1;
+    member.kind = shell::ReplacedKind::Line;
+    member.length = 5;
+    member.pieces = {{11, 0, 2}, {12, 2, 3}, {13, 3, 5}};
+    shell::ElementReplacement plate;
+    plate.parent = 5;
+    plate.kind = shell::ReplacedKind::Surface;
+    plate.pieces = {{21}, {22}};
+    shell::ElementReplacement solid;
+    solid.parent = 7;
+    solid.kind = shell::ReplacedKind::Solid;
+    solid.pieces = {{31}, {32}};
+    carry.replaced = {member, plate, solid};
+
+    struct Case {
+        const char* line;
+        std::vector<std::string> after;  // empty: dropped
+    } cases[] = {
+        {"NF,4,1000,0,0,0,0,0,0", {}},
+        {"nd,4,0,0,1", {}},
+        {"NT,6, 20", {"NT,2, 20"}},
+        {"NF,5,1000", {"NF,5,1000"}},
+        {"UDL,3,0,-3000,0,1", {}},
+        {"UDL,9,0,-3000,0,1", {"UDL,8,0,-3000,0,1"}},
+        {"UDL,1,0,-15000,0,1", {"UDL,11,0,-15000,0,1", "UDL,12,0,-15000,0,1", "UDL,13,0,-15000,0,1"}},
+        // A full-length distributed load (end 0) rising from 0 to 5.
+        {"ED,1,2,0,0,0,0,0,5,0,0",
+         {"ED,11,2,0,2,0,0,0,2,0,0", "ED,12,2,0,1,0,0,2,3,0,0", "ED,13,2,0,2,0,0,3,5,0,0"}},
+        // A partial one over 1-2.5 m: the first two pieces.
+        {"ED,1,1,1,2.5,-4,-4,0,0,0,0", {"ED,11,1,1,2,-4,-4,0,0,0,0", "ED,12,1,0,.5,-4,-4,0,0,0,0"}},
+        {"EP,1,1,4,0,-10000,0,0,0,0", {"EP,13,1,1,0,-10000,0,0,0,0"}},
+        {"EP,1,1,2.5,0,-10000", {"EP,12,1,.5,0,-10000"}},
+        {"TEPR,1,30,0,0", {"TEPR,11,30,0,0", "TEPR,12,30,0,0", "TEPR,13,30,0,0"}},
+        {"FP,5,1,1,-2000,-2000,-2000,-2000",
+         {"FP,21,1,1,-2000,-2000,-2000,-2000", "FP,22,1,1,-2000,-2000,-2000,-2000"}},
+        {"FP,5,1,1,-2000", {"FP,21,1,1,-2000", "FP,22,1,1,-2000"}},
+        {"FP,5,1,1,-1000,-2000,-2000,-1000", {}},
+        {"UDL,5,0,-1000,0,1", {}},
+        {"FP,7,3,1,-500", {}},
+        {"TEPR,7,30", {"TEPR,31,30", "TEPR,32,30"}},
+        {"COM, element 3 carries the roof", {"COM, element 3 carries the roof"}},
+        {"LCASE,1", {"LCASE,1"}},
+        {"ED,40000,1", {"ED,40000,1"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> dropped;
+        const std::vector<std::string> after = loads::CarryLoadLine(c.line, carry, dropped);
+        EXPECT_EQ(after, c.after) << c.line;
+        EXPECT_EQ(dropped.size(), c.after.empty() ? 1u : 0u) << c.line;
+    }
+}
+
+TEST_F(RenumberTest, ALabelTheMapTakesAwayDropsItsRecordAndNamesIt)
+{
+    std::vector<std::string> dropped;
+    EXPECT_TRUE(loads::RenumberLoadFiles(store, 2, map, &dropped).empty());
+    // Nothing lands on label 0, nor on a node that later takes label 6.
+    EXPECT_EQ(Read(File(".L2")).find("NF,0"), std::string::npos);
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_NE(dropped[0].find(".L2: NF,6,1"), std::string::npos) << dropped[0];
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST_F(AnalysisPurge, DeletesTheResultFilesAndKeepsTheModel)
     };
     const std::vector<std::string> kept = {
         "frame.MDL", "frame.mod", "frame.Mla", "frame.XYZ", "frame.XEC", "frame.XSZ", "frame.L1",
-        "frame.NSL", "frame.~OF", "other.R1",  "framex.R1", "frame",     "frameR1",
+        "frame.NSL", "frame.~OF", "other.R1",  "framex.R1", "frame",     "frameR1",   "frame.OLDLAB",
     };
     for (const std::string& n : analysis) {
         folder.Write(n, "x");

@@ -222,9 +222,13 @@ TEST_F(InterpCommands, CopySubModelSavesUnsavedChangesFirst)
     std::vector<std::string> calls;
     session->services.RenumberElements = [&calls](std::int16_t, std::int16_t, std::int16_t) {
         calls.push_back("elements");
+        return true;
     };
     session->services.RenumberNodes = [&calls](std::int16_t, std::int16_t, std::int16_t, std::int16_t,
-                                               std::int16_t) { calls.push_back("nodes"); };
+                                               std::int16_t) {
+        calls.push_back("nodes");
+        return true;
+    };
     session->services.Operations["CompactCouples"] = [&calls] { calls.push_back("couples"); };
     session->services.Operations["DeleteUnusedProperties"] = [&calls] { calls.push_back("properties"); };
 

@@ -345,7 +345,8 @@ TEST_F(Operations, AnArmedCommandOutlivesDialogsThatArmNothing)
         session->FormCancelled = true;
         input::CancelReflection(*session);  // and its Cancel
     };
-    for (const std::string& item : {Indexed("mnuElems", 0), Indexed("mnuSolids", 0), Indexed("mnuNodes", 8)}) {
+    for (const std::string& item :
+         {Indexed("mnuElems", 0), Indexed("mnuSolids", 0), Indexed("mnuNodes", 8)}) {
         ASSERT_TRUE(RunModelMenuItem(*session, item)) << item;
         EXPECT_EQ(session->GenTask, 6) << item;
         EXPECT_EQ(session->SelectEntity, 1) << item;
@@ -362,10 +363,12 @@ TEST_F(Operations, RenumberingRunsOnlyOnARange)
                                                std::int16_t n1, std::int16_t n2) {
         calls.push_back("nodes " + std::to_string(mode) + " " + std::to_string(e1) + " " +
                         std::to_string(e2) + " " + std::to_string(n1) + " " + std::to_string(n2));
+        return true;
     };
     session->services.RenumberElements = [&calls](std::int16_t first, std::int16_t last, std::int16_t keep) {
         calls.push_back("elements " + std::to_string(first) + " " + std::to_string(last) + " " +
                         std::to_string(keep));
+        return true;
     };
     const std::string before = testing_support::Fingerprint(store);
     Method(5);

@@ -167,7 +167,8 @@ constexpr std::size_t kNamedSetRecordLength = 86;
 
 // The model's definition text, its archive and the previous definition text:
 // the purge's patterns (.M* above all) must never reach them.
-constexpr std::string_view kKeptExtensions[] = {".MDL", ".MOD", ".MLA"};
+// The list of cases on old labels (.OLDLAB) is no result: a purge keeps it.
+constexpr std::string_view kKeptExtensions[] = {".MDL", ".MOD", ".MLA", ".OLDLAB"};
 
 bool IsKeptFile(std::string_view fileName, std::string_view modelName)
 {

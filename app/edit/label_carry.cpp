@@ -1,0 +1,176 @@
+#include "app/edit/label_carry.h"
+
+#include <algorithm>
+
+#include "app/edit/dispatchers.h"
+#include "app/edit/renumber.h"
+#include "app/loads/group_sets.h"
+#include "app/loads/load_maintenance.h"
+#include "app/model/store/restraints.h"
+#include "app/results/design_data.h"
+#include "app/session/session.h"
+#include "common/old_labels.h"
+
+namespace edit {
+
+namespace {
+
+// A list of texts, the first `most` of them, and how many more.
+std::string Listed(const std::vector<std::string>& items, std::size_t most = 20)
+{
+    std::string t;
+    for (std::size_t i = 0; i < items.size() && i < most; ++i) {
+        t += items[i] + "\r";
+    }
+    if (items.size() > most) {
+        t += "and " + std::to_string(items.size() - most) + " more\r";
+    }
+    return t;
+}
+
+// The identity over 1..hi with `gone` taken to 0.
+common::Array1<std::int16_t> DropMap(int hi, const std::vector<std::int16_t>& gone)
+{
+    common::Array1<std::int16_t> map(0, std::max(hi, 0));
+    for (int l = 1; l <= map.Hi(); ++l) {
+        map[l] = std::int16_t(l);
+    }
+    for (std::int16_t g : gone) {
+        if (map.InRange(g)) {
+            map[g] = 0;
+        }
+    }
+    return map;
+}
+
+}  // namespace
+
+std::string AcceptQuestion(const std::string& notice)
+{
+    return notice.empty() ? std::string(kAcceptText) : std::string(kAcceptText) + "\r\r" + notice;
+}
+
+std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<bool, std::int16_t>>& items)
+{
+    const model::ModelStore& st = s.store;
+    loads::LabelCarry carry;
+    std::vector<std::string> named;
+    for (const auto& [node, label] : items) {
+        (node ? carry.deletedNodes : carry.deletedElements).push_back(label);
+        if (node && model::FindRestraintEntry(st, label) != 0) {
+            named.push_back("Restraint of node " + std::to_string(label));
+        }
+    }
+    for (const std::string& l : loads::LoadsNotCarried(st, carry)) {
+        named.push_back(l);
+    }
+    if (named.empty()) {
+        return {};
+    }
+    return "These go with the deleted items, and are removed from the model and its load cases when it is "
+           "saved:\r" +
+           Listed(named);
+}
+
+std::string SubMeshNotice(const shell::Session& s,
+                          const std::vector<std::pair<std::int16_t, shell::ReplacedKind>>& parents)
+{
+    loads::LabelCarry carry;
+    for (const auto& [parent, kind] : parents) {
+        // One piece over the whole parent: only what no piece can take is named.
+        shell::ElementReplacement r;
+        r.parent = parent;
+        r.kind = kind;
+        r.length = 3.0E38f;
+        r.pieces.push_back({parent, 0, 3.0E38f});
+        carry.replaced.push_back(r);
+    }
+    const std::vector<std::string> named = loads::LoadsNotCarried(s.store, carry);
+    if (named.empty()) {
+        return {};
+    }
+    return "These loads cannot go to the new elements and are removed from their load cases when the model "
+           "is saved:\r" +
+           Listed(named);
+}
+
+void FollowRenumbering(shell::Session& s, bool nodes, const RenumberOutcome& outcome)
+{
+    if (outcome.changed) {
+        s.PendingLabelEdits.Renumbered(nodes, outcome.step);
+    }
+}
+
+void CarryPendingLabelEdits(shell::Session& s)
+{
+    shell::LabelEdits& pending = s.PendingLabelEdits;
+    if (pending.Empty()) {
+        return;
+    }
+    const model::ModelStore& st = s.store;
+    loads::LabelCarry carry;
+    carry.deletedNodes = pending.StillDeleted(st, true);
+    carry.deletedElements = pending.StillDeleted(st, false);
+    carry.replaced = pending.StillReplaced(st);
+    carry.mergedNodes = pending.StillMerged(st, true);
+    carry.mergedElements = pending.StillMerged(st, false);
+    pending.Clear();
+
+    std::vector<std::string> dropped, failed;
+    const std::vector<std::string> stale = common::FilesWithOldLabels(st.ModelPath);
+    for (const std::string& f : loads::CarryLoadFiles(st, carry, stale, dropped)) {
+        failed.push_back(f);
+    }
+    // Group members and design entries of the labels taken away go, so that
+    // no item that later takes such a label inherits them; a replaced
+    // member's design data reaches its pieces through the save.
+    std::vector<std::int16_t> goneNodes = carry.deletedNodes;
+    for (const auto& m : carry.mergedNodes) {
+        goneNodes.push_back(m.first);
+    }
+    std::vector<std::int16_t> goneElements = carry.deletedElements;
+    for (const shell::ElementReplacement& r : carry.replaced) {
+        goneElements.push_back(r.parent);
+    }
+    for (const auto& m : carry.mergedElements) {
+        goneElements.push_back(m.first);
+    }
+    try {
+        if (!goneNodes.empty()) {
+            const auto map = DropMap(st.NodeCount, goneNodes);
+            for (const std::string& f : loads::RenumberGroupFiles(st, 2, map, nullptr, nullptr)) {
+                failed.push_back(f);
+            }
+            results::RenumberDesignFiles(st.ModelPath, &map, nullptr);
+        }
+        if (!goneElements.empty()) {
+            const auto map = DropMap(st.ElementCount, goneElements);
+            for (const std::string& f : loads::RenumberGroupFiles(st, 1, map, nullptr, nullptr)) {
+                failed.push_back(f);
+            }
+            if (!carry.deletedElements.empty()) {
+                const auto design = DropMap(st.ElementCount, carry.deletedElements);
+                results::RenumberDesignFiles(st.ModelPath, nullptr, &design);
+            }
+        }
+    } catch (const std::exception& e) {
+        failed.push_back(e.what());
+    }
+    std::string text;
+    if (!dropped.empty()) {
+        text += "These loads named deleted or replaced items and were removed from their load cases:\r" +
+                Listed(dropped, 40);
+    }
+    if (!failed.empty()) {
+        text += (text.empty() ? "" : "\r");
+        text +=
+            "These files could not be brought up to the deletions and sub-meshes and were left as they "
+            "were:\r" +
+            Listed(failed, 40) + "\rCheck them before the model is analysed.";
+    }
+    if (!text.empty()) {
+        s.prompter.Message(text, shell::kProduct, common::Icon::Exclamation);
+    }
+}
+
+}  // namespace edit

@@ -1,0 +1,81 @@
+// The edits of the Model Definition task that take labels away from the items
+// the load cases, groups and design data name, held until the model is saved:
+// deleted nodes and elements, and elements a sub-mesh replaced by pieces.
+// Each keeps the item as it stood before the edit, so that the save can tell
+// an item Undo brought back (the same again) from one that took the freed
+// label (another), and the labels follow every renumbering made meanwhile.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "app/model/store/model_store.h"
+
+namespace shell {
+
+// A piece of a replaced element: its label, and for the pieces of a line
+// element the part of the parent's length it spans, from its end 1 (length
+// units); the pieces of a surface or solid span nothing.
+struct ElementPiece {
+    std::int16_t label = 0;
+    float from = 0, to = 0;
+};
+
+// How a replaced element's loads can go to its pieces.
+enum class ReplacedKind : std::uint8_t {
+    Line,     // distributed, partial and point loads each to the pieces that hold them
+    Surface,  // a plate's or shell's face pressure and temperature to every piece
+    Solid,    // a face pressure names a face that the pieces split: not carried
+};
+
+struct ElementReplacement {
+    std::int16_t parent = 0;
+    ReplacedKind kind = ReplacedKind::Line;
+    float length = 0;  // the parent's length (line elements)
+    std::vector<ElementPiece> pieces;
+};
+
+// An item as it stood: what makes it that item.
+using ItemPrint = std::vector<float>;
+ItemPrint NodePrint(const model::ModelStore& st, int node);
+ItemPrint ElementPrint(const model::ModelStore& st, int element);
+
+struct LabelEdits {
+    // A deleted item, or one a merge joined to another (`into`, whose loads
+    // it then adds to).
+    struct Deleted {
+        bool node = false;
+        std::int16_t label = 0;
+        ItemPrint before;
+        std::int16_t into = 0;
+    };
+    struct Replaced {
+        ElementReplacement carry;
+        ItemPrint before;  // the parent
+    };
+    std::vector<Deleted> deleted;
+    std::vector<Replaced> replaced;
+
+    bool Empty() const { return deleted.empty() && replaced.empty(); }
+    void Clear()
+    {
+        deleted.clear();
+        replaced.clear();
+    }
+    // After a renumbering: `step[l]` is the new label of label l (0 gone);
+    // labels beyond it stay. An item whose label went was taken out by the
+    // renumbering, whose map now carries it; a replaced parent is kept by
+    // its label before the renumbering only while its pieces are in range.
+    void Renumbered(bool nodes, const std::vector<std::int16_t>& step);
+    // The deletions still standing at the save: the item at the label is
+    // not the one deleted (still gone, or another took the label).
+    std::vector<std::int16_t> StillDeleted(const model::ModelStore& st, bool nodes) const;
+    // The merges still standing, each as (label gone, label kept).
+    std::vector<std::pair<std::int16_t, std::int16_t>> StillMerged(const model::ModelStore& st,
+                                                                   bool nodes) const;
+    // The replacements still standing: the parent is not back at its label.
+    std::vector<ElementReplacement> StillReplaced(const model::ModelStore& st) const;
+};
+
+}  // namespace shell

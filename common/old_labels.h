@@ -1,0 +1,35 @@
+// The list of files still naming nodes and elements by labels the model no
+// longer gives them: written when a save leaves the load cases, groups and
+// design data as they were after a renumbering (No to the update question),
+// read by every run before it prepares a load case, whether the run starts
+// from the analysis dialog or outside it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace common {
+
+// <model>.OLDLAB lists those files, one path a line (CR LF). A file listed
+// that has not been written since the list still names nodes and elements
+// by the labels they had before the edit. The purge of the analysis files
+// leaves it: it is no result, and it stays until the cases are written again.
+inline constexpr const char* kOldLabelsExt = ".OLDLAB";
+
+// Writes the list of `files` (through a temporary name; throws
+// common::FileError), or removes it when `files` is empty.
+void WriteOldLabelFiles(const std::string& modelPath, const std::vector<std::string>& files);
+
+// The files of the list that still hold the old labels (listed, present, and
+// not written after the list was), in the list's order; empty without a list
+// or when it cannot be read.
+std::vector<std::string> FilesWithOldLabels(const std::string& modelPath);
+
+// The load-case files (.L and a case number) among FilesWithOldLabels.
+std::vector<std::string> CasesWithOldLabels(const std::string& modelPath);
+
+// What a run tells the user before it prepares load case file `caseFile`
+// of the model when that file is among CasesWithOldLabels; empty otherwise.
+std::string OldLabelCaseWarning(const std::string& modelPath, const std::string& caseFile);
+
+}  // namespace common

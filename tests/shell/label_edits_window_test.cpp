@@ -1,0 +1,143 @@
+// Edits that take labels away, in the real main window (offscreen) on the
+// portal frame with a load case in use: each names the loads that go before
+// it is accepted, and the save carries or drops them, so that no load lands
+// on an element that takes a freed label.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+
+#include "app/model/files/named_sets.h"
+#include "app/session/operations.h"
+#include "app/shell/forms/frm_mdi.h"
+#include "common/model_names.h"
+#include "tests/shell/window_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using common::Answer;
+using shell::Indexed;
+
+class LabelEditsWindow : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        StartOnPortalDefining();
+        if (HasFatalFailure()) {
+            return;
+        }
+        modelPath = mdiStore.ModelPath;
+        loads::NamedSetRecord used = loads::FreeNamedSet();
+        used.Flags[1] = 1;
+        loads::WriteNamedSet(modelPath, ".NSL", 1, used);
+        WriteText(modelPath + ".L1", kCase);
+        s().services.Forms["frmSELRANGE"] = [this] { shell::TakeRange(s(), first, last, 1, 0); };
+    }
+    shell::Session& s() { return mdi->session(); }
+    QAction* Captioned(const char* caption)
+    {
+        for (QAction* a : mdi->findChildren<QAction*>()) {
+            if (a->text() == QString::fromLatin1(caption)) {
+                return a;
+            }
+        }
+        return nullptr;
+    }
+    // "Delete - SelectBy" of the element menu over the label range from..to.
+    void DeleteElements(std::int16_t from, std::int16_t to)
+    {
+        first = from, last = to;
+        mdiStore.input.SelectMode = shell::kSelectLabel;
+        prompter.QueueAnswer(Answer::Ok);
+        Trigger(Indexed("mnuElems", 5));
+        QApplication::processEvents();
+    }
+    void RenumberElements(std::int16_t from, std::int16_t to)
+    {
+        first = from, last = to;
+        prompter.QueueAnswer(Answer::Yes);
+        QAction* a = Captioned("Re-Number (Elems + Solids)");
+        ASSERT_NE(a, nullptr);
+        a->trigger();
+        QApplication::processEvents();
+    }
+    std::string LastAsk(const std::string& starting) const
+    {
+        std::string found;
+        for (const auto& e : prompter.Log()) {
+            if (e.kind == "ask" && e.text.rfind(starting, 0) == 0) {
+                found = e.text;
+            }
+        }
+        return found;
+    }
+
+    static constexpr const char* kCase =
+        "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n";
+    std::string modelPath;
+    std::int16_t first = 1, last = 1;
+};
+
+// The beam (element 2) deleted, the elements renumbered (the column 3 takes
+// label 2), the model saved with Yes to updating the load cases: the model
+// holds E,1 and E,2 only, and the beam's 3 kN/m is gone rather than moved
+// onto the column.
+TEST_F(LabelEditsWindow, DeleteRenumberSaveYesCarriesTheCaseAndTheModel)
+{
+    DeleteElements(2, 2);
+    EXPECT_NE(LastAsk("Accept Changes").find("portal.L1: UDL,2,0,-3000,0,1"), std::string::npos)
+        << LastAsk("Accept Changes");
+    ASSERT_EQ(mdiStore.ElemNode1[2], 0);
+    RenumberElements(1, 3);
+    ASSERT_EQ(mdiStore.ElementCount, 2);
+    EXPECT_EQ(mdiStore.ElemNode1[2], 4);
+    EXPECT_EQ(s().ElementsRenumbered, 1);
+
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    EXPECT_FALSE(LastAsk("The model has been renumbered").empty());
+    const std::string saved = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
+    EXPECT_NE(saved.find("E,2,4,3"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("E,3,"), std::string::npos) << saved;
+    EXPECT_EQ(ReadText(modelPath + ".L1"),
+              "LCASE,1\r\nUDL,2,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
+}
+
+// Deleted and saved without a renumbering: the load goes with the beam, and
+// a member that later takes label 2 starts without it.
+TEST_F(LabelEditsWindow, ADeletedMembersLoadNeverReachesTheMemberThatTakesItsLabel)
+{
+    DeleteElements(2, 2);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"),
+              "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
+    EXPECT_NE(prompter.Messages().back().find("portal.L1: UDL,2,0,-3000,0,1"), std::string::npos)
+        << prompter.Messages().back();
+}
+
+// Undo brings the beam back before the save: its load stays.
+TEST_F(LabelEditsWindow, UndoneDeletionKeepsTheLoad)
+{
+    DeleteElements(2, 2);
+    s().RunOperation("UndoStep", "Undo");
+    ASSERT_NE(mdiStore.ElemNode1[2], 0);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), kCase);
+}
+
+// A range that moves no label says so, leaves the flag and the history, and
+// the save asks nothing about renumbering.
+TEST_F(LabelEditsWindow, ARenumberingThatMovesNothingChangesNothing)
+{
+    RenumberElements(1, 3);
+    EXPECT_EQ(s().ElementsRenumbered, 0);
+    EXPECT_NE(prompter.Messages().back().find("No label in the range moves"), std::string::npos);
+    Trigger(shell::kSave);
+    EXPECT_TRUE(LastAsk("The model has been renumbered").empty());
+    EXPECT_EQ(ReadText(modelPath + ".L1"), kCase);
+}
+
+}  // namespace
+}  // namespace shelltest
