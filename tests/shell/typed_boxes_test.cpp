@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/input/forms/input_windows.h"
 #include "app/loads/forms/frm_selcase.h"
 #include "app/model/files/named_sets.h"
 #include "app/session/controls.h"
