@@ -260,7 +260,10 @@ TEST_F(MergeTest, AFullListStopsTheReadAndTheCurrentCaseStaysCurrent)
     EXPECT_EQ(loads::OpenLoadCase(ctx, 2), OpenResult::CapacityError);
     EXPECT_EQ(store.NodeForceCount, 20);  // the capacity of the lists
     EXPECT_EQ(prompter.Messages().back().rfind(loads::kLoadCapacityMessage, 0), 0u);
-    EXPECT_NE(prompter.Messages().back().find("frame.L7 line 23: "), std::string::npos);
+    // Case 3 holds one nodal force already: the merge fills the list at
+    // the file's twentieth.
+    EXPECT_NE(prompter.Messages().back().find("frame.L7 line 22: "), std::string::npos)
+        << prompter.Messages().back();
     EXPECT_EQ(store.LoadCaseText, "3");
     EXPECT_EQ(store.LoadDesc, "Dead");
 
@@ -440,7 +443,7 @@ TEST_F(InterpreterTest, LoadsOnLabelsNotInTheModelAreNamedAndKeptBySave)
     auto ctx = Ctx();
     ASSERT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::Opened);
     ASSERT_EQ(prompter.Messages().size(), 1u);
-    const std::string& m = prompter.Messages()[0];
+    const std::string m = prompter.Messages()[0];
     for (const char* named :
          {"frame.L4 line 5: NF,9", "frame.L4 line 6: UDL,11", "frame.L4 line 7: PTEMP,7"}) {
         EXPECT_NE(m.find(named), std::string::npos) << m;
