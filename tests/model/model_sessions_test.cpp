@@ -3,6 +3,7 @@
 // killed inside its commit leaves a set that the next open or save finishes.
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
@@ -18,6 +19,9 @@
 #include "app/model/save/save_stage.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/model_lock.h"
+#include "common/file_hold.h"
+#include "common/files.h"
+#include "common/model_names.h"
 #include "common/prompter.h"
 #include "tests/common/temp_folder.h"
 #include "tests/model/save_support.h"
@@ -214,6 +218,55 @@ std::map<std::string, std::string> SetFiles(const fs::path& folder)
 // of the folder where it stands: a copy taken at that moment (a backup) and
 // the folder moved elsewhere are each finished in their own place, and the
 // folder copied from is left as it was.
+// The message that says how an unfinished save was finished waits for the
+// user: by then the model's write lock is free, so another program that
+// writes the model does not wait on the user's OK.
+TEST_F(ModelSessions, TheRecoveryMessageWaitsWithTheWriteLockGivenUp)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        Window w;
+        w.Open(model, model::kLockQuiet);
+        w.Line("N,20,1,1,1");
+        model::PreparedModel prepared = model::PrepareModelForSave(w.store);
+        model::SaveOptions options;
+        options.hooks.Now = save_support::FixedTime;
+        options.AfterCommitMove = [] { ::raise(SIGKILL); };
+        model::SaveModel(w.store, prepared, w.prompter, options);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(model::CommitLeftOver(model));
+
+    struct Probe : common::ScriptedPrompter {
+        std::string modelPath;
+        std::vector<bool> lockFree;
+        void Message(const std::string& text, const std::string& title, common::Icon icon) override
+        {
+            const int fd = common::LockFileByName(common::ModelFile(modelPath, ".~WL"), LOCK_EX | LOCK_NB);
+            lockFree.push_back(fd >= 0);
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            ScriptedPrompter::Message(text, title, icon);
+        }
+    };
+    Probe probe;
+    probe.modelPath = model;
+    model::ModelStore store;
+    store.InitModelStore();
+    store.ModelPath = model;
+    store.ModelName = fs::path(model).filename().string();
+    store.ModelDir = fs::path(model).parent_path().string();
+    ASSERT_TRUE(model::ReadModel(store, model::kLockQuiet, probe).Ok());
+    ASSERT_FALSE(probe.Messages().empty());
+    EXPECT_NE(probe.Messages().front().find("An unfinished save of the model"), std::string::npos);
+    ASSERT_FALSE(probe.lockFree.empty());
+    EXPECT_TRUE(probe.lockFree.front());
+    EXPECT_FALSE(model::CommitLeftOver(model));
+}
+
 TEST_F(ModelSessions, ASaveKilledAtAnyMoveOfItsCommitIsFinishedWhereTheFolderStands)
 {
     const std::map<std::string, std::string> before = SetFiles(folder.Path());

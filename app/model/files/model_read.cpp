@@ -182,12 +182,9 @@ ReadModelResult ReadModel(ModelStore& store, std::int16_t mode, common::Prompter
     // A save killed inside its commit left the set torn: it is completed or
     // undone before anything is read.
     try {
-        if (CommitLeftOver(store.ModelPath)) {
-            const ModelWriteLock writing(store.ModelPath);
-            const Recovery recovered = RecoverCommit(store.ModelPath);
-            if (recovered != Recovery::Nothing) {
-                prompter.Message(RecoveryText(recovered, store.ModelPath), kReadMessageTitle);
-            }
+        // The write lock is given up before the message waits for the user.
+        if (const std::string done = FinishUnfinishedSave(store.ModelPath); !done.empty()) {
+            prompter.Message(done, kReadMessageTitle);
         }
     } catch (const std::exception& e) {
         return fail(e.what(), true);
