@@ -86,14 +86,13 @@ LineSettingsForm LoadLineSettings(const shell::Session& s, const draw::ResultSta
     return f;
 }
 
-std::string TrueScaleClicked(shell::Session& s, const draw::ResultState& r, bool checked)
+std::string TrueScaleClicked(const draw::ResultState& r, bool checked)
 {
     if (checked) {
         return PlainSetting(r.DeflectionScale);
     }
-    // The drawn scale stays: it becomes the base of a factor of 1.
-    s.plot.PlotScaleFactors[0] = 1;
-    s.plot.PlotScales[0] = r.DeflectionScale;
+    // The drawn scale stays: it becomes the base of a factor of 1 when the
+    // settings are written, and not before (Close keeps the settings).
     return "1.00";
 }
 
@@ -137,6 +136,9 @@ std::string ApplyLineSettings(shell::Session& s, draw::ResultState& r, const Lin
         return refusal;
     }
     results::ResultPlotState& p = s.plot;
+    if (f.deflectionBase) {
+        p.PlotScales[0] = *f.deflectionBase;
+    }
     for (std::size_t i = 0; i < 6; ++i) {
         if (const std::optional<float> v = Value(f.scale[i])) {
             p.PlotScaleFactors[i] = *v;

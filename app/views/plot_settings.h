@@ -40,13 +40,17 @@ struct LineSettingsForm {
     bool trueScale = false, dispGeomOnly = false, geom = false, shearAsAxial = false, torsionAsMoment = false;
     bool engineers = true, magnitudes = false, autoScale = true;
     std::int16_t axis = 0;  // 0 both, 1 major, 2 minor
+    // "True scale deflections" cleared in the dialog: the drawn scale, taken
+    // as the base of the displacement factor when the settings are written.
+    std::optional<float> deflectionBase;
 };
 
 // The controls as the dialog loads them from the settings.
 LineSettingsForm LoadLineSettings(const shell::Session& s, const draw::ResultState& r);
 // "True scale deflections" clicked: the displacement box's new text; when
-// the box is cleared the drawn scale is kept by taking it as the base scale.
-std::string TrueScaleClicked(shell::Session& s, const draw::ResultState& r, bool checked);
+// the box is cleared the drawn scale is kept by taking it as the base scale
+// (LineSettingsForm::deflectionBase), written with the other settings.
+std::string TrueScaleClicked(const draw::ResultState& r, bool checked);
 // Writes the controls into the settings (the dialog's SetDef). Boxes that are
 // not numbers keep their settings. A value out of its range is refused: the
 // refusal is returned (LineSettingsRefusal) and nothing is written. Empty

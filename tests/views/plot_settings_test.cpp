@@ -164,6 +164,21 @@ TEST_F(PlotSettings, GeomSetsTheFewestPointsAndCloseDiscardsWhatWasTyped)
     }
     EXPECT_EQ(store.view.ETableNumber, 2);
     EXPECT_FLOAT_EQ(plot().PlotScaleFactors[4], 1);
+    // True scale cleared, then Close: the displacement base and factor stay.
+    plot().TrueScaleDeflections = 1;
+    plot().PlotScales[0] = 2;
+    plot().PlotScaleFactors[0] = 3;
+    g.results.DeflectionScale = 7;
+    {
+        FrmSCALE d(session, g, nullptr);
+        d.Check(2)->click();
+        EXPECT_EQ(Text(d.Scale(0)), "1.00");
+        d.findChild<QPushButton*>(QStringLiteral("Command1(0)"))->click();
+    }
+    EXPECT_FLOAT_EQ(plot().PlotScales[0], 2);
+    EXPECT_FLOAT_EQ(plot().PlotScaleFactors[0], 3);
+    EXPECT_EQ(plot().TrueScaleDeflections, 1);
+    plot().TrueScaleDeflections = 0;
     FrmSCALE again(session, g, nullptr);
     EXPECT_EQ(Text(again.Scale(6)), "3");
     EXPECT_TRUE(again.Geom()->isChecked());

@@ -173,8 +173,10 @@ FrmSCALE::FrmSCALE(shell::Session& s, draw::Graphics& g, QWidget* mainWindow)
             text = "0";
         }
     });
-    connect(check_[2], &QCheckBox::clicked, this,
-            [this](bool on) { scale_[0]->setText(Q(views::TrueScaleClicked(s_, g_.results, on))); });
+    connect(check_[2], &QCheckBox::clicked, this, [this](bool on) {
+        deflectionBase_ = on ? std::nullopt : std::optional<float>(g_.results.DeflectionScale);
+        scale_[0]->setText(Q(views::TrueScaleClicked(g_.results, on)));
+    });
     connect(geom_, &QCheckBox::clicked, this, [this](bool on) {
         if (on) {
             scale_[6]->setText(QString::number(views::kFewestDiagramPoints));
@@ -213,6 +215,7 @@ views::LineSettingsForm FrmSCALE::Form() const
     f.torsionAsMoment = check_[6]->isChecked();
     f.geom = geom_->isChecked();
     f.axis = axis_[1]->isChecked() ? 1 : axis_[2]->isChecked() ? 2 : 0;
+    f.deflectionBase = deflectionBase_;
     return f;
 }
 
@@ -233,6 +236,7 @@ void FrmSCALE::Show(const views::LineSettingsForm& f)
     check_[6]->setChecked(f.torsionAsMoment);
     geom_->setChecked(f.geom);
     axis_[std::size_t(std::clamp<int>(f.axis, 0, 2))]->setChecked(true);
+    deflectionBase_ = f.deflectionBase;
 }
 
 std::string FrmSCALE::SetDef()

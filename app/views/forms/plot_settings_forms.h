@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/views/plot_settings.h"
@@ -57,6 +58,8 @@ private:
     std::array<QCheckBox*, 7> check_{};
     QCheckBox* geom_ = nullptr;
     std::array<QRadioButton*, 3> axis_{};
+    // The drawn scale kept when "True scale deflections" was cleared here.
+    std::optional<float> deflectionBase_;
 };
 
 class FrmContour : public ui::KitDialog {
