@@ -823,18 +823,18 @@ void Driver::SubMesh(const std::vector<std::string>& w)
     // SetDef.
     const char* const reals[] = {"nx", "ny", "type", "nodes", "node", "elem"};
     for (int k = 1; k <= 6; ++k) {
-        s.DialogReals[std::size_t(k)] = v[reals[k - 1]];
+        ctx->SubMeshReals[std::size_t(k)] = v[reals[k - 1]];
         ctx->EndForces[std::size_t(k)] = v["b" + std::to_string(k)];
     }
     const float nz = v["nz"];
     if (nz < -32768 || nz > 32767) {
         throw BadLine{"submesh nz out of range"};
     }
-    s.DialogResult = std::int16_t(common::RoundHalfEven(double(nz)));
+    ctx->SubMeshDivZ = std::int16_t(common::RoundHalfEven(double(nz)));
     ctx->TransitionMesh = mode == 1 ? 1 : 0;
     if (mode == 1) {
-        s.DialogReals[0] = v["pattern"];
-        s.DialogReals[1] = v["orient"];
+        ctx->SubMeshReals[0] = v["pattern"];
+        ctx->SubMeshReals[1] = v["orient"];
     }
     s.SelectEntity = 2;
     s.GenTask = 117;

@@ -183,6 +183,15 @@ public:
     // transition pattern is asked for, and the walk over a selection.
     std::array<float, 7> EndForces{};
     std::int16_t TransitionMesh = 0;
+    // The sub-mesh dialog's values as its "Select" handed them over, kept
+    // with the command rather than in the session's dialog values, which
+    // every other window writes while the sub-mesh waits for its pick:
+    // SubMeshReals[1..6] X divisions, Y divisions, element type, nodes per
+    // element, start node, start element (the start labels move on after
+    // each commit); with TransitionMesh 1, [0] and [1] the pattern and
+    // orientation. SubMeshDivZ: the Z divisions.
+    std::array<float, 7> SubMeshReals{};
+    std::int16_t SubMeshDivZ = 0;
     SubMeshWalk subMesh;
     // Told the next free node and element labels after a committed sub-mesh,
     // for the start label boxes of the sub-mesh dialog; the node and element

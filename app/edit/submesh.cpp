@@ -432,28 +432,28 @@ int Round(float v)
 
 Params ParamsOf(const EditContext& c)
 {
-    const shell::Session& s = c.s;
+    const std::array<float, 7>& r = c.SubMeshReals;
     Params p;
-    p.nx = Round(s.DialogReals[1]);
-    p.ny = Round(s.DialogReals[2]);
-    p.nz = s.DialogResult;
-    p.type = std::int16_t(std::clamp(Round(s.DialogReals[3]), -32768, 32767));
-    p.hexRequested = s.DialogReals[3] == 70.0f;
-    p.nn = Round(s.DialogReals[4]);
-    p.nodesReal = s.DialogReals[4];
-    p.startNode = Round(s.DialogReals[5]);
-    p.startElem = Round(s.DialogReals[6]);
-    p.startNodeLess = Round(s.DialogReals[5] - 1) + 1;
-    p.startElemLess = Round(s.DialogReals[6] - 1) + 1;
+    p.nx = Round(r[1]);
+    p.ny = Round(r[2]);
+    p.nz = c.SubMeshDivZ;
+    p.type = std::int16_t(std::clamp(Round(r[3]), -32768, 32767));
+    p.hexRequested = r[3] == 70.0f;
+    p.nn = Round(r[4]);
+    p.nodesReal = r[4];
+    p.startNode = Round(r[5]);
+    p.startElem = Round(r[6]);
+    p.startNodeLess = Round(r[5] - 1) + 1;
+    p.startElemLess = Round(r[6] - 1) + 1;
     for (std::size_t k = 0; k < 6; ++k) {
         p.bias[k] = c.EndForces[k + 1];
     }
     if (c.TransitionMesh == 1) {
-        p.pattern = Round(s.DialogReals[0]);
+        p.pattern = Round(r[0]);
         if (p.pattern < 0 || p.pattern > 5) {
             p.pattern = 1;
         }
-        p.orient = Round(s.DialogReals[1]);
+        p.orient = Round(r[1]);
         if (p.orient < 0 || p.orient > 4) {
             p.orient = 1;
         }
@@ -461,7 +461,7 @@ Params ParamsOf(const EditContext& c)
     return p;
 }
 
-Kind KindOf(const model::ModelStore& st, const shell::Session& s, const EditContext& c, std::int16_t e)
+Kind KindOf(const model::ModelStore& st, const EditContext& c, std::int16_t e)
 {
     if (st.ElemType[e] < 30) {
         return Kind::Line;
@@ -469,7 +469,7 @@ Kind KindOf(const model::ModelStore& st, const shell::Session& s, const EditCont
     if (c.TransitionMesh == 1) {
         return Kind::Transition;
     }
-    if (s.DialogReals[3] == 70.0f) {
+    if (c.SubMeshReals[3] == 70.0f) {
         return Kind::Hexahedra;
     }
     const int count = st.ElemNodeCount[e];
@@ -771,8 +771,8 @@ void FinishSubMesh(EditContext& c, int lastNode, int lastElem, bool elementBoxes
     }
     const std::int16_t nextNode = std::int16_t(std::min(32767, st.NodeCount + 1));
     const std::int16_t nextElem = std::int16_t(std::min(32767, st.ElementCount + 1));
-    c.s.DialogReals[5] = float(nextNode);
-    c.s.DialogReals[6] = float(nextElem);
+    c.SubMeshReals[5] = float(nextNode);
+    c.SubMeshReals[6] = float(nextElem);
     c.NodeInputLabelText = common::Str(std::int32_t(nextNode));
     if (elementBoxes) {
         c.LeaveElemInputLabel(std::int32_t(nextElem));
@@ -968,7 +968,7 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
     s.PickedLabel = e;
     Job job;
     job.parent = e;
-    job.kind = KindOf(st, s, c, e);
+    job.kind = KindOf(st, c, e);
     job.p = ParamsOf(c);
     const bool planned = !commit && c.subMesh.active;
     // The labels the commit will use: in a walk's preview those the commits
@@ -1073,7 +1073,7 @@ void SubMeshElement(EditContext& c, std::int16_t callerFlag)
         c.subMesh = SubMeshWalk{};
         return;
     }
-    const std::string notice = SubMeshNotice(c.s, {{e, ReplacedKindOf(KindOf(c.st, c.s, c, e))}});
+    const std::string notice = SubMeshNotice(c.s, {{e, ReplacedKindOf(KindOf(c.st, c, e))}});
     const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
                                               common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
@@ -1111,7 +1111,7 @@ void SubMeshSelection(EditContext& c, const std::vector<std::int16_t>& parents)
     }
     std::vector<std::pair<std::int16_t, shell::ReplacedKind>> kinds;
     for (std::int16_t e : previewed) {
-        kinds.emplace_back(e, ReplacedKindOf(KindOf(c.st, s, c, e)));
+        kinds.emplace_back(e, ReplacedKindOf(KindOf(c.st, c, e)));
     }
     const common::Answer a =
         s.prompter.Ask(AcceptQuestion(SubMeshNotice(s, kinds)), kAcceptTitle, common::Buttons::OkCancel,

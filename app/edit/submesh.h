@@ -12,11 +12,11 @@
 // is not touched) or to the commit, which journals and writes each item,
 // removes the parent and moves the counters and the next-label boxes on.
 //
-// The values come from the sub-mesh dialog as the session hands them over:
-// DialogReals[1..6] (X divisions, Y divisions, element type, nodes per
-// element, start node, start element), DialogResult (Z divisions),
-// EndForces[1..6] of the editing context (bias values) and, with
-// TransitionMesh 1, DialogReals[0] and [1] (pattern and orientation).
+// The values are the sub-mesh dialog's own, kept by the editing context:
+// SubMeshReals[1..6] (X divisions, Y divisions, element type, nodes per
+// element, start node, start element), SubMeshDivZ (Z divisions),
+// EndForces[1..6] (bias values) and, with TransitionMesh 1,
+// SubMeshReals[0] and [1] (pattern and orientation).
 #pragma once
 
 #include <array>

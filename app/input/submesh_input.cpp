@@ -58,15 +58,14 @@ std::string NodesForFamily(const std::string& type)
 
 void SetSubMeshDef(edit::EditContext& c, const SubMeshFields& f)
 {
-    shell::Session& s = c.s;
     for (int k = 0; k < 6; ++k) {
-        s.DialogReals[std::size_t(k + 1)] = IntValue(f.ints[std::size_t(k)]);
+        c.SubMeshReals[std::size_t(k + 1)] = IntValue(f.ints[std::size_t(k)]);
         c.EndForces[std::size_t(k + 1)] = model::ParseRealText(f.reals[std::size_t(k)]).value_or(0.0f);
     }
-    s.DialogResult = std::int16_t(IntValue(f.ints[kDivZ]));
+    c.SubMeshDivZ = std::int16_t(IntValue(f.ints[kDivZ]));
     if (c.TransitionMesh == 1) {
-        s.DialogReals[0] = IntValue(f.ints[kPattern]);
-        s.DialogReals[1] = IntValue(f.ints[kOrientation]);
+        c.SubMeshReals[0] = IntValue(f.ints[kPattern]);
+        c.SubMeshReals[1] = IntValue(f.ints[kOrientation]);
     }
     c.st.input.ActFEType = std::int16_t(IntValue(f.ints[kFEType]));
     c.st.input.ActFENodes = std::int16_t(IntValue(f.ints[kFENodes]));

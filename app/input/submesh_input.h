@@ -49,9 +49,9 @@ SubMeshFields LoadSubMesh(edit::EditContext& c, int mode);
 std::string SubMeshIntLeft(int field, const std::string& text);
 // The node count that goes with a typed family: 8 for 70, else 4.
 std::string NodesForFamily(const std::string& type);
-// DialogReals 1..6, the biases EndForces 1..6, DialogResult (Z divisions),
-// with TransitionMesh the pattern and orientation in DialogReals 0 and 1,
-// then ActFEType and ActFENodes.
+// The sub-mesh's own record: SubMeshReals 1..6, the biases EndForces 1..6,
+// SubMeshDivZ, with TransitionMesh the pattern and orientation in
+// SubMeshReals 0 and 1; then ActFEType and ActFENodes.
 void SetSubMeshDef(edit::EditContext& c, const SubMeshFields& f);
 // "Select": the counts checked (at most 50 per direction for finite
 // elements, 500 for line elements; a message and nothing armed when above),

@@ -365,12 +365,12 @@ protected:
     // labels the next free ones.
     void Ask(float nx, float ny, float type, float nodes)
     {
-        session.DialogReals[1] = nx;
-        session.DialogReals[2] = ny;
-        session.DialogReals[3] = type;
-        session.DialogReals[4] = nodes;
-        session.DialogReals[5] = float(store.NodeCount + 1);
-        session.DialogReals[6] = float(store.ElementCount + 1);
+        ctx.SubMeshReals[1] = nx;
+        ctx.SubMeshReals[2] = ny;
+        ctx.SubMeshReals[3] = type;
+        ctx.SubMeshReals[4] = nodes;
+        ctx.SubMeshReals[5] = float(store.NodeCount + 1);
+        ctx.SubMeshReals[6] = float(store.ElementCount + 1);
     }
     // Quadrilateral e over four new nodes from `first`: the unit square at (x, 0).
     void Square(int e, int first, float x)
@@ -434,8 +434,8 @@ TEST_F(SubMesh, PickedQuadrilateralCommitsOneStepAndUndoRedoesIt)
         (Labels{5, 6, 9, 8}));
     EXPECT_EQ(store.NodeDefined[16], -1);
     EXPECT_FLOAT_EQ(store.NodeY[16], 1.0f);
-    EXPECT_EQ(session.DialogReals[5], 17.0f);
-    EXPECT_EQ(session.DialogReals[6], 8.0f);
+    EXPECT_EQ(ctx.SubMeshReals[5], 17.0f);
+    EXPECT_EQ(ctx.SubMeshReals[6], 8.0f);
     EXPECT_EQ(ctx.NodeInputLabelText, " 17");
     EXPECT_EQ(ctx.ElemInputLabelText, " 8");
     EXPECT_EQ(View().NodeTo, 16);
@@ -605,7 +605,7 @@ TEST_F(SubMesh, LimitsAreCheckedBeforeThePreview)
     EXPECT_NE(prompter.Messages()[1].find("node capacity"), std::string::npos) << prompter.Messages()[1];
     // A hexahedral request on 4-node elements: refused, one message for both.
     Ask(1, 1, 70, 8);
-    session.DialogResult = 1;
+    ctx.SubMeshDivZ = 1;
     Select(2);
     EXPECT_EQ(Asked(), 0);
     ASSERT_EQ(prompter.Messages().size(), 3u);
@@ -633,7 +633,7 @@ TEST_F(SubMesh, NewElementsStartEmptyAndTakeTheirGroups)
     ShowAll();
     Plane();
     Ask(1, 1, 50, 8);
-    session.DialogReals[6] = 2;
+    ctx.SubMeshReals[6] = 2;
     PickMesh(1);
     EXPECT_EQ(store.ElemType[2], 50);
     EXPECT_EQ(store.ElemNodeCount[2], 8);
@@ -666,7 +666,7 @@ TEST_F(SubMesh, HexahedronCommitClearsStatusAndPickState)
     ShowAll();
     Plane();
     Ask(2, 1, 70, 4);
-    session.DialogResult = 1;
+    ctx.SubMeshDivZ = 1;
     session.PickState[0] = 14;
     PickMesh(1);
     EXPECT_EQ(store.ElementCount, 3);
@@ -707,8 +707,8 @@ TEST_F(SubMesh, TrianglesAndTransitions)
     ctx.TransitionMesh = 1;
     session.viewShared.ActEGroup = {6, 3};
     Ask(1, 1, 99, 4);
-    session.DialogReals[0] = 7;  // acts as pattern 1
-    session.DialogReals[1] = 1;
+    ctx.SubMeshReals[0] = 7;  // acts as pattern 1
+    ctx.SubMeshReals[1] = 1;
     PickMesh(2);
     EXPECT_EQ(store.ElementCount, 6 + 3);
     EXPECT_EQ(store.NodeCount, 13 + 9);
@@ -762,8 +762,8 @@ protected:
         ShowAll();
         Plane();
         Ask(4, 1, 50, 2);
-        session.DialogReals[5] = 31;
-        session.DialogReals[6] = 51;
+        ctx.SubMeshReals[5] = 31;
+        ctx.SubMeshReals[6] = 51;
     }
     Labels Ends(int e) const { return {store.ElemNode1[e], store.ElemNode2[e]}; }
 };
@@ -782,7 +782,7 @@ TEST_F(LineSubMesh, PiecesNodesAndLabels)
     EXPECT_EQ(store.NodeDefined[35], 0);
     EXPECT_EQ(store.NodeCount, 35);
     EXPECT_EQ(store.ElementCount, 54);
-    EXPECT_EQ(session.DialogReals[5], 36.0f);
+    EXPECT_EQ(ctx.SubMeshReals[5], 36.0f);
     for (int n = 32; n <= 34; ++n) {
         EXPECT_FLOAT_EQ(store.NodeX[n], float(n - 31)) << n;
         EXPECT_EQ(store.NodeDefined[n], -1) << n;
@@ -830,8 +830,8 @@ TEST_F(LineSubMesh, ReleasesAndOffsetsStayAtTheMembersEnds)
     model::WritePipeParams(store.PipeParamFile, 7, fitting);
     store.ElemHasPipeParams[7] = 3;
     Ask(3, 1, 50, 2);
-    session.DialogReals[5] = 31;
-    session.DialogReals[6] = 51;
+    ctx.SubMeshReals[5] = 31;
+    ctx.SubMeshReals[6] = 51;
     PickMesh(7);
     struct Row {
         int e;

@@ -96,13 +96,13 @@ void Run(const Case& k, ui::ImageCanvas& canvas, const std::string& modelPath)
     c.EndForces = {0, 1, 1, 1, 1, 1, 1};
     const int nodes = st.NodeCount, elements = st.ElementCount;
     auto select = [&](common::Answer answer) {
-        s.DialogReals[1] = float(k.nx);
-        s.DialogReals[2] = float(k.ny);
-        s.DialogReals[3] = hex ? 70.0f : 50.0f;
-        s.DialogReals[4] = hex ? 8.0f : 4.0f;
-        s.DialogReals[5] = float(st.NodeCount + 1);
-        s.DialogReals[6] = float(st.ElementCount + 1);
-        s.DialogResult = std::int16_t(k.nz);
+        c.SubMeshReals[1] = float(k.nx);
+        c.SubMeshReals[2] = float(k.ny);
+        c.SubMeshReals[3] = hex ? 70.0f : 50.0f;
+        c.SubMeshReals[4] = hex ? 8.0f : 4.0f;
+        c.SubMeshReals[5] = float(st.NodeCount + 1);
+        c.SubMeshReals[6] = float(st.ElementCount + 1);
+        c.SubMeshDivZ = std::int16_t(k.nz);
         s.GenTask = 117;
         st.input.SelectMode = 3;
         s.DialogInts = {1, std::int16_t(k.parents)};

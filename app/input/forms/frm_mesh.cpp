@@ -224,9 +224,10 @@ void FrmMESH::SetDef()
 
 void FrmMESH::SetDefWhileArmed()
 {
-    // The hand-over values are shared by every command: a box edited before
-    // "Select", or after another command took the place of this one, must
-    // not change what that command reads at its pick. Select hands them over.
+    // The boxes also set the active element family and node count: a box
+    // edited before "Select", or after another command took the place of
+    // this one, must change neither, nor the values a walk armed by an
+    // earlier Select is reading. Select hands them over.
     if (armed_.Holds(c_.s)) {
         SetDef();
     }

@@ -36,22 +36,19 @@ TEST_F(SubMeshWindow, PreviewOverTheViewThenTheCommittedMesh)
     const QRgb pen = qRgb(highlight & 0xFF, (highlight >> 8) & 0xFF, (highlight >> 16) & 0xFF);
     const int before = PixelsOf(view->grab().toImage(), pen);
 
-    // The sub-mesh dialog's values: 3 x 2 eight-node elements on every
-    // displayed element, the start labels the next free ones.
+    // Solids > Sub Mesh: 3 x 2 eight-node elements on every displayed
+    // element, the start labels the next free ones as the dialog opens.
     auto run = [&](common::Answer answer) {
-        s.DialogReals[1] = 3;
-        s.DialogReals[2] = 2;
-        s.DialogReals[3] = 50;
-        s.DialogReals[4] = 8;
-        s.DialogReals[5] = float(mdiStore.NodeCount + 1);
-        s.DialogReals[6] = float(mdiStore.ElementCount + 1);
-        s.SelectEntity = 2;
-        s.GenTask = 117;
-        s.SelectionActive = 1;
+        Trigger(shell::Indexed("mnuSolids", 1));
+        auto* d = mdi->findChild<QWidget*>(QStringLiteral("frmMESH"));
+        ASSERT_NE(d, nullptr);
+        Type(d, "txtNODE(0)", "3");
+        Type(d, "txtNODE(1)", "2");
+        Type(d, "txtNODE(2)", "50");
+        Type(d, "txtNODE(3)", "8");
         mdiStore.input.SelectMode = 5;
         prompter.QueueAnswer(answer);
-        s.RunOperation("RunElementTask", "Sub Mesh");
-        QApplication::processEvents();
+        Press(d, "Command3");
     };
     run(common::Answer::Cancel);
     const QImage preview = view->grab().toImage();

@@ -79,7 +79,7 @@ TEST_F(SubMeshForm, FieldsGoWhereTheSubMeshReadsThem)
 {
     struct Case {
         int mode;
-        std::array<float, 7> reals;  // DialogReals 0..6
+        std::array<float, 7> reals;  // SubMeshReals 0..6
         std::int16_t zDivisions, type, nodes, transition;
     };
     const Case cases[] = {
@@ -90,8 +90,8 @@ TEST_F(SubMeshForm, FieldsGoWhereTheSubMeshReadsThem)
     const char* const ints[9] = {"2", "3", "70", "8", "11", "12", "7", "5", "3"};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.mode);
-        session.DialogReals = {};
-        session.DialogReals[0] = -1;
+        ctx.SubMeshReals = {};
+        ctx.SubMeshReals[0] = -1;
         inputforms::FrmMESH* d = Open(k.mode);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Element Sub-Division - Sub Mesh"));
@@ -106,12 +106,12 @@ TEST_F(SubMeshForm, FieldsGoWhereTheSubMeshReadsThem)
         EXPECT_EQ(session.GenTask, 117);
         EXPECT_EQ(session.SelectEntity, 2);
         for (std::size_t j = 0; j < 7; ++j) {
-            EXPECT_FLOAT_EQ(session.DialogReals[j], k.reals[j]) << "DialogReals " << j;
+            EXPECT_FLOAT_EQ(ctx.SubMeshReals[j], k.reals[j]) << "SubMeshReals " << j;
         }
         for (std::size_t j = 1; j <= 6; ++j) {
             EXPECT_FLOAT_EQ(ctx.EndForces[j], 0.5f + float(j)) << "EndForces " << j;
         }
-        EXPECT_EQ(session.DialogResult, k.zDivisions);
+        EXPECT_EQ(ctx.SubMeshDivZ, k.zDivisions);
         EXPECT_EQ(store.input.ActFEType, k.type);
         EXPECT_EQ(store.input.ActFENodes, k.nodes);
         EXPECT_EQ(ctx.TransitionMesh, k.transition);
@@ -144,9 +144,9 @@ TEST_F(SubMeshForm, OpeningFamilySwitchAndDefaults)
         EXPECT_EQ(TextOf(d, Int(field).c_str()), want) << field;
     }
     // The values are handed over by Select, not by a box left before it.
-    EXPECT_FLOAT_EQ(session.DialogReals[1], 0);
+    EXPECT_FLOAT_EQ(ctx.SubMeshReals[1], 0);
     Press(d, "Command3");
-    EXPECT_FLOAT_EQ(session.DialogReals[1], 1);
+    EXPECT_FLOAT_EQ(ctx.SubMeshReals[1], 1);
     Retype(d, Real(0), "");
     EXPECT_EQ(TextOf(d, Real(0).c_str()), "0");
 
@@ -172,7 +172,7 @@ TEST_F(SubMeshForm, TransitionPictures)
     QTest::mouseClick(picture, Qt::LeftButton);
     EXPECT_EQ(TextOf(d, Int(7).c_str()), "0");
     Press(d, "Command3");
-    EXPECT_FLOAT_EQ(session.DialogReals[0], 0);
+    EXPECT_FLOAT_EQ(ctx.SubMeshReals[0], 0);
     std::vector<QImage> images;
     for (int k = 0; k < 6; ++k) {
         images.push_back(inputforms::TransitionPicture(k, 44).toImage());
@@ -245,6 +245,68 @@ TEST_F(SubMeshForm, StartLabelsFollowTheSubMesh)
     QApplication::processEvents();
     EXPECT_FALSE(ctx.NextLabelsChanged);
     EXPECT_EQ(session.PickState[0], 0);
+}
+
+// "Select" arms the sub-mesh; other windows then write the session's
+// dialog values (as Align, the load forms or Couple Input do) before the
+// element is picked: the mesh is made with the sub-mesh dialog's values.
+TEST_F(SubMeshForm, AnArmedSubMeshMeshesWithItsOwnValues)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::array<float, 3>> corners;
+        std::int16_t type;
+        std::vector<const char*> typed;  // txtNODE(0..3), then (6)
+        int nodes, elements;             // made by the mesh
+    };
+    const Case cases[] = {
+        {"2 x 3 quadrilaterals",
+         {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+         50,
+         {"2", "3", "50", "4", "1"},
+         12,
+         6},
+        {"2 x 1 x 1 hexahedra",
+         {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+         70,
+         {"2", "1", "70", "8", "1"},
+         12,
+         2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        // The parent after the items of the cases before it.
+        const int nodesBefore = store.NodeCount, parent = store.ElementCount + 1;
+        std::vector<int> labels;
+        for (const auto& p : k.corners) {
+            labels.push_back(store.NodeCount + 1);
+            Node(labels.back(), p[0] + 5.0f * float(parent), p[1], p[2]);
+        }
+        Fe(parent, k.type, labels);
+        ShowAll();
+        inputforms::FrmMESH* d = Open(0);
+        const int fields[] = {0, 1, 2, 3, 6};
+        for (std::size_t j = 0; j < 5; ++j) {
+            TypeAndLeave(d, Int(fields[j]).c_str(), k.typed[j]);
+        }
+        store.input.SelectMode = 1;
+        Press(d, "Command3");
+        ASSERT_EQ(session.GenTask, 117);
+        session.DialogReals = {3, 4, 4, 50, 8, 90, 90};
+        session.DialogResult = 3;
+        prompter.QueueAnswer(common::Answer::Ok);
+        session.PickedLabel = std::int16_t(parent);
+        edit::RunElementTask(ctx);
+        EXPECT_EQ(store.NodeCount, nodesBefore + int(labels.size()) + k.nodes);
+        EXPECT_EQ(store.ElementCount, parent + k.elements);
+        for (int e = parent + 1; e <= store.ElementCount; ++e) {
+            EXPECT_EQ(store.ElemType[e], k.type) << e;
+            EXPECT_EQ(store.ElemNodeCount[e], k.type == 70 ? 8 : 4) << e;
+        }
+        EXPECT_EQ(store.ElemType[parent], 0);  // the parent replaced
+        d->close();
+        QApplication::processEvents();
+    }
 }
 
 }  // namespace
