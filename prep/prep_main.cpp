@@ -214,7 +214,7 @@ private:
             s_.CaseSpec = CaseFieldText(fields[0]).value_or(fields[0]);
             std::int16_t* options[] = {&s_.RunOption2, &s_.RunOption3, &s_.RunOption4, &s_.RunOption5};
             for (std::size_t k = 1; k < fields.size(); ++k) {
-                *options[k - 1] = common::CInt(common::Val(fields[k]));
+                *options[k - 1] = CommandLineNumber(fields[k]);
             }
         }
         if (MainBegins(s_.CaseSpec, "CP")) {
@@ -232,7 +232,7 @@ private:
 
     void CombinationMode()
     {
-        const std::int16_t n = common::CInt(common::Val(s_.CaseSpec.substr(1)));
+        const std::int16_t n = CommandLineNumber(s_.CaseSpec);
         s_.ComponentCount = 1;
         s_.CaseSpec = s_.ModelPath + "." + s_.CaseSpec;
         const CombinationList list = ReadCombinationFile(s_.CaseSpec);
@@ -270,7 +270,7 @@ private:
         s_.PreCombMode = 1;
         s_.EntryCount = 1;
         const std::string text = s_.CaseSpec.substr(1);
-        const std::int16_t n = common::CInt(common::Val(text));
+        const std::int16_t n = CommandLineNumber(text);
         s_.EntryCase = {0, n};
         s_.RunTitle = text;
         s_.CaseSpec = s_.ModelPath + ".C" + text;
@@ -307,7 +307,7 @@ private:
         singleCase_ = true;  // its run list is written once the case is prepared
         s_.EntryCount = 1;
         s_.ComponentCount = 1;
-        s_.EntryCase = {0, common::CInt(common::Val(s_.CaseSpec))};
+        s_.EntryCase = {0, CommandLineNumber(s_.CaseSpec)};
         s_.ComponentCase.assign(2, 0);
         s_.ComponentFactor = {0.0f, 1.0f};
         s_.RunListPath = s_.ModelPath + ".CR";

@@ -1,9 +1,11 @@
 #include "prep/run_control.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/records.h"
@@ -146,17 +148,26 @@ std::vector<std::string> SplitCommandFields(const std::string& args)
 
 namespace {
 
-// The value of a field of blanks and digits alone; nullopt for any other text
-// or a number beyond an Integer.
+// The value of a field of the command line as the one field reader reads it,
+// when it is a whole number from 0 to 32767; nullopt for any other text.
 std::optional<int> WholeField(const std::string& field)
 {
-    const std::string t = common::Trim(field);
-    if (t.empty() || t.size() > 5 ||
-        !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    const std::optional<double> v = common::ReadNumberField(field);
+    if (!v || *v != std::floor(*v) || *v < 0 || *v > 32767) {
         return std::nullopt;
     }
-    const int v = std::stoi(t);
-    return v <= 32767 ? std::optional<int>(v) : std::nullopt;
+    return int(*v);
+}
+
+// Why field k of the command line is no whole number, after the reason the
+// line is refused: the field reader's cause ("field 1 is not a number:
+// \"1X\"", "field 1 is a label and holds a fraction: \"1.5\""), or nothing
+// for an empty field or a whole number out of range.
+std::string FieldCause(int k, const std::string& field)
+{
+    const std::string t = common::Trim(field);
+    const std::string cause = t.empty() ? std::string() : common::FieldRefusal(k, t, true);
+    return cause.empty() ? std::string() : "; " + cause;
 }
 
 }  // namespace
@@ -165,6 +176,7 @@ namespace {
 
 struct CaseField {
     std::string Prefix;         // "", "C", "P" or "CP"
+    std::string Text;           // the number as written after the prefix
     std::optional<int> Number;  // nullopt: no whole number
 };
 
@@ -179,6 +191,7 @@ CaseField SplitCaseField(const std::string& field)
             break;
         }
     }
+    f.Text = rest;
     f.Number = WholeField(rest);
     return f;
 }
@@ -205,7 +218,8 @@ std::string CommandLineFault(const std::string& args)
     }
     if (!caseField.Number) {
         return "it names no load case (\"" + common::Trim(fields[0]) +
-               "\"): give a case number, or C, P or CP and a combination number, each field ended by \"/\"";
+               "\"): give a case number, or C, P or CP and a combination number, each field ended by \"/\"" +
+               FieldCause(1, caseField.Text);
     }
     struct Option {
         const char* name;
@@ -223,10 +237,16 @@ std::string CommandLineFault(const std::string& args)
         const std::optional<int> v = WholeField(fields[k]);
         if (!v || *v > o.high) {
             return std::string(o.name) + " (field " + std::to_string(k + 1) + ") is \"" + fields[k] +
-                   "\"; it must be a whole number from 0 to " + std::to_string(o.high);
+                   "\"; it must be a whole number from 0 to " + std::to_string(o.high) +
+                   FieldCause(int(k) + 1, fields[k]);
         }
     }
     return {};
+}
+
+std::int16_t CommandLineNumber(const std::string& field)
+{
+    return std::int16_t(SplitCaseField(field).Number.value_or(0));
 }
 
 ErrorReport BuildErrorReport(const PrepState& s, int number, int stage, int componentCase)

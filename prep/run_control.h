@@ -59,8 +59,14 @@ std::vector<std::string> SplitCommandFields(const std::string& args);
 // can: field 1 must name a load case (a whole number from 1) or a combination
 // ("C", "P" or "CP" and a whole number from 1); the options, when given, must
 // be whole numbers within their ranges (field 2 the soft-spring flag 0 or 1,
-// fields 3 and 4 the matrix option 0 to 2, field 5 0 or 1).
+// fields 3 and 4 the matrix option 0 to 2, field 5 0 or 1). Each field is
+// read by the field reader of the texts a user edits: a field that is no
+// number or holds a fraction is refused with its cause after the reason.
 std::string CommandLineFault(const std::string& args);
+
+// The number of a field CommandLineFault has taken (a case, combination or
+// option field, the prefix of a case field aside): 0 for an empty field.
+std::int16_t CommandLineNumber(const std::string& field);
 
 // Field 1 of the command line as the files name it: the prefix ("", "C", "P"
 // or "CP") and the number without blanks or leading zeros ("01" -> "1",

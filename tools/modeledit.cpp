@@ -151,6 +151,7 @@
 #include "app/views/saved_views.h"
 #include "app/views/selection.h"
 #include "app/views/short_cut.h"
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/text.h"
@@ -206,8 +207,8 @@ std::string Plain(std::string_view caption)
 int WholeNumber(const std::string& text)
 {
     int v = 0;
-    if (!dumptools::ParseInt(text, -32768, 32767, v)) {
-        throw BadLine{"not a whole number: " + text};
+    if (const std::string why = dumptools::WholeRefusal(text, -32768, 32767, v); !why.empty()) {
+        throw BadLine{"not a whole number: " + text + " (" + why + ")"};
     }
     return v;
 }
@@ -220,6 +221,17 @@ float RealNumber(const std::string& text)
         return *v;
     }
     throw BadLine{"not a number a dialog box takes: " + text};
+}
+
+// A value of the cable window, read by the field reader of every text a user
+// edits: a word or a typo is refused here, while a number beyond the single
+// range reaches the window, whose own check names it.
+float CableNumber(const std::string& text)
+{
+    if (const std::optional<double> v = common::ReadNumberField(text)) {
+        return float(*v);
+    }
+    throw BadLine{"not a number: " + text + " (" + common::FieldRefusal(1, text, false) + ")"};
 }
 
 // The values a script may write, by name: 16-bit integers, singles and
@@ -684,9 +696,9 @@ void Driver::CableCommand(const std::vector<std::string>& w)
         }
         const std::string key = Lower(item.substr(0, eq)), value = item.substr(eq + 1);
         if (key == "length") {
-            r.length = float(common::Val(value));
+            r.length = CableNumber(value);
         } else if (key == "mass") {
-            r.mass = float(common::Val(value));
+            r.mass = CableNumber(value);
         } else if (key == "subs") {
             r.subs = value;
         } else if (key == "tension") {

@@ -72,14 +72,16 @@ bool TakeShown(int& argc, char** argv, Shown& shown)
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--case") {
-            if (i + 1 >= argc || !dumptools::ParseInt(argv[i + 1], 1, 32767, shown.loadCase)) {
+            if (i + 1 >= argc ||
+                !dumptools::ArgumentInt("modelview", argv, i + 1, 1, 32767, shown.loadCase)) {
                 return false;
             }
             ++i;
         } else if (a == "--labels") {
             shown.labels = true;
         } else if (a == "--saved-view") {
-            if (i + 1 >= argc || !dumptools::ParseInt(argv[i + 1], 0, 32767, shown.savedView)) {
+            if (i + 1 >= argc ||
+                !dumptools::ArgumentInt("modelview", argv, i + 1, 0, 32767, shown.savedView)) {
                 return false;
             }
             ++i;
@@ -144,7 +146,8 @@ int PrintPdf(int argc, char** argv, const Shown& shown)
         const std::string_view a = argv[i];
         if (a == "--portrait") {
             portrait = true;
-        } else if (a == "--dpi" && i + 1 < argc && dumptools::ParseInt(argv[i + 1], 72, 2400, dpi)) {
+        } else if (a == "--dpi" && i + 1 < argc &&
+                   dumptools::ArgumentInt("modelview", argv, i + 1, 72, 2400, dpi)) {
             ++i;
         } else {
             return Usage();
@@ -196,11 +199,11 @@ int main(int argc, char** argv)
     const std::string modelPath = argv[1];
     const std::string png = argv[2];
     int width = 1200, height = 800, code = 2;
-    if (argc >= 5 && (!dumptools::ParseInt(argv[3], 200, 8000, width) ||
-                      !dumptools::ParseInt(argv[4], 200, 8000, height))) {
+    if (argc >= 5 && (!dumptools::ArgumentInt("modelview", argv, 3, 200, 8000, width) ||
+                      !dumptools::ArgumentInt("modelview", argv, 4, 200, 8000, height))) {
         return Usage();
     }
-    if (argc == 6 && !dumptools::ParseInt(argv[5], 0, 18, code)) {
+    if (argc == 6 && !dumptools::ArgumentInt("modelview", argv, 5, 0, 18, code)) {
         return Usage();
     }
     namespace fs = std::filesystem;

@@ -3,27 +3,67 @@
 // main program, leave no offset scratch file behind that was not there before).
 #pragma once
 
-#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/model_names.h"
 
 namespace dumptools {
 
+// Why text is not a whole number lo..hi, or an empty text when it is (out then
+// holds it). The text is read by the field reader of every text a user edits:
+// a word, a typo or a fraction is refused with its cause.
+inline std::string WholeRefusal(std::string_view text, int lo, int hi, int& out)
+{
+    if (std::string cause = common::FieldRefusal(1, text, true); !cause.empty()) {
+        return cause;
+    }
+    const double v = *common::ReadNumberField(text);
+    if (v < lo || v > hi) {
+        return "not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ": \"" +
+               std::string(text) + "\"";
+    }
+    out = int(v);
+    return {};
+}
+
 // A whole number lo..hi written alone in text.
 inline bool ParseInt(std::string_view text, int lo, int hi, int& out)
 {
-    int v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) {
+    return WholeRefusal(text, lo, hi, out).empty();
+}
+
+// Argument i of the program's command line as a whole number lo..hi; one that
+// is not is told on the error stream naming the argument and why.
+inline bool ArgumentInt(const char* program, char** argv, int i, int lo, int hi, int& out)
+{
+    const std::string why = WholeRefusal(argv[i], lo, hi, out);
+    if (!why.empty()) {
+        std::cerr << program << ": argument " << i << " refused: " << why << "\n";
+    }
+    return why.empty();
+}
+
+// Argument i as a number (a real); one that is no number is told as above.
+inline bool ArgumentReal(const char* program, char** argv, int i, float& out)
+{
+    const std::optional<double> v = common::ReadNumberField(argv[i]);
+    if (!v || !(std::abs(*v) <= double(std::numeric_limits<float>::max()))) {
+        std::cerr << program << ": argument " << i << " refused: "
+                  << (v ? "beyond the single-precision range: \"" + std::string(argv[i]) + "\""
+                        : common::FieldRefusal(1, argv[i], false))
+                  << "\n";
         return false;
     }
-    out = v;
+    out = float(*v);
     return true;
 }
 

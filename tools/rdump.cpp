@@ -30,6 +30,7 @@
 #include "common/records.h"
 #include "common/text.h"
 #include "tools/model_counts.h"
+#include "tools/offscreen_model.h"
 
 using dumptools::ModelCounts;
 using dumptools::ReadCounts;
@@ -268,8 +269,13 @@ int main(int argc, char** argv)
                      "Prints the result file <model path>.R<case> block by block.\n";
         return 2;
     }
+    // The case is a label: a word, a typo or a fraction names no file.
+    int resultCase = 0;
+    if (!dumptools::ArgumentInt("rdump", argv, 2, 0, 32767, resultCase)) {
+        return 2;
+    }
     try {
-        return Run(argv[1], argv[2]);
+        return Run(argv[1], std::to_string(resultCase));
     } catch (const std::exception& e) {
         std::cout << std::flush;
         std::cerr << "rdump: " << e.what() << '\n';

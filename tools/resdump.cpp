@@ -270,7 +270,7 @@ bool ParseListing(int argc, char** argv, ListingOptions& o)
         if (o.kind != "forces" && o.kind != "beam" && o.kind != "fe" && o.kind != "plate") {
             return false;
         }
-        if (!dumptools::ParseInt(argv[5], 0, 32767, o.element)) {
+        if (!dumptools::ArgumentInt("resdump", argv, 5, 0, 32767, o.element)) {
             return false;
         }
         i = 6;
@@ -281,7 +281,7 @@ bool ParseListing(int argc, char** argv, ListingOptions& o)
         if (a == "--eng") {
             o.eng = true;
         } else if (!o.kind.empty() && a == "--locations" && more) {
-            if (!dumptools::ParseInt(argv[++i], 2, 21, o.locations)) {
+            if (!dumptools::ArgumentInt("resdump", argv, ++i, 2, 21, o.locations)) {
                 return false;
             }
         } else if (!o.kind.empty() && a == "--all-points") {
@@ -289,7 +289,7 @@ bool ParseListing(int argc, char** argv, ListingOptions& o)
         } else if (!o.kind.empty() && a == "--derived") {
             o.derived = true;
         } else if (!o.kind.empty() && a == "--node" && more) {
-            if (!dumptools::ParseInt(argv[++i], 0, 32767, o.node)) {
+            if (!dumptools::ArgumentInt("resdump", argv, ++i, 0, 32767, o.node)) {
                 return false;
             }
         } else if (o.kind.empty() && a == "--all-elem") {
@@ -299,12 +299,12 @@ bool ParseListing(int argc, char** argv, ListingOptions& o)
         } else if (o.kind.empty() && a == "--write") {
             o.write = true;
         } else if (o.kind.empty() && a == "--surface" && more) {
-            if (!dumptools::ParseInt(argv[++i], 0, 2, o.surface)) {
+            if (!dumptools::ArgumentInt("resdump", argv, ++i, 0, 2, o.surface)) {
                 return false;
             }
         } else if (o.kind.empty() && a == "--elements" && i + 2 < argc) {
-            if (!dumptools::ParseInt(argv[i + 1], 1, 32767, o.first) ||
-                !dumptools::ParseInt(argv[i + 2], 1, 32767, o.last)) {
+            if (!dumptools::ArgumentInt("resdump", argv, i + 1, 1, 32767, o.first) ||
+                !dumptools::ArgumentInt("resdump", argv, i + 2, 1, 32767, o.last)) {
                 return false;
             }
             i += 2;
@@ -381,13 +381,18 @@ int DumpListing(const std::string& modelPath, std::int16_t resultCase, const Lis
 
 int main(int argc, char** argv)
 {
+    // The case is a label: a word, a typo or a fraction names none.
+    int resultCase = 0;
+    if (argc >= 3 && !dumptools::ArgumentInt("resdump", argv, 2, 0, 32767, resultCase)) {
+        return Usage();
+    }
     if (argc >= 4 && (std::string(argv[3]) == "--list" || std::string(argv[3]) == "--profile")) {
         ListingOptions o;
         if (!ParseListing(argc, argv, o)) {
             return Usage();
         }
         try {
-            return DumpListing(argv[1], common::CInt(common::Val(argv[2])), o);
+            return DumpListing(argv[1], std::int16_t(resultCase), o);
         } catch (const std::exception& e) {
             std::cerr << "resdump: " << e.what() << "\n";
             return 1;
@@ -399,12 +404,12 @@ int main(int argc, char** argv)
             return Usage();
         }
         int element = 0, stations = 0;
-        if (!dumptools::ParseInt(argv[4], 1, 32767, element) ||
-            !dumptools::ParseInt(argv[5], 1, 10000, stations)) {
+        if (!dumptools::ArgumentInt("resdump", argv, 4, 1, 32767, element) ||
+            !dumptools::ArgumentInt("resdump", argv, 5, 1, 10000, stations)) {
             return Usage();
         }
         try {
-            return DumpStations(argv[1], common::CInt(common::Val(argv[2])), element, stations, argc == 7);
+            return DumpStations(argv[1], std::int16_t(resultCase), element, stations, argc == 7);
         } catch (const std::exception& e) {
             std::cerr << "resdump: " << e.what() << "\n";
             return 1;
@@ -415,7 +420,6 @@ int main(int argc, char** argv)
         model::ModelStore store;  // default capacities
         ReadModelElements(store, modelPath);
         const results::ModelCounts counts = results::CountsOf(store);
-        const std::int16_t resultCase = common::CInt(common::Val(argv[2]));
         results::ResultsFile f;
         const std::string path = results::ResultsFile::PathOf(modelPath, resultCase);
         if (f.ReadHeader(path, counts) == results::ResultsFile::Header::SizeChanged) {

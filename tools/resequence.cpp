@@ -21,6 +21,7 @@
 #include "common/model_names.h"
 #include "common/prompter.h"
 #include "common/text.h"
+#include "tools/offscreen_model.h"
 
 namespace {
 
@@ -29,21 +30,6 @@ int Usage()
     std::cerr << "usage: resequence <modelpath> wave <axis 1-3> <switch -1|0|1>\n"
                  "       resequence <modelpath> band <start node> <switch -1|0> [wave]\n";
     return 2;
-}
-
-// A whole number in 16 bits, or nullopt.
-std::optional<std::int16_t> Whole(const std::string& text)
-{
-    try {
-        std::size_t used = 0;
-        const long v = std::stol(text, &used);
-        if (used != text.size() || v < -32768 || v > 32767) {
-            return std::nullopt;
-        }
-        return std::int16_t(v);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 void Tell(const std::vector<std::string>& messages)
@@ -65,18 +51,25 @@ int main(int argc, char** argv)
     }
     const std::string modelPath = argv[1];
     const std::string kind = argv[2];
-    const std::optional<std::int16_t> value = Whole(argv[3]);
-    const std::optional<std::int16_t> fileSwitch = Whole(argv[4]);
     const bool wave = kind == "band" && argc == 6 && std::string(argv[5]) == "wave";
-    if ((kind != "wave" && kind != "band") || !value || !fileSwitch || (argc == 6 && !wave)) {
+    if ((kind != "wave" && kind != "band") || (argc == 6 && !wave)) {
         return Usage();
     }
-    if (kind == "wave" && (*value < 1 || *value > 3)) {
+    // The axis or start node and the switch, read as every number a user
+    // types: a word, a typo or a fraction is refused naming the argument.
+    int axisOrNode = 0, switchValue = 0;
+    if (!dumptools::ArgumentInt("resequence", argv, 3, -32768, 32767, axisOrNode) ||
+        !dumptools::ArgumentInt("resequence", argv, 4, -32768, 32767, switchValue)) {
+        return Usage();
+    }
+    const std::int16_t value = std::int16_t(axisOrNode);
+    const std::int16_t fileSwitch = std::int16_t(switchValue);
+    if (kind == "wave" && (value < 1 || value > 3)) {
         std::cerr << "resequence: the axis must be 1 (X), 2 (Y) or 3 (Z)\n";
         return 2;
     }
-    if ((kind == "wave" && (*fileSwitch < -1 || *fileSwitch > 1)) ||
-        (kind == "band" && *fileSwitch != -1 && *fileSwitch != 0)) {
+    if ((kind == "wave" && (fileSwitch < -1 || fileSwitch > 1)) ||
+        (kind == "band" && fileSwitch != -1 && fileSwitch != 0)) {
         std::cerr << "resequence: the file switch must be -1, 0" << (kind == "wave" ? " or 1" : "") << "\n";
         return 2;
     }
@@ -119,18 +112,18 @@ int main(int argc, char** argv)
 
         bool written = true;
         if (kind == "wave") {
-            const edit::WavefrontResult r = edit::WavefrontSort(store, *value, *fileSwitch);
+            const edit::WavefrontResult r = edit::WavefrontSort(store, value, fileSwitch);
             Tell(r.messages);
-            written = *fileSwitch == 0 || r.fileWritten;
+            written = fileSwitch == 0 || r.fileWritten;
             if (r.maxFront) {
                 std::cout << "Max Wave Front =" << common::Str(*r.maxFront) << "\n";
             }
         } else {
-            if (*value < 1 || *value > store.NodeCount) {
+            if (value < 1 || value > store.NodeCount) {
                 std::cerr << "resequence: the start node must lie in 1.." << store.NodeCount << "\n";
                 return 2;
             }
-            const edit::BandwidthResult r = edit::BandwidthRenumber(store, *value, *fileSwitch, wave);
+            const edit::BandwidthResult r = edit::BandwidthRenumber(store, value, fileSwitch, wave);
             Tell(r.messages);
             written = r.fileSwitch == 0 || r.fileWritten || (!wave && r.renumberedBandwidth == 0);
             std::cout << "Max Original Bandwidth =" << common::Str(r.originalBandwidth) << "\n"

@@ -375,10 +375,10 @@ int ParseUrOption(int argc, char** argv, int& i, UrOptions& o)
     const std::string a = argv[i];
     const bool more = i + 1 < argc;
     if (a == "--ur" && more) {
-        return dumptools::ParseInt(argv[++i], 3, 6, o.kind) && o.kind != 4 ? 1 : -1;
+        return dumptools::ArgumentInt("resplot", argv, ++i, 3, 6, o.kind) && o.kind != 4 ? 1 : -1;
     }
     if (a == "--set" && more) {
-        return dumptools::ParseInt(argv[++i], 1, 32767, o.set) ? 1 : -1;
+        return dumptools::ArgumentInt("resplot", argv, ++i, 1, 32767, o.set) ? 1 : -1;
     }
     if ((a == "--sub" || a == "--tag") && more) {
         const std::string t = argv[++i];
@@ -389,12 +389,11 @@ int ParseUrOption(int argc, char** argv, int& i, UrOptions& o)
         return 1;
     }
     if (a == "--limits" && i + 2 < argc) {
-        o.lower = float(common::Val(argv[++i]));
-        o.upper = float(common::Val(argv[++i]));
-        return 1;
+        const bool lower = dumptools::ArgumentReal("resplot", argv, ++i, o.lower);
+        return lower && dumptools::ArgumentReal("resplot", argv, ++i, o.upper) ? 1 : -1;
     }
     if (a == "--group" && more) {
-        return dumptools::ParseInt(argv[++i], 0, 32767, o.group) ? 1 : -1;
+        return dumptools::ArgumentInt("resplot", argv, ++i, 0, 32767, o.group) ? 1 : -1;
     }
     for (const auto& [name, flag] : {std::pair<const char*, bool*>{"--bands", &o.bands},
                                      {"--labels", &o.labels},
@@ -467,8 +466,8 @@ int ParseMotionOption(int argc, char** argv, int& i, MotionOptions& o)
         {"--speed", {&o.speed, {-100, 100}}}};
     for (const auto& [name, target] : numbers) {
         if (a == name) {
-            return more && dumptools::ParseInt(argv[++i], target.second.first, target.second.second,
-                                               *target.first)
+            return more && dumptools::ArgumentInt("resplot", argv, ++i, target.second.first,
+                                                  target.second.second, *target.first)
                        ? 1
                        : -1;
         }
@@ -600,7 +599,7 @@ int main(int argc, char** argv)
     }
     const std::string modelPath = argv[1];
     int resultCase = 0, kind = 0, item = 0, width = 1200, height = 800;
-    if (!dumptools::ParseInt(argv[2], 0, 32767, resultCase)) {
+    if (!dumptools::ArgumentInt("resplot", argv, 2, 0, 32767, resultCase)) {
         return Usage();
     }
     std::string png, record, modeText = "1";
@@ -619,11 +618,11 @@ int main(int argc, char** argv)
         if (a == "--scales") {
             scales = true;
         } else if (a == "--kind" && more) {
-            if (!dumptools::ParseInt(argv[++i], 0, 30, kind)) {
+            if (!dumptools::ArgumentInt("resplot", argv, ++i, 0, 30, kind)) {
                 return Usage();
             }
         } else if (a == "--item" && more) {
-            if (!dumptools::ParseInt(argv[++i], 0, 5, item)) {
+            if (!dumptools::ArgumentInt("resplot", argv, ++i, 0, 5, item)) {
                 return Usage();
             }
         } else if (a == "--view" && more) {
@@ -645,7 +644,7 @@ int main(int argc, char** argv)
         } else if (a == "--record" && more) {
             record = argv[++i];
         } else if (a == "--ref-node" && more) {
-            if (!dumptools::ParseInt(argv[++i], 0, 32767, refNode)) {
+            if (!dumptools::ArgumentInt("resplot", argv, ++i, 0, 32767, refNode)) {
                 return Usage();
             }
         } else if (a == "--mode" && more) {
@@ -653,7 +652,7 @@ int main(int argc, char** argv)
         } else if (a == "--buckling") {
             buckling = true;
         } else if (a == "--component" && more) {
-            if (!dumptools::ParseInt(argv[++i], 1, 8, component)) {
+            if (!dumptools::ArgumentInt("resplot", argv, ++i, 1, 8, component)) {
                 return Usage();
             }
         } else if (a == "--line-settings" && more) {

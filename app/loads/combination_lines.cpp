@@ -7,6 +7,7 @@
 #include "app/model/files/named_sets.h"
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/text.h"
 
 namespace loads {
@@ -118,17 +119,14 @@ std::vector<CaseLine> IndexLines(const LoadContext& ctx, std::string_view indexE
 
 std::optional<std::int16_t> CaseFromText(std::string_view text, int maxNamedSets)
 {
-    double v = 0;
-    try {
-        v = common::Val(text);
-    } catch (const common::OverflowError&) {
+    if (common::Trim(text).empty()) {
+        return std::int16_t(0);  // a blank box names case 0
+    }
+    const std::optional<double> v = common::ReadNumberField(text);
+    if (!v || *v != std::floor(*v) || !(*v >= 0 && *v <= maxNamedSets)) {
         return std::nullopt;
     }
-    v = common::RoundHalfEven(v);
-    if (!(v >= 0 && v <= maxNamedSets)) {
-        return std::nullopt;
-    }
-    return std::int16_t(v);
+    return std::int16_t(*v);
 }
 
 std::optional<std::int16_t> NextInUse(const LoadContext& ctx, std::string_view indexExt, int from, bool up)

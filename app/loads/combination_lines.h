@@ -67,8 +67,9 @@ std::vector<CaseLine> StoredSetLines(const LoadContext& ctx);
 // common::FileError when the index cannot be read.
 std::vector<CaseLine> IndexLines(const LoadContext& ctx, std::string_view indexExt);
 
-// A case number typed or shown in a box (Val rules, rounded half to even);
-// nullopt when it lies outside 0..maxNamedSets.
+// A case number typed or shown in a box, read by the field reader (a blank
+// box is case 0); nullopt when it is no number, holds a fraction or lies
+// outside 0..maxNamedSets.
 std::optional<std::int16_t> CaseFromText(std::string_view text, int maxNamedSets);
 
 // The first number from `from` (up: to MaxNamedSets, down: to 0) whose record

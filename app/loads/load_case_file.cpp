@@ -1,6 +1,7 @@
 #include "app/loads/load_case_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -8,6 +9,7 @@
 
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/records.h"
@@ -432,11 +434,13 @@ bool SplitKeyAndNumber(std::string_view line, std::string& keyword, std::int16_t
     if (c2 == std::string_view::npos) {
         return false;
     }
-    try {
-        number = common::CInt(common::Val(line.substr(c1 + 1, c2 - c1 - 1)));
-    } catch (const common::OverflowError&) {
+    // The label as the case's reader reads it: a word, a typo or a fraction
+    // names no item, and the line is not amended as another item's.
+    const std::optional<double> v = common::ReadNumberField(line.substr(c1 + 1, c2 - c1 - 1));
+    if (!v || *v != std::floor(*v) || *v < -32768 || *v > 32767) {
         return false;
     }
+    number = std::int16_t(*v);
     return true;
 }
 

@@ -35,8 +35,8 @@ inline constexpr const char* kAmendmentComment = "COM, -------------------------
 // session.MergeWriteMode = 1 writes LoadComment as a comment line: in an
 // amended file in place of the amendment line, in a file written whole
 // ("REFORMAT" first, as a new case is) after the comment lines kept from the
-// file it replaces. Either save keeps the layout the file has. Throws std::invalid_argument for a bad case number and
-// common::FileError for a file that cannot be read or written.
+// file it replaces. Either save keeps the layout the file has. Throws std::invalid_argument for a bad case
+// number and common::FileError for a file that cannot be read or written.
 void WriteLoadCase(model::ModelStore& store, LoadSession& session);
 
 // Deletes the analysis and result files of a case (".2", ".R", ".1", ".3",
@@ -52,9 +52,9 @@ void DeleteCaseResults(const std::string& modelPath, int caseNumber);
 void DeleteLoadCase(model::ModelStore& store, LoadSession& session);
 
 // The keyword (the text before the first comma) and the second field (the
-// leading number of the text between the first and the second comma) of a
-// load line. False when the line has no comma, no second comma, or a number
-// that does not fit a 16-bit integer.
+// label between the first and the second comma, read by the field reader) of
+// a load line. False when the line has no comma, no second comma, or a label
+// that is no whole number fitting a 16-bit integer.
 bool SplitKeyAndNumber(std::string_view line, std::string& keyword, std::int16_t& number);
 
 // A text as one line of a text file: carriage returns and line feeds become

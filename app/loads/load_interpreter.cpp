@@ -741,6 +741,12 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
         s.LoadCaseNo = *caseNo;
     }
 
+    // A merge stopped part way leaves the case in hand as it was before it:
+    // the loads merged up to the stop would otherwise stay, and be saved.
+    std::optional<model::LoadCaseCopy> beforeMerge;
+    if (merge) {
+        beforeMerge = s.CopyLoadCase();
+    }
     s.StdCaseRef.clear();
     std::vector<std::string> notInModel;
     std::size_t lineNo = 0;
@@ -761,6 +767,7 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
         ctx.prompter.Message(std::string(kLoadCapacityMessage) + "\n" + fileName + " line " +
                              std::to_string(lineNo) + ": " + e.what());
         if (merge) {
+            s.RestoreLoadCase(std::move(*beforeMerge));
             RestoreCurrentCase(s, ses, true);
         } else {
             s.EraseLoadTables();
@@ -770,6 +777,7 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
         return OpenResult::CapacityError;
     } catch (...) {
         if (merge) {
+            s.RestoreLoadCase(std::move(*beforeMerge));
             RestoreCurrentCase(s, ses, true);
         }
         throw;

@@ -11,7 +11,9 @@
 #include "app/loads/load_interpreter.h"
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/files.h"
+#include "common/load_case_lines.h"
 #include "common/model_names.h"
 #include "common/prompter.h"
 #include "common/records.h"
@@ -44,13 +46,15 @@ std::string RenumberLine(const std::string& raw, const std::vector<const char*>&
     }
     const std::string rest = common::Trim(line.substr(c + 1));
     const std::size_t c2 = rest.find(',');
-    std::int16_t old = 0;
-    try {
-        old = common::CInt(common::Val(rest.substr(0, c2)));
-    } catch (const common::OverflowError&) {
+    // A line the case's reader refuses is left as written, for that reader to
+    // name: its label is neither read as another number nor rewritten clean.
+    const std::optional<double> label = common::ReadNumberField(rest.substr(0, c2));
+    if (!label || *label != std::floor(*label) || *label < 1 || *label > 32767 ||
+        !common::LoadLineRefusal(common::UCase(line)).empty()) {
         return line;
     }
-    if (old < 1 || !map.InRange(old)) {
+    const std::int16_t old = std::int16_t(*label);
+    if (!map.InRange(old)) {
         return line;
     }
     if (map[old] == 0) {
@@ -256,9 +260,11 @@ std::vector<std::string> FieldsOf(const std::string& line)
     return f;
 }
 
+// Field k's value; the line has passed the case's reader, so every field
+// given is a number.
 double FieldValue(const std::vector<std::string>& f, std::size_t k)
 {
-    return k < f.size() ? common::Val(f[k]) : 0.0;
+    return k < f.size() ? common::ReadNumberField(f[k]).value_or(0.0) : 0.0;
 }
 
 std::string Joined(const std::string& keyword, const std::vector<std::string>& f)
@@ -331,7 +337,7 @@ bool EvenPressure(const std::vector<std::string>& f)
         if (common::Trim(f[k]).empty()) {
             continue;
         }
-        const double v = common::Val(f[k]);
+        const double v = FieldValue(f, k);
         if (first && *first != v) {
             return false;
         }
@@ -400,11 +406,15 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
     if (f.empty()) {
         return {raw};
     }
-    const double v = common::Val(f[0]);
-    if (!(v >= 1 && v <= 32767) || v != std::floor(v)) {
+    // A line the case's reader refuses stays as written, for that reader to
+    // name when the case is read: none of its fields is carried as another
+    // number.
+    const std::optional<double> v = common::ReadNumberField(f[0]);
+    if (!v || !(*v >= 1 && *v <= 32767) || *v != std::floor(*v) ||
+        !common::LoadLineRefusal(common::UCase(line)).empty()) {
         return {raw};
     }
-    const long label = long(v);
+    const long label = long(*v);
     if (Holds(node ? carry.deletedNodes : carry.deletedElements, label)) {
         dropped.push_back(line);
         return {};

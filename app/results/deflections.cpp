@@ -21,6 +21,7 @@
 #include "app/session/session.h"
 #include "app/session/wait_cursor.h"
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/prompter.h"
@@ -44,16 +45,12 @@ constexpr int kTetEdges[6][2] = {{1, 2}, {2, 3}, {3, 1}, {1, 4}, {2, 4}, {3, 4}}
 
 std::optional<std::int32_t> ModeFromText(const std::string& text, std::int32_t modeCount)
 {
-    std::int32_t mode = 0;
-    try {
-        mode = common::CLng(common::Val(text));
-    } catch (const common::OverflowError&) {
-        return std::nullopt;  // beyond the 32-bit range: no mode of any file
-    }
-    if (mode < 1 || mode > modeCount) {
+    // A mode is counted: a word, a typo or a fraction names none.
+    const std::optional<double> v = common::ReadNumberField(text);
+    if (!v || *v != std::floor(*v) || *v < 1 || *v > modeCount) {
         return std::nullopt;
     }
-    return mode;
+    return std::int32_t(*v);
 }
 
 DeflectedShapes::DeflectedShapes(ResultPlot& plot) : plot_(plot) {}
@@ -171,9 +168,12 @@ void DeflectedShapes::PlotDeflectedShape(std::int16_t flag)
         const std::optional<std::int32_t> chosen = ModeFromText(*modeText, k);
         if (!chosen) {
             const std::string typed = common::Trim(*modeText);
+            // A word, a typo or a fraction is told as such, naming the box.
+            const bool whole = common::FieldRefusal(1, typed, true).empty();
             s.prompter.Message(
                 "Case " + common::Trim(*answer) + " holds modes 1 to " + std::to_string(k) + ": " +
-                    (typed.empty() ? "enter one of them" : "mode " + typed + " is not one of them"),
+                    (typed.empty() ? "enter one of them" : "mode " + typed + " is not one of them") +
+                    (typed.empty() || whole ? "" : " (the Mode Number box takes a whole number)"),
                 kModeTitle, common::Icon::Exclamation);
             return;
         }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/model/language/numeric_fields.h"
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/records.h"
 #include "common/text.h"
@@ -67,6 +68,16 @@ std::optional<std::string> GroupOutOfRange(const char* field, const std::string&
     return std::nullopt;
 }
 
+// A results case or SET number, which the run line carries as typed: a
+// label, so a word, a typo or a fraction is refused.
+std::optional<std::string> NotACaseNumber(const char* field, const std::string& text)
+{
+    if (IntegerValue(text)) {
+        return std::nullopt;
+    }
+    return WholeNumberRefusal(field, text);
+}
+
 std::optional<std::string> Slash(const char* field, const std::string& text)
 {
     if (text.find('/') == std::string::npos) {
@@ -126,14 +137,26 @@ std::string ShortNumeric(float v)
     return common::StrSingle(v);
 }
 
-std::int32_t IntegerValue(std::string_view text)
+std::optional<std::int32_t> IntegerValue(std::string_view text)
 {
-    return common::CLng(common::Val(text));
+    if (common::Trim(text).empty()) {
+        return 0;
+    }
+    const std::optional<double> v = common::ReadNumberField(text);
+    if (!v || *v != std::floor(*v) || std::fabs(*v) > 2147483647.0) {
+        return std::nullopt;
+    }
+    return std::int32_t(*v);
+}
+
+std::string WholeNumberRefusal(std::string_view caption, std::string_view text)
+{
+    return std::string(caption) + ": \"" + common::Trim(text) + "\" is not a whole number";
 }
 
 std::string ClampLocations(const std::string& text, int low)
 {
-    const double v = common::Val(text);
+    const double v = common::ReadNumberField(text).value_or(0);
     if (v < 1) {
         return std::to_string(low);
     }
@@ -183,11 +206,11 @@ std::array<std::int32_t, 7> OutValues(const OutSettings& s)
 {
     return {s.disp ? (s.dispMaxOnly ? -1 : 1) : 0,
             s.forces ? 1 : 0,
-            IntegerValue(s.forceLocs) * (s.forceMaxMin ? -1 : 1),
+            IntegerValue(s.forceLocs).value_or(0) * (s.forceMaxMin ? -1 : 1),
             s.spring ? 1 : 0,
             s.react ? 1 : 0,
             s.stress ? (s.allPoints ? 2 : 1) : 0,
-            IntegerValue(s.stressLocs) * (s.stressMaxMin ? -1 : 1)};
+            IntegerValue(s.stressLocs).value_or(0) * (s.stressMaxMin ? -1 : 1)};
 }
 
 }  // namespace
@@ -631,8 +654,9 @@ std::string CodeCheckBatchLine(const CodeCheckSettings& s, int outputKind)
 
 std::optional<std::string> CheckCodeCheck(const CodeCheckSettings& s, int maxNamedSets)
 {
-    return First(Slash("Results Case", s.results), NotANumber("No of Locations on Span", s.locs),
-                 NotANumber("Factor", s.factor), NotANumber("Util'n Ratio Output Limit", s.limit),
+    return First(Slash("Results Case", s.results), NotACaseNumber("Results Case", s.results),
+                 NotANumber("No of Locations on Span", s.locs), NotANumber("Factor", s.factor),
+                 NotANumber("Util'n Ratio Output Limit", s.limit),
                  IsJointCheck(s.mode) || s.mode == 3 ? std::nullopt : NotANumber("Water Depth", s.water),
                  Slash("Water Depth", s.water), GroupOutOfRange("Group SET", s.groupSet, maxNamedSets),
                  Slash("Group SET", s.groupSet), CheckSort(s.sort, maxNamedSets),
@@ -643,7 +667,7 @@ std::optional<std::string> CheckCodeCheck(const CodeCheckSettings& s, int maxNam
 
 std::optional<std::string> CheckOut(const OutSettings& s, int maxNamedSets)
 {
-    return First(Slash("Results Case/SET", s.results),
+    return First(Slash("Results Case/SET", s.results), NotACaseNumber("Results Case/SET", s.results),
                  s.subCase ? Slash("Sub-Case Output", s.subCaseTag) : std::nullopt,
                  NotANumber("No of Locations on Span (Forces)", s.forceLocs),
                  NotANumber("No of Locations on Span (Stresses)", s.stressLocs),
@@ -654,7 +678,8 @@ std::optional<std::string> CheckOut(const OutSettings& s, int maxNamedSets)
 
 std::optional<std::string> CheckClavent(const ClaventSettings& s, int maxNamedSets)
 {
-    return First(Slash("Results Case/SET", s.number), NotANumber("Lower UR Output Limit", s.limit),
+    return First(Slash("Results Case/SET", s.number), NotACaseNumber("Results Case/SET", s.number),
+                 NotANumber("Lower UR Output Limit", s.limit),
                  GroupOutOfRange("Identification Group SET", s.group, maxNamedSets),
                  Slash("Identification Group SET", s.group),
                  s.outTag ? Slash("Sub-Case Output", s.outTagText) : std::nullopt,

@@ -31,9 +31,12 @@ std::string BatchNumber(std::int32_t v);
 std::string RealBatchNumber(float v);
 // The short numeric form with a blank for the sign: " .4", " 1".
 std::string ShortNumeric(float v);
-// The integer value of a text box: the number at the start of the text (0
-// when none), rounded half to even.
-std::int32_t IntegerValue(std::string_view text);
+// The whole number a box's text names, read by the field reader of every
+// text a user edits (a blank box is 0); nothing for a word, a typo or a
+// fraction ("3.5x", "2.5").
+std::optional<std::int32_t> IntegerValue(std::string_view text);
+// The message for a box (by its caption) whose text IntegerValue refuses.
+std::string WholeNumberRefusal(std::string_view caption, std::string_view text);
 // A location count as its box keeps it when left: below 1 becomes low ("2"
 // for forces, "1" for stresses), above 21 becomes "21"; else unchanged.
 std::string ClampLocations(const std::string& text, int low);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 
 #include "app/loads/combinations.h"
@@ -9,6 +10,7 @@
 #include "app/model/store/model_store.h"
 #include "app/session/load_session.h"
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/model_names.h"
 #include "common/old_labels.h"
 #include "common/prompter.h"
@@ -54,34 +56,46 @@ std::string AnalysisArgumentString(const std::string& caseText, bool soft, std::
     return s;
 }
 
-std::optional<std::string> CaseOfBox(const std::string& text)
+namespace {
+
+// The box's text split into its prefix ("", "C", "P" or "CP") and the
+// number's text after it.
+std::pair<std::string, std::string> SplitCaseBox(const std::string& text)
 {
-    std::string t = common::UCase(common::Trim(text));
+    std::string t = common::Trim(text);
     std::string prefix;
     for (const char* p : {"CP", "C", "P"}) {
-        if (t.rfind(p, 0) == 0) {
+        if (common::UCase(t).rfind(p, 0) == 0) {
             prefix = p;
             t.erase(0, prefix.size());
             break;
         }
     }
-    t = common::Trim(t);
-    if (t.empty() || t.size() > 5 ||
-        !std::all_of(t.begin(), t.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+    return {prefix, common::Trim(t)};
+}
+
+}  // namespace
+
+std::optional<std::string> CaseOfBox(const std::string& text)
+{
+    // The number is read as the preparation reads its command line: by the
+    // field reader of every text a user edits, a whole number from 1.
+    const auto [prefix, number] = SplitCaseBox(text);
+    const std::optional<double> n = common::ReadNumberField(number);
+    if (number.empty() || !n || *n != std::floor(*n) || *n < 1 || *n > 32767) {
         return std::nullopt;
     }
-    const int n = std::stoi(t);
-    if (n < 1 || n > 32767) {
-        return std::nullopt;
-    }
-    return prefix + std::to_string(n);
+    return prefix + std::to_string(int(*n));
 }
 
 std::string CaseBoxRefusal(const std::string& text)
 {
+    const std::string number = SplitCaseBox(text).second;
+    const std::string cause = number.empty() ? std::string() : common::FieldRefusal(1, number, true);
     return "Load Case/Combination \"" + text +
            "\" names no case: give a load case number from 1 to 32767, or C, P or CP and a combination "
-           "number";
+           "number" +
+           (cause.empty() ? std::string() : " (" + cause + ")");
 }
 
 std::optional<std::string> CaseForKind(const std::string& caseText, CaseKind kind)
@@ -171,16 +185,12 @@ std::optional<std::int16_t> StartNodeOf(const std::string& text, std::int16_t no
     if (t.empty()) {
         return std::int16_t(0);
     }
-    double v = 0;
-    try {
-        v = common::Val(t);
-    } catch (const common::OverflowError&) {
+    // A node label: a word, a typo or a fraction names no node.
+    const std::optional<double> v = common::ReadNumberField(t);
+    if (!v || *v != std::floor(*v) || *v < 0 || *v > nodeCount) {
         return std::nullopt;
     }
-    if (v < 0 || v > nodeCount) {
-        return std::nullopt;
-    }
-    return common::CInt(v);
+    return std::int16_t(*v);
 }
 
 std::array<std::string, 4> AnalysisBatchLines(const AnalysisChoices& c)
@@ -194,7 +204,7 @@ std::array<std::string, 4> AnalysisBatchLines(const AnalysisChoices& c)
         if (const std::int16_t axis = SortAxis(c.directions); axis != 0) {
             lines[0] = std::string("FALLORN ") + AxisLetter(axis);
         }
-    } else if (common::Val(common::Trim(c.nodeText)) != 0) {
+    } else if (common::ReadNumberField(common::Trim(c.nodeText)).value_or(0) != 0) {
         lines[0] = "KERRITH " + c.nodeText;
     }
     lines[1] = "QUENLAP " + AnalysisArgumentString(c.caseText, c.soft, c.matrixOption, c.type);

@@ -16,6 +16,7 @@
 #include "app/session/session.h"
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/load_case_lines.h"
 #include "common/model_names.h"
 #include "common/text.h"
 
@@ -241,20 +242,37 @@ void InterpretLoadFile(Session& s, const std::string& chosen)
         EndInterpretation(s);
         return;
     }
+    const std::string name = std::filesystem::path(chosen).filename().string();
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(std::move(line));
+    }
+    // Every line is checked by the case reader first: a file holding a line
+    // it refuses is refused whole, so that no part of it joins the case.
+    std::string refused;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (const std::string why = common::LoadLineRefusal(lines[i]); !why.empty()) {
+            refused += "\r" + model::MdlError{name, int(i + 1), lines[i], why}.Message();
+        }
+    }
+    if (!refused.empty()) {
+        s.prompter.Message(name + " not interpreted - mend the file and interpret it again:" + refused,
+                           kProduct, Icon::Exclamation);
+        EndInterpretation(s);
+        return;
+    }
     if (s.store.LoadListCapacity == 0) {
         s.store.AllocLoadTables();
     }
     s.window.SetWaitCursor(true);
     s.store.ModelModified = 1;
     std::vector<model::MdlError> failed;
-    const std::string name = std::filesystem::path(chosen).filename().string();
-    std::string line;
     int number = 0;
-    while (std::getline(file, line)) {
+    for (const std::string& line : lines) {
         ++number;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
         std::string reason;
         if (!InterpretLoadLine(s, line, reason)) {
             failed.push_back({name, number, line, reason});

@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 
+#include "tests/common/refused_fields.h"
 #include "tests/edit/modeledit_run.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -50,6 +51,27 @@ protected:
         return files;
     }
 };
+
+// The script's cable values are read by the field reader of every text a
+// user edits: a word or a typo ends the script naming the value, never read
+// as the number it starts with; a number with a fraction is a length.
+TEST_F(CableScript, AValueThatIsNoNumberIsRefused)
+{
+    const std::string model = BuildModel((root / "cab.mdl").string(), "cabwords");
+    for (const testing_support::RefusedField& f : testing_support::kRefusedFields) {
+        SCOPED_TRACE(f.text);
+        const edittest::ProgramRun r = edittest::RunModeledit(
+            root.Path(), model, std::string("cable 1 length=") + f.text + " mass=1.019368 subs=4 show\n");
+        if (f.onlyAsLabel) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            continue;
+        }
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.err.find(std::string("not a number: ") + f.text + " (field 1 is not a number"),
+                  std::string::npos)
+            << r.err;
+    }
+}
 
 TEST_F(CableScript, RefusedValuesLeaveTheSetAsItWas)
 {

@@ -6,6 +6,7 @@
 #include "app/loads/combinations.h"
 #include "app/model/files/named_sets.h"
 #include "load_fixture.h"
+#include "tests/common/refused_fields.h"
 
 namespace {
 
@@ -46,11 +47,15 @@ TEST_F(CombinationLines, LineLayouts)
 
 TEST_F(CombinationLines, CaseNumbersFromText)
 {
-    const std::pair<const char*, int> cases[] = {{"3", 3},   {" 3    ", 3}, {"", 0},    {"10", 10},
-                                                 {"11", -1}, {"-1", -1},    {"2.5", 2}, {"1E400", -1}};
+    const std::pair<const char*, int> cases[] = {{"3", 3},   {" 3    ", 3}, {"", 0},     {"10", 10},
+                                                 {"11", -1}, {"-1", -1},    {"2.5", -1}, {"1E400", -1}};
     for (const auto& [text, want] : cases) {
         const auto n = loads::CaseFromText(text, 10);
         EXPECT_EQ(n ? int(*n) : -1, want) << text;
+    }
+    // A case number is a label: every row of the shared table is refused.
+    for (const testing_support::RefusedField& f : testing_support::kRefusedFields) {
+        EXPECT_FALSE(loads::CaseFromText(f.text, 10)) << f.text;
     }
 }
 

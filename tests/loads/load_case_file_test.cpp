@@ -9,6 +9,7 @@
 #include "app/loads/load_interpreter.h"
 #include "common/errors.h"
 #include "load_fixture.h"
+#include "tests/common/refused_fields.h"
 
 namespace {
 
@@ -267,8 +268,9 @@ TEST_F(LoadCaseFileTest, ACommentWriteKeepsTheLayoutOfTheFileAndEveryComment)
     loads::WriteLoadCase(store, session);
     const std::string amended = Read(File(".L3"));
     EXPECT_EQ(amended.substr(0, 12), "MODEL,frame\r");
-    EXPECT_EQ(amended.substr(amended.find("ACCEL,")),
-              "ACCEL,0,0,0\r\nNF,2,1,0,0,0,0,0,0\r\nCOM, L5  LF=2  Wind\r\nNF,5,0,-2,0,0,0,0,0\r\nEND OF FILE\r\n");
+    EXPECT_EQ(
+        amended.substr(amended.find("ACCEL,")),
+        "ACCEL,0,0,0\r\nNF,2,1,0,0,0,0,0,0\r\nCOM, L5  LF=2  Wind\r\nNF,5,0,-2,0,0,0,0,0\r\nEND OF FILE\r\n");
 }
 
 TEST_F(LoadCaseFileTest, FailedWriteChangesNothingElse)
@@ -333,7 +335,7 @@ TEST(SplitKeyAndNumber, TakesTheSecondFieldOnlyWhenACommaEndsIt)
         int number;
     } cases[] = {
         {"NF,5,1,2", true, "NF", 5},     {"NF,5", false, "NF", 0},       {"NF", false, "", 0},
-        {"TEPR, 7 ,1", true, "TEPR", 7}, {"ND,40000,1", false, "ND", 0}, {"EP,2.5,1", true, "EP", 2},
+        {"TEPR, 7 ,1", true, "TEPR", 7}, {"ND,40000,1", false, "ND", 0}, {"EP,2.5,1", false, "EP", 0},
     };
     for (const auto& c : cases) {
         std::string kw;
@@ -343,6 +345,13 @@ TEST(SplitKeyAndNumber, TakesTheSecondFieldOnlyWhenACommaEndsIt)
         if (c.ok) {
             EXPECT_EQ(n, c.number) << c.line;
         }
+    }
+    // The label is read by the field reader: no row of the shared table
+    // names an item to amend.
+    for (const testing_support::RefusedField& f : testing_support::kRefusedFields) {
+        std::string kw;
+        std::int16_t n = 0;
+        EXPECT_FALSE(loads::SplitKeyAndNumber("NF," + std::string(f.text) + ",1", kw, n)) << f.text;
     }
 }
 

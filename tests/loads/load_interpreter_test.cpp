@@ -257,8 +257,12 @@ TEST_F(MergeTest, AFullListStopsTheReadAndTheCurrentCaseStaysCurrent)
     store.CombFactors[1] = 1;
     session.DialogResult = 1;
     auto ctx = Ctx();
+    const float force = store.NodeForceValue(1, 1);
     EXPECT_EQ(loads::OpenLoadCase(ctx, 2), OpenResult::CapacityError);
-    EXPECT_EQ(store.NodeForceCount, 20);  // the capacity of the lists
+    // Nothing of the merge stays: case 3 holds its one nodal force as before.
+    EXPECT_EQ(store.NodeForceCount, 1);
+    EXPECT_EQ(store.NodeForceValue(1, 1), force);
+    EXPECT_EQ(store.ElemTemp[1], 40);
     EXPECT_EQ(prompter.Messages().back().rfind(loads::kLoadCapacityMessage, 0), 0u);
     // Case 3 holds one nodal force already: the merge fills the list at
     // the file's twentieth.

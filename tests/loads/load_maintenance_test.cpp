@@ -9,6 +9,7 @@
 #include "app/loads/batch_merge.h"
 #include "common/text.h"
 #include "load_fixture.h"
+#include "tests/common/refused_fields.h"
 
 namespace {
 
@@ -221,6 +222,57 @@ TEST(CarryLoadLine, EveryRecordAgainstEveryEdit)
         EXPECT_EQ(after, c.after) << c.line;
         EXPECT_EQ(dropped.size(), c.after.empty() ? 1u : 0u) << c.line;
     }
+}
+
+// A line the case's reader refuses is left as written by every edit that
+// carries loads, for that reader to name when the case is read: a typo in its
+// label is not read as the label it starts with (moved, dropped or written
+// clean), nor one in a value as the number it starts with.
+TEST_F(RenumberTest, ALineTheReaderRefusesIsLeftAsWritten)
+{
+    loads::LabelCarry carry;
+    carry.deletedNodes = {3};
+    carry.mergedNodes = {{6, 2}};
+    shell::ElementReplacement member;
+    member.parent = 1;
+    member.kind = shell::ReplacedKind::Line;
+    member.length = 5;
+    member.pieces = {{11, 0, 2}, {12, 2, 5}};
+    carry.replaced = {member};
+    std::vector<std::string> lines, renumbered;
+    for (const testing_support::RefusedField& f : testing_support::kRefusedFields) {
+        const std::string text = f.text;
+        for (const std::string& line : {"NT," + text + ", 20", "NF,6," + text + ",0", "TEPR,1," + text}) {
+            std::vector<std::string> dropped;
+            const bool taken = f.onlyAsLabel && line.rfind("NT", 0) != 0;
+            const std::vector<std::string> after = loads::CarryLoadLine(line, carry, dropped);
+            if (taken) {
+                EXPECT_EQ(after.size(), line[0] == 'T' ? 2u : 1u) << line;
+                EXPECT_NE(after.front(), line) << line;
+            } else {
+                EXPECT_EQ(after, std::vector<std::string>{line});
+            }
+            EXPECT_TRUE(dropped.empty()) << line;
+        }
+        lines.push_back("NF," + text + ",1");
+        lines.push_back("ND,5," + text + ",0");
+        renumbered.push_back(lines[lines.size() - 2]);
+        // A fraction where a value stands is taken: that line is renumbered.
+        renumbered.push_back(f.onlyAsLabel ? "ND,12," + text + ",0" : lines.back());
+    }
+    // Renumbering: node 3 keeps its label, 5 becomes 12 and 6 goes.
+    map[3] = 3;
+    std::string written, want;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        written += lines[i] + "\r\n";
+        want += renumbered[i] + "\r\n";
+    }
+    fs::remove(File(".l2"));
+    folder.Write("frame.L2", written);
+    std::vector<std::string> dropped;
+    EXPECT_TRUE(loads::RenumberLoadFiles(store, 2, map, &dropped).empty());
+    EXPECT_TRUE(dropped.empty());
+    EXPECT_EQ(Read(File(".L2")), want);
 }
 
 TEST_F(RenumberTest, ALabelTheMapTakesAwayDropsItsRecordAndNamesIt)

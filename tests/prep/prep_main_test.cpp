@@ -159,7 +159,8 @@ TEST_F(PrepMainTest, ACommandLineThatNamesNoCaseOrOptionsOutOfRangeIsRefusedWrit
     WriteModelText(".L0", {"LDESC,Zero"});
     struct Case {
         const char* command;
-        const char* why;  // in the message after the command line
+        const char* why;         // in the message after the command line
+        const char* cause = "";  // at the end of the message
     };
     const Case cases[] = {
         {"", "it names no load case"},
@@ -173,6 +174,14 @@ TEST_F(PrepMainTest, ACommandLineThatNamesNoCaseOrOptionsOutOfRangeIsRefusedWrit
         {"M5/0/0/3/", "the fourth option (field 4) is \"3\""},
         {"M5/0/0/0/2/", "the fifth option (field 5) is \"2\""},
         {"5/A/0/", "the soft-spring option (field 2) is \"A\""},
+        // The field reader's cause follows the reason.
+        {"M1X/0/0/", "it names no load case", "; field 1 is not a number: \"1X\""},
+        {"M1.5/0/0/", "it names no load case", "; field 1 is a label and holds a fraction: \"1.5\""},
+        {"MC2.5/0/0/", "it names no load case", "; field 1 is a label and holds a fraction: \"2.5\""},
+        {"MX/0/0/", "it names no load case", "; field 1 is not a number: \"X\""},
+        {"M5/0.5/0/", "the soft-spring option (field 2) is \"0.5\"",
+         "; field 2 is a label and holds a fraction: \"0.5\""},
+        {"M5/0/1E/", "the matrix option (field 3) is \"1E\"", "; field 3 is not a number: \"1E\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -185,6 +194,11 @@ TEST_F(PrepMainTest, ACommandLineThatNamesNoCaseOrOptionsOutOfRangeIsRefusedWrit
         const std::string expected =
             std::string(batch ? "QUENLAP  " : "") + "Command line \"" + c.command + "\" refused: " + c.why;
         EXPECT_EQ(shown.substr(0, expected.size()), expected);
+        const std::string cause = c.cause;
+        const std::string line = shown.substr(0, shown.find_first_of("\r\n"));
+        EXPECT_TRUE(line.size() >= cause.size() &&
+                    line.compare(line.size() - cause.size(), cause.size(), cause) == 0)
+            << line;
         EXPECT_EQ(ReadModelFile(".CR"), "earlier run list\r\n");
         EXPECT_FALSE(std::filesystem::exists(User() / "ANAL.CNT"));
         for (const char* f : {".15", ".10", ".1F5", ".25"}) {

@@ -26,6 +26,7 @@
 #include "common/process.h"
 #include "program_run.h"
 #include "results_fixture.h"
+#include "tests/common/refused_fields.h"
 #include "tests/draw/draw_fixture.h"
 
 namespace {
@@ -40,10 +41,14 @@ TEST(ModeSelection, TypedModeMustBeOneOfTheFile)
         std::int32_t mode;  // 0: refused
     } rows[] = {
         {"0", 0},  {"x", 0}, {"", 0},  {"5", 0},   {"9", 0},   {"99999999999", 0}, {"-99999999999", 0},
-        {"-2", 0}, {"4", 4}, {"1", 1}, {"2.6", 3}, {"2.5", 2}, {" 3", 3},
+        {"-2", 0}, {"4", 4}, {"1", 1}, {"2.6", 0}, {"2.5", 0}, {" 3", 3},          {"3 ", 3},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(ModeFromText(r.text, 4).value_or(0), r.mode) << '"' << r.text << '"';
+    }
+    // A mode is counted: every row of the shared table names none.
+    for (const testing_support::RefusedField& f : testing_support::kRefusedFields) {
+        EXPECT_FALSE(ModeFromText(f.text, 4)) << f.text;
     }
 }
 
@@ -167,7 +172,7 @@ TEST_F(Shapes, ModeCommandTakesCaseAndModeOrChangesNothing)
     // The question names the modes of the file; "2.6" is mode 3, whose
     // eigenvalue (2 pi 2.5)^2 gives 2.5 Hz; the label is the mode.
     prompter = common::ScriptedPrompter();
-    ModeCommand(" 7", "2.6");
+    ModeCommand(" 7", "3");
     ASSERT_EQ(prompter.Log().size(), 2u);
     EXPECT_EQ(prompter.Log()[0].text, "Enter Case Number");
     EXPECT_EQ(prompter.Log()[0].title, "Modal Dipslacement Plots");
@@ -183,15 +188,19 @@ TEST_F(Shapes, ModeCommandTakesCaseAndModeOrChangesNothing)
 
     // A mode the file does not hold is refused, naming the range; the view
     // keeps mode 3 (it was drawn as mode 3 before).
-    for (const char* typed : {"4", "0", ""}) {
+    // A fraction or a word is no mode either, and the box that takes whole
+    // numbers is named.
+    for (const char* typed : {"4", "0", "", "2.5", "2x"}) {
         prompter = common::ScriptedPrompter();
         wide.Clear();
         ModeCommand("7", typed);
         ASSERT_EQ(prompter.Messages().size(), 1u) << typed;
+        const bool word = std::string(typed) == "2.5" || std::string(typed) == "2x";
         EXPECT_EQ(prompter.Messages()[0],
                   std::string("Case 7 holds modes 1 to 3: ") +
                       (*typed != 0 ? std::string("mode ") + typed + " is not one of them"
-                                   : std::string("enter one of them")));
+                                   : std::string("enter one of them")) +
+                      (word ? " (the Mode Number box takes a whole number)" : ""));
         EXPECT_EQ(session.ModeNumber, 3) << typed;
         EXPECT_EQ(View().ViewPlotKind, 10);
         EXPECT_TRUE(Of("line").empty()) << typed;

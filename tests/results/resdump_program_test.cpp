@@ -10,8 +10,11 @@
 
 #include "app/model/files/model_files.h"
 #include "app/model/store/model_store.h"
+#include "common/field_reader.h"
 #include "common/process.h"
 #include "results_fixture.h"
+#include "tests/common/refused_fields.h"
+#include "tests/results/program_run.h"
 
 namespace {
 
@@ -94,6 +97,44 @@ TEST(ResdumpProgram, ListsTheStressesOfEveryFeRecord)
     const std::string line = elementLines(1);
     EXPECT_NE(line.find("  FE record at 0\n"), std::string::npos) << text;
     EXPECT_EQ(line.find("  s1"), std::string::npos) << line;
+}
+
+// The result and model tools read their number arguments as every text a user edits is
+// read: each row of the shared table is refused naming the argument and the
+// cause, the status is not 0, and nothing is drawn or listed.
+TEST(ResultTools, NumberArgumentsRefuseTheSharedRows)
+{
+    testing_support::TempFolder tmp;
+    for (const testing_support::RefusedField& f : testing_support::kRefusedFields) {
+        SCOPED_TRACE(f.text);
+        const std::string text = f.text;
+        // The case is a label: every row is refused.
+        const struct {
+            std::string tool, args;
+            int argument;
+        } runs[] = {{"resdump", "model '" + text + "'", 2},
+                    {"resplot", "model '" + text + "'", 2},
+                    {"rdump", "model '" + text + "'", 2},
+                    {"resequence", "model band '" + text + "' 0", 3},
+                    {"resequence", "model wave 1 '" + text + "'", 4}};
+        for (const auto& r : runs) {
+            const results_testing::ProgramOutput o = results_testing::RunProgram(r.tool, r.args, tmp.Path());
+            EXPECT_NE(o.status, 0) << r.args;
+            EXPECT_TRUE(
+                results_testing::ToldOnce(o.err, r.tool + ": argument " + std::to_string(r.argument) +
+                                                     " refused: " + common::FieldRefusal(1, text, true)))
+                << o.err;
+            EXPECT_TRUE(o.out.empty()) << o.out;
+        }
+        // A limit is a real: a number with a fraction is taken.
+        const results_testing::ProgramOutput o =
+            results_testing::RunProgram("resplot", "model 1 --limits '" + text + "' 5 --bogus", tmp.Path());
+        EXPECT_NE(o.status, 0);
+        EXPECT_EQ(o.err.find("resplot: argument 4 refused: " + common::FieldRefusal(1, text, false)) !=
+                      std::string::npos,
+                  !f.onlyAsLabel)
+            << o.err;
+    }
 }
 
 }  // namespace

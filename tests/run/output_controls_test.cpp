@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/refused_fields.h"
 #include "tests/common/temp_folder.h"
 
 namespace {
@@ -22,9 +23,14 @@ TEST(OutputControls, NumberFormsAndFieldRules)
     EXPECT_EQ(RealBatchNumber(1.5f), "1.5");
     EXPECT_EQ(ShortNumeric(0.4f), " .4");
     EXPECT_EQ(ShortNumeric(1.0f), " 1");
-    EXPECT_EQ(IntegerValue("2.5"), 2);
-    EXPECT_EQ(IntegerValue("3.5x"), 4);
-    EXPECT_EQ(IntegerValue("abc"), 0);
+    EXPECT_EQ(IntegerValue(" 12 "), 12);
+    EXPECT_EQ(IntegerValue(""), 0);
+    EXPECT_EQ(IntegerValue("-3"), -3);
+    // A case or SET number is a label: every row of the shared table is refused.
+    for (const testing_support::RefusedField& f : testing_support::kRefusedFields) {
+        EXPECT_EQ(IntegerValue(f.text), std::nullopt) << f.text;
+    }
+    EXPECT_EQ(IntegerValue("3.5x"), std::nullopt);
     const struct {
         const char* typed;
         int low;
@@ -197,6 +203,25 @@ TEST(OutputControls, ChecksRefuseWhatWouldWriteAWrongFile)
         const auto why = CheckOut(s, 20);
         ASSERT_TRUE(why) << b.field;
         EXPECT_TRUE(why->starts_with(b.field)) << *why;
+    }
+    // The results case or SET goes into the run line as typed: it is a label,
+    // so every row of the shared table is refused by each formatter, naming
+    // the box, before anything is written.
+    for (const testing_support::RefusedField& f : testing_support::kRefusedFields) {
+        SCOPED_TRACE(f.text);
+        OutSettings o;
+        o.results = f.text;
+        ClaventSettings v;
+        v.number = f.text;
+        CodeCheckSettings k;
+        k.results = f.text;
+        const std::string tail = std::string(": \"") + f.text + "\" is not a whole number";
+        for (const auto& [why, box] : {std::pair{CheckOut(o, 20), "Results Case/SET"},
+                                       std::pair{CheckClavent(v, 20), "Results Case/SET"},
+                                       std::pair{CheckCodeCheck(k, 20), "Results Case"}}) {
+            ASSERT_TRUE(why) << box;
+            EXPECT_EQ(*why, box + tail);
+        }
     }
     ClaventSettings c;
     c.limit = "";

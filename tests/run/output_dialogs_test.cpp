@@ -91,6 +91,26 @@ TEST_F(OutputDialogs, FormatterWritesItsFileAndStartsWithoutArguments)
     EXPECT_EQ(viewed, "STD 0 12");
 }
 
+// View hands the typed case to the viewer only when it is a whole number: a
+// fraction or a typo is refused naming the box, and nothing is viewed.
+TEST_F(OutputDialogs, ViewRefusesACaseThatIsNoWholeNumber)
+{
+    session->DialogMode = 8;
+    FrmFERRIXF d(*session, ctx, nullptr);
+    for (const char* typed : {"2.5", "3.5x"}) {
+        const std::size_t before = prompter.Messages().size();
+        d.txtRESULTS->setText(typed);
+        d.EXE[1]->click();
+        EXPECT_EQ(viewed, "") << typed;
+        ASSERT_EQ(prompter.Messages().size(), before + 1) << typed;
+        EXPECT_EQ(prompter.Messages().back(),
+                  std::string("Results Case: \"") + typed + "\" is not a whole number");
+    }
+    d.txtRESULTS->setText("7");
+    d.EXE[1]->click();
+    EXPECT_EQ(viewed, "STD 0 7");
+}
+
 TEST_F(OutputDialogs, FormatterFieldRulesChecksAndReadback)
 {
     session->DialogMode = 9;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/session/load_session.h"
+#include "tests/common/refused_fields.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -57,6 +58,11 @@ TEST(RunCommands, SortAxisAndStartNode)
     EXPECT_EQ(StartNodeOf("11", 10), std::nullopt);
     EXPECT_EQ(StartNodeOf("99999999999999999999", 10), std::nullopt);
     EXPECT_EQ(StartNodeOf("-3", 10), std::nullopt);
+    EXPECT_EQ(StartNodeOf(" 4 ", 10), 4);
+    // A node is a label: every row of the shared table names none.
+    for (const testing_support::RefusedField& f : testing_support::kRefusedFields) {
+        EXPECT_EQ(StartNodeOf(f.text, 10), std::nullopt) << f.text;
+    }
 }
 
 TEST(RunCommands, BatchLineGroups)

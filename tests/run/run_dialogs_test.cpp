@@ -13,6 +13,7 @@
 #include "app/run/forms/optimiser_dialogs.h"
 #include "app/run/forms/option_dialogs.h"
 #include "app/session/load_session.h"
+#include "tests/common/refused_fields.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/ui/layout_check.h"
 #include "ui/painter_canvas.h"
@@ -174,6 +175,19 @@ TEST_F(RunDialogs, SolveResequencesThenRunsTheChain)
         QTest::mouseClick(d.cmdRUN[1], Qt::LeftButton);
         EXPECT_EQ(prompter.Messages(), std::vector<std::string>(2, run::CaseBoxRefusal(box)));
         EXPECT_NE(prompter.Messages().at(0).find("Load Case/Combination"), std::string::npos);
+        prompter = common::ScriptedPrompter();
+    }
+    // The field reader's cause follows, as the preparation gives it.
+    for (const testing_support::RefusedField& f : testing_support::kRefusedFields) {
+        SCOPED_TRACE(f.text);
+        d.txtCASE->setText(QString::fromLatin1(f.text));
+        QTest::mouseClick(d.cmdRUN[0], Qt::LeftButton);
+        ASSERT_EQ(prompter.Messages().size(), 1u);
+        const std::string cause = std::string(" (field 1 is ") +
+                                  (f.onlyAsLabel ? "a label and holds a fraction: \"" : "not a number: \"") +
+                                  f.text + "\")";
+        const std::string m = prompter.Messages()[0];
+        EXPECT_EQ(m.substr(m.size() - std::min(m.size(), cause.size())), cause);
         prompter = common::ScriptedPrompter();
     }
     EXPECT_TRUE(launcher.started.empty());

@@ -10,7 +10,9 @@
 #include "app/session/model_commands.h"
 #include "app/shell/interp_commands.h"
 #include "common/files.h"
+#include "common/text.h"
 #include "shell_fixture.h"
+#include "tests/common/refused_fields.h"
 
 namespace shelltest {
 namespace {
@@ -165,6 +167,45 @@ TEST_F(InterpCommands, InterpretFileOfALoadCase)
     EXPECT_EQ(store.NodeForceValue(1, 1), 10000.0f);
     EXPECT_EQ(store.ModelModified, 1);
     EXPECT_EQ(views.back(), 0);
+}
+
+// A load file holding a line the case reader refuses is refused whole: the
+// message names the file, the line and the field, and nothing of the file
+// joins the case, the lines before the refused one included.
+TEST_F(InterpCommands, ALoadFileWithARefusedLineIsRefusedWhole)
+{
+    session->TaskMode = kTaskLoadDefinition;
+    store.AllocLoadTables();
+    struct Row {
+        std::string line, cause;
+    };
+    std::vector<Row> rows;
+    for (const testing_support::RefusedField& f : testing_support::kRefusedFields) {
+        const std::string text = f.text;
+        rows.push_back({"NF," + text + ",10000,0,0,0,0,0,0", "field 1 is "});
+        if (!f.onlyAsLabel) {
+            // The case reader quotes the field as it reads the line, in capitals.
+            rows.push_back({"NF,2,0," + text + ",0,0,0,0,0",
+                            "field 3 is not a number: \"" + common::UCase(text) + "\""});
+        }
+    }
+    rows.push_back({"XX,5,0,-20000", "unknown record"});
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const std::size_t messages = prompter.Messages().size();
+        window.files.push_back(
+            Command("loads.txt", "NF,3,500,0,0,0,0,0,0\r\nAMBT,20\r\n" + r.line + "\r\nNF,4,7\r\n"));
+        store.ModelModified = 0;
+        InterpretFile(*session);
+        EXPECT_EQ(store.NodeForceCount, 0);
+        EXPECT_EQ(store.AmbientTemp, 0);
+        EXPECT_EQ(store.ModelModified, 0);
+        ASSERT_EQ(prompter.Messages().size(), messages + 1);
+        const std::string m = prompter.Messages().back();
+        EXPECT_EQ(m.rfind("loads.txt not interpreted", 0), 0u) << m;
+        EXPECT_NE(m.find("loads.txt line 3: " + r.cause), std::string::npos) << m;
+        EXPECT_NE(m.find(r.line), std::string::npos) << m;
+    }
 }
 
 TEST_F(InterpCommands, TypedLinesFollowTheTask)

@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QVBoxLayout>
 
+#include "app/loads/case_selection.h"
 #include "app/loads/combinations.h"
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/model_store.h"
@@ -70,6 +71,14 @@ void SetLine(QListWidget* list, int row, const loads::CaseLine& line)
     if (QListWidgetItem* item = list->item(row)) {
         Store(item, line);
     }
+}
+
+std::string CaseRefusal(const ui::NumberBox* box, const std::string& text)
+{
+    if (common::Trim(text).empty() || ui::ReadBoxText(ui::BoxKind::Whole, text)) {
+        return loads::kCaseOutOfRange;
+    }
+    return ui::ToWindows1252(box->RefusalMessage()) + ": \"" + common::Trim(text) + "\"";
 }
 
 loads::CaseLine LineAt(const QListWidget* list, int row)

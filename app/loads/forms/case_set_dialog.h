@@ -15,6 +15,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,11 @@ void FillList(QListWidget* list, const std::vector<loads::CaseLine>& lines);
 std::vector<int> SelectedRows(const QListWidget* list);
 // Makes row the current line without touching the selection.
 void MakeCurrent(QListWidget* list, int row);
+
+// The message for a case number box whose text names no case: the box's own
+// message, naming it, and the text for one that is no whole number ("2.5",
+// "ten"); "Case Out of Range" for a whole number beyond the index.
+std::string CaseRefusal(const ui::NumberBox* box, const std::string& text);
 
 // A push button that is not a default button, and an arrow button for moving lines.
 QPushButton* MakeButton(QWidget* parent, const char* caption, const char* name);

@@ -43,7 +43,7 @@ FrmLCOMB::FrmLCOMB(CaseSetEnv env, QWidget* mainWindow) : CaseSetDialog(std::mov
     txtCase->setFixedWidth(60);
     txtCase->SetKeyFilter(model::KeyFilterInteger);
     txtCase->SetLeaveCheck([this](std::string& text) {
-        if (common::Val(text) > env_.ctx.store.MaxNamedSets) {
+        if (ui::ReadBoxText(ui::BoxKind::Whole, text).value_or(0) > env_.ctx.store.MaxNamedSets) {
             env_.ctx.prompter.Message(loads::kCaseOutOfRange);
             text = "0";
         }
@@ -164,7 +164,7 @@ loads::CaseLine FrmLCOMB::LineFromBoxes() const
 void FrmLCOMB::AddLine(const loads::CaseLine& line)
 {
     if (line.caseNo < 0) {
-        env_.ctx.prompter.Message(loads::kCaseOutOfRange);
+        env_.ctx.prompter.Message(CaseRefusal(txtCase, txtCase->Bytes()));
         return;
     }
     AppendLine(lstLCOMB, line);
@@ -196,7 +196,7 @@ void FrmLCOMB::Replace()
     }
     const loads::CaseLine line = LineFromBoxes();
     if (line.caseNo < 0) {
-        env_.ctx.prompter.Message(loads::kCaseOutOfRange);
+        env_.ctx.prompter.Message(CaseRefusal(txtCase, txtCase->Bytes()));
         return;
     }
     SetLine(lstLCOMB, row, line);

@@ -175,12 +175,8 @@ void FrmPROPLOADS::CodeChanged()
 
 void FrmPROPLOADS::CodeLeaveCheck(std::string& text)
 {
-    double typed = 0;
-    try {
-        typed = common::Val(text);
-    } catch (const common::OverflowError&) {
-        typed = HUGE_VAL;
-    }
+    // A blank box, like a text that is no whole number, holds no code.
+    const double typed = ui::ReadBoxText(ui::BoxKind::Whole, text).value_or(0);
     if (typed < 1 || typed > loads::PropCodeSlots(ctx_.store)) {
         ctx_.prompter.Message(loads::kCodeOutOfRange);
         text = "0";

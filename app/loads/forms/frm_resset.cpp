@@ -133,11 +133,11 @@ void FrmRESSET::AddToSet()
     const int current = lstCASEREC->currentRow();
     const int held = current >= 0 ? LineAt(lstCASEREC, current).caseNo : 0;
     const std::string typed = txtCASE->Bytes();
-    if (!typed.empty() && common::Val(typed) != held) {
+    const auto caseNo = loads::CaseFromText(typed, env_.ctx.store.MaxNamedSets);
+    if (!typed.empty() && caseNo != std::optional<std::int16_t>(std::int16_t(held))) {
         // A number typed by itself is added as typed.
-        const auto caseNo = loads::CaseFromText(typed, env_.ctx.store.MaxNamedSets);
         if (!caseNo) {
-            env_.ctx.prompter.Message(loads::kCaseOutOfRange);
+            env_.ctx.prompter.Message(CaseRefusal(txtCASE, typed));
             return;
         }
         AppendLine(lstLCOMB, loads::CaseLine{typed, *caseNo, 1.0f});

@@ -40,7 +40,7 @@ FrmSELCASE::FrmSELCASE(loads::SelectionEnv& env, QWidget* mainWindow)
         }
     });
     txtCase->SetLeaveCheck([this](std::string& text) {
-        if (common::Val(text) > env_.ctx.store.MaxNamedSets) {
+        if (ui::ReadBoxText(ui::BoxKind::Whole, text).value_or(0) > env_.ctx.store.MaxNamedSets) {
             env_.ctx.prompter.Message(loads::kCaseOutOfRange);
             text = "0";
         }

@@ -335,6 +335,72 @@ void ModelStore::EraseLoadTables()
     AccelX = AccelY = AccelZ = 0;
 }
 
+template <class Self, class F>
+void ModelStore::VisitLoadCase(Self& s, F&& f)
+{
+    for (auto* a : {&s.NodeDispNode, &s.NodeForceNode, &s.PickList, &s.DistLoadElem, &s.DistLoadCode,
+                    &s.PointLoadElems, &s.PointLoadCode, &s.FacePressElem, &s.FacePressFace, &s.FacePressDir,
+                    &s.CDispNode, &s.NodeTempNode}) {
+        f(*a);
+    }
+    for (auto* a :
+         {&s.PointLoadDist, &s.ElemTemp, &s.ElemPressIn, &s.ElemPressOut, &s.ElemTempOpp, &s.ElemStrain,
+          &s.ElemForce, &s.NodeTempValue, &s.PropTemp, &s.PropPressIn, &s.PropPressOut, &s.PropUDLCode}) {
+        f(*a);
+    }
+    for (auto* a : {&s.NodeDispValue, &s.NodeForceValue, &s.DistLoadValue, &s.DistLoadStartEnd,
+                    &s.PointLoadComp, &s.FacePressValue, &s.CDispValue, &s.CFactValue, &s.PropUDL}) {
+        f(*a);
+    }
+    for (auto* v : {&s.LoadCaseNo, &s.LoadListCapacity, &s.NodeForceCount, &s.PointLoadCount,
+                    &s.DistLoadCount, &s.NodeDispCount, &s.ElemTempCount, &s.NodeTempCount, &s.FacePressCount,
+                    &s.HPlotItemCount, &s.PickListCount, &s.CFactCount}) {
+        f(*v);
+    }
+    for (auto* v : {&s.PickListLength, &s.AccelX, &s.AccelY, &s.AccelZ, &s.AmbientTemp}) {
+        f(*v);
+    }
+    for (auto* t :
+         {&s.LoadCaseText, &s.LoadDesc, &s.StdCaseRef, &s.EntityLabelTitle, &s.SaveDate, &s.SaveTime}) {
+        f(*t);
+    }
+    f(s.KeptLoadLines);
+}
+
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+
+}  // namespace
+
+LoadCaseCopy ModelStore::CopyLoadCase() const
+{
+    LoadCaseCopy c;
+    VisitLoadCase(*this, Overloaded{[&](const Array1<std::int16_t>& a) { c.Shorts.push_back(a); },
+                                    [&](const Array1<float>& a) { c.Singles.push_back(a); },
+                                    [&](const Array2<float>& a) { c.Grids.push_back(a); },
+                                    [&](const std::int16_t& v) { c.Counts.push_back(v); },
+                                    [&](const float& v) { c.Reals.push_back(v); },
+                                    [&](const std::string& t) { c.Texts.push_back(t); },
+                                    [&](const std::vector<std::string>& l) { c.KeptLines = l; }});
+    return c;
+}
+
+void ModelStore::RestoreLoadCase(LoadCaseCopy c)
+{
+    std::size_t shorts = 0, singles = 0, grids = 0, counts = 0, reals = 0, texts = 0;
+    VisitLoadCase(*this, Overloaded{[&](Array1<std::int16_t>& a) { a = std::move(c.Shorts.at(shorts++)); },
+                                    [&](Array1<float>& a) { a = std::move(c.Singles.at(singles++)); },
+                                    [&](Array2<float>& a) { a = std::move(c.Grids.at(grids++)); },
+                                    [&](std::int16_t& v) { v = c.Counts.at(counts++); },
+                                    [&](float& v) { v = c.Reals.at(reals++); },
+                                    [&](std::string& t) { t = std::move(c.Texts.at(texts++)); },
+                                    [&](std::vector<std::string>& l) { l = std::move(c.KeptLines); }});
+}
+
 void ModelStore::AllocResultTables()
 {
     StationBendY.Resize(0, 21, 0, 4);

@@ -110,6 +110,18 @@ struct StoreHooks {
     std::function<void(std::int16_t index)> SetSelectModeOption;
 };
 
+// The load lists and scalars of the case in hand, as ModelStore::CopyLoadCase
+// took them.
+struct LoadCaseCopy {
+    std::vector<Array1<std::int16_t>> Shorts;
+    std::vector<Array1<float>> Singles;
+    std::vector<Array2<float>> Grids;
+    std::vector<std::int16_t> Counts;
+    std::vector<float> Reals;
+    std::vector<std::string> Texts;
+    std::vector<std::string> KeptLines;
+};
+
 class ModelStore {
 public:
     // The capacities are taken; the arrays stay empty until InitModelStore.
@@ -135,6 +147,11 @@ public:
     void AllocLoadTables();
     // Releases every load list and resets the case's texts, counts and accelerations.
     void EraseLoadTables();
+    // A copy of the case in hand (every load list, the case's texts, counts
+    // and accelerations, the ambient temperature and the save stamps a case's
+    // lines set), and the case put back as it was when the copy was taken.
+    LoadCaseCopy CopyLoadCase() const;
+    void RestoreLoadCase(LoadCaseCopy copy);
     // Dimensions the result work tables fresh; replaces PointLoadComp (0..6, 0..0),
     // PointLoadElems and DistLoadElem (0..1) with their small result forms.
     void AllocResultTables();
@@ -394,6 +411,11 @@ public:
     ViewState view;
     InputState input;
     StoreHooks hooks;
+
+private:
+    // Calls f on each member CopyLoadCase copies, in one order.
+    template <class Self, class F>
+    static void VisitLoadCase(Self& s, F&& f);
 };
 
 }  // namespace model

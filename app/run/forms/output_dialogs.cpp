@@ -160,6 +160,19 @@ bool OutputControlDialog::Refused(const std::optional<std::string>& why)
     return why.has_value();
 }
 
+bool OutputControlDialog::TakeSelNumber(const ui::NumberBox* box, const char* caption)
+{
+    const std::string text = box->Bytes();
+    const std::optional<std::int32_t> n = run::IntegerValue(text);
+    if (!n || *n < -32768 || *n > 32767) {
+        s_.prompter.Message(run::WholeNumberRefusal(caption, text), shell::kProduct,
+                            common::Icon::Exclamation);
+        return false;
+    }
+    s_.OutSelNumber = std::int16_t(*n);
+    return true;
+}
+
 bool OutputControlDialog::WriteControl(const char* file, const std::vector<std::string>& lines)
 {
     try {
@@ -319,8 +332,10 @@ FrmFERRIXF::FrmFERRIXF(shell::Session& s, loads::LoadContext& ctx, QWidget* main
         ui::Beep();
     });
     Connect(EXE[1], [this] {
+        if (!TakeSelNumber(txtRESULTS, multiple_ ? "Results SET" : "Results Case")) {
+            return;
+        }
         s_.DialogFileName = "STD";
-        s_.OutSelNumber = std::int16_t(run::IntegerValue(B(txtRESULTS->text())));
         s_.OutSelKind = multiple_ ? 1 : 0;
         View();
     });
@@ -475,8 +490,10 @@ FrmCLAVENT::FrmCLAVENT(shell::Session& s, loads::LoadContext& ctx, QWidget* main
     Connect(cndCONT[0], [this] { Run(0); });
     Connect(cndCONT[1], [this] { Run(1); });
     Connect(Command1, [this] {
+        if (!TakeSelNumber(txtGU, "Results Case/SET")) {
+            return;
+        }
         SelOpt();
-        s_.OutSelNumber = std::int16_t(run::IntegerValue(B(txtGU->text())));
         s_.OutSelKind = optCASE[0]->isChecked() ? 2 : 3;
         View();
     });
@@ -785,8 +802,10 @@ FrmCODECHK::FrmCODECHK(shell::Session& s, loads::LoadContext& ctx, QWidget* main
         ui::Beep();
     });
     Connect(EXE[2], [this] {
+        if (!TakeSelNumber(txtRESULTS, "Results Case")) {
+            return;
+        }
         s_.DialogFileName = run::IsJointCheck(mode_) ? "JR" : "MR";
-        s_.OutSelNumber = std::int16_t(run::IntegerValue(B(txtRESULTS->text())));
         s_.OutSelKind = Option1[0]->isChecked() ? 0 : 1;
         View();
     });

@@ -65,6 +65,9 @@ public:
 protected:
     // The refusal of a check, shown; true when refused.
     bool Refused(const std::optional<std::string>& why);
+    // The case or SET number typed in box, into OutSelNumber; false (told,
+    // naming the box by caption) for a word, a typo or a fraction.
+    bool TakeSelNumber(const ui::NumberBox* box, const char* caption);
     // Writes the control file; false (told) when it could not be written.
     bool WriteControl(const char* file, const std::vector<std::string>& lines);
     // Starts the program of the program folder; "Application NOT Found" and
