@@ -192,8 +192,9 @@ FrmPrintOut::FrmPrintOut(shell::Session& s, QWidget* mainWindow)
     Combo1->setEnabled(false);
     Combo1->setGeometry(CollationTwips(2000, 8520, 2000, 340));
     connect(chkSubCase, &QCheckBox::clicked, this, [this](bool on) { Combo1->setEnabled(on); });
-    connect(Combo1->lineEdit(), &QLineEdit::editingFinished, this,
-            [this] { Combo1->setEditText(ToQ(results::Collation::SecondaryName(B(Combo1->currentText())))); });
+    connect(Combo1->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        Combo1->setEditText(ToQ(results::Collation::SecondaryName(B(Combo1->currentText()))));
+    });
     Label4 = new QLabel(this);
     Label4->setGeometry(CollationTwips(4100, 8550, 2000, 300));
     Check1 = new QCheckBox(QStringLiteral("File Print"), this);
@@ -260,7 +261,7 @@ void FrmPrintOut::Push()
     txtHead->setEnabled(c_->headerEnabled);
     chkSUB->setChecked(c_->subSection);
     Label3->setText(ToQ(c_->SectionLabel()));
-    Label4->setText(ToQ(c_->listOpened));
+    Label4->setText(ui::FromShownText(c_->listOpened));
     const auto& kinds = results::CollationKinds();
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         if (&kinds[k] == &c_->Kind()) {
