@@ -80,6 +80,20 @@ void AppendUtf8(std::string& out, char32_t cp)
 
 }  // namespace
 
+std::string ToShownText(const QString& text)
+{
+    std::string out;
+    out.reserve(static_cast<std::size_t>(text.size()));
+    for (const char32_t u : text.toUcs4()) {
+        if (const std::optional<char> b = common::Windows1252Byte(u)) {
+            out += *b;
+        } else {
+            AppendUtf8(out, u);
+        }
+    }
+    return out;
+}
+
 QString PathText(std::string_view path)
 {
     QString out;

@@ -31,6 +31,11 @@ std::optional<char32_t> CharacterOutsideCodePage(const QString& text);
 // code page's.
 QString FromShownText(std::string_view bytes);
 
+// The bytes of a shown text taken back (a listing's lines to print): each
+// character the code page holds as its byte, every other one in UTF-8, so that
+// FromShownText shows it again as it was.
+std::string ToShownText(const QString& text);
+
 // A path's bytes (the file system's, UTF-8) as a box that edits it holds
 // them, and the bytes of the path such a box gives back: never through the
 // code page. A folder named in another encoding keeps its name: a byte that is

@@ -56,7 +56,11 @@ TEST(Windows1252, ShownTextReadsUtf8PathsAndCodePageText)
     };
     for (const auto& t : table) {
         EXPECT_EQ(ui::FromShownText(t.bytes), QString::fromUtf8(t.shown)) << t.bytes;
+        // Taken back (to be printed), it shows again as it was.
+        EXPECT_EQ(ui::FromShownText(ui::ToShownText(QString::fromUtf8(t.shown))), QString::fromUtf8(t.shown));
     }
+    EXPECT_EQ(ui::ToShownText(QString::fromUtf8("Tr\u00E4ger \u20AC \u0141 \u4E2D")),
+              "Tr\xE4ger \x80 \xC5\x81 \xE4\xB8\xAD");
     EXPECT_EQ(ui::CaptionText("&1 /home/j\xC3\xBCrgen/A & B"),
               QString::fromUtf8("&1 /home/j\u00FCrgen/A && B"));
 }

@@ -312,7 +312,8 @@ void FrmOUTVIEW::LoadFile()
         s_.prompter.Message("Cannot read " + file.string(), shell::kProduct, common::Icon::Exclamation);
         return;
     }
-    lstEVLIST->setPlainText(Q(*text));
+    // An output file names the model by its path's bytes.
+    lstEVLIST->setPlainText(ui::FromShownText(*text));
     Label1->setText(ui::FromShownText(shell::AbbreviatePath(0, current_)));
 }
 
@@ -364,7 +365,7 @@ void FrmOUTVIEW::PrintSelection()
 {
     lstEVLIST->setFocus();
     const std::string text =
-        ui::ToWindows1252(lstEVLIST->textCursor().selectedText().replace(QChar(0x2029), '\n'));
+        ui::ToShownText(lstEVLIST->textCursor().selectedText().replace(QChar(0x2029), '\n'));
     std::unique_ptr<ui::LinePrinter> printer = printer_ ? printer_() : ui::OpenLinePrinter(this);
     if (!printer) {
         return;
