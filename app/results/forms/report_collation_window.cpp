@@ -138,7 +138,9 @@ FrmPrintOut::FrmPrintOut(shell::Session& s, QWidget* mainWindow)
 
     auto* headLabel = new QLabel(QStringLiteral("Section Description"), this);
     headLabel->setGeometry(CollationTwips(120, 4300, 2000, 280));
-    txtHead = new QLineEdit(this);
+    // The description is written into the list file, in the code page: a
+    // character it lacks is refused as it is typed, never kept as a "?".
+    txtHead = new ui::NumberBox(ui::BoxKind::Text, this);
     txtHead->setGeometry(CollationTwips(2150, 4270, 2500, 320));
     chkSUB = new QCheckBox(QStringLiteral("Sub-Section"), this);
     chkSUB->setGeometry(CollationTwips(4800, 4300, 1500, 280));
