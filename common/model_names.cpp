@@ -86,14 +86,19 @@ ModelNames ReadNameFile(const std::filesystem::path& file)
     return ModelNames{values[0], values[1], values[2]};
 }
 
+std::string FullPath(std::string_view path)
+{
+    if (path.empty()) {
+        return std::string();
+    }
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(path), ec);
+    return ec ? std::string(path) : full.lexically_normal().string();
+}
+
 bool SameModelPath(std::string_view a, std::string_view b)
 {
-    const auto comparable = [](std::string_view p) {
-        std::error_code ec;
-        const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(p), ec);
-        return ec ? std::filesystem::path(p) : full.lexically_normal();
-    };
-    return comparable(a) == comparable(b);
+    return std::filesystem::path(FullPath(a)) == std::filesystem::path(FullPath(b));
 }
 
 }  // namespace common

@@ -55,8 +55,11 @@ inline std::string RunControlFile(std::string_view modelPath)
 {
     return ModelFile(modelPath, ".CNT");
 }
-// True when two model paths name one model: a relative path is taken from the
-// current folder, and "." and ".." parts are resolved as written.
+// The full path of path, its bytes kept: a relative path is taken from the
+// current folder, and "." and ".." parts are resolved as written. An empty
+// path stays empty.
+std::string FullPath(std::string_view path);
+// True when two model paths name one model (their FullPath is one).
 bool SameModelPath(std::string_view a, std::string_view b);
 
 }  // namespace common

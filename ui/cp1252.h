@@ -31,10 +31,24 @@ std::optional<char32_t> CharacterOutsideCodePage(const QString& text);
 // code page's.
 QString FromShownText(std::string_view bytes);
 
-// A path's bytes (the file system's, UTF-8) as the file dialogs show it, and
-// the bytes of a path a dialog gives: never through the code page.
+// The bytes of a shown text taken back (a listing's lines to print): each
+// character the code page holds as its byte, every other one in UTF-8, so that
+// FromShownText shows it again as it was.
+std::string ToShownText(const QString& text);
+
+// A path's bytes (the file system's, UTF-8) as a box that edits it holds
+// them, and the bytes of the path such a box gives back: never through the
+// code page. A folder named in another encoding keeps its name: a byte that is
+// no part of a well-formed UTF-8 sequence is held as a lone half of a UTF-16
+// pair (0xDC80-0xDCFF) and is given back as that byte, so that PathBytes
+// returns every path PathText was given, byte for byte. (Qt's own file
+// names, QFile::decodeName, put a replacement character there and lose it.)
 QString PathText(std::string_view path);
 std::string PathBytes(const QString& path);
+
+// True when every byte of path beyond ASCII is part of a well-formed UTF-8
+// sequence: a path Qt's file classes and dialogs can name.
+bool PathNameableByQt(std::string_view path);
 
 // The Unicode text of a menu, button or option caption (Windows-1252 bytes),
 // for the widgets that read "&" as the mark of their shortcut letter: "&"

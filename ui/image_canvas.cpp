@@ -1,8 +1,10 @@
 #include "ui/image_canvas.h"
 
-#include <QSaveFile>
+#include <QBuffer>
 
 #include <algorithm>
+
+#include "common/files.h"
 
 namespace ui {
 
@@ -53,16 +55,21 @@ gfx::Colour ImageCanvas::PixelAt(int x, int y) const
 bool ImageCanvas::SavePng(const std::string& path) const
 {
     PutBackHoles();
-    // Written beside the target and renamed over it only when complete.
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Encoded here and written by the file layer, beside the target and
+    // renamed over it only when complete, at the path's own bytes (a folder
+    // not named in UTF-8 included).
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image_.save(&buffer, "PNG")) {
         return false;
     }
-    if (!image_.save(&file, "PNG")) {
-        file.cancelWriting();
+    try {
+        common::WriteFileAtomic(path,
+                                std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    } catch (const std::exception&) {
         return false;
     }
-    return file.commit();
+    return true;
 }
 
 }  // namespace ui

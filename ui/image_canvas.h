@@ -29,7 +29,7 @@ public:
     }
     // Colour of the device pixel (x, y); black outside the image.
     gfx::Colour PixelAt(int x, int y) const;
-    // Writes the image as a PNG file at path (UTF-8). False when it cannot be
+    // Writes the image as a PNG file at path (the file system's bytes). False when it cannot be
     // written; the file is then not left half-written under its name.
     bool SavePng(const std::string& path) const;
 

@@ -1,12 +1,12 @@
 #include "ui/line_printer.h"
 
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QPainter>
 
 #include "common/text.h"
 #include "ui/cp1252.h"
 #include "ui/printer_canvas.h"
+#include "ui/qt_paths.h"
 
 namespace ui {
 
@@ -80,7 +80,8 @@ void QtLinePrinter::PrintLine(const std::string& text)
         printer_->newPage();
         y_ = 0;
     }
-    painter_->drawText(0, y_ + metrics.ascent(), FromWindows1252(text));
+    // A listing's title names the model by its path's bytes.
+    painter_->drawText(0, y_ + metrics.ascent(), FromShownText(text));
     y_ += metrics.lineSpacing();
 }
 
@@ -99,12 +100,12 @@ std::unique_ptr<LinePrinter> OpenLinePrinter(QWidget* parent)
     if (SystemHasPrinter()) {
         return std::make_unique<QtLinePrinter>(DefaultPrinter(false));
     }
-    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Print to File"), QString(),
-                                                      QStringLiteral("PDF files (*.pdf)"));
-    if (path.isEmpty()) {
+    const std::optional<std::string> path = SaveFileName(parent, QStringLiteral("Print to File"),
+                                                         std::string(), QStringLiteral("PDF files (*.pdf)"));
+    if (!path) {
         return nullptr;
     }
-    return std::make_unique<QtLinePrinter>(PdfPrinter(path.toStdString(), false));
+    return std::make_unique<QtLinePrinter>(PdfPrinter(*path, false));
 }
 
 bool PrintListing(LinePrinter& printer, const std::string& header, const std::vector<std::string>& lines,

@@ -494,7 +494,9 @@ void PainterCanvas::DrawText(gfx::Point p, std::string_view text)
         return;
     }
     const State& s = Current();
-    const QString qs = FromWindows1252(text);
+    // A drawn text may join the code page's text with a path in the file
+    // system's bytes (the model row of a printed sheet): read as a caption is.
+    const QString qs = FromShownText(text);
     EnsureMetrics();
     const int ascent = fonts_.front().ascent, descent = fonts_.front().descent;
     // The width is measured only where the placing or the background needs it.
@@ -535,7 +537,7 @@ gfx::Size PainterCanvas::MeasureText(std::string_view text, const gfx::Font& fon
 {
     const QFont f = font == Current().font ? font_ : QtFont(font);
     const QFontMetrics fm = painter_.isActive() ? QFontMetrics(f, painter_.device()) : QFontMetrics(f);
-    return {fm.horizontalAdvance(FromWindows1252(text)), fm.ascent() + fm.descent()};
+    return {fm.horizontalAdvance(FromShownText(text)), fm.ascent() + fm.descent()};
 }
 
 void EnsureApplication()

@@ -5,6 +5,11 @@
 #include <QPrinterInfo>
 #include <filesystem>
 
+#include <unistd.h>
+
+#include "ui/cp1252.h"
+#include "ui/qt_paths.h"
+
 namespace ui {
 
 namespace {
@@ -47,6 +52,20 @@ void SetUp(QPrinter& printer, bool landscape)
     printer.setPageSize(DefaultSheet());
     printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
+
+// A printer writing a file at a path's bytes: a folder Qt cannot name is
+// reached through a link that lives as long as the printer.
+class FilePrinter : public QPrinter {
+public:
+    explicit FilePrinter(const std::string& path) : QPrinter(QPrinter::HighResolution), path_(path)
+    {
+        setOutputFormat(QPrinter::PdfFormat);
+        setOutputFileName(path_.Name());
+    }
+
+private:
+    QtPath path_;
+};
 
 gfx::Size SheetPixels(const QPrinter& printer)
 {
@@ -91,9 +110,7 @@ std::string PrinterOfPrintouts()
 
 std::unique_ptr<QPrinter> PdfPrinter(const std::string& path, bool landscape)
 {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(QString::fromStdString(path));
+    auto printer = std::make_unique<FilePrinter>(path);
     printer->setResolution(kPdfResolution);
     SetUp(*printer, landscape);
     return printer;
@@ -156,7 +173,7 @@ public:
         }
         if (!temp_.empty()) {
             std::error_code ec;
-            std::filesystem::rename(std::filesystem::u8path(temp_), std::filesystem::u8path(target_), ec);
+            std::filesystem::rename(temp_, target_, ec);
             if (ec) {
                 RemoveTemp();
                 error = target_ + " could not be written: " + ec.message();
@@ -180,7 +197,7 @@ private:
     {
         if (!temp_.empty()) {
             std::error_code ec;
-            std::filesystem::remove(std::filesystem::u8path(temp_), ec);
+            std::filesystem::remove(temp_, ec);
         }
     }
     std::unique_ptr<QPrinter> printer_;
@@ -202,7 +219,14 @@ std::unique_ptr<gfx::PageJob> PrinterPageJob(bool landscape, std::string& error)
 
 std::unique_ptr<gfx::PageJob> PdfPageJob(const std::string& path, bool landscape, int dpi, std::string& error)
 {
-    const std::string temp = path + ".part";
+    // A file name Qt cannot write (one not in UTF-8) is written under one
+    // it can and renamed with its own bytes.
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string temp = PathNameableByQt(name)
+                                 ? path + ".part"
+                                 : path.substr(0, slash == std::string::npos ? 0 : slash + 1) + ".print-" +
+                                       std::to_string(::getpid()) + ".pdf.part";
     auto printer = PdfPrinter(temp, landscape);
     if (dpi > 0) {
         printer->setResolution(dpi);

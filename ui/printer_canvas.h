@@ -33,7 +33,8 @@ std::unique_ptr<QPrinter> DefaultPrinter(bool landscape);
 void SetPrinterOfPrintouts(const std::string& name);
 // The name of the printer of printouts; empty when the system has none.
 std::string PrinterOfPrintouts();
-// A printer that writes a PDF file at path (UTF-8) on the sheet of the
+// A printer that writes a PDF file at path (the file system's bytes, a folder
+// not named in UTF-8 included) on the sheet of the
 // default printer (A4 when none) in the orientation given, at 300 dots per
 // inch.
 std::unique_ptr<QPrinter> PdfPrinter(const std::string& path, bool landscape);
@@ -63,7 +64,8 @@ private:
 
 // A one-page (or longer) document on the program's printer.
 std::unique_ptr<gfx::PageJob> PrinterPageJob(bool landscape, std::string& error);
-// A document written as a PDF file at path (UTF-8) at dpi dots per inch. The
+// A document written as a PDF file at path (the file system's bytes) at dpi
+// dots per inch. The
 // file is written under a temporary name beside it and takes its own name
 // only when the document is complete; a dropped or failed document leaves
 // nothing. Null, with `error`, when the file cannot be started.

@@ -137,10 +137,22 @@ std::optional<std::string> QtPrompter::InputText(const std::string& prompt, cons
         label->setTextFormat(Qt::PlainText);
     }
     dialog.setTextValue(FromWindows1252(deflt));
-    if (dialog.exec() != QDialog::Accepted) {
-        return std::nullopt;
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        // The answer is kept in the code page: a character it lacks is named
+        // and the answer offered again to be mended, never kept as a "?".
+        const QString text = dialog.textValue();
+        const std::optional<char32_t> c = CharacterOutsideCodePage(text);
+        if (!c) {
+            return ToWindows1252(text);
+        }
+        Message((QStringLiteral("The code page holds no \"%1\": %2").arg(QString::fromUcs4(&*c, 1), text))
+                    .toUtf8()
+                    .toStdString(),
+                title, common::Icon::Exclamation);
     }
-    return ToWindows1252(dialog.textValue());
 }
 
 void QtPrompter::Status(const std::string& text)

@@ -259,6 +259,14 @@ std::string DialogFolder(const Session& s)
     return s.UserFolder;
 }
 
+// A model chosen in a file dialog is named by its full path: MODEL.NAM and the
+// files that name the model never hold a path taken from where the program
+// happened to start.
+std::optional<std::string> ChosenPath(const std::optional<std::string>& chosen)
+{
+    return chosen ? std::optional<std::string>(common::FullPath(*chosen)) : std::nullopt;
+}
+
 // The description dialog; a new model whose dialog was cancelled keeps the
 // dialog's own unit choice (S.I.) rather than the "not chosen" mark.
 void ShowDescription(Session& s)
@@ -274,7 +282,7 @@ void ShowDescription(Session& s)
 void NewModel(Session& s)
 {
     const std::optional<std::string> chosen =
-        s.window.SaveFileDialog(DialogFolder(s), "NEWMOD", kModelFilter);
+        ChosenPath(s.window.SaveFileDialog(DialogFolder(s), "NEWMOD", kModelFilter));
     if (!chosen || chosen->empty()) {
         return;
     }
@@ -342,7 +350,8 @@ void NewModel(Session& s)
 
 void OpenModel(Session& s)
 {
-    const std::optional<std::string> chosen = s.window.OpenFileDialog(DialogFolder(s), "", kOpenFilter);
+    const std::optional<std::string> chosen =
+        ChosenPath(s.window.OpenFileDialog(DialogFolder(s), "", kOpenFilter));
     if (!chosen || chosen->empty()) {
         return;
     }
@@ -726,8 +735,8 @@ void SaveModelAs(Session& s, int index)
 {
     model::ModelStore& st = s.store;
     const bool archive = index == 2;
-    const std::optional<std::string> chosen =
-        s.window.SaveFileDialog(st.ModelDir, st.ModelName, archive ? kArchiveFilter : kModelFilter);
+    const std::optional<std::string> chosen = ChosenPath(
+        s.window.SaveFileDialog(st.ModelDir, st.ModelName, archive ? kArchiveFilter : kModelFilter));
     if (!chosen || chosen->empty()) {
         return;
     }

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,6 +22,7 @@
 #include "graph/time_history.h"
 #include "ui/cp1252.h"
 #include "ui/printer_canvas.h"
+#include "ui/qt_paths.h"
 
 namespace graph {
 
@@ -263,13 +263,13 @@ void FrmGraph::Print()
     if (ui::SystemHasPrinter()) {
         printer = ui::DefaultPrinter(landscape);
     } else {
-        const QString proposed = ui::PathText(s_.ModelPath.empty() ? "plot.pdf" : s_.ModelPath + ".pdf");
-        const QString file =
-            QFileDialog::getSaveFileName(this, "Print to PDF File", proposed, "PDF files (*.pdf)");
-        if (file.isEmpty()) {
+        const std::optional<std::string> file = ui::SaveFileName(
+            this, QStringLiteral("Print to PDF File"),
+            s_.ModelPath.empty() ? "plot.pdf" : s_.ModelPath + ".pdf", QStringLiteral("PDF files (*.pdf)"));
+        if (!file) {
             return;
         }
-        printer = ui::PdfPrinter(ui::PathBytes(file), landscape);
+        printer = ui::PdfPrinter(*file, landscape);
     }
     PrintTo(*printer);
 }
@@ -302,7 +302,7 @@ void FrmGraph::CopyData()
             return;
         }
         clipboard->clear();
-        clipboard->setText(ui::FromWindows1252(std::string(bytes.begin(), bytes.end())));
+        clipboard->setText(ui::FromShownText(std::string(bytes.begin(), bytes.end())));
         s_.prompter.Message("Plot data copied to Windows Clipboard");
     } catch (const std::exception&) {
         // Nothing to copy: the command ends without a word.

@@ -456,6 +456,17 @@ TEST_F(MdlInterpreterTest, TextsInUtf8AreTakenIntoTheCodePage)
     EXPECT_EQ(in.Errors().back().Message(), "polish.mdl line 3: the code page holds no \"Ł\": " + polish);
     EXPECT_EQ(store.MatCount, 2);
     EXPECT_EQ(store.NodeCount, 2);
+
+    // The model's name is a file name: it keeps the bytes the file system
+    // spells it with, within the code page or beyond it.
+    for (const std::string name : {"Rama \xC5\x81 \xC3\xA9 \xE4\xB8\xAD", "Tr\xC3\xA4ger", "Tr\xE4ger"}) {
+        store.InitModelStore();
+        in.ClearErrors();
+        std::ofstream(folder.Path() / "named.mdl", std::ios::binary)
+            << "NAME," << name << "\r\nN,1,0,0,0\r\n";
+        EXPECT_EQ(in.InterpretCommandFile(folder.Path() / "named.mdl"), 0) << name << ": " << LastReason();
+        EXPECT_EQ(store.ModelName, name);
+    }
 }
 
 TEST_F(MdlInterpreterTest, ContextCarriesFromFileToFile)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <chrono>
@@ -49,6 +50,17 @@ protected:
         return fs::exists(f) ? ReadText(f) : "";
     }
     std::string Control(const char* file) { return fs::exists(user / file) ? ReadText(user / file) : ""; }
+    // The single-case formatter's dialog (mode 8) and the stress ratio sort's (mode 4).
+    std::unique_ptr<FrmFERRIXF> Formatter()
+    {
+        session->DialogMode = 8;
+        return std::make_unique<FrmFERRIXF>(*session, ctx, nullptr);
+    }
+    std::unique_ptr<FrmCLAVENT> RatioSort()
+    {
+        session->DialogMode = 4;
+        return std::make_unique<FrmCLAVENT>(*session, ctx, nullptr);
+    }
     static void Type(ui::NumberBox* box, const char* text)
     {
         box->setFocus();
@@ -300,19 +312,39 @@ TEST_F(OutputDialogs, CodeCheckerPictures)
     }
 }
 
+// The tag boxes' texts go into the run lines in the code page: a character it
+// lacks is refused as it is typed, one it holds is taken.
+TEST_F(OutputDialogs, TagBoxesTakeOnlyWhatTheCodePageHolds)
+{
+    const auto formatter = Formatter();
+    const auto sort = RatioSort();
+    session->DialogMode = 1;
+    FrmCODECHK checker(*session, ctx, nullptr);
+    for (QLineEdit* box :
+         {formatter->txtSubCase, sort->txtSubCase[0], sort->txtSubCase[1], checker.txtSubCase}) {
+        box->setEnabled(true);
+        box->setText("Grp");
+        box->setFocus();
+        box->end(false);
+        for (const char* typed : {"\u0141", "\u4E2D", "\u00E9"}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(typed));
+            QApplication::sendEvent(box, &press);
+        }
+        EXPECT_EQ(box->text(), QString::fromUtf8("Grp\u00E9")) << box->accessibleName().toStdString();
+    }
+}
+
 // Every number box of Results Output Options, Sorted Unity Ratios and the
 // non-linear options is named in its refusal, and no two boxes of a dialog
 // share a name (the two "No of Locations on Span" are told apart by their
 // frames).
 TEST_F(OutputDialogs, EveryBoxIsNamedInItsRefusal)
 {
-    session->DialogMode = 8;
-    FrmFERRIXF results(*session, ctx, nullptr);
-    session->DialogMode = 4;
-    FrmCLAVENT ratios(*session, ctx, nullptr);
+    const auto results = Formatter();
+    const auto ratios = RatioSort();
     session->DialogMode = 0;
     runforms::FrmNONLIN1 nonLinear(*session, nullptr);
-    for (QWidget* d : {static_cast<QWidget*>(&results), static_cast<QWidget*>(&ratios),
+    for (QWidget* d : {static_cast<QWidget*>(results.get()), static_cast<QWidget*>(ratios.get()),
                        static_cast<QWidget*>(&nonLinear)}) {
         SCOPED_TRACE(d->windowTitle().toStdString());
         std::set<QString> names;

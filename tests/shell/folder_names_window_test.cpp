@@ -8,11 +8,15 @@
 #include <QApplication>
 #include <QFileDialog>
 
+#include <QClipboard>
+
+#include "app/results/forms/element_props.h"
 #include "app/session/controls.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "app/shell/forms/status_bar.h"
 #include "common/model_names.h"
 #include "tests/ui/when_shown.h"
+#include "ui/cp1252.h"
 #include "window_fixture.h"
 
 namespace shelltest {
@@ -42,6 +46,8 @@ protected:
         {
             auto answer = when_shown::WhenModal<QFileDialog>([&](QFileDialog& d) {
                 startFolder = d.directory().absolutePath();
+                std::error_code ec;
+                startReal = fs::canonical(ui::PathBytes(startFolder), ec);
                 d.selectFile(d.directory().absoluteFilePath(name));
                 static_cast<QDialog&>(d).accept();
             });
@@ -52,6 +58,7 @@ protected:
 
     fs::path german;
     QString startFolder;
+    fs::path startReal;  // the folder the dialog showed, links resolved
 };
 
 const QString kBeam1 = QString::fromUtf8("Tr\u00E4ger 1");
@@ -127,6 +134,72 @@ TEST_F(FolderNames, ANameOutsideTheCodePageIsWrittenAsTyped)
     EXPECT_TRUE(fs::exists(made + ".NSC"));
     EXPECT_FALSE(fs::exists((polish / "Belka ?.NSC").string()));
     EXPECT_EQ(mdi->windowTitle(), QString::fromUtf8("Kestrav  Model:Belka \u0141"));
+}
+
+// Save As from a folder whose name is not UTF-8 (an older ISO 8859-1 name):
+// the dialog opens in that folder, and the model, MODEL.NAM and the caption
+// keep the folder's bytes and the full path.
+TEST_F(FolderNames, SaveAsFromAFolderNotNamedInUtf8KeepsItsBytes)
+{
+    const fs::path latin = root / "Altes Pr\xF3jekt";
+    fs::create_directories(latin);
+    const std::string rama = (latin / "Rama").string();
+    mdi->SetFileDialogHook([&](bool, const std::string&, const std::string&, const std::string&) {
+        return std::optional<std::string>(rama + ".XYZ");
+    });
+    Trigger(shell::kNew);
+    ASSERT_EQ(mdiStore.ModelPath, rama);
+    mdi->SetFileDialogHook({});
+
+    ThroughDialog(shell::kSaveAs, QStringLiteral("Neu2"));
+    std::error_code ec;
+    EXPECT_EQ(startReal, fs::canonical(latin)) << startFolder.toStdString();
+    EXPECT_TRUE(startFolder.endsWith(QString::fromUtf8("/Altes Pr\u00F3jekt"))) << startFolder.toStdString();
+    const std::string neu = (latin / "Neu2").string();
+    EXPECT_EQ(mdiStore.ModelPath, neu);
+    EXPECT_TRUE(fs::exists(neu + ".XYZ"));
+    const common::ModelNames named = common::ReadNameFile(german / common::kModelNameFile);
+    EXPECT_EQ(named.ModelPath, neu);
+    EXPECT_EQ(named.ModelDir, latin.string());
+    EXPECT_EQ(mdi->windowTitle(), QStringLiteral("Kestrav  Model:Neu2"));
+    // The way the dialog was led there is gone with it.
+    EXPECT_FALSE(fs::exists(ui::PathBytes(startFolder), ec));
+
+    // A relative choice is recorded with its full path.
+    const fs::path before = fs::current_path();
+    fs::current_path(latin);
+    mdi->SetFileDialogHook([](bool, const std::string&, const std::string&, const std::string&) {
+        return std::optional<std::string>("Neu3.XYZ");
+    });
+    Trigger(shell::kSaveAs);
+    fs::current_path(before);
+    EXPECT_EQ(mdiStore.ModelPath, (latin / "Neu3").string());
+    EXPECT_EQ(common::ReadNameFile(german / common::kModelNameFile).ModelPath, (latin / "Neu3").string());
+}
+
+// What the window copies to the clipboard names the model as its name is
+// spelled: the element listing's Copy and the window's own copies.
+TEST_F(FolderNames, CopiesNameTheModelAsSpelled)
+{
+    const struct {
+        const char* name;
+        const char* shown;  // UTF-8
+    } rows[] = {
+        {"Rama \xC5\x81 \xC3\xA9", "Rama \u0141 \u00E9"},
+        {"\xE4\xB8\xAD", "\u4E2D"},
+        {"Pr\xF3jekt", "Pr\u00F3jekt"},  // a byte that is no UTF-8 reads as the code page's
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.shown);
+        resultsforms::FrmEQ eq(mdi->session(), nullptr);
+        // The listing's own text is the code page's ("\xB0" a degree sign).
+        eq.SetText(std::string("Model Name:") + row.name + "  Angle=45\xB0");
+        eq.Copy();
+        EXPECT_EQ(QApplication::clipboard()->text(),
+                  QString::fromUtf8(std::string("Model Name:") + row.shown + "  Angle=45\u00B0"));
+        mdi->SetClipboardText(std::string("Model:") + row.name);
+        EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(std::string("Model:") + row.shown));
+    }
 }
 
 }  // namespace

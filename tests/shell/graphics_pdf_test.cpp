@@ -8,6 +8,7 @@
 #include "common/model_names.h"
 #include "tests/common/temp_folder.h"
 #include "tests/draw/draw_fixture.h"
+#include "ui/line_printer.h"
 #include "ui/painter_canvas.h"
 #include "ui/printer_canvas.h"
 
@@ -93,6 +94,67 @@ TEST_F(GraphicsPdf, AFileThatCannotBeWrittenLeavesNothing)
     canvas.Clear();
     g.ViewCommand(0);
     EXPECT_FALSE(canvas.OfKind("line").empty());
+}
+
+// The printed sheet and a printed listing show the model's name and folder as
+// the file system spells them (UTF-8, characters of the code page and beyond
+// it), the code page's own texts (the model's reference) as themselves, and
+// are written into a folder whose name is not UTF-8 under their own bytes.
+TEST_F(GraphicsPdf, NamesAndFoldersPrintAsTheyAreSpelled)
+{
+    const struct {
+        const char* folder;  // bytes of the file system
+        const char* name;
+        const char* shown;  // UTF-8, as the sheet shows the name
+    } rows[] = {
+        {"Rama", "Rama \xC5\x81 \xC3\xA9", "Rama \u0141 \u00E9"},
+        {"\xE4\xB8\xAD", "\xE4\xB8\xAD 2", "\u4E2D 2"},
+        // ISO 8859-1 bytes of an older folder: no UTF-8.
+        {"Altes Pr\xF3jekt", "Tr\xC3\xA4ger", "Tr\u00E4ger"},
+    };
+    store.ModelRef =
+        "Br\xFC"
+        "cke \x80";  // the code page's text: "Brücke €"
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.shown);
+        const std::filesystem::path sub = folder / row.folder;
+        std::filesystem::create_directories(sub);
+        store.ModelName = row.name;
+        store.ModelPath = (sub / row.name).string();
+        std::ofstream(common::ModelFile(store.ModelPath, ".XSZ"), std::ios::binary)
+            << "1\r\n2\r\n3\r\n4\r\n12/12/2026\r\n10:20:30\r\n";
+        const std::string pdf = common::ModelFile(store.ModelPath, ".pdf");
+        g.OpenPrinter = [&](bool landscape, std::string& error) {
+            return ui::PdfPageJob(pdf, landscape, 300, error);
+        };
+        g.PrintGraphics();
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << prompter.Messages().size();
+        std::size_t left = 0;
+        for (const auto& e : std::filesystem::directory_iterator(sub)) {
+            left += e.path().extension() == ".part" ? 1 : 0;
+        }
+        EXPECT_EQ(left, 0u);
+        // pdftotext is handed the sheet under a plain name.
+        const std::filesystem::path sheet = folder / "sheet.pdf";
+        std::filesystem::copy_file(pdf, sheet, std::filesystem::copy_options::overwrite_existing);
+        std::string text = Output("pdftotext -layout '" + sheet.string() + "' -");
+        EXPECT_NE(text.find(std::string("Model:") + row.shown), std::string::npos) << text;
+        EXPECT_NE(text.find("Ref:Br\u00FCcke \u20AC"), std::string::npos) << text;
+
+        // A listing's heading (the inspection windows' Print).
+        const std::string listing = (sub / "listing.pdf").string();
+        {
+            ui::QtLinePrinter printer(ui::PdfPrinter(listing, false));
+            ASSERT_TRUE(ui::PrintListing(printer,
+                                         "Model:" + store.ModelName + "  Ref:" + store.ModelRef + "\n",
+                                         {"1  2.5"}, "LinePrinter", 8));
+        }
+        ASSERT_TRUE(std::filesystem::exists(listing));
+        std::filesystem::copy_file(listing, sheet, std::filesystem::copy_options::overwrite_existing);
+        text = Output("pdftotext -layout '" + sheet.string() + "' -");
+        EXPECT_NE(text.find(std::string("Model:") + row.shown + " "), std::string::npos) << text;
+        EXPECT_NE(text.find("Ref:Br\u00FCcke \u20AC"), std::string::npos) << text;
+    }
 }
 
 }  // namespace

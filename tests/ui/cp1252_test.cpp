@@ -56,22 +56,41 @@ TEST(Windows1252, ShownTextReadsUtf8PathsAndCodePageText)
     };
     for (const auto& t : table) {
         EXPECT_EQ(ui::FromShownText(t.bytes), QString::fromUtf8(t.shown)) << t.bytes;
+        // Taken back (to be printed), it shows again as it was.
+        EXPECT_EQ(ui::FromShownText(ui::ToShownText(QString::fromUtf8(t.shown))), QString::fromUtf8(t.shown));
     }
+    EXPECT_EQ(ui::ToShownText(QString::fromUtf8("Tr\u00E4ger \u20AC \u0141 \u4E2D")),
+              "Tr\xE4ger \x80 \xC5\x81 \xE4\xB8\xAD");
     EXPECT_EQ(ui::CaptionText("&1 /home/j\xC3\xBCrgen/A & B"),
               QString::fromUtf8("&1 /home/j\u00FCrgen/A && B"));
 }
 
-// A path crosses to the file dialogs and back with the file system's bytes.
+// A path crosses to a box or a file dialog and back with the file system's
+// bytes, those of a folder named in another encoding than UTF-8 included.
 TEST(Windows1252, PathsKeepTheFileSystemsBytes)
 {
-    for (const char* path : {"/home/j\xC3\xBCrgen/Projekt Br\xC3\xBC"
-                             "cke/Tr\xC3\xA4ger 1",
-                             "/srv/Most \xC5\x81\xC3\xB3"
-                             "d\xC5\xBA/Belka \xC5\x81",
-                             "/tmp/plain"}) {
-        const QString shown = ui::PathText(path);
-        EXPECT_EQ(shown, QString::fromUtf8(path));
-        EXPECT_EQ(ui::PathBytes(shown), path);
+    const struct {
+        const char* path;
+        const char* shown;  // UTF-8; empty: held but not readable as text
+        bool nameableByQt;
+    } table[] = {
+        {"/home/j\xC3\xBCrgen/Projekt Br\xC3\xBC"
+         "cke/Tr\xC3\xA4ger 1",
+         "/home/j\u00FCrgen/Projekt Br\u00FCcke/Tr\u00E4ger 1", true},
+        {"/srv/Most \xC5\x81\xC3\xB3"
+         "d\xC5\xBA/Belka \xC5\x81 \xE4\xB8\xAD \xF0\x9F\x98\x80",
+         "/srv/Most \u0141\u00F3d\u017A/Belka \u0141 \u4E2D \U0001F600", true},
+        {"/tmp/plain", "/tmp/plain", true},
+        {"/srv/Altes Pr\xF3jekt/Neu2", "", false},
+        {"/srv/\xC3\xA9\xE9\xFF\xC3/\x80\xED\xA0\x80", "", false},
+    };
+    for (const auto& t : table) {
+        const QString held = ui::PathText(t.path);
+        if (*t.shown != '\0') {
+            EXPECT_EQ(held, QString::fromUtf8(t.shown)) << t.path;
+        }
+        EXPECT_EQ(ui::PathBytes(held), t.path);
+        EXPECT_EQ(ui::PathNameableByQt(t.path), t.nameableByQt) << t.path;
     }
 }
 

@@ -98,18 +98,31 @@ TEST_F(QtPrompterTest, MessageShowsItsTextAndIcon)
 TEST_F(QtPrompterTest, InputTextConvertsBothWaysAndCancelGivesNothing)
 {
     ui::QtPrompter p;
-    QString offered;
+    QString offered, refusal, offeredAgain;
+    // An answer holding a character the code page lacks is refused naming it
+    // and offered again as typed; the mended answer is kept in the code page.
     WhenShown<QInputDialog>([&](QInputDialog* d) {
         offered = d->textValue();
         d->setTextValue(QString::fromUtf8("caf\u00E9 \u20AC5 \u03B1"));
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            refusal = box->text();
+            WhenShown<QInputDialog>([&](QInputDialog* again) {
+                offeredAgain = again->textValue();
+                again->setTextValue(QString::fromUtf8("caf\u00E9 \u20AC5"));
+                again->accept();
+            });
+            box->button(QMessageBox::Ok)->click();
+        });
         d->accept();
     });
     const auto answer = p.InputText("Enter Printer Graphics Caption", "Caption", "Deck \x80");
     EXPECT_EQ(offered, QString::fromUtf8("Deck \u20AC"));
+    EXPECT_EQ(refusal, QString::fromUtf8("The code page holds no \"\u03B1\": caf\u00E9 \u20AC5 \u03B1"));
+    EXPECT_EQ(offeredAgain, QString::fromUtf8("caf\u00E9 \u20AC5 \u03B1"));
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer,
               "caf\xE9 \x80"
-              "5 ?");
+              "5");
 
     WhenShown<QInputDialog>([](QInputDialog* d) { d->reject(); });
     EXPECT_FALSE(p.InputText("Prompt", "Title", "x").has_value());

@@ -109,7 +109,7 @@ void FrmCheckMod::RunCheck()
     }
     List1->clear();
     edit::RunModelChecks(s_, g_, run,
-                         [this](const std::string& line) { List1->addItem(ui::FromWindows1252(line)); });
+                         [this](const std::string& line) { List1->addItem(ui::FromShownText(line)); });
     s_.window.SetWaitCursor(false);
 }
 

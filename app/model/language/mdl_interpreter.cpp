@@ -206,7 +206,11 @@ int MdlInterpreter::InterpretCommandFile(const std::filesystem::path& path)
     ++fileDepth_;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         CurrentLine = int(i) + 1;
-        if (common::IsUtf8Text(lines[i])) {
+        // The model's name is its file name: it keeps the file system's
+        // bytes, as the writer put them there, so that the text saved for a
+        // model named beyond the code page reads back under that name.
+        const bool namesModel = common::UCase(common::LTrim(lines[i]).substr(0, 4)) == "NAME";
+        if (!namesModel && common::IsUtf8Text(lines[i])) {
             const common::CodePageText cp = common::Utf8ToWindows1252(lines[i]);
             if (!cp.Missing.empty()) {
                 Record(lines[i], "the code page holds no \"" + cp.Missing + "\"");

@@ -72,7 +72,8 @@ FrmEQ::~FrmEQ()
 
 void FrmEQ::SetText(const std::string& text)
 {
-    rtbEQ->setPlainText(ui::FromWindows1252(text));
+    // The listing names the model by its path's bytes.
+    rtbEQ->setPlainText(ui::FromShownText(text));
 }
 
 void FrmEQ::Print()

@@ -684,7 +684,7 @@ void InspectionWindow::Copy()
 {
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(ui::FromWindows1252(CopyText()));
+    clipboard->setText(ui::FromShownText(CopyText()));
 }
 
 void InspectionWindow::resizeEvent(QResizeEvent* e)

@@ -38,7 +38,7 @@ QString Q(const std::string& bytes)
 // spells it, the bytes kept with the item.
 void AddFileItem(QListWidget* list, const std::string& name)
 {
-    auto* item = new QListWidgetItem(ui::PathText(name), list);
+    auto* item = new QListWidgetItem(ui::FromShownText(name), list);
     item->setData(Qt::UserRole, QByteArray::fromStdString(name));
 }
 
@@ -193,7 +193,7 @@ FrmOUTVIEW::FrmOUTVIEW(shell::Session& s, QWidget* mainWindow)
         }
         if (files.size() == 1) {
             current_ = (fs::path(s.store.ModelDir) / files[0]).string();
-            lblDefn->setText(lblDefn->text() + QStringLiteral("  ") + ui::PathText(files[0]));
+            lblDefn->setText(lblDefn->text() + QStringLiteral("  ") + ui::FromShownText(files[0]));
             Remember(true);
             LoadFile();
         } else {
@@ -293,7 +293,7 @@ void FrmOUTVIEW::Select(bool cancel)
         return;
     }
     current_ = (fs::path(s_.store.ModelDir) / item->data(Qt::UserRole).toByteArray().toStdString()).string();
-    lblDefn->setText(QStringLiteral("Formatted Definition Data:  ") + ui::PathText(current_));
+    lblDefn->setText(QStringLiteral("Formatted Definition Data:  ") + ui::FromShownText(current_));
     Remember(fileCount_ == 1);
     LoadFile();
 }
@@ -312,8 +312,9 @@ void FrmOUTVIEW::LoadFile()
         s_.prompter.Message("Cannot read " + file.string(), shell::kProduct, common::Icon::Exclamation);
         return;
     }
-    lstEVLIST->setPlainText(Q(*text));
-    Label1->setText(ui::PathText(shell::AbbreviatePath(0, current_)));
+    // An output file names the model by its path's bytes.
+    lstEVLIST->setPlainText(ui::FromShownText(*text));
+    Label1->setText(ui::FromShownText(shell::AbbreviatePath(0, current_)));
 }
 
 void FrmOUTVIEW::Find()
@@ -364,7 +365,7 @@ void FrmOUTVIEW::PrintSelection()
 {
     lstEVLIST->setFocus();
     const std::string text =
-        ui::ToWindows1252(lstEVLIST->textCursor().selectedText().replace(QChar(0x2029), '\n'));
+        ui::ToShownText(lstEVLIST->textCursor().selectedText().replace(QChar(0x2029), '\n'));
     std::unique_ptr<ui::LinePrinter> printer = printer_ ? printer_() : ui::OpenLinePrinter(this);
     if (!printer) {
         return;

@@ -138,7 +138,9 @@ FrmPrintOut::FrmPrintOut(shell::Session& s, QWidget* mainWindow)
 
     auto* headLabel = new QLabel(QStringLiteral("Section Description"), this);
     headLabel->setGeometry(CollationTwips(120, 4300, 2000, 280));
-    txtHead = new QLineEdit(this);
+    // The description is written into the list file, in the code page: a
+    // character it lacks is refused as it is typed, never kept as a "?".
+    txtHead = new ui::NumberBox(ui::BoxKind::Text, this);
     txtHead->setGeometry(CollationTwips(2150, 4270, 2500, 320));
     chkSUB = new QCheckBox(QStringLiteral("Sub-Section"), this);
     chkSUB->setGeometry(CollationTwips(4800, 4300, 1500, 280));
@@ -192,8 +194,9 @@ FrmPrintOut::FrmPrintOut(shell::Session& s, QWidget* mainWindow)
     Combo1->setEnabled(false);
     Combo1->setGeometry(CollationTwips(2000, 8520, 2000, 340));
     connect(chkSubCase, &QCheckBox::clicked, this, [this](bool on) { Combo1->setEnabled(on); });
-    connect(Combo1->lineEdit(), &QLineEdit::editingFinished, this,
-            [this] { Combo1->setEditText(ToQ(results::Collation::SecondaryName(B(Combo1->currentText())))); });
+    connect(Combo1->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        Combo1->setEditText(ToQ(results::Collation::SecondaryName(B(Combo1->currentText()))));
+    });
     Label4 = new QLabel(this);
     Label4->setGeometry(CollationTwips(4100, 8550, 2000, 300));
     Check1 = new QCheckBox(QStringLiteral("File Print"), this);
@@ -260,7 +263,7 @@ void FrmPrintOut::Push()
     txtHead->setEnabled(c_->headerEnabled);
     chkSUB->setChecked(c_->subSection);
     Label3->setText(ToQ(c_->SectionLabel()));
-    Label4->setText(ToQ(c_->listOpened));
+    Label4->setText(ui::FromShownText(c_->listOpened));
     const auto& kinds = results::CollationKinds();
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         if (&kinds[k] == &c_->Kind()) {

@@ -1,9 +1,9 @@
 #include "app/results/forms/result_plot_dialogs.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QEventLoop>
 #include <QGridLayout>
+#include <QListWidgetItem>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -11,10 +11,13 @@
 
 #include "app/model/files/named_sets.h"
 #include "app/model/language/numeric_fields.h"
+#include "app/results/output_files.h"
 #include "app/results/unity_ratios.h"
 #include "app/session/operations.h"
 #include "common/errors.h"
+#include "common/files.h"
 #include "common/text.h"
+#include "ui/cp1252.h"
 
 namespace resultsforms {
 
@@ -148,7 +151,7 @@ FrmURPLOT::FrmURPLOT(shell::Session& s, URPlotHooks hooks, QWidget* mainWindow)
     }
     GeoPropRule();
     chkURLIST[2]->setChecked(p.URPlotOptions[1] != 0);
-    txtSubCase->setText(PlotQ(p.URSubCase));
+    txtSubCase->setText(ui::PathText(p.URSubCase));
     chkURLIST[4]->setChecked(p.SubCasesOnly != 0);
     Check1->setChecked(hooks_.URContours != nullptr && *hooks_.URContours == 1);
     adjustSize();
@@ -173,13 +176,13 @@ void FrmURPLOT::FileClicked(QListWidgetItem* item)
         return;
     }
     results::ResultPlotState& p = s_.plot;
-    p.URFileName = item->text().toStdString();
+    p.URFileName = item->data(Qt::UserRole).toByteArray().toStdString();
     std::string tag = results::SubCaseTagOf(s_.store.ModelName, p.URFileName);
     if (!tag.empty() && tag.front() == '.') {
         tag.erase(0, 1);
     }
     p.URSubCase = tag;
-    txtSubCase->setText(PlotQ(tag));
+    txtSubCase->setText(ui::PathText(tag));
     EndWait();
 }
 
@@ -275,23 +278,18 @@ void FrmURPLOT::Plot(int i)
     // The plain ratio file of the case and its sub-case files, names
     // matched without regard to case.
     const std::string c = std::to_string(v.ViewResultCase);
-    const QString plain = PlotQ(s_.store.ModelName + ext + c);
-    const QString head = PlotQ(s_.store.ModelName + ".");
-    const QString tail = PlotQ(ext + c);
+    const std::string plain = s_.store.ModelName + ext + c;
+    const std::string subPattern = s_.store.ModelName + ".*" + ext + c;
     File1->clear();
     int subFiles = 0;
-    const QStringList names =
-        QDir(PlotQ(s_.store.ModelDir)).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : names) {
-        const bool sub = name.size() >= head.size() + tail.size() &&
-                         name.startsWith(head, Qt::CaseInsensitive) &&
-                         name.endsWith(tail, Qt::CaseInsensitive);
-        if (sub) {
+    // Listed by the file system's bytes, so that a folder or a name not in
+    // UTF-8 is listed too; each item keeps its name's bytes.
+    for (const std::string& name : results::MatchingFiles(s_.store.ModelDir, {plain, subPattern})) {
+        if (common::WildcardMatch(subPattern, name)) {
             ++subFiles;
         }
-        if (sub || name.compare(plain, Qt::CaseInsensitive) == 0) {
-            File1->addItem(name);
-        }
+        auto* item = new QListWidgetItem(ui::FromShownText(name), File1);
+        item->setData(Qt::UserRole, QByteArray::fromStdString(name));
     }
     if (current && subFiles > 0) {
         const QString caption = windowTitle();
@@ -328,7 +326,7 @@ void FrmURPLOT::Plot(int i)
                 p.URCaseDescription.clear();
             }
         }
-        p.URSubCase = common::Trim(txtSubCase->text().toStdString());
+        p.URSubCase = common::Trim(ui::PathBytes(txtSubCase->text()));
         p.SubCasesOnly = Flag(chkURLIST[4]);
         if (hooks_.LoadUnityRatios) {
             hooks_.LoadUnityRatios(std::int16_t(p.SubCasesOnly + 1));

@@ -307,7 +307,7 @@ void FrmANAL1::ShowProgress()
     cmdRUN[0]->setEnabled(!running);
     cmdRUN[1]->setEnabled(!running);
     if (running) {
-        lblStage->setText(ui::FromWindows1252(chain_->StageText()) +
+        lblStage->setText(ui::FromShownText(chain_->StageText()) +
                           QStringLiteral("   %1 s").arg(chain_->StageSeconds()));
     } else {
         lblStage->clear();
@@ -315,14 +315,15 @@ void FrmANAL1::ShowProgress()
     if (!chain_->OutputFile().empty()) {
         QStringList lines;
         for (const std::string& l : run::TailLines(chain_->OutputFile(), kConsoleLines)) {
-            lines << ui::FromWindows1252(l);
+            lines << ui::FromShownText(l);
         }
         const QString text = lines.join(QLatin1Char('\n'));
         if (txtConsole->toPlainText() != text) {
             txtConsole->setPlainText(text);
         }
     }
-    lblOutcome->setText(ui::FromWindows1252(chain_->Outcome()));
+    // The run's lines and outcome name the model by its path's bytes.
+    lblOutcome->setText(ui::FromShownText(chain_->Outcome()));
 }
 
 void FrmANAL1::Batch()

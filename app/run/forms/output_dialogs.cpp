@@ -72,10 +72,14 @@ QLabel* Label(const char* caption, QWidget* parent, int x, int y, int w = 2600)
     return Place(new QLabel(QString::fromLatin1(caption), parent), x, y, w);
 }
 
-// A text box that only moves on with Enter (no key filter).
-ui::NumberBox* TextBox(QWidget* parent)
+// A text box that only moves on with Enter (no key filter). Its text goes into
+// the run lines, in the code page: a character the code page lacks is refused
+// as it is typed or pasted, never kept as a "?".
+ui::NumberBox* TextBox(QWidget* parent, const QString& text = QString())
 {
-    return new ui::NumberBox(ui::BoxKind::Text, parent);
+    auto* box = new ui::NumberBox(ui::BoxKind::Text, parent);
+    box->setText(text);
+    return box;
 }
 
 }  // namespace
@@ -264,7 +268,8 @@ FrmFERRIXF::FrmFERRIXF(shell::Session& s, loads::LoadContext& ctx, QWidget* main
     chkUNITS = Check("&Engineer's Units", this, 3600, 140, 2200);
     chkUNITS->setChecked(true);
     chkSubCase = Check("Sub-Case Output", this, 120, 560, 1900);
-    txtSubCase = Place(new QLineEdit(QStringLiteral("Grp"), this), 2050, 540, 900, 320);
+    txtSubCase = Place(TextBox(this, QStringLiteral("Grp")), 2050, 540, 900, 320);
+    txtSubCase->setAccessibleName(QStringLiteral("Sub-Case Output"));
     txtSubCase->setEnabled(false);
 
     DISP = Check("Displacements", this, 120, 1000, 2200);
@@ -448,9 +453,11 @@ FrmCLAVENT::FrmCLAVENT(shell::Session& s, loads::LoadContext& ctx, QWidget* main
     groupLabel->setBuddy(txtGROUP);
     cmdBrowse[1] = Button("Browse", this, 3250, 2700, 1000);
     chkSubCase[0] = Check("Sub-Case Output", this, 120, 3150, 2400);
-    txtSubCase[0] = Place(new QLineEdit(QStringLiteral("Grp"), this), 2550, 3130, 900, 320);
+    txtSubCase[0] = Place(TextBox(this, QStringLiteral("Grp")), 2550, 3130, 900, 320);
+    txtSubCase[0]->setAccessibleName(QStringLiteral("Sub-Case Output"));
     chkSubCase[1] = Check("Sub-Case Input (Restrict)", this, 120, 3550, 2400);
-    txtSubCase[1] = Place(new QLineEdit(QStringLiteral("EC3"), this), 2550, 3530, 900, 320);
+    txtSubCase[1] = Place(TextBox(this, QStringLiteral("EC3")), 2550, 3530, 900, 320);
+    txtSubCase[1]->setAccessibleName(QStringLiteral("Sub-Case Input (Restrict)"));
     cndCONT[0] = Button("Create Output", this, 4700, 2300, 1700);
     cndCONT[1] = Button("&Batch", this, 4700, 2750, 1700);
     Command1 = Button("View", this, 4700, 3200, 1700);
@@ -616,13 +623,16 @@ FrmINPUT::FrmINPUT(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWind
         DISP[std::size_t(i)] = Check(captions[i], this, 120, 120 + rows[i] * 330, 3600);
         DISP[std::size_t(i)]->setChecked(true);
     }
-    Text1[0] = Place(new QLineEdit(this), 3800, 120 + 8 * 330, 700, 300);
-    Text1[1] = Place(new QLineEdit(this), 3800, 120 + 10 * 330, 700, 300);
+    Text1[0] = Place(TextBox(this), 3800, 120 + 8 * 330, 700, 300);
+    Text1[1] = Place(TextBox(this), 3800, 120 + 10 * 330, 700, 300);
+    Text1[0]->setAccessibleName(QStringLiteral("Comb"));
+    Text1[1]->setAccessibleName(QStringLiteral("SET"));
     Command1[1] = Button("Select All Options", this, 120, 3900, 2000);
     Command1[0] = Button("De-Select All Options", this, 2200, 3900, 2200);
     Check1 = Check("Excl Nodes && Elems Lists", this, 4700, 120, 3000);
     chkSubCase = Check("Sub-Case Output", this, 4700, 480, 1900);
-    txtSubCase = Place(new QLineEdit(QStringLiteral("Defn"), this), 6650, 460, 900, 320);
+    txtSubCase = Place(TextBox(this, QStringLiteral("Defn")), 6650, 460, 900, 320);
+    txtSubCase->setAccessibleName(QStringLiteral("Sub-Case Output"));
     txtSubCase->setEnabled(false);
     Sort = Place(new SortFrame(s, "By Group Only (to Limit)", "By Group(to Limit) then by Label", this), 4700,
                  900, 3700, 2400);
@@ -753,7 +763,8 @@ FrmCODECHK::FrmCODECHK(shell::Session& s, loads::LoadContext& ctx, QWidget* main
     Exclusive(this, {Option1[0], Option1[1]});
     Option1[0]->setChecked(true);
     chkSubCase = Check("Sub-Case Output", this, 120, 3750, 1900);
-    txtSubCase = Place(new QLineEdit(QStringLiteral("Grp"), this), 2050, 3730, 900, 320);
+    txtSubCase = Place(TextBox(this, QStringLiteral("Grp")), 2050, 3730, 900, 320);
+    txtSubCase->setAccessibleName(QStringLiteral("Sub-Case Output"));
     txtSubCase->setEnabled(false);
     Sort = Place(new SortFrame(s, "By Group Only (to Limit)", "By Group(to Limit) then by Label", this), 4950,
                  60, 3700, 2400);

@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,6 +81,7 @@
 #include "common/text.h"
 #include "ui/cp1252.h"
 #include "ui/printer_canvas.h"
+#include "ui/qt_paths.h"
 
 namespace shellforms {
 
@@ -220,13 +220,13 @@ FrmMDI::FrmMDI(model::ModelStore& store, QWidget* parent)
         if (ui::SystemHasPrinter()) {
             return ui::PrinterPageJob(landscape, error);
         }
-        const QString proposed = QString::fromStdString(common::ModelFile(store_.ModelPath, ".pdf"));
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Print to File"), proposed,
-                                                          QStringLiteral("PDF files (*.pdf)"));
-        if (path.isEmpty()) {
+        const std::optional<std::string> path = ui::SaveFileName(this, QStringLiteral("Print to File"),
+                                                                 common::ModelFile(store_.ModelPath, ".pdf"),
+                                                                 QStringLiteral("PDF files (*.pdf)"));
+        if (!path) {
             return nullptr;
         }
-        return ui::PdfPageJob(path.toStdString(), landscape, 0, error);
+        return ui::PdfPageJob(*path, landscape, 0, error);
     };
     pickServices_ = std::make_unique<views::ViewPickServices>(session_, graphics_);
     pick_ = std::make_unique<views::PickMachine>(session_, graphics_, *pickServices_);
@@ -1167,13 +1167,8 @@ std::optional<std::string> FrmMDI::SaveFileDialog(const std::string& folder, con
     if (fileDialogHook_) {
         return fileDialogHook_(true, folder, fileName, filter);
     }
-    const QString start = ui::PathText(folder.empty() ? fileName : folder + "/" + fileName);
-    const QString chosen = QFileDialog::getSaveFileName(this, QString(), start, QtFilter(filter), nullptr,
-                                                        QFileDialog::DontConfirmOverwrite);
-    if (chosen.isEmpty()) {
-        return std::nullopt;
-    }
-    return ui::PathBytes(chosen);
+    return ui::SaveFileName(this, QString(), folder.empty() ? fileName : folder + "/" + fileName,
+                            QtFilter(filter), false);
 }
 
 std::optional<std::string> FrmMDI::OpenFileDialog(const std::string& folder, const std::string& fileName,
@@ -1182,12 +1177,8 @@ std::optional<std::string> FrmMDI::OpenFileDialog(const std::string& folder, con
     if (fileDialogHook_) {
         return fileDialogHook_(false, folder, fileName, filter);
     }
-    const QString start = ui::PathText(folder.empty() ? fileName : folder + "/" + fileName);
-    const QString chosen = QFileDialog::getOpenFileName(this, QString(), start, QtFilter(filter));
-    if (chosen.isEmpty()) {
-        return std::nullopt;
-    }
-    return ui::PathBytes(chosen);
+    return ui::OpenFileName(this, QString(), folder.empty() ? fileName : folder + "/" + fileName,
+                            QtFilter(filter));
 }
 
 void FrmMDI::ShowDescription(shell::Session& s)
@@ -1243,7 +1234,7 @@ void FrmMDI::Beep()
 
 void FrmMDI::SetClipboardText(const std::string& text)
 {
-    QApplication::clipboard()->setText(ui::FromWindows1252(text));
+    QApplication::clipboard()->setText(ui::FromShownText(text));
 }
 
 void FrmMDI::SetArchiveTimer(bool on)

@@ -68,8 +68,8 @@ FrmAbout::FrmAbout(const std::string& userFolderText, const std::string& program
     version->setAlignment(Qt::AlignCenter);
     inner->addWidget(version);
 
-    userFolder = new QLabel(ui::PathText(userFolderText), this);
-    programFolder = new QLabel(ui::PathText(programFolderText), this);
+    userFolder = new QLabel(ui::FromShownText(userFolderText), this);
+    programFolder = new QLabel(ui::FromShownText(programFolderText), this);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

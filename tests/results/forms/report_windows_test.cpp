@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFont>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
 
@@ -324,6 +325,16 @@ TEST_F(ReportWindowsTest, CollationWaitsForTheChosenFiles)
     EXPECT_TRUE(closedWaiting);
     EXPECT_FALSE(w.Waiting());
     EXPECT_EQ(w.lstLCOMB->count(), 1);
+    // The header is written in the code page: a character it lacks is refused
+    // as it is typed.
+    w.txtHead->setEnabled(true);
+    w.txtHead->setText("App");
+    w.txtHead->end(false);
+    for (const char* typed : {"\u0141", "\u00E9"}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(typed));
+        QApplication::sendEvent(w.txtHead, &press);
+    }
+    EXPECT_EQ(w.txtHead->text(), QString::fromUtf8("App\u00E9"));
     // A header holding "/" is refused.
     w.txtHead->setText("App/1");
     w.Command2[0]->click();

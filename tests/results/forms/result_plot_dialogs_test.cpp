@@ -125,18 +125,27 @@ TEST_F(URPlotDialog, ClickedSubCaseFileSetsTheTagAndEndsTheWait)
     struct Case {
         const char* model;
         std::vector<std::string> files;
-        const char* click;  // empty: no list is shown
+        const char* click;  // UTF-8, as the list shows it; empty: no list is shown
         const char* tag;
         const char* file;
+        const char* folder = "models";
     };
     const Case cases[] = {
         {"DECK", {"DECK.53", "DECK.ABC.53", "DECK.ABC.63", "DECK.54"}, "DECK.ABC.53", "ABC", "DECK.ABC.53"},
         {"DECK", {"DECK.53", "deck.abc.53"}, "DECK.53", "", "DECK.53"},
         {"DECK", {"DECK.53", "DECK.ABC.63"}, "", "", ""},
         {"DECK.A", {"DECK.A.53", "DECK.A.X.53"}, "DECK.A.X.53", "X", "DECK.A.X.53"},
+        // A folder and a tag not named in UTF-8, a model name beyond the code page.
+        {"Rama \xC5\x81",
+         {"Rama \xC5\x81.53", "Rama \xC5\x81.Gr\xFC.53"},
+         "Rama \u0141.Gr\u00FC.53",
+         "Gr\xFC",
+         "Rama \xC5\x81.Gr\xFC.53",
+         "Altes Pr\xF3jekt"},
     };
     for (const Case& c : cases) {
         fs::remove_all(folder);
+        folder = root / c.folder;
         fs::create_directories(folder);
         UseModel(c.model);
         Flag(3, 5);
@@ -151,7 +160,7 @@ TEST_F(URPlotDialog, ClickedSubCaseFileSetsTheTagAndEndsTheWait)
         dlg.show();
         std::optional<when_shown::Watch> click;
         if (*c.click != 0) {
-            click.emplace(ClickLaterOn(dlg, QString::fromLatin1(c.click)));
+            click.emplace(ClickLaterOn(dlg, QString::fromUtf8(c.click)));
         }
         dlg.Plot(0);
         EXPECT_EQ(waited, *c.click != 0) << c.click;
