@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "app/edit/forms/frm_checkmod.h"
 #include "app/input/forms/element_windows.h"
 #include "app/input/forms/frm_solidin.h"
 #include "app/input/forms/input_windows.h"
+#include "app/input/forms/model_tool_windows.h"
 #include "app/input/forms/support_windows.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "tests/common/refused_fields.h"
@@ -114,7 +116,30 @@ TEST_F(RefusedAnswers, AFieldThatIsNoLabelIsRefusedNamingItsBox)
          "Command2(0)",
          "Node1",
          false},
+        {"Cables/Catenary Definition",
+         [this] {
+             Trigger(Indexed("mnuElems", 15));
+             return mdi->modelTools().Cables();
+         },
+         "txtNODE(1)",
+         "%1",
+         {{"txtNODE(0)", "2"}, {"txtNODCORD(0)", "4.4"}, {"txtNODCORD(1)", "10"}},
+         "Command1(1)",
+         "No of Sub Elems",
+         false},
+        {"Model Checks",
+         [this] {
+             mdi->session().ShowForm("frmCheckMod", "Model Checking");
+             return editforms::CheckForm();
+         },
+         "txtNODE(0)",
+         "%1",
+         {},
+         "Command1(0)",
+         "Add to Group No",
+         false},
     };
+    mdiStore.BeamType[2] = 15;  // a cable, so that a sub-element count is all the generation waits for
     for (const Row& r : rows) {
         for (const testing_support::RefusedField& f : testing_support::kRefusedFields) {
             SCOPED_TRACE(std::string(r.dialog) + " | " + f.text);
@@ -141,6 +166,7 @@ TEST_F(RefusedAnswers, AFieldThatIsNoLabelIsRefusedNamingItsBox)
             EXPECT_TRUE(dialog->isVisible());
             if (r.keepsText) {
                 EXPECT_EQ(box->text(), typed);
+                PictureWithDialog(dialog, "refused_connectivity.png");
             } else {
                 EXPECT_NE(box->text(), typed);
             }
@@ -164,6 +190,26 @@ TEST_F(RefusedAnswers, GoodAnswersAndADecimalCommaAreTaken)
     Press(solid, "Command2(0)");
     ASSERT_EQ(mdiStore.ElementCount, elements + 1);
     EXPECT_EQ(mdiStore.ElemNodes(2, elements + 1), 4);
+
+    Trigger(Indexed("mnuRests", 0));
+    QWidget* restraints = mdi->supports().Restraints();
+    ASSERT_NE(restraints, nullptr);
+    const int rests = mdiStore.RestCount;
+    TypeInto(restraints, "txtNODE(0)", QStringLiteral("2"));
+    Press(restraints, "Command2");
+    EXPECT_EQ(mdiStore.RestCount, rests + 1);
+
+    mdiStore.BeamType[2] = 15;
+    Trigger(Indexed("mnuElems", 15));
+    QWidget* cables = mdi->modelTools().Cables();
+    ASSERT_NE(cables, nullptr);
+    const int before = mdiStore.ElementCount;
+    TypeInto(cables, "txtNODE(0)", QStringLiteral("2"));
+    TypeInto(cables, "txtNODCORD(0)", QStringLiteral("4,4"));
+    TypeInto(cables, "txtNODCORD(1)", QStringLiteral("10"));
+    TypeInto(cables, "txtNODE(1)", QStringLiteral("10"));
+    Press(cables, "Command1(1)");
+    EXPECT_GT(mdiStore.ElementCount, before);  // the chain of sub-elements
 
     Trigger(Indexed("mnuNodes", 0));
     QWidget* nodes = mdi->inputs().NodeInput();
