@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -41,6 +42,9 @@ protected:
     static QLineEdit* TypeInto(QWidget* dialog, const char* name, const QString& text)
     {
         auto* box = dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
+        if (auto* combo = dialog->findChild<QComboBox*>(QString::fromLatin1(name)); box == nullptr && combo) {
+            box = combo->lineEdit();
+        }
         if (box == nullptr) {
             ADD_FAILURE() << name;
             return nullptr;
@@ -57,7 +61,8 @@ protected:
     {
         std::string out = std::to_string(mdiStore.NodeCount) + "/" + std::to_string(mdiStore.ElementCount) +
                           "/" + std::to_string(mdiStore.RestCount) + "/" +
-                          std::to_string(mdiStore.CoupleCount) + ":";
+                          std::to_string(mdiStore.CoupleCount) + "/" +
+                          std::to_string(mdiStore.CoordSysTable(8, 9)) + ":";
         for (int e = 1; e <= mdiStore.ElementCount; ++e) {
             out += " " + std::to_string(mdiStore.ElemType[e]) + "," + std::to_string(mdiStore.ElemNode1[e]) +
                    "," + std::to_string(mdiStore.ElemNode2[e]);
@@ -127,6 +132,17 @@ TEST_F(RefusedAnswers, AFieldThatIsNoLabelIsRefusedNamingItsBox)
          "Command1(1)",
          "No of Sub Elems",
          false},
+        {"Coord Systems",
+         [this] {
+             mdi->session().ShowForm("frmCoord", "Coord Systems");
+             return mdi->inputs().CoordSystems();
+         },
+         "Combo1",
+         "%1",
+         {{"txtNode", "8"}},
+         "Command2",
+         "Coord Type",
+         true},
         {"Model Checks",
          [this] {
              mdi->session().ShowForm("frmCheckMod", "Model Checking");
