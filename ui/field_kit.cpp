@@ -29,7 +29,7 @@
 #include <algorithm>
 
 #include "common/code_page.h"
-#include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/text.h"
 #include "ui/cp1252.h"
 
@@ -53,7 +53,7 @@ std::optional<double> ReadBoxText(BoxKind kind, std::string_view text)
                                                   [](char c) { return c >= '0' && c <= '9'; })) {
                 return std::nullopt;
             }
-            return common::ParseDouble(t);
+            return common::ReadNumberField(t);
         }
         case BoxKind::Real:
             if (const std::optional<float> v = common::ParseSingleField(t)) {
@@ -63,11 +63,16 @@ std::optional<double> ReadBoxText(BoxKind kind, std::string_view text)
         case BoxKind::Text:
             break;
     }
-    try {
-        return common::Val(t);
-    } catch (const common::OverflowError&) {
-        return std::nullopt;
+    // A text box read for a number takes one written whole, with a decimal
+    // comma as a real box takes it ("20,5"): "six" or "6x" is no number, never
+    // 0 or 6.
+    std::string field = t;
+    if (const std::size_t comma = field.find(','); comma != std::string::npos &&
+                                                   field.find(',', comma + 1) == std::string::npos &&
+                                                   field.find('.') == std::string::npos) {
+        field[comma] = '.';
     }
+    return common::ReadNumberField(field);
 }
 
 NumberBox::NumberBox(BoxKind kind, QWidget* parent) : QLineEdit(parent), kind_(kind)

@@ -62,7 +62,9 @@ enum class BoxKind {
 
 // The value of the text of a box of the kind: nothing when the text is blank
 // or not a number of the kind. The one rule for what a box takes and what
-// it reads. A text box reads by the Val rules (its leading number).
+// it reads. A text box read for a number takes it written whole, as the
+// field reader of the typed texts reads one (common::ReadNumberField), with a
+// decimal comma read as in a real box: a word, "6x" or "6;5" is no number.
 std::optional<double> ReadBoxText(BoxKind kind, std::string_view text);
 
 // A one-line text box for numbers and short texts. The whole text is selected

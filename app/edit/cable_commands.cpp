@@ -13,6 +13,7 @@
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/text.h"
@@ -44,9 +45,10 @@ bool Check(EditContext& c, const CableRequest& r, std::int32_t& points)
         return false;
     }
     const std::string subs = common::Trim(r.subs);
-    const double n = subs.empty() ? 0 : common::Val(subs);
+    const std::optional<double> read = common::ReadNumberField(subs);
+    const double n = read.value_or(0);
     const int least = r.command == 1 ? 2 : 1;
-    if (subs.empty() || n != std::floor(n) || n < least || n > 32766) {
+    if (subs.empty() || !read || n != std::floor(n) || n < least || n > 32766) {
         Say(c, "\"No of Sub Elems\" " + (subs.empty() ? std::string("(empty)") : subs) +
                    " is refused: it must be a whole number " +
                    common::RangeText(common::Between(least, 32766)) + ".");

@@ -12,6 +12,7 @@
 #include "app/model/store/pipe_params.h"
 #include "app/session/model_commands.h"
 #include "app/session/session.h"
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/text.h"
@@ -89,7 +90,14 @@ int ListNode(const model::ModelStore& st, int k, int e)
 
 bool ReadCheckGroupNo(std::string_view text, std::int16_t& groupNo)
 {
-    const double v = common::Val(text);
+    // The box's text, read whole (blank is group 0): a word, a typo or a
+    // fraction is no group.
+    const std::string t = common::Trim(text);
+    const std::optional<double> read = t.empty() ? std::optional<double>(0) : common::ReadNumberField(t);
+    if (!read || *read != std::floor(*read)) {
+        return false;
+    }
+    const double v = *read;
     if (!(std::fabs(v) < 32767.5)) {
         return false;
     }
@@ -365,7 +373,8 @@ void ModelChecker::CheckPropAssignment()
             if (CheckAt(st.ElemOffsetCode, e) != 0) {
                 const model::ElemOffsetRecord rec = model::AccessElemOffsets(st, 0, e);
                 for (const int k : {int(rec.End1RefElem), int(rec.End2RefElem)}) {
-                    if (k != 0 && (k > st.ElementCount || CheckAt(st.ElemNode1, k) == CheckAt(st.ElemNode2, k))) {
+                    if (k != 0 &&
+                        (k > st.ElementCount || CheckAt(st.ElemNode1, k) == CheckAt(st.ElemNode2, k))) {
                         offsetRef = offending = true;
                     }
                 }
@@ -798,7 +807,8 @@ void ModelChecker::CheckSolidNumbering()
             const int p = ListNode(st, 1, i);
             for (int k = 2; k <= n; ++k) {
                 const int q = ListNode(st, k, i);
-                const float d[4] = {0, CheckAt(st.NodeX, q) - CheckAt(st.NodeX, p), CheckAt(st.NodeY, q) - CheckAt(st.NodeY, p),
+                const float d[4] = {0, CheckAt(st.NodeX, q) - CheckAt(st.NodeX, p),
+                                    CheckAt(st.NodeY, q) - CheckAt(st.NodeY, p),
                                     CheckAt(st.NodeZ, q) - CheckAt(st.NodeZ, p)};
                 for (int r = 1; r <= 3; ++r) {
                     float sum = 0;

@@ -46,9 +46,9 @@ struct CheckRun {
     std::int16_t CheckGroupNo = 0;
 };
 
-// The group number of the group field: its leading number rounded to the
-// nearest integer (a half to even), 0 without one. False when it lies
-// beyond the 16-bit range; groupNo is then unchanged.
+// The group number of the group field: its text read whole by the reader of
+// typed texts, 0 when blank. False when it is no whole number or lies beyond
+// the 16-bit range; groupNo is then unchanged.
 bool ReadCheckGroupNo(std::string_view text, std::int16_t& groupNo);
 
 // Runs the ticked checks in index order. On a data error it shows

@@ -6,6 +6,7 @@
 #include "app/edit/edit_context.h"
 #include "app/model/language/numeric_fields.h"
 #include "app/session/session.h"
+#include "common/field_reader.h"
 #include "common/text.h"
 
 namespace input {
@@ -16,7 +17,7 @@ namespace {
 int ElementLabel(const std::string& text)
 {
     const std::string t = common::Trim(text);
-    const double v = t.empty() ? 0 : common::Val(t);
+    const double v = common::ReadNumberField(t).value_or(0);
     if (v != std::floor(v) || v < 1 || v > 32767) {
         return 0;
     }

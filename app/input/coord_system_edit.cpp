@@ -100,10 +100,14 @@ std::int16_t ListedSystemNumber(std::string_view text)
 
 std::optional<std::int16_t> CoordTypeKind(std::string_view text)
 {
-    if (text.empty() || text[0] < '0' || text[0] > '3') {
+    // The code is the first field, up to a blank, as the list's entries are
+    // written ("2 Spherical"): "2.5", "1e4x" or "3E" names no kind, never the
+    // kind of its first character.
+    const std::string_view code = text.substr(0, text.find(' '));
+    if (code.size() != 1 || code[0] < '0' || code[0] > '3') {
         return std::nullopt;
     }
-    return std::int16_t(text[0] - '0');
+    return std::int16_t(code[0] - '0');
 }
 
 CreateResult CreateCoordSystem(shell::Session& s, const CsysFields& fields)

@@ -27,7 +27,8 @@ std::vector<std::string> CsysListEntries(const model::ModelStore& store);
 // they hold none), as the list entries give it.
 std::int16_t ListedSystemNumber(std::string_view text);
 
-// The kind that a "Coord Type" text names: its first character 0..3, else
+// The kind that a "Coord Type" text names: its first field (up to a blank),
+// one digit 0..3 as the list's entries begin ("1 Cylindrical", "1"), else
 // nullopt.
 std::optional<std::int16_t> CoordTypeKind(std::string_view text);
 

@@ -16,6 +16,7 @@
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
+#include "common/field_reader.h"
 #include "common/text.h"
 
 namespace input {
@@ -126,7 +127,16 @@ bool ArmCreationPick(edit::EditContext& c, std::string_view labelText,
 
 std::int32_t FieldInt32(std::string_view text)
 {
-    const double v = common::RoundHalfEven(common::Val(text));
+    if (common::Trim(text).empty()) {
+        return 0;
+    }
+    // Read whole by the reader of typed texts: a word, a typo or a fraction is
+    // no label, and lies below every range the fields take.
+    const std::optional<double> read = common::ReadNumberField(text);
+    if (!read || *read != std::floor(*read)) {
+        return -32769;
+    }
+    const double v = *read;
     if (!(v >= -32768.0)) {
         return -32769;
     }
@@ -288,7 +298,16 @@ Connectivity ParseConnectivity(std::string_view text, std::int32_t nodeCount, st
             out.status = ConnectivityStatus::TooManyNodes;
             return out;
         }
-        const std::int32_t v = FieldInt32(std::string_view(work).substr(start, i - start));
+        const std::string_view field = std::string_view(work).substr(start, i - start);
+        // A field that is no whole number names no node: it is refused, never
+        // read as the number it starts with ("12,13", "2x") or rounded ("4.6").
+        if (std::string refusal = common::FieldRefusal(int(out.nodes.size()) + 1, field, true);
+            !field.empty() && !refusal.empty()) {
+            out.status = ConnectivityStatus::NotALabel;
+            out.refusal = std::move(refusal);
+            return out;
+        }
+        const std::int32_t v = FieldInt32(field);
         if (v < 0 || v > maxNodes) {
             out.status = ConnectivityStatus::NodeOutOfRange;
             return out;
@@ -311,6 +330,8 @@ const char* ConnectivityMessage(ConnectivityStatus status)
             return "Incorrect nodes";
         case ConnectivityStatus::WrongCount:
             return "Incorrect number of nodes";
+        case ConnectivityStatus::NotALabel:
+            return "\"Nodal Connectivity\" takes node labels, whole numbers separated by blanks";
         case ConnectivityStatus::Ok:
             break;
     }
@@ -324,7 +345,11 @@ EntryResult EnterSolidElement(edit::EditContext& c, std::string_view connectivit
     LeavePicking(c, other);
     const Connectivity conn = ParseConnectivity(connectivity, st.input.ActFENodes, st.MaxNodes);
     if (conn.status != ConnectivityStatus::Ok) {
-        c.s.prompter.Message(ConnectivityMessage(conn.status), shell::kProduct);
+        std::string message = ConnectivityMessage(conn.status);
+        if (!conn.refusal.empty()) {
+            message += ": " + conn.refusal;
+        }
+        c.s.prompter.Message(message, shell::kProduct);
         return EntryResult::Refused;
     }
     const std::int16_t e = c.pick.NextElemLabel;

@@ -27,11 +27,12 @@ namespace input {
 
 // ---- numeric fields -------------------------------------------------------------
 
-// An integer field's value: the leading number of its text (0 when there is
-// none) rounded to the nearest whole number, halves to even; nullopt when
-// that lies beyond the 16-bit range.
+// An integer field's value: its text read whole by the reader of typed texts
+// (common::ReadNumberField; a blank text is 0); nullopt when it is no whole
+// number (a word, a typo, a fraction) or lies beyond the 16-bit range.
 std::optional<std::int16_t> FieldInt16(std::string_view text);
-// The same, saturated at the 16-bit limits (for range tests that refuse it).
+// The same, saturated at the 16-bit limits (for range tests that refuse it);
+// a text that is no whole number gives -32769, below every range.
 std::int32_t FieldInt32(std::string_view text);
 
 // The messages of the fields.
@@ -92,18 +93,22 @@ bool ArmBeamPick(edit::EditContext& c, std::string_view labelText, bool overwrit
 
 // ---- solid element entry ----------------------------------------------------------
 
-enum class ConnectivityStatus { Ok, NodeOutOfRange, TooManyNodes, WrongCount };
+enum class ConnectivityStatus { Ok, NodeOutOfRange, TooManyNodes, WrongCount, NotALabel };
 
 // The node labels of a connectivity text: trimmed, one blank appended, and
 // every blank ending a field; two blanks in a row make an empty field (node
-// 0); a field reads by the leading-number rule ("12,13" reads 12). At most
-// 10 fields, each from 0 to maxNodes, and exactly nodeCount of them.
+// 0); a field is read whole by the reader of typed texts, and one that is no
+// whole number ("12,13", "2x", "4.6") is refused (NotALabel, with the
+// reader's refusal naming the field). At most 10 fields, each from 0 to
+// maxNodes, and exactly nodeCount of them.
 struct Connectivity {
     ConnectivityStatus status = ConnectivityStatus::Ok;
     std::vector<std::int16_t> nodes;
+    std::string refusal;  // NotALabel: "field 2 is not a number: \"six\""
 };
 Connectivity ParseConnectivity(std::string_view text, std::int32_t nodeCount, std::int32_t maxNodes);
-// "Node Label Out of Range", "Incorrect nodes", "Incorrect number of nodes".
+// "Node Label Out of Range", "Incorrect nodes", "Incorrect number of nodes",
+// and for NotALabel what the box takes (the refusal follows it).
 const char* ConnectivityMessage(ConnectivityStatus status);
 
 // "Enter" of the solid dialog, after its DEFAULT: the element at the label

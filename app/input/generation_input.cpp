@@ -11,6 +11,7 @@
 #include "app/session/operations.h"
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
+#include "common/field_reader.h"
 #include "common/text.h"
 #include "common/value_range.h"
 
@@ -80,7 +81,7 @@ std::optional<float> StrictReal(shell::Session& s, std::string_view caption, std
 
 std::string LabelLeft(shell::Session& s, std::string text, int hi, const std::string& replacement)
 {
-    if (common::Val(text) > hi) {
+    if (common::ReadNumberField(text).value_or(0) > hi) {
         Tell(s, kLabelOutOfRangeText);
         return replacement;
     }

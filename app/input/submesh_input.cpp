@@ -7,6 +7,7 @@
 #include "app/model/store/model_store.h"
 #include "app/session/operations.h"
 #include "app/session/session.h"
+#include "common/field_reader.h"
 #include "common/text.h"
 
 namespace input {
@@ -17,9 +18,16 @@ constexpr std::int16_t kSubMeshTask = 117;
 constexpr int kMaxFEDivisions = 50;
 constexpr int kMaxLineDivisions = 500;
 
+// A field of a whole-number box, read by the reader of typed texts (its box
+// refuses what is no whole number; blank is 0).
+double WholeOf(const std::string& text)
+{
+    return common::ReadNumberField(text).value_or(0);
+}
+
 float IntValue(const std::string& text)
 {
-    return float(std::int32_t(common::Val(text)));
+    return float(std::int32_t(WholeOf(text)));
 }
 
 }  // namespace
@@ -45,7 +53,7 @@ SubMeshFields LoadSubMesh(edit::EditContext& c, int mode)
 
 std::string SubMeshIntLeft(int field, const std::string& text)
 {
-    if (common::Val(text) != 0) {
+    if (WholeOf(text) != 0) {
         return text;
     }
     return field == kFEType ? "50" : field == kFENodes ? "4" : "1";
@@ -53,7 +61,7 @@ std::string SubMeshIntLeft(int field, const std::string& text)
 
 std::string NodesForFamily(const std::string& type)
 {
-    return common::Val(type) == kHexFamily ? "8" : "4";
+    return WholeOf(type) == kHexFamily ? "8" : "4";
 }
 
 void SetSubMeshDef(edit::EditContext& c, const SubMeshFields& f)
@@ -78,12 +86,12 @@ bool SelectSubMesh(edit::EditContext& c, const SubMeshFields& f, int mode)
         std::vector<int> counts{kDivX};
         if (mode == kSubMeshFE) {
             counts.push_back(kDivY);
-            if (common::Val(f.ints[kFEType]) == kHexFamily) {
+            if (WholeOf(f.ints[kFEType]) == kHexFamily) {
                 counts.push_back(kDivZ);
             }
         }
         for (int k : counts) {
-            if (common::Val(f.ints[std::size_t(k)]) > limit) {
+            if (WholeOf(f.ints[std::size_t(k)]) > limit) {
                 c.s.prompter.Message("The number of divisions must not exceed " + std::to_string(limit) + ".",
                                      shell::kProduct);
                 return false;

@@ -9,7 +9,7 @@
 #include "app/model/store/model_store.h"
 #include "app/session/operations.h"
 #include "app/session/session.h"
-#include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/text.h"
 
 namespace input {
@@ -47,12 +47,14 @@ std::string CountRefusal(std::string_view text)
 
 std::optional<std::int16_t> WholeValue(std::string_view text)
 {
-    double v = 0;
-    try {
-        v = common::Val(text);
-    } catch (const common::OverflowError&) {
+    // Read whole by the reader of typed texts: a word or a typo is no number
+    // (blank is 0, as an empty box has always been).
+    const std::string t = common::Trim(text);
+    const std::optional<double> read = t.empty() ? std::optional<double>(0) : common::ReadNumberField(t);
+    if (!read) {
         return std::nullopt;
     }
+    const double v = *read;
     const double r = common::RoundHalfEven(v);
     if (!(r >= -32768.0 && r <= 32767.0)) {
         return std::nullopt;

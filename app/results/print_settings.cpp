@@ -1,5 +1,6 @@
 #include "app/results/print_settings.h"
 
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/records.h"
 #include "common/text.h"
@@ -56,7 +57,11 @@ std::optional<PrinterSettings> ReadPrinterSet(const std::filesystem::path& file,
 
 bool ViewNumberInRange(const std::string& typed, std::int16_t maxNamedSets)
 {
-    return common::Val(typed) <= maxNamedSets;
+    // Read whole, as its box reads it (blank is view 0): a text that is no
+    // number is no view in range.
+    const std::string t = common::Trim(typed);
+    const std::optional<double> v = t.empty() ? std::optional<double>(0) : common::ReadNumberField(t);
+    return v && *v <= maxNamedSets;
 }
 
 }  // namespace results

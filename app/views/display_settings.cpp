@@ -9,6 +9,7 @@
 #include "app/model/store/model_store.h"
 #include "app/session/controls.h"
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/text.h"
 
 namespace views {
@@ -58,11 +59,14 @@ constexpr std::int16_t ViewRecord::*kSwitches[] = {
 
 std::int16_t BoxInteger(const std::string& text, std::int16_t previous)
 {
-    if (text.find_first_of("0123456789") == std::string::npos) {
+    // Read whole by the reader of typed texts: a text that is no number keeps
+    // the value the box had.
+    const std::optional<double> v = common::ReadNumberField(text);
+    if (!v || text.find_first_of("0123456789") == std::string::npos) {
         return previous;
     }
     try {
-        return common::CInt(common::Val(text));
+        return common::CInt(*v);
     } catch (const common::OverflowError&) {
         return previous;
     }
@@ -295,12 +299,12 @@ std::string ClampGroupText(const std::string& text)
     if (text.find_first_of("0123456789") == std::string::npos) {
         return text;
     }
-    double v = 0;
-    try {
-        v = common::Val(text);
-    } catch (const common::OverflowError&) {
-        return "1000";
+    const std::optional<double> read = common::ReadNumberField(text);
+    if (!read) {
+        // A run of digits beyond any number is above 1000 too.
+        return text.find_first_not_of("0123456789 ") == std::string::npos ? "1000" : text;
     }
+    const double v = *read;
     if (v < 0) {
         return "0";
     }

@@ -20,8 +20,9 @@ class Graphics;
 
 namespace views {
 
-// The whole number of a box: the leading number of its text rounded half to
-// even; `previous` when the text holds no digit or the number does not fit.
+// The whole number of a box: its text read whole by the reader of typed
+// texts, rounded half to even; `previous` when the text is no number or the
+// number does not fit.
 std::int16_t BoxInteger(const std::string& text, std::int16_t previous);
 
 // ---- "Model Display Settings": mode 1 elements, 2 nodes, 3 couples ----------------

@@ -12,6 +12,7 @@
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/text.h"
 
@@ -191,7 +192,7 @@ bool GroupColours::Enter(const std::string& groupText, const std::string& descri
     const std::size_t first = groupText.find_first_not_of(' ');
     const bool digits =
         first != std::string::npos && std::isdigit(static_cast<unsigned char>(groupText[first]));
-    const double value = digits ? common::Val(groupText) : -1;
+    const double value = digits ? common::ReadNumberField(groupText).value_or(-1) : -1;
     if (!digits || value < 0 || value > st.MaxNamedSets || value != double(int(value))) {
         s_.prompter.Message(kGroupOutOfRange);
         return false;

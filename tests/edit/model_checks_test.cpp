@@ -14,6 +14,7 @@
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/pipe_params.h"
 #include "common/model_names.h"
+#include "tests/common/refused_fields.h"
 #include "tests/common/temp_folder.h"
 #include "tests/edit/edit_fixture.h"
 
@@ -511,18 +512,24 @@ TEST_F(ModelChecks, FreeEdgeOptionSwitchesTheDisplayOffWithoutLines)
     EXPECT_EQ(g.results.FreeEdgeCheck, 0);
 }
 
-TEST(CheckGroupNo, LeadingNumberWithinSixteenBits)
+TEST(CheckGroupNo, WholeNumberWithinSixteenBits)
 {
     struct Case {
         const char* text;
         bool ok;
         std::int16_t value;
     };
-    for (const Case& c : {Case{"12", true, 12}, Case{"", true, 0}, Case{"abc", true, 0}, Case{"2.5", true, 2},
+    for (const Case& c : {Case{"12", true, 12}, Case{"", true, 0}, Case{" +3 ", true, 3},
                           Case{"32767", true, 32767}, Case{"32768", false, 7}, Case{"70000", false, 7}}) {
         std::int16_t v = 7;
         EXPECT_EQ(edit::ReadCheckGroupNo(c.text, v), c.ok) << c.text;
         EXPECT_EQ(v, c.value) << c.text;
+    }
+    // A word, a typo or a fraction is no group: refused, nothing read.
+    for (const testing_support::RefusedField& f : testing_support::kRefusedFields) {
+        std::int16_t v = 7;
+        EXPECT_FALSE(edit::ReadCheckGroupNo(f.text, v)) << f.text;
+        EXPECT_EQ(v, 7) << f.text;
     }
 }
 

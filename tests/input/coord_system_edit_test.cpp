@@ -5,6 +5,7 @@
 #include "app/input/node_input.h"
 #include "app/session/controls.h"
 #include "app/session/status_line.h"
+#include "tests/common/refused_fields.h"
 #include "tests/input/input_fixture.h"
 
 namespace inputtest {
@@ -71,8 +72,13 @@ TEST_F(CoordSystemTest, CreateRefusesBadNumbersAndTypes)
         {"8", "4 Other", "Coord Type must begin with 0, 1, 2 or 3"},
         {"8", "", "Coord Type must begin with 0, 1, 2 or 3"},
     };
+    std::vector<Case> refused = cases;
+    // A code typed with a typo or a fraction names no kind.
+    for (const testing_support::RefusedField& f : testing_support::kRefusedFields) {
+        refused.push_back({"8", f.text, "Coord Type must begin with 0, 1, 2 or 3"});
+    }
     const auto before = store.CoordSysTable;
-    for (const Case& c : cases) {
+    for (const Case& c : refused) {
         CsysFields f = Cartesian(c.number, 1, 1, 1);
         f.type = c.type;
         EXPECT_EQ(CreateCoordSystem(s, f), CreateResult::Refused) << c.number << " " << c.type;

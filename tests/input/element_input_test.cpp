@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/input/element_input.h"
+#include "tests/common/refused_fields.h"
 #include "tests/input/element_fixture.h"
 
 namespace inputtest {
@@ -33,8 +34,9 @@ TEST(ElementInputRules, ConnectivityTextAsTheFieldsReadIt)
         {"1 2 3 4 5 6 7 8 9 10", 10, ConnectivityStatus::Ok, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
         {"", 1, ConnectivityStatus::Ok, {0}},
         {"", 4, ConnectivityStatus::WrongCount, {0}},
-        {"12,13 2 3", 3, ConnectivityStatus::Ok, {12, 2, 3}},
-        {"4.6 2x 3", 3, ConnectivityStatus::Ok, {5, 2, 3}},
+        {"12,13 2 3", 3, ConnectivityStatus::NotALabel, {}},
+        {"4.6 2 3", 3, ConnectivityStatus::NotALabel, {}},
+        {"1E+01 2 3", 3, ConnectivityStatus::Ok, {10, 2, 3}},
         {"1 31 3", 3, ConnectivityStatus::NodeOutOfRange, {}},
         {"1 -2 3", 3, ConnectivityStatus::NodeOutOfRange, {}},
         {"1 99999 3", 3, ConnectivityStatus::NodeOutOfRange, {}},
@@ -45,6 +47,13 @@ TEST(ElementInputRules, ConnectivityTextAsTheFieldsReadIt)
         if (k.status == ConnectivityStatus::Ok || k.status == ConnectivityStatus::WrongCount) {
             EXPECT_EQ(c.nodes, k.nodes) << k.text;
         }
+    }
+    // Each field a user may type for a node: refused, naming the field.
+    for (const testing_support::RefusedField& f : testing_support::kRefusedFields) {
+        const input::Connectivity c = input::ParseConnectivity(std::string("1 ") + f.text + " 3", 3, 30);
+        EXPECT_EQ(c.status, ConnectivityStatus::NotALabel) << f.text;
+        EXPECT_NE(c.refusal.find(std::string("field 2 ")), std::string::npos) << c.refusal;
+        EXPECT_NE(c.refusal.find(std::string("\"") + f.text + "\""), std::string::npos) << c.refusal;
     }
     EXPECT_STREQ(input::ConnectivityMessage(ConnectivityStatus::TooManyNodes), "Incorrect nodes");
     EXPECT_STREQ(input::ConnectivityMessage(ConnectivityStatus::WrongCount), "Incorrect number of nodes");
@@ -63,8 +72,10 @@ TEST(ElementInputRules, NodeCountAndFieldValues)
     for (const auto& [nn, becomes] : typed) {
         EXPECT_EQ(input::CorrectedNodeCount(nn).value_or(""), becomes) << nn;
     }
-    EXPECT_EQ(input::FieldInt16("2.5"), 2);
-    EXPECT_EQ(input::FieldInt16("3.5x"), 4);
+    EXPECT_FALSE(input::FieldInt16("2.5").has_value());
+    EXPECT_FALSE(input::FieldInt16("3.5x").has_value());
+    EXPECT_FALSE(input::FieldInt16("six").has_value());
+    EXPECT_EQ(input::FieldInt16(" +7 "), 7);
     EXPECT_EQ(input::FieldInt16(""), 0);
     EXPECT_EQ(input::FieldInt16("-32768"), -32768);
     EXPECT_FALSE(input::FieldInt16("32768").has_value());

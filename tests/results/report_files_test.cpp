@@ -306,6 +306,8 @@ TEST(PrinterSet, BytesAndReading)
     EXPECT_FALSE(ReadPrinterSet(t.Path() / "none.set", {}));
     EXPECT_TRUE(ViewNumberInRange("20", 20));
     EXPECT_FALSE(ViewNumberInRange("21", 20));
+    EXPECT_TRUE(ViewNumberInRange("", 20));
+    EXPECT_FALSE(ViewNumberInRange("1e4x", 20));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/refused_fields.h"
 #include "ui/painter_canvas.h"
 
 namespace {
@@ -222,6 +223,9 @@ TEST_F(FieldKitTest, EachKindTakesAndReadsByOneRule)
         {K::Text, CommaToSemicolon, "Old", "Bridge deck, span 2", true, "Bridge deck; span 2", 0},
         {K::Text, CommaToSemicolon, "Old", "123", true, "123", 123},
         {K::Text, nullptr, "Sub", "Dead load", true, "Dead load", 0},
+        // A text box read for a number reads it whole, a decimal comma too.
+        {K::Text, nullptr, "Sub", "6x", true, "6x", 0},
+        {K::Text, nullptr, "Sub", "20,5", true, "20,5", 20.5},
         {K::Whole, SignedDigits, " 1", "4", true, "4", 4},
         {K::Whole, SignedDigits, "10", "-5", true, "-5", -5},
         {K::Whole, SignedDigits, "10", "-", false, "10", 10},
@@ -260,6 +264,23 @@ TEST_F(FieldKitTest, EachKindTakesAndReadsByOneRule)
         EXPECT_EQ(box->Number(), r.number);
         EXPECT_EQ(refusals, r.accepted ? 0 : 1);
     }
+}
+
+// The typos and words no typed text may pass as a number are no number of
+// any kind of box; a fraction is no whole number. A decimal comma is read.
+TEST_F(FieldKitTest, EveryKindRefusesTheRefusedFields)
+{
+    using K = ui::BoxKind;
+    for (const testing_support::RefusedField& f : testing_support::kRefusedFields) {
+        SCOPED_TRACE(f.text);
+        EXPECT_FALSE(ui::ReadBoxText(K::Whole, f.text).has_value());
+        EXPECT_EQ(ui::ReadBoxText(K::Real, f.text).has_value(), f.onlyAsLabel);
+        EXPECT_EQ(ui::ReadBoxText(K::Text, f.text).has_value(), f.onlyAsLabel);
+    }
+    EXPECT_EQ(ui::ReadBoxText(K::Real, "0,01"), double(0.01f));
+    EXPECT_EQ(ui::ReadBoxText(K::Text, " 0,01 "), 0.01);
+    EXPECT_FALSE(ui::ReadBoxText(K::Text, "1,5,2").has_value());
+    EXPECT_FALSE(ui::ReadBoxText(K::Whole, "1,5").has_value());
 }
 
 // A text box keeps every character the code page holds (the euro sign and the

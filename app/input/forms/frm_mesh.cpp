@@ -89,7 +89,7 @@ FrmMESH::FrmMESH(edit::EditContext& c, int mode, QWidget* mainWindow)
     connect(ints_[input::kFEType], &ui::NumberBox::Changed, this, [this] {
         const std::string type = Text(ints_[input::kFEType]);
         Put(ints_[input::kFENodes], input::NodesForFamily(type));
-        ShowZRow(common::Val(type) == input::kHexFamily);
+        ShowZRow(ints_[input::kFEType]->Number() == input::kHexFamily);
     });
 
     auto* grid = new QGridLayout;

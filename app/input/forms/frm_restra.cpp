@@ -86,7 +86,7 @@ FrmRESTRA::FrmRESTRA(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
     top->addLayout(buttons);
 
     node_->SetLeaveCheck([this](std::string& t) {
-        if (common::Val(t) > c_.st.NodeCount) {
+        if (ui::ReadBoxText(ui::BoxKind::Whole, t).value_or(0) > c_.st.NodeCount) {
             c_.s.prompter.Message("Node Label Out of Range");
             t = "0";
         }

@@ -54,7 +54,7 @@ FrmSPRGIN::FrmSPRGIN(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
         box->setAccessibleName(QString::fromLatin1(kFieldNames[i]));
         box->installEventFilter(this);
         box->SetLeaveCheck([this, i](std::string& t) {
-            if (common::Val(t) > Bound(i)) {
+            if (ui::ReadBoxText(ui::BoxKind::Whole, t).value_or(0) > Bound(i)) {
                 c_.s.prompter.Message(input::kLabelOutOfRange);
                 t = "0";
             }

@@ -207,7 +207,7 @@ FrmNODEGEN::FrmNODEGEN(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialo
     // Several nodes are spaced equally: the distance is of no use from then on.
     for (ui::NumberBox* box : labels_) {
         connect(box, &ui::NumberBox::Left, this, [this] {
-            if (common::Val(Text(labels_[1])) > 1) {
+            if (labels_[1]->Number() > 1) {
                 reals_[0]->setEnabled(false);
             }
         });
@@ -284,7 +284,9 @@ FrmNODON::FrmNODON(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(ma
     node_->SetKeyFilter(model::KeyFilterInteger);
     node_->setMaxLength(5);
     node_->SetLeaveCheck([this](std::string& t) {
-        t = common::Val(t) == 0 ? std::string("0") : input::LabelLeft(c_.s, t, c_.st.MaxNodes);
+        t = ui::ReadBoxText(ui::BoxKind::Whole, t).value_or(0) == 0
+                ? std::string("0")
+                : input::LabelLeft(c_.s, t, c_.st.MaxNodes);
     });
     Put(node_, state_.node);
     auto* nodeCaption = Caption(this, QStringLiteral("Node"));
@@ -389,7 +391,7 @@ FrmBETWEEN::FrmBETWEEN(edit::EditContext& c, std::function<void(float)> changed,
 
 float FrmBETWEEN::RemoteReference() const
 {
-    return remote_->isChecked() ? float(common::Val(Text(nodes_[2]))) : 0.0f;
+    return remote_->isChecked() ? float(nodes_[2]->Number()) : 0.0f;
 }
 
 void FrmBETWEEN::Command3_Click()

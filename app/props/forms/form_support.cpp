@@ -2,7 +2,6 @@
 
 #include "app/model/language/numeric_fields.h"
 #include "app/session/session.h"
-#include "common/errors.h"
 #include "common/text.h"
 #include "ui/cp1252.h"
 
@@ -32,12 +31,9 @@ ui::NumberBox* ElementLabelBox(QWidget* parent, const QString& name, shell::Sess
     box->setObjectName(name);
     box->SetKeyFilter(model::KeyFilterNoLetters);
     box->SetLeaveCheck([&s](std::string& t) {
-        bool beyond = true;  // a run of digits too long for any number is beyond the model too
-        try {
-            beyond = common::Val(t) > s.store.ElementCount;
-        } catch (const common::OverflowError&) {
-        }
-        if (beyond) {
+        // A run of digits too long for any number is beyond the model too.
+        const double v = common::Trim(t).empty() ? 0 : ui::ReadBoxText(ui::BoxKind::Whole, t).value_or(1e99);
+        if (v > s.store.ElementCount) {
             s.prompter.Message(props::kLabelOutOfRange);
             t = "0";
         }

@@ -18,7 +18,6 @@
 #include "app/session/companions.h"
 #include "app/session/load_session.h"
 #include "app/session/session.h"
-#include "common/errors.h"
 #include "common/prompter.h"
 #include "common/text.h"
 #include "ui/cp1252.h"
@@ -225,12 +224,8 @@ InspectionWindow::InspectionWindow(InspectionKind kind, int mode, shell::Session
             }
         });
         ASTRESLOC->SetLeaveCheck([](std::string& text) {
-            double v = 0;
-            try {
-                v = common::Val(text);
-            } catch (const common::OverflowError&) {
-                v = 1e9;
-            }
+            const double v =
+                common::Trim(text).empty() ? 0 : ui::ReadBoxText(ui::BoxKind::Whole, text).value_or(1e9);
             if (v < 2) {
                 text = "2";
             } else if (v > 21) {
@@ -417,12 +412,7 @@ int InspectionWindow::Limit() const
 
 void InspectionWindow::CheckLabel(std::string& text)
 {
-    double v = 0;
-    try {
-        v = common::Val(common::Trim(text));
-    } catch (const common::OverflowError&) {
-        v = 1e9;
-    }
+    const double v = common::Trim(text).empty() ? 0 : ui::ReadBoxText(ui::BoxKind::Whole, text).value_or(1e9);
     // A pasted negative label is as much outside the model as a large one.
     if (v > Limit() || v < 0) {
         s_.prompter.Message("Label Out of Range");
@@ -447,12 +437,7 @@ void InspectionWindow::AddLines()
     }
     const auto& view = s_.views.at(std::size_t(s_.CurView));
     const bool eng = chkEXP->isChecked();
-    double v = 0;
-    try {
-        v = common::Val(common::Trim(txtNODE->Bytes()));
-    } catch (const common::OverflowError&) {
-        return;
-    }
+    const double v = txtNODE->Number();
     if (v < -32768 || v > 32767) {
         return;
     }
@@ -521,13 +506,7 @@ int InspectionWindow::Locations() const
     if (ASTRESLOC == nullptr) {
         return 2;
     }
-    double v = 2;
-    try {
-        v = common::Val(common::Trim(ASTRESLOC->Bytes()));
-    } catch (const common::OverflowError&) {
-        v = 21;
-    }
-    return int(std::clamp(v, 2.0, 21.0));
+    return int(std::clamp(ASTRESLOC->Value().value_or(2.0), 2.0, 21.0));
 }
 
 void InspectionWindow::AddProfile()

@@ -207,8 +207,8 @@ void FrmPRINTSET::ChooseFont()
 
 void FrmPRINTSET::Common()
 {
-    s_.PrintViewFirst = common::CInt(common::Val(ui::ToWindows1252(txtNode[0]->text())));
-    s_.PrintViewLast = common::CInt(common::Val(ui::ToWindows1252(txtNode[1]->text())));
+    s_.PrintViewFirst = common::CInt(txtNode[0]->Number());
+    s_.PrintViewLast = common::CInt(txtNode[1]->Number());
 }
 
 void FrmPRINTSET::Save()

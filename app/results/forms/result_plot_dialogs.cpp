@@ -450,7 +450,7 @@ FrmTimePlot::FrmTimePlot(shell::Session& s, QWidget* mainWindow) : ui::KitDialog
 void FrmTimePlot::CheckRange(int box, std::string& text)
 {
     const bool digits = std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits || common::Val(text) > 32767) {
+    if (!digits || ui::ReadBoxText(ui::BoxKind::Whole, text).value_or(0) > 32767) {
         s_.prompter.Message("Enter a whole number from 0 to 32767", shell::kProduct);
         text = good_[std::size_t(box)].toStdString();
         return;
@@ -462,7 +462,7 @@ void FrmTimePlot::Continue()
 {
     std::array<std::int16_t, 5>& t = s_.plot.TimePlotSettings;
     for (int i = 0; i < 2; ++i) {
-        const double value = std::round(common::Val(txtCase[i]->text().toStdString()));
+        const double value = std::round(txtCase[i]->Number());
         t[std::size_t(i)] = std::int16_t(std::clamp(value, 0.0, 32767.0));
     }
     t[2] = std::int16_t(Slider1[0]->value());

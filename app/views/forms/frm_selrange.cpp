@@ -109,7 +109,7 @@ FrmSelRange::FrmSelRange(const RangeRequest& request, common::Prompter& prompter
 
 void FrmSelRange::CheckLabel(std::string& text)
 {
-    if (common::Val(text) > double(maximum_)) {
+    if (ui::ReadBoxText(ui::BoxKind::Whole, text).value_or(0) > double(maximum_)) {
         prompter_.Message(std::string(kLabelOutOfRange) + " " + std::to_string(maximum_), "Select By");
         text = "0";
         leaveRefused_ = true;

@@ -422,7 +422,7 @@ void FrmGroupAtt::AddToGroup()
             s_.prompter.Message(views::kAttributeValueNeeded);
             return;
         }
-        const double v = common::Val(text);
+        const double v = value_->Number();
         r.Value = std::int32_t(std::clamp(v, -2147483648.0, 2147483647.0));
     }
     views::AddToActiveGroup(s_, r);
