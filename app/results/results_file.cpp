@@ -1,5 +1,6 @@
 #include "app/results/results_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -215,12 +216,24 @@ std::vector<std::uint8_t> ResultsFile::Bytes(std::int64_t first, std::size_t n, 
     if (!file_.IsOpen()) {
         throw ResultsError("No results file is open");
     }
-    if (first < 1 || first - 1 + std::int64_t(n) > file_.Size()) {
+    // The size the file had when it was opened or last reopened (each pass
+    // of the redraw reopens it): a record read asks the system nothing more.
+    const std::int64_t size = stamp_.first >= 0 ? stamp_.first : file_.Size();
+    if (first < 1 || first - 1 + std::int64_t(n) > size) {
         throw ResultsError("The results file " + path_ + " is damaged or incomplete: the " + what +
                            " lies beyond its end");
     }
     file_.Seek(first - 1);
-    return file_.Read(n);
+    ++recordsRead_;
+    try {
+        return file_.Read(n);
+    } catch (const common::FormatError&) {
+        // Cut short since it was opened.
+        throw ResultsError("The results file " + path_ + " is damaged or incomplete: the " + what +
+                           " lies beyond its end");
+    } catch (const common::FileError& e) {
+        throw ResultsError(e.what());
+    }
 }
 
 void ResultsFile::CheckRecord(std::int32_t k, std::int32_t count, const char* what) const
@@ -243,11 +256,44 @@ std::array<float, 6> ResultsFile::GetNodeDisplacement(std::int32_t node) const
     return v;
 }
 
+std::vector<std::array<float, 6>> ResultsFile::GetNodeDisplacements() const
+{
+    const std::int32_t n = std::max<std::int32_t>(0, counts_.nodes);
+    std::vector<std::array<float, 6>> out(std::size_t(n) + 1);
+    if (n == 0) {
+        return out;
+    }
+    const auto b = Bytes(A3() + 1, 24 * std::size_t(n), "node displacement");
+    common::RecordReader in(b);
+    for (std::size_t k = 1; k <= std::size_t(n); ++k) {
+        for (float& x : out[k]) {
+            x = in.F32();
+        }
+    }
+    return out;
+}
+
 ElementForces ResultsFile::GetElementForces(std::int32_t element) const
 {
     CheckRecord(element, counts_.elements, "element");
-    const auto b = Bytes(H() + 4 * std::int64_t(counts_.elements) + 72 * std::int64_t(element - 1) + 1, 72,
-                         "element force record");
+    const std::int64_t first = H() + 4 * std::int64_t(counts_.elements) + 1;
+    // The block of force records is read whole the first time one is asked
+    // for and kept while the file is the same; a block cut short leaves each
+    // record to be read alone, so that those before the cut still are.
+    if (forceBlockGeneration_ != generation_) {
+        forceBlockGeneration_ = generation_;
+        try {
+            forceBlock_ = Bytes(first, 72 * std::size_t(counts_.elements), "element force records");
+        } catch (const ResultsError&) {
+            forceBlock_.clear();
+        }
+    }
+    const std::size_t at = 72 * std::size_t(element - 1);
+    const std::vector<std::uint8_t> b =
+        at + 72 <= forceBlock_.size()
+            ? std::vector<std::uint8_t>(forceBlock_.begin() + std::ptrdiff_t(at),
+                                        forceBlock_.begin() + std::ptrdiff_t(at + 72))
+            : Bytes(first + 72 * std::int64_t(element - 1), 72, "element force record");
     common::RecordReader in(b);
     ElementForces f;
     for (auto* pair : {&f.DistLoadX, &f.DistLoadY, &f.DistLoadZ}) {
