@@ -1068,17 +1068,25 @@ TEST(PlotFit, AChangeOfViewOnlyProjectsAndDraws)
 {
     struct Row {
         const char* what;
+        const char* model;
         std::int16_t kind, item, contours, deformed;
     };
-    const Row rows[] = {{"moment", 3, 1, 0, 0},
-                        {"bending stress", 3, 2, 0, 0},
-                        {"bending stress contours", 3, 2, 1, 0},
-                        {"deflected shape", 8, 0, 0, 0},
-                        {"moment on the deformed geometry", 3, 1, 0, 1}};
+    const Row rows[] = {{"moment", "--portal", 3, 1, 0, 0},
+                        {"bending stress", "--portal", 3, 2, 0, 0},
+                        {"bending stress contours", "--portal", 3, 2, 1, 0},
+                        {"deflected shape", "--portal", 8, 0, 0, 0},
+                        {"moment on the deformed geometry", "--portal", 3, 1, 0, 1},
+                        {"shell contours", "--plate", 20, 0, 0, 0},
+                        {"filled shell contours", "--plate", 20, 0, 1, 0}};
     for (const Row& r : rows) {
-        ResultRedraw m("--portal", 14);
+        ResultRedraw m(r.model, 14);
         m.g.results.BeamStressContours = r.contours;
         m.g.results.PlotOnDeformedGeom = r.deformed;
+        if (r.kind == 20) {
+            m.store.view.ContourFilled = r.contours;
+            m.Draw(r.kind, r.item);
+            m.plot.RefreshContourPlot(1);
+        }
         m.Draw(r.kind, r.item);
         m.g.ViewCommand(6);  // the first change of view fits the plot anew
         const std::string caption = m.session.plot.LastPlotCaption;
