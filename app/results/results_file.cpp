@@ -236,6 +236,30 @@ std::vector<std::uint8_t> ResultsFile::Bytes(std::int64_t first, std::size_t n, 
     }
 }
 
+std::vector<std::uint8_t> ResultsFile::Record(Block& block, std::int64_t first, std::int32_t count,
+                                              std::size_t size, std::int32_t k, const char* what) const
+{
+    // The block is read whole the first time one of its records is asked
+    // for and kept while the file is the same; a block cut short leaves each
+    // record to be read alone, so that those before the cut still are.
+    if (block.generation != generation_) {
+        block.generation = generation_;
+        block.bytes.clear();
+        if (count > 0) {
+            try {
+                block.bytes = Bytes(first, size * std::size_t(count), what);
+            } catch (const ResultsError&) {
+                block.bytes.clear();
+            }
+        }
+    }
+    const std::size_t at = size * std::size_t(k - 1);
+    if (at + size <= block.bytes.size()) {
+        return {block.bytes.begin() + std::ptrdiff_t(at), block.bytes.begin() + std::ptrdiff_t(at + size)};
+    }
+    return Bytes(first + std::int64_t(at), size, what);
+}
+
 void ResultsFile::CheckRecord(std::int32_t k, std::int32_t count, const char* what) const
 {
     if (k < 1 || k > count) {
@@ -247,7 +271,8 @@ void ResultsFile::CheckRecord(std::int32_t k, std::int32_t count, const char* wh
 std::array<float, 6> ResultsFile::GetNodeDisplacement(std::int32_t node) const
 {
     CheckRecord(node, counts_.nodes, "node");
-    const auto b = Bytes(A3() + 24 * std::int64_t(node - 1) + 1, 24, "node displacement");
+    const std::vector<std::uint8_t> b =
+        Record(nodeBlock_, A3() + 1, counts_.nodes, 24, node, "node displacement");
     common::RecordReader in(b);
     std::array<float, 6> v{};
     for (float& x : v) {
@@ -276,24 +301,8 @@ std::vector<std::array<float, 6>> ResultsFile::GetNodeDisplacements() const
 ElementForces ResultsFile::GetElementForces(std::int32_t element) const
 {
     CheckRecord(element, counts_.elements, "element");
-    const std::int64_t first = H() + 4 * std::int64_t(counts_.elements) + 1;
-    // The block of force records is read whole the first time one is asked
-    // for and kept while the file is the same; a block cut short leaves each
-    // record to be read alone, so that those before the cut still are.
-    if (forceBlockGeneration_ != generation_) {
-        forceBlockGeneration_ = generation_;
-        try {
-            forceBlock_ = Bytes(first, 72 * std::size_t(counts_.elements), "element force records");
-        } catch (const ResultsError&) {
-            forceBlock_.clear();
-        }
-    }
-    const std::size_t at = 72 * std::size_t(element - 1);
-    const std::vector<std::uint8_t> b =
-        at + 72 <= forceBlock_.size()
-            ? std::vector<std::uint8_t>(forceBlock_.begin() + std::ptrdiff_t(at),
-                                        forceBlock_.begin() + std::ptrdiff_t(at + 72))
-            : Bytes(first + 72 * std::int64_t(element - 1), 72, "element force record");
+    const std::vector<std::uint8_t> b = Record(forceBlock_, H() + 4 * std::int64_t(counts_.elements) + 1,
+                                               counts_.elements, 72, element, "element force record");
     common::RecordReader in(b);
     ElementForces f;
     for (auto* pair : {&f.DistLoadX, &f.DistLoadY, &f.DistLoadZ}) {
@@ -404,11 +413,13 @@ Pressures ResultsFile::GetElementPressures(std::int32_t element) const
     const std::int64_t e = counts_.elements;
     Pressures p;
     {
-        const auto b = Bytes(base + 4 * std::int64_t(element - 1) + 1, 4, "pressure end force");
+        const std::vector<std::uint8_t> b =
+            Record(thrustBlock_, base + 1, counts_.elements, 4, element, "pressure end force");
         common::RecordReader in(b);
         p.EndForce = in.F32();
     }
-    const auto b = Bytes(base + 8 * e + 14 + 8 * std::int64_t(element - 1) + 1, 8, "element pressures");
+    const std::vector<std::uint8_t> b =
+        Record(pressureBlock_, base + 8 * e + 14 + 1, counts_.elements, 8, element, "element pressures");
     common::RecordReader in(b);
     p.Internal = in.F32();
     p.External = in.F32();

@@ -191,10 +191,18 @@ private:
     std::string path_;
     ModelCounts counts_;
     std::uint64_t generation_ = 0;
-    // The element force records as last read whole, and the generation they
-    // were read in (0: none yet).
-    mutable std::vector<std::uint8_t> forceBlock_;
-    mutable std::uint64_t forceBlockGeneration_ = 0;
+    // A block of records as last read whole, and the generation it was read
+    // in (0: none yet): the element forces, the node displacements, the
+    // pressure end forces and the element pressures.
+    struct Block {
+        std::vector<std::uint8_t> bytes;
+        std::uint64_t generation = 0;
+    };
+    mutable Block forceBlock_, nodeBlock_, thrustBlock_, pressureBlock_;
+    // Record k (from 1) of `size` bytes of the block of `count` starting at
+    // byte `first` (from 1), through the kept block.
+    std::vector<std::uint8_t> Record(Block& block, std::int64_t first, std::int32_t count, std::size_t size,
+                                     std::int32_t k, const char* what) const;
     mutable std::uint64_t recordsRead_ = 0;
     std::pair<std::int64_t, std::int64_t> stamp_{-1, -1};
     mutable common::ByteFile file_;
