@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -634,8 +635,17 @@ public:
     template <class T>
     void Add(const T* data, std::size_t n)
     {
+        // Eight bytes a step: the whole model is hashed at every pass.
         const auto* b = reinterpret_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n * sizeof(T); ++i) {
+        const std::size_t bytes = n * sizeof(T);
+        std::size_t i = 0;
+        for (; i + 8 <= bytes; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, b + i, 8);
+            h_ = (h_ ^ word) * 0x100000001B3ull;
+            h_ ^= h_ >> 29;
+        }
+        for (; i < bytes; ++i) {
             h_ = (h_ ^ b[i]) * 0x100000001B3ull;
         }
     }
