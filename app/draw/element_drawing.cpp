@@ -33,6 +33,9 @@ void Graphics::DrawElements()
     const bool resultsShown = st.view.ResultsShown > 0;
     const bool perspective = st.view.PerspectiveOn == 1;
 
+    if (hooks.BeginPlotLabels) {
+        hooks.BeginPlotLabels();
+    }
     if (resultsShown) {
         // Nothing met yet: the painters widen these. A mode shape's label is
         // its mode, chosen before the redraw.

@@ -100,6 +100,9 @@ public:
 struct Hooks {
     // Result graphics.
     std::function<void()> DrawPlotCaption;
+    // Result graphics, at the start of each pass over the view's elements:
+    // the value labels placed by the pass before are forgotten.
+    std::function<void()> BeginPlotLabels;
     std::function<void(std::int32_t mode, float x, float y)> DrawContourLegend;
     std::function<void(std::int16_t element)> DrawForceDiagrams;
     std::function<void(std::int16_t element)> DrawMemberUnityRatios;

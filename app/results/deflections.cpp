@@ -314,13 +314,8 @@ void DeflectedShapes::ForEachShapeStation(bool modal, bool asDrawn,
     draw::Graphics& g = plot_.g;
     model::ModelStore& st = s.store;
     const views::ViewRecord& v = g.View();
-    auto fileDisplacement = [&](std::int32_t node) -> std::array<float, 6> {
-        try {
-            return plot_.r.Active(s).GetNodeDisplacement(node);
-        } catch (const ResultsError&) {
-            return {};  // a node beyond the file's block is drawn where it stands
-        }
-    };
+    // A node beyond the file's block is drawn where it stands.
+    auto fileDisplacement = [&](std::int32_t node) { return plot_.Diagrams().NodeDisplacement(node); };
     // The nodes the drivers draw, once each.
     std::vector<bool> used(std::size_t(std::max<int>(0, st.NodeCount)) + 1, false);
     auto use = [&](int n) {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
 #include "app/draw/graphics.h"
 #include "app/model/store/model_store.h"
+#include "app/results/line_diagrams.h"
 #include "app/results/principal_stresses.h"
 #include "app/results/result_plot.h"
 #include "app/results/results_state.h"
@@ -184,6 +186,50 @@ FeContours::FeContours(ResultPlot& plot) : plot_(plot)
     index_.reserve(32);
 }
 
+const FeContours::NodalEntry& FeContours::Nodal(std::int16_t e, const NodalValueInputs& inputs)
+{
+    shell::Session& s = plot_.s;
+    const model::ModelStore& st = s.store;
+    const ResultsFile& file = plot_.r.Active(s);
+    const NodalKey key{&file, file.Generation(), inputs.Kind, inputs.Family, inputs.Surface};
+    if (!(key == nodalKey_)) {
+        nodalKey_ = key;
+        nodal_.clear();
+    }
+    if (nodal_.size() <= std::size_t(e)) {
+        nodal_.resize(std::size_t(std::max<int>(st.ElementCount, e)) + 1);
+    }
+    NodalEntry& entry = nodal_[std::size_t(e)];
+    std::array<std::int32_t, 13> record{};
+    record[0] = inputs.Type;
+    record[1] = inputs.Nodes;
+    std::memcpy(&record[2], &inputs.Thickness, sizeof(float));
+    for (int k = 1; k <= inputs.Nodes; ++k) {
+        record[std::size_t(2 + k)] = st.ElemNodes(k, e);
+    }
+    if (entry.worked && entry.record == record) {
+        return entry;
+    }
+    entry = NodalEntry{};
+    entry.worked = true;
+    entry.record = record;
+    NodalValueInputs in = inputs;
+    try {
+        if (NeedsStresses(in.Family, in.Type)) {
+            in.Stresses = file.GetFeElementStresses(e, in.Nodes, in.Type);
+        }
+        if (in.Family == 1 && in.Kind - 19 <= 6) {
+            for (int k = 1; k <= in.Nodes; ++k) {
+                in.Displ[std::size_t(k)] = plot_.Diagrams().NodeDisplacement(st.ElemNodes(k, e));
+            }
+        }
+        entry.formed = FormNodalValues(in, entry.values, entry.caption);
+    } catch (const ResultsError&) {
+        entry.formed = false;  // a record beyond the file: the element is left out
+    }
+    return entry;
+}
+
 void FeContours::DrawStressContours(std::int16_t e, std::int32_t beginFlag)
 {
     shell::Session& s = plot_.s;
@@ -215,20 +261,13 @@ void FeContours::DrawStressContours(std::int16_t e, std::int32_t beginFlag)
     if (in.Family == 2) {
         g.LabelFormat = "0.00E-00";
     }
-    bool formed = false;
-    try {
-        ResultsFile& file = plot_.r.Active(s);
-        if (NeedsStresses(in.Family, in.Type)) {
-            in.Stresses = file.GetFeElementStresses(e, n, in.Type);
+    const NodalEntry& kept = Nodal(e, in);
+    const bool formed = kept.formed;
+    if (formed) {
+        p.ContourNodeValues = kept.values;
+        if (!kept.caption.empty()) {
+            p.PlotCaption = kept.caption;
         }
-        if (in.Family == 1 && in.Kind - 19 <= 6) {
-            for (int k = 1; k <= n; ++k) {
-                in.Displ[std::size_t(k)] = file.GetNodeDisplacement(st.ElemNodes(k, e));
-            }
-        }
-        formed = FormNodalValues(in, p.ContourNodeValues, p.PlotCaption);
-    } catch (const ResultsError&) {
-        formed = false;  // a record beyond the file: the element is left out
     }
     if (formed) {
         draw::ResultState& rs = g.results;

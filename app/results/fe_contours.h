@@ -106,7 +106,29 @@ private:
     // Node k (1..n) of e at its drawn place: displaced on the deformed geometry.
     Vertex NodeAt(std::int16_t e, int k, bool deformed);
 
+    // The nodal values of element e of the plot as formed from the case's
+    // records (formed: false when the element has none), worked out the
+    // first time the element is drawn or ranged and kept for the results
+    // file's generation, the plot kind, quantity and surface; every later
+    // redraw only draws them. An element given other nodes, another type or
+    // thickness is formed anew.
+    struct NodalEntry {
+        bool worked = false, formed = false;
+        std::array<std::int32_t, 13> record{};
+        std::array<float, 12> values{};
+        std::string caption;
+    };
+    const NodalEntry& Nodal(std::int16_t e, const NodalValueInputs& in);
+
     ResultPlot& plot_;
+    struct NodalKey {
+        const void* file = nullptr;
+        std::uint64_t generation = 0;
+        int kind = 0, family = 0, surface = 0;
+        bool operator==(const NodalKey&) const = default;
+    };
+    NodalKey nodalKey_;
+    std::vector<NodalEntry> nodal_;   // by element label
     int bands_ = 1;                   // contours of the filled plot, 1..10
     float tolerance_ = 0;             // flat edges
     std::array<float, 12> levels_{};  // L(0)..L(bands_)

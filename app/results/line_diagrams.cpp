@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -136,12 +137,8 @@ bool LineDiagrams::ElementEndsAndAxes(std::int16_t e, std::int32_t ignoreRotatio
         }
         const float scale = g.results.DeflectionScale;
         for (int end = 0; end < 2; ++end) {
-            std::array<float, 6> d{};
-            try {
-                d = plot_.r.Active(s).GetNodeDisplacement(end == 0 ? n1 : n2);
-            } catch (const ResultsError&) {
-                d = {};  // a node beyond the file's block stands where it is
-            }
+            // A node beyond the file's block stands where it is.
+            const std::array<float, 6> d = NodeDisplacement(end == 0 ? n1 : n2);
             const int n = end == 0 ? n1 : n2;
             DiagramEnds[std::size_t(3 * end + 0)] = st.NodeX[n] + scale * d[0];
             DiagramEnds[std::size_t(3 * end + 1)] = st.NodeY[n] + scale * d[1];
@@ -465,7 +462,8 @@ void LineDiagrams::KeepClear(const gfx::Rect& box)
     symbols_.push_back(box);
 }
 
-bool LineDiagrams::PlaceLabel(std::int32_t x, std::int32_t y, const std::string& label, bool must)
+bool LineDiagrams::PlaceLabel(std::int32_t x, std::int32_t y, const std::string& label, bool must,
+                              std::optional<shell::Colour> colour)
 {
     shell::Session& s = plot_.s;
     draw::Graphics& g = plot_.g;
@@ -529,7 +527,7 @@ bool LineDiagrams::PlaceLabel(std::int32_t x, std::int32_t y, const std::string&
     }
     auto draw = [&](gfx::Point at) {
         const gfx::Rect box{at.x, at.y, at.x + size.cx, at.y + size.cy};
-        dc.SetTextColour(draw::DeviceColour(s.colours.LabelTextColour));
+        dc.SetTextColour(draw::DeviceColour(colour.value_or(s.colours.LabelTextColour)));
         dc.TextOut(at.x, at.y, label);
         labels_.push_back({box, {x, y}, label});
         return true;
@@ -629,14 +627,25 @@ namespace {
 
 // A fingerprint of what the station values read besides the results file:
 // the elements' sections, tapers, types and ends, the sections' properties,
-// the element table, the label unit and the plot's stress divisors.
+// the element table and the plot's stress divisors. The label unit, which
+// changes with the plot drawn, counts for the one plot it scales alone
+// (strains of the element table, in per cent), in that plot's key.
 class Fingerprint {
 public:
     template <class T>
     void Add(const T* data, std::size_t n)
     {
+        // Eight bytes a step: the whole model is hashed at every pass.
         const auto* b = reinterpret_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n * sizeof(T); ++i) {
+        const std::size_t bytes = n * sizeof(T);
+        std::size_t i = 0;
+        for (; i + 8 <= bytes; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, b + i, 8);
+            h_ = (h_ ^ word) * 0x100000001B3ull;
+            h_ ^= h_ >> 29;
+        }
+        for (; i < bytes; ++i) {
             h_ = (h_ ^ b[i]) * 0x100000001B3ull;
         }
     }
@@ -688,7 +697,6 @@ std::uint64_t StationInputs(const model::ModelStore& st, const ResultPlotState& 
     f.Add(st.GeomStressPtY);
     f.Add(st.GeomStressPtZ);
     f.Add(st.ETableValues);
-    f.Add(&st.view.LabelUnitDivisor, 1);
     for (const std::vector<float>* d : {&p.StressDivAxial, &p.StressDivFy, &p.StressDivFz, &p.StressDivMx,
                                         &p.StressDivMy, &p.StressDivMz}) {
         f.Add(*d);
@@ -710,19 +718,46 @@ void LineDiagrams::BeginPass()
 void LineDiagrams::ForgetStations()
 {
     plots_.clear();
+    nodes_ = {};
+}
+
+std::array<float, 6> LineDiagrams::NodeDisplacement(std::int32_t node)
+{
+    const ResultsFile& file = plot_.r.Active(plot_.s);
+    if (!nodes_.read || nodes_.file != &file || nodes_.generation != file.Generation()) {
+        nodes_.file = &file;
+        nodes_.generation = file.Generation();
+        nodes_.read = true;
+        try {
+            nodes_.displacement = file.GetNodeDisplacements();
+        } catch (const ResultsError&) {
+            nodes_.displacement.clear();  // a block cut short: each node is read alone
+        }
+    }
+    if (node >= 1 && std::size_t(node) < nodes_.displacement.size()) {
+        return nodes_.displacement[std::size_t(node)];
+    }
+    try {
+        return file.GetNodeDisplacement(node);
+    } catch (const ResultsError&) {
+        return {};
+    }
 }
 
 const LineDiagrams::ElementStations* LineDiagrams::Worked(std::int16_t e, std::int16_t kind,
                                                           std::int16_t item, int segments)
 {
     const ResultsFile& file = plot_.r.Active(plot_.s);
-    const PlotKey key{&file, file.Generation(), kind, item, segments};
+    const float percent = kind == 5 && item == 4 ? plot_.s.store.view.LabelUnitDivisor : 0.0f;
+    const PlotKey key{&file, file.Generation(), kind, item, segments, percent};
     auto found =
         std::find_if(plots_.begin(), plots_.end(), [&](const PlotStations& ps) { return ps.key == key; });
     if (found == plots_.end()) {
         // A few plots are kept, so that views showing different plots, and
         // the fit of another plot's scale, do not undo each other's work.
-        constexpr std::size_t kKept = 4;
+        // The refit after a change of view visits every plot of the
+        // automatic scales (eleven), and they are all kept.
+        constexpr std::size_t kKept = 16;
         if (plots_.size() >= kKept) {
             plots_.pop_back();
         }
@@ -746,6 +781,7 @@ const LineDiagrams::ElementStations* LineDiagrams::Worked(std::int16_t e, std::i
         st.ElemNode1.At(e), st.ElemNode2.At(e), st.ElemHasPipeParams.At(e)};
     if (!w.worked || w.record != record) {
         w = Work(e, kind, item, segments);
+        ++worked_;
         w.worked = true;
         w.record = record;
     }
@@ -848,8 +884,7 @@ void LineDiagrams::DrawElementTemperatures(std::int16_t e)
             drawn = true;
         }
         if (s.plot.ShowMagnitudes == 1) {
-            dc.SetTextColour(draw::DeviceColour(cs.TextColour));
-            dc.TextOut(PlotPointX + g.SymbolUnit, PlotPointY - g.CharHeight, text);
+            PlaceLabel(PlotPointX, PlotPointY, text, false, cs.TextColour);
         }
     }
     if (Project(DiagramEnds[3], DiagramEnds[4], DiagramEnds[5]) && drawn) {

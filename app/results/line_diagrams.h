@@ -19,6 +19,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 
 #include "app/model/store/element_axes.h"
 #include "app/model/store/store_records.h"
+#include "app/session/colour_scheme.h"
 
 namespace results {
 
@@ -107,10 +109,19 @@ public:
     // number of points; every later redraw only projects and draws them.
     // BeginPass, at the start of each pass with results, drops what was
     // kept when the model's elements or sections, the element table or the
-    // plot's stress divisors have changed since; ForgetStations drops it
+    // plot's stress divisors have changed since (a change of the label unit
+    // between plots keeps it); ForgetStations drops it
     // whatever changed.
     void BeginPass();
     void ForgetStations();
+    // The displacement of a node in the active view's case: the file's
+    // block of displacements is read the first time one is asked for and
+    // kept with the stations, for the file's generation; zero for a node
+    // beyond the block. Deflected shapes and diagrams on the deformed
+    // geometry take their positions from it, and a redraw reads no file.
+    std::array<float, 6> NodeDisplacement(std::int32_t node);
+    // How many element diagrams have been worked out (not taken as kept).
+    std::uint64_t StationsWorked() const { return worked_; }
     // False draws the even stations alone, without the places between them
     // where the extremes lie (kept for comparison in the bench).
     bool BetweenStations = true;
@@ -121,9 +132,12 @@ public:
     // the vector heads drawn and the legend box, and covering no label
     // placed before it; a label of the same text at
     // the same point is not drawn again. A label that finds no free place is
-    // left out (false), unless `must`: it is then drawn over others.
-    bool PlaceLabel(std::int32_t x, std::int32_t y, const std::string& text, bool must = false);
-    // Forgets the labels placed: a new plot begins.
+    // left out (false), unless `must`: it is then drawn over others. Drawn in
+    // the label colour, or in `colour` when one is given.
+    bool PlaceLabel(std::int32_t x, std::int32_t y, const std::string& text, bool must = false,
+                    std::optional<shell::Colour> colour = std::nullopt);
+    // Forgets the labels placed: a new plot begins (each pass of the view's
+    // elements, and a plot that met no value yet).
     void ClearLabels();
     // A box (pixels of the open pass) that the labels placed after it keep
     // clear of: the head of a vector just drawn.
@@ -175,6 +189,7 @@ private:
         std::uint64_t generation = 0;
         std::int16_t kind = 0, item = 0;
         int segments = 0;
+        float unit = 0;  // the label unit of a plot scaled by it
         bool operator==(const PlotKey&) const = default;
     };
     struct PlotStations {
@@ -188,7 +203,16 @@ private:
 
     ResultPlot& plot_;
     std::list<PlotStations> plots_;  // the most recently used first
-    std::uint64_t inputs_ = 0;       // fingerprint of the model and divisors they were worked from
+    // The node displacements of the case, and the file and generation they
+    // were read from.
+    struct CaseNodes {
+        const void* file = nullptr;
+        std::uint64_t generation = 0;
+        bool read = false;
+        std::vector<std::array<float, 6>> displacement;
+    } nodes_;
+    std::uint64_t inputs_ = 0;
+    std::uint64_t worked_ = 0;  // fingerprint of the model and divisors they were worked from
     // The value labels of the plot being drawn: box (pixels), point, text.
     struct PlacedLabel {
         gfx::Rect box;

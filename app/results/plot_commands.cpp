@@ -434,8 +434,13 @@ void ResultPlot::DrawPlotOnElement(std::int16_t e)
         PlotElementAlone(e);
         return;
     }
-    // The displaced shape of the element alone, in a pass of its own.
-    if (!s.store.ElemType.InRange(e) || !g.BeginDraw(0)) {
+    // The displaced shape of the element alone, in a pass of its own, at
+    // the scale of the view as it now stands.
+    if (!s.store.ElemType.InRange(e)) {
+        return;
+    }
+    RefitPlotScales();
+    if (!g.BeginDraw(0)) {
         return;
     }
     g.SelectPen(s.colours.NegValuePen);

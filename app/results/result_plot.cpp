@@ -394,14 +394,8 @@ void ResultPlot::Wire()
     h.OpenCaseResults = [this](std::int16_t resultCase) { OpenCaseResults(resultCase); };
     h.CloseCaseResults = [] {};
     h.GetNodeDisplacement = [this](std::int32_t node) -> std::array<float, 6> {
-        if (!missing_) {
-            try {
-                return r.Active(s).GetNodeDisplacement(node);
-            } catch (const ResultsError&) {
-                // A node beyond the file's block is drawn where it stands.
-            }
-        }
-        return {};
+        // A node beyond the file's block is drawn where it stands.
+        return missing_ ? std::array<float, 6>{} : diagrams_->NodeDisplacement(node);
     };
     s.services.OpenResultCase = [this](std::int16_t resultCase) { return OpenCase(resultCase); };
     // The plot commands, the case stepping and the model in motion; the
@@ -413,6 +407,7 @@ void ResultPlot::Wire()
         ForEachPlotPoint(visit);
     };
     h.RefitPlotScales = [this](bool keep) { RefitPlotScales(keep); };
+    h.BeginPlotLabels = [this] { diagrams_->ClearLabels(); };
     h.TakeOwnContourRange = [this] { return TakeOwnContourRange(); };
 }
 
@@ -520,8 +515,18 @@ bool ResultPlot::ScanResultRanges()
     std::vector<std::array<float, 6>> inner;  // internal forces at the inner stations
     try {
         file.Reopen();
+        // The block read whole; one cut short is read node by node, as far
+        // as the model's nodes reach.
+        std::vector<std::array<float, 6>> displacements;
+        try {
+            displacements = file.GetNodeDisplacements();
+        } catch (const ResultsError&) {
+            displacements.clear();
+        }
         for (int n = 1; n <= st.NodeCount; ++n) {
-            const std::array<float, 6> d = file.GetNodeDisplacement(n);
+            const std::array<float, 6> d = std::size_t(n) < displacements.size()
+                                               ? displacements[std::size_t(n)]
+                                               : file.GetNodeDisplacement(n);
             for (int k = 0; k < 3; ++k) {
                 widen(maxDisp, std::fabs(d[std::size_t(k)]));
             }
@@ -647,6 +652,10 @@ double ResultPlot::ScaleInsideWindow(std::int16_t kind, std::int16_t item, int s
     // it would leave the window the other way): it takes the roomier side.
     const bool isVector = kind == kCoupleVectorKind || kind == kReactionVectorKind;
     double fit = std::numeric_limits<double>::infinity();
+    struct Once {
+        std::optional<draw::PixelProjection>& held;
+        ~Once() { held.reset(); }
+    } once{projection_ = g.Projection()};
     ForEachPlotStation(kind, item, segments, false, [&](const DiagramStation& d) {
         double room = StationRoom(d, isVector);
         if (isVector) {
@@ -677,15 +686,21 @@ double ResultPlot::StationRoom(const DiagramStation& d, bool clearOfTriad)
     // (exact in parallel projection, the tangent under perspective).
     const double extent = std::max({double(g.ModelXMax - g.ModelXMin), double(g.ModelYMax - g.ModelYMin),
                                     double(g.ModelZMax - g.ModelZMin), 1E-3});
+    // The projection of the view as it stands, formed once for the many
+    // stations of a fit.
+    if (!projection_) {
+        projection_ = g.Projection();
+    }
+    const draw::PixelProjection& view = *projection_;
     auto pixel = [&](double x, double y, double z, double& px, double& py) {
-        g.PointP1 = float(x);
-        g.PointP2 = float(-z);
-        g.PointP3 = float(y);
-        if (!g.ProjectPoint()) {
+        float p1 = float(x), p2 = float(-z), p3 = float(y);
+        view.Shift(p1, p2, p3);
+        float projX = 0, projY = 0, depth = 0, sx = 0, sy = 0;
+        if (!view.Screen(p1, p2, p3, projX, projY, depth, sx, sy)) {
             return false;
         }
-        px = double(g.ScreenX) * vs;
-        py = double(g.ScreenY) * vs;
+        px = double(sx) * vs;
+        py = double(sy) * vs;
         return std::isfinite(px) && std::isfinite(py);
     };
     const auto& b = d.Base;
@@ -819,7 +834,10 @@ void ResultPlot::RefitPlotScales(bool keep)
     if (now == fitted_) {
         return;
     }
-    if (s.store.view.ContourAutoScale == 0 || s.store.view.ResultsShown == 0 || v.ViewResultCase < 0) {
+    // The persistent plot of chosen items is drawn with no plot shown on
+    // the view: its next item fits the view as it now stands all the same.
+    const bool shown = s.store.view.ResultsShown > 0 || p.PersistPlot != 0;
+    if (s.store.view.ContourAutoScale == 0 || !shown || v.ViewResultCase < 0) {
         return;
     }
     fitted_ = now;
@@ -955,6 +973,7 @@ void ResultPlot::PlotElementAlone(std::int16_t e)
     if (!s.store.ElemType.InRange(e)) {
         return;
     }
+    RefitPlotScales();
     if (s.store.ElemType[e] < 30) {
         if (!g.BeginDraw(0)) {
             return;
@@ -988,6 +1007,7 @@ void ResultPlot::PlotElementAlone(std::int16_t e)
 
 void ResultPlot::PlotCoupleAlone(std::int16_t c)
 {
+    RefitPlotScales();
     if (!g.BeginDraw(0)) {
         return;
     }

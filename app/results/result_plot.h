@@ -17,8 +17,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/draw/graphics.h"
 #include "app/session/result_plot_state.h"
 
 namespace shell {
@@ -233,7 +235,9 @@ public:
     // automatic scale is fitted again to the window as it now stands, under
     // the factor the user set; vectors keep their ratio to the automatic
     // scale. With keep, the scales stay and count as fitted to the view as
-    // it stands. Nothing with "Auto-Scale" off or no plot shown.
+    // it stands. Nothing with "Auto-Scale" off or no plot shown (the
+    // persistent plot of chosen items counts as shown: each of its items
+    // refits before it is drawn).
     void RefitPlotScales(bool keep = false);
     // What the automatic scales depend on of the active view: the view
     // number, its angles, extents, origin, scale, plot area, model rotation,
@@ -265,6 +269,9 @@ private:
     void ForEachPlotPoint(const std::function<void(float x, float y, float z)>& visit);
 
     ViewFit fitted_{};
+    // The view's projection while a fit visits its stations; none otherwise,
+    // and then each station forms its own.
+    std::optional<draw::PixelProjection> projection_;
 
     // The maxima of the last range scan (factor order) and its segments.
     std::array<float, 6> maxima_{};

@@ -1,5 +1,6 @@
 #include "app/results/results_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -215,12 +216,48 @@ std::vector<std::uint8_t> ResultsFile::Bytes(std::int64_t first, std::size_t n, 
     if (!file_.IsOpen()) {
         throw ResultsError("No results file is open");
     }
-    if (first < 1 || first - 1 + std::int64_t(n) > file_.Size()) {
+    // The size the file had when it was opened or last reopened (each pass
+    // of the redraw reopens it): a record read asks the system nothing more.
+    const std::int64_t size = stamp_.first >= 0 ? stamp_.first : file_.Size();
+    if (first < 1 || first - 1 + std::int64_t(n) > size) {
         throw ResultsError("The results file " + path_ + " is damaged or incomplete: the " + what +
                            " lies beyond its end");
     }
     file_.Seek(first - 1);
-    return file_.Read(n);
+    ++recordsRead_;
+    try {
+        return file_.Read(n);
+    } catch (const common::FormatError&) {
+        // Cut short since it was opened.
+        throw ResultsError("The results file " + path_ + " is damaged or incomplete: the " + what +
+                           " lies beyond its end");
+    } catch (const common::FileError& e) {
+        throw ResultsError(e.what());
+    }
+}
+
+std::vector<std::uint8_t> ResultsFile::Record(Block& block, std::int64_t first, std::int32_t count,
+                                              std::size_t size, std::int32_t k, const char* what) const
+{
+    // The block is read whole the first time one of its records is asked
+    // for and kept while the file is the same; a block cut short leaves each
+    // record to be read alone, so that those before the cut still are.
+    if (block.generation != generation_) {
+        block.generation = generation_;
+        block.bytes.clear();
+        if (count > 0) {
+            try {
+                block.bytes = Bytes(first, size * std::size_t(count), what);
+            } catch (const ResultsError&) {
+                block.bytes.clear();
+            }
+        }
+    }
+    const std::size_t at = size * std::size_t(k - 1);
+    if (at + size <= block.bytes.size()) {
+        return {block.bytes.begin() + std::ptrdiff_t(at), block.bytes.begin() + std::ptrdiff_t(at + size)};
+    }
+    return Bytes(first + std::int64_t(at), size, what);
 }
 
 void ResultsFile::CheckRecord(std::int32_t k, std::int32_t count, const char* what) const
@@ -234,7 +271,8 @@ void ResultsFile::CheckRecord(std::int32_t k, std::int32_t count, const char* wh
 std::array<float, 6> ResultsFile::GetNodeDisplacement(std::int32_t node) const
 {
     CheckRecord(node, counts_.nodes, "node");
-    const auto b = Bytes(A3() + 24 * std::int64_t(node - 1) + 1, 24, "node displacement");
+    const std::vector<std::uint8_t> b =
+        Record(nodeBlock_, A3() + 1, counts_.nodes, 24, node, "node displacement");
     common::RecordReader in(b);
     std::array<float, 6> v{};
     for (float& x : v) {
@@ -243,11 +281,28 @@ std::array<float, 6> ResultsFile::GetNodeDisplacement(std::int32_t node) const
     return v;
 }
 
+std::vector<std::array<float, 6>> ResultsFile::GetNodeDisplacements() const
+{
+    const std::int32_t n = std::max<std::int32_t>(0, counts_.nodes);
+    std::vector<std::array<float, 6>> out(std::size_t(n) + 1);
+    if (n == 0) {
+        return out;
+    }
+    const auto b = Bytes(A3() + 1, 24 * std::size_t(n), "node displacement");
+    common::RecordReader in(b);
+    for (std::size_t k = 1; k <= std::size_t(n); ++k) {
+        for (float& x : out[k]) {
+            x = in.F32();
+        }
+    }
+    return out;
+}
+
 ElementForces ResultsFile::GetElementForces(std::int32_t element) const
 {
     CheckRecord(element, counts_.elements, "element");
-    const auto b = Bytes(H() + 4 * std::int64_t(counts_.elements) + 72 * std::int64_t(element - 1) + 1, 72,
-                         "element force record");
+    const std::vector<std::uint8_t> b = Record(forceBlock_, H() + 4 * std::int64_t(counts_.elements) + 1,
+                                               counts_.elements, 72, element, "element force record");
     common::RecordReader in(b);
     ElementForces f;
     for (auto* pair : {&f.DistLoadX, &f.DistLoadY, &f.DistLoadZ}) {
@@ -358,11 +413,13 @@ Pressures ResultsFile::GetElementPressures(std::int32_t element) const
     const std::int64_t e = counts_.elements;
     Pressures p;
     {
-        const auto b = Bytes(base + 4 * std::int64_t(element - 1) + 1, 4, "pressure end force");
+        const std::vector<std::uint8_t> b =
+            Record(thrustBlock_, base + 1, counts_.elements, 4, element, "pressure end force");
         common::RecordReader in(b);
         p.EndForce = in.F32();
     }
-    const auto b = Bytes(base + 8 * e + 14 + 8 * std::int64_t(element - 1) + 1, 8, "element pressures");
+    const std::vector<std::uint8_t> b =
+        Record(pressureBlock_, base + 8 * e + 14 + 1, counts_.elements, 8, element, "element pressures");
     common::RecordReader in(b);
     p.Internal = in.F32();
     p.External = in.F32();

@@ -142,6 +142,9 @@ public:
     // Each throws ResultsError for a record number outside its block or a
     // record beyond the end of the file.
     std::array<float, 6> GetNodeDisplacement(std::int32_t node) const;
+    // The displacements of nodes 1..N of the file, read in one go (index 0
+    // unused).
+    std::vector<std::array<float, 6>> GetNodeDisplacements() const;
     ElementForces GetElementForces(std::int32_t element) const;
     PartialLoad GetPartialLoad(std::int32_t k) const;
     PointLoad GetPointLoad(std::int32_t k) const;
@@ -165,6 +168,9 @@ public:
     // records of one generation holds for it alone. Never 0 once a header
     // is read; no two headers share one.
     std::uint64_t Generation() const { return generation_; }
+    // How many reads of records the file has answered since it was opened
+    // (a redraw that only draws what was kept asks for none).
+    std::uint64_t RecordsRead() const { return recordsRead_; }
 
     // The byte positions (from 1) of the blocks, from the header's counts.
     std::int64_t H() const { return 358 + 171 * std::int64_t(Entries.size()); }
@@ -185,6 +191,19 @@ private:
     std::string path_;
     ModelCounts counts_;
     std::uint64_t generation_ = 0;
+    // A block of records as last read whole, and the generation it was read
+    // in (0: none yet): the element forces, the node displacements, the
+    // pressure end forces and the element pressures.
+    struct Block {
+        std::vector<std::uint8_t> bytes;
+        std::uint64_t generation = 0;
+    };
+    mutable Block forceBlock_, nodeBlock_, thrustBlock_, pressureBlock_;
+    // Record k (from 1) of `size` bytes of the block of `count` starting at
+    // byte `first` (from 1), through the kept block.
+    std::vector<std::uint8_t> Record(Block& block, std::int64_t first, std::int32_t count, std::size_t size,
+                                     std::int32_t k, const char* what) const;
+    mutable std::uint64_t recordsRead_ = 0;
     std::pair<std::int64_t, std::int64_t> stamp_{-1, -1};
     mutable common::ByteFile file_;
 };

@@ -15,6 +15,7 @@
 #include "app/draw/graphics.h"
 #include "app/model/files/named_sets.h"
 #include "app/model/store/model_store.h"
+#include "app/results/line_diagrams.h"
 #include "app/results/result_plot.h"
 #include "app/session/session.h"
 #include "common/files.h"
@@ -446,6 +447,11 @@ std::string UnityRatios::ValueLabel(float ratio, std::int16_t ratioCase) const
     return t;
 }
 
+void UnityRatios::Label(gfx::Point at, const std::string& text, bool must, std::optional<std::int32_t> colour)
+{
+    plot_.Diagrams().PlaceLabel(at.x, at.y, text, must, colour.value_or(plot_.s.colours.TextColour));
+}
+
 std::string UnityRatios::ElementLabel(std::int16_t element) const
 {
     const model::ModelStore& st = plot_.s.store;
@@ -504,6 +510,10 @@ bool LineElementPoints(draw::Graphics& g, const model::ModelStore& st, std::int1
 
 void UnityRatios::DrawUnityRatioBands(std::int16_t element)
 {
+    if (plot_.g.results.PlotMaxValue == 0) {
+        // No ratio met yet: a new plot, whose labels start afresh.
+        plot_.Diagrams().ClearLabels();
+    }
     shell::Session& s = plot_.s;
     draw::Graphics& g = plot_.g;
     ResultPlotState& p = plot_.p;
@@ -536,13 +546,12 @@ void UnityRatios::DrawUnityRatioBands(std::int16_t element)
     if (p.URGroupNumber > 0 && st.ElemGroup.InRange(element)) {
         st.ElemGroup[element] = p.URGroupNumber;
     }
-    dc.SetTextColour(draw::DeviceColour(s.colours.TextColour));
     if (p.URLabelOption == 1 && p.URDrawLowerLimit < r && r < p.URDrawUpperLimit) {
         if (!joints) {
-            dc.TextOut(lp.m.x, lp.m.y - g.CharHeight, ValueLabel(r, Case(element)));
+            Label(lp.m, ValueLabel(r, Case(element)), true);
         }
         if (p.URElemLabelOption == 1) {
-            dc.TextOut(lp.m.x, lp.m.y, ElementLabel(element));
+            Label(lp.m, ElementLabel(element));
         }
     }
     if (joints) {
@@ -594,21 +603,22 @@ void UnityRatios::DrawJointEnd(std::int16_t element, int end, const std::int32_t
     if (!label) {
         return;
     }
-    dc.SetTextColour(draw::DeviceColour(s.colours.TextColour));
-    dc.TextOut(qx, qy - g.CharHeight, ValueLabel(e, c));
+    Label({qx, qy}, ValueLabel(e, c), true);
     if (p.URGroupNumber == 1 && st.NodeGroup.InRange(node)) {
         st.NodeGroup[node] = 1;
     }
     if (p.URElemLabelOption == 1) {
-        dc.TextOut(mx, my, ElementLabel(element));
-        dc.SetTextColour(draw::DeviceColour(s.colours.NodeColour));
-        dc.TextOut(px, py, "N" + std::to_string(node));
-        dc.SetTextColour(draw::DeviceColour(s.colours.TextColour));
+        Label({mx, my}, ElementLabel(element));
+        Label({px, py}, "N" + std::to_string(node), false, s.colours.NodeColour);
     }
 }
 
 void UnityRatios::DrawUnityRatioLimits(std::int16_t element)
 {
+    if (plot_.g.results.PlotMaxValue == 0) {
+        // No ratio met yet: a new plot, whose labels start afresh.
+        plot_.Diagrams().ClearLabels();
+    }
     shell::Session& s = plot_.s;
     draw::Graphics& g = plot_.g;
     ResultPlotState& p = plot_.p;
@@ -637,12 +647,11 @@ void UnityRatios::DrawUnityRatioLimits(std::int16_t element)
             st.ElemGroup[element] = p.URGroupNumber;
         }
         if (p.URLabelOption == 1) {
-            dc.SetTextColour(draw::DeviceColour(s.colours.TextColour));
             if (!joints) {
-                dc.TextOut(lp.m.x, lp.m.y - g.CharHeight, ValueLabel(r, Case(element)));
+                Label(lp.m, ValueLabel(r, Case(element)), true);
             }
             if (p.URElemLabelOption == 1) {
-                dc.TextOut(lp.m.x, lp.m.y, ElementLabel(element));
+                Label(lp.m, ElementLabel(element));
             }
         }
     }
@@ -654,6 +663,10 @@ void UnityRatios::DrawUnityRatioLimits(std::int16_t element)
 
 void UnityRatios::DrawFEUnityRatio(std::int16_t element)
 {
+    if (plot_.g.results.PlotMaxValue == 0) {
+        // No ratio met yet: a new plot, whose labels start afresh.
+        plot_.Diagrams().ClearLabels();
+    }
     shell::Session& s = plot_.s;
     draw::Graphics& g = plot_.g;
     ResultPlotState& p = plot_.p;
@@ -728,10 +741,9 @@ void UnityRatios::DrawFEUnityRatio(std::int16_t element)
         if (!g.ProjectToPixel(cx, cy, cz, c.x, c.y)) {
             return;
         }
-        dc.SetTextColour(draw::DeviceColour(s.colours.TextColour));
-        dc.TextOut(c.x + g.SymbolUnit, c.y - g.CharHeight, ValueLabel(r, Case(element)));
+        Label(c, ValueLabel(r, Case(element)), true);
         if (p.URElemLabelOption == 1) {
-            dc.TextOut(c.x + g.SymbolUnit, c.y, "E" + common::Format(double(element), "####"));
+            Label(c, "E" + common::Format(double(element), "####"));
         }
     }
 }

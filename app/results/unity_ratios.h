@@ -11,8 +11,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "gfx/canvas.h"
 
 namespace results {
 
@@ -72,6 +75,12 @@ private:
     void DrawJointEnd(std::int16_t element, int end, const std::int32_t (&pts)[6], bool band);
     std::string ValueLabel(float ratio, std::int16_t ratioCase) const;
     std::string ElementLabel(std::int16_t element) const;
+    // A label beside pixel `at` of the open pass, placed as the diagrams'
+    // labels are (clear of supports, arrow heads, the triads and each
+    // other), in the text colour or `colour`. A ratio (must) is drawn even
+    // where no free place is left; a name is then left out.
+    void Label(gfx::Point at, const std::string& text, bool must = false,
+               std::optional<std::int32_t> colour = std::nullopt);
     void MaxOf(float ratio, std::int16_t element, std::int16_t ratioCase, bool band);
 
     ResultPlot& plot_;

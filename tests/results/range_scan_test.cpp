@@ -1018,6 +1018,90 @@ TEST(PlotFit, EveryChangeOfViewFitsThePlotDrawnAfterIt)
     }
 }
 
+// The persistent plot of chosen items fits the view as it stands when an
+// item is drawn: the portal's case opened zoomed out five times, then the
+// view fitted to the model again (nothing drawn meanwhile), each element's
+// diagram stays on the surface.
+TEST(PlotFit, AChosenItemFitsTheViewAsItNowStands)
+{
+    struct Row {
+        const char* what;
+        std::int16_t kind, item;
+    };
+    const Row rows[] = {{"moment", 3, 1}, {"axial force", 1, 1}, {"deflections", 8, 0}};
+    for (const Row& r : rows) {
+        ResultRedraw m("--portal", 15);
+        for (int k = 0; k < 5; ++k) {
+            m.g.ViewCommand(3);
+        }
+        ASSERT_TRUE(m.plot.OpenCase(1));
+        m.session.plot.PersistPlot = 1;
+        m.store.view.ResultsShown = 0;
+        views::ViewRecord& v = m.session.views[0];
+        v.ViewPlotKind = r.kind;
+        v.ViewPlotItem = r.item;
+        m.g.ViewCommand(15);  // X-Y fitted to the model again
+        m.canvas.Clear();
+        for (std::int16_t e = 1; e <= m.store.ElementCount; ++e) {
+            m.plot.DrawPlotOnElement(e);
+        }
+        const shell::ColourScheme& cs = m.session.colours;
+        const std::vector<gfx::Recorder::Entry> drawn =
+            r.kind == 8 ? m.canvas.OfKind("line") : m.LinesIn({cs.PenRed, cs.NegValuePen});
+        ASSERT_FALSE(drawn.empty()) << r.what;
+        const gfx::Size surface = m.canvas.SurfaceSize();
+        for (const gfx::Recorder::Entry& e : drawn) {
+            for (const gfx::Point& p : e.points) {
+                const gfx::Point d{p.x - e.state.origin.x, p.y - e.state.origin.y};
+                EXPECT_TRUE(d.x >= 0 && d.x <= surface.cx && d.y >= 0 && d.y <= surface.cy)
+                    << r.what << ": " << e.line;
+            }
+        }
+    }
+}
+
+// What a plot depends on besides the view is worked out by its first draw:
+// a rotate, zoom or pan of each result plot after it reads no record of the
+// case's file and works out no element's diagram anew, and draws the same
+// caption.
+TEST(PlotFit, AChangeOfViewOnlyProjectsAndDraws)
+{
+    struct Row {
+        const char* what;
+        const char* model;
+        std::int16_t kind, item, contours, deformed;
+    };
+    const Row rows[] = {{"moment", "--portal", 3, 1, 0, 0},
+                        {"bending stress", "--portal", 3, 2, 0, 0},
+                        {"bending stress contours", "--portal", 3, 2, 1, 0},
+                        {"deflected shape", "--portal", 8, 0, 0, 0},
+                        {"moment on the deformed geometry", "--portal", 3, 1, 0, 1},
+                        {"shell contours", "--plate", 20, 0, 0, 0},
+                        {"filled shell contours", "--plate", 20, 0, 1, 0}};
+    for (const Row& r : rows) {
+        ResultRedraw m(r.model, 14);
+        m.g.results.BeamStressContours = r.contours;
+        m.g.results.PlotOnDeformedGeom = r.deformed;
+        if (r.kind == 20) {
+            m.store.view.ContourFilled = r.contours;
+            m.Draw(r.kind, r.item);
+            m.plot.RefreshContourPlot(1);
+        }
+        m.Draw(r.kind, r.item);
+        m.g.ViewCommand(6);  // the first change of view fits the plot anew
+        const std::string caption = m.session.plot.LastPlotCaption;
+        const ResultsFile& file = m.resultsState.Active(m.session);
+        const std::uint64_t read = file.RecordsRead();
+        const std::uint64_t worked = m.plot.Diagrams().StationsWorked();
+        for (const std::int16_t code : {9, 6, 3, 4, 10, 13, 7, 8}) {
+            m.g.ViewCommand(code);
+            EXPECT_EQ(m.session.plot.LastPlotCaption, caption) << r.what << ", view command " << code;
+        }
+        EXPECT_EQ(file.RecordsRead(), read) << r.what;
+        EXPECT_EQ(m.plot.Diagrams().StationsWorked(), worked) << r.what;
+    }
+}
+
 // The vectors' caption gives their own scale: the palette's >> doubles it
 // each time, and the line plot settings' torsion factor is not theirs.
 TEST(PlotFit, TheVectorCaptionGivesTheVectorsOwnScale)
@@ -1148,10 +1232,10 @@ TEST(PlotLabels, StandClearOfSupportsTriadsAndArrowHeads)
         const char* unit;
         bool triad;
     };
-    const Row rows[] = {{"--fixed-span", 3, " kNm", false},
-                        {"--portal", 3, " kNm", true},
-                        {"--portal", 1, " kN", true},
-                        {"--sway", 12, " kN", true}};
+    // Kind 0: the element temperatures (degrees, " C") on the model alone.
+    const Row rows[] = {{"--fixed-span", 3, " kNm", false}, {"--portal", 3, " kNm", true},
+                        {"--portal", 1, " kN", true},       {"--sway", 12, " kN", true},
+                        {"--fixed-span", 0, " C", false},   {"--portal", 0, " C", true}};
     for (const Row& r : rows) {
         const std::string what = std::string(r.model) + " kind " + std::to_string(r.kind);
         ResultRedraw m(r.model, 15);
@@ -1162,9 +1246,29 @@ TEST(PlotLabels, StandClearOfSupportsTriadsAndArrowHeads)
         if (r.kind == 12) {
             ASSERT_TRUE(m.plot.Vectors().SetUpPlot(12, 0));  // X Force
         }
+        if (r.kind == 0) {
+            m.session.ToolPlotTemp = 1;
+            m.session.plot.VectorScale = 1E-4f;  // the labels at the element ends
+            m.store.ElemTemp.Resize(0, m.store.ElementCount);
+            for (int e = 1; e <= m.store.ElementCount; ++e) {
+                m.store.ElemTemp[e] = -35.0f;
+            }
+        }
         m.Draw(r.kind, 1);
         const std::vector<gfx::Recorder::Entry> labels = ValueLabels(m.canvas, r.unit);
         ASSERT_FALSE(labels.empty()) << what;
+        auto boxOf = [](const gfx::Recorder::Entry& e) {
+            const gfx::Size size = gfx::Recorder::Estimate(e.text, e.state.font);
+            return gfx::Rect{e.points[0].x, e.points[0].y, e.points[0].x + size.cx, e.points[0].y + size.cy};
+        };
+        // Temperatures, of which two meet at every joint, cover none of each other.
+        for (std::size_t i = 0; r.kind == 0 && i < labels.size(); ++i) {
+            for (std::size_t j = i + 1; j < labels.size(); ++j) {
+                const gfx::Rect a = boxOf(labels[i]), b = boxOf(labels[j]);
+                EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                    << what << ": " << labels[i].line << " and " << labels[j].line;
+            }
+        }
         // Every point along the outline of what the labels must leave clear.
         std::vector<gfx::Point> points;
         std::vector<gfx::Rect> letters;

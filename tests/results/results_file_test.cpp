@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "results_fixture.h"
 
@@ -173,6 +174,34 @@ TEST(ResultsFileTest, EveryBlockOfGeneratedFiles)
             EXPECT_EQ(f.Trailer, (std::array<std::int16_t, 6>{1, 2, 3, 4, 5, 6}));  // kept
         }
     }
+}
+
+// The element forces, node displacements, pressure end forces and element
+// pressures are each read from the file once, as a block, while the file
+// is the same: a plot that asks for every element's record many times over
+// asks the system no more; every record reads as it does alone.
+TEST(ResultsFileTest, EachBlockIsReadOnceWhileTheFileIsTheSame)
+{
+    ASSERT_EQ(ReaderFiles().status, 0);
+    const ModelCounts counts{10, 20, 2, 5};
+    const std::string path = ResultsFile::PathOf(ReaderFiles().ModelPath(), 5);
+    ResultsFile f, alone;
+    ASSERT_EQ(f.ReadHeader(path, counts), ResultsFile::Header::Read);
+    ASSERT_EQ(alone.ReadHeader(path, counts), ResultsFile::Header::Read);
+    const std::uint64_t before = f.RecordsRead();
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int e = 1; e <= 10; ++e) {
+            EXPECT_EQ(f.GetElementForces(e).EndForces, alone.GetElementForces(e).EndForces) << e;
+            const Pressures p = f.GetElementPressures(e), q = alone.GetElementPressures(e);
+            EXPECT_EQ(std::tie(p.EndForce, p.Internal, p.External),
+                      std::tie(q.EndForce, q.Internal, q.External))
+                << e;
+        }
+        for (int n = 1; n <= 20; ++n) {
+            EXPECT_EQ(f.GetNodeDisplacement(n), alone.GetNodeDisplacement(n)) << n;
+        }
+    }
+    EXPECT_LE(f.RecordsRead() - before, 4u);
 }
 
 TEST(ResultsFileTest, LayoutPositionsOfTheEdgeCases)

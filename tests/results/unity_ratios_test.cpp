@@ -437,7 +437,8 @@ TEST_F(UnityRatioPlot, JointHalfLinesCirclesAndLabels)
         return "ellipse " + r(c.x - 4.5) + "," + r(c.y - 4.5) + " " + r(c.x + 4.5) + "," + r(c.y + 4.5);
     };
     EXPECT_EQ(Lines("ellipse"), (std::vector<std::string>{box(p1), box(p2)}));
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"0.2(12)", "E1", "N1", "0.5(13)", "E1", "N2"}));
+    // The element's name at the mid-point is read once for both ends.
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"0.2(12)", "E1", "N1", "0.5(13)", "N2"}));
     EXPECT_EQ(store.NodeGroup[1], 7);  // only group 1 regroups nodes
     EXPECT_FLOAT_EQ(g.results.PlotMaxValue, 0.5f);
     EXPECT_EQ(p.PlotMaxCase, 13);
@@ -469,6 +470,7 @@ TEST_F(UnityRatioPlot, LabelTexts)
         session.URPlotSource = std::int16_t(row.source);
         p.URLifeOption = std::int16_t(row.life);
         p.URPlotOptions[1] = std::int16_t(row.geo);
+        g.results.PlotMaxValue = 0;  // a new plot, whose labels start afresh
         Open();
         ur.DrawUnityRatioBands(1);
         EXPECT_EQ(Texts(), row.texts);

@@ -30,7 +30,19 @@
 //   shell contours, range pass and filled picture: <ms> ms
 //   shell contours, lines: <ms> ms
 //
-// Usage: bench_result_plots [--keep <folder>] [--image <prefix>]
+// Then the window goals: a grid of 15 x 15 nodes a floor and 22 floors
+// (4,950 nodes, 13,965 members, beams on every floor) with the same results.
+// Its case is opened as the open-results command opens it (goal: under
+// 1 s), and for the plain model view and then the moment diagram, the
+// bending stress diagram, its contours and the deflected shape a rotate, a
+// zoom and a pan are each given five times through the view commands the
+// window's own buttons give, each redrawing the back buffer (goal: every
+// step under 0.25 s, as the model view's):
+//   open results of case 1: <ms> ms
+//   <plot>: first draw <ms> ms, rotate <median> / <worst> ms, zoom ..., pan ...
+//
+// Usage: bench_result_plots [--keep <folder>] [--image <prefix>] [--plots | --window]
+//   --plots times the frame and the plate alone, --window the grid alone.
 //   --image writes the pictures as <prefix>-moment.png, <prefix>-contours.png,
 //   <prefix>-shells-filled.png and <prefix>-shells-lines.png.
 #include <unistd.h>
@@ -81,42 +93,58 @@ struct Member {
     float length = 0;
 };
 
+// The shape of a frame: nodes along x and z of every floor, and how many
+// members; beams along the base floor as well when baseBeams.
+struct FrameShape {
+    int grid = kGrid;
+    int elements = kElements;
+    bool baseBeams = false;
+};
+
 // The frame's definition text (no supports: only its results are drawn) and
 // its members.
-std::vector<Member> WriteFrame(const fs::path& mdl, int& nodes)
+std::vector<Member> WriteFrame(const fs::path& mdl, int& nodes, const FrameShape& shape = {})
 {
     std::ofstream out(mdl, std::ios::binary);
-    out << "REFORMAT\r\nNAME,plots15k\r\nTITLE,Result plots of 15000 members\r\nUNIT,S.I. (m_kg_N_s)\r\n";
+    out << "REFORMAT\r\nNAME,plots15k\r\nTITLE,Result plots of " << shape.elements
+        << " members\r\nUNIT,S.I. (m_kg_N_s)\r\n";
     out << "GTAB1,1,1,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,0.01,1E-05,1E-05,2E-05\r\n";
     out << "GTAB3,1,.00163,.00193,.000433,.0000788,0\r\nGTAB4,1,.1274,.0516,-.1274,-.0516\r\n"
            "GTAB5,1,.1274,-.0516,-.1274,.0516,.000433\r\n";
     out << "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08\r\n";
-    const int perFloor = kGrid * kGrid;
-    auto node = [&](int floor, int i, int k) { return floor * perFloor + k * kGrid + i + 1; };
+    const int grid = shape.grid;
+    const int perFloor = grid * grid;
+    auto node = [&](int floor, int i, int k) { return floor * perFloor + k * grid + i + 1; };
     std::vector<Member> members;
     int floors = 0;
     auto member = [&](int a, int b, float length) {
-        if (int(members.size()) < kElements) {
+        if (int(members.size()) < shape.elements) {
             members.push_back({a, b, length});
         }
     };
-    while (int(members.size()) < kElements) {
+    auto beams = [&](int floor) {
+        for (int k = 0; k < grid; ++k) {
+            for (int i = 0; i + 1 < grid; ++i) {
+                member(node(floor, i, k), node(floor, i + 1, k), 3);
+                member(node(floor, k, i), node(floor, k, i + 1), 3);
+            }
+        }
+    };
+    if (shape.baseBeams) {
+        beams(0);
+    }
+    while (int(members.size()) < shape.elements) {
         ++floors;
-        for (int k = 0; k < kGrid; ++k) {
-            for (int i = 0; i < kGrid; ++i) {
+        for (int k = 0; k < grid; ++k) {
+            for (int i = 0; i < grid; ++i) {
                 member(node(floors - 1, i, k), node(floors, i, k), 3.5f);
             }
         }
-        for (int k = 0; k < kGrid; ++k) {
-            for (int i = 0; i + 1 < kGrid; ++i) {
-                member(node(floors, i, k), node(floors, i + 1, k), 3);
-                member(node(floors, k, i), node(floors, k, i + 1), 3);
-            }
-        }
+        beams(floors);
     }
     for (int f = 0; f <= floors; ++f) {
-        for (int k = 0; k < kGrid; ++k) {
-            for (int i = 0; i < kGrid; ++i) {
+        for (int k = 0; k < grid; ++k) {
+            for (int i = 0; i < grid; ++i) {
                 out << "N," << node(f, i, k) << "," << 3 * i << "," << 3.5 * f << "," << 3 * k << "\r\n";
             }
         }
@@ -269,6 +297,20 @@ bool SaveModel(const fs::path& folder, const fs::path& mdl, const model::Capacit
     return saved.Ok;
 }
 
+// A saved model in a view drawing into a 1600 x 1000 back buffer, with the
+// result graphics wired as the program wires them.
+struct PlotView {
+    PlotView(const std::string& path, const model::Capacities& capacities)
+        : view(path, capacities, &canvas), plot(view.session, view.graphics, resultsState)
+    {
+        plot.Wire();
+    }
+    ui::ImageCanvas canvas{1600, 1000, gfx::kBlack};
+    draw::OffscreenView view;
+    results::ResultsState resultsState;
+    results::ResultPlot plot;
+};
+
 // Case 1 opened in the view (view command `code`) as the open-results
 // command opens it; false, told, when it cannot be.
 bool OpenPlotCase(draw::OffscreenView& view, results::ResultPlot& plot, std::int16_t code, const char* what)
@@ -312,13 +354,12 @@ bool TimeRuns(const char* name, const std::function<void()>& run, const shell::S
 // draws them: the range pass with the first filled picture, then contour lines.
 int PlotPlate(const std::string& platePath, int nodes, const std::string& image)
 {
-    ui::ImageCanvas canvas(1600, 1000, gfx::kBlack);
-    draw::OffscreenView view(platePath, PlateCapacities(), &canvas);
+    PlotView pv(platePath, PlateCapacities());
+    ui::ImageCanvas& canvas = pv.canvas;
+    draw::OffscreenView& view = pv.view;
+    results::ResultPlot& plot = pv.plot;
     shell::Session& s = view.session;
     draw::Graphics& g = view.graphics;
-    results::ResultsState resultsState;
-    results::ResultPlot plot(s, g, resultsState);
-    plot.Wire();
     if (!view.Open() || view.store.ElementCount != kPlateX * kPlateY) {
         std::cerr << "bench_result_plots: the saved plate could not be read back\n";
         return 1;
@@ -353,20 +394,111 @@ int PlotPlate(const std::string& platePath, int nodes, const std::string& image)
     return ok ? 0 : 1;
 }
 
+// The window goals on a grid of 15 x 15 nodes a floor and 22 floors (4,950
+// nodes, 13,965 members): the open of case 1 as the open-results command
+// does it, then for the plain model view and each result plot a rotate, a
+// zoom and a pan as the view window's own commands draw them, each median and
+// worst of `steps` (goals: a step under 0.25 s, the open under 1 s).
+int WindowGoals(const fs::path& folder, int steps)
+{
+    const FrameShape shape{15, 13965, true};
+    int nodes = 0;
+    std::string modelPath;
+    fs::create_directories(folder);
+    const std::vector<Member> members = WriteFrame(folder / "plots15k.mdl", nodes, shape);
+    if (!SaveModel(folder, folder / "plots15k.mdl", model::Capacities{}, modelPath)) {
+        std::cerr << "bench_result_plots: the grid could not be built and saved in " << folder.string()
+                  << "\n";
+        return 1;
+    }
+    WriteResults(results::ResultsFile::PathOf(modelPath, 1), members, 0, nodes);
+    PlotView pv(modelPath, model::Capacities{});
+    draw::OffscreenView& view = pv.view;
+    results::ResultPlot& plot = pv.plot;
+    shell::Session& s = view.session;
+    draw::Graphics& g = view.graphics;
+    if (!view.Open() || view.store.ElementCount != shape.elements) {
+        std::cerr << "bench_result_plots: the saved grid could not be read back\n";
+        return 1;
+    }
+    g.ViewCommand(14);
+    std::printf(
+        "grid: %d line elements, %d nodes, picture 1600 x 1000, window steps (median / worst of %d)\n",
+        int(view.store.ElementCount), nodes, steps);
+    views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
+    // The open-results command: the view drawn without a plot, the case read
+    // and scanned.
+    const Clock::time_point opening = Clock::now();
+    v.ViewPlotKind = 0;
+    g.ViewCommand(0);
+    s.plot.DimensionStressDivisors(view.store.GeomCount);
+    v.ViewResultCase = 1;
+    view.store.AllocResultTables();
+    if (!plot.OpenCase(1)) {
+        std::cerr << "bench_result_plots: case 1 of the grid could not be opened\n";
+        return 1;
+    }
+    std::printf("open results of case 1: %.1f ms\n", Millis(Clock::now() - opening));
+    s.plot.DiagramPoints = 10;
+    s.plot.DiagramAxis = 0;
+    struct Plot {
+        const char* name;
+        std::int16_t kind, item, contours, shown;
+    };
+    const Plot plots[] = {{"model view", 0, 0, 0, 0},
+                          {"moment diagram", 3, 1, 0, 2},
+                          {"bending stress diagram", 3, 2, 0, 2},
+                          {"bending stress contours", 3, 2, 1, 2},
+                          {"deflected shape", 8, 0, 0, 1}};
+    // Each step is undone by the next: the view turns, zooms and moves back.
+    const std::pair<const char*, std::array<std::int16_t, 2>> moves[] = {
+        {"rotate", {6, 9}}, {"zoom", {3, 4}}, {"pan", {10, 13}}};
+    for (const Plot& pl : plots) {
+        v.ViewPlotKind = pl.kind;
+        v.ViewPlotItem = pl.item;
+        g.results.BeamStressContours = pl.contours;
+        view.store.view.ResultsShown = pl.shown;
+        const Clock::time_point t = Clock::now();
+        g.ViewCommand(0);
+        std::printf("%s: first draw %.1f ms", pl.name, Millis(Clock::now() - t));
+        for (const auto& [move, codes] : moves) {
+            std::vector<double> ms;
+            for (int i = 0; i < steps; ++i) {
+                const Clock::time_point at = Clock::now();
+                g.ViewCommand(codes[std::size_t(i % 2)]);
+                ms.push_back(Millis(Clock::now() - at));
+            }
+            const common::BenchFigures f = common::Summarise(ms);
+            std::printf(", %s %.1f / %.1f ms", move, f.median, f.worst);
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
+
+// The frame's plots and the plate's contours (the figures above).
+int PlotsGoals(const fs::path& folder, const std::string& image);
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     fs::path keep;
     std::string image;
+    bool plots = true, window = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--keep" && i + 1 < argc) {
             keep = argv[++i];
         } else if (a == "--image" && i + 1 < argc) {
             image = argv[++i];
+        } else if (a == "--plots") {
+            window = false;
+        } else if (a == "--window") {
+            plots = false;
         } else {
-            std::cerr << "usage: bench_result_plots [--keep <folder>] [--image <prefix>]\n";
+            std::cerr
+                << "usage: bench_result_plots [--keep <folder>] [--image <prefix>] [--plots | --window]\n";
             return 2;
         }
     }
@@ -374,6 +506,25 @@ int main(int argc, char** argv)
         keep.empty() ? fs::temp_directory_path() / ("bench_result_plots-" + std::to_string(::getpid()))
                      : keep;
     fs::create_directories(folder);
+    int status = 0;
+    if (plots) {
+        status = PlotsGoals(folder, image);
+    }
+    if (window && status == 0) {
+        ui::EnsureApplication();
+        status = WindowGoals(folder / "grid", 5);
+    }
+    if (keep.empty()) {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    return status;
+}
+
+namespace {
+
+int PlotsGoals(const fs::path& folder, const std::string& image)
+{
     int nodes = 0;
     std::vector<Member> members;
     std::string modelPath;
@@ -398,13 +549,12 @@ int main(int argc, char** argv)
     ui::EnsureApplication();
     int status = 0;
     {
-        ui::ImageCanvas canvas(1600, 1000, gfx::kBlack);
-        draw::OffscreenView view(modelPath, model::Capacities{}, &canvas);
+        PlotView pv(modelPath, model::Capacities{});
+        ui::ImageCanvas& canvas = pv.canvas;
+        draw::OffscreenView& view = pv.view;
+        results::ResultPlot& plot = pv.plot;
         shell::Session& s = view.session;
         draw::Graphics& g = view.graphics;
-        results::ResultsState resultsState;
-        results::ResultPlot plot(s, g, resultsState);
-        plot.Wire();
         if (!view.Open() || view.store.ElementCount != kElements) {
             std::cerr << "bench_result_plots: the saved frame could not be read back\n";
             status = 1;
@@ -453,9 +603,7 @@ int main(int argc, char** argv)
     if (status == 0) {
         status = PlotPlate(platePath, plateNodes, image);
     }
-    if (keep.empty()) {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
     return status;
 }
+
+}  // namespace
