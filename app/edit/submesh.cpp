@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 #include "app/draw/graphics.h"
@@ -686,17 +687,19 @@ std::optional<MeshPlan> GenerateMesh(EditContext& c, const Job& job, int firstNo
 void PreviewMesh(EditContext& c, const Job& job, MeshPlan& plan)
 {
     model::ModelStore& st = c.st;
-    if (plan.nodes.empty()) {
+    if (plan.elems.empty()) {
         return;
     }
-    // Labels run upwards from the first one, with gaps where a grid point makes no node.
-    const int low = plan.nodes.front().label;
-    std::vector<MeshPoint> where(std::size_t(plan.nodes.back().label - low) + 1);
+    // The new points, and the parent's nodes that the pieces keep.
+    std::map<int, MeshPoint> where;
+    for (std::int16_t n : job.parentNodes) {
+        where[n] = {st.NodeX[n], st.NodeY[n], st.NodeZ[n]};
+    }
     std::vector<MeshPoint> marks;
     marks.reserve(plan.nodes.size());
     for (MeshNode& n : plan.nodes) {
         const MeshPoint g = MeshToGlobal(st, n.local);
-        where[std::size_t(n.label - low)] = g;
+        where[n.label] = g;
         marks.push_back(g);
     }
     if (job.kind != Kind::Transition) {
@@ -708,10 +711,69 @@ void PreviewMesh(EditContext& c, const Job& job, MeshPlan& plan)
         const int count = job.kind == Kind::Transition ? 4 : e.count;
         per = count;
         for (int k = 0; k < count; ++k) {
-            corners.push_back(where[std::size_t(e.nodes[std::size_t(k)] - low)]);
+            corners.push_back(where[e.nodes[std::size_t(k)]]);
         }
     }
     c.g.DrawPreviewPolygon(corners, per, job.kind == Kind::Hexahedra);
+}
+
+// The pieces keep the parent's own nodes where their points stand on them
+// (its corners, and its mid-side nodes where a piece has a point there), so
+// that the restraints, couples, loads and group entries of those nodes, and
+// the neighbours that share them, stay joined to the pieces; the remaining
+// points take consecutive labels from the job's first node, in the order of
+// creation. The job's last node label follows.
+void KeepParentNodes(EditContext& c, Job& job, MeshPlan& plan)
+{
+    model::ModelStore& st = c.st;
+    std::vector<MeshPoint> global;
+    global.reserve(plan.nodes.size());
+    for (MeshNode& n : plan.nodes) {
+        global.push_back(MeshToGlobal(st, n.local));
+    }
+    float extent = 0;
+    for (std::int16_t a : job.parentNodes) {
+        for (std::int16_t b : job.parentNodes) {
+            extent = std::max({extent, std::fabs(st.NodeX[a] - st.NodeX[b]),
+                               std::fabs(st.NodeY[a] - st.NodeY[b]), std::fabs(st.NodeZ[a] - st.NodeZ[b])});
+        }
+    }
+    const float tolerance = 1E-4f * extent;
+    std::map<int, std::int16_t> label;  // point label -> label it takes
+    for (std::int16_t n : job.parentNodes) {
+        std::size_t best = plan.nodes.size();
+        float nearest = tolerance;
+        for (std::size_t k = 0; k < plan.nodes.size(); ++k) {
+            const float d =
+                std::max({std::fabs(global[k][0] - st.NodeX[n]), std::fabs(global[k][1] - st.NodeY[n]),
+                          std::fabs(global[k][2] - st.NodeZ[n])});
+            if (d <= nearest && label.count(plan.nodes[k].label) == 0) {
+                nearest = d;
+                best = k;
+            }
+        }
+        if (best < plan.nodes.size()) {
+            label[plan.nodes[best].label] = n;
+        }
+    }
+    std::vector<MeshNode> made;
+    int next = job.firstNode;
+    for (const MeshNode& n : plan.nodes) {
+        if (label.count(n.label) == 0) {
+            label[n.label] = std::int16_t(next);
+            made.push_back({std::int16_t(next++), n.local});
+        }
+    }
+    plan.nodes = made;
+    for (MeshElem& e : plan.elems) {
+        // A transition's triangle keeps its third point repeated in a fourth place.
+        const int count = job.kind == Kind::Transition ? 4 : e.count;
+        for (int k = 0; k < count; ++k) {
+            e.nodes[std::size_t(k)] = label[e.nodes[std::size_t(k)]];
+        }
+    }
+    job.lastNode = next - 1;
+    job.nodeCount = int(made.size());
 }
 
 void AddSubMeshNode(EditContext& c, MeshNode& n, std::int16_t group)
@@ -990,6 +1052,9 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
             RefuseMesh(c, job, "the division weights sum to 0");
             return false;
         }
+        if (job.kind != Kind::Line) {
+            KeepParentNodes(c, job, *plan);
+        }
         PreviewMesh(c, job, *plan);
         if (planned) {
             ++c.subMesh.previewed;
@@ -1001,6 +1066,9 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
     std::optional<MeshPlan> plan = GenerateMesh(c, job, job.firstNode, job.firstElem);
     if (!plan) {
         return false;
+    }
+    if (job.kind != Kind::Line) {
+        KeepParentNodes(c, job, *plan);
     }
     c.journal.JournalElement(e);
     shell::LabelEdits::Replaced edit;

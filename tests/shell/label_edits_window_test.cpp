@@ -6,10 +6,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 
 #include "app/model/files/named_sets.h"
 #include "app/session/operations.h"
 #include "app/shell/forms/frm_mdi.h"
+#include "app/views/forms/frm_selrange.h"
 #include "common/model_names.h"
 #include "tests/shell/window_fixture.h"
 
@@ -137,6 +140,82 @@ TEST_F(LabelEditsWindow, ARenumberingThatMovesNothingChangesNothing)
     Trigger(shell::kSave);
     EXPECT_TRUE(LastAsk("The model has been renumbered").empty());
     EXPECT_EQ(ReadText(modelPath + ".L1"), kCase);
+}
+
+// The portal `ld` (columns 1 and 2, beam 3 carrying the case's 3 kN/m, beam
+// 4, plate 5 with a face pressure) worked as a user works it, through the
+// window's own commands and dialogs: the beam deleted by a pick, the
+// elements renumbered through the real range dialog, the model saved with
+// Yes to updating the load cases.
+class LoadedPortalWindow : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        const std::string ld = BuildModel("ld.mdl", "ld");
+        ASSERT_TRUE(mdi->StartUp(ld + ".XYZ", Paths()));
+        Trigger(Indexed("mnuTASK", 1));
+        ASSERT_EQ(mdi->session().TaskMode, shell::kTaskModelDefinition);
+        QApplication::processEvents();
+        activeView = mdi->ActiveView();
+        ASSERT_NE(activeView, nullptr);
+        mdi->session().services.ViewCommand(2);
+        QApplication::processEvents();
+        modelPath = mdiStore.ModelPath;
+        loads::NamedSetRecord used = loads::FreeNamedSet();
+        used.Flags[1] = 1;
+        loads::WriteNamedSet(modelPath, ".NSL", 1, used);
+        WriteText(modelPath + ".L1",
+                  "LCASE,1\r\nUDL,3,0,-3000,0,1\r\nUDL,4,0,-1000,0,1\r\nFP,5,1,2000\r\n"
+                  "END OF FILE\r\n");
+    }
+    // The real "Select By" dialog answered with first..last.
+    static void AnswerRange(int from, int to)
+    {
+        QTimer::singleShot(0, [from, to] {
+            auto* r = qobject_cast<viewforms::FrmSelRange*>(QApplication::activeModalWidget());
+            ASSERT_NE(r, nullptr);
+            r->Box(0)->selectAll();
+            QTest::keyClicks(r->Box(0), QString::number(from));
+            r->Box(1)->selectAll();
+            QTest::keyClicks(r->Box(1), QString::number(to));
+            r->OkButton()->click();
+        });
+    }
+    std::string modelPath;
+};
+
+TEST_F(LoadedPortalWindow, PickedDeleteThenRenumberThenSaveYesMovesTheModelAndTheCase)
+{
+    shell::Session& s = mdi->session();
+    shell::SelectMethod(s, shell::kSelectPick);
+    Trigger(Indexed("mnuElems", 5));
+    QApplication::processEvents();
+    prompter.QueueAnswer(Answer::Ok);
+    ClickModelPoint(activeView, 2, 3, 0);
+    ASSERT_EQ(mdiStore.ElemNode1[3], mdiStore.ElemNode2[3]) << "beam 3 is not deleted";
+
+    prompter.QueueAnswer(Answer::Yes);
+    AnswerRange(1, 5);
+    Trigger(Indexed("mnuElems", 9));
+    QApplication::processEvents();
+    EXPECT_EQ(mdiStore.ElementCount, 4);
+    EXPECT_EQ(s.ElementsRenumbered, 1);
+    EXPECT_EQ(mdiStore.ElemNode1[3], 3) << "beam 4 takes label 3";
+    // The armed delete ended with the renumbering: its prompt no longer
+    // stands over a pick that would now run the range request's task.
+    EXPECT_EQ(s.StatusPrompt, "Element Re-Number");
+    EXPECT_EQ(s.GenTask, 0);
+    EXPECT_EQ(s.PickState[0], 0);
+
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    EXPECT_TRUE(Asked("The model has been renumbered"));
+    const std::string saved = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
+    EXPECT_NE(saved.find("E,3,3,5"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("S, 4 ,50"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("E,4,"), std::string::npos) << saved;
+    EXPECT_EQ(ReadText(modelPath + ".L1"), "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nFP,4,1,2000\r\nEND OF FILE\r\n");
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ TEST_F(SubMeshWindow, PreviewOverTheViewThenTheCommittedMesh)
 
     run(common::Answer::Ok);
     EXPECT_EQ(mdiStore.ElementCount, 2 + 12);
-    EXPECT_EQ(mdiStore.NodeCount, 6 + 2 * 29);
+    // 29 points each, on the parents' own corners and 25 new nodes.
+    EXPECT_EQ(mdiStore.NodeCount, 6 + 2 * 25);
     mdi->graphics().ViewCommand(0);
     QApplication::processEvents();
     const QImage committed = view->grab().toImage();
