@@ -147,8 +147,12 @@ void InstallEditServices(shell::Session& s)
         return r.changed;
     };
     n.ApplyRenumberMaps = [&s, times] {
-        const MapApplication what{s.NodesRenumbered == 1, s.ElementsRenumbered == 1, times->nodes,
-                                  times->elements};
+        MapApplication what{
+            s.NodesRenumbered == 1, s.ElementsRenumbered == 1, times->nodes, times->elements, {}};
+        if (what.elements) {
+            what.elementLoadHolds =
+                s.PendingLabelEdits.HoldRenumberedParents(int(s.store.MaxElems) + int(s.store.MaxCouples));
+        }
         s.window.SetWaitCursor(true);
         const DependentFilesReport report = ApplyRenumberMaps(s.store, what);
         s.window.SetWaitCursor(false);

@@ -4,11 +4,14 @@
 
 #include "app/edit/dispatchers.h"
 #include "app/edit/renumber.h"
+#include "app/edit/renumber_maps.h"
 #include "app/loads/group_sets.h"
 #include "app/loads/load_maintenance.h"
 #include "app/model/store/restraints.h"
 #include "app/results/design_data.h"
 #include "app/session/session.h"
+#include "common/files.h"
+#include "common/model_names.h"
 #include "common/old_labels.h"
 
 namespace edit {
@@ -92,6 +95,28 @@ std::string SubMeshNotice(const shell::Session& s,
     return "These loads cannot go to the new elements and are removed from their load cases when the model "
            "is saved:\r" +
            Listed(named);
+}
+
+std::int16_t FileLabel(const shell::Session& s, bool nodes, std::int16_t label)
+{
+    if ((nodes ? s.NodesRenumbered : s.ElementsRenumbered) != 1) {
+        return label;
+    }
+    const std::string path = common::ModelFile(s.store.ModelPath, nodes ? kNodeMapExt : kElementMapExt);
+    if (!common::FileExistsNoCase(path)) {
+        return label;
+    }
+    try {
+        const LabelMap map = ReadMapFile(path);
+        for (int b = 1; b <= map.Hi(); ++b) {
+            if (map[b] == label) {
+                return std::int16_t(b);
+            }
+        }
+        return label > map.Hi() ? label : std::int16_t(0);
+    } catch (const std::exception&) {
+        return 0;
+    }
 }
 
 void FollowRenumbering(shell::Session& s, bool nodes, const RenumberOutcome& outcome)

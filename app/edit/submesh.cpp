@@ -1075,6 +1075,7 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
     edit.before = shell::ElementPrint(st, e);
     edit.carry.parent = e;
     edit.carry.kind = ReplacedKindOf(job.kind);
+    edit.fileParent = FileLabel(c.s, false, e);
     if (job.kind == Kind::Line) {
         const int n1 = st.ElemNode1[e], n2 = st.ElemNode2[e];
         CommitLine(c, job, *plan);

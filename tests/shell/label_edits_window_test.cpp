@@ -66,6 +66,18 @@ protected:
         a->trigger();
         QApplication::processEvents();
     }
+    // Beam-Elem > Sub Mesh of element e in `divisions` pieces, by label.
+    void SubMeshMember(std::int16_t e, const char* divisions)
+    {
+        first = last = e;
+        Trigger(Indexed("mnuElems", 3));
+        auto* d = mdi->findChild<QWidget*>(QStringLiteral("frmMESH"));
+        ASSERT_NE(d, nullptr);
+        Type(d, "txtNODE(0)", divisions);
+        mdiStore.input.SelectMode = shell::kSelectLabel;
+        prompter.QueueAnswer(Answer::Ok);
+        Press(d, "Command3");
+    }
     std::string LastAsk(const std::string& starting) const
     {
         std::string found;
@@ -128,6 +140,29 @@ TEST_F(LabelEditsWindow, UndoneDeletionKeepsTheLoad)
     ASSERT_NE(mdiStore.ElemNode1[2], 0);
     Trigger(shell::kSave);
     EXPECT_EQ(ReadText(modelPath + ".L1"), kCase);
+}
+
+// The beam sub-meshed in two, the elements renumbered before the save (the
+// beam's label goes, the pieces and the column close up), the save answered
+// Yes: the beam's load reaches both renumbered pieces and the column's its
+// new label.
+TEST_F(LabelEditsWindow, RenumberingAfterASubMeshCarriesTheParentsLoadToThePieces)
+{
+    SubMeshMember(2, "2");
+    ASSERT_EQ(mdiStore.ElementCount, 5);
+    ASSERT_EQ(mdiStore.ElemNode1[2], 0);
+    RenumberElements(1, 5);
+    ASSERT_EQ(mdiStore.ElementCount, 4);
+    EXPECT_EQ(mdiStore.ElemNode1[3], 2) << "the first piece takes label 3";
+
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"),
+              "LCASE,1\r\nUDL,3,0,-3000,0,1\r\nUDL,4,0,-3000,0,1\r\nUDL,2,0,-1000,0,1\r\n"
+              "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
+    for (const std::string& m : prompter.Messages()) {
+        EXPECT_EQ(m.find("UDL,2,0,-3000"), std::string::npos) << m;
+    }
 }
 
 // A range that moves no label says so, leaves the flag and the history, and
