@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/loads/group_sets.h"
 #include "app/model/files/named_sets.h"
 #include "app/session/operations.h"
 #include "app/shell/forms/frm_mdi.h"
@@ -163,6 +164,78 @@ TEST_F(LabelEditsWindow, RenumberingAfterASubMeshCarriesTheParentsLoadToThePiece
     for (const std::string& m : prompter.Messages()) {
         EXPECT_EQ(m.find("UDL,2,0,-3000"), std::string::npos) << m;
     }
+}
+
+// Each edit that takes element 2 (the beam) away, against what names it: the
+// load case and the group set in use. Accept Changes names what goes, the
+// save removes the loads or carries them to the pieces, removes the group
+// entry and names what it removed.
+struct BeamEdit {
+    const char* edit;
+    const char* acceptNames;  // found in "Accept Changes"
+    const char* caseAfter;
+};
+
+class LabelEditsTable : public LabelEditsWindow, public ::testing::WithParamInterface<BeamEdit> {};
+
+TEST_P(LabelEditsTable, LoadsAndGroupEntriesOfTheBeam)
+{
+    const BeamEdit& row = GetParam();
+    loads::NamedSetRecord used = loads::FreeNamedSet();
+    used.Flags[1] = 1;
+    loads::WriteNamedSet(modelPath, ".NSG", 1, used);
+    WriteText(modelPath + ".G1", "Groups\r\n" + loads::GroupLine(1, 2, 3) + "\r\n" +
+                                     loads::GroupLine(1, 3, 4) + "\r\n" + loads::GroupLine(2, 2, 1) + "\r\n");
+    if (std::string(row.edit) == "delete") {
+        DeleteElements(2, 2);
+    } else {
+        SubMeshMember(2, "2");
+    }
+    EXPECT_NE(LastAsk("Accept Changes").find(row.acceptNames), std::string::npos)
+        << LastAsk("Accept Changes");
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), row.caseAfter);
+    const std::string groups = ReadText(modelPath + ".G1");
+    const std::size_t second = groups.find('\n') + 1;
+    EXPECT_EQ(loads::ParseGroupLine(groups.substr(second, groups.find('\r', second) - second)),
+              (std::array<long, 3>{1, 0, 3}))
+        << groups;
+    EXPECT_NE(groups.find("3             4"), std::string::npos) << groups;
+    EXPECT_NE(prompter.Messages().back().find("portal.G1: element 2 in group 3"), std::string::npos)
+        << prompter.Messages().back();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, LabelEditsTable,
+    ::testing::Values(BeamEdit{"delete", "portal.G1: element 2 in group 3",
+                               "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n"},
+                      BeamEdit{"sub-mesh", "Accept Changes",
+                               "LCASE,1\r\nUDL,4,0,-3000,0,1\r\nUDL,5,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\n"
+                               "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n"}),
+    [](const ::testing::TestParamInfo<BeamEdit>& info) {
+        return std::string(info.param.edit) == "delete" ? std::string("Delete") : std::string("SubMesh");
+    });
+
+// Cases left on the labels before a renumbering (No to updating them): a
+// later delete takes nothing from them, since its label names another member
+// there, and says that they were left.
+TEST_F(LabelEditsWindow, ADeleteLeavesTheCasesStillOnOldLabelsAndSaysSo)
+{
+    DeleteElements(2, 2);
+    RenumberElements(1, 3);
+    prompter.QueueAnswer(Answer::No);
+    Trigger(shell::kSave);
+    ASSERT_EQ(ReadText(modelPath + ".L1"), kCase);
+
+    DeleteElements(2, 2);  // the column, labelled 3 in the case
+    const std::string notice = LastAsk("Accept Changes");
+    EXPECT_EQ(notice.find("portal.L1: UDL,2"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("on the labels before a renumbering"), std::string::npos) << notice;
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), kCase);
+    EXPECT_NE(prompter.Messages().back().find("were left as they are"), std::string::npos)
+        << prompter.Messages().back();
+    EXPECT_NE(prompter.Messages().back().find("portal.L1"), std::string::npos) << prompter.Messages().back();
 }
 
 // A range that moves no label says so, leaves the flag and the history, and
