@@ -16,6 +16,7 @@
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/model_store.h"
 #include "app/model/store/pipe_params.h"
+#include "app/model/store/restraints.h"
 #include "app/session/model_commands.h"
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
@@ -722,8 +723,9 @@ void PreviewMesh(EditContext& c, const Job& job, MeshPlan& plan)
 // that the restraints, couples, loads and group entries of those nodes, and
 // the neighbours that share them, stay joined to the pieces; the remaining
 // points take consecutive labels from the job's first node, in the order of
-// creation. The job's last node label follows.
-void KeepParentNodes(EditContext& c, Job& job, MeshPlan& plan)
+// creation. The job's last node label follows. Returns the parent's nodes
+// that no point stands on.
+std::vector<std::int16_t> KeepParentNodes(EditContext& c, Job& job, MeshPlan& plan)
 {
     model::ModelStore& st = c.st;
     std::vector<MeshPoint> global;
@@ -739,6 +741,7 @@ void KeepParentNodes(EditContext& c, Job& job, MeshPlan& plan)
         }
     }
     const float tolerance = 1E-4f * extent;
+    std::vector<std::int16_t> unkept;
     std::map<int, std::int16_t> label;  // point label -> label it takes
     for (std::int16_t n : job.parentNodes) {
         std::size_t best = plan.nodes.size();
@@ -754,6 +757,8 @@ void KeepParentNodes(EditContext& c, Job& job, MeshPlan& plan)
         }
         if (best < plan.nodes.size()) {
             label[plan.nodes[best].label] = n;
+        } else {
+            unkept.push_back(n);
         }
     }
     std::vector<MeshNode> made;
@@ -774,6 +779,27 @@ void KeepParentNodes(EditContext& c, Job& job, MeshPlan& plan)
     }
     job.lastNode = next - 1;
     job.nodeCount = int(made.size());
+    return unkept;
+}
+
+// The restraints of parent nodes that no piece keeps, for "Accept Changes".
+std::string UnkeptNotice(const std::vector<std::int16_t>& unkept)
+{
+    if (unkept.empty()) {
+        return {};
+    }
+    std::string t =
+        "These restraints are on nodes that no new element uses, and go with the nodes when the "
+        "model is saved unless another element uses them:\r";
+    for (std::int16_t n : unkept) {
+        t += "Restraint of node " + std::to_string(n) + "\r";
+    }
+    return t;
+}
+
+std::string Joined(const std::string& a, const std::string& b)
+{
+    return a.empty() ? b : (b.empty() ? a : a + "\r" + b);
 }
 
 void AddSubMeshNode(EditContext& c, MeshNode& n, std::int16_t group)
@@ -1053,7 +1079,13 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
             return false;
         }
         if (job.kind != Kind::Line) {
-            KeepParentNodes(c, job, *plan);
+            for (std::int16_t n : KeepParentNodes(c, job, *plan)) {
+                const bool named =
+                    std::find(c.subMesh.unkept.begin(), c.subMesh.unkept.end(), n) != c.subMesh.unkept.end();
+                if (!named && model::FindRestraintEntry(st, n) != 0) {
+                    c.subMesh.unkept.push_back(n);
+                }
+            }
         }
         PreviewMesh(c, job, *plan);
         if (planned) {
@@ -1142,7 +1174,8 @@ void SubMeshElement(EditContext& c, std::int16_t callerFlag)
         c.subMesh = SubMeshWalk{};
         return;
     }
-    const std::string notice = SubMeshNotice(c.s, {{e, ReplacedKindOf(KindOf(c.st, c, e))}});
+    const std::string notice =
+        Joined(SubMeshNotice(c.s, {{e, ReplacedKindOf(KindOf(c.st, c, e))}}), UnkeptNotice(c.subMesh.unkept));
     const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
                                               common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
@@ -1170,6 +1203,7 @@ void SubMeshSelection(EditContext& c, const std::vector<std::int16_t>& parents)
         }
     }
     const std::vector<std::pair<std::string, std::int16_t>> refusals = c.subMesh.refusals;
+    const std::string unkept = UnkeptNotice(c.subMesh.unkept);
     c.subMesh = SubMeshWalk{};
     if (!refusals.empty()) {
         s.prompter.Message(RefusalMessage(refusals), shell::kProduct, common::Icon::Exclamation);
@@ -1183,8 +1217,8 @@ void SubMeshSelection(EditContext& c, const std::vector<std::int16_t>& parents)
         kinds.emplace_back(e, ReplacedKindOf(KindOf(c.st, c, e)));
     }
     const common::Answer a =
-        s.prompter.Ask(AcceptQuestion(SubMeshNotice(s, kinds)), kAcceptTitle, common::Buttons::OkCancel,
-                       common::Icon::None, common::Answer::Ok);
+        s.prompter.Ask(AcceptQuestion(Joined(SubMeshNotice(s, kinds), unkept)), kAcceptTitle,
+                       common::Buttons::OkCancel, common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
     s.AcceptFlag = a == common::Answer::Ok ? 1 : 2;
     if (s.AcceptFlag != 1) {

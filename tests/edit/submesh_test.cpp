@@ -17,6 +17,7 @@
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/pipe_params.h"
+#include "app/model/store/restraints.h"
 #include "app/session/model_commands.h"
 #include "tests/common/temp_folder.h"
 #include "tests/edit/edit_fixture.h"
@@ -458,6 +459,37 @@ TEST_F(SubMesh, PickedQuadrilateralCommitsOneStepAndUndoRedoesIt)
     EXPECT_EQ(store.NodeCount, 12);
     EXPECT_EQ(store.ElementCount, 7);
     EXPECT_EQ(store.ElemNodes(4, 7), 12);
+}
+
+// An 8-node plate meshed into one 4-node piece keeps its corners; the
+// restraint of a mid-side node, which no piece uses, is named before the
+// user accepts.
+TEST_F(SubMesh, ARestraintOnANodeNoPieceKeepsIsNamed)
+{
+    const float at[8][2] = {{0, 0}, {0.5f, 0}, {1, 0}, {1, 0.5f}, {1, 1}, {0.5f, 1}, {0, 1}, {0, 0.5f}};
+    for (int n = 1; n <= 8; ++n) {
+        Node(n, at[n - 1][0], at[n - 1][1], 0);
+    }
+    Fe(1, 50, {1, 2, 3, 4, 5, 6, 7, 8});
+    model::SetRestraintEntry(store, 1, {1, 1, 1, 1, 1, 1, 1});
+    model::SetRestraintEntry(store, 2, {1, 1, 1, 1, 1, 1, 1});
+    ShowAll();
+    Plane();
+    Ask(1, 1, 50, 4);
+    PickMesh(1);
+    ASSERT_FALSE(prompter.Log().empty());
+    std::string asked;
+    for (const auto& entry : prompter.Log()) {
+        if (entry.kind == "ask") {
+            asked = entry.text;
+        }
+    }
+    EXPECT_NE(asked.find("Restraint of node 2\r"), std::string::npos) << asked;
+    EXPECT_EQ(asked.find("Restraint of node 1\r"), std::string::npos) << asked;
+    EXPECT_EQ(
+        (Labels{store.ElemNodes(1, 2), store.ElemNodes(2, 2), store.ElemNodes(3, 2), store.ElemNodes(4, 2)}),
+        (Labels{1, 3, 5, 7}));
+    EXPECT_EQ(store.NodeCount, 8);
 }
 
 TEST_F(SubMesh, CancelWritesNothing)

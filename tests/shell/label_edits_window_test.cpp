@@ -71,10 +71,8 @@ protected:
     void SubMeshMember(std::int16_t e, const char* divisions)
     {
         first = last = e;
-        Trigger(Indexed("mnuElems", 3));
-        auto* d = mdi->findChild<QWidget*>(QStringLiteral("frmMESH"));
+        QWidget* d = OpenSubMesh(Indexed("mnuElems", 3), {divisions});
         ASSERT_NE(d, nullptr);
-        Type(d, "txtNODE(0)", divisions);
         mdiStore.input.SelectMode = shell::kSelectLabel;
         prompter.QueueAnswer(Answer::Ok);
         Press(d, "Command3");
@@ -324,6 +322,38 @@ TEST_F(LoadedPortalWindow, PickedDeleteThenRenumberThenSaveYesMovesTheModelAndTh
     EXPECT_NE(saved.find("S, 4 ,50"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("E,4,"), std::string::npos) << saved;
     EXPECT_EQ(ReadText(modelPath + ".L1"), "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nFP,4,1,2000\r\nEND OF FILE\r\n");
+}
+
+// FE-Solids > Sub Mesh 2 x 2 of the plate, whose four nodes are fully fixed,
+// with a face pressure in two cases: the pieces keep the plate's corner
+// nodes, so the saved model still holds them with their restraints, and the
+// pressure reaches every piece in both cases.
+TEST_F(LoadedPortalWindow, SubMeshOfASupportedPlateKeepsItsSupportsAndPressure)
+{
+    loads::NamedSetRecord used = loads::FreeNamedSet();
+    used.Flags[1] = 1;
+    loads::WriteNamedSet(modelPath, ".NSL", 2, used);
+    WriteText(modelPath + ".L2", "LCASE,2\r\nFP,5,1,500\r\nEND OF FILE\r\n");
+    QWidget* d = OpenSubMesh(Indexed("mnuSolids", 1), {"2", "2", "50", "4"});
+    ASSERT_NE(d, nullptr);
+    mdiStore.input.SelectMode = shell::kSelectLabel;
+    AnswerRange(5, 5);
+    prompter.QueueAnswer(Answer::Ok);
+    Press(d, "Command3");
+    ASSERT_EQ(mdiStore.ElementCount, 9);
+    EXPECT_EQ(mdiStore.NodeCount, 7 + 5) << "the plate's corners and five new nodes";
+
+    Trigger(shell::kSave);
+    const std::string saved = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
+    for (const char* kept : {"N,6,0,0,2", "N,7,4,0,2", "REST,6,1,1,1,1,1,1", "REST,7,1,1,1,1,1,1"}) {
+        EXPECT_NE(saved.find(kept), std::string::npos) << kept << "\n" << saved;
+    }
+    EXPECT_NE(saved.find(",50,4,1,8,"), std::string::npos) << saved;  // the first piece on the plate's node 1
+    EXPECT_EQ(ReadText(modelPath + ".L1"),
+              "LCASE,1\r\nUDL,3,0,-3000,0,1\r\nUDL,4,0,-1000,0,1\r\nFP,6,1,2000\r\n"
+              "FP,7,1,2000\r\nFP,8,1,2000\r\nFP,9,1,2000\r\nEND OF FILE\r\n");
+    EXPECT_EQ(ReadText(modelPath + ".L2"),
+              "LCASE,2\r\nFP,6,1,500\r\nFP,7,1,500\r\nFP,8,1,500\r\nFP,9,1,500\r\nEND OF FILE\r\n");
 }
 
 }  // namespace
