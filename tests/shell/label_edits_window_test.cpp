@@ -77,6 +77,8 @@ protected:
         prompter.QueueAnswer(Answer::Ok);
         Press(d, "Command3");
     }
+    // The last message shown, or "" when none was.
+    std::string LastMessage() const { return prompter.Messages().empty() ? "" : prompter.Messages().back(); }
     std::string LastAsk(const std::string& starting) const
     {
         std::string found;
@@ -199,8 +201,7 @@ TEST_P(LabelEditsTable, LoadsAndGroupEntriesOfTheBeam)
               (std::array<long, 3>{1, 0, 3}))
         << groups;
     EXPECT_NE(groups.find("3             4"), std::string::npos) << groups;
-    EXPECT_NE(prompter.Messages().back().find("portal.G1: element 2 in group 3"), std::string::npos)
-        << prompter.Messages().back();
+    EXPECT_NE(LastMessage().find("portal.G1: element 2 in group 3"), std::string::npos) << LastMessage();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -231,9 +232,8 @@ TEST_F(LabelEditsWindow, ADeleteLeavesTheCasesStillOnOldLabelsAndSaysSo)
     EXPECT_NE(notice.find("on the labels before a renumbering"), std::string::npos) << notice;
     Trigger(shell::kSave);
     EXPECT_EQ(ReadText(modelPath + ".L1"), kCase);
-    EXPECT_NE(prompter.Messages().back().find("were left as they are"), std::string::npos)
-        << prompter.Messages().back();
-    EXPECT_NE(prompter.Messages().back().find("portal.L1"), std::string::npos) << prompter.Messages().back();
+    EXPECT_NE(LastMessage().find("were left as they are"), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find("portal.L1"), std::string::npos) << LastMessage();
 }
 
 // A range that moves no label says so, leaves the flag and the history, and
