@@ -139,7 +139,7 @@ std::vector<std::string> WithoutCasesOnOldLabels(const model::ModelStore& st, st
                                }),
                 named.end());
     std::string left =
-        "left as they are, on the labels before a renumbering (the analysis asks before it runs "
+        "Load cases left as they are, on the labels before a renumbering (the analysis asks before it runs "
         "them):";
     for (const std::string& f : stale) {
         left += " " + f;
