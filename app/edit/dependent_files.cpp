@@ -223,7 +223,13 @@ DependentFilesReport ApplyRenumberMaps(const model::ModelStore& store, const Map
             Add(report.failed, loads::RenumberGroupFiles(store, 1, *map, savedSince(what.elementMapStarted),
                                                          &report.leftAlone));
             RenumberDesign(path, nullptr, &*map, report);
-            Add(report.failed, loads::RenumberLoadFiles(store, 1, *map));
+            LabelMap loadMap = *map;
+            for (const auto& [file, hold] : what.elementLoadHolds) {
+                if (file >= 1 && file <= loadMap.Hi() && loadMap[file] == 0) {
+                    loadMap[file] = hold;
+                }
+            }
+            Add(report.failed, loads::RenumberLoadFiles(store, 1, loadMap));
             RenumberUpnFile(path, *map, report);
             RenumberWaveWindFiles(path, 1, *map, report);
             RenumberWaveWindFiles(path, 2, *map, report);

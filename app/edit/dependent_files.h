@@ -22,6 +22,10 @@ struct MapApplication {
     // When each map was started: a group set the program saved later already
     // holds current labels and is left as it is.
     std::optional<std::filesystem::file_time_type> nodeMapStarted, elementMapStarted;
+    // Sub-meshed elements whose label the renumbering took away, as (label in
+    // the load cases, holding label): their loads go to the holding label
+    // rather than being dropped, for the save to hand them to the pieces.
+    std::vector<std::pair<std::int16_t, std::int16_t>> elementLoadHolds;
 };
 
 struct DependentFilesReport {

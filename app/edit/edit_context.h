@@ -63,6 +63,8 @@ struct SubMeshWalk {
     std::int32_t nodeCount = 0, elemCount = 0;
     bool refused = false;  // the last parent was refused
     std::vector<std::pair<std::string, std::int16_t>> refusals;
+    // Restrained nodes of the previewed parents that no piece keeps.
+    std::vector<std::int16_t> unkept;
 };
 
 class EditContext;

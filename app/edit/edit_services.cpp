@@ -42,6 +42,17 @@ void Show(shell::Session& s, const std::vector<std::string>& messages)
     }
 }
 
+// A renumbering replaces the command that was armed before it: the labels
+// that command was picking have moved, so its pick and its prompt end, and
+// the status line names the renumbering rather than the command it ended.
+void EndRenumberCommand(shell::Session& s, const char* what)
+{
+    s.GenTask = 0;
+    s.SelectionActive = 0;
+    s.PickState[0] = 0;
+    s.SetStatus(what);
+}
+
 // When the map files now on disk were started, so that the save can tell
 // the group sets written since then.
 struct MapTimes {
@@ -121,6 +132,7 @@ void InstallEditServices(shell::Session& s)
         const RenumberOutcome r = RenumberNodes(s.store, env, mode, firstElem, lastElem, firstNode, lastNode);
         s.window.SetWaitCursor(false);
         FollowRenumbering(s, true, r);
+        EndRenumberCommand(s, "Node Re-Number");
         Show(s, r.messages);
         return r.changed;
     };
@@ -130,12 +142,17 @@ void InstallEditServices(shell::Session& s)
         const RenumberOutcome r = RenumberElements(s.store, env, first, last, keep);
         s.window.SetWaitCursor(false);
         FollowRenumbering(s, false, r);
+        EndRenumberCommand(s, "Element Re-Number");
         Show(s, r.messages);
         return r.changed;
     };
     n.ApplyRenumberMaps = [&s, times] {
-        const MapApplication what{s.NodesRenumbered == 1, s.ElementsRenumbered == 1, times->nodes,
-                                  times->elements};
+        MapApplication what{
+            s.NodesRenumbered == 1, s.ElementsRenumbered == 1, times->nodes, times->elements, {}};
+        if (what.elements) {
+            what.elementLoadHolds =
+                s.PendingLabelEdits.HoldRenumberedParents(int(s.store.MaxElems) + int(s.store.MaxCouples));
+        }
         s.window.SetWaitCursor(true);
         const DependentFilesReport report = ApplyRenumberMaps(s.store, what);
         s.window.SetWaitCursor(false);

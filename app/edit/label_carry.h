@@ -35,6 +35,12 @@ std::string SubMeshNotice(const shell::Session& s,
 // the notice.
 std::string AcceptQuestion(const std::string& notice);
 
+// The label that the load cases give to node (true) or element `label` now:
+// the label itself while no renumbering map waits for the save, else the
+// label the map started from; 0 when the map gives no case's label this one
+// (the item was made after the renumbering) or cannot be read.
+std::int16_t FileLabel(const shell::Session& s, bool nodes, std::int16_t label);
+
 // After a renumbering: the pending edits follow its labels.
 void FollowRenumbering(shell::Session& s, bool nodes, const RenumberOutcome& outcome);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 #include "app/draw/graphics.h"
@@ -15,6 +16,7 @@
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/model_store.h"
 #include "app/model/store/pipe_params.h"
+#include "app/model/store/restraints.h"
 #include "app/session/model_commands.h"
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
@@ -686,17 +688,19 @@ std::optional<MeshPlan> GenerateMesh(EditContext& c, const Job& job, int firstNo
 void PreviewMesh(EditContext& c, const Job& job, MeshPlan& plan)
 {
     model::ModelStore& st = c.st;
-    if (plan.nodes.empty()) {
+    if (plan.elems.empty()) {
         return;
     }
-    // Labels run upwards from the first one, with gaps where a grid point makes no node.
-    const int low = plan.nodes.front().label;
-    std::vector<MeshPoint> where(std::size_t(plan.nodes.back().label - low) + 1);
+    // The new points, and the parent's nodes that the pieces keep.
+    std::map<int, MeshPoint> where;
+    for (std::int16_t n : job.parentNodes) {
+        where[n] = {st.NodeX[n], st.NodeY[n], st.NodeZ[n]};
+    }
     std::vector<MeshPoint> marks;
     marks.reserve(plan.nodes.size());
     for (MeshNode& n : plan.nodes) {
         const MeshPoint g = MeshToGlobal(st, n.local);
-        where[std::size_t(n.label - low)] = g;
+        where[n.label] = g;
         marks.push_back(g);
     }
     if (job.kind != Kind::Transition) {
@@ -708,10 +712,94 @@ void PreviewMesh(EditContext& c, const Job& job, MeshPlan& plan)
         const int count = job.kind == Kind::Transition ? 4 : e.count;
         per = count;
         for (int k = 0; k < count; ++k) {
-            corners.push_back(where[std::size_t(e.nodes[std::size_t(k)] - low)]);
+            corners.push_back(where[e.nodes[std::size_t(k)]]);
         }
     }
     c.g.DrawPreviewPolygon(corners, per, job.kind == Kind::Hexahedra);
+}
+
+// The pieces keep the parent's own nodes where their points stand on them
+// (its corners, and its mid-side nodes where a piece has a point there), so
+// that the restraints, couples, loads and group entries of those nodes, and
+// the neighbours that share them, stay joined to the pieces; the remaining
+// points take consecutive labels from the job's first node, in the order of
+// creation. The job's last node label follows. Returns the parent's nodes
+// that no point stands on.
+std::vector<std::int16_t> KeepParentNodes(EditContext& c, Job& job, MeshPlan& plan)
+{
+    model::ModelStore& st = c.st;
+    std::vector<MeshPoint> global;
+    global.reserve(plan.nodes.size());
+    for (MeshNode& n : plan.nodes) {
+        global.push_back(MeshToGlobal(st, n.local));
+    }
+    float extent = 0;
+    for (std::int16_t a : job.parentNodes) {
+        for (std::int16_t b : job.parentNodes) {
+            extent = std::max({extent, std::fabs(st.NodeX[a] - st.NodeX[b]),
+                               std::fabs(st.NodeY[a] - st.NodeY[b]), std::fabs(st.NodeZ[a] - st.NodeZ[b])});
+        }
+    }
+    const float tolerance = 1E-4f * extent;
+    std::vector<std::int16_t> unkept;
+    std::map<int, std::int16_t> label;  // point label -> label it takes
+    for (std::int16_t n : job.parentNodes) {
+        std::size_t best = plan.nodes.size();
+        float nearest = tolerance;
+        for (std::size_t k = 0; k < plan.nodes.size(); ++k) {
+            const float d =
+                std::max({std::fabs(global[k][0] - st.NodeX[n]), std::fabs(global[k][1] - st.NodeY[n]),
+                          std::fabs(global[k][2] - st.NodeZ[n])});
+            if (d <= nearest && label.count(plan.nodes[k].label) == 0) {
+                nearest = d;
+                best = k;
+            }
+        }
+        if (best < plan.nodes.size()) {
+            label[plan.nodes[best].label] = n;
+        } else {
+            unkept.push_back(n);
+        }
+    }
+    std::vector<MeshNode> made;
+    int next = job.firstNode;
+    for (const MeshNode& n : plan.nodes) {
+        if (label.count(n.label) == 0) {
+            label[n.label] = std::int16_t(next);
+            made.push_back({std::int16_t(next++), n.local});
+        }
+    }
+    plan.nodes = made;
+    for (MeshElem& e : plan.elems) {
+        // A transition's triangle keeps its third point repeated in a fourth place.
+        const int count = job.kind == Kind::Transition ? 4 : e.count;
+        for (int k = 0; k < count; ++k) {
+            e.nodes[std::size_t(k)] = label[e.nodes[std::size_t(k)]];
+        }
+    }
+    job.lastNode = next - 1;
+    job.nodeCount = int(made.size());
+    return unkept;
+}
+
+// The restraints of parent nodes that no piece keeps, for "Accept Changes".
+std::string UnkeptNotice(const std::vector<std::int16_t>& unkept)
+{
+    if (unkept.empty()) {
+        return {};
+    }
+    std::string t =
+        "These restraints are on nodes that no new element uses, and go with the nodes when the "
+        "model is saved unless another element uses them:\r";
+    for (std::int16_t n : unkept) {
+        t += "Restraint of node " + std::to_string(n) + "\r";
+    }
+    return t;
+}
+
+std::string Joined(const std::string& a, const std::string& b)
+{
+    return a.empty() ? b : (b.empty() ? a : a + "\r" + b);
 }
 
 void AddSubMeshNode(EditContext& c, MeshNode& n, std::int16_t group)
@@ -990,6 +1078,15 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
             RefuseMesh(c, job, "the division weights sum to 0");
             return false;
         }
+        if (job.kind != Kind::Line) {
+            for (std::int16_t n : KeepParentNodes(c, job, *plan)) {
+                const bool named =
+                    std::find(c.subMesh.unkept.begin(), c.subMesh.unkept.end(), n) != c.subMesh.unkept.end();
+                if (!named && model::FindRestraintEntry(st, n) != 0) {
+                    c.subMesh.unkept.push_back(n);
+                }
+            }
+        }
         PreviewMesh(c, job, *plan);
         if (planned) {
             ++c.subMesh.previewed;
@@ -1002,11 +1099,15 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
     if (!plan) {
         return false;
     }
+    if (job.kind != Kind::Line) {
+        KeepParentNodes(c, job, *plan);
+    }
     c.journal.JournalElement(e);
     shell::LabelEdits::Replaced edit;
     edit.before = shell::ElementPrint(st, e);
     edit.carry.parent = e;
     edit.carry.kind = ReplacedKindOf(job.kind);
+    edit.fileParent = FileLabel(c.s, false, e);
     if (job.kind == Kind::Line) {
         const int n1 = st.ElemNode1[e], n2 = st.ElemNode2[e];
         CommitLine(c, job, *plan);
@@ -1073,7 +1174,8 @@ void SubMeshElement(EditContext& c, std::int16_t callerFlag)
         c.subMesh = SubMeshWalk{};
         return;
     }
-    const std::string notice = SubMeshNotice(c.s, {{e, ReplacedKindOf(KindOf(c.st, c, e))}});
+    const std::string notice =
+        Joined(SubMeshNotice(c.s, {{e, ReplacedKindOf(KindOf(c.st, c, e))}}), UnkeptNotice(c.subMesh.unkept));
     const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
                                               common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
@@ -1101,6 +1203,7 @@ void SubMeshSelection(EditContext& c, const std::vector<std::int16_t>& parents)
         }
     }
     const std::vector<std::pair<std::string, std::int16_t>> refusals = c.subMesh.refusals;
+    const std::string unkept = UnkeptNotice(c.subMesh.unkept);
     c.subMesh = SubMeshWalk{};
     if (!refusals.empty()) {
         s.prompter.Message(RefusalMessage(refusals), shell::kProduct, common::Icon::Exclamation);
@@ -1114,8 +1217,8 @@ void SubMeshSelection(EditContext& c, const std::vector<std::int16_t>& parents)
         kinds.emplace_back(e, ReplacedKindOf(KindOf(c.st, c, e)));
     }
     const common::Answer a =
-        s.prompter.Ask(AcceptQuestion(SubMeshNotice(s, kinds)), kAcceptTitle, common::Buttons::OkCancel,
-                       common::Icon::None, common::Answer::Ok);
+        s.prompter.Ask(AcceptQuestion(Joined(SubMeshNotice(s, kinds), unkept)), kAcceptTitle,
+                       common::Buttons::OkCancel, common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
     s.AcceptFlag = a == common::Answer::Ok ? 1 : 2;
     if (s.AcceptFlag != 1) {

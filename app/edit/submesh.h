@@ -11,6 +11,10 @@
 // result either to the preview (marks and outlines over the view; the store
 // is not touched) or to the commit, which journals and writes each item,
 // removes the parent and moves the counters and the next-label boxes on.
+// The pieces keep the parent's own nodes where their points stand on them
+// (every corner, and a mid-side node where a piece has a point there), so
+// the restraints, couples, loads and neighbours of those nodes stay with the
+// mesh; the other points take consecutive labels from the start node.
 //
 // The values are the sub-mesh dialog's own, kept by the editing context:
 // SubMeshReals[1..6] (X divisions, Y divisions, element type, nodes per

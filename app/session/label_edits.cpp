@@ -60,12 +60,13 @@ void LabelEdits::Renumbered(bool nodes, const std::vector<std::int16_t>& step)
     if (nodes) {
         return;
     }
-    // The parent's label goes with the renumbering (the map drops and names
-    // its loads); the replacement cannot be carried by a label no file holds.
+    // The parent's label goes with the renumbering: the replacement stays
+    // on the parent's label in the load cases (fileParent), which the save's
+    // map hands to the pieces; without one nothing can name the parent.
     std::vector<Replaced> keptReplaced;
     for (Replaced r : replaced) {
         r.carry.parent = Step(step, r.carry.parent);
-        if (r.carry.parent == 0) {
+        if (r.carry.parent == 0 && r.fileParent == 0) {
             continue;
         }
         for (ElementPiece& p : r.carry.pieces) {
@@ -111,11 +112,26 @@ std::vector<ElementReplacement> LabelEdits::StillReplaced(const model::ModelStor
 {
     std::vector<ElementReplacement> out;
     for (const Replaced& r : replaced) {
-        if (ElementPrint(st, r.carry.parent) != r.before) {
+        if (r.carry.parent != 0 && ElementPrint(st, r.carry.parent) != r.before) {
             out.push_back(r.carry);
         }
     }
     return out;
+}
+
+std::vector<std::pair<std::int16_t, std::int16_t>> LabelEdits::HoldRenumberedParents(int highest)
+{
+    std::vector<std::pair<std::int16_t, std::int16_t>> holds;
+    int next = 32767;
+    for (Replaced& r : replaced) {
+        if (r.carry.parent != 0 || r.fileParent == 0 || next <= highest) {
+            continue;
+        }
+        r.carry.parent = std::int16_t(next--);
+        r.before = {-1, -1};  // no element stands at a holding label
+        holds.emplace_back(r.fileParent, r.carry.parent);
+    }
+    return holds;
 }
 
 }  // namespace shell

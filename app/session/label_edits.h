@@ -53,6 +53,12 @@ struct LabelEdits {
     struct Replaced {
         ElementReplacement carry;
         ItemPrint before;  // the parent
+        // The parent's label as the load cases name it while a renumbering
+        // map waits for the save (its label when none does; 0 when no case
+        // can name it). A renumbering that takes the parent's label away
+        // leaves carry.parent 0, and the save's map then hands the loads of
+        // this label to the pieces (HoldRenumberedParents).
+        std::int16_t fileParent = 0;
     };
     std::vector<Deleted> deleted;
     std::vector<Replaced> replaced;
@@ -75,7 +81,15 @@ struct LabelEdits {
     std::vector<std::pair<std::int16_t, std::int16_t>> StillMerged(const model::ModelStore& st,
                                                                    bool nodes) const;
     // The replacements still standing: the parent is not back at its label.
+    // Those whose parent a renumbering took away are passed over until the
+    // save's map gives them a holding label.
     std::vector<ElementReplacement> StillReplaced(const model::ModelStore& st) const;
+    // The save is about to apply the element map: each replacement whose
+    // parent a renumbering took away gets a holding label from 32767 down,
+    // above `highest` (every label an element or couple can hold), returned
+    // as (file label, holding label) for the map to send the parent's loads
+    // to, so that the carry hands them to the pieces.
+    std::vector<std::pair<std::int16_t, std::int16_t>> HoldRenumberedParents(int highest);
 };
 
 }  // namespace shell

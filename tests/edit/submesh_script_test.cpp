@@ -67,9 +67,10 @@ TEST_F(SubMeshScript, SelectionsPromptsAndCounts)
          "status\nstatus Sub Mesh - Pick Element\nask Accept Changes\n" + Counts(7, 12)},
         {"cancelled", "method pick\nsubmesh mode=2 nx=4\nanswer cancel\npick element 1\n",
          "status\nstatus Sub Mesh - Pick Element\nask Accept Changes\n" + Counts(3, 7)},
-        {"the displayed elements: the quadrilateral 2 x 2, the members passed over",
+        {"the displayed elements: the quadrilateral 2 x 2 on its own corners and 5 new nodes, the members "
+         "passed over",
          "method displayed\nanswer ok\nsubmesh nx=2 ny=2 type=50 nodes=4\n",
-         "status\nstatus Sub Mesh\nask Accept Changes\n" + Counts(7, 16)},
+         "status\nstatus Sub Mesh\nask Accept Changes\n" + Counts(7, 12)},
         {"a transition over a range, undone",
          "method range\nrange 3 3 1\nanswer ok\nsubmesh mode=1 pattern=2\nundo\n",
          "status\nstatus Sub Mesh\nask Accept Changes\n" + Counts(3, 7)},

@@ -17,6 +17,7 @@
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/pipe_params.h"
+#include "app/model/store/restraints.h"
 #include "app/session/model_commands.h"
 #include "tests/common/temp_folder.h"
 #include "tests/edit/edit_fixture.h"
@@ -417,8 +418,9 @@ TEST_F(SubMesh, PickedQuadrilateralCommitsOneStepAndUndoRedoesIt)
     PickMesh(1);
     EXPECT_EQ(Asked(), 1);
     EXPECT_GT(Drawn(), 0);  // the preview
-    // 12 nodes 5..16, 6 elements 2..7; the parent deleted.
-    EXPECT_EQ(store.NodeCount, 16);
+    // 12 grid points: the parent's corners 1..4 and 8 new nodes 5..12; 6
+    // elements 2..7; the parent deleted.
+    EXPECT_EQ(store.NodeCount, 12);
     EXPECT_EQ(store.ElementCount, 7);
     EXPECT_EQ(store.ElemType[1], 0);
     EXPECT_EQ(store.ElemVisible[1], 0);
@@ -431,14 +433,18 @@ TEST_F(SubMesh, PickedQuadrilateralCommitsOneStepAndUndoRedoesIt)
     }
     EXPECT_EQ(
         (Labels{store.ElemNodes(1, 2), store.ElemNodes(2, 2), store.ElemNodes(3, 2), store.ElemNodes(4, 2)}),
-        (Labels{5, 6, 9, 8}));
-    EXPECT_EQ(store.NodeDefined[16], -1);
-    EXPECT_FLOAT_EQ(store.NodeY[16], 1.0f);
-    EXPECT_EQ(ctx.SubMeshReals[5], 17.0f);
+        (Labels{1, 5, 7, 6}));
+    EXPECT_EQ(
+        (Labels{store.ElemNodes(1, 7), store.ElemNodes(2, 7), store.ElemNodes(3, 7), store.ElemNodes(4, 7)}),
+        (Labels{10, 11, 3, 12}));
+    EXPECT_EQ(store.NodeDefined[12], -1);
+    EXPECT_FLOAT_EQ(store.NodeX[12], 0.5f);
+    EXPECT_FLOAT_EQ(store.NodeY[12], 1.0f);
+    EXPECT_EQ(ctx.SubMeshReals[5], 13.0f);
     EXPECT_EQ(ctx.SubMeshReals[6], 8.0f);
-    EXPECT_EQ(ctx.NodeInputLabelText, " 17");
+    EXPECT_EQ(ctx.NodeInputLabelText, " 13");
     EXPECT_EQ(ctx.ElemInputLabelText, " 8");
-    EXPECT_EQ(View().NodeTo, 16);
+    EXPECT_EQ(View().NodeTo, 12);
     EXPECT_EQ(View().ElemTo, 7);
     EXPECT_TRUE(RegionsFileExists());
 
@@ -450,9 +456,40 @@ TEST_F(SubMesh, PickedQuadrilateralCommitsOneStepAndUndoRedoesIt)
     EXPECT_EQ(store.NodeDefined[5], 0);
     ASSERT_TRUE(ctx.journal.RedoStep());
     EXPECT_EQ(store.ElemType[1], 0);
-    EXPECT_EQ(store.NodeCount, 16);
+    EXPECT_EQ(store.NodeCount, 12);
     EXPECT_EQ(store.ElementCount, 7);
-    EXPECT_EQ(store.ElemNodes(3, 7), 16);
+    EXPECT_EQ(store.ElemNodes(4, 7), 12);
+}
+
+// An 8-node plate meshed into one 4-node piece keeps its corners; the
+// restraint of a mid-side node, which no piece uses, is named before the
+// user accepts.
+TEST_F(SubMesh, ARestraintOnANodeNoPieceKeepsIsNamed)
+{
+    const float at[8][2] = {{0, 0}, {0.5f, 0}, {1, 0}, {1, 0.5f}, {1, 1}, {0.5f, 1}, {0, 1}, {0, 0.5f}};
+    for (int n = 1; n <= 8; ++n) {
+        Node(n, at[n - 1][0], at[n - 1][1], 0);
+    }
+    Fe(1, 50, {1, 2, 3, 4, 5, 6, 7, 8});
+    model::SetRestraintEntry(store, 1, {1, 1, 1, 1, 1, 1, 1});
+    model::SetRestraintEntry(store, 2, {1, 1, 1, 1, 1, 1, 1});
+    ShowAll();
+    Plane();
+    Ask(1, 1, 50, 4);
+    PickMesh(1);
+    ASSERT_FALSE(prompter.Log().empty());
+    std::string asked;
+    for (const auto& entry : prompter.Log()) {
+        if (entry.kind == "ask") {
+            asked = entry.text;
+        }
+    }
+    EXPECT_NE(asked.find("Restraint of node 2\r"), std::string::npos) << asked;
+    EXPECT_EQ(asked.find("Restraint of node 1\r"), std::string::npos) << asked;
+    EXPECT_EQ(
+        (Labels{store.ElemNodes(1, 2), store.ElemNodes(2, 2), store.ElemNodes(3, 2), store.ElemNodes(4, 2)}),
+        (Labels{1, 3, 5, 7}));
+    EXPECT_EQ(store.NodeCount, 8);
 }
 
 TEST_F(SubMesh, CancelWritesNothing)
@@ -483,7 +520,8 @@ TEST_F(SubMesh, CancelWritesNothing)
 
 TEST_F(SubMesh, WindowCommitIsOneStepAndTheRegionsFileRestoresTheParents)
 {
-    // Two unit squares side by side meshed 2 x 3: 30 nodes on 20 positions.
+    // Two unit squares side by side, each on nodes of its own, meshed 2 x 3:
+    // each keeps its four corners and adds 8 nodes.
     Square(1, 1, 0);
     Square(2, 5, 1);
     store.ElemGeom[2] = 4;
@@ -493,10 +531,11 @@ TEST_F(SubMesh, WindowCommitIsOneStepAndTheRegionsFileRestoresTheParents)
     Box(-1, 3, -1, 2);
     Select(2);
     EXPECT_EQ(Asked(), 1);
-    EXPECT_EQ(store.NodeCount, 8 + 24);
+    EXPECT_EQ(store.NodeCount, 8 + 16);
     EXPECT_EQ(store.ElementCount, 2 + 12);
     // The second parent continues the numbering after the first.
-    EXPECT_EQ(store.ElemNodes(1, 9), 21);
+    EXPECT_EQ(store.ElemNodes(1, 9), 5);
+    EXPECT_EQ(store.ElemNodes(2, 9), 17);
     EXPECT_EQ(store.ElemGeom[9], 4);
     EXPECT_EQ(store.ElemGeom[8], 1);
     EXPECT_EQ(store.ElemType[1], 0);
@@ -524,8 +563,10 @@ TEST_F(SubMesh, WindowCommitIsOneStepAndTheRegionsFileRestoresTheParents)
 
 TEST_F(SubMesh, SharedEdgeLeavesCoincidentNodesThatTheMergeJoins)
 {
-    // Two unit squares on six nodes meshed 2 x 3: nothing is shared, so 30
-    // defined nodes stand on 20 positions until the coincident nodes are merged.
+    // Two unit squares on six nodes meshed 2 x 3: the pieces keep the
+    // parents' corners, so only the two inner points of the shared edge stand
+    // twice: 22 defined nodes on 20 positions until the coincident nodes are
+    // merged.
     for (int n = 1; n <= 6; ++n) {
         Node(n, float((n - 1) % 3), float((n - 1) / 3), 0);
     }
@@ -547,7 +588,7 @@ TEST_F(SubMesh, SharedEdgeLeavesCoincidentNodesThatTheMergeJoins)
         return defined;
     };
     std::set<std::pair<float, float>> positions;
-    EXPECT_EQ(count(&positions), 30);
+    EXPECT_EQ(count(&positions), 22);
     EXPECT_EQ(positions.size(), 20u);
     // The merge over every element: one node left on each position.
     edit::RegisterNodeMerge(ctx);
@@ -573,7 +614,7 @@ TEST_F(SubMesh, DisplayedSelectionMeshesExactlyThePreviewedParents)
     Select(5);
     EXPECT_EQ(Asked(), 1);
     EXPECT_EQ(store.ElementCount, 3 + 12);
-    EXPECT_EQ(store.NodeCount, 12 + 27);
+    EXPECT_EQ(store.NodeCount, 12 + 15);
     for (int e = 4; e <= 15; ++e) {
         EXPECT_EQ(store.ElemType[e], 50) << e;
     }
@@ -617,7 +658,7 @@ TEST_F(SubMesh, LimitsAreCheckedBeforeThePreview)
     Ask(50, 1, 50, 4);
     PickMesh(1);
     EXPECT_EQ(store.ElementCount, 3 + 50);
-    EXPECT_EQ(store.NodeCount, 8 + 102);
+    EXPECT_EQ(store.NodeCount, 8 + 98);  // 102 points, 4 of them the parent's corners
 }
 
 TEST_F(SubMesh, NewElementsStartEmptyAndTakeTheirGroups)
@@ -650,7 +691,7 @@ TEST_F(SubMesh, NewElementsStartEmptyAndTakeTheirGroups)
 
     // With an active group the 4-node elements and the hexahedra take it.
     session.viewShared.ActEGroup = {6, 2};
-    Ask(1, 1, 50, 4);
+    Ask(2, 1, 50, 4);
     PickMesh(1);
     EXPECT_EQ(store.ElemGroup[store.ElementCount], 6);
     EXPECT_EQ(store.NodeGroup[store.NodeCount], 2);
@@ -670,10 +711,13 @@ TEST_F(SubMesh, HexahedronCommitClearsStatusAndPickState)
     session.PickState[0] = 14;
     PickMesh(1);
     EXPECT_EQ(store.ElementCount, 3);
-    EXPECT_EQ(store.NodeCount, 8 + 12);
+    // 12 points: the parent's eight corners and 4 new nodes.
+    EXPECT_EQ(store.NodeCount, 8 + 4);
     EXPECT_EQ(store.ElemType[2], 70);
     EXPECT_EQ(store.ElemNodeCount[2], 8);
-    EXPECT_EQ(store.ElemNodes(7, 3), 20);
+    EXPECT_EQ((Labels{store.ElemNodes(1, 2), store.ElemNodes(2, 2), store.ElemNodes(3, 2)}),
+              (Labels{1, 9, 10}));
+    EXPECT_EQ(store.ElemNodes(7, 3), 7);
     EXPECT_EQ(session.PickState[0], 0);
 }
 
@@ -691,17 +735,21 @@ TEST_F(SubMesh, TrianglesAndTransitions)
     Ask(2, 9, 41, 3);
     session.viewShared.ActEGroup = {0, 0};
     PickMesh(1);
-    EXPECT_EQ(store.NodeCount, 7 + 6);
+    // 6 points: the parent's three corners and 3 new nodes.
+    EXPECT_EQ(store.NodeCount, 7 + 3);
     EXPECT_EQ(store.ElementCount, 2 + 4);
     EXPECT_EQ(store.ElemType[3], 41);
+    EXPECT_EQ((Labels{store.ElemNodes(1, 3), store.ElemNodes(2, 3), store.ElemNodes(3, 3)}),
+              (Labels{1, 8, 9}));
     EXPECT_EQ((Labels{store.ElemNodes(1, 5), store.ElemNodes(2, 5), store.ElemNodes(3, 5)}),
-              (Labels{9, 12, 11}));
-    EXPECT_FLOAT_EQ(store.NodeX[9], 1.0f);
+              (Labels{8, 10, 9}));
+    EXPECT_FLOAT_EQ(store.NodeX[8], 1.0f);
 
     EXPECT_EQ(ctx.ElemInputLabelText, " 7");
 
-    // Transition pattern 1: the parent's type and group, the group of its
-    // node 1; the element input dialogs keep their label.
+    // Transition pattern 1: the parent's type and group, its four corners
+    // and three new nodes of the group of its node 1; the element input
+    // dialogs keep their label.
     std::pair<int, int> told;
     ctx.NextLabelsChanged = [&](std::int16_t node, std::int16_t elem) { told = {node, elem}; };
     ctx.TransitionMesh = 1;
@@ -711,15 +759,16 @@ TEST_F(SubMesh, TrianglesAndTransitions)
     ctx.SubMeshReals[1] = 1;
     PickMesh(2);
     EXPECT_EQ(store.ElementCount, 6 + 3);
-    EXPECT_EQ(store.NodeCount, 13 + 9);
-    EXPECT_EQ(store.NodeDefined[14 + 5], 0);  // spare grid points
-    EXPECT_EQ(store.NodeDefined[14 + 7], 0);
-    EXPECT_EQ(store.NodeGroup[14], 5);
+    EXPECT_EQ(store.NodeCount, 10 + 3);
+    EXPECT_EQ(
+        (Labels{store.ElemNodes(1, 7), store.ElemNodes(2, 7), store.ElemNodes(3, 7), store.ElemNodes(4, 7)}),
+        (Labels{4, 11, 13, 12}));
+    EXPECT_EQ(store.NodeGroup[11], 5);
     EXPECT_EQ(store.ElemType[9], 50);
     EXPECT_EQ(store.ElemGroup[9], 7);
     EXPECT_EQ(store.ElemType[2], 0);
-    EXPECT_EQ(told, (std::pair<int, int>{23, 10}));
-    EXPECT_EQ(ctx.NodeInputLabelText, " 23");
+    EXPECT_EQ(told, (std::pair<int, int>{14, 10}));
+    EXPECT_EQ(ctx.NodeInputLabelText, " 14");
     EXPECT_EQ(ctx.ElemInputLabelText, " 7");
 }
 
@@ -737,12 +786,13 @@ TEST_F(SubMesh, CylindricalActiveSystemFollowsItsCoordinateLines)
     store.input.ActCsys = 1;
     Ask(1, 3, 50, 4);
     PickMesh(1);
-    ASSERT_EQ(store.NodeCount, 4 + 8);
-    for (int n = 5; n <= 12; ++n) {
+    // The corners are the parent's; the four new nodes stand at 30 and 60 degrees.
+    ASSERT_EQ(store.NodeCount, 4 + 4);
+    for (int n = 5; n <= 8; ++n) {
         const double r = std::hypot(double(store.NodeX[n]), double(store.NodeY[n]));
         EXPECT_NEAR(r, n % 2 == 1 ? 2.0 : 3.0, 1e-5) << n;
         EXPECT_EQ(store.NodeCsys[n], 1) << n;
-        EXPECT_NEAR(store.NodeLocal(2, n), 30.0 * ((n - 5) / 2), 1e-4) << n;
+        EXPECT_NEAR(store.NodeLocal(2, n), 30.0 * ((n - 5) / 2 + 1), 1e-4) << n;
     }
 }
 

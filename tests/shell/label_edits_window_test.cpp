@@ -6,10 +6,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 
+#include "app/loads/group_sets.h"
 #include "app/model/files/named_sets.h"
 #include "app/session/operations.h"
 #include "app/shell/forms/frm_mdi.h"
+#include "app/views/forms/frm_selrange.h"
 #include "common/model_names.h"
 #include "tests/shell/window_fixture.h"
 
@@ -63,6 +67,18 @@ protected:
         a->trigger();
         QApplication::processEvents();
     }
+    // Beam-Elem > Sub Mesh of element e in `divisions` pieces, by label.
+    void SubMeshMember(std::int16_t e, const char* divisions)
+    {
+        first = last = e;
+        QWidget* d = OpenSubMesh(Indexed("mnuElems", 3), {divisions});
+        ASSERT_NE(d, nullptr);
+        mdiStore.input.SelectMode = shell::kSelectLabel;
+        prompter.QueueAnswer(Answer::Ok);
+        Press(d, "Command3");
+    }
+    // The last message shown, or "" when none was.
+    std::string LastMessage() const { return prompter.Messages().empty() ? "" : prompter.Messages().back(); }
     std::string LastAsk(const std::string& starting) const
     {
         std::string found;
@@ -127,6 +143,99 @@ TEST_F(LabelEditsWindow, UndoneDeletionKeepsTheLoad)
     EXPECT_EQ(ReadText(modelPath + ".L1"), kCase);
 }
 
+// The beam sub-meshed in two, the elements renumbered before the save (the
+// beam's label goes, the pieces and the column close up), the save answered
+// Yes: the beam's load reaches both renumbered pieces and the column's its
+// new label.
+TEST_F(LabelEditsWindow, RenumberingAfterASubMeshCarriesTheParentsLoadToThePieces)
+{
+    SubMeshMember(2, "2");
+    ASSERT_EQ(mdiStore.ElementCount, 5);
+    ASSERT_EQ(mdiStore.ElemNode1[2], 0);
+    RenumberElements(1, 5);
+    ASSERT_EQ(mdiStore.ElementCount, 4);
+    EXPECT_EQ(mdiStore.ElemNode1[3], 2) << "the first piece takes label 3";
+
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"),
+              "LCASE,1\r\nUDL,3,0,-3000,0,1\r\nUDL,4,0,-3000,0,1\r\nUDL,2,0,-1000,0,1\r\n"
+              "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
+    for (const std::string& m : prompter.Messages()) {
+        EXPECT_EQ(m.find("UDL,2,0,-3000"), std::string::npos) << m;
+    }
+}
+
+// Each edit that takes element 2 (the beam) away, against what names it: the
+// load case and the group set in use. Accept Changes names what goes, the
+// save removes the loads or carries them to the pieces, removes the group
+// entry and names what it removed.
+struct BeamEdit {
+    const char* edit;
+    const char* acceptNames;  // found in "Accept Changes"
+    const char* caseAfter;
+};
+
+class LabelEditsTable : public LabelEditsWindow, public ::testing::WithParamInterface<BeamEdit> {};
+
+TEST_P(LabelEditsTable, LoadsAndGroupEntriesOfTheBeam)
+{
+    const BeamEdit& row = GetParam();
+    loads::NamedSetRecord used = loads::FreeNamedSet();
+    used.Flags[1] = 1;
+    loads::WriteNamedSet(modelPath, ".NSG", 1, used);
+    WriteText(modelPath + ".G1", "Groups\r\n" + loads::GroupLine(1, 2, 3) + "\r\n" +
+                                     loads::GroupLine(1, 3, 4) + "\r\n" + loads::GroupLine(2, 2, 1) + "\r\n");
+    if (std::string(row.edit) == "delete") {
+        DeleteElements(2, 2);
+    } else {
+        SubMeshMember(2, "2");
+    }
+    EXPECT_NE(LastAsk("Accept Changes").find(row.acceptNames), std::string::npos)
+        << LastAsk("Accept Changes");
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), row.caseAfter);
+    const std::string groups = ReadText(modelPath + ".G1");
+    const std::size_t second = groups.find('\n') + 1;
+    EXPECT_EQ(loads::ParseGroupLine(groups.substr(second, groups.find('\r', second) - second)),
+              (std::array<long, 3>{1, 0, 3}))
+        << groups;
+    EXPECT_NE(groups.find("3             4"), std::string::npos) << groups;
+    EXPECT_NE(LastMessage().find("portal.G1: element 2 in group 3"), std::string::npos) << LastMessage();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, LabelEditsTable,
+    ::testing::Values(BeamEdit{"delete", "portal.G1: element 2 in group 3",
+                               "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n"},
+                      BeamEdit{"sub-mesh", "Accept Changes",
+                               "LCASE,1\r\nUDL,4,0,-3000,0,1\r\nUDL,5,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\n"
+                               "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n"}),
+    [](const ::testing::TestParamInfo<BeamEdit>& info) {
+        return std::string(info.param.edit) == "delete" ? std::string("Delete") : std::string("SubMesh");
+    });
+
+// Cases left on the labels before a renumbering (No to updating them): a
+// later delete takes nothing from them, since its label names another member
+// there, and says that they were left.
+TEST_F(LabelEditsWindow, ADeleteLeavesTheCasesStillOnOldLabelsAndSaysSo)
+{
+    DeleteElements(2, 2);
+    RenumberElements(1, 3);
+    prompter.QueueAnswer(Answer::No);
+    Trigger(shell::kSave);
+    ASSERT_EQ(ReadText(modelPath + ".L1"), kCase);
+
+    DeleteElements(2, 2);  // the column, labelled 3 in the case
+    const std::string notice = LastAsk("Accept Changes");
+    EXPECT_EQ(notice.find("portal.L1: UDL,2"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("on the labels before a renumbering"), std::string::npos) << notice;
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), kCase);
+    EXPECT_NE(LastMessage().find("were left as they are"), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find("portal.L1"), std::string::npos) << LastMessage();
+}
+
 // A range that moves no label says so, leaves the flag and the history, and
 // the save asks nothing about renumbering.
 TEST_F(LabelEditsWindow, ARenumberingThatMovesNothingChangesNothing)
@@ -137,6 +246,114 @@ TEST_F(LabelEditsWindow, ARenumberingThatMovesNothingChangesNothing)
     Trigger(shell::kSave);
     EXPECT_TRUE(LastAsk("The model has been renumbered").empty());
     EXPECT_EQ(ReadText(modelPath + ".L1"), kCase);
+}
+
+// The portal `ld` (columns 1 and 2, beam 3 carrying the case's 3 kN/m, beam
+// 4, plate 5 with a face pressure) worked as a user works it, through the
+// window's own commands and dialogs: the beam deleted by a pick, the
+// elements renumbered through the real range dialog, the model saved with
+// Yes to updating the load cases.
+class LoadedPortalWindow : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        const std::string ld = BuildModel("ld.mdl", "ld");
+        ASSERT_TRUE(mdi->StartUp(ld + ".XYZ", Paths()));
+        Trigger(Indexed("mnuTASK", 1));
+        ASSERT_EQ(mdi->session().TaskMode, shell::kTaskModelDefinition);
+        QApplication::processEvents();
+        activeView = mdi->ActiveView();
+        ASSERT_NE(activeView, nullptr);
+        mdi->session().services.ViewCommand(2);
+        QApplication::processEvents();
+        modelPath = mdiStore.ModelPath;
+        loads::NamedSetRecord used = loads::FreeNamedSet();
+        used.Flags[1] = 1;
+        loads::WriteNamedSet(modelPath, ".NSL", 1, used);
+        WriteText(modelPath + ".L1",
+                  "LCASE,1\r\nUDL,3,0,-3000,0,1\r\nUDL,4,0,-1000,0,1\r\nFP,5,1,2000\r\n"
+                  "END OF FILE\r\n");
+    }
+    // The real "Select By" dialog answered with first..last.
+    static void AnswerRange(int from, int to)
+    {
+        QTimer::singleShot(0, [from, to] {
+            auto* r = qobject_cast<viewforms::FrmSelRange*>(QApplication::activeModalWidget());
+            ASSERT_NE(r, nullptr);
+            r->Box(0)->selectAll();
+            QTest::keyClicks(r->Box(0), QString::number(from));
+            r->Box(1)->selectAll();
+            QTest::keyClicks(r->Box(1), QString::number(to));
+            r->OkButton()->click();
+        });
+    }
+    std::string modelPath;
+};
+
+TEST_F(LoadedPortalWindow, PickedDeleteThenRenumberThenSaveYesMovesTheModelAndTheCase)
+{
+    shell::Session& s = mdi->session();
+    shell::SelectMethod(s, shell::kSelectPick);
+    Trigger(Indexed("mnuElems", 5));
+    QApplication::processEvents();
+    prompter.QueueAnswer(Answer::Ok);
+    ClickModelPoint(activeView, 2, 3, 0);
+    ASSERT_EQ(mdiStore.ElemNode1[3], mdiStore.ElemNode2[3]) << "beam 3 is not deleted";
+
+    prompter.QueueAnswer(Answer::Yes);
+    AnswerRange(1, 5);
+    Trigger(Indexed("mnuElems", 9));
+    QApplication::processEvents();
+    EXPECT_EQ(mdiStore.ElementCount, 4);
+    EXPECT_EQ(s.ElementsRenumbered, 1);
+    EXPECT_EQ(mdiStore.ElemNode1[3], 3) << "beam 4 takes label 3";
+    // The armed delete ended with the renumbering: its prompt no longer
+    // stands over a pick that would now run the range request's task.
+    EXPECT_EQ(s.StatusPrompt, "Element Re-Number");
+    EXPECT_EQ(s.GenTask, 0);
+    EXPECT_EQ(s.PickState[0], 0);
+
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    EXPECT_TRUE(Asked("The model has been renumbered"));
+    const std::string saved = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
+    EXPECT_NE(saved.find("E,3,3,5"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("S, 4 ,50"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("E,4,"), std::string::npos) << saved;
+    EXPECT_EQ(ReadText(modelPath + ".L1"), "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nFP,4,1,2000\r\nEND OF FILE\r\n");
+}
+
+// FE-Solids > Sub Mesh 2 x 2 of the plate, whose four nodes are fully fixed,
+// with a face pressure in two cases: the pieces keep the plate's corner
+// nodes, so the saved model still holds them with their restraints, and the
+// pressure reaches every piece in both cases.
+TEST_F(LoadedPortalWindow, SubMeshOfASupportedPlateKeepsItsSupportsAndPressure)
+{
+    loads::NamedSetRecord used = loads::FreeNamedSet();
+    used.Flags[1] = 1;
+    loads::WriteNamedSet(modelPath, ".NSL", 2, used);
+    WriteText(modelPath + ".L2", "LCASE,2\r\nFP,5,1,500\r\nEND OF FILE\r\n");
+    QWidget* d = OpenSubMesh(Indexed("mnuSolids", 1), {"2", "2", "50", "4"});
+    ASSERT_NE(d, nullptr);
+    mdiStore.input.SelectMode = shell::kSelectLabel;
+    AnswerRange(5, 5);
+    prompter.QueueAnswer(Answer::Ok);
+    Press(d, "Command3");
+    ASSERT_EQ(mdiStore.ElementCount, 9);
+    EXPECT_EQ(mdiStore.NodeCount, 7 + 5) << "the plate's corners and five new nodes";
+
+    Trigger(shell::kSave);
+    const std::string saved = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
+    for (const char* kept : {"N,6,0,0,2", "N,7,4,0,2", "REST,6,1,1,1,1,1,1", "REST,7,1,1,1,1,1,1"}) {
+        EXPECT_NE(saved.find(kept), std::string::npos) << kept << "\n" << saved;
+    }
+    EXPECT_NE(saved.find(",50,4,1,8,"), std::string::npos) << saved;  // the first piece on the plate's node 1
+    EXPECT_EQ(ReadText(modelPath + ".L1"),
+              "LCASE,1\r\nUDL,3,0,-3000,0,1\r\nUDL,4,0,-1000,0,1\r\nFP,6,1,2000\r\n"
+              "FP,7,1,2000\r\nFP,8,1,2000\r\nFP,9,1,2000\r\nEND OF FILE\r\n");
+    EXPECT_EQ(ReadText(modelPath + ".L2"),
+              "LCASE,2\r\nFP,6,1,500\r\nFP,7,1,500\r\nFP,8,1,500\r\nFP,9,1,500\r\nEND OF FILE\r\n");
 }
 
 }  // namespace

@@ -107,6 +107,23 @@ protected:
         QTest::keyClicks(box, QString::fromLatin1(text));
         box->Commit();
     }
+    // The sub-mesh dialog opened by menu item `item` (mnuSolids(1) or
+    // mnuElems(3)), with the texts typed into txtNODE(0), (1), ... in turn:
+    // divisions along X and Y, element type, nodes per element; null when it
+    // did not open.
+    QWidget* OpenSubMesh(const std::string& item, std::initializer_list<const char*> typed)
+    {
+        Trigger(item);
+        auto* d = mdi->findChild<QWidget*>(QStringLiteral("frmMESH"));
+        if (d == nullptr) {
+            return nullptr;
+        }
+        int k = 0;
+        for (const char* text : typed) {
+            Type(d, ("txtNODE(" + std::to_string(k++) + ")").c_str(), text);
+        }
+        return d;
+    }
     // A click on button `name` of dialog `w`.
     static void Press(QWidget* w, const char* name)
     {

@@ -39,13 +39,8 @@ TEST_F(SubMeshWindow, PreviewOverTheViewThenTheCommittedMesh)
     // Solids > Sub Mesh: 3 x 2 eight-node elements on every displayed
     // element, the start labels the next free ones as the dialog opens.
     auto run = [&](common::Answer answer) {
-        Trigger(shell::Indexed("mnuSolids", 1));
-        auto* d = mdi->findChild<QWidget*>(QStringLiteral("frmMESH"));
+        QWidget* d = OpenSubMesh(shell::Indexed("mnuSolids", 1), {"3", "2", "50", "8"});
         ASSERT_NE(d, nullptr);
-        Type(d, "txtNODE(0)", "3");
-        Type(d, "txtNODE(1)", "2");
-        Type(d, "txtNODE(2)", "50");
-        Type(d, "txtNODE(3)", "8");
         mdiStore.input.SelectMode = 5;
         prompter.QueueAnswer(answer);
         Press(d, "Command3");
@@ -57,7 +52,8 @@ TEST_F(SubMeshWindow, PreviewOverTheViewThenTheCommittedMesh)
 
     run(common::Answer::Ok);
     EXPECT_EQ(mdiStore.ElementCount, 2 + 12);
-    EXPECT_EQ(mdiStore.NodeCount, 6 + 2 * 29);
+    // 29 points each, on the parents' own corners and 25 new nodes.
+    EXPECT_EQ(mdiStore.NodeCount, 6 + 2 * 25);
     mdi->graphics().ViewCommand(0);
     QApplication::processEvents();
     const QImage committed = view->grab().toImage();

@@ -234,13 +234,14 @@ TEST_F(SubMeshForm, StartLabelsFollowTheSubMesh)
     prompter.QueueAnswer(common::Answer::Ok);
     session.PickedLabel = 1;
     edit::RunElementTask(ctx);
-    EXPECT_EQ(store.NodeCount, 16);
+    // The parent's four corners and 8 new nodes 5..12.
+    EXPECT_EQ(store.NodeCount, 12);
     EXPECT_EQ(store.ElementCount, 7);
-    EXPECT_EQ(TextOf(d, Int(4).c_str()), "17");
+    EXPECT_EQ(TextOf(d, Int(4).c_str()), "13");
     EXPECT_EQ(TextOf(d, Int(5).c_str()), "8");
-    Node(17, 5, 5, 0);
+    Node(13, 5, 5, 0);
     Press(d, "Command2(0)");
-    EXPECT_EQ(TextOf(d, Int(4).c_str()), "18");
+    EXPECT_EQ(TextOf(d, Int(4).c_str()), "14");
     d->close();
     QApplication::processEvents();
     EXPECT_FALSE(ctx.NextLabelsChanged);
@@ -257,20 +258,20 @@ TEST_F(SubMeshForm, AnArmedSubMeshMeshesWithItsOwnValues)
         std::vector<std::array<float, 3>> corners;
         std::int16_t type;
         std::vector<const char*> typed;  // txtNODE(0..3), then (6)
-        int nodes, elements;             // made by the mesh
+        int nodes, elements;             // made by the mesh (the parent's corners are kept)
     };
     const Case cases[] = {
         {"2 x 3 quadrilaterals",
          {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
          50,
          {"2", "3", "50", "4", "1"},
-         12,
+         8,
          6},
         {"2 x 1 x 1 hexahedra",
          {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
          70,
          {"2", "1", "70", "8", "1"},
-         12,
+         4,
          2},
     };
     for (const Case& k : cases) {
