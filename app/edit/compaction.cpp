@@ -212,11 +212,13 @@ void CompactCouples(EditContext& c)
     // Keeping the survivors in order is what removing each gap from the top
     // down gives, in one sweep.
     int to = 0;
+    std::vector<std::int16_t> step(std::size_t(std::max(count, 0)) + 1, 0);
     for (int j = 1; j <= count; ++j) {
         if (removed(j)) {
             continue;
         }
         ++to;
+        step[std::size_t(j)] = std::int16_t(to);
         if (to == j) {
             continue;
         }
@@ -246,6 +248,11 @@ void CompactCouples(EditContext& c)
             model::WriteOffsetRecord(st, base + j, model::ElemOffsetRecord{});
         } catch (const std::exception&) {
         }
+    }
+    // The load cases' couple records follow at the save, as the deletions
+    // do; a sub-model cut out for the clipboard leaves the cases alone.
+    if (to < count && s.MergeMode != -1) {
+        s.PendingLabelEdits.CouplesCompacted(step);
     }
     st.CoupleCount = std::int16_t(to);
     st.ModelModified = 1;

@@ -11,7 +11,8 @@
 // CompactCouples removes the deleted couples (and, while a sub-model is cut
 // out, MergeMode -1, the couples outside the active element group) and
 // closes the gaps in the couple labels; each couple's offset record and code
-// move with it.
+// move with it, and the save carries the load cases' CDISP and CFACT records
+// to the new labels (those of the removed couples are dropped and named).
 //
 // CopyPropertyBuffer writes the active groups' elements, offsets, pipe
 // parameters and couples, the nodes of the active node group and every node

@@ -59,6 +59,40 @@ bool OnOldLabels(const std::filesystem::path& path, const std::vector<std::strin
                        [&mine](const std::string& f) { return common::UCase(f) == mine; });
 }
 
+// The design entries of the labels `nodes` and `elements` take to 0 go, file
+// by file, except from the design files still on the labels before a
+// renumbering (`stale`): a label there names another member or joint, as
+// in the load cases left as they are.
+void DropDesignEntries(const std::string& modelPath, const results::RenumberMap* nodes,
+                       const results::RenumberMap* elements, const std::vector<std::string>& stale)
+{
+    const auto current = [&](const char* ext) {
+        const std::string path = common::ModelFile(modelPath, ext);
+        return common::FileExistsNoCase(path) && !OnOldLabels(common::ResolveNoCase(path), stale);
+    };
+    const bool joints = current(".ECI"), classes = current(".UJClass");
+    results::RenumberReport report;
+    if (nodes != nullptr) {
+        if (joints) {
+            results::RenumberJointDesignFiles(modelPath, 2, *nodes, report);
+        }
+        if (classes) {
+            results::RenumberJointDesignFiles(modelPath, 3, *nodes, report);
+        }
+    }
+    if (elements != nullptr) {
+        if (current(".ELN")) {
+            results::RenumberMemberDesignFile(modelPath, *elements, report);
+        }
+        if (joints) {
+            results::RenumberJointDesignFiles(modelPath, 1, *elements, report);
+        }
+        if (classes) {
+            results::RenumberJointDesignFiles(modelPath, 4, *elements, report);
+        }
+    }
+}
+
 // The entries of the group sets in use (but those on old labels) that name
 // the nodes and elements of `nodes` and `elements`, as "<file>: node 4 in
 // group 2" texts: what goes from the sets with those items. A set that
@@ -255,6 +289,7 @@ void CarryPendingLabelEdits(shell::Session& s)
     carry.replaced = pending.StillReplaced(st);
     carry.mergedNodes = pending.StillMerged(st, true);
     carry.mergedElements = pending.StillMerged(st, false);
+    carry.couples = pending.couples;
     pending.Clear();
 
     std::vector<std::string> dropped, failed;
@@ -286,7 +321,7 @@ void CarryPendingLabelEdits(shell::Session& s)
             for (const std::string& f : loads::RenumberGroupFiles(st, 2, map, leftOnOldLabels, nullptr)) {
                 failed.push_back(f);
             }
-            results::RenumberDesignFiles(st.ModelPath, &map, nullptr);
+            DropDesignEntries(st.ModelPath, &map, nullptr, stale);
         }
         if (!goneElements.empty()) {
             const auto map = DropMap(st.ElementCount, goneElements);
@@ -295,7 +330,7 @@ void CarryPendingLabelEdits(shell::Session& s)
             }
             if (!carry.deletedElements.empty()) {
                 const auto design = DropMap(st.ElementCount, carry.deletedElements);
-                results::RenumberDesignFiles(st.ModelPath, nullptr, &design);
+                DropDesignEntries(st.ModelPath, nullptr, &design, stale);
             }
         }
     } catch (const std::exception& e) {
@@ -306,14 +341,12 @@ void CarryPendingLabelEdits(shell::Session& s)
         text += "These loads named deleted or replaced items and were removed from their load cases:\r" +
                 Listed(dropped, 40);
     }
-    const bool edits = !carry.deletedNodes.empty() || !carry.deletedElements.empty() ||
-                       !carry.replaced.empty() || !carry.mergedNodes.empty() || !carry.mergedElements.empty();
-    if (!stale.empty() && edits) {
+    if (!stale.empty() && !carry.Empty()) {
         text += (text.empty() ? "" : "\r");
         text +=
             "These load cases still name nodes and elements by their labels before a renumbering and were "
-            "left as they are: the loads of the deleted and replaced items were not taken from them, and the "
-            "analysis asks before it runs them:\r";
+            "left as they are: the loads of the deleted, replaced and renumbered items were not carried into "
+            "them, and the analysis asks before it runs them:\r";
         for (const std::string& f : stale) {
             text += std::filesystem::path(f).filename().string() + "\r";
         }

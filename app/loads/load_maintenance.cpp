@@ -399,7 +399,8 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
     const std::string keyword = line.substr(0, c);
     const std::string upper = common::UCase(common::Trim(keyword));
     const bool node = IsNodeKeyword(upper);
-    if (!node && !IsElementKeyword(upper)) {
+    const bool couple = upper == "CDISP" || upper == "CFACT";
+    if (!node && !couple && !IsElementKeyword(upper)) {
         return {raw};
     }
     const std::vector<std::string> f = FieldsOf(line);
@@ -415,6 +416,18 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
         return {raw};
     }
     const long label = long(*v);
+    if (couple) {
+        if (std::size_t(label) >= carry.couples.size() || carry.couples[std::size_t(label)] == label) {
+            return {raw};
+        }
+        if (carry.couples[std::size_t(label)] == 0) {
+            dropped.push_back(line);
+            return {};
+        }
+        std::vector<std::string> g = f;
+        g[0] = std::to_string(carry.couples[std::size_t(label)]);
+        return {Joined(keyword, g)};
+    }
     if (Holds(node ? carry.deletedNodes : carry.deletedElements, label)) {
         dropped.push_back(line);
         return {};
@@ -444,8 +457,7 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
 std::vector<std::string> LoadsNotCarried(const model::ModelStore& s, const LabelCarry& carry)
 {
     std::vector<std::string> named;
-    if (carry.deletedNodes.empty() && carry.deletedElements.empty() && carry.replaced.empty() &&
-        carry.mergedNodes.empty() && carry.mergedElements.empty()) {
+    if (carry.Empty()) {
         return named;
     }
     try {
@@ -471,8 +483,7 @@ std::vector<std::string> CarryLoadFiles(const model::ModelStore& s, const LabelC
                                         std::vector<std::string>& dropped)
 {
     std::vector<std::string> problems;
-    if (carry.deletedNodes.empty() && carry.deletedElements.empty() && carry.replaced.empty() &&
-        carry.mergedNodes.empty() && carry.mergedElements.empty()) {
+    if (carry.Empty()) {
         return problems;
     }
     const std::vector<std::string> files = CaseFilesInUse(s, problems);

@@ -65,12 +65,22 @@ struct LabelCarry {
     // Items a merge joined to another: (label gone, label kept).
     std::vector<std::pair<std::int16_t, std::int16_t>> mergedNodes, mergedElements;
     std::vector<shell::ElementReplacement> replaced;
+    // Couples a compaction renumbered: couples[l] is the label now of the
+    // couple the cases name l (0 removed); labels beyond it stay.
+    std::vector<std::int16_t> couples;
+
+    bool Empty() const
+    {
+        return deletedNodes.empty() && deletedElements.empty() && mergedNodes.empty() &&
+               mergedElements.empty() && replaced.empty() && couples.empty();
+    }
 };
 
 // One record of a load case under `carry`: the lines that take its place
 // (the line itself when it names nothing edited, a line per piece that
-// holds the load when it names a replaced element, none when its item is
-// deleted or the load cannot go to the pieces). A dropped line is added to
+// holds the load when it names a replaced element, the line on the couple's
+// new label for a CDISP or CFACT record, none when its item is deleted or
+// removed or the load cannot go to the pieces). A dropped line is added to
 // `dropped`.
 std::vector<std::string> CarryLoadLine(const std::string& line, const LabelCarry& carry,
                                        std::vector<std::string>& dropped);

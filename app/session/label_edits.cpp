@@ -77,6 +77,17 @@ void LabelEdits::Renumbered(bool nodes, const std::vector<std::int16_t>& step)
     replaced = keptReplaced;
 }
 
+void LabelEdits::CouplesCompacted(const std::vector<std::int16_t>& step)
+{
+    if (couples.empty()) {
+        couples = step;
+        return;
+    }
+    for (std::int16_t& c : couples) {
+        c = Step(step, c);
+    }
+}
+
 std::vector<std::int16_t> LabelEdits::StillDeleted(const model::ModelStore& st, bool nodes) const
 {
     std::vector<std::int16_t> out;

@@ -62,13 +62,20 @@ struct LabelEdits {
     };
     std::vector<Deleted> deleted;
     std::vector<Replaced> replaced;
+    // The couple compactions: couples[l] is the label now of the couple the
+    // load cases name l (0 when it was removed); empty when none was made.
+    std::vector<std::int16_t> couples;
 
-    bool Empty() const { return deleted.empty() && replaced.empty(); }
+    bool Empty() const { return deleted.empty() && replaced.empty() && couples.empty(); }
     void Clear()
     {
         deleted.clear();
         replaced.clear();
+        couples.clear();
     }
+    // After a couple compaction: `step[l]` is the new label of couple l (0
+    // removed), composed with those made since the save.
+    void CouplesCompacted(const std::vector<std::int16_t>& step);
     // After a renumbering: `step[l]` is the new label of label l (0 gone);
     // labels beyond it stay. An item whose label went was taken out by the
     // renumbering, whose map now carries it; a replaced parent is kept by

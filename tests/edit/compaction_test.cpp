@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/edit/compaction.h"
+#include "app/edit/label_carry.h"
+#include "app/model/files/named_sets.h"
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/model_store.h"
@@ -157,6 +159,42 @@ TEST_F(Compaction, CouplesCloseUpWithTheirOffsets)
     EXPECT_EQ(model::ReadOffsetRecord(store, 1 + 6), model::ElemOffsetRecord{});
     EXPECT_EQ(store.CoupleNode1[5], 0);
     EXPECT_EQ(View().CoupleTo, 4);
+}
+
+// Two compactions before a save: the case's couple records reach the labels
+// the couples end on, those of the removed couples go and are named, and a
+// sub-model cut out for the clipboard leaves the case alone.
+TEST_F(Compaction, TheSaveCarriesTheCasesCoupleRecords)
+{
+    for (int n = 1; n <= 7; ++n) {
+        Node(n, float(n), 0, 0);
+    }
+    Element(1, 1, 2);
+    for (int k = 1; k <= 6; ++k) {
+        Couple(k, k, k + 1);
+    }
+    store.MaxNamedSets = 5;
+    loads::NamedSetRecord used = loads::FreeNamedSet();
+    used.Flags[1] = 1;
+    loads::WriteNamedSet(store.ModelPath, ".NSL", 1, used);
+    common::WriteFileAtomic(folder.Path() / "m.L1",
+                            std::string("LCASE,1\r\nCDISP,2, 1, .5\r\nCDISP,5, 3, -1\r\nCFACT,6, 2\r\n"
+                                        "CFACT,1, 4\r\nEND OF FILE\r\n"));
+    store.CoupleNode1[2] = store.CoupleNode2[2] = 0;
+    edit::CompactCouples(ctx);                        // 3..6 -> 2..5
+    store.CoupleNode1[4] = store.CoupleNode2[4] = 0;  // the couple the case names 5
+    edit::CompactCouples(ctx);                        // 5 -> 4
+    session.MergeMode = -1;
+    session.viewShared.ActEGroup[0] = 9;
+    edit::CompactCouples(ctx);  // none in group 9: all go from the cut-out copy
+    session.MergeMode = 0;
+    edit::CarryPendingLabelEdits(session);
+    EXPECT_EQ(testing_support::TempFolder::Read((folder.Path() / "m.L1").string()),
+              "LCASE,1\r\nCFACT,4, 2\r\nCFACT,1, 4\r\nEND OF FILE\r\n");
+    ASSERT_FALSE(prompter.Messages().empty());
+    EXPECT_NE(prompter.Messages().back().find("m.L1: CDISP,2, 1, .5"), std::string::npos);
+    EXPECT_NE(prompter.Messages().back().find("m.L1: CDISP,5, 3, -1"), std::string::npos);
+    EXPECT_TRUE(session.PendingLabelEdits.Empty());
 }
 
 TEST_F(Compaction, ClipboardHoldsTheActiveGroupsAndTheirNodes)

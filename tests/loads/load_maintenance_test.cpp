@@ -163,7 +163,8 @@ TEST_F(RenumberTest, NodeMapChangesNodeRecordsOnly)
 // deleted node or element drops the record, a merged one moves it to the
 // item kept, a member sub-meshed into pieces (0-2, 2-3, 3-5 of its 5 m)
 // hands each load to the pieces that hold it, a plate's even pressure goes
-// to every piece, and what cannot be carried is dropped.
+// to every piece, a compaction of the couples (2 removed, 3 and 4 down one)
+// moves the couple records, and what cannot be carried is dropped.
 TEST(CarryLoadLine, EveryRecordAgainstEveryEdit)
 {
     loads::LabelCarry carry;
@@ -185,6 +186,7 @@ TEST(CarryLoadLine, EveryRecordAgainstEveryEdit)
     solid.kind = shell::ReplacedKind::Solid;
     solid.pieces = {{31}, {32}};
     carry.replaced = {member, plate, solid};
+    carry.couples = {0, 1, 0, 2, 3};
 
     struct Case {
         const char* line;
@@ -215,6 +217,11 @@ TEST(CarryLoadLine, EveryRecordAgainstEveryEdit)
         {"COM, element 3 carries the roof", {"COM, element 3 carries the roof"}},
         {"LCASE,1", {"LCASE,1"}},
         {"ED,40000,1", {"ED,40000,1"}},
+        {"CDISP,3, 1, .5", {"CDISP,2, 1, .5"}},
+        {"cfact,4,2", {"cfact,3,2"}},
+        {"CFACT,2, 3", {}},
+        {"CDISP,1, 6, 2", {"CDISP,1, 6, 2"}},
+        {"CFACT,7, 1", {"CFACT,7, 1"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> dropped;

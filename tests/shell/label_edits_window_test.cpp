@@ -15,6 +15,7 @@
 #include "app/shell/forms/frm_mdi.h"
 #include "app/views/forms/frm_selrange.h"
 #include "common/model_names.h"
+#include "common/old_labels.h"
 #include "tests/shell/window_fixture.h"
 
 namespace shelltest {
@@ -215,16 +216,19 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.edit) == "delete" ? std::string("Delete") : std::string("SubMesh");
     });
 
-// Cases left on the labels before a renumbering (No to updating them): a
-// later delete takes nothing from them, since its label names another member
-// there, and says that they were left.
+// Cases and design data left on the labels before a renumbering (No to
+// updating them): a later delete takes nothing from them, since its label
+// names another member there, and says that they were left.
 TEST_F(LabelEditsWindow, ADeleteLeavesTheCasesStillOnOldLabelsAndSaysSo)
 {
+    const std::string design = "ME, 2   1 1 1 1 1\r\nME, 3   4.5 1.2 4 1 3\r\n";
+    WriteText(modelPath + ".ELN", design);
     DeleteElements(2, 2);
     RenumberElements(1, 3);
     prompter.QueueAnswer(Answer::No);
     Trigger(shell::kSave);
     ASSERT_EQ(ReadText(modelPath + ".L1"), kCase);
+    ASSERT_EQ(ReadText(modelPath + ".ELN"), design);
 
     DeleteElements(2, 2);  // the column, labelled 3 in the case
     const std::string notice = LastAsk("Accept Changes");
@@ -232,8 +236,31 @@ TEST_F(LabelEditsWindow, ADeleteLeavesTheCasesStillOnOldLabelsAndSaysSo)
     EXPECT_NE(notice.find("on the labels before a renumbering"), std::string::npos) << notice;
     Trigger(shell::kSave);
     EXPECT_EQ(ReadText(modelPath + ".L1"), kCase);
+    EXPECT_EQ(ReadText(modelPath + ".ELN"), design);
     EXPECT_NE(LastMessage().find("were left as they are"), std::string::npos) << LastMessage();
     EXPECT_NE(LastMessage().find("portal.L1"), std::string::npos) << LastMessage();
+}
+
+// A renumbering left out of the cases (No), then another carried (Yes): the
+// cases, still on the labels before the first, reach the final labels
+// through both, so the column (3, then 2, then 1) keeps its load and the
+// deleted members' loads go.
+TEST_F(LabelEditsWindow, ASecondRenumberingCarriesTheCasesLeftOnTheFirstsLabels)
+{
+    DeleteElements(2, 2);
+    RenumberElements(1, 3);
+    prompter.QueueAnswer(Answer::No);
+    Trigger(shell::kSave);
+    ASSERT_EQ(ReadText(modelPath + ".L1"), kCase);
+
+    DeleteElements(1, 1);
+    RenumberElements(1, 2);
+    ASSERT_EQ(mdiStore.ElementCount, 1);
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"),
+              "LCASE,1\r\nUDL,1,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
+    EXPECT_TRUE(common::CasesWithOldLabels(modelPath).empty());
 }
 
 // A range that moves no label says so, leaves the flag and the history, and
