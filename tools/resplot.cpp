@@ -344,18 +344,7 @@ bool WritePng(const ui::ImageCanvas& picture, const ui::ImageCanvas* legend, con
         QPainter painter(&image);
         painter.drawImage(0, 2, legend->Image());
     }
-    const std::string partial = path + ".part";
-    if (!image.save(QString::fromStdString(partial), "PNG")) {
-        std::remove(partial.c_str());
-        return false;
-    }
-    std::error_code ec;
-    fs::rename(partial, path, ec);
-    if (ec) {
-        fs::remove(partial, ec);
-        return false;
-    }
-    return true;
+    return ui::SavePng(image, path);
 }
 
 // Unity ratio plots (kind 9): what the unity ratio dialog is given.
@@ -497,14 +486,7 @@ bool WriteFrame(const draw::ViewImage& frame, const std::string& path)
     }
     const QImage image(reinterpret_cast<const uchar*>(frame.Pixels.data()), frame.Width, frame.Height,
                        QImage::Format_ARGB32);
-    const std::string partial = path + ".part";
-    std::error_code ec;
-    if (!image.save(QString::fromStdString(partial), "PNG")) {
-        fs::remove(partial, ec);
-        return false;
-    }
-    fs::rename(partial, path, ec);
-    return !ec;
+    return ui::SavePng(image, path);
 }
 
 // The motion options on the drawn plot; false, after telling why, when one failed.

@@ -38,6 +38,16 @@ std::optional<char32_t> CharacterOutsideCodePage(const QString& text)
     return std::nullopt;
 }
 
+std::string CodePageRefusal(const QString& name)
+{
+    const std::optional<char32_t> c = CharacterOutsideCodePage(name);
+    if (!c) {
+        return {};
+    }
+    return ToShownText(
+        QStringLiteral("The code page holds no \"%1\": %2").arg(QString::fromUcs4(&*c, 1), name));
+}
+
 QString FromShownText(std::string_view bytes)
 {
     QString out;

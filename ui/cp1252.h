@@ -24,6 +24,11 @@ std::string ToWindows1252(const QString& text);
 // The first character of text that the code page does not hold, if any.
 std::optional<char32_t> CharacterOutsideCodePage(const QString& text);
 
+// Why a name to be kept in the code page (a font's family) is refused, as a
+// message's bytes showing the name itself: "The code page holds no \"X\":
+// " and the name. Empty when the code page holds the whole name.
+std::string CodePageRefusal(const QString& name);
+
 // The Unicode text of a message, caption or menu item that may join the
 // system's Windows-1252 text with a path in the file system's UTF-8 ("Directory
 // not Found" and the folder, the model's name in the window caption): each

@@ -55,12 +55,18 @@ gfx::Colour ImageCanvas::PixelAt(int x, int y) const
 bool ImageCanvas::SavePng(const std::string& path) const
 {
     PutBackHoles();
+    return ui::SavePng(image_, path);
+}
+
+bool SavePng(const QImage& image, const std::string& path)
+{
     // Encoded here and written by the file layer, beside the target and
-    // renamed over it only when complete, at the path's own bytes (a folder
-    // not named in UTF-8 included).
+    // renamed over it only when complete, at the path's own bytes (Qt's own
+    // file names would put a replacement character for a byte that is no
+    // part of a UTF-8 sequence).
     QByteArray png;
     QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !image_.save(&buffer, "PNG")) {
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
         return false;
     }
     try {

@@ -37,4 +37,9 @@ private:
     QImage image_;
 };
 
+// Writes image as a PNG file at path (the file system's bytes, a folder not
+// named in UTF-8 included). False when it cannot be written; the file is then
+// not left half-written under its name.
+bool SavePng(const QImage& image, const std::string& path);
+
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/session/operations.h"
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
+#include "common/field_reader.h"
 #include "common/text.h"
 
 namespace edit {
@@ -509,14 +511,36 @@ bool IsCopyCode(int code)
     return code == 80 || code == 81 || code == 811 || code == 82 || code == 182 || code == 83 || code == 84;
 }
 
-// A whole number of a script line, refused when it is not one.
-int ScriptWhole(const std::string& text, const char* what)
+// Field k of a script line (1 for the first word after the command), read by
+// the field reader of every text a user edits: a word, a typo or a decimal
+// comma is refused naming the field, as is a magnitude the dialog's single
+// precision value cannot hold.
+double ScriptReal(const std::string& text, int k)
 {
-    const std::optional<double> v = common::ParseDouble(common::Trim(text));
-    if (!v || *v != std::floor(*v) || std::fabs(*v) > 32767) {
-        throw std::invalid_argument(std::string(what) + " is not a whole number: " + text);
+    const std::string field = common::Trim(text);
+    const std::optional<double> v = common::ReadNumberField(field);
+    if (!v) {
+        throw std::invalid_argument(common::FieldRefusal(k, field, false));
     }
-    return int(*v);
+    if (std::fabs(*v) > double(std::numeric_limits<float>::max())) {
+        throw std::invalid_argument("field " + std::to_string(k) + " is out of range: \"" + field + "\"");
+    }
+    return *v;
+}
+
+// A whole number in field k of a script line, refused when it is not one.
+int ScriptWhole(const std::string& text, int k, const char* what)
+{
+    const std::string field = common::Trim(text);
+    if (const std::string refusal = common::FieldRefusal(k, field, true); !refusal.empty()) {
+        throw std::invalid_argument(std::string(what) + ": " + refusal);
+    }
+    const double v = *common::ReadNumberField(field);
+    if (std::fabs(v) > 32767) {
+        throw std::invalid_argument(std::string(what) + ": field " + std::to_string(k) +
+                                    " is out of range: \"" + field + "\"");
+    }
+    return int(v);
 }
 
 std::vector<std::string> ListCounts(const model::ModelStore& st)
@@ -544,11 +568,7 @@ std::vector<std::string> RunShareLine(EditContext& c, const std::vector<std::str
     }
     double w[3] = {};
     for (std::size_t i = 0; i < 3; ++i) {
-        const std::optional<double> v = common::ParseDouble(common::Trim(words[i + 2]));
-        if (!v) {
-            throw std::invalid_argument("not a number: " + words[i + 2]);
-        }
-        w[i] = *v;
+        w[i] = ScriptReal(words[i + 2], int(i) + 2);
     }
     const loads::ShareKind kind = words[1] == "nodes" ? loads::ShareKind::Nodes : loads::ShareKind::Elements;
     loads::StartShare(c.st);
@@ -574,7 +594,7 @@ std::vector<std::string> RunLoadScriptLine(EditContext& c, const std::vector<std
     }
     if (words[0] == "case") {
         if (words.size() == 3 && words[1] == "open") {
-            const int number = ScriptWhole(words[2], "the case number");
+            const int number = ScriptWhole(words[2], 2, "the case number");
             if (number < 0 || number > st.MaxNamedSets) {
                 throw std::invalid_argument("no case " + words[2]);
             }
@@ -606,7 +626,7 @@ std::vector<std::string> RunLoadScriptLine(EditContext& c, const std::vector<std
     if (words.size() < 2) {
         throw std::invalid_argument("apply takes a load code");
     }
-    const int code = ScriptWhole(words[1], "the load code");
+    const int code = ScriptWhole(words[1], 1, "the load code");
     const std::int16_t entity = EntityOfCode(code);
     if (entity == 0) {
         throw std::invalid_argument("no load operation " + words[1]);
@@ -616,7 +636,7 @@ std::vector<std::string> RunLoadScriptLine(EditContext& c, const std::vector<std
         if (words.size() < 3 || words[2].rfind("inc=", 0) != 0) {
             throw std::invalid_argument("a copy takes inc=N");
         }
-        const int increment = ScriptWhole(words[2].substr(4), "the increment");
+        const int increment = ScriptWhole(words[2].substr(4), 2, "the increment");
         if (increment == 0) {
             throw std::invalid_argument("a label increment of 0 copies nothing");
         }
@@ -628,11 +648,7 @@ std::vector<std::string> RunLoadScriptLine(EditContext& c, const std::vector<std
     }
     s.DialogReals = {};
     for (std::size_t i = next; i < words.size(); ++i) {
-        const std::optional<double> v = common::ParseDouble(common::Trim(words[i]));
-        if (!v) {
-            throw std::invalid_argument("not a number: " + words[i]);
-        }
-        s.DialogReals[i - next] = float(*v);
+        s.DialogReals[i - next] = float(ScriptReal(words[i], int(i)));
     }
     if (code == 66) {
         s.ThermalApply = {1, 1};

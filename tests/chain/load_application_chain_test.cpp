@@ -42,7 +42,10 @@ int CountLines(const std::string& text, const std::string& start)
 ProgramOutput EditLoads(Chain& chain, const std::string& lines)
 {
     std::error_code ec;
-    fs::create_hard_link(fs::path(KESTRAV_PROGRAM_DIR) / "modeledit", chain.Program() / "modeledit", ec);
+    const fs::path program = chain.Program() / "modeledit";
+    if (!fs::exists(program)) {
+        fs::create_hard_link(fs::path(KESTRAV_PROGRAM_DIR) / "modeledit", program, ec);
+    }
     if (ec) {
         fs::copy_file(fs::path(KESTRAV_PROGRAM_DIR) / "modeledit", chain.Program() / "modeledit");
     }
@@ -133,6 +136,38 @@ TEST(LoadApplicationChain, SharedLoadOverABeamGivesTheUniformLoadAnswers)
     EXPECT_NEAR(r.reactions[1].value[1], w * len / 2, w * len / 2 * 1e-4);
     const double mid = 5 * w * std::pow(len, 4) / (384 * ei);
     EXPECT_NEAR(r.Disp(3, 2), -mid, mid * 1e-4);
+}
+
+TEST(LoadApplicationChain, AFieldThatIsNoNumberIsRefusedNamingTheLineAndTheField)
+{
+    // A script is a file: its numbers are read as the definition language's,
+    // with a point and never a decimal comma.
+    Chain chain("ssbeam");
+    ASSERT_EQ(chain.Define(SimpleBeam()).status, 0);
+    const struct {
+        const char* line;
+        const char* told;
+    } rows[] = {
+        {"apply 60 0 0 six", "line 2: field 4 is not a number: \"six\""},
+        {"apply 60 0 0 -1000,5", "line 2: field 4 is not a number: \"-1000,5\""},
+        {"apply 60 0 0 1E39", "line 2: field 4 is out of range: \"1E39\""},
+        {"apply 6O", "line 2: the load code: field 1 is not a number: \"6O\""},
+        {"apply 60.5", "line 2: the load code: field 1 is a label and holds a fraction: \"60.5\""},
+        {"apply 83 inc=2x", "line 2: the increment: field 2 is not a number: \"2x\""},
+        {"share elements 0 -6E4 nil", "line 2: field 4 is not a number: \"nil\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        const ProgramOutput edited =
+            EditLoads(chain, std::string("case open 1\n") + row.line + "\ncase save\n");
+        EXPECT_EQ(edited.status, 2) << edited.out << edited.err;
+        EXPECT_NE(edited.err.find(row.told), std::string::npos) << edited.err;
+        EXPECT_FALSE(fs::exists(chain.ModelFile(".L1")));
+    }
+    const ProgramOutput first = EditLoads(chain, "case open 1.5\n");
+    EXPECT_NE(first.err.find("line 1: the case number: field 2 is a label and holds a fraction: \"1.5\""),
+              std::string::npos)
+        << first.err;
 }
 
 }  // namespace

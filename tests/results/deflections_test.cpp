@@ -558,7 +558,9 @@ TEST(ShapesProgram, ModeCaptionAndExports)
     const fs::path geometry = gen.ModelPath() + ".UDGEOM";
     const fs::path initial = gen.ModelPath() + ".UINIDISP";
 
-    const fs::path modePng = gen.folder_ / "mode.png";
+    // A picture goes to its path's own bytes, a folder not named in UTF-8 included.
+    fs::create_directories(gen.folder_ / "Bilder \xF3");
+    const fs::path modePng = gen.folder_ / "Bilder \xF3" / "mode \xE9.png";
     const fs::path reactionPng = gen.folder_ / "reactions.png";
     Output r =
         Resplot(gen.folder_, model + " 1 --kind 10 --mode 3 --view xy --png '" + modePng.string() + "'");

@@ -387,8 +387,11 @@ TEST(PlotMotionProgram, StepsAnimatesAndReplays)
     ASSERT_EQ(down.Lines().size(), 3u) << down.out;
     EXPECT_EQ(down.Lines()[1], "Case 2");
 
-    // The two pictures of the displacement animation differ.
-    const fs::path a = gen.folder_ / "a.png", b = gen.folder_ / "b.png";
+    // The two pictures of the displacement animation differ, written at
+    // their own bytes into a folder not named in UTF-8.
+    const fs::path pictures = gen.folder_ / "Bilder \xF3";
+    fs::create_directories(pictures);
+    const fs::path a = pictures / "a \xE9.png", b = pictures / "b.png";
     const results_testing::ProgramOutput frames =
         run(" 0 --kind 8 --view xy --anim-frames '" + a.string() + "' '" + b.string() + "' --undeformed");
     ASSERT_EQ(frames.status, 0) << frames.err;

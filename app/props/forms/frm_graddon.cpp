@@ -109,7 +109,7 @@ FrmPROPLIST::FrmPROPLIST(shell::Session& s, QWidget* mainWindow, const std::file
     : ui::KitDialog(mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), s_(s)
 {
     setObjectName(QStringLiteral("frmPROPLIST"));
-    setWindowTitle(QStringLiteral("Property Library  - ") + QString::fromStdString(file.string()));
+    setWindowTitle(QStringLiteral("Property Library  - ") + ui::FromShownText(file.string()));
     auto* top = new QVBoxLayout(this);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("lstPROPLIST"));

@@ -177,6 +177,12 @@ void FrmPRINTSET::TakeFont(const QFont& font)
     if (font.family().isEmpty()) {
         return;
     }
+    // The settings file keeps the name in the code page: a name it cannot
+    // hold whole is refused, never kept with a "?" in its place.
+    if (const std::string refusal = ui::CodePageRefusal(font.family()); !refusal.empty()) {
+        s_.prompter.Message(refusal, shell::kProduct, common::Icon::Exclamation);
+        return;
+    }
     p_.fontName = ui::ToWindows1252(font.family());
     Label2->setText(QStringLiteral(" Font - ") + font.family());
     // Both styles follow the font last chosen, off as well as on.

@@ -55,6 +55,12 @@ void FrmMDI::InstallViewMenus()
         if (!ok) {
             return std::nullopt;
         }
+        // Kept in the code page by the settings file: a name it cannot hold
+        // whole is refused, never kept with a "?" in its place.
+        if (const std::string refusal = ui::CodePageRefusal(chosen.family()); !refusal.empty()) {
+            session_.prompter.Message(refusal, shell::kProduct, common::Icon::Exclamation);
+            return std::nullopt;
+        }
         return shell::FontChoice{ui::ToWindows1252(chosen.family()), float(chosen.pointSizeF())};
     };
     h.SetActiveViewFont = [this](const shell::FontChoice& f) {

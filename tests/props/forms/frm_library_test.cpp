@@ -269,6 +269,10 @@ TEST(LibraryNotes, AnEmptyListSaysWhereLibrariesAreLookedFor)
         EXPECT_NE(note(d).find("No C Channel library."), std::string::npos);
         FrmPROPLIST lines(f.s, nullptr, user / "IPE.PRI");
         EXPECT_EQ(note(lines), "");
+        // The title keeps a folder's name not written in UTF-8.
+        FrmPROPLIST odd(f.s, nullptr, user.Path() / "Bibliothek \xF3" / "IPE.PRI");
+        EXPECT_TRUE(odd.windowTitle().endsWith(QStringLiteral("Bibliothek \u00F3/IPE.PRI")))
+            << odd.windowTitle().toStdString();
         FrmMatLib lib(f.s, m, nullptr);
         EXPECT_NE(note(lib).find("it holds: Steel."), std::string::npos);
         f.store->MatLibName = "Steel";

@@ -257,6 +257,16 @@ TEST_F(ReportWindowsTest, PrintSettingsWriteTheFileAndTheListFont)
         p.Command2[0]->click();
         EXPECT_EQ(Bytes(user / "printer.set").substr(Bytes(user / "printer.set").size() - 10),
                   " 0 \r\n 0 \r\n");
+        // A family the code page cannot hold whole is refused naming the
+        // character; the font chosen before stays.
+        f.setFamily(QStringLiteral("\u0141\u00F3d\u017A Mono"));
+        p.Command1[2]->click();
+        ASSERT_FALSE(prompter.Messages().empty());
+        EXPECT_EQ(prompter.Messages().back(),
+                  "The code page holds no \"\xC5\x81\": \xC5\x81\xF3"
+                  "d\xC5\xBA Mono");
+        p.Command2[0]->click();
+        EXPECT_EQ(Bytes(user / "printer.set").substr(0, 17), "Liberation Mono\r\n");
     }
     WriteText(user / "printer.set", "Mono\r\n10\r\n1\r\n3\r\n 3 \r\n 8 \r\n 0 \r\n 0 \r\n");
     FrmPRINTSET graphics(*session, 1, orientation, nullptr);
