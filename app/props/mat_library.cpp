@@ -7,6 +7,7 @@
 #include "app/props/mat_props.h"
 #include "app/props/props_text.h"
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/text.h"
 
@@ -145,8 +146,26 @@ std::vector<std::string> MatLibraryLines(const fs::path& file)
     return FileLines(file);
 }
 
+std::string MatLibraryLineRefusal(const std::string& line)
+{
+    const std::size_t comma = line.find(',');
+    if (comma == std::string::npos) {
+        return {};
+    }
+    const std::vector<std::string> items = LineItems(std::string_view(line).substr(comma + 1));
+    for (std::size_t k = 0; k < items.size() && k < 7; ++k) {
+        if (std::string why = common::FieldRefusal(int(k + 1), items[k], false); !why.empty()) {
+            return why;
+        }
+    }
+    return {};
+}
+
 int ReadMatLibraryLine(const std::string& line, MatBoxes& b)
 {
+    if (!MatLibraryLineRefusal(line).empty()) {
+        return -1;
+    }
     const std::size_t comma = line.find(',');
     b.name = common::Trim(line.substr(0, comma));
     if (comma == std::string::npos) {
@@ -158,7 +177,7 @@ int ReadMatLibraryLine(const std::string& line, MatBoxes& b)
         if (n == 7) {
             break;
         }
-        b.values[n++] = PlainText(float(common::Val(item)));
+        b.values[n++] = PlainText(float(common::ReadNumberField(item).value_or(0.0)));
     }
     return n;
 }
@@ -192,6 +211,19 @@ bool GetMatLib(model::ModelStore& st, const fs::path& userFolder, const std::str
     float ultimate = 0, cold = 0;
     std::array<std::array<float, 4>, kTempPoints + 1> rows{};
     bool readError = false;
+    std::string cause;  // the field that is no number, with its line
+    // A field of the library is read only when it is a number.
+    auto number = [&](const std::string& item, std::size_t line, int k) -> double {
+        if (item.empty()) {
+            return 0.0;  // a blank field reads as 0, as it always has
+        }
+        const std::optional<double> v = common::ReadNumberField(item);
+        if (!v && cause.empty()) {
+            readError = true;
+            cause = "line " + std::to_string(line + 1) + ": " + common::FieldRefusal(k, item, false);
+        }
+        return v.value_or(0.0);
+    };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string first = lines[i].substr(0, lines[i].find(','));
         if (common::UCase(common::Trim(first)) != "MATNAM") {
@@ -203,22 +235,23 @@ bool GetMatLib(model::ModelStore& st, const fs::path& userFolder, const std::str
             break;
         }
         const std::string name = common::UCase(common::Trim(AfterComma(lines[i])));
-        const float u = float(common::Val(AfterComma(lines[i + 2])));
-        const float c = float(common::Val(AfterComma(lines[i + 3])));
-        const double n = common::Val(AfterComma(lines[i + 4]));
-        if (n < 0 || n > kTempPoints || n != std::floor(n)) {
+        const float u = float(number(common::Trim(AfterComma(lines[i + 2])), i + 2, 1));
+        const float c = float(number(common::Trim(AfterComma(lines[i + 3])), i + 3, 1));
+        const double n = number(common::Trim(AfterComma(lines[i + 4])), i + 4, 1);
+        if (readError || n < 0 || n > kTempPoints || n != std::floor(n)) {
             readError = true;
             break;
         }
         std::vector<float> numbers;
         std::size_t j = i + 6;
         while (numbers.size() < std::size_t(4 * n) && j < lines.size()) {
+            int k = 0;
             for (const std::string& item : LineItems(lines[j])) {
-                numbers.push_back(float(common::Val(item)));
+                numbers.push_back(float(number(item, j, ++k)));
             }
             ++j;
         }
-        if (numbers.size() < std::size_t(4 * n)) {
+        if (readError || numbers.size() < std::size_t(4 * n)) {
             readError = true;
             break;
         }
@@ -235,7 +268,8 @@ bool GetMatLib(model::ModelStore& st, const fs::path& userFolder, const std::str
         i = j - 1;
     }
     if (readError) {
-        prompter.Message("Error reading extended material library - " + libName + ".pre");
+        prompter.Message("Error reading extended material library - " + libName + ".pre" +
+                         (cause.empty() ? std::string() : ": " + cause));
         return false;
     }
     for (int k = 1; k <= kTempPoints; ++k) {

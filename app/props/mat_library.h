@@ -59,8 +59,11 @@ std::vector<std::string> MatLibraryLines(const std::filesystem::path& file);
 // A library line read back into the boxes: the name (up to the first comma,
 // leading blanks skipped) and the numbers that follow, each as plain number
 // text, into E, nu, G, alpha, density, yield and ultimate in turn. Returns
-// the count of numbers read (7 for a whole line).
+// the count of numbers read (7 for a whole line). A library is a text a user
+// may edit: a line with a field that is no number is not read (-1, the boxes
+// left as they were); MatLibraryLineRefusal names that field.
 int ReadMatLibraryLine(const std::string& line, MatBoxes& b);
+std::string MatLibraryLineRefusal(const std::string& line);
 
 // Writes the listed lines back to the library file whole (through a
 // temporary file); false with a message when it cannot be written.

@@ -7,8 +7,10 @@
 #include <sstream>
 
 #include "app/props/mat_library.h"
+#include "common/field_reader.h"
 #include "common/prompter.h"
 #include "props_fixture.h"
+#include "tests/common/refused_fields.h"
 #include "tests/common/temp_folder.h"
 
 namespace {
@@ -179,6 +181,44 @@ TEST(MatLibrary, GetMatLibFindsTheFirstBlockOfTheName)
     EXPECT_EQ(st->MatTempBufT[1], 20.0f);
     EXPECT_EQ(p.Messages(), (std::vector<std::string>{"Pipe Material Libray does not Exist",
                                                       "Error reading extended material library - Big.pre"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A library is a text the user may edit: a line or block with a field that is
+// no number is not read as its leading number; it is refused naming the field.
+TEST(MatLibrary, AFieldThatIsNoNumberIsRefusedNamingIt)
+{
+    for (const testing_support::RefusedField& row : testing_support::kRefusedFields) {
+        if (row.onlyAsLabel) {
+            continue;
+        }
+        std::string line(kSteelLine, std::strlen(kSteelLine) - 2);
+        line.replace(line.find("0.3"), 3, row.text);
+        props::MatBoxes b = Steel();
+        EXPECT_EQ(props::ReadMatLibraryLine(line, b), -1) << row.text;
+        EXPECT_EQ(b.values[1], "0.3") << row.text;
+        EXPECT_EQ(props::MatLibraryLineRefusal(line), common::FieldRefusal(2, row.text, false));
+
+        testing_support::TempFolder user;
+        auto st = SmallStore();
+        st->AllocPipeTables(0);
+        std::string block = kSteelBlock;
+        block.replace(block.find("1.25E-05"), 8, row.text);
+        user.Write("Material.pre", block);
+        user.Write("Material.prm", "");
+        common::ScriptedPrompter p;
+        props::MatBoxes steel;
+        steel.name = "STEEL";
+        steel.pipe = {"5", "6", "7", "8"};
+        EXPECT_FALSE(props::GetMatLib(*st, user.Path(), "Material", steel, p)) << row.text;
+        EXPECT_EQ(steel.pipe[0], "5");
+        ASSERT_EQ(p.Messages().size(), 1u);
+        EXPECT_EQ(p.Messages()[0], "Error reading extended material library - Material.pre: line 8: " +
+                                       common::FieldRefusal(2, row.text, false));
+    }
 }
 
 }  // namespace

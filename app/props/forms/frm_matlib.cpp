@@ -130,8 +130,14 @@ void FrmMatLib::Select()
     if (row < 0 || row >= int(lines_.size())) {
         return;
     }
+    const std::string& line = lines_[std::size_t(row)];
+    if (const std::string why = props::MatLibraryLineRefusal(line); !why.empty()) {
+        s_.prompter.Message("Material library line " + std::to_string(row + 1) +
+                            " not read - mend the library file: " + why + ": " + line);
+        return;
+    }
     props::MatBoxes b = material_.Boxes();
-    const int read = props::ReadMatLibraryLine(lines_[std::size_t(row)], b);
+    const int read = props::ReadMatLibraryLine(line, b);
     material_.SetBoxes(b);
     if (read < 7) {
         return;

@@ -214,6 +214,31 @@ TEST(FrmMatLib, SelectDeleteAndTheTypedLibrary)
     EXPECT_EQ(ReadAll(f.user / "Material.prm"), "");
 }
 
+// A library line edited by hand with a field that is no number is named when
+// it is chosen, and the material's boxes are left as they were.
+TEST(FrmMatLib, ALineWithAFieldThatIsNoNumberIsNamedAndNotRead)
+{
+    LibraryFixture f;
+    f.user.Write("Material.prm",
+                 "ALU,     7.000E10     0.3x     2.632E10     2.300E-05     2.700E03     "
+                 "9.500E07     1.850E08\r\n");
+    f.s.DialogResult = 1;
+    propsforms::FrmMATPROP m(f.s, nullptr);
+    const std::string before = TextOf(&m, "txtPROP(0)");
+    {
+        FrmMatLib lib(f.s, m, nullptr);
+        lib.findChild<QListWidget*>("List1")->setCurrentRow(0);
+        Press(&lib, "Command1(0)");
+    }
+    ASSERT_EQ(f.prompter.Messages().size(), 1u);
+    EXPECT_NE(f.prompter.Messages()[0].find(
+                  "line 1 not read - mend the library file: field 2 is not a number: \"0.3x\""),
+              std::string::npos)
+        << f.prompter.Messages()[0];
+    EXPECT_EQ(TextOf(&m, "txtPROP(0)"), before);
+    EXPECT_NE(TextOf(&m, "txtPROP(6)"), "ALU");
+}
+
 TEST(FrmMatLib, AddToLibraryFromTheDialog)
 {
     LibraryFixture f;
