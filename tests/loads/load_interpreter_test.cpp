@@ -228,6 +228,17 @@ TEST_F(MergeTest, MergeByFactorAddsEntriesAndKeepsTheCurrentCase)
     EXPECT_EQ(shown, std::vector<std::string>{"5"});
 }
 
+// The factor is read as a real box reads it: a decimal comma is a point.
+TEST_F(MergeTest, AFactorWithADecimalCommaScalesTheCase)
+{
+    store.LoadCaseText = "5";
+    prompter.QueueText("1,5");
+    auto ctx = Ctx();
+    ASSERT_EQ(loads::OpenLoadCase(ctx, 1), OpenResult::Opened);
+    EXPECT_EQ(store.NodeForceValue(1, 2), 4.5);
+    EXPECT_EQ(session.LoadComment, "L5  LF=1.5  Wind load");
+}
+
 TEST_F(MergeTest, CancelledMergeChangesNothing)
 {
     for (const char* reply : {"", "  ", "two"}) {

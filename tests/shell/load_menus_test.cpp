@@ -176,7 +176,8 @@ TEST_F(LoadMenus, AmbientTemperature)
         bool refused;
     };
     const Case cases[] = {
-        {"20.5", 20.5f, false}, {std::nullopt, 20.5f, false}, {"warm", 20.5f, true}, {"", 0, false}};
+        {"18,25", 18.25f, false}, {"20.5", 20.5f, false}, {std::nullopt, 20.5f, false},
+        {"warm", 20.5f, true},    {"", 0, false}};
     for (const Case& c : cases) {
         prompter.QueueText(c.answer);
         const std::size_t before = prompter.Messages().size();

@@ -437,6 +437,11 @@ TEST_F(Operations, ToleranceAnswersThatAreNoLengthArmNothing)
     prompter.QueueText(std::nullopt);                     // Cancel
     RunModelMenuItem(*session, Indexed("mnuSprings", 7));
     EXPECT_TRUE(asked.empty());
+    // A decimal comma is read as a real box reads it.
+    prompter.QueueText(std::string("0,01"));
+    RunModelMenuItem(*session, Indexed("mnuSprings", 7));
+    EXPECT_FLOAT_EQ(session->CoincidentTolerance, 0.01f);
+    EXPECT_EQ(prompter.Messages().size(), messages + 2);
 }
 
 TEST_F(Operations, DeleteUnusedPropertiesTellsOfTheCoefficientFiles)

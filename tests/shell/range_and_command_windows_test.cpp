@@ -158,5 +158,30 @@ TEST_F(CommandWindow, EnterInterpretsEveryLineOfTheBox)
     EXPECT_TRUE(w.CommandBox()->toPlainText().isEmpty());
 }
 
+// A line holding a character the code page lacks is refused naming it and
+// stays in the box; the other lines are read, the code page's own characters
+// (u with umlaut) kept as they are.
+TEST_F(CommandWindow, ALineOutsideTheCodePageIsRefusedNamedAndKept)
+{
+    session->TaskMode = shell::kTaskModelDefinition;
+    shellforms::FrmInterp w(*session, nullptr);
+    w.show();
+    store.ModelTitle = "Frame";
+    w.CommandBox()->setPlainText(QStringLiteral("TITLE,Most \u0141\u00F3d\u017A \u4E2D\nN,1,0,0,0"));
+    const std::size_t before = prompter.Messages().size();
+    QTest::keyClick(w.CommandBox(), Qt::Key_Return);
+    EXPECT_EQ(store.ModelTitle, "Frame");
+    EXPECT_EQ(store.NodeCount, 1);
+    EXPECT_EQ(w.CommandBox()->toPlainText(), QStringLiteral("TITLE,Most \u0141\u00F3d\u017A \u4E2D"));
+    ASSERT_EQ(prompter.Messages().size(), before + 1);
+    EXPECT_NE(prompter.Messages().back().find("Line 1: the code page holds no \"\u0141\""), std::string::npos)
+        << prompter.Messages().back();
+
+    w.CommandBox()->setPlainText(QStringLiteral("TITLE,Br\u00FCcke"));
+    QTest::keyClick(w.CommandBox(), Qt::Key_Return);
+    EXPECT_EQ(store.ModelTitle, "Br\xFC" "cke");
+    EXPECT_TRUE(w.CommandBox()->toPlainText().isEmpty());
+}
+
 }  // namespace
 }  // namespace shelltest
