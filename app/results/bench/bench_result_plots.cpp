@@ -24,9 +24,14 @@
 //   bending stress contours, first draw (extremes found): <ms> ms
 //   bending stress contours: <ms> ms
 //   bending stress contours, even stations alone: <ms> ms
+//   moment diagram at 9 points, first draw (extremes found): <ms> ms
+//   moment diagram at 9 points: <ms> ms
+//   moment diagram at 9 points, even stations alone: <ms> ms
 // The first draw works out the station values and the places of the
 // extremes; a redraw only projects and draws what it kept (goal: at most
-// 1.1 times the even stations alone).
+// 1.1 times the even stations alone). At 10 points the mid-span extremes
+// stand on a station; at 9 they fall between two and are drawn as points of
+// their own.
 //   shell contours, range pass and filled picture: <ms> ms
 //   shell contours, lines: <ms> ms
 //
@@ -597,6 +602,14 @@ int PlotsGoals(const fs::path& folder, const std::string& image)
                 v.ViewPlotItem = 2;
                 g.results.BeamStressContours = 1;
                 time("bending stress contours", image.empty() ? std::string() : image + "-contours.png");
+                // At an odd count the extremes at mid-span fall between the
+                // even stations: each member draws its extreme as a point of
+                // its own.
+                v.ViewPlotItem = 1;
+                g.results.BeamStressContours = 0;
+                s.plot.DiagramPoints = 9;
+                diagrams.ForgetStations();
+                time("moment diagram at 9 points", std::string());
             }
         }
     }
