@@ -54,4 +54,22 @@ std::string FieldRefusal(int k, std::string_view field, bool whole)
     return whole ? FractionRefusal(k, field, *v) : std::string();
 }
 
+double ListFieldValue(const ListInput& in, std::string_view file, std::string_view field, bool whole)
+{
+    const std::string refusal = FieldRefusal(in.FieldInLine(), field, whole);
+    if (!refusal.empty()) {
+        throw FormatError(std::string(file) + " line " + std::to_string(in.Line()) + ": " + refusal);
+    }
+    return *ReadNumberField(field);
+}
+
+std::optional<double> NextListNumber(ListInput& in, std::string_view file, bool whole)
+{
+    const std::optional<std::string> field = in.NumberField();
+    if (!field) {
+        return std::nullopt;
+    }
+    return ListFieldValue(in, file, *field, whole);
+}
+
 }  // namespace common

@@ -14,6 +14,8 @@
 
 namespace common {
 
+class ListInput;
+
 // The value of the field, or nothing when it is no number as above. A
 // hexadecimal or octal number beyond 32 bits and a decimal one beyond the
 // double range are no number either.
@@ -28,5 +30,16 @@ std::string FieldRefusal(int k, std::string_view field, bool whole);
 
 // The same for a value already read from field k.
 std::string FractionRefusal(int k, std::string_view field, double value);
+
+// The value of `field`, the field `in` took last from the list-form text of
+// `file` (a combination, a results SET list, a profile). A field that is no
+// number, or holds a fraction where whole, throws FormatError naming the file,
+// the line and the field on that line: "<file> line 2: field 1 is not a
+// number: \"1x\"".
+double ListFieldValue(const ListInput& in, std::string_view file, std::string_view field, bool whole);
+
+// The next number field of `in` (ListInput::NumberField), read as
+// ListFieldValue reads it; nothing at the end of the data.
+std::optional<double> NextListNumber(ListInput& in, std::string_view file, bool whole);
 
 }  // namespace common

@@ -86,7 +86,9 @@ std::string ReadLoadRecordFields(std::string_view line, LoadRecordFields& fields
     std::string l(line);
     l += ',';
     fields = LoadRecordFields{};
-    fields.Keyword = l.substr(0, l.find(','));
+    // The keyword in capitals, the fields as written: a refusal quotes the
+    // field as the user typed it.
+    fields.Keyword = UCase(l.substr(0, l.find(',')));
     fields.Value[0] = 0.0;
     int k = 0;
     std::size_t start = l.find(',') + 1;
@@ -146,13 +148,13 @@ std::string LoadLineRefusal(std::string_view line)
         case LoadLineKind::Record:
             break;
     }
-    std::string upper = UCase(Trim(line));
+    std::string record = Trim(line);
     // An empty field between two commas is a field not given.
-    for (std::size_t p = upper.find(",,"); p != std::string::npos; p = upper.find(",,", p)) {
-        upper.replace(p, 2, ", ,");
+    for (std::size_t p = record.find(",,"); p != std::string::npos; p = record.find(",,", p)) {
+        record.replace(p, 2, ", ,");
     }
     LoadRecordFields fields;
-    return ReadLoadRecordFields(upper, fields);
+    return ReadLoadRecordFields(record, fields);
 }
 
 }  // namespace common

@@ -41,10 +41,11 @@ struct LoadRecordFields {
     std::array<std::optional<double>, kMaxLoadRecordFields + 1> Value{};
 };
 
-// Reads line, a load record in capitals, into fields. Returns why the line is
-// refused ("field 3 is not a number: \"ten\"", "field 1 is a label and holds
-// a fraction: \"2.5\"", "field 4 is beyond the single-precision range",
-// "more than 20 fields"), or an empty text when it is read.
+// Reads line, a load record, into fields (Keyword in capitals). Returns why
+// the line is refused, a field quoted as written ("field 3 is not a number:
+// \"ten\"", "field 1 is a label and holds a fraction: \"2.5\"", "field 4 is
+// beyond the single-precision range", "more than 20 fields"), or an empty
+// text when it is read.
 std::string ReadLoadRecordFields(std::string_view line, LoadRecordFields& fields);
 
 // Why a line of a case file is refused, or an empty text: an unknown record

@@ -170,10 +170,22 @@ public:
     // nullopt at the end of the data.
     std::optional<std::string> WholeLine();
     bool AtEnd() const;
+    // Where the field taken last (by Field, NumberField or WholeLine) stands:
+    // its line (from 1) and its place among the fields taken from that line
+    // (from 1), for a reader that names a field it refuses. 0 before any.
+    int Line() const { return line_; }
+    int FieldInLine() const { return fieldInLine_; }
 
 private:
+    // Notes a field that starts at `start`.
+    void Took(std::size_t start);
+
     std::string text_;
     std::size_t pos_ = 0;
+    std::size_t counted_ = 0;  // line ends are counted up to here
+    int countedLine_ = 1;
+    int line_ = 0;
+    int fieldInLine_ = 0;
 };
 
 // Splits one line into its comma-separated text fields by the Input # rules

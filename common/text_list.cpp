@@ -140,11 +140,25 @@ std::string WriteListLine(const std::vector<ListValue>& values)
 
 ListInput::ListInput(std::string text) : text_(std::move(text)) {}
 
+void ListInput::Took(std::size_t start)
+{
+    // CR LF, CR and LF each end one line.
+    for (; counted_ < start && counted_ < text_.size(); ++counted_) {
+        const char c = text_[counted_];
+        if (c == '\r' || (c == '\n' && (counted_ == 0 || text_[counted_ - 1] != '\r'))) {
+            ++countedLine_;
+        }
+    }
+    fieldInLine_ = countedLine_ == line_ ? fieldInLine_ + 1 : 1;
+    line_ = countedLine_;
+}
+
 std::optional<std::string> ListInput::Field()
 {
     if (AtEnd()) {
         return std::nullopt;
     }
+    Took(pos_);
     return TakeTextField(text_, pos_, nullptr);
 }
 
@@ -167,6 +181,7 @@ std::optional<std::string> ListInput::NumberField()
     if (AtEnd()) {
         return std::nullopt;
     }
+    Took(pos_);
     if (t[pos_] == ',') {
         ++pos_;
         return std::string();
@@ -194,6 +209,7 @@ std::optional<std::string> ListInput::WholeLine()
     }
     const std::string_view t = text_;
     std::size_t start = pos_;
+    Took(start);
     while (pos_ < t.size() && !IsLineEnd(t[pos_])) {
         ++pos_;
     }

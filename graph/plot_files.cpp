@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/records.h"
 #include "common/text.h"
@@ -188,7 +189,15 @@ int OpenPlotFile(GraphSession& s, int kind, bool* loaded)
             const std::string deflt =
                 s.LastCaseNumber > 0 ? common::Trim(common::Str(std::int32_t{s.LastCaseNumber})) : "";
             const std::optional<std::string> answer = s.prompter.InputText("Enter Case Number", "", deflt);
-            s.LastCaseNumber = common::CInt(common::Val(answer.value_or("")));
+            // The answer is read by the field reader: nothing typed is case 0,
+            // and a word, a typo or a fraction is refused naming the box.
+            const std::string typed = common::Trim(answer.value_or(""));
+            if (const std::string refusal = common::FieldRefusal(1, typed, true);
+                !typed.empty() && !refusal.empty()) {
+                s.prompter.Message(std::string(kDataErrorMessage) + "\nCase Number: " + refusal);
+                return 0;
+            }
+            s.LastCaseNumber = typed.empty() ? 0 : common::CInt(*common::ReadNumberField(typed));
             file = s.ModelPath + ".~plot" + common::Trim(common::Str(std::int32_t{s.LastCaseNumber}));
         } else {
             ReadModelNames(s);

@@ -31,7 +31,9 @@ PlotReadResult ReadPlotData(GraphSession& s, const std::string& path);
 
 // Asks for a plot file (kind 0, "Enter Plot Data File") or for the case
 // number of a solution-monitor file (kind 2, "Enter Case Number") and reads
-// it. 1 when a file was read, 0 when no name was given or reading failed.
+// it. 1 when a file was read, 0 when no name was given or reading failed. A
+// case number that is no whole number (a word, a typo, a fraction) is
+// refused with the data error message and the cause, and nothing is read.
 // loaded, when given, tells whether the plot state now holds newly read data
 // (also after a data error), as against none read at all.
 int OpenPlotFile(GraphSession& s, int kind, bool* loaded = nullptr);

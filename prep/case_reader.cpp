@@ -129,13 +129,15 @@ ParseOutcome ParseLoadRecord(PrepState& s, std::string& line)
     if (kind != common::LoadLineKind::Record) {
         return ParseOutcome::Ignored;  // header, comment, totals and end lines
     }
-    line = common::UCase(line);
     // Every empty field between two commas becomes one blank: a field not given.
     for (std::size_t p = line.find(",,"); p != std::string::npos; p = line.find(",,", p + 2)) {
         line.replace(p, 2, ", ,");
     }
+    // Split before the line is put in capitals: a refusal quotes the field as
+    // the user wrote it.
     std::string keyword;
     const int fieldCount = SplitRecordFields(s, line, keyword);
+    line = common::UCase(line);
     if (fieldCount == 1) {
         s.RecordFields[2] = kNotGiven;
     }

@@ -21,19 +21,14 @@ std::string ReadText(const std::string& path)
 
 // The next number of the combination, read by the field reader of every
 // user's text: a word, or a fraction in a count or case number, is refused
-// naming the file, the line (as the combination is laid out: the count on
-// line 1, one case and factor a line after it) and the field.
-double NextNumber(common::ListInput& in, const std::string& what, int line, int field, bool whole)
+// naming the file, the line and the field where it stands (error 13).
+double NextNumber(common::ListInput& in, const std::string& what, bool whole)
 {
-    const auto text = in.NumberField();
-    if (!text) {
+    const auto v = common::NextListNumber(in, what, whole);
+    if (!v) {
         throw PrepError(kErrPastEnd, what + ": the combination ends early");
     }
-    const std::string refusal = common::FieldRefusal(field, *text, whole);
-    if (!refusal.empty()) {
-        throw PrepError(kErrBadData, what + " line " + std::to_string(line) + ": " + refusal);
-    }
-    return common::ReadNumberField(*text).value_or(0.0);
+    return *v;
 }
 
 std::string Fit(const std::string& text, std::size_t n)
@@ -48,17 +43,15 @@ std::string Fit(const std::string& text, std::size_t n)
 CombinationList ParseCombination(const std::string& text, const std::string& what)
 {
     common::ListInput in(text);
-    const std::int16_t count = common::CInt(NextNumber(in, what, 1, 1, true));
+    const std::int16_t count = common::CInt(NextNumber(in, what, true));
     if (count < 0) {
         throw common::FormatError(what + ": the combination has a negative count");
     }
     CombinationList c;
     c.Lines.resize(std::size_t(count));
-    int line = 1;
     for (CombinationLine& l : c.Lines) {
-        ++line;
-        l.Case = common::CInt(NextNumber(in, what, line, 1, true));
-        l.Factor = float(NextNumber(in, what, line, 2, false));
+        l.Case = common::CInt(NextNumber(in, what, true));
+        l.Factor = float(NextNumber(in, what, false));
     }
     const auto title = in.Field();
     if (!title) {

@@ -25,9 +25,11 @@ struct CombinationList {
 };
 
 // Reads a combination list from its text (list input: the count, then a
-// whole number and a real per line, then the title). Throws PrepError(62)
-// when the text ends early, common::FormatError for a negative count and
-// common::OverflowError for a case number beyond 16 bits.
+// whole number and a real per line, then the title), each number by the
+// field reader (common::NextListNumber). Throws PrepError(62) when the text
+// ends early, common::FormatError for a negative count or a field that is no
+// number (or a count or case with a fraction), naming `what`, the line and
+// the field, and common::OverflowError for a case number beyond 16 bits.
 CombinationList ParseCombination(const std::string& text, const std::string& what);
 // Reads the file (found in any letter case); PrepError(53) when missing.
 CombinationList ReadCombinationFile(const std::string& path);

@@ -9,6 +9,7 @@
 #include "app/model/files/named_sets.h"
 #include "app/results/design_data.h"
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/records.h"
@@ -18,15 +19,22 @@ namespace edit {
 
 namespace {
 
-// The whole number a text starts with, by the leading-number rule; nullopt
-// when it is not a 16-bit label.
-std::optional<long> LeadingLabel(const std::string& text)
+// The element label of field k of line `lineNo` of `file`, read by the field
+// reader: one that is no number, or holds a fraction, throws FormatError
+// naming the file, the line and the field, so that the file is left as it
+// was rather than renumbered by the number the field starts with. nullopt
+// for a number beyond the 16-bit labels (the line is kept).
+std::optional<long> LabelField(const std::string& field, const std::string& file, int lineNo, int k)
 {
-    const double v = common::Val(text);
-    if (!std::isfinite(v) || std::fabs(v) > 32767.0) {
+    const std::string refusal = common::FieldRefusal(k, field, true);
+    if (!refusal.empty()) {
+        throw common::FormatError(file + " line " + std::to_string(lineNo) + ": " + refusal);
+    }
+    const double v = *common::ReadNumberField(field);
+    if (std::fabs(v) > 32767.0) {
         return std::nullopt;
     }
-    return long(common::RoundHalfEven(v));
+    return long(v);
 }
 
 // `line` with the first occurrence of the decimal text of `label` replaced by
@@ -44,15 +52,18 @@ std::string ReplaceLabel(const std::string& line, long label, const LabelMap& ma
     return line.substr(0, at) + std::to_string(map[int(label)]) + line.substr(at + old.size());
 }
 
-// Rewrites a text file line by line through a temporary name.
+// Rewrites a text file line by line through a temporary name; change(line,
+// its number from 1) gives the new text. A line that throws leaves the whole
+// file as it was, and is named in the report.
 template <class F>
 void RewriteFile(const std::filesystem::path& path, F&& change, DependentFilesReport& report)
 {
     try {
         common::TextReader in(path);
         std::string text;
+        int lineNo = 0;
         while (const std::optional<std::string> line = in.ReadLine()) {
-            text += change(*line) + "\r\n";
+            text += change(*line, ++lineNo) + "\r\n";
         }
         common::WriteFileAtomic(path, text);
     } catch (const std::exception& e) {
@@ -144,15 +155,16 @@ void RenumberUpnFile(const std::string& modelPath, const LabelMap& map, Dependen
     if (!common::FileExistsNoCase(path)) {
         return;
     }
+    const std::filesystem::path file = common::ResolveNoCase(path);
     RewriteFile(
-        common::ResolveNoCase(path),
-        [&](const std::string& raw) {
+        file,
+        [&](const std::string& raw, int lineNo) {
             const std::string line = common::Trim(raw);
             const std::size_t blank = line.find(' ');
             if (blank == std::string::npos) {
                 return line;
             }
-            const std::optional<long> label = LeadingLabel(common::Trim(line.substr(0, blank + 1)));
+            const std::optional<long> label = LabelField(line.substr(0, blank), file.string(), lineNo, 1);
             return label && *label > 0 ? ReplaceLabel(line, *label, map) : line;
         },
         report);
@@ -164,15 +176,17 @@ void RenumberWaveWindFiles(const std::string& modelPath, int kind, const LabelMa
     for (const std::filesystem::path& file : WaveWindFiles(modelPath, kind)) {
         RewriteFile(
             file,
-            [&](const std::string& raw) {
+            [&](const std::string& raw, int lineNo) {
                 const std::string line = common::Trim(raw);
                 if (line.compare(0, 4, "ECOF") != 0) {
                     return line;
                 }
                 const std::string rest = common::Trim(line.size() > 5 ? line.substr(5) : "");
-                const std::size_t comma = rest.find(',');
-                const std::optional<long> label =
-                    LeadingLabel(rest.substr(0, comma == std::string::npos ? rest.size() : comma + 1));
+                const std::string field = rest.substr(0, rest.find(','));
+                if (common::Trim(field).empty()) {
+                    return line;  // no label to follow the map
+                }
+                const std::optional<long> label = LabelField(field, file.string(), lineNo, 1);
                 if (!label || *label < 0 || *label > map.Hi()) {
                     return line;
                 }

@@ -54,14 +54,17 @@ std::vector<std::string> FilesNamingLabels(const model::ModelStore& store, bool 
 // analysis of such a load case asks first. Empty when `files` is.
 std::string OldLabelsText(const std::vector<std::string>& files);
 
-// <model>.UPN: the label that begins each line (trimmed) follows the element
-// map. A file that cannot be rewritten is named in the report.
+// <model>.UPN: the label that begins each line (trimmed, up to its first
+// blank) follows the element map. A file that cannot be rewritten is named in
+// the report. The label is read by the field reader: one that is no number,
+// or holds a fraction, leaves the file as it was, named in the report with
+// its line and field.
 void RenumberUpnFile(const std::string& modelPath, const LabelMap& map, DependentFilesReport& report);
 // The wave (kind 1) or wind (any other kind) files <model>.wav* / <model>.win*:
-// the element label after "ECOF," follows the element map. Each file is
-// rewritten at the path where it was found. These files come from companion
-// programs that read the saved model, so they always hold the labels the map
-// starts from.
+// the element label after "ECOF," follows the element map, read as the .UPN
+// label is. Each file is rewritten at the path where it was found. These files
+// come from companion programs that read the saved model, so they always hold
+// the labels the map starts from.
 void RenumberWaveWindFiles(const std::string& modelPath, int kind, const LabelMap& map,
                            DependentFilesReport& report);
 

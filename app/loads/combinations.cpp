@@ -88,8 +88,13 @@ bool CombinationFile(LoadContext& ctx, std::int16_t mode)
             ctx.prompter.Message("Combination DOES not Exist", "Load Case Combinations");
             return false;
         }
-        common::ListInput in(ReadText(found->string()));
-        const auto countValue = in.Number();
+        // The numbers are read by the field reader the preparation reads the
+        // combination with: a word, a typo or a count or case with a fraction
+        // is refused naming the file, the line and the field, and nothing of
+        // the file is taken.
+        const std::string file = found->string();
+        common::ListInput in(ReadText(file));
+        const auto countValue = common::NextListNumber(in, file, true);
         if (!countValue) {
             throw common::FormatError(path + ": the combination file is empty");
         }
@@ -100,8 +105,8 @@ bool CombinationFile(LoadContext& ctx, std::int16_t mode)
         std::vector<std::int16_t> cases;
         std::vector<float> factors;
         for (int i = 1; i <= count; ++i) {
-            const auto c = in.Number();
-            const auto f = in.Number();
+            const auto c = common::NextListNumber(in, file, true);
+            const auto f = c ? common::NextListNumber(in, file, false) : std::nullopt;
             if (!c || !f) {
                 throw common::FormatError(path + ": the file holds fewer cases than its count of " +
                                           std::to_string(count));
@@ -154,7 +159,8 @@ bool ResultSetFile(LoadContext& ctx, std::int16_t mode)
             ctx.prompter.Message("SET DOES not Exist", "Processed results SET");
             return false;
         }
-        common::ListInput in(ReadText(found->string()));
+        const std::string file = found->string();
+        common::ListInput in(ReadText(file));
         const std::string title = in.WholeLine().value_or(std::string());
         std::vector<std::int16_t> cases;
         while (auto f = in.Field()) {
@@ -162,12 +168,9 @@ bool ResultSetFile(LoadContext& ctx, std::int16_t mode)
                 continue;
             }
             // A case number is read by the field reader of every user's text:
-            // a word or a fraction is refused naming the file and the field.
-            const std::string refusal = common::FieldRefusal(int(cases.size()) + 1, *f, true);
-            if (!refusal.empty()) {
-                throw common::FormatError(path + ": " + refusal);
-            }
-            cases.push_back(CaseFromNumber(*common::ReadNumberField(*f), path));
+            // a word or a fraction is refused naming the file, the line and
+            // the field.
+            cases.push_back(CaseFromNumber(common::ListFieldValue(in, file, *f, true), path));
             if (cases.size() > 32767) {
                 throw common::FormatError(path + ": more than 32767 cases");
             }

@@ -24,13 +24,15 @@ namespace loads {
 // Returns false when mode 1 finds no file ("Combination DOES not Exist" is
 // shown and the current combination stays as it was), true otherwise.
 // Throws std::invalid_argument for a bad combination number,
-// common::FormatError for a file that does not hold its count of cases (the
-// current combination stays), common::FileError for a file that cannot be
-// read or written.
+// common::FormatError for a file that does not hold its count of cases or
+// holds a field the field reader refuses (named with its line; the current
+// combination stays), common::FileError for a file that cannot be read or
+// written.
 bool CombinationFile(LoadContext& ctx, std::int16_t mode);
 
 // Result set file: the title, then one case number per line. Modes as
-// CombinationFile, with ".Q" and ".NSS"; mode 1 skips empty fields and
+// CombinationFile, with ".Q" and ".NSS"; mode 1 skips empty fields, refuses
+// a case that is no whole number naming its line and field, and
 // "SET DOES not Exist" is its message. CombFactors is not used.
 bool ResultSetFile(LoadContext& ctx, std::int16_t mode);
 

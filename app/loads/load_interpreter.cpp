@@ -12,6 +12,7 @@
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/load_case_lines.h"
 #include "common/model_names.h"
@@ -118,7 +119,74 @@ void ReplaceEmptyFields(std::string& line)
     }
 }
 
+// The temperature profile file of an ETPR record.
+std::string ProfilePath(const ModelStore& s, std::int32_t profile)
+{
+    return s.ModelPath + ".UTP" + std::to_string(profile);
+}
+
+// The points (distance, temperature) of a temperature profile file. The file
+// is a user's text: its numbers are read by the field reader, and one that
+// is no number (or a point count with a fraction) throws LoadLineRefused
+// naming the file, the line and the field before any point is used. A file
+// shorter than its count gives the points it holds.
+struct TempProfile {
+    std::vector<float> d, t;
+};
+TempProfile ReadTempProfile(const std::string& path)
+{
+    const auto bytes = common::ReadAllBytes(common::ResolveNoCase(path));
+    common::ListInput in(std::string(bytes.begin(), bytes.end()));
+    TempProfile p;
+    try {
+        const auto n = common::NextListNumber(in, path, true);
+        const std::int32_t points = n ? ToInt32(*n) : 0;
+        for (std::int32_t j = 0; j < points; ++j) {
+            const auto dj = common::NextListNumber(in, path, false);
+            const auto tj = dj ? common::NextListNumber(in, path, false) : std::nullopt;
+            if (!dj || !tj) {
+                break;
+            }
+            p.d.push_back(ToSingle(*dj));
+            p.t.push_back(ToSingle(*tj));
+        }
+    } catch (const common::OverflowError&) {
+        throw LoadRecordError("Temperature profile " + path + " holds a number beyond the number range");
+    } catch (const common::FormatError& e) {
+        throw LoadLineRefused("Temperature profile " + std::string(e.what()));
+    }
+    return p;
+}
+
 }  // namespace
+
+std::string LoadTextLineRefusal(const ModelStore& store, std::string_view line)
+{
+    const std::string refusal = common::LoadLineRefusal(line);
+    if (!refusal.empty() || common::KindOfLoadLine(line) != common::LoadLineKind::Record) {
+        return refusal;
+    }
+    std::string l = common::Trim(line);
+    ReplaceEmptyFields(l);
+    common::LoadRecordFields fields;
+    common::ReadLoadRecordFields(l, fields);
+    if (fields.Keyword != "ETPR" || !fields.Value[1] || !fields.Value[2] || !fields.Value[3]) {
+        return {};
+    }
+    try {
+        const std::string path = ProfilePath(store, ToInt32(float(*fields.Value[3])));
+        if (common::FileExistsNoCase(path)) {
+            ReadTempProfile(path);
+        }
+    } catch (const LoadLineRefused& e) {
+        return e.what();
+    } catch (const LoadRecordError&) {
+        // A number out of range is told when the line runs.
+    } catch (const common::FileError&) {
+        // So is a file that cannot be read.
+    }
+    return {};
+}
 
 // ---- splitting ----------------------------------------------------------------
 
@@ -548,29 +616,14 @@ bool LoadCmdETPR(LoadContext& ctx)
     }
     ctx.prompter.Message("Total lenght of line " + common::PlainFormSingle(total) + "  m");
 
-    const std::string path = s.ModelPath + ".UTP" + std::to_string(profile);
+    const std::string path = ProfilePath(s, profile);
     if (!common::FileExistsNoCase(path)) {
         ctx.prompter.Message("Temp Dist File does not exist");
         return true;
     }
-    const auto bytes = common::ReadAllBytes(path);
-    common::ListInput in(std::string(bytes.begin(), bytes.end()));
-    std::vector<float> d, t;
-    try {
-        const auto n = in.Number();
-        const std::int32_t points = n ? ToInt32(*n) : 0;
-        for (std::int32_t j = 0; j < points; ++j) {
-            const auto dj = in.Number();
-            const auto tj = in.Number();
-            if (!dj || !tj) {
-                break;  // a short file gives the points it holds
-            }
-            d.push_back(ToSingle(*dj));
-            t.push_back(ToSingle(*tj));
-        }
-    } catch (const common::OverflowError&) {
-        throw LoadRecordError("Temperature profile " + path + " holds a number beyond the number range");
-    }
+    const TempProfile profileRead = ReadTempProfile(path);
+    const std::vector<float>& d = profileRead.d;
+    const std::vector<float>& t = profileRead.t;
 
     // Each element is interpolated by itself: one lying outside the profile
     // takes 0 without cutting off the elements after it.
@@ -695,7 +748,7 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
     {
         std::string refused;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const std::string why = common::LoadLineRefusal(lines[i]);
+            const std::string why = LoadTextLineRefusal(s, lines[i]);
             if (!why.empty()) {
                 refused += "\n" + fileName + " line " + std::to_string(i + 1) + ": " + why + ": " +
                            common::Trim(lines[i]);

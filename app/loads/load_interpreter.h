@@ -44,6 +44,13 @@ public:
 // a full list; what was stored before the failing record stays.
 bool InterpretLoadCommand(LoadContext& ctx, std::string& line);
 
+// Why a line of a load text (a case file, a file of load commands) is refused
+// before anything of the text is taken, or an empty text: the case reader's
+// refusal (common::LoadLineRefusal), or for an ETPR record the refusal of the
+// temperature profile file it names, whose numbers are read by the field
+// reader (a missing or unreadable profile is told when the line runs).
+std::string LoadTextLineRefusal(const model::ModelStore& store, std::string_view line);
+
 // Splits a record at its commas into session.LoadField by the case reader
 // (common::ReadLoadRecordFields): index 0 is 0, index k the k-th field after
 // the keyword; a field of exactly one blank, and every field not present, is
@@ -78,6 +85,9 @@ bool LoadCmdCFACT(LoadContext& ctx);
 // temperature). Each element takes the temperature interpolated at its
 // mid-point (0 outside the profile) as its temperature on both surfaces.
 // Shows the total length of the line, and a message when the file is missing.
+// A field of the profile that is no number, or a point count with a
+// fraction, throws LoadLineRefused naming the file, the line and the field;
+// no element takes a temperature from it.
 bool LoadCmdETPR(LoadContext& ctx);
 
 // Point-load entry `entry` outside its element (distance below 0 or beyond
@@ -93,7 +103,7 @@ enum class OpenResult {
     Cancelled,      // a merge whose load factor was not given: nothing changed
     BadNumber,      // store.LoadCaseText is no case number: reported, nothing changed
     CapacityError,  // a load list was full: reported; nothing of the case is kept
-    Refused,        // a line the case reader refuses: reported (file, line, field), nothing changed
+    Refused,        // a line LoadTextLineRefusal refuses: reported (file, line, field), nothing changed
 };
 
 // Reads the file of case store.LoadCaseText in the mode session.LoadMergeMode:

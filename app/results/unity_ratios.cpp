@@ -18,6 +18,8 @@
 #include "app/results/line_diagrams.h"
 #include "app/results/result_plot.h"
 #include "app/session/session.h"
+#include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/prompter.h"
 #include "common/text.h"
@@ -367,18 +369,35 @@ void UnityRatios::LoadUnityRatios(std::int16_t mode)
             if (!list) {
                 return;
             }
-            s.URPlotSource = *set;
             bool ok = false;
             common::ListInput in(ReadWholeFile(*list, ok));
             if (!ok) {
                 return;
             }
+            // The list is a user's text: every case is read by the field
+            // reader before any file is, and a case that is no whole number
+            // ends the load naming the list, its line and the field.
             in.Field();  // the SET title
+            const std::string listName = list->filename().string();
+            std::vector<std::pair<std::string, std::int16_t>> cases;
+            try {
+                while (std::optional<std::string> field = in.Field()) {
+                    if (!field->empty()) {
+                        cases.emplace_back(*field,
+                                           common::CInt(common::ListFieldValue(in, listName, *field, true)));
+                    }
+                }
+            } catch (const common::FormatError& e) {
+                s.prompter.Message("Results SET " + setText + " not read - mend its list:\n" + e.what(), {},
+                                   common::Icon::Exclamation);
+                return;
+            }
+            s.URPlotSource = *set;
             const std::string modelName = st.ModelName;
             const bool tagOk = SubCaseTagValid(p.URSubCase);
-            while (std::optional<std::string> field = in.Field()) {
-                const std::string caseText = *field;
-                const std::int16_t caseNumber = common::CInt(common::Val(caseText));
+            for (const auto& listed : cases) {
+                const std::string& caseText = listed.first;
+                const std::int16_t caseNumber = listed.second;
                 // Tagged files of the case: "<model>.<tag><ext><case>", any letter case.
                 auto tagged = [&](const std::string& name) {
                     if (name.size() <= modelName.size() + 1 + ext.size() + caseText.size() ||

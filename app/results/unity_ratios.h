@@ -48,7 +48,10 @@ public:
     // largest ratio and updates the contour legend; a case whose index record
     // lacks the kind's flag, or a missing file of the single case, is told
     // and ends the load with what was read so far (legend unchanged). A
-    // damaged ratio file is read up to its first bad field.
+    // damaged ratio file is read up to its first bad field. The SET list's
+    // cases are read by the field reader before any file: a case that is no
+    // whole number is told, naming the list, its line and the field, and
+    // nothing is loaded.
     void LoadUnityRatios(std::int16_t mode);
 
     // The three painters, for one element handed in by the redraw. Labels

@@ -16,7 +16,6 @@
 #include "app/session/session.h"
 #include "common/errors.h"
 #include "common/files.h"
-#include "common/load_case_lines.h"
 #include "common/model_names.h"
 #include "common/text.h"
 
@@ -250,11 +249,12 @@ void InterpretLoadFile(Session& s, const std::string& chosen)
         }
         lines.push_back(std::move(line));
     }
-    // Every line is checked by the case reader first: a file holding a line
-    // it refuses is refused whole, so that no part of it joins the case.
+    // Every line is checked by the case reader first (with the profile file
+    // an ETPR line names): a file holding a line it refuses is refused whole,
+    // so that no part of it joins the case.
     std::string refused;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (const std::string why = common::LoadLineRefusal(lines[i]); !why.empty()) {
+        if (const std::string why = loads::LoadTextLineRefusal(s.store, lines[i]); !why.empty()) {
             refused += "\r" + model::MdlError{name, int(i + 1), lines[i], why}.Message();
         }
     }

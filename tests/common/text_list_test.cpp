@@ -75,6 +75,26 @@ TEST(TextListForm, MixedFieldsAndLineInput)
     EXPECT_EQ(in.Number(), std::nullopt);
 }
 
+// Each field taken says where it stands: its line (CR LF, CR and LF each end
+// one) and its place on that line, for a reader that names a field it refuses.
+TEST(TextListForm, FieldsKnowTheirLineAndPlace)
+{
+    ListInput in(" 2 \r\n4             1.5 \r\n\r\n7,\"a, b\"\r9\nTitle, more\r\n");
+    const std::vector<std::pair<std::string, std::pair<int, int>>> expected = {
+        {"2", {1, 1}},    {"4", {2, 1}}, {"1.5", {2, 2}},         {"7", {4, 1}},
+        {"a, b", {4, 2}}, {"9", {5, 1}}, {"Title, more", {6, 1}},
+    };
+    std::vector<std::pair<std::string, std::pair<int, int>>> got;
+    EXPECT_EQ(in.Line(), 0);
+    for (int i = 0; i < 7; ++i) {
+        // A text field in quotes, and the title line whole, among the numbers.
+        const std::optional<std::string> f = i == 4 ? in.Field() : i == 6 ? in.WholeLine() : in.NumberField();
+        ASSERT_TRUE(f);
+        got.push_back({*f, {in.Line(), in.FieldInLine()}});
+    }
+    EXPECT_EQ(got, expected);
+}
+
 TEST(TextListForm, SplitListFields)
 {
     struct Case {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/edit/bench/generated_meshes.h"
+#include "app/edit/dependent_files.h"
 #include "app/edit/renumber.h"
 #include "app/edit/renumber_maps.h"
 #include "app/model/store/element_offsets.h"
@@ -14,6 +16,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/records.h"
+#include "tests/common/refused_fields.h"
 #include "tests/common/temp_folder.h"
 
 namespace {
@@ -349,6 +352,43 @@ TEST(RenumberMaps, FileLayoutAndReading)
     const edit::RenumberOutcome r = m.Nodes(1, 4);
     EXPECT_TRUE(r.refused);
     EXPECT_EQ(m.s.NodeCount, 4);
+}
+
+// The element label that begins a .UPN line, or follows "ECOF" in a wave or
+// wind file, is read by the field reader: one that is no number, or holds a
+// fraction, leaves the file as it was, named with the line and the field in
+// the report, rather than renumbering the number it starts with.
+TEST(RenumberMaps, ALabelThatIsNoNumberLeavesItsFile)
+{
+    TempFolder folder;
+    const std::string modelPath = (folder.Path() / "deck").string();
+    edit::LabelMap map(0, 5);
+    for (int l = 1; l <= 5; ++l) {
+        map[l] = std::int16_t(6 - l);
+    }
+    for (const testing_support::RefusedField& row : testing_support::kRefusedFields) {
+        const std::string t = row.text;
+        const struct {
+            const char* name;
+            std::string text;
+            std::function<void(edit::DependentFilesReport&)> renumber;
+        } files[] = {
+            {"deck.UPN", "1 0.5 0.7\r\n" + t + " 14\r\n",
+             [&](edit::DependentFilesReport& r) { edit::RenumberUpnFile(modelPath, map, r); }},
+            {"deck.wav", "ECOF,1,2.5\r\nECOF," + t + ",2.5\r\n",
+             [&](edit::DependentFilesReport& r) { edit::RenumberWaveWindFiles(modelPath, 1, map, r); }},
+        };
+        for (const auto& f : files) {
+            SCOPED_TRACE(std::string(f.name) + " " + t);
+            const auto path = folder.Write(f.name, f.text);
+            edit::DependentFilesReport report;
+            f.renumber(report);
+            EXPECT_EQ(TempFolder::Read(path), f.text);
+            EXPECT_EQ(report.failed, std::vector<std::string>{
+                                         path.string() + " line 2: " + testing_support::RefusalOf(1, row)});
+            std::filesystem::remove(path);
+        }
+    }
 }
 
 }  // namespace

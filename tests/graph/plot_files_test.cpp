@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "tests/common/refused_fields.h"
 #include "tests/graph/graph_fixture.h"
 
 namespace {
@@ -184,6 +185,22 @@ TEST(PlotFiles, OpenPlotFileAsksByKind)
     EXPECT_EQ(graph::OpenPlotFile(s, 0, &loaded), 1);
     EXPECT_TRUE(loaded);
     EXPECT_EQ(s.plot.PointCount, 2);
+
+    // The case number is read by the field reader: a word, a typo or a
+    // fraction is refused naming the box, and no file is read, neither that
+    // of the number it starts with (".~plot0", ".~plot2") nor the test curves.
+    UserFolder::Write(folder.File(".~plot2"), kTitles + "1,1\r\n");
+    for (const testing_support::RefusedField& row : testing_support::kRefusedFields) {
+        SCOPED_TRACE(row.text);
+        prompter.QueueText(std::string(row.text));
+        EXPECT_EQ(graph::OpenPlotFile(s, 2, &loaded), 0);
+        EXPECT_FALSE(loaded);
+        ASSERT_FALSE(prompter.Messages().empty());
+        EXPECT_EQ(prompter.Messages().back(), std::string(graph::kDataErrorMessage) +
+                                                  "\nCase Number: " + testing_support::RefusalOf(1, row));
+        EXPECT_EQ(s.LastCaseNumber, 0);
+        EXPECT_EQ(s.plot.PointCount, 2);
+    }
 }
 
 }  // namespace

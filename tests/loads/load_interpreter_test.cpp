@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/loads/batch_merge.h"
+#include "app/loads/combinations.h"
 #include "app/loads/load_case_file.h"
+#include "common/errors.h"
 #include "load_fixture.h"
 #include "tests/common/refused_fields.h"
 
@@ -354,6 +356,55 @@ TEST_F(ProfileTest, TemperaturesFollowTheProfileAlongTheLine)
     EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Total lenght of line 10  m"});
 }
 
+// The profile file is a user's text: a point count, distance or temperature
+// that is no number (or a count with a fraction) is refused naming the file,
+// the line and the field, and no element takes a temperature from it, typed
+// or read from a case, whose open then changes nothing.
+TEST_F(ProfileTest, AProfileFieldThatIsNoNumberGivesNoTemperature)
+{
+    WriteLines(".L3", {"LCASE,3", "NF,5,0,-10,0,0,0,0,0", "END OF FILE"});
+    WriteLines(".L6", {"LCASE,6", "NF,2,0,-1,0,0,0,0,0", "ETPR,1,7,4", "END OF FILE"});
+    store.LoadCaseText = "3";
+    auto ctx = Ctx();
+    ASSERT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::Opened);
+    const auto rows = testing_support::PlacedRefusals({
+        {"@\r\n2,20\r\n6,60\r\n10,100\r\n", 1, 1, false},
+        {"3\r\n2,20\r\n@,60\r\n10,100\r\n", 3, 1, true},
+        {"3\r\n2,20\r\n6,60\r\n10 @\r\n", 4, 2, true},
+    });
+    for (const auto& [text, cause] : rows) {
+        SCOPED_TRACE(text);
+        folder.Write("frame.UTP4", text);
+        const std::string named = File(".UTP4") + " " + cause;
+
+        std::string line = "ETPR,1,7,4";
+        try {
+            loads::InterpretLoadCommand(ctx, line);
+            ADD_FAILURE() << "the profile was read";
+        } catch (const loads::LoadLineRefused& e) {
+            EXPECT_NE(std::string(e.what()).find(named), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(store.ElemTemp[2], 0);
+        EXPECT_EQ(store.ElemTemp[3], 0);
+        EXPECT_EQ(store.ElemTempCount, 0);
+
+        for (std::int16_t mode : {0, 2}) {
+            store.LoadCaseText = "6";
+            session.CombCount = 1;
+            store.CombFactors[1] = 1;
+            session.DialogResult = 1;
+            EXPECT_EQ(loads::OpenLoadCase(ctx, mode), OpenResult::Refused) << mode;
+            const std::string m = prompter.Messages().back();
+            EXPECT_NE(m.find("frame.L6 line 3: "), std::string::npos) << m;
+            EXPECT_NE(m.find(named), std::string::npos) << m;
+            EXPECT_EQ(store.LoadCaseNo, 3);
+            EXPECT_EQ(store.NodeForceCount, 1);
+            EXPECT_EQ(store.NodeForceNode[1], 5);
+            EXPECT_EQ(store.ElemTempCount, 0);
+        }
+    }
+}
+
 TEST_F(ProfileTest, MissingProfileOrEmptyLineChangesNothing)
 {
     Run({"ETPR,1,7,9", "ETPR,1,99,4", "ETPR,1,7"});
@@ -374,18 +425,20 @@ class RefusedLineTest : public InterpreterTest {
 protected:
     // The lines of the shared table: each row in a force value (when it is no
     // number) and in a node label, then an unknown record and an ambient
-    // temperature that is no number; with the field each refusal names.
+    // temperature that is no number; with what each refusal says, the field
+    // quoted as the user wrote it.
     static std::vector<std::pair<std::string, std::string>> RefusedLines()
     {
         std::vector<std::pair<std::string, std::string>> lines;
         for (const auto& row : testing_support::kRefusedFields) {
             if (!row.onlyAsLabel) {
-                lines.push_back({std::string("NF,3,0,") + row.text + ",0,0,0,0,500", "field 3"});
+                lines.push_back(
+                    {std::string("NF,3,0,") + row.text + ",0,0,0,0,500", testing_support::RefusalOf(3, row)});
             }
-            lines.push_back({std::string("NF,") + row.text + ",0,-5000", "field 1"});
+            lines.push_back({std::string("NF,") + row.text + ",0,-5000", testing_support::RefusalOf(1, row)});
         }
         lines.push_back({"XX,5,0,-20000", "unknown record \"XX\""});
-        lines.push_back({"AMBT,twenty", "field 1"});
+        lines.push_back({"AMBT,twenty", "field 1 is not a number: \"twenty\""});
         return lines;
     }
     static constexpr const char* kGoodLines = "LCASE,4\r\nLDESC,Ten loads\r\nNF,2,0,-20000,0,0,0,0,0\r\n";
@@ -445,6 +498,45 @@ TEST_F(RefusedLineTest, TheBatchMergeRefusesTheCombinationWhole)
         }
         EXPECT_NE(all.find("frame.L4 line 4: " + what), std::string::npos) << all;
         EXPECT_FALSE(fs::exists(File(".L2")));
+    }
+}
+
+// A combination is read by the field reader too: a count, case or factor
+// that is no number (or a count or case with a fraction) is refused naming
+// the file, the line and the field, and nothing is merged or written, by the
+// batch merge or by the opening of the combination for a selection.
+TEST_F(RefusedLineTest, ACombinationFieldThatIsNoNumberMergesNothing)
+{
+    folder.Write("frame.L4", std::string(kGoodLines) + "END OF FILE\r\n");
+    const auto rows = testing_support::PlacedRefusals({
+        {" @ \r\n4             1 \r\nT\r\n", 1, 1, false},
+        {" 2 \r\n4             1 \r\n@             1 \r\nT\r\n", 3, 1, false},
+        {" 1 \r\n4             @ \r\nT\r\n", 2, 2, true},
+        // A factor on a line of its own is named where it stands.
+        {" 1 \r\n4\r\n@\r\nT\r\n", 3, 1, true},
+    });
+    for (const auto& [text, cause] : rows) {
+        SCOPED_TRACE(text);
+        folder.Write("frame.C2", text);
+        const auto out = loads::RunBatchMerge(store, session, "L/2/2/T/");
+        EXPECT_NE(out.ExitStatus, 0);
+        ASSERT_FALSE(out.Messages.empty());
+        EXPECT_EQ(out.Messages.front(), File(".C2") + " " + cause);
+        EXPECT_FALSE(fs::exists(File(".L2")));
+        EXPECT_FALSE(fs::exists(File(".NSL")));
+
+        // Opened for a selection: the combination in hand stays as it was.
+        session.CurComb = "2";
+        session.CurCombTitle = "Held";
+        session.CombCount = 1;
+        store.CombCases[1] = 4;
+        store.CombFactors[1] = 0.5f;
+        auto ctx = Ctx();
+        EXPECT_THROW(loads::CombinationFile(ctx, 1), common::FormatError);
+        EXPECT_EQ(session.CombCount, 1);
+        EXPECT_EQ(store.CombCases[1], 4);
+        EXPECT_EQ(store.CombFactors[1], 0.5f);
+        EXPECT_EQ(session.CurCombTitle, "Held");
     }
 }
 

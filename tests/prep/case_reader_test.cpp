@@ -335,15 +335,17 @@ TEST(ReadLoadCaseTest, RefusedFieldsOfTheSharedTableStopTheCase)
     prep::AllocateTables(s);
     s.model.NodeDefined.Fill(1);
     s.CaseFilePath = s.ModelPath + ".L1";
-    std::vector<std::pair<std::string, std::string>> lines;  // the line, what its refusal names
+    // The line, and what its refusal says: the field quoted as written.
+    std::vector<std::pair<std::string, std::string>> lines;
     for (const auto& row : testing_support::kRefusedFields) {
         if (!row.onlyAsLabel) {
-            lines.push_back({std::string("NF,5,0,") + row.text + ",0,0,0,0,0", std::string("field 3")});
+            lines.push_back(
+                {std::string("NF,5,0,") + row.text + ",0,0,0,0,0", testing_support::RefusalOf(3, row)});
         }
-        lines.push_back({std::string("NF,") + row.text + ",10000,0", std::string("field 1")});
+        lines.push_back({std::string("NF,") + row.text + ",10000,0", testing_support::RefusalOf(1, row)});
     }
     lines.push_back({"XX,5,0,-20000", "unknown record \"XX\""});
-    lines.push_back({"AMBT,twenty", "field 1"});
+    lines.push_back({"AMBT,twenty", "field 1 is not a number: \"twenty\""});
     for (const auto& [line, what] : lines) {
         SCOPED_TRACE(line);
         prep::ClearCaseTables(s);

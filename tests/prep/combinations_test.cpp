@@ -10,7 +10,9 @@
 #include "common/records.h"
 #include "common/text.h"
 #include "prep/case_directory.h"
+#include "prep/prep_errors.h"
 #include "prep_test_support.h"
+#include "tests/common/refused_fields.h"
 
 namespace {
 
@@ -176,6 +178,28 @@ TEST(CombinationParseTest, ListsAndTheirEnds)
     EXPECT_THROW(prep::ParseCombination(" 2 \r\n3 1\r\n", "C"), prep::PrepError);
     EXPECT_THROW(prep::ParseCombination(" 1 \r\n3 1\r\n", "C"), prep::PrepError);  // no title
     EXPECT_THROW(prep::ParseCombination("-1\r\nT\r\n", "C"), common::FormatError);
+}
+
+// The combination's numbers are read by the field reader shared with the main
+// program: a refusal names the line and the field where they stand, also when
+// a factor stands on a line of its own.
+TEST(CombinationParseTest, AFieldThatIsNoNumberIsNamedWhereItStands)
+{
+    const auto texts = testing_support::PlacedRefusals({
+        {" @ \r\n3             1 \r\nT\r\n", 1, 1, false},
+        {" 2 \r\n3             1 \r\n@             1 \r\nT\r\n", 3, 1, false},
+        {" 1 \r\n3\r\n@\r\nT\r\n", 3, 1, true},
+    });
+    for (const auto& [text, cause] : texts) {
+        SCOPED_TRACE(text);
+        try {
+            prep::ParseCombination(text, "C");
+            ADD_FAILURE() << "read";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(prep::ErrorNumberOf(e), prep::kErrBadData);
+            EXPECT_EQ(std::string(e.what()), "C " + cause);
+        }
+    }
 }
 
 }  // namespace

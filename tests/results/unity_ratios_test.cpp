@@ -19,6 +19,7 @@
 #include "common/text.h"
 #include "program_run.h"
 #include "results_fixture.h"
+#include "tests/common/refused_fields.h"
 #include "tests/common/temp_folder.h"
 #include "tests/draw/draw_fixture.h"
 
@@ -157,6 +158,30 @@ TEST_F(UnityRatioTest, DamagedFilesEndTheLoadNamingFileAndFault)
         ASSERT_EQ(prompter.Messages().size(), 1u);
         EXPECT_EQ(prompter.Messages()[0],
                   std::string("The unity ratio file DECK.54 is damaged: ") + row.told);
+        EXPECT_EQ(Tables(), "1 0 0 0 0\n2 0 0 0 0\n3 0 0 0 0\n4 0 0 0 0\n");
+    }
+}
+
+// A SET list is a user's text: a case that is no number, or holds a
+// fraction, ends the load naming the list, the line and the field, and
+// nothing of the set is plotted, not even the cases listed before it.
+TEST_F(UnityRatioTest, ASetCaseThatIsNoNumberPlotsNothing)
+{
+    Flag(2, 5);
+    Flag(3, 5);
+    Ratios("DECK.52", {"T,x,y", "1,0.4"});
+    Ratios("DECK.53", {"T,x,y", "1,0.5", "2,0.6"});
+    const auto lists = testing_support::PlacedRefusals({
+        {"\"Deck SET\",3\r\n@\r\n", 2, 1, false},
+        {"\"Deck SET\",3,@\r\n", 1, 3, false},
+    });
+    for (const auto& [list, cause] : lists) {
+        SCOPED_TRACE(list);
+        folder.Write("DECK.Q5", list);
+        prompter = {};
+        LoadSet(5, 5, 1);
+        EXPECT_EQ(prompter.Messages(),
+                  std::vector<std::string>{"Results SET 5 not read - mend its list:\nDECK.Q5 " + cause});
         EXPECT_EQ(Tables(), "1 0 0 0 0\n2 0 0 0 0\n3 0 0 0 0\n4 0 0 0 0\n");
     }
 }

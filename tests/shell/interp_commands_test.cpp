@@ -184,9 +184,8 @@ TEST_F(InterpCommands, ALoadFileWithARefusedLineIsRefusedWhole)
         const std::string text = f.text;
         rows.push_back({"NF," + text + ",10000,0,0,0,0,0,0", "field 1 is "});
         if (!f.onlyAsLabel) {
-            // The case reader quotes the field as it reads the line, in capitals.
-            rows.push_back({"NF,2,0," + text + ",0,0,0,0,0",
-                            "field 3 is not a number: \"" + common::UCase(text) + "\""});
+            // The case reader quotes the field as the user wrote it.
+            rows.push_back({"NF,2,0," + text + ",0,0,0,0,0", "field 3 is not a number: \"" + text + "\""});
         }
     }
     rows.push_back({"XX,5,0,-20000", "unknown record"});
