@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "common/errors.h"
 #include "common/file_handle.h"
@@ -222,6 +224,30 @@ void WriteFileAtomic(const fs::path& path, std::string_view text)
             throw FileError(FileErrorText("write", path, err));
         }
     });
+}
+
+FileSnapshot FileSnapshot::Take(const fs::path& path)
+{
+    FileSnapshot snap{ResolveNoCase(path), std::nullopt};
+    if (FileExistsNoCase(path)) {
+        std::ifstream in(snap.Path, std::ios::binary);
+        if (!in) {
+            throw FileError("The file " + snap.Path.string() + " cannot be read");
+        }
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        snap.Bytes = bytes.str();
+    }
+    return snap;
+}
+
+void FileSnapshot::Restore() const
+{
+    if (Bytes) {
+        WriteFileAtomic(Path, *Bytes);
+    } else {
+        DeleteFileNoCase(Path);
+    }
 }
 
 bool WildcardMatch(std::string_view pattern, std::string_view name)

@@ -52,6 +52,19 @@ void RemoveOtherSpellings(const fs::path& path);
 void WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes);
 void WriteFileAtomic(const fs::path& path, std::string_view text);
 
+// A file's bytes at one moment, so that a run that fails part way leaves the
+// file as it found it.
+struct FileSnapshot {
+    fs::path Path;                     // as found (any letter case)
+    std::optional<std::string> Bytes;  // nullopt: the file did not exist
+
+    // Throws FileError when the file exists but cannot be read.
+    static FileSnapshot Take(const fs::path& path);
+    // The bytes written back whole (WriteFileAtomic), or the file removed
+    // when it did not exist. Throws FileError.
+    void Restore() const;
+};
+
 // A killed whole-file write leaves its temporary file behind: a hidden
 // .<name>.<process>-<count>.tmp beside the target. This removes those of
 // `folder` whose name (after the leading point) begins with `namePrefix`,

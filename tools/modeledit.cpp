@@ -28,7 +28,9 @@
 //                             translation or copy is armed by the method
 //                             and runs at once for the methods above 2
 //   set field=value ...       hand-over values written at once
-//   undo | redo | save        the tool buttons and File > Save
+//   undo | redo | save        the tool buttons and File > Save (after a
+//                             renumbering it asks whether the load cases
+//                             follow: queue the answer first)
 //   shortcut N VALUE          short-cut command N (1..10, the keys N E S P M
 //                             G A C H V) answered VALUE in its input box
 //   query node|element|couple N

@@ -9,6 +9,7 @@
 #include "app/model/store/model_lock.h"
 #include "app/session/colour_scheme.h"
 #include "app/session/session.h"
+#include "app/session/wait_cursor.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"
@@ -130,8 +131,11 @@ void CentreActiveView(Session& s)
 
 bool ReadCurrentModel(Session& s, std::int16_t lockMode)
 {
-    // Edits of the model in memory end with it.
+    // Edits of the model in memory end with it, its renumberings too: the
+    // next save asks nothing about labels the model read no longer has.
     s.PendingLabelEdits.Clear();
+    s.NodesRenumbered = 0;
+    s.ElementsRenumbered = 0;
     model::ReadModelHooks hooks;
     hooks.SetWaitCursor = [&s](bool waiting) { s.window.SetWaitCursor(waiting); };
     hooks.SetDisplaySwitches = [&s](const model::DisplaySwitches& d) {
@@ -186,7 +190,41 @@ void ResetUndoJournal(Session& s)
     }
 }
 
-bool SaveCurrentModel(Session& s)
+namespace {
+
+// The question every save puts after a renumbering of this session: Yes
+// brings the load cases, groups and design data to the new labels before
+// the model is written (the member design data handed to split elements is
+// read from the renumbered .ELN), No leaves them and lists them on the old
+// labels (<model>.OLDLAB) for the analysis. The flags go down either way.
+// True when the files were brought to the new labels.
+bool SettleRenumbering(Session& s)
+{
+    if (s.NodesRenumbered != 1 && s.ElementsRenumbered != 1) {
+        return false;
+    }
+    bool carried = false;
+    const common::Answer a =
+        s.prompter.Ask("The model has been renumbered\r\rDo you wish to update all load cases, groups etc",
+                       "Task Exit - Model Definition", common::Buttons::YesNo);
+    if (a == common::Answer::Yes) {
+        if (s.services.ApplyRenumberMaps) {
+            s.services.ApplyRenumberMaps();
+            carried = true;
+        } else {
+            s.NotAvailable("Updating load cases and groups after renumbering");
+        }
+    } else if (s.services.KeepOldLabelFiles) {
+        // Left as they were: the user is told which, and the analysis asks
+        // before it runs one of them.
+        s.services.KeepOldLabelFiles();
+    }
+    s.NodesRenumbered = 0;
+    s.ElementsRenumbered = 0;
+    return carried;
+}
+
+bool WriteCurrentModel(Session& s)
 {
     // The preparation writes files of the model too (member design data):
     // the write lock is held from there to the end of the save.
@@ -248,6 +286,27 @@ bool SaveCurrentModel(Session& s)
         save();
     }
     return ok;
+}
+
+}  // namespace
+
+bool SaveCurrentModel(Session& s)
+{
+    // Asked before the write lock is taken: no other program's save waits
+    // on the user's answer.
+    const bool dependentsRenumbered = SettleRenumbering(s);
+    bool saved = false;
+    {
+        const WaitCursor wait(s);
+        saved = WriteCurrentModel(s);
+    }
+    if (!saved && dependentsRenumbered) {
+        s.prompter.Message(
+            "The load cases, groups and design data already follow the new numbering.\r\r"
+            "The model must be saved before it is left, or they will not match it.",
+            kProduct, common::Icon::Exclamation);
+    }
+    return saved;
 }
 
 void ReopenPipeParamFile(Session& s)

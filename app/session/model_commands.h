@@ -55,6 +55,11 @@ void ResetUndoJournal(Session& s);
 // PrepareModelForSave, then SaveModel: MODEL.NAM in the user folder, the user
 // name in the settings, the model set. True only when everything was written;
 // a failed save has been told to the user and leaves the model modified.
+// Every save goes through here, so none is silent about labels: after a
+// renumbering of this session it asks "The model has been renumbered" first
+// (Yes: the load cases, groups and design data follow it; No: they are listed
+// on the old labels for the analysis), and the deletions and sub-meshes of
+// the session are carried into those files (Neighbours::CarryLabelEdits).
 // The model's write lock (model::ModelWriteLock) is held throughout: a save
 // of the same model by another program is waited for, at most
 // model::kModelWriteWait, and then this save fails.

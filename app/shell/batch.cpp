@@ -1,10 +1,9 @@
 #include "app/shell/batch.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
+#include <vector>
 
 #include "app/model/files/model_read.h"
 #include "app/model/language/mdl_interpreter.h"
@@ -27,36 +26,6 @@ namespace shell {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A file's bytes before the run, so that a failed run leaves it as it was.
-struct FileSnapshot {
-    fs::path Path;
-    std::optional<std::string> Bytes;  // nullopt: the file did not exist
-
-    static FileSnapshot Take(const fs::path& path)
-    {
-        FileSnapshot snap{common::ResolveNoCase(path), std::nullopt};
-        if (common::FileExistsNoCase(path)) {
-            std::ifstream in(snap.Path, std::ios::binary);
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            snap.Bytes = bytes.str();
-        }
-        return snap;
-    }
-    void Restore() const
-    {
-        try {
-            if (Bytes) {
-                common::WriteFileAtomic(Path, *Bytes);
-            } else {
-                common::DeleteFileNoCase(Path);
-            }
-        } catch (const common::FileError& e) {
-            std::cerr << e.what() << '\n';
-        }
-    }
-};
 
 int Fail(Session& s, const std::string& text)
 {
@@ -147,12 +116,23 @@ int RunBatchInterpretation(Session& s)
     const fs::path mdl = *chosen;
 
     // A definition text that fails leaves the model's files as they were.
-    const FileSnapshot offsets = FileSnapshot::Take(common::ModelFile(st.ModelPath, ".~OF"));
-    const FileSnapshot pipes = FileSnapshot::Take(common::ModelFile(st.ModelPath, ".XEP"));
+    std::vector<common::FileSnapshot> before;
+    try {
+        for (const char* ext : {".~OF", ".XEP"}) {
+            before.push_back(common::FileSnapshot::Take(common::ModelFile(st.ModelPath, ext)));
+        }
+    } catch (const common::FileError& e) {
+        return Fail(s, std::string(e.what()) + "; the model was not saved.");
+    }
     auto undo = [&] {
         CloseModelFiles(s);
-        offsets.Restore();
-        pipes.Restore();
+        for (const common::FileSnapshot& f : before) {
+            try {
+                f.Restore();
+            } catch (const common::FileError& e) {
+                std::cerr << e.what() << '\n';
+            }
+        }
         // Only this run's hold goes: a window that holds the model keeps it.
         model::LockModel(st, model::kLockRelease, s.prompter);
     };

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include "app/edit/renumber_maps.h"
 #include "app/model/files/model_read.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/store_records.h"
@@ -24,6 +25,7 @@
 #include "common/file_hold.h"
 #include "common/files.h"
 #include "common/model_names.h"
+#include "common/old_labels.h"
 #include "common/process.h"
 #include "common/records.h"
 #include "common/text.h"
@@ -457,43 +459,13 @@ SaveOutcome SaveModelDefinition(Session& s)
     if (s.DialogMode == 0) {
         return SaveOutcome::Cancelled;
     }
-    // The maps are applied before the model files are written: the member
-    // design data handed to split elements is read from the renumbered .ELN.
-    bool dependentsRenumbered = false;
-    if (s.NodesRenumbered == 1 || s.ElementsRenumbered == 1) {
-        const Answer a = s.prompter.Ask(
-            "The model has been renumbered\r\rDo you wish to update all load cases, groups etc",
-            "Task Exit - Model Definition", Buttons::YesNo);
-        if (a == Answer::Yes) {
-            if (s.services.ApplyRenumberMaps) {
-                s.services.ApplyRenumberMaps();
-                dependentsRenumbered = true;
-            } else {
-                s.NotAvailable("Updating load cases and groups after renumbering");
-            }
-        } else if (s.services.KeepOldLabelFiles) {
-            // Left as they were: the user is told which, and the analysis
-            // asks before it runs one of them.
-            s.services.KeepOldLabelFiles();
-        }
-    }
-    s.NodesRenumbered = 0;
-    s.ElementsRenumbered = 0;
     if (s.DialogMode == 2) {
         model::DeleteAnalysisFiles(st, "*", s.prompter);
     }
-    bool saved = false;
-    {
-        WaitCursor wait(s);
-        saved = SaveCurrentModel(s);
-        s.UpdateStatusBar();
-    }
-    if (!saved && dependentsRenumbered) {
-        s.prompter.Message(
-            "The load cases, groups and design data already follow the new numbering.\r\r"
-            "The model must be saved before it is left, or they will not match it.",
-            kProduct, Icon::Exclamation);
-    }
+    // The save asks about a renumbering of this session and carries the
+    // edits that took labels away.
+    const bool saved = SaveCurrentModel(s);
+    s.UpdateStatusBar();
     if (s.CurGroupSet >= 1 && s.DialogResult == 1) {
         if (!s.services.GroupSetFile || !s.services.GroupSetInUse) {
             s.NotAvailable("Saving the current group SET");
@@ -652,13 +624,52 @@ std::vector<fs::path> FilesNotCarriedOver(const std::string& from, const std::st
     return missing;
 }
 
+// The renumbering maps of the model in hand (model::ModelStore::ModelPath)
+// waiting for its save go with it to the set at `to`: they are the
+// session's, as the lock and the offsets are, and the save there carries the
+// load cases the copy takes by them, or lists them on the old labels.
+void CarryRenumberMaps(const std::string& from, const std::string& to)
+{
+    for (const char* ext : {edit::kNodeMapExt, edit::kElementMapExt}) {
+        if (common::FileExistsNoCase(common::ModelFile(from, ext))) {
+            common::RenameReplace(common::ModelFile(from, ext), common::ModelFile(to, ext));
+        }
+    }
+}
+
+// The files of the set at `from` still on the labels before a renumbering
+// (its list <model>.OLDLAB) are so in their copies at `to`: the list is
+// written for the copies, after them, so that the analysis of the new model
+// asks before it runs such a case as that of the old one does.
+void CarryOldLabelList(const std::string& from, const std::string& to)
+{
+    const std::string fromName = fs::path(from).filename().string();
+    std::vector<std::string> copies;
+    for (const std::string& f : common::FilesWithOldLabels(from)) {
+        const std::string name = fs::path(f).filename().string();
+        if (name.size() <= fromName.size() ||
+            !common::SameNameNoCase(name.substr(0, fromName.size()), fromName)) {
+            continue;
+        }
+        const std::string copy = to + name.substr(fromName.size());
+        if (common::FileExistsNoCase(copy)) {
+            copies.push_back(common::ResolveNoCase(copy).string());
+        }
+    }
+    if (!copies.empty()) {
+        common::WriteOldLabelFiles(to, copies);
+    }
+}
+
 // Steps from the copy of the pipe files on: they throw common::FileError.
 // The model is this system's own copy: its files are written under the new
 // name by the save. The model copy program, where the installation has one,
 // carries the load cases and the other files of the old model; without it
-// the save carries the user's entries itself (kUserEntries) and tells which
-// files stay with the old model only: its prepared and result files, which
-// an analysis of the new model makes anew.
+// Save As carries the user's entries itself (kUserEntries) before the save
+// and tells which files stay with the old model only: its prepared and
+// result files, which an analysis of the new model makes anew. Either way
+// the save of the new model asks about this session's renumbering, as File >
+// Save does, and brings the entries to its deletions.
 bool CopyModelAs(Session& s, const std::string& target)
 {
     model::ModelStore& st = s.store;
@@ -675,6 +686,7 @@ bool CopyModelAs(Session& s, const std::string& target)
     }
     // The session's hold and its offsets go with it to the new name.
     model::CarryLockTo(st, target);
+    CarryRenumberMaps(st.ModelPath, target);
 
     const std::string source = st.ModelPath;
     const CommandLine copier{s.ProgramFile(kModelCopier), {ModelCopyArgument(source, target)}};
@@ -683,16 +695,17 @@ bool CopyModelAs(Session& s, const std::string& target)
 
     st.ModelPath = target;
     NamPrep(s, 0);
-    WaitCursor wait(s);
-    WriteRecentFiles(s);
-
-    // The window stays usable while the copy program runs.
     std::optional<int> code = started ? std::nullopt : std::optional<int>(-1);
-    while (!code) {
-        s.window.ProcessEvents();
-        code = PollAwaited(s);
-        if (!code) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    {
+        WaitCursor wait(s);
+        WriteRecentFiles(s);
+        // The window stays usable while the copy program runs.
+        while (!code) {
+            s.window.ProcessEvents();
+            code = PollAwaited(s);
+            if (!code) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
         }
     }
     if (present && (!started || *code != 0)) {
@@ -702,6 +715,13 @@ bool CopyModelAs(Session& s, const std::string& target)
                 copier.Text(),
             kProduct, Icon::Exclamation);
     }
+    // The user's entries are the new model's before its save, so that the
+    // save brings them to this session's renumberings and deletions as it
+    // would the old model's, and no case lands on another item's label.
+    if (!present) {
+        CarryUserEntries(source, target);
+    }
+    CarryOldLabelList(source, target);
     const bool saved = SaveCurrentModel(s);
     s.UpdateStatusBar();
     s.SetCaption("Kestrav  Model:" + st.ModelName);
@@ -709,7 +729,6 @@ bool CopyModelAs(Session& s, const std::string& target)
         st.AllocPipeTables(1);
     }
     if (saved && !present) {
-        CarryUserEntries(source, target);
         // No result of the old model is the new one's: the index entries
         // that say a case has results are cleared.
         model::DeleteAnalysisFiles(st, "*", s.prompter);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/loads/load_interpreter.h"
 #include "app/model/language/mdl_interpreter.h"
@@ -30,20 +32,36 @@ using common::Icon;
 // Lines a message lists before it only counts the rest.
 constexpr std::size_t kListedLines = 15;
 
-// Tells the user which lines could not be interpreted, by file and line.
-void ReportLines(Session& s, const std::vector<model::MdlError>& lines)
+// The lines by file and line, one a line after a CR: the first few, then
+// how many more.
+std::string ListedLines(const std::vector<model::MdlError>& lines)
 {
-    if (lines.empty()) {
-        return;
-    }
-    std::string text = "Lines that could not be interpreted:";
+    std::string text;
     for (std::size_t i = 0; i < lines.size() && i < kListedLines; ++i) {
         text += "\r" + lines[i].Message();
     }
     if (lines.size() > kListedLines) {
         text += "\r... and " + std::to_string(lines.size() - kListedLines) + " more";
     }
-    s.prompter.Message(text, kProduct, Icon::Exclamation);
+    return text;
+}
+
+// Tells the user which lines could not be interpreted, by file and line.
+void ReportLines(Session& s, const std::vector<model::MdlError>& lines)
+{
+    if (lines.empty()) {
+        return;
+    }
+    s.prompter.Message("Lines that could not be interpreted:" + ListedLines(lines), kProduct,
+                       Icon::Exclamation);
+}
+
+// A text refused whole, with the lines that refused it: nothing of it was
+// kept, so the mended text is interpreted again from its start.
+void RefuseText(Session& s, const std::string& name, const std::vector<model::MdlError>& lines)
+{
+    s.prompter.Message(name + " not interpreted - mend the file and interpret it again:" + ListedLines(lines),
+                       kProduct, Icon::Exclamation);
 }
 
 // The session's paste values handed to the interpreter before a text is read.
@@ -74,6 +92,7 @@ public:
         if (const views::ViewRecord* v = View()) {
             in_.OwnView = {v->NodeTo, v->ElemTo, v->CoupleTo};
         }
+        before_ = in_.OwnView;
     }
     ~ActiveViewRange()
     {
@@ -85,6 +104,8 @@ public:
     }
     ActiveViewRange(const ActiveViewRange&) = delete;
     ActiveViewRange& operator=(const ActiveViewRange&) = delete;
+    // The text was refused: the view keeps its ranges.
+    void Forget() { in_.OwnView = before_; }
 
 private:
     views::ViewRecord* View() const
@@ -94,6 +115,73 @@ private:
     }
     Session& s_;
     model::MdlInterpreter& in_;
+    model::ViewRange before_;
+};
+
+// What a text read into the model in hand changes, as it stood before the
+// text: the model's definition, the interpreter's context (what the lines
+// leave for the next), the current group set and the model's offset scratch
+// and pipe parameter files. A text refused whole is put back with it, so
+// that nothing of it stays. Taking it throws common::FileError when a file
+// cannot be read.
+class TextBefore {
+public:
+    TextBefore(Session& s, model::MdlInterpreter& in)
+        : s_(s),
+          in_(in),
+          definition_(s.store.CopyDefinition()),
+          curNode_(in.CurNode),
+          actEGroup_(in.ActEGroup),
+          actNGroup_(in.ActNGroup),
+          keepSaveDate_(in.KeepSaveDate),
+          interpGroupSet_(in.CurGroupSet),
+          recordsTaken_(in.RecordsTaken),
+          shared_(in.shared),
+          curGroupSet_(s.CurGroupSet)
+    {
+        for (common::RecordFile* f : {&s.store.OffsetFile, &s.store.PipeParamFile}) {
+            if (f->IsOpen()) {
+                f->Flush();
+                files_.push_back({f, common::FileSnapshot::Take(f->Path())});
+            }
+        }
+    }
+    TextBefore(const TextBefore&) = delete;
+    TextBefore& operator=(const TextBefore&) = delete;
+
+    void PutBack()
+    {
+        s_.store.RestoreDefinition(std::move(definition_));
+        in_.CurNode = curNode_;
+        in_.ActEGroup = actEGroup_;
+        in_.ActNGroup = actNGroup_;
+        in_.KeepSaveDate = keepSaveDate_;
+        in_.CurGroupSet = interpGroupSet_;
+        in_.RecordsTaken = recordsTaken_;
+        in_.shared = shared_;
+        s_.CurGroupSet = curGroupSet_;
+        for (const auto& [file, bytes] : files_) {
+            const std::filesystem::path path = file->Path();
+            const std::size_t length = file->RecordLength();
+            file->Close();
+            try {
+                bytes.Restore();
+                *file = common::RecordFile(path, length, common::OpenMode::ReadWrite);
+            } catch (const common::FileError& e) {
+                s_.prompter.Message(e.what(), kProduct, Icon::Exclamation);
+            }
+        }
+    }
+
+private:
+    Session& s_;
+    model::MdlInterpreter& in_;
+    model::DefinitionCopy definition_;
+    std::int16_t curNode_, actEGroup_, actNGroup_, keepSaveDate_, interpGroupSet_;
+    int recordsTaken_;
+    model::MdlSharedParams shared_;
+    std::int16_t curGroupSet_;
+    std::vector<std::pair<common::RecordFile*, common::FileSnapshot>> files_;
 };
 
 // Takes the model's write lock for an interpretation into `writing`; false,
@@ -113,9 +201,20 @@ bool TakeWriteLock(Session& s, std::optional<model::ModelWriteLock>& writing)
     }
 }
 
-// Interprets the definition file `path` into the model; the failed lines are
-// reported. False when the file could not be read (told to the user).
-bool InterpretModelText(Session& s, const std::filesystem::path& path)
+// How a definition text is read into the model.
+enum class TextInto {
+    // A new model (the store initialised): the lines as a whole definition
+    // text takes them, those that fail reported.
+    NewModel,
+    // The model in hand: the lines are held to the entry checks of typed
+    // lines (MdlInterpreter::TextEntry), and a line refused refuses the text
+    // whole, nothing of it kept.
+    ModelInHand,
+};
+
+// Interprets the definition file `path` into the model. False when the file
+// could not be read, or was refused (told to the user).
+bool InterpretModelText(Session& s, const std::filesystem::path& path, TextInto into)
 {
     // The text writes the model's offset scratch file and pipe parameters:
     // no other program's interpretation or save of the model runs meanwhile.
@@ -125,17 +224,39 @@ bool InterpretModelText(Session& s, const std::filesystem::path& path)
     }
     model::MdlInterpreter& in = PreparedInterpreter(s);
     in.ClearErrors();
-    s.window.SetWaitCursor(true);
+    const bool checked = into == TextInto::ModelInHand;
+    std::optional<TextBefore> before;
     bool read = true;
+    s.window.SetWaitCursor(true);
     try {
-        const ActiveViewRange range(s, in);
-        in.InterpretCommandFile(path);
+        if (checked) {
+            before.emplace(s, in);
+        }
+        ActiveViewRange range(s, in);
+        in.TextEntry = checked;
+        try {
+            in.InterpretCommandFile(path);
+        } catch (...) {
+            in.TextEntry = false;
+            throw;
+        }
+        in.TextEntry = false;
+        if (checked && !in.Errors().empty()) {
+            range.Forget();
+        }
     } catch (const common::FileError& e) {
         s.prompter.Message(e.what(), kProduct, Icon::Exclamation);
         read = false;
     }
-    s.window.SetWaitCursor(false);
     in.MergeMode = 0;
+    if (checked && !in.Errors().empty()) {
+        // The model, and the undo steps that describe it, stay as they were.
+        before->PutBack();
+        s.window.SetWaitCursor(false);
+        RefuseText(s, path.filename().string(), in.Errors());
+        return false;
+    }
+    s.window.SetWaitCursor(false);
     ResetUndoJournal(s);
     ReportLines(s, in.Errors());
     return read;
@@ -171,9 +292,11 @@ void InterpretModelFile(Session& s, const std::string& chosen)
 {
     model::ModelStore& st = s.store;
     const std::string upper = common::UCase(chosen);
-    if (s.MergeMode == 0 && upper.size() >= 3 && upper.compare(upper.size() - 3, 3, "MDL") == 0 &&
-        s.prompter.Ask("Initialise Model Definition", "MDL Interpretation", Buttons::YesNo, Icon::Question,
-                       Answer::No) == Answer::Yes) {
+    const bool initialised = s.MergeMode == 0 && upper.size() >= 3 &&
+                             upper.compare(upper.size() - 3, 3, "MDL") == 0 &&
+                             s.prompter.Ask("Initialise Model Definition", "MDL Interpretation",
+                                            Buttons::YesNo, Icon::Question, Answer::No) == Answer::Yes;
+    if (initialised) {
         // The file builds a new model under the open model's name; the lock
         // stays and the offset scratch file starts empty.
         std::optional<model::ModelWriteLock> writing;
@@ -203,7 +326,7 @@ void InterpretModelFile(Session& s, const std::string& chosen)
     if (s.MergeMode == 1) {
         ShowActiveGroups(s);
     }
-    if (!InterpretModelText(s, chosen)) {
+    if (!InterpretModelText(s, chosen, initialised ? TextInto::NewModel : TextInto::ModelInHand)) {
         EndInterpretation(s);
         return;
     }
@@ -252,21 +375,25 @@ void InterpretLoadFile(Session& s, const std::string& chosen)
     // Every line is checked by the case reader first (with the profile file
     // an ETPR line names): a file holding a line it refuses is refused whole,
     // so that no part of it joins the case.
-    std::string refused;
+    std::vector<model::MdlError> refused;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (const std::string why = loads::LoadTextLineRefusal(s.store, lines[i]); !why.empty()) {
-            refused += "\r" + model::MdlError{name, int(i + 1), lines[i], why}.Message();
+            refused.push_back({name, int(i + 1), lines[i], why});
         }
     }
     if (!refused.empty()) {
-        s.prompter.Message(name + " not interpreted - mend the file and interpret it again:" + refused,
-                           kProduct, Icon::Exclamation);
+        RefuseText(s, name, refused);
         EndInterpretation(s);
         return;
     }
     if (s.store.LoadListCapacity == 0) {
         s.store.AllocLoadTables();
     }
+    // A line naming what the model does not hold is refused as a typed one
+    // is, and refuses the file: the case in hand is put back as it was, so
+    // that the mended file is interpreted again onto the case it had.
+    model::LoadCaseCopy before = s.store.CopyLoadCase();
+    const std::int16_t modified = s.store.ModelModified;
     s.window.SetWaitCursor(true);
     s.store.ModelModified = 1;
     std::vector<model::MdlError> failed;
@@ -278,9 +405,15 @@ void InterpretLoadFile(Session& s, const std::string& chosen)
             failed.push_back({name, number, line, reason});
         }
     }
+    if (!failed.empty()) {
+        s.store.RestoreLoadCase(std::move(before));
+        s.store.ModelModified = modified;
+    }
     s.ViewCommand(0);
     s.window.SetWaitCursor(false);
-    ReportLines(s, failed);
+    if (!failed.empty()) {
+        RefuseText(s, name, failed);
+    }
 }
 
 }  // namespace
@@ -368,7 +501,7 @@ void Paste(Session& s)
     }
     ShowActiveGroups(s);
     if (PipeFileReopened(s)) {
-        InterpretModelText(s, buffer);
+        InterpretModelText(s, buffer, TextInto::ModelInHand);
     }
     s.MergeMode = 0;
     s.ViewCommand(2);

@@ -37,10 +37,18 @@ void CopyModelEntities(Session& s);
 
 // "Paste": the clipboard file interpreted with the labels shifted past the
 // model's (and, when asked, the property codes past its tables); without a
-// clipboard file, or when its recovery is declined, "Interpret File".
+// clipboard file, or when its recovery is declined, "Interpret File". The
+// text is held to the checks of typed lines (a node or code it names must
+// exist once it has been read, a label not be below 0): a line refused
+// refuses the text whole, named with its file, line and cause, and nothing
+// of the text is kept.
 void Paste(Session& s);
 
-// "Interpret File" of the current task.
+// "Interpret File" of the current task. A command file read into the model
+// in hand is held to the checks of Paste; a definition text (.MDL) that
+// initialises the model is read as a whole definition text, the lines that
+// fail reported. A load file whose line names what the model does not hold
+// is refused whole, the case in hand left as it was.
 void InterpretFile(Session& s);
 
 // "Interp Command": opens the command window.

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/model/files/named_sets.h"
+#include "common/files.h"
+#include "common/old_labels.h"
 #include "common/process.h"
 #include "common/records.h"
 #include "tests/shell/shell_fixture.h"
@@ -240,6 +243,47 @@ TEST_F(ModeleditProgram, BendAndIntersectionAreDecodedByTheDump)
           "Element 22: line nodes 12 13 3 ", "Element 23: line nodes 13 11 3 ",
           "Counts elements 23 couples 1 nodes 13 "}) {
         EXPECT_NE(bend.out.find(line), std::string::npos) << line << "\n" << bend.out;
+    }
+}
+
+// The portal `ld` with its load case in use: the beam (element 3) deleted,
+// the elements renumbered (the second beam takes label 3, the plate 4),
+// then the driver's `save`, or the copy of a sub-model that saves first:
+// each asks "The model has been renumbered" as File > Save does, answered
+// by the script. Yes carries the case to the new labels, No leaves it and
+// lists it on the old labels for the analysis.
+TEST_F(ModeleditProgram, EverySaveAsksAboutTheRenumbering)
+{
+    const std::string edits =
+        "method pick\nmenu mnuElems(5)\nanswer ok\npick element 3\nanswer yes\nrange 1 5 1\nmenu "
+        "mnuElems(9)\n";
+    const struct {
+        const char* what;
+        std::string script;
+        bool yes;
+    } rows[] = {
+        {"save, yes", edits + "answer yes\nsave\n", true},
+        {"save, no", edits + "answer no\nsave\n", false},
+        {"copy sub model, yes", edits + "answer yes\nanswer yes\nanswer no\nmenu mnuCUT(0)\n", true},
+        {"copy sub model, no", edits + "answer yes\nanswer no\nanswer no\nmenu mnuCUT(0)\n", false},
+    };
+    const std::string kCase =
+        "LCASE,1\r\nUDL,3,0,-3000,0,1\r\nUDL,4,0,-1000,0,1\r\nFP,5,1,2000\r\nEND OF FILE\r\n";
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string ld = BuildModel("ld.mdl", "ld" + std::to_string(++n));
+        loads::NamedSetRecord used = loads::FreeNamedSet();
+        used.Flags[1] = 1;
+        loads::WriteNamedSet(ld, ".NSL", 1, used);
+        WriteText(ld + ".L1", kCase);
+        const Result r = RunOn(ld, row.script);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("ask The model has been renumbered"), std::string::npos) << r.out;
+        EXPECT_NE(ReadText(common::ResolveNoCase(ld + ".MDL")).find("E,3,3,5"), std::string::npos);
+        EXPECT_EQ(ReadText(ld + ".L1"),
+                  row.yes ? "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nFP,4,1,2000\r\nEND OF FILE\r\n" : kCase);
+        EXPECT_EQ(common::CasesWithOldLabels(ld).size(), row.yes ? 0u : 1u);
     }
 }
 

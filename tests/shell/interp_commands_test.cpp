@@ -2,7 +2,9 @@
 // on the portal frame example (nodes 1-5, elements 1-4, geometric code 1).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/model/store/model_lock.h"
@@ -48,6 +50,10 @@ protected:
 
 // Two nodes and one element (geometric code 1) in the clipboard.
 constexpr const char* kBuffer = "N,1,0,0,5\r\nN,2,1,0,5\r\nE,1,1,2,0,0,1,1\r\n";
+// The property records of its codes, after the element as a copy writes them.
+constexpr const char* kBufferProperties =
+    "GTAB1,1,1,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,1,1E-05,1E-05,2E-05\r\n"
+    "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08\r\n";
 
 TEST_F(InterpCommands, PasteShiftsLabelsAndOnAskPropertyCodes)
 {
@@ -65,6 +71,8 @@ TEST_F(InterpCommands, PasteShiftsLabelsAndOnAskPropertyCodes)
     EXPECT_EQ(session->MergeMode, 0);
     EXPECT_TRUE(Asked("Model Exists in Clipboard - Recover"));
 
+    // The buffer's own section and material take codes past the model's.
+    WriteText(user / "buffer.MDL", std::string(kBuffer) + kBufferProperties);
     prompter.QueueAnswer(Answer::Yes);
     prompter.QueueAnswer(Answer::Yes);
     const std::int16_t geoms = store.GeomCount;
@@ -88,9 +96,11 @@ TEST_F(InterpCommands, APasteThatWouldGiveTheModelsOwnPropertiesOtherValuesAsksF
 {
     const float area = store.GeomArea[1];
     const std::int16_t geoms = store.GeomCount;
-    // Section 1 of the buffer has another area than the model's section 1.
+    // Section 1 of the buffer has another area than the model's section 1;
+    // its material 1 is the model's.
     WriteText(user / "Buffer.mdl", std::string("GTAB1,1,1,USD,-1,I, 0, 0\r\nGTAB2,1,0,0,") +
-                                       (area == 2.5f ? "3.5" : "2.5") + ",1E-05,1E-05,2E-05\r\n" + kBuffer);
+                                       (area == 2.5f ? "3.5" : "2.5") + ",1E-05,1E-05,2E-05\r\n" +
+                                       "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08\r\n" + kBuffer);
     prompter.QueueAnswer(Answer::Yes);  // Model Exists in Clipboard - Recover
     prompter.QueueAnswer(Answer::No);   // Assign Property Codes in paste buffer
     prompter.QueueAnswer(Answer::No);   // the question naming the codes: nothing is pasted
@@ -138,13 +148,14 @@ TEST_F(InterpCommands, InterpretFileOfADefinitionText)
     EXPECT_TRUE(common::FileExistsNoCase(store.ModelPath + ".~US"));
     EXPECT_EQ(views.back(), 2);
 
-    // Lines that fail are told with their file and line.
+    // Lines that fail are told with their file and line, and the file is
+    // refused whole: the line before them is not kept either.
     const std::size_t messages = prompter.Messages().size();
     window.files.push_back(Command("bad.UM2", "N,12,0,0,0\r\nBOGUS,1\r\n"));
     InterpretFile(*session);
     ASSERT_EQ(prompter.Messages().size(), messages + 1);
     EXPECT_NE(prompter.Messages().back().find("bad.UM2 line 2"), std::string::npos);
-    EXPECT_NE(store.NodeDefined[12], 0);
+    EXPECT_EQ(store.NodeDefined[12], 0);
 
     // Cancel stays silent and clears the interpretation flags.
     session->MergeMode = 1;
@@ -169,9 +180,10 @@ TEST_F(InterpCommands, InterpretFileOfALoadCase)
     EXPECT_EQ(views.back(), 0);
 }
 
-// A load file holding a line the case reader refuses is refused whole: the
-// message names the file, the line and the field, and nothing of the file
-// joins the case, the lines before the refused one included.
+// A load file holding a line the case reader refuses, or one naming what
+// the model does not hold (refused as a typed line is), is refused whole:
+// the message names the file, the line and the field or cause, and nothing
+// of the file joins the case, the lines before the refused one included.
 TEST_F(InterpCommands, ALoadFileWithARefusedLineIsRefusedWhole)
 {
     session->TaskMode = kTaskLoadDefinition;
@@ -189,6 +201,7 @@ TEST_F(InterpCommands, ALoadFileWithARefusedLineIsRefusedWhole)
         }
     }
     rows.push_back({"XX,5,0,-20000", "unknown record"});
+    rows.push_back({"NF,99,10000,0,0,0,0,0,0", "its label or code names nothing the model holds"});
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
         const std::size_t messages = prompter.Messages().size();
@@ -206,6 +219,105 @@ TEST_F(InterpCommands, ALoadFileWithARefusedLineIsRefusedWhole)
         EXPECT_NE(m.find(r.line), std::string::npos) << m;
     }
 }
+
+// Lines naming what the model does not hold, or a label below 0, read
+// through each way lines reach the model in hand. The command box refuses
+// the line and hands it back, keeping the others; a file, a user's file
+// pasted or the clipboard pasted is refused whole, naming the file, the
+// line and the cause, and nothing of it stays: the model keeps its nodes,
+// elements and property codes, and the text's good lines are not taken.
+struct BadLine {
+    const char* line;
+    const char* cause;
+    const char* pastedCause;  // pasted, the nodes shifted past the model's 5
+};
+
+constexpr BadLine kBadLines[] = {
+    {"E,10,77,88", "node 77 does not exist", "node 82 does not exist"},
+    {"E,12,1,2,0,0,9,9", "geometric code 9 is not defined: the model has codes 1 to 1",
+     "geometric code 9 is not defined: the model has codes 1 to 1"},
+    {"N,-3,1,1,1", "label -3 is below 0", "label -3 is below 0"},
+    {"E,-2,1,2", "label -2 is below 0", "label -2 is below 0"},
+};
+
+void PrintTo(const BadLine& b, std::ostream* os)
+{
+    *os << b.line;
+}
+
+enum class Entry { CommandBox, InterpretFile, PasteUsersFile, PasteClipboard };
+
+class BadLineEntry : public InterpCommands,
+                     public ::testing::WithParamInterface<std::tuple<Entry, BadLine>> {};
+
+TEST_P(BadLineEntry, IsRefusedAndNamed)
+{
+    const auto& [entry, bad] = GetParam();
+    // The text defines a node before the bad line and one after it.
+    const std::string text = std::string("N,1,0,0,9\r\n") + bad.line + "\r\nN,2,1,0,9\r\n";
+    const std::size_t messages = prompter.Messages().size();
+    std::string file;
+    switch (entry) {
+        case Entry::CommandBox: {
+            EXPECT_EQ(InterpretTypedLines(*session, text, false), std::vector<std::string>{bad.line});
+            EXPECT_EQ(store.NodeZ[2], 9.0f) << "the other lines are taken";
+            break;
+        }
+        case Entry::InterpretFile:
+            file = "part.UM1";
+            window.files.push_back(Command(file, text));
+            InterpretFile(*session);
+            break;
+        case Entry::PasteUsersFile:
+            file = "part.UM1";
+            window.files.push_back(Command(file, text));
+            Paste(*session);
+            break;
+        case Entry::PasteClipboard:
+            file = "Buffer.mdl";
+            WriteText(user / file, text);
+            prompter.QueueAnswer(Answer::Yes);  // Model Exists in Clipboard - Recover
+            prompter.QueueAnswer(Answer::No);   // Assign Property Codes in paste buffer
+            Paste(*session);
+            break;
+    }
+    ASSERT_EQ(prompter.Messages().size(), messages + 1);
+    const std::string said = prompter.Messages().back();
+    const bool pasted = entry == Entry::PasteUsersFile || entry == Entry::PasteClipboard;
+    const std::string cause = pasted ? bad.pastedCause : bad.cause;
+    EXPECT_NE(said.find(cause), std::string::npos) << said;
+    EXPECT_NE(said.find(bad.line), std::string::npos) << said;
+    if (entry != Entry::CommandBox) {
+        EXPECT_EQ(said.rfind(file + " not interpreted", 0), 0u) << said;
+        EXPECT_NE(said.find(file + " line 2: " + cause), std::string::npos) << said;
+        EXPECT_EQ(store.NodeCount, 5);
+        EXPECT_EQ(store.NodeZ[1], 0.0f) << "the line before the bad one is not kept";
+        EXPECT_EQ(store.ModelModified, 0);
+    }
+    EXPECT_EQ(store.ElementCount, 4);
+    EXPECT_EQ(store.GeomCount, 1);
+    EXPECT_EQ(store.MatCount, 1);
+    for (int n = 6; n <= store.NodeCount; ++n) {
+        EXPECT_EQ(store.NodeDefined[n], 0) << n;
+    }
+    EXPECT_EQ(session->MergeMode, 0);
+}
+
+std::string BadLineEntryName(const ::testing::TestParamInfo<std::tuple<Entry, BadLine>>& info)
+{
+    const char* const entries[] = {"CommandBox", "InterpretFile", "PasteUsersFile", "PasteClipboard"};
+    std::string name = entries[int(std::get<0>(info.param))];
+    for (const char c : std::string(std::get<1>(info.param).line)) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, BadLineEntry,
+                         ::testing::Combine(::testing::Values(Entry::CommandBox, Entry::InterpretFile,
+                                                              Entry::PasteUsersFile, Entry::PasteClipboard),
+                                            ::testing::ValuesIn(kBadLines)),
+                         BadLineEntryName);
 
 TEST_F(InterpCommands, TypedLinesFollowTheTask)
 {

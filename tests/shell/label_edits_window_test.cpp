@@ -9,11 +9,15 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
+#include <tuple>
+
 #include "app/loads/group_sets.h"
 #include "app/model/files/named_sets.h"
 #include "app/session/operations.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "app/views/forms/frm_selrange.h"
+#include "common/files.h"
 #include "common/model_names.h"
 #include "common/old_labels.h"
 #include "tests/shell/window_fixture.h"
@@ -298,9 +302,7 @@ protected:
         loads::NamedSetRecord used = loads::FreeNamedSet();
         used.Flags[1] = 1;
         loads::WriteNamedSet(modelPath, ".NSL", 1, used);
-        WriteText(modelPath + ".L1",
-                  "LCASE,1\r\nUDL,3,0,-3000,0,1\r\nUDL,4,0,-1000,0,1\r\nFP,5,1,2000\r\n"
-                  "END OF FILE\r\n");
+        WriteText(modelPath + ".L1", kLoadedCase);
     }
     // The real "Select By" dialog answered with first..last.
     static void AnswerRange(int from, int to)
@@ -315,6 +317,30 @@ protected:
             r->OkButton()->click();
         });
     }
+    // A menu item triggered with the answers queued before it.
+    void Answered(const std::string& item, std::initializer_list<Answer> answers)
+    {
+        for (Answer a : answers) {
+            prompter.QueueAnswer(a);
+        }
+        Trigger(item);
+        QApplication::processEvents();
+    }
+    // The beam 3 deleted by label, then the elements renumbered: the second
+    // beam takes label 3, the plate 4.
+    void DeleteBeamAndRenumber()
+    {
+        mdiStore.input.SelectMode = shell::kSelectLabel;
+        AnswerRange(3, 3);
+        Answered(Indexed("mnuElems", 5), {Answer::Ok});
+        ASSERT_EQ(mdiStore.ElemNode1[3], mdiStore.ElemNode2[3]) << "beam 3 is not deleted";
+        AnswerRange(1, 5);
+        Answered(Indexed("mnuElems", 9), {Answer::Yes});
+        ASSERT_EQ(mdiStore.ElementCount, 4);
+        ASSERT_EQ(mdi->session().ElementsRenumbered, 1);
+    }
+    static constexpr const char* kLoadedCase =
+        "LCASE,1\r\nUDL,3,0,-3000,0,1\r\nUDL,4,0,-1000,0,1\r\nFP,5,1,2000\r\nEND OF FILE\r\n";
     std::string modelPath;
 };
 
@@ -382,6 +408,116 @@ TEST_F(LoadedPortalWindow, SubMeshOfASupportedPlateKeepsItsSupportsAndPressure)
     EXPECT_EQ(ReadText(modelPath + ".L2"),
               "LCASE,2\r\nFP,6,1,500\r\nFP,7,1,500\r\nFP,8,1,500\r\nFP,9,1,500\r\nEND OF FILE\r\n");
 }
+
+// Every way the window saves the model after the beam (element 3) was
+// deleted and the elements renumbered (the second beam takes label 3, the
+// plate 4) asks "The model has been renumbered" as File > Save does: Yes
+// carries the load case to the new labels (the deleted beam's 3 kN/m goes,
+// none lands on the member that took its label), No leaves it as it was and
+// lists it on the old labels for the analysis.
+struct SavePath {
+    const char* name;
+    const char* saved;  // the model the window saves: "ld", or the Save As copy
+    std::function<void(class SaveAfterRenumbering&, Answer)> save;
+};
+
+void PrintTo(const SavePath& p, std::ostream* os)
+{
+    *os << p.name;
+}
+
+class SaveAfterRenumbering : public LoadedPortalWindow,
+                             public ::testing::WithParamInterface<std::tuple<SavePath, Answer>> {
+public:
+    using LoadedPortalWindow::Answered;
+    std::unique_ptr<shellforms::FrmMDI>& Window() { return mdi; }
+    common::ScriptedPrompter& Prompter() { return prompter; }
+    fs::path User() const { return user; }
+};
+
+const SavePath kSavePaths[] = {
+    {"FileSave", "ld", [](SaveAfterRenumbering& t, Answer a) { t.Answered(shell::kSave, {a}); }},
+    {"SaveAs", "ld2",
+     [](SaveAfterRenumbering& t, Answer a) {
+         const std::string target = (t.User() / "ld2.XYZ").string();
+         t.Window()->SetFileDialogHook(
+             [target](bool, const std::string&, const std::string&, const std::string&) {
+                 return std::optional<std::string>(target);
+             });
+         t.Answered(shell::kSaveAs, {a});
+     }},
+    // Saved first, as the copy asks; its property data left out.
+    {"CopySubModel", "ld",
+     [](SaveAfterRenumbering& t, Answer a) {
+         t.Answered(Indexed("mnuCUT", 0), {Answer::Yes, a, Answer::No});
+     }},
+    {"TaskExit", "ld",
+     [](SaveAfterRenumbering& t, Answer a) {
+         t.Answered(Indexed("mnuTASK", 0), {Answer::Yes, a});
+     }},
+    {"ProgramExit", "ld",
+     [](SaveAfterRenumbering& t, Answer a) {
+         t.Prompter().QueueAnswer(Answer::Yes);
+         t.Prompter().QueueAnswer(a);
+         EXPECT_TRUE(t.Window()->close());
+     }},
+};
+
+TEST_P(SaveAfterRenumbering, AsksAndCarriesOrListsTheCase)
+{
+    const auto& [path, answer] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(DeleteBeamAndRenumber());
+
+    path.save(*this, answer);
+    EXPECT_TRUE(Asked("The model has been renumbered")) << path.name;
+    const std::string saved = (user / path.saved).string();
+    ASSERT_TRUE(common::FileExistsNoCase(saved + ".XYZ"));
+    const std::string text = ReadText(common::ResolveNoCase(saved + ".MDL"));
+    EXPECT_NE(text.find("E,3,3,5"), std::string::npos) << text;
+    const std::vector<std::string> stale = common::CasesWithOldLabels(saved);
+    if (saved != modelPath) {
+        // The model saved before keeps its case as its labels have it.
+        EXPECT_EQ(ReadText(modelPath + ".L1"), kLoadedCase);
+        EXPECT_TRUE(common::CasesWithOldLabels(modelPath).empty());
+    }
+    if (answer == Answer::Yes) {
+        EXPECT_EQ(ReadText(saved + ".L1"), "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nFP,4,1,2000\r\nEND OF FILE\r\n");
+        EXPECT_TRUE(stale.empty());
+    } else {
+        EXPECT_EQ(ReadText(saved + ".L1"), kLoadedCase);
+        ASSERT_EQ(stale.size(), 1u);
+        EXPECT_EQ(fs::path(stale[0]).filename(), fs::path(std::string(path.saved) + ".L1"));
+    }
+}
+
+// A case left on the old labels by a save (No), then the model saved under
+// another name: the copy of the case is listed on the old labels for the new
+// model too, so that its analysis asks before it runs the case.
+TEST_F(LoadedPortalWindow, SaveAsKeepsTheListOfCasesOnOldLabels)
+{
+    ASSERT_NO_FATAL_FAILURE(DeleteBeamAndRenumber());
+    Answered(shell::kSave, {Answer::No});
+    ASSERT_EQ(common::CasesWithOldLabels(modelPath).size(), 1u);
+
+    const std::string target = (user / "ld3").string();
+    mdi->SetFileDialogHook([target](bool, const std::string&, const std::string&, const std::string&) {
+        return std::optional<std::string>(target + ".XYZ");
+    });
+    Trigger(shell::kSaveAs);
+    ASSERT_EQ(mdiStore.ModelPath, target);
+    EXPECT_EQ(ReadText(target + ".L1"), kLoadedCase);
+    const std::vector<std::string> stale = common::CasesWithOldLabels(target);
+    ASSERT_EQ(stale.size(), 1u);
+    EXPECT_EQ(fs::path(stale[0]), fs::path(target + ".L1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SaveAfterRenumbering,
+                         ::testing::Combine(::testing::ValuesIn(kSavePaths),
+                                            ::testing::Values(Answer::Yes, Answer::No)),
+                         [](const ::testing::TestParamInfo<std::tuple<SavePath, Answer>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Answer::Yes ? "Yes" : "No");
+                         });
 
 }  // namespace
 }  // namespace shelltest

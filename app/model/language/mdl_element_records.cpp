@@ -8,6 +8,7 @@
 // before it changes the store.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,21 +33,30 @@ constexpr std::int16_t kFirstListType = 30;
 constexpr std::int16_t kLastListType = 71;
 constexpr int kMaxElementListNodes = 10;
 
-// A typed line names what the model holds: a node that is not there would be
-// made at the origin, a code beyond those defined an empty property record.
-void NeedExistingNode(const MdlInterpreter& in, std::int32_t n)
+// A typed line, or a line of a text read into the model in hand, names what
+// the model holds: a node that is not there would be made at the origin, a
+// code beyond those defined an empty property record. Each gives the reason
+// to refuse the line, or an empty text.
+std::string MissingNode(const ModelStore& s, std::int32_t n)
 {
-    if (n >= 1 && (!in.store.NodeDefined.InRange(n) || in.store.NodeDefined[n] == 0)) {
-        in.Fail("node " + std::to_string(n) + " does not exist");
+    if (n >= 1 && (!s.NodeDefined.InRange(n) || s.NodeDefined[n] == 0)) {
+        return "node " + std::to_string(n) + " does not exist";
     }
+    return {};
 }
 
-void NeedDefinedCode(const MdlInterpreter& in, std::int32_t code, std::int32_t count, const char* what)
+std::string UndefinedCode(std::int32_t code, std::int32_t count, const char* what)
 {
     if (code > count) {
-        in.Fail(std::string(what) + " " + std::to_string(code) + " is not defined: the model has " +
-                (count < 1 ? std::string("none") : "codes 1 to " + std::to_string(count)));
+        return std::string(what) + " " + std::to_string(code) + " is not defined: the model has " +
+               (count < 1 ? std::string("none") : "codes 1 to " + std::to_string(count));
     }
+    return {};
+}
+
+bool EntryChecked(const MdlInterpreter& in)
+{
+    return in.TypedEntry || in.TextEntry;
 }
 
 bool Merging(const MdlInterpreter& in)
@@ -70,7 +80,7 @@ std::int32_t NewLabel(const MdlInterpreter& in, std::int16_t counter, std::int16
 // A typed label below 0 is a slip, never the next free label (0 is).
 void NeedTypedLabel(const MdlInterpreter& in)
 {
-    if (in.TypedEntry && in.Given(1) && in.Field(1) < 0) {
+    if (EntryChecked(in) && in.Given(1) && in.Field(1) < 0) {
         in.Fail("label " + in.WrittenFieldText(1) + " is below 0");
     }
 }
@@ -289,26 +299,48 @@ void CmdE(MdlInterpreter& in)
     NeedNodeRef(in, n2, "second node");
     NeedNodeRef(in, n3, "third node");
     NeedNodeRef(in, node2, "second node");
-    if (in.TypedEntry) {
+    // The nodes and codes the line names, checked at once for a typed line
+    // and once the text has been read for a line of a text. Only the codes
+    // the line writes: the active ones are the model's.
+    std::vector<std::function<std::string()>> named;
+    if (EntryChecked(in)) {
         NeedTypedLabel(in);
         for (const std::int32_t n : {n1, n2, n3}) {
-            NeedExistingNode(in, n);
+            named.emplace_back([&s, n] { return MissingNode(s, n); });
         }
-        // Only the codes the line writes: the active ones are the model's.
         if (in.Given(6)) {
-            NeedDefinedCode(in, g, s.GeomCount, "geometric code");
+            named.emplace_back([&s, g] { return UndefinedCode(g, s.GeomCount, "geometric code"); });
         }
         if (in.Given(10)) {
-            NeedDefinedCode(in, t < 0 ? -t : t, s.GeomCount, "taper code");
+            named.emplace_back([&s, t] { return UndefinedCode(t < 0 ? -t : t, s.GeomCount, "taper code"); });
         }
         if (in.Given(7) && in.Field(7) >= 1) {
-            NeedDefinedCode(in, m, s.MatCount, "material code");
+            named.emplace_back([&s, m] { return UndefinedCode(m, s.MatCount, "material code"); });
         }
+    }
+    if (in.TypedEntry) {
+        for (const auto& reason : named) {
+            if (const std::string why = reason(); !why.empty()) {
+                in.Fail(why);
+            }
+        }
+        named.clear();
     }
     NeedCode(in, g, -1, "geometric code");
     NeedCode(in, t < 0 ? -t : t, 0, "taper code");
     NeedCode(in, m, 0, "material code");
     NeedCode(in, con, 0, "CO value");
+    if (!named.empty()) {
+        // One check for the line: the first of its causes is named.
+        in.CheckAtTextEnd([named = std::move(named)] {
+            for (const auto& reason : named) {
+                if (std::string why = reason(); !why.empty()) {
+                    return why;
+                }
+            }
+            return std::string();
+        });
+    }
 
     s.ElemNode1[e] = std::int16_t(n1);
     s.ElemNode2[e] = std::int16_t(n2);

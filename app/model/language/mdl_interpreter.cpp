@@ -658,6 +658,11 @@ void MdlInterpreter::NameNodeDefinedLater(std::int16_t node)
     namedNodes_.push_back({{CurrentFile, CurrentLine, currentText_, ""}, node});
 }
 
+void MdlInterpreter::CheckAtTextEnd(std::function<std::string()> reason)
+{
+    textEndChecks_.push_back({{CurrentFile, CurrentLine, currentText_, ""}, std::move(reason)});
+}
+
 int MdlInterpreter::CheckNamedNodes()
 {
     int refused = 0;
@@ -671,6 +676,14 @@ int MdlInterpreter::CheckNamedNodes()
         ++refused;
     }
     namedNodes_.clear();
+    for (TextEndCheck& c : textEndChecks_) {
+        c.line.Reason = c.reason();
+        if (!c.line.Reason.empty()) {
+            errors_.push_back(c.line);
+            ++refused;
+        }
+    }
+    textEndChecks_.clear();
     return refused;
 }
 

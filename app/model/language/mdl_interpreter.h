@@ -176,6 +176,13 @@ public:
     // node or code the model does not hold, or a label below 0, is refused at
     // entry rather than making the node or record up.
     bool TypedEntry = false;
+    // True while a text is read into the model in hand (File > Paste, File >
+    // Interpret File): its lines are held to the checks of TypedEntry, those
+    // of the nodes and codes a line names once the whole text has been read,
+    // since the text may define them further on (a paste buffer writes its
+    // property records after its elements). The caller refuses the text
+    // whole when a line is refused, and puts the model back.
+    bool TextEntry = false;
     std::int16_t KeepSaveDate = 0;  // 1 after an ARC header: the next save keeps the date
     std::int16_t CurGroupSet = 0;   // group set named by the last GRPSET
     int RecordsTaken = 0;           // header and record lines taken (not blank, comment or end)
@@ -266,8 +273,13 @@ public:
     // A restraint may name a node that the text defines further on: the
     // current line is checked once the text has been read (CheckNamedNodes).
     void NameNodeDefinedLater(std::int16_t node);
+    // A check of the current line made once the text has been read
+    // (CheckNamedNodes): `reason` gives why the line is refused then, or an
+    // empty text.
+    void CheckAtTextEnd(std::function<std::string()> reason);
     // Refuses each line noted by NameNodeDefinedLater whose node is still not
-    // defined: the node's restraint is removed and the line added to
+    // defined (the node's restraint is removed) and each line whose check
+    // noted by CheckAtTextEnd gives a reason: the lines are added to
     // Errors(). Returns how many were refused; the notes are cleared. A file
     // calls it at its end; a caller that interprets lines one by one calls it
     // after the last.
@@ -291,6 +303,11 @@ private:
         std::int16_t node = 0;
     };
     std::vector<NamedNode> namedNodes_;
+    struct TextEndCheck {
+        MdlError line;
+        std::function<std::string()> reason;
+    };
+    std::vector<TextEndCheck> textEndChecks_;
     int fileDepth_ = 0;  // files being interpreted, one inside another
 };
 

@@ -60,7 +60,7 @@ void CmdN(MdlInterpreter& in)
     InputState& a = store.input;
     int n = in.MergeLabel(in.LabelField(1), in.MergeNodeOffset);
     // A typed label below 0 is a slip, never the next free label (0 is).
-    if (in.TypedEntry && in.Given(1) && n < 0) {
+    if ((in.TypedEntry || in.TextEntry) && in.Given(1) && n < 0) {
         in.Fail("label " + in.WrittenFieldText(1) + " is below 0");
     }
     if (n < 1) {

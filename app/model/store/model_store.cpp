@@ -1,6 +1,7 @@
 #include "app/model/store/model_store.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "common/text.h"
 
@@ -399,6 +400,51 @@ void ModelStore::RestoreLoadCase(LoadCaseCopy c)
                                     [&](float& v) { v = c.Reals.at(reals++); },
                                     [&](std::string& t) { t = std::move(c.Texts.at(texts++)); },
                                     [&](std::vector<std::string>& l) { l = std::move(c.KeptLines); }});
+}
+
+template <class Self, class F>
+void ModelStore::VisitDefinition(Self& s, F&& f)
+{
+    const auto each = [&f](auto&... member) { (f(member), ...); };
+    each(s.ModelName, s.ModelTitle, s.ModelUnits, s.ModelBy, s.ModelRef, s.ModelDesc, s.InchUnits,
+         s.KeepMdlLayout, s.SaveDate, s.SaveTime, s.MatLibName, s.ModelModified);
+    each(s.ElementCount, s.CoupleCount, s.NodeCount, s.RestCount, s.GeomCount, s.MatCount, s.CouplePropCount,
+         s.IntConstCount, s.RealConstCount);
+    each(s.NodeX, s.NodeY, s.NodeZ, s.NodeDefined, s.NodeCsys, s.NodeLocal, s.NodeGroup, s.NodeVisible);
+    each(s.RestNode, s.RestCodes);
+    each(s.ElemNode1, s.ElemNode2, s.ElemNode3, s.ElemType, s.BeamType, s.ElemNodeCount, s.ElemNodes,
+         s.ElemGeom, s.ElemMat, s.ElemRot, s.ElemRelY, s.ElemRelZ, s.ElemTaper, s.ElemCon, s.ElemBendRadius,
+         s.ElemF14, s.ElemHasPipeParams, s.ElemGroup, s.ElemCosX, s.ElemCosY, s.ElemCosZ, s.ElemLength,
+         s.ElemDepth, s.DrawOrder, s.ElemVisible, s.ElemColour, s.ElemOffsetCode);
+    each(s.CoupleNode1, s.CoupleNode2, s.CoupleProp, s.CoupleF1, s.CoupleF2, s.CoupleRot, s.CoupleCosX,
+         s.CoupleCosY, s.CoupleCosZ, s.CoupleGroup, s.CoupleVisible);
+    each(s.GeomKind, s.GeomDesig, s.GeomType, s.GeomShape, s.GeomSectionPair, s.GeomOD, s.GeomWall,
+         s.GeomArea, s.GeomIy, s.GeomIz, s.GeomJ, s.GeomShearAreaY, s.GeomShearAreaZ, s.GeomStressModY,
+         s.GeomStressModZ, s.GeomTorsionMod, s.GeomTorsionStressMod, s.GeomStressPtY, s.GeomStressPtZ,
+         s.GeomColour);
+    each(s.MatE, s.MatG, s.MatNu, s.MatDensity, s.MatAlpha, s.MatYield, s.MatUltimate, s.MatName);
+    each(s.StabFlag, s.StabCode, s.StabStiff, s.IntConstTab, s.RealConstTab, s.RealConstTab2);
+    each(s.CoordSysTable, s.GroupColour);
+    each(s.GeomExt1, s.GeomExt2, s.GeomExt3, s.GeomExt4, s.GeomExt5, s.GeomExt6, s.GeomExt7, s.MatExt1,
+         s.MatExt2, s.MatExt3, s.MatExt4, s.MatTempTab, s.MatTempTab2, s.MatTempTab3, s.MatTempTab4,
+         s.MatTempBufT, s.MatTempBufAlpha, s.MatTempBufE, s.MatTempBufAllow, s.AmbientTemp,
+         s.PipeTablesPresent);
+    each(s.OffsetRecord, s.PipeParams, s.input);
+}
+
+DefinitionCopy ModelStore::CopyDefinition() const
+{
+    DefinitionCopy c;
+    VisitDefinition(*this, [&c](const auto& member) { c.Members.emplace_back(member); });
+    return c;
+}
+
+void ModelStore::RestoreDefinition(DefinitionCopy c)
+{
+    std::size_t next = 0;
+    VisitDefinition(*this, [&c, &next](auto& member) {
+        member = std::any_cast<std::decay_t<decltype(member)>>(std::move(c.Members.at(next++)));
+    });
 }
 
 void ModelStore::AllocResultTables()

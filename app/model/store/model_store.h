@@ -11,6 +11,7 @@
 // counters and capacities by the caller before they index an array.
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -122,6 +123,12 @@ struct LoadCaseCopy {
     std::vector<std::string> KeptLines;
 };
 
+// The model's definition as ModelStore::CopyDefinition took it, one value a
+// member.
+struct DefinitionCopy {
+    std::vector<std::any> Members;
+};
+
 class ModelStore {
 public:
     // The capacities are taken; the arrays stay empty until InitModelStore.
@@ -152,6 +159,15 @@ public:
     // lines set), and the case put back as it was when the copy was taken.
     LoadCaseCopy CopyLoadCase() const;
     void RestoreLoadCase(LoadCaseCopy copy);
+    // A copy of the model's definition, what a definition text can change
+    // (the header and its flags, the counters, every node, restraint,
+    // element, couple, property and coordinate system array, the group
+    // colours, the pipework tables, the work records and the active
+    // defaults), and the definition put back as it was when the copy was
+    // taken. The load case, results, design arrays, marks, view values and
+    // the files held open are no part of it.
+    DefinitionCopy CopyDefinition() const;
+    void RestoreDefinition(DefinitionCopy copy);
     // Dimensions the result work tables fresh; replaces PointLoadComp (0..6, 0..0),
     // PointLoadElems and DistLoadElem (0..1) with their small result forms.
     void AllocResultTables();
@@ -416,6 +432,9 @@ private:
     // Calls f on each member CopyLoadCase copies, in one order.
     template <class Self, class F>
     static void VisitLoadCase(Self& s, F&& f);
+    // The same for CopyDefinition.
+    template <class Self, class F>
+    static void VisitDefinition(Self& s, F&& f);
 };
 
 }  // namespace model
