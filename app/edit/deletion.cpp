@@ -5,6 +5,7 @@
 #include "app/draw/graphics.h"
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_labels.h"
+#include "app/edit/label_carry.h"
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/restraints.h"
@@ -180,6 +181,7 @@ void DeleteBeamElement(EditContext& c)
     }
     c.s.PendingLabelEdits.deleted.push_back({false, std::int16_t(e), shell::ElementPrint(st, e)});
     c.journal.JournalElement(std::int16_t(e));
+    ReleaseOffsetAxes(c, std::int16_t(e));
     c.DrawElement(1, std::int16_t(e));
     MarkNodeKept(c, st.ElemNode1[e]);
     MarkNodeKept(c, st.ElemNode2[e]);
@@ -213,6 +215,7 @@ void DeleteSolidElement(EditContext& c)
     }
     c.s.PendingLabelEdits.deleted.push_back({false, std::int16_t(e), shell::ElementPrint(st, e)});
     c.journal.JournalElement(std::int16_t(e));
+    ReleaseOffsetAxes(c, std::int16_t(e));
     c.DrawSolidElement(std::int16_t(e));
     st.ElemVisible[e] = 0;
     st.ElemType[e] = 0;

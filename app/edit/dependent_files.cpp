@@ -93,7 +93,7 @@ void RenumberDesign(const std::string& modelPath, const LabelMap* nodes, const L
                     DependentFilesReport& report)
 {
     try {
-        results::RenumberDesignFiles(modelPath, nodes, elements);
+        Add(report.dropped, results::RenumberDesignFiles(modelPath, nodes, elements).Dropped);
     } catch (const std::exception& e) {
         report.failed.push_back(e.what());
     }
@@ -131,7 +131,15 @@ std::vector<std::filesystem::path> WaveWindFiles(const std::string& modelPath, i
 std::string DependentFilesReport::Message() const
 {
     std::string text;
+    if (!dropped.empty()) {
+        text += "These loads and design entries named items the renumbering removed and were removed:\r";
+        for (const std::string& d : dropped) {
+            text += d + "\r";
+        }
+    }
+    const std::string removed = text;
     if (!failed.empty()) {
+        text += (text.empty() ? "" : "\r");
         text += "These files could not be brought up to the new numbering and were left as they were:\r";
         for (const std::string& f : failed) {
             text += f + "\r";
@@ -146,7 +154,7 @@ std::string DependentFilesReport::Message() const
             text += f + "\r";
         }
     }
-    return text.empty() ? text : text + "\rCheck them before the model is analysed.";
+    return text == removed ? text : text + "\rCheck them before the model is analysed.";
 }
 
 void RenumberUpnFile(const std::string& modelPath, const LabelMap& map, DependentFilesReport& report)
@@ -226,7 +234,7 @@ DependentFilesReport ApplyRenumberMaps(const model::ModelStore& store, const Map
             Add(report.failed, loads::RenumberGroupFiles(store, 2, *map, savedSince(what.nodeMapStarted),
                                                          &report.leftAlone));
             RenumberDesign(path, &*map, nullptr, report);
-            Add(report.failed, loads::RenumberLoadFiles(store, 2, *map));
+            Add(report.failed, loads::RenumberLoadFiles(store, 2, *map, &report.dropped));
             DeleteMap(file, report);
             report.nodeMapApplied = true;
         }
@@ -243,7 +251,7 @@ DependentFilesReport ApplyRenumberMaps(const model::ModelStore& store, const Map
                     loadMap[file] = hold;
                 }
             }
-            Add(report.failed, loads::RenumberLoadFiles(store, 1, loadMap));
+            Add(report.failed, loads::RenumberLoadFiles(store, 1, loadMap, &report.dropped));
             RenumberUpnFile(path, *map, report);
             RenumberWaveWindFiles(path, 1, *map, report);
             RenumberWaveWindFiles(path, 2, *map, report);

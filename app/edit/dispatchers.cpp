@@ -129,6 +129,35 @@ void PreviewThenApply(EditContext& c, Pass&& pass, bool openStep = true)
     pass();
 }
 
+// A merge acts at once: what it took away that goes when the model is saved
+// (group set and design entries, the loads of an element shrunk to a point)
+// and the offsets it put into global axes are then named in "Accept
+// Changes", before the merge stands; Cancel takes the whole merge back,
+// leaving nothing to redo. `firstEdit` is where the merge's edits begin in
+// the pending label edits, `modified` the model's flag before it.
+void ConfirmMerge(EditContext& c, std::size_t firstEdit, std::int16_t modified)
+{
+    std::vector<shell::LabelEdits::Deleted>& deleted = c.s.PendingLabelEdits.deleted;
+    firstEdit = std::min(firstEdit, deleted.size());
+    const std::vector<shell::LabelEdits::Deleted> made(deleted.begin() + std::ptrdiff_t(firstEdit),
+                                                       deleted.end());
+    const std::vector<std::string> offsets = std::move(c.MergeOffsetsReleased);
+    c.MergeOffsetsReleased.clear();
+    const std::string notice = MergeNotice(c.s, made, offsets);
+    if (notice.empty()) {
+        return;
+    }
+    const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
+                                              common::Icon::None, common::Answer::Ok);
+    c.pick.PickBusy = 0;
+    if (a == common::Answer::Ok || !c.journal.DiscardStep()) {
+        return;
+    }
+    deleted.resize(firstEdit);
+    c.st.ModelModified = modified;
+    c.s.ViewCommand(0);
+}
+
 bool ConfirmPickedDeletion(EditContext& c, bool node, int label)
 {
     const std::string notice = DeletionNotice(c.s, {{node, std::int16_t(label)}});
@@ -279,6 +308,10 @@ void RunElementTask(EditContext& c)
         }
     }
     s.AcceptFlag = (code == 3 || code == 13 || code == 103) ? 1 : 0;
+    const bool merge = code == 74 || code == 174;
+    const std::size_t mergeEdits = s.PendingLabelEdits.deleted.size();
+    const std::int16_t mergeModified = st.ModelModified;
+    c.MergeOffsetsReleased.clear();
 
     // Sub-meshing creates elements inside the range being walked: its
     // parents are gathered first and meshed from that list.
@@ -335,12 +368,15 @@ void RunElementTask(EditContext& c)
             c.journal.OpenStep();
         }
         operate(e);
+        if (merge) {
+            ConfirmMerge(c, mergeEdits, mergeModified);
+        }
         return;
     }
 
-    // The merges change at once, without the question: the whole walk is
-    // one step.
-    if (code == 74 || code == 174) {
+    // The merges change at once, the whole walk one step; what they take
+    // away is named after it.
+    if (merge) {
         c.journal.OpenStep();
     }
     const views::ViewRecord& v = ActiveView(c);
@@ -378,6 +414,9 @@ void RunElementTask(EditContext& c)
         return;
     }
     PreviewThenApply(c, pass, !IsDesignOperation(code));
+    if (merge) {
+        ConfirmMerge(c, mergeEdits, mergeModified);
+    }
 }
 
 // ---- couples ----------------------------------------------------------------------

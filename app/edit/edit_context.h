@@ -150,6 +150,9 @@ public:
     // The nodes (true) and elements a deletion's preview chose, so that
     // "Accept Changes" names the loads and restraints that go with them.
     std::vector<std::pair<bool, std::int16_t>> PreviewDeleted;
+    // The offsets a merge walk put into global axes because the element they
+    // took their axes from was merged away, named in its question.
+    std::vector<std::string> MergeOffsetsReleased;
     // Springs on nodes: the common first node of the couples made (0 makes
     // couples to ground), and where a refused couple label was last told, so
     // that a walk over many nodes tells it once.

@@ -4,11 +4,13 @@
 #include <filesystem>
 
 #include "app/edit/dispatchers.h"
+#include "app/edit/edit_context.h"
 #include "app/edit/renumber.h"
 #include "app/edit/renumber_maps.h"
 #include "app/loads/group_sets.h"
 #include "app/loads/load_maintenance.h"
 #include "app/model/files/named_sets.h"
+#include "app/model/store/element_offsets.h"
 #include "app/model/store/restraints.h"
 #include "app/results/design_data.h"
 #include "app/session/session.h"
@@ -35,9 +37,25 @@ std::string Listed(const std::vector<std::string>& items, std::size_t most = 20)
     return t;
 }
 
-// The identity over 1..hi with `gone` taken to 0.
+// A paragraph of a notice: `heading` and the items listed, or nothing
+// without items.
+std::string Paragraph(const std::string& heading, const std::vector<std::string>& items)
+{
+    return items.empty() ? std::string() : heading + "\r" + Listed(items);
+}
+
+void Append(std::vector<std::string>& to, const std::vector<std::string>& more)
+{
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+// The identity over 1..hi (at least up to every label of `gone`) with
+// `gone` taken to 0.
 common::Array1<std::int16_t> DropMap(int hi, const std::vector<std::int16_t>& gone)
 {
+    for (std::int16_t g : gone) {
+        hi = std::max<int>(hi, g);
+    }
     common::Array1<std::int16_t> map(0, std::max(hi, 0));
     for (int l = 1; l <= map.Hi(); ++l) {
         map[l] = std::int16_t(l);
@@ -62,9 +80,14 @@ bool OnOldLabels(const std::filesystem::path& path, const std::vector<std::strin
 // The design entries of the labels `nodes` and `elements` take to 0 go, file
 // by file, except from the design files still on the labels before a
 // renumbering (`stale`): a label there names another member or joint, as
-// in the load cases left as they are.
-void DropDesignEntries(const std::string& modelPath, const results::RenumberMap* nodes,
-                       const results::RenumberMap* elements, const std::vector<std::string>& stale)
+// in the load cases left as they are. A node label the map moves to another
+// node carries its joint entries there. `member` false leaves the member
+// design file alone (a replaced member's entry reaches its pieces through
+// the save). Returns the lines that go ("<file>: <line>"), written only
+// with `write`.
+std::vector<std::string> DropDesignEntries(const std::string& modelPath, const results::RenumberMap* nodes,
+                                           const results::RenumberMap* elements,
+                                           const std::vector<std::string>& stale, bool member, bool write)
 {
     const auto current = [&](const char* ext) {
         const std::string path = common::ModelFile(modelPath, ext);
@@ -74,23 +97,83 @@ void DropDesignEntries(const std::string& modelPath, const results::RenumberMap*
     results::RenumberReport report;
     if (nodes != nullptr) {
         if (joints) {
-            results::RenumberJointDesignFiles(modelPath, 2, *nodes, report);
+            results::RenumberJointDesignFiles(modelPath, 2, *nodes, report, write);
         }
         if (classes) {
-            results::RenumberJointDesignFiles(modelPath, 3, *nodes, report);
+            results::RenumberJointDesignFiles(modelPath, 3, *nodes, report, write);
         }
     }
     if (elements != nullptr) {
-        if (current(".ELN")) {
-            results::RenumberMemberDesignFile(modelPath, *elements, report);
+        if (member && current(".ELN")) {
+            results::RenumberMemberDesignFile(modelPath, *elements, report, write);
         }
         if (joints) {
-            results::RenumberJointDesignFiles(modelPath, 1, *elements, report);
+            results::RenumberJointDesignFiles(modelPath, 1, *elements, report, write);
         }
         if (classes) {
-            results::RenumberJointDesignFiles(modelPath, 4, *elements, report);
+            results::RenumberJointDesignFiles(modelPath, 4, *elements, report, write);
         }
     }
+    // Without writing, a line both maps take away is found by each.
+    std::vector<std::string> named;
+    for (const std::string& d : report.Dropped) {
+        if (std::find(named.begin(), named.end(), d) == named.end()) {
+            named.push_back(d);
+        }
+    }
+    return named;
+}
+
+// The design entries that go with the deleted nodes and elements (and, from
+// the joint files only, with the replaced elements), named before the edit:
+// labels as the files hold them.
+std::vector<std::string> DesignEntriesOf(const model::ModelStore& st, const std::vector<std::int16_t>& nodes,
+                                         const std::vector<std::int16_t>& elements,
+                                         const std::vector<std::int16_t>& replaced = {})
+{
+    std::vector<std::string> named;
+    try {
+        const std::vector<std::string> stale = common::FilesWithOldLabels(st.ModelPath);
+        const auto nodeMap = DropMap(st.NodeCount, nodes), elementMap = DropMap(st.ElementCount, elements);
+        named = DropDesignEntries(st.ModelPath, nodes.empty() ? nullptr : &nodeMap,
+                                  elements.empty() ? nullptr : &elementMap, stale, true, false);
+        if (!replaced.empty()) {
+            const auto parents = DropMap(st.ElementCount, replaced);
+            Append(named, DropDesignEntries(st.ModelPath, nullptr, &parents, stale, false, false));
+        }
+    } catch (const std::exception& e) {
+        named.push_back(e.what());
+    }
+    return named;
+}
+
+// The offset records of the model, item by item (element e is item e, couple
+// c item ElementCount + c), of the items that stand and hold offsets.
+template <class Visit>
+void EachOffset(const model::ModelStore& st, Visit&& visit)
+{
+    const int items = int(st.ElementCount) + int(st.CoupleCount);
+    for (int i = 1; i <= items && st.ElemOffsetCode.InRange(i); ++i) {
+        if (st.ElemOffsetCode[i] == 0) {
+            continue;
+        }
+        const bool element = i <= st.ElementCount;
+        const int c = i - st.ElementCount;
+        const bool stands = element ? st.ElemNode1.InRange(i) && st.ElemNode1[i] != st.ElemNode2[i]
+                                    : st.CoupleNode2.InRange(c) && st.CoupleNode2[c] != 0;
+        if (stands) {
+            visit(i, model::UnpackOffsetRecord(st.OffsetFile.Read(i)));
+        }
+    }
+}
+
+// "Offset of element 4, end 1: axes of element 3".
+std::string OffsetText(const model::ModelStore& st, int item, int end, int reference)
+{
+    const std::string owner = item <= st.ElementCount ? "element " + std::to_string(item)
+                                                      : "couple " + std::to_string(item - st.ElementCount);
+    return "Offset of " + owner + ", end " + std::to_string(end) + ": axes of element " +
+           std::to_string(reference);
 }
 
 // The entries of the group sets in use (but those on old labels) that name
@@ -182,7 +265,94 @@ std::vector<std::string> WithoutCasesOnOldLabels(const model::ModelStore& st, st
     return named;
 }
 
+// The paragraph naming the offsets that take their axes from the `what`
+// elements: the references go, and each offset is kept where it stands.
+std::string OffsetsNotice(const std::vector<std::string>& offsets, const char* what)
+{
+    return Paragraph(std::string("These offsets take their axes from the ") + what +
+                         " elements: the reference goes and each is kept in global axes where it stands:",
+                     offsets);
+}
+
 }  // namespace
+
+std::vector<std::string> OffsetsOnAxesOf(const model::ModelStore& st,
+                                         const std::vector<std::int16_t>& elements)
+{
+    std::vector<std::string> named;
+    try {
+        EachOffset(st, [&](int item, const model::ElemOffsetRecord& r) {
+            if (item <= st.ElementCount &&
+                std::find(elements.begin(), elements.end(), item) != elements.end()) {
+                return;
+            }
+            for (const auto& [end, ref] : {std::pair<int, int>{1, r.End1RefElem}, {2, r.End2RefElem}}) {
+                if ((r.Code & end) != 0 &&
+                    std::find(elements.begin(), elements.end(), ref) != elements.end()) {
+                    named.push_back(OffsetText(st, item, end, ref));
+                }
+            }
+        });
+    } catch (const std::exception& e) {
+        named.push_back(e.what());
+    }
+    return named;
+}
+
+std::vector<std::string> ReleaseOffsetAxes(EditContext& c, std::int16_t element)
+{
+    model::ModelStore& st = c.st;
+    std::vector<std::pair<int, model::ElemOffsetRecord>> held;
+    try {
+        EachOffset(st, [&](int item, const model::ElemOffsetRecord& r) {
+            if (item != element && (((r.Code & 1) != 0 && r.End1RefElem == element) ||
+                                    ((r.Code & 2) != 0 && r.End2RefElem == element))) {
+                held.emplace_back(item, r);
+            }
+        });
+    } catch (const std::exception& e) {
+        c.s.prompter.Message("The offsets that take their axes from element " + std::to_string(element) +
+                                 " could not be read: " + e.what(),
+                             shell::kProduct, common::Icon::Exclamation);
+    }
+    std::vector<std::string> released;
+    for (auto& [item, rec] : held) {
+        try {
+            if (item <= st.ElementCount) {
+                c.journal.JournalElement(std::int16_t(item));
+            } else {
+                c.journal.JournalCouple(std::int16_t(item - st.ElementCount));
+            }
+            // The components in global axes, as the save reads them: by the
+            // reference's axes while it stands, else as they are.
+            model::ElemOffsetRecord global = rec;
+            model::AxisWork work;
+            model::ElemOffsetGeometry(st, work, 1, item, global);
+            if ((rec.Code & 1) != 0 && rec.End1RefElem == element) {
+                released.push_back(OffsetText(st, item, 1, element));
+                rec.End1RefElem = 0;
+                rec.End1DX = global.End1DX, rec.End1DY = global.End1DY, rec.End1DZ = global.End1DZ;
+            }
+            if ((rec.Code & 2) != 0 && rec.End2RefElem == element) {
+                released.push_back(OffsetText(st, item, 2, element));
+                rec.End2RefElem = 0;
+                rec.End2DX = global.End2DX, rec.End2DY = global.End2DY, rec.End2DZ = global.End2DZ;
+            }
+            model::WriteOffsetRecord(st, item, rec);
+            st.ModelModified = 1;
+        } catch (const std::exception& e) {
+            c.s.prompter.Message(OffsetText(st, item, rec.End1RefElem == element ? 1 : 2, element) +
+                                     ": the offset could not be put into global axes: " + e.what(),
+                                 shell::kProduct, common::Icon::Exclamation);
+        }
+    }
+    return released;
+}
+
+std::string JoinedNotices(const std::string& a, const std::string& b)
+{
+    return a.empty() ? b : (b.empty() ? a : a + "\r" + b);
+}
 
 std::string AcceptQuestion(const std::string& notice)
 {
@@ -194,6 +364,7 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
     const model::ModelStore& st = s.store;
     loads::LabelCarry carry;
     std::vector<std::string> named;
+    std::vector<std::int16_t> elements;
     for (const auto& [node, label] : items) {
         // The load cases name the items by the labels a renumbering map
         // waiting for the save started from.
@@ -203,6 +374,9 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
         if (node && model::FindRestraintEntry(st, label) != 0) {
             named.push_back("Restraint of node " + std::to_string(label));
         }
+        if (!node) {
+            elements.push_back(label);
+        }
     }
     for (const std::string& l : loads::LoadsNotCarried(st, carry)) {
         named.push_back(l);
@@ -210,41 +384,76 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
     if (!named.empty() || !carry.deletedNodes.empty() || !carry.deletedElements.empty()) {
         named = WithoutCasesOnOldLabels(st, named);
     }
-    for (const std::string& g : GroupMembersOf(st, carry.deletedNodes, carry.deletedElements)) {
-        named.push_back(g);
-    }
-    if (named.empty()) {
-        return {};
-    }
-    return "These go with the deleted items, and are removed from the model, its load cases and its group "
-           "sets when it is saved:\r" +
-           Listed(named);
+    Append(named, GroupMembersOf(st, carry.deletedNodes, carry.deletedElements));
+    Append(named, DesignEntriesOf(st, carry.deletedNodes, carry.deletedElements));
+    return JoinedNotices(
+        Paragraph("These go with the deleted items, and are removed from the model, its load "
+                  "cases, its group sets and its design data when it is saved:",
+                  named),
+        OffsetsNotice(OffsetsOnAxesOf(st, elements), "deleted"));
 }
 
 std::string SubMeshNotice(const shell::Session& s,
                           const std::vector<std::pair<std::int16_t, shell::ReplacedKind>>& parents)
 {
     loads::LabelCarry carry;
+    std::vector<std::int16_t> elements, inFiles;
     for (const auto& [parent, kind] : parents) {
+        elements.push_back(parent);
         // One piece over the whole parent: only what no piece can take is named.
         shell::ElementReplacement r;
         r.parent = FileLabel(s, false, parent);
         if (r.parent == 0) {
             continue;
         }
+        inFiles.push_back(r.parent);
         r.kind = kind;
         r.length = 3.0E38f;
         r.pieces.push_back({parent, 0, 3.0E38f});
         carry.replaced.push_back(r);
     }
     std::vector<std::string> named = loads::LoadsNotCarried(s.store, carry);
-    if (named.empty()) {
-        return {};
+    if (!named.empty()) {
+        named = WithoutCasesOnOldLabels(s.store, named);
     }
-    named = WithoutCasesOnOldLabels(s.store, named);
-    return "These loads cannot go to the new elements and are removed from their load cases when the model "
-           "is saved:\r" +
-           Listed(named);
+    std::vector<std::string> entries = GroupMembersOf(s.store, {}, inFiles);
+    Append(entries, DesignEntriesOf(s.store, {}, {}, inFiles));
+    const std::string text = JoinedNotices(
+        Paragraph("These loads cannot go to the new elements and are removed from their load cases when the "
+                  "model is saved:",
+                  named),
+        Paragraph("These group set and design entries name the elements replaced and are removed when the "
+                  "model is saved:",
+                  entries));
+    return JoinedNotices(text, OffsetsNotice(OffsetsOnAxesOf(s.store, elements), "replaced"));
+}
+
+std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelEdits::Deleted>& edits,
+                        const std::vector<std::string>& offsets)
+{
+    std::vector<std::int16_t> nodes, elements;
+    loads::LabelCarry shrunk;  // elements whose ends met: their loads go too
+    for (const shell::LabelEdits::Deleted& d : edits) {
+        if (const std::int16_t inFiles = FileLabel(s, d.node, d.label); inFiles != 0) {
+            (d.node ? nodes : elements).push_back(inFiles);
+            if (!d.node && d.into == 0) {
+                shrunk.deletedElements.push_back(inFiles);
+            }
+        }
+    }
+    std::vector<std::string> named = loads::LoadsNotCarried(s.store, shrunk);
+    if (!named.empty()) {
+        named = WithoutCasesOnOldLabels(s.store, named);
+    }
+    // A merged node's joint design entries go to the node kept, with the
+    // element ends that moved there; an element's go with it.
+    Append(named, GroupMembersOf(s.store, nodes, elements));
+    Append(named, DesignEntriesOf(s.store, {}, elements));
+    return JoinedNotices(
+        Paragraph("These name the merged items, and are removed from the load cases, the group "
+                  "sets and the design data when the model is saved:",
+                  named),
+        OffsetsNotice(offsets, "merged"));
 }
 
 std::int16_t FileLabel(const shell::Session& s, bool nodes, std::int16_t label)
@@ -315,22 +524,41 @@ void CarryPendingLabelEdits(shell::Session& s)
     const auto leftOnOldLabels = [&stale](const std::filesystem::path& set) {
         return OnOldLabels(set, stale);
     };
+    std::vector<std::string> design;
     try {
         if (!goneNodes.empty()) {
             const auto map = DropMap(st.NodeCount, goneNodes);
-            for (const std::string& f : loads::RenumberGroupFiles(st, 2, map, leftOnOldLabels, nullptr)) {
-                failed.push_back(f);
+            Append(failed, loads::RenumberGroupFiles(st, 2, map, leftOnOldLabels, nullptr));
+            // A merged node's joint entries follow the element ends to the
+            // node kept.
+            auto joints = DropMap(st.NodeCount, goneNodes);
+            for (const auto& [gone, kept] : carry.mergedNodes) {
+                if (joints.InRange(gone)) {
+                    joints[gone] = kept;
+                }
             }
-            DropDesignEntries(st.ModelPath, &map, nullptr, stale);
+            Append(design, DropDesignEntries(st.ModelPath, &joints, nullptr, stale, true, true));
         }
         if (!goneElements.empty()) {
             const auto map = DropMap(st.ElementCount, goneElements);
-            for (const std::string& f : loads::RenumberGroupFiles(st, 1, map, leftOnOldLabels, nullptr)) {
-                failed.push_back(f);
+            Append(failed, loads::RenumberGroupFiles(st, 1, map, leftOnOldLabels, nullptr));
+            // A deleted or merged member's design entries go with it; a
+            // replaced one's member entry reaches its pieces through the save.
+            std::vector<std::int16_t> withDesign = carry.deletedElements;
+            for (const auto& m : carry.mergedElements) {
+                withDesign.push_back(m.first);
             }
-            if (!carry.deletedElements.empty()) {
-                const auto design = DropMap(st.ElementCount, carry.deletedElements);
-                DropDesignEntries(st.ModelPath, nullptr, &design, stale);
+            if (!withDesign.empty()) {
+                const auto gone = DropMap(st.ElementCount, withDesign);
+                Append(design, DropDesignEntries(st.ModelPath, nullptr, &gone, stale, true, true));
+            }
+            if (!carry.replaced.empty()) {
+                std::vector<std::int16_t> parents;
+                for (const shell::ElementReplacement& r : carry.replaced) {
+                    parents.push_back(r.parent);
+                }
+                const auto gone = DropMap(st.ElementCount, parents);
+                Append(design, DropDesignEntries(st.ModelPath, nullptr, &gone, stale, false, true));
             }
         }
     } catch (const std::exception& e) {
@@ -355,6 +583,11 @@ void CarryPendingLabelEdits(shell::Session& s)
         text += (text.empty() ? "" : "\r");
         text += "These group set entries named deleted or replaced items and were removed:\r" +
                 Listed(members, 40);
+    }
+    if (!design.empty()) {
+        text += (text.empty() ? "" : "\r");
+        text += "These design entries named deleted, merged or replaced items and were removed:\r" +
+                Listed(design, 40);
     }
     if (!failed.empty()) {
         text += (text.empty() ? "" : "\r");

@@ -11,6 +11,10 @@
 
 #include "app/session/label_edits.h"
 
+namespace model {
+class ModelStore;
+}
+
 namespace shell {
 class Session;
 }
@@ -21,19 +25,48 @@ class EditContext;
 struct RenumberOutcome;
 
 // The text added to "Accept Changes" for the nodes (true) and elements of
-// `items` that are about to be deleted: their restraints and the loads of
-// the load cases in use that go with them; empty when nothing goes.
+// `items` that are about to be deleted: their restraints, the loads of the
+// load cases in use, the group set entries and the design entries that go
+// with them, and the offsets that take their axes from them; empty when
+// nothing goes.
 std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<bool, std::int16_t>>& items);
 
 // The same for sub-meshed parents of these kinds: the loads that cannot go
 // to the pieces (a face pressure on a split solid face, an uneven pressure
-// on a plate, a member load on a surface element).
+// on a plate, a member load on a surface element), the parents' group set
+// entries and joint design entries, and the offsets on their axes.
 std::string SubMeshNotice(const shell::Session& s,
                           const std::vector<std::pair<std::int16_t, shell::ReplacedKind>>& parents);
 
 // The question put before a deletion or sub-mesh acts: "Accept Changes" and
 // the notice.
 std::string AcceptQuestion(const std::string& notice);
+// Two paragraphs of a notice, either of which may be empty.
+std::string JoinedNotices(const std::string& a, const std::string& b);
+
+// The text a merge puts in "Accept Changes" after its walk, for the nodes and
+// elements it joined to others (`edits`, as PendingLabelEdits holds them):
+// their group set entries and the design entries of the elements, which go
+// when the model is saved (a node's joint entries follow the element ends
+// to the node kept), and the offsets it put into global axes (`offsets`, as
+// ReleaseOffsetAxes named them); empty when nothing goes.
+std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelEdits::Deleted>& edits,
+                        const std::vector<std::string>& offsets);
+
+// The offset ends of the elements and couples that take their axes from one
+// of `elements`, as "Offset of element 4, end 1: axes of element 3" texts;
+// the offsets of `elements` themselves are not named. What a deletion or a
+// sub-mesh names before it acts.
+std::vector<std::string> OffsetsOnAxesOf(const model::ModelStore& st,
+                                         const std::vector<std::int16_t>& elements);
+
+// Element `element` is about to go: every offset end of another element or
+// couple that takes its axes from it is put into global axes, journalled,
+// so that no offset names the freed label (nor the element that later takes
+// it). The offset keeps its place while `element` still stands; otherwise
+// its components are taken as global, as the save reads a missing
+// reference. Returns the ends changed, named as OffsetsOnAxesOf names them.
+std::vector<std::string> ReleaseOffsetAxes(EditContext& c, std::int16_t element);
 
 // The label that the load cases give to node (true) or element `label` now:
 // the label itself while no renumbering map waits for the save, else the
@@ -44,10 +77,11 @@ std::int16_t FileLabel(const shell::Session& s, bool nodes, std::int16_t label);
 // After a renumbering: the pending edits follow its labels.
 void FollowRenumbering(shell::Session& s, bool nodes, const RenumberOutcome& outcome);
 
-// At the save: the deletions and sub-meshes still standing carried into the
-// load cases (except those still on old labels), the group sets and the
-// design data; what was dropped is named in one message. The pending edits
-// are forgotten.
+// At the save: the deletions, merges and sub-meshes still standing carried
+// into the load cases (except those still on old labels), the group sets and
+// the design data (the entries of deleted and merged items removed, never
+// left on label 0 or a freed label); what was dropped is named in one
+// message. The pending edits are forgotten.
 void CarryPendingLabelEdits(shell::Session& s);
 
 }  // namespace edit

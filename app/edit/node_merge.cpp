@@ -8,6 +8,7 @@
 #include "app/draw/graphics.h"
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_labels.h"
+#include "app/edit/label_carry.h"
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/restraints.h"
 #include "app/session/session.h"
@@ -114,6 +115,9 @@ void RemoveLineElement(EditContext& c, int e, int into)
     c.s.PendingLabelEdits.deleted.push_back(
         {false, std::int16_t(e), shell::ElementPrint(st, e), std::int16_t(into)});
     c.journal.JournalElement(std::int16_t(e));
+    for (std::string& t : ReleaseOffsetAxes(c, std::int16_t(e))) {
+        c.MergeOffsetsReleased.push_back(std::move(t));
+    }
     st.ElemNode2[e] = st.ElemNode1[e];
     st.ElemVisible[e] = 0;
 }
@@ -160,6 +164,9 @@ void MergeCoincidentNodes(EditContext& c)
     if (st.ElemNode1[e] == st.ElemNode2[e]) {
         st.ElemVisible[e] = 0;
         c.s.PendingLabelEdits.deleted.push_back({false, std::int16_t(e), before, 0});
+        for (std::string& t : ReleaseOffsetAxes(c, std::int16_t(e))) {
+            c.MergeOffsetsReleased.push_back(std::move(t));
+        }
         return;
     }
     if (s.MergeNodesOnly == 1) {

@@ -797,11 +797,6 @@ std::string UnkeptNotice(const std::vector<std::int16_t>& unkept)
     return t;
 }
 
-std::string Joined(const std::string& a, const std::string& b)
-{
-    return a.empty() ? b : (b.empty() ? a : a + "\r" + b);
-}
-
 void AddSubMeshNode(EditContext& c, MeshNode& n, std::int16_t group)
 {
     model::ModelStore& st = c.st;
@@ -1103,6 +1098,7 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
         KeepParentNodes(c, job, *plan);
     }
     c.journal.JournalElement(e);
+    ReleaseOffsetAxes(c, e);
     shell::LabelEdits::Replaced edit;
     edit.before = shell::ElementPrint(st, e);
     edit.carry.parent = e;
@@ -1174,8 +1170,8 @@ void SubMeshElement(EditContext& c, std::int16_t callerFlag)
         c.subMesh = SubMeshWalk{};
         return;
     }
-    const std::string notice =
-        Joined(SubMeshNotice(c.s, {{e, ReplacedKindOf(KindOf(c.st, c, e))}}), UnkeptNotice(c.subMesh.unkept));
+    const std::string notice = JoinedNotices(SubMeshNotice(c.s, {{e, ReplacedKindOf(KindOf(c.st, c, e))}}),
+                                             UnkeptNotice(c.subMesh.unkept));
     const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
                                               common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
@@ -1217,7 +1213,7 @@ void SubMeshSelection(EditContext& c, const std::vector<std::int16_t>& parents)
         kinds.emplace_back(e, ReplacedKindOf(KindOf(c.st, c, e)));
     }
     const common::Answer a =
-        s.prompter.Ask(AcceptQuestion(Joined(SubMeshNotice(s, kinds), unkept)), kAcceptTitle,
+        s.prompter.Ask(AcceptQuestion(JoinedNotices(SubMeshNotice(s, kinds), unkept)), kAcceptTitle,
                        common::Buttons::OkCancel, common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
     s.AcceptFlag = a == common::Answer::Ok ? 1 : 2;

@@ -258,6 +258,15 @@ bool UndoJournal::UndoStep()
     return true;
 }
 
+bool UndoJournal::DiscardStep()
+{
+    if (!UndoStep()) {
+        return false;
+    }
+    DropRedo();
+    return true;
+}
+
 bool UndoJournal::RedoStep()
 {
     if (!CanRedo()) {

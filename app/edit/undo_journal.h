@@ -114,6 +114,10 @@ public:
     // take back (undo) or to redo (redo).
     bool UndoStep();
     bool RedoStep();
+    // Takes back the current step and forgets it, leaving nothing to redo:
+    // a change the user declined after the command made it. False, with
+    // nothing changed, when there is no step of the user's to take back.
+    bool DiscardStep();
     bool CanUndo() const;
     bool CanRedo() const;
 

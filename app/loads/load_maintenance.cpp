@@ -329,19 +329,16 @@ std::vector<std::string> ToEveryPiece(const std::string& keyword, std::vector<st
 }
 
 // A face pressure is carried to a plate's pieces when it is even over the
-// face (its corner values, where given, are equal).
+// face, read as the preparation reads it: fields 4 to 7 are the pressures at
+// points 1 to 4, and a point left blank or at 0 takes the pressure of point 1.
 bool EvenPressure(const std::vector<std::string>& f)
 {
-    std::optional<double> first;
-    for (std::size_t k = 3; k < f.size() && k < 7; ++k) {
-        if (common::Trim(f[k]).empty()) {
-            continue;
-        }
-        const double v = FieldValue(f, k);
-        if (first && *first != v) {
+    const float first = float(FieldValue(f, 3));
+    for (std::size_t k = 4; k < 7; ++k) {
+        const float v = float(FieldValue(f, k));
+        if (v != 0.0f && v != first) {
             return false;
         }
-        first = v;
     }
     return true;
 }

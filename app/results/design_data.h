@@ -104,21 +104,29 @@ using RenumberMap = common::Array1<std::int16_t>;
 
 struct RenumberReport {
     std::vector<std::string> Unmapped;  // "<file>: label n" for each label beyond the map
+    // "<file name>: <line>" for each record line removed because the map
+    // takes one of its labels to 0: no entry of a deleted item lands on
+    // label 0, nor on an item that later takes the freed label.
+    std::vector<std::string> Dropped;
 };
 
-// Rewrites the element labels of <model>.ELN ("ME" lines).
-void RenumberMemberDesignFile(const std::string& modelPath, const RenumberMap& map, RenumberReport& report);
+// Rewrites the element labels of <model>.ELN ("ME" lines). With `write`
+// false nothing is written: the report tells what would change.
+void RenumberMemberDesignFile(const std::string& modelPath, const RenumberMap& map, RenumberReport& report,
+                              bool write = true);
 // Mode 1: element labels of <model>.ECI; 2: its node labels; 3: node labels of
 // <model>.UJClass ("JCH" and "JBC" lines); 4: its element labels.
 void RenumberJointDesignFiles(const std::string& modelPath, int mode, const RenumberMap& map,
-                              RenumberReport& report);
+                              RenumberReport& report, bool write = true);
 // The whole renumbering of the design files after a model renumbering, in the
 // order the save runs it: with a node map the joint design file (mode 2) and
 // the classification file (mode 3); with an element map the member design
-// file, then modes 1 and 4. Keys are matched without regard to case; every
-// other line and every other field stays as it was; a file is rewritten
-// through a temporary name, so a failure leaves it whole. Missing files are
-// passed over. Throws common::FileError.
+// file, then modes 1 and 4. Keys are matched without regard to case; a line
+// whose labels the map leaves where they are keeps its bytes, every other
+// field of a renumbered line stays as it was, and a line naming a label the
+// map takes to 0 is removed (report.Dropped). A file is rewritten through a
+// temporary name, only when a line changed, so a failure leaves it whole.
+// Missing files are passed over. Throws common::FileError.
 RenumberReport RenumberDesignFiles(const std::string& modelPath, const RenumberMap* nodeMap,
                                    const RenumberMap* elementMap);
 

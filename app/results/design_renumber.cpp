@@ -2,6 +2,7 @@
 // follow the renumbering maps; every other text stays as it was.
 #include <cctype>
 #include <optional>
+#include <utility>
 
 #include "app/results/design_data.h"
 #include "common/files.h"
@@ -42,24 +43,36 @@ public:
     {
     }
 
-    // The new label text of an old label; a label beyond the map keeps its
-    // text and is reported.
+    // The new label text of an old label: its own text while the map keeps
+    // it; a label beyond the map keeps its text and is reported; a label the
+    // map takes to 0 marks the line to go.
     std::string Mapped(long old, const std::string& text)
     {
         if (old < map_.Lo() || old > map_.Hi()) {
             report_.Unmapped.push_back(file_ + ": label " + std::to_string(old));
             return text;
         }
+        const long now = map_[int(old)];
+        if (now == old) {
+            return text;
+        }
+        if (now == 0) {
+            gone_ = true;
+            return text;
+        }
         ++mapped_;
-        return std::to_string(map_[int(old)]);
+        return std::to_string(now);
     }
-    // A line whose labels all lie beyond the map is kept as it was.
+    // A line whose labels all stay where they are (or lie beyond the map)
+    // is kept as it was.
     std::optional<std::string> Line(const std::string& changed)
     {
         const bool any = mapped_ > 0;
         mapped_ = 0;
         return any ? std::optional<std::string>(changed) : std::nullopt;
     }
+    // True once after a line that names a label the map takes to 0.
+    bool TakeGone() { return std::exchange(gone_, false); }
     // r with its leading label replaced.
     std::string ReplaceLeading(const std::string& r)
     {
@@ -75,6 +88,7 @@ private:
     std::string file_;
     RenumberReport& report_;
     int mapped_ = 0;
+    bool gone_ = false;
 };
 
 bool StartsWithNoCase(const std::string& line, const char* key)
@@ -98,29 +112,44 @@ std::pair<std::string, std::string> SplitAfterLabel(const std::string& r)
 }
 
 // Rewrites a file line by line; `change` gives the new text of a line or
-// nullopt to keep it. The file is written whole through a temporary name.
+// nullopt to keep it, and a line that names a label `rn` takes to 0 is left
+// out (named in report.Dropped). The file is written whole through a
+// temporary name, and only when a line changed; with `write` false nothing
+// is written.
 template <class F>
-void RewriteLines(const common::fs::path& path, F&& change)
+void RewriteLines(const common::fs::path& path, Renumbering& rn, RenumberReport& report, bool write,
+                  F&& change)
 {
     if (!common::FileExistsNoCase(path)) {
         return;
     }
-    common::TextReader in(path);
+    const common::fs::path found = common::ResolveNoCase(path);
+    common::TextReader in(found);
     std::string text;
+    bool changed = false;
     while (const std::optional<std::string> line = in.ReadLine()) {
-        const std::optional<std::string> changed = change(*line);
-        text += (changed ? *changed : *line) + "\r\n";
+        const std::optional<std::string> now = change(*line);
+        if (rn.TakeGone()) {
+            report.Dropped.push_back(found.filename().string() + ": " + common::Trim(*line));
+            changed = true;
+            continue;
+        }
+        changed = changed || now.has_value();
+        text += (now ? *now : *line) + "\r\n";
     }
-    common::WriteFileAtomic(common::ResolveNoCase(path), text);
+    if (write && changed) {
+        common::WriteFileAtomic(found, text);
+    }
 }
 
 }  // namespace
 
-void RenumberMemberDesignFile(const std::string& modelPath, const RenumberMap& map, RenumberReport& report)
+void RenumberMemberDesignFile(const std::string& modelPath, const RenumberMap& map, RenumberReport& report,
+                              bool write)
 {
     const std::string file = common::ModelFile(modelPath, ".ELN");
     Renumbering rn(map, file, report);
-    RewriteLines(file, [&](const std::string& line) -> std::optional<std::string> {
+    RewriteLines(file, rn, report, write, [&](const std::string& line) -> std::optional<std::string> {
         if (!StartsWithNoCase(line, "ME")) {
             return std::nullopt;
         }
@@ -130,12 +159,12 @@ void RenumberMemberDesignFile(const std::string& modelPath, const RenumberMap& m
 }
 
 void RenumberJointDesignFiles(const std::string& modelPath, int mode, const RenumberMap& map,
-                              RenumberReport& report)
+                              RenumberReport& report, bool write)
 {
     if (mode == 1 || mode == 2) {
         const std::string file = common::ModelFile(modelPath, ".ECI");
         Renumbering rn(map, file, report);
-        RewriteLines(file, [&](const std::string& line) -> std::optional<std::string> {
+        RewriteLines(file, rn, report, write, [&](const std::string& line) -> std::optional<std::string> {
             if (!StartsWithNoCase(line, "CN")) {
                 return std::nullopt;
             }
@@ -151,7 +180,7 @@ void RenumberJointDesignFiles(const std::string& modelPath, int mode, const Renu
     }
     const std::string file = common::ModelFile(modelPath, ".UJClass");
     Renumbering rn(map, file, report);
-    RewriteLines(file, [&](const std::string& line) -> std::optional<std::string> {
+    RewriteLines(file, rn, report, write, [&](const std::string& line) -> std::optional<std::string> {
         const bool chord = StartsWithNoCase(line, "JCH");
         if (!chord && !StartsWithNoCase(line, "JBC")) {
             return std::nullopt;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/edit/dispatchers.h"
+#include "app/edit/label_carry.h"
 #include "app/edit/node_merge.h"
 #include "app/model/store/restraints.h"
 #include "tests/common/temp_folder.h"
@@ -188,6 +189,24 @@ const MergeRow kRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, Merge, ::testing::ValuesIn(kRows));
+
+// The joint design entry at a merged node follows the element end to the
+// node kept when the model is saved, rather than landing on node 0.
+TEST_F(Merge, AJointEntryFollowsItsElementEndToTheNodeKept)
+{
+    Node(3, 0, 0, 0), Node(8, 0.1f, 0.1f, 0.1f), Node(12, 5, 0, 0);
+    Element(5, 8, 12);
+    folder.Write(
+        "m.ECI",
+        "CN, 5 ,     8 ,       0.02500,    0.50000\r\nCN, 5 ,    12 ,       0.02500,    0.50000\r\n");
+    session.CoincidentTolerance = 0.5f;
+    Arm(74, 6);
+    edit::RunElementTask(ctx);
+    ASSERT_EQ(store.ElemNode1[5], 3);
+    edit::CarryPendingLabelEdits(session);
+    EXPECT_EQ(testing_support::TempFolder::Read(store.ModelPath + ".ECI"),
+              "CN, 5, 3 ,       0.02500,    0.50000\r\nCN, 5 ,    12 ,       0.02500,    0.50000\r\n");
+}
 
 class SolidMerge : public EditFixture {
 protected:

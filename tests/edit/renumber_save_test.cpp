@@ -204,6 +204,27 @@ TEST_F(RenumberSave, YesListsNothingForTheAnalysisAndTheQuestionNamesTheRemovedN
     EXPECT_FALSE(run::OldLabelQuestion(modelPath, "1").has_value());
 }
 
+// A load and a joint entry on a node that Node Re-Number removes as unused
+// go with it, and the save names them rather than dropping them silently.
+TEST_F(RenumberSave, RecordsOfANodeTheRenumberingRemovesAreNamed)
+{
+    store.ElemNode1[5] = store.ElemNode2[5] = 0;  // element 5 gone: node 7 is used no more
+    prompter.QueueAnswer(Answer::Yes);
+    shell::RenumberNodesCommand(*session);
+    ASSERT_EQ(store.NodeCount, 4);
+    window.descriptions.push_back(1);
+    prompter.QueueAnswer(Answer::Yes);
+    EXPECT_EQ(shell::FileSave(*session), shell::SaveOutcome::Saved);
+    EXPECT_EQ(ReadText(modelPath + ".L2"), "UDL,5,0,-1\r\n");
+    EXPECT_EQ(ReadText(modelPath + ".UJClass"), "JCH,4, 4, 5, 1.5\r\n");
+    std::string said;
+    for (const std::string& m : prompter.Messages()) {
+        said += m + "\n";
+    }
+    EXPECT_NE(said.find("gaps.L2: NF,7,1,0,0\r"), std::string::npos) << said;
+    EXPECT_NE(said.find("gaps.UJClass: JBC, 7, 5, 2\r"), std::string::npos) << said;
+}
+
 TEST_F(RenumberSave, SplitElementKeepsItsDesignDataThroughTheRenumbering)
 {
     // Element 5 is a piece split from element 4; only 4 has design data.

@@ -264,6 +264,8 @@ TEST_F(DesignData, RenumberingChangesOnlyTheLabels)
     const std::string header = " Header Line in mixed Case \r\n";
     WriteText(st.ModelPath + ".ELN", header +
                                          "ME, 5         3.000 1.000    3.000 1.000    2.500\r\n"
+                                         "ME, 3         2.000 1.000    2.000 1.000    2.000\r\n"
+                                         "ME, 6         4.000 1.000    4.000 1.000    4.000\r\n"
                                          "ME, 7         1.000 1.000    1.000 1.000    1.000\r\n");
     WriteText(st.ModelPath + ".ECI", header +
                                          "CN, 5 ,     17 ,       0.02500,    0.50000\r\n"
@@ -279,11 +281,17 @@ TEST_F(DesignData, RenumberingChangesOnlyTheLabels)
         elements[e] = std::int16_t(e);
     }
     elements[5] = 12;
+    elements[6] = 0;  // deleted
     const results::RenumberReport report = results::RenumberDesignFiles(st.ModelPath, &nodes, &elements);
 
+    // Element 3 keeps its label and its line its bytes; element 6's entry
+    // goes, named, rather than landing on label 0.
     EXPECT_EQ(Read(".ELN"), header +
                                 "ME,12         3.000 1.000    3.000 1.000    2.500\r\n"
+                                "ME, 3         2.000 1.000    2.000 1.000    2.000\r\n"
                                 "ME, 7         1.000 1.000    1.000 1.000    1.000\r\n");
+    EXPECT_EQ(report.Dropped,
+              std::vector<std::string>{"job.ELN: ME, 6         4.000 1.000    4.000 1.000    4.000"});
     EXPECT_EQ(Read(".ECI"), header +
                                 "CN,12, 23 ,       0.02500,    0.50000\r\n"
                                 "cn,12, 23  .025  .5\r\n");

@@ -14,6 +14,7 @@
 
 #include "app/loads/group_sets.h"
 #include "app/model/files/named_sets.h"
+#include "app/model/store/element_offsets.h"
 #include "app/session/operations.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "app/views/forms/frm_selrange.h"
@@ -81,6 +82,22 @@ protected:
         mdiStore.input.SelectMode = shell::kSelectLabel;
         prompter.QueueAnswer(Answer::Ok);
         Press(d, "Command3");
+    }
+    // The column 1 moved onto the beam's nodes, then "Merge (Nodes +
+    // Elements)" over the beam, `answer` given to its question: the beam is
+    // merged into the column.
+    void MergeBeamIntoColumn(Answer answer)
+    {
+        mdiStore.ElemNode1[1] = 3;
+        mdiStore.ElemNode2[1] = 2;
+        first = last = 2;
+        mdiStore.input.SelectMode = shell::kSelectLabel;
+        prompter.QueueText("0.001");
+        prompter.QueueAnswer(answer);
+        QAction* merge = Captioned("Merge (Nodes + Elements)- SelBy");
+        ASSERT_NE(merge, nullptr);
+        merge->trigger();
+        QApplication::processEvents();
     }
     // The last message shown, or "" when none was.
     std::string LastMessage() const { return prompter.Messages().empty() ? "" : prompter.Messages().back(); }
@@ -172,18 +189,30 @@ TEST_F(LabelEditsWindow, RenumberingAfterASubMeshCarriesTheParentsLoadToThePiece
 }
 
 // Each edit that takes element 2 (the beam) away, against what names it: the
-// load case and the group set in use. Accept Changes names what goes, the
-// save removes the loads or carries them to the pieces, removes the group
-// entry and names what it removed.
+// load case and the group set in use, the member design file (in the layout
+// its writer gives) and the offset of the column 3, whose top takes its axes
+// from the beam. "Accept Changes" names what goes before the edit stands (a
+// merge, which acts at once, asks after its walk); the save removes the loads
+// or carries them to the pieces or the member kept, removes the group entry
+// and the beam's design entry (a sub-mesh hands the latter to its pieces)
+// without touching the other lines, names what it removed, and the column's
+// offset is kept where it stands in global axes rather than naming the freed
+// label.
 struct BeamEdit {
     const char* edit;
-    const char* acceptNames;  // found in "Accept Changes"
+    std::vector<const char*> acceptNames;  // each found in "Accept Changes"
     const char* caseAfter;
+    bool designGoes;  // the beam's design entry is removed and named
 };
+
+void PrintTo(const BeamEdit& row, std::ostream* os)
+{
+    *os << row.edit;
+}
 
 class LabelEditsTable : public LabelEditsWindow, public ::testing::WithParamInterface<BeamEdit> {};
 
-TEST_P(LabelEditsTable, LoadsAndGroupEntriesOfTheBeam)
+TEST_P(LabelEditsTable, WhatNamesTheBeam)
 {
     const BeamEdit& row = GetParam();
     loads::NamedSetRecord used = loads::FreeNamedSet();
@@ -191,13 +220,31 @@ TEST_P(LabelEditsTable, LoadsAndGroupEntriesOfTheBeam)
     loads::WriteNamedSet(modelPath, ".NSG", 1, used);
     WriteText(modelPath + ".G1", "Groups\r\n" + loads::GroupLine(1, 2, 3) + "\r\n" +
                                      loads::GroupLine(1, 3, 4) + "\r\n" + loads::GroupLine(2, 2, 1) + "\r\n");
-    if (std::string(row.edit) == "delete") {
+    const std::string member1 = "ME, 1         3.000 1.000    3.000 1.000    3.000";
+    const std::string member3 = "ME, 3         3.000 0.700    3.000 1.000    3.000";
+    WriteText(modelPath + ".ELN", "Member design data\r\n" + member1 + "\r\n" +
+                                      "ME, 2         4.000 1.000    4.000 1.000    2.000\r\n" + member3 +
+                                      "\r\n");
+    model::ElemOffsetRecord top;
+    top.End2RefElem = 2;
+    top.End2DX = 0.1f;  // along the beam
+    mdiStore.ElemOffsetCode[3] = model::AccessElemOffsets(mdiStore, 1, 3, 2, top).Code;
+
+    const std::string edit = row.edit;
+    if (edit == "delete") {
         DeleteElements(2, 2);
-    } else {
+    } else if (edit == "sub-mesh") {
         SubMeshMember(2, "2");
+    } else {
+        MergeBeamIntoColumn(Answer::Ok);
+        ASSERT_EQ(mdiStore.ElemNode1[2], mdiStore.ElemNode2[2]) << "the beam is not merged";
     }
-    EXPECT_NE(LastAsk("Accept Changes").find(row.acceptNames), std::string::npos)
-        << LastAsk("Accept Changes");
+    const std::string accept = LastAsk("Accept Changes");
+    for (const char* named : row.acceptNames) {
+        EXPECT_NE(accept.find(named), std::string::npos) << named << "\n" << accept;
+    }
+    EXPECT_NE(accept.find("Offset of element 3, end 2: axes of element 2"), std::string::npos) << accept;
+
     Trigger(shell::kSave);
     EXPECT_EQ(ReadText(modelPath + ".L1"), row.caseAfter);
     const std::string groups = ReadText(modelPath + ".G1");
@@ -207,18 +254,59 @@ TEST_P(LabelEditsTable, LoadsAndGroupEntriesOfTheBeam)
         << groups;
     EXPECT_NE(groups.find("3             4"), std::string::npos) << groups;
     EXPECT_NE(LastMessage().find("portal.G1: element 2 in group 3"), std::string::npos) << LastMessage();
+
+    const std::string design = ReadText(common::ResolveNoCase(modelPath + ".ELN"));
+    EXPECT_NE(design.find("\r\n" + member1 + "\r\n"), std::string::npos) << design;
+    EXPECT_NE(design.find("\r\n" + member3 + "\r\n"), std::string::npos) << design;
+    EXPECT_EQ(design.find("ME,0"), std::string::npos) << design;
+    EXPECT_EQ(design.find("ME, 2 "), std::string::npos) << design;
+    EXPECT_EQ(LastMessage().find("portal.ELN: ME, 2 ") != std::string::npos, row.designGoes) << LastMessage();
+
+    const std::string saved = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
+    EXPECT_NE(saved.find("EOF,3,2,0,0,0,0,0,.1,0,0"), std::string::npos) << saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, LabelEditsTable,
-    ::testing::Values(BeamEdit{"delete", "portal.G1: element 2 in group 3",
-                               "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n"},
-                      BeamEdit{"sub-mesh", "Accept Changes",
-                               "LCASE,1\r\nUDL,4,0,-3000,0,1\r\nUDL,5,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\n"
-                               "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n"}),
+    ::testing::Values(
+        BeamEdit{"delete",
+                 {"portal.L1: UDL,2,0,-3000,0,1", "portal.G1: element 2 in group 3", "portal.ELN: ME, 2 "},
+                 "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
+                 true},
+        BeamEdit{"sub-mesh",
+                 {"portal.G1: element 2 in group 3"},
+                 "LCASE,1\r\nUDL,4,0,-3000,0,1\r\nUDL,5,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\n"
+                 "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
+                 false},
+        BeamEdit{
+            "merge",
+            {"portal.G1: element 2 in group 3", "portal.ELN: ME, 2 "},
+            "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
+            true}),
     [](const ::testing::TestParamInfo<BeamEdit>& info) {
-        return std::string(info.param.edit) == "delete" ? std::string("Delete") : std::string("SubMesh");
+        const std::string edit = info.param.edit;
+        return edit == "delete" ? std::string("Delete") : edit == "merge" ? std::string("Merge") : "SubMesh";
     });
+
+// A merge declined in its "Accept Changes" is taken back whole, with nothing
+// left to redo, and the save then takes nothing from the beam.
+TEST_F(LabelEditsWindow, ADeclinedMergeIsTakenBack)
+{
+    loads::NamedSetRecord used = loads::FreeNamedSet();
+    used.Flags[1] = 1;
+    loads::WriteNamedSet(modelPath, ".NSG", 1, used);
+    const std::string groups = "Groups\r\n" + loads::GroupLine(1, 2, 3) + "\r\n";
+    WriteText(modelPath + ".G1", groups);
+    MergeBeamIntoColumn(Answer::Cancel);
+    EXPECT_NE(LastAsk("Accept Changes").find("portal.G1: element 2 in group 3"), std::string::npos);
+    EXPECT_EQ(mdiStore.ElemNode1[2], 2);
+    EXPECT_EQ(mdiStore.ElemNode2[2], 3);
+    s().RunOperation("RedoStep", "Redo");
+    EXPECT_EQ(mdiStore.ElemNode2[2], 3) << "the declined merge came back";
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), kCase);
+    EXPECT_EQ(ReadText(modelPath + ".G1"), groups);
+}
 
 // Cases and design data left on the labels before a renumbering (No to
 // updating them): a later delete takes nothing from them, since its label
