@@ -42,12 +42,11 @@ void RewriteAsNumber(std::string& text)
 // The value of a whole-number box; nullopt when it is empty.
 std::optional<std::int32_t> BoxValue(const ui::NumberBox* box)
 {
-    const std::string t = common::Trim(box->Bytes());
-    if (t.empty()) {
+    const std::optional<double> v = box->Value();
+    if (!v) {
         return std::nullopt;
     }
-    const double v = common::Val(t);
-    return v > 2147483647.0 ? 2147483647 : common::CLng(v);
+    return *v > 2147483647.0 ? 2147483647 : common::CLng(*v);
 }
 
 }  // namespace
@@ -272,7 +271,7 @@ void FrmForceHist::SetComponentText(int value)
 
 int FrmForceHist::ComponentText() const
 {
-    return static_cast<int>(common::Val(Text2[3]->Bytes()));
+    return static_cast<int>(Text2[3]->Number());
 }
 
 void FrmForceHist::PlotTypeClick(int index)

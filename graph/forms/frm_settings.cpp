@@ -217,14 +217,12 @@ void FrmSettings::RePlot()
     // A division or point-count box left empty keeps the value it had.
     std::int32_t* divisions[] = {&st.XDivisions, &st.YDivisions};
     for (int i = 0; i < 2; ++i) {
-        const std::string t = common::Trim(Text2[i]->Bytes());
-        if (!t.empty()) {
-            *divisions[i] = common::CLng(common::Val(t));
+        if (const std::optional<double> v = Text2[i]->Value()) {
+            *divisions[i] = common::CLng(*v);
         }
     }
-    const std::string points = common::Trim(Text2[2]->Bytes());
-    if (!points.empty()) {
-        const double v = common::Val(points);
+    if (const std::optional<double> points = Text2[2]->Value()) {
+        const double v = *points;
         if (v > kMaxDataPoints) {
             s.prompter.Message("The maximum number of data points is 1000000: the value " +
                                common::Trim(common::Str(st.PointCapacity - 1)) + " is kept");
