@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "common/errors.h"
+#include "common/load_targets.h"
 #include "common/text.h"
 #include "prep/scratch_files.h"
 
@@ -59,6 +60,22 @@ std::optional<int> Label(const PrepState& s, int hi)
         return std::nullopt;
     }
     return int(r);
+}
+
+// The element of field 1 when a record of `keyword` may load it
+// (common::LoadTarget), the rule the main program's reader keeps. A rigid
+// link's ends are resolved to one node here: a line element is one with
+// end nodes.
+std::optional<int> LoadedElement(const PrepState& s, std::string_view keyword)
+{
+    const auto e = Label(s, s.EC());
+    if (!e || !s.model.ElemType.InRange(*e) || !s.model.ElemNode1.InRange(*e) ||
+        !s.model.ElemNode2.InRange(*e) ||
+        !common::ElementTakes(common::LoadTargetOf(keyword), s.model.ElemType[*e],
+                              s.model.ElemNode1[*e] != 0 || s.model.ElemNode2[*e] != 0)) {
+        return std::nullopt;
+    }
+    return e;
 }
 
 std::int16_t CodeOr(const PrepState& s, int n, std::int16_t deflt)
@@ -143,7 +160,7 @@ RecordOutcome LoadRecND(PrepState& s)
 
 RecordOutcome LoadRecEP(PrepState& s)
 {
-    const auto e = Label(s, s.EC());
+    const auto e = LoadedElement(s, "EP");
     if (!e) {
         return RecordOutcome::OutOfRange;
     }
@@ -166,7 +183,7 @@ RecordOutcome LoadRecEP(PrepState& s)
 
 RecordOutcome LoadRecED(PrepState& s)
 {
-    const auto e = Label(s, s.EC());
+    const auto e = LoadedElement(s, "ED");
     if (!e) {
         return RecordOutcome::OutOfRange;
     }
@@ -194,7 +211,7 @@ RecordOutcome LoadRecED(PrepState& s)
 
 RecordOutcome LoadRecUDL(PrepState& s)
 {
-    const auto e = Label(s, s.EC());
+    const auto e = LoadedElement(s, "UDL");
     if (!e) {
         return RecordOutcome::OutOfRange;
     }
@@ -272,7 +289,7 @@ RecordOutcome LoadRecPPRESS(PrepState& s)
 
 RecordOutcome LoadRecTEPR(PrepState& s)
 {
-    const auto e = Label(s, s.EC());
+    const auto e = LoadedElement(s, "TEPR");
     if (!e) {
         return RecordOutcome::OutOfRange;
     }
@@ -344,8 +361,8 @@ RecordOutcome LoadRecNT(PrepState& s)
 
 RecordOutcome LoadRecFP(PrepState& s)
 {
-    const auto e = Label(s, s.EC());
-    if (!e || s.model.ElemType[*e] < 30) {
+    const auto e = LoadedElement(s, "FP");
+    if (!e) {
         return RecordOutcome::OutOfRange;
     }
     const std::int16_t face = CodeOr(s, 2, 1);

@@ -8,6 +8,7 @@
 #include "app/edit/label_carry.h"
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/element_offsets.h"
+#include "app/model/store/label_removal.h"
 #include "app/model/store/restraints.h"
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
@@ -78,6 +79,21 @@ NodeUser FindNodeUser(const model::ModelStore& st, int n)
     return found;
 }
 
+// A defined node that something still uses is kept and noted in NodesKept.
+bool KeptInUse(EditContext& c, int n)
+{
+    if (c.st.NodeDefined[n] == 0) {
+        return false;
+    }
+    const NodeUser user =
+        std::size_t(n) < c.NodeUsers.size() ? c.NodeUsers[std::size_t(n)] : FindNodeUser(c.st, n);
+    if (user.kind == NodeUser::Kind::None) {
+        return false;
+    }
+    c.NodesKept.emplace_back(std::int16_t(n), user);
+    return true;
+}
+
 std::string UserText(const NodeUser& u)
 {
     const std::string label = std::to_string(u.label);
@@ -140,6 +156,11 @@ void DeleteNode(EditContext& c)
         return;
     }
     if (c.s.AcceptFlag == 0) {
+        // A node still in use is refused here, before "Accept Changes", so
+        // that the question names only what goes.
+        if (KeptInUse(c, n)) {
+            return;
+        }
         c.PreviewDeleted.emplace_back(true, std::int16_t(n));
         // The marker is drawn at the scratch node.
         st.NodeX[0] = st.NodeX[n];
@@ -150,16 +171,11 @@ void DeleteNode(EditContext& c)
         st.NodeVisible[0] = 0;
         return;
     }
-    if (st.NodeDefined[n] != 0) {
-        const NodeUser user =
-            std::size_t(n) < c.NodeUsers.size() ? c.NodeUsers[std::size_t(n)] : FindNodeUser(st, n);
-        if (user.kind != NodeUser::Kind::None) {
-            c.NodesKept.emplace_back(std::int16_t(n), user);
-            return;
-        }
+    if (KeptInUse(c, n)) {
+        return;
     }
-    c.s.PendingLabelEdits.deleted.push_back({true, std::int16_t(n), shell::NodePrint(st, n)});
     c.journal.JournalNode(std::int16_t(n));
+    model::NoteLabelRemoved(st, model::LabelKind::Node, n);
     st.NodeDefined[n] = 0;
     c.DrawNode(std::int16_t(n));
     st.NodeVisible[n] = 0;
@@ -179,10 +195,11 @@ void DeleteBeamElement(EditContext& c)
         c.DrawElement(1, std::int16_t(e));
         return;
     }
-    c.s.PendingLabelEdits.deleted.push_back({false, std::int16_t(e), shell::ElementPrint(st, e)});
     c.journal.JournalElement(std::int16_t(e));
     ReleaseOffsetAxes(c, std::int16_t(e));
+    ReleaseCoupleAxes(c, std::int16_t(e));
     c.DrawElement(1, std::int16_t(e));
+    model::NoteLabelRemoved(st, model::LabelKind::Element, e);
     MarkNodeKept(c, st.ElemNode1[e]);
     MarkNodeKept(c, st.ElemNode2[e]);
     if (st.ElemNode3[e] > 0) {
@@ -213,10 +230,11 @@ void DeleteSolidElement(EditContext& c)
         c.DrawSolidElement(std::int16_t(e));
         return;
     }
-    c.s.PendingLabelEdits.deleted.push_back({false, std::int16_t(e), shell::ElementPrint(st, e)});
     c.journal.JournalElement(std::int16_t(e));
     ReleaseOffsetAxes(c, std::int16_t(e));
+    ReleaseCoupleAxes(c, std::int16_t(e));
     c.DrawSolidElement(std::int16_t(e));
+    model::NoteLabelRemoved(st, model::LabelKind::Element, e);
     st.ElemVisible[e] = 0;
     st.ElemType[e] = 0;
     st.ElemRot[e] = 0;
@@ -235,14 +253,13 @@ void DeleteCouple(EditContext& c, std::int16_t k)
         return;
     }
     if (c.s.AcceptFlag == 0) {
+        c.PreviewDeletedCouples.push_back(k);
         c.DrawElement(2, k);
         return;
     }
     c.journal.JournalCouple(k);
     c.DrawElement(2, k);
-    st.CoupleNode1[k] = 0;
-    st.CoupleNode2[k] = 0;
-    st.CoupleVisible[k] = 0;
+    model::RemoveCouple(st, k);
     if (k == st.CoupleCount) {
         st.CoupleCount = std::int16_t(k - 1);
     }

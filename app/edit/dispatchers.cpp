@@ -22,6 +22,7 @@ namespace {
 
 constexpr const char* kZeroIncrement = "A label increment of 0 selects nothing";
 constexpr std::int16_t kNodeDeleteCode = 6;
+constexpr std::int16_t kCoupleDeleteCode = 24;
 constexpr std::int16_t kSubMeshTask = 117;
 
 // Visits the labels from `first` to `last` by `step` (down when the step is
@@ -73,9 +74,16 @@ bool GroupPasses(std::int16_t group, std::int16_t filter)
 // pick that led here is complete either way.
 std::int16_t AskAccept(EditContext& c)
 {
+    // The nodes a deletion's preview refused are told first; the question
+    // then names only what goes with the items it takes.
+    if (!c.NodesKept.empty()) {
+        ReportNodesKept(c);
+        c.NodesKeptTold = true;
+    }
     // A deletion's preview names what goes with the items it chose.
-    const std::string notice = DeletionNotice(c.s, c.PreviewDeleted);
+    const std::string notice = DeletionNotice(c.s, c.PreviewDeleted, c.PreviewDeletedCouples);
     c.PreviewDeleted.clear();
+    c.PreviewDeletedCouples.clear();
     const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
                                               common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
@@ -111,6 +119,7 @@ void PreviewThenApply(EditContext& c, Pass&& pass, bool openStep = true)
 {
     const std::int32_t chosenBefore = c.WalkChosen;
     c.PreviewDeleted.clear();
+    c.PreviewDeletedCouples.clear();
     pass();
     if (c.s.AcceptFlag == 1) {
         return;
@@ -158,9 +167,10 @@ void ConfirmMerge(EditContext& c, std::size_t firstEdit, std::int16_t modified)
     c.s.ViewCommand(0);
 }
 
-bool ConfirmPickedDeletion(EditContext& c, bool node, int label)
+bool ConfirmPickedDeletion(EditContext& c, bool node, int label, bool couple = false)
 {
-    const std::string notice = DeletionNotice(c.s, {{node, std::int16_t(label)}});
+    const std::string notice = couple ? DeletionNotice(c.s, {}, {std::int16_t(label)})
+                                      : DeletionNotice(c.s, {{node, std::int16_t(label)}});
     if (notice.empty()) {
         return true;
     }
@@ -517,6 +527,10 @@ void RunCoupleTask(EditContext& c)
         }
         c.GenLoopI = std::int16_t(k);
         c.DrawElement(2, std::int16_t(k));
+        // A picked couple's loads go with it: they are named first.
+        if (code == kCoupleDeleteCode && !ConfirmPickedDeletion(c, false, k, true)) {
+            return;
+        }
         s.AcceptFlag = 1;
         // The step opens before the couple action, which changes the couple.
         if (code != 13) {
@@ -672,6 +686,10 @@ void RunNodeTask(EditContext& c)
     }
     PreviewThenApply(c, pass);
     c.NodeUsers.clear();
+    if (c.NodesKeptTold) {
+        c.NodesKept.clear();
+        c.NodesKeptTold = false;
+    }
     ReportNodesKept(c);
     ReportSkippedLabels(c);
 }

@@ -87,6 +87,7 @@ EditContext::EditContext(shell::Session& session, draw::Graphics& graphics, view
       ApplyBendCoeffs(session.ApplyBendCoeffs),
       StressElem(session.BendSegments)
 {
+    journal.AttachLabelState(&session.PendingLabelEdits, &session.PendingFileRestores);
 }
 
 void EditContext::LeaveElemInputLabel(std::int32_t next)

@@ -147,9 +147,13 @@ public:
     // kept because of their users, told once when the command ends.
     std::vector<NodeUser> NodeUsers;
     std::vector<std::pair<std::int16_t, NodeUser>> NodesKept;
+    // The nodes kept were told before "Accept Changes": not again after.
+    bool NodesKeptTold = false;
     // The nodes (true) and elements a deletion's preview chose, so that
     // "Accept Changes" names the loads and restraints that go with them.
     std::vector<std::pair<bool, std::int16_t>> PreviewDeleted;
+    // The couples a deletion's preview chose, named with their loads.
+    std::vector<std::int16_t> PreviewDeletedCouples;
     // The offsets a merge walk put into global axes because the element they
     // took their axes from was merged away, named in its question.
     std::vector<std::string> MergeOffsetsReleased;

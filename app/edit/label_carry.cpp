@@ -124,6 +124,79 @@ std::vector<std::string> DropDesignEntries(const std::string& modelPath, const r
     return named;
 }
 
+// The member design entry ("ME" line of .ELN) of each replaced element goes
+// to every piece that has none of its own and is taken from the parent's
+// label, so that the pieces are designed as the member was and no entry is
+// left on the freed label. The file is left alone when it is still on the
+// labels before a renumbering. Returns the file, named with the cause, when
+// it could not be rewritten.
+std::vector<std::string> CopyMemberEntries(const std::string& modelPath,
+                                           const std::vector<shell::ElementReplacement>& replaced,
+                                           const std::vector<std::string>& stale)
+{
+    const std::string path = common::ModelFile(modelPath, ".ELN");
+    if (replaced.empty() || !common::FileExistsNoCase(path) ||
+        OnOldLabels(common::ResolveNoCase(path), stale)) {
+        return {};
+    }
+    // The label of an "ME" line and where it ends; 0 for any other line.
+    const auto labelOf = [](const std::string& line, std::size_t& end) -> long {
+        if (line.size() < 3 || common::UCase(line.substr(0, 2)) != "ME") {
+            return 0;
+        }
+        std::size_t i = 3;
+        while (i < line.size() && line[i] == ' ') {
+            ++i;
+        }
+        const std::size_t first = i;
+        while (i < line.size() && line[i] >= '0' && line[i] <= '9') {
+            ++i;
+        }
+        end = i;
+        return i == first || i - first > 5 ? 0 : std::stol(line.substr(first, i - first));
+    };
+    const std::filesystem::path resolved = common::ResolveNoCase(path);
+    try {
+        std::vector<std::string> lines;
+        std::vector<long> held;
+        {
+            common::TextReader in(resolved);
+            while (const std::optional<std::string> line = in.ReadLine()) {
+                std::size_t end = 0;
+                if (const long label = labelOf(*line, end); label != 0) {
+                    held.push_back(label);
+                }
+                lines.push_back(*line);
+            }
+        }
+        std::string text;
+        bool changed = false;
+        for (const std::string& l : lines) {
+            std::size_t end = 0;
+            const long label = labelOf(l, end);
+            const auto r =
+                std::find_if(replaced.begin(), replaced.end(),
+                             [label](const shell::ElementReplacement& x) { return x.parent == label; });
+            if (label == 0 || r == replaced.end()) {
+                text += l + "\r\n";
+                continue;
+            }
+            changed = true;
+            for (const shell::ElementPiece& p : r->pieces) {
+                if (std::find(held.begin(), held.end(), long(p.label)) == held.end()) {
+                    text += l.substr(0, 3) + " " + std::to_string(p.label) + l.substr(end) + "\r\n";
+                }
+            }
+        }
+        if (changed) {
+            common::WriteFileAtomic(resolved, std::string_view(text));
+        }
+    } catch (const std::exception& e) {
+        return {resolved.filename().string() + ": " + e.what()};
+    }
+    return {};
+}
+
 // The design entries that go with the deleted nodes and elements (and, from
 // the joint files only, with the replaced elements), named before the edit:
 // labels as the files hold them.
@@ -174,6 +247,12 @@ std::string OffsetText(const model::ModelStore& st, int item, int end, int refer
                                                       : "couple " + std::to_string(item - st.ElementCount);
     return "Offset of " + owner + ", end " + std::to_string(end) + ": axes of element " +
            std::to_string(reference);
+}
+
+// "Couple 3: axes of element 3".
+std::string CoupleAxesText(int couple, int element)
+{
+    return "Couple " + std::to_string(couple) + ": axes of element " + std::to_string(element);
 }
 
 // The entries of the group sets in use (but those on old labels) that name
@@ -280,6 +359,12 @@ std::vector<std::string> OffsetsOnAxesOf(const model::ModelStore& st,
                                          const std::vector<std::int16_t>& elements)
 {
     std::vector<std::string> named;
+    for (int k = 1; k <= st.CoupleCount && k <= st.CoupleF1.Hi(); ++k) {
+        if (st.CoupleNode2[k] != 0 &&
+            std::find(elements.begin(), elements.end(), st.CoupleF1[k]) != elements.end()) {
+            named.push_back(CoupleAxesText(k, st.CoupleF1[k]));
+        }
+    }
     try {
         EachOffset(st, [&](int item, const model::ElemOffsetRecord& r) {
             if (item <= st.ElementCount &&
@@ -349,6 +434,22 @@ std::vector<std::string> ReleaseOffsetAxes(EditContext& c, std::int16_t element)
     return released;
 }
 
+std::vector<std::string> ReleaseCoupleAxes(EditContext& c, std::int16_t element, std::int16_t heir)
+{
+    model::ModelStore& st = c.st;
+    std::vector<std::string> released;
+    for (int k = 1; k <= st.CoupleCount && k <= st.CoupleF1.Hi(); ++k) {
+        if (element < 1 || st.CoupleF1[k] != element || st.CoupleNode2[k] == 0) {
+            continue;
+        }
+        released.push_back(CoupleAxesText(k, element));
+        c.journal.JournalCouple(std::int16_t(k));
+        st.CoupleF1[k] = heir;
+        st.ModelModified = 1;
+    }
+    return released;
+}
+
 std::string JoinedNotices(const std::string& a, const std::string& b)
 {
     return a.empty() ? b : (b.empty() ? a : a + "\r" + b);
@@ -359,10 +460,16 @@ std::string AcceptQuestion(const std::string& notice)
     return notice.empty() ? std::string(kAcceptText) : std::string(kAcceptText) + "\r\r" + notice;
 }
 
-std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<bool, std::int16_t>>& items)
+std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<bool, std::int16_t>>& items,
+                           const std::vector<std::int16_t>& couples)
 {
     const model::ModelStore& st = s.store;
     loads::LabelCarry carry;
+    for (const std::int16_t k : couples) {
+        if (const std::int16_t inCases = CoupleFileLabel(s, k); inCases != 0) {
+            carry.deletedCouples.push_back(inCases);
+        }
+    }
     std::vector<std::string> named;
     std::vector<std::int16_t> elements;
     for (const auto& [node, label] : items) {
@@ -381,7 +488,7 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
     for (const std::string& l : loads::LoadsNotCarried(st, carry)) {
         named.push_back(l);
     }
-    if (!named.empty() || !carry.deletedNodes.empty() || !carry.deletedElements.empty()) {
+    if (!named.empty() || !carry.Empty()) {
         named = WithoutCasesOnOldLabels(st, named);
     }
     Append(named, GroupMembersOf(st, carry.deletedNodes, carry.deletedElements));
@@ -478,6 +585,20 @@ std::int16_t FileLabel(const shell::Session& s, bool nodes, std::int16_t label)
     }
 }
 
+std::int16_t CoupleFileLabel(const shell::Session& s, std::int16_t couple)
+{
+    const std::vector<std::int16_t>& map = s.PendingLabelEdits.couples;
+    if (map.empty()) {
+        return couple;
+    }
+    for (std::size_t l = 1; l < map.size(); ++l) {
+        if (map[l] == couple) {
+            return std::int16_t(l);
+        }
+    }
+    return std::size_t(couple) >= map.size() ? couple : std::int16_t(0);
+}
+
 void FollowRenumbering(shell::Session& s, bool nodes, const RenumberOutcome& outcome)
 {
     if (outcome.changed) {
@@ -499,6 +620,11 @@ void CarryPendingLabelEdits(shell::Session& s)
     carry.mergedNodes = pending.StillMerged(st, true);
     carry.mergedElements = pending.StillMerged(st, false);
     carry.couples = pending.couples;
+    for (const std::int16_t k : pending.StillDeletedCouples(st)) {
+        if (const std::int16_t inCases = CoupleFileLabel(s, k); inCases != 0) {
+            carry.deletedCouples.push_back(inCases);
+        }
+    }
     pending.Clear();
 
     std::vector<std::string> dropped, failed;
@@ -520,7 +646,11 @@ void CarryPendingLabelEdits(shell::Session& s)
     for (const auto& m : carry.mergedElements) {
         goneElements.push_back(m.first);
     }
-    const std::vector<std::string> members = GroupMembersOf(st, goneNodes, goneElements);
+    // A set is rewritten only when it names a label taken away.
+    const std::vector<std::string> nodeMembers = GroupMembersOf(st, goneNodes, {});
+    const std::vector<std::string> elementMembers = GroupMembersOf(st, {}, goneElements);
+    std::vector<std::string> members = nodeMembers;
+    Append(members, elementMembers);
     const auto leftOnOldLabels = [&stale](const std::filesystem::path& set) {
         return OnOldLabels(set, stale);
     };
@@ -528,7 +658,9 @@ void CarryPendingLabelEdits(shell::Session& s)
     try {
         if (!goneNodes.empty()) {
             const auto map = DropMap(st.NodeCount, goneNodes);
-            Append(failed, loads::RenumberGroupFiles(st, 2, map, leftOnOldLabels, nullptr));
+            if (!nodeMembers.empty()) {
+                Append(failed, loads::RenumberGroupFiles(st, 2, map, leftOnOldLabels, nullptr));
+            }
             // A merged node's joint entries follow the element ends to the
             // node kept.
             auto joints = DropMap(st.NodeCount, goneNodes);
@@ -541,7 +673,9 @@ void CarryPendingLabelEdits(shell::Session& s)
         }
         if (!goneElements.empty()) {
             const auto map = DropMap(st.ElementCount, goneElements);
-            Append(failed, loads::RenumberGroupFiles(st, 1, map, leftOnOldLabels, nullptr));
+            if (!elementMembers.empty()) {
+                Append(failed, loads::RenumberGroupFiles(st, 1, map, leftOnOldLabels, nullptr));
+            }
             // A deleted or merged member's design entries go with it; a
             // replaced one's member entry reaches its pieces through the save.
             std::vector<std::int16_t> withDesign = carry.deletedElements;
@@ -552,6 +686,7 @@ void CarryPendingLabelEdits(shell::Session& s)
                 const auto gone = DropMap(st.ElementCount, withDesign);
                 Append(design, DropDesignEntries(st.ModelPath, nullptr, &gone, stale, true, true));
             }
+            Append(failed, CopyMemberEntries(st.ModelPath, carry.replaced, stale));
             if (!carry.replaced.empty()) {
                 std::vector<std::int16_t> parents;
                 for (const shell::ElementReplacement& r : carry.replaced) {

@@ -29,7 +29,9 @@ struct RenumberOutcome;
 // load cases in use, the group set entries and the design entries that go
 // with them, and the offsets that take their axes from them; empty when
 // nothing goes.
-std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<bool, std::int16_t>>& items);
+// The loads of deleted `couples` (CDISP, CFACT) are named with them.
+std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<bool, std::int16_t>>& items,
+                           const std::vector<std::int16_t>& couples = {});
 
 // The same for sub-meshed parents of these kinds: the loads that cannot go
 // to the pieces (a face pressure on a split solid face, an uneven pressure
@@ -68,11 +70,22 @@ std::vector<std::string> OffsetsOnAxesOf(const model::ModelStore& st,
 // reference. Returns the ends changed, named as OffsetsOnAxesOf names them.
 std::vector<std::string> ReleaseOffsetAxes(EditContext& c, std::int16_t element);
 
+// Element `element` is about to go: every couple that takes its axes from
+// it takes them from `heir` instead (a piece of a line element, which runs
+// the same way), or from the global axes when `heir` is 0, journalled.
+// Returns the couples changed, as "Couple 3: axes of element 3" texts.
+std::vector<std::string> ReleaseCoupleAxes(EditContext& c, std::int16_t element, std::int16_t heir = 0);
+
 // The label that the load cases give to node (true) or element `label` now:
 // the label itself while no renumbering map waits for the save, else the
 // label the map started from; 0 when the map gives no case's label this one
 // (the item was made after the renumbering) or cannot be read.
 std::int16_t FileLabel(const shell::Session& s, bool nodes, std::int16_t label);
+
+// The label the load cases give to couple `couple` now: the label itself
+// unless a couple compaction waits for the save, else the label it started
+// from; 0 when no case's label leads to it.
+std::int16_t CoupleFileLabel(const shell::Session& s, std::int16_t couple);
 
 // After a renumbering: the pending edits follow its labels.
 void FollowRenumbering(shell::Session& s, bool nodes, const RenumberOutcome& outcome);

@@ -10,6 +10,7 @@
 #include "app/edit/edit_labels.h"
 #include "app/edit/label_carry.h"
 #include "app/model/store/coord_systems.h"
+#include "app/model/store/label_removal.h"
 #include "app/model/store/restraints.h"
 #include "app/session/session.h"
 #include "app/session/wait_cursor.h"
@@ -103,8 +104,7 @@ void RemoveNode(EditContext& c, int n, int into)
         {true, std::int16_t(n), shell::NodePrint(st, n), std::int16_t(into)});
     c.DrawNode(std::int16_t(n));
     c.journal.JournalNode(std::int16_t(n));
-    st.NodeDefined[n] = 0;
-    st.NodeVisible[n] = 0;
+    model::RemoveNode(st, n);
 }
 
 // Makes line element e no element: its second end becomes its first. Its
@@ -118,6 +118,11 @@ void RemoveLineElement(EditContext& c, int e, int into)
     for (std::string& t : ReleaseOffsetAxes(c, std::int16_t(e))) {
         c.MergeOffsetsReleased.push_back(std::move(t));
     }
+    // The member kept runs along the one merged away.
+    for (std::string& t : ReleaseCoupleAxes(c, std::int16_t(e), std::int16_t(into))) {
+        c.MergeOffsetsReleased.push_back(std::move(t));
+    }
+    model::NoteLabelRemoved(st, model::LabelKind::Element, e);
     st.ElemNode2[e] = st.ElemNode1[e];
     st.ElemVisible[e] = 0;
 }

@@ -1118,12 +1118,17 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
             edit.carry.pieces.push_back(
                 {m.label, along(st.ElemNode1[m.label]), along(st.ElemNode2[m.label])});
         }
+        // A couple on the member's axes keeps them from its first piece.
+        if (!edit.carry.pieces.empty()) {
+            ReleaseCoupleAxes(c, e, edit.carry.pieces.front().label);
+        }
         c.s.PendingLabelEdits.replaced.push_back(edit);
         return true;
     }
     if (!CommitFinite(c, job, *plan, edit.carry.pieces)) {
         return false;
     }
+    ReleaseCoupleAxes(c, e);
     c.s.PendingLabelEdits.replaced.push_back(edit);
     return true;
 }

@@ -4,8 +4,10 @@
 #include <array>
 #include <exception>
 #include <filesystem>
+#include <map>
 
 #include "app/model/store/element_offsets.h"
+#include "app/model/store/label_removal.h"
 #include "app/model/store/model_store.h"
 #include "app/model/store/pipe_params.h"
 #include "app/model/store/restraints.h"
@@ -227,6 +229,27 @@ void UndoJournal::TakeBack(std::size_t i)
         Exchange(r);
     }
     SetCounts(s.before);
+    // A save taken back: the next save gives its files back, and carries
+    // again the edits it had carried, with those made since.
+    if (restores_ != nullptr) {
+        for (const Step::File& f : s.files) {
+            const auto it = restores_->find(f.path);
+            if (it == restores_->end()) {
+                (*restores_)[f.path] = shell::FileRestore{f.before, f.after};
+            } else {
+                it->second.wanted = f.before;
+            }
+        }
+    }
+    if (edits_ != nullptr && s.carried) {
+        shell::LabelEdits back = *s.carried;
+        back.deleted.insert(back.deleted.end(), edits_->deleted.begin(), edits_->deleted.end());
+        back.replaced.insert(back.replaced.end(), edits_->replaced.begin(), edits_->replaced.end());
+        if (!edits_->couples.empty()) {
+            back.couples = edits_->couples;
+        }
+        *edits_ = std::move(back);
+    }
     --step_;
     if (s.transient) {
         steps_.erase(steps_.begin() + std::ptrdiff_t(i));
@@ -240,6 +263,18 @@ void UndoJournal::Replay(std::size_t i)
         Exchange(r);
     }
     SetCounts(s.after);
+    // A save replayed: its files stand on the disc as it left them.
+    if (restores_ != nullptr) {
+        for (const Step::File& f : s.files) {
+            const auto it = restores_->find(f.path);
+            if (it != restores_->end()) {
+                it->second.wanted = f.after;
+                if (it->second.wanted == it->second.left) {
+                    restores_->erase(it);
+                }
+            }
+        }
+    }
     ++step_;
 }
 
@@ -317,11 +352,42 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
     step.before = Now();
     step.hidden = true;
     step.transient = step_ < int(steps_.size());
+    std::map<std::string, std::string> filesBefore;
+    if (restores_ != nullptr && !st_.ModelPath.empty()) {
+        filesBefore = shell::DependentFileBytes(st_.ModelPath);
+    }
+    const shell::LabelEdits editsBefore = edits_ != nullptr ? *edits_ : shell::LabelEdits{};
     std::exception_ptr failure;
     try {
         save();
     } catch (...) {
         failure = std::current_exception();
+    }
+    if (restores_ != nullptr && !st_.ModelPath.empty()) {
+        std::map<std::string, std::string> filesAfter = shell::DependentFileBytes(st_.ModelPath);
+        const auto bytes = [](const std::map<std::string, std::string>& m,
+                              const std::string& path) -> std::optional<std::string> {
+            const auto it = m.find(path);
+            return it == m.end() ? std::nullopt : std::optional<std::string>(it->second);
+        };
+        std::vector<std::string> paths;
+        for (const auto& f : filesBefore) {
+            paths.push_back(f.first);
+        }
+        for (const auto& f : filesAfter) {
+            if (filesBefore.count(f.first) == 0) {
+                paths.push_back(f.first);
+            }
+        }
+        for (const std::string& path : paths) {
+            Step::File f{path, bytes(filesBefore, path), bytes(filesAfter, path)};
+            if (f.before != f.after) {
+                step.files.push_back(std::move(f));
+            }
+        }
+    }
+    if (edits_ != nullptr && !editsBefore.Empty() && edits_->Empty()) {
+        step.carried = editsBefore;
     }
     ForgetPipeFile();
     step.first = records_.size();
@@ -336,7 +402,7 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
     const bool countsChanged =
         step.after.nodes != step.before.nodes || step.after.elements != step.before.elements ||
         step.after.couples != step.before.couples || step.after.rests != step.before.rests;
-    if (step.count > 0 || countsChanged) {
+    if (step.count > 0 || countsChanged || !step.files.empty() || step.carried) {
         steps_.insert(steps_.begin() + step_, step);
         ++step_;
     }
@@ -349,8 +415,17 @@ void UndoJournal::Exchange(std::size_t index)
 {
     const Record r = records_[index];
     const std::vector<std::uint8_t> recorded = ReadSlot(index);
+    const model::LabelKind kind = r.kind == kNode      ? model::LabelKind::Node
+                                  : r.kind == kElement ? model::LabelKind::Element
+                                                       : model::LabelKind::Couple;
+    const model::ItemPrint before = model::PrintOf(st_, kind, r.label);
     WriteSlot(index, Capture(r.kind, r.label));
     Restore(r.kind, r.label, recorded);
+    // An Undo or Re-do that frees a label takes the item away as a deletion
+    // does: what names the label is carried or named at the save.
+    if (model::Stands(before) && !model::Stands(model::PrintOf(st_, kind, r.label))) {
+        model::NoteLabelReplaced(st_, kind, r.label, before);
+    }
 }
 
 void UndoJournal::WriteSlot(std::size_t index, const std::vector<std::uint8_t>& bytes)

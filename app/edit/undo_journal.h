@@ -60,8 +60,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "app/session/label_edits.h"
 #include "common/array2.h"
 #include "common/records.h"
 
@@ -108,7 +111,19 @@ public:
     // changed in the items as a hidden step. Without a step to undo or redo
     // (or with the journal closed) it only runs `save`. An exception of
     // `save` passes on once its changes are recorded.
+    //
+    // With AttachLabelState, the step also holds the label edits the save
+    // carried and what it changed in the files that name labels (load
+    // cases, group sets, design data): taking the step back gives the edits
+    // back to `edits` and the files' earlier bytes to `restores`, for the
+    // next save to write, so that an Undo across a save gives back what the
+    // save took; replaying it takes them away again.
     void JournalSave(const std::function<void()>& save);
+    void AttachLabelState(shell::LabelEdits* edits, shell::FileRestores* restores)
+    {
+        edits_ = edits;
+        restores_ = restores;
+    }
 
     // False, with nothing changed, when there is no step of the user's to
     // take back (undo) or to redo (redo).
@@ -142,6 +157,14 @@ private:
         Counts before, after;
         bool hidden = false;     // a save's changes, taken back and replayed with the steps around it
         bool transient = false;  // a hidden step made while steps were left to redo
+        // A save's: the files it changed, before and after (none: no file),
+        // and the label edits it carried.
+        struct File {
+            std::string path;
+            std::optional<std::string> before, after;
+        };
+        std::vector<File> files;
+        std::optional<shell::LabelEdits> carried;
     };
 
     Counts Now() const;
@@ -166,6 +189,8 @@ private:
 
     model::ModelStore& st_;
     common::Array1<std::int16_t>& elemOrigin_;
+    shell::LabelEdits* edits_ = nullptr;
+    shell::FileRestores* restores_ = nullptr;
     bool open_ = false;
     int step_ = 0;
     std::vector<Step> steps_;  // step s at s - 1

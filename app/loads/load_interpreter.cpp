@@ -15,6 +15,7 @@
 #include "common/field_reader.h"
 #include "common/files.h"
 #include "common/load_case_lines.h"
+#include "common/load_targets.h"
 #include "common/model_names.h"
 #include "common/prompter.h"
 #include "common/records.h"
@@ -88,11 +89,19 @@ bool IsLoadNode(const ModelStore& s, int n)
     return n >= 1 && n <= s.NodeCount && s.NodeDefined.InRange(n) && s.NodeDefined[n] != 0;
 }
 
+// An element that a record of `keyword` may load (common::LoadTarget).
+bool IsLoadElement(const ModelStore& s, int e, std::string_view keyword)
+{
+    return e >= 1 && e <= s.ElementCount && s.ElemNode1.InRange(e) && s.ElemNode2.InRange(e) &&
+           s.ElemType.InRange(e) &&
+           common::ElementTakes(common::LoadTargetOf(keyword), s.ElemType[e],
+                                s.ElemNode1[e] != s.ElemNode2[e]);
+}
+
 // A line element (its two end nodes differ).
 bool IsLoadLine(const ModelStore& s, int e)
 {
-    return e >= 1 && e <= s.ElementCount && s.ElemNode1.InRange(e) && s.ElemNode2.InRange(e) &&
-           s.ElemNode1[e] != s.ElemNode2[e];
+    return IsLoadElement(s, e, "UDL");
 }
 
 bool HasElemValues(const ModelStore& s, int e)
@@ -401,7 +410,7 @@ bool LoadCmdTEPR(LoadContext& ctx)
     ModelStore& s = ctx.store;
     const LoadSession& ses = ctx.session;
     const int e = Label16(ses, 1);
-    if (!IsLoadLine(s, e) || !HasElemValues(s, e)) {
+    if (!IsLoadElement(s, e, "TEPR") || !HasElemValues(s, e)) {
         return false;
     }
     // ElemTempCount counts the elements holding loading, so a line only
@@ -836,12 +845,22 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
         throw;
     }
     if (!notInModel.empty()) {
-        std::string text = merge ? "Loads on items the model does not hold, not merged:"
+        // An open case keeps such lines for its save; a merge, whose factor
+        // they could not take, is refused whole, so that no case written
+        // from it loses them.
+        std::string text = merge ? "Loads on items the model does not hold: the case was not merged and "
+                                   "nothing was changed:"
                                  : "Loads on items the model does not hold, kept in the case file:";
         for (const std::string& l : notInModel) {
             text += "\n" + l;
         }
         ctx.prompter.Message(text, "Load Case " + caseText, common::Icon::Exclamation);
+        if (merge) {
+            s.RestoreLoadCase(std::move(*beforeMerge));
+            RestoreCurrentCase(s, ses, true);
+            RecountElemTemp(s);
+            return OpenResult::Refused;
+        }
     }
     RecountElemTemp(s);
 

@@ -103,7 +103,8 @@ enum class OpenResult {
     Cancelled,      // a merge whose load factor was not given: nothing changed
     BadNumber,      // store.LoadCaseText is no case number: reported, nothing changed
     CapacityError,  // a load list was full: reported; nothing of the case is kept
-    Refused,        // a line LoadTextLineRefusal refuses: reported (file, line, field), nothing changed
+    Refused,        // a line LoadTextLineRefusal refuses, or a merge names items the model does not
+                    // hold: reported, nothing changed
 };
 
 // Reads the file of case store.LoadCaseText in the mode session.LoadMergeMode:

@@ -414,6 +414,10 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
     }
     const long label = long(*v);
     if (couple) {
+        if (Holds(carry.deletedCouples, label)) {
+            dropped.push_back(line);
+            return {};
+        }
         if (std::size_t(label) >= carry.couples.size() || carry.couples[std::size_t(label)] == label) {
             return {raw};
         }
@@ -439,13 +443,25 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
     if (node) {
         return {raw};
     }
-    for (const shell::ElementReplacement& r : carry.replaced) {
+    for (std::size_t k = 0; k < carry.replaced.size(); ++k) {
+        const shell::ElementReplacement& r = carry.replaced[k];
         if (r.parent == label) {
-            std::vector<std::string> pieces = ToPieces(keyword, upper, f, r);
+            const std::vector<std::string> pieces = ToPieces(keyword, upper, f, r);
             if (pieces.empty()) {
                 dropped.push_back(line);
+                return {};
             }
-            return pieces;
+            // A piece taken away, merged or replaced since passes its share
+            // on as its own load would go.
+            LabelCarry rest = carry;
+            rest.replaced.erase(rest.replaced.begin() + std::ptrdiff_t(k));
+            std::vector<std::string> out;
+            for (const std::string& p : pieces) {
+                for (std::string& q : CarryLoadLine(p, rest, dropped)) {
+                    out.push_back(std::move(q));
+                }
+            }
+            return out;
         }
     }
     return {raw};

@@ -68,11 +68,13 @@ struct LabelCarry {
     // Couples a compaction renumbered: couples[l] is the label now of the
     // couple the cases name l (0 removed); labels beyond it stay.
     std::vector<std::int16_t> couples;
+    // Couples deleted, by the labels the cases name them.
+    std::vector<std::int16_t> deletedCouples;
 
     bool Empty() const
     {
         return deletedNodes.empty() && deletedElements.empty() && mergedNodes.empty() &&
-               mergedElements.empty() && replaced.empty() && couples.empty();
+               mergedElements.empty() && replaced.empty() && couples.empty() && deletedCouples.empty();
     }
 };
 

@@ -1,37 +1,14 @@
 #include "app/session/label_edits.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "common/files.h"
+#include "common/text.h"
 
 namespace shell {
-
-ItemPrint NodePrint(const model::ModelStore& st, int n)
-{
-    if (n < 1 || !st.NodeDefined.InRange(n) || !st.NodeX.InRange(n)) {
-        return {};
-    }
-    if (st.NodeDefined[n] == 0) {
-        return {0};
-    }
-    return {1, st.NodeX[n], st.NodeY[n], st.NodeZ[n]};
-}
-
-ItemPrint ElementPrint(const model::ModelStore& st, int e)
-{
-    if (e < 1 || !st.ElemType.InRange(e) || !st.ElemNode1.InRange(e)) {
-        return {};
-    }
-    const bool line = st.ElemType[e] < 30;
-    if (line && st.ElemNode1[e] == st.ElemNode2[e]) {
-        return {0};
-    }
-    ItemPrint p{float(st.ElemType[e]), float(st.ElemNode1[e]), float(st.ElemNode2[e])};
-    if (!line) {
-        for (int k = 1; k <= std::min<int>(st.ElemNodeCount[e], 10) && k <= st.ElemNodes.Hi1(); ++k) {
-            p.push_back(float(st.ElemNodes(k, e)));
-        }
-    }
-    return p;
-}
 
 namespace {
 
@@ -46,7 +23,7 @@ void LabelEdits::Renumbered(bool nodes, const std::vector<std::int16_t>& step)
 {
     std::vector<Deleted> keptDeleted;
     for (Deleted d : deleted) {
-        if (d.node != nodes) {
+        if (d.node != nodes || d.couple) {
             keptDeleted.push_back(d);
             continue;
         }
@@ -79,6 +56,19 @@ void LabelEdits::Renumbered(bool nodes, const std::vector<std::int16_t>& step)
 
 void LabelEdits::CouplesCompacted(const std::vector<std::int16_t>& step)
 {
+    // A deleted couple the compaction took out is dropped by the map; one
+    // it moved is followed to its label now.
+    std::vector<Deleted> keptDeleted;
+    for (Deleted d : deleted) {
+        if (d.couple) {
+            d.label = Step(step, d.label);
+            if (d.label == 0) {
+                continue;
+            }
+        }
+        keptDeleted.push_back(d);
+    }
+    deleted = keptDeleted;
     if (couples.empty()) {
         couples = step;
         return;
@@ -92,7 +82,7 @@ std::vector<std::int16_t> LabelEdits::StillDeleted(const model::ModelStore& st, 
 {
     std::vector<std::int16_t> out;
     for (const Deleted& d : deleted) {
-        if (d.node != nodes || d.into != 0) {
+        if (d.node != nodes || d.couple || d.into != 0) {
             continue;
         }
         const ItemPrint now = nodes ? NodePrint(st, d.label) : ElementPrint(st, d.label);
@@ -103,12 +93,49 @@ std::vector<std::int16_t> LabelEdits::StillDeleted(const model::ModelStore& st, 
     return out;
 }
 
+std::vector<std::int16_t> LabelEdits::StillDeletedCouples(const model::ModelStore& st) const
+{
+    std::vector<std::int16_t> out;
+    for (const Deleted& d : deleted) {
+        if (d.couple && model::CouplePrint(st, d.label) != d.before &&
+            std::find(out.begin(), out.end(), d.label) == out.end()) {
+            out.push_back(d.label);
+        }
+    }
+    return out;
+}
+
+void LabelEdits::Removed(model::LabelKind kind, std::int16_t label, const ItemPrint& before)
+{
+    // An edit already held for this item (a merge or a sub-mesh, taken
+    // back and made again by Re-do) keeps its own way of carrying.
+    const bool held = std::any_of(deleted.begin(), deleted.end(),
+                                  [&](const Deleted& d) {
+                                      return d.label == label && d.before == before &&
+                                             d.node == (kind == model::LabelKind::Node) &&
+                                             d.couple == (kind == model::LabelKind::Couple);
+                                  }) ||
+                      (kind == model::LabelKind::Element &&
+                       std::any_of(replaced.begin(), replaced.end(), [&](const Replaced& r) {
+                           return r.carry.parent == label && r.before == before;
+                       }));
+    if (held) {
+        return;
+    }
+    Deleted d;
+    d.node = kind == model::LabelKind::Node;
+    d.couple = kind == model::LabelKind::Couple;
+    d.label = label;
+    d.before = before;
+    deleted.push_back(d);
+}
+
 std::vector<std::pair<std::int16_t, std::int16_t>> LabelEdits::StillMerged(const model::ModelStore& st,
                                                                            bool nodes) const
 {
     std::vector<std::pair<std::int16_t, std::int16_t>> out;
     for (const Deleted& d : deleted) {
-        if (d.node != nodes || d.into == 0) {
+        if (d.node != nodes || d.couple || d.into == 0) {
             continue;
         }
         const ItemPrint now = nodes ? NodePrint(st, d.label) : ElementPrint(st, d.label);
@@ -143,6 +170,73 @@ std::vector<std::pair<std::int16_t, std::int16_t>> LabelEdits::HoldRenumberedPar
         holds.emplace_back(r.fileParent, r.carry.parent);
     }
     return holds;
+}
+
+namespace {
+
+std::optional<std::string> Bytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An extension of a file that names labels: .L<case>, .G<set>, the design
+// files and the list of files on old labels.
+bool NamesLabels(const std::string& ext)
+{
+    const std::string e = common::UCase(ext);
+    const auto numbered = [&e](char kind) {
+        return e.size() > 2 && e[0] == '.' && e[1] == kind &&
+               std::all_of(e.begin() + 2, e.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    };
+    return numbered('L') || numbered('G') || e == ".ELN" || e == ".ECI" || e == ".UJCLASS" || e == ".OLDLAB";
+}
+
+}  // namespace
+
+std::map<std::string, std::string> DependentFileBytes(const std::string& modelPath)
+{
+    std::map<std::string, std::string> files;
+    const std::filesystem::path model(modelPath);
+    const std::string name = model.filename().string();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(model.parent_path(), ec)) {
+        const std::filesystem::path p = entry.path();
+        if (!entry.is_regular_file(ec) || !common::SameNameNoCase(p.stem().string(), name) ||
+            !NamesLabels(p.extension().string())) {
+            continue;
+        }
+        if (std::optional<std::string> b = Bytes(p)) {
+            files[p.string()] = std::move(*b);
+        }
+    }
+    return files;
+}
+
+std::vector<std::string> ApplyFileRestores(FileRestores& restores)
+{
+    std::vector<std::string> refused;
+    for (const auto& [path, r] : restores) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        if (Bytes(path) != r.left) {
+            refused.push_back(name + ": changed since the model was saved");
+            continue;
+        }
+        try {
+            if (r.wanted) {
+                common::WriteFileAtomic(path, std::string_view(*r.wanted));
+            } else {
+                std::filesystem::remove(path);
+            }
+        } catch (const std::exception& e) {
+            refused.push_back(name + ": " + e.what());
+        }
+    }
+    restores.clear();
+    return refused;
 }
 
 }  // namespace shell

@@ -7,10 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
-#include "app/model/store/model_store.h"
+#include "app/model/store/label_removal.h"
 
 namespace shell {
 
@@ -37,18 +40,19 @@ struct ElementReplacement {
 };
 
 // An item as it stood: what makes it that item.
-using ItemPrint = std::vector<float>;
-ItemPrint NodePrint(const model::ModelStore& st, int node);
-ItemPrint ElementPrint(const model::ModelStore& st, int element);
+using model::ElementPrint;
+using model::ItemPrint;
+using model::NodePrint;
 
 struct LabelEdits {
     // A deleted item, or one a merge joined to another (`into`, whose loads
-    // it then adds to).
+    // it then adds to); a couple is deleted, never merged.
     struct Deleted {
         bool node = false;
         std::int16_t label = 0;
         ItemPrint before;
         std::int16_t into = 0;
+        bool couple = false;
     };
     struct Replaced {
         ElementReplacement carry;
@@ -84,6 +88,10 @@ struct LabelEdits {
     // The deletions still standing at the save: the item at the label is
     // not the one deleted (still gone, or another took the label).
     std::vector<std::int16_t> StillDeleted(const model::ModelStore& st, bool nodes) const;
+    // The same for the couples, by their labels now.
+    std::vector<std::int16_t> StillDeletedCouples(const model::ModelStore& st) const;
+    // Records the removal the store tells of (model::StoreHooks::LabelRemoved).
+    void Removed(model::LabelKind kind, std::int16_t label, const ItemPrint& before);
     // The merges still standing, each as (label gone, label kept).
     std::vector<std::pair<std::int16_t, std::int16_t>> StillMerged(const model::ModelStore& st,
                                                                    bool nodes) const;
@@ -98,5 +106,25 @@ struct LabelEdits {
     // to, so that the carry hands them to the pieces.
     std::vector<std::pair<std::int16_t, std::int16_t>> HoldRenumberedParents(int highest);
 };
+
+// A file of the model set (load case, group set, design data, the list of
+// files on old labels) that a save changed and an Undo across that save
+// gives back when the model is next saved: the bytes wanted (none: no file)
+// and the bytes the save left, which the file must still hold to be given
+// back.
+struct FileRestore {
+    std::optional<std::string> wanted, left;
+};
+using FileRestores = std::map<std::string, FileRestore>;
+
+// Gives back every file of `restores` that still holds what its save left,
+// and empties the list. Returns the names of those that could not be given
+// back (changed since, or not writable), each with the reason.
+std::vector<std::string> ApplyFileRestores(FileRestores& restores);
+
+// The files of the model set at `modelPath` whose entries name labels of
+// the model (load cases, group sets, design data, the list of files on old
+// labels), each with its bytes.
+std::map<std::string, std::string> DependentFileBytes(const std::string& modelPath);
 
 }  // namespace shell

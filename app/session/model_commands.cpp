@@ -168,6 +168,10 @@ bool ReadCurrentModel(Session& s, std::int16_t lockMode)
     hooks.FitView = [&s] { CentreActiveView(s); };
     hooks.LoadUserPalette = [&s] { LoadUserPalette(s.colours, s.store); };
     const model::ReadModelResult r = model::ReadModel(s.store, lockMode, s.prompter, hooks);
+    // The read itself takes no label away from the model the files describe,
+    // whose files stand as the last save left them.
+    s.PendingLabelEdits.Clear();
+    s.PendingFileRestores.clear();
     ResetUndoJournal(s);
     ForgetEntryState(s);
     return r.Ok();
@@ -192,6 +196,26 @@ void ResetUndoJournal(Session& s)
 
 namespace {
 
+// The files an Undo across earlier saves gives back are written before the
+// save carries the edits made since; those changed since are named.
+void GiveBackFiles(Session& s)
+{
+    if (s.PendingFileRestores.empty()) {
+        return;
+    }
+    const std::vector<std::string> refused = ApplyFileRestores(s.PendingFileRestores);
+    if (refused.empty()) {
+        return;
+    }
+    std::string text =
+        "These files could not be given back as they were before the saves that Undo went back across:";
+    for (const std::string& r : refused) {
+        text += "\r" + r;
+    }
+    text += "\rCheck them before the model is analysed.";
+    s.prompter.Message(text, kProduct, common::Icon::Exclamation);
+}
+
 // The question every save puts after a renumbering of this session: Yes
 // brings the load cases, groups and design data to the new labels before
 // the model is written (the member design data handed to split elements is
@@ -203,6 +227,9 @@ bool SettleRenumbering(Session& s)
     if (s.NodesRenumbered != 1 && s.ElementsRenumbered != 1) {
         return false;
     }
+    // The maps start from the labels the model had before the renumbering:
+    // what an Undo across an earlier save gave back stands on them.
+    GiveBackFiles(s);
     bool carried = false;
     const common::Answer a =
         s.prompter.Ask("The model has been renumbered\r\rDo you wish to update all load cases, groups etc",
@@ -239,12 +266,7 @@ bool WriteCurrentModel(Session& s)
             return false;
         }
     }
-    // Deletions and sub-meshes: their loads go to the items that replace
-    // them or are dropped and named, before a freed label is saved (files
-    // a renumbering left on old labels are left alone).
-    if (s.services.CarryLabelEdits) {
-        s.services.CarryLabelEdits();
-    }
+    GiveBackFiles(s);
     model::PrepareOptions prep;
     prep.TaskMode = s.TaskMode;
     if (s.TaskMode == kTaskModelDefinition) {
@@ -270,6 +292,13 @@ bool WriteCurrentModel(Session& s)
     // journal records it, so that Undo after a save takes back the steps
     // the user made and nothing else.
     auto save = [&] {
+        // Deletions and sub-meshes: their loads go to the items that replace
+        // them or are dropped and named, before a freed label is saved (files
+        // a renumbering left on old labels are left alone). Inside the
+        // journalled save, so that an Undo across it gives them back.
+        if (s.services.CarryLabelEdits) {
+            s.services.CarryLabelEdits();
+        }
         model::PreparedModel prepared;
         try {
             prepared = model::PrepareModelForSave(s.store, prep);
@@ -277,6 +306,11 @@ bool WriteCurrentModel(Session& s)
             s.prompter.Message(std::string("The model could not be prepared for saving: ") + e.what(),
                                kProduct, common::Icon::Exclamation);
             return;
+        }
+        // The nodes the preparation took away (used by nothing) take their
+        // loads and entries with them.
+        if (s.services.CarryLabelEdits) {
+            s.services.CarryLabelEdits();
         }
         ok = model::SaveModel(s.store, prepared, s.prompter, opt).Ok;
     };

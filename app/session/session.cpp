@@ -13,6 +13,17 @@ Session::Session(model::ModelStore& store, common::Prompter& prompter, ShellWind
             it->second(code);
         }
     };
+    // Every label the store takes away is held for the save, whichever
+    // command, definition line or Undo took it.
+    store.hooks.LabelRemoved = [this](model::LabelKind kind, std::int16_t label,
+                                      const model::ItemPrint& before) {
+        PendingLabelEdits.Removed(kind, label, before);
+    };
+}
+
+Session::~Session()
+{
+    store.hooks.LabelRemoved = nullptr;
 }
 
 void Session::SetStatus(const std::string& text)

@@ -281,6 +281,7 @@ struct ViewWindowGeometry {
 class Session {
 public:
     Session(model::ModelStore& store, common::Prompter& prompter, ShellWindow& window);
+    ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -438,6 +439,9 @@ public:
     // Deletions and sub-meshes since the model was last saved or read: their
     // loads are carried or dropped (and named) when it is saved.
     LabelEdits PendingLabelEdits;
+    // What the saves an Undo went back across took from the load cases,
+    // group sets and design data, given back by the next save.
+    FileRestores PendingFileRestores;
     // Design Parameters: design data changed since written.
     std::int16_t MemberDesignDirty = 0, JointDesignDirty = 0;
     // Load Definition and Output/Results switches.

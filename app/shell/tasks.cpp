@@ -301,6 +301,7 @@ void EnterModelDefinition(Session& s)
     s.NodesRenumbered = 0;
     s.ElementsRenumbered = 0;
     s.PendingLabelEdits.Clear();
+    s.PendingFileRestores.clear();
     // Renumbering maps left from an earlier session describe labels that no
     // longer hold.
     try {

@@ -17,6 +17,7 @@
 #include "app/model/store/element_offsets.h"
 #include "app/session/operations.h"
 #include "app/shell/forms/frm_mdi.h"
+#include "app/shell/interp_commands.h"
 #include "app/views/forms/frm_selrange.h"
 #include "common/files.h"
 #include "common/model_names.h"
@@ -99,6 +100,26 @@ protected:
         merge->trigger();
         QApplication::processEvents();
     }
+    // A group set in use naming the beam (element 2 in group 3), the column
+    // 3 and node 2, and a member design file with entries for the three
+    // members: what the edits of the beam must carry or name.
+    void WriteGroupAndDesign()
+    {
+        loads::NamedSetRecord used = loads::FreeNamedSet();
+        used.Flags[1] = 1;
+        loads::WriteNamedSet(modelPath, ".NSG", 1, used);
+        WriteText(modelPath + ".G1", kGroups());
+        WriteText(modelPath + ".ELN", kDesign);
+    }
+    static std::string kGroups()
+    {
+        return "Groups\r\n" + loads::GroupLine(1, 2, 3) + "\r\n" + loads::GroupLine(1, 3, 4) + "\r\n" +
+               loads::GroupLine(2, 2, 1) + "\r\n";
+    }
+    static constexpr const char* kDesign =
+        "Member design data\r\nME, 1         3.000 1.000    3.000 1.000    3.000\r\n"
+        "ME, 2         4.000 1.000    4.000 1.000    2.000\r\nME, 3         3.000 0.700    3.000 1.000    "
+        "3.000\r\n";
     // The last message shown, or "" when none was.
     std::string LastMessage() const { return prompter.Messages().empty() ? "" : prompter.Messages().back(); }
     std::string LastAsk(const std::string& starting) const
@@ -202,7 +223,8 @@ struct BeamEdit {
     const char* edit;
     std::vector<const char*> acceptNames;  // each found in "Accept Changes"
     const char* caseAfter;
-    bool designGoes;  // the beam's design entry is removed and named
+    bool designGoes;                            // the beam's design entry is removed and named
+    std::vector<const char*> designAfter = {};  // lines the design file then holds
 };
 
 void PrintTo(const BeamEdit& row, std::ostream* os)
@@ -215,16 +237,9 @@ class LabelEditsTable : public LabelEditsWindow, public ::testing::WithParamInte
 TEST_P(LabelEditsTable, WhatNamesTheBeam)
 {
     const BeamEdit& row = GetParam();
-    loads::NamedSetRecord used = loads::FreeNamedSet();
-    used.Flags[1] = 1;
-    loads::WriteNamedSet(modelPath, ".NSG", 1, used);
-    WriteText(modelPath + ".G1", "Groups\r\n" + loads::GroupLine(1, 2, 3) + "\r\n" +
-                                     loads::GroupLine(1, 3, 4) + "\r\n" + loads::GroupLine(2, 2, 1) + "\r\n");
+    WriteGroupAndDesign();
     const std::string member1 = "ME, 1         3.000 1.000    3.000 1.000    3.000";
     const std::string member3 = "ME, 3         3.000 0.700    3.000 1.000    3.000";
-    WriteText(modelPath + ".ELN", "Member design data\r\n" + member1 + "\r\n" +
-                                      "ME, 2         4.000 1.000    4.000 1.000    2.000\r\n" + member3 +
-                                      "\r\n");
     model::ElemOffsetRecord top;
     top.End2RefElem = 2;
     top.End2DX = 0.1f;  // along the beam
@@ -261,6 +276,10 @@ TEST_P(LabelEditsTable, WhatNamesTheBeam)
     EXPECT_EQ(design.find("ME,0"), std::string::npos) << design;
     EXPECT_EQ(design.find("ME, 2 "), std::string::npos) << design;
     EXPECT_EQ(LastMessage().find("portal.ELN: ME, 2 ") != std::string::npos, row.designGoes) << LastMessage();
+    for (const char* line : row.designAfter) {
+        EXPECT_NE(design.find(std::string("\r\n") + line + "\r\n"), std::string::npos) << line << "\n"
+                                                                                       << design;
+    }
 
     const std::string saved = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
     EXPECT_NE(saved.find("EOF,3,2,0,0,0,0,0,.1,0,0"), std::string::npos) << saved;
@@ -277,7 +296,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"portal.G1: element 2 in group 3"},
                  "LCASE,1\r\nUDL,4,0,-3000,0,1\r\nUDL,5,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\n"
                  "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
-                 false},
+                 false,
+                 {"ME, 4         4.000 1.000    4.000 1.000    2.000",
+                  "ME, 5         4.000 1.000    4.000 1.000    2.000"}},
         BeamEdit{
             "merge",
             {"portal.G1: element 2 in group 3", "portal.ELN: ME, 2 "},
@@ -366,6 +387,132 @@ TEST_F(LabelEditsWindow, ARenumberingThatMovesNothingChangesNothing)
     EXPECT_TRUE(LastAsk("The model has been renumbered").empty());
     EXPECT_EQ(ReadText(modelPath + ".L1"), kCase);
 }
+
+// An edit of the beam saved, then taken back by Undo (and, in one row, made
+// again by Re-do) and saved again: the load case, the group set and the
+// design file are given back as they were before the first save (or stand
+// as that save left them), and after the Undo the beam 3 sub-meshed into the
+// labels the Undo freed takes none of the beam 2's loads.
+struct UndoRow {
+    const char* edit;
+    bool redo;
+};
+
+void PrintTo(const UndoRow& row, std::ostream* os)
+{
+    *os << row.edit << (row.redo ? " redo" : "");
+}
+
+class UndoAcrossSave : public LabelEditsWindow, public ::testing::WithParamInterface<UndoRow> {};
+
+TEST_P(UndoAcrossSave, GivesBackWhatTheSaveTook)
+{
+    const UndoRow& row = GetParam();
+    WriteGroupAndDesign();
+    if (std::string(row.edit) == "delete") {
+        DeleteElements(2, 2);
+    } else {
+        SubMeshMember(2, "2");
+    }
+    Trigger(shell::kSave);
+    const std::string caseSaved = ReadText(modelPath + ".L1");
+    const std::string groupsSaved = ReadText(modelPath + ".G1");
+    const std::string designSaved = ReadText(common::ResolveNoCase(modelPath + ".ELN"));
+    ASSERT_NE(caseSaved, kCase);
+    ASSERT_NE(groupsSaved, kGroups());
+
+    s().RunOperation("UndoStep", "Undo");
+    ASSERT_NE(mdiStore.ElemNode1[2], 0) << "the beam is not back";
+    if (row.redo) {
+        s().RunOperation("RedoStep", "Redo");
+    }
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), row.redo ? caseSaved : std::string(kCase));
+    EXPECT_EQ(ReadText(modelPath + ".G1"), row.redo ? groupsSaved : kGroups());
+    EXPECT_EQ(ReadText(common::ResolveNoCase(modelPath + ".ELN")),
+              row.redo ? designSaved : std::string(kDesign));
+    if (row.redo) {
+        return;
+    }
+    SubMeshMember(3, "2");
+    ASSERT_EQ(mdiStore.ElemNode1[4], 4) << "the pieces take labels 4 and 5";
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"),
+              "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,4,0,-1000,0,1\r\nUDL,5,0,-1000,0,1\r\n"
+              "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, UndoAcrossSave,
+                         ::testing::Values(UndoRow{"delete", false}, UndoRow{"sub-mesh", false},
+                                           UndoRow{"sub-mesh", true}),
+                         [](const ::testing::TestParamInfo<UndoRow>& info) {
+                             return std::string(info.param.edit == std::string("delete") ? "Delete"
+                                                                                         : "SubMesh") +
+                                    (info.param.redo ? "Redo" : "");
+                         });
+
+// Definition lines that take the beam's label away, typed at the command
+// line: the save drops and names its load, its group entry and its design
+// entry, as the menu's Delete does, so that the element a line writes over
+// the label starts without them.
+class DefinitionLineRemoval : public LabelEditsWindow, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
+{
+    WriteGroupAndDesign();
+    EXPECT_TRUE(shell::InterpretTypedLines(s(), GetParam(), false).empty());
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"),
+              "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
+    const std::string told = LastMessage();
+    for (const char* named :
+         {"portal.L1: UDL,2,0,-3000,0,1", "portal.G1: element 2 in group 3", "portal.ELN: ME, 2 "}) {
+        EXPECT_NE(told.find(named), std::string::npos) << named << "\n" << told;
+    }
+    EXPECT_EQ(ReadText(common::ResolveNoCase(modelPath + ".ELN")).find("ME, 2 "), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, DefinitionLineRemoval, ::testing::Values("EDEL,2", "E,2,1,3"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).rfind("EDEL", 0) == 0
+                                        ? std::string("EDEL")
+                                        : std::string("ElementOver");
+                         });
+
+// A couple deleted by the menu (its load named in "Accept Changes") or by an
+// SCDEL line: the save drops its CDISP and names it, and the couple that
+// later takes its label starts without it.
+class CoupleRemoval : public LabelEditsWindow, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CoupleRemoval, DropsAndNamesItsLoads)
+{
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), "SC,1,2,3,0,0,0", false).empty());
+    Trigger(shell::kSave);
+    WriteText(modelPath + ".L1", "LCASE,1\r\nCDISP,1,9,1.0\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n");
+    const std::string way = GetParam();
+    if (way == "menu") {
+        first = last = 1;
+        mdiStore.input.SelectMode = shell::kSelectLabel;
+        prompter.QueueAnswer(Answer::Ok);
+        Trigger(Indexed("mnuSprings", 4));
+        QApplication::processEvents();
+        EXPECT_NE(LastAsk("Accept Changes").find("portal.L1: CDISP,1,9,1.0"), std::string::npos)
+            << LastAsk("Accept Changes");
+    } else {
+        EXPECT_TRUE(shell::InterpretTypedLines(s(), "SCDEL,1", false).empty());
+    }
+    ASSERT_EQ(mdiStore.CoupleNode1[1], 0) << "the couple is not deleted";
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), "SC,1,1,2,0,0,0", false).empty());
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n");
+    EXPECT_NE(LastMessage().find("portal.L1: CDISP,1,9,1.0"), std::string::npos) << LastMessage();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CoupleRemoval, ::testing::Values("menu", "SCDEL"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "menu" ? std::string("Menu")
+                                                                      : std::string("SCDEL");
+                         });
 
 // The portal `ld` (columns 1 and 2, beam 3 carrying the case's 3 kN/m, beam
 // 4, plate 5 with a face pressure) worked as a user works it, through the

@@ -17,6 +17,7 @@
 #include "app/model/language/mdl_records.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/element_types.h"
+#include "app/model/store/label_removal.h"
 #include "app/model/store/model_store.h"
 #include "app/model/store/pipe_params.h"
 
@@ -342,6 +343,7 @@ void CmdE(MdlInterpreter& in)
         });
     }
 
+    const ItemPrint before = ElementPrint(s, e);
     s.ElemNode1[e] = std::int16_t(n1);
     s.ElemNode2[e] = std::int16_t(n2);
     s.ElemNode3[e] = std::int16_t(n3);
@@ -357,6 +359,7 @@ void CmdE(MdlInterpreter& in)
     s.ElemType[e] = 0;
     s.ElemVisible[e] = 1;
     s.ElemGroup[e] = in.ActEGroup;
+    NoteLabelReplaced(s, LabelKind::Element, e, before);
 
     in.CurNode = std::int16_t(node2);
     a.ActN3 = node3;
@@ -406,6 +409,7 @@ void CmdEN(MdlInterpreter& in, int mode)
     const MdlInterpreter::NodePlace place = in.PlaceNode(a.ActCsys, c[0], c[1], c[2]);
 
     // The element keeps the line type, CO value and bend radius its label held.
+    const ItemPrint before = ElementPrint(s, e);
     s.ElemNode1[e] = in.CurNode;
     s.ElemNode2[e] = std::int16_t(node);
     s.ElemNode3[e] = a.ActN3;
@@ -418,6 +422,7 @@ void CmdEN(MdlInterpreter& in, int mode)
     s.ElemGroup[e] = in.ActEGroup;
     s.ElemVisible[e] = 1;
     s.ElemType[e] = 0;
+    NoteLabelReplaced(s, LabelKind::Element, e, before);
     in.RaiseElemCount(std::int16_t(e));
 
     in.StoreNode(std::int16_t(node), place, in.ActNGroup);
@@ -486,6 +491,7 @@ void CmdS(MdlInterpreter& in)
     NeedCode(in, m, 0, "material code");
     NeedCode(in, con, 0, "CO value");
 
+    const ItemPrint before = ElementPrint(s, e);
     s.ElemVisible[e] = 1;
     s.ElemNode1[e] = 0;
     s.ElemNode2[e] = 0;
@@ -501,6 +507,7 @@ void CmdS(MdlInterpreter& in)
     s.ElemF14[e] = realValue;
     s.ElemCon[e] = con;
     s.ElemGroup[e] = in.ActEGroup;
+    NoteLabelReplaced(s, LabelKind::Element, e, before);
 
     a.ActFEType = type;
     a.ActGeom = geom;
@@ -557,6 +564,7 @@ void CmdSC(MdlInterpreter& in)
     NeedCode(in, p, 0, "couple property code");
     in.NeedCsys(csys);
 
+    const ItemPrint before = CouplePrint(s, c);
     s.CoupleNode1[c] = std::int16_t(n1);
     s.CoupleNode2[c] = std::int16_t(n2);
     s.CoupleRot[c] = rot;
@@ -565,6 +573,7 @@ void CmdSC(MdlInterpreter& in)
     s.CoupleF2[c] = csys;
     s.CoupleVisible[c] = 1;
     s.CoupleGroup[c] = in.ActEGroup;
+    NoteLabelReplaced(s, LabelKind::Couple, c, before);
     in.CurNode = std::int16_t(node2);
     in.RaiseCoupleCount(std::int16_t(c));
 }
@@ -576,16 +585,9 @@ void CmdEDEL(MdlInterpreter& in, int couples)
     // The counters stay: a deleted label is free for the next record that names it.
     for (const std::int16_t i : labels) {
         if (couples == 1) {
-            s.CoupleNode1[i] = 0;
-            s.CoupleNode2[i] = 0;
-            s.CoupleVisible[i] = 0;
+            RemoveCouple(s, i);
         } else {
-            s.ElemNode1[i] = 0;
-            s.ElemNode2[i] = 0;
-            s.ElemNode3[i] = 0;
-            s.ElemType[i] = 0;
-            s.BeamType[i] = 0;
-            s.ElemVisible[i] = 0;
+            RemoveElement(s, i);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/element_axes.h"
 #include "app/model/store/element_offsets.h"
+#include "app/model/store/label_removal.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text.h"
@@ -373,6 +374,12 @@ bool CopyMemberDesignData(ModelStore& store, const DesignDataAccess& design, std
             if (o < 1 || !store.MemEffLx.InRange(o) || !store.MemEffLx.InRange(e)) {
                 continue;
             }
+            // A parent without an entry (its entry already handed to the
+            // pieces when the edit was carried) leaves the pieces' own.
+            if (store.MemEffLx[o] == 0 && store.MemKx[o] == 0 && store.MemEffLy[o] == 0 &&
+                store.MemKy[o] == 0 && store.MemLlb[o] == 0) {
+                continue;
+            }
             store.MemEffLx[e] = store.MemEffLx[o];
             store.MemKx[e] = store.MemKx[o];
             store.MemEffLy[e] = store.MemEffLy[o];
@@ -406,6 +413,16 @@ PreparedModel PrepareModelForSave(ModelStore& store, const PrepareOptions& optio
     }
 
     FindUndefinedNodeElements(store, prep);
+    // The nodes that stand before the save, so that those it takes away
+    // (no element, couple or system uses them) are told as removed.
+    std::vector<std::pair<int, ItemPrint>> standing;
+    if (store.hooks.LabelRemoved) {
+        for (int n = 1; n <= store.NodeCount; ++n) {
+            if (ItemPrint p = NodePrint(store, n); Stands(p)) {
+                standing.emplace_back(n, std::move(p));
+            }
+        }
+    }
     RoundAndConvertNodes(store);
     const std::int16_t lastElem = FirstElementPass(store);
     // End nodes are always connected; this runs after the orientation marks so
@@ -417,6 +434,11 @@ PreparedModel PrepareModelForSave(ModelStore& store, const PrepareOptions& optio
     store.ElementCount = lastElem;
     CouplePass(store, prep);
     SystemNodes(store);
+    for (const auto& [n, before] : standing) {
+        if (store.NodeDefined[n] == 0) {
+            NoteLabelReplaced(store, LabelKind::Node, n, before);
+        }
+    }
     RemoveUnusedNodes(store);
 
     for (int n = 1; n <= store.NodeCount; ++n) {

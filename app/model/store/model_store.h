@@ -102,9 +102,21 @@ struct InputState {
     float ActF13 = 0;                       // bend radius of new line elements
 };
 
+// The kinds of item a label names.
+enum class LabelKind : std::uint8_t { Node, Element, Couple };
+
+// An item as it stood: what makes it that item (its coordinates, its type
+// and nodes), so that an item given back is told from one that took the
+// label since. Empty for a label outside the arrays; {0} for a free label.
+using ItemPrint = std::vector<float>;
+
 // Calls from InitModelStore into the main window; empty in the core, set by
 // the main program.
 struct StoreHooks {
+    // A label is about to be taken away from the item `before` describes
+    // (label_removal.h): the main program holds the edit for the save,
+    // which carries or names what refers to the label.
+    std::function<void(LabelKind kind, std::int16_t label, const ItemPrint& before)> LabelRemoved;
     // Rebuilds the colour scheme: scheme 1 white, else black; device 1 screen, 2 printer.
     std::function<void(std::int16_t scheme, std::int16_t device)> SetColourScheme;
     // Sets the selection-method option of the main window (1 = "Visual").

@@ -1,0 +1,476 @@
+// Random sequences of the edits that take labels away or give them back
+// (deletions by menu and by definition line, sub-meshes, elements and
+// couples written over standing labels, renumberings answered Yes and No,
+// Undo and Re-do, saves), in the real main window on the portal frame with
+// a couple, a load case, a group set and member design data that name every
+// item. After every save the saved files alone are checked: every entry
+// stands on the physical item it was written for (nodes and couples by
+// their coordinates, elements lying on the member they came from) or, for
+// a load, was named as removed; a file listed as still on the labels before
+// a renumbering is passed over.
+//
+// The seeds below run in the suite; KESTRAV_LABEL_EDIT_SEEDS adds more
+// (a comma-separated list of numbers).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "app/loads/group_sets.h"
+#include "app/model/files/named_sets.h"
+#include "app/session/operations.h"
+#include "app/shell/interp_commands.h"
+#include "common/files.h"
+#include "common/old_labels.h"
+#include "tests/shell/window_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using shell::Indexed;
+
+using Point = std::array<double, 3>;
+
+// The portal's nodes and members as built: what each entry was written for.
+const Point kNodes[] = {{0, 0, 0}, {0, 3, 0}, {4, 3, 0}, {4, 0, 0}};
+const std::array<int, 2> kMembers[] = {{1, 2}, {2, 3}, {4, 3}};
+
+// The model as a save wrote it.
+struct Saved {
+    std::map<int, Point> nodes;
+    std::map<int, std::array<int, 2>> elements, couples;
+};
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> f;
+    std::stringstream in(line);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        f.push_back(common::Trim(item));
+    }
+    return f;
+}
+
+double Number(const std::string& f)
+{
+    return f.empty() ? 0.0 : std::stod(f);
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    std::string l;
+    while (std::getline(in, l)) {
+        if (!l.empty() && l.back() == '\r') {
+            l.pop_back();
+        }
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+Saved ReadSaved(const std::string& mdl)
+{
+    Saved m;
+    for (const std::string& l : Lines(mdl)) {
+        const std::vector<std::string> f = Fields(l);
+        if (f.size() >= 5 && f[0] == "N") {
+            m.nodes[int(Number(f[1]))] = {Number(f[2]), Number(f[3]), Number(f[4])};
+        } else if (f.size() >= 4 && f[0] == "E") {
+            m.elements[int(Number(f[1]))] = {int(Number(f[2])), int(Number(f[3]))};
+        } else if (f.size() >= 4 && f[0] == "SC") {
+            m.couples[int(Number(f[1]))] = {int(Number(f[2])), int(Number(f[3]))};
+        }
+    }
+    return m;
+}
+
+bool Same(const Point& a, const Point& b)
+{
+    return std::fabs(a[0] - b[0]) < 1e-3 && std::fabs(a[1] - b[1]) < 1e-3 && std::fabs(a[2] - b[2]) < 1e-3;
+}
+
+// True when point p lies on the segment a-b.
+bool OnSegment(const Point& p, const Point& a, const Point& b)
+{
+    const double len = std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
+    const double pa = std::hypot(p[0] - a[0], p[1] - a[1], p[2] - a[2]);
+    const double pb = std::hypot(p[0] - b[0], p[1] - b[1], p[2] - b[2]);
+    return std::fabs(pa + pb - len) < 1e-3;
+}
+
+// What is wrong with element `label` standing for member `member` (1..3)
+// in the saved model; empty when it lies on that member.
+std::string ElementWrong(const Saved& m, long label, long member)
+{
+    const auto e = m.elements.find(int(label));
+    if (e == m.elements.end()) {
+        return "element " + std::to_string(label) + " is not in the model";
+    }
+    if (member < 1 || member > 3) {
+        return "member " + std::to_string(member) + " is none of the portal's";
+    }
+    const Point& a = kNodes[kMembers[member - 1][0] - 1];
+    const Point& b = kNodes[kMembers[member - 1][1] - 1];
+    for (int end : e->second) {
+        const auto n = m.nodes.find(end);
+        if (n == m.nodes.end() || !OnSegment(n->second, a, b)) {
+            return "element " + std::to_string(label) + " does not lie on member " + std::to_string(member);
+        }
+    }
+    return {};
+}
+
+std::string NodeWrong(const Saved& m, long label, long node)
+{
+    const auto n = m.nodes.find(int(label));
+    if (node < 1 || node > 4 || n == m.nodes.end() || !Same(n->second, kNodes[node - 1])) {
+        return "node " + std::to_string(label) + " is not node " + std::to_string(node) + " of the portal";
+    }
+    return {};
+}
+
+class LabelEditsRandom : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        StartOnPortalDefining();
+        if (HasFatalFailure()) {
+            return;
+        }
+        modelPath = mdiStore.ModelPath;
+        s().services.Forms["frmSELRANGE"] = [this] { shell::TakeRange(s(), first, last, 1, 0); };
+        ASSERT_TRUE(shell::InterpretTypedLines(s(), "SC,1,2,3,0,0,0", false).empty());
+        Trigger(shell::kSave);
+        loads::NamedSetRecord used = loads::FreeNamedSet();
+        used.Flags[1] = 1;
+        loads::WriteNamedSet(modelPath, ".NSL", 1, used);
+        loads::WriteNamedSet(modelPath, ".NSG", 1, used);
+        std::string lcase = "LCASE,1\r\n";
+        std::string groups = "Groups\r\n";
+        std::string design = "Member design data\r\n";
+        for (int k = 1; k <= 3; ++k) {
+            lcase += "UDL," + std::to_string(k) + ",0,-" + std::to_string(1000 + k) + ",0,1\r\n";
+            groups += loads::GroupLine(1, k, k) + "\r\n";
+            design += "ME, " + std::to_string(k) + "         " + std::to_string(k) +
+                      ".000 1.000    3.000 1.000    3.000\r\n";
+        }
+        for (int n = 1; n <= 4; ++n) {
+            lcase += "NF," + std::to_string(n) + "," + std::to_string(2000 + n) + ",0,0,0,0,0,0\r\n";
+            groups += loads::GroupLine(2, n, n) + "\r\n";
+        }
+        lcase += "CDISP,1,9,3001\r\nEND OF FILE\r\n";
+        WriteText(modelPath + ".L1", lcase);
+        WriteText(modelPath + ".G1", groups);
+        WriteText(modelPath + ".ELN", design);
+        lastCase = lcase;
+    }
+    shell::Session& s() { return mdi->session(); }
+
+    std::vector<int> StandingLines() const
+    {
+        std::vector<int> v;
+        for (int e = 1; e <= mdiStore.ElementCount; ++e) {
+            if (mdiStore.ElemType[e] < 30 && mdiStore.ElemNode1[e] != mdiStore.ElemNode2[e]) {
+                v.push_back(e);
+            }
+        }
+        return v;
+    }
+    std::vector<int> DefinedNodes() const
+    {
+        std::vector<int> v;
+        for (int n = 1; n <= mdiStore.NodeCount; ++n) {
+            if (mdiStore.NodeDefined[n] != 0) {
+                v.push_back(n);
+            }
+        }
+        return v;
+    }
+    template <class T>
+    static T Pick(std::mt19937& rng, const std::vector<T>& v)
+    {
+        return v[std::uniform_int_distribution<std::size_t>(0, v.size() - 1)(rng)];
+    }
+    void Range(int from, int to)
+    {
+        first = std::int16_t(from), last = std::int16_t(to);
+        mdiStore.input.SelectMode = shell::kSelectLabel;
+    }
+    void Typed(const std::string& line) { shell::InterpretTypedLines(s(), line, false); }
+
+    // One random step, described in the returned text.
+    std::string Step(std::mt19937& rng)
+    {
+        const std::vector<int> lines = StandingLines();
+        const std::vector<int> nodes = DefinedNodes();
+        const int kind = std::uniform_int_distribution<int>(0, 13)(rng);
+        switch (kind) {
+            case 0:
+            case 1: {
+                if (lines.empty()) {
+                    return "nothing to delete";
+                }
+                const int e = Pick(rng, lines);
+                Range(e, e);
+                Trigger(Indexed("mnuElems", 5));
+                QApplication::processEvents();
+                return "delete element " + std::to_string(e);
+            }
+            case 2: {
+                if (lines.empty()) {
+                    return "nothing to sub-mesh";
+                }
+                const int e = Pick(rng, lines);
+                const char* pieces = std::uniform_int_distribution<int>(0, 1)(rng) == 0 ? "2" : "3";
+                QWidget* d = OpenSubMesh(Indexed("mnuElems", 3), {pieces});
+                if (d == nullptr) {
+                    return "no sub-mesh dialog";
+                }
+                Range(e, e);
+                Press(d, "Command3");
+                return "sub-mesh element " + std::to_string(e) + " into " + pieces;
+            }
+            case 3:
+            case 4:
+                s().RunOperation("UndoStep", "Undo");
+                return "undo";
+            case 5:
+                s().RunOperation("RedoStep", "Redo");
+                return "redo";
+            case 6:
+            case 7:
+                return Save(rng);
+            case 8: {
+                const int e =
+                    std::uniform_int_distribution<int>(1, std::max<int>(mdiStore.ElementCount, 1))(rng);
+                Typed("EDEL," + std::to_string(e));
+                return "EDEL," + std::to_string(e);
+            }
+            case 9: {
+                if (nodes.size() < 2) {
+                    return "too few nodes";
+                }
+                const int n1 = Pick(rng, nodes);
+                int n2 = Pick(rng, nodes);
+                if (n2 == n1) {
+                    n2 = nodes.front() == n1 ? nodes.back() : nodes.front();
+                }
+                const int e = lines.empty() || std::uniform_int_distribution<int>(0, 1)(rng) == 0
+                                  ? mdiStore.ElementCount + 1
+                                  : Pick(rng, lines);
+                const std::string line =
+                    "E," + std::to_string(e) + "," + std::to_string(n1) + "," + std::to_string(n2);
+                Typed(line);
+                return line;
+            }
+            case 10: {
+                const int c =
+                    std::uniform_int_distribution<int>(1, std::max<int>(mdiStore.CoupleCount, 1))(rng);
+                if (std::uniform_int_distribution<int>(0, 1)(rng) == 0) {
+                    Typed("SCDEL," + std::to_string(c));
+                    return "SCDEL," + std::to_string(c);
+                }
+                Range(c, c);
+                Trigger(Indexed("mnuSprings", 4));
+                QApplication::processEvents();
+                return "delete couple " + std::to_string(c);
+            }
+            case 11: {
+                if (nodes.size() < 2) {
+                    return "too few nodes";
+                }
+                const int n1 = Pick(rng, nodes), n2 = Pick(rng, nodes);
+                const int c = std::uniform_int_distribution<int>(1, mdiStore.CoupleCount + 1)(rng);
+                const std::string line = "SC," + std::to_string(c) + "," + std::to_string(n1) + "," +
+                                         std::to_string(n2) + ",0,0,0";
+                Typed(line);
+                return line;
+            }
+            case 12: {
+                Range(1, std::max<int>(mdiStore.ElementCount, 1));
+                Trigger(Indexed("mnuElems", 9));
+                QApplication::processEvents();
+                return "renumber elements";
+            }
+            default: {
+                if (nodes.empty()) {
+                    return "no node";
+                }
+                const int n = Pick(rng, nodes);
+                Range(n, n);
+                Trigger(Indexed("mnuNodes", 5));
+                QApplication::processEvents();
+                return "delete node " + std::to_string(n);
+            }
+        }
+    }
+
+    std::string Save(std::mt19937& rng)
+    {
+        std::string text = "save";
+        if (s().ElementsRenumbered == 1 || s().NodesRenumbered == 1) {
+            const bool yes = std::uniform_int_distribution<int>(0, 2)(rng) != 0;
+            prompter.QueueAnswer(yes ? common::Answer::Yes : common::Answer::No);
+            text += yes ? " (renumbering carried)" : " (renumbering left)";
+        }
+        const std::size_t shown = prompter.Messages().size();
+        Trigger(shell::kSave);
+        const std::vector<std::string> messages = prompter.Messages();
+        told.insert(told.end(), messages.begin() + std::ptrdiff_t(std::min(shown, messages.size())),
+                    messages.end());
+        saved = true;
+        return text;
+    }
+
+    // What the saved files hold that breaks the rule; empty when nothing.
+    std::string Check()
+    {
+        const std::string mdl = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
+        const Saved m = ReadSaved(mdl);
+        std::vector<std::string> stale;
+        for (const std::string& f : common::FilesWithOldLabels(modelPath)) {
+            stale.push_back(common::UCase(fs::path(f).filename().string()));
+        }
+        const auto leftOld = [&stale](const char* name) {
+            return std::find(stale.begin(), stale.end(), common::UCase(std::string("portal") + name)) !=
+                   stale.end();
+        };
+        std::string wrong;
+        const auto note = [&wrong](const std::string& file, const std::string& line, const std::string& why) {
+            if (!why.empty() && wrong.empty()) {
+                wrong = file + ": " + line + ": " + why;
+            }
+        };
+        if (!leftOld(".L1")) {
+            const std::string lcase = ReadText(modelPath + ".L1");
+            for (const std::string& l : Lines(lcase)) {
+                const std::vector<std::string> f = Fields(l);
+                if (f.size() < 3) {
+                    continue;
+                }
+                const long label = long(Number(f[1]));
+                if (f[0] == "UDL") {
+                    note("L1", l, ElementWrong(m, label, long(-Number(f[3])) - 1000));
+                } else if (f[0] == "NF") {
+                    note("L1", l, NodeWrong(m, label, long(Number(f[2])) - 2000));
+                } else if (f[0] == "CDISP") {
+                    const auto c = m.couples.find(int(label));
+                    const bool same = c != m.couples.end() && m.nodes.count(c->second[0]) != 0 &&
+                                      m.nodes.count(c->second[1]) != 0 &&
+                                      Same(m.nodes.at(c->second[0]), kNodes[1]) &&
+                                      Same(m.nodes.at(c->second[1]), kNodes[2]);
+                    note("L1", l, same ? "" : "couple " + std::to_string(label) + " is not the couple 2-3");
+                }
+            }
+            // A load that went from the case was named.
+            for (const std::string& l : Lines(lastCase)) {
+                const std::vector<std::string> f = Fields(l);
+                if (f.size() < 4 || (f[0] != "UDL" && f[0] != "CDISP")) {
+                    continue;
+                }
+                const std::string value = f[0] == "UDL" ? ",0," + f[3] + ",0,1" : ",9," + f[3];
+                if (lcase.find(value) != std::string::npos) {
+                    continue;
+                }
+                const bool named = std::any_of(told.begin(), told.end(), [&](const std::string& t) {
+                    return t.find(value) != std::string::npos;
+                });
+                note("L1", l, named ? "" : "went from the case unnamed");
+            }
+            lastCase = lcase;
+        }
+        if (!leftOld(".G1")) {
+            for (const std::string& l : Lines(ReadText(modelPath + ".G1"))) {
+                const auto g = loads::ParseGroupLine(l);
+                // An entry on item 0 is one the set holds for no item.
+                if (!g || (*g)[1] == 0) {
+                    continue;
+                }
+                if ((*g)[0] == loads::kGroupElement) {
+                    note("G1", l, ElementWrong(m, (*g)[1], (*g)[2]));
+                } else if ((*g)[0] == loads::kGroupNode) {
+                    note("G1", l, NodeWrong(m, (*g)[1], (*g)[2]));
+                }
+            }
+        }
+        if (!leftOld(".ELN")) {
+            for (const std::string& l : Lines(ReadText(common::ResolveNoCase(modelPath + ".ELN")))) {
+                if (l.rfind("ME,", 0) != 0) {
+                    continue;
+                }
+                std::stringstream in(l.substr(3));
+                double label = 0, member = 0;
+                in >> label >> member;
+                note("ELN", l, ElementWrong(m, long(label), long(member)));
+            }
+        }
+        told.clear();
+        return wrong;
+    }
+
+    // Runs `steps` random steps from `seed`; the first fault found is
+    // reported with the seed, the step and the steps that led to it.
+    void Run(unsigned seed, int steps)
+    {
+        std::mt19937 rng(seed);
+        std::vector<std::string> log;
+        for (int step = 1; step <= steps; ++step) {
+            saved = false;
+            log.push_back(std::to_string(step) + ": " + Step(rng));
+            if (!saved) {
+                continue;
+            }
+            if (const std::string wrong = Check(); !wrong.empty()) {
+                std::string trail;
+                for (std::size_t i = log.size() > 30 ? log.size() - 30 : 0; i < log.size(); ++i) {
+                    trail += log[i] + "\n";
+                }
+                ADD_FAILURE() << "seed " << seed << ", step " << step << ": " << wrong << "\n" << trail;
+                return;
+            }
+        }
+    }
+
+    std::string modelPath;
+    std::int16_t first = 1, last = 1;
+    std::vector<std::string> told;
+    std::string lastCase;
+    bool saved = false;
+};
+
+std::vector<unsigned> Seeds()
+{
+    std::vector<unsigned> seeds = {1, 2, 3, 4};
+    if (const char* more = std::getenv("KESTRAV_LABEL_EDIT_SEEDS")) {
+        std::stringstream in(more);
+        std::string item;
+        while (std::getline(in, item, ',')) {
+            if (!common::Trim(item).empty()) {
+                seeds.push_back(unsigned(std::stoul(item)));
+            }
+        }
+    }
+    return seeds;
+}
+
+class LabelEditsRandomSeeds : public LabelEditsRandom, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(LabelEditsRandomSeeds, EveryEntryStaysOnItsItemOrIsNamed)
+{
+    Run(GetParam(), 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LabelEditsRandomSeeds, ::testing::ValuesIn(Seeds()));
+
+}  // namespace
+}  // namespace shelltest
