@@ -44,6 +44,21 @@ constexpr std::chrono::milliseconds kLockPoll{10};
 
 }  // namespace
 
+std::string FolderNotWritableText(const std::filesystem::path& folder, int err)
+{
+    return "The folder " + (folder.empty() ? std::string(".") : folder.string()) + " cannot be written (" +
+           ErrorText(err) + "): nothing can be saved, merged or run there";
+}
+
+int FolderWriteError(const std::filesystem::path& folder)
+{
+    const fs::path at = folder.empty() ? fs::path(".") : folder;
+    if (::access(at.c_str(), W_OK) == 0) {
+        return 0;
+    }
+    return errno == EROFS || errno == EACCES || errno == EPERM ? errno : 0;
+}
+
 int LockFileByName(const fs::path& file, int op, std::optional<std::chrono::steady_clock::time_point> until,
                    bool* existed)
 {
@@ -52,7 +67,11 @@ int LockFileByName(const fs::path& file, int op, std::optional<std::chrono::stea
         const bool there = fs::exists(file, ec);
         const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) {
-            throw FileError(FileErrorText("create", file, errno));
+            const int err = errno;
+            if (err == EROFS || err == EACCES) {
+                throw FileError(FolderNotWritableText(file.parent_path(), err));
+            }
+            throw FileError(FileErrorText("create", file, err));
         }
         int err = FlockRetry(fd, op);
         while (err == EWOULDBLOCK && until && std::chrono::steady_clock::now() < *until) {

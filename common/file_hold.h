@@ -9,8 +9,16 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace common {
+
+// The message of a folder that cannot be written (a read-only file system, no
+// right to write): it names the folder and why. `err` is the errno.
+std::string FolderNotWritableText(const std::filesystem::path& folder, int err);
+// The errno that keeps this program from writing in `folder` (EROFS, EACCES
+// or EPERM), or 0 when it may write there or the folder cannot be judged.
+int FolderWriteError(const std::filesystem::path& folder);
 
 // The one routine by which every lock of the system holds its file: opens
 // `file` (created when missing) and flocks it with `op` (LOCK_SH or LOCK_EX;
@@ -21,7 +29,8 @@ namespace common {
 // lock, or -1 when another holder keeps it. `existed` tells whether the file
 // was there before. The rule for every lock: a file that cannot be created,
 // or a file system that cannot lock it, throws FileError naming the file and
-// why, and nothing goes on unguarded.
+// why (a folder that cannot be written: FolderNotWritableText), and nothing
+// goes on unguarded.
 int LockFileByName(const std::filesystem::path& file, int op,
                    std::optional<std::chrono::steady_clock::time_point> until = std::nullopt,
                    bool* existed = nullptr);

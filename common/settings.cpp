@@ -2,9 +2,11 @@
 
 #include <pwd.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "common/errors.h"
@@ -312,6 +314,46 @@ std::filesystem::path ProgramFolderOfSelf()
         throw FileError("Cannot find the program folder: " + ec.message());
     }
     return self.parent_path();
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsSlash(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+}  // namespace
+
+std::optional<std::string> InstallationFolder(const fs::path& installFile, const std::string& text,
+                                              std::string& why)
+{
+    if (text.empty()) {
+        return text;
+    }
+    fs::path path(text);
+    if (text.front() == '~') {
+        if (text.size() > 1 && !IsSlash(text[1])) {
+            why = "\"" + text + "\" names the home folder of another user, which is not looked up here";
+            return std::nullopt;
+        }
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || *home == '\0') {
+            why = "\"" + text + "\" starts at the home folder, but HOME names none";
+            return std::nullopt;
+        }
+        path = fs::path(home) / text.substr(std::min<std::size_t>(text.size(), 2));
+    } else if (path.is_relative()) {
+        std::error_code ec;
+        path = fs::absolute(installFile, ec).parent_path() / path;
+    }
+    std::string full = path.lexically_normal().string();
+    while (full.size() > 1 && IsSlash(full.back())) {
+        full.pop_back();
+    }
+    return full;
 }
 
 }  // namespace common

@@ -99,4 +99,13 @@ std::filesystem::path InstallSettingsFile(
 // lie), from /proc/self/exe; throws FileError when it cannot be read.
 std::filesystem::path ProgramFolderOfSelf();
 
+// A folder named in the installation file (install.ini) as a full path, so
+// that every program takes it the same way: "~" and "~/..." start at the home
+// folder ($HOME); another relative folder is taken from the folder of the
+// installation file. nullopt, with `why` set, for "~" without a home folder
+// or "~name" (another user's home, which is not looked up). An empty text
+// stays empty.
+std::optional<std::string> InstallationFolder(const std::filesystem::path& installFile,
+                                              const std::string& text, std::string& why);
+
 }  // namespace common

@@ -207,6 +207,20 @@ void ReadLoadCase(PrepState& s)
     }
 }
 
+std::string DroppedLoadName(const DroppedRecord& d)
+{
+    const std::string text = common::Trim(d.Text);
+    const std::size_t comma = text.find(',');
+    const std::string word = common::Trim(text.substr(0, comma));
+    if (comma == std::string::npos) {
+        return word;
+    }
+    const std::size_t next = text.find(',', comma + 1);
+    const std::string label =
+        common::Trim(text.substr(comma + 1, next == std::string::npos ? next : next - comma - 1));
+    return label.empty() ? word : word + " " + label;
+}
+
 std::vector<std::string> DroppedRecordReport(const std::vector<DroppedRecord>& dropped,
                                              const std::string& caseText)
 {

@@ -45,6 +45,11 @@ void ReadLoadCase(PrepState& s);
 // prepared.
 void RequireReadCase(const PrepState& s);
 
+// How a dropped record is named among the loads not applied: its record
+// word and its label, as the record gives them ("NF 99999"); the word alone
+// for a record without a label.
+std::string DroppedLoadName(const DroppedRecord& d);
+
 // The log lines that report the records dropped while a case file was read
 // (none when nothing was dropped): a summary with the count by reason, then
 // the first dropped lines themselves.

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/model/save/save_stage.h"
+#include "app/model/store/model_lock.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"
@@ -182,8 +183,18 @@ private:
                                                             : common::ModelRunLock::Join::No);
         RemoveRunControl(s_);
         // A save killed inside its commit is finished before the set is read.
-        if (const std::string done = model::FinishUnfinishedSave(s_.ModelPath); !done.empty()) {
-            ctx_.Message(done, "Analysis Preparation: " + s_.ModelName);
+        if (model::CommitLeftOver(s_.ModelPath)) {
+            const model::ModelWriteLock writing(s_.ModelPath);
+            const model::Recovery r = model::RecoverCommit(s_.ModelPath);
+            std::string done = model::RecoveryText(r, s_.ModelPath);
+            // The results put back are those this preparation replaces:
+            // the message says so, so that it is true when the run ends.
+            if (r == model::Recovery::ResultsUndone || r == model::Recovery::ResultsCompleted) {
+                done += "\rThis preparation then removes the results of the cases it prepares.";
+            }
+            if (!done.empty()) {
+                ctx_.Message(done, "Analysis Preparation: " + s_.ModelName);
+            }
         }
         // A command line that names no case, or options out of their range,
         // would prepare nothing the solver can run: refused before anything
@@ -470,7 +481,7 @@ private:
             ctx_.LogLine(line);
         }
         for (const DroppedRecord& d : s_.Dropped) {
-            ctx_.LoadNotApplied("Line " + std::to_string(d.LineNumber) + " of load case " + component);
+            ctx_.LoadNotApplied(DroppedLoadName(d));
         }
         RequireReadCase(s_);
     }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "common/process.h"
 #include "common/settings.h"
 #include "common/text.h"
 
@@ -28,19 +29,18 @@ std::string WithSeparator(const std::string& s)
     return EndsWithSeparator(s) ? s : s + "/";
 }
 
-// The files of the installation that are not templates: its programs and its
-// installation file, which a user folder never receives.
-bool IsInstallationFile(const fs::path& file)
+// The six programs a program folder holds.
+constexpr const char* kPrograms[] = {"Pelgrave", "Quenlap", "Brevost", "Vintrel", "Marrowick", "Sollane"};
+
+// The template files a new user folder receives: the starter section
+// libraries (*.PRI, *.PRC, *.PRB, *.PRL and the other *.PR? kinds) and the
+// material libraries (*.prm, *.pre), named so in any letter case. Nothing
+// else of the installation folder (its programs, install.ini, logs, scripts)
+// is a template.
+bool IsStarterLibrary(const fs::path& file)
 {
-    static const char* const kNames[] = {"install.ini", "Pelgrave",  "Quenlap", "Brevost",
-                                         "Vintrel",     "Marrowick", "Sollane"};
-    const std::string name = file.filename().string();
-    for (const char* n : kNames) {
-        if (common::UCase(name) == common::UCase(n)) {
-            return true;
-        }
-    }
-    return false;
+    const std::string ext = common::UCase(file.extension().string());
+    return ext.size() == 4 && ext.compare(0, 3, ".PR") == 0 && file.stem().string().size() > 0;
 }
 
 void Busy(const RegistrationEnv& env, bool on)
@@ -105,30 +105,7 @@ std::string CopySourceOf(const std::string& programFolder)
 std::optional<std::string> InstallationFolder(const fs::path& installFile, const std::string& text,
                                               std::string& why)
 {
-    if (text.empty()) {
-        return text;
-    }
-    fs::path path(text);
-    if (text.front() == '~') {
-        if (text.size() > 1 && !IsSeparator(text[1])) {
-            why = "\"" + text + "\" names the home folder of another user, which is not looked up here";
-            return std::nullopt;
-        }
-        const char* home = std::getenv("HOME");
-        if (home == nullptr || *home == '\0') {
-            why = "\"" + text + "\" starts at the home folder, but HOME names none";
-            return std::nullopt;
-        }
-        path = fs::path(home) / text.substr(std::min<std::size_t>(text.size(), 2));
-    } else if (path.is_relative()) {
-        std::error_code ec;
-        path = fs::absolute(installFile, ec).parent_path() / path;
-    }
-    std::string full = path.lexically_normal().string();
-    while (full.size() > 1 && IsSeparator(full.back())) {
-        full.pop_back();
-    }
-    return full;
+    return common::InstallationFolder(installFile, text, why);
 }
 
 bool LoadRegistration(const RegistrationEnv& env, RegistrationForm& form)
@@ -181,6 +158,23 @@ std::string ProgramFolderFault(const std::string& folder)
     if (!fs::is_directory(folder, ec)) {
         return "the program folder " + folder + " does not exist";
     }
+    // A folder one level off (the installation folder above the programs)
+    // would be recorded for every program to start from, and the folder
+    // above it taken for the templates.
+    std::vector<std::string> missing;
+    for (const char* p : kPrograms) {
+        if (!common::ProgramPresent(fs::path(folder) / p)) {
+            missing.push_back(p);
+        }
+    }
+    if (!missing.empty()) {
+        std::string names;
+        for (std::size_t i = 0; i < missing.size(); ++i) {
+            names += (i == 0 ? "" : i + 1 == missing.size() ? " and " : ", ") + missing[i];
+        }
+        return "the program folder " + folder + " does not hold the Kestrav programs (" + names +
+               (missing.size() == 1 ? " is missing)" : " are missing)");
+    }
     return {};
 }
 
@@ -205,7 +199,7 @@ CopyReport CopyUserTree(const std::string& source, const std::string& target)
     std::vector<fs::path> files;
     for (fs::directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
-        if (!it->is_directory(kind) && !IsInstallationFile(it->path())) {
+        if (!it->is_directory(kind) && IsStarterLibrary(it->path())) {
             files.push_back(it->path());
         }
     }

@@ -52,8 +52,9 @@ std::optional<std::string> InstallationFolder(const fs::path& installFile, const
 // no folder above it.
 std::string CopySourceOf(const std::string& programFolder);
 
-// Why a program folder cannot be recorded (it is not a full path, or no
-// folder is there), or empty when it can.
+// Why a program folder cannot be recorded (it is not a full path, no folder
+// is there, or it lacks one of the six programs, which are named), or empty
+// when it can.
 std::string ProgramFolderFault(const std::string& folder);
 
 // Fills the form from the two settings files. False, after the message
@@ -68,12 +69,13 @@ struct CopyReport {
     std::vector<std::string> failed;  // names that could not be copied
 };
 
-// Copies the files of folder `source` into `target` (made when missing) that
-// `target` does not hold yet; a file already there is never replaced, and
-// sub-folders are neither copied nor counted. A file that cannot be copied is
-// named in the report and the others are still copied. The installation's
-// programs and install.ini are never copied. A source that is a file is
-// copied to target the same way.
+// Copies the starter libraries of folder `source` (the files named *.PR?, in
+// any letter case: section libraries and *.prm, *.pre material libraries)
+// into `target` (made when missing) that `target` does not hold yet; a file
+// already there is never replaced, and other files and sub-folders are
+// neither copied nor counted. A file that cannot be copied is named in the
+// report and the others are still copied. A source that is a file is copied
+// to target the same way.
 CopyReport CopyUserTree(const std::string& source, const std::string& target);
 
 // Makes the new user folder and any missing folder above it unless it

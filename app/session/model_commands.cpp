@@ -11,6 +11,7 @@
 #include "app/session/session.h"
 #include "app/session/wait_cursor.h"
 #include "common/errors.h"
+#include "common/file_hold.h"
 #include "common/files.h"
 #include "common/model_names.h"
 
@@ -251,7 +252,7 @@ bool SettleRenumbering(Session& s)
     return carried;
 }
 
-bool WriteCurrentModel(Session& s)
+bool WriteCurrentModel(Session& s, bool purgeResults)
 {
     // The preparation writes files of the model too (member design data):
     // the write lock is held from there to the end of the save.
@@ -277,6 +278,7 @@ bool WriteCurrentModel(Session& s)
     model::SaveOptions opt;
     opt.UserFolder = s.UserFolder;
     opt.KeepSaveDate = &s.KeepSaveDate;
+    opt.PurgeResults = purgeResults;
     opt.hooks.StoreUserName = [&s] {
         s.settings.Set(kStartUpSection, "User", s.UserName);
         if (!s.settings.Path().empty()) {
@@ -324,7 +326,7 @@ bool WriteCurrentModel(Session& s)
 
 }  // namespace
 
-bool SaveCurrentModel(Session& s)
+bool SaveCurrentModel(Session& s, bool purgeResults)
 {
     // Asked before the write lock is taken: no other program's save waits
     // on the user's answer.
@@ -332,7 +334,7 @@ bool SaveCurrentModel(Session& s)
     bool saved = false;
     {
         const WaitCursor wait(s);
-        saved = WriteCurrentModel(s);
+        saved = WriteCurrentModel(s, purgeResults);
     }
     if (!saved && dependentsRenumbered) {
         s.prompter.Message(
@@ -346,6 +348,10 @@ bool SaveCurrentModel(Session& s)
 void ReopenPipeParamFile(Session& s)
 {
     model::ModelStore& st = s.store;
+    // A model only viewed takes no text into it: its folder is named.
+    if (const int err = st.ReadOnlyFolder.empty() ? 0 : common::FolderWriteError(st.ReadOnlyFolder)) {
+        throw common::FileError(common::FolderNotWritableText(st.ReadOnlyFolder, err));
+    }
     st.PipeParamFile.Close();
     st.PipeParamFile = common::RecordFile(common::ModelFile(st.ModelPath, ".XEP"),
                                           model::kPipeParamRecordLength, common::OpenMode::ReadWrite);

@@ -63,10 +63,12 @@ void ResetUndoJournal(Session& s);
 // The model's write lock (model::ModelWriteLock) is held throughout: a save
 // of the same model by another program is waited for, at most
 // model::kModelWriteWait, and then this save fails.
-bool SaveCurrentModel(Session& s);
+// With purgeResults the results of the model go with the save (SaveOptions::PurgeResults).
+bool SaveCurrentModel(Session& s, bool purgeResults = false);
 
 // Closes the model's pipe parameter file (.XEP) and opens it again for
-// reading and writing, created when missing. Throws common::FileError.
+// reading and writing, created when missing. Throws common::FileError, naming
+// the folder for a model only viewed (ModelStore::ReadOnlyFolder).
 void ReopenPipeParamFile(Session& s);
 
 // The centre of the extents of the displayed nodes of the active view, as the

@@ -13,6 +13,8 @@
 
 #include "app/edit/renumber_maps.h"
 #include "app/model/files/model_read.h"
+#include "app/model/save/model_save.h"
+#include "app/model/save/save_stage.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/store_records.h"
 #include "app/session/companions.h"
@@ -28,6 +30,7 @@
 #include "common/old_labels.h"
 #include "common/process.h"
 #include "common/records.h"
+#include "common/run_lock.h"
 #include "common/text.h"
 
 namespace shell {
@@ -438,10 +441,17 @@ bool OpenResults(Session& s)
     s.controls.SetCaption(kCaseLabel, std::to_string(view.ViewResultCase));
     s.store.ModelTitle = title;
     s.store.PipeParamFile.Close();
+    // A model only viewed (its folder cannot be written) reads the fittings
+    // file it holds and makes none.
+    const std::string xep = common::ModelFile(s.store.ModelPath, ".XEP");
     try {
-        s.store.PipeParamFile =
-            common::RecordFile(common::ModelFile(s.store.ModelPath, ".XEP"), model::kPipeParamRecordLength,
-                               common::OpenMode::ReadWrite);
+        if (s.store.ReadOnlyFolder.empty()) {
+            s.store.PipeParamFile =
+                common::RecordFile(xep, model::kPipeParamRecordLength, common::OpenMode::ReadWrite);
+        } else if (common::FileExistsNoCase(xep)) {
+            s.store.PipeParamFile =
+                common::RecordFile(xep, model::kPipeParamRecordLength, common::OpenMode::Read);
+        }
     } catch (const common::FileError& e) {
         s.prompter.Message(e.what(), kProduct, Icon::Exclamation);
     }
@@ -453,18 +463,23 @@ bool OpenResults(Session& s)
 
 SaveOutcome SaveModelDefinition(Session& s)
 {
-    model::ModelStore& st = s.store;
+    // A model only viewed is refused before anything is asked.
+    if (const int err =
+            s.store.ReadOnlyFolder.empty() ? 0 : common::FolderWriteError(s.store.ReadOnlyFolder)) {
+        s.prompter.Message(common::FolderNotWritableText(s.store.ReadOnlyFolder, err) +
+                               ".\rThe model has not been saved: its previous files are unchanged.",
+                           kProduct, Icon::Exclamation);
+        return SaveOutcome::Failed;
+    }
     s.window.ShowDescription(s);
     // A cancelled save asks nothing and keeps the flags and the maps.
     if (s.DialogMode == 0) {
         return SaveOutcome::Cancelled;
     }
-    if (s.DialogMode == 2) {
-        model::DeleteAnalysisFiles(st, "*", s.prompter);
-    }
     // The save asks about a renumbering of this session and carries the
-    // edits that took labels away.
-    const bool saved = SaveCurrentModel(s);
+    // edits that took labels away; the purge the dialog asked for goes with
+    // its commit, so a save declined or failed removes no result.
+    const bool saved = SaveCurrentModel(s, s.DialogMode == 2);
     s.UpdateStatusBar();
     if (s.CurGroupSet >= 1 && s.DialogResult == 1) {
         if (!s.services.GroupSetFile || !s.services.GroupSetInUse) {
@@ -893,7 +908,7 @@ void PurgeResults(Session& s)
 {
     if (s.prompter.Ask("This will DELETE all Results Files  - Are you SURE", "Purge Results", Buttons::YesNo,
                        Icon::Question, Answer::No) == Answer::Yes) {
-        model::DeleteAnalysisFiles(s.store, "*", s.prompter);
+        model::PurgeModelResults(s.store, s.prompter);
     }
 }
 
@@ -929,8 +944,34 @@ void DeleteModel(Session& s)
     {
         WaitCursor wait(s);
         CloseModelFiles(s);
-        // The model's archive stays: it is the user's copy of the model.
-        failed = DeleteModelSet(s.store.ModelPath, ".MOD");
+        // No run reads the set and no save writes it while it goes, and it
+        // goes whole or not at all.
+        const std::string path = s.store.ModelPath;
+        try {
+            const model::SaveRunHold running(path);
+            const model::ModelWriteLock writing(path);
+            model::SaveStage stage;
+            stage.SetJournal(common::ModelFile(path, model::kCommitJournalExt));
+            for (const fs::path& file : FilesOfSet(path)) {
+                // The model's archive stays: it is the user's copy of the
+                // model. The locks held here go with their holds.
+                const std::string ext = SetFileExtension(path, file);
+                if (ext != ".MOD" && ext != ".~WL" && ext != ".~RN" && ext != model::kCommitJournalExt) {
+                    stage.Delete(file);
+                }
+            }
+            stage.Commit();
+        } catch (const common::RunInProgress&) {
+            s.prompter.Message("The model " + path +
+                                   " is being prepared, solved or saved by another run: it was not deleted.",
+                               "DELETE MODEL", Icon::Exclamation);
+            return;
+        } catch (const common::FileError& e) {
+            s.prompter.Message(
+                std::string(e.what()) + "\rThe model was not deleted: its files are unchanged.",
+                "DELETE MODEL", Icon::Exclamation);
+            return;
+        }
         s.SetCaption(kProduct);
         try {
             common::DeleteFileNoCase(s.UserFile("model.nam"));

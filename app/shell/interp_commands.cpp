@@ -203,8 +203,10 @@ bool TakeWriteLock(Session& s, std::optional<model::ModelWriteLock>& writing)
 
 // How a definition text is read into the model.
 enum class TextInto {
-    // A new model (the store initialised): the lines as a whole definition
-    // text takes them, those that fail reported.
+    // A new model under the open model's name (the store initialised, the
+    // lock kept and the offset scratch file started empty): the lines as a
+    // whole definition text takes them; a line that fails refuses the text
+    // whole and the model in hand comes back.
     NewModel,
     // The model in hand: the lines are held to the entry checks of typed
     // lines (MdlInterpreter::TextEntry), and a line refused refuses the text
@@ -225,12 +227,20 @@ bool InterpretModelText(Session& s, const std::filesystem::path& path, TextInto 
     model::MdlInterpreter& in = PreparedInterpreter(s);
     in.ClearErrors();
     const bool checked = into == TextInto::ModelInHand;
+    // The model in hand is kept until the text is read and accepted, so that
+    // a text refused or unread changes nothing, whichever way it was read.
     std::optional<TextBefore> before;
     bool read = true;
     s.window.SetWaitCursor(true);
     try {
-        if (checked) {
-            before.emplace(s, in);
+        before.emplace(s, in);
+        if (into == TextInto::NewModel) {
+            s.store.InitModelStore();
+            if (!model::LockModel(s.store, model::kLockQuiet, s.prompter)) {
+                before->PutBack();
+                s.window.SetWaitCursor(false);
+                return false;
+            }
         }
         ActiveViewRange range(s, in);
         in.TextEntry = checked;
@@ -241,7 +251,7 @@ bool InterpretModelText(Session& s, const std::filesystem::path& path, TextInto 
             throw;
         }
         in.TextEntry = false;
-        if (checked && !in.Errors().empty()) {
+        if (!in.Errors().empty()) {
             range.Forget();
         }
     } catch (const common::FileError& e) {
@@ -249,7 +259,10 @@ bool InterpretModelText(Session& s, const std::filesystem::path& path, TextInto 
         read = false;
     }
     in.MergeMode = 0;
-    if (checked && !in.Errors().empty()) {
+    if (!read && before) {
+        before->PutBack();
+    }
+    if (read && !in.Errors().empty()) {
         // The model, and the undo steps that describe it, stay as they were.
         before->PutBack();
         s.window.SetWaitCursor(false);
@@ -296,23 +309,6 @@ void InterpretModelFile(Session& s, const std::string& chosen)
                              upper.compare(upper.size() - 3, 3, "MDL") == 0 &&
                              s.prompter.Ask("Initialise Model Definition", "MDL Interpretation",
                                             Buttons::YesNo, Icon::Question, Answer::No) == Answer::Yes;
-    if (initialised) {
-        // The file builds a new model under the open model's name; the lock
-        // stays and the offset scratch file starts empty.
-        std::optional<model::ModelWriteLock> writing;
-        if (!TakeWriteLock(s, writing)) {
-            EndInterpretation(s);
-            return;
-        }
-        st.InitModelStore();
-        if (!model::LockModel(st, model::kLockQuiet, s.prompter)) {
-            EndInterpretation(s);
-            return;
-        }
-        if (s.services.ResetView0) {
-            s.services.ResetView0();
-        }
-    }
     if (!st.OffsetFile.IsOpen()) {
         try {
             st.OffsetFile = common::RecordFile(model::OffsetScratchFile(st), 30, common::OpenMode::ReadWrite);
@@ -329,6 +325,9 @@ void InterpretModelFile(Session& s, const std::string& chosen)
     if (!InterpretModelText(s, chosen, initialised ? TextInto::NewModel : TextInto::ModelInHand)) {
         EndInterpretation(s);
         return;
+    }
+    if (initialised && s.services.ResetView0) {
+        s.services.ResetView0();
     }
     s.MergeMode = 0;
     s.ViewCommand(2);

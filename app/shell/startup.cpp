@@ -146,8 +146,20 @@ StartupStatus ReadFolders(Session& s, const SettingsPaths& paths)
                     paths.UserFile.string() + ".",
                 kProduct, Icon::Exclamation);
         }
-        s.UserFolder = installUser;
-        s.ProgramFolder = installProgram;
+        // The folders the utility registered are used as it wrote them (it
+        // expands "~" and relative folders); without them, the installation's
+        // own, expanded the same way.
+        s.UserFolder = s.settings.Get(kSetupSection, "Files1", "");
+        s.ProgramFolder = s.settings.Get(kSetupSection, "Files2", "");
+        std::string why;
+        if (s.UserFolder.empty()) {
+            s.UserFolder =
+                common::InstallationFolder(paths.InstallFile, installUser, why).value_or(installUser);
+        }
+        if (s.ProgramFolder.empty()) {
+            s.ProgramFolder =
+                common::InstallationFolder(paths.InstallFile, installProgram, why).value_or(installProgram);
+        }
     }
     return StartupStatus::Go;
 }
@@ -166,13 +178,14 @@ StartupStatus StartupSettings(Session& s, const SettingsPaths& paths)
         group = 2;
         s.HelpFile = (fs::path(s.ProgramFolder) / "Kestrav.chm").string();
         if (!FolderExists(s.UserFolder)) {
-            return EndWith(s, "Kestrav User Folder does not exist - Run Sollane.exe");
+            return EndWith(s, "Kestrav User Folder does not exist - Run Sollane");
         }
         group = 19;
         if (!common::ProgramPresent(s.ProgramFile(kOwnProgram))) {
-            return EndWith(s,
-                           "Setup Error - Unable to locate directories\n\nRun Sollane.EXE (in Kestrav dir.)",
-                           "Kestrav Not Registered Correctly", Icon::Critical);
+            return EndWith(
+                s,
+                "Setup Error - Unable to locate directories\n\nRun Sollane (in the Kestrav program folder)",
+                "Kestrav Not Registered Correctly", Icon::Critical);
         }
 
         // A missing, short or faulty config.ini gives all six defaults.

@@ -16,6 +16,14 @@ int SOLVMAIN(const SolverEnvironment& env, Console& con)
 {
     SolverRun run;
     try {
+        // A save or a filing of results killed inside its commit is finished
+        // where the model stands before its control file is judged: a folder
+        // moved since is recovered too, and then refused for what it holds.
+        if (env.modelPath) {
+            if (const std::string done = model::FinishUnfinishedSave(*env.modelPath); !done.empty()) {
+                con.Line(done);
+            }
+        }
         if (StartUp(run, con, env) == StartOutcome::NoCase) {
             con.Errors({" No Load Case Defined "});
             return 1;

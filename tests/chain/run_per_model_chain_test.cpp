@@ -195,10 +195,10 @@ TEST_F(TwoModels, PreparationSumsUpLoadsNotAppliedAndACaseWithoutLoad)
     const Case cases[] = {
         {2,
          "LCASE,2\r\nNF,5,0,-10,0,0,0,0,0\r\nUDL,9,0,-1000,0,1\r\nUDL,8,0,-1000,0,1\r\nEND OF FILE\r\n",
-         {"Load Case 2  2 Load(s) Not Applied: Line 3 of load case 2, Line 4 of load case 2"}},
+         {"Load Case 2  2 Load(s) Not Applied: UDL 9, UDL 8"}},
         {3,
          "LCASE,3\r\nUDL,9,0,-1000,0,1\r\nEND OF FILE\r\n",
-         {"Load Case 3  1 Load(s) Not Applied: Line 2 of load case 3", "Load Case 3  Applies No Load"}},
+         {"Load Case 3  1 Load(s) Not Applied: UDL 9", "Load Case 3  Applies No Load"}},
         {4, "LCASE,4\r\nEND OF FILE\r\n", {"Load Case 4  Applies No Load"}},
         {1, nullptr, {}},
     };

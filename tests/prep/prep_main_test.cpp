@@ -321,9 +321,7 @@ TEST_F(PrepMainTest, DroppedRecordsAreReportedAndTheRestIsPrepared)
         "QUENLAP  Load Case 3 Line 3 More than 20 Fields: "
         "NF,1,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20\r\n"
         "QUENLAP  Load Case 3 Line 4 Value Too Large: NF,1E39,1\r\n"
-        "QUENLAP  Load Case 3  4 Load(s) Not Applied: Line 1 of load case 3, Line 2 of load case 3, Line 3 "
-        "of "
-        "load case 3, Line 4 of load case 3\r\n");
+        "QUENLAP  Load Case 3  4 Load(s) Not Applied: NF 0, NF 99999, NF 1, NF 1E39\r\n");
     // Only NF,2,5 reached the prepared file.
     const std::string one = ReadModelFile(".13");
     const std::size_t section3 = 4 * 54 + 12;

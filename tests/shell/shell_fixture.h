@@ -12,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,26 @@
 namespace shelltest {
 
 namespace fs = std::filesystem;
+
+// The names of the files added (+), removed (-) or changed (~) from `before`
+// to `after` (file name -> bytes).
+inline std::vector<std::string> FolderChanges(const std::map<std::string, std::string>& before,
+                                              const std::map<std::string, std::string>& after)
+{
+    std::vector<std::string> changed;
+    for (const auto& [file, bytes] : before) {
+        const auto it = after.find(file);
+        if (it == after.end() || it->second != bytes) {
+            changed.push_back((it == after.end() ? "-" : "~") + file);
+        }
+    }
+    for (const auto& [file, bytes] : after) {
+        if (before.count(file) == 0) {
+            changed.push_back("+" + file);
+        }
+    }
+    return changed;
+}
 
 // The window of the core tests: file dialogs and the description dialog
 // answer from queues; everything else is counted.

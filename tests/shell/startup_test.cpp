@@ -84,13 +84,13 @@ TEST_F(Startup, EndsWithItsMessages)
              WriteText(config / "user.ini",
                        "[Setup]\nFiles1=" + (root / "gone").string() + "\nFiles2=" + program.string() + "\n");
          },
-         "Kestrav User Folder does not exist - Run Sollane.exe"},
+         "Kestrav User Folder does not exist - Run Sollane"},
         {"program folder without the program",
          [&] {
              WriteText(config / "user.ini", "[Setup]\nFiles1=" + user.string() +
                                                 "\nFiles2=" + (root / "elsewhere").string() + "\n");
          },
-         "Setup Error - Unable to locate directories\n\nRun Sollane.EXE (in Kestrav dir.)"},
+         "Setup Error - Unable to locate directories\n\nRun Sollane (in the Kestrav program folder)"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -127,6 +127,48 @@ TEST_F(Startup, UnregisteredUserStartsRegistrationAndGoesOn)
     WriteText(config / "user.ini", "[StartUp]\nUser=A\n");
     EXPECT_EQ(shell::StartupSettings(*session, Paths()), StartupStatus::Go);
     EXPECT_EQ(ReadText(root / "sollane.arg"), "1\n");
+}
+
+// A user folder under the home folder or relative to the installation file:
+// the start takes the folder as the utility registered it, expanded, or
+// (without a utility) expands the installation's own the same way, and goes
+// on in it at the first start.
+TEST_F(Startup, FirstStartTakesTheExpandedUserFolder)
+{
+    const fs::path home = root / "home";
+    fs::create_directories(home / "kestrav");
+    fs::create_directories(root / "u4");
+    const char* oldHome = std::getenv("HOME");
+    const std::string keptHome = oldHome != nullptr ? oldHome : "";
+    ::setenv("HOME", home.c_str(), 1);
+    struct Case {
+        const char* files1;
+        bool utility;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"~/kestrav", true, home / "kestrav"},
+        {"../u4", true, root / "u4"},
+        {"~/kestrav", false, home / "kestrav"},
+        {"../u4", false, root / "u4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.files1) + (c.utility ? " registered" : " unregistered"));
+        fs::remove(program / "Sollane");
+        if (c.utility) {
+            WriteProgram("Sollane", "#!/bin/sh\nprintf '[Setup]\\nFiles1=" + c.expected.string() +
+                                        "\\nFiles2=" + program.string() + "\\n' > \"" +
+                                        (config / "user.ini").string() + "\"\n");
+        }
+        WriteText(program / "install.ini",
+                  std::string("[Setup]\nFiles1=") + c.files1 + "\nFiles2=" + program.string() + "\n");
+        WriteText(config / "user.ini", "[StartUp]\nUser=A\n");
+        prompter = common::ScriptedPrompter();
+        EXPECT_EQ(shell::StartupSettings(*session, Paths()), StartupStatus::Go);
+        EXPECT_EQ(session->UserFolder, c.expected.string());
+        EXPECT_EQ(session->ProgramFolder, program.string());
+    }
+    ::setenv("HOME", keptHome.c_str(), 1);
 }
 
 // A utility that fails, or that is missing, leaves the user without a

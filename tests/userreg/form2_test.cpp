@@ -20,6 +20,10 @@ protected:
     void SetUp() override
     {
         fs::create_directories(root / "inst" / "bin");
+        for (const char* p : {"Pelgrave", "Quenlap", "Brevost", "Vintrel", "Marrowick", "Sollane"}) {
+            std::ofstream(root / "inst" / "bin" / p) << "#!/bin/sh\n";
+            fs::permissions(root / "inst" / "bin" / p, fs::perms::owner_exec, fs::perm_options::add);
+        }
         std::ofstream(root / "inst" / "t.prm") << "template";
         std::ofstream(install) << "[Setup]\nFiles1=" << (root / "u").string()
                                << "\nFiles2=" << (root / "inst" / "bin").string() << "\n";

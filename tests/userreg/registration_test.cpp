@@ -47,6 +47,10 @@ struct Installation {
         fs::create_directories(bin);
         fs::create_directories(inst / "library");
         fs::create_directories(home);
+        for (const char* program : {"Pelgrave", "Quenlap", "Brevost", "Vintrel", "Marrowick", "Sollane"}) {
+            WriteText(bin / program, "#!/bin/sh\n");
+            fs::permissions(bin / program, fs::perms::owner_exec, fs::perm_options::add);
+        }
         WriteText(inst / "a.prm", "template a");
         WriteText(inst / "b.pre", "template b");
         WriteText(inst / "library" / "c.prm", "not copied");
@@ -192,6 +196,34 @@ TEST(Registration, UnattendedRuns)
          [](Installation& i) {
              EXPECT_FALSE(fs::exists(i.newUser));
              EXPECT_FALSE(fs::exists(i.userIni));
+         }},
+        {"a program folder without the programs: refused naming it, nothing copied",
+         "1",
+         [](Installation& i) {
+             WriteText(i.root / "setup.log", "log");
+             i.Install(i.newUser.string(), i.inst.string());
+         },
+         1,
+         {"The installation file ROOT/inst/bin/install.ini cannot be used: the program folder ROOT/inst does "
+          "not hold the Kestrav programs (Pelgrave, Quenlap, Brevost, Vintrel, Marrowick and Sollane are "
+          "missing)"},
+         [](Installation& i) {
+             EXPECT_FALSE(fs::exists(i.newUser));
+             EXPECT_FALSE(fs::exists(i.userIni));
+         }},
+        {"only the starter libraries are copied: logs and scripts stay",
+         "1",
+         [](Installation& i) {
+             WriteText(i.inst / "setup.log", "log");
+             WriteText(i.inst / "install.sh", "script");
+             WriteText(i.inst / "HEA.PRI", "sections");
+         },
+         0,
+         {"Copied 3 files."},
+         [](Installation& i) {
+             EXPECT_TRUE(fs::exists(i.newUser / "HEA.PRI"));
+             EXPECT_FALSE(fs::exists(i.newUser / "setup.log"));
+             EXPECT_FALSE(fs::exists(i.newUser / "install.sh"));
          }},
         {"another command line",
          "2",
@@ -369,7 +401,8 @@ int RunCommand(const std::string& command)
 TEST(SollaneProgram, RegistersFromATemporaryInstallation)
 {
     Installation inst;
-    fs::copy_file(fs::path(KESTRAV_PROGRAM_DIR) / "Sollane", inst.bin / "Sollane");
+    fs::copy_file(fs::path(KESTRAV_PROGRAM_DIR) / "Sollane", inst.bin / "Sollane",
+                  fs::copy_options::overwrite_existing);
     const fs::path err = inst.root / "stderr.txt";
     const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY KESTRAV_CONFIG_HOME='" +
                             inst.userIni.parent_path().string() + "' '" + (inst.bin / "Sollane").string() +
@@ -404,7 +437,8 @@ TEST(SollaneProgram, ANewUserFolderListsTheStarterLibraries)
             << built;
         fs::copy_file(built, inst.inst / e.path().filename());
     }
-    fs::copy_file(fs::path(KESTRAV_PROGRAM_DIR) / "Sollane", inst.bin / "Sollane");
+    fs::copy_file(fs::path(KESTRAV_PROGRAM_DIR) / "Sollane", inst.bin / "Sollane",
+                  fs::copy_options::overwrite_existing);
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY KESTRAV_CONFIG_HOME='" +
                                 inst.userIni.parent_path().string() + "' '" +
                                 (inst.bin / "Sollane").string() + "' 1 2>/dev/null </dev/null";

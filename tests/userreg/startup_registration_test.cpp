@@ -16,7 +16,18 @@ namespace {
 using shelltest::ShellFixture;
 namespace fs = std::filesystem;
 
-using StartupRegistration = ShellFixture;
+// A program folder the utility takes: the six programs, stand-ins but for
+// those a test copies from the build.
+class StartupRegistration : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        for (const char* p : {"Quenlap", "Brevost", "Vintrel", "Marrowick"}) {
+            WriteProgram(p, "#!/bin/sh\nexit 0\n");
+        }
+    }
+};
 
 TEST_F(StartupRegistration, UnregisteredUserIsRegisteredByTheBuiltUtility)
 {
@@ -52,7 +63,8 @@ TEST_F(StartupRegistration, UnregisteredUserIsRegisteredByTheBuiltUtility)
 TEST_F(StartupRegistration, RegistrationOutlivesTheFirstSettingsWrites)
 {
     fs::copy_file(fs::path(KESTRAV_PROGRAM_DIR) / "Sollane", program / "Sollane");
-    fs::copy_file(fs::path(KESTRAV_PROGRAM_DIR) / "Quenlap", program / "Quenlap");
+    fs::copy_file(fs::path(KESTRAV_PROGRAM_DIR) / "Quenlap", program / "Quenlap",
+                  fs::copy_options::overwrite_existing);
     WriteText(config / "user.ini", "");
     const char* before = std::getenv("KESTRAV_CONFIG_HOME");
     const std::string saved = before != nullptr ? before : "";

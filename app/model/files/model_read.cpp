@@ -283,7 +283,11 @@ ReadModelResult ReadModel(ModelStore& store, std::int16_t mode, common::Prompter
                 WriteOffsetRecord(store, entry.Element, entry.Record);
             }
         }
-        RestorePipeParams(ModelFilePath(store, kPipeParamExt), store, pipeParams);
+        // A folder that cannot be written keeps the fittings file it holds:
+        // the model is only viewed there.
+        if (store.ReadOnlyFolder.empty()) {
+            RestorePipeParams(ModelFilePath(store, kPipeParamExt), store, pipeParams);
+        }
     } catch (const std::exception& e) {
         return fail(e.what(), true);
     }

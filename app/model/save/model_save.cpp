@@ -277,6 +277,47 @@ std::optional<std::string> FileBytes(const fs::path& path)
     }
 }
 
+// Marks in `stage` the purge of the model's results: every file of
+// AnalysisFiles and the result flags of its two indexes. Returns the files
+// that go.
+std::vector<fs::path> StageResultPurge(SaveStage& stage, const ModelStore& store)
+{
+    const std::vector<fs::path> files = AnalysisFiles(store.ModelPath, "*");
+    for (const fs::path& f : files) {
+        stage.Delete(f);
+    }
+    const std::pair<const char*, int> indexes[] = {{".NSS", 2}, {".NSP", 0}};
+    for (const auto& [ext, firstFlag] : indexes) {
+        const fs::path target = common::ResolveNoCase(common::ModelFile(store.ModelPath, ext));
+        const fs::path staged = stage.Stage(target);
+        if (common::FileExistsNoCase(target)) {
+            common::CopyFileReplace(target, staged);
+        }
+        ClearResultFlags(staged, firstFlag, store.MaxNamedSets);
+    }
+    return files;
+}
+
+// True when a file staged for a target that the analysis reads differs from
+// the one in place: the results made for the set in place are then not the
+// new set's. The header (names, texts, save date), the definition texts and
+// the window's options are read by no analysis.
+bool AnalysedFilesChange(SaveStage& stage)
+{
+    constexpr std::string_view kNotAnalysed[] = {".XSZ", ".MDL", ".MLA", ".XOP"};
+    for (const fs::path& target : stage.Targets()) {
+        const std::string ext = common::UCase(target.extension().string());
+        if (std::find(std::begin(kNotAnalysed), std::end(kNotAnalysed), ext) != std::end(kNotAnalysed)) {
+            continue;
+        }
+        const std::optional<fs::path> old = common::FindFileNoCase(target);
+        if (!old || FileBytes(*old) != FileBytes(stage.Stage(target))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // What the save does with the definition texts that stand beside the model.
 struct TextPlan {
     // The bytes kept as .MLA; none: .MLA stays as it is.
@@ -478,6 +519,43 @@ SaveRunHold::~SaveRunHold()
     }
 }
 
+bool PurgeModelResults(ModelStore& store, common::Prompter& prompter)
+{
+    constexpr const char* kTitle = "Purge Results";
+    if (store.ModelPath.empty()) {
+        prompter.Message("Purge Results: no model is open; nothing was deleted.", kTitle);
+        return false;
+    }
+    SaveStage stage;
+    std::vector<fs::path> removed;
+    try {
+        const SaveRunHold running(store.ModelPath);
+        const ModelWriteLock writing(store.ModelPath);
+        const Recovery recovered = RecoverCommit(store.ModelPath);
+        if (recovered != Recovery::Nothing) {
+            prompter.Message(RecoveryText(recovered, store.ModelPath), kTitle);
+        }
+        stage.SetJournal(common::ModelFile(store.ModelPath, kCommitJournalExt));
+        removed = StageResultPurge(stage, store);
+        stage.Commit();
+    } catch (const common::RunInProgress&) {
+        prompter.Message("Purge Results: the model " + store.ModelPath +
+                             " is being prepared, solved or saved by another run.\rNothing was deleted.",
+                         kTitle, common::Icon::Exclamation);
+        return false;
+    } catch (const std::exception& e) {
+        stage.Discard();
+        prompter.Message(std::string("Purge Results: ") + e.what() + "\rNothing was deleted.", kTitle,
+                         common::Icon::Exclamation);
+        return false;
+    }
+    prompter.Message(removed.empty() ? "Purge Results: " + store.ModelName + " had no results to remove."
+                                     : "Purge Results: the results of " + store.ModelName +
+                                           " were removed (" + FileNamesText(removed) + ").",
+                     kTitle);
+    return true;
+}
+
 SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompter& prompter,
                      const SaveOptions& options)
 {
@@ -643,8 +721,26 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         common::WriteFileAtomic(stage.Stage(file(".MDL")), text);
         xep.reset();
 
+        // The results go in the save's commit, after its questions and under
+        // its locks: a save declined, refused or failed removes none.
+        bool setChanged = false;
+        if (options.PurgeResults) {
+            result.ResultsRemoved = StageResultPurge(stage, store);
+        } else if (!AnalysisFiles(store.ModelPath, "*").empty() && AnalysedFilesChange(stage)) {
+            setChanged = true;
+            result.ResultsRemoved = StageResultPurge(stage, store);
+        }
+
         stage.Commit();
         setWritten = true;
+        if (!result.ResultsRemoved.empty()) {
+            prompter.Message(
+                (setChanged ? "The model " + store.ModelName +
+                                  " was changed: the results made for the set before it were removed ("
+                            : "Purge Results: the results of " + store.ModelName + " were removed (") +
+                    FileNamesText(result.ResultsRemoved) + ").",
+                kSaveTitle);
+        }
         store.SetOnDisc = SetFingerprint(store.ModelPath);
         store.TextsOnDisc = {{canonicalText.string(), text}};
         store.TextReadFrom = canonicalText.string();

@@ -68,6 +68,10 @@ struct SaveOptions {
     SaveHooks hooks;
     // Called after each file the commit moves (SaveStage::AfterMove).
     std::function<void()> AfterCommitMove;
+    // Removes every result and prepared file of the model (the files of
+    // AnalysisFiles, model_lock.h) and clears the result flags of its
+    // indexes, as one with the model set.
+    bool PurgeResults = false;
 };
 
 struct SaveResult {
@@ -78,6 +82,8 @@ struct SaveResult {
     std::vector<std::string> Failed;
     // The check messages shown (restraints, nodes, bends, tapers, rigid links).
     std::vector<std::string> Messages;
+    // The result and prepared files the save removed (see SaveModel).
+    std::vector<std::filesystem::path> ResultsRemoved;
 };
 
 // Writes the prepared model (see the file comment). ModelPath is rebuilt as
@@ -89,6 +95,12 @@ struct SaveResult {
 // loops) are shown as messages and the save goes on; a file that cannot be
 // written stops the save before any old file is replaced. Closes
 // store.PipeParamFile at its end.
+//
+// The results of the model go with its set, in the same commit and only when
+// the save goes through: all of them when options.PurgeResults asks, else
+// those made for the set before whenever a file that the analysis reads
+// changes, so that none is read as the new set's. The files removed are
+// named to the user and listed in ResultsRemoved.
 SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompter& prompter,
                      const SaveOptions& options = {});
 
@@ -107,6 +119,14 @@ std::vector<std::pair<std::string, std::string>> ReadDefinitionTexts(const std::
 // other spelling, and a text written or changed since it was noted, would
 // be lost: the save then asks (one text) or is refused naming the spellings.
 void NoteDefinitionTexts(ModelStore& store, const std::filesystem::path& readFrom = {});
+
+// Purge Results: takes the model's run lock (SaveRunHold) and write lock,
+// finishes a killed save first, and then removes the results of the model as
+// one commit (SaveStage): every file of AnalysisFiles(modelPath, "*") and the
+// result flags of .NSS and .NSP, or nothing when a step fails. A run of the
+// model refuses the purge. Tells the user what was removed or why nothing
+// was; true when the purge went through.
+bool PurgeModelResults(ModelStore& store, common::Prompter& prompter);
 
 // The model's run lock (common::ModelRunLock) held for a save, so that no
 // preparation or solution of the model runs while its set is replaced and

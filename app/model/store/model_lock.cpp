@@ -1,5 +1,6 @@
 #include "app/model/store/model_lock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstring>
@@ -181,80 +182,10 @@ bool IsKeptFile(std::string_view fileName, std::string_view modelName)
     return false;
 }
 
-// Deletes the files of `folder` named modelName + a match of `pattern`, with
-// the model name taken literally and the kept files left alone.
-void DeleteMatchingFiltered(const fs::path& folder, const std::string& modelName, const std::string& pattern,
-                            PurgeResult& result)
-{
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) {
-        return;  // no folder: nothing to delete
-    }
-    const std::string upperName = common::UCase(modelName);
-    std::vector<fs::path> matches;
-    for (const fs::directory_entry& entry : it) {
-        std::error_code typeEc;
-        if (entry.is_directory(typeEc)) {
-            continue;
-        }
-        const std::string name = entry.path().filename().string();
-        if (name.size() <= modelName.size() || common::UCase(name.substr(0, modelName.size())) != upperName) {
-            continue;
-        }
-        if (!common::WildcardMatch(pattern, std::string_view(name).substr(modelName.size()))) {
-            continue;
-        }
-        if (IsKeptFile(name, modelName)) {
-            continue;
-        }
-        matches.push_back(entry.path());
-    }
-    for (const fs::path& p : matches) {
-        std::error_code rmEc;
-        if (fs::remove(p, rmEc)) {
-            result.Deleted.push_back(p);
-        } else if (rmEc) {
-            result.NotDeleted.push_back(p);
-        }
-    }
-}
-
-// True when `pattern` after the model name could name one of the kept files,
-// or the model name itself holds wild-card characters; the plain folder-wide
-// deletion is then not safe.
-bool NeedsFilter(const std::string& modelName, const std::string& pattern)
-{
-    if (modelName.find_first_of("*?") != std::string::npos) {
-        return true;
-    }
-    for (std::string_view ext : kKeptExtensions) {
-        if (common::WildcardMatch(modelName + pattern, modelName + std::string(ext))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Clears flags firstFlag..10 of records 1..MaxNamedSets+1 of a named-set index.
 void ClearIndexFlags(const fs::path& file, int firstFlag, std::int16_t maxNamedSets, PurgeResult& result)
 {
     try {
-        common::RecordFile index(common::ResolveNoCase(file), kNamedSetRecordLength,
-                                 common::OpenMode::ReadWrite);
-        if (!index.IsOpen()) {
-            result.Errors.push_back("cannot open " + file.string());
-            return;
-        }
-        for (int n = 0; n <= maxNamedSets; ++n) {
-            std::vector<std::uint8_t> record = index.Read(n + 1);
-            record.resize(kNamedSetRecordLength, 0);
-            for (int f = firstFlag; f <= 10; ++f) {
-                record[std::size_t(f)] = 0;
-            }
-            index.Write(n + 1, record);
-        }
-        index.Close();
+        ClearResultFlags(file, firstFlag, maxNamedSets);
     } catch (const std::exception& e) {
         result.Errors.push_back(e.what());
     }
@@ -361,6 +292,59 @@ std::filesystem::path OffsetScratchFile(const ModelStore& store)
     return common::ResolveNoCase(common::ModelFile(store.ModelPath, ".~OF"));
 }
 
+namespace {
+
+// Opens the offset scratch file `scratch` as store.OffsetFile with MaxElems
+// zero records (a longer file keeps its tail).
+void OpenOffsetScratch(ModelStore& store, const fs::path& scratch)
+{
+    store.OffsetRecord = ElemOffsetRecord{};
+    store.OffsetFile.Close();
+    store.OffsetFile = common::RecordFile(scratch, kElemOffsetRecordLength, common::OpenMode::ReadWrite);
+    if (!store.OffsetFile.IsOpen()) {
+        throw common::FileError("cannot open " + scratch.string());
+    }
+    const auto zero = PackOffsetRecord(store.OffsetRecord);
+    for (int e = 1; e <= store.MaxElems; ++e) {
+        store.OffsetFile.Write(e, zero);
+    }
+    store.OffsetFile.Flush();
+}
+
+// LockModel for a model whose folder this program cannot write.
+bool OpenForReading(ModelStore& store, const fs::path& folder, int err, std::int16_t mode,
+                    common::Prompter& prompter)
+{
+    static std::atomic<unsigned> counter{0};
+    try {
+        LetGo(store);
+        std::error_code ec;
+        const fs::path scratch =
+            fs::temp_directory_path(ec) /
+            (fs::path(store.ModelPath).filename().string() + std::string(kOwnScratchMark) +
+             std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        store.OffsetScratch = scratch;
+        OpenOffsetScratch(store, scratch);
+        store.ReadOnlyFolder = folder.empty() ? std::string(".") : folder.string();
+        if (mode == kLockWarn) {
+            prompter.Message(ReadOnlyFolderText(store.ReadOnlyFolder, err));
+        }
+        return true;
+    } catch (const std::exception& e) {
+        prompter.Message(std::string("The model could not be opened for reading: ") + e.what());
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string ReadOnlyFolderText(const std::string& folder, int err)
+{
+    return "The folder " + folder + " cannot be written (" + common::ErrorText(err) +
+           "): the model is open for viewing and its results for reading; it cannot be saved, merged into "
+           "or run there.";
+}
+
 bool LockModel(ModelStore& store, std::int16_t mode, common::Prompter& prompter)
 {
     if (mode == kLockRelease) {
@@ -372,6 +356,12 @@ bool LockModel(ModelStore& store, std::int16_t mode, common::Prompter& prompter)
         return false;
     }
     const fs::path lockFile = common::ResolveNoCase(common::ModelFile(store.ModelPath, ".~US"));
+    // No hold is needed where nothing can be written: the model opens for
+    // viewing, with its offsets in a scratch file of this session's own.
+    if (const int err = common::FolderWriteError(lockFile.parent_path()); err != 0) {
+        return OpenForReading(store, lockFile.parent_path(), err, mode, prompter);
+    }
+    store.ReadOnlyFolder.clear();
 
     try {
         // A session that locks its own model again keeps its scratch file;
@@ -394,17 +384,7 @@ bool LockModel(ModelStore& store, std::int16_t mode, common::Prompter& prompter)
             prompter.Message(kModelLeftLockedMessage);
         }
 
-        store.OffsetRecord = ElemOffsetRecord{};
-        store.OffsetFile.Close();
-        store.OffsetFile = common::RecordFile(scratch, kElemOffsetRecordLength, common::OpenMode::ReadWrite);
-        if (!store.OffsetFile.IsOpen()) {
-            throw common::FileError("cannot open " + scratch.string());
-        }
-        const auto zero = PackOffsetRecord(store.OffsetRecord);
-        for (int e = 1; e <= store.MaxElems; ++e) {
-            store.OffsetFile.Write(e, zero);
-        }
-        store.OffsetFile.Flush();
+        OpenOffsetScratch(store, scratch);
         return true;
     } catch (const std::exception& e) {
         prompter.Message(std::string("The model could not be locked: ") + e.what());
@@ -430,6 +410,67 @@ void CarryLockTo(ModelStore& store, const std::string& newModelPath)
     HoldLock(store.LockHold);
 }
 
+std::vector<fs::path> AnalysisFiles(const std::string& modelPath, std::string_view suffix)
+{
+    const fs::path model(modelPath);
+    const std::string modelName = model.filename().string();
+    std::vector<fs::path> out;
+    if (modelName.empty()) {
+        return out;
+    }
+    const fs::path folder = model.parent_path().empty() ? fs::path(".") : model.parent_path();
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        return out;
+    }
+    std::vector<std::string> patterns;
+    for (std::string_view p : kAnalysisFilePatterns) {
+        patterns.push_back(std::string(p) + std::string(suffix));
+    }
+    const std::string upperName = common::UCase(modelName);
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code typeEc;
+        if (it->is_directory(typeEc)) {
+            continue;
+        }
+        // The model name is taken literally: wild-card characters in it
+        // reach no other model's files.
+        const std::string name = it->path().filename().string();
+        if (name.size() <= modelName.size() || common::UCase(name.substr(0, modelName.size())) != upperName ||
+            IsKeptFile(name, modelName)) {
+            continue;
+        }
+        const std::string_view tail = std::string_view(name).substr(modelName.size());
+        if (std::any_of(patterns.begin(), patterns.end(),
+                        [tail](const std::string& p) { return common::WildcardMatch(p, tail); })) {
+            out.push_back(model.parent_path() / name);
+        }
+    }
+    if (ec) {
+        throw common::FileError("Cannot read the folder " + folder.string() + ": " + ec.message());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void ClearResultFlags(const fs::path& file, int firstFlag, std::int16_t maxNamedSets)
+{
+    common::RecordFile index(common::ResolveNoCase(file), kNamedSetRecordLength, common::OpenMode::ReadWrite);
+    if (!index.IsOpen()) {
+        throw common::FileError("cannot open " + file.string());
+    }
+    for (int n = 0; n <= maxNamedSets; ++n) {
+        std::vector<std::uint8_t> record = index.Read(n + 1);
+        record.resize(kNamedSetRecordLength, 0);
+        for (int f = firstFlag; f <= 10; ++f) {
+            record[std::size_t(f)] = 0;
+        }
+        index.Write(n + 1, record);
+    }
+    index.Close();
+}
+
 PurgeResult DeleteAnalysisFiles(ModelStore& store, std::string_view suffix, common::Prompter& prompter)
 {
     PurgeResult result;
@@ -451,20 +492,17 @@ PurgeResult DeleteAnalysisFiles(ModelStore& store, std::string_view suffix, comm
         return result;
     }
 
-    for (std::string_view p : kAnalysisFilePatterns) {
-        const std::string pattern = std::string(p) + std::string(suffix);
-        if (NeedsFilter(modelName, pattern)) {
-            DeleteMatchingFiltered(folder, modelName, pattern, result);
-            continue;
+    try {
+        for (const fs::path& p : AnalysisFiles(store.ModelPath, suffix)) {
+            std::error_code rmEc;
+            if (fs::remove(p, rmEc)) {
+                result.Deleted.push_back(p);
+            } else if (rmEc) {
+                result.NotDeleted.push_back(p);
+            }
         }
-        try {
-            std::vector<fs::path> failed;
-            std::vector<fs::path> gone = common::DeleteMatching(folder, modelName + pattern, &failed);
-            result.Deleted.insert(result.Deleted.end(), gone.begin(), gone.end());
-            result.NotDeleted.insert(result.NotDeleted.end(), failed.begin(), failed.end());
-        } catch (const std::exception& e) {
-            result.Errors.push_back(e.what());
-        }
+    } catch (const std::exception& e) {
+        result.Errors.push_back(e.what());
     }
 
     ClearIndexFlags(common::ModelFile(store.ModelPath, ".NSS"), 2, store.MaxNamedSets, result);

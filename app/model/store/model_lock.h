@@ -45,7 +45,17 @@ inline constexpr const char* kModelLeftLockedMessage =
 // the user through the prompter, when a step fails (no model path, a file
 // that cannot be created, opened or written); the steps done until then
 // stay done.
+//
+// A model whose folder this program cannot write (a read-only file system,
+// no right to write) takes no hold: store.ReadOnlyFolder names the folder,
+// the offsets go to a scratch file of this session's own in the system's
+// temporary folder, and mode 2 tells the user (ReadOnlyFolderText). Writing
+// steps are refused by their locks, which name the folder.
 bool LockModel(ModelStore& store, std::int16_t mode, common::Prompter& prompter);
+
+// What a model opened from a folder that cannot be written is told: the
+// folder, why (`err`, an errno), and that the model is open for viewing.
+std::string ReadOnlyFolderText(const std::string& folder, int err);
 
 // What the lock file <model>.~US of a model says.
 enum class LockState {
@@ -110,6 +120,20 @@ struct PurgeResult {
     std::vector<std::string> Errors;                // other failures (index files, folder)
     bool Ok() const { return NotDeleted.empty() && Errors.empty(); }
 };
+
+// The files of the model's folder that the purge removes: named <model name>
+// followed by one of kAnalysisFilePatterns and `suffix` ("*" = every load
+// case), matched without regard to case, with the model name taken literally
+// and <model>.MDL, .MOD, .MLA and .OLDLAB left out; in name order. Nothing
+// without a model name or folder. Throws common::FileError when the folder
+// cannot be read.
+std::vector<std::filesystem::path> AnalysisFiles(const std::string& modelPath, std::string_view suffix);
+
+// Clears flags firstFlag..10 of records 1..maxNamedSets+1 of the named-set
+// index `file` (created when missing) and writes the rest of each record back
+// unchanged: the purge's step for .NSS (from flag 2) and .NSP (from flag 0).
+// Throws common::FileError.
+void ClearResultFlags(const std::filesystem::path& file, int firstFlag, std::int16_t maxNamedSets);
 
 // Deletes every file of the model's folder named <model name> followed by one
 // of kAnalysisFilePatterns and `suffix` ("*" = every load case), matched

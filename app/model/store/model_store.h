@@ -423,6 +423,10 @@ public:
     // scratch file (model_lock.h); both are set by LockModel.
     common::FileHold LockHold;
     std::filesystem::path OffsetScratch;
+    // The model's folder when this program cannot write there (LockModel):
+    // the model is open for viewing and its results for reading, and every
+    // save, merge and run is refused naming the folder. Empty otherwise.
+    std::string ReadOnlyFolder;
     // The model set on disc as this session last read or saved it
     // (SetFingerprint, save_stage.h); empty when it read or saved none.
     std::string SetOnDisc;

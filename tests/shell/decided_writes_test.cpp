@@ -1,0 +1,367 @@
+// Every command that removes or replaces files of a model set, its results or
+// a user's text decides first and then acts in one commit: each command with
+// each answer (Yes, No, Cancel, refused by a lock, failed), checked from the
+// folder alone. A step declined, refused or failed leaves every file as it
+// was; one that goes through removes what it names.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/model/store/model_lock.h"
+#include "app/session/model_commands.h"
+#include "app/shell/file_commands.h"
+#include "app/shell/interp_commands.h"
+#include "app/shell/tasks.h"
+#include "common/files.h"
+#include "common/run_lock.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using common::Answer;
+
+// The files of a folder with their bytes; the working files of open models
+// and running programs (their locks and scratch files) are left out.
+std::map<std::string, std::string> FolderFiles(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (!e.is_regular_file() || name.find(".~") != std::string::npos) {
+            continue;
+        }
+        files[name] = testing_support::TempFolder::Read(e.path());
+    }
+    return files;
+}
+
+// What a step leaves in the folder.
+enum class Leaves {
+    Unchanged,       // every file as it was
+    ResultsKept,     // the model set saved anew, its results as they were
+    ResultsRemoved,  // the results gone, the model set saved or kept
+    ModelRemoved,    // the set gone but its archive
+};
+
+class DecidedWrites : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        Start();
+    }
+    void TearDown() override { model::LockModel(store, model::kLockRelease, prompter); }
+
+    // A solved model as the analysis leaves it (its results and prepared
+    // files), open in the window when `open`.
+    std::string SolvedModel(const std::string& name, bool open)
+    {
+        const std::string path = BuildPortal(name);
+        for (const char* ext : {".R1", ".11", ".1F1", ".#1", ".21", ".41"}) {
+            WriteText(path + ext, std::string("results of ") + ext);
+        }
+        if (open) {
+            session->TaskMode = shell::kTaskPrimary;
+            window.files.clear();
+            window.files.push_back(path + ".XYZ");
+            shell::FileOpen(*session);
+            EXPECT_EQ(store.ModelPath, path);
+            session->TaskMode = shell::kTaskModelDefinition;
+        }
+        return path;
+    }
+};
+
+TEST_F(DecidedWrites, EachCommandWithEachAnswer)
+{
+    using Step = std::function<void(const std::string&)>;  // given the model path
+    const Step nothing = [](const std::string&) {};
+    std::optional<common::ModelRunLock> running;
+    struct Row {
+        const char* name;
+        bool open;     // the model open in the window
+        Step arrange;  // before the folder is looked at
+        Step act;
+        Leaves leaves;
+        const char* told;  // a part of a message or question shown; "M" stands for the model
+    };
+    auto save = [this](std::int16_t mode) {
+        return [this, mode](const std::string&) {
+            window.descriptions.push_back(mode);
+            shell::FileSave(*session);
+        };
+    };
+    const Step moved = [this](const std::string&) {
+        ASSERT_TRUE(shell::InterpretTypedLines(*session, "N,3,5,3,0", false).empty());
+    };
+    auto then = [](Step a, Step b) {
+        return [a, b](const std::string& p) {
+            a(p);
+            b(p);
+        };
+    };
+    const Step runLock = [&running](const std::string& path) { running.emplace(path); };
+    // Another session saves the set meanwhile: its header file is new.
+    const Step savedElsewhere = [this](const std::string& path) {
+        fs::copy_file(path + ".XSZ", path + ".new");
+        fs::rename(path + ".new", path + ".XSZ");
+        prompter.QueueAnswer(Answer::No);
+    };
+    // A target of the save that cannot be written.
+    const Step failing = [](const std::string& path) {
+        fs::remove(path + ".XE2");
+        fs::create_directory(path + ".XE2");
+    };
+    const std::string portal = ReadText(fs::path(KESTRAV_SOURCE_DIR) / "tests/shell/fixtures/portal.mdl");
+    auto text = [this, portal](const char* from, const char* to) {
+        std::string t = portal;
+        t.replace(t.find(from), std::string(from).size(), to);
+        return [this, t](const std::string& path) { WriteText(path + ".mdl", t); };
+    };
+    const Step batch = [this](const std::string& path) {
+        common::WriteNameFile(user / "BATCH.NAM", {path, fs::path(path).filename().string(), user.string()});
+        store.InitModelStore();
+        shell::RunBatchInterpretation(*session);
+    };
+    auto purge = [this](Answer a) {
+        return [this, a](const std::string&) {
+            prompter.QueueAnswer(a);
+            shell::PurgeResults(*session);
+        };
+    };
+    auto deleteModel = [this](Answer a) {
+        return [this, a](const std::string&) {
+            session->TaskMode = shell::kTaskPrimary;
+            prompter.QueueAnswer(a);
+            shell::DeleteModel(*session);
+        };
+    };
+    auto interpretInitialising = [this](Answer a) {
+        return [this, a](const std::string&) {
+            WriteText(user / "frame.mdl", "N,40,0,0,0\r\nN,41,2,2,ten\r\n");
+            window.files.push_back((user / "frame.mdl").string());
+            prompter.QueueAnswer(a);
+            shell::InterpretFile(*session);
+            // The model in hand is the one opened, whatever the answer.
+            EXPECT_EQ(store.NodeCount, 4);
+            EXPECT_EQ(store.ModelTitle, "Portal frame for the main window tests");
+            EXPECT_EQ(store.NodeDefined[40], 0);
+        };
+    };
+    const char* removed = "Purge Results: the results of M were removed";
+    const char* replaced = "the results made for the set before it were removed";
+    const char* busy = "cannot be saved until that run has ended";
+
+    const Row rows[] = {
+        // The window's Save with "Purge Results" ticked.
+        {"save and purge: Yes", true, nothing, save(2), Leaves::ResultsRemoved, removed},
+        {"save and purge: Cancel", true, nothing, save(0), Leaves::Unchanged, nullptr},
+        {"save and purge: No to the set saved elsewhere", true, savedElsewhere, save(2), Leaves::Unchanged,
+         "was saved by another session since it was read here"},
+        {"save and purge: refused by a run's lock", true, runLock, save(2), Leaves::Unchanged, busy},
+        {"save and purge: failed", true, failing, save(2), Leaves::Unchanged,
+         "its previous files are unchanged"},
+        // The window's Save of a model whose analysed files change, or not.
+        {"save of a changed model: Yes", true, nothing, then(moved, save(1)), Leaves::ResultsRemoved,
+         replaced},
+        {"save of an unchanged model", true, nothing, save(1), Leaves::ResultsKept, nullptr},
+        {"save of a changed model: No to the set saved elsewhere", true, savedElsewhere, then(moved, save(1)),
+         Leaves::Unchanged, "was saved by another session since it was read here"},
+        {"save of a changed model: refused by a run's lock", true, runLock, then(moved, save(1)),
+         Leaves::Unchanged, busy},
+        {"save of a changed model: failed", true, failing, then(moved, save(1)), Leaves::Unchanged,
+         "its previous files are unchanged"},
+        // The batch save of the definition text.
+        {"batch save of a changed text", false, text("N,3,4,3,0", "N,3,5,3,0"), batch, Leaves::ResultsRemoved,
+         replaced},
+        {"batch save of the same text", false, text("N,3,4,3,0", "N,3,4,3,0"), batch, Leaves::ResultsKept,
+         nullptr},
+        {"batch save of a refused text", false, text("N,3,4,3,0", "N,3,4,3,ten"), batch, Leaves::Unchanged,
+         "the model was not saved"},
+        {"batch save refused by a run's lock", false, then(text("N,3,4,3,0", "N,3,5,3,0"), runLock), batch,
+         Leaves::Unchanged, "being prepared, solved or saved by another run"},
+        // File > Purge Results.
+        {"purge: Yes", true, nothing, purge(Answer::Yes), Leaves::ResultsRemoved, removed},
+        {"purge: No", true, nothing, purge(Answer::No), Leaves::Unchanged, nullptr},
+        {"purge: refused by a run's lock", true, runLock, purge(Answer::Yes), Leaves::Unchanged,
+         "Nothing was deleted"},
+        // File > Delete Model.
+        {"delete: Yes", true, nothing, deleteModel(Answer::Yes), Leaves::ModelRemoved, nullptr},
+        {"delete: No", true, nothing, deleteModel(Answer::No), Leaves::Unchanged, nullptr},
+        {"delete: refused by a run's lock", true, runLock, deleteModel(Answer::Yes), Leaves::Unchanged,
+         "it was not deleted"},
+        // Interpret File of a refused definition text, initialising or not.
+        {"interpret initialising: Yes, text refused", true, nothing, interpretInitialising(Answer::Yes),
+         Leaves::Unchanged, "frame.mdl not interpreted"},
+        {"interpret initialising: No, text refused", true, nothing, interpretInitialising(Answer::No),
+         Leaves::Unchanged, "frame.mdl not interpreted"},
+    };
+    const std::vector<std::string> results = {"#1", "11", "1F1", "21", "41", "R1"};
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string name = "m" + std::to_string(++n);
+        const std::string path = SolvedModel(name, row.open);
+        WriteText(path + ".MOD", "archive");
+        prompter = common::ScriptedPrompter();
+        row.arrange(path);
+        auto before = FolderFiles(user);
+        row.act(path);
+        running.reset();
+        auto after = FolderFiles(user);
+        for (auto* files : {&before, &after}) {
+            for (const char* working : {"BATCH.NAM", "MODEL.NAM", "frame.mdl"}) {
+                files->erase(working);
+            }
+        }
+        auto resultsOf = [&](const std::map<std::string, std::string>& files) {
+            std::map<std::string, std::string> held;
+            for (const std::string& r : results) {
+                if (const auto it = files.find(name + "." + r); it != files.end()) {
+                    held.insert(*it);
+                }
+            }
+            return held;
+        };
+        switch (row.leaves) {
+            case Leaves::Unchanged:
+                EXPECT_EQ(FolderChanges(before, after), std::vector<std::string>{});
+                break;
+            case Leaves::ResultsKept:
+                EXPECT_EQ(resultsOf(after), resultsOf(before));
+                EXPECT_EQ(resultsOf(after).size(), results.size());
+                break;
+            case Leaves::ResultsRemoved:
+                EXPECT_TRUE(resultsOf(after).empty());
+                EXPECT_EQ(after.count(name + ".XYZ"), 1u);
+                break;
+            case Leaves::ModelRemoved:
+                for (const auto& [file, bytes] : after) {
+                    EXPECT_TRUE(file.rfind(name + ".", 0) != 0 || file == name + ".MOD") << file;
+                }
+                EXPECT_EQ(after.count(name + ".MOD"), 1u);
+                break;
+        }
+        auto shown = [&](const std::string& part) {
+            for (const auto& s : prompter.Log()) {
+                if (s.text.find(part) != std::string::npos) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (row.told != nullptr) {
+            std::string told = row.told;
+            if (const auto at = told.find(" M "); at != std::string::npos) {
+                told.replace(at + 1, 1, name);
+            }
+            EXPECT_TRUE(shown(told)) << told;
+        }
+        if (row.leaves == Leaves::ResultsRemoved) {
+            // The message names each file removed.
+            std::string names;
+            for (std::size_t i = 0; i < results.size(); ++i) {
+                names += (i == 0 ? "" : i + 1 == results.size() ? " and " : ", ") + name + "." + results[i];
+            }
+            EXPECT_TRUE(shown("(" + names + ")")) << names;
+        }
+        model::LockModel(store, model::kLockRelease, prompter);
+        store.InitModelStore();
+    }
+}
+
+// A solved model in a folder this program cannot write (a share, a disc, a
+// restored backup) opens for viewing; its save, merge and purge are refused
+// naming the folder, and the folder is left as it was. Root is not stopped by
+// permissions, so the model is opened in a child process that gives root up.
+TEST_F(DecidedWrites, AModelInAFolderThatCannotBeWrittenOpensForViewing)
+{
+    const fs::path share = root / "share";
+    const std::string path = BuildPortal("pf", share);
+    WriteText(path + ".R1", "results");
+    WriteText(user / "merge.UM1", "N,20,1,1,1\r\n");
+    // The user's own folders stay open to the user the child becomes.
+    for (const fs::path& p : {user, config}) {
+        fs::permissions(p, fs::perms::all);
+        for (const auto& e : fs::directory_iterator(p)) {
+            fs::permissions(e.path(), fs::perms::all);
+        }
+    }
+    auto names = [&share] {
+        std::vector<std::string> all;
+        for (const auto& e : fs::directory_iterator(share)) {
+            all.push_back(e.path().filename().string());
+        }
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    const std::vector<std::string> namesBefore = names();
+    fs::permissions(share, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const auto before = FolderFiles(share);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(10);
+        }
+        auto shown = [this](const std::string& part) {
+            for (const auto& m : prompter.Log()) {
+                if (m.text.find(part) != std::string::npos) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        const std::string folder = "The folder " + share.string() + " cannot be written";
+        window.files.push_back(path + ".XYZ");
+        shell::FileOpen(*session);
+        if (store.ModelPath != path || store.NodeCount != 4) {
+            ::_exit(2);  // not opened
+        }
+        if (store.ReadOnlyFolder != share.string() ||
+            !shown(folder + " (Permission denied): the model is open")) {
+            ::_exit(3);  // not told
+        }
+        session->TaskMode = shell::kTaskModelDefinition;
+        prompter = common::ScriptedPrompter();
+        if (shell::FileSave(*session) != shell::SaveOutcome::Failed || !shown(folder) ||
+            window.descriptionsShown != 0) {
+            ::_exit(4);  // the save not refused before its questions
+        }
+        prompter = common::ScriptedPrompter();
+        session->MergeMode = 1;
+        window.files.push_back((user / "merge.UM1").string());
+        shell::InterpretFile(*session);
+        if (store.NodeDefined[20] != 0 || !shown(folder)) {
+            ::_exit(5);  // the merge not refused naming the folder
+        }
+        prompter = common::ScriptedPrompter();
+        prompter.QueueAnswer(Answer::Yes);
+        shell::PurgeResults(*session);
+        if (!shown(folder)) {
+            ::_exit(6);  // the purge not refused naming the folder
+        }
+        model::LockModel(store, model::kLockRelease, prompter);
+        ::_exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    fs::permissions(share, fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // Nothing was written there, not even a lock.
+    EXPECT_EQ(FolderChanges(before, FolderFiles(share)), std::vector<std::string>{});
+    EXPECT_EQ(names(), namesBefore);
+}
+
+}  // namespace
+}  // namespace shelltest

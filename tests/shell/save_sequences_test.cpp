@@ -1,0 +1,273 @@
+// Random sequences of the commands that write one model folder: the window's
+// saves (with each answer, the purge, a moved node), batch saves of good and
+// refused texts, runs that file results, purges, refused interpretations and
+// saves killed at a random move of their commit. After every step, from the
+// folder alone: a step declined, refused or failed changed no file; every
+// result present was made from the model set now saved; a message that says
+// "unchanged" or "in place" is true. A fixed list of seeds runs here; more
+// are given as KESTRAV_SEEDS=7,8,9.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/model/save/model_prepare.h"
+#include "app/model/save/model_save.h"
+#include "app/model/save/save_stage.h"
+#include "app/model/store/model_lock.h"
+#include "app/session/model_commands.h"
+#include "app/shell/file_commands.h"
+#include "app/shell/interp_commands.h"
+#include "app/shell/tasks.h"
+#include "common/files.h"
+#include "common/run_lock.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using common::Answer;
+
+// The files an analysis reads: what a result is made from.
+constexpr const char* kAnalysed[] = {".XYZ", ".XZY", ".XCT", ".XEC", ".XCO", ".XEN", ".XEL",
+                                     ".XPT", ".XE1", ".XFN", ".XE2", ".XE5", ".XE4", ".XRN"};
+// The results a run files.
+constexpr const char* kResults[] = {".R1", ".11", ".1F1", ".#1"};
+
+std::vector<unsigned> Seeds()
+{
+    std::vector<unsigned> seeds = {1, 2, 3, 4};
+    if (const char* more = std::getenv("KESTRAV_SEEDS")) {
+        std::stringstream in(more);
+        for (std::string s; std::getline(in, s, ',');) {
+            if (!s.empty()) {
+                seeds.push_back(unsigned(std::stoul(s)));
+            }
+        }
+    }
+    return seeds;
+}
+
+class SaveSequences : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        Start();
+        batch = std::make_unique<shell::Session>(batchStore, batchPrompter, batchWindow);
+        shell::PrepareMainSession(*batch);
+        ASSERT_EQ(shell::StartupSettings(*batch, Paths()), shell::StartupStatus::Go);
+    }
+    void TearDown() override { model::LockModel(store, model::kLockRelease, prompter); }
+
+    // The model's files but the working ones (locks, scratch files, the name
+    // files, the texts given to Interpret File).
+    std::map<std::string, std::string> Folder() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(user)) {
+            const std::string name = e.path().filename().string();
+            if (e.is_regular_file() && name.rfind("m.", 0) == 0 && name.find(".~") == std::string::npos) {
+                files[name] = testing_support::TempFolder::Read(e.path());
+            }
+        }
+        return files;
+    }
+    // What the set now saved is made of; empty when a file of it is missing.
+    std::string SetMark() const
+    {
+        std::string bytes;
+        for (const char* ext : kAnalysed) {
+            const auto f = common::FindFileNoCase(path + ext);
+            if (!f) {
+                return {};
+            }
+            bytes += ext + testing_support::TempFolder::Read(*f);
+        }
+        return std::to_string(std::hash<std::string>{}(bytes));
+    }
+    // The window's model text with node 3 at x.
+    void WriteText3(double x, bool refused)
+    {
+        std::string t = portal;
+        t.replace(t.find("N,3,4,3,0"), 9, refused ? "N,3,4,3,ten" : "N,3," + std::to_string(x) + ",3,0");
+        WriteText(path + ".mdl", t);
+    }
+    bool Shown(const common::ScriptedPrompter& p, const std::string& part) const
+    {
+        for (const auto& s : p.Log()) {
+            if (s.text.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::string path;
+    std::string portal;
+    model::ModelStore batchStore;
+    common::ScriptedPrompter batchPrompter;
+    TestWindow batchWindow;
+    std::unique_ptr<shell::Session> batch;
+};
+
+TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
+{
+    portal = ReadText(fs::path(KESTRAV_SOURCE_DIR) / "tests/shell/fixtures/portal.mdl");
+    for (const unsigned seed : Seeds()) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        auto pick = [&rng](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+        // A new start: nothing of the last seed's model is known.
+        model::LockModel(store, model::kLockRelease, prompter);
+        store.InitModelStore();
+        store.SetOnDisc.clear();
+        for (const auto& e : fs::directory_iterator(user)) {
+            if (e.path().filename().string().rfind("m.", 0) == 0) {
+                fs::remove(e.path());
+            }
+        }
+        prompter = common::ScriptedPrompter();
+        path = BuildPortal("m");
+        if (::testing::Test::HasFailure()) {
+            for (const std::string& m : prompter.Messages()) {
+                ADD_FAILURE() << m;
+            }
+            return;
+        }
+        session->TaskMode = shell::kTaskPrimary;
+        window.files.clear();
+        window.files.push_back(path + ".XYZ");
+        shell::FileOpen(*session);
+        ASSERT_EQ(store.ModelPath, path);
+        session->TaskMode = shell::kTaskModelDefinition;
+
+        for (int step = 1; step <= 30; ++step) {
+            auto before = Folder();
+            prompter = common::ScriptedPrompter();
+            batchPrompter = common::ScriptedPrompter();
+            bool declined = false;  // the step must have changed nothing
+            std::string what;
+            switch (pick(7)) {
+                case 0: {                      // the window's Save
+                    const int mode = pick(3);  // 0 cancel, 1 save, 2 save and purge
+                    if (pick(2) == 0) {
+                        const std::string x = std::to_string(3 + pick(4));
+                        ASSERT_TRUE(shell::InterpretTypedLines(*session, "N,3," + x + ",3,0", false).empty());
+                    }
+                    const bool yes = pick(2) == 0;  // to a set saved elsewhere
+                    prompter.QueueAnswer(yes ? Answer::Yes : Answer::No);
+                    window.descriptions.push_back(std::int16_t(mode));
+                    const shell::SaveOutcome o = shell::FileSave(*session);
+                    what = "window save, mode " + std::to_string(mode) + (yes ? ", Yes" : ", No");
+                    declined = o != shell::SaveOutcome::Saved;
+                    break;
+                }
+                case 1: {  // the batch save of a text
+                    const bool refused = pick(4) == 0;
+                    WriteText3(3 + pick(4), refused);
+                    before = Folder();
+                    batchStore.InitModelStore();
+                    declined = shell::RunBatchInterpretation(*batch) != 0;
+                    what = std::string("batch save") + (refused ? " of a refused text" : "");
+                    break;
+                }
+                case 2: {  // a run files its results, marked with the set it read
+                    what = "run";
+                    const std::string mark = SetMark();
+                    if (!mark.empty()) {
+                        for (const char* ext : kResults) {
+                            WriteText(path + ext, "made from " + mark);
+                        }
+                    }
+                    break;
+                }
+                case 3: {  // File > Purge Results
+                    const bool yes = pick(2) == 0;
+                    prompter.QueueAnswer(yes ? Answer::Yes : Answer::No);
+                    shell::PurgeResults(*session);
+                    what = yes ? "purge" : "purge declined";
+                    declined = !yes;
+                    break;
+                }
+                case 4: {  // Interpret File of a refused text, initialising or not
+                    WriteText(user / "refused.mdl", "N,40,0,0,0\r\nN,41,2,2,ten\r\n");
+                    window.files.push_back((user / "refused.mdl").string());
+                    prompter.QueueAnswer(pick(2) == 0 ? Answer::Yes : Answer::No);
+                    const int nodes = store.NodeCount;
+                    shell::InterpretFile(*session);
+                    EXPECT_EQ(store.NodeCount, nodes) << "step " << step;
+                    what = "refused interpretation";
+                    declined = true;
+                    break;
+                }
+                case 5: {  // a window save killed at a random move of its commit
+                    const int killAt = 1 + pick(24);
+                    what = "save killed at move " + std::to_string(killAt);
+                    const pid_t pid = ::fork();
+                    if (pid == 0) {
+                        int moves = 0;
+                        model::SaveOptions opt;
+                        opt.AfterCommitMove = [&moves, killAt] {
+                            if (++moves == killAt) {
+                                ::_exit(0);
+                            }
+                        };
+                        store.SetOnDisc.clear();
+                        model::PreparedModel prepared = model::PrepareModelForSave(store, {});
+                        model::SaveModel(store, prepared, prompter, opt);
+                        ::_exit(0);
+                    }
+                    int status = -1;
+                    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+                    const std::string done = model::FinishUnfinishedSave(path);
+                    if (done.find("in place") != std::string::npos) {
+                        EXPECT_FALSE(SetMark().empty()) << "step " << step << ": " << done;
+                    }
+                    break;
+                }
+                default: {  // a batch save while a run holds the model
+                    WriteText3(3 + pick(4), false);
+                    before = Folder();
+                    batchStore.InitModelStore();
+                    const common::ModelRunLock running(path);
+                    EXPECT_NE(shell::RunBatchInterpretation(*batch), 0);
+                    what = "batch save refused by a run";
+                    declined = true;
+                    break;
+                }
+            }
+            SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
+            const auto after = Folder();
+            if (declined) {
+                EXPECT_EQ(FolderChanges(before, after), std::vector<std::string>{});
+            }
+            for (const auto* p : {&prompter, &batchPrompter}) {
+                if (Shown(*p, "unchanged")) {
+                    EXPECT_EQ(FolderChanges(before, after), std::vector<std::string>{});
+                }
+            }
+            // Every result present was made from the set now saved.
+            const std::string mark = SetMark();
+            for (const char* ext : kResults) {
+                if (const auto it = after.find(std::string("m") + ext); it != after.end()) {
+                    EXPECT_EQ(it->second, "made from " + mark) << ext;
+                }
+            }
+            if (::testing::Test::HasFailure()) {
+                return;  // the first step that breaks the rule is the one to read
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace shelltest
