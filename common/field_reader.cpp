@@ -72,4 +72,15 @@ std::optional<double> NextListNumber(ListInput& in, std::string_view file, bool 
     return ListFieldValue(in, file, *field, whole);
 }
 
+void RefuseRestOfLine(ListInput& in, std::string_view file, std::string_view holds)
+{
+    if (!in.LineGoesOn()) {
+        return;
+    }
+    const int line = in.Line();
+    const std::string rest = Trim(in.WholeLine().value_or(std::string()));
+    throw FormatError(std::string(file) + " line " + std::to_string(line) + ": the line holds more than " +
+                      std::string(holds) + ": \"" + rest + "\"");
+}
+
 }  // namespace common

@@ -42,4 +42,11 @@ double ListFieldValue(const ListInput& in, std::string_view file, std::string_vi
 // ListFieldValue reads it; nothing at the end of the data.
 std::optional<double> NextListNumber(ListInput& in, std::string_view file, bool whole);
 
+// Throws FormatError naming the file and the line of the field `in` took
+// last when that line holds more after it: the line's record ends there (a
+// combination line holds a case and its factor), so a decimal comma ("1,5")
+// or a further number is refused rather than read as the next value:
+// "<file> line 2: the line holds more than a case and its factor: \"5\"".
+void RefuseRestOfLine(ListInput& in, std::string_view file, std::string_view holds);
+
 }  // namespace common

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <initializer_list>
+#include <vector>
 
+#include "common/field_kinds.h"
 #include "common/field_reader.h"
 #include "common/text.h"
 
@@ -12,18 +13,16 @@ namespace common {
 
 namespace {
 
-struct RecordLayout {
-    std::string_view keyword;
-    std::initializer_list<int> wholeFields;
+// The load records and the kind of each of their fields (common/field_kinds.h).
+const LoadRecordKinds kRecords[] = {
+    {"ACCEL", "RRR"},  {"NF", "LRRRRRRR"}, {"EP", "LCRRRRRRR"}, {"ED", "LCRRRRRRRR"}, {"UDL", "LRRRC"},
+    {"FP", "LCCRRRR"}, {"TEPR", "LRRRR"},  {"ND", "LRRRRRR"},   {"NT", "LR"},         {"ESTR", "LR"},
+    {"SEFO", "LR"},    {"ETPR", "LCC"},    {"PUDL", "LCR"},     {"PTEMP", "LR"},      {"PPRESS", "LRR"},
+    {"CDISP", "LCR"},  {"CFACT", "LC"},
 };
 
-// The load records and the fields of each that hold a label or a code.
-const RecordLayout kRecords[] = {
-    {"ACCEL", {}},     {"NF", {1}},         {"EP", {1, 2}},   {"ED", {1, 2}}, {"UDL", {1, 5}},
-    {"FP", {1, 2, 3}}, {"TEPR", {1}},       {"ND", {1}},      {"NT", {1}},    {"ESTR", {1}},
-    {"SEFO", {1}},     {"ETPR", {1, 2, 3}}, {"PUDL", {1, 2}}, {"PTEMP", {1}}, {"PPRESS", {1}},
-    {"CDISP", {1, 2}}, {"CFACT", {1, 2}},
-};
+// The ambient temperature: one value, blank for 0.
+constexpr std::string_view kAmbientKinds = "R";
 
 // Lines whose text is kept as it stands.
 const std::string_view kTextKeywords[] = {"REFORMAT", "MODEL", "TITLE",      "LCASE",
@@ -31,9 +30,9 @@ const std::string_view kTextKeywords[] = {"REFORMAT", "MODEL", "TITLE",      "LC
 // Lines known by their first five letters, as every reader takes them.
 const std::string_view kTextPrefixes[] = {"LDESC", "LDATE", "LTIME", "SCASE"};
 
-const RecordLayout* FindRecord(std::string_view keyword)
+const LoadRecordKinds* FindRecord(std::string_view keyword)
 {
-    for (const RecordLayout& r : kRecords) {
+    for (const LoadRecordKinds& r : kRecords) {
         if (r.keyword == keyword) {
             return &r;
         }
@@ -41,11 +40,34 @@ const RecordLayout* FindRecord(std::string_view keyword)
     return nullptr;
 }
 
-// The keyword as every reader compares it: exactly, blanks inside kept ("NF "
-// is no record, and is refused as unknown rather than passed over).
+// The keyword as every reader compares it: in capitals, without the blanks
+// around it ("NF ,9" is an NF record).
 std::string KeywordOf(std::string_view line)
 {
-    return UCase(line.substr(0, line.find(',')));
+    return Trim(UCase(line.substr(0, line.find(','))));
+}
+
+// The fields of a line after its keyword, split at every comma, as written.
+std::vector<std::string> SplitAtCommas(std::string_view line)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t j = line.find(','); j != std::string_view::npos; j = line.find(',', start)) {
+        fields.emplace_back(line.substr(start, j - start));
+        start = j + 1;
+    }
+    fields.emplace_back(line.substr(start));
+    return fields;
+}
+
+// The text after "AMBT," split into its fields, fields[0] standing for the
+// keyword.
+std::vector<std::string> AmbientFields(std::string_view line)
+{
+    const std::string t = Trim(line);
+    std::vector<std::string> fields = SplitAtCommas(t.size() > 5 ? std::string_view(t).substr(5) : "");
+    fields.insert(fields.begin(), "AMBT");
+    return fields;
 }
 
 }  // namespace
@@ -75,10 +97,19 @@ LoadLineKind KindOfLoadLine(std::string_view line)
     return FindRecord(keyword) != nullptr ? LoadLineKind::Record : LoadLineKind::Unknown;
 }
 
+std::span<const LoadRecordKinds> LoadRecordTable()
+{
+    return kRecords;
+}
+
 bool IsWholeLoadField(std::string_view keyword, int k)
 {
-    const RecordLayout* r = FindRecord(keyword);
-    return r != nullptr && std::ranges::find(r->wholeFields, k) != r->wholeFields.end();
+    const LoadRecordKinds* r = FindRecord(keyword);
+    if (r == nullptr) {
+        return false;
+    }
+    const std::vector<FieldKind> kinds = ExpandFieldKinds(r->kinds, {});
+    return k >= 1 && k <= int(kinds.size()) && IsWholeKind(kinds[std::size_t(k - 1)]);
 }
 
 std::string ReadLoadRecordFields(std::string_view line, LoadRecordFields& fields)
@@ -88,8 +119,17 @@ std::string ReadLoadRecordFields(std::string_view line, LoadRecordFields& fields
     fields = LoadRecordFields{};
     // The keyword in capitals, the fields as written: a refusal quotes the
     // field as the user typed it.
-    fields.Keyword = UCase(l.substr(0, l.find(',')));
+    fields.Keyword = KeywordOf(l);
     fields.Value[0] = 0.0;
+    if (const LoadRecordKinds* r = FindRecord(fields.Keyword)) {
+        std::vector<std::string> texts = SplitAtCommas(line);
+        if (texts.size() <= std::size_t(kMaxLoadRecordFields) + 1) {
+            const std::string refusal = RecordFieldsRefusal(fields.Keyword, r->kinds, texts);
+            if (!refusal.empty()) {
+                return refusal;
+            }
+        }
+    }
     int k = 0;
     std::size_t start = l.find(',') + 1;
     for (std::size_t j = l.find(',', start); j != std::string::npos; j = l.find(',', start)) {
@@ -122,9 +162,13 @@ std::string ReadLoadRecordFields(std::string_view line, LoadRecordFields& fields
 
 std::optional<double> AmbientValue(std::string_view line)
 {
-    const std::string t = Trim(line);
-    const auto v = ReadNumberField(t.size() > 5 ? std::string_view(t).substr(5) : std::string_view());
-    if (!v || (std::isfinite(*v) && std::fabs(*v) > double(FLT_MAX))) {
+    const std::vector<std::string> fields = AmbientFields(line);
+    if (!RecordFieldsRefusal("AMBT", kAmbientKinds, fields).empty()) {
+        return std::nullopt;
+    }
+    // A blank value reads 0, as a blank number field of a record does.
+    const auto v = ReadNumberField(fields[1]).value_or(0.0);
+    if (std::isfinite(v) && std::fabs(v) > double(FLT_MAX)) {
         return std::nullopt;
     }
     return v;
@@ -140,8 +184,8 @@ std::string LoadLineRefusal(std::string_view line)
             if (AmbientValue(line)) {
                 return {};
             }
-            const std::string t = Trim(line);
-            return "field 1 is not a number: \"" + Trim(t.size() > 5 ? t.substr(5) : std::string()) + "\"";
+            const std::string refusal = RecordFieldsRefusal("AMBT", kAmbientKinds, AmbientFields(line));
+            return refusal.empty() ? "field 1 is beyond the single-precision range" : refusal;
         }
         case LoadLineKind::Unknown:
             return "unknown record \"" + Trim(line.substr(0, line.find(','))) + "\"";

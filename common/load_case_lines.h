@@ -6,10 +6,20 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace common {
+
+// A load record and the kinds of its fields (common/field_kinds.h): the one
+// table of the load-case records that every reader of a case checks a line
+// against.
+struct LoadRecordKinds {
+    std::string_view keyword;
+    std::string_view kinds;
+};
+std::span<const LoadRecordKinds> LoadRecordTable();
 
 // The most fields a load record has after its keyword.
 inline constexpr int kMaxLoadRecordFields = 20;
@@ -41,19 +51,23 @@ struct LoadRecordFields {
     std::array<std::optional<double>, kMaxLoadRecordFields + 1> Value{};
 };
 
-// Reads line, a load record, into fields (Keyword in capitals). Returns why
-// the line is refused, a field quoted as written ("field 3 is not a number:
-// \"ten\"", "field 1 is a label and holds a fraction: \"2.5\"", "field 4 is
-// beyond the single-precision range", "more than 20 fields"), or an empty
-// text when it is read.
+// Reads line, a load record, into fields (Keyword in capitals, without the
+// blanks around it). Returns why the line is refused, a field quoted as
+// written ("field 3 is not a number: \"ten\"", "field 1 is a label and holds
+// a fraction: \"2.5\"", "field 1 is a label below 0: \"-3\"", "field 9 is
+// beyond the 8 fields of NF: \"99\"", "field 4 is beyond the
+// single-precision range", "more than 20 fields"), or an empty text when it
+// is read. Blank fields after the record's last are passed over.
 std::string ReadLoadRecordFields(std::string_view line, LoadRecordFields& fields);
 
 // Why a line of a case file is refused, or an empty text: an unknown record
 // ("unknown record \"XX\""), a record whose fields the reader refuses, or an
-// AMBT value that is no number. The text and blank lines are never refused.
+// AMBT value that is no number or is followed by another field. The text and
+// blank lines are never refused.
 std::string LoadLineRefusal(std::string_view line);
 
-// The value of the AMBT line, or nothing when it is no number.
+// The value of the AMBT line (a blank value, and a comma after it, read as
+// the format allows: 0 and nothing), or nothing when the line is refused.
 std::optional<double> AmbientValue(std::string_view line);
 
 }  // namespace common

@@ -63,9 +63,9 @@ Answer ScriptedPrompter::Ask(const std::string& text, const std::string& title, 
 }
 
 std::optional<std::string> ScriptedPrompter::InputText(const std::string& prompt, const std::string& title,
-                                                       const std::string&)
+                                                       const std::string& deflt)
 {
-    log_.push_back({"input", prompt, title});
+    log_.push_back({"input", prompt, title, deflt});
     if (texts_.empty()) {
         return std::nullopt;
     }

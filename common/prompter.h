@@ -38,6 +38,7 @@ public:
         std::string kind;  // "message", "ask", "input", "status"
         std::string text;
         std::string title;
+        std::string offered;  // the text an "input" request offers
     };
 
     void QueueAnswer(Answer a) { answers_.push_back(a); }

@@ -170,6 +170,10 @@ public:
     // nullopt at the end of the data.
     std::optional<std::string> WholeLine();
     bool AtEnd() const;
+    // Whether the line of the field taken last holds more than blanks after
+    // it (a field that ended at its line end, or at a comma with only blanks
+    // after it, leaves none).
+    bool LineGoesOn() const;
     // Where the field taken last (by Field, NumberField or WholeLine) stands:
     // its line (from 1) and its place among the fields taken from that line
     // (from 1), for a reader that names a field it refuses. 0 before any.

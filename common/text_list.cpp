@@ -223,6 +223,19 @@ bool ListInput::AtEnd() const
     return pos_ >= text_.size();
 }
 
+bool ListInput::LineGoesOn() const
+{
+    if (pos_ > 0 && IsLineEnd(text_[pos_ - 1])) {
+        return false;
+    }
+    for (std::size_t p = pos_; p < text_.size() && !IsLineEnd(text_[p]); ++p) {
+        if (text_[p] != ' ' && text_[p] != '\t') {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<std::string> SplitListFields(std::string_view line)
 {
     // Only the first line counts.

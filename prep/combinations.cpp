@@ -44,6 +44,7 @@ CombinationList ParseCombination(const std::string& text, const std::string& wha
 {
     common::ListInput in(text);
     const std::int16_t count = common::CInt(NextNumber(in, what, true));
+    common::RefuseRestOfLine(in, what, "the number of cases");
     if (count < 0) {
         throw common::FormatError(what + ": the combination has a negative count");
     }
@@ -52,6 +53,7 @@ CombinationList ParseCombination(const std::string& text, const std::string& wha
     for (CombinationLine& l : c.Lines) {
         l.Case = common::CInt(NextNumber(in, what, true));
         l.Factor = float(NextNumber(in, what, false));
+        common::RefuseRestOfLine(in, what, "a case and its factor");
     }
     const auto title = in.Field();
     if (!title) {

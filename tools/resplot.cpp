@@ -188,8 +188,10 @@ int ParseContourOption(int argc, char** argv, int& i, ContourOptions& o)
 }
 
 // The fields of a settings option, "name=value,name=value"; false on a
-// field without "=".
-bool SplitFields(const std::string& text, std::vector<std::pair<std::string, std::string>>& out)
+// field without "=", told on the error stream (a decimal comma in a value
+// shows this way: "points=4,5" holds the field "5").
+bool SplitFields(const std::string& option, const std::string& text,
+                 std::vector<std::pair<std::string, std::string>>& out)
 {
     std::size_t at = 0;
     while (at <= text.size()) {
@@ -197,6 +199,8 @@ bool SplitFields(const std::string& text, std::vector<std::pair<std::string, std
         const std::string field = text.substr(at, end - at);
         const std::size_t eq = field.find('=');
         if (eq == std::string::npos || eq == 0) {
+            std::cerr << "resplot: " << option << " refused: field \"" << field
+                      << "\" is not name=value (a comma separates the fields; a decimal point is a point)\n";
             return false;
         }
         out.emplace_back(field.substr(0, eq), field.substr(eq + 1));
@@ -616,9 +620,19 @@ int main(int argc, char** argv)
         } else if (a == "--size" && more) {
             const std::string size = argv[++i];
             const std::size_t x = size.find('x');
-            if (x == std::string::npos ||
-                !dumptools::ParseInt(std::string_view(size).substr(0, x), 200, 8000, width) ||
-                !dumptools::ParseInt(std::string_view(size).substr(x + 1), 200, 8000, height)) {
+            std::string why = x == std::string::npos ? "\"" + size + "\" is not WxH" : std::string();
+            auto side = [&](const char* name, std::string_view text, int& out) {
+                if (why.empty() && !dumptools::WholeRefusal(text, 200, 8000, out).empty()) {
+                    why = std::string("the ") + name + " \"" + std::string(text) +
+                          "\" is not a whole number from 200 to 8000";
+                }
+            };
+            if (why.empty()) {
+                side("width", std::string_view(size).substr(0, x), width);
+                side("height", std::string_view(size).substr(x + 1), height);
+            }
+            if (!why.empty()) {
+                std::cerr << "resplot: --size refused: " << why << "\n";
                 return Usage();
             }
         } else if (a == "--png" && more) {
@@ -638,11 +652,13 @@ int main(int argc, char** argv)
                 return Usage();
             }
         } else if (a == "--line-settings" && more) {
-            if (!SplitFields(argv[++i], lineFields)) {
+            ++i;
+            if (!SplitFields(a, argv[i], lineFields)) {
                 return Usage();
             }
         } else if (a == "--contour-settings" && more) {
-            if (!SplitFields(argv[++i], contourFields)) {
+            ++i;
+            if (!SplitFields(a, argv[i], contourFields)) {
                 return Usage();
             }
         } else if (a == "--axis" && more) {

@@ -98,6 +98,7 @@ bool CombinationFile(LoadContext& ctx, std::int16_t mode)
         if (!countValue) {
             throw common::FormatError(path + ": the combination file is empty");
         }
+        common::RefuseRestOfLine(in, file, "the number of cases");
         const std::int16_t count = CaseFromNumber(*countValue, path);
         if (count < 0) {
             throw common::FormatError(path + ": the number of cases is negative");
@@ -111,6 +112,7 @@ bool CombinationFile(LoadContext& ctx, std::int16_t mode)
                 throw common::FormatError(path + ": the file holds fewer cases than its count of " +
                                           std::to_string(count));
             }
+            common::RefuseRestOfLine(in, file, "a case and its factor");
             if (!std::isfinite(*f) || std::fabs(*f) > FLT_MAX) {
                 throw common::FormatError(path + ": factor " + common::ShortForm(*f) + " is out of range");
             }

@@ -264,7 +264,7 @@ bool InterpretLoadCommand(LoadContext& ctx, std::string& line)
     // Only load records are split into fields: a comment, a title or the
     // totals may hold any number of commas and numbers of any size, and must
     // never stop the reading of a case.
-    const std::string key = line.substr(0, line.find(','));
+    const std::string key = common::Trim(line.substr(0, line.find(',')));
     for (const auto& [name, handler] : kHandlers) {
         if (key == name) {
             int count = 0;
@@ -768,6 +768,12 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
                 "Load Case " + caseText + " not read - mend its file and open it again:" + refused,
                 "Load Case " + caseText, common::Icon::Exclamation);
             RestoreCurrentCase(s, ses, false);
+            // With no case in hand the refused case is not taken for it: a
+            // save would propose its number and write the empty lists over
+            // the file the user is to mend.
+            if (s.LoadCaseNo == -1) {
+                s.LoadCaseText = "-1";
+            }
             return OpenResult::Refused;
         }
     }
@@ -778,6 +784,10 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
         // Cancel, or no factor at all, merges nothing rather than adding the
         // case with zero loads and wiping the thermal values it names.
         if (!reply || common::Trim(*reply).empty()) {
+            if (reply) {
+                ctx.prompter.Message("No Load Factor was given - Load Case " + caseText + " not merged",
+                                     "Merged Load Case");
+            }
             RestoreCurrentCase(s, ses, false);
             return OpenResult::Cancelled;
         }

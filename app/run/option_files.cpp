@@ -1,5 +1,6 @@
 #include "app/run/option_files.h"
 
+#include <cmath>
 #include <vector>
 
 #include "app/run/run_commands.h"
@@ -28,12 +29,12 @@ bool IsWholeNumberInRange(const std::string& text)
 }
 
 // A whole number of a flag, method or criterion line; nullopt when the line
-// holds none.
+// holds none (a fraction is no flag or code: never rounded to one).
 std::optional<std::int16_t> WholeOf(const std::string& line)
 {
     const std::string t = common::Trim(line);
     const auto v = common::ParseDouble(t);
-    if (!v || *v < -32768 || *v > 32767) {
+    if (!v || *v != std::floor(*v) || *v < -32768 || *v > 32767) {
         return std::nullopt;
     }
     return common::CInt(*v);

@@ -215,23 +215,28 @@ bool RunLoadMenuItem(Session& s, const std::string& name)
 
 void AskAmbientTemp(Session& s)
 {
-    const std::optional<std::string> answer = s.prompter.InputText(
-        "Enter Ambient Temperature", "Ambient Temp", common::LTrim(common::StrSingle(s.store.AmbientTemp)));
-    if (!answer) {
-        return;  // Cancel keeps the temperature
-    }
-    const std::string text = common::Trim(*answer);
-    if (text.empty()) {
-        s.store.AmbientTemp = 0;
-        return;
-    }
-    const std::optional<float> value = model::ParseRealText(text);
-    if (!value) {
+    std::string offered = common::LTrim(common::StrSingle(s.store.AmbientTemp));
+    // A refused answer is offered again as typed, for the user to mend.
+    for (;;) {
+        const std::optional<std::string> answer =
+            s.prompter.InputText("Enter Ambient Temperature", "Ambient Temp", offered);
+        if (!answer) {
+            return;  // Cancel keeps the temperature
+        }
+        const std::string text = common::Trim(*answer);
+        if (text.empty()) {
+            s.store.AmbientTemp = 0;
+            s.prompter.Message("No temperature was given: the ambient temperature is 0", "Ambient Temp");
+            return;
+        }
+        if (const std::optional<float> value = model::ParseRealText(text)) {
+            s.store.AmbientTemp = *value;
+            return;
+        }
         s.prompter.Message("The ambient temperature \"" + text + "\" is not a number", "Ambient Temp",
                            common::Icon::Exclamation);
-        return;
+        offered = *answer;
     }
-    s.store.AmbientTemp = *value;
 }
 
 }  // namespace shell

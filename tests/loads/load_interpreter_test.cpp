@@ -64,15 +64,19 @@ TEST_F(InterpreterTest, FieldsAreSplitWithEmptyFieldsNotGiven)
             EXPECT_NE(std::string(e.what()).find("field 2 is not a number"), std::string::npos) << e.what();
         }
     }
+    // Blank fields after the record's eight are passed over, up to twenty;
+    // a field that holds something there is refused.
     std::string twenty = "NF", twentyOne;
     for (int k = 1; k <= 20; ++k) {
-        twenty += "," + std::to_string(k);
+        twenty += k <= 8 ? "," + std::to_string(k) : std::string(", ");
     }
-    twentyOne = twenty + ",21";
+    twentyOne = twenty + ", ";
     int count = 0;
     EXPECT_NO_THROW(loads::SplitLoadFields(session, twenty, count));
-    EXPECT_EQ(session.LoadField[20], 20);
+    EXPECT_EQ(session.LoadField[8], 8);
+    EXPECT_EQ(session.LoadField[20], NotGiven);
     EXPECT_THROW(loads::SplitLoadFields(session, twentyOne, count), loads::LoadRecordError);
+    EXPECT_THROW(loads::SplitLoadFields(session, "NF,1,2,3,4,5,6,7,8,9", count), loads::LoadLineRefused);
 }
 
 TEST_F(InterpreterTest, RecordsFillTheListsOfTheirKind)
@@ -256,6 +260,10 @@ TEST_F(MergeTest, CancelledMergeChangesNothing)
         EXPECT_EQ(store.PropTemp[1], 0);
         EXPECT_EQ(store.LoadCaseText, "3");
     }
+    // A cancel says nothing; an empty factor and one that is no number say so.
+    const std::vector<std::string> told = prompter.Messages();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0], "No Load Factor was given - Load Case 5 not merged");
 }
 
 TEST_F(MergeTest, AFullListStopsTheReadAndTheCurrentCaseStaysCurrent)
@@ -479,6 +487,21 @@ TEST_F(RefusedLineTest, AnOpenOrMergeThatRefusesALineChangesNothing)
         std::string typed = line;
         EXPECT_THROW(loads::InterpretLoadCommand(ctx, typed), loads::LoadLineRefused);
         EXPECT_EQ(store.NodeForceCount, 1);
+    }
+}
+
+// With no case in hand, a refused open leaves none: a save that follows does
+// not take the refused case for the one in hand and propose its number.
+TEST_F(RefusedLineTest, ARefusedOpenWithNoCaseInHandLeavesNone)
+{
+    folder.Write("frame.L1", std::string(kGoodLines) + "NF,2,ten\r\nEND OF FILE\r\n");
+    ASSERT_EQ(store.LoadCaseNo, -1);
+    auto ctx = Ctx();
+    for (std::int16_t mode : {0, 1}) {
+        store.LoadCaseText = "1";
+        EXPECT_EQ(loads::OpenLoadCase(ctx, mode), OpenResult::Refused);
+        EXPECT_EQ(store.LoadCaseText, "-1");
+        EXPECT_EQ(store.LoadCaseNo, -1);
     }
 }
 

@@ -254,7 +254,7 @@ TEST_F(MdlInterpreterTest, BadLinesAreReportedAndChangeNothing)
         {"CSYS,21,1", "coordinate system 21"},
         {"REST,63,1", "node capacity"},
         {"NMAX,63", "node capacity"},
-        {"NMAX,-1", "node capacity"},
+        {"NMAX,-1", "field 1 is a count below 0"},
         {"EMAX,41", "element capacity"},
         {"ACTCSYS,22", "coordinate system 22"},
         {"ACTN,99", "outside the node table"},
@@ -324,7 +324,7 @@ TEST_F(MdlInterpreterTest, LinesThatDoNothingAreTakenWithAWarning)
     ASSERT_TRUE(Run("N,2,1,0,0"));
     ASSERT_TRUE(Run("E,1,1,2"));
     const std::string lines[] = {
-        "EMOD,1,1,1,2.5,3",   "EMOD,1,1,1,5,3",     "MTABT,1,0,20", "MTABT,1,16,20", "NARC,1,1,20,22,1,5",
+        "EMOD,1,1,1,0,3",     "EMOD,1,1,1,5,3",     "MTABT,1,0,20", "MTABT,1,16,20", "NARC,1,1,20,22,1,5",
         "NARC,0,2,20,22,1,5", "NARC,1,2,20,99,1,5", "EGEN,0,5",     "EGEN,5,5",      "PIPE",
         "PIPE,0,0.01",
     };
@@ -341,7 +341,7 @@ TEST_F(MdlInterpreterTest, LinesThatDoNothingAreTakenWithAWarning)
     // In a file they do not count as failed lines.
     testing_support::TempFolder folder;
     const auto path = folder.Path() / "noop.mdl";
-    std::ofstream(path) << "N,3,2,0,0\r\nEMOD,1,1,1,2.5,3\r\nPIPE\r\nN,4,3,0,0\r\n";
+    std::ofstream(path) << "N,3,2,0,0\r\nEMOD,1,1,1,0,3\r\nPIPE\r\nN,4,3,0,0\r\n";
     EXPECT_EQ(in.InterpretCommandFile(path), 0);
     EXPECT_NE(store.NodeDefined[4], 0);
 }
@@ -610,8 +610,8 @@ TEST_F(MdlInterpreterTest, TypedLinesNamingWhatDoesNotExistAreRefusedAtEntry)
         {"E,11,3", "does not exist"},  // the second node would be the current one + 1
         {"E,12,1,3,0,0,9,9", "geometric code 9 is not defined: the model has codes 1 to 2"},
         {"E,12,1,3,0,0,1,9", "material code 9 is not defined: the model has codes 1 to 1"},
-        {"N,-3,1,1,1", "label -3 is below 0"},
-        {"E,-2,1,3", "label -2 is below 0"},
+        {"N,-3,1,1,1", "field 1 is a label below 0: \"-3\""},
+        {"E,-2,1,3", "field 1 is a label below 0: \"-2\""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);

@@ -308,13 +308,16 @@ TEST_F(MdlNodeRecordsTest, RestNormalisesCodesAndReplacesTheNodesEntry)
     for (int k = 1; k <= 6; ++k) {
         EXPECT_EQ(store.RestCodes(k, 1), want[k - 1]) << k;
     }
-    RunAll({"REST,4,0,0,0,1,0.4,-1"});
+    RunAll({"REST,4,0,0,0,1,0,-1"});
     EXPECT_EQ(store.RestCount, 1);
     EXPECT_EQ(store.RestCodes(1, 1), 0);
     EXPECT_EQ(store.RestCodes(4, 1), 1);
     EXPECT_EQ(store.RestCodes(5, 1), 0);
     EXPECT_EQ(store.RestCodes(6, 1), 0);
     EXPECT_EQ(in.shared.RestInput[4], 1);
+    // A code with a fraction is refused, never rounded to free or fixed.
+    EXPECT_FALSE(Run("REST,4,1,1,1,1,1,0.5"));
+    EXPECT_EQ(store.RestCodes(1, 1), 0);
 }
 
 TEST_F(MdlNodeRecordsTest, RestcopyAppendsCopiesOfTheLastEntryOfTheSource)

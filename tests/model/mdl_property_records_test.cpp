@@ -245,10 +245,10 @@ TEST_F(MdlPropertyRecordsTest, PipeworkRecordsMakeTheirTablesAndChangeNoCounter)
 
 TEST_F(MdlPropertyRecordsTest, StabIcRcStoreTheirRules)
 {
-    RunAll({"STAB,,1,2,3,4,5,6,0.5,2", "IC,,3,0,-2,1.6", "RC,,-1,2,3,4,5,6,7,8,9,10,11,12,13,14"});
+    RunAll({"STAB,,1,2,3,4,5,6,-1,2", "IC,,3,0,-2,2", "RC,,-1,2,3,4,5,6,7,8,9,10,11,12,13,14"});
     EXPECT_EQ(store.CouplePropCount, 1);
     EXPECT_EQ(store.StabStiff(6, 1), 6.0f);
-    EXPECT_EQ(store.StabFlag[1], 0);  // 0.5 is below 1
+    EXPECT_EQ(store.StabFlag[1], 0);  // -1 is below 1
     EXPECT_EQ(store.StabCode[1], 2);
     EXPECT_EQ(store.IntConstCount, 1);
     const int ic[] = {3, 0, 0, 2, 0, 0, 0};

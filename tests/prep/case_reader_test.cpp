@@ -84,11 +84,11 @@ TEST_F(CaseReaderTest, EmptyFieldsAreNotGivenAndKeywordsCompareExactly)
     EXPECT_EQ(s.RecordFields[3], 5.0f);
     EXPECT_EQ(s.ScfPending, " 12 \r\n0\r\n5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
 
-    EXPECT_THROW(Parse("NF ,12"), std::runtime_error);  // no record: refused as unknown
+    EXPECT_EQ(Parse("NF ,12"), prep::ParseOutcome::Stored);  // blanks around a keyword are no part of it
     for (const char* line : {"MODEL,/u/frame", "LSUM, 1, 2, 3", "END OF FILE", "", "COM a comment,,"}) {
         EXPECT_EQ(Parse(line), prep::ParseOutcome::Ignored) << line;
     }
-    EXPECT_EQ(s.loads.NodeForceCount, 1.0f);
+    EXPECT_EQ(s.loads.NodeForceCount, 2.0f);
 }
 
 TEST_F(CaseReaderTest, DescriptionStandardCaseAndAmbientKeepTheirText)
@@ -121,9 +121,11 @@ TEST_F(CaseReaderTest, NodalForcesGoToTheScratchTextWithTheirTotals)
     Parse("ND,4,0.1,,,,,0.4", 3.0f);
     EXPECT_EQ(s.ScdPending, " 4 \r\n" + std::string("0.3\r\n0\r\n0\r\n0\r\n0\r\n") + "1.2\r\n");
     // Labels out of range and labels too large for 16 bits store nothing.
-    for (const char* line : {"NF,0,5", "NF,99999,5", "NF,21,5", "NF", "ND,-1,1"}) {
+    for (const char* line : {"NF,0,5", "NF,99999,5", "NF,21,5", "NF"}) {
         EXPECT_EQ(Parse(line), prep::ParseOutcome::OutOfRange) << line;
     }
+    // A label below 0 is a slip the reader refuses, naming it.
+    EXPECT_THROW(Parse("ND,-1,1"), std::runtime_error);
     EXPECT_EQ(s.loads.NodeForceCount, 2.0f);
     EXPECT_EQ(s.loads.NodeDispCount, 1.0f);
 }

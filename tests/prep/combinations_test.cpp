@@ -202,4 +202,27 @@ TEST(CombinationParseTest, AFieldThatIsNoNumberIsNamedWhereItStands)
     }
 }
 
+// A combination line holds a case and its factor: a decimal comma, or a
+// further number, is refused naming the line, never read as the title.
+TEST(CombinationParseTest, ALineWithMoreThanItsRecordHoldsIsRefused)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {" 1 \r\n1             1,5 \r\nT\r\n",
+         "C line 2: the line holds more than a case and its factor: \"5\""},
+        {" 1 \r\n1  1.5  2\r\nT\r\n", "C line 2: the line holds more than a case and its factor: \"2\""},
+        {" 1 1 \r\n1  1.5\r\nT\r\n", "C line 1: the line holds more than the number of cases: \"1\""},
+    };
+    for (const auto& [text, cause] : cases) {
+        SCOPED_TRACE(text);
+        try {
+            prep::ParseCombination(text, "C");
+            ADD_FAILURE() << "read";
+        } catch (const common::FormatError& e) {
+            EXPECT_EQ(std::string(e.what()), cause);
+        }
+    }
+    // A comma that ends a line holds no field.
+    EXPECT_EQ(prep::ParseCombination(" 1 \r\n1  1.5,\r\nT\r\n", "C").Lines[0].Factor, 1.5f);
+}
+
 }  // namespace

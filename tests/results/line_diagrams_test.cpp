@@ -634,6 +634,24 @@ protected:
     fs::path record = gen.folder_ / "record.txt";
 };
 
+// A refused argument names its cause, quoted as written, besides the usage.
+TEST_F(FramePlots, RefusedArgumentsNameTheirCause)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"--size 4.5x300", "resplot: --size refused: the width \"4.5\" is not a whole number from 200 to 8000"},
+        {"--size 400x30", "resplot: --size refused: the height \"30\" is not a whole number from 200 to 8000"},
+        {"--line-settings points=4,5",
+         "resplot: --line-settings refused: field \"5\" is not name=value (a comma separates the fields; a "
+         "decimal point is a point)"},
+    };
+    for (const auto& [args, cause] : cases) {
+        const results_testing::ProgramOutput r =
+            results_testing::RunProgram("resplot", "'" + gen.ModelPath() + "' 1 " + args, gen.folder_);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), cause) << r.err;
+    }
+}
+
 TEST_F(FramePlots, MomentDiagramFromTheCommandLine)
 {
     const std::string caption = Resplot("--kind 3 --item 1 --view xy --record '" + record.string() +

@@ -64,6 +64,8 @@ TEST(OptionFiles, ReadBack)
         {" 0 \r\n 0 \r\n.03\r\n", 5, false, 3, "1E-6", ".03"},
         {" 0 \r\n 0 \r\n.04\r\n20\r\n5\r\n 7 \r\n 0 \r\n0\r\n", 3, false, 3, "1E-6", ".04"},
         {"junk\r\n", 5, false, 3, "1E-6", "0.005"},
+        // A method with a fraction is no method: never rounded to one.
+        {" 0 \r\n 0 \r\n.05\r\n20\r\n5\r\n 1.5 \r\n 0 \r\n0\r\n", 3, false, 3, "1E-6", ".05"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

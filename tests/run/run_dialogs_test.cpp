@@ -335,6 +335,17 @@ TEST_F(RunDialogs, NonLinearOptionsAreCheckedAndWritten)
     EXPECT_EQ(standard.txtITER[0]->text(), "20");
     QTest::mouseClick(standard.cmdQUIT, Qt::LeftButton);
     EXPECT_FALSE(fs::exists(user / "frame.UPT"));
+
+    // A decimal comma is read as in every real box, and written with a point.
+    FrmNONLIN1 comma(*session, nullptr);
+    comma.show();
+    comma.txtCONVERGE[0]->clear();
+    comma.txtCONVERGE[0]->setFocus();
+    QTest::keyClicks(comma.txtCONVERGE[0], "0,01");
+    const std::size_t told = prompter.Messages().size();
+    QTest::mouseClick(comma.cmdACCEPT, Qt::LeftButton);
+    EXPECT_EQ(prompter.Messages().size(), told);
+    EXPECT_EQ(ReadText(user / "frame.UPT").substr(0, 16), " 0 \r\n 0 \r\n.01\r\n20");
 }
 
 TEST_F(RunDialogs, OptimiserDialogs)

@@ -175,9 +175,11 @@ TEST_F(LoadMenus, AmbientTemperature)
         float expect;
         bool refused;
     };
-    const Case cases[] = {
-        {"18,25", 18.25f, false}, {"20.5", 20.5f, false}, {std::nullopt, 20.5f, false},
-        {"warm", 20.5f, true},    {"", 0, false}};
+    const Case cases[] = {{"18,25", 18.25f, false},
+                          {"20.5", 20.5f, false},
+                          {std::nullopt, 20.5f, false},
+                          {"warm", 20.5f, true},
+                          {"", 0, true}};
     for (const Case& c : cases) {
         prompter.QueueText(c.answer);
         const std::size_t before = prompter.Messages().size();
@@ -185,11 +187,22 @@ TEST_F(LoadMenus, AmbientTemperature)
         EXPECT_FLOAT_EQ(store.AmbientTemp, c.expect);
         EXPECT_EQ(prompter.Messages().size(), before + (c.refused ? 1 : 0));
     }
-    // The question offers the current value.
-    prompter.QueueText(std::nullopt);
+    // The question offers the current value; a refused answer is offered
+    // again as typed, and the next answer is taken.
+    prompter.QueueText("7,5x");
+    prompter.QueueText("7,25");
     store.AmbientTemp = 7.5f;
     shell::AskAmbientTemp(*session);
-    EXPECT_EQ(prompter.Log().back().text, "Enter Ambient Temperature");
+    std::vector<std::string> offered;
+    for (const auto& shown : prompter.Log()) {
+        if (shown.kind == "input") {
+            offered.push_back(shown.offered);
+        }
+    }
+    ASSERT_GE(offered.size(), 2u);
+    EXPECT_EQ(offered[offered.size() - 2], "7.5");
+    EXPECT_EQ(offered.back(), "7,5x");
+    EXPECT_FLOAT_EQ(store.AmbientTemp, 7.25f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <span>
 
 #include "app/model/language/mdl_records.h"
 #include "app/model/store/coord_systems.h"
@@ -11,6 +12,7 @@
 #include "app/model/store/store_records.h"
 #include "common/code_page.h"
 #include "common/errors.h"
+#include "common/field_kinds.h"
 #include "common/field_reader.h"
 #include "common/records.h"
 #include "common/text.h"
@@ -21,59 +23,81 @@ namespace {
 
 using Handler = void (*)(MdlInterpreter&);
 
+// A record, the kinds of its fields (common/field_kinds.h) and its handler.
+// The kinds are the one table of the language's fields: every line is checked
+// against its record's row before the handler reads a field.
 struct KeywordHandler {
     std::string_view keyword;
+    std::string_view kinds;
     Handler run;
 };
 
 // Records looked up before the step that normalises the active codes.
 const KeywordHandler kEarlyRecords[] = {
-    {"CSYS", CmdCSYS},   {"N", CmdN},       {"NR", CmdNR},         {"NGEN", CmdNGEN},
-    {"NCOPY", CmdNCOPY}, {"NARC", CmdNARC}, {"NTRANS", CmdNTRANS}, {"NCORDCON", CmdNCORDCON},
+    {"CSYS", "CRRRRRRRRRR", CmdCSYS},
+    {"N", "LRRRC", CmdN},
+    {"NR", "LRRR", CmdNR},
+    {"NGEN", "LLLLC", CmdNGEN},
+    {"NCOPY", "LLCCLRRR", CmdNCOPY},
+    {"NARC", "LLLLCRCR", CmdNARC},
+    {"NTRANS", "CCCRRRRRRC", CmdNTRANS},
+    {"NCORDCON", "CCC", CmdNCORDCON},
 };
 
 // Records looked up after it, so that they see ActMat and ActGeom usable.
 const KeywordHandler kLateRecords[] = {
-    {"E", CmdE},
-    {"S", CmdS},
-    {"EN", [](MdlInterpreter& in) { CmdEN(in, 1); }},
-    {"ENR", [](MdlInterpreter& in) { CmdEN(in, 2); }},
-    {"EGEN", CmdEGEN},
-    {"ECOPY", [](MdlInterpreter& in) { CmdECOPY(in, 0, 0); }},
-    {"ENCOPY", [](MdlInterpreter& in) { CmdECOPY(in, 0, 1); }},
-    {"EDEL", [](MdlInterpreter& in) { CmdEDEL(in, 0); }},
-    {"EMOD", [](MdlInterpreter& in) { CmdEMOD(in, 0); }},
-    {"SC", CmdSC},
-    {"SCCOPY", [](MdlInterpreter& in) { CmdECOPY(in, 1, 0); }},
-    {"SCDEL", [](MdlInterpreter& in) { CmdEDEL(in, 1); }},
-    {"SCMOD", [](MdlInterpreter& in) { CmdEMOD(in, 1); }},
-    {"EOF", CmdEOF},
-    {"PDATA", CmdPDATA},
-    {"PPARAM", CmdPPARAM},
-    {"SCOPY", [](MdlInterpreter& in) { CmdSCOPY(in, 0); }},
-    {"SNCOPY", [](MdlInterpreter& in) { CmdSCOPY(in, 1); }},
-    {"GTAB1", [](MdlInterpreter& in) { CmdGTAB(in, 1); }},
-    {"GTAB2", [](MdlInterpreter& in) { CmdGTAB(in, 2); }},
-    {"GTAB3", [](MdlInterpreter& in) { CmdGTAB(in, 3); }},
-    {"GTAB4", [](MdlInterpreter& in) { CmdGTAB(in, 4); }},
-    {"GTAB5", [](MdlInterpreter& in) { CmdGTAB(in, 5); }},
-    {"GTABP", CmdGTABP},
-    {"SECT", CmdSECT},
-    {"MTAB", CmdMTAB},
-    {"MTABP", CmdMTABP},
-    {"MTABT", CmdMTABT},
-    {"STAB", CmdSTAB},
-    {"IC", CmdIC},
-    {"RC", CmdRC},
-    {"PIPE", CmdPIPE},
-    {"REST", CmdREST},
-    {"RESTCOPY", CmdRESTCOPY},
+    {"E", "LLLLRCCCCCCCR", CmdE},
+    {"S", "LCN[L]CCRCRC", CmdS},
+    {"EN", "LRRRL", [](MdlInterpreter& in) { CmdEN(in, 1); }},
+    {"ENR", "LRRRL", [](MdlInterpreter& in) { CmdEN(in, 2); }},
+    {"EGEN", "LLCLC", CmdEGEN},
+    {"ECOPY", "LLCCLLRRR", [](MdlInterpreter& in) { CmdECOPY(in, 0, 0); }},
+    {"ENCOPY", "LLCCLLRRR", [](MdlInterpreter& in) { CmdECOPY(in, 0, 1); }},
+    {"EDEL", "CCC", [](MdlInterpreter& in) { CmdEDEL(in, 0); }},
+    {"EMOD", "CCCCC", [](MdlInterpreter& in) { CmdEMOD(in, 0); }},
+    {"SC", "LLLRCCC", CmdSC},
+    {"SCCOPY", "LLCCLLRRR", [](MdlInterpreter& in) { CmdECOPY(in, 1, 0); }},
+    {"SCDEL", "CCC", [](MdlInterpreter& in) { CmdEDEL(in, 1); }},
+    {"SCMOD", "CCCCC", [](MdlInterpreter& in) { CmdEMOD(in, 1); }},
+    {"EOF", "LCCRRRCRRR", CmdEOF},
+    {"PDATA", "LCCRRRRR", CmdPDATA},
+    {"PPARAM", "LCCRRRRR", CmdPPARAM},
+    {"SCOPY", "LLCCLLRRR", [](MdlInterpreter& in) { CmdSCOPY(in, 0); }},
+    {"SNCOPY", "LLCCLLRRR", [](MdlInterpreter& in) { CmdSCOPY(in, 1); }},
+    {"GTAB1", "LCTCTRR", [](MdlInterpreter& in) { CmdGTAB(in, 1); }},
+    {"GTAB2", "LRRRRRR", [](MdlInterpreter& in) { CmdGTAB(in, 2); }},
+    {"GTAB3", "LRRRRR", [](MdlInterpreter& in) { CmdGTAB(in, 3); }},
+    {"GTAB4", "LRRRR", [](MdlInterpreter& in) { CmdGTAB(in, 4); }},
+    {"GTAB5", "LRRRRR", [](MdlInterpreter& in) { CmdGTAB(in, 5); }},
+    {"GTABP", "LRRRRRRR", CmdGTABP},
+    {"SECT", "TCL", CmdSECT},
+    {"MTAB", "LRRRRRRTR", CmdMTAB},
+    {"MTABP", "LRRRR", CmdMTABP},
+    {"MTABT", "LCRRRR", CmdMTABT},
+    {"STAB", "LRRRRRRCC", CmdSTAB},
+    {"IC", "LCCCCCCC", CmdIC},
+    {"RC", "LRRRRRRRRRRRRRR", CmdRC},
+    {"PIPE", "RRL", CmdPIPE},
+    {"REST", "LCCCCCC", CmdREST},
+    {"RESTCOPY", "LLLC", CmdRESTCOPY},
 };
 
-// Setting records handled by the dispatcher itself, on each side of the step.
-const std::string_view kEarlySettings[] = {"NGROUP",  "ACTN",    "NMAX",  "ACTMAT",  "ACTGEOM", "ACTROT",
-                                           "ACTRELY", "ACTRELZ", "ACTN3", "ACTCSYS", "ACTTYPE", "ACTCON"};
-const std::string_view kLateSettings[] = {"EGROUP", "GRPSET", "EMAX"};
+// Setting records handled by the dispatcher itself, on each side of the step,
+// with the kind of their one field.
+struct SettingKinds {
+    std::string_view keyword;
+    std::string_view kinds;
+};
+const SettingKinds kEarlySettings[] = {
+    {"NGROUP", "C"},  {"ACTN", "L"},    {"NMAX", "N"},  {"ACTMAT", "C"},  {"ACTGEOM", "C"}, {"ACTROT", "R"},
+    {"ACTRELY", "C"}, {"ACTRELZ", "C"}, {"ACTN3", "C"}, {"ACTCSYS", "C"}, {"ACTTYPE", "C"}, {"ACTCON", "C"},
+};
+const SettingKinds kLateSettings[] = {{"EGROUP", "C"}, {"GRPSET", "C"}, {"EMAX", "N"}};
+
+bool IsSetting(std::span<const SettingKinds> settings, std::string_view keyword)
+{
+    return std::ranges::any_of(settings, [&](const SettingKinds& r) { return r.keyword == keyword; });
+}
 
 // Lines that carry nothing for the model: blank lines, comments, the version
 // line and the end marker that the writer puts around the records.
@@ -95,6 +119,27 @@ std::string Label(std::int32_t v)
 }
 
 }  // namespace
+
+const std::vector<MdlRecordKinds>& MdlRecordTable()
+{
+    static const std::vector<MdlRecordKinds> rows = [] {
+        std::vector<MdlRecordKinds> r;
+        for (const auto& table : {std::span<const KeywordHandler>(kEarlyRecords),
+                                  std::span<const KeywordHandler>(kLateRecords)}) {
+            for (const KeywordHandler& h : table) {
+                r.push_back({h.keyword, h.kinds});
+            }
+        }
+        for (const auto& table :
+             {std::span<const SettingKinds>(kEarlySettings), std::span<const SettingKinds>(kLateSettings)}) {
+            for (const SettingKinds& k : table) {
+                r.push_back({k.keyword, k.kinds});
+            }
+        }
+        return r;
+    }();
+    return rows;
+}
 
 std::string MdlError::Message() const
 {
@@ -261,6 +306,7 @@ bool MdlInterpreter::InterpretModelCommand(std::string_view line)
             return true;
         }
         split_ = SplitCommandFields(upper);
+        CheckFieldKinds();
         bool known = false;
         Dispatch(split_.Keyword, known);
         if (!known) {
@@ -321,6 +367,9 @@ bool MdlInterpreter::HeaderRecord(const std::string& text)
         if (!v) {
             throw MdlLineError("the unit flag is not a number");
         }
+        if (*v != std::floor(*v)) {
+            throw MdlLineError("the unit flag holds a fraction: \"" + common::Trim(value(6)) + "\"");
+        }
         std::int16_t flag = 0;
         try {
             flag = common::CInt(*v);
@@ -348,7 +397,7 @@ void MdlInterpreter::Dispatch(const std::string& keyword, bool& known)
             break;
         }
     }
-    if (!known && std::ranges::find(kEarlySettings, keyword) != std::end(kEarlySettings)) {
+    if (!known && IsSetting(kEarlySettings, keyword)) {
         known = true;
         SettingRecord(keyword);
     }
@@ -358,7 +407,7 @@ void MdlInterpreter::Dispatch(const std::string& keyword, bool& known)
         return;
     }
 
-    if (std::ranges::find(kLateSettings, keyword) != std::end(kLateSettings)) {
+    if (IsSetting(kLateSettings, keyword)) {
         known = true;
         SettingRecord(keyword);
         return;
@@ -481,6 +530,23 @@ void MdlInterpreter::SettingRecord(const std::string& keyword)
 
 // ---- helpers ---------------------------------------------------------------------
 
+void MdlInterpreter::CheckFieldKinds() const
+{
+    const auto& table = MdlRecordTable();
+    const auto row = std::ranges::find(table, std::string_view(split_.Keyword), &MdlRecordKinds::Keyword);
+    if (row == table.end()) {
+        return;  // an unknown record is refused as such
+    }
+    std::vector<std::string> written{split_.Keyword};
+    for (int k = 1; k <= split_.Count; ++k) {
+        written.push_back(WrittenFieldText(k));
+    }
+    const std::string refusal = common::RecordFieldsRefusal(split_.Keyword, row->Kinds, written);
+    if (!refusal.empty()) {
+        Fail(refusal);
+    }
+}
+
 std::string MdlInterpreter::WrittenFieldText(int k) const
 {
     std::string text = FieldText(k);
@@ -518,6 +584,7 @@ std::int16_t MdlInterpreter::LabelField(int k) const
 
 std::int16_t MdlInterpreter::Whole(int k) const
 {
+    RefuseFraction(k);
     try {
         return common::CInt(double(Field(k)));
     } catch (const common::OverflowError&) {
@@ -527,6 +594,7 @@ std::int16_t MdlInterpreter::Whole(int k) const
 
 std::int32_t MdlInterpreter::WholeLong(int k) const
 {
+    RefuseFraction(k);
     try {
         return common::CLng(double(Field(k)));
     } catch (const common::OverflowError&) {

@@ -102,6 +102,14 @@ struct MdlSplit {
     std::vector<std::string> Texts;  // Texts[k]: field k as written (Texts[0] the keyword)
 };
 
+// A record of the language and the kinds of its fields, as every line is
+// checked (common/field_kinds.h): the one table of the language's fields.
+struct MdlRecordKinds {
+    std::string_view Keyword;
+    std::string_view Kinds;
+};
+const std::vector<MdlRecordKinds>& MdlRecordTable();
+
 class MdlInterpreter {
 public:
     MdlInterpreter(ModelStore& store, common::Prompter& prompter);
@@ -198,8 +206,9 @@ public:
     float Field(int k) const;
     // Sets field k to a value a record computed in place of the line's.
     void SetField(int k, float value);
-    // Field k as a whole number, halves to even; refuses the line when it does
-    // not fit an int16 (Whole) or an int32 (WholeLong).
+    // Field k as a whole number; refuses the line, naming the field, when it
+    // holds a fraction (never rounded onto another label or code) or does not
+    // fit an int16 (Whole) or an int32 (WholeLong).
     std::int16_t Whole(int k) const;
     std::int32_t WholeLong(int k) const;
     // Field k as a label of a node, element or property code: Whole, and the
@@ -218,6 +227,10 @@ public:
 
     // Refuses the current line with `reason`.
     [[noreturn]] void Fail(const std::string& reason) const;
+    // Refuses the current line when a field is not of its kind in the
+    // record's row of MdlRecordTable (naming the field, quoted as written), or
+    // when the line holds a field beyond those of its record.
+    void CheckFieldKinds() const;
     // Ends the current line as one that does nothing, leaving a warning.
     [[noreturn]] void Skip(const std::string& reason) const;
     // label + offset, refusing the line when the sum leaves the int16 range.

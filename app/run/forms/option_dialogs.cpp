@@ -12,6 +12,7 @@
 #include "app/session/session.h"
 #include "common/errors.h"
 #include "common/model_names.h"
+#include "common/text.h"
 #include "ui/cp1252.h"
 
 namespace runforms {
@@ -153,15 +154,32 @@ FrmNONLIN1::FrmNONLIN1(shell::Session& s, QWidget* mainWindow)
     ui::PlaceModalDialog(this, mainWindow);
 }
 
+namespace {
+
+// The text of a real box as the option file holds it: as typed when the
+// solver reads it so, and a value the box reads in another form (a decimal
+// comma) in the file's own form, with a point.
+std::string RealForFile(const ui::NumberBox* box)
+{
+    const std::string typed = box->Bytes();
+    if (common::ParseSingle(common::Trim(typed))) {
+        return typed;
+    }
+    const std::optional<double> v = box->Value();
+    return v ? common::ShortFormSingle(float(*v)) : typed;
+}
+
+}  // namespace
+
 run::NonLinOptions FrmNONLIN1::Options() const
 {
     run::NonLinOptions o;
     o.pDelta = chkPDELTA->isChecked();
     o.tensionOnly = chkONLY->isChecked();
-    o.tolerance = txtCONVERGE[0]->Bytes();
+    o.tolerance = RealForFile(txtCONVERGE[0]);
     o.iterations = txtITER[0]->Bytes();
     o.loadSteps = txtITER[1]->Bytes();
-    o.softSpring = txtCONVERGE[1]->Bytes();
+    o.softSpring = RealForFile(txtCONVERGE[1]);
     for (int i = 1; i <= 3; ++i) {
         if (Option1[std::size_t(i)]->isChecked()) {
             o.method = std::int16_t(i);

@@ -1,0 +1,118 @@
+#include "common/field_kinds.h"
+
+#include <cmath>
+
+#include "common/field_reader.h"
+
+namespace common {
+
+namespace {
+
+constexpr int kMostRepeats = 20;
+
+std::optional<FieldKind> KindOfLetter(char c)
+{
+    switch (c) {
+        case 'L':
+            return FieldKind::Label;
+        case 'C':
+            return FieldKind::Code;
+        case 'N':
+            return FieldKind::Count;
+        case 'R':
+            return FieldKind::Real;
+        case 'T':
+            return FieldKind::Text;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool Blank(std::string_view text)
+{
+    return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+}  // namespace
+
+bool IsWholeKind(FieldKind kind)
+{
+    return kind == FieldKind::Label || kind == FieldKind::Code || kind == FieldKind::Count;
+}
+
+std::vector<FieldKind> ExpandFieldKinds(std::string_view kinds, const std::vector<std::string>& fields)
+{
+    std::vector<FieldKind> out;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (kinds[i] != '[') {
+            if (const auto k = KindOfLetter(kinds[i])) {
+                out.push_back(*k);
+            }
+            continue;
+        }
+        const std::size_t close = kinds.find(']', i);
+        const std::string_view inner = kinds.substr(i + 1, close - i - 1);
+        // The repeat's length is the value of the field just before it.
+        const std::size_t countField = out.size();
+        const auto n = countField >= 1 && countField < fields.size() ? ReadNumberField(fields[countField])
+                                                                     : std::nullopt;
+        if (!n || *n != std::floor(*n) || *n < 0 || *n > kMostRepeats) {
+            // The count is refused (by its own kind or by the record), so
+            // the fields after it are left unjudged.
+            while (out.size() + 1 < fields.size()) {
+                out.push_back(FieldKind::Text);
+            }
+            return out;
+        }
+        for (int r = 0; r < int(*n); ++r) {
+            for (char c : inner) {
+                if (const auto k = KindOfLetter(c)) {
+                    out.push_back(*k);
+                }
+            }
+        }
+        i = close;
+    }
+    return out;
+}
+
+std::string KindRefusal(int k, FieldKind kind, std::string_view text)
+{
+    if (kind == FieldKind::Text || Blank(text)) {
+        return {};
+    }
+    const std::string refusal = FieldRefusal(k, text, IsWholeKind(kind));
+    if (!refusal.empty()) {
+        return refusal;
+    }
+    // A whole number beyond the range of its field is the record's to refuse
+    // or pass over, as a label that names nothing is.
+    if ((kind == FieldKind::Label || kind == FieldKind::Count) && *ReadNumberField(text) < 0) {
+        return "field " + std::to_string(k) + (kind == FieldKind::Label ? " is a label" : " is a count") +
+               " below 0: \"" + std::string(text) + "\"";
+    }
+    return {};
+}
+
+std::string RecordFieldsRefusal(std::string_view keyword, std::string_view kinds,
+                                const std::vector<std::string>& fields)
+{
+    const std::vector<FieldKind> expanded = ExpandFieldKinds(kinds, fields);
+    for (std::size_t k = 1; k < fields.size(); ++k) {
+        const std::string& text = fields[k];
+        if (k > expanded.size()) {
+            if (!Blank(text)) {
+                return "field " + std::to_string(k) + " is beyond the " + std::to_string(expanded.size()) +
+                       " fields of " + std::string(keyword) + ": \"" + text + "\"";
+            }
+            continue;
+        }
+        const std::string refusal = KindRefusal(int(k), expanded[k - 1], text);
+        if (!refusal.empty()) {
+            return refusal;
+        }
+    }
+    return {};
+}
+
+}  // namespace common

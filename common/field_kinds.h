@@ -1,0 +1,49 @@
+// The kinds of the fields of a record, one table per text kind (the
+// definition language, the load-case records, the combination lines), and the
+// one check that every reader of those texts makes with them: a number field
+// holds a number, a label, code or count a whole one, a label or count is not
+// below 0, and a line holds no more fields than its record has.
+//
+// A record's kinds are written one letter a field, field 1 first:
+//   L  label: a whole number, 0 or above (0 or blank takes the record's own
+//      default, as the next free label)
+//   C  code: a whole number of either sign (codes, flags, steps, a group
+//      given as a negative number)
+//   N  count: a whole number, 0 or above
+//   R  real: any number the field reader reads
+//   T  text: taken as written
+// and "[...]" repeats the kinds inside as often as the count field before it
+// says ("LCN[L]CC": a node list whose length field 3 gives).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+enum class FieldKind { Label, Code, Count, Real, Text };
+
+// The kinds of fields 1.. of a record as the fields of this line make them
+// (the length of a repeat is read from its count field; after a count that is
+// no whole number from 0 to 20 every field of the line is taken as text, for
+// the count's own check or the record to refuse).
+std::vector<FieldKind> ExpandFieldKinds(std::string_view kinds, const std::vector<std::string>& fields);
+
+// Whether a field of this kind holds a whole number.
+bool IsWholeKind(FieldKind kind);
+
+// Why the fields of a record are refused, or an empty text: fields[0] is the
+// keyword, fields[k] field k as the user wrote it. A blank field (empty or
+// only blanks) is not checked: it reads as not given or 0. A field beyond
+// those the record holds that is not blank is refused as surplus ("field 9 is
+// beyond the 8 fields of NF: \"0\""); otherwise the first field whose text
+// its kind refuses is named, quoted as written.
+std::string RecordFieldsRefusal(std::string_view keyword, std::string_view kinds,
+                                const std::vector<std::string>& fields);
+
+// Why field k, of the given kind, is refused, or an empty text.
+std::string KindRefusal(int k, FieldKind kind, std::string_view text);
+
+}  // namespace common

@@ -1,0 +1,135 @@
+// The one table of field texts every reader of a user's text is run with, and
+// the lines made from it for every field of every record of a table of field
+// kinds (common/field_kinds.h): each row stands in each field of each record
+// in turn, the other fields holding a plain value of their kind.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/field_kinds.h"
+
+namespace testing_support {
+
+// Where a reader takes a row: in every field, in a real field only (a
+// fraction), in a code or real (a value below 0), nowhere. A whole number
+// beyond the range of its field is the record's to refuse or pass over.
+enum class Taken { Everywhere, RealOnly, SignedOnly, Nowhere };
+
+struct FieldRow {
+    const char* text;  // the field as written
+    Taken taken;       // where a reader takes it
+};
+
+inline constexpr FieldRow kFieldRows[] = {
+    {"ten", Taken::Nowhere},        {"-2O000", Taken::Nowhere},   {"1e4x", Taken::Nowhere},
+    {"&3", Taken::Nowhere},         {"6;5", Taken::Nowhere},      {"3E", Taken::Nowhere},
+    {"2.5", Taken::RealOnly},       {".5", Taken::RealOnly},      {"-3", Taken::SignedOnly},
+    {"1.E+03", Taken::Everywhere},  {"-0", Taken::Everywhere},    {"+2", Taken::Everywhere},
+    {"5.", Taken::Everywhere},      {" 3 ", Taken::Everywhere},   {"", Taken::Everywhere},
+    {"2.0E+11", Taken::Everywhere}, {"40000", Taken::Everywhere}, {"&H1F", Taken::Everywhere},
+    {"1 2", Taken::Everywhere},
+};
+
+// Why a reader refuses row as field k of the given kind, quoted as written,
+// or an empty text when it takes it.
+inline std::string RowRefusal(int k, common::FieldKind kind, const FieldRow& row)
+{
+    const std::string f = "field " + std::to_string(k);
+    const std::string q = std::string(": \"") + row.text + "\"";
+    if (kind == common::FieldKind::Text) {
+        return {};
+    }
+    switch (row.taken) {
+        case Taken::Nowhere:
+            return f + " is not a number" + q;
+        case Taken::RealOnly:
+            return kind == common::FieldKind::Real ? std::string()
+                                                   : f + " is a label and holds a fraction" + q;
+        case Taken::SignedOnly:
+            if (kind == common::FieldKind::Label) {
+                return f + " is a label below 0" + q;
+            }
+            return kind == common::FieldKind::Count ? f + " is a count below 0" + q : std::string();
+        case Taken::Everywhere:
+            return {};
+    }
+    return {};
+}
+
+// Whether a reason refuses field k for its form (as opposed to what the
+// record makes of its value).
+inline bool RefusesForm(const std::string& reason, int k)
+{
+    const std::string f = "field " + std::to_string(k) + " ";
+    return reason.starts_with(f + "is not a number") || reason.starts_with(f + "is a label") ||
+           reason.starts_with(f + "is a count") || reason.starts_with(f + "is beyond the ");
+}
+
+// A plain value of a kind, taken by every record (a node, element or code 1).
+inline std::string PlainValue(common::FieldKind kind)
+{
+    return kind == common::FieldKind::Text ? "A" : kind == common::FieldKind::Count ? "2" : "1";
+}
+
+// One line of a record and what a reader must say of it: the refusal, or
+// nothing when the field is taken (the record may still refuse the line for
+// what it names, but never for this field's form).
+struct RowLine {
+    std::string line;
+    int field;
+    std::string refusal;
+};
+
+inline std::string Joined(const std::vector<std::string>& fields)
+{
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        line += (i == 0 ? "" : ",") + fields[i];
+    }
+    return line;
+}
+
+// Every row in every field of the record, and the record with one field
+// more than it holds (a decimal comma in its last field).
+inline std::vector<RowLine> RowLines(std::string_view keyword, std::string_view kinds)
+{
+    // The plain record: a repeat takes the length its count's plain value gives.
+    std::vector<std::string> plain{std::string(keyword)};
+    for (std::size_t n = 0; n < 40; ++n) {
+        const std::vector<common::FieldKind> k = common::ExpandFieldKinds(kinds, plain);
+        if (k.size() + 1 == plain.size()) {
+            break;
+        }
+        plain.push_back(PlainValue(k[plain.size() - 1]));
+        const std::vector<common::FieldKind> again = common::ExpandFieldKinds(kinds, plain);
+        while (plain.size() > again.size() + 1) {
+            plain.pop_back();
+        }
+    }
+    const std::vector<common::FieldKind> expanded = common::ExpandFieldKinds(kinds, plain);
+    std::vector<RowLine> out;
+    for (std::size_t k = 1; k < plain.size(); ++k) {
+        // A count's row would change how many fields follow: only rows that
+        // are refused are put there.
+        const bool count = expanded[k - 1] == common::FieldKind::Count;
+        for (const FieldRow& row : kFieldRows) {
+            const std::string refusal = RowRefusal(int(k), expanded[k - 1], row);
+            if (count && refusal.empty()) {
+                continue;
+            }
+            std::vector<std::string> fields = plain;
+            fields[k] = row.text;
+            out.push_back({Joined(fields), int(k), refusal});
+        }
+    }
+    std::vector<std::string> surplus = plain;
+    surplus.back() += ",5";
+    out.push_back({Joined(surplus), int(plain.size()),
+                   "field " + std::to_string(plain.size()) + " is beyond the " +
+                       std::to_string(plain.size() - 1) + " fields of " + std::string(keyword) + ": \"5\""});
+    return out;
+}
+
+}  // namespace testing_support

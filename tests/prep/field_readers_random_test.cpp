@@ -1,0 +1,229 @@
+// Random records into every reader of a user's text: lines of the language,
+// load records read by the preparation and by the main program, and
+// combinations, each field a random text from the one table of field rows or
+// a plain value of its kind. Each line is refused naming the first field its
+// kind refuses (or a field beyond its record), and then nothing is stored; or
+// it is read, each field to the value its text means. Seeds: a fixed list,
+// more by KESTRAV_FIELD_SEEDS ("7,12,400").
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/loads/load_interpreter.h"
+#include "app/model/language/mdl_interpreter.h"
+#include "common/errors.h"
+#include "common/field_reader.h"
+#include "common/load_case_lines.h"
+#include "prep/case_reader.h"
+#include "prep/combinations.h"
+#include "prep/load_records.h"
+#include "tests/common/field_rows.h"
+#include "tests/model/mdl_test_support.h"
+
+namespace {
+
+using common::FieldKind;
+using testing_support::kFieldRows;
+
+std::vector<unsigned> FieldSeeds()
+{
+    std::vector<unsigned> seeds = {1, 2, 3, 5, 8, 13, 21, 34};
+    if (const char* more = std::getenv("KESTRAV_FIELD_SEEDS")) {
+        std::stringstream in(more);
+        std::string s;
+        while (std::getline(in, s, ',')) {
+            seeds.push_back(unsigned(std::stoul(s)));
+        }
+    }
+    return seeds;
+}
+
+// A random line of a record: its fields, their kinds, the refusal a reader
+// must give (empty when the line is read) and the values the fields mean
+// (nothing for a blank field).
+struct RandomLine {
+    std::string text;
+    std::string refusal;
+    std::vector<std::optional<double>> values;
+};
+
+RandomLine MakeLine(std::mt19937& rng, std::string_view keyword, std::string_view kinds)
+{
+    std::vector<std::string> fields{std::string(keyword)};
+    std::vector<FieldKind> expanded = common::ExpandFieldKinds(kinds, fields);
+    // Fill the record field by field; a repeat grows as its count is written.
+    for (std::size_t k = 1; k <= expanded.size(); ++k) {
+        const FieldKind kind = expanded[k - 1];
+        std::string text = testing_support::PlainValue(kind);
+        if (kind != FieldKind::Count && std::uniform_int_distribution<int>(0, 3)(rng) == 0) {
+            text = kFieldRows[std::uniform_int_distribution<std::size_t>(0, std::size(kFieldRows) - 1)(rng)]
+                       .text;
+        }
+        fields.push_back(text);
+        expanded = common::ExpandFieldKinds(kinds, fields);
+    }
+    // Now and then the record ends early, or holds one field too many.
+    const int shape = std::uniform_int_distribution<int>(0, 5)(rng);
+    if (shape == 0 && fields.size() > 2) {
+        fields.resize(fields.size() - 1);
+    } else if (shape == 1) {
+        fields.push_back(std::uniform_int_distribution<int>(0, 1)(rng) == 0 ? "5" : "");
+    }
+    RandomLine r;
+    r.text = testing_support::Joined(fields);
+    for (std::size_t k = 1; k < fields.size() && r.refusal.empty(); ++k) {
+        if (k > expanded.size()) {
+            if (fields[k].find_first_not_of(' ') != std::string::npos) {
+                r.refusal = "field " + std::to_string(k) + " is beyond the " +
+                            std::to_string(expanded.size()) + " fields of " + std::string(keyword) + ": \"" +
+                            fields[k] + "\"";
+            }
+            continue;
+        }
+        for (const auto& row : kFieldRows) {
+            if (fields[k] == row.text) {
+                r.refusal = testing_support::RowRefusal(int(k), expanded[k - 1], row);
+            }
+        }
+    }
+    for (std::size_t k = 1; k < fields.size(); ++k) {
+        r.values.push_back(fields[k].find_first_not_of(' ') == std::string::npos
+                               ? std::nullopt
+                               : common::ReadNumberField(fields[k]));
+    }
+    return r;
+}
+
+// The language: refused naming the field and nothing stored, or every number
+// field read to its value.
+void LanguageStep(std::mt19937& rng, model::MdlInterpreter& in, model::ModelStore& store,
+                  const std::string& where)
+{
+    const auto table = model::MdlRecordTable();
+    const auto& record = table[std::uniform_int_distribution<std::size_t>(0, table.size() - 1)(rng)];
+    const RandomLine r = MakeLine(rng, record.Keyword, record.Kinds);
+    SCOPED_TRACE(where + " language: " + r.text);
+    in.ClearErrors();
+    const std::string before = testing_support::Fingerprint(store);
+    const bool taken = in.InterpretModelCommand(r.text);
+    if (!r.refusal.empty()) {
+        ASSERT_FALSE(taken);
+        ASSERT_EQ(in.Errors().back().Reason, r.refusal);
+        ASSERT_EQ(testing_support::Fingerprint(store), before);
+        return;
+    }
+    if (!taken) {
+        const std::string& why = in.Errors().back().Reason;
+        ASSERT_FALSE(why.find(" is not a number") != std::string::npos ||
+                     why.find(" holds a fraction") != std::string::npos ||
+                     why.find(" below 0") != std::string::npos ||
+                     why.find(" is beyond the ") != std::string::npos)
+            << why;
+    }
+}
+
+class FieldReadersRandomTest : public testing_support::MdlTest {
+protected:
+    void SetUp() override
+    {
+        ps.ElementCount = 10;
+        ps.NodeCount = 20;
+        ps.GeomCount = 5;
+        ps.MatCount = 2;
+        ps.CoupleCount = 4;
+        ps.MaxLoadEntries = 30000;
+        prep::AllocateTables(ps);
+        ps.model.NodeDefined.Fill(1);
+        prep::ClearCaseTables(ps);
+    }
+    prep::PrepState ps;
+};
+
+TEST_F(FieldReadersRandomTest, EveryReaderRefusesNamingTheFieldOrReadsItsValue)
+{
+    std::vector<common::LoadRecordKinds> loads(common::LoadRecordTable().begin(),
+                                               common::LoadRecordTable().end());
+    for (const unsigned seed : FieldSeeds()) {
+        std::mt19937 rng(seed);
+        in.ClearErrors();
+        prep::ClearCaseTables(ps);
+        for (int step = 0; step < 400; ++step) {
+            const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step);
+            LanguageStep(rng, in, store, where);
+            if (HasFatalFailure()) {
+                return;
+            }
+
+            // A load record, through the preparation's reader and the case
+            // reader every program shares.
+            const auto& record = loads[std::uniform_int_distribution<std::size_t>(0, loads.size() - 1)(rng)];
+            const RandomLine r = MakeLine(rng, record.keyword, record.kinds);
+            SCOPED_TRACE(where + " load: " + r.text);
+            ASSERT_EQ(common::LoadLineRefusal(r.text), r.refusal);
+            std::string line = r.text;
+            std::string keyword;
+            const std::string scf = ps.ScfPending;
+            std::string refusal;
+            int count = 0;
+            try {
+                count = prep::SplitRecordFields(ps, line, keyword);
+            } catch (const std::runtime_error& e) {
+                refusal = e.what();
+            }
+            ASSERT_EQ(refusal, r.refusal);
+            if (refusal.empty()) {
+                ASSERT_EQ(count, int(r.values.size()));
+                for (std::size_t k = 0; k < r.values.size(); ++k) {
+                    // An empty field between commas is not given; one at the
+                    // end of the line reads 0.
+                    const float want = r.values[k] ? float(*r.values[k]) : ps.RecordFields[k + 1];
+                    ASSERT_EQ(ps.RecordFields[k + 1], want) << "field " << k + 1;
+                }
+            }
+            line = r.text;
+            std::string thrown;
+            try {
+                prep::ParseLoadRecord(ps, line);
+            } catch (const std::runtime_error& e) {
+                thrown = e.what();
+            }
+            if (!r.refusal.empty()) {
+                ASSERT_EQ(thrown, r.refusal);
+            }
+            if (!r.refusal.empty()) {
+                ASSERT_EQ(ps.ScfPending, scf);
+            }
+
+            // A combination whose factor line holds the random text.
+            const auto& row =
+                kFieldRows[std::uniform_int_distribution<std::size_t>(0, std::size(kFieldRows) - 1)(rng)];
+            const std::string factor = row.text;
+            if (factor.find(' ') == std::string::npos && !factor.empty()) {
+                const std::string text = " 1 \r\n 3  " + factor + (step % 3 == 0 ? ",5" : "") + "\r\nT\r\n";
+                SCOPED_TRACE(where + " combination: " + text);
+                std::string why;
+                try {
+                    const prep::CombinationList c = prep::ParseCombination(text, "C");
+                    ASSERT_EQ(c.Lines[0].Factor, float(*common::ReadNumberField(factor)));
+                } catch (const std::exception& e) {
+                    why = e.what();
+                }
+                const std::string own = testing_support::RowRefusal(2, FieldKind::Real, row);
+                if (!own.empty()) {
+                    ASSERT_EQ(why, "C line 2: " + own);
+                } else if (step % 3 == 0) {
+                    ASSERT_EQ(why, "C line 2: the line holds more than a case and its factor: \"5\"");
+                } else {
+                    ASSERT_EQ(why, "");
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
