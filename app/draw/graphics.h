@@ -192,9 +192,11 @@ struct ResultState {
     bool ContourRangeMet() const { return ContourMin <= ContourMax; }
 };
 
-// A value of a result caption in the plot's pattern, with the decimals it
-// needs not to read as 0 (0.0042 MPa is "0.0042 MPa", never "0.00 MPa"): at
-// most six more than the pattern's own, as the legends take them.
+// A value of a result caption or label in the plot's pattern, with the
+// decimals it needs to show two significant digits at least (0.015 MPa is
+// "0.015 MPa", never "0.02 MPa"; 0.0042 MPa is "0.0042 MPa"): at most six
+// more than the pattern's own, as the legends take them, and beyond them
+// the exponent form ("1.50E-08 MPa").
 std::string CaptionNumber(float value, std::string_view pattern);
 
 // Values of the result plots that the legend line of a printed page reads;

@@ -2,6 +2,7 @@
 // codes, groups, section and material descriptions, pipework coefficients and
 // member design values, written beside the entities after the model is drawn;
 // and the unit-bearing number format of result value labels.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -401,9 +402,29 @@ void Graphics::ToggleLabels(std::int16_t code)
 
 std::string CaptionNumber(float value, std::string_view pattern)
 {
-    const std::string text =
-        common::FormatSingle(value, common::DistinctDigitsPattern({value, 0.0f}, std::string(pattern)));
-    if (value == 0 || text.find_first_of("123456789") != std::string::npos) {
+    // The digits of the number from its first one that is not 0, up to its
+    // exponent: "0.015" has two, "0.02" one, "3.00" three.
+    auto significant = [](const std::string& text) {
+        const std::size_t end = std::min(text.find_first_of("Ee"), text.size());
+        const std::size_t first = text.find_first_of("123456789");
+        if (first == std::string::npos || first >= end) {
+            return 0;
+        }
+        return int(std::count_if(text.begin() + std::ptrdiff_t(first), text.begin() + std::ptrdiff_t(end),
+                                 [](char c) { return c >= '0' && c <= '9'; }));
+    };
+    std::string shape(pattern);
+    std::string text = common::FormatSingle(value, shape);
+    if (value == 0 || !std::isfinite(value)) {
+        return text;
+    }
+    const std::size_t point = shape.find('.');
+    // Two digits at least: 0.015 MPa is "0.015 MPa", never "0.02 MPa".
+    for (int extra = 0; point != std::string::npos && significant(text) < 2 && extra < 6; ++extra) {
+        shape.insert(point + 1, "0");
+        text = common::FormatSingle(value, shape);
+    }
+    if (significant(text) >= (point == std::string::npos ? 1 : 2)) {
         return text;
     }
     // Too small for the decimals: the exponent form, before the pattern's unit.

@@ -379,7 +379,7 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
                         dc.MoveTo(PlotPointX, PlotPointY);
                         drawn = true;
                     }
-                    if (p.ShowMagnitudes == 1 && scale != 0) {
+                    if (p.ShowMagnitudes == 1 && scale != 0 && !contour) {
                         const float shown = (minor ? pz : py) / -scale;
                         stops.push_back({PlotPointX, PlotPointY, shown});
                     }
@@ -391,6 +391,23 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
             select(axisPen(P[2]));
             if (drawn) {
                 dc.LineTo(PlotPointX, PlotPointY);
+            }
+        }
+        if (contour && p.ShowMagnitudes == 1) {
+            // The pieces are drawn at the even stations alone, but the labels
+            // stand where the values are: at every station worked out, the
+            // places of the extremes between the even ones included, so that
+            // a member's label reads its true extreme as the caption does.
+            for (const StationRow& row : all) {
+                if ((!row.even && !BetweenStations) || row.state != StationRow::kValue ||
+                    !std::isfinite(row.value)) {
+                    continue;
+                }
+                const float x = row.x * stretch;
+                if (Project(end1[0] + DirCosMatrix(1, 1) * x, end1[1] + DirCosMatrix(1, 2) * x,
+                            end1[2] + DirCosMatrix(1, 3) * x)) {
+                    stops.push_back({PlotPointX, PlotPointY, row.value});
+                }
             }
         }
         DrawPassLabels(stops);
@@ -405,13 +422,23 @@ void LineDiagrams::DrawPassLabels(const std::vector<LabelStop>& stops)
     shell::Session& s = plot_.s;
     draw::Graphics& g = plot_.g;
     const float divisor = s.store.view.LabelUnitDivisor;
-    auto text = [&](float shown) { return common::FormatSingle(shown / divisor, g.LabelFormat); };
-    // A pass whose every value reads as zero (the minor axis of a plane
-    // frame) says nothing, and would only cover the labels of the other pass.
-    const std::string zero = text(0.0f);
-    const std::string negativeZero = text(-0.0f);
+    // Each label shows the significant digits of its value, as the caption does.
+    auto text = [&](float shown) { return draw::CaptionNumber(shown / divisor, g.LabelFormat); };
+    // A pass whose every value is nothing beside the quantity's largest in
+    // the case (the minor axis of a plane frame) says nothing, and would
+    // only cover the labels of the other pass; a small value of its own
+    // (the beam of a portal in 0.004 MPa beside columns of 0.015 MPa) is
+    // labelled.
+    auto plain = [&](float shown) { return common::FormatSingle(shown / divisor, g.LabelFormat); };
+    const std::string zero = plain(0.0f);
+    const std::string negativeZero = plain(-0.0f);
+    const views::ViewRecord& v = g.View();
+    const float largest = plot_.ScannedMaximum(v.ViewPlotKind, v.ViewPlotItem);
     const bool allZero = std::all_of(stops.begin(), stops.end(), [&](const LabelStop& stop) {
-        const std::string t = text(stop.shown);
+        if (largest > 0 && std::fabs(stop.shown) > largest * 1E-4f) {
+            return false;
+        }
+        const std::string t = plain(stop.shown);
         return t == zero || t == negativeZero || t == "-" + zero;
     });
     if (allZero) {
@@ -517,9 +544,10 @@ bool LineDiagrams::PlaceLabel(std::int32_t x, std::int32_t y, const std::string&
     };
     // Beside the point: above right first (the usual place), then below
     // right, above left and below left; then the same a line further out
-    // each time, up to four lines.
+    // each time, up to four lines (a label that must be read goes on out to
+    // twelve).
     std::vector<gfx::Point> places;
-    for (std::int32_t k = 0; k <= 4; ++k) {
+    for (std::int32_t k = 0; k <= (must ? 12 : 4); ++k) {
         places.push_back({x + u, y - ch - k * ch});
         places.push_back({x + u, y + k * ch});
         places.push_back({x - u - size.cx, y - ch - k * ch});
@@ -532,29 +560,43 @@ bool LineDiagrams::PlaceLabel(std::int32_t x, std::int32_t y, const std::string&
         labels_.push_back({box, {x, y}, label});
         return true;
     };
-    // First a place that covers nothing; for a label that must be read, a
-    // place clear of the reserved areas at least.
-    for (const bool overOthers : {false, true}) {
-        if (overOthers && !must) {
-            break;
-        }
+    auto boxAt = [&](gfx::Point at) { return gfx::Rect{at.x, at.y, at.x + size.cx, at.y + size.cy}; };
+    auto clearOf = [&](const gfx::Rect& box, bool ofReserved, bool ofLabels) {
+        return (!ofReserved || std::none_of(reserved.begin(), reserved.end(),
+                                            [&](const gfx::Rect& r) { return overlaps(box, r); })) &&
+               (!ofLabels || std::none_of(labels_.begin(), labels_.end(),
+                                          [&](const PlacedLabel& l) { return overlaps(box, l.box); }));
+    };
+    auto firstClear = [&](bool ofReserved, bool ofLabels) -> std::optional<gfx::Point> {
         for (const gfx::Point& place : places) {
             const gfx::Point at = inside(place);
-            const gfx::Rect box{at.x, at.y, at.x + size.cx, at.y + size.cy};
-            const bool clear =
-                std::none_of(reserved.begin(), reserved.end(),
-                             [&](const gfx::Rect& r) { return overlaps(box, r); }) &&
-                (overOthers || std::none_of(labels_.begin(), labels_.end(),
-                                            [&](const PlacedLabel& l) { return overlaps(box, l.box); }));
-            if (clear) {
-                return draw(at);
+            if (clearOf(boxAt(at), ofReserved, ofLabels)) {
+                return at;
             }
         }
+        return std::nullopt;
+    };
+    // First a place that covers nothing.
+    if (const auto at = firstClear(true, true)) {
+        return draw(*at);
     }
-    if (must) {
-        return draw(inside(places.front()));
+    if (!must) {
+        return false;
     }
-    return false;
+    // A label that must be read, where none is free: its text standing
+    // already (the same largest value at another point) is read there;
+    // else it goes over a symbol rather than over another label, and over
+    // another label only where there is nothing else.
+    if (std::any_of(labels_.begin(), labels_.end(), [&](const PlacedLabel& l) { return l.text == label; })) {
+        return true;
+    }
+    if (const auto at = firstClear(false, true)) {
+        return draw(*at);
+    }
+    if (const auto at = firstClear(true, false)) {
+        return draw(*at);
+    }
+    return draw(inside(places.front()));
 }
 
 void LineDiagrams::ForEachDiagramStation(std::int16_t kind, std::int16_t item, int segments, bool asDrawn,
@@ -627,7 +669,7 @@ namespace {
 
 // A fingerprint of what the station values read besides the results file:
 // the elements' sections, tapers, types and ends, the sections' properties,
-// the element table and the plot's stress divisors. The label unit, which
+// the element table, the fittings' records and the plot's stress divisors. The label unit, which
 // changes with the plot drawn, counts for the one plot it scales alone
 // (strains of the element table, in per cent), in that plot's key.
 class Fingerprint {
@@ -676,7 +718,8 @@ private:
     std::uint64_t h_ = 0xCBF29CE484222325ull;
 };
 
-std::uint64_t StationInputs(const model::ModelStore& st, const ResultPlotState& p)
+std::uint64_t StationInputs(const model::ModelStore& st, const ResultPlotState& p,
+                            const std::function<std::optional<model::PipeParamRecord>(std::int32_t)>& pipe)
 {
     Fingerprint f;
     const int e = st.ElementCount, g = st.GeomCount;
@@ -697,6 +740,18 @@ std::uint64_t StationInputs(const model::ModelStore& st, const ResultPlotState& 
     f.Add(st.GeomStressPtY);
     f.Add(st.GeomStressPtZ);
     f.Add(st.ETableValues);
+    // The fittings' records (their end and stress intensification factors),
+    // read as the stations read them: a factor edited in the file changes
+    // the bending stresses as much as a section does.
+    for (int k = 1; k <= e && pipe; ++k) {
+        if (st.ElemHasPipeParams.At(k) > 0) {
+            const std::optional<model::PipeParamRecord> r = pipe(k);
+            const std::array<float, 3> read = {r ? float(r->End) : -1.0f, r ? r->SifIn : 0.0f,
+                                               r ? r->SifOut : 0.0f};
+            f.Add(&k, 1);
+            f.Add(read.data(), read.size());
+        }
+    }
     for (const std::vector<float>* d : {&p.StressDivAxial, &p.StressDivFy, &p.StressDivFz, &p.StressDivMx,
                                         &p.StressDivMy, &p.StressDivMz}) {
         f.Add(*d);
@@ -708,7 +763,7 @@ std::uint64_t StationInputs(const model::ModelStore& st, const ResultPlotState& 
 
 void LineDiagrams::BeginPass()
 {
-    const std::uint64_t now = StationInputs(plot_.s.store, plot_.s.plot);
+    const std::uint64_t now = StationInputs(plot_.s.store, plot_.s.plot, Stations().PipeParams);
     if (now != inputs_) {
         inputs_ = now;
         plots_.clear();

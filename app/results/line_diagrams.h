@@ -108,8 +108,8 @@ public:
     // for the results file's generation, the plot kind and item and the
     // number of points; every later redraw only projects and draws them.
     // BeginPass, at the start of each pass with results, drops what was
-    // kept when the model's elements or sections, the element table or the
-    // plot's stress divisors have changed since (a change of the label unit
+    // kept when the model's elements or sections, the element table, the
+    // fittings' records or the plot's stress divisors have changed since (a change of the label unit
     // between plots keeps it); ForgetStations drops it
     // whatever changed.
     void BeginPass();
@@ -132,8 +132,10 @@ public:
     // the vector heads drawn and the legend box, and covering no label
     // placed before it; a label of the same text at
     // the same point is not drawn again. A label that finds no free place is
-    // left out (false), unless `must`: it is then drawn over others. Drawn in
-    // the label colour, or in `colour` when one is given.
+    // left out (false), unless `must`: it then looks further out, and where
+    // nothing is free it is taken as read when a label of its text stands
+    // already, else drawn over a symbol rather than over another label.
+    // Drawn in the label colour, or in `colour` when one is given.
     bool PlaceLabel(std::int32_t x, std::int32_t y, const std::string& text, bool must = false,
                     std::optional<shell::Colour> colour = std::nullopt);
     // Forgets the labels placed: a new plot begins (each pass of the view's
@@ -154,9 +156,12 @@ private:
     float ElementLength(std::int16_t element);
 
     // The value labels of one pass: the two ends and, between them, the
-    // largest value of each sign where it is the pass's extreme; none when
-    // every value reads as zero. Each goes beside its point where it covers
-    // no label of the plot drawn before it.
+    // largest value of each sign where it is the pass's extreme (in beam
+    // stress contours the places between the even stations count, though
+    // only the even ones are drawn); none when every value is nothing
+    // beside the quantity's largest in the case. Each shows its significant
+    // digits, and goes beside its point where it covers no label of the
+    // plot drawn before it.
     struct LabelStop {
         std::int32_t x = 0, y = 0;
         float shown = 0;

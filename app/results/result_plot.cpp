@@ -420,7 +420,9 @@ bool ResultPlot::OpenCaseResults(std::int16_t resultCase)
     }
     try {
         f.Reopen();
-        // What the diagrams kept holds while the model and divisors do.
+        // The divisors follow the sections as they now stand, and what the
+        // diagrams kept holds while the model and divisors do.
+        FormStressDivisors();
         diagrams_->BeginPass();
         return true;
     } catch (const ResultsError& e) {
@@ -449,10 +451,9 @@ bool ResultPlot::OpenCase(std::int16_t resultCase)
     return true;
 }
 
-bool ResultPlot::ScanResultRanges()
+void ResultPlot::FormStressDivisors()
 {
-    model::ModelStore& st = s.store;
-    ResultsFile& file = r.Active(s);
+    const model::ModelStore& st = s.store;
     const int geomCount = st.GeomCount;
     if (p.StressDivAxial.size() < std::size_t(geomCount) + 1) {
         p.DimensionStressDivisors(geomCount);
@@ -494,6 +495,14 @@ bool ResultPlot::ScanResultRanges()
             p.StressDivMy[g] = kNoStress;
         }
     }
+}
+
+bool ResultPlot::ScanResultRanges()
+{
+    model::ModelStore& st = s.store;
+    ResultsFile& file = r.Active(s);
+    const int geomCount = st.GeomCount;
+    FormStressDivisors();
 
     g.results.DeflectionScale = 1;
     p.AxialForceScale = 1;
@@ -608,6 +617,7 @@ bool ResultPlot::ScanResultRanges()
         return false;
     }
 
+    maxima_ = {maxDisp, maxAxial, maxTorsion, maxShear, maxMoment, maxStress > 1E-8f ? maxStress : 0.0f};
     if (st.view.ContourAutoScale == 0) {
         return true;
     }
@@ -617,7 +627,6 @@ bool ResultPlot::ScanResultRanges()
     g.results.ContourMin = -maxStress;
     UpdateContourScale();
 
-    maxima_ = {maxDisp, maxAxial, maxTorsion, maxShear, maxMoment, maxStress > 1E-8f ? maxStress : 0.0f};
     segments_ = segments;
     // A maximum of 0 (or a surface without width or scale) leaves the scale
     // as it was: no scale becomes infinite or not a number.
@@ -792,6 +801,12 @@ std::array<double, 6> ResultPlot::AutomaticScales()
         }
     }
     return out;
+}
+
+float ResultPlot::ScannedMaximum(std::int16_t kind, std::int16_t item) const
+{
+    const int factor = PlotFactorIndex(kind, item);
+    return factor < 0 ? 0.0f : maxima_[std::size_t(factor)];
 }
 
 ResultPlot::ViewFit ResultPlot::FitOfView() const

@@ -179,6 +179,10 @@ public:
     // message naming the file, when the results file is gone or damaged;
     // what was set before the failure stays.
     bool ScanResultRanges();
+    // The stress divisors of every section code (area, shear areas, torsion
+    // modulus, the section moduli of the extreme fibres, signed) from the
+    // sections as the store now holds them; 1E15 where a property is 0.
+    void FormStressDivisors();
 
     // The caption line of the view's plot in the open pass.
     void DrawPlotCaption();
@@ -239,6 +243,11 @@ public:
     // persistent plot of chosen items counts as shown: each of its items
     // refits before it is drawn).
     void RefitPlotScales(bool keep = false);
+    // The largest size of the quantity of plot kind and item that the last
+    // range scan met over the case (the largest stress of any kind for the
+    // stress items); 0 when it met none or no scan was made.
+    float ScannedMaximum(std::int16_t kind, std::int16_t item) const;
+
     // What the automatic scales depend on of the active view: the view
     // number, its angles, extents, origin, scale, plot area, model rotation,
     // focal distance and perspective.

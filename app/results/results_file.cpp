@@ -191,8 +191,13 @@ void ResultsFile::Reopen()
     }
     const std::pair<std::int64_t, std::int64_t> now = Stamp();
     if (now != stamp_) {
-        stamp_ = now;
-        generation_ = NextGeneration();
+        // A file written again (a new run of the case) may hold other load
+        // records, and so other block positions: its header is read anew, and
+        // nothing is read from it with the header of the file it replaced.
+        const std::string path = path_;
+        if (ReadHeader(path, counts_) == Header::SizeChanged) {
+            throw ResultsError(kModelSizeChanged);
+        }
     }
 }
 

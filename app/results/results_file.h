@@ -160,7 +160,10 @@ public:
     FeStresses GetFeElementStresses(std::int32_t element, int nodePositions, int elementType) const;
 
     // Opens the file again for the records (the listings do this before each
-    // listing). Throws ResultsError naming the file when it is no longer there.
+    // listing); a file changed on disc since (its size or time) has its
+    // header read again. Throws ResultsError naming the file when it is no
+    // longer there or is damaged, and with kModelSizeChanged when the new
+    // file is of a model of other counts.
     void Reopen();
 
     // Changes with every header read and whenever Reopen finds the file

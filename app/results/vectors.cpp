@@ -227,7 +227,7 @@ void ForceVectors::Vector(float bx, float by, float bz, float gx, float gy, floa
         plot_.Diagrams().KeepClear({p1.x - reach, p1.y - reach, p1.x + reach, p1.y + reach});
         const gfx::Point at = labelAtBase ? p0 : p1;
         plot_.Diagrams().PlaceLabel(at.x, at.y,
-                                    common::FormatSingle(w / s.store.view.LabelUnitDivisor, g.LabelFormat),
+                                    draw::CaptionNumber(w / s.store.view.LabelUnitDivisor, g.LabelFormat),
                                     std::fabs(w) >= rs.PlotMaxValue);
     }
     const shell::Pen& pen = s.colours.ContourPens[w > 0 ? 1 : 9];

@@ -70,13 +70,22 @@ TEST(PlotCaption, TextOfEveryKind)
     shearStress.PlotMaxLabel = 2;
     shearStress.LabelFormat = "0.00 MPa";
     shearStress.LabelUnitDivisor = 1000000;
-    add("a small stress shows its digits", shearStress, "Shear Stress Sc 1.0  Max =0.004 MPa in Elem 2");
+    add("a small stress shows two digits", shearStress, "Shear Stress Sc 1.0  Max =0.0042 MPa in Elem 2");
+    CaptionInputs portalStress = shearStress;
+    portalStress.PlotMaxValue = 15000;  // 0.015 MPa, never 0.02
+    add("a stress of one decimal place shows two digits", portalStress,
+        "Shear Stress Sc 1.0  Max =0.015 MPa in Elem 2");
+    CaptionInputs nearlyTiny = shearStress;
+    nearlyTiny.PlotMaxValue = 0.015f;  // one digit at six more decimals
+    add("a stress with one digit at the last decimal in the exponent form", nearlyTiny,
+        "Shear Stress Sc 1.0  Max =1.50E-08 MPa in Elem 2");
     CaptionInputs smallContour = Plot(20, 0);
     smallContour.PlotCaption = "Sx-Direct";
     smallContour.ContourMax = 4200;
     smallContour.ContourMin = -100;
     smallContour.PlotMaxLabel = 7;
-    add("a small contour stress shows its digits", smallContour, "StressSx-Direct Top   Max =0.004 MPa (E7)");
+    add("a small contour stress shows its digits", smallContour,
+        "StressSx-Direct Top   Max =0.0042 MPa (E7)");
     CaptionInputs tinyStress = shearStress;
     tinyStress.PlotMaxValue = 1.5E-11f;
     add("a stress too small for the decimals in the exponent form", tinyStress,

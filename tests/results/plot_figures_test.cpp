@@ -1,0 +1,394 @@
+// The figures a result plot shows against the values they stand for: the
+// value labels of each member against its true extreme (the closed-form
+// internal forces sampled densely by the generator), the caption's value
+// among the labels, labels clear of each other and inside the window; and
+// after a change of what a plot is worked out from (the results file, the
+// case, a section, a fitting's factor, the number of points, the view), the
+// next draw shows the new figures alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/model/store/pipe_params.h"
+#include "app/results/line_diagrams.h"
+#include "common/model_names.h"
+#include "result_redraw.h"
+
+namespace {
+
+using namespace results;
+namespace fs = std::filesystem;
+using results_testing::Generated;
+using results_testing::ResultRedraw;
+
+// A value label as drawn: its text, number and box (logical pixels).
+struct Label {
+    std::string text;
+    double value = 0;
+    double unit = 0;  // one unit of the last digit shown
+    gfx::Rect box;
+};
+
+// The number a label or caption shows at the start of `text`, and one unit
+// of its last digit; false when it does not start with a number.
+bool ReadFigure(const std::string& text, double& value, double& unit)
+{
+    const char* start = text.c_str();
+    char* end = nullptr;
+    value = std::strtod(start, &end);
+    if (end == start) {
+        return false;
+    }
+    const std::string number(start, std::size_t(end - start));
+    const std::size_t e = number.find_first_of("Ee");
+    const std::string mantissa = number.substr(0, e);
+    const std::size_t point = mantissa.find('.');
+    const int decimals = point == std::string::npos ? 0 : int(mantissa.size() - point - 1);
+    const int exponent = e == std::string::npos ? 0 : std::atoi(number.c_str() + e + 1);
+    unit = std::pow(10.0, exponent - decimals);
+    return true;
+}
+
+// The value labels of the picture: texts in the label colour that are a
+// number and its unit (the caption line names its plot first).
+std::vector<Label> Labels(const gfx::Recorder& canvas, const shell::Session& s)
+{
+    std::vector<Label> out;
+    gfx::Recorder measure;
+    const gfx::Colour colour = draw::DeviceColour(s.colours.LabelTextColour);
+    for (const gfx::Recorder::Entry& e : canvas.OfKind("text")) {
+        Label l;
+        if (e.state.textColour != colour || !ReadFigure(e.text, l.value, l.unit)) {
+            continue;
+        }
+        // A redraw drawn twice over (the contours at the levels of their own
+        // range) writes each label again in its place.
+        if (std::any_of(out.begin(), out.end(), [&](const Label& o) {
+                return o.text == e.text && o.box.left == e.points[0].x && o.box.top == e.points[0].y;
+            })) {
+            continue;
+        }
+        measure.SetFont(e.state.font);
+        const gfx::Size size = measure.TextExtent(e.text);
+        l.text = e.text;
+        l.box = {e.points[0].x, e.points[0].y, e.points[0].x + size.cx, e.points[0].y + size.cy};
+        out.push_back(l);
+    }
+    return out;
+}
+
+// The caption's value ("... Max =344.95 MPa in Elem 1"), as text.
+std::string CaptionValue(const gfx::Recorder& canvas)
+{
+    for (const gfx::Recorder::Entry& e : canvas.OfKind("text")) {
+        const std::size_t at = e.text.find("Max =");
+        if (at != std::string::npos && e.text.find(" Sc ") != std::string::npos) {
+            const std::string rest = e.text.substr(at + 5);
+            return rest.substr(0, rest.find(" in "));
+        }
+    }
+    return {};
+}
+
+std::string Unsigned(const std::string& text)
+{
+    return !text.empty() && text[0] == '-' ? text.substr(1) : text;
+}
+
+// What every picture must hold: the caption's value labelled, no two labels
+// over each other, every label inside the window (clear of the caption strip).
+void ExpectReadable(ResultRedraw& m, const std::string& where)
+{
+    const std::vector<Label> labels = Labels(m.canvas, m.session);
+    const std::string caption = CaptionValue(m.canvas);
+    ASSERT_FALSE(caption.empty()) << where;
+    if (caption.find_first_of("123456789") != std::string::npos) {
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                                [&](const Label& l) { return Unsigned(l.text) == caption; }))
+            << where << ": the caption's " << caption << " is not labelled";
+    }
+    const views::ViewRecord& v = m.session.views[0];
+    const std::int32_t ch = m.g.CharHeight;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const gfx::Rect& a = labels[i].box;
+        EXPECT_TRUE(a.left >= v.PlotLeft && a.right <= v.PlotRight && a.top >= -v.PlotTop &&
+                    a.bottom <= -v.PlotBottom - 2 * ch)
+            << where << ": " << labels[i].text << " at " << a.left << "," << a.top << " leaves the window";
+        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+            const gfx::Rect& b = labels[j].box;
+            const bool over = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+            EXPECT_FALSE(over) << where << ": " << labels[i].text << " at " << a.left << "," << a.top
+                               << " over " << labels[j].text << " at " << b.left << "," << b.top;
+        }
+    }
+}
+
+// The labels of one member's diagram drawn alone, its own extreme the
+// largest value met (so that it is labelled whatever it covers).
+std::vector<Label> MemberLabels(ResultRedraw& m, std::int16_t e)
+{
+    m.canvas.Clear();
+    m.plot.Diagrams().ClearLabels();
+    m.g.results.PlotMaxValue = 0;
+    m.g.results.PlotMaxLabel = 0;
+    if (!m.g.BeginDraw(0)) {
+        return {};
+    }
+    const views::ViewRecord& v = m.session.views[0];
+    m.g.EngUnitFormat(v.ViewPlotKind, v.ViewPlotItem);
+    m.plot.painters.DrawForceDiagrams(e);
+    m.g.EndDraw();
+    return Labels(m.canvas, m.session);
+}
+
+// A member's labels against its values at the ends and its largest and
+// smallest (in the unit shown): the label read largest is the extreme of
+// the member to the digits shown, and no label lies outside the two.
+void ExpectMemberLabels(const std::vector<Label>& labels, double hi, double lo, const std::string& where)
+{
+    const double extreme = std::fabs(hi) >= std::fabs(lo) ? hi : lo;
+    auto near = [](const Label& l, double want) {
+        return std::fabs(l.value - want) <= l.unit + 1E-5 * std::fabs(want);
+    };
+    if (labels.empty()) {
+        EXPECT_LT(std::fabs(extreme), 1E-6 * 1000) << where << ": no label for " << extreme;
+        return;
+    }
+    const Label& largest = *std::max_element(
+        labels.begin(), labels.end(),
+        [](const Label& a, const Label& b) { return std::fabs(a.value) < std::fabs(b.value); });
+    EXPECT_TRUE(near(largest, extreme)) << where << ": labelled " << largest.text << ", extreme " << extreme;
+    for (const Label& l : labels) {
+        EXPECT_TRUE(l.value <= hi + l.unit + 1E-5 * std::fabs(hi) &&
+                    l.value >= lo - l.unit - 1E-5 * std::fabs(lo))
+            << where << ": " << l.text << " outside " << lo << " .. " << hi;
+    }
+}
+
+// ---- one span, each plot kind against each change ----------------------------------------------
+
+// The simply supported span of 10 m under 12 kN/m (mid-span 150 kN m,
+// 344.95 MPa), case 2 the same at twice the load.
+struct SpanPlot {
+    const char* name;
+    std::int16_t kind, item, contours;
+};
+constexpr SpanPlot kSpanPlots[] = {{"moment diagram", 3, 1, 0},
+                                   {"bending stress diagram", 3, 2, 0},
+                                   {"bending stress contours", 3, 2, 1},
+                                   {"von Mises stress contours", 6, 2, 1}};
+
+enum class Change { ResultsFile, Points, Section, FittingFactor };
+struct SpanChange {
+    const char* name;
+    Change change;
+    // What the figures become, times the first ones: of the moment, the
+    // bending stress and the von Mises stress (a fitting's factors count at
+    // the ends alone there, where the span has no moment).
+    double moment, bending, vonMises;
+};
+constexpr SpanChange kSpanChanges[] = {
+    {"results file rewritten at twice the load", Change::ResultsFile, 2, 2, 2},
+    {"number of points 3 to 11", Change::Points, 1, 1, 1},
+    {"section's Iz halved", Change::Section, 1, 2, 2},
+    {"fitting's factors 1 to 2", Change::FittingFactor, 1, 2, 1}};
+
+TEST(PlotFigures, EachPlotKindShowsTheTrueExtremeBeforeAndAfterEachChange)
+{
+    Generated gen({{1, "--span"}, {2, "--span --factor 2"}});
+    ASSERT_EQ(gen.status, 0);
+    const fs::path f1 = gen.ModelPath() + ".F1", first = f1.string() + ".first";
+    fs::copy_file(f1, first);
+    for (const SpanChange& change : kSpanChanges) {
+        for (const SpanPlot& plot : kSpanPlots) {
+            const std::string where = std::string(plot.name) + ", " + change.name;
+            fs::copy_file(first, f1, fs::copy_options::overwrite_existing);
+            ResultRedraw m(gen, 16);
+            model::ModelStore& st = m.store;
+            const fs::path xep = common::ModelFile(st.ModelPath, model::kPipeParamExt);
+            auto fitting = [&](float sif) {
+                common::RecordFile file = model::OpenPipeParamFile(xep, common::OpenMode::ReadWrite);
+                model::PipeParamRecord r;
+                r.Type = 1;
+                r.End = 3;
+                r.SifIn = sif;
+                r.SifOut = sif;
+                model::WritePipeParams(file, 1, r);
+            };
+            if (change.change == Change::FittingFactor) {
+                fitting(1);
+                st.ElemHasPipeParams[1] = 1;
+            }
+            m.session.plot.ShowMagnitudes = 1;
+            m.session.plot.DiagramPoints = 3;  // mid-span between two stations
+            m.g.results.BeamStressContours = plot.contours;
+            const double moment = gen.Of(1).Real("MidMoment") / 1000;
+            const double stress = gen.Of(1).Real("MidStress") / 1E6;
+            const bool isStress = plot.item == 2;
+            // The member's largest label and the caption's value, each the
+            // true extreme times factor.
+            auto check = [&](double factor, const std::string& when) {
+                m.Draw(plot.kind, plot.item);
+                ExpectReadable(m, when);
+                double value = 0, unit = 0;
+                ASSERT_TRUE(ReadFigure(CaptionValue(m.canvas), value, unit)) << when;
+                const double want = (isStress ? stress : moment) * factor;
+                EXPECT_NEAR(value, want, unit + 1E-5 * want) << when << ": caption";
+                double largest = 0;
+                for (const Label& l : MemberLabels(m, 1)) {
+                    largest = std::max(largest, std::fabs(l.value));
+                }
+                EXPECT_NEAR(largest, want, unit + 1E-5 * want) << when << ": the member's label";
+            };
+            check(1, where + ", before");
+            switch (change.change) {
+                case Change::ResultsFile:
+                    fs::copy_file(gen.ModelPath() + ".F2", gen.ModelPath() + ".F1",
+                                  fs::copy_options::overwrite_existing);
+                    break;
+                case Change::Points:
+                    m.session.plot.DiagramPoints = 11;
+                    break;
+                case Change::Section:
+                    st.GeomIz[1] /= 2;
+                    break;
+                case Change::FittingFactor:
+                    fitting(2);
+                    break;
+            }
+            check(plot.kind == 6 ? change.vonMises
+                  : isStress     ? change.bending
+                                 : change.moment,
+                  where + ", after");
+        }
+    }
+}
+
+// ---- random frames --------------------------------------------------------------------------------
+
+// The seeds of the suite; KESTRAV_SEEDS adds more ("11,12,13").
+std::vector<unsigned> Seeds()
+{
+    std::vector<unsigned> seeds = {1, 2, 3, 4};
+    if (const char* more = std::getenv("KESTRAV_SEEDS")) {
+        std::stringstream in(more);
+        std::string item;
+        while (std::getline(in, item, ',')) {
+            if (!item.empty()) {
+                seeds.push_back(unsigned(std::stoul(item)));
+            }
+        }
+    }
+    return seeds;
+}
+
+// Random frames of two to five members (the generator's --random), each of
+// two cases: every force and stress plot of kinds 1 to 4, as diagrams and
+// as contours, at random numbers of points and views, after random changes
+// of the case, the results file and the plot. Each member's labels must
+// read its extreme, the caption's value must be labelled, and the labels
+// must be clear of each other and inside the window.
+TEST(PlotFigures, RandomFramesLabelEachMemberWithItsExtreme)
+{
+    for (const unsigned seed : Seeds()) {
+        const std::string option = "--random " + std::to_string(seed);
+        Generated gen({{1, option}, {2, option}});
+        ASSERT_EQ(gen.status, 0) << "seed " << seed;
+        const fs::path f1 = gen.ModelPath() + ".F1", f2 = gen.ModelPath() + ".F2";
+        fs::copy_file(f1, f1.string() + ".first");
+        fs::copy_file(f2, f2.string() + ".first");
+        ResultRedraw m(gen, 16);
+        for (const std::string& said : m.prompter.Messages()) {
+            ADD_FAILURE() << "seed " << seed << ": " << said;
+        }
+        const int members = int(gen.Of(1).Whole("Members"));
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        int shownCase = 1;
+        int heldBy[3] = {0, 1, 2};  // the generated case whose values each file holds
+        std::int16_t kind = 3, item = 1, contours = 0;
+        m.session.plot.ShowMagnitudes = 1;
+        for (int step = 1; step <= 12; ++step) {
+            std::string what;
+            std::int16_t view = 0;
+            switch (pick(0, 4)) {
+                case 0:
+                    shownCase = 3 - shownCase;
+                    ASSERT_TRUE(m.plot.OpenCase(std::int16_t(shownCase)));
+                    m.session.views[0].ViewResultCase = std::int16_t(shownCase);
+                    what = "case " + std::to_string(shownCase);
+                    break;
+                case 1: {
+                    // The shown case's file replaced on disc by the other's values.
+                    const int other = 3 - heldBy[shownCase];
+                    const fs::path from = (other == 1 ? f1 : f2).string() + ".first";
+                    fs::copy_file(from, shownCase == 1 ? f1 : f2, fs::copy_options::overwrite_existing);
+                    heldBy[shownCase] = other;
+                    what = "file of case " + std::to_string(shownCase) + " now of " + std::to_string(other);
+                    break;
+                }
+                case 2:
+                    view = std::int16_t(std::array{14, 15, 16, 17, 3, 4, 6, 2}[std::size_t(pick(0, 7))]);
+                    what = "view " + std::to_string(view);
+                    break;
+                case 3:
+                    m.session.plot.DiagramPoints = std::int16_t(pick(1, 12));
+                    what = "points " + std::to_string(m.session.plot.DiagramPoints);
+                    break;
+                default:
+                    kind = std::int16_t(pick(1, 4));
+                    item = std::int16_t(pick(1, 2));
+                    contours = std::int16_t(item == 2 ? pick(0, 1) : 0);
+                    what = "plot " + std::to_string(kind) + "/" + std::to_string(item) +
+                           (contours != 0 ? " contours" : "");
+                    break;
+            }
+            const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step) +
+                                      " (" + what + ", plot " + std::to_string(kind) + "/" +
+                                      std::to_string(item) + (contours != 0 ? " contours" : "") +
+                                      ", points " + std::to_string(m.session.plot.DiagramPoints) + ")";
+            m.g.results.BeamStressContours = contours;
+            views::ViewRecord& v = m.session.views[0];
+            v.ViewPlotKind = kind;
+            v.ViewPlotItem = item;
+            m.store.view.ResultsShown = 2;
+            m.canvas.Clear();
+            m.legend.Clear();
+            m.g.ViewCommand(view);
+            ExpectReadable(m, where);
+
+            const results_testing::Expected& want = gen.Of(heldBy[shownCase]);
+            const float divisor = m.store.view.LabelUnitDivisor;
+            for (int e = 1; e <= members; ++e) {
+                std::istringstream in(want.Text(results_testing::Key("Diagram", e, kind)));
+                double end1 = 0, end2 = 0, hi = 0, lo = 0;
+                in >> end1 >> end2 >> hi >> lo;
+                if (item == 2) {
+                    const ResultPlotState& p = m.session.plot;
+                    const std::vector<float>* div[] = {&p.StressDivAxial, &p.StressDivFy, &p.StressDivMz,
+                                                       &p.StressDivMx};
+                    const double d = (*div[kind - 1])[std::size_t(m.store.ElemGeom[e])];
+                    hi /= d;
+                    lo /= d;
+                    if (d < 0) {
+                        std::swap(hi, lo);
+                    }
+                }
+                ExpectMemberLabels(MemberLabels(m, std::int16_t(e)), hi / divisor, lo / divisor,
+                                   where + " member " + std::to_string(e));
+            }
+            if (::testing::Test::HasFailure()) {
+                return;  // the first failing step is the one to read
+            }
+        }
+    }
+}
+
+}  // namespace
