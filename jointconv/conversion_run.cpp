@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "app/model/save/save_stage.h"
@@ -110,6 +111,7 @@ RunOutcome RunJointConversion(int convertMode, const RunEnvironment& env, JointS
     int code = 0;
     std::string detail;
     RunOutcome outcome = RunOutcome::NothingWritten;
+    std::optional<std::string> kept;
     try {
         s.ConvertMode = std::int16_t(convertMode);
         s.UserFolder = common::IniFile(env.userSettingsFile).Get("Setup", "Files1", "");
@@ -127,7 +129,7 @@ RunOutcome RunJointConversion(int convertMode, const RunEnvironment& env, JointS
             if (s.ConvertMode == 0) {
                 WriteJointListing(s, env.clock ? env.clock() : Now(), env.decimalComma);
             } else {
-                WriteElementDefn(s);
+                kept = WriteElementDefn(s);
             }
             outcome = RunOutcome::Written;
         }
@@ -151,6 +153,12 @@ RunOutcome RunJointConversion(int convertMode, const RunEnvironment& env, JointS
         env.prompter->Message(detail.empty() ? FailureText(code) : FailureText(code) + "\n" + detail,
                               kTitle + s.ModelPath);
         return RunOutcome::Failed;
+    }
+    if (kept) {
+        env.prompter->Message(common::ModelFile(s.ModelPath, ".ECI") + " is written from the joint listing " +
+                                  common::ModelFile(s.ModelPath, ".ECN") +
+                                  "; the file it replaces is kept as " + *kept,
+                              kTitle + s.ModelPath, common::Icon::Information);
     }
     if (outcome == RunOutcome::NothingWritten) {
         // An older output file would otherwise pass for this run's.

@@ -247,10 +247,18 @@ std::string ElementDefnText(const JointStore& s)
     return out;
 }
 
-void WriteElementDefn(const JointStore& s)
+std::optional<std::string> WriteElementDefn(const JointStore& s)
 {
     try {
+        // The user's file is kept before it is replaced, as the main program
+        // keeps it when it writes the file.
+        std::optional<std::string> kept;
+        if (const auto old = common::FindFileNoCase(common::ModelFile(s.ModelPath, ".ECI"))) {
+            kept = common::ModelFile(s.ModelPath, ".BAK.ECI");
+            common::CopyFileReplace(*old, *kept);
+        }
         common::WriteFileAtomic(common::ModelFile(s.ModelPath, ".ECI"), ElementDefnText(s));
+        return kept;
     } catch (const std::exception& e) {
         throw JointRunError(kErrFileAccess, e.what());
     }

@@ -3,6 +3,7 @@
 // .ECN (one block per joint node).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "common/prompter.h"
@@ -31,8 +32,9 @@ void ConvertJointDefn(JointStore& s, common::Prompter& prompter);
 // short form with a point ("CN, 12  5  .5  10 ").
 std::string ElementDefnText(const JointStore& s);
 
-// Writes s.ModelPath + ".ECI" through a temporary name; throws JointRunError
-// (75) when it cannot be written.
-void WriteElementDefn(const JointStore& s);
+// Writes s.ModelPath + ".ECI" through a temporary name, after a copy of the
+// file it replaces as ".BAK.ECI", whose name it returns (none when there was
+// no file); throws JointRunError (75) when either cannot be written.
+std::optional<std::string> WriteElementDefn(const JointStore& s);
 
 }  // namespace jointconv

@@ -126,9 +126,10 @@ struct Hooks {
     // Load display: every load of the current case, into the open pass (0) or
     // in a pass of its own (1).
     std::function<void(std::int32_t flag)> DrawAllLoads;
-    // Result graphics: the values of the printed legend line brought up to
-    // date, before every print of graphics.
-    std::function<void()> FillLegend;
+    // Result graphics: the caption line of the active view's plot, as the
+    // screen writes it, of the figures its last pass met; the printed page's
+    // title block shows it.
+    std::function<std::string()> PlotCaptionLine;
     // Result graphics: every model point the result plot of the active view
     // draws beyond the model (the diagrams' points at their scale), for the
     // fit of Full; nothing when no such plot is shown.
@@ -198,20 +199,6 @@ struct ResultState {
 // more than the pattern's own, as the legends take them, and beyond them
 // the exponent form ("1.50E-08 MPa").
 std::string CaptionNumber(float value, std::string_view pattern);
-
-// Values of the result plots that the legend line of a printed page reads;
-// the result graphics own them (their defaults until they are drawn).
-struct LegendState {
-    std::array<float, 6> PlotScaleFactors{1, 1, 1, 1, 1, 1};  // 0 displacements .. 5 stress
-    std::int16_t ModePlotKind = 0;                            // not 0: buckling modes
-    std::int16_t ContourKind = 0;                             // 0 stress, 1 displacement, 2 force
-    std::string PlotCaption;                                  // what the contours show
-    std::int16_t ShellSurface = 0;                            // 0 top, 1 bottom, 2 middle
-    std::int16_t ResultAve = 0, ResultAS = -1, ResultAS2 = 0, ResultAS3 = 0, ResultGSh = 0, ResultCS = -1;
-    std::string ResultCodeText;
-    std::array<std::int16_t, 2> VectorPlotOptions{};  // [0] result case code, [1] 1 = true-scale deflections
-    float URPlotLowerLimit = 0, URPlotUpperLimit = 1;
-};
 
 // The logical scale of the surface drawn on: after SetViewScale its left edge
 // is PlotLeft, its top PlotTop, its width PlotRight - PlotLeft and its height
@@ -670,18 +657,13 @@ public:
     // given; null with `error` when it cannot be had, null with no error when
     // the user cancelled the choice of a file.
     std::function<std::unique_ptr<gfx::PageJob>(bool landscape, std::string& error)> OpenPrinter;
-    LegendState legend;
 
     // The active view on one page with its frame and title block; the screen
     // state is back afterwards, also when the print fails (which is told).
     void PrintGraphics();
-    // The frame and title block of the page (DrawTarget the printer).
+    // The frame and title block of the page (DrawTarget the printer), after
+    // the picture.
     void PrintTitleBlock();
-    // The legend line of the Output/Results task by plot kind and item.
-    std::string LegendLine();
-    // The figures of the active view's own result caption, as its last
-    // redraw drew it; before any, those of the last redraw.
-    views::CaptionFigures CaptionOfView();
 
     // ---- helpers -------------------------------------------------------------------
 

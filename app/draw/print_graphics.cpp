@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 #include "app/draw/graphics.h"
-#include "app/model/language/numeric_fields.h"
 #include "app/model/store/model_store.h"
 #include "app/session/controls.h"
 #include "app/session/session.h"
@@ -25,11 +24,6 @@ constexpr const char* kCaptionPrompt =
     "Enter Printer Graphics Caption\n\nCancel will delete the current Graphics Caption and cancel the "
     "caption "
     "prompt";
-
-std::string F(float v, std::string_view pattern)
-{
-    return common::FormatSingle(v, pattern);
-}
 
 std::string TrimRight(std::string s)
 {
@@ -58,177 +52,24 @@ std::pair<std::string, std::string> SaveStamp(const std::string& modelPath)
     return {date, time};
 }
 
+// The symbol unit of the page: 1/50 inch.
+std::int32_t PageUnit(const gfx::Canvas& dc)
+{
+    return RoundHalfEven(double(dc.DpiY()) / 50.0);
+}
+
+// The band the title block takes from the plot area: along the right edge
+// of a landscape page, along the top of a portrait one.
+void ReserveTitleBand(views::ViewRecord& v, bool landscape, std::int32_t u)
+{
+    if (landscape) {
+        v.PlotRight -= 20 * u;
+    } else {
+        v.PlotTop -= 20 * u;
+    }
+}
+
 }  // namespace
-
-views::CaptionFigures Graphics::CaptionOfView()
-{
-    const views::ViewRecord& v = View();
-    if (v.Caption.Set) {
-        return v.Caption;
-    }
-    // No caption drawn in the view yet: the figures the last redraw met.
-    return {false,
-            results.PlotMaxValue,
-            results.PlotMaxLabel,
-            s.ScratchSingle,
-            LabelFormat,
-            st.view.LabelUnitDivisor,
-            results.ContourMax,
-            results.ContourMin,
-            results.NotANumberLabel,
-            legend.ContourKind,
-            legend.ShellSurface,
-            legend.ModePlotKind,
-            legend.PlotCaption};
-}
-
-std::string Graphics::LegendLine()
-{
-    const views::ViewRecord& v = View();
-    const LegendState& lg = legend;
-    // The view's own figures: another view may have drawn a plot since.
-    const views::CaptionFigures fig = CaptionOfView();
-    // A factor keeps its significant digits: 2E-05 must not read as 0.0.
-    const auto factor = [&](int n, std::string_view pattern) {
-        return model::AllDigitsInPattern(lg.PlotScaleFactors[std::size_t(n)], pattern);
-    };
-    std::string scale;
-    if (v.ViewPlotItem == 1) {
-        switch (v.ViewPlotKind) {
-            case 1:
-                scale = "Axial Force Sc " + factor(1, "###0.0#");
-                break;
-            case 2:
-                scale = "Shear Force Sc " + factor(3, "###0.0#");
-                break;
-            case 3:
-                scale = "Moment Sc " + factor(4, "###0.0#");
-                break;
-            case 4:
-                scale = "Torsion Sc " + factor(2, "###0.0");
-                break;
-            case 5:
-                scale = "X Displacements Sc " + factor(0, "###0.0#");
-                break;
-            case 11:
-                scale = "Couple Sc " + factor(2, "###0.0");
-                break;
-            case 12:
-                scale = "Reaction Sc " + factor(2, "###0.0");
-                break;
-            default:
-                break;
-        }
-    } else if (v.ViewPlotItem == 2 && v.ViewPlotKind >= 1 && v.ViewPlotKind <= 6) {
-        static const char* const names[6] = {"Axial Stress Sc ",   "Shear Stress Sc ", "Bending Stress Sc ",
-                                             "Torsion Stress Sc ", "Hoop Stress Sc",   "Von-Mises Stress Sc"};
-        scale = names[v.ViewPlotKind - 1] + factor(5, "###0.0");
-    } else if (v.ViewPlotItem == 3) {
-        scale = "Plast Stress Sc" + factor(5, "###0.0");
-    } else if (v.ViewPlotItem == 4) {
-        scale = "% Total Strain Sc" + factor(5, "###0.0");
-    } else if (v.ViewPlotItem > 4) {
-        scale = "ETableX X=" + std::to_string(st.view.ETableNumber);
-    }
-    const float divisor = fig.LabelUnitDivisor;
-    const std::string max = "  Max =";
-    const int kind = v.ViewPlotKind;
-    if (kind == 9) {
-        if (s.URPlotSource == 3) {
-            return "Design Checked Elements/Joints";
-        }
-        std::string line = s.DialogFileName + " : " + st.LoadDesc;
-        if (!lg.ResultCodeText.empty()) {
-            line += lg.ResultCodeText;
-        }
-        return line + " : Max =" + F(fig.PlotMaxValue, "#0.0##") + "(E" + std::to_string(fig.PlotMaxLabel) +
-               " RC" + std::to_string(lg.VectorPlotOptions[0]) +
-               ") PlotRange=" + F(lg.URPlotLowerLimit, "#0.0##") + "-" + F(lg.URPlotUpperLimit, "#0.0##");
-    }
-    // The maximum and its item; "n/a" alone when the redraw met no item.
-    const auto maxAt = [&](float value, const char* at) {
-        return fig.PlotMaxLabel > 0
-                   ? CaptionNumber(value, fig.LabelFormat) + at + std::to_string(fig.PlotMaxLabel)
-                   : "n/a";
-    };
-    if (kind >= 1 && kind <= 6) {
-        return scale + max + maxAt(fig.PlotMaxValue / divisor, " in Elem ");
-    }
-    if (kind == 8) {
-        std::string line = "Deflections Sc " +
-                           model::AllDigitsInPattern(std::fabs(lg.PlotScaleFactors[0]), "###0.0#") + max +
-                           maxAt(fig.ScratchSingle * divisor, " at Node ");
-        return lg.VectorPlotOptions[1] == 1 ? line + "  TrueScale" : line;
-    }
-    if (kind == 10) {
-        const float f = fig.ScratchSingle;
-        if (fig.ModePlotKind != 0) {
-            const float w = f * 6.283f;
-            return "Buckling Load Factor =" + model::FormatRight(w * w, "####0.0##", 9) + " in Mode " +
-                   std::to_string(fig.PlotMaxLabel);
-        }
-        // A mode of no frequency has no period: it is left out.
-        const std::string period = f != 0 ? "(" + model::FormatRight(1 / f, "####0.0##", 9) + " Secs)" : "";
-        return "Freq =" + model::FormatRight(f, "####0.0##", 9) + "Hz " + period + " in Mode " +
-               std::to_string(fig.PlotMaxLabel);
-    }
-    if (kind == 11 || kind == 12) {
-        return scale + max + maxAt(fig.PlotMaxValue / divisor, kind == 11 ? " in Couple " : " at Node ");
-    }
-    if (kind > 19) {
-        static const char* const what[3] = {"Stress:", "Disp:", "Force:"};
-        static const char* const surface[3] = {" Top", " Bot", " Mid"};
-        std::string line = (fig.ContourKind >= 0 && fig.ContourKind <= 2 ? what[fig.ContourKind] : "") +
-                           fig.PlotCaption +
-                           (fig.ShellSurface >= 0 && fig.ShellSurface <= 2 ? surface[fig.ShellSurface] : "");
-        float unitDivisor = 1;
-        if (st.view.ResultEngUnits == 1) {
-            std::string unit;
-            if (fig.ContourKind != 0) {
-                unit = st.InchUnits == 1 ? "in" : "mm";
-                unitDivisor = st.InchUnits == 1 ? 1 : 1000;
-            } else {
-                unit = st.InchUnits == 1 ? "ksi" : "MPa";
-                unitDivisor = st.InchUnits == 1 ? 1000 : 1000000;
-            }
-            LabelFormat = "0.0##" + unit;
-        } else {
-            LabelFormat = "0.00E-00";
-        }
-        st.view.LabelUnitDivisor = unitDivisor;
-        // Both cases read "Max =", the first one although its value is the
-        // minimum; an element is named only when the plot met one.
-        const auto element = [](double label) {
-            return label >= 1 && label <= 32767 ? " (E" + std::to_string(int(label)) + ")" : std::string();
-        };
-        if (fig.ContourMin > fig.ContourMax) {
-            line += "   Max =n/a";
-        } else if (std::fabs(fig.ContourMin) >= std::fabs(fig.ContourMax)) {
-            line += "  Max =" + CaptionNumber(fig.ContourMin / unitDivisor, LabelFormat) +
-                    element(fig.PlotMaxValue);
-        } else {
-            line += "   Max =" + CaptionNumber(fig.ContourMax / unitDivisor, LabelFormat) +
-                    element(fig.PlotMaxLabel);
-        }
-        if (fig.ContourKind == 0) {
-            if (lg.ResultAve == 1) {
-                line += " Ave";
-            }
-            if (lg.ResultAS >= 0) {
-                line += " AS" + std::to_string(lg.ResultAS) + " " + std::to_string(lg.ResultAS2) + "-" +
-                        std::to_string(lg.ResultAS3);
-            }
-            if (lg.ResultGSh == 1) {
-                line += " GSh";
-            }
-            if (lg.ResultCS >= 0) {
-                line += " CS" + std::to_string(lg.ResultCS);
-            }
-        }
-        return line;
-    }
-    return scale;
-}
 
 void Graphics::PrintTitleBlock()
 {
@@ -240,18 +81,19 @@ void Graphics::PrintTitleBlock()
         int level;
         ~Restore() { dc.RestoreState(level); }
     } restore{dc, saved};
-    SymbolUnit = RoundHalfEven(double(dc.DpiY()) / 50.0);
+    SymbolUnit = PageUnit(dc);
     const std::int32_t u = SymbolUnit;
     dc.SetPen({gfx::PenStyle::Solid, 2, gfx::Rgb(0, 0, 255)});
+    // The frame is drawn over the picture: its boxes fill nothing.
+    dc.SetBrush(gfx::Brush::Hollow());
     views::ViewRecord& v = View();
     const bool landscape = PrinterOrientation == 2;
     if (landscape) {
         dc.SetOrigin({v.PlotLeft - 20 * u, -v.PlotTop});
-        v.PlotRight -= 20 * u;
     } else {
         dc.SetOrigin({v.PlotLeft - 6 * u, 20 * u - v.PlotTop});
-        v.PlotTop -= 20 * u;
     }
+    ReserveTitleBand(v, landscape, u);
     const std::int32_t l = v.PlotLeft, r = v.PlotRight, b = v.PlotBottom, t = v.PlotTop;
     const auto height = [&](std::int32_t h) { return -(b + h); };
     const auto depth = [&](std::int32_t d) { return d - t; };
@@ -312,14 +154,21 @@ void Graphics::PrintTitleBlock()
     row(model, k++, ch, "Model:" + st.ModelName + "    Date:" + date + " " + time);
     switch (s.TaskMode) {
         case shell::kTaskOutputResults:
-            if (v.ViewPlotKind != 0 && v.ViewPlotKind != 9) {
+            if (v.ViewPlotKind == 10 && !common::Trim(s.ModalCaseText).empty()) {
+                // A mode shape is of its modal case, as the window's title
+                // says, whatever static case the view holds.
+                row(model, k++, ch,
+                    "Results Case  " + common::Trim(s.ModalCaseText) + " " + TrimRight(s.ModalCaseTitle));
+            } else if (v.ViewPlotKind != 0 && v.ViewPlotKind != 9) {
                 row(model, k++, ch,
                     "Results Case " + common::Str(std::int32_t(v.ViewResultCase)) + " " +
                         TrimRight(v.ViewCaseTitle));
             }
-            // The screen's caption names an element left out for a value
-            // that is not a number; so does the page.
-            row(model, k++, ch, LegendLine() + ResultState::NotANumberNote(CaptionOfView().NotANumberLabel));
+            // The caption line of the screen, of the figures the page's own
+            // pass met.
+            if (hooks.PlotCaptionLine) {
+                row(model, k++, ch, hooks.PlotCaptionLine());
+            }
             break;
         case shell::kTaskLoadDefinition:
             row(model, k++, ch, "Load Case : " + st.LoadCaseText + "   " + st.LoadDesc);
@@ -384,9 +233,6 @@ void Graphics::PrintGraphics()
         s.prompter.Message("Print (Graphics) - no printer is available");
         return;
     }
-    if (hooks.FillLegend) {
-        hooks.FillLegend();
-    }
     views::ViewRecord& v = View();
     shell::ColourScheme& cs = s.colours;
     const bool landscape = PrinterOrientation != 1;
@@ -434,7 +280,13 @@ void Graphics::PrintGraphics()
         TargetScale = {};
         SetViewScale();
         const std::int32_t sw = ScaleWidth(), sh = ScaleHeight();
-        PrintTitleBlock();
+        // The picture first, in the area the title block leaves: the block
+        // then names the figures this page's own pass met, never those of an
+        // earlier reading of the results.
+        const std::array<std::int32_t, 4> page = {v.PlotLeft, v.PlotRight, v.PlotBottom, v.PlotTop};
+        DrawDC = DrawTarget;
+        SymbolUnit = PageUnit(*DrawTarget);
+        ReserveTitleBand(v, PrinterOrientation == 2, SymbolUnit);
 
         SelectLabelFont(s.PrinterFontName, s.PrinterFontSize);
         if (!BeginDraw(1)) {
@@ -473,6 +325,11 @@ void Graphics::PrintGraphics()
             DrawAxesTriad(3, 0);
         }
         EndDraw();
+        v.PlotLeft = page[0];
+        v.PlotRight = page[1];
+        v.PlotBottom = page[2];
+        v.PlotTop = page[3];
+        PrintTitleBlock();
         if (!job->Finish(error)) {
             throw std::runtime_error(error.empty() ? "the document could not be completed" : error);
         }

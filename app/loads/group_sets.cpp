@@ -185,9 +185,10 @@ void WriteSet(GroupSetContext& c)
     const int max = s.MaxNamedSets;
     const std::string path = SetFile(s.ModelPath, c.CurGroupSet);
     const std::string desc = DescFile(s.ModelPath, c.CurGroupSet);
-    // The set, its descriptions and the backup of the set before are one
-    // commit of the model's staged commit: a save killed on the way never
-    // pairs descriptions of one save with the set of another.
+    // The set, its descriptions, the backup of the set before and the index
+    // that lists the set are one commit of the model's staged commit: a save
+    // killed on the way never pairs descriptions of one save with the set of
+    // another, nor a set with the index entry of another.
     const model::ModelWriteLock writing(s.ModelPath);
     model::SaveStage stage;
     stage.SetJournal(common::ModelFile(s.ModelPath, model::kCommitJournalExt));
@@ -253,8 +254,12 @@ void WriteSet(GroupSetContext& c)
         descriptions.DescribeWhenFree(g, [g] { return "Group" + common::Str(std::int32_t(g)); });
     }
     out.Commit();
+    const std::filesystem::path stagedIndex = stage.Stage(common::ModelFile(s.ModelPath, kGroupSetIndex));
+    if (const auto index = common::FindFileNoCase(common::ModelFile(s.ModelPath, kGroupSetIndex))) {
+        common::CopyFileReplace(*index, stagedIndex);
+    }
+    WriteNamedSetRecord(stagedIndex, c.CurGroupSet, c.CurNamedSet);
     stage.Commit();
-    WriteNamedSet(s.ModelPath, kGroupSetIndex, c.CurGroupSet, c.CurNamedSet);
 }
 
 void DeleteSet(GroupSetContext& c)

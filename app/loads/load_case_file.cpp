@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/model/save/save_stage.h"
+#include "app/model/store/model_lock.h"
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/field_reader.h"
@@ -455,6 +457,13 @@ void WriteLoadCase(model::ModelStore& store, LoadSession& session)
     // case, or a file that starts "REFORMAT", is written whole; any other is
     // amended in place), and is kept as the backup before the new one
     // replaces it.
+    // The case file, its backup, its index record and the removal of the
+    // results of its previous loads are one commit: a save killed on the way
+    // never leaves results beside the case that no longer made them.
+    const model::ModelWriteLock writing(store.ModelPath);
+    model::SaveStage stage;
+    stage.SetJournal(common::ModelFile(store.ModelPath, model::kCommitJournalExt));
+    stage.AfterMove = session.hooks.AfterCommitMove;
     bool amend = false;
     std::vector<std::string> oldLines;
     if (common::FileExistsNoCase(path)) {
@@ -462,13 +471,14 @@ void WriteLoadCase(model::ModelStore& store, LoadSession& session)
         while (auto l = in.ReadLine()) {
             oldLines.push_back(std::move(*l));
         }
-        common::CopyFileReplace(path, common::CaseFile(store.ModelPath, ".BAK.L", caseNo));
+        common::CopyFileReplace(common::ResolveNoCase(path),
+                                stage.Stage(common::CaseFile(store.ModelPath, ".BAK.L", caseNo)));
         const std::string first = oldLines.empty() ? std::string() : FirstItem(oldLines.front());
         amend = first != "REFORMAT";
     }
 
     const std::tm now = LocalNow(session);
-    common::TextWriter out(path);
+    common::TextWriter out(stage.Stage(path));
     if (!amend) {
         out.Line("REFORMAT");
     }
@@ -518,21 +528,30 @@ void WriteLoadCase(model::ModelStore& store, LoadSession& session)
 
     // Only a complete file is indexed, and only then are the results of the
     // case's previous loads out of date.
-    NamedSetRecord& rec = session.CurNamedSet;
+    NamedSetRecord rec = session.CurNamedSet;
     rec.Flags.fill(0);
     rec.Flags[1] = 1;
     rec.Description = common::LTrim(store.LoadDesc);
-    WriteNamedSet(store.ModelPath, kLoadCaseIndex, caseNo, rec);
+    const std::string index = common::ModelFile(store.ModelPath, kLoadCaseIndex);
+    const std::filesystem::path stagedIndex = stage.Stage(index);
+    if (const auto found = common::FindFileNoCase(index)) {
+        common::CopyFileReplace(*found, stagedIndex);
+    }
+    WriteNamedSetRecord(stagedIndex, caseNo, rec);
+    for (const char* ext : kCaseResultExts) {
+        stage.Delete(common::CaseFile(store.ModelPath, ext, caseNo));
+    }
+    stage.Commit();
+    session.CurNamedSet = rec;
     if (session.hooks.UpdateStatusBar) {
         session.hooks.UpdateStatusBar();
     }
-    DeleteCaseResults(store.ModelPath, caseNo);
     store.ModelModified = 0;
 }
 
 void DeleteCaseResults(const std::string& modelPath, int caseNumber)
 {
-    for (const char* ext : {".2", ".R", ".1", ".3", ".#", ".$N", ".W", ".WN", ".UWDATA", ".ULDATA"}) {
+    for (const char* ext : kCaseResultExts) {
         try {
             common::DeleteFileNoCase(common::CaseFile(modelPath, ext, caseNumber));
         } catch (const common::FileError&) {

@@ -27,10 +27,12 @@ inline constexpr const char* kAmendmentComment = "COM, -------------------------
 // ".BAK.L" and the case number, then stores session.CurNamedSet with flag 1
 // set, the other flags cleared and LoadDesc as description (its date-time
 // text as the caller set it) as the case's ".NSL" record, and deletes the
-// case's analysis and result files. The file is written whole through a
-// temporary name before anything else changes, so a failed write leaves the
-// old file, the index and the results as they were, and the model stays
-// marked modified; ModelModified is cleared only after a complete save.
+// case's analysis and result files. The file, its backup, the index record
+// and the removal of the results are one commit of the model's staged
+// commit (with its journal), so a failed write, or a program killed on the
+// way, leaves the old file, the index and the results as they were or the
+// new file without them, and the model stays marked modified;
+// ModelModified is cleared only after a complete save.
 // session.DialogResult = 1 adds the LSUM and COF records of session.Totals;
 // session.MergeWriteMode = 1 writes LoadComment as a comment line: in an
 // amended file in place of the amendment line, in a file written whole
@@ -38,6 +40,11 @@ inline constexpr const char* kAmendmentComment = "COM, -------------------------
 // file it replaces. Either save keeps the layout the file has. Throws std::invalid_argument for a bad case
 // number and common::FileError for a file that cannot be read or written.
 void WriteLoadCase(model::ModelStore& store, LoadSession& session);
+
+// The analysis and result files of a case, by extension before the case
+// number.
+inline constexpr const char* kCaseResultExts[] = {".2",  ".R", ".1",  ".3",      ".#",
+                                                  ".$N", ".W", ".WN", ".UWDATA", ".ULDATA"};
 
 // Deletes the analysis and result files of a case (".2", ".R", ".1", ".3",
 // ".#", ".$N", ".W", ".WN", ".UWDATA", ".ULDATA" with the case number). A

@@ -1,4 +1,5 @@
 #include "app/props/couple_props.h"
+#include "app/model/language/numeric_fields.h"
 
 #include "app/props/props_text.h"
 #include "common/text.h"
@@ -36,11 +37,11 @@ GapBoxes OpenGap(const model::ModelStore& st, std::int16_t code)
 {
     GapBoxes g;
     const float k1 = st.StabStiff(1, code);
-    g.normal = k1 == 0.0f ? std::string("1E7") : common::FormatSingle(k1, "0.000E-00");
-    g.size = common::FormatSingle(st.StabStiff(5, code), "##0.0###");
-    g.coulomb = common::FormatSingle(st.StabStiff(3, code), "##0.0###");
-    g.frictionZ = common::FormatSingle(st.StabStiff(4, code), "##0.0###");
-    g.sliding = common::FormatSingle(st.StabStiff(2, code), "0.000E-00");
+    g.normal = k1 == 0.0f ? std::string("1E7") : model::AllDigitsInPattern(k1, "0.000E-00");
+    g.size = model::AllDigitsInPattern(st.StabStiff(5, code), "##0.0###");
+    g.coulomb = model::AllDigitsInPattern(st.StabStiff(3, code), "##0.0###");
+    g.frictionZ = model::AllDigitsInPattern(st.StabStiff(4, code), "##0.0###");
+    g.sliding = model::AllDigitsInPattern(st.StabStiff(2, code), "0.000E-00");
     const std::int16_t type = st.StabFlag[code];
     g.tension = type == kGapTension;
     g.conservative = type != kGapCompression;

@@ -1,4 +1,5 @@
 #include "app/props/geom_props.h"
+#include "app/model/language/numeric_fields.h"
 
 #include <cctype>
 
@@ -12,7 +13,7 @@ namespace {
 
 std::string PointText(float v)
 {
-    return common::FormatSingle(v, "0.00000");
+    return model::AllDigitsInPattern(v, "0.00000");
 }
 
 std::string FixedWidth(std::string s, std::size_t n)
@@ -143,13 +144,14 @@ void DeriveTube(model::ModelStore& st, std::int16_t code, GeomBoxes& b)
     const float area = float((D * D - d * d) * pi / 4.0);
     const float inertia = float((D * D * D * D - d * d * d * d) * pi / 64.0);
     const std::string sci = "0.000E-00";
-    b.prop[kArea] = common::FormatSingle(area, sci);
-    b.prop[kIz] = common::FormatSingle(inertia, sci);
+    // Every digit of the derived values: Enter stores them as derived.
+    b.prop[kArea] = model::AllDigitsInPattern(area, sci);
+    b.prop[kIz] = model::AllDigitsInPattern(inertia, sci);
     b.prop[kIy] = b.prop[kIz];
-    b.prop[kJ] = common::FormatSingle(2.0f * inertia, sci);
-    b.prop[kShearY] = common::FormatSingle(area / 2.0f, sci);
+    b.prop[kJ] = model::AllDigitsInPattern(2.0f * inertia, sci);
+    b.prop[kShearY] = model::AllDigitsInPattern(area / 2.0f, sci);
     b.prop[kShearZ] = b.prop[kShearY];
-    b.prop[kTorsionStressMod] = common::FormatSingle(4.0f * inertia / od, sci);
+    b.prop[kTorsionStressMod] = model::AllDigitsInPattern(4.0f * inertia / od, sci);
     for (int i = kPoint1Y; i < 10; ++i) {
         b.pipe[i] = PlainText(0.0f);
     }

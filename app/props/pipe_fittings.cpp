@@ -195,12 +195,12 @@ std::optional<model::PipeParamRecord> BendForElement(const model::ModelStore& st
 
 std::string BendBoxText(float v)
 {
-    return v <= 10000.0f ? common::FormatSingle(v, "####0.0###") : common::FormatSingle(v, "0.000E-00");
+    return model::AllDigitsInPattern(v, v <= 10000.0f ? "####0.0###" : "0.000E-00");
 }
 
 std::string PressureBoxText(float v)
 {
-    return v <= 10000.0f ? common::FormatSingle(v, "#####0.0##") : common::FormatSingle(v, "0.000E-00");
+    return model::AllDigitsInPattern(v, v <= 10000.0f ? "#####0.0##" : "0.000E-00");
 }
 
 void KeyFilterCapitalE(std::int16_t& key)

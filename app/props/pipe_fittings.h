@@ -87,9 +87,10 @@ std::optional<model::PipeParamRecord> BendForElement(const model::ModelStore& st
                                                      std::int32_t e, std::string& why);
 
 // The radius and mitre angle boxes' format: "####0.0###" up to 10000, else
-// "0.000E-00".
+// "0.000E-00", with every digit the value has.
 std::string BendBoxText(float v);
-// The pressure box's format: "#####0.0##" up to 10000, else "0.000E-00".
+// The pressure box's format: "#####0.0##" up to 10000, else "0.000E-00",
+// with every digit the value has.
 std::string PressureBoxText(float v);
 // The result labels' format, "#0.000".
 std::string CoefficientText(float v);

@@ -1,4 +1,5 @@
 #include "app/props/plastic_props.h"
+#include "app/model/language/numeric_fields.h"
 
 #include "app/props/props_text.h"
 #include "common/text.h"
@@ -9,7 +10,7 @@ namespace {
 
 std::string Scientific(float v)
 {
-    return common::FormatSingle(v, "0.000E-00");
+    return model::AllDigitsInPattern(v, "0.000E-00");
 }
 
 }  // namespace

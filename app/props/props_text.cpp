@@ -10,29 +10,32 @@
 
 namespace props {
 
+// Each rule writes a value with every digit it has (model::AllDigitsInPattern):
+// a box filled from the store shows what is stored, so that a main button
+// pressed without a change stores it again unchanged.
 std::string DisplayRuleA(float v)
 {
     if (v > 0.1f && v < 999.0f) {
-        return common::FormatSingle(v, "####0.0###");
+        return model::AllDigitsInPattern(v, "####0.0###");
     }
-    return common::FormatSingle(v, "0.000E-00");
+    return model::AllDigitsInPattern(v, "0.000E-00");
 }
 
 std::string DisplayRuleB(float v)
 {
     if (v > 10000.0f) {
-        return common::FormatSingle(v, "0.000E+00");
+        return model::AllDigitsInPattern(v, "0.000E+00");
     }
-    return common::FormatSingle(v, "###0.0###");
+    return model::AllDigitsInPattern(v, "###0.0###");
 }
 
 std::string MagnitudeRule(float v)
 {
     const float a = std::fabs(v);
     if (a > 0.1f && a < 999.0f) {
-        return common::FormatSingle(v, "####0.0###");
+        return model::AllDigitsInPattern(v, "####0.0###");
     }
-    return common::FormatSingle(v, "0.000E-00");
+    return model::AllDigitsInPattern(v, "0.000E-00");
 }
 
 std::string PlainText(float v)

@@ -456,29 +456,4 @@ void ResultPlot::DrawPlotOnElement(std::int16_t e)
     }
 }
 
-// ---- the printed legend --------------------------------------------------------------------
-
-void PlotCommands::FillLegend()
-{
-    shell::Session& s = plot_.s;
-    const ResultPlotState& p = s.plot;
-    draw::LegendState& lg = plot_.g.legend;
-    lg.PlotScaleFactors = p.PlotScaleFactors;
-    lg.ModePlotKind = p.ModePlotKind;
-    lg.ContourKind = p.ContourKind;
-    lg.PlotCaption = p.PlotCaption;
-    lg.ShellSurface = p.ShellSurface;
-    const std::array<std::int16_t, 6> t = plot_.CurrentCaptionInputs().Trailer;
-    lg.ResultAve = t[0];
-    lg.ResultAS = t[1];
-    lg.ResultAS2 = t[2];
-    lg.ResultAS3 = t[3];
-    lg.ResultGSh = t[4];
-    lg.ResultCS = t[5];
-    lg.ResultCodeText = p.ResultCodeText;
-    lg.VectorPlotOptions = {p.PlotMaxCase, p.TrueScaleDeflections};
-    lg.URPlotLowerLimit = p.URPlotLowerLimit;
-    lg.URPlotUpperLimit = p.URPlotUpperLimit;
-}
-
 }  // namespace results

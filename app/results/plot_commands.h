@@ -98,8 +98,6 @@ public:
     // status line; empty once one acted.
     const std::string& Notice() const { return notice_; }
 
-    // The printed legend line's values from the result plot state.
-    void FillLegend();
     // The status line says why a command did nothing; Told takes the notice
     // away again once a command acts (a case opened is one).
     void Told();

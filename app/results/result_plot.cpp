@@ -399,10 +399,10 @@ void ResultPlot::Wire()
     };
     s.services.OpenResultCase = [this](std::int16_t resultCase) { return OpenCase(resultCase); };
     // The plot commands, the case stepping and the model in motion; the
-    // printed legend line takes the plot's values.
+    // printed page's title block takes the caption line.
     commands_->Wire();
     motion_->Wire();
-    h.FillLegend = [this] { commands_->FillLegend(); };
+    h.PlotCaptionLine = [this] { return PlotCaptionText(CurrentCaptionInputs()).Text; };
     h.ForEachPlotPoint = [this](const std::function<void(float, float, float)>& visit) {
         ForEachPlotPoint(visit);
     };
@@ -1050,22 +1050,7 @@ void ResultPlot::DrawPlotCaption()
         g.LabelFormat = c.LabelFormat;
         s.store.view.LabelUnitDivisor = c.LabelUnitDivisor;
     }
-    views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
-    // The view keeps the figures of its own caption for its printed page.
-    const draw::ResultState& met = g.results;
-    v.Caption = {true,
-                 met.PlotMaxValue,
-                 met.PlotMaxLabel,
-                 s.ScratchSingle,
-                 g.LabelFormat,
-                 s.store.view.LabelUnitDivisor,
-                 met.ContourMax,
-                 met.ContourMin,
-                 met.NotANumberLabel,
-                 p.ContourKind,
-                 p.ShellSurface,
-                 p.ModePlotKind,
-                 p.PlotCaption};
+    const views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
     const std::int32_t x = v.PlotLeft;
     const std::int32_t y = -(v.PlotBottom + ch + g.SymbolUnit);
     // The line's place is cleared to the right edge before it is written: a

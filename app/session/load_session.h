@@ -49,6 +49,9 @@ struct LoadHooks {
     std::function<void()> PrintGraphics;                   // print the active view
     // Local date and time of the moment of saving; the system clock when empty.
     std::function<std::tm()> Now;
+    // Called after each file the case save's commit moves (tests stop the
+    // program there).
+    std::function<void()> AfterCommitMove;
 };
 
 struct LoadSession {

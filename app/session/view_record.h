@@ -16,23 +16,6 @@ class ModelStore;
 
 namespace views {
 
-// The figures of the result caption last drawn in a view, as the redraw of
-// its plot met them: the printed page of the view names these, whatever
-// another view drew since.
-struct CaptionFigures {
-    bool Set = false;        // a caption was drawn in the view
-    float PlotMaxValue = 0;  // the largest value (a contour plot: the element of its minimum)
-    std::int16_t PlotMaxLabel = 0;
-    float ScratchSingle = 0;  // the largest displacement, or the mode's frequency
-    std::string LabelFormat;  // the value pattern and unit of the plot
-    float LabelUnitDivisor = 1;
-    float ContourMax = 0, ContourMin = 0;
-    std::int16_t NotANumberLabel = 0;
-    // What the contours show, and whether a mode is one of buckling.
-    std::int16_t ContourKind = 0, ShellSurface = 0, ModePlotKind = 0;
-    std::string PlotCaption;
-};
-
 struct ViewRecord {
     // Displayed label ranges: first, last, increment.
     std::int16_t ElemFrom = 0, ElemTo = 0, ElemStep = 0;
@@ -82,9 +65,6 @@ struct ViewRecord {
     // Byte (from 1) of the FE record position table in the results file of
     // the case shown, as the result reader last found it; kept for every view.
     std::int64_t ViewResultPos = 0;
-
-    // The figures of the result caption last drawn in this view.
-    CaptionFigures Caption;
 };
 
 // Values shared by every view.

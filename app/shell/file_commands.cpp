@@ -564,12 +564,19 @@ void SaveLoadsWithComment(Session& s)
 }
 
 // What the user entered beside the model, after the model name: the load
-// cases with their index, the combinations, the processed results SETs, the
-// group sets, the design data, the saved views, and the model's own display
-// switches, analysis options and processing program. "#" stands for a number.
+// cases with their index and backups, the combinations, the processed
+// results SETs, the group sets, the design data, the saved views, and the
+// model's own display switches, analysis options and processing program;
+// then the model's other own files: its definition text with its comments
+// as read, its palette and display defaults, its wind and wave models, the
+// backups of its connection files, and what its commands wrote out for the
+// user (displaced geometry, cable tensions, printed pages). "#" stands for
+// a number.
 constexpr std::string_view kUserEntries[] = {
-    ".L#",  ".NSL", ".C#",      ".NSC", ".XBT", ".Q#",  ".NSS", ".G#",  ".BG#", ".BAK.G#", ".NSG",
-    ".ECI", ".ELN", ".UJClass", ".UPN", ".BVU", ".NSV", ".dm#", ".XDE", ".UPT", ".UPI",
+    ".L#",  ".NSL",     ".BAK.L#",  ".C#",     ".NSC",      ".XBT",     ".Q#",  ".NSS", ".G#",
+    ".BG#", ".BAK.G#",  ".NSG",     ".ECI",    ".ELN",      ".UJClass", ".UPN", ".BVU", ".NSV",
+    ".dm#", ".XDE",     ".UPT",     ".UPI",    ".MLA",      ".UCOP",    ".DC1", ".DC2", ".win",
+    ".wav", ".BAK.ECI", ".BAK.ELN", ".UDGEOM", ".UINIDISP", ".XIS",     ".pdf",
 };
 
 // True when `ext` (what follows the model name) is of the form `kind`, its
@@ -637,6 +644,55 @@ std::vector<fs::path> FilesNotCarriedOver(const std::string& from, const std::st
     std::stable_partition(missing.begin(), missing.end(),
                           [&from](const fs::path& f) { return !IsAnalysisFile(SetFileExtension(from, f)); });
     return missing;
+}
+
+// Every name of `files`, comma-separated, a new line after every eighth.
+std::string AllFileNames(const std::vector<fs::path>& files)
+{
+    std::string text;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        text += (i == 0 ? "\n" : (i % 8 == 0 ? ",\n" : ", ")) + files[i].filename().string();
+    }
+    return text;
+}
+
+// What Save As without the model copy program says of the files of the old
+// set at `from` that the new set at `to` lacks, by why each is left: the
+// prepared and result files (an analysis of the new model makes them anew),
+// the archive and the edit history of the old model (they are of it alone),
+// and any other, which could not be copied. Empty when none is left.
+std::string FilesLeftText(const std::string& from, const std::string& to, const fs::path& copier)
+{
+    const std::string oldName = fs::path(from).filename().string();
+    const std::string newName = fs::path(to).filename().string();
+    std::vector<fs::path> analysis, ownOnly, failed;
+    for (const fs::path& f : FilesNotCarriedOver(from, to)) {
+        const std::string ext = SetFileExtension(from, f);
+        if (IsAnalysisFile(ext)) {
+            analysis.push_back(f);
+        } else if (ExtensionOfKind(ext, ".MOD") || ExtensionOfKind(ext, ".XLog") ||
+                   ExtensionOfKind(ext, ".XFR") || ExtensionOfKind(ext, ".OLDLAB")) {
+            ownOnly.push_back(f);
+        } else {
+            failed.push_back(f);
+        }
+    }
+    std::string text;
+    if (!analysis.empty()) {
+        text += " These files of " + oldName + " were not copied (the model copy program " + copier.string() +
+                " is not part of this installation; an analysis of " + newName +
+                " makes its prepared and result files anew):" + AllFileNames(analysis);
+    }
+    if (!ownOnly.empty()) {
+        text += "\n\nThese files of " + oldName + " stay with it alone (its archive, its edit history, its " +
+                "free-edge list and its list of files on old labels are of " + oldName + "; " + newName +
+                " makes its own):" + AllFileNames(ownOnly);
+    }
+    if (!failed.empty()) {
+        text += "\n\nThese files of " + oldName + " could not be copied to " + newName +
+                " and are with the old model only:" + AllFileNames(failed);
+    }
+    return text;
 }
 
 // The renumbering maps of the model in hand (model::ModelStore::ModelPath)
@@ -747,19 +803,14 @@ bool CopyModelAs(Session& s, const std::string& target)
         // No result of the old model is the new one's: the index entries
         // that say a case has results are cleared.
         model::DeleteAnalysisFiles(st, "*", s.prompter);
-        const std::vector<fs::path> left = FilesNotCarriedOver(source, target);
-        std::string text = "The model is saved as " + st.ModelName +
-                           " with the load cases, combinations, results SETs, group sets, design data and "
-                           "saved views of " +
-                           fs::path(source).filename().string() + ".";
+        const std::string left = FilesLeftText(source, target, copier.Program);
         if (!left.empty()) {
-            text += " These files of " + fs::path(source).filename().string() +
-                    " were not copied (the model copy program " + copier.Program.string() +
-                    " is not part of this installation; an analysis of " + st.ModelName +
-                    " makes its prepared and result files anew):\n" + FileNameLines(left);
-        }
-        if (!left.empty()) {
-            s.prompter.Message(text, kProduct, Icon::Information);
+            s.prompter.Message(
+                "The model is saved as " + st.ModelName +
+                    " with the load cases, combinations, results SETs, group sets, design data, "
+                    "saved views and the other files of its own of " +
+                    fs::path(source).filename().string() + "." + left,
+                kProduct, Icon::Information);
         }
     }
     return saved;

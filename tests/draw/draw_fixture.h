@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,13 +16,64 @@
 #include "app/session/colour_scheme.h"
 #include "app/session/session.h"
 #include "app/shell/batch.h"
+#include "common/model_names.h"
 #include "common/prompter.h"
+#include "gfx/page_job.h"
 #include "gfx/recorder.h"
 
 namespace drawtest {
 
 // Pi in single precision, as the drawing code takes it.
 constexpr float kPi = 3.1415927f;
+
+// A printed page on a recorder; each finished document is counted.
+class RecorderJob : public gfx::PageJob {
+public:
+    explicit RecorderJob(gfx::Recorder& page, int* finished = nullptr) : page_(page), finished_(finished) {}
+    gfx::Canvas& Page() override { return page_; }
+    bool Finish(std::string&) override
+    {
+        if (finished_ != nullptr) {
+            ++*finished_;
+        }
+        return true;
+    }
+    void Abort() override {}
+
+private:
+    gfx::Recorder& page_;
+    int* finished_;
+};
+
+// The printer of a test: each print on a fresh A4 sheet at 600 dots per
+// inch, kept in `page`.
+inline std::function<std::unique_ptr<gfx::PageJob>(bool, std::string&)> RecorderPrinter(
+    std::unique_ptr<gfx::Recorder>& page, int* finished = nullptr)
+{
+    return [&page, finished](bool landscape, std::string&) {
+        page =
+            std::make_unique<gfx::Recorder>(landscape ? gfx::Size{7016, 4960} : gfx::Size{4960, 7016}, 600);
+        return std::make_unique<RecorderJob>(*page, finished);
+    };
+}
+
+// The header file of a model with the date and time of its last save, which
+// the printed page's title block names.
+inline void WriteSaveStamp(const std::string& modelPath)
+{
+    std::ofstream(common::ModelFile(modelPath, ".XSZ"), std::ios::binary)
+        << "1\r\n2\r\n3\r\n4\r\n12/12/2026\r\n10:20:30\r\n";
+}
+
+// The texts written on a recorder, in their order.
+inline std::vector<std::string> RecordedTexts(const gfx::Recorder& r)
+{
+    std::vector<std::string> out;
+    for (const gfx::Recorder::Entry& e : r.OfKind("text")) {
+        out.push_back(e.text);
+    }
+    return out;
+}
 
 inline model::Capacities SmallCapacities()
 {

@@ -5,30 +5,12 @@
 
 #include "common/model_names.h"
 #include "draw_fixture.h"
-#include "gfx/page_job.h"
 #include "tests/common/temp_folder.h"
 
 namespace drawtest {
 namespace {
 
 using Strings = std::vector<std::string>;
-
-// A page of the recorder: the sheet of an A4 page at 600 dpi.
-class RecorderJob : public gfx::PageJob {
-public:
-    RecorderJob(gfx::Recorder& page, int& finished) : page_(page), finished_(finished) {}
-    gfx::Canvas& Page() override { return page_; }
-    bool Finish(std::string&) override
-    {
-        ++finished_;
-        return true;
-    }
-    void Abort() override {}
-
-private:
-    gfx::Recorder& page_;
-    int& finished_;
-};
 
 class Print : public DrawFixture {
 protected:
@@ -48,21 +30,10 @@ protected:
         std::ofstream xsz(common::ModelFile(store.ModelPath, ".XSZ"), std::ios::binary);
         xsz << "1\r\n2\r\n3\r\n4\r\n12/12/2026\r\n10:20:30\r\n";
         xsz.close();
-        g.OpenPrinter = [this](bool landscape, std::string&) {
-            page = std::make_unique<gfx::Recorder>(landscape ? gfx::Size{7016, 4960} : gfx::Size{4960, 7016},
-                                                   600);
-            return std::make_unique<RecorderJob>(*page, finished);
-        };
+        g.OpenPrinter = RecorderPrinter(page, &finished);
         g.ViewCommand(2);
     }
-    Strings PageTexts() const
-    {
-        Strings out;
-        for (const auto& t : page->OfKind("text")) {
-            out.push_back(t.text);
-        }
-        return out;
-    }
+    Strings PageTexts() const { return RecordedTexts(*page); }
     bool HasText(const std::string& text) const
     {
         const Strings t = PageTexts();
@@ -80,8 +51,19 @@ TEST_F(Print, TitleBlockLinesAndColumnsAtSixHundredDpi)
     ASSERT_TRUE(page);
     EXPECT_EQ(finished, 1);
     // The plot area of the page after the title block's reduction: L and R of
-    // its lines and columns (u = 12).
-    const auto lines = page->OfKind("line");
+    // its lines and columns (u = 12). The block is drawn in the blue pen 2
+    // wide, after the picture.
+    const gfx::Pen blue{gfx::PenStyle::Solid, 2, gfx::Rgb(0, 0, 255)};
+    const auto inBlue = [&](const char* kind) {
+        std::vector<gfx::Recorder::Entry> out;
+        for (const auto& e : page->OfKind(kind)) {
+            if (e.state.pen == blue) {
+                out.push_back(e);
+            }
+        }
+        return out;
+    };
+    const auto lines = inBlue("line");
     ASSERT_GE(lines.size(), 3u);
     const int l = lines[0].points[0].x - 600;
     const int r = lines[1].points[0].x + 1020;
@@ -105,21 +87,21 @@ TEST_F(Print, TitleBlockLinesAndColumnsAtSixHundredDpi)
     EXPECT_EQ(at("Model:frame    Date:12/12/2026 10:20:30").x, l + 1080);
     EXPECT_EQ(at("View Control Parameters").x, r - 996);
     EXPECT_TRUE(HasText("Advanced") && HasText("Structural") && HasText("Analysis"));
-    // Three rectangles of the landscape frame, in the blue pen 2 wide.
-    const auto rects = page->OfKind("rectangle");
-    ASSERT_GE(rects.size(), 3u);
-    EXPECT_EQ(rects[0].state.pen, (gfx::Pen{gfx::PenStyle::Solid, 2, gfx::Rgb(0, 0, 255)}));
+    // Three rectangles of the landscape frame, hollow over the picture.
+    const auto rects = inBlue("rectangle");
+    ASSERT_EQ(rects.size(), 3u);
+    EXPECT_EQ(rects[0].state.brush, gfx::Brush::Hollow());
     EXPECT_EQ(rects[0].points[0].x, l - 120);
     EXPECT_EQ(rects[1].points[1].x, r - 120);
     // The model itself is on the page.
-    EXPECT_GE(lines.size(), 3u + 2u);
+    EXPECT_GE(page->OfKind("line").size(), lines.size() + 2u);
 
     // Portrait: the frame from L + 24u, its foot 10u below the bottom edge.
     g.PrinterOrientation = 1;
     g.PrintGraphics();
-    const auto prects = page->OfKind("rectangle");
-    ASSERT_GE(prects.size(), 3u);
-    const auto plines = page->OfKind("line");
+    const auto prects = inBlue("rectangle");
+    ASSERT_EQ(prects.size(), 3u);
+    const auto plines = inBlue("line");
     const int pl = plines[0].points[0].x - 600;
     const int pb = -plines[0].points[0].y - 120;
     EXPECT_EQ(prects[0].points[0].x, pl + 288);
@@ -184,84 +166,60 @@ TEST_F(Print, ModelAndParameterColumns)
     }
 }
 
-TEST_F(Print, LegendLines)
+TEST_F(Print, ResultsHeadingAndCaptionLine)
 {
     session.TaskMode = shell::kTaskOutputResults;
     View().ViewResultCase = 2;
     View().ViewCaseTitle = "Dead load  ";
+    session.ModalCaseText = " 7 ";
+    session.ModalCaseTitle = "Modes of the frame ";
+    // The caption line is the result graphics' own, asked after the page's
+    // picture is drawn.
+    int drawnBefore = -1;
+    g.hooks.PlotCaptionLine = [&] {
+        drawnBefore = int(page->OfKind("line").size());
+        return std::string("Moment Sc 3.0  Max =12.50 kNm in Elem 7");
+    };
     struct Row {
         const char* what;
-        std::int16_t kind, item;
-        std::string want;
+        std::int16_t kind;
+        Strings present, absent;
     };
-    g.results.PlotMaxValue = 12500;
-    g.results.PlotMaxLabel = 7;
-    g.legend.PlotScaleFactors = {2, 1.5f, 1, 1, 3, 1};
-    g.EngUnitFormat(3, 1);  // kNm, divisor 1000
-    const Row diagram{"a moment diagram", 3, 1, "Moment Sc 3.0  Max =12.50 kNm in Elem 7"};
-    View().ViewPlotKind = diagram.kind;
-    View().ViewPlotItem = diagram.item;
-    EXPECT_EQ(g.LegendLine(), diagram.want);
+    const Row rows[] = {
+        {"a diagram names the view's case",
+         3,
+         {"Results Case  2 Dead load"},
+         {"Results Case  7 Modes of the frame"}},
+        {"a mode shape names its modal case, as the window's title does",
+         10,
+         {"Results Case  7 Modes of the frame"},
+         {"Results Case  2 Dead load"}},
+        {"unity ratios name no case",
+         9,
+         {},
+         {"Results Case  2 Dead load", "Results Case  7 Modes of the frame"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        View().ViewPlotKind = r.kind;
+        drawnBefore = -1;
+        g.PrintGraphics();
+        EXPECT_TRUE(HasText("Moment Sc 3.0  Max =12.50 kNm in Elem 7"));
+        // The model's lines were on the page when the caption was asked.
+        EXPECT_GE(drawnBefore, 2);
+        for (const std::string& t : r.present) {
+            EXPECT_TRUE(HasText(t)) << t;
+        }
+        for (const std::string& t : r.absent) {
+            EXPECT_FALSE(HasText(t)) << t;
+        }
+    }
+    // Without result graphics the block has no caption line.
+    g.hooks.PlotCaptionLine = nullptr;
+    View().ViewPlotKind = 3;
     g.PrintGraphics();
     EXPECT_TRUE(HasText("Results Case  2 Dead load"));
-    EXPECT_TRUE(HasText(diagram.want));
-
-    // Deflections, a mode frequency right-aligned, a buckling factor, a mode of no frequency.
-    View().ViewPlotItem = 0;
-    View().ViewPlotKind = 8;
-    session.ScratchSingle = 0.025f;
-    g.LabelFormat = "0.00 mm";
-    store.view.LabelUnitDivisor = 1000;
-    EXPECT_EQ(g.LegendLine(), "Deflections Sc 2.0  Max =25.00 mm at Node 7");
-    View().ViewPlotKind = 10;
-    session.ScratchSingle = 2.5f;
-    EXPECT_EQ(g.LegendLine(), "Freq =      2.5Hz (      0.4 Secs) in Mode 7");
-    session.ScratchSingle = 0;
-    EXPECT_EQ(g.LegendLine(), "Freq =      0.0Hz  in Mode 7");
-    g.legend.ModePlotKind = 1;
-    session.ScratchSingle = 1;
-    EXPECT_EQ(g.LegendLine(), "Buckling Load Factor =   39.476 in Mode 7");
-    // A contour whose minimum is the larger: "Max =" in front of the minimum
-    // and its element (kept in PlotMaxValue).
-    View().ViewPlotKind = 20;
-    g.legend.PlotCaption = "SX";
-    g.results.ContourMax = 2E6f;
-    g.results.ContourMin = -3E6f;
-    g.results.PlotMaxValue = 11;
-    EXPECT_EQ(g.LegendLine(), "Stress:SX Top  Max =-3.0MPa (E11)");
-    g.results.ContourMin = -1E6f;
-    EXPECT_EQ(g.LegendLine(), "Stress:SX Top   Max =2.0MPa (E7)");
-    // An element left out for a value that is not a number is named on the
-    // page as on the screen's caption.
-    g.results.NotANumberLabel = 5;
-    page.reset();
-    g.PrintGraphics();
-    EXPECT_TRUE(HasText("Stress:SX Top   Max =2.0MPa (E7)  Not a number in Elem 5"));
-    g.results.NotANumberLabel = 0;
-
-    // A plot that met no value names neither value nor item: contours still
-    // at the redraw's reversed range, diagrams and deflections without an item.
-    g.results.ContourMax = -1E12f;
-    g.results.ContourMin = 1E12f;
-    EXPECT_EQ(g.LegendLine(), "Stress:SX Top   Max =n/a");
-    g.results.PlotMaxLabel = 0;
-    View().ViewPlotKind = 8;
-    EXPECT_EQ(g.LegendLine(), "Deflections Sc 2.0  Max =n/a");
-    View().ViewPlotKind = 3;
-    View().ViewPlotItem = 1;
-    EXPECT_EQ(g.LegendLine(), "Moment Sc 3.0  Max =n/a");
-
-    // The X displacement diagram is named with the deflection factor; a small
-    // factor keeps its digits.
-    g.results.PlotMaxLabel = 7;
-    g.results.PlotMaxValue = 12500;
-    g.LabelFormat = "0.00 mm";
-    store.view.LabelUnitDivisor = 1000;
-    g.legend.PlotScaleFactors = {2E-05f, 0.125f, 1, 1, 3, 1};
-    View().ViewPlotKind = 5;
-    EXPECT_EQ(g.LegendLine(), "X Displacements Sc 2E-05  Max =12.50 mm in Elem 7");
-    View().ViewPlotKind = 1;
-    EXPECT_EQ(g.LegendLine(), "Axial Force Sc 0.125  Max =12.50 mm in Elem 7");
+    EXPECT_FALSE(HasText("Moment Sc 3.0  Max =12.50 kNm in Elem 7"));
 }
 
 TEST_F(Print, CaptionPromptAndTheScreenStateAfterward)

@@ -233,6 +233,24 @@ TEST_F(ConversionRun, ListingConvertsBackToCanRecordsOfEveryChordAndBraceEnd)
     EXPECT_TRUE(prompter.Log().empty());
 }
 
+// The element file the listing converts back to replaces the user's only
+// after a copy of it is kept, and the run says where.
+TEST_F(ConversionRun, ConvertingBackKeepsTheUsersElementFile)
+{
+    KJoint().Write(user.model);
+    Write(".ECI", kShortEci);
+    ASSERT_EQ(Run(0), RunOutcome::Written);
+    const std::string users = std::string("COM, cans checked by the client\r\n") + kShortEci;
+    Write(".ECI", users);
+    ASSERT_EQ(Run(1), RunOutcome::Written);
+    EXPECT_EQ(Read(".BAK.ECI"), users);
+    EXPECT_EQ(Read(".ECI"), "CN, 1  2  .025  .6 \r\nCN, 3  2  .015  .35 \r\nCN, 4  2  .01  .3 \r\n");
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0], user.File(".ECI") + " is written from the joint listing " +
+                                          user.File(".ECN") + "; the file it replaces is kept as " +
+                                          user.File(".BAK.ECI"));
+}
+
 TEST_F(ConversionRun, RecordForm)
 {
     JointStore s;

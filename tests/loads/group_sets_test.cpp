@@ -206,17 +206,38 @@ TEST_F(GroupSets, FailedRewriteLeavesTheSetAsItWas)
     EXPECT_FALSE(loads::ReadNamedSet(store.ModelPath, loads::kGroupSetIndex, 1).InUse());
 }
 
-// The set, its descriptions and its backup are saved as one commit: killed
-// at any move, the next recovery leaves the three files of one save.
-TEST_F(GroupSets, ASaveKilledAtAnyMoveLeavesTheThreeFilesOfOneSave)
+// The set, its descriptions, its backup and the index that lists it are
+// saved as one commit: killed at any move, the next recovery leaves the four
+// files of one save, and no staged file of it behind.
+TEST_F(GroupSets, ASaveKilledAtAnyMoveLeavesTheFourFilesOfOneSave)
 {
-    WriteLines(".G1", {"Old", " 2  1  1 "});
-    WriteLines(".BAK.G1", {"Older"});
-    Describe(1, 2, "Old legs");
+    loads::NamedSetRecord listed = loads::FreeNamedSet();
+    listed.Flags[1] = 1;
+    listed.Description = "Old set";
+    const auto setOld = [&] {
+        WriteLines(".G1", {"Old", " 2  1  1 "});
+        WriteLines(".BAK.G1", {"Older"});
+        fs::remove(File(".BG1"));
+        Describe(1, 2, "Old legs");
+        loads::WriteNamedSet(store.ModelPath, loads::kGroupSetIndex, 1, listed);
+    };
+    setOld();
     auto files = [&] {
         std::string out;
-        for (const char* ext : {".G1", ".BG1", ".BAK.G1"}) {
+        for (const char* ext : {".G1", ".BG1", ".BAK.G1", ".NSG"}) {
             out += Read(File(ext)) + "|";
+        }
+        return out;
+    };
+    auto leftOver = [&] {
+        std::string out;
+        for (const auto& e : fs::directory_iterator(fs::path(store.ModelPath).parent_path())) {
+            const std::string name = e.path().filename().string();
+            // Staged, set-aside and journal files.
+            if (name.find("~SV") != std::string::npos || name.find("~BK") != std::string::npos ||
+                name.find("~CM") != std::string::npos) {
+                out += name + " ";
+            }
         }
         return out;
     };
@@ -240,23 +261,25 @@ TEST_F(GroupSets, ASaveKilledAtAnyMoveLeavesTheThreeFilesOfOneSave)
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         EXPECT_NO_THROW(model::FinishUnfinishedSave(store.ModelPath));
         const std::string now = files();
+        const loads::NamedSetRecord index = loads::ReadNamedSet(store.ModelPath, loads::kGroupSetIndex, 1);
         if (now != old) {
-            // The new set with the backup of the old one and the
-            // descriptions the save gave group 3.
+            // The new set with the backup of the old one, the descriptions
+            // the save gave group 3 and the set's own index entry.
             EXPECT_EQ(Read(File(".BAK.G1")), "Old\r\n 2  1  1 \r\n");
             EXPECT_NE(Read(File(".G1")).find(" 3 "), std::string::npos);
             EXPECT_EQ(Desc(1, 3).Flags[1], 1);
+            EXPECT_EQ(common::RTrim(index.Description), "Frame groups");
+        } else {
+            EXPECT_EQ(common::RTrim(index.Description), "Old set");
         }
+        EXPECT_EQ(leftOver(), "");
         if (!WIFSIGNALED(status)) {
             EXPECT_NE(now, old);
             break;
         }
         EXPECT_FALSE(model::CommitLeftOver(store.ModelPath));
         // The next kill starts from the old files again.
-        WriteLines(".G1", {"Old", " 2  1  1 "});
-        WriteLines(".BAK.G1", {"Older"});
-        fs::remove(File(".BG1"));
-        Describe(1, 2, "Old legs");
+        setOld();
         ASSERT_EQ(files(), old);
     }
 }

@@ -1,12 +1,17 @@
 #include "app/loads/load_case_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 
 #include "app/loads/load_interpreter.h"
+#include "app/model/files/named_sets.h"
+#include "app/model/save/save_stage.h"
 #include "common/errors.h"
 #include "load_fixture.h"
 #include "tests/common/refused_fields.h"
@@ -285,6 +290,83 @@ TEST_F(LoadCaseFileTest, FailedWriteChangesNothingElse)
     EXPECT_EQ(store.ModelModified, 1);
     EXPECT_FALSE(fs::exists(File(".NSL")));
     EXPECT_TRUE(fs::exists(File(".R3")));
+}
+
+// The case file, its backup, its index record and the removal of the results
+// of its previous loads are one commit: killed at any move, the next open
+// finds the old case with its results, or the new one without them, and no
+// staged or set-aside file.
+TEST_F(LoadCaseFileTest, ASaveKilledAtAnyMoveLeavesTheCaseAndItsResultsOfOneSave)
+{
+    store.LoadCaseText = "2";
+    store.LoadDesc = "Old loads";
+    AddNF(store, 2, {1, 0, 0, 0, 0, 0, 0});
+    loads::WriteLoadCase(store, session);
+    const std::string oldCase = Read(File(".L2"));
+    const auto setOld = [&] {
+        folder.Write("frame.L2", oldCase);
+        folder.Write("frame.BAK.L2", "older");
+        folder.Write("frame.R2", "results");
+        folder.Write("frame.22", "analysis");
+        loads::NamedSetRecord listed = loads::FreeNamedSet();
+        listed.Flags[1] = 1;
+        listed.Description = "Old loads";
+        loads::WriteNamedSet(store.ModelPath, ".NSL", 2, listed);
+    };
+    const auto files = [&] {
+        std::string out;
+        for (const char* ext : {".L2", ".BAK.L2", ".R2", ".22", ".NSL"}) {
+            out += std::string(ext) + "=" + (fs::exists(File(ext)) ? Read(File(ext)) : "none") + "|";
+        }
+        return out;
+    };
+    setOld();
+    const std::string old = files();
+    store.LoadDesc = "New loads";
+    AddNF(store, 3, {0, 5, 0, 0, 0, 0, 0});
+    for (int kill = 1;; ++kill) {
+        SCOPED_TRACE("killed at move " + std::to_string(kill));
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int moves = 0;
+            session.hooks.AfterCommitMove = [&] {
+                if (++moves == kill) {
+                    ::raise(SIGKILL);
+                }
+            };
+            loads::WriteLoadCase(store, session);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_NO_THROW(model::FinishUnfinishedSave(store.ModelPath));
+        EXPECT_FALSE(model::CommitLeftOver(store.ModelPath));
+        for (const std::string& name : folder.Names()) {
+            for (const char* mark : {"~SV", "~BK", "~CM"}) {
+                EXPECT_EQ(name.find(mark), std::string::npos) << name;
+            }
+        }
+        const std::string now = files();
+        const std::string description =
+            common::RTrim(loads::ReadNamedSet(store.ModelPath, ".NSL", 2).Description);
+        if (now != old) {
+            // The new case, the old one as its backup, and no results.
+            EXPECT_NE(Read(File(".L2")).find("LDESC,New loads"), std::string::npos);
+            EXPECT_EQ(Read(File(".BAK.L2")), oldCase);
+            EXPECT_EQ(description, "New loads");
+            EXPECT_FALSE(fs::exists(File(".R2")));
+            EXPECT_FALSE(fs::exists(File(".22")));
+        } else {
+            EXPECT_EQ(description, "Old loads");
+        }
+        if (!WIFSIGNALED(status)) {
+            EXPECT_NE(now, old);
+            EXPECT_GT(kill, 1);
+            break;
+        }
+        setOld();
+        ASSERT_EQ(files(), old);
+    }
 }
 
 TEST_F(LoadCaseFileTest, ADescriptionCannotAddRecords)

@@ -210,11 +210,21 @@ TEST(StagedCommit, RecoveryClearsWhatEndedWritersOfTheModelLeft)
     TempFolder folder;
     const std::string ended = std::to_string(EndedProcess());
     const std::string live = std::to_string(::getpid());
-    const std::vector<std::string> gone = {"a.~SVMDL-" + ended + "-3",
-                                           ".a.~SVMDL-" + ended + "-3." + ended + "-4.tmp",
-                                           ".a.~CM." + ended + "-5.tmp", ".a.XSZ." + ended + "-0.tmp"};
-    const std::vector<std::string> kept = {"a.~SVMDL-" + live + "-3", ".a.XSZ." + live + "-1.tmp",
-                                           ".b.XSZ." + ended + "-1.tmp", "a.XSZ", ".a.XSZ.tmp"};
+    // A file whose name goes on after the model's with more than one dot
+    // (a.BAK.G2) is staged as a.BAK.~SVG2-<process>-<count>.
+    const std::vector<std::string> gone = {
+        "a.~SVMDL-" + ended + "-3",    ".a.~SVMDL-" + ended + "-3." + ended + "-4.tmp",
+        ".a.~CM." + ended + "-5.tmp",  ".a.XSZ." + ended + "-0.tmp",
+        "a.BAK.~SVG2-" + ended + "-1", "A.bak.~svL3-" + ended + "-2"};
+    const std::vector<std::string> kept = {"a.~SVMDL-" + live + "-3",
+                                           ".a.XSZ." + live + "-1.tmp",
+                                           ".b.XSZ." + ended + "-1.tmp",
+                                           "a.XSZ",
+                                           ".a.XSZ.tmp",
+                                           "a.BAK.~SVG2-" + live + "-1",
+                                           "ab.BAK.~SVG2-" + ended + "-1",
+                                           "a.BAK.G2-" + ended + "-1",
+                                           "a.BAK.~SVG2"};
     for (const auto& names : {gone, kept}) {
         for (const std::string& n : names) {
             folder.Write(n, "x");

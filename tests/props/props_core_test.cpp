@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
 
+#include "app/model/language/mdl_writer.h"
 #include "app/props/code_entry.h"
 #include "app/props/const_props.h"
 #include "app/props/couple_props.h"
@@ -161,14 +165,14 @@ TEST(GeomProps, TubeDerivation)
     const TubeExpect bar = Worked(0.2, 0.1);
     EXPECT_EQ(b.kind, "RND");
     EXPECT_EQ(b.pipe[props::kWall], "0.1");
-    EXPECT_EQ(b.prop[props::kArea], "3.142E-02");
+    EXPECT_EQ(b.prop[props::kArea], "0.03141593");  // every digit of the derived value
     EXPECT_NEAR(std::stod(b.prop[props::kArea]), bar.area, 5e-6);
-    EXPECT_EQ(b.prop[props::kIz], "7.854E-05");
-    EXPECT_EQ(b.prop[props::kIy], "7.854E-05");
-    EXPECT_EQ(b.prop[props::kJ], "1.571E-04");
-    EXPECT_EQ(b.prop[props::kShearY], "1.571E-02");
-    EXPECT_EQ(b.prop[props::kShearZ], "1.571E-02");
-    EXPECT_EQ(b.prop[props::kTorsionStressMod], "1.571E-03");
+    EXPECT_EQ(b.prop[props::kIz], "7.853982E-05");
+    EXPECT_EQ(b.prop[props::kIy], "7.853982E-05");
+    EXPECT_EQ(b.prop[props::kJ], "0.000157079645");
+    EXPECT_EQ(b.prop[props::kShearY], "0.0157079641");
+    EXPECT_EQ(b.prop[props::kShearZ], "0.0157079641");
+    EXPECT_EQ(b.prop[props::kTorsionStressMod], "0.00157079648");
     EXPECT_EQ(b.pipe[props::kPoint1Y], "0.1");      // point 1 Y
     EXPECT_EQ(b.pipe[props::kPoint1Y + 1], "0");    // point 1 Z
     EXPECT_EQ(b.pipe[props::kPoint1Y + 3], "0.1");  // point 2 Z
@@ -186,9 +190,9 @@ TEST(GeomProps, TubeDerivation)
     props::DeriveTube(*st, 4, b);
     const TubeExpect pipe = Worked(0.1683, 0.00711);
     EXPECT_EQ(b.kind, "PIP");
-    EXPECT_EQ(b.prop[props::kArea], "3.600E-03");
+    EXPECT_EQ(b.prop[props::kArea], "0.00360045652");
     EXPECT_NEAR(std::stod(b.prop[props::kArea]), pipe.area, 5e-7);
-    EXPECT_EQ(b.prop[props::kIz], "1.172E-05");
+    EXPECT_EQ(b.prop[props::kIz], "1.17162317E-05");
     EXPECT_NEAR(std::stod(b.prop[props::kIz]), pipe.inertia, 5e-9);
     EXPECT_NEAR(st->GeomStressModY[4], pipe.plastic, 1e-9);
     EXPECT_NEAR(st->GeomStressModY[4], 1.8485E-04, 1e-8);
@@ -306,6 +310,144 @@ TEST(MatProps, ShearModulusFollowsNu)
     EXPECT_EQ(st->MatName[3], "STEEL   ");
 }
 
+// Every box filled from the store shows the stored value with each digit it
+// has: its main button pressed without a change stores what was stored, bit
+// for bit, and the definition text the save writes is the same byte for byte.
+TEST(StoredBoxes, AcceptedUnchangedStoreWhatWasStored)
+{
+    struct Row {
+        const char* what;
+        // The store's values the boxes show; the press of the main button.
+        std::function<std::vector<float*>(model::ModelStore&)> values;
+        std::function<void(model::ModelStore&, common::Prompter&)> press;
+        std::function<std::string(model::ModelStore&)> saved;
+    };
+    constexpr std::int16_t c = 4;
+    const auto geomText = [](model::ModelStore& st) {
+        model::MdlOutput out(st);
+        model::WriteMdlGeomCode(out, c);
+        return out.text;
+    };
+    const std::vector<Row> rows = {
+        {"Prop > Geometric: section values and stress points",
+         [](model::ModelStore& st) {
+             std::vector<float*> v = {&st.GeomArea[c],
+                                      &st.GeomIz[c],
+                                      &st.GeomIy[c],
+                                      &st.GeomJ[c],
+                                      &st.GeomShearAreaY[c],
+                                      &st.GeomShearAreaZ[c],
+                                      &st.GeomTorsionStressMod[c]};
+             for (int k = 1; k <= 4; ++k) {
+                 v.push_back(&st.GeomStressPtY(k, c));
+                 v.push_back(&st.GeomStressPtZ(k, c));
+             }
+             return v;
+         },
+         [](model::ModelStore& st, common::Prompter& p) {
+             props::GeomBoxes b;
+             props::InsertGeom(st, c, b);
+             ASSERT_TRUE(props::AssignGeom(st, c, b, p));
+         },
+         geomText},
+        {"Prop > Material",
+         [](model::ModelStore& st) {
+             return std::vector<float*>{&st.MatE[c],     &st.MatNu[c],      &st.MatG[c],
+                                        &st.MatAlpha[c], &st.MatDensity[c], &st.MatYield[c]};
+         },
+         [](model::ModelStore& st, common::Prompter&) {
+             // G is shown as E and nu give it, and stored so by the first
+             // press: the second stores it again unchanged.
+             props::MatBoxes b;
+             props::InsertMat(st, c, b);
+             props::StoreMat(st, c, b);
+         },
+         [](model::ModelStore& st) {
+             model::MdlOutput out(st);
+             model::WriteMdlMaterial(out, c);
+             return out.text;
+         }},
+        {"couple constants",
+         [](model::ModelStore& st) {
+             std::vector<float*> v;
+             for (int j = 1; j <= 6; ++j) {
+                 v.push_back(&st.StabStiff(j, c));
+             }
+             return v;
+         },
+         [](model::ModelStore& st, common::Prompter& p) {
+             props::CoupleBoxes b;
+             props::InsertCouple(st, c, b);
+             ASSERT_TRUE(props::StoreCouple(st, c, b, p));
+         },
+         [](model::ModelStore& st) { return model::MdlCouplePropRecord(st, c); }},
+        {"gap",
+         [](model::ModelStore& st) {
+             return std::vector<float*>{&st.StabStiff(1, c), &st.StabStiff(2, c), &st.StabStiff(3, c),
+                                        &st.StabStiff(4, c), &st.StabStiff(5, c)};
+         },
+         [](model::ModelStore& st, common::Prompter&) {
+             st.StabFlag[c] = props::kGapConservative;
+             props::StoreGap(st, c, props::OpenGap(st, c));
+         },
+         [](model::ModelStore& st) { return model::MdlCouplePropRecord(st, c); }},
+        {"plastic moduli",
+         [](model::ModelStore& st) {
+             return std::vector<float*>{&st.GeomStressModY[c], &st.GeomStressModZ[c], &st.GeomTorsionMod[c]};
+         },
+         [](model::ModelStore& st, common::Prompter& p) {
+             props::PlasticBoxes b;
+             props::InsertPlastic(st, c, b);
+             ASSERT_TRUE(props::StorePlastic(st, c, b, p));
+         },
+         geomText},
+        {"real constants",
+         [](model::ModelStore& st) {
+             std::vector<float*> v;
+             for (int j = 0; j < 7; ++j) {
+                 v.push_back(&st.RealConstTab(j, c));
+                 v.push_back(&st.RealConstTab2(j, c));
+             }
+             return v;
+         },
+         [](model::ModelStore& st, common::Prompter&) {
+             props::CurveBoxes b;
+             props::InsertCurve(st, c, b);
+             props::StoreCurve(st, c, b);
+         },
+         [](model::ModelStore& st) { return model::MdlRealConstRecord(st, c); }},
+    };
+    // Values whose last digits every fixed pattern of the boxes drops.
+    const float awkward[] = {1234567.8f,  2.8484E-3f,  1.2345678f, 2.0594E11f, 7852.5f,
+                             1.9432E-05f, 0.30000001f, 123.45678f, 12345.678f, 0.123456789f};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        auto st = SmallStore();
+        st->GeomCount = c;
+        st->MatCount = c;
+        st->CouplePropCount = c;
+        st->RealConstCount = c;
+        const std::vector<float*> values = r.values(*st);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            *values[i] = awkward[i % std::size(awkward)];
+        }
+        common::ScriptedPrompter prompter;
+        r.press(*st, prompter);  // a material's G takes its derived value first
+        std::vector<float> before;
+        for (const float* v : values) {
+            before.push_back(*v);
+        }
+        const std::string savedBefore = r.saved(*st);
+        r.press(*st, prompter);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            EXPECT_EQ(std::memcmp(values[i], &before[i], sizeof(float)), 0)
+                << "value " << i << ": " << before[i] << " became " << *values[i];
+        }
+        EXPECT_EQ(r.saved(*st), savedBefore);
+        EXPECT_TRUE(prompter.Messages().empty());
+    }
+}
+
 // A name is stored as the definition text writes it, so that it reads back
 // as itself: a comma would split the record.
 TEST(MatProps, NameIsStoredWithoutAComma)
@@ -417,7 +559,7 @@ TEST(PlasticProps, InsertStoreAndLeave)
     props::PlasticBoxes b;
     props::InsertPlastic(*st, 2, b);
     EXPECT_EQ(b.offsets[0], "0.25");
-    EXPECT_EQ(b.moduli[0], "1.849E-04");
+    EXPECT_EQ(b.moduli[0], "0.00018485");  // every digit stored
     EXPECT_EQ(props::LeavePlasticValue(b.offsets[0]), "2.500E-01");
     b.type = "9";
     ASSERT_TRUE(props::StorePlastic(*st, 2, b, p));

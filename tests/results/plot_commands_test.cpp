@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "app/shell/load_commands.h"
 #include "app/shell/result_menus.h"
 #include "app/views/plot_settings.h"
+#include "common/model_names.h"
 #include "results_fixture.h"
 #include "tests/draw/draw_fixture.h"
 
@@ -597,25 +601,125 @@ TEST_F(PlotCommandsTest, AutoprintPrintsEveryStepWithoutTheCaptionPrompt)
     EXPECT_EQ(prompts, (std::vector<bool>{false, false}));
 }
 
-TEST_F(PlotCommandsTest, TheLegendLineTakesThePlotValuesBeforeAPrint)
+// The printed page states what its view shows: for every plot kind, after
+// the palette's scale buttons, the title block's caption line is the line
+// the screen wrote, and its heading names the case the window's title names.
+TEST_F(PlotCommandsTest, ThePrintedPageReadsAsTheScreen)
 {
-    session.plot.PlotScaleFactors = {2, 3, 4, 5, 6, 7};
-    session.plot.PlotCaption = "Sx-Direct";
-    session.plot.ModePlotKind = 1;
-    session.plot.URPlotLowerLimit = 0.5f;
-    session.plot.URPlotUpperLimit = 2;
-    session.plot.TrueScaleDeflections = 1;
-    ASSERT_TRUE(g.hooks.FillLegend);
-    g.hooks.FillLegend();
-    EXPECT_EQ(g.legend.PlotScaleFactors, session.plot.PlotScaleFactors);
-    EXPECT_EQ(g.legend.PlotCaption, "Sx-Direct");
-    EXPECT_EQ(g.legend.ModePlotKind, 1);
-    EXPECT_EQ(g.legend.URPlotLowerLimit, 0.5f);
-    EXPECT_EQ(g.legend.URPlotUpperLimit, 2);
-    EXPECT_EQ(g.legend.VectorPlotOptions[1], 1);
-    View().ViewPlotKind = 8;
-    View().ViewPlotItem = 0;
-    EXPECT_NE(g.LegendLine().find("TrueScale"), std::string::npos);
+    std::unique_ptr<gfx::Recorder> page;
+    g.OpenPrinter = drawtest::RecorderPrinter(page);
+    drawtest::WriteSaveStamp(store.ModelPath);
+    const auto onPage = [&](const std::string& text) {
+        const std::vector<std::string> t = drawtest::RecordedTexts(*page);
+        return std::find(t.begin(), t.end(), text) != t.end();
+    };
+    struct Row {
+        const char* what;
+        std::function<void()> show;
+        std::vector<int> palette;  // 6 ">>", 7 "<<"
+        const char* heading;       // nullptr: none
+    };
+    const auto run = [this](const char* item) { return [this, item] { ASSERT_TRUE(Run(item)); }; };
+    const auto ratios = [this] {
+        // The ratios of case 1 from a results SET of the design dialog.
+        View().ViewPlotKind = 9;
+        session.plot.DesignCodeType = 5;
+        View().ViewResultCase = 0;
+        shell::StepCase(session, 1);
+        session.plot.URCaseText = "Results SET 5";
+        session.DialogFileName = "EC3 Members";
+        store.LoadDesc = "not the plot's";
+        store.view.ResultsShown = 2;
+    };
+    const auto mode = [this] {
+        prompter.QueueText("4");
+        prompter.QueueText("2");
+        ASSERT_TRUE(Run("mnuPLOTD(1)"));
+        store.view.ResultsShown = 2;
+    };
+    const Row rows[] = {
+        {"moment diagram", run("mnuPLOT(3)"), {}, "Results Case  1 Processed case 1"},
+        {"moment diagram >> << <<", run("mnuPLOT(3)"), {6, 7, 7}, "Results Case  1 Processed case 1"},
+        {"torsion diagram >>", run("mnuPLOT(4)"), {6}, "Results Case  1 Processed case 1"},
+        {"axial stress <<", run("mnuPLOTS(1)"), {7}, "Results Case  1 Processed case 1"},
+        {"X displacements >>", run("mnuETable(0)"), {6}, "Results Case  1 Processed case 1"},
+        {"deflections >> >>", run("mnuPLOTD(0)"), {6, 6}, "Results Case  1 Processed case 1"},
+        {"reactions", run("mnuReactDraw(6)"), {}, "Results Case  1 Processed case 1"},
+        {"reactions >> << <<", run("mnuReactDraw(6)"), {6, 7, 7}, "Results Case  1 Processed case 1"},
+        {"couples >>", run("mnuSFDir(7)"), {6}, "Results Case  1 Processed case 1"},
+        {"unity ratios of a SET", ratios, {}, nullptr},
+        {"unity ratios >>", ratios, {6}, nullptr},
+        {"mode 2 of modal case 4", mode, {}, "Results Case  4 Processed case 4"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        store.view.ResultsShown = 0;
+        View().ViewResultCase = 1;
+        View().ViewCaseTitle = "Processed case 1";
+        p().PlotScaleFactors = {1, 1, 1, 1, 1, 1};
+        r.show();
+        for (const int button : r.palette) {
+            shell::ResultPaletteClick(session, button);
+        }
+        g.ViewCommand(0);
+        const std::string screen = p().LastPlotCaption;
+        ASSERT_FALSE(screen.empty());
+        page.reset();
+        g.PrintGraphics();
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(onPage(screen)) << screen;
+        if (r.heading != nullptr) {
+            EXPECT_TRUE(onPage(r.heading)) << r.heading;
+        }
+        // The screen's line is not changed by the print.
+        g.ViewCommand(0);
+        EXPECT_EQ(p().LastPlotCaption, screen);
+    }
+}
+
+// The page's picture and its title block come from one reading of the
+// results: a results file rewritten after the screen's draw prints its new
+// figures, under a caption of the same figures.
+TEST_F(PlotCommandsTest, APrintAfterTheResultsChangeNamesTheNewFigures)
+{
+    std::unique_ptr<gfx::Recorder> page;
+    g.OpenPrinter = drawtest::RecorderPrinter(page);
+    drawtest::WriteSaveStamp(store.ModelPath);
+    ASSERT_TRUE(Run("mnuPLOT(3)"));
+    const std::string before = p().LastPlotCaption;
+    ASSERT_NE(before.find("in Elem"), std::string::npos) << before;
+
+    // Every end force of the case doubled on disc, as a re-run at twice the
+    // load writes them; the file is put back afterwards.
+    const std::string file = common::ModelFile(store.ModelPath, ".F1");
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    struct PutBack {
+        std::string file, bytes;
+        ~PutBack() { std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes; }
+    } putBack{file, bytes};
+    const std::size_t forces = std::size_t(gen.Of(1).Whole("LengthsAt") - 1) + 4 * 2;
+    std::string doubled = bytes;
+    for (std::size_t at = forces; at < forces + 4 * 18 * 2; at += 4) {
+        float v = 0;
+        std::memcpy(&v, doubled.data() + at, 4);
+        v *= 2;
+        std::memcpy(doubled.data() + at, &v, 4);
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << doubled;
+
+    g.PrintGraphics();
+    ASSERT_TRUE(page);
+    const std::vector<std::string> texts = drawtest::RecordedTexts(*page);
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), before), texts.end()) << before;
+    // The screen drawn now reads the file the page read, and says the same.
+    g.ViewCommand(0);
+    const std::string after = p().LastPlotCaption;
+    EXPECT_NE(after, before);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), after), texts.end()) << after;
 }
 
 }  // namespace

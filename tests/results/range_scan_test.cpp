@@ -1057,10 +1057,16 @@ TEST(ResultCaption, EachViewPrintsItsOwnCaption)
     ASSERT_EQ(axial.rfind("Axial Force Sc 1.0  Max =15.00 kN in Elem ", 0), 0u) << axial;
     ASSERT_EQ(moments.rfind("Moment Sc 1.0  Max =11.25 kNm in Elem ", 0), 0u) << moments;
     // The screen captions and the printed ones agree, view by view.
+    std::unique_ptr<gfx::Recorder> page;
+    m.g.OpenPrinter = drawtest::RecorderPrinter(page);
+    drawtest::WriteSaveStamp(m.store.ModelPath);
+    m.session.TaskMode = shell::kTaskOutputResults;
     for (const auto& [view, caption] : {std::pair{0, moments}, std::pair{1, axial}}) {
         m.session.CurView = view;
-        m.g.hooks.FillLegend();
-        EXPECT_EQ(m.g.LegendLine(), caption) << "view " << view;
+        m.g.PrintGraphics();
+        ASSERT_TRUE(page) << "view " << view;
+        const std::vector<std::string> texts = drawtest::RecordedTexts(*page);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), caption), texts.end()) << "view " << view;
     }
 }
 

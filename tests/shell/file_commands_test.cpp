@@ -346,6 +346,53 @@ TEST_F(FileCommands, SaveAsCopiesWithOrWithoutTheCopyProgram)
     EXPECT_EQ(store.ModelPath, c);
 }
 
+// Save As without the copy program carries the model's own files, and its
+// message names every file it leaves, by why it is left.
+TEST_F(FileCommands, SaveAsCarriesTheModelsOwnFilesAndNamesEveryFileLeft)
+{
+    const fs::path other = root / "other";
+    fs::create_directories(other);
+    const std::string a = BuildPortal("A");
+    Open(a + ".XYZ");
+    ASSERT_TRUE(SwitchTask(*session, kTaskModelDefinition));
+    const std::vector<std::string> carried = {".UCOP",    ".DC1",    ".DC2", ".win", ".wav", ".BAK.L1",
+                                              ".BAK.ECI", ".UDGEOM", ".XIS", ".pdf", ".L1"};
+    for (const std::string& ext : carried) {
+        WriteText(a + ext, "own " + ext + "\r\n");
+    }
+    std::vector<std::string> results;
+    for (int c = 1; c <= 12; ++c) {
+        results.push_back("A.R" + std::to_string(c));
+        WriteText(user / results.back(), "results\r\n");
+    }
+    WriteText(a + ".MOD", "archive");
+    WriteText(a + ".XLog", "history");
+
+    window.files.push_back((other / "B.XYZ").string());
+    FileSaveAs(*session, 1);
+    const std::string b = (other / "B").string();
+    ASSERT_EQ(store.ModelPath, b);
+    for (const std::string& ext : carried) {
+        EXPECT_EQ(ReadText(b + ext), "own " + ext + "\r\n") << ext;
+    }
+    const std::string told = prompter.Messages().back();
+    const std::size_t analysis = told.find("These files of A were not copied");
+    const std::size_t own = told.find("These files of A stay with it alone");
+    ASSERT_NE(analysis, std::string::npos) << told;
+    ASSERT_NE(own, std::string::npos) << told;
+    EXPECT_EQ(told.find("more"), std::string::npos) << told;
+    for (const std::string& name : results) {
+        const std::size_t at = told.find(name);
+        EXPECT_TRUE(at > analysis && at < own) << name << ": " << told;
+    }
+    EXPECT_GT(told.find("A.MOD"), own) << told;
+    EXPECT_GT(told.find("A.XLog"), own) << told;
+    EXPECT_EQ(told.find("could not be copied"), std::string::npos) << told;
+    for (const std::string& ext : carried) {
+        EXPECT_EQ(told.find("A" + ext), std::string::npos) << ext << ": " << told;
+    }
+}
+
 TEST_F(FileCommands, ArchiveOpenChecksWhatTheArchiverDid)
 {
     const std::string a = BuildPortal("A");

@@ -97,8 +97,9 @@ TEST_F(FolderNames, NewSaveOpenAndSaveAsKeepTheFolderAndNamesAsTyped)
     // No copy program is installed here: the message names the models as typed.
     ASSERT_EQ(prompter.Messages().size(), 1u);
     EXPECT_EQ(prompter.Messages()[0].rfind("The model is saved as Tr\xC3\xA4ger 2 with", 0), 0u);
-    EXPECT_NE(prompter.Messages()[0].find("These files of Tr\xC3\xA4ger 1 were not copied"),
-              std::string::npos);
+    EXPECT_NE(prompter.Messages()[0].find("These files of Tr\xC3\xA4ger 1 stay with it alone"),
+              std::string::npos)
+        << prompter.Messages()[0];
     prompter = common::ScriptedPrompter();
 
     ThroughDialog(shell::kOpen, kBeam1 + QStringLiteral(".XYZ"));

@@ -97,9 +97,13 @@ std::vector<NamedSetRecord> ReadNamedSetIndex(const std::string& modelPath, std:
 
 void WriteNamedSet(const std::string& modelPath, std::string_view ext, int item, const NamedSetRecord& r)
 {
+    WriteNamedSetRecord(common::ModelFile(modelPath, ext), item, r);
+}
+
+void WriteNamedSetRecord(const std::filesystem::path& indexFile, int item, const NamedSetRecord& r)
+{
     CheckItem(item);
-    common::RecordFile f(common::ModelFile(modelPath, ext), kNamedSetRecordLength,
-                         common::OpenMode::ReadWrite);
+    common::RecordFile f(indexFile, kNamedSetRecordLength, common::OpenMode::ReadWrite);
     const auto bytes = PackNamedSet(r);
     f.Write(item + 1, bytes);
     f.Close();

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -66,6 +67,8 @@ std::vector<NamedSetRecord> ReadNamedSetIndex(const std::string& modelPath, std:
 // Writes the record of item n (0..32767), creating the file when it is
 // missing and extending it when shorter. Throws common::FileError.
 void WriteNamedSet(const std::string& modelPath, std::string_view ext, int item, const NamedSetRecord& r);
+// The same into the index file given (a staged copy of one).
+void WriteNamedSetRecord(const std::filesystem::path& indexFile, int item, const NamedSetRecord& r);
 
 // Makes `current` free and writes it as every record 1..MaxNamedSets + 1 of
 // the six index files of store.ModelPath, in the order .NSL, .NSG, .NSC, .NSP,

@@ -231,24 +231,31 @@ void MoveOrThrow(const fs::path& from, const fs::path& to, const char* action)
 }
 
 // The staged files of the model whose process has ended:
-// <model name>.~SV<ext>-<process>-<count>.
+// <model name>.~SV<ext>-<process>-<count>, and those of its files whose
+// names go on after the model's with more than one dot
+// (<model name>.BAK.~SV<ext>-<process>-<count> for <model name>.BAK.<ext>).
 std::vector<fs::path> StagedFilesOf(const std::string& modelPath)
 {
     const fs::path model(modelPath);
-    const std::string prefix = common::UCase(model.filename().string() + ".~SV");
+    const std::string prefix = common::UCase(model.filename().string() + ".");
     std::vector<fs::path> out;
     std::error_code ec;
     for (fs::directory_iterator it(Folder(model), ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() <= prefix.size() || common::UCase(name.substr(0, prefix.size())) != prefix) {
+        const std::string upper = common::UCase(name);
+        if (upper.size() <= prefix.size() || upper.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        const std::size_t mark = upper.find(".~SV", prefix.size() - 1);
+        if (mark == std::string::npos) {
             continue;
         }
         // The tail is -<process>-<count>, after the extension.
         const std::size_t second = name.rfind('-');
         const std::size_t first =
             second == std::string::npos || second == 0 ? second : name.rfind('-', second - 1);
-        if (first == std::string::npos || first < prefix.size()) {
+        if (first == std::string::npos || first < mark + 4) {
             continue;
         }
         const std::optional<long> process = common::ProcessOfTail(std::string_view(name).substr(first + 1));

@@ -165,18 +165,6 @@ TEST_F(LoadDisplay, LocalAxesOfLoadsInMemberAxes)
     EXPECT_EQ(untouched(1, 1), 0.0f);
 }
 
-// A page of the recorder at 600 dots per inch.
-class RecorderJob : public gfx::PageJob {
-public:
-    explicit RecorderJob(gfx::Recorder& page) : page_(page) {}
-    gfx::Canvas& Page() override { return page_; }
-    bool Finish(std::string&) override { return true; }
-    void Abort() override {}
-
-private:
-    gfx::Recorder& page_;
-};
-
 TEST_F(LoadDisplay, RedrawAndPrintOfTheLoadTask)
 {
     loads::WireLoadSymbols(g);
@@ -204,11 +192,7 @@ TEST_F(LoadDisplay, RedrawAndPrintOfTheLoadTask)
     // On paper: the printer's symbol unit (600 / 50 = 12) and the thicker
     // print pens; the shaft is 24u = 288 dots long whatever the scale.
     std::unique_ptr<gfx::Recorder> page;
-    g.OpenPrinter = [&](bool landscape, std::string&) {
-        page =
-            std::make_unique<gfx::Recorder>(landscape ? gfx::Size{7016, 4960} : gfx::Size{4960, 7016}, 600);
-        return std::make_unique<RecorderJob>(*page);
-    };
+    g.OpenPrinter = drawtest::RecorderPrinter(page);
     g.PrintGraphics();
     ASSERT_TRUE(page);
     EXPECT_TRUE(prompter.Messages().empty());
