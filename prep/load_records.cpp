@@ -62,17 +62,13 @@ std::optional<int> Label(const PrepState& s, int hi)
     return int(r);
 }
 
-// The element of field 1 when a record of `keyword` may load it
-// (common::LoadTarget), the rule the main program's reader keeps. A rigid
-// link's ends are resolved to one node here: a line element is one with
-// end nodes.
+// The element of field 1 when a record of `keyword` may load an element of
+// its kind (common::LoadTarget), the rule the main program's reader keeps.
 std::optional<int> LoadedElement(const PrepState& s, std::string_view keyword)
 {
     const auto e = Label(s, s.EC());
-    if (!e || !s.model.ElemType.InRange(*e) || !s.model.ElemNode1.InRange(*e) ||
-        !s.model.ElemNode2.InRange(*e) ||
-        !common::ElementTakes(common::LoadTargetOf(keyword), s.model.ElemType[*e],
-                              s.model.ElemNode1[*e] != 0 || s.model.ElemNode2[*e] != 0)) {
+    if (!e || !s.model.ElemType.InRange(*e) ||
+        !common::ElementTakes(common::LoadTargetOf(keyword), s.model.ElemType[*e], true)) {
         return std::nullopt;
     }
     return e;

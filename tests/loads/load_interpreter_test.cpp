@@ -153,6 +153,23 @@ TEST_F(InterpreterTest, LoadsOffTheirElementAreBroughtBack)
     EXPECT_EQ(store.DistLoadStartEnd(2, 2), 2);
 }
 
+// Which element each record may load is the preparation's rule too: a
+// temperature and pressure reach the plate 5 as well as a member, a member
+// load does not.
+TEST_F(InterpreterTest, EachRecordLoadsTheElementsOfItsKind)
+{
+    auto ctx = Ctx();
+    for (const auto& [text, taken] : std::vector<std::pair<std::string, bool>>{{"TEPR,5,30", true},
+                                                                               {"TEPR,2,40", true},
+                                                                               {"UDL,5,0,-1000,0,1", false},
+                                                                               {"FP,2,1,1,10", false}}) {
+        std::string line = text;
+        EXPECT_EQ(loads::InterpretLoadCommand(ctx, line), taken) << text;
+    }
+    EXPECT_EQ(store.ElemTemp[5], 30.0f);
+    EXPECT_EQ(store.ElemTemp[2], 40.0f);
+}
+
 TEST_F(InterpreterTest, HeaderRecordsSetTheCaseTexts)
 {
     Run({"  LDESC,0123456789012345678901234567890123456789012345678901234567890123456789  ",
@@ -522,6 +539,23 @@ TEST_F(RefusedLineTest, TheBatchMergeRefusesTheCombinationWhole)
         EXPECT_NE(all.find("frame.L4 line 4: " + what), std::string::npos) << all;
         EXPECT_FALSE(fs::exists(File(".L2")));
     }
+}
+
+// A load on an element the model does not hold is kept by Open Loads; a
+// merge, which could not scale it, refuses the case whole: the batch merge
+// writes nothing and names the line.
+TEST_F(RefusedLineTest, TheBatchMergeRefusesACaseWithLoadsOnAbsentItems)
+{
+    WriteLines(".C2", {" 1 ", "4              1", "Absent"});
+    folder.Write("frame.L4", std::string(kGoodLines) + "UDL,9,0,-1000,0,1\r\nEND OF FILE\r\n");
+    const auto out = loads::RunBatchMerge(store, session, "L/2/2/T/");
+    EXPECT_NE(out.ExitStatus, 0);
+    std::string all;
+    for (const auto& m : out.Messages) {
+        all += m + "\n";
+    }
+    EXPECT_NE(all.find("frame.L4 line 4: UDL,9,0,-1000,0,1"), std::string::npos) << all;
+    EXPECT_FALSE(fs::exists(File(".L2")));
 }
 
 // A combination is read by the field reader too: a count, case or factor
