@@ -345,7 +345,7 @@ TEST_F(RunDialogs, NonLinearOptionsAreCheckedAndWritten)
     const std::size_t told = prompter.Messages().size();
     QTest::mouseClick(comma.cmdACCEPT, Qt::LeftButton);
     EXPECT_EQ(prompter.Messages().size(), told);
-    EXPECT_EQ(ReadText(user / "frame.UPT").substr(0, 16), " 0 \r\n 0 \r\n.01\r\n20");
+    EXPECT_EQ(ReadText(user / "frame.UPT").substr(0, 17), " 0 \r\n 0 \r\n.01\r\n20");
 }
 
 TEST_F(RunDialogs, OptimiserDialogs)

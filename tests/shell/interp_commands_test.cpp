@@ -236,8 +236,8 @@ constexpr BadLine kBadLines[] = {
     {"E,10,77,88", "node 77 does not exist", "node 82 does not exist"},
     {"E,12,1,2,0,0,9,9", "geometric code 9 is not defined: the model has codes 1 to 1",
      "geometric code 9 is not defined: the model has codes 1 to 1"},
-    {"N,-3,1,1,1", "label -3 is below 0", "label -3 is below 0"},
-    {"E,-2,1,2", "label -2 is below 0", "label -2 is below 0"},
+    {"N,-3,1,1,1", "field 1 is a label below 0: \"-3\"", "field 1 is a label below 0: \"-3\""},
+    {"E,-2,1,2", "field 1 is a label below 0: \"-2\"", "field 1 is a label below 0: \"-2\""},
 };
 
 void PrintTo(const BadLine& b, std::ostream* os)
