@@ -1,5 +1,4 @@
 #include "app/props/couple_props.h"
-#include "app/model/language/numeric_fields.h"
 
 #include "app/props/props_text.h"
 #include "common/text.h"
@@ -37,11 +36,11 @@ GapBoxes OpenGap(const model::ModelStore& st, std::int16_t code)
 {
     GapBoxes g;
     const float k1 = st.StabStiff(1, code);
-    g.normal = k1 == 0.0f ? std::string("1E7") : model::AllDigitsInPattern(k1, "0.000E-00");
-    g.size = model::AllDigitsInPattern(st.StabStiff(5, code), "##0.0###");
-    g.coulomb = model::AllDigitsInPattern(st.StabStiff(3, code), "##0.0###");
-    g.frictionZ = model::AllDigitsInPattern(st.StabStiff(4, code), "##0.0###");
-    g.sliding = model::AllDigitsInPattern(st.StabStiff(2, code), "0.000E-00");
+    g.normal = k1 == 0.0f ? std::string("1E7") : StoredValueText(k1, "0.000E-00");
+    g.size = StoredValueText(st.StabStiff(5, code), "##0.0###");
+    g.coulomb = StoredValueText(st.StabStiff(3, code), "##0.0###");
+    g.frictionZ = StoredValueText(st.StabStiff(4, code), "##0.0###");
+    g.sliding = StoredValueText(st.StabStiff(2, code), "0.000E-00");
     const std::int16_t type = st.StabFlag[code];
     g.tension = type == kGapTension;
     g.conservative = type != kGapCompression;

@@ -13,7 +13,7 @@ namespace {
 
 std::string PointText(float v)
 {
-    return model::AllDigitsInPattern(v, "0.00000");
+    return StoredValueText(v, "0.00000");
 }
 
 std::string FixedWidth(std::string s, std::size_t n)

@@ -1,5 +1,4 @@
 #include "app/props/plastic_props.h"
-#include "app/model/language/numeric_fields.h"
 
 #include "app/props/props_text.h"
 #include "common/text.h"
@@ -10,7 +9,7 @@ namespace {
 
 std::string Scientific(float v)
 {
-    return model::AllDigitsInPattern(v, "0.000E-00");
+    return StoredValueText(v, "0.000E-00");
 }
 
 }  // namespace

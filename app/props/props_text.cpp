@@ -1,6 +1,7 @@
 #include "app/props/props_text.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 
@@ -10,32 +11,45 @@
 
 namespace props {
 
-// Each rule writes a value with every digit it has (model::AllDigitsInPattern):
-// a box filled from the store shows what is stored, so that a main button
-// pressed without a change stores it again unchanged.
+std::string StoredValueText(float v, std::string_view pattern)
+{
+    if (!std::isfinite(v)) {
+        return common::FormatSingle(v, pattern);
+    }
+    // The nine digits single precision may need read back as the value
+    // itself; the box's reader keeps the pattern or the plain form where
+    // either does too.
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.9G", double(v));
+    return model::RealBoxText(digits, pattern);
+}
+
+// Each rule writes a value with every digit it has (StoredValueText): a box
+// filled from the store shows what is stored, so that a main button pressed
+// without a change stores it again unchanged.
 std::string DisplayRuleA(float v)
 {
     if (v > 0.1f && v < 999.0f) {
-        return model::AllDigitsInPattern(v, "####0.0###");
+        return StoredValueText(v, "####0.0###");
     }
-    return model::AllDigitsInPattern(v, "0.000E-00");
+    return StoredValueText(v, "0.000E-00");
 }
 
 std::string DisplayRuleB(float v)
 {
     if (v > 10000.0f) {
-        return model::AllDigitsInPattern(v, "0.000E+00");
+        return StoredValueText(v, "0.000E+00");
     }
-    return model::AllDigitsInPattern(v, "###0.0###");
+    return StoredValueText(v, "###0.0###");
 }
 
 std::string MagnitudeRule(float v)
 {
     const float a = std::fabs(v);
     if (a > 0.1f && a < 999.0f) {
-        return model::AllDigitsInPattern(v, "####0.0###");
+        return StoredValueText(v, "####0.0###");
     }
-    return model::AllDigitsInPattern(v, "0.000E-00");
+    return StoredValueText(v, "0.000E-00");
 }
 
 std::string PlainText(float v)

@@ -14,11 +14,17 @@
 
 namespace props {
 
+// A stored value in a box's number pattern where that text reads back as the
+// value itself, else its plain form where that does, else the nine digits
+// single precision may need (123.45678 is never "123.4568"): what a box
+// filled from the store shows.
+std::string StoredValueText(float v, std::string_view pattern);
+
 // Rule A of the section and material boxes: a value above 0.1 and below 999
 // in "####0.0###", any other value (0 and negatives included) in "0.000E-00".
-// Every rule keeps each digit the value has in single precision (the plain
-// form where its pattern would drop one): 1234567.8 is "1234567.8", never
-// "1.235E06", so that a box filled from the store holds what is stored.
+// Every rule writes the value by StoredValueText: 1234567.8 is
+// "1234567.75", never "1.235E06", so that a box filled from the store holds
+// what is stored.
 std::string DisplayRuleA(float v);
 // Rule B of the pipework extension boxes: above 10000 in "0.000E+00", any
 // other value in "###0.0###".

@@ -646,52 +646,50 @@ std::vector<fs::path> FilesNotCarriedOver(const std::string& from, const std::st
     return missing;
 }
 
-// Every name of `files`, comma-separated, a new line after every eighth.
-std::string AllFileNames(const std::vector<fs::path>& files)
-{
-    std::string text;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        text += (i == 0 ? "\n" : (i % 8 == 0 ? ",\n" : ", ")) + files[i].filename().string();
-    }
-    return text;
-}
-
 // What Save As without the model copy program says of the files of the old
-// set at `from` that the new set at `to` lacks, by why each is left: the
-// prepared and result files (an analysis of the new model makes them anew),
-// the archive and the edit history of the old model (they are of it alone),
-// and any other, which could not be copied. Empty when none is left.
+// set at `from` that the new set at `to` lacks, every one named, by why it
+// is left: a file of a kind Save As carries that could not be copied, one
+// of no kind it knows, the archive, edit history, free-edge list and
+// old-label list of the old model (they are of it alone), then the prepared
+// and result files (an analysis of the new model makes them anew). Empty
+// when none is left.
 std::string FilesLeftText(const std::string& from, const std::string& to, const fs::path& copier)
 {
     const std::string oldName = fs::path(from).filename().string();
     const std::string newName = fs::path(to).filename().string();
-    std::vector<fs::path> analysis, ownOnly, failed;
+    std::vector<fs::path> failed, unknown, ownOnly, analysis;
     for (const fs::path& f : FilesNotCarriedOver(from, to)) {
         const std::string ext = SetFileExtension(from, f);
         if (IsAnalysisFile(ext)) {
             analysis.push_back(f);
+        } else if (IsUserEntry(ext)) {
+            failed.push_back(f);
         } else if (ExtensionOfKind(ext, ".MOD") || ExtensionOfKind(ext, ".XLog") ||
                    ExtensionOfKind(ext, ".XFR") || ExtensionOfKind(ext, ".OLDLAB")) {
             ownOnly.push_back(f);
         } else {
-            failed.push_back(f);
+            unknown.push_back(f);
         }
     }
     std::string text;
-    if (!analysis.empty()) {
-        text += " These files of " + oldName + " were not copied (the model copy program " + copier.string() +
-                " is not part of this installation; an analysis of " + newName +
-                " makes its prepared and result files anew):" + AllFileNames(analysis);
-    }
-    if (!ownOnly.empty()) {
-        text += "\n\nThese files of " + oldName + " stay with it alone (its archive, its edit history, its " +
-                "free-edge list and its list of files on old labels are of " + oldName + "; " + newName +
-                " makes its own):" + AllFileNames(ownOnly);
-    }
-    if (!failed.empty()) {
-        text += "\n\nThese files of " + oldName + " could not be copied to " + newName +
-                " and are with the old model only:" + AllFileNames(failed);
-    }
+    const auto group = [&](const std::vector<fs::path>& files, const std::string& what) {
+        if (files.empty()) {
+            return;
+        }
+        text += (text.empty() ? " " : "\n\n") + what + ":";
+        for (const fs::path& f : files) {
+            text += "\n" + f.filename().string();
+        }
+    };
+    group(failed, "These files of " + oldName + " could not be copied to " + newName +
+                      " and are with the old model only");
+    group(unknown, "These files of " + oldName + " are of no kind Save As carries and stay with it");
+    group(ownOnly, "These files of " + oldName + " stay with it alone (its archive, its edit history, its " +
+                       "free-edge list and its list of files on old labels are of " + oldName + "; " +
+                       newName + " makes its own)");
+    group(analysis, "These files of " + oldName + " were not copied (the model copy program " +
+                        copier.string() + " is not part of this installation; an analysis of " + newName +
+                        " makes its prepared and result files anew)");
     return text;
 }
 

@@ -312,7 +312,8 @@ TEST(MatProps, ShearModulusFollowsNu)
 
 // Every box filled from the store shows the stored value with each digit it
 // has: its main button pressed without a change stores what was stored, bit
-// for bit, and the definition text the save writes is the same byte for byte.
+// for bit, and the definition text the save writes is the same byte for byte
+// (pressed twice: the second press finds what the first stored).
 TEST(StoredBoxes, AcceptedUnchangedStoreWhatWasStored)
 {
     struct Row {
@@ -331,6 +332,7 @@ TEST(StoredBoxes, AcceptedUnchangedStoreWhatWasStored)
     const std::vector<Row> rows = {
         {"Prop > Geometric: section values and stress points",
          [](model::ModelStore& st) {
+             st.GeomShape[c] = 'I';
              std::vector<float*> v = {&st.GeomArea[c],
                                       &st.GeomIz[c],
                                       &st.GeomIy[c],
@@ -356,8 +358,6 @@ TEST(StoredBoxes, AcceptedUnchangedStoreWhatWasStored)
                                         &st.MatAlpha[c], &st.MatDensity[c], &st.MatYield[c]};
          },
          [](model::ModelStore& st, common::Prompter&) {
-             // G is shown as E and nu give it, and stored so by the first
-             // press: the second stores it again unchanged.
              props::MatBoxes b;
              props::InsertMat(st, c, b);
              props::StoreMat(st, c, b);
@@ -383,16 +383,15 @@ TEST(StoredBoxes, AcceptedUnchangedStoreWhatWasStored)
          [](model::ModelStore& st) { return model::MdlCouplePropRecord(st, c); }},
         {"gap",
          [](model::ModelStore& st) {
+             st.StabFlag[c] = props::kGapConservative;
              return std::vector<float*>{&st.StabStiff(1, c), &st.StabStiff(2, c), &st.StabStiff(3, c),
                                         &st.StabStiff(4, c), &st.StabStiff(5, c)};
          },
-         [](model::ModelStore& st, common::Prompter&) {
-             st.StabFlag[c] = props::kGapConservative;
-             props::StoreGap(st, c, props::OpenGap(st, c));
-         },
+         [](model::ModelStore& st, common::Prompter&) { props::StoreGap(st, c, props::OpenGap(st, c)); },
          [](model::ModelStore& st) { return model::MdlCouplePropRecord(st, c); }},
         {"plastic moduli",
          [](model::ModelStore& st) {
+             st.GeomShape[c] = 'I';
              return std::vector<float*>{&st.GeomStressModY[c], &st.GeomStressModZ[c], &st.GeomTorsionMod[c]};
          },
          [](model::ModelStore& st, common::Prompter& p) {
@@ -431,19 +430,26 @@ TEST(StoredBoxes, AcceptedUnchangedStoreWhatWasStored)
         for (std::size_t i = 0; i < values.size(); ++i) {
             *values[i] = awkward[i % std::size(awkward)];
         }
+        // A material's G is shown as E and nu give it: the store holds that.
+        props::MatBoxes derived;
+        derived.values[props::kE] = props::DisplayRuleA(st->MatE[c]);
+        derived.values[props::kNu] = props::DisplayRuleA(st->MatNu[c]);
+        props::DeriveShear(derived);
+        st->MatG[c] = props::BoxValue(derived.values[props::kG]);
         common::ScriptedPrompter prompter;
-        r.press(*st, prompter);  // a material's G takes its derived value first
+        const std::string savedBefore = r.saved(*st);
+        r.press(*st, prompter);
+        EXPECT_EQ(r.saved(*st), savedBefore) << "press 1";
         std::vector<float> before;
         for (const float* v : values) {
             before.push_back(*v);
         }
-        const std::string savedBefore = r.saved(*st);
         r.press(*st, prompter);
+        EXPECT_EQ(r.saved(*st), savedBefore) << "press 2";
         for (std::size_t i = 0; i < values.size(); ++i) {
             EXPECT_EQ(std::memcmp(values[i], &before[i], sizeof(float)), 0)
                 << "value " << i << ": " << before[i] << " became " << *values[i];
         }
-        EXPECT_EQ(r.saved(*st), savedBefore);
         EXPECT_TRUE(prompter.Messages().empty());
     }
 }

@@ -381,12 +381,17 @@ TEST_F(FileCommands, SaveAsCarriesTheModelsOwnFilesAndNamesEveryFileLeft)
     ASSERT_NE(analysis, std::string::npos) << told;
     ASSERT_NE(own, std::string::npos) << told;
     EXPECT_EQ(told.find("more"), std::string::npos) << told;
+    // Every name, one a line: those that stay with the old model alone, then
+    // the prepared and result files.
+    EXPECT_LT(own, analysis) << told;
     for (const std::string& name : results) {
-        const std::size_t at = told.find(name);
-        EXPECT_TRUE(at > analysis && at < own) << name << ": " << told;
+        const std::size_t at = told.find("\n" + name);
+        EXPECT_TRUE(at != std::string::npos && at > analysis) << name << ": " << told;
     }
-    EXPECT_GT(told.find("A.MOD"), own) << told;
-    EXPECT_GT(told.find("A.XLog"), own) << told;
+    for (const char* name : {"\nA.MOD", "\nA.XLog"}) {
+        const std::size_t at = told.find(name);
+        EXPECT_TRUE(at > own && at < analysis) << name << ": " << told;
+    }
     EXPECT_EQ(told.find("could not be copied"), std::string::npos) << told;
     for (const std::string& ext : carried) {
         EXPECT_EQ(told.find("A" + ext), std::string::npos) << ext << ": " << told;

@@ -210,7 +210,7 @@ TEST_F(PipeworkWindow, BendSelectStoresTheCoefficientsShownEachOnItsOwnElement)
 
     // Element 10 evaluated, then a mitre of angle 0: refused, and Select with it.
     ButtonNamed(bend, "Evaluate")->click();
-    EXPECT_EQ(Child<QLabel>(bend, "Label2(0)")->text(), QStringLiteral("5.970"));
+    EXPECT_EQ(Child<QLabel>(bend, "Label2(0)")->text(), QStringLiteral("5.971"));
     Child<QRadioButton>(bend, "Option1(3)")->click();
     ButtonNamed(bend, "Evaluate")->click();
     const char* angle = "Mitre Angle must be above 0 and below 90 degrees";
@@ -229,7 +229,7 @@ TEST_F(PipeworkWindow, BendSelectStoresTheCoefficientsShownEachOnItsOwnElement)
     Child<QRadioButton>(bend, "Option1(0)")->click();
     ButtonNamed(bend, "Evaluate")->click();
     const model::PipeParamRecord shown10 = s().FittingRecord;
-    EXPECT_FLOAT_EQ(shown10.BendRadius, 0.2525f);  // 1.5 x D as the box shows it
+    EXPECT_FLOAT_EQ(shown10.BendRadius, 0.25245f);  // 1.5 x D as the box shows it
     prompter.QueueAnswer(common::Answer::Ok);
     ButtonNamed(bend, "Select")->click();
     QApplication::processEvents();

@@ -30,29 +30,69 @@ TEST(FrmGeomProp, TubeBoxesAndStore)
     TypeAndLeave(&d, "txtPROPD(1)", "0");
     EXPECT_EQ(TextOf(&d, "txtPROP(7)"), "RND");
     EXPECT_EQ(TextOf(&d, "txtPROPD(1)"), "0.1");
-    EXPECT_EQ(TextOf(&d, "txtPROP(0)"), "3.142E-02");
-    EXPECT_EQ(TextOf(&d, "txtPROP(3)"), "1.571E-04");
-    EXPECT_EQ(TextOf(&d, "txtPROP(6)"), "1.571E-03");
+    EXPECT_EQ(TextOf(&d, "txtPROP(0)"), "0.03141593");
+    EXPECT_EQ(TextOf(&d, "txtPROP(3)"), "0.000157079645");
+    EXPECT_EQ(TextOf(&d, "txtPROP(6)"), "0.00157079648");
     EXPECT_EQ(TextOf(&d, "txtPROPD(2)"), "0.1");
     EXPECT_EQ(TextOf(&d, "txtPROPD(5)"), "0.1");
     EXPECT_EQ(f.store->GeomType[1], 3);
     EXPECT_EQ(f.store->GeomArea[1], 0.0f);
     Press(&d, "Command2");
-    EXPECT_NEAR(f.store->GeomArea[1], 0.03142f, 1e-6);
+    EXPECT_NEAR(f.store->GeomArea[1], 0.0314159f, 1e-7);
     EXPECT_EQ(f.store->GeomKind[1], "RND");
     EXPECT_EQ(f.store->GeomCount, 1);
     EXPECT_EQ(TextOf(&d, "txtCODE(0)"), "2");
     EXPECT_EQ(TextOf(&d, "txtCODE(2)"), "1");
     // The values stay as the next code's start.
-    EXPECT_EQ(TextOf(&d, "txtPROP(0)"), "3.142E-02");
+    EXPECT_EQ(TextOf(&d, "txtPROP(0)"), "0.03141593");
 
     // OD 0 makes the section user-defined and leaves the other boxes.
     TypeAndLeave(&d, "txtPROPD(0)", "-1");
     EXPECT_EQ(TextOf(&d, "txtPROP(7)"), "USD");
     EXPECT_EQ(TextOf(&d, "txtPROPD(0)"), "0");
     EXPECT_TRUE(Box(&d, "txtCODE(1)")->isEnabled());
-    EXPECT_EQ(TextOf(&d, "txtPROP(0)"), "3.142E-02");
+    EXPECT_EQ(TextOf(&d, "txtPROP(0)"), "0.03141593");
     EXPECT_EQ(f.store->GeomType[2], 0);
+    EXPECT_TRUE(f.prompter.Messages().empty());
+}
+
+// A code shown from the store and entered again without a change keeps
+// every digit of every value.
+TEST(FrmGeomProp, EnterWithoutAChangeStoresWhatWasStored)
+{
+    SessionFixture f;
+    model::ModelStore& st = *f.store;
+    st.GeomCount = 1;
+    st.GeomKind[1] = "USD";
+    st.GeomArea[1] = 2.8484E-3f;
+    st.GeomIz[1] = 1234567.8f;
+    st.GeomIy[1] = 1.9432E-05f;
+    st.GeomJ[1] = 123.4568f;
+    st.GeomShearAreaY[1] = 0.123456789f;
+    st.GeomShearAreaZ[1] = 7852.5f;
+    st.GeomTorsionStressMod[1] = 2.0594E11f;
+    st.GeomStressPtZ(1, 1) = 1.2345678f;
+    st.GeomStressPtY(2, 1) = -0.0625125f;
+    const auto values = [&st] {
+        return std::vector<float>{st.GeomArea[1],
+                                  st.GeomIz[1],
+                                  st.GeomIy[1],
+                                  st.GeomJ[1],
+                                  st.GeomShearAreaY[1],
+                                  st.GeomShearAreaZ[1],
+                                  st.GeomTorsionStressMod[1],
+                                  st.GeomStressPtZ(1, 1),
+                                  st.GeomStressPtY(2, 1)};
+    };
+    const std::vector<float> before = values();
+    f.s.DialogResult = 1;
+    FrmGEOMPROP d(f.s, nullptr);
+    EXPECT_EQ(TextOf(&d, "txtPROP(1)"), "1234567.75");
+    Press(&d, "Command2");
+    const std::vector<float> after = values();
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i], before[i]) << "value " << i;
+    }
     EXPECT_TRUE(f.prompter.Messages().empty());
 }
 
