@@ -170,9 +170,11 @@ TEST_F(NodeAlignForms, ConvertToTheActiveSystemFirst)
     Check(d, "Check1(0)", true);
     TypeAndLeave(d, "txtNODCORD(0)", "5");
     Check(d, "Check3", true);
-    EXPECT_EQ(installed->AlignToActCsys, 1);
+    // The switch reaches the alignment when Select arms it, not before.
+    EXPECT_EQ(installed->AlignToActCsys, 0);
     store.input.SelectMode = 1;
     Press(d, "Command2");
+    EXPECT_EQ(installed->AlignToActCsys, 1);
     PickNode(4);
     EXPECT_EQ(store.NodeCsys[4], 1);
     ExpectNear(Local(4), {5, 45, 2}, "cylindrical");
@@ -216,7 +218,8 @@ TEST_F(NodeAlignForms, MoveToSurfaceByPickAndForAll)
     session.ShowForm("frmAlign2", "Move to Surface");
     QWidget* d = windows->Surface();
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Move to Surface"));
-    EXPECT_EQ(session.AlignOperation, 1);
+    // Opening arms nothing: an alignment armed before stays an alignment.
+    EXPECT_EQ(session.AlignOperation, 0);
     EXPECT_EQ(TextOf(d, "txtNODE(1)"), "1");
     EXPECT_EQ(TextOf(d, "txtNODE(0)"), "1");
     EXPECT_EQ(TextOf(d, "txtNODCORD(3)"), "1.00");
