@@ -71,7 +71,7 @@
 //   case open N               the Load Definition task with load case N read
 //                             (empty when its file is missing)
 //   apply CODE [inc=N] v0 v1 ...
-//                             a load operation: DialogReals from index 0, the
+//                             a load operation: ArmedReals from index 0, the
 //                             increment of a copy, then the applier over the
 //                             selection of the method, range and pick lines
 //   share nodes|elements Wx Wy Wz
@@ -395,6 +395,7 @@ void Driver::DeclareFields()
     f.Int("PickState", s.PickState.data(), int(s.PickState.size()));
     f.Real("DialogReal", &s.DialogReal);
     f.Real("DialogReals", s.DialogReals.data(), int(s.DialogReals.size()));
+    f.Real("ArmedReals", s.ArmedReals.data(), int(s.ArmedReals.size()));
     f.Real("CoincidentTolerance", &s.CoincidentTolerance);
     f.Flag("CoupleMode", &s.CoupleMode);
     f.Int32("ElemQueryOpen", &s.ElemQueryOpen);

@@ -167,9 +167,13 @@ void DeleteUnusedProperties(EditContext& c)
             MoveRow(st.MatTempTab3, a, b), MoveRow(st.MatTempTab4, a, b);
         }
     }
+    // Codes are only taken away, never reordered among those kept: equal
+    // counts leave every code where it was.
+    if (geom.Count() != st.GeomCount || mat.Count() != st.MatCount) {
+        st.ModelModified = 1;
+    }
     st.GeomCount = std::int16_t(geom.Count());
     st.MatCount = std::int16_t(mat.Count());
-    st.ModelModified = 1;
     if (typeSeven) {
         return;
     }
@@ -187,6 +191,9 @@ void DeleteUnusedProperties(EditContext& c)
     for (int b = 1; b <= prop.Count(); ++b) {
         const int a = prop.oldOf[std::size_t(b)];
         MoveRow(st.StabStiff, a, b), MoveRow(st.StabFlag, a, b), MoveRow(st.StabCode, a, b);
+    }
+    if (prop.Count() != st.CouplePropCount) {
+        st.ModelModified = 1;
     }
     st.CouplePropCount = std::int16_t(prop.Count());
 }
@@ -254,8 +261,10 @@ void CompactCouples(EditContext& c)
     if (to < count && s.MergeMode != -1) {
         s.PendingLabelEdits.CouplesCompacted(step);
     }
+    if (to < count) {
+        st.ModelModified = 1;
+    }
     st.CoupleCount = std::int16_t(to);
-    st.ModelModified = 1;
     const std::size_t v = s.CurView < 0 ? 0 : std::size_t(s.CurView);
     if (v < s.views.size()) {
         s.views[v].CoupleTo = st.CoupleCount;

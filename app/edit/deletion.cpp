@@ -328,7 +328,7 @@ void PickOffsetEnd(EditContext& c)
     }
     model::ElemOffsetRecord values;
     const std::int16_t ref = c.pick.GenNode2;
-    const float dx = s.DialogReals[4], dy = s.DialogReals[5], dz = s.DialogReals[6];
+    const float dx = s.ArmedReals[4], dy = s.ArmedReals[5], dz = s.ArmedReals[6];
     if (end == 1) {
         values.End1RefElem = ref;
         values.End1DX = dx, values.End1DY = dy, values.End1DZ = dz;

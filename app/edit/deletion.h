@@ -51,7 +51,7 @@ bool SetNodeRestraint(EditContext& c, std::int16_t node);
 void DeleteRestraint(EditContext& c);
 // DialogResult = the entry of node PickedLabel, 0 when it has none.
 void FindRestraint(EditContext& c);
-// The end GenNode1 of element ItemNo gets the offsets DialogReals(4..6) in
+// The end GenNode1 of element ItemNo gets the offsets ArmedReals(4..6) in
 // the axes of element GenNode2 (0 global), as a step of its own; then the
 // pick returns to the next element.
 void PickOffsetEnd(EditContext& c);

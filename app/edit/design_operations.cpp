@@ -17,7 +17,8 @@ void RegisterDesignOperations(EditContext& c)
         if (!results::IsDesignElement(x.st, e)) {
             return;
         }
-        results::ApplyDesignOperation(x.s, e, [&x](std::int16_t label) { x.DrawElement(1, label); });
+        results::ApplyDesignOperation(x.s, e, x.s.ArmedReals,
+                                      [&x](std::int16_t label) { x.DrawElement(1, label); });
     };
     c.Register(Target::Element, results::kTaskStoreMemberDesign, design);
     c.Register(Target::Element, results::kTaskStoreCanData, design);

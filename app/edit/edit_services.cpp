@@ -207,6 +207,7 @@ std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g
     // The section of the triangles the current view displays.
     n.MeshSectionProps = [c] { return SectionPropsListing(c->st); };
     n.ResetUndoJournal = [c] { c->journal.Reset(); };
+    n.UndoHistory = [c] { return c->journal.CanUndo() || c->journal.CanRedo(); };
     n.ForgetEntryState = [c] { c->ForgetModelLabels(); };
     n.OpenUndoStep = [c] { c->journal.OpenStep(); };
     n.JournalNode = [c](std::int16_t node) { c->journal.JournalNode(node); };

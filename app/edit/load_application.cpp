@@ -56,9 +56,23 @@ public:
         notes_.push_back(text);
     }
 
+    // A load was stored, changed or removed: the case is marked changed.
+    // A run that stores nothing (a pick of an item without loads, a list
+    // that is full) leaves the mark as it was.
+    void Stored() { c_.st.ModelModified = 1; }
+    void Removed(const loads::DeleteOutcome& out)
+    {
+        if (out.removed) {
+            Stored();
+        }
+    }
+
     // The entry of an add, or 0 after noting why there is none.
     int Entry(const EntryOutcome& out, LoadList list, int element = 0)
     {
+        if (out.entry > 0) {
+            Stored();
+        }
         if (out.status == EntryStatus::Full) {
             Note(loads::ListFullMessage(c_.st, list));
         } else if (out.status == EntryStatus::NoFace && !noFaceTold_) {
@@ -74,6 +88,9 @@ public:
         if (out.full) {
             Note(loads::ListFullMessage(c_.st, list));
         }
+        if (!out.entries.empty()) {
+            Stored();
+        }
         copied_ = out.entries;
         return copied_;
     }
@@ -88,7 +105,7 @@ public:
 private:
     int FaceOf() const
     {
-        const float f = c_.s.DialogReals[0];
+        const float f = c_.s.ArmedReals[0];
         return (f > -32768.0f && f < 32768.0f) ? common::CInt(double(f)) : 0;
     }
 
@@ -132,7 +149,7 @@ void MultipleLoads(EditContext& c, bool node, int label)
 void NodeAction(EditContext& c, LoadRun& run, std::int16_t code, int n)
 {
     model::ModelStore& st = c.st;
-    const loads::EntryReals& r = c.s.DialogReals;
+    const loads::EntryReals& r = c.s.ArmedReals;
     loads::LoadSymbols& sym = run.Symbols();
     switch (code) {
         case 50:
@@ -142,6 +159,7 @@ void NodeAction(EditContext& c, LoadRun& run, std::int16_t code, int n)
             break;
         case 51: {
             const loads::DeleteOutcome out = loads::DeleteNodeForce(st, n, Picking(c));
+            run.Removed(out);
             if (!out.removed && out.count > 1) {
                 MultipleLoads(c, true, n);
                 ShowList(c, "frmNLList", c.s.NodeForceListNode, n, "Nodal Load List");
@@ -154,7 +172,7 @@ void NodeAction(EditContext& c, LoadRun& run, std::int16_t code, int n)
             }
             break;
         case 54:
-            loads::DeleteNodeDisp(st, n);
+            run.Removed(loads::DeleteNodeDisp(st, n));
             break;
         case 531:
             if (const int k = run.Entry(loads::AddNodeTemp(st, n, r), LoadList::NodeTemp)) {
@@ -162,7 +180,7 @@ void NodeAction(EditContext& c, LoadRun& run, std::int16_t code, int n)
             }
             break;
         case 541:
-            loads::DeleteNodeTemp(st, n);
+            run.Removed(loads::DeleteNodeTemp(st, n));
             break;
         case 80:
             for (int k :
@@ -197,7 +215,7 @@ void ElementAction(EditContext& c, LoadRun& run, std::int16_t code, int e)
 {
     model::ModelStore& st = c.st;
     shell::Session& s = c.s;
-    const loads::EntryReals& r = s.DialogReals;
+    const loads::EntryReals& r = s.ArmedReals;
     loads::LoadSymbols& sym = run.Symbols();
     const bool pick = Picking(c);
     switch (code) {
@@ -208,6 +226,7 @@ void ElementAction(EditContext& c, LoadRun& run, std::int16_t code, int e)
             break;
         case 61: {
             const loads::DeleteOutcome out = loads::DeletePointLoad(st, e, pick);
+            run.Removed(out);
             if (!out.removed && out.count > 1) {
                 ShowList(c, "frmPTLIST", s.PointLoadListElem, e, "Point Load List");
             }
@@ -230,6 +249,7 @@ void ElementAction(EditContext& c, LoadRun& run, std::int16_t code, int e)
             break;
         case 64: {
             const loads::DeleteOutcome out = loads::DeleteDistLoad(st, e, pick);
+            run.Removed(out);
             if (!out.removed && out.count > 1) {
                 MultipleLoads(c, false, e);
                 ShowList(c, "frmEDLIST", s.DistLoadListElem, e, "Distributed Load List");
@@ -238,6 +258,7 @@ void ElementAction(EditContext& c, LoadRun& run, std::int16_t code, int e)
         }
         case 164: {
             const loads::DeleteOutcome out = loads::DeleteFacePressure(st, e, pick);
+            run.Removed(out);
             if (!out.removed && out.count > 1) {
                 ShowList(c, "frmFEPreLst", s.FacePressListElem, e, "Face Pressure List");
             }
@@ -245,11 +266,14 @@ void ElementAction(EditContext& c, LoadRun& run, std::int16_t code, int e)
         }
         case 66:
             if (loads::SetElemThermal(st, e, r, s.ThermalApply).entry != 0) {
+                run.Stored();
                 sym.DrawElemTemp(e, 1);
             }
             break;
         case 67:
-            loads::ClearElemThermal(st, e);
+            if (loads::ClearElemThermal(st, e)) {
+                run.Stored();
+            }
             break;
         case 82:
             for (int k : run.Copied(loads::CopyDistLoads(st, e, s.LoadCopyIncrement), LoadList::DistLoad)) {
@@ -270,6 +294,7 @@ void ElementAction(EditContext& c, LoadRun& run, std::int16_t code, int e)
             break;
         case 84:
             for (int target : loads::CopyElemThermal(st, e, s.LoadCopyIncrement).entries) {
+                run.Stored();
                 sym.DrawElemTemp(target, 1);
             }
             break;
@@ -643,12 +668,12 @@ std::vector<std::string> RunLoadScriptLine(EditContext& c, const std::vector<std
         s.LoadCopyIncrement = std::int16_t(increment);
         next = 3;
     }
-    if (words.size() - next > s.DialogReals.size()) {
-        throw std::invalid_argument("at most " + std::to_string(s.DialogReals.size()) + " values");
+    if (words.size() - next > s.ArmedReals.size()) {
+        throw std::invalid_argument("at most " + std::to_string(s.ArmedReals.size()) + " values");
     }
-    s.DialogReals = {};
+    s.ArmedReals = {};
     for (std::size_t i = next; i < words.size(); ++i) {
-        s.DialogReals[i - next] = float(ScriptReal(words[i], int(i)));
+        s.ArmedReals[i - next] = float(ScriptReal(words[i], int(i)));
     }
     if (code == 66) {
         s.ThermalApply = {1, 1};

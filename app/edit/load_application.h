@@ -61,7 +61,7 @@ void InstallLoadApplication(shell::Session& s, const std::shared_ptr<EditContext
 //   case open N                     reads case N into the load lists (they
 //                                   stay empty when its file is missing)
 //   case save                       writes the current case
-//   apply CODE [inc=N] v0 v1 ...    DialogReals from index 0, the increment
+//   apply CODE [inc=N] v0 v1 ...    ArmedReals from index 0, the increment
 //                                   of a copy in LoadCopyIncrement, then SelectEntity
 //                                   and GenTask by the code and the applier
 //                                   over the current selection method, as

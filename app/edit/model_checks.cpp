@@ -139,6 +139,9 @@ void ModelChecker::BeforeChange(int kind, int label)
         }
     }
     const auto l = std::int16_t(label);
+    // A group change is journalled for Undo but leaves the model's mark as
+    // it was: groups are kept in their own sets.
+    const std::int16_t modified = s_.store.ModelModified;
     if (kind == 0 && n.JournalNode) {
         n.JournalNode(l);
     } else if (kind == 1 && n.JournalElement) {
@@ -146,6 +149,7 @@ void ModelChecker::BeforeChange(int kind, int label)
     } else if (kind == 2 && n.JournalCouple) {
         n.JournalCouple(l);
     }
+    s_.store.ModelModified = modified;
 }
 
 void ModelChecker::GroupElement(int e)

@@ -507,8 +507,8 @@ void AlignNode(EditContext& c)
     auto ticked = [&] {
         std::array<float, 3> local = LocalOf(st, n);
         for (int j = 1; j <= 3; ++j) {
-            if (s.DialogReals[std::size_t(j + 3)] == 1.0f) {
-                local[std::size_t(j - 1)] = s.DialogReals[std::size_t(j)];
+            if (s.ArmedReals[std::size_t(j + 3)] == 1.0f) {
+                local[std::size_t(j - 1)] = s.ArmedReals[std::size_t(j)];
             }
         }
         return local;

@@ -30,7 +30,7 @@ class EditContext;
 void TranslateNode(EditContext& c, std::int16_t node);
 void CopyNodes(EditContext& c);
 void ReflectNodes(EditContext& c);
-// Operation 0 sets the ticked coordinates (DialogReals 1..3, ticks at 4..6
+// Operation 0 sets the ticked coordinates (ArmedReals 1..3, ticks at 4..6
 // as 1.0), after re-expressing the node in the active system when
 // AlignToActCsys is 1; operations 1 to 3 (AlignOperation) move the node to a
 // surface, roll it out or roll it up (node_tools.h).

@@ -186,6 +186,8 @@ void UndoJournal::Add(std::uint8_t kind, std::int16_t label)
 
 void UndoJournal::JournalNode(std::int16_t node)
 {
+    // Called just before the item changes: the model holds a change.
+    st_.ModelModified = 1;
     if (node >= 0 && node <= st_.NodeDefined.Hi()) {
         Add(kNode, node);
     }
@@ -193,6 +195,8 @@ void UndoJournal::JournalNode(std::int16_t node)
 
 void UndoJournal::JournalElement(std::int16_t element)
 {
+    // Called just before the item changes: the model holds a change.
+    st_.ModelModified = 1;
     if (element >= 0 && element <= st_.ElemNode1.Hi()) {
         Add(kElement, element);
     }
@@ -200,6 +204,8 @@ void UndoJournal::JournalElement(std::int16_t element)
 
 void UndoJournal::JournalCouple(std::int16_t couple)
 {
+    // Called just before the item changes: the model holds a change.
+    st_.ModelModified = 1;
     if (couple >= 0 && couple <= st_.CoupleNode1.Hi()) {
         Add(kCouple, couple);
     }

@@ -103,6 +103,7 @@ public:
     // Records the present state of an item in the current step. Nothing is
     // recorded while the journal is closed, at step 0 or for a label outside
     // the item's arrays. Any record drops the steps above the current one.
+    // The item is about to change: the model is marked modified.
     void JournalNode(std::int16_t node);
     void JournalElement(std::int16_t element);
     void JournalCouple(std::int16_t couple);

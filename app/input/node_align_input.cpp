@@ -65,8 +65,8 @@ void CloseNodeAlign(shell::Session& s, shell::WindowCommand& armed)
 void SetAlignDef(edit::EditContext& c, const AlignFields& f)
 {
     for (std::size_t k = 0; k < 3; ++k) {
-        c.s.DialogReals[k + 1] = Value(f.values[k]);
-        c.s.DialogReals[k + 4] = f.set[k] ? 1.0f : 0.0f;
+        c.s.ArmedReals[k + 1] = Value(f.values[k]);
+        c.s.ArmedReals[k + 4] = f.set[k] ? 1.0f : 0.0f;
     }
     c.AlignToActCsys = f.toActive ? 1 : 0;
 }
@@ -166,8 +166,7 @@ PlaneFields LoadPlane(edit::EditContext& c)
 bool SetPlaneDef(edit::EditContext& c, PlaneFields& f)
 {
     for (std::size_t k = 0; k < 3; ++k) {
-        c.s.DialogReals[k + 1] = Value(f.coords[k]);
-        c.s.AlignPlaneCoords[k] = c.s.DialogReals[k + 1];
+        c.s.AlignPlaneCoords[k] = Value(f.coords[k]);
     }
     c.s.AlignPlane = f.plane;
     c.GridOn = f.showGrid ? 1 : 0;
@@ -213,9 +212,13 @@ bool SelectPlane(edit::EditContext& c, PlaneFields& f)
     }
     // Only the plane's constant coordinate is set (X of the X-plane, ...).
     c.s.AlignOperation = 0;
-    for (int k = 0; k < 3; ++k) {
-        c.s.DialogReals[std::size_t(k + 4)] = k == f.plane ? 1.0f : 0.0f;
+    for (std::size_t k = 0; k < 3; ++k) {
+        c.s.ArmedReals[k + 1] = c.s.AlignPlaneCoords[k];
+        c.s.ArmedReals[k + 4] = int(k) == f.plane ? 1.0f : 0.0f;
     }
+    // The plane's coordinate is taken as it is shown, whatever the align
+    // dialog's "Convert to Act CSys" was left at.
+    c.AlignToActCsys = 0;
     ArmAlign(c.s);
     return true;
 }

@@ -36,7 +36,7 @@ struct AlignFields {
     bool toActive = false;  // "Convert to Act CSys"
 };
 
-// DialogReals 1..3 the values, 4..6 the flags (1 set, 0 left alone), and
+// ArmedReals 1..3 the values, 4..6 the flags (1 set, 0 left alone), and
 // AlignToActCsys.
 void SetAlignDef(edit::EditContext& c, const AlignFields& f);
 // "Select": align kind 0, the values handed over, task 16 armed.
@@ -86,7 +86,7 @@ inline constexpr const char* kChoosePlane = "Choose the X, Y or Z plane first";
 // origin offsets at 0), the active view projected about the model origin
 // and fitted, the grid on. Returns the fields as the dialog opens.
 PlaneFields LoadPlane(edit::EditContext& c);
-// DialogReals 1..3, the plane and its coordinates, the grid switch,
+// The plane and its coordinates (AlignPlaneCoords), the grid switch,
 // SnapSetting and GridSize. A spacing not above 0 (or none) is refused with
 // a message naming its field, keeps the setting in use and is written back
 // into the field as that setting; false then.

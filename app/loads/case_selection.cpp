@@ -449,11 +449,8 @@ SelectionListing ListSelection(SelectionEnv& env, const std::string& numberBox)
                 st.view.CurResults = 1;
             }
             const int flag = (row->anyFlag || mode == 7) ? 1 : st.view.CurResults;
-            // A missing index file is created empty.
-            const std::string path = common::ModelFile(st.ModelPath, row->index);
-            if (!common::FileExistsNoCase(path)) {
-                common::RecordFile(path, kNamedSetRecordLength, common::OpenMode::ReadWrite).Close();
-            }
+            // A missing index file lists nothing; it is written when an
+            // entry is saved, never by a listing that may be cancelled.
             if (mode == 7) {
                 // The cases with results are listed after a filing of
                 // results killed inside its commit is finished.

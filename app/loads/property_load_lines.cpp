@@ -66,6 +66,7 @@ bool StorePropLoads(model::ModelStore& s, int code, const PropLoads& loads)
     s.PropPressIn[code] = loads.Values[4];
     s.PropPressOut[code] = loads.Values[5];
     s.PropUDLCode[code] = loads.Projected ? 3.0f : 0.0f;
+    s.ModelModified = 1;
     return true;
 }
 

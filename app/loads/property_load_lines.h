@@ -37,8 +37,9 @@ struct PropLoads {
 // The stored loads of a code (zeros for a code without a slot). A code is
 // projected when its PropUDLCode is 3, as a negative PUDL direction reads.
 PropLoads ReadPropLoads(const model::ModelStore& s, int code);
-// Stores the loads of a code: PropUDLCode 3 when projected, otherwise 0.
-// False, and nothing stored, for a code without a slot.
+// Stores the loads of a code: PropUDLCode 3 when projected, otherwise 0,
+// and marks the model modified. False, and nothing stored, for a code
+// without a slot.
 bool StorePropLoads(model::ModelStore& s, int code, const PropLoads& loads);
 
 // The code the entry window moves to after storing code: the next one, or

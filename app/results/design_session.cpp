@@ -35,13 +35,14 @@ bool WriteFromSession(shell::Session& s, void (*write)(model::ModelStore&, const
     return true;
 }
 
-DesignInput InputOf(const shell::Session& s, const std::function<void(std::int16_t)>& highlight)
+DesignInput InputOf(const shell::Session& s, const std::array<float, 11>& reals,
+                    const std::function<void(std::int16_t)>& highlight)
 {
     DesignInput in;
     in.AcceptFlag = s.AcceptFlag;
     in.PickAction = s.PickAction;
     for (std::size_t i = 0; i < in.DialogReals.size(); ++i) {
-        in.DialogReals[i] = s.DialogReals[i];
+        in.DialogReals[i] = reals[i];
     }
     in.Highlight = highlight;
     return in;
@@ -79,14 +80,20 @@ bool IsDesignElement(const model::ModelStore& st, std::int16_t e)
     return st.ElemNode1.InRange(e) && st.ElemNode2.InRange(e) && st.ElemNode1[e] != st.ElemNode2[e];
 }
 
-void ApplyDesignOperation(shell::Session& s, std::int16_t element,
+void ApplyDesignOperation(shell::Session& s, std::int16_t element, const std::array<float, 11>& reals,
                           const std::function<void(std::int16_t)>& highlight)
 {
-    const DesignInput in = InputOf(s, highlight);
+    const DesignInput in = InputOf(s, reals, highlight);
     if (s.GenTask == kTaskStoreMemberDesign) {
         SetMemberDesignParams(s.store, element, in, s.MemberDesignDirty);
     } else if (s.GenTask == kTaskStoreCanData) {
         SetJointCanData(s.store, element, in, s.JointDesignDirty);
+    } else {
+        return;
+    }
+    // The apply pass stores; the preview pass only highlights.
+    if (in.AcceptFlag != 0) {
+        s.store.ModelModified = 1;
     }
 }
 
@@ -120,7 +127,7 @@ void RunDesignElementTask(shell::Session& s, const std::function<void(std::int16
     }
     s.AcceptFlag = 0;
     for (const std::int16_t e : chosen) {
-        ApplyDesignOperation(s, e, highlight);
+        ApplyDesignOperation(s, e, s.ArmedReals, highlight);
     }
     const common::Answer answer =
         s.prompter.Ask("Accept Changes", "Model Generation", common::Buttons::OkCancel);
@@ -134,7 +141,7 @@ void RunDesignElementTask(shell::Session& s, const std::function<void(std::int16
     }
     s.AcceptFlag = 1;
     for (const std::int16_t e : chosen) {
-        ApplyDesignOperation(s, e, highlight);
+        ApplyDesignOperation(s, e, s.ArmedReals, highlight);
     }
     s.AcceptFlag = 0;
 }

@@ -3,6 +3,7 @@
 // of the design dialogs and menus (codes 70 member data, 72 joint can data).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -32,9 +33,10 @@ void InstallDesignServices(shell::Session& s, std::function<std::tm()> clock = {
 bool IsDesignElement(const model::ModelStore& st, std::int16_t e);
 
 // The design operation GenTask 70 or 72 on one element, with the session's
-// AcceptFlag, PickAction and DialogReals; highlight draws an element in the
-// preview pass.
-void ApplyDesignOperation(shell::Session& s, std::int16_t element,
+// AcceptFlag and PickAction and the values `reals` [1..5] (the armed
+// operation's ArmedReals, or the values the dialog's Enter stores at once);
+// highlight draws an element in the preview pass.
+void ApplyDesignOperation(shell::Session& s, std::int16_t element, const std::array<float, 11>& reals,
                           const std::function<void(std::int16_t)>& highlight = {});
 
 // Runs the armed design operation over the line elements that SelectMode

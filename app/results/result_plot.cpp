@@ -641,6 +641,7 @@ bool ResultPlot::ScanResultRanges()
     p.PlotScales = {g.results.DeflectionScale, p.AxialForceScale, p.TorsionScale,
                     p.ShearForceScale,         p.MomentScale,     p.StressDiagramScale};
     p.PlotScaleFactors = {1, 1, 1, 1, 1, 1};
+    p.FollowLinkedScales();
     if (p.TrueScaleDeflections == 1) {
         if (g.results.PlotOnDeformedGeom == 1) {
             g.results.DeflectionScale = 1;
@@ -852,7 +853,7 @@ void ResultPlot::RefitPlotScales(bool keep)
     // The persistent plot of chosen items is drawn with no plot shown on
     // the view: its next item fits the view as it now stands all the same.
     const bool shown = s.store.view.ResultsShown > 0 || p.PersistPlot != 0;
-    if (s.store.view.ContourAutoScale == 0 || !shown || v.ViewResultCase < 0) {
+    if (s.store.view.DiagramAutoScale == 0 || !shown || v.ViewResultCase < 0) {
         return;
     }
     fitted_ = now;
@@ -886,6 +887,7 @@ void ResultPlot::RefitPlotScales(bool keep)
         p.PlotScales[i] = float(fitted[i]);
         *drawn[i] = p.PlotScaleFactors[i] * p.PlotScales[i];
     }
+    p.FollowLinkedScales();
 }
 
 void ResultPlot::ForEachPlotStation(std::int16_t kind, std::int16_t item, int segments, bool asDrawn,

@@ -89,7 +89,7 @@ void ForceVectors::ScaleForceVectors()
     draw::Graphics& g = plot_.g;
     model::ModelStore& st = s.store;
     ResultPlotState& p = s.plot;
-    if (st.view.ContourAutoScale == 0) {
+    if (st.view.DiagramAutoScale == 0) {
         return;
     }
     p.VectorScale = 1;

@@ -137,6 +137,9 @@ void PromptSelection(Session& s)
 
 void CancelRange(Session& s)
 {
+    // The command that asked is dropped: a window that armed one before
+    // holds it no longer.
+    s.NewCommand();
     s.SelectionActive = 0;
     s.SelectEntity = 0;
     s.GenTask = 0;
@@ -200,7 +203,6 @@ void ArmLoadCommand(Session& s, std::int16_t selectEntity, std::int16_t genTask,
         }
         s.LoadCopyIncrement = std::int16_t(*value);
     }
-    s.store.ModelModified = 1;
     s.SelectEntity = selectEntity;
     s.GenTask = genTask;
     const std::int16_t method = s.store.input.SelectMode;

@@ -68,11 +68,10 @@ void TakeRange(Session& s, std::int16_t first, std::int16_t last, std::int16_t i
 // operation when its dispatcher is not available.
 void ArmModelOperation(Session& s, const std::string& runner, const std::string& what);
 
-// Arms a load delete (increment empty) or copy command: ModelModified, the
-// entity kind and code; a copy first asks for the label increment
-// (incrementPrompt, title incrementTitle) into LoadCopyIncrement, and an
-// empty answer, or one that is not a whole number other than 0 (told), arms
-// nothing. Then the prompt for the pick methods, the range
+// Arms a load delete (increment empty) or copy command: the entity kind and
+// code (the applier marks the model modified when it stores a change); a copy first asks for the label
+// increment (incrementPrompt, title incrementTitle) into LoadCopyIncrement, and an empty answer, or one that
+// is not a whole number other than 0 (told), arms nothing. Then the prompt for the pick methods, the range
 // dialog for methods 3 and 4, and the node or element load applier at once for methods above 2 (with
 // SelectionActive set for "Display" and "All").
 void ArmLoadCommand(Session& s, std::int16_t selectEntity, std::int16_t genTask,

@@ -55,6 +55,19 @@ struct ResultPlotState {
     // the drawing's DeflectionScale.
     float AxialForceScale = 1, TorsionScale = 1, ShearForceScale = 1, MomentScale = 1;
     float StressDiagramScale = 1, VectorScale = 1;
+    // "Shear = Axial" and "Torsion = Mom't": the shear scale follows the
+    // axial force scale, the torsion scale the moment scale, until the
+    // switch is cleared; every fitting of the scales keeps them following.
+    std::int16_t ShearAsAxial = 0, TorsionAsMoment = 0;
+    void FollowLinkedScales()
+    {
+        if (ShearAsAxial == 1) {
+            ShearForceScale = AxialForceScale;
+        }
+        if (TorsionAsMoment == 1) {
+            TorsionScale = MomentScale;
+        }
+    }
 
     // ---- maxima of the drawn plot -------------------------------------------------------
     std::int16_t PlotMaxCase = 0;  // case of the largest unity ratio

@@ -163,6 +163,8 @@ struct Neighbours {
     std::function<void()> CloseUndoJournal;
     std::function<void()> ResetUndoJournal;
     std::function<void()> OpenUndoStep;
+    // True while the journal holds a step to undo or to redo.
+    std::function<bool()> UndoHistory;
     // Forgets the labels, nodes and picks the entry dialogs took from the
     // model in memory (the editing's own; the session's are cleared beside it).
     std::function<void()> ForgetEntryState;
@@ -410,6 +412,13 @@ public:
     std::int16_t AcceptFlag = 0;
     std::int16_t PickAction = 0;
     std::array<float, 11> DialogReals{};
+    // The armed command's own values, in the order of DialogReals: taken from
+    // its window when it is armed (Select, Pick) and from a box of that window
+    // left while it is still armed; its picks store these. The load entry
+    // windows' values, the alignment's values and switches, the offsets and
+    // the design parameters. Other windows hand their values over in
+    // DialogReals, read in the same step, and never write here.
+    std::array<float, 11> ArmedReals{};
     // Load Definition: what the thermal and pressure define sets ([0] 1 = the
     // pressures, [1] 1 = the temperatures), and the node or element whose
     // entries the nodal force, point load, distributed load and face pressure

@@ -9,18 +9,16 @@ namespace shell {
 
 namespace {
 
-// The design parameter dialogs and list of "MemDesign" and "CanDesign":
-// every item marks the model modified.
+// The design parameter dialogs and list of "MemDesign" and "CanDesign": the
+// model is marked modified when they store design data, and only then.
 void DesignParams(Session& s, const char* form, const char* what)
 {
-    s.store.ModelModified = 1;
     s.DialogResult = 0;
     s.ShowForm(form, what);
 }
 
 void DesignList(Session& s, std::int16_t mode)
 {
-    s.store.ModelModified = 1;
     s.DialogMode = mode;
     if (s.services.UnloadForm) {
         s.services.UnloadForm("frmDesMElst");
@@ -175,7 +173,6 @@ bool RunDesignMenuItem(Session& s, const std::string& name)
 
 void ArmDesignRemoval(Session& s, std::int16_t genTask)
 {
-    s.store.ModelModified = 1;
     s.SelectEntity = 2;
     s.PickAction = 2;
     s.GenTask = genTask;
@@ -184,7 +181,6 @@ void ArmDesignRemoval(Session& s, std::int16_t genTask)
 
 void ToggleCanDesignActive(Session& s)
 {
-    s.store.ModelModified = 1;
     s.CanDesignActive = s.CanDesignActive != 0 ? 0 : 1;
     s.controls.Check(kMemDesignActive, s.CanDesignActive == 0);
     s.controls.Check(kCanDesignActive, s.CanDesignActive != 0);

@@ -602,7 +602,6 @@ void CopySubModel(Session& s)
 
 void InterpretCommandWindow(Session& s)
 {
-    s.store.ModelModified = 1;
     s.ShowForm("frmINTERP", "Interp Command");
 }
 
@@ -624,6 +623,7 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
     pieces.push_back(piece);
 
     std::vector<model::MdlError> failed;
+    bool anyTaken = false;
     for (const std::string& raw : pieces) {
         const std::string line = common::Trim(raw);
         if (line.empty()) {
@@ -639,12 +639,20 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
             if (!taken) {
                 failed.insert(failed.end(), in.Errors().begin(), in.Errors().end());
             }
+            anyTaken = anyTaken || taken;
         } else if (s.TaskMode == kTaskLoadDefinition) {
             std::string reason;
             if (!InterpretLoadLine(s, line, reason)) {
                 failed.push_back({"", 0, line, reason});
+            } else {
+                anyTaken = true;
             }
         }
+    }
+    // A refused line stores nothing; a line taken has changed the model or
+    // the case.
+    if (anyTaken) {
+        s.store.ModelModified = 1;
     }
     if (s.TaskMode == kTaskModelDefinition) {
         // The nodes that the lines' restraints name must exist once all of
@@ -653,7 +661,16 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
         in.ClearErrors();
         in.CheckNamedNodes();
         failed.insert(failed.end(), in.Errors().begin(), in.Errors().end());
-        ResetUndoJournal(s);
+        // The journal does not record what the interpreter changes: the
+        // steps before the lines would be taken back onto a model they no
+        // longer describe, so they are forgotten, and the user is told.
+        if (anyTaken) {
+            const bool history = s.services.UndoHistory && s.services.UndoHistory();
+            ResetUndoJournal(s);
+            if (history) {
+                s.prompter.Message(kInterpretEndsUndo, kProduct, Icon::Information);
+            }
+        }
     }
     ReportLines(s, failed);
     if (redraw) {

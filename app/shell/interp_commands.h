@@ -54,11 +54,20 @@ void InterpretFile(Session& s);
 // "Interp Command": opens the command window.
 void InterpretCommandWindow(Session& s);
 
+// What the user is told when lines taken by the command window end the
+// Undo history of the Model Definition task.
+inline constexpr const char* kInterpretEndsUndo =
+    "The interpreted lines cannot be undone: the Undo history ends here, and the steps made "
+    "before them can no longer be undone";
+
 // The lines of the command window's text at an Enter: split at CR LF, every
 // non-empty piece trimmed and interpreted in the task's language (Model
 // Definition or Load Definition; other tasks discard them), the failed ones
 // reported. `redraw`: fit the view afterwards ("Auto re-draw"). Returns the
-// lines refused, in order, so that the window keeps them to be mended.
+// lines refused, in order, so that the window keeps them to be mended. A
+// line taken marks the model modified; in Model Definition lines taken end
+// the Undo history, and when there was one the user is told
+// (kInterpretEndsUndo).
 std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text, bool redraw);
 
 // Rebuilds the store from the model's definition text `mdl`, with the model's

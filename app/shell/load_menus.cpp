@@ -14,13 +14,10 @@ namespace shell {
 
 namespace {
 
-// An entry dialog of the load input: DialogResult 0 asks it for a new entry;
-// the input, share and list items mark the model modified.
-void LoadForm(Session& s, const char* form, const char* what, bool modifies = true)
+// An entry dialog of the load input: DialogResult 0 asks it for a new entry.
+// The dialog marks the model modified when it stores a load, and only then.
+void LoadForm(Session& s, const char* form, const char* what)
 {
-    if (modifies) {
-        s.store.ModelModified = 1;
-    }
     s.ShowForm(form, what);
 }
 
@@ -135,7 +132,7 @@ std::vector<MenuItem> BuildLoadItems()
         {fe, Item(fe, 0), "&Input/Edit-FE-Pressures", "",
          [](Session& s) { Input(s, "frmFEPress", "FE Pressures"); }},
         {fe, Item(fe, 1), "Pressure Distribution", "",
-         [](Session& s) { LoadForm(s, "frmPressDist", "Pressure Distribution", false); }},
+         [](Session& s) { LoadForm(s, "frmPressDist", "Pressure Distribution"); }},
         {fe, Item(fe, 2), "&Delete", "", [](Session& s) { ArmLoadCommand(s, 2, 164); }},
         {fe, Item(fe, 3), "Copy by Elem", "",
          [](Session& s) {
@@ -178,11 +175,7 @@ std::vector<MenuItem> BuildLoadItems()
         {ne, Item(ne, 2), "CDISP Command", "", [](Session& s) { NonLinear(s, 3); }},
         {ne, Item(ne, 3), "CFACT Command", "", [](Session& s) { NonLinear(s, 4); }},
 
-        {"mnuGRAV", "mnuGRAV", "&Grv", "",
-         [](Session& s) {
-             s.store.ModelModified = 1;
-             s.ShowForm("frmGRAV", "The gravity dialog");
-         }},
+        {"mnuGRAV", "mnuGRAV", "&Grv", "", [](Session& s) { s.ShowForm("frmGRAV", "The gravity dialog"); }},
         {"mnuLSumM", kLoadSum, "All Visible (Excl FE)", "", SumVisible},
         {kMergeLoads, Indexed(kMergeLoadsItem, 0), "By Selection", "", [](Session& s) { MergeLoads(s, 0); }},
         {kMergeLoads, Indexed(kMergeLoadsItem, 1), "By Combination", "",

@@ -20,11 +20,6 @@ using common::Answer;
 using common::Buttons;
 using common::Icon;
 
-void Modified(Session& s)
-{
-    s.store.ModelModified = 1;
-}
-
 // Sets the values of a pick-driven command: the pick state, the operation
 // code and the status text; the view windows' pick state machine does the rest.
 void ArmPick(Session& s, std::int16_t pickState, std::int16_t genTask, const std::string& status)
@@ -42,8 +37,8 @@ void Unload(Session& s, const char* form)
     }
 }
 
-// A model operation armed from a menu: ModelModified, the entity kind and
-// the code, then the range dialog, the prompt and the dispatcher.
+// A model operation armed from a menu: the entity kind and the code, then
+// the range dialog, the prompt and the dispatcher.
 void Arm(Session& s, std::int16_t entity, std::int16_t genTask, const char* runner, const char* what)
 {
     s.SelectEntity = entity;
@@ -51,12 +46,13 @@ void Arm(Session& s, std::int16_t entity, std::int16_t genTask, const char* runn
     ArmModelOperation(s, runner, what);
 }
 
-// The shapes of the items. Each marks the model modified first, then:
-// opens a dialog (its DialogMode set when given), arms a model operation
-// over a selection, arms a pick with its prompt, or runs an operation.
+// The shapes of the items: a dialog (its DialogMode set when given), a
+// model operation armed over a selection, a pick armed with its prompt, or
+// an operation run at once. None marks the model modified: what stores an
+// item, node, element, couple or setting marks it, and a dialog closed, a
+// cancel or a command that moves nothing leaves the mark as it was.
 void Dialog(Session& s, const char* form, const char* what, std::optional<std::int16_t> mode = std::nullopt)
 {
-    Modified(s);
     if (mode) {
         s.DialogMode = *mode;
     }
@@ -65,28 +61,17 @@ void Dialog(Session& s, const char* form, const char* what, std::optional<std::i
 
 void Task(Session& s, std::int16_t entity, std::int16_t genTask, const char* runner, const char* what)
 {
-    Modified(s);
     Arm(s, entity, genTask, runner, what);
 }
 
 void Pick(Session& s, std::int16_t pickState, std::int16_t genTask, const std::string& status)
 {
-    Modified(s);
     ArmPick(s, pickState, genTask, status);
 }
 
 void Operation(Session& s, const char* name, const char* what)
 {
-    Modified(s);
     s.RunOperation(name, what);
-}
-
-// A merge over a selection asks its coincidence tolerance first; a cancel
-// arms nothing.
-bool ModifiedWithTolerance(Session& s)
-{
-    Modified(s);
-    return AskCoincidentTolerance(s);
 }
 
 // The dialog of a new entity's input opens on the label after the last.
@@ -109,7 +94,6 @@ void SubMesh(Session& s, std::int16_t mode)
 
 void NodeOnElement(Session& s)
 {
-    Modified(s);
     s.ScratchSingle = 0;
     s.DialogResult = 1;
     s.CoupleMode = false;
@@ -128,7 +112,6 @@ void NodeOnElement(Session& s)
 
 void NodeReflect(Session& s)
 {
-    Modified(s);
     // Only the dialog's OK arms the reflection: a cancel leaves a command
     // armed before it (a Delete waiting for its pick) as it was.
     const std::int16_t entity = s.SelectEntity, task = s.GenTask, selection = s.SelectionActive;
@@ -146,7 +129,6 @@ void NodeReflect(Session& s)
 
 void NodeConvert(Session& s)
 {
-    Modified(s);
     s.SelectEntity = 1;
     s.GenTask = 29;
     if (s.services.CoordSysTriad) {
@@ -157,7 +139,6 @@ void NodeConvert(Session& s)
 
 void ElemBetween(Session& s)
 {
-    Modified(s);
     SelectMethod(s, kSelectPick);
     s.BetweenFromMenu = 1;
     s.store.input.SelectMode = kSelectPick;
@@ -169,7 +150,6 @@ void ElemBetween(Session& s)
 
 void PipeDelete(Session& s)
 {
-    Modified(s);
     s.SelectionActive = 1;
     try {
         ReopenPipeParamFile(s);
@@ -284,13 +264,13 @@ const std::vector<MenuItem>& BuildModelItems()
             Pick(s, kPickElem, 12, "Element Move,  Pick Element");
         });
         add(e, "mnuElems", "Merge (Nodes + Elements)- SelBy", "", [](Session& s) {
-            if (ModifiedWithTolerance(s)) {
+            if (AskCoincidentTolerance(s)) {
                 s.MergeNodesOnly = 0;
                 Arm(s, 0, 74, "RunElementTask", "Merge Elements");
             }
         });
         add(e, "mnuElems", "Merge (Nodes)- SelectBy", "", [](Session& s) {
-            if (ModifiedWithTolerance(s)) {
+            if (AskCoincidentTolerance(s)) {
                 s.MergeNodesOnly = 1;
                 Arm(s, 0, 74, "RunElementTask", "Merge Elements");
             }
@@ -318,16 +298,12 @@ const std::vector<MenuItem>& BuildModelItems()
         // The cable dialog and the fitting list leave the model unmarked.
         add(e, "mnuElems", "Cables/Catenaries", "",
             [](Session& s) { s.ShowForm("frmCables", "Cables/Catenaries"); });
-        // The fitting dialogs mark the model modified after they have run.
+        // The fitting dialogs' selections mark the model when they store.
         const char* pipes = "Pipework Coefficients";
-        v.push_back({e, Indexed("mnuPIPES", 0), "Bends", pipes, [](Session& s) {
-                         s.ShowForm("frmBEND", "Bends");
-                         Modified(s);
-                     }});
-        v.push_back({e, Indexed("mnuPIPES", 2), "Tee/Flanges/Conn's", pipes, [](Session& s) {
-                         s.ShowForm("frmTee", "Tee/Flanges/Conn's");
-                         Modified(s);
-                     }});
+        v.push_back(
+            {e, Indexed("mnuPIPES", 0), "Bends", pipes, [](Session& s) { s.ShowForm("frmBEND", "Bends"); }});
+        v.push_back({e, Indexed("mnuPIPES", 2), "Tee/Flanges/Conn's", pipes,
+                     [](Session& s) { s.ShowForm("frmTee", "Tee/Flanges/Conn's"); }});
         v.push_back({e, Indexed("mnuPIPES", 3), "List Pipe Coeff", pipes,
                      [](Session& s) { ArmPick(s, kPickElem, 9, "Pipe Data List - Pick Element"); }});
         v.push_back({e, Indexed("mnuPIPES", 4), "Delete Coefficients", pipes, PipeDelete});
@@ -353,7 +329,7 @@ const std::vector<MenuItem>& BuildModelItems()
         });
         add(f, "mnuSolids", "Merge (Nodes)- SelectBy", "", [](Session& s) {
             s.MergeWarnings = 0;
-            if (ModifiedWithTolerance(s)) {
+            if (AskCoincidentTolerance(s)) {
                 Arm(s, 0, 174, "RunElementTask", "Merge FE Nodes");
             }
         });
@@ -381,7 +357,7 @@ const std::vector<MenuItem>& BuildModelItems()
             Pick(s, kPickElem, 12, "Couple Move,  Pick Element");
         });
         add(c, "mnuSprings", "Connect Coincident Nodes - SelectBy", "", [](Session& s) {
-            if (ModifiedWithTolerance(s)) {
+            if (AskCoincidentTolerance(s)) {
                 Arm(s, 1, 38, "RunNodeTask", "Couple on Coin Nodes");
             }
         });
@@ -463,7 +439,6 @@ bool AskCoincidentTolerance(Session& s)
 
 void RenumberNodesCommand(Session& s)
 {
-    Modified(s);
     const Answer a = s.prompter.Ask(
         "This will renumber all NODES in Range (see Help for details)\r"
         "It will renumber all Model Defn TASK node defintions (only Groups in memory)\r\r"
@@ -496,7 +471,6 @@ void RenumberNodesCommand(Session& s)
 
 void RenumberElementsCommand(Session& s)
 {
-    Modified(s);
     const Answer a = s.prompter.Ask(
         "This will renumber all ELEMENTS In Range (see Help for details)\r\r"
         "An option to update secondary defintions - Effective Lengths, Load Cases etc will be given when the "
@@ -525,7 +499,6 @@ void RenumberElementsCommand(Session& s)
 
 void RenumberCouplesCommand(Session& s)
 {
-    Modified(s);
     const Answer a = s.prompter.Ask(
         "This will renumber all Couples (see Help for details).\r\r"
         "Couple Groups may require to be re-defined.\r\r"
@@ -552,7 +525,6 @@ void DeleteUnusedPropertiesCommand(Session& s)
     if (common::FileExistsNoCase(common::ModelFile(s.store.ModelPath, ".win"))) {
         s.prompter.Message(notice + "Aerodynamic Model File - Check it and update if neccessary", kProduct);
     }
-    Modified(s);
     s.window.SetWaitCursor(true);
     s.RunOperation("DeleteUnusedProperties", "Delete Unused Properties");
     s.window.SetWaitCursor(false);

@@ -271,6 +271,11 @@ bool QueryExit(Session& s, const std::optional<ViewWindowGeometry>& geometry)
     if (geometry) {
         WriteViewGeometry(s, *geometry);
     }
+    // In Design Parameters what is not saved is the design data the task
+    // changed, as its own exit counts it.
+    if (s.TaskMode == kTaskDesignParameters) {
+        s.store.ModelModified = (s.MemberDesignDirty == 1 || s.JointDesignDirty == 1) ? 1 : 0;
+    }
     if (s.store.ModelModified != 1) {
         return true;
     }
@@ -282,8 +287,10 @@ bool QueryExit(Session& s, const std::optional<ViewWindowGeometry>& geometry)
         return false;
     }
     if (a == Answer::Yes) {
-        // The edits are kept, and the program with them, unless the save went through.
-        return SaveWentThrough(FileSave(s));
+        // The edits are kept, and the program with them, unless they were
+        // written: a save that wrote nothing returns to the program as the
+        // question says.
+        return FileSave(s) == SaveOutcome::Saved;
     }
     return true;
 }

@@ -402,7 +402,7 @@ void PickMachine::NodePick(float x, float y)
             case 27:
                 x_.Call("DrawNode", {node});
                 GenNode1 = node;
-                if (s_.DialogReals[2] != 0) {
+                if (s_.ArmedReals[2] != 0) {
                     x_.Call("PickOffsetEnd");
                 } else {
                     s_.PickState[0] = 14;

@@ -69,7 +69,9 @@ LineSettingsForm LoadLineSettings(const shell::Session& s, const draw::ResultSta
     f.axis = std::clamp<std::int16_t>(p.DiagramAxis, 0, 2);
     f.geom = r.PlotOnDeformedGeom == 1;
     f.dispGeomOnly = s.ContourOnDeformed == 1;
-    f.autoScale = s.store.view.ContourAutoScale == 1;
+    f.autoScale = s.store.view.DiagramAutoScale == 1;
+    f.shearAsAxial = p.ShearAsAxial == 1;
+    f.torsionAsMoment = p.TorsionAsMoment == 1;
     f.magnitudes = p.ShowMagnitudes == 1;
     f.engineers = s.store.view.ResultEngUnits == 1;
     f.node = std::to_string(s.DeflRefNode);
@@ -162,17 +164,14 @@ std::string ApplyLineSettings(shell::Session& s, draw::ResultState& r, const Lin
     r.PlotOnDeformedGeom = Flag(f.geom);
     s.DeformedGeomActive = Flag(f.geom);
     s.store.view.ResultEngUnits = Flag(f.engineers);
-    s.store.view.ContourAutoScale = Flag(f.autoScale);
+    s.store.view.DiagramAutoScale = Flag(f.autoScale);
     p.ShowMagnitudes = Flag(f.magnitudes);
     if (const std::optional<std::int32_t> n = Whole(f.node)) {
         s.DeflRefNode = std::int16_t(std::clamp<std::int32_t>(*n, 0, 32767));
     }
-    if (f.shearAsAxial) {
-        p.ShearForceScale = p.AxialForceScale;
-    }
-    if (f.torsionAsMoment) {
-        p.TorsionScale = p.MomentScale;
-    }
+    p.ShearAsAxial = Flag(f.shearAsAxial);
+    p.TorsionAsMoment = Flag(f.torsionAsMoment);
+    p.FollowLinkedScales();
     if (const std::optional<std::int32_t> n = Whole(f.eTable)) {
         s.store.view.ETableNumber = std::int16_t(std::clamp<std::int32_t>(*n, -32768, 32767));
     }

@@ -251,7 +251,7 @@ TEST_F(Deletion, OffsetPickAtEndTwoKeepsEndOne)
     session.ItemNo = 1;
     pick.GenNode1 = 2;
     pick.GenNode2 = 0;
-    session.DialogReals[4] = 0.1f, session.DialogReals[5] = 0.2f, session.DialogReals[6] = 0.3f;
+    session.ArmedReals[4] = 0.1f, session.ArmedReals[5] = 0.2f, session.ArmedReals[6] = 0.3f;
     edit::PickOffsetEnd(ctx);
     model::ElemOffsetRecord rec = model::ReadOffsetRecord(store, 1);
     EXPECT_EQ(rec.Code, 3);

@@ -347,7 +347,7 @@ TEST_F(Exactness, UndoReturnsTheStoreAndTheSavedFilesRedoTheEdit)
              session->ItemNo = 8;
              pick->GenNode1 = store.ElemNode2[8];
              pick->GenNode2 = 0;
-             session->DialogReals[4] = 0.1f, session->DialogReals[5] = 0.2f, session->DialogReals[6] = 0.3f;
+             session->ArmedReals[4] = 0.1f, session->ArmedReals[5] = 0.2f, session->ArmedReals[6] = 0.3f;
              session->RunOperation("PickOffsetEnd", "PickOffsetEnd");
              EXPECT_EQ(store.ElemOffsetCode[8], 3);
          }},

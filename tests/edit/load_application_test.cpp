@@ -86,9 +86,9 @@ protected:
     }
     void Reals(std::initializer_list<float> v, int from = 1)
     {
-        session.DialogReals = {};
+        session.ArmedReals = {};
         for (float x : v) {
-            session.DialogReals[std::size_t(from++)] = x;
+            session.ArmedReals[std::size_t(from++)] = x;
         }
     }
     Labels ForceNodes() const
@@ -185,7 +185,7 @@ TEST_F(LoadApply, ElementWindowGivesEachKindItsLoads)
     EXPECT_EQ(PointElems(), (Labels{1, 3}));
 
     // Face pressures: finite elements by their centroid, whatever their group.
-    session.DialogReals = {1, 5, 5, 5, 5, 1};
+    session.ArmedReals = {1, 5, 5, 5, 5, 1};
     Elements(163, 2);
     EXPECT_EQ(FaceElems(), (Labels{5, 6, 7, 8}));
     EXPECT_EQ(store.PointLoadCount, 2);  // the face code left the line elements alone
@@ -200,7 +200,7 @@ TEST_F(LoadApply, DeletesByWindowAndByPick)
 {
     Reals({1});
     for (int i = 0; i < 3; ++i) {
-        session.DialogReals[1] = float(i + 1);
+        session.ArmedReals[1] = float(i + 1);
         PickNode(50, 3);
     }
     PickNode(50, 9), PickNode(50, 9);
@@ -275,7 +275,7 @@ TEST_F(LoadApply, WhatCannotBeDoneIsToldOnce)
     EXPECT_EQ(prompter.Messages().size(), 1u);
 
     // A face the elements do not have.
-    session.DialogReals = {5, 1, 1, 1, 1, 1};
+    session.ArmedReals = {5, 1, 1, 1, 1, 1};
     Elements(163, 6);
     EXPECT_EQ(FaceElems(), (Labels{7, 8}));  // the shell's edge 3 and the solid's face 5
     EXPECT_EQ(Told("Element 5 has no face 5: no pressure was added"), 1);

@@ -409,12 +409,12 @@ TEST_F(NodeOps, Alignment)
 {
     At(5, 0, 1, 2, 3);
     session.AlignOperation = 0;
-    session.DialogReals[1] = 7, session.DialogReals[2] = 8, session.DialogReals[3] = 9;
-    session.DialogReals[4] = 0, session.DialogReals[5] = 1, session.DialogReals[6] = 0;
+    session.ArmedReals[1] = 7, session.ArmedReals[2] = 8, session.ArmedReals[3] = 9;
+    session.ArmedReals[4] = 0, session.ArmedReals[5] = 1, session.ArmedReals[6] = 0;
     Pick(16, 5);
     EXPECT_EQ(Global(5), (std::array<float, 3>{1, 8, 3}));
     // None ticked: journalled, not moved.
-    session.DialogReals[5] = 0;
+    session.ArmedReals[5] = 0;
     Pick(16, 5);
     EXPECT_EQ(ctx.journal.JournalStep(), 2);
     EXPECT_EQ(Global(5), (std::array<float, 3>{1, 8, 3}));
@@ -496,8 +496,8 @@ TEST_F(NodeOps, PlacesBeyondTheModelRangeMoveNoNode)
         {"alignment to a value that is not a number",
          [&] {
              session.AlignOperation = 0;
-             session.DialogReals[1] = std::nanf("");
-             session.DialogReals[4] = 1, session.DialogReals[5] = 0, session.DialogReals[6] = 0;
+             session.ArmedReals[1] = std::nanf("");
+             session.ArmedReals[4] = 1, session.ArmedReals[5] = 0, session.ArmedReals[6] = 0;
              Arm(16, 3);
              Range(5, 7, 1);
              prompter.QueueAnswer(Answer::Ok);

@@ -177,8 +177,8 @@ TEST_F(CaseSelection, EmptyListings)
     const auto other = List(16);
     EXPECT_FALSE(other.validMode);
     EXPECT_FALSE(other.found);
-    // The index file is created empty.
-    EXPECT_TRUE(std::filesystem::exists(File(".NSL")));
+    // A listing writes no index file: one is written when an entry is saved.
+    EXPECT_FALSE(std::filesystem::exists(File(".NSL")));
 }
 
 TEST_F(CaseSelection, SaveCaseWithAndWithoutTotals)

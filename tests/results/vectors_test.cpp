@@ -142,8 +142,8 @@ TEST_F(Vectors, AutomaticScaleDrawsTheLargestAtEightPercent)
     Plot(kCoupleVectorKind, 8);
     EXPECT_FLOAT_EQ(session.plot.VectorScale, 6.4f / 500);
 
-    // With "Auto-Scale" off a doubled scale is kept.
-    store.view.ContourAutoScale = 0;
+    // With "Auto-Scale" of the line plot settings off a doubled scale is kept.
+    store.view.DiagramAutoScale = 0;
     session.plot.VectorScale = 2 * 0.0032f;
     Plot(kReactionVectorKind, 1);
     EXPECT_FLOAT_EQ(session.plot.VectorScale, 0.0064f);

@@ -103,7 +103,8 @@ TEST_F(DesignMenus, EveryItem)
         EXPECT_EQ(session->DialogResult, r.result);
         EXPECT_EQ(session->AnalysisType, r.analysis);
         EXPECT_EQ(session->DialogFileName, r.file);
-        EXPECT_EQ(store.ModelModified, r.modifies ? 1 : 0);
+        // Opening a dialog or arming a removal stores nothing.
+        EXPECT_EQ(store.ModelModified, 0);
         // A companion program that is not installed, and a dialog not
         // available, say so; nothing else shows a message.
         const bool told = r.asks.empty() && r.name.find("Active") == std::string::npos;

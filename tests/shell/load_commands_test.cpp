@@ -92,7 +92,8 @@ TEST_F(LoadCommands, SumShowsCaptionAndTotalsOnce)
 TEST_F(LoadCommands, GravityAndCombinationItems)
 {
     EXPECT_EQ(TriggerModal("mnuGRAV", [](QWidget* w) { w->close(); }), "Gravitational Constants");
-    EXPECT_EQ(mdiStore.ModelModified, 1);
+    // Closed without OK: nothing stored, nothing marked.
+    EXPECT_EQ(mdiStore.ModelModified, 0);
     // A cancelled selection opens no combination dialog.
     S().services.Forms["frmLCOMB"] = [this] { ++totalsShown; };
     TriggerModal(Indexed(shell::kCombItem, 1), [](QWidget* w) { w->close(); });

@@ -122,7 +122,8 @@ TEST_F(LoadMenus, EveryItem)
         }
         ASSERT_TRUE(shell::RunLoadMenuItem(*session, name));
         EXPECT_EQ(asked, r.asks);
-        EXPECT_EQ(store.ModelModified, r.modifies ? 1 : 0);
+        // Opening a window or arming a command stores nothing.
+        EXPECT_EQ(store.ModelModified, 0);
         if (r.entity != 0) {
             EXPECT_EQ(session->GenTask, r.value);
             EXPECT_EQ(session->SelectEntity, r.entity);

@@ -195,11 +195,14 @@ TEST_F(Operations, LoadDeleteAndCopyArming)
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(session->StatusPrompt, "Ele Dist Load Del - Pick Element");
     EXPECT_EQ(session->PickState[0], 14);
-    EXPECT_EQ(store.ModelModified, 1);
+    // Arming stores nothing: the applier marks the model when a pick stores.
+    EXPECT_EQ(store.ModelModified, 0);
 }
 
 // Every item of the model definition menus with the "All" method: what it
-// leaves, what it asks for, and ModelModified after it.
+// leaves and what it asks for. None marks the model modified: opening a
+// dialog or arming an operation stores nothing (the operations are not run
+// here); what stores an item marks it.
 TEST_F(Operations, EveryModelMenuItem)
 {
     constexpr std::int16_t kSkip = -99;
@@ -315,7 +318,7 @@ TEST_F(Operations, EveryModelMenuItem)
         EXPECT_EQ(session->GenTask, r.genTask) << r.name;
         EXPECT_EQ(session->SelectEntity, r.entity) << r.name;
         EXPECT_EQ(session->PickState[0], r.pickState) << r.name;
-        EXPECT_EQ(store.ModelModified, r.modified) << r.name;
+        EXPECT_EQ(store.ModelModified, 0) << r.name;
         if (r.dialogMode != kSkip) {
             EXPECT_EQ(session->DialogMode, r.dialogMode) << r.name;
         }
@@ -456,7 +459,8 @@ TEST_F(Operations, DeleteUnusedPropertiesTellsOfTheCoefficientFiles)
     EXPECT_NE(messages[before].find("Hydrodynamic Model File"), std::string::npos);
     EXPECT_NE(messages[before + 1].find("Aerodynamic Model File"), std::string::npos);
     EXPECT_EQ(asked, (std::vector<std::string>{"op:DeleteUnusedProperties:0:0"}));
-    EXPECT_EQ(store.ModelModified, 1);
+    // The operation is not run here: nothing was removed, nothing is marked.
+    EXPECT_EQ(store.ModelModified, 0);
 }
 
 }  // namespace

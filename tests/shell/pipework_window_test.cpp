@@ -295,7 +295,7 @@ TEST_F(PipeworkWindow, InsertBendByPickingTheCornerIsOneUndoStep)
     EXPECT_TRUE(tickEnabled);
     EXPECT_FALSE(segmentsEnabled);  // one element of type 2
     EXPECT_EQ(s().GenTask, 76);
-    EXPECT_EQ(s().StatusPrompt, "Intersect - Pick first Element");
+    EXPECT_EQ(s().StatusPrompt, "Insert Bend - Pick first Element");
 
     // Column 1-2 at its middle, then beam 2-3 at its middle.
     ClickModelPoint(activeView, 0, 1.5f, 0);

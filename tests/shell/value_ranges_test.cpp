@@ -356,12 +356,12 @@ TEST_F(ValueRanges, AnArmedMemberOperationIsDisarmedByAValueOutOfRange)
     Type(dlg.txtNODCORD[0], "3");
     QTest::mouseClick(dlg.Command3, Qt::LeftButton);
     ASSERT_EQ(session.GenTask, results::kTaskStoreMemberDesign);
-    EXPECT_FLOAT_EQ(session.DialogReals[1], 3);
+    EXPECT_FLOAT_EQ(session.ArmedReals[1], 3);
     // Leaving a box with a length out of range: a pick now stores nothing, the
     // values handed over stay those last accepted, and the status line says why.
     Type(dlg.txtNODCORD[0], "-5");
     EXPECT_EQ(session.GenTask, 0);
-    EXPECT_FLOAT_EQ(session.DialogReals[1], 3);
+    EXPECT_FLOAT_EQ(session.ArmedReals[1], 3);
     EXPECT_EQ(session.StatusPrompt, "Lz must be 0 (keeps the element's value) or from 0.001 to 99999");
 }
 

@@ -261,7 +261,7 @@ TEST_F(Machine, BetweenNodesOffsetsNodeMoveAndQueryLists)
 
     // Offsets "Global": element then node.
     Arm(14, 7);
-    session.DialogReals[2] = 1;
+    session.ArmedReals[2] = 1;
     fake.element = 3;
     Click();
     EXPECT_EQ(State(), 10);
@@ -271,7 +271,7 @@ TEST_F(Machine, BetweenNodesOffsetsNodeMoveAndQueryLists)
     EXPECT_TRUE(fake.Has("PickOffsetEnd"));
     // "Ref Ele": element, node, then the reference element.
     Arm(14, 7);
-    session.DialogReals[2] = 0;
+    session.ArmedReals[2] = 0;
     Click();
     Click();
     EXPECT_FALSE(fake.Has("PickOffsetEnd"));
@@ -371,7 +371,7 @@ TEST_F(Machine, EveryOperationCodeReachesItsService)
         for (int code : g.codes) {
             Arm(g.state, std::int16_t(code));
             session.ItemNo = 2;
-            session.DialogReals[2] = code == 37 ? 0 : 1;
+            session.ArmedReals[2] = code == 37 ? 0 : 1;
             session.CoupleMode = false;
             fake.node = 5;
             fake.element = code == 112 ? 4 : 5;

@@ -3,12 +3,16 @@
 // offscreen and read back from the plot settings.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "app/session/controls.h"
@@ -401,6 +405,120 @@ TEST_F(PlotSettings, RefusalsNameTheirBox)
     Type(contour.Box(0), "1.5.2");
     ASSERT_EQ(refusals.size(), 1u);
     EXPECT_EQ(refusals[0], QStringLiteral("\"Upper Limit\" must be a number"));
+}
+
+// What a dialog shows, control by control: the texts of its boxes and the
+// states of its switches and options, by control name.
+std::map<std::string, std::string> Shown(const QWidget& d)
+{
+    std::map<std::string, std::string> out;
+    for (const ui::NumberBox* b : d.findChildren<ui::NumberBox*>()) {
+        // A number is compared as a number: "7.00" left in a box is the 7 shown on reopening.
+        bool number = false;
+        const double v = b->text().toDouble(&number);
+        out[b->objectName().toStdString()] = number ? std::to_string(v) : b->Bytes();
+    }
+    for (const QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
+        if (b->isCheckable()) {
+            out[b->objectName().toStdString()] = b->isChecked() ? "on" : "off";
+        }
+    }
+    return out;
+}
+
+// The switches both dialogs show of one setting: the engineer's units and
+// the deformed geometry of contour plots.
+std::map<std::string, std::string> OwnOnly(const QWidget& d, std::map<std::string, std::string> shown)
+{
+    for (const QCheckBox* c : d.findChildren<QCheckBox*>()) {
+        const QString caption = c->text();
+        if (caption.contains(QStringLiteral("Engineer")) || caption.contains(QStringLiteral("Deformed")) ||
+            caption.contains(QStringLiteral("Disp Geom"))) {
+            shown.erase(c->objectName().toStdString());
+        }
+    }
+    return shown;
+}
+
+// Each settings dialog keeps its own switches and boxes: every one of them
+// set, OK(Refresh), the dialog reopened shows them as set (the scale links
+// "Shear = Axial" and "Torsion = Mom't" and the fixed contour limits
+// included), and the other dialog shows its own settings as before.
+TEST_F(PlotSettings, EachDialogShowsItsOwnSettingsInUseAndNoOther)
+{
+    plot().PlotScales = {2, 10, 20, 30, 40, 50};
+    plot().LegendMax = 20, plot().LegendMin = -5;
+    const auto makeScale = [this] { return std::make_unique<FrmSCALE>(session, g, nullptr); };
+    const auto makeContour = [this] { return std::make_unique<FrmContour>(session, g, nullptr, nullptr); };
+    struct Row {
+        const char* dialog;
+        std::function<std::unique_ptr<QWidget>()> make, other;
+        std::vector<std::pair<const char*, const char*>> typed;  // box name, text
+    };
+    const Row rows[] = {
+        {"Contour Settings",
+         makeContour,
+         makeScale,
+         {{"txtSCALE(0)", "0.0625"}, {"txtSCALE(1)", "-0.03125"}, {"txtSCALE(2)", "7"}}},
+        {"Line Plot Settings",
+         makeScale,
+         makeContour,
+         {{"txtSCALE(1)", "0.5"},
+          {"txtSCALE(2)", "3"},
+          {"txtSCALE(3)", "4"},
+          {"txtSCALE(4)", "0.0625"},
+          {"txtSCALE(5)", "6"},
+          {"txtSCALE(6)", "7"},
+          {"txtSCALE(7)", "3"},
+          {"txtRelN", "2"}}},
+        // Back to the first: the second left it as it was set.
+        {"Contour Settings again", makeContour, makeScale, {{"txtSCALE(2)", "5"}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.dialog);
+        std::map<std::string, std::string> otherBefore;
+        {
+            const std::unique_ptr<QWidget> o = r.other();
+            otherBefore = OwnOnly(*o, Shown(*o));
+        }
+        std::map<std::string, std::string> set;
+        {
+            const std::unique_ptr<QWidget> d = r.make();
+            for (const auto& [name, text] : r.typed) {
+                auto* box = d->findChild<ui::NumberBox*>(QString::fromLatin1(name));
+                ASSERT_NE(box, nullptr) << name;
+                Type(box, text);
+            }
+            // Every switch turned over, and the last option chosen.
+            for (QCheckBox* c : d->findChildren<QCheckBox*>()) {
+                // Not the switches that rewrite the boxes, nor the unity
+                // ratio plot, which loads a result file.
+                if (c->isEnabled() && !c->text().contains(QStringLiteral("Geom")) &&
+                    !c->text().contains(QStringLiteral("True scale")) &&
+                    !c->text().contains(QStringLiteral("Unity"))) {
+                    c->click();
+                }
+            }
+            const QList<QRadioButton*> options = d->findChildren<QRadioButton*>();
+            if (!options.isEmpty()) {
+                options.back()->click();
+            }
+            set = Shown(*d);
+            d->findChild<QPushButton*>(QStringLiteral("Command1(1)"))->click();
+            EXPECT_EQ(prompter.Messages(), std::vector<std::string>{});
+        }
+        {
+            const std::unique_ptr<QWidget> d = r.make();
+            EXPECT_EQ(Shown(*d), set) << "reopened";
+        }
+        const std::unique_ptr<QWidget> o = r.other();
+        EXPECT_EQ(OwnOnly(*o, Shown(*o)), otherBefore) << "the other dialog";
+    }
+    // The scale links stay in use with the scales they follow.
+    EXPECT_EQ(plot().ShearAsAxial, 1);
+    EXPECT_EQ(plot().TorsionAsMoment, 1);
+    EXPECT_FLOAT_EQ(plot().ShearForceScale, plot().AxialForceScale);
+    EXPECT_FLOAT_EQ(plot().TorsionScale, plot().MomentScale);
 }
 
 }  // namespace

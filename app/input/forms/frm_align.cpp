@@ -135,6 +135,13 @@ void FrmAlign::SetDef()
 {
     input::PlaneFields f = Fields();
     input::SetPlaneDef(c_, f);
+    // The plane's position reaches the alignment this dialog armed, and no
+    // other command's values.
+    if (armed_.Holds(c_.s)) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            c_.s.ArmedReals[k + 1] = c_.s.AlignPlaneCoords[k];
+        }
+    }
     Put(fields_[3], f.gridSize);
     Put(fields_[4], f.snap);
 }

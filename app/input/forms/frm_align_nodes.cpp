@@ -74,7 +74,7 @@ FrmAlign3::FrmAlign3(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
         });
     }
     toActive_ = NamedBox<QCheckBox>(this, QStringLiteral("Convert to Act CSys"), QStringLiteral("Check3"));
-    connect(toActive_, &QCheckBox::clicked, this, [this](bool on) { c_.AlignToActCsys = on ? 1 : 0; });
+    connect(toActive_, &QCheckBox::clicked, this, [this] { SetDefWhileArmed(); });
     auto* query = new QToolButton(this);
     query->setObjectName(QStringLiteral("cmdTool"));
     query->setText(QStringLiteral("?"));
@@ -96,7 +96,6 @@ FrmAlign3::FrmAlign3(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
     for (ui::NumberBox* box : values_) {
         Put(box, "0.0");
     }
-    c_.AlignToActCsys = 0;
     c_.s.AlignNodeShown = [this] { ShowQueriedNode(); };
     adjustSize();
     ui::PlaceToolWindow(this, mainWindow);
@@ -212,7 +211,6 @@ FrmAlign2::FrmAlign2(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
     Put(dir_, defaults.dir);
     Put(coord_, defaults.coord);
     move_[2]->setChecked(true);
-    c_.s.AlignOperation = 1;
     adjustSize();
     ui::PlaceToolWindow(this, mainWindow);
 }

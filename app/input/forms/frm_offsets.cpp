@@ -108,12 +108,21 @@ FrmOFFSETS::FrmOFFSETS(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialo
 
 void FrmOFFSETS::SetVal()
 {
+    // The options toggle while the window is being built; another command
+    // armed since reads none of these.
+    if (armed_.Holds(c_.s)) {
+        HandOver();
+    }
+}
+
+void FrmOFFSETS::HandOver()
+{
     shell::Session& s = c_.s;
     for (int k = 0; k < 3; ++k) {
-        s.DialogReals[std::size_t(4 + k)] = float(coord_[std::size_t(k)]->Number());
+        s.ArmedReals[std::size_t(4 + k)] = float(coord_[std::size_t(k)]->Number());
     }
     c_.pick.GenNode2 = 0;
-    s.DialogReals[2] = option_[0]->isChecked() ? 1.0f : 0.0f;
+    s.ArmedReals[2] = option_[0]->isChecked() ? 1.0f : 0.0f;
 }
 
 void FrmOFFSETS::Load()
@@ -186,7 +195,8 @@ void FrmOFFSETS::Pick()
     for (ui::NumberBox* box : node_) {
         Put(box, "0");
     }
-    SetVal();
+    HandOver();
+    armed_.Took(s);
 }
 
 void FrmOFFSETS::FieldLeft(int index)

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "app/model/store/store_records.h"
+#include "app/session/operations.h"
 #include "ui/field_kit.h"
 
 namespace edit {
@@ -24,7 +25,8 @@ public:
 
     FrmOFFSETS(edit::EditContext& c, QWidget* mainWindow);
 
-    // The components and the axes option for the pick sequence.
+    // The components and the axes option for the pick sequence this window
+    // armed, while it is armed: Pick hands them over.
     void SetVal();
     // The element in Elem, shown at its end 1.
     void Load();
@@ -39,6 +41,7 @@ public:
 
 private:
     void ShowEnd(int end);
+    void HandOver();
     void FieldLeft(int index);
 
     edit::EditContext& c_;
@@ -46,6 +49,7 @@ private:
     std::array<ui::NumberBox*, 3> coord_{};
     std::array<QRadioButton*, 2> option_{};
     model::ElemOffsetRecord record_;
+    shell::WindowCommand armed_;  // the pick sequence this window armed
 };
 
 }  // namespace inputforms

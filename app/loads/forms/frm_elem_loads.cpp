@@ -26,7 +26,7 @@ struct KindRow {
     const char* form;
     const char* caption;
     int topTwips;
-    std::vector<const char*> fields;  // captions in DialogReals order
+    std::vector<const char*> fields;  // captions in the load routines' order
     std::vector<const char*> options;
     std::int16_t selectTask, listTask;
     const char* listStatus;
@@ -208,9 +208,14 @@ int FrmElemLoad::Option() const
     return 0;
 }
 
+loads::EntryReals FrmElemLoad::Reals() const
+{
+    return loads::ElemLoadReals(kind_, FieldValues(), Option());
+}
+
 void FrmElemLoad::UDLOAD()
 {
-    s_.DialogReals = loads::ElemLoadReals(kind_, FieldValues(), Option());
+    HandOverWhileArmed(Reals());
 }
 
 void FrmElemLoad::ShowValues(const loads::ElemLoadFields& f)
@@ -286,21 +291,21 @@ void FrmElemLoad::EnterNew(int element)
         }
         txtNODCORD[6]->setText(Q(common::PlainFormSingle(*at)));
     }
-    UDLOAD();
+    const loads::EntryReals reals = Reals();
     loads::LoadContext ctx{st, s_.loads, s_.prompter};
     loads::EntryOutcome out;
     loads::LoadList list = loads::LoadList::DistLoad;
     switch (kind_) {
         case ElemLoadKind::Point:
-            out = loads::AddPointLoad(ctx, element, s_.DialogReals);
+            out = loads::AddPointLoad(ctx, element, reals);
             list = loads::LoadList::PointLoad;
             break;
         case ElemLoadKind::Dist:
         case ElemLoadKind::Uniform:
-            out = loads::AddDistLoad(ctx, element, s_.DialogReals);
+            out = loads::AddDistLoad(ctx, element, reals);
             break;
         case ElemLoadKind::Thermal:
-            out = loads::SetElemThermal(st, element, s_.DialogReals, s_.ThermalApply);
+            out = loads::SetElemThermal(st, element, reals, s_.ThermalApply);
             break;
     }
     st.ModelModified = 1;
@@ -325,9 +330,8 @@ void FrmElemLoad::EnterEdit(int typed)
     // The uniform and thermal windows keep the entry on its element.
     const bool movable = kind_ == ElemLoadKind::Point || kind_ == ElemLoadKind::Dist;
     const int element = movable ? typed : kept;
-    UDLOAD();
     loads::LoadContext ctx{st, s_.loads, s_.prompter};
-    const loads::EditStatus status = loads::WriteElemLoad(ctx, kind_, k, element, s_.DialogReals);
+    const loads::EditStatus status = loads::WriteElemLoad(ctx, kind_, k, element, Reals());
     if (status == loads::EditStatus::NotLineElement) {
         s_.prompter.Message(loads::NotLineElementMessage(element, kept), shell::kProduct,
                             common::Icon::Exclamation);
@@ -345,8 +349,7 @@ void FrmElemLoad::EnterEdit(int typed)
 
 void FrmElemLoad::SelectPressed()
 {
-    UDLOAD();
-    ArmSelect(2, RowOf(kind_).selectTask);
+    ArmSelect(2, RowOf(kind_).selectTask, Reals());
 }
 
 void FrmElemLoad::ListEditPressed()

@@ -44,12 +44,15 @@ public:
     // The fields of entry DialogResult (frmPRESS: of element `element`),
     // written in plain number form.
     void Defaults(int element = 0);
-    // The fields into DialogReals (the thermal window: all four).
+    // The fields to the operation this window armed, while it is armed (the
+    // thermal window: all four).
     void UDLOAD();
+    // The fields in the order the load routines read them.
+    loads::EntryReals Reals() const;
     // "<->": the load measured from the other end of the element.
     void Reverse();
 
-    std::vector<ui::NumberBox*> txtNODCORD;  // the real fields, in DialogReals order
+    std::vector<ui::NumberBox*> txtNODCORD;  // the real fields, in the routines' order
     std::vector<QRadioButton*> optCOORD;     // "Global", "Local" (, "Projected Global")
     std::array<QCheckBox*, 2> Check1{};      // frmPRESS: (0) "Press", (1) "Temp"
     QLabel* lengthLabel = nullptr;           // Label2(2) or Label2(3): the element's length

@@ -46,13 +46,12 @@ FrmFEPress::FrmFEPress(shell::Session& s, FacePressDraw draw, QWidget* mainWindo
     txtFace->setFixedWidth(50);
     txtFace->setText(QStringLiteral("1"));
     txtFace->SetKeyFilter(model::KeyFilterInteger);
-    connect(txtFace, &ui::NumberBox::Left, this, [this] { s_.DialogReals[0] = float(FieldNumber(txtFace)); });
+    connect(txtFace, &ui::NumberBox::Left, this, [this] { HandOverWhileArmed(Reals()); });
     grid->addWidget(new QLabel(QStringLiteral("Face"), this), 0, 1);
     grid->addWidget(txtFace, 1, 1);
     for (std::size_t i = 0; i < 4; ++i) {
         ui::NumberBox* box = ValueBox(int(i), kPressures[i], PressureText);
-        connect(box, &ui::NumberBox::Left, this,
-                [this, i] { s_.DialogReals[i + 1] = BoxValue(txtNODCORD[i]); });
+        connect(box, &ui::NumberBox::Left, this, [this] { HandOverWhileArmed(Reals()); });
         grid->addWidget(new QLabel(QString::fromLatin1(kPressures[i]), this), 0, int(i) + 2);
         grid->addWidget(box, 1, int(i) + 2);
         txtNODCORD[i] = box;
@@ -89,13 +88,15 @@ int FrmFEPress::Direction() const
     return 1;
 }
 
-void FrmFEPress::FieldsToReals()
+std::array<float, 11> FrmFEPress::Reals() const
 {
-    s_.DialogReals[0] = float(FieldNumber(txtFace));
+    std::array<float, 11> reals{};
+    reals[0] = float(FieldNumber(txtFace));
     for (std::size_t i = 0; i < 4; ++i) {
-        s_.DialogReals[i + 1] = BoxValue(txtNODCORD[i]);
+        reals[i + 1] = BoxValue(txtNODCORD[i]);
     }
-    s_.DialogReals[5] = float(Direction());
+    reals[5] = float(Direction());
+    return reals;
 }
 
 void FrmFEPress::Defaults()
@@ -131,7 +132,7 @@ void FrmFEPress::EnterPressed()
 {
     model::ModelStore& st = s_.store;
     const int element = TypedLabel();
-    FieldsToReals();
+    const std::array<float, 11> reals = Reals();
     if (editEntry_ > 0) {
         const int k = editEntry_;
         // The entry under edit takes only an element that can carry it.
@@ -141,10 +142,10 @@ void FrmFEPress::EnterPressed()
         }
         if (k <= st.FacePressCount && st.FacePressElem.InRange(k)) {
             st.FacePressElem[k] = std::int16_t(element);
-            st.FacePressFace[k] = std::int16_t(std::lround(s_.DialogReals[0]));
+            st.FacePressFace[k] = std::int16_t(std::lround(reals[0]));
             st.FacePressDir[k] = std::int16_t(Direction());
             for (int j = 1; j <= 4; ++j) {
-                st.FacePressValue(j, k) = s_.DialogReals[std::size_t(j)];
+                st.FacePressValue(j, k) = reals[std::size_t(j)];
             }
             st.ModelModified = 1;
             if (draw_) {
@@ -157,7 +158,7 @@ void FrmFEPress::EnterPressed()
         return;
     }
     if (element > 0) {
-        const loads::EntryOutcome out = loads::AddFacePressure(st, element, s_.DialogReals);
+        const loads::EntryOutcome out = loads::AddFacePressure(st, element, reals);
         if (out.status == loads::EntryStatus::Full) {
             s_.prompter.Message(loads::ListFullMessage(st, loads::LoadList::FacePress), shell::kProduct,
                                 common::Icon::Exclamation);
@@ -173,8 +174,7 @@ void FrmFEPress::EnterPressed()
 
 void FrmFEPress::SelectPressed()
 {
-    FieldsToReals();
-    ArmSelect(2, kSelectTask);
+    ArmSelect(2, kSelectTask, Reals());
     txtNODE->setText(QStringLiteral("0"));
 }
 
@@ -185,7 +185,8 @@ void FrmFEPress::ListEditPressed()
 
 void FrmFEPress::NodeGroupPressed()
 {
-    FieldsToReals();
+    // Applied at once, in this step.
+    s_.DialogReals = Reals();
     // The uniform pressures: the operation takes the distributed ones only
     // under the distribution's task.
     if (s_.GenTask == 185) {

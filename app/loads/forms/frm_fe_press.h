@@ -43,8 +43,9 @@ protected:
     int LabelLimit() const override;
 
 private:
-    // DialogReals 0 the face, 1..4 the pressures, 5 the direction kind.
-    void FieldsToReals();
+    // The fields as the load routines read them: 0 the face, 1..4 the
+    // pressures, 5 the direction kind.
+    std::array<float, 11> Reals() const;
     int Direction() const;
     void NodeGroupPressed();
 

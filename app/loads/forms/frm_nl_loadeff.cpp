@@ -77,7 +77,9 @@ FrmNL_LoadEFF::FrmNL_LoadEFF(loads::LoadContext ctx, int kind, std::function<std
     // The window stays open; Define shows no message of its own.
     Connect(OKButton, [this] {
         const float value = model::ParseRealText(txtREAL->Bytes()).value_or(0.0f);
-        loads::DefineNonLinear(ctx_, kind_, FieldNumber(txtINTEG[0]), FieldNumber(txtINTEG[1]), value);
+        if (loads::DefineNonLinear(ctx_, kind_, FieldNumber(txtINTEG[0]), FieldNumber(txtINTEG[1]), value)) {
+            ctx_.store.ModelModified = 1;
+        }
     });
     Connect(CancelButton, [this, mainWindow] {
         BringForward(mainWindow);

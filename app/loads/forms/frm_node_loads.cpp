@@ -83,8 +83,7 @@ FrmNodeLoad::FrmNodeLoad(shell::Session& s, NodeLoadKind kind, NodeLoadDraw draw
     for (std::size_t i = 0; i < row.fields.size(); ++i) {
         ui::NumberBox* box =
             ValueBox(int(i), row.fields[i], [kind](float v) { return loads::NodeFieldText(kind, v); });
-        connect(box, &ui::NumberBox::Left, this,
-                [this, i] { s_.DialogReals[i + 1] = BoxValue(txtNODCORD[i]); });
+        connect(box, &ui::NumberBox::Left, this, [this] { HandOverWhileArmed(Reals()); });
         grid->addWidget(new QLabel(QString::fromLatin1(row.fields[i]), this), 0, int(i) + 1);
         grid->addWidget(box, 1, int(i) + 1);
         txtNODCORD.push_back(box);
@@ -103,11 +102,13 @@ int FrmNodeLoad::LabelLimit() const
     return s_.store.NodeCount;
 }
 
-void FrmNodeLoad::ValuesToReals()
+loads::EntryReals FrmNodeLoad::Reals() const
 {
+    loads::EntryReals reals{};
     for (std::size_t i = 0; i < txtNODCORD.size(); ++i) {
-        s_.DialogReals[i + 1] = BoxValue(txtNODCORD[i]);
+        reals[i + 1] = BoxValue(txtNODCORD[i]);
     }
+    return reals;
 }
 
 void FrmNodeLoad::Defaults()
@@ -136,10 +137,10 @@ void FrmNodeLoad::EnterPressed()
 {
     model::ModelStore& st = s_.store;
     const int node = TypedLabel();
+    const loads::EntryReals reals = Reals();
     if (editEntry_ > 0) {
-        ValuesToReals();
         const int k = editEntry_;
-        const loads::NodeEditStatus status = loads::WriteNodeLoad(st, kind_, k, node, s_.DialogReals);
+        const loads::NodeEditStatus status = loads::WriteNodeLoad(st, kind_, k, node, reals);
         if (status == loads::NodeEditStatus::UndefinedNode) {
             s_.prompter.Message("Label Out of Range", shell::kProduct);
             return;
@@ -156,17 +157,16 @@ void FrmNodeLoad::EnterPressed()
         return;
     }
     if (node > 0) {
-        ValuesToReals();
         loads::EntryOutcome out;
         switch (kind_) {
             case NodeLoadKind::Force:
-                out = loads::AddNodeForce(st, node, s_.DialogReals);
+                out = loads::AddNodeForce(st, node, reals);
                 break;
             case NodeLoadKind::Temp:
-                out = loads::AddNodeTemp(st, node, s_.DialogReals);
+                out = loads::AddNodeTemp(st, node, reals);
                 break;
             case NodeLoadKind::Disp:
-                out = loads::AddNodeDisp(st, node, s_.DialogReals);
+                out = loads::AddNodeDisp(st, node, reals);
                 break;
         }
         if (out.status == loads::EntryStatus::Full) {
@@ -184,8 +184,7 @@ void FrmNodeLoad::EnterPressed()
 
 void FrmNodeLoad::SelectPressed()
 {
-    ValuesToReals();
-    ArmSelect(1, NodeRowOf(kind_).selectTask);
+    ArmSelect(1, NodeRowOf(kind_).selectTask, Reals());
     txtNODE->setText(QStringLiteral("0"));
 }
 

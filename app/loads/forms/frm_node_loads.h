@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/loads/forms/load_entry_window.h"
+#include "app/loads/load_entries.h"
 #include "app/loads/node_load_fields.h"
 
 namespace loadsforms {
@@ -28,8 +29,10 @@ public:
 
     // The value fields of entry DialogResult, in plain number form.
     void Defaults();
+    // The value fields in the order the load routines read them (1..).
+    loads::EntryReals Reals() const;
 
-    std::vector<ui::NumberBox*> txtNODCORD;  // the value fields, DialogReals 1.. in order
+    std::vector<ui::NumberBox*> txtNODCORD;  // the value fields, in order
     QLabel* Label1 = nullptr;                // Label1(0): the column header
 
 protected:
@@ -40,8 +43,6 @@ protected:
     int LabelLimit() const override;
 
 private:
-    void ValuesToReals();
-
     loads::NodeLoadKind kind_;
     NodeLoadDraw draw_;
 };

@@ -91,35 +91,48 @@ int FrmPressDist::LabelLimit() const
     return s_.store.ElementCount;
 }
 
-void FrmPressDist::SetVal()
+std::array<float, 11> FrmPressDist::Reals() const
 {
-    s_.DialogReals[0] = float(FieldNumber(txtFace));
+    std::array<float, 11> reals{};
+    // The fields and options are also read while the window is being built,
+    // before the later ones exist.
+    if (txtFace != nullptr) {
+        reals[0] = float(FieldNumber(txtFace));
+    }
     for (std::size_t i = 0; i < 4; ++i) {
-        s_.DialogReals[i + 1] = BoxValue(txtNODCORD[i]);
+        if (txtNODCORD[i] != nullptr) {
+            reals[i + 1] = BoxValue(txtNODCORD[i]);
+        }
     }
     for (std::size_t i = 0; i < 3; ++i) {
-        // The options toggle while the window is being built, before the axes exist.
         if (Option1[i] != nullptr && Option1[i]->isChecked()) {
-            s_.DialogReals[5] = float(i + 1);
+            reals[5] = float(i + 1);
         }
         if (Option2[i] != nullptr && Option2[i]->isChecked()) {
-            s_.DialogReals[6] = float(i + 1);
+            reals[6] = float(i + 1);
         }
     }
+    return reals;
+}
+
+void FrmPressDist::SetVal()
+{
+    HandOverWhileArmed(Reals());
 }
 
 void FrmPressDist::SelectPressed()
 {
-    SetVal();
-    if (s_.DialogReals[3] == s_.DialogReals[1]) {
+    const std::array<float, 11> reals = Reals();
+    if (reals[3] == reals[1]) {
         return;
     }
-    ArmSelect(2, kDistTask);
+    ArmSelect(2, kDistTask, reals);
 }
 
 void FrmPressDist::NodeGroupPressed()
 {
-    SetVal();
+    // Applied at once, in this step.
+    s_.DialogReals = Reals();
     // The group operation takes the distribution under the distribution's task.
     const std::int16_t task = s_.GenTask;
     s_.GenTask = kDistTask;
@@ -129,13 +142,12 @@ void FrmPressDist::NodeGroupPressed()
 
 void FrmPressDist::TakePickedCoordinate(std::size_t i)
 {
-    SetVal();
     const model::ModelStore& st = s_.store;
     const int n = s_.PickedNode;
     if (n < 1 || n > st.NodeCount || !st.NodeX.InRange(n)) {
         return;
     }
-    const int axis = int(s_.DialogReals[6]);
+    const int axis = int(Reals()[6]);
     const float c = axis == 1 ? st.NodeX[n] : axis == 3 ? st.NodeZ[n] : st.NodeY[n];
     txtNODCORD[i]->setText(ui::FromWindows1252(common::PlainFormSingle(c)));
 }

@@ -21,8 +21,11 @@ public:
 
     static constexpr const char* kFormName = "frmPressDist";
 
-    // The fields into DialogReals: 0 the face, 1..4 Coord 1, Value 1,
-    // Coord 2, Value 2, 5 the direction kind, 6 the axis 1..3.
+    // The fields as the load routines read them: 0 the face, 1..4 Coord 1,
+    // Value 1, Coord 2, Value 2, 5 the direction kind, 6 the axis 1..3.
+    std::array<float, 11> Reals() const;
+    // A field left or an option changed: the fields to the distribution this
+    // window armed, while it is armed.
     void SetVal();
 
     ui::NumberBox* txtFace = nullptr;            // txtNODE(1), the face ("1" at start)

@@ -45,7 +45,11 @@ FrmGRAV::FrmGRAV(model::ModelStore& store, QWidget* mainWindow)
     Connect(cmdOK, [this] {
         float* targets[] = {&store_.AccelX, &store_.AccelY, &store_.AccelZ};
         for (int i = 0; i < 3; ++i) {
-            *targets[i] = float(txtNODCORD[std::size_t(i)]->Number());
+            const float v = float(txtNODCORD[std::size_t(i)]->Number());
+            if (v != *targets[i]) {
+                *targets[i] = v;
+                store_.ModelModified = 1;
+            }
         }
         accept();
     });

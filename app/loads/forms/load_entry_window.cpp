@@ -159,12 +159,22 @@ void LoadEntryWindow::BackToNewEntry()
     txtNODE->setEnabled(true);
 }
 
-void LoadEntryWindow::ArmSelect(std::int16_t selectEntity, std::int16_t genTask)
+void LoadEntryWindow::ArmSelect(std::int16_t selectEntity, std::int16_t genTask,
+                                const std::array<float, 11>& reals)
 {
     BackToNewEntry();
+    // Taken before the operation is armed: "Display" and "All" apply at once.
+    s_.ArmedReals = reals;
     shell::ArmLoadCommand(s_, selectEntity, genTask);
     if (s_.GenTask == genTask) {
         armed_.Took(s_);
+    }
+}
+
+void LoadEntryWindow::HandOverWhileArmed(const std::array<float, 11>& reals)
+{
+    if (armed_.Holds(s_)) {
+        s_.ArmedReals = reals;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -76,8 +77,12 @@ protected:
     // Back to new-entry mode: label " 0", DialogResult 0, the label field enabled.
     void BackToNewEntry();
     // "Select": the entry mode left and the operation armed over the
-    // selection method (the range dialog, the prompt, or the applier at once).
-    void ArmSelect(std::int16_t selectEntity, std::int16_t genTask);
+    // selection method (the range dialog, the prompt, or the applier at once)
+    // with `reals`, the values its picks store.
+    void ArmSelect(std::int16_t selectEntity, std::int16_t genTask, const std::array<float, 11>& reals);
+    // A box left or an option changed: the values reach the picks of the
+    // operation this window armed, while it is still armed, and no other.
+    void HandOverWhileArmed(const std::array<float, 11>& reals);
     // "List/Edit": the entry mode left and the pick of one item armed with
     // its status text.
     void ArmListEdit(std::int16_t selectEntity, std::int16_t genTask, std::int16_t pickState,

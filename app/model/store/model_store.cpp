@@ -131,6 +131,7 @@ void ModelStore::InitModelStore()
     }
 
     view.ContourAutoScale = 1;
+    view.DiagramAutoScale = 1;
     view.ResultEngUnits = 1;
     view.LoadEngUnits = 1;
     input.SelectMode = 1;

@@ -64,6 +64,7 @@ struct ViewState {
     std::int16_t PerspectiveOn = 0;               // 1 = perspective projection
     float FocalDistance = 0;                      // perspective focal distance, model units
     std::int16_t ContourAutoScale = 1;            // 1 = contours scaled automatically
+    std::int16_t DiagramAutoScale = 1;            // 1 = diagram and vector scales fitted automatically
     std::int16_t ResultEngUnits = 1;              // 1 = engineer's units in result labels
     std::int16_t LoadEngUnits = 1;                // 1 = engineer's units for load values
     std::int16_t CurResults = 1;                  // named-set flag by which case lists filter, 0..15

@@ -166,7 +166,7 @@ bool FrmInsertBend::PickElements()
     s_.GenTask = 76;
     s_.SelectEntity = 1;
     s_.FirstPickedElem = 0;
-    s_.SetStatus("Intersect - Pick first Element");
+    s_.SetStatus("Insert Bend - Pick first Element");
     accept();
     return true;
 }

@@ -1,5 +1,7 @@
 #include "app/results/forms/design_dialogs.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -166,9 +168,9 @@ void FrmDesignParams::Defaults()
     }
 }
 
-std::string FrmDesignParams::SetDef()
+std::string FrmDesignParams::SetDef(std::array<float, 11>& reals)
 {
-    std::array<float, 6> reals{};
+    reals = {};
     for (std::size_t i = 0; i < txtNODCORD.size(); ++i) {
         ui::NumberBox* box = txtNODCORD[i];
         // A box the user has not changed since it was last written keeps the
@@ -185,27 +187,37 @@ std::string FrmDesignParams::SetDef()
         reals[i + 1] = values_[i];
     }
     if (kind_ == DesignKind::Member) {
-        if (std::string refusal = results::MemberDesignRefusal(reals); !refusal.empty()) {
+        std::array<float, 6> member{};
+        std::copy_n(reals.begin(), member.size(), member.begin());
+        if (std::string refusal = results::MemberDesignRefusal(member); !refusal.empty()) {
             return refusal;
         }
-    }
-    for (std::size_t i = 0; i < txtNODCORD.size(); ++i) {
-        s_.DialogReals[i + 1] = reals[i + 1];
     }
     return {};
 }
 
+std::int16_t FrmDesignParams::ArmedTask() const
+{
+    return kind_ == DesignKind::Member ? results::kTaskStoreMemberDesign : results::kTaskStoreCanData;
+}
+
 void FrmDesignParams::ValueLeft()
 {
-    const std::string refusal = SetDef();
+    std::array<float, 11> reals{};
+    const std::string refusal = SetDef(reals);
     s_.DialogResult = 0;
-    // A value out of range never reaches an element: an operation armed by
-    // "Select" would store on the next pick what the boxes no longer show, so
-    // it is disarmed and the status line says why. Enter and Select tell it.
-    const std::int16_t task =
-        kind_ == DesignKind::Member ? results::kTaskStoreMemberDesign : results::kTaskStoreCanData;
-    if (!refusal.empty() && s_.GenTask == task) {
-        s_.GenTask = 0;
+    // The values reach the operation this dialog's "Select" armed, while it
+    // is armed, and no other command's. A value out of range never reaches
+    // an element: the operation would store on the next pick what the boxes
+    // no longer show, so it is ended and the status line says why. Enter and
+    // Select tell it.
+    if (!armed_.Holds(s_) || s_.GenTask != ArmedTask()) {
+        return;
+    }
+    if (refusal.empty()) {
+        s_.ArmedReals = reals;
+    } else {
+        armed_.End(s_);
         s_.SetStatus(refusal);
     }
 }
@@ -237,17 +249,16 @@ void FrmDesignParams::Enter()
     }
     const std::int16_t e = common::CInt(common::RoundHalfEven(std::max(n, -32768.0)));
     if (e > 0) {
-        if (const std::string refusal = SetDef(); !refusal.empty()) {
+        std::array<float, 11> reals{};
+        if (const std::string refusal = SetDef(reals); !refusal.empty()) {
             s_.prompter.Message(refusal);
             return;
         }
         s_.AcceptFlag = 1;
         s_.PickAction = 0;
-        const std::int16_t task =
-            kind_ == DesignKind::Member ? results::kTaskStoreMemberDesign : results::kTaskStoreCanData;
         const std::int16_t armed = s_.GenTask;
-        s_.GenTask = task;
-        results::ApplyDesignOperation(s_, e, highlight);
+        s_.GenTask = ArmedTask();
+        results::ApplyDesignOperation(s_, e, reals, highlight);
         s_.GenTask = armed;
         // The view marks the element as designed at once.
         s_.ViewCommand(0);
@@ -257,17 +268,18 @@ void FrmDesignParams::Enter()
 
 void FrmDesignParams::Select()
 {
-    if (const std::string refusal = SetDef(); !refusal.empty()) {
-        // An operation armed before stores nothing either.
-        if (s_.GenTask == results::kTaskStoreMemberDesign) {
-            s_.GenTask = 0;
-        }
+    std::array<float, 11> reals{};
+    if (const std::string refusal = SetDef(reals); !refusal.empty()) {
+        // The operation this dialog armed before stores nothing either.
+        armed_.End(s_);
         s_.prompter.Message(refusal);
         return;
     }
     s_.SelectEntity = 2;
     s_.PickAction = 0;
-    s_.GenTask = kind_ == DesignKind::Member ? results::kTaskStoreMemberDesign : results::kTaskStoreCanData;
+    s_.GenTask = ArmedTask();
+    // Taken before the operation is armed: "Display" and "All" store at once.
+    s_.ArmedReals = reals;
     txtNODE->setText(QStringLiteral(" 0"));
     // Armed as every element operation is: the range dialog, the pick or
     // window in a view (the element dispatcher stores on each element picked),

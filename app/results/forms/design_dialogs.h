@@ -29,11 +29,13 @@ public:
 
     // Shows element DialogResult: its label and its stored values.
     void Defaults();
-    // Rewrites each value box in its display form and hands the values to
-    // DialogReals[1..]; a value keeps what was typed, the box shows it rounded.
-    // Member values out of their range are not handed over: the refusal
+    // Rewrites each value box in its display form and gives the values in
+    // reals[1..]; a value keeps what was typed, the box shows it rounded.
+    // Member values out of their range are not given: the refusal
     // (results::MemberDesignRefusal) is returned, empty when they were.
-    std::string SetDef();
+    std::string SetDef(std::array<float, 11>& reals);
+    // The operation code that stores this dialog's values (70 or 72).
+    std::int16_t ArmedTask() const;
 
     DesignKind Kind() const { return kind_; }
     // The preview drawing of an element operation.

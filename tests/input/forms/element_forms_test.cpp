@@ -526,7 +526,7 @@ TEST_F(ElementForms, OffsetsTypedAndPicked)
     for (const auto& [e, node] : {std::pair{1, 1}, std::pair{2, 3}, std::pair{3, 4}}) {
         session.ItemNo = std::int16_t(e);
         pick.GenNode1 = std::int16_t(node);
-        ASSERT_NE(session.DialogReals[2], 0.0f);
+        ASSERT_NE(session.ArmedReals[2], 0.0f);
         edit::PickOffsetEnd(ctx);
         rec = model::ReadOffsetRecord(store, e);
         const bool first = node == store.ElemNode1[e];

@@ -170,9 +170,11 @@ TEST_F(NodeAlignForms, ConvertToTheActiveSystemFirst)
     Check(d, "Check1(0)", true);
     TypeAndLeave(d, "txtNODCORD(0)", "5");
     Check(d, "Check3", true);
-    EXPECT_EQ(installed->AlignToActCsys, 1);
+    // The switch reaches the alignment when Select arms it, not before.
+    EXPECT_EQ(installed->AlignToActCsys, 0);
     store.input.SelectMode = 1;
     Press(d, "Command2");
+    EXPECT_EQ(installed->AlignToActCsys, 1);
     PickNode(4);
     EXPECT_EQ(store.NodeCsys[4], 1);
     ExpectNear(Local(4), {5, 45, 2}, "cylindrical");
@@ -195,7 +197,7 @@ TEST_F(NodeAlignForms, NodeQueryFillsTheValuesAndCloseEndsTheTask)
     EXPECT_EQ(TextOf(d, "txtNODCORD(0)"), "1.5000");
     EXPECT_EQ(TextOf(d, "txtNODCORD(1)"), "-2.0000");
     EXPECT_EQ(TextOf(d, "txtNODCORD(2)"), "12345");
-    EXPECT_FLOAT_EQ(session.DialogReals[1], 1.5f);
+    EXPECT_FLOAT_EQ(session.ArmedReals[1], 1.5f);
     session.PickedNode = 3;
     QTest::mouseDClick(props_test::Box(d, "txtNODCORD(1)"), Qt::LeftButton);
     EXPECT_EQ(TextOf(d, "txtNODCORD(2)"), "0.5000");
@@ -216,7 +218,8 @@ TEST_F(NodeAlignForms, MoveToSurfaceByPickAndForAll)
     session.ShowForm("frmAlign2", "Move to Surface");
     QWidget* d = windows->Surface();
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Move to Surface"));
-    EXPECT_EQ(session.AlignOperation, 1);
+    // Opening arms nothing: an alignment armed before stays an alignment.
+    EXPECT_EQ(session.AlignOperation, 0);
     EXPECT_EQ(TextOf(d, "txtNODE(1)"), "1");
     EXPECT_EQ(TextOf(d, "txtNODE(0)"), "1");
     EXPECT_EQ(TextOf(d, "txtNODCORD(3)"), "1.00");
@@ -376,16 +379,16 @@ TEST_F(NodeAlignForms, PlaneDialogModeAndSpacings)
     EXPECT_EQ(session.PickState[0], 3);
 
     // "Select" sets exactly the plane's constant coordinate.
-    session.DialogReals = {};
-    session.DialogReals[4] = session.DialogReals[5] = 1;
+    session.ArmedReals = {};
+    session.ArmedReals[4] = session.ArmedReals[5] = 1;
     session.AlignOperation = 1;
     store.input.SelectMode = 1;
     Press(d, "Command2");
     EXPECT_EQ(session.AlignOperation, 0);
     EXPECT_EQ(session.GenTask, 16);
-    EXPECT_EQ((std::array<float, 3>{session.DialogReals[4], session.DialogReals[5], session.DialogReals[6]}),
+    EXPECT_EQ((std::array<float, 3>{session.ArmedReals[4], session.ArmedReals[5], session.ArmedReals[6]}),
               (std::array<float, 3>{0, 0, 1}));
-    EXPECT_FLOAT_EQ(session.DialogReals[3], 2.5f);
+    EXPECT_FLOAT_EQ(session.ArmedReals[3], 2.5f);
     PickNode(2);
     ExpectNear(Global(2), {0, 1, 2.5f}, "aligned to the plane");
 

@@ -42,7 +42,7 @@ TEST_F(ElemLoadWindows, ReverseMeasuresFromTheOtherEnd)
     Type(p->txtNODCORD[6], "2.5");
     Press(p->Command4);
     EXPECT_EQ(Text(p->txtNODCORD[6]), "7.5");
-    EXPECT_EQ(s.DialogReals[7], 7.5f);
+    EXPECT_EQ(p->Reals()[7], 7.5f);
     Press(p->Command4);
     EXPECT_EQ(Text(p->txtNODCORD[6]), "2.5");
 
@@ -57,7 +57,7 @@ TEST_F(ElemLoadWindows, ReverseMeasuresFromTheOtherEnd)
     EXPECT_EQ(Text(d->txtNODCORD[0]), "2.0");
     EXPECT_EQ(Text(d->txtNODCORD[1]), "1.0");
     EXPECT_EQ(Text(d->txtNODCORD[5]), "-3.0");
-    EXPECT_EQ(s.DialogReals[2], 1.0f);
+    EXPECT_EQ(d->Reals()[2], 1.0f);
     Type(d->txtNODCORD[6], "2");
     Press(d->Command4);
     EXPECT_EQ(Text(d->txtNODCORD[6]), "0.0");
@@ -266,9 +266,9 @@ TEST_F(ElemLoadWindows, SelectHandsOverAndCloseDisarms)
         ++applied;
         EXPECT_EQ(s.GenTask, 63);
         EXPECT_EQ(s.SelectEntity, 2);
-        EXPECT_EQ(s.DialogReals[3], -2);
-        EXPECT_EQ(s.DialogReals[4], -2);
-        EXPECT_EQ(s.DialogReals[9], 1);
+        EXPECT_EQ(s.ArmedReals[3], -2);
+        EXPECT_EQ(s.ArmedReals[4], -2);
+        EXPECT_EQ(s.ArmedReals[9], 1);
     };
     store.input.SelectMode = 6;
     FrmElemLoad* u = Entry(ElemLoadKind::Uniform);

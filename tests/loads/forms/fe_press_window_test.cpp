@@ -122,9 +122,9 @@ TEST_F(FEPressWindow, SelectListEditAndNodeGroupHandOverTheFields)
     Press(w->Command3);
     EXPECT_EQ(applied, 1);
     EXPECT_EQ(Text(w->txtNODE), "0");
-    EXPECT_EQ(s.DialogReals[0], 3);
-    EXPECT_EQ(s.DialogReals[1], -2);
-    EXPECT_EQ(s.DialogReals[5], 3);
+    EXPECT_EQ(s.ArmedReals[0], 3);
+    EXPECT_EQ(s.ArmedReals[1], -2);
+    EXPECT_EQ(s.ArmedReals[5], 3);
 
     store.input.SelectMode = 1;
     Press(w->Command3);

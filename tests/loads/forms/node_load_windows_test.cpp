@@ -97,7 +97,7 @@ TEST_F(NodeLoadWindows, FieldsShownInTheirFormat)
     }
     FrmNodeLoad* w = Node(NodeLoadKind::Force);
     Type(w->txtNODCORD[2], "7.25");
-    EXPECT_EQ(s.DialogReals[3], 7.25f);
+    EXPECT_EQ(w->Reals()[3], 7.25f);
     Type(w->txtNODE, "7");  // above NodeCount
     EXPECT_EQ(Text(w->txtNODE), "0");
     EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Label Out of Range"});
@@ -190,7 +190,7 @@ TEST_F(NodeLoadWindows, SelectAndListEditArmTheirCodesAndCloseDisarms)
             ++applied;
             EXPECT_EQ(s.GenTask, c.select) << form;
             EXPECT_EQ(s.SelectEntity, 1);
-            EXPECT_EQ(s.DialogReals[1], -7);
+            EXPECT_EQ(s.ArmedReals[1], -7);
         };
         store.input.SelectMode = 6;  // all nodes: applied at once
         FrmNodeLoad* w = Node(c.kind);

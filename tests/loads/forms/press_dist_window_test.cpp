@@ -1,5 +1,5 @@
 // The distributed face pressure window offscreen: the fields in their order
-// into DialogReals, Select and Node Group under the distribution's task, the
+// into the values it arms, Select and Node Group under the distribution's task, the
 // picked node's coordinate taken by a double click.
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST_F(PressDistWindow, FieldsSelectAndNodeGroup)
     EXPECT_EQ(Text(w->txtNODCORD[1]), "2.000E04");
     const float expected[] = {2, 10, 20000, 0, 0.5f, 2, 3};
     for (std::size_t i = 0; i < 7; ++i) {
-        EXPECT_FLOAT_EQ(s.DialogReals[i], expected[i]) << i;
+        EXPECT_FLOAT_EQ(w->Reals()[i], expected[i]) << i;
     }
     Press(w->Command3);
     EXPECT_EQ(applied, 1);

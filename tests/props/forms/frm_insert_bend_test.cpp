@@ -94,7 +94,7 @@ TEST(FrmInsertBend, ChecksInOrderAndNothingArmedUntilTheyPass)
     EXPECT_EQ(f.s.BendSegments, 3);
     EXPECT_EQ(f.store->input.InsertBendMode, 0);
     EXPECT_FLOAT_EQ(f.store->input.InsertBendRadius, 150);
-    EXPECT_EQ(f.s.StatusPrompt, "Intersect - Pick first Element");
+    EXPECT_EQ(f.s.StatusPrompt, "Insert Bend - Pick first Element");
 }
 
 // The radius is stored as typed: a decimal comma is a decimal point, and no

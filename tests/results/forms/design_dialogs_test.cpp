@@ -45,10 +45,10 @@ TEST_F(DesignDialogs, ValuesAreShownAndStoredAsTyped)
         dlg.txtNODCORD[0]->SetProgramText(QString::fromLatin1(c.typed));
         dlg.txtNODCORD[0]->Commit();  // the box is left
         EXPECT_EQ(dlg.txtNODCORD[0]->text(), QString::fromLatin1(c.shown)) << c.typed;
-        EXPECT_FLOAT_EQ(session->DialogReals[1], c.stored) << c.typed;
         // A second SetDef (Enter after the box was left) keeps the typed value.
-        EXPECT_EQ(dlg.SetDef(), "");
-        EXPECT_FLOAT_EQ(session->DialogReals[1], c.stored) << c.typed;
+        std::array<float, 11> reals{};
+        EXPECT_EQ(dlg.SetDef(reals), "");
+        EXPECT_FLOAT_EQ(reals[1], c.stored) << c.typed;
     }
 }
 

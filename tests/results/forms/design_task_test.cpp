@@ -20,12 +20,10 @@ TEST_F(DesignTask, SavedValuesComeBackInTheTask)
 {
     session->AcceptFlag = 1;
     session->PickAction = 0;
-    session->DialogReals = {0, 0, 0, 0, 0, 2.5f};
     session->GenTask = results::kTaskStoreMemberDesign;
-    results::ApplyDesignOperation(*session, 2);
-    session->DialogReals = {0, 0, 0, 0.02f, 0.3f};
+    results::ApplyDesignOperation(*session, 2, {0, 0, 0, 0, 0, 2.5f});
     session->GenTask = results::kTaskStoreCanData;
-    results::ApplyDesignOperation(*session, 1);
+    results::ApplyDesignOperation(*session, 1, {0, 0, 0, 0.02f, 0.3f});
     ASSERT_EQ(session->MemberDesignDirty, 1);
     ASSERT_EQ(session->JointDesignDirty, 1);
 

@@ -1,0 +1,198 @@
+// The model and the loads are marked changed when something is stored in
+// them, and only then, in the real main window offscreen on the portal
+// frame: a window opened and closed, a command armed and given up, a pick on
+// an item without loads, a refused typed line mark nothing; a stored node,
+// load or alignment marks. The exit's question follows the mark.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/session/operations.h"
+#include "app/shell/interp_commands.h"
+#include "app/shell/startup.h"
+#include "tests/shell/window_fixture.h"
+#include "ui/field_kit.h"
+
+namespace shelltest {
+namespace {
+
+using shell::Indexed;
+
+class ChangedFlagWindow : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        StartOnPortalInView();
+    }
+    shell::Session& s() { return mdi->session(); }
+    void Task(std::int16_t task)
+    {
+        if (s().TaskMode == task) {
+            return;
+        }
+        mdiStore.ModelModified = 0;
+        Trigger(Indexed("mnuTASK", task));
+        ASSERT_EQ(s().TaskMode, task);
+        activeView = mdi->ActiveView();
+        QApplication::processEvents();
+    }
+    QWidget* Shown(const char* form)
+    {
+        for (QWidget* w : QApplication::allWidgets()) {
+            if (w->objectName() == QString::fromLatin1(form) && w->isVisible()) {
+                return w;
+            }
+        }
+        return nullptr;
+    }
+    void OpenAndClose(const std::string& item, const char* form)
+    {
+        Trigger(item);
+        QApplication::processEvents();
+        QWidget* w = Shown(form);
+        ASSERT_NE(w, nullptr) << form;
+        w->close();
+        QApplication::processEvents();
+    }
+    void ClickNode(int n) { ClickModelPoint(activeView, mdiStore.NodeX[n], mdiStore.NodeY[n], 0); }
+};
+
+TEST_F(ChangedFlagWindow, OnlyAStoredChangeMarksTheModel)
+{
+    struct Row {
+        const char* what;
+        std::int16_t task;
+        std::function<void()> act;
+        int marked;
+    };
+    const std::vector<Row> rows = {
+        {"Nodes > Input opened and closed", shell::kTaskModelDefinition,
+         [this] { OpenAndClose(Indexed("mnuNodes", 0), "frmNODEIN"); }, 0},
+        {"Beam element input opened and closed", shell::kTaskModelDefinition,
+         [this] {
+             Trigger(Indexed("mnuElems", 0));
+             QWidget* w = Shown("frmELEMIN");
+             ASSERT_NE(w, nullptr);
+             w->close();
+         },
+         0},
+        {"Nodes > Delete armed, then another selection method", shell::kTaskModelDefinition,
+         [this] {
+             mdiStore.input.SelectMode = shell::kSelectPick;
+             Trigger(Indexed("mnuNodes", 5));  // "Delete - SelectBy"
+             EXPECT_EQ(s().GenTask, 6);
+             shell::SelectMethod(s(), shell::kSelectPick);
+         },
+         0},
+        {"a node typed at Nodes > Input", shell::kTaskModelDefinition,
+         [this] {
+             Trigger(Indexed("mnuNodes", 0));
+             QWidget* w = Shown("frmNODEIN");
+             ASSERT_NE(w, nullptr);
+             Type(w, "txtNODE(0)", "9");
+             Type(w, "txtNODCORD(0)", "2");
+             Press(w, "Command2");
+             w->close();
+         },
+         1},
+        {"Nodal Loads opened and closed", shell::kTaskLoadDefinition,
+         [this] { OpenAndClose(Indexed("mnuNLOADSI", 0), "frmNODELOAD"); }, 0},
+        {"Nodal Load Delete picking a node without loads", shell::kTaskLoadDefinition,
+         [this] {
+             mdiStore.input.SelectMode = shell::kSelectPick;
+             Trigger(Indexed("mnuNLOADSI", 1));
+             ClickNode(1);
+         },
+         0},
+        {"a refused line at Interp Command", shell::kTaskLoadDefinition,
+         [this] { shell::InterpretTypedLines(s(), "NF,99,1", false); }, 0},
+        {"a nodal load stored by Select and a pick", shell::kTaskLoadDefinition,
+         [this] {
+             mdiStore.input.SelectMode = shell::kSelectPick;
+             Trigger(Indexed("mnuNLOADSI", 0));
+             QWidget* w = Shown("frmNODELOAD");
+             ASSERT_NE(w, nullptr);
+             Type(w, "txtNODCORD(0)", "5");
+             Press(w, "Command3");
+             ClickNode(2);
+             w->close();
+         },
+         1},
+        {"the same load deleted by a pick", shell::kTaskLoadDefinition,
+         [this] {
+             Trigger(Indexed("mnuNLOADSI", 1));
+             ClickNode(2);
+         },
+         1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Task(r.task);
+        prompter.QueueAnswer(common::Answer::No);  // any task-exit question
+        mdiStore.ModelModified = 0;
+        r.act();
+        QApplication::processEvents();
+        EXPECT_EQ(mdiStore.ModelModified, r.marked);
+    }
+}
+
+// Lines typed at Interp Command in Model Definition cannot be undone: when
+// they end an Undo history the user is told; a refused line ends nothing.
+TEST_F(ChangedFlagWindow, TypedLinesThatEndTheUndoHistorySaySo)
+{
+    shell::Session& session = s();
+    ASSERT_TRUE(session.services.UndoHistory);
+    const auto told = [this] {
+        int n = 0;
+        for (const auto& shown : prompter.Log()) {
+            n += shown.text == shell::kInterpretEndsUndo ? 1 : 0;
+        }
+        return n;
+    };
+    shell::InterpretTypedLines(session, "N,9,1,1,0", false);
+    EXPECT_EQ(told(), 0) << "no history to end";
+    Trigger(Indexed("mnuNodes", 0));
+    QWidget* w = Shown("frmNODEIN");
+    ASSERT_NE(w, nullptr);
+    Type(w, "txtNODE(0)", "10");
+    Press(w, "Command2");
+    ASSERT_TRUE(session.services.UndoHistory());
+    shell::InterpretTypedLines(session, "NOT A LINE", false);
+    EXPECT_EQ(told(), 0) << "a refused line stores nothing";
+    EXPECT_TRUE(session.services.UndoHistory());
+    shell::InterpretTypedLines(session, "N,11,2,2,0", false);
+    EXPECT_EQ(told(), 1);
+    EXPECT_FALSE(session.services.UndoHistory());
+    EXPECT_NE(mdiStore.NodeDefined[11], 0);
+}
+
+// The exit asks only about data that a save would write, and a Yes whose save
+// writes nothing returns to the program.
+TEST_F(ChangedFlagWindow, TheExitQuestionReturnsToSave)
+{
+    shell::Session& session = s();
+    // Design Parameters with nothing changed: no question, the exit goes on.
+    session.TaskMode = shell::kTaskDesignParameters;
+    session.MemberDesignDirty = session.JointDesignDirty = 0;
+    mdiStore.ModelModified = 1;
+    const std::size_t asked = prompter.Log().size();
+    EXPECT_TRUE(shell::QueryExit(session, std::nullopt));
+    EXPECT_EQ(prompter.Log().size(), asked);
+    // A task whose save writes nothing: Yes returns.
+    session.TaskMode = shell::kTaskOutputResults;
+    mdiStore.ModelModified = 1;
+    prompter.QueueAnswer(common::Answer::Yes);
+    EXPECT_FALSE(shell::QueryExit(session, std::nullopt));
+    session.TaskMode = shell::kTaskModelDefinition;
+    mdiStore.ModelModified = 0;
+}
+
+}  // namespace
+}  // namespace shelltest
