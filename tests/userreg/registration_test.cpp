@@ -246,7 +246,7 @@ TEST(Registration, UnattendedRuns)
         for (std::string m : c.messages) {
             for (const auto& [word, path] : {std::pair{std::string("HOME"), inst.home.string()},
                                              std::pair{std::string("ROOT"), inst.root.Path().string()}}) {
-                if (const auto at = m.find(word); at != std::string::npos) {
+                for (auto at = m.find(word); at != std::string::npos; at = m.find(word, at + path.size())) {
                     m.replace(at, word.size(), path);
                 }
             }
@@ -269,7 +269,7 @@ TEST(Registration, FoldersOfTheInstallationFileAreTakenAsFullPaths)
     };
     Installation probe;
     const Row rows[] = {
-        {"relmodels", "..", probe.bin / "relmodels", probe.inst},
+        {"relmodels", "../bin", probe.bin / "relmodels", probe.bin},
         {"../../home/models", ".", probe.home / "models", probe.bin},
         {"~/kmodels", probe.bin.string(), probe.home / "kmodels", probe.bin},
         {"~", probe.bin.string(), probe.home, probe.bin},

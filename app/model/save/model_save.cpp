@@ -298,12 +298,17 @@ std::vector<fs::path> StageResultPurge(SaveStage& stage, const ModelStore& store
     return files;
 }
 
-// True when a file staged for a target that the analysis reads differs from
-// the one in place: the results made for the set in place are then not the
+// True when a set is in place and a file staged for a target that the
+// analysis reads differs from the one there: the results made for the set in place are then not the
 // new set's. The header (names, texts, save date), the definition texts and
 // the window's options are read by no analysis.
-bool AnalysedFilesChange(SaveStage& stage)
+bool AnalysedFilesChange(SaveStage& stage, const std::string& modelPath)
 {
+    // Without a set in place there is none to replace: results beside it
+    // were made for no set this save knows of, and stay.
+    if (!common::FindFileNoCase(common::ModelFile(modelPath, ".XSZ"))) {
+        return false;
+    }
     constexpr std::string_view kNotAnalysed[] = {".XSZ", ".MDL", ".MLA", ".XOP"};
     for (const fs::path& target : stage.Targets()) {
         const std::string ext = common::UCase(target.extension().string());
@@ -726,7 +731,8 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         bool setChanged = false;
         if (options.PurgeResults) {
             result.ResultsRemoved = StageResultPurge(stage, store);
-        } else if (!AnalysisFiles(store.ModelPath, "*").empty() && AnalysedFilesChange(stage)) {
+        } else if (!AnalysisFiles(store.ModelPath, "*").empty() &&
+                   AnalysedFilesChange(stage, store.ModelPath)) {
             setChanged = true;
             result.ResultsRemoved = StageResultPurge(stage, store);
         }
