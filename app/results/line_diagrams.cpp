@@ -567,11 +567,16 @@ bool LineDiagrams::PlaceLabel(std::int32_t x, std::int32_t y, const std::string&
                (!ofLabels || std::none_of(labels_.begin(), labels_.end(),
                                           [&](const PlacedLabel& l) { return overlaps(box, l.box); }));
     };
+    // A place the window takes whole comes before one moved in from an
+    // edge, which would stand over the diagram instead of beside its point.
     auto firstClear = [&](bool ofReserved, bool ofLabels) -> std::optional<gfx::Point> {
-        for (const gfx::Point& place : places) {
-            const gfx::Point at = inside(place);
-            if (clearOf(boxAt(at), ofReserved, ofLabels)) {
-                return at;
+        for (const bool moved : {false, true}) {
+            for (const gfx::Point& place : places) {
+                const gfx::Point at = inside(place);
+                const bool same = at.x == place.x && at.y == place.y;
+                if (same != moved && clearOf(boxAt(at), ofReserved, ofLabels)) {
+                    return at;
+                }
             }
         }
         return std::nullopt;

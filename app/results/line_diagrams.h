@@ -144,6 +144,14 @@ public:
     // A box (pixels of the open pass) that the labels placed after it keep
     // clear of: the head of a vector just drawn.
     void KeepClear(const gfx::Rect& box);
+    // A value label placed: its box (pixels), the point it tells of, its text.
+    struct PlacedLabel {
+        gfx::Rect box;
+        gfx::Point anchor;
+        std::string text;
+    };
+    // The labels of the plot drawn last.
+    const std::vector<PlacedLabel>& PlacedLabels() const { return labels_; }
 
 private:
     // Projects model point (x, y, z) into PlotPointX, PlotPointY, clamped to
@@ -218,12 +226,7 @@ private:
     } nodes_;
     std::uint64_t inputs_ = 0;
     std::uint64_t worked_ = 0;  // fingerprint of the model and divisors they were worked from
-    // The value labels of the plot being drawn: box (pixels), point, text.
-    struct PlacedLabel {
-        gfx::Rect box;
-        gfx::Point anchor;
-        std::string text;
-    };
+    // The value labels of the plot being drawn.
     std::vector<PlacedLabel> labels_;
     // What the labels of the plot keep clear of besides each other: the
     // restraint symbols and triads (found at the plot's first label) and the

@@ -686,9 +686,11 @@ double ResultPlot::StationRoom(const DiagramStation& d, bool clearOfTriad)
     const views::ViewRecord& v = g.View();
     const double vs = v.ViewScale;
     const double u = g.SymbolUnit;
-    // The plot area in pixels, y upward, less the margin and the caption strip.
+    // The plot area in pixels, y upward, less the margin and the caption
+    // strip, and at the top a line for the label that stands above an
+    // ordinate's end (beside it, the label may go either way).
     const double left = v.PlotLeft + 2 * u, right = v.PlotRight - 2 * u;
-    const double bottom = v.PlotBottom + g.CharHeight + 3 * u, top = v.PlotTop - 2 * u;
+    const double bottom = v.PlotBottom + g.CharHeight + 3 * u, top = v.PlotTop - 2 * u - g.CharHeight;
     if (!(vs > 0) || !(right > left) || !(top > bottom)) {
         return kNone;  // no view laid out yet: nothing to keep inside
     }

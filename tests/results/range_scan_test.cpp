@@ -936,6 +936,56 @@ TEST(PlotFit, EveryChangeOfViewFitsThePlotDrawnAfterIt)
     }
 }
 
+// After each view command the plot drawn next is fitted with room for its
+// labels: the ordinates lie on the surface and every value label stands
+// beside its own point (right or left of it, a whole number of lines above
+// or below), inside the window, not pushed in by an edge over the diagram.
+TEST(PlotFit, EveryViewCommandLeavesRoomForTheLabels)
+{
+    ResultRedraw m("--portal", 15);
+    m.session.plot.ShowMagnitudes = 1;
+    const views::ViewRecord& v = m.session.views[0];
+    const std::int32_t u = m.g.SymbolUnit, ch = m.g.CharHeight;
+    const std::pair<const char*, std::int16_t> commands[] = {{"iso", 14},     {"Full", 2}, {"zoom in", 4},
+                                                             {"zoom out", 3}, {"X-Y", 15}, {"zoom in", 4}};
+    for (const auto& [what, code] : commands) {
+        m.g.ViewCommand(code);
+        for (const std::int16_t kind : {2, 3, 1}) {
+            m.Draw(kind, 1);
+            const std::string where = std::string(what) + ", kind " + std::to_string(kind);
+            const shell::ColourScheme& cs = m.session.colours;
+            const gfx::Size surface = m.canvas.SurfaceSize();
+            // Zoomed in, members leave the window, and their diagrams with them.
+            for (const gfx::Recorder::Entry& e : m.LinesIn({cs.PenRed, cs.NegValuePen})) {
+                for (const gfx::Point& p : e.points) {
+                    const gfx::Point d{p.x - e.state.origin.x, p.y - e.state.origin.y};
+                    EXPECT_TRUE(code == 4 || (d.x >= 0 && d.x <= surface.cx && d.y >= 0 && d.y <= surface.cy))
+                        << where << ": " << e.line;
+                }
+            }
+            const auto& labels = m.plot.Diagrams().PlacedLabels();
+            EXPECT_FALSE(labels.empty()) << where;
+            for (const auto& l : labels) {
+                const gfx::Rect& b = l.box;
+                const std::string said = where + ": " + l.text + " of " + std::to_string(l.anchor.x) + "," +
+                                         std::to_string(l.anchor.y) + " at " + std::to_string(b.left) + "," +
+                                         std::to_string(b.top);
+                EXPECT_TRUE(b.left >= v.PlotLeft && b.right <= v.PlotRight && b.top >= -v.PlotTop &&
+                            b.bottom <= -v.PlotBottom - 2 * ch)
+                    << said;
+                // A point the window does not show has no side to stand on.
+                const gfx::Point& a = l.anchor;
+                if (a.x < v.PlotLeft || a.x > v.PlotRight || a.y < -v.PlotTop || a.y > -v.PlotBottom) {
+                    continue;
+                }
+                EXPECT_TRUE(b.left == a.x + u || b.right == a.x - u) << said;
+                const std::int32_t above = a.y - b.top, below = b.top - a.y;
+                EXPECT_TRUE((above >= ch && above % ch == 0) || (below >= 0 && below % ch == 0)) << said;
+            }
+        }
+    }
+}
+
 // The persistent plot of chosen items fits the view as it stands when an
 // item is drawn: the portal's case opened zoomed out five times, then the
 // view fitted to the model again (nothing drawn meanwhile), each element's
