@@ -549,7 +549,9 @@ std::string CheckMeshJob(EditContext& c, Job& job)
         }
         job.nodeCount = p.nx - 1;
         job.elemCount = p.nx;
-        job.lastNode = job.firstNode + p.nx;  // the skipped label of end 2
+        // The new nodes are those between the ends, labelled from the first
+        // node the dialog shows.
+        job.lastNode = job.firstNode + p.nx - 2;
         job.lastElem = job.firstElem + p.nx - 1;
         if (std::string problem = WeightsProblem(p.bias[0], p.bias[1], 0); !problem.empty()) {
             return problem;
@@ -668,7 +670,9 @@ std::optional<MeshPlan> GenerateMesh(EditContext& c, const Job& job, int firstNo
     const Params& p = job.p;
     switch (job.kind) {
         case Kind::Line:
-            return LinePieces(parent[0], parent[1], p.nx, p.bias[0], p.bias[1], firstNode - 1, firstElem - 1);
+            // The points run from end 1 to end 2; the ends are the parent's
+            // own nodes, so the first point between them takes firstNode.
+            return LinePieces(parent[0], parent[1], p.nx, p.bias[0], p.bias[1], firstNode - 2, firstElem - 1);
         case Kind::Transition:
             return TransitionPattern(parent, p.pattern, p.orient, c.st.ElemType[job.parent], firstNode,
                                      firstElem);

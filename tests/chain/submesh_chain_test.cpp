@@ -49,9 +49,10 @@ TEST(SubMeshChain, SubdividedCantileverKeepsTheTipDeflection)
     const result_testing::ResultFile r = chain.Result("1");
     EXPECT_NEAR(r.Disp(2, 2), -p * len * len * len / (3 * ei), 1e-4 * p * len * len * len / (3 * ei));
     EXPECT_NEAR(r.Disp(2, 6), -p * len * len / (2 * ei), 1e-4 * p * len * len / (2 * ei));
-    // The new nodes at the quarter points follow v(x) = P x^2 (3L - x) / (6 EI).
-    for (int n = 4; n <= 6; ++n) {
-        const double x = n - 3;
+    // The new nodes at the quarter points, labelled from the Start Node the
+    // dialog shows (3, 4, 5), follow v(x) = P x^2 (3L - x) / (6 EI).
+    for (int n = 3; n <= 5; ++n) {
+        const double x = n - 2;
         EXPECT_NEAR(r.Disp(n, 2), -p * x * x * (3 * len - x) / (6 * ei), 1e-4 * 0.0107) << n;
     }
 }

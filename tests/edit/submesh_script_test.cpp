@@ -62,9 +62,9 @@ TEST_F(SubMeshScript, SelectionsPromptsAndCounts)
         int status = 0;
     };
     const Case cases[] = {
-        {"a picked member in four pieces (nodes 9-11, label 12 skipped)",
+        {"a picked member in four pieces (nodes 8-10 from the Start Node shown, 8)",
          "method pick\nsubmesh mode=2 nx=4\nanswer ok\npick element 1\n",
-         "status\nstatus Sub Mesh - Pick Element\nask Accept Changes\n" + Counts(7, 12)},
+         "status\nstatus Sub Mesh - Pick Element\nask Accept Changes\n" + Counts(7, 10)},
         {"cancelled", "method pick\nsubmesh mode=2 nx=4\nanswer cancel\npick element 1\n",
          "status\nstatus Sub Mesh - Pick Element\nask Accept Changes\n" + Counts(3, 7)},
         {"the displayed elements: the quadrilateral 2 x 2 on its own corners and 5 new nodes, the members "

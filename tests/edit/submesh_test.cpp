@@ -822,19 +822,21 @@ TEST_F(LineSubMesh, PiecesNodesAndLabels)
 {
     session.ElemOrigin.Resize(0, store.MaxElems);
     PickMesh(7);
-    EXPECT_EQ(Ends(51), (Labels{10, 32}));
-    EXPECT_EQ(Ends(52), (Labels{32, 33}));
-    EXPECT_EQ(Ends(53), (Labels{33, 34}));
-    EXPECT_EQ(Ends(54), (Labels{34, 20}));
+    // The three new nodes take the Start Node shown (31) and the two after
+    // it; the next Start Node shown is the label after them.
+    EXPECT_EQ(Ends(51), (Labels{10, 31}));
+    EXPECT_EQ(Ends(52), (Labels{31, 32}));
+    EXPECT_EQ(Ends(53), (Labels{32, 33}));
+    EXPECT_EQ(Ends(54), (Labels{33, 20}));
     EXPECT_EQ(Ends(7), (Labels{0, 0}));
     EXPECT_EQ(store.ElemVisible[7], 0);
-    EXPECT_EQ(store.NodeDefined[31], 0);
-    EXPECT_EQ(store.NodeDefined[35], 0);
-    EXPECT_EQ(store.NodeCount, 35);
+    EXPECT_EQ(store.NodeDefined[30], 0);
+    EXPECT_EQ(store.NodeDefined[34], 0);
+    EXPECT_EQ(store.NodeCount, 33);
     EXPECT_EQ(store.ElementCount, 54);
-    EXPECT_EQ(ctx.SubMeshReals[5], 36.0f);
-    for (int n = 32; n <= 34; ++n) {
-        EXPECT_FLOAT_EQ(store.NodeX[n], float(n - 31)) << n;
+    EXPECT_EQ(ctx.SubMeshReals[5], 34.0f);
+    for (int n = 31; n <= 33; ++n) {
+        EXPECT_FLOAT_EQ(store.NodeX[n], float(n - 30)) << n;
         EXPECT_EQ(store.NodeDefined[n], -1) << n;
     }
     for (int e = 51; e <= 54; ++e) {
@@ -847,7 +849,7 @@ TEST_F(LineSubMesh, PiecesNodesAndLabels)
     EXPECT_FALSE(RegionsFileExists());
     ASSERT_TRUE(ctx.journal.UndoStep());
     EXPECT_EQ(Ends(7), (Labels{10, 20}));
-    EXPECT_EQ(store.NodeDefined[33], 0);
+    EXPECT_EQ(store.NodeDefined[32], 0);
     EXPECT_EQ(store.ElementCount, 7);
 }
 
@@ -858,7 +860,7 @@ TEST_F(LineSubMesh, BiasPlacesTheNodes)
     PickMesh(7);
     const float at[3] = {0.16f, 0.40f, 0.68f};
     for (int k = 0; k < 3; ++k) {
-        EXPECT_NEAR(store.NodeX[32 + k], 4 * at[k], 4e-6) << k;
+        EXPECT_NEAR(store.NodeX[31 + k], 4 * at[k], 4e-6) << k;
     }
 }
 
