@@ -11,6 +11,7 @@
 #include "app/model/language/mdl_paste_check.h"
 #include "app/model/language/mdl_writer.h"
 #include "app/model/save/model_save.h"
+#include "app/model/store/label_removal.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/pipe_params.h"
 #include "app/props/section_library.h"
@@ -415,6 +416,22 @@ void InterpretLoadFile(Session& s, const std::string& chosen)
     }
 }
 
+// True when element group `group` holds a standing element or couple.
+bool GroupHoldsElements(const model::ModelStore& st, std::int16_t group)
+{
+    for (int e = 1; e <= st.ElementCount && st.ElemGroup.InRange(e); ++e) {
+        if (st.ElemGroup[e] == group && model::Stands(model::ElementPrint(st, e))) {
+            return true;
+        }
+    }
+    for (int c = 1; c <= st.CoupleCount && st.CoupleGroup.InRange(c); ++c) {
+        if (st.CoupleGroup[c] == group && model::Stands(model::CouplePrint(st, c))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::filesystem::path ClipboardFile(const Session& s)
@@ -534,6 +551,13 @@ void CopySubModel(Session& s)
         return;
     }
     model::ModelStore& st = s.store;
+    // The sub-model is the active element group's elements and couples: a
+    // group that holds none would replace the user's clipboard with one
+    // that holds no item (the nodes the restraints keep, written bare).
+    if (!GroupHoldsElements(st, s.viewShared.ActEGroup[0])) {
+        s.prompter.Message(model::kClipboardNothingToCopy, kProduct, Icon::Exclamation);
+        return;
+    }
     // The copy reads the model back from its files at the end: unsaved
     // changes would be lost, so they are saved first or the copy stops.
     if (st.ModelModified != 0) {

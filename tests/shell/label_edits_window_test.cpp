@@ -14,6 +14,7 @@
 
 #include "app/loads/group_sets.h"
 #include "app/model/files/named_sets.h"
+#include "app/model/language/mdl_writer.h"
 #include "app/model/store/element_offsets.h"
 #include "app/session/operations.h"
 #include "app/shell/forms/frm_mdi.h"
@@ -642,6 +643,39 @@ TEST_F(LoadedPortalWindow, SubMeshOfASupportedPlateKeepsItsSupportsAndPressure)
               "FP,7,1,2000\r\nFP,8,1,2000\r\nFP,9,1,2000\r\nEND OF FILE\r\n");
     EXPECT_EQ(ReadText(modelPath + ".L2"),
               "LCASE,2\r\nFP,6,1,500\r\nFP,7,1,500\r\nFP,8,1,500\r\nFP,9,1,500\r\nEND OF FILE\r\n");
+}
+
+// File > Copy Sub Model and Copy Model Entities with active groups that hold
+// nothing: the clipboard the user has stays as it was, no question about
+// property data is asked, the user is told why, and the model in the window
+// keeps every item.
+TEST_F(LoadedPortalWindow, ACopyOfGroupsThatHoldNothingKeepsTheClipboard)
+{
+    shell::Session& s = mdi->session();
+    const std::string clipboard = "N,1,0,0,5\r\nN,2,1,0,5\r\nE,1,1,2,0,0,1,1\r\n";
+    const std::string buffer = s.UserFolder + "/Buffer.mdl";
+    WriteText(buffer, clipboard);
+    const std::int16_t elements = mdiStore.ElementCount, nodes = mdiStore.NodeCount;
+    for (int e = 1; e <= elements; ++e) {
+        ASSERT_NE(mdiStore.ElemGroup[e], 9);
+    }
+    for (const int item : {0, 1}) {
+        SCOPED_TRACE(item == 0 ? "Copy Sub Model" : "Copy Model Entities");
+        s.viewShared.ActEGroup = {9, 9};
+        const std::size_t shown = prompter.Log().size();
+        Trigger(Indexed("mnuCUT", item));
+        QApplication::processEvents();
+        EXPECT_EQ(ReadText(buffer), clipboard);
+        std::vector<std::string> said;
+        for (std::size_t k = shown; k < prompter.Log().size(); ++k) {
+            if (prompter.Log()[k].kind != "status") {
+                said.push_back(prompter.Log()[k].text);
+            }
+        }
+        EXPECT_EQ(said, std::vector<std::string>{model::kClipboardNothingToCopy});
+        EXPECT_EQ(mdiStore.ElementCount, elements);
+        EXPECT_EQ(mdiStore.NodeCount, nodes);
+    }
 }
 
 // Every way the window saves the model after the beam (element 3) was

@@ -570,6 +570,33 @@ void WriteMdlClipboardItems(MdlOutput& out, bool properties)
     st.RestCount = rests;
 }
 
+namespace {
+
+// True when a node, element or couple is left unmarked for the clipboard,
+// by the tests the standard order writes them with (the systems' defining
+// nodes are marked already).
+bool ClipboardHoldsItems(const ModelStore& s)
+{
+    for (int n = 1; n <= s.NodeCount; ++n) {
+        if (s.NodeDefined[n] != 0 && Unmarked(s.NodeMark, n)) {
+            return true;
+        }
+    }
+    for (int e = 1; e <= s.ElementCount; ++e) {
+        if (Unmarked(s.ElemMark, e) && (s.ElemNode1[e] != s.ElemNode2[e] || s.ElemType[e] >= 30)) {
+            return true;
+        }
+    }
+    for (int c = 1; c <= s.CoupleCount; ++c) {
+        if (s.CoupleNode1[c] > 0 && Unmarked(s.CoupleMark, c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string WriteMdlClipboard(ModelStore& store, const std::filesystem::path& file,
                               const ClipboardChoice& choice)
 {
@@ -581,10 +608,17 @@ std::string WriteMdlClipboard(ModelStore& store, const std::filesystem::path& fi
         if (choice.MarkItems) {
             choice.MarkItems();
         }
-        const bool properties = !choice.ChooseProperties || choice.ChooseProperties();
-        out.PipeParams = choice.PipeParams;
-        WriteMdlClipboardItems(out, properties);
-        common::WriteFileAtomic(file, out.text);
+        // A copy of groups that hold nothing would replace the clipboard
+        // with an empty one: the clipboard the user has is kept, and nothing
+        // more is asked.
+        if (!ClipboardHoldsItems(store)) {
+            failure = kClipboardNothingToCopy;
+        } else {
+            const bool properties = !choice.ChooseProperties || choice.ChooseProperties();
+            out.PipeParams = choice.PipeParams;
+            WriteMdlClipboardItems(out, properties);
+            common::WriteFileAtomic(file, out.text);
+        }
     } catch (const std::exception& e) {
         failure = std::string("The clipboard file could not be written: ") + e.what();
     }

@@ -147,10 +147,17 @@ struct ClipboardChoice {
     PipeParamSource PipeParams;  // the pipe parameter record of an element
 };
 
+// What the copies say when the active groups hold no node, element or couple.
+inline constexpr const char* kClipboardNothingToCopy =
+    "The active group holds no node, element or couple: nothing was copied, and the clipboard is left as "
+    "it was.";
+
 // Writes `file` anew (whole or not at all) with the model clipboard: the
 // systems and their defining nodes, then the items chosen by WriteMdlClipboardItems.
-// The mark arrays are dimensioned for the writing and released after it.
-// Empty when written, else the message that tells why not.
+// When no node, element or couple is left to write, `file` is left as it
+// was and ChooseProperties is not called. The mark arrays are dimensioned
+// for the writing and released after it. Empty when written, else the
+// message that tells why not.
 std::string WriteMdlClipboard(ModelStore& store, const std::filesystem::path& file,
                               const ClipboardChoice& choice);
 
