@@ -49,9 +49,13 @@
 // Usage: bench_result_plots [--keep <folder>] [--image <prefix>] [--plots | --window]
 //   --plots times the frame and the plate alone, --window the grid alone.
 //   --image writes the pictures as <prefix>-moment.png, <prefix>-contours.png,
-//   <prefix>-shells-filled.png and <prefix>-shells-lines.png.
+//   <prefix>-shells-filled.png and <prefix>-shells-lines.png, and the grid's
+//   after the last step of each plot as <prefix>-grid-<plot>.png.
+// The steps through the main window itself, its buttons and its repaint,
+// are timed by bench_plot_window.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -221,7 +225,7 @@ int PlotPlate(const std::string& platePath, int nodes, const std::string& image)
 // does it, then for the plain model view and each result plot a rotate, a
 // zoom and a pan as the view window's own commands draw them, each median and
 // worst of `steps` (goals: a step under 0.25 s, the open under 1 s).
-int WindowGoals(const fs::path& folder, int steps)
+int WindowGoals(const fs::path& folder, int steps, const std::string& image)
 {
     const std::string modelPath = WriteGrid(folder);
     if (modelPath.empty()) {
@@ -236,7 +240,10 @@ int WindowGoals(const fs::path& folder, int steps)
         std::cerr << "bench_result_plots: the saved grid could not be read back\n";
         return 1;
     }
+    // Iso View, then Full: the model fills the back buffer, as the window's
+    // view is filled (the first fit has no surface to fit to yet).
     g.ViewCommand(14);
+    g.ViewCommand(2);
     std::printf(
         "grid: %d line elements, %d nodes, picture 1600 x 1000, window steps (median / worst of %d)\n",
         int(view.store.ElementCount), int(view.store.NodeCount), steps);
@@ -266,9 +273,13 @@ int WindowGoals(const fs::path& folder, int steps)
                           {"bending stress contours", 3, 2, 1, 2},
                           {"deflected shape", 8, 0, 0, 1}};
     // Each step is undone by the next: the view turns, zooms and moves back.
+    // An odd count of steps leaves a move standing, so every plot starts
+    // from the view fitted here: no plot is drawn mostly beyond the buffer.
     const std::pair<const char*, std::array<std::int16_t, 2>> moves[] = {
         {"rotate", {6, 9}}, {"zoom", {3, 4}}, {"pan", {10, 13}}};
+    const views::ViewRecord fitted = v;
     for (const Plot& pl : plots) {
+        v = fitted;
         v.ViewPlotKind = pl.kind;
         v.ViewPlotItem = pl.item;
         g.results.BeamStressContours = pl.contours;
@@ -287,6 +298,14 @@ int WindowGoals(const fs::path& folder, int steps)
             std::printf(", %s %.1f / %.1f ms", move, f.median, f.worst);
         }
         std::printf("\n");
+        if (!image.empty()) {
+            std::string png = image + "-grid-" + pl.name + ".png";
+            std::replace(png.begin(), png.end(), ' ', '-');
+            if (!pv.canvas.SavePng(png)) {
+                std::cerr << "bench_result_plots: " << png << " could not be written\n";
+                return 1;
+            }
+        }
     }
     return 0;
 }
@@ -327,7 +346,7 @@ int main(int argc, char** argv)
     }
     if (window && status == 0) {
         ui::EnsureApplication();
-        status = WindowGoals(folder / "grid", 5);
+        status = WindowGoals(folder / "grid", 5, image);
     }
     if (keep.empty()) {
         std::error_code ec;
