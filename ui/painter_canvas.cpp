@@ -1,6 +1,7 @@
 #include "ui/painter_canvas.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include <QApplication>
@@ -343,8 +344,80 @@ void PainterCanvas::DrawLine(gfx::Point from, gfx::Point to)
                                             std::max(from.x, to.x), std::max(from.y, to.y))) {
         return;
     }
+    if (FillWideLine(from, to)) {
+        return;
+    }
     ApplyPenAndBrush(false);
     painter_.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+}
+
+bool PainterCanvas::FillWideLine(gfx::Point from, gfx::Point to)
+{
+    // Beam stress contours draw every member as many short pieces of a wide
+    // pen, and the painter strokes each piece's round ends and joins anew:
+    // on a large model that is most of a redraw. The pixels of such a line
+    // depend only on the pen's width and the step from end to end, so the
+    // painter strokes each kind once, on a scratch image, and its runs of
+    // pixels are written wherever the line is drawn. Lines that reach past
+    // the clip's box, long lines and broken pens go the painter's own way.
+    constexpr int kLongest = 32;  // pixels along either axis
+    constexpr int kWidest = 16;
+    const State& s = Current();
+    const int w = s.pen.width;
+    const int dx = to.x - from.x, dy = to.y - from.y;
+    if (target_ == nullptr || s.pen.style != gfx::PenStyle::Solid || w < 2 || w > kWidest ||
+        std::abs(dx) > kLongest || std::abs(dy) > kLongest || !painter_.deviceTransform().isIdentity() ||
+        painter_.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return false;
+    }
+    // A round end reaches half the width past the ends; a pixel more is allowed for.
+    const int reach = w + 1;
+    const gfx::Rect& k = clipBox_;
+    if (std::min(from.x, to.x) - reach < k.left || std::min(from.y, to.y) - reach < k.top ||
+        std::max(from.x, to.x) + reach >= k.right || std::max(from.y, to.y) + reach >= k.bottom) {
+        return false;
+    }
+    const std::uint64_t key =
+        (std::uint64_t(w) << 32) | (std::uint64_t(dx + kLongest) << 16) | std::uint64_t(dy + kLongest);
+    auto found = wideLines_.find(key);
+    if (found == wideLines_.end()) {
+        const int width = std::abs(dx) + 2 * reach + 1, height = std::abs(dy) + 2 * reach + 1;
+        const QPoint start(reach + std::max(0, -dx), reach + std::max(0, -dy));
+        QImage scratch(width, height, QImage::Format_RGB32);
+        scratch.fill(Qt::black);
+        QPainter painter(&scratch);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        QPen pen(Qt::white);
+        pen.setWidth(w);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.drawLine(start, start + QPoint(dx, dy));
+        painter.end();
+        std::vector<PixelRun> runs;
+        for (int y = 0; y < height; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+            for (int x = 0; x < width;) {
+                if ((row[x] & 0xFFFFFFu) == 0) {
+                    ++x;
+                    continue;
+                }
+                const int first = x;
+                while (x < width && (row[x] & 0xFFFFFFu) != 0) {
+                    ++x;
+                }
+                runs.push_back({y - start.y(), first - start.x(), x - start.x()});
+            }
+        }
+        found = wideLines_.emplace(key, std::move(runs)).first;
+    }
+    const QRgb value =
+        qRgb(int(gfx::RedOf(s.pen.colour)), int(gfx::GreenOf(s.pen.colour)), int(gfx::BlueOf(s.pen.colour)));
+    for (const PixelRun& r : found->second) {
+        QRgb* row = reinterpret_cast<QRgb*>(targetBits_ + std::ptrdiff_t(from.y + r.dy) * targetStride_);
+        std::fill(row + from.x + r.x0, row + from.x + r.x1, value);
+    }
+    return true;
 }
 
 bool PainterCanvas::OutsideClip(std::int64_t minX, std::int64_t minY, std::int64_t maxX,

@@ -66,6 +66,9 @@ private:
     // Draws a rectangle of a thin solid pen as fills of its edge and inside
     // pixels, without the painter's pen; false when it is not such a one.
     bool FillRectangle(const gfx::Rect& box);
+    // Draws a short line of a wide solid pen as the runs of pixels the
+    // painter strokes for it; false when it is not such a one.
+    bool FillWideLine(gfx::Point from, gfx::Point to);
     // True when a shape within the device box (minX, minY) .. (maxX, maxY),
     // edges included, cannot leave a pixel inside the clip.
     bool OutsideClip(std::int64_t minX, std::int64_t minY, std::int64_t maxX, std::int64_t maxY) const;
@@ -110,6 +113,14 @@ private:
     };
     std::vector<Hole> holes_;
     QPolygon polygon_;  // the points of the shape drawn last
+    // A run of pixels of a wide line, from the line's first end: the row
+    // below it, the first column and the column past the last.
+    struct PixelRun {
+        int dy, x0, x1;
+    };
+    // The runs the painter strokes for a line of each pen width and each
+    // step from end to end, as met: the same for every place of the line.
+    std::unordered_map<std::uint64_t, std::vector<PixelRun>> wideLines_;
     bool fillApplied_ = false;
     // The pen and brush the painter holds, when known.
     std::optional<gfx::Pen> painterPen_;

@@ -1,5 +1,5 @@
 // The image canvas draws some shapes its own way: boxes of a thin solid pen
-// as runs of pixels, shapes that lie wholly beyond the clip not at all, and,
+// and short lines of a wide one as runs of pixels, shapes that lie wholly beyond the clip not at all, and,
 // under a clip region of several rectangles, everything clipped to the
 // region's box with the cut-out parts given their pixels back. The pictures
 // must be the ones the painter itself draws: every case is drawn through the
@@ -208,6 +208,40 @@ TEST_F(PainterAgreement, LinesAndFacesInsideAcrossAndBeyondTheClip)
                     wide.setJoinStyle(Qt::RoundJoin);
                     ref.p.setPen(wide);
                     ref.p.drawLine(QPoint(dx - 1, dy - 1), QPoint(dx - 1, dy - 8));
+                });
+        }
+    }
+}
+
+TEST_F(PainterAgreement, ShortLinesOfAWidePenInEveryDirection)
+{
+    // Every step from end to end up to 34 pixels either way (the longest
+    // beyond what the canvas keeps), from places inside, across and beyond
+    // the clip, in three colours drawn over each other in turn.
+    const gfx::Colour inks[] = {kInk, kFill, gfx::Rgb(10, 160, 20)};
+    for (const int width : {2, 3, 5, 12}) {
+        for (int dx = -34; dx <= 34; ++dx) {
+            const std::string what = "width " + std::to_string(width) + ", step " + std::to_string(dx);
+            auto start = [dx](int dy) { return QPoint(30 + (dy % 7) - dx / 4, 22 + (dx % 5) - dy / 4); };
+            Compare(
+                what,
+                [&](gfx::Canvas& c) {
+                    for (int dy = -34; dy <= 34; ++dy) {
+                        c.SetPen({gfx::PenStyle::Solid, width, inks[(dy + 34) % 3]});
+                        const QPoint a = start(dy);
+                        c.MoveTo(a.x(), a.y());
+                        c.LineTo(a.x() + dx, a.y() + dy);
+                    }
+                },
+                [&](Reference& ref) {
+                    for (int dy = -34; dy <= 34; ++dy) {
+                        QPen wide(ui::PainterCanvas::QtColour(inks[(dy + 34) % 3]), width);
+                        wide.setCapStyle(Qt::RoundCap);
+                        wide.setJoinStyle(Qt::RoundJoin);
+                        ref.p.setPen(wide);
+                        const QPoint a = start(dy);
+                        ref.p.drawLine(a, a + QPoint(dx, dy));
+                    }
                 });
         }
     }
