@@ -58,7 +58,7 @@ constexpr int kSets = 2;
 
 std::vector<unsigned> Seeds()
 {
-    std::vector<unsigned> seeds = {1, 2, 3, 4};
+    std::vector<unsigned> seeds = {1, 2, 3, 4, 5};
     if (const char* more = std::getenv("KESTRAV_SEEDS")) {
         std::stringstream in(more);
         for (std::string s; std::getline(in, s, ',');) {
