@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "common/model_names.h"
+#include "tests/common/command_output.h"
 #include "tests/common/temp_folder.h"
 #include "tests/draw/draw_fixture.h"
 #include "ui/line_printer.h"
@@ -14,20 +15,7 @@
 
 namespace {
 
-std::string Output(const std::string& command)
-{
-    std::string out;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (p == nullptr) {
-        return out;
-    }
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p) != nullptr) {
-        out += buf;
-    }
-    ::pclose(p);
-    return out;
-}
+using testing_support::CommandOutput;
 
 class GraphicsPdf : public drawtest::DrawFixture {
 protected:
@@ -59,13 +47,13 @@ TEST_F(GraphicsPdf, OneLandscapePageWithTheTitleBlock)
     g.PrintGraphics();
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_FALSE(std::filesystem::exists(pdf + ".part"));
-    const std::string info = Output("pdfinfo '" + pdf + "'");
+    const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
     const std::size_t pages = info.find("Pages:");
     ASSERT_NE(pages, std::string::npos) << info;
     int count = 0;
     std::sscanf(info.c_str() + pages, "Pages: %d", &count);
     EXPECT_EQ(count, 1);
-    const std::string text = Output("pdftotext -layout '" + pdf + "' -");
+    const std::string text = CommandOutput("pdftotext -layout '" + pdf + "' -");
     EXPECT_NE(text.find("Kestrav"), std::string::npos) << text;
     EXPECT_NE(text.find("Dunmorrow Ltd"), std::string::npos);
     EXPECT_NE(text.find("Model:frame"), std::string::npos);
@@ -137,7 +125,7 @@ TEST_F(GraphicsPdf, NamesAndFoldersPrintAsTheyAreSpelled)
         // pdftotext is handed the sheet under a plain name.
         const std::filesystem::path sheet = folder / "sheet.pdf";
         std::filesystem::copy_file(pdf, sheet, std::filesystem::copy_options::overwrite_existing);
-        std::string text = Output("pdftotext -layout '" + sheet.string() + "' -");
+        std::string text = CommandOutput("pdftotext -layout '" + sheet.string() + "' -");
         EXPECT_NE(text.find(std::string("Model:") + row.shown), std::string::npos) << text;
         EXPECT_NE(text.find("Ref:Br\u00FCcke \u20AC"), std::string::npos) << text;
 
@@ -151,7 +139,7 @@ TEST_F(GraphicsPdf, NamesAndFoldersPrintAsTheyAreSpelled)
         }
         ASSERT_TRUE(std::filesystem::exists(listing));
         std::filesystem::copy_file(listing, sheet, std::filesystem::copy_options::overwrite_existing);
-        text = Output("pdftotext -layout '" + sheet.string() + "' -");
+        text = CommandOutput("pdftotext -layout '" + sheet.string() + "' -");
         EXPECT_NE(text.find(std::string("Model:") + row.shown + " "), std::string::npos) << text;
         EXPECT_NE(text.find("Ref:Br\u00FCcke \u20AC"), std::string::npos) << text;
     }

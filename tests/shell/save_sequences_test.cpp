@@ -1,11 +1,15 @@
 // Random sequences of the commands that write one model folder: the window's
 // saves (with each answer, the purge, a moved node), batch saves of good and
-// refused texts, runs that file results, purges, refused interpretations and
-// saves killed at a random move of their commit. After every step, from the
-// folder alone: a step declined, refused or failed changed no file; every
-// result present was made from the model set now saved; a message that says
-// "unchanged" or "in place" is true. A fixed list of seeds runs here; more
-// are given as KESTRAV_SEEDS=7,8,9.
+// refused texts, runs that file results, purges, refused interpretations,
+// group-set and load-case saves (with each answer to their question) and
+// saves of all three killed at a random move of their commit. After every
+// step, from the folder alone: a step declined, refused or failed changed no
+// file; every result present was made from the model set and the load case
+// now saved; every group set and load case on disc is listed in its index
+// under the title it was saved with; a killed save leaves all of its files
+// as they were or none, and no staged file; a message that says "unchanged"
+// or "in place" is true. A fixed list of seeds runs here; more are given as
+// KESTRAV_SEEDS=7,8,9.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -19,6 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "app/loads/case_selection.h"
+#include "app/loads/group_sets.h"
+#include "app/loads/load_case_file.h"
+#include "app/model/files/named_sets.h"
 #include "app/model/save/model_prepare.h"
 #include "app/model/save/model_save.h"
 #include "app/model/save/save_stage.h"
@@ -26,9 +34,11 @@
 #include "app/session/model_commands.h"
 #include "app/shell/file_commands.h"
 #include "app/shell/interp_commands.h"
+#include "app/shell/load_commands.h"
 #include "app/shell/tasks.h"
 #include "common/files.h"
 #include "common/run_lock.h"
+#include "common/text.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -39,12 +49,16 @@ using common::Answer;
 // The files an analysis reads: what a result is made from.
 constexpr const char* kAnalysed[] = {".XYZ", ".XZY", ".XCT", ".XEC", ".XCO", ".XEN", ".XEL",
                                      ".XPT", ".XE1", ".XFN", ".XE2", ".XE5", ".XE4", ".XRN"};
-// The results a run files.
+// The results a run files, of load case 1; a save of the case removes all
+// but the face loads, which the next preparation writes whole.
 constexpr const char* kResults[] = {".R1", ".11", ".1F1", ".#1"};
+constexpr const char* kFaceLoads = ".1F1";
+// The group sets and load cases the steps save.
+constexpr int kSets = 2;
 
 std::vector<unsigned> Seeds()
 {
-    std::vector<unsigned> seeds = {1, 2, 3, 4};
+    std::vector<unsigned> seeds = {1, 2, 3, 4, 5};
     if (const char* more = std::getenv("KESTRAV_SEEDS")) {
         std::stringstream in(more);
         for (std::string s; std::getline(in, s, ',');) {
@@ -93,6 +107,91 @@ protected:
             bytes += ext + testing_support::TempFolder::Read(*f);
         }
         return std::to_string(std::hash<std::string>{}(bytes));
+    }
+    // What load case 1 now saved is made of.
+    std::string CaseMark() const
+    {
+        return std::to_string(std::hash<std::string>{}(testing_support::TempFolder::Read(path + ".L1")));
+    }
+    // The first line of a text file ("" when there is none), its line end
+    // dropped.
+    static std::string FirstLine(const std::string& text)
+    {
+        return text.substr(0, text.find_first_of("\r\n"));
+    }
+    // The value of the first "<key>," line of a text file.
+    static std::string KeyValue(const std::string& text, const std::string& key)
+    {
+        const std::size_t at = text.find("\n" + key + ",");
+        if (at == std::string::npos) {
+            return {};
+        }
+        const std::size_t from = at + key.size() + 2;
+        return text.substr(from, text.find_first_of("\r\n", from) - from);
+    }
+    // Every group set and load case on disc is listed in its index under the
+    // title in its file; an index entry names no missing file.
+    std::vector<std::string> IndexMismatches(const std::map<std::string, std::string>& files) const
+    {
+        std::vector<std::string> out;
+        for (int n = 1; n <= kSets; ++n) {
+            const std::string k = std::to_string(n);
+            const auto set = files.find("m.G" + k);
+            const loads::NamedSetRecord g = loads::ReadNamedSet(path, loads::kGroupSetIndex, n);
+            if (set != files.end() &&
+                (!g.InUse() || common::RTrim(g.Description) != FirstLine(set->second))) {
+                out.push_back("group set " + k + " \"" + FirstLine(set->second) + "\" listed as \"" +
+                              common::RTrim(g.Description) + "\"");
+            } else if (set == files.end() && g.InUse()) {
+                out.push_back("group set " + k + " listed without its file");
+            }
+            const auto lc = files.find("m.L" + k);
+            const loads::NamedSetRecord l = loads::ReadNamedSet(path, loads::kLoadCaseIndex, n);
+            if (lc != files.end() &&
+                (!l.InUse() || common::RTrim(l.Description) != KeyValue(lc->second, "LDESC"))) {
+                out.push_back("load case " + k + " \"" + KeyValue(lc->second, "LDESC") + "\" listed as \"" +
+                              common::RTrim(l.Description) + "\"");
+            } else if (lc == files.end() && l.InUse()) {
+                out.push_back("load case " + k + " listed without its file");
+            }
+        }
+        return out;
+    }
+    // The staged, set-aside and journal files of a commit left in the folder.
+    std::string CommitLeftOvers() const
+    {
+        std::string out;
+        for (const auto& e : fs::directory_iterator(user)) {
+            const std::string name = e.path().filename().string();
+            for (const char* mark : {"~SV", "~BK", "~CM"}) {
+                if (name.rfind("m.", 0) == 0 && name.find(mark) != std::string::npos) {
+                    out += name + " ";
+                    break;
+                }
+            }
+        }
+        return out;
+    }
+    // The files of one commit, killed: all as they were, or all of the new
+    // save (`changedFirst` changed, whatever else the save wrote).
+    static std::vector<std::string> HalfCommitted(const std::map<std::string, std::string>& before,
+                                                  const std::map<std::string, std::string>& after,
+                                                  const std::string& changedFirst,
+                                                  const std::vector<std::string>& others)
+    {
+        const auto same = [&](const std::string& name) {
+            const auto b = before.find(name), a = after.find(name);
+            return (b == before.end()) == (a == after.end()) && (b == before.end() || b->second == a->second);
+        };
+        std::vector<std::string> out;
+        if (same(changedFirst)) {
+            for (const std::string& o : others) {
+                if (!same(o)) {
+                    out.push_back(o + " changed without " + changedFirst);
+                }
+            }
+        }
+        return out;
     }
     // The window's model text with node 3 at x.
     void WriteText3(double x, bool refused)
@@ -156,7 +255,9 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
             batchPrompter = common::ScriptedPrompter();
             bool declined = false;  // the step must have changed nothing
             std::string what;
-            switch (pick(7)) {
+            std::vector<std::string> half;  // a killed commit's files of two saves
+            const int kind = pick(11);
+            switch (kind) {
                 case 0: {                      // the window's Save
                     const int mode = pick(3);  // 0 cancel, 1 save, 2 save and purge
                     if (pick(2) == 0) {
@@ -185,7 +286,7 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
                     const std::string mark = SetMark();
                     if (!mark.empty()) {
                         for (const char* ext : kResults) {
-                            WriteText(path + ext, "made from " + mark);
+                            WriteText(path + ext, "made from " + mark + " for " + CaseMark());
                         }
                     }
                     break;
@@ -234,6 +335,95 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
                     }
                     break;
                 }
+                case 7:
+                case 8: {  // Save Group SET or Save Load Case, over a saved one or a new one
+                    const bool groups = kind == 7;
+                    const int n = 1 + pick(kSets);
+                    if (groups) {
+                        store.NodeGroup[1 + pick(store.NodeCount)] = std::int16_t(1 + pick(3));
+                    } else {
+                        store.AccelY = -float(1 + pick(20));
+                    }
+                    const bool yes = pick(2) == 0;  // to the question of one that exists
+                    prompter.QueueAnswer(yes ? Answer::Yes : Answer::No);
+                    what = std::string(groups ? "group set " : "load case ") + std::to_string(n);
+                    session->DialogMode = groups ? 1 : 3;
+                    loads::SelectionEnv env = shell::SelectionEnvOf(*session);
+                    const auto outcome =
+                        loads::SelectionOk(env, std::to_string(n), what + " of step " + std::to_string(step));
+                    what += std::string(" saved") + (yes ? "" : ", No if asked");
+                    declined = outcome == loads::SelectionOutcome::StayOpen;
+                    break;
+                }
+                case 9: {  // a group-set save killed at a random move of its commit
+                    const int n = 1 + pick(kSets);
+                    const int killAt = 1 + pick(8);
+                    store.NodeGroup[1 + pick(store.NodeCount)] = std::int16_t(1 + pick(3));
+                    what =
+                        "group set " + std::to_string(n) + " save killed at move " + std::to_string(killAt);
+                    const pid_t pid = ::fork();
+                    if (pid == 0) {
+                        int moves = 0;
+                        session->CurGroupSet = std::int16_t(n);
+                        session->CurGroupSetTitle = "Killed groups of step " + std::to_string(step);
+                        loads::NamedSetRecord& r = session->loads.CurNamedSet;
+                        r = loads::FreeNamedSet();
+                        r.Flags[1] = 1;
+                        r.Description = session->CurGroupSetTitle;
+                        std::int16_t viewSet = session->views[0].ViewGroupSet;
+                        loads::GroupSetContext c{store,
+                                                 prompter,
+                                                 session->CurGroupSet,
+                                                 session->CurGroupSetTitle,
+                                                 viewSet,
+                                                 session->GroupsFromGeomCodes,
+                                                 session->loads.CurNamedSet};
+                        c.Loads = &session->loads;
+                        c.AfterCommitMove = [&moves, killAt] {
+                            if (++moves == killAt) {
+                                ::_exit(0);
+                            }
+                        };
+                        loads::GroupSetFile(c, 1);
+                        ::_exit(0);
+                    }
+                    int status = -1;
+                    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+                    model::FinishUnfinishedSave(path);
+                    const std::string k = std::to_string(n);
+                    half = HalfCommitted(before, Folder(), "m.G" + k, {"m.BG" + k, "m.BAK.G" + k, "m.NSG"});
+                    break;
+                }
+                case 10: {  // a load-case save killed at a random move of its commit
+                    const int n = 1 + pick(kSets);
+                    const int killAt = 1 + pick(12);
+                    what =
+                        "load case " + std::to_string(n) + " save killed at move " + std::to_string(killAt);
+                    const pid_t pid = ::fork();
+                    if (pid == 0) {
+                        int moves = 0;
+                        store.LoadCaseText = std::to_string(n);
+                        store.LoadDesc = "Killed loads of step " + std::to_string(step);
+                        store.AccelY = -float(1 + pick(20));
+                        session->loads.hooks.AfterCommitMove = [&moves, killAt] {
+                            if (++moves == killAt) {
+                                ::_exit(0);
+                            }
+                        };
+                        loads::WriteLoadCase(store, session->loads);
+                        ::_exit(0);
+                    }
+                    int status = -1;
+                    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+                    model::FinishUnfinishedSave(path);
+                    const std::string k = std::to_string(n);
+                    std::vector<std::string> others = {"m.BAK.L" + k, "m.NSL"};
+                    for (const char* ext : loads::kCaseResultExts) {
+                        others.push_back("m" + std::string(ext) + k);
+                    }
+                    half = HalfCommitted(before, Folder(), "m.L" + k, others);
+                    break;
+                }
                 default: {  // a batch save while a run holds the model
                     WriteText3(3 + pick(4), false);
                     before = Folder();
@@ -250,16 +440,23 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
             if (declined) {
                 EXPECT_EQ(FolderChanges(before, after), std::vector<std::string>{});
             }
+            EXPECT_EQ(half, std::vector<std::string>{});
+            EXPECT_EQ(IndexMismatches(after), std::vector<std::string>{});
+            EXPECT_EQ(CommitLeftOvers(), "");
             for (const auto* p : {&prompter, &batchPrompter}) {
                 if (Shown(*p, "unchanged")) {
                     EXPECT_EQ(FolderChanges(before, after), std::vector<std::string>{});
                 }
             }
-            // Every result present was made from the set now saved.
-            const std::string mark = SetMark();
+            // Every result present was made from the set and case now saved.
+            const std::string made = "made from " + SetMark() + " for ";
             for (const char* ext : kResults) {
                 if (const auto it = after.find(std::string("m") + ext); it != after.end()) {
-                    EXPECT_EQ(it->second, "made from " + mark) << ext;
+                    if (std::string_view(ext) == kFaceLoads) {
+                        EXPECT_EQ(it->second.substr(0, made.size()), made) << ext;
+                    } else {
+                        EXPECT_EQ(it->second, made + CaseMark()) << ext;
+                    }
                 }
             }
             if (::testing::Test::HasFailure()) {

@@ -15,6 +15,7 @@
 #include "app/shell/forms/frm_mdi.h"
 #include "app/shell/result_menus.h"
 #include "common/model_names.h"
+#include "tests/results/forms/processed_window.h"
 #include "tests/results/forms/window_shot.h"
 #include "tests/results/results_fixture.h"
 #include "tests/shell/window_fixture.h"
@@ -23,38 +24,13 @@ namespace {
 
 using shell::Indexed;
 
-class FeContourWindow : public shelltest::WindowFixture {
+class FeContourWindow : public results_testing::PlateWindow {
 protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        // The patch's definition text is built into a model set; its results,
-        // written again after, are those of a processed case.
-        auto generate = [this] {
-            files = std::make_unique<results_testing::Generated>(
-                std::vector<std::pair<int, std::string>>{{1, "--plate --nsp"}}, user, "plate");
-            ASSERT_EQ(files->status, 0);
-        };
-        generate();
-        model = (user / "plate").string();
-        common::WriteNameFile(user / "BATCH.NAM", {model, "plate", user.string()});
-        ASSERT_EQ(shell::RunBatchInterpretation(*session), 0);
-        generate();
-        mdi->SetFileDialogHook([this](bool, const std::string&, const std::string&, const std::string&) {
-            return std::optional<std::string>(model + ".XYZ");
-        });
-        mdi->SetDescriptionHook([](shell::Session& s) { s.DialogMode = 1; });
-        ASSERT_TRUE(mdi->StartUp("", Paths()));
-        mdi->resize(1200, 800);
-        mdi->show();
-        mdi->Action(shell::kOpen)->trigger();
-        ASSERT_EQ(mdiStore.ModelPath, model);
-        mdi->Action(Indexed("mnuTASK", 5))->trigger();
+        OpenPlate();
     }
-    shell::Session& S() { return mdi->session(); }
-
-    std::string model;
-    std::unique_ptr<results_testing::Generated> files;
 };
 
 TEST_F(FeContourWindow, TheFirstItemChoosesTheCaseAndPlotsTheView)

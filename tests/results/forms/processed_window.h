@@ -15,7 +15,9 @@
 #include "app/loads/forms/frm_selcase.h"
 #include "app/model/store/model_store.h"
 #include "app/session/controls.h"
+#include "app/shell/batch.h"
 #include "app/shell/forms/frm_mdi.h"
+#include "common/model_names.h"
 #include "tests/results/results_fixture.h"
 #include "tests/shell/window_fixture.h"
 #include "tests/ui/when_shown.h"
@@ -61,6 +63,38 @@ protected:
         mdi->show();
         mdi->Action(shell::kOpen)->trigger();
         ASSERT_EQ(mdiStore.ModelPath, model);
+    }
+    shell::Session& S() { return mdi->session(); }
+
+    std::string model;
+    std::unique_ptr<Generated> files;
+};
+
+// The main window on the generated plate patch, in the Output/Results task
+// with no case in its view: the patch's definition text is built into a
+// model set, and its results, written again after, are those of a
+// processed case.
+class PlateWindow : public shelltest::WindowFixture {
+protected:
+    void OpenPlate()
+    {
+        auto generate = [this] {
+            files = std::make_unique<Generated>(
+                std::vector<std::pair<int, std::string>>{{1, "--plate --nsp"}}, user, "plate");
+            ASSERT_EQ(files->status, 0);
+        };
+        generate();
+        model = (user / "plate").string();
+        common::WriteNameFile(user / "BATCH.NAM", {model, "plate", user.string()});
+        ASSERT_EQ(shell::RunBatchInterpretation(*session), 0);
+        generate();
+        AnswerWithModel(*mdi, model);
+        ASSERT_TRUE(mdi->StartUp("", Paths()));
+        mdi->resize(1200, 800);
+        mdi->show();
+        mdi->Action(shell::kOpen)->trigger();
+        ASSERT_EQ(mdiStore.ModelPath, model);
+        mdi->Action(shell::Indexed("mnuTASK", 5))->trigger();
     }
     shell::Session& S() { return mdi->session(); }
 
