@@ -404,7 +404,20 @@ void PrintTo(const UndoRow& row, std::ostream* os)
     *os << row.edit << (row.redo ? " redo" : "");
 }
 
-class UndoAcrossSave : public LabelEditsWindow, public ::testing::WithParamInterface<UndoRow> {};
+class UndoAcrossSave : public LabelEditsWindow, public ::testing::WithParamInterface<UndoRow> {
+protected:
+    // The design file as its items stand: a save that writes it whole puts
+    // the time of the save in its heading, which two saves need not share.
+    static std::string DesignItems(const std::string& modelPath)
+    {
+        std::string text = ReadText(common::ResolveNoCase(modelPath + ".ELN"));
+        const std::size_t date = text.find("Date:");
+        if (date != std::string::npos) {
+            text.erase(date, text.find('\n', date) - date);
+        }
+        return text;
+    }
+};
 
 TEST_P(UndoAcrossSave, GivesBackWhatTheSaveTook)
 {
@@ -418,7 +431,7 @@ TEST_P(UndoAcrossSave, GivesBackWhatTheSaveTook)
     Trigger(shell::kSave);
     const std::string caseSaved = ReadText(modelPath + ".L1");
     const std::string groupsSaved = ReadText(modelPath + ".G1");
-    const std::string designSaved = ReadText(common::ResolveNoCase(modelPath + ".ELN"));
+    const std::string designSaved = DesignItems(modelPath);
     ASSERT_NE(caseSaved, kCase);
     ASSERT_NE(groupsSaved, kGroups());
 
@@ -430,8 +443,7 @@ TEST_P(UndoAcrossSave, GivesBackWhatTheSaveTook)
     Trigger(shell::kSave);
     EXPECT_EQ(ReadText(modelPath + ".L1"), row.redo ? caseSaved : std::string(kCase));
     EXPECT_EQ(ReadText(modelPath + ".G1"), row.redo ? groupsSaved : kGroups());
-    EXPECT_EQ(ReadText(common::ResolveNoCase(modelPath + ".ELN")),
-              row.redo ? designSaved : std::string(kDesign));
+    EXPECT_EQ(DesignItems(modelPath), row.redo ? designSaved : std::string(kDesign));
     if (row.redo) {
         return;
     }
