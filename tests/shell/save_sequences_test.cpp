@@ -1,19 +1,23 @@
 // Random sequences of the commands that write one model folder: the window's
 // saves (with each answer, the purge, a moved node), batch saves of good and
-// refused texts, runs that file results, purges, refused interpretations and
-// saves killed at a random move of their commit. After every step, from the
-// folder alone: a step declined, refused or failed changed no file; every
-// result present was made from the model set now saved; a message that says
-// "unchanged" or "in place" is true. A fixed list of seeds runs here; more
+// refused texts, runs that file results, purges, refused interpretations,
+// saves killed at a random move of their commit and the solver's filing of a
+// result killed at a random move of its own, left for the next step to find.
+// After every step, from the folder alone (finished in a copy of it when a
+// killed commit is still there): a step declined, refused or failed changed
+// no file; every result present was made from the model set now saved; a
+// message that says "unchanged" or "in place" is true. A fixed list of seeds runs here; more
 // are given as KESTRAV_SEEDS=7,8,9.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -30,6 +34,9 @@
 #include "common/files.h"
 #include "common/run_lock.h"
 #include "shell_fixture.h"
+#include "solver/driver/case_loop.h"
+#include "solver/driver/result_file.h"
+#include "solver/driver/solver_run.h"
 
 namespace shelltest {
 namespace {
@@ -82,17 +89,45 @@ protected:
         return files;
     }
     // What the set now saved is made of; empty when a file of it is missing.
-    std::string SetMark() const
+    std::string SetMark() const { return MarkOf(path); }
+    static std::string MarkOf(const std::string& modelPath)
     {
         std::string bytes;
         for (const char* ext : kAnalysed) {
-            const auto f = common::FindFileNoCase(path + ext);
+            const auto f = common::FindFileNoCase(modelPath + ext);
             if (!f) {
                 return {};
             }
             bytes += ext + testing_support::TempFolder::Read(*f);
         }
         return std::to_string(std::hash<std::string>{}(bytes));
+    }
+    // The model's files as the next program to open the model leaves them:
+    // a commit a killed program left is finished in a copy of the folder,
+    // which then gives the files and the mark of the set saved there.
+    std::pair<std::map<std::string, std::string>, std::string> Finished() const
+    {
+        if (!model::CommitLeftOver(path)) {
+            return {Folder(), SetMark()};
+        }
+        const fs::path copy = root / "finished";
+        fs::remove_all(copy);
+        fs::create_directories(copy);
+        for (const auto& e : fs::directory_iterator(user)) {
+            if (e.is_regular_file() && e.path().filename().string().rfind("m.", 0) == 0) {
+                fs::copy_file(e.path(), copy / e.path().filename());
+            }
+        }
+        const std::string copied = (copy / "m").string();
+        model::FinishUnfinishedSave(copied);
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(copy)) {
+            const std::string name = e.path().filename().string();
+            if (e.is_regular_file() && name.find(".~") == std::string::npos) {
+                files[name] = testing_support::TempFolder::Read(e.path());
+            }
+        }
+        return {files, MarkOf(copied)};
     }
     // The window's model text with node 3 at x.
     void WriteText3(double x, bool refused)
@@ -152,11 +187,13 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
 
         for (int step = 1; step <= 30; ++step) {
             auto before = Folder();
+            // A killed filing of results the last steps left for this one.
+            const bool filingBefore = model::CommitLeftOver(path);
             prompter = common::ScriptedPrompter();
             batchPrompter = common::ScriptedPrompter();
             bool declined = false;  // the step must have changed nothing
             std::string what;
-            switch (pick(7)) {
+            switch (pick(8)) {
                 case 0: {                      // the window's Save
                     const int mode = pick(3);  // 0 cancel, 1 save, 2 save and purge
                     if (pick(2) == 0) {
@@ -182,6 +219,8 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
                 }
                 case 2: {  // a run files its results, marked with the set it read
                     what = "run";
+                    // Every program that opens the set finishes a killed commit first.
+                    model::FinishUnfinishedSave(path);
                     const std::string mark = SetMark();
                     if (!mark.empty()) {
                         for (const char* ext : kResults) {
@@ -234,6 +273,31 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
                     }
                     break;
                 }
+                case 6: {  // the solver files a result, killed at a random move of the filing
+                    const int killAt = 1 + pick(4);
+                    what = "result filing killed at move " + std::to_string(killAt);
+                    model::FinishUnfinishedSave(path);
+                    const std::string mark = SetMark();
+                    if (mark.empty()) {
+                        break;
+                    }
+                    const pid_t pid = ::fork();
+                    if (pid == 0) {
+                        const auto run = std::make_unique<solver::SolverRun>();
+                        run->MODELPATH = path;
+                        WriteText(solver::ResultTempName(*run, "1"), "made from " + mark);
+                        int moves = 0;
+                        solver::CommitCaseFiles(*run, "1", false, [&moves, killAt] {
+                            if (++moves == killAt) {
+                                ::raise(SIGKILL);
+                            }
+                        });
+                        ::_exit(0);
+                    }
+                    int status = -1;
+                    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+                    break;
+                }
                 default: {  // a batch save while a run holds the model
                     WriteText3(3 + pick(4), false);
                     before = Folder();
@@ -246,7 +310,15 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
                 }
             }
             SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
-            const auto after = Folder();
+            auto after = Folder();
+            if (filingBefore) {
+                // The step finished the killed filing first: the result it
+                // filed is the filing's, not the step's.
+                for (auto* files : {&before, &after}) {
+                    files->erase("m.R1");
+                    files->erase("m.RAF1");
+                }
+            }
             if (declined) {
                 EXPECT_EQ(FolderChanges(before, after), std::vector<std::string>{});
             }
@@ -255,10 +327,11 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
                     EXPECT_EQ(FolderChanges(before, after), std::vector<std::string>{});
                 }
             }
-            // Every result present was made from the set now saved.
-            const std::string mark = SetMark();
+            // Every result present, once a killed commit is finished, was
+            // made from the set now saved.
+            const auto [finished, mark] = Finished();
             for (const char* ext : kResults) {
-                if (const auto it = after.find(std::string("m") + ext); it != after.end()) {
+                if (const auto it = finished.find(std::string("m") + ext); it != finished.end()) {
                     EXPECT_EQ(it->second, "made from " + mark) << ext;
                 }
             }
