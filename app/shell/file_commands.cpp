@@ -627,6 +627,14 @@ public:
         }
         return left;
     }
+    // Removes `file`, in whatever spelling stands, noted first.
+    void Remove(const fs::path& file)
+    {
+        if (const std::optional<fs::path> found = common::FindFileNoCase(file)) {
+            Note(*found);
+            common::DeleteFileNoCase(*found);
+        }
+    }
     // Puts every file noted back as it was; one that was not there is removed.
     void PutBack() const
     {
@@ -798,10 +806,16 @@ bool CopyModelAs(Session& s, const std::string& target, const std::vector<fs::pa
         st.PipeParamFile.Close();
         carried.Note(common::ModelFile(target, ".XEP"));
         common::CopyFileReplace(common::ModelFile(st.ModelPath, ".XEP"), common::ModelFile(target, ".XEP"));
+    } else {
+        // The save reads the pipe files under the new name: those of the
+        // set replaced are not the model's.
+        carried.Remove(common::ModelFile(target, ".XEP"));
     }
     if (common::FileExistsNoCase(common::ModelFile(st.ModelPath, ".XPM"))) {
         carried.Note(common::ModelFile(target, ".XPM"));
         common::CopyFileReplace(common::ModelFile(st.ModelPath, ".XPM"), common::ModelFile(target, ".XPM"));
+    } else {
+        carried.Remove(common::ModelFile(target, ".XPM"));
     }
     // The session's hold and its offsets go with it to the new name.
     model::CarryLockTo(st, target);
@@ -839,6 +853,14 @@ bool CopyModelAs(Session& s, const std::string& target, const std::vector<fs::pa
     // would the old model's, and no case lands on another item's label.
     if (!present) {
         CarryUserEntries(source, target, carried);
+        // The entries of the set replaced that the old model has none of
+        // go as well, so that the save takes none of them (its load cases,
+        // their index) for the new model's.
+        for (const fs::path& f : carried.Without(replaced)) {
+            if (IsUserEntry(SetFileExtension(target, f))) {
+                carried.Remove(f);
+            }
+        }
     }
     CarryOldLabelList(source, target, carried);
     // No result of the old model is the new one's: without the copy program

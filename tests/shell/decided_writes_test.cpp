@@ -290,6 +290,8 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
         }
         if (row.target != Target::None) {
             WriteText(user / (target + ".L1"), "the target's load case");
+            WriteText(user / (target + ".L2"), "the target's second load case");
+            WriteText(user / (target + ".NSS"), "the target's index of results SETs");
         }
         const std::string path = SolvedModel(name, row.open);
         WriteText(path + ".MOD", "archive");
@@ -339,8 +341,11 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
                     }
                 }
                 EXPECT_EQ(after.count(target + ".XYZ"), 1u);
-                for (const char* gone : {".R1", ".MOD", ".mdl", ".11"}) {
+                for (const char* gone : {".R1", ".MOD", ".mdl", ".11", ".L2"}) {
                     EXPECT_EQ(after.count(target + gone), 0u) << gone;
+                }
+                if (const auto nss = after.find(target + ".NSS"); nss != after.end()) {
+                    EXPECT_NE(nss->second, before.at(target + ".NSS"));
                 }
                 if (const auto l1 = after.find(target + ".L1"); l1 != after.end()) {
                     EXPECT_EQ(l1->second, "the model's load case");
