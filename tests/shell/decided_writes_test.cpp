@@ -344,8 +344,9 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
                 for (const char* gone : {".R1", ".MOD", ".mdl", ".11", ".L2"}) {
                     EXPECT_EQ(after.count(target + gone), 0u) << gone;
                 }
+                // The index of the set replaced is not taken for the model's.
                 if (const auto nss = after.find(target + ".NSS"); nss != after.end()) {
-                    EXPECT_NE(nss->second, before.at(target + ".NSS"));
+                    EXPECT_EQ(nss->second.find("results SETs"), std::string::npos);
                 }
                 if (const auto l1 = after.find(target + ".L1"); l1 != after.end()) {
                     EXPECT_EQ(l1->second, "the model's load case");
