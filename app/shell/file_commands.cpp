@@ -593,12 +593,24 @@ bool IsAnalysisFile(const std::string& ext)
 
 // The files under the new name that Save As writes before the save of the
 // new model (the copies of the old model's pipe files, entries and list of
-// files on old labels), each with its bytes as they stood: put back when
-// that save does not go through, so that a Save As declined, refused or
-// failed leaves the files under the new name as they were. The files that
-// the save's commit removes with the set replaced leave these out.
+// files on old labels), each with its bytes as they stood. Unless the save
+// went through (Keep), they are put back when the record goes, so that a
+// Save As declined, refused, failed or stopped by an error on the way leaves
+// the files under the new name as they were. The files that the save's
+// commit removes with the set replaced leave these out.
 class CarriedFiles {
 public:
+    CarriedFiles() = default;
+    ~CarriedFiles()
+    {
+        if (!kept_) {
+            PutBack();
+        }
+    }
+    CarriedFiles(const CarriedFiles&) = delete;
+    CarriedFiles& operator=(const CarriedFiles&) = delete;
+    // The save went through: the files written stay.
+    void Keep() { kept_ = true; }
     // Notes `file` before it is written.
     void Note(const fs::path& file)
     {
@@ -635,6 +647,8 @@ public:
             common::DeleteFileNoCase(*found);
         }
     }
+
+private:
     // Puts every file noted back as it was; one that was not there is removed.
     void PutBack() const
     {
@@ -651,8 +665,8 @@ public:
         }
     }
 
-private:
     std::map<fs::path, std::optional<std::string>> held_;
+    bool kept_ = false;
 };
 
 // Copies the user's entries of the set at `from` to the set at `to`, under
@@ -867,8 +881,8 @@ bool CopyModelAs(Session& s, const std::string& target, const std::vector<fs::pa
     // the index entries that say a case has results are cleared in the
     // save's commit.
     const bool saved = SaveCurrentModel(s, !present, carried.Without(replaced));
-    if (!saved) {
-        carried.PutBack();
+    if (saved) {
+        carried.Keep();
     }
     s.UpdateStatusBar();
     s.SetCaption("Kestrav  Model:" + st.ModelName);
