@@ -196,6 +196,11 @@ inline constexpr std::string_view kLoadsNotAppliedText = " Load(s) Not Applied: 
 inline constexpr std::string_view kAppliesNoLoadText = "  Applies No Load";
 // True for a summary line of either kind.
 bool IsPreparationSummary(std::string_view line);
+// The exit status of a preparation that prepared every case of its run, and
+// wrote the solver's control file, but one case or more applies none of its
+// loads: the run is not complete, and every program that runs the
+// preparation and the solver in turn says so.
+inline constexpr int kCaseWithoutLoadStatus = 2;
 
 // ---- the mark of a prepared case ------------------------------------------------
 

@@ -98,7 +98,21 @@ public:
                 WriteRunList(s_, CaseNumberText(s_.EntryCase[1]));
             }
             WriteRunControl(s_, s_.RunListPath);
-            return failed.empty() ? 0 : 1;
+            if (!failed.empty()) {
+                return 1;
+            }
+            if (!withoutLoad_.empty()) {
+                std::string cases;
+                for (std::size_t k = 0; k < withoutLoad_.size(); ++k) {
+                    cases += (k == 0 ? "" : k + 1 == withoutLoad_.size() ? " and " : ", ") + withoutLoad_[k];
+                }
+                std::cerr << "Quenlap: the preparation is not complete: load case"
+                          << (withoutLoad_.size() == 1 ? " " : "s ") << cases
+                          << (withoutLoad_.size() == 1 ? " applies" : " apply") << " none of its loads"
+                          << std::endl;
+                return common::kCaseWithoutLoadStatus;
+            }
+            return 0;
         } catch (const PrepAbort& e) {
             std::cerr << "Quenlap: " << e.what() << std::endl;
             return 1;
@@ -415,8 +429,11 @@ private:
         // The solver refuses prepared files that are not this model's and
         // this case's as this run left them.
         common::MarkPreparedCase(s_.ModelPath, s_.CaseText);
-        for (const std::string& line : PrepSummaryLines(
-                 s_.CaseText, ctx_.TakeNotApplied(), CaseAppliesLoad(s_.ModelPath, s_.CaseText, s_.EC()))) {
+        const bool appliesLoad = CaseAppliesLoad(s_.ModelPath, s_.CaseText, s_.EC());
+        if (!appliesLoad) {
+            withoutLoad_.push_back(s_.CaseText);
+        }
+        for (const std::string& line : PrepSummaryLines(s_.CaseText, ctx_.TakeNotApplied(), appliesLoad)) {
             ctx_.LogLine(line);
         }
     }
@@ -562,6 +579,7 @@ private:
     std::string args_;
     bool singleCase_ = false;
     std::optional<common::ModelRunLock> runLock_;  // held from the model's naming to the end
+    std::vector<std::string> withoutLoad_;         // the cases prepared that apply no load
     int stage_ = kStageStart;
 };
 

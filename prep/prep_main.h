@@ -48,9 +48,11 @@ struct PrepEnvironment {
 // only when every case of the run has been prepared. The files of each case
 // prepared carry its mark (common::MarkPreparedCase); a case that left loads
 // unapplied, or applies none, is summed up in the log and on standard error
-// (PrepSummaryLines). Returns 0 when the run completed and 1
-// when it failed; every failure has been reported (message box or standard
-// error; in a batch run the model's .LOG).
+// (PrepSummaryLines). Returns 0 when the run completed, 1 when it failed
+// (every failure has been reported: message box or standard error; in a
+// batch run the model's .LOG) and common::kCaseWithoutLoadStatus when every
+// case was prepared but one or more applies none of its loads, named on
+// standard error.
 int PrepMain(const std::string& commandLine, PrepEnvironment& env);
 
 // The summary of a prepared case (common::kLoadsNotAppliedText and

@@ -190,6 +190,7 @@ bool SolutionChain::Start(const ChainRequest& request)
     outcome_.clear();
     report_.clear();
     noLoad_ = false;
+    preparedWithoutLoad_ = false;
     // The window's model as it stands now: what other windows open since
     // changes nothing of this run.
     modelPath_ = s_.store.ModelPath;
@@ -298,7 +299,10 @@ std::string SolutionChain::PreparationFailure() const
 
 void SolutionChain::PreparationEnded(int status)
 {
-    if (status != 0) {
+    // A case that applies no load was prepared all the same: it is solved,
+    // and the end of the run says it is not complete, naming the case.
+    preparedWithoutLoad_ = status == common::kCaseWithoutLoadStatus;
+    if (status != 0 && !preparedWithoutLoad_) {
         const std::string head = program_ + " ended with status " + std::to_string(status);
         const std::string why = PreparationFailure();
         if (!common::FileExistsNoCase(common::RunControlFile(modelPath_))) {
@@ -380,6 +384,7 @@ std::string SolutionChain::RunReport(bool& noLoad) const
 void SolutionChain::SolutionEnded()
 {
     report_ = RunReport(noLoad_);
+    noLoad_ = noLoad_ || preparedWithoutLoad_;
     // The run is over with the solver's last result file: the post-processor
     // reads the results and holds the model no longer.
     lock_.reset();

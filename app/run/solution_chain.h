@@ -153,6 +153,7 @@ private:
     std::optional<common::ModelRunLock> lock_;
     std::string report_;  // RunReport as the solver ended
     bool noLoad_ = false;
+    bool preparedWithoutLoad_ = false;  // the preparation ended with common::kCaseWithoutLoadStatus
     ChainStage stage_ = ChainStage::Idle;
     bool postProcessing_ = true;
     bool followWithPost_ = false;  // postProcessing_ as the solver started

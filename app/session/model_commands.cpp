@@ -252,7 +252,7 @@ bool SettleRenumbering(Session& s)
     return carried;
 }
 
-bool WriteCurrentModel(Session& s, bool purgeResults)
+bool WriteCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path>& replaced)
 {
     // The preparation writes files of the model too (member design data):
     // the write lock is held from there to the end of the save.
@@ -279,6 +279,7 @@ bool WriteCurrentModel(Session& s, bool purgeResults)
     opt.UserFolder = s.UserFolder;
     opt.KeepSaveDate = &s.KeepSaveDate;
     opt.PurgeResults = purgeResults;
+    opt.ReplacedFiles = replaced;
     opt.hooks.StoreUserName = [&s] {
         s.settings.Set(kStartUpSection, "User", s.UserName);
         if (!s.settings.Path().empty()) {
@@ -326,7 +327,7 @@ bool WriteCurrentModel(Session& s, bool purgeResults)
 
 }  // namespace
 
-bool SaveCurrentModel(Session& s, bool purgeResults)
+bool SaveCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path>& replaced)
 {
     // Asked before the write lock is taken: no other program's save waits
     // on the user's answer.
@@ -334,7 +335,7 @@ bool SaveCurrentModel(Session& s, bool purgeResults)
     bool saved = false;
     {
         const WaitCursor wait(s);
-        saved = WriteCurrentModel(s, purgeResults);
+        saved = WriteCurrentModel(s, purgeResults, replaced);
     }
     if (!saved && dependentsRenumbered) {
         s.prompter.Message(

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace shell {
 
@@ -63,8 +64,11 @@ void ResetUndoJournal(Session& s);
 // The model's write lock (model::ModelWriteLock) is held throughout: a save
 // of the same model by another program is waited for, at most
 // model::kModelWriteWait, and then this save fails.
-// With purgeResults the results of the model go with the save (SaveOptions::PurgeResults).
-bool SaveCurrentModel(Session& s, bool purgeResults = false);
+// With purgeResults the results of the model go with the save (SaveOptions::PurgeResults);
+// `replaced` are the files under the model's name that the save's commit
+// removes with it (SaveOptions::ReplacedFiles).
+bool SaveCurrentModel(Session& s, bool purgeResults = false,
+                      const std::vector<std::filesystem::path>& replaced = {});
 
 // Closes the model's pipe parameter file (.XEP) and opens it again for
 // reading and writing, created when missing. Throws common::FileError, naming

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -104,24 +105,6 @@ std::string SetFileExtension(const std::string& modelPath, const fs::path& file)
     return common::UCase(file.filename().string().substr(fs::path(modelPath).filename().string().size()));
 }
 
-// Removes every file of the set; `keepExt` (".MOD") names an extension that
-// stays. Files that cannot be removed are returned.
-std::vector<fs::path> DeleteModelSet(const std::string& modelPath, std::string_view keepExt = {})
-{
-    std::vector<fs::path> failed;
-    for (const fs::path& file : FilesOfSet(modelPath)) {
-        if (!keepExt.empty() && SetFileExtension(modelPath, file) == common::UCase(keepExt)) {
-            continue;
-        }
-        std::error_code rmEc;
-        fs::remove(file, rmEc);
-        if (rmEc) {
-            failed.push_back(file);
-        }
-    }
-    return failed;
-}
-
 // The names of `files`, one a line: the first ten, then how many more.
 std::string FileNameLines(const std::vector<fs::path>& files)
 {
@@ -199,7 +182,8 @@ std::string HeldElsewhereText(const std::string& modelPath, const std::string& w
 // and results of a set whose model files are gone) would otherwise be taken
 // over by the new model: the user says first whether they may go, and is
 // told each of them. True when nothing is in the way or the user answered
-// Yes; the files are removed by RemoveOtherFiles.
+// Yes; the files go with the commit of the new model's save
+// (SaveOptions::ReplacedFiles), and only when it goes through.
 bool MayReplaceOtherFiles(Session& s, const std::vector<fs::path>& files, const std::string& title)
 {
     if (files.empty()) {
@@ -211,26 +195,24 @@ bool MayReplaceOtherFiles(Session& s, const std::vector<fs::path>& files, const 
                   " exists and is not part of the model in memory. Replace it?"
             : std::to_string(files.size()) +
                   " files of this name exist and are not part of the model in memory:\n" +
-                  FileNameLines(files) + "\n\nReplace them? They are removed before the model is written.";
+                  FileNameLines(files) + "\n\nReplace them? They are removed as the model is saved.";
     return s.prompter.Ask(text, title, Buttons::YesNo, Icon::Exclamation, Answer::No) == Answer::Yes;
 }
 
 constexpr const char* kAccessError = "File access error. Is this model being accessed by another user";
 
-// Removes the files that MayReplaceOtherFiles was allowed to replace, before
-// the new set is written. False, with the message, when one of them stays.
-bool RemoveOtherFiles(Session& s, const std::vector<fs::path>& files)
+// Of the files under the name a new model is saved to, those its save's
+// commit replaces: the working files an ended session left there (".~")
+// aside, which the new model's own take over.
+std::vector<fs::path> ReplacedFiles(const std::string& modelPath, const std::vector<fs::path>& files)
 {
-    bool removed = true;
+    std::vector<fs::path> replaced;
     for (const fs::path& f : files) {
-        std::error_code ec;
-        fs::remove(f, ec);
-        removed = removed && !ec;
+        if (SetFileExtension(modelPath, f).rfind(".~", 0) != 0) {
+            replaced.push_back(f);
+        }
     }
-    if (!removed) {
-        s.prompter.Message(kAccessError, kProduct);
-    }
-    return removed;
+    return replaced;
 }
 
 // "Directory not Found", with the folder looked for (its path as the file
@@ -309,7 +291,7 @@ void NewModel(Session& s)
         s.prompter.Message(HeldElsewhereText(StripModelExtension(*chosen), "replaced"), "New Model");
         return;
     }
-    if (!MayReplaceOtherFiles(s, others, "New Model") || !RemoveOtherFiles(s, others)) {
+    if (!MayReplaceOtherFiles(s, others, "New Model")) {
         return;
     }
 
@@ -333,7 +315,7 @@ void NewModel(Session& s)
     ShowDescription(s);
     {
         WaitCursor wait(s);
-        if (!SaveCurrentModel(s)) {
+        if (!SaveCurrentModel(s, false, ReplacedFiles(StripModelExtension(*chosen), others))) {
             s.DialogResult = 0;
             Menabe(s);
             return;
@@ -609,15 +591,94 @@ bool IsAnalysisFile(const std::string& ext)
         [&ext](std::string_view pattern) { return common::WildcardMatch(std::string(pattern) + "*", ext); });
 }
 
+// The files under the new name that Save As writes before the save of the
+// new model (the copies of the old model's pipe files, entries and list of
+// files on old labels), each with its bytes as they stood. Unless the save
+// went through (Keep), they are put back when the record goes, so that a
+// Save As declined, refused, failed or stopped by an error on the way leaves
+// the files under the new name as they were. The files that the save's
+// commit removes with the set replaced leave these out.
+class CarriedFiles {
+public:
+    CarriedFiles() = default;
+    ~CarriedFiles()
+    {
+        if (!kept_) {
+            PutBack();
+        }
+    }
+    CarriedFiles(const CarriedFiles&) = delete;
+    CarriedFiles& operator=(const CarriedFiles&) = delete;
+    // The save went through: the files written stay.
+    void Keep() { kept_ = true; }
+    // Notes `file` before it is written.
+    void Note(const fs::path& file)
+    {
+        if (held_.count(file) != 0) {
+            return;
+        }
+        std::optional<std::string> bytes;
+        std::error_code ec;
+        if (fs::is_regular_file(file, ec)) {
+            const std::vector<std::uint8_t> b = common::ReadAllBytes(file);
+            bytes = std::string(b.begin(), b.end());
+        }
+        held_.emplace(file, std::move(bytes));
+    }
+    // `files` without those noted (in any spelling of their names).
+    std::vector<fs::path> Without(const std::vector<fs::path>& files) const
+    {
+        std::vector<fs::path> left;
+        for (const fs::path& f : files) {
+            const bool noted = std::any_of(held_.begin(), held_.end(), [&f](const auto& h) {
+                return common::SameNameNoCase(h.first.filename().string(), f.filename().string());
+            });
+            if (!noted) {
+                left.push_back(f);
+            }
+        }
+        return left;
+    }
+    // Removes `file`, in whatever spelling stands, noted first.
+    void Remove(const fs::path& file)
+    {
+        if (const std::optional<fs::path> found = common::FindFileNoCase(file)) {
+            Note(*found);
+            common::DeleteFileNoCase(*found);
+        }
+    }
+
+private:
+    // Puts every file noted back as it was; one that was not there is removed.
+    void PutBack() const
+    {
+        for (const auto& [file, bytes] : held_) {
+            try {
+                if (bytes) {
+                    common::WriteFileAtomic(file, std::string_view(*bytes));
+                } else {
+                    std::error_code ec;
+                    fs::remove(file, ec);
+                }
+            } catch (const common::FileError&) {
+            }
+        }
+    }
+
+    std::map<fs::path, std::optional<std::string>> held_;
+    bool kept_ = false;
+};
+
 // Copies the user's entries of the set at `from` to the set at `to`, under
-// the new name. A file that cannot be copied stays behind, and is named with
-// what is left.
-void CarryUserEntries(const std::string& from, const std::string& to)
+// the new name, each noted in `carried` first. A file that cannot be copied
+// stays behind, and is named with what is left.
+void CarryUserEntries(const std::string& from, const std::string& to, CarriedFiles& carried)
 {
     for (const fs::path& f : FilesOfSet(from)) {
         const std::string ext = f.filename().string().substr(fs::path(from).filename().string().size());
         if (IsUserEntry(ext)) {
             try {
+                carried.Note(to + ext);
                 common::CopyFileReplace(f, to + ext);
             } catch (const common::FileError&) {
             }
@@ -702,6 +763,10 @@ void CarryRenumberMaps(const std::string& from, const std::string& to)
     for (const char* ext : {edit::kNodeMapExt, edit::kElementMapExt}) {
         if (common::FileExistsNoCase(common::ModelFile(from, ext))) {
             common::RenameReplace(common::ModelFile(from, ext), common::ModelFile(to, ext));
+        } else if (common::FileExistsNoCase(common::ModelFile(to, ext))) {
+            // A map an ended session left under the new name is no
+            // renumbering of this model.
+            common::DeleteFileNoCase(common::ModelFile(to, ext));
         }
     }
 }
@@ -710,7 +775,7 @@ void CarryRenumberMaps(const std::string& from, const std::string& to)
 // (its list <model>.OLDLAB) are so in their copies at `to`: the list is
 // written for the copies, after them, so that the analysis of the new model
 // asks before it runs such a case as that of the old one does.
-void CarryOldLabelList(const std::string& from, const std::string& to)
+void CarryOldLabelList(const std::string& from, const std::string& to, CarriedFiles& carried)
 {
     const std::string fromName = fs::path(from).filename().string();
     std::vector<std::string> copies;
@@ -726,6 +791,7 @@ void CarryOldLabelList(const std::string& from, const std::string& to)
         }
     }
     if (!copies.empty()) {
+        carried.Note(common::ModelFile(to, common::kOldLabelsExt));
         common::WriteOldLabelFiles(to, copies);
     }
 }
@@ -738,20 +804,32 @@ void CarryOldLabelList(const std::string& from, const std::string& to)
 // and tells which files stay with the old model only: its prepared and
 // result files, which an analysis of the new model makes anew. Either way
 // the save of the new model asks about this session's renumbering, as File >
-// Save does, and brings the entries to its deletions.
-bool CopyModelAs(Session& s, const std::string& target)
+// Save does, and brings the entries to its deletions. `replaced` are the
+// files under the new name that the user allowed to be replaced: they go
+// with the save's commit, as the results copied with the entries do, and
+// only when the save goes through.
+bool CopyModelAs(Session& s, const std::string& target, const std::vector<fs::path>& replaced)
 {
     model::ModelStore& st = s.store;
     if (st.PipeTablesPresent == 1) {
         st.AllocPipeTables(0);
         model::ReadPipeTables(st);
     }
+    CarriedFiles carried;
     if (common::FileExistsNoCase(common::ModelFile(st.ModelPath, ".XEP"))) {
         st.PipeParamFile.Close();
+        carried.Note(common::ModelFile(target, ".XEP"));
         common::CopyFileReplace(common::ModelFile(st.ModelPath, ".XEP"), common::ModelFile(target, ".XEP"));
+    } else {
+        // The save reads the pipe files under the new name: those of the
+        // set replaced are not the model's.
+        carried.Remove(common::ModelFile(target, ".XEP"));
     }
     if (common::FileExistsNoCase(common::ModelFile(st.ModelPath, ".XPM"))) {
+        carried.Note(common::ModelFile(target, ".XPM"));
         common::CopyFileReplace(common::ModelFile(st.ModelPath, ".XPM"), common::ModelFile(target, ".XPM"));
+    } else {
+        carried.Remove(common::ModelFile(target, ".XPM"));
     }
     // The session's hold and its offsets go with it to the new name.
     model::CarryLockTo(st, target);
@@ -788,19 +866,30 @@ bool CopyModelAs(Session& s, const std::string& target)
     // save brings them to this session's renumberings and deletions as it
     // would the old model's, and no case lands on another item's label.
     if (!present) {
-        CarryUserEntries(source, target);
+        CarryUserEntries(source, target, carried);
+        // The entries of the set replaced that the old model has none of
+        // go as well, so that the save takes none of them (its load cases,
+        // their index) for the new model's.
+        for (const fs::path& f : carried.Without(replaced)) {
+            if (IsUserEntry(SetFileExtension(target, f))) {
+                carried.Remove(f);
+            }
+        }
     }
-    CarryOldLabelList(source, target);
-    const bool saved = SaveCurrentModel(s);
+    CarryOldLabelList(source, target, carried);
+    // No result of the old model is the new one's: without the copy program
+    // the index entries that say a case has results are cleared in the
+    // save's commit.
+    const bool saved = SaveCurrentModel(s, !present, carried.Without(replaced));
+    if (saved) {
+        carried.Keep();
+    }
     s.UpdateStatusBar();
     s.SetCaption("Kestrav  Model:" + st.ModelName);
     if (st.PipeTablesPresent == 1) {
         st.AllocPipeTables(1);
     }
     if (saved && !present) {
-        // No result of the old model is the new one's: the index entries
-        // that say a case has results are cleared.
-        model::DeleteAnalysisFiles(st, "*", s.prompter);
         const std::string left = FilesLeftText(source, target, copier.Program);
         if (!left.empty()) {
             s.prompter.Message(
@@ -863,16 +952,23 @@ void SaveModelAs(Session& s, int index)
     if (s.DialogMode == 0) {
         return;
     }
+    // The set or the files in the way are replaced by the save's commit,
+    // and only when it goes through; the working files an ended session
+    // left there go as the new model's are made.
+    const std::vector<fs::path> replaced = ReplacedFiles(target, overwrite ? FilesOfSet(target) : others);
     try {
-        if (overwrite) {
-            if (!DeleteModelSet(target).empty()) {
-                s.prompter.Message(kAccessError, kProduct);
-                return;
-            }
-        } else if (!RemoveOtherFiles(s, others)) {
+        // A run or another program's save of the model under the new name
+        // refuses the Save As before anything is carried there.
+        std::optional<model::SaveRunHold> running;
+        try {
+            running.emplace(target);
+        } catch (const common::RunInProgress& e) {
+            s.prompter.Message(std::string(e.what()) + "\rThe model has not been saved as " +
+                                   fs::path(target).filename().string() + ": the files there are unchanged.",
+                               kProduct, Icon::Exclamation);
             return;
         }
-        CopyModelAs(s, target);
+        CopyModelAs(s, target, replaced);
     } catch (const common::FileError&) {
         s.prompter.Message(kAccessError, kProduct);
     } catch (const common::FormatError&) {

@@ -3,7 +3,8 @@
 // model as an argument of its own ("--model=" and the model path); a batch
 // line starts it with the fields alone, the model then named by BATCH.NAM.
 // Exit status 0 when every case of the run was prepared and the run's control
-// file written, 1 after a reported failure.
+// file written, 1 after a reported failure, 2 (common::kCaseWithoutLoadStatus)
+// when every case was prepared but one applies none of its loads.
 #include <QApplication>
 
 #include <cstdlib>

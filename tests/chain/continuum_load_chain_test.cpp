@@ -344,7 +344,8 @@ TEST(ContinuumLoadChain, ALinearTemperatureOverAFreePlateLeavesNoStress)
         ASSERT_EQ(chain.AddCase(1, TextOf(heat), "Heat").status, 0);
         ASSERT_EQ(chain.AddCase(2, Text({"LCASE,2", "LDESC,Nothing", "END OF FILE"}), "Nothing").status, 0);
         Chain::WriteText(chain.ModelFile(".C3"), " 2 \r\n1             1 \r\n2             1 \r\nBoth\r\n");
-        ASSERT_EQ(chain.Prepare("C3").status, 0);
+        // Case 2 applies no load: prepared, and the run says so.
+        ASSERT_EQ(chain.Prepare("C3").status, common::kCaseWithoutLoadStatus);
         const ProgramOutput solved = chain.Solve();
         ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
         const double scale = E * alpha * 100;

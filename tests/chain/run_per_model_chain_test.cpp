@@ -7,6 +7,7 @@
 // the loads it did not apply.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/model_names.h"
@@ -209,7 +210,11 @@ TEST_F(TwoModels, PreparationSumsUpLoadsNotAppliedAndACaseWithoutLoad)
             Chain::WriteText(frame() + ".L" + n, c.text);
         }
         const ProgramOutput prepared = Prepare(frame(), n);
-        ASSERT_EQ(prepared.status, 0) << prepared.err;
+        // A case that applies none of its loads is prepared, and the run ends 2.
+        const bool none = std::any_of(c.said.begin(), c.said.end(), [](const std::string& s) {
+            return s.find(common::kAppliesNoLoadText) != std::string::npos;
+        });
+        ASSERT_EQ(prepared.status, none ? common::kCaseWithoutLoadStatus : 0) << prepared.err;
         std::size_t summaries = 0;
         for (const std::string& s : c.said) {
             EXPECT_NE(prepared.err.find(s), std::string::npos) << prepared.err;

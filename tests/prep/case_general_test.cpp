@@ -178,7 +178,7 @@ TEST_F(RackTest, ListedPositionsIncludeTheEndOneOffset)
 TEST_F(RackTest, CaseWithoutLoads)
 {
     WriteModelText(".L4", {"LDESC,Nothing"});
-    ASSERT_EQ(Run("M4/0/0/"), 0);
+    ASSERT_EQ(Run("M4/0/0/"), common::kCaseWithoutLoadStatus);
     EXPECT_EQ(ReadModelFile(".14").size(),
               std::size_t(54 * kElements + 12 + 4 + 4 + 20 * kElements + 2 + 4 + 4));
     EXPECT_EQ(ReadModelFile(".24").size(), std::size_t(189 + 2 * kElements));
@@ -257,7 +257,7 @@ TEST_F(RackTest, PipeworkTablesGiveBendWeightsAndMaterialRecords)
 TEST_F(RackTest, LabelsNotInUseAndEmptyPiecesTakeNoLoad)
 {
     WriteModelText(".L7", {"EP,5,1,1.0,0,-10", "UDL,5,0,-3,0", "ED,1,1,2.0,2.0,0,0,-50,-50,0,0"});
-    ASSERT_EQ(Run("M7/0/0/"), 0);
+    ASSERT_EQ(Run("M7/0/0/"), common::kCaseWithoutLoadStatus);
     const auto f = Load("7");
     for (const auto& r : f.EndLoads) {
         EXPECT_EQ(r.Load1, (std::array<float, 6>{})) << r.Label;

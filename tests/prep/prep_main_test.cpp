@@ -33,7 +33,8 @@ protected:
 TEST_F(PrepMainTest, SingleCaseWritesControlFilesAndPreparedFilesByteForByte)
 {
     WriteModelText(".L5", {"REFORMAT", "LCASE,5", "LDESC,Empty case", "END OF FILE"});
-    ASSERT_EQ(Run("M5/0/2/"), 0);
+    // The case is prepared whole; the run says it applies no load.
+    ASSERT_EQ(Run("M5/0/2/"), common::kCaseWithoutLoadStatus);
     EXPECT_TRUE(prompter.Messages().empty());
 
     EXPECT_EQ(AnalCnt(), ExpectedAnalCnt(ModelPath() + ".CR", " 0 ", " 2 ", " 0 ", "0"));
@@ -97,7 +98,8 @@ TEST_F(PrepMainTest, CommandLineForms)
         for (const char* f : {".15", ".17", ".20", ".25"}) {
             std::filesystem::remove(ModelFile(f));
         }
-        ASSERT_EQ(Run(c.command), 0);
+        // The cases hold no load: prepared, and said to apply none.
+        ASSERT_EQ(Run(c.command), common::kCaseWithoutLoadStatus);
         EXPECT_EQ(ReadModelFile(".CR"), std::string(" 1 \r\n") + c.caseLine + "\r\nTemporary Run Comb\r\n");
         EXPECT_EQ(AnalCnt(), ModelPath() + "\r\n" + ModelPath() + ".CR\r\n" + c.anal);
         if (*c.prepared != '\0') {
@@ -229,7 +231,7 @@ TEST_F(PrepMainTest, ASecondRunOfTheModelIsRefusedTouchingNothing)
         EXPECT_FALSE(ModelFileExists(".15"));
     }
     prompter = common::ScriptedPrompter();
-    EXPECT_EQ(Run("M5/0/0/"), 0);
+    EXPECT_EQ(Run("M5/0/0/"), common::kCaseWithoutLoadStatus);
     EXPECT_TRUE(ModelFileExists(".15"));
     EXPECT_FALSE(ModelFileExists(".~RN"));
 }

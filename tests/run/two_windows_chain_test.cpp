@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "app/run/forms/frm_anal1.h"
@@ -212,6 +213,100 @@ TEST_F(TwoWindows, CombinationOptionAndTheBoxAgree)
     ASSERT_EQ(a->prompter.Messages().size(), shown + 1);
     EXPECT_NE(a->prompter.Messages().back().find("\"P1\""), std::string::npos);
     EXPECT_NE(a->prompter.Messages().back().find("\"Combination\""), std::string::npos);
+}
+
+TEST_F(TwoWindows, ACaseThatAppliesNoneOfItsLoadsEndsNonZeroInEveryFormOfTheChain)
+{
+    // Every form that prepares and solves a case: the preparation alone (the
+    // analysis dialog's command line with the model, the same through
+    // MODEL.NAM, a batch line through BATCH.NAM), the bundled run script's
+    // whole analysis of a case, and the window's chain. A case whose every
+    // load names a label the model does not hold, or that holds none, ends
+    // non-zero naming the case; one that applies some or all of its loads
+    // ends 0.
+    const fs::path script = chain.Program() / "analyse-case";
+    Chain::WriteText(script, "#!/bin/bash\nset -euo pipefail\nuser=\"$1\" bin=\"$2\" tools=\"" +
+                                 std::string(KESTRAV_PROGRAM_DIR) +
+                                 "\"\neval \"$(sed -n '/^analyse() {/,/^}/p' '" KESTRAV_SOURCE_DIR
+                                 "/scripts/run')\"\nanalyse \"$3\" \"$4\" Case\n");
+    fs::permissions(script, fs::perms::owner_exec, fs::perm_options::add);
+    struct CaseText {
+        int number;
+        const char* text;
+        bool applies;       // some load of the case applies
+        bool unknownLabel;  // a load names a label the model does not hold
+    };
+    const CaseText cases[] = {
+        {1, nullptr, true, false},
+        {2, "LCASE,2\r\nNF,5,0,-10,0,0,0,0,0\r\nUDL,9,0,-1000,0,1\r\nEND OF FILE\r\n", true, true},
+        {3, "LCASE,3\r\nUDL,9,0,-1000,0,1\r\nUDL,8,0,-500,0,1\r\nEND OF FILE\r\n", false, true},
+        {4, "LCASE,4\r\nEND OF FILE\r\n", false, false},
+    };
+    for (const CaseText& c : cases) {
+        if (c.text != nullptr) {
+            Chain::WriteText(frame() + ".L" + std::to_string(c.number), c.text);
+        }
+    }
+    const auto nameFile = [&](const char* file) {
+        common::WriteNameFile(chain.User() / file, {frame(), "frame", chain.User().string()});
+    };
+    // Each form runs the chain for case n and gives its status (0 or not)
+    // and the text the user reads.
+    struct Form {
+        const char* what;
+        std::function<std::pair<int, std::string>(const std::string&)> run;
+        // The form merges the case text first, which refuses a load on a
+        // label the model does not hold before any preparation.
+        bool merges = false;
+    };
+    const Form forms[] = {
+        {"Quenlap M<case>/0/0/ --model=",
+         [&](const std::string& n) {
+             const auto r =
+                 chain.Run("Quenlap", {"M" + n + "/0/0/", std::string(common::kModelOption) + frame()});
+             return std::pair(r.status, r.out + r.err);
+         }},
+        {"Quenlap M<case>/0/0/ through MODEL.NAM",
+         [&](const std::string& n) {
+             nameFile("MODEL.NAM");
+             const auto r = chain.Prepare(n);
+             return std::pair(r.status, r.out + r.err);
+         }},
+        {"Quenlap <case>/0/0/, a batch line through BATCH.NAM",
+         [&](const std::string& n) {
+             nameFile("BATCH.NAM");
+             const auto r = chain.Run("Quenlap", {n + "/0/0/"});
+             return std::pair(r.status, r.out + r.err);
+         }},
+        {"the run script's analysis of a case",
+         [&](const std::string& n) {
+             const auto r =
+                 chain.Run("analyse-case", {chain.User().string(), chain.Program().string(), "frame", n});
+             return std::pair(r.status, r.out + r.err);
+         },
+         true},
+        {"the window's chain",
+         [&](const std::string& n) {
+             a->Solve(n, 2);
+             Await({a.get()});
+             const std::string said = a->Outcome() + "\n" + a->prompter.Messages().back();
+             return std::pair(a->Outcome().rfind("Solution complete - ", 0) == 0 ? 0 : 1, said);
+         }},
+    };
+    for (const Form& f : forms) {
+        for (const CaseText& c : cases) {
+            const std::string n = std::to_string(c.number);
+            SCOPED_TRACE(std::string(f.what) + ", case " + n);
+            if (f.merges && c.unknownLabel) {
+                continue;
+            }
+            const auto [status, said] = f.run(n);
+            EXPECT_EQ(status != 0, !c.applies) << said;
+            if (!c.applies) {
+                EXPECT_NE(said.find("Load Case " + n + "  Applies No Load"), std::string::npos) << said;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -50,6 +50,15 @@ enum class Leaves {
     ResultsKept,     // the model set saved anew, its results as they were
     ResultsRemoved,  // the results gone, the model set saved or kept
     ModelRemoved,    // the set gone but its archive
+    Replaced,        // the files under the new name replaced by the model saved there
+};
+
+// What stands under the name a Save As or New saves to (the model's name
+// with "t" for its "m").
+enum class Target {
+    None,
+    Set,    // a solved set with its archive and a load case
+    Files,  // a definition text, a load case and a result, no model files
 };
 
 class DecidedWrites : public ShellFixture {
@@ -93,6 +102,11 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
         Step act;
         Leaves leaves;
         const char* told;  // a part of a message or question shown; "M" stands for the model
+        Target target = Target::None;
+    };
+    const auto targetOf = [](const std::string& path) {
+        const fs::path p(path);
+        return (p.parent_path() / ("t" + p.filename().string().substr(1))).string();
     };
     auto save = [this](std::int16_t mode) {
         return [this, mode](const std::string&) {
@@ -157,6 +171,38 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
             EXPECT_EQ(store.NodeDefined[40], 0);
         };
     };
+    // File > Save As to the target, answered `a` when it asks whether the
+    // files there may go, its description dialog given `mode`.
+    auto saveAs = [this, targetOf](std::optional<Answer> a, std::int16_t mode) {
+        return [this, targetOf, a, mode](const std::string& path) {
+            window.files.push_back(targetOf(path) + ".XYZ");
+            if (a) {
+                prompter.QueueAnswer(*a);
+            }
+            window.descriptions.push_back(mode);
+            shell::FileSaveAs(*session, 1);
+        };
+    };
+    // File > New under the target's name.
+    auto newModel = [this, targetOf](Answer a) {
+        return [this, targetOf, a](const std::string& path) {
+            session->TaskMode = shell::kTaskPrimary;
+            window.files.push_back(targetOf(path) + ".XYZ");
+            prompter.QueueAnswer(a);
+            window.descriptions.push_back(1);
+            shell::FileNew(*session);
+        };
+    };
+    auto onTarget = [targetOf](Step step) {
+        return [targetOf, step](const std::string& path) { step(targetOf(path)); };
+    };
+    // A file of the target that cannot be written.
+    auto failingAt = [](const char* ext) {
+        return [ext](const std::string& path) {
+            fs::remove(path + ext);
+            fs::create_directory(path + ext);
+        };
+    };
     const char* removed = "Purge Results: the results of M were removed";
     const char* replaced = "the results made for the set before it were removed";
     const char* busy = "cannot be saved until that run has ended";
@@ -204,15 +250,56 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
          Leaves::Unchanged, "frame.mdl not interpreted"},
         {"interpret initialising: No, text refused", true, nothing, interpretInitialising(Answer::No),
          Leaves::Unchanged, "frame.mdl not interpreted"},
+        // File > Save As over a solved set, and over files of that name.
+        {"save as over a set: Yes", true, nothing, saveAs(Answer::Yes, 1), Leaves::Replaced, nullptr,
+         Target::Set},
+        {"save as over a set: No", true, nothing, saveAs(Answer::No, 1), Leaves::Unchanged,
+         "Model Already Exists", Target::Set},
+        {"save as over a set: Cancel", true, nothing, saveAs(Answer::Yes, 0), Leaves::Unchanged, nullptr,
+         Target::Set},
+        {"save as over a set: refused by a run's lock", true, onTarget(runLock), saveAs(Answer::Yes, 1),
+         Leaves::Unchanged, busy, Target::Set},
+        {"save as over a set: failed", true, onTarget(failingAt(".XE2")), saveAs(Answer::Yes, 1),
+         Leaves::Unchanged, "its previous files are unchanged", Target::Set},
+        {"save as over files of that name: Yes", true, nothing, saveAs(Answer::Yes, 1), Leaves::Replaced,
+         nullptr, Target::Files},
+        {"save as over files of that name: failed", true, onTarget(failingAt(".XE2")), saveAs(Answer::Yes, 1),
+         Leaves::Unchanged, "its previous files are unchanged", Target::Files},
+        // File > New over files of that name.
+        {"new over files of that name: Yes", true, nothing, newModel(Answer::Yes), Leaves::Replaced, nullptr,
+         Target::Files},
+        {"new over files of that name: No", true, nothing, newModel(Answer::No), Leaves::Unchanged, nullptr,
+         Target::Files},
+        {"new over files of that name: refused by a run's lock", true, onTarget(runLock),
+         newModel(Answer::Yes), Leaves::Unchanged, busy, Target::Files},
+        {"new over files of that name: failed", true, onTarget(failingAt(".XSZ")), newModel(Answer::Yes),
+         Leaves::Unchanged, "its previous files are unchanged", Target::Files},
     };
     const std::vector<std::string> results = {"#1", "11", "1F1", "21", "41", "R1"};
     int n = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string name = "m" + std::to_string(++n);
+        const std::string target = "t" + std::to_string(n);
+        // The target first: building a set starts from an empty model.
+        if (row.target == Target::Set) {
+            WriteText(SolvedModel(target, false) + ".MOD", "archive of the target");
+        } else if (row.target == Target::Files) {
+            WriteText(user / (target + ".mdl"), "N,1,0,0,0\r\n");
+            WriteText(user / (target + ".R1"), "results of the target");
+        }
+        if (row.target != Target::None) {
+            WriteText(user / (target + ".L1"), "the target's load case");
+            WriteText(user / (target + ".L2"), "the target's second load case");
+            WriteText(user / (target + ".NSS"), "the target's index of results SETs");
+        }
         const std::string path = SolvedModel(name, row.open);
         WriteText(path + ".MOD", "archive");
+        WriteText(path + ".L1", "the model's load case");
         prompter = common::ScriptedPrompter();
+        // No answer a row left unused reaches the next.
+        window.files.clear();
+        window.descriptions.clear();
         row.arrange(path);
         auto before = FolderFiles(user);
         row.act(path);
@@ -244,6 +331,28 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
                 EXPECT_TRUE(resultsOf(after).empty());
                 EXPECT_EQ(after.count(name + ".XYZ"), 1u);
                 break;
+            case Leaves::Replaced: {
+                // The model's own files as they were; under the new name the
+                // model saved, its load case carried or none, and nothing of
+                // what stood there before.
+                for (const auto& [file, bytes] : before) {
+                    if (file.rfind(name + ".", 0) == 0) {
+                        EXPECT_EQ(after.count(file), 1u) << file;
+                    }
+                }
+                EXPECT_EQ(after.count(target + ".XYZ"), 1u);
+                for (const char* gone : {".R1", ".MOD", ".mdl", ".11", ".L2"}) {
+                    EXPECT_EQ(after.count(target + gone), 0u) << gone;
+                }
+                // The index of the set replaced is not taken for the model's.
+                if (const auto nss = after.find(target + ".NSS"); nss != after.end()) {
+                    EXPECT_EQ(nss->second.find("results SETs"), std::string::npos);
+                }
+                if (const auto l1 = after.find(target + ".L1"); l1 != after.end()) {
+                    EXPECT_EQ(l1->second, "the model's load case");
+                }
+                break;
+            }
             case Leaves::ModelRemoved:
                 for (const auto& [file, bytes] : after) {
                     EXPECT_TRUE(file.rfind(name + ".", 0) != 0 || file == name + ".MOD") << file;

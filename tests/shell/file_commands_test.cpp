@@ -200,7 +200,7 @@ TEST_F(FileCommands, NewAndSaveAsReplaceAnotherSetsFilesOnlyWithYes)
     const std::string three =
         "3 files of this name exist and are not part of the model in memory:\n\n"
         "frame.L1\nframe.NSL\nframe.R1\n\n"
-        "Replace them? They are removed before the model is written.";
+        "Replace them? They are removed as the model is saved.";
     struct Case {
         const char* what;
         std::vector<std::string> files;  // in the way, in the user folder

@@ -1,10 +1,12 @@
 // Random sequences of the commands that write one model folder: the window's
 // saves (with each answer, the purge, a moved node), batch saves of good and
 // refused texts, runs that file results, purges, refused interpretations,
-// group-set and load-case saves (with each answer to their question) and
-// saves of all three killed at a random move of their commit. After every
-// step, from the folder alone: a step declined, refused or failed changed no
-// file; every result present was made from the model set and the load case
+// group-set and load-case saves (with each answer to their question), saves
+// of all three killed at a random move of their commit, and the solver's
+// filing of a result killed at a random move of its own, left for the next
+// step to find. After every step, from the folder alone (finished in a copy
+// of it when a killed commit is still there): a step declined, refused or
+// failed changed no file; every result present was made from the model set and the load case
 // now saved; every group set and load case on disc is listed in its index
 // under the title it was saved with; a killed save leaves all of its files
 // as they were or none, and no staged file; a message that says "unchanged"
@@ -15,9 +17,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -40,6 +44,9 @@
 #include "common/run_lock.h"
 #include "common/text.h"
 #include "shell_fixture.h"
+#include "solver/driver/case_loop.h"
+#include "solver/driver/result_file.h"
+#include "solver/driver/solver_run.h"
 
 namespace shelltest {
 namespace {
@@ -96,11 +103,12 @@ protected:
         return files;
     }
     // What the set now saved is made of; empty when a file of it is missing.
-    std::string SetMark() const
+    std::string SetMark() const { return MarkOf(path); }
+    static std::string MarkOf(const std::string& modelPath)
     {
         std::string bytes;
         for (const char* ext : kAnalysed) {
-            const auto f = common::FindFileNoCase(path + ext);
+            const auto f = common::FindFileNoCase(modelPath + ext);
             if (!f) {
                 return {};
             }
@@ -109,9 +117,41 @@ protected:
         return std::to_string(std::hash<std::string>{}(bytes));
     }
     // What load case 1 now saved is made of.
-    std::string CaseMark() const
+    std::string CaseMark() const { return CaseMarkOf(path); }
+    static std::string CaseMarkOf(const std::string& modelPath)
     {
-        return std::to_string(std::hash<std::string>{}(testing_support::TempFolder::Read(path + ".L1")));
+        return std::to_string(std::hash<std::string>{}(testing_support::TempFolder::Read(modelPath + ".L1")));
+    }
+    // The model's files as the next program to open the model leaves them:
+    // a commit a killed program left is finished in a copy of the folder,
+    // which then gives the files and the marks of the set and case saved there.
+    struct Settled {
+        std::map<std::string, std::string> files;
+        std::string set, loads;
+    };
+    Settled Finished() const
+    {
+        if (!model::CommitLeftOver(path)) {
+            return {Folder(), SetMark(), CaseMark()};
+        }
+        const fs::path copy = root / "finished";
+        fs::remove_all(copy);
+        fs::create_directories(copy);
+        for (const auto& e : fs::directory_iterator(user)) {
+            if (e.is_regular_file() && e.path().filename().string().rfind("m.", 0) == 0) {
+                fs::copy_file(e.path(), copy / e.path().filename());
+            }
+        }
+        const std::string copied = (copy / "m").string();
+        model::FinishUnfinishedSave(copied);
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(copy)) {
+            const std::string name = e.path().filename().string();
+            if (e.is_regular_file() && name.find(".~") == std::string::npos) {
+                files[name] = testing_support::TempFolder::Read(e.path());
+            }
+        }
+        return {files, MarkOf(copied), CaseMarkOf(copied)};
     }
     // The first line of a text file ("" when there is none), its line end
     // dropped.
@@ -251,12 +291,23 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
 
         for (int step = 1; step <= 30; ++step) {
             auto before = Folder();
+            // A killed filing of results the last steps left for this one.
+            const bool filingBefore = model::CommitLeftOver(path);
+            // The step finishes such a filing first: the result it files is
+            // the filing's, not the step's.
+            const auto settled = [filingBefore](std::map<std::string, std::string> files) {
+                if (filingBefore) {
+                    files.erase("m.R1");
+                    files.erase("m.RAF1");
+                }
+                return files;
+            };
             prompter = common::ScriptedPrompter();
             batchPrompter = common::ScriptedPrompter();
             bool declined = false;  // the step must have changed nothing
             std::string what;
             std::vector<std::string> half;  // a killed commit's files of two saves
-            const int kind = pick(11);
+            const int kind = pick(12);
             switch (kind) {
                 case 0: {                      // the window's Save
                     const int mode = pick(3);  // 0 cancel, 1 save, 2 save and purge
@@ -283,6 +334,8 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
                 }
                 case 2: {  // a run files its results, marked with the set it read
                     what = "run";
+                    // Every program that opens the set finishes a killed commit first.
+                    model::FinishUnfinishedSave(path);
                     const std::string mark = SetMark();
                     if (!mark.empty()) {
                         for (const char* ext : kResults) {
@@ -391,7 +444,8 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
                     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
                     model::FinishUnfinishedSave(path);
                     const std::string k = std::to_string(n);
-                    half = HalfCommitted(before, Folder(), "m.G" + k, {"m.BG" + k, "m.BAK.G" + k, "m.NSG"});
+                    half = HalfCommitted(settled(before), settled(Folder()), "m.G" + k,
+                                         {"m.BG" + k, "m.BAK.G" + k, "m.NSG"});
                     break;
                 }
                 case 10: {  // a load-case save killed at a random move of its commit
@@ -421,7 +475,33 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
                     for (const char* ext : loads::kCaseResultExts) {
                         others.push_back("m" + std::string(ext) + k);
                     }
-                    half = HalfCommitted(before, Folder(), "m.L" + k, others);
+                    half = HalfCommitted(settled(before), settled(Folder()), "m.L" + k, others);
+                    break;
+                }
+                case 11: {  // the solver files a result, killed at a random move of the filing
+                    const int killAt = 1 + pick(4);
+                    what = "result filing killed at move " + std::to_string(killAt);
+                    model::FinishUnfinishedSave(path);
+                    const std::string mark = SetMark();
+                    if (mark.empty()) {
+                        break;
+                    }
+                    const pid_t pid = ::fork();
+                    if (pid == 0) {
+                        const auto run = std::make_unique<solver::SolverRun>();
+                        run->MODELPATH = path;
+                        WriteText(solver::ResultTempName(*run, "1"),
+                                  "made from " + mark + " for " + CaseMark());
+                        int moves = 0;
+                        solver::CommitCaseFiles(*run, "1", false, [&moves, killAt] {
+                            if (++moves == killAt) {
+                                ::raise(SIGKILL);
+                            }
+                        });
+                        ::_exit(0);
+                    }
+                    int status = -1;
+                    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
                     break;
                 }
                 default: {  // a batch save while a run holds the model
@@ -436,26 +516,32 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
                 }
             }
             SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
-            const auto after = Folder();
+            before = settled(before);
+            const auto after = settled(Folder());
             if (declined) {
                 EXPECT_EQ(FolderChanges(before, after), std::vector<std::string>{});
             }
             EXPECT_EQ(half, std::vector<std::string>{});
             EXPECT_EQ(IndexMismatches(after), std::vector<std::string>{});
-            EXPECT_EQ(CommitLeftOvers(), "");
+            // Only a killed filing of results is left for a later step to find.
+            if (!model::CommitLeftOver(path) || (kind != 11 && !filingBefore)) {
+                EXPECT_EQ(CommitLeftOvers(), "");
+            }
             for (const auto* p : {&prompter, &batchPrompter}) {
                 if (Shown(*p, "unchanged")) {
                     EXPECT_EQ(FolderChanges(before, after), std::vector<std::string>{});
                 }
             }
-            // Every result present was made from the set and case now saved.
-            const std::string made = "made from " + SetMark() + " for ";
+            // Every result present, once a killed commit is finished, was
+            // made from the set and case now saved.
+            const Settled finished = Finished();
+            const std::string made = "made from " + finished.set + " for ";
             for (const char* ext : kResults) {
-                if (const auto it = after.find(std::string("m") + ext); it != after.end()) {
+                if (const auto it = finished.files.find(std::string("m") + ext); it != finished.files.end()) {
                     if (std::string_view(ext) == kFaceLoads) {
                         EXPECT_EQ(it->second.substr(0, made.size()), made) << ext;
                     } else {
-                        EXPECT_EQ(it->second, made + CaseMark()) << ext;
+                        EXPECT_EQ(it->second, made + finished.loads) << ext;
                     }
                 }
             }

@@ -354,7 +354,8 @@ std::string TextsRefusal(const std::vector<fs::path>& all, const std::vector<fs:
 // unkept (see NoteDefinitionTexts). Throws common::FileError with the
 // refusal, or SaveDeclined when the user keeps a changed text.
 TextPlan PlanDefinitionTexts(const ModelStore& store, const fs::path& canonical, bool otherSetReplaced,
-                             common::Prompter& prompter, SaveResult& result)
+                             const std::vector<fs::path>& replacedFiles, common::Prompter& prompter,
+                             SaveResult& result)
 {
     const bool noted = TextsNoted(store, canonical);
     const std::string readFrom = fs::path(store.TextReadFrom).filename().string();
@@ -372,6 +373,12 @@ TextPlan PlanDefinitionTexts(const ModelStore& store, const fs::path& canonical,
     for (const auto& [path, bytes] : ReadDefinitionTexts(store.ModelPath)) {
         const std::string name = fs::path(path).filename().string();
         plan.Replaced.emplace_back(name, bytes);
+        // A text the user allowed a Save As to replace goes with the set it
+        // stood beside.
+        if (std::any_of(replacedFiles.begin(), replacedFiles.end(),
+                        [&name](const fs::path& f) { return f.filename().string() == name; })) {
+            continue;
+        }
         all.emplace_back(name);
         const std::string* seen = notedBytes(name);
         if (!noted) {
@@ -601,7 +608,8 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         const bool otherSetReplaced =
             setRead.rfind(store.ModelPath + "|", 0) == 0 && !setNow.empty() && setNow != setRead;
         const fs::path canonicalText = file(".MDL");
-        const TextPlan texts = PlanDefinitionTexts(store, canonicalText, otherSetReplaced, prompter, result);
+        const TextPlan texts = PlanDefinitionTexts(store, canonicalText, otherSetReplaced,
+                                                   options.ReplacedFiles, prompter, result);
         stage.CheckSetAside = [&texts, &canonicalText](const auto& setAside) {
             CheckTextsSetAside(texts, canonicalText, setAside);
         };
@@ -735,6 +743,14 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
                    AnalysedFilesChange(stage, store.ModelPath)) {
             setChanged = true;
             result.ResultsRemoved = StageResultPurge(stage, store);
+        }
+        // The files a Save As replaces go in the same commit; the results
+        // among them were made for the set replaced and are not named again.
+        for (const fs::path& f : options.ReplacedFiles) {
+            if (!stage.Holds(f)) {
+                stage.Delete(f);
+            }
+            std::erase(result.ResultsRemoved, f);
         }
 
         stage.Commit();

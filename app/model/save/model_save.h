@@ -72,6 +72,12 @@ struct SaveOptions {
     // AnalysisFiles, model_lock.h) and clears the result flags of its
     // indexes, as one with the model set.
     bool PurgeResults = false;
+    // Files under the name saved to that are not of the model saved (the
+    // set, or the other files of that name, that a Save As was allowed to
+    // replace): removed by the commit, or replaced where the save writes a
+    // file of that name, and so only when the save goes through. The results
+    // among them are of no set this save replaces, and are not named.
+    std::vector<std::filesystem::path> ReplacedFiles;
 };
 
 struct SaveResult {

@@ -101,6 +101,14 @@ std::vector<fs::path> SaveStage::Targets() const
     return out;
 }
 
+bool SaveStage::Holds(const fs::path& target) const
+{
+    return std::any_of(items_.begin(), items_.end(), [&target](const Item& it) {
+        return Folder(it.target) == Folder(target) &&
+               common::SameNameNoCase(it.target.filename().string(), target.filename().string());
+    });
+}
+
 void SaveStage::Discard()
 {
     for (const Item& it : items_) {

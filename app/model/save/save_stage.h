@@ -54,6 +54,9 @@ public:
 
     // The targets staged so far, in order.
     std::vector<std::filesystem::path> Targets() const;
+    // True when `target`, in any spelling of its name, is staged or marked
+    // for deletion already: the commit sets each old file aside once.
+    bool Holds(const std::filesystem::path& target) const;
 
     // What a commit files: the model set or the result files of a solution
     // (recovery tells the user which).
