@@ -453,26 +453,14 @@ TEST(PlotFigures, RandomFramesLabelEachMemberWithItsExtreme)
             const float divisor = m.store.view.LabelUnitDivisor;
             std::vector<double> figures;
             for (int e = 1; e <= members; ++e) {
-                std::istringstream in(want.Text(results_testing::Key("Diagram", e, kind)));
+                // A stress is that of the member's sections now, at its
+                // ends (the second the taper's, or the first again).
+                const int g1 = m.store.ElemGeom[e], taper = m.store.ElemTaper[e];
+                std::istringstream in(want.Text(
+                    item == 2 ? results_testing::Key("Stress", e, kind, 10 * g1 + (taper > 0 ? taper : g1))
+                              : results_testing::Key("Diagram", e, kind)));
                 double end1 = 0, end2 = 0, hi = 0, lo = 0;
                 in >> end1 >> end2 >> hi >> lo;
-                if (item == 2) {
-                    // The section's own divisor (closed form for the tube),
-                    // in the order axial, shear y, moment z, torsion.
-                    std::istringstream divisors(
-                        want.Text(results_testing::Key("StressDivisors", m.store.ElemGeom[e])));
-                    double d = 0;
-                    for (int k = 1; k <= kind; ++k) {
-                        divisors >> d;
-                    }
-                    hi /= d;
-                    lo /= d;
-                    end1 /= d;
-                    end2 /= d;
-                    if (d < 0) {
-                        std::swap(hi, lo);
-                    }
-                }
                 for (const double f : {end1, end2, hi, lo}) {
                     figures.push_back(f / divisor);
                 }
