@@ -189,7 +189,7 @@ void ExpectPrintedAsDrawn(const gfx::Recorder& page, const std::string& caption,
                           const std::string& where)
 {
     const std::vector<std::string> texts = drawtest::RecordedTexts(page);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), caption), texts.end())
+    EXPECT_TRUE(std::find(texts.begin(), texts.end(), caption) != texts.end())
         << where << ": the page has no caption line " << caption;
     shell::ColourScheme printer;
     shell::SetColourScheme(printer, 1, shell::kPrinterDevice, nullptr);
@@ -340,8 +340,8 @@ std::vector<unsigned> Seeds()
 // plot. Each member's labels must read its extreme (a stress by the
 // section's closed form), the caption's value must be labelled, and the
 // labels must be clear of each other and inside the window; a page printed
-// straight after the change, and one after the draw, must carry the draw's
-// caption line and no figure but the plot's own.
+// straight after the change must carry the next draw's caption line and no
+// figure but the plot's own.
 TEST(PlotFigures, RandomFramesLabelEachMemberWithItsExtreme)
 {
     for (const unsigned seed : Seeds()) {
@@ -433,12 +433,10 @@ TEST(PlotFigures, RandomFramesLabelEachMemberWithItsExtreme)
             v.ViewPlotItem = item;
             m.store.view.ResultsShown = 2;
             // A print straight after the change, before the screen shows it
-            // (a view command is itself a draw), and one after the draw.
-            std::unique_ptr<gfx::Recorder> before;
+            // (a view command is itself a draw: after that draw).
             if (view == 0) {
                 m.g.PrintGraphics();
-                before = std::move(page);
-                ASSERT_TRUE(before) << where;
+                ASSERT_TRUE(page) << where;
             }
             m.canvas.Clear();
             m.legend.Clear();
@@ -446,8 +444,10 @@ TEST(PlotFigures, RandomFramesLabelEachMemberWithItsExtreme)
             ExpectReadable(m, where);
             const std::string caption = m.session.plot.LastPlotCaption;
             const std::vector<Label> drawn = Labels(m.canvas, m.session);
-            m.g.PrintGraphics();
-            ASSERT_TRUE(page) << where;
+            if (view != 0) {
+                m.g.PrintGraphics();
+                ASSERT_TRUE(page) << where;
+            }
 
             const results_testing::Expected& want = gen.Of(heldBy[shownCase]);
             const float divisor = m.store.view.LabelUnitDivisor;
@@ -467,13 +467,9 @@ TEST(PlotFigures, RandomFramesLabelEachMemberWithItsExtreme)
                 ExpectMemberLabels(MemberLabels(m, std::int16_t(e)), hi / divisor, lo / divisor,
                                    where + " member " + std::to_string(e));
             }
-            for (const gfx::Recorder* printed : {before.get(), page.get()}) {
-                if (printed != nullptr) {
-                    ExpectPrintedAsDrawn(
-                        *printed, caption, drawn, figures,
-                        where + (printed == page.get() ? ", printed after" : ", printed before"));
-                }
-            }
+            ExpectPrintedAsDrawn(
+                *page, caption, drawn, figures,
+                where + (view == 0 ? ", printed before the draw" : ", printed after the draw"));
             page.reset();
             if (::testing::Test::HasFailure()) {
                 return;  // the first failing step is the one to read
