@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "app/model/store/pipe_params.h"
 #include "app/results/line_diagrams.h"
+#include "app/session/colour_scheme.h"
 #include "common/model_names.h"
 #include "result_redraw.h"
 
@@ -58,11 +60,10 @@ bool ReadFigure(const std::string& text, double& value, double& unit)
 
 // The value labels of the picture: texts in the label colour that are a
 // number and its unit (the caption line names its plot first).
-std::vector<Label> Labels(const gfx::Recorder& canvas, const shell::Session& s)
+std::vector<Label> Labels(const gfx::Recorder& canvas, gfx::Colour colour)
 {
     std::vector<Label> out;
     gfx::Recorder measure;
-    const gfx::Colour colour = draw::DeviceColour(s.colours.LabelTextColour);
     for (const gfx::Recorder::Entry& e : canvas.OfKind("text")) {
         Label l;
         if (e.state.textColour != colour || !ReadFigure(e.text, l.value, l.unit)) {
@@ -82,6 +83,11 @@ std::vector<Label> Labels(const gfx::Recorder& canvas, const shell::Session& s)
         out.push_back(l);
     }
     return out;
+}
+
+std::vector<Label> Labels(const gfx::Recorder& canvas, const shell::Session& s)
+{
+    return Labels(canvas, draw::DeviceColour(s.colours.LabelTextColour));
 }
 
 // The caption's value ("... Max =344.95 MPa in Elem 1"), as text.
@@ -169,6 +175,44 @@ void ExpectMemberLabels(const std::vector<Label>& labels, double hi, double lo, 
         EXPECT_TRUE(l.value <= hi + l.unit + 1E-5 * std::fabs(hi) &&
                     l.value >= lo - l.unit - 1E-5 * std::fabs(lo))
             << where << ": " << l.text << " outside " << lo << " .. " << hi;
+    }
+}
+
+// A printed page against the screen's draw of the same state and the
+// figures of what it shows now (each member's ends and extremes, in the unit
+// shown): the title block's caption line is the one the screen wrote, its
+// value is labelled, and every label reads one of those figures (the page,
+// of another shape, may leave out or keep other labels than the screen where
+// they would stand over each other).
+void ExpectPrintedAsDrawn(const gfx::Recorder& page, const std::string& caption,
+                          const std::vector<Label>& screen, const std::vector<double>& figures,
+                          const std::string& where)
+{
+    const std::vector<std::string> texts = drawtest::RecordedTexts(page);
+    EXPECT_TRUE(std::find(texts.begin(), texts.end(), caption) != texts.end())
+        << where << ": the page has no caption line " << caption;
+    shell::ColourScheme printer;
+    shell::SetColourScheme(printer, 1, shell::kPrinterDevice, nullptr);
+    std::vector<Label> printed;
+    for (const Label& l : Labels(page, draw::DeviceColour(printer.LabelTextColour))) {
+        // The contour legend's levels, on the page too, are bare numbers.
+        if (l.text.find(' ') != std::string::npos) {
+            printed.push_back(l);
+        }
+    }
+    for (const Label& l : printed) {
+        const bool shown =
+            std::any_of(screen.begin(), screen.end(), [&](const Label& o) { return o.text == l.text; });
+        const bool figure = std::any_of(figures.begin(), figures.end(), [&](double f) {
+            return std::fabs(l.value - f) <= l.unit + 1E-5 * std::fabs(f);
+        });
+        EXPECT_TRUE(shown || figure) << where << ": the page's " << l.text << " is no figure of the plot";
+    }
+    const std::string value = CaptionValue(page);
+    if (value.find_first_of("123456789") != std::string::npos) {
+        EXPECT_TRUE(std::any_of(printed.begin(), printed.end(),
+                                [&](const Label& l) { return Unsigned(l.text) == value; }))
+            << where << ": the page's caption value " << value << " is not labelled";
     }
 }
 
@@ -289,12 +333,15 @@ std::vector<unsigned> Seeds()
     return seeds;
 }
 
-// Random frames of two to five members (the generator's --random), each of
-// two cases: every force and stress plot of kinds 1 to 4, as diagrams and
-// as contours, at random numbers of points and views, after random changes
-// of the case, the results file and the plot. Each member's labels must
-// read its extreme, the caption's value must be labelled, and the labels
-// must be clear of each other and inside the window.
+// Random frames of two to five members of a UB or a tube (the generator's
+// --random), each of two cases: every force and stress plot of kinds 1 to 4,
+// as diagrams and as contours, at random numbers of points and views, after
+// random changes of the case, the results file, a member's section and the
+// plot. Each member's labels must read its extreme (a stress by the
+// section's closed form), the caption's value must be labelled, and the
+// labels must be clear of each other and inside the window; a page printed
+// straight after the change must carry the next draw's caption line and no
+// figure but the plot's own.
 TEST(PlotFigures, RandomFramesLabelEachMemberWithItsExtreme)
 {
     for (const unsigned seed : Seeds()) {
@@ -309,16 +356,34 @@ TEST(PlotFigures, RandomFramesLabelEachMemberWithItsExtreme)
             ADD_FAILURE() << "seed " << seed << ": " << said;
         }
         const int members = int(gen.Of(1).Whole("Members"));
+        // The program's stress divisors of each section are those worked
+        // by hand from its properties (for the tube, from its diameter and
+        // wall alone).
+        for (int code = 1; code <= 2; ++code) {
+            std::istringstream in(gen.Of(1).Text(results_testing::Key("StressDivisors", code)));
+            const ResultPlotState& p = m.session.plot;
+            for (const std::vector<float>* d :
+                 {&p.StressDivAxial, &p.StressDivFy, &p.StressDivMz, &p.StressDivMx}) {
+                double want = 0;
+                in >> want;
+                EXPECT_NEAR((*d)[std::size_t(code)], want, 2E-6 * std::fabs(want))
+                    << "seed " << seed << " section " << code;
+            }
+        }
         std::mt19937 rng(seed);
         auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
         int shownCase = 1;
         int heldBy[3] = {0, 1, 2};  // the generated case whose values each file holds
         std::int16_t kind = 3, item = 1, contours = 0;
         m.session.plot.ShowMagnitudes = 1;
+        std::unique_ptr<gfx::Recorder> page;
+        m.g.OpenPrinter = drawtest::RecorderPrinter(page);
+        drawtest::WriteSaveStamp(m.store.ModelPath);
+        m.session.TaskMode = shell::kTaskOutputResults;
         for (int step = 1; step <= 12; ++step) {
             std::string what;
             std::int16_t view = 0;
-            switch (pick(0, 4)) {
+            switch (pick(0, 5)) {
                 case 0:
                     shownCase = 3 - shownCase;
                     ASSERT_TRUE(m.plot.OpenCase(std::int16_t(shownCase)));
@@ -338,6 +403,14 @@ TEST(PlotFigures, RandomFramesLabelEachMemberWithItsExtreme)
                     view = std::int16_t(std::array{14, 15, 16, 17, 3, 4, 6, 2}[std::size_t(pick(0, 7))]);
                     what = "view " + std::to_string(view);
                     break;
+                case 5: {
+                    // A member to the other section, the UB or the tube.
+                    const int e = pick(1, members);
+                    m.store.ElemGeom[e] = std::int16_t(3 - m.store.ElemGeom[e]);
+                    what =
+                        "member " + std::to_string(e) + " of section " + std::to_string(m.store.ElemGeom[e]);
+                    break;
+                }
                 case 3:
                     m.session.plot.DiagramPoints = std::int16_t(pick(1, 12));
                     what = "points " + std::to_string(m.session.plot.DiagramPoints);
@@ -359,31 +432,45 @@ TEST(PlotFigures, RandomFramesLabelEachMemberWithItsExtreme)
             v.ViewPlotKind = kind;
             v.ViewPlotItem = item;
             m.store.view.ResultsShown = 2;
+            // A print straight after the change, before the screen shows it
+            // (a view command is itself a draw: after that draw).
+            if (view == 0) {
+                m.g.PrintGraphics();
+                ASSERT_TRUE(page) << where;
+            }
             m.canvas.Clear();
             m.legend.Clear();
             m.g.ViewCommand(view);
             ExpectReadable(m, where);
+            const std::string caption = m.session.plot.LastPlotCaption;
+            const std::vector<Label> drawn = Labels(m.canvas, m.session);
+            if (view != 0) {
+                m.g.PrintGraphics();
+                ASSERT_TRUE(page) << where;
+            }
 
             const results_testing::Expected& want = gen.Of(heldBy[shownCase]);
             const float divisor = m.store.view.LabelUnitDivisor;
+            std::vector<double> figures;
             for (int e = 1; e <= members; ++e) {
-                std::istringstream in(want.Text(results_testing::Key("Diagram", e, kind)));
+                // A stress is that of the member's sections now, at its
+                // ends (the second the taper's, or the first again).
+                const int g1 = m.store.ElemGeom[e], taper = m.store.ElemTaper[e];
+                std::istringstream in(want.Text(
+                    item == 2 ? results_testing::Key("Stress", e, kind, 10 * g1 + (taper > 0 ? taper : g1))
+                              : results_testing::Key("Diagram", e, kind)));
                 double end1 = 0, end2 = 0, hi = 0, lo = 0;
                 in >> end1 >> end2 >> hi >> lo;
-                if (item == 2) {
-                    const ResultPlotState& p = m.session.plot;
-                    const std::vector<float>* div[] = {&p.StressDivAxial, &p.StressDivFy, &p.StressDivMz,
-                                                       &p.StressDivMx};
-                    const double d = (*div[kind - 1])[std::size_t(m.store.ElemGeom[e])];
-                    hi /= d;
-                    lo /= d;
-                    if (d < 0) {
-                        std::swap(hi, lo);
-                    }
+                for (const double f : {end1, end2, hi, lo}) {
+                    figures.push_back(f / divisor);
                 }
                 ExpectMemberLabels(MemberLabels(m, std::int16_t(e)), hi / divisor, lo / divisor,
                                    where + " member " + std::to_string(e));
             }
+            ExpectPrintedAsDrawn(
+                *page, caption, drawn, figures,
+                where + (view == 0 ? ", printed before the draw" : ", printed after the draw"));
+            page.reset();
             if (::testing::Test::HasFailure()) {
                 return;  // the first failing step is the one to read
             }
