@@ -190,6 +190,12 @@ void WriteSet(GroupSetContext& c)
     // killed on the way never pairs descriptions of one save with the set of
     // another, nor a set with the index entry of another.
     const model::ModelWriteLock writing(s.ModelPath);
+    // A commit a killed program left (a run's filing of results) is finished
+    // first: this commit's journal would otherwise take the place of its own.
+    if (const std::string done = model::RecoveryText(model::RecoverCommit(s.ModelPath), s.ModelPath);
+        !done.empty()) {
+        c.prompter.Message(done, "Save Group SET");
+    }
     model::SaveStage stage;
     stage.SetJournal(common::ModelFile(s.ModelPath, model::kCommitJournalExt));
     stage.AfterMove = c.AfterCommitMove;

@@ -461,6 +461,10 @@ void WriteLoadCase(model::ModelStore& store, LoadSession& session)
     // results of its previous loads are one commit: a save killed on the way
     // never leaves results beside the case that no longer made them.
     const model::ModelWriteLock writing(store.ModelPath);
+    // A commit a killed program left (a run's filing of results) is finished
+    // first: this commit's journal would otherwise take the place of its own,
+    // and a result half filed would stay beside the case saved.
+    model::RecoverCommit(store.ModelPath);
     model::SaveStage stage;
     stage.SetJournal(common::ModelFile(store.ModelPath, model::kCommitJournalExt));
     stage.AfterMove = session.hooks.AfterCommitMove;
