@@ -15,6 +15,7 @@
 #include "common/model_names.h"
 #include "common/records.h"
 #include "common/text.h"
+#include "gfx/recorder.h"
 
 namespace draw {
 
@@ -284,17 +285,37 @@ void Graphics::PrintGraphics()
         // then names the figures this page's own pass met, never those of an
         // earlier reading of the results.
         const std::array<std::int32_t, 4> page = {v.PlotLeft, v.PlotRight, v.PlotBottom, v.PlotTop};
-        DrawDC = DrawTarget;
-        SymbolUnit = PageUnit(*DrawTarget);
-        ReserveTitleBand(v, PrinterOrientation == 2, SymbolUnit);
+        gfx::Canvas& paper = *DrawTarget;
+        const auto beginPicture = [&](gfx::Canvas& target) {
+            DrawTarget = &target;
+            v.PlotLeft = page[0];
+            v.PlotRight = page[1];
+            v.PlotBottom = page[2];
+            v.PlotTop = page[3];
+            DrawDC = DrawTarget;
+            SymbolUnit = PageUnit(*DrawTarget);
+            ReserveTitleBand(v, PrinterOrientation == 2, SymbolUnit);
 
-        SelectLabelFont(s.PrinterFontName, s.PrinterFontSize);
-        if (!BeginDraw(1)) {
-            throw std::runtime_error("the page could not be drawn");
+            SelectLabelFont(s.PrinterFontName, s.PrinterFontSize);
+            if (!BeginDraw(1)) {
+                throw std::runtime_error("the page could not be drawn");
+            }
+            SelectLabelFont(s.PrinterFontName, s.PrinterFontSize);
+            DeflDrawFactor = RoundHalfEven(SymbolUnit / 2.0);
+            DrawDC->SetFillMode(gfx::FillMode::Winding);
+        };
+        // A plot whose legend takes the range its own pass met (beam stress
+        // contours) finds that range on a probe of the page first: the page
+        // cannot be drawn over as the screen is, and its levels and legend
+        // must be those of the figures it shows, not of an earlier drawing.
+        if (st.view.ResultsShown > 0 && hooks.TakeOwnContourRange) {
+            gfx::Recorder probe(paper.SurfaceSize(), paper.DpiY());
+            beginPicture(probe);
+            DrawModel();
+            EndDraw();
+            hooks.TakeOwnContourRange();
         }
-        SelectLabelFont(s.PrinterFontName, s.PrinterFontSize);
-        DeflDrawFactor = RoundHalfEven(SymbolUnit / 2.0);
-        DrawDC->SetFillMode(gfx::FillMode::Winding);
+        beginPicture(paper);
         DrawModel();
         DrawLabels();
         // The free edges go on the page with the model.

@@ -186,11 +186,16 @@ void ExpectMemberLabels(const std::vector<Label>& labels, double hi, double lo, 
 // they would stand over each other).
 void ExpectPrintedAsDrawn(const gfx::Recorder& page, const std::string& caption,
                           const std::vector<Label>& screen, const std::vector<double>& figures,
-                          const std::string& where)
+                          const gfx::Recorder& screenLegend, const std::string& where)
 {
     const std::vector<std::string> texts = drawtest::RecordedTexts(page);
     EXPECT_TRUE(std::find(texts.begin(), texts.end(), caption) != texts.end())
         << where << ": the page has no caption line " << caption;
+    // The contour legend on the page has the levels of the legend on screen.
+    for (const gfx::Recorder::Entry& e : screenLegend.OfKind("text")) {
+        EXPECT_TRUE(std::find(texts.begin(), texts.end(), e.text) != texts.end())
+            << where << ": the page's legend has no " << e.text;
+    }
     shell::ColourScheme printer;
     shell::SetColourScheme(printer, 1, shell::kPrinterDevice, nullptr);
     std::vector<Label> printed;
@@ -468,7 +473,7 @@ TEST(PlotFigures, RandomFramesLabelEachMemberWithItsExtreme)
                                    where + " member " + std::to_string(e));
             }
             ExpectPrintedAsDrawn(
-                *page, caption, drawn, figures,
+                *page, caption, drawn, figures, m.legend,
                 where + (view == 0 ? ", printed before the draw" : ", printed after the draw"));
             page.reset();
             if (::testing::Test::HasFailure()) {
