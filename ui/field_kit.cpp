@@ -1,7 +1,6 @@
 #include "ui/field_kit.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -18,6 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
@@ -301,13 +301,16 @@ void NumberBox::Hold(const QString& cause)
 {
     if (held_.isEmpty()) {
         tipBefore_ = toolTip();
+        // A tinted box rather than a sign inside it: the narrow boxes keep
+        // their whole width for the text to be mended.
+        ownPalette_ = testAttribute(Qt::WA_SetPalette);
+        paletteBefore_ = palette();
+        QPalette tinted = palette();
+        tinted.setColor(QPalette::Base, QColor(255, 221, 221));
+        setPalette(tinted);
     }
     held_ = cause;
     setToolTip(cause);
-    if (mark_ == nullptr) {
-        mark_ = addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
-    }
-    mark_->setToolTip(cause);
 }
 
 void NumberBox::Release()
@@ -318,26 +321,25 @@ void NumberBox::Release()
     }
     held_.clear();
     setToolTip(tipBefore_);
-    if (mark_ != nullptr) {
-        removeAction(mark_);
-        delete mark_;
-        mark_ = nullptr;
-    }
+    setPalette(ownPalette_ ? paletteBefore_ : QPalette());
 }
 
-void NumberBox::ShowHeldRefusal(QWidget* at)
+void NumberBox::ShowHeldRefusal(QWidget* at, bool again)
 {
     const QString message = held_ + QStringLiteral(": \"") + ShownText() + QLatin1Char('"');
     tipAt_ = at;
     setFocus(Qt::OtherFocusReason);
     selectAll();
-    Beep();
     ShowTip(message);
     tip_ = message;
     // The release of the click that pressed the button hides a tip shown
     // now: it is shown again once that has passed.
     QTimer::singleShot(300, this, [this, message] { ShowTip(message); });
-    emit Refused(message);
+    // A text refused by this very action was told of as it was refused.
+    if (again) {
+        Beep();
+        emit Refused(message);
+    }
 }
 
 void NumberBox::Refuse()
@@ -636,7 +638,7 @@ bool CommitBoxes(QWidget* window, QObject* by, bool takes)
     }
     if (refused != nullptr) {
         if (takes && window && !refused->HeldRefusal().isEmpty()) {
-            refused->ShowHeldRefusal(qobject_cast<QWidget*>(by));
+            refused->ShowHeldRefusal(qobject_cast<QWidget*>(by), false);
         } else {
             // The box keeps the focus, the refused text selected to be mended.
             refused->setFocus(Qt::OtherFocusReason);

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QWidget>
 
 #include <QPointer>
@@ -24,7 +25,6 @@
 #include <vector>
 
 class QAbstractButton;
-class QAction;
 class QListWidget;
 class QToolButton;
 
@@ -87,7 +87,7 @@ std::optional<double> ReadBoxText(BoxKind kind, std::string_view text);
 // page holds (typed, pasted, dropped or composed); a character beyond it is
 // refused as a key the filter swallows is. A refused value
 // gives the box's message (Refused(), shown beside the box) and the box keeps
-// what was typed, marked, with the message as its tip, until a new value is
+// what was typed, tinted, with the message as its tip, until a new value is
 // typed or written into it; meanwhile the box's value (text(), Bytes(),
 // Value()) is the one it last took, so no reader of the box acts on the
 // refused text, and no action of its window that takes values runs (see
@@ -123,6 +123,8 @@ public:
     // The text of the box's value: what it shows, except while it holds a
     // typed text it refused, when it is the text it last took (a handler,
     // another control or a run reading the box sees what it saw before).
+    // It hides QLineEdit::text(), which, as through a QLineEdit pointer,
+    // gives the text shown.
     QString text() const;
     // What the box shows: the refused text while it holds one.
     QString ShownText() const { return QLineEdit::text(); }
@@ -131,8 +133,9 @@ public:
     // A box holding a refused text stops an action that takes the values of
     // its window: it takes the focus, and its message stands at `at` (the
     // button clicked; the box itself when null). The message names the box,
-    // the cause and the text typed.
-    void ShowHeldRefusal(QWidget* at);
+    // the cause and the text typed. Refused() follows, with that message,
+    // when the text was refused before this action (again).
+    void ShowHeldRefusal(QWidget* at, bool again = true);
     // The text as Windows-1252 bytes, and its value as the box reads it
     // (ReadBoxText, or the box's reader): nothing when the text is blank or
     // not a number the box takes.
@@ -192,9 +195,9 @@ protected:
 private:
     void OnEdited();
     void Refuse();
-    // Keeps the refused typed text on show, marked, the cause as its tip.
+    // Keeps the refused typed text on show, tinted, the cause as its tip.
     void Hold(const QString& cause);
-    // A new value typed or written: the refused text and its mark go.
+    // A new value typed or written: the refused text's tint and tip go.
     void Release();
     void ShowTip(const QString& message);
     // The click that refused the value is over: its actions have run.
@@ -228,7 +231,8 @@ private:
     bool typed_ = false;          // the text is the user's, not the program's
     QString held_;                // why the refused text on show was refused
     QString tipBefore_;           // the box's own tip, given back on Release
-    QAction* mark_ = nullptr;     // the sign in the box while it holds a refusal
+    QPalette paletteBefore_;      // the box's colours before the tint of a refusal
+    bool ownPalette_ = false;     // the box had colours of its own
     QPointer<QWidget> tipAt_;     // where the refusal's message stands
 };
 

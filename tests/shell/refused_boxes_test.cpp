@@ -194,7 +194,9 @@ TEST_F(RefusedBoxes, ARefusedBoxKeepsItsTextAndStopsTheMainButtonAValueTakenIsSt
             EXPECT_EQ(box->toolTip(), QString::fromLatin1(r.cause));
             const QString message =
                 QString::fromLatin1(r.cause) + ": \"" + QString::fromLatin1(r.typed) + '"';
-            EXPECT_EQ(told, message) << press;
+            // The refusal as the box is left tells the cause; a later press
+            // tells it with the text again.
+            EXPECT_EQ(told, press == 0 ? QString::fromLatin1(r.cause) : message) << press;
             EXPECT_TRUE(QToolTip::isVisible()) << press;
             EXPECT_EQ(QToolTip::text(), message) << press;
             // Meanwhile the dialog reads the value the box last took.

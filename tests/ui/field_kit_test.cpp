@@ -470,6 +470,9 @@ TEST_F(FieldKitTest, RefusedBoxesHoldTheirTextsUntilMended)
     EXPECT_EQ(a->text(), QString("3"));
     EXPECT_EQ(a->Value(), 3.0);
     EXPECT_EQ(a->toolTip(), QString("\"Points\" must be a whole number"));
+    // The box is tinted while it holds the refused text.
+    const QColor base = button->palette().color(QPalette::Base);
+    EXPECT_NE(a->palette().color(QPalette::Base), base);
     EXPECT_EQ(b->ShownText(), QString("1.5.2"));
     EXPECT_EQ(b->Number(), double(0.4f));
     button->click();
@@ -478,6 +481,7 @@ TEST_F(FieldKitTest, RefusedBoxesHoldTheirTextsUntilMended)
     EXPECT_TRUE(a->hasFocus());
     QTest::keyClicks(a, "4");
     EXPECT_EQ(a->toolTip(), QString("Points along a span"));
+    EXPECT_EQ(a->palette().color(QPalette::Base), base);
     button->click();
     EXPECT_EQ(acted, 0);
     EXPECT_EQ(told.toStdString(), "\"Limit\" must be a number: \"1.5.2\"");
