@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
@@ -81,6 +82,8 @@ NumberBox::NumberBox(BoxKind kind, QWidget* parent) : QLineEdit(parent), kind_(k
     // one a refused value gives way to.
     connect(this, &QLineEdit::textEdited, this, [this] {
         typed_ = true;
+        // A new value typed over a refused one: the box shows its value again.
+        Release();
         // A new value typed: the click that refused the old one is over.
         refusedClock_.invalidate();
         if (HoldsKeyNotTaken(false) && !HoldsNumberOfKind()) {
@@ -94,7 +97,9 @@ NumberBox::NumberBox(BoxKind kind, QWidget* parent) : QLineEdit(parent), kind_(k
     });
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!typed_) {
-            accepted_ = text();
+            // The program wrote a value: it takes the place of a refused one.
+            Release();
+            accepted_ = ShownText();
         }
     });
 }
@@ -156,10 +161,16 @@ void NumberBox::OnEdited()
 void NumberBox::SetProgramText(const QString& text)
 {
     refusedClock_.invalidate();
+    Release();
     setText(text);
     typed_ = false;
     accepted_ = text;
     OnEdited();
+}
+
+QString NumberBox::text() const
+{
+    return held_.isEmpty() ? ShownText() : accepted_;
 }
 
 std::string NumberBox::Bytes() const
@@ -231,7 +242,7 @@ bool NumberBox::HoldsKeyNotTaken(bool blankOrPlus) const
     if (kind_ == BoxKind::Text || reader_) {
         return false;
     }
-    const QString t = text();
+    const QString t = ShownText();
     return !std::all_of(t.begin(), t.end(),
                         [this, blankOrPlus](QChar c) { return PassesFilter(c, blankOrPlus); });
 }
@@ -259,6 +270,12 @@ void NumberBox::ShowTip(const QString& message)
     if (!isVisible()) {
         return;
     }
+    if (tipAt_ && tipAt_->isVisible()) {
+        // The message of a refused text stands at the button that did not act.
+        const QPoint below = tipAt_->mapToGlobal(QPoint(0, tipAt_->height()));
+        QToolTip::showText(below, message, tipAt_);
+        return;
+    }
     // The tip stands below the box, unless the mouse pointer is there (on
     // the button just clicked, say): a tip that comes up under the pointer
     // takes it from the widget below, which hides the tip at once. It then
@@ -278,6 +295,51 @@ void NumberBox::ShowTip(const QString& message)
         }
     }
     QToolTip::showText(at, message, this);
+}
+
+void NumberBox::Hold(const QString& cause)
+{
+    if (held_.isEmpty()) {
+        tipBefore_ = toolTip();
+        // A tinted box rather than a sign inside it: the narrow boxes keep
+        // their whole width for the text to be mended.
+        ownPalette_ = testAttribute(Qt::WA_SetPalette);
+        paletteBefore_ = palette();
+        QPalette tinted = palette();
+        tinted.setColor(QPalette::Base, QColor(255, 221, 221));
+        setPalette(tinted);
+    }
+    held_ = cause;
+    setToolTip(cause);
+}
+
+void NumberBox::Release()
+{
+    tipAt_ = nullptr;
+    if (held_.isEmpty()) {
+        return;
+    }
+    held_.clear();
+    setToolTip(tipBefore_);
+    setPalette(ownPalette_ ? paletteBefore_ : QPalette());
+}
+
+void NumberBox::ShowHeldRefusal(QWidget* at, bool again)
+{
+    const QString message = held_ + QStringLiteral(": \"") + ShownText() + QLatin1Char('"');
+    tipAt_ = at;
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    ShowTip(message);
+    tip_ = message;
+    // The release of the click that pressed the button hides a tip shown
+    // now: it is shown again once that has passed.
+    QTimer::singleShot(300, this, [this, message] { ShowTip(message); });
+    // A text refused by this very action was told of as it was refused.
+    if (again) {
+        Beep();
+        emit Refused(message);
+    }
 }
 
 void NumberBox::Refuse()
@@ -300,13 +362,15 @@ void NumberBox::Refuse()
 bool NumberBox::Commit()
 {
     if (!dirty_)
-        return true;
+        return held_.isEmpty();
     dirty_ = false;
     if (typed_ && !HoldsNumberOfKind()) {
-        // Nothing of the refused value reaches the dialog: the box holds its
-        // earlier text again, and the change handling sees that text.
+        // Nothing of the refused value reaches the dialog, and nothing of
+        // what was typed is lost: the box shows it, marked, to be mended,
+        // while its value is its earlier text, which the change handling
+        // sees again.
         typed_ = false;
-        setText(accepted_);
+        Hold(RefusalMessage());
         if (!inChanged_) {
             inChanged_ = true;
             emit Changed();
@@ -402,6 +466,11 @@ void NumberBox::focusOutEvent(QFocusEvent* e)
     // was typed is neither taken nor refused then. A closed dialog keeps
     // nothing typed, and one being destroyed has no handler left to call.
     if (window()->isHidden()) {
+        return;
+    }
+    // A refused text left as it was is not refused again each time the focus
+    // passes: the actions of the window stop at it.
+    if (!dirty_) {
         return;
     }
     if (!Commit() && QGuiApplication::mouseButtons() != Qt::NoButton) {
@@ -537,27 +606,68 @@ void NumberBox::keyPressEvent(QKeyEvent* e)
     QLineEdit::keyPressEvent(e);
 }
 
-bool CommitFocusedBox(QWidget* window)
+namespace {
+
+// An action that takes nothing from the boxes of its window: a "Cancel".
+bool TakesNoValues(const QObject* by)
 {
-    bool accepted = true;
+    const auto* button = qobject_cast<const QAbstractButton*>(by);
+    if (button == nullptr) {
+        return false;
+    }
+    QString caption = button->text();
+    caption.remove(QLatin1Char('&'));
+    return caption.trimmed().compare(QStringLiteral("Cancel"), Qt::CaseInsensitive) == 0;
+}
+
+// CommitFocusedBox; with takes, held refusals of the window stop the action.
+bool CommitBoxes(QWidget* window, QObject* by, bool takes)
+{
+    NumberBox* refused = nullptr;
     if (window) {
         for (NumberBox* b : window->window()->findChildren<NumberBox*>()) {
-            if (b->RefusedInClick()) {
-                accepted = false;
-                b->setFocus(Qt::OtherFocusReason);
+            if (b->RefusedInClick() && refused == nullptr) {
+                refused = b;
             }
         }
     }
-    QWidget* f = QApplication::focusWidget();
-    auto* box = qobject_cast<NumberBox*>(f);
-    if (!box || (window && box->window() != window->window()))
-        return accepted;
-    if (!box->Commit()) {
-        // The box keeps the focus, its earlier text selected for a new value.
-        box->selectAll();
+    auto* box = qobject_cast<NumberBox*>(QApplication::focusWidget());
+    if (refused == nullptr && box && (!window || box->window() == window->window()) &&
+        box->HeldRefusal().isEmpty() && !box->Commit()) {
+        refused = box;
+    }
+    if (refused != nullptr) {
+        if (takes && window && !refused->HeldRefusal().isEmpty()) {
+            refused->ShowHeldRefusal(qobject_cast<QWidget*>(by), false);
+        } else {
+            // The box keeps the focus, the refused text selected to be mended.
+            refused->setFocus(Qt::OtherFocusReason);
+            refused->selectAll();
+        }
         return false;
     }
-    return accepted;
+    if (!window || !takes) {
+        return true;
+    }
+    // A refused text left in a box stops every action that takes the
+    // window's values until a value the box takes is typed: the box says why
+    // at the control that did not act. A box that cannot be edited now (a
+    // switch has disabled or hidden it) is not read, and stops nothing.
+    QWidget* top = window->window();
+    for (NumberBox* b : top->findChildren<NumberBox*>()) {
+        if (!b->HeldRefusal().isEmpty() && b->isEnabled() && b->isVisibleTo(top) && !b->isReadOnly()) {
+            b->ShowHeldRefusal(qobject_cast<QWidget*>(by));
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CommitFocusedBox(QWidget* window, QObject* by)
+{
+    return CommitBoxes(window, by, !TakesNoValues(by));
 }
 
 bool RefusedByFirstClick(QWidget* window)
@@ -592,7 +702,7 @@ void KitDialog::Connect(QAbstractButton* button, std::function<void()> action)
 void KitDialog::done(int r)
 {
     // A refused value keeps an accepting dialog open; a cancel goes on.
-    if (!CommitFocusedBox(this) && r == QDialog::Accepted) {
+    if (!CommitBoxes(this, nullptr, r == QDialog::Accepted) && r == QDialog::Accepted) {
         return;
     }
     QDialog::done(r);
@@ -601,7 +711,7 @@ void KitDialog::done(int r)
 void KitDialog::closeEvent(QCloseEvent* e)
 {
     // A close goes on as a cancel does; a refused box has its earlier text.
-    (void)CommitFocusedBox(this);
+    (void)CommitBoxes(this, nullptr, false);
     QDialog::closeEvent(e);
 }
 

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QWidget>
 
 #include <QPointer>
@@ -85,8 +86,12 @@ std::optional<double> ReadBoxText(BoxKind kind, std::string_view text);
 // it; an empty box passes to the leave check. A text box takes any text its filter lets through that the code
 // page holds (typed, pasted, dropped or composed); a character beyond it is
 // refused as a key the filter swallows is. A refused value
-// gives the box's message (Refused(), shown beside the box) and the box takes
-// back the text it held before the edit; a paste holding a character the box
+// gives the box's message (Refused(), shown beside the box) and the box keeps
+// what was typed, tinted, with the message as its tip, until a new value is
+// typed or written into it; meanwhile the box's value (text(), Bytes(),
+// Value()) is the one it last took, so no reader of the box acts on the
+// refused text, and no action of its window that takes values runs (see
+// CommitFocusedBox). A paste holding a character the box
 // does not take is refused whole, and a box with a filter takes no drop. Keys
 // the filter of a text box swallows give the box's message too, and leave the
 // text as it was.
@@ -115,6 +120,22 @@ public:
     // Writes text as if typed: Changed() follows (not while a Changed()
     // handler of this box is running).
     void SetProgramText(const QString& text);
+    // The text of the box's value: what it shows, except while it holds a
+    // typed text it refused, when it is the text it last took (a handler,
+    // another control or a run reading the box sees what it saw before).
+    // It hides QLineEdit::text(), which, as through a QLineEdit pointer,
+    // gives the text shown.
+    QString text() const;
+    // What the box shows: the refused text while it holds one.
+    QString ShownText() const { return QLineEdit::text(); }
+    // Why the box refused the typed text it shows; empty when it holds none.
+    QString HeldRefusal() const { return held_; }
+    // A box holding a refused text stops an action that takes the values of
+    // its window: it takes the focus, and its message stands at `at` (the
+    // button clicked; the box itself when null). The message names the box,
+    // the cause and the text typed. Refused() follows, with that message,
+    // when the text was refused before this action (again).
+    void ShowHeldRefusal(QWidget* at, bool again = true);
     // The text as Windows-1252 bytes, and its value as the box reads it
     // (ReadBoxText, or the box's reader): nothing when the text is blank or
     // not a number the box takes.
@@ -125,7 +146,8 @@ public:
 
     // Runs the leave check now and emits Left() when the text was being
     // edited. Called when the focus leaves and before a button acts. False
-    // when the value was refused (the box holds its earlier text again).
+    // when the value was refused, now or before (the box holds the refused
+    // text, and its value is the earlier one).
     bool Commit();
 
     // Pastes text as if each character were typed through the key filter; a
@@ -173,6 +195,10 @@ protected:
 private:
     void OnEdited();
     void Refuse();
+    // Keeps the refused typed text on show, tinted, the cause as its tip.
+    void Hold(const QString& cause);
+    // A new value typed or written: the refused text's tint and tip go.
+    void Release();
     void ShowTip(const QString& message);
     // The click that refused the value is over: its actions have run.
     void EndRefusedClick();
@@ -203,14 +229,22 @@ private:
     bool clickReleased_ = false;  // the refusing click's release was seen
     QElapsedTimer refusedClock_;  // since a refusal made by a click
     bool typed_ = false;          // the text is the user's, not the program's
+    QString held_;                // why the refused text on show was refused
+    QString tipBefore_;           // the box's own tip, given back on Release
+    QPalette paletteBefore_;      // the box's colours before the tint of a refusal
+    bool ownPalette_ = false;     // the box had colours of its own
+    QPointer<QWidget> tipAt_;     // where the refusal's message stands
 };
 
 // Commits the number box that has the focus inside window (or the whole
 // application when window is null), so a button, a default key, a menu or a
 // close acting now sees the checked value. False when that box refused its
 // value, or when a box of window refused one as the click now acting took the
-// focus from it: the action must not run.
-[[nodiscard]] bool CommitFocusedBox(QWidget* window = nullptr);
+// focus from it: the action must not run. With a window, an action that takes
+// its values (any but a "Cancel" button's) does not run either while a box of
+// the window that can be edited holds a refused text: that box takes the
+// focus and says why at `by` (the control that was to act).
+[[nodiscard]] bool CommitFocusedBox(QWidget* window = nullptr, QObject* by = nullptr);
 
 // Runs action on each signal of sender (a button's click, a list's double
 // click, a key handler's own signal), after the box being edited in window
@@ -221,8 +255,9 @@ template <typename Sender, typename Signal>
 QMetaObject::Connection ConnectAction(QWidget* window, const Sender* sender, Signal signal,
                                       std::function<void()> action)
 {
-    return QObject::connect(sender, signal, window, [window, action = std::move(action)] {
-        if (CommitFocusedBox(window)) {
+    auto* by = const_cast<Sender*>(sender);
+    return QObject::connect(sender, signal, window, [window, by, action = std::move(action)] {
+        if (CommitFocusedBox(window, by)) {
             action();
         }
     });
@@ -238,8 +273,9 @@ template <typename Sender, typename Signal>
 QMetaObject::Connection ConnectDoubleClickAction(QWidget* window, const Sender* sender, Signal signal,
                                                  std::function<void()> action)
 {
-    return QObject::connect(sender, signal, window, [window, action = std::move(action)] {
-        if (!RefusedByFirstClick(window) && CommitFocusedBox(window)) {
+    auto* by = const_cast<Sender*>(sender);
+    return QObject::connect(sender, signal, window, [window, by, action = std::move(action)] {
+        if (!RefusedByFirstClick(window) && CommitFocusedBox(window, by)) {
             action();
         }
     });

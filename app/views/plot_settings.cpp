@@ -132,6 +132,35 @@ std::string LineSettingsRefusal(const LineSettingsForm& f)
     return {};
 }
 
+std::string LineSettingsOverrides(const LineSettingsForm& typed, const LineSettingsForm& inUse)
+{
+    static constexpr const char* kBoxes[7] = {
+        "Displacements", "Axial Force", "Torsion", "Shear Force", "Moments", "Stress", "Number of Points"};
+    std::string named;
+    for (std::size_t i = 0; i < 7; ++i) {
+        const std::string& t = i < 6 ? typed.scale[i] : typed.points;
+        const std::string& u = i < 6 ? inUse.scale[i] : inUse.points;
+        const std::optional<float> was = Value(t), is = Value(u);
+        if (!was || !is || *was == *is) {
+            continue;
+        }
+        named += (named.empty() ? "" : ", ") + std::string(kBoxes[i]) + " " + common::Trim(t) + " is " +
+                 common::Trim(u);
+    }
+    if (named.empty()) {
+        return {};
+    }
+    std::string switches;
+    const std::pair<bool, const char*> on[] = {
+        {typed.autoScale, "Auto-Scale"}, {typed.geom, "Geom"}, {typed.trueScale, "True scale deflections"}};
+    for (const auto& [checked, name] : on) {
+        if (checked) {
+            switches += (switches.empty() ? "" : " and ") + std::string(name);
+        }
+    }
+    return "Not used as typed: " + named + (switches.empty() ? "" : " (set by " + switches + ")");
+}
+
 std::string ApplyLineSettings(shell::Session& s, draw::ResultState& r, const LineSettingsForm& f)
 {
     if (std::string refusal = LineSettingsRefusal(f); !refusal.empty()) {

@@ -64,6 +64,12 @@ std::string TrueScaleClicked(const draw::ResultState& r, bool checked);
 std::string LineSettingsRefusal(const LineSettingsForm& f);
 // The refusal of a "Number of Points" out of its range or with a fraction.
 std::string DiagramPointsRefusal();
+// The values typed that the plot did not keep: after "OK(Refresh)" has
+// written typed and the plot was drawn, the switches on (Auto-Scale, Geom,
+// True scale deflections) may have set a scale or the points themselves.
+// Each box whose number in use differs from the number typed is named with
+// both, and the switches on; empty when every typed number is in use.
+std::string LineSettingsOverrides(const LineSettingsForm& typed, const LineSettingsForm& inUse);
 
 // ---- Contour Settings --------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #include "app/views/select_by.h"
 
+#include <cmath>
+
 #include "app/session/session.h"
 #include "common/errors.h"
 #include "common/text.h"
@@ -33,7 +35,8 @@ RangeValue ReadRangeBox(std::string_view text, RangeBox box)
     RangeValue r;
     r.Error = kMessages[int(box)];
     const std::optional<double> number = common::ParseDouble(text);
-    if (!number) {
+    // "104.5" is no label: a fraction is refused, never rounded to a label.
+    if (!number || std::trunc(*number) != *number) {
         return r;
     }
     std::int16_t v = 0;

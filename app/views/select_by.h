@@ -20,8 +20,8 @@ enum class RangeBox { First, Last, Increment, Group };
 // deletion and reversal), whose labels run to CoupleCount.
 bool RangeOnCouples(const shell::Session& s);
 
-// A box's text as its whole number (halves to the even one), or the message
-// that refuses it: every box must hold a number that fits 16 bits; a label
+// A box's text as its whole number, or the message that refuses it: every
+// box must hold a whole number (a fraction is refused) that fits 16 bits; a label
 // must be 1 or more and an increment must not be 0 (a walk with it would
 // never move on).
 struct RangeValue {

@@ -53,9 +53,9 @@ TEST_F(RangeDialog, LabelRangeHandsBackWholeLabels)
         bool ok = true;
     };
     const Row rows[] = {
-        {"12", nullptr, 12, 12},   // the first label is copied to the last
-        {"7", "3", 7, 7},          // a last label below the first comes back as the first
-        {"2.5", "3.5", 2, 4},      // halves round to the even label
+        {"12", nullptr, 12, 12},        // the first label is copied to the last
+        {"7", "3", 7, 7},               // a last label below the first comes back as the first
+        {"2.5", "3.5", 0, 0, false},    // a fraction is refused, never rounded to a label
         {"1a2", nullptr, 0, 0, false},  // a letter refuses the value, never read as 12
     };
     for (const Row& r : rows) {
@@ -179,7 +179,9 @@ TEST_F(CommandWindow, ALineOutsideTheCodePageIsRefusedNamedAndKept)
 
     w.CommandBox()->setPlainText(QStringLiteral("TITLE,Br\u00FCcke"));
     QTest::keyClick(w.CommandBox(), Qt::Key_Return);
-    EXPECT_EQ(store.ModelTitle, "Br\xFC" "cke");
+    EXPECT_EQ(store.ModelTitle,
+              "Br\xFC"
+              "cke");
     EXPECT_TRUE(w.CommandBox()->toPlainText().isEmpty());
 }
 

@@ -1,6 +1,6 @@
 // Answers typed into the boxes of the model dialogs, offscreen: a word, a
 // typo or a fraction where a node label stands is refused naming the box,
-// the dialog stays open with the text kept where the box keeps its text, and
+// the dialog stays open with the text kept in the box to be mended, and
 // nothing reaches the model; a decimal comma is read as in every real box.
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ struct Row {
     std::vector<std::pair<const char*, const char*>> others;
     const char* button;
     const char* named;
-    bool keepsText;  // the box keeps the refused text to mend (else it takes back its earlier text)
+    bool picture;  // a picture of the dialog with its refused box is taken
 };
 
 TEST_F(RefusedAnswers, AFieldThatIsNoLabelIsRefusedNamingItsBox)
@@ -180,11 +180,10 @@ TEST_F(RefusedAnswers, AFieldThatIsNoLabelIsRefusedNamingItsBox)
             EXPECT_TRUE(told.contains(QString::fromLatin1(r.named))) << told.toStdString();
             EXPECT_EQ(Model(), before);
             EXPECT_TRUE(dialog->isVisible());
-            if (r.keepsText) {
-                EXPECT_EQ(box->text(), typed);
+            // Every box keeps the refused text to mend.
+            EXPECT_EQ(box->text(), typed);
+            if (r.picture) {
                 PictureWithDialog(dialog, "refused_connectivity.png");
-            } else {
-                EXPECT_NE(box->text(), typed);
             }
             // The refusal of the box, disconnected for the next row.
             for (ui::NumberBox* b : dialog->findChildren<ui::NumberBox*>()) {

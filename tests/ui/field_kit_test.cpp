@@ -374,7 +374,9 @@ TEST_F(FieldKitTest, ARefusalByAClickIsShownOnceTheClickIsOver)
     EXPECT_EQ(acted, 0);
     EXPECT_TRUE(box->hasFocus());
     EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), QString("\"K1(x)\" must be a number"));
+    // The message stands at the button that did not act, quoting the text.
+    EXPECT_EQ(QToolTip::text(), QString("\"K1(x)\" must be a number: \"1.5.2\""));
+    EXPECT_EQ(box->ShownText(), QString("1.5.2"));
     // The tip does not come up under the pointer, which would hide it as soon
     // as the pointer's widget saw it leave.
     ASSERT_EQ(QCursor::pos(), pointer);
@@ -421,6 +423,85 @@ TEST_F(FieldKitTest, NoActionRunsPastARefusedBox)
     QTest::keyClicks(box, "12");
     emit list->itemDoubleClicked(list->item(0));
     EXPECT_EQ(acted, 1);
+}
+
+// Two boxes holding refused texts: the focus passes between them without a
+// refusal more, and the button names one box at a time until both are mended.
+TEST_F(FieldKitTest, RefusedBoxesHoldTheirTextsUntilMended)
+{
+    QWidget w;
+    auto* lay = new QVBoxLayout(&w);
+    auto* a = new ui::NumberBox(ui::BoxKind::Whole);
+    auto* b = new ui::NumberBox(ui::BoxKind::Real);
+    a->setAccessibleName("Points");
+    b->setAccessibleName("Limit");
+    a->setToolTip("Points along a span");
+    auto* button = new QPushButton("OK");
+    lay->addWidget(a);
+    lay->addWidget(b);
+    lay->addWidget(button);
+    a->setText("3");
+    b->setText("0.4");
+    int acted = 0;
+    int refusals = 0;
+    QString told;
+    ui::ConnectAction(&w, button, &QPushButton::clicked, [&] { ++acted; });
+    for (ui::NumberBox* box : {a, b}) {
+        QObject::connect(box, &ui::NumberBox::Refused, [&](const QString& m) {
+            ++refusals;
+            told = m;
+        });
+    }
+    w.show();
+    QApplication::setActiveWindow(&w);
+    a->setFocus();
+    a->selectAll();
+    QTest::keyClicks(a, "2.5");
+    b->setFocus();
+    b->selectAll();
+    QTest::keyClicks(b, "1.5.2");
+    a->setFocus();
+    EXPECT_EQ(refusals, 2);
+    for (int i = 0; i < 4; ++i) {
+        (i % 2 == 0 ? b : a)->setFocus();
+    }
+    EXPECT_EQ(refusals, 2);
+    EXPECT_EQ(a->ShownText(), QString("2.5"));
+    EXPECT_EQ(a->text(), QString("3"));
+    EXPECT_EQ(a->Value(), 3.0);
+    EXPECT_EQ(a->toolTip(), QString("\"Points\" must be a whole number"));
+    // The box is tinted while it holds the refused text.
+    const QColor base = button->palette().color(QPalette::Base);
+    EXPECT_NE(a->palette().color(QPalette::Base), base);
+    EXPECT_EQ(b->ShownText(), QString("1.5.2"));
+    EXPECT_EQ(b->Number(), double(0.4f));
+    button->click();
+    EXPECT_EQ(acted, 0);
+    EXPECT_EQ(told.toStdString(), "\"Points\" must be a whole number: \"2.5\"");
+    EXPECT_TRUE(a->hasFocus());
+    QTest::keyClicks(a, "4");
+    EXPECT_EQ(a->toolTip(), QString("Points along a span"));
+    EXPECT_EQ(a->palette().color(QPalette::Base), base);
+    button->click();
+    EXPECT_EQ(acted, 0);
+    EXPECT_EQ(told.toStdString(), "\"Limit\" must be a number: \"1.5.2\"");
+    EXPECT_TRUE(b->hasFocus());
+    QTest::keyClicks(b, "0,5");
+    button->click();
+    EXPECT_EQ(acted, 1);
+    EXPECT_EQ(a->Value(), 4.0);
+    EXPECT_EQ(b->Value(), double(0.5f));
+    // The program writing a value over a refused text takes its place.
+    a->setFocus();
+    a->selectAll();
+    QTest::keyClicks(a, "x");
+    b->setFocus();
+    ASSERT_FALSE(a->HeldRefusal().isEmpty());
+    a->setText("6");
+    EXPECT_TRUE(a->HeldRefusal().isEmpty());
+    button->click();
+    EXPECT_EQ(acted, 2);
+    EXPECT_EQ(a->Value(), 6.0);
 }
 
 TEST_F(FieldKitTest, AWindowHiddenOrDestroyedTakesNothingFromTheBoxBeingEdited)

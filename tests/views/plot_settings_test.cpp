@@ -119,9 +119,11 @@ TEST_F(PlotSettings, ScaleDialogWritesTheDrawnScales)
         EXPECT_EQ(plot().DiagramPoints, r.points) << r.typed;
         EXPECT_EQ(Text(d.Scale(6)), r.shown) << r.typed;
     }
-    // The box counts whole points: "2.5" typed is refused as the box is left.
+    // The box counts whole points: "2.5" typed is refused as the box is left;
+    // it stays on show to be mended, and the settings read the value kept.
     Type(d.Scale(6), "2.5");
     EXPECT_EQ(Text(d.Scale(6)), "5");
+    EXPECT_EQ(d.Scale(6)->ShownText(), "2.5");
     d.SetDef();
     EXPECT_EQ(plot().DiagramPoints, 4);
     Type(d.Scale(3), "-");
@@ -145,7 +147,12 @@ TEST_F(PlotSettings, ScaleDialogWritesTheDrawnScales)
     EXPECT_EQ(session.DeflRefNode, 12);
     EXPECT_EQ(plot().DiagramAxis, 2);
 
-    // "OK(Refresh)" applies and redraws.
+    // "OK(Refresh)" waits while a box holds a refused text; once they are
+    // mended it applies and redraws.
+    d.findChild<QPushButton*>(QStringLiteral("Command1(1)"))->click();
+    EXPECT_EQ(commands, std::vector<std::int16_t>{});
+    Type(d.Scale(6), "5");
+    Type(d.Scale(3), "1");
     d.findChild<QPushButton*>(QStringLiteral("Command1(1)"))->click();
     EXPECT_EQ(commands, std::vector<std::int16_t>{0});
 }
@@ -261,6 +268,11 @@ TEST_F(PlotSettings, ContourLimitsAndRescale)
     EXPECT_EQ(Text(d.Box(1)), "-250.00");
     EXPECT_FLOAT_EQ(plot().LegendMin, -250);
     EXPECT_EQ(d.RescaleFlag(), 0);
+    // The refused "-" stays on show, and OK(Refresh) waits until it is mended.
+    EXPECT_EQ(d.Box(1)->ShownText(), "-");
+    d.findChild<QPushButton*>(QStringLiteral("Command1(1)"))->click();
+    EXPECT_EQ(commands, std::vector<std::int16_t>{});
+    Type(d.Box(1), "-250");
 
     // Another surface with automatic scaling rescans at OK(Refresh).
     d.Surface(1)->click();

@@ -75,7 +75,7 @@ FrmSelRange::FrmSelRange(const RangeRequest& request, common::Prompter& prompter
     // it, the user was told and the dialog stays open on it.
     connect(ok_, &QPushButton::clicked, this, [this] {
         leaveRefused_ = false;
-        if (ui::CommitFocusedBox(this) && !leaveRefused_) {
+        if (ui::CommitFocusedBox(this, ok_) && !leaveRefused_) {
             Accept();
         }
     });

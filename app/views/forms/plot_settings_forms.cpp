@@ -272,10 +272,21 @@ void FrmSCALE::ShowScales()
 
 void FrmSCALE::Refresh()
 {
+    const views::LineSettingsForm typed = Form();
     if (!Tell(s_, SetDef())) {
         return;
     }
     s_.services.ViewCommand(0);
+    // A value the switches set in place of the one typed is named, and the
+    // boxes show what the plot uses.
+    const views::LineSettingsForm inUse = views::LoadLineSettings(s_, g_.results);
+    if (const std::string overridden = views::LineSettingsOverrides(typed, inUse); !overridden.empty()) {
+        for (std::size_t i = 0; i < 6; ++i) {
+            scale_[i]->setText(Q(inUse.scale[i]));
+        }
+        scale_[6]->setText(Q(inUse.points));
+        s_.prompter.Message(overridden);
+    }
 }
 
 // ---- Contour Settings --------------------------------------------------------------

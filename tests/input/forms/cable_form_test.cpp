@@ -159,7 +159,7 @@ TEST_F(CableForm, RefusalsChangeNothing)
 
 TEST_F(CableForm, FiltersAndDoubleClick)
 {
-    // A letter refuses the value whole: the box keeps its earlier text.
+    // A letter refuses the value whole: the box keeps its earlier value.
     TypeAndLeave(form.get(), "txtNODE(1)", "-7x");
     EXPECT_EQ(TextOf(form.get(), "txtNODE(1)"), "10");
     TypeAndLeave(form.get(), "txtNODE(1)", "-7");

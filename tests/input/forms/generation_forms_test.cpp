@@ -362,7 +362,7 @@ TEST_F(GenerationForms, NodeGenerationRefusalsCancelAndZeroDistance)
         }
     }
     // A lone sign or a fraction is no whole number: the box refuses it and
-    // holds its earlier text.
+    // its value stays the earlier one (the refused text stays on show).
     const auto refusals = WhenModal<FrmNODEGEN>([&](FrmNODEGEN& d) {
         for (const char* box : {"txtRANGE(0)", "txtRANGE(2)"}) {
             TypeAndLeave(&d, box, "5");

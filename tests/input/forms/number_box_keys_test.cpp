@@ -1,7 +1,7 @@
 // The editing keys of the number boxes as a user meets them: select all,
 // copy, cut, paste and undo work whatever the key filter; a value that is not
 // a number of the box's kind is refused with the box's message and the box
-// holds its earlier text, never another number.
+// keeps the typed text to be mended, never read as another number.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -194,7 +194,12 @@ TEST(NumberBoxKeys, AButtonDoesNotActOnARefusedValue)
     EXPECT_EQ(box->text(), QStringLiteral("10"));
     QTest::qWait(10);
     EXPECT_TRUE(box->hasFocus());
-    // The earlier value is the box's again: the next click acts on it.
+    // The refused text stays on show, and no click acts on the earlier
+    // value until it is mended.
+    EXPECT_EQ(box->ShownText(), QStringLiteral("2.5"));
+    QTest::mouseClick(go, Qt::LeftButton);
+    EXPECT_EQ(acted, 0);
+    QTest::keyClicks(box, QStringLiteral("10"));
     QTest::mouseClick(go, Qt::LeftButton);
     EXPECT_EQ(acted, 1);
     // A button that takes no focus commits the box first, with the same rule.

@@ -29,7 +29,8 @@ TEST_F(ElemLoadWindows, TabGoesThroughTheValuesBeforeTheButtons)
         EXPECT_EQ(chain[i + 1], p->txtNODCORD[i]->objectName().toStdString());
     }
     EXPECT_EQ(std::vector<std::string>(chain.end() - 4, chain.end()),
-              (std::vector<std::string>{"Command2", "Command3", p->ListEdit->objectName().toStdString(), "Command1"}));
+              (std::vector<std::string>{"Command2", "Command3", p->ListEdit->objectName().toStdString(),
+                                        "Command1"}));
 }
 
 TEST_F(ElemLoadWindows, ReverseMeasuresFromTheOtherEnd)
@@ -138,6 +139,9 @@ TEST_F(ElemLoadWindows, ThermalTemperatureFillsOppositeAndApplySwitches)
     Type(t->txtNODCORD[0], "30x");
     EXPECT_NE(Text(t->txtNODCORD[0]), "30x");
     EXPECT_EQ(Text(t->txtNODCORD[2]), Text(t->txtNODCORD[0]));
+    // The refused text stays on show until it is mended.
+    EXPECT_EQ(t->txtNODCORD[0]->ShownText(), "30x");
+    Type(t->txtNODCORD[0], "25");
     Type(t->txtNODCORD[1], "3");
     Type(t->txtNODCORD[3], "4");
     Type(t->txtNODCORD[2], "15");

@@ -267,7 +267,7 @@ TEST_F(LCombDialog, CaseBoxRules)
     EXPECT_EQ(d.txtCase->text(), "0");
     EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Case Out of Range"});
     // The factor box: "e" becomes "E"; a text that is not a number is
-    // refused when left and the box keeps its earlier text.
+    // refused when left and the box keeps its earlier value.
     d.txtFACT->setFocus();
     d.txtFACT->selectAll();
     QTest::keyClicks(d.txtFACT, "1.5e2x");

@@ -331,6 +331,12 @@ TEST_F(LoadDialogs, GravityStoresOnlyOnOk)
     QTest::keyClicks(d.txtNODCORD[2], "abc");
     d.txtNODCORD[2]->Commit();
     EXPECT_EQ(d.txtNODCORD[2]->text(), "0");
+    // OK waits while "abc" stays on show, and acts once it is mended.
+    EXPECT_EQ(d.txtNODCORD[2]->ShownText(), "abc");
+    d.cmdOK->click();
+    EXPECT_EQ(store.AccelX, 0);
+    d.txtNODCORD[2]->selectAll();
+    QTest::keyClicks(d.txtNODCORD[2], "0");
     d.cmdOK->click();
     EXPECT_FLOAT_EQ(store.AccelX, 1.5f);
     EXPECT_FLOAT_EQ(store.AccelY, -9.81f);

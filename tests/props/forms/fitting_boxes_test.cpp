@@ -73,7 +73,7 @@ TEST(FittingBoxes, KeysAndLeavingFollowTheBoxRules)
     };
     const Row rows[] = {
         // Bend radius, mitre angle and pressure take a real number only: a box
-        // left with no number (a letter typed in it) keeps its earlier text;
+        // left with no number (a letter typed in it) keeps its earlier value;
         // values are written again in their format.
         {false, "Text1(0)", "228.60", "228.6", ""},
         {false, "Text1(0)", "abc", "228.6", ""},
@@ -94,7 +94,7 @@ TEST(FittingBoxes, KeysAndLeavingFollowTheBoxRules)
         {true, "Text2(1)", "3", "3", ""},
         {true, "Text2(2)", "40000", "0", "Label Out of Range"},
         // Its value boxes: three decimals; a text that is no number is refused
-        // and the box keeps its earlier text.
+        // and the box keeps its earlier value.
         {true, "Text1(0)", "7.11", "7.110", ""},
         {true, "Text1(1)", "1.5", "1.500", ""},
         {true, "Text1(2)", "2e-1", "0.200", ""},
@@ -171,7 +171,7 @@ TEST(FittingBoxes, ButtonsTakeTheBoxBeingEditedAndRefuseBadText)
     ui::NumberBox* radius = Box(bend.get(), "Text1(0)");
     radius->setFocus();
     // Typed but not left: Evaluate checks the box first, and a bare sign is
-    // no number: the box keeps its earlier text and Evaluate does not act.
+    // no number: the box keeps its earlier value and Evaluate does not act.
     Type(radius, "-");
     Press(bend.get(), "Command1(2)");
     EXPECT_EQ(TextOf(bend.get(), "Text1(0)"), "252.45");
@@ -182,7 +182,7 @@ TEST(FittingBoxes, ButtonsTakeTheBoxBeingEditedAndRefuseBadText)
     EXPECT_NEAR(f.s.FittingRecord.KFlex, 6.594, 5e-4);
 
     // The tee's box refuses a coefficient that is no number and keeps its
-    // earlier text.
+    // earlier value.
     const std::unique_ptr<QWidget> tee = f.Tee();
     Press(tee.get(), "Option1(1)");
     Press(tee.get(), "Check2");

@@ -29,6 +29,11 @@ TEST(FrmConstProp, DigitsOnlyAndStore)
     EXPECT_EQ(layout_check::UnnamedControls(d), std::vector<std::string>{});
     TypeAndLeave(&d, "txtCODE(2)", "-");
     EXPECT_EQ(TextOf(&d, "txtCODE(2)"), "0");  // the "-" is refused
+    // The "-" stays on show, and Enter waits, until it is mended.
+    Type(Box(&d, "txtCODE(3)"), "42");
+    Press(&d, "Command2");
+    EXPECT_EQ(f.store->IntConstCount, 0);
+    TypeAndLeave(&d, "txtCODE(2)", "0");
     Type(Box(&d, "txtCODE(3)"), "42");
     Press(&d, "Command2");
     EXPECT_EQ(f.store->IntConstTab(1, 1), 42);

@@ -36,6 +36,9 @@ TEST(FrmSprgProp, ConstantsAreReformattedWhenLeft)
     }
     // The refusal of "1-2" names the box by its caption.
     EXPECT_EQ(Box(&d, "txtPROP(0)")->RefusalMessage(), "\"K1(x)\" must be a number");
+    // It stays on show to be mended; the dialog acts once it is.
+    EXPECT_EQ(Box(&d, "txtPROP(0)")->ShownText(), "1-2");
+    TypeAndLeave(&d, "txtPROP(0)", "1000");
     // "CType" beyond its range is refused by name; nothing is stored.
     TypeAndLeave(&d, "txtPROP(1)", "5");
     Type(Box(&d, "txtCODE(2)"), "99999");

@@ -94,6 +94,11 @@ TEST_F(ElementInspection, AddToListDoesNotActPastARefusedBox)
     QTest::mouseClick(w->AddToList, Qt::LeftButton);
     EXPECT_TRUE(w->Lines().empty());
     EXPECT_EQ(w->txtNODE->text(), QStringLiteral("1"));
+    // The refused text stays on show: no click acts until it is mended.
+    EXPECT_EQ(w->txtNODE->ShownText(), QStringLiteral("12.5"));
+    QTest::mouseClick(w->AddToList, Qt::LeftButton);
+    EXPECT_TRUE(w->Lines().empty());
+    Type(w->txtNODE, "1");
     QTest::mouseClick(w->AddToList, Qt::LeftButton);
     EXPECT_FALSE(w->Lines().empty());
 }
