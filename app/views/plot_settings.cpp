@@ -175,6 +175,12 @@ std::string ApplyLineSettings(shell::Session& s, draw::ResultState& r, const Lin
             p.PlotScaleFactors[i] = *v;
         }
     }
+    // "Geom" draws with the fewest points and the displacements at a factor
+    // of 1, as the dialog then shows: a typed value it overrides is named at
+    // OK, and the plot must not draw with it all the same.
+    if (f.geom) {
+        p.PlotScaleFactors[0] = 1;
+    }
     r.DeflectionScale = p.PlotScaleFactors[0] * p.PlotScales[0];
     p.TrueScaleDeflections = Flag(f.trueScale);
     if (f.trueScale) {
@@ -185,7 +191,8 @@ std::string ApplyLineSettings(shell::Session& s, draw::ResultState& r, const Lin
     p.ShearForceScale = p.PlotScaleFactors[3] * p.PlotScales[3];
     p.MomentScale = p.PlotScaleFactors[4] * p.PlotScales[4];
     p.StressDiagramScale = p.PlotScaleFactors[5] * p.PlotScales[5];
-    if (const std::optional<std::int32_t> n = Whole(f.points)) {
+    if (const std::optional<std::int32_t> n =
+            f.geom ? std::optional<std::int32_t>(kFewestDiagramPoints) : Whole(f.points)) {
         p.DiagramPoints = std::int16_t(std::clamp<std::int32_t>(*n - 1, 1, 32767));
     }
     p.DiagramAxis = std::clamp<std::int16_t>(f.axis, 0, 2);

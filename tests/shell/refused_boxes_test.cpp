@@ -258,6 +258,9 @@ TEST_F(RefusedBoxes, ValuesASwitchOverridesAreNamedAtOk)
               "(set by Auto-Scale and Geom)");
     EXPECT_EQ(d.Scale(0)->text(), "1");
     EXPECT_EQ(d.Scale(6)->text(), "3");
+    // The plot draws with what the message and the boxes say.
+    EXPECT_EQ(session->plot.DiagramPoints + 1, 3);
+    EXPECT_FLOAT_EQ(session->plot.PlotScaleFactors[0], 1);
     // Nothing overridden, nothing said.
     redraw = nullptr;
     d.Geom()->click();
