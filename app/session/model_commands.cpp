@@ -280,6 +280,7 @@ bool WriteCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path
     opt.KeepSaveDate = &s.KeepSaveDate;
     opt.PurgeResults = purgeResults;
     opt.ReplacedFiles = replaced;
+    opt.AfterCommitMove = s.SaveCommitMove;
     opt.hooks.StoreUserName = [&s] {
         s.settings.Set(kStartUpSection, "User", s.UserName);
         if (!s.settings.Path().empty()) {

@@ -466,6 +466,8 @@ public:
     std::int16_t SavedGroupSet = 0;
     std::int16_t EntityScrollValue = 0;
     std::int16_t KeepSaveDate = 0;  // an ARC header asked the next save to keep the date
+    // Called after each move of a model save's commit (SaveOptions::AfterCommitMove).
+    std::function<void()> SaveCommitMove;
     std::string LoadComment;        // comment line of "Save Loads and Add Comment"
     // The result plot state (switches, scales, maxima, formats, contour scale).
     results::ResultPlotState plot;

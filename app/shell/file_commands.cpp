@@ -591,88 +591,10 @@ bool IsAnalysisFile(const std::string& ext)
         [&ext](std::string_view pattern) { return common::WildcardMatch(std::string(pattern) + "*", ext); });
 }
 
-// The files under the new name that Save As writes before the save of the
-// new model (the copies of the old model's pipe files, entries and list of
-// files on old labels), each with its bytes as they stood. Unless the save
-// went through (Keep), they are put back when the record goes, so that a
-// Save As declined, refused, failed or stopped by an error on the way leaves
-// the files under the new name as they were. The files that the save's
-// commit removes with the set replaced leave these out.
-class CarriedFiles {
-public:
-    CarriedFiles() = default;
-    ~CarriedFiles()
-    {
-        if (!kept_) {
-            PutBack();
-        }
-    }
-    CarriedFiles(const CarriedFiles&) = delete;
-    CarriedFiles& operator=(const CarriedFiles&) = delete;
-    // The save went through: the files written stay.
-    void Keep() { kept_ = true; }
-    // Notes `file` before it is written.
-    void Note(const fs::path& file)
-    {
-        if (held_.count(file) != 0) {
-            return;
-        }
-        std::optional<std::string> bytes;
-        std::error_code ec;
-        if (fs::is_regular_file(file, ec)) {
-            const std::vector<std::uint8_t> b = common::ReadAllBytes(file);
-            bytes = std::string(b.begin(), b.end());
-        }
-        held_.emplace(file, std::move(bytes));
-    }
-    // `files` without those noted (in any spelling of their names).
-    std::vector<fs::path> Without(const std::vector<fs::path>& files) const
-    {
-        std::vector<fs::path> left;
-        for (const fs::path& f : files) {
-            const bool noted = std::any_of(held_.begin(), held_.end(), [&f](const auto& h) {
-                return common::SameNameNoCase(h.first.filename().string(), f.filename().string());
-            });
-            if (!noted) {
-                left.push_back(f);
-            }
-        }
-        return left;
-    }
-    // Removes `file`, in whatever spelling stands, noted first.
-    void Remove(const fs::path& file)
-    {
-        if (const std::optional<fs::path> found = common::FindFileNoCase(file)) {
-            Note(*found);
-            common::DeleteFileNoCase(*found);
-        }
-    }
-
-private:
-    // Puts every file noted back as it was; one that was not there is removed.
-    void PutBack() const
-    {
-        for (const auto& [file, bytes] : held_) {
-            try {
-                if (bytes) {
-                    common::WriteFileAtomic(file, std::string_view(*bytes));
-                } else {
-                    std::error_code ec;
-                    fs::remove(file, ec);
-                }
-            } catch (const common::FileError&) {
-            }
-        }
-    }
-
-    std::map<fs::path, std::optional<std::string>> held_;
-    bool kept_ = false;
-};
-
 // Copies the user's entries of the set at `from` to the set at `to`, under
 // the new name, each noted in `carried` first. A file that cannot be copied
 // stays behind, and is named with what is left.
-void CarryUserEntries(const std::string& from, const std::string& to, CarriedFiles& carried)
+void CarryUserEntries(const std::string& from, const std::string& to, model::CarriedFiles& carried)
 {
     for (const fs::path& f : FilesOfSet(from)) {
         const std::string ext = f.filename().string().substr(fs::path(from).filename().string().size());
@@ -775,7 +697,7 @@ void CarryRenumberMaps(const std::string& from, const std::string& to)
 // (its list <model>.OLDLAB) are so in their copies at `to`: the list is
 // written for the copies, after them, so that the analysis of the new model
 // asks before it runs such a case as that of the old one does.
-void CarryOldLabelList(const std::string& from, const std::string& to, CarriedFiles& carried)
+void CarryOldLabelList(const std::string& from, const std::string& to, model::CarriedFiles& carried)
 {
     const std::string fromName = fs::path(from).filename().string();
     std::vector<std::string> copies;
@@ -815,7 +737,7 @@ bool CopyModelAs(Session& s, const std::string& target, const std::vector<fs::pa
         st.AllocPipeTables(0);
         model::ReadPipeTables(st);
     }
-    CarriedFiles carried;
+    model::CarriedFiles carried(target);
     if (common::FileExistsNoCase(common::ModelFile(st.ModelPath, ".XEP"))) {
         st.PipeParamFile.Close();
         carried.Note(common::ModelFile(target, ".XEP"));
@@ -880,7 +802,14 @@ bool CopyModelAs(Session& s, const std::string& target, const std::vector<fs::pa
     // No result of the old model is the new one's: without the copy program
     // the index entries that say a case has results are cleared in the
     // save's commit.
-    const bool saved = SaveCurrentModel(s, !present, carried.Without(replaced));
+    // The save's commit takes the carry record with the files it replaces:
+    // killed before that commit completed, the next program to finish the
+    // new model's commit puts the carried files back.
+    std::vector<fs::path> replacing = carried.Without(replaced);
+    if (const fs::path record = carried.Record(); !record.empty()) {
+        replacing.push_back(record);
+    }
+    const bool saved = SaveCurrentModel(s, !present, replacing);
     if (saved) {
         carried.Keep();
     }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/model/save/save_stage.h"
 #include "app/model/store/model_lock.h"
 #include "app/session/model_commands.h"
 #include "app/shell/file_commands.h"
@@ -386,6 +387,77 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
         model::LockModel(store, model::kLockRelease, prompter);
         store.InitModelStore();
     }
+}
+
+// A Save As over a solved set, killed at each move of its save's commit: the
+// next program that finishes the new model's commit leaves either the set
+// that stood there, every file as it was, or the model saved there whole;
+// never the files Save As carried over before its save beside the set it
+// did not replace.
+TEST_F(DecidedWrites, ASaveAsKilledAtAnyMoveLeavesTheSetThereOrTheNewOne)
+{
+    bool completed = false;
+    for (int killAt = 1; killAt <= 60 && !completed; ++killAt) {
+        SCOPED_TRACE("killed at move " + std::to_string(killAt));
+        const std::string target = (user / ("t" + std::to_string(killAt))).string();
+        WriteText(SolvedModel("t" + std::to_string(killAt), false) + ".MOD", "archive of the target");
+        WriteText(target + ".L1", "the target's load case");
+        WriteText(target + ".L2", "the target's second load case");
+        const std::string path = SolvedModel("m" + std::to_string(killAt), true);
+        WriteText(path + ".L1", "the model's load case");
+        const auto targetFiles = [&target](const std::map<std::string, std::string>& files) {
+            std::map<std::string, std::string> held;
+            const std::string prefix = fs::path(target).filename().string() + ".";
+            for (const auto& [name, bytes] : files) {
+                if (name.rfind(prefix, 0) == 0) {
+                    held.emplace(name, bytes);
+                }
+            }
+            return held;
+        };
+        const auto before = targetFiles(FolderFiles(user));
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int moves = 0;
+            session->SaveCommitMove = [&moves, killAt] {
+                if (++moves == killAt) {
+                    ::_exit(3);
+                }
+            };
+            window.files.push_back(target + ".XYZ");
+            prompter.QueueAnswer(Answer::Yes);
+            window.descriptions.push_back(1);
+            shell::FileSaveAs(*session, 1);
+            ::_exit(0);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        completed = WEXITSTATUS(status) == 0;
+        model::FinishUnfinishedSave(target);
+        const auto after = targetFiles(FolderFiles(user));
+        if (after.count(fs::path(target).filename().string() + ".MOD") != 0) {
+            // Not replaced: every file of the set as it stood.
+            EXPECT_EQ(FolderChanges(before, after), std::vector<std::string>{});
+        } else {
+            const std::string t = fs::path(target).filename().string();
+            EXPECT_EQ(after.count(t + ".XYZ"), 1u);
+            for (const char* gone : {".R1", ".11", ".L2"}) {
+                EXPECT_EQ(after.count(t + gone), 0u) << gone;
+            }
+            ASSERT_EQ(after.count(t + ".L1"), 1u);
+            EXPECT_EQ(after.at(t + ".L1"), "the model's load case");
+        }
+        for (const auto& e : fs::directory_iterator(user)) {
+            EXPECT_EQ(e.path().filename().string().find(".~CY"), std::string::npos) << e.path();
+        }
+        model::LockModel(store, model::kLockRelease, prompter);
+        store.InitModelStore();
+        if (::testing::Test::HasFailure()) {
+            return;
+        }
+    }
+    EXPECT_TRUE(completed) << "the save never went through";
 }
 
 // A solved model in a folder this program cannot write (a share, a disc, a

@@ -14,6 +14,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"
+#include "common/records.h"
 #include "common/text.h"
 
 namespace model {
@@ -295,7 +296,174 @@ std::string NameList(const std::vector<fs::path>& files)
     return out;
 }
 
+fs::path CarryRecordOf(const std::string& modelPath)
+{
+    return common::ModelFile(modelPath, kCarryRecordExt);
+}
+
+constexpr std::string_view kCarryHead = "KESTRAV CARRY ";
+
+// The process a carry record names; nullopt when the record cannot be read.
+std::optional<long> CarryProcess(const fs::path& record)
+{
+    try {
+        common::TextReader in(record);
+        const std::optional<std::string> head = in.ReadLine();
+        if (!head || head->rfind(kCarryHead, 0) != 0) {
+            return std::nullopt;
+        }
+        return std::stol(head->substr(kCarryHead.size()));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// The files a killed program carried under the model's name for a save that
+// did not go through are put back as they stood, from the carry record of
+// an ended process; a record of a live one (a save going on) is left alone.
+// Set-aside files without a record (their save went through) are removed.
+void PutBackCarried(const std::string& modelPath)
+{
+    const fs::path record = CarryRecordOf(modelPath);
+    const fs::path folder = Folder(record);
+    if (Exists(record)) {
+        const std::optional<long> process = CarryProcess(record);
+        if (process && !common::ProcessEnded(*process)) {
+            return;
+        }
+        common::TextReader in(record);
+        in.ReadLine();
+        while (const std::optional<std::string> line = in.ReadLine()) {
+            const std::size_t bar = line->find('|');
+            if (bar == std::string::npos || bar == 0) {
+                continue;
+            }
+            const fs::path file = folder / line->substr(0, bar);
+            const std::string aside = line->substr(bar + 1);
+            if (aside.empty()) {
+                RemoveQuietly(file);
+            } else if (Exists(folder / aside)) {
+                MoveOrThrow(folder / aside, file, "put back");
+            }
+        }
+        RemoveQuietly(record);
+    }
+    const std::string prefix = common::UCase(record.filename().string());
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = common::UCase(it->path().filename().string());
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+            name.find_first_not_of("0123456789", prefix.size()) == std::string::npos) {
+            RemoveQuietly(it->path());
+        }
+    }
+}
+
 }  // namespace
+
+CarriedFiles::CarriedFiles(std::string modelPath) : modelPath_(std::move(modelPath)) {}
+
+CarriedFiles::~CarriedFiles()
+{
+    try {
+        if (kept_) {
+            RemoveAsides();
+        } else {
+            PutBack();
+        }
+    } catch (const std::exception&) {
+        // What cannot be put back now is put back by the next recovery.
+    }
+}
+
+void CarriedFiles::Keep()
+{
+    kept_ = true;
+}
+
+void CarriedFiles::Note(const fs::path& file)
+{
+    for (const Held& h : held_) {
+        if (common::SameNameNoCase(h.file.filename().string(), file.filename().string())) {
+            return;
+        }
+    }
+    // The record names the set-aside copy before it is made: a copy made
+    // and not listed would be taken for one whose save went through.
+    Held h{file, {}};
+    std::error_code ec;
+    const bool present = fs::is_regular_file(file, ec);
+    if (present) {
+        h.aside = fs::path(CarryRecordOf(modelPath_).string() + std::to_string(held_.size() + 1));
+    }
+    held_.push_back(h);
+    WriteRecord();
+    if (present) {
+        common::CopyFileReplace(file, h.aside);
+    }
+}
+
+void CarriedFiles::Remove(const fs::path& file)
+{
+    if (const std::optional<fs::path> found = common::FindFileNoCase(file)) {
+        Note(*found);
+        common::DeleteFileNoCase(*found);
+    }
+}
+
+std::vector<fs::path> CarriedFiles::Without(const std::vector<fs::path>& files) const
+{
+    std::vector<fs::path> left;
+    for (const fs::path& f : files) {
+        const bool noted = std::any_of(held_.begin(), held_.end(), [&f](const Held& h) {
+            return common::SameNameNoCase(h.file.filename().string(), f.filename().string());
+        });
+        if (!noted) {
+            left.push_back(f);
+        }
+    }
+    return left;
+}
+
+fs::path CarriedFiles::Record() const
+{
+    return held_.empty() ? fs::path() : CarryRecordOf(modelPath_);
+}
+
+void CarriedFiles::WriteRecord() const
+{
+    std::string text = std::string(kCarryHead) + std::to_string(long(::getpid())) + "\r\n";
+    for (const Held& h : held_) {
+        text += h.file.filename().string() + "|" + h.aside.filename().string() + "\r\n";
+    }
+    common::WriteFileAtomic(CarryRecordOf(modelPath_), std::string_view(text));
+}
+
+void CarriedFiles::PutBack() const
+{
+    for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
+        if (it->aside.empty()) {
+            RemoveQuietly(it->file);
+        } else {
+            MoveOrThrow(it->aside, it->file, "put back");
+        }
+    }
+    if (!held_.empty()) {
+        RemoveQuietly(CarryRecordOf(modelPath_));
+    }
+}
+
+void CarriedFiles::RemoveAsides() const
+{
+    for (const Held& h : held_) {
+        if (!h.aside.empty()) {
+            RemoveQuietly(h.aside);
+        }
+    }
+    if (!held_.empty()) {
+        RemoveQuietly(CarryRecordOf(modelPath_));
+    }
+}
 
 void SaveStage::Commit()
 {
@@ -542,6 +710,7 @@ Recovery RecoverCommit(const std::string& modelPath)
         RemoveQuietly(p);
     }
     common::RemoveEndedWriteTemporaries(Folder(modelPath), FileNamePrefix(modelPath));
+    PutBackCarried(modelPath);
     return done;
 }
 
@@ -574,7 +743,10 @@ std::string SetFingerprint(const std::string& modelPath)
 
 bool CommitLeftOver(const std::string& modelPath)
 {
+    const fs::path carry = CarryRecordOf(modelPath);
+    const std::optional<long> carrier = Exists(carry) ? CarryProcess(carry) : std::nullopt;
     return common::FileExistsNoCase(JournalOf(modelPath)) || !StagedFilesOf(modelPath).empty() ||
+           (carrier && common::ProcessEnded(*carrier)) ||
            !common::EndedWriteTemporaries(Folder(modelPath), FileNamePrefix(modelPath)).empty();
 }
 

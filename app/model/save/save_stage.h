@@ -91,6 +91,49 @@ private:
 // The extension of a model's commit journal.
 inline constexpr const char* kCommitJournalExt = ".~CM";
 
+// Files a command puts under a model's name before it saves the model there
+// (Save As carries the old model's own files under the new name, for the
+// save to read). Each file is noted before it is written: its bytes as they
+// stood are set aside beside it and listed in the model's carry record
+// (kCarryRecordExt), which names this process. Unless the save went through
+// (Keep), every file noted is put back when this goes. The save's commit
+// removes the record with the files it replaces (give it Record()), so a
+// program killed before that commit completed leaves the files to be put
+// back by the next program that finishes the model's commit (RecoverCommit).
+class CarriedFiles {
+public:
+    explicit CarriedFiles(std::string modelPath);
+    ~CarriedFiles();
+    CarriedFiles(const CarriedFiles&) = delete;
+    CarriedFiles& operator=(const CarriedFiles&) = delete;
+    // The save went through: the files written stay.
+    void Keep();
+    // Notes `file` (under the model's name) before it is written.
+    void Note(const std::filesystem::path& file);
+    // Removes `file`, in whatever spelling stands, noted first.
+    void Remove(const std::filesystem::path& file);
+    // `files` without those noted (in any spelling of their names).
+    std::vector<std::filesystem::path> Without(const std::vector<std::filesystem::path>& files) const;
+    // The carry record, once a file was noted; empty before.
+    std::filesystem::path Record() const;
+
+private:
+    struct Held {
+        std::filesystem::path file;
+        std::filesystem::path aside;  // empty: the file was not there
+    };
+    void WriteRecord() const;
+    void PutBack() const;
+    void RemoveAsides() const;
+
+    std::string modelPath_;
+    std::vector<Held> held_;
+    bool kept_ = false;
+};
+
+// The extension of a model's carry record; its set-aside files add a number.
+inline constexpr const char* kCarryRecordExt = ".~CY";
+
 // What RecoverCommit found.
 enum class Recovery { Nothing, Completed, Undone, ResultsCompleted, ResultsUndone };
 
@@ -104,6 +147,8 @@ enum class Recovery { Nothing, Completed, Undone, ResultsCompleted, ResultsUndon
 // the model's write lock. Throws common::FileError naming the unfinished save
 // and the files missing when it can be neither completed nor undone, or when
 // a file cannot be moved; the journal then stays for the next attempt.
+// Last, files a killed program carried under the model's name for a save
+// that did not go through (a carry record of an ended process) are put back.
 Recovery RecoverCommit(const std::string& modelPath);
 // The text that tells the user what RecoverCommit did to the model; empty
 // for Nothing.
