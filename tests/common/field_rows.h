@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/field_kinds.h"
+#include "common/load_case_lines.h"
 
 namespace testing_support {
 
@@ -130,6 +131,15 @@ inline std::vector<RowLine> RowLines(std::string_view keyword, std::string_view 
                    "field " + std::to_string(plain.size()) + " is beyond the " +
                        std::to_string(plain.size() - 1) + " fields of " + std::string(keyword) + ": \"5\""});
     return out;
+}
+
+// Every record kind of a load case, with the ambient temperature line.
+inline std::vector<common::LoadRecordKinds> LoadCaseRecords()
+{
+    std::vector<common::LoadRecordKinds> records(common::LoadRecordTable().begin(),
+                                                 common::LoadRecordTable().end());
+    records.push_back({"AMBT", "R"});
+    return records;
 }
 
 }  // namespace testing_support

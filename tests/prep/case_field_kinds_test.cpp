@@ -42,10 +42,7 @@ protected:
 
 TEST_F(CaseFieldKindsTest, EveryFieldOfEveryRecordIsReadByItsKind)
 {
-    std::vector<common::LoadRecordKinds> records(common::LoadRecordTable().begin(),
-                                                 common::LoadRecordTable().end());
-    records.push_back({"AMBT", "R"});
-    for (const common::LoadRecordKinds& record : records) {
+    for (const common::LoadRecordKinds& record : testing_support::LoadCaseRecords()) {
         for (const testing_support::RowLine& r : testing_support::RowLines(record.keyword, record.kinds)) {
             SCOPED_TRACE(r.line);
             const std::string scf = s.ScfPending;

@@ -80,12 +80,8 @@ protected:
             WriteText(path + ext, std::string("results of ") + ext);
         }
         if (open) {
-            session->TaskMode = shell::kTaskPrimary;
-            window.files.clear();
-            window.files.push_back(path + ".XYZ");
-            shell::FileOpen(*session);
+            OpenForDefinition(path);
             EXPECT_EQ(store.ModelPath, path);
-            session->TaskMode = shell::kTaskModelDefinition;
         }
         return path;
     }

@@ -282,12 +282,8 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
             }
             return;
         }
-        session->TaskMode = shell::kTaskPrimary;
-        window.files.clear();
-        window.files.push_back(path + ".XYZ");
-        shell::FileOpen(*session);
+        OpenForDefinition(path);
         ASSERT_EQ(store.ModelPath, path);
-        session->TaskMode = shell::kTaskModelDefinition;
 
         for (int step = 1; step <= 30; ++step) {
             auto before = Folder();

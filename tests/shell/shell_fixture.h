@@ -196,6 +196,16 @@ protected:
         return BuildModel(std::vector<std::string>{"examples/frame.mdl", "examples/frame_elements.mdl"},
                           name);
     }
+    // File > Open of the model at `path` (its .XYZ chosen), then on in Model
+    // Definition.
+    void OpenForDefinition(const std::string& path)
+    {
+        session->TaskMode = shell::kTaskPrimary;
+        window.files.clear();
+        window.files.push_back(path + ".XYZ");
+        shell::FileOpen(*session);
+        session->TaskMode = shell::kTaskModelDefinition;
+    }
     // The portal frame of the fixtures (four nodes, three elements).
     std::string BuildPortal(const std::string& name = "portal", fs::path folder = {})
     {
