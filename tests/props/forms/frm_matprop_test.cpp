@@ -7,6 +7,7 @@
 #include "app/props/forms/code_panel.h"
 #include "app/props/forms/form_support.h"
 #include "app/props/forms/frm_matprop.h"
+#include "app/props/props_text.h"
 #include "forms_fixture.h"
 #include "tests/ui/layout_check.h"
 
@@ -21,12 +22,26 @@ TEST(FrmMatProp, ShearModulusFollowsTheNuBox)
     SessionFixture f;
     f.store->MatE[1] = 2.05E11f;
     f.store->MatNu[1] = 0.3f;
-    f.store->MatG[1] = 5.0f;  // inconsistent: shown derived
+    f.store->MatG[1] = 7.9208123E10f;  // the user's own, apart from E and nu
+    f.store->MatName[1] = "SUSER 9 ";
     f.store->MatCount = 1;
     f.s.DialogResult = 1;
     FrmMATPROP d(f.s, nullptr);
     EXPECT_EQ(layout_check::UnnamedControls(d), std::vector<std::string>{});
+    EXPECT_EQ(TextOf(&d, "txtPROP(6)"), "SUSER 9");
+    // Shown and stored again as given: Enter on the unchanged code.
+    EXPECT_EQ(props::BoxValue(TextOf(&d, "txtPROP(2)")), 7.9208123E10f) << TextOf(&d, "txtPROP(2)");
+    Write(d.panel().code, "1");
+    Press(&d, "Command2");
+    EXPECT_EQ(f.store->MatG[1], 7.9208123E10f);
+    EXPECT_EQ(f.store->MatName[1], "SUSER 9 ");
+    // A code without G proposes the derived one.
+    f.store->MatE[2] = 2.05E11f;
+    f.store->MatNu[2] = 0.3f;
+    f.store->MatCount = 2;
+    Write(d.panel().code, "2");
     EXPECT_EQ(TextOf(&d, "txtPROP(2)"), "7.885E10");
+    Write(d.panel().code, "1");
     TypeAndLeave(&d, "txtPROP(1)", "0.25");
     EXPECT_EQ(TextOf(&d, "txtPROP(2)"), "8.200E10");
     Type(Box(&d, "txtPROP(6)"), "STEEL");
