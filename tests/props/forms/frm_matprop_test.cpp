@@ -51,6 +51,34 @@ TEST(FrmMatProp, ShearModulusFollowsTheNuBox)
     EXPECT_EQ(TextOf(&d, "txtCODE(0)"), "2");
 }
 
+// Enter on a code shown unchanged marks nothing; a box typed other than it
+// was, or the count box changed, marks the model changed.
+TEST(FrmMatProp, OnlyAStoredChangeMarksTheModel)
+{
+    SessionFixture f;
+    for (std::int16_t c : {1, 2}) {
+        f.store->MatE[c] = 2.0594E11f;
+        f.store->MatNu[c] = 0.29876543f;
+        f.store->MatG[c] = 7.9208123E10f;
+        f.store->MatName[c] = "SUSER 9 ";
+    }
+    f.store->MatCount = 2;
+    f.store->ModelModified = 0;
+    f.s.DialogResult = 1;
+    FrmMATPROP d(f.s, nullptr);
+    Press(&d, "Command2");
+    EXPECT_EQ(f.store->ModelModified, 0);
+    Write(d.panel().code, "1");
+    TypeAndLeave(&d, "txtPROP(4)", "7850");
+    Press(&d, "Command2");
+    EXPECT_EQ(f.store->ModelModified, 1);
+    EXPECT_EQ(f.store->MatDensity[1], 7850.0f);
+    f.store->ModelModified = 0;
+    TypeAndLeave(&d, "txtCODE(1)", "1");
+    EXPECT_EQ(f.store->MatCount, 1);
+    EXPECT_EQ(f.store->ModelModified, 1);
+}
+
 TEST(FrmMatProp, TemperaturePointsLiveInTheBufferUntilStored)
 {
     SessionFixture f;
