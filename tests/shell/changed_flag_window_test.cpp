@@ -21,6 +21,7 @@
 #include "app/session/operations.h"
 #include "app/shell/interp_commands.h"
 #include "app/shell/startup.h"
+#include "app/shell/view_menus.h"
 #include "tests/shell/window_fixture.h"
 #include "ui/field_kit.h"
 
@@ -69,14 +70,17 @@ protected:
     void ClickNode(int n) { ClickModelPoint(activeView, mdiStore.NodeX[n], mdiStore.NodeY[n], 0); }
 
     // Every item the menu bar offers in the task, in menu order: the items of
-    // the task's menus, of "Data" and the commands of "TASK" (the task items
-    // and the programs started beside this one apart). File, View, Display,
-    // Group, Window and Help act on the files, the views and the windows.
+    // the task's menus, of "Data", "Display", "Group", the label menu and the
+    // commands of "TASK" (the task items and the programs started beside
+    // this one apart). File, View, Window and Help act on the files, the
+    // views and the windows. "Assign Elem Geom Codes - All" re-defines the
+    // groups once its question is answered No: it is a store, not a window.
     std::vector<QAction*> TaskItems()
     {
-        const std::set<std::string> others = {"mnuFILE",   "mnuView",           "mnuDisplay",
-                                              "mnuGROUPs", "mnuWINDOW",         "mnuHELP",
-                                              "mnuLabel",  shell::kFrameWizard, shell::kLoadGenerators};
+        const std::set<std::string> others = {"mnuFILE",           "mnuView",
+                                              "mnuWINDOW",         "mnuHELP",
+                                              shell::kFrameWizard, shell::kLoadGenerators,
+                                              shell::kGeomCodesAll};
         std::vector<QAction*> items;
         std::function<void(QMenu*)> walk = [&](QMenu* menu) {
             for (QAction* a : menu->actions()) {
