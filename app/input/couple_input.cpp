@@ -84,6 +84,16 @@ void TakeCoupleDefaults(edit::EditContext& c, const CoupleFields& f)
     }
 }
 
+std::string CoupleRotationRefusal(const CoupleFields& f)
+{
+    if (f.kind == CoupleKind::NodeToGround || f.rotation == 0.0f || (f.refElem <= 0 && f.csys <= 0)) {
+        return {};
+    }
+    return "Rotation " + common::LTrim(common::StrSingle(f.rotation)) +
+           " is not used: a couple with a Ref Elem takes its rotation from that element, one with a CSys "
+           "from that system.\r\rEnter Rotation 0, or Ref Elem 0 and CSys 0.";
+}
+
 CoupleEnterResult EnterCouple(edit::EditContext& c, const CoupleFields& f)
 {
     model::ModelStore& st = c.st;
@@ -103,6 +113,10 @@ CoupleEnterResult EnterCouple(edit::EditContext& c, const CoupleFields& f)
     if (!Fits(f.node1, nodeHi) || (!ground && !Fits(f.node2, nodeHi)) || !Fits(f.refElem, st.MaxElems) ||
         !Fits(f.prop, st.MaxProps) || !Fits(f.csys, kHighestCoordSys)) {
         s.prompter.Message(kLabelOutOfRange);
+        return CoupleEnterResult::ValueRefused;
+    }
+    if (const std::string refusal = CoupleRotationRefusal(f); !refusal.empty()) {
+        s.prompter.Message(refusal);
         return CoupleEnterResult::ValueRefused;
     }
     const auto k = std::int16_t(f.label);

@@ -49,11 +49,18 @@ struct CoupleFields {
 // Values outside 16 bits are left out.
 void TakeCoupleDefaults(edit::EditContext& c, const CoupleFields& f);
 
+// The refusal of a Rotation the couple would not use, empty when there is
+// none: a couple between two nodes with a reference element takes its
+// rotation from that element, one with a coordinate system from the system,
+// so a rotation other than 0 typed with either would be replaced unseen.
+std::string CoupleRotationRefusal(const CoupleFields& f);
+
 enum class CoupleEnterResult {
     Stored,        // the couple was written
     MissingNode,   // a node the kind needs is 0: nothing stored (the missing node told)
     LabelRefused,  // label 0 or above MaxCouples ("Label Out of Range" told)
-    ValueRefused,  // a node, element, system or code beyond its bound (told)
+    ValueRefused,  // a node, element, system or code beyond its bound, or a
+                   // rotation the couple would not use (told)
     NodeRefused,   // a node that is not defined ("Node 99 is not defined" told)
 };
 

@@ -1,6 +1,7 @@
 #include "app/loads/load_command_entry.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/loads/load_interpreter.h"
 #include "app/model/language/numeric_fields.h"
@@ -47,7 +48,23 @@ bool GenerateLineTempProfile(LoadContext& ctx, double startNode, double group, d
     ses.LoadField[1] = float(startNode);
     ses.LoadField[2] = float(group);
     ses.LoadField[3] = float(profile);
-    return RunHandler(ctx, LoadCmdETPR);
+    // The loads are marked changed when an element's temperature changed (a
+    // missing profile file stores nothing).
+    model::ModelStore& st = ctx.store;
+    const auto temperatures = [&st] {
+        std::vector<float> t;
+        for (int e = st.ElemTemp.Lo(); e <= st.ElemTemp.Hi(); ++e) {
+            t.push_back(st.ElemTemp[e]);
+            t.push_back(st.ElemTempOpp.InRange(e) ? st.ElemTempOpp[e] : 0.0f);
+        }
+        return t;
+    };
+    const std::vector<float> before = temperatures();
+    const bool taken = RunHandler(ctx, LoadCmdETPR);
+    if (temperatures() != before) {
+        st.ModelModified = 1;
+    }
+    return taken;
 }
 
 const NonLinearLayout& NonLinearLayoutOf(int kind)

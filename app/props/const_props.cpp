@@ -1,6 +1,7 @@
 #include "app/props/const_props.h"
 
 #include "app/props/props_text.h"
+#include "app/props/stored_change.h"
 #include "common/text.h"
 
 namespace props {
@@ -24,7 +25,7 @@ bool StoreIntConst(model::ModelStore& st, std::int16_t code, const std::array<st
         values[j] = std::int16_t(*v);
     }
     for (int j = 0; j < 7; ++j) {
-        st.IntConstTab(j, code) = values[j];
+        Keep(st, st.IntConstTab(j, code), values[j]);
     }
     return true;
 }
@@ -45,8 +46,8 @@ void InsertCurve(const model::ModelStore& st, std::int16_t code, CurveBoxes& v)
 void StoreCurve(model::ModelStore& st, std::int16_t code, const CurveBoxes& v)
 {
     for (int j = 0; j < 7; ++j) {
-        st.RealConstTab(j, code) = BoxValue(v[j]);
-        st.RealConstTab2(j, code) = BoxValue(v[7 + j]);
+        Keep(st, st.RealConstTab(j, code), BoxValue(v[j]));
+        Keep(st, st.RealConstTab2(j, code), BoxValue(v[7 + j]));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/props/couple_props.h"
 
 #include "app/props/props_text.h"
+#include "app/props/stored_change.h"
 #include "common/text.h"
 
 namespace props {
@@ -25,10 +26,10 @@ bool StoreCouple(model::ModelStore& st, std::int16_t code, const CoupleBoxes& b,
         return false;
     }
     for (int j = 0; j < 6; ++j) {
-        st.StabStiff(j + 1, code) = BoxValue(b.k[j]);
+        Keep(st, st.StabStiff(j + 1, code), BoxValue(b.k[j]));
     }
-    st.StabFlag[code] = std::int16_t(*ctype);
-    st.StabCode[code] = std::int16_t(*co);
+    Keep(st, st.StabFlag[code], std::int16_t(*ctype));
+    Keep(st, st.StabCode[code], std::int16_t(*co));
     return true;
 }
 
@@ -50,17 +51,17 @@ GapBoxes OpenGap(const model::ModelStore& st, std::int16_t code)
 
 void StoreGap(model::ModelStore& st, std::int16_t code, const GapBoxes& g)
 {
-    st.StabStiff(1, code) = BoxValue(g.normal);
-    st.StabStiff(2, code) = BoxValue(g.sliding);
-    st.StabStiff(5, code) = BoxValue(g.size);
-    st.StabStiff(3, code) = BoxValue(g.coulomb);
-    st.StabStiff(4, code) = BoxValue(g.frictionZ);
+    Keep(st, st.StabStiff(1, code), BoxValue(g.normal));
+    Keep(st, st.StabStiff(2, code), BoxValue(g.sliding));
+    Keep(st, st.StabStiff(5, code), BoxValue(g.size));
+    Keep(st, st.StabStiff(3, code), BoxValue(g.coulomb));
+    Keep(st, st.StabStiff(4, code), BoxValue(g.frictionZ));
     if (g.tension) {
-        st.StabFlag[code] = kGapTension;
+        Keep(st, st.StabFlag[code], kGapTension);
     } else {
-        st.StabFlag[code] = g.conservative ? kGapConservative : kGapCompression;
+        Keep(st, st.StabFlag[code], g.conservative ? kGapConservative : kGapCompression);
     }
-    st.StabStiff(6, code) = g.closed ? 1.0f : 0.0f;
+    Keep(st, st.StabStiff(6, code), g.closed ? 1.0f : 0.0f);
 }
 
 }  // namespace props

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "app/props/props_text.h"
+#include "app/props/stored_change.h"
 #include "common/text.h"
 #include "common/value_range.h"
 
@@ -83,38 +84,41 @@ bool AssignGeom(model::ModelStore& st, std::int16_t code, GeomBoxes& b, common::
     if (!desig) {
         return false;
     }
-    st.GeomArea[code] = BoxValue(b.prop[kArea]);
-    st.GeomIz[code] = BoxValue(b.prop[kIz]);
-    st.GeomIy[code] = BoxValue(b.prop[kIy]);
-    st.GeomJ[code] = BoxValue(b.prop[kJ]);
-    st.GeomShearAreaY[code] = BoxValue(b.prop[kShearY]);
-    st.GeomShearAreaZ[code] = BoxValue(b.prop[kShearZ]);
-    st.GeomTorsionStressMod[code] = BoxValue(b.prop[kTorsionStressMod]);
-    st.GeomKind[code] = FixedWidth(b.kind, 3);
-    st.GeomDesig[code] = *desig;
-    st.GeomOD[code] = BoxValue(b.pipe[kOD]);
-    st.GeomWall[code] = BoxValue(b.pipe[kWall]);
+    Keep(st, st.GeomArea[code], BoxValue(b.prop[kArea]));
+    Keep(st, st.GeomIz[code], BoxValue(b.prop[kIz]));
+    Keep(st, st.GeomIy[code], BoxValue(b.prop[kIy]));
+    Keep(st, st.GeomJ[code], BoxValue(b.prop[kJ]));
+    Keep(st, st.GeomShearAreaY[code], BoxValue(b.prop[kShearY]));
+    Keep(st, st.GeomShearAreaZ[code], BoxValue(b.prop[kShearZ]));
+    Keep(st, st.GeomTorsionStressMod[code], BoxValue(b.prop[kTorsionStressMod]));
+    // A kind never given reads as blanks.
+    if (FixedWidth(st.GeomKind[code], 3) != FixedWidth(b.kind, 3)) {
+        Keep(st, st.GeomKind[code], FixedWidth(b.kind, 3));
+    }
+    Keep(st, st.GeomDesig[code], *desig);
+    Keep(st, st.GeomOD[code], BoxValue(b.pipe[kOD]));
+    Keep(st, st.GeomWall[code], BoxValue(b.pipe[kWall]));
     for (int k = 1; k <= 4; ++k) {
-        st.GeomStressPtY(k, code) = BoxValue(b.pipe[kPoint1Y + 2 * (k - 1)]);
-        st.GeomStressPtZ(k, code) = BoxValue(b.pipe[kPoint1Y + 2 * (k - 1) + 1]);
+        Keep(st, st.GeomStressPtY(k, code), BoxValue(b.pipe[kPoint1Y + 2 * (k - 1)]));
+        Keep(st, st.GeomStressPtZ(k, code), BoxValue(b.pipe[kPoint1Y + 2 * (k - 1) + 1]));
     }
     const std::string codeText = PlainText(std::int32_t(code));
     if (st.PipeTablesPresent == 1) {
-        st.GeomExt7[code] = BoxValue(b.ext[0]);
+        Keep(st, st.GeomExt7[code], BoxValue(b.ext[0]));
         if (st.GeomExt7[code] > st.GeomWall[code]) {
             prompter.Message("Corr thickness invalid in Code " + codeText);
         }
-        st.GeomExt6[code] = BoxValue(b.ext[1]);
-        st.GeomExt1[code] = BoxValue(b.ext[2]);
-        st.GeomExt4[code] = BoxValue(b.ext[3]);
-        st.GeomExt3[code] = BoxValue(b.ext[4]);
-        st.GeomExt5[code] = BoxValue(b.ext[5]);
-        st.GeomExt2[code] = BoxValue(b.ext[6]);
+        Keep(st, st.GeomExt6[code], BoxValue(b.ext[1]));
+        Keep(st, st.GeomExt1[code], BoxValue(b.ext[2]));
+        Keep(st, st.GeomExt4[code], BoxValue(b.ext[3]));
+        Keep(st, st.GeomExt3[code], BoxValue(b.ext[4]));
+        Keep(st, st.GeomExt5[code], BoxValue(b.ext[5]));
+        Keep(st, st.GeomExt2[code], BoxValue(b.ext[6]));
     }
     if (b.shape.empty()) {
         b.shape = "?";
     }
-    st.GeomShape[code] = std::uint8_t(std::toupper(static_cast<unsigned char>(b.shape[0])));
+    Keep(st, st.GeomShape[code], std::uint8_t(std::toupper(static_cast<unsigned char>(b.shape[0]))));
     if (st.GeomOD[code] / 2.0f < st.GeomWall[code]) {
         prompter.Message("Wall thickness invalid in Code " + codeText);
     }
@@ -128,7 +132,7 @@ void DeriveTube(model::ModelStore& st, std::int16_t code, GeomBoxes& b)
 {
     const float od = BoxValue(b.pipe[kOD]);
     if (od <= 0.0f) {
-        st.GeomType[code] = 0;
+        Keep(st, st.GeomType[code], 0);
         b.pipe[kOD] = PlainText(0.0f);
         b.pipe[kWall] = PlainText(0.0f);
         b.kind = "USD";
@@ -158,10 +162,10 @@ void DeriveTube(model::ModelStore& st, std::int16_t code, GeomBoxes& b)
     b.pipe[kPoint1Y] = PlainText(od / 2.0f);      // point 1, Y
     b.pipe[kPoint1Y + 3] = PlainText(od / 2.0f);  // point 2, Z
     const float plastic = float(T * (D * D - 2.0 * D * T + 4.0 / 3.0 * T * T));
-    st.GeomStressModY[code] = plastic;
-    st.GeomStressModZ[code] = plastic;
-    st.GeomTorsionMod[code] = float((D * D * D / 8.0 - d * d * d / 8.0) * (2.0 / 3.0) * pi);
-    st.GeomType[code] = 3;
+    Keep(st, st.GeomStressModY[code], plastic);
+    Keep(st, st.GeomStressModZ[code], plastic);
+    Keep(st, st.GeomTorsionMod[code], float((D * D * D / 8.0 - d * d * d / 8.0) * (2.0 / 3.0) * pi));
+    Keep(st, st.GeomType[code], 3);
     b.kind = "PIP";
     b.desig = PlainText(std::int32_t(0));
     if (t == od / 2.0f) {

@@ -2,6 +2,7 @@
 
 #include "app/model/language/mdl_writer.h"
 #include "app/props/props_text.h"
+#include "app/props/stored_change.h"
 #include "common/text.h"
 #include "common/value_range.h"
 
@@ -43,18 +44,15 @@ void DeriveShear(MatBoxes& b)
 
 void InsertMat(model::ModelStore& st, std::int16_t code, MatBoxes& b)
 {
-    b.name = st.MatName[code];
+    // The name's field is blank-padded; the store pads it again.
+    b.name = common::RTrim(st.MatName[code]);
     for (int i = 0; i < 7; ++i) {
-        if (i == kG) {
-            // Rewriting the nu box has derived G from E and nu: the stored G
-            // is not shown, the derived one is, by the rule.
-            b.values[kG] = DisplayRuleA(BoxValue(b.values[kG]));
-            continue;
-        }
         b.values[i] = DisplayRuleA(MatValueOf(st, i, code));
-        if (i == kNu) {
-            DeriveShear(b);
-        }
+    }
+    // The G the user gave is shown as it is stored; one derived from E and nu
+    // is proposed only where none was given.
+    if (st.MatG[code] == 0.0f) {
+        DeriveShear(b);
     }
     if (st.PipeTablesPresent == 1) {
         b.pipe = {PlainText(st.MatExt1[code]), PlainText(st.MatExt2[code]), PlainText(st.MatExt3[code]),
@@ -93,26 +91,28 @@ std::string MatRefusal(const MatBoxes& b)
 void StoreMat(model::ModelStore& st, std::int16_t code, const MatBoxes& b)
 {
     // The name goes into the comma-separated records of the definition text,
-    // where it is stored as it is written.
-    st.MatName[code] = model::MdlNameField(b.name, 8);
-    st.MatE[code] = BoxValue(b.values[kE]);
-    st.MatNu[code] = BoxValue(b.values[kNu]);
-    st.MatG[code] = BoxValue(b.values[kG]);
-    st.MatAlpha[code] = BoxValue(b.values[kAlpha]);
-    st.MatDensity[code] = BoxValue(b.values[kDensity]);
-    st.MatYield[code] = BoxValue(b.values[kYield]);
-    st.MatUltimate[code] = BoxValue(b.values[kUltimate]);
+    // where it is stored as it is written (a name never given reads as blanks).
+    if (model::MdlNameField(st.MatName[code], 8) != model::MdlNameField(b.name, 8)) {
+        Keep(st, st.MatName[code], model::MdlNameField(b.name, 8));
+    }
+    Keep(st, st.MatE[code], BoxValue(b.values[kE]));
+    Keep(st, st.MatNu[code], BoxValue(b.values[kNu]));
+    Keep(st, st.MatG[code], BoxValue(b.values[kG]));
+    Keep(st, st.MatAlpha[code], BoxValue(b.values[kAlpha]));
+    Keep(st, st.MatDensity[code], BoxValue(b.values[kDensity]));
+    Keep(st, st.MatYield[code], BoxValue(b.values[kYield]));
+    Keep(st, st.MatUltimate[code], BoxValue(b.values[kUltimate]));
     if (st.PipeTablesPresent == 1) {
         for (int r = 1; r <= kTempPoints; ++r) {
-            st.MatTempTab4(r, code) = st.MatTempBufT[r];
-            st.MatTempTab3(r, code) = st.MatTempBufAlpha[r];
-            st.MatTempTab2(r, code) = st.MatTempBufE[r];
-            st.MatTempTab(r, code) = st.MatTempBufAllow[r];
+            Keep(st, st.MatTempTab4(r, code), st.MatTempBufT[r]);
+            Keep(st, st.MatTempTab3(r, code), st.MatTempBufAlpha[r]);
+            Keep(st, st.MatTempTab2(r, code), st.MatTempBufE[r]);
+            Keep(st, st.MatTempTab(r, code), st.MatTempBufAllow[r]);
         }
-        st.MatExt1[code] = BoxValue(b.pipe[0]);
-        st.MatExt2[code] = BoxValue(b.pipe[1]);
-        st.MatExt3[code] = BoxValue(b.pipe[2]);
-        st.MatExt4[code] = BoxValue(b.pipe[3]);
+        Keep(st, st.MatExt1[code], BoxValue(b.pipe[0]));
+        Keep(st, st.MatExt2[code], BoxValue(b.pipe[1]));
+        Keep(st, st.MatExt3[code], BoxValue(b.pipe[2]));
+        Keep(st, st.MatExt4[code], BoxValue(b.pipe[3]));
     }
 }
 

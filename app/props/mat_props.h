@@ -30,8 +30,8 @@ struct MatBoxes {
     int pointNo = 1;  // 1..15
 };
 
-// The entries of code into the boxes (display rule A), G derived from the
-// boxes of E and nu; while the pipework tables exist also the four pipework
+// The entries of code into the boxes (display rule A); a G of 0 (none given)
+// is proposed as derived from the boxes of E and nu; while the pipework tables exist also the four pipework
 // values, the code's temperature rows into the edit buffer and point 1 into
 // the point boxes (the point selector goes back to 1).
 void InsertMat(model::ModelStore& st, std::int16_t code, MatBoxes& b);

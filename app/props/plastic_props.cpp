@@ -1,6 +1,7 @@
 #include "app/props/plastic_props.h"
 
 #include "app/props/props_text.h"
+#include "app/props/stored_change.h"
 #include "common/text.h"
 
 namespace props {
@@ -28,12 +29,12 @@ bool StorePlastic(model::ModelStore& st, std::int16_t code, const PlasticBoxes& 
     if (!type) {
         return false;
     }
-    st.GeomStressModY[code] = BoxValue(b.moduli[0]);
-    st.GeomStressModZ[code] = BoxValue(b.moduli[1]);
-    st.GeomTorsionMod[code] = BoxValue(b.moduli[2]);
-    st.GeomType[code] = std::int16_t(*type);
-    st.GeomSectionPair(0, code) = BoxValue(b.offsets[0]);
-    st.GeomSectionPair(1, code) = BoxValue(b.offsets[1]);
+    Keep(st, st.GeomStressModY[code], BoxValue(b.moduli[0]));
+    Keep(st, st.GeomStressModZ[code], BoxValue(b.moduli[1]));
+    Keep(st, st.GeomTorsionMod[code], BoxValue(b.moduli[2]));
+    Keep(st, st.GeomType[code], std::int16_t(*type));
+    Keep(st, st.GeomSectionPair(0, code), BoxValue(b.offsets[0]));
+    Keep(st, st.GeomSectionPair(1, code), BoxValue(b.offsets[1]));
     return true;
 }
 

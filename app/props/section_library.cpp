@@ -131,6 +131,7 @@ bool ReadLibrarySection(model::ModelStore& st, std::int16_t code, const fs::path
         }
     }
 
+    st.ModelModified = 1;
     st.GeomOD[code] = 0;
     st.GeomWall[code] = 0;
     st.GeomType[code] = v->type;

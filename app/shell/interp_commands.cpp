@@ -614,7 +614,9 @@ void CopySubModel(Session& s)
     }
     // The model as it was saved; the cut-out lives only in the clipboard.
     st.InitModelStore();
-    ReadCurrentModel(s, model::kLockQuiet);
+    if (ReadCurrentModel(s, model::kLockQuiet)) {
+        st.ModelModified = 0;  // the model as it was saved
+    }
     s.window.SetWaitCursor(false);
     if (written) {
         s.prompter.Message(

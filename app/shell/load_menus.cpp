@@ -1,5 +1,6 @@
 #include "app/shell/load_menus.h"
 
+#include <cstring>
 #include <optional>
 
 #include "app/loads/combinations.h"
@@ -206,6 +207,19 @@ bool RunLoadMenuItem(Session& s, const std::string& name)
     return RunMenuItem(LoadMenuItems(), s, name);
 }
 
+namespace {
+
+// A temperature other than the one held is a change of the loads.
+void SetAmbientTemp(model::ModelStore& st, float value)
+{
+    if (std::memcmp(&st.AmbientTemp, &value, sizeof value) != 0) {
+        st.AmbientTemp = value;
+        st.ModelModified = 1;
+    }
+}
+
+}  // namespace
+
 void AskAmbientTemp(Session& s)
 {
     std::string offered = common::LTrim(common::StrSingle(s.store.AmbientTemp));
@@ -218,12 +232,12 @@ void AskAmbientTemp(Session& s)
         }
         const std::string text = common::Trim(*answer);
         if (text.empty()) {
-            s.store.AmbientTemp = 0;
+            SetAmbientTemp(s.store, 0);
             s.prompter.Message("No temperature was given: the ambient temperature is 0", "Ambient Temp");
             return;
         }
         if (const std::optional<float> value = model::ParseRealText(text)) {
-            s.store.AmbientTemp = *value;
+            SetAmbientTemp(s.store, *value);
             return;
         }
         s.prompter.Message("The ambient temperature \"" + text + "\" is not a number", "Ambient Temp",

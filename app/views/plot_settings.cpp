@@ -44,15 +44,16 @@ std::string PlainSetting(float x)
 // ---- Line Plot Settings ------------------------------------------------------------
 
 // A factor keeps its significant digits: a fixed count of decimals would
-// turn a small factor into 0.
+// turn a small factor into 0. The plain form, with the digits it drops where
+// it drops any (1234567.8 is not "1234568"): OK keeps what the box shows.
 std::string ScaleLoadText(float factor)
 {
-    return common::PlainFormSingle(factor);
+    return model::AllDigitsText(factor, std::string());
 }
 
 std::string ScaleLeaveText(float factor)
 {
-    return common::PlainFormSingle(factor);
+    return ScaleLoadText(factor);
 }
 
 LineSettingsForm LoadLineSettings(const shell::Session& s, const draw::ResultState& r)

@@ -9,6 +9,7 @@
 #include "app/loads/batch_merge.h"
 #include "app/loads/combinations.h"
 #include "app/loads/load_case_file.h"
+#include "app/loads/load_command_entry.h"
 #include "common/errors.h"
 #include "load_fixture.h"
 #include "tests/common/refused_fields.h"
@@ -379,6 +380,24 @@ TEST_F(ProfileTest, TemperaturesFollowTheProfileAlongTheLine)
     EXPECT_EQ(store.ElemPressIn[2], 3);
     EXPECT_EQ(store.ElemTempCount, 2);  // elements 2 and 3 hold loading
     EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Total lenght of line 10  m"});
+}
+
+// The line temperature window marks the loads changed when an element's
+// temperature changed: not when the profile file is missing, nor when the
+// same profile is given again.
+TEST_F(ProfileTest, TheProfileWindowMarksOnlyAChangedTemperature)
+{
+    auto ctx = Ctx();
+    const auto marked = [&] {
+        store.ModelModified = 0;
+        EXPECT_TRUE(loads::GenerateLineTempProfile(ctx, 1, 7, 4));
+        return store.ModelModified;
+    };
+    EXPECT_EQ(marked(), 0);  // "Temp Dist File does not exist"
+    folder.Write("frame.UTP4", "3\r\n2,20\r\n6,60\r\n10,100\r\n");
+    EXPECT_EQ(marked(), 1);
+    EXPECT_FLOAT_EQ(store.ElemTemp[2], 50);
+    EXPECT_EQ(marked(), 0);
 }
 
 // The profile file is a user's text: a point count, distance or temperature

@@ -295,19 +295,25 @@ TEST(MatProps, ShearModulusFollowsNu)
     props::DeriveShear(b);
     EXPECT_EQ(b.values[props::kG], "8.200E10");  // no division by zero
 
-    // A stored G that disagrees with E and nu shows derived, and is what is stored.
+    // A G the user gave apart from E and nu is shown and stored as it is; a
+    // derived one is proposed only where none was given. The name shows
+    // without its field's padding and is stored padded again.
     auto st = SmallStore();
-    st->MatE[2] = 2.05E11f;
-    st->MatNu[2] = 0.3f;
-    st->MatG[2] = 1.0f;
-    st->MatName[2] = "STEEL   ";
+    for (std::int16_t c : {2, 3}) {
+        st->MatE[c] = 2.0594E11f;
+        st->MatNu[c] = 0.29876543f;
+        st->MatName[c] = "SUSER 9 ";
+    }
+    st->MatG[2] = 7.9208123E10f;
     props::InsertMat(*st, 2, b);
-    EXPECT_EQ(b.values[props::kG], "7.885E10");
-    EXPECT_EQ(b.values[props::kNu], "0.3");
-    EXPECT_EQ(b.name, "STEEL   ");
-    props::StoreMat(*st, 3, b);
-    EXPECT_EQ(st->MatG[3], 7.885E10f);
-    EXPECT_EQ(st->MatName[3], "STEEL   ");
+    EXPECT_EQ(props::BoxValue(b.values[props::kG]), 7.9208123E10f) << b.values[props::kG];
+    EXPECT_EQ(b.name, "SUSER 9");
+    props::StoreMat(*st, 4, b);
+    EXPECT_EQ(st->MatG[4], 7.9208123E10f);
+    EXPECT_EQ(st->MatName[4], "SUSER 9 ");
+    st->MatG[3] = 0.0f;
+    props::InsertMat(*st, 3, b);
+    EXPECT_EQ(b.values[props::kG], "7.928E10");
 }
 
 // Every box filled from the store shows the stored value with each digit it
@@ -352,10 +358,12 @@ TEST(StoredBoxes, AcceptedUnchangedStoreWhatWasStored)
              ASSERT_TRUE(props::AssignGeom(st, c, b, p));
          },
          geomText},
-        {"Prop > Material",
+        {"Prop > Material: G typed apart from E and nu, a name shorter than its field",
          [](model::ModelStore& st) {
-             return std::vector<float*>{&st.MatE[c],     &st.MatNu[c],      &st.MatG[c],
-                                        &st.MatAlpha[c], &st.MatDensity[c], &st.MatYield[c]};
+             st.MatName[c] = "SUSER 9 ";
+             return std::vector<float*>{&st.MatE[c],       &st.MatNu[c],      &st.MatG[c],
+                                        &st.MatAlpha[c],   &st.MatDensity[c], &st.MatYield[c],
+                                        &st.MatUltimate[c]};
          },
          [](model::ModelStore& st, common::Prompter&) {
              props::MatBoxes b;
@@ -422,6 +430,7 @@ TEST(StoredBoxes, AcceptedUnchangedStoreWhatWasStored)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         auto st = SmallStore();
+        st->ModelModified = 0;
         st->GeomCount = c;
         st->MatCount = c;
         st->CouplePropCount = c;
@@ -430,16 +439,11 @@ TEST(StoredBoxes, AcceptedUnchangedStoreWhatWasStored)
         for (std::size_t i = 0; i < values.size(); ++i) {
             *values[i] = awkward[i % std::size(awkward)];
         }
-        // A material's G is shown as E and nu give it: the store holds that.
-        props::MatBoxes derived;
-        derived.values[props::kE] = props::DisplayRuleA(st->MatE[c]);
-        derived.values[props::kNu] = props::DisplayRuleA(st->MatNu[c]);
-        props::DeriveShear(derived);
-        st->MatG[c] = props::BoxValue(derived.values[props::kG]);
         common::ScriptedPrompter prompter;
         const std::string savedBefore = r.saved(*st);
         r.press(*st, prompter);
         EXPECT_EQ(r.saved(*st), savedBefore) << "press 1";
+        EXPECT_EQ(st->ModelModified, 0) << "the same bytes stored change nothing";
         std::vector<float> before;
         for (const float* v : values) {
             before.push_back(*v);
@@ -451,6 +455,39 @@ TEST(StoredBoxes, AcceptedUnchangedStoreWhatWasStored)
                 << "value " << i << ": " << before[i] << " became " << *values[i];
         }
         EXPECT_TRUE(prompter.Messages().empty());
+    }
+}
+
+// A box typed other than it was marks the model changed when it is stored:
+// a value, a name, a whole number.
+TEST(StoredBoxes, AChangedBoxStoredMarksTheModel)
+{
+    auto st = SmallStore();
+    const std::function<void(model::ModelStore&)> changes[] = {
+        [](model::ModelStore& s) {
+            props::MatBoxes b;
+            props::InsertMat(s, 1, b);
+            b.values[props::kDensity] = "7850";
+            props::StoreMat(s, 1, b);
+        },
+        [](model::ModelStore& s) {
+            props::MatBoxes b;
+            props::InsertMat(s, 1, b);
+            b.name = "S355";
+            props::StoreMat(s, 1, b);
+        },
+        [](model::ModelStore& s) {
+            std::array<std::string, 7> ic;
+            props::InsertIntConst(s, 1, ic);
+            ic[3] = "12";
+            common::ScriptedPrompter p;
+            ASSERT_TRUE(props::StoreIntConst(s, 1, ic, p));
+        },
+    };
+    for (const auto& change : changes) {
+        st->ModelModified = 0;
+        change(*st);
+        EXPECT_EQ(st->ModelModified, 1);
     }
 }
 

@@ -7,15 +7,21 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/session/controls.h"
 #include "app/session/operations.h"
 #include "app/shell/interp_commands.h"
 #include "app/shell/startup.h"
+#include "app/shell/view_menus.h"
 #include "tests/shell/window_fixture.h"
 #include "ui/field_kit.h"
 
@@ -62,10 +68,128 @@ protected:
         QApplication::processEvents();
     }
     void ClickNode(int n) { ClickModelPoint(activeView, mdiStore.NodeX[n], mdiStore.NodeY[n], 0); }
+
+    // Every item the menu bar offers in the task, in menu order: the items of
+    // the task's menus, of "Data", "Display", "Group", the label menu and the
+    // commands of "TASK" (the task items and the programs started beside
+    // this one apart). File, View, Window and Help act on the files, the
+    // views and the windows. "Assign Elem Geom Codes - All" re-defines the
+    // groups once its question is answered No: it is a store, not a window.
+    std::vector<QAction*> TaskItems()
+    {
+        const std::set<std::string> others = {"mnuFILE",           "mnuView",
+                                              "mnuWINDOW",         "mnuHELP",
+                                              shell::kFrameWizard, shell::kLoadGenerators,
+                                              shell::kGeomCodesAll};
+        std::vector<QAction*> items;
+        std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+            for (QAction* a : menu->actions()) {
+                const std::string name = a->objectName().toStdString();
+                if (a->isSeparator() || !a->isVisible() || !a->isEnabled() || others.count(name) != 0 ||
+                    name.rfind("mnuTASK(", 0) == 0 || name.rfind("mnuLGen(", 0) == 0 ||
+                    a == mdi->Action(shell::kLoadGenerators)) {
+                    continue;
+                }
+                if (a->menu() != nullptr) {
+                    walk(a->menu());
+                } else if (!name.empty()) {
+                    items.push_back(a);
+                }
+            }
+        };
+        for (const char* menu : shell::kMenuBar) {
+            QAction* a = mdi->Action(menu);
+            if (a == nullptr || !a->isVisible() || !a->isEnabled() || others.count(menu) != 0) {
+                continue;
+            }
+            if (a->menu() != nullptr) {
+                walk(a->menu());
+            } else {
+                items.push_back(a);  // a menu that runs its command itself
+            }
+        }
+        return items;
+    }
+
+    // An item triggered and everything it opened left as a user leaves it
+    // unchanged: a modal window by Escape, any other by its close box, a
+    // question by No, a request for text by Cancel, an armed pick by Escape
+    // in the view.
+    void OpenAndLeave(QAction* item)
+    {
+        std::set<QWidget*> shownBefore;
+        for (QWidget* w : QApplication::allWidgets()) {
+            if (w->isVisible()) {
+                shownBefore.insert(w);
+            }
+        }
+        QTimer leaver;
+        QObject::connect(&leaver, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                d->reject();
+            }
+        });
+        leaver.start(0);
+        for (int k = 0; k < 8; ++k) {
+            prompter.QueueAnswer(common::Answer::No);
+        }
+        item->trigger();
+        QApplication::processEvents();
+        leaver.stop();
+        for (QWidget* w : QApplication::allWidgets()) {
+            if (qobject_cast<QDialog*>(w) != nullptr && w->isVisible() && shownBefore.count(w) == 0) {
+                w->close();
+            }
+        }
+        QApplication::processEvents();
+        if (QWidget* view = mdi->ActiveView()) {
+            QTest::keyClick(view, Qt::Key_Escape);
+        }
+        QApplication::processEvents();
+    }
+
+    // Every item of every task's menus, taken from the menu bar itself,
+    // opened and left unchanged, marks nothing; the switch to the Primary
+    // task then asks nothing about saving.
+    void EveryItemOpenedAndLeft()
+    {
+        shell::Session& session = s();
+        for (const std::int16_t task :
+             {shell::kTaskModelDefinition, shell::kTaskLoadDefinition, shell::kTaskDesignParameters,
+              shell::kTaskAnalysis, shell::kTaskOutputResults}) {
+            Task(task);
+            activeView = mdi->ActiveView();
+            const std::vector<QAction*> items = TaskItems();
+            ASSERT_GT(items.size(), 5u) << task;
+            for (QAction* item : items) {
+                const std::string name = item->objectName().toStdString();
+                SCOPED_TRACE(name + " " + item->text().toStdString());
+                ASSERT_EQ(session.TaskMode, task);
+                mdiStore.ModelModified = 0;
+                session.MemberDesignDirty = session.JointDesignDirty = 0;
+                OpenAndLeave(item);
+                EXPECT_EQ(mdiStore.ModelModified, 0);
+                EXPECT_EQ(session.MemberDesignDirty, 0);
+                EXPECT_EQ(session.JointDesignDirty, 0);
+            }
+            // Leaving the task asks nothing about saving.
+            const std::size_t asked = prompter.Log().size();
+            Trigger(Indexed("mnuTASK", shell::kTaskPrimary));
+            QApplication::processEvents();
+            EXPECT_EQ(session.TaskMode, shell::kTaskPrimary) << task;
+            for (std::size_t i = asked; i < prompter.Log().size(); ++i) {
+                EXPECT_NE(prompter.Log()[i].title.rfind("Task Exit", 0), 0u) << prompter.Log()[i].text;
+            }
+        }
+    }
 };
 
 TEST_F(ChangedFlagWindow, OnlyAStoredChangeMarksTheModel)
 {
+    EveryItemOpenedAndLeft();
+    if (HasFatalFailure()) {
+        return;
+    }
     struct Row {
         const char* what;
         std::int16_t task;

@@ -372,8 +372,10 @@ TEST_F(InterpCommands, CopySubModelSavesUnsavedChangesFirst)
     EXPECT_EQ(prompter.Messages().back(), "Copy Sub Model - not available in this version");
 
     std::vector<std::string> calls;
-    session->services.RenumberElements = [&calls](std::int16_t, std::int16_t, std::int16_t) {
+    // The renumbering marks the model as it does in use.
+    session->services.RenumberElements = [this, &calls](std::int16_t, std::int16_t, std::int16_t) {
         calls.push_back("elements");
+        store.ModelModified = 1;
         return true;
     };
     session->services.RenumberNodes = [&calls](std::int16_t, std::int16_t, std::int16_t, std::int16_t,
@@ -399,6 +401,7 @@ TEST_F(InterpCommands, CopySubModelSavesUnsavedChangesFirst)
     CopySubModel(*session);
     EXPECT_EQ(calls, (std::vector<std::string>{"elements", "couples", "nodes"}));
     EXPECT_EQ(store.ModelTitle, "Changed");  // read back as saved
+    EXPECT_EQ(store.ModelModified, 0);       // the model as saved: the next copy asks nothing
     const std::string buffer = ReadText(user / "Buffer.mdl");
     EXPECT_NE(buffer.find("E,1,1,2"), std::string::npos);
     EXPECT_EQ(buffer.find("GTAB"), std::string::npos);

@@ -171,22 +171,29 @@ TEST_F(LoadMenus, EveryItem)
 TEST_F(LoadMenus, AmbientTemperature)
 {
     store.AmbientTemp = 15;
+    // Only another temperature stored marks the loads changed.
     struct Case {
         std::optional<std::string> answer;
         float expect;
         bool refused;
+        int marked;
     };
-    const Case cases[] = {{"18,25", 18.25f, false},
-                          {"20.5", 20.5f, false},
-                          {std::nullopt, 20.5f, false},
-                          {"warm", 20.5f, true},
-                          {"", 0, true}};
+    const Case cases[] = {{"18,25", 18.25f, false, 1},
+                          {"20.5", 20.5f, false, 1},
+                          {"20.5", 20.5f, false, 0},
+                          {std::nullopt, 20.5f, false, 0},
+                          {"warm", 20.5f, true, 0},
+                          {"", 0, true, 1},
+                          {"", 0, true, 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.value_or("(Cancel)"));
         prompter.QueueText(c.answer);
+        store.ModelModified = 0;
         const std::size_t before = prompter.Messages().size();
         shell::AskAmbientTemp(*session);
         EXPECT_FLOAT_EQ(store.AmbientTemp, c.expect);
         EXPECT_EQ(prompter.Messages().size(), before + (c.refused ? 1 : 0));
+        EXPECT_EQ(store.ModelModified, c.marked);
     }
     // The question offers the current value; a refused answer is offered
     // again as typed, and the next answer is taken.

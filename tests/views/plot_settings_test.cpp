@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "app/model/language/numeric_fields.h"
 #include "app/session/controls.h"
 #include "app/views/forms/plot_settings_forms.h"
 #include "app/views/plot_settings.h"
@@ -63,6 +64,10 @@ TEST(PlotSettingsTexts, Patterns)
     EXPECT_EQ(views::ScaleLeaveText(12.5f), "12.5");
     EXPECT_EQ(views::ScaleLeaveText(0.0001f), "0.0001");
     EXPECT_EQ(views::ScaleLeaveText(1.5E-05f), "1.5E-05");
+    for (const float f : {1234567.8f, 0.123456789f, 2.0594E11f}) {
+        EXPECT_EQ(model::ParseRealText(views::ScaleLeaveText(f)), f) << views::ScaleLeaveText(f);
+        EXPECT_EQ(model::ParseRealText(views::ScaleLoadText(f)), f) << views::ScaleLoadText(f);
+    }
     EXPECT_EQ(views::ScaleLoadText(0.00037f), "0.00037");
     EXPECT_EQ(views::ContourLeaveText(0.005f), "5.00E-03");
     EXPECT_EQ(views::ContourLeaveText(250), "250.00");

@@ -286,6 +286,10 @@ void FrmSPRGIN::Enter()
 void FrmSPRGIN::PickNodes()
 {
     shell::Session& s = c_.s;
+    if (const std::string refusal = input::CoupleRotationRefusal(Fields()); !refusal.empty()) {
+        s.prompter.Message(refusal);
+        return;
+    }
     s.GenTask = 0;
     DEFAULT();
     c_.NextCoupleNode2 = 0;

@@ -93,7 +93,11 @@ std::optional<std::int16_t> CodePanel::StoreCode() const
 
 void CodePanel::Stored(std::int16_t c)
 {
+    const std::int16_t before = entry.Count();
     const std::int16_t nextCode = entry.Stored(c);
+    if (modelModified != nullptr && entry.Count() != before) {
+        *modelModified = 1;
+    }
     ShowCount();
     SetCode(nextCode);
 }
@@ -112,8 +116,12 @@ void CodePanel::CodeChanged()
 
 void CodePanel::CountChanged()
 {
+    const std::int16_t before = entry.Count();
     switch (entry.CountChanged(count->Bytes())) {
         case props::CodeEntry::CountResult::Taken:
+            if (modelModified != nullptr && entry.Count() != before) {
+                *modelModified = 1;
+            }
             SetCode(entry.Count());
             if (entry.Count() == 0 && Show) {
                 Show(0);

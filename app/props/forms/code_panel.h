@@ -43,6 +43,8 @@ public:
     std::function<int()> LeaveLimit;
     // The up arrow stops at the count (a table that is browsed, not edited).
     bool stopAtCount = false;
+    // The model's changed mark, set when the count box or a store changes the count.
+    std::int16_t* modelModified = nullptr;
 
     props::CodeEntry entry;
 

@@ -101,6 +101,7 @@ bool RemoveExtendedTables(shell::Session& s)
     }
     s.store.PipeTablesPresent = 0;
     s.store.AllocPipeTables(1);
+    s.store.ModelModified = 1;
     return true;
 }
 

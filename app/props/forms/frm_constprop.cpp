@@ -33,6 +33,7 @@ FrmCONSTPROP::FrmCONSTPROP(shell::Session& s, QWidget* mainWindow) : ui::KitDial
     model::ModelStore& st = s.store;
     panel_ = new CodePanel(this, st.IntConstCount, st.MaxProps, s.prompter, "txtCODE(0)", "txtCODE(1)");
     panel_->Show = [this](std::int16_t c) { INSERT(c); };
+    panel_->modelModified = &st.ModelModified;
     auto* top = new QVBoxLayout(this);
     top->addLayout(panel_->Row(this, Caption(this, "Max No of Codes", panel_->count)));
     auto* grid = new QGridLayout;
@@ -99,6 +100,7 @@ FrmGenCurve::FrmGenCurve(shell::Session& s, QWidget* mainWindow, bool viewOnly)
     model::ModelStore& st = s.store;
     panel_ = new CodePanel(this, st.RealConstCount, st.MaxProps, s.prompter, "txtIntIn(0)", "txtIntIn(1)");
     panel_->Show = [this](std::int16_t c) { INSERT(c); };
+    panel_->modelModified = &st.ModelModified;
     // The code is checked by the store actions, not when the box is left.
     panel_->LeaveLimit = [] { return int(std::numeric_limits<std::int16_t>::max()); };
     panel_->stopAtCount = viewOnly;
@@ -241,7 +243,6 @@ namespace {
 void FromMenu(shell::Session& s, std::int16_t code, void (*show)(shell::Session&, QWidget*, std::int16_t),
               QWidget* mainWindow)
 {
-    s.store.ModelModified = 1;
     show(s, mainWindow, code);
 }
 

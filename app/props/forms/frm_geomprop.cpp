@@ -32,6 +32,7 @@ FrmGEOMPROP::FrmGEOMPROP(shell::Session& s, QWidget* mainWindow)
     model::ModelStore& st = s.store;
     panel_ = new CodePanel(this, st.GeomCount, st.MaxProps, s.prompter, "txtCODE(0)", "txtCODE(2)");
     panel_->Show = [this](std::int16_t c) { INSERT(c); };
+    panel_->modelModified = &st.ModelModified;
 
     kind_ = new ui::NumberBox(ui::BoxKind::Text, this);
     kind_->setObjectName(QStringLiteral("txtPROP(7)"));
@@ -317,6 +318,7 @@ void FrmGEOMPROP::Extension(bool on)
     extRow_->show();
     if (s_.store.PipeTablesPresent == 0) {
         s_.store.AllocPipeTables(0);
+        s_.store.ModelModified = 1;
     }
     if (auto c = CurrentCode()) {
         INSERT(*c);

@@ -32,6 +32,7 @@ FrmMATPROP::FrmMATPROP(shell::Session& s, QWidget* mainWindow)
     model::ModelStore& st = s.store;
     panel_ = new CodePanel(this, st.MatCount, st.MaxProps, s.prompter, "txtCODE(0)", "txtCODE(1)");
     panel_->Show = [this](std::int16_t c) { INSERT(c); };
+    panel_->modelModified = &st.ModelModified;
 
     name_ = new ui::NumberBox(ui::BoxKind::Text, this);
     name_->setObjectName(QStringLiteral("txtPROP(6)"));
@@ -173,11 +174,7 @@ void FrmMATPROP::SetBoxes(const props::MatBoxes& b)
 {
     Put(name_, b.name);
     for (int i = 0; i < 7; ++i) {
-        if (i == props::kNu) {
-            Write(values_[i], b.values[i]);  // derives G
-        } else {
-            Put(values_[i], b.values[i]);
-        }
+        Put(values_[i], b.values[i]);
     }
     for (int i = 0; i < 4; ++i) {
         Put(pipe_[i], b.pipe[i]);
@@ -242,6 +239,7 @@ void FrmMATPROP::Extension(bool on)
     panelRow_->show();
     if (s_.store.PipeTablesPresent == 0) {
         s_.store.AllocPipeTables(0);
+        s_.store.ModelModified = 1;
     }
     const auto c = props::CodeOf(Text(panel_->code));
     if (c && *c >= 0 && *c <= s_.store.MaxProps) {

@@ -24,6 +24,7 @@ FrmSPRGPROP::FrmSPRGPROP(shell::Session& s, QWidget* mainWindow)
     model::ModelStore& st = s.store;
     panel_ = new CodePanel(this, st.CouplePropCount, st.MaxProps, s.prompter, "txtCODE(0)", "txtCODE(1)");
     panel_->Show = [this](std::int16_t c) { INSERT(c); };
+    panel_->modelModified = &st.ModelModified;
     for (int j = 0; j < 6; ++j) {
         k_[j] = RealBox(this, QStringLiteral("txtPROP(%1)").arg(j), props::KeyFilterBelowColon,
                         props::MagnitudeRule);

@@ -29,8 +29,8 @@ void ShowGenCurve(shell::Session& s, QWidget* mainWindow, std::int16_t code);
 void CloseGenCurve();
 
 // The "&Prop" menu items and the "Data" item: DialogResult set to the next
-// free code (the highest code for the "Data" item), ModelModified to 1 for
-// the "&Prop" items, then the dialog.
+// free code (the highest code for the "Data" item), then the dialog. Opening
+// marks nothing: the model is marked changed by what the dialog stores.
 void MenuGeometric(shell::Session& s, QWidget* mainWindow);
 void MenuMaterial(shell::Session& s, QWidget* mainWindow);
 void MenuCoupleConstants(shell::Session& s, QWidget* mainWindow);

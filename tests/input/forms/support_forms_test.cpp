@@ -400,6 +400,53 @@ TEST_F(SupportForms, CoupleRotationIsStoredAsTyped)
     }
 }
 
+// A rotation the couple would not use (its Ref Elem or CSys gives it) is
+// refused with the reason by Enter and by Pick Nodes, nothing stored or
+// armed; one that is used is stored as typed.
+TEST_F(SupportForms, CoupleRotationIsStoredOrRefusedNeverDropped)
+{
+    inputforms::FrmSPRGIN* d = OpenCouples(0, 1);
+    ASSERT_NE(d, nullptr);
+    struct Row {
+        const char *refElem, *csys, *rotation, *button;
+        bool stored;
+    };
+    const Row rows[] = {
+        {"3", "0", "45.5", "Command2(0)", false}, {"0", "2", "45.5", "Command2(0)", false},
+        {"3", "0", "45.5", "Command3", false},    {"0", "2", "-10", "Command3", false},
+        {"3", "0", "0", "Command2(0)", true},     {"0", "0", "45.5", "Command2(0)", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.refElem) + " " + r.csys + " " + r.rotation + " " + r.button);
+        store.CoupleNode1[1] = store.CoupleNode2[1] = 0;
+        store.CoupleRot[1] = 0;
+        store.CoupleCount = 0;
+        session.PickState[0] = 0;
+        session.GenTask = 0;
+        Field(d, "txtNODE(0)")->setText(QStringLiteral("1"));
+        TypeAndLeave(d, "txtNODE(1)", "1");
+        TypeAndLeave(d, "txtNODE(2)", "2");
+        TypeAndLeave(d, "txtNODE(3)", r.refElem);
+        TypeAndLeave(d, "txtNODE(5)", r.csys);
+        TypeAndLeave(d, "txtNODCORD(0)", r.rotation);
+        const std::size_t told = prompter.Messages().size();
+        Press(d, r.button);
+        if (r.stored) {
+            EXPECT_EQ(prompter.Messages().size(), told);
+            EXPECT_EQ(store.CoupleNode1[1], 1);
+            EXPECT_EQ(store.CoupleRot[1], std::stof(r.rotation));
+            continue;
+        }
+        ASSERT_EQ(prompter.Messages().size(), told + 1);
+        EXPECT_EQ(prompter.Messages().back().rfind(std::string("Rotation ") + r.rotation + " is not used", 0),
+                  0u)
+            << prompter.Messages().back();
+        EXPECT_EQ(store.CoupleNode1[1], 0);
+        EXPECT_EQ(session.PickState[0], 0);
+        EXPECT_EQ(session.GenTask, 0);
+    }
+}
+
 TEST_F(SupportForms, CoupleEnterByKind)
 {
     inputforms::FrmSPRGIN* d = OpenCouples(1, 3);
@@ -433,12 +480,15 @@ TEST_F(SupportForms, CoupleEnterByKind)
     TypeAndLeave(d, "txtNODE(5)", "6");
     TypeAndLeave(d, "txtNODCORD(0)", "30");
     EXPECT_EQ(TextOf(d, "txtNODCORD(0)"), "30.0");
+    Press(d, "Command2(0)");  // the system gives the rotation: 30 is refused
+    EXPECT_EQ(store.CoupleNode1[10], 0);
+    TypeAndLeave(d, "txtNODCORD(0)", "0");
     Press(d, "Command2(0)");
     EXPECT_EQ(store.CoupleNode1[10], 6);
     EXPECT_EQ(store.CoupleNode2[10], 7);
     EXPECT_EQ(store.CoupleProp[10], 2);
     EXPECT_EQ(store.CoupleF2[10], 6);
-    EXPECT_EQ(store.CoupleRot[10], 30.0f);
+    EXPECT_EQ(store.CoupleRot[10], 0.0f);
     EXPECT_EQ(TextOf(d, "txtNODE(0)"), "11");
     EXPECT_EQ(TextOf(d, "txtNODE(1)"), "7");
     EXPECT_EQ(TextOf(d, "txtNODE(2)"), "8");
