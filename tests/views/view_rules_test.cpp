@@ -3,6 +3,8 @@
 // the entity label flags of the tasks, the Window menu and the scrollers.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/model/files/named_sets.h"
 #include "app/session/controls.h"
 #include "tests/views/views_fixture.h"
@@ -165,6 +167,7 @@ TEST_F(ViewsFixture, FocusSteps)
     v.NodeTo = 3, v.ElemTo = 4, v.ElemRangeFixed = 1, v.CoupleTo = 1;
     v.ViewNodeGroup = -2;
     v.ViewGroupSet = 2;
+    std::ofstream(store.ModelPath + ".G2", std::ios::binary) << "Two\r\n";
     std::vector<std::int16_t> sets;
     session.services.GroupSetFile = [&](std::int16_t mode) {
         sets.push_back(mode == 0 ? session.CurGroupSet : std::int16_t(-1));
