@@ -193,6 +193,17 @@ TEST_F(ViewsFixture, FocusSteps)
     rules.GotFocus(0);
     EXPECT_EQ(sets.size(), 1u);
     EXPECT_EQ(session.QueryListMode, 0);
+
+    // A view whose set is gone keeps the groups in force, says so once and
+    // then names no set.
+    View(1).ViewGroupSet = 7;
+    rules.GotFocus(1);
+    EXPECT_EQ(sets.size(), 1u);
+    EXPECT_EQ(session.CurGroupSet, 2);
+    EXPECT_EQ(View(1).ViewGroupSet, -1);
+    EXPECT_EQ(
+        prompter.Messages(),
+        std::vector<std::string>{"Group SET 7 of this view no longer exists: the groups in force are kept"});
 }
 
 TEST_F(ViewsFixture, EntityLabelFlagsOfTheTasks)
