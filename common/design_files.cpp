@@ -16,7 +16,7 @@ std::string DesignFieldReader::NumberField()
 {
     std::optional<std::string> field = in_.NumberField();
     if (!field) {
-        throw DesignReadError(DesignReadFault::EndOfData, "the data end inside a record");
+        throw DesignReadError(DesignReadFault::EndOfData, "the data end inside a record", in_.Line());
     }
     return *field;
 }
@@ -29,12 +29,12 @@ std::int16_t DesignFieldReader::Label()
     }
     const std::optional<double> v = ParseDouble(field);
     if (!v) {
-        throw DesignReadError(DesignReadFault::NotANumber, "\"" + field + "\" is not a label");
+        throw DesignReadError(DesignReadFault::NotANumber, "\"" + field + "\" is not a label", in_.Line());
     }
     const double r = RoundHalfEven(*v);
     if (!(r >= -32768.0 && r <= 32767.0)) {
-        throw DesignReadError(DesignReadFault::Overflow,
-                              "the label " + field + " is beyond the 16-bit range");
+        throw DesignReadError(DesignReadFault::Overflow, "the label " + field + " is beyond the 16-bit range",
+                              in_.Line());
     }
     return CInt(*v);
 }
@@ -47,7 +47,7 @@ float DesignFieldReader::Real()
     }
     const std::optional<float> v = ParseSingle(field);
     if (!v) {
-        throw DesignReadError(DesignReadFault::NotANumber, "\"" + field + "\" is not a number");
+        throw DesignReadError(DesignReadFault::NotANumber, "\"" + field + "\" is not a number", in_.Line());
     }
     return *v;
 }
@@ -56,7 +56,7 @@ std::string DesignFieldReader::Field()
 {
     std::optional<std::string> field = in_.Field();
     if (!field) {
-        throw DesignReadError(DesignReadFault::EndOfData, "the data end inside a record");
+        throw DesignReadError(DesignReadFault::EndOfData, "the data end inside a record", in_.Line());
     }
     return *field;
 }
@@ -64,7 +64,8 @@ std::string DesignFieldReader::Field()
 void DesignFieldReader::SkipLine()
 {
     if (!in_.WholeLine()) {
-        throw DesignReadError(DesignReadFault::EndOfData, "the data end before a line to be read");
+        throw DesignReadError(DesignReadFault::EndOfData, "the data end before a line to be read",
+                              in_.Line());
     }
 }
 

@@ -29,11 +29,22 @@ enum class DesignReadFault {
 
 class DesignReadError : public FormatError {
 public:
-    DesignReadError(DesignReadFault fault, const std::string& what) : FormatError(what), fault_(fault) {}
+    DesignReadError(DesignReadFault fault, const std::string& what, int line = 0)
+        : FormatError(what), fault_(fault), line_(line)
+    {
+    }
     DesignReadFault Fault() const { return fault_; }
+    // The line (from 1) where the reader stood; 0 when not known.
+    int Line() const { return line_; }
+    // "line N: " before the text when the line is known.
+    std::string WithLine() const
+    {
+        return (line_ > 0 ? "line " + std::to_string(line_) + ": " : "") + what();
+    }
 
 private:
     DesignReadFault fault_;
+    int line_;
 };
 
 class DesignFieldReader {
@@ -55,6 +66,8 @@ public:
     // current one is used up (Line Input); throws DesignReadError at the end
     // of data.
     void SkipLine();
+    // The line (from 1) of the field taken last, for a refusal that names it.
+    int Line() const { return in_.Line(); }
 
 private:
     std::string NumberField();

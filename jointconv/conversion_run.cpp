@@ -71,7 +71,7 @@ void ReadCounts(JointStore& s)
         const int code = e.Fault() == common::DesignReadFault::EndOfData  ? kErrPastEnd
                          : e.Fault() == common::DesignReadFault::Overflow ? kErrOverflow
                                                                           : kErrNotANumber;
-        throw JointRunError(code, file + ": " + e.what());
+        throw JointRunError(code, file + ": " + e.WithLine());
     }
     if (s.ElementCount < 0 || s.NodeCount < 0 || s.GeomCount < 0) {
         throw JointRunError(kErrIndex, file + ": a negative count");

@@ -49,7 +49,7 @@ void Reading(const std::string& file, F&& step)
                 code = kErrOverflow;
                 break;
         }
-        throw JointRunError(code, file + ": " + e.what());
+        throw JointRunError(code, file + ": " + e.WithLine());
     }
 }
 

@@ -214,6 +214,9 @@ std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g
     n.JournalElement = [c](std::int16_t element) { c->journal.JournalElement(element); };
     n.JournalCouple = [c](std::int16_t couple) { c->journal.JournalCouple(couple); };
     n.JournalSave = [c](const std::function<void()>& save) { c->journal.JournalSave(save); };
+    n.JournalExchange = [c](std::function<void()> exchange) {
+        c->journal.AttachExchange(std::move(exchange));
+    };
     n.Operations["RunNodeTask"] = [c] { RunNodeTask(*c); };
     n.Operations["RunElementTask"] = [c] { RunElementTask(*c); };
     n.Operations["RunCoupleTask"] = [c] { RunCoupleTask(*c); };

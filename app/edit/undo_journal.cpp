@@ -166,6 +166,15 @@ void UndoJournal::OpenStep()
     step_ = int(steps_.size());
 }
 
+void UndoJournal::AttachExchange(std::function<void()> exchange)
+{
+    if (!open_ || step_ < 1 || !exchange) {
+        return;
+    }
+    DropRedo();
+    steps_[std::size_t(step_ - 1)].exchanges.push_back(std::move(exchange));
+}
+
 void UndoJournal::Add(std::uint8_t kind, std::int16_t label)
 {
     if (!open_ || step_ < 1) {
@@ -235,6 +244,9 @@ void UndoJournal::TakeBack(std::size_t i)
         Exchange(r);
     }
     SetCounts(s.before);
+    for (auto x = s.exchanges.rbegin(); x != s.exchanges.rend(); ++x) {
+        (*x)();
+    }
     // A save taken back: the next save gives its files back, and carries
     // again the edits it had carried, with those made since.
     if (restores_ != nullptr) {
@@ -269,6 +281,9 @@ void UndoJournal::Replay(std::size_t i)
         Exchange(r);
     }
     SetCounts(s.after);
+    for (const auto& x : s.exchanges) {
+        x();
+    }
     // A save replayed: its files stand on the disc as it left them.
     if (restores_ != nullptr) {
         for (const Step::File& f : s.files) {

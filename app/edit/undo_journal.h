@@ -126,6 +126,12 @@ public:
         restores_ = restores;
     }
 
+    // Gives the current step a change of values outside the items (the
+    // current group SET after a set was opened): `exchange` swaps the values
+    // it holds with those in force, and is called when the step is taken back
+    // and when it is replayed. Does nothing while closed or at step 0.
+    void AttachExchange(std::function<void()> exchange);
+
     // False, with nothing changed, when there is no step of the user's to
     // take back (undo) or to redo (redo).
     bool UndoStep();
@@ -166,6 +172,7 @@ private:
         };
         std::vector<File> files;
         std::optional<shell::LabelEdits> carried;
+        std::vector<std::function<void()>> exchanges;  // AttachExchange's, in order
     };
 
     Counts Now() const;

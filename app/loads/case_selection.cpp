@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/loads/combinations.h"
+#include "app/loads/group_sets.h"
 #include "app/loads/load_case_file.h"
 #include "app/loads/load_interpreter.h"
 #include "app/loads/load_totals.h"
@@ -574,28 +575,42 @@ SelectionOutcome SelectionOk(SelectionEnv& env, const std::string& numberText,
     try {
         switch (mode) {
             case 0:
-                env.CurGroupSet = n;
                 if (Available(env, bool(env.GroupSetFile), "Group SET files")) {
-                    env.GroupSetFile(0);
+                    // A set that is not read does not become the current one.
+                    const std::int16_t before = env.CurGroupSet;
+                    env.CurGroupSet = n;
+                    if (!env.GroupSetFile(0)) {
+                        env.CurGroupSet = before;
+                    }
                 }
                 break;
             case 1: {
                 if (!Available(env, bool(env.GroupSetFile), "Group SET files")) {
                     break;
                 }
-                env.CurGroupSet = n;
-                ses.CurNamedSet = ReadNamedSet(st.ModelPath, kGroupSetIndex, n);
-                if (ses.CurNamedSet.InUse() &&
-                    env.ctx.prompter.Ask("Group exists - Are you sure", "Save Group SET",
-                                         common::Buttons::YesNo,
-                                         common::Icon::Question) == common::Answer::No) {
+                // The current set, its title and the index record change only
+                // once the set is saved: a No or a failed save leaves them.
+                const NamedSetRecord existing = ReadNamedSet(st.ModelPath, kGroupSetIndex, n);
+                if (existing.InUse() &&
+                    env.ctx.prompter.Ask(GroupSetName(n, existing) + " exists - Are you sure",
+                                         "Save Group SET", common::Buttons::YesNo,
+                                         common::Icon::Question) != common::Answer::Yes) {
                     return SelectionOutcome::StayOpen;
                 }
+                const std::int16_t before = env.CurGroupSet;
+                const std::string beforeTitle = env.CurGroupSetTitle;
+                const NamedSetRecord beforeRecord = ses.CurNamedSet;
+                env.CurGroupSet = n;
                 env.CurGroupSetTitle = description;
+                ses.CurNamedSet = existing;
                 ses.CurNamedSet.Flags[1] = 1;
                 ses.CurNamedSet.Description = description;
                 ses.CurNamedSet.DateTime = NowText(ses);
-                env.GroupSetFile(1);
+                if (!env.GroupSetFile(1)) {
+                    env.CurGroupSet = before;
+                    env.CurGroupSetTitle = beforeTitle;
+                    ses.CurNamedSet = beforeRecord;
+                }
                 break;
             }
             case 2:
@@ -667,13 +682,33 @@ SelectionOutcome SelectionOk(SelectionEnv& env, const std::string& numberText,
                     break;
                 }
                 if (mode == 13) {
-                    ses.CurNamedSet = ReadNamedSet(st.ModelPath, kSavedViewIndex, n);
-                    if (ses.CurNamedSet.InUse() &&
-                        env.ctx.prompter.Ask("View exists - Are you sure", "Save VIEW",
-                                             common::Buttons::YesNo,
-                                             common::Icon::Question) == common::Answer::No) {
-                        return SelectionOutcome::StayOpen;
+                    // The question names the view it would replace; under a
+                    // new title it offers to retitle the saved view alone.
+                    const NamedSetRecord existing = ReadNamedSet(st.ModelPath, kSavedViewIndex, n);
+                    if (existing.InUse()) {
+                        const std::string old = common::Trim(existing.Description);
+                        const std::string named =
+                            "Saved VIEW " + text + (old.empty() ? std::string() : " (" + old + ")");
+                        const bool retitled = common::Trim(description) != old;
+                        const common::Answer a =
+                            retitled
+                                ? env.ctx.prompter.Ask(
+                                      named + " exists.\n\nYes: replace it with the view shown, titled \"" +
+                                          common::Trim(description) +
+                                          "\"\nNo: keep the saved view and "
+                                          "only give it this title\nCancel: change nothing",
+                                      "Save VIEW", common::Buttons::YesNoCancel, common::Icon::Question)
+                                : env.ctx.prompter.Ask(named + " exists - Are you sure", "Save VIEW",
+                                                       common::Buttons::YesNo, common::Icon::Question);
+                        if (a == common::Answer::Cancel || (!retitled && a != common::Answer::Yes)) {
+                            return SelectionOutcome::StayOpen;
+                        }
+                        if (a == common::Answer::No) {
+                            env.SavedView(2, n, description);
+                            break;
+                        }
                     }
+                    ses.CurNamedSet = existing;
                 } else if (env.CloseDialog) {
                     env.CloseDialog();
                 }
@@ -697,6 +732,12 @@ SelectionOutcome SelectionOk(SelectionEnv& env, const std::string& numberText,
     return SelectionOutcome::Close;
 }
 
+std::string GroupSetName(int n, const NamedSetRecord& record)
+{
+    const std::string title = common::Trim(record.Description);
+    return "Group SET " + std::to_string(n) + (title.empty() ? std::string() : " (" + title + ")");
+}
+
 SelectionOutcome SelectionDelete(SelectionEnv& env, const std::string& numberText)
 {
     model::ModelStore& st = env.ctx.store;
@@ -710,12 +751,30 @@ SelectionOutcome SelectionDelete(SelectionEnv& env, const std::string& numberTex
     if (!number) {
         return SelectionOutcome::StayOpen;
     }
-    if (mode != 14 && env.ctx.prompter.Ask("Are you SURE", "DELETE", common::Buttons::YesNo,
+    const std::int16_t n = *number;
+    const std::string text = std::to_string(n);
+    std::string question = "Are you SURE";
+    if (mode == 0 || mode == 1) {
+        // A set that is not there is said so, and nothing is written.
+        const NamedSetRecord existing = ReadNamedSet(st.ModelPath, kGroupSetIndex, n);
+        if (!existing.InUse() && !GroupSetFileExists(st.ModelPath, n)) {
+            env.ctx.prompter.Message("Group SET " + text + " does not exist: nothing was deleted", "DELETE",
+                                     common::Icon::Exclamation);
+            return SelectionOutcome::StayOpen;
+        }
+        question = "Delete " + GroupSetName(n, existing) + " - " + question;
+    } else if (mode == 12 || mode == 13) {
+        const NamedSetRecord existing = ReadNamedSet(st.ModelPath, kSavedViewIndex, n);
+        if (!existing.InUse()) {
+            env.ctx.prompter.Message("Saved VIEW " + text + " does not exist: nothing was deleted", "DELETE",
+                                     common::Icon::Exclamation);
+            return SelectionOutcome::StayOpen;
+        }
+    }
+    if (mode != 14 && env.ctx.prompter.Ask(question, "DELETE", common::Buttons::YesNo,
                                            common::Icon::Question) != common::Answer::Yes) {
         return SelectionOutcome::StayOpen;
     }
-    const std::int16_t n = *number;
-    const std::string text = std::to_string(n);
     try {
         switch (mode) {
             case 0:
@@ -723,10 +782,16 @@ SelectionOutcome SelectionDelete(SelectionEnv& env, const std::string& numberTex
                 if (!Available(env, bool(env.GroupSetFile), "Group SET files")) {
                     return SelectionOutcome::StayOpen;
                 }
-                env.CurGroupSet = n;
-                ses.CurNamedSet.Flags[1] = 0;
-                env.GroupSetFile(2);
-                break;
+                {
+                    // The set deleted is named for the deletion only: the current
+                    // set, and the groups in force, stay as they were.
+                    const std::int16_t before = env.CurGroupSet;
+                    ses.CurNamedSet.Flags[1] = 0;
+                    env.CurGroupSet = n;
+                    env.GroupSetFile(2);
+                    env.CurGroupSet = before;
+                    break;
+                }
             case 4:
                 st.LoadCaseText = text;
                 ses.CurNamedSet.Flags[1] = 0;

@@ -29,6 +29,10 @@ inline constexpr const char* kCaseOutOfRange = "Case Out of Range";
 inline constexpr const char* kLoadCaseExists = "Load case exists - Are you sure";
 inline constexpr int kListNumberWidth = 6;
 
+// How a question or message names group SET n: "Group SET n" and, when its
+// index record holds one, its description ("Group SET 2 (Set two)").
+std::string GroupSetName(int n, const NamedSetRecord& record);
+
 // The values of the main program that the selection reads and sets besides
 // the load session, and the services of the subsystems it calls. An empty
 // service makes its step say that it is not available.
@@ -49,7 +53,8 @@ struct SelectionEnv {
     // the index record and the description file) set CurGroupSet. False when
     // the set could not be read or written (the service has said why).
     std::function<bool(std::int16_t mode)> GroupSetFile;
-    // Saved views: retrieve (0) into or save (1) from the active view.
+    // Saved views: retrieve (0) into or save (1) from the active view, or
+    // retitle (2) a saved view.
     std::function<bool(std::int16_t mode, std::int16_t view, const std::string& title)> SavedView;
     // Redraws the active view (code 0).
     std::function<void(std::int16_t code)> ViewCommand;

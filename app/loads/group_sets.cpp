@@ -1,5 +1,6 @@
 #include "app/loads/group_sets.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -367,6 +368,54 @@ bool GroupSetFileExists(const std::string& modelPath, int set)
     return common::FileExistsNoCase(SetFile(modelPath, set));
 }
 
+bool GroupsDifferFromSet(const model::ModelStore& s, int set)
+{
+    const int elements = std::min<int>(s.ElementCount, s.ElemGroup.Hi());
+    const int nodes = std::min<int>(s.NodeCount, s.NodeGroup.Hi());
+    const int couples = std::min<int>(s.CoupleCount, s.CoupleGroup.Hi());
+    std::vector<std::int16_t> elem(std::size_t(std::max(elements, 0) + 1), 0);
+    std::vector<std::int16_t> node(std::size_t(std::max(nodes, 0) + 1), 0);
+    std::vector<std::int16_t> couple(std::size_t(std::max(couples, 0) + 1), 0);
+    if (set >= 1 && GroupSetFileExists(s.ModelPath, set)) {
+        try {
+            common::TextReader in(SetFile(s.ModelPath, set));
+            in.ReadLine();
+            while (const std::optional<std::string> line = in.ReadLine()) {
+                const std::optional<std::array<long, 3>> v = ParseGroupLine(*line);
+                if (!v) {
+                    continue;
+                }
+                const auto [kind, item, value] = *v;
+                std::vector<std::int16_t>* to = kind == kGroupElement  ? &elem
+                                                : kind == kGroupNode   ? &node
+                                                : kind == kGroupCouple ? &couple
+                                                                       : nullptr;
+                if (to != nullptr && item >= 1 && item < long(to->size()) && value >= 0 && value <= 32767) {
+                    (*to)[std::size_t(item)] = std::int16_t(value);
+                }
+            }
+        } catch (const common::FileError&) {
+            return true;
+        }
+    }
+    for (int e = 1; e <= elements; ++e) {
+        if (s.ElemGroup[e] != elem[std::size_t(e)]) {
+            return true;
+        }
+    }
+    for (int n = 1; n <= nodes; ++n) {
+        if (s.NodeGroup[n] != node[std::size_t(n)]) {
+            return true;
+        }
+    }
+    for (int k = 1; k <= couples; ++k) {
+        if (s.CoupleGroup[k] != couple[std::size_t(k)]) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<std::string> FindItemGroupSet(const model::ModelStore& s, int item, int kind, int newItem)
 {
     return ForEachSavedSet(s, [&](int set) {
@@ -434,6 +483,11 @@ std::vector<std::string> RenumberGroupFiles(
             const bool follows = (*v)[0] == kind || (kind == kGroupElement && (*v)[0] == kGroupElementColour);
             long& item = (*v)[1];
             if (follows && item >= 0 && item <= map.Hi()) {
+                // An entry of an item the map takes away goes with it: kept as
+                // a line on item 0 it would still be counted in the set.
+                if (item > 0 && map[int(item)] == 0) {
+                    continue;
+                }
                 item = map[int(item)];
             }
             out.Line(common::PrintLine()

@@ -87,6 +87,13 @@ bool GroupSetFile(GroupSetContext& c, int mode);
 // True when the file of group set `set` exists (in any letter case).
 bool GroupSetFileExists(const std::string& modelPath, int set);
 
+// True when the element, node and couple groups in force differ from those
+// that opening set `set` in their place gives (every group 0, then the
+// file's lines): the groups hold work that no set keeps. Without the set's
+// file (or with `set` below 1) any group in force is such work; a file that
+// cannot be read counts as different.
+bool GroupsDifferFromSet(const model::ModelStore& store, int set);
+
 // A generated node (kind 2) or element (kind 1) newItem takes the group of
 // `item` in every saved set 1..MaxNamedSets that names it: the first line of
 // that kind and item gives the value, and one line is appended. Sets that
@@ -96,7 +103,8 @@ std::vector<std::string> FindItemGroupSet(const model::ModelStore& store, int it
 // Rewrites every group set 1..MaxNamedSets flagged in use in <model>.NSG.
 // kind 2 maps the node of each kind 2 line; kind 1 maps the element of each
 // kind 1 (group) and kind 4 (colour) line, so an element keeps its colour.
-// Items outside the map stay; an item the map deletes becomes 0. Every line
+// Items outside the map stay; the line of an item the map deletes (maps to
+// 0) is dropped. Every line
 // is rewritten in the print-zone form; the title line stays. The set is
 // copied to <model>.~TREN, read from there and written whole through a
 // temporary name; the copy is deleted after each set. A set file for which

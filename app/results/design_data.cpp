@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/model/files/model_files.h"
@@ -54,37 +56,85 @@ std::string Field(float value, const char* pattern, std::size_t width)
     return std::string(width - text.size(), ' ') + text;
 }
 
-// Reads records of `key` until the end of the data; `record` reads the rest
-// of one after its element label. False after the data-error message.
-template <class F>
+// The records of `key` in a design file: the label and what `read` takes
+// after it. Records of elements above ElementCount are passed over. Throws
+// common::FormatError naming the file and the line of the first record that
+// cannot be read, and common::FileError when the file cannot be read at all.
+template <class R>
+auto ParseRecords(const model::ModelStore& st, const common::fs::path& path, const char* key, R&& read)
+{
+    std::vector<std::pair<int, decltype(read(std::declval<common::DesignFieldReader&>()))>> records;
+    common::DesignFieldReader in(FileText(path));
+    try {
+        while (in.SeekKey(key)) {
+            const int e = in.Label();
+            if (e < 0) {
+                throw common::DesignReadError(common::DesignReadFault::NotANumber, "a negative label",
+                                              in.Line());
+            }
+            if (e > st.ElementCount) {
+                in.Field();
+                continue;
+            }
+            records.emplace_back(e, read(in));
+        }
+    } catch (const common::DesignReadError& e) {
+        throw common::FormatError(path.string() + ", " + e.WithLine());
+    }
+    return records;
+}
+
+// Reads every record of `key` and only then hands each to `store`: a file
+// with a record that cannot be read is refused whole, naming its line, and
+// nothing is read from it. False after the message.
+template <class R, class S>
 bool ReadRecords(const model::ModelStore& st, const char* ext, const char* key, const char* error,
-                 common::Prompter& prompter, F&& record)
+                 common::Prompter& prompter, R&& read, S&& store)
 {
     const common::fs::path path = model::ModelFilePath(st, ext);
     if (!common::FileExistsNoCase(path)) {
         return true;
     }
     try {
-        common::DesignFieldReader in(FileText(path));
-        while (in.SeekKey(key)) {
-            const int e = in.Label();
-            if (e < 0) {
-                throw common::DesignReadError(common::DesignReadFault::NotANumber, "negative label");
-            }
-            if (e > st.ElementCount) {
-                in.Field();
-                continue;
-            }
-            record(in, e);
+        for (const auto& [e, record] : ParseRecords(st, path, key, read)) {
+            store(e, record);
         }
-    } catch (const common::DesignReadError&) {
-        prompter.Message(error);
-        return false;
-    } catch (const common::FileError&) {
-        prompter.Message(error);
+    } catch (const std::runtime_error& e) {  // common::FormatError, common::FileError
+        prompter.Message(std::string(error) + "\n\n" + e.what() +
+                             "\n\nNothing was read from the file; it is kept as it is and no save "
+                             "replaces it until the line is mended.",
+                         "Design Data", common::Icon::Exclamation);
         return false;
     }
     return true;
+}
+
+// Refuses to replace a design file that holds a record the reader cannot
+// read: the save would write it back without that record and those after it.
+template <class R>
+void RefuseUnreadable(const model::ModelStore& st, const char* ext, const char* key, R&& read)
+{
+    const common::fs::path path = model::ModelFilePath(st, ext);
+    if (!common::FileExistsNoCase(path)) {
+        return;
+    }
+    try {
+        ParseRecords(st, path, key, read);
+    } catch (const common::FormatError& e) {
+        throw common::FileError(std::string(e.what()) +
+                                ": the line cannot be read, so the file is kept as it is and the design data "
+                                "were not saved. Mend the line and save again.");
+    }
+}
+
+// What an "ME" record holds after its label: Lz, Kz, Ly, Ky, Llb.
+std::array<float, 5> ReadMemberRest(common::DesignFieldReader& in)
+{
+    std::array<float, 5> v{};
+    for (float& x : v) {
+        x = in.Real();
+    }
+    return v;
 }
 
 // The node distance of element e, in double precision; 0 when a node is
@@ -123,14 +173,15 @@ bool ReadMemberDesignFile(model::ModelStore& st, common::Prompter& prompter)
     if (st.MemEffLx.Empty()) {
         return true;
     }
-    return ReadRecords(st, ".ELN", "ME", kMemberError, prompter, [&st](common::DesignFieldReader& in, int e) {
-        st.MemEffLx[e] = in.Real();
-        st.MemKx[e] = in.Real();
-        st.MemEffLy[e] = in.Real();
-        st.MemKy[e] = in.Real();
-        st.MemLlb[e] = in.Real();
-        st.MemberDesignFlag[e] = 1;
-    });
+    return ReadRecords(st, ".ELN", "ME", kMemberError, prompter, ReadMemberRest,
+                       [&st](int e, const std::array<float, 5>& v) {
+                           st.MemEffLx[e] = v[0];
+                           st.MemKx[e] = v[1];
+                           st.MemEffLy[e] = v[2];
+                           st.MemKy[e] = v[3];
+                           st.MemLlb[e] = v[4];
+                           st.MemberDesignFlag[e] = 1;
+                       });
 }
 
 bool ReadJointDesignFile(model::ModelStore& st, common::Prompter& prompter)
@@ -138,18 +189,18 @@ bool ReadJointDesignFile(model::ModelStore& st, common::Prompter& prompter)
     if (st.JointCanFlag.Empty()) {
         return true;
     }
-    return ReadRecords(st, ".ECI", "CN", kJointError, prompter, [&st](common::DesignFieldReader& in, int e) {
-        const common::CanRecordRest r = common::ReadCanRecordRest(in);
-        st.JointCanFlag[e] = 1;
-        if (st.ElemNode1.InRange(e) && r.node == st.ElemNode1[e]) {
-            st.JointCanData(1, e) = r.wall;
-            st.JointCanData(3, e) = r.od;
-        }
-        if (st.ElemNode2.InRange(e) && r.node == st.ElemNode2[e]) {
-            st.JointCanData(2, e) = r.wall;
-            st.JointCanData(4, e) = r.od;
-        }
-    });
+    return ReadRecords(st, ".ECI", "CN", kJointError, prompter, common::ReadCanRecordRest,
+                       [&st](int e, const common::CanRecordRest& r) {
+                           st.JointCanFlag[e] = 1;
+                           if (st.ElemNode1.InRange(e) && r.node == st.ElemNode1[e]) {
+                               st.JointCanData(1, e) = r.wall;
+                               st.JointCanData(3, e) = r.od;
+                           }
+                           if (st.ElemNode2.InRange(e) && r.node == st.ElemNode2[e]) {
+                               st.JointCanData(2, e) = r.wall;
+                               st.JointCanData(4, e) = r.od;
+                           }
+                       });
 }
 
 std::string MemberDesignRecord(int element, float effLx, float kx, float effLy, float ky, float llb,
@@ -207,6 +258,7 @@ std::vector<std::string> DesignFileHeader(DesignFile kind, const std::string& mo
 
 void WriteMemberDesignFile(model::ModelStore& st, const std::tm& now)
 {
+    RefuseUnreadable(st, ".ELN", "ME", ReadMemberRest);
     const int last = std::min<int>(st.ElementCount, st.MemEffLx.Hi());
     for (int e = 1; e <= last; ++e) {
         const bool any = st.MemEffLx[e] != 0 || st.MemKx[e] != 0 || st.MemEffLy[e] != 0 || st.MemKy[e] != 0 ||
@@ -245,6 +297,7 @@ void WriteMemberDesignFile(model::ModelStore& st, const std::tm& now)
 
 void WriteJointDesignFile(model::ModelStore& st, const std::tm& now)
 {
+    RefuseUnreadable(st, ".ECI", "CN", common::ReadCanRecordRest);
     std::vector<std::string> lines = DesignFileHeader(DesignFile::Joint, st.ModelPath, now);
     const int last = std::min<int>(st.ElementCount, st.JointCanFlag.Hi());
     for (int e = 1; e <= last; ++e) {

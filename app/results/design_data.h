@@ -28,9 +28,9 @@ namespace results {
 // record of an element overwrites an earlier one; the converter's short
 // joint records read as the report form does. A record that cannot be read
 // (the file ends inside it, a field that is no number, a label beyond 16 bits
-// or negative) stops the reading with "Data Error in Member Design Data File
-// .ELN" / "Data Error in Joint Design Data File .ECI"; what was read stays.
-// Return false after that message.
+// or negative) refuses the whole file: "Data Error in Member Design Data File
+// .ELN" / "Data Error in Joint Design Data File .ECI", then the file's path
+// and the line, and nothing is read from it. Return false after that message.
 bool ReadMemberDesignFile(model::ModelStore& st, common::Prompter& prompter);
 bool ReadJointDesignFile(model::ModelStore& st, common::Prompter& prompter);
 
@@ -49,7 +49,10 @@ std::vector<std::string> DesignFileHeader(DesignFile kind, const std::string& mo
 // file copied to <model>.BAK.ELN, the records in the layout DecimalComma
 // chooses. A value too wide for its fixed field widens it and keeps one blank
 // before it, so the file reads back as written. The file is written through a
-// temporary name. Throws common::FileError; the dirty flags are the caller's.
+// temporary name. A file in place that the reader refuses is not replaced
+// (the save would drop its records from the refused line on): common::FileError
+// names the file and the line. Throws common::FileError; the dirty flags are
+// the caller's.
 void WriteMemberDesignFile(model::ModelStore& st, const std::tm& now);
 // Writes <model>.ECI the same way (backup <model>.BAK.ECI): one record per
 // element end with a can; an end whose can equals the element's tube section

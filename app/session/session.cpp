@@ -119,6 +119,26 @@ std::filesystem::path Session::UserFile(const std::string& name) const
     return std::filesystem::path(UserFolder) / name;
 }
 
+UndoStepScope::UndoStepScope(Session& s) : s_(s), open_(s.services.OpenUndoStep)
+{
+    if (!open_) {
+        return;
+    }
+    s_.services.OpenUndoStep = [open = open_, opened = opened_] {
+        if (!*opened) {
+            *opened = true;
+            open();
+        }
+    };
+}
+
+UndoStepScope::~UndoStepScope()
+{
+    if (open_) {
+        s_.services.OpenUndoStep = open_;
+    }
+}
+
 bool ReadGroupSetForInterpreter(Session& s, std::int16_t set)
 {
     if (!s.services.GroupSetFile) {

@@ -128,7 +128,8 @@ struct Neighbours {
     std::function<void(std::int16_t mode, std::int16_t n)> ViewFiles;
     std::function<void(std::int16_t n)> ApplyViewRecord;
     // The case chooser's saved-view step: retrieve (0) or save (1) view n
-    // with its title; false when nothing was done (the user was told).
+    // with its title, or retitle (2) saved view n; false when nothing was done
+    // (the user was told).
     std::function<bool(std::int16_t mode, std::int16_t n, const std::string& title)> SavedView;
     // View state: defaults of a view, entity labels of a task.
     std::function<void(int view)> IniView;
@@ -171,6 +172,9 @@ struct Neighbours {
     std::function<void(std::int16_t node)> JournalNode;
     std::function<void(std::int16_t element)> JournalElement;
     std::function<void(std::int16_t couple)> JournalCouple;
+    // Gives the current step a swap of values outside the items, called when
+    // the step is taken back and when it is replayed (UndoJournal::AttachExchange).
+    std::function<void(std::function<void()> exchange)> JournalExchange;
     // Runs a save so that what it changes in the items (marks, cleared items,
     // counts) is recorded: Undo then takes back exactly the user's steps.
     std::function<void(const std::function<void()>& save)> JournalSave;
@@ -557,6 +561,24 @@ private:
 // read through the group set service; on failure (or without the service) the
 // current set stays as it was.
 bool ReadGroupSetForInterpreter(Session& s, std::int16_t set);
+
+// Makes the changes of one command that runs several journalled parts (a
+// clearing and a read) one Undo step: while it lives, only the first step
+// the parts open is opened; the others add to it.
+class UndoStepScope {
+public:
+    explicit UndoStepScope(Session& s);
+    ~UndoStepScope();
+    // Whether a part opened the step.
+    bool Opened() const { return *opened_; }
+    UndoStepScope(const UndoStepScope&) = delete;
+    UndoStepScope& operator=(const UndoStepScope&) = delete;
+
+private:
+    Session& s_;
+    std::function<void()> open_;
+    std::shared_ptr<bool> opened_ = std::make_shared<bool>(false);
+};
 
 // The window of a run without one (batch modes, offscreen tools): every
 // dialog is cancelled.

@@ -13,6 +13,7 @@
 #include <sys/sysmacros.h>
 
 #include "app/edit/renumber_maps.h"
+#include "app/loads/case_selection.h"
 #include "app/model/files/model_read.h"
 #include "app/model/save/model_save.h"
 #include "app/model/save/save_stage.h"
@@ -469,8 +470,15 @@ SaveOutcome SaveModelDefinition(Session& s)
         } else {
             bool go = true;
             if (s.services.GroupSetInUse(s.CurGroupSet)) {
-                go = s.prompter.Ask("Group SET exists - Are you sure", "Save Current Group SET",
-                                    Buttons::YesNo) == Answer::Yes;
+                // The question names the set the save replaces.
+                loads::NamedSetRecord stored = loads::FreeNamedSet();
+                try {
+                    stored = loads::ReadNamedSet(s.store.ModelPath, loads::kGroupSetIndex, s.CurGroupSet);
+                } catch (const std::exception&) {
+                    // named by its number alone
+                }
+                go = s.prompter.Ask(loads::GroupSetName(s.CurGroupSet, stored) + " exists - Are you sure",
+                                    "Save Current Group SET", Buttons::YesNo) == Answer::Yes;
             }
             if (go) {
                 loads::NamedSetRecord& r = s.loads.CurNamedSet;

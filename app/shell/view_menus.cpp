@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/loads/group_set_open.h"
 #include "app/loads/group_sets.h"
 #include "app/session/colour_scheme.h"
 #include "app/session/controls.h"
@@ -479,6 +480,19 @@ void AssignCoordSystemsAll(Session& s)
     s.UpdateStatusBar();
 }
 
+namespace {
+
+// The question before an opened set takes the place of group work no set keeps.
+std::string UnsavedGroupsQuestion(std::int16_t current, std::int16_t chosen)
+{
+    const std::string from = current >= 1 ? "The groups in force differ from Group SET " +
+                                                std::to_string(current) + " and are not saved"
+                                          : "The groups in force are not saved in a Group SET";
+    return from + ".\n\nOpen Group SET " + std::to_string(chosen) + " in their place?";
+}
+
+}  // namespace
+
 void GroupSetCommand(Session& s, int which)
 {
     if (!s.services.SelectCase) {
@@ -494,28 +508,45 @@ void GroupSetCommand(Session& s, int which)
     const std::int16_t request = which == 2 ? 1 : 0;
     s.DialogMode = request;
     UnloadView(s, "frmSELCASE");
-    if (which != 0 || !s.services.GroupSetFile) {
+    if (which == 2 || !s.services.GroupSetFile) {
         s.services.SelectCase(request);
         s.UpdateStatusBar();
         return;
     }
-    // Open: the groups are cleared only once a set has been chosen and its
-    // file is there to be read, just before the read; a cancelled or empty
-    // choice, or a set without a file, leaves them as they are.
+    // Open and Merge: the groups change only once a set has been chosen and
+    // its file is there to be read; Open replaces them only when the user
+    // agreed to give up group work that no set keeps. The change of the
+    // groups and of the current set is one Undo step. A cancelled or empty
+    // choice, a set without a file or a No leaves everything as it was.
     const auto read = s.services.GroupSetFile;
     struct Restore {
         Session& session;
         std::function<bool(std::int16_t)> read;
         ~Restore() { session.services.GroupSetFile = read; }
     } restore{s, read};
-    s.services.GroupSetFile = [&s, read](std::int16_t mode) {
-        if (mode == 0 && loads::GroupSetFileExists(s.store.ModelPath, s.CurGroupSet)) {
-            const std::int16_t chosen = s.CurGroupSet;
-            s.services.SelectElements(10);
-            s.CurGroupSet = chosen;
+    const std::int16_t before = s.CurGroupSet;
+    const bool replace = which == 0;
+    s.services.GroupSetFile = [&s, read, before, replace](std::int16_t mode) {
+        if (mode != 0) {
+            return read(mode);
+        }
+        const std::int16_t chosen = s.CurGroupSet;
+        if (!loads::GroupSetFileExists(s.store.ModelPath, chosen)) {
+            const bool done = read(mode);  // says "Group DOES not Exist"; nothing changes
+            s.CurGroupSet = before;
+            return done;
+        }
+        s.CurGroupSet = before;
+        if (replace && loads::GroupsDifferFromSet(s.store, before) &&
+            s.prompter.Ask(UnsavedGroupsQuestion(before, chosen), "Open Group SET", Buttons::YesNo,
+                           Icon::Question) != Answer::Yes) {
+            return false;
+        }
+        const loads::SetOpened opened = loads::OpenGroupSetInPlace(s, chosen, read, replace);
+        if (replace) {
             s.SavedGroupSet = 0;
         }
-        return read(mode);
+        return opened == loads::SetOpened::Read;
     };
     s.services.SelectCase(request);
     s.UpdateStatusBar();

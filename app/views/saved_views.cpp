@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 
+#include "app/loads/group_set_open.h"
 #include "app/loads/load_interpreter.h"
 #include "app/model/files/named_sets.h"
 #include "app/model/store/coord_systems.h"
@@ -487,16 +488,18 @@ void SavedViews::ApplySteps(std::int16_t n)
     }
 
     if (r.GroupSet >= 1 && r.GroupSet != s_.CurGroupSet) {
-        if (s_.services.SelectElements) {
-            s_.services.SelectElements(10);
-        }
-        s_.CurGroupSet = r.GroupSet;
-        if (s_.services.GroupSetFile) {
-            s_.services.GroupSetFile(0);
-        } else {
+        // The view's set replaces the groups in force only when it is there to
+        // be read: a set deleted since the view was saved leaves them.
+        if (!s_.services.GroupSetFile) {
             s_.NotAvailable("Group SET files");
+        } else if (loads::OpenGroupSetInPlace(s_, r.GroupSet, s_.services.GroupSetFile) ==
+                   loads::SetOpened::Missing) {
+            s_.prompter.Message("Group SET " + std::to_string(r.GroupSet) +
+                                    " of this view no longer exists: the groups in force are kept",
+                                "Groups", common::Icon::Exclamation);
+        } else {
+            Active().ViewElemGroup = r.ViewElemGroup;
         }
-        Active().ViewElemGroup = r.ViewElemGroup;
     }
 
     if (r.Task == kTaskLoads && r.LoadCase >= 0) {
@@ -681,6 +684,29 @@ bool SavedViews::ViewFiles(std::int16_t mode, std::int16_t n)
 
 bool SavedViews::SavedView(std::int16_t mode, std::int16_t n, const std::string& title)
 {
+    if (mode == 2) {
+        // A new title for view n; the view stays as it was saved.
+        const std::string& path = s_.store.ModelPath;
+        try {
+            loads::NamedSetRecord entry = loads::ReadNamedSet(path, loads::kSavedViewIndex, n);
+            if (!entry.InUse()) {
+                s_.prompter.Message("Saved VIEW " + std::to_string(n) + " does not exist", shell::kProduct,
+                                    common::Icon::Exclamation);
+                return false;
+            }
+            common::RecordFile views(ViewFile(path), kSavedViewRecordLength, common::OpenMode::ReadWrite);
+            SavedViewRecord r = UnpackSavedView(views.Read(std::int64_t(n) + 1));
+            r.Title = LeftTrimmed(title);
+            r.Title.resize(kSavedViewTitleLength, ' ');
+            views.Write(std::int64_t(n) + 1, PackSavedView(r));
+            entry.Description = LeftTrimmed(title);
+            loads::WriteNamedSet(path, loads::kSavedViewIndex, n, entry);
+        } catch (const std::exception& e) {
+            s_.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
+            return false;
+        }
+        return true;
+    }
     if (mode == 1) {
         CaptureViewRecord();
         loads::NamedSetRecord& entry = s_.loads.CurNamedSet;

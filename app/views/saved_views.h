@@ -144,7 +144,8 @@ public:
     // the files. False, after a message, when a file failed (the record then
     // counts as not loaded).
     bool ViewFiles(std::int16_t mode, std::int16_t n);
-    // The case chooser's step: retrieve (0) or save (1) view n with `title`.
+    // The case chooser's step: retrieve (0) or save (1) view n with `title`,
+    // or retitle (2) saved view n, which keeps the view as it was saved.
     bool SavedView(std::int16_t mode, std::int16_t n, const std::string& title);
 
     SavedViewRecord& Record() { return record_; }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/draw/graphics.h"
+#include "app/loads/group_set_open.h"
 #include "app/model/files/named_sets.h"
 #include "app/model/store/model_store.h"
 #include "app/results/results_state.h"
@@ -470,12 +471,18 @@ void ViewWindows::GotFocus(int view)
         v.CoupleTo = s_.store.CoupleCount;
     }
     if (v.ViewGroupSet >= 0 && v.ViewGroupSet != s_.CurGroupSet) {
-        if (s_.services.SelectElements) {
-            s_.services.SelectElements(10);
-        }
-        s_.CurGroupSet = v.ViewGroupSet;
-        if (s_.services.GroupSetFile) {
-            s_.services.GroupSetFile(0);
+        // A view's set that is gone leaves the groups in force and the
+        // current set as they are; the view then names no set, so that it is
+        // said once.
+        if (loads::OpenGroupSetInPlace(s_, v.ViewGroupSet, s_.services.GroupSetFile) ==
+                loads::SetOpened::Missing &&
+            s_.services.GroupSetFile) {
+            if (v.ViewGroupSet >= 1) {
+                s_.prompter.Message("Group SET " + std::to_string(v.ViewGroupSet) +
+                                        " of this view no longer exists: the groups in force are kept",
+                                    "Groups", common::Icon::Exclamation);
+            }
+            v.ViewGroupSet = -1;
         }
         s_.UpdateStatusBar();
         SetLabel(4, "");

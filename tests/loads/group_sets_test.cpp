@@ -401,7 +401,7 @@ TEST_F(GroupSets, ElementRenumberingMapsGroupAndColourLinesOnly)
         return field(a) + field(b) + " " + std::to_string(c) + " \r\n";
     };
     EXPECT_EQ(Read(File(".G1")), "Title, kept\r\n" + zones(1, 2, 2) + zones(4, 2, 7) + zones(2, 3, 5) +
-                                     zones(3, 3, 1) + zones(1, 0, 4));
+                                     zones(3, 3, 1));  // element 2's line went with it
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("frame.G2"), std::string::npos);
     EXPECT_EQ(Read(File(".G2")), "Broken\r\n 1  3  2 \r\nnot a line\r\n");

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/errors.h"
 #include "common/prompter.h"
 #include "tests/common/temp_folder.h"
 
@@ -207,17 +208,85 @@ TEST_F(DesignData, ReadersEdgeCases)
         EXPECT_EQ(st.JointCanData(k, 4), 0.0f);
     }
     EXPECT_TRUE(prompter.Log().empty());
+}
 
-    // A damaged record stops the reading with the message; what was read stays.
-    st.AllocDesignArrays();
-    WriteText(st.ModelPath + ".ELN", "ME, 2   4.5 1 4 1 3\r\nME, 4   x 1 1 1 1\r\nME, 5   1 1 1 1 1\r\n");
-    EXPECT_FALSE(results::ReadMemberDesignFile(st, prompter));
-    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Data Error in Member Design Data File .ELN"});
-    EXPECT_FLOAT_EQ(st.MemEffLx[2], 4.5f);
-    EXPECT_EQ(st.MemberDesignFlag[5], 0);
-    WriteText(st.ModelPath + ".ECI", "CN, 1 ,      2 ,       0.03000\r\n");
-    EXPECT_FALSE(results::ReadJointDesignFile(st, prompter));
-    EXPECT_EQ(prompter.Messages().back(), "Data Error in Joint Design Data File .ECI");
+// A design file with a record the reader refuses, at each place: the file is
+// refused naming its path and the line, nothing is read from it, and a save
+// of the design data leaves it as it stands (no backup, no shorter file).
+TEST_F(DesignData, ARefusedLineIsNamedAndNoSaveWritesTheFileShorter)
+{
+    struct Kind {
+        const char* ext;
+        const char* error;
+        std::vector<std::string> good;  // records of elements 1, 2, 4 and 5
+        const char* bad;                // a record of element 6 with a field that is no number
+        const char* cut;                // a record the data end inside
+    };
+    const Kind kinds[] = {
+        {".ELN",
+         "Data Error in Member Design Data File .ELN",
+         {"ME, 1   2 1 2 1 2", "ME, 2   4.5 1 4 1 3", "ME, 4   5 1 5 1 5", "ME, 5   1 1 1 1 1"},
+         "ME, 6   x 1 1 1 1",
+         "ME, 6   1 1"},
+        {".ECI",
+         "Data Error in Joint Design Data File .ECI",
+         {"CN, 1 ,      2 ,       0.03000,    0.60000", "CN, 2  2  .035  .7 ", "CN, 4 , 3 , 0.04, 0.8",
+          "CN, 5 , 4 , 0.02, 0.4"},
+         "CN, 6 , 4 , abc, 0.7",
+         "CN, 6 , 4 , 0.03"},
+    };
+    for (const Kind& k : kinds) {
+        const bool member = std::string(k.ext) == ".ELN";
+        for (int place = 0; place <= 4; ++place) {
+            for (const bool cut : {false, true}) {
+                if (cut && place != 4) {
+                    continue;  // a record the data end inside stands last
+                }
+                SCOPED_TRACE(testing::Message()
+                             << k.ext << " refused record at " << place << (cut ? " cut" : ""));
+                std::vector<std::string> lines = {"header line"};
+                lines.insert(lines.end(), k.good.begin(), k.good.end());
+                lines.insert(lines.begin() + 1 + place, cut ? k.cut : k.bad);
+                std::string text;
+                for (const std::string& l : lines) {
+                    text += l + "\r\n";
+                }
+                fs::remove(st.ModelPath + (member ? ".BAK.ELN" : ".BAK.ECI"));
+                WriteText(st.ModelPath + k.ext, text);
+                st.AllocDesignArrays();
+                common::ScriptedPrompter p;
+                EXPECT_FALSE(member ? results::ReadMemberDesignFile(st, p)
+                                    : results::ReadJointDesignFile(st, p));
+                ASSERT_EQ(p.Messages().size(), 1u);
+                const std::string said = p.Messages()[0];
+                const std::string line = "line " + std::to_string(place + 2) + ": ";
+                EXPECT_EQ(said.rfind(std::string(k.error) + "\n\n" + st.ModelPath + k.ext + ", " + line, 0),
+                          0u)
+                    << said;
+                for (int e = 1; e <= 6; ++e) {
+                    EXPECT_EQ(member ? st.MemberDesignFlag[e] : st.JointCanFlag[e], 0) << "element " << e;
+                }
+                // A value set in the design task and saved: the file stays whole.
+                if (member) {
+                    st.MemEffLx[1] = 7;
+                } else {
+                    st.JointCanFlag[1] = 1;
+                    st.JointCanData(1, 1) = 0.05f;
+                }
+                try {
+                    member ? results::WriteMemberDesignFile(st, FixedTime())
+                           : results::WriteJointDesignFile(st, FixedTime());
+                    ADD_FAILURE() << "the save replaced a file it cannot read";
+                } catch (const common::FileError& e) {
+                    EXPECT_NE(std::string(e.what()).find(st.ModelPath + k.ext + ", " + line),
+                              std::string::npos)
+                        << e.what();
+                }
+                EXPECT_EQ(Read(k.ext), text);
+                EXPECT_FALSE(fs::exists(st.ModelPath + (member ? ".BAK.ELN" : ".BAK.ECI")));
+            }
+        }
+    }
 }
 
 TEST_F(DesignData, SettersStoreNonZeroValuesAndRemove)

@@ -264,10 +264,12 @@ TEST_P(LabelEditsTable, WhatNamesTheBeam)
     Trigger(shell::kSave);
     EXPECT_EQ(ReadText(modelPath + ".L1"), row.caseAfter);
     const std::string groups = ReadText(modelPath + ".G1");
-    const std::size_t second = groups.find('\n') + 1;
-    EXPECT_EQ(loads::ParseGroupLine(groups.substr(second, groups.find('\r', second) - second)),
-              (std::array<long, 3>{1, 0, 3}))
-        << groups;
+    // The beam's entry went with it: no line is left on item 0.
+    for (std::size_t at = groups.find('\n') + 1; at < groups.size(); at = groups.find('\n', at) + 1) {
+        const auto line = loads::ParseGroupLine(groups.substr(at, groups.find('\r', at) - at));
+        ASSERT_TRUE(line.has_value()) << groups;
+        EXPECT_NE((*line)[1], 0) << groups;
+    }
     EXPECT_NE(groups.find("3             4"), std::string::npos) << groups;
     EXPECT_NE(LastMessage().find("portal.G1: element 2 in group 3"), std::string::npos) << LastMessage();
 

@@ -351,14 +351,18 @@ TEST_F(SavedViewsTest, ApplyRules)
     EXPECT_TRUE(session.controls.Get(shell::kNodesByElemAssoc).Checked);
 }
 
-TEST_F(SavedViewsTest, AStoredGroupSetIsReadOnlyWhenItDiffersFromTheCurrentOne)
+// A set deleted since the view was saved (6) leaves the groups in force and
+// says so.
+TEST_F(SavedViewsTest, AStoredGroupSetIsReadOnlyWhenItDiffersFromTheCurrentOneAndIsThere)
 {
     struct Row {
         std::int16_t stored;
         std::vector<std::string> expected;
     };
-    for (const Row& row : {Row{0, {}}, Row{2, {}}, Row{5, {"select 10", "groupset 0 5"}}}) {
+    WriteBytes(File(".G5"), {'F', 'i', 'v', 'e', '\r', '\n'});
+    for (const Row& row : {Row{0, {}}, Row{2, {}}, Row{5, {"select 10", "groupset 0 5"}}, Row{6, {}}}) {
         SCOPED_TRACE(row.stored);
+        const std::size_t said = prompter.Messages().size();
         session.CurGroupSet = 2;
         views::SavedViewRecord r = UsableRecord();
         r.GroupSet = row.stored;
@@ -375,6 +379,13 @@ TEST_F(SavedViewsTest, AStoredGroupSetIsReadOnlyWhenItDiffersFromTheCurrentOne)
         EXPECT_EQ(groups, row.expected);
         EXPECT_EQ(session.CurGroupSet, row.stored == 5 ? 5 : 2);
         EXPECT_EQ(View().ViewElemGroup, 4);
+        const std::vector<std::string> messages = prompter.Messages();
+        EXPECT_EQ(
+            std::vector<std::string>(messages.begin() + std::ptrdiff_t(said), messages.end()),
+            row.stored == 6
+                ? std::vector<std::string>{"Group SET 6 of this view no longer exists: the groups in force "
+                                           "are kept"}
+                : std::vector<std::string>{});
     }
 }
 

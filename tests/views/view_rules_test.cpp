@@ -3,6 +3,8 @@
 // the entity label flags of the tasks, the Window menu and the scrollers.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/model/files/named_sets.h"
 #include "app/session/controls.h"
 #include "tests/views/views_fixture.h"
@@ -165,6 +167,7 @@ TEST_F(ViewsFixture, FocusSteps)
     v.NodeTo = 3, v.ElemTo = 4, v.ElemRangeFixed = 1, v.CoupleTo = 1;
     v.ViewNodeGroup = -2;
     v.ViewGroupSet = 2;
+    std::ofstream(store.ModelPath + ".G2", std::ios::binary) << "Two\r\n";
     std::vector<std::int16_t> sets;
     session.services.GroupSetFile = [&](std::int16_t mode) {
         sets.push_back(mode == 0 ? session.CurGroupSet : std::int16_t(-1));
@@ -190,6 +193,17 @@ TEST_F(ViewsFixture, FocusSteps)
     rules.GotFocus(0);
     EXPECT_EQ(sets.size(), 1u);
     EXPECT_EQ(session.QueryListMode, 0);
+
+    // A view whose set is gone keeps the groups in force, says so once and
+    // then names no set.
+    View(1).ViewGroupSet = 7;
+    rules.GotFocus(1);
+    EXPECT_EQ(sets.size(), 1u);
+    EXPECT_EQ(session.CurGroupSet, 2);
+    EXPECT_EQ(View(1).ViewGroupSet, -1);
+    EXPECT_EQ(
+        prompter.Messages(),
+        std::vector<std::string>{"Group SET 7 of this view no longer exists: the groups in force are kept"});
 }
 
 TEST_F(ViewsFixture, EntityLabelFlagsOfTheTasks)

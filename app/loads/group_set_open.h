@@ -1,0 +1,26 @@
+// Opening a group SET as the current one from the main program's commands
+// (Group > Open and Merge Group SET, a saved view, the activation of a view),
+// so that the change of the groups and of the current set is one Undo step.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace shell {
+class Session;
+}
+
+namespace loads {
+
+// Opens group SET `set` in place of the groups in force (with `replace`
+// false: over them, as Merge does), as one Undo step: when the set's file is
+// there, every group is cleared (the elements' method 10), `set` becomes the
+// current one and `read` (the group set read) reads it. Undo gives back the
+// groups, the current set, its title and the active view's set. Without the
+// file nothing is changed and Missing is returned; the caller tells the user.
+// Failed when the read refused the file (it said why); the current set stays.
+enum class SetOpened { Read, Missing, Failed };
+SetOpened OpenGroupSetInPlace(shell::Session& s, std::int16_t set,
+                              const std::function<bool(std::int16_t mode)>& read, bool replace = true);
+
+}  // namespace loads
