@@ -57,6 +57,12 @@ struct SaveHooks {
     std::function<void()> ModelSaved;
     // The current local time; the system clock when empty.
     std::function<std::tm()> Now;
+    // Called once the save has taken its locks and every answer it asks for,
+    // before it writes anything: the caller writes what the save carries
+    // (load cases, group sets, design data) and fills the prepared model.
+    // Returns files the commit removes with the model's (a carry record).
+    // Throws to stop the save, which is then told as not saved.
+    std::function<std::vector<std::filesystem::path>()> BeforeWrites;
 };
 
 struct SaveOptions {

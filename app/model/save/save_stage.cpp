@@ -403,6 +403,17 @@ void CarriedFiles::Note(const fs::path& file)
     }
 }
 
+void CarriedFiles::NoteMade(const fs::path& file)
+{
+    for (const Held& h : held_) {
+        if (common::SameNameNoCase(h.file.filename().string(), file.filename().string())) {
+            return;
+        }
+    }
+    held_.push_back(Held{file, {}});
+    WriteRecord();
+}
+
 void CarriedFiles::Remove(const fs::path& file)
 {
     if (const std::optional<fs::path> found = common::FindFileNoCase(file)) {
