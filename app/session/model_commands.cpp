@@ -328,7 +328,8 @@ bool WriteCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path
         const std::string modelPath = s.store.ModelPath;
         model::CarriedFiles* noted = carriedBy;
         std::set<std::string> stood;
-        if (!s.PendingFileRestores.empty() || !s.PendingLabelEdits.Empty()) {
+        // Every file that names labels, noted before the first that is written.
+        const auto noteDependents = [&] {
             if (noted == nullptr) {
                 noted = &own.emplace(modelPath);
             }
@@ -336,11 +337,14 @@ bool WriteCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path
                 noted->Note(file);
                 stood.insert(file);
             }
+            carried = true;
+        };
+        if (!s.PendingFileRestores.empty() || !s.PendingLabelEdits.Empty()) {
+            noteDependents();
             for (const auto& [file, restore] : s.PendingFileRestores) {
                 noted->Note(file);
                 stood.insert(file);
             }
-            carried = true;
         }
         GiveBackFiles(s);
         // Deletions and sub-meshes: their loads go to the items that replace
@@ -357,18 +361,13 @@ bool WriteCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path
         // The nodes the preparation took away (used by nothing) take their
         // loads and entries with them.
         editsOfPreparation = s.PendingLabelEdits;
-        if (!editsOfPreparation.Empty() && noted == nullptr) {
-            noted = &own.emplace(modelPath);
-            for (const auto& [file, bytes] : DependentFileBytes(modelPath)) {
-                noted->Note(file);
-                stood.insert(file);
-            }
-            carried = true;
+        if (!editsOfPreparation.Empty() && !carried) {
+            noteDependents();
         }
         if (s.services.CarryLabelEdits) {
             s.services.CarryLabelEdits();
         }
-        if (noted == nullptr) {
+        if (!carried) {
             return {};
         }
         // A file the carry made where none stood goes unless the commit goes

@@ -817,7 +817,11 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         const std::string what = ex.what();
         result.Failed.push_back(what);
         if (DiscFull(what)) {
-            prompter.Message(kDiscFullMessage, kSaveTitle);
+            prompter.Message(std::string(kDiscFullMessage) +
+                                 (setWritten ? "\rThe model files were saved; this part of the save failed."
+                                             : "\rThe model has not been saved: its previous files and "
+                                               "results are unchanged."),
+                             kSaveTitle);
         } else if (setWritten) {
             prompter.Message(what + "\rThe model files were saved; this part of the save failed.",
                              kSaveTitle);

@@ -44,7 +44,7 @@ inline constexpr int kVersionRevision = 140;
 // Title of the save's message boxes.
 inline constexpr const char* kSaveTitle = "Kestrav";
 // The message of a save stopped by a full disc.
-inline constexpr const char* kDiscFullMessage = "Cannot Save Mode - Disc is Full";
+inline constexpr const char* kDiscFullMessage = "Cannot Save Model - Disc is Full";
 
 // Calls from the save into other subsystems; each may be empty.
 struct SaveHooks {
