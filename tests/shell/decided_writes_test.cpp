@@ -501,7 +501,13 @@ TEST_F(DecidedWrites, ASaveAsKilledAtAnyMoveLeavesTheSetThereOrTheNewOne)
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status));
         completed = WEXITSTATUS(status) == 0;
-        model::FinishUnfinishedSave(target);
+        // Files carried there before the commit are put back, and the next
+        // program says the save was undone.
+        const bool carriedLeft = common::FileExistsNoCase(target + model::kCarryRecordExt);
+        const std::string recovered = model::FinishUnfinishedSave(target);
+        if (carriedLeft) {
+            EXPECT_NE(recovered.find("was undone"), std::string::npos) << recovered;
+        }
         const auto after = targetFiles(FolderFiles(user));
         if (after.count(fs::path(target).filename().string() + ".MOD") != 0) {
             // Not replaced: every file of the set as it stood.
