@@ -252,12 +252,29 @@ std::optional<std::string> WriteElementDefn(const JointStore& s)
     try {
         // The user's file is kept before it is replaced, as the main program
         // keeps it when it writes the file.
+        // A backup already there (the user's text an earlier conversion
+        // kept) is never replaced: the file now is kept under the first free
+        // name, .BAK.ECI, .BAK2.ECI, ..., unless a backup holds it already or
+        // it is this conversion's own output.
+        const std::string text = ElementDefnText(s);
         std::optional<std::string> kept;
         if (const auto old = common::FindFileNoCase(common::ModelFile(s.ModelPath, ".ECI"))) {
-            kept = common::ModelFile(s.ModelPath, ".BAK.ECI");
-            common::CopyFileReplace(*old, *kept);
+            const std::vector<std::uint8_t> bytes = common::ReadAllBytes(*old);
+            if (std::string(bytes.begin(), bytes.end()) != text) {
+                for (int n = 1; !kept; ++n) {
+                    const std::string name = common::ModelFile(
+                        s.ModelPath, n == 1 ? ".BAK.ECI" : ".BAK" + std::to_string(n) + ".ECI");
+                    const auto there = common::FindFileNoCase(name);
+                    if (!there) {
+                        common::CopyFileReplace(*old, name);
+                        kept = name;
+                    } else if (common::ReadAllBytes(*there) == bytes) {
+                        kept = there->string();
+                    }
+                }
+            }
         }
-        common::WriteFileAtomic(common::ModelFile(s.ModelPath, ".ECI"), ElementDefnText(s));
+        common::WriteFileAtomic(common::ModelFile(s.ModelPath, ".ECI"), text);
         return kept;
     } catch (const std::exception& e) {
         throw JointRunError(kErrFileAccess, e.what());

@@ -33,8 +33,10 @@ void ConvertJointDefn(JointStore& s, common::Prompter& prompter);
 std::string ElementDefnText(const JointStore& s);
 
 // Writes s.ModelPath + ".ECI" through a temporary name, after a copy of the
-// file it replaces as ".BAK.ECI", whose name it returns (none when there was
-// no file); throws JointRunError (75) when either cannot be written.
+// file it replaces under the first free name of ".BAK.ECI", ".BAK2.ECI", ...
+// (a backup that holds it already serves; none is made of a file that is
+// this output), whose name it returns (none when nothing was kept); throws
+// JointRunError (75) when either cannot be written.
 std::optional<std::string> WriteElementDefn(const JointStore& s);
 
 }  // namespace jointconv

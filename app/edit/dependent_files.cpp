@@ -108,17 +108,25 @@ void DeleteMap(const std::string& path, DependentFilesReport& report)
     }
 }
 
-// The wave (kind 1) or wind (any other kind) files of the model,
-// <model>.wav* / <model>.win*, in name order.
+// The wave (kind 1) or wind (any other kind) files of the model, in name
+// order: <model>.wav / <model>.win followed by nothing or a number, in any
+// letter case. Nothing else of that name is one (pf.window photo.jpg is a
+// user's file, never rewritten as a wind file).
 std::vector<std::filesystem::path> WaveWindFiles(const std::string& modelPath, int kind)
 {
     const common::ModelNames names = common::SplitModelPath(modelPath);
     const std::filesystem::path folder = std::filesystem::path(modelPath).parent_path();
-    const std::string pattern = names.ModelName + (kind == 1 ? ".wav*" : ".win*");
+    const std::string prefix = names.ModelName + (kind == 1 ? ".wav" : ".win");
     std::vector<std::filesystem::path> found;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (entry.is_regular_file() && common::WildcardMatch(pattern, entry.path().filename().string())) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || name.size() < prefix.size() ||
+            !common::SameNameNoCase(name.substr(0, prefix.size()), prefix)) {
+            continue;
+        }
+        const std::string number = name.substr(prefix.size());
+        if (std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
             found.push_back(entry.path());
         }
     }

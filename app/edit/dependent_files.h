@@ -64,7 +64,8 @@ std::string OldLabelsText(const std::vector<std::string>& files);
 // or holds a fraction, leaves the file as it was, named in the report with
 // its line and field.
 void RenumberUpnFile(const std::string& modelPath, const LabelMap& map, DependentFilesReport& report);
-// The wave (kind 1) or wind (any other kind) files <model>.wav* / <model>.win*:
+// The wave (kind 1) or wind (any other kind) files <model>.wav / <model>.win,
+// each followed by nothing or a number (<model>.wav2), no other name:
 // the element label after "ECOF," follows the element map, read as the .UPN
 // label is. Each file is rewritten at the path where it was found. These files
 // come from companion programs that read the saved model, so they always hold

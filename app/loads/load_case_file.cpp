@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/model/save/model_save.h"
 #include "app/model/save/save_stage.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/model_store.h"
@@ -446,6 +447,29 @@ bool SplitKeyAndNumber(std::string_view line, std::string& keyword, std::int16_t
     return true;
 }
 
+namespace {
+
+// The locks and the commit of a change to a model's load cases. No run of
+// the model may read a case or file its results while it is replaced:
+// refused naming the model, as the model's save is. A commit a killed
+// program left (a run's filing of results) is finished first: this commit's
+// journal would otherwise take the place of its own, and a result half filed
+// would stay beside the case saved.
+struct CaseCommit {
+    CaseCommit(const std::string& modelPath, const LoadSession& session)
+        : running(modelPath), writing(modelPath)
+    {
+        model::RecoverCommit(modelPath);
+        stage.SetJournal(common::ModelFile(modelPath, model::kCommitJournalExt));
+        stage.AfterMove = session.hooks.AfterCommitMove;
+    }
+    const model::SaveRunHold running;
+    const model::ModelWriteLock writing;
+    model::SaveStage stage;
+};
+
+}  // namespace
+
 void WriteLoadCase(model::ModelStore& store, LoadSession& session)
 {
     const std::int16_t caseNo = CheckedCase(store, store.LoadCaseText, 1);
@@ -460,14 +484,8 @@ void WriteLoadCase(model::ModelStore& store, LoadSession& session)
     // The case file, its backup, its index record and the removal of the
     // results of its previous loads are one commit: a save killed on the way
     // never leaves results beside the case that no longer made them.
-    const model::ModelWriteLock writing(store.ModelPath);
-    // A commit a killed program left (a run's filing of results) is finished
-    // first: this commit's journal would otherwise take the place of its own,
-    // and a result half filed would stay beside the case saved.
-    model::RecoverCommit(store.ModelPath);
-    model::SaveStage stage;
-    stage.SetJournal(common::ModelFile(store.ModelPath, model::kCommitJournalExt));
-    stage.AfterMove = session.hooks.AfterCommitMove;
+    CaseCommit commit(store.ModelPath, session);
+    model::SaveStage& stage = commit.stage;
     bool amend = false;
     std::vector<std::string> oldLines;
     if (common::FileExistsNoCase(path)) {
@@ -567,9 +585,29 @@ void DeleteCaseResults(const std::string& modelPath, int caseNumber)
 void DeleteLoadCase(model::ModelStore& store, LoadSession& session)
 {
     const std::int16_t caseNo = CheckedCase(store, store.LoadCaseText);
-    WriteNamedSet(store.ModelPath, kLoadCaseIndex, caseNo, session.CurNamedSet);
-    common::DeleteFileNoCase(common::CaseFile(store.ModelPath, ".L", caseNo));
-    DeleteCaseResults(store.ModelPath, caseNo);
+    // Refused while a run holds the model; the index record, the case and
+    // every result and prepared file of the case go in one commit.
+    CaseCommit commit(store.ModelPath, session);
+    model::SaveStage& stage = commit.stage;
+    const std::string index = common::ModelFile(store.ModelPath, kLoadCaseIndex);
+    const std::filesystem::path stagedIndex = stage.Stage(index);
+    if (const auto found = common::FindFileNoCase(index)) {
+        common::CopyFileReplace(*found, stagedIndex);
+    }
+    WriteNamedSetRecord(stagedIndex, caseNo, session.CurNamedSet);
+    std::vector<std::filesystem::path> gone = {common::CaseFile(store.ModelPath, ".L", caseNo)};
+    for (const char* ext : kCaseResultExts) {
+        gone.emplace_back(common::CaseFile(store.ModelPath, ext, caseNo));
+    }
+    for (const std::filesystem::path& f : model::AnalysisFiles(store.ModelPath, std::to_string(caseNo))) {
+        gone.push_back(f);
+    }
+    for (const std::filesystem::path& f : gone) {
+        if (!stage.Holds(f)) {
+            stage.Delete(f);
+        }
+    }
+    stage.Commit();
 }
 
 }  // namespace loads

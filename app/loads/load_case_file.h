@@ -38,7 +38,9 @@ inline constexpr const char* kAmendmentComment = "COM, -------------------------
 // amended file in place of the amendment line, in a file written whole
 // ("REFORMAT" first, as a new case is) after the comment lines kept from the
 // file it replaces. Either save keeps the layout the file has. Throws std::invalid_argument for a bad case
-// number and common::FileError for a file that cannot be read or written.
+// number and common::FileError for a file that cannot be read or written;
+// common::RunInProgress, naming the model, while a run holds it (nothing is
+// written).
 void WriteLoadCase(model::ModelStore& store, LoadSession& session);
 
 // The analysis and result files of a case, by extension before the case
@@ -51,11 +53,14 @@ inline constexpr const char* kCaseResultExts[] = {".2",  ".R", ".1",  ".3",     
 // file that is missing or cannot be deleted is passed over.
 void DeleteCaseResults(const std::string& modelPath, int caseNumber);
 
-// Deletes case store.LoadCaseText: writes session.CurNamedSet (whose flag 1
-// the caller has cleared) as its ".NSL" record, deletes its load-case file and
-// its results; the ".BAK.L" backup stays. Throws std::invalid_argument for a
-// bad case number and common::FileError when the index or the load-case file
-// cannot be changed.
+// Deletes case store.LoadCaseText in one commit: writes session.CurNamedSet
+// (whose flag 1 the caller has cleared) as its ".NSL" record, deletes its
+// load-case file and every result and prepared file of the case (those of
+// kCaseResultExts and every exact result form of the case number,
+// model::AnalysisFiles); the ".BAK.L" backup stays. Throws
+// std::invalid_argument for a bad case number, common::RunInProgress naming
+// the model while a run holds it, and common::FileError when the index or the
+// files cannot be changed; then nothing is changed.
 void DeleteLoadCase(model::ModelStore& store, LoadSession& session);
 
 // The keyword (the text before the first comma) and the second field (the

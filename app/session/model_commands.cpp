@@ -2,10 +2,12 @@
 
 #include <array>
 #include <optional>
+#include <set>
 
 #include "app/model/files/model_read.h"
 #include "app/model/save/model_prepare.h"
 #include "app/model/save/model_save.h"
+#include "app/model/save/save_stage.h"
 #include "app/model/store/model_lock.h"
 #include "app/session/colour_scheme.h"
 #include "app/session/session.h"
@@ -89,16 +91,25 @@ void CopyDCFiles(Session& s)
     }
 }
 
+// The control files the window writes in the user folder for the output,
+// ratio-sort, listing and code-check programs (app/run/output_controls.h),
+// each written whole before its program starts. A model's own control file
+// (<model>.CNT, a run's hand-over) and the shared run control are another
+// model's or another run's, and stay.
+constexpr const char* kCompanionControlFiles[] = {"OUT.CNT", "Clavent.CNT", "PRAVEL.CNT", "codes.CNT",
+                                                  "Dorrent.CNT"};
+
 void DeleteControlFiles(Session& s)
 {
     if (s.UserFolder.empty()) {
         return;
     }
-    std::vector<fs::path> failed;
-    try {
-        common::DeleteMatching(s.UserFolder, "*.cnt", &failed);
-    } catch (const common::FileError&) {
-        // An unreadable user folder holds no control file we could remove.
+    for (const char* name : kCompanionControlFiles) {
+        try {
+            common::DeleteFileNoCase(fs::path(s.UserFolder) / name);
+        } catch (const common::FileError&) {
+            // One that cannot be removed is written whole before its next use.
+        }
     }
 }
 
@@ -252,7 +263,20 @@ bool SettleRenumbering(Session& s)
     return carried;
 }
 
-bool WriteCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path>& replaced)
+// The pending edits of a save that did not go through: those the carry took
+// before the preparation, and those the preparation's removals added.
+LabelEdits Rejoined(LabelEdits first, const LabelEdits& second)
+{
+    first.deleted.insert(first.deleted.end(), second.deleted.begin(), second.deleted.end());
+    first.replaced.insert(first.replaced.end(), second.replaced.begin(), second.replaced.end());
+    if (first.couples.empty()) {
+        first.couples = second.couples;
+    }
+    return first;
+}
+
+bool WriteCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path>& replaced,
+                       model::CarriedFiles* carriedBy)
 {
     // The preparation writes files of the model too (member design data):
     // the write lock is held from there to the end of the save.
@@ -267,7 +291,6 @@ bool WriteCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path
             return false;
         }
     }
-    GiveBackFiles(s);
     model::PrepareOptions prep;
     prep.TaskMode = s.TaskMode;
     if (s.TaskMode == kTaskModelDefinition) {
@@ -291,44 +314,103 @@ bool WriteCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path
         s.NodesRenumbered = 0;
         s.ElementsRenumbered = 0;
     };
-    bool ok = false;
-    // The preparation and the save change the model in memory: the undo
-    // journal records it, so that Undo after a save takes back the steps
-    // the user made and nothing else.
-    auto save = [&] {
+    const FileRestores restoresBefore = s.PendingFileRestores;
+    const LabelEdits editsBefore = s.PendingLabelEdits;
+    LabelEdits editsOfPreparation;
+    bool carried = false;
+    std::optional<model::CarriedFiles> own;
+    model::PreparedModel prepared;
+    // Written once the save has its locks and answers (a run of the model,
+    // another save of it and the user's No stop it before): the files given
+    // back and carried, each noted first, so that they stand only when the
+    // save's commit goes through and are put back when it does not.
+    opt.hooks.BeforeWrites = [&]() -> std::vector<fs::path> {
+        const std::string modelPath = s.store.ModelPath;
+        model::CarriedFiles* noted = carriedBy;
+        std::set<std::string> stood;
+        // Every file that names labels, noted before the first that is written.
+        const auto noteDependents = [&] {
+            if (noted == nullptr) {
+                noted = &own.emplace(modelPath);
+            }
+            for (const auto& [file, bytes] : DependentFileBytes(modelPath)) {
+                noted->Note(file);
+                stood.insert(file);
+            }
+            carried = true;
+        };
+        if (!s.PendingFileRestores.empty() || !s.PendingLabelEdits.Empty()) {
+            noteDependents();
+            for (const auto& [file, restore] : s.PendingFileRestores) {
+                noted->Note(file);
+                stood.insert(file);
+            }
+        }
+        GiveBackFiles(s);
         // Deletions and sub-meshes: their loads go to the items that replace
         // them or are dropped and named, before a freed label is saved (files
-        // a renumbering left on old labels are left alone). Inside the
-        // journalled save, so that an Undo across it gives them back.
+        // a renumbering left on old labels are left alone).
         if (s.services.CarryLabelEdits) {
             s.services.CarryLabelEdits();
         }
-        model::PreparedModel prepared;
         try {
             prepared = model::PrepareModelForSave(s.store, prep);
         } catch (const std::exception& e) {
-            s.prompter.Message(std::string("The model could not be prepared for saving: ") + e.what(),
-                               kProduct, common::Icon::Exclamation);
-            return;
+            throw common::FileError(std::string("The model could not be prepared for saving: ") + e.what());
         }
         // The nodes the preparation took away (used by nothing) take their
         // loads and entries with them.
+        editsOfPreparation = s.PendingLabelEdits;
+        if (!editsOfPreparation.Empty() && !carried) {
+            noteDependents();
+        }
         if (s.services.CarryLabelEdits) {
             s.services.CarryLabelEdits();
         }
+        if (!carried) {
+            return {};
+        }
+        // A file the carry made where none stood goes unless the commit goes
+        // through.
+        for (const auto& [file, bytes] : DependentFileBytes(modelPath)) {
+            if (stood.count(file) == 0) {
+                noted->NoteMade(file);
+            }
+        }
+        // The carry record goes with the commit: killed before it completed,
+        // the next program to open the model puts the files back.
+        const fs::path record = noted->Record();
+        return record.empty() ? std::vector<fs::path>() : std::vector<fs::path>{record};
+    };
+    bool ok = false;
+    // The preparation and the save change the model in memory: the undo
+    // journal records it, so that Undo after a save takes back the steps
+    // the user made and nothing else; a save that did not go through has
+    // put back every file it carried before the journal looks.
+    auto save = [&] {
         ok = model::SaveModel(s.store, prepared, s.prompter, opt).Ok;
+        if (ok && own) {
+            own->Keep();
+        }
+        own.reset();
     };
     if (s.services.JournalSave) {
         s.services.JournalSave(save);
     } else {
         save();
     }
+    if (!ok && carried) {
+        // What was to be given back and carried still is, for the next save.
+        s.PendingFileRestores = restoresBefore;
+        s.PendingLabelEdits = Rejoined(editsBefore, editsOfPreparation);
+    }
     return ok;
 }
 
 }  // namespace
 
-bool SaveCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path>& replaced)
+bool SaveCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path>& replaced,
+                      model::CarriedFiles* carried)
 {
     // Asked before the write lock is taken: no other program's save waits
     // on the user's answer.
@@ -336,7 +418,7 @@ bool SaveCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path>
     bool saved = false;
     {
         const WaitCursor wait(s);
-        saved = WriteCurrentModel(s, purgeResults, replaced);
+        saved = WriteCurrentModel(s, purgeResults, replaced, carried);
     }
     if (!saved && dependentsRenumbered) {
         s.prompter.Message(

@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace model {
+class CarriedFiles;
+}
+
 namespace shell {
 
 class Session;
@@ -29,7 +33,8 @@ void ReadNam(Session& s, int which);
 // and .DC2; the first failure ends it quietly.
 void CopyDCFiles(Session& s);
 
-// Deletes the companion programs' control files (*.cnt) of the user folder.
+// Deletes the companion programs' control files of the user folder, by their
+// exact names; no model's own control file (<model>.CNT) is touched.
 void DeleteControlFiles(Session& s);
 
 // Closes the files held open for the loaded model (offsets, pipe parameters,
@@ -66,9 +71,14 @@ void ResetUndoJournal(Session& s);
 // model::kModelWriteWait, and then this save fails.
 // With purgeResults the results of the model go with the save (SaveOptions::PurgeResults);
 // `replaced` are the files under the model's name that the save's commit
-// removes with it (SaveOptions::ReplacedFiles).
+// removes with it (SaveOptions::ReplacedFiles). The files given back and
+// carried are written after the save's locks and questions, each noted in
+// `carried` (Save As hands its own record; else the save keeps one), so that
+// they stand only when the save's commit goes through; a save that does not
+// keeps them to give back and carry at the next.
 bool SaveCurrentModel(Session& s, bool purgeResults = false,
-                      const std::vector<std::filesystem::path>& replaced = {});
+                      const std::vector<std::filesystem::path>& replaced = {},
+                      model::CarriedFiles* carried = nullptr);
 
 // Closes the model's pipe parameter file (.XEP) and opens it again for
 // reading and writing, created when missing. Throws common::FileError, naming

@@ -99,6 +99,11 @@ std::vector<fs::path> FilesOfSet(const std::string& modelPath)
     return files;
 }
 
+// The files of FilesOfSet that are of a set by the form of their names
+// (IsFileOfSetKind): what New and Save As replace under a name, and Delete
+// Model removes; a user's own file of that name is none of them.
+std::vector<fs::path> SetFilesOf(const std::string& modelPath);
+
 // What follows the model name in the name of a file of its set, in upper
 // case: ".MDL", ".L1".
 std::string SetFileExtension(const std::string& modelPath, const fs::path& file)
@@ -267,6 +272,32 @@ void ShowDescription(Session& s)
 
 // ---- New -----------------------------------------------------------------------
 
+// A New whose description was cancelled: the model in hand before it (none
+// when there was none) is read again and named in MODEL.NAM.
+void ReopenAfterCancelledNew(Session& s, const std::string& previous)
+{
+    model::ModelStore& st = s.store;
+    st.InitModelStore();
+    s.DialogResult = 0;
+    if (previous.empty() || !ModelExists(previous)) {
+        st.ModelPath.clear();
+        st.ModelName.clear();
+        st.ModelDir.clear();
+        Menabe(s);
+        return;
+    }
+    st.ModelPath = previous;
+    IniView(s, 0);
+    if (NamPrep(s, 1) && ReadCurrentModel(s, model::kLockWarn)) {
+        s.DialogResult = 1;
+    }
+    Menabe(s);
+    if (s.DialogResult == 1) {
+        s.SetVisibility(0);
+        s.ViewCommand(2);
+    }
+}
+
 void NewModel(Session& s)
 {
     const std::optional<std::string> chosen =
@@ -287,7 +318,7 @@ void NewModel(Session& s)
     if (!FolderFound(s, *chosen)) {
         return;
     }
-    const std::vector<fs::path> others = FilesOfSet(StripModelExtension(*chosen));
+    const std::vector<fs::path> others = SetFilesOf(StripModelExtension(*chosen));
     if (!others.empty() && OtherSessionHolds(s, StripModelExtension(*chosen))) {
         s.prompter.Message(HeldElsewhereText(StripModelExtension(*chosen), "replaced"), "New Model");
         return;
@@ -297,6 +328,7 @@ void NewModel(Session& s)
     }
 
     model::ModelStore& st = s.store;
+    const std::string previous = st.ModelPath;
     model::LockModel(st, model::kLockRelease, s.prompter);
     CloseModelFiles(s);
     st.ModelPath = *chosen;
@@ -307,13 +339,16 @@ void NewModel(Session& s)
     s.window.ClearActiveView();
 
     st.InitModelStore();
-    WriteRecentFiles(s);
-    if (s.services.ResetNamedSetIndexes) {
-        s.services.ResetNamedSetIndexes();
-    }
     st.KeepMdlLayout = 0;
     st.InchUnits = -1;
     ShowDescription(s);
+    if (s.DialogMode == 0) {
+        // Cancel cancels the New: nothing is saved or removed, and the model
+        // before it is the one in hand again.
+        ReopenAfterCancelledNew(s, previous);
+        return;
+    }
+    WriteRecentFiles(s);
     {
         WaitCursor wait(s);
         if (!SaveCurrentModel(s, false, ReplacedFiles(StripModelExtension(*chosen), others))) {
@@ -321,6 +356,11 @@ void NewModel(Session& s)
             Menabe(s);
             return;
         }
+    }
+    // The new model's empty indexes, once the files that stood under its
+    // name were replaced with its save.
+    if (s.services.ResetNamedSetIndexes) {
+        s.services.ResetNamedSetIndexes();
     }
     s.DialogResult = 1;
     Menabe(s);
@@ -588,15 +628,43 @@ bool IsUserEntry(std::string_view ext)
                        [ext](std::string_view kind) { return ExtensionOfKind(ext, kind); });
 }
 
-// A prepared or result file: one the purge of the analysis files removes.
+// A prepared or result file: one the purge of the analysis files removes, by
+// the exact form of its name.
 bool IsAnalysisFile(const std::string& ext)
 {
-    if (ExtensionOfKind(ext, ".MDL") || ExtensionOfKind(ext, ".MLA") || ExtensionOfKind(ext, ".MOD")) {
-        return false;
+    return model::IsAnalysisFileTail(ext, "*");
+}
+
+// A file of a model set by the form of what follows the model name: the
+// model files (".X" and letters or digits), the definition text, its kept
+// copy, the archive, the lists and control file of the model, the working
+// files (".~"), what the user entered beside it (kUserEntries) and its
+// prepared and result files. Any other file of that name (pf.txt,
+// pf.old.mdl, "pf.Model photo.jpg") is a user's, which a command that acts
+// on the set never removes unasked.
+bool IsFileOfSetKind(const std::string& ext)
+{
+    constexpr std::string_view kOwnFiles[] = {".MDL",    ".MLA",    ".MOD",   ".MTM", ".CNT",
+                                              ".OLDLAB", ".WTHist", ".WMass", ".NSP"};
+    const bool modelFile =
+        ext.size() > 2 && common::UCase(ext.substr(0, 2)) == ".X" &&
+        std::all_of(ext.begin() + 2, ext.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        });
+    return modelFile || ext.rfind(".~", 0) == 0 || IsUserEntry(ext) || IsAnalysisFile(ext) ||
+           std::any_of(std::begin(kOwnFiles), std::end(kOwnFiles),
+                       [&ext](std::string_view own) { return common::SameNameNoCase(ext, own); });
+}
+
+std::vector<fs::path> SetFilesOf(const std::string& modelPath)
+{
+    std::vector<fs::path> files;
+    for (const fs::path& f : FilesOfSet(modelPath)) {
+        if (IsFileOfSetKind(SetFileExtension(modelPath, f))) {
+            files.push_back(f);
+        }
     }
-    return std::any_of(
-        model::kAnalysisFilePatterns.begin(), model::kAnalysisFilePatterns.end(),
-        [&ext](std::string_view pattern) { return common::WildcardMatch(std::string(pattern) + "*", ext); });
+    return files;
 }
 
 // Copies the user's entries of the set at `from` to the set at `to`, under
@@ -817,9 +885,22 @@ bool CopyModelAs(Session& s, const std::string& target, const std::vector<fs::pa
     if (const fs::path record = carried.Record(); !record.empty()) {
         replacing.push_back(record);
     }
-    const bool saved = SaveCurrentModel(s, !present, replacing);
+    const bool saved = SaveCurrentModel(s, !present, replacing, &carried);
     if (saved) {
         carried.Keep();
+    } else {
+        // A Save As that did not go through leaves the session on the model
+        // it started from: its hold, its renumbering maps and MODEL.NAM go
+        // back there, and what it carried to the new name is put back.
+        try {
+            model::CarryLockTo(st, source);
+            CarryRenumberMaps(target, source);
+        } catch (const common::FileError& e) {
+            s.prompter.Message(e.what(), kProduct, Icon::Exclamation);
+        }
+        st.ModelPath = source;
+        NamPrep(s, 0);
+        WriteRecentFiles(s);
     }
     s.UpdateStatusBar();
     s.SetCaption("Kestrav  Model:" + st.ModelName);
@@ -872,7 +953,7 @@ void SaveModelAs(Session& s, int index)
     // removed before the dialog was accepted: a No or a Cancel leaves the
     // model in memory, its description included, and the files as they were.
     const bool overwrite = ModelExists(target);
-    const std::vector<fs::path> others = overwrite ? std::vector<fs::path>() : FilesOfSet(target);
+    const std::vector<fs::path> others = overwrite ? std::vector<fs::path>() : SetFilesOf(target);
     if ((overwrite || !others.empty()) && OtherSessionHolds(s, target)) {
         s.prompter.Message(HeldElsewhereText(target, "replaced"), "Model");
         return;
@@ -892,7 +973,7 @@ void SaveModelAs(Session& s, int index)
     // The set or the files in the way are replaced by the save's commit,
     // and only when it goes through; the working files an ended session
     // left there go as the new model's are made.
-    const std::vector<fs::path> replaced = ReplacedFiles(target, overwrite ? FilesOfSet(target) : others);
+    const std::vector<fs::path> replaced = ReplacedFiles(target, overwrite ? SetFilesOf(target) : others);
     try {
         // A run or another program's save of the model under the new name
         // refuses the Save As before anything is carried there.
@@ -1034,9 +1115,10 @@ void DeleteModel(Session& s)
             const model::ModelWriteLock writing(path);
             model::SaveStage stage;
             stage.SetJournal(common::ModelFile(path, model::kCommitJournalExt));
-            for (const fs::path& file : FilesOfSet(path)) {
+            for (const fs::path& file : SetFilesOf(path)) {
                 // The model's archive stays: it is the user's copy of the
-                // model. The locks held here go with their holds.
+                // model. The locks held here go with their holds. A user's
+                // own file beside the set (pf.txt) is no part of it.
                 const std::string ext = SetFileExtension(path, file);
                 if (ext != ".MOD" && ext != ".~WL" && ext != ".~RN" && ext != model::kCommitJournalExt) {
                     stage.Delete(file);

@@ -127,6 +127,18 @@ TEST_F(RenumberSave, YesBringsEveryDependentFileToTheNewNumbering)
 {
     int resets = 0;
     session->services.ResetUndoJournal = [&resets] { ++resets; };
+    // A user's files whose names start as a wave or wind file's are none.
+    std::string photo = "\xFF\xD8 ECOF, 5 ,1 \r\n  ";
+    photo += '\0';
+    photo += " binary";
+    const std::map<std::string, std::string> users = {
+        {"gaps.window photo.jpg", photo},
+        {"gaps.wave notes.txt", "ECOF, 5, 2.5   as measured\r\n"},
+        {"gaps.win.bak", "ECOF,5,9\r\n"},
+    };
+    for (const auto& [name, bytes] : users) {
+        WriteText(user / name, bytes);
+    }
     RenumberBoth();
     EXPECT_EQ(resets, 2);
     EXPECT_TRUE(Asked("This will renumber all NODES in Range"));
@@ -136,6 +148,9 @@ TEST_F(RenumberSave, YesBringsEveryDependentFileToTheNewNumbering)
     EXPECT_TRUE(Asked("The model has been renumbered\r\rDo you wish to update all load cases, groups etc"));
     for (const Dependent& d : Dependents()) {
         EXPECT_EQ(ReadText(modelPath + d.ext), d.after) << d.ext;
+    }
+    for (const auto& [name, bytes] : users) {
+        EXPECT_EQ(ReadText(user / name), bytes) << name;
     }
     EXPECT_FALSE(Exists(".~RENN"));
     EXPECT_FALSE(Exists(".~RENE"));

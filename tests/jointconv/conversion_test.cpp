@@ -234,7 +234,8 @@ TEST_F(ConversionRun, ListingConvertsBackToCanRecordsOfEveryChordAndBraceEnd)
 }
 
 // The element file the listing converts back to replaces the user's only
-// after a copy of it is kept, and the run says where.
+// after a copy of it is kept, and the run says where; never over a copy kept
+// before.
 TEST_F(ConversionRun, ConvertingBackKeepsTheUsersElementFile)
 {
     KJoint().Write(user.model);
@@ -249,6 +250,20 @@ TEST_F(ConversionRun, ConvertingBackKeepsTheUsersElementFile)
     EXPECT_EQ(prompter.Messages()[0], user.File(".ECI") + " is written from the joint listing " +
                                           user.File(".ECN") + "; the file it replaces is kept as " +
                                           user.File(".BAK.ECI"));
+
+    // Converted back again: its own output is not copied over the user's
+    // file kept; a file the user changed again is kept beside it.
+    const std::string generated = Read(".ECI");
+    ASSERT_EQ(Run(1), RunOutcome::Written);
+    EXPECT_EQ(Read(".BAK.ECI"), users);
+    EXPECT_EQ(Read(".ECI"), generated);
+    EXPECT_FALSE(std::filesystem::exists(user.File(".BAK2.ECI")));
+    const std::string second = "COM, second check\r\n" + generated;
+    Write(".ECI", second);
+    ASSERT_EQ(Run(1), RunOutcome::Written);
+    EXPECT_EQ(Read(".BAK.ECI"), users);
+    EXPECT_EQ(Read(".BAK2.ECI"), second);
+    EXPECT_EQ(Read(".ECI"), generated);
 }
 
 TEST_F(ConversionRun, RecordForm)

@@ -133,20 +133,31 @@ using AnalysisPurge = ModelFilesTest;
 TEST_F(AnalysisPurge, DeletesTheResultFilesAndKeepsTheModel)
 {
     const std::vector<std::string> analysis = {
-        "frame.R1",  "frame.R12",    "frame.RH3",   "frame.1",       "frame.1F2",  "frame.H1",
-        "frame.$N1", "frame.#4",     "frame.~plot", "frame.~hplot1", "frame.F7",   "frame.FR2",
-        "frame.O1",  "frame.MTM",    "frame.T3",    "frame.V1",      "frame.I1",   "frame.S2",
-        "frame.^1",  "frame.^E1",    "frame.{1",    "frame.}1",      "frame.WSP1", "frame.Y1",
-        "frame.z9",  "frame.abc.O1", "frame.x.M3",  "frame.q.}2",    "FRAME.r5",
+        "frame.R1",      "frame.R12",    "frame.RH3",      "frame.13",      "frame.1F2",  "frame.H1",
+        "frame.$N1",     "frame.#4",     "frame.~plot",    "frame.~hplot1", "frame.F7",   "frame.FR2",
+        "frame.O1",      "frame.MTM",    "frame.T3",       "frame.V1",      "frame.I1",   "frame.S2",
+        "frame.^1",      "frame.^E1",    "frame.{1",       "frame.}1",      "frame.WSP1", "frame.Y1",
+        "frame.z9",      "frame.abc.O1", "frame.x.M3",     "frame.q.}2",    "FRAME.r5",   "frame.RAF1",
+        "frame.EC3.512", "frame.a.MTM",  "frame.~plotscr", "frame.~plotf2",
     };
     const std::vector<std::string> kept = {
         "frame.MDL", "frame.mod", "frame.Mla", "frame.XYZ", "frame.XEC", "frame.XSZ", "frame.L1",
         "frame.NSL", "frame.~OF", "other.R1",  "framex.R1", "frame",     "frameR1",   "frame.OLDLAB",
     };
+    // A user's own files beside the model: the exact form of a result's name
+    // decides, never a pattern that happens to match.
+    const std::vector<std::string> users = {
+        "frame.txt",    "frame.Report.txt", "frame.Sketch.pdf", "frame.old.mdl", "frame.Model photo.jpg",
+        "frame.R1.bak", "frame.Rx",         "frame.R",          "frame.1",       "frame.x y.O1",
+        "frame.a.b.O1", "frame.Summary.T",  "frame.~plotx",
+    };
     for (const std::string& n : analysis) {
         folder.Write(n, "x");
     }
     for (const std::string& n : kept) {
+        folder.Write(n, "keep " + n);
+    }
+    for (const std::string& n : users) {
         folder.Write(n, "keep " + n);
     }
 
@@ -159,19 +170,26 @@ TEST_F(AnalysisPurge, DeletesTheResultFilesAndKeepsTheModel)
     for (const std::string& n : kept) {
         EXPECT_EQ(TempFolder::Read(folder / n), "keep " + n) << n;
     }
+    for (const std::string& n : users) {
+        EXPECT_EQ(TempFolder::Read(folder / n), "keep " + n) << n;
+    }
     EXPECT_EQ(r.Deleted.size(), analysis.size());
 }
 
 TEST_F(AnalysisPurge, OneCaseSuffixLeavesTheOtherCases)
 {
-    for (const char* n : {"frame.R1", "frame.R12", "frame.F1", "frame.F2"}) {
+    for (const char* n :
+         {"frame.R1", "frame.R12", "frame.F1", "frame.F2", "frame.x.O1", "frame.x.O12", "frame.MTM"}) {
         folder.Write(n, "x");
     }
     EXPECT_TRUE(DeleteAnalysisFiles(store, "1", prompter).Ok());
     EXPECT_FALSE(Exists("frame.R1"));
     EXPECT_FALSE(Exists("frame.F1"));
+    EXPECT_FALSE(Exists("frame.x.O1"));
     EXPECT_TRUE(Exists("frame.R12"));
     EXPECT_TRUE(Exists("frame.F2"));
+    EXPECT_TRUE(Exists("frame.x.O12"));
+    EXPECT_TRUE(Exists("frame.MTM"));  // of no case
 }
 
 TEST_F(AnalysisPurge, WildCardsInTheModelNameReachNoOtherModel)

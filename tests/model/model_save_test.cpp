@@ -553,7 +553,9 @@ TEST_F(FailedSaveTest, FullDisc)
     fullDiscFor.clear();
     EXPECT_FALSE(r.Ok);
     EXPECT_EQ(store.ModelModified, 1);
-    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{model::kDiscFullMessage});
+    EXPECT_EQ(prompter.Messages(),
+              std::vector<std::string>{"Cannot Save Model - Disc is Full\rThe model has not been saved: its "
+                                       "previous files and results are unchanged."});
     ExpectOldSetIntact();
 }
 

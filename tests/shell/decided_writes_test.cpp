@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/loads/load_case_file.h"
+#include "app/model/files/named_sets.h"
 #include "app/model/save/save_stage.h"
 #include "app/model/store/model_lock.h"
 #include "app/session/model_commands.h"
@@ -45,12 +47,18 @@ std::map<std::string, std::string> FolderFiles(const fs::path& folder)
     return files;
 }
 
+// Files a user keeps beside a model, after its name: none is a file of the
+// set, whatever the old wild-card patterns of the results matched.
+const char* const kUserFiles[] = {".txt",     ".Report.txt",      ".Sketch.pdf",
+                                  ".old.mdl", ".Model photo.jpg", ".R1.bak"};
+
 // What a step leaves in the folder.
 enum class Leaves {
     Unchanged,       // every file as it was
     ResultsKept,     // the model set saved anew, its results as they were
     ResultsRemoved,  // the results gone, the model set saved or kept
     ModelRemoved,    // the set gone but its archive
+    CaseRemoved,     // load case 1 gone with every result and prepared file of it
     Replaced,        // the files under the new name replaced by the model saved there
 };
 
@@ -180,14 +188,31 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
             shell::FileSaveAs(*session, 1);
         };
     };
-    // File > New under the target's name.
-    auto newModel = [this, targetOf](Answer a) {
-        return [this, targetOf, a](const std::string& path) {
+    // File > New under the target's name, its description dialog given `mode`.
+    auto newModel = [this, targetOf](Answer a, std::int16_t mode = 1) {
+        return [this, targetOf, a, mode](const std::string& path) {
             session->TaskMode = shell::kTaskPrimary;
             window.files.push_back(targetOf(path) + ".XYZ");
             prompter.QueueAnswer(a);
-            window.descriptions.push_back(1);
+            window.descriptions.push_back(mode);
             shell::FileNew(*session);
+        };
+    };
+    // Save Load Case and Delete Load Case of case 1, as the load task's
+    // commands call them; a refusal is told as they tell it.
+    auto caseCommand = [this](bool remove) {
+        return [this, remove](const std::string&) {
+            store.LoadCaseText = "1";
+            session->loads.CurNamedSet = loads::FreeNamedSet();
+            try {
+                if (remove) {
+                    loads::DeleteLoadCase(store, session->loads);
+                } else {
+                    loads::WriteLoadCase(store, session->loads);
+                }
+            } catch (const std::exception& e) {
+                prompter.Message(e.what());
+            }
         };
     };
     auto onTarget = [targetOf](Step step) {
@@ -271,8 +296,17 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
          newModel(Answer::Yes), Leaves::Unchanged, busy, Target::Files},
         {"new over files of that name: failed", true, onTarget(failingAt(".XSZ")), newModel(Answer::Yes),
          Leaves::Unchanged, "its previous files are unchanged", Target::Files},
+        {"new over files of that name: Yes, then Cancel", true, nothing, newModel(Answer::Yes, 0),
+         Leaves::Unchanged, nullptr, Target::Files},
+        // Save Load Case and Delete Load Case.
+        {"save load case: refused by a run's lock", true, runLock, caseCommand(false), Leaves::Unchanged,
+         "being prepared, solved or saved by another run"},
+        {"delete load case: Yes", true, nothing, caseCommand(true), Leaves::CaseRemoved, nullptr},
+        {"delete load case: refused by a run's lock", true, runLock, caseCommand(true), Leaves::Unchanged,
+         "being prepared, solved or saved by another run"},
     };
-    const std::vector<std::string> results = {"#1", "11", "1F1", "21", "41", "R1"};
+    // With a result of case 41, which a deletion of case 1 leaves.
+    const std::vector<std::string> results = {"#1", "11", "1F1", "21", "41", "R1", "R41"};
     int n = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -293,6 +327,11 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
         const std::string path = SolvedModel(name, row.open);
         WriteText(path + ".MOD", "archive");
         WriteText(path + ".L1", "the model's load case");
+        for (const char* u : kUserFiles) {
+            WriteText(user / (name + u), std::string("the user's ") + u + " beside " + name);
+            WriteText(user / (target + u), std::string("the user's ") + u + " beside " + target);
+        }
+        WriteText(user / (name + ".R41"), "results of .R41");
         prompter = common::ScriptedPrompter();
         // No answer a row left unused reaches the next.
         window.files.clear();
@@ -319,6 +358,10 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
         switch (row.leaves) {
             case Leaves::Unchanged:
                 EXPECT_EQ(FolderChanges(before, after), std::vector<std::string>{});
+                // A Save As that did not go through leaves the window on its model.
+                if (std::string(row.name).rfind("save as", 0) == 0) {
+                    EXPECT_EQ(store.ModelPath, path);
+                }
                 break;
             case Leaves::ResultsKept:
                 EXPECT_EQ(resultsOf(after), resultsOf(before));
@@ -352,10 +395,38 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
             }
             case Leaves::ModelRemoved:
                 for (const auto& [file, bytes] : after) {
-                    EXPECT_TRUE(file.rfind(name + ".", 0) != 0 || file == name + ".MOD") << file;
+                    EXPECT_TRUE(file.rfind(name + ".", 0) != 0 || file == name + ".MOD" ||
+                                bytes.find("the user's") == 0)
+                        << file;
                 }
                 EXPECT_EQ(after.count(name + ".MOD"), 1u);
                 break;
+            case Leaves::CaseRemoved:
+                for (const std::string& r : results) {
+                    EXPECT_EQ(after.count(name + "." + r), r == "R41" ? 1u : 0u) << r;
+                }
+                EXPECT_EQ(after.count(name + ".L1"), 0u);
+                EXPECT_EQ(after.count(name + ".XYZ"), 1u);
+                break;
+        }
+        // A user's file beside the model or the target is never removed or
+        // changed, unless a question named it.
+        const auto asked = [&](const std::string& file) {
+            for (const auto& e : prompter.Log()) {
+                if (e.kind == "ask" && e.text.find(file) != std::string::npos) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (const std::string& owner : {name, target}) {
+            for (const char* u : kUserFiles) {
+                const std::string file = owner + u;
+                const auto it = after.find(file);
+                if (!asked(file)) {
+                    EXPECT_TRUE(it != after.end() && it->second == before.at(file)) << file;
+                }
+            }
         }
         auto shown = [&](const std::string& part) {
             for (const auto& s : prompter.Log()) {
@@ -430,7 +501,13 @@ TEST_F(DecidedWrites, ASaveAsKilledAtAnyMoveLeavesTheSetThereOrTheNewOne)
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status));
         completed = WEXITSTATUS(status) == 0;
-        model::FinishUnfinishedSave(target);
+        // Files carried there before the commit are put back, and the next
+        // program says the save was undone.
+        const bool carriedLeft = common::FileExistsNoCase(target + model::kCarryRecordExt);
+        const std::string recovered = model::FinishUnfinishedSave(target);
+        if (carriedLeft) {
+            EXPECT_NE(recovered.find("was undone"), std::string::npos) << recovered;
+        }
         const auto after = targetFiles(FolderFiles(user));
         if (after.count(fs::path(target).filename().string() + ".MOD") != 0) {
             // Not replaced: every file of the set as it stood.

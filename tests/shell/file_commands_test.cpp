@@ -156,11 +156,22 @@ TEST_F(FileCommands, NewAcceptsItsOwnProposal)
 {
     const std::string a = BuildPortal("A");
     Open(a + ".XYZ");
+    // A cancelled description cancels the New: nothing is made, and the
+    // model before it is in hand again.
     window.files.push_back((user / "NEWMOD").string());
-    window.descriptions.push_back(0);  // a cancelled description still makes the model
+    window.descriptions.push_back(0);
     FileNew(*session);
     ASSERT_EQ(window.dialogs.back(), "save|" + user.string() + "|NEWMOD|Standard Models |*.XYZ");
     const std::string made = (user / "NEWMOD").string();
+    EXPECT_EQ(store.ModelPath, a);
+    EXPECT_EQ(store.NodeCount, 4);
+    EXPECT_TRUE(Locked(a));
+    EXPECT_FALSE(fs::exists(made + ".XYZ"));
+    EXPECT_EQ(RecentModels(session->settings).front(), a);
+
+    window.files.push_back((user / "NEWMOD").string());
+    window.descriptions.push_back(1);
+    FileNew(*session);
     EXPECT_EQ(store.ModelPath, made);
     EXPECT_TRUE(fs::exists(made + ".XYZ"));
     EXPECT_TRUE(fs::exists(made + ".MDL"));

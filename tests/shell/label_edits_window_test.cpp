@@ -23,6 +23,7 @@
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/old_labels.h"
+#include "common/run_lock.h"
 #include "tests/shell/window_fixture.h"
 
 namespace shelltest {
@@ -175,6 +176,53 @@ TEST_F(LabelEditsWindow, ADeletedMembersLoadNeverReachesTheMemberThatTakesItsLab
               "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
     EXPECT_NE(prompter.Messages().back().find("portal.L1: UDL,2,0,-3000,0,1"), std::string::npos)
         << prompter.Messages().back();
+}
+
+// A save refused by a run of the model, or declined because another session
+// saved the set, carries nothing: the load case keeps the deleted beam's load
+// (the model file keeps the beam too), and the save that goes through later
+// carries it then. So with a give-back of an Undo across a save.
+TEST_F(LabelEditsWindow, ARefusedOrDeclinedSaveCarriesNothingUntilOneGoesThrough)
+{
+    const std::string carried = "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n";
+    DeleteElements(2, 2);
+    {
+        const common::ModelRunLock running(modelPath);
+        Trigger(shell::kSave);
+    }
+    EXPECT_EQ(ReadText(modelPath + ".L1"), kCase);
+    EXPECT_NE(LastMessage().find("its previous files are unchanged"), std::string::npos) << LastMessage();
+    EXPECT_EQ(mdiStore.ModelModified, 1);
+
+    // Another session saved the set meanwhile; No keeps it.
+    const std::string xsz = common::ResolveNoCase(modelPath + ".XSZ").string();
+    std::filesystem::copy_file(xsz, xsz + ".new");
+    std::filesystem::rename(xsz + ".new", xsz);
+    prompter.QueueAnswer(Answer::No);
+    Trigger(shell::kSave);
+    EXPECT_FALSE(LastAsk("The model " + mdiStore.ModelName).empty());
+    EXPECT_EQ(ReadText(modelPath + ".L1"), kCase);
+
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), carried);
+    EXPECT_EQ(mdiStore.ModelModified, 0);
+
+    // Undo across that save, then a save refused by a run: the load case is
+    // not given back beside a model file that lacks the beam.
+    s().RunOperation("UndoStep", "Undo");
+    ASSERT_NE(mdiStore.ElemNode1[2], 0);
+    {
+        const common::ModelRunLock running(modelPath);
+        Trigger(shell::kSave);
+    }
+    EXPECT_EQ(ReadText(modelPath + ".L1"), carried);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), kCase);
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(modelPath).parent_path())) {
+        EXPECT_EQ(e.path().filename().string().find(".~CY"), std::string::npos) << e.path();
+    }
 }
 
 // Undo brings the beam back before the save: its load stays.

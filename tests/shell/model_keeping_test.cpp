@@ -187,6 +187,47 @@ TEST_F(ModelKeeping, TheUsersTextIsKeptAsReadOrTheSaveRefused)
 // Delete Model, Save As over a model and New over the files of a set refuse
 // a model another live session holds, naming it; with nobody else holding it
 // Delete Model goes on.
+// The text a user wrote (with comments the model does not keep), kept as
+// .MLA by the batch save of the model made from it, stays there through the
+// window's saves of the set, changed or not, and a batch save of the text the
+// set's save wrote; a Save As over another set gives the new model none of
+// that set's text.
+TEST_F(ModelKeeping, TheTextTheModelWasMadeFromStaysThroughItsSaves)
+{
+    const std::string users = "COM, the portal as drawn by the client\r\n" +
+                              ReadText(fs::path(KESTRAV_SOURCE_DIR) / "tests/shell/fixtures/portal.mdl");
+    const std::string m = (user / "pf").string();
+    WriteText(m + ".mdl", users);
+    ASSERT_EQ(Batch(m), 0) << Said();
+    const auto kept = [](const std::string& modelPath) {
+        const auto f = common::FindFileNoCase(modelPath + ".MLA");
+        return f ? ReadText(*f) : std::string("(none)");
+    };
+    ASSERT_EQ(kept(m), users);
+    Open(m);
+    EXPECT_EQ(FileSave(*session), SaveOutcome::Saved) << Said();
+    EXPECT_EQ(kept(m), users);
+    EXPECT_EQ(SaveChanged(), SaveOutcome::Saved) << Said();
+    EXPECT_EQ(kept(m), users);
+    model::LockModel(store, model::kLockRelease, prompter);
+    EXPECT_EQ(Batch(m), 0) << Said();
+    EXPECT_EQ(kept(m), users);
+
+    const std::string ox = BuildPortal("ox");
+    const std::string oxText = kept(ox);
+    ASSERT_NE(oxText, "(none)");
+    store.InitModelStore();
+    session->TaskMode = kTaskPrimary;
+    Open(m);
+    window.files.push_back(ox + ".XYZ");
+    prompter.QueueAnswer(Answer::Yes);
+    window.descriptions.push_back(1);
+    FileSaveAs(*session, 1);
+    EXPECT_EQ(store.ModelPath, ox) << Said();
+    EXPECT_NE(kept(ox), oxText);
+    EXPECT_EQ(kept(ox), users);
+}
+
 TEST_F(ModelKeeping, AModelAnotherSessionHoldsIsNotRemoved)
 {
     const std::string held = BuildPortal("held");

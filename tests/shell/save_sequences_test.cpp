@@ -1,5 +1,8 @@
-// Random sequences of the commands that write one model folder: the window's
-// saves (with each answer, the purge, a moved node), batch saves of good and
+// Random sequences of the commands that write one model folder, which also
+// holds files a user keeps beside the model and another model's control
+// file: the window's saves (with each answer, the purge, a moved node, a
+// deleted loaded beam refused by a run or declined), load-case saves and
+// deletions under a run or none, opens, batch saves of good and
 // refused texts, runs that file results, purges, refused interpretations,
 // group-set and load-case saves (with each answer to their question), saves
 // of all three killed at a random move of their commit, and the solver's
@@ -9,7 +12,8 @@
 // failed changed no file; every result present was made from the model set and the load case
 // now saved; every group set and load case on disc is listed in its index
 // under the title it was saved with; a killed save leaves all of its files
-// as they were or none, and no staged file; a message that says "unchanged"
+// as they were or none, and no staged file; no user's file nor the other
+// model's control file changed; a message that says "unchanged"
 // or "in place" is true. A fixed list of seeds runs here; more are given as
 // KESTRAV_SEEDS=7,8,9.
 #include <gtest/gtest.h>
@@ -22,11 +26,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/edit/edit_services.h"
 #include "app/loads/case_selection.h"
 #include "app/loads/group_sets.h"
 #include "app/loads/load_case_file.h"
@@ -34,6 +40,7 @@
 #include "app/model/save/model_prepare.h"
 #include "app/model/save/model_save.h"
 #include "app/model/save/save_stage.h"
+#include "app/model/store/label_removal.h"
 #include "app/model/store/model_lock.h"
 #include "app/session/model_commands.h"
 #include "app/shell/file_commands.h"
@@ -62,6 +69,14 @@ constexpr const char* kResults[] = {".R1", ".11", ".1F1", ".#1"};
 constexpr const char* kFaceLoads = ".1F1";
 // The group sets and load cases the steps save.
 constexpr int kSets = 2;
+// Files a user keeps beside the model, none of them of its set; and another
+// model's control file in the folder.
+constexpr const char* kUserFiles[] = {"m.txt",     "m.Report.txt",      "m.Sketch.pdf",
+                                      "m.old.mdl", "m.Model photo.jpg", "m.R1.bak"};
+constexpr const char* kOtherControl = "gA.CNT";
+// A load case in use on the beam (element 2), which the steps delete: a save
+// carries its deletion into this case.
+constexpr const char* kBeamCase = "m.L3";
 
 std::vector<unsigned> Seeds()
 {
@@ -83,6 +98,7 @@ protected:
     {
         ShellFixture::SetUp();
         Start();
+        edit::InstallEditServices(*session);
         batch = std::make_unique<shell::Session>(batchStore, batchPrompter, batchWindow);
         shell::PrepareMainSession(*batch);
         ASSERT_EQ(shell::StartupSettings(*batch, Paths()), shell::StartupStatus::Go);
@@ -282,6 +298,17 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
             }
             return;
         }
+        std::map<std::string, std::string> users;
+        for (const char* u : kUserFiles) {
+            users[u] = std::string("the user's own ") + u + " of seed " + std::to_string(seed);
+            WriteText(user / u, users[u]);
+        }
+        users[kOtherControl] = "the control file of another model's run\r\n";
+        WriteText(user / kOtherControl, users[kOtherControl]);
+        WriteText(user / kBeamCase, "LCASE,3\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n");
+        loads::NamedSetRecord used = loads::FreeNamedSet();
+        used.Flags[1] = 1;
+        loads::WriteNamedSet(path, loads::kLoadCaseIndex, 3, used);
         OpenForDefinition(path);
         ASSERT_EQ(store.ModelPath, path);
 
@@ -303,7 +330,7 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
             bool declined = false;  // the step must have changed nothing
             std::string what;
             std::vector<std::string> half;  // a killed commit's files of two saves
-            const int kind = pick(12);
+            const int kind = pick(16);
             switch (kind) {
                 case 0: {                      // the window's Save
                     const int mode = pick(3);  // 0 cancel, 1 save, 2 save and purge
@@ -500,6 +527,72 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
                     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
                     break;
                 }
+                case 12: {  // the beam deleted, the window's Save refused, declined or done
+                    if (store.ElemNode1[2] != 0) {
+                        model::RemoveElement(store, 2);
+                        store.ModelModified = 1;
+                    }
+                    const int how = pick(3);  // 0 a run holds the model, 1 No to a set saved elsewhere
+                    std::optional<common::ModelRunLock> running;
+                    if (how == 0) {
+                        running.emplace(path);
+                    } else if (how == 1) {
+                        const std::string xsz = common::ResolveNoCase(path + ".XSZ").string();
+                        fs::copy_file(xsz, xsz + ".new");
+                        fs::rename(xsz + ".new", xsz);
+                        before = Folder();
+                        prompter.QueueAnswer(Answer::No);
+                    } else {
+                        prompter.QueueAnswer(Answer::Yes);
+                    }
+                    window.descriptions.push_back(1);
+                    const shell::SaveOutcome o = shell::FileSave(*session);
+                    what = std::string("beam deleted, save ") + (how == 0   ? "under a run"
+                                                                 : how == 1 ? "No to a set saved elsewhere"
+                                                                            : "");
+                    declined = o != shell::SaveOutcome::Saved;
+                    if (how == 0 || (how == 1 && Shown(prompter, "was saved by another session"))) {
+                        EXPECT_NE(o, shell::SaveOutcome::Saved) << "step " << step;
+                    }
+                    break;
+                }
+                case 13:
+                case 14: {  // Delete Load Case or Save Load Case, a run holding the model or none
+                    const bool remove = kind == 13;
+                    const int n = 1 + pick(kSets);
+                    const bool held = pick(2) == 0;
+                    std::optional<common::ModelRunLock> running;
+                    if (held) {
+                        running.emplace(path);
+                    }
+                    store.LoadCaseText = std::to_string(n);
+                    store.LoadDesc = "Loads of step " + std::to_string(step);
+                    session->loads.CurNamedSet = loads::FreeNamedSet();
+                    if (!remove) {
+                        session->loads.CurNamedSet.Flags[1] = 1;
+                    }
+                    what = std::string(remove ? "delete" : "save") + " load case " + std::to_string(n) +
+                           (held ? " under a run" : "");
+                    bool refused = false;
+                    try {
+                        if (remove) {
+                            loads::DeleteLoadCase(store, session->loads);
+                        } else {
+                            loads::WriteLoadCase(store, session->loads);
+                        }
+                    } catch (const common::RunInProgress&) {
+                        refused = true;
+                    }
+                    EXPECT_EQ(refused, held) << "step " << step;
+                    declined = held;
+                    break;
+                }
+                case 15: {  // File > Open of the model again
+                    what = "open";
+                    OpenForDefinition(path);
+                    declined = !filingBefore;
+                    break;
+                }
                 default: {  // a batch save while a run holds the model
                     WriteText3(3 + pick(4), false);
                     before = Folder();
@@ -518,6 +611,10 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
                 EXPECT_EQ(FolderChanges(before, after), std::vector<std::string>{});
             }
             EXPECT_EQ(half, std::vector<std::string>{});
+            // The user's files and another model's control file, byte for byte.
+            for (const auto& [file, bytes] : users) {
+                EXPECT_TRUE(fs::exists(user / file) && ReadText(user / file) == bytes) << file;
+            }
             EXPECT_EQ(IndexMismatches(after), std::vector<std::string>{});
             // Only a killed filing of results is left for a later step to find.
             if (!model::CommitLeftOver(path) || (kind != 11 && !filingBefore)) {

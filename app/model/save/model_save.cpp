@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "app/model/files/derived_files.h"
+#include "app/model/files/model_files.h"
 #include "app/model/language/mdl_writer.h"
 #include "app/model/save/save_stage.h"
 #include "app/model/save/solver_values.h"
@@ -333,6 +334,25 @@ struct TextPlan {
     std::vector<std::pair<std::string, std::string>> Replaced;
 };
 
+// True when `text` is the definition text the save of the set that stands
+// wrote: it holds the DATE and TIME lines of that set's header.
+bool BearsSetStamp(const std::string& modelPath, const std::string& text)
+{
+    const std::optional<fs::path> xsz = common::FindFileNoCase(common::ModelFile(modelPath, ".XSZ"));
+    if (!xsz) {
+        return false;
+    }
+    try {
+        ModelStore scratch;
+        const XszHeader header = ReadXszFile(*xsz, scratch);
+        return !header.SaveDate.empty() && !header.SaveTime.empty() &&
+               text.find("\nDATE," + header.SaveDate + "\r\n") != std::string::npos &&
+               text.find("\nTIME," + header.SaveTime + "\r\n") != std::string::npos;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // True when the texts noted in the store are this model's: noted for
 // another model (before a Save As or New), or not at all (a model built in
 // memory), they say nothing of these.
@@ -395,12 +415,15 @@ TextPlan PlanDefinitionTexts(const ModelStore& store, const fs::path& canonical,
     }
     if (!noted) {
         // A model that read no text of its own keeps the one text that
-        // stands as .MLA; of several, all but one would be lost.
+        // stands as .MLA; of several, all but one would be lost. The text of
+        // a set a Save As replaces goes with that set: it is another model's.
         if (all.size() > 1) {
             throw common::FileError(TextsRefusal(all, unread, "which this model was not read from"));
         }
-        if (!plan.Replaced.empty()) {
-            plan.Keep = plan.Replaced.front().second;
+        for (const auto& [name, bytes] : plan.Replaced) {
+            if (!all.empty() && name == all.front().string()) {
+                plan.Keep = bytes;
+            }
         }
         return plan;
     }
@@ -431,7 +454,12 @@ TextPlan PlanDefinitionTexts(const ModelStore& store, const fs::path& canonical,
     if (otherSetText) {
         plan.Keep = otherSetText;
     } else if (const std::string* read = notedBytes(readFrom)) {
-        plan.Keep = *read;
+        // The set's own text, written by its save, is no text a user wrote:
+        // a kept text that stands (the one the model was made from) stays.
+        if (!BearsSetStamp(store.ModelPath, *read) ||
+            !common::FindFileNoCase(common::ModelFile(store.ModelPath, ".MLA"))) {
+            plan.Keep = *read;
+        }
     }
     return plan;
 }
@@ -613,6 +641,12 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         stage.CheckSetAside = [&texts, &canonicalText](const auto& setAside) {
             CheckTextsSetAside(texts, canonicalText, setAside);
         };
+        // Every question is answered and every lock held: what the caller
+        // carries is written now, and stands only with this commit.
+        std::vector<fs::path> carryRecords;
+        if (options.hooks.BeforeWrites) {
+            carryRecords = options.hooks.BeforeWrites();
+        }
         stage.Delete(file(".WTHist"));
         stage.Delete(file(".WMass"));
 
@@ -752,6 +786,11 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
             }
             std::erase(result.ResultsRemoved, f);
         }
+        for (const fs::path& f : carryRecords) {
+            if (!stage.Holds(f)) {
+                stage.Delete(f);
+            }
+        }
 
         stage.Commit();
         setWritten = true;
@@ -778,7 +817,11 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         const std::string what = ex.what();
         result.Failed.push_back(what);
         if (DiscFull(what)) {
-            prompter.Message(kDiscFullMessage, kSaveTitle);
+            prompter.Message(std::string(kDiscFullMessage) +
+                                 (setWritten ? "\rThe model files were saved; this part of the save failed."
+                                             : "\rThe model has not been saved: its previous files and "
+                                               "results are unchanged."),
+                             kSaveTitle);
         } else if (setWritten) {
             prompter.Message(what + "\rThe model files were saved; this part of the save failed.",
                              kSaveTitle);

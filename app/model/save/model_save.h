@@ -44,7 +44,7 @@ inline constexpr int kVersionRevision = 140;
 // Title of the save's message boxes.
 inline constexpr const char* kSaveTitle = "Kestrav";
 // The message of a save stopped by a full disc.
-inline constexpr const char* kDiscFullMessage = "Cannot Save Mode - Disc is Full";
+inline constexpr const char* kDiscFullMessage = "Cannot Save Model - Disc is Full";
 
 // Calls from the save into other subsystems; each may be empty.
 struct SaveHooks {
@@ -57,6 +57,12 @@ struct SaveHooks {
     std::function<void()> ModelSaved;
     // The current local time; the system clock when empty.
     std::function<std::tm()> Now;
+    // Called once the save has taken its locks and every answer it asks for,
+    // before it writes anything: the caller writes what the save carries
+    // (load cases, group sets, design data) and fills the prepared model.
+    // Returns files the commit removes with the model's (a carry record).
+    // Throws to stop the save, which is then told as not saved.
+    std::function<std::vector<std::filesystem::path>()> BeforeWrites;
 };
 
 struct SaveOptions {

@@ -322,14 +322,16 @@ std::optional<long> CarryProcess(const fs::path& record)
 // did not go through are put back as they stood, from the carry record of
 // an ended process; a record of a live one (a save going on) is left alone.
 // Set-aside files without a record (their save went through) are removed.
-void PutBackCarried(const std::string& modelPath)
+// True when a record was found and its files put back.
+bool PutBackCarried(const std::string& modelPath)
 {
     const fs::path record = CarryRecordOf(modelPath);
     const fs::path folder = Folder(record);
+    bool putBack = false;
     if (Exists(record)) {
         const std::optional<long> process = CarryProcess(record);
         if (process && !common::ProcessEnded(*process)) {
-            return;
+            return false;
         }
         common::TextReader in(record);
         in.ReadLine();
@@ -347,6 +349,7 @@ void PutBackCarried(const std::string& modelPath)
             }
         }
         RemoveQuietly(record);
+        putBack = true;
     }
     const std::string prefix = common::UCase(record.filename().string());
     std::error_code ec;
@@ -357,6 +360,7 @@ void PutBackCarried(const std::string& modelPath)
             RemoveQuietly(it->path());
         }
     }
+    return putBack;
 }
 
 }  // namespace
@@ -401,6 +405,17 @@ void CarriedFiles::Note(const fs::path& file)
     if (present) {
         common::CopyFileReplace(file, h.aside);
     }
+}
+
+void CarriedFiles::NoteMade(const fs::path& file)
+{
+    for (const Held& h : held_) {
+        if (common::SameNameNoCase(h.file.filename().string(), file.filename().string())) {
+            return;
+        }
+    }
+    held_.push_back(Held{file, {}});
+    WriteRecord();
 }
 
 void CarriedFiles::Remove(const fs::path& file)
@@ -710,7 +725,11 @@ Recovery RecoverCommit(const std::string& modelPath)
         RemoveQuietly(p);
     }
     common::RemoveEndedWriteTemporaries(Folder(modelPath), FileNamePrefix(modelPath));
-    PutBackCarried(modelPath);
+    // A save killed before its commit, after it carried files under the
+    // model's name (a Save As, a carry of deletions): undone, and said so.
+    if (PutBackCarried(modelPath) && done == Recovery::Nothing) {
+        done = Recovery::Undone;
+    }
     return done;
 }
 

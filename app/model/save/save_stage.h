@@ -110,6 +110,9 @@ public:
     void Keep();
     // Notes `file` (under the model's name) before it is written.
     void Note(const std::filesystem::path& file);
+    // Notes `file`, which a writer has just made where none stood: it goes
+    // again unless the save goes through.
+    void NoteMade(const std::filesystem::path& file);
     // Removes `file`, in whatever spelling stands, noted first.
     void Remove(const std::filesystem::path& file);
     // `files` without those noted (in any spelling of their names).

@@ -40,6 +40,46 @@ const std::vector<std::string_view> kAnalysisFilePatterns = {
 
 namespace {
 
+bool AllDigits(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A sub-case or code tag between the model name and the extension: letters,
+// digits, "_" and "-", at least one.
+bool IsFileTag(std::string_view tag)
+{
+    return !tag.empty() && std::all_of(tag.begin(), tag.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+               c == '-';
+    });
+}
+
+// `rest` is `ext` followed by the case or mode number the suffix allows: one
+// or more digits for "*" (none for a plot file's default name), else the
+// suffix itself.
+bool ExtensionAndNumber(std::string_view rest, std::string_view ext, std::string_view suffix)
+{
+    if (rest.size() < ext.size() || !common::SameNameNoCase(rest.substr(0, ext.size()), ext)) {
+        return false;
+    }
+    const std::string_view number = rest.substr(ext.size());
+    if (suffix != "*") {
+        return number == suffix;
+    }
+    const bool plotFile = ext.starts_with(".~");
+    return AllDigits(number) && (plotFile || !number.empty());
+}
+
+// The formatted definition listing: <model>.MTM, or with a tag
+// <model>.<tag>.MTM.
+constexpr std::string_view kDefinitionListing = ".MTM";
+
+// Result files of the programs beside those of the patterns: the solver's
+// member forces (.RAF and the case) and the graph program's time-history
+// plots (.~plotf and the case) and copy file (.~plotscr).
+constexpr std::string_view kOtherResultForms[] = {".RAF", ".~plotf", ".~plotscr"};
+
 // The lock file this program holds, for the signal handler: written only
 // while heldLockValid is 0, so the handler never reads half a path.
 char heldLockPath[4096];
@@ -410,6 +450,40 @@ void CarryLockTo(ModelStore& store, const std::string& newModelPath)
     HoldLock(store.LockHold);
 }
 
+bool IsAnalysisFileTail(std::string_view tail, std::string_view suffix)
+{
+    if (suffix == "*" && common::SameNameNoCase(tail, kDefinitionListing)) {
+        return true;
+    }
+    for (std::string_view form : kOtherResultForms) {
+        if (ExtensionAndNumber(tail, form, suffix)) {
+            return true;
+        }
+    }
+    for (std::string_view p : kAnalysisFilePatterns) {
+        if (!p.starts_with(".*.")) {
+            if (ExtensionAndNumber(tail, p, suffix)) {
+                return true;
+            }
+            continue;
+        }
+        // .<tag><ext><number>: the tag ends at the first point after it.
+        if (tail.size() < 2 || tail[0] != '.') {
+            continue;
+        }
+        const std::size_t point = tail.find('.', 1);
+        if (point == std::string_view::npos || !IsFileTag(tail.substr(1, point - 1))) {
+            continue;
+        }
+        const std::string_view rest = tail.substr(point);
+        if (ExtensionAndNumber(rest, p.substr(2), suffix) ||
+            (suffix == "*" && common::SameNameNoCase(rest, kDefinitionListing))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<fs::path> AnalysisFiles(const std::string& modelPath, std::string_view suffix)
 {
     const fs::path model(modelPath);
@@ -422,10 +496,6 @@ std::vector<fs::path> AnalysisFiles(const std::string& modelPath, std::string_vi
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         return out;
-    }
-    std::vector<std::string> patterns;
-    for (std::string_view p : kAnalysisFilePatterns) {
-        patterns.push_back(std::string(p) + std::string(suffix));
     }
     const std::string upperName = common::UCase(modelName);
     fs::directory_iterator it(folder, ec);
@@ -442,8 +512,7 @@ std::vector<fs::path> AnalysisFiles(const std::string& modelPath, std::string_vi
             continue;
         }
         const std::string_view tail = std::string_view(name).substr(modelName.size());
-        if (std::any_of(patterns.begin(), patterns.end(),
-                        [tail](const std::string& p) { return common::WildcardMatch(p, tail); })) {
+        if (IsAnalysisFileTail(tail, suffix)) {
             out.push_back(model.parent_path() / name);
         }
     }

@@ -121,10 +121,20 @@ struct PurgeResult {
     bool Ok() const { return NotDeleted.empty() && Errors.empty(); }
 };
 
+// True when `tail` (a file name after the model name) is the exact form of a
+// result or prepared file the programs write: one of kAnalysisFilePatterns
+// with its case or mode number (`suffix`, or one or more digits for "*"; a
+// plot file may have none), its extension in any letter case; in the ".*."
+// patterns the "*" is a tag of letters, digits, "_" and "-". With "*" the
+// formatted definition listing (.MTM, .<tag>.MTM) is one too, as are the
+// solver's .RAF and the graph program's .~plotf and .~plotscr. A pattern never
+// decides it: ".txt", ".Report.txt", ".old.mdl" and ".R1.bak" are a user's.
+bool IsAnalysisFileTail(std::string_view tail, std::string_view suffix);
+
 // The files of the model's folder that the purge removes: named <model name>
-// followed by one of kAnalysisFilePatterns and `suffix` ("*" = every load
-// case), matched without regard to case, with the model name taken literally
-// and <model>.MDL, .MOD, .MLA and .OLDLAB left out; in name order. Nothing
+// followed by a tail of IsAnalysisFileTail(tail, suffix), with the model name
+// matched without regard to case but taken literally, and <model>.MDL, .MOD,
+// .MLA and .OLDLAB left out; in name order. Nothing
 // without a model name or folder. Throws common::FileError when the folder
 // cannot be read.
 std::vector<std::filesystem::path> AnalysisFiles(const std::string& modelPath, std::string_view suffix);
@@ -135,9 +145,7 @@ std::vector<std::filesystem::path> AnalysisFiles(const std::string& modelPath, s
 // Throws common::FileError.
 void ClearResultFlags(const std::filesystem::path& file, int firstFlag, std::int16_t maxNamedSets);
 
-// Deletes every file of the model's folder named <model name> followed by one
-// of kAnalysisFilePatterns and `suffix` ("*" = every load case), matched
-// without regard to case. The model name is matched literally, so wild-card
+// Deletes every file of AnalysisFiles(model path, suffix). The model name is matched literally, so wild-card
 // characters in it reach no other model's files. <model>.MDL, .MOD and .MLA
 // are never deleted, whatever matches. Then clears, in every record
 // 1..MaxNamedSets+1 of <model>.NSS, flags 2..10, and of <model>.NSP flags 0..10
