@@ -30,6 +30,28 @@ const std::string_view kTextKeywords[] = {"REFORMAT", "MODEL", "TITLE",      "LC
 // Lines known by their first five letters, as every reader takes them.
 const std::string_view kTextPrefixes[] = {"LDESC", "LDATE", "LTIME", "SCASE"};
 
+// How the lines of each record combine (common/load_case_lines.h).
+const LoadRecordCombining kCombining[] = {
+    {"ACCEL", InCase::Adds, AcrossCases::Factored},        // the case's accelerations
+    {"NF", InCase::Entries, AcrossCases::Factored},        // nodal forces (a lumped mass is not factored)
+    {"EP", InCase::Entries, AcrossCases::Factored},        // element point loads
+    {"ED", InCase::Entries, AcrossCases::Factored},        // distributed loads
+    {"UDL", InCase::Entries, AcrossCases::Factored},       // uniform loads
+    {"FP", InCase::Entries, AcrossCases::Factored},        // face pressures
+    {"TEPR", InCase::Adds, AcrossCases::FactoredRise},     // element temperatures and pressures
+    {"ND", InCase::FirstHolds, AcrossCases::Factored},     // a node's prescribed displacements
+    {"NT", InCase::LastHolds, AcrossCases::FactoredRise},  // a node's temperature
+    {"ESTR", InCase::Adds, AcrossCases::Factored},         // element initial strains
+    {"SEFO", InCase::Adds, AcrossCases::Factored},         // element initial forces
+    {"ETPR", InCase::Sets, AcrossCases::Refused},          // a temperature profile along a chain
+    {"PUDL", InCase::Adds, AcrossCases::Factored},         // a property code's uniform loads
+    {"PTEMP", InCase::Adds, AcrossCases::FactoredRise},    // a property code's temperature
+    {"PPRESS", InCase::Adds, AcrossCases::Factored},       // a property code's pressures
+    {"CDISP", InCase::Entries, AcrossCases::Factored},     // couple displacements
+    {"CFACT", InCase::Entries, AcrossCases::Unfactored},   // a couple's time curve
+    {"AMBT", InCase::LastHolds, AcrossCases::FirstCase},   // the ambient temperature
+};
+
 const LoadRecordKinds* FindRecord(std::string_view keyword)
 {
     for (const LoadRecordKinds& r : kRecords) {
@@ -100,6 +122,42 @@ LoadLineKind KindOfLoadLine(std::string_view line)
 std::span<const LoadRecordKinds> LoadRecordTable()
 {
     return kRecords;
+}
+
+std::span<const LoadRecordCombining> LoadCombiningTable()
+{
+    return kCombining;
+}
+
+const LoadRecordCombining* CombiningOf(std::string_view keyword)
+{
+    for (const LoadRecordCombining& r : kCombining) {
+        if (r.keyword == keyword) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+float CaseAmbient(std::span<const std::string> lines)
+{
+    float ambient = 0;
+    for (const std::string& line : lines) {
+        if (KindOfLoadLine(line) == LoadLineKind::Ambient) {
+            ambient = float(AmbientValue(line).value_or(0.0));
+        }
+    }
+    return ambient;
+}
+
+float CombinedAmbient(bool holdsTemperature, float held, float caseAmbient)
+{
+    return holdsTemperature ? held : caseAmbient;
+}
+
+float CaseTemperatureStart(bool holds, float held, float combinedAmbient, float caseAmbient, float factor)
+{
+    return (holds ? held : combinedAmbient) - factor * caseAmbient;
 }
 
 bool IsWholeLoadField(std::string_view keyword, int k)

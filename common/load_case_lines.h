@@ -21,6 +21,54 @@ struct LoadRecordKinds {
 };
 std::span<const LoadRecordKinds> LoadRecordTable();
 
+// How two lines of a load record combine: within one case (two lines on the
+// same item) and across the cases of a combination (each case's lines times
+// its factor). The merge of the main program, the case writer and the
+// preparation read a case by this one table.
+enum class InCase {
+    Entries,     // each line is an entry of its own; the entries on an item act together
+    Adds,        // the lines' values add into the item's one value
+    FirstHolds,  // the first line on an item holds; a later one is passed over
+    Sets,        // the line sets its items' values (a temperature profile)
+    LastHolds,   // the case's last line gives its one value (the ambient)
+};
+enum class AcrossCases {
+    Factored,      // each case's values times its factor, added
+    FactoredRise,  // temperatures: each case's rise over its own ambient times its
+                   // factor, added over the combined case's ambient; pressures factored
+    Unfactored,    // entries kept as they are (a couple's time curve is a number)
+    FirstCase,     // the combined case keeps the value of the first case holding temperatures
+    Refused,       // cannot be combined: a combination holding it is refused naming the line
+};
+struct LoadRecordCombining {
+    std::string_view keyword;
+    InCase inCase;
+    AcrossCases across;
+};
+// Every load record the merge reads, AMBT included, with its two rules.
+std::span<const LoadRecordCombining> LoadCombiningTable();
+// The rules of a record (keyword in capitals); nothing for a keyword no
+// record has.
+const LoadRecordCombining* CombiningOf(std::string_view keyword);
+
+// The ambient temperature a case's lines give it: the value of its last AMBT
+// line, 0 without one (a refused AMBT line reads 0 here; the readers refuse
+// it themselves).
+float CaseAmbient(std::span<const std::string> lines);
+
+// The ambient a combined case keeps when a case of ambient `caseAmbient` is
+// added to it: the one it has when it holds a temperature already, else the
+// case's own.
+float CombinedAmbient(bool holdsTemperature, float held, float caseAmbient);
+
+// The temperature an item starts from when a case first gives it one: what it
+// holds (when it holds a temperature) or else the combined case's ambient,
+// less the case's ambient times its factor. The case's lines then add their
+// temperatures times the factor, so that the item carries the case's factored
+// rise over its own ambient. With one case of factor 1 the item holds the sum
+// of its lines exactly.
+float CaseTemperatureStart(bool holds, float held, float combinedAmbient, float caseAmbient, float factor);
+
 // The most fields a load record has after its keyword.
 inline constexpr int kMaxLoadRecordFields = 20;
 

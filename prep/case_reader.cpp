@@ -1,7 +1,10 @@
 #include "prep/case_reader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 #include "common/errors.h"
 #include "common/files.h"
@@ -10,6 +13,7 @@
 #include "common/text.h"
 #include "prep/load_records.h"
 #include "prep/prep_errors.h"
+#include "prep/scratch_files.h"
 
 namespace prep {
 
@@ -78,6 +82,86 @@ void AppendScratch(const std::string& path, const std::string& text)
     out.Commit();
 }
 
+// Whether the entry's tables hold a temperature: an element's, a property
+// code's or a node's.
+bool HoldsTemperature(const PrepState& s)
+{
+    const CaseTables& c = s.loads;
+    for (int e = 1; e <= s.EC(); ++e) {
+        if (c.ElemTemp[e] != 0.0f || c.ElemTempOpp[e] != 0.0f) {
+            return true;
+        }
+    }
+    for (int g = 1; g <= s.GC(); ++g) {
+        if (c.PropTemp[g] != 0.0f) {
+            return true;
+        }
+    }
+    return c.NodeTempCount > 0;
+}
+
+// The case file being read: its own ambient, taken from its lines before any
+// is read (its AMBT line may stand after its temperatures), and the entry's
+// ambient, which stays when an earlier case of a combination gave a
+// temperature. The state ends with the read, however it ends.
+class CaseReadScope {
+public:
+    explicit CaseReadScope(PrepState& s) : s_(s)
+    {
+        std::vector<std::string> lines;
+        common::TextReader in(s.CaseFilePath);
+        while (auto l = in.ReadLine()) {
+            lines.push_back(std::move(*l));
+        }
+        s.CaseAmbient = common::CaseAmbient(lines);
+        s.AmbientTemp = common::CombinedAmbient(HoldsTemperature(s), s.AmbientTemp, s.CaseAmbient);
+        s.CaseElemTempGiven.clear();
+        s.CasePropTempGiven.clear();
+        s.CaseNodeDispGiven.clear();
+        s.CaseNodeTempStart.clear();
+        s.CaseReading = true;
+    }
+    ~CaseReadScope() { s_.CaseReading = false; }
+    CaseReadScope(const CaseReadScope&) = delete;
+    CaseReadScope& operator=(const CaseReadScope&) = delete;
+
+private:
+    PrepState& s_;
+};
+
+// A node prescribed by two cases of a combination carries the sum of their
+// factored displacements (within a case the first line holds, and only it
+// reached the scratch file): the entries of one node become one.
+void CombinePrescribedDisplacements(PrepState& s)
+{
+    const std::string path = s.ScratchBase + ".~SCD";
+    const std::vector<ScratchEntry> entries = ReadScratchEntries(path, kDispEntryValues);
+    std::vector<ScratchEntry> combined;
+    for (const ScratchEntry& e : entries) {
+        auto same = std::find_if(combined.begin(), combined.end(),
+                                 [&e](const ScratchEntry& c) { return c.Node == e.Node; });
+        if (same == combined.end()) {
+            combined.push_back(e);
+            continue;
+        }
+        for (int j = 0; j < kDispEntryValues; ++j) {
+            same->Values[std::size_t(j)] += e.Values[std::size_t(j)];
+            if (!std::isfinite(same->Values[std::size_t(j)])) {
+                throw common::OverflowError("a prescribed displacement is too large for a Single");
+            }
+        }
+    }
+    if (combined.size() == entries.size()) {
+        return;
+    }
+    std::string text;
+    for (const ScratchEntry& e : combined) {
+        AppendScratchEntry(text, std::int16_t(e.Node), e.Values);
+    }
+    common::WriteFileAtomic(path, text);
+    s.loads.NodeDispCount = float(combined.size());
+}
+
 }  // namespace
 
 int SplitRecordFields(PrepState& s, std::string& line, std::string& keyword)
@@ -120,7 +204,10 @@ ParseOutcome ParseLoadRecord(PrepState& s, std::string& line)
         if (!v) {
             throw RefusedRecord(common::LoadLineRefusal(line));
         }
-        s.AmbientTemp = float(*v);
+        // A case file's ambient is taken before its lines are read.
+        if (!s.CaseReading) {
+            s.AmbientTemp = float(*v);
+        }
         return ParseOutcome::Stored;
     }
     if (kind == common::LoadLineKind::Unknown) {
@@ -155,6 +242,7 @@ void ReadLoadCase(PrepState& s)
     s.ScfPending.clear();
     s.ScdPending.clear();
     RequireFile(s.CaseFilePath);
+    const CaseReadScope reading(s);
     common::TextReader in(s.CaseFilePath);
     while (auto line = in.ReadLine()) {
         const std::string original = *line;
@@ -188,6 +276,9 @@ void ReadLoadCase(PrepState& s)
     }
     AppendScratch(s.ScratchBase + ".~SCF", s.ScfPending);
     AppendScratch(s.ScratchBase + ".~SCD", s.ScdPending);
+    if (!s.ScdPending.empty()) {
+        CombinePrescribedDisplacements(s);
+    }
     s.ScfPending.clear();
     s.ScdPending.clear();
 

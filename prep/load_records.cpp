@@ -4,8 +4,10 @@
 #include <limits>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 #include "common/errors.h"
+#include "common/load_case_lines.h"
 #include "common/load_targets.h"
 #include "common/text.h"
 #include "prep/scratch_files.h"
@@ -100,6 +102,27 @@ int NextEntry(Count& count, int cap)
     return i;
 }
 
+// Whether a line of the case file being read is the first of that case to
+// give `item` a temperature or a displacement (common::LoadCombiningTable).
+// Lines read outside a case file are lines of the case in hand.
+bool FirstOfCase(const PrepState& s, const std::vector<char>& given, int item)
+{
+    return s.CaseReading && !(std::size_t(item) < given.size() && given[std::size_t(item)] != 0);
+}
+void MarkGiven(std::vector<char>& given, int item)
+{
+    if (given.size() <= std::size_t(item)) {
+        given.resize(std::size_t(item) + 1, 0);
+    }
+    given[std::size_t(item)] = 1;
+}
+
+// The temperature an item starts from when a case first gives it one.
+float TemperatureStart(const PrepState& s, bool holds, float held)
+{
+    return Checked(common::CaseTemperatureStart(holds, held, s.AmbientTemp, s.CaseAmbient, s.LoadFactor));
+}
+
 }  // namespace
 
 RecordOutcome LoadRecACCEL(PrepState& s)
@@ -145,9 +168,17 @@ RecordOutcome LoadRecND(PrepState& s)
     if (!node) {
         return RecordOutcome::OutOfRange;
     }
+    // Within a case the first line on a node holds; the cases of a
+    // combination add (ReadLoadCase combines their entries).
+    if (s.CaseReading && !FirstOfCase(s, s.CaseNodeDispGiven, *node)) {
+        return RecordOutcome::Stored;
+    }
     float v[kDispEntryValues];
     for (int j = 0; j < 6; ++j) {
         v[j] = FactoredOr(s, j + 2, 0);
+    }
+    if (s.CaseReading) {
+        MarkGiven(s.CaseNodeDispGiven, *node);
     }
     s.loads.NodeDispCount += 1.0f;
     AppendScratchEntry(s.ScdPending, std::int16_t(*node), v);
@@ -257,7 +288,16 @@ RecordOutcome LoadRecPTEMP(PrepState& s)
         return RecordOutcome::OutOfRange;
     }
     if (Given(Field(s, 2))) {
-        Add(s.loads.PropTemp[*g], Factored(s, 2));
+        float temp = s.loads.PropTemp[*g];
+        const bool first = FirstOfCase(s, s.CasePropTempGiven, *g);
+        if (first) {
+            temp = TemperatureStart(s, temp != 0.0f, temp);
+        }
+        Add(temp, Factored(s, 2));
+        s.loads.PropTemp[*g] = temp;
+        if (first) {
+            MarkGiven(s.CasePropTempGiven, *g);
+        }
     }
     return RecordOutcome::Stored;
 }
@@ -291,6 +331,13 @@ RecordOutcome LoadRecTEPR(PrepState& s)
     }
     CaseTables& c = s.loads;
     float temp = c.ElemTemp[*e], pin = c.ElemPressIn[*e], opp = c.ElemTempOpp[*e], pout = c.ElemPressOut[*e];
+    // A case of a combination adds its factored rise over its own ambient.
+    const bool first = (Given(Field(s, 2)) || Given(Field(s, 4))) && FirstOfCase(s, s.CaseElemTempGiven, *e);
+    if (first) {
+        const bool holds = temp != 0.0f || opp != 0.0f;
+        temp = TemperatureStart(s, holds, temp);
+        opp = TemperatureStart(s, holds, opp);
+    }
     if (Given(Field(s, 2))) {
         Add(temp, Factored(s, 2));
     }
@@ -312,6 +359,9 @@ RecordOutcome LoadRecTEPR(PrepState& s)
     c.ElemPressIn[*e] = pin;
     c.ElemTempOpp[*e] = opp;
     c.ElemPressOut[*e] = pout;
+    if (first) {
+        MarkGiven(s.CaseElemTempGiven, *e);
+    }
     return RecordOutcome::Stored;
 }
 
@@ -349,6 +399,27 @@ RecordOutcome LoadRecNT(PrepState& s)
     }
     const float v = FactoredOr(s, 2, 0);
     CaseTables& c = s.loads;
+    if (s.CaseReading) {
+        // A node has one temperature: within a case the last line holds, and
+        // a case of a combination adds its factored rise over its own
+        // ambient (common::LoadCombiningTable).
+        int held = 0;
+        for (int k = 1; k <= c.NodeTempCount && k <= s.MaxLoadEntries; ++k) {
+            if (c.NodeTempNode[k] == *node) {
+                held = k;
+            }
+        }
+        auto start = s.CaseNodeTempStart.find(*node);
+        const float from = start != s.CaseNodeTempStart.end()
+                               ? start->second
+                               : TemperatureStart(s, held != 0, held != 0 ? c.NodeTempValue[held] : 0.0f);
+        const float value = Checked(from + v);
+        const int i = held != 0 ? held : NextEntry(c.NodeTempCount, s.MaxLoadEntries);
+        c.NodeTempNode[i] = std::int16_t(*node);
+        c.NodeTempValue[i] = value;
+        s.CaseNodeTempStart.emplace(*node, from);
+        return RecordOutcome::Stored;
+    }
     const int i = NextEntry(c.NodeTempCount, s.MaxLoadEntries);
     c.NodeTempNode[i] = std::int16_t(*node);
     Add(c.NodeTempValue[i], v);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -155,7 +156,15 @@ struct PrepState {
     std::string LoadDesc;                  // last LDESC text (at most 55 characters)
     bool LoadDescRead = false;             // an LDESC record was read for this entry
     std::string StdCaseRef;                // last SCASE text of the case being read
-    float AmbientTemp = 0;                 // last AMBT value of this entry
+    float AmbientTemp = 0;                 // ambient temperature of this entry
+    // The case file being read (ReadLoadCase): its own ambient, and the
+    // elements, property codes and nodes its lines have given a temperature
+    // or a prescribed displacement so far, and the temperature each node it
+    // gives one starts from (common::LoadCombiningTable).
+    bool CaseReading = false;
+    float CaseAmbient = 0;
+    std::vector<char> CaseElemTempGiven, CasePropTempGiven, CaseNodeDispGiven;
+    std::map<int, float> CaseNodeTempStart;
     std::vector<DroppedRecord> Dropped;    // records dropped while the current file was read
     std::string ScfPending, ScdPending;    // entries for .~SCF and .~SCD not yet appended
 

@@ -319,7 +319,11 @@ private:
     }
     void AmendLineTEPR(int e)
     {
-        if (e < 1 || e > ElemTop(s_)) {
+        // The lines of an element add into its one set of values
+        // (common::LoadCombiningTable): its first line takes them all, and a
+        // later line of the element is not written again, which would count
+        // them twice.
+        if (e < 1 || e > ElemTop(s_) || elemMark_[e]) {
             return;
         }
         if (HasThermal(s_, e)) {

@@ -248,7 +248,11 @@ bool InterpretLoadCommand(LoadContext& ctx, std::string& line)
 
     line = common::UCase(line);
     if (common::KindOfLoadLine(line) == common::LoadLineKind::Ambient) {
-        s.AmbientTemp = float(common::AmbientValue(line).value_or(0.0));
+        // A case file's ambient is taken before its lines are read
+        // (OpenLoadCase); a line typed into the case in hand sets it.
+        if (!ctx.session.Case.Reading) {
+            s.AmbientTemp = float(common::AmbientValue(line).value_or(0.0));
+        }
         return true;
     }
     ReplaceEmptyFields(line);
@@ -276,6 +280,36 @@ bool InterpretLoadCommand(LoadContext& ctx, std::string& line)
 }
 
 // ---- handlers ---------------------------------------------------------------------
+
+namespace {
+
+// The first temperature a case file gives an item (element `temp` and
+// `opposite`, or a property code's one temperature) starts it from the
+// combined case's ambient, or from what it holds, less the case's own
+// ambient times the factor; the lines then add theirs. Outside a case read
+// nothing is done.
+void StartCaseTemperature(LoadContext& ctx, float& temp, float& opposite, std::vector<char>& given, int item)
+{
+    const LoadSession::CaseRead& read = ctx.session.Case;
+    if (!read.Reading) {
+        return;
+    }
+    if (given.size() <= std::size_t(item)) {
+        given.resize(std::size_t(item) + 1, 0);
+    }
+    if (given[std::size_t(item)]) {
+        return;
+    }
+    given[std::size_t(item)] = 1;
+    const bool holds = temp != 0 || opposite != 0;
+    const float ambient = ctx.store.AmbientTemp, factor = ctx.session.LoadFactor;
+    temp = common::CaseTemperatureStart(holds, temp, ambient, read.Ambient, factor);
+    if (&opposite != &temp) {
+        opposite = common::CaseTemperatureStart(holds, opposite, ambient, read.Ambient, factor);
+    }
+}
+
+}  // namespace
 
 bool LoadCmdACCEL(LoadContext& ctx)
 {
@@ -416,11 +450,26 @@ bool LoadCmdTEPR(LoadContext& ctx)
     // ElemTempCount counts the elements holding loading, so a line only
     // changes it when the element starts or stops holding some.
     const bool held = HoldsElemLoading(s, e);
-    s.ElemTemp[e] = Scaled(ses, 2);
-    s.ElemPressIn[e] = Scaled(ses, 3);
-    // Without an opposite-surface temperature the element is at one temperature.
-    s.ElemTempOpp[e] = Given(ses, 4) ? Scaled(ses, 4) : s.ElemTemp[e];
-    s.ElemPressOut[e] = Scaled(ses, 5);
+    if (ctx.session.Case.Reading) {
+        // The lines of a case file on an element add up; a case of a
+        // combination adds its rise over its own ambient
+        // (common::LoadCombiningTable).
+        if (Given(ses, 2) || Given(ses, 4)) {
+            StartCaseTemperature(ctx, s.ElemTemp[e], s.ElemTempOpp[e], ctx.session.Case.ElemTempGiven, e);
+        }
+        s.ElemTemp[e] += Scaled(ses, 2);
+        s.ElemPressIn[e] += Scaled(ses, 3);
+        // Without an opposite-surface temperature the line means one
+        // temperature on both surfaces.
+        s.ElemTempOpp[e] += Given(ses, 4) ? Scaled(ses, 4) : Scaled(ses, 2);
+        s.ElemPressOut[e] += Scaled(ses, 5);
+    } else {
+        // A line typed into the case in hand gives the element its values.
+        s.ElemTemp[e] = Scaled(ses, 2);
+        s.ElemPressIn[e] = Scaled(ses, 3);
+        s.ElemTempOpp[e] = Given(ses, 4) ? Scaled(ses, 4) : s.ElemTemp[e];
+        s.ElemPressOut[e] = Scaled(ses, 5);
+    }
     const bool holds = HoldsElemLoading(s, e);
     if (holds && !held && s.ElemTempCount < 32767) {
         ++s.ElemTempCount;
@@ -438,10 +487,27 @@ bool LoadCmdND(LoadContext& ctx)
     if (!IsLoadNode(s, node)) {
         return false;
     }
-    // A node has one prescribed displacement; a second record is ignored.
-    const int top = std::min<int>(s.NodeDispCount, s.NodeDispNode.Hi());
+    // Within a case the first line on a node holds and a later one is passed
+    // over; a later case of a combination adds its factored values to what
+    // the earlier cases prescribed (common::LoadCombiningTable).
+    LoadSession::CaseRead& read = ctx.session.Case;
+    if (read.Reading) {
+        if (read.NodeDispGiven.size() <= std::size_t(node)) {
+            read.NodeDispGiven.resize(std::size_t(node) + 1, 0);
+        }
+        if (read.NodeDispGiven[std::size_t(node)]) {
+            return true;
+        }
+        read.NodeDispGiven[std::size_t(node)] = 1;
+    }
+    const int top = std::min<int>(s.NodeDispCount, std::min(s.NodeDispNode.Hi(), s.NodeDispValue.Hi2()));
     for (int i = 1; i <= top; ++i) {
         if (s.NodeDispNode[i] == node) {
+            if (read.Reading) {
+                for (int j = 1; j <= 6; ++j) {
+                    s.NodeDispValue(j, i) += Scaled(ses, j + 1);
+                }
+            }
             return true;
         }
     }
@@ -462,8 +528,31 @@ bool LoadCmdNT(LoadContext& ctx)
     if (node < 1 || node > s.NodeCount || s.NodeTempCount >= s.NodeCount) {
         return false;
     }
-    const int i =
-        NewEntry(s.NodeTempCount, std::min(s.NodeTempNode.Hi(), s.NodeTempValue.Hi()), "nodal temperatures");
+    const int hi = std::min(s.NodeTempNode.Hi(), s.NodeTempValue.Hi());
+    LoadSession::CaseRead& read = ctx.session.Case;
+    if (read.Reading) {
+        // A node has one temperature: within a case the last line holds, and
+        // a case of a combination adds its factored rise over its own
+        // ambient (common::LoadCombiningTable).
+        int held = 0;
+        for (int k = 1; k <= std::min<int>(s.NodeTempCount, hi); ++k) {
+            if (s.NodeTempNode[k] == node) {
+                held = k;
+            }
+        }
+        auto start = read.NodeTempStart.find(node);
+        const float from =
+            start != read.NodeTempStart.end()
+                ? start->second
+                : common::CaseTemperatureStart(held != 0, held != 0 ? s.NodeTempValue[held] : 0.0f,
+                                               s.AmbientTemp, read.Ambient, ses.LoadFactor);
+        const int i = held != 0 ? held : NewEntry(s.NodeTempCount, hi, "nodal temperatures");
+        s.NodeTempNode[i] = std::int16_t(node);
+        s.NodeTempValue[i] = from + Scaled(ses, 2);
+        read.NodeTempStart.emplace(node, from);
+        return true;
+    }
+    const int i = NewEntry(s.NodeTempCount, hi, "nodal temperatures");
     s.NodeTempNode[i] = std::int16_t(node);
     s.NodeTempValue[i] = Scaled(ses, 2);
     return true;
@@ -476,7 +565,9 @@ bool LoadCmdESTR(LoadContext& ctx)
     if (e < 1 || e > s.ElementCount || !s.ElemStrain.InRange(e)) {
         return false;
     }
-    s.ElemStrain[e] = Scaled(ctx.session, 2);
+    // The lines of a case file add (common::LoadCombiningTable); a typed line
+    // or the dialog gives the element its value.
+    s.ElemStrain[e] = (ctx.session.Case.Reading ? s.ElemStrain[e] : 0.0f) + Scaled(ctx.session, 2);
     return true;
 }
 
@@ -487,7 +578,8 @@ bool LoadCmdSEFO(LoadContext& ctx)
     if (e < 1 || e > s.ElementCount || !s.ElemForce.InRange(e)) {
         return false;
     }
-    s.ElemForce[e] = Scaled(ctx.session, 2);
+    // As ESTR: a case file's lines add, a typed line or the dialog sets.
+    s.ElemForce[e] = (ctx.session.Case.Reading ? s.ElemForce[e] : 0.0f) + Scaled(ctx.session, 2);
     return true;
 }
 
@@ -514,7 +606,15 @@ bool LoadCmdPTEMP(LoadContext& ctx)
     if (!IsGeomCode(s, g)) {
         return false;
     }
-    s.PropTemp[g] = Scaled(ctx.session, 2);
+    if (!ctx.session.Case.Reading) {
+        s.PropTemp[g] = Scaled(ctx.session, 2);  // a typed line gives the code its temperature
+        return true;
+    }
+    if (Given(ctx.session, 2)) {
+        float opposite = 0;  // a property code has one temperature
+        StartCaseTemperature(ctx, s.PropTemp[g], opposite, ctx.session.Case.PropTempGiven, g);
+    }
+    s.PropTemp[g] += Scaled(ctx.session, 2);
     return true;
 }
 
@@ -525,8 +625,10 @@ bool LoadCmdPPRESS(LoadContext& ctx)
     if (!IsGeomCode(s, g)) {
         return false;
     }
-    s.PropPressIn[g] = Scaled(ctx.session, 2);
-    s.PropPressOut[g] = Scaled(ctx.session, 3);
+    // A case file's lines add; a typed line gives the code its pressures.
+    const bool adds = ctx.session.Case.Reading;
+    s.PropPressIn[g] = (adds ? s.PropPressIn[g] : 0.0f) + Scaled(ctx.session, 2);
+    s.PropPressOut[g] = (adds ? s.PropPressOut[g] : 0.0f) + Scaled(ctx.session, 3);
     return true;
 }
 
@@ -651,6 +753,12 @@ bool LoadCmdETPR(LoadContext& ctx)
         if (HasElemValues(s, e)) {
             s.ElemTemp[e] = temp;
             s.ElemTempOpp[e] = temp;
+            // The profile sets the case's temperature: a later TEPR line of
+            // the case adds to it.
+            if (LoadSession::CaseRead& read = ctx.session.Case; read.Reading) {
+                read.ElemTempGiven.resize(std::max(read.ElemTempGiven.size(), std::size_t(e) + 1), 0);
+                read.ElemTempGiven[std::size_t(e)] = 1;
+            }
         }
     }
     RecountElemTemp(s);
@@ -710,6 +818,72 @@ void RestoreCurrentCase(ModelStore& s, const LoadSession& ses, bool desc)
         }
     }
 }
+
+// A merge is refused whole, naming the lines, when the case holds a record
+// whose lines a combination cannot carry (common::LoadCombiningTable).
+bool RefuseUncombinedRecords(LoadContext& ctx, const std::vector<std::string>& lines,
+                             const std::string& fileName, const std::string& caseText)
+{
+    std::string refused;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string keyword = common::UCase(common::Trim(lines[i].substr(0, lines[i].find(','))));
+        if (common::KindOfLoadLine(lines[i]) != common::LoadLineKind::Record) {
+            continue;
+        }
+        const common::LoadRecordCombining* rule = common::CombiningOf(keyword);
+        if (rule != nullptr && rule->across == common::AcrossCases::Refused) {
+            refused += "\n" + fileName + " line " + std::to_string(i + 1) + ": " + keyword +
+                       " cannot be combined (write the temperatures it gives as TEPR lines): " +
+                       common::Trim(lines[i]);
+        }
+    }
+    if (refused.empty()) {
+        return false;
+    }
+    ctx.prompter.Message("Load Case " + caseText + " not merged and nothing was changed:" + refused,
+                         "Load Case " + caseText, common::Icon::Exclamation);
+    return true;
+}
+
+// Whether the case in hand holds a temperature: an element's, a property
+// code's or a node's.
+bool HoldsTemperature(const ModelStore& s)
+{
+    const int elems = std::min({int(s.ElementCount), s.ElemTemp.Hi(), s.ElemTempOpp.Hi()});
+    for (int e = 1; e <= elems; ++e) {
+        if (s.ElemTemp[e] != 0 || s.ElemTempOpp[e] != 0) {
+            return true;
+        }
+    }
+    const int geoms = std::min(int(s.GeomCount), s.PropTemp.Hi());
+    for (int g = 1; g <= geoms; ++g) {
+        if (s.PropTemp[g] != 0) {
+            return true;
+        }
+    }
+    return s.NodeTempCount > 0;
+}
+
+// The case file being read: its own ambient, taken from its lines before
+// any is interpreted (its AMBT line may stand after its temperatures), and
+// the combined case's ambient, which stays when the case in hand holds a
+// temperature. The state ends with the read, however it ends.
+class CaseReadScope {
+public:
+    CaseReadScope(ModelStore& s, LoadSession& ses, const std::vector<std::string>& lines) : ses_(ses)
+    {
+        ses.Case = {};
+        ses.Case.Reading = true;
+        ses.Case.Ambient = common::CaseAmbient(lines);
+        s.AmbientTemp = common::CombinedAmbient(HoldsTemperature(s), s.AmbientTemp, ses.Case.Ambient);
+    }
+    ~CaseReadScope() { ses_.Case = {}; }
+    CaseReadScope(const CaseReadScope&) = delete;
+    CaseReadScope& operator=(const CaseReadScope&) = delete;
+
+private:
+    LoadSession& ses_;
+};
 
 }  // namespace
 
@@ -817,8 +991,13 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
     // the loads merged up to the stop would otherwise stay, and be saved.
     std::optional<model::LoadCaseCopy> beforeMerge;
     if (merge) {
+        if (RefuseUncombinedRecords(ctx, lines, fileName, caseText)) {
+            RestoreCurrentCase(s, ses, false);
+            return OpenResult::Refused;
+        }
         beforeMerge = s.CopyLoadCase();
     }
+    const CaseReadScope reading(s, ses, lines);
     s.StdCaseRef.clear();
     std::vector<std::string> notInModel;
     std::size_t lineNo = 0;

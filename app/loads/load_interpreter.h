@@ -39,7 +39,11 @@ public:
 // is not stored); true otherwise.
 // LDESC, LDATE, LTIME and SCASE set store.LoadDesc (at most 55 characters),
 // store.SaveDate, store.SaveTime and store.StdCaseRef (SCASE also shows its
-// warning); AMBT sets store.AmbientTemp. Throws LoadLineRefused for a line
+// warning); AMBT sets store.AmbientTemp (a case file's ambient is taken by
+// OpenLoadCase before its lines). The lines of a case file read by
+// OpenLoadCase combine as common::LoadCombiningTable says (within the case
+// and, in a merge, across cases); a line interpreted outside a case read (a
+// typed line, a dialog's values) gives its item the values it holds. Throws LoadLineRefused for a line
 // the case reader refuses (nothing of it is stored) and LoadRecordError for
 // a full list; what was stored before the failing record stays.
 bool InterpretLoadCommand(LoadContext& ctx, std::string& line);

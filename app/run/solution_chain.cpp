@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "app/run/option_files.h"
 #include "app/run/run_commands.h"
 #include "app/session/session.h"
 #include "common/errors.h"
@@ -343,6 +344,33 @@ void SolutionChain::SolverEnded(int status)
     SolutionEnded();
 }
 
+namespace {
+
+// Whether the model's options make the standard solution non-linear
+// (P-delta or tension-only members).
+bool NonLinearOptionsSet(const std::string& modelPath)
+{
+    NonLinOptions o = DefaultNonLinOptions(kStandard3D);
+    ReadOptionFile(modelPath + OptionFileExtension(kStandard3D), kStandard3D, o);
+    return o.pDelta || o.tensionOnly;
+}
+
+// The results of a non-linear run do not add up: the factored sum of the
+// cases' results is not the combination's answer.
+std::string NonLinearCombinationText(const std::vector<CombinationTerm>& terms)
+{
+    std::string t =
+        " The run is non-linear (P-delta or tension-only members), so superposition does not "
+        "hold: the factored sum of the cases' results";
+    if (!terms.empty()) {
+        t += " (" + CombinationFormula(terms) + ")";
+    }
+    return t +
+           " is not the combination's answer. Merge the combination into one load case and solve that case.";
+}
+
+}  // namespace
+
 std::string SolutionChain::RunReport(bool& noLoad) const
 {
     std::vector<std::string> lines =
@@ -371,11 +399,16 @@ std::string SolutionChain::RunReport(bool& noLoad) const
         std::string t = "Combination C" + number + ": ";
         t += terms.empty() ? std::string("its load cases")
                            : "load case" + std::string(terms.size() == 1 ? " " : "s ") + cases;
-        t += " solved, each on its own. The combination's figures";
-        if (!terms.empty()) {
-            t += " (" + CombinationFormula(terms) + ")";
+        t += " solved, each on its own.";
+        if (NonLinearOptionsSet(modelPath_)) {
+            t += NonLinearCombinationText(terms);
+        } else {
+            t += " The combination's figures";
+            if (!terms.empty()) {
+                t += " (" + CombinationFormula(terms) + ")";
+            }
+            t += " are formed from the processed results outside the system: no file of this run holds them.";
         }
-        t += " are formed from the processed results outside the system: no file of this run holds them.";
         lines.push_back(t);
     }
     return Joined(lines);

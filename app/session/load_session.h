@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/model/files/named_sets.h"
 
@@ -87,6 +88,19 @@ struct LoadSession {
 
     LoadTotals Totals;
     LoadHooks hooks;
+
+    // The case file being read into the store (open or merge): its own
+    // ambient temperature, the elements and property codes it has given a
+    // temperature so far, the nodes it has prescribed a displacement, and the
+    // temperature each node it gives one starts from.
+    // Lines interpreted outside a case read (Reading false) are lines of the
+    // case in hand.
+    struct CaseRead {
+        bool Reading = false;
+        float Ambient = 0;
+        std::vector<char> ElemTempGiven, PropTempGiven, NodeDispGiven;
+        std::map<int, float> NodeTempStart;
+    } Case;
 };
 
 // What the load routines work on: the store, the session and the user.

@@ -193,7 +193,7 @@ std::string MemberForceTempName(const SolverRun& run, const std::string& CASELBL
     return FILNAM(run.MODELPATH, ".~RAF" + CASELBL);
 }
 
-void RunCase(SolverRun& run, Console& con, std::int32_t k, bool& warning)
+void RunCase(SolverRun& run, Console& con, std::int32_t k, std::vector<std::string>& notConverged)
 {
     const std::int32_t mode = CaseMode(run, k);
     const std::string label = run.runList.NextCaseLabel();
@@ -203,9 +203,20 @@ void RunCase(SolverRun& run, Console& con, std::int32_t k, bool& warning)
     const bool noLoad = BuildCaseLoads(run, con, label);
     con.Line("START OF MATRIX SOLUTION");
     con.Line("");
-    const IterationOutcome passes = IterateCase(run, con, mode);
+    IterationOutcome passes;
+    try {
+        passes = IterateCase(run, con, mode);
+    } catch (const PDeltaInstability& e) {
+        const std::string what = "Load case " + common::Trim(label) +
+                                 " is unstable: its axial loads exceed the buckling load and no stable "
+                                 "equilibrium exists (" +
+                                 e.what() + ")";
+        throw SolverStop(ErrorReport({ConsoleText(what), ConsoleText("No results of the case are written"),
+                                      ConsoleText(" ")}),
+                         what);
+    }
     if (passes.LimitReached) {
-        warning = true;
+        notConverged.push_back(common::Trim(label));
     }
     const std::size_t unknowns = std::size_t(run.NNODE) * std::size_t(run.el.NDOF);
     if (noLoad &&
@@ -248,17 +259,22 @@ bool RunCaseLoop(SolverRun& run, Console& con)
             ErrorReport({ConsoleText("Model has no elements: nothing holds its nodes"), ConsoleText(" ")}),
             "Model has no elements");
     }
-    bool warning = false;
+    std::vector<std::string> notConverged;
     const std::int32_t cases = run.runList.CaseCount();
     for (std::int32_t k = 1; k <= cases; ++k) {
-        RunCase(run, con, k, warning);
+        RunCase(run, con, k, notConverged);
     }
     EndRunFiles(run);
-    if (warning) {
+    if (!notConverged.empty()) {
         con.Line("** Warning Soln not converged within MAXno of Iterations");
+        std::string named = "   Load cases not converged:";
+        for (const std::string& c : notConverged) {
+            named += " " + c;
+        }
+        con.Line(named);
         con.Pause("Hit Return");
     }
-    return warning;
+    return !notConverged.empty();
 }
 
 }  // namespace solver

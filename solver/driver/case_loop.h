@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "solver/driver/solver_run.h"
 
@@ -19,14 +20,17 @@ namespace solver {
 // (CommitCaseFiles); until then the earlier pair stays. After the last case
 // the run's files are closed; when a case reached the iteration limit without
 // converging, the warning "** Warning Soln not converged within MAXno of
-// Iterations" is printed, then the pause "Hit Return". Returns whether that
-// warning was given. Throws as the steps do (the case's earlier result files
-// then stay as they were).
+// Iterations" is printed with a line naming those cases ("   Load cases not
+// converged: 1 3"), then the pause "Hit Return". Returns whether that
+// warning was given. A P-delta case whose loads exceed the buckling load
+// stops the run (SolverStop naming the case). Throws as the steps do (the
+// case's earlier result files then stay as they were).
 bool RunCaseLoop(SolverRun& run, Console& con);
 
-// One case of the loop: case k (1-based) of the run list. Sets `warning`
-// when its iterations reached the limit without converging.
-void RunCase(SolverRun& run, Console& con, std::int32_t k, bool& warning);
+// One case of the loop: case k (1-based) of the run list. Adds the case's
+// label to `notConverged` when its iterations reached the limit without
+// converging.
+void RunCase(SolverRun& run, Console& con, std::int32_t k, std::vector<std::string>& notConverged);
 
 // The member-force file of a case and the temporary name it is written
 // under until the case is complete.

@@ -74,6 +74,12 @@ void FrontPass::EliminatePanel(std::int32_t p)
                 std::isfinite(piv) &&
                 (full_ ? std::fabs(piv) > kPivotTolerance * std::fabs(assembledDiagonal_[std::size_t(r)])
                        : piv != 0.0);
+            // Pass 1 is linear and finds a mechanism; on a later P-delta
+            // pass the axial loads soften the stiffness, and a pivot that
+            // turns negative (or vanishes) is the structure buckling.
+            if (pdelta_ != 0 && iter_ > 1 && std::isfinite(piv) && (piv < 0.0 || !sound)) {
+                Unstable(g);
+            }
             if (!sound) {
                 Singular(p, g);
             }
@@ -401,6 +407,13 @@ void FrontPass::WriteReactions()
         }
     }
     run_.T3.Flush();
+}
+
+void FrontPass::Unstable(std::int32_t g) const
+{
+    throw PDeltaInstability("the stiffness at Node " + std::to_string((g - 1) / ndof_ + 1) +
+                            " in direction " + DirectionName((g - 1) % ndof_ + 1) + " is lost on pass " +
+                            std::to_string(iter_));
 }
 
 void FrontPass::Singular(std::int32_t p, std::int32_t g) const

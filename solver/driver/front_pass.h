@@ -58,6 +58,7 @@ private:
     void BackSubstitute();
     void WriteReactions();
     [[noreturn]] void Singular(std::int32_t p, std::int32_t g) const;
+    [[noreturn]] void Unstable(std::int32_t g) const;
 
     // Packed lower triangle by rows: slots (r, c), c <= r, 1-based.
     std::int64_t RowBase(std::int32_t r) const { return std::int64_t(r) * (r - 1) / 2; }

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "solver/driver/solver_run.h"
@@ -23,6 +25,15 @@ struct FrontOutcome {
     // g - 1): the reaction K x - f of each restrained equation that was
     // eliminated (EQVAL keeps it in single), elsewhere the value EQVAL holds.
     std::vector<double> Reactions;
+};
+
+// A P-delta pass whose stiffness, softened by the axial loads, has lost a
+// freedom's stiffness (a negative or vanishing pivot): the loads exceed the
+// buckling load and no stable equilibrium exists. what() names the node and
+// the direction; the case loop names the case.
+class PDeltaInstability : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // FRONT: one pass of the frontal solution.
@@ -42,7 +53,8 @@ struct FrontOutcome {
 // singles of EQVAL. ELNODE holds no negative entry afterwards, also when the
 // pass stops.
 // Throws SolverStop for a front wider than MAXFRONT - 1 slots and for a zero
-// or non-finite pivot of a free equation (a mechanism), common::FileError /
+// or non-finite pivot of a free equation (a mechanism), PDeltaInstability for
+// a negative or vanishing pivot of a P-delta pass after the first, common::FileError /
 // common::FormatError for the files, ElementUnavailable for an element the
 // build cannot form.
 FrontOutcome FRONT(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t ITER, std::int32_t TCONLY,

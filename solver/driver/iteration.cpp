@@ -150,12 +150,12 @@ IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
     IterationOutcome out;
     if (!NonLinearRun(run)) {
         SolvePass(run, con, MODE, 0);
-        // The single pass counts as pass 0: a limit of 0 is reached by it.
-        out.LimitReached = run.MAXIT == 0;
+        // The single pass is the solution: nothing is iterated.
         return out;
     }
-    // A limit below 1 would never be met: at least one pass is made.
-    const std::int32_t limit = std::max(run.MAXIT, 1);
+    // The first pass is linear and convergence is tested from the second:
+    // a limit below 2 is taken as 2, so that a run can converge.
+    const std::int32_t limit = std::max(run.MAXIT, 2);
     out.Converged = false;
     for (std::int32_t iter = 1;; ++iter) {
         out.ITER = iter;
@@ -167,8 +167,8 @@ IterationOutcome IterateCase(SolverRun& run, Console& con, std::int32_t MODE)
             con.Line(" ");
         }
         if (out.Converged) {
-            // Converged on the last pass allowed: still at the limit.
-            out.LimitReached = iter == limit;
+            // Converged, on the last pass allowed too: the limit was not
+            // what ended the passes.
             break;
         }
         if (iter == limit) {

@@ -52,15 +52,14 @@ void WritePreviousDisplacements(SolverRun& run);
 struct IterationOutcome {
     std::int32_t ITER = 0;  // the last pass: 0 in a linear run
     bool Converged = true;  // a linear run counts as converged
-    // The pass count reached the limit, whether the last pass converged or
-    // not; also a linear run (pass 0) whose limit is 0. The run warns.
+    // The passes reached the limit without converging. The run warns.
     bool LimitReached = false;
 };
 
 // The passes of one case with MODE for FRONT (the case loop gives 1 for a
-// non-linear run). Linear: one pass with ITER 0, which reaches a limit of 0.
+// non-linear run). Linear: one pass with ITER 0, converged.
 // Non-linear: passes ITER = 1,
-// 2, ... up to MAXIT (a limit below 1 is taken as 1); from the second pass
+// 2, ... up to MAXIT (a limit below 2 is taken as 2); from the second pass
 // on, the convergence test and its console line; between passes the
 // displacements go to .XDAT10. Leaves the last pass's solution in FRONTA and
 // its reactions on .~T3 (rewound). Throws as FRONT does.

@@ -97,6 +97,64 @@ TEST(CaseLoopChain, PDeltaColumnAmplifiesItsSway)
     }
 }
 
+// The P-delta column below, near and above its critical load, and with the
+// iteration limit met on the pass that converges. Source: the exact sway of
+// the beam-column, 3 (tan u - u) / u^3 times H L^3 / (3 EI) with
+// u = L sqrt(P/EI), and the Euler load of the cantilever
+// Pcr = pi^2 EI / (4 L^2) (Timoshenko and Gere); tolerance 0.5 % below the
+// critical load, 2 % at 0.98 of it (the sway is 50 times the first-order one
+// there, and the eight beams' critical load lies 0.03 % from the exact one).
+// Above the critical load no stable equilibrium exists: the run ends
+// non-zero naming the case, and writes no results of it.
+TEST(CaseLoopChain, PDeltaBelowNearAndAboveTheCriticalLoad)
+{
+    const double ei = 2e6, len = 4, h = 1000;
+    const double pcr = M_PI * M_PI * ei / (4 * len * len);
+    struct Row {
+        const char* what;
+        double ratio;  // P / Pcr
+        bool stable;
+        double tolerance;
+    };
+    const Row rows[] = {
+        {"half the critical load", 0.5, true, 0.005},
+        {"near the critical load", 0.98, true, 0.02},
+        {"above the critical load", 1.5, false, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const double p = row.ratio * pcr;
+        Chain chain("column");
+        ASSERT_NO_FATAL_FAILURE(
+            PreparePushedColumn(chain, ("NF,9," + Decimal(h) + "," + Decimal(-p) + ",0,0,0,0,0").c_str()));
+        const ProgramOutput solved = chain.Solve();
+        if (!row.stable) {
+            EXPECT_NE(solved.status, 0) << solved.out << solved.err;
+            const std::string said = solved.out + solved.err;
+            EXPECT_NE(said.find("Load case 1 is unstable"), std::string::npos) << said;
+            EXPECT_NE(said.find("buckling load"), std::string::npos) << said;
+            EXPECT_FALSE(fs::exists(chain.ModelFile(".R1")));
+            continue;
+        }
+        ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
+        EXPECT_EQ(Count(solved.out, "Warning"), 0u) << solved.out;
+        const double u = len * std::sqrt(p / ei);
+        const double exact = 3 * (std::tan(u) - u) / (u * u * u) * h * len * len * len / (3 * ei);
+        EXPECT_NEAR(chain.Result("1").Disp(9, 1), exact, row.tolerance * exact);
+
+        // The same run with its limit at the pass that converged: converged,
+        // status 0, no warning.
+        const std::size_t tests = Count(solved.out, "  Iteration No =");
+        ASSERT_GE(tests, 1u);
+        const std::string limit = std::to_string(tests + 1);
+        Chain::WriteText(chain.ModelFile(".UPT"), "1\r\n0\r\n1E-05\r\n" + limit + "\r\n");
+        const ProgramOutput atLimit = chain.Solve();
+        EXPECT_EQ(atLimit.status, 0) << limit << "\n" << atLimit.out << atLimit.err;
+        EXPECT_EQ(Count(atLimit.out, "Warning"), 0u) << atLimit.out;
+        EXPECT_EQ(Count(atLimit.out, "  Iteration No ="), tests) << atLimit.out;
+    }
+}
+
 // A P-delta run puts its result file and its member-force file in place
 // together: when the second cannot go, the run ends non-zero with both of
 // the earlier run as they were; a preparation of the case removes both.

@@ -538,12 +538,13 @@ TEST_F(LoadEntries, EditedListsSurviveWriteAndRead)
 
 TEST_F(LoadEntries, ReadCaseCountsTheElementsHoldingThermalLoading)
 {
-    // Two lines on element 1 are one element; a line of zeros holds nothing.
+    // Two lines on element 1 are one element, their temperatures added as the
+    // preparation adds them; a line of zeros holds nothing.
     WriteLines(".L2", {"LCASE,2", "TEPR,1,40", "TEPR,1,50", "TEPR,3,0,0,0,2", "TEPR,4,0", "END OF FILE"});
     store.LoadCaseText = "2";
     auto ctx = Ctx();
     ASSERT_EQ(loads::OpenLoadCase(ctx, 0), loads::OpenResult::Opened);
-    EXPECT_EQ(store.ElemTemp[1], 50);
+    EXPECT_EQ(store.ElemTemp[1], 90);
     EXPECT_EQ(store.ElemTempCount, 2);
 }
 

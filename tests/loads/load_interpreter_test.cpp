@@ -236,9 +236,9 @@ TEST_F(MergeTest, MergeByFactorAddsEntriesAndKeepsTheCurrentCase)
     EXPECT_EQ(store.NodeForceValue(1, 2), 6);
     EXPECT_EQ(store.NodeForceValue(7, 2), 7);  // a mass is not scaled
     EXPECT_FLOAT_EQ(store.AccelY, -11.81f);
-    EXPECT_EQ(store.ElemTemp[1], 100);  // replaced, not added
+    EXPECT_EQ(store.ElemTemp[1], 140);  // 40 held, and the merged case's rise of 50 twice
     EXPECT_EQ(store.ElemPressIn[1], 4);
-    EXPECT_EQ(store.ElemTempOpp[1], 100);
+    EXPECT_EQ(store.ElemTempOpp[1], 140);
     EXPECT_FLOAT_EQ(store.ElemStrain[2], 0.002f);
     EXPECT_EQ(store.ElemForce[3], 200);
     EXPECT_EQ(store.PropTemp[1], 40);

@@ -301,9 +301,10 @@ TEST(ReadLoadCaseTest, StaleFilesByCaseKind)
         EXPECT_TRUE(std::filesystem::exists(tmp / "m.r15"));
     }
     // The scratch files grow with every case read until the preparation
-    // takes them.
-    const std::string entry = " 1 \r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n";
-    EXPECT_EQ(testing_support::TempFolder::Read(tmp / "M.~SCD"), entry + entry + entry);
+    // takes them; the cases read into one entry are a combination's, and the
+    // prescribed displacements of one node add into one entry.
+    EXPECT_EQ(testing_support::TempFolder::Read(tmp / "M.~SCD"), " 1 \r\n0\r\n3\r\n0\r\n0\r\n0\r\n0\r\n");
+    EXPECT_EQ(s.loads.NodeDispCount, 1.0f);
     EXPECT_EQ(s.loads.NodeForceCount, 6.0f);
 
     s.CaseFilePath = s.ModelPath + ".L9";

@@ -79,7 +79,8 @@ TEST_F(CombinationTest, PreCombinationBecomesAGeneratedCase)
     const auto faces = common::ReadFaceLoadFileBytes(ModelFile(".1F3"));
     EXPECT_EQ(faces.AmbientTemperature, 5.0f);
     ASSERT_EQ(faces.Temperatures.size(), 1u);
-    EXPECT_EQ(faces.Temperatures[0].Temperature, 5.0f);
+    // Case 2's rise of 10 - 5 at half its factor, over the ambient of 5.
+    EXPECT_EQ(faces.Temperatures[0].Temperature, 7.5f);
 
     EXPECT_EQ(Lines(".L3"), (std::vector<std::string>{
                                 "REFORMAT", "MODEL," + ModelPath(), "TITLE,Test frame, two bays", "LCASE,3",

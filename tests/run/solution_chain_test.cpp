@@ -190,6 +190,36 @@ TEST_F(ChainFixture, PartlyPreparedRunOffersTheOtherCases)
     EXPECT_TRUE(Asked("Solve the cases that were prepared?"));
 }
 
+TEST_F(ChainFixture, ACombinationOfANonLinearRunSaysItsResultsDoNotAdd)
+{
+    // P-delta or tension-only members: the cases' results do not superpose,
+    // and the end of the run says so in place of how to add them.
+    struct Row {
+        const char* upt;  // none when empty
+        bool nonLinear;
+    };
+    const Row rows[] = {{"", false},
+                        {"0\r\n0\r\n1E-05\r\n20\r\n", false},
+                        {"1\r\n0\r\n1E-05\r\n20\r\n", true},
+                        {"0\r\n1\r\n1E-05\r\n20\r\n", true}};
+    for (const Row& row : rows) {
+        fs::remove(user / "frame.UPT");
+        if (*row.upt != '\0') {
+            WriteText(user / "frame.UPT", row.upt);
+        }
+        prompter = common::ScriptedPrompter();
+        SolutionChain chain(*session, launcher);
+        chain.SetPostProcessing(false);
+        ASSERT_TRUE(chain.Start({5, "C1/0/0/", "C1"}));
+        RunToEnd(chain);
+        ASSERT_FALSE(prompter.Messages().empty()) << row.upt;
+        const std::string m = prompter.Messages().back();
+        EXPECT_EQ(m.find("superposition does not hold") != std::string::npos, row.nonLinear) << row.upt << m;
+        EXPECT_EQ(m.find("formed from the processed results") != std::string::npos, !row.nonLinear)
+            << row.upt << m;
+    }
+}
+
 TEST_F(ChainFixture, ASecondChainOfTheModelIsRefusedUntilTheFirstHasEnded)
 {
     // The first chain holds the model from its preparation to its solver's

@@ -72,11 +72,12 @@ TEST(BrevostProgram, NonConvergenceWarnsAndSaysSoInItsStatus)
 {
     // P-delta with a tolerance of 0 and a limit of 2 passes: the second pass
     // still changes, so the run warns and is no success; the results of the
-    // last pass stand and nothing waits.
+    // last pass stand and nothing waits. The axial load is below the
+    // buckling load of the cantilever (4.6 N).
     SolverFolder folder;
     folder.WriteModel(Cantilever());
     TestCase c;
-    c.loads = {{3, {-10, -1, 0, 0, 0, 0}}};
+    c.loads = {{3, {-2, -1, 0, 0, 0, 0}}};
     folder.WriteCase("1", c);
     folder.WriteRunControl({"1"});
     folder.WriteText("FRAME.UPT", "1\r\n0\r\n0\r\n2\r\n");
@@ -84,6 +85,8 @@ TEST(BrevostProgram, NonConvergenceWarnsAndSaysSoInItsStatus)
     EXPECT_EQ(run.status, solver::kNotConverged) << run.err;
     EXPECT_NE(run.out.find("  Iteration No =  2  MaxDisp="), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(" ** Warning Soln not converged within MAXno of Iterations"), std::string::npos);
+    // The warning names the case that did not converge.
+    EXPECT_NE(run.out.find("Load cases not converged: 1"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Hit Return"), std::string::npos);
     EXPECT_TRUE(fs::exists(folder.ModelFile(".R1")));
     EXPECT_TRUE(fs::exists(folder.ModelFile(".RAF1")));
@@ -342,16 +345,18 @@ TEST(BrevostProgram, WarningsOfLoadsAndIterations)
     };
     TestCase unheld;  // node 4 belongs to no element
     unheld.loads = {{3, {0, -1, 0, 0, 0, 0}}, {4, {0, 0, 5, 0, 0, 0}}};
+    // The tip's axial load lies below the cantilever's buckling load
+    // (pi^2 EIy / 4 L^2 = 4.6 N): the iterations converge.
     TestCase tip;
-    tip.loads = {{3, {-10, -1, 0, 0, 0, 0}}};
+    tip.loads = {{3, {-2, -1, 0, 0, 0, 0}}};
     const Row rows[] = {
         {"load on a node of no element", "", unheld,
          " LOAD ON NODE 4 NOT APPLIED: NO ELEMENT HOLDS THE NODE IN LOAD CASE 1\n", true, false},
-        {"linear run, limit 0", "0\r\n0\r\n0\r\n0\r\n", tip, "", false, true},
+        {"linear run, limit 0", "0\r\n0\r\n0\r\n0\r\n", tip, "", false, false},
         {"linear run, limit 10", "0\r\n0\r\n0\r\n10\r\n", tip, "", false, false},
-        {"P-delta converged on the last pass", "1\r\n0\r\n1\r\n3\r\n", tip, "  Iteration No =  3 ", false,
-         true},
-        {"P-delta converged before the limit", "1\r\n0\r\n1\r\n4\r\n", tip, "  Iteration No =  3 ", false,
+        {"P-delta converged on the last pass", "1\r\n0\r\n.3\r\n3\r\n", tip, "  Iteration No =  3 ", false,
+         false},
+        {"P-delta converged before the limit", "1\r\n0\r\n.3\r\n4\r\n", tip, "  Iteration No =  3 ", false,
          false},
         // Nothing moves: the passes agree without a ratio of zero to zero.
         {"P-delta without load",

@@ -230,12 +230,13 @@ TEST(CaseLoop, IterationLimitAndWarning)
     };
     const Limit limits[] = {
         {"0\r\n0\r\n0\r\n10\r\n", false, 0},     // linear: no iterations to converge
-        {"0\r\n0\r\n0\r\n0\r\n", true, 0},       // linear with a limit of 0: pass 0 is at it
-        {"1\r\n0\r\n1E-3\r\n0\r\n", true, 0},    // a limit below 1 is one pass
-        {"1\r\n0\r\n1E-3\r\n1\r\n", true, 0},    // one pass cannot show convergence
+        {"0\r\n0\r\n0\r\n0\r\n", false, 0},      // linear with a limit of 0: nothing to iterate
+        {"1\r\n0\r\n1E-3\r\n0\r\n", true, 1},    // a limit below 2 is two passes: one test,
+        {"1\r\n0\r\n1E-3\r\n1\r\n", true, 1},    // here not met
+        {"1\r\n0\r\n.5\r\n1\r\n", false, 1},     // and met: a limit of 1 can converge
         {"1\r\n0\r\n0\r\n2\r\n", true, 1},       // pass 2 still changes
         {"1\r\n0\r\n1E-6\r\n20\r\n", false, 2},  // converges at pass 3
-        {"1\r\n0\r\n1E-6\r\n3\r\n", true, 2},    // converges on the last pass: still at the limit
+        {"1\r\n0\r\n1E-6\r\n3\r\n", false, 2},   // converges on the last pass: converged
     };
     for (const Limit& l : limits) {
         SolverFolder f;
