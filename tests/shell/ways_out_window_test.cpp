@@ -50,17 +50,6 @@ struct Window {
     const char* form;
 };
 
-std::string ModelItem(const char* base, const char* caption)
-{
-    for (const shell::MenuItem& m : shell::ModelMenuItems()) {
-        if (m.name.rfind(std::string(base) + "(", 0) == 0 && std::string(m.caption) == caption) {
-            return m.name;
-        }
-    }
-    ADD_FAILURE() << caption;
-    return {};
-}
-
 std::vector<Window> Windows()
 {
     const std::int16_t model = shell::kTaskModelDefinition, load = shell::kTaskLoadDefinition,
@@ -103,18 +92,6 @@ protected:
         StartOnPortalInView();
     }
 
-    void Task(std::int16_t task)
-    {
-        shell::Session& s = mdi->session();
-        if (s.TaskMode == task) {
-            return;
-        }
-        prompter.QueueAnswer(common::Answer::No);
-        Trigger(Indexed("mnuTASK", task));
-        ASSERT_EQ(s.TaskMode, task);
-        QApplication::processEvents();
-    }
-
     static QWidget* Shown(const char* form)
     {
         for (QWidget* w : QApplication::allWidgets()) {
@@ -129,7 +106,7 @@ protected:
     // for a modal window, after the menu item returns for another.
     void WithWindow(const Window& w, const std::function<void(QWidget*)>& body)
     {
-        Task(w.task);
+        SwitchTask(w.task);
         bool ran = false;
         const auto run = [&] {
             QWidget* shown = Shown(w.form);
