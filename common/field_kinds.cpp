@@ -35,6 +35,40 @@ bool Blank(std::string_view text)
 
 }  // namespace
 
+std::optional<FieldRule> FieldRuleOf(std::string_view kinds, int k)
+{
+    int field = 0;
+    for (std::size_t i = 0; i < kinds.size() && kinds[i] != '['; ++i) {
+        const auto kind = KindOfLetter(kinds[i]);
+        if (!kind || ++field != k) {
+            continue;
+        }
+        FieldRule rule;
+        rule.kind = *kind;
+        // The rule's numbers are the table's own, written plainly.
+        const auto number = [&kinds](std::size_t& at) {
+            const std::size_t from = at;
+            while (at < kinds.size() && (kinds[at] == '-' || (kinds[at] >= '0' && kinds[at] <= '9'))) {
+                ++at;
+            }
+            return std::stoi(std::string(kinds.substr(from, at - from)));
+        };
+        std::size_t at = i + 1;
+        if (at < kinds.size() && kinds[at] == '=') {
+            ++at;
+            rule.blank = number(at);
+        }
+        if (at < kinds.size() && kinds[at] == '{') {
+            ++at;
+            rule.lo = number(at);
+            ++at;  // the comma
+            rule.hi = number(at);
+        }
+        return rule;
+    }
+    return std::nullopt;
+}
+
 bool IsWholeKind(FieldKind kind)
 {
     return kind == FieldKind::Label || kind == FieldKind::Code || kind == FieldKind::Count;
@@ -110,6 +144,14 @@ std::string RecordFieldsRefusal(std::string_view keyword, std::string_view kinds
         const std::string refusal = KindRefusal(int(k), expanded[k - 1], text);
         if (!refusal.empty()) {
             return refusal;
+        }
+        const std::optional<FieldRule> rule = FieldRuleOf(kinds, int(k));
+        if (rule && rule->lo && !Blank(text)) {
+            const double v = *ReadNumberField(text);
+            if (v < *rule->lo || v > *rule->hi) {
+                return "field " + std::to_string(k) + " is outside " + std::to_string(*rule->lo) + " to " +
+                       std::to_string(*rule->hi) + ": \"" + text + "\"";
+            }
         }
     }
     return {};

@@ -13,7 +13,10 @@
 //   R  real: any number the field reader reads
 //   T  text: taken as written
 // and "[...]" repeats the kinds inside as often as the count field before it
-// says ("LCN[L]CC": a node list whose length field 3 gives).
+// says ("LCN[L]CC": a node list whose length field 3 gives). A letter before
+// any repeat may be followed by the field's rule: "=v" the value a blank field
+// means in every reader (without it a blank reads 0, or not given), and
+// "{lo,hi}" the whole numbers it takes ("C=1{1,3}": a code 1 to 3, blank 1).
 #pragma once
 
 #include <optional>
@@ -31,6 +34,15 @@ enum class FieldKind { Label, Code, Count, Real, Text };
 // the count's own check or the record to refuse).
 std::vector<FieldKind> ExpandFieldKinds(std::string_view kinds, const std::vector<std::string>& fields);
 
+// The rule of field k (1 for the first after the keyword) of a record that
+// stands before any repeat; nothing for a field the record does not hold.
+struct FieldRule {
+    FieldKind kind = FieldKind::Text;
+    std::optional<double> blank;  // the value of a blank field, where the table gives one
+    std::optional<int> lo, hi;    // the range of a whole number, where the table gives one
+};
+std::optional<FieldRule> FieldRuleOf(std::string_view kinds, int k);
+
 // Whether a field of this kind holds a whole number.
 bool IsWholeKind(FieldKind kind);
 
@@ -39,7 +51,8 @@ bool IsWholeKind(FieldKind kind);
 // only blanks) is not checked: it reads as not given or 0. A field beyond
 // those the record holds that is not blank is refused as surplus ("field 9 is
 // beyond the 8 fields of NF: \"0\""); otherwise the first field whose text
-// its kind refuses is named, quoted as written.
+// its kind refuses is named, quoted as written, or the first whole number
+// outside its field's range ("field 5 is outside 1 to 3: \"0\"").
 std::string RecordFieldsRefusal(std::string_view keyword, std::string_view kinds,
                                 const std::vector<std::string>& fields);
 

@@ -15,10 +15,12 @@ namespace {
 
 // The load records and the kind of each of their fields (common/field_kinds.h).
 const LoadRecordKinds kRecords[] = {
-    {"ACCEL", "RRR"},  {"NF", "LRRRRRRR"}, {"EP", "LCRRRRRRR"}, {"ED", "LCRRRRRRRR"}, {"UDL", "LRRRC"},
-    {"FP", "LCCRRRR"}, {"TEPR", "LRRRR"},  {"ND", "LRRRRRR"},   {"NT", "LR"},         {"ESTR", "LR"},
-    {"SEFO", "LR"},    {"ETPR", "LCC"},    {"PUDL", "LCR"},     {"PTEMP", "LR"},      {"PPRESS", "LRR"},
-    {"CDISP", "LCR"},  {"CFACT", "LC"},
+    {"ACCEL", "RRR"},       {"NF", "LRRRRRRR"},      {"EP", "LC=1RRRRRRR"},
+    {"ED", "LC=1RRRRRRRR"}, {"UDL", "LRRRC=1{1,3}"}, {"FP", "LCCRRRR"},
+    {"TEPR", "LRRRR"},      {"ND", "LRRRRRR"},       {"NT", "LR"},
+    {"ESTR", "LR"},         {"SEFO", "LR"},          {"ETPR", "LCC"},
+    {"PUDL", "LCR"},        {"PTEMP", "LR"},         {"PPRESS", "LRR"},
+    {"CDISP", "LCR"},       {"CFACT", "LC"},
 };
 
 // The ambient temperature: one value, blank for 0.
@@ -198,11 +200,17 @@ std::string ReadLoadRecordFields(std::string_view line, LoadRecordFields& fields
             return "more than " + std::to_string(kMaxLoadRecordFields) + " fields";
         }
         fields.Count = k;
-        if (text == " ") {
-            continue;  // not given
-        }
         if (text.find_first_not_of(" \t") == std::string::npos) {
-            fields.Value[std::size_t(k)] = 0.0;
+            // A blank field means its table's value in every reader; without
+            // one, a field between two commas is not given and a blank at the
+            // end reads 0.
+            const LoadRecordKinds* r = FindRecord(fields.Keyword);
+            const std::optional<FieldRule> rule = r != nullptr ? FieldRuleOf(r->kinds, k) : std::nullopt;
+            if (rule && rule->blank) {
+                fields.Value[std::size_t(k)] = *rule->blank;
+            } else if (text != " ") {
+                fields.Value[std::size_t(k)] = 0.0;
+            }
             continue;
         }
         const std::string refusal = FieldRefusal(k, text, IsWholeLoadField(fields.Keyword, k));

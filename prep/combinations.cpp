@@ -55,11 +55,9 @@ CombinationList ParseCombination(const std::string& text, const std::string& wha
         l.Factor = float(NextNumber(in, what, false));
         common::RefuseRestOfLine(in, what, "a case and its factor");
     }
-    const auto title = in.Field();
-    if (!title) {
-        throw PrepError(kErrPastEnd, what + ": the combination has no title");
-    }
-    c.Title = *title;
+    // A combination without its title line has a blank title, as the main
+    // program's merge reads it.
+    c.Title = in.Field().value_or(std::string());
     return c;
 }
 

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/code_page.h"
 #include "common/field_reader.h"
@@ -47,15 +48,14 @@ std::optional<double> ReadBoxText(BoxKind kind, std::string_view text)
         return std::nullopt;
     }
     switch (kind) {
-        case BoxKind::Whole: {
-            // Digits after at most one sign: "-", "5-3" and "2.5" are not whole numbers.
-            const std::size_t start = t[0] == '-' || t[0] == '+' ? 1 : 0;
-            if (start == t.size() || !std::all_of(t.begin() + std::ptrdiff_t(start), t.end(),
-                                                  [](char c) { return c >= '0' && c <= '9'; })) {
+        case BoxKind::Whole:
+            // A whole number in every form the readers of the files take it
+            // ("1.", "1.E3"); "-", "5-3" and "2.5" are no whole numbers, and a
+            // blank inside a typed value is taken for a typo, not joined.
+            if (t.find(' ') != std::string::npos || !common::FieldRefusal(1, t, true).empty()) {
                 return std::nullopt;
             }
             return common::ReadNumberField(t);
-        }
         case BoxKind::Real:
             if (const std::optional<float> v = common::ParseSingleField(t)) {
                 return double(*v);
@@ -233,6 +233,11 @@ bool NumberBox::PassesFilter(QChar c, bool blankOrPlus) const
     if (!keyFilter_ || (blankOrPlus && (c == u' ' || c == u'+'))) {
         return true;
     }
+    // A whole number written with a point or an exponent ("1.", "1.E3") is
+    // one the box takes, as the readers of the files do.
+    if (blankOrPlus && kind_ == BoxKind::Whole && (c == u'.' || c == u'E' || c == u'e')) {
+        return true;
+    }
     const std::optional<std::int16_t> key = FilteredKey(c);
     return key && *key != 0;
 }
@@ -380,19 +385,26 @@ bool NumberBox::Commit()
         return false;
     }
     typed_ = false;
+    std::string t = Bytes();
+    const std::string before = t;
+    // A whole number taken in another form is shown as the number it is, so
+    // that whatever reads the box reads it plainly.
+    if (const std::optional<double> v = Value(); kind_ == BoxKind::Whole && !reader_ && v &&
+                                                 std::fabs(*v) < 1e15 &&
+                                                 t.find_first_of(".Ee") != std::string::npos) {
+        t = std::to_string(static_cast<long long>(*v));
+    }
     if (leaveCheck_) {
-        std::string t = Bytes();
-        const std::string before = t;
         leaveCheck_(t);
-        if (t != before) {
-            // A rewrite by the check is the program's own: it raises the change
-            // handling as typing does, but does not mark the box edited again.
-            setText(FromWindows1252(t));
-            if (!inChanged_) {
-                inChanged_ = true;
-                emit Changed();
-                inChanged_ = false;
-            }
+    }
+    if (t != before) {
+        // A rewrite by the check is the program's own: it raises the change
+        // handling as typing does, but does not mark the box edited again.
+        setText(FromWindows1252(t));
+        if (!inChanged_) {
+            inChanged_ = true;
+            emit Changed();
+            inChanged_ = false;
         }
     }
     accepted_ = text();
@@ -608,21 +620,53 @@ void NumberBox::keyPressEvent(QKeyEvent* e)
 
 namespace {
 
-// An action that takes nothing from the boxes of its window: a "Cancel".
+// Set on a window while an action that takes no value runs in it.
+constexpr char kLeavingByNoValue[] = "leavingByNoValue";
+
+// An action that takes nothing from the boxes of its window: a button that
+// leaves it as it stands ("Cancel", "Close", "Exit", "Quit"), or one its
+// window marks so (TakesNoValues property).
 bool TakesNoValues(const QObject* by)
 {
     const auto* button = qobject_cast<const QAbstractButton*>(by);
     if (button == nullptr) {
         return false;
     }
+    if (const QVariant marked = button->property(kTakesNoValues); marked.isValid()) {
+        return marked.toBool();
+    }
     QString caption = button->text();
     caption.remove(QLatin1Char('&'));
-    return caption.trimmed().compare(QStringLiteral("Cancel"), Qt::CaseInsensitive) == 0;
+    caption = caption.trimmed();
+    for (const char* leave : {"Cancel", "Close", "Exit", "Quit"}) {
+        if (caption.compare(QLatin1String(leave), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // CommitFocusedBox; with takes, held refusals of the window stop the action.
 bool CommitBoxes(QWidget* window, QObject* by, bool takes)
 {
+    if (!takes) {
+        // An action that takes no value goes on whatever the boxes hold: a
+        // text refused now or before stops it no more than it stops a close.
+        // The box being edited is still left, so that whatever reads it meanwhile
+        // reads its last taken value, never the refused text.
+        auto* box = qobject_cast<NumberBox*>(QApplication::focusWidget());
+        if (box && (!window || box->window() == window->window()) && box->HeldRefusal().isEmpty()) {
+            (void)box->Commit();
+        }
+        // The action now running (a Close that ends its dialog as accepted,
+        // say) leaves the window whatever its boxes hold.
+        if (window && by) {
+            QWidget* top = window->window();
+            top->setProperty(kLeavingByNoValue, true);
+            QTimer::singleShot(0, top, [top] { top->setProperty(kLeavingByNoValue, QVariant()); });
+        }
+        return true;
+    }
     NumberBox* refused = nullptr;
     if (window) {
         for (NumberBox* b : window->window()->findChildren<NumberBox*>()) {
@@ -701,8 +745,10 @@ void KitDialog::Connect(QAbstractButton* button, std::function<void()> action)
 
 void KitDialog::done(int r)
 {
-    // A refused value keeps an accepting dialog open; a cancel goes on.
-    if (!CommitBoxes(this, nullptr, r == QDialog::Accepted) && r == QDialog::Accepted) {
+    // A refused value keeps an accepting dialog open; a cancel goes on, and
+    // so does a Close that ends the dialog as accepted.
+    const bool takes = r == QDialog::Accepted && !property(kLeavingByNoValue).toBool();
+    if (!CommitBoxes(this, nullptr, takes) && takes) {
         return;
     }
     QDialog::done(r);

@@ -236,14 +236,21 @@ private:
     QPointer<QWidget> tipAt_;     // where the refusal's message stands
 };
 
+// The property of a button that takes no value from its window (true) or one
+// that does (false), where its caption alone does not say: a button captioned
+// "Cancel", "Close", "Exit" or "Quit" takes none.
+inline constexpr char kTakesNoValues[] = "takesNoValues";
+
 // Commits the number box that has the focus inside window (or the whole
 // application when window is null), so a button, a default key, a menu or a
 // close acting now sees the checked value. False when that box refused its
 // value, or when a box of window refused one as the click now acting took the
 // focus from it: the action must not run. With a window, an action that takes
-// its values (any but a "Cancel" button's) does not run either while a box of
-// the window that can be edited holds a refused text: that box takes the
-// focus and says why at `by` (the control that was to act).
+// its values does not run either while a box of the window that can be edited
+// holds a refused text: that box takes the focus and says why at `by` (the
+// control that was to act). An action that takes no value (`by` a button
+// that takes none, kTakesNoValues) always runs: a window is always left by
+// its Cancel or Close.
 [[nodiscard]] bool CommitFocusedBox(QWidget* window = nullptr, QObject* by = nullptr);
 
 // Runs action on each signal of sender (a button's click, a list's double

@@ -729,6 +729,10 @@ SelectionOutcome SelectionOk(SelectionEnv& env, const std::string& numberText,
             return SelectionOutcome::StayOpen;
         }
     }
+    // A merge, done or refused, leaves no mode for a later open.
+    if (mode == 2 || mode == 11) {
+        ses.LoadMergeMode = 0;
+    }
     return SelectionOutcome::Close;
 }
 

@@ -725,7 +725,7 @@ bool LoadCmdETPR(LoadContext& ctx)
         before += len;
         total = mid[k] + len / 2;
     }
-    ctx.prompter.Message("Total lenght of line " + common::PlainFormSingle(total) + "  m");
+    ctx.prompter.Message("Total length of line " + common::PlainFormSingle(total) + "  m");
 
     const std::string path = ProfilePath(s, profile);
     if (!common::FileExistsNoCase(path)) {
@@ -816,6 +816,10 @@ void RestoreCurrentCase(ModelStore& s, const LoadSession& ses, bool desc)
         if (desc) {
             s.LoadDesc = ses.SavedLoadDesc;
         }
+    } else {
+        // With no case in hand a case not read is not taken for it: a save
+        // would propose its number and write the lists over its file.
+        s.LoadCaseText = "-1";
     }
 }
 
@@ -911,7 +915,10 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
     const std::string caseText = std::to_string(*caseNo);
     ses.LoadFilePath = common::CaseFile(s.ModelPath, ".L", *caseNo);
     if (!common::FileExistsNoCase(ses.LoadFilePath)) {
-        RestoreCurrentCase(s, ses, false);
+        // A case that has no file yet may be saved under the number asked for.
+        if (s.LoadCaseNo != -1) {
+            RestoreCurrentCase(s, ses, false);
+        }
         return OpenResult::Missing;
     }
     std::vector<std::string> lines;
@@ -942,12 +949,6 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
                 "Load Case " + caseText + " not read - mend its file and open it again:" + refused,
                 "Load Case " + caseText, common::Icon::Exclamation);
             RestoreCurrentCase(s, ses, false);
-            // With no case in hand the refused case is not taken for it: a
-            // save would propose its number and write the empty lists over
-            // the file the user is to mend.
-            if (s.LoadCaseNo == -1) {
-                s.LoadCaseText = "-1";
-            }
             return OpenResult::Refused;
         }
     }

@@ -88,6 +88,14 @@ std::optional<std::int16_t> CodeEntry::StoreCode(std::string_view codeText, std:
         prompter_.Message(kCodeOutOfRange);
         return std::nullopt;
     }
+    // Codes are added in turn: a code past the next free one would leave the
+    // codes between as entries nobody typed.
+    if (code > count_ + 1) {
+        prompter_.Message(std::string(boxName) + " " + std::to_string(code) +
+                          " is beyond the next free code " + std::to_string(count_ + 1) +
+                          ": codes are added in turn");
+        return std::nullopt;
+    }
     return code;
 }
 

@@ -53,7 +53,9 @@ public:
     // The code a store action ("Enter/Add to Table", "Gap Definition", "Plot")
     // writes: 0 to MaxProps. An empty text or one beyond the 16-bit range is
     // refused with a message naming the box; a code above MaxProps with "Code
-    // Out of Range". nullopt when refused; nothing is to be stored then.
+    // Out of Range"; a code past the next free one (count + 1), which would
+    // leave empty codes between, naming the next free code. nullopt when
+    // refused; nothing is to be stored then.
     std::optional<std::int16_t> StoreCode(std::string_view codeText, std::string_view boxName = "Code") const;
 
     // After a store under code: the count is raised to the code when it lay

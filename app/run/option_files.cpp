@@ -72,7 +72,7 @@ std::string OptionFileText(const NonLinOptions& o)
 std::optional<std::string> InvalidOption(const NonLinOptions& o, std::int32_t type)
 {
     if (!common::ParseSingle(o.tolerance)) {
-        return std::string("Convegence Tolerance");
+        return std::string("Convergence Tolerance");
     }
     if (!IsWholeNumberInRange(o.iterations)) {
         return std::string("Maximum No of Iterations");
@@ -93,12 +93,13 @@ void WriteOptionFile(const std::string& path, const NonLinOptions& o)
     common::WriteFileAtomic(path, OptionFileText(o));
 }
 
-bool ReadOptionFile(const std::string& path, std::int32_t type, NonLinOptions& into)
+std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOptions& into)
 {
     const auto found = common::FindFileNoCase(path);
     if (!found) {
-        return true;
+        return {};
     }
+    const std::string name = found->filename().string();
     std::vector<std::string> lines;
     try {
         common::TextReader in(*found);
@@ -108,38 +109,56 @@ bool ReadOptionFile(const std::string& path, std::int32_t type, NonLinOptions& i
                 break;
             }
         }
-    } catch (const common::FileError&) {
-        return false;
+    } catch (const common::FileError& e) {
+        return e.what();
     }
     const std::size_t wanted = type == kNonLinear3D ? 8 : 4;
-    for (std::size_t k = 0; k < wanted; ++k) {
-        if (k >= lines.size()) {
-            return false;
-        }
+    std::string refused;
+    const auto refuse = [&](std::size_t k, const char* why) {
+        refused += (refused.empty() ? "" : "\n") + name + " line " + std::to_string(k + 1) + ": " + why +
+                   ": \"" + common::Trim(lines[k]) + "\"";
+    };
+    // Each line is read on its own: one refused keeps its value as it was
+    // and is named, and the lines around it are still read.
+    for (std::size_t k = 0; k < wanted && k < lines.size(); ++k) {
         const std::string& line = lines[k];
+        const std::string t = common::Trim(line);
         switch (k) {
             case 0:
             case 1: {
                 const auto v = WholeOf(line);
-                if (!v) {
-                    return false;
+                if (!v || (*v != 0 && *v != 1)) {
+                    refuse(k, "a switch is 0 or 1");
+                    break;
                 }
                 (k == 0 ? into.pDelta : into.tensionOnly) = *v != 0;
                 break;
             }
             case 2:
-                into.tolerance = common::Trim(line);
+            case 7: {
+                const auto v = common::ParseSingle(t);
+                if (!v) {
+                    refuse(k, "not a number");
+                } else if (k == 2) {
+                    into.tolerance = t;
+                } else {
+                    into.softSpring = common::FormatSingle(*v == 0 ? 1e-6f : *v, "0.0E-0");
+                }
                 break;
+            }
             case 3:
-                into.iterations = common::Trim(line);
-                break;
             case 4:
-                into.loadSteps = common::Trim(line);
+                if (!IsWholeNumberInRange(t)) {
+                    refuse(k, "not a whole number from 1 to 32767");
+                } else {
+                    (k == 3 ? into.iterations : into.loadSteps) = t;
+                }
                 break;
             case 5: {
                 const auto v = WholeOf(line);
                 if (!v || *v < 0 || *v > 3) {
-                    return false;
+                    refuse(k, "a solution method is 0 to 3");
+                    break;
                 }
                 into.method = *v == 0 ? std::int16_t(1) : *v;
                 break;
@@ -147,22 +166,19 @@ bool ReadOptionFile(const std::string& path, std::int32_t type, NonLinOptions& i
             case 6: {
                 const auto v = WholeOf(line);
                 if (!v || (*v != 0 && *v != 1)) {
-                    return false;
+                    refuse(k, "a convergence criterion is 0 or 1");
+                    break;
                 }
                 into.criterion = *v;
                 break;
             }
-            case 7: {
-                const auto v = common::ParseSingle(line);
-                if (!v) {
-                    return false;
-                }
-                into.softSpring = common::FormatSingle(*v == 0 ? 1e-6f : *v, "0.0E-0");
-                break;
-            }
         }
     }
-    return true;
+    if (lines.size() < wanted) {
+        refused += (refused.empty() ? "" : "\n") + name + " holds " + std::to_string(lines.size()) +
+                   " lines of the " + std::to_string(wanted) + " read";
+    }
+    return refused;
 }
 
 void KeyFilterOptionReal(std::int16_t& key)

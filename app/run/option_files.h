@@ -47,11 +47,13 @@ void WriteOptionFile(const std::string& path, const NonLinOptions& o);
 // Reads a file back over `into` (which holds the defaults): lines 1 to 4 for
 // every type, lines 5 to 8 for type 3 (a method 0 reads as 1; a stiffness of 0
 // as 1E-6). The soft spring stiffness is shown in the form "0.0E-0". A
-// missing file leaves the defaults; reading stops at a short file or at the
-// first line that cannot be taken (a method outside 0..3, a criterion outside
-// 0 and 1), keeping what was read before it. Returns false when the file
-// could not be read whole.
-bool ReadOptionFile(const std::string& path, std::int32_t type, NonLinOptions& into);
+// missing file leaves the defaults. Each line is read on its own: a line that
+// cannot be taken (a switch other than 0 or 1, a method outside 0..3, a
+// criterion outside 0 and 1, a value the solver could not read) keeps the
+// value `into` held and is named, and so is a file that is short or cannot be
+// read. Returns those names ("frame.UPT line 2: a switch is 0 or 1: \"x\""),
+// one a line, or an empty text when the file was read whole.
+std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOptions& into);
 
 // Key filters of the option boxes (key = 0 swallows the key): the real boxes
 // turn "e" into "E" and refuse every character above "9" but "E"; the

@@ -1021,6 +1021,8 @@ void FileOpen(Session& s)
             s.NotAvailable("Load case selection");
             return;
         }
+        // Open reads the case whole, whatever merge was asked for before.
+        s.loads.LoadMergeMode = 0;
         s.DialogMode = 2;
         s.services.SelectCase(2);
     } else if (s.TaskMode == kTaskOutputResults) {

@@ -509,7 +509,7 @@ void SavedViews::ApplySteps(std::int16_t n)
         st.LoadCaseText = std::to_string(r.LoadCase);
         loads::LoadContext ctx{st, s_.loads, s_.prompter};
         try {
-            loads::OpenLoadCase(ctx);
+            loads::OpenLoadCase(ctx, 0);
         } catch (const std::exception& e) {
             s_.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
         }

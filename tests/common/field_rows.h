@@ -4,8 +4,10 @@
 // in turn, the other fields holding a plain value of their kind.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/field_kinds.h"
@@ -19,19 +21,70 @@ namespace testing_support {
 enum class Taken { Everywhere, RealOnly, SignedOnly, Nowhere };
 
 struct FieldRow {
-    const char* text;  // the field as written
-    Taken taken;       // where a reader takes it
+    const char* text;             // the field as written
+    Taken taken;                  // where a reader takes it
+    std::optional<double> value;  // what it means, as every reader must read it; none for a blank
 };
 
 inline constexpr FieldRow kFieldRows[] = {
-    {"ten", Taken::Nowhere},        {"-2O000", Taken::Nowhere},   {"1e4x", Taken::Nowhere},
-    {"&3", Taken::Nowhere},         {"6;5", Taken::Nowhere},      {"3E", Taken::Nowhere},
-    {"2.5", Taken::RealOnly},       {".5", Taken::RealOnly},      {"-3", Taken::SignedOnly},
-    {"1.E+03", Taken::Everywhere},  {"-0", Taken::Everywhere},    {"+2", Taken::Everywhere},
-    {"5.", Taken::Everywhere},      {" 3 ", Taken::Everywhere},   {"", Taken::Everywhere},
-    {"2.0E+11", Taken::Everywhere}, {"40000", Taken::Everywhere}, {"&H1F", Taken::Everywhere},
-    {"1 2", Taken::Everywhere},
+    {"ten", Taken::Nowhere, {}},         {"-2O000", Taken::Nowhere, {}},
+    {"1e4x", Taken::Nowhere, {}},        {"&3", Taken::Nowhere, {}},
+    {"6;5", Taken::Nowhere, {}},         {"3E", Taken::Nowhere, {}},
+    {"2.5", Taken::RealOnly, 2.5},       {".5", Taken::RealOnly, 0.5},
+    {"-3", Taken::SignedOnly, -3},       {"1.E+03", Taken::Everywhere, 1000},
+    {"-0", Taken::Everywhere, 0},        {"+2", Taken::Everywhere, 2},
+    {"5.", Taken::Everywhere, 5},        {" 3 ", Taken::Everywhere, 3},
+    {"", Taken::Everywhere, {}},         {"2.0E+11", Taken::Everywhere, 2.0e11},
+    {"40000", Taken::Everywhere, 40000}, {"&H1F", Taken::Everywhere, 31},
+    {"1 2", Taken::Everywhere, 12},
 };
+
+// The whole numbers a field takes, where its record's table limits them,
+// and the value a blank field means there: stated here, not read from the
+// table the readers use.
+struct FieldLimit {
+    const char* keyword;
+    int field;
+    std::optional<double> blank;
+    std::optional<std::pair<int, int>> range;
+};
+inline const FieldLimit kFieldLimits[] = {
+    {"EP", 2, 1, {}},
+    {"ED", 2, 1, {}},
+    {"UDL", 5, 1, std::pair{1, 3}},
+    {"REST", 1, {}, std::pair{1, 32767}},
+    {"REST", 2, {}, std::pair{0, 1}},
+    {"REST", 3, {}, std::pair{0, 1}},
+    {"REST", 4, {}, std::pair{0, 1}},
+    {"REST", 5, {}, std::pair{0, 1}},
+    {"REST", 6, {}, std::pair{0, 1}},
+    {"REST", 7, {}, std::pair{0, 1}},
+};
+
+inline const FieldLimit* LimitOf(std::string_view keyword, int k)
+{
+    for (const FieldLimit& l : kFieldLimits) {
+        if (keyword == l.keyword && k == l.field) {
+            return &l;
+        }
+    }
+    return nullptr;
+}
+
+// Why field k of record keyword is refused for the value of row, taken by
+// its kind, or an empty text.
+inline std::string RowRangeRefusal(std::string_view keyword, int k, const FieldRow& row)
+{
+    const FieldLimit* l = LimitOf(keyword, k);
+    if (l == nullptr || !l->range || !row.value) {
+        return {};
+    }
+    if (*row.value < l->range->first || *row.value > l->range->second) {
+        return "field " + std::to_string(k) + " is outside " + std::to_string(l->range->first) + " to " +
+               std::to_string(l->range->second) + ": \"" + row.text + "\"";
+    }
+    return {};
+}
 
 // Why a reader refuses row as field k of the given kind, quoted as written,
 // or an empty text when it takes it.
@@ -116,7 +169,10 @@ inline std::vector<RowLine> RowLines(std::string_view keyword, std::string_view 
         // are refused are put there.
         const bool count = expanded[k - 1] == common::FieldKind::Count;
         for (const FieldRow& row : kFieldRows) {
-            const std::string refusal = RowRefusal(int(k), expanded[k - 1], row);
+            std::string refusal = RowRefusal(int(k), expanded[k - 1], row);
+            if (refusal.empty()) {
+                refusal = RowRangeRefusal(keyword, int(k), row);
+            }
             if (count && refusal.empty()) {
                 continue;
             }

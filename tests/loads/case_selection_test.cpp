@@ -338,6 +338,48 @@ TEST_F(CaseSelection, MergeCombinationWithSaveAndComment)
     EXPECT_EQ(comments, 3u) << text;
 }
 
+// A merge by combination refused for its file (a factor with a decimal
+// comma, a word for a case) changes nothing and leaves no merge behind: the
+// next selection opens the case whole, and a case read by no merge is never
+// proposed for a save.
+TEST_F(CaseSelection, ARefusedMergeLeavesNoModeAndProposesNoCaseNotRead)
+{
+    Case(1, -1);
+    Case(2, -2);
+    WriteLines(".C2", {" 1 ", "1  1,5 ", "c two"});
+    Entry(loads::kCombinationIndex, 2, "c two");
+    struct Row {
+        const char* what;
+        std::int16_t request;
+        std::int16_t mode;
+    };
+    const Row rows[] = {{"by combination", 11, 2}, {"by selection", 2, 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        store.EraseLoadTables();
+        store.AllocLoadTables();
+        store.LoadCaseNo = -1;
+        store.LoadCaseText = "-1";
+        session.LoadMergeMode = r.mode;
+        session.MergeLoadsMethod = r.mode == 2 ? 1 : 0;
+        const auto files = Files();
+        List(r.request);
+        // The merge by selection is refused by its factor.
+        prompter.QueueText("two");
+        loads::SelectionOk(env, r.request == 11 ? "2" : "1", "");
+        EXPECT_EQ(store.NodeForceCount, 0);
+        EXPECT_EQ(store.LoadCaseText, "-1");
+        EXPECT_EQ(Files(), files);
+        EXPECT_EQ(session.LoadMergeMode, 0);
+        // The next selection opens case 1 as it stands.
+        List(2);
+        EXPECT_EQ(loads::SelectionOk(env, "1", "Case 1"), loads::SelectionOutcome::Close);
+        EXPECT_EQ(store.LoadCaseNo, 1);
+        ASSERT_EQ(store.NodeForceCount, 1);
+        EXPECT_FLOAT_EQ(store.NodeForceValue(2, 1), -1);
+    }
+}
+
 TEST_F(CaseSelection, RefusedNumbersChangeNothing)
 {
     Case(1, -1);

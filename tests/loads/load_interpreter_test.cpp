@@ -379,7 +379,7 @@ TEST_F(ProfileTest, TemperaturesFollowTheProfileAlongTheLine)
     EXPECT_FLOAT_EQ(store.ElemTemp[3], 85);
     EXPECT_EQ(store.ElemPressIn[2], 3);
     EXPECT_EQ(store.ElemTempCount, 2);  // elements 2 and 3 hold loading
-    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Total lenght of line 10  m"});
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Total length of line 10  m"});
 }
 
 // The line temperature window marks the loads changed when an element's
@@ -453,8 +453,8 @@ TEST_F(ProfileTest, MissingProfileOrEmptyLineChangesNothing)
 {
     Run({"ETPR,1,7,9", "ETPR,1,99,4", "ETPR,1,7"});
     EXPECT_EQ(prompter.Messages(),
-              (std::vector<std::string>{"Total lenght of line 10  m", "Temp Dist File does not exist",
-                                        "Total lenght of line 0  m", "Temp Dist File does not exist"}));
+              (std::vector<std::string>{"Total length of line 10  m", "Temp Dist File does not exist",
+                                        "Total length of line 0  m", "Temp Dist File does not exist"}));
     EXPECT_EQ(store.ElemTemp[2], 0);
     EXPECT_EQ(store.ElemTempCount, 0);
 }

@@ -72,14 +72,16 @@ TEST_F(MdlNodeRecordsTest, PastedAutomaticLabelsFollowThePastedNodes)
     RunAll({"N,1,0,0,0", "N,2,1,0,0", "N,3,2,0,0", "REST,3,1,1,1"});
     in.MergeMode = 1;
     in.MergeNodeOffset = 3;
-    RunAll({"N,1,5,0,0", "N,0,6,0,0", "NR,,1", "REST,0,1,1,1,1,1,1", "REST,2,1"});
+    RunAll({"N,1,5,0,0", "N,0,6,0,0", "NR,,1", "REST,2,1"});
+    // A restraint on no node is refused, not shifted onto one.
+    EXPECT_FALSE(Run("REST,0,1,1,1,1,1,1"));
     EXPECT_EQ(store.NodeLocal(1, 4), 5.0f);
     // A label below 1 is the next free one, not the shifted 0 (node 3).
     EXPECT_EQ(store.NodeLocal(1, 5), 6.0f);
     EXPECT_EQ(store.NodeLocal(1, 6), 7.0f);
     ExpectLocal(3, 2, 0, 0);
     EXPECT_EQ(store.NodeCount, 6);
-    // REST without a node does nothing; the open model's restraint stays.
+    // The open model's restraint stays.
     ASSERT_EQ(store.RestCount, 2);
     EXPECT_EQ(store.RestCodes(4, 1), 0);
     EXPECT_EQ(store.RestNode[2], 5);
@@ -299,25 +301,39 @@ TEST_F(MdlNodeRecordsTest, ARestraintOnANodeThatNeverExistsIsRefusedWhenTheTextH
 
 // ---- REST, RESTCOPY ---------------------------------------------------------------
 
-TEST_F(MdlNodeRecordsTest, RestNormalisesCodesAndReplacesTheNodesEntry)
+TEST_F(MdlNodeRecordsTest, RestTakesCodesZeroOrOneAndReplacesTheNodesEntry)
 {
-    RunAll({"REST,4,1,1,1,0,0,2", "REST,0,1,1,1", "REST,,1"});
+    RunAll({"REST,4,1,1,1,0,0,1"});
     ASSERT_EQ(store.RestCount, 1);
     EXPECT_EQ(store.RestNode[1], 4);
     const int want[] = {1, 1, 1, 0, 0, 1};
     for (int k = 1; k <= 6; ++k) {
         EXPECT_EQ(store.RestCodes(k, 1), want[k - 1]) << k;
     }
-    RunAll({"REST,4,0,0,0,1,0,-1"});
+    RunAll({"REST,4,0,0,0,1"});
     EXPECT_EQ(store.RestCount, 1);
     EXPECT_EQ(store.RestCodes(1, 1), 0);
     EXPECT_EQ(store.RestCodes(4, 1), 1);
     EXPECT_EQ(store.RestCodes(5, 1), 0);
     EXPECT_EQ(store.RestCodes(6, 1), 0);
     EXPECT_EQ(in.shared.RestInput[4], 1);
-    // A code with a fraction is refused, never rounded to free or fixed.
-    EXPECT_FALSE(Run("REST,4,1,1,1,1,1,0.5"));
-    EXPECT_EQ(store.RestCodes(1, 1), 0);
+    // A code other than 0 or 1 (a missed comma among them) and a restraint on
+    // no node are refused naming the field, never read as another code.
+    const std::pair<const char*, const char*> refused[] = {
+        {"REST,2,1,1,1,1,1,2", "field 7 is outside 0 to 1: \"2\""},
+        {"REST,2,-1,1,1,1,1,1", "field 2 is outside 0 to 1: \"-1\""},
+        {"REST,2,1,1,1,1,11", "field 6 is outside 0 to 1: \"11\""},
+        {"REST,4,1,1,1,1,1,0.5", "field 7 is a label and holds a fraction: \"0.5\""},
+        {"REST,0,1,1,1,1,1,1", "field 1 is outside 1 to 32767: \"0\""},
+        {"REST,,1", "field 1 names no node: a restraint is on a node from 1"},
+    };
+    for (const auto& [line, reason] : refused) {
+        SCOPED_TRACE(line);
+        const std::string before = testing_support::Fingerprint(store);
+        EXPECT_FALSE(Run(line));
+        EXPECT_EQ(LastReason(), reason);
+        EXPECT_EQ(testing_support::Fingerprint(store), before);
+    }
 }
 
 TEST_F(MdlNodeRecordsTest, RestcopyAppendsCopiesOfTheLastEntryOfTheSource)

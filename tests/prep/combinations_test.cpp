@@ -177,7 +177,8 @@ TEST(CombinationParseTest, ListsAndTheirEnds)
     EXPECT_EQ(c.Title, "Title");  // the title is cut at a comma
     EXPECT_EQ(prep::ParseCombination(" 0 \r\nNothing\r\n", "C").Title, "Nothing");
     EXPECT_THROW(prep::ParseCombination(" 2 \r\n3 1\r\n", "C"), prep::PrepError);
-    EXPECT_THROW(prep::ParseCombination(" 1 \r\n3 1\r\n", "C"), prep::PrepError);  // no title
+    // No title line: a blank title, as the main program's merge reads it.
+    EXPECT_EQ(prep::ParseCombination(" 1 \r\n3 1\r\n", "C").Title, "");
     EXPECT_THROW(prep::ParseCombination("-1\r\nT\r\n", "C"), common::FormatError);
 }
 

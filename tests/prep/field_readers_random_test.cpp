@@ -3,8 +3,12 @@
 // combinations, each field a random text from the one table of field rows or
 // a plain value of its kind. Each line is refused naming the first field its
 // kind refuses (or a field beyond its record), and then nothing is stored; or
-// it is read, each field to the value its text means. Seeds: a fixed list,
-// more by KESTRAV_FIELD_SEEDS ("7,12,400").
+// it is read, each field to the value its text means: the value the table of
+// field rows states for it, or for a blank the value the test's own list of
+// field limits gives (0 elsewhere). What a taken line stores is checked where
+// a field decides it: the code of a uniform load in the preparation and in the
+// main program, the codes of a restraint. Seeds: a fixed list, more by
+// KESTRAV_FIELD_SEEDS ("7,12,400").
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +20,8 @@
 
 #include "app/loads/load_interpreter.h"
 #include "app/model/language/mdl_interpreter.h"
+#include "app/model/store/restraints.h"
+#include "app/session/load_session.h"
 #include "common/errors.h"
 #include "common/field_reader.h"
 #include "common/load_case_lines.h"
@@ -49,8 +55,36 @@ std::vector<unsigned> FieldSeeds()
 struct RandomLine {
     std::string text;
     std::string refusal;
-    std::vector<std::optional<double>> values;
+    std::vector<double> values;  // what each field must be read as
 };
+
+// What a field's text means, stated by the test: a row's own value, or a
+// plain value's; nothing for a blank or a text.
+std::optional<double> OwnValue(const std::string& text)
+{
+    for (const auto& row : kFieldRows) {
+        if (text == row.text) {
+            return row.value;
+        }
+    }
+    for (const char* plain : {"1", "2", "5"}) {
+        if (text == plain) {
+            return double(*plain - '0');
+        }
+    }
+    return std::nullopt;
+}
+
+// The value field k of a taken record must be read as: its own value, or for a
+// blank the value its limit gives, else 0.
+double ExpectedValue(std::string_view keyword, int k, const std::optional<double>& own)
+{
+    if (own) {
+        return *own;
+    }
+    const testing_support::FieldLimit* limit = testing_support::LimitOf(keyword, k);
+    return limit != nullptr && limit->blank ? *limit->blank : 0.0;
+}
 
 RandomLine MakeLine(std::mt19937& rng, std::string_view keyword, std::string_view kinds)
 {
@@ -88,13 +122,14 @@ RandomLine MakeLine(std::mt19937& rng, std::string_view keyword, std::string_vie
         for (const auto& row : kFieldRows) {
             if (fields[k] == row.text) {
                 r.refusal = testing_support::RowRefusal(int(k), expanded[k - 1], row);
+                if (r.refusal.empty()) {
+                    r.refusal = testing_support::RowRangeRefusal(keyword, int(k), row);
+                }
             }
         }
     }
     for (std::size_t k = 1; k < fields.size(); ++k) {
-        r.values.push_back(fields[k].find_first_not_of(' ') == std::string::npos
-                               ? std::nullopt
-                               : common::ReadNumberField(fields[k]));
+        r.values.push_back(ExpectedValue(keyword, int(k), OwnValue(fields[k])));
     }
     return r;
 }
@@ -116,6 +151,17 @@ void LanguageStep(std::mt19937& rng, model::MdlInterpreter& in, model::ModelStor
         ASSERT_EQ(in.Errors().back().Reason, r.refusal);
         ASSERT_EQ(testing_support::Fingerprint(store), before);
         return;
+    }
+    if (taken && record.Keyword == std::string_view("REST")) {
+        // A restraint holds the codes as written, on the node named.
+        const auto node = std::int16_t(r.values[0]);
+        const std::int16_t entry = model::FindRestraintEntry(store, node);
+        ASSERT_GT(entry, 0);
+        for (int j = 1; j <= 6; ++j) {
+            // A code the line ends before reads 0.
+            const double code = std::size_t(j) < r.values.size() ? r.values[std::size_t(j)] : 0.0;
+            ASSERT_EQ(store.RestCodes(j, entry), code) << "code " << j;
+        }
     }
     if (!taken) {
         const std::string& why = in.Errors().back().Reason;
@@ -140,8 +186,19 @@ protected:
         prep::AllocateTables(ps);
         ps.model.NodeDefined.Fill(1);
         prep::ClearCaseTables(ps);
+        // The main program's model: element 1 a beam that takes loads.
+        loadStore.InitModelStore();
+        model::MdlInterpreter build(loadStore, prompter);
+        for (const char* l :
+             {"N,1,0,0,0", "N,2,1,0,0", "N,3,1,1,0", "MTAB,1", "GTAB1,1,0,USD,0,?,0,0", "E,1,1,2,3"}) {
+            EXPECT_TRUE(build.InterpretModelCommand(l)) << l;
+        }
+        loadStore.AllocLoadTables();
+        ps.model.ElemType[1] = loadStore.ElemType[1];
     }
     prep::PrepState ps;
+    model::ModelStore loadStore{testing_support::SmallCapacities()};
+    loads::LoadSession loadSession;
 };
 
 TEST_F(FieldReadersRandomTest, EveryReaderRefusesNamingTheFieldOrReadsItsValue)
@@ -178,25 +235,37 @@ TEST_F(FieldReadersRandomTest, EveryReaderRefusesNamingTheFieldOrReadsItsValue)
             ASSERT_EQ(refusal, r.refusal);
             if (refusal.empty()) {
                 ASSERT_EQ(count, int(r.values.size()));
+                // The main program splits the line to the same values.
+                int mainCount = 0;
+                ASSERT_EQ(loads::SplitLoadFields(loadSession, r.text, mainCount), record.keyword);
+                ASSERT_EQ(mainCount, count);
                 for (std::size_t k = 0; k < r.values.size(); ++k) {
-                    // An empty field between commas is not given; one at the
-                    // end of the line reads 0.
-                    const float want = r.values[k] ? float(*r.values[k]) : ps.RecordFields[k + 1];
-                    ASSERT_EQ(ps.RecordFields[k + 1], want) << "field " << k + 1;
+                    ASSERT_EQ(ps.RecordFields[k + 1], float(r.values[k])) << "field " << k + 1;
+                    ASSERT_EQ(loadSession.LoadField[k + 1], float(r.values[k])) << "field " << k + 1;
                 }
             }
             line = r.text;
             std::string thrown;
+            prep::ParseOutcome outcome = prep::ParseOutcome::Ignored;
             try {
-                prep::ParseLoadRecord(ps, line);
+                outcome = prep::ParseLoadRecord(ps, line);
             } catch (const std::runtime_error& e) {
                 thrown = e.what();
             }
             if (!r.refusal.empty()) {
                 ASSERT_EQ(thrown, r.refusal);
-            }
-            if (!r.refusal.empty()) {
                 ASSERT_EQ(ps.ScfPending, scf);
+            } else if (record.keyword == std::string_view("UDL") && r.values[0] == 1) {
+                ASSERT_EQ(outcome, prep::ParseOutcome::Stored) << thrown;
+                // The code of the uniform load on element 1, as the
+                // preparation and the main program store it.
+                const double code = r.values.size() >= 5 ? r.values[4] : 1.0;
+                ASSERT_EQ(ps.loads.ElemUDLCode[1], code);
+                std::string mainLine = r.text;
+                loads::LoadContext ctx{loadStore, loadSession, prompter};
+                ASSERT_TRUE(loads::InterpretLoadCommand(ctx, mainLine));
+                ASSERT_EQ(loadStore.DistLoadCode[loadStore.DistLoadCount], code);
+                loadStore.DistLoadCount = 0;
             }
 
             // A combination whose factor line holds the random text.
@@ -209,7 +278,7 @@ TEST_F(FieldReadersRandomTest, EveryReaderRefusesNamingTheFieldOrReadsItsValue)
                 std::string why;
                 try {
                     const prep::CombinationList c = prep::ParseCombination(text, "C");
-                    ASSERT_EQ(c.Lines[0].Factor, float(*common::ReadNumberField(factor)));
+                    ASSERT_EQ(c.Lines[0].Factor, float(*row.value));
                 } catch (const std::exception& e) {
                     why = e.what();
                 }

@@ -142,6 +142,23 @@ TEST(CodeEntry, StoreActionsNeverAddressACodeAboveTheTable)
     EXPECT_EQ(p.Messages(), expected);
 }
 
+// A code typed past the next free one stores nothing: no empty codes fill the
+// gap. The next free code and those in use are stored.
+TEST(CodeEntry, ACodeBeyondTheNextFreeStoresNoEmptyCodes)
+{
+    std::int16_t count = 3;
+    common::ScriptedPrompter p;
+    props::CodeEntry e(count, 300, p);
+    EXPECT_FALSE(e.StoreCode("7"));
+    EXPECT_EQ(count, 3);
+    ASSERT_EQ(p.Messages().size(), 1u);
+    EXPECT_EQ(p.Messages()[0], "Code 7 is beyond the next free code 4: codes are added in turn");
+    EXPECT_EQ(e.StoreCode("2"), 2);
+    EXPECT_EQ(e.StoreCode("4"), 4);
+    EXPECT_EQ(e.Stored(4), 5);
+    EXPECT_EQ(count, 4);
+}
+
 // Tube values worked from the closed forms of a hollow circle.
 struct TubeExpect {
     double area, inertia, plastic, plasticTorsion;

@@ -38,7 +38,7 @@ TEST(OptionFiles, ReadBack)
     written.softSpring = "2.5E-3";
     WriteOptionFile((dir / "m.UPI").string(), written);
     NonLinOptions read = DefaultNonLinOptions(3);
-    EXPECT_TRUE(ReadOptionFile((dir / "m.UPI").string(), 3, read));
+    EXPECT_EQ(ReadOptionFile((dir / "m.UPI").string(), 3, read), "");
     EXPECT_TRUE(read.tensionOnly);
     EXPECT_EQ(read.iterations, "100");
     EXPECT_EQ(read.loadSteps, "8");
@@ -49,35 +49,48 @@ TEST(OptionFiles, ReadBack)
     struct Case {
         const char* text;
         std::int32_t type;
-        bool whole;
+        const char* refused;  // what the reader names; empty when read whole
+        bool pDelta;
+        const char* tolerance;
+        const char* iterations;
         std::int16_t method;
         const char* softSpring;
-        const char* tolerance;
     };
     const Case cases[] = {
         // Line 8 "0" shows 1.0E-6; line 6 "0" selects "Initial St".
-        {" 0 \r\n 0 \r\n.01\r\n20\r\n5\r\n 0 \r\n 0 \r\n0\r\n0\r\n0\r\n0\r\n0\r\n", 3, true, 1, "1.0E-6",
-         ".01"},
+        {" 0 \r\n 0 \r\n.01\r\n20\r\n5\r\n 0 \r\n 0 \r\n0\r\n0\r\n0\r\n0\r\n0\r\n", 3, "", false, ".01", "20",
+         1, "1.0E-6"},
         // The other types read four lines only.
-        {" 1 \r\n 1 \r\n.02\r\n30\r\n", 5, true, 3, "1E-6", ".02"},
-        // A short file keeps what it had; a method out of range stops the reading there.
-        {" 0 \r\n 0 \r\n.03\r\n", 5, false, 3, "1E-6", ".03"},
-        {" 0 \r\n 0 \r\n.04\r\n20\r\n5\r\n 7 \r\n 0 \r\n0\r\n", 3, false, 3, "1E-6", ".04"},
-        {"junk\r\n", 5, false, 3, "1E-6", "0.005"},
+        {" 1 \r\n 1 \r\n.02\r\n30\r\n", 5, "", true, ".02", "30", 3, "1E-6"},
+        // A short file keeps what it had, and says so.
+        {" 0 \r\n 0 \r\n.03\r\n", 5, "c.UPT holds 3 lines of the 4 read", false, ".03", "20", 3, "1E-6"},
+        // A refused line is named and keeps its default; the others are read.
+        {" 1 \r\n x \r\n.02\r\n30\r\n", 5, "c.UPT line 2: a switch is 0 or 1: \"x\"", true, ".02", "30", 3,
+         "1E-6"},
+        {" 1 \r\n 0 \r\n.02\r\n 2.5 \r\n", 5, "c.UPT line 4: not a whole number from 1 to 32767: \"2.5\"",
+         true, ".02", "20", 3, "1E-6"},
+        {" 2 \r\n 0 \r\n1,5\r\n30\r\n", 5,
+         "c.UPT line 1: a switch is 0 or 1: \"2\"\nc.UPT line 3: not a number: \"1,5\"", false, "0.005", "30",
+         3, "1E-6"},
+        {" 0 \r\n 0 \r\n.04\r\n20\r\n5\r\n 7 \r\n 0 \r\n2E-3\r\n", 3,
+         "c.UPT line 6: a solution method is 0 to 3: \"7\"", false, ".04", "20", 3, "2.0E-3"},
         // A method with a fraction is no method: never rounded to one.
-        {" 0 \r\n 0 \r\n.05\r\n20\r\n5\r\n 1.5 \r\n 0 \r\n0\r\n", 3, false, 3, "1E-6", ".05"},
+        {" 0 \r\n 0 \r\n.05\r\n20\r\n5\r\n 1.5 \r\n 0 \r\n0\r\n", 3,
+         "c.UPT line 6: a solution method is 0 to 3: \"1.5\"", false, ".05", "20", 3, "1.0E-6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         dir.Write("c.UPT", c.text);
         NonLinOptions o = DefaultNonLinOptions(c.type);
-        EXPECT_EQ(ReadOptionFile((dir / "c.UPT").string(), c.type, o), c.whole);
+        EXPECT_EQ(ReadOptionFile((dir / "c.UPT").string(), c.type, o), c.refused);
+        EXPECT_EQ(o.pDelta, c.pDelta);
+        EXPECT_EQ(o.tolerance, c.tolerance);
+        EXPECT_EQ(o.iterations, c.iterations);
         EXPECT_EQ(o.method, c.method);
         EXPECT_EQ(o.softSpring, c.softSpring);
-        EXPECT_EQ(o.tolerance, c.tolerance);
     }
     NonLinOptions missing = DefaultNonLinOptions(5);
-    EXPECT_TRUE(ReadOptionFile((dir / "none.UPT").string(), 5, missing));
+    EXPECT_EQ(ReadOptionFile((dir / "none.UPT").string(), 5, missing), "");
     EXPECT_EQ(missing.tolerance, "0.005");
 }
 
@@ -94,8 +107,8 @@ TEST(OptionFiles, ValuesTheSolverCannotReadAreNamed)
     const Case cases[] = {
         {5, "0.005", "20", "5", "1E-6", std::nullopt},
         {5, ".5E-2", "32767", "x", "x", std::nullopt},  // hidden boxes of type 5 do not count
-        {5, "1,5", "20", "5", "1E-6", "Convegence Tolerance"},
-        {5, "", "20", "5", "1E-6", "Convegence Tolerance"},
+        {5, "1,5", "20", "5", "1E-6", "Convergence Tolerance"},
+        {5, "", "20", "5", "1E-6", "Convergence Tolerance"},
         {5, "0.005", "0", "5", "1E-6", "Maximum No of Iterations"},
         {5, "0.005", "32768", "5", "1E-6", "Maximum No of Iterations"},
         {5, "0.005", "2.5", "5", "1E-6", "Maximum No of Iterations"},

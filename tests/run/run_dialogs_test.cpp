@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <fstream>
+
 #include "app/run/forms/frm_anal1.h"
 #include "app/run/forms/frm_post.h"
 #include "app/run/forms/optimiser_dialogs.h"
@@ -346,6 +348,24 @@ TEST_F(RunDialogs, NonLinearOptionsAreCheckedAndWritten)
     QTest::mouseClick(comma.cmdACCEPT, Qt::LeftButton);
     EXPECT_EQ(prompter.Messages().size(), told);
     EXPECT_EQ(ReadText(user / "frame.UPT").substr(0, 17), " 0 \r\n 0 \r\n.01\r\n20");
+}
+
+// An option file with a line the reader refuses: the dialog names the file
+// and the line, and shows the user's values of the other lines.
+TEST_F(RunDialogs, ARefusedOptionLineIsNamedAndTheOtherValuesShown)
+{
+    session->AnalysisType = 5;
+    std::ofstream(user / "frame.UPT", std::ios::binary) << " 1 \r\n x \r\n.02\r\n 2.5 \r\n";
+    const std::size_t before = prompter.Messages().size();
+    FrmNONLIN1 d(*session, nullptr);
+    ASSERT_EQ(prompter.Messages().size(), before + 1);
+    const std::string told = prompter.Messages().back();
+    EXPECT_NE(told.find("frame.UPT line 2: a switch is 0 or 1: \"x\""), std::string::npos) << told;
+    EXPECT_NE(told.find("frame.UPT line 4: not a whole number from 1 to 32767: \"2.5\""), std::string::npos)
+        << told;
+    EXPECT_TRUE(d.chkPDELTA->isChecked());
+    EXPECT_EQ(d.txtCONVERGE[0]->text(), ".02");
+    EXPECT_EQ(d.txtITER[0]->text(), "20");
 }
 
 TEST_F(RunDialogs, OptimiserDialogs)

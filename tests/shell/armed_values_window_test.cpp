@@ -43,18 +43,6 @@ struct Window {
     const char* form;
 };
 
-// The model menu item of `caption` in the menu whose items are named base(k).
-std::string ModelItem(const char* base, const char* caption)
-{
-    for (const shell::MenuItem& m : shell::ModelMenuItems()) {
-        if (m.name.rfind(std::string(base) + "(", 0) == 0 && std::string(m.caption) == caption) {
-            return m.name;
-        }
-    }
-    ADD_FAILURE() << caption;
-    return {};
-}
-
 const std::vector<Window>& LoadWindows()
 {
     static const std::vector<Window> w = {
@@ -100,18 +88,7 @@ protected:
         StartOnPortalInView();
     }
 
-    void Task(std::int16_t task)
-    {
-        shell::Session& s = mdi->session();
-        if (s.TaskMode == task) {
-            return;
-        }
-        prompter.QueueAnswer(common::Answer::No);
-        Trigger(Indexed("mnuTASK", task));
-        ASSERT_EQ(s.TaskMode, task);
-        activeView = mdi->ActiveView();
-        QApplication::processEvents();
-    }
+    void Task(std::int16_t task) { SwitchTask(task); }
 
     QWidget* Open(const Window& w)
     {

@@ -22,6 +22,7 @@
 #include "app/model/store/model_lock.h"
 #include "app/session/controls.h"
 #include "app/shell/forms/frm_mdi.h"
+#include "app/shell/model_menus.h"
 #include "app/views/forms/view_window.h"
 #include "app/views/pick_services.h"
 #include "common/process.h"
@@ -41,6 +42,18 @@ inline int PixelsOf(const QImage& image, QRgb colour)
         }
     }
     return n;
+}
+
+// The model menu item of `caption` in the menu whose items are named base(k).
+inline std::string ModelItem(const char* base, const char* caption)
+{
+    for (const shell::MenuItem& m : shell::ModelMenuItems()) {
+        if (m.name.rfind(std::string(base) + "(", 0) == 0 && std::string(m.caption) == caption) {
+            return m.name;
+        }
+    }
+    ADD_FAILURE() << caption;
+    return {};
 }
 
 class WindowFixture : public ShellFixture {
@@ -80,6 +93,20 @@ protected:
     {
         const std::string portal = BuildPortal();
         ASSERT_TRUE(mdi->StartUp(portal + ".XYZ", Paths()));
+    }
+    // Switches to task through its menu item, answering No to a save of the
+    // one left; the active view is the new task's.
+    void SwitchTask(std::int16_t task)
+    {
+        shell::Session& s = mdi->session();
+        if (s.TaskMode == task) {
+            return;
+        }
+        prompter.QueueAnswer(common::Answer::No);
+        Trigger(shell::Indexed("mnuTASK", task));
+        ASSERT_EQ(s.TaskMode, task);
+        activeView = mdi->ActiveView();
+        QApplication::processEvents();
     }
     void Trigger(const std::string& name)
     {

@@ -231,6 +231,11 @@ TEST_F(FieldKitTest, EachKindTakesAndReadsByOneRule)
         {K::Whole, SignedDigits, "10", "-", false, "10", 10},
         {K::Whole, SignedDigits, "10", "5-3", false, "10", 10},
         {K::Whole, SignedDigits, "10", "2.5", false, "10", 10},
+        // A whole number written as the files' readers take it, shown plainly.
+        {K::Whole, SignedDigits, "10", "1.", true, "1", 1},
+        {K::Whole, SignedDigits, "10", "1.E3", true, "1000", 1000},
+        {K::Whole, SignedDigits, "10", "5.0e-1", false, "10", 10},
+        {K::Whole, SignedDigits, "10", "1.E", false, "10", 10},
         {K::Real, RealKeys, "0", "1,5", true, "1,5", 1.5},
         {K::Real, RealKeys, "0", "-1.25E-3", true, "-1.25E-3", double(-1.25E-3f)},
         {K::Real, RealKeys, "7", "1.5.2", false, "7", 7},

@@ -15,7 +15,7 @@ FrmTempProf::FrmTempProf(loads::LoadContext ctx, std::int16_t activeGroup,
                          std::function<std::int16_t()> pickedNode, QWidget* mainWindow)
     : ui::KitDialog(mainWindow, kLoadToolFlags), ctx_(ctx)
 {
-    setWindowTitle(QStringLiteral("Temperature Prolile on Line Elements (ETPR Command)"));
+    setWindowTitle(QStringLiteral("Temperature Profile on Line Elements (ETPR Command)"));
     setObjectName(QStringLiteral("frmTempProf"));
     auto* top = new QVBoxLayout(this);
     top->setSizeConstraint(QLayout::SetFixedSize);

@@ -1,4 +1,4 @@
-// "Temperature Prolile on Line Elements (ETPR Command)": runs the line
+// "Temperature Profile on Line Elements (ETPR Command)": runs the line
 // temperature profile command for a start node, an element group and a
 // profile file, and stays open for the next line.
 #pragma once

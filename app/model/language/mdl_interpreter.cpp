@@ -78,7 +78,7 @@ const KeywordHandler kLateRecords[] = {
     {"IC", "LCCCCCCC", CmdIC},
     {"RC", "LRRRRRRRRRRRRRR", CmdRC},
     {"PIPE", "RRL", CmdPIPE},
-    {"REST", "LCCCCCC", CmdREST},
+    {"REST", "L{1,32767}C{0,1}C{0,1}C{0,1}C{0,1}C{0,1}C{0,1}", CmdREST},
     {"RESTCOPY", "LLLC", CmdRESTCOPY},
 };
 

@@ -407,14 +407,16 @@ void CmdCSYS(MdlInterpreter& in)
 void CmdREST(MdlInterpreter& in)
 {
     ModelStore& store = in.store;
-    const std::int16_t node = in.MergeLabel(in.Whole(1), in.MergeNodeOffset);
-    if (node < 1) {
-        return;
+    // A restraint on no node is no restraint: refused, never passed over.
+    if (in.Whole(1) < 1) {
+        in.Fail("field 1 names no node: a restraint is on a node from 1");
     }
+    const std::int16_t node = in.MergeLabel(in.Whole(1), in.MergeNodeOffset);
     in.NeedNewNode(node);
+    // Each code is 0 or 1 (the record's table refuses any other).
     std::array<std::int16_t, 7> codes{};
     for (int k = 1; k <= 6; ++k) {
-        codes[std::size_t(k)] = in.Whole(k + 1) >= 1 ? 1 : 0;
+        codes[std::size_t(k)] = in.Given(k + 1) ? in.Whole(k + 1) : std::int16_t(0);
     }
 
     const std::int16_t entry = SetRestraintEntry(store, node, codes);

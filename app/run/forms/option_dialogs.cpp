@@ -92,7 +92,7 @@ FrmNONLIN1::FrmNONLIN1(shell::Session& s, QWidget* mainWindow)
         grid->addWidget(b, row, 1);
         return std::pair{b, l};
     };
-    auto [tol, tolLabel] = box("txtCONVERGE(0)", "&Convegence Tolerance", 0, true);
+    auto [tol, tolLabel] = box("txtCONVERGE(0)", "&Convergence Tolerance", 0, true);
     auto [iter, iterLabel] = box("txtITER(0)", "&Maximum No of Iterations", 1, false);
     auto [steps, stepsLabel] = box("txtITER(1)", "&Number of Load Steps", 2, false);
     auto [soft, softLabel] = box("txtCONVERGE(1)", "Soft Spring Stiffness", 3, true);
@@ -138,8 +138,14 @@ FrmNONLIN1::FrmNONLIN1(shell::Session& s, QWidget* mainWindow)
     }
 
     run::NonLinOptions o = run::DefaultNonLinOptions(type);
-    // A short or unreadable file still opens the dialog with what it gave.
-    run::ReadOptionFile(path_, type, o);
+    // A line that cannot be read is named, and the dialog opens with the
+    // values of the others: nothing the user set is replaced unsaid.
+    if (const std::string refused = run::ReadOptionFile(path_, type, o); !refused.empty()) {
+        s_.prompter.Message(refused +
+                                "\n\nThe default is shown in place of each value not read; OK writes "
+                                "what the boxes show.",
+                            "Non-Linear Options", common::Icon::Exclamation);
+    }
     chkPDELTA->setChecked(o.pDelta);
     chkONLY->setChecked(o.tensionOnly);
     tol->setText(ui::FromWindows1252(o.tolerance));

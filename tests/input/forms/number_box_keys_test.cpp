@@ -109,7 +109,8 @@ TEST(NumberBoxKeys, EditingKeysWorkAndOnlyNumbersOfTheKindAreTaken)
         // refused whole: never another number made of the keys taken.
         {Filter::Whole, "7", nullptr, "^A1a2", "1a2", 0, "7", false, nullptr},
         {Filter::Whole, "7", nullptr, "^A-5", "-5", 0, "7", false, nullptr},
-        {Filter::Whole, "7", nullptr, "^A1e3", "1e3", 0, "7", false, nullptr},
+        // A whole number with an exponent is the number every file reader takes.
+        {Filter::Whole, "7", nullptr, "^A1e3", "1e3", 0, "1000", true, nullptr},
         {Filter::Whole, "7", nullptr, "^A5-3", "5-3", 0, "7", false, nullptr},
         {Filter::Real, "7", nullptr, "^A1d3", "1d3", 0, "7", false, nullptr},
         {Filter::Real, "7", nullptr, "^A1 5", "1 5", 0, "7", false, nullptr},

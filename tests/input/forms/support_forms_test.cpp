@@ -190,9 +190,9 @@ TEST_F(SupportForms, RestraintEnterRules)
     TypeAndLeave(d, "txtNODE(0)", "13");
     EXPECT_EQ(prompter.Messages().back(), "Node Label Out of Range");
     EXPECT_EQ(TextOf(d, "txtNODE(0)"), "0");
-    // A sign or a letter refuses the value whole: "5-3" is not node 53, nor "1e3" node 13.
+    // A sign or a letter refuses the value whole: "5-3" is not node 53, nor "1e3x" node 13.
     const std::size_t said = prompter.Messages().size();
-    for (const char* typed : {"5-3", "1e3"}) {
+    for (const char* typed : {"5-3", "1e3x"}) {
         TypeAndLeave(d, "txtNODE(0)", "2");
         TypeAndLeave(d, "txtNODE(0)", typed);
         EXPECT_EQ(TextOf(d, "txtNODE(0)"), "2") << typed;

@@ -49,7 +49,7 @@ TEST_F(CommandWindows, ProfileGivesTheElementsTheirMidPointTemperatures)
     folder.Write("frame.UTP3", "2\r\n0,20\r\n10,120\r\n");
     FrmTempProf d(
         Ctx(), 5, [] { return std::int16_t(2); }, nullptr);
-    EXPECT_EQ(d.windowTitle(), "Temperature Prolile on Line Elements (ETPR Command)");
+    EXPECT_EQ(d.windowTitle(), "Temperature Profile on Line Elements (ETPR Command)");
     EXPECT_EQ(d.txtINTEG[0]->text(), "1");
     EXPECT_EQ(d.txtINTEG[1]->text(), "5");  // the active element group
     EXPECT_EQ(layout_check::UnnamedControls(d), std::vector<std::string>{});
@@ -58,7 +58,7 @@ TEST_F(CommandWindows, ProfileGivesTheElementsTheirMidPointTemperatures)
     Type(d.txtINTEG[2], "3");
     d.OKButton->click();
     EXPECT_TRUE(d.isVisible());  // it stays open for the next line
-    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Total lenght of line 8  m"});
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Total length of line 8  m"});
     EXPECT_EQ(CaseLines("TEPR"), (std::vector<std::string>{"TEPR,1, 40, 0, 40, 0", "TEPR,2, 80, 0, 80, 0"}));
 
     // The double-click takes the node picked last.
@@ -77,7 +77,7 @@ TEST_F(CommandWindows, ProfileRefusesAHighNodeAndReportsAMissingFile)
     Type(d.txtINTEG[2], "8");  // no .UTP8
     d.OKButton->click();
     EXPECT_EQ(prompter.Messages(),
-              (std::vector<std::string>{"Node label too high", "Total lenght of line 8  m",
+              (std::vector<std::string>{"Node label too high", "Total length of line 8  m",
                                         "Temp Dist File does not exist"}));
     for (int e = 1; e <= 4; ++e) {
         EXPECT_EQ(store.ElemTemp[e], 0) << e;
