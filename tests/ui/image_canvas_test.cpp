@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "gfx/recorder.h"
 #include "tests/gfx/sample_scene.h"
@@ -68,9 +71,13 @@ TEST_F(ImageCanvasTest, DrawsTheSampleSceneAndSavesIt)
     }
     EXPECT_TRUE(ink);
 
-    const std::string path = "image_canvas_scene.png";
+    // Written to the temporary folder, never beside the sources.
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("image_canvas_scene_" + std::to_string(::getpid()) + ".png"))
+                                 .string();
     ASSERT_TRUE(c.SavePng(path));
     QImage back(QString::fromStdString(path));
+    std::filesystem::remove(path);
     ASSERT_FALSE(back.isNull());
     EXPECT_EQ(back.size(), QSize(200, 150));
     EXPECT_EQ(back.pixel(50, 70), c.Image().pixel(50, 70));
