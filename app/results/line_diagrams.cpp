@@ -518,6 +518,7 @@ void LineDiagrams::DrawPassLabels(std::int16_t element, const std::vector<LabelS
 void LineDiagrams::ClearLabels()
 {
     labels_.clear();
+    placedAt_.clear();
     symbols_.clear();
     pending_.clear();
     roomReady_ = false;
@@ -638,9 +639,14 @@ bool LineDiagrams::PlaceNow(std::int32_t x, std::int32_t y, const std::string& l
     gfx::Canvas& dc = *g.DrawDC;
     // The same text at the same point (two elements meeting at a node with
     // the same value) is read once.
-    for (const PlacedLabel& l : labels_) {
-        if (l.text == label && std::abs(l.anchor.x - x) <= 1 && std::abs(l.anchor.y - y) <= 1) {
-            return true;
+    auto key = [&](std::int32_t px, std::int32_t py) {
+        return label + "@" + std::to_string(px) + "," + std::to_string(py);
+    };
+    for (std::int32_t dy = -1; dy <= 1; ++dy) {
+        for (std::int32_t dx = -1; dx <= 1; ++dx) {
+            if (placedAt_.count(key(x + dx, y + dy)) != 0) {
+                return true;
+            }
         }
     }
     const std::int32_t u = std::max(1, g.SymbolUnit);
@@ -677,6 +683,7 @@ bool LineDiagrams::PlaceNow(std::int32_t x, std::int32_t y, const std::string& l
         dc.SetTextColour(draw::DeviceColour(colour.value_or(s.colours.LabelTextColour)));
         dc.TextOut(at.x, at.y, label);
         labels_.push_back({box, {x, y}, label});
+        placedAt_.insert(key(x, y));
         room_.Take(box);
         return true;
     };

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "gfx/canvas.h"
@@ -246,6 +247,9 @@ private:
         gfx::Font font;
     };
     std::vector<LabelRequest> pending_;
+    // The labels placed by text and point ("text@x,y"): the same text at
+    // the same point is read once, found without a search.
+    std::unordered_set<std::string> placedAt_;
     // The room of the labels of the plot being drawn, set up at its first
     // label or line.
     LabelRoom room_;
