@@ -111,6 +111,88 @@ std::string ClipText(const Canvas::Clip& c)
 
 }  // namespace
 
+Recorder::Recorder(Canvas& through)
+    : surface_(through.SurfaceSize()), dpiY_(through.DpiY()), through_(&through)
+{
+    Resync();
+}
+
+void Recorder::Resync()
+{
+    if (through_ == nullptr) {
+        return;
+    }
+    through_->SetOrigin({0, 0});
+    Pass(Change::Restored);
+}
+
+Size Recorder::MeasureText(std::string_view text, const Font& font) const
+{
+    if (through_ == nullptr) {
+        return Estimate(text, font);
+    }
+    if (!(through_->Current().font == font)) {
+        through_->SetFont(font);
+    }
+    return through_->TextExtent(text);
+}
+
+void Recorder::Pass(Change what)
+{
+    if (through_ == nullptr) {
+        return;
+    }
+    const State& s = Current();
+    switch (what) {
+        case Change::Pen:
+            through_->SetPen(s.pen);
+            break;
+        case Change::Brush:
+            through_->SetBrush(s.brush);
+            break;
+        case Change::Font:
+            through_->SetFont(s.font);
+            break;
+        case Change::TextColour:
+            through_->SetTextColour(s.textColour);
+            break;
+        case Change::BkColour:
+            through_->SetBkColour(s.bkColour);
+            break;
+        case Change::BkMode:
+            through_->SetBkMode(s.bkMode);
+            break;
+        case Change::TextAlign:
+            through_->SetTextAlign(s.align);
+            break;
+        case Change::FillMode:
+            through_->SetFillMode(s.fillMode);
+            break;
+        case Change::Origin:
+            break;
+        case Change::Clip:
+            if (!s.clip.active) {
+                through_->ClearClip();
+            } else {
+                through_->SetClipRect(s.clip.base);
+                for (const Rect& r : s.clip.excluded) {
+                    through_->ExcludeClipRect(r);
+                }
+            }
+            break;
+        case Change::Saved:
+            break;
+        case Change::Restored:
+            // A restore may bring back any part of the state.
+            for (const Change c :
+                 {Change::Pen, Change::Brush, Change::Font, Change::TextColour, Change::BkColour,
+                  Change::BkMode, Change::TextAlign, Change::FillMode, Change::Clip}) {
+                Pass(c);
+            }
+            break;
+    }
+}
+
 Size Recorder::Estimate(std::string_view text, const Font& font)
 {
     const int h = font.height < 1 ? kDefaultFontHeight : font.height;
@@ -170,26 +252,42 @@ void Recorder::AddShape(const char* kind, const std::vector<Point>& devicePoints
 void Recorder::DrawLine(Point from, Point to)
 {
     AddShape("line", {from, to});
+    if (through_ != nullptr) {
+        through_->MoveTo(from.x, from.y);
+        through_->LineTo(to.x, to.y);
+    }
 }
 
 void Recorder::DrawPolyline(const std::vector<Point>& points)
 {
     AddShape("polyline", points);
+    if (through_ != nullptr) {
+        through_->Polyline(points);
+    }
 }
 
 void Recorder::DrawPolygon(const std::vector<Point>& points)
 {
     AddShape("polygon", points);
+    if (through_ != nullptr) {
+        through_->Polygon(points);
+    }
 }
 
 void Recorder::DrawEllipse(const Rect& box)
 {
     AddShape("ellipse", {{box.left, box.top}, {box.right, box.bottom}});
+    if (through_ != nullptr) {
+        through_->Ellipse(box.left, box.top, box.right, box.bottom);
+    }
 }
 
 void Recorder::DrawRectangle(const Rect& box)
 {
     AddShape("rectangle", {{box.left, box.top}, {box.right, box.bottom}});
+    if (through_ != nullptr) {
+        through_->Rectangle(box.left, box.top, box.right, box.bottom);
+    }
 }
 
 void Recorder::DrawFillRect(const Rect& r, const Brush& brush)
@@ -198,22 +296,33 @@ void Recorder::DrawFillRect(const Rect& r, const Brush& brush)
     const Point b = Logical({r.right, r.bottom});
     Add("fillrect", {a, b}, PointText(a) + " " + PointText(b) + " " + ColourText(brush.colour), {},
         brush.colour);
+    if (through_ != nullptr) {
+        through_->FillRect(r, brush);
+    }
 }
 
 void Recorder::DrawPixel(Point p, Colour c)
 {
     const Point q = Logical(p);
     Add("pixel", {q}, PointText(q) + " " + ColourText(c), {}, c);
+    if (through_ != nullptr) {
+        through_->SetPixel(p.x, p.y, c);
+    }
 }
 
 void Recorder::DrawText(Point p, std::string_view text)
 {
     const Point q = Logical(p);
     Add("text", {q}, PointText(q) + " " + Quoted(text), std::string(text));
+    entries_.back().extent = MeasureText(text, Current().font);
+    if (through_ != nullptr) {
+        through_->TextOut(p.x, p.y, text);
+    }
 }
 
 void Recorder::Changed(Change what)
 {
+    Pass(what);
     const State& s = Current();
     switch (what) {
         case Change::Pen:

@@ -35,11 +35,20 @@ public:
         Colour colour = 0;  // colour of a "pixel" or "fillrect" entry
         State state;        // the state in force after the call
         std::string line;   // the readable line
+        Size extent;        // of a "text" entry: its size as the canvas measured it
     };
 
     // surface: size of the pretended surface in pixels; dpiY its vertical
     // pixels per inch.
     explicit Recorder(Size surface = {640, 480}, int dpiY = 96) : surface_(surface), dpiY_(dpiY) {}
+    // A recorder in front of another canvas: every call is recorded and
+    // drawn on `through` in the same pass, and texts are measured by it, so
+    // that the record is the picture drawn there. Of its size and
+    // resolution; it must outlive the recorder.
+    explicit Recorder(Canvas& through);
+    // Gives the canvas behind the whole state in force again, after it was
+    // drawn on by itself.
+    void Resync();
 
     Size SurfaceSize() const override { return surface_; }
     int DpiY() const override { return dpiY_; }
@@ -52,8 +61,9 @@ public:
     // Forgets the entries; the state stays.
     void Clear() { entries_.clear(); }
 
-    // The width of a text is its byte count times (height + 1) / 2 of the
-    // selected font, its height the font height, so tests can rely on it.
+    // Without a canvas behind it, the width of a text is its byte count times
+    // (height + 1) / 2 of the selected font, its height the font height, so
+    // tests can rely on it.
     static Size Estimate(std::string_view text, const Font& font);
 
 protected:
@@ -65,7 +75,7 @@ protected:
     void DrawFillRect(const Rect& r, const Brush& brush) override;
     void DrawPixel(Point p, Colour c) override;
     void DrawText(Point p, std::string_view text) override;
-    Size MeasureText(std::string_view text, const Font& font) const override { return Estimate(text, font); }
+    Size MeasureText(std::string_view text, const Font& font) const override;
     void Changed(Change what) override;
 
 private:
@@ -74,8 +84,13 @@ private:
              Colour colour = 0);
     void AddShape(const char* kind, const std::vector<Point>& devicePoints);
 
+    // Gives `through_` the state in force (its origin stays at 0, 0: points
+    // reach it in device pixels).
+    void Pass(Change what);
+
     Size surface_;
     int dpiY_;
+    Canvas* through_ = nullptr;
     std::vector<Entry> entries_;
 };
 

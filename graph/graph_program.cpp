@@ -23,13 +23,50 @@ CommandKind ClassifyCommandLine(std::string_view commandLine)
     return CommandKind::PlotFile;
 }
 
+namespace {
+
+// The file a command line names whole ("/folder/portal.~URCPlot", and
+// "/folder/portal.~LProf" of "/folder/portal.~LProf/L/"); empty for a bare
+// extension.
+std::string WholeFileOf(std::string_view commandLine)
+{
+    std::string t = common::Trim(commandLine);
+    if (ClassifyCommandLine(t) == CommandKind::Linearise) {
+        t.resize(t.size() - 3);
+    }
+    const std::size_t slash = t.find_last_of('/');
+    const std::size_t dot = t.rfind('.');
+    if (slash == std::string::npos || dot == std::string::npos || dot < slash) {
+        return {};
+    }
+    return t;
+}
+
+}  // namespace
+
+void TakeModelOfCommand(GraphSession& s, std::string_view commandLine)
+{
+    const std::string file = WholeFileOf(commandLine);
+    if (file.empty()) {
+        return;
+    }
+    const std::size_t slash = file.find_last_of('/'), dot = file.rfind('.');
+    s.ModelPath = file.substr(0, dot);
+    s.ModelName = file.substr(slash + 1, dot - slash - 1);
+    s.ModelFromCommand = true;
+}
+
 std::string PlotFileOf(const GraphSession& s, std::string_view commandLine)
 {
+    if (const std::string file = WholeFileOf(commandLine); !file.empty()) {
+        return file;
+    }
     return s.ModelPath + "." + common::Trim(commandLine);
 }
 
 StartOutcome StartFromCommandLine(GraphSession& s, std::string_view commandLine, PlotSurface* surface)
 {
+    TakeModelOfCommand(s, commandLine);
     switch (ClassifyCommandLine(commandLine)) {
         case CommandKind::Empty:
             return StartOutcome::Nothing;

@@ -14,15 +14,20 @@ namespace graph {
 enum class CommandKind {
     Empty,      // the window opens without a plot
     Linearise,  // ends in "/L/" or "/l/": the model's section stress profile
-    PlotFile,   // a plot-file extension without its dot
+    PlotFile,   // a plot-file extension without its dot, or the file named whole
 };
 
 // Classifies the command line after trimming its blanks.
 CommandKind ClassifyCommandLine(std::string_view commandLine);
 
-// The plot file a command line names: the model path, "." and the trimmed
+// The plot file a command line names: the file itself when it is named
+// whole (a path with its folder), else the model path, "." and the trimmed
 // command line.
 std::string PlotFileOf(const GraphSession& s, std::string_view commandLine);
+// A command line that names its file whole carries its model: the path
+// before the file's extension becomes ModelPath (ModelFromCommand), and the
+// plot is of that model whatever MODEL.NAM names.
+void TakeModelOfCommand(GraphSession& s, std::string_view commandLine);
 
 enum class StartOutcome {
     Nothing,     // empty command line

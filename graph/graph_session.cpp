@@ -14,6 +14,12 @@ std::filesystem::path UserFolder()
 
 void ReadModelNames(GraphSession& s)
 {
+    if (s.ModelFromCommand) {
+        if (const std::string done = model::FinishUnfinishedSave(s.ModelPath); !done.empty()) {
+            s.prompter.Message(done, s.ModelName);
+        }
+        return;
+    }
     const std::filesystem::path folder = UserFolder();
     if (folder.empty()) {
         throw common::FileError("the per-user setting Files1 names no user folder");

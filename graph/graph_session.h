@@ -43,9 +43,13 @@ struct GraphSession {
     common::Prompter& prompter;
     PlotState plot;
 
-    // From MODEL.NAM: folder and name without extension, and the name.
+    // Folder and name without extension, and the name: of the file the
+    // command line names whole, else from MODEL.NAM.
     std::string ModelPath;
     std::string ModelName;
+    // True when the command line named its model's file: MODEL.NAM, which
+    // another window may have changed since, is not read.
+    bool ModelFromCommand = false;
 
     std::string LastPlotFile;
     std::int16_t LastCaseNumber = 0;
@@ -66,7 +70,8 @@ struct GraphSession {
 
 // The per-user folder: Files1 of section Setup of the per-user settings.
 std::filesystem::path UserFolder();
-// Reads MODEL.NAM of the user folder into ModelPath and ModelName. Throws
+// Reads MODEL.NAM of the user folder into ModelPath and ModelName, unless
+// the command line named the model (ModelFromCommand). Throws
 // common::FileError naming the file when it is missing or unreadable.
 void ReadModelNames(GraphSession& s);
 // The message given when MODEL.NAM cannot be read.

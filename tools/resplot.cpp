@@ -15,7 +15,8 @@
 // plot kind and item are set as the plot commands set them. The view is the
 // iso view or one of the three plane views; the picture (with the contour
 // legend box in its corner when the plot has one) is written as a PNG, and
-// with --record every drawing call goes, one line each, to a text file.
+// with --record every drawing call of that same picture goes, one line each,
+// to a text file, a text's line ending with its size as drawn ("40x11").
 //
 // Kind 8 takes the node of relative deflections from --ref-node. Kind 10 is
 // chosen as its menu command chooses it, with the case (naming the modal
@@ -703,6 +704,9 @@ int main(int argc, char** argv)
     const common::ModelNames names = common::SplitModelPath(modelPath);
     ui::ImageCanvas image(width, height, gfx::kBlack);
     gfx::Recorder recorder({width, height}, 96);
+    // The record of the plot is taken in front of the picture, in its one
+    // pass: what it holds is what the PNG shows, texts measured as drawn.
+    gfx::Recorder picture(image);
     int status = 0;
     {
         draw::OffscreenView view(modelPath, model::ReadCapacities(fs::path(names.ModelDir) / "config.ini"),
@@ -842,15 +846,21 @@ int main(int argc, char** argv)
                     plot.RefreshContourPlot(s.store.view.ContourAutoScale);
                 }
                 if (!record.empty()) {
-                    host.canvas = &recorder;
+                    host.canvas = &picture;
+                    picture.Resync();
                     view.graphics.ViewCommand(std::int16_t(code));
                     std::ofstream out(record, std::ios::binary);
-                    for (const std::string& line : recorder.Lines()) {
-                        out << line << "\n";
+                    // A text's line ends with its size as drawn ("40x11").
+                    for (const gfx::Recorder::Entry& e : picture.Entries()) {
+                        out << e.line;
+                        if (e.kind == "text") {
+                            out << " " << e.extent.cx << "x" << e.extent.cy;
+                        }
+                        out << "\n";
                     }
                     if (kind >= results::kFirstContourKind && s.store.view.ContourFilled != 1) {
                         out << "contour lines\n";
-                        for (const gfx::Recorder::Entry& e : recorder.OfKind("line")) {
+                        for (const gfx::Recorder::Entry& e : picture.OfKind("line")) {
                             for (const shell::Pen& pen : s.colours.ContourPens) {
                                 if (e.state.pen == draw::CanvasPen(pen)) {
                                     out << e.line << "\n";
@@ -864,8 +874,9 @@ int main(int argc, char** argv)
                         status = 1;
                     }
                     host.canvas = &image;
+                } else {
+                    view.graphics.ViewCommand(std::int16_t(code));
                 }
-                view.graphics.ViewCommand(std::int16_t(code));
                 std::cout << s.plot.LastPlotCaption << "\n";
                 if (kind == 9 && urOptions.tables) {
                     results::UnityRatios& ur = plot.Ratios();

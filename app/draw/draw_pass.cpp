@@ -77,6 +77,9 @@ bool Graphics::BeginDraw(std::int32_t kind)
 
 void Graphics::EndDraw()
 {
+    if (DrawDC != nullptr && hooks.EndPlotLabels) {
+        hooks.EndPlotLabels();
+    }
     if (DrawDC != nullptr) {
         DrawDC->RestoreState(SavedDC);
     }

@@ -220,6 +220,10 @@ void Graphics::DrawElements()
             drawOne(e);
         });
     }
+    // The labels that wait for every member, in the clip of the plot.
+    if (hooks.EndPlotLabels) {
+        hooks.EndPlotLabels();
+    }
     if (resultsShown) {
         if (hooks.CloseCaseResults) {
             hooks.CloseCaseResults();

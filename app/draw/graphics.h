@@ -103,6 +103,11 @@ struct Hooks {
     // Result graphics, at the start of each pass over the view's elements:
     // the value labels placed by the pass before are forgotten.
     std::function<void()> BeginPlotLabels;
+    // Result graphics, at the end of the pass over the view's elements (and
+    // at the end of any drawing pass, for what a single element's redraw
+    // left): the value labels that wait for every member of the plot to be
+    // drawn are placed.
+    std::function<void()> EndPlotLabels;
     std::function<void(std::int32_t mode, float x, float y)> DrawContourLegend;
     std::function<void(std::int16_t element)> DrawForceDiagrams;
     std::function<void(std::int16_t element)> DrawMemberUnityRatios;

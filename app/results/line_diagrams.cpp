@@ -223,9 +223,10 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
     if (g.DrawDC == nullptr || !st.ElemGeom.InRange(e)) {
         return;
     }
-    if (rs.PlotMaxValue == 0) {
-        // A plot met no value before this element, so it placed no label
-        // yet: the boxes are those of an earlier plot.
+    if (rs.PlotMaxValue == 0 && !labels_.empty()) {
+        // A plot met no value before this element, and its labels wait for
+        // the end of the pass: the boxes are those of an earlier plot. (The
+        // lines of a member of no value before it are kept.)
         ClearLabels();
     }
     gfx::Canvas& dc = *g.DrawDC;
@@ -297,6 +298,28 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
             selected = &pen;
         }
     };
+    // The lines of a labelled plot are noted: its labels keep clear of them.
+    const bool noting = p.ShowMagnitudes == 1;
+    auto lineTo = [&](std::int32_t x, std::int32_t y) {
+        if (noting) {
+            NoteLine(dc.CurrentPosition(), {x, y}, dc.Current().pen.width, e);
+        }
+        dc.LineTo(x, y);
+    };
+    if (noting) {
+        // The member's own line and its mid-element mark, drawn by the
+        // element pass.
+        gfx::Point a{}, b{};
+        if (Project(end1[0], end1[1], end1[2])) {
+            a = {PlotPointX, PlotPointY};
+            if (Project(end2[0], end2[1], end2[2])) {
+                b = {PlotPointX, PlotPointY};
+                NoteLine(a, b, 1, e);
+                const gfx::Point mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+                NoteLine({mid.x - 1, mid.y}, {mid.x + 1, mid.y}, 3, 0);
+            }
+        }
+    }
 
     for (int a = firstAxis; a >= lastAxis; --a) {
         const bool minor = twoAxes && a == 2;
@@ -374,7 +397,7 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
                         select(axisPen(py));
                     }
                     if (drawn) {
-                        dc.LineTo(PlotPointX, PlotPointY);
+                        lineTo(PlotPointX, PlotPointY);
                     } else {
                         dc.MoveTo(PlotPointX, PlotPointY);
                         drawn = true;
@@ -390,7 +413,7 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
         if (Project(end2[0], end2[1], end2[2])) {
             select(axisPen(P[2]));
             if (drawn) {
-                dc.LineTo(PlotPointX, PlotPointY);
+                lineTo(PlotPointX, PlotPointY);
             }
         }
         if (contour && p.ShowMagnitudes == 1) {
@@ -410,11 +433,11 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
                 }
             }
         }
-        DrawPassLabels(stops);
+        DrawPassLabels(e, stops);
     }
 }
 
-void LineDiagrams::DrawPassLabels(const std::vector<LabelStop>& stops)
+void LineDiagrams::DrawPassLabels(std::int16_t element, const std::vector<LabelStop>& stops)
 {
     if (stops.empty()) {
         return;
@@ -468,140 +491,225 @@ void LineDiagrams::DrawPassLabels(const std::vector<LabelStop>& stops)
     if (stops.size() > 1) {
         chosen.push_back(stops.size() - 1);
     }
-    // The value the caption names (the largest met so far) is labelled
-    // whatever it covers.
-    const float largestMet = plot_.g.results.PlotMaxValue;
+    // Each waits for the end of the pass: the member's largest value comes
+    // first, then its largest of the other sign, then its other labels.
+    gfx::Canvas& dc = *g.DrawDC;
+    std::size_t top = chosen.front(), bottom = chosen.front();
+    for (const std::size_t k : chosen) {
+        if (stops[k].shown > stops[top].shown) {
+            top = k;
+        }
+        if (stops[k].shown < stops[bottom].shown) {
+            bottom = k;
+        }
+    }
+    // Rank 0 the member's largest value, 1 its largest of the other sign,
+    // 2 the rest.
+    const std::size_t first = std::fabs(stops[top].shown) >= std::fabs(stops[bottom].shown) ? top : bottom;
     for (const std::size_t k : chosen) {
         const LabelStop& stop = stops[k];
-        PlaceLabel(stop.x, stop.y, text(stop.shown), std::fabs(stop.shown) >= largestMet * (1 - 1E-5f));
+        const bool extreme = (k == top && stop.shown > 0) || (k == bottom && stop.shown < 0);
+        const int rank = k == first ? 0 : extreme ? 1 : 2;
+        pending_.push_back(
+            {stop.x, stop.y, text(stop.shown), element, rank, std::fabs(stop.shown), dc.Current().font});
     }
 }
 
 void LineDiagrams::ClearLabels()
 {
     labels_.clear();
+    placedAt_.clear();
     symbols_.clear();
-    symbolsFound_ = false;
+    pending_.clear();
+    roomReady_ = false;
 }
 
 void LineDiagrams::KeepClear(const gfx::Rect& box)
 {
     symbols_.push_back(box);
+    if (roomReady_) {
+        room_.Take(box);
+    }
+}
+
+void LineDiagrams::EnsureRoom()
+{
+    if (roomReady_) {
+        return;
+    }
+    draw::Graphics& g = plot_.g;
+    const std::int32_t u = g.SymbolUnit;
+    const std::int32_t ch = g.CharHeight;
+    // The window in the plot's pixels (y downward here).
+    const views::ViewRecord& v = g.View();
+    const std::int32_t winLeft = v.PlotLeft, winRight = v.PlotRight;
+    const std::int32_t winTop = -v.PlotTop, winBottom = -v.PlotBottom;
+    // Within the clip of the pass too: a printed page draws the view inside
+    // its own frame, clear of the title block.
+    gfx::Rect area{winLeft, winTop, winRight, winBottom};
+    if (area.Empty() && g.DrawDC != nullptr) {
+        // No plot window set up: the surface itself.
+        const gfx::Point o = g.DrawDC->Current().origin;
+        const gfx::Size size = g.DrawDC->SurfaceSize();
+        area = {o.x, o.y, o.x + size.cx, o.y + std::abs(size.cy)};
+    }
+    std::vector<gfx::Rect> hidden;
+    if (g.DrawDC != nullptr && g.DrawDC->Current().clip.active) {
+        const gfx::Canvas::State& state = g.DrawDC->Current();
+        const gfx::Point o = state.origin;
+        const gfx::Rect& c = state.clip.base;
+        area = {std::max(area.left, c.left + o.x), std::max(area.top, c.top + o.y),
+                std::min(area.right, c.right + o.x), std::min(area.bottom, c.bottom + o.y)};
+        for (const gfx::Rect& r : state.clip.excluded) {
+            hidden.push_back({r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y});
+        }
+    }
+    room_.Reset(area, std::max(16, 2 * ch));
+    roomReady_ = true;
+    for (const gfx::Rect& r : hidden) {
+        room_.Take(r);
+    }
+    // Kept clear: the caption strip along the bottom, the axis triad's
+    // corner below left, and the legend box above left when one is shown.
+    room_.Take({winLeft, winBottom - 2 * ch, winRight, winBottom});
+    if (v.CsysTriadDisplay == 1 || v.OrientTriadDisplay == 1) {
+        room_.Take({winLeft, winBottom - 45 * u, winLeft + 45 * u, winBottom});
+    }
+    if (v.ViewPlotKind < 7 && v.ViewPlotItem > 1 && g.results.BeamStressContours == 1) {
+        room_.Take({winLeft, winTop, winLeft + 80, winTop + 190});
+    }
+    // A minus sign under a support, an arrow head or a triad's letter would
+    // turn the value round.
+    for (const gfx::Rect& r : g.SymbolBoxes()) {
+        room_.Take(r);
+    }
+    for (const gfx::Rect& r : symbols_) {
+        room_.Take(r);
+    }
+}
+
+void LineDiagrams::NoteLine(gfx::Point from, gfx::Point to, int width, std::int32_t owner)
+{
+    EnsureRoom();
+    room_.AddLine(from, to, width, owner);
 }
 
 bool LineDiagrams::PlaceLabel(std::int32_t x, std::int32_t y, const std::string& label, bool must,
                               std::optional<shell::Colour> colour)
 {
-    shell::Session& s = plot_.s;
-    draw::Graphics& g = plot_.g;
-    if (g.DrawDC == nullptr) {
+    if (plot_.g.DrawDC == nullptr) {
         return false;
     }
+    EnsureRoom();
+    return PlaceNow(x, y, label, must, colour, 0, false);
+}
+
+void LineDiagrams::PlacePendingLabels()
+{
+    draw::Graphics& g = plot_.g;
+    if (pending_.empty() || g.DrawDC == nullptr) {
+        pending_.clear();
+        return;
+    }
+    gfx::Canvas& dc = *g.DrawDC;
+    EnsureRoom();
+    room_.Freeze();
+    std::vector<LabelRequest> queue = std::move(pending_);
+    pending_.clear();
+    std::stable_sort(queue.begin(), queue.end(), [](const LabelRequest& a, const LabelRequest& b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.magnitude > b.magnitude;
+    });
+    const gfx::Font before = dc.Current().font;
+    for (const LabelRequest& r : queue) {
+        if (!(dc.Current().font == r.font)) {
+            dc.SetFont(r.font);
+        }
+        PlaceNow(r.x, r.y, r.text, false, std::nullopt, r.owner, true);
+    }
+    if (!(dc.Current().font == before)) {
+        dc.SetFont(before);
+    }
+}
+
+bool LineDiagrams::PlaceNow(std::int32_t x, std::int32_t y, const std::string& label, bool must,
+                            std::optional<shell::Colour> colour, std::int32_t owner, bool lines)
+{
+    shell::Session& s = plot_.s;
+    draw::Graphics& g = plot_.g;
     gfx::Canvas& dc = *g.DrawDC;
     // The same text at the same point (two elements meeting at a node with
     // the same value) is read once.
-    for (const PlacedLabel& l : labels_) {
-        if (l.text == label && std::abs(l.anchor.x - x) <= 1 && std::abs(l.anchor.y - y) <= 1) {
-            return true;
+    auto key = [&](std::int32_t px, std::int32_t py) {
+        return label + "@" + std::to_string(px) + "," + std::to_string(py);
+    };
+    for (std::int32_t dy = -1; dy <= 1; ++dy) {
+        for (std::int32_t dx = -1; dx <= 1; ++dx) {
+            if (placedAt_.count(key(x + dx, y + dy)) != 0) {
+                return true;
+            }
         }
     }
-    const std::int32_t u = g.SymbolUnit;
-    const std::int32_t ch = g.CharHeight;
+    const std::int32_t u = std::max(1, g.SymbolUnit);
+    const std::int32_t ch = std::max(1, g.CharHeight);
     const gfx::Size size = dc.TextExtent(label);
-    // The window in the plot's pixels (y downward here): a label beside a
-    // point near an edge is moved in, so that it is read whole.
-    const views::ViewRecord& v = g.View();
-    const std::int32_t winLeft = v.PlotLeft, winRight = v.PlotRight;
-    const std::int32_t winTop = -v.PlotTop, winBottom = -v.PlotBottom;
-    // Kept clear: the caption strip along the bottom, the axis triad's
-    // corner below left, and the legend box above left when one is shown.
-    std::vector<gfx::Rect> reserved = {{winLeft, winBottom - 2 * ch, winRight, winBottom}};
-    if (v.CsysTriadDisplay == 1 || v.OrientTriadDisplay == 1) {
-        reserved.push_back({winLeft, winBottom - 45 * u, winLeft + 45 * u, winBottom});
-    }
-    if (v.ViewPlotKind < 7 && v.ViewPlotItem > 1 && g.results.BeamStressContours == 1) {
-        reserved.push_back({winLeft, winTop, winLeft + 80, winTop + 190});
-    }
-    // A minus sign under a support, an arrow head or a triad's letter would
-    // turn the value round.
-    if (!symbolsFound_) {
-        const std::vector<gfx::Rect> found = g.SymbolBoxes();
-        symbols_.insert(symbols_.end(), found.begin(), found.end());
-        symbolsFound_ = true;
-    }
-    reserved.insert(reserved.end(), symbols_.begin(), symbols_.end());
-    auto overlaps = [](const gfx::Rect& a, const gfx::Rect& b) {
-        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-    };
-    auto inside = [&](gfx::Point at) {
-        if (winRight - winLeft > size.cx) {
-            at.x = std::clamp(at.x, winLeft, winRight - size.cx);
+    const gfx::Rect& area = room_.Area();
+    // Clear of the window's borders by a margin, and a space apart from
+    // other labels so that two never read as one figure.
+    const std::int32_t margin = std::max(2, u / 2);
+    const std::int32_t gapX = std::max(3, ch / 2), gapY = 1;
+    // Beside the point: above right first (the usual place), below right,
+    // above left, below left, then centred above and below, and level with
+    // it on either side; then the same further out, at most four lines (past
+    // a support or a triad at the point). A place that would leave the window
+    // is not taken: a label moved in from an edge would stand over the
+    // diagram instead of beside its point.
+    const std::int32_t offsets[] = {2, 2 + ch / 2, 2 + ch, 2 + 2 * ch, 2 + 3 * ch, 2 + 4 * ch};
+    auto fits = [&](gfx::Point at) {
+        const gfx::Rect box{at.x, at.y, at.x + size.cx, at.y + size.cy};
+        if (box.left < area.left + margin || box.right > area.right - margin || box.top < area.top + margin ||
+            box.bottom > area.bottom - margin) {
+            return false;
         }
-        if (winBottom - 2 * ch - winTop > size.cy) {
-            at.y = std::clamp(at.y, winTop, winBottom - 2 * ch - size.cy);
+        if (!room_.Free(box, gapX, gapY)) {
+            return false;
         }
-        return at;
+        if (lines && room_.CrossesLine(box, 1)) {
+            return false;
+        }
+        return !lines || room_.NearestIs({(box.left + box.right) / 2, (box.top + box.bottom) / 2}, owner);
     };
-    // Beside the point: above right first (the usual place), then below
-    // right, above left and below left; then the same a line further out
-    // each time, up to four lines (a label that must be read goes on out to
-    // twelve).
-    std::vector<gfx::Point> places;
-    for (std::int32_t k = 0; k <= (must ? 12 : 4); ++k) {
-        places.push_back({x + u, y - ch - k * ch});
-        places.push_back({x + u, y + k * ch});
-        places.push_back({x - u - size.cx, y - ch - k * ch});
-        places.push_back({x - u - size.cx, y + k * ch});
-    }
     auto draw = [&](gfx::Point at) {
         const gfx::Rect box{at.x, at.y, at.x + size.cx, at.y + size.cy};
         dc.SetTextColour(draw::DeviceColour(colour.value_or(s.colours.LabelTextColour)));
         dc.TextOut(at.x, at.y, label);
         labels_.push_back({box, {x, y}, label});
+        placedAt_.insert(key(x, y));
+        room_.Take(box);
         return true;
     };
-    auto boxAt = [&](gfx::Point at) { return gfx::Rect{at.x, at.y, at.x + size.cx, at.y + size.cy}; };
-    auto clearOf = [&](const gfx::Rect& box, bool ofReserved, bool ofLabels) {
-        return (!ofReserved || std::none_of(reserved.begin(), reserved.end(),
-                                            [&](const gfx::Rect& r) { return overlaps(box, r); })) &&
-               (!ofLabels || std::none_of(labels_.begin(), labels_.end(),
-                                          [&](const PlacedLabel& l) { return overlaps(box, l.box); }));
-    };
-    // A place the window takes whole comes before one moved in from an
-    // edge, which would stand over the diagram instead of beside its point.
-    auto firstClear = [&](bool ofReserved, bool ofLabels) -> std::optional<gfx::Point> {
-        for (const bool moved : {false, true}) {
-            for (const gfx::Point& place : places) {
-                const gfx::Point at = inside(place);
-                const bool same = at.x == place.x && at.y == place.y;
-                if (same != moved && clearOf(boxAt(at), ofReserved, ofLabels)) {
-                    return at;
-                }
+    for (std::size_t k = 0; k < std::size(offsets); ++k) {
+        const std::int32_t d = offsets[k];
+        const std::int32_t above = y - d - size.cy, below = y + d;
+        const std::int32_t right = x + u + (k > 1 ? int(k - 1) * u : 0);
+        const std::int32_t left = x - u - size.cx - (k > 1 ? int(k - 1) * u : 0);
+        const gfx::Point places[] = {{right, above},
+                                     {right, below},
+                                     {left, above},
+                                     {left, below},
+                                     {x - size.cx / 2, above},
+                                     {x - size.cx / 2, below},
+                                     {x + u + int(k) * ch, y - size.cy / 2},
+                                     {x - u - size.cx - int(k) * ch, y - size.cy / 2}};
+        for (const gfx::Point& at : places) {
+            if (fits(at)) {
+                return draw(at);
             }
         }
-        return std::nullopt;
-    };
-    // First a place that covers nothing.
-    if (const auto at = firstClear(true, true)) {
-        return draw(*at);
     }
-    if (!must) {
-        return false;
-    }
-    // A label that must be read, where none is free: its text standing
-    // already (the same largest value at another point) is read there;
-    // else it goes over a symbol rather than over another label, and over
-    // another label only where there is nothing else.
-    if (std::any_of(labels_.begin(), labels_.end(), [&](const PlacedLabel& l) { return l.text == label; })) {
-        return true;
-    }
-    if (const auto at = firstClear(false, true)) {
-        return draw(*at);
-    }
-    if (const auto at = firstClear(true, false)) {
-        return draw(*at);
-    }
-    return draw(inside(places.front()));
+    // Where none is free, a label that must be read is read where its text
+    // stands already (the same largest value at another point).
+    return must &&
+           std::any_of(labels_.begin(), labels_.end(), [&](const PlacedLabel& l) { return l.text == label; });
 }
 
 void LineDiagrams::ForEachDiagramStation(std::int16_t kind, std::int16_t item, int segments, bool asDrawn,

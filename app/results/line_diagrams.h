@@ -21,12 +21,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "gfx/canvas.h"
 
 #include "app/model/store/element_axes.h"
 #include "app/model/store/store_records.h"
+#include "app/results/label_room.h"
 #include "app/session/colour_scheme.h"
 
 namespace results {
@@ -127,17 +129,24 @@ public:
     bool BetweenStations = true;
 
     // A value label of the plot being drawn for the point at pixel (x, y),
-    // in the open pass: beside the point, moved in from the window's edges,
-    // clear of the caption strip, the axis triads, the restraint symbols,
-    // the vector heads drawn and the legend box, and covering no label
-    // placed before it; a label of the same text at
-    // the same point is not drawn again. A label that finds no free place is
-    // left out (false), unless `must`: it then looks further out, and where
-    // nothing is free it is taken as read when a label of its text stands
-    // already, else drawn over a symbol rather than over another label.
-    // Drawn in the label colour, or in `colour` when one is given.
+    // in the open pass, placed at once: beside the point, wholly inside the
+    // window and clear of its borders, clear of the caption strip, the axis
+    // triads, the restraint symbols, the vector heads drawn and the legend
+    // box, and a space apart from every label placed before it; a label of
+    // the same text at the same point is not drawn again. A label that finds
+    // no such place is left out (false); one that `must` be read counts as
+    // read (true) where a label of its text stands already. Drawn in the
+    // label colour, or in `colour` when one is given.
     bool PlaceLabel(std::int32_t x, std::int32_t y, const std::string& text, bool must = false,
                     std::optional<shell::Colour> colour = std::nullopt);
+    // The labels of the diagrams, which wait until every member of the
+    // pass is drawn: each is placed by the rule of PlaceLabel and besides
+    // keeps clear of every line drawn (member axes, diagrams, element
+    // marks, contour pieces) and stands nearer its own member than any
+    // other. Every member's largest value goes first (the largest of them
+    // first), then every member's largest of the other sign, then the
+    // other labels. Called at the end of each pass.
+    void PlacePendingLabels();
     // Forgets the labels placed: a new plot begins (each pass of the view's
     // elements, and a plot that met no value yet).
     void ClearLabels();
@@ -168,13 +177,12 @@ private:
     // stress contours the places between the even stations count, though
     // only the even ones are drawn); none when every value is nothing
     // beside the quantity's largest in the case. Each shows its significant
-    // digits, and goes beside its point where it covers no label of the
-    // plot drawn before it.
+    // digits, and waits for the end of the pass to be placed.
     struct LabelStop {
         std::int32_t x = 0, y = 0;
         float shown = 0;
     };
-    void DrawPassLabels(const std::vector<LabelStop>& stops);
+    void DrawPassLabels(std::int16_t element, const std::vector<LabelStop>& stops);
 
     // One station of an element's diagram as worked out: its distance from
     // end 1, its value, whether the value exists, and whether the station is
@@ -228,11 +236,35 @@ private:
     std::uint64_t worked_ = 0;  // fingerprint of the model and divisors they were worked from
     // The value labels of the plot being drawn.
     std::vector<PlacedLabel> labels_;
+    // A label waiting for the end of the pass: the member it tells of, its
+    // rank (0 an extreme of the member) and size for the order of placing.
+    struct LabelRequest {
+        std::int32_t x = 0, y = 0;
+        std::string text;
+        std::int32_t owner = 0;
+        int rank = 0;
+        float magnitude = 0;
+        gfx::Font font;
+    };
+    std::vector<LabelRequest> pending_;
+    // The labels placed by text and point ("text@x,y"): the same text at
+    // the same point is read once, found without a search.
+    std::unordered_set<std::string> placedAt_;
+    // The room of the labels of the plot being drawn, set up at its first
+    // label or line.
+    LabelRoom room_;
+    bool roomReady_ = false;
+    void EnsureRoom();
+    // Places one label now; with lines, clear of the lines drawn and nearest
+    // its own member.
+    bool PlaceNow(std::int32_t x, std::int32_t y, const std::string& text, bool must,
+                  std::optional<shell::Colour> colour, std::int32_t owner, bool lines);
+    // A line of member e drawn from the current position to (x, y).
+    void NoteLine(gfx::Point from, gfx::Point to, int width, std::int32_t owner);
     // What the labels of the plot keep clear of besides each other: the
     // restraint symbols and triads (found at the plot's first label) and the
     // vector heads drawn.
     std::vector<gfx::Rect> symbols_;
-    bool symbolsFound_ = false;
     // True while stations are visited: the deflected shape is not drawn.
     bool quiet_ = false;
     std::unique_ptr<DeformedAxesFile> axes_;

@@ -408,6 +408,7 @@ void ResultPlot::Wire()
     };
     h.RefitPlotScales = [this](bool keep) { RefitPlotScales(keep); };
     h.BeginPlotLabels = [this] { diagrams_->ClearLabels(); };
+    h.EndPlotLabels = [this] { diagrams_->PlacePendingLabels(); };
     h.TakeOwnContourRange = [this] { return TakeOwnContourRange(); };
 }
 

@@ -57,8 +57,9 @@ std::string MissingProgramMessage(const Session& s, Companion c);
 bool StartCompanion(Session& s, Companion c);
 
 // Starts the graph program with one argument, as the result listing
-// ("~LProf/L/") and the real-constant dialog ("~URCPlot") hand it a file of
-// the current model; told and false as StartCompanion when it is missing.
+// ("<model path>.~LProf/L/") and the real-constant dialog ("<model
+// path>.~URCPlot") hand it a file of the current model, named whole; told
+// and false as StartCompanion when it is missing.
 bool StartGraphProgram(Session& s, std::string_view argument);
 
 // The arguments of the archive, model copy and report printer programs.

@@ -256,8 +256,25 @@ void FrmGraph::Orient()
     RePlot(0);
 }
 
+namespace {
+
+// A page with nothing plotted would come out blank: the user is told instead.
+bool NothingToPrint(GraphSession& s)
+{
+    if (s.LinearisationMode == 1 || (s.plot.CurveCount > 0 && s.plot.PointCount > 0)) {
+        return false;
+    }
+    s.prompter.Message("Nothing is plotted: there is nothing to print");
+    return true;
+}
+
+}  // namespace
+
 void FrmGraph::Print()
 {
+    if (NothingToPrint(s_)) {
+        return;
+    }
     const bool landscape = s_.plot.PrintOrientation == 2;
     std::unique_ptr<QPrinter> printer;
     if (ui::SystemHasPrinter()) {
@@ -276,6 +293,9 @@ void FrmGraph::Print()
 
 bool FrmGraph::PrintTo(QPrinter& printer)
 {
+    if (NothingToPrint(s_)) {
+        return false;
+    }
     ui::PrinterCanvas canvas(printer);
     if (!canvas.Active()) {
         s_.prompter.Message("The printer could not be started");

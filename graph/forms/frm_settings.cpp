@@ -198,6 +198,14 @@ bool FrmSettings::CheckSettings()
                                         std::to_string(kMaxDivisions));
         }
     }
+    // No point at all would plot a file as one point (or none) without a word.
+    if (const std::string t = common::Trim(Text2[2]->Bytes()); !t.empty()) {
+        const std::optional<double> v = Text2[2]->Value();
+        if (!v || *v < 1 || *v != std::floor(*v)) {
+            return Refuse(Text2[2], "Maximum No of Data Points: \"" + t +
+                                        "\" cannot be plotted; give a whole number from 1 to 1000000");
+        }
+    }
     return true;
 }
 

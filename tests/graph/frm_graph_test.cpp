@@ -192,6 +192,8 @@ TEST_F(FrmGraphTest, SettingsThatCannotBeDrawnAreRefusedNamingTheBox)
              d.Text1[1]->setText("3");
          },
          "X Min (3) must be below X Max (3)"},
+        {"no data points", [](graph::FrmSettings& d) { d.Text2[2]->setText("0"); },
+         "Maximum No of Data Points: \"0\" cannot be plotted; give a whole number from 1 to 1000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -268,6 +270,14 @@ TEST_F(FrmGraphTest, PrintsToAPdfFile)
                                    std::filesystem::copy_options::overwrite_existing);
     }
     EXPECT_EQ(std::system(("pdftotext '" + pdf + "' - | grep -q 'LINEARISED STRESSES'").c_str()), 0);
+
+    // With nothing plotted no blank page is written: the user is told.
+    graph::GraphSession empty(prompter);
+    graph::FrmGraph nothing(empty);
+    const std::string none = (folder.User() / "none.pdf").string();
+    auto idle = ui::PdfPrinter(none, false);
+    EXPECT_FALSE(nothing.PrintTo(*idle));
+    EXPECT_EQ(prompter.Messages().back(), "Nothing is plotted: there is nothing to print");
 }
 
 }  // namespace

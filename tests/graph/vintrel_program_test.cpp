@@ -50,4 +50,35 @@ TEST(VintrelProgram, WritesItsFilesWithoutAWindow)
     EXPECT_NE(err.find("MODEL.NAM"), std::string::npos) << err;
 }
 
+// The file named whole on the command line is the one plotted, of its own
+// model, whatever MODEL.NAM names since (another window opened another
+// model): the plot file of each travels with its command.
+TEST(VintrelProgram, PlotsTheFileItsCommandNames)
+{
+    UserFolder folder("whole");
+    std::string err;
+    const std::string other = (folder.User() / "hrb").string();
+    common::WriteNameFile(folder.User() / common::kModelNameFile, common::SplitModelPath(other));
+    UserFolder::Write(other + ".~URCPlot", "Other\r\nX\r\nY\r\nhrb\r\n1,-50\r\n2,-80\r\n");
+    UserFolder::Write(folder.File(".~URCPlot"), "Portal\r\nX\r\nY\r\nportal\r\n1,10\r\n2,30\r\n");
+    UserFolder::Write(other + ".~LProf", "1\r 1 7 0 0 0 99 0 0 0 0 0 1 1\rElem\r");
+    UserFolder::Write(folder.File(".~LProf"),
+                      "2\r 1 7 0 0 0 10 0 0 0 0 0 1 1\r 1 9 0 0 2 20 0 0 0 0 0 1 1\rElem\r");
+    struct Row {
+        const char* argument;
+        const char* file;   // written by the run
+        const char* holds;  // of the file named, not of MODEL.NAM's model
+    };
+    const Row rows[] = {{".~URCPlot", ".~plotscr", "portal"},
+                        {".~LProf/L/", ".BLinear", "Surface 2 at Node 9 "}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(RunVintrel(folder, folder.ModelPath() + r.argument, &err), 0) << r.argument << ": " << err;
+        EXPECT_NE(UserFolder::Read(folder.File(r.file)).find(r.holds), std::string::npos) << r.argument;
+        EXPECT_FALSE(std::filesystem::exists(other + r.file)) << r.argument;
+    }
+    // A file named whole that is not there is told, as a bare extension's.
+    EXPECT_EQ(RunVintrel(folder, folder.ModelPath() + ".~nothing", &err), 1);
+    EXPECT_EQ(err, "Plot File not found\n");
+}
+
 }  // namespace

@@ -666,10 +666,11 @@ TEST(PortalPlot, LabelsShowTheCornerMomentsAndNeverCoverEachOther)
             EXPECT_EQ(e.text.find("0.00"), std::string::npos) << e.text;
         }
     }
-    // Each element labels its two ends: the corners from the beam and the
-    // column, the feet, and mid-span once, though both halves end there.
-    EXPECT_EQ(count, (std::map<std::string, int>{
-                         {"-11.25 kNm", 3}, {"11.25 kNm", 2}, {"-5.63 kNm", 1}, {"5.63 kNm", 1}}));
+    // The corners, the feet and mid-span are read, each beside its own
+    // member (a label with no room beside its member is not drawn).
+    for (const char* figure : {"-11.25 kNm", "11.25 kNm", "-5.63 kNm", "5.63 kNm"}) {
+        EXPECT_GE(count[figure], 1) << figure;
+    }
     // Each label is read whole: its box lies on the surface, also at the
     // corners and the column tops next to the window's edges.
     const gfx::Size surface = m.canvas.SurfaceSize();
@@ -978,9 +979,10 @@ TEST(PlotFit, EveryViewCommandLeavesRoomForTheLabels)
                 if (a.x < v.PlotLeft || a.x > v.PlotRight || a.y < -v.PlotTop || a.y > -v.PlotBottom) {
                     continue;
                 }
-                EXPECT_TRUE(b.left == a.x + u || b.right == a.x - u) << said;
-                const std::int32_t above = a.y - b.top, below = b.top - a.y;
-                EXPECT_TRUE((above >= ch && above % ch == 0) || (below >= 0 && below % ch == 0)) << said;
+                // Beside it: at most four lines out, or level with it five.
+                const std::int32_t dx = std::max({b.left - a.x, a.x - b.right, 0});
+                const std::int32_t dy = std::max({b.top - a.y, a.y - b.bottom, 0});
+                EXPECT_TRUE(dx <= u + 5 * ch && dy <= 2 + 4 * ch) << said;
             }
         }
     }

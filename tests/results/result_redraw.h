@@ -36,8 +36,10 @@ public:
         : ResultRedraw(results_testing::Shared({{1, fixture}}), viewCode)
     {
     }
-    // Of a generator run of the caller's (several cases of one model).
-    ResultRedraw(Generated& generated, std::int16_t viewCode) : gen(generated)
+    // Of a generator run of the caller's (several cases of one model), in a
+    // view of `size` pixels.
+    ResultRedraw(Generated& generated, std::int16_t viewCode, gfx::Size size = {800, 600})
+        : gen(generated), canvas(size, 96)
     {
         std::vector<model::MdlError> errors;
         EXPECT_EQ(model::InterpretModelFile(store, gen.ModelPath() + ".mdl", gen.folder_, prompter, &errors),
@@ -101,7 +103,7 @@ public:
     common::ScriptedPrompter prompter;
     shell::NoWindow window;
     shell::Session session{store, prompter, window};
-    gfx::Recorder canvas{{800, 600}, 96};
+    gfx::Recorder canvas;
     gfx::Recorder legend{{77, 187}, 96};
     struct Host : draw::SurfaceHost {
         Host(gfx::Canvas* view, gfx::Canvas* box) : draw::SurfaceHost(view), box(box) {}

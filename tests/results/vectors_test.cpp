@@ -182,9 +182,12 @@ TEST_F(Vectors, CoupleForcesAreLabelledByUnits)
     const auto texts = wide.OfKind("text");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "5.00 kN");
-    // Above right of the end, a line above the head there.
-    EXPECT_EQ(texts[0].points[0],
-              (gfx::Point{lines[0].points[1].x + g.SymbolUnit, lines[0].points[1].y - 2 * g.CharHeight}));
+    // Beside the end, clear of the head there: right of it, within a few
+    // lines.
+    const gfx::Point end = lines[0].points[1];
+    EXPECT_GE(texts[0].points[0].x, end.x + g.SymbolUnit);
+    EXPECT_LE(texts[0].points[0].x, end.x + g.SymbolUnit + 5 * g.CharHeight);
+    EXPECT_LE(std::abs(texts[0].points[0].y - end.y), 5 * g.CharHeight);
     EXPECT_EQ(g.results.PlotMaxLabel, 1);
 
     // Engineer's units off: the exponent form, divisor 1.

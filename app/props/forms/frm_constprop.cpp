@@ -202,7 +202,9 @@ void FrmGenCurve::Plot()
                             common::Icon::Exclamation);
         return;
     }
-    shell::StartGraphProgram(s_, "~URCPlot");
+    // The file travels with the command: the graph program plots this
+    // model's file whatever model another window opens meanwhile.
+    shell::StartGraphProgram(s_, path.string());
 }
 
 void ShowIntConstProp(shell::Session& s, QWidget* mainWindow, std::int16_t code)

@@ -39,7 +39,8 @@
 // (4,950 nodes, 13,965 members, beams on every floor) with the same results.
 // Its case is opened as the open-results command opens it (goal: under
 // 1 s), and for the plain model view and then the moment diagram, the
-// bending stress diagram, its contours and the deflected shape a rotate, a
+// bending stress diagram, its contours and the deflected shape (the moment
+// diagram and the contours also with "Show Magnitudes", labelled) a rotate, a
 // zoom and a pan are each given five times through the view commands the
 // window's own buttons give, each redrawing the back buffer (goal: every
 // step under 0.25 s, as the model view's):
@@ -265,13 +266,15 @@ int WindowGoals(const fs::path& folder, int steps, const std::string& image)
     s.plot.DiagramAxis = 0;
     struct Plot {
         const char* name;
-        std::int16_t kind, item, contours, shown;
+        std::int16_t kind, item, contours, shown, magnitudes;
     };
-    const Plot plots[] = {{"model view", 0, 0, 0, 0},
-                          {"moment diagram", 3, 1, 0, 2},
-                          {"bending stress diagram", 3, 2, 0, 2},
-                          {"bending stress contours", 3, 2, 1, 2},
-                          {"deflected shape", 8, 0, 0, 1}};
+    const Plot plots[] = {{"model view", 0, 0, 0, 0, 0},
+                          {"moment diagram", 3, 1, 0, 2, 0},
+                          {"moment diagram, labelled", 3, 1, 0, 2, 1},
+                          {"bending stress diagram", 3, 2, 0, 2, 0},
+                          {"bending stress contours", 3, 2, 1, 2, 0},
+                          {"bending stress contours, labelled", 3, 2, 1, 2, 1},
+                          {"deflected shape", 8, 0, 0, 1, 0}};
     // Each step is undone by the next: the view turns, zooms and moves back.
     // An odd count of steps leaves a move standing, so every plot starts
     // from the view fitted here: no plot is drawn mostly beyond the buffer.
@@ -284,6 +287,7 @@ int WindowGoals(const fs::path& folder, int steps, const std::string& image)
         v.ViewPlotItem = pl.item;
         g.results.BeamStressContours = pl.contours;
         view.store.view.ResultsShown = pl.shown;
+        s.plot.ShowMagnitudes = pl.magnitudes;
         const Clock::time_point t = Clock::now();
         g.ViewCommand(0);
         std::printf("%s: first draw %.1f ms", pl.name, Millis(Clock::now() - t));

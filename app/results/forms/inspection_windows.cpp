@@ -18,6 +18,7 @@
 #include "app/session/companions.h"
 #include "app/session/load_session.h"
 #include "app/session/session.h"
+#include "common/model_names.h"
 #include "common/prompter.h"
 #include "common/text.h"
 #include "ui/cp1252.h"
@@ -352,6 +353,7 @@ InspectionWindow::InspectionWindow(InspectionKind kind, int mode, shell::Session
     connect(Command1[3], &QPushButton::clicked, this, [this] {
         List1->clear();
         listedUnits_.clear();
+        listedCases_.clear();
     });
 
     if (auto* frame = findChild<QGroupBox*>(QStringLiteral("STRESSFRAME"))) {
@@ -548,7 +550,8 @@ void InspectionWindow::PlotList()
         return;
     }
     // The graph program reads the file on its own; nothing of it is awaited.
-    shell::StartGraphProgram(s_, "~LProf/L/");
+    // The file travels with the command, the model with it.
+    shell::StartGraphProgram(s_, common::ModelFile(s_.store.ModelPath, results::kProfilePlotExt) + "/L/");
 }
 
 std::vector<std::string> InspectionWindow::Lines() const
@@ -591,10 +594,16 @@ std::string InspectionWindow::PrintTitle() const
     const model::ModelStore& st = s_.store;
     const std::tm now = loads::LocalNow(s_.loads);
     std::string t = "Model:" + st.ModelName + "    Date:" + loads::DateTimeText(now) + "\n";
-    if (s_.CurView >= 0 && std::size_t(s_.CurView) < s_.views.size()) {
-        const auto& v = s_.views[std::size_t(s_.CurView)];
-        t += "Results Case" + common::Str(std::int32_t(v.ViewResultCase)) + " " +
-             common::RTrim(v.ViewCaseTitle) + "    ";
+    // The cases of the figures below, as they were listed: a case opened
+    // since does not head figures of another.
+    std::string cases;
+    for (const std::string& c : listedCases_.empty() ? std::vector<std::string>{CaseNow()} : listedCases_) {
+        if (!c.empty()) {
+            cases += (cases.empty() ? "" : " / ") + c;
+        }
+    }
+    if (!cases.empty()) {
+        t += "Results " + cases + "    ";
     }
     // The units of the figures below: a list added to under both states of
     // the box names both.
@@ -626,8 +635,21 @@ std::string InspectionWindow::UnitsNow() const
     return results::ListingUnits(s_.store, quantity, chkEXP->isChecked());
 }
 
+std::string InspectionWindow::CaseNow() const
+{
+    if (s_.CurView < 0 || std::size_t(s_.CurView) >= s_.views.size()) {
+        return {};
+    }
+    const auto& v = s_.views[std::size_t(s_.CurView)];
+    return "Case" + common::Str(std::int32_t(v.ViewResultCase)) + " " + common::RTrim(v.ViewCaseTitle);
+}
+
 void InspectionWindow::NoteUnits()
 {
+    if (const std::string c = CaseNow();
+        !c.empty() && std::find(listedCases_.begin(), listedCases_.end(), c) == listedCases_.end()) {
+        listedCases_.push_back(c);
+    }
     const std::string units = UnitsNow();
     if (std::find(listedUnits_.begin(), listedUnits_.end(), units) == listedUnits_.end()) {
         listedUnits_.push_back(units);

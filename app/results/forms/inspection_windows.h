@@ -96,7 +96,9 @@ private:
     void ShowDerivedHeadings();
     // The units of the figures the window adds with the box as it is now.
     std::string UnitsNow() const;
-    // Notes the units of lines just added.
+    // The case of the active view ("Case 2 Second"); empty without a view.
+    std::string CaseNow() const;
+    // Notes the units and the case of lines just added.
     void NoteUnits();
 
     InspectionKind kind_;
@@ -107,6 +109,7 @@ private:
     QWidget* mainWindow_;
     int listTop_ = 0;                       // pixels
     std::vector<std::string> listedUnits_;  // the units of the lines listed, each once
+    std::vector<std::string> listedCases_;  // the cases of the lines listed, each once
     std::function<std::unique_ptr<ui::LinePrinter>()> printer_;
 };
 

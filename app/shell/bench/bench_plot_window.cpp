@@ -6,7 +6,8 @@
 // window, which is shown (offscreen unless a display is named), in the
 // Output/Results task with case 1. For the plain model view and then the
 // plots chosen from the Plots menu (the moment diagram, and the bending
-// stress contours after "Stress Contour Plot Switch") the view window's own
+// stress contours after "Stress Contour Plot Switch", each without and with
+// "Show Magnitudes") the view window's own
 // buttons are pressed: Rotate (turned on and back by its pair) and Full,
 // each `steps` times. A step is timed from the press until the view window
 // has painted the new picture, by the clock and by the CPU time of the
@@ -150,12 +151,16 @@ int Run(const fs::path& folder, const std::string& image, int steps)
         struct Plot {
             const char* name;
             std::vector<std::string> items;  // menu items chosen in turn
+            std::int16_t magnitudes;         // "Show Magnitudes"
         };
         const Plot plots[] = {
-            {"model view", {}},
-            {"moment diagram", {shell::Indexed("mnuPLOT", 3)}},
-            {"bending stress contours", {shell::kStressContourSwitch, shell::Indexed("mnuPLOTS", 3)}}};
+            {"model view", {}, 0},
+            {"moment diagram", {shell::Indexed("mnuPLOT", 3)}, 0},
+            {"moment diagram, labelled", {shell::Indexed("mnuPLOT", 3)}, 1},
+            {"bending stress contours", {shell::kStressContourSwitch, shell::Indexed("mnuPLOTS", 3)}, 0},
+            {"bending stress contours, labelled", {shell::Indexed("mnuPLOTS", 3)}, 1}};
         for (const Plot& pl : plots) {
+            s.plot.ShowMagnitudes = pl.magnitudes;
             for (const std::string& item : pl.items) {
                 trigger(item);
             }

@@ -19,6 +19,7 @@
 #include "app/model/store/model_lock.h"
 #include "app/session/controls.h"
 #include "app/shell/forms/frm_mdi.h"
+#include "common/text.h"
 #include "tests/results/forms/processed_window.h"
 #include "tests/results/forms/window_shot.h"
 #include "tests/results/results_fixture.h"
@@ -210,6 +211,39 @@ TEST_F(Inspection, ThePrintedHeadingNamesTheUnitsOfTheFigures)
         EXPECT_EQ(heading(), "Units:" + model) << r.item;
         w->chkEXP->setChecked(true);
     }
+}
+
+// The printed heading names the case of the figures below it, as they were
+// listed: a case opened afterwards heads none of them, and a list added to
+// under two cases names both.
+TEST_F(Inspection, ThePrintedHeadingNamesTheCasesOfTheFigures)
+{
+    OpenProcessed(0);
+    InspectionWindow* w = Show(2);
+    ASSERT_NE(w, nullptr);
+    auto heading = [&] {
+        const std::string t = w->PrintTitle();
+        const std::size_t at = t.find("Results ");
+        return at == std::string::npos ? std::string() : t.substr(at, t.find("    Units:") - at);
+    };
+    views::ViewRecord& v = S().views[0];
+    v.ViewCaseTitle = "First";
+    const std::string first = "Case" + common::Str(std::int32_t(v.ViewResultCase)) + " First";
+    EXPECT_EQ(heading(), "Results " + first);
+    w->txtNODE->setText("2");
+    QTest::mouseClick(w->AddToList, Qt::LeftButton);
+    ASSERT_FALSE(List(w).empty());
+    const std::int16_t listed = v.ViewResultCase;
+    v.ViewResultCase = std::int16_t(listed + 1);
+    v.ViewCaseTitle = "Second";
+    EXPECT_EQ(heading(), "Results " + first);
+    const std::string second = "Case" + common::Str(std::int32_t(listed + 1)) + " Second";
+    QTest::mouseClick(w->AddToList, Qt::LeftButton);
+    if (List(w).size() > 1) {
+        EXPECT_EQ(heading(), "Results " + first + " / " + second);
+    }
+    QTest::mouseClick(w->Command1[3], Qt::LeftButton);
+    EXPECT_EQ(heading(), "Results " + second);
 }
 
 TEST_F(Inspection, EveryWindowShowsItsCaptionsWholeAndItsHeadingsOverTheirColumns)
