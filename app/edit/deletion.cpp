@@ -196,25 +196,13 @@ void DeleteBeamElement(EditContext& c)
         return;
     }
     c.journal.JournalElement(std::int16_t(e));
-    ReleaseOffsetAxes(c, std::int16_t(e));
-    ReleaseCoupleAxes(c, std::int16_t(e));
     c.DrawElement(1, std::int16_t(e));
-    model::NoteLabelRemoved(st, model::LabelKind::Element, e);
     MarkNodeKept(c, st.ElemNode1[e]);
     MarkNodeKept(c, st.ElemNode2[e]);
     if (st.ElemNode3[e] > 0) {
         MarkNodeKept(c, st.ElemNode3[e]);
     }
-    st.ElemNode1[e] = 0;
-    st.ElemNode2[e] = 0;
-    st.ElemOffsetCode[e] = 0;
-    st.ElemNode3[e] = 0;
-    st.ElemRot[e] = 0;
-    st.ElemHasPipeParams[e] = 0;
-    st.BeamType[e] = 0;
-    st.ElemCon[e] = 0;
-    st.ElemBendRadius[e] = 0;
-    st.ElemVisible[e] = 0;
+    RemoveElement(c, std::int16_t(e));
     st.ModelModified = 1;
 }
 
@@ -231,18 +219,12 @@ void DeleteSolidElement(EditContext& c)
         return;
     }
     c.journal.JournalElement(std::int16_t(e));
-    ReleaseOffsetAxes(c, std::int16_t(e));
-    ReleaseCoupleAxes(c, std::int16_t(e));
     c.DrawSolidElement(std::int16_t(e));
-    model::NoteLabelRemoved(st, model::LabelKind::Element, e);
-    st.ElemVisible[e] = 0;
-    st.ElemType[e] = 0;
-    st.ElemRot[e] = 0;
-    st.ElemF14[e] = 0;
     const int count = std::min<int>(st.ElemNodeCount[e], 10);
     for (int k = 1; k <= count; ++k) {
         MarkNodeKept(c, st.ElemNodes(k, e));
     }
+    RemoveElement(c, std::int16_t(e));
     st.ModelModified = 1;
 }
 

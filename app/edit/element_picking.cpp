@@ -7,7 +7,9 @@
 
 #include "app/draw/graphics.h"
 #include "app/edit/edit_context.h"
+#include "app/edit/label_carry.h"
 #include "app/model/store/element_axes.h"
+#include "app/model/store/label_removal.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
@@ -126,6 +128,14 @@ void PickBeamElement(EditContext& c, std::int16_t flag)
         }
         c.journal.OpenStep();
         c.journal.JournalElement(e);
+        // A standing element moved to other nodes is another member, as an
+        // element line written over its label makes one: what named it is
+        // carried or named at the save, its offsets go, and what took its
+        // axes keeps its place in global axes.
+        if (model::ElementPrint(st, e) != model::ElementPrintOf(st.ElemType[e], first, node)) {
+            ReleaseElement(c, e);
+            st.ElemOffsetCode[e] = 0;
+        }
         st.ElemNode1[e] = first;
         st.ElemNode2[e] = node;
         st.ModelModified = 1;

@@ -335,6 +335,16 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
             }
         }
         c.GenLoopI = keptItem, s.AcceptFlag = keptFlag;
+    } else {
+        // Cancelled or refused at the Element Generation dialog: the arms,
+        // the corner and the new nodes go back as they were, and the step
+        // is forgotten.
+        userCodes.PutBack(c);
+        c.journal.DiscardStep();
+        c.g.ViewCommand(0);
+        s.PickState[0] = 0;
+        s.SetStatus("");
+        return;
     }
     userCodes.PutBack(c);
     st.ModelModified = 1;

@@ -11,6 +11,7 @@
 #include "app/loads/load_maintenance.h"
 #include "app/model/files/named_sets.h"
 #include "app/model/store/element_offsets.h"
+#include "app/model/store/label_removal.h"
 #include "app/model/store/restraints.h"
 #include "app/results/design_data.h"
 #include "app/session/session.h"
@@ -24,16 +25,53 @@ namespace edit {
 
 namespace {
 
-// A list of texts, the first `most` of them, and how many more.
-std::string Listed(const std::vector<std::string>& items, std::size_t most = 20)
+// A list of "<file>: <entry>" texts short enough for a message box on any
+// screen: a short list whole; a long one as counts by file and kind ("lt.L1:
+// 40 UDL"), the first few texts, and how many more.
+std::string Listed(const std::vector<std::string>& items)
 {
+    constexpr std::size_t kWhole = 8, kGroups = 5, kFirst = 3;
     std::string t;
-    for (std::size_t i = 0; i < items.size() && i < most; ++i) {
+    if (items.size() <= kWhole) {
+        for (const std::string& i : items) {
+            t += i + "\r";
+        }
+        return t;
+    }
+    // The kind: the entry's first word (its keyword, "element", "ME").
+    std::vector<std::pair<std::string, std::size_t>> groups;
+    for (const std::string& i : items) {
+        // "<file>: <entry>", where the file is one word.
+        std::size_t colon = i.find(": ");
+        if (colon != std::string::npos && i.substr(0, colon).find_first_of(" ,") != std::string::npos) {
+            colon = std::string::npos;
+        }
+        const std::string file = colon == std::string::npos ? std::string() : i.substr(0, colon);
+        const std::string entry = colon == std::string::npos ? i : i.substr(colon + 2);
+        const std::string kind = common::Trim(entry.substr(0, entry.find_first_of(", ")));
+        const std::string key = file.empty() ? kind : file + ": " + kind;
+        auto g = std::find_if(groups.begin(), groups.end(), [&key](const auto& x) { return x.first == key; });
+        if (g == groups.end()) {
+            groups.emplace_back(key, 1);
+        } else {
+            ++g->second;
+        }
+    }
+    for (std::size_t k = 0; k < groups.size() && k < kGroups; ++k) {
+        const auto& [key, n] = groups[k];
+        const std::size_t colon = key.rfind(": ");
+        t += colon == std::string::npos
+                 ? std::to_string(n) + " " + key + "\r"
+                 : key.substr(0, colon + 2) + std::to_string(n) + " " + key.substr(colon + 2) + "\r";
+    }
+    if (groups.size() > kGroups) {
+        t += "and " + std::to_string(groups.size() - kGroups) + " more files or kinds\r";
+    }
+    t += "The first of them:\r";
+    for (std::size_t i = 0; i < kFirst; ++i) {
         t += items[i] + "\r";
     }
-    if (items.size() > most) {
-        t += "and " + std::to_string(items.size() - most) + " more\r";
-    }
+    t += "and " + std::to_string(items.size() - kFirst) + " more\r";
     return t;
 }
 
@@ -220,41 +258,6 @@ std::vector<std::string> DesignEntriesOf(const model::ModelStore& st, const std:
     return named;
 }
 
-// The offset records of the model, item by item (element e is item e, couple
-// c item ElementCount + c), of the items that stand and hold offsets.
-template <class Visit>
-void EachOffset(const model::ModelStore& st, Visit&& visit)
-{
-    const int items = int(st.ElementCount) + int(st.CoupleCount);
-    for (int i = 1; i <= items && st.ElemOffsetCode.InRange(i); ++i) {
-        if (st.ElemOffsetCode[i] == 0) {
-            continue;
-        }
-        const bool element = i <= st.ElementCount;
-        const int c = i - st.ElementCount;
-        const bool stands = element ? st.ElemNode1.InRange(i) && st.ElemNode1[i] != st.ElemNode2[i]
-                                    : st.CoupleNode2.InRange(c) && st.CoupleNode2[c] != 0;
-        if (stands) {
-            visit(i, model::UnpackOffsetRecord(st.OffsetFile.Read(i)));
-        }
-    }
-}
-
-// "Offset of element 4, end 1: axes of element 3".
-std::string OffsetText(const model::ModelStore& st, int item, int end, int reference)
-{
-    const std::string owner = item <= st.ElementCount ? "element " + std::to_string(item)
-                                                      : "couple " + std::to_string(item - st.ElementCount);
-    return "Offset of " + owner + ", end " + std::to_string(end) + ": axes of element " +
-           std::to_string(reference);
-}
-
-// "Couple 3: axes of element 3".
-std::string CoupleAxesText(int couple, int element)
-{
-    return "Couple " + std::to_string(couple) + ": axes of element " + std::to_string(element);
-}
-
 // The entries of the group sets in use (but those on old labels) that name
 // the nodes and elements of `nodes` and `elements`, as "<file>: node 4 in
 // group 2" texts: what goes from the sets with those items. A set that
@@ -362,11 +365,11 @@ std::vector<std::string> OffsetsOnAxesOf(const model::ModelStore& st,
     for (int k = 1; k <= st.CoupleCount && k <= st.CoupleF1.Hi(); ++k) {
         if (st.CoupleNode2[k] != 0 &&
             std::find(elements.begin(), elements.end(), st.CoupleF1[k]) != elements.end()) {
-            named.push_back(CoupleAxesText(k, st.CoupleF1[k]));
+            named.push_back(model::CoupleAxesText(k, st.CoupleF1[k]));
         }
     }
     try {
-        EachOffset(st, [&](int item, const model::ElemOffsetRecord& r) {
+        model::EachOffset(st, [&](int item, const model::ElemOffsetRecord& r) {
             if (item <= st.ElementCount &&
                 std::find(elements.begin(), elements.end(), item) != elements.end()) {
                 return;
@@ -374,7 +377,7 @@ std::vector<std::string> OffsetsOnAxesOf(const model::ModelStore& st,
             for (const auto& [end, ref] : {std::pair<int, int>{1, r.End1RefElem}, {2, r.End2RefElem}}) {
                 if ((r.Code & end) != 0 &&
                     std::find(elements.begin(), elements.end(), ref) != elements.end()) {
-                    named.push_back(OffsetText(st, item, end, ref));
+                    named.push_back(model::OffsetText(st, item, end, ref));
                 }
             }
         });
@@ -384,70 +387,49 @@ std::vector<std::string> OffsetsOnAxesOf(const model::ModelStore& st,
     return named;
 }
 
+namespace {
+
+// The journal keeps each item a removal changes besides the one it takes away.
+model::ItemTouched Journal(EditContext& c)
+{
+    return [&c](model::LabelKind kind, int label) {
+        if (kind == model::LabelKind::Couple) {
+            c.journal.JournalCouple(std::int16_t(label));
+        } else {
+            c.journal.JournalElement(std::int16_t(label));
+        }
+    };
+}
+
+// The offsets and couples `r` released; what it could not change is shown.
+std::vector<std::string> Told(EditContext& c, model::AxesReleased r)
+{
+    for (const std::string& f : r.failed) {
+        c.s.prompter.Message(f, shell::kProduct, common::Icon::Exclamation);
+    }
+    return std::move(r.released);
+}
+
+}  // namespace
+
 std::vector<std::string> ReleaseOffsetAxes(EditContext& c, std::int16_t element)
 {
-    model::ModelStore& st = c.st;
-    std::vector<std::pair<int, model::ElemOffsetRecord>> held;
-    try {
-        EachOffset(st, [&](int item, const model::ElemOffsetRecord& r) {
-            if (item != element && (((r.Code & 1) != 0 && r.End1RefElem == element) ||
-                                    ((r.Code & 2) != 0 && r.End2RefElem == element))) {
-                held.emplace_back(item, r);
-            }
-        });
-    } catch (const std::exception& e) {
-        c.s.prompter.Message("The offsets that take their axes from element " + std::to_string(element) +
-                                 " could not be read: " + e.what(),
-                             shell::kProduct, common::Icon::Exclamation);
-    }
-    std::vector<std::string> released;
-    for (auto& [item, rec] : held) {
-        try {
-            if (item <= st.ElementCount) {
-                c.journal.JournalElement(std::int16_t(item));
-            } else {
-                c.journal.JournalCouple(std::int16_t(item - st.ElementCount));
-            }
-            // The components in global axes, as the save reads them: by the
-            // reference's axes while it stands, else as they are.
-            model::ElemOffsetRecord global = rec;
-            model::AxisWork work;
-            model::ElemOffsetGeometry(st, work, 1, item, global);
-            if ((rec.Code & 1) != 0 && rec.End1RefElem == element) {
-                released.push_back(OffsetText(st, item, 1, element));
-                rec.End1RefElem = 0;
-                rec.End1DX = global.End1DX, rec.End1DY = global.End1DY, rec.End1DZ = global.End1DZ;
-            }
-            if ((rec.Code & 2) != 0 && rec.End2RefElem == element) {
-                released.push_back(OffsetText(st, item, 2, element));
-                rec.End2RefElem = 0;
-                rec.End2DX = global.End2DX, rec.End2DY = global.End2DY, rec.End2DZ = global.End2DZ;
-            }
-            model::WriteOffsetRecord(st, item, rec);
-            st.ModelModified = 1;
-        } catch (const std::exception& e) {
-            c.s.prompter.Message(OffsetText(st, item, rec.End1RefElem == element ? 1 : 2, element) +
-                                     ": the offset could not be put into global axes: " + e.what(),
-                                 shell::kProduct, common::Icon::Exclamation);
-        }
-    }
-    return released;
+    return Told(c, model::ReleaseOffsetAxes(c.st, element, Journal(c)));
 }
 
 std::vector<std::string> ReleaseCoupleAxes(EditContext& c, std::int16_t element, std::int16_t heir)
 {
-    model::ModelStore& st = c.st;
-    std::vector<std::string> released;
-    for (int k = 1; k <= st.CoupleCount && k <= st.CoupleF1.Hi(); ++k) {
-        if (element < 1 || st.CoupleF1[k] != element || st.CoupleNode2[k] == 0) {
-            continue;
-        }
-        released.push_back(CoupleAxesText(k, element));
-        c.journal.JournalCouple(std::int16_t(k));
-        st.CoupleF1[k] = heir;
-        st.ModelModified = 1;
-    }
-    return released;
+    return Told(c, model::ReleaseCoupleAxes(c.st, element, heir, Journal(c)));
+}
+
+std::vector<std::string> RemoveElement(EditContext& c, std::int16_t element, std::int16_t heir)
+{
+    return Told(c, model::RemoveElement(c.st, element, Journal(c), heir));
+}
+
+std::vector<std::string> ReleaseElement(EditContext& c, std::int16_t element)
+{
+    return Told(c, model::ReleaseElement(c.st, element, Journal(c)));
 }
 
 std::string JoinedNotices(const std::string& a, const std::string& b)
@@ -702,7 +684,7 @@ void CarryPendingLabelEdits(shell::Session& s)
     std::string text;
     if (!dropped.empty()) {
         text += "These loads named deleted or replaced items and were removed from their load cases:\r" +
-                Listed(dropped, 40);
+                Listed(dropped);
     }
     if (!stale.empty() && !carry.Empty()) {
         text += (text.empty() ? "" : "\r");
@@ -716,20 +698,20 @@ void CarryPendingLabelEdits(shell::Session& s)
     }
     if (!members.empty()) {
         text += (text.empty() ? "" : "\r");
-        text += "These group set entries named deleted or replaced items and were removed:\r" +
-                Listed(members, 40);
+        text +=
+            "These group set entries named deleted or replaced items and were removed:\r" + Listed(members);
     }
     if (!design.empty()) {
         text += (text.empty() ? "" : "\r");
         text += "These design entries named deleted, merged or replaced items and were removed:\r" +
-                Listed(design, 40);
+                Listed(design);
     }
     if (!failed.empty()) {
         text += (text.empty() ? "" : "\r");
         text +=
             "These files could not be brought up to the deletions and sub-meshes and were left as they "
             "were:\r" +
-            Listed(failed, 40) + "\rCheck them before the model is analysed.";
+            Listed(failed) + "\rCheck them before the model is analysed.";
     }
     if (!text.empty()) {
         s.prompter.Message(text, shell::kProduct, common::Icon::Exclamation);

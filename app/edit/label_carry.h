@@ -76,6 +76,14 @@ std::vector<std::string> ReleaseOffsetAxes(EditContext& c, std::int16_t element)
 // Returns the couples changed, as "Couple 3: axes of element 3" texts.
 std::vector<std::string> ReleaseCoupleAxes(EditContext& c, std::int16_t element, std::int16_t heir = 0);
 
+// Element `element` taken away by the store's one removal
+// (model::RemoveElement), the items it changes journalled; returns the
+// offsets and couples it put into other axes, as the two above name them.
+std::vector<std::string> RemoveElement(EditContext& c, std::int16_t element, std::int16_t heir = 0);
+// The same for an element that stays on its label as another member
+// (model::ReleaseElement): its fields stay.
+std::vector<std::string> ReleaseElement(EditContext& c, std::int16_t element);
+
 // The label that the load cases give to node (true) or element `label` now:
 // the label itself while no renumbering map waits for the save, else the
 // label the map started from; 0 when the map gives no case's label this one

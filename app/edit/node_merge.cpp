@@ -97,7 +97,7 @@ bool NodeInUse(const model::ModelStore& st, int n)
 }
 
 // Node n joined to node `into`: its loads go to `into` when the model is saved.
-void RemoveNode(EditContext& c, int n, int into)
+void JoinNode(EditContext& c, int n, int into)
 {
     model::ModelStore& st = c.st;
     c.s.PendingLabelEdits.deleted.push_back(
@@ -115,16 +115,11 @@ void RemoveLineElement(EditContext& c, int e, int into)
     c.s.PendingLabelEdits.deleted.push_back(
         {false, std::int16_t(e), shell::ElementPrint(st, e), std::int16_t(into)});
     c.journal.JournalElement(std::int16_t(e));
-    for (std::string& t : ReleaseOffsetAxes(c, std::int16_t(e))) {
+    // The member kept runs along the one merged away: the couples on its
+    // axes take the kept member's.
+    for (std::string& t : RemoveElement(c, std::int16_t(e), std::int16_t(into))) {
         c.MergeOffsetsReleased.push_back(std::move(t));
     }
-    // The member kept runs along the one merged away.
-    for (std::string& t : ReleaseCoupleAxes(c, std::int16_t(e), std::int16_t(into))) {
-        c.MergeOffsetsReleased.push_back(std::move(t));
-    }
-    model::NoteLabelRemoved(st, model::LabelKind::Element, e);
-    st.ElemNode2[e] = st.ElemNode1[e];
-    st.ElemVisible[e] = 0;
 }
 
 bool IsMergeLine(const model::ModelStore& st, int e)
@@ -161,15 +156,14 @@ void MergeCoincidentNodes(EditContext& c)
         node = std::int16_t(j);
         st.ModelModified = 1;
         if (!NodeInUse(st, n)) {
-            RemoveNode(c, n, j);
+            JoinNode(c, n, j);
         }
     }
     // Both ends on one node: the element has shrunk to nothing and goes, as
     // a removed duplicate does.
     if (st.ElemNode1[e] == st.ElemNode2[e]) {
-        st.ElemVisible[e] = 0;
         c.s.PendingLabelEdits.deleted.push_back({false, std::int16_t(e), before, 0});
-        for (std::string& t : ReleaseOffsetAxes(c, std::int16_t(e))) {
+        for (std::string& t : RemoveElement(c, std::int16_t(e))) {
             c.MergeOffsetsReleased.push_back(std::move(t));
         }
         return;
@@ -226,7 +220,7 @@ void MergeSolidNodes(EditContext& c)
         st.ModelModified = 1;
         // A couple keeps the old node: the element moves, the spring stays.
         if (!NodeInUse(st, n)) {
-            RemoveNode(c, n, j);
+            JoinNode(c, n, j);
         }
     }
 

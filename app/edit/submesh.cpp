@@ -1,6 +1,7 @@
 #include "app/edit/submesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -878,7 +879,9 @@ std::int16_t ReleaseAt(std::int16_t code, int end)
 }
 
 // The pieces of a line element, from the empty state: the parent's
-// properties, its releases, offsets and fitting at the chain's own ends only.
+// properties, its releases and fitting at the chain's own ends only, and
+// offsets that keep every piece on the parent's line between its offset
+// ends.
 void CommitLine(EditContext& c, const Job& job, MeshPlan& plan)
 {
     model::ModelStore& st = c.st;
@@ -890,9 +893,44 @@ void CommitLine(EditContext& c, const Job& job, MeshPlan& plan)
     model::ElemOffsetRecord offsets;
     const bool hasOffsets =
         st.ElemOffsetCode[e] != 0 && st.OffsetFile.IsOpen() && st.OffsetFile.RecordCount() >= e;
+    // The member's end points in global axes (node + offset): every piece
+    // lies on the line between them, so a piece's inner end takes the
+    // offset that puts it there, and each offset is written in global axes
+    // (the parent's label, which a reference may name, goes).
+    std::array<float, 3> g1{}, g2{};
     if (hasOffsets) {
         offsets = model::ReadOffsetRecord(st, e);
+        model::ElemOffsetRecord global = offsets;
+        model::AxisWork work;
+        model::ElemOffsetGeometry(st, work, 1, e, global);
+        if ((offsets.Code & 1) != 0) {
+            g1 = {global.End1DX, global.End1DY, global.End1DZ};
+        }
+        if ((offsets.Code & 2) != 0) {
+            g2 = {global.End2DX, global.End2DY, global.End2DZ};
+        }
     }
+    const int na = st.ElemNode1[e], nb = st.ElemNode2[e];
+    const std::array<float, 3> axis{st.NodeX[nb] - st.NodeX[na], st.NodeY[nb] - st.NodeY[na],
+                                    st.NodeZ[nb] - st.NodeZ[na]};
+    const float axis2 = axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2];
+    // The offset at node `node` of the chain: the parent's own at its ends,
+    // between them the one at the node's place along the parent.
+    auto offsetAt = [&](int node) {
+        if (node == na) {
+            return g1;
+        }
+        if (node == nb) {
+            return g2;
+        }
+        const float t = axis2 > 0 ? ((st.NodeX[node] - st.NodeX[na]) * axis[0] +
+                                     (st.NodeY[node] - st.NodeY[na]) * axis[1] +
+                                     (st.NodeZ[node] - st.NodeZ[na]) * axis[2]) /
+                                        axis2
+                                  : 0.0f;
+        return std::array<float, 3>{(1 - t) * g1[0] + t * g2[0], (1 - t) * g1[1] + t * g2[1],
+                                    (1 - t) * g1[2] + t * g2[2]};
+    };
     std::optional<model::PipeParamRecord> fitting;
     if (st.ElemHasPipeParams[e] > 0 && !st.ModelPath.empty()) {
         try {
@@ -950,14 +988,15 @@ void CommitLine(EditContext& c, const Job& job, MeshPlan& plan)
         }
         if (hasOffsets) {
             model::ElemOffsetRecord r;
-            const std::int16_t code = std::int16_t(offsets.Code & ends);
-            if ((code & 1) != 0) {
-                r.End1RefElem = offsets.End1RefElem;
-                r.End1DX = offsets.End1DX, r.End1DY = offsets.End1DY, r.End1DZ = offsets.End1DZ;
+            const std::array<float, 3> o1 = offsetAt(st.ElemNode1[j]), o2 = offsetAt(st.ElemNode2[j]);
+            const bool at1 = k == 1 ? (offsets.Code & 1) != 0 : o1 != std::array<float, 3>{};
+            const bool at2 = k == n ? (offsets.Code & 2) != 0 : o2 != std::array<float, 3>{};
+            const std::int16_t code = std::int16_t((at1 ? 1 : 0) | (at2 ? 2 : 0));
+            if (at1) {
+                r.End1DX = o1[0], r.End1DY = o1[1], r.End1DZ = o1[2];
             }
-            if ((code & 2) != 0) {
-                r.End2RefElem = offsets.End2RefElem;
-                r.End2DX = offsets.End2DX, r.End2DY = offsets.End2DY, r.End2DZ = offsets.End2DZ;
+            if (at2) {
+                r.End2DX = o2[0], r.End2DY = o2[1], r.End2DZ = o2[2];
             }
             if (code != 0) {
                 r.Code = code;
@@ -975,9 +1014,8 @@ void CommitLine(EditContext& c, const Job& job, MeshPlan& plan)
             }
         }
     }
-    st.ElemNode1[e] = 0;
-    st.ElemNode2[e] = 0;
-    st.ElemVisible[e] = 0;
+    // Nothing of the parent stays on its label (its own offsets included).
+    model::BlankElement(st, e);
     FinishSubMesh(c, job.lastNode, job.lastElem, true);
 }
 

@@ -216,10 +216,32 @@ std::map<std::string, std::string> DependentFileBytes(const std::string& modelPa
     return files;
 }
 
-std::vector<std::string> ApplyFileRestores(FileRestores& restores)
+namespace {
+
+// The file of the set at `modelPath` that stands for `path`, a file of the
+// set the model was saved as before: `path` itself when that set is this one.
+std::string RestoreTarget(const std::string& path, const std::string& modelPath)
+{
+    if (modelPath.empty()) {
+        return path;
+    }
+    const std::filesystem::path p(path), model(modelPath);
+    if (p.parent_path() == model.parent_path() &&
+        common::SameNameNoCase(p.stem().string(), model.filename().string())) {
+        return path;
+    }
+    return modelPath + p.extension().string();
+}
+
+}  // namespace
+
+std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::string& modelPath)
 {
     std::vector<std::string> refused;
-    for (const auto& [path, r] : restores) {
+    for (const auto& [from, r] : restores) {
+        // A save under another name since: the set being saved takes what
+        // Undo gives back; the set the save left stays as it is.
+        const std::string path = RestoreTarget(from, modelPath);
         const std::string name = std::filesystem::path(path).filename().string();
         if (Bytes(path) != r.left) {
             refused.push_back(name + ": changed since the model was saved");

@@ -118,9 +118,11 @@ struct FileRestore {
 using FileRestores = std::map<std::string, FileRestore>;
 
 // Gives back every file of `restores` that still holds what its save left,
-// and empties the list. Returns the names of those that could not be given
-// back (changed since, or not writable), each with the reason.
-std::vector<std::string> ApplyFileRestores(FileRestores& restores);
+// to the set of the model at `modelPath` (the file of the same extension
+// when the model was saved under another name since), and empties the list.
+// Returns the names of those that could not be given back (changed since,
+// or not writable), each with the reason.
+std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::string& modelPath = {});
 
 // The files of the model set at `modelPath` whose entries name labels of
 // the model (load cases, group sets, design data, the list of files on old

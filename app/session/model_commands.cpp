@@ -215,7 +215,7 @@ void GiveBackFiles(Session& s)
     if (s.PendingFileRestores.empty()) {
         return;
     }
-    const std::vector<std::string> refused = ApplyFileRestores(s.PendingFileRestores);
+    const std::vector<std::string> refused = ApplyFileRestores(s.PendingFileRestores, s.store.ModelPath);
     if (refused.empty()) {
         return;
     }

@@ -80,8 +80,9 @@ TEST_F(Deletion, LineElementKeepsDeletedNodesDeletedAndUndoesWhole)
     EXPECT_EQ(store.NodeDefined[2], -1);
     EXPECT_EQ(store.NodeDefined[3], 0);  // not brought back at stale coordinates
     EXPECT_EQ(store.NodeDefined[6], -1);
-    EXPECT_EQ(store.ElemGeom[2], 1);
+    EXPECT_EQ(store.ElemGeom[2], 0);  // nothing of the element stays on its label
     ASSERT_TRUE(ctx.journal.UndoStep());
+    EXPECT_EQ(store.ElemGeom[2], 1);
     EXPECT_EQ(store.ElemNode1[2], 2);
     EXPECT_EQ(store.ElemNode3[2], 6);
     EXPECT_EQ(store.ElemRot[2], 30);
@@ -151,10 +152,11 @@ TEST_F(Deletion, SolidElementAndPreviewPass)
     Step(3, edit::DeleteSolidElement);
     EXPECT_EQ(store.ElemType[3], 0);
     EXPECT_EQ(store.ElemVisible[3], 0);
-    EXPECT_EQ(store.ElemNodeCount[3], 4);
+    EXPECT_EQ(store.ElemNodeCount[3], 0);
     EXPECT_EQ(store.NodeDefined[5], -1);
     ctx.journal.UndoStep();
     EXPECT_EQ(store.ElemType[3], 50);
+    EXPECT_EQ(store.ElemNodeCount[3], 4);
     EXPECT_EQ(store.NodeDefined[5], 1);
     // A line element handed to the solid deletion is left alone.
     Step(1, edit::DeleteSolidElement);

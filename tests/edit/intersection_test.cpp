@@ -158,6 +158,40 @@ TEST_F(Bend, RefusedCornersChangeNothing)
     }
 }
 
+// A start node other than the one proposed asks the Element Generation
+// dialog; cancelled there, the bend changes nothing: the arms keep their
+// ends, the corner stays where it was, no node is made, nothing is to undo.
+TEST_F(Bend, CancelledAtTheElementGenerationChangesNothing)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kestrav_bend_cancel_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    ctx.journal.Open(folder / "bend.XLog");
+    for (const std::int16_t mode : {std::int16_t(0), std::int16_t(2)}) {
+        SCOPED_TRACE(mode);
+        store.InitModelStore();
+        Corner(2.5f);
+        store.input.InsertBendMode = mode;
+        store.input.InsertBendRadius = 2.5f * 0.8f;
+        session.BendStartNode = 10;
+        session.services.Forms["frmELEGEN"] = [this] { session.FormCancelled = true; };
+        edit::InsertBend(ctx, 1, 2);
+        EXPECT_EQ(Of(1), (Piece{1, 1, 3}));
+        EXPECT_EQ(Of(2), (Piece{2, 3, 2}));
+        EXPECT_EQ(store.NodeCount, 3);
+        EXPECT_EQ(store.ElementCount, 2);
+        EXPECT_EQ(store.NodeX[3], 2);
+        EXPECT_EQ(store.NodeY[3], 0);
+        EXPECT_NE(store.NodeDefined[3], 0);
+        for (int n = 4; n <= 20; ++n) {
+            EXPECT_EQ(store.NodeDefined[n], 0) << n;
+        }
+        EXPECT_FALSE(ctx.journal.CanUndo());
+    }
+    ctx.journal.Close();
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(Bend, FourSegmentsFromTheNextFreeLabel)
 {
     for (int n = 4; n <= 100; ++n) {

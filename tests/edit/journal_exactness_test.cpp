@@ -630,8 +630,9 @@ TEST_F(Exactness, GroupAssignmentIsUndoneApartFromTheEditBeforeIt)
     session->DialogInts2 = 1;
     std::int16_t method = 1;
     selection.SelectElements(method);
-    ASSERT_EQ(store.ElemGroup[12], 5);
-    ASSERT_EQ(store.NodeGroup[store.ElemNodes(1, 12)], 6);
+    ASSERT_EQ(store.ElemGroup[11], 5);
+    // The deleted element 12 keeps no nodes: those of element 11 take the group.
+    ASSERT_EQ(store.NodeGroup[store.ElemNode1[11]], 6);
     const Image grouped = StoreImage(store, *session);
 
     session->RunOperation("UndoStep", "Undo");

@@ -89,7 +89,8 @@ TEST_P(Merge, LineElementsOverTheWholeModel)
     for (const auto& [e, a, b] : row.after) {
         EXPECT_EQ(store.ElemNode1[e], a) << "element " << e;
         EXPECT_EQ(store.ElemNode2[e], b) << "element " << e;
-        // An element left with both ends on one node is no element.
+        // An element merged away or left with both ends on one node is no
+        // element, and nothing of it stays on its label.
         EXPECT_EQ(store.ElemVisible[e], a != b ? 1 : 0) << "element " << e;
     }
     for (const auto& [n, x, y, z] : row.nodes) {
@@ -157,7 +158,7 @@ const MergeRow kRows[] = {
      {},
      0,
      0,
-     {{4, 1, 2}, {9, 2, 2}},
+     {{4, 1, 2}, {9, 0, 0}},
      {}},
     {"with nodes only both duplicates stay",
      {{1, 0, 0, 0}, {2, 1, 0, 0}},
@@ -175,7 +176,7 @@ const MergeRow kRows[] = {
      {},
      0,
      0,
-     {{4, 1, 2}, {9, 1, 1}},
+     {{4, 1, 2}, {9, 0, 0}},
      {3}},
     {"an element shorter than the tolerance shrinks to nothing",
      {{1, 0, 0, 0}, {2, 0.1f, 0, 0}, {5, 3, 0, 0}},
@@ -184,7 +185,7 @@ const MergeRow kRows[] = {
      {},
      0,
      0,
-     {{3, 1, 1}, {4, 1, 5}},
+     {{3, 0, 0}, {4, 1, 5}},
      {2}},
 };
 

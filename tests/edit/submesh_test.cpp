@@ -889,13 +889,20 @@ TEST_F(LineSubMesh, ReleasesAndOffsetsStayAtTheMembersEnds)
         int e;
         std::int16_t relZ, relY, offsetCode, fitting;
     };
-    for (const Row& r : {Row{51, 1, 1, 1, 0}, Row{52, 0, 0, 0, 0}, Row{53, 0, 2, 0, 3}}) {
+    // The offset across the member at end 1 carries on along the pieces,
+    // shrinking to nothing at end 2, so that they lie where the member lay.
+    for (const Row& r : {Row{51, 1, 1, 3, 0}, Row{52, 0, 0, 3, 0}, Row{53, 0, 2, 1, 3}}) {
         EXPECT_EQ(store.ElemRelZ[r.e], r.relZ) << r.e;
         EXPECT_EQ(store.ElemRelY[r.e], r.relY) << r.e;
         EXPECT_EQ(store.ElemOffsetCode[r.e], r.offsetCode) << r.e;
         EXPECT_EQ(store.ElemHasPipeParams[r.e], r.fitting) << r.e;
     }
     EXPECT_EQ(model::ReadOffsetRecord(store, 51).End1DY, 0.25f);
+    const float inner1 = model::ReadOffsetRecord(store, 51).End2DY,
+                inner2 = model::ReadOffsetRecord(store, 52).End2DY;
+    EXPECT_EQ(model::ReadOffsetRecord(store, 52).End1DY, inner1);
+    EXPECT_EQ(model::ReadOffsetRecord(store, 53).End1DY, inner2);
+    EXPECT_TRUE(0.25f > inner1 && inner1 > inner2 && inner2 > 0) << inner1 << " " << inner2;
     const model::PipeParamRecord got = model::ReadPipeParams(store.PipeParamFile, 53);
     EXPECT_EQ(got.End, 2);
     EXPECT_EQ(got.BendRadius, 1.5f);

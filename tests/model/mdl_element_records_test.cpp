@@ -258,6 +258,19 @@ TEST_F(MdlElementTest, PasteShiftsLabelsOnceAndKeepsTheBuffersOwnNumbers)
     // The current node and defaults stay in the buffer's numbering.
     EXPECT_EQ(in.CurNode, 2);
     EXPECT_EQ(store.input.ActGeom, -1);
+
+    // A pasted deletion acts on the pasted items, by label or by group,
+    // never on the model's own.
+    RunAll({"EDEL,1", "SCDEL,1,2"});
+    EXPECT_EQ(store.ElemNode1[3], 0);
+    EXPECT_EQ(store.ElemNode1[1], 1);
+    EXPECT_EQ(store.CoupleNode1[3], 0);
+    EXPECT_EQ(store.CoupleNode1[4], 0);
+    EXPECT_EQ(store.CoupleNode1[1], 1);
+    EXPECT_EQ(store.CoupleNode1[2], 2);
+    RunAll({"EDEL,0"});
+    EXPECT_EQ(store.ElemNode1[4], 0);
+    EXPECT_EQ(store.ElemNode1[2], 2);
 }
 
 TEST_F(MdlElementTest, DeleteAndModifyByRangeOrGroup)
@@ -270,7 +283,7 @@ TEST_F(MdlElementTest, DeleteAndModifyByRangeOrGroup)
         EXPECT_EQ(store.ElemVisible[e], 0) << e;
     }
     EXPECT_EQ(store.ElemNode1[2], 2);
-    EXPECT_EQ(store.ElemGeom[1], 1);  // other attributes stay
+    EXPECT_EQ(store.ElemGeom[1], 0);  // nothing of a deleted element stays on its label
     EXPECT_EQ(store.ElementCount, 5);
 
     // No fields select group 10101, which holds nothing.
@@ -289,6 +302,9 @@ TEST_F(MdlElementTest, DeleteAndModifyByRangeOrGroup)
         std::string line;
         int geom, mat, type, con;
     };
+    // The deleted element 1 left nothing on its label: both labels take the
+    // same codes first.
+    RunAll({"EMOD,1,2,1,1,1", "EMOD,1,2,1,2,1"});
     const Case cases[] = {
         {"EMOD,1,2,1,1,4", 4, 1, 0, 0},
         {"EMOD,1,2,1,2,3", 4, 3, 0, 0},
@@ -362,6 +378,38 @@ TEST_F(MdlElementTest, OffsetsAreWrittenToTheScratchFile)
     store.OffsetFile.Close();
     EXPECT_FALSE(Run("EOF,5,1,0,1"));
     EXPECT_EQ(store.ElemOffsetCode[5], 0);
+}
+
+// Element 2 runs from (0,0) to (4,3); element 3 has an end offset of 0.5
+// along element 2's axis, couple 1 takes element 2's axes and element 2 has
+// an offset of its own. Each way of taking the label away leaves the offset
+// of element 3 where it stood, in global axes (0.4, 0.3, 0), the couple in
+// global axes and nothing of element 2 for the element that takes the label.
+TEST_F(MdlElementTest, ARemovedElementReleasesItsAxesAndLeavesNothingOnItsLabel)
+{
+    const std::vector<std::vector<std::string_view>> ways = {
+        {"EDEL,2"},
+        {"E,2,2,3"},
+        {"EDEL,2,2,1", "E,2,1,3,0,0,1,1"},
+    };
+    for (const auto& way : ways) {
+        store.InitModelStore();
+        store.OffsetFile = common::RecordFile(folder / "rack.~OF", model::kElemOffsetRecordLength,
+                                              common::OpenMode::Truncate);
+        RunAll({"N,1,0,0,0", "N,2,0,3,0", "N,3,4,3,0", "N,4,4,0,0", "E,1,1,2,0,0,1,1", "E,2,1,3,0,0,1,1",
+                "E,3,4,3,0,0,1,1", "EOF,2,1,0,0,.1,0", "EOF,3,2,0,0,0,0,2,.5,0,0", "SC,1,2,3,0,2,1"});
+        for (std::string_view line : way) {
+            RunAll({line});
+        }
+        const std::string text = std::string(way.front()) + (way.size() > 1 ? " ..." : "");
+        const model::ElemOffsetRecord r = model::AccessElemOffsets(store, 0, 3);
+        EXPECT_EQ(r.End2RefElem, 0) << text;
+        EXPECT_NEAR(r.End2DX, 0.4f, 1e-6) << text;
+        EXPECT_NEAR(r.End2DY, 0.3f, 1e-6) << text;
+        EXPECT_NEAR(r.End2DZ, 0.0f, 1e-6) << text;
+        EXPECT_EQ(store.CoupleF1[1], 0) << text;
+        EXPECT_EQ(store.ElemOffsetCode[2], 0) << text;
+    }
 }
 
 TEST_F(MdlElementTest, PipeParametersAreWrittenToTheirFile)

@@ -1,13 +1,17 @@
 // Random sequences of the edits that take labels away or give them back
 // (deletions by menu and by definition line, sub-meshes, elements and
-// couples written over standing labels, renumberings answered Yes and No,
-// Undo and Re-do, saves), in the real main window on the portal frame with
-// a couple, a load case, a group set and member design data that name every
-// item. After every save the saved files alone are checked: every entry
-// stands on the physical item it was written for (nodes and couples by
-// their coordinates, elements lying on the member they came from) or, for
-// a load, was named as removed; a file listed as still on the labels before
-// a renumbering is passed over.
+// couples written over standing labels, pastes whose buffer deletes its own
+// items, renumberings answered Yes and No, Undo and Re-do, saves and saves
+// under another name), in the real main window on the portal frame with a
+// couple on the beam's axes, an offset of the right column's top taken in
+// the beam's axes, a load case, a group set and member design data that
+// name every item. After every save the saved files alone are checked:
+// every entry stands on the physical item it was written for (nodes and
+// couples by their coordinates, elements lying on the member they came
+// from, every element lying on its member as the offsets place it, an axes
+// reference naming an element on the beam) or, for a load, was named as
+// removed; a file listed as still on the labels before a renumbering is
+// passed over.
 //
 // The seeds below run in the suite; KESTRAV_LABEL_EDIT_SEEDS adds more
 // (a comma-separated list of numbers).
@@ -19,11 +23,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 
 #include "app/loads/group_sets.h"
 #include "app/model/files/named_sets.h"
+#include "app/model/store/label_removal.h"
 #include "app/session/operations.h"
 #include "app/shell/interp_commands.h"
 #include "common/files.h"
@@ -41,10 +47,22 @@ using Point = std::array<double, 3>;
 const Point kNodes[] = {{0, 0, 0}, {0, 3, 0}, {4, 3, 0}, {4, 0, 0}};
 const std::array<int, 2> kMembers[] = {{1, 2}, {2, 3}, {4, 3}};
 
+// The physical members: the right column's top is offset 0.1 along the beam.
+const std::array<Point, 2> kPhysical[] = {
+    {{{0, 0, 0}, {0, 3, 0}}}, {{{0, 3, 0}, {4, 3, 0}}}, {{{4, 0, 0}, {4.1, 3, 0}}}};
+
+// An end offset as saved: the reference element and the components.
+struct SavedOffset {
+    int ref = 0;
+    Point d{};
+};
+
 // The model as a save wrote it.
 struct Saved {
     std::map<int, Point> nodes;
     std::map<int, std::array<int, 2>> elements, couples;
+    std::map<int, int> coupleAxes;  // couple -> reference element
+    std::map<int, std::array<std::optional<SavedOffset>, 2>> offsets;
 };
 
 std::vector<std::string> Fields(const std::string& line)
@@ -88,6 +106,17 @@ Saved ReadSaved(const std::string& mdl)
             m.elements[int(Number(f[1]))] = {int(Number(f[2])), int(Number(f[3]))};
         } else if (f.size() >= 4 && f[0] == "SC") {
             m.couples[int(Number(f[1]))] = {int(Number(f[2])), int(Number(f[3]))};
+            m.coupleAxes[int(Number(f[1]))] = f.size() > 5 ? int(Number(f[5])) : 0;
+        } else if (f.size() >= 3 && f[0] == "EOF") {
+            const int code = int(Number(f[2]));
+            auto& ends = m.offsets[int(Number(f[1]))];
+            for (int end = 0; end < 2; ++end) {
+                if ((code & (end + 1)) != 0) {
+                    const auto at = [&f](std::size_t k) { return k < f.size() ? Number(f[k]) : 0.0; };
+                    const std::size_t k = 3 + 4 * std::size_t(end);
+                    ends[std::size_t(end)] = SavedOffset{int(at(k)), {at(k + 1), at(k + 2), at(k + 3)}};
+                }
+            }
         }
     }
     return m;
@@ -129,6 +158,67 @@ std::string ElementWrong(const Saved& m, long label, long member)
     return {};
 }
 
+// True when element `e` of the saved model lies on the beam and runs the
+// way it runs (its axes are the beam's).
+bool AlongTheBeam(const Saved& m, int e)
+{
+    const auto el = m.elements.find(e);
+    if (el == m.elements.end() || ElementWrong(m, e, 2) != "") {
+        return false;
+    }
+    const auto a = m.nodes.find(el->second[0]), b = m.nodes.find(el->second[1]);
+    return a != m.nodes.end() && b != m.nodes.end() && b->second[0] > a->second[0];
+}
+
+// What is wrong with the offsets and axes references of the saved model:
+// every reference names an element along the beam, and every element with
+// offsets lies, with them, on its member as it physically runs.
+std::string AxesWrong(const Saved& m)
+{
+    for (const auto& [c, ref] : m.coupleAxes) {
+        if (ref != 0 && !AlongTheBeam(m, ref)) {
+            return "couple " + std::to_string(c) + " takes the axes of element " + std::to_string(ref) +
+                   ", which is not along the beam";
+        }
+    }
+    for (const auto& [e, ends] : m.elements) {
+        const auto off = m.offsets.find(e);
+        if (off == m.offsets.end()) {
+            continue;
+        }
+        int member = 0;
+        for (int k = 1; k <= 3 && member == 0; ++k) {
+            if (ElementWrong(m, e, k).empty()) {
+                member = k;
+            }
+        }
+        // Only the column's top and what comes of it carries an offset.
+        if (member == 0) {
+            return "element " + std::to_string(e) + " carries an offset and is no member of the portal";
+        }
+        for (int end = 0; end < 2; ++end) {
+            Point p = m.nodes.at(ends[std::size_t(end)]);
+            if (off->second[std::size_t(end)]) {
+                const SavedOffset& o = *off->second[std::size_t(end)];
+                if (o.ref != 0 && !AlongTheBeam(m, o.ref)) {
+                    return "the offset of element " + std::to_string(e) + " takes the axes of element " +
+                           std::to_string(o.ref) + ", which is not along the beam";
+                }
+                // The beam's own axes: x along global x; nothing is written across it.
+                for (std::size_t k = 0; k < 3; ++k) {
+                    p[k] += o.d[k];
+                }
+            }
+            const auto& phys = kPhysical[member - 1];
+            if (!OnSegment(p, phys[0], phys[1])) {
+                return "element " + std::to_string(e) + " end " + std::to_string(end + 1) +
+                       " does not lie on member " + std::to_string(member) + " as it runs";
+            }
+        }
+    }
+    return {};
+}
+
 std::string NodeWrong(const Saved& m, long label, long node)
 {
     const auto n = m.nodes.find(int(label));
@@ -149,7 +239,8 @@ protected:
         }
         modelPath = mdiStore.ModelPath;
         s().services.Forms["frmSELRANGE"] = [this] { shell::TakeRange(s(), first, last, 1, 0); };
-        ASSERT_TRUE(shell::InterpretTypedLines(s(), "SC,1,2,3,0,0,0", false).empty());
+        ASSERT_TRUE(
+            shell::InterpretTypedLines(s(), "SC,1,2,3,0,2,0\nEOF,3,2,0,0,0,0,2,.1,0,0", false).empty());
         Trigger(shell::kSave);
         loads::NamedSetRecord used = loads::FreeNamedSet();
         used.Flags[1] = 1;
@@ -213,7 +304,7 @@ protected:
     {
         const std::vector<int> lines = StandingLines();
         const std::vector<int> nodes = DefinedNodes();
-        const int kind = std::uniform_int_distribution<int>(0, 13)(rng);
+        const int kind = std::uniform_int_distribution<int>(0, 15)(rng);
         switch (kind) {
             case 0:
             case 1: {
@@ -302,6 +393,10 @@ protected:
                 QApplication::processEvents();
                 return "renumber elements";
             }
+            case 14:
+                return PasteDeletingItsOwn();
+            case 15:
+                return Save(rng, true);
             default: {
                 if (nodes.empty()) {
                     return "no node";
@@ -315,16 +410,55 @@ protected:
         }
     }
 
-    std::string Save(std::mt19937& rng)
+    // A paste whose buffer deletes its own element and couple: the model's
+    // own items stand as they stood.
+    std::string PasteDeletingItsOwn()
     {
-        std::string text = "save";
+        std::vector<model::ItemPrint> before;
+        const int elements = mdiStore.ElementCount, couples = mdiStore.CoupleCount;
+        for (int e = 1; e <= elements; ++e) {
+            before.push_back(model::ElementPrint(mdiStore, e));
+        }
+        for (int c = 1; c <= couples; ++c) {
+            before.push_back(model::CouplePrint(mdiStore, c));
+        }
+        WriteText(user / "Buffer.mdl",
+                  "N,1,20,0,0\r\nN,2,20,3,0\r\nE,1,1,2\r\nSC,1,1,2,0,0,0\r\nEDEL,1\r\n"
+                  "SCDEL,1\r\n");
+        prompter.QueueAnswer(common::Answer::Yes);  // Model Exists in Clipboard - Recover
+        prompter.QueueAnswer(common::Answer::No);   // Assign Property Codes in paste buffer
+        shell::Paste(s());
+        std::vector<model::ItemPrint> after;
+        for (int e = 1; e <= elements; ++e) {
+            after.push_back(model::ElementPrint(mdiStore, e));
+        }
+        for (int c = 1; c <= couples; ++c) {
+            after.push_back(model::CouplePrint(mdiStore, c));
+        }
+        if (after != before) {
+            stepFault = "the paste changed the model's own items";
+        }
+        return "paste a buffer that deletes its own element 1 and couple 1";
+    }
+
+    std::string Save(std::mt19937& rng, bool saveAs = false)
+    {
+        std::string text = saveAs ? "save as portal" + std::to_string(++copies) : "save";
+        if (saveAs) {
+            const std::string target = (user / ("portal" + std::to_string(copies) + ".XYZ")).string();
+            mdi->SetFileDialogHook(
+                [target](bool, const std::string&, const std::string&, const std::string&) {
+                    return std::optional<std::string>(target);
+                });
+        }
         if (s().ElementsRenumbered == 1 || s().NodesRenumbered == 1) {
             const bool yes = std::uniform_int_distribution<int>(0, 2)(rng) != 0;
             prompter.QueueAnswer(yes ? common::Answer::Yes : common::Answer::No);
             text += yes ? " (renumbering carried)" : " (renumbering left)";
         }
         const std::size_t shown = prompter.Messages().size();
-        Trigger(shell::kSave);
+        Trigger(saveAs ? shell::kSaveAs : shell::kSave);
+        modelPath = mdiStore.ModelPath;
         const std::vector<std::string> messages = prompter.Messages();
         told.insert(told.end(), messages.begin() + std::ptrdiff_t(std::min(shown, messages.size())),
                     messages.end());
@@ -341,9 +475,9 @@ protected:
         for (const std::string& f : common::FilesWithOldLabels(modelPath)) {
             stale.push_back(common::UCase(fs::path(f).filename().string()));
         }
-        const auto leftOld = [&stale](const char* name) {
-            return std::find(stale.begin(), stale.end(), common::UCase(std::string("portal") + name)) !=
-                   stale.end();
+        const auto leftOld = [&stale, this](const char* name) {
+            return std::find(stale.begin(), stale.end(),
+                             common::UCase(fs::path(modelPath).filename().string() + name)) != stale.end();
         };
         std::string wrong;
         const auto note = [&wrong](const std::string& file, const std::string& line, const std::string& why) {
@@ -414,6 +548,11 @@ protected:
                 note("ELN", l, ElementWrong(m, long(label), long(member)));
             }
         }
+        if (wrong.empty()) {
+            if (const std::string why = AxesWrong(m); !why.empty()) {
+                wrong = "MDL: " + why;
+            }
+        }
         told.clear();
         return wrong;
     }
@@ -426,11 +565,12 @@ protected:
         std::vector<std::string> log;
         for (int step = 1; step <= steps; ++step) {
             saved = false;
+            stepFault.clear();
             log.push_back(std::to_string(step) + ": " + Step(rng));
-            if (!saved) {
+            if (!saved && stepFault.empty()) {
                 continue;
             }
-            if (const std::string wrong = Check(); !wrong.empty()) {
+            if (const std::string wrong = stepFault.empty() ? Check() : stepFault; !wrong.empty()) {
                 std::string trail;
                 for (std::size_t i = log.size() > 30 ? log.size() - 30 : 0; i < log.size(); ++i) {
                     trail += log[i] + "\n";
@@ -446,6 +586,8 @@ protected:
     std::vector<std::string> told;
     std::string lastCase;
     bool saved = false;
+    std::string stepFault;  // what a step itself broke
+    int copies = 0;         // the saves under another name so far
 };
 
 std::vector<unsigned> Seeds()

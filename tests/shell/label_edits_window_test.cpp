@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <tuple>
 
@@ -514,6 +516,36 @@ INSTANTIATE_TEST_SUITE_P(Edits, UndoAcrossSave,
                                     (info.param.redo ? "Redo" : "");
                          });
 
+// The beam deleted and saved (its load, group and design entries go), the
+// model saved under another name, then the deletion undone and the model
+// saved: the new set gets back what the first save took; the set saved first,
+// whose model has no beam, keeps its files as that save left them.
+TEST_F(UndoAcrossSave, AfterASaveAsGivesBackToTheSetBeingSaved)
+{
+    WriteGroupAndDesign();
+    DeleteElements(2, 2);
+    Trigger(shell::kSave);
+    const std::string caseSaved = ReadText(modelPath + ".L1");
+    const std::string groupsSaved = ReadText(modelPath + ".G1");
+    ASSERT_NE(caseSaved, kCase);
+
+    const std::string copy = (fs::path(modelPath).parent_path() / "portal2").string();
+    mdi->SetFileDialogHook([copy](bool, const std::string&, const std::string&, const std::string&) {
+        return std::optional<std::string>(copy + ".XYZ");
+    });
+    Trigger(shell::kSaveAs);
+    ASSERT_EQ(mdiStore.ModelPath, copy);
+    s().RunOperation("UndoStep", "Undo");
+    ASSERT_NE(mdiStore.ElemNode1[2], 0) << "the beam is not back";
+    Trigger(shell::kSave);
+
+    EXPECT_EQ(ReadText(copy + ".L1"), kCase);
+    EXPECT_EQ(ReadText(copy + ".G1"), kGroups());
+    EXPECT_EQ(DesignItems(copy), std::string(kDesign));
+    EXPECT_EQ(ReadText(modelPath + ".L1"), caseSaved);
+    EXPECT_EQ(ReadText(modelPath + ".G1"), groupsSaved);
+}
+
 // Definition lines that take the beam's label away, typed at the command
 // line: the save drops and names its load, its group entry and its design
 // entry, as the menu's Delete does, so that the element a line writes over
@@ -523,7 +555,16 @@ class DefinitionLineRemoval : public LabelEditsWindow, public ::testing::WithPar
 TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
 {
     WriteGroupAndDesign();
+    // An offset of the column 3 and a couple on the beam's axes: they keep
+    // their place in global axes and never take the axes of the element
+    // the line writes over the label.
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), "SC,1,2,3,0,2,0", false).empty());
+    model::ElemOffsetRecord top;
+    top.End2RefElem = 2;
+    top.End2DX = 0.1f;  // along the beam
+    mdiStore.ElemOffsetCode[3] = model::AccessElemOffsets(mdiStore, 1, 3, 2, top).Code;
     EXPECT_TRUE(shell::InterpretTypedLines(s(), GetParam(), false).empty());
+    EXPECT_EQ(mdiStore.CoupleF1[1], 0);
     Trigger(shell::kSave);
     EXPECT_EQ(ReadText(modelPath + ".L1"),
               "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
@@ -533,6 +574,8 @@ TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
         EXPECT_NE(told.find(named), std::string::npos) << named << "\n" << told;
     }
     EXPECT_EQ(ReadText(common::ResolveNoCase(modelPath + ".ELN")).find("ME, 2 "), std::string::npos);
+    const std::string saved = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
+    EXPECT_NE(saved.find("EOF,3,2,0,0,0,0,0,.1,0,0"), std::string::npos) << saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, DefinitionLineRemoval, ::testing::Values("EDEL,2", "E,2,1,3"),
@@ -541,6 +584,83 @@ INSTANTIATE_TEST_SUITE_P(Lines, DefinitionLineRemoval, ::testing::Values("EDEL,2
                                         ? std::string("EDEL")
                                         : std::string("ElementOver");
                          });
+
+// The beam divided into 3 with offsets at its ends (0.1 m up at both ends in
+// global axes; 0.1 m along its own axes at end 1): every piece lies on the
+// line between the beam's end points, the pieces meet, and no offset names
+// the parent's freed label.
+struct OffsetBeam {
+    const char* offsets;
+    std::array<float, 3> from, to;  // the beam's end points
+};
+
+class SubMeshWithOffsets : public LabelEditsWindow, public ::testing::WithParamInterface<OffsetBeam> {};
+
+TEST_P(SubMeshWithOffsets, PiecesLieWhereTheMemberLay)
+{
+    const OffsetBeam& row = GetParam();
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), row.offsets, false).empty());
+    SubMeshMember(2, "3");
+    ASSERT_EQ(mdiStore.ElemNode1[2], mdiStore.ElemNode2[2]) << "the beam is not divided";
+    std::array<float, 3> at = row.from;
+    for (int j = 4; j <= 6; ++j) {
+        const model::ElemOffsetRecord r = model::AccessElemOffsets(mdiStore, 0, j);
+        const int n1 = mdiStore.ElemNode1[j], n2 = mdiStore.ElemNode2[j];
+        EXPECT_TRUE((r.Code & 1) == 0 || r.End1RefElem == 0) << j;
+        EXPECT_TRUE((r.Code & 2) == 0 || r.End2RefElem == 0) << j;
+        const bool o1 = (mdiStore.ElemOffsetCode[j] & 1) != 0, o2 = (mdiStore.ElemOffsetCode[j] & 2) != 0;
+        const std::array<float, 3> p1{mdiStore.NodeX[n1] + (o1 ? r.End1DX : 0),
+                                      mdiStore.NodeY[n1] + (o1 ? r.End1DY : 0),
+                                      mdiStore.NodeZ[n1] + (o1 ? r.End1DZ : 0)};
+        const std::array<float, 3> p2{mdiStore.NodeX[n2] + (o2 ? r.End2DX : 0),
+                                      mdiStore.NodeY[n2] + (o2 ? r.End2DY : 0),
+                                      mdiStore.NodeZ[n2] + (o2 ? r.End2DZ : 0)};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(p1[std::size_t(k)], at[std::size_t(k)], 1e-5) << "piece " << j << " start " << k;
+            // On the line from `from` to `to` (it runs along x).
+            if (k > 0) {
+                EXPECT_NEAR(p2[std::size_t(k)], row.from[std::size_t(k)], 1e-5)
+                    << "piece " << j << " end " << k;
+            }
+        }
+        at = p2;
+    }
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(at[std::size_t(k)], row.to[std::size_t(k)], 1e-5) << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, SubMeshWithOffsets,
+    ::testing::Values(OffsetBeam{"EOF,2,3,0,0,.1,0,0,0,.1,0", {0, 3.1f, 0}, {4, 3.1f, 0}},
+                      OffsetBeam{"EOF,2,1,2,.1,0,0", {0.1f, 3, 0}, {4, 3, 0}}),
+    [](const ::testing::TestParamInfo<OffsetBeam>& info) {
+        return std::string(info.index == 0 ? "AcrossTheAxis" : "InItsOwnAxes");
+    });
+
+// Forty loaded members deleted: "Accept Changes" and the save's message
+// count what goes by file and kind, with the first few lines, and stay short
+// enough for the screen.
+TEST_F(LabelEditsWindow, ALongListOfRemovalsIsCountedByFileAndKind)
+{
+    std::string lines, loadsText = "LCASE,1\r\n";
+    for (int e = 4; e <= 43; ++e) {
+        lines += "E," + std::to_string(e) + ",1,3\n";
+        loadsText += "UDL," + std::to_string(e) + ",0,-1000,0,1\r\n";
+    }
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), lines, false).empty());
+    Trigger(shell::kSave);
+    WriteText(modelPath + ".L1", loadsText + "END OF FILE\r\n");
+    DeleteElements(4, 43);
+    ASSERT_EQ(mdiStore.ElemNode1[43], 0) << "the members are not deleted";
+    Trigger(shell::kSave);
+    for (const std::string& text : {LastAsk("Accept Changes"), LastMessage()}) {
+        EXPECT_NE(text.find("portal.L1: 40 UDL"), std::string::npos) << text;
+        EXPECT_NE(text.find("UDL,4,0,-1000,0,1"), std::string::npos) << text;
+        EXPECT_LT(std::count(text.begin(), text.end(), '\r'), 15) << text;
+    }
+    EXPECT_EQ(ReadText(modelPath + ".L1"), "LCASE,1\r\nEND OF FILE\r\n");
+}
 
 // A couple deleted by the menu (its load named in "Accept Changes") or by an
 // SCDEL line: the save drops its CDISP and names it, and the couple that

@@ -114,10 +114,18 @@ std::int32_t MergedNode(const MdlInterpreter& in, std::int32_t node)
 std::vector<std::int16_t> SelectedLabels(const MdlInterpreter& in, bool couples)
 {
     const ModelStore& s = in.store;
-    const std::int32_t first = in.Whole(1);
+    // A pasted line acts on the items of the paste: its labels take the
+    // paste's offset, and a group takes only the pasted items in it.
+    const std::int16_t offset =
+        Merging(in) ? (couples ? in.MergeCoupleOffset : in.MergeElemOffset) : std::int16_t(0);
+    std::int32_t first = in.Whole(1);
     std::int32_t last = in.Whole(2);
     if (last < 1) {
         last = first;
+    }
+    if (first >= 1) {
+        first = in.AddOffset(std::int16_t(first), offset);
+        last = in.AddOffset(std::int16_t(last), offset);
     }
     std::int32_t step = in.Whole(3);
     if (step < 1) {
@@ -142,7 +150,7 @@ std::vector<std::int16_t> SelectedLabels(const MdlInterpreter& in, bool couples)
     const std::int32_t group = -first;
     const auto& groups = couples ? s.CoupleGroup : s.ElemGroup;
     const int count = couples ? s.CoupleCount : s.ElementCount;
-    for (int i = 1; i <= count && groups.InRange(i); ++i) {
+    for (int i = offset + 1; i <= count && groups.InRange(i); ++i) {
         if (groups[i] == group) {
             labels.push_back(std::int16_t(i));
         }
@@ -343,7 +351,9 @@ void CmdE(MdlInterpreter& in)
         });
     }
 
-    const ItemPrint before = ElementPrint(s, e);
+    // Another element standing on the label goes first, as a deletion
+    // takes it: nothing of it stays for the new one.
+    RemoveWhenReplaced(s, LabelKind::Element, e, ElementPrintOf(0, n1, n2));
     s.ElemNode1[e] = std::int16_t(n1);
     s.ElemNode2[e] = std::int16_t(n2);
     s.ElemNode3[e] = std::int16_t(n3);
@@ -359,7 +369,6 @@ void CmdE(MdlInterpreter& in)
     s.ElemType[e] = 0;
     s.ElemVisible[e] = 1;
     s.ElemGroup[e] = in.ActEGroup;
-    NoteLabelReplaced(s, LabelKind::Element, e, before);
 
     in.CurNode = std::int16_t(node2);
     a.ActN3 = node3;
@@ -409,7 +418,7 @@ void CmdEN(MdlInterpreter& in, int mode)
     const MdlInterpreter::NodePlace place = in.PlaceNode(a.ActCsys, c[0], c[1], c[2]);
 
     // The element keeps the line type, CO value and bend radius its label held.
-    const ItemPrint before = ElementPrint(s, e);
+    RemoveWhenReplaced(s, LabelKind::Element, e, ElementPrintOf(0, in.CurNode, node), true);
     s.ElemNode1[e] = in.CurNode;
     s.ElemNode2[e] = std::int16_t(node);
     s.ElemNode3[e] = a.ActN3;
@@ -422,7 +431,6 @@ void CmdEN(MdlInterpreter& in, int mode)
     s.ElemGroup[e] = in.ActEGroup;
     s.ElemVisible[e] = 1;
     s.ElemType[e] = 0;
-    NoteLabelReplaced(s, LabelKind::Element, e, before);
     in.RaiseElemCount(std::int16_t(e));
 
     in.StoreNode(std::int16_t(node), place, in.ActNGroup);
@@ -491,7 +499,9 @@ void CmdS(MdlInterpreter& in)
     NeedCode(in, m, 0, "material code");
     NeedCode(in, con, 0, "CO value");
 
-    const ItemPrint before = ElementPrint(s, e);
+    RemoveWhenReplaced(
+        s, LabelKind::Element, e,
+        ElementPrintOf(type, 0, 0, std::vector<int>(nodes.begin() + 1, nodes.begin() + 1 + n)));
     s.ElemVisible[e] = 1;
     s.ElemNode1[e] = 0;
     s.ElemNode2[e] = 0;
@@ -507,7 +517,6 @@ void CmdS(MdlInterpreter& in)
     s.ElemF14[e] = realValue;
     s.ElemCon[e] = con;
     s.ElemGroup[e] = in.ActEGroup;
-    NoteLabelReplaced(s, LabelKind::Element, e, before);
 
     a.ActFEType = type;
     a.ActGeom = geom;
@@ -564,7 +573,8 @@ void CmdSC(MdlInterpreter& in)
     NeedCode(in, p, 0, "couple property code");
     in.NeedCsys(csys);
 
-    const ItemPrint before = CouplePrint(s, c);
+    RemoveWhenReplaced(s, LabelKind::Couple, c,
+                       n1 == 0 && n2 == 0 ? ItemPrint{0} : ItemPrint{1.0f, float(n1), float(n2)});
     s.CoupleNode1[c] = std::int16_t(n1);
     s.CoupleNode2[c] = std::int16_t(n2);
     s.CoupleRot[c] = rot;
@@ -573,7 +583,6 @@ void CmdSC(MdlInterpreter& in)
     s.CoupleF2[c] = csys;
     s.CoupleVisible[c] = 1;
     s.CoupleGroup[c] = in.ActEGroup;
-    NoteLabelReplaced(s, LabelKind::Couple, c, before);
     in.CurNode = std::int16_t(node2);
     in.RaiseCoupleCount(std::int16_t(c));
 }
@@ -582,12 +591,14 @@ void CmdEDEL(MdlInterpreter& in, int couples)
 {
     ModelStore& s = in.store;
     const std::vector<std::int16_t> labels = SelectedLabels(in, couples == 1);
-    // The counters stay: a deleted label is free for the next record that names it.
+    // The counters stay: a deleted label is free for the next record that
+    // names it. The offsets and couples on a deleted element's axes are put
+    // into global axes, as the menu's Delete puts them.
     for (const std::int16_t i : labels) {
         if (couples == 1) {
             RemoveCouple(s, i);
-        } else {
-            RemoveElement(s, i);
+        } else if (const AxesReleased r = RemoveElement(s, i); !r.failed.empty()) {
+            in.Fail(r.failed.front());
         }
     }
 }

@@ -13,11 +13,13 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/model/language/arc_generation.h"
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/language/mdl_record_checks.h"
 #include "app/model/language/mdl_records.h"
+#include "app/model/store/label_removal.h"
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/text.h"
@@ -125,6 +127,14 @@ public:
     {
         ModelStore& s = in.store;
         for (const auto& [e, r] : elems_) {
+            // Another element standing on the label goes first; the fields
+            // a copy leaves stay those of the label.
+            RemoveWhenReplaced(
+                s, LabelKind::Element, e,
+                ElementPrintOf(r.Type, r.Node1, r.Node2,
+                               std::vector<int>(r.Nodes.begin() + 1,
+                                                r.Nodes.begin() + 1 + std::clamp<int>(r.NodeCount, 0, 10))),
+                true);
             s.ElemNode1[e] = r.Node1;
             s.ElemNode2[e] = r.Node2;
             s.ElemType[e] = r.Type;
@@ -142,6 +152,10 @@ public:
             s.ElemVisible[e] = 1;
         }
         for (const auto& [c, r] : couples_) {
+            RemoveWhenReplaced(
+                s, LabelKind::Couple, c,
+                r.Node1 == 0 && r.Node2 == 0 ? ItemPrint{0} : ItemPrint{1.0f, float(r.Node1), float(r.Node2)},
+                true);
             s.CoupleNode1[c] = r.Node1;
             s.CoupleNode2[c] = r.Node2;
             s.CoupleF1[c] = r.F1;
@@ -511,6 +525,7 @@ void CmdEGEN(MdlInterpreter& in)
 
     std::int32_t m = nodeA;
     for (std::int32_t e = e0; e <= eL; e += elemStep) {
+        RemoveWhenReplaced(s, LabelKind::Element, e, ElementPrintOf(0, m, m + nodeStep), true);
         s.ElemNode1[e] = std::int16_t(m);
         s.ElemNode2[e] = std::int16_t(m + nodeStep);
         s.ElemNode3[e] = a.ActN3;

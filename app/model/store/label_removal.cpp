@@ -1,6 +1,11 @@
 #include "app/model/store/label_removal.h"
 
 #include <algorithm>
+#include <exception>
+
+#include "app/model/store/element_blank.h"
+#include "app/model/store/element_offsets.h"
+#include "app/model/store/restraints.h"
 
 namespace model {
 
@@ -15,22 +20,28 @@ ItemPrint NodePrint(const ModelStore& st, int n)
     return {1, st.NodeX[n], st.NodeY[n], st.NodeZ[n]};
 }
 
+ItemPrint ElementPrintOf(int type, int n1, int n2, const std::vector<int>& listNodes)
+{
+    if (type < 30) {
+        return n1 == n2 ? ItemPrint{0} : ItemPrint{float(type), float(n1), float(n2)};
+    }
+    ItemPrint p{float(type), float(n1), float(n2)};
+    for (std::size_t k = 0; k < listNodes.size() && k < 10; ++k) {
+        p.push_back(float(listNodes[k]));
+    }
+    return p;
+}
+
 ItemPrint ElementPrint(const ModelStore& st, int e)
 {
     if (e < 1 || !st.ElemType.InRange(e) || !st.ElemNode1.InRange(e)) {
         return {};
     }
-    const bool line = st.ElemType[e] < 30;
-    if (line && st.ElemNode1[e] == st.ElemNode2[e]) {
-        return {0};
+    std::vector<int> list;
+    for (int k = 1; k <= std::min<int>(st.ElemNodeCount[e], 10) && k <= st.ElemNodes.Hi1(); ++k) {
+        list.push_back(st.ElemNodes(k, e));
     }
-    ItemPrint p{float(st.ElemType[e]), float(st.ElemNode1[e]), float(st.ElemNode2[e])};
-    if (!line) {
-        for (int k = 1; k <= std::min<int>(st.ElemNodeCount[e], 10) && k <= st.ElemNodes.Hi1(); ++k) {
-            p.push_back(float(st.ElemNodes(k, e)));
-        }
-    }
-    return p;
+    return ElementPrintOf(st.ElemType[e], st.ElemNode1[e], st.ElemNode2[e], list);
 }
 
 ItemPrint CouplePrint(const ModelStore& st, int c)
@@ -75,6 +86,100 @@ void NoteLabelReplaced(ModelStore& st, LabelKind kind, int label, const ItemPrin
     }
 }
 
+void EachOffset(const ModelStore& st, const std::function<void(int item, const ElemOffsetRecord&)>& visit)
+{
+    const int items = int(st.ElementCount) + int(st.CoupleCount);
+    for (int i = 1; i <= items && st.ElemOffsetCode.InRange(i); ++i) {
+        if (st.ElemOffsetCode[i] == 0) {
+            continue;
+        }
+        const bool element = i <= st.ElementCount;
+        const int c = i - st.ElementCount;
+        const bool stands = element ? st.ElemNode1.InRange(i) && st.ElemNode1[i] != st.ElemNode2[i]
+                                    : st.CoupleNode2.InRange(c) && st.CoupleNode2[c] != 0;
+        if (stands) {
+            visit(i, UnpackOffsetRecord(st.OffsetFile.Read(i)));
+        }
+    }
+}
+
+std::string OffsetText(const ModelStore& st, int item, int end, int reference)
+{
+    const std::string owner = item <= st.ElementCount ? "element " + std::to_string(item)
+                                                      : "couple " + std::to_string(item - st.ElementCount);
+    return "Offset of " + owner + ", end " + std::to_string(end) + ": axes of element " +
+           std::to_string(reference);
+}
+
+std::string CoupleAxesText(int couple, int element)
+{
+    return "Couple " + std::to_string(couple) + ": axes of element " + std::to_string(element);
+}
+
+AxesReleased ReleaseOffsetAxes(ModelStore& st, int element, const ItemTouched& touched)
+{
+    AxesReleased out;
+    std::vector<std::pair<int, ElemOffsetRecord>> held;
+    try {
+        EachOffset(st, [&](int item, const ElemOffsetRecord& r) {
+            if (item != element && (((r.Code & 1) != 0 && r.End1RefElem == element) ||
+                                    ((r.Code & 2) != 0 && r.End2RefElem == element))) {
+                held.emplace_back(item, r);
+            }
+        });
+    } catch (const std::exception& e) {
+        out.failed.push_back("The offsets that take their axes from element " + std::to_string(element) +
+                             " could not be read: " + e.what());
+    }
+    for (auto& [item, rec] : held) {
+        try {
+            if (touched) {
+                const bool couple = item > st.ElementCount;
+                touched(couple ? LabelKind::Couple : LabelKind::Element,
+                        couple ? item - st.ElementCount : item);
+            }
+            // The components in global axes, as the save reads them: by the
+            // reference's axes while it stands, else as they are.
+            ElemOffsetRecord global = rec;
+            AxisWork work;
+            ElemOffsetGeometry(st, work, 1, item, global);
+            if ((rec.Code & 1) != 0 && rec.End1RefElem == element) {
+                out.released.push_back(OffsetText(st, item, 1, element));
+                rec.End1RefElem = 0;
+                rec.End1DX = global.End1DX, rec.End1DY = global.End1DY, rec.End1DZ = global.End1DZ;
+            }
+            if ((rec.Code & 2) != 0 && rec.End2RefElem == element) {
+                out.released.push_back(OffsetText(st, item, 2, element));
+                rec.End2RefElem = 0;
+                rec.End2DX = global.End2DX, rec.End2DY = global.End2DY, rec.End2DZ = global.End2DZ;
+            }
+            WriteOffsetRecord(st, item, rec);
+            st.ModelModified = 1;
+        } catch (const std::exception& e) {
+            out.failed.push_back(OffsetText(st, item, rec.End1RefElem == element ? 1 : 2, element) +
+                                 ": the offset could not be put into global axes: " + e.what());
+        }
+    }
+    return out;
+}
+
+AxesReleased ReleaseCoupleAxes(ModelStore& st, int element, int heir, const ItemTouched& touched)
+{
+    AxesReleased out;
+    for (int k = 1; k <= st.CoupleCount && k <= st.CoupleF1.Hi(); ++k) {
+        if (element < 1 || st.CoupleF1[k] != element || st.CoupleNode2[k] == 0) {
+            continue;
+        }
+        out.released.push_back(CoupleAxesText(k, element));
+        if (touched) {
+            touched(LabelKind::Couple, k);
+        }
+        st.CoupleF1[k] = std::int16_t(heir);
+        st.ModelModified = 1;
+    }
+    return out;
+}
+
 void RemoveNode(ModelStore& st, int n)
 {
     if (n < 1 || !st.NodeDefined.InRange(n)) {
@@ -85,20 +190,38 @@ void RemoveNode(ModelStore& st, int n)
     if (st.NodeVisible.InRange(n)) {
         st.NodeVisible[n] = 0;
     }
+    RemoveRestraintEntry(st, std::int16_t(n));
 }
 
-void RemoveElement(ModelStore& st, int e)
+AxesReleased ReleaseElement(ModelStore& st, int e, const ItemTouched& touched, int heir)
 {
+    AxesReleased out;
     if (e < 1 || !st.ElemNode1.InRange(e) || !st.ElemType.InRange(e)) {
-        return;
+        return out;
     }
     NoteLabelRemoved(st, LabelKind::Element, e);
-    st.ElemNode1[e] = 0;
-    st.ElemNode2[e] = 0;
-    st.ElemNode3[e] = 0;
-    st.ElemType[e] = 0;
-    st.BeamType[e] = 0;
-    st.ElemVisible[e] = 0;
+    // Released while the element still stands, so that each offset keeps
+    // its place.
+    out = ReleaseOffsetAxes(st, e, touched);
+    AxesReleased couples = ReleaseCoupleAxes(st, e, heir, touched);
+    out.released.insert(out.released.end(), couples.released.begin(), couples.released.end());
+    return out;
+}
+
+AxesReleased RemoveElement(ModelStore& st, int e, const ItemTouched& touched, int heir)
+{
+    if (e < 1 || !st.ElemNode1.InRange(e) || !st.ElemType.InRange(e)) {
+        return {};
+    }
+    AxesReleased out = ReleaseElement(st, e, touched, heir);
+    try {
+        BlankElement(st, std::int16_t(e));
+    } catch (const std::exception& ex) {
+        out.failed.push_back("The offsets of element " + std::to_string(e) +
+                             " could not be cleared: " + ex.what());
+        st.ElemOffsetCode[e] = 0;
+    }
+    return out;
 }
 
 void RemoveCouple(ModelStore& st, int c)
@@ -109,7 +232,50 @@ void RemoveCouple(ModelStore& st, int c)
     NoteLabelRemoved(st, LabelKind::Couple, c);
     st.CoupleNode1[c] = 0;
     st.CoupleNode2[c] = 0;
+    st.CoupleProp[c] = 0;
+    st.CoupleF1[c] = 0;
+    st.CoupleF2[c] = 0;
+    st.CoupleRot[c] = 0;
+    st.CoupleGroup[c] = 0;
     st.CoupleVisible[c] = 0;
+    if (const int item = int(st.ElementCount) + c; st.ElemOffsetCode.InRange(item)) {
+        st.ElemOffsetCode[item] = 0;
+    }
+}
+
+bool RemoveWhenReplaced(ModelStore& st, LabelKind kind, int label, const ItemPrint& after, bool keepFields)
+{
+    const ItemPrint before = PrintOf(st, kind, label);
+    if (!Stands(before) || before == after) {
+        return false;
+    }
+    switch (kind) {
+        case LabelKind::Node:
+            RemoveNode(st, label);
+            break;
+        case LabelKind::Element:
+            if (!keepFields) {
+                RemoveElement(st, label);
+                break;
+            }
+            // The fields the line leaves stay on the label; what belonged
+            // to the member that stood there (its own offsets, what took its
+            // axes) goes with it.
+            ReleaseElement(st, label);
+            st.ElemOffsetCode[label] = 0;
+            break;
+        case LabelKind::Couple:
+            if (!keepFields) {
+                RemoveCouple(st, label);
+                break;
+            }
+            NoteLabelRemoved(st, LabelKind::Couple, label);
+            if (const int item = int(st.ElementCount) + label; st.ElemOffsetCode.InRange(item)) {
+                st.ElemOffsetCode[item] = 0;
+            }
+            break;
+    }
+    return true;
 }
 
 }  // namespace model

@@ -8,14 +8,21 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/model/store/model_store.h"
+#include "app/model/store/store_records.h"
 
 namespace model {
 
 // What makes node `n`, element `e` or couple `c` that item: {0} when the
 // label holds none, empty for a label outside the arrays.
 ItemPrint NodePrint(const ModelStore& st, int n);
+// The print an element of `type` on end nodes n1, n2 and, from type 30 on,
+// `listNodes` has once it is written.
+ItemPrint ElementPrintOf(int type, int n1, int n2, const std::vector<int>& listNodes = {});
 ItemPrint ElementPrint(const ModelStore& st, int e);
 ItemPrint CouplePrint(const ModelStore& st, int c);
 ItemPrint PrintOf(const ModelStore& st, LabelKind kind, int label);
@@ -34,12 +41,64 @@ void NoteLabelRemoved(ModelStore& st, LabelKind kind, int label);
 // there and another stands now, the first was taken away and is told.
 void NoteLabelReplaced(ModelStore& st, LabelKind kind, int label, const ItemPrint& before);
 
-// Node `n` taken away: noted, undefined and hidden.
+// Called just before a removal changes another item than the one it takes
+// away (an offset or a couple that takes its axes from it), so that the
+// caller can keep the item as it was (the Undo journal).
+using ItemTouched = std::function<void(LabelKind kind, int label)>;
+
+// What a removal did to the items that took their axes from the element
+// taken away: "Offset of element 4, end 1: axes of element 3" and "Couple 3:
+// axes of element 3" texts, and the offsets it could not change, named.
+struct AxesReleased {
+    std::vector<std::string> released;
+    std::vector<std::string> failed;
+};
+
+// The offset records of the items that stand and hold offsets, item by item
+// (element e is item e, couple c item ElementCount + c). Throws as the
+// offset file's reads.
+void EachOffset(const ModelStore& st, const std::function<void(int item, const ElemOffsetRecord&)>& visit);
+
+// "Offset of element 4, end 1: axes of element 3" for end `end` of offset
+// item `item`.
+std::string OffsetText(const ModelStore& st, int item, int end, int reference);
+// "Couple 3: axes of element 3".
+std::string CoupleAxesText(int couple, int element);
+
+// Element `element` is about to go: every offset end of another element or
+// couple that takes its axes from it is put into global axes, so that no
+// offset names the freed label (nor the element that later takes it). The
+// offset keeps its place while `element` still stands; otherwise its
+// components are taken as global, as the save reads a missing reference.
+AxesReleased ReleaseOffsetAxes(ModelStore& st, int element, const ItemTouched& touched = {});
+
+// Element `element` is about to go: every couple that takes its axes from it
+// takes them from `heir` instead (an element that runs the same way), or
+// from the global axes when `heir` is 0.
+AxesReleased ReleaseCoupleAxes(ModelStore& st, int element, int heir = 0, const ItemTouched& touched = {});
+
+// Element `e` stops being the item it was (it is taken away, or moved to
+// other nodes): noted, and the offsets and couples on its axes released
+// (couples to `heir`'s axes when it is not 0). Its fields stay.
+AxesReleased ReleaseElement(ModelStore& st, int e, const ItemTouched& touched = {}, int heir = 0);
+
+// Node `n` taken away: noted, undefined, hidden, its restraint entry gone.
 void RemoveNode(ModelStore& st, int n);
-// Element `e` taken away: noted; no end, third or listed node, type 0,
-// hidden. Its other fields stay for the caller to clear.
-void RemoveElement(ModelStore& st, int e);
-// Couple `c` taken away: noted, both nodes 0, hidden. The counters stay.
+// Element `e` taken away: ReleaseElement, then every field cleared (nodes,
+// type, codes, its own offsets and fitting, group), hidden. A label that
+// holds no element is only cleared.
+AxesReleased RemoveElement(ModelStore& st, int e, const ItemTouched& touched = {}, int heir = 0);
+// Couple `c` taken away: noted, every field and its own offsets cleared,
+// hidden. The counters stay.
 void RemoveCouple(ModelStore& st, int c);
+
+// A definition line about to write `after` (as PrintOf gives it) over
+// `label`: when another item stands there it is taken away first, as a
+// deletion takes it (RemoveElement, RemoveCouple, RemoveNode). With
+// `keepFields` (the lines that keep the line type, CO value and bend radius
+// a label holds) only what belonged to the item goes: it is told, its own
+// offsets and what took its axes are released. True when it was.
+bool RemoveWhenReplaced(ModelStore& st, LabelKind kind, int label, const ItemPrint& after,
+                        bool keepFields = false);
 
 }  // namespace model
