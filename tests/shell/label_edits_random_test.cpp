@@ -427,7 +427,13 @@ protected:
                   "SCDEL,1\r\n");
         prompter.QueueAnswer(common::Answer::Yes);  // Model Exists in Clipboard - Recover
         prompter.QueueAnswer(common::Answer::No);   // Assign Property Codes in paste buffer
+        // The paste shows the active groups in a window of their own; this
+        // step leaves them as they are.
+        auto& groupsWindow = s().services.Forms["frmGROUPACT"];
+        const auto shown = groupsWindow;
+        groupsWindow = [] {};
         shell::Paste(s());
+        s().services.Forms["frmGROUPACT"] = shown;
         std::vector<model::ItemPrint> after;
         for (int e = 1; e <= elements; ++e) {
             after.push_back(model::ElementPrint(mdiStore, e));
