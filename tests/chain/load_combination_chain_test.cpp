@@ -86,11 +86,11 @@ double Reaction(const Chain& chain, const std::string& label)
     return 0;
 }
 
-// Prepares case (or pre-combination) `spec`, solves it and gives the
+// Prepares case (or pre-combination) `caseField`, solves it and gives the
 // reaction of the results `label`.
-double Solved(Chain& chain, const std::string& spec, const std::string& label, const std::string& what)
+double Solved(Chain& chain, const std::string& caseField, const std::string& label, const std::string& what)
 {
-    const ProgramOutput prepared = chain.Prepare(spec);
+    const ProgramOutput prepared = chain.Prepare(caseField);
     EXPECT_EQ(prepared.status, 0) << what << "\n" << prepared.out << prepared.err;
     const ProgramOutput solved = chain.Solve();
     EXPECT_EQ(solved.status, 0) << what << "\n" << solved.out << solved.err;
