@@ -168,7 +168,8 @@ inline double PressureAt(const std::array<Corner, 4>& q, const std::array<double
 // on no saved element, or a corner whose pressure is not the parent's there;
 // empty when nothing. `force` takes the records' whole force.
 inline std::string PressureWrong(const SavedMesh& m, const std::vector<SavedPressure>& saved,
-                                 const std::array<Corner, 4>& q, const std::array<double, 4>& p, double& force)
+                                 const std::array<Corner, 4>& q, const std::array<double, 4>& p,
+                                 double& force)
 {
     force = 0;
     for (const SavedPressure& s : saved) {
@@ -187,7 +188,8 @@ inline std::string PressureWrong(const SavedMesh& m, const std::vector<SavedPres
             const double want = PressureAt(q, p, corners[k]);
             if (std::fabs(s.p[k] - want) > 0.5) {
                 return "FP on element " + std::to_string(s.element) + ": " + std::to_string(s.p[k]) +
-                       " at corner " + std::to_string(k + 1) + " where the parent carried " + std::to_string(want);
+                       " at corner " + std::to_string(k + 1) + " where the parent carried " +
+                       std::to_string(want);
             }
         }
         force += FaceForce(corners, s.p);

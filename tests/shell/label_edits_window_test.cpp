@@ -967,6 +967,11 @@ struct UnevenPressureRow {
     std::size_t pieces;
 };
 
+void PrintTo(const UnevenPressureRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 class UnevenPressure : public LoadedPortalWindow, public ::testing::WithParamInterface<UnevenPressureRow> {};
 
 TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
