@@ -12,14 +12,8 @@
 
 namespace prep {
 
-// The load record of one face-pressure entry: the element's type code t and
-// node count n choose the row (plane and axisymmetric t < 50: edges;
-// shells and membranes 50 <= t < 70: faces 0..2 the surface, higher the
-// edges; solids t >= 70: faces); |face| picks the edge or face. Values P1..P4;
-// face 1 of a shell or solid (t >= 50) is negated. nullopt when the element's
-// row has no such face or no row has that node count.
-std::optional<common::FaceLoadRecord> FaceLoadOf(std::int16_t element, std::int16_t typeCode, int nodeCount,
-                                                 int face, std::int16_t direction, const float (&p)[5]);
+// The load record of one face-pressure entry (common::FaceLoadOf).
+using common::FaceLoadOf;
 
 // The whole file of the current case from the tables.
 common::FaceLoadFile BuildFaceLoadFile(const PrepState& s, std::vector<int>* unplaced = nullptr);

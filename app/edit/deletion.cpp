@@ -18,16 +18,10 @@ namespace edit {
 
 namespace {
 
-// A node of a deleted element stays defined, marked as made by editing;
-// a node already deleted is left deleted.
-void MarkNodeKept(EditContext& c, int n)
+// The nodes of a deleted element stay (model::KeepNodesOf), journalled.
+void KeepNodesOf(EditContext& c, int e)
 {
-    model::ModelStore& st = c.st;
-    if (!NodeLabel(st, n) || st.NodeDefined[n] == 0 || st.NodeDefined[n] == -1) {
-        return;
-    }
-    c.journal.JournalNode(std::int16_t(n));
-    st.NodeDefined[n] = -1;
+    model::KeepNodesOf(c.st, e, [&c](model::LabelKind, int n) { c.journal.JournalNode(std::int16_t(n)); });
 }
 
 // Calls note(node, user) for every node that an element, a couple or a
@@ -197,11 +191,7 @@ void DeleteBeamElement(EditContext& c)
     }
     c.journal.JournalElement(std::int16_t(e));
     c.DrawElement(1, std::int16_t(e));
-    MarkNodeKept(c, st.ElemNode1[e]);
-    MarkNodeKept(c, st.ElemNode2[e]);
-    if (st.ElemNode3[e] > 0) {
-        MarkNodeKept(c, st.ElemNode3[e]);
-    }
+    KeepNodesOf(c, e);
     RemoveElement(c, std::int16_t(e));
     st.ModelModified = 1;
 }
@@ -220,10 +210,7 @@ void DeleteSolidElement(EditContext& c)
     }
     c.journal.JournalElement(std::int16_t(e));
     c.DrawSolidElement(std::int16_t(e));
-    const int count = std::min<int>(st.ElemNodeCount[e], 10);
-    for (int k = 1; k <= count; ++k) {
-        MarkNodeKept(c, st.ElemNodes(k, e));
-    }
+    KeepNodesOf(c, e);
     RemoveElement(c, std::int16_t(e));
     st.ModelModified = 1;
 }

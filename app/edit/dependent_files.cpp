@@ -140,7 +140,9 @@ std::string DependentFilesReport::Message() const
 {
     std::string text;
     if (!dropped.empty()) {
-        text += "These loads and design entries named items the renumbering removed and were removed:\r";
+        text +=
+            "These loads and design entries named items that were deleted, which the renumbering gave no new "
+            "label, and were removed:\r";
         for (const std::string& d : dropped) {
             text += d + "\r";
         }

@@ -347,16 +347,33 @@ std::vector<std::string> WithoutCasesOnOldLabels(const model::ModelStore& st, st
     return named;
 }
 
-// The paragraph naming the offsets that take their axes from the `what`
-// elements: the references go, and each offset is kept where it stands.
-std::string OffsetsNotice(const std::vector<std::string>& offsets, const char* what)
-{
-    return Paragraph(std::string("These offsets take their axes from the ") + what +
-                         " elements: the reference goes and each is kept in global axes where it stands:",
-                     offsets);
-}
-
 }  // namespace
+
+std::string OffsetsNotice(const std::vector<std::string>& named, const std::string& what,
+                          const std::string& coupleAxes)
+{
+    const auto any = [&named](const char* start) {
+        return std::any_of(named.begin(), named.end(),
+                           [start](const std::string& t) { return t.rfind(start, 0) == 0; });
+    };
+    const bool offsets = any("Offset "), couples = any("Couple ");
+    std::string heading = std::string("These ") +
+                          (offsets && couples ? "offsets and couples"
+                           : couples          ? "couples"
+                                              : "offsets") +
+                          " take their axes from the " + what + " elements: ";
+    if (!couples) {
+        heading += "the reference goes and each is kept in global axes where it stands:";
+    } else if (!offsets) {
+        heading += "each takes " + coupleAxes + ":";
+    } else {
+        heading +=
+            "each offset's reference goes and it is kept in global axes where it stands; each couple "
+            "takes " +
+            coupleAxes + ":";
+    }
+    return Paragraph(heading, named);
+}
 
 std::vector<std::string> OffsetsOnAxesOf(const model::ModelStore& st,
                                          const std::vector<std::int16_t>& elements)
@@ -479,7 +496,7 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
         Paragraph("These go with the deleted items, and are removed from the model, its load "
                   "cases, its group sets and its design data when it is saved:",
                   named),
-        OffsetsNotice(OffsetsOnAxesOf(st, elements), "deleted"));
+        OffsetsNotice(OffsetsOnAxesOf(st, elements), "deleted", kGlobalAxes));
 }
 
 std::string SubMeshNotice(const shell::Session& s,
@@ -498,7 +515,8 @@ std::string SubMeshNotice(const shell::Session& s,
         inFiles.push_back(r.parent);
         r.kind = kind;
         r.length = 3.0E38f;
-        r.pieces.push_back({parent, 0, 3.0E38f});
+        r.pieces.emplace_back().label = parent;
+        r.pieces.back().to = 3.0E38f;
         carry.replaced.push_back(r);
     }
     std::vector<std::string> named = loads::LoadsNotCarried(s.store, carry);
@@ -514,7 +532,17 @@ std::string SubMeshNotice(const shell::Session& s,
         Paragraph("These group set and design entries name the elements replaced and are removed when the "
                   "model is saved:",
                   entries));
-    return JoinedNotices(text, OffsetsNotice(OffsetsOnAxesOf(s.store, elements), "replaced"));
+    // A couple on a member's axes keeps them from its first piece; on a
+    // plate's or solid's, it goes to global axes.
+    const bool lines = std::all_of(parents.begin(), parents.end(),
+                                   [](const auto& p) { return p.second == shell::ReplacedKind::Line; });
+    const bool none = std::none_of(parents.begin(), parents.end(),
+                                   [](const auto& p) { return p.second == shell::ReplacedKind::Line; });
+    const char* coupleAxes = lines  ? "the axes of the first new element of its element"
+                             : none ? kGlobalAxes
+                                    : "the axes of the first new element of its element when that is a line "
+                                      "element, else the global axes";
+    return JoinedNotices(text, OffsetsNotice(OffsetsOnAxesOf(s.store, elements), "replaced", coupleAxes));
 }
 
 std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelEdits::Deleted>& edits,
@@ -542,7 +570,7 @@ std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelE
         Paragraph("These name the merged items, and are removed from the load cases, the group "
                   "sets and the design data when the model is saved:",
                   named),
-        OffsetsNotice(offsets, "merged"));
+        OffsetsNotice(offsets, "merged", "the axes of the element kept"));
 }
 
 std::int16_t FileLabel(const shell::Session& s, bool nodes, std::int16_t label)

@@ -55,6 +55,15 @@ std::string JoinedNotices(const std::string& a, const std::string& b);
 std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelEdits::Deleted>& edits,
                         const std::vector<std::string>& offsets);
 
+// The paragraph naming the offsets and couples (`named`, as OffsetsOnAxesOf
+// names them) that take their axes from the `what` elements: each offset's
+// reference goes and it is kept in global axes where it stands; each couple
+// takes `coupleAxes` ("the global axes", "the axes of the element kept").
+// Empty when nothing is named.
+std::string OffsetsNotice(const std::vector<std::string>& named, const std::string& what,
+                          const std::string& coupleAxes);
+inline constexpr const char* kGlobalAxes = "the global axes";
+
 // The offset ends of the elements and couples that take their axes from one
 // of `elements`, as "Offset of element 4, end 1: axes of element 3" texts;
 // the offsets of `elements` themselves are not named. What a deletion or a

@@ -188,7 +188,7 @@ std::optional<MeshPlan> QuadrilateralMesh(const std::vector<MeshPoint>& parent, 
         for (int c = 1; c <= cols; ++c) {
             if (!(p == 2 && r % 2 == 0 && c % 2 == 0)) {
                 ++i;
-                plan.nodes.push_back({std::int16_t(i), QuadPoint(parent, xi, eta)});
+                plan.nodes.push_back({std::int16_t(i), QuadPoint(parent, xi, eta), {xi, eta, 0}});
                 if (p == 1 && r >= 2 && c >= 2) {
                     plan.elems.push_back(Elem(++j, type, {i - cols - 1, i - cols, i, i - 1}));
                 } else if (p == 2 && r >= 3 && c >= 3 && r % 2 == 1 && c % 2 == 1) {
@@ -223,9 +223,12 @@ MeshPlan TransitionPattern(const std::vector<MeshPoint>& parent, int pattern, in
                            int firstNode, int firstElem)
 {
     const MeshPattern& pat = MeshPatternOf(pattern);
-    std::vector<MeshPoint> corner(4);
+    // The pattern turned to the orientation: its corners, and where they lie in the parent.
+    static const MeshPoint kCornerNatural[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    std::vector<MeshPoint> corner(4), cornerNatural(4);
     for (int q = 1; q <= 4; ++q) {
         corner[std::size_t(q) - 1] = parent[std::size_t((q + orient - 2) % 4)];
+        cornerNatural[std::size_t(q) - 1] = kCornerNatural[std::size_t((q + orient - 2) % 4)];
     }
     std::vector<bool> used(std::size_t(pat.C * pat.R) + 1, false);
     for (const auto& e : pat.elems) {
@@ -241,7 +244,8 @@ MeshPlan TransitionPattern(const std::vector<MeshPoint>& parent, int pattern, in
         for (int c = 1; c <= pat.C; ++c) {
             const int k = (r - 1) * pat.C + c;
             if (used[std::size_t(k)]) {
-                plan.nodes.push_back({std::int16_t(firstNode + k - 1), QuadPoint(corner, xi, eta)});
+                plan.nodes.push_back({std::int16_t(firstNode + k - 1), QuadPoint(corner, xi, eta),
+                                      QuadPoint(cornerNatural, xi, eta)});
             }
             xi += dXi;
         }
@@ -287,7 +291,7 @@ std::optional<MeshPlan> HexahedralMesh(const std::vector<MeshPoint>& parent, int
                     0.125f * (1 + x) * (1 + y) * (1 - z), 0.125f * (1 - x) * (1 + y) * (1 - z),
                     0.125f * (1 - x) * (1 - y) * (1 + z), 0.125f * (1 + x) * (1 - y) * (1 + z),
                     0.125f * (1 + x) * (1 + y) * (1 + z), 0.125f * (1 - x) * (1 + y) * (1 + z)};
-                plan.nodes.push_back({std::int16_t(i), Combine(parent, n, 8)});
+                plan.nodes.push_back({std::int16_t(i), Combine(parent, n, 8), {x, y, z}});
                 if (kx >= 2 && ky >= 2 && kz >= 2) {
                     plan.elems.push_back(
                         Elem(++j, kHexType,
@@ -343,7 +347,7 @@ std::optional<MeshPlan> TriangleMesh(const std::vector<MeshPoint>& parent, int n
                     p[std::size_t(j)] += n[k] * g[std::size_t(k)][std::size_t(j)];
                 }
             }
-            plan.nodes.push_back({std::int16_t(++i), p});
+            plan.nodes.push_back({std::int16_t(++i), p, {l2, l3, 0}});
         }
     }
     auto lab = [&](int r, int c) { return firstNode + (r - 1) * (2 * m - r + 4) / 2 + (c - 1); };
@@ -771,8 +775,9 @@ std::vector<std::int16_t> KeepParentNodes(EditContext& c, Job& job, MeshPlan& pl
     for (const MeshNode& n : plan.nodes) {
         if (label.count(n.label) == 0) {
             label[n.label] = std::int16_t(next);
-            made.push_back({std::int16_t(next++), n.local});
+            made.push_back({std::int16_t(next++), n.local, n.natural});
         }
+        plan.natural[label[n.label]] = n.natural;
     }
     plan.nodes = made;
     for (MeshElem& e : plan.elems) {
@@ -1056,7 +1061,11 @@ bool CommitFinite(EditContext& c, const Job& job, MeshPlan& plan, std::vector<sh
             group = activeGroup;
         }
         AddSubMeshElement(c, m, e, group);
-        pieces.push_back({m.label, 0, 0});
+        shell::ElementPiece piece{m.label, 0, 0, m.type, {}};
+        for (int k = 0; k < m.count; ++k) {
+            piece.natural.push_back(plan.natural[m.nodes[std::size_t(k)]]);
+        }
+        pieces.push_back(std::move(piece));
     }
     st.ElemType[e] = 0;
     st.ElemVisible[e] = 0;
@@ -1145,6 +1154,8 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
     edit.before = shell::ElementPrint(st, e);
     edit.carry.parent = e;
     edit.carry.kind = ReplacedKindOf(job.kind);
+    edit.carry.parentType = st.ElemType[e];
+    edit.carry.parentNodes = st.ElemNodeCount[e];
     edit.fileParent = FileLabel(c.s, false, e);
     if (job.kind == Kind::Line) {
         const int n1 = st.ElemNode1[e], n2 = st.ElemNode2[e];
@@ -1157,8 +1168,11 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
         };
         edit.carry.length = along(n2);
         for (const MeshElem& m : plan->elems) {
-            edit.carry.pieces.push_back(
-                {m.label, along(st.ElemNode1[m.label]), along(st.ElemNode2[m.label])});
+            shell::ElementPiece piece;
+            piece.label = m.label;
+            piece.from = along(st.ElemNode1[m.label]);
+            piece.to = along(st.ElemNode2[m.label]);
+            edit.carry.pieces.push_back(piece);
         }
         // A couple on the member's axes keeps them from its first piece.
         if (!edit.carry.pieces.empty()) {

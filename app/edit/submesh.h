@@ -25,6 +25,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,11 +36,15 @@ class EditContext;
 
 using MeshPoint = std::array<float, 3>;
 
-// A node of a generated mesh: its label and its coordinates in the active
-// coordinate system (global X, Y, Z are the frame's, by CoordToGlobal).
+// A node of a generated mesh: its label, its coordinates in the active
+// coordinate system (global X, Y, Z are the frame's, by CoordToGlobal) and
+// its place in the parent: xi, eta (quadrilaterals), the area coordinates
+// L2, L3 of corners 2 and 3 (triangles), xi, eta, zeta (hexahedra), unused
+// components 0.
 struct MeshNode {
     std::int16_t label = 0;
     MeshPoint local{};
+    MeshPoint natural{};
 };
 
 // An element of a generated mesh. Line pieces have count 2 and their two
@@ -54,6 +59,9 @@ struct MeshElem {
 struct MeshPlan {
     std::vector<MeshNode> nodes;  // in the order of creation
     std::vector<MeshElem> elems;  // in the order of creation
+    // After the parent's own nodes are kept: the place in the parent of every
+    // node label the elements use (MeshNode::natural).
+    std::map<int, MeshPoint> natural;
 };
 
 // The division lengths in natural coordinates of n divisions graded from

@@ -221,6 +221,38 @@ std::string SplitLoadFields(LoadSession& session, std::string_view line, int& co
 
 // ---- the line interpreter ----------------------------------------------------
 
+std::string RecordMisfit(const model::ModelStore& s, const std::string& line)
+{
+    const std::string upper = common::UCase(common::Trim(line));
+    const std::size_t c = upper.find(',');
+    const std::string key = common::Trim(upper.substr(0, c));
+    const common::LoadTarget target = common::LoadTargetOf(key);
+    if (c == std::string::npos || target == common::LoadTarget::Other) {
+        return {};
+    }
+    const std::size_t next = upper.find(',', c + 1);
+    const std::optional<double> label = common::ReadNumberField(
+        upper.substr(c + 1, next == std::string::npos ? std::string::npos : next - c - 1));
+    if (!label || *label != std::floor(*label) || *label < 1 || *label > s.ElementCount) {
+        return {};
+    }
+    const int e = int(*label);
+    if (!s.ElemType.InRange(e) || !s.ElemNode1.InRange(e) || !s.ElemNode2.InRange(e)) {
+        return {};
+    }
+    const int type = s.ElemType[e];
+    const bool list = type >= 30, line2 = !list && s.ElemNode1[e] != s.ElemNode2[e];
+    if (target == common::LoadTarget::LineElement && list) {
+        return "element " + std::to_string(e) + " is a finite element (type " + std::to_string(type) +
+               "): " + key + " loads line elements only";
+    }
+    if (target == common::LoadTarget::ListElement && line2) {
+        return "element " + std::to_string(e) + " is a line element: " + key +
+               " loads finite elements (type 30 and above) only";
+    }
+    return {};
+}
+
 bool InterpretLoadCommand(LoadContext& ctx, std::string& line)
 {
     ModelStore& s = ctx.store;
@@ -1001,13 +1033,17 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
     const CaseReadScope reading(s, ses, lines);
     s.StdCaseRef.clear();
     std::vector<std::string> notInModel;
+    bool absent = false, misfit = false;
     std::size_t lineNo = 0;
     try {
         for (std::string& l : lines) {
             ++lineNo;
             const std::string original = l;
             if (!InterpretLoadCommand(ctx, l)) {
-                notInModel.push_back(fileName + " line " + std::to_string(lineNo) + ": " + original);
+                const std::string why = RecordMisfit(s, original);
+                (why.empty() ? absent : misfit) = true;
+                notInModel.push_back(fileName + " line " + std::to_string(lineNo) + ": " + original +
+                                     (why.empty() ? std::string() : " (" + why + ")"));
                 // The open case keeps the line for its save.
                 if (!merge) {
                     s.KeptLoadLines.push_back(common::Trim(original));
@@ -1038,9 +1074,12 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
         // An open case keeps such lines for its save; a merge, whose factor
         // they could not take, is refused whole, so that no case written
         // from it loses them.
-        std::string text = merge ? "Loads on items the model does not hold: the case was not merged and "
-                                   "nothing was changed:"
-                                 : "Loads on items the model does not hold, kept in the case file:";
+        const std::string which = absent && misfit ? "Loads on items the model does not hold or of a kind "
+                                                     "their record does not fit"
+                                  : misfit         ? "Loads on items of a kind their record does not fit"
+                                                   : "Loads on items the model does not hold";
+        std::string text = which + (merge ? ": the case was not merged and nothing was changed:"
+                                          : ", kept in the case file:");
         for (const std::string& l : notInModel) {
             text += "\n" + l;
         }

@@ -48,6 +48,12 @@ public:
 // a full list; what was stored before the failing record stays.
 bool InterpretLoadCommand(LoadContext& ctx, std::string& line);
 
+// Why an element record that InterpretLoadCommand did not take cannot load
+// the element it names when that element stands but is of another kind
+// ("element 5 is a finite element (type 50): UDL loads line elements
+// only"); empty when the record names no standing element (or no element).
+std::string RecordMisfit(const model::ModelStore& store, const std::string& line);
+
 // Why a line of a load text (a case file, a file of load commands) is refused
 // before anything of the text is taken, or an empty text: the case reader's
 // refusal (common::LoadLineRefusal), or for an ETPR record the refusal of the

@@ -1,6 +1,7 @@
 #include "app/loads/load_maintenance.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "common/files.h"
 #include "common/load_case_lines.h"
 #include "common/model_names.h"
+#include "common/prepared_loads.h"
 #include "common/prompter.h"
 #include "common/records.h"
 #include "common/text.h"
@@ -328,19 +330,256 @@ std::vector<std::string> ToEveryPiece(const std::string& keyword, std::vector<st
     return out;
 }
 
-// A face pressure is carried to a plate's pieces when it is even over the
-// face, read as the preparation reads it: fields 4 to 7 are the pressures at
-// points 1 to 4, and a point left blank or at 0 takes the pressure of point 1.
-bool EvenPressure(const std::vector<std::string>& f)
+// ---- face pressures on the pieces of a plate or solid ----------------------
+
+using Natural = std::array<float, 3>;
+
+enum class Shape { Quadrilateral, Triangle, Hexahedron };
+
+Shape ShapeOf(std::int16_t type, int count)
 {
-    const float first = float(FieldValue(f, 3));
-    for (std::size_t k = 4; k < 7; ++k) {
-        const float v = float(FieldValue(f, k));
-        if (v != 0.0f && v != first) {
+    return type >= 70 ? Shape::Hexahedron
+                      : (count == 3 || count == 6 ? Shape::Triangle : Shape::Quadrilateral);
+}
+
+int CornerCount(Shape shape)
+{
+    return shape == Shape::Hexahedron ? 8 : (shape == Shape::Triangle ? 3 : 4);
+}
+
+// Corner c (0-based) in the element's natural coordinates: xi, eta = -1 or 1
+// for a quadrilateral, the area coordinates L2, L3 for a triangle, xi, eta,
+// zeta = -1 or 1 for a hexahedron.
+Natural CornerAt(Shape shape, int c)
+{
+    static const Natural kQuad[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    static const Natural kTriangle[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    static const Natural kHex[8] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                                    {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+    return shape == Shape::Hexahedron ? kHex[c] : (shape == Shape::Triangle ? kTriangle[c] : kQuad[c]);
+}
+
+// The corner (0-based) at position k (1-based) of the node list of an
+// element of `count` nodes, or -1 for a mid-side node (six- and eight-node
+// surfaces hold their corners at the odd positions).
+int CornerOfPosition(Shape shape, int count, int k)
+{
+    if (count == CornerCount(shape)) {
+        return k - 1;
+    }
+    return k % 2 == 1 ? (k - 1) / 2 : -1;
+}
+
+// Where position k of the node list lies in the element's natural
+// coordinates; a mid-side node half way between the corners beside it.
+Natural PositionAt(Shape shape, int count, int k)
+{
+    if (const int c = CornerOfPosition(shape, count, k); c >= 0) {
+        return CornerAt(shape, c);
+    }
+    const int n = CornerCount(shape), c = k / 2 - 1;
+    const Natural a = CornerAt(shape, c % n), b = CornerAt(shape, (c + 1) % n);
+    return {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+}
+
+// The shape function of corner c at q: bilinear over a quadrilateral,
+// linear over a triangle, trilinear over a hexahedron.
+float CornerShape(Shape shape, int c, const Natural& q)
+{
+    if (shape == Shape::Triangle) {
+        return c == 0 ? 1 - q[0] - q[1] : q[std::size_t(c) - 1];
+    }
+    const Natural at = CornerAt(shape, c);
+    const float n = 0.25f * (1 + at[0] * q[0]) * (1 + at[1] * q[1]);
+    return shape == Shape::Hexahedron ? n * 0.5f * (1 + at[2] * q[2]) : n;
+}
+
+// A face pressure of a parent as the preparation places it (the parent's
+// loaded positions and the pressure at each), as a pressure over the parent.
+struct LoadedFace {
+    enum class Form { Surface, Edge, SolidFace } form = Form::Surface;
+    Shape shape = Shape::Quadrilateral;
+    std::vector<Natural> at;  // the loaded points
+    std::vector<int> corner;  // their corners (surfaces and faces)
+    std::vector<float> values;
+
+    static constexpr float kTolerance = 1E-4f;
+
+    // Whether q lies on the loaded surface, edge or face.
+    bool Holds(const Natural& q) const
+    {
+        if (form == Form::Surface) {
+            return true;
+        }
+        if (form == Form::SolidFace) {
+            for (std::size_t d = 0; d < 3; ++d) {
+                if (std::all_of(at.begin(), at.end(), [&](const Natural& p) { return p[d] == at[0][d]; })) {
+                    return std::fabs(q[d] - at[0][d]) <= kTolerance;
+                }
+            }
             return false;
         }
+        const float s = Along(q);
+        const Natural &a = at.front(), &b = at.back();
+        float gap = 0;
+        for (std::size_t d = 0; d < 3; ++d) {
+            gap = std::max(gap, std::fabs(a[d] + s * (b[d] - a[d]) - q[d]));
+        }
+        return gap <= kTolerance && s >= -kTolerance && s <= 1 + kTolerance;
     }
-    return true;
+    // The place of q along an edge: 0 at its first point, 1 at its last.
+    float Along(const Natural& q) const
+    {
+        const Natural &a = at.front(), &b = at.back();
+        float num = 0, den = 0;
+        for (std::size_t d = 0; d < 3; ++d) {
+            num += (q[d] - a[d]) * (b[d] - a[d]);
+            den += (b[d] - a[d]) * (b[d] - a[d]);
+        }
+        return den > 0 ? num / den : 0;
+    }
+    // The pressure at q: over a surface or a solid's face from its corner
+    // values by the parent's shape functions, along an edge linearly between
+    // its two values or through its three.
+    float At(const Natural& q) const
+    {
+        if (form == Form::Edge) {
+            const float s = Along(q);
+            if (values.size() == 3) {
+                return values[0] * 2 * (s - 0.5f) * (s - 1) + values[1] * 4 * s * (1 - s) +
+                       values[2] * 2 * s * (s - 0.5f);
+            }
+            return values.front() + (values.back() - values.front()) * s;
+        }
+        float v = 0;
+        for (std::size_t k = 0; k < corner.size(); ++k) {
+            v += values[k] * CornerShape(shape, corner[k], q);
+        }
+        return v;
+    }
+};
+
+// The pressures P1..P4 of an FP record as the preparation reads them: fields
+// 4 to 7, and a point left blank or at 0 takes the pressure of point 1.
+void PressuresOf(const std::vector<std::string>& f, float (&p)[5])
+{
+    p[0] = 0;
+    for (std::size_t j = 1; j <= 4; ++j) {
+        p[j] = float(FieldValue(f, 2 + j));
+        if (p[j] == 0) {
+            p[j] = p[1];
+        }
+    }
+}
+
+// The faces (or edges) of a piece of `type` that load the same kind of
+// place as face `face` of the parent: the surface itself, an edge, a face.
+std::vector<int> FacesLike(LoadedFace::Form form, std::int16_t type, Shape shape, int face)
+{
+    if (form == LoadedFace::Form::Surface) {
+        return type >= 50 && type < 70 ? std::vector<int>{face} : std::vector<int>{};
+    }
+    if (form == LoadedFace::Form::SolidFace) {
+        return shape == Shape::Hexahedron ? std::vector<int>{1, 2, 3, 4, 5, 6} : std::vector<int>{};
+    }
+    std::vector<int> faces;
+    for (int k = 1; type < 70 && k <= CornerCount(shape); ++k) {
+        faces.push_back(type < 50 ? k : k + 2);
+    }
+    return faces;
+}
+
+// The sign the preparation gives the pressures of face `face` of an element
+// of `type`: face 1 of a shell or solid is loaded from the other side.
+float FaceSign(std::int16_t type, int face)
+{
+    return type >= 50 && std::abs(face) == 1 ? -1.0f : 1.0f;
+}
+
+// An FP record of a divided plate or solid over its pieces: each piece's
+// face or edge that lies on the loaded one takes the pressure at its points,
+// from the parent's by the parent's shape functions, so that the load is
+// where it was. A pressure even over the parent keeps its fields as written.
+// No line when no piece lies on the loaded face.
+std::vector<std::string> FaceToPieces(const std::string& keyword, const std::vector<std::string>& f,
+                                      const shell::ElementReplacement& r)
+{
+    if (std::all_of(r.pieces.begin(), r.pieces.end(),
+                    [](const shell::ElementPiece& p) { return p.natural.empty(); })) {
+        return ToEveryPiece(keyword, f, r);  // pieces that stand for the whole parent
+    }
+    const Shape parentShape = ShapeOf(r.parentType, r.parentNodes);
+    const int face = f.size() > 1 && !common::Trim(f[1]).empty() ? int(FieldValue(f, 1)) : 1;
+    float p[5];
+    PressuresOf(f, p);
+    const auto parentLoad = common::FaceLoadOf(1, r.parentType, r.parentNodes, face, 1, p);
+    if (!parentLoad) {
+        return {};
+    }
+    LoadedFace loaded;
+    loaded.shape = parentShape;
+    loaded.form = parentShape == Shape::Hexahedron            ? LoadedFace::Form::SolidFace
+                  : r.parentType >= 50 && std::abs(face) <= 2 ? LoadedFace::Form::Surface
+                                                              : LoadedFace::Form::Edge;
+    for (std::size_t k = 0; k < parentLoad->Points.size(); ++k) {
+        const int pos = parentLoad->Points[k];
+        const int c = CornerOfPosition(parentShape, r.parentNodes, pos);
+        // A surface goes by its corners: its mid-side values are their means.
+        if (loaded.form != LoadedFace::Form::Edge && c < 0) {
+            continue;
+        }
+        loaded.at.push_back(PositionAt(parentShape, r.parentNodes, pos));
+        loaded.corner.push_back(c);
+        loaded.values.push_back(parentLoad->Values[k]);
+    }
+    const bool even = std::all_of(p + 1, p + 5, [&p](float v) { return v == p[1]; });
+    std::vector<std::string> out;
+    for (const shell::ElementPiece& piece : r.pieces) {
+        std::vector<std::string> g = f;
+        g[0] = std::to_string(piece.label);
+        const int count = int(piece.natural.size());
+        const Shape shape = ShapeOf(piece.type, count);
+        for (int k : FacesLike(loaded.form, piece.type, shape, face)) {
+            // Probe pressures 1..4 tell which point each loaded position takes.
+            const float probe[5] = {0, 1, 2, 3, 4};
+            const auto points = common::FaceLoadOf(1, piece.type, count, k, 1, probe);
+            if (!points || !std::all_of(points->Points.begin(), points->Points.end(), [&](std::int16_t pos) {
+                    return pos >= 1 && pos <= count && loaded.Holds(piece.natural[std::size_t(pos) - 1]);
+                })) {
+                continue;
+            }
+            const float sign = FaceSign(piece.type, k);
+            std::vector<float> values;
+            for (std::size_t j = 0; j < points->Points.size(); ++j) {
+                const float which = std::fabs(points->Values[j]);
+                if (which != std::floor(which)) {
+                    continue;  // a mid-side node takes the mean of its corners
+                }
+                values.resize(std::max(values.size(), std::size_t(which)), 0.0f);
+                values[std::size_t(which) - 1] =
+                    sign * loaded.At(piece.natural[std::size_t(points->Points[j]) - 1]);
+            }
+            std::vector<std::string> h = g;
+            h.resize(std::max<std::size_t>(h.size(), 2));
+            h[1] = std::to_string(k);
+            if (!even || sign != FaceSign(r.parentType, face)) {
+                h.resize(3);
+                if (h[2].empty()) {
+                    h[2] = "1";
+                }
+                for (std::size_t j = 0; j < values.size(); ++j) {
+                    // A point written 0 takes point 1's pressure: a pressure
+                    // that falls to nought there is written as a negligible one.
+                    const float v = values[j] == 0 && j > 0 && values[0] != 0 ? 1E-30f : values[j];
+                    h.push_back(Number(v));
+                }
+            } else if (k == face) {
+                h[1] = f[1];
+            }
+            out.push_back(Joined(keyword, h));
+        }
+    }
+    return out;
 }
 
 std::vector<std::string> ToPieces(const std::string& keyword, const std::string& upper,
@@ -368,12 +607,11 @@ std::vector<std::string> ToPieces(const std::string& keyword, const std::string&
             }
             return {};
         case shell::ReplacedKind::Surface:
-            if (uniform || (upper == "FP" && EvenPressure(f))) {
+        case shell::ReplacedKind::Solid:
+            if (uniform) {
                 return ToEveryPiece(keyword, f, r);
             }
-            return {};
-        case shell::ReplacedKind::Solid:
-            return uniform ? ToEveryPiece(keyword, f, r) : std::vector<std::string>{};
+            return upper == "FP" ? FaceToPieces(keyword, f, r) : std::vector<std::string>{};
     }
     return {};
 }

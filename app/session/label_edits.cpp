@@ -235,6 +235,43 @@ std::string RestoreTarget(const std::string& path, const std::string& modelPath)
 
 }  // namespace
 
+namespace {
+
+// The lines of `wanted` that `now` does not hold, each as often as it is
+// missing: what the user puts back when the give-back cannot be made.
+std::vector<std::string> LinesMissing(const std::optional<std::string>& wanted,
+                                      const std::optional<std::string>& now)
+{
+    const auto lines = [](const std::optional<std::string>& text) {
+        std::vector<std::string> out;
+        if (!text) {
+            return out;
+        }
+        std::size_t at = 0;
+        while (at < text->size()) {
+            std::size_t end = text->find('\n', at);
+            std::string line = text->substr(at, end == std::string::npos ? std::string::npos : end - at);
+            at = end == std::string::npos ? text->size() : end + 1;
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            out.push_back(std::move(line));
+        }
+        return out;
+    };
+    std::vector<std::string> have = lines(now), missing;
+    for (const std::string& l : lines(wanted)) {
+        if (const auto it = std::find(have.begin(), have.end(), l); it != have.end()) {
+            have.erase(it);
+        } else if (!common::Trim(l).empty()) {
+            missing.push_back(l);
+        }
+    }
+    return missing;
+}
+
+}  // namespace
+
 std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::string& modelPath)
 {
     std::vector<std::string> refused;
@@ -243,8 +280,16 @@ std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::st
         // Undo gives back; the set the save left stays as it is.
         const std::string path = RestoreTarget(from, modelPath);
         const std::string name = std::filesystem::path(path).filename().string();
-        if (Bytes(path) != r.left) {
-            refused.push_back(name + ": changed since the model was saved");
+        if (const std::optional<std::string> now = Bytes(path); now != r.left) {
+            std::string text = name + ": changed since the model was saved";
+            const std::vector<std::string> missing = LinesMissing(r.wanted, now);
+            if (!missing.empty()) {
+                text += "; the lines to put back:";
+                for (const std::string& l : missing) {
+                    text += "\r  " + l;
+                }
+            }
+            refused.push_back(text);
             continue;
         }
         try {

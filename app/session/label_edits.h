@@ -6,6 +6,7 @@
 // label (another), and the labels follow every renumbering made meanwhile.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -19,23 +20,30 @@ namespace shell {
 
 // A piece of a replaced element: its label, and for the pieces of a line
 // element the part of the parent's length it spans, from its end 1 (length
-// units); the pieces of a surface or solid span nothing.
+// units). A piece of a surface or solid keeps its type and where each of its
+// nodes lies in the parent, in the parent's natural coordinates (xi, eta of
+// a quadrilateral, the area coordinates L2, L3 of a triangle, xi, eta, zeta
+// of a hexahedron); a piece without them stands for the whole parent.
 struct ElementPiece {
     std::int16_t label = 0;
     float from = 0, to = 0;
+    std::int16_t type = 0;
+    std::vector<std::array<float, 3>> natural;
 };
 
 // How a replaced element's loads can go to its pieces.
 enum class ReplacedKind : std::uint8_t {
     Line,     // distributed, partial and point loads each to the pieces that hold them
-    Surface,  // a plate's or shell's face pressure and temperature to every piece
-    Solid,    // a face pressure names a face that the pieces split: not carried
+    Surface,  // a temperature to every piece, a face pressure to the pieces on its surface or edge
+    Solid,    // a temperature to every piece, a face pressure to the pieces on that face
 };
 
 struct ElementReplacement {
     std::int16_t parent = 0;
     ReplacedKind kind = ReplacedKind::Line;
     float length = 0;  // the parent's length (line elements)
+    // The parent's type and node count (surfaces and solids).
+    std::int16_t parentType = 0, parentNodes = 0;
     std::vector<ElementPiece> pieces;
 };
 
@@ -121,7 +129,8 @@ using FileRestores = std::map<std::string, FileRestore>;
 // to the set of the model at `modelPath` (the file of the same extension
 // when the model was saved under another name since), and empties the list.
 // Returns the names of those that could not be given back (changed since,
-// or not writable), each with the reason.
+// or not writable), each with the reason; a file changed since also names
+// the lines the give-back would have restored that it does not hold.
 std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::string& modelPath = {});
 
 // The files of the model set at `modelPath` whose entries name labels of

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/edit/label_carry.h"
 #include "app/loads/load_interpreter.h"
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/language/mdl_paste_check.h"
@@ -202,6 +203,18 @@ bool TakeWriteLock(Session& s, std::optional<model::ModelWriteLock>& writing)
     }
 }
 
+// Names the offsets and couples that the lines read put into global axes
+// because they deleted or wrote over the element whose axes they took, as the
+// menu's Delete names them.
+void TellReleasedAxes(Session& s, model::MdlInterpreter& in)
+{
+    if (!in.ReleasedAxes.empty()) {
+        s.prompter.Message(edit::OffsetsNotice(in.ReleasedAxes, "deleted", edit::kGlobalAxes), kProduct,
+                           Icon::Information);
+    }
+    in.ReleasedAxes.clear();
+}
+
 // How a definition text is read into the model.
 enum class TextInto {
     // A new model under the open model's name (the store initialised, the
@@ -227,6 +240,7 @@ bool InterpretModelText(Session& s, const std::filesystem::path& path, TextInto 
     }
     model::MdlInterpreter& in = PreparedInterpreter(s);
     in.ClearErrors();
+    in.ReleasedAxes.clear();
     const bool checked = into == TextInto::ModelInHand;
     // The model in hand is kept until the text is read and accepted, so that
     // a text refused or unread changes nothing, whichever way it was read.
@@ -273,6 +287,10 @@ bool InterpretModelText(Session& s, const std::filesystem::path& path, TextInto 
     s.window.SetWaitCursor(false);
     ResetUndoJournal(s);
     ReportLines(s, in.Errors());
+    if (checked) {
+        TellReleasedAxes(s, in);
+    }
+    in.ReleasedAxes.clear();
     return read;
 }
 
@@ -344,7 +362,10 @@ bool InterpretLoadLine(Session& s, std::string line, std::string& reason)
             return true;
         }
         // Said at entry, while the typed line is still there to mend.
-        reason = "its label or code names nothing the model holds";
+        reason = loads::RecordMisfit(s.store, line);
+        if (reason.empty()) {
+            reason = "its label or code names nothing the model holds";
+        }
         return false;
     } catch (const loads::LoadRecordError& e) {
         reason = e.what();
@@ -649,6 +670,7 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
     pieces.push_back(piece);
 
     std::vector<model::MdlError> failed;
+    std::vector<std::string> released;
     bool anyTaken = false;
     for (const std::string& raw : pieces) {
         const std::string line = common::Trim(raw);
@@ -660,8 +682,10 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
             in.ClearErrors();
             const ActiveViewRange range(s, in);
             in.TypedEntry = true;
+            in.ReleasedAxes.clear();
             const bool taken = in.InterpretModelCommand(line);
             in.TypedEntry = false;
+            released.insert(released.end(), in.ReleasedAxes.begin(), in.ReleasedAxes.end());
             if (!taken) {
                 failed.insert(failed.end(), in.Errors().begin(), in.Errors().end());
             }
@@ -699,6 +723,11 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
         }
     }
     ReportLines(s, failed);
+    if (s.TaskMode == kTaskModelDefinition) {
+        model::MdlInterpreter& in = s.Interpreter();
+        in.ReleasedAxes = released;
+        TellReleasedAxes(s, in);
+    }
     if (redraw) {
         s.ViewCommand(2);
     }

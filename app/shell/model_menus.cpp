@@ -437,6 +437,16 @@ bool AskCoincidentTolerance(Session& s)
     return true;
 }
 
+// What a command that ends the Undo history adds to its question when there
+// is a history to end.
+std::string EndsUndo(Session& s)
+{
+    const bool history = s.services.UndoHistory && s.services.UndoHistory();
+    return history ? "It cannot be undone: the Undo history ends here, and the steps made before it can no "
+                     "longer be undone\r\r"
+                   : "";
+}
+
 void RenumberNodesCommand(Session& s)
 {
     const Answer a = s.prompter.Ask(
@@ -444,8 +454,8 @@ void RenumberNodesCommand(Session& s)
         "It will renumber all Model Defn TASK node defintions (only Groups in memory)\r\r"
         "An option to update secondary defintions - load case etc. will be given when the model is saved\r\r"
         "Nodes in the Range that no element, couple, restraint or coordinate system uses are removed, "
-        "and the nodes above them take their labels\r\r"
-        "Continue ?",
+        "and the nodes above them take their labels\r\r" +
+            EndsUndo(s) + "Continue ?",
         kProduct, Buttons::YesNo, Icon::Critical, Answer::No);
     s.DialogResult = std::int16_t(a == Answer::Yes ? 6 : 7);
     if (a != Answer::Yes) {
@@ -474,8 +484,8 @@ void RenumberElementsCommand(Session& s)
     const Answer a = s.prompter.Ask(
         "This will renumber all ELEMENTS In Range (see Help for details)\r\r"
         "An option to update secondary defintions - Effective Lengths, Load Cases etc will be given when the "
-        "model is saved\r\r"
-        "CONTINUE ?",
+        "model is saved\r\r" +
+            EndsUndo(s) + "CONTINUE ?",
         kProduct, Buttons::YesNo, Icon::Critical, Answer::No);
     s.DialogResult = std::int16_t(a == Answer::Yes ? 6 : 7);
     if (a != Answer::Yes) {
@@ -502,8 +512,9 @@ void RenumberCouplesCommand(Session& s)
     const Answer a = s.prompter.Ask(
         "This will renumber all Couples (see Help for details).\r\r"
         "Couple Groups may require to be re-defined.\r\r"
-        "Any CFACT or CDISP Load Case commands may require to be re-defined.\r\r"
-        "Continue ?",
+        "The CFACT and CDISP Load Case commands are carried to the new couple labels when the model is "
+        "saved.\r\r" +
+            EndsUndo(s) + "Continue ?",
         kProduct, Buttons::YesNo, Icon::Critical, Answer::No);
     s.DialogResult = std::int16_t(a == Answer::Yes ? 6 : 7);
     if (a == Answer::Yes) {
@@ -514,8 +525,11 @@ void RenumberCouplesCommand(Session& s)
 
 void DeleteUnusedPropertiesCommand(Session& s)
 {
-    if (s.prompter.Ask("This will DELETE all unused properties  - Are you SURE", "Delete Unused Properties",
-                       Buttons::YesNo, Icon::Question, Answer::No) != Answer::Yes) {
+    const std::string undo = EndsUndo(s);
+    if (s.prompter.Ask("This will DELETE all unused properties  - Are you SURE" +
+                           (undo.empty() ? undo : "\r\r" + undo.substr(0, undo.size() - 2)),
+                       "Delete Unused Properties", Buttons::YesNo, Icon::Question,
+                       Answer::No) != Answer::Yes) {
         return;
     }
     const std::string notice = "This may change the property code based coefficient data in the \r";

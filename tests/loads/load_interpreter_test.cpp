@@ -577,6 +577,39 @@ TEST_F(RefusedLineTest, TheBatchMergeRefusesACaseWithLoadsOnAbsentItems)
     EXPECT_FALSE(fs::exists(File(".L2")));
 }
 
+// A record that does not fit the kind of the element it names (a face
+// pressure on a member, a distributed load on a plate) is named as such by
+// the batch merge and by Open Loads, not as a load on an item the model does
+// not hold.
+TEST_F(RefusedLineTest, ARecordOfAnotherKindIsNamedAsSuch)
+{
+    store.ElemType[2] = 50;  // element 2 a plate
+    store.ElemNodeCount[2] = 4;
+    const std::string lines[] = {
+        "frame.L4 line 4: FP,1,1,1,-500 (element 1 is a line element: FP loads finite elements (type 30 and "
+        "above) only)",
+        "frame.L4 line 5: UDL,2,0,-1000,0,1 (element 2 is a finite element (type 50): UDL loads line "
+        "elements only)"};
+    WriteLines(".C2", {" 1 ", "4              1", "Misfit"});
+    folder.Write("frame.L4",
+                 std::string(kGoodLines) + "FP,1,1,1,-500\r\nUDL,2,0,-1000,0,1\r\nEND OF FILE\r\n");
+    const auto out = loads::RunBatchMerge(store, session, "L/2/2/T/");
+    EXPECT_NE(out.ExitStatus, 0);
+    std::string merged;
+    for (const auto& m : out.Messages) {
+        merged += m + "\n";
+    }
+    store.LoadCaseText = "4";
+    auto ctx = Ctx();
+    ASSERT_EQ(loads::OpenLoadCase(ctx, 0), OpenResult::Opened);
+    for (const std::string& told : {merged, prompter.Messages().back()}) {
+        EXPECT_NE(told.find("Loads on items of a kind their record does not fit"), std::string::npos) << told;
+        for (const std::string& line : lines) {
+            EXPECT_NE(told.find(line), std::string::npos) << line << "\n" << told;
+        }
+    }
+}
+
 // A combination is read by the field reader too: a count, case or factor
 // that is no number (or a count or case with a fraction) is refused naming
 // the file, the line and the field, and nothing is merged or written, by the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -162,8 +163,9 @@ TEST_F(RenumberTest, NodeMapChangesNodeRecordsOnly)
 // Every kind of load record against every edit that takes a label away: a
 // deleted node or element drops the record, a merged one moves it to the
 // item kept, a member sub-meshed into pieces (0-2, 2-3, 3-5 of its 5 m)
-// hands each load to the pieces that hold it, a plate's even pressure goes
-// to every piece, a compaction of the couples (2 removed, 3 and 4 down one)
+// hands each load to the pieces that hold it, a plate's or solid's face
+// pressure goes to the pieces on the loaded surface, edge or face at the
+// pressures there, a compaction of the couples (2 removed, 3 and 4 down one)
 // moves the couple records, and what cannot be carried is dropped.
 TEST(CarryLoadLine, EveryRecordAgainstEveryEdit)
 {
@@ -177,14 +179,39 @@ TEST(CarryLoadLine, EveryRecordAgainstEveryEdit)
     member.kind = shell::ReplacedKind::Line;
     member.length = 5;
     member.pieces = {{11, 0, 2}, {12, 2, 3}, {13, 3, 5}};
+    // A four-node shell halved across xi, and a hexahedron halved across zeta:
+    // the pieces' nodes in the parent's natural coordinates.
+    const auto piece = [](std::int16_t label, std::int16_t type, std::vector<std::array<float, 3>> natural) {
+        shell::ElementPiece p;
+        p.label = label;
+        p.type = type;
+        p.natural = std::move(natural);
+        return p;
+    };
+    const auto hexPiece = [&piece](std::int16_t label, float lo, float hi) {
+        return piece(label, 70,
+                     {{-1, -1, lo},
+                      {1, -1, lo},
+                      {1, 1, lo},
+                      {-1, 1, lo},
+                      {-1, -1, hi},
+                      {1, -1, hi},
+                      {1, 1, hi},
+                      {-1, 1, hi}});
+    };
     shell::ElementReplacement plate;
     plate.parent = 5;
     plate.kind = shell::ReplacedKind::Surface;
-    plate.pieces = {{21}, {22}};
+    plate.parentType = 50;
+    plate.parentNodes = 4;
+    plate.pieces = {piece(21, 50, {{-1, -1, 0}, {0, -1, 0}, {0, 1, 0}, {-1, 1, 0}}),
+                    piece(22, 50, {{0, -1, 0}, {1, -1, 0}, {1, 1, 0}, {0, 1, 0}})};
     shell::ElementReplacement solid;
     solid.parent = 7;
     solid.kind = shell::ReplacedKind::Solid;
-    solid.pieces = {{31}, {32}};
+    solid.parentType = 70;
+    solid.parentNodes = 8;
+    solid.pieces = {hexPiece(31, -1, 0), hexPiece(32, 0, 1)};
     carry.replaced = {member, plate, solid};
     carry.couples = {0, 1, 0, 2, 3};
 
@@ -213,11 +240,24 @@ TEST(CarryLoadLine, EveryRecordAgainstEveryEdit)
         // As the merge and Save Loads write it: a corner at 0 takes point 1's
         // pressure, as the preparation reads it.
         {"FP,5,1,1,-1000,0,0,0", {"FP,21,1,1,-1000,0,0,0", "FP,22,1,1,-1000,0,0,0"}},
-        {"FP,5,1,1,-1000,0,-2000,0", {}},
-        {"FP,5,1,1,0,-1000,-1000,-1000", {}},
-        {"FP,5,1,1,-1000,-2000,-2000,-1000", {}},
+        // An uneven pressure: each half takes the parent's at its corners.
+        {"FP,5,1,1,-1000,0,-2000,0",
+         {"FP,21,1,1,-1000,-1000,-1500,-1000", "FP,22,1,1,-1000,-1000,-2000,-1500"}},
+        {"FP,5,1,1,0,-1000,-1000,-1000",
+         {"FP,21,1,1,0,-500,-1000,-1000", "FP,22,1,1,-500,-1000,-1000,-1000"}},
+        {"FP,5,1,1,-1000,-2000,-2000,-1000",
+         {"FP,21,1,1,-1000,-1500,-1500,-1000", "FP,22,1,1,-1500,-2000,-2000,-1500"}},
+        // A corner where the pressure falls to 0 is not written 0, which
+        // would read as point 1's pressure.
+        {"FP,5,2,,1000,-1000,-1000,1000", {"FP,21,2,1,1000,1E-30,1E-30,1000", "FP,22,2,1,0,-1000,-1000,0"}},
+        // Edges: only the piece on the loaded edge takes it, on its own edge.
+        {"FP,5,4,1,-100,-300", {"FP,22,4,1,-100,-300"}},
+        {"FP,5,6,1,-500", {"FP,21,6,1,-500"}},
         {"UDL,5,0,-1000,0,1", {}},
-        {"FP,7,3,1,-500", {}},
+        // A solid's face: the pieces on that face, at their corners.
+        {"FP,7,2,1,-500", {"FP,32,2,1,-500"}},
+        {"FP,7,1,1,-100,-200,-300,-400", {"FP,31,1,1,-100,-200,-300,-400"}},
+        {"FP,7,3,1,-100,-200,-300,-400", {"FP,31,3,1,-100,-200,-250,-250", "FP,32,3,1,-250,-250,-300,-400"}},
         {"TEPR,7,30", {"TEPR,31,30", "TEPR,32,30"}},
         {"COM, element 3 carries the roof", {"COM, element 3 carries the roof"}},
         {"LCASE,1", {"LCASE,1"}},

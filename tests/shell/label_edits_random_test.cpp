@@ -5,12 +5,16 @@
 // under another name), in the real main window on the portal frame with a
 // couple on the beam's axes, an offset of the right column's top taken in
 // the beam's axes, a load case, a group set and member design data that
-// name every item. After every save the saved files alone are checked:
+// name every item, and a plate on the columns' feet with a pressure rising
+// across it, which sub-meshes in every mode divide. After every save the
+// saved files alone are checked:
 // every entry stands on the physical item it was written for (nodes and
 // couples by their coordinates, elements lying on the member they came
 // from, every element lying on its member as the offsets place it, an axes
 // reference naming an element on the beam) or, for a load, was named as
-// removed; a file listed as still on the labels before a renumbering is
+// removed; while no finite element was deleted, the pressures on the
+// plate's pieces are the plate's at their corners and add up to its force; a
+// file listed as still on the labels before a renumbering is
 // passed over.
 //
 // The seeds below run in the suite; KESTRAV_LABEL_EDIT_SEEDS adds more
@@ -34,6 +38,7 @@
 #include "app/shell/interp_commands.h"
 #include "common/files.h"
 #include "common/old_labels.h"
+#include "tests/shell/face_pressures.h"
 #include "tests/shell/window_fixture.h"
 
 namespace shelltest {
@@ -50,6 +55,13 @@ const std::array<int, 2> kMembers[] = {{1, 2}, {2, 3}, {4, 3}};
 // The physical members: the right column's top is offset 0.1 along the beam.
 const std::array<Point, 2> kPhysical[] = {
     {{{0, 0, 0}, {0, 3, 0}}}, {{{0, 3, 0}, {4, 3, 0}}}, {{{4, 0, 0}, {4.1, 3, 0}}}};
+
+// The plate 4 on nodes 1, 4, 6, 5 and the pressure of the case on it, P1..P4
+// at those corners (even over each direction, so that every mode of division
+// carries its whole force), and that force.
+const std::array<Corner, 4> kPlate = {Corner{0, 0, 0}, Corner{4, 0, 0}, Corner{4, 0, -2}, Corner{0, 0, -2}};
+const std::array<double, 4> kPlatePressure = {-1000, -2000, -3000, -2000};
+constexpr double kPlateForce = -2000 * 8;
 
 // An end offset as saved: the reference element and the components.
 struct SavedOffset {
@@ -239,8 +251,11 @@ protected:
         }
         modelPath = mdiStore.ModelPath;
         s().services.Forms["frmSELRANGE"] = [this] { shell::TakeRange(s(), first, last, 1, 0); };
-        ASSERT_TRUE(
-            shell::InterpretTypedLines(s(), "SC,1,2,3,0,2,0\nEOF,3,2,0,0,0,0,2,.1,0,0", false).empty());
+        ASSERT_TRUE(shell::InterpretTypedLines(s(),
+                                               "SC,1,2,3,0,2,0\nEOF,3,2,0,0,0,0,2,.1,0,0\nN,5,0,0,-2\n"
+                                               "N,6,4,0,-2\nS,4,50,4,1,4,6,5,1,1,0,0,0,0",
+                                               false)
+                        .empty());
         Trigger(shell::kSave);
         loads::NamedSetRecord used = loads::FreeNamedSet();
         used.Flags[1] = 1;
@@ -259,7 +274,7 @@ protected:
             lcase += "NF," + std::to_string(n) + "," + std::to_string(2000 + n) + ",0,0,0,0,0,0\r\n";
             groups += loads::GroupLine(2, n, n) + "\r\n";
         }
-        lcase += "CDISP,1,9,3001\r\nEND OF FILE\r\n";
+        lcase += "CDISP,1,9,3001\r\nFP,4,1,3,-1000,-2000,-3000,-2000\r\nEND OF FILE\r\n";
         WriteText(modelPath + ".L1", lcase);
         WriteText(modelPath + ".G1", groups);
         WriteText(modelPath + ".ELN", design);
@@ -298,13 +313,57 @@ protected:
         mdiStore.input.SelectMode = shell::kSelectLabel;
     }
     void Typed(const std::string& line) { shell::InterpretTypedLines(s(), line, false); }
+    std::vector<int> StandingPlates() const
+    {
+        std::vector<int> v;
+        for (int e = 1; e <= mdiStore.ElementCount; ++e) {
+            if (mdiStore.ElemType[e] == 50 &&
+                (mdiStore.ElemNodeCount[e] == 3 || mdiStore.ElemNodeCount[e] == 4)) {
+                v.push_back(e);
+            }
+        }
+        return v;
+    }
+    // FE-Solids > Sub Mesh of a plate or piece: 2 x 2 quadrilaterals, 2 x 2
+    // split into triangles, or (a quadrilateral) a transition pattern.
+    std::string SubMeshPlate(std::mt19937& rng)
+    {
+        const std::vector<int> plates = StandingPlates();
+        if (plates.empty()) {
+            return "no plate";
+        }
+        const int e = Pick(rng, plates);
+        int mode = std::uniform_int_distribution<int>(0, 2)(rng);
+        if (mode == 2 && mdiStore.ElemNodeCount[e] != 4) {
+            mode = 0;
+        }
+        QWidget* d = OpenSubMesh(Indexed("mnuSolids", mode == 2 ? 2 : 1), {});
+        if (d == nullptr) {
+            return "no sub-mesh dialog";
+        }
+        if (mode == 2) {
+            Type(d, "txtNODE(7)", "2");
+            Type(d, "txtNODE(8)", "1");
+        } else {
+            Type(d, "txtNODE(0)", "2");
+            Type(d, "txtNODE(1)", "2");
+            Type(d, "txtNODE(2)", "50");
+            Type(d, "txtNODE(3)", mode == 1 ? "3" : "4");
+        }
+        Range(e, e);
+        Press(d, "Command3");
+        return "sub-mesh plate " + std::to_string(e) +
+               (mode == 0   ? " 2 x 2"
+                : mode == 1 ? " into triangles"
+                            : " by a transition");
+    }
 
     // One random step, described in the returned text.
     std::string Step(std::mt19937& rng)
     {
         const std::vector<int> lines = StandingLines();
         const std::vector<int> nodes = DefinedNodes();
-        const int kind = std::uniform_int_distribution<int>(0, 15)(rng);
+        const int kind = std::uniform_int_distribution<int>(0, 16)(rng);
         switch (kind) {
             case 0:
             case 1: {
@@ -344,6 +403,7 @@ protected:
             case 8: {
                 const int e =
                     std::uniform_int_distribution<int>(1, std::max<int>(mdiStore.ElementCount, 1))(rng);
+                plateTouched = plateTouched || mdiStore.ElemType[e] >= 30;
                 Typed("EDEL," + std::to_string(e));
                 return "EDEL," + std::to_string(e);
             }
@@ -397,6 +457,8 @@ protected:
                 return PasteDeletingItsOwn();
             case 15:
                 return Save(rng, true);
+            case 16:
+                return SubMeshPlate(rng);
             default: {
                 if (nodes.empty()) {
                     return "no node";
@@ -528,6 +590,18 @@ protected:
                 note("L1", l, named ? "" : "went from the case unnamed");
             }
             lastCase = lcase;
+            // The plate's pressure, while no finite element was deleted.
+            double force = 0;
+            const std::string why = plateTouched
+                                        ? std::string()
+                                        : PressureWrong(ReadSavedMesh(mdl), ReadSavedPressures(lcase), kPlate,
+                                                        kPlatePressure, force);
+            note("L1", "FP", why);
+            if (!plateTouched && why.empty() && std::fabs(force - kPlateForce) > 1) {
+                note("L1", "FP",
+                     "the plate's pressures add up to " + std::to_string(force) + " N, not " +
+                         std::to_string(kPlateForce) + " N");
+            }
         }
         if (!leftOld(".G1")) {
             for (const std::string& l : Lines(ReadText(modelPath + ".G1"))) {
@@ -593,6 +667,7 @@ protected:
     std::string lastCase;
     bool saved = false;
     std::string stepFault;  // what a step itself broke
+    bool plateTouched = false;  // a finite element was deleted: its pressure may have gone
     int copies = 0;         // the saves under another name so far
 };
 

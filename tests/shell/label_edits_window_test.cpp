@@ -9,9 +9,14 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <tuple>
 
 #include "app/loads/group_sets.h"
@@ -21,11 +26,13 @@
 #include "app/session/operations.h"
 #include "app/shell/forms/frm_mdi.h"
 #include "app/shell/interp_commands.h"
+#include "app/shell/model_menus.h"
 #include "app/views/forms/frm_selrange.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/old_labels.h"
 #include "common/run_lock.h"
+#include "tests/shell/face_pressures.h"
 #include "tests/shell/window_fixture.h"
 
 namespace shelltest {
@@ -166,6 +173,14 @@ TEST_F(LabelEditsWindow, DeleteRenumberSaveYesCarriesTheCaseAndTheModel)
     EXPECT_EQ(saved.find("E,3,"), std::string::npos) << saved;
     EXPECT_EQ(ReadText(modelPath + ".L1"),
               "LCASE,1\r\nUDL,2,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
+    // The deletion is named as the cause of the load's removal, not the renumbering.
+    const std::vector<std::string> told = prompter.Messages();
+    const auto named = std::find_if(told.begin(), told.end(), [](const std::string& m) {
+        return m.find("UDL,2,0,-3000,0,1") != std::string::npos;
+    });
+    ASSERT_NE(named, told.end());
+    EXPECT_NE(named->find("deleted"), std::string::npos) << *named;
+    EXPECT_EQ(named->find("the renumbering removed"), std::string::npos) << *named;
 }
 
 // Deleted and saved without a renumbering: the load goes with the beam, and
@@ -274,6 +289,7 @@ struct BeamEdit {
     const char* edit;
     std::vector<const char*> acceptNames;  // each found in "Accept Changes"
     const char* caseAfter;
+    const char* coupleAxes;  // what "Accept Changes" says couple 1 on the beam's axes takes
     bool designGoes;                            // the beam's design entry is removed and named
     std::vector<const char*> designAfter = {};  // lines the design file then holds
 };
@@ -295,6 +311,7 @@ TEST_P(LabelEditsTable, WhatNamesTheBeam)
     top.End2RefElem = 2;
     top.End2DX = 0.1f;  // along the beam
     mdiStore.ElemOffsetCode[3] = model::AccessElemOffsets(mdiStore, 1, 3, 2, top).Code;
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), "SC,1,2,3,0,2,0", false).empty());
 
     const std::string edit = row.edit;
     if (edit == "delete") {
@@ -310,6 +327,16 @@ TEST_P(LabelEditsTable, WhatNamesTheBeam)
         EXPECT_NE(accept.find(named), std::string::npos) << named << "\n" << accept;
     }
     EXPECT_NE(accept.find("Offset of element 3, end 2: axes of element 2"), std::string::npos) << accept;
+    EXPECT_NE(accept.find("Couple 1: axes of element 2"), std::string::npos) << accept;
+    const std::string heading =
+        std::string("These offsets and couples take their axes from the ") +
+        (edit == "delete"  ? "deleted"
+         : edit == "merge" ? "merged"
+                           : "replaced") +
+        " elements: each offset's reference goes and it is kept in global axes where it "
+        "stands; each couple takes " +
+        row.coupleAxes + ":";
+    EXPECT_NE(accept.find(heading), std::string::npos) << heading << "\n" << accept;
 
     Trigger(shell::kSave);
     EXPECT_EQ(ReadText(modelPath + ".L1"), row.caseAfter);
@@ -344,11 +371,13 @@ INSTANTIATE_TEST_SUITE_P(
         BeamEdit{"delete",
                  {"portal.L1: UDL,2,0,-3000,0,1", "portal.G1: element 2 in group 3", "portal.ELN: ME, 2 "},
                  "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
+                 "the global axes",
                  true},
         BeamEdit{"sub-mesh",
                  {"portal.G1: element 2 in group 3"},
                  "LCASE,1\r\nUDL,4,0,-3000,0,1\r\nUDL,5,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\n"
                  "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
+                 "the axes of the first new element of its element",
                  false,
                  {"ME, 4         4.000 1.000    4.000 1.000    2.000",
                   "ME, 5         4.000 1.000    4.000 1.000    2.000"}},
@@ -356,6 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
             "merge",
             {"portal.G1: element 2 in group 3", "portal.ELN: ME, 2 "},
             "LCASE,1\r\nUDL,1,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
+            "the axes of the element kept",
             true}),
     [](const ::testing::TestParamInfo<BeamEdit>& info) {
         const std::string edit = info.param.edit;
@@ -546,6 +576,80 @@ TEST_F(UndoAcrossSave, AfterASaveAsGivesBackToTheSetBeingSaved)
     EXPECT_EQ(ReadText(modelPath + ".G1"), groupsSaved);
 }
 
+// One rule for a node that a deleted element leaves free, whether the menu's
+// Delete or `EDEL` takes the element: the node stays, with its restraint and
+// its load.
+TEST_F(LabelEditsWindow, ANodeADeletionLeavesFreeStaysWithItsLoad)
+{
+    for (const char* way : {"menu", "EDEL,1"}) {
+        SCOPED_TRACE(way);
+        WriteText(modelPath + ".L1", "LCASE,1\r\nNF,1,500,0,0,0,0,0,0\r\nEND OF FILE\r\n");
+        if (std::string(way) == "menu") {
+            DeleteElements(1, 1);
+        } else {
+            ASSERT_TRUE(shell::InterpretTypedLines(s(), way, false).empty());
+        }
+        ASSERT_EQ(mdiStore.ElemNode1[1], mdiStore.ElemNode2[1]) << "column 1 is not deleted";
+        Trigger(shell::kSave);
+        const std::string saved = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
+        EXPECT_NE(saved.find("N,1,0,0,0"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("REST,1,"), std::string::npos) << saved;
+        EXPECT_EQ(ReadText(modelPath + ".L1"), "LCASE,1\r\nNF,1,500,0,0,0,0,0,0\r\nEND OF FILE\r\n");
+        // The column back for the next way.
+        ASSERT_TRUE(shell::InterpretTypedLines(s(), "E,1,1,2", false).empty());
+        Trigger(shell::kSave);
+    }
+}
+
+// The commands that end the Undo history say so in their question when
+// there is a history to end; Couples > Re-Number says that the CFACT and
+// CDISP records are carried, as the save carries them.
+TEST_F(LabelEditsWindow, CommandsThatEndTheUndoHistorySaySo)
+{
+    const struct {
+        void (*command)(shell::Session&);
+        const char* question;
+    } rows[] = {
+        {shell::RenumberNodesCommand, "This will renumber all NODES"},
+        {shell::RenumberElementsCommand, "This will renumber all ELEMENTS"},
+        {shell::RenumberCouplesCommand, "This will renumber all Couples"},
+        {shell::DeleteUnusedPropertiesCommand, "This will DELETE all unused properties"},
+    };
+    DeleteElements(2, 2);
+    ASSERT_TRUE(s().services.UndoHistory && s().services.UndoHistory());
+    for (const auto& row : rows) {
+        prompter.QueueAnswer(Answer::No);
+        row.command(s());
+        const std::string asked = LastAsk(row.question);
+        EXPECT_NE(asked.find("the Undo history ends here"), std::string::npos) << asked;
+    }
+    const std::string couples = LastAsk("This will renumber all Couples");
+    EXPECT_NE(couples.find("CFACT and CDISP Load Case commands are carried"), std::string::npos) << couples;
+    EXPECT_EQ(couples.find("CDISP Load Case commands may require"), std::string::npos) << couples;
+}
+
+// A give-back that finds its file changed since the save names, with the
+// file, the lines the user must put back.
+TEST(FileRestore, AFileChangedSinceTheSaveNamesTheLinesToPutBack)
+{
+    const fs::path folder = fs::temp_directory_path() / ("restore-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string left = "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n";
+    {
+        std::ofstream out(folder / "lt.L1", std::ios::binary);
+        out << left << "NF,2,500\r\n";
+    }
+    shell::FileRestores restores;
+    restores[(folder / "lt.L1").string()] = {
+        "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\nEP,2,1,2,0,-10000\r\nEND OF FILE\r\n", left};
+    const std::vector<std::string> refused = shell::ApplyFileRestores(restores, (folder / "lt").string());
+    fs::remove_all(folder);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0],
+              "lt.L1: changed since the model was saved; the lines to put back:\r  UDL,2,0,-3000,0,1\r  "
+              "EP,2,1,2,0,-10000");
+}
+
 // Definition lines that take the beam's label away, typed at the command
 // line: the save drops and names its load, its group entry and its design
 // entry, as the menu's Delete does, so that the element a line writes over
@@ -565,6 +669,15 @@ TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
     mdiStore.ElemOffsetCode[3] = model::AccessElemOffsets(mdiStore, 1, 3, 2, top).Code;
     EXPECT_TRUE(shell::InterpretTypedLines(s(), GetParam(), false).empty());
     EXPECT_EQ(mdiStore.CoupleF1[1], 0);
+    // Named as the menu's Delete names them.
+    const std::string released = LastMessage();
+    for (const char* named :
+         {"These offsets and couples take their axes from the deleted elements: each offset's "
+          "reference goes and it is kept in global axes where it stands; each couple takes "
+          "the global axes:",
+          "Offset of element 3, end 2: axes of element 2", "Couple 1: axes of element 2"}) {
+        EXPECT_NE(released.find(named), std::string::npos) << named << "\n" << released;
+    }
     Trigger(shell::kSave);
     EXPECT_EQ(ReadText(modelPath + ".L1"),
               "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
@@ -825,6 +938,115 @@ TEST_F(LoadedPortalWindow, SubMeshOfASupportedPlateKeepsItsSupportsAndPressure)
               "FP,7,1,2000\r\nFP,8,1,2000\r\nFP,9,1,2000\r\nEND OF FILE\r\n");
     EXPECT_EQ(ReadText(modelPath + ".L2"),
               "LCASE,2\r\nFP,6,1,500\r\nFP,7,1,500\r\nFP,8,1,500\r\nFP,9,1,500\r\nEND OF FILE\r\n");
+}
+
+// Every saved FP record: at each corner of its face the pressure the parent
+// carried there, and together the parent's whole force.
+void ExpectPressureWhereItWas(const SavedMesh& m, const std::vector<SavedPressure>& saved, int face,
+                              const std::array<Corner, 4>& q, const std::array<double, 4>& p, double total,
+                              std::size_t pieces)
+{
+    double force = 0;
+    EXPECT_EQ(saved.size(), pieces);
+    for (const SavedPressure& s : saved) {
+        EXPECT_EQ(s.face, face) << s.element;
+    }
+    EXPECT_EQ(PressureWrong(m, saved, q, p, force), "");
+    EXPECT_NEAR(force, total, 1.0);
+}
+
+// FE-Solids > Sub Mesh of the plate (nodes 1, 4, 7, 6 at (0,0,0), (4,0,0),
+// (4,0,2), (0,0,2)) carrying an uneven pressure, in each mode: every piece
+// carries the plate's pressure at its corners, and the pressures together
+// the plate's whole force, read from the saved model and case.
+struct UnevenPressureRow {
+    const char* name;
+    int menu;  // mnuSolids(menu): Sub Mesh, or the transitions
+    std::vector<const char*> typed;
+    std::array<double, 4> p;
+    std::size_t pieces;
+};
+
+void PrintTo(const UnevenPressureRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class UnevenPressure : public LoadedPortalWindow, public ::testing::WithParamInterface<UnevenPressureRow> {};
+
+TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
+{
+    const UnevenPressureRow& row = GetParam();
+    std::string fp = "FP,5,1,3";
+    for (double v : row.p) {
+        fp += "," + std::to_string(int(v));
+    }
+    WriteText(modelPath + ".L1", "LCASE,1\r\n" + fp + "\r\nEND OF FILE\r\n");
+    QWidget* d = OpenSubMesh(Indexed("mnuSolids", row.menu), {});
+    ASSERT_NE(d, nullptr);
+    for (std::size_t k = 0; k < row.typed.size(); k += 2) {
+        Type(d, row.typed[k], row.typed[k + 1]);
+    }
+    mdiStore.input.SelectMode = shell::kSelectLabel;
+    AnswerRange(5, 5);
+    prompter.QueueAnswer(Answer::Ok);
+    Press(d, "Command3");
+    ASSERT_EQ(mdiStore.ElementCount, 5 + int(row.pieces));
+    Trigger(shell::kSave);
+    for (const std::string& t : prompter.Messages()) {
+        EXPECT_EQ(t.find("cannot go"), std::string::npos) << t;
+    }
+    const SavedMesh m = ReadSavedMesh(ReadText(common::ResolveNoCase(modelPath + ".MDL")));
+    const double mean = (row.p[0] + row.p[1] + row.p[2] + row.p[3]) / 4;
+    ExpectPressureWhereItWas(m, ReadSavedPressures(ReadText(modelPath + ".L1")), 1,
+                             {Corner{0, 0, 0}, Corner{4, 0, 0}, Corner{4, 0, 2}, Corner{0, 0, 2}}, row.p,
+                             mean * 8, row.pieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, UnevenPressure,
+    ::testing::Values(
+        UnevenPressureRow{
+            "Normal", 1, {"txtNODE(0)", "2", "txtNODE(1)", "2"}, {-1000, -2000, -3000, -4000}, 4},
+        UnevenPressureRow{"Triangular",
+                          1,
+                          {"txtNODE(0)", "2", "txtNODE(1)", "2", "txtNODE(3)", "3"},
+                          {-1000, -2000, -3000, -2000},
+                          8},
+        UnevenPressureRow{
+            "Transition", 2, {"txtNODE(7)", "2", "txtNODE(8)", "2"}, {-1000, -2000, -3000, -2000}, 4}),
+    [](const ::testing::TestParamInfo<UnevenPressureRow>& info) { return std::string(info.param.name); });
+
+// A cube of side 2 on its base with an uneven pressure on its top (face 2,
+// nodes 5 to 8), sub-meshed 2 x 2 x 2: the four pieces on the top carry it
+// at their corners and together its whole force; no other piece is loaded.
+class CubeWindow : public WindowFixture {};
+
+TEST_F(CubeWindow, ASolidsFacePressureGoesToThePiecesOnThatFace)
+{
+    const std::string cube = BuildModel("cube.mdl", "cube");
+    ASSERT_TRUE(mdi->StartUp(cube + ".XYZ", Paths()));
+    Trigger(Indexed("mnuTASK", 1));
+    QApplication::processEvents();
+    mdi->session().services.Forms["frmSELRANGE"] = [this] { shell::TakeRange(mdi->session(), 1, 1, 1, 0); };
+    const std::string modelPath = mdiStore.ModelPath;
+    loads::NamedSetRecord used = loads::FreeNamedSet();
+    used.Flags[1] = 1;
+    loads::WriteNamedSet(modelPath, ".NSL", 1, used);
+    WriteText(modelPath + ".L1", "LCASE,1\r\nFP,1,2,1,-1000,-2000,-3000,-4000\r\nEND OF FILE\r\n");
+    mdiStore.input.ActFEType = 70;
+    QWidget* d = OpenSubMesh(Indexed("mnuSolids", 1), {"2", "2", "70", "8"});
+    ASSERT_NE(d, nullptr);
+    Type(d, "txtNODE(6)", "2");
+    mdiStore.input.SelectMode = shell::kSelectLabel;
+    prompter.QueueAnswer(Answer::Ok);
+    Press(d, "Command3");
+    ASSERT_EQ(mdiStore.ElementCount, 9);
+    Trigger(shell::kSave);
+    const SavedMesh m = ReadSavedMesh(ReadText(common::ResolveNoCase(modelPath + ".MDL")));
+    ExpectPressureWhereItWas(m, ReadSavedPressures(ReadText(modelPath + ".L1")), 2,
+                             {Corner{0, 0, 2}, Corner{2, 0, 2}, Corner{2, 2, 2}, Corner{0, 2, 2}},
+                             {-1000, -2000, -3000, -4000}, -2500 * 4, 4);
 }
 
 // File > Copy Sub Model and Copy Model Entities with active groups that hold

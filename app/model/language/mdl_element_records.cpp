@@ -353,7 +353,7 @@ void CmdE(MdlInterpreter& in)
 
     // Another element standing on the label goes first, as a deletion
     // takes it: nothing of it stays for the new one.
-    RemoveWhenReplaced(s, LabelKind::Element, e, ElementPrintOf(0, n1, n2));
+    RemoveWhenReplaced(s, LabelKind::Element, e, ElementPrintOf(0, n1, n2), false, &in.ReleasedAxes);
     s.ElemNode1[e] = std::int16_t(n1);
     s.ElemNode2[e] = std::int16_t(n2);
     s.ElemNode3[e] = std::int16_t(n3);
@@ -418,7 +418,7 @@ void CmdEN(MdlInterpreter& in, int mode)
     const MdlInterpreter::NodePlace place = in.PlaceNode(a.ActCsys, c[0], c[1], c[2]);
 
     // The element keeps the line type, CO value and bend radius its label held.
-    RemoveWhenReplaced(s, LabelKind::Element, e, ElementPrintOf(0, in.CurNode, node), true);
+    RemoveWhenReplaced(s, LabelKind::Element, e, ElementPrintOf(0, in.CurNode, node), true, &in.ReleasedAxes);
     s.ElemNode1[e] = in.CurNode;
     s.ElemNode2[e] = std::int16_t(node);
     s.ElemNode3[e] = a.ActN3;
@@ -499,9 +499,9 @@ void CmdS(MdlInterpreter& in)
     NeedCode(in, m, 0, "material code");
     NeedCode(in, con, 0, "CO value");
 
-    RemoveWhenReplaced(
-        s, LabelKind::Element, e,
-        ElementPrintOf(type, 0, 0, std::vector<int>(nodes.begin() + 1, nodes.begin() + 1 + n)));
+    RemoveWhenReplaced(s, LabelKind::Element, e,
+                       ElementPrintOf(type, 0, 0, std::vector<int>(nodes.begin() + 1, nodes.begin() + 1 + n)),
+                       false, &in.ReleasedAxes);
     s.ElemVisible[e] = 1;
     s.ElemNode1[e] = 0;
     s.ElemNode2[e] = 0;
@@ -594,12 +594,18 @@ void CmdEDEL(MdlInterpreter& in, int couples)
     // The counters stay: a deleted label is free for the next record that
     // names it. The offsets and couples on a deleted element's axes are put
     // into global axes, as the menu's Delete puts them.
+    // The nodes a deleted element leaves free stay, with what names them.
     for (const std::int16_t i : labels) {
         if (couples == 1) {
             RemoveCouple(s, i);
-        } else if (const AxesReleased r = RemoveElement(s, i); !r.failed.empty()) {
+            continue;
+        }
+        KeepNodesOf(s, i);
+        const AxesReleased r = RemoveElement(s, i);
+        if (!r.failed.empty()) {
             in.Fail(r.failed.front());
         }
+        in.ReleasedAxes.insert(in.ReleasedAxes.end(), r.released.begin(), r.released.end());
     }
 }
 

@@ -134,7 +134,7 @@ public:
                 ElementPrintOf(r.Type, r.Node1, r.Node2,
                                std::vector<int>(r.Nodes.begin() + 1,
                                                 r.Nodes.begin() + 1 + std::clamp<int>(r.NodeCount, 0, 10))),
-                true);
+                true, &in.ReleasedAxes);
             s.ElemNode1[e] = r.Node1;
             s.ElemNode2[e] = r.Node2;
             s.ElemType[e] = r.Type;
@@ -525,7 +525,8 @@ void CmdEGEN(MdlInterpreter& in)
 
     std::int32_t m = nodeA;
     for (std::int32_t e = e0; e <= eL; e += elemStep) {
-        RemoveWhenReplaced(s, LabelKind::Element, e, ElementPrintOf(0, m, m + nodeStep), true);
+        RemoveWhenReplaced(s, LabelKind::Element, e, ElementPrintOf(0, m, m + nodeStep), true,
+                           &in.ReleasedAxes);
         s.ElemNode1[e] = std::int16_t(m);
         s.ElemNode2[e] = std::int16_t(m + nodeStep);
         s.ElemNode3[e] = a.ActN3;

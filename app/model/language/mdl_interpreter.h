@@ -135,6 +135,11 @@ public:
     // left preset.
     MdlSplit SplitCommandFields(std::string_view line);
 
+    // The offsets and couples that took their axes from an element a line
+    // deleted or wrote over, released since the caller last cleared it, as
+    // the store names them ("Offset of element 4, end 1: axes of element 3").
+    std::vector<std::string> ReleasedAxes;
+
     // Messages of the lines that failed since the last ClearErrors().
     const std::vector<MdlError>& Errors() const { return errors_; }
     // Lines that were taken but did nothing, with the reason.

@@ -193,6 +193,33 @@ void RemoveNode(ModelStore& st, int n)
     RemoveRestraintEntry(st, std::int16_t(n));
 }
 
+void KeepNodesOf(ModelStore& st, int e, const ItemTouched& touched)
+{
+    if (e < 1 || !st.ElemType.InRange(e) || !st.ElemNode1.InRange(e)) {
+        return;
+    }
+    std::vector<int> nodes;
+    if (st.ElemType[e] >= 30) {
+        for (int k = 1; k <= std::min<int>(st.ElemNodeCount[e], 10); ++k) {
+            nodes.push_back(st.ElemNodes(k, e));
+        }
+    } else if (st.ElemNode1[e] != st.ElemNode2[e]) {
+        nodes = {st.ElemNode1[e], st.ElemNode2[e]};
+        if (st.ElemNode3[e] > 0) {
+            nodes.push_back(st.ElemNode3[e]);
+        }
+    }
+    for (const int n : nodes) {
+        if (n < 1 || !st.NodeDefined.InRange(n) || st.NodeDefined[n] == 0 || st.NodeDefined[n] == -1) {
+            continue;
+        }
+        if (touched) {
+            touched(LabelKind::Node, n);
+        }
+        st.NodeDefined[n] = -1;
+    }
+}
+
 AxesReleased ReleaseElement(ModelStore& st, int e, const ItemTouched& touched, int heir)
 {
     AxesReleased out;
@@ -243,7 +270,8 @@ void RemoveCouple(ModelStore& st, int c)
     }
 }
 
-bool RemoveWhenReplaced(ModelStore& st, LabelKind kind, int label, const ItemPrint& after, bool keepFields)
+bool RemoveWhenReplaced(ModelStore& st, LabelKind kind, int label, const ItemPrint& after, bool keepFields,
+                        std::vector<std::string>* released)
 {
     const ItemPrint before = PrintOf(st, kind, label);
     if (!Stands(before) || before == after) {
@@ -253,17 +281,19 @@ bool RemoveWhenReplaced(ModelStore& st, LabelKind kind, int label, const ItemPri
         case LabelKind::Node:
             RemoveNode(st, label);
             break;
-        case LabelKind::Element:
-            if (!keepFields) {
-                RemoveElement(st, label);
-                break;
+        case LabelKind::Element: {
+            // With `keepFields` the fields the line leaves stay on the label;
+            // what belonged to the member that stood there (its own offsets,
+            // what took its axes) goes with it.
+            AxesReleased r = keepFields ? ReleaseElement(st, label) : RemoveElement(st, label);
+            if (keepFields) {
+                st.ElemOffsetCode[label] = 0;
             }
-            // The fields the line leaves stay on the label; what belonged
-            // to the member that stood there (its own offsets, what took its
-            // axes) goes with it.
-            ReleaseElement(st, label);
-            st.ElemOffsetCode[label] = 0;
+            if (released != nullptr) {
+                released->insert(released->end(), r.released.begin(), r.released.end());
+            }
             break;
+        }
         case LabelKind::Couple:
             if (!keepFields) {
                 RemoveCouple(st, label);

@@ -84,6 +84,12 @@ AxesReleased ReleaseElement(ModelStore& st, int e, const ItemTouched& touched = 
 
 // Node `n` taken away: noted, undefined, hidden, its restraint entry gone.
 void RemoveNode(ModelStore& st, int n);
+// The nodes of element `e`, about to be deleted, stay in the model with
+// what names them (loads, restraints) although no element may use them
+// now: each defined node is marked as made by editing, which the save keeps.
+// A node already deleted is left deleted. `touched` is told of each node
+// before it changes.
+void KeepNodesOf(ModelStore& st, int e, const ItemTouched& touched = {});
 // Element `e` taken away: ReleaseElement, then every field cleared (nodes,
 // type, codes, its own offsets and fitting, group), hidden. A label that
 // holds no element is only cleared.
@@ -97,8 +103,9 @@ void RemoveCouple(ModelStore& st, int c);
 // deletion takes it (RemoveElement, RemoveCouple, RemoveNode). With
 // `keepFields` (the lines that keep the line type, CO value and bend radius
 // a label holds) only what belonged to the item goes: it is told, its own
-// offsets and what took its axes are released. True when it was.
+// offsets and what took its axes are released. True when it was. The
+// offsets and couples released are added to `released` when given.
 bool RemoveWhenReplaced(ModelStore& st, LabelKind kind, int label, const ItemPrint& after,
-                        bool keepFields = false);
+                        bool keepFields = false, std::vector<std::string>* released = nullptr);
 
 }  // namespace model

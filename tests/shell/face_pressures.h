@@ -1,0 +1,200 @@
+// Face pressures as the saved files hold them: the model's nodes and finite
+// elements, the FP records of a case, and the force they put on a face, read
+// and integrated here (2 x 2 Gauss points over a quadrilateral), never by the
+// code under test.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/text.h"
+
+namespace shelltest {
+
+using Corner = std::array<double, 3>;
+
+inline std::vector<std::string> CommaFields(const std::string& line)
+{
+    std::vector<std::string> f;
+    std::size_t start = 0;
+    for (std::size_t c = line.find(',');; c = line.find(',', start)) {
+        f.push_back(common::Trim(line.substr(start, c == std::string::npos ? std::string::npos : c - start)));
+        if (c == std::string::npos) {
+            return f;
+        }
+        start = c + 1;
+    }
+}
+
+inline double FieldOf(const std::vector<std::string>& f, std::size_t k)
+{
+    return k < f.size() && !f[k].empty() ? std::stod(f[k]) : 0.0;
+}
+
+// The saved model's nodes and the node lists of its finite elements.
+struct SavedMesh {
+    std::map<int, Corner> nodes;
+    std::map<int, std::vector<int>> elements;
+};
+
+inline SavedMesh ReadSavedMesh(const std::string& mdl)
+{
+    SavedMesh m;
+    std::size_t at = 0;
+    while (at < mdl.size()) {
+        const std::size_t end = mdl.find('\n', at);
+        std::string line = mdl.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? mdl.size() : end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        const std::vector<std::string> f = CommaFields(line);
+        if (f[0] == "N" && f.size() >= 5) {
+            m.nodes[int(FieldOf(f, 1))] = {FieldOf(f, 2), FieldOf(f, 3), FieldOf(f, 4)};
+        } else if (f[0] == "S" && f.size() >= 4) {
+            std::vector<int>& n = m.elements[int(FieldOf(f, 1))];
+            for (int k = 0; k < int(FieldOf(f, 3)); ++k) {
+                n.push_back(int(FieldOf(f, 4 + std::size_t(k))));
+            }
+        }
+    }
+    return m;
+}
+
+// An FP record as saved: the element, face and pressures P1..P4 (a point
+// left 0 takes point 1's, as the preparation reads it).
+struct SavedPressure {
+    int element = 0, face = 1;
+    std::array<double, 4> p{};
+};
+
+inline std::vector<SavedPressure> ReadSavedPressures(const std::string& lcase)
+{
+    std::vector<SavedPressure> out;
+    std::size_t at = 0;
+    while ((at = lcase.find("FP,", at)) != std::string::npos) {
+        const std::string line = lcase.substr(at, lcase.find('\r', at) - at);
+        at += line.size();
+        const std::vector<std::string> f = CommaFields(line);
+        SavedPressure s;
+        s.element = int(FieldOf(f, 1));
+        s.face = f.size() > 2 && !f[2].empty() ? int(FieldOf(f, 2)) : 1;
+        for (std::size_t j = 0; j < 4; ++j) {
+            s.p[j] = FieldOf(f, 4 + j);
+            if (s.p[j] == 0) {
+                s.p[j] = s.p[0];
+            }
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+// The force of pressures p at the corners of a flat face (3 or 4 corners),
+// linear over a triangle, bilinear over a quadrilateral (2 x 2 Gauss points).
+inline double FaceForce(const std::vector<Corner>& c, const std::array<double, 4>& p)
+{
+    const auto sub = [](const Corner& a, const Corner& b) {
+        return Corner{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+    };
+    const auto cross = [](const Corner& a, const Corner& b) {
+        const Corner n{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+        return std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    };
+    if (c.size() == 3) {
+        return cross(sub(c[1], c[0]), sub(c[2], c[0])) / 2 * (p[0] + p[1] + p[2]) / 3;
+    }
+    const double g = 1 / std::sqrt(3.0);
+    double force = 0;
+    for (double xi : {-g, g}) {
+        for (double eta : {-g, g}) {
+            const double n[4] = {(1 - xi) * (1 - eta) / 4, (1 + xi) * (1 - eta) / 4, (1 + xi) * (1 + eta) / 4,
+                                 (1 - xi) * (1 + eta) / 4};
+            const double dxi[4] = {-(1 - eta) / 4, (1 - eta) / 4, (1 + eta) / 4, -(1 + eta) / 4};
+            const double deta[4] = {-(1 - xi) / 4, -(1 + xi) / 4, (1 + xi) / 4, (1 - xi) / 4};
+            Corner a{}, b{};
+            double value = 0;
+            for (std::size_t k = 0; k < 4; ++k) {
+                for (std::size_t d = 0; d < 3; ++d) {
+                    a[d] += dxi[k] * c[k][d];
+                    b[d] += deta[k] * c[k][d];
+                }
+                value += n[k] * p[k];
+            }
+            force += value * cross(a, b);
+        }
+    }
+    return force;
+}
+
+// The corners of face `face` of an element as the preparation loads it:
+// a shell's surface (faces 0 to 2), a hexahedron's faces 1 to 6.
+inline std::vector<int> LoadedCorners(const std::vector<int>& nodes, int face)
+{
+    if (nodes.size() == 8) {
+        static const int kFaces[6][4] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {4, 1, 5, 8},
+                                         {2, 3, 7, 6}, {5, 1, 2, 6}, {4, 8, 7, 3}};
+        std::vector<int> c;
+        for (int k : kFaces[face - 1]) {
+            c.push_back(nodes[std::size_t(k) - 1]);
+        }
+        return c;
+    }
+    return nodes;
+}
+
+// The pressure a parent face carried at a point: bilinear over its corners
+// q (in the order of P1..P4) by the point's place between them.
+inline double PressureAt(const std::array<Corner, 4>& q, const std::array<double, 4>& p, const Corner& x)
+{
+    // The faces tested are rectangles: u along q1-q2, v along q1-q4.
+    const auto along = [&](const Corner& to) {
+        double num = 0, den = 0;
+        for (std::size_t d = 0; d < 3; ++d) {
+            num += (x[d] - q[0][d]) * (to[d] - q[0][d]);
+            den += (to[d] - q[0][d]) * (to[d] - q[0][d]);
+        }
+        return num / den;
+    };
+    const double u = along(q[1]), v = along(q[3]);
+    return (1 - u) * (1 - v) * p[0] + u * (1 - v) * p[1] + u * v * p[2] + (1 - u) * v * p[3];
+}
+
+// What is wrong with the saved FP records against the pressure a parent's
+// face carried (its corners q in the order of P1..P4, pressures p): a record
+// on no saved element, or a corner whose pressure is not the parent's there;
+// empty when nothing. `force` takes the records' whole force.
+inline std::string PressureWrong(const SavedMesh& m, const std::vector<SavedPressure>& saved,
+                                 const std::array<Corner, 4>& q, const std::array<double, 4>& p,
+                                 double& force)
+{
+    force = 0;
+    for (const SavedPressure& s : saved) {
+        if (m.elements.count(s.element) == 0) {
+            return "FP on element " + std::to_string(s.element) + ", which the model does not hold";
+        }
+        std::vector<Corner> corners;
+        for (int n : LoadedCorners(m.elements.at(s.element), s.face)) {
+            if (m.nodes.count(n) == 0) {
+                return "FP on element " + std::to_string(s.element) + ", whose node " + std::to_string(n) +
+                       " the model does not hold";
+            }
+            corners.push_back(m.nodes.at(n));
+        }
+        for (std::size_t k = 0; k < corners.size(); ++k) {
+            const double want = PressureAt(q, p, corners[k]);
+            if (std::fabs(s.p[k] - want) > 0.5) {
+                return "FP on element " + std::to_string(s.element) + ": " + std::to_string(s.p[k]) +
+                       " at corner " + std::to_string(k + 1) + " where the parent carried " +
+                       std::to_string(want);
+            }
+        }
+        force += FaceForce(corners, s.p);
+    }
+    return {};
+}
+
+}  // namespace shelltest
