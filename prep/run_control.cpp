@@ -118,7 +118,7 @@ std::int16_t ReadLoadEntryCapacity(const fs::path& configIni, std::string* probl
         common::TextReader in(common::ResolveNoCase(configIni));
         const auto line = in.ReadLine();
         if (!line) {
-            why = "the file ends before line 1";
+            why = "ends before line 1";
         } else if (n = common::ReadSettingsCount(*line, why); !n) {
             why = "line 1: " + why;
         }

@@ -149,7 +149,7 @@ TEST(RunControlTest, LoadEntryCapacityFromConfigIni)
         {"Load entries,-3\r\n", 5000, "line 1: \"-3\" is negative"},
         {"Load entries,99999\r\n", 5000, "line 1: \"99999\" is outside the Integer range"},
         {"Load entries\r\n", 5000, "line 1: no value after the label"},
-        {"", 5000, "the file ends before line 1"},
+        {"", 5000, "ends before line 1"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(tmp / "config.ini");

@@ -23,7 +23,7 @@ Capacities ReadCapacities(const std::filesystem::path& path, std::string* proble
         for (std::size_t i = 0; i < values.size() && complete; ++i) {
             const std::optional<std::string> line = in.ReadLine();
             if (!line) {
-                why = "the file ends before line " + std::to_string(i + 1);
+                why = "ends before line " + std::to_string(i + 1);
                 complete = false;
                 break;
             }
