@@ -1,5 +1,7 @@
 #include "common/design_files.h"
 
+#include <cmath>
+
 namespace common {
 
 bool DesignFieldReader::SeekKey(std::string_view key)
@@ -31,7 +33,12 @@ std::int16_t DesignFieldReader::Label()
     if (!v) {
         throw DesignReadError(DesignReadFault::NotANumber, "\"" + field + "\" is not a label", in_.Line());
     }
-    const double r = RoundHalfEven(*v);
+    // A label is whole: a fraction is refused, never rounded onto another item.
+    if (*v != std::floor(*v)) {
+        throw DesignReadError(DesignReadFault::NotANumber, "the label \"" + field + "\" holds a fraction",
+                              in_.Line());
+    }
+    const double r = *v;
     if (!(r >= -32768.0 && r <= 32767.0)) {
         throw DesignReadError(DesignReadFault::Overflow, "the label " + field + " is beyond the 16-bit range",
                               in_.Line());

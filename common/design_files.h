@@ -54,8 +54,8 @@ public:
     // Passes over text fields up to and including the next one that is
     // exactly key (letter case counts); false when the data end first.
     bool SeekKey(std::string_view key);
-    // The next number field as a 16-bit label: a fraction is rounded as CInt
-    // rounds, an empty field between two commas is 0. Throws DesignReadError.
+    // The next number field as a 16-bit label: a whole number (a fraction is
+    // refused), an empty field between two commas is 0. Throws DesignReadError.
     std::int16_t Label();
     // The next number field as a single value (empty field: 0). Throws
     // DesignReadError.

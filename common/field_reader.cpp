@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 #include "common/errors.h"
 #include "common/text.h"
@@ -35,6 +36,43 @@ std::optional<double> ReadNumberField(std::string_view field)
         }
     }
     return ParseDouble(t);
+}
+
+std::optional<std::int32_t> ReadWholeField(std::string_view field, std::int32_t lo, std::int32_t hi)
+{
+    const std::optional<double> v = ReadNumberField(field);
+    if (!v || *v != std::floor(*v) || *v < lo || *v > hi) {
+        return std::nullopt;
+    }
+    return std::int32_t(*v);
+}
+
+std::optional<std::int16_t> ReadSettingsCount(std::string_view line, std::string& problem)
+{
+    const std::vector<std::string> fields = SplitListFields(line);
+    if (fields.size() < 2) {
+        problem = "no value after the label";
+        return std::nullopt;
+    }
+    const std::string text = Trim(fields[1]);
+    const std::optional<double> value = ReadNumberField(text);
+    if (text.empty() || !value) {
+        problem = "\"" + text + "\" is not a number";
+        return std::nullopt;
+    }
+    if (*value != std::floor(*value)) {
+        problem = "\"" + text + "\" is not a whole number";
+        return std::nullopt;
+    }
+    if (*value < 0) {
+        problem = "\"" + text + "\" is negative";
+        return std::nullopt;
+    }
+    if (*value > 32767) {
+        problem = "\"" + text + "\" is outside the Integer range";
+        return std::nullopt;
+    }
+    return std::int16_t(*value);
 }
 
 std::string FractionRefusal(int k, std::string_view field, double value)

@@ -8,6 +8,7 @@
 // the number it starts with.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,18 @@ class ListInput;
 // hexadecimal or octal number beyond 32 bits and a decimal one beyond the
 // double range are no number either.
 std::optional<double> ReadNumberField(std::string_view field);
+
+// The whole number `field` holds, read as ReadNumberField reads it ("1.",
+// "1E3", "+2" and " 12 " are whole), when it lies from lo to hi; nothing for
+// a blank, a text that is no number, a fraction, or a value outside the range.
+std::optional<std::int32_t> ReadWholeField(std::string_view field, std::int32_t lo, std::int32_t hi);
+
+// The count of a settings line "label,value" (config.ini's capacities): the
+// value field read whole, as ReadNumberField reads it, from 0 to 32767; the
+// label (a quoted label may hold commas) is not read. Nothing, with the
+// reason in `problem`, for a line without a value, a blank value, a text that
+// is no number, a fraction, or a value outside that range.
+std::optional<std::int16_t> ReadSettingsCount(std::string_view line, std::string& problem);
 
 // Why field k (1 for the first after the keyword) is refused, or an empty
 // text when it is taken: "field 3 is not a number: \"ten\"" for a field that

@@ -136,9 +136,12 @@ private:
             s_.UserFolder = env_.userFolder ? *env_.userFolder : user.Get("Setup", "Files1", "");
             s_.ProgramFolder = env_.programFolder ? *env_.programFolder : user.Get("Setup", "Files2", "");
         }
-        const std::string cmd = common::UCase(commandLine);
+        // The fields keep the user's letters, so that a refusal quotes them
+        // as written; only the mode letter and the case prefixes are read
+        // without regard to case.
+        const std::string& cmd = commandLine;
         std::string nameFile;
-        if (!cmd.empty() && cmd.front() == 'M') {
+        if (!cmd.empty() && (cmd.front() == 'M' || cmd.front() == 'm')) {
             s_.BatchMode = 0;
             args_ = cmd.substr(1);
             nameFile = common::kModelNameFile;
@@ -220,7 +223,13 @@ private:
         }
 
         stage_ = kStageConfig;
-        s_.MaxLoadEntries = ReadLoadEntryCapacity(fs::path(s_.UserFolder) / "config.ini");
+        std::string capacityProblem;
+        s_.MaxLoadEntries = ReadLoadEntryCapacity(fs::path(s_.UserFolder) / "config.ini", &capacityProblem);
+        if (!capacityProblem.empty()) {
+            ctx_.Message("config.ini " + capacityProblem + ": the load entry capacity " +
+                             std::to_string(s_.MaxLoadEntries) + " is used",
+                         "Analysis Preparation: " + s_.ModelName);
+        }
 
         stage_ = kStageHeader;
         ReadModelHeader(s_);

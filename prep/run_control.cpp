@@ -104,30 +104,31 @@ NameFileFields ReadModelNameFile(const fs::path& file)
     return f;
 }
 
-std::int16_t ReadLoadEntryCapacity(const fs::path& configIni)
+std::int16_t ReadLoadEntryCapacity(const fs::path& configIni, std::string* problem)
 {
+    std::string why;
+    std::optional<std::int16_t> n;
+    if (problem != nullptr) {
+        problem->clear();
+    }
     try {
         if (!common::FileExistsNoCase(configIni)) {
             return kDefaultMaxLoadEntries;
         }
-        common::TextReader in(configIni);
+        common::TextReader in(common::ResolveNoCase(configIni));
         const auto line = in.ReadLine();
         if (!line) {
-            return kDefaultMaxLoadEntries;
+            why = "ends before line 1";
+        } else if (n = common::ReadSettingsCount(*line, why); !n) {
+            why = "line 1: " + why;
         }
-        const auto fields = common::SplitListFields(*line);
-        if (fields.size() < 2) {
-            return kDefaultMaxLoadEntries;
-        }
-        const auto value = common::ParseDouble(fields[1]);
-        if (!value) {
-            return kDefaultMaxLoadEntries;
-        }
-        const std::int16_t n = common::CInt(*value);
-        return n < 0 ? kDefaultMaxLoadEntries : n;
-    } catch (const std::exception&) {
-        return kDefaultMaxLoadEntries;
+    } catch (const std::exception& e) {
+        why = std::string("cannot be read: ") + e.what();
     }
+    if (problem != nullptr) {
+        *problem = n ? std::string() : why;
+    }
+    return n.value_or(kDefaultMaxLoadEntries);
 }
 
 std::vector<std::string> SplitCommandFields(const std::string& args)
@@ -184,8 +185,9 @@ CaseField SplitCaseField(const std::string& field)
 {
     CaseField f;
     std::string rest = common::Trim(field);
+    const std::string upper = common::UCase(rest);
     for (const char* prefix : {"CP", "C", "P"}) {
-        if (rest.rfind(prefix, 0) == 0) {
+        if (upper.rfind(prefix, 0) == 0) {
             f.Prefix = prefix;
             rest.erase(0, f.Prefix.size());
             break;

@@ -45,9 +45,11 @@ struct NameFileFields {
 NameFileFields ReadModelNameFile(const std::filesystem::path& file);
 
 // MaxLoadEntries from line 1 of config.ini (a label, a comma, a whole number
-// 0..32767); kDefaultMaxLoadEntries when the file is missing or the line
-// cannot be read so.
-std::int16_t ReadLoadEntryCapacity(const std::filesystem::path& configIni);
+// 0..32767, common::ReadSettingsCount); kDefaultMaxLoadEntries when the file
+// is missing or the line cannot be read so. `problem`, when given, receives
+// why a file that is there was not used ("line 1: \"5000.5\" is not a whole
+// number"), or an empty text.
+std::int16_t ReadLoadEntryCapacity(const std::filesystem::path& configIni, std::string* problem = nullptr);
 
 // Splits the argument part of the command line at each "/" that ends a field:
 // field 1 is the case designator, fields 2..5 the run options. Fields after

@@ -11,6 +11,7 @@
 #include "app/model/files/named_sets.h"
 #include "app/model/save/save_stage.h"
 #include "app/model/store/model_store.h"
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/prompter.h"
@@ -303,6 +304,13 @@ void MergeByCombination(SelectionEnv& env, std::int16_t number)
     }
 }
 
+// The number a case or set text of the session holds ("-1" or any text that
+// is no whole number: none).
+double StoredNumber(const std::string& text)
+{
+    return common::ReadWholeField(text, -32768, 32767).value_or(-1);
+}
+
 }  // namespace
 
 std::vector<GroupDescRecord> ReadGroupDescriptions(const std::string& modelPath, int groupSet, int count)
@@ -510,7 +518,7 @@ SelectionListing ListSelection(SelectionEnv& env, const std::string& numberBox)
                 own(env.CurGroupSet, env.CurGroupSetTitle);
                 break;
             case 3:
-                own(common::Val(st.LoadCaseText), st.LoadDesc);
+                own(StoredNumber(st.LoadCaseText), st.LoadDesc);
                 // Without a description of its own the case is saved with
                 // what the user types, never with the box's placeholder.
                 if (!out.descriptionText) {
@@ -519,7 +527,7 @@ SelectionListing ListSelection(SelectionEnv& env, const std::string& numberBox)
                 break;
             case 6:
             case 10:
-                own(common::Val(ses.CurComb), ses.CurCombTitle);
+                own(StoredNumber(ses.CurComb), ses.CurCombTitle);
                 break;
             case 13:
                 // The saved view's title comes with the saved views; the
@@ -536,10 +544,13 @@ SelectionListing ListSelection(SelectionEnv& env, const std::string& numberBox)
                 break;
         }
         number = LeftTrimmed(number);
-        if (common::Val(number) < 0) {
+        // A number box's text that is no number stays as typed, for OK to
+        // refuse naming it; a blank, 0 or a negative number is no set.
+        const std::optional<double> shown = common::ReadNumberField(number);
+        if (shown && *shown < 0) {
             number = "0";
         }
-        if (WritesCase(mode) && common::Val(number) < 1) {
+        if (WritesCase(mode) && (shown ? *shown < 1 : Trimmed(number).empty())) {
             number = std::to_string(NextFreeNumber(st.ModelPath, row->index, st.MaxNamedSets));
         }
         out.numberText = number;

@@ -969,17 +969,23 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
     const std::string fileName = std::filesystem::path(ses.LoadFilePath).filename().string();
     {
         std::string refused;
+        int refusedLines = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::string why = LoadTextLineRefusal(s, lines[i]);
             if (!why.empty()) {
+                ++refusedLines;
                 refused += "\n" + fileName + " line " + std::to_string(i + 1) + ": " + why + ": " +
                            common::Trim(lines[i]);
             }
         }
         if (!refused.empty()) {
-            ctx.prompter.Message(
-                "Load Case " + caseText + " not read - mend its file and open it again:" + refused,
-                "Load Case " + caseText, common::Icon::Exclamation);
+            // A merge (by selection, by combination, or the batch merge) is
+            // asked again as a merge, not as an open.
+            const std::string then = mode == 0 ? " and open it again:" : " and run the merge again:";
+            ctx.prompter.Message("Load Case " + caseText + " not read - mend " + fileName +
+                                     (refusedLines > 1 ? " at the lines named" : " at the line named") +
+                                     then + refused,
+                                 "Load Case " + caseText, common::Icon::Exclamation);
             RestoreCurrentCase(s, ses, false);
             return OpenResult::Refused;
         }

@@ -8,6 +8,7 @@
 #include "app/model/store/comb_sort.h"
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/text.h"
 
 namespace loads {
@@ -468,21 +469,13 @@ std::vector<std::string> ListPage(const ModelStore& store, LoadListKind kind, in
 
 bool LineOfItem(std::string_view line, int label)
 {
-    try {
-        return std::trunc(common::Val(line.substr(0, 5))) == double(label);
-    } catch (const common::OverflowError&) {
-        return false;
-    }
+    return common::ReadWholeField(line.substr(0, std::min<std::size_t>(5, line.size())), 1, 32767) == label;
 }
 
 int ThermalLineElement(std::string_view line)
 {
-    try {
-        const double v = std::trunc(common::Val(line.substr(0, 6)));
-        return v >= 1 && v <= 32767 ? int(v) : 0;
-    } catch (const common::OverflowError&) {
-        return 0;
-    }
+    return common::ReadWholeField(line.substr(0, std::min<std::size_t>(6, line.size())), 1, 32767)
+        .value_or(0);
 }
 
 void SortLoadList(ModelStore& store, LoadListKind kind)

@@ -95,10 +95,10 @@ std::vector<std::string> ListPage(const model::ModelStore& store, LoadListKind k
                                   bool visibleOnly);
 
 // Whether a line of a single-item list belongs to `label`: its first five
-// characters read as a number whose whole part is the label.
+// characters hold the label, a whole number as the field reader reads one.
 bool LineOfItem(std::string_view line, int label);
 // The element of a thermal list line (the whole number of its first 6
-// characters).
+// characters), or 0 when they hold no label.
 int ThermalLineElement(std::string_view line);
 
 // Orders the entries of an entry list by label, ascending, every field with

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/results/design_data.h"
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/records.h"
@@ -18,7 +19,7 @@ namespace {
 // digits and a fraction, ended by a blank, a comma or any other character.
 struct LabelToken {
     std::size_t length = 0;
-    long value = 0;
+    std::optional<std::int32_t> value;  // nothing when the text is no whole number ("2.5", "-")
 };
 
 LabelToken LeadingLabel(const std::string& r)
@@ -32,7 +33,7 @@ LabelToken LeadingLabel(const std::string& r)
     }
     LabelToken t;
     t.length = i;
-    t.value = long(common::RoundHalfEven(common::Val(r.substr(0, i))));
+    t.value = common::ReadWholeField(r.substr(0, i), -32768, 32767);
     return t;
 }
 
@@ -80,7 +81,13 @@ public:
         if (t.length == 0) {
             return r;
         }
-        return Mapped(t.value, r.substr(0, t.length)) + r.substr(t.length);
+        // A label that is no whole number names no item: it is never rounded
+        // onto one, but kept as written and reported.
+        if (!t.value) {
+            report_.Unmapped.push_back(file_ + ": \"" + r.substr(0, t.length) + "\" is no label");
+            return r;
+        }
+        return Mapped(*t.value, r.substr(0, t.length)) + r.substr(t.length);
     }
 
 private:

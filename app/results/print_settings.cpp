@@ -38,19 +38,25 @@ std::optional<PrinterSettings> ReadPrinterSet(const std::filesystem::path& file,
             *texts[i] = common::Trim(*l);
         }
     }
-    if (const std::string* l = line(4); l && common::ParseDouble(common::Trim(*l))) {
-        p.orientation = common::CInt(common::Val(*l));
+    // The whole settings are read whole: a fraction or a word keeps the value
+    // in hand, never rounded to another.
+    const auto whole = [&](std::size_t i) -> std::optional<std::int32_t> {
+        const std::string* l = line(i);
+        return l ? common::ReadWholeField(*l, -32768, 32767) : std::nullopt;
+    };
+    if (const auto v = whole(4)) {
+        p.orientation = std::int16_t(*v);
     }
     if (const std::string* l = line(5)) {
         if (const auto v = common::ParseSingle(common::Trim(*l))) {
             p.fontSize = *v;
         }
     }
-    if (const std::string* l = line(6); l && common::ParseDouble(common::Trim(*l))) {
-        p.bold = common::CInt(common::Val(*l)) != 0 ? 1 : 0;
+    if (const auto v = whole(6)) {
+        p.bold = *v != 0 ? 1 : 0;
     }
-    if (const std::string* l = line(7); l && common::ParseDouble(common::Trim(*l))) {
-        p.italic = common::CInt(common::Val(*l)) != 0 ? 1 : 0;
+    if (const auto v = whole(7)) {
+        p.italic = *v != 0 ? 1 : 0;
     }
     return p;
 }

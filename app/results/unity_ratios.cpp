@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <variant>
@@ -233,7 +234,10 @@ std::string UnityRatios::ReadRatios(const std::string& path, std::int16_t caseNu
             return where + " holds \"" + *f + "\" where " + (kind[0] == 'e' ? "an " : "a ") + kind +
                    " belongs";
         }
-        const double v = common::RoundHalfEven(common::Val(*f));
+        const double v = common::ReadNumberField(*f).value_or(0);
+        if (v != std::floor(v)) {
+            return where + " names " + kind + " " + *f + ", which is no whole number";
+        }
         if (!(v >= 1 && v <= last)) {
             return where + " names " + kind + " " + *f + ", outside 1.." + std::to_string(last);
         }
@@ -266,7 +270,8 @@ std::string UnityRatios::ReadRatios(const std::string& path, std::int16_t caseNu
                    " where the ratio of element " + std::to_string(e.element) + " belongs";
         }
         // A ratio beyond single precision would wreck the legend range.
-        e.ratio = float(common::Val(*r));
+        const std::optional<double> ratio = common::ReadNumberField(*r);
+        e.ratio = ratio ? float(*ratio) : std::numeric_limits<float>::infinity();
         if (!std::isfinite(e.ratio)) {
             return where + " holds the ratio " + *r + " for element " + std::to_string(e.element) +
                    ", beyond single precision";

@@ -192,7 +192,10 @@ OutputSort SortFromLines(const std::string& text, int flag)
         s.option = flag == 1 ? 1 : 2;
         s.limit = t.starts_with('-') ? t.substr(1) : t;
     } else {
-        s.option = common::Val(t) == 0 ? 0 : 3;
+        // A limit of 0 (or none) is no restriction; any other text, a whole
+        // number or not, is shown as the restriction it was meant as, for the
+        // dialog's check to take or refuse.
+        s.option = IntegerValue(t).value_or(1) == 0 ? 0 : 3;
         s.limit = text;
     }
     return s;

@@ -197,12 +197,34 @@ int RunBatchLoadCombination(Session& s, const std::string& commandLine, const Lo
     } catch (const common::FileError& e) {
         return Fail(s, std::string("The batch model cannot be read from BATCH.NAM: ") + e.what());
     }
+    // The merge writes a load case and nothing of the model: the offset
+    // scratch file that reading the model makes is this run's working file,
+    // and the folder is left with it as it was found (none, or the one left
+    // there before).
+    const fs::path sharedScratch = common::ModelFile(st.ModelPath, ".~OF");
+    std::optional<common::FileSnapshot> scratchBefore;
+    try {
+        scratchBefore = common::FileSnapshot::Take(sharedScratch);
+    } catch (const common::FileError& e) {
+        return Fail(s, std::string(e.what()) + "; nothing was merged.");
+    }
     if (!ReadCurrentModel(s, model::kLockQuiet)) {
         return Fail(s, "The model " + st.ModelPath + " could not be read.");
     }
     const int status = runner(st, s.prompter, commandLine);
+    // Another session's hold gives this run a scratch file of its own, which
+    // the release removes; the shared one is then the other session's.
+    const bool usedShared = common::SameNameNoCase(model::OffsetScratchFile(st).filename().string(),
+                                                   sharedScratch.filename().string());
     model::LockModel(st, model::kLockRelease, s.prompter);
     CloseModelFiles(s);
+    if (usedShared) {
+        try {
+            scratchBefore->Restore();
+        } catch (const common::FileError& e) {
+            std::cerr << e.what() << '\n';
+        }
+    }
     return status;
 }
 

@@ -1,18 +1,20 @@
 #include "app/shell/shell_settings.h"
 
+#include <cmath>
+#include <optional>
+
 #include "app/session/session.h"
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/text.h"
 
 namespace shell {
 
 float SettingNumber(std::string_view text)
 {
-    try {
-        return float(common::Val(text));
-    } catch (const common::OverflowError&) {
-        return 0;
-    }
+    // Read whole as every number field is: "12x" is no size, never 12.
+    const std::optional<double> v = common::ReadNumberField(text);
+    return v && std::fabs(*v) <= 3.4e38 ? float(*v) : 0.0f;
 }
 
 std::string SettingText(float value)

@@ -15,8 +15,8 @@ namespace shell {
 class Session;
 struct ViewWindowGeometry;
 
-// A number stored as text: the leading decimal number of the text, 0 for an
-// empty text or one that does not start with a number.
+// A number stored as text, read whole by the field reader: 0 for an empty
+// text or one that is no number ("12x").
 float SettingNumber(std::string_view text);
 // A number as it is stored: its short form without a sign blank ("8.25", "1E-05").
 std::string SettingText(float value);

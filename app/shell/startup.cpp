@@ -188,9 +188,14 @@ StartupStatus StartupSettings(Session& s, const SettingsPaths& paths)
                 "Kestrav Not Registered Correctly", Icon::Critical);
         }
 
-        // A missing, short or faulty config.ini gives all six defaults.
+        // A missing, short or faulty config.ini gives all six defaults; one
+        // that is there and not used is said, naming its line.
         group = 21;
-        const model::Capacities caps = model::ReadCapacities(s.UserFile("config.ini"));
+        std::string capacityProblem;
+        const model::Capacities caps = model::ReadCapacities(s.UserFile("config.ini"), &capacityProblem);
+        if (!capacityProblem.empty() && common::FileExistsNoCase(s.UserFile("config.ini"))) {
+            s.prompter.Message(model::CapacityDefaultsText(capacityProblem), kProduct, Icon::Exclamation);
+        }
         group = 23;
         s.store.SetCapacities(caps);
         s.store.InitModelStore();

@@ -147,7 +147,9 @@ void GroupColours::Update()
 
 int GroupColours::EntryGroup(const std::string& line)
 {
-    return int(common::Val(line.substr(0, std::min<std::size_t>(4, line.size()))));
+    // The number of the list's own line, every digit of it (a group may be
+    // numbered up to 32767).
+    return std::max(0, loads::SelectionLineNumber(line));
 }
 
 std::string GroupColours::EntryDescription(const std::string& line)

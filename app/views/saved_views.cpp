@@ -14,6 +14,7 @@
 #include "app/session/session.h"
 #include "app/session/wait_cursor.h"
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/records.h"
@@ -303,7 +304,7 @@ void SavedViews::CaptureViewRecord()
         r.EntityLabelFlags[std::size_t(i)] =
             st.view.EntityLabelFlags.InRange(i) ? st.view.EntityLabelFlags[i] : 0;
     }
-    r.LoadCase = ToInt16(common::Val(st.LoadCaseText));
+    r.LoadCase = std::int16_t(common::ReadWholeField(st.LoadCaseText, -32768, 32767).value_or(-1));
     r.ResultCase = v.ViewResultCase;
     const results::ResultPlotState& p = s_.plot;
     if (v.ViewPlotKind < kFirstContourKind) {

@@ -189,10 +189,11 @@ bool FrmSettings::CheckSettings()
         if (t.empty()) {
             continue;  // keeps the value it had
         }
-        const bool digits =
-            t.size() <= 9 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-        const long v = digits ? std::stol(t) : 0;
-        if (v < 1 || v > kMaxDivisions) {
+        // Read as the box reads its value ("+2", "2." and "1E1" are whole).
+        const std::optional<double> read = Text2[i]->Value();
+        const long v =
+            read && *read == std::floor(*read) && *read >= 1 && *read <= kMaxDivisions ? long(*read) : 0;
+        if (v < 1) {
             return Refuse(Text2[i], std::string(divisionNames[i]) + ": \"" + t +
                                         "\" cannot be drawn; give a whole number from 1 to " +
                                         std::to_string(kMaxDivisions));

@@ -214,6 +214,27 @@ TEST_F(FrmGraphTest, SettingsThatCannotBeDrawnAreRefusedNamingTheBox)
     }
 }
 
+// A number of divisions in any whole form the readers take is drawn.
+TEST_F(FrmGraphTest, DivisionsInEveryWholeFormAreTaken)
+{
+    graph::FrmGraph w(session);
+    ASSERT_TRUE(w.Start("~URCPlot"));
+    const struct {
+        const char* text;
+        int divisions;
+    } rows[] = {{"+4", 4}, {"4.", 4}, {"1E1", 10}, {" 6 ", 6}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        prompter = common::ScriptedPrompter();
+        graph::FrmSettings d(w);
+        d.show();
+        d.Text2[0]->setText(r.text);
+        QTest::mouseClick(d.RePlotButton, Qt::LeftButton);
+        EXPECT_TRUE(prompter.Messages().empty()) << prompter.Messages().front();
+        EXPECT_EQ(session.plot.XDivisions, r.divisions);
+    }
+}
+
 // The darkest long horizontal run of a rendered page: its row and first column.
 std::pair<int, int> LongestDarkRun(const QImage& img)
 {

@@ -231,6 +231,30 @@ TEST_F(CaseSelection, SavesProposeAndTakeNumbersFromOne)
     }
 }
 
+// The save dialogs propose the case or combination in hand only when its
+// text is a whole number: any other text is none, and the next free number
+// is proposed; a number is never taken from the start of a text nor rounded.
+TEST_F(CaseSelection, SavesProposeTheNumberInHandOnlyWhenItIsWhole)
+{
+    Case(1, -5);
+    store.AllocLoadTables();
+    const struct {
+        const char* text;
+        const char* caseProposed;  // Save Loads (the next free case is 2)
+        const char* combProposed;  // Save Combination (the next free is 1)
+    } rows[] = {
+        {"4", "4", "4"},   {"4.", "4", "4"}, {"+4", "4", "4"},
+        {"3.5", "2", "1"}, {"3x", "2", "1"}, {"-1", "2", "1"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        store.LoadCaseText = r.text;
+        session.CurComb = r.text;
+        EXPECT_EQ(*List(3).numberText, r.caseProposed);
+        EXPECT_EQ(*List(6).numberText, r.combProposed);
+    }
+}
+
 TEST_F(CaseSelection, SavingOverAnotherCaseAsksFirst)
 {
     // The load task entered with no case opened: the tables are empty.

@@ -55,11 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
                      kValid + "garbage\r\nmore,abc\r\n",
                      {6000, 20000, 21000, 400, 700, 80},
                      false},
-        // A fraction is rounded half to even, as a read into an Integer does.
-        CapacityCase{"fractions_round_half_even",
-                     "a,20000.4\r\nb,20000.5\r\nc,20001.5\r\nd,299.6\r\ne,0\r\nf,32767\r\n",
+        // A capacity is a whole number in any form the field reader takes;
+        // a fraction is refused, never rounded.
+        CapacityCase{"whole_numbers_in_every_form",
+                     "a,20000.\r\nb,2E4\r\nc,+20002\r\nd,3.0E2\r\ne,0\r\nf,32767\r\n",
                      {20000, 20000, 20002, 300, 0, 32767},
                      false},
+        CapacityCase{"fraction_refused", "a,20000.4\r\nb,1\r\nc,1\r\nd,1\r\ne,1\r\nf,1\r\n", kDefaults, true},
         CapacityCase{"value_beyond_int16", "a,5000\r\nb,40000\r\nc,1\r\nd,1\r\ne,1\r\nf,1\r\n", kDefaults,
                      true},
         CapacityCase{"value_just_beyond_int16", "a,1\r\nb,1\r\nc,1\r\nd,1\r\ne,1\r\nf,32768\r\n", kDefaults,
@@ -74,6 +76,18 @@ INSTANTIATE_TEST_SUITE_P(
         CapacityCase{"trailing_letters", "a,1\r\nb,12x\r\nc,1\r\nd,1\r\ne,1\r\nf,1\r\n", kDefaults, true},
         CapacityCase{"blank_line_inside", "a,1\r\n\r\nc,1\r\nd,1\r\ne,1\r\nf,1\r\n", kDefaults, true}),
     [](const ::testing::TestParamInfo<CapacityCase>& info) { return std::string(info.param.name); });
+
+TEST(CapacityFileProblem, NamesTheLineAndTheDefaultsTaken)
+{
+    testing_support::TempFolder folder;
+    folder.Write("config.ini", "a,1\r\nb,20000.5\r\nc,1\r\nd,1\r\ne,1\r\nf,1\r\n");
+    std::string problem;
+    EXPECT_EQ(ReadCapacities(folder / "config.ini", &problem), kDefaults);
+    EXPECT_EQ(problem, "line 2: \"20000.5\" is not a whole number");
+    EXPECT_EQ(model::CapacityDefaultsText(problem),
+              "config.ini line 2: \"20000.5\" is not a whole number: every capacity takes its default (5000 "
+              "load entries, 15000 elements, 15000 nodes, 300 property codes, 5000 couples, 500 named sets)");
+}
 
 TEST(CapacityFileMissing, GivesDefaultsAndSaysWhy)
 {

@@ -7,7 +7,10 @@
 // field rows states for it, or for a blank the value the test's own list of
 // field limits gives (0 elsewhere). What a taken line stores is checked where
 // a field decides it: the code of a uniform load in the preparation and in the
-// main program, the codes of a restraint. Seeds: a fixed list, more by
+// main program, the codes of a restraint. The readers of whole numbers that
+// take no record (a count of config.ini, the label of a load list line) read
+// a row to its own value when it is a whole number in their range, and to
+// nothing (the default) otherwise. Seeds: a fixed list, more by
 // KESTRAV_FIELD_SEEDS ("7,12,400").
 #include <gtest/gtest.h>
 
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "app/loads/load_interpreter.h"
+#include "app/loads/load_lists.h"
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/store/restraints.h"
 #include "app/session/load_session.h"
@@ -28,7 +32,9 @@
 #include "prep/case_reader.h"
 #include "prep/combinations.h"
 #include "prep/load_records.h"
+#include "prep/run_control.h"
 #include "tests/common/field_rows.h"
+#include "tests/common/temp_folder.h"
 #include "tests/model/mdl_test_support.h"
 
 namespace {
@@ -173,6 +179,41 @@ void LanguageStep(std::mt19937& rng, model::MdlInterpreter& in, model::ModelStor
     }
 }
 
+// The whole number a row means where a reader takes whole numbers from lo to
+// hi alone, stated from the row: nothing for a row no reader takes whole.
+std::optional<double> WholeRowValue(const testing_support::FieldRow& row, double lo, double hi)
+{
+    if (row.taken != testing_support::Taken::Everywhere && row.taken != testing_support::Taken::SignedOnly) {
+        return std::nullopt;
+    }
+    if (!row.value || *row.value < lo || *row.value > hi) {
+        return std::nullopt;
+    }
+    return row.value;
+}
+
+// A count of config.ini and the label of a load list line, each holding the
+// text of a random row.
+void WholeReadersStep(std::mt19937& rng, const testing_support::TempFolder& folder, const std::string& where)
+{
+    const auto& row =
+        kFieldRows[std::uniform_int_distribution<std::size_t>(0, std::size(kFieldRows) - 1)(rng)];
+    SCOPED_TRACE(where + " whole readers: \"" + std::string(row.text) + "\"");
+    folder.Write("config.ini", std::string("Load Entries,") + row.text + "\r\nElements,100\r\n");
+    ASSERT_EQ(prep::ReadLoadEntryCapacity(folder / "config.ini"),
+              WholeRowValue(row, 0, 32767).value_or(prep::kDefaultMaxLoadEntries));
+    // The label columns of a list line are five (six for a thermal line).
+    const std::string text = row.text;
+    if (text.size() <= 5) {
+        const std::optional<double> label = WholeRowValue(row, 1, 32767);
+        const std::string line = text + std::string(6 - text.size(), ' ') + "  1.000";
+        ASSERT_EQ(loads::ThermalLineElement(line), label.value_or(0));
+        for (const int k : {1, 2, 3, 5, 12, 31}) {
+            ASSERT_EQ(loads::LineOfItem(line, k), label == double(k)) << "label " << k;
+        }
+    }
+}
+
 class FieldReadersRandomTest : public testing_support::MdlTest {
 protected:
     void SetUp() override
@@ -199,6 +240,7 @@ protected:
     prep::PrepState ps;
     model::ModelStore loadStore{testing_support::SmallCapacities()};
     loads::LoadSession loadSession;
+    testing_support::TempFolder folder;
 };
 
 TEST_F(FieldReadersRandomTest, EveryReaderRefusesNamingTheFieldOrReadsItsValue)
@@ -212,6 +254,10 @@ TEST_F(FieldReadersRandomTest, EveryReaderRefusesNamingTheFieldOrReadsItsValue)
         for (int step = 0; step < 400; ++step) {
             const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step);
             LanguageStep(rng, in, store, where);
+            if (HasFatalFailure()) {
+                return;
+            }
+            WholeReadersStep(rng, folder, where);
             if (HasFatalFailure()) {
                 return;
             }

@@ -184,6 +184,11 @@ TEST_F(PrepMainTest, ACommandLineThatNamesNoCaseOrOptionsOutOfRangeIsRefusedWrit
         {"M5/0.5/0/", "the soft-spring option (field 2) is \"0.5\"",
          "; field 2 is a label and holds a fraction: \"0.5\""},
         {"M5/0/1E/", "the matrix option (field 3) is \"1E\"", "; field 3 is not a number: \"1E\""},
+        // Fields are quoted as written, in the user's own letters.
+        {"Mten/0/0/", "it names no load case (\"ten\")", "; field 1 is not a number: \"ten\""},
+        {"mc2x/0/0/", "it names no load case (\"c2x\")", "; field 1 is not a number: \"2x\""},
+        {"M5/0/1e/", "the matrix option (field 3) is \"1e\"", "; field 3 is not a number: \"1e\""},
+        {"5/a/0/", "the soft-spring option (field 2) is \"a\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -191,7 +196,7 @@ TEST_F(PrepMainTest, ACommandLineThatNamesNoCaseOrOptionsOutOfRangeIsRefusedWrit
         std::filesystem::remove(ModelFile(".LOG"));
         tmp.Write("models/FRAME.CR", "earlier run list\r\n");
         EXPECT_EQ(Run(c.command), 1);
-        const bool batch = c.command[0] != 'M';
+        const bool batch = c.command[0] != 'M' && c.command[0] != 'm';
         const std::string shown = batch ? ReadModelFile(".LOG") : prompter.Messages().at(0);
         const std::string expected =
             std::string(batch ? "QUENLAP  " : "") + "Command line \"" + c.command + "\" refused: " + c.why;
@@ -307,6 +312,20 @@ TEST_F(PrepMainTest, FullLoadListEndsTheRunWithTheLoadSizeMessage)
     EXPECT_EQ(Run("M2/0/0/"), 1);
     ASSERT_EQ(prompter.Messages().size(), 1u);
     EXPECT_EQ(prompter.Messages()[0], "Fatal Error - Possible load size limit exceeded");
+}
+
+// A config.ini that is there but cannot be used is named, with its line and
+// the capacity used, and the run goes on with it; a fraction is never rounded.
+TEST_F(PrepMainTest, AnUnreadableCapacityIsNamedWithTheValueUsed)
+{
+    tmp.Write("user/config.ini", "Load entries,2.5\r\nElements,100\r\n");
+    WriteModelText(".L2", {"SEFO,1,5", "SEFO,2,6", "SEFO,4,7"});
+    EXPECT_EQ(Run("2/0/0/"), 0);
+    const std::string log = ReadModelFile(".LOG");
+    EXPECT_EQ(
+        log.substr(0, log.find("\r\n")),
+        "QUENLAP  config.ini line 1: \"2.5\" is not a whole number: the load entry capacity 5000 is used");
+    EXPECT_EQ(log.find("Load List Full"), std::string::npos) << log;
 }
 
 TEST_F(PrepMainTest, DroppedRecordsAreReportedAndTheRestIsPrepared)

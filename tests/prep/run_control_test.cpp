@@ -136,24 +136,30 @@ TEST(RunControlTest, LoadEntryCapacityFromConfigIni)
     struct Case {
         const char* text;  // nullptr: no file
         int capacity;
+        const char* problem = "";  // what the run says of a file it does not use
     };
     const Case cases[] = {
         {nullptr, 5000},
         {"Load entries,1200\r\nElements,100\r\n", 1200},
         {"\"Load, entries\",800\r\n", 800},
-        {"Load entries,abc\r\n", 5000},
-        {"Load entries,-3\r\n", 5000},
-        {"Load entries,99999\r\n", 5000},
-        {"Load entries\r\n", 5000},
-        {"", 5000},
+        {"Load entries,1200.\r\n", 1200},
+        {"Load entries,1.2E3\r\n", 1200},
+        {"Load entries,1200.6\r\n", 5000, "line 1: \"1200.6\" is not a whole number"},
+        {"Load entries,abc\r\n", 5000, "line 1: \"abc\" is not a number"},
+        {"Load entries,-3\r\n", 5000, "line 1: \"-3\" is negative"},
+        {"Load entries,99999\r\n", 5000, "line 1: \"99999\" is outside the Integer range"},
+        {"Load entries\r\n", 5000, "line 1: no value after the label"},
+        {"", 5000, "ends before line 1"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(tmp / "config.ini");
         if (c.text != nullptr) {
             tmp.Write("config.ini", c.text);
         }
-        EXPECT_EQ(prep::ReadLoadEntryCapacity(tmp / "config.ini"), c.capacity)
+        std::string problem = "unset";
+        EXPECT_EQ(prep::ReadLoadEntryCapacity(tmp / "config.ini", &problem), c.capacity)
             << (c.text ? c.text : "(none)");
+        EXPECT_EQ(problem, c.problem) << (c.text ? c.text : "(none)");
     }
 }
 

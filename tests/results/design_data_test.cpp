@@ -219,34 +219,36 @@ TEST_F(DesignData, ARefusedLineIsNamedAndNoSaveWritesTheFileShorter)
         const char* ext;
         const char* error;
         std::vector<std::string> good;  // records of elements 1, 2, 4 and 5
-        const char* bad;                // a record of element 6 with a field that is no number
+        std::vector<const char*>
+            bad;  // records of element 6 with a field that is no number, or a label with a fraction
         const char* cut;                // a record the data end inside
     };
     const Kind kinds[] = {
         {".ELN",
          "Data Error in Member Design Data File .ELN",
          {"ME, 1   2 1 2 1 2", "ME, 2   4.5 1 4 1 3", "ME, 4   5 1 5 1 5", "ME, 5   1 1 1 1 1"},
-         "ME, 6   x 1 1 1 1",
+         {"ME, 6   x 1 1 1 1", "ME, 5.5   1 1 1 1 1"},
          "ME, 6   1 1"},
         {".ECI",
          "Data Error in Joint Design Data File .ECI",
          {"CN, 1 ,      2 ,       0.03000,    0.60000", "CN, 2  2  .035  .7 ", "CN, 4 , 3 , 0.04, 0.8",
           "CN, 5 , 4 , 0.02, 0.4"},
-         "CN, 6 , 4 , abc, 0.7",
+         {"CN, 6 , 4 , abc, 0.7", "CN, 6 , 3.5 , 0.03, 0.7"},
          "CN, 6 , 4 , 0.03"},
     };
     for (const Kind& k : kinds) {
         const bool member = std::string(k.ext) == ".ELN";
         for (int place = 0; place <= 4; ++place) {
-            for (const bool cut : {false, true}) {
+            for (int b = 0; b <= int(k.bad.size()); ++b) {
+                const bool cut = b == int(k.bad.size());
                 if (cut && place != 4) {
                     continue;  // a record the data end inside stands last
                 }
-                SCOPED_TRACE(testing::Message()
-                             << k.ext << " refused record at " << place << (cut ? " cut" : ""));
+                SCOPED_TRACE(testing::Message() << k.ext << " refused record at " << place << ": "
+                                                << (cut ? k.cut : k.bad[std::size_t(b)]));
                 std::vector<std::string> lines = {"header line"};
                 lines.insert(lines.end(), k.good.begin(), k.good.end());
-                lines.insert(lines.begin() + 1 + place, cut ? k.cut : k.bad);
+                lines.insert(lines.begin() + 1 + place, cut ? k.cut : k.bad[std::size_t(b)]);
                 std::string text;
                 for (const std::string& l : lines) {
                     text += l + "\r\n";

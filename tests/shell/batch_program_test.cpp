@@ -61,6 +61,19 @@ protected:
         return out;
     }
 
+    // The example's definition text with its elements, as frame.mdl.
+    void WriteFrameText() const
+    {
+        std::string text;
+        for (const char* part : {"frame.mdl", "frame_elements.mdl"}) {
+            const fs::path f = fs::path(KESTRAV_SOURCE_DIR) / "examples" / part;
+            if (fs::exists(f)) {
+                text += ReadText(f);
+            }
+        }
+        WriteText(user / "frame.mdl", text);
+    }
+
     std::string err;
 };
 
@@ -275,14 +288,7 @@ TEST_F(BatchProgram, LoadCombinationWritesTheMergedCase)
 {
     // The example with its elements, and its load case 1 taken 1.5 times by
     // combination 3.
-    std::string text;
-    for (const char* part : {"frame.mdl", "frame_elements.mdl"}) {
-        const fs::path f = fs::path(KESTRAV_SOURCE_DIR) / "examples" / part;
-        if (fs::exists(f)) {
-            text += ReadText(f);
-        }
-    }
-    WriteText(user / "frame.mdl", text);
+    WriteFrameText();
     fs::copy_file(fs::path(KESTRAV_SOURCE_DIR) / "examples" / "frame.L1", user / "frame.L1");
     WriteText(user / "frame.C3", "1\r\n1             1.5 \r\nFactored\r\n");
     Batch("frame");
@@ -297,6 +303,34 @@ TEST_F(BatchProgram, LoadCombinationWritesTheMergedCase)
     // A combination that does not exist leaves the case as it was.
     EXPECT_NE(Run("L/4/12/Missing/"), 0);
     EXPECT_EQ(ReadText(user / "frame.L12"), merged);
+}
+
+// A merge refused by a line of one of its cases says what to do, naming the
+// file and the line, and leaves the folder as it was: no case written and no
+// working file of the model left behind; a merge done leaves none either.
+TEST_F(BatchProgram, ARefusedLoadCombinationSaysWhatToDoAndLeavesTheFolderAsItWas)
+{
+    WriteFrameText();
+    WriteText(user / "frame.L1", "LCASE,1\r\nNF,2,0,-10,0,0,0,0,0\r\nUDL,2,0,-5000,0,0\r\nEND OF FILE\r\n");
+    WriteText(user / "frame.L2", "LCASE,2\r\nNF,2,0,-10,0,0,0,0,0\r\nEND OF FILE\r\n");
+    WriteText(user / "frame.C3", "1\r\n1             1.5 \r\nFactored\r\n");
+    WriteText(user / "frame.C4", "1\r\n2             1.5 \r\nFactored\r\n");
+    Batch("frame");
+    ASSERT_EQ(Run("I"), 0) << err;
+    fs::remove(user / "frame.~OF");
+    const auto before = Files();
+
+    EXPECT_NE(Run("L/3/12/Factored/"), 0);
+    EXPECT_NE(err.find("Load Case 1 not read - mend frame.L1 at the line named and run the merge again:\n"
+                       "frame.L1 line 3: field 5 is outside 1 to 3: \"0\""),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("open it again"), std::string::npos) << err;
+    EXPECT_EQ(Files(), before);
+
+    EXPECT_EQ(Run("L/4/12/Factored/"), 0) << err;
+    EXPECT_TRUE(fs::exists(user / "frame.L12"));
+    EXPECT_FALSE(fs::exists(user / "frame.~OF"));
 }
 
 TEST_F(BatchProgram, FailuresExitNonZero)

@@ -68,6 +68,31 @@ TEST_F(Startup, ShortConfigGivesEveryDefault)
     EXPECT_EQ(store.MaxNamedSets, 500);
 }
 
+// A config.ini that is there and not used is said at the start, naming its
+// line and the capacities taken; a fraction is not rounded into a capacity.
+TEST_F(Startup, AConfigThatIsNotUsedIsSaid)
+{
+    const std::string defaults =
+        ": every capacity takes its default (5000 load entries, 15000 elements, 15000 "
+        "nodes, 300 property codes, 5000 couples, 500 named sets)";
+    const struct {
+        const char* text;
+        std::string said;
+    } rows[] = {
+        {"a,500\r\nb,400.5\r\nc,400\r\nd,40\r\ne,50\r\nf,20\r\n",
+         "config.ini line 2: \"400.5\" is not a whole number" + defaults},
+        {"a,500\r\nb,400\r\nc,400\r\n", "config.ini ends before line 4" + defaults},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        prompter = common::ScriptedPrompter();
+        WriteText(user / "config.ini", r.text);
+        Start();
+        EXPECT_EQ(store.MaxElems, 15000);
+        EXPECT_EQ(prompter.Messages(), std::vector<std::string>{r.said});
+    }
+}
+
 TEST_F(Startup, EndsWithItsMessages)
 {
     struct Case {

@@ -10,6 +10,7 @@
 #include "app/model/files/named_sets.h"
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/model_store.h"
+#include "common/field_reader.h"
 #include "common/prompter.h"
 #include "common/text.h"
 #include "ui/cp1252.h"
@@ -96,8 +97,9 @@ void FrmRESSET::FillLists(int /*mode*/)
         if (env_.DialogMode == 9) {
             const loads::LoadSession& ses = env_.ctx.session;
             txtComb->SetProgramText(ui::FromWindows1252(common::Trim(ses.CurComb)));
-            Label3->setText(
-                ui::FromWindows1252(common::Str(common::Val(ses.CurComb)) + "  " + ses.CurCombTitle));
+            Label3->setText(ui::FromWindows1252(
+                common::Str(common::ReadWholeField(ses.CurComb, -32768, 32767).value_or(0)) + "  " +
+                ses.CurCombTitle));
             FillList(lstLCOMB, loads::StoredSetLines(env_.ctx));
             lblNCASE->setText(CountText(ses.CombCount));
         }

@@ -5,45 +5,12 @@
 #include <optional>
 
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/records.h"
 #include "common/text.h"
 
 namespace model {
-
-namespace {
-
-// One capacity line: a label field (ignored) and a number field. The number
-// is rounded half to even, as a read into an Integer does; it must be wholly
-// a number and fit 0..32767, since the arrays are dimensioned from it.
-std::optional<std::int16_t> ReadCapacityLine(const std::string& line, std::string& problem)
-{
-    const std::vector<std::string> fields = common::SplitListFields(line);
-    if (fields.size() < 2) {
-        problem = "no value after the label";
-        return std::nullopt;
-    }
-    const std::string text = common::Trim(fields[1]);
-    const std::optional<double> value = common::ParseDouble(text);
-    if (text.empty() || !value) {
-        problem = "\"" + text + "\" is not a number";
-        return std::nullopt;
-    }
-    std::int16_t whole = 0;
-    try {
-        whole = common::CInt(*value);
-    } catch (const common::OverflowError&) {
-        problem = "\"" + text + "\" is outside the Integer range";
-        return std::nullopt;
-    }
-    if (whole < 0) {
-        problem = "\"" + text + "\" is negative";
-        return std::nullopt;
-    }
-    return whole;
-}
-
-}  // namespace
 
 Capacities ReadCapacities(const std::filesystem::path& path, std::string* problem)
 {
@@ -56,12 +23,12 @@ Capacities ReadCapacities(const std::filesystem::path& path, std::string* proble
         for (std::size_t i = 0; i < values.size() && complete; ++i) {
             const std::optional<std::string> line = in.ReadLine();
             if (!line) {
-                why = "the file ends before line " + std::to_string(i + 1);
+                why = "ends before line " + std::to_string(i + 1);
                 complete = false;
                 break;
             }
             std::string lineProblem;
-            const std::optional<std::int16_t> v = ReadCapacityLine(*line, lineProblem);
+            const std::optional<std::int16_t> v = common::ReadSettingsCount(*line, lineProblem);
             if (!v) {
                 why = "line " + std::to_string(i + 1) + ": " + lineProblem;
                 complete = false;
@@ -88,6 +55,15 @@ Capacities ReadCapacities(const std::filesystem::path& path, std::string* proble
     caps.MaxCouples = values[4];
     caps.MaxNamedSets = values[5];
     return caps;
+}
+
+std::string CapacityDefaultsText(const std::string& problem)
+{
+    const Capacities d;
+    return "config.ini " + problem + ": every capacity takes its default (" +
+           std::to_string(d.MaxLoadEntries) + " load entries, " + std::to_string(d.MaxElems) + " elements, " +
+           std::to_string(d.MaxNodes) + " nodes, " + std::to_string(d.MaxProps) + " property codes, " +
+           std::to_string(d.MaxCouples) + " couples, " + std::to_string(d.MaxNamedSets) + " named sets)";
 }
 
 }  // namespace model

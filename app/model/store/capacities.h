@@ -23,13 +23,17 @@ struct Capacities {
 
 // Reads config.ini (found without regard to the case of its name). Each of
 // its first six lines holds a label (up to the first comma, or a quoted text;
-// ignored) and a number that is rounded to a whole number, halves to the even
-// neighbour ("20000.4" gives 20000). When the file cannot be read, has fewer
-// than six lines, or any of the six lines lacks its number, holds a value
-// that is not wholly a number ("abc", "12x") or one outside 0..32767, all six
-// capacities take the defaults, also those already read. Lines after the
-// sixth are not read. When `problem` is given it receives the reason the
-// defaults were taken, or an empty text when the file was used.
+// ignored) and a whole number (common::ReadSettingsCount). When the file
+// cannot be read, has fewer than six lines, or any of the six lines lacks its
+// number, holds a value that is not wholly a number ("abc", "12x"), a
+// fraction ("20000.4") or one outside 0..32767, all six capacities take the
+// defaults, also those already read. Lines after the sixth are not read. When
+// `problem` is given it receives the reason the defaults were taken ("line 2:
+// \"20000.4\" is not a whole number"), or an empty text when the file was used.
 Capacities ReadCapacities(const std::filesystem::path& path, std::string* problem = nullptr);
+
+// What a run says when config.ini is there but not used: the file, the line
+// and the reason (`problem` of ReadCapacities), and the capacities taken.
+std::string CapacityDefaultsText(const std::string& problem);
 
 }  // namespace model

@@ -15,6 +15,7 @@
 #include "app/results/unity_ratios.h"
 #include "app/session/operations.h"
 #include "common/errors.h"
+#include "common/field_reader.h"
 #include "common/files.h"
 #include "common/text.h"
 #include "ui/cp1252.h"
@@ -210,12 +211,12 @@ void FrmURPLOT::resizeEvent(QResizeEvent* e)
 // of groups the model can hold. Anything else is told before a plot starts.
 bool FrmURPLOT::GroupNumber(std::int16_t& group)
 {
+    // Read as every whole box reads its text: "+2", "2." and "2E1" are whole.
     const std::string text = common::Trim(txtURGroup->text().toStdString());
     const int capacity = std::max<int>(0, s_.store.MaxElems);
-    const bool digits = !text.empty() && text.size() <= 5 &&
-                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const int value = digits ? std::stoi(text) : -1;
-    if (value < 0 || value > capacity) {
+    const std::optional<double> read = ui::ReadBoxText(ui::BoxKind::Whole, text);
+    const int value = read && *read >= 0 && *read <= capacity ? int(*read) : -1;
+    if (value < 0) {
         s_.prompter.Message("Add to Group must be a whole number from 0 to " + std::to_string(capacity),
                             shell::kProduct);
         return false;
@@ -318,10 +319,13 @@ void FrmURPLOT::Plot(int i)
         if (chosen) {
             p.URCaseDescription = common::Trim(s_.DialogFileName);
         } else {
+            const std::optional<std::int32_t> number = common::ReadWholeField(set, 0, s_.store.MaxNamedSets);
             try {
-                p.URCaseDescription = common::Trim(
-                    loads::ReadNamedSet(s_.store.ModelPath, loads::kResultSetIndex, int(common::Val(set)))
-                        .Description);
+                p.URCaseDescription = number
+                                          ? common::Trim(loads::ReadNamedSet(s_.store.ModelPath,
+                                                                             loads::kResultSetIndex, *number)
+                                                             .Description)
+                                          : std::string();
             } catch (const std::exception&) {
                 p.URCaseDescription.clear();
             }
@@ -445,12 +449,13 @@ FrmTimePlot::FrmTimePlot(shell::Session& s, QWidget* mainWindow) : ui::KitDialog
     ui::PlaceModalDialog(this, mainWindow);
 }
 
-// A box holds digits alone (the key filter) and must fit a setting: a
-// number above 32767 is refused and the box gets back its last good text.
+// A box holds a whole number as every whole box reads one ("+2", "2."), and
+// it must fit a setting: a negative number or one above 32767 is refused and
+// the box gets back its last good text.
 void FrmTimePlot::CheckRange(int box, std::string& text)
 {
-    const bool digits = std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits || ui::ReadBoxText(ui::BoxKind::Whole, text).value_or(0) > 32767) {
+    const std::optional<double> v = ui::ReadBoxText(ui::BoxKind::Whole, text);
+    if (!common::Trim(text).empty() && (!v || *v < 0 || *v > 32767)) {
         s_.prompter.Message("Enter a whole number from 0 to 32767", shell::kProduct);
         text = good_[std::size_t(box)].toStdString();
         return;

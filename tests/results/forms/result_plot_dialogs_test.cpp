@@ -334,11 +334,18 @@ TEST_F(URPlotDialog, GroupTextThatIsNotAGroupIsRefusedBeforeAnyStep)
         EXPECT_TRUE(dlg.isVisible()) << text;
     }
     EXPECT_TRUE(loads.empty());
-    FrmURPLOT dlg(*session, hooks, nullptr);
-    dlg.txtURGroup->setText("50");
-    dlg.Plot(0);
-    EXPECT_EQ(session->plot.URGroupNumber, 50);
-    EXPECT_EQ(loads.size(), 1u);
+    // A whole number in every form the readers take is the group.
+    const struct {
+        const char* text;
+        int group;
+    } taken[] = {{"50", 50}, {"+2", 2}, {"2.", 2}, {"2E1", 20}, {" 7 ", 7}};
+    for (const auto& t : taken) {
+        FrmURPLOT dlg(*session, hooks, nullptr);
+        dlg.txtURGroup->setText(QString::fromLatin1(t.text));
+        dlg.Plot(0);
+        EXPECT_EQ(session->plot.URGroupNumber, t.group) << t.text;
+    }
+    EXPECT_EQ(loads.size(), std::size(taken));
 }
 
 // ---- time plot settings ------------------------------------------------------------------
@@ -438,8 +445,13 @@ TEST_F(TimePlotDialog, NumberAboveTheSettingRangeIsRefused)
     EXPECT_EQ(dlg.txtCase[0]->text(), QStringLiteral("12"));
     dlg.txtCase[0]->SetProgramText("32767");
     dlg.txtCase[0]->Commit();
+    // A whole number in another form the readers take is no refusal.
+    dlg.txtCase[1]->SetProgramText("+2");
+    dlg.txtCase[1]->Commit();
+    EXPECT_EQ(prompter.Messages().size(), 1u);
     QTest::mouseClick(dlg.Command1, Qt::LeftButton);
     EXPECT_EQ(T()[0], 32767);
+    EXPECT_EQ(T()[1], 2);
 }
 
 }  // namespace
