@@ -673,7 +673,7 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
     // Offset and fittings lines write their records at once: the files are
     // opened first, or every line is refused saying why.
     std::string cannotStore;
-    if (s.TaskMode == kTaskModelDefinition &&
+    if (s.TaskMode == kTaskModelDefinition && !s.store.ModelPath.empty() &&
         std::any_of(pieces.begin(), pieces.end(),
                     [](const std::string& p) { return !common::Trim(p).empty(); })) {
         cannotStore = OpenDefinitionRecordFiles(s);
