@@ -91,7 +91,7 @@ StartOutcome StartFromCommandLine(GraphSession& s, std::string_view commandLine,
     }
     const PlotReadResult read = ReadPlotData(s, file);
     if (surface != nullptr) {
-        PlotStartSequence(s.plot, *surface);
+        TellOfDrawing(s, PlotStartSequence(s.plot, *surface));
     }
     return read.failed ? StartOutcome::Failed : StartOutcome::Plotted;
 }
@@ -102,7 +102,7 @@ void PrintPlot(GraphSession& s, PrintedDocument& doc)
     st.PrintingPlot = 1;
     {
         PlotSurface page(doc.Page());
-        RePlotSequence(st, page);
+        TellOfDrawing(s, RePlotSequence(st, page));
     }
     st.PrintingPlot = 0;
     if (s.LinearisationMode == 1 && doc.NewPage()) {

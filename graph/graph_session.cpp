@@ -39,4 +39,11 @@ std::string ModelNameFileMessage(const std::string& reason)
     return "The current model could not be found: " + reason;
 }
 
+void TellOfDrawing(GraphSession& s, const std::string& note)
+{
+    if (!note.empty()) {
+        s.prompter.Message(note);
+    }
+}
+
 }  // namespace graph

@@ -76,5 +76,8 @@ std::filesystem::path UserFolder();
 void ReadModelNames(GraphSession& s);
 // The message given when MODEL.NAM cannot be read.
 std::string ModelNameFileMessage(const std::string& reason);
+// Tells the user what a plot sequence left out or could not draw (the note
+// it returns); nothing when the note is empty.
+void TellOfDrawing(GraphSession& s, const std::string& note);
 
 }  // namespace graph

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -246,8 +247,14 @@ void DrawPlotFrame(PlotState& st, PlotSurface& surface)
 
 void AutoScaleLimits(PlotState& st)
 {
+    // The limits of a log axis come from the values it can show (above 0);
+    // the extremes of Y in the statistics line are those of every value.
     st.XMax = st.YMax = -1e12f;
     st.XMin = st.YMin = 1e12f;
+    st.MaxY = -1e12f;
+    st.MinY = 1e12f;
+    const bool logX = st.LogX == 1;
+    const bool logY = st.LogY == 1;
     for (int c = 0; c < st.CurveCount; ++c) {
         for (int j = 1; j <= st.PointCount; ++j) {
             if (!st.PlotData.Holds(j, c)) {
@@ -255,24 +262,34 @@ void AutoScaleLimits(PlotState& st)
             }
             const float x = st.PlotData.X(j, c);
             const float y = st.PlotData.Y(j, c);
-            if (x > st.XMax) {
-                st.XMax = x;
+            if (!logX || x > 0) {
+                st.XMax = std::max(st.XMax, x);
+                st.XMin = std::min(st.XMin, x);
             }
-            if (x < st.XMin) {
-                st.XMin = x;
+            if (!logY || y > 0) {
+                st.YMax = std::max(st.YMax, y);
+                st.YMin = std::min(st.YMin, y);
             }
-            if (y > st.YMax) {
-                st.YMax = y;
+            if (y > st.MaxY) {
+                st.MaxY = y;
                 st.XAtMaxY = x;
             }
-            if (y < st.YMin) {
-                st.YMin = y;
+            if (y < st.MinY) {
+                st.MinY = y;
                 st.XAtMinY = x;
             }
         }
     }
-    st.MaxY = st.YMax;
-    st.MinY = st.YMin;
+    // A log axis with no value to show keeps a decade of its own; the plot
+    // is refused before it is drawn on it.
+    if (logX && st.XMax < st.XMin) {
+        st.XMin = 1;
+        st.XMax = 10;
+    }
+    if (logY && st.YMax < st.YMin) {
+        st.YMin = 1;
+        st.YMax = 10;
+    }
     // A flat curve or a single point has no range on that axis: it is
     // widened about the value, so that the curve stands inside the frame
     // and the axis has labels that differ.
@@ -310,20 +327,62 @@ void FitAxisLimits(PlotState& st, int mode)
     }
 }
 
-void ConvertLogValues(PlotState& st)
+std::optional<double> AxisPosition(bool log, float value)
 {
-    for (int c = 0; c < st.CurveCount; ++c) {
-        for (int j = 1; j <= st.PointCount && st.PlotData.Holds(j, c); ++j) {
-            float& x = st.PlotData.X(j, c);
-            float& y = st.PlotData.Y(j, c);
-            if (st.LogX == 1 && x > 0) {
-                x = static_cast<float>(std::log10(static_cast<double>(x)));
-            }
-            if (st.LogY == 1 && y > 0) {
-                y = static_cast<float>(std::log10(static_cast<double>(y)));
-            }
+    if (!log) {
+        return static_cast<double>(value);
+    }
+    if (!(value > 0)) {
+        return std::nullopt;
+    }
+    return std::log10(static_cast<double>(value));
+}
+
+std::string LogScaleRefusal(const PlotState& st, bool logX, bool logY)
+{
+    bool xFound = false, yFound = false;
+    for (int c = 0; c < st.CurveCount && c < st.PlotData.Curves(); ++c) {
+        const int last = std::min<std::int32_t>(st.PointCount, st.PlotData.LastPoint());
+        for (int j = 1; j <= last; ++j) {
+            xFound = xFound || st.PlotData.X(j, c) > 0;
+            yFound = yFound || st.PlotData.Y(j, c) > 0;
         }
     }
+    const auto refusal = [](const char* axis) {
+        return std::string("No ") + axis + " value of the plot is above 0: " + axis +
+               " values of 0 or below have no logarithm, so the log scale cannot be drawn";
+    };
+    if (logX && !xFound) {
+        return refusal("X");
+    }
+    if (logY && !yFound) {
+        return refusal("Y");
+    }
+    return {};
+}
+
+std::string LeftOffLogScale(const PlotState& st)
+{
+    std::string note;
+    for (int c = 0; c < st.CurveCount && c < st.PlotData.Curves(); ++c) {
+        const int last = std::min<std::int32_t>(st.PointCount, st.PlotData.LastPoint());
+        int left = 0;
+        for (int j = 1; j <= last; ++j) {
+            if (!AxisPosition(st.LogX == 1, st.PlotData.X(j, c)) ||
+                !AxisPosition(st.LogY == 1, st.PlotData.Y(j, c))) {
+                ++left;
+            }
+        }
+        if (left > 0) {
+            if (!note.empty()) {
+                note += "\n";
+            }
+            note += std::to_string(left) + (left == 1 ? " point" : " points") + " of curve " +
+                    std::to_string(c + 1) + " left out of the plot: a value of 0 or below has no logarithm" +
+                    " to stand on a log scale";
+        }
+    }
+    return note;
 }
 
 void DrawXAxis(PlotState& st, PlotSurface& surface)
@@ -420,11 +479,24 @@ void DrawYAxis(PlotState& st, PlotSurface& surface)
 
 void DrawCurves(PlotState& st, PlotSurface& surface)
 {
-    const auto mapX = [&](float x) {
-        return common::RoundHalfEven((static_cast<double>(x) - st.XLower) * st.ScaleX + st.OriginX);
+    // A point stands at the axis value of its data: the logarithm on a log
+    // axis. A point without one (0 or below there) is left out, and the
+    // curve is broken on either side of it rather than joined across.
+    const bool logX = st.LogX == 1;
+    const bool logY = st.LogY == 1;
+    const auto mapX = [&](float x) -> std::optional<double> {
+        const std::optional<double> v = AxisPosition(logX, x);
+        if (!v) {
+            return std::nullopt;
+        }
+        return common::RoundHalfEven((*v - st.XLower) * st.ScaleX + st.OriginX);
     };
-    const auto mapY = [&](float y) {
-        return common::RoundHalfEven(st.OriginY - (static_cast<double>(y) - st.YLower) * st.ScaleY);
+    const auto mapY = [&](float y) -> std::optional<double> {
+        const std::optional<double> v = AxisPosition(logY, y);
+        if (!v) {
+            return std::nullopt;
+        }
+        return common::RoundHalfEven(st.OriginY - (*v - st.YLower) * st.ScaleY);
     };
     // The curves are drawn inside the plot frame alone: limits set narrower
     // than the data leave the rest of a curve out.
@@ -440,39 +512,59 @@ void DrawCurves(PlotState& st, PlotSurface& surface)
             surface.Circle(x, y, kPointRadius);
         }
     };
+    struct Place {
+        bool shown = false;
+        double x = 0, y = 0;
+    };
     for (int c = 0; c < st.CurveCount; ++c) {
         const gfx::Colour colour = (c == 1 || c == 2) ? kCurveRed : gfx::kBlack;
         const int last = std::min<std::int32_t>(st.PointCount, st.PlotData.LastPoint());
         if (c >= st.PlotData.Curves()) {
             break;
         }
+        const auto place = [&](int j) {
+            const std::optional<double> x = mapX(st.PlotData.X(j, c));
+            const std::optional<double> y = mapY(st.PlotData.Y(j, c));
+            return x && y ? Place{true, *x, *y} : Place{};
+        };
         if (st.Histogram(c) == 0) {
             surface.SetColour(colour);
             for (int j = 1; j <= last - 1; ++j) {
-                const double x1 = mapX(st.PlotData.X(j, c));
-                const double y1 = mapY(st.PlotData.Y(j, c));
-                const double x2 = mapX(st.PlotData.X(j + 1, c));
-                const double y2 = mapY(st.PlotData.Y(j + 1, c));
-                line(x1, y1, x2, y2);
+                const Place p1 = place(j);
+                const Place p2 = place(j + 1);
+                if (p1.shown && p2.shown) {
+                    line(p1.x, p1.y, p2.x, p2.y);
+                }
                 if (st.ShowDataPoints == 1) {
-                    marker(x1, y1);
-                    marker(x2, y2);
+                    if (p1.shown) {
+                        marker(p1.x, p1.y);
+                    }
+                    if (p2.shown) {
+                        marker(p2.x, p2.y);
+                    }
                 }
             }
-            if (last == 1) {
-                // A curve of one point has no line: its marker shows it.
-                marker(mapX(st.PlotData.X(1, c)), mapY(st.PlotData.Y(1, c)));
+            // A point with no line to either side (a curve of one point, or
+            // one between points left out) is shown by its marker.
+            for (int j = 1; j <= last; ++j) {
+                const Place p = place(j);
+                if (p.shown && (j == 1 || !place(j - 1).shown) && (j == last || !place(j + 1).shown) &&
+                    (st.ShowDataPoints == 0 || last == 1)) {
+                    marker(p.x, p.y);
+                }
             }
         } else {
             surface.SetLineWidth(2);
             surface.SetColour(gfx::kBlack);
             for (int j = 1; j <= last; ++j) {
-                const double x = mapX(st.PlotData.X(j, c));
-                const double y = mapY(st.PlotData.Y(j, c));
-                line(x, st.OriginY, x, y);
+                const Place p = place(j);
+                if (!p.shown) {
+                    continue;
+                }
+                line(p.x, st.OriginY, p.x, p.y);
                 if (st.ShowDataPoints == 1) {
-                    marker(x, st.OriginY);
-                    marker(x, y);
+                    marker(p.x, st.OriginY);
+                    marker(p.x, p.y);
                 }
             }
             surface.SetLineWidth(1);
@@ -502,35 +594,45 @@ void ComputeStatistics(PlotState& st)
     }
 }
 
-void PlotStartSequence(PlotState& st, PlotSurface& surface)
+namespace {
+
+// The axes and curves of a frame already drawn, or, where a log axis has no
+// value to show, nothing more: the frame's titles and the refusal.
+std::string DrawAxesAndCurves(PlotState& st, PlotSurface& surface)
+{
+    if (std::string refusal = LogScaleRefusal(st, st.LogX == 1, st.LogY == 1); !refusal.empty()) {
+        return refusal;
+    }
+    DrawXAxis(st, surface);
+    DrawYAxis(st, surface);
+    DrawCurves(st, surface);
+    return LeftOffLogScale(st);
+}
+
+}  // namespace
+
+std::string PlotStartSequence(PlotState& st, PlotSurface& surface)
 {
     DrawPlotFrame(st, surface);
     if (st.DisableAutoScale == 0) {
         AutoScaleLimits(st);
         FitAxisLimits(st, 0);
     }
-    ConvertLogValues(st);
-    DrawXAxis(st, surface);
-    DrawYAxis(st, surface);
-    DrawCurves(st, surface);
+    return DrawAxesAndCurves(st, surface);
 }
 
-void RePlotSequence(PlotState& st, PlotSurface& surface)
+std::string RePlotSequence(PlotState& st, PlotSurface& surface)
 {
     DrawPlotFrame(st, surface);
-    DrawXAxis(st, surface);
-    DrawYAxis(st, surface);
-    DrawCurves(st, surface);
+    return DrawAxesAndCurves(st, surface);
 }
 
-void SettingsRePlotSequence(PlotState& st, PlotSurface& surface)
+std::string SettingsRePlotSequence(PlotState& st, PlotSurface& surface)
 {
     ComputeStatistics(st);
     DrawPlotFrame(st, surface);
     FitAxisLimits(st, 2);
-    DrawXAxis(st, surface);
-    DrawYAxis(st, surface);
-    DrawCurves(st, surface);
+    return DrawAxesAndCurves(st, surface);
 }
 
 }  // namespace graph

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "graph/plot_state.h"
 #include "graph/plot_surface.h"
@@ -29,8 +31,16 @@ void AutoScaleLimits(PlotState& st);
 // largest), one division a decade; mode 0 also chooses the divisions of a
 // linear axis (4 or 6 by the leading digit of the range).
 void FitAxisLimits(PlotState& st, int mode);
-// Replaces the positive values of a log axis by their base-10 logarithm.
-void ConvertLogValues(PlotState& st);
+// The place of a value along an axis: the value on a linear axis, its
+// base-10 logarithm on a log axis, none for a value of 0 or below there.
+// The curves' data stay as read; every drawing maps them through this.
+std::optional<double> AxisPosition(bool log, float value);
+// Empty when every axis to be drawn on a log scale (logX, logY) has a value
+// above 0 among the curves in use; otherwise the message naming the axis.
+std::string LogScaleRefusal(const PlotState& st, bool logX, bool logY);
+// One line for each curve in use with points a log axis cannot show: how
+// many are left out of the drawing and why. Empty when none is.
+std::string LeftOffLogScale(const PlotState& st);
 // Scale, grid, ticks, labels and title of one axis. A failure (no divisions,
 // say) stops that axis only; equal limits keep the previous scale.
 void DrawXAxis(PlotState& st, PlotSurface& surface);
@@ -43,11 +53,15 @@ void DrawCurves(PlotState& st, PlotSurface& surface);
 // values of the last curve stay. Unchanged when there are no points.
 void ComputeStatistics(PlotState& st);
 
+// The sequences return what the user is to be told of the drawing: the
+// points a log axis left out (LeftOffLogScale), or, when a log axis has no
+// value to show, its refusal (LogScaleRefusal) with only the frame drawn.
+// Empty when the whole plot is drawn.
 // After a file or a generated plot is loaded.
-void PlotStartSequence(PlotState& st, PlotSurface& surface);
+std::string PlotStartSequence(PlotState& st, PlotSurface& surface);
 // Re-Plot, Orient and Print: limits and divisions as they are.
-void RePlotSequence(PlotState& st, PlotSurface& surface);
+std::string RePlotSequence(PlotState& st, PlotSurface& surface);
 // After the settings dialog's Re-Plot.
-void SettingsRePlotSequence(PlotState& st, PlotSurface& surface);
+std::string SettingsRePlotSequence(PlotState& st, PlotSurface& surface);
 
 }  // namespace graph

@@ -447,7 +447,7 @@ bool RunTimeHistory(GraphSession& s, PlotSurface* surface)
     s.LinearisationMode = 0;
     ReadPlotData(s, path);
     if (surface != nullptr) {
-        PlotStartSequence(s.plot, *surface);
+        TellOfDrawing(s, PlotStartSequence(s.plot, *surface));
     }
     return true;
 }

@@ -299,10 +299,13 @@ bool SetContourFields(views::ContourSettingsForm& f,
 class PlotHost : public draw::SurfaceHost {
 public:
     using draw::SurfaceHost::SurfaceHost;
-    gfx::Canvas* ContourLegendCanvas(int /*view*/) override
+    gfx::Canvas* ContourLegendCanvas(int view) override { return FitContourLegend(view, {0, 0}); }
+    gfx::Canvas* FitContourLegend(int /*view*/, gfx::Size least) override
     {
-        if (!legend) {
-            legend = std::make_unique<ui::ImageCanvas>(77, 187, gfx::kBlack);
+        const gfx::Size size{std::max(least.cx, draw::kContourLegendBox.cx),
+                             std::max(least.cy, draw::kContourLegendBox.cy)};
+        if (!legend || legend->SurfaceSize().cx != size.cx || legend->SurfaceSize().cy != size.cy) {
+            legend = std::make_unique<ui::ImageCanvas>(size.cx, size.cy, gfx::kBlack);
         }
         return legend.get();
     }
@@ -808,6 +811,11 @@ int main(int argc, char** argv)
                     s.plot.ContourCentralInterp = 1;
                 }
                 view.graphics.results.BeamStressContours = beamContours ? 1 : 0;
+                if (kind >= 1 && kind <= 6 && item == 2) {
+                    // A stress item, headed in its legend as the Plots menu heads it.
+                    s.plot.PlotCaption = results::StressItemCaption(kind);
+                    s.plot.LegendView = std::int16_t(s.CurView);
+                }
                 if (temperatures) {
                     s.ToolPlotTemp = 1;
                     if (s.services.ScaleForceVectors) {

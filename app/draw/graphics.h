@@ -72,8 +72,12 @@ public:
     // Hides the contour legend box of view `view`.
     virtual void HideContourLegend(int /*view*/) {}
     // Makes the contour legend box of view `view` visible and gives its
-    // surface; nullptr when the view has no legend box.
+    // surface; nullptr when the view has no legend box. The box takes its
+    // standard size, kContourLegendBox.
     virtual gfx::Canvas* ContourLegendCanvas(int /*view*/) { return nullptr; }
+    // The same, the box made at least `least` in size (pixels), so that a
+    // heading or level wider than the standard box is read whole.
+    virtual gfx::Canvas* FitContourLegend(int view, gfx::Size /*least*/) { return ContourLegendCanvas(view); }
     // The rubber figures of a pick go to the overlay of view `view`, above
     // its picture; clearing the overlay shows the picture as it was.
     virtual gfx::Canvas* OverlayCanvas(int /*view*/) { return nullptr; }
@@ -84,6 +88,10 @@ public:
     virtual ViewImage CaptureView(int /*view*/) { return {}; }
     virtual void ShowFrame(int /*view*/, const ViewImage& /*image*/) {}
 };
+
+// The standard size of a view's contour legend box in pixels (1155 x 2805
+// twips at 96 dots per inch), at the view's top left corner.
+inline constexpr gfx::Size kContourLegendBox{77, 187};
 
 // A host without windows (offscreen pictures, benchmarks): every view draws
 // on one given surface.
@@ -109,6 +117,10 @@ struct Hooks {
     // drawn are placed.
     std::function<void()> EndPlotLabels;
     std::function<void(std::int32_t mode, float x, float y)> DrawContourLegend;
+    // Result graphics: the size in pixels the contour legend of the active
+    // view's plot takes in its box, its texts measured on `measure` in the
+    // box's font (the surface's default).
+    std::function<gfx::Size(gfx::Canvas& measure)> ContourLegendExtent;
     std::function<void(std::int16_t element)> DrawForceDiagrams;
     std::function<void(std::int16_t element)> DrawMemberUnityRatios;
     std::function<void(std::int16_t element)> DrawPipeUnityRatios;
@@ -348,6 +360,13 @@ public:
     // ViewScale and the plot area of the active view from its extents and the
     // size of DrawTarget; sets the target's logical scale and DrawDC.
     void SetViewScale();
+    // The active view's plot shows the contour legend in its box after a
+    // redraw (contours, beam stresses as contours, unity ratio contours).
+    bool ShowsContourLegend() const;
+    // The size in pixels of the legend box that plot shows on the view's own
+    // surface; zero when it shows none or DrawTarget is another surface (a
+    // printed page).
+    gfx::Size ContourLegendRoom();
     // RotMatrix from ModelRotAngles, and the outline box of the model extents
     // as element 0 in the node slots NodeCount + 4 .. NodeCount + 11.
     void SetRotationMatrix();
@@ -398,6 +417,10 @@ public:
     // Fits the view to the displayed nodes; withPlot: to the points of the
     // shown result plot as well (Hooks::ForEachPlotPoint).
     void ZoomFit(bool withPlot = false);
+    // The end of a fit: on the view's own surface, while its plot shows the
+    // contour legend box, the extents are widened so that the model stands
+    // beside the box or below it (whichever shows it larger), never under it.
+    void LeaveLegendRoom();
     void ZoomStep(std::int32_t step, std::int32_t restore);
     void ZoomOnNode();
     void ClipReset(std::int16_t mode);

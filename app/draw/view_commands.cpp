@@ -5,6 +5,7 @@
 // legend and the free edges.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/draw/graphics.h"
 #include "app/model/store/model_store.h"
@@ -236,18 +237,8 @@ void Graphics::Redraw()
         pass();
     }
     s.window.SetViewCaption(view);
-    if (st.view.ResultsShown > 0 && hooks.DrawContourLegend) {
-        if (v.ViewPlotKind == 9 && results.URContours == 1) {
-            hooks.DrawContourLegend(1, 0, 0);
-        }
-        if (v.ViewResultCase >= 0) {
-            if (v.ViewPlotKind > 19) {
-                hooks.DrawContourLegend(1, 0, 0);
-            }
-            if (v.ViewPlotKind < 7 && v.ViewPlotItem > 1 && results.BeamStressContours == 1) {
-                hooks.DrawContourLegend(1, 0, 0);
-            }
-        }
+    if (ShowsContourLegend()) {
+        hooks.DrawContourLegend(1, 0, 0);
     }
     Drawing = 0;
     if (results.FreeEdgeCheck == 1) {
@@ -256,6 +247,33 @@ void Graphics::Redraw()
     if (host != nullptr) {
         host->ViewDrawn(view);
     }
+}
+
+bool Graphics::ShowsContourLegend() const
+{
+    const views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
+    if (st.view.ResultsShown <= 0 || !hooks.DrawContourLegend) {
+        return false;
+    }
+    if (v.ViewPlotKind == 9 && results.URContours == 1) {
+        return true;
+    }
+    return v.ViewResultCase >= 0 && (v.ViewPlotKind > 19 || (v.ViewPlotKind < 7 && v.ViewPlotItem > 1 &&
+                                                             results.BeamStressContours == 1));
+}
+
+gfx::Size Graphics::ContourLegendRoom()
+{
+    if (DrawTarget == nullptr || host == nullptr || !hooks.ContourLegendExtent || !ShowsContourLegend() ||
+        host->ViewCanvas(s.CurView) != DrawTarget) {
+        return {0, 0};
+    }
+    gfx::Canvas& dc = *DrawTarget;
+    dc.SaveState();
+    dc.SetFont(gfx::Font{});
+    const gfx::Size content = hooks.ContourLegendExtent(dc);
+    dc.RestoreState();
+    return {std::max(kContourLegendBox.cx, content.cx), std::max(kContourLegendBox.cy, content.cy)};
 }
 
 void Graphics::DrawModel()
@@ -400,7 +418,59 @@ void Graphics::ZoomFit(bool withPlot)
     v.ViewXMax += sx / 30;
     v.ViewYMin -= sy / 10;
     v.ViewYMax += sy / 10;
+    LeaveLegendRoom();
     st.view.FocalDistance = BaseFocalDistance;
+}
+
+void Graphics::LeaveLegendRoom()
+{
+    gfx::Size legend = ContourLegendRoom();
+    if (legend.cx <= 0) {
+        return;
+    }
+    views::ViewRecord& v = View();
+    const gfx::Size size = DrawTarget->SurfaceSize();
+    const float sw = float(size.cx);
+    const float sh = float(std::abs(size.cy));
+    const float spanX = v.ViewXMax - v.ViewXMin;
+    const float spanY = v.ViewYMax - v.ViewYMin;
+    const bool hasX = spanX > 0.0001f, hasY = spanY > 0.0001f;
+    if (!hasX && !hasY) {
+        return;
+    }
+    // The room keeps a support's symbol (up to 12 symbol units from its
+    // node) and the box's own 2 pixels from the top clear of the box too.
+    legend = {legend.cx + 12 * SymbolUnit, legend.cy + 2 + 12 * SymbolUnit};
+    const auto scaleIn = [&](float w, float h) {
+        const float inf = std::numeric_limits<float>::infinity();
+        return std::min(hasX ? w / spanX : inf, hasY ? h / spanY : inf);
+    };
+    // Beside the box or below it, whichever shows the model larger; a model
+    // seen edge on stands beside it at mid-height, and a box taller than the
+    // window leaves room beside it alone.
+    const bool beside = float(legend.cx) < sw;
+    const bool below = float(legend.cy) < sh && hasX && hasY;
+    float left = 0, top = 0;
+    if (beside && (!below || scaleIn(sw - float(legend.cx), sh) >= scaleIn(sw, sh - float(legend.cy)))) {
+        left = float(legend.cx);
+    } else if (below) {
+        top = float(legend.cy);
+    } else {
+        return;
+    }
+    const float fitW = sw - left, fitH = sh - top;
+    const float f = scaleIn(fitW, fitH);
+    if (!(f > 0) || !std::isfinite(f)) {
+        return;
+    }
+    // The extents of the whole window at that scale, the model centred in
+    // the part the box leaves.
+    const float x0 = v.ViewXMin - (left + (fitW - f * spanX) / 2) / f;
+    const float y0 = v.ViewYMin - (fitH - f * spanY) / 2 / f;
+    v.ViewXMin = x0;
+    v.ViewXMax = x0 + sw / f;
+    v.ViewYMin = y0;
+    v.ViewYMax = y0 + sh / f;
 }
 
 void Graphics::ZoomStep(std::int32_t step, std::int32_t restore)

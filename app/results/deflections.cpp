@@ -219,6 +219,14 @@ void DeflectedShapes::PlotDeflectedShape(std::int16_t flag)
         }
         s.plot.PlotScales[0] = g.results.DeflectionScale;
         s.plot.PlotScaleFactors[0] = 1;
+        if (s.store.view.ResultsShown > 0) {
+            // The plot a redraw draws: the view is drawn afresh with the mode,
+            // clear of the plot and labels it showed before, as the step to
+            // the next mode draws it. A persistent plot (no plot redrawn)
+            // draws the mode over what stands.
+            s.ViewCommand(0);
+            return;
+        }
         if (!g.BeginDraw(0)) {
             return;
         }

@@ -53,7 +53,8 @@ public:
 
     // The mode shape. flag 0: asks for the case and the mode ("Enter Case
     // Number", then the mode), sets the 5 % scale and draws in a pass of its
-    // own; Cancel in either box, a case typed as other than digits or one
+    // own (a whole redraw of the view while plots are redrawn, ResultsShown
+    // above 0); Cancel in either box, a case typed as other than digits or one
     // without modal file change nothing but a zero DeflectionScale (which
     // becomes 1). Not 0: draws the stored case and mode into the caller's pass.
     // A damaged modal file is reported and nothing is drawn.

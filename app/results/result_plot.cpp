@@ -391,6 +391,7 @@ void ResultPlot::Wire()
     };
     h.DrawPlotCaption = [this] { DrawPlotCaption(); };
     h.DrawContourLegend = [this](std::int32_t mode, float x, float y) { DrawContourLegend(mode, x, y); };
+    h.ContourLegendExtent = [this](gfx::Canvas& dc) { return ContourLegendExtent(dc); };
     h.OpenCaseResults = [this](std::int16_t resultCase) { OpenCaseResults(resultCase); };
     h.CloseCaseResults = [] {};
     h.GetNodeDisplacement = [this](std::int32_t node) -> std::array<float, 6> {
@@ -1166,6 +1167,53 @@ bool ResultPlot::TakeOwnContourRange()
     return true;
 }
 
+ResultPlot::LegendLayout ResultPlot::BoxLegendLayout(gfx::Canvas& dc) const
+{
+    const shell::ColourScheme& cs = s.colours;
+    const std::int32_t u = g.SymbolUnit;
+    const std::int32_t x = 2 * u;
+    const int n = std::max<int>(1, std::min<int>(20, cs.ContourCount));
+    const std::int32_t h = dc.TextExtent("N").cy;
+    const bool filled = s.store.view.ContourFilled != 0;
+    // Every text is read whole: where the digits the levels need run past
+    // the box, the levels are written in the exponent form.
+    const bool met = g.results.ContourRangeMet();
+    auto widest = [&](const LegendForm& form) {
+        std::int32_t w = 0;
+        for (int i = 0; i <= n; ++i) {
+            const std::string text = form.Label(p.ContourLevels[std::size_t(i)]);
+            w = std::max(w, dc.TextExtent(filled ? text : "Max " + text).cx + (filled ? 12 * u : 0));
+        }
+        const std::string none = "Max " + std::string(kNotAvailable);
+        w = std::max(w, dc.TextExtent(none).cx);
+        if (met) {
+            for (const float value : {g.results.ContourMax, g.results.ContourMin}) {
+                w = std::max(w, dc.TextExtent("Max " + form.Label(value)).cx);
+            }
+        }
+        return w;
+    };
+    // The heading is read whole: the box is as wide as it needs.
+    const std::int32_t heading = dc.TextExtent(p.PlotCaption).cx;
+    const std::int32_t room = std::max(draw::kContourLegendBox.cx, x + heading + u);
+    LegendForm form = LegendFormOf(false);
+    if (x + widest(form) > room) {
+        const LegendForm shorter = LegendFormOf(true);
+        if (widest(shorter) < widest(form)) {
+            form = shorter;
+        }
+    }
+    const std::int32_t width = std::max(room, x + widest(form) + u);
+    // The heading, the levels and the two extremes below them.
+    const std::int32_t height = (filled ? (n + 4) * h : draw::RoundHalfEven(1.25 * h) + (n + 3) * h) + u;
+    return {form, {width, height}};
+}
+
+gfx::Size ResultPlot::ContourLegendExtent(gfx::Canvas& dc) const
+{
+    return BoxLegendLayout(dc).Size;
+}
+
 void ResultPlot::DrawContourLegend(std::int32_t mode, float x0, float y0)
 {
     if (s.CurView != p.LegendView) {
@@ -1177,10 +1225,22 @@ void ResultPlot::DrawContourLegend(std::int32_t mode, float x0, float y0)
     gfx::Canvas* surface = nullptr;
     std::int32_t x = 0, y = 0;
     const std::int32_t u = g.SymbolUnit;
+    LegendForm form = LegendFormOf(false);
     if (mode == 1) {
         surface = g.host != nullptr ? g.host->ContourLegendCanvas(s.CurView) : nullptr;
         if (surface == nullptr) {
             return;
+        }
+        // A heading or level wider (a legend longer) than the standard box
+        // makes the box larger, so that it is read whole.
+        const LegendLayout layout = BoxLegendLayout(*surface);
+        form = layout.Form;
+        const gfx::Size standard = surface->SurfaceSize();
+        if (layout.Size.cx > standard.cx || layout.Size.cy > standard.cy) {
+            surface = g.host->FitContourLegend(s.CurView, layout.Size);
+            if (surface == nullptr) {
+                return;
+            }
         }
         const gfx::Size size = surface->SurfaceSize();
         surface->FillRect({0, 0, size.cx, size.cy}, gfx::Brush::Solid(gfx::kBlack));
@@ -1202,29 +1262,7 @@ void ResultPlot::DrawContourLegend(std::int32_t mode, float x0, float y0)
     const int n = std::max<int>(1, std::min<int>(20, cs.ContourCount));
     const std::int32_t h = dc.TextExtent("N").cy;
     const bool filled = s.store.view.ContourFilled != 0;
-    // Every text is read whole: where the digits the levels need run past
-    // the box, the levels are written in the exponent form.
     const bool met = g.results.ContourRangeMet();
-    auto widest = [&](const LegendForm& form) {
-        std::int32_t w = 0;
-        for (int i = 0; i <= n; ++i) {
-            const std::string text = form.Label(p.ContourLevels[std::size_t(i)]);
-            w = std::max(w, dc.TextExtent(filled ? text : "Max " + text).cx + (filled ? 12 * u : 0));
-        }
-        if (met) {
-            for (const float value : {g.results.ContourMax, g.results.ContourMin}) {
-                w = std::max(w, dc.TextExtent("Max " + form.Label(value)).cx);
-            }
-        }
-        return w;
-    };
-    LegendForm form = LegendFormOf(false);
-    if (mode == 1 && x + widest(form) > dc.SurfaceSize().cx) {
-        const LegendForm shorter = LegendFormOf(true);
-        if (widest(shorter) < widest(form)) {
-            form = shorter;
-        }
-    }
     auto label = [&](float value) { return form.Label(value); };
     auto colour = [&](int band) {
         return draw::DeviceColour(cs.ContourColours[std::size_t(ColourIndex(band))]);

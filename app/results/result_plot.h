@@ -201,8 +201,12 @@ public:
     void UpdateContourScale();
     void ComputeLevels();
     // The legend: mode 1 into the view's legend box, other modes into the
-    // open pass at (x, -y) in font size 8.
+    // open pass at (x, -y) in font size 8. The box is made as large as its
+    // heading and texts need (never below its standard size).
     void DrawContourLegend(std::int32_t mode, float x, float y);
+    // The size in pixels the legend's texts take in the box (heading, levels,
+    // extremes, with their margins), measured on `dc` in its current font.
+    gfx::Size ContourLegendExtent(gfx::Canvas& dc) const;
     // The legend text of a level or value.
     std::string LegendLabel(float value) const;
     // After a pass of the view's redraw: beam stresses drawn as contours with
@@ -264,6 +268,15 @@ private:
         std::string Label(float value) const;
     };
     LegendForm LegendFormOf(bool exponent) const;
+    // The form the legend box's texts take, measured on `dc`, and the size
+    // the box needs: the levels go to the exponent form where their digits
+    // would run past the box that the standard size and the heading give,
+    // and it is shorter.
+    struct LegendLayout {
+        LegendForm Form;
+        gfx::Size Size;
+    };
+    LegendLayout BoxLegendLayout(gfx::Canvas& dc) const;
 
     // The automatic scale of each factor's quantity (index order of
     // PlotScaleFactors) from the maxima of the last range scan, fitted to the

@@ -58,6 +58,9 @@ struct ViewRecord {
     std::int16_t ViewPlotKind = 0;     // 0 geometry only, 1..4 diagrams, 8 deflections, 9 unity ratios,
                                        // 10 modes, 11 couple forces, 12 reactions, above 19 contours
     std::int16_t ViewPlotItem = 0;     // item within the plot kind
+    // The results SET whose unity ratios the view shows ("5") and the SET's
+    // description; empty while its unity ratios are of the view's case.
+    std::string ViewResultsSet, ViewSetTitle;
 
     // Plot area in pixels, y upward (PlotTop above PlotBottom).
     std::int32_t PlotLeft = 0, PlotRight = 0, PlotBottom = 0, PlotTop = 0;

@@ -320,6 +320,30 @@ bool PipeFileReopened(Session& s)
     }
 }
 
+// Opens the record files that definition lines write, the offsets and the
+// pipe fittings, where they are not open, as the reading of a definition text
+// does. Empty when both are open; otherwise why the lines cannot be taken,
+// naming the model's folder, never a working file of the model.
+std::string OpenDefinitionRecordFiles(Session& s)
+{
+    model::ModelStore& st = s.store;
+    try {
+        if (!st.PipeParamFile.IsOpen()) {
+            ReopenPipeParamFile(s);
+        }
+        if (!st.OffsetFile.IsOpen()) {
+            st.OffsetFile = common::RecordFile(model::OffsetScratchFile(st), model::kElemOffsetRecordLength,
+                                               common::OpenMode::ReadWrite);
+        }
+    } catch (const common::FileError& e) {
+        if (!st.ReadOnlyFolder.empty()) {
+            return e.what();  // the folder a viewed model cannot be written in
+        }
+        return "the offsets and pipe fittings of the model cannot be stored in its folder " + st.ModelDir;
+    }
+    return {};
+}
+
 void InterpretModelFile(Session& s, const std::string& chosen)
 {
     model::ModelStore& st = s.store;
@@ -328,14 +352,10 @@ void InterpretModelFile(Session& s, const std::string& chosen)
                              upper.compare(upper.size() - 3, 3, "MDL") == 0 &&
                              s.prompter.Ask("Initialise Model Definition", "MDL Interpretation",
                                             Buttons::YesNo, Icon::Question, Answer::No) == Answer::Yes;
-    if (!st.OffsetFile.IsOpen()) {
-        try {
-            st.OffsetFile = common::RecordFile(model::OffsetScratchFile(st), 30, common::OpenMode::ReadWrite);
-        } catch (const common::FileError& e) {
-            s.prompter.Message(e.what(), kProduct, Icon::Exclamation);
-            EndInterpretation(s);
-            return;
-        }
+    if (const std::string refusal = OpenDefinitionRecordFiles(s); !refusal.empty()) {
+        s.prompter.Message(refusal, kProduct, Icon::Exclamation);
+        EndInterpretation(s);
+        return;
     }
     s.InterpIntoModel = 1;
     if (s.MergeMode == 1) {
@@ -672,12 +692,22 @@ std::vector<std::string> InterpretTypedLines(Session& s, const std::string& text
     std::vector<model::MdlError> failed;
     std::vector<std::string> released;
     bool anyTaken = false;
+    // Offset and fittings lines write their records at once: the files are
+    // opened first, or every line is refused saying why.
+    std::string cannotStore;
+    if (s.TaskMode == kTaskModelDefinition && !s.store.ModelPath.empty() &&
+        std::any_of(pieces.begin(), pieces.end(),
+                    [](const std::string& p) { return !common::Trim(p).empty(); })) {
+        cannotStore = OpenDefinitionRecordFiles(s);
+    }
     for (const std::string& raw : pieces) {
         const std::string line = common::Trim(raw);
         if (line.empty()) {
             continue;
         }
-        if (s.TaskMode == kTaskModelDefinition) {
+        if (!cannotStore.empty()) {
+            failed.push_back({"", 0, line, cannotStore});
+        } else if (s.TaskMode == kTaskModelDefinition) {
             model::MdlInterpreter& in = PreparedInterpreter(s);
             in.ClearErrors();
             const ActiveViewRange range(s, in);

@@ -135,6 +135,9 @@ std::string ViewCaptionText(const shell::Session& s, int view)
     if (v.ViewPlotKind == 10 && !Trim(s.ModalCaseText).empty()) {
         // A mode shape is of its modal case, whatever static case the view holds.
         caption += " - Case:" + Trim(s.ModalCaseText) + " " + s.ModalCaseTitle;
+    } else if (v.ViewPlotKind == 9 && !v.ViewResultsSet.empty()) {
+        // Unity ratios of a results SET are of the SET, not of the case the view holds.
+        caption += " - SET:" + v.ViewResultsSet + " " + Trim(v.ViewSetTitle);
     } else if (v.ViewResultCase >= 0) {
         caption += " - Case:" + std::to_string(v.ViewResultCase) + " " + Trim(v.ViewCaseTitle);
     }

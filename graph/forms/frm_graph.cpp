@@ -215,11 +215,10 @@ void FrmGraph::DataPlot(int kind)
     ApplyCaption();
     PlotSurface& surface = NewDrawing();
     if (loaded || !plotted_) {
-        PlotStartSequence(s_.plot, surface);
+        TellOfDrawing(s_, PlotStartSequence(s_.plot, surface));
     } else {
-        // Nothing new was read: the previous plot again, its values already
-        // on their axes (a second log conversion would distort them).
-        RePlotSequence(s_.plot, surface);
+        // Nothing new was read: the previous plot again, its limits kept.
+        TellOfDrawing(s_, RePlotSequence(s_.plot, surface));
     }
     plotted_ = true;
     ShowDrawing();
@@ -239,7 +238,7 @@ void FrmGraph::RePlot(int item)
 {
     PlotSurface& surface = NewDrawing();
     if (item == 0) {
-        RePlotSequence(s_.plot, surface);
+        TellOfDrawing(s_, RePlotSequence(s_.plot, surface));
     } else {
         PlotLinearisedComponent(s_, item, surface);
     }

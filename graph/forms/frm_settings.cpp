@@ -183,6 +183,25 @@ bool FrmSettings::CheckSettings()
                                                    common::Trim(common::StrSingle(max)) + ")");
         }
     }
+    // A log axis is drawn true or not at all: its limits must have a
+    // logarithm (unless switching the scale fits them to the data), and the
+    // curves must have a value it can show.
+    const PlotState& st = owner_.Session().plot;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (!LogChecked(axis) || RefitsToData(axis)) {
+            continue;
+        }
+        for (int i : {2 * axis + 1, 2 * axis}) {
+            if (!(limits[i] > 0)) {
+                return Refuse(Text1[i], std::string(limitNames[i]) + " (" +
+                                            common::Trim(common::StrSingle(limits[i])) +
+                                            ") must be above 0 on a log scale");
+            }
+        }
+    }
+    if (const std::string refusal = LogScaleRefusal(st, LogChecked(0), LogChecked(1)); !refusal.empty()) {
+        return Refuse(Check1[LogChecked(0) ? 2 : 3], refusal);
+    }
     const char* divisionNames[] = {"No X Div", "No Y Div"};
     for (int i = 0; i < 2; ++i) {
         const std::string t = common::Trim(Text2[i]->Bytes());
@@ -239,13 +258,9 @@ void FrmSettings::RePlot()
             st.PointCapacity = common::CLng(v + 1);
         }
     }
-    const std::int32_t logX = Check1[2]->isChecked() ? 1 : 0;
-    const std::int32_t logY = Check1[3]->isChecked() ? 1 : 0;
-    if (logX != st.LogX || logY != st.LogY) {
-        s.prompter.Message("Log Scales - Re-start plot from application menu");
-    }
-    st.LogX = logX;
-    st.LogY = logY;
+    const bool refit[] = {RefitsToData(0), RefitsToData(1)};
+    st.LogX = LogChecked(0) ? 1 : 0;
+    st.LogY = LogChecked(1) ? 1 : 0;
     st.ShowDataPoints = Check1[0]->isChecked() ? 1 : 0;
     if (st.HistogramMode.empty()) {
         st.ResetHistogram(5);
@@ -254,10 +269,41 @@ void FrmSettings::RePlot()
     st.DisableAutoScale = Check1[4]->isChecked() ? 1 : 0;
     st.ShowStatistics = Check1[5]->isChecked() ? 1 : 0;
     st.ShowMaxMins = Check1[6]->isChecked() ? 1 : 0;
+    if (refit[0] || refit[1]) {
+        // An axis whose scale changed is fitted to the data as at a plot
+        // start; the other keeps the limits and divisions typed.
+        const float typedX[] = {st.XMax, st.XMin};
+        const float typedY[] = {st.YMax, st.YMin};
+        const std::int32_t typedDivisions[] = {st.XDivisions, st.YDivisions};
+        AutoScaleLimits(st);
+        FitAxisLimits(st, 0);
+        if (!refit[0]) {
+            st.XMax = typedX[0];
+            st.XMin = typedX[1];
+            st.XDivisions = typedDivisions[0];
+        }
+        if (!refit[1]) {
+            st.YMax = typedY[0];
+            st.YMin = typedY[1];
+            st.YDivisions = typedDivisions[1];
+        }
+    }
 
-    SettingsRePlotSequence(st, owner_.NewDrawing());
+    TellOfDrawing(s, SettingsRePlotSequence(st, owner_.NewDrawing()));
     owner_.ShowDrawing();
     accept();
+}
+
+bool FrmSettings::LogChecked(int axis) const
+{
+    return Check1[axis == 0 ? 2 : 3]->isChecked();
+}
+
+bool FrmSettings::RefitsToData(int axis) const
+{
+    const PlotState& st = owner_.Session().plot;
+    const bool was = (axis == 0 ? st.LogX : st.LogY) == 1;
+    return LogChecked(axis) != was && !Check1[4]->isChecked();
 }
 
 void FrmSettings::Cancel()

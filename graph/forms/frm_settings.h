@@ -40,9 +40,15 @@ public:
 private:
     // False, after a message naming the box, when a box holds a setting that
     // cannot be drawn: a limit that is not a number, a minimum not below its
-    // maximum, a division count that is not a whole number from 1 to 100.
+    // maximum, a limit of a log axis of 0 or below, a log axis with no value
+    // to show, a division count that is not a whole number from 1 to 100.
     bool CheckSettings();
     bool Refuse(QWidget* box, const std::string& text);
+    // The Log Scale box of axis 0 (X) or 1 (Y) is ticked.
+    bool LogChecked(int axis) const;
+    // The axis's scale is switched with auto-scale on: its limits are then
+    // fitted to the data, not taken from the boxes.
+    bool RefitsToData(int axis) const;
 
     FrmGraph& owner_;
 };

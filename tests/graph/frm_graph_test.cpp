@@ -46,6 +46,22 @@ protected:
         return true;
     }
 
+    // Re-Plot of the settings dialog with the boxes set by `set` is refused
+    // with `message` alone: the dialog stays, nothing is accepted.
+    void ExpectRefused(graph::FrmGraph& w, const std::function<void(graph::FrmSettings&)>& set,
+                       const std::string& message)
+    {
+        prompter = common::ScriptedPrompter();
+        graph::FrmSettings d(w);
+        d.show();
+        set(d);
+        QTest::mouseClick(d.RePlotButton, Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(prompter.Messages(), std::vector<std::string>{message});
+        d.reject();
+    }
+
     UserFolder folder{"window"};
     common::ScriptedPrompter prompter;
     graph::GraphSession session{prompter};
@@ -158,8 +174,9 @@ TEST_F(FrmGraphTest, SettingsDialog)
         QTest::mouseClick(d.RePlotButton, Qt::LeftButton);
         EXPECT_FLOAT_EQ(session.plot.XMax, 1.5f);
         EXPECT_EQ(session.plot.PointCapacity, 1001);
-        ASSERT_EQ(prompter.Messages().size(), 2u);
-        EXPECT_EQ(prompter.Messages()[1], "Log Scales - Re-start plot from application menu");
+        // Every ratio has a logarithm: the log plot is drawn whole, unasked.
+        EXPECT_EQ(session.plot.LogY, 1);
+        ASSERT_EQ(prompter.Messages().size(), 1u);
     }
 }
 
@@ -194,23 +211,23 @@ TEST_F(FrmGraphTest, SettingsThatCannotBeDrawnAreRefusedNamingTheBox)
          "X Min (3) must be below X Max (3)"},
         {"no data points", [](graph::FrmSettings& d) { d.Text2[2]->setText("0"); },
          "Maximum No of Data Points: \"0\" cannot be plotted; give a whole number from 1 to 1000000"},
+        {"a log limit typed at 0, auto-scale off",
+         [](graph::FrmSettings& d) {
+             d.Check1[4]->setChecked(true);
+             d.Check1[3]->setChecked(true);
+             d.Text1[3]->setText("0");
+         },
+         "Y Min (0) must be above 0 on a log scale"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        prompter = common::ScriptedPrompter();
-        graph::FrmSettings d(w);
-        d.show();
-        c.set(d);
-        QTest::mouseClick(d.RePlotButton, Qt::LeftButton);
-        EXPECT_TRUE(d.isVisible());
-        EXPECT_NE(d.result(), QDialog::Accepted);
-        EXPECT_EQ(prompter.Messages(), std::vector<std::string>{c.message});
+        ExpectRefused(w, c.set, c.message);
+        EXPECT_EQ(session.plot.LogY, 0);
         EXPECT_EQ(session.plot.YDivisions, before.YDivisions);
         EXPECT_EQ(session.plot.XDivisions, before.XDivisions);
         EXPECT_FLOAT_EQ(session.plot.YMax, before.YMax);
         EXPECT_FLOAT_EQ(session.plot.YMin, before.YMin);
         EXPECT_FLOAT_EQ(session.plot.XMin, before.XMin);
-        d.reject();
     }
 }
 
@@ -233,6 +250,58 @@ TEST_F(FrmGraphTest, DivisionsInEveryWholeFormAreTaken)
         EXPECT_TRUE(prompter.Messages().empty()) << prompter.Messages().front();
         EXPECT_EQ(session.plot.XDivisions, r.divisions);
     }
+}
+
+// Log Scale ticked and Re-Plot draws the values on their logarithms at once,
+// fitted to whole decades, and names the points left out (0 and below have no
+// logarithm), on the screen and on the printed page; unticked, the axis is
+// fitted to the values again. A log scale with nothing to show is refused.
+TEST_F(FrmGraphTest, TheLogScaleRedrawsTheValuesTrueAndNamesThoseLeftOut)
+{
+    UserFolder::Write(folder.File(".~URCPlot"),
+                      "Spectrum\r\nHz\r\nAmplitude\r\nrun\r\n1,-2\r\n2,0\r\n3,5\r\n4,50\r\n5,500\r\n");
+    const std::string leftOut =
+        "2 points of curve 1 left out of the plot: a value of 0 or below has no "
+        "logarithm to stand on a log scale";
+    graph::FrmGraph w(session);
+    ASSERT_TRUE(w.Start("~URCPlot"));
+    EXPECT_FLOAT_EQ(session.plot.YMin, -2);
+    {
+        graph::FrmSettings d(w);
+        d.Check1[3]->setChecked(true);
+        QTest::mouseClick(d.RePlotButton, Qt::LeftButton);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(session.plot.LogY, 1);
+    EXPECT_FLOAT_EQ(session.plot.YMin, 1);  // the decade below 5
+    EXPECT_FLOAT_EQ(session.plot.YMax, 1000);
+    EXPECT_EQ(session.plot.YDivisions, 3);
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{leftOut});
+
+    const std::string pdf = (folder.User() / "log.pdf").string();
+    auto printer = ui::PdfPrinter(pdf, false);
+    ASSERT_TRUE(w.PrintTo(*printer));
+    EXPECT_EQ(prompter.Messages(), (std::vector<std::string>{leftOut, leftOut}));
+    EXPECT_EQ(std::system(("pdftotext '" + pdf + "' - | grep -q '1E3'").c_str()), 0);
+
+    {
+        graph::FrmSettings d(w);
+        d.Check1[3]->setChecked(false);
+        QTest::mouseClick(d.RePlotButton, Qt::LeftButton);
+    }
+    EXPECT_EQ(session.plot.LogY, 0);
+    EXPECT_FLOAT_EQ(session.plot.YMin, -2);
+    EXPECT_FLOAT_EQ(session.plot.YMax, 500);
+    EXPECT_EQ(prompter.Messages().size(), 2u);
+
+    // A log scale with nothing to show is refused naming the axis.
+    UserFolder::Write(folder.File(".~URCPlot"), "Drop\r\nX\r\nY\r\nrun\r\n1,-2\r\n2,0\r\n");
+    ASSERT_TRUE(w.Start("~URCPlot"));
+    ExpectRefused(
+        w, [](graph::FrmSettings& d) { d.Check1[3]->setChecked(true); },
+        "No Y value of the plot is above 0: Y values of 0 or below have no logarithm, so the log "
+        "scale cannot be drawn");
+    EXPECT_EQ(session.plot.LogY, 0);
 }
 
 // The darkest long horizontal run of a rendered page: its row and first column.

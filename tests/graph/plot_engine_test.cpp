@@ -231,6 +231,128 @@ TEST(PlotEngine, AFlatCurveOrASinglePointStandsInsideTheFrameWithLabelsThatDiffe
     }
 }
 
+// Every drawing on a log axis, X or Y, on the screen's start and settings
+// sequences and on the re-plot a printed page takes: a point stands at the
+// logarithm of its value between ticks at decades, and a value of 0 or below,
+// which has none, is left out and named with its curve. The expected places
+// are worked from the values here: 10, 100, 1000 on three decades from 1E1.
+TEST(PlotEngine, LogAxesDrawLogarithmsAndNameThePointsLeftOut)
+{
+    // Curve 1: 0 and -1 have no logarithm; curve 2: -5 and 0 have none.
+    const std::vector<float> logValues[] = {{0, -1, 10, 100, 1000}, {10, -5, 1000, 0, 100}};
+    const std::vector<float> plainValues = {1, 2, 3, 4, 5};
+    const std::string note =
+        "2 points of curve 1 left out of the plot: a value of 0 or below has no logarithm to stand on a "
+        "log scale\n2 points of curve 2 left out of the plot: a value of 0 or below has no logarithm to "
+        "stand on a log scale";
+    enum class Draw { Start, RePlot, Settings };
+    struct Case {
+        const char* what;
+        bool logX;
+        Draw draw;
+    };
+    const Case cases[] = {
+        {"Y, plot start", false, Draw::Start},          {"X, plot start", true, Draw::Start},
+        {"Y, re-plot and print", false, Draw::RePlot},  {"X, re-plot and print", true, Draw::RePlot},
+        {"Y, settings re-plot", false, Draw::Settings}, {"X, settings re-plot", true, Draw::Settings},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gfx::Recorder r({12000, 16000}, 1440);
+        PlotSurface surface(r);
+        PlotState st;
+        for (int curve = 0; curve < 2; ++curve) {
+            std::vector<std::pair<float, float>> points;
+            for (std::size_t j = 0; j < logValues[curve].size(); ++j) {
+                const float l = logValues[curve][j], p = plainValues[j];
+                points.push_back(c.logX ? std::make_pair(l, p) : std::make_pair(p, l));
+            }
+            LoadCurve(st, points, curve, 2);
+        }
+        std::string told;
+        if (c.draw == Draw::Settings) {
+            // Plotted linear first; the log switch then fits the axis to the data.
+            graph::PlotStartSequence(st, surface);
+            (c.logX ? st.LogX : st.LogY) = 1;
+            graph::AutoScaleLimits(st);
+            r.Clear();
+            told = graph::SettingsRePlotSequence(st, surface);
+        } else {
+            (c.logX ? st.LogX : st.LogY) = 1;
+            told = graph::PlotStartSequence(st, surface);
+            if (c.draw == Draw::RePlot) {
+                r.Clear();
+                st.PrintingPlot = 1;
+                told = graph::RePlotSequence(st, surface);
+                st.PrintingPlot = 0;
+            }
+        }
+        EXPECT_EQ(told, note);
+        // Data stay as they were: a later switch back reads the same values.
+        EXPECT_FLOAT_EQ(c.logX ? st.PlotData.X(3, 0) : st.PlotData.Y(3, 0), 10);
+        EXPECT_FLOAT_EQ(c.logX ? st.XMin : st.YMin, 10);
+        EXPECT_FLOAT_EQ(c.logX ? st.XMax : st.YMax, 1000);
+        for (const char* tick : {"1E1", "1E2", "1E3"}) {
+            const auto t = Texts(r);
+            EXPECT_NE(std::find(t.begin(), t.end(), tick), t.end()) << tick;
+        }
+        EXPECT_FALSE(AnyTextStarts(r, "1E0"));
+        // The place along the log axis of 10, 100, 1000, and along the other
+        // axis of the plain values 1 .. 5 (limits 1 and 5).
+        const double length = c.logX ? st.PlotWidth : st.PlotHeight;
+        const double plainLength = c.logX ? st.PlotHeight : st.PlotWidth;
+        const auto along = [&](float logValue, float plain) {
+            const double l = (std::log10(logValue) - 1) / 2 * length;
+            const double q = (plain - 1) / 4 * plainLength;
+            return c.logX ? gfx::Point{static_cast<int>(std::lround(st.OriginX + l)),
+                                       static_cast<int>(std::lround(st.OriginY - q))}
+                          : gfx::Point{static_cast<int>(std::lround(st.OriginX + q)),
+                                       static_cast<int>(std::lround(st.OriginY - l))};
+        };
+        // Curve 1 joins 10-100-1000 only; curve 2 has no two neighbours with
+        // logarithms: nothing is joined across a point left out.
+        const std::vector<std::pair<gfx::Point, gfx::Point>> expected = {{along(10, 3), along(100, 4)},
+                                                                         {along(100, 4), along(1000, 5)}};
+        std::vector<std::pair<gfx::Point, gfx::Point>> drawn;
+        for (const auto& e : CurveLines(r, st)) {
+            if (e.state.pen.colour == gfx::kBlack || e.state.pen.colour == kRed) {
+                drawn.emplace_back(e.points[0], e.points[1]);
+            }
+        }
+        ASSERT_EQ(drawn.size(), expected.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_LE(std::abs(drawn[i].first.x - expected[i].first.x) +
+                          std::abs(drawn[i].first.y - expected[i].first.y),
+                      2);
+            EXPECT_LE(std::abs(drawn[i].second.x - expected[i].second.x) +
+                          std::abs(drawn[i].second.y - expected[i].second.y),
+                      2);
+        }
+        // Curve 2's points stand alone: each shown by its marker.
+        EXPECT_EQ(r.OfKind("ellipse").size(), 3u);
+    }
+}
+
+// A log axis with no value above 0 is not drawn on: the frame alone, and the
+// axis named.
+TEST(PlotEngine, ALogAxisWithNothingToShowIsRefused)
+{
+    for (const bool logX : {false, true}) {
+        gfx::Recorder r({12000, 16000}, 1440);
+        PlotSurface surface(r);
+        PlotState st;
+        LoadCurve(st, logX ? std::vector<std::pair<float, float>>{{0, 1}, {-2, 2}}
+                           : std::vector<std::pair<float, float>>{{1, 0}, {2, -2}});
+        (logX ? st.LogX : st.LogY) = 1;
+        const std::string axis = logX ? "X" : "Y";
+        EXPECT_EQ(graph::PlotStartSequence(st, surface),
+                  "No " + axis + " value of the plot is above 0: " + axis +
+                      " values of 0 or below have no logarithm, so the log scale cannot be drawn");
+        EXPECT_TRUE(CurveLines(r, st).empty());
+        EXPECT_FALSE(AnyTextStarts(r, "1E"));
+    }
+}
+
 // Limits set narrower than the data: the curve is cut at the frame.
 TEST(PlotEngine, TheCurveIsClippedToThePlotFrame)
 {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -205,6 +206,39 @@ TEST_F(Shapes, ModeCommandTakesCaseAndModeOrChangesNothing)
         EXPECT_EQ(View().ViewPlotKind, 10);
         EXPECT_TRUE(Of("line").empty()) << typed;
     }
+}
+
+// The first plot of a mode clears the view of the plot it showed (its shape
+// and caption), as the step to the next mode does; the mode and its caption
+// are drawn on the cleared view.
+TEST_F(Shapes, AModesFirstPlotClearsThePlotBefore)
+{
+    StaticCase();
+    g.ViewCommand(0);
+    const auto texts = [&](std::size_t from) {
+        std::string all;
+        for (std::size_t i = from; i < wide.Entries().size(); ++i) {
+            if (wide.Entries()[i].kind == "text") {
+                all += wide.Entries()[i].text + "\n";
+            }
+        }
+        return all;
+    };
+    ASSERT_NE(texts(0).find("Deflections Sc"), std::string::npos) << texts(0);
+    const std::size_t before = wide.Entries().size();
+    ModeCommand("7", "2");
+    EXPECT_EQ(View().ViewPlotKind, 10);
+    std::optional<std::size_t> cleared;
+    for (std::size_t i = before; i < wide.Entries().size(); ++i) {
+        const gfx::Recorder::Entry& e = wide.Entries()[i];
+        if (e.kind == "fillrect" && e.points[1].x - e.points[0].x >= 800 &&
+            e.points[1].y - e.points[0].y >= 600) {
+            cleared = i;  // the whole view
+        }
+    }
+    ASSERT_TRUE(cleared) << "the view is not cleared";
+    EXPECT_EQ(texts(*cleared).find("Deflections Sc"), std::string::npos) << texts(*cleared);
+    EXPECT_NE(texts(*cleared).find("in Mode 2"), std::string::npos) << texts(*cleared);
 }
 
 TEST_F(Shapes, FivePercentScaleWorkedByHand)

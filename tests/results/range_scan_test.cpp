@@ -1448,6 +1448,89 @@ TEST(ContourPlot, ABeamStressLegendSpansItsOwnStressAndReadsWhole)
     }
 }
 
+// A legend box made as large as the legend asks, on a recorder of its own.
+struct GrowingLegendHost : draw::SurfaceHost {
+    using draw::SurfaceHost::SurfaceHost;
+    gfx::Canvas* ContourLegendCanvas(int view) override { return FitContourLegend(view, {0, 0}); }
+    gfx::Canvas* FitContourLegend(int, gfx::Size least) override
+    {
+        const gfx::Size size{std::max(least.cx, draw::kContourLegendBox.cx),
+                             std::max(least.cy, draw::kContourLegendBox.cy)};
+        if (!box || box->SurfaceSize().cx != size.cx || box->SurfaceSize().cy != size.cy) {
+            box = std::make_unique<gfx::Recorder>(size, 96);
+        }
+        return box.get();
+    }
+    std::unique_ptr<gfx::Recorder> box;
+};
+
+// The legend box stands over the view's top left corner (2 pixels down): its
+// heading and texts are read whole in it, and the fit of every view command
+// that fits the view leaves the model and its plot beside or below the box,
+// never under it, in small views wide and tall, and with long headings.
+TEST(ContourPlot, TheLegendBoxReadsWholeAndNoFitPutsTheModelUnderIt)
+{
+    struct Case {
+        const char* model;
+        gfx::Size size;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"--portal", {320, 200}, "Von-Mises Stress"},
+        {"--portal", {240, 420}, "Bending Stress: Sbz"},
+        {"--span", {420, 160}, "Von-Mises Stress"},
+        {"--portal", {600, 400}, "Sx"},
+    };
+    for (const Case& c : cases) {
+        ResultRedraw m(results_testing::Shared({{1, c.model}}), 2, c.size);
+        GrowingLegendHost host(&m.canvas);
+        m.g.host = &host;
+        m.g.results.BeamStressContours = 1;
+        views::ViewRecord& v = m.session.views[0];
+        v.ViewPlotKind = 2;
+        v.ViewPlotItem = 2;
+        // The triads keep their corner below left, whatever stands there.
+        v.OrientTriadDisplay = 0;
+        v.CsysTriadDisplay = 0;
+        m.store.view.ResultsShown = 2;
+        m.session.plot.PlotCaption = c.heading;
+        m.session.plot.LegendView = 0;
+        for (const std::int16_t code : {2, 14, 15, 16, 17}) {
+            const std::string what = std::string(c.model) + " " + std::to_string(c.size.cx) + "x" +
+                                     std::to_string(c.size.cy) + " view command " + std::to_string(code);
+            m.canvas.Clear();
+            m.g.ViewCommand(code);
+            ASSERT_TRUE(host.box) << what;
+            const gfx::Size box = host.box->SurfaceSize();
+            bool headed = false;
+            for (const gfx::Recorder::Entry& e : host.box->OfKind("text")) {
+                const gfx::Rect r = TextBox(*host.box, e);
+                EXPECT_TRUE(r.right - e.state.origin.x <= box.cx && r.bottom - e.state.origin.y <= box.cy)
+                    << what << ": " << e.line << " in a box " << box.cx << "x" << box.cy;
+                headed = headed || e.text == c.heading;
+            }
+            EXPECT_TRUE(headed) << what;
+            // Every line of the picture keeps out of the box (sampled along
+            // its length), the box standing at 0, 2.
+            int lines = 0;
+            for (const gfx::Recorder::Entry& e : m.canvas.OfKind("line")) {
+                ++lines;
+                const gfx::Point a{e.points[0].x - e.state.origin.x, e.points[0].y - e.state.origin.y};
+                const gfx::Point b{e.points[1].x - e.state.origin.x, e.points[1].y - e.state.origin.y};
+                for (int k = 0; k <= 16; ++k) {
+                    const double x = a.x + (b.x - a.x) * k / 16.0, y = a.y + (b.y - a.y) * k / 16.0;
+                    if (x < box.cx && y < box.cy + 2) {
+                        ADD_FAILURE() << what << ": " << e.line << " at " << x << "," << y
+                                      << " under the legend box " << box.cx << "x" << box.cy;
+                        break;
+                    }
+                }
+            }
+            EXPECT_GT(lines, 0) << what;
+        }
+    }
+}
+
 // ---- values that are not numbers ----------------------------------------------------------
 
 // Shell 1 of the plate patch holds an infinite and a not-a-number stress: the

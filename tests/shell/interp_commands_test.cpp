@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/model/store/element_offsets.h"
 #include "app/model/store/model_lock.h"
+#include "app/model/store/pipe_params.h"
 #include "app/model/store/restraints.h"
 #include "app/session/model_commands.h"
 #include "app/shell/interp_commands.h"
@@ -363,6 +366,57 @@ TEST_F(InterpCommands, TypedLinesFollowTheTask)
     InterpretTypedLines(*session, "N,40,0,0,0", false);
     EXPECT_EQ(store.NodeCount, 34);
     EXPECT_EQ(prompter.Messages().size(), told);
+}
+
+// Lines that write the model's record files at once (fittings, offsets) are
+// taken from the command window of the open model, the files opened as the
+// reading of a definition text opens them; no message names a working file.
+TEST_F(InterpCommands, TypedFittingAndOffsetLinesAreStored)
+{
+    struct Case {
+        const char* line;
+        std::function<void()> closeBefore;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"PPARAM,2,1,2,1.5,2.25,3.5,0.4,0", [this] { store.PipeParamFile.Close(); },
+         [this] {
+             const model::PipeParamRecord r = model::ReadPipeParams(store.PipeParamFile, 2);
+             EXPECT_EQ(r.Type, 1);
+             EXPECT_EQ(r.End, 2);
+             EXPECT_FLOAT_EQ(r.KFlex, 1.5f);
+             EXPECT_FLOAT_EQ(r.SifIn, 2.25f);
+             EXPECT_FLOAT_EQ(r.SifOut, 3.5f);
+             EXPECT_FLOAT_EQ(r.BendRadius, 0.4f);
+             EXPECT_EQ(store.ElemHasPipeParams[2], 1);
+         }},
+        {"PDATA,3,2,3,1.25", [this] { store.PipeParamFile.Close(); },
+         [this] {
+             const model::PipeParamRecord r = model::ReadPipeParams(store.PipeParamFile, 3);
+             EXPECT_EQ(r.Type, 2);
+             EXPECT_EQ(r.End, 2);  // node 3 is element 3's second end
+             EXPECT_FLOAT_EQ(r.KFlex, 1.25f);
+         }},
+        {"EOF,4,1,0,0.1,0.2,0.3", [this] { store.OffsetFile.Close(); },
+         [this] {
+             const model::ElemOffsetRecord r = model::ReadOffsetRecord(store, 4);
+             EXPECT_EQ(r.Code, 1);
+             EXPECT_FLOAT_EQ(r.End1DX, 0.1f);
+             EXPECT_FLOAT_EQ(r.End1DZ, 0.3f);
+             EXPECT_EQ(store.ElemOffsetCode[4], 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        c.closeBefore();
+        const std::size_t told = prompter.Messages().size();
+        EXPECT_TRUE(InterpretTypedLines(*session, c.line, false).empty());
+        for (std::size_t i = told; i < prompter.Messages().size(); ++i) {
+            EXPECT_EQ(prompter.Messages()[i].find(store.ModelPath), std::string::npos)
+                << prompter.Messages()[i];
+        }
+        c.check();
+    }
 }
 
 TEST_F(InterpCommands, CopySubModelSavesUnsavedChangesFirst)

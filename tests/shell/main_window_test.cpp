@@ -444,6 +444,27 @@ TEST_F(MainWindow, ContourPlotShowsItsLegendBox)
     const QImage shown = view->grab().toImage();
     EXPECT_EQ(shown.copy(box->geometry()), legend.convertToFormat(shown.format()));
 
+    // A long heading widens the box to be read whole, and Full leaves the
+    // model clear of it: the view's own picture is bare where the box lies.
+    s.plot.PlotCaption = "Von-Mises Stress";
+    mdi->graphics().ViewCommand(2);
+    EXPECT_FALSE(box->isHidden());
+    EXPECT_GT(box->width(), 77);
+    EXPECT_EQ(box->Picture().size(), box->size());
+    ASSERT_NE(view->BufferImage(), nullptr);
+    const QImage picture = view->BufferImage()->Image();
+    const gfx::Colour backColour = draw::DeviceColour(s.colours.BackColour);
+    const QColor back(int(gfx::RedOf(backColour)), int(gfx::GreenOf(backColour)),
+                      int(gfx::BlueOf(backColour)));
+    int covered = 0;
+    for (int y = box->y(); y < std::min(picture.height(), box->y() + box->height()); ++y) {
+        for (int x = box->x(); x < std::min(picture.width(), box->x() + box->width()); ++x) {
+            const QColor c(picture.pixel(x, y));
+            covered += c != back ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(covered, 0) << "pixels of the picture under the legend box";
+
     s.store.view.ResultsShown = 0;
     mdi->graphics().ViewCommand(0);
     EXPECT_TRUE(box->isHidden());

@@ -330,6 +330,8 @@ void FrmURPLOT::Plot(int i)
                 p.URCaseDescription.clear();
             }
         }
+        v.ViewResultsSet = common::Trim(set);
+        v.ViewSetTitle = p.URCaseDescription;
         p.URSubCase = common::Trim(ui::PathBytes(txtSubCase->text()));
         p.SubCasesOnly = Flag(chkURLIST[4]);
         if (hooks_.LoadUnityRatios) {
@@ -358,6 +360,8 @@ void FrmURPLOT::Plot(int i)
         }
         p.URCaseText = "Result Case " + common::Str(std::int32_t(v.ViewResultCase));
         p.URCaseDescription = common::Trim(v.ViewCaseTitle);
+        v.ViewResultsSet.clear();
+        v.ViewSetTitle.clear();
         if (hooks_.LoadUnityRatios) {
             hooks_.LoadUnityRatios(0);
         }

@@ -1369,10 +1369,16 @@ void FrmMDI::HideContourLegend(int view)
 
 gfx::Canvas* FrmMDI::ContourLegendCanvas(int view)
 {
+    return FitContourLegend(view, {0, 0});
+}
+
+gfx::Canvas* FrmMDI::FitContourLegend(int view, gfx::Size least)
+{
     ViewWindow* v = ViewAt(view);
     if (v == nullptr) {
         return nullptr;
     }
+    v->Legend()->Fit(QSize(least.cx, least.cy));
     v->Legend()->show();
     v->Legend()->raise();
     return v->Legend()->Canvas();

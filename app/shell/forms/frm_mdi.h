@@ -242,6 +242,7 @@ public:
     // draws on, hidden by every redraw until a plot draws its legend again.
     void HideContourLegend(int view) override;
     gfx::Canvas* ContourLegendCanvas(int view) override;
+    gfx::Canvas* FitContourLegend(int view, gfx::Size least) override;
     gfx::Canvas* OverlayCanvas(int view) override;
     void ClearOverlay(int view) override;
     draw::ViewImage CaptureView(int view) override;

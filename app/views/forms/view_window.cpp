@@ -42,6 +42,18 @@ gfx::Canvas* LegendBox::Canvas()
     return canvas_.get();
 }
 
+void LegendBox::Fit(QSize size)
+{
+    size = size.expandedTo(QSize(1155 / kTwips, 2805 / kTwips));
+    if (size == picture_.size()) {
+        return;
+    }
+    picture_ = QImage(size, QImage::Format_RGB32);
+    picture_.fill(Qt::black);
+    canvas_.reset();
+    resize(size);
+}
+
 void LegendBox::Present()
 {
     if (canvas_) {

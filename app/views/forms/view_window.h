@@ -37,6 +37,10 @@ public:
     // on first use); Present shows what was drawn on it.
     gfx::Canvas* Canvas();
     void Present();
+    // The box made `size` (at least its standard size, 1155 x 2805 twips),
+    // its picture and surface cleared when the size changes; its top left
+    // corner stays where it stands.
+    void Fit(QSize size);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

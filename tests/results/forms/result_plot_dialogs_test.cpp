@@ -16,6 +16,7 @@
 #include "app/model/files/named_sets.h"
 #include "app/session/operations.h"
 #include "app/shell/group_commands.h"
+#include "app/views/view_windows.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/ui/when_shown.h"
 #include "ui/painter_canvas.h"
@@ -266,6 +267,37 @@ TEST_F(URPlotDialog, ResultsSetWithSubCasesOnlyLoadsTheSubCase)
     // The next showing restores the check box.
     FrmURPLOT again(*session, hooks, nullptr);
     EXPECT_TRUE(again.chkURLIST[4]->isChecked());
+}
+
+// The view's title names what its unity ratios are of: the results SET, or
+// the case the view holds, whichever plot was made last.
+TEST_F(URPlotDialog, TheViewTitleNamesTheSetOrTheCaseOfTheRatios)
+{
+    Flag(3, 5);
+    Touch("DECK.53");
+    session->plot.URRatioKind = 1;
+    session->services.SelectCase = [this](std::int16_t) {
+        session->loads.CurComb = "5";
+        session->DialogFileName = "Wind envelope";
+        return true;
+    };
+    struct Case {
+        int button;
+        const char* names;
+        const char* notNamed;
+    };
+    const Case cases[] = {
+        {1, " - SET:5 Wind envelope", "Case:"},
+        {0, " - Case:3 Storm case", "SET:"},
+        {1, " - SET:5 Wind envelope", "Case:"},
+    };
+    for (const Case& c : cases) {
+        FrmURPLOT dlg(*session, hooks, nullptr);
+        dlg.Plot(c.button);
+        const std::string title = views::ViewCaptionText(*session, session->CurView);
+        EXPECT_TRUE(title.ends_with(c.names)) << c.button << ": " << title;
+        EXPECT_EQ(title.find(c.notNamed), std::string::npos) << c.button << ": " << title;
+    }
 }
 
 TEST_F(URPlotDialog, PersistentPlotArmsThePickElseRedraws)
