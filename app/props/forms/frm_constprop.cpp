@@ -77,7 +77,7 @@ void FrmCONSTPROP::INSERT(std::int16_t code)
 void FrmCONSTPROP::EnterAdd()
 {
     ui::Beep();
-    const std::optional<std::int16_t> c = panel_->StoreCode();
+    const std::optional<std::int16_t> c = panel_->EntryCode();
     if (!c) {
         return;
     }
@@ -179,7 +179,7 @@ props::CurveBoxes FrmGenCurve::Boxes() const
 void FrmGenCurve::EnterAdd()
 {
     ui::Beep();
-    const std::optional<std::int16_t> c = panel_->StoreCode();
+    const std::optional<std::int16_t> c = panel_->EntryCode();
     if (!c) {
         return;
     }
