@@ -74,6 +74,23 @@ bool IsWholeKind(FieldKind kind)
     return kind == FieldKind::Label || kind == FieldKind::Code || kind == FieldKind::Count;
 }
 
+std::string KindName(FieldKind kind)
+{
+    switch (kind) {
+        case FieldKind::Label:
+            return "a label";
+        case FieldKind::Code:
+            return "a code";
+        case FieldKind::Count:
+            return "a count";
+        case FieldKind::Real:
+            return "a number";
+        case FieldKind::Text:
+            break;
+    }
+    return "a text";
+}
+
 std::vector<FieldKind> ExpandFieldKinds(std::string_view kinds, const std::vector<std::string>& fields)
 {
     std::vector<FieldKind> out;
@@ -115,15 +132,15 @@ std::string KindRefusal(int k, FieldKind kind, std::string_view text)
     if (kind == FieldKind::Text || Blank(text)) {
         return {};
     }
-    const std::string refusal = FieldRefusal(k, text, IsWholeKind(kind));
+    const std::string refusal = FieldRefusal(k, text, IsWholeKind(kind), KindName(kind));
     if (!refusal.empty()) {
         return refusal;
     }
     // A whole number beyond the range of its field is the record's to refuse
     // or pass over, as a label that names nothing is.
     if ((kind == FieldKind::Label || kind == FieldKind::Count) && *ReadNumberField(text) < 0) {
-        return "field " + std::to_string(k) + (kind == FieldKind::Label ? " is a label" : " is a count") +
-               " below 0: \"" + std::string(text) + "\"";
+        return "field " + std::to_string(k) + " is " + KindName(kind) + " below 0: \"" + std::string(text) +
+               "\"";
     }
     return {};
 }

@@ -46,6 +46,10 @@ std::optional<FieldRule> FieldRuleOf(std::string_view kinds, int k);
 // Whether a field of this kind holds a whole number.
 bool IsWholeKind(FieldKind kind);
 
+// The kind as a refusal names its field: "a label", "a code", "a count",
+// "a number", "a text".
+std::string KindName(FieldKind kind);
+
 // Why the fields of a record are refused, or an empty text: fields[0] is the
 // keyword, fields[k] field k as the user wrote it. A blank field (empty or
 // only blanks) is not checked: it reads as not given or 0. A field beyond

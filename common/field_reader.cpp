@@ -75,21 +75,22 @@ std::optional<std::int16_t> ReadSettingsCount(std::string_view line, std::string
     return std::int16_t(*value);
 }
 
-std::string FractionRefusal(int k, std::string_view field, double value)
+std::string FractionRefusal(int k, std::string_view field, double value, std::string_view kind)
 {
     if (std::isfinite(value) && value == std::floor(value)) {
         return {};
     }
-    return "field " + std::to_string(k) + " is a label and holds a fraction: \"" + std::string(field) + "\"";
+    return "field " + std::to_string(k) + " is " + std::string(kind) + " and holds a fraction: \"" +
+           std::string(field) + "\"";
 }
 
-std::string FieldRefusal(int k, std::string_view field, bool whole)
+std::string FieldRefusal(int k, std::string_view field, bool whole, std::string_view kind)
 {
     const auto v = ReadNumberField(field);
     if (!v) {
         return "field " + std::to_string(k) + " is not a number: \"" + std::string(field) + "\"";
     }
-    return whole ? FractionRefusal(k, field, *v) : std::string();
+    return whole ? FractionRefusal(k, field, *v, kind) : std::string();
 }
 
 double ListFieldValue(const ListInput& in, std::string_view file, std::string_view field, bool whole)

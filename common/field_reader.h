@@ -37,12 +37,13 @@ std::optional<std::int16_t> ReadSettingsCount(std::string_view line, std::string
 // Why field k (1 for the first after the keyword) is refused, or an empty
 // text when it is taken: "field 3 is not a number: \"ten\"" for a field that
 // is no number; for a field that holds a label, code or count (whole), also
-// "field 1 is a label and holds a fraction: \"2.5\"". The field's text is
-// quoted as written.
-std::string FieldRefusal(int k, std::string_view field, bool whole);
+// "field 1 is a label and holds a fraction: \"2.5\"", the field named by its
+// kind (kind: "a label", "a code", "a count", as the table of field kinds
+// names it). The field's text is quoted as written.
+std::string FieldRefusal(int k, std::string_view field, bool whole, std::string_view kind = "a label");
 
 // The same for a value already read from field k.
-std::string FractionRefusal(int k, std::string_view field, double value);
+std::string FractionRefusal(int k, std::string_view field, double value, std::string_view kind = "a label");
 
 // The value of `field`, the field `in` took last from the list-form text of
 // `file` (a combination, a results SET list, a profile). A field that is no

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "common/code_page.h"
@@ -137,6 +138,13 @@ QString NumberBox::RefusalMessage() const
     }
     const QString caption = Caption();
     const QString name = caption.isEmpty() ? QStringLiteral("This box") : '"' + caption + '"';
+    // A number of the box's kind but for its sign: the box takes no minus.
+    if (kind_ != BoxKind::Text && !reader_ && !PassesFilter(u'-', false)) {
+        const std::string shown = ToWindows1252(ShownText());
+        if (const std::optional<double> v = ReadBoxText(kind_, shown); v && *v < 0) {
+            return name + QStringLiteral(" must not be negative");
+        }
+    }
     switch (kind_) {
         case BoxKind::Whole:
             return name + QStringLiteral(" must be a whole number");
@@ -221,6 +229,13 @@ std::optional<QChar> NumberBox::Takes(QChar c) const
             return c;
         }
         return std::nullopt;
+    }
+    if (kind_ != BoxKind::Text && *key > 0 && *key < 0x80 && c.unicode() < 0x80 &&
+        QChar(char16_t(*key)).toUpper() == c.toUpper()) {
+        // A number box shows a letter as typed ("1e3", "ten"), so that a
+        // refusal quotes what the user typed; a value taken is written in the
+        // filter's case when the box is committed.
+        return c;
     }
     if (*key > 0 && *key <= 0xFF) {
         return QChar(char16_t(common::Windows1252CodePoint(static_cast<unsigned char>(*key))));
@@ -387,6 +402,18 @@ bool NumberBox::Commit()
     typed_ = false;
     std::string t = Bytes();
     const std::string before = t;
+    if (kind_ != BoxKind::Text && keyFilter_) {
+        // A value taken is written as the filter writes its letters ("1e3"
+        // becomes "1E3", as the files hold it); a refused one kept them as typed.
+        for (char& ch : t) {
+            std::int16_t key = static_cast<unsigned char>(ch);
+            keyFilter_(key);
+            if (std::isalpha(static_cast<unsigned char>(ch)) && key > 0 && key < 0x80 && key != ch &&
+                std::toupper(key) == std::toupper(static_cast<unsigned char>(ch))) {
+                ch = char(key);
+            }
+        }
+    }
     // A whole number taken in another form is shown as the number it is, so
     // that whatever reads the box reads it plainly.
     if (const std::optional<double> v = Value(); kind_ == BoxKind::Whole && !reader_ && v &&

@@ -317,6 +317,17 @@ bool SetOffsetEnd(EditContext& c, std::int16_t element, std::int16_t end,
                   const model::ElemOffsetRecord& values)
 {
     model::ModelStore& st = c.st;
+    // An end without offsets takes one only from values given: offsets of 0
+    // there would store an offset record nobody typed.
+    const std::int16_t held = st.ElemOffsetCode.InRange(element) ? st.ElemOffsetCode[element] : 0;
+    const bool endHeld = held == 3 || held == end;
+    const bool zero = end == 1 ? values.End1DX == 0 && values.End1DY == 0 && values.End1DZ == 0
+                               : values.End2DX == 0 && values.End2DY == 0 && values.End2DZ == 0;
+    if (!endHeld && zero && (end == 1 || end == 2)) {
+        c.s.prompter.Message("Element " + std::to_string(element) + " has no offset at end " +
+                             std::to_string(end) + " and X, Y and Z are 0: nothing was stored");
+        return false;
+    }
     c.journal.OpenStep();
     c.journal.JournalElement(element);
     try {

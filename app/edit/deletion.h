@@ -59,7 +59,8 @@ void PickOffsetEnd(EditContext& c);
 // and components of that end in `values`, as an undo step of its own: the
 // offset record's code gains the end, ElemOffsetCode follows it and the
 // offsets are drawn on the active view. False, after a message, when the
-// record could not be written (nothing changed).
+// record could not be written, or when an end without offsets is given 0, 0,
+// 0 (nothing changed).
 bool SetOffsetEnd(EditContext& c, std::int16_t element, std::int16_t end, const model::ElemOffsetRecord& values);
 
 // Registers the routines above under their operation codes (node 6, 30,

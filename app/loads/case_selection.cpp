@@ -778,6 +778,13 @@ SelectionOutcome SelectionDelete(SelectionEnv& env, const std::string& numberTex
             return SelectionOutcome::StayOpen;
         }
         question = "Delete " + GroupSetName(n, existing) + " - " + question;
+    } else if (mode == 4) {
+        const NamedSetRecord existing = ReadNamedSet(st.ModelPath, kLoadCaseIndex, n);
+        if (!existing.InUse() && !common::FindFileNoCase(common::CaseFile(st.ModelPath, ".L", n))) {
+            env.ctx.prompter.Message("Load case " + text + " does not exist: nothing was deleted", "DELETE",
+                                     common::Icon::Exclamation);
+            return SelectionOutcome::StayOpen;
+        }
     } else if (mode == 12 || mode == 13) {
         const NamedSetRecord existing = ReadNamedSet(st.ModelPath, kSavedViewIndex, n);
         if (!existing.InUse()) {

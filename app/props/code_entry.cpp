@@ -99,6 +99,17 @@ std::optional<std::int16_t> CodeEntry::StoreCode(std::string_view codeText, std:
     return code;
 }
 
+std::optional<std::int16_t> CodeEntry::EntryCode(std::string_view codeText, bool typed) const
+{
+    const std::optional<std::int16_t> code = StoreCode(codeText);
+    if (code && *code > count_ && !typed) {
+        prompter_.Message("Nothing was typed for the new code " + std::to_string(*code) +
+                          ": type its values first; nothing was stored");
+        return std::nullopt;
+    }
+    return code;
+}
+
 std::int16_t CodeEntry::Stored(std::int16_t code)
 {
     if (code > count_) {

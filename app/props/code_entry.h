@@ -58,6 +58,12 @@ public:
     // refused; nothing is to be stored then.
     std::optional<std::int16_t> StoreCode(std::string_view codeText, std::string_view boxName = "Code") const;
 
+    // The code "Enter/Add to Table" writes: StoreCode's checks, and a new
+    // code (past the count) only from values the user gave: with typed false
+    // (the boxes hold what the window showed, nothing typed or chosen since)
+    // it is refused naming the code, and nothing is to be stored.
+    std::optional<std::int16_t> EntryCode(std::string_view codeText, bool typed) const;
+
     // After a store under code: the count is raised to the code when it lay
     // below; the code to propose next (code + 1) is returned.
     std::int16_t Stored(std::int16_t code);

@@ -84,6 +84,16 @@ bool AssignGeom(model::ModelStore& st, std::int16_t code, GeomBoxes& b, common::
     if (!desig) {
         return false;
     }
+    const std::string codeText = PlainText(std::int32_t(code));
+    // A section that is no tube (no outside diameter) has no wall to corrode
+    // (and the saved text carries pipework values for tubes): an allowance
+    // given for it is refused before anything is stored, never dropped unsaid.
+    if (st.PipeTablesPresent == 1 && BoxValue(b.ext[0]) != 0 && !(BoxValue(b.pipe[kOD]) > 0)) {
+        prompter.Message("Corr thickness invalid in Code " + codeText + ": Corr Allow " +
+                         common::Trim(b.ext[0]) +
+                         " is given for a section without an outside diameter; nothing was stored");
+        return false;
+    }
     Keep(st, st.GeomArea[code], BoxValue(b.prop[kArea]));
     Keep(st, st.GeomIz[code], BoxValue(b.prop[kIz]));
     Keep(st, st.GeomIy[code], BoxValue(b.prop[kIy]));
@@ -102,7 +112,6 @@ bool AssignGeom(model::ModelStore& st, std::int16_t code, GeomBoxes& b, common::
         Keep(st, st.GeomStressPtY(k, code), BoxValue(b.pipe[kPoint1Y + 2 * (k - 1)]));
         Keep(st, st.GeomStressPtZ(k, code), BoxValue(b.pipe[kPoint1Y + 2 * (k - 1) + 1]));
     }
-    const std::string codeText = PlainText(std::int32_t(code));
     if (st.PipeTablesPresent == 1) {
         Keep(st, st.GeomExt7[code], BoxValue(b.ext[0]));
         if (st.GeomExt7[code] > st.GeomWall[code]) {

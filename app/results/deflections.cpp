@@ -31,8 +31,8 @@ namespace results {
 
 namespace {
 
-constexpr const char* kModalTitle = "Modal Dipslacement Plots";
-constexpr const char* kModeTitle = "Modal Dipslacement - Mode Selection";
+constexpr const char* kModalTitle = "Modal Displacement Plots";
+constexpr const char* kModeTitle = "Modal Displacement - Mode Selection";
 constexpr const char* kNoCase = "Case does not Exist";
 
 // The edges of a solid's outline between its corner positions: a hexahedron's

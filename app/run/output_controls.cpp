@@ -455,7 +455,7 @@ const CodeCheckInfo* CodeCheckOf(int mode)
           true, true}},
         {3,
          {"AISC 360 Member CodeCheck", "Zembra5", "ZEMBRA5", "", true, true,
-          "Allowabale Stress Factor (-1 for LFRD)", "1", false, true}},
+          "Allowable Stress Factor (-1 for LFRD)", "1", false, true}},
         {4,
          {"EC3 Member CodeCheck", "Yorvak", "YORVAK", "", false, true, "Allowable Stress Factor", "1", false,
           true}},

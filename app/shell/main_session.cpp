@@ -110,8 +110,8 @@ ControlModel DesignControls()
     c.Declare(kMatProps, "&Material");
     c.Declare(kCoupleProps, "&Couple Ele Const");
     c.Declare(kIntConstProps, "IC (Constants)");
-    c.Declare(kRealConstProps, "RC (Contants)");
-    c.Declare(kRealConstTable, "RC (Contants) Table");
+    c.Declare(kRealConstProps, "RC (Constants)");
+    c.Declare(kRealConstTable, "RC (Constants) Table");
     c.Declare(kElementDataFull, "Element Data (View Full List Box)");
     c.Declare(kStressContourSwitch, "Stress Contour Plot Switch");
 

@@ -171,7 +171,7 @@ std::vector<ViewMenuItem> BuildViewItems()
         {disp, kCoupleDisplay, "&Spring/Couple Display", false, false, true, DisplayFilter<3>},
         {disp, Indexed(kDisplaySet, 0), "Append Nodes to Display", false, false, true, Selection<50, 1>},
         {disp, Indexed(kDisplaySet, 1), "Remove Nodes from Display", false, false, true, Selection<51, 1>},
-        {disp, Indexed(kDisplaySet, 2), "Append Elemts to Display", false, false, true, Selection<50, 2>},
+        {disp, Indexed(kDisplaySet, 2), "Append Elements to Display", false, false, true, Selection<50, 2>},
         {disp, Indexed(kDisplaySet, 3), "Remove Elems from Display", false, false, true, Selection<51, 2>},
         {disp, Indexed(kDisplaySet, 4), "Append Elems + Att Nodes to Display", false, false, true,
          Selection<52, 2>},
@@ -419,7 +419,7 @@ void RepeatingSelection(Session& s, std::int16_t pickAction, std::int16_t select
 
 void InitialiseGroups(Session& s, bool keepView)
 {
-    if (s.prompter.Ask("This will remove all current Groups", "Initilise All Group Attributes",
+    if (s.prompter.Ask("This will remove all current Groups", "Initialise All Group Attributes",
                        Buttons::OkCancel, Icon::Exclamation, Answer::Cancel) != Answer::Ok) {
         return;
     }

@@ -257,6 +257,11 @@ void ApplyDisplaySwitches(shell::Session& s, draw::Graphics& g, const DisplaySwi
     s.viewShared.ShrinkElements = form.Shrink;
     s.store.view.PerspectiveOn = form.Perspective;
     s.store.view.FocalDistance = BoxReal(form.FocalText, s.store.view.FocalDistance);
+    if (form.FocalText != opened.FocalText) {
+        // A fit (the exit command) goes back to the base focal distance: the
+        // one the user gave is the base from now on.
+        g.BaseFocalDistance = s.store.view.FocalDistance;
+    }
     s.store.view.ArrowSizePct = BoxReal(form.ArrowText, s.store.view.ArrowSizePct);
     s.ViewCommand(exitCommand);
 }

@@ -70,7 +70,7 @@ void ApplyDisplaySwitches(shell::Session& s, draw::Graphics& g, const DisplaySwi
 // ---- "Loading Display" -----------------------------------------------------------------
 
 struct LoadDisplayForm {
-    // "Nodal Loads", "Prescibed Displacements", "Element Distribute Loads",
+    // "Nodal Loads", "Prescribed Displacements", "Element Distribute Loads",
     // "Element Point Loads", "Thermal/Pressure", "Engineer's Units", "Show as Totals".
     std::array<std::int16_t, 7> Box{};
 };

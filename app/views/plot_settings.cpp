@@ -348,7 +348,7 @@ std::array<std::string, 7> OptionSet(int kind)
             "Property Desig.",
             "Material Name",
             "Prefix Property Code",
-            "Pipe Coeffcients",
+            "Pipe Coefficients",
             "CO Constants",
             ""};
 }

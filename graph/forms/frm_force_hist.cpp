@@ -78,7 +78,7 @@ FrmForceHist::FrmForceHist(FrmGraph& owner)
     MotionFrame = new QGroupBox("Motion Type", this);
     auto* motionLayout = new QVBoxLayout(MotionFrame);
     auto* motionGroup = new QButtonGroup(this);
-    const char* motions[] = {"Diplacement", "Velocity", "Acceleration"};
+    const char* motions[] = {"Displacement", "Velocity", "Acceleration"};
     for (int i = 0; i < 3; ++i) {
         Option4[i] = new QRadioButton(motions[i], MotionFrame);
         Option4[i]->setObjectName(QString("Option4(%1)").arg(i));
@@ -116,7 +116,7 @@ FrmForceHist::FrmForceHist(FrmGraph& owner)
     }
     VMScan = new QCheckBox("VM Stress Scan  (All elems)", compFrame);
     VMScan->setObjectName("VMScan");
-    chkURPlot = new QCheckBox("Create Ele UR Plot Flile", compFrame);
+    chkURPlot = new QCheckBox("Create Ele UR Plot File", compFrame);
     chkURPlot->setObjectName("chkURPlot");
     compLayout->addWidget(VMScan, 4, 1);
     compLayout->addWidget(chkURPlot, 5, 1);

@@ -99,8 +99,17 @@ inline std::string RowRefusal(int k, common::FieldKind kind, const FieldRow& row
         case Taken::Nowhere:
             return f + " is not a number" + q;
         case Taken::RealOnly:
-            return kind == common::FieldKind::Real ? std::string()
-                                                   : f + " is a label and holds a fraction" + q;
+            // The field is named by its kind, whatever it is.
+            switch (kind) {
+                case common::FieldKind::Label:
+                    return f + " is a label and holds a fraction" + q;
+                case common::FieldKind::Code:
+                    return f + " is a code and holds a fraction" + q;
+                case common::FieldKind::Count:
+                    return f + " is a count and holds a fraction" + q;
+                default:
+                    return {};
+            }
         case Taken::SignedOnly:
             if (kind == common::FieldKind::Label) {
                 return f + " is a label below 0" + q;
@@ -118,7 +127,8 @@ inline bool RefusesForm(const std::string& reason, int k)
 {
     const std::string f = "field " + std::to_string(k) + " ";
     return reason.starts_with(f + "is not a number") || reason.starts_with(f + "is a label") ||
-           reason.starts_with(f + "is a count") || reason.starts_with(f + "is beyond the ");
+           reason.starts_with(f + "is a code") || reason.starts_with(f + "is a count") ||
+           reason.starts_with(f + "is beyond the ");
 }
 
 // A plain value of a kind, taken by every record (a node, element or code 1).

@@ -275,6 +275,56 @@ TEST_F(Deletion, OffsetPickAtEndTwoKeepsEndOne)
     EXPECT_EQ(session.GenTask, 27);
 }
 
+// An end without offsets takes none of 0, 0, 0 (an offset record nobody
+// typed), by the window's Enter and by a pick alike; an end that holds
+// offsets may be set to 0, and a value given is stored.
+TEST_F(Deletion, AnEndWithoutOffsetsTakesNoZeroOffsets)
+{
+    struct Row {
+        std::int16_t held;  // the element's offset code before
+        std::int16_t end;
+        float dx;
+        bool stored;
+    };
+    const Row rows[] = {{0, 1, 0, false}, {0, 2, 0, false}, {1, 2, 0, false},   {2, 1, 0, false},
+                        {1, 1, 0, true},  {3, 2, 0, true},  {0, 1, 0.5f, true}, {2, 1, -0.5f, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "held " << row.held << " end " << row.end << " dx " << row.dx);
+        model::AccessElemOffsets(store, 5, 1, 3, {});
+        store.ElemOffsetCode[1] = 0;
+        if (row.held != 0) {
+            model::ElemOffsetRecord both;
+            both.End1DX = both.End2DX = 0.25f;
+            store.ElemOffsetCode[1] = model::AccessElemOffsets(store, 1, 1, row.held, both).Code;
+        }
+        model::ElemOffsetRecord given;
+        (row.end == 1 ? given.End1DX : given.End2DX) = row.dx;
+        const std::size_t told = prompter.Messages().size();
+        const int steps = ctx.journal.JournalStep();
+        EXPECT_EQ(edit::SetOffsetEnd(ctx, 1, row.end, given), row.stored);
+        const std::int16_t code = store.ElemOffsetCode[1];
+        EXPECT_EQ(code == 3 || code == row.end, row.stored || row.held == 3 || row.held == row.end);
+        if (!row.stored) {
+            EXPECT_EQ(code, row.held);
+            EXPECT_EQ(ctx.journal.JournalStep(), steps);
+            ASSERT_EQ(prompter.Messages().size(), told + 1);
+            EXPECT_EQ(prompter.Messages().back(), "Element 1 has no offset at end " +
+                                                      std::to_string(row.end) +
+                                                      " and X, Y and Z are 0: nothing was stored");
+        }
+    }
+    // The pick stores nothing either, and stays armed for the next element.
+    model::AccessElemOffsets(store, 5, 1, 3, {});
+    store.ElemOffsetCode[1] = 0;
+    session.ItemNo = 1;
+    pick.GenNode1 = 2;
+    pick.GenNode2 = 0;
+    session.ArmedReals[4] = session.ArmedReals[5] = session.ArmedReals[6] = 0;
+    edit::PickOffsetEnd(ctx);
+    EXPECT_EQ(store.ElemOffsetCode[1], 0);
+    EXPECT_EQ(model::ReadOffsetRecord(store, 1).Code, 0);
+}
+
 TEST_F(Deletion, JournalStepsAndRedoRange)
 {
     // Nodes 11 to 15 stand alone, so that each deletion goes through.

@@ -61,11 +61,14 @@ TEST_F(MdlFieldKindsTest, LabelsAndCodesAreNeverRoundedOntoAnotherItem)
     };
     const Case cases[] = {
         {"REST,2.5,1,1,1,1,1,1", "field 1 is a label and holds a fraction: \"2.5\""},
-        {"REST,2,1,1,1,1,1,0.5", "field 7 is a label and holds a fraction: \"0.5\""},
+        {"REST,2,1,1,1,1,1,0.5", "field 7 is a code and holds a fraction: \"0.5\""},
         {"NR,7.5,1,0,0", "field 1 is a label and holds a fraction: \"7.5\""},
         {"MTAB,2.5,2.0E+11,8E+10,0.3,7850,1.2E-05,2.5E+08,S2,0",
          "field 1 is a label and holds a fraction: \"2.5\""},
-        {"E,5,1,3,0,0,1,1,0,0,0,1.5", "field 11 is a label and holds a fraction: \"1.5\""},
+        {"E,5,1,3,0,0,1,1,0,0,0,1.5", "field 11 is a code and holds a fraction: \"1.5\""},
+        {"N,4,1,2,0,1.5", "field 5 is a code and holds a fraction: \"1.5\""},
+        {"NMAX,2.5", "field 1 is a count and holds a fraction: \"2.5\""},
+        {"S,7,50,2.5,9,10", "field 3 is a count and holds a fraction: \"2.5\""},
         {"N,-3,1,2,0", "field 1 is a label below 0: \"-3\""},
         {"n,Six,1,2,0", "field 1 is not a number: \"Six\""},
         {"UDEF,1.5", "the unit flag holds a fraction: \"1.5\""},

@@ -323,7 +323,7 @@ TEST_F(MdlNodeRecordsTest, RestTakesCodesZeroOrOneAndReplacesTheNodesEntry)
         {"REST,2,1,1,1,1,1,2", "field 7 is outside 0 to 1: \"2\""},
         {"REST,2,-1,1,1,1,1,1", "field 2 is outside 0 to 1: \"-1\""},
         {"REST,2,1,1,1,1,11", "field 6 is outside 0 to 1: \"11\""},
-        {"REST,4,1,1,1,1,1,0.5", "field 7 is a label and holds a fraction: \"0.5\""},
+        {"REST,4,1,1,1,1,1,0.5", "field 7 is a code and holds a fraction: \"0.5\""},
         {"REST,0,1,1,1,1,1,1", "field 1 is outside 1 to 32767: \"0\""},
         {"REST,,1", "field 1 names no node: a restraint is on a node from 1"},
     };

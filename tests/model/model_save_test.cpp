@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/model/files/model_files.h"
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/save/model_dump.h"
 #include "app/model/store/element_offsets.h"
@@ -112,9 +113,9 @@ std::map<std::string, std::vector<fs::path>> ExampleModels()
 // Interprets `texts` (a model and the texts that continue it) and saves; then
 // interprets the saved text into a fresh store and saves, twice over. The
 // definition text is the same from the first save on; the whole file set and
-// the store are the same from the second on (the first save's .XEC and .XEL
-// hold a taper and a user section as the user gave them, before the
-// definition text records them in their saved form).
+// the store are the same from the second on (the first save's .XEC holds a
+// taper as the user gave it, before the definition text records it in its
+// saved form; .XEL holds a user section as the text names it, from the first).
 void ExpectFixedPoint(const std::string& name, const std::vector<fs::path>& texts)
 {
     SCOPED_TRACE(name);
@@ -147,7 +148,7 @@ void ExpectFixedPoint(const std::string& name, const std::vector<fs::path>& text
     EXPECT_EQ(r2.Messages, r1.Messages);
     for (const auto& [file, bytes] : Files(first)) {
         const std::string ext = fs::path(file).extension().string();
-        if (ext != ".XEC" && ext != ".XEL") {
+        if (ext != ".XEC") {
             EXPECT_TRUE(bytes == Files(second).at(file)) << file << " differs between the first two saves";
         }
     }
@@ -354,6 +355,62 @@ TEST_F(ModelSaveTest, LayoutKeepingSaveRewritesTheOldText)
     EXPECT_EQ(mdl.find("NGEN"), std::string::npos);
     EXPECT_NE(mdl.find("E,2,2,3,", amend), std::string::npos);
     EXPECT_EQ(mdl.find("E,4,", amend), std::string::npos);
+}
+
+// A code entered in the window without designation or diameter is a user's
+// own section: the set (.XEL), the text and the store all hold it as the text
+// names it, in either layout, so the text reads back to the saved set.
+TEST_F(ModelSaveTest, AUserSectionIsTheSameInTheSetTheTextAndTheStore)
+{
+    struct Row {
+        const char* name;
+        std::int16_t keepLayout;
+        const char* oldText;
+    };
+    const Row rows[] = {
+        {"standard order", 0, ""},
+        {"layout kept, code 1 in the old text", 1,
+         "GTAB1,1,0,   , 0,?, 0, 0\r\nGTAB2,1,0,0,.01,1E-05,1E-05,2E-05\r\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Each row saves a model of its own beside the others.
+        const std::string name = row.keepLayout == 1 ? "kept" : "frame";
+        store.ModelName = name;
+        store.ModelPath = (folder / name).string();
+        folder.Write(name + ".MDL", row.oldText);
+        store.KeepMdlLayout = row.keepLayout;
+        store.GeomCount = 2;
+        for (int g = 1; g <= 2; ++g) {
+            store.GeomKind[g] = g == 1 ? "   " : "W  ";
+            store.GeomDesig[g] = 0;
+            store.GeomOD[g] = 0;
+            store.GeomArea[g] = 0.01f * float(g);
+        }
+        const model::SaveResult saved = Save(store, prompter);
+        ASSERT_TRUE(saved.Ok) << (saved.Failed.empty() ? "" : saved.Failed[0]);
+
+        model::ModelStore set(save_support::SmallCapacities());
+        set.InitModelStore();
+        set.GeomCount = 2;
+        set.MatCount = store.MatCount;
+        set.CouplePropCount = store.CouplePropCount;
+        model::ReadXelFile(folder / (name + ".XEL"), set);
+        TempFolder again;
+        model::ModelStore text;
+        model::InterpretModelFile(text, folder / (name + ".MDL"), again.Path(), prompter);
+        ASSERT_EQ(text.GeomCount, 2);
+        for (int g = 1; g <= 2; ++g) {
+            SCOPED_TRACE(g);
+            EXPECT_EQ(set.GeomKind[g], "USD");
+            EXPECT_EQ(set.GeomDesig[g], -g);
+            EXPECT_EQ(text.GeomKind[g], set.GeomKind[g]);
+            EXPECT_EQ(text.GeomDesig[g], set.GeomDesig[g]);
+            EXPECT_EQ(store.GeomDesig[g], set.GeomDesig[g]);
+        }
+        text.OffsetFile.Close();
+        text.PipeParamFile.Close();
+    }
 }
 
 TEST_F(ModelSaveTest, UserOffsetsSurviveTheSaveAndPipeParametersAreCopied)

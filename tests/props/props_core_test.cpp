@@ -282,6 +282,42 @@ TEST(GeomProps, PlateRuleWarningsAndInsert)
     EXPECT_FALSE(b.desigEnabled);
 }
 
+// A corrosion allowance needs a tube to corrode: on a section without an
+// outside diameter it is refused and nothing of the code is stored; a tube
+// takes it, and a section without an allowance is stored as before.
+TEST(GeomProps, ACorrosionAllowanceNeedsATube)
+{
+    struct Row {
+        const char* od;
+        const char* corr;
+        bool stored;
+    };
+    const Row rows[] = {{"0", "5.", false}, {"", "0.5", false}, {"0.2", "0.002", true}, {"0", "0", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.od) + " " + row.corr);
+        auto st = SmallStore();
+        st->AllocPipeTables(0);
+        common::ScriptedPrompter p;
+        props::GeomBoxes b;
+        props::InsertGeom(*st, 7, b);
+        b.prop[props::kArea] = "0.01";
+        b.pipe[props::kOD] = row.od;
+        b.pipe[props::kWall] = std::string(row.od) == "0.2" ? "0.01" : "0";
+        b.ext[0] = row.corr;
+        EXPECT_EQ(props::AssignGeom(*st, 7, b, p), row.stored);
+        EXPECT_EQ(st->GeomArea[7], row.stored ? 0.01f : 0.0f);
+        EXPECT_EQ(st->GeomExt7[7], row.stored ? std::stof(row.corr) : 0.0f);
+        if (!row.stored) {
+            EXPECT_EQ(p.Messages(), std::vector<std::string>{"Corr thickness invalid in Code 7: Corr Allow " +
+                                                             std::string(row.corr) +
+                                                             " is given for a section without an outside "
+                                                             "diameter; nothing was stored"});
+        } else {
+            EXPECT_TRUE(p.Messages().empty());
+        }
+    }
+}
+
 TEST(GeomProps, ColoursAndLibraryShapes)
 {
     auto st = SmallStore();

@@ -176,9 +176,9 @@ TEST_F(Shapes, ModeCommandTakesCaseAndModeOrChangesNothing)
     ModeCommand(" 7", "3");
     ASSERT_EQ(prompter.Log().size(), 2u);
     EXPECT_EQ(prompter.Log()[0].text, "Enter Case Number");
-    EXPECT_EQ(prompter.Log()[0].title, "Modal Dipslacement Plots");
+    EXPECT_EQ(prompter.Log()[0].title, "Modal Displacement Plots");
     EXPECT_EQ(prompter.Log()[1].text, "Enter Mode Number (1-3)");
-    EXPECT_EQ(prompter.Log()[1].title, "Modal Dipslacement - Mode Selection");
+    EXPECT_EQ(prompter.Log()[1].title, "Modal Displacement - Mode Selection");
     EXPECT_EQ(View().ViewPlotKind, 10);
     EXPECT_EQ(session.ModalCaseText, " 7");
     EXPECT_EQ(session.ModeNumber, 3);

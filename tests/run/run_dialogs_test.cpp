@@ -311,11 +311,12 @@ TEST_F(RunDialogs, NonLinearOptionsAreCheckedAndWritten)
         d.txtCONVERGE[0]->clear();
         d.txtCONVERGE[0]->setFocus();
         QTest::keyClicks(d.txtCONVERGE[0], "1e-3x");
-        EXPECT_EQ(d.txtCONVERGE[0]->text(), "1E-3x");
+        EXPECT_EQ(d.txtCONVERGE[0]->text(), "1e-3x");  // as typed
         EXPECT_FALSE(d.txtCONVERGE[0]->Commit());
         d.txtCONVERGE[0]->clear();
         QTest::keyClicks(d.txtCONVERGE[0], "1e-3");
-        EXPECT_EQ(d.txtCONVERGE[0]->text(), "1E-3");
+        EXPECT_TRUE(d.txtCONVERGE[0]->Commit());
+        EXPECT_EQ(d.txtCONVERGE[0]->text(), "1E-3");  // taken, in the file's form
         d.txtITER[1]->setText("0");
         QTest::mouseClick(d.cmdACCEPT, Qt::LeftButton);
         ASSERT_EQ(prompter.Messages().size(), 1u);

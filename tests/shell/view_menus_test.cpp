@@ -320,7 +320,7 @@ TEST_F(ViewMenus, InitialiseAllGroupsAsksFirst)
         EXPECT_EQ(log, r.cleared ? Log{"E10"} : Log{}) << r.item;
     }
     EXPECT_EQ(prompter.Log().back().text, "This will remove all current Groups");
-    EXPECT_EQ(prompter.Log().back().title, "Initilise All Group Attributes");
+    EXPECT_EQ(prompter.Log().back().title, "Initialise All Group Attributes");
 }
 
 TEST_F(ViewMenus, AssignGeometricCodesAndCoordinateSystems)

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 
 #include "app/loads/case_selection.h"
@@ -20,6 +22,7 @@
 #include "app/views/forms/view_window.h"
 #include "app/views/view_windows.h"
 #include "tests/ui/when_shown.h"
+#include "ui/field_kit.h"
 #include "window_fixture.h"
 
 namespace shelltest {
@@ -146,6 +149,37 @@ TEST_F(ViewMenusWindow, ItemsStandInTheirMenusAndReachTheirRules)
     EXPECT_EQ(mdi->graphics().WindowClipMode, 5);
     EXPECT_EQ(s.StatusPrompt, "Iso Window Clip - Select Window");
     Trigger(shell::kWindowClipIso);  // toggles the pick state back
+}
+
+// Model View Settings: a focal distance typed in any form the readers take
+// is the one in use after OK (whose fit of the view keeps it) and the one
+// the dialog shows when it is opened again.
+TEST_F(ViewMenusWindow, AFocalDistanceTypedIsKeptAndShownAgain)
+{
+    const std::string model = BuildPortal();
+    ASSERT_TRUE(mdi->StartUp(model + ".XYZ", Paths()));
+    Trigger(Indexed("mnuTASK", 1));
+    const std::pair<const char*, float> rows[] = {{"1000", 1000.0f}, {"1.E3", 1000.0f}, {"2500", 2500.0f}};
+    for (const auto& [typed, value] : rows) {
+        SCOPED_TRACE(typed);
+        const auto set = when_shown::WhenModal<QDialog>([typed = typed](QDialog& d) {
+            auto* focal = d.findChild<ui::NumberBox*>(QStringLiteral("txtRANGE(0)"));
+            ASSERT_NE(focal, nullptr);
+            focal->setFocus();
+            focal->selectAll();
+            QTest::keyClicks(focal, QString::fromLatin1(typed));
+            d.findChild<QPushButton*>(QStringLiteral("cmdEXITDISPL(1)"))->click();
+        });
+        Trigger(shell::kViewSettings);
+        EXPECT_EQ(mdiStore.view.FocalDistance, value);
+        QString shown;
+        const auto look = when_shown::WhenModal<QDialog>([&shown](QDialog& d) {
+            shown = d.findChild<ui::NumberBox*>(QStringLiteral("txtRANGE(0)"))->ShownText();
+            d.close();
+        });
+        Trigger(shell::kViewSettings);
+        EXPECT_EQ(shown, QString::number(double(value)));
+    }
 }
 
 // Group > Open Group SET replaces the groups only with a set chosen and read:

@@ -509,6 +509,60 @@ TEST_F(FieldKitTest, RefusedBoxesHoldTheirTextsUntilMended)
     EXPECT_EQ(a->Value(), 6.0);
 }
 
+// A refused box says what its text is (a negative number where the box takes
+// no sign is not called "no whole number"), shows the text as typed and
+// quotes it so: a letter keeps its case ("ten", not "tEn"), as does a number
+// the box takes ("1e3").
+TEST_F(FieldKitTest, ARefusalSaysWhatTheTextIsAndQuotesItAsTyped)
+{
+    // The real-number filter's own rewrite of a small "e" to "E", without a sign.
+    const auto digitsPointE = [](std::int16_t& key) {
+        if (key == 'e')
+            key = 'E';
+        if (key == 8 || key == 'E' || key == '.' || (key >= '0' && key <= '9'))
+            return;
+        key = 0;
+    };
+    struct Row {
+        ui::BoxKind kind;
+        const char* typed;
+        const char* refusal;  // empty: taken
+        double value;
+    };
+    const Row rows[] = {
+        {ui::BoxKind::Whole, "-3", "\"Count\" must not be negative: \"-3\"", 0},
+        {ui::BoxKind::Real, "-2.5", "\"Count\" must not be negative: \"-2.5\"", 0},
+        {ui::BoxKind::Whole, "-2.5", "\"Count\" must be a whole number: \"-2.5\"", 0},
+        {ui::BoxKind::Real, "ten", "\"Count\" must be a number: \"ten\"", 0},
+        {ui::BoxKind::Whole, "ten", "\"Count\" must be a whole number: \"ten\"", 0},
+        {ui::BoxKind::Real, "1e3", "", 1000},
+        {ui::BoxKind::Whole, "2e1", "", 20},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        QWidget w;
+        auto* lay = new QVBoxLayout(&w);
+        auto* box = new ui::NumberBox(row.kind);
+        box->setAccessibleName("Count");
+        box->SetKeyFilter(digitsPointE);
+        lay->addWidget(box);
+        w.show();
+        box->setFocus();
+        QTest::keyClicks(box, row.typed);
+        QString told;
+        QObject::connect(box, &ui::NumberBox::Refused, [&told](const QString& m) { told = m; });
+        const bool taken = box->Commit();
+        EXPECT_EQ(taken, std::string(row.refusal).empty());
+        if (taken) {
+            EXPECT_EQ(box->Value(), row.value);
+            continue;
+        }
+        EXPECT_EQ(box->ShownText(), QString(row.typed));
+        box->ShowHeldRefusal(nullptr);
+        EXPECT_EQ(told.toStdString(), row.refusal);
+    }
+}
+
 TEST_F(FieldKitTest, AWindowHiddenOrDestroyedTakesNothingFromTheBoxBeingEdited)
 {
     // Closing a window, or destroying one that is shown, takes the focus

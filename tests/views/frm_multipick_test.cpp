@@ -94,7 +94,7 @@ TEST_F(MultiPickList, ShowsItsListAndButtons)
                               nullptr);
     d.show();
     QApplication::processEvents();
-    EXPECT_EQ(d.windowTitle(), QStringLiteral("Mutliple Selection"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Multiple Selection"));
     EXPECT_TRUE(d.windowFlags() & Qt::Tool);
     EXPECT_FALSE(d.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(d.windowFlags() & Qt::WindowMaximizeButtonHint);

@@ -21,7 +21,8 @@ Form2::Form2(userreg::RegistrationEnv env, QWidget* parent)
     setWindowTitle(QStringLiteral("Kestrav - Local User Registration Utility"));
 
     const char* labels[4] = {"New Kestrav User Folder (HKCU)", "Kestrav System Folder (HKLM)",
-                             "Existing Kestrav User Folder (HKCU) ", "Existing Kestrav Sytem Folder (HKCU) "};
+                             "Existing Kestrav User Folder (HKCU) ",
+                             "Existing Kestrav System Folder (HKCU) "};
     QFont bold = font();
     bold.setBold(true);
     for (int i = 0; i < 4; ++i) {

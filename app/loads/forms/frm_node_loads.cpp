@@ -56,7 +56,7 @@ const std::vector<NodeKindRow>& NodeKinds()
          {"Tx", "Ty", "Tz", "Rx", "Ry", "Rz"},
          53,
          55,
-         "Prescibed Disp Edit/List - Pick Node"},
+         "Prescribed Disp Edit/List - Pick Node"},
     };
     return rows;
 }

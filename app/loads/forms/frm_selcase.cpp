@@ -103,6 +103,10 @@ FrmSELCASE::FrmSELCASE(loads::SelectionEnv& env, QWidget* mainWindow)
         chosen();
         if (cmdSELCASE->isEnabled()) {
             Ok();
+        } else if (cmdSELDEL->isEnabled() && !cmdSELDEL->isHidden()) {
+            // A window whose one action is Delete (Delete Load Case) does it,
+            // after its question, rather than nothing.
+            Delete();
         }
     });
     Timer1.setSingleShot(true);

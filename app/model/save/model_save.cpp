@@ -679,9 +679,6 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         }
         WriteXszFile(stage.Stage(file(".XSZ")), store);
         WriteXopFile(stage.Stage(file(".XOP")), store);
-        // The user-section rule is the definition writer's (it names such
-        // codes in the text); .XEL holds the codes as they stand.
-        WriteXelFile(stage.Stage(file(".XEL")), store);
         WriteXptFile(stage.Stage(file(".XPT")), store);
 
         const std::vector<std::int16_t> bends = WriteXe1File(stage.Stage(file(".XE1")), store, work, links);
@@ -766,6 +763,10 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         SettleCouples(store, prepared);
         const std::string text = WriteModelDefinition(store, oldText, now, pipeParams);
         common::WriteFileAtomic(stage.Stage(file(".MDL")), text);
+        // The definition writer names a user's own section ("USD", minus its
+        // code) in the text and in the store: .XEL is written after it, so
+        // that the set holds the codes as the text reads back.
+        WriteXelFile(stage.Stage(file(".XEL")), store);
         xep.reset();
 
         // The results go in the save's commit, after its questions and under

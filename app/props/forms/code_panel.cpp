@@ -1,5 +1,7 @@
 #include "app/props/forms/code_panel.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -63,9 +65,40 @@ void CodePanel::Open(std::int16_t c)
 {
     ShowCount();
     code->setText(QString::number(c));
+    ShowEntry(c);
+}
+
+QStringList CodePanel::Values() const
+{
+    QStringList values;
+    const QWidget* dialog = static_cast<const QWidget*>(parent());
+    for (const QLineEdit* box : dialog->findChildren<QLineEdit*>()) {
+        if (box != code && box != count) {
+            values << box->objectName() + '=' + box->QLineEdit::text();
+        }
+    }
+    for (const QComboBox* list : dialog->findChildren<QComboBox*>()) {
+        values << list->objectName() + '=' + list->currentText();
+    }
+    for (const QAbstractButton* option : dialog->findChildren<QAbstractButton*>()) {
+        if (option->isCheckable()) {
+            values << option->objectName() + (option->isChecked() ? "=1" : "=0");
+        }
+    }
+    return values;
+}
+
+void CodePanel::ShowEntry(std::int16_t c)
+{
     if (Show) {
         Show(c);
     }
+    shown_ = Values();
+}
+
+std::optional<std::int16_t> CodePanel::EntryCode() const
+{
+    return entry.EntryCode(code->Bytes(), Values() != shown_);
 }
 
 QLayout* CodePanel::Row(QWidget* parent, QWidget* countCaption)
@@ -100,6 +133,7 @@ void CodePanel::Stored(std::int16_t c)
     }
     ShowCount();
     SetCode(nextCode);
+    shown_ = Values();
 }
 
 void CodePanel::ShowCount()
@@ -109,8 +143,8 @@ void CodePanel::ShowCount()
 
 void CodePanel::CodeChanged()
 {
-    if (auto c = entry.CodeToShow(code->Bytes()); c && Show) {
-        Show(*c);
+    if (auto c = entry.CodeToShow(code->Bytes())) {
+        ShowEntry(*c);
     }
 }
 
@@ -123,8 +157,8 @@ void CodePanel::CountChanged()
                 *modelModified = 1;
             }
             SetCode(entry.Count());
-            if (entry.Count() == 0 && Show) {
-                Show(0);
+            if (entry.Count() == 0) {
+                ShowEntry(0);
             }
             break;
         case props::CodeEntry::CountResult::Refused:

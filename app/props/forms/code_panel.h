@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -60,14 +61,24 @@ public:
     void SetCode(int code);
     // The code of a store action, checked (message and nullopt when refused).
     std::optional<std::int16_t> StoreCode() const;
+    // The code of "Enter/Add to Table", checked as StoreCode does; a new code
+    // is refused while the boxes hold what the window showed (nothing typed or
+    // chosen since the entry was shown or stored).
+    std::optional<std::int16_t> EntryCode() const;
     // After a store under code: the count raised and shown, the next code proposed.
     void Stored(std::int16_t code);
     // The count box shows the table's count.
     void ShowCount();
 
 private:
+    // The values the dialog's boxes, lists and switches show.
+    QStringList Values() const;
+    // Shows a code's entry and notes the values shown.
+    void ShowEntry(std::int16_t code);
     void CodeChanged();
     void CountChanged();
+
+    QStringList shown_;  // the values as the window last showed or stored them
 };
 
 }  // namespace propsforms

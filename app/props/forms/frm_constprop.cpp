@@ -77,7 +77,7 @@ void FrmCONSTPROP::INSERT(std::int16_t code)
 void FrmCONSTPROP::EnterAdd()
 {
     ui::Beep();
-    const std::optional<std::int16_t> c = panel_->StoreCode();
+    const std::optional<std::int16_t> c = panel_->EntryCode();
     if (!c) {
         return;
     }
@@ -96,7 +96,7 @@ FrmGenCurve::FrmGenCurve(shell::Session& s, QWidget* mainWindow, bool viewOnly)
     : ui::KitDialog(mainWindow), s_(s), viewOnly_(viewOnly)
 {
     setObjectName(QStringLiteral("frmGenCurve"));
-    setWindowTitle(QStringLiteral("General RC Contants Table"));
+    setWindowTitle(QStringLiteral("General RC Constants Table"));
     model::ModelStore& st = s.store;
     panel_ = new CodePanel(this, st.RealConstCount, st.MaxProps, s.prompter, "txtIntIn(0)", "txtIntIn(1)");
     panel_->Show = [this](std::int16_t c) { INSERT(c); };
@@ -179,7 +179,7 @@ props::CurveBoxes FrmGenCurve::Boxes() const
 void FrmGenCurve::EnterAdd()
 {
     ui::Beep();
-    const std::optional<std::int16_t> c = panel_->StoreCode();
+    const std::optional<std::int16_t> c = panel_->EntryCode();
     if (!c) {
         return;
     }

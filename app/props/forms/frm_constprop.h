@@ -1,4 +1,4 @@
-// "General IC Constants Table" and "General RC Contants Table": the integer
+// "General IC Constants Table" and "General RC Constants Table": the integer
 // constant sets and the real constant curves one code at a time; the curve
 // dialog also plots the curve shown through the graph program.
 #pragma once

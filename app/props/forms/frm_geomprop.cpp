@@ -242,7 +242,7 @@ bool FrmGEOMPROP::ASSIGN(std::int16_t code)
 void FrmGEOMPROP::EnterAdd()
 {
     ui::Beep();
-    const std::optional<std::int16_t> c = panel_->StoreCode();
+    const std::optional<std::int16_t> c = panel_->EntryCode();
     if (!c) {
         return;
     }

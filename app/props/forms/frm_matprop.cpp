@@ -216,7 +216,7 @@ void FrmMATPROP::EnterPoint()
 void FrmMATPROP::EnterAdd()
 {
     ui::Beep();
-    const std::optional<std::int16_t> c = panel_->StoreCode();
+    const std::optional<std::int16_t> c = panel_->EntryCode();
     if (!c) {
         return;
     }

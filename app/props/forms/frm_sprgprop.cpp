@@ -86,7 +86,7 @@ void FrmSPRGPROP::INSERT(std::int16_t code)
 void FrmSPRGPROP::EnterAdd()
 {
     ui::Beep();
-    const std::optional<std::int16_t> c = panel_->StoreCode();
+    const std::optional<std::int16_t> c = panel_->EntryCode();
     if (!c) {
         return;
     }

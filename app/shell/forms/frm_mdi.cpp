@@ -727,7 +727,7 @@ void FrmMDI::BuildBars()
     connect(entity, &ui::UpDown::Up, this, [stepEntity] { stepEntity(1); });
     connect(entity, &ui::UpDown::Down, this, [stepEntity] { stepEntity(-1); });
 
-    auto* saved = scroller("UpDown2", "Saced View Scroll");
+    auto* saved = scroller("UpDown2", "Saved View Scroll");
     auto scan = [this](std::int16_t index) {
         Run([this, index] {
             std::int16_t first = 0, last = 0;

@@ -311,8 +311,8 @@ FrmDisplayL::FrmDisplayL(shell::Session& s, QWidget* mainWindow)
         const char* caption;
     };
     const Item items[] = {
-        {0, 0, "Nodal Loads"},     {1, 1, "Prescibed Displacements"}, {2, 2, "Element Distribute Loads"},
-        {6, 6, "Show as Totals"},  {3, 3, "Element Point Loads"},     {4, 4, "Thermal/Pressure"},
+        {0, 0, "Nodal Loads"},     {1, 1, "Prescribed Displacements"}, {2, 2, "Element Distribute Loads"},
+        {6, 6, "Show as Totals"},  {3, 3, "Element Point Loads"},      {4, 4, "Thermal/Pressure"},
         {5, 5, "Engineer's Units"}};
     for (const Item& it : items) {
         auto* c = new QCheckBox(QString::fromLatin1(it.caption), this);

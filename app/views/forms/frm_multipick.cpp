@@ -20,7 +20,7 @@ FrmMultiPick::FrmMultiPick(shell::Session& s, const std::vector<std::string>& li
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       s_(s)
 {
-    setWindowTitle(QStringLiteral("Mutliple Selection"));
+    setWindowTitle(QStringLiteral("Multiple Selection"));
     setModal(true);
 
     auto* layout = new QVBoxLayout(this);

@@ -1,4 +1,4 @@
-// "Mutliple Selection": the modal list of the items under the pointer when a
+// "Multiple Selection": the modal list of the items under the pointer when a
 // click hits more than one. The chosen line goes back in PickedLabel (its
 // position from 1; 0 for Cancel or the close box); whichever way the list
 // closes, MultiPickOff takes its "Disable Multiple Selection" box.

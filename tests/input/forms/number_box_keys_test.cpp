@@ -85,7 +85,7 @@ TEST(NumberBoxKeys, EditingKeysWorkAndOnlyNumbersOfTheKindAreTaken)
         // Paste, into every kind; blanks and a line end around a copied value go.
         {Filter::Whole, "1", "25", "^A^V", "25", 0, "25", true, nullptr},
         {Filter::Whole, "1", " 25\n", "^V", "125", 0, "125", true, nullptr},
-        {Filter::Real, "0", "1e-3", "^A^V", "1E-3", 0, "1E-3", true, nullptr},
+        {Filter::Real, "0", "1e-3", "^A^V", "1e-3", 0, "1E-3", true, nullptr},
         {Filter::Signed, "10", "-3", "^A^V", "-3", 0, "-3", true, nullptr},
         // Copy and cut put the selection on the clipboard; undo takes the cut back.
         {Filter::Whole, "123", "x", "^A^C", "123", 0, "123", true, "123"},
@@ -114,7 +114,7 @@ TEST(NumberBoxKeys, EditingKeysWorkAndOnlyNumbersOfTheKindAreTaken)
         {Filter::Whole, "7", nullptr, "^A5-3", "5-3", 0, "7", false, nullptr},
         {Filter::Real, "7", nullptr, "^A1d3", "1d3", 0, "7", false, nullptr},
         {Filter::Real, "7", nullptr, "^A1 5", "1 5", 0, "7", false, nullptr},
-        {Filter::Real, "", nullptr, "1e-5", "1E-5", 0, "1E-5", true, nullptr},
+        {Filter::Real, "", nullptr, "1e-5", "1e-5", 0, "1E-5", true, nullptr},
         // Blanks around and a plus sign are read as the box reads them, with no message.
         {Filter::Real, "7", nullptr, "^A 7.5 ", " 7.5 ", 0, " 7.5 ", true, nullptr},
         {Filter::Real, "7", nullptr, "^A+15", "+15", 0, "+15", true, nullptr},

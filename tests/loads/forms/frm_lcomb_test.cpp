@@ -266,16 +266,16 @@ TEST_F(LCombDialog, CaseBoxRules)
     d.txtCase->Commit();
     EXPECT_EQ(d.txtCase->text(), "0");
     EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Case Out of Range"});
-    // The factor box: "e" becomes "E"; a text that is not a number is
-    // refused when left and the box keeps its earlier value.
+    // The factor box: a text that is not a number is refused when left, shown
+    // as typed, and the box keeps its earlier value.
     d.txtFACT->setFocus();
     d.txtFACT->selectAll();
     QTest::keyClicks(d.txtFACT, "1.5e2x");
-    EXPECT_EQ(d.txtFACT->text(), "1.5E2x");
+    EXPECT_EQ(d.txtFACT->ShownText(), "1.5e2x");
     EXPECT_FALSE(d.txtFACT->Commit());
     d.txtFACT->selectAll();
     QTest::keyClicks(d.txtFACT, "1.5e2");
-    EXPECT_EQ(d.txtFACT->text(), "1.5E2");
+    EXPECT_EQ(d.txtFACT->text(), "1.5e2");
     d.txtFACT->selectAll();
     QTest::keyClicks(d.txtFACT, "1+2");
     d.txtFACT->Commit();

@@ -2,6 +2,7 @@
 // set the widgets, press the buttons, check the load tables and the case file.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 
 #include "../load_fixture.h"
@@ -81,6 +82,32 @@ TEST_F(CommandWindows, ProfileRefusesAHighNodeAndReportsAMissingFile)
                                         "Temp Dist File does not exist"}));
     for (int e = 1; e <= 4; ++e) {
         EXPECT_EQ(store.ElemTemp[e], 0) << e;
+    }
+}
+
+// A text that is no whole number in any box stays on show, marked, with its
+// tip; Generate does not run past it, and Escape leaves the window.
+TEST_F(CommandWindows, ProfileBoxesHoldARefusedTextAndEscapeLeaves)
+{
+    StraightLine();
+    folder.Write("frame.UTP1", "2\r\n0,20\r\n10,120\r\n");
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        FrmTempProf d(Ctx(), 5, {}, nullptr);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        ui::NumberBox* box = d.txtINTEG[std::size_t(i)];
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "2.5x");
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(box->ShownText(), "2.5x");
+        EXPECT_FALSE(box->HeldRefusal().isEmpty());
+        EXPECT_EQ(box->toolTip().toStdString(), box->HeldRefusal().toStdString());
+        d.OKButton->click();
+        EXPECT_TRUE(CaseLines("TEPR").empty());
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
     }
 }
 

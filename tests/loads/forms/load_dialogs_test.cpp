@@ -135,13 +135,23 @@ TEST_F(LoadDialogs, DoubleClickAndDeleteFlows)
     Entry(2, "Two");
     WriteLines(".L1", {"LDESC,One"});
     WriteLines(".L2", {"LDESC,Two"});
-    // Mode 4: OK is disabled, a double click does nothing.
+    // Mode 4: OK is disabled; a double click does the window's one action,
+    // Delete, after its question (never nothing, unsaid).
     dialogMode = 4;
     {
         loadsforms::FrmSELCASE d(env, nullptr);
         EXPECT_FALSE(d.cmdSELCASE->isEnabled());
+        prompter.QueueAnswer(common::Answer::No);
         emit d.lstCASEREC->itemDoubleClicked(d.lstCASEREC->item(0));
+        ASSERT_FALSE(prompter.Log().empty());
+        EXPECT_EQ(prompter.Log().back().text, "Are you SURE");
         EXPECT_TRUE(std::filesystem::exists(File(".L1")));
+        // A case that is not there is said so, and nothing is written.
+        const std::string index = Read(File(".NSL"));
+        d.txtCase->setText("7");
+        d.cmdSELDEL->click();
+        EXPECT_EQ(prompter.Messages().back(), "Load case 7 does not exist: nothing was deleted");
+        EXPECT_EQ(Read(File(".NSL")), index);
         // Deleting the last line selects the new last line.
         d.lstCASEREC->setCurrentRow(1);
         prompter.QueueAnswer(common::Answer::Yes);

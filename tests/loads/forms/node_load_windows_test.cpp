@@ -183,7 +183,7 @@ TEST_F(NodeLoadWindows, SelectAndListEditArmTheirCodesAndCloseDisarms)
                           Case{NodeLoadKind::Temp, 531, 551, "Nodal Temp Defn - Pick Node",
                                "Nodal Temp Edit/List - Pick Node"},
                           Case{NodeLoadKind::Disp, 53, 55, "Presc Disp Defn - Pick Node",
-                               "Prescibed Disp Edit/List - Pick Node"}}) {
+                               "Prescribed Disp Edit/List - Pick Node"}}) {
         const char* form = FrmNodeLoad::FormName(c.kind);
         int applied = 0;
         s.services.Operations["ApplyNodeLoadSet"] = [&] {
