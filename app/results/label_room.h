@@ -8,6 +8,7 @@
 // Coordinates are the plot's logical pixels (y downward).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -60,9 +61,48 @@ private:
     // The pixels the lines cover, counted by summed areas over a raster of
     // scale_ x scale_ pixel cells: a box is tested in four look-ups.
     int scale_ = 1, rasterW_ = 0, rasterH_ = 0;
-    std::vector<std::uint32_t> sums_;                   // (rasterW_ + 1) x (rasterH_ + 1)
-    std::vector<std::vector<std::int32_t>> lineCells_;  // by cell: indices into lines_ of a member
-    std::vector<std::vector<std::int32_t>> ownLines_;   // by member: indices into lines_
+    std::vector<std::uint32_t> sums_;   // (rasterW_ + 1) x (rasterH_ + 1)
+    std::vector<std::uint64_t> taken_;  // a bit a raster cell, rows of whole words
+    // Lists by cell and by member, each kept as one run of indices into
+    // lines_ with the start of every list (list k is [start[k], start[k + 1])):
+    // a frame of many thousand members allocates nothing per list.
+    std::vector<std::int32_t> cellStart_, cellLines_;                // by cell: lines of a member
+    std::vector<std::int32_t> ownStart_, ownLines_;                  // by member: its lines
+    std::vector<std::pair<std::int32_t, std::int32_t>> cellOfLine_;  // (cell, line) gathered by Freeze
 };
+
+// Inline: a plot of a large model draws some hundred thousand lines.
+inline void LabelRoom::AddLine(gfx::Point a, gfx::Point b, int width, std::int32_t owner)
+{
+    lines_.push_back({a, b, std::max(1, width), owner});
+    frozen_ = false;
+}
+
+// Inline: a label tries many places, and most fail here.
+inline bool LabelRoom::CrossesLine(const gfx::Rect& box, int margin) const
+{
+    if (sums_.empty()) {
+        return false;
+    }
+    const int left = std::max(box.left - margin, area_.left) - area_.left;
+    const int top = std::max(box.top - margin, area_.top) - area_.top;
+    const int right = std::min(box.right + margin, area_.right) - area_.left;  // exclusive
+    const int bottom = std::min(box.bottom + margin, area_.bottom) - area_.top;
+    if (right <= left || bottom <= top) {
+        return false;
+    }
+    std::size_t x0 = std::size_t(left), y0 = std::size_t(top), x1 = std::size_t(right),
+                y1 = std::size_t(bottom);
+    if (scale_ != 1) {
+        x0 = std::size_t(left / scale_);
+        y0 = std::size_t(top / scale_);
+        x1 = std::size_t(std::min(rasterW_, (right - 1) / scale_ + 1));
+        y1 = std::size_t(std::min(rasterH_, (bottom - 1) / scale_ + 1));
+    }
+    const std::size_t stride = std::size_t(rasterW_) + 1;
+    const std::uint32_t n =
+        sums_[y1 * stride + x1] - sums_[y0 * stride + x1] - sums_[y1 * stride + x0] + sums_[y0 * stride + x0];
+    return n > 0;
+}
 
 }  // namespace results
