@@ -227,9 +227,20 @@ void LabelRoom::Freeze()
                 r += (down - up) * steps;
                 q += up - down;
             };
-            if (scale_ == 1 && half == 0 && std::abs(dx) >= std::abs(dy)) {
-                // Every pixel lies inside the raster. Across: x steps by
-                // one, and the pixels of each row are marked as one run.
+            // The pixels x0..x1, y0..y1 (of the plot) each with its square
+            // of the line's width, in the raster.
+            auto markRect = [&](int xa, int ya, int xb, int yb) {
+                const int rx0 = std::max(0, xa - half - area_.left),
+                          rx1 = std::min(rasterW_ - 1, xb + half - area_.left);
+                const int ry0 = std::max(0, ya - half - area_.top),
+                          ry1 = std::min(rasterH_ - 1, yb + half - area_.top);
+                for (int r = ry0; r <= ry1; ++r) {
+                    markRun(r, rx0, rx1);
+                }
+            };
+            if (scale_ == 1 && std::abs(dx) >= std::abs(dy)) {
+                // Across: x steps by one, and the pixels of each row are
+                // marked as one run.
                 const int sx = dx > 0 ? 1 : dx < 0 ? -1 : 0;
                 int from = l.a.x, row = l.a.y;
                 for (int k = 1; k <= steps; ++k) {
@@ -237,21 +248,34 @@ void LabelRoom::Freeze()
                     const int y = rounded(qy, ry);
                     if (y != row) {
                         const int to = l.a.x + sx * (k - 1);
-                        markRun(row - area_.top, std::min(from, to) - area_.left,
-                                std::max(from, to) - area_.left);
+                        markRect(std::min(from, to), row, std::max(from, to), row);
                         from = to + sx;
                         row = y;
                     }
                 }
-                markRun(row - area_.top, std::min(from, l.b.x) - area_.left,
-                        std::max(from, l.b.x) - area_.left);
+                markRect(std::min(from, l.b.x), row, std::max(from, l.b.x), row);
             } else if (scale_ == 1 && half == 0) {
-                // Down: y steps by one.
+                // Down, one pixel wide: y steps by one.
                 const int sy = dy > 0 ? 1 : -1;
                 for (int k = 0; k <= steps; ++k) {
                     mark(rounded(qx, rx) - area_.left, l.a.y + sy * k - area_.top);
                     advance(qx, rx, dx);
                 }
+            } else if (scale_ == 1) {
+                // Down and wide: the pixels of each column as one run.
+                const int sy = dy > 0 ? 1 : -1;
+                int from = l.a.y, col = l.a.x;
+                for (int k = 1; k <= steps; ++k) {
+                    advance(qx, rx, dx);
+                    const int x = rounded(qx, rx);
+                    if (x != col) {
+                        const int to = l.a.y + sy * (k - 1);
+                        markRect(col, std::min(from, to), col, std::max(from, to));
+                        from = to + sy;
+                        col = x;
+                    }
+                }
+                markRect(col, std::min(from, l.b.y), col, std::max(from, l.b.y));
             } else {
                 for (int k = 0; k <= steps; ++k) {
                     cover(rounded(qx, rx), rounded(qy, ry));

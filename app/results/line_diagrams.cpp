@@ -481,6 +481,9 @@ void LineDiagrams::DrawPassLabels(std::int16_t element, const std::vector<LabelS
         if (largest > 0 && std::fabs(stop.shown) > largest * 1E-4f) {
             return false;
         }
+        if (stop.shown == 0) {
+            return true;  // written as zero, whatever the format
+        }
         const std::string t = plain(stop.shown);
         return t == zero || t == negativeZero || t == "-" + zero;
     });

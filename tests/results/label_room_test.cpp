@@ -69,6 +69,8 @@ TEST(LabelRoom, EveryPixelALineSteppedThroughIsCrossedAndNoOther)
         {"three wide", {{-50, -20}, {60, 9}, 3}},
         {"five wide, steep", {{0, -40}, {-9, 50}, 5}},
         {"two wide draws one", {{-20, 30}, {40, 31}, 2}},
+        {"three wide, along the top border", {{-100, -71}, {100, -70}, 3}},
+        {"five wide, down the right border", {{122, -60}, {119, 70}, 5}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
