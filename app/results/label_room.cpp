@@ -350,6 +350,45 @@ void LabelRoom::Freeze()
             row[x + 1] = above[x + 1] + run;
         }
     }
+    // The squares of kBlock x kBlock raster cells that no line crosses,
+    // counted by summed areas (a square past the raster's edge counts as
+    // crossed).
+    blocksW_ = rasterW_ / kBlock;
+    blocksH_ = rasterH_ / kBlock;
+    const std::size_t blockStride = std::size_t(blocksW_) + 1;
+    freeSums_.assign(blockStride * (std::size_t(blocksH_) + 1), 0);
+    for (int by = 0; by < blocksH_; ++by) {
+        std::uint32_t run = 0;
+        const std::size_t y0 = std::size_t(by) * kBlock, y1 = y0 + kBlock;
+        for (int bx = 0; bx < blocksW_; ++bx) {
+            const std::size_t x0 = std::size_t(bx) * kBlock, x1 = x0 + kBlock;
+            const std::uint32_t lines = sums_[y1 * stride + x1] - sums_[y0 * stride + x1] -
+                                        sums_[y1 * stride + x0] + sums_[y0 * stride + x0];
+            run += lines == 0 ? 1 : 0;
+            freeSums_[(std::size_t(by) + 1) * blockStride + std::size_t(bx) + 1] =
+                freeSums_[std::size_t(by) * blockStride + std::size_t(bx) + 1] + run;
+        }
+    }
+}
+
+bool LabelRoom::HasClearSquare(const gfx::Rect& region) const
+{
+    if (sums_.empty() || scale_ != 1) {
+        return true;  // not counted: any box may be clear
+    }
+    // The squares wholly inside the region (and the window).
+    const int left = std::max(region.left, area_.left) - area_.left;
+    const int top = std::max(region.top, area_.top) - area_.top;
+    const int right = std::min(region.right, area_.right) - area_.left;  // exclusive
+    const int bottom = std::min(region.bottom, area_.bottom) - area_.top;
+    const int bx0 = (left + kBlock - 1) / kBlock, by0 = (top + kBlock - 1) / kBlock;
+    const int bx1 = std::min(blocksW_, right / kBlock), by1 = std::min(blocksH_, bottom / kBlock);
+    if (bx1 <= bx0 || by1 <= by0) {
+        return false;
+    }
+    const std::size_t stride = std::size_t(blocksW_) + 1;
+    const auto at = [&](int bx, int by) { return freeSums_[std::size_t(by) * stride + std::size_t(bx)]; };
+    return at(bx1, by1) - at(bx0, by1) - at(bx1, by0) + at(bx0, by0) > 0;
 }
 
 bool LabelRoom::NearestIs(gfx::Point p, std::int32_t owner) const

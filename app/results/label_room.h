@@ -41,6 +41,13 @@ public:
     // True when point p is nearer a line of member owner than any line of
     // another member (lines of no member do not count).
     bool NearestIs(gfx::Point p, std::int32_t owner) const;
+    // False when no square of kBlock x kBlock pixels wholly inside region
+    // is clear of every line. A box at least 2 * kBlock - 1 pixels each way
+    // holds such a square whole, so when this is false no box of that size
+    // within region is clear of the lines: a label whose every place lies
+    // in region is given up at once.
+    static constexpr int kBlock = 6;
+    bool HasClearSquare(const gfx::Rect& region) const;
 
 private:
     struct Line {
@@ -63,6 +70,8 @@ private:
     int scale_ = 1, rasterW_ = 0, rasterH_ = 0;
     std::vector<std::uint32_t> sums_;   // (rasterW_ + 1) x (rasterH_ + 1)
     std::vector<std::uint64_t> taken_;  // a bit a raster cell, rows of whole words
+    int blocksW_ = 0, blocksH_ = 0;
+    std::vector<std::uint32_t> freeSums_;  // (blocksW_ + 1) x (blocksH_ + 1): squares clear of lines
     // Lists by cell and by member, each kept as one run of indices into
     // lines_ with the start of every list (list k is [start[k], start[k + 1])):
     // a frame of many thousand members allocates nothing per list.

@@ -1,6 +1,7 @@
 #include "app/results/line_diagrams.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -770,23 +771,40 @@ bool LineDiagrams::PlaceNow(std::int32_t x, std::int32_t y, const std::string& l
         room_.Take(box);
         return true;
     };
+    constexpr std::size_t kAround = 8;
+    std::array<gfx::Point, std::size(offsets) * kAround> places;
     for (std::size_t k = 0; k < std::size(offsets); ++k) {
         const std::int32_t d = offsets[k];
         const std::int32_t above = y - d - size.cy, below = y + d;
         const std::int32_t right = x + u + (k > 1 ? int(k - 1) * u : 0);
         const std::int32_t left = x - u - size.cx - (k > 1 ? int(k - 1) * u : 0);
-        const gfx::Point places[] = {{right, above},
-                                     {right, below},
-                                     {left, above},
-                                     {left, below},
-                                     {x - size.cx / 2, above},
-                                     {x - size.cx / 2, below},
-                                     {x + u + int(k) * ch, y - size.cy / 2},
-                                     {x - u - size.cx - int(k) * ch, y - size.cy / 2}};
+        const gfx::Point around[kAround] = {{right, above},
+                                            {right, below},
+                                            {left, above},
+                                            {left, below},
+                                            {x - size.cx / 2, above},
+                                            {x - size.cx / 2, below},
+                                            {x + u + int(k) * ch, y - size.cy / 2},
+                                            {x - u - size.cx - int(k) * ch, y - size.cy / 2}};
+        std::copy(std::begin(around), std::end(around), places.begin() + std::ptrdiff_t(k * kAround));
+    }
+    // Amid the lines of a large model no place may be clear: the region
+    // every place lies in (with the line test's margin) is looked at once.
+    constexpr std::int32_t kWhole = 2 * LabelRoom::kBlock - 1;
+    if (lines && size.cx + 2 >= kWhole && size.cy + 2 >= kWhole) {
+        gfx::Rect region{places[0].x, places[0].y, places[0].x, places[0].y};
         for (const gfx::Point& at : places) {
-            if (fits(at)) {
-                return draw(at);
-            }
+            region = {std::min(region.left, at.x), std::min(region.top, at.y), std::max(region.right, at.x),
+                      std::max(region.bottom, at.y)};
+        }
+        if (!room_.HasClearSquare(
+                {region.left - 1, region.top - 1, region.right + size.cx + 1, region.bottom + size.cy + 1})) {
+            return unplaced();
+        }
+    }
+    for (const gfx::Point& at : places) {
+        if (fits(at)) {
+            return draw(at);
         }
     }
     return unplaced();

@@ -131,4 +131,38 @@ TEST(LabelRoom, TheNearestMemberIsTheOneWhoseLineIsNearest)
     EXPECT_EQ(wrong, 0);
 }
 
+TEST(LabelRoom, ARegionWithoutAClearSquareHoldsNoClearLabel)
+{
+    // A label is given up at once when the region of all its places holds
+    // no clear square: then no box of a label's size in it may be clear.
+    const gfx::Rect area{-150, -100, 150, 100};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> x(-170, 170), y(-120, 120), step(-30, 30), size(11, 40);
+    results::LabelRoom room;
+    room.Reset(area, 26);
+    for (int i = 0; i < 250; ++i) {
+        const gfx::Point a{x(random), y(random)};
+        room.AddLine(a, {a.x + step(random), a.y + step(random)}, 1 + i % 3, 1);
+    }
+    room.Freeze();
+    int clear = 0, given = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const gfx::Rect box{x(random), y(random), 0, 0};
+        const gfx::Rect sized{box.left, box.top, box.left + size(random), box.top + size(random) / 2 + 6};
+        if (sized.left < area.left || sized.top < area.top || sized.right > area.right ||
+            sized.bottom > area.bottom || room.CrossesLine(sized, 0)) {
+            continue;
+        }
+        ++clear;
+        // The box itself, and a region round it.
+        const int pad = i % 2 == 0 ? 0 : size(random);
+        const gfx::Rect region{sized.left - pad, sized.top - pad, sized.right + pad, sized.bottom + pad};
+        if (!room.HasClearSquare(region) && ++given <= 3) {
+            ADD_FAILURE() << "box " << sized.left << "," << sized.top << " is clear";
+        }
+    }
+    EXPECT_GT(clear, 50);
+    EXPECT_EQ(given, 0);
+}
+
 }  // namespace
