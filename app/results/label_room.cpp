@@ -70,7 +70,9 @@ void LabelRoom::Reset(const gfx::Rect& area, int cellSize)
     lines_.clear();
     frozen_ = false;
     sums_.clear();
-    lineCells_.clear();
+    cellStart_.clear();
+    cellLines_.clear();
+    ownStart_.clear();
     ownLines_.clear();
 }
 
@@ -121,11 +123,28 @@ bool LabelRoom::Free(const gfx::Rect& box, int gapX, int gapY) const
     return true;
 }
 
-void LabelRoom::AddLine(gfx::Point a, gfx::Point b, int width, std::int32_t owner)
+namespace {
+
+// Lists by key gathered as (key, index) pairs, kept as one run of indices
+// in the order gathered with the start of each key's list.
+void ListsByKey(const std::vector<std::pair<std::int32_t, std::int32_t>>& pairs, std::size_t keys,
+                std::vector<std::int32_t>& start, std::vector<std::int32_t>& items)
 {
-    lines_.push_back({a, b, std::max(1, width), owner});
-    frozen_ = false;
+    start.assign(keys + 1, 0);
+    for (const auto& [key, item] : pairs) {
+        ++start[std::size_t(key) + 1];
+    }
+    for (std::size_t k = 0; k < keys; ++k) {
+        start[k + 1] += start[k];
+    }
+    items.resize(pairs.size());
+    std::vector<std::int32_t> next(start.begin(), start.end() - 1);
+    for (const auto& [key, item] : pairs) {
+        items[std::size_t(next[std::size_t(key)]++)] = item;
+    }
 }
+
+}  // namespace
 
 void LabelRoom::Freeze()
 {
@@ -138,35 +157,139 @@ void LabelRoom::Freeze()
     scale_ = std::max(1, int(std::ceil(std::sqrt(double(w) * double(h) / 4.0E6))));
     rasterW_ = (w + scale_ - 1) / scale_;
     rasterH_ = (h + scale_ - 1) / scale_;
-    std::vector<std::uint8_t> taken(std::size_t(rasterW_) * std::size_t(rasterH_), 0);
-    lineCells_.assign(std::size_t(cols_) * std::size_t(rows_), {});
-    ownLines_.clear();
+    // The pixels taken are marked in a bit raster (small enough to stay in
+    // the processor's cache while lines cross it at random), then summed.
+    const std::size_t words = (std::size_t(rasterW_) + 63) / 64;
+    taken_.assign(words * std::size_t(rasterH_), 0);
+    auto mark = [&](int rx, int ry) {
+        taken_[std::size_t(ry) * words + std::size_t(rx) / 64] |= std::uint64_t(1) << (unsigned(rx) % 64);
+    };
+    // Cells rx0..rx1 of row ry, a word at a time.
+    auto markRun = [&](int ry, int rx0, int rx1) {
+        std::uint64_t* row = &taken_[std::size_t(ry) * words];
+        for (int rx = rx0; rx <= rx1;) {
+            const unsigned bit = unsigned(rx) % 64;
+            const int n = std::min(rx1 - rx + 1, int(64 - bit));
+            const std::uint64_t ones = n == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << unsigned(n)) - 1;
+            row[unsigned(rx) / 64] |= ones << bit;
+            rx += n;
+        }
+    };
+    cellOfLine_.clear();
+    std::vector<std::pair<std::int32_t, std::int32_t>> owned;
+    owned.reserve(lines_.size());
+    std::int32_t members = 0;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const Line& l = lines_[i];
         const int half = (l.width - 1) / 2;
         double x0 = l.a.x, y0 = l.a.y, x1 = l.b.x, y1 = l.b.y;
         if (l.owner > 0) {
-            if (std::size_t(l.owner) >= ownLines_.size()) {
-                ownLines_.resize(std::size_t(l.owner) + 1);
+            owned.emplace_back(l.owner, std::int32_t(i));
+            members = std::max(members, l.owner);
+        }
+        auto cover = [&](int px, int py) {
+            px -= area_.left;
+            py -= area_.top;
+            if (scale_ == 1 && half == 0) {
+                if (px >= 0 && px < rasterW_ && py >= 0 && py < rasterH_) {
+                    mark(px, py);
+                }
+                return;
             }
-            ownLines_[std::size_t(l.owner)].push_back(std::int32_t(i));
-        }
-        if (!ClipSegment(x0, y0, x1, y1, area_.left - half, area_.top - half, area_.right - 1 + half,
-                         area_.bottom - 1 + half)) {
-            continue;
-        }
-        const double steps = std::max({std::fabs(x1 - x0), std::fabs(y1 - y0), 1.0});
-        for (double k = 0; k <= steps; k += 1) {
-            const int px = int(std::lround(x0 + (x1 - x0) * k / steps)) - area_.left;
-            const int py = int(std::lround(y0 + (y1 - y0) * k / steps)) - area_.top;
             const int rx0 = std::max(0, (px - half) / scale_),
                       rx1 = std::min(rasterW_ - 1, (px + half) / scale_);
             const int ry0 = std::max(0, (py - half) / scale_),
                       ry1 = std::min(rasterH_ - 1, (py + half) / scale_);
+            // A wide line's square, a run a row.
             for (int ry = ry0; ry <= ry1; ++ry) {
-                for (int rx = rx0; rx <= rx1; ++rx) {
-                    taken[std::size_t(ry) * std::size_t(rasterW_) + std::size_t(rx)] = 1;
+                markRun(ry, rx0, rx1);
+            }
+        };
+        const int lo[2] = {area_.left - half, area_.top - half};
+        const int hi[2] = {area_.right - 1 + half, area_.bottom - 1 + half};
+        const bool inside = l.a.x >= lo[0] && l.a.x <= hi[0] && l.b.x >= lo[0] && l.b.x <= hi[0] &&
+                            l.a.y >= lo[1] && l.a.y <= hi[1] && l.b.y >= lo[1] && l.b.y <= hi[1];
+        if (inside) {
+            // Wholly inside: the same pixels stepped in whole numbers. Each
+            // coordinate is c0 + q + r / steps (0 <= r < steps), rounded half
+            // away from zero.
+            const int dx = l.b.x - l.a.x, dy = l.b.y - l.a.y;
+            const int steps = std::max({std::abs(dx), std::abs(dy), 1});
+            int qx = l.a.x, rx = 0, qy = l.a.y, ry = 0;
+            // Without branches: a line's carries come at no pattern the
+            // processor could guess.
+            auto rounded = [steps](int q, int r) {
+                return q + int((2 * r > steps) | ((2 * r == steps) & (q >= 0)));
+            };
+            auto advance = [steps](int& q, int& r, int d) {
+                r += d;
+                const int up = int(r >= steps), down = int(r < 0);
+                r += (down - up) * steps;
+                q += up - down;
+            };
+            // The pixels x0..x1, y0..y1 (of the plot) each with its square
+            // of the line's width, in the raster.
+            auto markRect = [&](int xa, int ya, int xb, int yb) {
+                const int rx0 = std::max(0, xa - half - area_.left),
+                          rx1 = std::min(rasterW_ - 1, xb + half - area_.left);
+                const int ry0 = std::max(0, ya - half - area_.top),
+                          ry1 = std::min(rasterH_ - 1, yb + half - area_.top);
+                for (int r = ry0; r <= ry1; ++r) {
+                    markRun(r, rx0, rx1);
                 }
+            };
+            if (scale_ == 1 && std::abs(dx) >= std::abs(dy)) {
+                // Across: x steps by one, and the pixels of each row are
+                // marked as one run.
+                const int sx = dx > 0 ? 1 : dx < 0 ? -1 : 0;
+                int from = l.a.x, row = l.a.y;
+                for (int k = 1; k <= steps; ++k) {
+                    advance(qy, ry, dy);
+                    const int y = rounded(qy, ry);
+                    if (y != row) {
+                        const int to = l.a.x + sx * (k - 1);
+                        markRect(std::min(from, to), row, std::max(from, to), row);
+                        from = to + sx;
+                        row = y;
+                    }
+                }
+                markRect(std::min(from, l.b.x), row, std::max(from, l.b.x), row);
+            } else if (scale_ == 1 && half == 0) {
+                // Down, one pixel wide: y steps by one.
+                const int sy = dy > 0 ? 1 : -1;
+                for (int k = 0; k <= steps; ++k) {
+                    mark(rounded(qx, rx) - area_.left, l.a.y + sy * k - area_.top);
+                    advance(qx, rx, dx);
+                }
+            } else if (scale_ == 1) {
+                // Down and wide: the pixels of each column as one run.
+                const int sy = dy > 0 ? 1 : -1;
+                int from = l.a.y, col = l.a.x;
+                for (int k = 1; k <= steps; ++k) {
+                    advance(qx, rx, dx);
+                    const int x = rounded(qx, rx);
+                    if (x != col) {
+                        const int to = l.a.y + sy * (k - 1);
+                        markRect(col, std::min(from, to), col, std::max(from, to));
+                        from = to + sy;
+                        col = x;
+                    }
+                }
+                markRect(col, std::min(from, l.b.y), col, std::max(from, l.b.y));
+            } else {
+                for (int k = 0; k <= steps; ++k) {
+                    cover(rounded(qx, rx), rounded(qy, ry));
+                    advance(qx, rx, dx);
+                    advance(qy, ry, dy);
+                }
+            }
+        } else if (ClipSegment(x0, y0, x1, y1, lo[0], lo[1], hi[0], hi[1])) {
+            // The part within the window; a line wholly past it covers
+            // nothing, but still counts for the nearest member below.
+            const double steps = std::max({std::fabs(x1 - x0), std::fabs(y1 - y0), 1.0});
+            const double dx = x1 - x0, dy = y1 - y0;
+            for (double k = 0; k <= steps; k += 1) {
+                cover(int(std::lround(x0 + dx * k / steps)), int(std::lround(y0 + dy * k / steps)));
             }
         }
         // The member's lines by cell, those beyond the window in its border
@@ -174,72 +297,111 @@ void LabelRoom::Freeze()
         if (l.owner <= 0) {
             continue;
         }
+        if (inside) {
+            // A line within one cell is listed there alone.
+            const int c = (l.a.x - area_.left) / cell_, r = (l.a.y - area_.top) / cell_;
+            if ((l.b.x - area_.left) / cell_ == c && (l.b.y - area_.top) / cell_ == r) {
+                cellOfLine_.emplace_back(std::min(r, rows_ - 1) * cols_ + std::min(c, cols_ - 1),
+                                         std::int32_t(i));
+                continue;
+            }
+        }
         double cx0 = l.a.x, cy0 = l.a.y, cx1 = l.b.x, cy1 = l.b.y;
-        if (!ClipSegment(cx0, cy0, cx1, cy1, area_.left - w, area_.top - h, area_.right + w,
-                         area_.bottom + h)) {
+        if (!inside && !ClipSegment(cx0, cy0, cx1, cy1, area_.left - w, area_.top - h, area_.right + w,
+                                    area_.bottom + h)) {
             continue;
         }
-        const double span = std::max({std::fabs(cx1 - cx0), std::fabs(cy1 - cy0), 1.0});
-        const double step = std::max(1.0, cell_ / 2.0);
-        int lastCell = -1;
-        for (double k = 0; k <= span + step; k += step) {
-            const double t = std::min(k, span) / span;
-            const int px = int(std::floor(cx0 + (cx1 - cx0) * t)) - area_.left;
-            const int py = int(std::floor(cy0 + (cy1 - cy0) * t)) - area_.top;
-            const int c = std::clamp(px / cell_ - (px < 0 ? 1 : 0), 0, cols_ - 1);
-            const int r = std::clamp(py / cell_ - (py < 0 ? 1 : 0), 0, rows_ - 1);
-            const int cell = r * cols_ + c;
-            if (cell != lastCell) {
-                std::vector<std::int32_t>& list = lineCells_[std::size_t(cell)];
-                if (list.empty() || list.back() != std::int32_t(i)) {
-                    list.push_back(std::int32_t(i));
-                }
-                lastCell = cell;
+        // Every cell the line passes through, column by column: the rows
+        // between where it enters the column and where it leaves.
+        const double x0r = cx0 - area_.left, y0r = cy0 - area_.top;
+        const double x1r = cx1 - area_.left, y1r = cy1 - area_.top;
+        const auto column = [&](double v) { return std::clamp(int(std::floor(v / cell_)), 0, cols_ - 1); };
+        const auto row = [&](double v) { return std::clamp(int(std::floor(v / cell_)), 0, rows_ - 1); };
+        const double xLo = std::min(x0r, x1r), xHi = std::max(x0r, x1r);
+        for (int c = column(xLo), last = column(xHi); c <= last; ++c) {
+            double ya = y0r, yb = y1r;
+            if (x1r != x0r) {
+                // The part within the column (the border columns reach past
+                // the window).
+                const double a = c == 0 ? xLo : std::max(xLo, double(c) * cell_);
+                const double b = c == cols_ - 1 ? xHi : std::min(xHi, double(c + 1) * cell_);
+                const double slope = (y1r - y0r) / (x1r - x0r);
+                ya = y0r + (a - x0r) * slope;
+                yb = y0r + (b - x0r) * slope;
+            }
+            for (int r = row(std::min(ya, yb)), end = row(std::max(ya, yb)); r <= end; ++r) {
+                cellOfLine_.emplace_back(r * cols_ + c, std::int32_t(i));
             }
         }
     }
+    ListsByKey(cellOfLine_, std::size_t(cols_) * std::size_t(rows_), cellStart_, cellLines_);
+    ListsByKey(owned, std::size_t(members) + 1, ownStart_, ownLines_);
     const std::size_t stride = std::size_t(rasterW_) + 1;
-    sums_.assign(stride * (std::size_t(rasterH_) + 1), 0);
+    sums_.resize(stride * (std::size_t(rasterH_) + 1));
+    std::fill_n(sums_.begin(), stride, 0);
     for (int y = 0; y < rasterH_; ++y) {
         std::uint32_t run = 0;
+        std::uint32_t* row = &sums_[(std::size_t(y) + 1) * stride];
+        const std::uint32_t* above = &sums_[std::size_t(y) * stride];
+        const std::uint64_t* bits = &taken_[std::size_t(y) * words];
+        row[0] = 0;
         for (int x = 0; x < rasterW_; ++x) {
-            run += taken[std::size_t(y) * std::size_t(rasterW_) + std::size_t(x)];
-            sums_[(std::size_t(y) + 1) * stride + std::size_t(x) + 1] =
-                sums_[std::size_t(y) * stride + std::size_t(x) + 1] + run;
+            run += std::uint32_t(bits[unsigned(x) / 64] >> (unsigned(x) % 64)) & 1u;
+            row[x + 1] = above[x + 1] + run;
+        }
+    }
+    // The squares of kBlock x kBlock raster cells that no line crosses,
+    // counted by summed areas (a square past the raster's edge counts as
+    // crossed).
+    blocksW_ = rasterW_ / kBlock;
+    blocksH_ = rasterH_ / kBlock;
+    const std::size_t blockStride = std::size_t(blocksW_) + 1;
+    freeSums_.assign(blockStride * (std::size_t(blocksH_) + 1), 0);
+    for (int by = 0; by < blocksH_; ++by) {
+        std::uint32_t run = 0;
+        const std::size_t y0 = std::size_t(by) * kBlock, y1 = y0 + kBlock;
+        for (int bx = 0; bx < blocksW_; ++bx) {
+            const std::size_t x0 = std::size_t(bx) * kBlock, x1 = x0 + kBlock;
+            const std::uint32_t lines = sums_[y1 * stride + x1] - sums_[y0 * stride + x1] -
+                                        sums_[y1 * stride + x0] + sums_[y0 * stride + x0];
+            run += lines == 0 ? 1 : 0;
+            freeSums_[(std::size_t(by) + 1) * blockStride + std::size_t(bx) + 1] =
+                freeSums_[std::size_t(by) * blockStride + std::size_t(bx) + 1] + run;
         }
     }
 }
 
-bool LabelRoom::CrossesLine(const gfx::Rect& box, int margin) const
+bool LabelRoom::HasClearSquare(const gfx::Rect& region) const
 {
-    if (sums_.empty()) {
+    if (sums_.empty() || scale_ != 1) {
+        return true;  // not counted: any box may be clear
+    }
+    // The squares wholly inside the region (and the window).
+    const int left = std::max(region.left, area_.left) - area_.left;
+    const int top = std::max(region.top, area_.top) - area_.top;
+    const int right = std::min(region.right, area_.right) - area_.left;  // exclusive
+    const int bottom = std::min(region.bottom, area_.bottom) - area_.top;
+    const int bx0 = (left + kBlock - 1) / kBlock, by0 = (top + kBlock - 1) / kBlock;
+    const int bx1 = std::min(blocksW_, right / kBlock), by1 = std::min(blocksH_, bottom / kBlock);
+    if (bx1 <= bx0 || by1 <= by0) {
         return false;
     }
-    const int left = std::max(box.left - margin, area_.left) - area_.left;
-    const int top = std::max(box.top - margin, area_.top) - area_.top;
-    const int right = std::min(box.right + margin, area_.right) - area_.left;  // exclusive
-    const int bottom = std::min(box.bottom + margin, area_.bottom) - area_.top;
-    if (right <= left || bottom <= top) {
-        return false;
-    }
-    const std::size_t x0 = std::size_t(left / scale_), y0 = std::size_t(top / scale_);
-    const std::size_t x1 = std::size_t(std::min(rasterW_, (right - 1) / scale_ + 1));
-    const std::size_t y1 = std::size_t(std::min(rasterH_, (bottom - 1) / scale_ + 1));
-    const std::size_t stride = std::size_t(rasterW_) + 1;
-    const std::uint32_t n =
-        sums_[y1 * stride + x1] - sums_[y0 * stride + x1] - sums_[y1 * stride + x0] + sums_[y0 * stride + x0];
-    return n > 0;
+    const std::size_t stride = std::size_t(blocksW_) + 1;
+    const auto at = [&](int bx, int by) { return freeSums_[std::size_t(by) * stride + std::size_t(bx)]; };
+    return at(bx1, by1) - at(bx0, by1) - at(bx1, by0) + at(bx0, by0) > 0;
 }
 
 bool LabelRoom::NearestIs(gfx::Point p, std::int32_t owner) const
 {
-    if (owner <= 0 || std::size_t(owner) >= ownLines_.size() || ownLines_[std::size_t(owner)].empty()) {
+    if (owner <= 0 || std::size_t(owner) + 1 >= ownStart_.size() ||
+        ownStart_[std::size_t(owner)] == ownStart_[std::size_t(owner) + 1]) {
         return true;
     }
     const double px = p.x, py = p.y;
     double own = 1E300;
-    for (const std::int32_t i : ownLines_[std::size_t(owner)]) {
-        own = std::min(own, Distance2(px, py, lines_[std::size_t(i)].a, lines_[std::size_t(i)].b));
+    for (std::int32_t k = ownStart_[std::size_t(owner)]; k < ownStart_[std::size_t(owner) + 1]; ++k) {
+        const Line& l = lines_[std::size_t(ownLines_[std::size_t(k)])];
+        own = std::min(own, Distance2(px, py, l.a, l.b));
     }
     const double reach = std::sqrt(own);
     const gfx::Rect round{int(std::floor(px - reach)), int(std::floor(py - reach)),
@@ -250,8 +412,9 @@ bool LabelRoom::NearestIs(gfx::Point p, std::int32_t owner) const
     }
     for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
-            for (const std::int32_t i : lineCells_[std::size_t(r) * std::size_t(cols_) + std::size_t(c)]) {
-                const Line& l = lines_[std::size_t(i)];
+            const std::size_t cell = std::size_t(r) * std::size_t(cols_) + std::size_t(c);
+            for (std::int32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+                const Line& l = lines_[std::size_t(cellLines_[std::size_t(k)])];
                 if (l.owner != owner && Distance2(px, py, l.a, l.b) < own - 1E-9) {
                     return false;
                 }

@@ -8,6 +8,7 @@
 // Coordinates are the plot's logical pixels (y downward).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,13 @@ public:
     // True when point p is nearer a line of member owner than any line of
     // another member (lines of no member do not count).
     bool NearestIs(gfx::Point p, std::int32_t owner) const;
+    // False when no square of kBlock x kBlock pixels wholly inside region
+    // is clear of every line. A box at least 2 * kBlock - 1 pixels each way
+    // holds such a square whole, so when this is false no box of that size
+    // within region is clear of the lines: a label whose every place lies
+    // in region is given up at once.
+    static constexpr int kBlock = 6;
+    bool HasClearSquare(const gfx::Rect& region) const;
 
 private:
     struct Line {
@@ -60,9 +68,50 @@ private:
     // The pixels the lines cover, counted by summed areas over a raster of
     // scale_ x scale_ pixel cells: a box is tested in four look-ups.
     int scale_ = 1, rasterW_ = 0, rasterH_ = 0;
-    std::vector<std::uint32_t> sums_;                   // (rasterW_ + 1) x (rasterH_ + 1)
-    std::vector<std::vector<std::int32_t>> lineCells_;  // by cell: indices into lines_ of a member
-    std::vector<std::vector<std::int32_t>> ownLines_;   // by member: indices into lines_
+    std::vector<std::uint32_t> sums_;   // (rasterW_ + 1) x (rasterH_ + 1)
+    std::vector<std::uint64_t> taken_;  // a bit a raster cell, rows of whole words
+    int blocksW_ = 0, blocksH_ = 0;
+    std::vector<std::uint32_t> freeSums_;  // (blocksW_ + 1) x (blocksH_ + 1): squares clear of lines
+    // Lists by cell and by member, each kept as one run of indices into
+    // lines_ with the start of every list (list k is [start[k], start[k + 1])):
+    // a frame of many thousand members allocates nothing per list.
+    std::vector<std::int32_t> cellStart_, cellLines_;                // by cell: lines of a member
+    std::vector<std::int32_t> ownStart_, ownLines_;                  // by member: its lines
+    std::vector<std::pair<std::int32_t, std::int32_t>> cellOfLine_;  // (cell, line) gathered by Freeze
 };
+
+// Inline: a plot of a large model draws some hundred thousand lines.
+inline void LabelRoom::AddLine(gfx::Point a, gfx::Point b, int width, std::int32_t owner)
+{
+    lines_.push_back({a, b, std::max(1, width), owner});
+    frozen_ = false;
+}
+
+// Inline: a label tries many places, and most fail here.
+inline bool LabelRoom::CrossesLine(const gfx::Rect& box, int margin) const
+{
+    if (sums_.empty()) {
+        return false;
+    }
+    const int left = std::max(box.left - margin, area_.left) - area_.left;
+    const int top = std::max(box.top - margin, area_.top) - area_.top;
+    const int right = std::min(box.right + margin, area_.right) - area_.left;  // exclusive
+    const int bottom = std::min(box.bottom + margin, area_.bottom) - area_.top;
+    if (right <= left || bottom <= top) {
+        return false;
+    }
+    std::size_t x0 = std::size_t(left), y0 = std::size_t(top), x1 = std::size_t(right),
+                y1 = std::size_t(bottom);
+    if (scale_ != 1) {
+        x0 = std::size_t(left / scale_);
+        y0 = std::size_t(top / scale_);
+        x1 = std::size_t(std::min(rasterW_, (right - 1) / scale_ + 1));
+        y1 = std::size_t(std::min(rasterH_, (bottom - 1) / scale_ + 1));
+    }
+    const std::size_t stride = std::size_t(rasterW_) + 1;
+    const std::uint32_t n =
+        sums_[y1 * stride + x1] - sums_[y0 * stride + x1] - sums_[y1 * stride + x0] + sums_[y0 * stride + x0];
+    return n > 0;
+}
 
 }  // namespace results

@@ -1,6 +1,7 @@
 #include "app/results/line_diagrams.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -445,21 +446,44 @@ void LineDiagrams::DrawPassLabels(std::int16_t element, const std::vector<LabelS
     shell::Session& s = plot_.s;
     draw::Graphics& g = plot_.g;
     const float divisor = s.store.view.LabelUnitDivisor;
+    // The texts are written once for each value while the format and unit
+    // stay: a large model repeats its figures member after member.
+    if (texts_.format != g.LabelFormat || texts_.divisor != divisor) {
+        texts_.format = g.LabelFormat;
+        texts_.divisor = divisor;
+        texts_.zero = common::FormatSingle(0.0f / divisor, g.LabelFormat);
+        texts_.negativeZero = common::FormatSingle(-0.0f / divisor, g.LabelFormat);
+        texts_.byValue.clear();
+    }
     // Each label shows the significant digits of its value, as the caption does.
-    auto text = [&](float shown) { return draw::CaptionNumber(shown / divisor, g.LabelFormat); };
+    auto text = [&](float shown) {
+        const float value = shown / divisor;
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        if (const auto found = texts_.byValue.find(bits); found != texts_.byValue.end()) {
+            return found->second;
+        }
+        if (texts_.byValue.size() >= 65536) {
+            texts_.byValue.clear();
+        }
+        return texts_.byValue.emplace(bits, draw::CaptionNumber(value, g.LabelFormat)).first->second;
+    };
     // A pass whose every value is nothing beside the quantity's largest in
     // the case (the minor axis of a plane frame) says nothing, and would
     // only cover the labels of the other pass; a small value of its own
     // (the beam of a portal in 0.004 MPa beside columns of 0.015 MPa) is
     // labelled.
     auto plain = [&](float shown) { return common::FormatSingle(shown / divisor, g.LabelFormat); };
-    const std::string zero = plain(0.0f);
-    const std::string negativeZero = plain(-0.0f);
+    const std::string& zero = texts_.zero;
+    const std::string& negativeZero = texts_.negativeZero;
     const views::ViewRecord& v = g.View();
     const float largest = plot_.ScannedMaximum(v.ViewPlotKind, v.ViewPlotItem);
     const bool allZero = std::all_of(stops.begin(), stops.end(), [&](const LabelStop& stop) {
         if (largest > 0 && std::fabs(stop.shown) > largest * 1E-4f) {
             return false;
+        }
+        if (stop.shown == 0) {
+            return true;  // written as zero, whatever the format
         }
         const std::string t = plain(stop.shown);
         return t == zero || t == negativeZero || t == "-" + zero;
@@ -519,6 +543,8 @@ void LineDiagrams::ClearLabels()
 {
     labels_.clear();
     placedAt_.clear();
+    extents_.clear();
+    extentsCanvas_ = nullptr;
     symbols_.clear();
     pending_.clear();
     roomReady_ = false;
@@ -614,13 +640,22 @@ void LineDiagrams::PlacePendingLabels()
     gfx::Canvas& dc = *g.DrawDC;
     EnsureRoom();
     room_.Freeze();
-    std::vector<LabelRequest> queue = std::move(pending_);
-    pending_.clear();
-    std::stable_sort(queue.begin(), queue.end(), [](const LabelRequest& a, const LabelRequest& b) {
+    // The two lists swap, and keep their room from plot to plot.
+    std::vector<LabelRequest>& queue = placing_;
+    queue.clear();
+    queue.swap(pending_);
+    std::vector<std::uint32_t> order(queue.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = std::uint32_t(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t i, std::uint32_t j) {
+        const LabelRequest& a = queue[i];
+        const LabelRequest& b = queue[j];
         return a.rank != b.rank ? a.rank < b.rank : a.magnitude > b.magnitude;
     });
     const gfx::Font before = dc.Current().font;
-    for (const LabelRequest& r : queue) {
+    for (const std::uint32_t i : order) {
+        const LabelRequest& r = queue[i];
         if (!(dc.Current().font == r.font)) {
             dc.SetFont(r.font);
         }
@@ -631,6 +666,45 @@ void LineDiagrams::PlacePendingLabels()
     }
 }
 
+namespace {
+
+std::uint64_t PointKey(std::int32_t x, std::int32_t y)
+{
+    return (std::uint64_t(std::uint32_t(x)) << 32) | std::uint32_t(y);
+}
+
+}  // namespace
+
+bool LineDiagrams::PlacedNear(std::int32_t x, std::int32_t y, const std::string& text) const
+{
+    for (std::int32_t dy = -1; dy <= 1; ++dy) {
+        for (std::int32_t dx = -1; dx <= 1; ++dx) {
+            const auto [from, to] = placedAt_.equal_range(PointKey(x + dx, y + dy));
+            for (auto i = from; i != to; ++i) {
+                if (labels_[i->second].text == text) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+gfx::Size LineDiagrams::Extent(gfx::Canvas& dc, const std::string& text)
+{
+    if (extentsCanvas_ != &dc || !(extentsFont_ == dc.Current().font)) {
+        extents_.clear();
+        extentsCanvas_ = &dc;
+        extentsFont_ = dc.Current().font;
+    }
+    if (const auto found = extents_.find(text); found != extents_.end()) {
+        return found->second;
+    }
+    const gfx::Size size = dc.TextExtent(text);
+    extents_.emplace(text, size);
+    return size;
+}
+
 bool LineDiagrams::PlaceNow(std::int32_t x, std::int32_t y, const std::string& label, bool must,
                             std::optional<shell::Colour> colour, std::int32_t owner, bool lines)
 {
@@ -639,19 +713,17 @@ bool LineDiagrams::PlaceNow(std::int32_t x, std::int32_t y, const std::string& l
     gfx::Canvas& dc = *g.DrawDC;
     // The same text at the same point (two elements meeting at a node with
     // the same value) is read once.
-    auto key = [&](std::int32_t px, std::int32_t py) {
-        return label + "@" + std::to_string(px) + "," + std::to_string(py);
-    };
-    for (std::int32_t dy = -1; dy <= 1; ++dy) {
-        for (std::int32_t dx = -1; dx <= 1; ++dx) {
-            if (placedAt_.count(key(x + dx, y + dy)) != 0) {
-                return true;
-            }
-        }
+    if (PlacedNear(x, y, label)) {
+        return true;
     }
+    // Where none is free, a label that must be read is read where its text
+    // stands already (the same largest value at another point).
+    auto unplaced = [&] {
+        return must && std::any_of(labels_.begin(), labels_.end(),
+                                   [&](const PlacedLabel& l) { return l.text == label; });
+    };
     const std::int32_t u = std::max(1, g.SymbolUnit);
     const std::int32_t ch = std::max(1, g.CharHeight);
-    const gfx::Size size = dc.TextExtent(label);
     const gfx::Rect& area = room_.Area();
     // Clear of the window's borders by a margin, and a space apart from
     // other labels so that two never read as one figure.
@@ -664,16 +736,28 @@ bool LineDiagrams::PlaceNow(std::int32_t x, std::int32_t y, const std::string& l
     // is not taken: a label moved in from an edge would stand over the
     // diagram instead of beside its point.
     const std::int32_t offsets[] = {2, 2 + ch / 2, 2 + ch, 2 + 2 * ch, 2 + 3 * ch, 2 + 4 * ch};
+    constexpr int kOut = int(std::size(offsets)) - 1;
+    // Every place stands within reachX across and reachY up or down of the
+    // point: a point farther than that outside the window has none, and its
+    // text is not measured.
+    const std::int32_t reachX = u + kOut * std::max(u, ch), reachY = offsets[kOut];
+    if (x + reachX < area.left + margin || x - reachX > area.right - margin ||
+        y + reachY < area.top + margin || y - reachY > area.bottom - margin) {
+        return unplaced();
+    }
+    const gfx::Size size = Extent(dc, label);
+    // The tests cheapest first: the borders, the lines (four look-ups), the
+    // labels and boxes taken, the nearest member.
     auto fits = [&](gfx::Point at) {
         const gfx::Rect box{at.x, at.y, at.x + size.cx, at.y + size.cy};
         if (box.left < area.left + margin || box.right > area.right - margin || box.top < area.top + margin ||
             box.bottom > area.bottom - margin) {
             return false;
         }
-        if (!room_.Free(box, gapX, gapY)) {
+        if (lines && room_.CrossesLine(box, 1)) {
             return false;
         }
-        if (lines && room_.CrossesLine(box, 1)) {
+        if (!room_.Free(box, gapX, gapY)) {
             return false;
         }
         return !lines || room_.NearestIs({(box.left + box.right) / 2, (box.top + box.bottom) / 2}, owner);
@@ -682,34 +766,48 @@ bool LineDiagrams::PlaceNow(std::int32_t x, std::int32_t y, const std::string& l
         const gfx::Rect box{at.x, at.y, at.x + size.cx, at.y + size.cy};
         dc.SetTextColour(draw::DeviceColour(colour.value_or(s.colours.LabelTextColour)));
         dc.TextOut(at.x, at.y, label);
+        placedAt_.emplace(PointKey(x, y), labels_.size());
         labels_.push_back({box, {x, y}, label});
-        placedAt_.insert(key(x, y));
         room_.Take(box);
         return true;
     };
+    constexpr std::size_t kAround = 8;
+    std::array<gfx::Point, std::size(offsets) * kAround> places;
     for (std::size_t k = 0; k < std::size(offsets); ++k) {
         const std::int32_t d = offsets[k];
         const std::int32_t above = y - d - size.cy, below = y + d;
         const std::int32_t right = x + u + (k > 1 ? int(k - 1) * u : 0);
         const std::int32_t left = x - u - size.cx - (k > 1 ? int(k - 1) * u : 0);
-        const gfx::Point places[] = {{right, above},
-                                     {right, below},
-                                     {left, above},
-                                     {left, below},
-                                     {x - size.cx / 2, above},
-                                     {x - size.cx / 2, below},
-                                     {x + u + int(k) * ch, y - size.cy / 2},
-                                     {x - u - size.cx - int(k) * ch, y - size.cy / 2}};
+        const gfx::Point around[kAround] = {{right, above},
+                                            {right, below},
+                                            {left, above},
+                                            {left, below},
+                                            {x - size.cx / 2, above},
+                                            {x - size.cx / 2, below},
+                                            {x + u + int(k) * ch, y - size.cy / 2},
+                                            {x - u - size.cx - int(k) * ch, y - size.cy / 2}};
+        std::copy(std::begin(around), std::end(around), places.begin() + std::ptrdiff_t(k * kAround));
+    }
+    // Amid the lines of a large model no place may be clear: the region
+    // every place lies in (with the line test's margin) is looked at once.
+    constexpr std::int32_t kWhole = 2 * LabelRoom::kBlock - 1;
+    if (lines && size.cx + 2 >= kWhole && size.cy + 2 >= kWhole) {
+        gfx::Rect region{places[0].x, places[0].y, places[0].x, places[0].y};
         for (const gfx::Point& at : places) {
-            if (fits(at)) {
-                return draw(at);
-            }
+            region = {std::min(region.left, at.x), std::min(region.top, at.y), std::max(region.right, at.x),
+                      std::max(region.bottom, at.y)};
+        }
+        if (!room_.HasClearSquare(
+                {region.left - 1, region.top - 1, region.right + size.cx + 1, region.bottom + size.cy + 1})) {
+            return unplaced();
         }
     }
-    // Where none is free, a label that must be read is read where its text
-    // stands already (the same largest value at another point).
-    return must &&
-           std::any_of(labels_.begin(), labels_.end(), [&](const PlacedLabel& l) { return l.text == label; });
+    for (const gfx::Point& at : places) {
+        if (fits(at)) {
+            return draw(at);
+        }
+    }
+    return unplaced();
 }
 
 void LineDiagrams::ForEachDiagramStation(std::int16_t kind, std::int16_t item, int segments, bool asDrawn,

@@ -21,7 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "gfx/canvas.h"
@@ -246,10 +246,27 @@ private:
         float magnitude = 0;
         gfx::Font font;
     };
-    std::vector<LabelRequest> pending_;
-    // The labels placed by text and point ("text@x,y"): the same text at
-    // the same point is read once, found without a search.
-    std::unordered_set<std::string> placedAt_;
+    std::vector<LabelRequest> pending_, placing_;
+    // The labels placed by point (x and y packed in one key), indices into
+    // labels_: the same text at the same point is read once, found without
+    // a search.
+    std::unordered_multimap<std::uint64_t, std::size_t> placedAt_;
+    // True when a label of text stands for a point within a pixel of (x, y).
+    bool PlacedNear(std::int32_t x, std::int32_t y, const std::string& text) const;
+    // The size of text in the canvas's font, measured once for each text
+    // while the font stays the same: a large model repeats its figures.
+    gfx::Size Extent(gfx::Canvas& dc, const std::string& text);
+    std::unordered_map<std::string, gfx::Size> extents_;
+    // The label texts of values (by the bits of the value shown) in the
+    // format and unit they were written in.
+    struct ValueTexts {
+        std::string format;
+        float divisor = 0;
+        std::string zero, negativeZero;
+        std::unordered_map<std::uint32_t, std::string> byValue;
+    } texts_;
+    gfx::Font extentsFont_;
+    const gfx::Canvas* extentsCanvas_ = nullptr;
     // The room of the labels of the plot being drawn, set up at its first
     // label or line.
     LabelRoom room_;

@@ -1,0 +1,168 @@
+// The room of a plot's labels: the pixels its lines cover and the member
+// nearest a point, each against a plain count over the same lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/results/label_room.h"
+
+namespace {
+
+struct TestLine {
+    gfx::Point a, b;
+    int width;
+};
+
+// The pixels of a line as it is stepped: one a step along its longer side,
+// each rounded half away from zero, each a square of the line's width.
+std::set<std::pair<int, int>> Pixels(const TestLine& l)
+{
+    std::set<std::pair<int, int>> out;
+    const double x0 = l.a.x, y0 = l.a.y, x1 = l.b.x, y1 = l.b.y;
+    const double steps = std::max({std::fabs(x1 - x0), std::fabs(y1 - y0), 1.0});
+    const int half = (l.width - 1) / 2;
+    for (double k = 0; k <= steps; k += 1) {
+        const int px = int(std::lround(x0 + (x1 - x0) * k / steps));
+        const int py = int(std::lround(y0 + (y1 - y0) * k / steps));
+        for (int dy = -half; dy <= half; ++dy) {
+            for (int dx = -half; dx <= half; ++dx) {
+                out.insert({px + dx, py + dy});
+            }
+        }
+    }
+    return out;
+}
+
+double Distance2(double px, double py, gfx::Point a, gfx::Point b)
+{
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    const double len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((px - a.x) * dx + (py - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+    const double ex = a.x + t * dx - px, ey = a.y + t * dy - py;
+    return ex * ex + ey * ey;
+}
+
+TEST(LabelRoom, EveryPixelALineSteppedThroughIsCrossedAndNoOther)
+{
+    // Lines wholly inside a window whose corner lies left of and above the
+    // origin, as a plot's does.
+    const gfx::Rect area{-120, -70, 121, 81};
+    const struct {
+        const char* name;
+        TestLine line;
+    } cases[] = {
+        {"across", {{-100, 5}, {90, 5}, 1}},
+        {"down", {{7, -60}, {7, 70}, 1}},
+        {"shallow, to the right and up", {{-90, 40}, {100, -13}, 1}},
+        {"shallow, to the left and down", {{50, -3}, {-77, 30}, 1}},
+        {"steep", {{-3, -66}, {20, 75}, 1}},
+        {"steep, to the left", {{33, 70}, {-8, -50}, 1}},
+        {"diagonal through halves", {{-1, -1}, {-9, -4}, 1}},
+        {"a point", {{11, 12}, {11, 12}, 1}},
+        {"three wide", {{-50, -20}, {60, 9}, 3}},
+        {"five wide, steep", {{0, -40}, {-9, 50}, 5}},
+        {"two wide draws one", {{-20, 30}, {40, 31}, 2}},
+        {"three wide, along the top border", {{-100, -71}, {100, -70}, 3}},
+        {"five wide, down the right border", {{122, -60}, {119, 70}, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        results::LabelRoom room;
+        room.Reset(area, 26);
+        room.AddLine(c.line.a, c.line.b, c.line.width, 1);
+        room.Freeze();
+        const std::set<std::pair<int, int>> want = Pixels(c.line);
+        int wrong = 0;
+        for (int y = area.top; y < area.bottom; ++y) {
+            for (int x = area.left; x < area.right; ++x) {
+                const bool crossed = room.CrossesLine({x, y, x + 1, y + 1}, 0);
+                if (crossed != (want.count({x, y}) != 0) && ++wrong <= 3) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << (crossed ? " crossed" : " not crossed");
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(LabelRoom, TheNearestMemberIsTheOneWhoseLineIsNearest)
+{
+    // Many short lines of many members, some running past the window: at
+    // every point the room names as its own member's, no other member's line
+    // is nearer, and at every other point one is.
+    const gfx::Rect area{-200, -150, 200, 150};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> x(-260, 260), y(-200, 200), step(-40, 40), member(1, 30);
+    std::vector<std::pair<TestLine, int>> lines;
+    results::LabelRoom room;
+    room.Reset(area, 26);
+    for (int i = 0; i < 400; ++i) {
+        const gfx::Point a{x(random), y(random)};
+        const TestLine l{a, {a.x + step(random), a.y + step(random)}, 1};
+        const int owner = member(random);
+        lines.push_back({l, owner});
+        room.AddLine(l.a, l.b, l.width, owner);
+    }
+    room.Freeze();
+    int wrong = 0;
+    for (int py = area.top; py < area.bottom; py += 7) {
+        for (int px = area.left; px < area.right; px += 5) {
+            for (int owner = 1; owner <= 30; owner += 6) {
+                double own = 1E300, other = 1E300;
+                for (const auto& [l, o] : lines) {
+                    double& d = o == owner ? own : other;
+                    d = std::min(d, Distance2(px, py, l.a, l.b));
+                }
+                const bool want = own == 1E300 || !(other < own - 1E-9);
+                if (room.NearestIs({px, py}, owner) != want && ++wrong <= 3) {
+                    ADD_FAILURE() << "point " << px << "," << py << " member " << owner << " want " << want
+                                  << " own " << own << " other " << other;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(LabelRoom, ARegionWithoutAClearSquareHoldsNoClearLabel)
+{
+    // A label is given up at once when the region of all its places holds
+    // no clear square: then no box of a label's size in it may be clear.
+    const gfx::Rect area{-150, -100, 150, 100};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> x(-170, 170), y(-120, 120), step(-30, 30), size(11, 40);
+    results::LabelRoom room;
+    room.Reset(area, 26);
+    for (int i = 0; i < 250; ++i) {
+        const gfx::Point a{x(random), y(random)};
+        room.AddLine(a, {a.x + step(random), a.y + step(random)}, 1 + i % 3, 1);
+    }
+    room.Freeze();
+    int clear = 0, given = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const gfx::Rect box{x(random), y(random), 0, 0};
+        const gfx::Rect sized{box.left, box.top, box.left + size(random), box.top + size(random) / 2 + 6};
+        if (sized.left < area.left || sized.top < area.top || sized.right > area.right ||
+            sized.bottom > area.bottom || room.CrossesLine(sized, 0)) {
+            continue;
+        }
+        ++clear;
+        // The box itself, and a region round it.
+        const int pad = i % 2 == 0 ? 0 : size(random);
+        const gfx::Rect region{sized.left - pad, sized.top - pad, sized.right + pad, sized.bottom + pad};
+        if (!room.HasClearSquare(region) && ++given <= 3) {
+            ADD_FAILURE() << "box " << sized.left << "," << sized.top << " is clear";
+        }
+    }
+    EXPECT_GT(clear, 50);
+    EXPECT_EQ(given, 0);
+}
+
+}  // namespace
