@@ -171,11 +171,13 @@ FrmGEOMPROP::FrmGEOMPROP(shell::Session& s, QWidget* mainWindow)
     connect(extn_, &QCheckBox::toggled, this, &FrmGEOMPROP::Extension);
 
     // Opening.
-    panel_->Open(s.DialogResult);
+    // The extension switch first, so that the entry shown for the code is
+    // the whole of what the window shows before anything is typed.
     if (st.PipeTablesPresent == 1) {
         extn_->setChecked(true);
         setWindowTitle(QString::fromLatin1(kCaption) + QStringLiteral("        Extended Properties Active"));
     }
+    panel_->Open(s.DialogResult);
     adjustSize();
     ui::PlaceModalDialog(this, mainWindow);
 }

@@ -140,12 +140,14 @@ FrmMATPROP::FrmMATPROP(shell::Session& s, QWidget* mainWindow)
     connect(pointUpDown_, &ui::UpDown::ValueChanged, this, &FrmMATPROP::ShowPoint);
     connect(extn_, &QCheckBox::toggled, this, &FrmMATPROP::Extension);
 
-    panel_->Open(s.DialogResult);
+    // The extension switch first, so that the entry shown for the code is
+    // the whole of what the window shows before anything is typed.
     if (st.PipeTablesPresent == 1) {
         extn_->setChecked(true);
         setWindowTitle(QString::fromLatin1(kMatCaption) +
                        QStringLiteral("        Extended Properties Active"));
     }
+    panel_->Open(s.DialogResult);
     adjustSize();
     ui::PlaceModalDialog(this, mainWindow);
 }

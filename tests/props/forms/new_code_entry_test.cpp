@@ -49,9 +49,15 @@ TEST(NewCodeEntry, AnUntouchedNewCodeIsRefusedAndATypedOneStored)
          [](model::ModelStore& st) -> std::int16_t& { return st.RealConstCount; }, "txtRealIn(3)", "0.5",
          "txtIntIn(0)", "Command2(0)"},
     };
+    // With the pipework extension on, the window ticks its switch and shows
+    // the extension boxes as it opens: that is not typing either.
+    for (const bool pipework : {false, true})
     for (const Table& t : tables) {
-        SCOPED_TRACE(t.name);
+        SCOPED_TRACE(std::string(t.name) + (pipework ? ", pipework tables" : ""));
         SessionFixture f;
+        if (pipework) {
+            f.store->AllocPipeTables(0);
+        }
         std::int16_t& count = t.count(*f.store);
         f.s.DialogResult = 1;
         std::unique_ptr<QDialog> d = t.open(f.s);
@@ -86,6 +92,45 @@ TEST(NewCodeEntry, AnUntouchedNewCodeIsRefusedAndATypedOneStored)
         Press(d.get(), t.enter);
         EXPECT_EQ(count, 1);
         EXPECT_EQ(f.prompter.Messages().size(), 3u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Geometric reopened on the next free code of a model that holds codes, shown,
+// and its boxes visited one after another: Enter/Add still stores nothing.
+TEST(NewCodeEntry, AWindowReopenedOnTheNextCodeAndVisitedStoresNothing)
+{
+    for (const bool pipework : {false, true}) {
+        SCOPED_TRACE(pipework ? "pipework tables" : "no pipework tables");
+        SessionFixture f;
+        if (pipework) {
+            f.store->AllocPipeTables(0);
+        }
+        f.s.DialogResult = 1;
+        {
+            auto d = std::make_unique<propsforms::FrmGEOMPROP>(f.s, nullptr);
+            for (const char* v : {"0.01", "0.02", "0.03"}) {
+                TypeAndLeave(d.get(), "txtPROP(0)", v);
+                Press(d.get(), "Command2");
+            }
+        }
+        ASSERT_EQ(f.store->GeomCount, 3);
+        f.s.DialogResult = 4;
+        auto d = std::make_unique<propsforms::FrmGEOMPROP>(f.s, nullptr);
+        d->show();
+        QApplication::setActiveWindow(d.get());
+        for (QLineEdit* box : d->findChildren<QLineEdit*>()) {
+            if (box->isVisible() && box->isEnabled()) {
+                box->setFocus();
+                QApplication::processEvents();
+            }
+        }
+        Press(d.get(), "Command2");
+        EXPECT_EQ(f.store->GeomCount, 3);
+        EXPECT_EQ(f.prompter.Messages(), std::vector<std::string>{NothingTyped(4)});
     }
 }
 
