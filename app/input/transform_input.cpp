@@ -213,7 +213,7 @@ void CancelReflection(shell::Session& s)
     s.SelectionActive = 0;
 }
 
-// ---- "Node Copy" / "Node Defintion" ------------------------------------------
+// ---- "Node Copy" / "Node Definition" ------------------------------------------
 
 NodeCopyFields LoadNodeCopy(edit::EditContext& c, bool definitionMode)
 {

@@ -118,7 +118,7 @@ bool SelectReflection(edit::EditContext& c, ReflectionFields& f);
 // which belongs to any command armed before the dialog, stays.
 void CancelReflection(shell::Session& s);
 
-// ---- "Node Copy" / "Node Defintion" ------------------------------------------
+// ---- "Node Copy" / "Node Definition" ------------------------------------------
 
 struct NodeCopyFields {
     std::string count = " 1";  // "No of Copies"

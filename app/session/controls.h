@@ -109,7 +109,7 @@ inline constexpr const char* kLoadGenerators = "mnuLGen";
 inline constexpr const char* kLoadDisplayOptions = "mnuDISPSW(2)";
 inline constexpr const char* kNodesByElemAssoc = "mnuDispM(0)";
 // Display menu: "&Element Display", "&Node Display", "&Spring/Couple Display";
-// View menu: "Model Diplay Options", "View Settings".
+// View menu: "Model Display Options", "View Settings".
 inline constexpr const char* kElementDisplay = "mnuDISPLAY(1)";
 inline constexpr const char* kNodeDisplay = "mnuDISPLAY(2)";
 inline constexpr const char* kCoupleDisplay = "mnuDISPLAY(3)";

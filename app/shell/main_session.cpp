@@ -76,7 +76,7 @@ ControlModel DesignControls()
     }
 
     // TASK menu.
-    const char* tasks[] = {"Primary",           "Model Definition  ",   "Load Defintion   ",
+    const char* tasks[] = {"Primary",           "Model Definition  ",   "Load Definition  ",
                            "Design Parameters", "Analysis            ", "Output/Results             "};
     for (int t = 0; t <= 5; ++t) {
         c.Declare(Indexed("mnuTASK", t), tasks[t]);
@@ -98,7 +98,7 @@ ControlModel DesignControls()
     c.Declare(kElementDisplay, "&Element Display");
     c.Declare(kNodeDisplay, "&Node Display");
     c.Declare(kCoupleDisplay, "&Spring/Couple Display");
-    c.Declare(kModelDisplayOptions, "Model Diplay Options");
+    c.Declare(kModelDisplayOptions, "Model Display Options");
     c.Declare(kViewSettings, "View Settings");
     const char* windows[] = {"&Add View", "&Remove Last View", "Single View", "Scale to Printer"};
     for (int i = 0; i <= 3; ++i) {

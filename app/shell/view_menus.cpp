@@ -148,7 +148,7 @@ std::vector<ViewMenuItem> BuildViewItems()
         {view, kInitialiseView, "Initialise", false, false, true,
          [](Session& s, ViewMenuHost&) { InitialiseView(s); }},
         {view, kViewSettings, "View Settings", false, false, true, DisplayOptions<1>},
-        {view, kModelDisplayOptions, "Model Diplay Options", false, false, true, DisplayOptions<2>},
+        {view, kModelDisplayOptions, "Model Display Options", false, false, true, DisplayOptions<2>},
         {view, kLoadDisplayOptions, "Loading Display Options", false, false, true, DisplayOptions<3>},
         {view, kEntityLabelOptions, "Entity Label Options", false, false, true,
          KESTRAV_FORM("frmEntLab", "Entity Label Options")},
@@ -301,7 +301,7 @@ void DisplayOptionsClick(Session& s, int index)
             break;
         case 2:
             s.DialogMode = 1;
-            s.ShowForm("frmDISPLAYE", "Model Diplay Options");
+            s.ShowForm("frmDISPLAYE", "Model Display Options");
             break;
         case 3:
             s.ShowForm("frmDISPLAYL", "Loading Display Options");

@@ -82,7 +82,7 @@ bool RunViewMenuItem(Session& s, ViewMenuHost& host, const std::string& name);
 // ---- rules the palettes and the tool buttons reach as well ----------------------
 
 // The three display option items (mnuDISPSW_Click): 1 "View Settings",
-// 2 "Model Diplay Options", 3 "Loading Display Options"; others do nothing.
+// 2 "Model Display Options", 3 "Loading Display Options"; others do nothing.
 void DisplayOptionsClick(Session& s, int index);
 // "Nodes - Only by Elem Assoc" (mnuDISPM_Click(0)): a toggle; switched off,
 // the active view's node group filter follows its element group filter.

@@ -21,7 +21,7 @@ FrmCOPY::FrmCOPY(edit::EditContext& c, bool definitionMode, QWidget* mainWindow)
     : ui::KitDialog(mainWindow), c_(c), definition_(definitionMode), mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("frmCOPY"));
-    setWindowTitle(definitionMode ? QStringLiteral("Node Defintion") : QStringLiteral("Node Copy"));
+    setWindowTitle(definitionMode ? QStringLiteral("Node Definition") : QStringLiteral("Node Copy"));
     const QString axis[3] = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
     count_ = TransformLabelBox(this, QStringLiteral("txtNODE(0)"), QStringLiteral("No of Copies"));
     start_ = TransformLabelBox(this, QStringLiteral("txtNODE(1)"), QStringLiteral("Start Label"));

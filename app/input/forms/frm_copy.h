@@ -1,6 +1,6 @@
 // "Node Copy": copies of nodes at a spatial increment, optionally joined to
 // their source nodes. As a tool window it starts each copy itself; in its
-// node definition mode ("Node Defintion", modal) it only places the new
+// node definition mode ("Node Definition", modal) it only places the new
 // nodes of an element or couple copy or an extrusion for the calling
 // operation.
 #pragma once

@@ -686,7 +686,7 @@ TEST_F(TransformForms, NodeDefinitionForAnElementCopyShowsThePlacementOnly)
     session.GenTask = 103;
     inputforms::FrmCOPY d(ctx, true, nullptr);
     d.show();
-    EXPECT_EQ(d.windowTitle(), QStringLiteral("Node Defintion"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Node Definition"));
     std::set<std::string> shown;
     for (QWidget* w : d.findChildren<QWidget*>()) {
         if (w->isVisible() && (qobject_cast<ui::NumberBox*>(w) || qobject_cast<QAbstractButton*>(w))) {
@@ -796,7 +796,7 @@ TEST_F(TransformForms, ElementCopyOnNewNodesTakesTheTypedStartLabel)
             Press(&d, "Command2(0)");
         });
         OnModal<inputforms::FrmCOPY>([preserve](inputforms::FrmCOPY& d) {
-            EXPECT_EQ(d.windowTitle(), QStringLiteral("Node Defintion"));
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Node Definition"));
             EXPECT_EQ(TextOf(&d, "txtNODE(0)"), "2");
             EXPECT_FALSE(Field(&d, "txtNODE(0)")->isEnabled());
             TypeAndLeave(&d, "txtNODE(1)", "21");
