@@ -637,7 +637,11 @@ TEST(PlotFigures, NoLabelStandsUnderTheLegend)
         const char* name;
         std::vector<std::int16_t> codes;  // view commands after the X-Y view's fit
     };
-    const Move moves[] = {{"zoomed in", {3}}, {"zoomed in and panned", {3, 13, 11}}, {"panned", {13, 11}}};
+    const Move moves[] = {{"zoomed in", {3}},
+                          {"zoomed in and panned", {3, 13, 11}},
+                          {"panned", {13, 11}},
+                          {"zoomed in and panned up and left", {3, 10, 12}},
+                          {"panned up and left", {10, 12, 10}}};
     Generated gen({{1, "--random 21 --members 7"}});
     ASSERT_EQ(gen.status, 0);
     int screenLabels = 0, pageLabels = 0;
