@@ -350,7 +350,7 @@ bool WritePng(const ui::ImageCanvas& picture, const ui::ImageCanvas* legend, con
     QImage image = picture.Image().copy();
     if (legend != nullptr) {
         QPainter painter(&image);
-        painter.drawImage(0, 2, legend->Image());
+        painter.drawImage(draw::kContourLegendCorner.x, draw::kContourLegendCorner.y, legend->Image());
     }
     return ui::SavePng(image, path);
 }

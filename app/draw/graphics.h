@@ -22,6 +22,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #if defined(__SSE__)
@@ -92,6 +93,8 @@ public:
 // The standard size of a view's contour legend box in pixels (1155 x 2805
 // twips at 96 dots per inch), at the view's top left corner.
 inline constexpr gfx::Size kContourLegendBox{77, 187};
+// The top left corner of the box in the view (30 twips down).
+inline constexpr gfx::Point kContourLegendCorner{0, 2};
 
 // A host without windows (offscreen pictures, benchmarks): every view draws
 // on one given surface.
@@ -367,6 +370,13 @@ public:
     // surface; zero when it shows none or DrawTarget is another surface (a
     // printed page).
     gfx::Size ContourLegendRoom();
+    // Where the contour legend of the open pass stands, in the pass's pixels
+    // (y downward), as large as it is drawn: the view's box at its corner, or
+    // the legend written on a printed page; empty when the pass shows none.
+    gfx::Rect ContourLegendArea();
+    // The font of the legend on a printed page: the printer's label face at
+    // 8 points of the surface.
+    gfx::Font PageLegendFont(const gfx::Canvas& page) const;
     // RotMatrix from ModelRotAngles, and the outline box of the model extents
     // as element 0 in the node slots NodeCount + 4 .. NodeCount + 11.
     void SetRotationMatrix();
@@ -389,6 +399,9 @@ public:
     std::int32_t CharHeight = 0;          // pixel height of "N" in the surface's font
     std::int32_t SymbolUnit = 2;          // the surface's pixels per inch / 50
     std::uint8_t PrinterOrientation = 2;  // 1 portrait, 2 landscape
+    // While a page that shows the contour legend is drawn: the top left of
+    // its heading (logical units, y up).
+    std::optional<std::array<float, 2>> PageLegendAt;
 
     // Opens a pass on DrawTarget: kind 0 screen, 1 printer. False, with nothing
     // opened, when there is no surface.

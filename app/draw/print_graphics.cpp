@@ -295,6 +295,16 @@ void Graphics::PrintGraphics()
             DrawDC = DrawTarget;
             SymbolUnit = PageUnit(*DrawTarget);
             ReserveTitleBand(v, PrinterOrientation == 2, SymbolUnit);
+            // The legend's place is known before the picture, so that no
+            // value label is placed where it will be written.
+            PageLegendAt.reset();
+            if (v.ViewResultCase >= 0 && hooks.DrawContourLegend &&
+                (v.ViewPlotKind > 19 ||
+                 (v.ViewPlotKind < 7 && v.ViewPlotItem > 1 && results.BeamStressContours == 1) ||
+                 (v.ViewPlotKind == 9 && results.URContours == 1))) {
+                PageLegendAt = {landscape ? v.PlotLeft + 0.03f * sw : v.PlotLeft + 0.07f * sw,
+                                landscape ? v.PlotTop + 0.07f * sh : v.PlotTop + 0.03f * sh};
+            }
 
             SelectLabelFont(s.PrinterFontName, s.PrinterFontSize);
             if (!BeginDraw(1)) {
@@ -322,18 +332,8 @@ void Graphics::PrintGraphics()
         if (results.FreeEdgeCheck == 1) {
             DrawFreeEdgeList(FreeEdgeList());
         }
-        if (v.ViewResultCase >= 0 && hooks.DrawContourLegend) {
-            const float x = landscape ? v.PlotLeft + 0.03f * sw : v.PlotLeft + 0.07f * sw;
-            const float y = landscape ? v.PlotTop + 0.07f * sh : v.PlotTop + 0.03f * sh;
-            if (v.ViewPlotKind > 19) {
-                hooks.DrawContourLegend(2, x, y);
-            }
-            if (v.ViewPlotKind < 7 && v.ViewPlotItem > 1 && results.BeamStressContours == 1) {
-                hooks.DrawContourLegend(2, x, y);
-            }
-            if (v.ViewPlotKind == 9 && results.URContours == 1) {
-                hooks.DrawContourLegend(2, x, y);
-            }
+        if (PageLegendAt) {
+            hooks.DrawContourLegend(2, (*PageLegendAt)[0], (*PageLegendAt)[1]);
         }
         gfx::Font small;
         small.face = gfx::FaceFor("Arial");
@@ -364,6 +364,7 @@ void Graphics::PrintGraphics()
     }
 
     // The screen state, in full.
+    PageLegendAt.reset();
     DrawDC = nullptr;
     SavedDC = 0;
     ClipRegion = 0;

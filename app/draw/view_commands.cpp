@@ -276,6 +276,44 @@ gfx::Size Graphics::ContourLegendRoom()
     return {std::max(kContourLegendBox.cx, content.cx), std::max(kContourLegendBox.cy, content.cy)};
 }
 
+gfx::Rect Graphics::ContourLegendArea()
+{
+    if (DrawDC == nullptr || !hooks.ContourLegendExtent) {
+        return {};
+    }
+    gfx::Canvas& dc = *DrawDC;
+    if (PassKind == 1) {
+        // The page writes its legend where the print placed it, in its own
+        // font, without a box.
+        if (!PageLegendAt) {
+            return {};
+        }
+        dc.SaveState();
+        dc.SetFont(PageLegendFont(dc));
+        const gfx::Size size = hooks.ContourLegendExtent(dc);
+        dc.RestoreState();
+        const std::int32_t x = RoundHalfEven((*PageLegendAt)[0]);
+        const std::int32_t y = -RoundHalfEven((*PageLegendAt)[1]);
+        return {x, y, x + size.cx, y + size.cy};
+    }
+    const gfx::Size size = ContourLegendRoom();
+    if (size.cx <= 0) {
+        return {};
+    }
+    // The surface's top left corner in the pass's pixels.
+    const gfx::Point o = dc.Current().origin;
+    const gfx::Point at{o.x + kContourLegendCorner.x, o.y + kContourLegendCorner.y};
+    return {at.x, at.y, at.x + size.cx, at.y + size.cy};
+}
+
+gfx::Font Graphics::PageLegendFont(const gfx::Canvas& page) const
+{
+    gfx::Font font;
+    font.face = gfx::FaceFor(s.PrinterFontName);
+    font.height = gfx::FontHeightForPoints(8, page.DpiY());
+    return font;
+}
+
 void Graphics::DrawModel()
 {
     const views::ViewRecord& v = View();

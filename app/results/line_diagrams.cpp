@@ -596,13 +596,16 @@ void LineDiagrams::EnsureRoom()
         room_.Take(r);
     }
     // Kept clear: the caption strip along the bottom, the axis triad's
-    // corner below left, and the legend box above left when one is shown.
+    // corner below left, and the contour legend where it stands, as large
+    // as it is drawn, with a border's margin.
     room_.Take({winLeft, winBottom - 2 * ch, winRight, winBottom});
     if (v.CsysTriadDisplay == 1 || v.OrientTriadDisplay == 1) {
         room_.Take({winLeft, winBottom - 45 * u, winLeft + 45 * u, winBottom});
     }
-    if (v.ViewPlotKind < 7 && v.ViewPlotItem > 1 && g.results.BeamStressContours == 1) {
-        room_.Take({winLeft, winTop, winLeft + 80, winTop + 190});
+    if (const gfx::Rect legend = g.ContourLegendArea(); !legend.Empty()) {
+        const std::int32_t margin = std::max(2, u / 2);
+        room_.Take(
+            {legend.left - margin, legend.top - margin, legend.right + margin, legend.bottom + margin});
     }
     // A minus sign under a support, an arrow head or a triad's letter would
     // turn the value round.

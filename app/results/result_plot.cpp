@@ -1253,9 +1253,7 @@ void ResultPlot::DrawContourLegend(std::int32_t mode, float x0, float y0)
         }
         x = draw::RoundHalfEven(x0);
         y = -draw::RoundHalfEven(y0);
-        gfx::Font font = surface->Current().font;
-        font.height = gfx::FontHeightForPoints(8, surface->DpiY());
-        surface->SetFont(font);
+        surface->SetFont(g.PageLegendFont(*surface));
     }
     gfx::Canvas& dc = *surface;
     const shell::ColourScheme& cs = s.colours;

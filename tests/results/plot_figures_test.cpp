@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -28,6 +29,7 @@ namespace {
 using namespace results;
 namespace fs = std::filesystem;
 using results_testing::Generated;
+using results_testing::GrowingLegendHost;
 using results_testing::ResultRedraw;
 
 // A value label as drawn: its text, number and box (logical pixels).
@@ -36,7 +38,8 @@ struct Label {
     double value = 0;
     double unit = 0;  // one unit of the last digit shown
     gfx::Rect box;
-    bool seen = true;  // wholly inside the clip region it was drawn in
+    gfx::Point origin;  // the surface's top left corner in the box's pixels
+    bool seen = true;   // wholly inside the clip region it was drawn in
 };
 
 // The number a label or caption shows at the start of `text`, and one unit
@@ -80,6 +83,7 @@ std::vector<Label> Labels(const gfx::Recorder& canvas, gfx::Colour colour)
         const gfx::Size size = e.extent;
         l.text = e.text;
         l.box = {e.points[0].x, e.points[0].y, e.points[0].x + size.cx, e.points[0].y + size.cy};
+        l.origin = e.state.origin;
         if (const gfx::Canvas::Clip& c = e.state.clip; c.active) {
             const gfx::Point o = e.state.origin;
             const gfx::Rect d{l.box.left - o.x, l.box.top - o.y, l.box.right - o.x, l.box.bottom - o.y};
@@ -540,6 +544,16 @@ std::vector<MemberFigures> FramePlotFigures(const ResultRedraw& m, const results
     return own;
 }
 
+// Values labelled at 4 points, and the page printed to `page`.
+void LabelledAndPrintable(ResultRedraw& m, std::unique_ptr<gfx::Recorder>& page)
+{
+    m.session.plot.ShowMagnitudes = 1;
+    m.session.plot.DiagramPoints = 4;
+    m.g.OpenPrinter = drawtest::RecorderPrinter(page);
+    drawtest::WriteSaveStamp(m.store.ModelPath);
+    m.session.TaskMode = shell::kTaskOutputResults;
+}
+
 // Views where room runs short (a window a quarter wide, a tall strip, one
 // of four tiled views, a small square, and a frame of many members at full
 // size) against every kind of diagram: each label stands beside the member
@@ -569,12 +583,8 @@ TEST(PlotFigures, CrowdedViewsLabelEachMemberBesideItself)
         Generated gen({{1, option}});
         ASSERT_EQ(gen.status, 0) << view.name;
         ResultRedraw m(gen, 15, view.size);
-        m.session.plot.ShowMagnitudes = 1;
-        m.session.plot.DiagramPoints = 4;
         std::unique_ptr<gfx::Recorder> page;
-        m.g.OpenPrinter = drawtest::RecorderPrinter(page);
-        drawtest::WriteSaveStamp(m.store.ModelPath);
-        m.session.TaskMode = shell::kTaskOutputResults;
+        LabelledAndPrintable(m, page);
         for (const SpanPlot& plot : plots) {
             const std::string where = std::string(view.name) + ", " + plot.name;
             m.g.results.BeamStressContours = plot.contours;
@@ -592,6 +602,117 @@ TEST(PlotFigures, CrowdedViewsLabelEachMemberBesideItself)
             page.reset();
         }
     }
+}
+
+// The boxes overlap.
+bool Overlap(const gfx::Rect& a, const gfx::Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// A long heading makes the legend larger than its standard box. After a
+// zoom, or a zoom and pans, brings members to the corner it stands in, no
+// value label stands under the box as the view shows it, nor under the
+// legend written on the printed page, in crowded views of every stress
+// plotted as contours.
+TEST(PlotFigures, NoLabelStandsUnderTheLegend)
+{
+    struct View {
+        const char* name;
+        gfx::Size size;
+    };
+    const View views[] = {{"a tall strip", {285, 920}},
+                          {"a window a quarter wide", {289, 600}},
+                          {"one of four tiled views", {400, 300}},
+                          {"a small square", {240, 240}}};
+    struct Plot {
+        const char* name;
+        std::int16_t kind, item;
+        const char* heading;
+    };
+    const Plot plots[] = {{"axial stress", 1, 2, "Axial Stress"},
+                          {"bending stress", 3, 2, "Bending Stress: Sbz"},
+                          {"von Mises stress", 6, 2, "Von-Mises Stress"}};
+    struct Move {
+        const char* name;
+        std::vector<std::int16_t> codes;  // view commands after the X-Y view's fit
+    };
+    const Move moves[] = {{"zoomed in", {3}},
+                          {"zoomed in and panned", {3, 13, 11}},
+                          {"panned", {13, 11}},
+                          {"zoomed in and panned up and left", {3, 10, 12}},
+                          {"panned up and left", {10, 12, 10}}};
+    Generated gen({{1, "--random 21 --members 7"}});
+    ASSERT_EQ(gen.status, 0);
+    int screenLabels = 0, pageLabels = 0;
+    for (const View& view : views) {
+        ResultRedraw m(gen, 15, view.size);
+        GrowingLegendHost host(&m.canvas);
+        m.g.host = &host;
+        m.g.results.BeamStressContours = 1;
+        std::unique_ptr<gfx::Recorder> page;
+        LabelledAndPrintable(m, page);
+        views::ViewRecord& v = m.session.views[0];
+        for (const Plot& plot : plots) {
+            for (const Move& move : moves) {
+                const std::string where = std::string(view.name) + ", " + plot.name + ", " + move.name;
+                v.ViewPlotKind = plot.kind;
+                v.ViewPlotItem = plot.item;
+                m.store.view.ResultsShown = 2;
+                m.session.ContourOnDeformed = 0;
+                m.session.plot.PlotCaption = plot.heading;
+                m.session.plot.LegendView = 0;
+                m.g.ViewCommand(15);
+                for (const std::int16_t code : move.codes) {
+                    m.canvas.Clear();
+                    m.g.ViewCommand(code);
+                }
+                ASSERT_TRUE(host.box) << where;
+                const gfx::Size box = host.box->SurfaceSize();
+                ASSERT_GT(box.cx, draw::kContourLegendBox.cx) << where << ": the heading widens the box";
+                for (const Label& l : Labels(m.canvas, m.session)) {
+                    ++screenLabels;
+                    const gfx::Point at{l.origin.x + draw::kContourLegendCorner.x,
+                                        l.origin.y + draw::kContourLegendCorner.y};
+                    const gfx::Rect legend{at.x, at.y, at.x + box.cx, at.y + box.cy};
+                    EXPECT_FALSE(Overlap(l.box, legend))
+                        << where << ": " << l.text << " at " << l.box.left - l.origin.x << ","
+                        << l.box.top - l.origin.y << " under the legend box " << box.cx << "x" << box.cy;
+                }
+                // The page's legend: its heading and the n + 3 texts written
+                // after it (the levels and the extremes met).
+                m.g.PrintGraphics();
+                ASSERT_TRUE(page) << where;
+                const int lines = std::clamp(int(m.session.colours.ContourCount), 1, 20) + 4;
+                std::optional<gfx::Rect> legend;
+                int read = 0;
+                for (const gfx::Recorder::Entry& e : page->OfKind("text")) {
+                    const gfx::Rect r{e.points[0].x, e.points[0].y, e.points[0].x + e.extent.cx,
+                                      e.points[0].y + e.extent.cy};
+                    if (!legend && e.text == plot.heading) {
+                        legend = r;
+                        read = 1;
+                    } else if (legend && read < lines) {
+                        legend =
+                            gfx::Rect{std::min(legend->left, r.left), std::min(legend->top, r.top),
+                                      std::max(legend->right, r.right), std::max(legend->bottom, r.bottom)};
+                        ++read;
+                    }
+                }
+                ASSERT_TRUE(legend) << where << ": the page has no legend headed " << plot.heading;
+                for (const Label& l : PageLabels(*page)) {
+                    ++pageLabels;
+                    EXPECT_FALSE(Overlap(l.box, *legend))
+                        << where << ", printed: " << l.text << " at " << l.box.left << "," << l.box.top
+                        << " under the legend " << legend->left << "," << legend->top << " " << legend->right
+                        << "," << legend->bottom;
+                }
+                page.reset();
+            }
+        }
+    }
+    EXPECT_GT(screenLabels, 0);
+    EXPECT_GT(pageLabels, 0);
 }
 
 // ---- random frames --------------------------------------------------------------------------------

@@ -44,6 +44,7 @@ namespace {
 using namespace results;
 namespace fs = std::filesystem;
 using results_testing::Generated;
+using results_testing::GrowingLegendHost;
 using results_testing::ResultRedraw;
 
 // The automatic scale of a maximum on a surface 800 wide at view scale 100.
@@ -1447,22 +1448,6 @@ TEST(ContourPlot, ABeamStressLegendSpansItsOwnStressAndReadsWhole)
         }
     }
 }
-
-// A legend box made as large as the legend asks, on a recorder of its own.
-struct GrowingLegendHost : draw::SurfaceHost {
-    using draw::SurfaceHost::SurfaceHost;
-    gfx::Canvas* ContourLegendCanvas(int view) override { return FitContourLegend(view, {0, 0}); }
-    gfx::Canvas* FitContourLegend(int, gfx::Size least) override
-    {
-        const gfx::Size size{std::max(least.cx, draw::kContourLegendBox.cx),
-                             std::max(least.cy, draw::kContourLegendBox.cy)};
-        if (!box || box->SurfaceSize().cx != size.cx || box->SurfaceSize().cy != size.cy) {
-            box = std::make_unique<gfx::Recorder>(size, 96);
-        }
-        return box.get();
-    }
-    std::unique_ptr<gfx::Recorder> box;
-};
 
 // The legend box stands over the view's top left corner (2 pixels down): its
 // heading and texts are read whole in it, and the fit of every view command

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +27,22 @@ namespace results_testing {
 
 using results::ResultPlot;
 using results::ResultsState;
+
+// A legend box made as large as the legend asks, on a recorder of its own.
+struct GrowingLegendHost : draw::SurfaceHost {
+    using draw::SurfaceHost::SurfaceHost;
+    gfx::Canvas* ContourLegendCanvas(int view) override { return FitContourLegend(view, {0, 0}); }
+    gfx::Canvas* FitContourLegend(int, gfx::Size least) override
+    {
+        const gfx::Size size{std::max(least.cx, draw::kContourLegendBox.cx),
+                             std::max(least.cy, draw::kContourLegendBox.cy)};
+        if (!box || box->SurfaceSize().cx != size.cx || box->SurfaceSize().cy != size.cy) {
+            box = std::make_unique<gfx::Recorder>(size, 96);
+        }
+        return box.get();
+    }
+    std::unique_ptr<gfx::Recorder> box;
+};
 
 // The generated frame or plate patch with case 1 open as the main program
 // opens it (header, then the scan), drawn on a recorder with the legend box
