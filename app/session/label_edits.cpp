@@ -282,7 +282,13 @@ std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::st
         const std::string name = std::filesystem::path(path).filename().string();
         if (const std::optional<std::string> now = Bytes(path); now != r.left) {
             std::string text = name + ": changed since the model was saved";
-            const std::vector<std::string> missing = LinesMissing(r.wanted, now);
+            // Only what the save took out is the Undo's to give back; a line
+            // the save left and the user changed since stays the user's.
+            std::string takenOut;
+            for (const std::string& l : LinesMissing(r.wanted, r.left)) {
+                takenOut += l + "\n";
+            }
+            const std::vector<std::string> missing = LinesMissing(takenOut, now);
             if (!missing.empty()) {
                 text += "; the lines to put back:";
                 for (const std::string& l : missing) {

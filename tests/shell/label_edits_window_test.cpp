@@ -629,7 +629,8 @@ TEST_F(LabelEditsWindow, CommandsThatEndTheUndoHistorySaySo)
 }
 
 // A give-back that finds its file changed since the save names, with the
-// file, the lines the user must put back.
+// file, the lines the user must put back: those the save took out, never a
+// line the save left that the user has changed since.
 TEST(FileRestore, AFileChangedSinceTheSaveNamesTheLinesToPutBack)
 {
     const fs::path folder = fs::temp_directory_path() / ("restore-" + std::to_string(::getpid()));
@@ -637,7 +638,7 @@ TEST(FileRestore, AFileChangedSinceTheSaveNamesTheLinesToPutBack)
     const std::string left = "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n";
     {
         std::ofstream out(folder / "lt.L1", std::ios::binary);
-        out << left << "NF,2,500\r\n";
+        out << "LCASE,1\r\nUDL,3,0,-2000,0,1\r\nEND OF FILE\r\nNF,2,500\r\n";
     }
     shell::FileRestores restores;
     restores[(folder / "lt.L1").string()] = {
