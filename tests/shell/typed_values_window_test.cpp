@@ -18,6 +18,7 @@
 #include "app/loads/load_lists.h"
 #include "app/loads/node_load_fields.h"
 #include "app/model/store/model_store.h"
+#include "app/session/session.h"
 #include "tests/shell/kit_windows.h"
 #include "ui/field_kit.h"
 
@@ -32,16 +33,17 @@ struct TypedRow {
     std::vector<std::pair<const char*, const char*>> typed;
     const char* button;  // the main button, by name
     StoredValues expected;
-    std::function<StoredValues(const model::ModelStore&)> stored;
+    std::function<StoredValues(const shell::Session&)> stored;
     // Boxes of the window whose value is not stored by the main button (the
     // count of codes; the element attached, read only when ticked).
     std::set<std::string> untyped = {};
 };
 
 // The last entry of a node load list: the node, then its values.
-std::function<StoredValues(const model::ModelStore&)> LastStoredNodeLoad(loads::NodeLoadKind kind)
+std::function<StoredValues(const shell::Session&)> LastStoredNodeLoad(loads::NodeLoadKind kind)
 {
-    return [kind](const model::ModelStore& st) {
+    return [kind](const shell::Session& s) {
+        const model::ModelStore& st = s.store;
         StoredValues out;
         for (int k = 1; auto f = loads::StoredNodeLoad(st, kind, k); ++k) {
             out = {float(f->node)};
@@ -53,10 +55,11 @@ std::function<StoredValues(const model::ModelStore&)> LastStoredNodeLoad(loads::
 
 // The last entry of an element load list (for the thermal row, element
 // `element`): the element, its values, its option.
-std::function<StoredValues(const model::ModelStore&)> LastStoredElemLoad(loads::ElemLoadKind kind,
-                                                                         int element = 0)
+std::function<StoredValues(const shell::Session&)> LastStoredElemLoad(loads::ElemLoadKind kind,
+                                                                      int element = 0)
 {
-    return [kind, element](const model::ModelStore& st) {
+    return [kind, element](const shell::Session& s) {
+        const model::ModelStore& st = s.store;
         StoredValues out;
         const auto put = [&out](const loads::ElemLoadFields& f) {
             out = {float(f.element)};
@@ -102,7 +105,8 @@ TEST_F(TypedValuesWindow, EveryBoxTypedIsStoredAsTyped)
           {"txtNODCORD(2)", "1.5e3"}},
          "Command2",
          {1, 12.5f, 2, 1500},
-         [](const model::ModelStore& st) {
+         [](const shell::Session& s) {
+             const model::ModelStore& st = s.store;
              return st.NodeCount >= 5
                         ? StoredValues{float(st.NodeDefined[5] != 0), st.NodeX[5], st.NodeY[5], st.NodeZ[5]}
                         : StoredValues{};
@@ -124,7 +128,8 @@ TEST_F(TypedValuesWindow, EveryBoxTypedIsStoredAsTyped)
           {"txtNODE(10)", "0"}},
          "Command2(0)",
          {1, 4, 3, 12.5f, 1, 1, 1, 1},
-         [](const model::ModelStore& st) {
+         [](const shell::Session& s) {
+             const model::ModelStore& st = s.store;
              return st.ElementCount >= 4
                         ? StoredValues{float(st.ElemNode1[4]), float(st.ElemNode2[4]), float(st.ElemNode3[4]),
                                        st.ElemRot[4],          float(st.ElemGeom[4]),  float(st.ElemMat[4]),
@@ -142,7 +147,8 @@ TEST_F(TypedValuesWindow, EveryBoxTypedIsStoredAsTyped)
           {"txtPROP(15)", "512.5"}},
          "Command2",
          {2.1e11f, 0.25f, 8.5e10f, 1.15e-5f, 7800, 355, 512.5f},
-         [](const model::ModelStore& st) {
+         [](const shell::Session& s) {
+             const model::ModelStore& st = s.store;
              return StoredValues{st.MatE[1],       st.MatNu[1],    st.MatG[1],       st.MatAlpha[1],
                                  st.MatDensity[1], st.MatYield[1], st.MatUltimate[1]};
          },
@@ -159,7 +165,8 @@ TEST_F(TypedValuesWindow, EveryBoxTypedIsStoredAsTyped)
           {"txtCODE(3)", "2."}},
          "Command2",
          {12.5f, 2, 1500, 2.5e7f, 0.5f, 3, 3, 2},
-         [](const model::ModelStore& st) {
+         [](const shell::Session& s) {
+             const model::ModelStore& st = s.store;
              StoredValues out;
              if (st.CouplePropCount >= 1) {
                  for (int j = 1; j <= 6; ++j) {
@@ -241,6 +248,32 @@ TEST_F(TypedValuesWindow, EveryBoxTypedIsStoredAsTyped)
          "Command2",
          {1, 12.5f, 2e5f, -4, 1500, 0},
          LastStoredElemLoad(ElemLoadKind::Thermal, 1)},
+        {"frmSCALE",
+         {{"txtSCALE(0)", "12.5"},
+          {"txtSCALE(1)", "2."},
+          {"txtSCALE(2)", "1.5e3"},
+          {"txtSCALE(3)", "0.25"},
+          {"txtSCALE(4)", "+3"},
+          {"txtSCALE(5)", "2.5E-2"},
+          {"txtSCALE(6)", "+21"},
+          {"txtSCALE(7)", "3."},
+          {"txtRelN", "+3"}},
+         "Command1(1)",
+         {12.5f, 2, 1500, 0.25f, 3, 0.025f, 21, 3, 3},
+         [](const shell::Session& s) {
+             const results::ResultPlotState& p = s.plot;
+             StoredValues out(p.PlotScaleFactors.begin(), p.PlotScaleFactors.begin() + 6);
+             out.insert(out.end(),
+                        {float(p.DiagramPoints + 1), float(s.store.view.ETableNumber), float(s.DeflRefNode)});
+             return out;
+         }},
+        {"frmContour",
+         {{"txtSCALE(0)", "1.5e3"}, {"txtSCALE(1)", "-12.5"}, {"txtSCALE(2)", "+9"}},
+         "Command1(1)",
+         {1500, -12.5f, 9},
+         [](const shell::Session& s) {
+             return StoredValues{s.plot.LegendMax, s.plot.LegendMin, float(s.colours.ContourCount)};
+         }},
     };
     for (const TypedRow& r : rows) {
         SCOPED_TRACE(r.form);
@@ -271,7 +304,7 @@ TEST_F(TypedValuesWindow, EveryBoxTypedIsStoredAsTyped)
             QTest::mouseClick(button, Qt::LeftButton);
             QApplication::processEvents();
         });
-        const StoredValues stored = r.stored(mdiStore);
+        const StoredValues stored = r.stored(mdi->session());
         if (stored.size() != r.expected.size()) {
             ADD_FAILURE() << stored.size() << " values stored, " << r.expected.size() << " typed";
             continue;
@@ -279,6 +312,43 @@ TEST_F(TypedValuesWindow, EveryBoxTypedIsStoredAsTyped)
         for (std::size_t i = 0; i < stored.size(); ++i) {
             EXPECT_FLOAT_EQ(stored[i], r.expected[i]) << "value " << i;
         }
+    }
+}
+
+// A box whose setting is a whole number refuses a fraction as it is left,
+// and the main button stores nothing of it (never the number rounded).
+TEST_F(TypedValuesWindow, AFractionInAWholeSettingIsRefusedNotRounded)
+{
+    struct Refused {
+        const char* form;
+        const char* box;
+        const char* text;
+        const char* button;
+        std::function<float(const shell::Session&)> stored;
+    };
+    const Refused rows[] = {
+        {"frmSCALE", "txtSCALE(7)", "2.5", "Command1(1)",
+         [](const shell::Session& s) { return float(s.store.view.ETableNumber); }},
+        {"frmSCALE", "txtSCALE(7)", "1.5e0", "Command1(1)",
+         [](const shell::Session& s) { return float(s.store.view.ETableNumber); }},
+    };
+    for (const Refused& r : rows) {
+        SCOPED_TRACE(std::string(r.form) + " " + r.box + " " + r.text);
+        const float before = r.stored(mdi->session());
+        WithWindow(WindowOf(r.form), [&](QWidget* w) {
+            auto* box = w->findChild<ui::NumberBox*>(QString::fromLatin1(r.box));
+            ASSERT_NE(box, nullptr);
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, QString::fromLatin1(r.text));
+            QTest::keyClick(box, Qt::Key_Tab);
+            EXPECT_FALSE(box->HeldRefusal().isEmpty());
+            QTest::mouseClick(w->findChild<QAbstractButton*>(QString::fromLatin1(r.button)), Qt::LeftButton);
+            QApplication::processEvents();
+        });
+        EXPECT_EQ(r.stored(mdi->session()), before);
+        // The window closed is deleted before the next row opens it again.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
