@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include <array>
 #include <functional>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "app/loads/load_lists.h"
 #include "app/loads/node_load_fields.h"
+#include "app/loads/property_load_lines.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
 #include "tests/shell/kit_windows.h"
@@ -31,7 +33,7 @@ struct TypedRow {
     const char* form;
     // Box name and the text typed into it, in turn.
     std::vector<std::pair<const char*, const char*>> typed;
-    const char* button;  // the main button, by name
+    const char* button;  // the main button, by name or caption
     StoredValues expected;
     std::function<StoredValues(const shell::Session&)> stored;
     // Boxes of the window whose value is not stored by the main button (the
@@ -153,6 +155,48 @@ TEST_F(TypedValuesWindow, EveryBoxTypedIsStoredAsTyped)
                                  st.MatDensity[1], st.MatYield[1], st.MatUltimate[1]};
          },
          {"txtCODE(1)"}},
+        {"frmGEOMPROP",
+         {{"txtCODE(0)", "+1"},
+          {"txtPROPD(0)", "0.2191"},
+          {"txtPROPD(1)", "8.2e-3"},
+          {"txtPROP(0)", "5.42e-3"},
+          {"txtPROP(1)", "2.96e-5"},
+          {"txtPROP(2)", "3.5e-5"},
+          {"txtPROP(3)", "5.92e-5"},
+          {"txtPROP(6)", "12.5"},
+          {"txtPROP(4)", "2.5e-3"},
+          {"txtPROP(5)", "2."},
+          {"txtPROPD(2)", "0.1"},
+          {"txtPROPD(3)", "-0.05"},
+          {"txtPROPD(4)", ".125"},
+          {"txtPROPD(5)", "0.05"},
+          {"txtPROPD(6)", "-0.1"},
+          {"txtPROPD(7)", "2.5e-2"},
+          {"txtPROPD(8)", "-0.125"},
+          {"txtPROPD(9)", "-.05"},
+          // "Desig" opens once a value is typed.
+          {"txtCODE(1)", "254."}},
+         "Command2",
+         {5.42e-3f, 2.96e-5f, 3.5e-5f, 5.92e-5f, 2.5e-3f, 2, 12.5f, 0.2191f, 8.2e-3f, 0.1f, -0.05f, 0.125f,
+          0.05f, -0.1f, 0.025f, -0.125f, -0.05f, 254},
+         [](const shell::Session& s) {
+             const model::ModelStore& st = s.store;
+             StoredValues out{st.GeomArea[1],
+                              st.GeomIz[1],
+                              st.GeomIy[1],
+                              st.GeomJ[1],
+                              st.GeomShearAreaY[1],
+                              st.GeomShearAreaZ[1],
+                              st.GeomTorsionStressMod[1],
+                              st.GeomOD[1],
+                              st.GeomWall[1]};
+             for (int k = 1; k <= 4; ++k) {
+                 out.insert(out.end(), {st.GeomStressPtY(k, 1), st.GeomStressPtZ(k, 1)});
+             }
+             out.push_back(float(st.GeomDesig[1]));
+             return out;
+         },
+         {"txtCODE(2)"}},
         {"frmSPRGPROP",
          {{"txtCODE(0)", "1"},
           {"txtPROP(0)", "12.5"},
@@ -248,6 +292,20 @@ TEST_F(TypedValuesWindow, EveryBoxTypedIsStoredAsTyped)
          "Command2",
          {1, 12.5f, 2e5f, -4, 1500, 0},
          LastStoredElemLoad(ElemLoadKind::Thermal, 1)},
+        {"frmPROPLOADS",
+         {{"txtCODE(0)", "+1"},
+          {"txtPROP(0)", "12.5"},
+          {"txtPROP(1)", "-2."},
+          {"txtPROP(2)", "1.5e3"},
+          {"txtPROP(3)", "2.5E1"},
+          {"txtPROP(4)", "3.5e5"},
+          {"txtPROP(5)", ".5"}},
+         "Enter/Add to Table",
+         {12.5f, -2, 1500, 25, 3.5e5f, 0.5f},
+         [](const shell::Session& s) {
+             const std::array<float, 6> v = loads::ReadPropLoads(s.store, 1).Values;
+             return StoredValues(v.begin(), v.end());
+         }},
         {"frmSCALE",
          {{"txtSCALE(0)", "12.5"},
           {"txtSCALE(1)", "2."},
@@ -300,6 +358,11 @@ TEST_F(TypedValuesWindow, EveryBoxTypedIsStoredAsTyped)
                 }
             }
             auto* button = w->findChild<QAbstractButton*>(QString::fromLatin1(r.button));
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+                if (button == nullptr && b->text() == QString::fromLatin1(r.button)) {
+                    button = b;
+                }
+            }
             ASSERT_NE(button, nullptr);
             QTest::mouseClick(button, Qt::LeftButton);
             QApplication::processEvents();
