@@ -414,11 +414,11 @@ bool NumberBox::Commit()
             }
         }
     }
-    // A whole number taken in another form is shown as the number it is, so
-    // that whatever reads the box reads it plainly.
+    // A whole number taken in another form ("1.", "1E3", "+30") is shown as
+    // the number it is, so that whatever reads the box reads it plainly.
     if (const std::optional<double> v = Value(); kind_ == BoxKind::Whole && !reader_ && v &&
                                                  std::fabs(*v) < 1e15 &&
-                                                 t.find_first_of(".Ee") != std::string::npos) {
+                                                 t.find_first_of(".Ee+") != std::string::npos) {
         t = std::to_string(static_cast<long long>(*v));
     }
     if (leaveCheck_) {

@@ -1,12 +1,14 @@
 #include "app/input/coord_system_edit.h"
 
-#include <cctype>
+#include <algorithm>
+#include <cmath>
 
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/element_axes.h"
 #include "app/session/controls.h"
 #include "app/session/session.h"
 #include "app/session/status_line.h"
+#include "common/field_reader.h"
 #include "common/text.h"
 
 namespace input {
@@ -20,29 +22,24 @@ bool Defined(const model::ModelStore& store, int n)
     return store.CoordSysTable(n, 9) != 0.0f;
 }
 
-// The whole number at the start of a text, after blanks and an optional
-// sign, as far as its digits go ("6  Cartesian" is 6); nullopt when it has no
-// digit. A number of more than nine digits is taken as 999999999.
+// The whole number a "System No" text names: its first field, up to a blank
+// as the list's entries are written ("6  Cartesian" is 6), read as the field
+// reader reads a whole number ("+12", "12." and "1.2E1" are 12); nullopt for
+// a blank, a word or a fraction. A number beyond nine digits is taken as
+// 999999999 (its sign kept).
 std::optional<std::int32_t> WholeNumber(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::int32_t v = 0;
-    std::size_t digits = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0; ++i, ++digits) {
-        v = digits < 9 ? v * 10 + (text[i] - '0') : 999999999;
-    }
-    if (digits == 0) {
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
         return std::nullopt;
     }
-    return negative ? -v : v;
+    const std::size_t end = text.find(' ', start);
+    const std::optional<double> v =
+        common::ReadNumberField(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (!v || std::trunc(*v) != *v) {
+        return std::nullopt;
+    }
+    return std::int32_t(std::clamp(*v, -999999999.0, 999999999.0));
 }
 
 void SetActive(shell::Session& s, std::int16_t n)
@@ -94,8 +91,8 @@ std::vector<std::string> CsysListEntries(const model::ModelStore& store)
 
 std::int16_t ListedSystemNumber(std::string_view text)
 {
-    const auto v = WholeNumber(text.substr(0, 2));
-    return v ? std::int16_t(*v) : std::int16_t(0);
+    const auto v = WholeNumber(text);
+    return v ? std::int16_t(std::clamp<std::int32_t>(*v, -32768, 32767)) : std::int16_t(0);
 }
 
 std::optional<std::int16_t> CoordTypeKind(std::string_view text)

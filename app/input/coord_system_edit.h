@@ -23,8 +23,9 @@ namespace input {
 // "  3-Node" and its kind right-aligned in two.
 std::vector<std::string> CsysListEntries(const model::ModelStore& store);
 
-// The number in the first two characters of a "System No" text (0 when
-// they hold none), as the list entries give it.
+// The number of a "System No" text: its first field, as the list entries
+// give it ("7  Cylindrical"), or a whole number typed in any form the boxes
+// take ("+12", "12.", "1.2E1"); 0 when it holds none.
 std::int16_t ListedSystemNumber(std::string_view text);
 
 // The kind that a "Coord Type" text names: its first field (up to a blank),

@@ -92,6 +92,34 @@ TEST_F(CoordSystemTest, CreateRefusesBadNumbersAndTypes)
     }
 }
 
+// A "System No" typed in any whole form the boxes take names that system,
+// in the list's reading and in Create alike; a fraction names none.
+TEST_F(CoordSystemTest, ASystemNumberInEveryWholeFormNamesItsSystem)
+{
+    const std::pair<const char*, int> rows[] = {
+        {"12", 12},
+        {"+12", 12},
+        {"12.", 12},
+        {"1.2E1", 12},
+        {" 12 ", 12},
+        {"+7", 7},
+        {"7  Cylindrical  3-Node 1", 7},
+        {"12  Conical ", 12},
+        {"2.5", 0},
+        {"1x", 0},
+        {"", 0},
+    };
+    for (const auto& [text, number] : rows) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(input::ListedSystemNumber(text), number);
+        if (number >= 6) {
+            store.InitModelStore();
+            ASSERT_EQ(CreateCoordSystem(s, Cartesian(text, 1, 2, 3)), CreateResult::Created);
+            EXPECT_EQ(store.CoordSysTable(number, 9), 1.0f);
+        }
+    }
+}
+
 TEST_F(CoordSystemTest, RedefineRepositionsOrKeepsNodesInSpace)
 {
     for (Answer reposition : {Answer::Yes, Answer::No}) {

@@ -351,6 +351,31 @@ TEST_F(RunDialogs, NonLinearOptionsAreCheckedAndWritten)
     EXPECT_EQ(ReadText(user / "frame.UPT").substr(0, 17), " 0 \r\n 0 \r\n.01\r\n20");
 }
 
+// Values typed as an engineer types them reach the option file as the
+// values typed: whole boxes "+30" and "4.", real boxes "2.5e-2", ".5E-6".
+TEST_F(RunDialogs, TypedOptionValuesAreWrittenAsTyped)
+{
+    session->AnalysisType = 3;
+    {
+        FrmNONLIN1 d(*session, nullptr);
+        d.show();
+        const std::pair<ui::NumberBox*, const char*> typed[] = {{d.txtCONVERGE[0], "2.5e-2"},
+                                                                {d.txtITER[0], "+30"},
+                                                                {d.txtITER[1], "4."},
+                                                                {d.txtCONVERGE[1], ".5E-6"}};
+        for (const auto& [box, text] : typed) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(text));
+            EXPECT_TRUE(box->Commit()) << text;
+        }
+        QTest::mouseClick(d.cmdACCEPT, Qt::LeftButton);
+        EXPECT_TRUE(prompter.Messages().empty()) << prompter.Messages().front();
+    }
+    EXPECT_EQ(ReadText(user / "frame.UPI"),
+              " 0 \r\n 0 \r\n2.5E-2\r\n30\r\n4\r\n 3 \r\n 0 \r\n.5E-6\r\n0\r\n0\r\n0\r\n0\r\n");
+}
+
 // An option file with a line the reader refuses: the dialog names the file
 // and the line, and shows the user's values of the other lines.
 TEST_F(RunDialogs, ARefusedOptionLineIsNamedAndTheOtherValuesShown)

@@ -224,7 +224,7 @@ void FrmCoord::Create()
         return;
     }
     active_->setEnabled(true);
-    const QString n = QString::number(input::ListedSystemNumber(f.number.substr(0, 2)));
+    const QString n = QString::number(input::ListedSystemNumber(f.number));
     {
         const QSignalBlocker block(number_);
         number_->clear();

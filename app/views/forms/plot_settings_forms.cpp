@@ -93,10 +93,12 @@ FrmSCALE::FrmSCALE(shell::Session& s, draw::Graphics& g, QWidget* mainWindow)
     const char* names[] = {"Displacements", "Axial Force", "Torsion",          "Shear Force",
                            "Moments",       "Stress",      "Number of Points", "ETable X"};
     for (int i = 0; i < 8; ++i) {
-        // "Number of Points" counts: a whole-number box.
+        // "Number of Points" counts and "ETable X" names a column of the
+        // element table: whole-number boxes.
         scale_[std::size_t(i)] =
-            i == 6 ? NewBox(this, ui::BoxKind::Whole, IndexedSetting("txtSCALE", i), model::KeyFilterInteger)
-                   : NewBox(this, ui::BoxKind::Real, IndexedSetting("txtSCALE", i), ScaleKeys);
+            i == 6 || i == 7
+                ? NewBox(this, ui::BoxKind::Whole, IndexedSetting("txtSCALE", i), model::KeyFilterInteger)
+                : NewBox(this, ui::BoxKind::Real, IndexedSetting("txtSCALE", i), ScaleKeys);
         scale_[std::size_t(i)]->setAccessibleName(QString::fromLatin1(names[i]));
     }
     // A count typed with a fraction is refused saying the range, as a count

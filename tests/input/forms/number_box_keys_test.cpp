@@ -119,7 +119,8 @@ TEST(NumberBoxKeys, EditingKeysWorkAndOnlyNumbersOfTheKindAreTaken)
         {Filter::Real, "7", nullptr, "^A 7.5 ", " 7.5 ", 0, " 7.5 ", true, nullptr},
         {Filter::Real, "7", nullptr, "^A+15", "+15", 0, "+15", true, nullptr},
         {Filter::Real, "7", nullptr, "^A1E+03", "1E+03", 0, "1E+03", true, nullptr},
-        {Filter::Whole, "7", nullptr, "^A+15", "+15", 0, "+15", true, nullptr},
+        // A whole number taken with its plus sign is shown as the number it is.
+        {Filter::Whole, "7", nullptr, "^A+15", "+15", 0, "15", true, nullptr},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.start) + " | " + r.keys);
