@@ -88,11 +88,16 @@ bool AssignGeom(model::ModelStore& st, std::int16_t code, GeomBoxes& b, common::
     // A section that is no tube (no outside diameter) has no wall to corrode
     // (and the saved text carries pipework values for tubes): an allowance
     // given for it is refused before anything is stored, never dropped unsaid.
-    if (st.PipeTablesPresent == 1 && BoxValue(b.ext[0]) != 0 && !(BoxValue(b.pipe[kOD]) > 0)) {
-        prompter.Message("Corr thickness invalid in Code " + codeText + ": Corr Allow " +
-                         common::Trim(b.ext[0]) +
-                         " is given for a section without an outside diameter; nothing was stored");
-        return false;
+    // The other pipework values (mill tolerance, contents, insulation,
+    // lining) are refused the same way, naming the box.
+    for (int i = 0; i < 7 && st.PipeTablesPresent == 1 && !(BoxValue(b.pipe[kOD]) > 0); ++i) {
+        if (BoxValue(b.ext[std::size_t(i)]) != 0) {
+            prompter.Message(
+                (i == 0 ? "Corr thickness invalid in Code " : "Pipework value invalid in Code ") + codeText +
+                ": " + kGeomExtCaptions[i] + " " + common::Trim(b.ext[std::size_t(i)]) +
+                " is given for a section without an outside diameter; nothing was stored");
+            return false;
+        }
     }
     Keep(st, st.GeomArea[code], BoxValue(b.prop[kArea]));
     Keep(st, st.GeomIz[code], BoxValue(b.prop[kIz]));

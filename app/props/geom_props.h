@@ -33,6 +33,10 @@ struct GeomBoxes {
     std::array<std::string, 7> ext;
 };
 
+// The captions of the pipework extension boxes, in the order of `ext`.
+inline constexpr const char* kGeomExtCaptions[7] = {
+    "Corr Allow", "Mill Toler.%", "Contents Den", "Insul 'n T", "Insul'n Dens", "Lining T", "Lining Dens"};
+
 // The table entries of code into the boxes (0..MaxProps; the caller checks).
 // "Desig" is disabled.
 void InsertGeom(const model::ModelStore& st, std::int16_t code, GeomBoxes& b);

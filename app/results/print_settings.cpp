@@ -20,7 +20,8 @@ std::string PrinterSetText(const PrinterSettings& p)
     return t;
 }
 
-std::optional<PrinterSettings> ReadPrinterSet(const std::filesystem::path& file, PrinterSettings p)
+std::optional<PrinterSettings> ReadPrinterSet(const std::filesystem::path& file, PrinterSettings p,
+                                              std::string* unread)
 {
     const std::optional<std::filesystem::path> found = common::FindFileNoCase(file);
     if (!found) {
@@ -40,22 +41,36 @@ std::optional<PrinterSettings> ReadPrinterSet(const std::filesystem::path& file,
     }
     // The whole settings are read whole: a fraction or a word keeps the value
     // in hand, never rounded to another.
-    const auto whole = [&](std::size_t i) -> std::optional<std::int32_t> {
-        const std::string* l = line(i);
-        return l ? common::ReadWholeField(*l, -32768, 32767) : std::nullopt;
+    // A line there that is not read is named, with the value kept.
+    const auto refuse = [&](std::size_t i, const std::string& kept) {
+        if (unread != nullptr) {
+            *unread += (unread->empty() ? "" : "\n") + found->filename().string() + " line " +
+                       std::to_string(i + 1) + ": not read: \"" + common::Trim(lines[i]) + "\": " + kept +
+                       " is used";
+        }
     };
-    if (const auto v = whole(4)) {
+    const auto whole = [&](std::size_t i, std::int32_t kept) -> std::optional<std::int32_t> {
+        const std::string* l = line(i);
+        const auto v = l ? common::ReadWholeField(*l, -32768, 32767) : std::nullopt;
+        if (l != nullptr && !v) {
+            refuse(i, std::to_string(kept));
+        }
+        return v;
+    };
+    if (const auto v = whole(4, p.orientation)) {
         p.orientation = std::int16_t(*v);
     }
     if (const std::string* l = line(5)) {
         if (const auto v = common::ParseSingle(common::Trim(*l))) {
             p.fontSize = *v;
+        } else {
+            refuse(5, common::Trim(common::StrSingle(p.fontSize)));
         }
     }
-    if (const auto v = whole(6)) {
+    if (const auto v = whole(6, p.bold)) {
         p.bold = *v != 0 ? 1 : 0;
     }
-    if (const auto v = whole(7)) {
+    if (const auto v = whole(7, p.italic)) {
         p.italic = *v != 0 ? 1 : 0;
     }
     return p;

@@ -24,8 +24,12 @@ struct PrinterSettings {
 // print form (" 2 ", " 9.75 ").
 std::string PrinterSetText(const PrinterSettings& p);
 // Reads the file over the given values: a line that is missing or not a
-// number leaves its value. nullopt when the file is missing.
-std::optional<PrinterSettings> ReadPrinterSet(const std::filesystem::path& file, PrinterSettings start);
+// number leaves its value, and such a line (not a missing one) is named in
+// `unread`, one a line: "printer.set line 5: not read: \"0.6\": 2 is used".
+// nullopt when the file is missing. Throws common::FileError when it cannot be
+// read.
+std::optional<PrinterSettings> ReadPrinterSet(const std::filesystem::path& file, PrinterSettings start,
+                                              std::string* unread = nullptr);
 
 // The highest saved-view number as typed is refused ("Out of Range") when it
 // exceeds maxNamedSets: false then.

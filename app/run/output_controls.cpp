@@ -25,13 +25,20 @@ const std::string* Line(const std::vector<std::string>& lines, std::size_t i)
 }
 
 // The number a line holds; nullopt when the line is missing or holds none.
-std::optional<double> NumberAt(const std::vector<std::string>& lines, std::size_t i)
+// A line there that holds no number is noted in `unread` (when given), so
+// that the value kept in its place is said.
+std::optional<double> NumberAt(const std::vector<std::string>& lines, std::size_t i,
+                               std::vector<std::size_t>* unread)
 {
     const std::string* l = Line(lines, i);
     if (l == nullptr) {
         return std::nullopt;
     }
-    return common::ParseDouble(common::Trim(*l));
+    const std::optional<double> v = common::ParseDouble(common::Trim(*l));
+    if (!v && unread != nullptr) {
+        unread->push_back(i);
+    }
+    return v;
 }
 
 std::string Digits(std::int32_t v)
@@ -232,7 +239,8 @@ std::vector<std::string> OutLines(const OutSettings& s)
     return lines;
 }
 
-OutSettings ReadOutLines(const std::vector<std::string>& lines, OutSettings s)
+OutSettings ReadOutLines(const std::vector<std::string>& lines, OutSettings s,
+                         std::vector<std::size_t>* unread)
 {
     if (const std::string* l = Line(lines, 0)) {
         s.units = l->starts_with('-');
@@ -244,28 +252,28 @@ OutSettings ReadOutLines(const std::vector<std::string>& lines, OutSettings s)
             s.subCaseTag = *l;
         }
     }
-    if (const auto v = NumberAt(lines, 2)) {
+    if (const auto v = NumberAt(lines, 2, unread)) {
         s.dispMaxOnly = *v < 0;
         s.disp = *v != 0;
     }
-    if (const auto v = NumberAt(lines, 3)) {
+    if (const auto v = NumberAt(lines, 3, unread)) {
         s.forces = *v != 0;
     }
-    ReadLocations(NumberAt(lines, 4), s.forceLocs, s.forceMaxMin);
-    if (const auto v = NumberAt(lines, 5)) {
+    ReadLocations(NumberAt(lines, 4, unread), s.forceLocs, s.forceMaxMin);
+    if (const auto v = NumberAt(lines, 5, unread)) {
         s.spring = *v != 0;
     }
-    if (const auto v = NumberAt(lines, 6)) {
+    if (const auto v = NumberAt(lines, 6, unread)) {
         s.react = *v != 0;
     }
-    if (const auto v = NumberAt(lines, 7)) {
+    if (const auto v = NumberAt(lines, 7, unread)) {
         s.stress = *v != 0;
         if (s.stress) {
             s.allPoints = *v == 2;
         }
     }
-    ReadLocations(NumberAt(lines, 8), s.stressLocs, s.stressMaxMin);
-    if (const auto v = NumberAt(lines, 9)) {
+    ReadLocations(NumberAt(lines, 8, unread), s.stressLocs, s.stressMaxMin);
+    if (const auto v = NumberAt(lines, 9, unread)) {
         s.stressLimit = common::PlainFormSingle(float(*v));
     }
     if (const std::string* l = Line(lines, 10)) {
@@ -273,7 +281,7 @@ OutSettings ReadOutLines(const std::vector<std::string>& lines, OutSettings s)
     }
     // The option first, then its limit: a limit read back is never replaced.
     if (const std::string* l = Line(lines, 11)) {
-        s.sort = SortFromLines(*l, NumberAt(lines, 12).value_or(0) == 1 ? 1 : 0);
+        s.sort = SortFromLines(*l, NumberAt(lines, 12, unread).value_or(0) == 1 ? 1 : 0);
     }
     return s;
 }
@@ -325,7 +333,8 @@ std::vector<std::string> ClaventLines(const ClaventSettings& s)
             s.inTag ? s.inTagText : ""};
 }
 
-ClaventSettings ReadClaventLines(const std::vector<std::string>& lines, ClaventSettings s)
+ClaventSettings ReadClaventLines(const std::vector<std::string>& lines, ClaventSettings s,
+                                 std::vector<std::size_t>* unread)
 {
     if (const std::string* l = Line(lines, 0)) {
         s.kind = common::Trim(*l);
@@ -334,12 +343,19 @@ ClaventSettings ReadClaventLines(const std::vector<std::string>& lines, ClaventS
         s.set = l->starts_with('S');
         s.number = s.set ? l->substr(1) : *l;
     }
-    if (const auto v = NumberAt(lines, 2)) {
+    if (const auto v = NumberAt(lines, 2, unread)) {
         const std::int32_t n = common::CLng(*v);
-        s.maxOnly = n == 3;
-        s.sort = n == 3 ? 2 : (n >= 0 && n <= 2 ? n : s.sort);
+        if (n < 0 || n > 3 || n != *v) {
+            // A sort the file cannot hold keeps the one in hand, said.
+            if (unread != nullptr) {
+                unread->push_back(2);
+            }
+        } else {
+            s.maxOnly = n == 3;
+            s.sort = n == 3 ? 2 : n;
+        }
     }
-    if (const auto v = NumberAt(lines, 3)) {
+    if (const auto v = NumberAt(lines, 3, unread)) {
         s.limit = common::PlainFormSingle(float(*v));
     }
     if (const std::string* l = Line(lines, 4)) {
@@ -385,7 +401,8 @@ std::vector<std::string> PravelLines(const PravelSettings& s)
     return lines;
 }
 
-PravelSettings ReadPravelLines(const std::vector<std::string>& lines, PravelSettings s)
+PravelSettings ReadPravelLines(const std::vector<std::string>& lines, PravelSettings s,
+                               std::vector<std::size_t>* unread)
 {
     if (const std::string* l = Line(lines, 0)) {
         s.subCase = *l != "None";
@@ -395,12 +412,12 @@ PravelSettings ReadPravelLines(const std::vector<std::string>& lines, PravelSett
     }
     if (const std::string* l = Line(lines, 1)) {
         s.units = common::LTrim(*l).starts_with('-');
-        if (const auto v = NumberAt(lines, 1)) {
+        if (const auto v = NumberAt(lines, 1, unread)) {
             s.sections[0] = *v != 0;
         }
     }
     for (int i = 1; i < kPravelSections; ++i) {
-        if (const auto v = NumberAt(lines, std::size_t(i + 1))) {
+        if (const auto v = NumberAt(lines, std::size_t(i + 1), unread)) {
             s.sections[std::size_t(i)] = *v != 0;
         }
     }
@@ -408,7 +425,7 @@ PravelSettings ReadPravelLines(const std::vector<std::string>& lines, PravelSett
         s.groupSet = *l;
     }
     if (const std::string* l = Line(lines, 13)) {
-        s.sort = SortFromLines(*l, NumberAt(lines, 14).value_or(0) == 1 ? 1 : 0);
+        s.sort = SortFromLines(*l, NumberAt(lines, 14, unread).value_or(0) == 1 ? 1 : 0);
     }
     if (const std::string* l = Line(lines, 15)) {
         s.comb = *l;
@@ -563,7 +580,8 @@ std::vector<std::string> CodeCheckLines(const CodeCheckSettings& s, int outputKi
     return lines;
 }
 
-CodeCheckSettings ReadCodeCheckLines(const std::vector<std::string>& lines, CodeCheckSettings s)
+CodeCheckSettings ReadCodeCheckLines(const std::vector<std::string>& lines, CodeCheckSettings s,
+                                     std::vector<std::size_t>* unread)
 {
     const bool joint = IsJointCheck(s.mode);
     // Line numbers of the fields that both files hold, 0-based.
@@ -572,20 +590,20 @@ CodeCheckSettings ReadCodeCheckLines(const std::vector<std::string>& lines, Code
     if (const std::string* l = Line(lines, 0)) {
         s.results = *l;
     }
-    if (const auto v = NumberAt(lines, kind)) {
+    if (const auto v = NumberAt(lines, kind, unread)) {
         s.summary = joint ? *v != 1 : *v != 2;
     }
     if (!joint) {
-        if (const auto v = NumberAt(lines, 2)) {
+        if (const auto v = NumberAt(lines, 2, unread)) {
             const std::int32_t n = common::CLng(*v);
             s.maxUR = n == -3;
             s.locs = Digits(std::abs(n));
         }
     }
-    if (const auto v = NumberAt(lines, factor)) {
+    if (const auto v = NumberAt(lines, factor, unread)) {
         s.factor = common::PlainFormSingle(float(*v));
     }
-    if (const auto v = NumberAt(lines, limit)) {
+    if (const auto v = NumberAt(lines, limit, unread)) {
         s.limit = common::PlainFormSingle(float(*v));
     }
     if (joint) {
@@ -600,7 +618,7 @@ CodeCheckSettings ReadCodeCheckLines(const std::vector<std::string>& lines, Code
         s.groupSet = *l;
     }
     if (const std::string* l = Line(lines, group + 1)) {
-        s.sort = SortFromLines(*l, NumberAt(lines, group + 2).value_or(0) == 1 ? 1 : 0);
+        s.sort = SortFromLines(*l, NumberAt(lines, group + 2, unread).value_or(0) == 1 ? 1 : 0);
     }
     if (const std::string* l = Line(lines, tag)) {
         s.subCase = *l != "None";
@@ -609,10 +627,10 @@ CodeCheckSettings ReadCodeCheckLines(const std::vector<std::string>& lines, Code
         }
     }
     if (!joint && s.mode == 3) {
-        if (const auto v = NumberAt(lines, 9)) {
+        if (const auto v = NumberAt(lines, 9, unread)) {
             s.dam = *v == 1;
         }
-        if (const auto v = NumberAt(lines, 10)) {
+        if (const auto v = NumberAt(lines, 10, unread)) {
             s.amplify = *v == 1;
         }
     } else if (!joint) {
@@ -695,6 +713,22 @@ std::optional<std::string> CheckPravel(const PravelSettings& s, int maxNamedSets
                  Slash("Group SET", s.groupSet), CheckSort(s.sort, maxNamedSets),
                  s.subCase ? Slash("Sub-Case Output", s.subCaseTag) : std::nullopt, Slash("Comb", s.comb),
                  Slash("SET", s.set));
+}
+
+std::string UnreadLinesText(std::string_view file, const std::vector<std::string>& lines,
+                            const std::vector<std::size_t>& unread)
+{
+    std::string text;
+    for (std::size_t i : unread) {
+        text += (text.empty() ? "" : "\n") + std::string(file) + " line " + std::to_string(i + 1) +
+                ": not read: \"" + common::Trim(i < lines.size() ? lines[i] : std::string()) + "\"";
+    }
+    if (!text.empty()) {
+        text +=
+            "\n\nThe value in hand is shown in place of each value not read; a run writes the "
+            "file from what the boxes show.";
+    }
+    return text;
 }
 
 std::vector<std::string> ReadControlLines(const std::filesystem::path& file)

@@ -81,7 +81,8 @@ struct OutSettings {
 std::vector<std::string> OutLines(const OutSettings& s);
 // Reads as many of the 13 lines as there are over the start values; a
 // missing or unreadable value leaves its setting.
-OutSettings ReadOutLines(const std::vector<std::string>& lines, OutSettings start);
+OutSettings ReadOutLines(const std::vector<std::string>& lines, OutSettings start,
+                         std::vector<std::size_t>* unread = nullptr);
 // "FERRIX " (multiple false) or "GALDOR " and the fields.
 std::string FormatterBatchLine(const OutSettings& s, bool multiple);
 
@@ -101,7 +102,8 @@ struct ClaventSettings {
     std::string inTagText = "EC3";
 };
 std::vector<std::string> ClaventLines(const ClaventSettings& s);
-ClaventSettings ReadClaventLines(const std::vector<std::string>& lines, ClaventSettings start);
+ClaventSettings ReadClaventLines(const std::vector<std::string>& lines, ClaventSettings start,
+                                 std::vector<std::size_t>* unread = nullptr);
 std::string ClaventBatchLine(const ClaventSettings& s);
 
 // ---- PRAVEL.CNT -------------------------------------------------------------------
@@ -122,7 +124,8 @@ struct PravelSettings {
     std::string comb, set;  // the entries under "Comb" and "SET"
 };
 std::vector<std::string> PravelLines(const PravelSettings& s);
-PravelSettings ReadPravelLines(const std::vector<std::string>& lines, PravelSettings start);
+PravelSettings ReadPravelLines(const std::vector<std::string>& lines, PravelSettings start,
+                               std::vector<std::size_t>* unread = nullptr);
 std::string PravelBatchLine(const PravelSettings& s);
 
 // ---- codes.CNT and Dorrent.CNT -----------------------------------------------------
@@ -174,7 +177,8 @@ std::string CodeTag(const CodeCheckSettings& s);
 // The control file of the check (codes.CNT or Dorrent.CNT) and its lines.
 const char* CodeControlFile(int mode);
 std::vector<std::string> CodeCheckLines(const CodeCheckSettings& s, int outputKind);
-CodeCheckSettings ReadCodeCheckLines(const std::vector<std::string>& lines, CodeCheckSettings start);
+CodeCheckSettings ReadCodeCheckLines(const std::vector<std::string>& lines, CodeCheckSettings start,
+                                     std::vector<std::size_t>* unread = nullptr);
 std::string CodeCheckBatchLine(const CodeCheckSettings& s, int outputKind);
 std::optional<std::string> CheckCodeCheck(const CodeCheckSettings& s, int maxNamedSets);
 
@@ -187,6 +191,12 @@ std::optional<std::string> CheckCodeCheck(const CodeCheckSettings& s, int maxNam
 std::optional<std::string> CheckOut(const OutSettings& s, int maxNamedSets);
 std::optional<std::string> CheckClavent(const ClaventSettings& s, int maxNamedSets);
 std::optional<std::string> CheckPravel(const PravelSettings& s, int maxNamedSets);
+
+// The lines a reader above could not take (their 0-based numbers in
+// `unread`), named for the user: "OUT.CNT line 3: not read: \"x\"", one a
+// line, and what stands in their place; empty when every line was read.
+std::string UnreadLinesText(std::string_view file, const std::vector<std::string>& lines,
+                            const std::vector<std::size_t>& unread);
 
 // The lines of a control file (CR LF or LF); empty when it is missing.
 std::vector<std::string> ReadControlLines(const std::filesystem::path& file);

@@ -22,17 +22,29 @@ std::string SettingText(float value)
     return common::Trim(common::StrSingle(value));
 }
 
-void ReadStartUpValues(Session& s)
+std::string ReadStartUpValues(Session& s)
 {
     const common::IniFile& ini = s.settings;
+    std::string unread;
+    // A size kept that is no number is said: the font then takes its default.
+    const auto size = [&](const char* key, const char* deflt, const char* taken) {
+        const std::string text = ini.Get(kStartUpSection, key, deflt);
+        const float v = SettingNumber(text);
+        if (v == 0.0f && !common::Trim(text).empty() && !common::ReadNumberField(text)) {
+            unread += (unread.empty() ? "" : "\n") + ini.Path().filename().string() + " [" + kStartUpSection +
+                      "] " + key + ": \"" + common::Trim(text) + "\" is not a size: " + taken + " is used";
+        }
+        return v;
+    };
     s.RunCommandLine = ini.Get(kStartUpSection, "Run", "");
     s.UserName = ini.Get(kStartUpSection, "User", "");
     s.LabelFontName = ini.Get(kStartUpSection, "FontN", "");
-    s.LabelFontSize = SettingNumber(ini.Get(kStartUpSection, "FontS", ""));
+    s.LabelFontSize = size("FontS", "", "the default size");
     s.PrinterFontName = ini.Get(kStartUpSection, "PFontN", "Arial");
-    s.PrinterFontSize = SettingNumber(ini.Get(kStartUpSection, "PFontS", "5"));
+    s.PrinterFontSize = size("PFontS", "5", "Arial 5");
     s.ListFontName = ini.Get(kStartUpSection, "FFontN", "LinePrinter");
-    s.ListFontSize = SettingNumber(ini.Get(kStartUpSection, "FFontS", "8"));
+    s.ListFontSize = size("FFontS", "8", "LinePrinter 8");
+    return unread;
 }
 
 void ApplyFontDefaults(Session& s)

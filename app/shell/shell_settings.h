@@ -22,7 +22,10 @@ float SettingNumber(std::string_view text);
 std::string SettingText(float value);
 
 // The "StartUp" values Run, User, FontN, FontS, PFontN, PFontS, FFontN, FFontS.
-void ReadStartUpValues(Session& s);
+// Returns the sizes kept that are no number, one a line ("Kestrav.ini
+// [StartUp] FFontS: \"12x\" is not a size: LinePrinter 8 is used"), or an
+// empty text.
+std::string ReadStartUpValues(Session& s);
 // The printer and list fonts fall back to "Arial" 5 and "LinePrinter" 8 when
 // their size reads as 0, whatever the stored name.
 void ApplyFontDefaults(Session& s);

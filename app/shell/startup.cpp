@@ -200,7 +200,9 @@ StartupStatus StartupSettings(Session& s, const SettingsPaths& paths)
         s.store.SetCapacities(caps);
         s.store.InitModelStore();
         s.views.assign(1, ViewSlot{});
-        ReadStartUpValues(s);
+        if (const std::string unread = ReadStartUpValues(s); !unread.empty()) {
+            s.prompter.Message(unread, kProduct, Icon::Exclamation);
+        }
         return StartupStatus::Go;
     } catch (const std::bad_alloc&) {
         return EndWith(s, "Initialisation Error  7 at " + common::Str(std::int32_t(group)));

@@ -318,6 +318,40 @@ TEST(GeomProps, ACorrosionAllowanceNeedsATube)
     }
 }
 
+// Every other pipework value is refused the same way on a section without an
+// outside diameter (the saved text carries them for tubes alone), naming its
+// box; a tube takes each.
+TEST(GeomProps, EveryPipeworkValueNeedsATube)
+{
+    const char* boxes[7] = {"Corr Allow",   "Mill Toler.%", "Contents Den", "Insul 'n T",
+                            "Insul'n Dens", "Lining T",     "Lining Dens"};
+    for (int i = 1; i < 7; ++i) {
+        for (const bool tube : {false, true}) {
+            SCOPED_TRACE(std::string(boxes[i]) + (tube ? " tube" : " no tube"));
+            auto st = SmallStore();
+            st->AllocPipeTables(0);
+            common::ScriptedPrompter p;
+            props::GeomBoxes b;
+            props::InsertGeom(*st, 7, b);
+            b.prop[props::kArea] = "0.01";
+            b.pipe[props::kOD] = tube ? "0.2" : "0";
+            b.pipe[props::kWall] = tube ? "0.01" : "0";
+            b.ext[std::size_t(i)] = "3.5";
+            EXPECT_EQ(props::AssignGeom(*st, 7, b, p), tube);
+            EXPECT_EQ(st->GeomArea[7], tube ? 0.01f : 0.0f);
+            const float stored[7] = {st->GeomExt7[7], st->GeomExt6[7], st->GeomExt1[7], st->GeomExt4[7],
+                                     st->GeomExt3[7], st->GeomExt5[7], st->GeomExt2[7]};
+            EXPECT_EQ(stored[i], tube ? 3.5f : 0.0f);
+            if (!tube) {
+                EXPECT_EQ(p.Messages(), std::vector<std::string>{
+                                            "Pipework value invalid in Code 7: " + std::string(boxes[i]) +
+                                            " 3.5 is given for a section without an "
+                                            "outside diameter; nothing was stored"});
+            }
+        }
+    }
+}
+
 TEST(GeomProps, ColoursAndLibraryShapes)
 {
     auto st = SmallStore();

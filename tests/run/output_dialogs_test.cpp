@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -248,6 +249,38 @@ TEST_F(OutputDialogs, DefinitionListingFileLinesAndView)
     EXPECT_TRUE(back.DISP[10]->isChecked());
     back.EXE[1]->click();
     EXPECT_EQ(viewed.substr(0, 7), "PRAVEL ");
+}
+
+// Each dialog opened over its control file with a line it cannot read says
+// so, naming the file and line, before any run writes the file from the
+// boxes; the lines around it are read.
+TEST_F(OutputDialogs, ALineOfTheControlFileNotReadIsSaid)
+{
+    const struct {
+        const char* file;
+        std::string bytes;
+        std::int16_t mode;
+        std::function<void()> open;
+        const char* said;
+    } rows[] = {
+        {"OUT.CNT", "-12\r\nNone\r\n 1 \r\n 1 \r\n3x\r\n", 8,
+         [this] { FrmFERRIXF d(*session, ctx, nullptr); }, "OUT.CNT line 5: not read: \"3x\""},
+        {"Clavent.CNT", "MR\r\nS2\r\n7\r\n", 4, [this] { FrmCLAVENT d(*session, ctx, nullptr); },
+         "Clavent.CNT line 3: not read: \"7\""},
+        {"PRAVEL.CNT", "None\r\n-1\r\nyes\r\n", 0, [this] { FrmINPUT d(*session, ctx, nullptr); },
+         "PRAVEL.CNT line 3: not read: \"yes\""},
+        {"codes.CNT", "3\r\n 1 \r\n3\r\n1,5x\r\n", 1, [this] { FrmCODECHK d(*session, ctx, nullptr); },
+         "codes.CNT line 4: not read: \"1,5x\""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.file);
+        WriteText(user / r.file, r.bytes);
+        session->DialogMode = r.mode;
+        const std::size_t before = prompter.Messages().size();
+        r.open();
+        ASSERT_EQ(prompter.Messages().size(), before + 1);
+        EXPECT_NE(prompter.Messages().back().find(r.said), std::string::npos) << prompter.Messages().back();
+    }
 }
 
 TEST_F(OutputDialogs, CodeCheckerRunsInteractiveBatchAndView)

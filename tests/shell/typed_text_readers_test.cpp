@@ -12,10 +12,13 @@
 #include "app/loads/load_lists.h"
 #include "app/results/design_data.h"
 #include "app/results/print_settings.h"
+#include "app/run/option_files.h"
 #include "app/run/output_controls.h"
+#include "app/session/session.h"
 #include "app/shell/shell_settings.h"
 #include "app/views/group_colours.h"
 #include "tests/common/temp_folder.h"
+#include "tests/shell/shell_fixture.h"
 
 namespace {
 
@@ -127,6 +130,121 @@ TEST(TypedTextReaders, EachPlaceReadsItsNumberWholeOrNotAtAll)
     };
     for (const Row& r : rows) {
         EXPECT_EQ(r.read(r.text), r.value) << r.place << " \"" << r.text << "\"";
+    }
+}
+
+// A settings or option file of the user's with one line that cannot be read:
+// each reader names the file and line, and every value of the file is the
+// user's or the one in hand, never a default put in unsaid.
+struct Unread {
+    std::string said;
+    bool kept;  // the bad line's value in hand and a good line's value read
+};
+
+Unread OutControl()
+{
+    std::vector<std::size_t> unread;
+    const auto lines = run::OutLines(run::OutSettings{});
+    auto bad = lines;
+    bad[4] = "3x";   // force locations
+    bad[9] = " .7";  // the limit, read past the bad line
+    const run::OutSettings s = run::ReadOutLines(bad, run::OutSettings{}, &unread);
+    return {run::UnreadLinesText(run::kOutControlFile, bad, unread),
+            s.forceLocs == "3" && s.stressLimit == "0.7"};
+}
+
+Unread ClaventControl()
+{
+    std::vector<std::size_t> unread;
+    const run::ClaventSettings s = run::ReadClaventLines({"MR", "S2", "7", " .6"}, {}, &unread);
+    return {run::UnreadLinesText(run::kClaventControlFile, {"MR", "S2", "7", " .6"}, unread),
+            s.sort == 1 && s.limit == "0.6"};
+}
+
+Unread PravelControl()
+{
+    std::vector<std::size_t> unread;
+    auto lines = run::PravelLines(run::PravelSettings{});
+    lines[2] = "yes";
+    lines[3] = " 0 ";
+    const run::PravelSettings s = run::ReadPravelLines(lines, {}, &unread);
+    return {run::UnreadLinesText(run::kPravelControlFile, lines, unread), s.sections[1] && !s.sections[2]};
+}
+
+Unread CodeControl()
+{
+    std::vector<std::size_t> unread;
+    run::CodeCheckSettings start;
+    auto lines = run::CodeCheckLines(start, 1);
+    lines[3] = "1,5x";  // the factor
+    lines[4] = " .8";
+    const run::CodeCheckSettings s = run::ReadCodeCheckLines(lines, start, &unread);
+    return {run::UnreadLinesText(run::kCodesControlFile, lines, unread), s.factor == "1" && s.limit == "0.8"};
+}
+
+Unread PrinterSet(std::size_t line, const std::string& text)
+{
+    testing_support::TempFolder folder;
+    std::string lines[8] = {"Arial", "20", "1", "3", " 1 ", " 9 ", " 1 ", " 1 "};
+    lines[line] = text;
+    std::string bytes;
+    for (const std::string& l : lines) {
+        bytes += l + "\r\n";
+    }
+    folder.Write("printer.set", bytes);
+    std::string said;
+    const auto p = results::ReadPrinterSet(folder / "printer.set", results::PrinterSettings{}, &said);
+    const results::PrinterSettings in_hand;
+    const bool kept = p && (line == 4 ? p->orientation == in_hand.orientation : p->orientation == 1) &&
+                      (line == 5 ? p->fontSize == in_hand.fontSize : p->fontSize == 9) && p->italic == 1;
+    return {said, kept};
+}
+
+Unread FontSize()
+{
+    testing_support::TempFolder folder;
+    folder.Write("user.ini", "[StartUp]\nFFontN=Courier\nFFontS=12x\nPFontS=7\n");
+    model::ModelStore store;
+    common::ScriptedPrompter prompter;
+    shelltest::TestWindow window;
+    shell::Session s(store, prompter, window);
+    s.settings = common::IniFile(folder / "user.ini");
+    const std::string said = shell::ReadStartUpValues(s);
+    return {said, s.ListFontSize == 0 && s.PrinterFontSize == 7};
+}
+
+Unread OptionFile()
+{
+    testing_support::TempFolder folder;
+    folder.Write("frame.UPT", " 1 \r\nx\r\n.02\r\n30\r\n");
+    run::NonLinOptions o = run::DefaultNonLinOptions(1);
+    const std::string said = run::ReadOptionFile((folder / "frame.UPT").string(), 1, o);
+    return {said, o.pDelta && o.iterations == "30"};
+}
+
+TEST(TypedTextReaders, EachSettingsFileNamesTheLineItCannotReadAndKeepsTheValues)
+{
+    const struct {
+        const char* place;
+        std::function<Unread()> read;
+        const char* said;  // a part of the message
+    } rows[] = {
+        {"OUT.CNT", OutControl, "OUT.CNT line 5: not read: \"3x\""},
+        {"Clavent.CNT", ClaventControl, "Clavent.CNT line 3: not read: \"7\""},
+        {"PRAVEL.CNT", PravelControl, "PRAVEL.CNT line 3: not read: \"yes\""},
+        {"codes.CNT", CodeControl, "codes.CNT line 4: not read: \"1,5x\""},
+        {"printer.set orientation", [] { return PrinterSet(4, "0.6"); },
+         "printer.set line 5: not read: \"0.6\": 2 is used"},
+        {"printer.set font size", [] { return PrinterSet(5, "9pt"); },
+         "printer.set line 6: not read: \"9pt\": 8 is used"},
+        {"font size", FontSize, "user.ini [StartUp] FFontS: \"12x\" is not a size: LinePrinter 8 is used"},
+        {"option file", OptionFile, "frame.UPT line 2: a switch is 0 or 1: \"x\""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.place);
+        const Unread got = r.read();
+        EXPECT_NE(got.said.find(r.said), std::string::npos) << got.said;
+        EXPECT_TRUE(got.kept);
     }
 }
 

@@ -151,10 +151,8 @@ FrmGEOMPROP::FrmGEOMPROP(shell::Session& s, QWidget* mainWindow)
     extRow_ = new QWidget(this);
     auto* ext = new QGridLayout(extRow_);
     ext->setContentsMargins(0, 0, 0, 0);
-    const char* extCaptions[] = {"Corr Allow",   "Mill Toler.%", "Contents Den", "Insul 'n T",
-                                 "Insul'n Dens", "Lining T",     "Lining Dens"};
     for (int i = 0; i < 7; ++i) {
-        ext->addWidget(Caption(extRow_, extCaptions[i], ext_[i]), 0, i);
+        ext->addWidget(Caption(extRow_, props::kGeomExtCaptions[i], ext_[i]), 0, i);
         ext->addWidget(ext_[i], 1, i);
     }
     auto* remove = Button(extRow_, "Remove Ext Properties", "Command6");

@@ -116,8 +116,18 @@ FrmPRINTSET::FrmPRINTSET(shell::Session& s, int mode, std::uint8_t& orientation,
     // Opening: the font of result lists, then printer.set over it.
     p_.fontName = s.ListFontName;
     p_.fontSize = s.ListFontSize;
-    if (const auto read = results::ReadPrinterSet(s.UserFile(results::kPrinterSetFile), p_)) {
-        p_ = *read;
+    // A line not read is said, and so is a file that cannot be read: Save
+    // writes what the window shows over it only after the user was told.
+    try {
+        std::string unread;
+        if (const auto read = results::ReadPrinterSet(s.UserFile(results::kPrinterSetFile), p_, &unread)) {
+            p_ = *read;
+        }
+        if (!unread.empty()) {
+            s.prompter.Message(unread, shell::kProduct, common::Icon::Exclamation);
+        }
+    } catch (const common::FileError& e) {
+        s.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
     }
     txtVAL[0]->setText(ui::FromWindows1252(p_.leftMargin));
     txtVAL[1]->setText(ui::FromWindows1252(p_.topMargin));

@@ -177,6 +177,26 @@ bool OutputControlDialog::TakeSelNumber(const ui::NumberBox* box, const char* ca
     return true;
 }
 
+bool OutputControlDialog::ReadControlText(const char* file, std::vector<std::string>& lines)
+{
+    try {
+        lines = run::ReadControlLines(s_.UserFile(file));
+        return true;
+    } catch (const common::FileError& e) {
+        s_.prompter.Message(std::string(e.what()) + "\n\nThe designed values are shown.", shell::kProduct,
+                            common::Icon::Exclamation);
+        return false;
+    }
+}
+
+void OutputControlDialog::SayUnread(const char* file, const std::vector<std::string>& lines,
+                                    const std::vector<std::size_t>& unread)
+{
+    if (const std::string text = run::UnreadLinesText(file, lines, unread); !text.empty()) {
+        s_.prompter.Message(text, shell::kProduct, common::Icon::Exclamation);
+    }
+}
+
 bool OutputControlDialog::WriteControl(const char* file, const std::vector<std::string>& lines)
 {
     try {
@@ -347,11 +367,7 @@ FrmFERRIXF::FrmFERRIXF(shell::Session& s, loads::LoadContext& ctx, QWidget* main
     Connect(cmdQUIT, [this] { reject(); });
 
     // Readback, then the case of the view in focus.
-    try {
-        Apply(run::ReadOutLines(run::ReadControlLines(s.UserFile(run::kOutControlFile)), Settings()));
-    } catch (const common::FileError&) {
-        // An unreadable file leaves the designed values.
-    }
+    Apply(ReadControl(run::kOutControlFile, Settings(), &run::ReadOutLines));
     txtRESULTS->clear();
     if (!multiple_ && s.CurView >= 0 && std::size_t(s.CurView) < s.views.size() &&
         s.views[std::size_t(s.CurView)].ViewResultCase >= 0) {
@@ -506,11 +522,7 @@ FrmCLAVENT::FrmCLAVENT(shell::Session& s, loads::LoadContext& ctx, QWidget* main
     });
     Connect(cmdQUIT, [this] { reject(); });
 
-    try {
-        Apply(run::ReadClaventLines(run::ReadControlLines(s.UserFile(run::kClaventControlFile)), Settings()));
-    } catch (const common::FileError&) {
-        // An unreadable file leaves the designed values.
-    }
+    Apply(ReadControl(run::kClaventControlFile, Settings(), &run::ReadClaventLines));
     // The ratio kind comes from the menu, never from the file.
     if (design) {
         optMR->setChecked(true);
@@ -666,11 +678,7 @@ FrmINPUT::FrmINPUT(shell::Session& s, loads::LoadContext& ctx, QWidget* mainWind
     });
     Connect(cmdQUIT, [this] { reject(); });
 
-    try {
-        Apply(run::ReadPravelLines(run::ReadControlLines(s.UserFile(run::kPravelControlFile)), Settings()));
-    } catch (const common::FileError&) {
-        // An unreadable file leaves the designed values.
-    }
+    Apply(ReadControl(run::kPravelControlFile, Settings(), &run::ReadPravelLines));
     setFixedSize(TwipsToPixels(8600), TwipsToPixels(5050));
     ui::PlaceModalDialog(this, mainWindow);
 }
@@ -822,13 +830,12 @@ FrmCODECHK::FrmCODECHK(shell::Session& s, loads::LoadContext& ctx, QWidget* main
     });
     Connect(cmdQUIT, [this] { reject(); });
 
-    bool read = true;
-    try {
-        const std::vector<std::string> lines = run::ReadControlLines(s.UserFile(run::CodeControlFile(mode_)));
-        run::CodeCheckSettings now = Settings();
-        Apply(run::ReadCodeCheckLines(lines, now));
-    } catch (const common::FileError&) {
-        read = false;
+    std::vector<std::string> lines;
+    const bool read = ReadControlText(run::CodeControlFile(mode_), lines);
+    if (read) {
+        std::vector<std::size_t> unread;
+        Apply(run::ReadCodeCheckLines(lines, Settings(), &unread));
+        SayUnread(run::CodeControlFile(mode_), lines, unread);
     }
     // The case of the view in focus; the file's case is not taken.
     txtRESULTS->clear();

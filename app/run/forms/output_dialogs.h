@@ -68,6 +68,24 @@ protected:
     // The case or SET number typed in box, into OutSelNumber; false (told,
     // naming the box by caption) for a word, a typo or a fraction.
     bool TakeSelNumber(const ui::NumberBox* box, const char* caption);
+    // Reads the control file with `read` (a Read...Lines) over `start`: the
+    // lines it could not take, and a file that could not be read, are said,
+    // naming the file and line; what is not read keeps the value of `start`.
+    template <class Settings, class Reader>
+    Settings ReadControl(const char* file, Settings start, Reader read)
+    {
+        std::vector<std::string> lines;
+        if (!ReadControlText(file, lines)) {
+            return start;
+        }
+        std::vector<std::size_t> unread;
+        Settings got = read(lines, start, &unread);
+        SayUnread(file, lines, unread);
+        return got;
+    }
+    bool ReadControlText(const char* file, std::vector<std::string>& lines);
+    void SayUnread(const char* file, const std::vector<std::string>& lines,
+                   const std::vector<std::size_t>& unread);
     // Writes the control file; false (told) when it could not be written.
     bool WriteControl(const char* file, const std::vector<std::string>& lines);
     // Starts the program of the program folder; "Application NOT Found" and

@@ -229,6 +229,21 @@ TEST_F(ReportWindowsTest, ElementPropertiesKeepTheirSwitchesAndRemoveTheQueryFil
     EXPECT_FALSE(prompter.Messages().empty());
 }
 
+// A line of printer.set that cannot be read is said as the window opens,
+// with the value shown in its place; the other lines are the user's.
+TEST_F(ReportWindowsTest, PrintSettingsSayALineNotRead)
+{
+    std::uint8_t orientation = 2;
+    WriteText(user / "printer.set", "Mono\r\n12\r\n1\r\n3\r\n0.6\r\n 8 \r\n 0 \r\n 0 \r\n");
+    const std::size_t before = prompter.Messages().size();
+    FrmPRINTSET p(*session, 0, orientation, nullptr);
+    p.setAttribute(Qt::WA_DeleteOnClose, false);
+    ASSERT_EQ(prompter.Messages().size(), before + 1);
+    EXPECT_EQ(prompter.Messages().back(), "printer.set line 5: not read: \"0.6\": 2 is used");
+    EXPECT_EQ(p.txtVAL[0]->text(), "12");
+    EXPECT_TRUE(p.Option1[1]->isChecked());
+}
+
 TEST_F(ReportWindowsTest, PrintSettingsWriteTheFileAndTheListFont)
 {
     std::uint8_t orientation = 2;
