@@ -548,7 +548,16 @@ public:
     // must not cover: the symbol of each displayed restraint (its square and
     // arrow heads along each fixed direction) and the triads the
     // view shows, letters included. The projection's work values are kept.
-    std::vector<gfx::Rect> SymbolBoxes();
+    // With heads, each restraint gives its square alone as a box and each
+    // of its arrow heads as a line from the node along the head, `width`
+    // pixels wide (its barbs within), so that a label may stand between
+    // the heads; extents then receives each restraint's whole box.
+    struct SymbolLine {
+        gfx::Point a, b;
+        int width = 1;
+    };
+    std::vector<gfx::Rect> SymbolBoxes(std::vector<SymbolLine>* heads = nullptr,
+                                       std::vector<gfx::Rect>* extents = nullptr);
 
     // ---- couples, ground supports, axes and offsets ------------------------------------
 

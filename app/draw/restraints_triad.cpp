@@ -187,7 +187,7 @@ void Graphics::DrawAxesTriad(std::int16_t mode, std::int16_t target)
     axis(0, 0, a, "Z");
 }
 
-std::vector<gfx::Rect> Graphics::SymbolBoxes()
+std::vector<gfx::Rect> Graphics::SymbolBoxes(std::vector<SymbolLine>* heads, std::vector<gfx::Rect>* extents)
 {
     std::vector<gfx::Rect> out;
     if (DrawDC == nullptr) {
@@ -214,19 +214,20 @@ std::vector<gfx::Rect> Graphics::SymbolBoxes()
             if (!NodePixel(node, px, py)) {
                 continue;
             }
-            gfx::Rect box{px - u, py - u, px + u, py + u};
+            const gfx::Rect square{px - u, py - u, px + u, py + u};
+            gfx::Rect box = square;
             const float at[3] = {st.NodeX[node], st.NodeY[node], st.NodeZ[node]};
             for (int d = 1; d <= 6 && std::isfinite(size); ++d) {
                 if (st.RestCodes(d, i) != 1) {
                     continue;
                 }
-                // As DrawArrow draws it: the tip at the node, the tail three
-                // barb lengths back along the axis, the barbs a third of one
-                // to the side.
+                // As DrawArrow draws it without a shaft: the tip at the
+                // node, a head one barb length long (a rotation's two heads
+                // two), its barbs a third of one to the side.
                 const float head = d > 3 ? 0.75f * size : size;
                 const float barb = st.view.ArrowSizePct * head / 100;
                 float end[3] = {at[0], at[1], at[2]};
-                end[(d - 1) % 3] -= 3 * barb;
+                end[(d - 1) % 3] -= (d > 3 ? 2 : 1) * barb;
                 std::int32_t ex = 0, ey = 0;
                 if (ProjectToPixel(end[0], end[1], end[2], ex, ey)) {
                     const std::int32_t side =
@@ -235,9 +236,15 @@ std::vector<gfx::Rect> Graphics::SymbolBoxes()
                            std::max(box.right, ex + side), std::max(box.bottom, ey + side)};
                     box = {std::min(box.left, px - side), std::min(box.top, py - side),
                            std::max(box.right, px + side), std::max(box.bottom, py + side)};
+                    if (heads != nullptr) {
+                        heads->push_back({{px, py}, {ex, ey}, 2 * side + 1});
+                    }
                 }
             }
-            out.push_back(box);
+            if (extents != nullptr) {
+                extents->push_back(box);
+            }
+            out.push_back(heads != nullptr ? square : box);
         }
     }
     if (v.CsysTriadDisplay == 1 || v.OrientTriadDisplay == 1) {

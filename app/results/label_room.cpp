@@ -391,6 +391,61 @@ bool LabelRoom::HasClearSquare(const gfx::Rect& region) const
     return at(bx1, by1) - at(bx0, by1) - at(bx1, by0) + at(bx0, by0) > 0;
 }
 
+namespace {
+
+// The distance from p to the nearest pixel of box.
+double Distance(gfx::Point p, const gfx::Rect& box)
+{
+    const double dx = std::max({double(box.left) - p.x, 0.0, double(p.x) - (box.right - 1)});
+    const double dy = std::max({double(box.top) - p.y, 0.0, double(p.y) - (box.bottom - 1)});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+}  // namespace
+
+bool LabelRoom::NoNearerPoint(const gfx::Rect& box, gfx::Point anchor, std::int32_t owner) const
+{
+    const double own = Distance(anchor, box);
+    if (owner <= 0 || own < 1.0 || cellStart_.empty()) {
+        return true;
+    }
+    const int reach = int(std::ceil(own));
+    int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+    if (!Cells({box.left - reach, box.top - reach, box.right + reach, box.bottom + reach}, c0, r0, c1, r1)) {
+        return true;
+    }
+    auto onOwnLine = [&](gfx::Point p) {
+        if (std::size_t(owner) + 1 >= ownStart_.size()) {
+            return false;
+        }
+        for (std::int32_t k = ownStart_[std::size_t(owner)]; k < ownStart_[std::size_t(owner) + 1]; ++k) {
+            const Line& l = lines_[std::size_t(ownLines_[std::size_t(k)])];
+            if (Distance2(p.x, p.y, l.a, l.b) < 1.0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            const std::size_t cell = std::size_t(r) * std::size_t(cols_) + std::size_t(c);
+            for (std::int32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+                const Line& l = lines_[std::size_t(cellLines_[std::size_t(k)])];
+                if (l.owner == owner) {
+                    continue;
+                }
+                for (const gfx::Point p : {l.a, l.b}) {
+                    // Half a pixel for the rounding of the points.
+                    if (Distance(p, box) < own - 0.5 && !onOwnLine(p)) {
+                        return false;
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+
 bool LabelRoom::NearestIs(gfx::Point p, std::int32_t owner) const
 {
     if (owner <= 0 || std::size_t(owner) + 1 >= ownStart_.size() ||

@@ -41,6 +41,12 @@ public:
     // True when point p is nearer a line of member owner than any line of
     // another member (lines of no member do not count).
     bool NearestIs(gfx::Point p, std::int32_t owner) const;
+    // True when no end of a line of another member (a node, a point of its
+    // diagram) lies nearer box than the point the box labels, anchor: a
+    // label that stands by another member's joint reads as that member's.
+    // An end that lies on a line of owner (a joint the two share) does not
+    // count.
+    bool NoNearerPoint(const gfx::Rect& box, gfx::Point anchor, std::int32_t owner) const;
     // False when no square of kBlock x kBlock pixels wholly inside region
     // is clear of every line. A box at least 2 * kBlock - 1 pixels each way
     // holds such a square whole, so when this is false no box of that size

@@ -546,6 +546,7 @@ void LineDiagrams::ClearLabels()
     extents_.clear();
     extentsCanvas_ = nullptr;
     symbols_.clear();
+    besideSymbols_.clear();
     pending_.clear();
     roomReady_ = false;
 }
@@ -595,13 +596,10 @@ void LineDiagrams::EnsureRoom()
     for (const gfx::Rect& r : hidden) {
         room_.Take(r);
     }
-    // Kept clear: the caption strip along the bottom, the axis triad's
-    // corner below left, and the contour legend where it stands, as large
-    // as it is drawn, with a border's margin.
+    // Kept clear: the caption strip along the bottom and the contour
+    // legend where it stands, as large as it is drawn, with a border's
+    // margin (the triads' lines and letters are kept clear below).
     room_.Take({winLeft, winBottom - 2 * ch, winRight, winBottom});
-    if (v.CsysTriadDisplay == 1 || v.OrientTriadDisplay == 1) {
-        room_.Take({winLeft, winBottom - 45 * u, winLeft + 45 * u, winBottom});
-    }
     if (const gfx::Rect legend = g.ContourLegendArea(); !legend.Empty()) {
         const std::int32_t margin = std::max(2, u / 2);
         room_.Take(
@@ -609,8 +607,38 @@ void LineDiagrams::EnsureRoom()
     }
     // A minus sign under a support, an arrow head or a triad's letter would
     // turn the value round.
-    for (const gfx::Rect& r : g.SymbolBoxes()) {
+    // A support is kept clear by its square and its arrow heads, so that a
+    // label may stand between the heads, close to its point.
+    std::vector<draw::Graphics::SymbolLine> heads;
+    besideSymbols_.clear();
+    const std::vector<gfx::Rect> boxes = g.SymbolBoxes(&heads, &besideSymbols_);
+    for (const gfx::Rect& r : boxes) {
         room_.Take(r);
+    }
+    // After the supports' squares, the triads' lines and letters: each
+    // triad, the boxes that touch, is one symbol to stand beside.
+    std::vector<gfx::Rect> triads;
+    for (std::size_t i = std::min(besideSymbols_.size(), boxes.size()); i < boxes.size(); ++i) {
+        gfx::Rect joined = boxes[i];
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (auto t = triads.begin(); t != triads.end(); ++t) {
+                if (t->left <= joined.right && joined.left <= t->right && t->top <= joined.bottom &&
+                    joined.top <= t->bottom) {
+                    joined = {std::min(joined.left, t->left), std::min(joined.top, t->top),
+                              std::max(joined.right, t->right), std::max(joined.bottom, t->bottom)};
+                    triads.erase(t);
+                    grew = true;
+                    break;
+                }
+            }
+        }
+        triads.push_back(joined);
+    }
+    besideSymbols_.insert(besideSymbols_.end(), triads.begin(), triads.end());
+
+    for (const draw::Graphics::SymbolLine& l : heads) {
+        room_.AddLine(l.a, l.b, l.width, 0);
     }
     for (const gfx::Rect& r : symbols_) {
         room_.Take(r);
@@ -734,16 +762,24 @@ bool LineDiagrams::PlaceNow(std::int32_t x, std::int32_t y, const std::string& l
     const std::int32_t gapX = std::max(3, ch / 2), gapY = 1;
     // Beside the point: above right first (the usual place), below right,
     // above left, below left, then centred above and below, and level with
-    // it on either side; then the same further out, at most four lines (past
-    // a support or a triad at the point). A place that would leave the window
-    // is not taken: a label moved in from an edge would stand over the
-    // diagram instead of beside its point.
-    const std::int32_t offsets[] = {2, 2 + ch / 2, 2 + ch, 2 + 2 * ch, 2 + 3 * ch, 2 + 4 * ch};
-    constexpr int kOut = int(std::size(offsets)) - 1;
+    // it on either side; then the same further out. A member's figure
+    // stands at most two lines out (a support's symbol at its point is
+    // passed below): farther out it stands in the open, read as no
+    // member's or as another's. A label of a joint, a vector or a unity
+    // ratio goes up to four lines out, past a support or a triad at its
+    // point. A place that would leave the window is not taken: a label
+    // moved in from an edge would stand over the diagram instead of beside
+    // its point.
+    constexpr int kOut = 5;
+    const std::int32_t step = lines ? 2 * ch / 5 : ch;
+    const std::array<std::int32_t, kOut + 1> offsets =
+        lines ? std::array<std::int32_t, kOut + 1>{2,      2 + ch / 3,     2 + 2 * ch / 3,
+                                                   2 + ch, 2 + 3 * ch / 2, 2 + 2 * ch}
+              : std::array<std::int32_t, kOut + 1>{2, 2 + ch / 2, 2 + ch, 2 + 2 * ch, 2 + 3 * ch, 2 + 4 * ch};
     // Every place stands within reachX across and reachY up or down of the
     // point: a point farther than that outside the window has none, and its
     // text is not measured.
-    const std::int32_t reachX = u + kOut * std::max(u, ch), reachY = offsets[kOut];
+    const std::int32_t reachX = u + kOut * std::max(u, step), reachY = offsets[kOut];
     if (x + reachX < area.left + margin || x - reachX > area.right - margin ||
         y + reachY < area.top + margin || y - reachY > area.bottom - margin) {
         return unplaced();
@@ -763,7 +799,8 @@ bool LineDiagrams::PlaceNow(std::int32_t x, std::int32_t y, const std::string& l
         if (!room_.Free(box, gapX, gapY)) {
             return false;
         }
-        return !lines || room_.NearestIs({(box.left + box.right) / 2, (box.top + box.bottom) / 2}, owner);
+        return !lines || (room_.NearestIs({(box.left + box.right) / 2, (box.top + box.bottom) / 2}, owner) &&
+                          room_.NoNearerPoint(box, {x, y}, owner));
     };
     auto draw = [&](gfx::Point at) {
         const gfx::Rect box{at.x, at.y, at.x + size.cx, at.y + size.cy};
@@ -774,7 +811,7 @@ bool LineDiagrams::PlaceNow(std::int32_t x, std::int32_t y, const std::string& l
         room_.Take(box);
         return true;
     };
-    constexpr std::size_t kAround = 8;
+    constexpr std::size_t kAround = 12;
     std::array<gfx::Point, std::size(offsets) * kAround> places;
     for (std::size_t k = 0; k < std::size(offsets); ++k) {
         const std::int32_t d = offsets[k];
@@ -787,8 +824,12 @@ bool LineDiagrams::PlaceNow(std::int32_t x, std::int32_t y, const std::string& l
                                             {left, below},
                                             {x - size.cx / 2, above},
                                             {x - size.cx / 2, below},
-                                            {x + u + int(k) * ch, y - size.cy / 2},
-                                            {x - u - size.cx - int(k) * ch, y - size.cy / 2}};
+                                            {x + u + int(k) * step, y - size.cy / 2},
+                                            {x - u - size.cx - int(k) * step, y - size.cy / 2},
+                                            {x - size.cx / 4, above},
+                                            {x - size.cx / 4, below},
+                                            {x - 3 * size.cx / 4, above},
+                                            {x - 3 * size.cx / 4, below}};
         std::copy(std::begin(around), std::end(around), places.begin() + std::ptrdiff_t(k * kAround));
     }
     // Amid the lines of a large model no place may be clear: the region
@@ -808,6 +849,28 @@ bool LineDiagrams::PlaceNow(std::int32_t x, std::int32_t y, const std::string& l
     for (const gfx::Point& at : places) {
         if (fits(at)) {
             return draw(at);
+        }
+    }
+    // A point under a support's symbol or a triad is read beside the
+    // symbol: just
+    // above or below it at the point's side, or level with the point on
+    // either side of it.
+    for (const gfx::Rect& symbol : besideSymbols_) {
+        if (x < symbol.left || x >= symbol.right || y < symbol.top || y >= symbol.bottom) {
+            continue;
+        }
+        for (const std::int32_t d : {2, 2 + ch / 2}) {
+            const gfx::Point around[] = {{x + u, symbol.top - d - size.cy},
+                                         {x + u, symbol.bottom + d},
+                                         {x - u - size.cx, symbol.top - d - size.cy},
+                                         {x - u - size.cx, symbol.bottom + d},
+                                         {symbol.right + d + u, y - size.cy / 2},
+                                         {symbol.left - d - u - size.cx, y - size.cy / 2}};
+            for (const gfx::Point& at : around) {
+                if (fits(at)) {
+                    return draw(at);
+                }
+            }
         }
     }
     return unplaced();

@@ -282,6 +282,9 @@ private:
     // restraint symbols and triads (found at the plot's first label) and the
     // vector heads drawn.
     std::vector<gfx::Rect> symbols_;
+    // The whole box of each support's symbol: a label of a point under one
+    // that finds no room nearer stands beside it.
+    std::vector<gfx::Rect> besideSymbols_;
     // True while stations are visited: the deflected shape is not drawn.
     bool quiet_ = false;
     std::unique_ptr<DeformedAxesFile> axes_;

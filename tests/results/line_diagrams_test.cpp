@@ -214,9 +214,11 @@ TEST_F(Diagrams, BothAxesDrawTheMinorPassFirstLabelAndTrackAcrossPasses)
         EXPECT_EQ(lines[i].state.pen.colour, i < 12 ? Neg() : Red()) << i;
     }
     const std::vector<Entry> texts = canvas.OfKind("text");
-    ASSERT_GE(texts.size(), 2u);
+    ASSERT_GE(texts.size(), 1u);
     // The values in the units format (the minor pass lies on the axis in
-    // this view, where the major pass's extremes take the room first).
+    // this view, where the major pass's extremes take the room first; the
+    // diagram runs along the window's top edge, and a figure with no room
+    // within two lines of its point is not drawn).
     for (const Entry& t : texts) {
         EXPECT_NE(t.text.find(" kNm"), std::string::npos) << t.text;
     }

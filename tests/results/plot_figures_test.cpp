@@ -215,6 +215,30 @@ void ExpectClearOfLines(const std::vector<Segment>& lines, const std::vector<Lab
     }
 }
 
+// The distance from a point to the nearest pixel of a box.
+double Distance(const gfx::Point& p, const gfx::Rect& box)
+{
+    const double dx = std::max({double(box.left) - p.x, 0.0, double(p.x) - (box.right - 1)});
+    const double dy = std::max({double(box.top) - p.y, 0.0, double(p.y) - (box.bottom - 1)});
+    return std::hypot(dx, dy);
+}
+
+// The distance from a segment to the nearest pixel of a box (0 when it
+// crosses the box).
+double Distance(const Segment& s, const gfx::Rect& box)
+{
+    if (Crosses(s, box)) {
+        return 0;
+    }
+    double d = std::min(Distance(s.a, box), Distance(s.b, box));
+    for (const double x : {double(box.left), double(box.right - 1)}) {
+        for (const double y : {double(box.top), double(box.bottom - 1)}) {
+            d = std::min(d, Distance(x, y, s));
+        }
+    }
+    return d;
+}
+
 // The labels of one member's diagram drawn alone, its own extreme the
 // largest value met (so that it is labelled whatever it covers).
 std::vector<Label> MemberLabels(ResultRedraw& m, std::int16_t e, std::vector<Segment>* lines = nullptr)
@@ -256,7 +280,11 @@ struct MemberFigures {
 
 // The picture drawn last against its members: every label is nearer (by
 // its box's centre) to the lines of a member whose figure it reads than to
-// those of any other, clear of the lines and borders; and every member
+// those of any other, and nearer to a point of that member (an end of one
+// of its lines: a node, a point of its diagram) than to a point of any
+// other, within three lines of its diagram (or two of the support or
+// triad its point lies under); clear of the lines and borders;
+// and every member
 // whose extreme is more than a trace keeps a label of it beside itself
 // (with `extremes`). The
 // members' lines are those each draws alone (its diagram and its own line).
@@ -278,6 +306,19 @@ void ExpectBesideOwnMember(ResultRedraw& m, const std::vector<Label>& labels,
         largest = std::max(largest, std::fabs(members[e].extreme));
     }
     std::vector<bool> kept(members.size(), false);
+    // The symbols' lines (the supports' arrow heads, the triads): the short
+    // lines of the picture that are no member's.
+    std::vector<Segment> symbols;
+    for (const Segment& s : drawn) {
+        const bool members = std::any_of(lines.begin(), lines.end(), [&](const std::vector<Segment>& own) {
+            return std::any_of(own.begin(), own.end(), [&](const Segment& o) {
+                return (o.a == s.a && o.b == s.b) || (o.a == s.b && o.b == s.a);
+            });
+        });
+        if (!members && std::hypot(s.b.x - s.a.x, s.b.y - s.a.y) < 3.0 * m.g.CharHeight) {
+            symbols.push_back(s);
+        }
+    }
     for (const Label& l : labels) {
         const double cx = (l.box.left + l.box.right) / 2.0, cy = (l.box.top + l.box.bottom) / 2.0;
         std::size_t nearest = 0;
@@ -291,15 +332,48 @@ void ExpectBesideOwnMember(ResultRedraw& m, const std::vector<Label>& labels,
                 }
             }
         }
+        // The member points nearest the box: a label that stands by
+        // another member's joint or diagram reads as that member's.
+        std::vector<double> pointDistance(members.size(), 1E300);
+        double nearestPoint = 1E300;
+        for (std::size_t e = 0; e < members.size(); ++e) {
+            for (const Segment& s : lines[e]) {
+                pointDistance[e] = std::min({pointDistance[e], Distance(s.a, l.box), Distance(s.b, l.box)});
+            }
+            nearestPoint = std::min(nearestPoint, pointDistance[e]);
+        }
+        // Within three lines of its diagram, or, for a point under a
+        // support or triad, within two lines of the symbol.
+        const double reach = 3.0 * m.g.CharHeight;
+        double bySymbol = 1E300;
+        for (const Segment& s : symbols) {
+            bySymbol = std::min(bySymbol, Distance(s, l.box));
+        }
+        const bool besideSymbol = bySymbol <= 2.0 * m.g.CharHeight + 3;
         // Of the members equally near (a joint), one reads the figure.
         bool reads = false;
         for (std::size_t e = 0; e < members.size() && !reads; ++e) {
-            double d = 1E300;
+            double d = 1E300, out = 1E300;
             for (const Segment& s : lines[e]) {
                 d = std::min(d, Distance(cx, cy, s));
+                out = std::min(out, Distance(s, l.box));
             }
-            if (d > best + 1.0) {  // a pixel's rounding of the box's centre
-                continue;
+            // Another member's point counts unless it lies on this one's
+            // lines (a joint they share).
+            double otherPoint = 1E300;
+            for (std::size_t f = 0; f < members.size() && pointDistance[e] > nearestPoint + 1.0; ++f) {
+                for (std::size_t k = 0; k < lines[f].size() && f != e; ++k) {
+                    for (const gfx::Point& p : {lines[f][k].a, lines[f][k].b}) {
+                        const bool onOwn =
+                            std::any_of(lines[e].begin(), lines[e].end(),
+                                        [&](const Segment& s) { return Distance(p.x, p.y, s) < 1.0; });
+                        otherPoint = onOwn ? otherPoint : std::min(otherPoint, Distance(p, l.box));
+                    }
+                }
+            }
+            const bool nearestByPoint = pointDistance[e] <= otherPoint + 1.0;
+            if (d > best + 1.0 || !nearestByPoint || (out > reach && !besideSymbol)) {
+                continue;  // (a pixel's rounding of the box's centre)
             }
             for (const double f : members[e].figures) {
                 if (std::fabs(l.value - f) <= l.unit + 1E-5 * std::fabs(f)) {
@@ -310,17 +384,57 @@ void ExpectBesideOwnMember(ResultRedraw& m, const std::vector<Label>& labels,
                 }
             }
         }
+        std::size_t nearestByPoint = 0;
+        for (std::size_t e = 0; e < members.size(); ++e) {
+            nearestByPoint = pointDistance[e] < pointDistance[nearestByPoint] ? e : nearestByPoint;
+        }
+        // How far it stands from the diagrams of the members whose figure it reads.
+        std::string readers;
+        for (std::size_t e = 0; e < members.size(); ++e) {
+            for (const double f : members[e].figures) {
+                if (std::fabs(l.value - f) <= l.unit + 1E-5 * std::fabs(f)) {
+                    double out = 1E300;
+                    for (const Segment& s : lines[e]) {
+                        out = std::min(out, Distance(s, l.box));
+                    }
+                    readers += " member " + std::to_string(e + 1) + " " + std::to_string(int(out)) + " px;";
+                    break;
+                }
+            }
+        }
         EXPECT_TRUE(reads) << where << ": " << l.text << " at " << l.box.left << "," << l.box.top
-                           << " stands beside member " << nearest + 1 << ", not a figure of it";
+                           << " stands beside member " << nearest + 1 << " (the nearest point of member "
+                           << nearestByPoint + 1 << ", " << int(nearestPoint)
+                           << " px), not a figure of it, or more than three lines (" << m.g.CharHeight
+                           << " px each) out; it reads" << readers;
     }
     for (std::size_t e = 0; e < members.size(); ++e) {
         // A member whose diagram leaves the window, short on screen (under
         // eight lines: its joints' labels and its neighbours' crowd it, or
-        // it is seen end on) or whose extreme is a trace beside the plot's
-        // largest, may go without.
+        // it is seen end on), whose extreme is a trace beside the plot's
+        // largest, or whose extreme stands at a joint with another member
+        // (whose figure there may take the one place beside it), may go
+        // without.
         const Segment& axis = lines[e].empty() ? Segment{} : lines[e].back();
         const bool endOn = std::hypot(axis.b.x - axis.a.x, axis.b.y - axis.a.y) < 8.0 * m.g.CharHeight;
-        if (extremes && std::fabs(members[e].extreme) > 0.02 * largest && !kept[e] && !endOn) {
+        bool atJoint = false;
+        for (int end = 0; end < 2 && !lines[e].empty(); ++end) {
+            const double f = members[e].figures[std::size_t(end)];
+            const gfx::Point at = end == 0 ? axis.a : axis.b;
+            // (An extreme within a hundredth of the end's figure lies by
+            // the end.)
+            if (std::fabs(f - members[e].extreme) > 0.01 * std::fabs(members[e].extreme)) {
+                continue;
+            }
+            for (std::size_t o = 0; o < members.size(); ++o) {
+                if (o != e && !lines[o].empty()) {
+                    const Segment& other = lines[o].back();
+                    atJoint = atJoint || std::hypot(other.a.x - at.x, other.a.y - at.y) < 1.5 ||
+                              std::hypot(other.b.x - at.x, other.b.y - at.y) < 1.5;
+                }
+            }
+        }
+        if (extremes && std::fabs(members[e].extreme) > 0.02 * largest && !kept[e] && !endOn && !atJoint) {
             bool inside = true;
             for (const Segment& s : lines[e]) {
                 for (const gfx::Point& p : {s.a, s.b}) {

@@ -952,6 +952,7 @@ TEST(PlotFit, EveryViewCommandLeavesRoomForTheLabels)
                                                              {"zoom out", 3}, {"X-Y", 15}, {"zoom in", 4}};
     for (const auto& [what, code] : commands) {
         m.g.ViewCommand(code);
+        int placed = 0;
         for (const std::int16_t kind : {2, 3, 1}) {
             m.Draw(kind, 1);
             const std::string where = std::string(what) + ", kind " + std::to_string(kind);
@@ -966,7 +967,9 @@ TEST(PlotFit, EveryViewCommandLeavesRoomForTheLabels)
                 }
             }
             const auto& labels = m.plot.Diagrams().PlacedLabels();
-            EXPECT_FALSE(labels.empty()) << where;
+            // (Zoomed in, a kind whose figures stand at the members' ends,
+            // off the window, may have none to show.)
+            placed += int(labels.size());
             for (const auto& l : labels) {
                 const gfx::Rect& b = l.box;
                 const std::string said = where + ": " + l.text + " of " + std::to_string(l.anchor.x) + "," +
@@ -980,12 +983,23 @@ TEST(PlotFit, EveryViewCommandLeavesRoomForTheLabels)
                 if (a.x < v.PlotLeft || a.x > v.PlotRight || a.y < -v.PlotTop || a.y > -v.PlotBottom) {
                     continue;
                 }
-                // Beside it: at most four lines out, or level with it five.
+                // Beside it: at most two lines out, or, by a support (under
+                // its symbol and the axes triad), four.
+                bool atSupport = false;
+                for (int r = 1; r <= m.store.RestCount; ++r) {
+                    const int n = m.store.RestNode[r];
+                    std::int32_t px = 0, py = 0;
+                    atSupport = atSupport || (m.g.ProjectToPixel(m.store.NodeX[n], m.store.NodeY[n],
+                                                                 m.store.NodeZ[n], px, py) &&
+                                              std::hypot(px - a.x, py - a.y) <= 2 * ch);
+                }
+                const std::int32_t lines = atSupport ? 4 : 2;
                 const std::int32_t dx = std::max({b.left - a.x, a.x - b.right, 0});
                 const std::int32_t dy = std::max({b.top - a.y, a.y - b.bottom, 0});
-                EXPECT_TRUE(dx <= u + 5 * ch && dy <= 2 + 4 * ch) << said;
+                EXPECT_TRUE(dx <= u + lines * ch && dy <= 2 + lines * ch) << said;
             }
         }
+        EXPECT_GT(placed, 0) << what;
     }
 }
 
