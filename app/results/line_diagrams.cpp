@@ -595,10 +595,10 @@ void LineDiagrams::EnsureRoom()
     for (const gfx::Rect& r : hidden) {
         room_.Take(r);
     }
-    // Kept clear: the caption strip along the bottom, the axis triad's
-    // corner below left, and the contour legend where it stands, as large
-    // as it is drawn, with a border's margin.
-    room_.Take({winLeft, winBottom - 2 * ch, winRight, winBottom});
+    // Kept clear: the caption strip along the bottom (as many lines as the
+    // caption may take), the axis triad's corner below left, and the contour
+    // legend where it stands, as large as it is drawn, with a border's margin.
+    room_.Take({winLeft, winBottom - (plot_.CaptionLineCount() + 1) * ch, winRight, winBottom});
     if (v.CsysTriadDisplay == 1 || v.OrientTriadDisplay == 1) {
         room_.Take({winLeft, winBottom - 45 * u, winLeft + 45 * u, winBottom});
     }
