@@ -1094,11 +1094,12 @@ void FrmMDI::AddViewWindow(int view)
             session_.services.ViewCommand(0);
         }
     };
-    // A legend dropped elsewhere: the labels move out from under it.
+    // A legend of the view's plot dropped elsewhere: the labels move out
+    // from under it.
     v->OnLegendMoved = [this, view] {
         Run([this, view] {
             viewRules_->GotFocus(view);
-            if (session_.CurView == view && session_.services.ViewCommand) {
+            if (session_.CurView == view && graphics_.ShowsContourLegend() && session_.services.ViewCommand) {
                 session_.services.ViewCommand(0);
             }
         });
