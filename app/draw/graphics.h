@@ -60,6 +60,12 @@ struct ViewImage {
     bool operator==(const ViewImage&) const = default;
 };
 
+// The standard size of a view's contour legend box in pixels (1155 x 2805
+// twips at 96 dots per inch), at the view's top left corner.
+inline constexpr gfx::Size kContourLegendBox{77, 187};
+// The top left corner of the box in the view (30 twips down).
+inline constexpr gfx::Point kContourLegendCorner{0, 2};
+
 // The view windows as the drawing sees them.
 class ViewHost {
 public:
@@ -79,6 +85,9 @@ public:
     // The same, the box made at least `least` in size (pixels), so that a
     // heading or level wider than the standard box is read whole.
     virtual gfx::Canvas* FitContourLegend(int view, gfx::Size /*least*/) { return ContourLegendCanvas(view); }
+    // The top left corner of the contour legend box of view `view` in the
+    // view's pixels: where the user dropped it, or its standard corner.
+    virtual gfx::Point ContourLegendAt(int /*view*/) { return kContourLegendCorner; }
     // The rubber figures of a pick go to the overlay of view `view`, above
     // its picture; clearing the overlay shows the picture as it was.
     virtual gfx::Canvas* OverlayCanvas(int /*view*/) { return nullptr; }
@@ -89,12 +98,6 @@ public:
     virtual ViewImage CaptureView(int /*view*/) { return {}; }
     virtual void ShowFrame(int /*view*/, const ViewImage& /*image*/) {}
 };
-
-// The standard size of a view's contour legend box in pixels (1155 x 2805
-// twips at 96 dots per inch), at the view's top left corner.
-inline constexpr gfx::Size kContourLegendBox{77, 187};
-// The top left corner of the box in the view (30 twips down).
-inline constexpr gfx::Point kContourLegendCorner{0, 2};
 
 // A host without windows (offscreen pictures, benchmarks): every view draws
 // on one given surface.
@@ -371,7 +374,7 @@ public:
     // printed page).
     gfx::Size ContourLegendRoom();
     // Where the contour legend of the open pass stands, in the pass's pixels
-    // (y downward), as large as it is drawn: the view's box at its corner, or
+    // (y downward), as large as it is drawn: the view's box where it stands, or
     // the legend written on a printed page; empty when the pass shows none.
     gfx::Rect ContourLegendArea();
     // The font of the legend on a printed page: the printer's label face at

@@ -302,7 +302,8 @@ gfx::Rect Graphics::ContourLegendArea()
     }
     // The surface's top left corner in the pass's pixels.
     const gfx::Point o = dc.Current().origin;
-    const gfx::Point at{o.x + kContourLegendCorner.x, o.y + kContourLegendCorner.y};
+    const gfx::Point corner = host->ContourLegendAt(s.CurView);
+    const gfx::Point at{o.x + corner.x, o.y + corner.y};
     return {at.x, at.y, at.x + size.cx, at.y + size.cy};
 }
 
@@ -463,7 +464,9 @@ void Graphics::ZoomFit(bool withPlot)
 void Graphics::LeaveLegendRoom()
 {
     gfx::Size legend = ContourLegendRoom();
-    if (legend.cx <= 0) {
+    // A box the user dragged elsewhere is only kept clear of the labels: the
+    // fit leaves room for it where it stands by default.
+    if (legend.cx <= 0 || host->ContourLegendAt(s.CurView) != kContourLegendCorner) {
         return;
     }
     views::ViewRecord& v = View();

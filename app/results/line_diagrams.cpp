@@ -596,10 +596,11 @@ void LineDiagrams::EnsureRoom()
     for (const gfx::Rect& r : hidden) {
         room_.Take(r);
     }
-    // Kept clear: the caption strip along the bottom and the contour
-    // legend where it stands, as large as it is drawn, with a border's
-    // margin (the triads' lines and letters are kept clear below).
-    room_.Take({winLeft, winBottom - 2 * ch, winRight, winBottom});
+    // Kept clear: the caption strip along the bottom (as many lines as the
+    // caption may take) and the contour legend where it stands, as large as
+    // it is drawn, with a border's margin (the triads' lines and letters are
+    // kept clear below).
+    room_.Take({winLeft, winBottom - (plot_.CaptionLineCount() + 1) * ch, winRight, winBottom});
     if (const gfx::Rect legend = g.ContourLegendArea(); !legend.Empty()) {
         const std::int32_t margin = std::max(2, u / 2);
         room_.Take(

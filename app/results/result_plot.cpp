@@ -1039,6 +1039,99 @@ void ResultPlot::PlotCoupleAlone(std::int16_t c)
     g.EndDraw();
 }
 
+std::vector<std::string> CaptionLines(gfx::Canvas& dc, const std::string& text, std::int32_t width)
+{
+    if (text.empty()) {
+        return {};
+    }
+    const auto fits = [&](const std::string& t) { return dc.TextExtent(t).cx <= width; };
+    // A window too narrow for a few letters takes the line as it is.
+    if (fits(text) || !fits("MMM")) {
+        return {text};
+    }
+    // Pieces joined as wide as a line holds, each line starting a new piece
+    // when the next does not fit after it.
+    std::vector<std::string> lines;
+    const auto join = [&](const std::vector<std::string>& pieces, const std::string& gap) {
+        std::string line;
+        for (const std::string& piece : pieces) {
+            if (!line.empty() && fits(line + gap + piece)) {
+                line += gap + piece;
+                continue;
+            }
+            if (!line.empty()) {
+                lines.push_back(line);
+            }
+            line = piece;
+        }
+        return line;
+    };
+    const auto split = [](const std::string& t, std::size_t least) {
+        std::vector<std::string> out;
+        std::size_t at = 0;
+        while (at < t.size()) {
+            std::size_t gap = t.find(' ', at);
+            while (gap != std::string::npos) {
+                const std::size_t end = t.find_first_not_of(' ', gap);
+                if ((end == std::string::npos ? t.size() : end) - gap >= least) {
+                    break;
+                }
+                gap = t.find(' ', end);
+            }
+            if (gap == std::string::npos) {
+                out.push_back(t.substr(at));
+                break;
+            }
+            if (gap > at) {
+                out.push_back(t.substr(at, gap - at));
+            }
+            at = t.find_first_not_of(' ', gap);
+            at = at == std::string::npos ? t.size() : at;
+        }
+        return out;
+    };
+    // The parts in turn: a part that fits stands whole, a wider one is
+    // broken at its spaces, a word wider than a line at its characters.
+    std::string open;
+    for (const std::string& part : split(text, 2)) {
+        std::vector<std::string> words;
+        for (const std::string& word : fits(part) ? std::vector<std::string>{part} : split(part, 1)) {
+            if (fits(word)) {
+                words.push_back(word);
+                continue;
+            }
+            std::string piece;
+            for (const char c : word) {
+                if (!piece.empty() && !fits(piece + c)) {
+                    words.push_back(piece);
+                    piece.clear();
+                }
+                piece += c;
+            }
+            words.push_back(piece);
+        }
+        if (!open.empty()) {
+            lines.push_back(open);
+        }
+        open = join(words, " ");
+    }
+    if (!open.empty()) {
+        lines.push_back(open);
+    }
+    return lines;
+}
+
+std::int32_t ResultPlot::CaptionLineCount()
+{
+    if (g.DrawDC == nullptr || g.PassKind != 0) {
+        return 1;
+    }
+    gfx::Canvas& dc = *g.DrawDC;
+    // The figures met so far with room for the widest it may still name.
+    const std::string text = PlotCaptionText(CurrentCaptionInputs()).Text + "-88888 in Elem 32767";
+    return std::max<std::int32_t>(1, std::int32_t(CaptionLines(dc, text, g.ScaleWidth()).size()));
+}
+
 void ResultPlot::DrawPlotCaption()
 {
     if (g.DrawDC == nullptr) {
@@ -1048,8 +1141,6 @@ void ResultPlot::DrawPlotCaption()
     const std::int32_t w = g.ScaleWidth();
     const std::int32_t h = g.ScaleHeight();
     const std::int32_t ch = g.CharHeight;
-    // The band of two text heights along the bottom edge of the surface.
-    dc.SetClipRect(gfx::Rect{0, -h - 2 * ch, w, -h}.Normalised());
 
     const Caption c = PlotCaptionText(CurrentCaptionInputs());
     if (c.SetsFormat) {
@@ -1058,19 +1149,26 @@ void ResultPlot::DrawPlotCaption()
     }
     const views::ViewRecord& v = s.views.at(std::size_t(s.CurView));
     const std::int32_t x = v.PlotLeft;
-    const std::int32_t y = -(v.PlotBottom + ch + g.SymbolUnit);
-    // The line's place is cleared to the right edge before it is written: a
-    // line written over in the background colour leaves the edges of its
+    // A caption wider than the window is written on as many lines as it
+    // needs, the last on the bottom line.
+    const std::vector<std::string> lines = CaptionLines(dc, c.Text, w);
+    const std::int32_t count = std::max<std::int32_t>(1, std::int32_t(lines.size()));
+    // The band of a text height more than the lines along the bottom edge
+    // of the surface.
+    dc.SetClipRect(gfx::Rect{0, -h - (count + 1) * ch, w, -h}.Normalised());
+    const std::int32_t y = -(v.PlotBottom + count * ch + g.SymbolUnit);
+    // The lines' place is cleared to the right edge before they are written:
+    // a line written over in the background colour leaves the edges of its
     // letters, and one drawn in another view may have been longer.
     const gfx::Size last = dc.TextExtent(p.LastPlotCaption);
     const gfx::Size next = dc.TextExtent(c.Text);
     const std::int32_t wide = std::max({last.cx, next.cx, w - x});
-    dc.FillRect({x, y, x + wide, y + std::max(last.cy, next.cy)},
+    dc.FillRect({x, y, x + wide, y + (count - 1) * ch + std::max(last.cy, next.cy)},
                 gfx::Brush::Solid(draw::DeviceColour(s.colours.BackColour)));
     p.LastPlotCaption = c.Text;
     dc.SetTextColour(draw::DeviceColour(s.colours.LabelTextColour));
-    if (!c.Text.empty()) {
-        dc.TextOut(x, y, c.Text);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        dc.TextOut(x, y + std::int32_t(k) * ch, lines[k]);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/draw/graphics.h"
 #include "app/session/result_plot_state.h"
@@ -115,6 +116,12 @@ int PlotFactorIndex(std::int16_t kind, std::int16_t item);
 // with "  Not a number in Elem N", once, naming the first such element.
 Caption PlotCaptionText(const CaptionInputs& in);
 
+// The caption `text` in lines that `dc` measures no wider than `width`: one
+// line when it fits (or the width holds not three letters); else broken where its parts meet (two spaces or
+// more), a part still too wide at its spaces, a word still too wide at its characters. The spaces at a break
+// are left out; nothing else is.
+std::vector<std::string> CaptionLines(gfx::Canvas& dc, const std::string& text, std::int32_t width);
+
 // The contour levels L(0)..L(count) of the range min..max, and the tolerance
 // (max - min) x 0.0001. With offset on and more than two contours the levels
 // start one step below min and L(1), L(count - 1) are the limits; with two
@@ -184,8 +191,13 @@ public:
     // sections as the store now holds them; 1E15 where a property is 0.
     void FormStressDivisors();
 
-    // The caption line of the view's plot in the open pass.
+    // The caption line of the view's plot in the open pass, along the bottom
+    // of the window; on as many lines as a narrow window needs.
     void DrawPlotCaption();
+    // How many lines the caption of the plot of the open pass may take, its
+    // figures not yet met (room for the widest figures it may name): the
+    // value labels keep clear of them.
+    std::int32_t CaptionLineCount();
     // The plot of one element or couple with its caption, each in a drawing
     // pass of its own: the persistent plot of the chosen items.
     void PlotElementAlone(std::int16_t e);

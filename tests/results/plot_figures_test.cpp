@@ -103,12 +103,17 @@ std::vector<Label> Labels(const gfx::Recorder& canvas, const shell::Session& s)
     return Labels(canvas, draw::DeviceColour(s.colours.LabelTextColour));
 }
 
-// The caption's value ("... Max =344.95 MPa in Elem 1"), as text.
+// The caption's value ("... Max =344.95 MPa in Elem 1"), as text; a narrow
+// view writes it on a line of its own below the plot's name.
 std::string CaptionValue(const gfx::Recorder& canvas)
 {
-    for (const gfx::Recorder::Entry& e : canvas.OfKind("text")) {
+    const std::vector<gfx::Recorder::Entry> texts = canvas.OfKind("text");
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const gfx::Recorder::Entry& e = texts[k];
         const std::size_t at = e.text.find("Max =");
-        if (at != std::string::npos && e.text.find(" Sc ") != std::string::npos) {
+        const bool named = e.text.find(" Sc ") != std::string::npos ||
+                           (at == 0 && k > 0 && texts[k - 1].text.find(" Sc ") != std::string::npos);
+        if (at != std::string::npos && named) {
             const std::string rest = e.text.substr(at + 5);
             return rest.substr(0, rest.find(" in "));
         }

@@ -381,6 +381,7 @@ FrmMDI::~FrmMDI()
             v->OnFocus = nullptr;
             v->OnFocusLost = nullptr;
             v->OnResized = nullptr;
+            v->OnLegendMoved = nullptr;
             v->OnViewCommand = nullptr;
         }
     }
@@ -1093,6 +1094,16 @@ void FrmMDI::AddViewWindow(int view)
             session_.services.ViewCommand(0);
         }
     };
+    // A legend of the view's plot dropped elsewhere: the labels move out
+    // from under it.
+    v->OnLegendMoved = [this, view] {
+        Run([this, view] {
+            viewRules_->GotFocus(view);
+            if (session_.CurView == view && graphics_.ShowsContourLegend() && session_.services.ViewCommand) {
+                session_.services.ViewCommand(0);
+            }
+        });
+    };
     v->OnCloseRefused = [this] { prompter_.Message("Use Window Menu to close Viewport", shell::kProduct); };
     v->OnFocus = [this, view] { Run([this, view] { viewRules_->GotFocus(view); }); };
     // The pick machine reads the events in plot pixels of the active view.
@@ -1370,6 +1381,16 @@ void FrmMDI::HideContourLegend(int view)
 gfx::Canvas* FrmMDI::ContourLegendCanvas(int view)
 {
     return FitContourLegend(view, {0, 0});
+}
+
+gfx::Point FrmMDI::ContourLegendAt(int view)
+{
+    ViewWindow* v = ViewAt(view);
+    if (v == nullptr) {
+        return draw::kContourLegendCorner;
+    }
+    const QPoint at = v->Legend()->pos();
+    return {at.x(), at.y()};
 }
 
 gfx::Canvas* FrmMDI::FitContourLegend(int view, gfx::Size least)

@@ -243,6 +243,7 @@ public:
     void HideContourLegend(int view) override;
     gfx::Canvas* ContourLegendCanvas(int view) override;
     gfx::Canvas* FitContourLegend(int view, gfx::Size least) override;
+    gfx::Point ContourLegendAt(int view) override;
     gfx::Canvas* OverlayCanvas(int view) override;
     void ClearOverlay(int view) override;
     draw::ViewImage CaptureView(int view) override;

@@ -156,7 +156,11 @@ void ViewWindow::ClearOverlay()
 
 void ViewWindow::DropLegend(const QPoint& at)
 {
+    const QPoint before = legend_->pos();
     legend_->move(at.x() - legend_->width() / 2, at.y() + legend_->height() / 2);
+    if (legend_->pos() != before && OnLegendMoved) {
+        OnLegendMoved();
+    }
 }
 
 void ViewWindow::closeEvent(QCloseEvent* e)

@@ -112,6 +112,9 @@ public:
     // Places a dropped control: its left edge half its width left of the
     // drop point, its top edge half its height below it (pixels of the view).
     void DropLegend(const QPoint& at);
+    // The legend box was dropped at another place: the picture is drawn
+    // again so that no label stays under it.
+    std::function<void()> OnLegendMoved;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

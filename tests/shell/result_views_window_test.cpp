@@ -1,0 +1,196 @@
+// Labelled result plots in the main window's view windows, offscreen: the
+// labels keep clear of the contour legend wherever the user drops it, and
+// the same plot at the same size reads the same in every view.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "app/results/line_diagrams.h"
+#include "app/results/result_plot.h"
+#include "app/shell/result_menus.h"
+#include "tests/results/results_fixture.h"
+#include "window_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using shell::Indexed;
+
+class ResultViewsWindow : public WindowFixture {
+protected:
+    // A random frame of seven members with case 1, built as the batch job
+    // builds it, open in Output/Results in a 1200 x 800 main window; the
+    // case chooser answers case 1.
+    void StartOnFrame()
+    {
+        gen = std::make_unique<results_testing::Generated>(
+            std::vector<std::pair<int, std::string>>{{1, "--random 21 --members 7"}}, user, "m");
+        ASSERT_EQ(gen->status, 0);
+        const std::string model = gen->ModelPath();
+        common::WriteNameFile(user / "BATCH.NAM", {model, "m", user.string()});
+        ASSERT_EQ(shell::RunBatchInterpretation(*session), 0);
+        ASSERT_TRUE(mdi->StartUp(model + ".XYZ", Paths()));
+        mdi->setWindowState(Qt::WindowNoState);
+        mdi->resize(1200, 800);
+        mdi->show();
+        QApplication::processEvents();
+        Trigger(Indexed("mnuTASK", 5));
+        shell::Session& s = mdi->session();
+        s.services.SelectCase = [&s](std::int16_t) {
+            s.views.at(std::size_t(s.CurView)).ViewResultCase = 1;
+            return true;
+        };
+        s.plot.ShowMagnitudes = 1;
+        s.plot.DiagramPoints = 4;
+        QApplication::processEvents();
+    }
+    // The labels of the plot drawn last, in pixels of its view window.
+    std::vector<results::LineDiagrams::PlacedLabel> ViewLabels()
+    {
+        std::vector<results::LineDiagrams::PlacedLabel> out = mdi->resultPlot().Diagrams().PlacedLabels();
+        const draw::Graphics& g = mdi->graphics();
+        for (results::LineDiagrams::PlacedLabel& l : out) {
+            l.box = {l.box.left - g.WindowOriginX, l.box.top - g.WindowOriginY, l.box.right - g.WindowOriginX,
+                     l.box.bottom - g.WindowOriginY};
+        }
+        return out;
+    }
+
+    std::unique_ptr<results_testing::Generated> gen;
+};
+
+bool Overlap(const gfx::Rect& a, const QRect& b)
+{
+    return a.left < b.x() + b.width() && b.x() < a.right && a.top < b.y() + b.height() && b.y() < a.bottom;
+}
+
+// The legend box dragged over the middle of the model, where labels stood:
+// the view is drawn again at once and no label stands under the box, nor
+// after a zoom; the fit leaves no room at the corner for a box dragged away.
+TEST_F(ResultViewsWindow, LabelsKeepClearOfTheLegendWhereItIsDropped)
+{
+    StartOnFrame();
+    viewforms::ViewWindow* view = mdi->ActiveView();
+    ASSERT_NE(view, nullptr);
+    Trigger(shell::kStressContourSwitch);
+    Trigger(Indexed("mnuPLOTS", 3));
+    QApplication::processEvents();
+    viewforms::LegendBox* box = view->Legend();
+    ASSERT_FALSE(box->isHidden());
+    const std::vector<results::LineDiagrams::PlacedLabel> before = ViewLabels();
+    ASSERT_FALSE(before.empty());
+    // Dropped over the label nearest the middle of the view: the box's top
+    // edge stands half its height below the point of the drop.
+    const QPoint middle(view->width() / 2, view->height() / 2);
+    const results::LineDiagrams::PlacedLabel* covered = &before.front();
+    auto far = [&](const gfx::Rect& r) {
+        return std::abs((r.left + r.right) / 2 - middle.x()) + std::abs((r.top + r.bottom) / 2 - middle.y());
+    };
+    for (const auto& l : before) {
+        covered = far(l.box) < far(covered->box) ? &l : covered;
+    }
+    const QPoint target((covered->box.left + covered->box.right) / 2,
+                        covered->box.top - 4 - box->height() / 2);
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(box, Qt::LeftButton, {}, target - box->pos());
+    QApplication::processEvents();
+    ASSERT_TRUE(Overlap(covered->box, box->geometry())) << "the box was dropped over " << covered->text;
+
+    for (const char* step : {"dropped", "zoomed in"}) {
+        const std::vector<results::LineDiagrams::PlacedLabel> labels = ViewLabels();
+        EXPECT_FALSE(labels.empty()) << step;
+        for (const auto& l : labels) {
+            EXPECT_FALSE(Overlap(l.box, box->geometry()))
+                << step << ": " << l.text << " at " << l.box.left << "," << l.box.top
+                << " under the legend at " << box->x() << "," << box->y() << " " << box->width() << "x"
+                << box->height();
+        }
+        mdi->graphics().ViewCommand(3);
+    }
+
+    // Full fits the model to the whole window: no room is left at the
+    // corner the box has left; back at its corner, the box has its room.
+    const views::ViewRecord& v = mdi->session().views[0];
+    const auto fitted = [&] {
+        mdi->graphics().ViewCommand(2);
+        mdi->graphics().ViewCommand(2);
+        return std::min(float(view->width()) / (v.ViewXMax - v.ViewXMin),
+                        float(view->height()) / (v.ViewYMax - v.ViewYMin));
+    };
+    const float shown = fitted();
+    box->move(draw::kContourLegendCorner.x, draw::kContourLegendCorner.y);
+    const float beside = fitted();
+    EXPECT_GT(shown, beside * 1.01f) << "the model fitted beside a box that stands elsewhere";
+}
+
+// Four views tiled side by side, as a user makes them after a shear plot in
+// view 1: Tile fits view 1 with its plot (Full keeps the plot whole at its
+// scale), views 2 to 4 without one, so a shear plot chosen in view 3
+// afterwards stands on other extents than view 1's. Once view 3 is fitted
+// with its plot too (Full), the two pictures are the same, labels and all;
+// so are views 2 and 4, with moments chosen in both after the tiling.
+TEST_F(ResultViewsWindow, TheSamePlotAtTheSameFitReadsTheSameInEveryView)
+{
+    StartOnFrame();
+    Trigger(Indexed("mnuPLOT", 2));
+    for (int k = 0; k < 3; ++k) {
+        Trigger(Indexed("mnuWIN", 0));
+    }
+    Trigger(Indexed(shell::kArrange, 1));
+    QApplication::processEvents();
+    shell::Session& s = mdi->session();
+    const QList<QMdiSubWindow*> windows = mdi->MdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 4);
+    struct Shown {
+        std::vector<std::string> labels;
+        QImage picture;
+        std::string caption;
+    };
+    std::vector<Shown> shown(4);
+    const auto show = [&](int view, std::vector<std::int16_t> commands) {
+        mdi->MdiArea()->setActiveSubWindow(windows[view]);
+        QApplication::processEvents();
+        ASSERT_EQ(s.CurView, view);
+        Trigger(Indexed("mnuPLOT", view % 2 == 0 ? 2 : 3));
+        for (const std::int16_t code : commands) {
+            mdi->graphics().ViewCommand(code);
+        }
+        QApplication::processEvents();
+        const auto* w = qobject_cast<viewforms::ViewWindow*>(windows[view]->widget());
+        ASSERT_NE(w, nullptr);
+        Shown& out = shown[std::size_t(view)];
+        out = {{}, w->BufferImage()->Image().copy(), s.plot.LastPlotCaption};
+        for (const auto& l : ViewLabels()) {
+            out.labels.push_back(l.text + " at " + std::to_string(l.box.left) + "," +
+                                 std::to_string(l.box.top));
+        }
+    };
+    show(0, {});
+    const views::ViewRecord& one = s.views[0];
+    const views::ViewRecord& three = s.views[2];
+    show(2, {});
+    EXPECT_NE(one.ViewScale, three.ViewScale) << "view 3 was fitted without a plot";
+    show(2, {2});
+    EXPECT_EQ(one.ViewScale, three.ViewScale);
+    show(1, {});
+    show(3, {});
+    for (int view = 0; view < 2; ++view) {
+        const Shown& a = shown[std::size_t(view)];
+        const Shown& b = shown[std::size_t(view + 2)];
+        const std::string where = "views " + std::to_string(view + 1) + " and " + std::to_string(view + 3);
+        ASSERT_EQ(a.picture.size(), b.picture.size()) << where;
+        EXPECT_EQ(a.caption, b.caption) << where;
+        EXPECT_FALSE(a.labels.empty()) << where;
+        EXPECT_EQ(a.labels, b.labels) << where;
+        EXPECT_TRUE(a.picture == b.picture) << where << ": the pictures differ";
+    }
+}
+
+}  // namespace
+}  // namespace shelltest
