@@ -765,18 +765,19 @@ bool LineDiagrams::PlaceNow(std::int32_t x, std::int32_t y, const std::string& l
     // above left, below left, then centred above and below, and level with
     // it on either side; then the same further out. A member's figure
     // stands at most two lines out (a support's symbol at its point is
-    // passed below): farther out it stands in the open, read as no
+    // passed below), by finer steps, and only where no other member's point
+    // stands nearer (below): farther out it stands in the open, read as no
     // member's or as another's. A label of a joint, a vector or a unity
     // ratio goes up to four lines out, past a support or a triad at its
     // point. A place that would leave the window is not taken: a label
     // moved in from an edge would stand over the diagram instead of beside
     // its point.
-    constexpr int kOut = 5;
+    constexpr int kRings = 6, kOut = kRings - 1;
     const std::int32_t step = lines ? 2 * ch / 5 : ch;
-    const std::array<std::int32_t, kOut + 1> offsets =
-        lines ? std::array<std::int32_t, kOut + 1>{2,      2 + ch / 3,     2 + 2 * ch / 3,
-                                                   2 + ch, 2 + 3 * ch / 2, 2 + 2 * ch}
-              : std::array<std::int32_t, kOut + 1>{2, 2 + ch / 2, 2 + ch, 2 + 2 * ch, 2 + 3 * ch, 2 + 4 * ch};
+    const std::array<std::int32_t, kRings> offsets =
+        lines ? std::array<std::int32_t, kRings>{2,      2 + ch / 3,     2 + 2 * ch / 3,
+                                                 2 + ch, 2 + 3 * ch / 2, 2 + 2 * ch}
+              : std::array<std::int32_t, kRings>{2, 2 + ch / 2, 2 + ch, 2 + 2 * ch, 2 + 3 * ch, 2 + 4 * ch};
     // Every place stands within reachX across and reachY up or down of the
     // point: a point farther than that outside the window has none, and its
     // text is not measured.
@@ -813,8 +814,8 @@ bool LineDiagrams::PlaceNow(std::int32_t x, std::int32_t y, const std::string& l
         return true;
     };
     constexpr std::size_t kAround = 12;
-    std::array<gfx::Point, std::size(offsets) * kAround> places;
-    for (std::size_t k = 0; k < std::size(offsets); ++k) {
+    std::array<gfx::Point, kRings * kAround> places;
+    for (std::size_t k = 0; k < std::size_t(kRings); ++k) {
         const std::int32_t d = offsets[k];
         const std::int32_t above = y - d - size.cy, below = y + d;
         const std::int32_t right = x + u + (k > 1 ? int(k - 1) * u : 0);

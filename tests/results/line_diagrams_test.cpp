@@ -218,7 +218,7 @@ TEST_F(Diagrams, BothAxesDrawTheMinorPassFirstLabelAndTrackAcrossPasses)
     // The values in the units format (the minor pass lies on the axis in
     // this view, where the major pass's extremes take the room first; the
     // diagram runs along the window's top edge, and a figure with no room
-    // within two lines of its point is not drawn).
+    // within three lines of its point is not drawn).
     for (const Entry& t : texts) {
         EXPECT_NE(t.text.find(" kNm"), std::string::npos) << t.text;
     }

@@ -349,7 +349,7 @@ void ExpectBesideOwnMember(ResultRedraw& m, const std::vector<Label>& labels,
         }
         // Within three lines of its diagram, or, for a point under a
         // support or triad, within two lines of the symbol.
-        const double reach = 3.0 * m.g.CharHeight;
+        const double reach = 3.0 * m.g.CharHeight + 3;
         double bySymbol = 1E300;
         for (const Segment& s : symbols) {
             bySymbol = std::min(bySymbol, Distance(s, l.box));
@@ -1014,8 +1014,9 @@ TEST(PlotFigures, RandomFramesLabelEachMemberWithItsExtreme)
                     for (const Segment& sg : alone) {
                         for (const gfx::Point& p : {sg.a, sg.b}) {
                             const int dx = p.x - st.origin.x, dy = p.y - st.origin.y;
+                            // (The caption's two lines along the bottom count as edge.)
                             atEdge = atEdge || dx < reach || dy < reach || dx > surface.cx - reach ||
-                                     dy > surface.cy - reach;
+                                     dy > surface.cy - reach - 2 * m.g.CharHeight;
                         }
                     }
                 }

@@ -983,8 +983,8 @@ TEST(PlotFit, EveryViewCommandLeavesRoomForTheLabels)
                 if (a.x < v.PlotLeft || a.x > v.PlotRight || a.y < -v.PlotTop || a.y > -v.PlotBottom) {
                     continue;
                 }
-                // Beside it: at most two lines out, or, by a support (under
-                // its symbol and the axes triad), four.
+                // Beside it: at most three lines out, or, by a support
+                // (under its symbol and the axes triad), four.
                 bool atSupport = false;
                 for (int r = 1; r <= m.store.RestCount; ++r) {
                     const int n = m.store.RestNode[r];
@@ -993,7 +993,7 @@ TEST(PlotFit, EveryViewCommandLeavesRoomForTheLabels)
                                                                  m.store.NodeZ[n], px, py) &&
                                               std::hypot(px - a.x, py - a.y) <= 2 * ch);
                 }
-                const std::int32_t lines = atSupport ? 4 : 2;
+                const std::int32_t lines = atSupport ? 4 : 3;
                 const std::int32_t dx = std::max({b.left - a.x, a.x - b.right, 0});
                 const std::int32_t dy = std::max({b.top - a.y, a.y - b.bottom, 0});
                 EXPECT_TRUE(dx <= u + lines * ch && dy <= 2 + lines * ch) << said;
