@@ -306,10 +306,20 @@ public:
                              std::max(least.cy, draw::kContourLegendBox.cy)};
         if (!legend || legend->SurfaceSize().cx != size.cx || legend->SurfaceSize().cy != size.cy) {
             legend = std::make_unique<ui::ImageCanvas>(size.cx, size.cy, gfx::kBlack);
+            legendRecord.reset();
+        }
+        if (recording) {
+            // The box's drawing is recorded as it is drawn, as the view's is.
+            if (!legendRecord) {
+                legendRecord = std::make_unique<gfx::Recorder>(*legend);
+            }
+            return legendRecord.get();
         }
         return legend.get();
     }
     std::unique_ptr<ui::ImageCanvas> legend;
+    bool recording = false;
+    std::unique_ptr<gfx::Recorder> legendRecord;
     // The picture of the view as it stands, for the animation's frames.
     draw::ViewImage CaptureView(int /*view*/) override
     {
@@ -854,17 +864,38 @@ int main(int argc, char** argv)
                     plot.RefreshContourPlot(s.store.view.ContourAutoScale);
                 }
                 if (!record.empty()) {
+                    // A contour plot whose range is met as it is drawn is
+                    // drawn twice over, the second time at the levels of
+                    // that range; once the range is met it is drawn once.
+                    // The record is of that one pass, the picture's.
+                    if (kind >= results::kFirstContourKind || beamContours) {
+                        view.graphics.ViewCommand(std::int16_t(code));
+                    }
                     host.canvas = &picture;
                     picture.Resync();
+                    host.recording = true;
+                    host.legendRecord.reset();
                     view.graphics.ViewCommand(std::int16_t(code));
+                    host.recording = false;
                     std::ofstream out(record, std::ios::binary);
                     // A text's line ends with its size as drawn ("40x11").
-                    for (const gfx::Recorder::Entry& e : picture.Entries()) {
-                        out << e.line;
-                        if (e.kind == "text") {
-                            out << " " << e.extent.cx << "x" << e.extent.cy;
+                    auto write = [&](const gfx::Recorder& r) {
+                        for (const gfx::Recorder::Entry& e : r.Entries()) {
+                            out << e.line;
+                            if (e.kind == "text") {
+                                out << " " << e.extent.cx << "x" << e.extent.cy;
+                            }
+                            out << "\n";
                         }
-                        out << "\n";
+                    };
+                    write(picture);
+                    // The contour legend box where the picture shows it, its
+                    // drawing in the box's own pixels.
+                    if (host.legendRecord && !host.legendRecord->Entries().empty()) {
+                        const gfx::Size box = host.legend->SurfaceSize();
+                        out << "legend " << draw::kContourLegendCorner.x << ","
+                            << draw::kContourLegendCorner.y << " " << box.cx << "x" << box.cy << "\n";
+                        write(*host.legendRecord);
                     }
                     if (kind >= results::kFirstContourKind && s.store.view.ContourFilled != 1) {
                         out << "contour lines\n";

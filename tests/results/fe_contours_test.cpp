@@ -776,4 +776,55 @@ TEST(ContourProgram, PlotsThePlatePatchFilledAndInLines)
     }
 }
 
+// The record of a contour plot is the picture's one pass: a plot whose range
+// is met as it is drawn is drawn twice over, and the record holds the pass
+// the picture shows (one clearing of the whole surface, each label once),
+// followed by the legend box where the picture shows it, with its heading
+// and levels as drawn.
+TEST(ContourProgram, TheRecordIsThePassThePictureShowsWithItsLegend)
+{
+    struct Row {
+        const char* fixture;
+        const char* options;
+        const char* heading;
+    };
+    const Row rows[] = {
+        {"--plate", " 1 --kind 20 --view xy --size 285x600", "Sx-Direct"},
+        {"--random 21 --members 7",
+         " 1 --kind 3 --item 2 --beam-contours --magnitudes --view xy --size 285x600", "Bending Stress"}};
+    for (const Row& row : rows) {
+        results_testing::Generated gen({{1, row.fixture}});
+        ASSERT_EQ(gen.status, 0) << row.fixture;
+        const results_testing::Interpretation built = results_testing::InterpretModel(gen);
+        ASSERT_EQ(built.status, 0) << built.message;
+        const fs::path record = gen.folder_ / "record.txt";
+        const results_testing::ProgramOutput run = results_testing::RunProgram(
+            "resplot", "'" + gen.ModelPath() + "'" + row.options + " --record '" + record.string() + "'",
+            gen.folder_);
+        ASSERT_EQ(run.status, 0) << row.fixture << ": " << run.err;
+        std::ifstream in(record);
+        std::string line;
+        int clearings = 0;
+        bool legend = false, heading = false;
+        std::multiset<std::string> labels;
+        while (std::getline(in, line)) {
+            if (line.rfind("fillrect 0,0 285,600", 0) == 0) {
+                ++clearings;
+            }
+            if (line.rfind("legend 0,", 0) == 0) {
+                legend = true;
+            } else if (legend && line.find("\"" + std::string(row.heading)) != std::string::npos) {
+                heading = true;
+            } else if (!legend && line.rfind("text ", 0) == 0 && line.find(" MPa\"") != std::string::npos) {
+                labels.insert(line);
+            }
+        }
+        EXPECT_EQ(clearings, 1) << row.fixture << ": the record holds more than the picture's pass";
+        EXPECT_TRUE(legend && heading) << row.fixture << ": no legend box headed " << row.heading;
+        for (const std::string& l : labels) {
+            EXPECT_EQ(labels.count(l), 1u) << row.fixture << ": " << l << " recorded twice";
+        }
+    }
+}
+
 }  // namespace
