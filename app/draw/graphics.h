@@ -435,8 +435,10 @@ public:
     void ZoomFit(bool withPlot = false);
     // The end of a fit: on the view's own surface, while its plot shows the
     // contour legend box, the extents are widened so that the model stands
-    // beside the box or below it (whichever shows it larger), never under it.
-    void LeaveLegendRoom();
+    // beside the box or below it (whichever shows it larger), never under it;
+    // with captionRoom (a plot that writes its caption along the bottom), the
+    // model and its diagrams stand above the caption's line.
+    void LeaveLegendRoom(bool captionRoom);
     void ZoomStep(std::int32_t step, std::int32_t restore);
     void ZoomOnNode();
     void ClipReset(std::int16_t mode);

@@ -457,22 +457,28 @@ void Graphics::ZoomFit(bool withPlot)
     v.ViewXMax += sx / 30;
     v.ViewYMin -= sy / 10;
     v.ViewYMax += sy / 10;
-    LeaveLegendRoom();
+    LeaveLegendRoom(st.view.ResultsShown > 0);
     st.view.FocalDistance = BaseFocalDistance;
 }
 
-void Graphics::LeaveLegendRoom()
+void Graphics::LeaveLegendRoom(bool captionRoom)
 {
     gfx::Size legend = ContourLegendRoom();
     // A box the user dragged elsewhere is only kept clear of the labels: the
     // fit leaves room for it where it stands by default.
-    if (legend.cx <= 0 || host->ContourLegendAt(s.CurView) != kContourLegendCorner) {
+    if (host == nullptr || host->ContourLegendAt(s.CurView) != kContourLegendCorner) {
+        legend = {0, 0};
+    }
+    // A plot's caption takes a line and a gap along the bottom: the model and
+    // its diagrams stand above it.
+    const float bottom = captionRoom ? float(2 * CharHeight + SymbolUnit) : 0.0f;
+    if ((legend.cx <= 0 && bottom <= 0) || DrawTarget == nullptr) {
         return;
     }
     views::ViewRecord& v = View();
     const gfx::Size size = DrawTarget->SurfaceSize();
     const float sw = float(size.cx);
-    const float sh = float(std::abs(size.cy));
+    float sh = float(std::abs(size.cy));
     const float spanX = v.ViewXMax - v.ViewXMin;
     const float spanY = v.ViewYMax - v.ViewYMin;
     const bool hasX = spanX > 0.0001f, hasY = spanY > 0.0001f;
@@ -481,7 +487,11 @@ void Graphics::LeaveLegendRoom()
     }
     // The room keeps a support's symbol (up to 12 symbol units from its
     // node) and the box's own 2 pixels from the top clear of the box too.
-    legend = {legend.cx + 12 * SymbolUnit, legend.cy + 2 + 12 * SymbolUnit};
+    if (legend.cx > 0) {
+        legend = {legend.cx + 12 * SymbolUnit, legend.cy + 2 + 12 * SymbolUnit};
+    }
+    const float sh0 = sh;
+    sh -= bottom;
     const auto scaleIn = [&](float w, float h) {
         const float inf = std::numeric_limits<float>::infinity();
         return std::min(hasX ? w / spanX : inf, hasY ? h / spanY : inf);
@@ -489,14 +499,14 @@ void Graphics::LeaveLegendRoom()
     // Beside the box or below it, whichever shows the model larger; a model
     // seen edge on stands beside it at mid-height, and a box taller than the
     // window leaves room beside it alone.
-    const bool beside = float(legend.cx) < sw;
-    const bool below = float(legend.cy) < sh && hasX && hasY;
+    const bool beside = legend.cx > 0 && float(legend.cx) < sw;
+    const bool below = legend.cx > 0 && float(legend.cy) < sh && hasX && hasY;
     float left = 0, top = 0;
     if (beside && (!below || scaleIn(sw - float(legend.cx), sh) >= scaleIn(sw, sh - float(legend.cy)))) {
         left = float(legend.cx);
     } else if (below) {
         top = float(legend.cy);
-    } else {
+    } else if (bottom <= 0 || !(sh > 0)) {
         return;
     }
     const float fitW = sw - left, fitH = sh - top;
@@ -507,11 +517,11 @@ void Graphics::LeaveLegendRoom()
     // The extents of the whole window at that scale, the model centred in
     // the part the box leaves.
     const float x0 = v.ViewXMin - (left + (fitW - f * spanX) / 2) / f;
-    const float y0 = v.ViewYMin - (fitH - f * spanY) / 2 / f;
+    const float y0 = v.ViewYMin - (bottom + (fitH - f * spanY) / 2) / f;
     v.ViewXMin = x0;
     v.ViewXMax = x0 + sw / f;
     v.ViewYMin = y0;
-    v.ViewYMax = y0 + sh / f;
+    v.ViewYMax = y0 + sh0 / f;
 }
 
 void Graphics::ZoomStep(std::int32_t step, std::int32_t restore)

@@ -942,6 +942,53 @@ TEST(PlotFit, EveryChangeOfViewFitsThePlotDrawnAfterIt)
 // labels: the ordinates lie on the surface and every value label stands
 // beside its own point (right or left of it, a whole number of lines above
 // or below), inside the window, not pushed in by an edge over the diagram.
+// A plot writes its caption along the bottom of the view: every fit leaves
+// the model (and, for Full, its diagrams) above the caption's line, in a short
+// wide view of tiled windows, a narrow one and a usual one, for a diagram and
+// for stress contours.
+TEST(PlotFit, EveryFitLeavesTheModelAboveTheCaption)
+{
+    results_testing::Generated gen({{1, "--random 21 --members 7"}});
+    ASSERT_EQ(gen.status, 0);
+    const gfx::Size sizes[] = {{1145, 225}, {285, 300}, {800, 600}};
+    const std::pair<const char*, std::int16_t> commands[] = {{"Full", 2}, {"X-Y", 15}, {"iso", 14}};
+    const std::pair<std::int16_t, std::int16_t> plots[] = {{3, 1}, {3, 2}};
+    for (const gfx::Size& size : sizes) {
+        ResultRedraw m(gen, 15, size);
+        m.session.plot.ShowMagnitudes = 1;
+        for (const auto& [kind, item] : plots) {
+            m.g.results.BeamStressContours = item == 2 ? 1 : 0;
+            m.Draw(kind, item);
+            for (const auto& [what, code] : commands) {
+                m.canvas.Clear();
+                m.g.ViewCommand(code);
+                const views::ViewRecord& v = m.session.views[0];
+                const std::int32_t captionTop = -v.PlotBottom - m.g.CharHeight - m.g.SymbolUnit;
+                const std::string where = std::to_string(size.cx) + "x" + std::to_string(size.cy) + ", " +
+                                          what + ", plot " + std::to_string(kind) + "/" +
+                                          std::to_string(item);
+                for (int n = 1; n <= m.store.NodeCount; ++n) {
+                    std::int32_t x = 0, y = 0;
+                    ASSERT_TRUE(
+                        m.g.ProjectToPixel(m.store.NodeX[n], m.store.NodeY[n], m.store.NodeZ[n], x, y));
+                    EXPECT_LT(y, captionTop) << where << ": node " << n << " at " << x << "," << y
+                                             << " on the caption's line (from " << captionTop << ")";
+                }
+                if (code == 2) {
+                    const shell::ColourScheme& cs = m.session.colours;
+                    for (const gfx::Recorder::Entry& e : m.LinesIn({cs.PenRed, cs.NegValuePen})) {
+                        for (const gfx::Point& p : e.points) {
+                            EXPECT_LT(p.y, captionTop)
+                                << where << ": the diagram's " << e.line << " on the caption's line (from "
+                                << captionTop << ")";
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(PlotFit, EveryViewCommandLeavesRoomForTheLabels)
 {
     ResultRedraw m("--portal", 15);
