@@ -310,6 +310,16 @@ void Graphics::PrintGraphics()
             if (!BeginDraw(1)) {
                 throw std::runtime_error("the page could not be drawn");
             }
+            // The legend is written inside the picture's frame: on a
+            // portrait page of a narrow view its place would stand above it.
+            if (PageLegendAt && DrawDC->Current().clip.active) {
+                const gfx::Point o = DrawDC->Current().origin;
+                const gfx::Rect& frame = DrawDC->Current().clip.base;
+                const float left = float(frame.left + o.x + SymbolUnit);
+                const float top = float(frame.top + o.y + SymbolUnit);
+                (*PageLegendAt)[0] = std::max((*PageLegendAt)[0], left);
+                (*PageLegendAt)[1] = std::min((*PageLegendAt)[1], -top);
+            }
             SelectLabelFont(s.PrinterFontName, s.PrinterFontSize);
             DeflDrawFactor = RoundHalfEven(SymbolUnit / 2.0);
             DrawDC->SetFillMode(gfx::FillMode::Winding);

@@ -834,6 +834,52 @@ TEST(PlotFigures, NoLabelStandsUnderTheLegend)
     EXPECT_GT(pageLabels, 0);
 }
 
+// The printed page writes the legend inside the picture's frame, whole: its
+// heading and every line of its levels, on a portrait page as on a landscape
+// one, also for a narrow view.
+TEST(PlotFigures, ThePagesLegendStandsInsideThePicturesFrame)
+{
+    Generated gen({{1, "--random 21 --members 7"}});
+    ASSERT_EQ(gen.status, 0);
+    const gfx::Size sizes[] = {{283, 900}, {289, 600}, {400, 300}, {800, 600}};
+    for (const gfx::Size& size : sizes) {
+        ResultRedraw m(gen, 15, size);
+        m.g.results.BeamStressContours = 1;
+        std::unique_ptr<gfx::Recorder> page;
+        LabelledAndPrintable(m, page);
+        for (const std::uint8_t orientation : {std::uint8_t(1), std::uint8_t(2)}) {
+            const std::string where = std::to_string(size.cx) + "x" + std::to_string(size.cy) +
+                                      (orientation == 1 ? ", portrait" : ", landscape");
+            m.g.PrinterOrientation = orientation;
+            m.Draw(3, 2);
+            m.session.plot.PlotCaption = "Bending Stress";
+            m.g.PrintGraphics();
+            ASSERT_TRUE(page) << where;
+            const int lines = std::clamp(int(m.session.colours.ContourCount), 1, 20) + 4;
+            int read = 0;
+            for (const gfx::Recorder::Entry& e : page->OfKind("text")) {
+                if (read == 0 && e.text != "Bending Stress") {
+                    continue;
+                }
+                if (read++ >= lines) {
+                    break;
+                }
+                const gfx::Point o = e.state.origin;
+                const gfx::Rect& frame = e.state.clip.base;
+                const gfx::Rect box{e.points[0].x - o.x, e.points[0].y - o.y,
+                                    e.points[0].x - o.x + e.extent.cx, e.points[0].y - o.y + e.extent.cy};
+                EXPECT_TRUE(e.state.clip.active && box.left >= frame.left && box.top >= frame.top &&
+                            box.right <= frame.right && box.bottom <= frame.bottom)
+                    << where << ": the legend's \"" << e.text << "\" at " << box.left << "," << box.top
+                    << " outside the picture's frame " << frame.left << "," << frame.top << " " << frame.right
+                    << "," << frame.bottom;
+            }
+            EXPECT_GT(read, 0) << where << ": no legend on the page";
+            page.reset();
+        }
+    }
+}
+
 // ---- random frames --------------------------------------------------------------------------------
 
 // A run of the random test: the seed, the members of the frame (0: two to
