@@ -457,7 +457,7 @@ void Graphics::ZoomFit(bool withPlot)
     v.ViewXMax += sx / 30;
     v.ViewYMin -= sy / 10;
     v.ViewYMax += sy / 10;
-    LeaveLegendRoom(st.view.ResultsShown > 0);
+    LeaveLegendRoom(withPlot && st.view.ResultsShown > 0);
     st.view.FocalDistance = BaseFocalDistance;
 }
 
