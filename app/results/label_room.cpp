@@ -458,7 +458,28 @@ bool LabelRoom::NearestIs(gfx::Point p, std::int32_t owner) const
         const Line& l = lines_[std::size_t(ownLines_[std::size_t(k)])];
         own = std::min(own, Distance2(px, py, l.a, l.b));
     }
-    const double reach = std::sqrt(own);
+    // A point as near (within kTie pixels) a line of a member that does not
+    // meet this one as its own line reads as either member's; at a joint of
+    // the two it reads as the joint's.
+    const double reach = std::sqrt(own) + kTie;
+    const double within = reach * reach;
+    auto meets = [&](std::int32_t other) {
+        if (std::size_t(other) + 1 >= ownStart_.size()) {
+            return false;
+        }
+        for (std::int32_t i = ownStart_[std::size_t(owner)]; i < ownStart_[std::size_t(owner) + 1]; ++i) {
+            const Line& a = lines_[std::size_t(ownLines_[std::size_t(i)])];
+            for (std::int32_t j = ownStart_[std::size_t(other)]; j < ownStart_[std::size_t(other) + 1]; ++j) {
+                const Line& b = lines_[std::size_t(ownLines_[std::size_t(j)])];
+                for (const gfx::Point q : {b.a, b.b}) {
+                    if (Distance2(q.x, q.y, a.a, a.b) < 2.25) {
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    };
     const gfx::Rect round{int(std::floor(px - reach)), int(std::floor(py - reach)),
                           int(std::ceil(px + reach)) + 1, int(std::ceil(py + reach)) + 1};
     int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
@@ -470,7 +491,11 @@ bool LabelRoom::NearestIs(gfx::Point p, std::int32_t owner) const
             const std::size_t cell = std::size_t(r) * std::size_t(cols_) + std::size_t(c);
             for (std::int32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
                 const Line& l = lines_[std::size_t(cellLines_[std::size_t(k)])];
-                if (l.owner != owner && Distance2(px, py, l.a, l.b) < own - 1E-9) {
+                if (l.owner == owner) {
+                    continue;
+                }
+                const double d = Distance2(px, py, l.a, l.b);
+                if (d < own - 1E-9 || (d < within && !meets(l.owner))) {
                     return false;
                 }
             }

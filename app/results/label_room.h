@@ -39,7 +39,10 @@ public:
     // True when a line passes within margin pixels of box.
     bool CrossesLine(const gfx::Rect& box, int margin) const;
     // True when point p is nearer a line of member owner than any line of
-    // another member (lines of no member do not count).
+    // another member, and by kTie pixels or more than a line of a member
+    // that does not meet it (lines of no member do not count): a label as
+    // near two members apart reads as either's.
+    static constexpr double kTie = 2.0;
     bool NearestIs(gfx::Point p, std::int32_t owner) const;
     // True when no end of a line of another member (a node, a point of its
     // diagram) lies nearer box than the point the box labels, anchor: a

@@ -96,7 +96,8 @@ TEST(LabelRoom, TheNearestMemberIsTheOneWhoseLineIsNearest)
 {
     // Many short lines of many members, some running past the window: at
     // every point the room names as its own member's, no other member's line
-    // is nearer, and at every other point one is.
+    // is nearer (nor within two pixels as near, for a member apart), and at
+    // every other point one is.
     const gfx::Rect area{-200, -150, 200, 150};
     std::mt19937 random(7);
     std::uniform_int_distribution<int> x(-260, 260), y(-200, 200), step(-40, 40), member(1, 30);
@@ -111,16 +112,42 @@ TEST(LabelRoom, TheNearestMemberIsTheOneWhoseLineIsNearest)
         room.AddLine(l.a, l.b, l.width, owner);
     }
     room.Freeze();
+    // Members meet where an end of a line of one lies on a line of the other
+    // (within a pixel and a half): there a point as near both reads as the
+    // joint's; a point within two pixels as near a member apart reads as
+    // either's.
+    auto meet = [&](int m1, int m2) {
+        for (const auto& [a, oa] : lines) {
+            for (const auto& [b, ob] : lines) {
+                if (oa == m1 && ob == m2 &&
+                    (Distance2(b.a.x, b.a.y, a.a, a.b) < 2.25 || Distance2(b.b.x, b.b.y, a.a, a.b) < 2.25)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
     int wrong = 0;
     for (int py = area.top; py < area.bottom; py += 7) {
         for (int px = area.left; px < area.right; px += 5) {
             for (int owner = 1; owner <= 30; owner += 6) {
                 double own = 1E300, other = 1E300;
                 for (const auto& [l, o] : lines) {
-                    double& d = o == owner ? own : other;
-                    d = std::min(d, Distance2(px, py, l.a, l.b));
+                    if (o == owner) {
+                        own = std::min(own, Distance2(px, py, l.a, l.b));
+                    }
                 }
-                const bool want = own == 1E300 || !(other < own - 1E-9);
+                bool apartNear = false;
+                for (const auto& [l, o] : lines) {
+                    if (o == owner) {
+                        continue;
+                    }
+                    const double d = Distance2(px, py, l.a, l.b);
+                    other = std::min(other, d);
+                    const double tie = std::sqrt(own) + results::LabelRoom::kTie;
+                    apartNear = apartNear || (own < 1E300 && d < tie * tie - 1E-9 && !meet(owner, o));
+                }
+                const bool want = own == 1E300 || (!(other < own - 1E-9) && !apartNear);
                 if (room.NearestIs({px, py}, owner) != want && ++wrong <= 3) {
                     ADD_FAILURE() << "point " << px << "," << py << " member " << owner << " want " << want
                                   << " own " << own << " other " << other;
