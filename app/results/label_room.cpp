@@ -1,6 +1,7 @@
 #include "app/results/label_room.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace results {
@@ -403,42 +404,38 @@ double Distance(gfx::Point p, const gfx::Rect& box)
 
 }  // namespace
 
-bool LabelRoom::NoNearerPoint(const gfx::Rect& box, gfx::Point anchor, std::int32_t owner) const
+std::span<const std::int32_t> LabelRoom::LinesOf(std::int32_t owner) const
 {
-    const double own = Distance(anchor, box);
-    if (owner <= 0 || own < 1.0 || cellStart_.empty()) {
-        return true;
+    if (owner <= 0 || std::size_t(owner) + 1 >= ownStart_.size()) {
+        return {};
     }
-    const int reach = int(std::ceil(own));
+    const auto from = std::size_t(ownStart_[std::size_t(owner)]);
+    const auto to = std::size_t(ownStart_[std::size_t(owner) + 1]);
+    return std::span<const std::int32_t>(ownLines_).subspan(from, to - from);
+}
+
+bool LabelRoom::NearLineOf(gfx::Point p, std::int32_t owner, double distance2) const
+{
+    return std::ranges::any_of(LinesOf(owner), [&](std::int32_t k) {
+        const Line& l = lines_[std::size_t(k)];
+        return Distance2(p.x, p.y, l.a, l.b) < distance2;
+    });
+}
+
+template <class Visit>
+bool LabelRoom::EachOtherLineIn(const gfx::Rect& box, std::int32_t owner, Visit visit) const
+{
     int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
-    if (!Cells({box.left - reach, box.top - reach, box.right + reach, box.bottom + reach}, c0, r0, c1, r1)) {
+    if (cellStart_.empty() || !Cells(box, c0, r0, c1, r1)) {
         return true;
     }
-    auto onOwnLine = [&](gfx::Point p) {
-        if (std::size_t(owner) + 1 >= ownStart_.size()) {
-            return false;
-        }
-        for (std::int32_t k = ownStart_[std::size_t(owner)]; k < ownStart_[std::size_t(owner) + 1]; ++k) {
-            const Line& l = lines_[std::size_t(ownLines_[std::size_t(k)])];
-            if (Distance2(p.x, p.y, l.a, l.b) < 1.0) {
-                return true;
-            }
-        }
-        return false;
-    };
     for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
             const std::size_t cell = std::size_t(r) * std::size_t(cols_) + std::size_t(c);
             for (std::int32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
                 const Line& l = lines_[std::size_t(cellLines_[std::size_t(k)])];
-                if (l.owner == owner) {
-                    continue;
-                }
-                for (const gfx::Point p : {l.a, l.b}) {
-                    // Half a pixel for the rounding of the points.
-                    if (Distance(p, box) < own - 0.5 && !onOwnLine(p)) {
-                        return false;
-                    }
+                if (l.owner != owner && !visit(l)) {
+                    return false;
                 }
             }
         }
@@ -446,16 +443,32 @@ bool LabelRoom::NoNearerPoint(const gfx::Rect& box, gfx::Point anchor, std::int3
     return true;
 }
 
+bool LabelRoom::NoNearerPoint(const gfx::Rect& box, gfx::Point anchor, std::int32_t owner) const
+{
+    const double own = Distance(anchor, box);
+    if (owner <= 0 || own < 1.0) {
+        return true;
+    }
+    const int reach = int(std::ceil(own));
+    return EachOtherLineIn(
+        {box.left - reach, box.top - reach, box.right + reach, box.bottom + reach}, owner, [&](const Line& l) {
+            // Half a pixel for the rounding of the points.
+            return std::ranges::none_of(std::array{l.a, l.b}, [&](gfx::Point p) {
+                return Distance(p, box) < own - 0.5 && !NearLineOf(p, owner, 1.0);
+            });
+        });
+}
+
 bool LabelRoom::NearestIs(gfx::Point p, std::int32_t owner) const
 {
-    if (owner <= 0 || std::size_t(owner) + 1 >= ownStart_.size() ||
-        ownStart_[std::size_t(owner)] == ownStart_[std::size_t(owner) + 1]) {
+    const std::span<const std::int32_t> mine = LinesOf(owner);
+    if (mine.empty()) {
         return true;
     }
     const double px = p.x, py = p.y;
     double own = 1E300;
-    for (std::int32_t k = ownStart_[std::size_t(owner)]; k < ownStart_[std::size_t(owner) + 1]; ++k) {
-        const Line& l = lines_[std::size_t(ownLines_[std::size_t(k)])];
+    for (const std::int32_t k : mine) {
+        const Line& l = lines_[std::size_t(k)];
         own = std::min(own, Distance2(px, py, l.a, l.b));
     }
     // A point as near (within kTie pixels) a line of a member that does not
@@ -464,44 +477,17 @@ bool LabelRoom::NearestIs(gfx::Point p, std::int32_t owner) const
     const double reach = std::sqrt(own) + kTie;
     const double within = reach * reach;
     auto meets = [&](std::int32_t other) {
-        if (std::size_t(other) + 1 >= ownStart_.size()) {
-            return false;
-        }
-        for (std::int32_t i = ownStart_[std::size_t(owner)]; i < ownStart_[std::size_t(owner) + 1]; ++i) {
-            const Line& a = lines_[std::size_t(ownLines_[std::size_t(i)])];
-            for (std::int32_t j = ownStart_[std::size_t(other)]; j < ownStart_[std::size_t(other) + 1]; ++j) {
-                const Line& b = lines_[std::size_t(ownLines_[std::size_t(j)])];
-                for (const gfx::Point q : {b.a, b.b}) {
-                    if (Distance2(q.x, q.y, a.a, a.b) < 2.25) {
-                        return true;
-                    }
-                }
-            }
-        }
-        return false;
+        return std::ranges::any_of(LinesOf(other), [&](std::int32_t k) {
+            const Line& b = lines_[std::size_t(k)];
+            return NearLineOf(b.a, owner, 2.25) || NearLineOf(b.b, owner, 2.25);
+        });
     };
     const gfx::Rect round{int(std::floor(px - reach)), int(std::floor(py - reach)),
                           int(std::ceil(px + reach)) + 1, int(std::ceil(py + reach)) + 1};
-    int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
-    if (!Cells(round, c0, r0, c1, r1)) {
-        return true;
-    }
-    for (int r = r0; r <= r1; ++r) {
-        for (int c = c0; c <= c1; ++c) {
-            const std::size_t cell = std::size_t(r) * std::size_t(cols_) + std::size_t(c);
-            for (std::int32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
-                const Line& l = lines_[std::size_t(cellLines_[std::size_t(k)])];
-                if (l.owner == owner) {
-                    continue;
-                }
-                const double d = Distance2(px, py, l.a, l.b);
-                if (d < own - 1E-9 || (d < within && !meets(l.owner))) {
-                    return false;
-                }
-            }
-        }
-    }
-    return true;
+    return EachOtherLineIn(round, owner, [&](const Line& l) {
+        const double d = Distance2(px, py, l.a, l.b);
+        return !(d < own - 1E-9 || (d < within && !meets(l.owner)));
+    });
 }
 
 }  // namespace results

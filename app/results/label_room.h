@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "gfx/canvas.h"
@@ -66,6 +67,14 @@ private:
     };
     // Cell ranges over area_ of a box, clamped; false when it lies outside.
     bool Cells(const gfx::Rect& box, int& c0, int& r0, int& c1, int& r1) const;
+    // The indices into lines_ of member owner's lines (none for no member).
+    std::span<const std::int32_t> LinesOf(std::int32_t owner) const;
+    // True when p lies within sqrt(distance2) pixels of a line of owner.
+    bool NearLineOf(gfx::Point p, std::int32_t owner, double distance2) const;
+    // Calls visit(line) for each line of a member other than owner listed in
+    // the cells box covers, until it returns false; false then.
+    template <class Visit>
+    bool EachOtherLineIn(const gfx::Rect& box, std::int32_t owner, Visit visit) const;
 
     gfx::Rect area_;
     int cell_ = 16, cols_ = 0, rows_ = 0;
