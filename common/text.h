@@ -67,6 +67,10 @@ std::string ShortForm(double x);
 std::string ShortFormSingle(float x);
 // A float must choose its precision: ShortFormSingle, or a cast to double.
 std::string ShortForm(float x) = delete;
+// The short form of a Single with the fewest significant digits, 7 to 9, that
+// reads back to the same float: a stored 0.7 is ".7", never
+// ".699999988079071", and 16777217 rounded to a float keeps its 9 digits.
+std::string ExactFormSingle(float x);
 
 // Plain (display) form: the short form with a zero before the point for a
 // magnitude below 1 ("0.5", "-0.25", "1E-05"); no blank in front.

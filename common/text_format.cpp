@@ -483,6 +483,19 @@ std::string ShortFormSingle(float x)
 {
     return General(x, kSingleDigits, false);
 }
+std::string ExactFormSingle(float x)
+{
+    if (!std::isfinite(x)) {
+        return ShortFormSingle(x);
+    }
+    for (int digits = kSingleDigits; digits < 9; ++digits) {
+        const std::string text = General(x, digits, false);
+        if (ParseSingle(text) == std::optional<float>(x)) {
+            return text;
+        }
+    }
+    return General(x, 9, false);
+}
 std::string PlainForm(double x)
 {
     return General(x, kDoubleDigits, true);

@@ -16,11 +16,39 @@
 #include "common/model_names.h"
 #include "common/prompter.h"
 #include "common/records.h"
+#include "common/refused_files.h"
 #include "common/text.h"
 
 namespace loads {
 
 namespace {
+
+// The combination or SET in hand as it stood, put back when it goes out of
+// scope unless released: a read refused or a save declined leaves it.
+class KeptCombination {
+public:
+    explicit KeptCombination(LoadSession& ses)
+        : ses_(ses), comb_(ses.CurComb), title_(ses.CurCombTitle), record_(ses.CurNamedSet)
+    {
+    }
+    KeptCombination(const KeptCombination&) = delete;
+    KeptCombination& operator=(const KeptCombination&) = delete;
+    ~KeptCombination()
+    {
+        if (!released_) {
+            ses_.CurComb = comb_;
+            ses_.CurCombTitle = title_;
+            ses_.CurNamedSet = record_;
+        }
+    }
+    void Release() const { released_ = true; }
+
+private:
+    LoadSession& ses_;
+    std::string comb_, title_;
+    NamedSetRecord record_;
+    mutable bool released_ = false;
+};
 
 struct ModeRow {
     const char* caption;
@@ -240,7 +268,21 @@ void TotalsBeforeSave(SelectionEnv& env, bool closeDialog)
 // holds no case, goes ahead at once.
 bool ReplaceCaseAgreed(SelectionEnv& env, std::int16_t number)
 {
-    const model::ModelStore& st = env.ctx.store;
+    model::ModelStore& st = env.ctx.store;
+    // A case whose read was cut short holds little of its file: the save
+    // asks before it writes that over the file.
+    const std::string file = common::CaseFile(st.ModelPath, ".L", number);
+    if (st.RefusedReads.Check(file) != common::RefusedFiles::State::NotRefused) {
+        return common::AgreedToWriteOver(st.RefusedReads, env.ctx.prompter, file, "the load case in hand",
+                                         "Save Load Case", [&file] {
+                                             common::TextReader in(file);
+                                             int lines = 0;
+                                             while (in.ReadLine()) {
+                                                 ++lines;
+                                             }
+                                             return std::to_string(lines) + (lines == 1 ? " line" : " lines");
+                                         });
+    }
     if (number == st.LoadCaseNo) {
         return true;
     }
@@ -267,14 +309,18 @@ void MergeByCombination(SelectionEnv& env, std::int16_t number)
 {
     model::ModelStore& st = env.ctx.store;
     LoadSession& ses = env.ctx.session;
-    ses.CurComb = std::to_string(number);
-    try {
-        if (!CombinationFile(env.ctx, 1)) {
+    {
+        const KeptCombination kept(ses);
+        ses.CurComb = std::to_string(number);
+        try {
+            if (!CombinationFile(env.ctx, 1)) {
+                return;
+            }
+        } catch (const std::exception& e) {
+            Report(env, e);
             return;
         }
-    } catch (const std::exception& e) {
-        Report(env, e);
-        return;
+        kept.Release();
     }
     // The merge counts its cases in DialogResult, which the case writer also
     // reads as its totals switch: the writes go without totals lines, and the
@@ -643,22 +689,36 @@ SelectionOutcome SelectionOk(SelectionEnv& env, const std::string& numberText,
                 SaveLoadCase(env, n, description);
                 break;
             case 5:
+            case 9: {
+                // A set that is not read does not become the one in hand: a
+                // later Save would write what the window holds over it.
+                const KeptCombination kept(ses);
                 ses.CurComb = text;
-                CombinationFile(env.ctx, 1);
+                if (mode == 9) {
+                    env.DialogFileName = descriptionBox;
+                    if (st.view.CurResults != 1) {
+                        kept.Release();
+                        break;
+                    }
+                }
+                if (mode == 5 ? CombinationFile(env.ctx, 1) : ResultSetFile(env.ctx, 1)) {
+                    kept.Release();
+                }
                 break;
+            }
             case 6:
-            case 10:
+            case 10: {
+                const KeptCombination kept(ses);
                 ses.CurComb = text;
                 ses.CurCombTitle = description;
                 ses.CurNamedSet.Flags[1] = 1;
                 ses.CurNamedSet.Description = description;
                 ses.CurNamedSet.DateTime = NowText(ses);
-                if (mode == 6) {
-                    CombinationFile(env.ctx, 0);
-                } else {
-                    ResultSetFile(env.ctx, 0);
+                if (mode == 6 ? CombinationFile(env.ctx, 0) : ResultSetFile(env.ctx, 0)) {
+                    kept.Release();
                 }
                 break;
+            }
             case 7:
                 st.LoadCaseText = text;
                 break;
@@ -675,13 +735,6 @@ SelectionOutcome SelectionOk(SelectionEnv& env, const std::string& numberText,
                 ses.CurNamedSet = ReadNamedSet(st.ModelPath, kResultsIndex, n);
                 if (mode == 15 && env.ViewCaseTitle != nullptr) {
                     *env.ViewCaseTitle = ses.CurNamedSet.Description;
-                }
-                break;
-            case 9:
-                ses.CurComb = text;
-                env.DialogFileName = descriptionBox;
-                if (st.view.CurResults == 1) {
-                    ResultSetFile(env.ctx, 1);
                 }
                 break;
             case 11:

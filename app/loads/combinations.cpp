@@ -1,5 +1,6 @@
 #include "app/loads/combinations.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "common/model_names.h"
 #include "common/prompter.h"
 #include "common/records.h"
+#include "common/refused_files.h"
 #include "common/text.h"
 
 namespace loads {
@@ -59,6 +61,105 @@ int CheckedCount(const LoadContext& ctx, bool factors)
 
 }  // namespace
 
+namespace {
+
+// What a combination file holds.
+struct CombinationRead {
+    std::vector<std::int16_t> cases;
+    std::vector<float> factors;
+    std::string title;
+};
+
+// Reads a combination file whole. The numbers are read by the field reader
+// the preparation reads the combination with: a word, a typo or a count or
+// case with a fraction is refused naming the file, the line and the field,
+// and nothing of the file is taken.
+CombinationRead ReadCombination(const std::string& file, const std::string& path)
+{
+    common::ListInput in(ReadText(file));
+    const auto countValue = common::NextListNumber(in, file, true);
+    if (!countValue) {
+        throw common::FormatError(path + ": the combination file is empty");
+    }
+    common::RefuseRestOfLine(in, file, "the number of cases");
+    const std::int16_t count = CaseFromNumber(*countValue, path);
+    if (count < 0) {
+        throw common::FormatError(path + ": the number of cases is negative");
+    }
+    CombinationRead r;
+    for (int i = 1; i <= count; ++i) {
+        const auto c = common::NextListNumber(in, file, true);
+        const auto f = c ? common::NextListNumber(in, file, false) : std::nullopt;
+        if (!c || !f) {
+            throw common::FormatError(path + ": the file holds fewer cases than its count of " +
+                                      std::to_string(count));
+        }
+        common::RefuseRestOfLine(in, file, "a case and its factor");
+        if (!std::isfinite(*f) || std::fabs(*f) > FLT_MAX) {
+            throw common::FormatError(path + ": factor " + common::ShortForm(*f) + " is out of range");
+        }
+        r.cases.push_back(CaseFromNumber(*c, path));
+        r.factors.push_back(float(*f));
+    }
+    r.title = in.WholeLine().value_or(std::string());
+    return r;
+}
+
+// Reads a results SET file whole: the title, then the case numbers. A case
+// number is read by the field reader of every user's text: a word or a
+// fraction is refused naming the file, the line and the field.
+CombinationRead ReadResultSet(const std::string& file, const std::string& path)
+{
+    common::ListInput in(ReadText(file));
+    CombinationRead r;
+    r.title = in.WholeLine().value_or(std::string());
+    while (auto f = in.Field()) {
+        if (f->empty()) {
+            continue;
+        }
+        r.cases.push_back(CaseFromNumber(common::ListFieldValue(in, file, *f, true), path));
+        if (r.cases.size() > 32767) {
+            throw common::FormatError(path + ": more than 32767 cases");
+        }
+    }
+    return r;
+}
+
+std::string CasesText(std::size_t n)
+{
+    return std::to_string(n) + (n == 1 ? " case" : " cases");
+}
+
+// A read that is refused is noted, so that no later save writes the little
+// the session holds over the file; a read that succeeds lifts the note.
+template <class R>
+CombinationRead NotedRead(model::ModelStore& s, const std::string& file, const std::string& path, R&& read)
+{
+    try {
+        CombinationRead r = read(file, path);
+        s.RefusedReads.Forget(path);
+        return r;
+    } catch (const std::exception& e) {
+        s.RefusedReads.Note(path, e.what());
+        throw;
+    }
+}
+
+// Whether the save may write `path` with `count` cases: a file whose read
+// was refused is written over only when the user agrees (common::AgreedToWriteOver).
+template <class R>
+bool MayWriteOver(LoadContext& ctx, const std::string& path, int count, const char* title, R&& read)
+{
+    return common::AgreedToWriteOver(ctx.store.RefusedReads, ctx.prompter, path,
+                                     "the " + CasesText(std::size_t(std::max(count, 0))) + " shown", title,
+                                     [&] {
+                                         const std::string file = common::ResolveNoCase(path).string();
+                                         return CasesText(read(file, path).cases.size());
+                                     });
+}
+
+}  // namespace
+
 bool CombinationFile(LoadContext& ctx, std::int16_t mode)
 {
     if (mode < 0 || mode > 2) {
@@ -71,6 +172,9 @@ bool CombinationFile(LoadContext& ctx, std::int16_t mode)
 
     if (mode == 0) {
         const int count = CheckedCount(ctx, true);
+        if (!MayWriteOver(ctx, path, count, "Load Case Combinations", ReadCombination)) {
+            return false;
+        }
         common::TextWriter out(path);
         out.Line(common::PrintLine().Integer(count).Str());
         for (int i = 1; i <= count; ++i) {
@@ -82,56 +186,28 @@ bool CombinationFile(LoadContext& ctx, std::int16_t mode)
         }
         out.Line(SingleLine(ses.CurCombTitle));
         out.Commit();
+        s.RefusedReads.Forget(path);
     } else if (mode == 1) {
         const auto found = common::FindFileNoCase(path);
         if (!found) {
             ctx.prompter.Message("Combination DOES not Exist", "Load Case Combinations");
             return false;
         }
-        // The numbers are read by the field reader the preparation reads the
-        // combination with: a word, a typo or a count or case with a fraction
-        // is refused naming the file, the line and the field, and nothing of
-        // the file is taken.
-        const std::string file = found->string();
-        common::ListInput in(ReadText(file));
-        const auto countValue = common::NextListNumber(in, file, true);
-        if (!countValue) {
-            throw common::FormatError(path + ": the combination file is empty");
-        }
-        common::RefuseRestOfLine(in, file, "the number of cases");
-        const std::int16_t count = CaseFromNumber(*countValue, path);
-        if (count < 0) {
-            throw common::FormatError(path + ": the number of cases is negative");
-        }
-        std::vector<std::int16_t> cases;
-        std::vector<float> factors;
-        for (int i = 1; i <= count; ++i) {
-            const auto c = common::NextListNumber(in, file, true);
-            const auto f = c ? common::NextListNumber(in, file, false) : std::nullopt;
-            if (!c || !f) {
-                throw common::FormatError(path + ": the file holds fewer cases than its count of " +
-                                          std::to_string(count));
-            }
-            common::RefuseRestOfLine(in, file, "a case and its factor");
-            if (!std::isfinite(*f) || std::fabs(*f) > FLT_MAX) {
-                throw common::FormatError(path + ": factor " + common::ShortForm(*f) + " is out of range");
-            }
-            cases.push_back(CaseFromNumber(*c, path));
-            factors.push_back(float(*f));
-        }
-        const auto title = in.WholeLine();
+        const CombinationRead r = NotedRead(s, found->string(), path, ReadCombination);
+        const auto count = std::int16_t(r.cases.size());
         ses.CombCount = count;
         s.CombCases.Resize(0, count);
         s.CombFactors.Resize(0, count);
         for (int i = 1; i <= count; ++i) {
-            s.CombCases[i] = cases[std::size_t(i - 1)];
-            s.CombFactors[i] = factors[std::size_t(i - 1)];
+            s.CombCases[i] = r.cases[std::size_t(i - 1)];
+            s.CombFactors[i] = r.factors[std::size_t(i - 1)];
         }
-        ses.CurCombTitle = title.value_or(std::string());
+        ses.CurCombTitle = r.title;
         return true;
     } else {
         // A combination whose file went already still frees its entry.
         common::DeleteFileNoCase(path);
+        s.RefusedReads.Forget(path);
     }
     WriteNamedSet(s.ModelPath, kCombinationIndex, m, ses.CurNamedSet);
     return true;
@@ -149,43 +225,33 @@ bool ResultSetFile(LoadContext& ctx, std::int16_t mode)
 
     if (mode == 0) {
         const int count = CheckedCount(ctx, false);
+        if (!MayWriteOver(ctx, path, count, "Processed results SET", ReadResultSet)) {
+            return false;
+        }
         common::TextWriter out(path);
         out.Line(SingleLine(ses.CurCombTitle));
         for (int i = 1; i <= count; ++i) {
             out.Line(std::to_string(s.CombCases[i]));
         }
         out.Commit();
+        s.RefusedReads.Forget(path);
     } else if (mode == 1) {
         const auto found = common::FindFileNoCase(path);
         if (!found) {
             ctx.prompter.Message("SET DOES not Exist", "Processed results SET");
             return false;
         }
-        const std::string file = found->string();
-        common::ListInput in(ReadText(file));
-        const std::string title = in.WholeLine().value_or(std::string());
-        std::vector<std::int16_t> cases;
-        while (auto f = in.Field()) {
-            if (f->empty()) {
-                continue;
-            }
-            // A case number is read by the field reader of every user's text:
-            // a word or a fraction is refused naming the file, the line and
-            // the field.
-            cases.push_back(CaseFromNumber(common::ListFieldValue(in, file, *f, true), path));
-            if (cases.size() > 32767) {
-                throw common::FormatError(path + ": more than 32767 cases");
-            }
-        }
-        ses.CurCombTitle = title;
-        ses.CombCount = std::int16_t(cases.size());
-        s.CombCases.Resize(0, int(cases.size()));
-        for (std::size_t i = 0; i < cases.size(); ++i) {
-            s.CombCases[int(i) + 1] = cases[i];
+        const CombinationRead r = NotedRead(s, found->string(), path, ReadResultSet);
+        ses.CurCombTitle = r.title;
+        ses.CombCount = std::int16_t(r.cases.size());
+        s.CombCases.Resize(0, int(r.cases.size()));
+        for (std::size_t i = 0; i < r.cases.size(); ++i) {
+            s.CombCases[int(i) + 1] = r.cases[i];
         }
         return true;
     } else {
         common::DeleteFileNoCase(path);
+        s.RefusedReads.Forget(path);
     }
     WriteNamedSet(s.ModelPath, kResultSetIndex, m, ses.CurNamedSet);
     return true;

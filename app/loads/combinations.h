@@ -22,7 +22,10 @@ namespace loads {
 // 2 deletes the file and writes session.CurNamedSet as its record; any other
 // mode does nothing. session.CurComb must be a whole number 0..MaxNamedSets.
 // Returns false when mode 1 finds no file ("Combination DOES not Exist" is
-// shown and the current combination stays as it was), true otherwise.
+// shown and the current combination stays as it was), and when mode 0 would
+// write over a file whose read this session refused and the user keeps it
+// (the question names the file and why; a file changed since is read again
+// first); true otherwise. A refused read is noted in store.RefusedReads.
 // Throws std::invalid_argument for a bad combination number,
 // common::FormatError for a file that does not hold its count of cases or
 // holds a field the field reader refuses (named with its line; the current

@@ -6,8 +6,23 @@
 
 #include "app/loads/group_sets.h"
 #include "app/session/session.h"
+#include "common/prompter.h"
 
 namespace loads {
+
+bool AgreedToReplaceGroups(shell::Session& s, std::int16_t chosen)
+{
+    const std::int16_t current = s.CurGroupSet;
+    if (!loads::GroupsDifferFromSet(s.store, current)) {
+        return true;
+    }
+    const std::string from = current >= 1 ? "The groups in force differ from Group SET " +
+                                                std::to_string(current) + " and are not saved"
+                                          : "The groups in force are not saved in a Group SET";
+    return s.prompter.Ask(from + ".\n\nOpen Group SET " + std::to_string(chosen) + " in their place?",
+                          "Open Group SET", common::Buttons::YesNo,
+                          common::Icon::Question) == common::Answer::Yes;
+}
 
 SetOpened OpenGroupSetInPlace(shell::Session& s, std::int16_t set,
                               const std::function<bool(std::int16_t mode)>& read, bool replace)

@@ -20,6 +20,12 @@ namespace loads {
 // file nothing is changed and Missing is returned; the caller tells the user.
 // Failed when the read refused the file (it said why); the current set stays.
 enum class SetOpened { Read, Missing, Failed };
+
+// The question before group SET `chosen` takes the place of group work no set
+// keeps (the groups in force differ from the current set's file, or no set
+// holds them). True when nothing would be lost or the user agreed (Yes); the
+// one question of every step that replaces the groups in force.
+bool AgreedToReplaceGroups(shell::Session& s, std::int16_t chosen);
 SetOpened OpenGroupSetInPlace(shell::Session& s, std::int16_t set,
                               const std::function<bool(std::int16_t mode)>& read, bool replace = true);
 

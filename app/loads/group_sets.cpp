@@ -12,6 +12,7 @@
 #include "common/model_names.h"
 #include "common/prompter.h"
 #include "common/records.h"
+#include "common/refused_files.h"
 #include "common/text.h"
 
 namespace loads {
@@ -95,6 +96,23 @@ bool Within(const common::Array1<T>& a, long item, long count)
     return item >= 1 && item <= a.Hi() && item <= count;
 }
 
+// A save the user declined at its question: nothing is written, and nothing
+// more is said.
+struct SaveDeclined {};
+
+// What a set file holds, in a few words ("12 lines"); throws
+// common::FileError when it cannot be read.
+std::string LinesText(const std::string& path)
+{
+    common::TextReader in(path);
+    in.ReadLine();
+    int lines = 0;
+    while (const std::optional<std::string> line = in.ReadLine()) {
+        lines += common::Trim(*line).empty() ? 0 : 1;
+    }
+    return std::to_string(lines) + (lines == 1 ? " line" : " lines");
+}
+
 bool ReadSet(GroupSetContext& c)
 {
     model::ModelStore& s = c.store;
@@ -107,6 +125,7 @@ bool ReadSet(GroupSetContext& c)
     try {
         in.emplace(path);
     } catch (const common::FileError& e) {
+        s.RefusedReads.Note(path, e.what());
         c.prompter.Message(e.what(), kGroupsTitle, common::Icon::Exclamation);
         return false;
     }
@@ -166,11 +185,16 @@ bool ReadSet(GroupSetContext& c)
         }
     }
     if (skipped > 0) {
-        c.prompter.Message(in->Path().string() + ": " + std::to_string(skipped) +
-                               (skipped == 1 ? " line" : " lines") +
-                               " naming no item of this model, a negative group or a colour outside 0 to 255 "
-                               "skipped",
-                           kGroupsTitle, common::Icon::Exclamation);
+        // The lines skipped are no part of the groups in force: a save of
+        // this set asks before it writes the set without them.
+        const std::string said =
+            in->Path().string() + ": " + std::to_string(skipped) + (skipped == 1 ? " line" : " lines") +
+            " naming no item of this model, a negative group or a colour outside 0 to 255 "
+            "skipped";
+        s.RefusedReads.Note(path, said);
+        c.prompter.Message(said, kGroupsTitle, common::Icon::Exclamation);
+    } else {
+        s.RefusedReads.Forget(path);
     }
     c.ViewGroupSet = c.CurGroupSet;
     // Descriptions typed for the groups in force before do not describe these.
@@ -190,6 +214,10 @@ void WriteSet(GroupSetContext& c)
     // that lists the set are one commit of the model's staged commit: a save
     // killed on the way never pairs descriptions of one save with the set of
     // another, nor a set with the index entry of another.
+    if (!common::AgreedToWriteOver(s.RefusedReads, c.prompter, path, "the groups in force", "Save Group SET",
+                                   [&path] { return LinesText(path); })) {
+        throw SaveDeclined();
+    }
     const model::ModelWriteLock writing(s.ModelPath);
     // A commit a killed program left (a run's filing of results) is finished
     // first: this commit's journal would otherwise take the place of its own.
@@ -267,6 +295,7 @@ void WriteSet(GroupSetContext& c)
     }
     WriteNamedSetRecord(stagedIndex, c.CurGroupSet, c.CurNamedSet);
     stage.Commit();
+    s.RefusedReads.Forget(path);
 }
 
 void DeleteSet(GroupSetContext& c)
@@ -356,6 +385,8 @@ bool GroupSetFile(GroupSetContext& c, int mode)
         } else {
             DeleteSet(c);
         }
+    } catch (const SaveDeclined&) {
+        return false;
     } catch (const std::exception& e) {
         c.prompter.Message(e.what(), kGroupsTitle, common::Icon::Exclamation);
         return false;

@@ -1066,13 +1066,19 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
         } else {
             s.EraseLoadTables();
             s.AllocLoadTables();
+            // The case in hand holds nothing of its file: a save asks first.
+            s.RefusedReads.Note(ses.LoadFilePath,
+                                fileName + " line " + std::to_string(lineNo) + ": " + e.what());
         }
         RecountElemTemp(s);
         return OpenResult::CapacityError;
-    } catch (...) {
+    } catch (const std::exception& e) {
         if (merge) {
             s.RestoreLoadCase(std::move(*beforeMerge));
             RestoreCurrentCase(s, ses, true);
+        } else {
+            s.RefusedReads.Note(ses.LoadFilePath,
+                                fileName + " line " + std::to_string(lineNo) + ": " + e.what());
         }
         throw;
     }
@@ -1101,6 +1107,7 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
 
     if (!merge) {
         ses.SavedLoadDesc = s.LoadDesc;
+        s.RefusedReads.Forget(ses.LoadFilePath);
     }
     if (ses.hooks.ShowCaseText) {
         ses.hooks.ShowCaseText(common::Trim(s.LoadCaseText));

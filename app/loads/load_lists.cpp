@@ -478,14 +478,14 @@ int ThermalLineElement(std::string_view line)
         .value_or(0);
 }
 
-void SortLoadList(ModelStore& store, LoadListKind kind)
+bool SortLoadList(ModelStore& store, LoadListKind kind)
 {
     if (kind == LoadListKind::ElemThermal) {
-        return;
+        return false;
     }
     const int n = EntryCount(store, kind);
     if (n < 2) {
-        return;
+        return false;
     }
     common::Array1<std::int16_t> keys(0, n), index(0, n);
     std::vector<EntryCopy> entries(std::size_t(n) + 1);
@@ -495,9 +495,12 @@ void SortLoadList(ModelStore& store, LoadListKind kind)
         index[i] = std::int16_t(i);
     }
     model::CombSortIndex(keys, index, 1, std::int16_t(n));
+    bool moved = false;
     for (int i = 1; i <= n; ++i) {
+        moved = moved || index[i] != i;
         Put(store, kind, i, entries[std::size_t(index[i])]);
     }
+    return moved;
 }
 
 bool RemoveListEntry(ModelStore& store, LoadListKind kind, int position)

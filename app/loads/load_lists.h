@@ -103,8 +103,9 @@ int ThermalLineElement(std::string_view line);
 
 // Orders the entries of an entry list by label, ascending, every field with
 // its entry (the comb sort of the restraint table: entries of one label keep
-// the order the sort gives them). Nothing for the thermal rows.
-void SortLoadList(model::ModelStore& store, LoadListKind kind);
+// the order the sort gives them). Nothing for the thermal rows. True when
+// an entry moved; false when the list stood in that order already.
+bool SortLoadList(model::ModelStore& store, LoadListKind kind);
 
 // Removes the entry at `position` (for the thermal rows clears the element's
 // row; ElemTempCount falls only when it held loading). False when there was

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -13,6 +15,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/records.h"
+#include "common/refused_files.h"
 #include "common/text.h"
 #include "common/value_range.h"
 
@@ -88,7 +91,7 @@ auto ParseRecords(const model::ModelStore& st, const common::fs::path& path, con
 // with a record that cannot be read is refused whole, naming its line, and
 // nothing is read from it. False after the message.
 template <class R, class S>
-bool ReadRecords(const model::ModelStore& st, const char* ext, const char* key, const char* error,
+bool ReadRecords(model::ModelStore& st, const char* ext, const char* key, const char* error,
                  common::Prompter& prompter, R&& read, S&& store)
 {
     const common::fs::path path = model::ModelFilePath(st, ext);
@@ -100,13 +103,93 @@ bool ReadRecords(const model::ModelStore& st, const char* ext, const char* key, 
             store(e, record);
         }
     } catch (const std::runtime_error& e) {  // common::FormatError, common::FileError
+        // Noted, so that a save after the user mends the file reads it again
+        // first and keeps what it holds.
+        st.RefusedReads.Note(path, e.what());
         prompter.Message(std::string(error) + "\n\n" + e.what() +
                              "\n\nNothing was read from the file; it is kept as it is and no save "
                              "replaces it until the line is mended.",
                          "Design Data", common::Icon::Exclamation);
         return false;
     }
+    st.RefusedReads.Forget(path);
     return true;
+}
+
+// Before a save writes a design file whose read this session refused: the
+// file, mended since, is read again, and each element it gives that the
+// session holds nothing for takes the file's values; what the session set
+// stands. A file that still cannot be read is left to RefuseUnreadable.
+template <class R, class S>
+void ReadAgainAfterRefusal(model::ModelStore& st, const char* ext, const char* key, R&& read, int last,
+                           const std::function<bool(int)>& held, S&& store)
+{
+    const common::fs::path path = model::ModelFilePath(st, ext);
+    if (st.RefusedReads.Check(path) == common::RefusedFiles::State::NotRefused) {
+        return;
+    }
+    if (!common::FileExistsNoCase(path)) {
+        st.RefusedReads.Forget(path);
+        return;
+    }
+    std::vector<std::pair<int, decltype(read(std::declval<common::DesignFieldReader&>()))>> records;
+    try {
+        records = ParseRecords(st, path, key, read);
+    } catch (const common::FormatError&) {
+        return;
+    }
+    std::vector<bool> session(std::size_t(std::max(std::min<int>(st.ElementCount, last), 0) + 1), false);
+    for (int e = 1; e < int(session.size()); ++e) {
+        session[std::size_t(e)] = held(e);
+    }
+    for (const auto& [e, record] : records) {
+        if (e >= 1 && e < int(session.size()) && !session[std::size_t(e)]) {
+            store(e, record);
+        }
+    }
+    st.RefusedReads.Forget(path);
+}
+
+void StoreMemberRecord(model::ModelStore& st, int e, const std::array<float, 5>& v)
+{
+    st.MemEffLx[e] = v[0];
+    st.MemKx[e] = v[1];
+    st.MemEffLy[e] = v[2];
+    st.MemKy[e] = v[3];
+    st.MemLlb[e] = v[4];
+    st.MemberDesignFlag[e] = 1;
+}
+
+void StoreJointRecord(model::ModelStore& st, int e, const common::CanRecordRest& r)
+{
+    st.JointCanFlag[e] = 1;
+    if (st.ElemNode1.InRange(e) && r.node == st.ElemNode1[e]) {
+        st.JointCanData(1, e) = r.wall;
+        st.JointCanData(3, e) = r.od;
+    }
+    if (st.ElemNode2.InRange(e) && r.node == st.ElemNode2[e]) {
+        st.JointCanData(2, e) = r.wall;
+        st.JointCanData(4, e) = r.od;
+    }
+}
+
+// Whether the session holds member design values, or a can, for element e.
+bool HoldsMember(const model::ModelStore& st, int e)
+{
+    return st.MemberDesignFlag[e] == 1 || st.MemEffLx[e] != 0 || st.MemKx[e] != 0 || st.MemEffLy[e] != 0 ||
+           st.MemKy[e] != 0 || st.MemLlb[e] != 0;
+}
+bool HoldsJoint(const model::ModelStore& st, int e)
+{
+    if (st.JointCanFlag[e] == 1) {
+        return true;
+    }
+    for (int k = 1; k <= 4; ++k) {
+        if (st.JointCanData(k, e) != 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Refuses to replace a design file that holds a record the reader cannot
@@ -174,14 +257,7 @@ bool ReadMemberDesignFile(model::ModelStore& st, common::Prompter& prompter)
         return true;
     }
     return ReadRecords(st, ".ELN", "ME", kMemberError, prompter, ReadMemberRest,
-                       [&st](int e, const std::array<float, 5>& v) {
-                           st.MemEffLx[e] = v[0];
-                           st.MemKx[e] = v[1];
-                           st.MemEffLy[e] = v[2];
-                           st.MemKy[e] = v[3];
-                           st.MemLlb[e] = v[4];
-                           st.MemberDesignFlag[e] = 1;
-                       });
+                       [&st](int e, const std::array<float, 5>& v) { StoreMemberRecord(st, e, v); });
 }
 
 bool ReadJointDesignFile(model::ModelStore& st, common::Prompter& prompter)
@@ -190,17 +266,7 @@ bool ReadJointDesignFile(model::ModelStore& st, common::Prompter& prompter)
         return true;
     }
     return ReadRecords(st, ".ECI", "CN", kJointError, prompter, common::ReadCanRecordRest,
-                       [&st](int e, const common::CanRecordRest& r) {
-                           st.JointCanFlag[e] = 1;
-                           if (st.ElemNode1.InRange(e) && r.node == st.ElemNode1[e]) {
-                               st.JointCanData(1, e) = r.wall;
-                               st.JointCanData(3, e) = r.od;
-                           }
-                           if (st.ElemNode2.InRange(e) && r.node == st.ElemNode2[e]) {
-                               st.JointCanData(2, e) = r.wall;
-                               st.JointCanData(4, e) = r.od;
-                           }
-                       });
+                       [&st](int e, const common::CanRecordRest& r) { StoreJointRecord(st, e, r); });
 }
 
 std::string MemberDesignRecord(int element, float effLx, float kx, float effLy, float ky, float llb,
@@ -258,6 +324,9 @@ std::vector<std::string> DesignFileHeader(DesignFile kind, const std::string& mo
 
 void WriteMemberDesignFile(model::ModelStore& st, const std::tm& now)
 {
+    ReadAgainAfterRefusal(
+        st, ".ELN", "ME", ReadMemberRest, st.MemEffLx.Hi(), [&st](int e) { return HoldsMember(st, e); },
+        [&st](int e, const std::array<float, 5>& v) { StoreMemberRecord(st, e, v); });
     RefuseUnreadable(st, ".ELN", "ME", ReadMemberRest);
     const int last = std::min<int>(st.ElementCount, st.MemEffLx.Hi());
     for (int e = 1; e <= last; ++e) {
@@ -297,6 +366,10 @@ void WriteMemberDesignFile(model::ModelStore& st, const std::tm& now)
 
 void WriteJointDesignFile(model::ModelStore& st, const std::tm& now)
 {
+    ReadAgainAfterRefusal(
+        st, ".ECI", "CN", common::ReadCanRecordRest, st.JointCanFlag.Hi(),
+        [&st](int e) { return HoldsJoint(st, e); },
+        [&st](int e, const common::CanRecordRest& r) { StoreJointRecord(st, e, r); });
     RefuseUnreadable(st, ".ECI", "CN", common::ReadCanRecordRest);
     std::vector<std::string> lines = DesignFileHeader(DesignFile::Joint, st.ModelPath, now);
     const int last = std::min<int>(st.ElementCount, st.JointCanFlag.Hi());
@@ -370,19 +443,30 @@ std::string MemberDesignRefusal(const std::array<float, 6>& reals)
     return {};
 }
 
-void SetMemberDesignParams(model::ModelStore& st, std::int16_t e, const DesignInput& in, std::int16_t& dirty)
+bool SetMemberDesignParams(model::ModelStore& st, std::int16_t e, const DesignInput& in, std::int16_t& dirty)
 {
     if (in.AcceptFlag == 0) {
         if (in.Highlight) {
             in.Highlight(e);
         }
-        return;
+        return false;
     }
-    dirty = 1;
     if (!st.MemEffLx.InRange(e)) {
-        return;
+        return false;
     }
     float* values[] = {&st.MemEffLx[e], &st.MemKx[e], &st.MemEffLy[e], &st.MemKy[e], &st.MemLlb[e]};
+    // Only what stores something new marks the design data: Enter on the
+    // values the window shows of the element changes nothing.
+    const std::array<float, 5> before = {*values[0], *values[1], *values[2], *values[3], *values[4]};
+    const std::int16_t flagBefore = st.MemberDesignFlag[e];
+    const auto changed = [&] {
+        for (int i = 0; i < 5; ++i) {
+            if (std::memcmp(values[i], &before[std::size_t(i)], sizeof(float)) != 0) {
+                return true;
+            }
+        }
+        return st.MemberDesignFlag[e] != flagBefore;
+    };
     if (in.PickAction == 0) {
         for (int i = 0; i < 5; ++i) {
             if (in.DialogReals[std::size_t(i + 1)] != 0) {
@@ -396,20 +480,29 @@ void SetMemberDesignParams(model::ModelStore& st, std::int16_t e, const DesignIn
         }
         st.MemberDesignFlag[e] = 0;
     }
+    if (!changed()) {
+        return false;
+    }
+    dirty = 1;
+    return true;
 }
 
-void SetJointCanData(model::ModelStore& st, std::int16_t e, const DesignInput& in, std::int16_t& dirty)
+bool SetJointCanData(model::ModelStore& st, std::int16_t e, const DesignInput& in, std::int16_t& dirty)
 {
     if (in.AcceptFlag == 0) {
         if (in.Highlight) {
             in.Highlight(e);
         }
-        return;
+        return false;
     }
-    dirty = 1;
     if (!st.JointCanFlag.InRange(e)) {
-        return;
+        return false;
     }
+    std::array<float, 4> before{};
+    for (int k = 1; k <= 4; ++k) {
+        before[std::size_t(k - 1)] = st.JointCanData(k, e);
+    }
+    const std::int16_t flagBefore = st.JointCanFlag[e];
     // Dialog order Wall N1, OD N1, Wall N2, OD N2 to the array's 1, 3, 2, 4.
     const int slot[] = {1, 3, 2, 4};
     if (in.PickAction == 0) {
@@ -425,6 +518,16 @@ void SetJointCanData(model::ModelStore& st, std::int16_t e, const DesignInput& i
         }
         st.JointCanFlag[e] = 0;
     }
+    bool changed = st.JointCanFlag[e] != flagBefore;
+    for (int k = 1; k <= 4; ++k) {
+        const float now = st.JointCanData(k, e);
+        changed = changed || std::memcmp(&now, &before[std::size_t(k - 1)], sizeof(float)) != 0;
+    }
+    if (!changed) {
+        return false;
+    }
+    dirty = 1;
+    return true;
 }
 
 }  // namespace results

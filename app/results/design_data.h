@@ -30,7 +30,8 @@ namespace results {
 // (the file ends inside it, a field that is no number, a label beyond 16 bits
 // or negative) refuses the whole file: "Data Error in Member Design Data File
 // .ELN" / "Data Error in Joint Design Data File .ECI", then the file's path
-// and the line, and nothing is read from it. Return false after that message.
+// and the line, and nothing is read from it. Return false after that message;
+// the refusal is noted in st.RefusedReads (a read whole lifts it).
 bool ReadMemberDesignFile(model::ModelStore& st, common::Prompter& prompter);
 bool ReadJointDesignFile(model::ModelStore& st, common::Prompter& prompter);
 
@@ -51,8 +52,11 @@ std::vector<std::string> DesignFileHeader(DesignFile kind, const std::string& mo
 // before it, so the file reads back as written. The file is written through a
 // temporary name. A file in place that the reader refuses is not replaced
 // (the save would drop its records from the refused line on): common::FileError
-// names the file and the line. Throws common::FileError; the dirty flags are
-// the caller's.
+// names the file and the line. A file whose read this session refused and
+// that the user has mended since is read again first: each element it gives
+// that the session holds nothing for keeps the file's values, so the save
+// never writes less than the file holds. Throws common::FileError; the dirty
+// flags are the caller's.
 void WriteMemberDesignFile(model::ModelStore& st, const std::tm& now);
 // Writes <model>.ECI the same way (backup <model>.BAK.ECI): one record per
 // element end with a can; an end whose can equals the element's tube section
@@ -78,10 +82,11 @@ struct DesignInput {
 std::string MemberDesignRefusal(const std::array<float, 6>& reals);
 
 // Store the dialog values that are not 0 on element e (PickAction 0) or clear
-// its data (PickAction 2), and set `dirty`; in the preview pass only
-// highlight it. An element outside the arrays is passed over.
-void SetMemberDesignParams(model::ModelStore& st, std::int16_t e, const DesignInput& in, std::int16_t& dirty);
-void SetJointCanData(model::ModelStore& st, std::int16_t e, const DesignInput& in, std::int16_t& dirty);
+// its data (PickAction 2); in the preview pass only highlight it. An element
+// outside the arrays is passed over. True, and `dirty` set, only when the
+// element's data changed: Enter on the values it holds marks nothing.
+bool SetMemberDesignParams(model::ModelStore& st, std::int16_t e, const DesignInput& in, std::int16_t& dirty);
+bool SetJointCanData(model::ModelStore& st, std::int16_t e, const DesignInput& in, std::int16_t& dirty);
 
 // ---- the design data list ---------------------------------------------------------
 

@@ -84,15 +84,16 @@ void ApplyDesignOperation(shell::Session& s, std::int16_t element, const std::ar
                           const std::function<void(std::int16_t)>& highlight)
 {
     const DesignInput in = InputOf(s, reals, highlight);
+    bool stored = false;
     if (s.GenTask == kTaskStoreMemberDesign) {
-        SetMemberDesignParams(s.store, element, in, s.MemberDesignDirty);
+        stored = SetMemberDesignParams(s.store, element, in, s.MemberDesignDirty);
     } else if (s.GenTask == kTaskStoreCanData) {
-        SetJointCanData(s.store, element, in, s.JointDesignDirty);
+        stored = SetJointCanData(s.store, element, in, s.JointDesignDirty);
     } else {
         return;
     }
-    // The apply pass stores; the preview pass only highlights.
-    if (in.AcceptFlag != 0) {
+    // The apply pass marks what it stored; the preview pass only highlights.
+    if (stored) {
         s.store.ModelModified = 1;
     }
 }

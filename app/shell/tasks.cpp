@@ -210,8 +210,10 @@ bool ExitDesignParameters(Session& s)
     st.ModelModified = (s.MemberDesignDirty == 1 || s.JointDesignDirty == 1) ? 1 : 0;
     if (st.ModelModified == 1 &&
         !AskToSaveTask(s,
+                       // The question names the data it is about: the design
+                       // data, not the loads.
                        "Current Design Parameters in memory not SAVED will be lost\nDo you wish to return to "
-                       "save load data",
+                       "save design data",
                        "Task Exit - Design Parameters")) {
         return false;
     }

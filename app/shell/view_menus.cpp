@@ -480,19 +480,6 @@ void AssignCoordSystemsAll(Session& s)
     s.UpdateStatusBar();
 }
 
-namespace {
-
-// The question before an opened set takes the place of group work no set keeps.
-std::string UnsavedGroupsQuestion(std::int16_t current, std::int16_t chosen)
-{
-    const std::string from = current >= 1 ? "The groups in force differ from Group SET " +
-                                                std::to_string(current) + " and are not saved"
-                                          : "The groups in force are not saved in a Group SET";
-    return from + ".\n\nOpen Group SET " + std::to_string(chosen) + " in their place?";
-}
-
-}  // namespace
-
 void GroupSetCommand(Session& s, int which)
 {
     if (!s.services.SelectCase) {
@@ -537,9 +524,7 @@ void GroupSetCommand(Session& s, int which)
             return done;
         }
         s.CurGroupSet = before;
-        if (replace && loads::GroupsDifferFromSet(s.store, before) &&
-            s.prompter.Ask(UnsavedGroupsQuestion(before, chosen), "Open Group SET", Buttons::YesNo,
-                           Icon::Question) != Answer::Yes) {
+        if (replace && !loads::AgreedToReplaceGroups(s, chosen)) {
             return false;
         }
         const loads::SetOpened opened = loads::OpenGroupSetInPlace(s, chosen, read, replace);

@@ -3,7 +3,10 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 #include "common/text.h"
 
@@ -73,6 +76,40 @@ TEST(TextShortForm, SingleKeepsSevenDigits)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ShortFormSingle(c.x), c.text) << c.x;
+    }
+}
+
+// The fewest digits that read back to the same float: what a box shows of a
+// stored single is stored again, to every bit, when the user presses Enter.
+TEST(TextShortForm, ExactFormSingleReadsBackToTheSameFloat)
+{
+    struct Case {
+        float x;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.7f, ".7"},  // never .699999988079071
+        {45.12346f, "45.12346"},
+        {1234568, "1234568"},
+        {1.0f / 3, ".33333334"},
+        {16777216, "16777216"},
+        {-12345678, "-12345678"},
+        {FLT_MAX, "3.4028235E+38"},
+        {1.5e-7f, "1.5E-07"},
+        {0, "0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(common::ExactFormSingle(c.x), c.text) << c.x;
+    }
+    std::uint32_t bits = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        float x = 0;
+        std::memcpy(&x, &bits, sizeof x);
+        if (!std::isfinite(x)) {
+            continue;
+        }
+        EXPECT_EQ(common::ParseSingle(common::ExactFormSingle(x)), std::optional<float>(x)) << bits;
     }
 }
 

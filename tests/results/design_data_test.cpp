@@ -220,8 +220,8 @@ TEST_F(DesignData, ARefusedLineIsNamedAndNoSaveWritesTheFileShorter)
         const char* error;
         std::vector<std::string> good;  // records of elements 1, 2, 4 and 5
         std::vector<const char*>
-            bad;  // records of element 6 with a field that is no number, or a label with a fraction
-        const char* cut;                // a record the data end inside
+            bad;          // records of element 6 with a field that is no number, or a label with a fraction
+        const char* cut;  // a record the data end inside
     };
     const Kind kinds[] = {
         {".ELN",
@@ -312,10 +312,18 @@ TEST_F(DesignData, SettersStoreNonZeroValuesAndRemove)
     EXPECT_FLOAT_EQ(st.MemEffLy[2], 9);  // a dialog 0 leaves the value
     EXPECT_FLOAT_EQ(st.MemLlb[2], 2);
     EXPECT_EQ(st.MemberDesignFlag[2], 1);
+    // Enter again on what the element holds stores nothing new: unmarked.
+    dirty = 0;
+    EXPECT_FALSE(results::SetMemberDesignParams(st, 2, in, dirty));
+    EXPECT_EQ(dirty, 0);
 
     in.DialogReals = {0, 0.02f, 0.4f, 0, 0.6f, 0};
     std::int16_t jointDirty = 0;
-    results::SetJointCanData(st, 2, in, jointDirty);
+    EXPECT_TRUE(results::SetJointCanData(st, 2, in, jointDirty));
+    EXPECT_EQ(jointDirty, 1);
+    jointDirty = 0;
+    EXPECT_FALSE(results::SetJointCanData(st, 2, in, jointDirty));
+    EXPECT_EQ(jointDirty, 0);
     EXPECT_FLOAT_EQ(st.JointCanData(1, 2), 0.02f);  // Wall N1
     EXPECT_FLOAT_EQ(st.JointCanData(3, 2), 0.4f);   // OD N1
     EXPECT_FLOAT_EQ(st.JointCanData(4, 2), 0.6f);   // OD N2

@@ -472,6 +472,31 @@ TEST_F(RunDialogs, PostProcessingDialog)
     fs::remove(program / "Tessaly");
     QTest::mouseClick(d.cmdCONT[0], Qt::LeftButton);
     EXPECT_EQ(prompter.Messages().back(), "Application NOT Found\n\n" + (program / "Tessaly").string());
+
+    // Browse beside "Group SET" fills the box with the set chosen; the set is
+    // not read into the groups in force and the current set stays.
+    int reads = 0;
+    session->services.GroupSetFile = [&reads](std::int16_t mode) {
+        reads += mode == 0 ? 1 : 0;
+        return true;
+    };
+    session->CurGroupSet = 1;
+    session->services.SelectCase = [this](std::int16_t) {
+        // The selection's OK on set 3, as Retrieve Group SET does it.
+        const std::int16_t before = session->CurGroupSet;
+        session->CurGroupSet = 3;
+        if (!session->services.GroupSetFile(0)) {
+            session->CurGroupSet = before;
+        }
+        return true;
+    };
+    QTest::mouseClick(d.Command1[0], Qt::LeftButton);
+    EXPECT_EQ(d.Text1[2]->text(), "3");
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(session->CurGroupSet, 1);
+    ASSERT_TRUE(session->services.GroupSetFile);
+    session->services.GroupSetFile(0);
+    EXPECT_EQ(reads, 1);  // the read is put back after Browse
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
@@ -117,6 +118,11 @@ protected:
     // in the view.
     void OpenAndLeave(QAction* item)
     {
+        ActAndLeave([item] { item->trigger(); });
+    }
+    // The same for any act (a button pressed).
+    void ActAndLeave(const std::function<void()>& act)
+    {
         std::set<QWidget*> shownBefore;
         for (QWidget* w : QApplication::allWidgets()) {
             if (w->isVisible()) {
@@ -133,7 +139,7 @@ protected:
         for (int k = 0; k < 8; ++k) {
             prompter.QueueAnswer(common::Answer::No);
         }
-        item->trigger();
+        act();
         QApplication::processEvents();
         leaver.stop();
         for (QWidget* w : QApplication::allWidgets()) {
@@ -172,14 +178,20 @@ protected:
                 EXPECT_EQ(session.MemberDesignDirty, 0);
                 EXPECT_EQ(session.JointDesignDirty, 0);
             }
-            // Leaving the task asks nothing about saving.
-            const std::size_t asked = prompter.Log().size();
-            Trigger(Indexed("mnuTASK", shell::kTaskPrimary));
-            QApplication::processEvents();
-            EXPECT_EQ(session.TaskMode, shell::kTaskPrimary) << task;
-            for (std::size_t i = asked; i < prompter.Log().size(); ++i) {
-                EXPECT_NE(prompter.Log()[i].title.rfind("Task Exit", 0), 0u) << prompter.Log()[i].text;
-            }
+            SCOPED_TRACE(task);
+            LeaveTaskAskingNothing();
+        }
+    }
+
+    // The switch to the Primary task asks nothing about saving.
+    void LeaveTaskAskingNothing()
+    {
+        const std::size_t asked = prompter.Log().size();
+        Trigger(Indexed("mnuTASK", shell::kTaskPrimary));
+        QApplication::processEvents();
+        EXPECT_EQ(s().TaskMode, shell::kTaskPrimary);
+        for (std::size_t i = asked; i < prompter.Log().size(); ++i) {
+            EXPECT_NE(prompter.Log()[i].title.rfind("Task Exit", 0), 0u) << prompter.Log()[i].text;
         }
     }
 };
@@ -265,6 +277,61 @@ TEST_F(ChangedFlagWindow, OnlyAStoredChangeMarksTheModel)
         QApplication::processEvents();
         EXPECT_EQ(mdiStore.ModelModified, r.marked);
     }
+}
+
+// Every button of every list and table window of Model Definition (UpDate,
+// Edit, Add to Table, Apply, Delete) pressed on what the window shows, with
+// no row chosen, stores nothing and marks nothing; whatever it opens is left
+// as a user leaves it unchanged. The switch to the Primary task then asks
+// nothing, and a save there purges no result.
+TEST_F(ChangedFlagWindow, ListAndTableButtonsOnWhatIsShownMarkNothing)
+{
+    Task(shell::kTaskModelDefinition);
+    const std::vector<std::pair<std::string, const char*>> windows = {
+        {shell::kNodeList, "frmVLIST"},
+        {shell::kElementList, "frmEVLIST"},
+        {shell::kCoupleList, "frmSPRCPL"},
+        {shell::kRestraintList, "frmRESList"},
+        {Indexed(shell::kPropertyList, 0), "frmGEOMLIST"},
+        {Indexed(shell::kPropertyList, 1), "frmMATLIST"},
+        {Indexed(shell::kPropertyList, 2), "frmSPRGLIST"},
+        {Indexed(shell::kPropertyList, 3), "frmCONSTLIST"},
+    };
+    const std::set<QString> pressed = {"UpDate", "Edit", "Add to Table", "Delete"};
+    int buttons = 0;
+    for (const auto& [item, form] : windows) {
+        SCOPED_TRACE(form);
+        Trigger(item);
+        QApplication::processEvents();
+        QWidget* w = Shown(form);
+        ASSERT_NE(w, nullptr);
+        std::vector<QAbstractButton*> all;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            // The table's Apply arms a modification: pressed too, then given up.
+            if (pressed.count(b->text()) != 0 || b->objectName().startsWith("Command1") ||
+                b->text().startsWith("Apply")) {
+                if (!b->text().contains("Close") && b->isEnabled() && b->isVisible()) {
+                    all.push_back(b);
+                }
+            }
+        }
+        ASSERT_FALSE(all.empty());
+        for (QAbstractButton* b : all) {
+            SCOPED_TRACE(b->text().toStdString());
+            for (QAbstractItemView* list : w->findChildren<QAbstractItemView*>()) {
+                list->clearSelection();
+                list->setCurrentIndex(QModelIndex());
+            }
+            mdiStore.ModelModified = 0;
+            ActAndLeave([b] { b->click(); });
+            EXPECT_EQ(mdiStore.ModelModified, 0);
+            ++buttons;
+        }
+        w->close();
+        QApplication::processEvents();
+    }
+    EXPECT_GE(buttons, 8 * 2);
+    LeaveTaskAskingNothing();
 }
 
 // Lines typed at Interp Command in Model Definition cannot be undone: when

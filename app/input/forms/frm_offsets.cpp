@@ -128,6 +128,11 @@ void FrmOFFSETS::HandOver()
 void FrmOFFSETS::Load()
 {
     const std::int32_t e = input::FieldInt32(Text(node_[Elem]));
+    if (e < -32768) {
+        // No whole number ("2.5", "ten", "1x"): the text stays as typed, and
+        // the box refuses it, saying why, as every whole-number box does.
+        return;
+    }
     if (e <= 0 || e > c_.st.ElementCount) {
         Put(node_[Elem], "0");
         return;

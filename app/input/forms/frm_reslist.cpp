@@ -63,7 +63,6 @@ FrmRESList::FrmRESList(edit::EditContext& c, std::function<void()> edit, QWidget
         }
     }
     Connect(del, [this] {
-        c_.st.ModelModified = 1;
         Delete();
         MaxLabel()->setText(ui::FromWindows1252(input::RestraintCountText(c_.st)));
     });
@@ -77,6 +76,8 @@ void FrmRESList::Delete()
     }
     c_.s.DialogResult = std::int16_t(r);
     input::RemoveRestraintRecord(c_, r);
+    // Marked only when a row went: Delete with none chosen stores nothing.
+    c_.st.ModelModified = 1;
     UpDate();
 }
 

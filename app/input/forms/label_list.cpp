@@ -75,16 +75,16 @@ void LabelListDialog::SetPages()
     list_->SetRange(1, p.Max, p.LargeChange);
 }
 
+// Neither button stores anything: the model is marked by the window that
+// stores an edit, when it stores one.
 void LabelListDialog::UpDate()
 {
-    s_.store.ModelModified = 1;
     SetPages();
     maxLabel_->setText(ui::FromWindows1252(table_.maxLabel(true)));
 }
 
 void LabelListDialog::Edit()
 {
-    s_.store.ModelModified = 1;
     const int label = list_->SelectedLabel();
     if (label > 0 && label <= table_.lastLabel() && edit_) {
         edit_(label);

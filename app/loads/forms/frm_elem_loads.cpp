@@ -225,7 +225,9 @@ void FrmElemLoad::ShowValues(const loads::ElemLoadFields& f)
     }
     if (kind_ == ElemLoadKind::Thermal) {
         for (std::size_t i : {0, 1}) {
-            txtNODCORD[i]->setText(Q(loads::RealFieldText(f.values[i])));
+            // Every digit the stored value has: Enter on what is shown
+            // stores what is stored.
+            txtNODCORD[i]->setText(Q(model::AllDigitsText(f.values[i], loads::RealFieldText(f.values[i]))));
         }
     }
     if (std::size_t(f.option) < optCOORD.size()) {

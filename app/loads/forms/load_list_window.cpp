@@ -279,13 +279,14 @@ void LoadListWindow::Delete()
         return;
     }
     s_.DialogResult = std::int16_t(position);
+    bool removed = false;
     if (kind_ == LoadListKind::ElemThermal) {
         if (position <= s_.store.ElementCount) {
-            loads::RemoveListEntry(s_.store, kind_, position);
+            removed = loads::RemoveListEntry(s_.store, kind_, position);
         }
         UpDate();
     } else {
-        loads::RemoveListEntry(s_.store, kind_, position);
+        removed = loads::RemoveListEntry(s_.store, kind_, position);
         // With nothing left the scroll bar keeps its settings.
         if (loads::ListLength(s_.store, kind_) > 0) {
             UpDate();
@@ -293,14 +294,19 @@ void LoadListWindow::Delete()
             Fill_List();
         }
     }
-    s_.store.ModelModified = 1;
+    // Marked only when an entry went.
+    if (removed) {
+        s_.store.ModelModified = 1;
+    }
     AfterCommand();
 }
 
 void LoadListWindow::Sort()
 {
-    loads::SortLoadList(s_.store, kind_);
-    s_.store.ModelModified = 1;
+    // A list already in order stores nothing new and marks nothing.
+    if (loads::SortLoadList(s_.store, kind_)) {
+        s_.store.ModelModified = 1;
+    }
     Fill_List();
     AfterCommand();
 }

@@ -23,6 +23,7 @@
 #include "common/array2.h"
 #include "common/file_hold.h"
 #include "common/records.h"
+#include "common/refused_files.h"
 
 namespace model {
 
@@ -437,6 +438,10 @@ public:
     // text written or changed since in place (model_save.h).
     std::vector<std::pair<std::string, std::string>> TextsOnDisc;
     std::string TextReadFrom;
+    // The files beside the model whose read this session refused (a results
+    // SET, a combination, a group set, the design data): a save that would
+    // write one asks first, and one mended since is read again.
+    common::RefusedFiles RefusedReads;
     common::RecordFile PipeParamFile;  // .XEP, 24-byte records, while a text is interpreted
 
     // ---- values of other subsystems that InitModelStore sets ----------------

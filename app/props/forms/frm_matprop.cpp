@@ -43,10 +43,17 @@ FrmMATPROP::FrmMATPROP(shell::Session& s, QWidget* mainWindow)
                              props::KeyFilterBelowColon, props::DisplayRuleA);
     }
     connect(values_[props::kNu], &ui::NumberBox::Changed, this, [this] {
+        // The ratio the G shown goes with, typed again, gives that G back: a
+        // user's own G is replaced only by a new ratio.
+        if (values_[props::kNu]->Value() == keptNu_) {
+            values_[props::kG]->setText(keptG_);
+            return;
+        }
         props::MatBoxes b = Boxes();
         props::DeriveShear(b);
         Put(values_[props::kG], b.values[props::kG]);
     });
+    connect(values_[props::kG], &ui::NumberBox::Changed, this, [this] { KeepShear(); });
     const char* pipeDefaults[] = {"", "1.0", "0.4", ""};
     for (int i = 0; i < 4; ++i) {
         pipe_[i] = RealBox(this, QStringLiteral("txtPROP(%1)").arg(7 + i), props::KeyFilterBelowColon,
@@ -184,6 +191,13 @@ void FrmMATPROP::SetBoxes(const props::MatBoxes& b)
     }
     pointUpDown_->SetValue(b.pointNo);
     pointLabel_->setText(QString::number(b.pointNo));
+    KeepShear();
+}
+
+void FrmMATPROP::KeepShear()
+{
+    keptNu_ = values_[props::kNu]->Value();
+    keptG_ = values_[props::kG]->text();
 }
 
 void FrmMATPROP::INSERT(std::int16_t code)

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "app/props/mat_props.h"
 #include "ui/field_kit.h"
@@ -39,6 +40,8 @@ private:
     void EnterPoint();
     void Extension(bool on);
     void RemoveExtension();
+    // Notes the G shown and the ratio it goes with.
+    void KeepShear();
 
     shell::Session& s_;
     QWidget* mainWindow_;
@@ -51,6 +54,8 @@ private:
     QLabel* pointLabel_;
     QWidget* panelRow_;
     QCheckBox* extn_;
+    std::optional<double> keptNu_;
+    QString keptG_;
 };
 
 }  // namespace propsforms

@@ -143,9 +143,11 @@ void FrmPropList::OpenEntry(std::int16_t code)
     SetPages();
 }
 
+// Edit and Add open the entry window, which marks the model when it stores;
+// Apply arms the modification, whose picks mark it: none of the three
+// stores anything itself.
 void FrmPropList::Edit()
 {
-    s_.store.ModelModified = 1;
     const int code = ChosenCode();
     s_.DialogResult = std::int16_t(code);
     if (code > 0) {
@@ -155,7 +157,6 @@ void FrmPropList::Edit()
 
 void FrmPropList::Add()
 {
-    s_.store.ModelModified = 1;
     const std::int16_t code = std::int16_t(props::PropListCount(s_.store, kind_) + 1);
     s_.DialogResult = code;
     OpenEntry(code);
@@ -163,7 +164,6 @@ void FrmPropList::Add()
 
 void FrmPropList::Apply()
 {
-    s_.store.ModelModified = 1;
     // Only a chosen row that holds a code is applied: an empty row, or no
     // row at all, would hand over a code that no entry defines.
     const int code = ChosenCode();

@@ -163,7 +163,9 @@ void FrmDesignParams::Defaults()
     }
     for (std::size_t i = 0; i < txtNODCORD.size(); ++i) {
         values_[i] = StoredValue(e, int(i));
-        shown_[i] = ShortText(double(values_[i]));
+        // The stored float by its shortest text that reads back to it.
+        const std::string exact = common::ExactFormSingle(values_[i]);
+        shown_[i] = QString::fromLatin1(((exact.front() == '-' ? "" : " ") + exact).c_str());
         txtNODCORD[i]->setText(shown_[i]);
     }
 }

@@ -5,6 +5,9 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <optional>
+
 #include "app/loads/combinations.h"
 #include "app/model/store/model_store.h"
 #include "app/run/solution_chain.h"
@@ -233,11 +236,27 @@ void FrmPOST::BrowseGroupSet(int index)
         s_.NotAvailable("Group SET selection");
         return;
     }
+    // Browse chooses the number for the box: the set chosen is not read into
+    // the groups in force, and the current set stays. The selection's read
+    // is stood in for while it runs, and put back however it ends.
+    std::optional<std::int16_t> chosen;
+    struct Restore {
+        shell::Session& s;
+        std::function<bool(std::int16_t)> read;
+        ~Restore() { s.services.GroupSetFile = read; }
+    } restore{s_, s_.services.GroupSetFile};
+    s_.services.GroupSetFile = [this, &chosen, read = restore.read](std::int16_t mode) {
+        if (mode != 0) {
+            return read ? read(mode) : false;
+        }
+        chosen = s_.CurGroupSet;
+        return false;  // not read: the selection keeps the current set
+    };
     s_.DialogMode = 0;
-    if (!s_.services.SelectCase(0) || s_.DialogMode == -1) {
+    if (!s_.services.SelectCase(0) || s_.DialogMode == -1 || !chosen) {
         return;
     }
-    Text1[index == 0 ? 2 : 3]->SetProgramText(QString::number(s_.CurGroupSet));
+    Text1[index == 0 ? 2 : 3]->SetProgramText(QString::number(*chosen));
 }
 
 }  // namespace runforms

@@ -12,6 +12,7 @@
 #include "app/session/session.h"
 #include "common/errors.h"
 #include "common/model_names.h"
+#include "common/refused_files.h"
 #include "common/text.h"
 #include "ui/cp1252.h"
 
@@ -141,10 +142,14 @@ FrmNONLIN1::FrmNONLIN1(shell::Session& s, QWidget* mainWindow)
     // A line that cannot be read is named, and the dialog opens with the
     // values of the others: nothing the user set is replaced unsaid.
     if (const std::string refused = run::ReadOptionFile(path_, type, o); !refused.empty()) {
+        // Noted: OK asks before it writes the defaults over what was not read.
+        s_.store.RefusedReads.Note(path_, refused);
         s_.prompter.Message(refused +
-                                "\n\nThe default is shown in place of each value not read; OK writes "
-                                "what the boxes show.",
+                                "\n\nThe default is shown in place of each value not read; OK asks before "
+                                "it writes what the boxes show.",
                             "Non-Linear Options", common::Icon::Exclamation);
+    } else {
+        s_.store.RefusedReads.Forget(path_);
     }
     chkPDELTA->setChecked(o.pDelta);
     chkONLY->setChecked(o.tensionOnly);
@@ -203,8 +208,22 @@ void FrmNONLIN1::Accept()
                             "Non-Linear Options", common::Icon::Exclamation);
         return;
     }
+    const std::int32_t type = s_.AnalysisType;
+    const std::string path = path_;
+    if (!common::AgreedToWriteOver(s_.store.RefusedReads, s_.prompter, path_, "the values shown",
+                                   "Non-Linear Options", [type, path] {
+                                       run::NonLinOptions again = run::DefaultNonLinOptions(type);
+                                       const std::string refused = run::ReadOptionFile(path, type, again);
+                                       if (!refused.empty()) {
+                                           throw common::FormatError(refused);
+                                       }
+                                       return std::string("values that all read");
+                                   })) {
+        return;
+    }
     try {
         run::WriteOptionFile(path_, o);
+        s_.store.RefusedReads.Forget(path_);
     } catch (const common::FileError& e) {
         s_.prompter.Message(e.what(), "Non-Linear Options", common::Icon::Exclamation);
         return;

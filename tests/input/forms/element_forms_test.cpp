@@ -533,6 +533,24 @@ TEST_F(ElementForms, OffsetsTypedAndPicked)
         EXPECT_EQ(first ? rec.End1DX : rec.End2DX, 0.5f) << e;
         EXPECT_EQ(first ? rec.End1RefElem : rec.End2RefElem, 0) << e;
     }
+    // A text in the Elem box that is no whole number stays as typed and is
+    // refused, saying why, as in every whole-number box; Enter then stores
+    // nothing and names no range.
+    const model::ElemOffsetRecord kept = model::ReadOffsetRecord(store, 2);
+    for (const char* typed : {"2.5", "ten", "1x"}) {
+        SCOPED_TRACE(typed);
+        ui::NumberBox* elem = d->Box(inputforms::FrmOFFSETS::Elem);
+        elem->setFocus();
+        elem->selectAll();
+        QTest::keyClicks(elem, QString::fromLatin1(typed));
+        QApplication::processEvents();
+        EXPECT_EQ(elem->ShownText(), QString::fromLatin1(typed));
+        Press(d, "Command2(0)");
+        EXPECT_EQ(elem->ShownText(), QString::fromLatin1(typed));
+        EXPECT_FALSE(elem->HeldRefusal().isEmpty());
+        EXPECT_EQ(Told("El Label Out of Range"), 1);  // the one above alone
+        EXPECT_EQ(model::ReadOffsetRecord(store, 2).Code, kept.Code);
+    }
 }
 
 }  // namespace

@@ -232,6 +232,20 @@ TEST_F(ElemLoadWindows, EditMovesPointAndDistributedEntriesOnly)
     Press(t->Command2);
     EXPECT_EQ(store.ElemTemp[3], 0);
     EXPECT_EQ(store.ElemTempCount, 0);
+
+    // Re-shown and entered unchanged, the row keeps every digit it held.
+    store.ElemTemp[2] = 45.12346f;
+    store.ElemTempOpp[2] = 45.12346f;
+    store.ElemPressIn[2] = 1234568;
+    store.ElemPressOut[2] = 0.7f;
+    loads::RecountElemTemp(store);
+    FrmElemLoad* again = Entry(ElemLoadKind::Thermal, 2);
+    EXPECT_EQ(Text(again->txtNODCORD[0]), "45.12346");
+    Press(again->Command2);
+    EXPECT_EQ(store.ElemTemp[2], 45.12346f);
+    EXPECT_EQ(store.ElemTempOpp[2], 45.12346f);
+    EXPECT_EQ(store.ElemPressIn[2], 1234568.0f);
+    EXPECT_EQ(store.ElemPressOut[2], 0.7f);
 }
 
 TEST_F(ElemLoadWindows, PointLoadAtZeroAsksForItsPosition)

@@ -118,6 +118,11 @@ TEST_F(LoadListWindows, SortAndTheChosenLineOnly)
     }
     EXPECT_EQ(labels, (QStringList{"1", "3", "7", "7"}));
     EXPECT_EQ(store.NodeForceValue(1, 1), 4);
+    EXPECT_EQ(store.ModelModified, 1);
+    // Sorted again, the list stands as it was: nothing is stored, nothing marked.
+    store.ModelModified = 0;
+    Press(w->Command1[3]);
+    EXPECT_EQ(store.ModelModified, 0);
 
     // Lines 1 and 3 highlighted, line 2 chosen: Delete takes entry 2 alone.
     QListWidget* list = w->lstVLIST->List();
@@ -131,8 +136,10 @@ TEST_F(LoadListWindows, SortAndTheChosenLineOnly)
     EXPECT_EQ(store.NodeForceNode[3], 7);
     // With no line chosen, Edit and Delete do nothing.
     list->setCurrentRow(-1);
+    store.ModelModified = 0;
     Press(w->Command1[2]);
     EXPECT_EQ(store.NodeForceCount, 3);
+    EXPECT_EQ(store.ModelModified, 0);
     // Edit hands the position to the nodal load window.
     Choose(w, 2);
     Press(w->Command1[1]);

@@ -35,6 +35,12 @@ TEST(FrmMatProp, ShearModulusFollowsTheNuBox)
     Press(&d, "Command2");
     EXPECT_EQ(f.store->MatG[1], 7.9208123E10f);
     EXPECT_EQ(f.store->MatName[1], "SUSER 9 ");
+    // The ratio the box shows, typed again, keeps the user's own G.
+    const std::string shownG = TextOf(&d, "txtPROP(2)");
+    TypeAndLeave(&d, "txtPROP(1)", TextOf(&d, "txtPROP(1)").c_str());
+    EXPECT_EQ(TextOf(&d, "txtPROP(2)"), shownG);
+    Press(&d, "Command2");
+    EXPECT_EQ(f.store->MatG[1], 7.9208123E10f);
     // A code without G proposes the derived one.
     f.store->MatE[2] = 2.05E11f;
     f.store->MatNu[2] = 0.3f;

@@ -127,7 +127,8 @@ TEST_F(PropListForms, ApplyHandsTheChosenCodeToTheModification)
     EXPECT_EQ(s.SelectionActive, 1);
     EXPECT_EQ(flags, std::vector<int>{1});
     EXPECT_EQ(ran, std::vector<std::string>{"RunElementTask"});
-    EXPECT_EQ(store->ModelModified, 1);
+    // Apply stores nothing itself: the modification it runs marks what it stores.
+    EXPECT_EQ(store->ModelModified, 0);
 
     // The couple list: couple mode, task 22, the couple dispatcher.
     ran.clear(), flags.clear();

@@ -139,6 +139,8 @@ TEST_F(DesignDialogs, SelectAllStoresAfterAcceptChangesOnly)
 TEST_F(DesignDialogs, LabelBoxShowsStoredValuesAndRefusesALabelBeyondTheElements)
 {
     store.MemLlb[3] = 7;
+    store.MemKx[3] = 0.7f;
+    store.MemEffLx[3] = 45.12346f;
     store.MemberDesignFlag[3] = 1;
     FrmDesignParams dlg(*session, DesignKind::Member, nullptr);
     dlg.show();
@@ -147,6 +149,9 @@ TEST_F(DesignDialogs, LabelBoxShowsStoredValuesAndRefusesALabelBeyondTheElements
     QTest::keyClicks(dlg.txtNODE, "3");
     EXPECT_EQ(dlg.txtNODE->text(), QStringLiteral(" 3"));
     EXPECT_EQ(dlg.txtNODCORD[4]->text(), QStringLiteral(" 7"));
+    // A stored single by its shortest text that reads back to it.
+    EXPECT_EQ(dlg.txtNODCORD[1]->text(), QStringLiteral(" .7"));
+    EXPECT_EQ(dlg.txtNODCORD[0]->text(), QStringLiteral(" 45.12346"));
     EXPECT_EQ(session->DialogResult, 3);
 
     dlg.txtNODE->selectAll();
