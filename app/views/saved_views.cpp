@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/loads/group_set_open.h"
+#include "app/loads/group_sets.h"
 #include "app/loads/load_interpreter.h"
 #include "app/model/files/named_sets.h"
 #include "app/model/store/coord_systems.h"
@@ -493,6 +494,9 @@ void SavedViews::ApplySteps(std::int16_t n)
         // be read: a set deleted since the view was saved leaves them.
         if (!s_.services.GroupSetFile) {
             s_.NotAvailable("Group SET files");
+        } else if (loads::GroupSetFileExists(s_.store.ModelPath, r.GroupSet) &&
+                   !loads::AgreedToReplaceGroups(s_, r.GroupSet)) {
+            // Declined: the groups in force stay, as after Open's No.
         } else if (loads::OpenGroupSetInPlace(s_, r.GroupSet, s_.services.GroupSetFile) ==
                    loads::SetOpened::Missing) {
             s_.prompter.Message("Group SET " + std::to_string(r.GroupSet) +

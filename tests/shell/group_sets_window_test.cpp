@@ -426,7 +426,7 @@ TEST_F(GroupSetsWindow, EveryCommandChangesOnlyWhatTheUserAgreedTo)
          kTwo},
         // A saved view naming set 6: with the set there, and after it was deleted.
         {"view naming a set",
-         true,
+         false,
          {},
          [&] {
              S().CurGroupSet = 6;
@@ -441,6 +441,42 @@ TEST_F(GroupSetsWindow, EveryCommandChangesOnlyWhatTheUserAgreedTo)
          "",
          6,
          kSix},
+        // Over group work no set keeps, the view's set replaces it only after
+        // the question Open asks.
+        {"view naming a set over work, Yes",
+         true,
+         {Answer::Yes},
+         [&] {
+             S().CurGroupSet = 6;
+             ASSERT_TRUE(S().services.SavedView(1, 3, "Six view"));
+             S().CurGroupSet = 5;
+             ASSERT_TRUE(S().services.SavedView(0, 3, ""));
+         },
+         "The groups in force differ from Group SET 5 and are not saved.\n\nOpen Group SET 6 in their "
+         "place?|",
+         6,
+         "Check six",
+         kSix,
+         "",
+         6,
+         kSix},
+        {"view naming a set over work, No",
+         true,
+         {Answer::No},
+         [&] {
+             S().CurGroupSet = 6;
+             ASSERT_TRUE(S().services.SavedView(1, 3, "Six view"));
+             S().CurGroupSet = 5;
+             S().services.SavedView(0, 3, "");
+         },
+         "The groups in force differ from Group SET 5 and are not saved.\n\nOpen Group SET 6 in their "
+         "place?|",
+         5,
+         "Check five",
+         kWork,
+         "",
+         5,
+         kFive},
         {"view naming a deleted set",
          true,
          {},
