@@ -142,16 +142,37 @@ TEST_F(InterpreterTest, RecordsFillTheListsOfTheirKind)
     EXPECT_TRUE(prompter.Messages().empty());
 }
 
-TEST_F(InterpreterTest, LoadsOffTheirElementAreBroughtBack)
+// A member load placed off its element (element 1 is 3 m long, element 4
+// 5 m) is refused naming the field, as the preparation refuses it: never
+// moved to mid-span nor cut to the element's end in silence.
+TEST_F(InterpreterTest, LoadsOffTheirElementAreRefusedNamingTheField)
 {
-    Run({"EP,1,1,7,0,-1", "ED,4,1,-1,9,0,0,-1,-1,0,0", "ED,4,1,1,2"});
-    EXPECT_EQ(store.PointLoadDist[1], 1.5f);
-    EXPECT_EQ(prompter.Messages(),
-              std::vector<std::string>{"Point Load Re-postioned to Mid Span on Element 1"});
-    EXPECT_EQ(store.DistLoadStartEnd(1, 1), 0);
-    EXPECT_EQ(store.DistLoadStartEnd(2, 1), 0);
-    EXPECT_EQ(store.DistLoadStartEnd(1, 2), 1);
-    EXPECT_EQ(store.DistLoadStartEnd(2, 2), 2);
+    auto ctx = Ctx();
+    const std::pair<const char*, const char*> refused[] = {
+        {"EP,1,1,7,0,-1", "field 3 (distance 7) lies beyond the element's length of 3"},
+        {"EP,1,1,-0.2,0,-1", "field 3 (distance -.2) lies before the element's start"},
+        {"ED,4,1,-1,9,0,0,-1,-1,0,0", "field 3 (start -1) lies before the element's start"},
+        {"ED,4,1,0,9,0,0,-1,-1,0,0", "field 4 (end 9) lies beyond the element's length of 5"},
+        {"ED,4,1,3,1,0,0,-1,-1,0,0", "field 3 (start 3) lies after field 4 (end 1)"},
+    };
+    for (const auto& [text, why] : refused) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(loads::LoadTextLineRefusal(store, text), why);
+        std::string line = text;
+        try {
+            loads::InterpretLoadCommand(ctx, line);
+            ADD_FAILURE() << "taken";
+        } catch (const loads::LoadLineRefused& e) {
+            EXPECT_EQ(std::string(e.what()), why);
+        }
+    }
+    EXPECT_EQ(store.PointLoadCount, 0);
+    EXPECT_EQ(store.DistLoadCount, 0);
+    EXPECT_TRUE(prompter.Messages().empty());
+    Run({"ED,4,1,1,2", "EP,1,1,3,0,-1"});
+    EXPECT_EQ(store.DistLoadStartEnd(1, 1), 1);
+    EXPECT_EQ(store.DistLoadStartEnd(2, 1), 2);
+    EXPECT_EQ(store.PointLoadDist[1], 3);
 }
 
 // Which element each record may load is the preparation's rule too: a

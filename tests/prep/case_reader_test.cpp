@@ -177,7 +177,10 @@ TEST_F(CaseReaderTest, UniformLoadsKeepFractions)
     Parse("UDL,4,,1.4");
     Parse("UDL,4,,1.4,,2");
     EXPECT_EQ(c.ElemUDL(4, 1), 1.4f + 1.4f);
-    EXPECT_EQ(c.ElemUDLCode[4], 2);
+    // A projected line keeps its code beside the lines as given.
+    Parse("UDL,4,,-0.5,,3");
+    EXPECT_EQ(c.ElemUDL(4, 1), 1.4f + 1.4f);
+    EXPECT_EQ(c.ElemUDL(4, 4), -0.5f);
     EXPECT_EQ(c.DistLoadsPresent, 1);
 
     Parse("PUDL,3,-2,5", 2.0f);
