@@ -265,9 +265,11 @@ void ReadLoadCase(PrepState& s)
         std::string cause;
         s.CaseLine =
             CaseFileName(s) + " line " + std::to_string(in.LineNumber()) + ": " + common::Trim(original);
+        s.Misfit.clear();
         try {
             if (ParseLoadRecord(s, *line) == ParseOutcome::OutOfRange) {
                 reason = DropReason::LabelOutOfRange;
+                cause = s.Misfit;
             }
         } catch (const RefusedRecord& e) {
             // A record too long, or a number beyond the Single range, is

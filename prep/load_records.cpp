@@ -67,11 +67,14 @@ std::optional<int> Label(const PrepState& s, int hi)
 
 // The element of field 1 when a record of `keyword` may load an element of
 // its kind (common::LoadTarget), the rule the main program's reader keeps.
-std::optional<int> LoadedElement(const PrepState& s, std::string_view keyword)
+std::optional<int> LoadedElement(PrepState& s, std::string_view keyword)
 {
     const auto e = Label(s, s.EC());
-    if (!e || !s.model.ElemType.InRange(*e) ||
-        !common::ElementTakes(common::LoadTargetOf(keyword), s.model.ElemType[*e], true)) {
+    if (!e || !s.model.ElemType.InRange(*e)) {
+        return std::nullopt;
+    }
+    if (std::string why = common::ElementMisfit(keyword, *e, s.model.ElemType[*e], true); !why.empty()) {
+        s.Misfit = std::move(why);
         return std::nullopt;
     }
     return e;

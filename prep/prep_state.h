@@ -175,6 +175,7 @@ struct PrepState {
     std::map<int, float> CaseNodeTempStart;
     // The line being read, as a refusal names it: "<file> line <n>: <text>".
     std::string CaseLine;
+    std::string Misfit;  // why the current line's element cannot take its record (common::ElementMisfit)
     std::vector<DroppedRecord> Dropped;  // records dropped while the current file was read
     std::string ScfPending, ScdPending;  // entries for .~SCF and .~SCD not yet appended
 

@@ -260,17 +260,7 @@ std::string RecordMisfit(const model::ModelStore& s, const std::string& line)
     if (!s.ElemType.InRange(e) || !s.ElemNode1.InRange(e) || !s.ElemNode2.InRange(e)) {
         return {};
     }
-    const int type = s.ElemType[e];
-    const bool list = type >= 30, line2 = !list && s.ElemNode1[e] != s.ElemNode2[e];
-    if (target == common::LoadTarget::LineElement && list) {
-        return "element " + std::to_string(e) + " is a finite element (type " + std::to_string(type) +
-               "): " + key + " loads line elements only";
-    }
-    if (target == common::LoadTarget::ListElement && line2) {
-        return "element " + std::to_string(e) + " is a line element: " + key +
-               " loads finite elements (type 30 and above) only";
-    }
-    return {};
+    return common::ElementMisfit(key, e, s.ElemType[e], s.ElemNode1[e] != s.ElemNode2[e]);
 }
 
 bool InterpretLoadCommand(LoadContext& ctx, std::string& line)

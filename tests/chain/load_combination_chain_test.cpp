@@ -326,6 +326,63 @@ namespace {
 
 using namespace chain_testing;
 
+// A record whose element cannot take it is never applied in silence: a
+// temperature line on a shell (only line elements read an element's own
+// temperature) is named as not applied, with its line, by the preparation,
+// and the main program's merge refuses the case naming the line, writing
+// nothing.
+TEST(LoadCombinationChain, ARecordOnAnElementThatCannotTakeItIsNamedAsNotApplied)
+{
+    Chain chain("sheet");
+    ASSERT_EQ(
+        chain
+            .Define(Text(
+                {"REFORMAT", "NAME,sheet", "TITLE,One held shell", "UNIT,S.I. (m_kg_N_s)", "N,1,0,0,0",
+                 "N,2,1,0,0", "N,3,1,1,0", "N,4,0,1,0", "N,5,2,0,0", "REST,1,1,1,1,1,1,1",
+                 "REST,2,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1", "REST,4,1,1,1,1,1,1", "GTAB1,1,1,USD,-1,I, 0, 0",
+                 "GTAB2,1,0,0,.01,1E-05,2E-05,3E-05", "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08",
+                 "S,1,50,4,1,2,3,4,1,1,0,1", "E,2,2,5,0,0,1,1,0,0,0,1", "END OF DATA"}))
+            .status,
+        0);
+    struct Unfit {
+        const char* line;
+        const char* named;  // as the preparation names the load not applied
+        const char* why;    // as every reader names the misfit
+    };
+    const Unfit rows[] = {
+        {"TEPR,1,50,0,50,0", "Not Applied: TEPR 1", "TEPR loads line elements only"},
+    };
+    int next = 60;
+    for (const Unfit& row : rows) {
+        SCOPED_TRACE(row.line);
+        const int n = next++;
+        const std::string c = std::to_string(n);
+        Chain::WriteText(chain.ModelFile(".L" + c), CaseText(n, {"NF,5,100", "AMBT,20", row.line}));
+
+        const ProgramOutput prepared = chain.Prepare(c);
+        const std::string told = prepared.out + prepared.err;
+        EXPECT_NE(told.find(row.named), std::string::npos) << told;
+        EXPECT_NE(told.find(std::string("Line 4 ")), std::string::npos) << told;
+        EXPECT_NE(told.find(row.line), std::string::npos) << told;
+        EXPECT_NE(told.find(row.why), std::string::npos) << told;
+
+        const std::string t = std::to_string(next++);
+        Chain::WriteText(chain.ModelFile(".C" + t), CombinationText({{n, 2}}));
+        const ProgramOutput merged = chain.Run("Pelgrave", {"L/" + t + "/" + t + "/merged/"});
+        EXPECT_NE(merged.status, 0);
+        const std::string said = merged.out + merged.err;
+        EXPECT_NE(said.find("line 4"), std::string::npos) << said;
+        EXPECT_NE(said.find(row.why), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(chain.ModelFile(".L" + t)));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace chain_testing;
+
 std::vector<unsigned> CombinationSeeds()
 {
     std::vector<unsigned> seeds = {1, 2, 3};

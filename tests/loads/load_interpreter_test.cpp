@@ -176,20 +176,23 @@ TEST_F(InterpreterTest, LoadsOffTheirElementAreRefusedNamingTheField)
 }
 
 // Which element each record may load is the preparation's rule too: a
-// temperature and pressure reach the plate 5 as well as a member, a member
-// load does not.
+// temperature and pressure reach a member, not the plate 5 (which reads its
+// nodes' temperatures), nor does a member load.
 TEST_F(InterpreterTest, EachRecordLoadsTheElementsOfItsKind)
 {
     auto ctx = Ctx();
-    for (const auto& [text, taken] : std::vector<std::pair<std::string, bool>>{{"TEPR,5,30", true},
+    for (const auto& [text, taken] : std::vector<std::pair<std::string, bool>>{{"TEPR,5,30", false},
                                                                                {"TEPR,2,40", true},
                                                                                {"UDL,5,0,-1000,0,1", false},
                                                                                {"FP,2,1,1,10", false}}) {
         std::string line = text;
         EXPECT_EQ(loads::InterpretLoadCommand(ctx, line), taken) << text;
     }
-    EXPECT_EQ(store.ElemTemp[5], 30.0f);
+    EXPECT_EQ(store.ElemTemp[5], 0.0f);
     EXPECT_EQ(store.ElemTemp[2], 40.0f);
+    EXPECT_EQ(loads::RecordMisfit(store, "TEPR,5,30"), "element 5 is a finite element (type " +
+                                                           std::to_string(store.ElemType[5]) +
+                                                           "): TEPR loads line elements only");
 }
 
 TEST_F(InterpreterTest, HeaderRecordsSetTheCaseTexts)

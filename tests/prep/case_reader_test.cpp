@@ -145,11 +145,9 @@ TEST_F(CaseReaderTest, TemperaturesAndPressuresAccumulate)
     Parse("TEPR,7,10");
     EXPECT_EQ(c.ElemTemp[7], 40.0f);
     EXPECT_EQ(c.ElemTempOpp[7], 55.0f);
-    // A plate takes a temperature and pressure, and no member load, as the
-    // main program's reader has it.
-    EXPECT_EQ(Parse("TEPR,9,25"), prep::ParseOutcome::Stored);
-    EXPECT_EQ(c.ElemTemp[9], 25.0f);
-    for (const char* line : {"UDL,9,0,-1000,0", "ED,9,1,-1,0", "EP,9,1,-1,0"}) {
+    // A plate takes no element temperature (it reads its nodes') and no
+    // member load, as the main program's reader has it.
+    for (const char* line : {"TEPR,9,25", "UDL,9,0,-1000,0", "ED,9,1,-1,0", "EP,9,1,-1,0"}) {
         EXPECT_EQ(Parse(line), prep::ParseOutcome::OutOfRange) << line;
     }
     Parse("TEPR,8,20");
