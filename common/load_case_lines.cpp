@@ -19,7 +19,7 @@ const LoadRecordKinds kRecords[] = {
     {"ED", "LC=1RRRRRRRR"}, {"UDL", "LRRRC=1{1,3}"}, {"FP", "LCCRRRR"},
     {"TEPR", "LRRRR"},      {"ND", "LRRRRRR"},       {"NT", "LR"},
     {"ESTR", "LR"},         {"SEFO", "LR"},          {"ETPR", "LCC"},
-    {"PUDL", "LCR"},        {"PTEMP", "LR"},         {"PPRESS", "LRR"},
+    {"PUDL", "LC!{-3,3}R"}, {"PTEMP", "LR"},         {"PPRESS", "LRR"},
     {"CDISP", "LCR"},       {"CFACT", "LC"},
 };
 

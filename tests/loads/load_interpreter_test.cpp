@@ -94,8 +94,7 @@ TEST_F(InterpreterTest, RecordsFillTheListsOfTheirKind)
         "FP,1,1,1,5",      // a line element takes no face pressure
         "FP,5,,,5,5,5,5",  // face and direction default to 1
         "TEPR,1,40",      "PUDL,2,-2,5",
-        "PUDL,2,1,3",  // the last sign decides the code
-        "PUDL,2,0,9",
+        "PUDL,2,1,3",     // the last sign decides the code
         "CDISP,1,7,0.5",  // freedom out of 1..6
         "CDISP,1,3,0.5",
         "CFACT,1,0",  // time curve below 1
@@ -128,6 +127,10 @@ TEST_F(InterpreterTest, RecordsFillTheListsOfTheirKind)
     EXPECT_EQ(store.PropUDL(0, 2), 3);
     EXPECT_EQ(store.PropUDL(1, 2), 5);
     EXPECT_EQ(store.PropUDL(2, 2), 0);
+    // A direction of 0 names none: refused naming the field.
+    std::string noDirection = "PUDL,2,0,9";
+    auto refusing = Ctx();
+    EXPECT_THROW(loads::InterpretLoadCommand(refusing, noDirection), loads::LoadLineRefused);
     ASSERT_EQ(store.HPlotItemCount, 1);
     EXPECT_EQ(store.CDispValue(0, 1), 3);
     ASSERT_EQ(store.CFactCount, 1);

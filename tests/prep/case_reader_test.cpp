@@ -184,8 +184,18 @@ TEST_F(CaseReaderTest, UniformLoadsKeepFractions)
     Parse("PUDL,3,-2,5", 2.0f);
     EXPECT_EQ(c.PropUDL(3, 2), 10.0f);
     EXPECT_EQ(c.PropUDLCode[3], 3);
-    EXPECT_EQ(Parse("PUDL,3,4,5"), prep::ParseOutcome::OutOfRange);
-    EXPECT_EQ(Parse("PUDL,3,,5"), prep::ParseOutcome::OutOfRange);
+    // A direction out of range or not given is refused naming the field.
+    for (const auto& [line, why] : std::vector<std::pair<const char*, const char*>>{
+             {"PUDL,3,4,5", "field 2 is outside -3 to 3"},
+             {"PUDL,3,,5", "field 2 is not given: PUDL needs it"},
+             {"PUDL,3,0,5", "field 2 is 0: PUDL needs a value other than 0"}}) {
+        try {
+            Parse(line);
+            ADD_FAILURE() << line << " was taken";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
+        }
+    }
     EXPECT_EQ(c.PropUDLCode[3], 3);
     Parse("PUDL,3,2,1");
     EXPECT_EQ(c.PropUDLCode[3], 1);
