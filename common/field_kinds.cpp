@@ -33,6 +33,14 @@ bool Blank(std::string_view text)
     return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
+// The refusal of a field that must be given, left blank or 0.
+std::string NotGivenRefusal(int k, std::string_view keyword, std::string_view text)
+{
+    const std::string head = "field " + std::to_string(k);
+    return Blank(text) ? head + " is not given: " + std::string(keyword) + " needs it"
+                       : head + " is 0: " + std::string(keyword) + " needs a value other than 0";
+}
+
 }  // namespace
 
 std::optional<FieldRule> FieldRuleOf(std::string_view kinds, int k)
@@ -54,6 +62,10 @@ std::optional<FieldRule> FieldRuleOf(std::string_view kinds, int k)
             return std::stoi(std::string(kinds.substr(from, at - from)));
         };
         std::size_t at = i + 1;
+        if (at < kinds.size() && kinds[at] == '!') {
+            ++at;
+            rule.required = true;
+        }
         if (at < kinds.size() && kinds[at] == '=') {
             ++at;
             rule.blank = number(at);
@@ -163,12 +175,22 @@ std::string RecordFieldsRefusal(std::string_view keyword, std::string_view kinds
             return refusal;
         }
         const std::optional<FieldRule> rule = FieldRuleOf(kinds, int(k));
+        if (rule && rule->required && (Blank(text) || *ReadNumberField(text) == 0)) {
+            return NotGivenRefusal(int(k), keyword, text);
+        }
         if (rule && rule->lo && !Blank(text)) {
             const double v = *ReadNumberField(text);
             if (v < *rule->lo || v > *rule->hi) {
                 return "field " + std::to_string(k) + " is outside " + std::to_string(*rule->lo) + " to " +
                        std::to_string(*rule->hi) + ": \"" + text + "\"";
             }
+        }
+    }
+    // A field that must be given, beyond the line's last.
+    for (std::size_t k = fields.size(); k <= expanded.size(); ++k) {
+        const std::optional<FieldRule> rule = FieldRuleOf(kinds, int(k));
+        if (k >= 1 && rule && rule->required) {
+            return NotGivenRefusal(int(k), keyword, {});
         }
     }
     return {};

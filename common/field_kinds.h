@@ -16,7 +16,9 @@
 // says ("LCN[L]CC": a node list whose length field 3 gives). A letter before
 // any repeat may be followed by the field's rule: "=v" the value a blank field
 // means in every reader (without it a blank reads 0, or not given), and
-// "{lo,hi}" the whole numbers it takes ("C=1{1,3}": a code 1 to 3, blank 1).
+// "{lo,hi}" the whole numbers it takes ("C=1{1,3}": a code 1 to 3, blank 1);
+// "!" straight after the letter makes a field that must be given, and not 0
+// (a code with no default, as a direction).
 #pragma once
 
 #include <optional>
@@ -40,6 +42,7 @@ struct FieldRule {
     FieldKind kind = FieldKind::Text;
     std::optional<double> blank;  // the value of a blank field, where the table gives one
     std::optional<int> lo, hi;    // the range of a whole number, where the table gives one
+    bool required = false;        // a field that must be given, and not 0
 };
 std::optional<FieldRule> FieldRuleOf(std::string_view kinds, int k);
 
@@ -56,7 +59,9 @@ std::string KindName(FieldKind kind);
 // those the record holds that is not blank is refused as surplus ("field 9 is
 // beyond the 8 fields of NF: \"0\""); otherwise the first field whose text
 // its kind refuses is named, quoted as written, or the first whole number
-// outside its field's range ("field 5 is outside 1 to 3: \"0\"").
+// outside its field's range ("field 5 is outside 1 to 3: \"0\""), or a
+// field that must be given left blank or 0 ("field 2 is not given: PUDL needs
+// it").
 std::string RecordFieldsRefusal(std::string_view keyword, std::string_view kinds,
                                 const std::vector<std::string>& fields);
 

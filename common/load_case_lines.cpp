@@ -19,7 +19,7 @@ const LoadRecordKinds kRecords[] = {
     {"ED", "LC=1RRRRRRRR"}, {"UDL", "LRRRC=1{1,3}"}, {"FP", "LCCRRRR"},
     {"TEPR", "LRRRR"},      {"ND", "LRRRRRR"},       {"NT", "LR"},
     {"ESTR", "LR"},         {"SEFO", "LR"},          {"ETPR", "LCC"},
-    {"PUDL", "LCR"},        {"PTEMP", "LR"},         {"PPRESS", "LRR"},
+    {"PUDL", "LC!{-3,3}R"}, {"PTEMP", "LR"},         {"PPRESS", "LRR"},
     {"CDISP", "LCR"},       {"CFACT", "LC"},
 };
 
@@ -160,6 +160,63 @@ float CombinedAmbient(bool holdsTemperature, float held, float caseAmbient)
 float CaseTemperatureStart(bool holds, float held, float combinedAmbient, float caseAmbient, float factor)
 {
     return (holds ? held : combinedAmbient) - factor * caseAmbient;
+}
+
+float TemperatureRise(bool given, float t1, float t2, float ambient)
+{
+    return given ? (t1 + t2) / 2.0f - ambient : 0.0f;
+}
+
+float CombinedDisplacement(float sum, bool prescribed)
+{
+    return sum == 0.0f && prescribed ? kHeldAtZero : sum;
+}
+
+std::string MemberLoadPlaceFault(std::string_view keyword, const std::optional<double>& start,
+                                 const std::optional<double>& end, double length)
+{
+    // A place typed to the element's end matches a length computed in
+    // single precision.
+    const double slack = 1e-5 * std::fabs(length);
+    const auto text = [](double v) { return ShortFormSingle(float(v)); };
+    const std::string ofLength = "the element's length of " + text(length);
+    if (!(length > 0.0)) {
+        return {};  // an element without length refuses every member load itself
+    }
+    if (keyword == "EP") {
+        const double a = start.value_or(0.0);
+        if (a < -slack) {
+            return "field 3 (distance " + text(a) + ") lies before the element's start";
+        }
+        if (a > length + slack) {
+            return "field 3 (distance " + text(a) + ") lies beyond " + ofLength;
+        }
+        return {};
+    }
+    if (keyword != "ED") {
+        return {};
+    }
+    const double a = start.value_or(0.0), b = end.value_or(0.0);
+    if (a < -slack) {
+        return "field 3 (start " + text(a) + ") lies before the element's start";
+    }
+    if (a > length + slack) {
+        return "field 3 (start " + text(a) + ") lies beyond " + ofLength;
+    }
+    if (b < -slack) {
+        return "field 4 (end " + text(b) + ") lies before the element's start";
+    }
+    if (b > length + slack) {
+        return "field 4 (end " + text(b) + ") lies beyond " + ofLength;
+    }
+    // A piece of no length (start at its end) is empty, not misplaced: it
+    // applies nothing and the run says so.
+    const double to = b == 0.0 ? length : b;
+    if (a > to + slack) {
+        return "field 3 (start " + text(a) + ") lies after " +
+               (b == 0.0 ? "the element's end at " + text(length) : "field 4 (end " + text(b) + ")");
+    }
+    return {};
 }
 
 bool IsWholeLoadField(std::string_view keyword, int k)

@@ -69,6 +69,29 @@ float CombinedAmbient(bool holdsTemperature, float held, float caseAmbient);
 // of its lines exactly.
 float CaseTemperatureStart(bool holds, float held, float combinedAmbient, float caseAmbient, float factor);
 
+// The rise of an element's mean temperature (t1 and t2, its two surfaces)
+// over the ambient. An element whose temperature no record gives (`given`
+// false) stands at the ambient: no rise. A temperature of 0 is a temperature.
+float TemperatureRise(bool given, float t1, float t2, float ambient);
+
+// The value a freedom holds when cases of a combination prescribe it and
+// their factored values sum to exactly 0: the least positive Single. A
+// prepared file and a case file take 0 for a freedom left free, so the
+// combination writes this value, which every reader takes as held, in place
+// of a 0 that would free a node the cases hold.
+inline constexpr float kHeldAtZero = 1.17549435e-38f;
+// The combined value of a freedom: `sum` of the cases' factored values, or
+// kHeldAtZero when it is 0 and a case prescribed the freedom.
+float CombinedDisplacement(float sum, bool prescribed);
+
+// Why the place a member load's line gives lies off its element of
+// `length`, naming the field, or an empty text when it lies on it. ED: field
+// 3 the start and field 4 the end, measured from end 1 (an end of 0 or not
+// given is the element's end), the start not after the end; EP: field 3, the
+// distance from end 1, within the element. Other records have no place.
+std::string MemberLoadPlaceFault(std::string_view keyword, const std::optional<double>& start,
+                                 const std::optional<double>& end, double length);
+
 // The most fields a load record has after its keyword.
 inline constexpr int kMaxLoadRecordFields = 20;
 

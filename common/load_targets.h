@@ -4,28 +4,27 @@
 // other refuses as naming an item the model does not hold.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace common {
 
 enum class LoadTarget {
     Other,        // not an element record
-    LineElement,  // an element whose end nodes differ (ED, EP, UDL)
+    LineElement,  // an element whose end nodes differ (ED, EP, UDL, TEPR)
     ListElement,  // an element with a node list, type 30 or more (FP)
-    AnyElement,   // either: a temperature and pressure reach both (TEPR)
 };
 
 // The target of the record named by `keyword` (upper case).
 inline LoadTarget LoadTargetOf(std::string_view keyword)
 {
-    if (keyword == "ED" || keyword == "EP" || keyword == "UDL") {
+    // Only line elements read an element temperature and pressure: a shell
+    // or solid takes its temperature from its nodes (NT).
+    if (keyword == "ED" || keyword == "EP" || keyword == "UDL" || keyword == "TEPR") {
         return LoadTarget::LineElement;
     }
     if (keyword == "FP") {
         return LoadTarget::ListElement;
-    }
-    if (keyword == "TEPR") {
-        return LoadTarget::AnyElement;
     }
     return LoadTarget::Other;
 }
@@ -41,12 +40,31 @@ inline bool ElementTakes(LoadTarget target, int type, bool endsDiffer)
             return line;
         case LoadTarget::ListElement:
             return list;
-        case LoadTarget::AnyElement:
-            return line || list;
         case LoadTarget::Other:
             break;
     }
     return false;
+}
+
+// Why element `e` of `type` cannot take the record named by `keyword`, as
+// every reader names it, or an empty text when it can (or the record loads
+// no element).
+inline std::string ElementMisfit(std::string_view keyword, int e, int type, bool endsDiffer)
+{
+    const LoadTarget target = LoadTargetOf(keyword);
+    if (target == LoadTarget::Other || ElementTakes(target, type, endsDiffer)) {
+        return {};
+    }
+    const std::string head = "element " + std::to_string(e);
+    if (target == LoadTarget::LineElement && type >= 30) {
+        return head + " is a finite element (type " + std::to_string(type) + "): " + std::string(keyword) +
+               " loads line elements only";
+    }
+    if (target == LoadTarget::ListElement && endsDiffer) {
+        return head + " is a line element: " + std::string(keyword) +
+               " loads finite elements (type 30 and above) only";
+    }
+    return {};
 }
 
 }  // namespace common

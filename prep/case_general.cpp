@@ -4,9 +4,11 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/files.h"
+#include "common/load_case_lines.h"
 #include "common/prepared_loads.h"
 #include "common/records.h"
 #include "common/text.h"
@@ -125,7 +127,10 @@ public:
             }
             common::ElementCaseTerms t;
             t.InitialStrain = c_.ElemStrain[e];
-            t.ThermalStrain = ((c_.ElemTemp[e] + c_.ElemTempOpp[e]) / 2.0f - s_.AmbientTemp) * alpha;
+            // An element whose temperature no record gives stands at the ambient.
+            t.ThermalStrain = common::TemperatureRise(c_.ElemTempGiven[e] != 0, c_.ElemTemp[e],
+                                                      c_.ElemTempOpp[e], s_.AmbientTemp) *
+                              alpha;
             t.PressureDifference = c_.ElemPressIn[e] - c_.ElemPressOut[e];
             t.ExternalPressure = c_.ElemPressOut[e];
             t.PressureEndForce = c_.ElemPressForce[e];
@@ -200,8 +205,10 @@ private:
             PartialLoadEndForces(w_, 0.0f, L, relZ, relY);
         }
 
+        // A temperature given (0 degrees and an opposite surface's alone
+        // included) or a pressure.
         const bool hasTerms =
-            c_.ElemTemp[e] != 0.0f || c_.ElemPressIn[e] != 0.0f || c_.ElemPressOut[e] != 0.0f;
+            c_.ElemTempGiven[e] != 0 || c_.ElemPressIn[e] != 0.0f || c_.ElemPressOut[e] != 0.0f;
         if (IsBend(m_.BeamType[e])) {
             if (pipe_) {
                 pipe_->MaterialAtTemp(s_, e);  // the bend's record of .3
@@ -230,6 +237,9 @@ private:
                 continue;
             }
             w_.ZeroIntensities();
+            if (hasLength) {
+                RefuseOffElement(e, "ED", c_.DistLoadStart[k], c_.DistLoadEnd[k], L, c_.DistLoadLine, k);
+            }
             if (c_.DistLoadStart[k] != 0.0f) {
                 c_.DistLoadStart[k] += offsetShift;
             }
@@ -272,6 +282,7 @@ private:
             if (!hasLength) {
                 CannotApply(e, "Has No Length", "point load " + std::to_string(k));
             }
+            RefuseOffElement(e, "EP", c_.PointLoadDist[k], 0.0f, L, c_.PointLoadLine, k);
             massLine += std::fabs(c_.PointLoadValue(k, 2) / L);
             Six value{};
             for (std::size_t j = 0; j < 6; ++j) {
@@ -307,6 +318,24 @@ private:
         throw PrepError(kErrDivision, "load case " + s_.CaseText + ": " + text);
     }
 
+    // A member load whose place lies off its element (common::MemberLoadPlaceFault)
+    // is refused naming its line and the field: the case is not prepared.
+    void RefuseOffElement(int e, std::string_view keyword, float start, float end, float L,
+                          const std::vector<std::string>& lines, int k)
+    {
+        const std::string why = common::MemberLoadPlaceFault(keyword, double(start), double(end), double(L));
+        if (why.empty()) {
+            return;
+        }
+        const std::string line =
+            std::size_t(k) < lines.size() && !lines[std::size_t(k)].empty()
+                ? lines[std::size_t(k)]
+                : std::string(keyword) + " entry " + std::to_string(k) + " on element " + std::to_string(e);
+        const std::string text = line + ": " + why;
+        Note(text);
+        throw PrepError(kErrBadData, "load case " + s_.CaseText + ": " + text);
+    }
+
     // Loads the case names for an element that takes no member loads.
     void ReportLoadsNotApplied(int e, const char* why)
     {
@@ -317,7 +346,7 @@ private:
         for (int k = 1; k <= common::CInt(c_.PointLoadCount); ++k) {
             count += c_.PointLoadElem[k] == e ? 1 : 0;
         }
-        for (int k = 0; k <= 2; ++k) {
+        for (int k = 0; k <= 5; ++k) {
             count += c_.ElemUDL(e, k) != 0.0f ? 1 : 0;
         }
         if (count > 0) {

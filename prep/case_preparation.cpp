@@ -34,9 +34,12 @@ void ApplyPropertyDefaults(PrepState& s)
         if (c.ElemPressOut[e] == 0.0f) {
             c.ElemPressOut[e] = c.PropPressOut[g];
         }
-        if (c.ElemTemp[e] == 0.0f) {
+        // An element's own temperature holds; without one it takes its
+        // property code's, when the case gives the code one.
+        if (c.ElemTempGiven[e] == 0 && c.PropTempGiven[g] != 0) {
             c.ElemTemp[e] = c.PropTemp[g];
             c.ElemTempOpp[e] = c.PropTemp[g];
+            c.ElemTempGiven[e] = 1;
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "prep/case_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
@@ -88,12 +89,12 @@ bool HoldsTemperature(const PrepState& s)
 {
     const CaseTables& c = s.loads;
     for (int e = 1; e <= s.EC(); ++e) {
-        if (c.ElemTemp[e] != 0.0f || c.ElemTempOpp[e] != 0.0f) {
+        if (c.ElemTempGiven[e] != 0) {
             return true;
         }
     }
     for (int g = 1; g <= s.GC(); ++g) {
-        if (c.PropTemp[g] != 0.0f) {
+        if (c.PropTempGiven[g] != 0) {
             return true;
         }
     }
@@ -137,25 +138,39 @@ void CombinePrescribedDisplacements(PrepState& s)
     const std::string path = s.ScratchBase + ".~SCD";
     const std::vector<ScratchEntry> entries = ReadScratchEntries(path, kDispEntryValues);
     std::vector<ScratchEntry> combined;
+    // Per combined entry, the freedoms some case prescribes: a sum of exactly
+    // 0 holds such a freedom (common::CombinedDisplacement), never frees it.
+    std::vector<std::array<bool, kDispEntryValues>> prescribed;
     for (const ScratchEntry& e : entries) {
         auto same = std::find_if(combined.begin(), combined.end(),
                                  [&e](const ScratchEntry& c) { return c.Node == e.Node; });
+        std::size_t at = std::size_t(same - combined.begin());
         if (same == combined.end()) {
             combined.push_back(e);
-            continue;
+            prescribed.emplace_back();
+        } else {
+            for (int j = 0; j < kDispEntryValues; ++j) {
+                same->Values[std::size_t(j)] += e.Values[std::size_t(j)];
+                if (!std::isfinite(same->Values[std::size_t(j)])) {
+                    throw common::OverflowError("a prescribed displacement is too large for a Single");
+                }
+            }
         }
         for (int j = 0; j < kDispEntryValues; ++j) {
-            same->Values[std::size_t(j)] += e.Values[std::size_t(j)];
-            if (!std::isfinite(same->Values[std::size_t(j)])) {
-                throw common::OverflowError("a prescribed displacement is too large for a Single");
-            }
+            prescribed[at][std::size_t(j)] =
+                prescribed[at][std::size_t(j)] || e.Values[std::size_t(j)] != 0.0f;
         }
     }
     if (combined.size() == entries.size()) {
         return;
     }
     std::string text;
-    for (const ScratchEntry& e : combined) {
+    for (std::size_t i = 0; i < combined.size(); ++i) {
+        ScratchEntry& e = combined[i];
+        for (int j = 0; j < kDispEntryValues; ++j) {
+            e.Values[std::size_t(j)] =
+                common::CombinedDisplacement(e.Values[std::size_t(j)], prescribed[i][std::size_t(j)]);
+        }
         AppendScratchEntry(text, std::int16_t(e.Node), e.Values);
     }
     common::WriteFileAtomic(path, text);
@@ -248,9 +263,13 @@ void ReadLoadCase(PrepState& s)
         const std::string original = *line;
         std::optional<DropReason> reason;
         std::string cause;
+        s.CaseLine =
+            CaseFileName(s) + " line " + std::to_string(in.LineNumber()) + ": " + common::Trim(original);
+        s.Misfit.clear();
         try {
             if (ParseLoadRecord(s, *line) == ParseOutcome::OutOfRange) {
                 reason = DropReason::LabelOutOfRange;
+                cause = s.Misfit;
             }
         } catch (const RefusedRecord& e) {
             // A record too long, or a number beyond the Single range, is

@@ -62,8 +62,11 @@ BodyLoad ElementBodyLoads(const PrepState& s, int e, float pipeWeightFactor, con
 
     const float prop[3] = {c.PropUDL(g1, 1), c.PropUDL(g1, 2), c.PropUDL(g1, 3)};
     AddUniform(b.Intensity, b.MassLine, c.PropUDLCode[g1], prop, pf);
-    const float own[3] = {c.ElemUDL(e, 0), c.ElemUDL(e, 1), c.ElemUDL(e, 2)};
-    AddUniform(b.Intensity, b.MassLine, c.ElemUDLCode[e], own, pf);
+    // The element's own lines, those as given and those projected.
+    const float given[3] = {c.ElemUDL(e, 0), c.ElemUDL(e, 1), c.ElemUDL(e, 2)};
+    AddUniform(b.Intensity, b.MassLine, 1, given, pf);
+    const float projected[3] = {c.ElemUDL(e, 3), c.ElemUDL(e, 4), c.ElemUDL(e, 5)};
+    AddUniform(b.Intensity, b.MassLine, 3, projected, pf);
     return b;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -66,11 +67,14 @@ std::optional<int> Label(const PrepState& s, int hi)
 
 // The element of field 1 when a record of `keyword` may load an element of
 // its kind (common::LoadTarget), the rule the main program's reader keeps.
-std::optional<int> LoadedElement(const PrepState& s, std::string_view keyword)
+std::optional<int> LoadedElement(PrepState& s, std::string_view keyword)
 {
     const auto e = Label(s, s.EC());
-    if (!e || !s.model.ElemType.InRange(*e) ||
-        !common::ElementTakes(common::LoadTargetOf(keyword), s.model.ElemType[*e], true)) {
+    if (!e || !s.model.ElemType.InRange(*e)) {
+        return std::nullopt;
+    }
+    if (std::string why = common::ElementMisfit(keyword, *e, s.model.ElemType[*e], true); !why.empty()) {
+        s.Misfit = std::move(why);
         return std::nullopt;
     }
     return e;
@@ -79,6 +83,15 @@ std::optional<int> LoadedElement(const PrepState& s, std::string_view keyword)
 std::int16_t CodeOr(const PrepState& s, int n, std::int16_t deflt)
 {
     return Given(Field(s, n)) ? common::CInt(double(Field(s, n))) : deflt;
+}
+
+// Keeps the line of entry i of a member-load list.
+void KeepLine(std::vector<std::string>& lines, int i, const std::string& line)
+{
+    if (lines.size() <= std::size_t(i)) {
+        lines.resize(std::size_t(i) + 1);
+    }
+    lines[std::size_t(i)] = line;
 }
 
 // Advances a list count and gives the new entry. The count stays advanced
@@ -202,6 +215,7 @@ RecordOutcome LoadRecEP(PrepState& s)
     c.PointLoadElem[i] = std::int16_t(*e);
     c.PointLoadCode[i] = code;
     c.PointLoadDist[i] = dist;
+    KeepLine(c.PointLoadLine, i, s.CaseLine);
     for (int j = 1; j <= 6; ++j) {
         c.PointLoadValue(i, j) = v[j];
     }
@@ -227,6 +241,7 @@ RecordOutcome LoadRecED(PrepState& s)
     c.DistLoadCode[i] = code;
     c.DistLoadStart[i] = start;
     c.DistLoadEnd[i] = end;
+    KeepLine(c.DistLoadLine, i, s.CaseLine);
     c.DistLoadV1[i] = v[0];
     c.DistLoadV2[i] = v[1];
     c.DistLoadV3[i] = v[2];
@@ -243,18 +258,19 @@ RecordOutcome LoadRecUDL(PrepState& s)
         return RecordOutcome::OutOfRange;
     }
     CaseTables& c = s.loads;
+    // Each line keeps its code: the lines of code 3 (projected) add into
+    // their own three columns, those of any other code into the first three.
+    const int column = CodeOr(s, 5, 1) == 3 ? 3 : 0;
     float sums[3];
     for (int k = 0; k < 3; ++k) {
-        sums[k] = c.ElemUDL(*e, k);
+        sums[k] = c.ElemUDL(*e, column + k);
         if (Given(Field(s, k + 2))) {
             Add(sums[k], Factored(s, k + 2));
         }
     }
-    const std::int16_t code = CodeOr(s, 5, 1);
     for (int k = 0; k < 3; ++k) {
-        c.ElemUDL(*e, k) = sums[k];
+        c.ElemUDL(*e, column + k) = sums[k];
     }
-    c.ElemUDLCode[*e] = code;
     c.DistLoadsPresent = 1;
     return RecordOutcome::Stored;
 }
@@ -291,10 +307,11 @@ RecordOutcome LoadRecPTEMP(PrepState& s)
         float temp = s.loads.PropTemp[*g];
         const bool first = FirstOfCase(s, s.CasePropTempGiven, *g);
         if (first) {
-            temp = TemperatureStart(s, temp != 0.0f, temp);
+            temp = TemperatureStart(s, s.loads.PropTempGiven[*g] != 0, temp);
         }
         Add(temp, Factored(s, 2));
         s.loads.PropTemp[*g] = temp;
+        s.loads.PropTempGiven[*g] = 1;
         if (first) {
             MarkGiven(s.CasePropTempGiven, *g);
         }
@@ -334,7 +351,7 @@ RecordOutcome LoadRecTEPR(PrepState& s)
     // A case of a combination adds its factored rise over its own ambient.
     const bool first = (Given(Field(s, 2)) || Given(Field(s, 4))) && FirstOfCase(s, s.CaseElemTempGiven, *e);
     if (first) {
-        const bool holds = temp != 0.0f || opp != 0.0f;
+        const bool holds = c.ElemTempGiven[*e] != 0;
         temp = TemperatureStart(s, holds, temp);
         opp = TemperatureStart(s, holds, opp);
     }
@@ -359,6 +376,9 @@ RecordOutcome LoadRecTEPR(PrepState& s)
     c.ElemPressIn[*e] = pin;
     c.ElemTempOpp[*e] = opp;
     c.ElemPressOut[*e] = pout;
+    if (Given(Field(s, 2)) || Given(Field(s, 4))) {
+        c.ElemTempGiven[*e] = 1;  // a temperature of 0 is a temperature
+    }
     if (first) {
         MarkGiven(s.CaseElemTempGiven, *e);
     }

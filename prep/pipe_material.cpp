@@ -130,10 +130,9 @@ PipeValues PipeMaterialFile::MaterialAtTemp(const PrepState& s, int e)
     const ModelTables& m = s.model;
     const int mat = m.ElemMat[e];
     const PipeTempTable table = Table(mat);
-    float t = (s.loads.ElemTemp[e] + s.loads.ElemTempOpp[e]) / 2.0f;
-    if (t == 0.0f) {
-        t = s.AmbientTemp;
-    }
+    // An element whose temperature no record gives stands at the ambient.
+    const float t =
+        s.loads.ElemTempGiven[e] != 0 ? (s.loads.ElemTemp[e] + s.loads.ElemTempOpp[e]) / 2.0f : s.AmbientTemp;
     const float matAlpha = m.MatAlpha[mat];
     const float matE = m.MatE[mat];
     int jmax = 0;

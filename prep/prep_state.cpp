@@ -71,8 +71,8 @@ void AllocateTables(PrepState& s)
                     &c.DistLoadV4, &c.DistLoadV5, &c.DistLoadV6}) {
         t->Resize(0, cap);
     }
-    c.ElemUDL.Resize(0, ec, 0, 2);
-    c.ElemUDLCode.Resize(0, ec);
+    c.ElemUDL.Resize(0, ec, 0, 5);
+    c.ElemTempGiven.Resize(0, ec);
     for (auto* t :
          {&c.ElemTemp, &c.ElemPressIn, &c.ElemTempOpp, &c.ElemPressOut, &c.ElemStrain, &c.ElemPressForce}) {
         t->Resize(0, ec);
@@ -83,6 +83,7 @@ void AllocateTables(PrepState& s)
     c.PropUDLCode.Resize(0, gc);
     // A rigid link's code (-1) looks up these tables too.
     c.PropTemp.Resize(-1, gc);
+    c.PropTempGiven.Resize(-1, gc);
     c.PropPressIn.Resize(-1, gc);
     c.PropPressOut.Resize(-1, gc);
     c.NodeTempNode.Resize(0, cap);
@@ -116,10 +117,13 @@ void ClearCaseTables(PrepState& s)
         t->Fill(0.0f);
     }
     for (auto* t : {&c.PointLoadElem, &c.PointLoadCode, &c.DistLoadCode, &c.ElemForceElem, &c.NodeTempNode,
-                    &c.FacePressElem, &c.FacePressFace, &c.FacePressDir, &c.ElemUDLCode, &c.PropUDLCode}) {
+                    &c.FacePressElem, &c.FacePressFace, &c.FacePressDir, &c.ElemTempGiven, &c.PropTempGiven,
+                    &c.PropUDLCode}) {
         t->Fill(0);
     }
     c.CDispCouple.Fill(0);
+    c.PointLoadLine.clear();
+    c.DistLoadLine.clear();
     c.PointLoadValue.Fill(0.0f);
     c.FacePressValue.Fill(0.0f);
     c.CDispValue.Fill(0.0f);

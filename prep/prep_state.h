@@ -64,6 +64,9 @@ struct CaseTables {
     Tab1<std::int16_t> PointLoadCode;  // (0..CAP)
     Tab1<float> PointLoadDist;         // (0..CAP) position along the element
     Tab2<float> PointLoadValue;        // (0..CAP, 0..6) six components
+    // The line of each EP and ED entry (PrepState::CaseLine), for a refusal
+    // of a place off the element.
+    std::vector<std::string> PointLoadLine, DistLoadLine;
 
     float DistLoadCount = 0;                 // ED
     Tab1<float> DistLoadElem;                // (0..CAP) element, held as a real
@@ -72,14 +75,18 @@ struct CaseTables {
     // (0..CAP) intensities: start X, end X, start Y, end Y, start Z, end Z.
     Tab1<float> DistLoadV1, DistLoadV2, DistLoadV3, DistLoadV4, DistLoadV5, DistLoadV6;
 
-    // UDL: (element, 0..2) X, Y, Z intensities per unit length. Held as reals
-    // so that fractional intensities (0.4) keep their value.
+    // UDL: (element, 0..5) X, Y, Z intensities per unit length, 0..2 of the
+    // lines of code 1 (as given), 3..5 of the lines of code 3 (projected):
+    // each line keeps its own code. Held as reals so that fractional
+    // intensities (0.4) keep their value.
     Tab2<float> ElemUDL;
-    Tab1<std::int16_t> ElemUDLCode;     // (0..EC)
     std::int16_t DistLoadsPresent = 0;  // 1 once a UDL or PUDL record was stored
 
     // TEPR, ESTR and the pressure end force, per element (0..EC).
     Tab1<float> ElemTemp, ElemPressIn, ElemTempOpp, ElemPressOut, ElemStrain, ElemPressForce;
+    // 1 where a record gives the element a temperature (0 degrees is one): an
+    // element no record gives one stands at the ambient.
+    Tab1<std::int16_t> ElemTempGiven;
 
     std::int16_t ElemForceCount = 0;   // SEFO
     Tab1<std::int16_t> ElemForceElem;  // (0..CAP)
@@ -88,6 +95,7 @@ struct CaseTables {
     Tab2<float> PropUDL;                              // PUDL (0..GC, 0..3)
     Tab1<std::int16_t> PropUDLCode;                   // (0..GC): 3 projected, 1 otherwise
     Tab1<float> PropTemp, PropPressIn, PropPressOut;  // PTEMP, PPRESS (-1..GC)
+    Tab1<std::int16_t> PropTempGiven;                 // 1 where a PTEMP line gives one (-1..GC)
 
     std::int16_t NodeTempCount = 0;   // NT
     Tab1<std::int16_t> NodeTempNode;  // (0..CAP)
@@ -165,8 +173,11 @@ struct PrepState {
     float CaseAmbient = 0;
     std::vector<char> CaseElemTempGiven, CasePropTempGiven, CaseNodeDispGiven;
     std::map<int, float> CaseNodeTempStart;
-    std::vector<DroppedRecord> Dropped;    // records dropped while the current file was read
-    std::string ScfPending, ScdPending;    // entries for .~SCF and .~SCD not yet appended
+    // The line being read, as a refusal names it: "<file> line <n>: <text>".
+    std::string CaseLine;
+    std::string Misfit;  // why the current line's element cannot take its record (common::ElementMisfit)
+    std::vector<DroppedRecord> Dropped;  // records dropped while the current file was read
+    std::string ScfPending, ScdPending;  // entries for .~SCF and .~SCD not yet appended
 
     // ---- preparation --------------------------------------------------------------
     std::int16_t PipeTablesPresent = 0;  // 1 once the model's .XPM was found

@@ -144,6 +144,11 @@ std::vector<std::string> SplitCommandFields(const std::string& args)
         fields.push_back(args.substr(start, slash - start));
         start = slash + 1;
     }
+    // Text after the last slash is a field as well: "M1/0/0/9" reads as
+    // "M1/0/0/9/" does, never as "M1/0/0/".
+    if (fields.size() < 5 && start < args.size()) {
+        fields.push_back(args.substr(start));
+    }
     return fields;
 }
 

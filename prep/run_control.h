@@ -53,8 +53,8 @@ std::int16_t ReadLoadEntryCapacity(const std::filesystem::path& configIni, std::
 
 // Splits the argument part of the command line at each "/" that ends a field:
 // field 1 is the case designator, fields 2..5 the run options. Fields after
-// the fifth and text after the last "/" are dropped; without any "/" the
-// whole text is field 1.
+// the fifth are dropped; text after the last "/" is a field as well; without
+// any "/" the whole text is field 1.
 std::vector<std::string> SplitCommandFields(const std::string& args);
 
 // Why the argument part of the command line cannot be run, or empty when it

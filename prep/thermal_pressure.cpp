@@ -1,6 +1,7 @@
 #include "prep/thermal_pressure.h"
 
 #include "common/files.h"
+#include "common/load_case_lines.h"
 #include "common/records.h"
 #include "prep/prep_errors.h"
 
@@ -88,7 +89,8 @@ ElementMaterialValues ThermalPressureLoads(PrepState& s, int e, bool bend, Membe
     }
 
     const float nuTerm = 1.0f - 2.0f * m.MatNu[mat];
-    const float rise = (c.ElemTemp[e] + c.ElemTempOpp[e]) / 2.0f - s.AmbientTemp;
+    const float rise =
+        common::TemperatureRise(c.ElemTempGiven[e] != 0, c.ElemTemp[e], c.ElemTempOpp[e], s.AmbientTemp);
     const float area = m.GeomArea[g1];
     if (area != 0.0f) {
         if (v.Modulus == 0.0f) {

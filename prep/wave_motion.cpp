@@ -6,6 +6,7 @@
 
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/load_case_lines.h"
 #include "common/records.h"
 #include "common/text.h"
 #include "prep/case_preparation.h"
@@ -156,7 +157,9 @@ public:
             const float alpha = m_.MatAlpha[m_.ElemMat[l]];
             common::ElementCaseTerms t;
             t.InitialStrain = c_.ElemStrain[l];
-            t.ThermalStrain = ((c_.ElemTemp[l] + c_.ElemTempOpp[l]) / 2.0f - s_.AmbientTemp) * alpha;
+            t.ThermalStrain = common::TemperatureRise(c_.ElemTempGiven[l] != 0, c_.ElemTemp[l],
+                                                      c_.ElemTempOpp[l], s_.AmbientTemp) *
+                              alpha;
             t.PressureDifference = c_.ElemPressIn[l] - c_.ElemPressOut[l];
             t.ExternalPressure = c_.ElemPressOut[l];
             t.PressureEndForce = c_.ElemPressForce[l];

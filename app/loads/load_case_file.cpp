@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/loads/load_entries.h"
 #include "app/model/save/model_save.h"
 #include "app/model/save/save_stage.h"
 #include "app/model/store/model_lock.h"
@@ -117,15 +118,19 @@ std::string LineFP(const ModelStore& s, int i)
     return l;
 }
 
+// A line of the case gives the element its values (0 degrees is a value).
 bool HasThermal(const ModelStore& s, int e)
 {
-    return s.ElemTemp[e] != 0 || s.ElemPressIn[e] != 0 || s.ElemTempOpp[e] != 0 || s.ElemPressOut[e] != 0;
+    return HoldsElemLoading(s, e);
 }
 
+// An element given pressures alone leaves its temperatures not given: it
+// stands at the ambient, where a written 0 would be a temperature of 0.
 std::string LineTEPR(const ModelStore& s, int e)
 {
-    return "TEPR," + I(e) + ", " + R(s.ElemTemp[e]) + ", " + R(s.ElemPressIn[e]) + ", " +
-           R(s.ElemTempOpp[e]) + ", " + R(s.ElemPressOut[e]);
+    const bool temp = ElemTempGiven(s, e) || s.ElemTemp[e] != 0 || s.ElemTempOpp[e] != 0;
+    return "TEPR," + I(e) + ", " + (temp ? R(s.ElemTemp[e]) : std::string()) + ", " + R(s.ElemPressIn[e]) +
+           ", " + (temp ? R(s.ElemTempOpp[e]) : std::string()) + ", " + R(s.ElemPressOut[e]);
 }
 
 // The elements whose per-element load values exist: 1..ElementCount within

@@ -537,10 +537,23 @@ bool HasElemThermalRow(const ModelStore& s, int e)
     return HasThermalRow(s, e);
 }
 
+bool ElemTempGiven(const ModelStore& s, int e)
+{
+    return s.ElemTempGiven.InRange(e) && s.ElemTempGiven[e] != 0;
+}
+
+void MarkElemTempGiven(ModelStore& s, int e, bool given)
+{
+    if (s.ElemTempGiven.InRange(e)) {
+        s.ElemTempGiven[e] = given ? 1 : 0;
+    }
+}
+
 bool HoldsElemLoading(const ModelStore& s, int e)
 {
-    return HasThermalRow(s, e) &&
-           (s.ElemTemp[e] != 0 || s.ElemPressIn[e] != 0 || s.ElemTempOpp[e] != 0 || s.ElemPressOut[e] != 0);
+    // A temperature given holds the element's line, 0 degrees included.
+    return HasThermalRow(s, e) && (ElemTempGiven(s, e) || s.ElemTemp[e] != 0 || s.ElemPressIn[e] != 0 ||
+                                   s.ElemTempOpp[e] != 0 || s.ElemPressOut[e] != 0);
 }
 
 void RecountElemTemp(ModelStore& s)
@@ -561,6 +574,7 @@ EntryOutcome SetElemThermal(ModelStore& s, int element, const EntryReals& r,
     if (thermalApply[1] == 1) {
         s.ElemTemp[element] = r[1];
         s.ElemTempOpp[element] = r[3];
+        MarkElemTempGiven(s, element, true);
     }
     if (thermalApply[0] == 1) {
         s.ElemPressIn[element] = r[2];
@@ -579,6 +593,7 @@ bool ClearElemThermal(ModelStore& s, int element)
         return false;
     }
     s.ElemTemp[element] = s.ElemPressIn[element] = s.ElemTempOpp[element] = s.ElemPressOut[element] = 0;
+    MarkElemTempGiven(s, element, false);
     RecountElemTemp(s);
     return true;
 }
@@ -803,9 +818,15 @@ CopyOutcome CopyElemThermal(ModelStore& s, int source, int increment)
     }
     for (decltype(&ModelStore::ElemTemp) row : {&ModelStore::ElemTemp, &ModelStore::ElemPressIn,
                                                 &ModelStore::ElemTempOpp, &ModelStore::ElemPressOut}) {
-        if ((s.*row)[source] != 0) {
+        // A temperature given travels even at 0 degrees; a pressure of 0 is
+        // none.
+        const bool temperature = row == &ModelStore::ElemTemp || row == &ModelStore::ElemTempOpp;
+        if ((s.*row)[source] != 0 || (temperature && ElemTempGiven(s, source))) {
             (s.*row)[target] = (s.*row)[source];
         }
+    }
+    if (ElemTempGiven(s, source)) {
+        MarkElemTempGiven(s, target, true);
     }
     RecountElemTemp(s);
     out.entries.push_back(target);

@@ -122,6 +122,10 @@ bool CarriesFacePressure(const model::ModelStore& store, int element);
 bool HasElemThermalRow(const model::ModelStore& store, int element);
 // Whether the element holds thermal or pressure loading (any of its four values not 0).
 bool HoldsElemLoading(const model::ModelStore& store, int element);
+// Whether a line of the case gives the element a temperature (which may be
+// 0 degrees), and marking it so.
+bool ElemTempGiven(const model::ModelStore& store, int element);
+void MarkElemTempGiven(model::ModelStore& store, int element, bool given);
 // ElemTempCount = the number of elements holding thermal or pressure loading.
 void RecountElemTemp(model::ModelStore& store);
 // The thermal row of a line element: thermalApply[1] 1 sets the temperatures,

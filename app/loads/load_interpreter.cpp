@@ -167,6 +167,23 @@ TempProfile ReadTempProfile(const std::string& path)
     return p;
 }
 
+// Why a member load's place lies off the element it names
+// (common::MemberLoadPlaceFault), or empty; a line naming no line element
+// of the model is told elsewhere.
+std::string MemberLoadPlace(const ModelStore& s, const common::LoadRecordFields& fields)
+{
+    if ((fields.Keyword != "ED" && fields.Keyword != "EP") || !fields.Value[1]) {
+        return {};
+    }
+    const double label = *fields.Value[1];
+    if (!(label >= 1 && label <= s.ElementCount) || !IsLoadElement(s, int(label), fields.Keyword) ||
+        !s.ElemLength.InRange(int(label))) {
+        return {};
+    }
+    return common::MemberLoadPlaceFault(fields.Keyword, fields.Value[3], fields.Value[4],
+                                        s.ElemLength[int(label)]);
+}
+
 }  // namespace
 
 std::string LoadTextLineRefusal(const ModelStore& store, std::string_view line)
@@ -179,6 +196,9 @@ std::string LoadTextLineRefusal(const ModelStore& store, std::string_view line)
     ReplaceEmptyFields(l);
     common::LoadRecordFields fields;
     common::ReadLoadRecordFields(l, fields);
+    if (std::string place = MemberLoadPlace(store, fields); !place.empty()) {
+        return place;
+    }
     if (fields.Keyword != "ETPR" || !fields.Value[1] || !fields.Value[2] || !fields.Value[3]) {
         return {};
     }
@@ -240,17 +260,7 @@ std::string RecordMisfit(const model::ModelStore& s, const std::string& line)
     if (!s.ElemType.InRange(e) || !s.ElemNode1.InRange(e) || !s.ElemNode2.InRange(e)) {
         return {};
     }
-    const int type = s.ElemType[e];
-    const bool list = type >= 30, line2 = !list && s.ElemNode1[e] != s.ElemNode2[e];
-    if (target == common::LoadTarget::LineElement && list) {
-        return "element " + std::to_string(e) + " is a finite element (type " + std::to_string(type) +
-               "): " + key + " loads line elements only";
-    }
-    if (target == common::LoadTarget::ListElement && line2) {
-        return "element " + std::to_string(e) + " is a line element: " + key +
-               " loads finite elements (type 30 and above) only";
-    }
-    return {};
+    return common::ElementMisfit(key, e, s.ElemType[e], s.ElemNode1[e] != s.ElemNode2[e]);
 }
 
 bool InterpretLoadCommand(LoadContext& ctx, std::string& line)
@@ -320,7 +330,8 @@ namespace {
 // combined case's ambient, or from what it holds, less the case's own
 // ambient times the factor; the lines then add theirs. Outside a case read
 // nothing is done.
-void StartCaseTemperature(LoadContext& ctx, float& temp, float& opposite, std::vector<char>& given, int item)
+void StartCaseTemperature(LoadContext& ctx, bool holds, float& temp, float& opposite,
+                          std::vector<char>& given, int item)
 {
     const LoadSession::CaseRead& read = ctx.session.Case;
     if (!read.Reading) {
@@ -333,11 +344,30 @@ void StartCaseTemperature(LoadContext& ctx, float& temp, float& opposite, std::v
         return;
     }
     given[std::size_t(item)] = 1;
-    const bool holds = temp != 0 || opposite != 0;
     const float ambient = ctx.store.AmbientTemp, factor = ctx.session.LoadFactor;
     temp = common::CaseTemperatureStart(holds, temp, ambient, read.Ambient, factor);
     if (&opposite != &temp) {
         opposite = common::CaseTemperatureStart(holds, opposite, ambient, read.Ambient, factor);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A member load placed off its element is refused naming the field, as the
+// case reader refuses it (common::MemberLoadPlaceFault).
+void RefuseOffElement(const ModelStore& s, const LoadSession& ses, std::string_view keyword, int e)
+{
+    if (!s.ElemLength.InRange(e)) {
+        return;
+    }
+    const auto value = [&ses](int k) {
+        return Given(ses, k) ? std::optional<double>(ses.LoadField[k]) : std::nullopt;
+    };
+    const std::string why = common::MemberLoadPlaceFault(keyword, value(3), value(4), s.ElemLength[e]);
+    if (!why.empty()) {
+        throw LoadLineRefused(why);
     }
 }
 
@@ -379,6 +409,7 @@ bool LoadCmdEP(LoadContext& ctx)
     if (!IsLoadLine(s, e)) {
         return false;
     }
+    RefuseOffElement(s, ses, "EP", e);
     const int i = NewEntry(
         s.PointLoadCount,
         std::min({s.PointLoadElems.Hi(), s.PointLoadCode.Hi(), s.PointLoadDist.Hi(), s.PointLoadComp.Hi2()}),
@@ -413,6 +444,7 @@ bool LoadCmdED(LoadContext& ctx)
     if (!IsLoadLine(s, e)) {
         return false;
     }
+    RefuseOffElement(s, ses, "ED", e);
     const std::int16_t code = Label16(ses, 2);
     const int i = NewDistLoad(s);
     s.DistLoadElem[i] = std::int16_t(e);
@@ -487,7 +519,8 @@ bool LoadCmdTEPR(LoadContext& ctx)
         // combination adds its rise over its own ambient
         // (common::LoadCombiningTable).
         if (Given(ses, 2) || Given(ses, 4)) {
-            StartCaseTemperature(ctx, s.ElemTemp[e], s.ElemTempOpp[e], ctx.session.Case.ElemTempGiven, e);
+            StartCaseTemperature(ctx, ElemTempGiven(s, e) || s.ElemTemp[e] != 0 || s.ElemTempOpp[e] != 0,
+                                 s.ElemTemp[e], s.ElemTempOpp[e], ctx.session.Case.ElemTempGiven, e);
         }
         s.ElemTemp[e] += Scaled(ses, 2);
         s.ElemPressIn[e] += Scaled(ses, 3);
@@ -501,6 +534,11 @@ bool LoadCmdTEPR(LoadContext& ctx)
         s.ElemPressIn[e] = Scaled(ses, 3);
         s.ElemTempOpp[e] = Given(ses, 4) ? Scaled(ses, 4) : s.ElemTemp[e];
         s.ElemPressOut[e] = Scaled(ses, 5);
+    }
+    if (Given(ses, 2) || Given(ses, 4)) {
+        MarkElemTempGiven(s, e, true);  // 0 degrees is a temperature
+    } else if (!ctx.session.Case.Reading) {
+        MarkElemTempGiven(s, e, false);
     }
     const bool holds = HoldsElemLoading(s, e);
     if (holds && !held && s.ElemTempCount < 32767) {
@@ -536,8 +574,12 @@ bool LoadCmdND(LoadContext& ctx)
     for (int i = 1; i <= top; ++i) {
         if (s.NodeDispNode[i] == node) {
             if (read.Reading) {
+                // A freedom the cases prescribe stays held where their sum
+                // is exactly 0 (common::CombinedDisplacement).
                 for (int j = 1; j <= 6; ++j) {
-                    s.NodeDispValue(j, i) += Scaled(ses, j + 1);
+                    const float held = s.NodeDispValue(j, i), added = Scaled(ses, j + 1);
+                    s.NodeDispValue(j, i) =
+                        common::CombinedDisplacement(held + added, held != 0 || added != 0);
                 }
             }
             return true;
@@ -644,7 +686,8 @@ bool LoadCmdPTEMP(LoadContext& ctx)
     }
     if (Given(ctx.session, 2)) {
         float opposite = 0;  // a property code has one temperature
-        StartCaseTemperature(ctx, s.PropTemp[g], opposite, ctx.session.Case.PropTempGiven, g);
+        StartCaseTemperature(ctx, s.PropTemp[g] != 0, s.PropTemp[g], opposite, ctx.session.Case.PropTempGiven,
+                             g);
     }
     s.PropTemp[g] += Scaled(ctx.session, 2);
     return true;
@@ -773,10 +816,12 @@ bool LoadCmdETPR(LoadContext& ctx)
     for (std::size_t k = 0; k < chain.size(); ++k) {
         const float x = mid[k];
         float temp = 0;
+        bool inside = false;  // an element outside the profile is given no temperature
         if (d.size() >= 2 && x > d.front() && x < d.back()) {
             for (std::size_t j = 0; j + 1 < d.size(); ++j) {
                 if (d[j] <= x && x <= d[j + 1] && d[j + 1] != d[j]) {
                     temp = t[j] + (x - d[j]) * (t[j + 1] - t[j]) / (d[j + 1] - d[j]);
+                    inside = true;
                     break;
                 }
             }
@@ -785,6 +830,7 @@ bool LoadCmdETPR(LoadContext& ctx)
         if (HasElemValues(s, e)) {
             s.ElemTemp[e] = temp;
             s.ElemTempOpp[e] = temp;
+            MarkElemTempGiven(s, e, inside);
             // The profile sets the case's temperature: a later TEPR line of
             // the case adds to it.
             if (LoadSession::CaseRead& read = ctx.session.Case; read.Reading) {
@@ -887,7 +933,7 @@ bool HoldsTemperature(const ModelStore& s)
 {
     const int elems = std::min({int(s.ElementCount), s.ElemTemp.Hi(), s.ElemTempOpp.Hi()});
     for (int e = 1; e <= elems; ++e) {
-        if (s.ElemTemp[e] != 0 || s.ElemTempOpp[e] != 0) {
+        if (ElemTempGiven(s, e) || s.ElemTemp[e] != 0 || s.ElemTempOpp[e] != 0) {
             return true;
         }
     }

@@ -392,13 +392,31 @@ std::string SolutionChain::RunReport(bool& noLoad) const
     if (request_.type == kStandard3D && caseText.rfind("C", 0) == 0 && caseText.rfind("CP", 0) != 0) {
         const std::string number = caseText.substr(1);
         const std::vector<CombinationTerm> terms = CombinationTerms(modelPath_, number);
-        std::string cases;
-        for (std::size_t k = 0; k < terms.size(); ++k) {
-            cases += (k == 0 ? "" : k + 1 == terms.size() ? " and " : ", ") + terms[k].Case;
+        // The run names only the cases it solved: a case without a case
+        // file, or without results after the run, is named as not solved.
+        std::vector<std::string> solved, unsolved;
+        for (const CombinationTerm& term : terms) {
+            const bool has = common::FileExistsNoCase(modelPath_ + ".L" + term.Case) &&
+                             common::FileExistsNoCase(modelPath_ + ".R" + term.Case);
+            (has ? solved : unsolved).push_back(term.Case);
         }
+        const auto named = [](const std::vector<std::string>& list) {
+            std::string cases = "load case" + std::string(list.size() == 1 ? " " : "s ");
+            for (std::size_t k = 0; k < list.size(); ++k) {
+                cases += (k == 0 ? "" : k + 1 == list.size() ? " and " : ", ") + list[k];
+            }
+            return cases;
+        };
         std::string t = "Combination C" + number + ": ";
-        t += terms.empty() ? std::string("its load cases")
-                           : "load case" + std::string(terms.size() == 1 ? " " : "s ") + cases;
+        if (!unsolved.empty()) {
+            t += solved.empty() ? std::string("no load case solved") : named(solved) + " solved";
+            t += "; " + named(unsolved) + " not solved (no case file or no results)";
+            t += ": the combination's figures cannot be formed from this run.";
+            noLoad = true;
+            lines.push_back(t);
+            return Joined(lines);
+        }
+        t += terms.empty() ? std::string("its load cases") : named(solved);
         t += " solved, each on its own.";
         if (NonLinearOptionsSet(modelPath_)) {
             t += NonLinearCombinationText(terms);

@@ -4,11 +4,17 @@
 // against the closed-form reaction of a bar held at both ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <random>
+#include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "chain_fixture.h"
+#include "common/prepared_loads.h"
 
 namespace {
 
@@ -74,12 +80,13 @@ std::string CombinationText(const std::vector<std::pair<int, double>>& terms)
     return t + "Combination\r\n";
 }
 
-// |Fx| of the reaction at node 1 in the results of `label`.
-double Reaction(const Chain& chain, const std::string& label)
+// |Fx| (or the component given) of the reaction at node 1 in the results of
+// `label`.
+double Reaction(const Chain& chain, const std::string& label, int component = 0)
 {
     for (const result_testing::ReactionGroup& g : chain.Result(label).reactions) {
         if (g.node == 1) {
-            return std::fabs(double(g.value[0]));
+            return std::fabs(double(g.value[std::size_t(component)]));
         }
     }
     ADD_FAILURE() << "no reaction at node 1 in case " << label;
@@ -88,13 +95,62 @@ double Reaction(const Chain& chain, const std::string& label)
 
 // Prepares case (or pre-combination) `caseField`, solves it and gives the
 // reaction of the results `label`.
-double Solved(Chain& chain, const std::string& caseField, const std::string& label, const std::string& what)
+double Solved(Chain& chain, const std::string& caseField, const std::string& label, const std::string& what,
+              int component = 0, bool noLoad = false)
 {
+    // A case whose loads all stand at nothing (a temperature at the
+    // ambient) is prepared and named as applying no load.
     const ProgramOutput prepared = chain.Prepare(caseField);
-    EXPECT_EQ(prepared.status, 0) << what << "\n" << prepared.out << prepared.err;
+    EXPECT_EQ(prepared.status, noLoad ? common::kCaseWithoutLoadStatus : 0) << what << "\n"
+                                                                            << prepared.out << prepared.err;
     const ProgramOutput solved = chain.Solve();
     EXPECT_EQ(solved.status, 0) << what << "\n" << solved.out << solved.err;
-    return Reaction(chain, label);
+    return Reaction(chain, label, component);
+}
+
+// Each row through every reader: the user's own case of the same loads
+// (when the row has one), the preparation's combination of the cases as
+// written, and the main program's merge (one case at factor 1 rewritten in
+// place by the case writer, a combination written as a new case), each
+// prepared and solved against the row's closed-form reaction.
+void RunRows(Chain& chain, std::span<const Row> rows, int component = 0)
+{
+    int next = 20;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const double tol = std::max(1e-4 * row.reaction, 1e-3);
+        std::vector<std::pair<int, double>> terms;
+        for (const Component& c : row.components) {
+            const int n = next++;
+            Chain::WriteText(chain.ModelFile(".L" + std::to_string(n)), CaseText(n, c.lines));
+            terms.push_back({n, c.factor});
+        }
+        const std::string combination = CombinationText(terms);
+
+        if (!row.byHand.empty()) {
+            const int hand = next++;
+            Chain::WriteText(chain.ModelFile(".L" + std::to_string(hand)), CaseText(hand, row.byHand));
+            EXPECT_NEAR(Solved(chain, std::to_string(hand), std::to_string(hand), row.what, component,
+                               row.reaction == 0),
+                        row.reaction, tol);
+        }
+
+        const int pre = next++;
+        Chain::WriteText(chain.ModelFile(".C" + std::to_string(pre)), combination);
+        EXPECT_NEAR(Solved(chain, "P" + std::to_string(pre), std::to_string(pre), row.what, component,
+                           row.reaction == 0),
+                    row.reaction, tol);
+
+        const bool inPlace = terms.size() == 1 && terms[0].second == 1;
+        const int target = inPlace ? terms[0].first : next++;
+        const std::string t = std::to_string(target);
+        Chain::WriteText(chain.ModelFile(".C" + t), combination);
+        const ProgramOutput merged = chain.Run("Pelgrave", {"L/" + t + "/" + t + "/merged/"});
+        ASSERT_EQ(merged.status, 0) << merged.out << merged.err;
+        fs::remove(chain.ModelFile(".C" + t));
+        EXPECT_NEAR(Solved(chain, t, t, row.what, component, row.reaction == 0), row.reaction, tol)
+            << testing_support::TempFolder::Read(chain.ModelFile(".L" + t));
+    }
 }
 
 TEST(LoadCombinationChain, EveryRecordCarriesTheFactoredSumOfItsCases)
@@ -134,47 +190,61 @@ TEST(LoadCombinationChain, EveryRecordCarriesTheFactoredSumOfItsCases)
          {{{"PTEMP,1,50"}, 1}, {{"PTEMP,1,30"}, 1}},
          {"PTEMP,1,80"},
          BarRiseReaction(80)},
+        // A value of 0 is a value: a temperature of 0 below an ambient of 20
+        // is a fall of 20, whether written so or reached by a factor.
+        {"TEPR at 0 degrees below the ambient",
+         {{{"AMBT,20", "TEPR,1,0,0,0,0"}, 1}},
+         {"AMBT,20", "TEPR,1,0,0,0,0"},
+         ElementRiseReaction(20)},
+        {"TEPR, a fall of 10 twice: the factored temperature is 0",
+         {{{"AMBT,20", "TEPR,1,10,0,10,0"}, 2}},
+         {"AMBT,20", "TEPR,1,0,0,0,0"},
+         ElementRiseReaction(20)},
+        {"TEPR, the opposite surface's temperature alone",
+         {{{"TEPR,1,0,0,40,0"}, 1}},
+         {"TEPR,1,0,0,40,0"},
+         ElementRiseReaction(20)},
+        // An element no record gives a temperature stands at the ambient.
+        {"TEPR at the ambient, the other element given none",
+         {{{"AMBT,20", "TEPR,1,20,0,20,0"}, 1}},
+         {"AMBT,20", "TEPR,1,20,0,20,0"},
+         0},
+        // Node 2 prescribed +d and -d by two cases is held at 0: element 1,
+        // held at both ends, takes its whole rise.
+        {"ND, a combination summing to 0 holds the node",
+         {{{"ND,2,0.001", "TEPR,1,50,0,50,0"}, 1}, {{"ND,2,-0.001"}, 1}},
+         {},
+         kEA * kAlpha * 50},
     };
 
     Chain chain("bar");
     ASSERT_EQ(chain.Define(BarDefinition()).status, 0);
-    int next = 20;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        // The cases as the user wrote them, and the combination.
-        std::vector<std::pair<int, double>> terms;
-        for (const Component& c : row.components) {
-            const int n = next++;
-            Chain::WriteText(chain.ModelFile(".L" + std::to_string(n)), CaseText(n, c.lines));
-            terms.push_back({n, c.factor});
-        }
-        const std::string combination = CombinationText(terms);
+    RunRows(chain, rows);
+}
 
-        // The user's own case of the same loads, prepared as it stands.
-        const int hand = next++;
-        Chain::WriteText(chain.ModelFile(".L" + std::to_string(hand)), CaseText(hand, row.byHand));
-        EXPECT_NEAR(Solved(chain, std::to_string(hand), std::to_string(hand), row.what), row.reaction,
-                    1e-4 * row.reaction);
-
-        // The preparation's own combination of the cases as written.
-        const int pre = next++;
-        Chain::WriteText(chain.ModelFile(".C" + std::to_string(pre)), combination);
-        EXPECT_NEAR(Solved(chain, "P" + std::to_string(pre), std::to_string(pre), row.what), row.reaction,
-                    1e-4 * row.reaction);
-
-        // The main program's merge: one case at factor 1 is rewritten in
-        // place (the case writer's amendment of the user's lines), a
-        // combination is written as a new case.
-        const bool inPlace = terms.size() == 1 && terms[0].second == 1;
-        const int target = inPlace ? terms[0].first : next++;
-        const std::string t = std::to_string(target);
-        Chain::WriteText(chain.ModelFile(".C" + t), combination);
-        const ProgramOutput merged = chain.Run("Pelgrave", {"L/" + t + "/" + t + "/merged/"});
-        ASSERT_EQ(merged.status, 0) << merged.out << merged.err;
-        fs::remove(chain.ModelFile(".C" + t));
-        EXPECT_NEAR(Solved(chain, t, t, row.what), row.reaction, 1e-4 * row.reaction)
-            << testing_support::TempFolder::Read(chain.ModelFile(".L" + t));
-    }
+// A rafter from (0,0) to (3,4), held at its root: a load along the member
+// (code 1) of w per metre over L = 5 m and a projected one (code 3) of p per
+// metre over the 3 m plan give a root FY of 5 w + 3 p, each line with its
+// own code, in one case and in a combination.
+TEST(LoadCombinationChain, UniformLoadsOfTwoCodesOnOneElementEachKeepTheirCode)
+{
+    const std::string rafter = Text(
+        {"REFORMAT", "NAME,rafter", "TITLE,Rafter held at its root", "UNIT,S.I. (m_kg_N_s)", "N,1,0,0,0",
+         "N,2,3,4,0", "REST,1,1,1,1,1,1,1", "GTAB1,1,1,USD,-1,I, 0, 0", "GTAB2,1,0,0,.01,1E-05,2E-05,3E-05",
+         "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08", "E,1,1,2,0,0,1,1,0,0,0,1", "END OF DATA"});
+    const Row rows[] = {
+        {"two codes in one case",
+         {{{"UDL,1,0,-1000,0,1", "UDL,1,0,-500,0,3"}, 1}},
+         {"UDL,1,0,-500,0,3", "UDL,1,0,-1000,0,1"},
+         6500},
+        {"two codes in a combination",
+         {{{"UDL,1,0,-1000,0,1"}, 1.35}, {{"UDL,1,0,-500,0,3"}, 1.5}},
+         {"UDL,1,0,-1350,0,1", "UDL,1,0,-750,0,3"},
+         9000},
+    };
+    Chain chain("rafter");
+    ASSERT_EQ(chain.Define(rafter).status, 0);
+    RunRows(chain, rows, 1);
 }
 
 // A temperature profile sets the temperatures of a chain of elements: a
@@ -193,6 +263,284 @@ TEST(LoadCombinationChain, ARecordACombinationCannotCarryIsRefusedNamingTheLine)
     EXPECT_NE(said.find("ETPR cannot be combined"), std::string::npos) << said;
     EXPECT_NE(said.find("line 2"), std::string::npos) << said;
     EXPECT_FALSE(fs::exists(chain.ModelFile(".L13")));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace chain_testing;
+
+// A member load placed off its element (each element of the bar is 1 m
+// long) is refused by every reader, naming its line and the field: the
+// preparation of the case as written, the preparation's combination of it,
+// and the main program's merge, which writes no case.
+TEST(LoadCombinationChain, AMemberLoadOffItsElementIsRefusedNamingTheLineAndTheField)
+{
+    struct Misplaced {
+        const char* line;
+        const char* field;
+    };
+    const Misplaced rows[] = {
+        {"ED,1,1,0,1.5,0,0,-100,-100,0,0", "field 4 (end 1.5) lies beyond"},
+        {"ED,1,1,0.3,0.1,0,0,-100,-100,0,0", "field 3 (start .3) lies after field 4 (end .1)"},
+        {"EP,1,1,1.2,0,-100", "field 3 (distance 1.2) lies beyond"},
+        {"EP,1,1,-0.2,0,-100", "field 3 (distance -.2) lies before"},
+    };
+    Chain chain("bar");
+    ASSERT_EQ(chain.Define(BarDefinition()).status, 0);
+    int next = 40;
+    for (const Misplaced& row : rows) {
+        SCOPED_TRACE(row.line);
+        const int n = next++;
+        const std::string c = std::to_string(n);
+        Chain::WriteText(chain.ModelFile(".L" + c), CaseText(n, {"NF,2,100", row.line}));
+        const std::string named = "line 3";
+
+        const ProgramOutput prepared = chain.Prepare(c);
+        EXPECT_NE(prepared.status, 0);
+        EXPECT_NE((prepared.out + prepared.err).find(named), std::string::npos)
+            << prepared.out << prepared.err;
+        EXPECT_NE((prepared.out + prepared.err).find(row.field), std::string::npos) << prepared.err;
+
+        const int pre = next++;
+        Chain::WriteText(chain.ModelFile(".C" + std::to_string(pre)), CombinationText({{n, 1.5}}));
+        const ProgramOutput combined = chain.Prepare("P" + std::to_string(pre));
+        EXPECT_NE(combined.status, 0);
+        EXPECT_NE((combined.out + combined.err).find(row.field), std::string::npos) << combined.err;
+
+        const std::string t = std::to_string(next++);
+        Chain::WriteText(chain.ModelFile(".C" + t), CombinationText({{n, 2}}));
+        const ProgramOutput merged = chain.Run("Pelgrave", {"L/" + t + "/" + t + "/merged/"});
+        EXPECT_NE(merged.status, 0);
+        const std::string said = merged.out + merged.err;
+        EXPECT_NE(said.find(named), std::string::npos) << said;
+        EXPECT_NE(said.find(row.field), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(chain.ModelFile(".L" + t)));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace chain_testing;
+
+// A record whose element cannot take it is never applied in silence: a
+// temperature line on a shell (only line elements read an element's own
+// temperature) is named as not applied, with its line, by the preparation,
+// and the main program's merge refuses the case naming the line, writing
+// nothing.
+TEST(LoadCombinationChain, ARecordOnAnElementThatCannotTakeItIsNamedAsNotApplied)
+{
+    Chain chain("sheet");
+    ASSERT_EQ(
+        chain
+            .Define(Text(
+                {"REFORMAT", "NAME,sheet", "TITLE,One held shell", "UNIT,S.I. (m_kg_N_s)", "N,1,0,0,0",
+                 "N,2,1,0,0", "N,3,1,1,0", "N,4,0,1,0", "N,5,2,0,0", "REST,1,1,1,1,1,1,1",
+                 "REST,2,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1", "REST,4,1,1,1,1,1,1", "GTAB1,1,1,USD,-1,I, 0, 0",
+                 "GTAB2,1,0,0,.01,1E-05,2E-05,3E-05", "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08",
+                 "S,1,50,4,1,2,3,4,1,1,0,1", "E,2,2,5,0,0,1,1,0,0,0,1", "END OF DATA"}))
+            .status,
+        0);
+    struct Unfit {
+        const char* line;
+        const char* named;  // as the preparation names the load not applied
+        const char* why;    // as every reader names the misfit
+    };
+    const Unfit rows[] = {
+        {"TEPR,1,50,0,50,0", "Not Applied: TEPR 1", "TEPR loads line elements only"},
+    };
+    int next = 60;
+    for (const Unfit& row : rows) {
+        SCOPED_TRACE(row.line);
+        const int n = next++;
+        const std::string c = std::to_string(n);
+        Chain::WriteText(chain.ModelFile(".L" + c), CaseText(n, {"NF,5,100", "AMBT,20", row.line}));
+
+        const ProgramOutput prepared = chain.Prepare(c);
+        const std::string told = prepared.out + prepared.err;
+        EXPECT_NE(told.find(row.named), std::string::npos) << told;
+        EXPECT_NE(told.find(std::string("Line 4 ")), std::string::npos) << told;
+        EXPECT_NE(told.find(row.line), std::string::npos) << told;
+        EXPECT_NE(told.find(row.why), std::string::npos) << told;
+
+        const std::string t = std::to_string(next++);
+        Chain::WriteText(chain.ModelFile(".C" + t), CombinationText({{n, 2}}));
+        const ProgramOutput merged = chain.Run("Pelgrave", {"L/" + t + "/" + t + "/merged/"});
+        EXPECT_NE(merged.status, 0);
+        const std::string said = merged.out + merged.err;
+        EXPECT_NE(said.find("line 4"), std::string::npos) << said;
+        EXPECT_NE(said.find(row.why), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(chain.ModelFile(".L" + t)));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace chain_testing;
+
+std::vector<unsigned> CombinationSeeds()
+{
+    std::vector<unsigned> seeds = {1, 2, 3};
+    if (const char* more = std::getenv("KESTRAV_COMBINATION_SEEDS")) {
+        std::stringstream in(more);
+        for (std::string s; std::getline(in, s, ',');) {
+            seeds.push_back(unsigned(std::stoul(s)));
+        }
+    }
+    return seeds;
+}
+
+// A value as a user writes it: often 0, often negative.
+std::string RandomValue(std::mt19937& rng, double scale)
+{
+    const int pick = std::uniform_int_distribution<int>(0, 4)(rng);
+    if (pick == 0) {
+        return "0";
+    }
+    const double v = std::uniform_real_distribution<double>(-scale, scale)(rng);
+    return Decimal(std::round(v * 1000) / 1000);
+}
+
+// A random line of a record the bar can take: every kind the cases of a
+// combination carry as a factored sum on line elements (ETPR is refused in a
+// combination, FP loads finite elements, CDISP and CFACT couples, which the
+// bar has none of). Places lie on the 1 m elements; ND moves node 3, which
+// the model holds in every case, so that its freedoms are held in each case
+// and the cases superpose. An element's own temperature holds over its
+// code's in a case, so one combination gives temperatures by element (TEPR)
+// or by code (PTEMP), `byCode`.
+std::string RandomRecord(std::mt19937& rng, bool byCode)
+{
+    const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto v = [&rng](double scale) { return RandomValue(rng, scale); };
+    const std::string e = std::to_string(pick(1, 2));
+    switch (pick(0, 11)) {
+        case 0:
+            return "NF,2," + v(1000) + "," + v(1000) + "," + v(1000) + "," + v(100) + "," + v(100) + "," +
+                   v(100);
+        case 1:
+            return "ND,3," + v(0.001);
+        case 2:
+        case 3:
+            return byCode ? "PTEMP,1," + v(50) : "TEPR," + e + "," + v(50) + ",0," + v(50) + ",0";
+        case 4:
+            return byCode ? "PTEMP,1," + v(50) : "TEPR," + e + "," + v(50);
+        case 5:
+            return "UDL," + e + "," + v(500) + "," + v(500) + "," + v(500) + "," + (pick(0, 1) ? "1" : "3");
+        case 6: {
+            const double a = pick(0, 4) / 10.0, b = a + pick(1, 5) / 10.0;
+            return "ED," + e + "," + std::to_string(pick(1, 3)) + "," + Decimal(a) + "," + Decimal(b) + "," +
+                   v(500) + "," + v(500) + "," + v(500) + "," + v(500) + "," + v(500) + "," + v(500);
+        }
+        case 7:
+            return "EP," + e + "," + std::to_string(pick(1, 2)) + "," + Decimal(pick(0, 10) / 10.0) + "," +
+                   v(1000) + "," + v(1000) + "," + v(1000) + "," + v(100) + "," + v(100) + "," + v(100);
+        case 8:
+            return "ACCEL," + v(10) + "," + v(10) + "," + v(10);
+        case 9:
+            return "PUDL,1," + std::to_string(pick(1, 3) * (pick(0, 1) ? 1 : -1)) + "," + v(500);
+        case 10:
+            return "PPRESS,1," + v(1e5) + "," + v(1e5);
+        default:
+            return "AMBT," + v(30);
+    }
+}
+
+// The results of `label`: node 2's displacements and the reactions at
+// nodes 1 and 3, in one list.
+std::vector<double> Figures(const Chain& chain, const std::string& label)
+{
+    const result_testing::ResultFile r = chain.Result(label);
+    std::vector<double> out;
+    for (float d : r.disp.at(1)) {
+        out.push_back(d);
+    }
+    for (const result_testing::ReactionGroup& g : r.reactions) {
+        for (float f : g.value) {
+            out.push_back(f);
+        }
+    }
+    return out;
+}
+
+// Random cases of random records, values 0 and negative among them, combined
+// with random factors: the solved combination, by the preparation's own
+// combination and by the main program's merge, equals the factored sum the
+// test forms from the cases' own result files.
+TEST(LoadCombinationChain, ARandomCombinationEqualsTheFactoredSumOfItsCasesResults)
+{
+    Chain chain("bar");
+    ASSERT_EQ(chain.Define(BarDefinition()).status, 0);
+    int next = 60;
+    for (unsigned seed : CombinationSeeds()) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        const int cases = std::uniform_int_distribution<int>(2, 3)(rng);
+        const bool byCode = std::uniform_int_distribution<int>(0, 1)(rng) == 1;
+        std::vector<std::pair<int, double>> terms;
+        std::vector<double> sum;
+        std::string written;
+        for (int k = 0; k < cases; ++k) {
+            std::vector<std::string> records;
+            const int count = std::uniform_int_distribution<int>(1, 5)(rng);
+            for (int j = 0; j < count; ++j) {
+                records.push_back(RandomRecord(rng, byCode));
+            }
+            const int n = next++;
+            const double factor = std::uniform_int_distribution<int>(-15, 20)(rng) / 10.0;
+            Chain::WriteText(chain.ModelFile(".L" + std::to_string(n)), CaseText(n, records));
+            written += "case " + std::to_string(n) + " x " + Decimal(factor) + ":\n" + TextOf(records);
+            terms.push_back({n, factor});
+            const ProgramOutput prepared = chain.Prepare(std::to_string(n));
+            ASSERT_TRUE(prepared.status == 0 || prepared.status == common::kCaseWithoutLoadStatus)
+                << written << prepared.out << prepared.err;
+            ASSERT_EQ(chain.Solve().status, 0) << written;
+            const std::vector<double> own = Figures(chain, std::to_string(n));
+            sum.resize(own.size(), 0.0);
+            for (std::size_t i = 0; i < own.size(); ++i) {
+                sum[i] += factor * own[i];
+            }
+        }
+        double scale = 1;
+        for (double x : sum) {
+            scale = std::max(scale, std::fabs(x));
+        }
+        const std::string combination = CombinationText(terms);
+
+        const int pre = next++;
+        Chain::WriteText(chain.ModelFile(".C" + std::to_string(pre)), combination);
+        const ProgramOutput prepared = chain.Prepare("P" + std::to_string(pre));
+        ASSERT_TRUE(prepared.status == 0 || prepared.status == common::kCaseWithoutLoadStatus)
+            << written << prepared.out << prepared.err;
+        ASSERT_EQ(chain.Solve().status, 0) << written;
+        const std::vector<double> byPreparation = Figures(chain, std::to_string(pre));
+
+        const std::string t = std::to_string(next++);
+        Chain::WriteText(chain.ModelFile(".C" + t), combination);
+        const ProgramOutput merged = chain.Run("Pelgrave", {"L/" + t + "/" + t + "/merged/"});
+        ASSERT_EQ(merged.status, 0) << written << merged.out << merged.err;
+        const ProgramOutput mergedPrepared = chain.Prepare(t);
+        ASSERT_TRUE(mergedPrepared.status == 0 || mergedPrepared.status == common::kCaseWithoutLoadStatus)
+            << written << mergedPrepared.out << mergedPrepared.err;
+        ASSERT_EQ(chain.Solve().status, 0) << written;
+        const std::vector<double> byMerge = Figures(chain, t);
+
+        ASSERT_EQ(byPreparation.size(), sum.size());
+        ASSERT_EQ(byMerge.size(), sum.size());
+        for (std::size_t i = 0; i < sum.size(); ++i) {
+            // Displacements are small beside forces: each figure against
+            // its own kind's scale.
+            EXPECT_NEAR(byPreparation[i], sum[i], 1e-4 * scale + 1e-4 * std::fabs(sum[i])) << written << i;
+            EXPECT_NEAR(byMerge[i], sum[i], 1e-4 * scale + 1e-4 * std::fabs(sum[i]))
+                << written << i << "\n"
+                << testing_support::TempFolder::Read(chain.ModelFile(".L" + t));
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "chain_fixture.h"
+#include "common/prepared_loads.h"
 #include "common/text.h"
 
 namespace {
@@ -259,6 +260,34 @@ TEST(PipeBendChain, HeatedLShapedRunAgainstTheElasticCentre)
     EXPECT_NEAR(near[0], -f[0], 5e-3 * scale);
     EXPECT_NEAR(near[1], -f[1], 5e-3 * scale);
     EXPECT_REL(near[5], -f[2] - (run.a * f[1] - run.b * f[0]), 5e-3);
+}
+
+// An element whose temperature no record gives stands at the ambient: the
+// run's legs given the ambient temperature, the bend given none, carry
+// nothing and the anchors take no force.
+TEST(PipeBendChain, ABendGivenNoTemperatureStandsAtTheAmbient)
+{
+    const LRun run;
+    Chain chain("lrun");
+    ASSERT_EQ(chain.Define(PipeModel("lrun", run.Records())).status, 0);
+    ASSERT_EQ(chain
+                  .AddCase(1,
+                           Text({"LCASE,1", "AMBT,20", "TEPR,1, 20, 0, 20, 0", "TEPR,3, 20, 0, 20, 0",
+                                 "END OF FILE"}),
+                           "At the ambient")
+                  .status,
+              0);
+    // The case applies no load, and the preparation says so.
+    const ProgramOutput prepared = chain.Prepare("1");
+    EXPECT_EQ(prepared.status, common::kCaseWithoutLoadStatus) << prepared.out << prepared.err;
+    ASSERT_EQ(chain.Solve().status, 0);
+    const result_testing::ResultFile r = chain.Result("1");
+    ASSERT_EQ(r.reactions.size(), 2u);
+    for (const auto& anchor : r.reactions) {
+        for (float v : anchor.value) {
+            EXPECT_NEAR(v, 0.0f, 1e-3f) << "node " << anchor.node;
+        }
+    }
 }
 
 TEST(PipeBendChain, WeightOfTheRunInTheCaseTotalsAndTheReactions)

@@ -330,7 +330,7 @@ TEST(SolidChain, LoadOnAMidEdgeNodeOfTetrahedraReachesTheFront)
     m.element.push_back({71, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0});
     std::vector<std::string> rest;
     for (int n : {1, 2, 3, 5, 6, 7, 11}) {
-        rest.push_back("REST," + std::to_string(n) + (n == 11 ? ",0,0,0,0,0,0" : ",1,1,1,1,1,1"));
+        rest.push_back("REST," + std::to_string(n) + ",1,1,1,1,1,1");
     }
     Chain chain("midedge");
     const ProgramOutput r = chain.RunModel(m.Definition("midedge", 1e6, 0.25, rest),

@@ -47,11 +47,13 @@ struct FieldLimit {
     int field;
     std::optional<double> blank;
     std::optional<std::pair<int, int>> range;
+    bool required = false;  // must be given, and not 0
 };
 inline const FieldLimit kFieldLimits[] = {
     {"EP", 2, 1, {}},
     {"ED", 2, 1, {}},
     {"UDL", 5, 1, std::pair{1, 3}},
+    {"PUDL", 2, {}, std::pair{-3, 3}, true},
     {"REST", 1, {}, std::pair{1, 32767}},
     {"REST", 2, {}, std::pair{0, 1}},
     {"REST", 3, {}, std::pair{0, 1}},
@@ -76,6 +78,13 @@ inline const FieldLimit* LimitOf(std::string_view keyword, int k)
 inline std::string RowRangeRefusal(std::string_view keyword, int k, const FieldRow& row)
 {
     const FieldLimit* l = LimitOf(keyword, k);
+    if (l != nullptr && l->required && !row.value) {
+        return "field " + std::to_string(k) + " is not given: " + std::string(keyword) + " needs it";
+    }
+    if (l != nullptr && l->required && *row.value == 0) {
+        return "field " + std::to_string(k) + " is 0: " + std::string(keyword) +
+               " needs a value other than 0";
+    }
     if (l == nullptr || !l->range || !row.value) {
         return {};
     }

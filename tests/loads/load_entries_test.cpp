@@ -317,9 +317,12 @@ TEST_F(LoadEntries, ElemTempCountCountsElementsHoldingLoading)
     EXPECT_FALSE(loads::ClearElemThermal(store, 3));
     EXPECT_TRUE(loads::ClearElemThermal(store, 1));
     EXPECT_EQ(store.ElemTempCount, 0);
-    // A define that leaves all four values 0 adds nothing to draw.
-    EXPECT_EQ(loads::SetElemThermal(store, 1, Reals({0, 0, 0, 0}), {1, 1}).entry, 0);
-    EXPECT_EQ(store.ElemTempCount, 0);
+    // A define of temperatures 0 gives the element a temperature of 0
+    // degrees (a value, never "nothing"); pressures alone of 0 add nothing.
+    EXPECT_EQ(loads::SetElemThermal(store, 1, Reals({0, 0, 0, 0}), {1, 1}).entry, 1);
+    EXPECT_EQ(store.ElemTempCount, 1);
+    EXPECT_EQ(loads::SetElemThermal(store, 3, Reals({0, 0, 0, 0}), {1, 0}).entry, 0);
+    EXPECT_EQ(store.ElemTempCount, 1);
 }
 
 TEST_F(LoadEntries, RemovingAnEntryMovesTheLaterOnesWithEveryField)
@@ -539,13 +542,17 @@ TEST_F(LoadEntries, EditedListsSurviveWriteAndRead)
 TEST_F(LoadEntries, ReadCaseCountsTheElementsHoldingThermalLoading)
 {
     // Two lines on element 1 are one element, their temperatures added as the
-    // preparation adds them; a line of zeros holds nothing.
-    WriteLines(".L2", {"LCASE,2", "TEPR,1,40", "TEPR,1,50", "TEPR,3,0,0,0,2", "TEPR,4,0", "END OF FILE"});
+    // preparation adds them; a temperature of 0 is a temperature, and a line
+    // giving none (pressures alone, of 0) holds nothing.
+    WriteLines(".L2", {"LCASE,2", "TEPR,1,40", "TEPR,1,50", "TEPR,3,0,0,0,2", "TEPR,4,0", "TEPR,5,,0,,0",
+                       "END OF FILE"});
     store.LoadCaseText = "2";
     auto ctx = Ctx();
     ASSERT_EQ(loads::OpenLoadCase(ctx, 0), loads::OpenResult::Opened);
     EXPECT_EQ(store.ElemTemp[1], 90);
-    EXPECT_EQ(store.ElemTempCount, 2);
+    EXPECT_EQ(store.ElemTempCount, 3);
+    EXPECT_TRUE(loads::ElemTempGiven(store, 4));
+    EXPECT_FALSE(loads::ElemTempGiven(store, 5));
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ protected:
 
 TEST_F(LoadFieldKindsTest, EveryFieldOfEveryRecordIsReadByItsKind)
 {
+    // Element 1 long enough to hold every place a row writes: a place off
+    // the element is another rule (load_interpreter_test).
+    store.ElemLength[1] = 3.0e38f;
     int lines = 0;
     for (const common::LoadRecordKinds& record : testing_support::LoadCaseRecords()) {
         for (const testing_support::RowLine& r : testing_support::RowLines(record.keyword, record.kinds)) {

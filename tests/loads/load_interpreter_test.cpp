@@ -94,8 +94,7 @@ TEST_F(InterpreterTest, RecordsFillTheListsOfTheirKind)
         "FP,1,1,1,5",      // a line element takes no face pressure
         "FP,5,,,5,5,5,5",  // face and direction default to 1
         "TEPR,1,40",      "PUDL,2,-2,5",
-        "PUDL,2,1,3",  // the last sign decides the code
-        "PUDL,2,0,9",
+        "PUDL,2,1,3",     // the last sign decides the code
         "CDISP,1,7,0.5",  // freedom out of 1..6
         "CDISP,1,3,0.5",
         "CFACT,1,0",  // time curve below 1
@@ -128,6 +127,10 @@ TEST_F(InterpreterTest, RecordsFillTheListsOfTheirKind)
     EXPECT_EQ(store.PropUDL(0, 2), 3);
     EXPECT_EQ(store.PropUDL(1, 2), 5);
     EXPECT_EQ(store.PropUDL(2, 2), 0);
+    // A direction of 0 names none: refused naming the field.
+    std::string noDirection = "PUDL,2,0,9";
+    auto refusing = Ctx();
+    EXPECT_THROW(loads::InterpretLoadCommand(refusing, noDirection), loads::LoadLineRefused);
     ASSERT_EQ(store.HPlotItemCount, 1);
     EXPECT_EQ(store.CDispValue(0, 1), 3);
     ASSERT_EQ(store.CFactCount, 1);
@@ -142,33 +145,57 @@ TEST_F(InterpreterTest, RecordsFillTheListsOfTheirKind)
     EXPECT_TRUE(prompter.Messages().empty());
 }
 
-TEST_F(InterpreterTest, LoadsOffTheirElementAreBroughtBack)
+// A member load placed off its element (element 1 is 3 m long, element 4
+// 5 m) is refused naming the field, as the preparation refuses it: never
+// moved to mid-span nor cut to the element's end in silence.
+TEST_F(InterpreterTest, LoadsOffTheirElementAreRefusedNamingTheField)
 {
-    Run({"EP,1,1,7,0,-1", "ED,4,1,-1,9,0,0,-1,-1,0,0", "ED,4,1,1,2"});
-    EXPECT_EQ(store.PointLoadDist[1], 1.5f);
-    EXPECT_EQ(prompter.Messages(),
-              std::vector<std::string>{"Point Load Re-postioned to Mid Span on Element 1"});
-    EXPECT_EQ(store.DistLoadStartEnd(1, 1), 0);
-    EXPECT_EQ(store.DistLoadStartEnd(2, 1), 0);
-    EXPECT_EQ(store.DistLoadStartEnd(1, 2), 1);
-    EXPECT_EQ(store.DistLoadStartEnd(2, 2), 2);
+    auto ctx = Ctx();
+    const std::pair<const char*, const char*> refused[] = {
+        {"EP,1,1,7,0,-1", "field 3 (distance 7) lies beyond the element's length of 3"},
+        {"EP,1,1,-0.2,0,-1", "field 3 (distance -.2) lies before the element's start"},
+        {"ED,4,1,-1,9,0,0,-1,-1,0,0", "field 3 (start -1) lies before the element's start"},
+        {"ED,4,1,0,9,0,0,-1,-1,0,0", "field 4 (end 9) lies beyond the element's length of 5"},
+        {"ED,4,1,3,1,0,0,-1,-1,0,0", "field 3 (start 3) lies after field 4 (end 1)"},
+    };
+    for (const auto& [text, why] : refused) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(loads::LoadTextLineRefusal(store, text), why);
+        std::string line = text;
+        try {
+            loads::InterpretLoadCommand(ctx, line);
+            ADD_FAILURE() << "taken";
+        } catch (const loads::LoadLineRefused& e) {
+            EXPECT_EQ(std::string(e.what()), why);
+        }
+    }
+    EXPECT_EQ(store.PointLoadCount, 0);
+    EXPECT_EQ(store.DistLoadCount, 0);
+    EXPECT_TRUE(prompter.Messages().empty());
+    Run({"ED,4,1,1,2", "EP,1,1,3,0,-1"});
+    EXPECT_EQ(store.DistLoadStartEnd(1, 1), 1);
+    EXPECT_EQ(store.DistLoadStartEnd(2, 1), 2);
+    EXPECT_EQ(store.PointLoadDist[1], 3);
 }
 
 // Which element each record may load is the preparation's rule too: a
-// temperature and pressure reach the plate 5 as well as a member, a member
-// load does not.
+// temperature and pressure reach a member, not the plate 5 (which reads its
+// nodes' temperatures), nor does a member load.
 TEST_F(InterpreterTest, EachRecordLoadsTheElementsOfItsKind)
 {
     auto ctx = Ctx();
-    for (const auto& [text, taken] : std::vector<std::pair<std::string, bool>>{{"TEPR,5,30", true},
+    for (const auto& [text, taken] : std::vector<std::pair<std::string, bool>>{{"TEPR,5,30", false},
                                                                                {"TEPR,2,40", true},
                                                                                {"UDL,5,0,-1000,0,1", false},
                                                                                {"FP,2,1,1,10", false}}) {
         std::string line = text;
         EXPECT_EQ(loads::InterpretLoadCommand(ctx, line), taken) << text;
     }
-    EXPECT_EQ(store.ElemTemp[5], 30.0f);
+    EXPECT_EQ(store.ElemTemp[5], 0.0f);
     EXPECT_EQ(store.ElemTemp[2], 40.0f);
+    EXPECT_EQ(loads::RecordMisfit(store, "TEPR,5,30"), "element 5 is a finite element (type " +
+                                                           std::to_string(store.ElemType[5]) +
+                                                           "): TEPR loads line elements only");
 }
 
 TEST_F(InterpreterTest, HeaderRecordsSetTheCaseTexts)

@@ -46,7 +46,7 @@ protected:
         WriteLines(".L1", {"REFORMAT", "LCASE,1", "LDESC,Dead", "ACCEL,0,-9.81,0", "NF,2,0,-10,0,0,0,0,0",
                            "UDL,2,0,-2,0,1", "END OF FILE"});
         WriteLines(".L2",
-                   {"LCASE,2", "LDESC,Wind", "NF,3,4,0,0,0,0,0,0", "EP,4,1,9,1,0,0,0,0,0", "END OF FILE"});
+                   {"LCASE,2", "LDESC,Wind", "NF,3,4,0,0,0,0,0,0", "EP,4,1,2.5,1,0,0,0,0,0", "END OF FILE"});
         WriteLines(".C3", {" 2 ", "1              1.5", "2              .5", "Dead plus wind"});
         WriteLines(".C4", {" 2 ", "1              1", "9              1", "Needs case 9"});
         WriteLines(".C8", {" 0 ", "Nothing yet"});
@@ -60,8 +60,7 @@ TEST_F(BatchMergeTest, WritesTheMergedCaseAndItsIndexRecord)
 {
     const auto out = loads::RunBatchMerge(store, session, "L/3/6/Dead plus wind/");
     EXPECT_EQ(out.ExitStatus, 0);
-    // The point load lay beyond its element and is moved to mid-span.
-    EXPECT_EQ(out.Messages, std::vector<std::string>{"Point Load Re-postioned to Mid Span on Element 4"});
+    EXPECT_TRUE(out.Messages.empty());
     EXPECT_EQ(Read(File(".L6")),
               "REFORMAT\r\n"
               "MODEL,frame\r\n"

@@ -326,6 +326,9 @@ TEST_F(MdlNodeRecordsTest, RestTakesCodesZeroOrOneAndReplacesTheNodesEntry)
         {"REST,4,1,1,1,1,1,0.5", "field 7 is a code and holds a fraction: \"0.5\""},
         {"REST,0,1,1,1,1,1,1", "field 1 is outside 1 to 32767: \"0\""},
         {"REST,,1", "field 1 names no node: a restraint is on a node from 1"},
+        {"REST,2,0,0,0,0,0,0", "fields 2 to 7 give no direction: a restraint holds at least one"},
+        {"REST,2,,,,,,", "fields 2 to 7 give no direction: a restraint holds at least one"},
+        {"REST,2", "fields 2 to 7 give no direction: a restraint holds at least one"},
     };
     for (const auto& [line, reason] : refused) {
         SCOPED_TRACE(line);

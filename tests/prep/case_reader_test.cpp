@@ -145,11 +145,9 @@ TEST_F(CaseReaderTest, TemperaturesAndPressuresAccumulate)
     Parse("TEPR,7,10");
     EXPECT_EQ(c.ElemTemp[7], 40.0f);
     EXPECT_EQ(c.ElemTempOpp[7], 55.0f);
-    // A plate takes a temperature and pressure, and no member load, as the
-    // main program's reader has it.
-    EXPECT_EQ(Parse("TEPR,9,25"), prep::ParseOutcome::Stored);
-    EXPECT_EQ(c.ElemTemp[9], 25.0f);
-    for (const char* line : {"UDL,9,0,-1000,0", "ED,9,1,-1,0", "EP,9,1,-1,0"}) {
+    // A plate takes no element temperature (it reads its nodes') and no
+    // member load, as the main program's reader has it.
+    for (const char* line : {"TEPR,9,25", "UDL,9,0,-1000,0", "ED,9,1,-1,0", "EP,9,1,-1,0"}) {
         EXPECT_EQ(Parse(line), prep::ParseOutcome::OutOfRange) << line;
     }
     Parse("TEPR,8,20");
@@ -177,14 +175,27 @@ TEST_F(CaseReaderTest, UniformLoadsKeepFractions)
     Parse("UDL,4,,1.4");
     Parse("UDL,4,,1.4,,2");
     EXPECT_EQ(c.ElemUDL(4, 1), 1.4f + 1.4f);
-    EXPECT_EQ(c.ElemUDLCode[4], 2);
+    // A projected line keeps its code beside the lines as given.
+    Parse("UDL,4,,-0.5,,3");
+    EXPECT_EQ(c.ElemUDL(4, 1), 1.4f + 1.4f);
+    EXPECT_EQ(c.ElemUDL(4, 4), -0.5f);
     EXPECT_EQ(c.DistLoadsPresent, 1);
 
     Parse("PUDL,3,-2,5", 2.0f);
     EXPECT_EQ(c.PropUDL(3, 2), 10.0f);
     EXPECT_EQ(c.PropUDLCode[3], 3);
-    EXPECT_EQ(Parse("PUDL,3,4,5"), prep::ParseOutcome::OutOfRange);
-    EXPECT_EQ(Parse("PUDL,3,,5"), prep::ParseOutcome::OutOfRange);
+    // A direction out of range or not given is refused naming the field.
+    for (const auto& [line, why] : std::vector<std::pair<const char*, const char*>>{
+             {"PUDL,3,4,5", "field 2 is outside -3 to 3"},
+             {"PUDL,3,,5", "field 2 is not given: PUDL needs it"},
+             {"PUDL,3,0,5", "field 2 is 0: PUDL needs a value other than 0"}}) {
+        try {
+            Parse(line);
+            ADD_FAILURE() << line << " was taken";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
+        }
+    }
     EXPECT_EQ(c.PropUDLCode[3], 3);
     Parse("PUDL,3,2,1");
     EXPECT_EQ(c.PropUDLCode[3], 1);

@@ -14,6 +14,8 @@
 // KESTRAV_FIELD_SEEDS ("7,12,400").
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cstdlib>
 #include <optional>
 #include <random>
@@ -293,6 +295,10 @@ TEST_F(FieldReadersRandomTest, EveryReaderRefusesNamingTheFieldOrReadsItsValue)
             line = r.text;
             std::string thrown;
             prep::ParseOutcome outcome = prep::ParseOutcome::Ignored;
+            std::array<float, 6> udlBefore{};
+            for (int k = 0; k < 6; ++k) {
+                udlBefore[std::size_t(k)] = ps.loads.ElemUDL(1, k);
+            }
             try {
                 outcome = prep::ParseLoadRecord(ps, line);
             } catch (const std::runtime_error& e) {
@@ -306,7 +312,12 @@ TEST_F(FieldReadersRandomTest, EveryReaderRefusesNamingTheFieldOrReadsItsValue)
                 // The code of the uniform load on element 1, as the
                 // preparation and the main program store it.
                 const double code = r.values.size() >= 5 ? r.values[4] : 1.0;
-                ASSERT_EQ(ps.loads.ElemUDLCode[1], code);
+                // A line of code 3 adds into the projected columns (3..5)
+                // alone, any other into the first three alone.
+                const int other = code == 3 ? 0 : 3;
+                for (int k = 0; k < 3; ++k) {
+                    ASSERT_EQ(ps.loads.ElemUDL(1, other + k), udlBefore[std::size_t(other + k)]);
+                }
                 std::string mainLine = r.text;
                 loads::LoadContext ctx{loadStore, loadSession, prompter};
                 ASSERT_TRUE(loads::InterpretLoadCommand(ctx, mainLine));

@@ -106,6 +106,7 @@ TEST(PipeMaterialTest, RecordsOfTheCaseFile)
     // Element 2 at a mean of 150.
     s.loads.ElemTemp[2] = 140.0f;
     s.loads.ElemTempOpp[2] = 160.0f;
+    s.loads.ElemTempGiven[2] = 1;
     const prep::PipeValues v2 = file.MaterialAtTemp(s, 2);
     EXPECT_NEAR(v2.Alpha, 1.3e-5f, 1e-11);
     EXPECT_NEAR(v2.Modulus, 1.85e11f, 1e5);

@@ -52,6 +52,7 @@ TEST_F(ThermalPressureTest, HeatedBarHeldAtBothEnds)
 {
     const float dT = 50.0f;
     s.loads.ElemTemp[1] = s.loads.ElemTempOpp[1] = 20.0f + dT;
+    s.loads.ElemTempGiven[1] = 1;
     s.loads.ElemStrain[1] = 1.0e-4f;  // an initial strain of the case stays
     Run();
     const float f = dT * kAlpha * kArea * kE;
@@ -67,6 +68,7 @@ TEST_F(ThermalPressureTest, TemperatureDifferenceBendsTheMember)
     const float d = 15.0f;
     s.loads.ElemTemp[1] = 20.0f + d;
     s.loads.ElemTempOpp[1] = 20.0f - d;
+    s.loads.ElemTempGiven[1] = 1;
     Run();
     const float m = 2 * d * kAlpha * kE * kIz / kDepth;
     EXPECT_EQ(w.EndLoad1[kFx], 0.0f);
@@ -92,6 +94,7 @@ TEST_F(ThermalPressureTest, BendsRunOptionFiveAndPipeParameters)
 {
     s.loads.ElemTemp[1] = 60.0f;
     s.loads.ElemTempOpp[1] = 40.0f;
+    s.loads.ElemTempGiven[1] = 1;
     s.loads.ElemPressIn[1] = 1.0e6f;
 
     // A bend takes the pressure force and the strain, no end loads.
@@ -124,6 +127,7 @@ TEST_F(ThermalPressureTest, BendsRunOptionFiveAndPipeParameters)
 TEST_F(ThermalPressureTest, NoSectionNoTermsAndNoModulusIsAnError)
 {
     s.loads.ElemTemp[1] = s.loads.ElemTempOpp[1] = 70.0f;
+    s.loads.ElemTempGiven[1] = 1;
     s.model.ElemGeom[1] = 0;
     Run();
     EXPECT_EQ(s.loads.ElemStrain[1], 0.0f);

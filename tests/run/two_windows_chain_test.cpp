@@ -187,6 +187,24 @@ TEST_F(TwoWindows, EndMessageSaysWhatWasSolvedAndWhatWasNot)
     }
 }
 
+// A combination naming a case the model does not hold: the run solves the
+// cases that were prepared, and its end names those alone as solved, the
+// other as not solved, with no formula using it, and calls nothing complete.
+TEST_F(TwoWindows, ACombinationNamesOnlyTheCasesItSolved)
+{
+    Chain::WriteText(frame() + ".C2", " 2 \r\n1             1 \r\n5             1 \r\nWith no case 5\r\n");
+    a->prompter.QueueAnswer(common::Answer::Yes);  // "Solve the cases that were prepared?"
+    a->Solve("2", 0);
+    Await({a.get()});
+    ASSERT_FALSE(a->prompter.Messages().empty());
+    const std::string said = a->prompter.Messages().back();
+    EXPECT_NE(said.find("Combination C2: load case 1 solved; load case 5 not solved"), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("1 and 5"), std::string::npos) << said;
+    EXPECT_EQ(said.find("x case 5"), std::string::npos) << said;
+    EXPECT_EQ(a->Outcome().find("Solution complete"), std::string::npos) << a->Outcome();
+}
+
 TEST_F(TwoWindows, CombinationOptionAndTheBoxAgree)
 {
     struct Case {

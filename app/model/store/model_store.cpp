@@ -263,6 +263,7 @@ void ModelStore::AllocLoadTables()
     ElemPressIn.Resize(0, elems);
     ElemTempOpp.Resize(0, elems);
     ElemTemp.Resize(0, elems);
+    ElemTempGiven.Resize(0, elems);
     ElemPressOut.Resize(0, elems);
     ElemStrain.Resize(0, elems);
     ElemForce.Resize(0, elems);
@@ -301,9 +302,9 @@ void ModelStore::AllocLoadTables()
 
 void ModelStore::EraseLoadTables()
 {
-    for (Array1<std::int16_t>* a :
-         {&NodeDispNode, &NodeForceNode, &PickList, &DistLoadElem, &DistLoadCode, &PointLoadElems,
-          &PointLoadCode, &FacePressElem, &FacePressFace, &FacePressDir, &CDispNode, &NodeTempNode}) {
+    for (Array1<std::int16_t>* a : {&NodeDispNode, &NodeForceNode, &PickList, &DistLoadElem, &DistLoadCode,
+                                    &PointLoadElems, &PointLoadCode, &FacePressElem, &FacePressFace,
+                                    &FacePressDir, &CDispNode, &NodeTempNode, &ElemTempGiven}) {
         a->Clear();
     }
     for (Array1<float>* a :
@@ -342,7 +343,7 @@ void ModelStore::VisitLoadCase(Self& s, F&& f)
 {
     for (auto* a : {&s.NodeDispNode, &s.NodeForceNode, &s.PickList, &s.DistLoadElem, &s.DistLoadCode,
                     &s.PointLoadElems, &s.PointLoadCode, &s.FacePressElem, &s.FacePressFace, &s.FacePressDir,
-                    &s.CDispNode, &s.NodeTempNode}) {
+                    &s.CDispNode, &s.NodeTempNode, &s.ElemTempGiven}) {
         f(*a);
     }
     for (auto* a :

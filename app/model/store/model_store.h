@@ -365,6 +365,10 @@ public:
     Array2<float> CDispValue, CFactValue;  // (j 0..1, i)
     // Per element, 0..ElementCount.
     Array1<float> ElemTemp, ElemPressIn, ElemPressOut, ElemTempOpp, ElemStrain, ElemForce;
+    // 1 where a line of the case gives the element a temperature (0 degrees
+    // is one): its TEPR line writes it, and it holds against the ambient. An
+    // element without one stands at the ambient.
+    Array1<std::int16_t> ElemTempGiven;
     // Per node, 0..NodeCount.
     Array1<std::int16_t> NodeTempNode;
     Array1<float> NodeTempValue;
