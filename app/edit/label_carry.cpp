@@ -263,11 +263,12 @@ std::vector<std::string> DesignEntriesOf(const model::ModelStore& st, const std:
 // group 2" texts: what goes from the sets with those items. A set that
 // cannot be read is named.
 std::vector<std::string> GroupMembersOf(const model::ModelStore& st, const std::vector<std::int16_t>& nodes,
-                                        const std::vector<std::int16_t>& elements)
+                                        const std::vector<std::int16_t>& elements,
+                                        const std::vector<std::int16_t>& couples = {})
 {
     const std::vector<std::string> stale = common::FilesWithOldLabels(st.ModelPath);
     std::vector<std::string> named;
-    if (nodes.empty() && elements.empty()) {
+    if (nodes.empty() && elements.empty() && couples.empty()) {
         return named;
     }
     auto holds = [](const std::vector<std::int16_t>& v, long l) {
@@ -296,6 +297,9 @@ std::vector<std::string> GroupMembersOf(const model::ModelStore& st, const std::
                                     std::to_string(value));
                 } else if (kind == loads::kGroupElement && holds(elements, item)) {
                     named.push_back(name + ": element " + std::to_string(item) + " in group " +
+                                    std::to_string(value));
+                } else if (kind == loads::kGroupCouple && holds(couples, item)) {
+                    named.push_back(name + ": couple " + std::to_string(item) + " in group " +
                                     std::to_string(value));
                 } else if (kind == loads::kGroupElementColour && holds(elements, item)) {
                     named.push_back(name + ": colour " + std::to_string(value) + " of element " +
@@ -659,8 +663,18 @@ void CarryPendingLabelEdits(shell::Session& s)
     // A set is rewritten only when it names a label taken away.
     const std::vector<std::string> nodeMembers = GroupMembersOf(st, goneNodes, {});
     const std::vector<std::string> elementMembers = GroupMembersOf(st, {}, goneElements);
+    // A couple's group entries follow it as its load records do: those of a
+    // deleted couple go, those of one a compaction moved go to its label now.
+    std::vector<std::int16_t> goneCouples = carry.deletedCouples;
+    for (std::size_t l = 1; l < carry.couples.size(); ++l) {
+        if (carry.couples[l] == 0) {
+            goneCouples.push_back(std::int16_t(l));
+        }
+    }
+    const std::vector<std::string> coupleMembers = GroupMembersOf(st, {}, {}, goneCouples);
     std::vector<std::string> members = nodeMembers;
     Append(members, elementMembers);
+    Append(members, coupleMembers);
     const auto leftOnOldLabels = [&stale](const std::filesystem::path& set) {
         return OnOldLabels(set, stale);
     };
@@ -680,6 +694,21 @@ void CarryPendingLabelEdits(shell::Session& s)
                 }
             }
             Append(design, DropDesignEntries(st.ModelPath, &joints, nullptr, stale, true, true));
+        }
+        if (!carry.couples.empty() || !goneCouples.empty()) {
+            auto map = DropMap(std::max<int>(st.CoupleCount, int(carry.couples.size()) - 1), goneCouples);
+            for (std::size_t l = 1; l < carry.couples.size(); ++l) {
+                map[int(l)] = carry.couples[l];
+            }
+            for (const std::int16_t g : carry.deletedCouples) {
+                if (map.InRange(g)) {
+                    map[g] = 0;
+                }
+            }
+            if (!coupleMembers.empty() || !carry.couples.empty()) {
+                Append(failed,
+                       loads::RenumberGroupFiles(st, loads::kGroupCouple, map, leftOnOldLabels, nullptr));
+            }
         }
         if (!goneElements.empty()) {
             const auto map = DropMap(st.ElementCount, goneElements);
