@@ -648,12 +648,12 @@ protected:
     }
 
     // The lines of a file that say what it holds, sorted: a design file's
-    // heading carries the time of its save.
+    // heading carries the model's name and the time of its save.
     static std::vector<std::string> Entries(const std::string& text)
     {
         std::vector<std::string> out;
         for (const std::string& l : Lines(text)) {
-            if (!common::Trim(l).empty() && l.find("Date:") == std::string::npos) {
+            if (!common::Trim(l).empty() && l.find(':') == std::string::npos) {
                 out.push_back(l);
             }
         }
