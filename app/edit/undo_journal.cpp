@@ -494,9 +494,15 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
                     }
                 }
                 anchored_ = true;
+                disc_ = FilesOf(filesBefore);
+                discModel_ = st_.ModelPath;
             }
-            disc_ = FilesOf(shell::DependentFileBytes(st_.ModelPath));
-            discModel_ = st_.ModelPath;
+            // A save that did not go through has put back every file it
+            // wrote: the disc holds what the last one left.
+            if (ok) {
+                disc_ = FilesOf(shell::DependentFileBytes(st_.ModelPath));
+                discModel_ = st_.ModelPath;
+            }
         }
         return std::make_pair(ok, failure);
     };
