@@ -293,7 +293,7 @@ TEST_F(LabelEditsWindow, RenumberingAfterASubMeshCarriesTheParentsLoadToThePiece
 // from the beam. "Accept Changes" names what goes before the edit stands (a
 // merge, which acts at once, asks after its walk); the save removes the loads
 // or carries them to the pieces or the member kept, removes the group entry
-// and the beam's design entry (a sub-mesh hands the latter to its pieces)
+// and the beam's design entry (a sub-mesh hands both to its pieces)
 // without touching the other lines, names what it removed, and the column's
 // offset is kept where it stands in global axes rather than naming the freed
 // label.
@@ -304,6 +304,7 @@ struct BeamEdit {
     const char* coupleAxes;  // what "Accept Changes" says couple 1 on the beam's axes takes
     bool designGoes;         // the beam's design entry is removed and named
     std::vector<const char*> designAfter = {};  // lines the design file then holds
+    std::vector<int> groupPieces = {};          // the elements that take the beam's group 3
 };
 
 void PrintTo(const BeamEdit& row, std::ostream* os)
@@ -340,6 +341,8 @@ TEST_P(LabelEditsTable, WhatNamesTheBeam)
     }
     EXPECT_NE(accept.find("Offset of element 3, end 2: axes of element 2"), std::string::npos) << accept;
     EXPECT_NE(accept.find("Couple 1: axes of element 2"), std::string::npos) << accept;
+    EXPECT_EQ(accept.find("portal.G1: element 2 in group 3") != std::string::npos, row.groupPieces.empty())
+        << accept;
     const std::string heading =
         std::string("These offsets and couples take their axes from the ") +
         (edit == "delete"  ? "deleted"
@@ -353,14 +356,24 @@ TEST_P(LabelEditsTable, WhatNamesTheBeam)
     Trigger(shell::kSave);
     EXPECT_EQ(ReadText(modelPath + ".L1"), row.caseAfter);
     const std::string groups = ReadText(modelPath + ".G1");
-    // The beam's entry went with it: no line is left on item 0.
+    // The beam's entry went with it: no line is left on item 0, and the
+    // column's entry stands (in whichever form the set was written).
+    bool columnKept = false;
     for (std::size_t at = groups.find('\n') + 1; at < groups.size(); at = groups.find('\n', at) + 1) {
         const auto line = loads::ParseGroupLine(groups.substr(at, groups.find('\r', at) - at));
         ASSERT_TRUE(line.has_value()) << groups;
         EXPECT_NE((*line)[1], 0) << groups;
+        columnKept = columnKept || *line == std::array<long, 3>{loads::kGroupElement, 3, 4};
     }
-    EXPECT_NE(groups.find("3             4"), std::string::npos) << groups;
-    EXPECT_NE(LastMessage().find("portal.G1: element 2 in group 3"), std::string::npos) << LastMessage();
+    EXPECT_TRUE(columnKept) << groups;
+    EXPECT_EQ(LastMessage().find("portal.G1: element 2 in group 3") != std::string::npos,
+              row.groupPieces.empty())
+        << LastMessage();
+    for (const int piece : row.groupPieces) {
+        EXPECT_NE(groups.find(loads::GroupLine(loads::kGroupElement, piece, 3) + "\r\n"), std::string::npos)
+            << piece << "\n"
+            << groups;
+    }
 
     const std::string design = ReadText(common::ResolveNoCase(modelPath + ".ELN"));
     EXPECT_NE(design.find("\r\n" + member1 + "\r\n"), std::string::npos) << design;
@@ -386,13 +399,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "the global axes",
                  true},
         BeamEdit{"sub-mesh",
-                 {"portal.G1: element 2 in group 3"},
+                 {},
                  "LCASE,1\r\nUDL,4,0,-3000,0,1\r\nUDL,5,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\n"
                  "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
                  "the axes of the first new element of its element",
                  false,
                  {"ME, 4         4.000 1.000    4.000 1.000    2.000",
-                  "ME, 5         4.000 1.000    4.000 1.000    2.000"}},
+                  "ME, 5         4.000 1.000    4.000 1.000    2.000"},
+                 {4, 5}},
         BeamEdit{
             "merge",
             {"portal.G1: element 2 in group 3", "portal.ELN: ME, 2 "},
