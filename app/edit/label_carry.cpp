@@ -235,6 +235,89 @@ std::vector<std::string> CopyMemberEntries(const std::string& modelPath,
     return {};
 }
 
+// The group set files in use, resolved, but those on old labels.
+std::vector<std::filesystem::path> GroupSetsInUse(const model::ModelStore& st,
+                                                  const std::vector<std::string>& stale)
+{
+    std::vector<std::filesystem::path> sets;
+    const auto index =
+        loads::ReadNamedSetIndex(st.ModelPath, loads::kGroupSetIndex, int(st.MaxNamedSets) + 1);
+    for (int set = 1; set <= st.MaxNamedSets && std::size_t(set) < index.size(); ++set) {
+        const std::string path = common::CaseFile(st.ModelPath, ".G", set);
+        if (index[std::size_t(set)].InUse() && common::FileExistsNoCase(path) &&
+            !OnOldLabels(common::ResolveNoCase(path), stale)) {
+            sets.push_back(common::ResolveNoCase(path));
+        }
+    }
+    return sets;
+}
+
+// The element group and colour entries (kinds 1 and 4) of each replaced
+// element go to every piece that has no entry of that kind of its own, in
+// every group set in use but those on old labels, so that the pieces stand
+// in the groups the member stood in; the parent's line goes. Returns each set
+// file, named with the cause, that could not be rewritten.
+std::vector<std::string> CopyGroupEntries(const model::ModelStore& st,
+                                          const std::vector<shell::ElementReplacement>& replaced,
+                                          const std::vector<std::string>& stale)
+{
+    std::vector<std::string> failed;
+    if (replaced.empty()) {
+        return failed;
+    }
+    const auto parentOf = [&replaced](long label) {
+        return std::find_if(replaced.begin(), replaced.end(),
+                            [label](const shell::ElementReplacement& r) { return r.parent == label; });
+    };
+    std::vector<std::filesystem::path> sets;
+    try {
+        sets = GroupSetsInUse(st, stale);
+    } catch (const std::exception& e) {
+        return {e.what()};
+    }
+    for (const std::filesystem::path& resolved : sets) {
+        try {
+            std::vector<std::string> lines;
+            std::vector<std::pair<long, long>> held;  // kind, item of the pieces' own lines
+            {
+                common::TextReader in(resolved);
+                while (const std::optional<std::string> line = in.ReadLine()) {
+                    const auto v = lines.empty() ? std::nullopt : loads::ParseGroupLine(*line);
+                    if (v && parentOf((*v)[1]) == replaced.end()) {
+                        held.emplace_back((*v)[0], (*v)[1]);
+                    }
+                    lines.push_back(*line);
+                }
+            }
+            std::string text;
+            bool changed = false;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const auto v = i == 0 ? std::nullopt : loads::ParseGroupLine(lines[i]);
+                const long kind = v ? (*v)[0] : 0;
+                const auto r = v ? parentOf((*v)[1]) : replaced.end();
+                if ((kind != loads::kGroupElement && kind != loads::kGroupElementColour) ||
+                    r == replaced.end()) {
+                    text += lines[i] + "\r\n";
+                    continue;
+                }
+                changed = true;
+                for (const shell::ElementPiece& p : r->pieces) {
+                    if (std::find(held.begin(), held.end(), std::pair<long, long>(kind, p.label)) ==
+                        held.end()) {
+                        text += loads::GroupLine(int(kind), p.label, int((*v)[2])) + "\r\n";
+                    }
+                }
+            }
+            if (changed) {
+                common::WriteFileAtomic(resolved, std::string_view(text));
+            }
+        } catch (const std::exception& e) {
+            failed.push_back(resolved.filename().string() + ": " + e.what());
+        }
+    }
+    return failed;
+}
+
 // The design entries that go with the deleted nodes and elements (and, from
 // the joint files only, with the replaced elements), named before the edit:
 // labels as the files hold them.
@@ -263,27 +346,21 @@ std::vector<std::string> DesignEntriesOf(const model::ModelStore& st, const std:
 // group 2" texts: what goes from the sets with those items. A set that
 // cannot be read is named.
 std::vector<std::string> GroupMembersOf(const model::ModelStore& st, const std::vector<std::int16_t>& nodes,
-                                        const std::vector<std::int16_t>& elements)
+                                        const std::vector<std::int16_t>& elements,
+                                        const std::vector<std::int16_t>& couples = {})
 {
     const std::vector<std::string> stale = common::FilesWithOldLabels(st.ModelPath);
     std::vector<std::string> named;
-    if (nodes.empty() && elements.empty()) {
+    if (nodes.empty() && elements.empty() && couples.empty()) {
         return named;
     }
     auto holds = [](const std::vector<std::int16_t>& v, long l) {
         return std::find(v.begin(), v.end(), l) != v.end();
     };
     try {
-        const auto index =
-            loads::ReadNamedSetIndex(st.ModelPath, loads::kGroupSetIndex, int(st.MaxNamedSets) + 1);
-        for (int set = 1; set <= st.MaxNamedSets && std::size_t(set) < index.size(); ++set) {
-            const std::string path = common::CaseFile(st.ModelPath, ".G", set);
-            if (!index[std::size_t(set)].InUse() || !common::FileExistsNoCase(path) ||
-                OnOldLabels(common::ResolveNoCase(path), stale)) {
-                continue;
-            }
-            const std::string name = common::ResolveNoCase(path).filename().string();
-            common::TextReader in(common::ResolveNoCase(path));
+        for (const std::filesystem::path& path : GroupSetsInUse(st, stale)) {
+            const std::string name = path.filename().string();
+            common::TextReader in(path);
             in.ReadLine();  // the title
             while (const std::optional<std::string> line = in.ReadLine()) {
                 const auto v = loads::ParseGroupLine(*line);
@@ -296,6 +373,9 @@ std::vector<std::string> GroupMembersOf(const model::ModelStore& st, const std::
                                     std::to_string(value));
                 } else if (kind == loads::kGroupElement && holds(elements, item)) {
                     named.push_back(name + ": element " + std::to_string(item) + " in group " +
+                                    std::to_string(value));
+                } else if (kind == loads::kGroupCouple && holds(couples, item)) {
+                    named.push_back(name + ": couple " + std::to_string(item) + " in group " +
                                     std::to_string(value));
                 } else if (kind == loads::kGroupElementColour && holds(elements, item)) {
                     named.push_back(name + ": colour " + std::to_string(value) + " of element " +
@@ -523,8 +603,8 @@ std::string SubMeshNotice(const shell::Session& s,
     if (!named.empty()) {
         named = WithoutCasesOnOldLabels(s.store, named);
     }
-    std::vector<std::string> entries = GroupMembersOf(s.store, {}, inFiles);
-    Append(entries, DesignEntriesOf(s.store, {}, {}, inFiles));
+    // The pieces take the parent's group entries and its member design entry.
+    std::vector<std::string> entries = DesignEntriesOf(s.store, {}, {}, inFiles);
     const std::string text = JoinedNotices(
         Paragraph("These loads cannot go to the new elements and are removed from their load cases when the "
                   "model is saved:",
@@ -658,9 +738,33 @@ void CarryPendingLabelEdits(shell::Session& s)
     }
     // A set is rewritten only when it names a label taken away.
     const std::vector<std::string> nodeMembers = GroupMembersOf(st, goneNodes, {});
+    // A replaced member's group entries go to its pieces first: only the
+    // entries of items taken away for good are named. A parent whose label
+    // was deleted or merged before it was defined again holds the entries of
+    // the item that went: those go, as its design entries do.
+    std::vector<shell::ElementReplacement> carried;
+    for (const shell::ElementReplacement& r : carry.replaced) {
+        const auto gone = [&r](std::int16_t e) { return e == r.parent; };
+        if (std::none_of(carry.deletedElements.begin(), carry.deletedElements.end(), gone) &&
+            std::none_of(carry.mergedElements.begin(), carry.mergedElements.end(),
+                         [&r](const auto& m) { return m.first == r.parent; })) {
+            carried.push_back(r);
+        }
+    }
+    Append(failed, CopyGroupEntries(st, carried, stale));
     const std::vector<std::string> elementMembers = GroupMembersOf(st, {}, goneElements);
+    // A couple's group entries follow it as its load records do: those of a
+    // deleted couple go, those of one a compaction moved go to its label now.
+    std::vector<std::int16_t> goneCouples = carry.deletedCouples;
+    for (std::size_t l = 1; l < carry.couples.size(); ++l) {
+        if (carry.couples[l] == 0) {
+            goneCouples.push_back(std::int16_t(l));
+        }
+    }
+    const std::vector<std::string> coupleMembers = GroupMembersOf(st, {}, {}, goneCouples);
     std::vector<std::string> members = nodeMembers;
     Append(members, elementMembers);
+    Append(members, coupleMembers);
     const auto leftOnOldLabels = [&stale](const std::filesystem::path& set) {
         return OnOldLabels(set, stale);
     };
@@ -680,6 +784,21 @@ void CarryPendingLabelEdits(shell::Session& s)
                 }
             }
             Append(design, DropDesignEntries(st.ModelPath, &joints, nullptr, stale, true, true));
+        }
+        if (!carry.couples.empty() || !goneCouples.empty()) {
+            auto map = DropMap(std::max<int>(st.CoupleCount, int(carry.couples.size()) - 1), goneCouples);
+            for (std::size_t l = 1; l < carry.couples.size(); ++l) {
+                map[int(l)] = carry.couples[l];
+            }
+            for (const std::int16_t g : carry.deletedCouples) {
+                if (map.InRange(g)) {
+                    map[g] = 0;
+                }
+            }
+            if (!coupleMembers.empty() || !carry.couples.empty()) {
+                Append(failed,
+                       loads::RenumberGroupFiles(st, loads::kGroupCouple, map, leftOnOldLabels, nullptr));
+            }
         }
         if (!goneElements.empty()) {
             const auto map = DropMap(st.ElementCount, goneElements);

@@ -14,6 +14,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/model_names.h"
+#include "common/text.h"
 
 namespace edit {
 
@@ -119,6 +120,146 @@ void UndoJournal::Reset()
     steps_.clear();
     records_.clear();
     memory_.clear();
+    // The model in hand is step 0: its files are those the next save finds,
+    // with what is pending for them.
+    anchored_ = false;
+    baseFiles_.clear();
+    baseEdits_ = edits_ != nullptr ? *edits_ : shell::LabelEdits{};
+    marked_ = false;
+}
+
+namespace {
+
+model::ItemPrint PrintNow(const model::ModelStore& st, const shell::LabelEdits::Deleted& d)
+{
+    return d.node     ? model::NodePrint(st, d.label)
+           : d.couple ? model::CouplePrint(st, d.label)
+                      : model::ElementPrint(st, d.label);
+}
+
+}  // namespace
+
+void UndoJournal::MarkStep()
+{
+    marked_ = edits_ != nullptr && step_ >= 1 && !steps_[std::size_t(step_ - 1)].hidden;
+    if (!marked_) {
+        return;
+    }
+    markDeleted_ = edits_->deleted.size();
+    markReplaced_ = edits_->replaced.size();
+    markCouples_ = edits_->couples;
+    // An edit held already for an item that stands again (taken back by
+    // Undo) is not written anew when the step takes the item away the same
+    // way: the step keeps it too.
+    standingDeleted_.clear();
+    standingReplaced_.clear();
+    for (std::size_t i = 0; i < markDeleted_; ++i) {
+        if (PrintNow(st_, edits_->deleted[i]) == edits_->deleted[i].before) {
+            standingDeleted_.push_back(i);
+        }
+    }
+    for (std::size_t i = 0; i < markReplaced_; ++i) {
+        const shell::LabelEdits::Replaced& r = edits_->replaced[i];
+        if (r.carry.parent != 0 && model::ElementPrint(st_, r.carry.parent) == r.before) {
+            standingReplaced_.push_back(i);
+        }
+    }
+}
+
+void UndoJournal::CloseStep()
+{
+    if (!marked_) {
+        return;
+    }
+    marked_ = false;
+    if (edits_ == nullptr || step_ < 1 || std::size_t(step_) > steps_.size()) {
+        return;
+    }
+    Step& s = steps_[std::size_t(step_ - 1)];
+    if (s.hidden) {
+        return;
+    }
+    shell::LabelEdits made;
+    const std::vector<shell::LabelEdits::Deleted>& deleted = edits_->deleted;
+    const std::vector<shell::LabelEdits::Replaced>& replaced = edits_->replaced;
+    for (const std::size_t i : standingDeleted_) {
+        if (i < deleted.size() && PrintNow(st_, deleted[i]) != deleted[i].before) {
+            made.deleted.push_back(deleted[i]);
+        }
+    }
+    for (const std::size_t i : standingReplaced_) {
+        if (i < replaced.size() && model::ElementPrint(st_, replaced[i].carry.parent) != replaced[i].before) {
+            made.replaced.push_back(replaced[i]);
+        }
+    }
+    if (deleted.size() > markDeleted_) {
+        made.deleted.insert(made.deleted.end(), deleted.begin() + std::ptrdiff_t(markDeleted_),
+                            deleted.end());
+    }
+    if (replaced.size() > markReplaced_) {
+        made.replaced.insert(made.replaced.end(), replaced.begin() + std::ptrdiff_t(markReplaced_),
+                             replaced.end());
+    }
+    if (edits_->couples != markCouples_) {
+        made.couples = edits_->couples;
+    }
+    if (made.Empty()) {
+        return;
+    }
+    if (!s.made) {
+        s.made = std::move(made);
+    } else {
+        s.made->Join(made);
+    }
+}
+
+UndoJournal::FileSet UndoJournal::FilesOf(const std::map<std::string, std::string>& byPath)
+{
+    FileSet out;
+    for (const auto& [path, bytes] : byPath) {
+        const std::string ext = std::filesystem::path(path).extension().string();
+        out[common::UCase(ext)] = FileCopy{ext, bytes};
+    }
+    return out;
+}
+
+void UndoJournal::SettleFiles()
+{
+    if (!anchored_ || edits_ == nullptr || restores_ == nullptr) {
+        return;
+    }
+    // The nearest save at or below the present place (a hidden step at the
+    // present place saw the model in hand).
+    int anchor = -1;
+    for (int i = std::min<int>(step_, int(steps_.size()) - 1); i >= 0; --i) {
+        if (steps_[std::size_t(i)].hidden && steps_[std::size_t(i)].files) {
+            anchor = i;
+            break;
+        }
+    }
+    const FileSet& wanted = anchor >= 0 ? *steps_[std::size_t(anchor)].files : baseFiles_;
+    shell::LabelEdits edits = anchor >= 0 ? steps_[std::size_t(anchor)].pending : baseEdits_;
+    for (int i = anchor + 1; i < step_; ++i) {
+        if (const Step& s = steps_[std::size_t(i)]; !s.hidden && s.made) {
+            edits.Join(*s.made);
+        }
+    }
+    *edits_ = std::move(edits);
+    restores_->clear();
+    const auto place = [this](const FileCopy& f) { return discModel_ + f.ext; };
+    for (const auto& [ext, f] : wanted) {
+        const auto d = disc_.find(ext);
+        if (d == disc_.end()) {
+            (*restores_)[place(f)] = shell::FileRestore{f.bytes, std::nullopt};
+        } else if (d->second.bytes != f.bytes) {
+            (*restores_)[place(d->second)] = shell::FileRestore{f.bytes, d->second.bytes};
+        }
+    }
+    for (const auto& [ext, d] : disc_) {
+        if (wanted.count(ext) == 0) {
+            (*restores_)[place(d)] = shell::FileRestore{std::nullopt, d.bytes};
+        }
+    }
 }
 
 UndoJournal::Counts UndoJournal::Now() const
@@ -157,6 +298,7 @@ void UndoJournal::OpenStep()
     if (!open_) {
         return;
     }
+    CloseStep();
     DropRedo();
     ForgetPipeFile();
     Step s;
@@ -164,6 +306,7 @@ void UndoJournal::OpenStep()
     s.before = Now();
     steps_.push_back(s);
     step_ = int(steps_.size());
+    MarkStep();
 }
 
 void UndoJournal::AttachExchange(std::function<void()> exchange)
@@ -247,27 +390,6 @@ void UndoJournal::TakeBack(std::size_t i)
     for (auto x = s.exchanges.rbegin(); x != s.exchanges.rend(); ++x) {
         (*x)();
     }
-    // A save taken back: the next save gives its files back, and carries
-    // again the edits it had carried, with those made since.
-    if (restores_ != nullptr) {
-        for (const Step::File& f : s.files) {
-            const auto it = restores_->find(f.path);
-            if (it == restores_->end()) {
-                (*restores_)[f.path] = shell::FileRestore{f.before, f.after};
-            } else {
-                it->second.wanted = f.before;
-            }
-        }
-    }
-    if (edits_ != nullptr && s.carried) {
-        shell::LabelEdits back = *s.carried;
-        back.deleted.insert(back.deleted.end(), edits_->deleted.begin(), edits_->deleted.end());
-        back.replaced.insert(back.replaced.end(), edits_->replaced.begin(), edits_->replaced.end());
-        if (!edits_->couples.empty()) {
-            back.couples = edits_->couples;
-        }
-        *edits_ = std::move(back);
-    }
     --step_;
     if (s.transient) {
         steps_.erase(steps_.begin() + std::ptrdiff_t(i));
@@ -284,18 +406,6 @@ void UndoJournal::Replay(std::size_t i)
     for (const auto& x : s.exchanges) {
         x();
     }
-    // A save replayed: its files stand on the disc as it left them.
-    if (restores_ != nullptr) {
-        for (const Step::File& f : s.files) {
-            const auto it = restores_->find(f.path);
-            if (it != restores_->end()) {
-                it->second.wanted = f.after;
-                if (it->second.wanted == it->second.left) {
-                    restores_->erase(it);
-                }
-            }
-        }
-    }
     ++step_;
 }
 
@@ -304,12 +414,14 @@ bool UndoJournal::UndoStep()
     if (!CanUndo()) {
         return false;
     }
+    CloseStep();
     ForgetPipeFile();
     // The saves made since the step, then the step.
     while (steps_[std::size_t(step_ - 1)].hidden) {
         TakeBack(std::size_t(step_ - 1));
     }
     TakeBack(std::size_t(step_ - 1));
+    SettleFiles();
     st_.ModelModified = 1;
     return true;
 }
@@ -328,6 +440,7 @@ bool UndoJournal::RedoStep()
     if (!CanRedo()) {
         return false;
     }
+    CloseStep();
     ForgetPipeFile();
     // A save made after the last Undo is taken back: the steps above were
     // recorded on the model before it.
@@ -338,15 +451,71 @@ bool UndoJournal::RedoStep()
         Replay(std::size_t(step_));
     }
     Replay(std::size_t(step_));
+    SettleFiles();
     st_.ModelModified = 1;
     return true;
 }
 
 void UndoJournal::JournalSave(const std::function<void()>& save)
 {
+    CloseStep();
     const bool anyStep = std::any_of(steps_.begin(), steps_.end(), [](const Step& s) { return !s.hidden; });
+    const bool files = open_ && restores_ != nullptr && edits_ != nullptr && !st_.ModelPath.empty();
+    std::map<std::string, std::string> filesBefore;
+    if (files && !anchored_) {
+        filesBefore = shell::DependentFileBytes(st_.ModelPath);
+    }
+    // The save clears the flag when it goes through; a save that fails
+    // leaves it as it was.
+    const std::int16_t modified = st_.ModelModified;
+    st_.ModelModified = 1;
+    const auto ran = [&](const std::function<void()>& body) {
+        std::exception_ptr failure;
+        try {
+            body();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const bool ok = st_.ModelModified == 0;
+        if (!ok) {
+            st_.ModelModified = modified;
+        }
+        if (files) {
+            // Before the first save since the journal was emptied the files
+            // are those of step 0, with what was pending for them.
+            if (!anchored_) {
+                baseFiles_ = FilesOf(filesBefore);
+                for (const auto& [path, r] : *restores_) {
+                    const std::string ext = std::filesystem::path(path).extension().string();
+                    if (r.wanted) {
+                        baseFiles_[common::UCase(ext)] = FileCopy{ext, *r.wanted};
+                    } else {
+                        baseFiles_.erase(common::UCase(ext));
+                    }
+                }
+                anchored_ = true;
+                disc_ = FilesOf(filesBefore);
+                discModel_ = st_.ModelPath;
+            }
+            // A save that did not go through has put back every file it
+            // wrote: the disc holds what the last one left.
+            if (ok) {
+                disc_ = FilesOf(shell::DependentFileBytes(st_.ModelPath));
+                discModel_ = st_.ModelPath;
+            }
+        }
+        return std::make_pair(ok, failure);
+    };
     if (!open_ || !anyStep) {
-        save();
+        const auto [ok, failure] = ran(save);
+        if (ok && files) {
+            // Nothing to undo: the files it left are step 0's.
+            baseFiles_ = disc_;
+            baseEdits_ = *edits_;
+        }
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
         return;
     }
     if (!CanRedo()) {
@@ -373,42 +542,11 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
     step.before = Now();
     step.hidden = true;
     step.transient = step_ < int(steps_.size());
-    std::map<std::string, std::string> filesBefore;
-    if (restores_ != nullptr && !st_.ModelPath.empty()) {
-        filesBefore = shell::DependentFileBytes(st_.ModelPath);
-    }
-    const shell::LabelEdits editsBefore = edits_ != nullptr ? *edits_ : shell::LabelEdits{};
-    std::exception_ptr failure;
-    try {
-        save();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (restores_ != nullptr && !st_.ModelPath.empty()) {
-        std::map<std::string, std::string> filesAfter = shell::DependentFileBytes(st_.ModelPath);
-        const auto bytes = [](const std::map<std::string, std::string>& m,
-                              const std::string& path) -> std::optional<std::string> {
-            const auto it = m.find(path);
-            return it == m.end() ? std::nullopt : std::optional<std::string>(it->second);
-        };
-        std::vector<std::string> paths;
-        for (const auto& f : filesBefore) {
-            paths.push_back(f.first);
-        }
-        for (const auto& f : filesAfter) {
-            if (filesBefore.count(f.first) == 0) {
-                paths.push_back(f.first);
-            }
-        }
-        for (const std::string& path : paths) {
-            Step::File f{path, bytes(filesBefore, path), bytes(filesAfter, path)};
-            if (f.before != f.after) {
-                step.files.push_back(std::move(f));
-            }
-        }
-    }
-    if (edits_ != nullptr && !editsBefore.Empty() && edits_->Empty()) {
-        step.carried = editsBefore;
+    const auto [ok, failure] = ran(save);
+    if (ok && files) {
+        // The files belong to the model at this place of the journal.
+        step.files = disc_;
+        step.pending = *edits_;
     }
     ForgetPipeFile();
     step.first = records_.size();
@@ -423,7 +561,7 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
     const bool countsChanged =
         step.after.nodes != step.before.nodes || step.after.elements != step.before.elements ||
         step.after.couples != step.before.couples || step.after.rests != step.before.rests;
-    if (step.count > 0 || countsChanged || !step.files.empty() || step.carried) {
+    if (step.count > 0 || countsChanged || step.files) {
         steps_.insert(steps_.begin() + step_, step);
         ++step_;
     }

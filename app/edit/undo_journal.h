@@ -48,6 +48,21 @@
 // the next Undo or Re-do once taken back, since those steps were recorded on
 // the model before it.
 //
+// The files that name labels (load cases, group sets, design data, the list
+// of files on old labels) follow the model by construction. A save that went
+// through keeps in its hidden step the bytes of every such file as it left
+// them: they belong to the model at that place in the journal. The first
+// save since the journal was emptied keeps the files as they stood before it
+// (with what was pending for them), which belong to the model at step 0. A
+// user's step keeps the label edits it made (deletions, merges, sub-meshes).
+// After every Undo and Re-do across a save, the files due at the next save
+// are those of the nearest save at or below the present place, with the
+// edits of the user's steps made since it carried on top: the pending file
+// restores name each file whose bytes differ from those the last save left
+// (ApplyFileRestores names a file the user changed since), and the pending
+// label edits are those steps' edits. Nothing is replayed from the carries
+// of the saves taken back or replayed.
+//
 // Storage: the records live in the file model path + ".XLog", one slot of
 // kSlotBytes per record, slot n holding the n-th record of the journal from
 // its reset (little-endian: the kind byte 1 node, 2 element, 3 couple, the
@@ -60,6 +75,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,15 +126,13 @@ public:
 
     // Runs `save` (the preparation and writing of a save) and records what it
     // changed in the items as a hidden step. Without a step to undo or redo
-    // (or with the journal closed) it only runs `save`. An exception of
+    // (or with the journal closed) it records no step. An exception of
     // `save` passes on once its changes are recorded.
     //
-    // With AttachLabelState, the step also holds the label edits the save
-    // carried and what it changed in the files that name labels (load
-    // cases, group sets, design data): taking the step back gives the edits
-    // back to `edits` and the files' earlier bytes to `restores`, for the
-    // next save to write, so that an Undo across a save gives back what the
-    // save took; replaying it takes them away again.
+    // With AttachLabelState, a save that went through (it clears
+    // ModelModified) also keeps the files it left, and every Undo and Re-do
+    // then sets the pending restores and label edits to what the next save
+    // must write for the model in hand (see above).
     void JournalSave(const std::function<void()>& save);
     void AttachLabelState(shell::LabelEdits* edits, shell::FileRestores* restores)
     {
@@ -158,24 +172,38 @@ private:
         std::uint8_t kind = 0;
         std::int16_t label = 0;
     };
+    // The files of the model set that name labels, by their extension in
+    // upper case: the extension as spelled and the bytes.
+    struct FileCopy {
+        std::string ext, bytes;
+    };
+    using FileSet = std::map<std::string, FileCopy>;
     struct Step {
         std::size_t first = 0;  // index of its first record
         std::size_t count = 0;
         Counts before, after;
         bool hidden = false;     // a save's changes, taken back and replayed with the steps around it
         bool transient = false;  // a hidden step made while steps were left to redo
-        // A save's: the files it changed, before and after (none: no file),
-        // and the label edits it carried.
-        struct File {
-            std::string path;
-            std::optional<std::string> before, after;
-        };
-        std::vector<File> files;
-        std::optional<shell::LabelEdits> carried;
+        // A user's step: the label edits it made (deletions, merges,
+        // sub-meshes), as the save carries them.
+        std::optional<shell::LabelEdits> made;
+        // A save that went through: the files that name labels as it left
+        // them, and the edits it left pending.
+        std::optional<FileSet> files;
+        shell::LabelEdits pending;
         std::vector<std::function<void()>> exchanges;  // AttachExchange's, in order
     };
 
     Counts Now() const;
+    // The user's step open at the top: the label edits made since it was
+    // opened are kept in it.
+    void CloseStep();
+    void MarkStep();
+    // Sets the pending restores and label edits to those of the model in
+    // hand (after an Undo or Re-do), once a save has given the journal the
+    // files of a place.
+    void SettleFiles();
+    static FileSet FilesOf(const std::map<std::string, std::string>& byPath);
     void SetCounts(const Counts& c);
     void DropRedo();
     void Add(std::uint8_t kind, std::int16_t label);
@@ -199,6 +227,19 @@ private:
     common::Array1<std::int16_t>& elemOrigin_;
     shell::LabelEdits* edits_ = nullptr;
     shell::FileRestores* restores_ = nullptr;
+    // The files of the model at step 0 and the edits pending for them, once
+    // a save since the journal was emptied has shown them.
+    bool anchored_ = false;
+    FileSet baseFiles_;
+    shell::LabelEdits baseEdits_;
+    // The files as the last save left them, and the model path it saved.
+    FileSet disc_;
+    std::string discModel_;
+    // Where the open user's step began in the pending edits.
+    bool marked_ = false;
+    std::size_t markDeleted_ = 0, markReplaced_ = 0;
+    std::vector<std::int16_t> markCouples_;
+    std::vector<std::size_t> standingDeleted_, standingReplaced_;
     bool open_ = false;
     int step_ = 0;
     std::vector<Step> steps_;  // step s at s - 1

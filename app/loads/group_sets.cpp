@@ -470,8 +470,8 @@ std::vector<std::string> RenumberGroupFiles(
     const std::function<bool(const std::filesystem::path&)>& alreadyCurrent,
     std::vector<std::string>* leftAlone)
 {
-    if (kind != 1 && kind != 2) {
-        throw std::invalid_argument("Group renumbering kind " + std::to_string(kind) + " is not 1 or 2");
+    if (kind != kGroupElement && kind != kGroupNode && kind != kGroupCouple) {
+        throw std::invalid_argument("Group renumbering kind " + std::to_string(kind) + " is not 1, 2 or 3");
     }
     const std::string copy = common::ModelFile(s.ModelPath, kRenumberCopy);
     return ForEachSavedSet(s, [&](int set) {

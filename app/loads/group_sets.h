@@ -102,7 +102,8 @@ std::vector<std::string> FindItemGroupSet(const model::ModelStore& store, int it
 
 // Rewrites every group set 1..MaxNamedSets flagged in use in <model>.NSG.
 // kind 2 maps the node of each kind 2 line; kind 1 maps the element of each
-// kind 1 (group) and kind 4 (colour) line, so an element keeps its colour.
+// kind 1 (group) and kind 4 (colour) line, so an element keeps its colour;
+// kind 3 maps the couple of each kind 3 line.
 // Items outside the map stay; the line of an item the map deletes (maps to
 // 0) is dropped. Every line
 // is rewritten in the print-zone form; the title line stays. The set is

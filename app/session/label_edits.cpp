@@ -54,6 +54,30 @@ void LabelEdits::Renumbered(bool nodes, const std::vector<std::int16_t>& step)
     replaced = keptReplaced;
 }
 
+void LabelEdits::Join(const LabelEdits& later)
+{
+    for (const Deleted& d : later.deleted) {
+        const bool held = std::any_of(deleted.begin(), deleted.end(), [&d](const Deleted& h) {
+            return h.node == d.node && h.couple == d.couple && h.label == d.label && h.into == d.into &&
+                   h.before == d.before;
+        });
+        if (!held) {
+            deleted.push_back(d);
+        }
+    }
+    for (const Replaced& r : later.replaced) {
+        const bool held = std::any_of(replaced.begin(), replaced.end(), [&r](const Replaced& h) {
+            return h.carry.parent == r.carry.parent && h.before == r.before;
+        });
+        if (!held) {
+            replaced.push_back(r);
+        }
+    }
+    if (!later.couples.empty()) {
+        couples = later.couples;
+    }
+}
+
 void LabelEdits::CouplesCompacted(const std::vector<std::int16_t>& step)
 {
     // A deleted couple the compaction took out is dropped by the map; one

@@ -78,6 +78,11 @@ struct LabelEdits {
     // load cases name l (0 when it was removed); empty when none was made.
     std::vector<std::int16_t> couples;
 
+    // Adds the edits of `later`, made after these: an edit held already (the
+    // same item taken away the same way) is not added twice; a couple map of
+    // `later` is the one composed since, and replaces this one's.
+    void Join(const LabelEdits& later);
+
     bool Empty() const { return deleted.empty() && replaced.empty() && couples.empty(); }
     void Clear()
     {

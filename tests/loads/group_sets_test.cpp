@@ -407,7 +407,11 @@ TEST_F(GroupSets, ElementRenumberingMapsGroupAndColourLinesOnly)
     EXPECT_EQ(Read(File(".G2")), "Broken\r\n 1  3  2 \r\nnot a line\r\n");
     EXPECT_EQ(Read(File(".G0")), "Zero\r\n 1  3  2 \r\n");
     EXPECT_FALSE(fs::exists(File(".~TREN")));
-    EXPECT_THROW(loads::RenumberGroupFiles(store, 3, map), std::invalid_argument);
+    // Couple lines follow a couple map alone.
+    loads::RenumberGroupFiles(store, 3, map);
+    EXPECT_EQ(Read(File(".G1")),
+              "Title, kept\r\n" + zones(1, 2, 2) + zones(4, 2, 7) + zones(2, 3, 5) + zones(3, 2, 1));
+    EXPECT_THROW(loads::RenumberGroupFiles(store, 5, map), std::invalid_argument);
 }
 
 }  // namespace

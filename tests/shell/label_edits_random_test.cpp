@@ -23,6 +23,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -312,7 +313,11 @@ protected:
         first = std::int16_t(from), last = std::int16_t(to);
         mdiStore.input.SelectMode = shell::kSelectLabel;
     }
-    void Typed(const std::string& line) { shell::InterpretTypedLines(s(), line, false); }
+    void Typed(const std::string& line)
+    {
+        ++epoch;
+        shell::InterpretTypedLines(s(), line, false);
+    }
     std::vector<int> StandingPlates() const
     {
         std::vector<int> v;
@@ -448,6 +453,7 @@ protected:
                 return line;
             }
             case 12: {
+                ++epoch;
                 Range(1, std::max<int>(mdiStore.ElementCount, 1));
                 Trigger(Indexed("mnuElems", 9));
                 QApplication::processEvents();
@@ -476,6 +482,7 @@ protected:
     // own items stand as they stood.
     std::string PasteDeletingItsOwn()
     {
+        ++epoch;
         std::vector<model::ItemPrint> before;
         const int elements = mdiStore.ElementCount, couples = mdiStore.CoupleCount;
         for (int e = 1; e <= elements; ++e) {
@@ -633,8 +640,66 @@ protected:
                 wrong = "MDL: " + why;
             }
         }
+        if (wrong.empty()) {
+            wrong = NotAsSavedBefore(mdl);
+        }
         told.clear();
         return wrong;
+    }
+
+    // The lines of a file that say what it holds, sorted: a design file's
+    // heading carries the model's name and the time of its save.
+    static std::vector<std::string> Entries(const std::string& text)
+    {
+        std::vector<std::string> out;
+        for (const std::string& l : Lines(text)) {
+            if (!common::Trim(l).empty() && l.find(':') == std::string::npos) {
+                out.push_back(l);
+            }
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    // A model saved before (the same items, reached again by Undo and Re-do
+    // with no step outside the Undo history between) is saved with the same
+    // load case, group set and design data as then.
+    std::string NotAsSavedBefore(const std::string& mdl)
+    {
+        std::string key = std::to_string(epoch) + "\n";
+        for (const std::string& l : Lines(mdl)) {
+            for (const char* kind : {"N,", "E,", "SC,", "EOF,", "S,", "REST,"}) {
+                if (l.rfind(kind, 0) == 0) {
+                    key += l + "\n";
+                }
+            }
+        }
+        std::array<std::vector<std::string>, 3> files = {
+            Entries(ReadText(modelPath + ".L1")), Entries(ReadText(modelPath + ".G1")),
+            Entries(ReadText(common::ResolveNoCase(modelPath + ".ELN")))};
+        const auto [it, first] = savedFor.emplace(key, files);
+        if (first) {
+            return {};
+        }
+        const char* names[3] = {"L1", "G1", "ELN"};
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (it->second[k] != files[k]) {
+                std::string diff;
+                for (const std::string& l : it->second[k]) {
+                    if (std::find(files[k].begin(), files[k].end(), l) == files[k].end()) {
+                        diff += " lost: " + l;
+                    }
+                }
+                for (const std::string& l : files[k]) {
+                    if (std::find(it->second[k].begin(), it->second[k].end(), l) == it->second[k].end()) {
+                        diff += " gained: " + l;
+                    }
+                }
+                return std::string(names[k]) +
+                       ": the model saved before with the same items had other entries:" + diff;
+            }
+        }
+        return {};
     }
 
     // Runs `steps` random steps from `seed`; the first fault found is
@@ -666,9 +731,13 @@ protected:
     std::vector<std::string> told;
     std::string lastCase;
     bool saved = false;
-    std::string stepFault;  // what a step itself broke
+    std::string stepFault;      // what a step itself broke
     bool plateTouched = false;  // a finite element was deleted: its pressure may have gone
-    int copies = 0;         // the saves under another name so far
+    int copies = 0;             // the saves under another name so far
+    // Steps outside the Undo history (definition lines, pastes,
+    // renumberings) so far, and what each model saved was saved with.
+    int epoch = 0;
+    std::map<std::string, std::array<std::vector<std::string>, 3>> savedFor;
 };
 
 std::vector<unsigned> Seeds()

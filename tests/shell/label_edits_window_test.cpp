@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <tuple>
 
 #include "app/loads/group_sets.h"
@@ -131,6 +132,17 @@ protected:
         "Member design data\r\nME, 1         3.000 1.000    3.000 1.000    3.000\r\n"
         "ME, 2         4.000 1.000    4.000 1.000    2.000\r\nME, 3         3.000 0.700    3.000 1.000    "
         "3.000\r\n";
+    // The design file as its items stand: a save that writes it whole puts
+    // the time of the save in its heading, which two saves need not share.
+    static std::string DesignItems(const std::string& modelPath)
+    {
+        std::string text = ReadText(common::ResolveNoCase(modelPath + ".ELN"));
+        const std::size_t date = text.find("Date:");
+        if (date != std::string::npos) {
+            text.erase(date, text.find('\n', date) - date);
+        }
+        return text;
+    }
     // The last message shown, or "" when none was.
     std::string LastMessage() const { return prompter.Messages().empty() ? "" : prompter.Messages().back(); }
     std::string LastAsk(const std::string& starting) const
@@ -281,7 +293,7 @@ TEST_F(LabelEditsWindow, RenumberingAfterASubMeshCarriesTheParentsLoadToThePiece
 // from the beam. "Accept Changes" names what goes before the edit stands (a
 // merge, which acts at once, asks after its walk); the save removes the loads
 // or carries them to the pieces or the member kept, removes the group entry
-// and the beam's design entry (a sub-mesh hands the latter to its pieces)
+// and the beam's design entry (a sub-mesh hands both to its pieces)
 // without touching the other lines, names what it removed, and the column's
 // offset is kept where it stands in global axes rather than naming the freed
 // label.
@@ -290,8 +302,9 @@ struct BeamEdit {
     std::vector<const char*> acceptNames;  // each found in "Accept Changes"
     const char* caseAfter;
     const char* coupleAxes;  // what "Accept Changes" says couple 1 on the beam's axes takes
-    bool designGoes;                            // the beam's design entry is removed and named
+    bool designGoes;         // the beam's design entry is removed and named
     std::vector<const char*> designAfter = {};  // lines the design file then holds
+    std::vector<int> groupPieces = {};          // the elements that take the beam's group 3
 };
 
 void PrintTo(const BeamEdit& row, std::ostream* os)
@@ -328,6 +341,8 @@ TEST_P(LabelEditsTable, WhatNamesTheBeam)
     }
     EXPECT_NE(accept.find("Offset of element 3, end 2: axes of element 2"), std::string::npos) << accept;
     EXPECT_NE(accept.find("Couple 1: axes of element 2"), std::string::npos) << accept;
+    EXPECT_EQ(accept.find("portal.G1: element 2 in group 3") != std::string::npos, row.groupPieces.empty())
+        << accept;
     const std::string heading =
         std::string("These offsets and couples take their axes from the ") +
         (edit == "delete"  ? "deleted"
@@ -341,14 +356,24 @@ TEST_P(LabelEditsTable, WhatNamesTheBeam)
     Trigger(shell::kSave);
     EXPECT_EQ(ReadText(modelPath + ".L1"), row.caseAfter);
     const std::string groups = ReadText(modelPath + ".G1");
-    // The beam's entry went with it: no line is left on item 0.
+    // The beam's entry went with it: no line is left on item 0, and the
+    // column's entry stands (in whichever form the set was written).
+    bool columnKept = false;
     for (std::size_t at = groups.find('\n') + 1; at < groups.size(); at = groups.find('\n', at) + 1) {
         const auto line = loads::ParseGroupLine(groups.substr(at, groups.find('\r', at) - at));
         ASSERT_TRUE(line.has_value()) << groups;
         EXPECT_NE((*line)[1], 0) << groups;
+        columnKept = columnKept || *line == std::array<long, 3>{loads::kGroupElement, 3, 4};
     }
-    EXPECT_NE(groups.find("3             4"), std::string::npos) << groups;
-    EXPECT_NE(LastMessage().find("portal.G1: element 2 in group 3"), std::string::npos) << LastMessage();
+    EXPECT_TRUE(columnKept) << groups;
+    EXPECT_EQ(LastMessage().find("portal.G1: element 2 in group 3") != std::string::npos,
+              row.groupPieces.empty())
+        << LastMessage();
+    for (const int piece : row.groupPieces) {
+        EXPECT_NE(groups.find(loads::GroupLine(loads::kGroupElement, piece, 3) + "\r\n"), std::string::npos)
+            << piece << "\n"
+            << groups;
+    }
 
     const std::string design = ReadText(common::ResolveNoCase(modelPath + ".ELN"));
     EXPECT_NE(design.find("\r\n" + member1 + "\r\n"), std::string::npos) << design;
@@ -374,13 +399,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "the global axes",
                  true},
         BeamEdit{"sub-mesh",
-                 {"portal.G1: element 2 in group 3"},
+                 {},
                  "LCASE,1\r\nUDL,4,0,-3000,0,1\r\nUDL,5,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\n"
                  "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n",
                  "the axes of the first new element of its element",
                  false,
                  {"ME, 4         4.000 1.000    4.000 1.000    2.000",
-                  "ME, 5         4.000 1.000    4.000 1.000    2.000"}},
+                  "ME, 5         4.000 1.000    4.000 1.000    2.000"},
+                 {4, 5}},
         BeamEdit{
             "merge",
             {"portal.G1: element 2 in group 3", "portal.ELN: ME, 2 "},
@@ -486,20 +512,7 @@ void PrintTo(const UndoRow& row, std::ostream* os)
     *os << row.edit << (row.redo ? " redo" : "");
 }
 
-class UndoAcrossSave : public LabelEditsWindow, public ::testing::WithParamInterface<UndoRow> {
-protected:
-    // The design file as its items stand: a save that writes it whole puts
-    // the time of the save in its heading, which two saves need not share.
-    static std::string DesignItems(const std::string& modelPath)
-    {
-        std::string text = ReadText(common::ResolveNoCase(modelPath + ".ELN"));
-        const std::size_t date = text.find("Date:");
-        if (date != std::string::npos) {
-            text.erase(date, text.find('\n', date) - date);
-        }
-        return text;
-    }
-};
+class UndoAcrossSave : public LabelEditsWindow, public ::testing::WithParamInterface<UndoRow> {};
 
 TEST_P(UndoAcrossSave, GivesBackWhatTheSaveTook)
 {
@@ -575,6 +588,88 @@ TEST_F(UndoAcrossSave, AfterASaveAsGivesBackToTheSetBeingSaved)
     EXPECT_EQ(ReadText(modelPath + ".L1"), caseSaved);
     EXPECT_EQ(ReadText(modelPath + ".G1"), groupsSaved);
 }
+
+// Sequences of edits, saves, saves under another name, Undos and Re-dos:
+// after the last save the load case, the group set and the design file are
+// those saved for the same model before (`files`: 0 the files as they stood
+// before the first edit, k those the k-th save left), whatever was saved in
+// between. Each step: "del<e>" deletes element e, "sub<e>" sub-meshes it into
+// three pieces (which take the labels the deletions freed), "save", "saveas",
+// "undo", "redo".
+struct SaveSequenceRow {
+    const char* steps;
+    int files;
+};
+
+void PrintTo(const SaveSequenceRow& row, std::ostream* os)
+{
+    *os << row.steps;
+}
+
+class UndoAcrossSaves : public LabelEditsWindow, public ::testing::WithParamInterface<SaveSequenceRow> {};
+
+TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
+{
+    const SaveSequenceRow& row = GetParam();
+    WriteGroupAndDesign();
+    struct Files {
+        std::string lcase, groups, design;
+    };
+    std::vector<Files> saved = {{kCase, kGroups(), kDesign}};
+    std::stringstream steps(row.steps);
+    std::string step;
+    int copies = 0;
+    while (steps >> step) {
+        SCOPED_TRACE(step);
+        if (step.rfind("del", 0) == 0) {
+            const std::int16_t e = std::int16_t(std::stoi(step.substr(3)));
+            DeleteElements(e, e);
+            ASSERT_EQ(mdiStore.ElemNode1[e], mdiStore.ElemNode2[e]) << "not deleted";
+        } else if (step.rfind("sub", 0) == 0) {
+            SubMeshMember(std::int16_t(std::stoi(step.substr(3))), "3");
+        } else if (step == "undo") {
+            ASSERT_TRUE(s().RunOperation("UndoStep", "Undo"));
+        } else if (step == "redo") {
+            ASSERT_TRUE(s().RunOperation("RedoStep", "Redo"));
+        } else {
+            if (step == "saveas") {
+                const std::string copy =
+                    (fs::path(modelPath).parent_path() / ("copy" + std::to_string(++copies))).string();
+                mdi->SetFileDialogHook(
+                    [copy](bool, const std::string&, const std::string&, const std::string&) {
+                        return std::optional<std::string>(copy + ".XYZ");
+                    });
+                Trigger(shell::kSaveAs);
+                ASSERT_EQ(mdiStore.ModelPath, copy);
+                modelPath = copy;
+            } else {
+                Trigger(shell::kSave);
+            }
+            saved.push_back(
+                {ReadText(modelPath + ".L1"), ReadText(modelPath + ".G1"), DesignItems(modelPath)});
+        }
+    }
+    ASSERT_LT(std::size_t(row.files), saved.size());
+    const Files& want = saved[std::size_t(row.files)];
+    EXPECT_EQ(saved.back().lcase, want.lcase);
+    EXPECT_EQ(saved.back().groups, want.groups);
+    EXPECT_EQ(saved.back().design, want.design);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, UndoAcrossSaves,
+                         ::testing::Values(
+                             // A Re-do after a save that followed Undos across two saves.
+                             SaveSequenceRow{"del3 save del2 save undo undo save redo save", 1},
+                             SaveSequenceRow{"del3 save del2 save undo undo saveas redo save", 1},
+                             SaveSequenceRow{"del3 save del2 save undo undo save redo redo save", 2},
+                             SaveSequenceRow{"del3 save del2 save undo save undo save redo save redo saveas",
+                                             2},
+                             SaveSequenceRow{"del3 save undo save redo save undo save", 0},
+                             SaveSequenceRow{"sub2 save undo save redo save", 1},
+                             SaveSequenceRow{"sub2 save del1 save undo undo save redo save redo save", 2},
+                             // A freed label reused by a piece, then both edits undone.
+                             SaveSequenceRow{"del3 save sub2 save undo undo save", 0},
+                             SaveSequenceRow{"del3 save sub2 save undo undo save redo redo save", 2}));
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
@@ -810,6 +905,70 @@ INSTANTIATE_TEST_SUITE_P(Ways, CoupleRemoval, ::testing::Values("menu", "SCDEL")
                              return std::string(info.param) == "menu" ? std::string("Menu")
                                                                       : std::string("SCDEL");
                          });
+
+// A couple's group set entries follow it as its load records do, whatever
+// takes its label away: couple 1 (group 7) deleted by the menu, by `SCDEL`,
+// written over by an `SC` line, or deleted and the couples renumbered (couple
+// 2, group 6, takes label 1). `kept` is the line the set keeps.
+struct CoupleGroupRow {
+    const char* way;
+    int keptLabel;
+};
+
+void PrintTo(const CoupleGroupRow& row, std::ostream* os)
+{
+    *os << row.way;
+}
+
+class CoupleGroupEntries : public LabelEditsWindow, public ::testing::WithParamInterface<CoupleGroupRow> {};
+
+TEST_P(CoupleGroupEntries, FollowTheCouple)
+{
+    const CoupleGroupRow& row = GetParam();
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), "SC,1,2,3,0,0,0\nSC,2,1,4,0,0,0", false).empty());
+    Trigger(shell::kSave);
+    loads::NamedSetRecord used = loads::FreeNamedSet();
+    used.Flags[1] = 1;
+    loads::WriteNamedSet(modelPath, ".NSG", 1, used);
+    WriteText(modelPath + ".G1", "Groups\r\n" + loads::GroupLine(loads::kGroupCouple, 1, 7) + "\r\n" +
+                                     loads::GroupLine(loads::kGroupCouple, 2, 6) + "\r\n");
+    const std::string way = row.way;
+    if (way == "menu" || way == "menu, renumber") {
+        first = last = 1;
+        mdiStore.input.SelectMode = shell::kSelectLabel;
+        prompter.QueueAnswer(Answer::Ok);
+        Trigger(Indexed("mnuSprings", 4));
+        QApplication::processEvents();
+        ASSERT_EQ(mdiStore.CoupleNode1[1], 0) << "the couple is not deleted";
+        if (way == "menu, renumber") {
+            prompter.QueueAnswer(Answer::Yes);
+            shell::RenumberCouplesCommand(s());
+            ASSERT_EQ(mdiStore.CoupleCount, 1);
+            ASSERT_EQ(mdiStore.CoupleNode1[1], 1) << "couple 2 did not take label 1";
+        }
+    } else {
+        ASSERT_TRUE(shell::InterpretTypedLines(s(), row.way, false).empty());
+    }
+    Trigger(shell::kSave);
+    std::vector<std::array<long, 3>> entries;
+    std::stringstream set(ReadText(modelPath + ".G1"));
+    for (std::string line; std::getline(set, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (const auto g = loads::ParseGroupLine(line)) {
+            entries.push_back(*g);
+        }
+    }
+    EXPECT_EQ(entries, (std::vector<std::array<long, 3>>{{loads::kGroupCouple, row.keptLabel, 6}}))
+        << ReadText(modelPath + ".G1");
+    EXPECT_NE(LastMessage().find("portal.G1: couple 1 in group 7"), std::string::npos) << LastMessage();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CoupleGroupEntries,
+                         ::testing::Values(CoupleGroupRow{"menu", 2}, CoupleGroupRow{"SCDEL,1", 2},
+                                           CoupleGroupRow{"SC,1,1,2,0,0,0", 2},
+                                           CoupleGroupRow{"menu, renumber", 1}));
 
 // The portal `ld` (columns 1 and 2, beam 3 carrying the case's 3 kN/m, beam
 // 4, plate 5 with a face pressure) worked as a user works it, through the
