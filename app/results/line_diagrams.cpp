@@ -307,6 +307,9 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
         }
         dc.LineTo(x, y);
     };
+    // The member's ends on screen: its labels' path runs from one to the
+    // other along the diagram.
+    std::optional<gfx::Point> axisEnd1, axisEnd2;
     if (noting) {
         // The member's own line and its mid-element mark, drawn by the
         // element pass.
@@ -315,6 +318,8 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
             a = {PlotPointX, PlotPointY};
             if (Project(end2[0], end2[1], end2[2])) {
                 b = {PlotPointX, PlotPointY};
+                axisEnd1 = a;
+                axisEnd2 = b;
                 NoteLine(a, b, 1, e);
                 const gfx::Point mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
                 NoteLine({mid.x - 1, mid.y}, {mid.x + 1, mid.y}, 3, 0);
@@ -434,11 +439,12 @@ void LineDiagrams::DrawForceDiagrams(std::int16_t e)
                 }
             }
         }
-        DrawPassLabels(e, stops);
+        DrawPassLabels(e, stops, contour ? std::nullopt : axisEnd1, contour ? std::nullopt : axisEnd2);
     }
 }
 
-void LineDiagrams::DrawPassLabels(std::int16_t element, const std::vector<LabelStop>& stops)
+void LineDiagrams::DrawPassLabels(std::int16_t element, const std::vector<LabelStop>& stops,
+                                  std::optional<gfx::Point> end1, std::optional<gfx::Point> end2)
 {
     if (stops.empty()) {
         return;
@@ -530,13 +536,55 @@ void LineDiagrams::DrawPassLabels(std::int16_t element, const std::vector<LabelS
     // Rank 0 the member's largest value, 1 its largest of the other sign,
     // 2 the rest.
     const std::size_t first = std::fabs(stops[top].shown) >= std::fabs(stops[bottom].shown) ? top : bottom;
+    // The pass's path: from end 1 on the member's line along the diagram's
+    // points to end 2.
+    const std::size_t pathFrom = paths_.size();
+    if (end1) {
+        paths_.push_back(*end1);
+    }
+    const std::size_t firstStop = paths_.size();
+    for (const LabelStop& stop : stops) {
+        paths_.push_back({stop.x, stop.y});
+    }
+    if (end2) {
+        paths_.push_back(*end2);
+    }
     for (const std::size_t k : chosen) {
         const LabelStop& stop = stops[k];
         const bool extreme = (k == top && stop.shown > 0) || (k == bottom && stop.shown < 0);
         const int rank = k == first ? 0 : extreme ? 1 : 2;
-        pending_.push_back(
-            {stop.x, stop.y, text(stop.shown), element, rank, std::fabs(stop.shown), dc.Current().font});
+        pending_.push_back({stop.x, stop.y, text(stop.shown), element, rank, std::fabs(stop.shown),
+                            stop.shown, dc.Current().font, pathFrom, paths_.size(), firstStop + k, true,
+                            false, false, std::nullopt});
     }
+}
+
+void LineDiagrams::QueueLabel(const std::string& text, std::int32_t owner, std::span<const gfx::Point> path,
+                              std::size_t at, int rank, float value, bool must,
+                              std::optional<shell::Colour> colour)
+{
+    if (plot_.g.DrawDC == nullptr || at >= path.size()) {
+        return;
+    }
+    const std::size_t from = paths_.size();
+    paths_.insert(paths_.end(), path.begin(), path.end());
+    LabelRequest r;
+    r.x = path[at].x;
+    r.y = path[at].y;
+    r.text = text;
+    r.owner = owner;
+    r.rank = rank;
+    r.magnitude = std::fabs(value);
+    r.value = value;
+    r.font = plot_.g.DrawDC->Current().font;
+    r.pathFrom = from;
+    r.pathTo = paths_.size();
+    r.at = from + at;
+    r.plotValue = false;
+    r.far = true;
+    r.must = must;
+    r.colour = colour;
+    pending_.push_back(std::move(r));
 }
 
 void LineDiagrams::ClearLabels()
@@ -548,6 +596,7 @@ void LineDiagrams::ClearLabels()
     symbols_.clear();
     besideSymbols_.clear();
     pending_.clear();
+    paths_.clear();
     roomReady_ = false;
 }
 
@@ -659,7 +708,7 @@ bool LineDiagrams::PlaceLabel(std::int32_t x, std::int32_t y, const std::string&
         return false;
     }
     EnsureRoom();
-    return PlaceNow(x, y, label, must, colour, 0, false);
+    return PlaceNow(x, y, label, must, colour, 0, false, true);
 }
 
 void LineDiagrams::PlacePendingLabels()
@@ -667,6 +716,7 @@ void LineDiagrams::PlacePendingLabels()
     draw::Graphics& g = plot_.g;
     if (pending_.empty() || g.DrawDC == nullptr) {
         pending_.clear();
+        paths_.clear();
         return;
     }
     gfx::Canvas& dc = *g.DrawDC;
@@ -680,6 +730,27 @@ void LineDiagrams::PlacePendingLabels()
     for (std::size_t i = 0; i < order.size(); ++i) {
         order[i] = std::uint32_t(i);
     }
+    // The plot's own largest and smallest values (one of them the
+    // caption's) go before every other label, and may go the whole length
+    // of their member for a place.
+    std::optional<std::size_t> most, least;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        if (!queue[i].plotValue) {
+            continue;
+        }
+        if (!most || queue[i].value > queue[*most].value) {
+            most = i;
+        }
+        if (!least || queue[i].value < queue[*least].value) {
+            least = i;
+        }
+    }
+    if (most && queue[*most].value > 0) {
+        queue[*most].rank = -1;
+    }
+    if (least && queue[*least].value < 0) {
+        queue[*least].rank = -1;
+    }
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t i, std::uint32_t j) {
         const LabelRequest& a = queue[i];
         const LabelRequest& b = queue[j];
@@ -691,8 +762,17 @@ void LineDiagrams::PlacePendingLabels()
         if (!(dc.Current().font == r.font)) {
             dc.SetFont(r.font);
         }
-        PlaceNow(r.x, r.y, r.text, false, std::nullopt, r.owner, true);
+        // A member's largest value with no room at its point takes the
+        // nearest room along its member.
+        if (!PlaceNow(r.x, r.y, r.text, r.must, r.colour, r.owner, true, r.far) && r.rank <= 0 &&
+            !PlaceAlong(r, r.rank < 0, r.far) && r.rank < 0 && !r.far) {
+            // The plot's own largest and smallest are read wherever their
+            // member is drawn: at a crowded joint they may stand up to four
+            // lines out, still nearer their member than any other.
+            PlaceAlong(r, true, true);
+        }
     }
+    paths_.clear();
     if (!(dc.Current().font == before)) {
         dc.SetFont(before);
     }
@@ -737,10 +817,124 @@ gfx::Size LineDiagrams::Extent(gfx::Canvas& dc, const std::string& text)
     return size;
 }
 
-bool LineDiagrams::PlaceNow(std::int32_t x, std::int32_t y, const std::string& label, bool must,
-                            std::optional<shell::Colour> colour, std::int32_t owner, bool lines)
+LineDiagrams::Placing LineDiagrams::PlacingOf(bool lines, bool far) const
 {
-    shell::Session& s = plot_.s;
+    draw::Graphics& g = plot_.g;
+    Placing p;
+    p.lines = lines;
+    p.u = std::max(1, g.SymbolUnit);
+    p.ch = std::max(1, g.CharHeight);
+    // Clear of the window's borders by a margin, and a space apart from
+    // other labels so that two never read as one figure.
+    p.margin = std::max(2, p.u / 2);
+    p.gapX = std::max(3, p.ch / 2);
+    p.gapY = 1;
+    // A diagram's figure stands at most two lines out (a support's symbol
+    // at its point is passed below), by finer steps, and only where no
+    // other member's point stands nearer: farther out it stands in the
+    // open, read as no member's or as another's. A label of a joint, a
+    // vector, a unity ratio or a temperature (far) goes up to four lines
+    // out, past a support or a triad at its point.
+    const std::int32_t ch = p.ch;
+    p.step = !far ? 2 * ch / 5 : ch;
+    p.offsets =
+        !far ? std::array<std::int32_t, kRings>{2,      2 + ch / 3,     2 + 2 * ch / 3,
+                                                2 + ch, 2 + 3 * ch / 2, 2 + 2 * ch}
+             : std::array<std::int32_t, kRings>{2, 2 + ch / 2, 2 + ch, 2 + 2 * ch, 2 + 3 * ch, 2 + 4 * ch};
+    p.reachX = p.u + (kRings - 1) * std::max(p.u, p.step);
+    p.reachY = p.offsets[kRings - 1];
+    return p;
+}
+
+bool LineDiagrams::Fits(const Placing& p, gfx::Point at, gfx::Point anchor, std::int32_t owner) const
+{
+    const gfx::Rect& area = room_.Area();
+    const gfx::Rect box{at.x, at.y, at.x + p.size.cx, at.y + p.size.cy};
+    // The tests cheapest first: the borders, the lines (four look-ups), the
+    // labels and boxes taken, the nearest member.
+    if (box.left < area.left + p.margin || box.right > area.right - p.margin ||
+        box.top < area.top + p.margin || box.bottom > area.bottom - p.margin) {
+        return false;
+    }
+    if (p.lines && room_.CrossesLine(box, 1)) {
+        return false;
+    }
+    if (!room_.Free(box, p.gapX, p.gapY)) {
+        return false;
+    }
+    return !p.lines || (room_.NearestIs({(box.left + box.right) / 2, (box.top + box.bottom) / 2}, owner) &&
+                        room_.NoNearerPoint(box, anchor, owner));
+}
+
+std::optional<gfx::Point> LineDiagrams::PlaceAround(const Placing& p, gfx::Point point,
+                                                    std::int32_t owner) const
+{
+    // Beside the point: above right first (the usual place), below right,
+    // above left, below left, then centred above and below, and level with
+    // it on either side; then the same further out. A place that would
+    // leave the window is not taken: a label moved in from an edge would
+    // stand over the diagram instead of beside its point.
+    const std::int32_t x = point.x, y = point.y, u = p.u;
+    const gfx::Size size = p.size;
+    constexpr std::size_t kAround = 12;
+    std::array<gfx::Point, kRings * kAround> places;
+    for (std::size_t k = 0; k < std::size_t(kRings); ++k) {
+        const std::int32_t d = p.offsets[k];
+        const std::int32_t above = y - d - size.cy, below = y + d;
+        const std::int32_t right = x + u + (k > 1 ? int(k - 1) * u : 0);
+        const std::int32_t left = x - u - size.cx - (k > 1 ? int(k - 1) * u : 0);
+        const gfx::Point around[kAround] = {{right, above},
+                                            {right, below},
+                                            {left, above},
+                                            {left, below},
+                                            {x - size.cx / 2, above},
+                                            {x - size.cx / 2, below},
+                                            {x + u + int(k) * p.step, y - size.cy / 2},
+                                            {x - u - size.cx - int(k) * p.step, y - size.cy / 2},
+                                            {x - size.cx / 4, above},
+                                            {x - size.cx / 4, below},
+                                            {x - 3 * size.cx / 4, above},
+                                            {x - 3 * size.cx / 4, below}};
+        std::copy(std::begin(around), std::end(around), places.begin() + std::ptrdiff_t(k * kAround));
+    }
+    // Amid the lines of a large model no place may be clear: the region
+    // every place lies in (with the line test's margin) is looked at once.
+    constexpr std::int32_t kWhole = 2 * LabelRoom::kBlock - 1;
+    if (p.lines && size.cx + 2 >= kWhole && size.cy + 2 >= kWhole) {
+        gfx::Rect region{places[0].x, places[0].y, places[0].x, places[0].y};
+        for (const gfx::Point& at : places) {
+            region = {std::min(region.left, at.x), std::min(region.top, at.y), std::max(region.right, at.x),
+                      std::max(region.bottom, at.y)};
+        }
+        if (!room_.HasClearSquare(
+                {region.left - 1, region.top - 1, region.right + size.cx + 1, region.bottom + size.cy + 1})) {
+            return std::nullopt;
+        }
+    }
+    for (const gfx::Point& at : places) {
+        if (Fits(p, at, point, owner)) {
+            return at;
+        }
+    }
+    return std::nullopt;
+}
+
+bool LineDiagrams::DrawLabelAt(const Placing& p, gfx::Point at, gfx::Point point, gfx::Point beside,
+                               const std::string& label, std::optional<shell::Colour> colour)
+{
+    gfx::Canvas& dc = *plot_.g.DrawDC;
+    const gfx::Rect box{at.x, at.y, at.x + p.size.cx, at.y + p.size.cy};
+    dc.SetTextColour(draw::DeviceColour(colour.value_or(plot_.s.colours.LabelTextColour)));
+    dc.TextOut(at.x, at.y, label);
+    placedAt_.emplace(PointKey(point.x, point.y), labels_.size());
+    labels_.push_back({box, beside, label});
+    room_.Take(box);
+    return true;
+}
+
+bool LineDiagrams::PlaceNow(std::int32_t x, std::int32_t y, const std::string& label, bool must,
+                            std::optional<shell::Colour> colour, std::int32_t owner, bool lines, bool far)
+{
     draw::Graphics& g = plot_.g;
     gfx::Canvas& dc = *g.DrawDC;
     // The same text at the same point (two elements meeting at a node with
@@ -754,109 +948,25 @@ bool LineDiagrams::PlaceNow(std::int32_t x, std::int32_t y, const std::string& l
         return must && std::any_of(labels_.begin(), labels_.end(),
                                    [&](const PlacedLabel& l) { return l.text == label; });
     };
-    const std::int32_t u = std::max(1, g.SymbolUnit);
-    const std::int32_t ch = std::max(1, g.CharHeight);
+    Placing p = PlacingOf(lines, far);
     const gfx::Rect& area = room_.Area();
-    // Clear of the window's borders by a margin, and a space apart from
-    // other labels so that two never read as one figure.
-    const std::int32_t margin = std::max(2, u / 2);
-    const std::int32_t gapX = std::max(3, ch / 2), gapY = 1;
-    // Beside the point: above right first (the usual place), below right,
-    // above left, below left, then centred above and below, and level with
-    // it on either side; then the same further out. A member's figure
-    // stands at most two lines out (a support's symbol at its point is
-    // passed below), by finer steps, and only where no other member's point
-    // stands nearer (below): farther out it stands in the open, read as no
-    // member's or as another's. A label of a joint, a vector or a unity
-    // ratio goes up to four lines out, past a support or a triad at its
-    // point. A place that would leave the window is not taken: a label
-    // moved in from an edge would stand over the diagram instead of beside
-    // its point.
-    constexpr int kRings = 6, kOut = kRings - 1;
-    const std::int32_t step = lines ? 2 * ch / 5 : ch;
-    const std::array<std::int32_t, kRings> offsets =
-        lines ? std::array<std::int32_t, kRings>{2,      2 + ch / 3,     2 + 2 * ch / 3,
-                                                 2 + ch, 2 + 3 * ch / 2, 2 + 2 * ch}
-              : std::array<std::int32_t, kRings>{2, 2 + ch / 2, 2 + ch, 2 + 2 * ch, 2 + 3 * ch, 2 + 4 * ch};
     // Every place stands within reachX across and reachY up or down of the
     // point: a point farther than that outside the window has none, and its
     // text is not measured.
-    const std::int32_t reachX = u + kOut * std::max(u, step), reachY = offsets[kOut];
-    if (x + reachX < area.left + margin || x - reachX > area.right - margin ||
-        y + reachY < area.top + margin || y - reachY > area.bottom - margin) {
+    if (x + p.reachX < area.left + p.margin || x - p.reachX > area.right - p.margin ||
+        y + p.reachY < area.top + p.margin || y - p.reachY > area.bottom - p.margin) {
         return unplaced();
     }
-    const gfx::Size size = Extent(dc, label);
-    // The tests cheapest first: the borders, the lines (four look-ups), the
-    // labels and boxes taken, the nearest member.
-    auto fits = [&](gfx::Point at) {
-        const gfx::Rect box{at.x, at.y, at.x + size.cx, at.y + size.cy};
-        if (box.left < area.left + margin || box.right > area.right - margin || box.top < area.top + margin ||
-            box.bottom > area.bottom - margin) {
-            return false;
-        }
-        if (lines && room_.CrossesLine(box, 1)) {
-            return false;
-        }
-        if (!room_.Free(box, gapX, gapY)) {
-            return false;
-        }
-        return !lines || (room_.NearestIs({(box.left + box.right) / 2, (box.top + box.bottom) / 2}, owner) &&
-                          room_.NoNearerPoint(box, {x, y}, owner));
-    };
-    auto draw = [&](gfx::Point at) {
-        const gfx::Rect box{at.x, at.y, at.x + size.cx, at.y + size.cy};
-        dc.SetTextColour(draw::DeviceColour(colour.value_or(s.colours.LabelTextColour)));
-        dc.TextOut(at.x, at.y, label);
-        placedAt_.emplace(PointKey(x, y), labels_.size());
-        labels_.push_back({box, {x, y}, label});
-        room_.Take(box);
-        return true;
-    };
-    constexpr std::size_t kAround = 12;
-    std::array<gfx::Point, kRings * kAround> places;
-    for (std::size_t k = 0; k < std::size_t(kRings); ++k) {
-        const std::int32_t d = offsets[k];
-        const std::int32_t above = y - d - size.cy, below = y + d;
-        const std::int32_t right = x + u + (k > 1 ? int(k - 1) * u : 0);
-        const std::int32_t left = x - u - size.cx - (k > 1 ? int(k - 1) * u : 0);
-        const gfx::Point around[kAround] = {{right, above},
-                                            {right, below},
-                                            {left, above},
-                                            {left, below},
-                                            {x - size.cx / 2, above},
-                                            {x - size.cx / 2, below},
-                                            {x + u + int(k) * step, y - size.cy / 2},
-                                            {x - u - size.cx - int(k) * step, y - size.cy / 2},
-                                            {x - size.cx / 4, above},
-                                            {x - size.cx / 4, below},
-                                            {x - 3 * size.cx / 4, above},
-                                            {x - 3 * size.cx / 4, below}};
-        std::copy(std::begin(around), std::end(around), places.begin() + std::ptrdiff_t(k * kAround));
-    }
-    // Amid the lines of a large model no place may be clear: the region
-    // every place lies in (with the line test's margin) is looked at once.
-    constexpr std::int32_t kWhole = 2 * LabelRoom::kBlock - 1;
-    if (lines && size.cx + 2 >= kWhole && size.cy + 2 >= kWhole) {
-        gfx::Rect region{places[0].x, places[0].y, places[0].x, places[0].y};
-        for (const gfx::Point& at : places) {
-            region = {std::min(region.left, at.x), std::min(region.top, at.y), std::max(region.right, at.x),
-                      std::max(region.bottom, at.y)};
-        }
-        if (!room_.HasClearSquare(
-                {region.left - 1, region.top - 1, region.right + size.cx + 1, region.bottom + size.cy + 1})) {
-            return unplaced();
-        }
-    }
-    for (const gfx::Point& at : places) {
-        if (fits(at)) {
-            return draw(at);
-        }
+    p.size = Extent(dc, label);
+    const gfx::Point point{x, y};
+    if (const std::optional<gfx::Point> at = PlaceAround(p, point, owner)) {
+        return DrawLabelAt(p, *at, point, point, label, colour);
     }
     // A point under a support's symbol or a triad is read beside the
-    // symbol: just
-    // above or below it at the point's side, or level with the point on
-    // either side of it.
+    // symbol: just above or below it at the point's side, or level with the
+    // point on either side of it.
+    const std::int32_t u = p.u, ch = p.ch;
+    const gfx::Size size = p.size;
     for (const gfx::Rect& symbol : besideSymbols_) {
         if (x < symbol.left || x >= symbol.right || y < symbol.top || y >= symbol.bottom) {
             continue;
@@ -869,13 +979,116 @@ bool LineDiagrams::PlaceNow(std::int32_t x, std::int32_t y, const std::string& l
                                          {symbol.right + d + u, y - size.cy / 2},
                                          {symbol.left - d - u - size.cx, y - size.cy / 2}};
             for (const gfx::Point& at : around) {
-                if (fits(at)) {
-                    return draw(at);
+                if (Fits(p, at, point, owner)) {
+                    return DrawLabelAt(p, at, point, point, label, colour);
                 }
             }
         }
     }
     return unplaced();
+}
+
+bool LineDiagrams::PlaceAlong(const LabelRequest& r, bool whole, bool far)
+{
+    if (r.pathTo - r.pathFrom < 2 || r.at < r.pathFrom || r.at >= r.pathTo) {
+        return false;
+    }
+    gfx::Canvas& dc = *plot_.g.DrawDC;
+    Placing p = PlacingOf(true, far);
+    const gfx::Rect& area = room_.Area();
+    const std::span<const gfx::Point> path(paths_.data() + r.pathFrom, r.pathTo - r.pathFrom);
+    const std::size_t own = r.at - r.pathFrom;
+    // The distance along the path of each of its points.
+    std::vector<double>& along = along_;
+    along.assign(path.size(), 0.0);
+    for (std::size_t k = 1; k < path.size(); ++k) {
+        along[k] =
+            along[k - 1] + std::hypot(double(path[k].x) - path[k - 1].x, double(path[k].y) - path[k - 1].y);
+    }
+    const double total = along.back();
+    // A label of the member's extreme goes at most half the member's length
+    // from its point, so that it stays on the part of the member it tells
+    // of; the plot's own largest and smallest may go the whole length.
+    const double reach = whole ? total : total / 2;
+    const double from = std::max(0.0, along[own] - reach), to = std::min(total, along[own] + reach);
+    // The part of the path within reach, with the places' reach around it,
+    // must hold some room in the window.
+    gfx::Rect region{path[own].x, path[own].y, path[own].x, path[own].y};
+    for (std::size_t k = 0; k < path.size(); ++k) {
+        if (along[k] >= from - 1 && along[k] <= to + 1) {
+            region = {std::min(region.left, path[k].x), std::min(region.top, path[k].y),
+                      std::max(region.right, path[k].x), std::max(region.bottom, path[k].y)};
+        }
+    }
+    region = {region.left - p.reachX, region.top - p.reachY, region.right + p.reachX,
+              region.bottom + p.reachY};
+    if (region.right < area.left || region.left > area.right || region.bottom < area.top ||
+        region.top > area.bottom) {
+        return false;
+    }
+    p.size = Extent(dc, r.text);
+    constexpr std::int32_t kWhole = 2 * LabelRoom::kBlock - 1;
+    if (p.size.cx + 2 >= kWhole && p.size.cy + 2 >= kWhole && !room_.HasClearSquare(region)) {
+        return false;
+    }
+    // The point at distance s along the path.
+    auto at = [&](double s) {
+        const auto k = std::size_t(std::upper_bound(along.begin(), along.end(), s) - along.begin());
+        const std::size_t b = std::clamp<std::size_t>(k, 1, path.size() - 1), a = b - 1;
+        const double length = along[b] - along[a];
+        const double t = length > 0 ? std::clamp((s - along[a]) / length, 0.0, 1.0) : 0.0;
+        return gfx::Point{int(std::lround(path[a].x + t * (path[b].x - path[a].x))),
+                          int(std::lround(path[a].y + t * (path[b].y - path[a].y)))};
+    };
+    // The member's own line runs from the path's first point to its last:
+    // beside the diagram's point, or beside the point of the member's line
+    // across from it (on the other side of the line from the diagram).
+    const gfx::Point a = path.front(), b = path.back();
+    auto onLine = [&](gfx::Point q) {
+        const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+        const double length2 = dx * dx + dy * dy;
+        const double t =
+            length2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+        return gfx::Point{int(std::lround(a.x + t * dx)), int(std::lround(a.y + t * dy))};
+    };
+    auto inReach = [&](gfx::Point q) {
+        return q.x >= area.left - p.reachX && q.x <= area.right + p.reachX && q.y >= area.top - p.reachY &&
+               q.y <= area.bottom + p.reachY;
+    };
+    const gfx::Point point{r.x, r.y};
+    auto tryAt = [&](gfx::Point q) -> std::optional<gfx::Point> {
+        if (!inReach(q)) {
+            return std::nullopt;
+        }
+        return PlaceAround(p, q, r.owner);
+    };
+    // The nearest places first: the member's line across from the point,
+    // then a step of a third of a line each way.
+    const gfx::Point across = onLine(point);
+    if (std::abs(across.x - point.x) + std::abs(across.y - point.y) > 2) {
+        if (const std::optional<gfx::Point> place = tryAt(across)) {
+            return DrawLabelAt(p, *place, point, across, r.text, r.colour);
+        }
+    }
+    const double step = std::max(3, p.ch / 3);
+    for (double d = step; d <= reach + 0.5; d += step) {
+        for (const double s : {along[own] - d, along[own] + d}) {
+            if (s < from - 0.5 || s > to + 0.5) {
+                continue;
+            }
+            const gfx::Point q = at(std::clamp(s, 0.0, total));
+            if (const std::optional<gfx::Point> place = tryAt(q)) {
+                return DrawLabelAt(p, *place, point, q, r.text, r.colour);
+            }
+            const gfx::Point line = onLine(q);
+            if (std::abs(line.x - q.x) + std::abs(line.y - q.y) > 2) {
+                if (const std::optional<gfx::Point> place = tryAt(line)) {
+                    return DrawLabelAt(p, *place, point, line, r.text, r.colour);
+                }
+            }
+        }
+    }
+    return false;
 }
 
 void LineDiagrams::ForEachDiagramStation(std::int16_t kind, std::int16_t item, int segments, bool asDrawn,
@@ -1203,6 +1416,20 @@ void LineDiagrams::DrawElementTemperatures(std::int16_t e)
     }
     // The degrees themselves, whatever the plot's value format.
     const std::string text = common::FormatSingle(temperature, "0.0 C");
+    // Labelled, the rectangle's lines and the member's own line are noted,
+    // and each end's label waits for the end of the pass, to stand beside
+    // this member as a diagram's figure does.
+    const bool labelled = s.plot.ShowMagnitudes == 1;
+    std::array<gfx::Point, 4> path{};  // end 1 on the axis, the two corners, end 2 on the axis
+    std::array<bool, 4> projected{};
+    projected[0] = drawn;
+    path[0] = {PlotPointX, PlotPointY};
+    auto lineTo = [&](gfx::Point to) {
+        if (labelled) {
+            NoteLine(dc.CurrentPosition(), to, dc.Current().pen.width, e);
+        }
+        dc.LineTo(to.x, to.y);
+    };
     for (int end = 1; end <= 2; ++end) {
         const float x = end == 1 ? 0.0f : length;
         const model::Vec3 r1 = DirCosMatrix.Row(1), r2 = DirCosMatrix.Row(2);
@@ -1210,20 +1437,31 @@ void LineDiagrams::DrawElementTemperatures(std::int16_t e)
             drawn = false;
             continue;
         }
+        path[std::size_t(end)] = {PlotPointX, PlotPointY};
+        projected[std::size_t(end)] = true;
         g.SelectPen(pen);
         if (drawn) {
-            dc.LineTo(PlotPointX, PlotPointY);
+            lineTo({PlotPointX, PlotPointY});
         } else {
             dc.MoveTo(PlotPointX, PlotPointY);
             drawn = true;
         }
-        if (s.plot.ShowMagnitudes == 1) {
-            PlaceLabel(PlotPointX, PlotPointY, text, false, cs.TextColour);
+    }
+    if (Project(DiagramEnds[3], DiagramEnds[4], DiagramEnds[5])) {
+        path[3] = {PlotPointX, PlotPointY};
+        projected[3] = true;
+        if (drawn) {
+            g.SelectPen(pen);
+            lineTo(path[3]);
         }
     }
-    if (Project(DiagramEnds[3], DiagramEnds[4], DiagramEnds[5]) && drawn) {
-        g.SelectPen(pen);
-        dc.LineTo(PlotPointX, PlotPointY);
+    if (!labelled || !std::all_of(projected.begin(), projected.end(), [](bool p) { return p; })) {
+        return;
+    }
+    // The member's own line, drawn by the element pass.
+    NoteLine(path[0], path[3], 1, e);
+    for (const std::size_t end : {std::size_t(1), std::size_t(2)}) {
+        QueueLabel(text, e, path, end, end == 1 ? 0 : 2, temperature, false, cs.TextColour);
     }
 }
 

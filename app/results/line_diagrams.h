@@ -20,6 +20,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -147,13 +148,31 @@ public:
     // first), then every member's largest of the other sign, then the
     // other labels. Called at the end of each pass.
     void PlacePendingLabels();
+    // A line of member owner (0: of no member) drawn from `from` to `to`,
+    // width pixels wide, in the open pass: the labels waiting for the end
+    // of the pass keep clear of it and stand nearer their own member's
+    // lines than any other's.
+    void NoteLine(gfx::Point from, gfx::Point to, int width, std::int32_t owner);
+    // A value label of member owner that waits for the end of the pass and
+    // is placed there by the rule of PlacePendingLabels: `path` is the
+    // member's points on screen from end 1 to end 2 (its lines noted), `at`
+    // the index of the label's point in it; rank 0 a member's figure that
+    // takes the nearest room along its member when its point has none, 2 a
+    // label that does not (3: after those of rank 2; owner 0, a label of a
+    // joint). It may stand up to four lines out. `must`:
+    // counts as read where a label of its text stands already.
+    void QueueLabel(const std::string& text, std::int32_t owner, std::span<const gfx::Point> path,
+                    std::size_t at, int rank, float value, bool must = false,
+                    std::optional<shell::Colour> colour = std::nullopt);
     // Forgets the labels placed: a new plot begins (each pass of the view's
     // elements, and a plot that met no value yet).
     void ClearLabels();
     // A box (pixels of the open pass) that the labels placed after it keep
     // clear of: the head of a vector just drawn.
     void KeepClear(const gfx::Rect& box);
-    // A value label placed: its box (pixels), the point it tells of, its text.
+    // A value label placed: its box (pixels), the point of its member it
+    // stands beside (the point it tells of, or the nearest point along its
+    // member with room), its text.
     struct PlacedLabel {
         gfx::Rect box;
         gfx::Point anchor;
@@ -182,7 +201,8 @@ private:
         std::int32_t x = 0, y = 0;
         float shown = 0;
     };
-    void DrawPassLabels(std::int16_t element, const std::vector<LabelStop>& stops);
+    void DrawPassLabels(std::int16_t element, const std::vector<LabelStop>& stops,
+                        std::optional<gfx::Point> end1, std::optional<gfx::Point> end2);
 
     // One station of an element's diagram as worked out: its distance from
     // end 1, its value, whether the value exists, and whether the station is
@@ -238,15 +258,27 @@ private:
     std::vector<PlacedLabel> labels_;
     // A label waiting for the end of the pass: the member it tells of, its
     // rank (0 an extreme of the member) and size for the order of placing.
+    // Its value as shown, and the path of its member's pass (the points of
+    // the diagram as drawn, from end 1 to end 2, indices into paths_) with
+    // the index of its own point: a label with no room at its point takes
+    // the nearest room along its member.
     struct LabelRequest {
         std::int32_t x = 0, y = 0;
         std::string text;
         std::int32_t owner = 0;
         int rank = 0;
-        float magnitude = 0;
+        float magnitude = 0, value = 0;
         gfx::Font font;
+        std::size_t pathFrom = 0, pathTo = 0, at = 0;
+        // A value of the plot (not a temperature, a ratio or a name), one
+        // that may stand four lines out (else two), one that counts as read
+        // where its text stands already, and its colour if not the labels'.
+        bool plotValue = true, far = false, must = false;
+        std::optional<shell::Colour> colour;
     };
     std::vector<LabelRequest> pending_, placing_;
+    std::vector<gfx::Point> paths_;
+    std::vector<double> along_;
     // The labels placed by point (x and y packed in one key), indices into
     // labels_: the same text at the same point is read once, found without
     // a search.
@@ -272,12 +304,37 @@ private:
     LabelRoom room_;
     bool roomReady_ = false;
     void EnsureRoom();
+    // How a label is placed: its places around a point (rings of offsets
+    // out from it), the margins it keeps, and its size once measured; with
+    // lines, clear of the lines drawn and nearest its own member; far, up
+    // to four lines out (a joint's, vector's, ratio's or temperature's
+    // label), else two in finer steps (a diagram's figure).
+    static constexpr int kRings = 6;
+    struct Placing {
+        bool lines = false;
+        std::int32_t u = 1, ch = 1, margin = 2, gapX = 3, gapY = 1, step = 1, reachX = 0, reachY = 0;
+        std::array<std::int32_t, kRings> offsets{};
+        gfx::Size size;
+    };
+    Placing PlacingOf(bool lines, bool far) const;
+    // True when the label's box at `at` passes every test for the point
+    // anchor of member owner.
+    bool Fits(const Placing& p, gfx::Point at, gfx::Point anchor, std::int32_t owner) const;
+    // The first place around point that fits, if any.
+    std::optional<gfx::Point> PlaceAround(const Placing& p, gfx::Point point, std::int32_t owner) const;
+    // Draws the label at `at` for the value of point, standing beside the
+    // point `beside` of its member; takes its box.
+    bool DrawLabelAt(const Placing& p, gfx::Point at, gfx::Point point, gfx::Point beside,
+                     const std::string& label, std::optional<shell::Colour> colour);
     // Places one label now; with lines, clear of the lines drawn and nearest
     // its own member.
     bool PlaceNow(std::int32_t x, std::int32_t y, const std::string& text, bool must,
-                  std::optional<shell::Colour> colour, std::int32_t owner, bool lines);
-    // A line of member e drawn from the current position to (x, y).
-    void NoteLine(gfx::Point from, gfx::Point to, int width, std::int32_t owner);
+                  std::optional<shell::Colour> colour, std::int32_t owner, bool lines, bool far);
+    // A member's label with no room at its point: placed beside the nearest
+    // point along its member's path where a place passes every test, within
+    // half the path's length of its point (whole: anywhere along it), up
+    // to four lines out from it when far, else two.
+    bool PlaceAlong(const LabelRequest& r, bool whole, bool far);
     // What the labels of the plot keep clear of besides each other: the
     // restraint symbols and triads (found at the plot's first label) and the
     // vector heads drawn.

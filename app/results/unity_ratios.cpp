@@ -476,6 +476,22 @@ void UnityRatios::Label(gfx::Point at, const std::string& text, bool must, std::
     plot_.Diagrams().PlaceLabel(at.x, at.y, text, must, colour.value_or(plot_.s.colours.TextColour));
 }
 
+void UnityRatios::MemberLabel(std::int16_t element, gfx::Point from, gfx::Point at, gfx::Point to,
+                              const std::string& text, bool ratio, float value)
+{
+    const std::array<gfx::Point, 3> path = {from, at, to};
+    plot_.Diagrams().QueueLabel(text, element, path, 1, ratio ? 0 : 2, value, ratio,
+                                plot_.s.colours.TextColour);
+}
+
+void UnityRatios::MemberLine(std::int16_t element, gfx::Point a, gfx::Point b)
+{
+    const ResultPlotState& p = plot_.p;
+    if (p.URLabelOption == 1 || p.URElemLabelOption == 1) {
+        plot_.Diagrams().NoteLine(a, b, std::max(1, plot_.g.DrawDC->Current().pen.width), element);
+    }
+}
+
 std::string UnityRatios::ElementLabel(std::int16_t element) const
 {
     const model::ModelStore& st = plot_.s.store;
@@ -566,16 +582,17 @@ void UnityRatios::DrawUnityRatioBands(std::int16_t element)
     if (!joints) {
         dc.MoveTo(lp.p1.x, lp.p1.y);
         dc.LineTo(lp.p2.x, lp.p2.y);
+        MemberLine(element, lp.p1, lp.p2);
     }
     if (p.URGroupNumber > 0 && st.ElemGroup.InRange(element)) {
         st.ElemGroup[element] = p.URGroupNumber;
     }
     if (p.URLabelOption == 1 && p.URDrawLowerLimit < r && r < p.URDrawUpperLimit) {
         if (!joints) {
-            Label(lp.m, ValueLabel(r, Case(element)), true);
+            MemberLabel(element, lp.p1, lp.m, lp.p2, ValueLabel(r, Case(element)), true, r);
         }
         if (p.URElemLabelOption == 1) {
-            Label(lp.m, ElementLabel(element));
+            MemberLabel(element, lp.p1, lp.m, lp.p2, ElementLabel(element), false);
         }
     }
     if (joints) {
@@ -619,6 +636,7 @@ void UnityRatios::DrawJointEnd(std::int16_t element, int end, const std::int32_t
     }
     dc.MoveTo(mx, my);
     dc.LineTo(px, py);
+    MemberLine(element, {mx, my}, {px, py});
     const double h = 1.5 * double(g.SymbolUnit);
     dc.Ellipse(draw::RoundHalfEven(px - h), draw::RoundHalfEven(py - h), draw::RoundHalfEven(px + h),
                draw::RoundHalfEven(py + h));
@@ -627,13 +645,16 @@ void UnityRatios::DrawJointEnd(std::int16_t element, int end, const std::int32_t
     if (!label) {
         return;
     }
-    Label({qx, qy}, ValueLabel(e, c), true);
+    MemberLabel(element, {mx, my}, {qx, qy}, {px, py}, ValueLabel(e, c), true, e);
     if (p.URGroupNumber == 1 && st.NodeGroup.InRange(node)) {
         st.NodeGroup[node] = 1;
     }
     if (p.URElemLabelOption == 1) {
-        Label({mx, my}, ElementLabel(element));
-        Label({px, py}, "N" + std::to_string(node), false, s.colours.NodeColour);
+        MemberLabel(element, {px, py}, {mx, my}, {mx, my}, ElementLabel(element), false);
+        // The node's name, a joint's (no member's), after the members' own.
+        const std::array<gfx::Point, 1> at = {gfx::Point{px, py}};
+        plot_.Diagrams().QueueLabel("N" + std::to_string(node), 0, at, 0, 3, 0.0f, false,
+                                    s.colours.NodeColour);
     }
 }
 
@@ -666,16 +687,17 @@ void UnityRatios::DrawUnityRatioLimits(std::int16_t element)
         if (!joints) {
             dc.MoveTo(lp.p1.x, lp.p1.y);
             dc.LineTo(lp.p2.x, lp.p2.y);
+            MemberLine(element, lp.p1, lp.p2);
         }
         if (p.URGroupNumber > 0 && st.ElemGroup.InRange(element)) {
             st.ElemGroup[element] = p.URGroupNumber;
         }
         if (p.URLabelOption == 1) {
             if (!joints) {
-                Label(lp.m, ValueLabel(r, Case(element)), true);
+                MemberLabel(element, lp.p1, lp.m, lp.p2, ValueLabel(r, Case(element)), true, r);
             }
             if (p.URElemLabelOption == 1) {
-                Label(lp.m, ElementLabel(element));
+                MemberLabel(element, lp.p1, lp.m, lp.p2, ElementLabel(element), false);
             }
         }
     }

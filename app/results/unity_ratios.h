@@ -85,6 +85,15 @@ private:
     void Label(gfx::Point at, const std::string& text, bool must = false,
                std::optional<std::int32_t> colour = std::nullopt);
     void MaxOf(float ratio, std::int16_t element, std::int16_t ratioCase, bool band);
+    // A label of a line member's ratio or name at pixel `at`, on its line
+    // from `from` to `to`: it waits for the end of the pass and stands
+    // beside this member, nearer it than any other, as a diagram's figure
+    // does; a ratio takes the nearest room along the member where its point
+    // has none.
+    void MemberLabel(std::int16_t element, gfx::Point from, gfx::Point at, gfx::Point to,
+                     const std::string& text, bool ratio, float value = 0);
+    // A line of the member drawn, noted when the plot is labelled.
+    void MemberLine(std::int16_t element, gfx::Point a, gfx::Point b);
 
     ResultPlot& plot_;
     int titleChanges_ = 0;  // titles changed during the load in progress

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -195,6 +196,11 @@ TEST_F(Diagrams, BothAxesDrawTheMinorPassFirstLabelAndTrackAcrossPasses)
     session.plot.ShowMagnitudes = 1;
     g.LabelFormat = "0.00 kNm";
     store.view.LabelUnitDivisor = 1000;
+    // The element 10 units in from the window's left and top edges, where
+    // its labels have room on every side.
+    Node(1, 10, -10, 0);
+    Node(2, 14, -10, 0);
+    auto At = [&](float x, float y) { return Px(10 + x, -10 + y, 0); };
     const std::vector<Entry> lines = Draw(4);
     // Nine stations, one just past each of the point loads at 1 and 2 (whose
     // moments count from there) and the closing line per pass.
@@ -206,22 +212,35 @@ TEST_F(Diagrams, BothAxesDrawTheMinorPassFirstLabelAndTrackAcrossPasses)
         largest = std::max({largest, std::fabs(Station(4, k, 5)), std::fabs(Station(4, k, 6))});
         const std::size_t at = std::size_t(k + (k > 2 ? 1 : 0) + (k > 4 ? 1 : 0));
         // The minor pass goes along local z: on the axis in this view.
-        ExpectNear(lines[at].points[1], Px(float(k) / 2, 0, 0), "minor " + std::to_string(k));
-        ExpectNear(lines[12 + at].points[1], Px(float(k) / 2, Station(4, k, 6) * 0.0001f, 0),
+        ExpectNear(lines[at].points[1], At(float(k) / 2, 0), "minor " + std::to_string(k));
+        ExpectNear(lines[12 + at].points[1], At(float(k) / 2, Station(4, k, 6) * 0.0001f),
                    "major " + std::to_string(k));
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].state.pen.colour, i < 12 ? Neg() : Red()) << i;
     }
     const std::vector<Entry> texts = canvas.OfKind("text");
-    ASSERT_GE(texts.size(), 1u);
-    // The values in the units format (the minor pass lies on the axis in
-    // this view, where the major pass's extremes take the room first; the
-    // diagram runs along the window's top edge, and a figure with no room
-    // within three lines of its point is not drawn).
+    // Each pass's ends and its extreme between them, in the units format:
+    // the major pass's largest just past the load at 2 (sagging shown
+    // positive), the minor pass's at the load, and 0 at the two ends, read
+    // once for both passes at each.
+    std::vector<std::string> got;
     for (const Entry& t : texts) {
-        EXPECT_NE(t.text.find(" kNm"), std::string::npos) << t.text;
+        got.push_back(t.text);
     }
+    std::vector<std::string> want = {common::FormatSingle(-(Station(4, 4, 6) - 120) / 1000, "0.00 kNm"),
+                                     common::FormatSingle(Station(4, 4, 5) / 1000, "0.00 kNm"), "0.00 kNm",
+                                     "0.00 kNm"};
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+    std::vector<gfx::Point> ends;
+    for (const LineDiagrams::PlacedLabel& l : plot.Diagrams().PlacedLabels()) {
+        if (l.text == "0.00 kNm") {
+            ends.push_back(l.anchor);
+        }
+    }
+    EXPECT_EQ(ends, (std::vector<gfx::Point>{At(0, 0), At(4, 0)}));
     EXPECT_EQ(g.results.PlotMaxLabel, 4);
     EXPECT_NEAR(g.results.PlotMaxValue, largest, 0.5f);
     EXPECT_GT(g.results.ContourMax, g.results.ContourMin);
@@ -641,8 +660,10 @@ protected:
 TEST_F(FramePlots, RefusedArgumentsNameTheirCause)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"--size 4.5x300", "resplot: --size refused: the width \"4.5\" is not a whole number from 200 to 8000"},
-        {"--size 400x30", "resplot: --size refused: the height \"30\" is not a whole number from 200 to 8000"},
+        {"--size 4.5x300",
+         "resplot: --size refused: the width \"4.5\" is not a whole number from 200 to 8000"},
+        {"--size 400x30",
+         "resplot: --size refused: the height \"30\" is not a whole number from 200 to 8000"},
         {"--line-settings points=4,5",
          "resplot: --line-settings refused: field \"5\" is not name=value (a comma separates the fields; a "
          "decimal point is a point)"},

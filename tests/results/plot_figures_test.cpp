@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -293,9 +294,20 @@ struct MemberFigures {
 // whose extreme is more than a trace keeps a label of it beside itself
 // (with `extremes`). The
 // members' lines are those each draws alone (its diagram and its own line).
-void ExpectBesideOwnMember(ResultRedraw& m, const std::vector<Label>& labels,
-                           const std::vector<Segment>& drawn, const std::vector<MemberFigures>& members,
-                           const std::string& where, bool extremes = true)
+// What the picture showed of each member: whether a label of its extreme
+// stands beside it, the labels read beside it, its lines (its diagram and
+// its own line) and whether any of them lies inside the window.
+struct MembersRead {
+    std::vector<bool> kept;
+    std::vector<std::vector<Label>> read;
+    std::vector<std::vector<Segment>> lines;
+    std::vector<bool> shown, whole;  // some point inside the window; every point
+};
+
+MembersRead ExpectBesideOwnMember(ResultRedraw& m, const std::vector<Label>& labels,
+                                  const std::vector<Segment>& drawn,
+                                  const std::vector<MemberFigures>& members, const std::string& where,
+                                  bool extremes = true)
 {
     ExpectClearOfLines(drawn, labels, where);
     const views::ViewRecord& v = m.session.views[0];
@@ -311,6 +323,7 @@ void ExpectBesideOwnMember(ResultRedraw& m, const std::vector<Label>& labels,
         largest = std::max(largest, std::fabs(members[e].extreme));
     }
     std::vector<bool> kept(members.size(), false);
+    std::vector<std::vector<Label>> read(members.size());
     // The symbols' lines (the supports' arrow heads, the triads): the short
     // lines of the picture that are no member's.
     std::vector<Segment> symbols;
@@ -357,7 +370,7 @@ void ExpectBesideOwnMember(ResultRedraw& m, const std::vector<Label>& labels,
         const bool besideSymbol = bySymbol <= 2.0 * m.g.CharHeight + 3;
         // Of the members equally near (a joint), one reads the figure.
         bool reads = false;
-        for (std::size_t e = 0; e < members.size() && !reads; ++e) {
+        for (std::size_t e = 0; e < members.size(); ++e) {
             double d = 1E300, out = 1E300;
             for (const Segment& s : lines[e]) {
                 d = std::min(d, Distance(cx, cy, s));
@@ -387,6 +400,9 @@ void ExpectBesideOwnMember(ResultRedraw& m, const std::vector<Label>& labels,
                         kept[e] = true;
                     }
                 }
+            }
+            if (reads) {
+                read[e].push_back(l);
             }
         }
         std::size_t nearestByPoint = 0;
@@ -451,6 +467,21 @@ void ExpectBesideOwnMember(ResultRedraw& m, const std::vector<Label>& labels,
                                  << members[e].extreme;
         }
     }
+    MembersRead out{kept, read, lines, {}, {}};
+    for (const std::vector<Segment>& own : lines) {
+        bool some = false, every = !own.empty();
+        for (const Segment& s : own) {
+            for (const gfx::Point& p : {s.a, s.b}) {
+                const bool in = p.x >= v.PlotLeft && p.x <= v.PlotRight && p.y >= -v.PlotTop &&
+                                p.y <= -v.PlotBottom - 2 * m.g.CharHeight;
+                some = some || in;
+                every = every && in;
+            }
+        }
+        out.shown.push_back(some);
+        out.whole.push_back(every);
+    }
+    return out;
 }
 
 // A member's labels against its values at the ends and its largest and
@@ -504,7 +535,8 @@ std::vector<Label> PageLabels(const gfx::Recorder& page)
 // they would stand over each other).
 void ExpectPrintedAsDrawn(const gfx::Recorder& page, const std::string& caption,
                           const std::vector<Label>& screen, const std::vector<double>& figures,
-                          const gfx::Recorder& screenLegend, const std::string& where)
+                          const gfx::Recorder& screenLegend, const std::string& where,
+                          bool captionShown = true)
 {
     const std::vector<std::string> texts = drawtest::RecordedTexts(page);
     EXPECT_TRUE(std::find(texts.begin(), texts.end(), caption) != texts.end())
@@ -532,7 +564,7 @@ void ExpectPrintedAsDrawn(const gfx::Recorder& page, const std::string& caption,
         EXPECT_TRUE(shown || figure) << where << ": the page's " << l.text << " is no figure of the plot";
     }
     const std::string value = CaptionValue(page);
-    if (value.find_first_of("123456789") != std::string::npos) {
+    if (captionShown && value.find_first_of("123456789") != std::string::npos) {
         EXPECT_TRUE(std::any_of(printed.begin(), printed.end(),
                                 [&](const Label& l) { return Unsigned(l.text) == value; }))
             << where << ": the page's caption value " << value << " is not labelled";
@@ -1030,7 +1062,6 @@ TEST(PlotFigures, RandomFramesLabelEachMemberWithItsExtreme)
             const std::string caption = m.session.plot.LastPlotCaption;
             const std::vector<Label> drawn = Labels(m.canvas, m.session);
             const std::vector<Segment> lines = Segments(m.canvas);
-
             const results_testing::Expected& want = gen.Of(heldBy[shownCase]);
             std::vector<double> figures;
             // A stress is that of the member's sections now, at its ends
@@ -1044,7 +1075,61 @@ TEST(PlotFigures, RandomFramesLabelEachMemberWithItsExtreme)
             // (A member's extreme may find no room beside it at a crowded
             // joint of a random frame; the table of crowded views holds
             // each member to its extreme.)
-            ExpectBesideOwnMember(m, drawn, lines, own, where, false);
+            const MembersRead seen = ExpectBesideOwnMember(m, drawn, lines, own, where, false);
+            // The value the caption names (its Max, the plot's largest value
+            // of either sign), worked out here from the members' figures, is
+            // labelled beside a member that holds it wherever such a member
+            // is drawn.
+            double most = 0, least = 0, largest = 0;
+            for (const MemberFigures& f : own) {
+                most = std::max(most, f.figures[2]);
+                least = std::min(least, f.figures[3]);
+                largest = std::max(largest, std::fabs(f.extreme));
+            }
+            bool held = false, heldWhole = false;
+            {
+                const double extreme = most >= -least ? most : least;
+                bool labelled = extreme == 0;
+                std::string holders;
+                for (std::size_t e = 0; e < own.size(); ++e) {
+                    const double f = extreme > 0 ? own[e].figures[2] : own[e].figures[3];
+                    // (A member under two lines long on screen, seen end on or
+                    // between the supports of a crowded view, or one the window
+                    // cuts, may go without.)
+                    const Segment axis = seen.lines[e].empty() ? Segment{} : seen.lines[e].back();
+                    const double length = std::hypot(axis.b.x - axis.a.x, axis.b.y - axis.a.y);
+                    if (std::fabs(f - extreme) > 1E-6 * std::fabs(extreme) || !seen.whole[e] ||
+                        length < 2.0 * m.g.CharHeight) {
+                        continue;
+                    }
+                    held = true;
+                    heldWhole = heldWhole || seen.whole[e];
+                    holders += " " + std::to_string(e + 1);
+                    labelled = labelled ||
+                               std::any_of(seen.read[e].begin(), seen.read[e].end(), [&](const Label& l) {
+                                   return std::fabs(l.value - extreme) <= l.unit + 1E-5 * std::fabs(extreme);
+                               });
+                }
+                EXPECT_TRUE(!held || labelled)
+                    << where << ": the plot's " << (extreme > 0 ? "largest " : "smallest ") << extreme
+                    << " is labelled beside no member that holds it (members" << holders << ")";
+            }
+            // The members drawn whole and at least eight lines long on
+            // screen whose own extreme (beyond a trace) has no label beside
+            // them: none, where a place along the member is free (the
+            // shorter ones share their room with their joints' figures).
+            int unlabelled = 0;
+            std::string which;
+            for (std::size_t e = 0; e < own.size(); ++e) {
+                const Segment axis = seen.lines[e].empty() ? Segment{} : seen.lines[e].back();
+                const double length = std::hypot(axis.b.x - axis.a.x, axis.b.y - axis.a.y);
+                if (seen.whole[e] && std::fabs(own[e].extreme) > 0.02 * largest &&
+                    length >= 8.0 * m.g.CharHeight && !seen.kept[e]) {
+                    ++unlabelled;
+                    which += " " + std::to_string(e + 1);
+                }
+            }
+            EXPECT_LE(unlabelled, 0) << where << ": members whose own extreme is unlabelled:" << which;
             // Then each member alone.
             for (int e = 1; e <= members; ++e) {
                 const MemberFigures& f = own[std::size_t(e - 1)];
@@ -1084,7 +1169,7 @@ TEST(PlotFigures, RandomFramesLabelEachMemberWithItsExtreme)
             ExpectClearOfLines(Segments(*page), PageLabels(*page), where + ", printed");
             ExpectPrintedAsDrawn(
                 *page, caption, drawn, figures, m.legend,
-                where + (view == 0 ? ", printed before the draw" : ", printed after the draw"));
+                where + (view == 0 ? ", printed before the draw" : ", printed after the draw"), heldWhole);
             page.reset();
             if (::testing::Test::HasFailure()) {
                 return;  // the first failing step is the one to read

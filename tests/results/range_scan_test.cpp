@@ -667,11 +667,11 @@ TEST(PortalPlot, LabelsShowTheCornerMomentsAndNeverCoverEachOther)
             EXPECT_EQ(e.text.find("0.00"), std::string::npos) << e.text;
         }
     }
-    // The corners, the feet and mid-span are read, each beside its own
-    // member (a label with no room beside its member is not drawn).
-    for (const char* figure : {"-11.25 kNm", "11.25 kNm", "-5.63 kNm", "5.63 kNm"}) {
-        EXPECT_GE(count[figure], 1) << figure;
-    }
+    // Each element labels its two ends, each beside itself: the corners
+    // from the beam and the column, the feet, and mid-span once, though both
+    // halves end there.
+    EXPECT_EQ(count, (std::map<std::string, int>{
+                         {"-11.25 kNm", 3}, {"11.25 kNm", 2}, {"-5.63 kNm", 1}, {"5.63 kNm", 1}}));
     // Each label is read whole: its box lies on the surface, also at the
     // corners and the column tops next to the window's edges.
     const gfx::Size surface = m.canvas.SurfaceSize();
@@ -1014,8 +1014,10 @@ TEST(PlotFit, EveryViewCommandLeavesRoomForTheLabels)
                 }
             }
             const auto& labels = m.plot.Diagrams().PlacedLabels();
-            // (Zoomed in, a kind whose figures stand at the members' ends,
-            // off the window, may have none to show.)
+            // Every kind shows its figures, zoomed in too, where the
+            // members' ends stand off the window: a figure whose point has
+            // no room stands along its member.
+            EXPECT_FALSE(labels.empty()) << where;
             placed += int(labels.size());
             for (const auto& l : labels) {
                 const gfx::Rect& b = l.box;

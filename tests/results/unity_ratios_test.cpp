@@ -463,11 +463,11 @@ TEST_F(UnityRatioPlot, JointHalfLinesCirclesAndLabels)
     };
     EXPECT_EQ(Lines("ellipse"), (std::vector<std::string>{box(p1), box(p2)}));
     // The element's name at the mid-point is read once for both ends (end
-    // 2's node name, at the window's edge, has no room inside it).
-    const std::vector<std::string> texts = Texts();
-    ASSERT_GE(texts.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 4),
-              (std::vector<std::string>{"0.2(12)", "E1", "N1", "0.5(13)"}));
+    // 2's node name, at the window's edge, has no room inside it). The
+    // labels wait for the end of the pass: the ratios first, the larger
+    // first, then the member's name, then the joints'.
+    g.EndDraw();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"0.5(13)", "0.2(12)", "E1", "N1"}));
     EXPECT_EQ(store.NodeGroup[1], 7);  // only group 1 regroups nodes
     EXPECT_FLOAT_EQ(g.results.PlotMaxValue, 0.5f);
     EXPECT_EQ(p.PlotMaxCase, 13);
@@ -502,8 +502,8 @@ TEST_F(UnityRatioPlot, LabelTexts)
         g.results.PlotMaxValue = 0;  // a new plot, whose labels start afresh
         Open();
         ur.DrawUnityRatioBands(1);
-        EXPECT_EQ(Texts(), row.texts);
         g.EndDraw();
+        EXPECT_EQ(Texts(), row.texts);
     }
 }
 

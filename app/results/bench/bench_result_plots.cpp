@@ -281,6 +281,10 @@ int WindowGoals(const fs::path& folder, int steps, const std::string& image)
     const std::pair<const char*, std::array<std::int16_t, 2>> moves[] = {
         {"rotate", {6, 9}}, {"zoom", {3, 4}}, {"pan", {10, 13}}};
     const views::ViewRecord fitted = v;
+    // Every step of each plot (rotate, zoom and pan together), kept so that a
+    // labelled plot's median is set against its unlabelled one's, both from
+    // this one run.
+    std::vector<std::vector<double>> stepsOf;
     for (const Plot& pl : plots) {
         v = fitted;
         v.ViewPlotKind = pl.kind;
@@ -291,6 +295,7 @@ int WindowGoals(const fs::path& folder, int steps, const std::string& image)
         const Clock::time_point t = Clock::now();
         g.ViewCommand(0);
         std::printf("%s: first draw %.1f ms", pl.name, Millis(Clock::now() - t));
+        stepsOf.emplace_back();
         for (const auto& [move, codes] : moves) {
             std::vector<double> ms;
             for (int i = 0; i < steps; ++i) {
@@ -298,6 +303,7 @@ int WindowGoals(const fs::path& folder, int steps, const std::string& image)
                 g.ViewCommand(codes[std::size_t(i % 2)]);
                 ms.push_back(Millis(Clock::now() - at));
             }
+            stepsOf.back().insert(stepsOf.back().end(), ms.begin(), ms.end());
             const common::BenchFigures f = common::Summarise(ms);
             std::printf(", %s %.1f / %.1f ms", move, f.median, f.worst);
         }
@@ -310,6 +316,18 @@ int WindowGoals(const fs::path& folder, int steps, const std::string& image)
                 return 1;
             }
         }
+    }
+    // Labelled against unlabelled: the median step of each, in seconds, and
+    // their ratio (goal: within 2x).
+    for (std::size_t i = 1; i < stepsOf.size(); ++i) {
+        if (plots[i].magnitudes == 0 || plots[i - 1].magnitudes != 0) {
+            continue;
+        }
+        const double labelled = common::Summarise(stepsOf[i]).median / 1000.0;
+        const double plain = common::Summarise(stepsOf[i - 1]).median / 1000.0;
+        std::printf(
+            "%s against %s: labelled %.3f s, unlabelled %.3f s a step, ratio %.2fx (goal: within 2x)\n",
+            plots[i].name, plots[i - 1].name, labelled, plain, plain > 0.0 ? labelled / plain : 0.0);
     }
     return 0;
 }

@@ -235,6 +235,11 @@ void FrmURPLOT::Plot(int i)
         return;
     }
     results::ResultPlotState& p = s_.plot;
+    // A plot refused below leaves the view and the plot state as they were:
+    // no caption of a plot that was not made.
+    const results::ResultPlotState plotBefore = p;
+    const std::int16_t sourceBefore = s_.URPlotSource;
+    const std::int16_t kindBefore = s_.views.at(std::size_t(s_.CurView)).ViewPlotKind;
     s_.URPlotSource = std::int16_t(i);
     p.URPlotButton = std::int16_t(i);
     p.ResultCodeText.clear();
@@ -315,6 +320,15 @@ void FrmURPLOT::Plot(int i)
     if (i == 1) {
         const bool chosen = s_.services.SelectCase && s_.services.SelectCase(9);
         const std::string& set = s_.loads.CurComb;
+        if (!chosen && (common::Trim(set).empty() ||
+                        !common::FindFileNoCase(s_.store.ModelPath + ".Q" + common::Trim(set)))) {
+            // No results SET was chosen ("No Files Exist", or the choice
+            // given up) and none stands: nothing is plotted.
+            p = plotBefore;
+            s_.URPlotSource = sourceBefore;
+            v.ViewPlotKind = kindBefore;
+            return;
+        }
         p.URCaseText = "Results SET " + set;
         if (chosen) {
             p.URCaseDescription = common::Trim(s_.DialogFileName);

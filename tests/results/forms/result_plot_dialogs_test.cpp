@@ -269,6 +269,37 @@ TEST_F(URPlotDialog, ResultsSetWithSubCasesOnlyLoadsTheSubCase)
     EXPECT_TRUE(again.chkURLIST[4]->isChecked());
 }
 
+// A SET plot whose selection offers nothing ("No Files Exist") or is given
+// up, with no SET standing, is refused: nothing is loaded or drawn, and the
+// view keeps the plot it showed, so neither the view nor its printed page
+// carries the caption of a plot that was not made.
+TEST_F(URPlotDialog, ASetPlotWithNoSetIsRefusedAndLeavesTheViewAsItWas)
+{
+    for (const char* standing : {"", "7"}) {
+        session->loads.CurComb = standing;
+        session->services.SelectCase = [](std::int16_t) { return false; };
+        View().ViewPlotKind = 3;
+        session->plot.URPlotButton = 0;
+        session->URPlotSource = 0;
+        loads.clear();
+        redraws = 0;
+        FrmURPLOT dlg(*session, hooks, nullptr);
+        dlg.Plot(1);
+        EXPECT_TRUE(loads.empty()) << standing;
+        EXPECT_EQ(redraws, 0) << standing;
+        EXPECT_EQ(View().ViewPlotKind, 3) << standing;
+        EXPECT_EQ(session->plot.URPlotButton, 0) << standing;
+        EXPECT_EQ(session->URPlotSource, 0) << standing;
+        EXPECT_NE(dlg.result(), QDialog::Accepted) << standing;
+    }
+    // A SET standing with its list is plotted as before.
+    WriteText(folder / "DECK.Q7", "Wind\r\n3\r\n");
+    FrmURPLOT dlg(*session, hooks, nullptr);
+    dlg.Plot(1);
+    EXPECT_EQ(loads, std::vector<std::int16_t>{1});
+    EXPECT_EQ(View().ViewPlotKind, 9);
+}
+
 // The view's title names what its unity ratios are of: the results SET, or
 // the case the view holds, whichever plot was made last.
 TEST_F(URPlotDialog, TheViewTitleNamesTheSetOrTheCaseOfTheRatios)
