@@ -108,7 +108,9 @@ struct CaseTables {
 // Why a record of a case file was dropped.
 // Refused: a field that is no number, a label with a fraction, an unknown
 // record; a case with a refused record is not prepared.
-enum class DropReason { LabelOutOfRange, TooManyFields, ListFull, BadValue, Refused };
+// NotApplied: a record a wave-load or motion case does not apply (such a case
+// takes its loads from the files made for it outside the system).
+enum class DropReason { LabelOutOfRange, TooManyFields, ListFull, BadValue, Refused, NotApplied };
 
 // One dropped record, for the report in the model's log.
 struct DroppedRecord {
@@ -165,8 +167,8 @@ struct PrepState {
     float CaseAmbient = 0;
     std::vector<char> CaseElemTempGiven, CasePropTempGiven, CaseNodeDispGiven;
     std::map<int, float> CaseNodeTempStart;
-    std::vector<DroppedRecord> Dropped;    // records dropped while the current file was read
-    std::string ScfPending, ScdPending;    // entries for .~SCF and .~SCD not yet appended
+    std::vector<DroppedRecord> Dropped;  // records dropped while the current file was read
+    std::string ScfPending, ScdPending;  // entries for .~SCF and .~SCD not yet appended
 
     // ---- preparation --------------------------------------------------------------
     std::int16_t PipeTablesPresent = 0;  // 1 once the model's .XPM was found
