@@ -86,7 +86,7 @@ void ShellFamily(ElementState& s, const ElementRoutines& r, int p, int type, con
                             .Str()
                             .substr(1));
     }
-    if (type >= 50 && type <= 53 && n == 4) {
+    if (type >= 50 && type <= 53 && n == 4 && s.ELNODE.Rows() >= p && s.ELNODE.Cols() >= 4) {
         // The four-node bending forms need four distinct corners; a shell or
         // plate that repeats one is a triangle and is refused naming it.
         for (int a = 1; a <= 4; ++a) {

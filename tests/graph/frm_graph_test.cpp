@@ -163,8 +163,8 @@ TEST_F(FrmGraphTest, SettingsDialog)
     {  // A limit box rewritten when left; a log switch and a point count out of reach.
         graph::FrmSettings d(w);
         d.Text1[0]->clear();
-        QTest::keyClicks(d.Text1[0], "1,5x");  // a letter refuses the value whole
-        EXPECT_FALSE(d.Text1[0]->Commit());    // as when the box is left
+        QTest::keyClicks(d.Text1[0], "1,5x");     // a letter refuses the value whole
+        EXPECT_FALSE(d.Text1[0]->Commit());       // as when the box is left
         d.Text1[0]->clear();
         QTest::keyClicks(d.Text1[0], "1,5");
         d.Text1[0]->Commit();

@@ -126,10 +126,20 @@ TEST_F(BatchMergeTest, WaveAndMotionCasesKeepTheirMarkerOrAreRefused)
     WriteLines(".C5", {" 1 ", "5              1", "Waves"});
     WriteLines(".C9", {" 1 ", "9              1", "Motions"});
     WriteLines(".C10", {" 2 ", "1              1", "5              1", "Dead and waves"});
+    // The files the wave and motion programs made for the cases stay with
+    // them; the system's own results of the cases go.
+    for (const char* name : {".W5", ".WN5", ".25", ".W9", ".29", ".19", ".#9", ".R5", ".R9"}) {
+        WriteLines(name, {"made before"});
+    }
     for (const char* line : {"L/5/5/Waves/", "L/9/9/Motions/"}) {
         const auto out = loads::RunBatchMerge(store, session, line);
         EXPECT_EQ(out.ExitStatus, 0) << line;
     }
+    for (const char* name : {".W5", ".WN5", ".25", ".W9", ".29", ".19", ".#9"}) {
+        EXPECT_TRUE(fs::exists(File(name))) << name;
+    }
+    EXPECT_FALSE(fs::exists(File(".R5")));
+    EXPECT_FALSE(fs::exists(File(".R9")));
     EXPECT_NE(Read(File(".L5")).find("\r\nSCASE,WLOAD 100 year\r\n"), std::string::npos) << Read(File(".L5"));
     EXPECT_NE(Read(File(".L9")).find("\r\nSCASE,MOTION\r\n"), std::string::npos) << Read(File(".L9"));
 
