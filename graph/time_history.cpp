@@ -280,10 +280,16 @@ std::string WriteHistoryPlot(GraphSession& s)
                               "Freedom " + HistoryNum(h.HistoryComponent),
                               kinds[h.MotionType] + ResultTail(s, "Node", h.HistoryNode, h.HistoryComponent));
     const std::int32_t steps = StepsToPlot(s, p, motion.Steps());
+    float value = 0;
+    // A node whose motions the run did not keep has no history: a flat line
+    // of zeros would pass for one.
+    if (steps >= 1 && !motion.Value(h.HistoryNode, 1, h.HistoryComponent, h.MotionType, value)) {
+        throw HistoryError("Node " + std::to_string(h.HistoryNode) + " is not in " + s.ModelPath + ".~HPLOT" +
+                           CaseText(h.HistoryCase) + ": the run kept no motions of it");
+    }
     const double dt = static_cast<float>(p.dt);
     const double step = p.K * dt;
     double sum = 0;
-    float value = 0;
     for (std::int32_t m = 1; m <= steps; ++m) {
         sum += step;
         motion.Value(h.HistoryNode, m, h.HistoryComponent, h.MotionType,

@@ -112,6 +112,7 @@ RunOutcome RunJointConversion(int convertMode, const RunEnvironment& env, JointS
     std::string detail;
     RunOutcome outcome = RunOutcome::NothingWritten;
     std::optional<std::string> kept;
+    bool noEnds = false;
     try {
         s.ConvertMode = std::int16_t(convertMode);
         s.UserFolder = common::IniFile(env.userSettingsFile).Get("Setup", "Files1", "");
@@ -128,10 +129,14 @@ RunOutcome RunJointConversion(int convertMode, const RunEnvironment& env, JointS
         if (s.JointCount >= 1) {
             if (s.ConvertMode == 0) {
                 WriteJointListing(s, env.clock ? env.clock() : Now(), env.decimalComma);
+                outcome = RunOutcome::Written;
+            } else if (ElementDefnText(s).empty()) {
+                // An empty file would stand where the user's can data was.
+                noEnds = true;
             } else {
                 kept = WriteElementDefn(s);
+                outcome = RunOutcome::Written;
             }
-            outcome = RunOutcome::Written;
         }
     } catch (const JointRunError& e) {
         code = e.Code();
@@ -159,6 +164,18 @@ RunOutcome RunJointConversion(int convertMode, const RunEnvironment& env, JointS
                                   common::ModelFile(s.ModelPath, ".ECN") +
                                   "; the file it replaces is kept as " + *kept,
                               kTitle + s.ModelPath, common::Icon::Information);
+    }
+    if (noEnds) {
+        const std::string to = common::ModelFile(s.ModelPath, ".ECI");
+        std::string text =
+            "No can data of " + common::ModelFile(s.ModelPath, ".ECN") +
+            " applies to the model (a joint whose chord or braces have changed gives none): " + to +
+            " is not written";
+        if (common::FileExistsNoCase(to)) {
+            text += "; the one there is kept as it was";
+        }
+        env.prompter->Message(text, kTitle + s.ModelPath, common::Icon::Information);
+        return outcome;
     }
     if (outcome == RunOutcome::NothingWritten) {
         // An older output file would otherwise pass for this run's.

@@ -59,6 +59,8 @@ const char* ReasonText(DropReason r)
             return "Value Too Large";
         case DropReason::Refused:
             return "Not Read";
+        case DropReason::NotApplied:
+            return "Not Applied by a Wave-Load or Motion Case";
     }
     return "";
 }
@@ -177,6 +179,31 @@ void CombinePrescribedDisplacements(PrepState& s)
     s.loads.NodeDispCount = float(combined.size());
 }
 
+// The record word of a case line, in capitals.
+std::string KeywordOf(const std::string& line)
+{
+    return common::UCase(common::Trim(line.substr(0, line.find(','))));
+}
+
+// Whether a record just stored carries a load: a record of loads, but not the
+// ACCEL line of zeros that every written case holds.
+bool CarriesLoad(const PrepState& s, const std::string& line)
+{
+    if (common::KindOfLoadLine(line) != common::LoadLineKind::Record) {
+        return false;
+    }
+    if (KeywordOf(line) != "ACCEL") {
+        return true;
+    }
+    for (int k = 1; k <= 3; ++k) {
+        const float v = s.RecordFields[std::size_t(k)];
+        if (v != 0.0f && v != kNotGiven) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int SplitRecordFields(PrepState& s, std::string& line, std::string& keyword)
@@ -259,6 +286,7 @@ void ReadLoadCase(PrepState& s)
     RequireFile(s.CaseFilePath);
     const CaseReadScope reading(s);
     common::TextReader in(s.CaseFilePath);
+    std::vector<DroppedRecord> loadLines;
     while (auto line = in.ReadLine()) {
         const std::string original = *line;
         std::optional<DropReason> reason;
@@ -267,9 +295,12 @@ void ReadLoadCase(PrepState& s)
             CaseFileName(s) + " line " + std::to_string(in.LineNumber()) + ": " + common::Trim(original);
         s.Misfit.clear();
         try {
-            if (ParseLoadRecord(s, *line) == ParseOutcome::OutOfRange) {
+            const ParseOutcome outcome = ParseLoadRecord(s, *line);
+            if (outcome == ParseOutcome::OutOfRange) {
                 reason = DropReason::LabelOutOfRange;
                 cause = s.Misfit;
+            } else if (outcome == ParseOutcome::Stored && CarriesLoad(s, *line)) {
+                loadLines.push_back({in.LineNumber(), DropReason::NotApplied, common::Trim(original), {}});
             }
         } catch (const RefusedRecord& e) {
             // A record too long, or a number beyond the Single range, is
@@ -292,6 +323,23 @@ void ReadLoadCase(PrepState& s)
         if (reason) {
             s.Dropped.push_back({in.LineNumber(), *reason, common::Trim(original), cause});
         }
+    }
+    // A wave-load case applies the loads of its own files, the initial
+    // strains and the element forces and couple records of its text; a motion
+    // case comes prepared. Every other load of its text is named.
+    const bool outsideMotion = s.StdCaseRef.rfind("MOTIO", 0) == 0;
+    const bool outsideWave = s.StdCaseRef.rfind("WLOAD", 0) == 0;
+    if (outsideMotion || outsideWave) {
+        for (const DroppedRecord& d : loadLines) {
+            const std::string k = KeywordOf(d.Text);
+            const bool applied = outsideWave && (k == "ESTR" || k == "SEFO" || k == "CDISP" || k == "CFACT");
+            if (!applied) {
+                s.Dropped.push_back(d);
+            }
+        }
+        std::stable_sort(
+            s.Dropped.begin(), s.Dropped.end(),
+            [](const DroppedRecord& a, const DroppedRecord& b) { return a.LineNumber < b.LineNumber; });
     }
     AppendScratch(s.ScratchBase + ".~SCF", s.ScfPending);
     AppendScratch(s.ScratchBase + ".~SCD", s.ScdPending);
@@ -342,7 +390,7 @@ std::vector<std::string> DroppedRecordReport(const std::vector<DroppedRecord>& d
     std::string summary = head + std::to_string(dropped.size()) + " Record(s) Dropped:";
     bool first = true;
     for (DropReason r : {DropReason::LabelOutOfRange, DropReason::TooManyFields, DropReason::ListFull,
-                         DropReason::BadValue, DropReason::Refused}) {
+                         DropReason::BadValue, DropReason::Refused, DropReason::NotApplied}) {
         std::size_t n = 0;
         for (const DroppedRecord& d : dropped) {
             n += d.Reason == r ? 1 : 0;

@@ -116,7 +116,9 @@ struct CaseTables {
 // Why a record of a case file was dropped.
 // Refused: a field that is no number, a label with a fraction, an unknown
 // record; a case with a refused record is not prepared.
-enum class DropReason { LabelOutOfRange, TooManyFields, ListFull, BadValue, Refused };
+// NotApplied: a record a wave-load or motion case does not apply (such a case
+// takes its loads from the files made for it outside the system).
+enum class DropReason { LabelOutOfRange, TooManyFields, ListFull, BadValue, Refused, NotApplied };
 
 // One dropped record, for the report in the model's log.
 struct DroppedRecord {

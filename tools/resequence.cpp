@@ -125,6 +125,11 @@ int main(int argc, char** argv)
             }
             const edit::BandwidthResult r = edit::BandwidthRenumber(store, value, fileSwitch, wave);
             Tell(r.messages);
+            if (r.refused) {
+                // As the dialog: no figures and no file for a numbering that
+                // reaches nothing.
+                return 2;
+            }
             written = r.fileSwitch == 0 || r.fileWritten || (!wave && r.renumberedBandwidth == 0);
             std::cout << "Max Original Bandwidth =" << common::Str(r.originalBandwidth) << "\n"
                       << "Max Renumbered Bandwidth =" << common::Str(r.renumberedBandwidth) << "\n";

@@ -1,7 +1,12 @@
 #include "userreg/registration.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "common/process.h"
@@ -226,9 +231,14 @@ namespace {
 
 // The user folder as it is recorded: a full path without a closing separator,
 // so that it names the same folder from any current folder.
-fs::path FullFolder(const std::string& text)
+fs::path FullFolder(const std::string& typed)
 {
-    if (common::Trim(text).empty()) {
+    // A path pasted with blanks around it names the folder without them.
+    const std::size_t first = typed.find_first_not_of(" \t\r\n");
+    const std::string text = first == std::string::npos
+                                 ? std::string()
+                                 : typed.substr(first, typed.find_last_not_of(" \t\r\n") - first + 1);
+    if (text.empty()) {
         throw std::runtime_error("No folder is given: type the full path of the new user folder");
     }
     std::error_code ec;
@@ -276,12 +286,28 @@ void MakeFolders(const fs::path& folder, std::vector<fs::path>& made)
     }
 }
 
+// Throws naming the folder and the reason when no file can be made in it:
+// a user folder holds every model the user saves.
+void RequireWritable(const fs::path& folder)
+{
+    const fs::path probe = folder / (".kestrav-write-check-" + std::to_string(::getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int err = errno;
+        throw std::runtime_error(folder.string() + " cannot be written: " + std::strerror(err));
+    }
+    ::close(fd);
+    std::error_code ignored;
+    fs::remove(probe, ignored);
+}
+
 }  // namespace
 
 int Create(const RegistrationEnv& env, const RegistrationForm& form)
 {
     std::vector<fs::path> made;
     std::string folder;
+    std::string stage = "Cannot create directory\n";
     if (const std::string fault = ProgramFolderFault(form.programFolder); !fault.empty()) {
         env.prompter->Message("Cannot register the user folder: " + fault);
         return 1;
@@ -298,6 +324,9 @@ int Create(const RegistrationEnv& env, const RegistrationForm& form)
         user.Set(kSetup, "Files1", folder);
         user.Set(kSetup, "Files2", form.programFolder);
         MakeFolders(folder, made);
+        stage = "Cannot register the user folder\n";
+        RequireWritable(folder);
+        stage = "Cannot create directory\n";
         user.Save();
     } catch (const std::exception& e) {
         // The settings could not be written: the folders made for them go
@@ -306,7 +335,7 @@ int Create(const RegistrationEnv& env, const RegistrationForm& form)
             std::error_code ignored;
             fs::remove(*it, ignored);
         }
-        env.prompter->Message(std::string("Cannot create directory\n") + e.what());
+        env.prompter->Message(stage + e.what());
         return 1;
     }
     if (form.copyFiles) {

@@ -120,6 +120,8 @@ void InstallEditServices(shell::Session& s)
             s.DialogReal = float(r.originalBandwidth);
             s.DialogResult = std::int16_t(std::min<std::int32_t>(r.result, 32767));
             s.DialogInts[0] = r.fileSwitch;
+        } else {
+            mode = -1;
         }
         Show(s, r.messages);
     };

@@ -776,15 +776,25 @@ void CopySolidElement(EditContext& c)
             }
         }
         c.journal.JournalElement(std::int16_t(i));
+        // The solver's solid of type 70 is the eight-node hexahedron: a
+        // triangle becomes a wedge written as a hexahedron whose last node of
+        // each face repeats its third (1, 2, 3, 3 and 4, 5, 6, 6).
+        const int face = count == 3 ? 4 : count;
+        if (count == 3) {
+            st.ElemNodes(4, i) = st.ElemNodes(3, i);
+        }
         for (int p = 1; p <= count; ++p) {
             const int old = st.ElemNodes(p, i);
             const int m = int(Shifted(c, old, 1));
-            st.ElemNodes(count + p, i) = std::int16_t(m);
+            st.ElemNodes(face + p, i) = std::int16_t(m);
             MakeNode(c, m, old, 1, true);
             st.NodeCount = std::max<std::int16_t>(st.NodeCount, std::int16_t(m));
         }
+        if (count == 3) {
+            st.ElemNodes(8, i) = st.ElemNodes(7, i);
+        }
         st.ElemType[i] = 70;
-        st.ElemNodeCount[i] = std::int16_t(2 * count);
+        st.ElemNodeCount[i] = std::int16_t(2 * face);
         st.ModelModified = 1;
         ActiveView(c).NodeTo = st.NodeCount;
         c.DrawSolidElement(std::int16_t(i));

@@ -424,7 +424,12 @@ BandwidthResult BandwidthRenumber(const ModelStore& store, std::int16_t startNod
         r.fileSwitch = 0;
     }
     if (after == 0) {
+        // A numbering that reaches nothing has no figures and writes no file
+        // (no .XRN, no .XRE over an earlier optimised order).
         r.messages.push_back(kInvalidStartMessage);
+        r.refused = true;
+        r.fileWritten = false;
+        return r;
     }
     if (!wavefrontMode) {
         if (r.fileSwitch == -1 && after != 0) {

@@ -50,7 +50,9 @@ struct BandwidthResult {
     // The file switch as the routine leaves it (0 after rigid links refused
     // the file; its absolute value in wavefront mode).
     std::int16_t fileSwitch = 0;
-    bool refused = false;  // start node outside 1..NodeCount: nothing was done
+    // Start node outside 1..NodeCount, or a numbering from it that reaches
+    // nothing ("Invalid Start Node"): no figures, no file.
+    bool refused = false;
     bool fileWritten = false;
     // New label of each node 1..NodeCount (0 for a node not reached).
     std::vector<std::int32_t> newLabel;
@@ -64,8 +66,9 @@ struct BandwidthResult {
 // <model>.XRE in wavefront mode, where the elements are ordered by the
 // smallest new label of their nodes and couples likewise (a ground couple by
 // its node's). A model with rigid links is evaluated but writes no .XRN;
-// a numbering that reaches nothing (renumbered bandwidth 0) is reported and
-// writes no .XRN. A start node outside 1..NodeCount is refused with a message.
+// a numbering that reaches nothing (renumbered bandwidth 0) is refused with
+// its message and writes no file (.XRN or .XRE). A start node outside
+// 1..NodeCount is refused with a message.
 BandwidthResult BandwidthRenumber(const model::ModelStore& store, std::int16_t startNode,
                                   std::int16_t fileSwitch, bool wavefrontMode);
 

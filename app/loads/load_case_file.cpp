@@ -569,8 +569,18 @@ void WriteLoadCase(model::ModelStore& store, LoadSession& session)
         common::CopyFileReplace(*found, stagedIndex);
     }
     WriteNamedSetRecord(stagedIndex, caseNo, rec);
+    // A wave-load case takes its loads from the files the wave program made
+    // for it (.W, .WN and its listing .2), a motion case also its prepared
+    // files (.1, .#): made outside the system, they stay with the case.
+    const bool wave = store.StdCaseRef.rfind("WLOAD", 0) == 0;
+    const bool motion = store.StdCaseRef.rfind("MOTIO", 0) == 0;
     for (const char* ext : kCaseResultExts) {
-        stage.Delete(common::CaseFile(store.ModelPath, ext, caseNo));
+        const std::string e = ext;
+        const bool outside = ((wave || motion) && (e == ".2" || e == ".W" || e == ".WN")) ||
+                             (motion && (e == ".1" || e == ".#"));
+        if (!outside) {
+            stage.Delete(common::CaseFile(store.ModelPath, ext, caseNo));
+        }
     }
     stage.Commit();
     session.CurNamedSet = rec;

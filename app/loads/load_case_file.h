@@ -27,7 +27,10 @@ inline constexpr const char* kAmendmentComment = "COM, -------------------------
 // ".BAK.L" and the case number, then stores session.CurNamedSet with flag 1
 // set, the other flags cleared and LoadDesc as description (its date-time
 // text as the caller set it) as the case's ".NSL" record, and deletes the
-// case's analysis and result files. The file, its backup, the index record
+// case's analysis and result files (but not the files a wave-load case's
+// SCASE "WLOAD..." takes its loads from, .W, .WN and .2, nor for a motion
+// case "MOTIO..." those and its prepared .1 and .#: they are made outside
+// the system). The file, its backup, the index record
 // and the removal of the results are one commit of the model's staged
 // commit (with its journal), so a failed write, or a program killed on the
 // way, leaves the old file, the index and the results as they were or the

@@ -70,6 +70,21 @@ std::string RenumberLine(const std::string& raw, const std::vector<const char*>&
            (c2 == std::string::npos ? std::string() : rest.substr(c2));
 }
 
+// The SCASE text of a case file as its reader takes it (the last SCASE line,
+// from its seventh character), empty when it has none.
+std::string CaseMarker(const std::string& path)
+{
+    std::string marker;
+    common::TextReader in(path);
+    while (auto l = in.ReadLine()) {
+        const std::string line = common::Trim(*l);
+        if (common::UCase(line.substr(0, std::min<std::size_t>(5, line.size()))) == "SCASE") {
+            marker = common::RTrim(line.size() > 6 ? line.substr(6) : std::string());
+        }
+    }
+    return marker;
+}
+
 }  // namespace
 
 MergeCommand SplitMergeCommandLine(std::string_view commandLine)
@@ -160,6 +175,31 @@ bool MergeCombinationCase(LoadContext& ctx, std::string_view commandLine)
         }
     }
 
+    // The SCASE marker of every case merged, read before anything is: a
+    // wave-load or motion case takes its loads from files of its own number,
+    // so it is merged only into itself and alone, and keeps its marker.
+    std::vector<std::string> markers;
+    for (int i = 1; i <= ses.CombCount; ++i) {
+        markers.push_back(CaseMarker(common::CaseFile(s.ModelPath, ".L", s.CombCases[i])));
+    }
+    for (int i = 1; i <= ses.CombCount; ++i) {
+        const std::string& m = markers[std::size_t(i - 1)];
+        const bool wave = m.rfind("WLOAD", 0) == 0;
+        if ((wave || m.rfind("MOTIO", 0) == 0) && (ses.CombCount > 1 || s.CombCases[i] != *target)) {
+            ctx.prompter.Message("Load Case " + std::to_string(s.CombCases[i]) + " is a " +
+                                     (wave ? "wave-load" : "motion") + " case (SCASE," + m +
+                                     "): its loads lie in files of its own number and cannot be merged with "
+                                     "other cases or into another case",
+                                 "Load Case Combinations");
+            ctx.prompter.Message("Load Case " + std::to_string(*target) + " not written");
+            return false;
+        }
+    }
+    // Cases that share a marker keep it; cases of different kinds merge into
+    // a general case.
+    const bool oneMarker = std::all_of(markers.begin(), markers.end(),
+                                       [&](const std::string& m) { return m == markers.front(); });
+
     try {
         for (int i = 1; i <= ses.CombCount; ++i) {
             ses.DialogResult = std::int16_t(i);
@@ -177,7 +217,11 @@ bool MergeCombinationCase(LoadContext& ctx, std::string_view commandLine)
         ses.CurNamedSet.Flags[1] = 1;
         ses.CurNamedSet.Description = s.LoadDesc;
         ses.CurNamedSet.DateTime = DateTimeText(LocalNow(ses));
-        s.StdCaseRef.clear();
+        // Cases that share a marker keep it; cases of different kinds merge
+        // into a general case.
+        if (!oneMarker) {
+            s.StdCaseRef.clear();
+        }
         // The merged case is written without load totals.
         ses.DialogResult = 0;
         WriteLoadCase(s, ses);

@@ -23,7 +23,7 @@ bool RunBandwidthRenumber(shell::Session& s, std::int16_t mode)
         return false;
     }
     s.services.BandwidthRenumber(mode);
-    return true;
+    return mode != -1;
 }
 
 void ResequenceForSolution(shell::Session& s, const AnalysisChoices& c, std::int16_t startNode)

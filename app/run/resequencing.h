@@ -19,7 +19,8 @@ struct AnalysisChoices;
 // file switch s.DialogInts[0]. False, with the not-available message, when
 // the routine is not in this version.
 bool RunWavefrontSort(shell::Session& s, std::int16_t mode);
-// BandwidthRenumber(mode) from the start node s.DialogResult. False as above.
+// BandwidthRenumber(mode) from the start node s.DialogResult. False as above,
+// and when the routine refused the start node (its message shown).
 bool RunBandwidthRenumber(shell::Session& s, std::int16_t mode);
 
 // The resequencing before a solution: the file switch -1 (write the
@@ -36,7 +37,8 @@ std::optional<std::string> EvaluateWavefront(shell::Session& s, std::int16_t axi
 // Evaluate of the bandwidth dialog: the file switch -1 with "Create File",
 // else 0; mode 1 (renumber, then evaluate the wavefront) with "Wavefront",
 // else 0. The two lines "Max Original Bandwidth   = 40" and "Max Renumbered
-// Bandwidth = 12"; nullopt when the routine is not in this version.
+// Bandwidth = 12"; nullopt when the routine is not in this version or
+// refused the start node.
 struct BandwidthLines {
     std::string original, renumbered;
 };

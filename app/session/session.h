@@ -207,7 +207,8 @@ struct Neighbours {
     // The resequencing routines of the model editing, each with its mode by
     // reference; they take the sort axis from DialogMode, the start node from
     // DialogResult and the file switch from DialogInts[0], and leave the
-    // maximum wavefront or bandwidth in DialogResult and DialogReal.
+    // maximum wavefront or bandwidth in DialogResult and DialogReal. A
+    // renumbering refused (its start node) sets mode to -1 and leaves them.
     std::function<void(std::int16_t& mode)> WavefrontSort;
     std::function<void(std::int16_t& mode)> BandwidthRenumber;
 
@@ -472,7 +473,7 @@ public:
     std::int16_t KeepSaveDate = 0;  // an ARC header asked the next save to keep the date
     // Called after each move of a model save's commit (SaveOptions::AfterCommitMove).
     std::function<void()> SaveCommitMove;
-    std::string LoadComment;        // comment line of "Save Loads and Add Comment"
+    std::string LoadComment;  // comment line of "Save Loads and Add Comment"
     // The result plot state (switches, scales, maxima, formats, contour scale).
     results::ResultPlotState plot;
 

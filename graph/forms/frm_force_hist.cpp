@@ -383,6 +383,8 @@ void FrmForceHist::Ok()
     if (element == 0) {
         element = 1;
     }
+    // The label the plot type uses must be an item of the model: any other
+    // would be plotted as another item's history.
     std::optional<ModelCounts> counts;
     if (s_.beams.Loaded) {
         counts = s_.beams.counts;
@@ -394,9 +396,18 @@ void FrmForceHist::Ok()
         }
     }
     if (counts) {
-        element = std::min(element, counts->ElementCount);
-        couple = std::min(couple, counts->CoupleCount);
-        node = std::min(node, counts->NodeCount);
+        const int plot = d.PlotType;
+        const char* kind = plot == 0 ? "Node" : plot == 1 || plot == 2 ? "Element" : "Couple";
+        const char* kinds = plot == 0 ? "nodes" : plot == 1 || plot == 2 ? "elements" : "couples";
+        const std::int32_t label = plot == 0 ? node : plot == 1 || plot == 2 ? element : couple;
+        const std::int32_t count = plot == 0                ? counts->NodeCount
+                                   : plot == 1 || plot == 2 ? counts->ElementCount
+                                                            : counts->CoupleCount;
+        if (label < 1 || label > count) {
+            s_.prompter.Message(std::string(kind) + " " + std::to_string(label) + " is not in the model (" +
+                                std::to_string(count) + " " + kinds + "): nothing is plotted");
+            return;
+        }
     }
     d.ElementLabel = element;
     d.CoupleLabel = couple;

@@ -275,9 +275,15 @@ void FrontPass::Assemble()
             const std::int32_t c = elslot_[std::size_t(m)];
             const std::int32_t hi = std::max(r, c);
             const std::int32_t lo = std::min(r, c);
-            a_[RowBase(hi) + lo - 1] += el_.ESTIF(i, m);
+            // Only the lower triangle of the element matrix is walked. Where
+            // two local freedoms are one freedom of the model (an element that
+            // repeats a node: a wedge given as an eight-node solid, a triangle
+            // as a four-node element) the term and its mirror both land on
+            // the diagonal, so the mirror is added here as well.
+            const double term = (r == c && m != i) ? 2.0 * el_.ESTIF(i, m) : el_.ESTIF(i, m);
+            a_[RowBase(hi) + lo - 1] += term;
             if (hi == lo) {
-                assembledDiagonal_[std::size_t(hi)] += el_.ESTIF(i, m);
+                assembledDiagonal_[std::size_t(hi)] += term;
             }
         }
     }

@@ -208,15 +208,6 @@ void RDMODEL(SolverRun& run, Console& con)
     el.NDOFN = el.NDOF;
     el.NEVMAX = el.MAXNN * el.NDOF;
     con.Print(ConsoleText("NDOFN", el.NDOF));
-
-    // The assembly passes over an element whose first two nodes are one
-    // node; a continuum element would vanish from the model without a word.
-    for (std::int32_t p = 1; p <= run.NELEM; ++p) {
-        const std::int32_t e = el.ELORD(p, 2);
-        if (el.ELCONT(e) != 0 && !TakesPart(el, p)) {
-            con.Line("ELEMENT " + Num(e) + " NOT FORMED: ITS FIRST TWO NODES ARE ONE NODE");
-        }
-    }
 }
 
 void ReadModel(SolverRun& run, Console& con)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "common/errors.h"
@@ -84,6 +85,20 @@ void ShellFamily(ElementState& s, const ElementRoutines& r, int p, int type, con
                             .Real(props.Thickness)
                             .Str()
                             .substr(1));
+    }
+    if (type >= 50 && type <= 53 && n == 4 && s.ELNODE.Rows() >= p && s.ELNODE.Cols() >= 4) {
+        // The four-node bending forms need four distinct corners; a shell or
+        // plate that repeats one is a triangle and is refused naming it.
+        for (int a = 1; a <= 4; ++a) {
+            for (int b = a + 1; b <= 4; ++b) {
+                if (std::abs(s.ELNODE(p, a)) == std::abs(s.ELNODE(p, b))) {
+                    ElementFatal(s,
+                                 " Fatal Error Shell:Node " + std::to_string(std::abs(s.ELNODE(p, a))) +
+                                     " repeated (a 4-node shell or plate that repeats a node is a triangle: "
+                                     "give it as a 3-node element)");
+                }
+            }
+        }
     }
     if (type == 52 && n != 4) {
         ElementFatal(s, common::ListDirectedOutput()

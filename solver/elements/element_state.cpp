@@ -78,7 +78,10 @@ void ElementRecord::SetInteger(std::size_t offset, std::int16_t v)
 
 bool TakesPart(const ElementState& s, int p)
 {
-    return std::abs(s.ELNODE(p, 1)) != std::abs(s.ELNODE(p, 2)) || s.ELORD(p, 2) > s.NE;
+    const int e = s.ELORD(p, 2);
+    // A continuum element may repeat a node anywhere in its list (a wedge
+    // given as an eight-node solid, a triangle as a four-node element).
+    return e > s.NE || s.ELCONT(e) != 0 || std::abs(s.ELNODE(p, 1)) != std::abs(s.ELNODE(p, 2));
 }
 
 std::array<double, 6> PreviousDisplacements(const ElementState& s, int node)

@@ -240,8 +240,9 @@ struct ElementState {
 };
 
 // Whether the assembly forms and assembles processing position p: every
-// couple, and every element whose first two node slots hold two different
-// nodes. The stress recovery and the load steps pass over the same positions.
+// couple, every continuum element, and every line element whose two end
+// slots hold two different nodes. The stress recovery and the load steps
+// pass over the same positions.
 bool TakesPart(const ElementState& s, int p);
 
 // The first six displacements of node n from the previous-pass store .XDAT10

@@ -170,4 +170,46 @@ TEST(LoadApplicationChain, AFieldThatIsNoNumberIsRefusedNamingTheLineAndTheField
         << first.err;
 }
 
+// ---- a wave-load case --------------------------------------------------------------
+
+// Source: a cantilever under a uniform load w (Euler-Bernoulli): tip
+// deflection w L^4 / (8 EI). The chain's cantilever (L = 4 m, EI = 2E+06 N m2)
+// carries w = 1000 N/m in member y, given as a wave-load case: the wave
+// program's files .W1 (one segment over each member), its listing .21 and the
+// case text with SCASE,WLOAD. The case goes through the batch merge (which
+// must keep its marker), the preparation (which names the lines of its text a
+// wave case does not apply: the self weight here) and the solver. Tolerance
+// 1E-4 relative.
+TEST(LoadApplicationChain, WaveLoadCaseKeepsItsMarkerAndNamesWhatItDoesNotApply)
+{
+    Chain chain("cantilever");
+    const ProgramOutput defined = chain.Define(CantileverDefinition());
+    ASSERT_EQ(defined.status, 0) << defined.err;
+    std::vector<std::uint8_t> wave;
+    common::RecordWriter w(wave);
+    w.F32(4).I16(1);
+    for (std::int16_t e = 1; e <= 4; ++e) {
+        w.I16(e).F32(0).F32(0).F32(-1000).F32(0).F32(1).F32(0).F32(-1000).F32(0);
+    }
+    w.I16(5);
+    Chain::WriteText(chain.ModelFile(".W1"), std::string(wave.begin(), wave.end()));
+    Chain::WriteText(chain.ModelFile(".21"), "listing of the wave program");
+    const ProgramOutput added = chain.AddCase(
+        1, Text({"LCASE,1", "LDESC,Waves", "SCASE,WLOAD 1 year", "ACCEL,0,-9.81,0", "END OF FILE"}), "Waves");
+    ASSERT_EQ(added.status, 0) << added.err;
+    const std::string merged = testing_support::TempFolder::Read(chain.ModelFile(".L1"));
+    EXPECT_NE(merged.find("\r\nSCASE,WLOAD 1 year\r\n"), std::string::npos) << merged;
+
+    const ProgramOutput prepared = chain.Prepare("1");
+    ASSERT_EQ(prepared.status, 0) << prepared.out << prepared.err;
+    const std::string log = testing_support::TempFolder::Read(chain.ModelFile(".LOG"));
+    EXPECT_NE(log.find("Not Applied by a Wave-Load or Motion Case: ACCEL,0,-9.81,0"), std::string::npos)
+        << log;
+    const ProgramOutput solved = chain.Solve();
+    ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
+    const double tip = 1000.0 * 256 / (8 * 2e6);
+    const result_testing::ResultFile r = chain.Result("1");
+    EXPECT_NEAR(std::fabs(r.Disp(5, 2)), tip, 1e-4 * tip);
+}
+
 }  // namespace

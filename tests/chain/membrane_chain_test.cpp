@@ -99,8 +99,8 @@ void CheckMembranePatch(const PatchCase& c)
         // sigma = [[sx, tau], [tau, sx]] in the axes of the element.
         double s1 = sx, s2 = sx, s12 = tau;
         if (membrane) {
-            const auto a = planeOf(nodes[0]);
-            const auto b = planeOf(nodes[1]);
+            const auto a = planeOf(FirstSide(nodes).first);
+            const auto b = planeOf(FirstSide(nodes).second);
             const double th = std::atan2(b[1] - a[1], b[0] - a[0]);
             s1 = sx + tau * std::sin(2 * th);
             s2 = sx - tau * std::sin(2 * th);
@@ -140,6 +140,26 @@ TEST(MembraneChain, PatchTestOfTheQuadraticAndTriangularPlaneElements)
     };
     for (const PatchCase& c : cases) {
         CheckMembranePatch(c);
+    }
+}
+
+// The patch cut into triangles, each given as a four-node element with one
+// node repeated, in each place the repeat can stand: the plane element under
+// every option of its four-node form, and the membrane.
+TEST(MembraneChain, PatchTestOfTrianglesGivenAsFourNodeElements)
+{
+    const std::pair<Shape, const char*> repeats[] = {{Shape::Tri3AsQuad12, "1 = 2"},
+                                                     {Shape::Tri3AsQuad23, "2 = 3"},
+                                                     {Shape::Tri3AsQuad34, "3 = 4"},
+                                                     {Shape::Tri3AsQuad41, "4 = 1"}};
+    for (const auto& [shape, repeat] : repeats) {
+        for (int option = 0; option <= 3; ++option) {
+            const std::string name =
+                std::string("plane, nodes ") + repeat + ", option " + std::to_string(option);
+            CheckMembranePatch({name.c_str(), 30, shape, option, 0.001});
+        }
+        const std::string name = std::string("membrane, nodes ") + repeat;
+        CheckMembranePatch({name.c_str(), 60, shape, 2, 0.001});
     }
 }
 

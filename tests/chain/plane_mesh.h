@@ -33,8 +33,40 @@ inline PlaneMesh MembranePatch()
 
 // Elements of a plane mesh for the definition text: 4-node quadrilaterals,
 // 8-node ones (mid-side nodes added), 3-node triangles (each quadrilateral cut
-// along its diagonal 1-3) or 6-node ones.
-enum class Shape { Quad4, Quad8, Tri3, Tri6 };
+// along its diagonal 1-3) or 6-node ones; or the 3-node triangles given as
+// 4-node elements whose node k and the one after it (cyclically) are one
+// node (Tri3AsQuad12: 1 = 2, ..., Tri3AsQuad41: 4 = 1).
+enum class Shape { Quad4, Quad8, Tri3, Tri6, Tri3AsQuad12, Tri3AsQuad23, Tri3AsQuad34, Tri3AsQuad41 };
+
+// The node list a shape gives the triangle a, b, c: the three nodes, or four
+// with the repeat of a Tri3AsQuad shape.
+inline std::vector<int> TriangleNodes(Shape shape, int a, int b, int c)
+{
+    switch (shape) {
+        case Shape::Tri3AsQuad12:
+            return {a, a, b, c};
+        case Shape::Tri3AsQuad23:
+            return {a, b, b, c};
+        case Shape::Tri3AsQuad34:
+            return {a, b, c, c};
+        case Shape::Tri3AsQuad41:
+            return {a, b, c, a};
+        default:
+            return {a, b, c};
+    }
+}
+
+// The first two distinct nodes of a node list: the side along which an
+// element's local x lies.
+inline std::pair<int, int> FirstSide(const std::vector<int>& nodes)
+{
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+        if (nodes[i] != nodes[0]) {
+            return {nodes[0], nodes[i]};
+        }
+    }
+    return {nodes[0], nodes[0]};
+}
 
 inline SolidMesh Elements(const PlaneMesh& pm, Shape shape, int type, int option,
                           const std::function<Point(double, double)>& place)
@@ -68,9 +100,12 @@ inline SolidMesh Elements(const PlaneMesh& pm, Shape shape, int type, int option
     for (const std::vector<int>& q : pm.quad) {
         if (shape == Shape::Quad4 || shape == Shape::Quad8) {
             add(q);
-        } else {
+        } else if (shape == Shape::Tri3 || shape == Shape::Tri6) {
             add({q[0], q[1], q[2]});
             add({q[0], q[2], q[3]});
+        } else {
+            m.element.push_back({type, TriangleNodes(shape, q[0], q[1], q[2]), option});
+            m.element.push_back({type, TriangleNodes(shape, q[0], q[2], q[3]), option});
         }
     }
     return m;
@@ -109,8 +144,14 @@ inline SolidMesh Structured(int nx, int ny, Shape shape, int type, int option,
                                          option});
                     break;
                 case Shape::Tri3:
-                    m.element.push_back({type, {id(i, j), id(i + 1, j), id(i + 1, j + 1)}, option});
-                    m.element.push_back({type, {id(i, j), id(i + 1, j + 1), id(i, j + 1)}, option});
+                case Shape::Tri3AsQuad12:
+                case Shape::Tri3AsQuad23:
+                case Shape::Tri3AsQuad34:
+                case Shape::Tri3AsQuad41:
+                    m.element.push_back(
+                        {type, TriangleNodes(shape, id(i, j), id(i + 1, j), id(i + 1, j + 1)), option});
+                    m.element.push_back(
+                        {type, TriangleNodes(shape, id(i, j), id(i + 1, j + 1), id(i, j + 1)), option});
                     break;
                 case Shape::Tri6:
                     m.element.push_back({type,

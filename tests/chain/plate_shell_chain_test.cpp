@@ -173,8 +173,8 @@ void CheckPlatePatch(const PatchCase& c)
         const result_testing::StressBlock& blk = res.Stress(int(e + 1));
         // The stresses are in the element's axes, local x along its side 1-2:
         // [[s, tau], [tau, s]] turned by that side's angle.
-        const Point& a = m.At(m.element[e].nodes[0]);
-        const Point& b = m.At(m.element[e].nodes[1]);
+        const Point& a = m.At(FirstSide(m.element[e].nodes).first);
+        const Point& b = m.At(FirstSide(m.element[e].nodes).second);
         const double th = std::atan2(b[1] - a[1], b[0] - a[0]);
         const double sx = -2.0 / 3 - 0.2 * std::sin(2 * th), sy = -2.0 / 3 + 0.2 * std::sin(2 * th);
         const double txy = -0.2 * std::cos(2 * th);
@@ -198,6 +198,50 @@ TEST(PlateShellChain, PlatePatchTestOfTheThinAndType52Shells)
     };
     for (const PatchCase& c : cases) {
         CheckPlatePatch(c);
+    }
+}
+
+// A four-node shell or plate that repeats a node is a triangle, which its
+// bending forms cannot make of four corners: the run stops naming the element
+// and the node (the same triangles as three-node shells pass the patch test
+// above).
+TEST(PlateShellChain, FourNodeShellsThatRepeatANodeAreRefusedNamingIt)
+{
+    for (const Shape shape :
+         {Shape::Tri3AsQuad12, Shape::Tri3AsQuad23, Shape::Tri3AsQuad34, Shape::Tri3AsQuad41}) {
+        for (const int type : {50, 51, 52}) {
+            const SolidMesh m = Elements(MembranePatch(), shape, type, 1, [](double x, double y) {
+                return Point{x, y, 0};
+            });
+            SCOPED_TRACE(std::to_string(type) + ": " + std::to_string(m.element[0].nodes[0]) + " " +
+                         std::to_string(m.element[0].nodes[1]) + " " + std::to_string(m.element[0].nodes[2]) +
+                         " " + std::to_string(m.element[0].nodes[3]));
+            const std::vector<std::string> rest = Restraints(m, [](const Point& p) {
+                return Near(p[0], 0) ? std::array<int, 6>{1, 1, 1, 1, 1, 1}
+                                     : std::array<int, 6>{1, 1, 0, 0, 0, 1};
+            });
+            Chain chain("patch");
+            const ProgramOutput r =
+                chain.RunModel(m.Definition("patch", 1e6, 0.25, rest, {}, 0.001),
+                               TextOf({"LCASE,1", "LDESC,Load", "NF,3,0,0,-1,0,0,0,0", "END OF FILE"}));
+            EXPECT_NE(r.status, 0);
+            int repeated = 0;
+            for (std::size_t a = 0; a < 4; ++a) {
+                for (std::size_t b = a + 1; b < 4; ++b) {
+                    if (m.element[0].nodes[a] == m.element[0].nodes[b]) {
+                        repeated = m.element[0].nodes[a];
+                    }
+                }
+            }
+            EXPECT_NE(
+                (r.out + r.err)
+                    .find("Fatal Error Shell:Node " + std::to_string(repeated) +
+                          " repeated (a 4-node shell or plate that repeats a node is a triangle: give it "
+                          "as a 3-node element)"),
+                std::string::npos)
+                << r.out << r.err;
+            EXPECT_FALSE(fs::exists(chain.ModelFile(".R1")));
+        }
     }
 }
 

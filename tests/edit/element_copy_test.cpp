@@ -498,6 +498,38 @@ TEST_F(Copy, ExtrusionTurnsQuadrilateralsIntoSolidsOverNewNodes)
     EXPECT_EQ(store.NodeCount, 6);
 }
 
+TEST_F(Copy, ExtrusionTurnsTrianglesIntoWedgesOfEightNodes)
+{
+    // The solver's solid of type 70 is the eight-node hexahedron: a triangle
+    // becomes a wedge whose faces repeat their third node, a four-node
+    // element that already repeats one keeps its repeat on both faces.
+    Node(1, 0, 0, 0);
+    Node(2, 1, 0, 0);
+    Node(3, 1, 1, 0);
+    Node(4, 0, 1, 0);
+    Fe(1, 50, {1, 2, 3});
+    Fe(2, 30, {1, 3, 4, 4});
+    nodeDialog = NodeDialog{11, 0, 0, 1, 0, 0};
+    Arm(106, 3);
+    Range(1, 2, 1);
+    prompter.QueueAnswer(Answer::Ok);
+
+    edit::ExtrudeElements(ctx);
+
+    EXPECT_EQ(store.ElemType[1], 70);
+    EXPECT_EQ(store.ElemNodeCount[1], 8);
+    EXPECT_EQ(NodesOf(1), (std::vector<int>{1, 2, 3, 3, 11, 12, 13, 13}));
+    EXPECT_EQ(store.ElemType[2], 70);
+    EXPECT_EQ(NodesOf(2), (std::vector<int>{1, 3, 4, 4, 11, 13, 14, 14}));
+    EXPECT_FLOAT_EQ(store.NodeZ[13], 1);
+    EXPECT_EQ(store.NodeCount, 14);
+    ASSERT_TRUE(ctx.journal.UndoStep());
+    EXPECT_EQ(store.ElemType[1], 50);
+    EXPECT_EQ(store.ElemNodeCount[1], 3);
+    EXPECT_EQ(NodesOf(1), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(store.NodeCount, 4);
+}
+
 TEST_F(Copy, WithoutTheDialogsTheCommandIsNotAvailable)
 {
     session.services.Forms.clear();

@@ -8,10 +8,12 @@
 #include <chrono>
 
 #include "app/edit/edit_services.h"
+#include "app/edit/resequence.h"
 #include "app/model/files/named_sets.h"
 #include "app/model/store/model_lock.h"
 #include "app/results/design_data.h"
 #include "app/results/design_session.h"
+#include "app/run/resequencing.h"
 #include "app/run/run_commands.h"
 #include "app/session/operations.h"
 #include "app/shell/model_menus.h"
@@ -320,6 +322,17 @@ TEST_F(RenumberSave, OptimisersTakeAndGiveTheHandOverValues)
     ASSERT_EQ(prompter.Messages().size(), shown + 1);
     EXPECT_EQ(prompter.Messages().back(), "Label Out of Range");
     EXPECT_FLOAT_EQ(session->DialogReal, 2.0f);
+
+    // A start node no element uses (label 3 is a gap) numbers nothing: the
+    // dialog shows no figures and the optimised order already written stays.
+    const std::string order = ReadText(modelPath + ".XRE");
+    const std::optional<run::BandwidthLines> lines = run::EvaluateBandwidth(*session, 3, true, true);
+    EXPECT_FALSE(lines.has_value());
+    EXPECT_EQ(prompter.Messages().back(), edit::kInvalidStartMessage);
+    EXPECT_EQ(ReadText(modelPath + ".XRE"), order);
+    EXPECT_FLOAT_EQ(session->DialogReal, 2.0f);
+    // A start node that numbers the model gives its figures again.
+    EXPECT_TRUE(run::EvaluateBandwidth(*session, 1, false, false).has_value());
 }
 
 }  // namespace

@@ -445,6 +445,18 @@ TEST(BandwidthRenumber, WavefrontModeWritesOnlyTheSequence)
     EXPECT_FALSE(f.Has("m.XRN"));
     // New labels 1..4 follow the chain; keys 3, 1, 2 and 4 for the couple.
     EXPECT_EQ(f.Xre(), TripletText({0, 2, 3, 1, 4}));
+
+    // A start node nothing uses numbers nothing: refused, no figures, and
+    // the sequence written before stays.
+    Fixture g(5);
+    meshgen::AddLine(g.s, 1, 2);
+    meshgen::AddLine(g.s, 2, 3);
+    std::ofstream(g.folder / "m.XRE", std::ios::binary) << "optimised before";
+    r = edit::BandwidthRenumber(g.s, 5, -1, true);
+    EXPECT_TRUE(r.refused);
+    EXPECT_FALSE(r.fileWritten);
+    EXPECT_EQ(r.messages, std::vector<std::string>{edit::kInvalidStartMessage});
+    EXPECT_EQ(g.Xre(), "optimised before");
 }
 
 // ---- random meshes against the plain procedures ---------------------------------
@@ -540,10 +552,15 @@ TEST(Optimisers, RandomMeshesMatchThePlainProcedures)
         }
         std::filesystem::remove(folder / "m.XRE");
         const edit::BandwidthResult w = edit::BandwidthRenumber(s, std::int16_t(start), -1, true);
-        EXPECT_EQ(w.result, ref.front) << what;
+        // A start node that numbers nothing is refused: no figures, no file.
+        const bool refused = ref.after == 0;
+        EXPECT_EQ(w.refused, refused) << what;
+        if (!refused) {
+            EXPECT_EQ(w.result, ref.front) << what;
+        }
         // Rigid links refuse the file in this mode too.
-        ASSERT_EQ(std::filesystem::exists(folder / "m.XRE"), !ref.rigid) << what;
-        if (!ref.rigid) {
+        ASSERT_EQ(std::filesystem::exists(folder / "m.XRE"), !ref.rigid && !refused) << what;
+        if (!ref.rigid && !refused) {
             EXPECT_EQ(TempFolder::Read(folder / "m.XRE"), TripletText(ref.xre)) << what;
         }
     }

@@ -106,13 +106,36 @@ TEST_F(FrmForceHistTest, OkStoresTheChoiceAndReopeningShowsIt)
         EXPECT_TRUE(d.Option3[16]->isChecked());
         EXPECT_TRUE(d.Option1[2]->isChecked());
         d.Option1[1]->click();
-        d.Text2[1]->setText("99999");
+        d.Text2[1]->setText("4");
         d.Ok();
     }
-    EXPECT_EQ(session.history.HistoryElement, 6);  // the model's element count
+    EXPECT_EQ(session.history.HistoryElement, 4);
+    // A label beyond the model is refused naming it: the dialog stays open
+    // and nothing is chosen (it would plot another item's history).
+    struct Beyond {
+        int plot;  // Option1 index: 0 motion (node), 1 forces (element)
+        int box;   // Text2 index of the label
+        const char* label;
+        const char* message;
+    };
+    for (const Beyond& b :
+         {Beyond{1, 1, "7", "Element 7 is not in the model (6 elements): nothing is plotted"},
+          Beyond{1, 1, "99999", "Element 99999 is not in the model (6 elements): nothing is plotted"},
+          Beyond{0, 5, "99", "Node 99 is not in the model (7 nodes): nothing is plotted"}}) {
+        SCOPED_TRACE(b.label);
+        graph::FrmForceHist d(window);
+        d.Option1[std::size_t(b.plot)]->click();
+        d.Text2[std::size_t(b.box)]->setText(b.label);
+        d.Ok();
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(prompter.Messages().back(), b.message);
+        EXPECT_EQ(d.Text2[std::size_t(b.box)]->text(), QString(b.label));
+        EXPECT_EQ(session.history.HistoryElement, 4);
+        EXPECT_EQ(session.history.HistoryNode, 0);
+    }
     {
         graph::FrmForceHist d(window);
-        EXPECT_EQ(d.Text2[1]->text(), QString("6"));
+        EXPECT_EQ(d.Text2[1]->text(), QString("4"));
         // An empty case box is refused; the dialog stays open.
         d.Text2[0]->clear();
         d.Ok();

@@ -161,6 +161,18 @@ TEST_F(TimeHistory, NodeMotions)
     // Titles as read back (the reader drops the trailing blank of each).
     EXPECT_EQ(session.plot.YTitle, "Freedom  6");
     EXPECT_EQ(session.plot.BottomTitle, "Acceleration Result Case: 1   OptNo: 1   Node: 5   Comp: 6");
+
+    // A node whose motions the run did not keep has no history: refused
+    // naming it, never plotted as a line of zeros.
+    std::filesystem::remove(folder->File(".~plotscr"));
+    session.history.HistoryNode = 4;
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(prompter.Messages().back(), "Error plotting data\nNode 4 is not in " + folder->ModelPath() +
+                                              ".~HPLOT1: the run kept no motions of it");
+    EXPECT_FALSE(std::filesystem::exists(folder->File(".~plotscr")));
+    session.history.HistoryNode = 5;
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(session.plot.BottomTitle, "Acceleration Result Case: 1   OptNo: 1   Node: 5   Comp: 6");
 }
 
 TEST_F(TimeHistory, ForcesOfElementsAndCouples)

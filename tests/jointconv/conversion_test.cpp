@@ -309,10 +309,19 @@ TEST_F(ConversionRun, ChangedBraceGivesTheBraceWarning)
           "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n 1 \r\n\r\n\r\n"
           " 2       1                    0.60000    0.02500   D\r\n"
           " 0          1  3    4                                 0.35000    0.01500\r\n");
-    ASSERT_EQ(Run(1), RunOutcome::Written);
-    ASSERT_EQ(prompter.Messages().size(), 1u);
+    // Nothing is left to write: the user's element file stays, and the run
+    // says why (an empty file in its place would hold no CN record).
+    Write(".ECI", kShortEci);
+    ASSERT_EQ(Run(1), RunOutcome::NothingWritten);
+    ASSERT_EQ(prompter.Messages().size(), 2u);
     EXPECT_EQ(prompter.Messages()[0], "Brace Element 4 on Node 2 has changed\nMember sizes will be used");
-    EXPECT_EQ(Read(".ECI"), "");
+    EXPECT_EQ(prompter.Messages()[1], "No can data of " + user.File(".ECN") +
+                                          " applies to the model (a joint whose chord or braces have changed "
+                                          "gives none): " +
+                                          user.File(".ECI") +
+                                          " is not written; the one there is kept as it was");
+    EXPECT_EQ(Read(".ECI"), kShortEci);
+    EXPECT_FALSE(std::filesystem::exists(user.File(".BAK.ECI")));
 }
 
 TEST_F(ConversionRun, ZeroSizesWriteNothingForThatEnd)

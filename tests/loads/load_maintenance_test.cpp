@@ -114,6 +114,50 @@ TEST_F(BatchMergeTest, MissingCombinationOrCaseFailsAndLeavesTheTargetAlone)
     EXPECT_FALSE(fs::exists(File(".NSL")));
 }
 
+// A wave-load or motion case takes its loads from files of its own number:
+// merged into itself it keeps its SCASE marker (else the preparation would
+// take it for an empty general case); merged with other cases or into
+// another number it is refused before anything is written.
+TEST_F(BatchMergeTest, WaveAndMotionCasesKeepTheirMarkerOrAreRefused)
+{
+    WriteLines(".L5", {"REFORMAT", "LCASE,5", "LDESC,Waves", "SCASE,WLOAD 100 year", "END OF FILE"});
+    WriteLines(".L9", {"LCASE,9", "LDESC,Motions", "SCASE,MOTION", "END OF FILE"});
+    WriteLines(".C5", {" 1 ", "5              1", "Waves"});
+    WriteLines(".C9", {" 1 ", "9              1", "Motions"});
+    WriteLines(".C10", {" 2 ", "1              1", "5              1", "Dead and waves"});
+    // The files the wave and motion programs made for the cases stay with
+    // them; the system's own results of the cases go.
+    for (const char* name : {".W5", ".WN5", ".25", ".W9", ".29", ".19", ".#9", ".R5", ".R9"}) {
+        WriteLines(name, {"made before"});
+    }
+    for (const char* line : {"L/5/5/Waves/", "L/9/9/Motions/"}) {
+        const auto out = loads::RunBatchMerge(store, session, line);
+        EXPECT_EQ(out.ExitStatus, 0) << line;
+    }
+    for (const char* name : {".W5", ".WN5", ".25", ".W9", ".29", ".19", ".#9"}) {
+        EXPECT_TRUE(fs::exists(File(name))) << name;
+    }
+    EXPECT_FALSE(fs::exists(File(".R5")));
+    EXPECT_FALSE(fs::exists(File(".R9")));
+    EXPECT_NE(Read(File(".L5")).find("\r\nSCASE,WLOAD 100 year\r\n"), std::string::npos) << Read(File(".L5"));
+    EXPECT_NE(Read(File(".L9")).find("\r\nSCASE,MOTION\r\n"), std::string::npos) << Read(File(".L9"));
+
+    WriteLines(".L6", {"LCASE,6", "LDESC,Keep me", "NF,2,1,0,0,0,0,0,0", "END OF FILE"});
+    const std::string before = Read(File(".L6"));
+    const std::string five = Read(File(".L5"));
+    for (const char* line : {"L/5/6/x/", "L/10/6/x/", "L/10/5/x/"}) {
+        const auto out = loads::RunBatchMerge(store, session, line);
+        EXPECT_NE(out.ExitStatus, 0) << line;
+        ASSERT_FALSE(out.Messages.empty()) << line;
+        EXPECT_EQ(out.Messages.front(),
+                  "Load Case 5 is a wave-load case (SCASE,WLOAD 100 year): its loads lie in files of its own "
+                  "number and cannot be merged with other cases or into another case")
+            << line;
+    }
+    EXPECT_EQ(Read(File(".L6")), before);
+    EXPECT_EQ(Read(File(".L5")), five);
+}
+
 class RenumberTest : public LoadFixture {
 protected:
     RenumberTest()

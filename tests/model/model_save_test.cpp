@@ -341,6 +341,36 @@ TEST_F(ModelSaveTest, EveryFileIsWrittenWholeAndTheOldTextBecomesMla)
     EXPECT_EQ(store.ElemCosX[1], 0.0f);
 }
 
+// The wave time history and the added masses are made outside the system for
+// the set before: the save removes them in its commit and says so.
+TEST_F(ModelSaveTest, TheFilesMadeOutsideForTheSetBeforeAreNamedWhenRemoved)
+{
+    const std::string text =
+        "frame.WTHist and frame.WMass were made outside the system for the model set "
+        "before this save and were removed with it.";
+    folder.Write("frame.WTHist", "history");
+    folder.Write("frame.WMass", "mass");
+    const model::SaveResult first = Save(store, prompter);
+    ASSERT_TRUE(first.Ok);
+    EXPECT_EQ(first.OutsideRemoved, (std::vector<fs::path>{folder / "frame.WTHist", folder / "frame.WMass"}));
+    EXPECT_FALSE(fs::exists(folder / "frame.WMass"));
+    ASSERT_FALSE(prompter.Log().empty());
+    EXPECT_EQ(prompter.Log().back().text, text);
+
+    // One of them alone, then none: nothing is named that was not there.
+    folder.Write("frame.WMass", "mass");
+    const std::size_t before = prompter.Log().size();
+    const model::SaveResult second = Save(store, prompter);
+    EXPECT_EQ(second.OutsideRemoved, std::vector<fs::path>{folder / "frame.WMass"});
+    ASSERT_EQ(prompter.Log().size(), before + 1);
+    EXPECT_EQ(prompter.Log().back().text,
+              "frame.WMass was made outside the system for the model set before this save and was removed "
+              "with it.");
+    const model::SaveResult third = Save(store, prompter);
+    EXPECT_TRUE(third.OutsideRemoved.empty());
+    EXPECT_EQ(prompter.Log().size(), before + 1);
+}
+
 TEST_F(ModelSaveTest, LayoutKeepingSaveRewritesTheOldText)
 {
     folder.Write("frame.MDL", "com, the columns\r\nE,4,5,7\r\nngen,1,2,3,4\r\nE,1,1,2\r\n");

@@ -373,6 +373,66 @@ TEST_F(RackTest, PreCombinationWithAWaveComponent)
     EXPECT_EQ(wave.CaseTerms[0], common::ElementCaseTerms{});
 }
 
+// A wave-load case applies the loads of its own files, the initial strains
+// and the element forces and couple records of its text; a motion case comes
+// prepared. Every other load its text holds is named in the log with its
+// line, never dropped without a word; the line of zero accelerations every
+// written case holds is no load.
+TEST_F(RackTest, WaveAndMotionCasesNameTheLoadsOfTheirTextTheyDoNotApply)
+{
+    struct Row {
+        const char* line;
+        bool appliedByWave;
+    };
+    const Row rows[] = {
+        {"NF,3,0,-10,0,0,0,0,0", false},
+        {"ND,3,0.001,0,0,0,0,0", false},
+        {"UDL,1,0,-1000,0", false},
+        {"EP,1,1,1.0,0,-10000", false},
+        {"ED,1,1,0,2,0,0,-5,-5,0,0", false},
+        {"ACCEL,0,-9.81,0", false},
+        {"TEPR,1,70", false},
+        {"NT,1,50", false},
+        {"PUDL,1,-2,-100", false},
+        {"PTEMP,1,60", false},
+        {"PPRESS,1,1E6,0", false},
+        {"ESTR,1,0.001", true},
+        {"SEFO,1,5", true},
+    };
+    auto named = [this](const std::string& caseText, const std::string& line) {
+        return ReadModelFile(".LOG").find("QUENLAP  Load Case " + caseText +
+                                          " Line 3 Not Applied by a Wave-Load or Motion Case: " + line) !=
+               std::string::npos;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        std::filesystem::remove(ModelFile(".LOG"));
+        WriteWaveCase(tmp, "8");
+        tmp.Write("models/RACK.L8",
+                  std::string("LDESC,Waves\r\nSCASE,WLOAD 100 year\r\n") + row.line + "\r\n");
+        EXPECT_EQ(Run("M8/0/0/"), 0);
+        EXPECT_EQ(named("8", row.line), !row.appliedByWave) << ReadModelFile(".LOG");
+        const auto f = Load("8");
+        ASSERT_EQ(f.NodalForces.size(), 1u);  // the wave program's force alone
+        EXPECT_EQ(f.Acceleration, (std::array<float, 3>{}));
+
+        std::filesystem::remove(ModelFile(".LOG"));
+        tmp.Write("models/RACK.W9", Bytes().F32(float(kElements)).Str());
+        tmp.Write("models/RACK.29", "listing");
+        tmp.Write("models/RACK.19", "prepared by the motion program");
+        tmp.Write("models/RACK.L9", std::string("LDESC,Motion\r\nSCASE,MOTION\r\n") + row.line + "\r\n");
+        EXPECT_EQ(Run("M9/0/0/"), 0);
+        EXPECT_TRUE(named("9", row.line)) << ReadModelFile(".LOG");
+        EXPECT_EQ(ReadModelFile(".19"), "prepared by the motion program");
+    }
+    // The zero accelerations of a written case are no load.
+    std::filesystem::remove(ModelFile(".LOG"));
+    WriteWaveCase(tmp, "8");
+    tmp.Write("models/RACK.L8", "LDESC,Waves\r\nSCASE,WLOAD 100 year\r\nACCEL,0,0,0\r\n");
+    EXPECT_EQ(Run("M8/0/0/"), 0);
+    EXPECT_EQ(ReadModelFile(".LOG").find("Not Applied"), std::string::npos) << ReadModelFile(".LOG");
+}
+
 TEST_F(RackTest, MotionCaseIsOnlyChecked)
 {
     tmp.Write("models/RACK.W9", Bytes().F32(6).Str());  // made for a model of 6 elements

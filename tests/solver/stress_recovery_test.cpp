@@ -99,7 +99,7 @@ struct Element {
     float thickness = 0.3f;
     std::int16_t cont = 1;  // ELCONT: 1, or -1 for a thermal element
     float foundation = 0;
-    bool passedOver = false;  // first two node slots one node
+    bool passedOver = false;  // first two node slots one node (a repeated node)
 };
 
 struct Recovery {
@@ -383,18 +383,19 @@ TEST(StressRecovery, SolidsTakeTheirInitialStressRecords)
     }
 }
 
-TEST(StressRecovery, PassedOverElementReadsNothing)
+TEST(StressRecovery, AnElementThatRepeatsANodeIsRecoveredInItsPlace)
 {
     // Two incompatible-mode hexahedra; the first has its first two slots on
-    // one node, so the assembly formed only the second, whose condensation
-    // group is the only one in .~T9. Each stands on the unit cube.
+    // one node (a wedge given as an eight-node solid). A continuum element
+    // takes part whatever nodes it repeats, so both condensation groups are
+    // in .~T9, in processing order, and both elements get their stresses.
     Element hex;
     hex.type = 70;
     hex.nodes = 8;
     hex.option = 0;
-    Element skipped = hex;
-    skipped.passedOver = true;
-    Recovery rec({skipped, hex});
+    Element wedge = hex;
+    wedge.passedOver = true;
+    Recovery rec({wedge, hex});
     const float cube[8][3] = {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0},
                               {0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}};
     for (int k = 1; k <= 8; ++k) {
@@ -402,15 +403,18 @@ TEST(StressRecovery, PassedOverElementReadsNothing)
             rec.s.XYZ(k, i) = cube[k - 1][i - 1];
         }
     }
-    rec.s.ELEMNO = 2;
     std::vector<double> rows(297, 0.0);
     for (int k = 0; k < 9; ++k) {
         rows[std::size_t(k * 33 + 24 + k)] = 1.0;  // unit pivots: the modes at rest
     }
-    WriteCondensation(rec.s, CondensationKind::IncompatibleHexa, rows);
+    for (int e = 1; e <= 2; ++e) {
+        rec.s.ELEMNO = e;
+        WriteCondensation(rec.s, CondensationKind::IncompatibleHexa, rows);
+    }
     const std::string b = rec.Run(StandardStressRoutines());
-    ASSERT_EQ(b.size(), 4 + 8 * 24u);
-    EXPECT_EQ(IntegerAt(b, 0), 2);
+    ASSERT_EQ(b.size(), 2 * (4 + 8 * 24u));
+    EXPECT_EQ(IntegerAt(b, 0), 1);
+    EXPECT_EQ(IntegerAt(b, 4 + 8 * 24), 2);
 }
 
 TEST(CondensationRecords, EveryReaderChecksKindElementAndLength)

@@ -338,6 +338,53 @@ TEST(Registration, FoldersOfTheInstallationFileAreTakenAsFullPaths)
     EXPECT_FALSE(fs::exists(inst.userIni));
 }
 
+// A folder is taken as typed less the blanks around it (a pasted path often
+// brings some), and a folder no file can be made in is refused naming the
+// reason: nothing is registered or copied.
+TEST(Registration, TypedFolderLosesItsBlanksAndOneThatCannotBeWrittenIsRefused)
+{
+    {
+        Installation inst;
+        userreg::RegistrationForm f;
+        ASSERT_TRUE(userreg::LoadRegistration(inst.Env(), f));
+        f.newUserFolder = "  " + inst.newUser.string() + " \t";
+        f.copyFiles = true;
+        const fs::path before = fs::current_path();
+        fs::current_path(inst.home);
+        const int status = userreg::Create(inst.Env(), f);
+        fs::current_path(before);
+        EXPECT_EQ(status, 0) << testing::PrintToString(inst.prompter.Messages());
+        EXPECT_EQ(inst.Registered("Files1"), inst.newUser.string());
+        EXPECT_TRUE(fs::exists(inst.newUser / "a.prm"));
+        for (const auto& entry : fs::directory_iterator(inst.home)) {
+            EXPECT_EQ(entry.path().filename(), "kestrav");
+        }
+    }
+    std::vector<std::string> unwritable{"/proc"};
+    Installation probe;
+    const fs::path locked = probe.root / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    if (::geteuid() != 0) {
+        unwritable.push_back(locked.string());  // the superuser writes there anyway
+    }
+    for (const std::string& folder : unwritable) {
+        SCOPED_TRACE(folder);
+        Installation inst;
+        userreg::RegistrationForm f;
+        ASSERT_TRUE(userreg::LoadRegistration(inst.Env(), f));
+        f.newUserFolder = folder;
+        f.copyFiles = true;
+        EXPECT_EQ(userreg::Create(inst.Env(), f), 1);
+        ASSERT_EQ(inst.prompter.Messages().size(), 1u);
+        const std::string told = inst.prompter.Messages()[0];
+        EXPECT_EQ(told.rfind("Cannot register the user folder\n" + folder + " cannot be written: ", 0), 0u)
+            << told;
+        EXPECT_FALSE(fs::exists(inst.userIni));
+    }
+    fs::permissions(locked, fs::perms::owner_all);
+}
+
 TEST(Registration, OnlyTheTemplatesReachTheUserFolderHoweverTheProgramFolderIsWritten)
 {
     for (const std::string tail : {"", "/", "//", "/.", "/./"}) {

@@ -647,8 +647,15 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         if (options.hooks.BeforeWrites) {
             carryRecords = options.hooks.BeforeWrites();
         }
-        stage.Delete(file(".WTHist"));
-        stage.Delete(file(".WMass"));
+        // The wave time history and added-mass files are made outside the
+        // system for the set before; they go with this commit and are named.
+        for (const char* ext : {".WTHist", ".WMass"}) {
+            std::error_code ec;
+            if (fs::exists(file(ext), ec)) {
+                result.OutsideRemoved.push_back(file(ext));
+            }
+            stage.Delete(file(ext));
+        }
 
         SortAndCheckRestraints(store, checks);
         WriteXyzFile(stage.Stage(file(".XYZ")), store);
@@ -795,6 +802,13 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
 
         stage.Commit();
         setWritten = true;
+        if (!result.OutsideRemoved.empty()) {
+            prompter.Message(FileNamesText(result.OutsideRemoved) +
+                                 (result.OutsideRemoved.size() == 1 ? " was" : " were") +
+                                 " made outside the system for the model set before this save and " +
+                                 (result.OutsideRemoved.size() == 1 ? "was" : "were") + " removed with it.",
+                             kSaveTitle);
+        }
         if (!result.ResultsRemoved.empty()) {
             prompter.Message(
                 (setChanged ? "The model " + store.ModelName +

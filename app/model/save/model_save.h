@@ -96,6 +96,9 @@ struct SaveResult {
     std::vector<std::string> Messages;
     // The result and prepared files the save removed (see SaveModel).
     std::vector<std::filesystem::path> ResultsRemoved;
+    // The files made outside the system for the set before (the wave time
+    // history .WTHist and the added masses .WMass) that the save removed.
+    std::vector<std::filesystem::path> OutsideRemoved;
 };
 
 // Writes the prepared model (see the file comment). ModelPath is rebuilt as

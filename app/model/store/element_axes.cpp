@@ -1,8 +1,10 @@
 #include "app/model/store/element_axes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/model/store/model_store.h"
 #include "common/prompter.h"
@@ -220,9 +222,32 @@ AxesStatus FEElementAxes(const ModelStore& store, AxisWork& work, std::int16_t e
     if (store.ElemType[element] > 69) {
         k = 3;
     }
-    const Vec3 p1 = NodePoint(store, store.ElemNodes(1, element));
-    const Vec3 p2 = NodePoint(store, store.ElemNodes(2, element));
-    const Vec3 pk = NodePoint(store, store.ElemNodes(k, element));
+    int n1 = store.ElemNodes(1, element);
+    int n2 = store.ElemNodes(2, element);
+    int nk = store.ElemNodes(k, element);
+    if (n1 == n2 || nk == n1 || nk == n2) {
+        // An element that repeats a node (a triangle given as a four-node
+        // element, a wedge as an eight-node solid) takes its axes from its
+        // first three distinct nodes, as the shape it describes would.
+        const int count = store.ElemNodeCount[element];
+        if (count <= 4 || store.ElemType[element] > 69) {
+            std::vector<int> distinct;
+            for (int p = 1; p <= count && distinct.size() < 3; ++p) {
+                const int n = store.ElemNodes(p, element);
+                if (std::find(distinct.begin(), distinct.end(), n) == distinct.end()) {
+                    distinct.push_back(n);
+                }
+            }
+            if (distinct.size() == 3) {
+                n1 = distinct[0];
+                n2 = distinct[1];
+                nk = distinct[2];
+            }
+        }
+    }
+    const Vec3 p1 = NodePoint(store, n1);
+    const Vec3 p2 = NodePoint(store, n2);
+    const Vec3 pk = NodePoint(store, nk);
     const float rot = store.ElemRot.InRange(element) ? store.ElemRot[element] : 0.0f;
 
     // The numbering check looks at the normal before the element's rotation,
