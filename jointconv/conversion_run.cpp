@@ -127,7 +127,7 @@ RunOutcome RunJointConversion(int convertMode, const RunEnvironment& env, JointS
         ConvertJointDefn(s, *env.prompter);
         if (s.JointCount >= 1) {
             if (s.ConvertMode == 0) {
-                WriteJointListing(s, env.clock ? env.clock() : Now(), env.decimalComma);
+                kept = WriteJointListing(s, env.clock ? env.clock() : Now(), env.decimalComma);
             } else {
                 kept = WriteElementDefn(s);
             }
@@ -155,11 +155,15 @@ RunOutcome RunJointConversion(int convertMode, const RunEnvironment& env, JointS
         return RunOutcome::Failed;
     }
     if (kept) {
-        env.prompter->Message(common::ModelFile(s.ModelPath, ".ECI") + " is written from the joint listing " +
-                                  common::ModelFile(s.ModelPath, ".ECN") +
-                                  "; the file it replaces is kept as " + *kept,
-                              kTitle + s.ModelPath, common::Icon::Information);
+        env.prompter->Message(
+            s.ConvertMode == 0
+                ? common::ModelFile(s.ModelPath, ".ECN") + " is written from the joint definitions " +
+                      common::ModelFile(s.ModelPath, ".ECI") + "; the listing it replaces is kept as " + *kept
+                : common::ModelFile(s.ModelPath, ".ECI") + " is written from the joint listing " +
+                      common::ModelFile(s.ModelPath, ".ECN") + "; the file it replaces is kept as " + *kept,
+            kTitle + s.ModelPath, common::Icon::Information);
     }
+
     if (outcome == RunOutcome::NothingWritten) {
         // An older output file would otherwise pass for this run's.
         const char* from = s.ConvertMode == 0 ? ".ECI" : ".ECN";

@@ -342,6 +342,13 @@ bool UndoJournal::RedoStep()
     return true;
 }
 
+void UndoJournal::SaveFilesNow()
+{
+    if (saveFilesBefore_ != nullptr && restores_ != nullptr && !st_.ModelPath.empty()) {
+        *saveFilesBefore_ = shell::DependentFileBytes(st_.ModelPath);
+    }
+}
+
 void UndoJournal::JournalSave(const std::function<void()>& save)
 {
     const bool anyStep = std::any_of(steps_.begin(), steps_.end(), [](const Step& s) { return !s.hidden; });
@@ -379,11 +386,13 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
     }
     const shell::LabelEdits editsBefore = edits_ != nullptr ? *edits_ : shell::LabelEdits{};
     std::exception_ptr failure;
+    saveFilesBefore_ = &filesBefore;
     try {
         save();
     } catch (...) {
         failure = std::current_exception();
     }
+    saveFilesBefore_ = nullptr;
     if (restores_ != nullptr && !st_.ModelPath.empty()) {
         std::map<std::string, std::string> filesAfter = shell::DependentFileBytes(st_.ModelPath);
         const auto bytes = [](const std::map<std::string, std::string>& m,

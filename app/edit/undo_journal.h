@@ -60,6 +60,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -120,6 +121,9 @@ public:
     // next save to write, so that an Undo across a save gives back what the
     // save took; replaying it takes them away again.
     void JournalSave(const std::function<void()>& save);
+    // Inside JournalSave's save: the files that name labels, as they stand
+    // now, are those the save started from (see Session::services).
+    void SaveFilesNow();
     void AttachLabelState(shell::LabelEdits* edits, shell::FileRestores* restores)
     {
         edits_ = edits;
@@ -199,6 +203,9 @@ private:
     common::Array1<std::int16_t>& elemOrigin_;
     shell::LabelEdits* edits_ = nullptr;
     shell::FileRestores* restores_ = nullptr;
+    // The files JournalSave's save started from, while it runs.
+    std::map<std::string, std::string>* saveFilesBefore_ = nullptr;
+
     bool open_ = false;
     int step_ = 0;
     std::vector<Step> steps_;  // step s at s - 1

@@ -131,7 +131,7 @@ bool CombinationFile(LoadContext& ctx, std::int16_t mode)
         return true;
     } else {
         // A combination whose file went already still frees its entry.
-        common::DeleteFileNoCase(path);
+        common::DeleteFileExact(path);
     }
     WriteNamedSet(s.ModelPath, kCombinationIndex, m, ses.CurNamedSet);
     return true;
@@ -185,7 +185,7 @@ bool ResultSetFile(LoadContext& ctx, std::int16_t mode)
         }
         return true;
     } else {
-        common::DeleteFileNoCase(path);
+        common::DeleteFileExact(path);
     }
     WriteNamedSet(s.ModelPath, kResultSetIndex, m, ses.CurNamedSet);
     return true;

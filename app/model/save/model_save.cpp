@@ -763,6 +763,14 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         SettleCouples(store, prepared);
         const std::string text = WriteModelDefinition(store, oldText, now, pipeParams);
         common::WriteFileAtomic(stage.Stage(file(".MDL")), text);
+        // The other spellings of the definition text that stand go with the
+        // commit as the plan allowed: each kept as .MLA, or the save refused.
+        for (const auto& [name, bytes] : texts.Replaced) {
+            const fs::path other = canonicalText.parent_path() / name;
+            if (other.filename() != canonicalText.filename() && !stage.Holds(other)) {
+                stage.Delete(other);
+            }
+        }
         // The definition writer names a user's own section ("USD", minus its
         // code) in the text and in the store: .XEL is written after it, so
         // that the set holds the codes as the text reads back.
@@ -806,13 +814,23 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         store.SetOnDisc = SetFingerprint(store.ModelPath);
         store.TextsOnDisc = {{canonicalText.string(), text}};
         store.TextReadFrom = canonicalText.string();
-        if (!options.UserFolder.empty()) {
-            common::WriteNameFile(options.UserFolder / common::kModelNameFile,
-                                  {store.ModelPath, store.ModelName, store.ModelDir});
+        // The set is in place: a name file or setting that cannot be written
+        // is said as what it is, and the save (with what it carried, the
+        // load cases of a Save As among them) stands.
+        try {
+            if (!options.UserFolder.empty()) {
+                common::WriteNameFile(options.UserFolder / common::kModelNameFile,
+                                      {store.ModelPath, store.ModelName, store.ModelDir});
+            }
+            if (options.hooks.StoreUserName) {
+                options.hooks.StoreUserName();
+            }
+        } catch (const std::exception& e) {
+            prompter.Message(std::string(e.what()) + "\rThe model " + store.ModelName +
+                                 " is saved, but the settings were not: the next start may not offer it.",
+                             kSaveTitle, common::Icon::Exclamation);
         }
-        if (options.hooks.StoreUserName) {
-            options.hooks.StoreUserName();
-        }
+
     } catch (const SaveDeclined&) {
     } catch (const std::exception& ex) {
         const std::string what = ex.what();
