@@ -814,23 +814,13 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         store.SetOnDisc = SetFingerprint(store.ModelPath);
         store.TextsOnDisc = {{canonicalText.string(), text}};
         store.TextReadFrom = canonicalText.string();
-        // The set is in place: a name file or setting that cannot be written
-        // is said as what it is, and the save (with what it carried, the
-        // load cases of a Save As among them) stands.
-        try {
-            if (!options.UserFolder.empty()) {
-                common::WriteNameFile(options.UserFolder / common::kModelNameFile,
-                                      {store.ModelPath, store.ModelName, store.ModelDir});
-            }
-            if (options.hooks.StoreUserName) {
-                options.hooks.StoreUserName();
-            }
-        } catch (const std::exception& e) {
-            prompter.Message(std::string(e.what()) + "\rThe model " + store.ModelName +
-                                 " is saved, but the settings were not: the next start may not offer it.",
-                             kSaveTitle, common::Icon::Exclamation);
+        if (!options.UserFolder.empty()) {
+            common::WriteNameFile(options.UserFolder / common::kModelNameFile,
+                                  {store.ModelPath, store.ModelName, store.ModelDir});
         }
-
+        if (options.hooks.StoreUserName) {
+            options.hooks.StoreUserName();
+        }
     } catch (const SaveDeclined&) {
     } catch (const std::exception& ex) {
         const std::string what = ex.what();
