@@ -81,7 +81,7 @@ private:
 
 // Writes target whole through a temporary file of its folder: `fill` writes the
 // contents into the descriptor it is given (throwing on failure); the file is
-// then synced and renamed over target, and other spellings are removed.
+// then synced and renamed over target. Other spellings stay.
 void AtomicWrite(const fs::path& target, const std::function<void(int fd)>& fill)
 {
     const std::string name = target.filename().string();
@@ -131,7 +131,6 @@ void AtomicWrite(const fs::path& target, const std::function<void(int fd)>& fill
     if (dir.Valid()) {
         (void)::fsync(dir.Get());
     }
-    RemoveOtherSpellings(target);
 }
 
 }  // namespace
@@ -197,17 +196,6 @@ std::optional<fs::path> NewestSpelling(const fs::path& path)
     return newest;
 }
 
-void RemoveOtherSpellings(const fs::path& path)
-{
-    const std::string name = path.filename().string();
-    for (const auto& other : SpellingsOf(path)) {
-        if (other != name) {
-            std::error_code ec;
-            fs::remove(path.parent_path() / other, ec);
-        }
-    }
-}
-
 void WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes)
 {
     AtomicWrite(path, [&](int fd) {
@@ -246,7 +234,7 @@ void FileSnapshot::Restore() const
     if (Bytes) {
         WriteFileAtomic(Path, *Bytes);
     } else {
-        DeleteFileNoCase(Path);
+        DeleteFileExact(Path);
     }
 }
 
@@ -369,21 +357,22 @@ void RenameReplace(const fs::path& from, const fs::path& to)
             throw FileError(FileErrorText("delete", source, errno));
         }
     }
-    RemoveOtherSpellings(to);
 }
 
-bool DeleteFileNoCase(const fs::path& path)
+bool DeleteFileExact(const fs::path& path)
 {
-    bool any = false;
-    for (const auto& name : SpellingsOf(path)) {
-        const fs::path p = path.parent_path() / name;
-        if (::unlink(p.c_str()) == 0) {
-            any = true;
-        } else if (errno != ENOENT) {
-            throw FileError(FileErrorText("delete", p, errno));
-        }
+    std::error_code ec;
+    const auto st = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(st) || fs::is_directory(st)) {
+        return false;
     }
-    return any;
+    if (::unlink(path.c_str()) == 0) {
+        return true;
+    }
+    if (errno == ENOENT) {
+        return false;
+    }
+    throw FileError(FileErrorText("delete", path, errno));
 }
 
 std::optional<long> ProcessOfTail(std::string_view tail)

@@ -2,6 +2,9 @@
 // found without regard to letter case and written in one canonical spelling;
 // whole-file writes go through a temporary name and a rename. Letter case is
 // compared for the ASCII letters; other bytes of a name must match exactly.
+// A write or a removal acts on the exact name it is given and never on another
+// spelling of it: on this system PF.R1 and pf.R1 are two files, and a file
+// under another spelling than the one the system writes is a user's.
 #pragma once
 
 #include <cstdint>
@@ -39,16 +42,11 @@ std::vector<fs::path> AllSpellings(const fs::path& path);
 // Of spellings written at the same moment, the first in byte order.
 std::optional<fs::path> NewestSpelling(const fs::path& path);
 
-// Removes every file of path's folder whose name equals path's name without
-// regard to case but not in path's own spelling, so that a file written under
-// its canonical name leaves no second copy. A file that cannot be removed is
-// left (the canonical spelling is the one found first).
-void RemoveOtherSpellings(const fs::path& path);
-
 // Whole-file writes: the bytes go to a temporary file in the same folder,
-// which is flushed and renamed over path; other spellings of the name are
-// removed. Throws FileError (naming path) and leaves any old file intact; the
-// temporary file is removed on every failure.
+// which is flushed and renamed over path; another spelling of the name stays
+// as it is (FindFileNoCase finds the exact spelling first). Throws FileError
+// (naming path) and leaves any old file intact; the temporary file is removed
+// on every failure.
 void WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes);
 void WriteFileAtomic(const fs::path& path, std::string_view text);
 
@@ -100,12 +98,13 @@ std::vector<fs::path> DeleteMatching(const fs::path& folder, std::string_view pa
 // Copies from (found in any letter case) -> to, replacing to through a
 // temporary name as WriteFileAtomic does; throws FileError.
 void CopyFileReplace(const fs::path& from, const fs::path& to);
-// Renames from (found in any letter case) -> to, replacing to and removing
-// other spellings of to; across file systems the file is copied and the
-// source removed. Throws FileError when from is missing or the rename fails.
+// Renames from (found in any letter case) -> to, replacing to under its exact
+// name; across file systems the file is copied and the source removed. Throws
+// FileError when from is missing or the rename fails.
 void RenameReplace(const fs::path& from, const fs::path& to);
-// Deletes every spelling of path that is a file; returns whether a file went.
-// Throws FileError when an existing file cannot be deleted.
-bool DeleteFileNoCase(const fs::path& path);
+// Deletes the file of path's exact name, never another spelling of it (a file
+// found without regard to case is passed as found); returns whether a file
+// went. A folder is left. Throws FileError when the file cannot be deleted.
+bool DeleteFileExact(const fs::path& path);
 
 }  // namespace common

@@ -14,7 +14,7 @@ void WriteOldLabelFiles(const std::string& modelPath, const std::vector<std::str
     const std::string list = common::ModelFile(modelPath, kOldLabelsExt);
     if (files.empty()) {
         if (common::FileExistsNoCase(list)) {
-            common::DeleteFileNoCase(list);
+            common::DeleteFileExact(list);
         }
         return;
     }

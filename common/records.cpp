@@ -50,10 +50,10 @@ FileHandle OpenForMode(const std::filesystem::path& path, OpenMode mode, std::fi
         case OpenMode::ReadWrite: {
             std::error_code ec;
             if (!std::filesystem::exists(path, ec)) {
-                // Keep the contents of a copy written under another spelling, but
-                // carry on under the canonical name.
+                // Carry on from the contents of a copy written under another
+                // spelling, under the canonical name; that copy stays as it is.
                 if (auto other = FindFileNoCase(path)) {
-                    RenameReplace(*other, path);
+                    CopyFileReplace(*other, path);
                 }
             }
             opened = path;
@@ -61,9 +61,7 @@ FileHandle OpenForMode(const std::filesystem::path& path, OpenMode mode, std::fi
         }
         case OpenMode::Truncate: {
             opened = path;
-            FileHandle h = OpenOrThrow(path, O_RDWR | O_CREAT | O_TRUNC, "create");
-            RemoveOtherSpellings(path);
-            return h;
+            return OpenOrThrow(path, O_RDWR | O_CREAT | O_TRUNC, "create");
         }
     }
     throw std::invalid_argument("unknown open mode");

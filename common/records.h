@@ -63,8 +63,8 @@ private:
 enum class OpenMode {
     Read,       // must exist; read only; found in any letter case
     ReadWrite,  // created when missing; kept when present (a copy in another
-                // letter case is renamed to the given spelling first)
-    Truncate,   // created or emptied in the given spelling; other spellings removed
+                // letter case is copied to the given spelling first and stays)
+    Truncate,   // created or emptied in the given spelling; other spellings stay
 };
 
 // Random-access file of fixed-length records: record n (from 1) lies at

@@ -86,7 +86,7 @@ void ClearCopyFile(const GraphSession& s)
         return;
     }
     try {
-        common::DeleteFileNoCase(s.ModelPath + kCopyFileExt);
+        common::DeleteFileExact(s.ModelPath + kCopyFileExt);
     } catch (const std::exception&) {
         // A copy file that cannot be removed is written over by the next plot.
     }

@@ -128,7 +128,7 @@ RunOutcome RunJointConversion(int convertMode, const RunEnvironment& env, JointS
         ConvertJointDefn(s, *env.prompter);
         if (s.JointCount >= 1) {
             if (s.ConvertMode == 0) {
-                WriteJointListing(s, env.clock ? env.clock() : Now(), env.decimalComma);
+                kept = WriteJointListing(s, env.clock ? env.clock() : Now(), env.decimalComma);
                 outcome = RunOutcome::Written;
             } else if (ElementDefnText(s).empty()) {
                 // An empty file would stand where the user's can data was.
@@ -160,10 +160,13 @@ RunOutcome RunJointConversion(int convertMode, const RunEnvironment& env, JointS
         return RunOutcome::Failed;
     }
     if (kept) {
-        env.prompter->Message(common::ModelFile(s.ModelPath, ".ECI") + " is written from the joint listing " +
-                                  common::ModelFile(s.ModelPath, ".ECN") +
-                                  "; the file it replaces is kept as " + *kept,
-                              kTitle + s.ModelPath, common::Icon::Information);
+        env.prompter->Message(
+            s.ConvertMode == 0
+                ? common::ModelFile(s.ModelPath, ".ECN") + " is written from the joint definitions " +
+                      common::ModelFile(s.ModelPath, ".ECI") + "; the listing it replaces is kept as " + *kept
+                : common::ModelFile(s.ModelPath, ".ECI") + " is written from the joint listing " +
+                      common::ModelFile(s.ModelPath, ".ECN") + "; the file it replaces is kept as " + *kept,
+            kTitle + s.ModelPath, common::Icon::Information);
     }
     if (noEnds) {
         const std::string to = common::ModelFile(s.ModelPath, ".ECI");

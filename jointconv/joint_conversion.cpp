@@ -8,6 +8,7 @@
 #include "common/model_names.h"
 #include "common/records.h"
 #include "common/text.h"
+#include "jointconv/joint_listing.h"
 
 namespace jointconv {
 
@@ -257,24 +258,10 @@ std::optional<std::string> WriteElementDefn(const JointStore& s)
         // name, .BAK.ECI, .BAK2.ECI, ..., unless a backup holds it already or
         // it is this conversion's own output.
         const std::string text = ElementDefnText(s);
-        std::optional<std::string> kept;
-        if (const auto old = common::FindFileNoCase(common::ModelFile(s.ModelPath, ".ECI"))) {
-            const std::vector<std::uint8_t> bytes = common::ReadAllBytes(*old);
-            if (std::string(bytes.begin(), bytes.end()) != text) {
-                for (int n = 1; !kept; ++n) {
-                    const std::string name = common::ModelFile(
-                        s.ModelPath, n == 1 ? ".BAK.ECI" : ".BAK" + std::to_string(n) + ".ECI");
-                    const auto there = common::FindFileNoCase(name);
-                    if (!there) {
-                        common::CopyFileReplace(*old, name);
-                        kept = name;
-                    } else if (common::ReadAllBytes(*there) == bytes) {
-                        kept = there->string();
-                    }
-                }
-            }
-        }
+        const std::optional<std::string> kept =
+            KeepBeforeReplacing(s.ModelPath, ".ECI", [&text](const std::string& old) { return old == text; });
         common::WriteFileAtomic(common::ModelFile(s.ModelPath, ".ECI"), text);
+
         return kept;
     } catch (const std::exception& e) {
         throw JointRunError(kErrFileAccess, e.what());

@@ -1,5 +1,8 @@
 #include "jointconv/joint_listing.h"
 
+#include <filesystem>
+#include <vector>
+
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/records.h"
@@ -92,11 +95,60 @@ std::string JointListingText(const JointStore& s, const std::tm& now, bool decim
     return out;
 }
 
-void WriteJointListing(const JointStore& s, const std::tm& now, bool decimalComma)
+std::optional<std::string> KeepBeforeReplacing(const std::string& modelPath, const std::string& ext,
+                                               const std::function<bool(const std::string& text)>& same)
+{
+    // The file of the exact name this program writes: another spelling is
+    // not replaced, and is none of its business.
+    const std::filesystem::path old = common::ModelFile(modelPath, ext);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(old, ec)) {
+        return std::nullopt;
+    }
+    const std::vector<std::uint8_t> bytes = common::ReadAllBytes(old);
+    if (same(std::string(bytes.begin(), bytes.end()))) {
+        return std::nullopt;
+    }
+    for (int n = 1;; ++n) {
+        const std::string name =
+            common::ModelFile(modelPath, (n == 1 ? ".BAK" : ".BAK" + std::to_string(n)) + ext);
+        const auto there = common::FindFileNoCase(name);
+        if (!there) {
+            common::CopyFileReplace(old, name);
+            return name;
+        }
+        if (common::ReadAllBytes(*there) == bytes) {
+            return there->string();
+        }
+    }
+}
+
+namespace {
+
+// A listing without its line of date and time: two listings of the same
+// joints written at other moments are the same listing.
+std::string WithoutStamp(const std::string& text)
+{
+    constexpr std::string_view kStampLead = "Kestrav  V8";
+    const std::size_t at = text.find(std::string("\r\n") + std::string(kStampLead));
+    if (at == std::string::npos) {
+        return text;
+    }
+    const std::size_t end = text.find("\r\n", at + 2);
+    return text.substr(0, at) + (end == std::string::npos ? std::string() : text.substr(end));
+}
+
+}  // namespace
+
+std::optional<std::string> WriteJointListing(const JointStore& s, const std::tm& now, bool decimalComma)
 {
     try {
-        common::WriteFileAtomic(common::ModelFile(s.ModelPath, ".ECN"),
-                                JointListingText(s, now, decimalComma));
+        const std::string text = JointListingText(s, now, decimalComma);
+        const std::optional<std::string> kept = KeepBeforeReplacing(
+            s.ModelPath, ".ECN",
+            [&text](const std::string& old) { return WithoutStamp(old) == WithoutStamp(text); });
+        common::WriteFileAtomic(common::ModelFile(s.ModelPath, ".ECN"), text);
+        return kept;
     } catch (const std::exception& e) {
         throw JointRunError(kErrFileAccess, e.what());
     }

@@ -159,7 +159,7 @@ void WarnRigidLinkLoads(const PrepState& s, PrepContext& ctx, int e,
 
 void FinishScratchFiles(PrepState& s)
 {
-    common::DeleteFileNoCase(s.ScratchBase + ".~SCF");
+    common::DeleteFileExact(s.ScratchBase + ".~SCF");
     const std::string scd = s.ScratchBase + ".~SCD";
     if (s.RunOption5 != 0) {
         const std::string scdw = s.ScratchBase + ".~SCDW";
@@ -170,7 +170,7 @@ void FinishScratchFiles(PrepState& s)
         }
         s.ScdwCount = s.loads.NodeDispCount;
     }
-    common::DeleteFileNoCase(scd);
+    common::DeleteFileExact(scd);
 }
 
 }  // namespace prep

@@ -68,7 +68,7 @@ const char* ReasonText(DropReason r)
 void DeleteQuietly(const std::string& path)
 {
     try {
-        common::DeleteFileNoCase(path);
+        common::DeleteFileExact(path);
     } catch (const std::exception&) {
         // A stale file that cannot go stays; the preparation writes its own
         // files over the prepared ones.

@@ -93,7 +93,7 @@ std::string ExpandNestedCombination(const PrepState& s, const std::string& path)
         expanded += "\r\n";
     }
     common::WriteFileAtomic(s.ModelPath + ".~12", expanded);
-    common::DeleteFileNoCase(stepPath);
+    common::DeleteFileExact(stepPath);
     return expanded;
 }
 

@@ -382,8 +382,8 @@ private:
         ClearCaseTables(s_);
         // The scratch files start empty with the counts, so that nothing a
         // failed or earlier run left in them can join this entry's loads.
-        common::DeleteFileNoCase(s_.ScratchBase + ".~SCF");
-        common::DeleteFileNoCase(s_.ScratchBase + ".~SCD");
+        common::DeleteFileExact(s_.ScratchBase + ".~SCF");
+        common::DeleteFileExact(s_.ScratchBase + ".~SCD");
 
         stage_ = kStageCase;
         for (int k = 1; k <= s_.ComponentCount; ++k) {

@@ -51,7 +51,7 @@ void WriteRunControl(const PrepState& s, const std::string& runListPath)
 void RemoveRunControl(const PrepState& s)
 {
     if (!s.UserFolder.empty() || !s.RunControlFile.empty()) {
-        common::DeleteFileNoCase(RunControlPath(s));
+        common::DeleteFileExact(RunControlPath(s));
     }
 }
 

@@ -171,8 +171,8 @@ public:
         common::WritePreparedLoadFile(CaseFile(s_, ".1"), f);
         common::WriteCaseTotals(CaseFile(s_, ".#"), {sums_, ShortDate(now), LongTime(now)});
         c_.SumFx = c_.SumFy = c_.SumFz = 0;
-        common::DeleteFileNoCase(s_.ScratchBase + ".~SCF");
-        common::DeleteFileNoCase(s_.ScratchBase + ".~SCD");
+        common::DeleteFileExact(s_.ScratchBase + ".~SCF");
+        common::DeleteFileExact(s_.ScratchBase + ".~SCD");
     }
 
 private:

@@ -102,7 +102,7 @@ void RenumberDesign(const std::string& modelPath, const LabelMap* nodes, const L
 void DeleteMap(const std::string& path, DependentFilesReport& report)
 {
     try {
-        common::DeleteFileNoCase(path);
+        common::DeleteFileExact(path);
     } catch (const common::FileError& e) {
         report.failed.push_back(std::string(e.what()) + " (the renumbering map could not be deleted)");
     }

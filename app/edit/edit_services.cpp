@@ -26,6 +26,7 @@
 #include "app/edit/resequence.h"
 #include "app/edit/section_props.h"
 #include "app/edit/submesh.h"
+#include "app/model/save/save_stage.h"
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
 #include "common/model_names.h"
@@ -148,8 +149,19 @@ void InstallEditServices(shell::Session& s)
         Show(s, r.messages);
         return r.changed;
     };
-    n.ApplyRenumberMaps = [&s, times] {
+    n.ApplyRenumberMaps = [&s, times](model::CarriedFiles& carried) {
+        // The maps go once applied: a save that does not go through puts
+        // them back with the files.
+        for (const char* ext : {kNodeMapExt, kElementMapExt}) {
+            carried.Note(common::ModelFile(s.store.ModelPath, ext));
+        }
+        for (const std::string& f :
+             FilesNamingLabels(s.store, s.NodesRenumbered == 1, s.ElementsRenumbered == 1)) {
+            carried.Note(f);
+        }
+
         MapApplication what{
+
             s.NodesRenumbered == 1, s.ElementsRenumbered == 1, times->nodes, times->elements, {}};
         if (what.elements) {
             what.elementLoadHolds =
@@ -216,6 +228,7 @@ std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g
     n.JournalElement = [c](std::int16_t element) { c->journal.JournalElement(element); };
     n.JournalCouple = [c](std::int16_t couple) { c->journal.JournalCouple(couple); };
     n.JournalSave = [c](const std::function<void()>& save) { c->journal.JournalSave(save); };
+
     n.JournalExchange = [c](std::function<void()> exchange) {
         c->journal.AttachExchange(std::move(exchange));
     };

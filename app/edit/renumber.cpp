@@ -139,7 +139,7 @@ public:
     {
         common::WriteFileAtomic(path_, bytes_);
         if (!keepScratch) {
-            common::DeleteFileNoCase(scratch_);
+            common::DeleteFileExact(scratch_);
         }
     }
 

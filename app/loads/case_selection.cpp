@@ -9,6 +9,7 @@
 #include "app/loads/load_interpreter.h"
 #include "app/loads/load_totals.h"
 #include "app/model/files/named_sets.h"
+#include "app/model/save/model_save.h"
 #include "app/model/save/save_stage.h"
 #include "app/model/store/model_store.h"
 #include "common/field_reader.h"
@@ -867,11 +868,19 @@ SelectionOutcome SelectionDelete(SelectionEnv& env, const std::string& numberTex
                     env.CurGroupSet = before;
                     break;
                 }
-            case 4:
+            case 4: {
                 st.LoadCaseText = text;
                 ses.CurNamedSet.Flags[1] = 0;
-                DeleteLoadCase(st, ses);
+                const std::vector<std::filesystem::path> removed = DeleteLoadCase(st, ses);
+                env.ctx.prompter.Message(
+                    "Load case " + text + " was deleted" +
+                        (removed.empty() ? std::string(".")
+                                         : ": " + model::FileNamesText(removed) +
+                                               (removed.size() == 1 ? " was" : " were") + " removed."),
+                    "DELETE");
                 break;
+            }
+
             case 5:
                 ses.CurComb = text;
                 ses.CurNamedSet.Flags[1] = 0;

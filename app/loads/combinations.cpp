@@ -206,7 +206,7 @@ bool CombinationFile(LoadContext& ctx, std::int16_t mode)
         return true;
     } else {
         // A combination whose file went already still frees its entry.
-        common::DeleteFileNoCase(path);
+        common::DeleteFileExact(path);
         s.RefusedReads.Forget(path);
     }
     WriteNamedSet(s.ModelPath, kCombinationIndex, m, ses.CurNamedSet);
@@ -250,7 +250,7 @@ bool ResultSetFile(LoadContext& ctx, std::int16_t mode)
         }
         return true;
     } else {
-        common::DeleteFileNoCase(path);
+        common::DeleteFileExact(path);
         s.RefusedReads.Forget(path);
     }
     WriteNamedSet(s.ModelPath, kResultSetIndex, m, ses.CurNamedSet);

@@ -300,10 +300,26 @@ void WriteSet(GroupSetContext& c)
 
 void DeleteSet(GroupSetContext& c)
 {
+    // The set, its descriptions and its index record go in one commit, as
+    // they are written: a deletion killed on the way leaves the set listed
+    // with its files or gone with them.
     const std::string& modelPath = c.store.ModelPath;
-    common::DeleteFileNoCase(SetFile(modelPath, c.CurGroupSet));
-    WriteNamedSet(modelPath, kGroupSetIndex, c.CurGroupSet, c.CurNamedSet);
-    common::DeleteFileNoCase(DescFile(modelPath, c.CurGroupSet));
+    const model::ModelWriteLock writing(modelPath);
+    if (const std::string done = model::RecoveryText(model::RecoverCommit(modelPath), modelPath);
+        !done.empty()) {
+        c.prompter.Message(done, "Delete Group SET");
+    }
+    model::SaveStage stage;
+    stage.SetJournal(common::ModelFile(modelPath, model::kCommitJournalExt));
+    stage.AfterMove = c.AfterCommitMove;
+    const std::filesystem::path stagedIndex = stage.Stage(common::ModelFile(modelPath, kGroupSetIndex));
+    if (const auto index = common::FindFileNoCase(common::ModelFile(modelPath, kGroupSetIndex))) {
+        common::CopyFileReplace(*index, stagedIndex);
+    }
+    WriteNamedSetRecord(stagedIndex, c.CurGroupSet, c.CurNamedSet);
+    stage.Delete(SetFile(modelPath, c.CurGroupSet));
+    stage.Delete(DescFile(modelPath, c.CurGroupSet));
+    stage.Commit();
 }
 
 // Calls `each` with every set 1..MaxNamedSets flagged in use; the texts of the
@@ -492,7 +508,7 @@ std::vector<std::string> RenumberGroupFiles(
             ~RemoveCopy()
             {
                 try {
-                    common::DeleteFileNoCase(file);
+                    common::DeleteFileExact(file);
                 } catch (const common::FileError&) {
                     // a copy left behind is replaced by the next set
                 }

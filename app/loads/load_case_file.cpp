@@ -594,14 +594,14 @@ void DeleteCaseResults(const std::string& modelPath, int caseNumber)
 {
     for (const char* ext : kCaseResultExts) {
         try {
-            common::DeleteFileNoCase(common::CaseFile(modelPath, ext, caseNumber));
+            common::DeleteFileExact(common::CaseFile(modelPath, ext, caseNumber));
         } catch (const common::FileError&) {
             // A result file that cannot go is left; the next one is tried.
         }
     }
 }
 
-void DeleteLoadCase(model::ModelStore& store, LoadSession& session)
+std::vector<std::filesystem::path> DeleteLoadCase(model::ModelStore& store, LoadSession& session)
 {
     const std::int16_t caseNo = CheckedCase(store, store.LoadCaseText);
     // Refused while a run holds the model; the index record, the case and
@@ -621,12 +621,18 @@ void DeleteLoadCase(model::ModelStore& store, LoadSession& session)
     for (const std::filesystem::path& f : model::AnalysisFiles(store.ModelPath, std::to_string(caseNo))) {
         gone.push_back(f);
     }
+    std::vector<std::filesystem::path> removed;
     for (const std::filesystem::path& f : gone) {
         if (!stage.Holds(f)) {
             stage.Delete(f);
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(f, ec)) {
+                removed.push_back(f);
+            }
         }
     }
     stage.Commit();
+    return removed;
 }
 
 }  // namespace loads

@@ -52,8 +52,10 @@ inline constexpr const char* kCaseResultExts[] = {".2",  ".R", ".1",  ".3",     
                                                   ".$N", ".W", ".WN", ".UWDATA", ".ULDATA"};
 
 // Deletes the analysis and result files of a case (".2", ".R", ".1", ".3",
-// ".#", ".$N", ".W", ".WN", ".UWDATA", ".ULDATA" with the case number). A
-// file that is missing or cannot be deleted is passed over.
+// ".#", ".$N", ".W", ".WN", ".UWDATA", ".ULDATA" with the case number), by
+// their exact names. A file that is missing or cannot be deleted is passed
+// over.
+
 void DeleteCaseResults(const std::string& modelPath, int caseNumber);
 
 // Deletes case store.LoadCaseText in one commit: writes session.CurNamedSet
@@ -63,8 +65,9 @@ void DeleteCaseResults(const std::string& modelPath, int caseNumber);
 // model::AnalysisFiles); the ".BAK.L" backup stays. Throws
 // std::invalid_argument for a bad case number, common::RunInProgress naming
 // the model while a run holds it, and common::FileError when the index or the
-// files cannot be changed; then nothing is changed.
-void DeleteLoadCase(model::ModelStore& store, LoadSession& session);
+// files cannot be changed; then nothing is changed. Only files of those exact
+// names go (PF.L1 beside pf is a user's). Returns the files removed.
+std::vector<std::filesystem::path> DeleteLoadCase(model::ModelStore& store, LoadSession& session);
 
 // The keyword (the text before the first comma) and the second field (the
 // label between the first and the second comma, read by the field reader) of

@@ -125,7 +125,7 @@ bool ReadLibrarySection(model::ModelStore& st, std::int16_t code, const fs::path
     ConvertSection(*v, letter, inch, st.InchUnits == 1);
     if (mode == LibraryMode::Buffer) {
         try {
-            common::DeleteFileNoCase(file);
+            common::DeleteFileExact(file);
         } catch (const common::FileError&) {
             // The section is read; a buffer that stays is read again next time.
         }

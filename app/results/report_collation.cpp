@@ -514,7 +514,7 @@ bool Collation::OpenList(const std::string& name)
 
 bool Collation::DeleteList() const
 {
-    return common::DeleteFileNoCase(ListBase() + ".BPL");
+    return common::DeleteFileExact(ListBase() + ".BPL");
 }
 
 void Collation::WriteContents() const

@@ -214,7 +214,7 @@ bool SolutionChain::Start(const ChainRequest& request)
     // The solver must never meet the control file of an earlier run of this
     // model, whatever becomes of this one; other models' are not touched.
     try {
-        common::DeleteFileNoCase(common::RunControlFile(modelPath_));
+        common::DeleteFileExact(common::RunControlFile(modelPath_));
     } catch (const common::FileError& e) {
         s_.prompter.Message(e.what(), kTitle, common::Icon::Exclamation);
         End("Stopped - the control file of the last run could not be removed");

@@ -16,6 +16,8 @@
 #include "common/file_hold.h"
 #include "common/files.h"
 #include "common/model_names.h"
+#include "common/old_labels.h"
+#include "common/records.h"
 
 namespace shell {
 
@@ -99,17 +101,43 @@ void CopyDCFiles(Session& s)
 constexpr const char* kCompanionControlFiles[] = {"OUT.CNT", "Clavent.CNT", "PRAVEL.CNT", "codes.CNT",
                                                   "Dorrent.CNT"};
 
+// The bytes of a file; nullopt when it cannot be read.
+std::optional<std::string> BytesOf(const fs::path& file)
+{
+    try {
+        const std::vector<std::uint8_t> bytes = common::ReadAllBytes(file);
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void NoteControlFileWritten(Session& s, const fs::path& file)
+{
+    if (std::optional<std::string> bytes = BytesOf(file)) {
+        s.ControlFilesWritten[file.string()] = std::move(*bytes);
+    }
+}
+
 void DeleteControlFiles(Session& s)
 {
     if (s.UserFolder.empty()) {
         return;
     }
     for (const char* name : kCompanionControlFiles) {
+        const fs::path file = fs::path(s.UserFolder) / name;
+        const auto own = s.ControlFilesWritten.find(file.string());
+        if (own == s.ControlFilesWritten.end()) {
+            continue;
+        }
         try {
-            common::DeleteFileNoCase(fs::path(s.UserFolder) / name);
+            if (BytesOf(file) == own->second) {
+                common::DeleteFileExact(file);
+            }
         } catch (const common::FileError&) {
             // One that cannot be removed is written whole before its next use.
         }
+        s.ControlFilesWritten.erase(own);
     }
 }
 
@@ -228,39 +256,48 @@ void GiveBackFiles(Session& s)
     s.prompter.Message(text, kProduct, common::Icon::Exclamation);
 }
 
+// What the user answered to the renumbering question of a save.
+enum class Renumbering { None, Follow, KeepOld };
+
 // The question every save puts after a renumbering of this session: Yes
-// brings the load cases, groups and design data to the new labels before
-// the model is written (the member design data handed to split elements is
-// read from the renumbered .ELN), No leaves them and lists them on the old
-// labels (<model>.OLDLAB) for the analysis. The flags go down either way.
-// True when the files were brought to the new labels.
-bool SettleRenumbering(Session& s)
+// brings the load cases, groups and design data to the new labels as the
+// model is written (the member design data handed to split elements is read
+// from the renumbered .ELN), No leaves them and lists them on the old labels
+// (<model>.OLDLAB) for the analysis. Only asked here: the files are written
+// inside the save (SettleRenumbering), after its locks and its other
+// questions, so that a save declined, refused or failed changes none of them.
+Renumbering AskRenumbering(Session& s)
 {
     if (s.NodesRenumbered != 1 && s.ElementsRenumbered != 1) {
-        return false;
+        return Renumbering::None;
     }
-    // The maps start from the labels the model had before the renumbering:
-    // what an Undo across an earlier save gave back stands on them.
-    GiveBackFiles(s);
-    bool carried = false;
     const common::Answer a =
         s.prompter.Ask("The model has been renumbered\r\rDo you wish to update all load cases, groups etc",
                        "Task Exit - Model Definition", common::Buttons::YesNo);
-    if (a == common::Answer::Yes) {
+    return a == common::Answer::Yes ? Renumbering::Follow : Renumbering::KeepOld;
+}
+
+// The answer to the renumbering question carried out inside the save, every
+// file it writes noted in `carried` first: the maps applied to the files
+// (which start from the labels the model had before the renumbering: what an
+// Undo across an earlier save gave back stands on them, so it is given back
+// first), or the files listed on the old labels. The renumbered flags go down
+// with the save that goes through (SaveOptions::hooks.ModelSaved).
+void SettleRenumbering(Session& s, Renumbering answer, model::CarriedFiles& carried)
+{
+    GiveBackFiles(s);
+    if (answer == Renumbering::Follow) {
         if (s.services.ApplyRenumberMaps) {
-            s.services.ApplyRenumberMaps();
-            carried = true;
+            s.services.ApplyRenumberMaps(carried);
         } else {
             s.NotAvailable("Updating load cases and groups after renumbering");
         }
     } else if (s.services.KeepOldLabelFiles) {
         // Left as they were: the user is told which, and the analysis asks
         // before it runs one of them.
+        carried.Note(common::ModelFile(s.store.ModelPath, common::kOldLabelsExt));
         s.services.KeepOldLabelFiles();
     }
-    s.NodesRenumbered = 0;
-    s.ElementsRenumbered = 0;
-    return carried;
 }
 
 // The pending edits of a save that did not go through: those the carry took
@@ -276,7 +313,7 @@ LabelEdits Rejoined(LabelEdits first, const LabelEdits& second)
 }
 
 bool WriteCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path>& replaced,
-                       model::CarriedFiles* carriedBy)
+                       model::CarriedFiles* carriedBy, Renumbering renumbering)
 {
     // The preparation writes files of the model too (member design data):
     // the write lock is held from there to the end of the save.
@@ -339,12 +376,16 @@ bool WriteCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path
             }
             carried = true;
         };
-        if (!s.PendingFileRestores.empty() || !s.PendingLabelEdits.Empty()) {
+        if (!s.PendingFileRestores.empty() || !s.PendingLabelEdits.Empty() ||
+            renumbering != Renumbering::None) {
             noteDependents();
             for (const auto& [file, restore] : s.PendingFileRestores) {
                 noted->Note(file);
                 stood.insert(file);
             }
+        }
+        if (renumbering != Renumbering::None) {
+            SettleRenumbering(s, renumbering, *noted);
         }
         GiveBackFiles(s);
         // Deletions and sub-meshes: their loads go to the items that replace
@@ -413,18 +454,13 @@ bool SaveCurrentModel(Session& s, bool purgeResults, const std::vector<fs::path>
                       model::CarriedFiles* carried)
 {
     // Asked before the write lock is taken: no other program's save waits
-    // on the user's answer.
-    const bool dependentsRenumbered = SettleRenumbering(s);
+    // on the user's answer. Nothing is written before the save has its
+    // locks and its other answers.
+    const Renumbering renumbering = AskRenumbering(s);
     bool saved = false;
     {
         const WaitCursor wait(s);
-        saved = WriteCurrentModel(s, purgeResults, replaced, carried);
-    }
-    if (!saved && dependentsRenumbered) {
-        s.prompter.Message(
-            "The load cases, groups and design data already follow the new numbering.\r\r"
-            "The model must be saved before it is left, or they will not match it.",
-            kProduct, common::Icon::Exclamation);
+        saved = WriteCurrentModel(s, purgeResults, replaced, carried, renumbering);
     }
     return saved;
 }

@@ -33,9 +33,13 @@ void ReadNam(Session& s, int which);
 // and .DC2; the first failure ends it quietly.
 void CopyDCFiles(Session& s);
 
-// Deletes the companion programs' control files of the user folder, by their
-// exact names; no model's own control file (<model>.CNT) is touched.
+// Deletes the companion programs' control files of the user folder that this
+// session wrote (NoteControlFileWritten) and that still hold what it wrote,
+// by their exact names; another window's, and a model's own control file
+// (<model>.CNT), are never touched.
 void DeleteControlFiles(Session& s);
+// Notes that this session has just written the control file `file`.
+void NoteControlFileWritten(Session& s, const std::filesystem::path& file);
 
 // Closes the files held open for the loaded model (offsets, pipe parameters,
 // results).

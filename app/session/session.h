@@ -38,6 +38,10 @@
 #include "common/prompter.h"
 #include "common/settings.h"
 
+namespace model {
+class CarriedFiles;
+}
+
 namespace shell {
 
 // The six tasks (TaskMode).
@@ -148,8 +152,11 @@ struct Neighbours {
     std::function<void(std::int16_t mode)> SelectNodes;
     // Empty named-set index files for a new model.
     std::function<void()> ResetNamedSetIndexes;
-    // Renumbering maps applied to load cases, groups and design data.
-    std::function<void()> ApplyRenumberMaps;
+    // Renumbering maps applied to load cases, groups and design data, inside
+    // a save after its questions and locks: the map files are noted in
+    // `carried` before they go, so that a save that does not go through
+    // puts them back with the files they were applied to.
+    std::function<void(model::CarriedFiles& carried)> ApplyRenumberMaps;
     // The same files left as they were after a renumbering: listed for the
     // analysis and named to the user.
     std::function<void()> KeepOldLabelFiles;
@@ -178,6 +185,7 @@ struct Neighbours {
     // Runs a save so that what it changes in the items (marks, cleared items,
     // counts) is recorded: Undo then takes back exactly the user's steps.
     std::function<void(const std::function<void()>& save)> JournalSave;
+
     // The case, set and view selection dialog with its request code; false
     // when cancelled.
     std::function<bool(std::int16_t request)> SelectCase;
@@ -299,8 +307,13 @@ public:
 
     // ---- folders and per-user values ---------------------------------------
 
-    common::IniFile settings;   // the per-user settings (user.ini)
-    std::string UserFolder;     // MODEL.NAM, BATCH.NAM, config.ini, control files
+    common::IniFile settings;  // the per-user settings (user.ini)
+    std::string UserFolder;    // MODEL.NAM, BATCH.NAM, config.ini, control files
+    // The companion programs' control files of the user folder that this
+    // session wrote, with the bytes it wrote: only those are its own to
+    // remove (another window writes the same names).
+    std::map<std::string, std::string> ControlFilesWritten;
+
     std::string ProgramFolder;  // every companion program is started from here
     std::string HelpFile;       // ProgramFolder + "/Kestrav.chm"
     std::string UserName;       // "Company Name" of the description dialog

@@ -68,15 +68,16 @@ bool ModelExists(const std::string& modelPath)
 }
 
 // Every file of the folder named <name>.<anything>, the name compared
-// literally (without regard to case), so that characters such as "*" or "?"
-// in a model name never reach another model's files. Sorted by name. The
+// literally and in its exact letter case, so that characters such as "*" or
+// "?" in a model name never reach another model's files, and PF.R1 is no
+// file of the model pf (on this system they are two names). Sorted by name. The
 // user folder's name files (MODEL.NAM, BATCH.NAM) are never files of a set,
 // whatever the model is called.
 std::vector<fs::path> FilesOfSet(const std::string& modelPath)
 {
     std::vector<fs::path> files;
     const fs::path p(modelPath);
-    const std::string prefix = common::UCase(p.filename().string() + ".");
+    const std::string prefix = p.filename().string() + ".";
     std::error_code ec;
     fs::directory_iterator it(p.parent_path().empty() ? fs::path(".") : p.parent_path(), ec);
     if (ec) {
@@ -87,8 +88,9 @@ std::vector<fs::path> FilesOfSet(const std::string& modelPath)
         if (entry.is_directory(typeEc)) {
             continue;
         }
-        const std::string name = common::UCase(entry.path().filename().string());
-        if (name == common::kModelNameFile || name == common::kBatchNameFile) {
+        const std::string name = entry.path().filename().string();
+        if (common::SameNameNoCase(name, common::kModelNameFile) ||
+            common::SameNameNoCase(name, common::kBatchNameFile)) {
             continue;
         }
         if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) {
@@ -104,23 +106,24 @@ std::vector<fs::path> FilesOfSet(const std::string& modelPath)
 // Model removes; a user's own file of that name is none of them.
 std::vector<fs::path> SetFilesOf(const std::string& modelPath);
 
-// What follows the model name in the name of a file of its set, in upper
-// case: ".MDL", ".L1".
+// What follows the model name in the name of a file of its set, as it is
+// spelled: ".MDL", ".L1", ".~plot1".
 std::string SetFileExtension(const std::string& modelPath, const fs::path& file)
 {
-    return common::UCase(file.filename().string().substr(fs::path(modelPath).filename().string().size()));
+    return file.filename().string().substr(fs::path(modelPath).filename().string().size());
 }
 
-// The names of `files`, one a line: the first ten, then how many more.
-std::string FileNameLines(const std::vector<fs::path>& files)
+// The names of `files`, one a line: the first ten, then how many more; with
+// `shortened` false, every one of them.
+std::string FileNameLines(const std::vector<fs::path>& files, bool shortened = true)
 {
-    constexpr std::size_t kNamed = 10;
+    const std::size_t named = shortened ? std::size_t(10) : files.size();
     std::string text;
-    for (std::size_t i = 0; i < files.size() && i < kNamed; ++i) {
+    for (std::size_t i = 0; i < files.size() && i < named; ++i) {
         text += "\n" + files[i].filename().string();
     }
-    if (files.size() > kNamed) {
-        text += "\n... and " + std::to_string(files.size() - kNamed) + " more";
+    if (files.size() > named) {
+        text += "\n... and " + std::to_string(files.size() - named) + " more";
     }
     return text;
 }
@@ -329,6 +332,13 @@ void NewModel(Session& s)
 
     model::ModelStore& st = s.store;
     const std::string previous = st.ModelPath;
+    // MODEL.NAM as it stood: a New cancelled with no model before it leaves
+    // it naming what it named, never the model that was not made.
+    std::optional<common::FileSnapshot> nameFile;
+    try {
+        nameFile = common::FileSnapshot::Take(s.UserFile(common::kModelNameFile));
+    } catch (const common::FileError&) {
+    }
     model::LockModel(st, model::kLockRelease, s.prompter);
     CloseModelFiles(s);
     st.ModelPath = *chosen;
@@ -346,6 +356,14 @@ void NewModel(Session& s)
         // Cancel cancels the New: nothing is saved or removed, and the model
         // before it is the one in hand again.
         ReopenAfterCancelledNew(s, previous);
+        if (st.ModelPath.empty() && nameFile) {
+            try {
+                nameFile->Restore();
+            } catch (const common::FileError& e) {
+                s.prompter.Message(std::string("MODEL.NAM could not be put back: ") + e.what(), kProduct,
+                                   Icon::Exclamation);
+            }
+        }
         return;
     }
     WriteRecentFiles(s);
@@ -603,22 +621,23 @@ void SaveLoadsWithComment(Session& s)
 // user (displaced geometry, cable tensions, printed pages). "#" stands for
 // a number.
 constexpr std::string_view kUserEntries[] = {
-    ".L#",  ".NSL",     ".BAK.L#",  ".C#",     ".NSC",      ".XBT",     ".Q#",  ".NSS", ".G#",
-    ".BG#", ".BAK.G#",  ".NSG",     ".ECI",    ".ELN",      ".UJClass", ".UPN", ".BVU", ".NSV",
-    ".dm#", ".XDE",     ".UPT",     ".UPI",    ".MLA",      ".UCOP",    ".DC1", ".DC2", ".win",
-    ".wav", ".BAK.ECI", ".BAK.ELN", ".UDGEOM", ".UINIDISP", ".XIS",     ".pdf",
+    ".L#",      ".NSL",     ".BAK.L#",  ".C#",     ".NSC",      ".XBT", ".Q#",  ".NSS", ".G#",   ".BG#",
+    ".BAK.G#",  ".NSG",     ".ECI",     ".ELN",    ".UJClass",  ".UPN", ".BVU", ".NSV", ".dm#",  ".XDE",
+    ".UPT",     ".UPI",     ".MLA",     ".UCOP",   ".DC1",      ".DC2", ".win", ".wav", ".win#", ".wav#",
+    ".BAK.ECI", ".BAK.ELN", ".BAK.ECN", ".UDGEOM", ".UINIDISP", ".XIS", ".pdf",
 };
 
 // True when `ext` (what follows the model name) is of the form `kind`, its
-// "#" standing for one or more digits; letter case does not count.
+// "#" standing for one or more digits, in the letter case the system writes
+// it: ".l1" is no load case of the model, but a user's file.
 bool ExtensionOfKind(std::string_view ext, std::string_view kind)
 {
     const std::size_t hash = kind.find('#');
     if (hash == std::string_view::npos) {
-        return common::SameNameNoCase(ext, kind);
+        return ext == kind;
     }
     const std::string_view digits = ext.substr(std::min(ext.size(), hash));
-    return ext.size() > hash && common::SameNameNoCase(ext.substr(0, hash), kind.substr(0, hash)) &&
+    return ext.size() > hash && ext.substr(0, hash) == kind.substr(0, hash) &&
            std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -635,25 +654,26 @@ bool IsAnalysisFile(const std::string& ext)
     return model::IsAnalysisFileTail(ext, "*");
 }
 
-// A file of a model set by the form of what follows the model name: the
-// model files (".X" and letters or digits), the definition text, its kept
-// copy, the archive, the lists and control file of the model, the working
-// files (".~"), what the user entered beside it (kUserEntries) and its
-// prepared and result files. Any other file of that name (pf.txt,
-// pf.old.mdl, "pf.Model photo.jpg") is a user's, which a command that acts
-// on the set never removes unasked.
+// A file of a model set by the form of what follows the model name, in the
+// letter case the system writes it: the model files (".X" and letters or
+// digits), the definition text, its kept copy, the archive, the lists and
+// control file of the model, what the preparation and the solver write of a
+// run (its case list, log and output), the working files (".~"), what the user
+// entered beside it (kUserEntries) and its prepared and result files. Any
+// other file of that name (pf.txt, pf.old.mdl, "pf.Model photo.jpg", pf.l1) is
+// a user's, which a command that acts on the set never removes unasked.
 bool IsFileOfSetKind(const std::string& ext)
 {
-    constexpr std::string_view kOwnFiles[] = {".MDL",    ".MLA",    ".MOD",   ".MTM", ".CNT",
-                                              ".OLDLAB", ".WTHist", ".WMass", ".NSP"};
+    constexpr std::string_view kOwnFiles[] = {".MDL",    ".MLA",         ".MOD",         ".MTM", ".CNT",
+                                              ".OLDLAB", ".WTHist",      ".WMass",       ".NSP", ".CR",
+                                              ".LOG",    ".Quenlap.OUT", ".Brevost.OUT", ".ECN"};
     const bool modelFile =
-        ext.size() > 2 && common::UCase(ext.substr(0, 2)) == ".X" &&
-        std::all_of(ext.begin() + 2, ext.end(), [](char c) {
+        ext.size() > 2 && ext.compare(0, 2, ".X") == 0 && std::all_of(ext.begin() + 2, ext.end(), [](char c) {
             return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
         });
     return modelFile || ext.rfind(".~", 0) == 0 || IsUserEntry(ext) || IsAnalysisFile(ext) ||
            std::any_of(std::begin(kOwnFiles), std::end(kOwnFiles),
-                       [&ext](std::string_view own) { return common::SameNameNoCase(ext, own); });
+                       [&ext](std::string_view own) { return ext == own; });
 }
 
 std::vector<fs::path> SetFilesOf(const std::string& modelPath)
@@ -686,7 +706,9 @@ void CarryUserEntries(const std::string& from, const std::string& to, model::Car
 
 // The files of the set at `from` whose kind the set at `to` lacks, the
 // work files (".~") aside: what the copy has not carried over, the user's
-// own first, then the prepared and result files.
+// own first, then the prepared and result files. A file of no kind of a set
+// (pf.txt) is never carried, whatever stands under the new name (tgt.txt is
+// another file, not its copy).
 std::vector<fs::path> FilesNotCarriedOver(const std::string& from, const std::string& to)
 {
     std::vector<std::string> have;
@@ -696,10 +718,12 @@ std::vector<fs::path> FilesNotCarriedOver(const std::string& from, const std::st
     std::vector<fs::path> missing;
     for (const fs::path& f : FilesOfSet(from)) {
         const std::string ext = SetFileExtension(from, f);
-        if (ext.rfind(".~", 0) != 0 && std::find(have.begin(), have.end(), ext) == have.end()) {
+        if (ext.rfind(".~", 0) != 0 &&
+            (!IsFileOfSetKind(ext) || std::find(have.begin(), have.end(), ext) == have.end())) {
             missing.push_back(f);
         }
     }
+
     std::stable_partition(missing.begin(), missing.end(),
                           [&from](const fs::path& f) { return !IsAnalysisFile(SetFileExtension(from, f)); });
     return missing;
@@ -764,7 +788,7 @@ void CarryRenumberMaps(const std::string& from, const std::string& to)
         } else if (common::FileExistsNoCase(common::ModelFile(to, ext))) {
             // A map an ended session left under the new name is no
             // renumbering of this model.
-            common::DeleteFileNoCase(common::ModelFile(to, ext));
+            common::DeleteFileExact(common::ModelFile(to, ext));
         }
     }
 }
@@ -907,14 +931,30 @@ bool CopyModelAs(Session& s, const std::string& target, const std::vector<fs::pa
     if (st.PipeTablesPresent == 1) {
         st.AllocPipeTables(1);
     }
-    if (saved && !present) {
-        const std::string left = FilesLeftText(source, target, copier.Program);
-        if (!left.empty()) {
+    if (saved) {
+        const std::string left = present ? std::string() : FilesLeftText(source, target, copier.Program);
+        // The files a user entered for the set replaced that the save took
+        // away (its load cases, their backups) are named: the question named
+        // them before.
+        std::vector<fs::path> removed;
+        for (const fs::path& f : replaced) {
+            std::error_code ec;
+            if (IsUserEntry(SetFileExtension(target, f)) && !fs::exists(fs::symlink_status(f, ec))) {
+                removed.push_back(f);
+            }
+        }
+        const std::string gone = removed.empty() ? std::string()
+                                                 : "\n\nThese files of the set replaced were removed:" +
+                                                       FileNameLines(removed, false);
+        if (!left.empty() || !gone.empty()) {
             s.prompter.Message(
                 "The model is saved as " + st.ModelName +
-                    " with the load cases, combinations, results SETs, group sets, design data, "
-                    "saved views and the other files of its own of " +
-                    fs::path(source).filename().string() + "." + left,
+                    (left.empty()
+                         ? std::string(".")
+                         : " with the load cases, combinations, results SETs, group sets, design data, "
+                           "saved views and the other files of its own of " +
+                               fs::path(source).filename().string() + "." + left) +
+                    gone,
                 kProduct, Icon::Information);
         }
     }
@@ -959,7 +999,20 @@ void SaveModelAs(Session& s, int index)
         return;
     }
     if (overwrite) {
-        if (s.prompter.Ask("Model Already Exists - Overwrite Existing Model", "Model", Buttons::YesNo,
+        // What a user entered for the set there (its load cases, group sets,
+        // design data) goes with it: the question names each file.
+        std::vector<fs::path> entries;
+        for (const fs::path& f : SetFilesOf(target)) {
+            if (IsUserEntry(SetFileExtension(target, f))) {
+                entries.push_back(f);
+            }
+        }
+        const std::string named =
+            entries.empty()
+                ? std::string()
+                : "\n\nThese files entered for " + fs::path(target).filename().string() +
+                      " go with it, or are replaced by those of this model:" + FileNameLines(entries, false);
+        if (s.prompter.Ask("Model Already Exists - Overwrite Existing Model" + named, "Model", Buttons::YesNo,
                            Icon::Critical, Answer::No) != Answer::Yes) {
             return;
         }
@@ -1106,12 +1159,13 @@ void DeleteModel(Session& s)
         return;
     }
     std::vector<fs::path> failed;
+    std::vector<fs::path> removed;
+    const std::string path = s.store.ModelPath;
     {
         WaitCursor wait(s);
         CloseModelFiles(s);
         // No run reads the set and no save writes it while it goes, and it
         // goes whole or not at all.
-        const std::string path = s.store.ModelPath;
         try {
             const model::SaveRunHold running(path);
             const model::ModelWriteLock writing(path);
@@ -1124,6 +1178,11 @@ void DeleteModel(Session& s)
                 const std::string ext = SetFileExtension(path, file);
                 if (ext != ".MOD" && ext != ".~WL" && ext != ".~RN" && ext != model::kCommitJournalExt) {
                     stage.Delete(file);
+                    // The working files of the sessions that had it open are
+                    // not named: the user made none of them.
+                    if (ext.rfind(".~", 0) != 0) {
+                        removed.push_back(file);
+                    }
                 }
             }
             stage.Commit();
@@ -1139,21 +1198,30 @@ void DeleteModel(Session& s)
             return;
         }
         s.SetCaption(kProduct);
+        // MODEL.NAM offers the model at the next start: one that names the
+        // model deleted goes; one naming another window's model stays.
         try {
-            common::DeleteFileNoCase(s.UserFile("model.nam"));
-        } catch (const common::FileError& e) {
+            const fs::path nameFile = s.UserFile(common::kModelNameFile);
+            if (common::FileExistsNoCase(nameFile) &&
+                common::ReadNameFile(common::ResolveNoCase(nameFile)).ModelPath == path) {
+                common::DeleteFileExact(common::ResolveNoCase(nameFile));
+            }
+        } catch (const std::exception& e) {
             failed.emplace_back(e.what());
         }
         s.DialogResult = 0;
         Menabe(s);
     }
+    std::string text =
+        "The model " + fs::path(path).filename().string() + " was deleted" +
+        (removed.empty() ? std::string(".") : ": these files were removed:" + FileNameLines(removed, false));
     if (!failed.empty()) {
-        std::string text = "These files could not be deleted:";
+        text += "\n\nThese files could not be deleted:";
         for (const fs::path& f : failed) {
             text += "\n" + f.string();
         }
-        s.prompter.Message(text, "DELETE MODEL", Icon::Exclamation);
     }
+    s.prompter.Message(text, "DELETE MODEL", failed.empty() ? Icon::Information : Icon::Exclamation);
 }
 
 void OpenRecent(Session& s, int k)

@@ -647,7 +647,7 @@ void CopySubModel(Session& s)
         if (common::FileExistsNoCase(kept)) {
             st.PipeParamFile.Close();
             common::CopyFileReplace(kept, common::ResolveNoCase(common::ModelFile(st.ModelPath, ".XEP")));
-            common::DeleteFileNoCase(kept);
+            common::DeleteFileExact(kept);
         }
     } catch (const std::exception& e) {
         s.prompter.Message(std::string("The pipe parameter file could not be restored: ") + e.what(),

@@ -307,8 +307,8 @@ void EnterModelDefinition(Session& s)
     // Renumbering maps left from an earlier session describe labels that no
     // longer hold.
     try {
-        common::DeleteFileNoCase(common::ModelFile(st.ModelPath, ".~RENN"));
-        common::DeleteFileNoCase(common::ModelFile(st.ModelPath, ".~RENE"));
+        common::DeleteFileExact(common::ModelFile(st.ModelPath, ".~RENN"));
+        common::DeleteFileExact(common::ModelFile(st.ModelPath, ".~RENE"));
     } catch (const common::FileError&) {
         // A map that cannot be removed is rewritten by the next renumbering.
     }

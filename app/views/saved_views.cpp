@@ -619,7 +619,7 @@ bool SavedViews::WriteFiles(std::int16_t n)
     loads::WriteNamedSet(path, loads::kSavedViewIndex, n, s_.loads.CurNamedSet);
     const std::filesystem::path dims = DimensionFile(path, n);
     if (g_.DimCount < 1) {
-        common::DeleteFileNoCase(dims);
+        common::DeleteFileExact(dims);
     } else {
         common::WriteFileAtomic(dims, PackDimensions(g_));
     }

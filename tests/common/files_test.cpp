@@ -44,6 +44,8 @@ TEST(FindNoCase, SameNameNoCaseFoldsAsciiOnly)
     EXPECT_FALSE(common::SameNameNoCase("\xE9", "\xC9"));  // bytes above 127 compare as they are
 }
 
+// A write replaces the file of its exact name: PF.R1 and pf.R1 are two files
+// on this system, and the one under another spelling is not the writer's.
 TEST(WriteFileAtomicTest, WritesAndReplacesOneSpelling)
 {
     TempFolder dir;
@@ -56,7 +58,9 @@ TEST(WriteFileAtomicTest, WritesAndReplacesOneSpelling)
     const std::vector<std::uint8_t> bytes{'s', 0, 'c'};
     common::WriteFileAtomic(target, bytes);
     EXPECT_EQ(TempFolder::Read(target), std::string("s\0c", 3));
-    EXPECT_EQ(dir.Names(), Names{"MODEL.NAM"});
+    EXPECT_EQ(dir.Names(), (Names{"MODEL.NAM", "Model.Nam", "model.nam"}));
+    EXPECT_EQ(TempFolder::Read(dir / "model.nam"), "stale copy");
+    EXPECT_EQ(TempFolder::Read(dir / "Model.Nam"), "another");
 
     common::WriteFileAtomic(target, std::string_view(""));
     EXPECT_EQ(fs::file_size(target), 0u);
@@ -176,7 +180,9 @@ TEST(CopyAndRename, CopyReplacesThroughATemporaryName)
     dir.Write("M.dc1", "old spelling");
     common::CopyFileReplace(dir / "DEFAULT.DC1", dir / "M.DC1");
     EXPECT_EQ(TempFolder::Read(dir / "M.DC1"), "colours");
-    EXPECT_EQ(dir.Names(), (Names{"M.DC1", "default.dc1"}));
+    EXPECT_EQ(dir.Names(), (Names{"M.DC1", "M.dc1", "default.dc1"}));
+    EXPECT_EQ(TempFolder::Read(dir / "M.dc1"), "old spelling");
+    fs::remove(dir / "M.dc1");
 
     try {
         common::CopyFileReplace(dir / "NONE.DC2", dir / "M.DC2");
@@ -205,17 +211,20 @@ TEST(CopyAndRename, RenameReplaces)
     EXPECT_EQ(dir.Names(), Names{"m.MDL"});
 }
 
-TEST(CopyAndRename, DeleteFileNoCaseRemovesEverySpelling)
+// A removal takes the file of the exact name and no other spelling of it.
+TEST(CopyAndRename, DeleteFileExactRemovesThatSpellingAlone)
 {
     TempFolder dir;
     dir.Write("model.nam", "a");
     dir.Write("MODEL.NAM", "b");
     dir.Write("other", "c");
-    EXPECT_TRUE(common::DeleteFileNoCase(dir / "Model.Nam"));
-    EXPECT_EQ(dir.Names(), Names{"other"});
-    EXPECT_FALSE(common::DeleteFileNoCase(dir / "MODEL.NAM"));
+    EXPECT_FALSE(common::DeleteFileExact(dir / "Model.Nam"));
+    EXPECT_EQ(dir.Names(), (Names{"MODEL.NAM", "model.nam", "other"}));
+    EXPECT_TRUE(common::DeleteFileExact(dir / "MODEL.NAM"));
+    EXPECT_EQ(dir.Names(), (Names{"model.nam", "other"}));
+    EXPECT_FALSE(common::DeleteFileExact(dir / "MODEL.NAM"));
     fs::create_directory(dir / "SUB");
-    EXPECT_FALSE(common::DeleteFileNoCase(dir / "sub"));
+    EXPECT_FALSE(common::DeleteFileExact(dir / "SUB"));
     EXPECT_TRUE(fs::is_directory(dir / "SUB"));
 }
 

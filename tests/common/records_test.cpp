@@ -180,7 +180,8 @@ TEST(RecordFileTest, BadUseIsRefused)
 
 // Files written by other programs may come in another letter case: reading
 // finds them, and opening for update carries on under the canonical name
-// without losing what they hold.
+// without losing what they hold. The file under the other spelling is not
+// the one the program writes: it stays as it was.
 TEST(RecordFileTest, OtherSpellingsAreFoundAndAdopted)
 {
     TempFolder dir;
@@ -195,13 +196,15 @@ TEST(RecordFileTest, OtherSpellingsAreFoundAndAdopted)
         EXPECT_EQ(f.Path(), dir / "beam.XEP");
         EXPECT_EQ(Text(f.Read(1)), std::string(24, 'p'));
     }
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"beam.XEP"});
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"beam.XEP", "beam.xep"}));
+    EXPECT_EQ(TempFolder::Read(dir / "beam.xep"), std::string(24, 'p'));
 
     dir.Write("beam.xyz", "old");
     {
         RecordFile f(dir / "beam.XYZ", 14, OpenMode::Truncate);
     }
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"beam.XEP", "beam.XYZ"}));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"beam.XEP", "beam.XYZ", "beam.xep", "beam.xyz"}));
+    EXPECT_EQ(TempFolder::Read(dir / "beam.xyz"), "old");
 }
 
 TEST(ByteFileTest, PositionReadWriteAndEnd)

@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
 
 #include "app/edit/edit_services.h"
 #include "app/edit/resequence.h"
 #include "app/model/files/named_sets.h"
+#include "app/model/save/save_stage.h"
 #include "app/model/store/model_lock.h"
 #include "app/results/design_data.h"
 #include "app/results/design_session.h"
@@ -20,6 +24,7 @@
 #include "app/shell/tasks.h"
 #include "common/process.h"
 #include "common/records.h"
+#include "common/run_lock.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -221,7 +226,84 @@ TEST_F(RenumberSave, YesListsNothingForTheAnalysisAndTheQuestionNamesTheRemovedN
     EXPECT_FALSE(run::OldLabelQuestion(modelPath, "1").has_value());
 }
 
+// Answered Yes or No, a save after a renumbering that a run refuses, that
+// the user stops at the set another session saved, or that fails, changes
+// no file: the load cases, groups and design data stay on the labels they
+// had, no list of files on old labels is written, and the maps stay for the
+// save that goes through, which then brings the files up or lists them.
+TEST_F(RenumberSave, ASaveThatDoesNotGoThroughLeavesEveryFileAndMarker)
+{
+    RenumberBoth();
+    const auto files = [this] {
+        std::map<std::string, std::string> held;
+        for (const auto& e : fs::directory_iterator(user)) {
+            const std::string name = e.path().filename().string();
+            if (e.is_regular_file() && name.rfind("gaps.", 0) == 0 && name != "gaps.~US" &&
+                name.rfind("gaps.~OF", 0) != 0) {
+                held[name] = ReadText(e.path());
+            }
+        }
+        return held;
+    };
+    std::optional<common::ModelRunLock> running;
+    struct Row {
+        const char* name;
+        std::function<void()> arrange;
+        Answer renumbering;
+        const char* told;
+    };
+    const Row rows[] = {
+        {"a run holds the model, Yes", [&] { running.emplace(modelPath); }, Answer::Yes,
+         "cannot be saved until that run has ended"},
+        {"a run holds the model, No", [&] { running.emplace(modelPath); }, Answer::No,
+         "cannot be saved until that run has ended"},
+        {"No to the set saved elsewhere, after No",
+         [&] {
+             fs::copy_file(modelPath + ".XSZ", modelPath + ".new");
+             fs::rename(modelPath + ".new", modelPath + ".XSZ");
+             prompter.QueueAnswer(Answer::No);
+         },
+         Answer::No, "was saved by another session since it was read here"},
+        {"a file of the set cannot be written, Yes",
+         [&] {
+             fs::remove(modelPath + ".XE2");
+             fs::create_directory(modelPath + ".XE2");
+         },
+         Answer::Yes, "its previous files are unchanged"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto before = files();
+        window.descriptions.push_back(1);
+        prompter.QueueAnswer(row.renumbering);
+        row.arrange();
+        EXPECT_EQ(shell::FileSave(*session), shell::SaveOutcome::Failed);
+        running.reset();
+        fs::remove(modelPath + ".XE2");
+        if (before.count("gaps.XE2") != 0) {
+            WriteText(modelPath + ".XE2", before.at("gaps.XE2"));
+        }
+        const auto after = files();
+        EXPECT_EQ(after, before);
+        EXPECT_FALSE(Exists(".OLDLAB"));
+        EXPECT_TRUE(Exists(".~RENN"));
+        EXPECT_TRUE(Exists(".~RENE"));
+        EXPECT_EQ(session->NodesRenumbered, 1);
+        EXPECT_TRUE(Asked(row.told)) << row.told;
+        // A save made elsewhere is the set on disc now.
+        store.SetOnDisc = model::SetFingerprint(modelPath);
+    }
+    window.descriptions.push_back(1);
+    prompter.QueueAnswer(Answer::Yes);
+    EXPECT_EQ(shell::FileSave(*session), shell::SaveOutcome::Saved);
+    for (const Dependent& d : Dependents()) {
+        EXPECT_EQ(ReadText(modelPath + d.ext), d.after) << d.ext;
+    }
+    EXPECT_FALSE(Exists(".OLDLAB"));
+}
+
 // A load and a joint entry on a node that Node Re-Number removes as unused
+
 // go with it, and the save names them rather than dropping them silently.
 TEST_F(RenumberSave, RecordsOfANodeTheRenumberingRemovesAreNamed)
 {

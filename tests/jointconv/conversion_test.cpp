@@ -266,6 +266,36 @@ TEST_F(ConversionRun, ConvertingBackKeepsTheUsersElementFile)
     EXPECT_EQ(Read(".ECI"), generated);
 }
 
+// The joint listing a user edited is kept before a second conversion replaces
+// it, and the run says where; a listing the program wrote and nobody changed
+// is replaced without a copy.
+TEST_F(ConversionRun, ConvertingAgainKeepsTheListingTheUserEdited)
+{
+    KJoint().Write(user.model);
+    Write(".ECI", kShortEci);
+    ASSERT_EQ(Run(0), RunOutcome::Written);
+    const std::string generated = Read(".ECN");
+    ASSERT_EQ(Run(0), RunOutcome::Written);
+    EXPECT_FALSE(std::filesystem::exists(user.File(".BAK.ECN")));
+    EXPECT_TRUE(prompter.Messages().empty());
+
+    std::string edited = generated;
+    const std::size_t at = edited.find("0.60000");
+    ASSERT_NE(at, std::string::npos);
+    edited.replace(at, 7, "0.61000");
+    Write(".ECN", edited);
+    ASSERT_EQ(Run(0), RunOutcome::Written);
+    EXPECT_EQ(Read(".BAK.ECN"), edited);
+    EXPECT_EQ(Read(".ECN"), generated);
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0], user.File(".ECN") + " is written from the joint definitions " +
+                                          user.File(".ECI") + "; the listing it replaces is kept as " +
+                                          user.File(".BAK.ECN"));
+    ASSERT_EQ(Run(0), RunOutcome::Written);
+    EXPECT_FALSE(std::filesystem::exists(user.File(".BAK2.ECN")));
+    EXPECT_EQ(Read(".BAK.ECN"), edited);
+}
+
 TEST_F(ConversionRun, RecordForm)
 {
     JointStore s;

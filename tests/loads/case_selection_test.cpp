@@ -324,7 +324,9 @@ TEST_F(CaseSelection, DeleteKeepsTheListTrue)
     prompter.QueueAnswer(common::Answer::Yes);
     EXPECT_EQ(loads::SelectionDelete(env, "1"), loads::SelectionOutcome::Refill);
     EXPECT_FALSE(List(4).found);
-    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{});
+    // Each deletion names what it removed.
+    EXPECT_EQ(prompter.Messages(), (std::vector<std::string>{"Load case 2 was deleted: frame.L2 was removed.",
+                                                             "Load case 1 was deleted."}));
 }
 
 TEST_F(CaseSelection, MergeCombinationWithSaveAndComment)

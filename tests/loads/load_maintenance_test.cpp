@@ -194,7 +194,8 @@ TEST_F(RenumberTest, NodeMapChangesNodeRecordsOnly)
               "NF,40000,1\r\n"
               "COM, node 5 is the crown\r\n"
               "END OF FILE\r\n");
-    EXPECT_FALSE(fs::exists(File(".l2")));
+    // The file under another spelling is not the one written: it stays.
+    EXPECT_TRUE(fs::exists(File(".l2")));
     EXPECT_EQ(Read(File(".L3")), "ND,5,0,0,1,0,0,0\r\n");
 
     EXPECT_TRUE(loads::RenumberLoadFiles(store, 1, map).empty());

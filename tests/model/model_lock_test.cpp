@@ -133,12 +133,12 @@ using AnalysisPurge = ModelFilesTest;
 TEST_F(AnalysisPurge, DeletesTheResultFilesAndKeepsTheModel)
 {
     const std::vector<std::string> analysis = {
-        "frame.R1",      "frame.R12",    "frame.RH3",      "frame.13",      "frame.1F2",  "frame.H1",
-        "frame.$N1",     "frame.#4",     "frame.~plot",    "frame.~hplot1", "frame.F7",   "frame.FR2",
-        "frame.O1",      "frame.MTM",    "frame.T3",       "frame.V1",      "frame.I1",   "frame.S2",
-        "frame.^1",      "frame.^E1",    "frame.{1",       "frame.}1",      "frame.WSP1", "frame.Y1",
-        "frame.z9",      "frame.abc.O1", "frame.x.M3",     "frame.q.}2",    "FRAME.r5",   "frame.RAF1",
-        "frame.EC3.512", "frame.a.MTM",  "frame.~plotscr", "frame.~plotf2",
+        "frame.R1",    "frame.R12",      "frame.RH3",     "frame.13",      "frame.1F2",  "frame.H1",
+        "frame.$N1",   "frame.#4",       "frame.~plot",   "frame.~hplot1", "frame.F7",   "frame.FR2",
+        "frame.O1",    "frame.MTM",      "frame.T3",      "frame.V1",      "frame.I1",   "frame.S2",
+        "frame.^1",    "frame.^E1",      "frame.{1",      "frame.}1",      "frame.WSP1", "frame.Y1",
+        "frame.Z9",    "frame.abc.O1",   "frame.x.M3",    "frame.q.}2",    "frame.RAF1", "frame.EC3.512",
+        "frame.a.MTM", "frame.~plotscr", "frame.~plotf2",
     };
     const std::vector<std::string> kept = {
         "frame.MDL", "frame.mod", "frame.Mla", "frame.XYZ", "frame.XEC", "frame.XSZ", "frame.L1",
@@ -147,9 +147,25 @@ TEST_F(AnalysisPurge, DeletesTheResultFilesAndKeepsTheModel)
     // A user's own files beside the model: the exact form of a result's name
     // decides, never a pattern that happens to match.
     const std::vector<std::string> users = {
-        "frame.txt",    "frame.Report.txt", "frame.Sketch.pdf", "frame.old.mdl", "frame.Model photo.jpg",
-        "frame.R1.bak", "frame.Rx",         "frame.R",          "frame.1",       "frame.x y.O1",
-        "frame.a.b.O1", "frame.Summary.T",  "frame.~plotx",
+        "frame.txt",
+        "frame.Report.txt",
+        "frame.Sketch.pdf",
+        "frame.old.mdl",
+        "frame.Model photo.jpg",
+        "frame.R1.bak",
+        "frame.Rx",
+        "frame.R",
+        "frame.1",
+        "frame.x y.O1",
+        "frame.a.b.O1",
+        "frame.Summary.T",
+        "frame.~plotx",
+        // The forms of result files in another letter case than the programs
+        // write: on this system they are other files, a user's.
+        "frame.z9",
+        "FRAME.r5",
+        "FRAME.R1",
+        "frame.r1",
     };
     for (const std::string& n : analysis) {
         folder.Write(n, "x");

@@ -394,12 +394,13 @@ TEST_F(ModelRead, FilesWrittenInAnotherLetterCaseAreFound)
     EXPECT_EQ(store.KeepMdlLayout, 0);
     EXPECT_EQ(store.PipeTablesPresent, 1);
     EXPECT_EQ(store.ElementCount, 5);
-    // .XEP is restored under its own spelling, without a second copy.
+    // .XEP is carried on under its own spelling; the file under the other
+    // spelling is not one the program wrote, and stays beside it.
     int xepCopies = 0;
     for (const auto& e : fs::directory_iterator(folder.Path())) {
         xepCopies += lower(e.path().filename().string()) == "rack1.xep" ? 1 : 0;
     }
-    EXPECT_EQ(xepCopies, 1);
+    EXPECT_EQ(xepCopies, 2);
     const common::RecordFile xep = model::OpenPipeParamFile(File(".XEP"), common::OpenMode::Read);
     EXPECT_EQ(model::ReadPipeParams(xep, 2).KFlex, 4.25f);
     model::LockModel(store, model::kLockRelease, prompter);

@@ -326,7 +326,9 @@ TEST_F(ModelSaveTest, EveryFileIsWrittenWholeAndTheOldTextBecomesMla)
     ASSERT_TRUE(Save(store, prompter).Ok);
     EXPECT_LT(Read(".XSZ").size(), 1000u);
     EXPECT_EQ(Read(".XSZ").substr(0, 9), "V8.10.140");
-    EXPECT_FALSE(fs::exists(folder / "frame.xre"));
+    // A file under another spelling than the one the save writes is not the
+    // save's to remove.
+    EXPECT_TRUE(fs::exists(folder / "frame.xre"));
     EXPECT_FALSE(fs::exists(folder / "frame.WMass"));
     EXPECT_EQ(Read(".MLA"), "REFORMAT\r\nN,1,0,0,0\r\n");
     EXPECT_EQ(Read(".MDL").substr(0, 10), "REFORMAT\r\n");

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
 #include <optional>
@@ -17,6 +18,7 @@
 
 #include "app/loads/load_case_file.h"
 #include "app/model/files/named_sets.h"
+#include "app/model/save/model_save.h"
 #include "app/model/save/save_stage.h"
 #include "app/model/store/model_lock.h"
 #include "app/session/model_commands.h"
@@ -51,6 +53,17 @@ std::map<std::string, std::string> FolderFiles(const fs::path& folder)
 // set, whatever the old wild-card patterns of the results matched.
 const char* const kUserFiles[] = {".txt",     ".Report.txt",      ".Sketch.pdf",
                                   ".old.mdl", ".Model photo.jpg", ".R1.bak"};
+
+// Files a user keeps beside a model under the names of the set's own files in
+// another letter case: on this system they are other files, never the set's.
+std::vector<std::string> OtherCaseFiles(const std::string& owner)
+{
+    std::string upper = owner;
+    for (char& c : upper) {
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return {upper + ".R1", upper + ".L1", upper + ".11", owner + ".r1", owner + ".l2"};
+}
 
 // What a step leaves in the folder.
 enum class Leaves {
@@ -206,7 +219,8 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
             session->loads.CurNamedSet = loads::FreeNamedSet();
             try {
                 if (remove) {
-                    loads::DeleteLoadCase(store, session->loads);
+                    prompter.Message("removed " +
+                                     model::FileNamesText(loads::DeleteLoadCase(store, session->loads)));
                 } else {
                     loads::WriteLoadCase(store, session->loads);
                 }
@@ -331,6 +345,11 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
             WriteText(user / (name + u), std::string("the user's ") + u + " beside " + name);
             WriteText(user / (target + u), std::string("the user's ") + u + " beside " + target);
         }
+        for (const std::string& owner : {name, target}) {
+            for (const std::string& other : OtherCaseFiles(owner)) {
+                WriteText(user / other, "the user's " + other + " in its own letter case");
+            }
+        }
         WriteText(user / (name + ".R41"), "results of .R41");
         prompter = common::ScriptedPrompter();
         // No answer a row left unused reaches the next.
@@ -420,8 +439,14 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
             return false;
         };
         for (const std::string& owner : {name, target}) {
+            std::vector<std::string> files;
             for (const char* u : kUserFiles) {
-                const std::string file = owner + u;
+                files.push_back(owner + u);
+            }
+            for (const std::string& other : OtherCaseFiles(owner)) {
+                files.push_back(other);
+            }
+            for (const std::string& file : files) {
                 const auto it = after.find(file);
                 if (!asked(file)) {
                     EXPECT_TRUE(it != after.end() && it->second == before.at(file)) << file;
@@ -443,6 +468,30 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
             }
             EXPECT_TRUE(shown(told)) << told;
         }
+        // What a step removed of the set is named: the files a user entered
+        // for a set Save As replaced in its question and its closing
+        // message, the files of a model or a case deleted in the closing one.
+        if (row.leaves == Leaves::Replaced && row.target == Target::Set) {
+            EXPECT_TRUE(asked(target + ".L2"));
+            EXPECT_TRUE(shown("These files of the set replaced were removed:\n" + target + ".L2"));
+            // The files of the model that Save As does not carry are named,
+            // whatever of those endings stands under the new name.
+            for (const char* u : kUserFiles) {
+                EXPECT_TRUE(shown("\n" + name + u)) << u;
+            }
+        }
+        if (row.leaves == Leaves::ModelRemoved) {
+            for (const char* gone : {".L1", ".XYZ", ".R1"}) {
+                EXPECT_TRUE(shown(name + gone)) << gone;
+            }
+            EXPECT_TRUE(shown("The model " + name + " was deleted"));
+        }
+        if (row.leaves == Leaves::CaseRemoved) {
+            for (const char* gone : {".L1", ".R1", ".#1"}) {
+                EXPECT_TRUE(shown(name + gone)) << gone;
+            }
+        }
+
         if (row.leaves == Leaves::ResultsRemoved) {
             // The message names each file removed.
             std::string names;

@@ -221,8 +221,8 @@ TEST_F(FileCommands, NewAndSaveAsReplaceAnotherSetsFilesOnlyWithYes)
     const Case cases[] = {
         {"New over another model's load case and results", results, three, false},
         {"New over a definition text",
-         {"FRAME.MDL"},
-         "FRAME.MDL exists and is not part of the model in memory. Replace it?",
+         {"frame.MDL"},
+         "frame.MDL exists and is not part of the model in memory. Replace it?",
          false},
         {"Save As over another model's load case and results", results, three, true},
     };

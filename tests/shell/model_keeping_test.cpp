@@ -324,13 +324,14 @@ TEST_F(ModelKeeping, SaveAsCarriesTheUsersEntries)
     for (const std::uint8_t b : loads::PackNamedSet(used)) {
         index.push_back(char(b));
     }
-    const std::vector<std::string> entries = {".L1",  ".L2",  ".C1",  ".NSC", ".Q1",  ".G1",  ".BG1",
-                                              ".NSG", ".ECI", ".ELN", ".BVU", ".NSV", ".dm1", ".BAK.G1"};
+    const std::vector<std::string> entries = {".L1",  ".L2",  ".C1",  ".NSC",    ".Q1",
+                                              ".G1",  ".BG1", ".NSG", ".ECI",    ".ELN",
+                                              ".BVU", ".NSV", ".dm1", ".BAK.G1", ".wav1"};
     for (const std::string& ext : entries) {
         WriteText(a + ext, "entry " + ext + "\r\n");
     }
     WriteText(a + ".NSL", index);
-    const std::vector<std::string> left = {".R1", ".#1", ".11", ".wav1"};
+    const std::vector<std::string> left = {".R1", ".#1", ".11", ".Report.txt"};
     for (const std::string& ext : left) {
         WriteText(a + ext, "left " + ext + "\r\n");
     }
@@ -346,10 +347,11 @@ TEST_F(ModelKeeping, SaveAsCarriesTheUsersEntries)
     const std::string said = prompter.Messages().back();
     EXPECT_EQ(said.rfind("The model is saved as portal2 with the load cases", 0), 0u) << said;
     EXPECT_EQ(said.find("portal.L1"), std::string::npos) << said;
-    const std::size_t wav = said.find("\nportal.wav1");
-    ASSERT_NE(wav, std::string::npos) << said;
+    const std::size_t own = said.find("\nportal.Report.txt");
+    ASSERT_NE(own, std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(b + ".Report.txt"));
     for (const std::string ext : {".R1", ".#1", ".11"}) {
-        EXPECT_GT(said.find("\nportal" + ext), wav) << said;
+        EXPECT_GT(said.find("\nportal" + ext), own) << said;
         EXPECT_FALSE(fs::exists(b + ext)) << ext;
     }
 }

@@ -770,6 +770,14 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         SettleCouples(store, prepared);
         const std::string text = WriteModelDefinition(store, oldText, now, pipeParams);
         common::WriteFileAtomic(stage.Stage(file(".MDL")), text);
+        // The other spellings of the definition text that stand go with the
+        // commit as the plan allowed: each kept as .MLA, or the save refused.
+        for (const auto& [name, bytes] : texts.Replaced) {
+            const fs::path other = canonicalText.parent_path() / name;
+            if (other.filename() != canonicalText.filename() && !stage.Holds(other)) {
+                stage.Delete(other);
+            }
+        }
         // The definition writer names a user's own section ("USD", minus its
         // code) in the text and in the store: .XEL is written after it, so
         // that the set holds the codes as the text reads back.

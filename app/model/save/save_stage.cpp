@@ -28,25 +28,17 @@ fs::path Folder(const fs::path& p)
     return p.parent_path().empty() ? fs::path(".") : p.parent_path();
 }
 
-// Every regular file of target's folder whose name equals target's without
-// regard to case.
-std::vector<fs::path> Spellings(const fs::path& target)
+// The file a commit replaces or deletes for `target`: the one of its exact
+// name, when it stands and is no folder. Another spelling of the name is a
+// file the commit did not make (PF.R1 beside pf.R1), and stays.
+std::vector<fs::path> StandingFiles(const fs::path& target)
 {
-    std::vector<fs::path> out;
-    const std::string name = target.filename().string();
     std::error_code ec;
-    fs::directory_iterator it(Folder(target), ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::error_code ec2;
-        if (it->is_directory(ec2)) {
-            continue;
-        }
-        if (common::SameNameNoCase(it->path().filename().string(), name)) {
-            out.push_back(it->path());
-        }
+    const fs::file_status st = fs::symlink_status(target, ec);
+    if (ec || !fs::exists(st) || fs::is_directory(st)) {
+        return {};
     }
-    std::sort(out.begin(), out.end());
-    return out;
+    return {target};
 }
 
 std::string Reason(const std::error_code& ec)
@@ -105,8 +97,7 @@ std::vector<fs::path> SaveStage::Targets() const
 bool SaveStage::Holds(const fs::path& target) const
 {
     return std::any_of(items_.begin(), items_.end(), [&target](const Item& it) {
-        return Folder(it.target) == Folder(target) &&
-               common::SameNameNoCase(it.target.filename().string(), target.filename().string());
+        return Folder(it.target) == Folder(target) && it.target.filename() == target.filename();
     });
 }
 
@@ -388,7 +379,7 @@ void CarriedFiles::Keep()
 void CarriedFiles::Note(const fs::path& file)
 {
     for (const Held& h : held_) {
-        if (common::SameNameNoCase(h.file.filename().string(), file.filename().string())) {
+        if (h.file.filename() == file.filename()) {
             return;
         }
     }
@@ -410,7 +401,7 @@ void CarriedFiles::Note(const fs::path& file)
 void CarriedFiles::NoteMade(const fs::path& file)
 {
     for (const Held& h : held_) {
-        if (common::SameNameNoCase(h.file.filename().string(), file.filename().string())) {
+        if (h.file.filename() == file.filename()) {
             return;
         }
     }
@@ -420,9 +411,10 @@ void CarriedFiles::NoteMade(const fs::path& file)
 
 void CarriedFiles::Remove(const fs::path& file)
 {
-    if (const std::optional<fs::path> found = common::FindFileNoCase(file)) {
-        Note(*found);
-        common::DeleteFileNoCase(*found);
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec)) {
+        Note(file);
+        common::DeleteFileExact(file);
     }
 }
 
@@ -430,9 +422,8 @@ std::vector<fs::path> CarriedFiles::Without(const std::vector<fs::path>& files) 
 {
     std::vector<fs::path> left;
     for (const fs::path& f : files) {
-        const bool noted = std::any_of(held_.begin(), held_.end(), [&f](const Held& h) {
-            return common::SameNameNoCase(h.file.filename().string(), f.filename().string());
-        });
+        const bool noted = std::any_of(held_.begin(), held_.end(),
+                                       [&f](const Held& h) { return h.file.filename() == f.filename(); });
         if (!noted) {
             left.push_back(f);
         }
@@ -553,7 +544,7 @@ void SaveStage::Commit()
         if (!item.staged.empty()) {
             journal.staged.emplace_back(item.target, item.staged);
         }
-        for (const fs::path& old : Spellings(item.target)) {
+        for (const fs::path& old : StandingFiles(item.target)) {
             const std::string ext = old.extension().string();
             fs::path backup;
             do {

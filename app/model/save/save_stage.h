@@ -39,7 +39,8 @@ public:
     // process after it, so that no other save uses it); the target is
     // replaced by Commit(). Staging the same target twice gives the same name.
     std::filesystem::path Stage(const std::filesystem::path& target);
-    // Marks a file (every spelling of its name) to be deleted by Commit().
+    // Marks the file of that exact name to be deleted by Commit(); another
+    // spelling of the name is not the file the commit made, and stays.
     void Delete(const std::filesystem::path& target);
     // Takes a file written already under `written` (in target's folder) as
     // the staged file of `target`.
@@ -54,8 +55,8 @@ public:
 
     // The targets staged so far, in order.
     std::vector<std::filesystem::path> Targets() const;
-    // True when `target`, in any spelling of its name, is staged or marked
-    // for deletion already: the commit sets each old file aside once.
+    // True when `target`, by its exact name, is staged or marked for
+    // deletion already: the commit sets each old file aside once.
     bool Holds(const std::filesystem::path& target) const;
 
     // What a commit files: the model set or the result files of a solution
@@ -113,9 +114,9 @@ public:
     // Notes `file`, which a writer has just made where none stood: it goes
     // again unless the save goes through.
     void NoteMade(const std::filesystem::path& file);
-    // Removes `file`, in whatever spelling stands, noted first.
+    // Removes `file` (its exact name; another spelling stays), noted first.
     void Remove(const std::filesystem::path& file);
-    // `files` without those noted (in any spelling of their names).
+    // `files` without those noted (by their exact names).
     std::vector<std::filesystem::path> Without(const std::vector<std::filesystem::path>& files) const;
     // The carry record, once a file was noted; empty before.
     std::filesystem::path Record() const;

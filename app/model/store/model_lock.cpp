@@ -60,7 +60,7 @@ bool IsFileTag(std::string_view tag)
 // suffix itself.
 bool ExtensionAndNumber(std::string_view rest, std::string_view ext, std::string_view suffix)
 {
-    if (rest.size() < ext.size() || !common::SameNameNoCase(rest.substr(0, ext.size()), ext)) {
+    if (rest.size() < ext.size() || rest.substr(0, ext.size()) != ext) {
         return false;
     }
     const std::string_view number = rest.substr(ext.size());
@@ -452,7 +452,7 @@ void CarryLockTo(ModelStore& store, const std::string& newModelPath)
 
 bool IsAnalysisFileTail(std::string_view tail, std::string_view suffix)
 {
-    if (suffix == "*" && common::SameNameNoCase(tail, kDefinitionListing)) {
+    if (suffix == "*" && tail == kDefinitionListing) {
         return true;
     }
     for (std::string_view form : kOtherResultForms) {
@@ -476,8 +476,7 @@ bool IsAnalysisFileTail(std::string_view tail, std::string_view suffix)
             continue;
         }
         const std::string_view rest = tail.substr(point);
-        if (ExtensionAndNumber(rest, p.substr(2), suffix) ||
-            (suffix == "*" && common::SameNameNoCase(rest, kDefinitionListing))) {
+        if (ExtensionAndNumber(rest, p.substr(2), suffix) || (suffix == "*" && rest == kDefinitionListing)) {
             return true;
         }
     }
@@ -497,17 +496,17 @@ std::vector<fs::path> AnalysisFiles(const std::string& modelPath, std::string_vi
     if (!fs::is_directory(folder, ec)) {
         return out;
     }
-    const std::string upperName = common::UCase(modelName);
     fs::directory_iterator it(folder, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::error_code typeEc;
         if (it->is_directory(typeEc)) {
             continue;
         }
-        // The model name is taken literally: wild-card characters in it
-        // reach no other model's files.
+        // The model name is taken literally and in its exact letter case:
+        // wild-card characters in it reach no other model's files, and
+        // PF.R1 beside pf is a user's.
         const std::string name = it->path().filename().string();
-        if (name.size() <= modelName.size() || common::UCase(name.substr(0, modelName.size())) != upperName ||
+        if (name.size() <= modelName.size() || name.compare(0, modelName.size(), modelName) != 0 ||
             IsKeptFile(name, modelName)) {
             continue;
         }

@@ -124,7 +124,8 @@ struct PurgeResult {
 // True when `tail` (a file name after the model name) is the exact form of a
 // result or prepared file the programs write: one of kAnalysisFilePatterns
 // with its case or mode number (`suffix`, or one or more digits for "*"; a
-// plot file may have none), its extension in any letter case; in the ".*."
+// plot file may have none), its extension in the letter case the programs
+// write it (".r1" is no result file); in the ".*."
 // patterns the "*" is a tag of letters, digits, "_" and "-". With "*" the
 // formatted definition listing (.MTM, .<tag>.MTM) is one too, as are the
 // solver's .RAF and the graph program's .~plotf and .~plotscr. A pattern never
@@ -133,8 +134,8 @@ bool IsAnalysisFileTail(std::string_view tail, std::string_view suffix);
 
 // The files of the model's folder that the purge removes: named <model name>
 // followed by a tail of IsAnalysisFileTail(tail, suffix), with the model name
-// matched without regard to case but taken literally, and <model>.MDL, .MOD,
-// .MLA and .OLDLAB left out; in name order. Nothing
+// taken literally in its exact letter case (PF.R1 beside pf is a user's
+// file), and <model>.MDL, .MOD, .MLA and .OLDLAB left out; in name order. Nothing
 // without a model name or folder. Throws common::FileError when the folder
 // cannot be read.
 std::vector<std::filesystem::path> AnalysisFiles(const std::string& modelPath, std::string_view suffix);

@@ -62,7 +62,7 @@ FrmEQ::~FrmEQ()
     // The query file lives only while the window shows it.
     if (!s_.store.ModelPath.empty()) {
         try {
-            common::DeleteFileNoCase(s_.store.ModelPath + shell::kQueryListExt);
+            common::DeleteFileExact(s_.store.ModelPath + shell::kQueryListExt);
         } catch (const common::FileError&) {
             // A file that cannot be deleted is left; the next query rewrites it.
         }

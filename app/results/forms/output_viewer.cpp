@@ -396,7 +396,7 @@ void FrmOUTVIEW::DeleteOutput()
             s_.prompter.Ask("Delete " + current_ + " ?", shell::kProduct, common::Buttons::YesNo,
                             common::Icon::Question) == common::Answer::Yes) {
             try {
-                common::DeleteFileNoCase(current_);
+                common::DeleteFileExact(current_);
             } catch (const common::FileError& e) {
                 s_.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
                 return;
@@ -414,7 +414,7 @@ void FrmOUTVIEW::DeleteOutput()
         return;
     }
     try {
-        if (!common::DeleteFileNoCase(loaded_->file)) {
+        if (!common::DeleteFileExact(loaded_->file)) {
             return;
         }
         // The mark of the output goes with the only file of its case or SET.

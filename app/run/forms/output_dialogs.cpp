@@ -6,6 +6,7 @@
 #include "app/loads/combinations.h"
 #include "app/model/store/model_store.h"
 #include "app/session/companions.h"
+#include "app/session/model_commands.h"
 #include "app/session/session.h"
 #include "common/errors.h"
 #include "common/process.h"
@@ -201,7 +202,9 @@ bool OutputControlDialog::WriteControl(const char* file, const std::vector<std::
 {
     try {
         run::WriteControlLines(s_.UserFile(file), lines);
+        shell::NoteControlFileWritten(s_, s_.UserFile(file));
         return true;
+
     } catch (const common::FileError& e) {
         s_.prompter.Message(e.what(), shell::kProduct, common::Icon::Exclamation);
         return false;

@@ -159,8 +159,11 @@ TEST_F(LoadDialogs, DoubleClickAndDeleteFlows)
         ASSERT_EQ(d.lstCASEREC->count(), 1);
         EXPECT_EQ(d.lstCASEREC->currentRow(), 0);
         EXPECT_EQ(d.txtCase->text(), "1");
-        EXPECT_EQ(prompter.Log().back().text, "Are you SURE");
-        EXPECT_EQ(prompter.Log().back().title, "DELETE");
+        // The question, then what went.
+        ASSERT_GE(prompter.Log().size(), 2u);
+        EXPECT_EQ(prompter.Log()[prompter.Log().size() - 2].text, "Are you SURE");
+        EXPECT_EQ(prompter.Log()[prompter.Log().size() - 2].title, "DELETE");
+        EXPECT_EQ(prompter.Log().back().text.rfind("Load case", 0), 0u);
         // Deleting the only entry reports and closes.
         prompter.QueueAnswer(common::Answer::Yes);
         d.cmdSELDEL->click();
