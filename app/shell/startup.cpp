@@ -18,6 +18,7 @@
 #include "app/shell/shell_settings.h"
 #include "app/shell/tasks.h"
 #include "common/errors.h"
+#include "common/file_hold.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/process.h"
@@ -186,6 +187,14 @@ StartupStatus StartupSettings(Session& s, const SettingsPaths& paths)
                 s,
                 "Setup Error - Unable to locate directories\n\nRun Sollane (in the Kestrav program folder)",
                 "Kestrav Not Registered Correctly", Icon::Critical);
+        }
+
+        // A registered folder that cannot be written is said at once: the
+        // session goes on, but every save and run there will be refused.
+        if (const int err = common::FolderWriteError(s.UserFolder); err != 0) {
+            s.prompter.Message(common::FolderNotWritableText(s.UserFolder, err) +
+                                   ".\n\nTo work in a folder you can write, run Sollane and register it.",
+                               kProduct, Icon::Exclamation);
         }
 
         // A missing, short or faulty config.ini gives all six defaults; one

@@ -93,6 +93,21 @@ TEST_F(Startup, AConfigThatIsNotUsedIsSaid)
     }
 }
 
+// A registered user folder this program cannot write is said at the start,
+// naming the folder and why; the session goes on there.
+TEST_F(Startup, AUserFolderThatCannotBeWrittenIsSaid)
+{
+    const std::string folder = "/proc/1";  // no one may make files there
+    WriteText(config / "user.ini", "[Setup]\nFiles1=" + folder + "\nFiles2=" + program.string() + "\n");
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(session->UserFolder, folder);
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    const std::string said = prompter.Messages()[0];
+    EXPECT_EQ(said.rfind("The folder /proc/1 cannot be written (", 0), 0u) << said;
+    EXPECT_NE(said.find("run Sollane and register it"), std::string::npos) << said;
+}
+
 TEST_F(Startup, EndsWithItsMessages)
 {
     struct Case {
