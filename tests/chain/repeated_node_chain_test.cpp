@@ -11,6 +11,7 @@
 
 #include "chain_fixture.h"
 #include "plane_mesh.h"
+#include "solid_cantilever.h"
 #include "solid_mesh.h"
 
 namespace {
@@ -179,35 +180,9 @@ TEST(RepeatedNodeChain, WedgesInTensionHoldTheUniformField)
 // stays at -99.95 % however fine the mesh).
 double WedgeCantilever(const WedgePattern& w, int option, int refine = 1)
 {
-    const double L = 10, E = 1e6, nu = 0.3, P = 1;
-    const SolidMesh m = WedgeBar(int(L) * refine, 1, 1, 2 * refine, w, option, 1.0 / refine);
-    std::vector<std::string> rest;
-    std::vector<int> end;
-    for (std::size_t i = 0; i < m.node.size(); ++i) {
-        if (m.node[i][0] < 1e-9) {
-            rest.push_back("REST," + std::to_string(i + 1) + ",1,1,1,1,1,1");
-        } else if (m.node[i][0] > L - 1e-9) {
-            end.push_back(int(i + 1));
-        }
-    }
-    std::vector<std::string> loads{"LCASE,1", "LDESC,Tip shear"};
-    for (int node : end) {
-        loads.push_back("NF," + std::to_string(node) + ",0," + Num(P / double(end.size())) + ",0,0,0,0,0");
-    }
-    loads.push_back("END OF FILE");
-    Chain chain("cantilever");
-    const ProgramOutput solved = chain.RunModel(m.Definition("cantilever", E, nu, rest), TextOf(loads));
-    EXPECT_EQ(solved.status, 0) << solved.out << solved.err;
-    if (solved.status != 0) {
-        return 0;
-    }
-    const result_testing::ResultFile r = chain.Result("1");
-    double mean = 0;
-    for (int node : end) {
-        mean += r.Disp(node, 2) / double(end.size());
-    }
-    const double I = 1.0 / 12, G = E / (2 * (1 + nu)), k = 10 * (1 + nu) / (12 + 11 * nu);
-    return mean / (P * L * L * L / (3 * E * I) + P * L / (k * G * 1.0));
+    const TipShearCantilever bar;
+    const SolidMesh m = WedgeBar(int(bar.L) * refine, 1, 1, 2 * refine, w, option, 1.0 / refine);
+    return bar.MeanTipDeflection(m) / bar.BeamTheoryTip();
 }
 
 TEST(RepeatedNodeChain, WedgeCantileverAgainstBeamTheory)

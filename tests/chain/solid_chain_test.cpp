@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "chain_fixture.h"
+#include "solid_cantilever.h"
 #include "solid_mesh.h"
 
 namespace {
@@ -168,35 +169,12 @@ TEST(SolidChain, IncompatibleModeBrickInPureBending)
 // on the mean deflection of the end face.
 void CheckCantilever(SolidMesh m, bool tetrahedra)
 {
-    const double L = 10, E = 1e6, nu = 0.3, P = 1;
+    const TipShearCantilever bar;
     if (tetrahedra) {
         m.SplitIntoTetrahedra(true);
     }
-    std::vector<std::string> rest;
-    std::vector<int> end;
-    for (std::size_t i = 0; i < m.node.size(); ++i) {
-        if (m.node[i][0] < 1e-9) {
-            rest.push_back("REST," + std::to_string(i + 1) + ",1,1,1,1,1,1");
-        } else if (m.node[i][0] > L - 1e-9) {
-            end.push_back(int(i + 1));
-        }
-    }
-    std::vector<std::string> loads{"LCASE,1", "LDESC,Tip shear"};
-    for (int node : end) {
-        loads.push_back("NF," + std::to_string(node) + ",0," + Num(P / double(end.size())) + ",0,0,0,0,0");
-    }
-    loads.push_back("END OF FILE");
-    Chain chain("cantilever");
-    const ProgramOutput solved = chain.RunModel(m.Definition("cantilever", E, nu, rest), TextOf(loads));
-    ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
-    const result_testing::ResultFile r = chain.Result("1");
-    double mean = 0;
-    for (int node : end) {
-        mean += r.Disp(node, 2) / double(end.size());
-    }
-    const double I = 1.0 / 12, G = E / (2 * (1 + nu)), k = 10 * (1 + nu) / (12 + 11 * nu);
-    const double expected = P * L * L * L / (3 * E * I) + P * L / (k * G * 1.0);
-    EXPECT_NEAR(mean, expected, 0.03 * expected)
+    const double expected = bar.BeamTheoryTip();
+    EXPECT_NEAR(bar.MeanTipDeflection(m), expected, 0.03 * expected)
         << (tetrahedra ? "10-node tetrahedra" : "incompatible bricks");
 }
 
