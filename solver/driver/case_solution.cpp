@@ -121,8 +121,19 @@ void EndRunFiles(SolverRun& run)
     run.XE1.Close();
     run.XE2.Close();
     run.RAF.Close();
-    // .~T9 and .XDAT10 stay on disk.
+    // .~T9 and .XDAT10 stay on disk, where a later run re-solving with the
+    // kept reduced equations reads them; an empty .~T9, or one beside no
+    // kept equations, serves no run and goes.
+    const std::filesystem::path t9 = run.T9.Path();
+    const bool t9Open = run.T9.IsOpen();
     run.T9.Close();
+    if (t9Open) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(t9, ec);
+        if (run.FACMODE < 1 || (!ec && size == 0)) {
+            std::filesystem::remove(t9, ec);
+        }
+    }
     run.XDAT10.Close();
     run.el.XDAT10 = nullptr;
     run.el.T9 = nullptr;

@@ -254,7 +254,7 @@ protected:
     {
         std::string t = portal;
         t.replace(t.find("N,3,4,3,0"), 9, refused ? "N,3,4,3,ten" : "N,3," + std::to_string(x) + ",3,0");
-        WriteText(path + ".mdl", t);
+        WriteText(path + ".MDL", t);
     }
     bool Shown(const common::ScriptedPrompter& p, const std::string& part) const
     {
