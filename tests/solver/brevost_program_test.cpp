@@ -68,6 +68,7 @@ TEST(BrevostProgram, SolvesTheCasesOfTheRunList)
     EXPECT_FALSE(fs::exists(folder.ModelFile(".~T3")));
     EXPECT_FALSE(fs::exists(folder.ModelFile(".XF2")));
     EXPECT_FALSE(fs::exists(folder.ModelFile(".~T9")));
+    EXPECT_FALSE(fs::exists(folder.ModelFile(".XDAT10")));
 }
 
 TEST(BrevostProgram, NonConvergenceWarnsAndSaysSoInItsStatus)
