@@ -18,6 +18,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "common/errors.h"
@@ -29,6 +30,30 @@ class RunInProgress : public FileError {
 public:
     using FileError::FileError;
 };
+
+// A batch run's chain is a preparation and then a solver, each started in
+// turn by the batch's controller, so that no program holds the run lock from
+// the one to the other. The preparation of a batch run leaves a claim
+// (<model>.~RC, naming the controller) beside the files it prepared; until
+// the chain's solver has run, or its controller has ended, every other taker
+// of the run lock (another chain, a window's run or save) is refused with
+// ChainPending, and another batch preparation waits for its turn. The
+// programs of the chain itself are those whose starter is the controller (or
+// the controller itself, when it ran its last command in its own place).
+class ChainPending : public RunInProgress {
+public:
+    using RunInProgress::RunInProgress;
+};
+
+// Written by a batch preparation under the run lock, once the files of its
+// run are prepared.
+void ClaimForChain(const std::string& modelPath);
+// The claim of another chain whose controller still runs, told as the
+// reason this program waits or is refused; nullopt when there is none.
+std::optional<std::string> OtherChainClaim(const std::string& modelPath);
+// Removes the claim of this program's own chain: its solver has run. Called
+// under the run lock.
+void EndChainClaim(const std::string& modelPath);
 
 class ModelRunLock {
 public:

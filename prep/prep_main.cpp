@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #include "app/model/save/save_stage.h"
 #include "app/model/store/model_lock.h"
@@ -98,6 +100,10 @@ public:
                 WriteRunList(s_, CaseNumberText(s_.EntryCase[1]));
             }
             WriteRunControl(s_, s_.RunListPath);
+            if (s_.BatchMode == 1) {
+                // The solver that the batch starts next is this run's.
+                common::ClaimForChain(s_.ModelPath);
+            }
             if (!failed.empty()) {
                 return 1;
             }
@@ -196,8 +202,26 @@ private:
         s_.ScratchBase = s_.ModelPath;
         // Another preparation or solution of this model shares its files: it
         // is left alone, and nothing of it is touched, ANAL.CNT included.
-        runLock_.emplace(s_.ModelPath, env_.joinStarterLock ? common::ModelRunLock::Join::Starter
-                                                            : common::ModelRunLock::Join::No);
+        // A batch preparation waits while the files of another batch run
+        // stand prepared for that run's solver: it takes its turn when that
+        // solver has run, and never prepares over them.
+        for (bool told = false;;) {
+            try {
+                runLock_.emplace(s_.ModelPath, env_.joinStarterLock ? common::ModelRunLock::Join::Starter
+                                                                    : common::ModelRunLock::Join::No);
+                break;
+            } catch (const common::RunInProgress&) {
+                const std::optional<std::string> other = common::OtherChainClaim(s_.ModelPath);
+                if (s_.BatchMode != 1 || !other) {
+                    throw;
+                }
+                if (!told) {
+                    std::cerr << "Quenlap: " << *other << ": this preparation waits for it." << std::endl;
+                    told = true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        }
         RemoveRunControl(s_);
         // A save killed inside its commit is finished before the set is read.
         if (model::CommitLeftOver(s_.ModelPath)) {

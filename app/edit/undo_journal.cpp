@@ -95,22 +95,39 @@ UndoJournal::UndoJournal(model::ModelStore& store, common::Array1<std::int16_t>&
 {
 }
 
+UndoJournal::~UndoJournal()
+{
+    RemoveFile();
+}
+
 void UndoJournal::Open(const std::filesystem::path& path)
 {
     Close();
-    try {
-        file_ = common::RecordFile(path, kSlotBytes, common::OpenMode::Truncate);
-    } catch (const common::FileError&) {
-        // A folder without write access: the slots stay in memory.
-    }
+    // The file is made with the first record: a session that records none
+    // leaves none.
+    path_ = path;
     open_ = true;
 }
 
 void UndoJournal::Close()
 {
     Reset();
-    file_.Close();
+    RemoveFile();
     open_ = false;
+}
+
+void UndoJournal::RemoveFile()
+{
+    file_.Close();
+    // What the file holds is read back by this journal alone, and the next
+    // opening starts it empty: the file this journal made goes with it.
+    if (made_) {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    made_ = false;
+    unwritable_ = false;
+    path_.clear();
 }
 
 void UndoJournal::Reset()
@@ -589,6 +606,15 @@ void UndoJournal::Exchange(std::size_t index)
 
 void UndoJournal::WriteSlot(std::size_t index, const std::vector<std::uint8_t>& bytes)
 {
+    if (!file_.IsOpen() && !path_.empty() && !unwritable_) {
+        try {
+            file_ = common::RecordFile(path_, kSlotBytes, common::OpenMode::Truncate);
+            made_ = true;
+        } catch (const common::FileError&) {
+            // A folder without write access: the slots stay in memory.
+            unwritable_ = true;
+        }
+    }
     if (file_.IsOpen()) {
         try {
             file_.Write(std::int64_t(index) + 1, bytes);

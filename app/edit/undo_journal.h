@@ -98,11 +98,15 @@ public:
     // `elemOrigin` is the origins of split elements (the session's); it may
     // be empty, and then an origin is recorded as 0.
     UndoJournal(model::ModelStore& store, common::Array1<std::int16_t>& elemOrigin);
+    ~UndoJournal();
+    UndoJournal(const UndoJournal&) = delete;
+    UndoJournal& operator=(const UndoJournal&) = delete;
 
     // Entry to the Model Definition task: the journal starts empty at step 0
-    // on the file `path` (created or emptied).
+    // on the file `path`, made (or emptied) when the first record is written.
     void Open(const std::filesystem::path& path);
-    // Leaving the task: the file is closed and nothing is journalled.
+    // Leaving the task: the file is closed and removed, and nothing is
+    // journalled. The journal's end does the same.
     void Close();
     bool IsOpen() const { return open_; }
     // Empties the journal: step 0, nothing to undo or redo.
@@ -246,6 +250,10 @@ private:
     std::vector<Record> records_;
     std::size_t changes_ = 0;
     common::RecordFile file_;
+    std::filesystem::path path_;  // the file named at Open
+    bool made_ = false;           // the file was made by this journal
+    bool unwritable_ = false;     // it could not be made: the slots stay in memory
+    void RemoveFile();
     // The model's pipe parameter file, looked up once per step, undo or redo.
     common::RecordFile* PipeFile() const;
     void ForgetPipeFile() const;

@@ -35,10 +35,9 @@ int Fail(Session& s, const std::string& text)
 
 // The definition text to read when the folder holds it under more than one
 // spelling (a user's pf.mdl beside the pf.MDL a save wrote): the one written
-// last, when that leaves nobody's text to be lost. The save keeps the text it
-// read as .MLA and replaces the canonical .MDL; a further spelling would be
-// removed unkept, and two written at the same moment cannot be told apart:
-// such folders are refused with `refusal` set.
+// last. The save replaces only pf.MDL and leaves the other spellings as they
+// stand; two written at the same moment cannot be told apart, and such a
+// folder is refused with `refusal` set.
 std::optional<fs::path> DefinitionText(Session& s, const fs::path& mdl, std::string& refusal)
 {
     const std::vector<fs::path> all = common::AllSpellings(mdl);
@@ -56,13 +55,12 @@ std::optional<fs::path> DefinitionText(Session& s, const fs::path& mdl, std::str
         }
         older.push_back(p);
         const auto t = fs::last_write_time(p, ec);
-        clear = clear && !ec && t < newestTime && p.filename() == mdl.filename();
+        clear = clear && !ec && t < newestTime;
     }
     if (!clear) {
         refusal = "The definition text is held under " + std::to_string(all.size()) + " spellings, " +
                   model::FileNamesText(all) +
-                  ", and which was written last cannot be told without losing one: keep one " +
-                  "of them; the model was not saved.";
+                  ", and which was written last cannot be told: keep one of them; the model was not saved.";
         return std::nullopt;
     }
     s.prompter.Message(newest.filename().string() + " is newer than " + model::FileNamesText(older) + ": " +

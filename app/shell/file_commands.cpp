@@ -64,7 +64,9 @@ void IniView(Session& s, int view)
 // The model files exist under this model path (its .XYZ, in any letter case).
 bool ModelExists(const std::string& modelPath)
 {
-    return common::FileExistsNoCase(common::ModelFile(modelPath, ".XYZ"));
+    // A set whose save was killed may stand without its .XYZ: the read
+    // finishes that save, or says why it cannot.
+    return common::FileExistsNoCase(common::ModelFile(modelPath, ".XYZ")) || model::CommitLeftOver(modelPath);
 }
 
 // Every file of the folder named <name>.<anything>, the name compared
@@ -404,7 +406,7 @@ void OpenModel(Session& s)
     const std::string path = *chosen;
     const std::string kind = common::UCase(path.size() >= 3 ? path.substr(path.size() - 3) : path);
     // The choice is checked before the current model is let go.
-    if (!common::FileExistsNoCase(path)) {
+    if (!common::FileExistsNoCase(path) && !(kind == "XYZ" && ModelExists(StripModelExtension(path)))) {
         s.prompter.Message("Model does not Exist", kProduct);
         return;
     }

@@ -121,9 +121,29 @@ void EndRunFiles(SolverRun& run)
     run.XE1.Close();
     run.XE2.Close();
     run.RAF.Close();
-    // .~T9 and .XDAT10 stay on disk.
+    // .~T9 and .XDAT10 stay on disk, where a later run re-solving with the
+    // kept reduced equations reads them; an empty .~T9, or one beside no
+    // kept equations, serves no run and goes, as does an .XDAT10 that no
+    // iteration wrote.
+    auto removeUnneeded = [](const std::filesystem::path& file, bool always) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file, ec);
+        if (always || (!ec && size == 0)) {
+            std::filesystem::remove(file, ec);
+        }
+    };
+    const std::filesystem::path t9 = run.T9.Path();
+    const bool t9Open = run.T9.IsOpen();
     run.T9.Close();
+    if (t9Open) {
+        removeUnneeded(t9, run.FACMODE < 1);
+    }
+    const bool xdatOpen = run.XDAT10.IsOpen();
+    const std::filesystem::path xdat = xdatOpen ? run.XDAT10.Path() : std::filesystem::path();
     run.XDAT10.Close();
+    if (xdatOpen) {
+        removeUnneeded(xdat, false);
+    }
     run.el.XDAT10 = nullptr;
     run.el.T9 = nullptr;
 }

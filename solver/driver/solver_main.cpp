@@ -31,6 +31,12 @@ int SOLVMAIN(const SolverEnvironment& env, Console& con)
         // Start-up only read the run's files: from here on they are written.
         run.runLock.emplace(run.MODELPATH, env.joinStarterLock ? common::ModelRunLock::Join::Starter
                                                                : common::ModelRunLock::Join::No);
+        // The files a batch run prepared for this solver are solved, however
+        // the run ends: the next batch run's preparation may take its turn.
+        struct EndOfChain {
+            std::string modelPath;
+            ~EndOfChain() { common::EndChainClaim(modelPath); }
+        } const endOfChain{run.MODELPATH};
         // A save or a filing of results killed inside its commit is finished
         // before the model is read or a result set aside.
         if (const std::string done = model::FinishUnfinishedSave(run.MODELPATH); !done.empty()) {

@@ -164,13 +164,13 @@ public:
         return r;
     }
 
-    // The definition text as <model>.mdl, named in BATCH.NAM, through
+    // The definition text as <model>.MDL, named in BATCH.NAM, through
     // "Pelgrave I" into the model set.
     ProgramOutput Define(const std::string& mdl) { return DefineModel(name_, mdl); }
     // Define for another model of the user folder, named `name`.
     ProgramOutput DefineModel(const std::string& name, const std::string& mdl)
     {
-        WriteText(User() / (name + ".mdl"), mdl);
+        WriteText(User() / (name + ".MDL"), mdl);
         WriteText(User() / "BATCH.NAM",
                   (User() / name).string() + "\r\n" + name + "\r\n" + User().string() + "\r\n\r\n\r\n\r\n");
         return Run("Pelgrave", {"I"});

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <thread>
 
 #include "common/model_names.h"
 #include "common/prepared_loads.h"
@@ -181,6 +184,70 @@ TEST_F(TwoModels, ChainHoldsTheModelFromPreparationToSolver)
     EXPECT_EQ(Solve(frame()).status, 0);
     lock.reset();
     EXPECT_EQ(Prepare(frame()).status, 0);
+}
+
+// Two batch runs of one model, each a preparation and then a solver started
+// by its own controller: the second preparation waits while the files of the
+// first stand prepared for the first's solver, a solver of another batch is
+// refused meanwhile, and each run solves the case it asked for.
+TEST_F(TwoModels, TwoBatchChainsOfOneModelTakeTurns)
+{
+    ASSERT_EQ(
+        chain.AddCase(2, Text({"LCASE,2", "LDESC,Twice", "NF,5,0,-2000,0,0,0,0,0", "END OF FILE"}), "Twice")
+            .status,
+        0);
+    const fs::path user = chain.User();
+    const std::string program = chain.Program().string();
+    // A controller: the preparation, then (after `gate` is there) the
+    // solver, their statuses written to `statuses`.
+    auto controller = [&](const std::string& caseSpec, const std::string& gate, const std::string& statuses) {
+        return "'" + program + "/Quenlap' " + caseSpec + "/0/0/; q=$?; while [ ! -f '" + gate +
+               "' ]; do sleep 0.05; done; '" + program + "/Brevost'; b=$?; echo \"$q $b\" > '" + statuses +
+               "'; exit 0";
+    };
+    auto await = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 600 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return done();
+    };
+    ScopedEnv config("KESTRAV_CONFIG_HOME", chain.Config().string());
+    ScopedEnv display("DISPLAY", std::nullopt);
+    ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+    ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
+    const fs::path go = user / "go", open = user / "open";
+    std::ofstream(open) << "";
+    common::ChildProcess a = common::ChildProcess::Start(
+        "/bin/sh", {"-c", controller("1", go.string(), (user / "a.status").string())}, user, user / "a.out");
+    ASSERT_TRUE(await([&] { return fs::exists(frame() + ".~RC"); })) << "the first preparation did not end";
+    // A solver of another batch meanwhile: refused, nothing solved.
+    const ProgramOutput other = chain.Run("Brevost", {});
+    EXPECT_EQ(other.status, 1);
+    EXPECT_NE((other.out + other.err).find("was prepared by another batch run"), std::string::npos)
+        << other.out << other.err;
+    EXPECT_FALSE(fs::exists(frame() + ".R1"));
+    // The second batch's preparation waits, and says so.
+    common::ChildProcess b = common::ChildProcess::Start(
+        "/bin/sh", {"-c", controller("2", open.string(), (user / "b.status").string())}, user,
+        user / "b.out");
+    EXPECT_TRUE(await([&] {
+        return testing_support::TempFolder::Read(user / "b.out").find("this preparation waits") !=
+               std::string::npos;
+    })) << testing_support::TempFolder::Read(user / "b.out");
+    EXPECT_FALSE(fs::exists(user / "b.status"));
+    std::ofstream(go) << "";
+    EXPECT_EQ(a.Wait(), 0);
+    EXPECT_EQ(b.Wait(), 0);
+    EXPECT_EQ(testing_support::TempFolder::Read(user / "a.status"), "0 0\n");
+    EXPECT_EQ(testing_support::TempFolder::Read(user / "b.status"), "0 0\n")
+        << testing_support::TempFolder::Read(user / "b.out");
+    // Source: cantilever tip deflection PL^3/3EI; tolerance 1E-4 relative.
+    const double unit = std::pow(kLength, 3) / (3 * kEI);
+    ASSERT_TRUE(fs::exists(frame() + ".R1"));
+    ASSERT_TRUE(fs::exists(frame() + ".R2"));
+    EXPECT_NEAR(Tip(frame()), -1000 * unit, 1e-4 * 1000 * unit);
+    EXPECT_NEAR(chain.Result("2").Disp(5, 2), -2000 * unit, 1e-4 * 2000 * unit);
+    EXPECT_FALSE(fs::exists(frame() + ".~RC"));
 }
 
 TEST_F(TwoModels, PreparationSumsUpLoadsNotAppliedAndACaseWithoutLoad)

@@ -343,6 +343,48 @@ TEST_F(ModelSaveTest, EveryFileIsWrittenWholeAndTheOldTextBecomesMla)
     EXPECT_EQ(store.ElemCosX[1], 0.0f);
 }
 
+// A definition text under another spelling than the one the save writes
+// (FRAME.MDL, frame.mdl beside model frame) is a file the user keeps: the
+// save writes frame.MDL and leaves each of the others as it stands, whether
+// or not the save's own text stood there before.
+TEST_F(ModelSaveTest, ADefinitionTextUnderAnotherSpellingIsLeftAsItStands)
+{
+    struct Row {
+        std::vector<const char*> others;
+        bool built;  // a model built in memory, with no text of its own on disc
+    };
+    const Row rows[] = {{{"FRAME.MDL"}, true},
+                        {{"FRAME.MDL", "frame.mdl"}, true},
+                        {{"FRAME.MDL"}, false},
+                        {{"FRAME.MDL", "frame.mdl", "Frame.Mdl"}, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.others.size()) +
+                     (row.built ? " beside a model built" : " beside a set"));
+        if (row.built) {
+            fs::remove(folder / "frame.MDL");
+            fs::remove(folder / "frame.MLA");
+            store.TextsOnDisc.clear();
+            store.TextReadFrom.clear();
+        }
+        for (const char* other : row.others) {
+            folder.Write(other, std::string("the user's own text ") + other + "\r\n");
+        }
+        prompter = {};
+        ASSERT_TRUE(Save(store, prompter).Ok)
+            << (prompter.Messages().empty() ? "" : prompter.Messages().back());
+        for (const char* other : row.others) {
+            ASSERT_TRUE(fs::exists(folder / other)) << other;
+            EXPECT_EQ(TempFolder::Read(folder / other), std::string("the user's own text ") + other + "\r\n");
+            fs::remove(folder / other);
+        }
+        EXPECT_NE(TempFolder::Read(folder / "frame.MDL").find("END OF DATA"), std::string::npos);
+        // No user's text is taken for the model's kept text: it stays.
+        if (fs::exists(folder / "frame.MLA")) {
+            EXPECT_EQ(TempFolder::Read(folder / "frame.MLA").find("the user's"), std::string::npos);
+        }
+    }
+}
+
 // The wave time history and the added masses are made outside the system for
 // the set before: the save removes them in its commit and says so.
 TEST_F(ModelSaveTest, TheFilesMadeOutsideForTheSetBeforeAreNamedWhenRemoved)
@@ -738,15 +780,25 @@ TEST_F(FailedSaveTest, FittingsRecordOutOfRange)
         << prompter.Messages().back();
 }
 
-TEST_F(FailedSaveTest, UnwritableModelNameFileKeepsTheModelModified)
+// MODEL.NAM only says which model the next start offers: once the set is
+// saved, the model in hand is the one on disc, and a name file that cannot be
+// written is named without undoing the save or calling the model unsaved.
+TEST_F(FailedSaveTest, UnwritableModelNameFileIsNamedAndTheSaveStands)
 {
     TempFolder user;
     fs::create_directory(user / "MODEL.NAM");
     model::SaveOptions options;
     options.UserFolder = user.Path();
     const auto r = Save(store, prompter, options);
-    EXPECT_FALSE(r.Ok);
-    EXPECT_EQ(store.ModelModified, 1);
+    EXPECT_TRUE(r.Ok);
+    EXPECT_TRUE(r.Failed.empty());
+    ASSERT_EQ(r.NotWritten.size(), 1u);
+    EXPECT_NE(r.NotWritten.front().find("MODEL.NAM"), std::string::npos) << r.NotWritten.front();
+    EXPECT_EQ(store.ModelModified, 0);
+    EXPECT_NE(prompter.Messages().back().find("The model was saved; the name of the model to offer at the "
+                                              "next start (MODEL.NAM) was not written."),
+              std::string::npos)
+        << prompter.Messages().back();
     // The model files themselves went through.
     EXPECT_NE(Read(".MDL").find("E,5,7,9,"), std::string::npos);
 }

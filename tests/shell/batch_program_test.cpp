@@ -148,9 +148,9 @@ TEST_F(BatchProgram, TheTextWrittenLastIsReadAndKept)
     model::LockModel(store, model::kLockRelease, prompter);
 }
 
-// A hand-written spelling older than the saved text, or two written at the
-// same moment, cannot be read without losing one: both are named, nothing is
-// written.
+// Two spellings written at the same moment cannot be told apart: both are
+// named, nothing is written. A hand-written spelling older than the saved
+// text is not read, and the save leaves it as it stands.
 TEST_F(BatchProgram, SpellingsThatCannotBeToldApartAreRefused)
 {
     const std::string text = ReadText(fs::path(KESTRAV_SOURCE_DIR) / "examples/portal_frame.mdl");
@@ -162,6 +162,12 @@ TEST_F(BatchProgram, SpellingsThatCannotBeToldApartAreRefused)
                             fs::last_write_time(user / "pf.mdl") + std::chrono::seconds(newerCanonical));
         Batch("pf");
         const auto before = Files();
+        if (newerCanonical == 1) {
+            EXPECT_EQ(Run("I"), 0) << err;
+            EXPECT_NE(err.find("pf.MDL is newer than pf.mdl: pf.MDL was read."), std::string::npos) << err;
+            EXPECT_EQ(ReadText(user / "pf.mdl"), text);
+            continue;
+        }
         EXPECT_EQ(Run("I"), 1);
         EXPECT_NE(err.find("pf.MDL and pf.mdl"), std::string::npos) << err;
         EXPECT_EQ(Files(), before);

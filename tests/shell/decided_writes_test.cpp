@@ -157,7 +157,7 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
     auto text = [this, portal](const char* from, const char* to) {
         std::string t = portal;
         t.replace(t.find(from), std::string(from).size(), to);
-        return [this, t](const std::string& path) { WriteText(path + ".mdl", t); };
+        return [this, t](const std::string& path) { WriteText(path + ".MDL", t); };
     };
     const Step batch = [this](const std::string& path) {
         common::WriteNameFile(user / "BATCH.NAM", {path, fs::path(path).filename().string(), user.string()});
@@ -330,7 +330,7 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
         if (row.target == Target::Set) {
             WriteText(SolvedModel(target, false) + ".MOD", "archive of the target");
         } else if (row.target == Target::Files) {
-            WriteText(user / (target + ".mdl"), "N,1,0,0,0\r\n");
+            WriteText(user / (target + ".MDL"), "N,1,0,0,0\r\n");
             WriteText(user / (target + ".R1"), "results of the target");
         }
         if (row.target != Target::None) {
@@ -400,7 +400,7 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
                     }
                 }
                 EXPECT_EQ(after.count(target + ".XYZ"), 1u);
-                for (const char* gone : {".R1", ".MOD", ".mdl", ".11", ".L2"}) {
+                for (const char* gone : {".R1", ".MOD", ".11", ".L2"}) {
                     EXPECT_EQ(after.count(target + gone), 0u) << gone;
                 }
                 // The index of the set replaced is not taken for the model's.
@@ -503,6 +503,37 @@ TEST_F(DecidedWrites, EachCommandWithEachAnswer)
         model::LockModel(store, model::kLockRelease, prompter);
         store.InitModelStore();
     }
+}
+
+// A Save As whose set is saved and whose name file or settings then cannot be
+// written stands as saved: the window is on the new model, unmarked, with the
+// load cases it carried, the set replaced is gone, and the message names what
+// was not written.
+TEST_F(DecidedWrites, ASaveAsThatSavedItsSetStandsWhenItsNameFileCannotBeWritten)
+{
+    const std::string target = SolvedModel("t", false);
+    WriteText(target + ".L1", "the target's load case");
+    WriteText(target + ".L2", "the target's second load case");
+    const std::string path = SolvedModel("m", true);
+    WriteText(path + ".L1", "the model's load case");
+    fs::remove(user / "MODEL.NAM");
+    fs::create_directory(user / "MODEL.NAM");
+    prompter = common::ScriptedPrompter();
+    window.files.push_back(target + ".XYZ");
+    prompter.QueueAnswer(Answer::Yes);
+    window.descriptions.push_back(1);
+    shell::FileSaveAs(*session, 1);
+    EXPECT_EQ(store.ModelPath, target);
+    EXPECT_EQ(store.ModelModified, 0);
+    EXPECT_EQ(ReadText(target + ".L1"), "the model's load case");
+    EXPECT_FALSE(fs::exists(target + ".L2"));
+    EXPECT_FALSE(fs::exists(target + ".R1"));
+    EXPECT_EQ(ReadText(path + ".L1"), "the model's load case");
+    EXPECT_TRUE(
+        Asked("The model was saved; the name of the model to offer at the next start (MODEL.NAM) was "
+              "not written."));
+    EXPECT_FALSE(Asked("The model has not been saved"));
+    fs::remove(user / "MODEL.NAM");
 }
 
 // A Save As over a solved set, killed at each move of its save's commit: the
@@ -664,6 +695,106 @@ TEST_F(DecidedWrites, AModelInAFolderThatCannotBeWrittenOpensForViewing)
     // Nothing was written there, not even a lock.
     EXPECT_EQ(FolderChanges(before, FolderFiles(share)), std::vector<std::string>{});
     EXPECT_EQ(names(), namesBefore);
+}
+
+// A save killed inside its commit in a folder that then cannot be written (a
+// share made read-only, a disc): the set there may be part old, part new, and
+// can be neither completed nor undone. Open and the batch save refuse it
+// saying so and what to do, and change no file; once the folder can be
+// written the next program finishes the save.
+TEST_F(DecidedWrites, AnUnfinishedSaveInAFolderThatCannotBeWrittenIsNamedAndNothingChanges)
+{
+    const fs::path share = root / "share";
+    const std::string path = BuildPortal("pf", share);
+    OpenForDefinition(path);
+    ASSERT_TRUE(shell::InterpretTypedLines(*session, "N,3,5,3,0", false).empty());
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        int moves = 0;
+        session->SaveCommitMove = [&moves] {
+            if (++moves == 2) {
+                ::_exit(3);
+            }
+        };
+        window.descriptions.push_back(1);
+        shell::FileSave(*session);
+        ::_exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 3);
+    model::LockModel(store, model::kLockRelease, prompter);
+    store.InitModelStore();
+    ASSERT_TRUE(fs::exists(path + model::kCommitJournalExt));
+    for (const fs::path& p : {user, config}) {
+        fs::permissions(p, fs::perms::all);
+        for (const auto& e : fs::directory_iterator(p)) {
+            fs::permissions(e.path(), fs::perms::all);
+        }
+    }
+    // Every file there, working files included, with its bytes.
+    auto everything = [&share] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(share)) {
+            files[e.path().filename().string()] = testing_support::TempFolder::Read(e.path());
+        }
+        return files;
+    };
+    const auto before = everything();
+    fs::permissions(share, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    common::WriteNameFile(user / "BATCH.NAM", {path, "pf", share.string()});
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(10);
+        }
+        const std::string told = "An unfinished save of the model " + path + " is recorded in pf" +
+                                 model::kCommitJournalExt + ", and the folder " + share.string() +
+                                 " cannot be written (Permission denied): the save can be neither completed "
+                                 "nor undone there";
+        auto shown = [this](const std::string& part) {
+            for (const auto& m : prompter.Log()) {
+                if (m.text.find(part) != std::string::npos &&
+                    m.text.find("No file was changed") != std::string::npos) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        prompter = common::ScriptedPrompter();
+        session->TaskMode = shell::kTaskPrimary;
+        window.files.push_back(path + ".XYZ");
+        shell::FileOpen(*session);
+        if (store.NodeCount != 0 || !shown(told)) {
+            {
+                std::ofstream said(user / "said.txt");
+                said << store.NodeCount << "\n";
+                for (const auto& m : prompter.Log()) {
+                    said << m.text << "\n";
+                }
+            }
+            ::_exit(2);  // read, or not told why not
+        }
+        prompter = common::ScriptedPrompter();
+        store.InitModelStore();
+        if (shell::RunBatchInterpretation(*session) == 0 || !shown(told)) {
+            ::_exit(3);  // the batch save not refused saying why
+        }
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    fs::permissions(share, fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << (fs::exists(user / "said.txt") ? ReadText(user / "said.txt") : "");
+    const auto after = everything();
+    EXPECT_EQ(FolderChanges(before, after), std::vector<std::string>{});
+    EXPECT_EQ(before.size(), after.size());
+    // Where it can be written, the save is finished.
+    EXPECT_NE(model::FinishUnfinishedSave(path).find("An unfinished save of the model " + path + " was"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(path + model::kCommitJournalExt));
 }
 
 }  // namespace

@@ -91,13 +91,16 @@ TEST_F(FolderNames, NewSaveOpenAndSaveAsKeepTheFolderAndNamesAsTyped)
     EXPECT_TRUE(fs::exists(beam1 + ".MDL"));
     Trigger(shell::Indexed("mnuTASK", 0));
 
+    // A file of the user's beside the model, which stays with it.
+    std::ofstream(beam1 + ".Report.txt") << "the user's report";
     ThroughDialog(shell::kSaveAs, kBeam2);
     EXPECT_EQ(startFolder, folder);
     EXPECT_TRUE(fs::exists((german / "Tr\xC3\xA4ger 2.XYZ").string()));
     // No copy program is installed here: the message names the models as typed.
     ASSERT_EQ(prompter.Messages().size(), 1u);
     EXPECT_EQ(prompter.Messages()[0].rfind("The model is saved as Tr\xC3\xA4ger 2 with", 0), 0u);
-    EXPECT_NE(prompter.Messages()[0].find("These files of Tr\xC3\xA4ger 1 stay with it alone"),
+    EXPECT_NE(prompter.Messages()[0].find("These files of Tr\xC3\xA4ger 1 are of no kind Save As carries and "
+                                          "stay with it:\nTr\xC3\xA4ger 1.Report.txt"),
               std::string::npos)
         << prompter.Messages()[0];
     prompter = common::ScriptedPrompter();

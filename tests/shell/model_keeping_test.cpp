@@ -94,28 +94,25 @@ protected:
 };
 
 // A hand-written pf.mdl beside the saved pf.MDL, older, of the same second or
-// newer; or pf.MDL itself changed after the model was read. The batch save
-// reads the newer text and keeps it as .MLA; two it cannot tell apart, or a
-// hand-written one older than the saved text, are refused naming both. The
-// window, which read the set and not the hand-written text, refuses to remove
-// it; a text changed since it read the model is replaced only after a Yes,
-// and then kept as .MLA.
+// newer; or pf.MDL itself changed after the model was read. The save replaces
+// pf.MDL alone and leaves the hand-written text as it stands. The batch save
+// reads the newer text and keeps what it read as .MLA; two it cannot tell
+// apart are refused naming both. The window reads the set, not a text; a text
+// changed since it read the model is replaced only after a Yes, and then
+// kept as .MLA.
 TEST_F(ModelKeeping, TheUsersTextIsKeptAsReadOrTheSaveRefused)
 {
     enum Text { Older, SameSecond, Newer, ChangedAfterRead };
-    enum Outcome { Refused, SavedKeepingIt, AskedAndLeft };
+    enum Outcome { Refused, SavedKeepingIt, SavedLeavingIt, AskedAndLeft };
     struct Case {
         const char* place;
         Text text;
         Outcome outcome;
     };
     const Case cases[] = {
-        {"batch", Older, Refused},
-        {"batch", SameSecond, Refused},
-        {"batch", Newer, SavedKeepingIt},
-        {"window", Older, Refused},
-        {"window", SameSecond, Refused},
-        {"window", Newer, Refused},
+        {"batch", Older, SavedLeavingIt},           {"batch", SameSecond, Refused},
+        {"batch", Newer, SavedKeepingIt},           {"window", Older, SavedLeavingIt},
+        {"window", SameSecond, SavedLeavingIt},     {"window", Newer, SavedLeavingIt},
         {"window", ChangedAfterRead, AskedAndLeft},
     };
     const std::string portal = ReadText(fs::path(KESTRAV_SOURCE_DIR) / "tests/shell/fixtures/portal.mdl");
@@ -164,7 +161,14 @@ TEST_F(ModelKeeping, TheUsersTextIsKeptAsReadOrTheSaveRefused)
                 EXPECT_TRUE(ok);
                 EXPECT_EQ(ReadText(m + ".MLA"), users);
                 EXPECT_NE(ReadText(saved).find("N,3,9,3,0"), std::string::npos);
-                EXPECT_FALSE(fs::exists(hand));
+                EXPECT_EQ(ReadText(hand), users);
+                break;
+            case SavedLeavingIt:
+                // The text under another spelling is the user's: not read
+                // for the model, never removed or replaced.
+                EXPECT_TRUE(ok) << Said();
+                EXPECT_EQ(ReadText(saved).find("N,3,9,3,0"), std::string::npos);
+                EXPECT_EQ(ReadText(hand), users);
                 break;
             case AskedAndLeft:
                 EXPECT_FALSE(ok);

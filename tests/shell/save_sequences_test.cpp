@@ -1,26 +1,28 @@
 // Random sequences of the commands that write one model folder, which also
-// holds files a user keeps beside the model and another model's control
+// holds files a user keeps beside the model (among them the names of the
+// set's own files in another letter case) and another model's control
 // file: the window's saves (with each answer, the purge, a moved node, a
 // deleted loaded beam refused by a run or declined), load-case saves and
 // deletions under a run or none, opens, batch saves of good and
 // refused texts, runs that file results, purges, refused interpretations,
 // group-set and load-case saves (with each answer to their question), saves
-// of all three killed at a random move of their commit, and the solver's
+// of all three killed at a random move of their commit, the solver's
 // filing of a result killed at a random move of its own, left for the next
-// step to find. After every step, from the folder alone (finished in a copy
-// of it when a killed commit is still there): a step declined, refused or
-// failed changed no file; every result present was made from the model set and the load case
-// now saved; every group set and load case on disc is listed in its index
-// under the title it was saved with; a killed save leaves all of its files
-// as they were or none, and no staged file; no user's file nor the other
-// model's control file changed; a message that says "unchanged"
-// or "in place" is true. A fixed list of seeds runs here; more are given as
-// KESTRAV_SEEDS=7,8,9.
+// step to find, Save As over another set (Yes or No), Delete Model (Yes or
+// No, the model then built again), a renumbering save under a run or none,
+// and the joint conversion over a listing the user may have edited. After every step, from the folder alone
+// (finished in a copy of it when a killed commit is still there): a step declined, refused or failed changed
+// no file; every result present was made from the model set and the load case now saved; every group set and
+// load case on disc is listed in its index under the title it was saved with; a killed save leaves all of its
+// files as they were or none, and no staged file; no user's file nor the other model's control file changed;
+// a file a command removed is named in what it showed; a listing the user edited is kept; a message that says
+// "unchanged" or "in place" is true. A fixed list of seeds runs here; more are given as KESTRAV_SEEDS=7,8,9.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -46,6 +48,7 @@
 #include "app/shell/file_commands.h"
 #include "app/shell/interp_commands.h"
 #include "app/shell/load_commands.h"
+#include "app/shell/model_menus.h"
 #include "app/shell/tasks.h"
 #include "common/files.h"
 #include "common/run_lock.h"
@@ -54,6 +57,9 @@
 #include "solver/driver/case_loop.h"
 #include "solver/driver/result_file.h"
 #include "solver/driver/solver_run.h"
+#ifdef KESTRAV_JOINT_CONVERSION
+#include "jointconv/conversion_run.h"
+#endif
 
 namespace shelltest {
 namespace {
@@ -74,6 +80,11 @@ constexpr int kSets = 2;
 constexpr const char* kUserFiles[] = {"m.txt",     "m.Report.txt",      "m.Sketch.pdf",
                                       "m.old.mdl", "m.Model photo.jpg", "m.R1.bak"};
 constexpr const char* kOtherControl = "gA.CNT";
+// The names of the set's own files in another letter case: on this system
+// other files, a user's.
+constexpr const char* kOtherCaseFiles[] = {"M.R1", "m.r1", "M.11", "M.L1", "M.MDL", "m.Mdl", "M.ECN"};
+// The set a Save As replaces, with a load case of its own.
+constexpr const char* kTarget = "t";
 // A load case in use on the beam (element 2), which the steps delete: a save
 // carries its deletion into this case.
 constexpr const char* kBeamCase = "m.L3";
@@ -254,7 +265,7 @@ protected:
     {
         std::string t = portal;
         t.replace(t.find("N,3,4,3,0"), 9, refused ? "N,3,4,3,ten" : "N,3," + std::to_string(x) + ",3,0");
-        WriteText(path + ".mdl", t);
+        WriteText(path + ".MDL", t);
     }
     bool Shown(const common::ScriptedPrompter& p, const std::string& part) const
     {
@@ -290,27 +301,67 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
                 fs::remove(e.path());
             }
         }
-        prompter = common::ScriptedPrompter();
-        path = BuildPortal("m");
-        if (::testing::Test::HasFailure()) {
-            for (const std::string& m : prompter.Messages()) {
-                ADD_FAILURE() << m;
+        for (const auto& e : fs::directory_iterator(user)) {
+            if (e.path().filename().string().rfind(std::string(kTarget) + ".", 0) == 0) {
+                fs::remove(e.path());
             }
-            return;
         }
         std::map<std::string, std::string> users;
         for (const char* u : kUserFiles) {
             users[u] = std::string("the user's own ") + u + " of seed " + std::to_string(seed);
-            WriteText(user / u, users[u]);
         }
+        for (const char* u : kOtherCaseFiles) {
+            users[u] =
+                std::string("the user's ") + u + " in its own letter case, seed " + std::to_string(seed);
+        }
+        users["t.txt"] = "the user's notes beside the set t";
+        users["T.R1"] = "the user's T.R1 beside the set t";
         users[kOtherControl] = "the control file of another model's run\r\n";
-        WriteText(user / kOtherControl, users[kOtherControl]);
-        WriteText(user / kBeamCase, "LCASE,3\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n");
-        loads::NamedSetRecord used = loads::FreeNamedSet();
-        used.Flags[1] = 1;
-        loads::WriteNamedSet(path, loads::kLoadCaseIndex, 3, used);
-        OpenForDefinition(path);
+        // The model built from its text and opened in the window, the user's
+        // files beside it (the model's own names in another letter case are
+        // written once the set stands, so that they are older than its text).
+        auto startModel = [&] {
+            prompter = common::ScriptedPrompter();
+            path = BuildPortal("m");
+            for (const auto& [file, bytes] : users) {
+                WriteText(user / file, bytes);
+            }
+            WriteText(user / kBeamCase,
+                      "LCASE,3\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n");
+            loads::NamedSetRecord used = loads::FreeNamedSet();
+            used.Flags[1] = 1;
+            loads::WriteNamedSet(path, loads::kLoadCaseIndex, 3, used);
+            OpenForDefinition(path);
+        };
+        startModel();
+        if (::testing::Test::HasFailure()) {
+            for (const auto& m : prompter.Log()) {
+                ADD_FAILURE() << m.text;
+            }
+            return;
+        }
         ASSERT_EQ(store.ModelPath, path);
+        // What a command showed: every question and message.
+        auto named = [](const common::ScriptedPrompter& p, const std::string& file) {
+            for (const auto& e : p.Log()) {
+                if (e.text.find(file) != std::string::npos) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        // The files of the folder whose names begin with `prefix`.
+        auto filesOf = [this](const std::string& prefix) {
+            std::map<std::string, std::string> files;
+            for (const auto& e : fs::directory_iterator(user)) {
+                const std::string name = e.path().filename().string();
+                if (e.is_regular_file() && name.rfind(prefix, 0) == 0 &&
+                    name.find(".~") == std::string::npos) {
+                    files[name] = testing_support::TempFolder::Read(e.path());
+                }
+            }
+            return files;
+        };
 
         for (int step = 1; step <= 30; ++step) {
             auto before = Folder();
@@ -327,10 +378,13 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
             };
             prompter = common::ScriptedPrompter();
             batchPrompter = common::ScriptedPrompter();
+            // No dialog answer a step left unused reaches the next.
+            window.descriptions.clear();
+            window.files.clear();
             bool declined = false;  // the step must have changed nothing
             std::string what;
             std::vector<std::string> half;  // a killed commit's files of two saves
-            const int kind = pick(16);
+            const int kind = pick(20);
             switch (kind) {
                 case 0: {                      // the window's Save
                     const int mode = pick(3);  // 0 cancel, 1 save, 2 save and purge
@@ -576,7 +630,15 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
                     bool refused = false;
                     try {
                         if (remove) {
-                            loads::DeleteLoadCase(store, session->loads);
+                            // Every file it removed is in what it names.
+                            const std::vector<fs::path> gone = loads::DeleteLoadCase(store, session->loads);
+                            for (const auto& [file, bytes] : before) {
+                                if (!fs::exists(user / file)) {
+                                    EXPECT_TRUE(std::find(gone.begin(), gone.end(), user / file) !=
+                                                gone.end())
+                                        << file;
+                                }
+                            }
                         } else {
                             loads::WriteLoadCase(store, session->loads);
                         }
@@ -591,6 +653,164 @@ TEST_F(SaveSequences, EveryStepDecidesFirstAndLeavesResultsOfTheSetSaved)
                     what = "open";
                     OpenForDefinition(path);
                     declined = !filingBefore;
+                    break;
+                }
+                case 16: {  // File > Save As over the set t, Yes or No, then Open of the model again
+                    const std::string target = (user / kTarget).string();
+                    if (!fs::exists(target + ".XYZ")) {
+                        WriteText(target + ".MDL", portal);
+                        common::WriteNameFile(user / "BATCH.NAM", {target, kTarget, user.string()});
+                        // A batch program of its own: it knows no set read before.
+                        batchStore.InitModelStore();
+                        batchStore.SetOnDisc.clear();
+                        ASSERT_EQ(shell::RunBatchInterpretation(*batch), 0)
+                            << "step " << step << ": " << [this] {
+                                   std::string all;
+                                   for (const auto& e : batchPrompter.Log()) {
+                                       all += e.text + "\n";
+                                   }
+                                   return all;
+                               }();
+                        common::WriteNameFile(user / "BATCH.NAM", {path, "m", user.string()});
+                        WriteText(target + ".R1", "results of the set t");
+                        WriteText(target + ".L2", "the load case of the set t");
+                    }
+                    const auto targetBefore = filesOf(std::string(kTarget) + ".");
+                    const bool yes = pick(2) == 0;
+                    prompter.QueueAnswer(yes ? Answer::Yes : Answer::No);
+                    window.files.push_back(target + ".XYZ");
+                    window.descriptions.push_back(1);
+                    shell::FileSaveAs(*session, 1);
+                    what = std::string("save as over t, ") + (yes ? "Yes" : "No");
+                    const auto targetAfter = filesOf(std::string(kTarget) + ".");
+                    if (!yes) {
+                        EXPECT_EQ(FolderChanges(targetBefore, targetAfter), std::vector<std::string>{});
+                        EXPECT_EQ(store.ModelPath, path);
+                    } else {
+                        EXPECT_EQ(store.ModelPath, target) << [this] {
+                            std::string all;
+                            for (const auto& e : prompter.Log()) {
+                                all += e.kind + ": " + e.text + "\n";
+                            }
+                            return all;
+                        }();
+                        EXPECT_EQ(store.ModelModified, 0);
+                        // The target's load cases that went are named.
+                        for (const auto& [file, bytes] : targetBefore) {
+                            if (file.rfind("t.L", 0) == 0 && targetAfter.count(file) == 0) {
+                                EXPECT_TRUE(named(prompter, file)) << file;
+                            }
+                        }
+                    }
+                    // The model saved from stays as it was, and the window
+                    // goes back to it.
+                    OpenForDefinition(path);
+                    ASSERT_EQ(store.ModelPath, path);
+                    declined = !filingBefore;
+                    break;
+                }
+                case 17: {  // File > Delete Model, Yes or No; the model built again
+                    const bool yes = pick(2) == 0;
+                    session->TaskMode = shell::kTaskPrimary;
+                    prompter.QueueAnswer(yes ? Answer::Yes : Answer::No);
+                    shell::DeleteModel(*session);
+                    what = std::string("delete model, ") + (yes ? "Yes" : "No");
+                    if (!yes) {
+                        session->TaskMode = shell::kTaskModelDefinition;
+                        declined = true;
+                        break;
+                    }
+                    // Every file it removed is named.
+                    const auto left = Folder();
+                    for (const auto& [file, bytes] : before) {
+                        if (left.count(file) == 0) {
+                            EXPECT_TRUE(named(prompter, file)) << file;
+                        }
+                    }
+                    for (const auto& [file, bytes] : left) {
+                        EXPECT_TRUE(file == "m.MOD" || users.count(file) == 1) << file << " left";
+                    }
+                    for (const auto& [file, bytes] : users) {
+                        EXPECT_TRUE(fs::exists(user / file)) << file;
+                    }
+                    // A new start on a model built again of that name.
+                    model::LockModel(store, model::kLockRelease, prompter);
+                    store.InitModelStore();
+                    store.SetOnDisc.clear();
+                    startModel();
+                    ASSERT_EQ(store.ModelPath, path);
+                    break;
+                }
+                case 18: {  // Re-Number Elements, then Save under a run or none
+                    session->services.Forms["frmSELRANGE"] = [this] {
+                        const std::int16_t last =
+                            session->SelectEntity == 3 ? store.NodeCount : store.ElementCount;
+                        shell::TakeRange(*session, 1, last, 1, 0);
+                    };
+                    if (store.ElemNode1[2] != 0 && pick(2) == 0) {
+                        model::RemoveElement(store, 2);
+                        store.ModelModified = 1;
+                    }
+                    prompter.QueueAnswer(Answer::Yes);
+                    shell::RenumberElementsCommand(*session);
+                    const bool held = pick(2) == 0;
+                    std::optional<common::ModelRunLock> running;
+                    if (held) {
+                        running.emplace(path);
+                    }
+                    before = Folder();
+                    prompter.QueueAnswer(Answer::Yes);
+                    prompter.QueueAnswer(Answer::Yes);
+                    window.descriptions.push_back(1);
+                    const shell::SaveOutcome o = shell::FileSave(*session);
+                    what = std::string("renumbering save") + (held ? " under a run" : "");
+                    declined = o != shell::SaveOutcome::Saved;
+                    if (held) {
+                        EXPECT_NE(o, shell::SaveOutcome::Saved) << "step " << step;
+                    }
+                    // No load of the beam case lands on a label the model
+                    // does not hold.
+                    const auto now = Folder();
+                    if (const auto l3 = now.find(kBeamCase); l3 != now.end() && !declined) {
+                        std::istringstream lines(l3->second);
+                        for (std::string line; std::getline(lines, line);) {
+                            if (line.rfind("UDL,", 0) == 0) {
+                                const int e = std::stoi(line.substr(4));
+                                EXPECT_TRUE(e >= 1 && e <= store.ElementCount && store.ElemNode1[e] != 0)
+                                    << line;
+                            }
+                        }
+                    }
+                    break;
+                }
+                case 19: {  // the joint conversion, over a listing the user may have edited
+#ifdef KESTRAV_JOINT_CONVERSION
+                    WriteText(path + ".ECI", "CN, 1  2  .025  .6 \r\n");
+                    if (fs::exists(path + ".ECN") && pick(2) == 0) {
+                        WriteText(path + ".ECN", ReadText(path + ".ECN") + "COM, checked at step " +
+                                                     std::to_string(step) + "\r\n");
+                    }
+                    before = Folder();
+                    jointconv::RunEnvironment env;
+                    env.userSettingsFile = config / "user.ini";
+                    env.prompter = &prompter;
+                    const jointconv::RunOutcome o = jointconv::RunJointConversion(0, env);
+                    what = "joint conversion";
+                    declined = o != jointconv::RunOutcome::Written;
+                    // A listing that stood is found again: as it stands, or kept.
+                    if (const auto ecn = before.find("m.ECN"); ecn != before.end() && !declined) {
+                        const auto now = Folder();
+                        EXPECT_TRUE(std::any_of(now.begin(), now.end(), [&](const auto& f) {
+                            return f.second == ecn->second &&
+                                   (f.first == "m.ECN" ||
+                                    (f.first.rfind("m.BAK", 0) == 0 && f.first.size() > 4 &&
+                                     f.first.substr(f.first.size() - 4) == ".ECN"));
+                        }));
+                    }
+#else
+                    what = "no joint conversion in this build";
+                    declined = true;
+#endif
                     break;
                 }
                 default: {  // a batch save while a run holds the model

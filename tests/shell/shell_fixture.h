@@ -151,7 +151,7 @@ protected:
     }
 
     // A definition text built into a saved model set through the batch mode,
-    // as <name>.mdl in `folder` (the user folder when empty); returns the
+    // as <name>.MDL in `folder` (the user folder when empty); returns the
     // model path. The source is a file of tests/shell/fixtures or, with an
     // "examples/" prefix, of the examples.
     std::string BuildModel(const std::string& source, const std::string& name, fs::path folder = {})
@@ -168,7 +168,7 @@ protected:
         }
         fs::create_directories(folder);
         {
-            std::ofstream text(folder / (name + ".mdl"), std::ios::binary);
+            std::ofstream text(folder / (name + ".MDL"), std::ios::binary);
             for (const std::string& source : sources) {
                 const fs::path from =
                     source.rfind("examples/", 0) == 0

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <filesystem>
 
 #include "app/draw/graphics.h"
 #include "app/model/store/model_lock.h"
@@ -113,6 +114,26 @@ TEST_F(UndoWindow, AClickedElementIsDeletedAtOnceAndUndoBringsItBack)
     EXPECT_TRUE(Deleted(2));
     EXPECT_EQ(mdiStore.ElemNode1[1], 1);
     EXPECT_EQ(mdiStore.ElemNode1[3], 4);
+}
+
+// The journal's file is made with its first record and goes when the task
+// is left: a session that records nothing, or has ended its editing, leaves
+// no .XLog beside the model.
+TEST_F(UndoWindow, TheJournalLeavesNoFileBehind)
+{
+    const std::string journal = mdiStore.ModelPath + ".XLog";
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    ArmDelete(1);
+    const QPointF mid = Pixel(2, 3, 0);
+    Click(int(std::lround(mid.x())), int(std::lround(mid.y())));
+    ASSERT_TRUE(Deleted(2));
+    EXPECT_TRUE(std::filesystem::exists(journal));
+    prompter.QueueAnswer(common::Answer::No);
+    QAction* task = mdi->Action(Indexed("mnuTASK", 0));
+    ASSERT_NE(task, nullptr);
+    task->trigger();
+    ASSERT_NE(mdi->session().TaskMode, shell::kTaskModelDefinition);
+    EXPECT_FALSE(std::filesystem::exists(journal));
 }
 
 TEST_F(UndoWindow, AWindowPreviewsThreeElementsCancelKeepsThemOkDeletesThemAsOneStep)

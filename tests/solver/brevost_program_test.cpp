@@ -62,10 +62,13 @@ TEST(BrevostProgram, SolvesTheCasesOfTheRunList)
     EXPECT_NE(run.out.find(" READING LOAD CASE 2   "), std::string::npos);
     EXPECT_NE(run.out.find(" MAXIMUM MODEL FRONT WIDTH="), std::string::npos);
     EXPECT_EQ(run.err, "");
-    // The case scratch files are gone, the reduced equations too (FACMODE 0).
+    // The case scratch files are gone, the reduced equations too (FACMODE 0),
+    // and with them the condensation records no later run can use.
     EXPECT_FALSE(fs::exists(folder.ModelFile(".~T7")));
     EXPECT_FALSE(fs::exists(folder.ModelFile(".~T3")));
     EXPECT_FALSE(fs::exists(folder.ModelFile(".XF2")));
+    EXPECT_FALSE(fs::exists(folder.ModelFile(".~T9")));
+    EXPECT_FALSE(fs::exists(folder.ModelFile(".XDAT10")));
 }
 
 TEST(BrevostProgram, NonConvergenceWarnsAndSaysSoInItsStatus)
@@ -286,7 +289,9 @@ TEST(BrevostProgram, ACompleteReducedEquationFileKeptForReSolutionSurvivesALater
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_TRUE(fs::exists(folder.ModelFile(".R1")));
     EXPECT_TRUE(fs::exists(folder.ModelFile(".XF2")));
-    for (const char* ext : {".R2", ".~T3", ".~T4", ".~T7", ".~TT"}) {
+    // The beams write no condensation records: an empty .~T9 serves no
+    // later run either.
+    for (const char* ext : {".R2", ".~T3", ".~T4", ".~T7", ".~TT", ".~T9"}) {
         EXPECT_FALSE(fs::exists(folder.ModelFile(ext))) << ext;
     }
 }

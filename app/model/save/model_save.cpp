@@ -363,21 +363,17 @@ bool TextsNoted(const ModelStore& store, const fs::path& canonical)
            common::SameNameNoCase(from.filename().string(), canonical.filename().string());
 }
 
-std::string TextsRefusal(const std::vector<fs::path>& all, const std::vector<fs::path>& lost, const char* why)
-{
-    return "The definition text is held under " + std::to_string(all.size()) + " spellings, " +
-           FileNamesText(all) + ": the save would remove " + FileNamesText(lost) + ", " + why +
-           ", without keeping it. Keep one of them";
-}
-
-// The definition texts: kept as the bytes that were read, and never removed
-// unkept (see NoteDefinitionTexts). Throws common::FileError with the
-// refusal, or SaveDeclined when the user keeps a changed text.
+// The definition texts: the save replaces only the text under the exact name
+// it writes (`canonical`), kept as .MLA as the bytes that were read, and
+// never unkept (see NoteDefinitionTexts); a text under another spelling is a
+// file the user keeps beside the model, which the save leaves as it stands.
+// Throws SaveDeclined when the user keeps a changed text.
 TextPlan PlanDefinitionTexts(const ModelStore& store, const fs::path& canonical, bool otherSetReplaced,
                              const std::vector<fs::path>& replacedFiles, common::Prompter& prompter,
                              SaveResult& result)
 {
     const bool noted = TextsNoted(store, canonical);
+    const std::string canonicalName = canonical.filename().string();
     const std::string readFrom = fs::path(store.TextReadFrom).filename().string();
     auto notedBytes = [&](const std::string& name) -> const std::string* {
         for (const auto& [path, bytes] : store.TextsOnDisc) {
@@ -388,10 +384,13 @@ TextPlan PlanDefinitionTexts(const ModelStore& store, const fs::path& canonical,
         return nullptr;
     };
     TextPlan plan;
-    std::vector<fs::path> all, changed, unread;
-    std::optional<std::string> otherSetText;
+    std::optional<std::string> standing, otherSetText;
+    bool changed = false;
     for (const auto& [path, bytes] : ReadDefinitionTexts(store.ModelPath)) {
         const std::string name = fs::path(path).filename().string();
+        if (name != canonicalName) {
+            continue;
+        }
         plan.Replaced.emplace_back(name, bytes);
         // A text the user allowed a Save As to replace goes with the set it
         // stood beside.
@@ -399,56 +398,38 @@ TextPlan PlanDefinitionTexts(const ModelStore& store, const fs::path& canonical,
                         [&name](const fs::path& f) { return f.filename().string() == name; })) {
             continue;
         }
-        all.emplace_back(name);
+        standing = bytes;
         const std::string* seen = notedBytes(name);
         if (!noted) {
-            unread.emplace_back(name);
-        } else if (otherSetReplaced && name == canonical.filename().string()) {
+        } else if (otherSetReplaced) {
             // The text of the set another session saved, which the user
             // chose to replace: kept as .MLA as that set's text.
             otherSetText = bytes;
         } else if (seen == nullptr || *seen != bytes) {
-            changed.emplace_back(name);
-        } else if (name != readFrom && name != canonical.filename().string()) {
-            unread.emplace_back(name);
+            changed = true;
         }
     }
     if (!noted) {
-        // A model that read no text of its own keeps the one text that
-        // stands as .MLA; of several, all but one would be lost. The text of
-        // a set a Save As replaces goes with that set: it is another model's.
-        if (all.size() > 1) {
-            throw common::FileError(TextsRefusal(all, unread, "which this model was not read from"));
-        }
-        for (const auto& [name, bytes] : plan.Replaced) {
-            if (!all.empty() && name == all.front().string()) {
-                plan.Keep = bytes;
-            }
-        }
+        // A model that read no text of its own keeps the text that stands
+        // under the name it writes as .MLA. The text of a set a Save As
+        // replaces goes with that set: it is another model's.
+        plan.Keep = standing;
         return plan;
     }
-    if (!unread.empty()) {
-        throw common::FileError(TextsRefusal(all, unread, "which this model was not read from"));
-    }
-    if (!changed.empty() && all.size() > 1) {
-        throw common::FileError(
-            TextsRefusal(all, changed, "written or changed since the model was read here"));
-    }
-    if (!changed.empty()) {
-        const std::string name = changed.front().string();
+    if (changed) {
         const std::string kept = fs::path(common::ModelFile(store.ModelPath, ".MLA")).filename().string();
-        if (prompter.Ask(name +
+        if (prompter.Ask(canonicalName +
                              " was written or changed since the model was read here.\r\r"
                              "Replace it with the text of this model ?\r(Yes keeps it as " +
                              kept + "; No leaves it in place and this model unsaved)",
                          kSaveTitle, common::Buttons::YesNo, common::Icon::Exclamation,
                          common::Answer::No) != common::Answer::Yes) {
-            result.Failed.push_back(name +
+            result.Failed.push_back(canonicalName +
                                     " was written or changed since the model was read here: it is left in "
                                     "place and the model has not been saved");
             throw SaveDeclined();
         }
-        plan.Keep = plan.Replaced.front().second;
+        plan.Keep = standing;
         return plan;
     }
     if (otherSetText) {
@@ -770,14 +751,6 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         SettleCouples(store, prepared);
         const std::string text = WriteModelDefinition(store, oldText, now, pipeParams);
         common::WriteFileAtomic(stage.Stage(file(".MDL")), text);
-        // The other spellings of the definition text that stand go with the
-        // commit as the plan allowed: each kept as .MLA, or the save refused.
-        for (const auto& [name, bytes] : texts.Replaced) {
-            const fs::path other = canonicalText.parent_path() / name;
-            if (other.filename() != canonicalText.filename() && !stage.Holds(other)) {
-                stage.Delete(other);
-            }
-        }
         // The definition writer names a user's own section ("USD", minus its
         // code) in the text and in the store: .XEL is written after it, so
         // that the set holds the codes as the text reads back.
@@ -828,12 +801,27 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         store.SetOnDisc = SetFingerprint(store.ModelPath);
         store.TextsOnDisc = {{canonicalText.string(), text}};
         store.TextReadFrom = canonicalText.string();
+        // The set on disc is the model in hand from here on: what fails
+        // after the commit is named, and neither undoes the save nor marks
+        // the model as unsaved.
+        auto afterCommit = [&](const char* what, const std::function<void()>& step) {
+            try {
+                step();
+            } catch (const std::exception& e) {
+                result.NotWritten.push_back(e.what());
+                prompter.Message(
+                    std::string(e.what()) + "\rThe model was saved; " + what + " was not written.",
+                    kSaveTitle, common::Icon::Exclamation);
+            }
+        };
         if (!options.UserFolder.empty()) {
-            common::WriteNameFile(options.UserFolder / common::kModelNameFile,
-                                  {store.ModelPath, store.ModelName, store.ModelDir});
+            afterCommit("the name of the model to offer at the next start (MODEL.NAM)", [&] {
+                common::WriteNameFile(options.UserFolder / common::kModelNameFile,
+                                      {store.ModelPath, store.ModelName, store.ModelDir});
+            });
         }
         if (options.hooks.StoreUserName) {
-            options.hooks.StoreUserName();
+            afterCommit("the user name of the settings", options.hooks.StoreUserName);
         }
     } catch (const SaveDeclined&) {
     } catch (const std::exception& ex) {

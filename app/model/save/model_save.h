@@ -87,11 +87,14 @@ struct SaveOptions {
 };
 
 struct SaveResult {
-    // True when every file of the model set, MODEL.NAM and the user name were
-    // written; only then is ModelModified cleared.
+    // True when the model set was saved (its commit went through); only then
+    // is ModelModified cleared.
     bool Ok = false;
-    // What could not be written, each with its reason.
+    // What stopped the save, each with its reason.
     std::vector<std::string> Failed;
+    // What failed after the set was saved (MODEL.NAM, the user name of the
+    // settings), each with its reason: the save stands and says so.
+    std::vector<std::string> NotWritten;
     // The check messages shown (restraints, nodes, bends, tapers, rigid links).
     std::vector<std::string> Messages;
     // The result and prepared files the save removed (see SaveModel).

@@ -12,6 +12,8 @@
 
 #include "app/model/store/model_lock.h"
 #include "common/errors.h"
+#include "common/file_handle.h"
+#include "common/file_hold.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/records.h"
@@ -764,6 +766,26 @@ std::string FinishUnfinishedSave(const std::string& modelPath)
 {
     if (!CommitLeftOver(modelPath)) {
         return {};
+    }
+    if (const int err = common::FolderWriteError(Folder(modelPath))) {
+        // Where nothing can be written nothing can be completed or undone. A
+        // commit's journal or a carry record says the set stands part old,
+        // part new: nothing is read from it. Staged or temporary files alone
+        // lie beside a whole set, which is read as it stands.
+        const fs::path journal = common::ResolveNoCase(JournalOf(modelPath));
+        const fs::path carry = CarryRecordOf(modelPath);
+        const fs::path record = Exists(journal) ? journal : Exists(carry) ? carry : fs::path();
+        if (record.empty()) {
+            return {};
+        }
+        throw common::FileError(
+            "An unfinished save of the model " + modelPath + " is recorded in " + record.filename().string() +
+            ", and the folder " + Folder(modelPath).string() + " cannot be written (" +
+            common::ErrorText(err) +
+            "): the save can be neither completed nor undone there, and the model's files "
+            "may be part of the old set and part of the new. No file was changed. Give "
+            "the folder write access, or copy it whole to a folder that can be written, "
+            "and open the model again");
     }
     const ModelWriteLock writing(modelPath);
     return RecoveryText(RecoverCommit(modelPath), modelPath);
