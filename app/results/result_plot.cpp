@@ -846,12 +846,23 @@ void ResultPlot::RefitPlotScales(bool keep)
     const views::ViewRecord& v = g.View();
     const std::int16_t kind = v.ViewPlotKind;
     const ViewFit now = FitOfView();
+    // Full fits the view to the plot at the scale fitted to the model alone.
+    // Under a factor above 1 the plot reaches beyond what that scale's fit
+    // would hold, and the scale stays. At 1 or below, the scale fitted to
+    // the view as it now stands holds the plot inside the window too, and
+    // is taken: it is the scale a later refit of this view, or the same plot
+    // chosen fresh in another view of this size and extent, draws at.
     if (keep) {
-        fitted_ = now;
-        return;
-    }
-    // A redraw of the view as it was fitted costs nothing more.
-    if (now == fitted_) {
+        const int factor = PlotFactorIndex(kind, v.ViewPlotItem);
+        const float f = kind == kCoupleVectorKind || kind == kReactionVectorKind ? vectors_->Factor()
+                        : factor >= 0 ? p.PlotScaleFactors[std::size_t(factor)]
+                                      : 1.0f;
+        if (!(f <= 1)) {
+            fitted_ = now;
+            return;
+        }
+    } else if (now == fitted_) {
+        // A redraw of the view as it was fitted costs nothing more.
         return;
     }
     // The persistent plot of chosen items is drawn with no plot shown on

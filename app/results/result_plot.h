@@ -254,10 +254,12 @@ public:
     // by the last refit), whatever was shown meanwhile, every quantity's
     // automatic scale is fitted again to the window as it now stands, under
     // the factor the user set; vectors keep their ratio to the automatic
-    // scale. With keep, the scales stay and count as fitted to the view as
-    // it stands. Nothing with "Auto-Scale" off or no plot shown (the
-    // persistent plot of chosen items counts as shown: each of its items
-    // refits before it is drawn).
+    // scale. With keep (Full, after fitting the view to the plot): under a
+    // factor above 1 for the plot shown, the scales stay and count as fitted
+    // to the view as it stands; at 1 or below they are fitted to the view as
+    // it stands, so that the view reads as any refit of it would. Nothing with "Auto-Scale" off or no plot
+    // shown (the persistent plot of chosen items counts as shown: each of its items refits before it is
+    // drawn).
     void RefitPlotScales(bool keep = false);
     // The largest size of the quantity of plot kind and item that the last
     // range scan met over the case (the largest stress of any kind for the
