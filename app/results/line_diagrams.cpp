@@ -764,12 +764,18 @@ void LineDiagrams::PlacePendingLabels()
         }
         // A member's largest value with no room at its point takes the
         // nearest room along its member.
-        if (!PlaceNow(r.x, r.y, r.text, r.must, r.colour, r.owner, true, r.far) && r.rank <= 0 &&
-            !PlaceAlong(r, r.rank < 0, r.far) && r.rank < 0 && !r.far) {
-            // The plot's own largest and smallest are read wherever their
-            // member is drawn: at a crowded joint they may stand up to four
-            // lines out, still nearer their member than any other.
-            PlaceAlong(r, true, true);
+        bool placed = PlaceNow(r.x, r.y, r.text, r.must, r.colour, r.owner, true, r.far);
+        if (!placed && r.rank <= 0) {
+            placed = PlaceAlong(r, r.rank < 0, r.far);
+        }
+        // The plot's own largest and smallest are read wherever their
+        // member is drawn: at a crowded joint they may stand up to four
+        // lines out, still nearer their member than any other.
+        if (!placed && r.rank < 0 && !r.far) {
+            placed = PlaceAlong(r, true, true);
+        }
+        if (!placed && r.rank < 0) {
+            PlaceNearest(r);
         }
     }
     paths_.clear();
@@ -1089,6 +1095,49 @@ bool LineDiagrams::PlaceAlong(const LabelRequest& r, bool whole, bool far)
         }
     }
     return false;
+}
+
+bool LineDiagrams::PlaceNearest(const LabelRequest& r)
+{
+    gfx::Canvas& dc = *plot_.g.DrawDC;
+    Placing p = PlacingOf(true, true);
+    const gfx::Rect& area = room_.Area();
+    const gfx::Point point{r.x, r.y};
+    p.size = Extent(dc, r.text);
+    // Every box within the places' reach of the point, inside the window.
+    const std::int32_t left = std::max(r.x - p.reachX - p.size.cx, area.left + p.margin);
+    const std::int32_t right = std::min(r.x + p.reachX, area.right - p.margin - p.size.cx);
+    const std::int32_t top = std::max(r.y - p.reachY - p.size.cy, area.top + p.margin);
+    const std::int32_t bottom = std::min(r.y + p.reachY, area.bottom - p.margin - p.size.cy);
+    if (right < left || bottom < top) {
+        return false;
+    }
+    constexpr std::int32_t kWhole = 2 * LabelRoom::kBlock - 1;
+    if (p.size.cx + 2 >= kWhole && p.size.cy + 2 >= kWhole &&
+        !room_.HasClearSquare({left - 1, top - 1, right + p.size.cx + 1, bottom + p.size.cy + 1})) {
+        return false;
+    }
+    // The gap between the point and a box at `at` (squared), nearest first;
+    // of boxes as near, the first met, row by row from the top.
+    auto gap2 = [&](std::int32_t x, std::int32_t y) {
+        const std::int64_t dx = std::max(
+            {std::int64_t(x) - r.x, std::int64_t(0), std::int64_t(r.x) - (std::int64_t(x) + p.size.cx - 1)});
+        const std::int64_t dy = std::max(
+            {std::int64_t(y) - r.y, std::int64_t(0), std::int64_t(r.y) - (std::int64_t(y) + p.size.cy - 1)});
+        return dx * dx + dy * dy;
+    };
+    std::optional<gfx::Point> best;
+    std::int64_t nearest = 0;
+    for (std::int32_t y = top; y <= bottom; ++y) {
+        for (std::int32_t x = left; x <= right; ++x) {
+            const std::int64_t d = gap2(x, y);
+            if ((!best || d < nearest) && Fits(p, {x, y}, point, r.owner)) {
+                best = gfx::Point{x, y};
+                nearest = d;
+            }
+        }
+    }
+    return best && DrawLabelAt(p, *best, point, point, r.text, r.colour);
 }
 
 void LineDiagrams::ForEachDiagramStation(std::int16_t kind, std::int16_t item, int segments, bool asDrawn,

@@ -335,6 +335,11 @@ private:
     // half the path's length of its point (whole: anywhere along it), up
     // to four lines out from it when far, else two.
     bool PlaceAlong(const LabelRequest& r, bool whole, bool far);
+    // The plot's own largest or smallest value with no room at any of the
+    // places above: the box nearest its point, pixel by pixel within four
+    // lines of it, that passes every test (a joint crowded by supports and
+    // a triad may leave room only between the places tried).
+    bool PlaceNearest(const LabelRequest& r);
     // What the labels of the plot keep clear of besides each other: the
     // restraint symbols and triads (found at the plot's first label) and the
     // vector heads drawn.
