@@ -655,6 +655,7 @@ bool ResultPlot::ScanResultRanges()
         p.DiagramPoints = st.ElementCount > 20 ? 5 : 10;
     }
     fitted_ = FitOfView();
+    kept_.clear();
     return true;
 }
 
@@ -859,10 +860,28 @@ void ResultPlot::RefitPlotScales(bool keep)
                                       : 1.0f;
         if (!(f <= 1)) {
             fitted_ = now;
+            // The view keeps that scale while it stands as fitted, whatever
+            // other views draw meanwhile.
+            if (kind >= 1 && kind <= 8) {
+                kept_[s.CurView] = {now, p.PlotScales};
+            }
             return;
         }
     } else if (now == fitted_) {
         // A redraw of the view as it was fitted costs nothing more.
+        return;
+    } else if (const auto held = kept_.find(s.CurView); held != kept_.end() && held->second.fit == now) {
+        fitted_ = now;
+        float* const drawn[6] = {&g.results.DeflectionScale, &p.AxialForceScale, &p.TorsionScale,
+                                 &p.ShearForceScale,         &p.MomentScale,     &p.StressDiagramScale};
+        for (std::size_t i = 0; i < 6; ++i) {
+            if (i == 0 && p.TrueScaleDeflections == 1) {
+                continue;
+            }
+            p.PlotScales[i] = held->second.scales[i];
+            *drawn[i] = p.PlotScaleFactors[i] * p.PlotScales[i];
+        }
+        p.FollowLinkedScales();
         return;
     }
     // The persistent plot of chosen items is drawn with no plot shown on
@@ -872,6 +891,7 @@ void ResultPlot::RefitPlotScales(bool keep)
         return;
     }
     fitted_ = now;
+    kept_.erase(s.CurView);
     // The user's factors stay: the automatic scale under them is fitted to
     // the view as it now stands.
     if (kind == 10) {

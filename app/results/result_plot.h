@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -305,6 +306,14 @@ private:
     void ForEachPlotPoint(const std::function<void(float x, float y, float z)>& visit);
 
     ViewFit fitted_{};
+    // The scales Full kept under a factor above 1, by view, with the fit
+    // they were kept for: drawn again while the view stands so. A new scan
+    // forgets them.
+    struct Kept {
+        ViewFit fit{};
+        std::array<float, 6> scales{};
+    };
+    std::map<std::int16_t, Kept> kept_;
     // The view's projection while a fit visits its stations; none otherwise,
     // and then each station forms its own.
     std::optional<draw::PixelProjection> projection_;

@@ -215,25 +215,36 @@ TEST_F(ResultViewsWindow, TheSamePlotAtTheSameFitReadsTheSameInEveryView)
 // reads the same after another view's plot has been drawn and it is shown
 // again (a refit of the view as it stands), and view 2, fitted with the
 // same plot at the same size, reads as view 1 does: scale, labels, caption.
+// So at the automatic scale and under a factor of 2 (where Full keeps the
+// scale the plot was fitted at).
 TEST_F(ResultViewsWindow, ATiledViewReadsAsItsRefitAndAsAnotherViewOfItsFit)
 {
     StartOnFrame();
     const QList<QMdiSubWindow*> windows = TileFourViews(3, 2);
     ASSERT_EQ(windows.size(), 4);
-    const auto show = [&](int view, std::vector<std::int16_t> commands) {
-        return ShowPlot(windows[view], view, 3, commands);
-    };
-    const Shown tiled = show(0, {});
-    show(1, {});
-    const Shown again = show(0, {});
-    const Shown other = show(1, {2});
-    for (const auto& [b, what] : {std::pair{&again, "view 1 shown again"}, {&other, "view 2 fitted"}}) {
-        EXPECT_EQ(tiled.scale, b->scale) << what;
-        EXPECT_EQ(tiled.caption, b->caption) << what;
-        EXPECT_FALSE(b->labels.empty()) << what;
-        EXPECT_EQ(tiled.labels, b->labels) << what;
-        ASSERT_EQ(tiled.picture.size(), b->picture.size()) << what;
-        EXPECT_TRUE(tiled.picture == b->picture) << what << ": the pictures differ";
+    for (const float f : {1.0f, 2.0f}) {
+        SCOPED_TRACE("factor " + std::to_string(f));
+        if (f != 1) {
+            // Tiled again under the factor, views 1 and 2 with their plots.
+            mdi->session().plot.PlotScaleFactors[4] = f;
+            Trigger(Indexed(shell::kArrange, 2));
+            QApplication::processEvents();
+        }
+        const auto show = [&](int view, std::vector<std::int16_t> commands) {
+            return ShowPlot(windows[view], view, 3, commands);
+        };
+        const Shown tiled = show(0, {});
+        show(1, {});
+        const Shown again = show(0, {});
+        const Shown other = show(1, {2});
+        for (const auto& [b, what] : {std::pair{&again, "view 1 shown again"}, {&other, "view 2 fitted"}}) {
+            EXPECT_EQ(tiled.scale, b->scale) << what;
+            EXPECT_EQ(tiled.caption, b->caption) << what;
+            EXPECT_FALSE(b->labels.empty()) << what;
+            EXPECT_EQ(tiled.labels, b->labels) << what;
+            ASSERT_EQ(tiled.picture.size(), b->picture.size()) << what;
+            EXPECT_TRUE(tiled.picture == b->picture) << what << ": the pictures differ";
+        }
     }
 }
 
