@@ -74,8 +74,9 @@ void Graphics::ViewCommand(std::int16_t code)
             break;
         case 2:
             // Full: the model, with the plot's automatic scale fitted to it,
-            // and then the plot drawn on it at its scale (beyond the model
-            // under a factor above 1), which the view keeps.
+            // and then the plot drawn on it: under a factor above 1 at that
+            // scale (beyond the model), which the view keeps, else at the
+            // scale fitted to the view as it then stands.
             fit(false);
             if (st.view.ResultsShown > 0 && hooks.RefitPlotScales) {
                 SetViewScale();

@@ -358,14 +358,19 @@ void LabelRoom::Freeze()
     blocksH_ = rasterH_ / kBlock;
     const std::size_t blockStride = std::size_t(blocksW_) + 1;
     freeSums_.assign(blockStride * (std::size_t(blocksH_) + 1), 0);
+    clearRuns_.assign(std::size_t(blocksW_) * std::size_t(blocksH_), 0);
+    shapes_.clear();
     for (int by = 0; by < blocksH_; ++by) {
         std::uint32_t run = 0;
+        std::uint16_t clearRun = 0;
         const std::size_t y0 = std::size_t(by) * kBlock, y1 = y0 + kBlock;
         for (int bx = 0; bx < blocksW_; ++bx) {
             const std::size_t x0 = std::size_t(bx) * kBlock, x1 = x0 + kBlock;
             const std::uint32_t lines = sums_[y1 * stride + x1] - sums_[y0 * stride + x1] -
                                         sums_[y1 * stride + x0] + sums_[y0 * stride + x0];
             run += lines == 0 ? 1 : 0;
+            clearRun = lines == 0 ? std::uint16_t(std::min(clearRun + 1, 0xFFFF)) : std::uint16_t(0);
+            clearRuns_[std::size_t(by) * std::size_t(blocksW_) + std::size_t(bx)] = clearRun;
             freeSums_[(std::size_t(by) + 1) * blockStride + std::size_t(bx) + 1] =
                 freeSums_[std::size_t(by) * blockStride + std::size_t(bx) + 1] + run;
         }
@@ -389,6 +394,60 @@ bool LabelRoom::HasClearSquare(const gfx::Rect& region) const
     }
     const std::size_t stride = std::size_t(blocksW_) + 1;
     const auto at = [&](int bx, int by) { return freeSums_[std::size_t(by) * stride + std::size_t(bx)]; };
+    return at(bx1, by1) - at(bx0, by1) - at(bx1, by0) + at(bx0, by0) > 0;
+}
+
+const LabelRoom::ClearShape& LabelRoom::ShapeOf(int across, int down) const
+{
+    for (const ClearShape& shape : shapes_) {
+        if (shape.across == across && shape.down == down) {
+            return shape;
+        }
+    }
+    ClearShape shape{across, down, {}};
+    const std::size_t stride = std::size_t(blocksW_) + 1;
+    shape.sums.assign(stride * (std::size_t(blocksH_) + 1), 0);
+    // Down each column, the rows in a run whose row of clear squares ending
+    // there is `across` long.
+    std::vector<int> rows(std::size_t(blocksW_), 0);
+    for (int by = 0; by < blocksH_; ++by) {
+        std::uint32_t run = 0;
+        const std::uint16_t* runs = &clearRuns_[std::size_t(by) * std::size_t(blocksW_)];
+        std::uint32_t* row = &shape.sums[(std::size_t(by) + 1) * stride];
+        const std::uint32_t* above = &shape.sums[std::size_t(by) * stride];
+        for (int bx = 0; bx < blocksW_; ++bx) {
+            int& r = rows[std::size_t(bx)];
+            r = runs[bx] >= across ? r + 1 : 0;
+            run += r >= down ? 1 : 0;
+            row[bx + 1] = above[bx + 1] + run;
+        }
+    }
+    shapes_.push_back(std::move(shape));
+    return shapes_.back();
+}
+
+bool LabelRoom::HasClearBox(const gfx::Rect& region, int width, int height) const
+{
+    // The squares a box holds whole, wherever it stands.
+    const int across = (width + 1) / kBlock - 1, down = (height + 1) / kBlock - 1;
+    if (sums_.empty() || scale_ != 1 || across < 1 || down < 1) {
+        return true;  // not counted: any box may be clear
+    }
+    const int left = std::max(region.left, area_.left) - area_.left;
+    const int top = std::max(region.top, area_.top) - area_.top;
+    const int right = std::min(region.right, area_.right) - area_.left;  // exclusive
+    const int bottom = std::min(region.bottom, area_.bottom) - area_.top;
+    // The squares wholly inside the region; a rectangle of them ends at a
+    // square `across` - 1 right of its first column and `down` - 1 below
+    // its first row.
+    const int bx0 = (left + kBlock - 1) / kBlock + across - 1, by0 = (top + kBlock - 1) / kBlock + down - 1;
+    const int bx1 = std::min(blocksW_, right / kBlock), by1 = std::min(blocksH_, bottom / kBlock);
+    if (bx1 <= bx0 || by1 <= by0) {
+        return false;
+    }
+    const ClearShape& shape = ShapeOf(across, down);
+    const std::size_t stride = std::size_t(blocksW_) + 1;
+    const auto at = [&](int bx, int by) { return shape.sums[std::size_t(by) * stride + std::size_t(bx)]; };
     return at(bx1, by1) - at(bx0, by1) - at(bx1, by0) + at(bx0, by0) > 0;
 }
 
@@ -450,13 +509,13 @@ bool LabelRoom::NoNearerPoint(const gfx::Rect& box, gfx::Point anchor, std::int3
         return true;
     }
     const int reach = int(std::ceil(own));
-    return EachOtherLineIn(
-        {box.left - reach, box.top - reach, box.right + reach, box.bottom + reach}, owner, [&](const Line& l) {
-            // Half a pixel for the rounding of the points.
-            return std::ranges::none_of(std::array{l.a, l.b}, [&](gfx::Point p) {
-                return Distance(p, box) < own - 0.5 && !NearLineOf(p, owner, 1.0);
-            });
-        });
+    return EachOtherLineIn({box.left - reach, box.top - reach, box.right + reach, box.bottom + reach}, owner,
+                           [&](const Line& l) {
+                               // Half a pixel for the rounding of the points.
+                               return std::ranges::none_of(std::array{l.a, l.b}, [&](gfx::Point p) {
+                                   return Distance(p, box) < own - 0.5 && !NearLineOf(p, owner, 1.0);
+                               });
+                           });
 }
 
 bool LabelRoom::NearestIs(gfx::Point p, std::int32_t owner) const
@@ -476,11 +535,22 @@ bool LabelRoom::NearestIs(gfx::Point p, std::int32_t owner) const
     // the two it reads as the joint's.
     const double reach = std::sqrt(own) + kTie;
     const double within = reach * reach;
+    // Each other member is asked once, though many of its lines pass near.
+    std::array<std::pair<std::int32_t, bool>, 8> known{};
+    std::size_t knownCount = 0;
     auto meets = [&](std::int32_t other) {
-        return std::ranges::any_of(LinesOf(other), [&](std::int32_t k) {
+        for (std::size_t i = 0; i < knownCount; ++i) {
+            if (known[i].first == other) {
+                return known[i].second;
+            }
+        }
+        const bool met = std::ranges::any_of(LinesOf(other), [&](std::int32_t k) {
             const Line& b = lines_[std::size_t(k)];
             return NearLineOf(b.a, owner, 2.25) || NearLineOf(b.b, owner, 2.25);
         });
+        known[knownCount % known.size()] = {other, met};
+        knownCount = std::min(knownCount + 1, known.size());
+        return met;
     };
     const gfx::Rect round{int(std::floor(px - reach)), int(std::floor(py - reach)),
                           int(std::ceil(px + reach)) + 1, int(std::ceil(py + reach)) + 1};

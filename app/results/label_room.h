@@ -58,6 +58,14 @@ public:
     // in region is given up at once.
     static constexpr int kBlock = 6;
     bool HasClearSquare(const gfx::Rect& region) const;
+    // False when no box of width x height pixels wholly inside region is
+    // clear of every line: such a box holds whole a rectangle of squares
+    // of kBlock x kBlock pixels, (width + 1) / kBlock - 1 across and
+    // (height + 1) / kBlock - 1 down, each clear, and none is found in
+    // region. (True when the box is too small to hold a square.) A label
+    // whose every place with its line margin lies in region and has that
+    // size is given up at once when this is false.
+    bool HasClearBox(const gfx::Rect& region, int width, int height) const;
 
 private:
     struct Line {
@@ -89,7 +97,18 @@ private:
     std::vector<std::uint32_t> sums_;   // (rasterW_ + 1) x (rasterH_ + 1)
     std::vector<std::uint64_t> taken_;  // a bit a raster cell, rows of whole words
     int blocksW_ = 0, blocksH_ = 0;
-    std::vector<std::uint32_t> freeSums_;  // (blocksW_ + 1) x (blocksH_ + 1): squares clear of lines
+    std::vector<std::uint32_t> freeSums_;   // (blocksW_ + 1) x (blocksH_ + 1): squares clear of lines
+    std::vector<std::uint16_t> clearRuns_;  // blocksW_ x blocksH_: clear squares in a row ending at each
+    // For each shape of clear rectangle asked for since the last Freeze
+    // (squares across and down): the rectangles of it that end at each
+    // square, counted by summed areas ((blocksW_ + 1) x (blocksH_ + 1)).
+    // The labels of a plot come in a few sizes.
+    struct ClearShape {
+        int across = 0, down = 0;
+        std::vector<std::uint32_t> sums;
+    };
+    mutable std::vector<ClearShape> shapes_;
+    const ClearShape& ShapeOf(int across, int down) const;
     // Lists by cell and by member, each kept as one run of indices into
     // lines_ with the start of every list (list k is [start[k], start[k + 1])):
     // a frame of many thousand members allocates nothing per list.

@@ -591,6 +591,7 @@ void LineDiagrams::ClearLabels()
 {
     labels_.clear();
     placedAt_.clear();
+    std::fill(placedBits_.begin(), placedBits_.end(), 0);
     extents_.clear();
     extentsCanvas_ = nullptr;
     symbols_.clear();
@@ -764,12 +765,18 @@ void LineDiagrams::PlacePendingLabels()
         }
         // A member's largest value with no room at its point takes the
         // nearest room along its member.
-        if (!PlaceNow(r.x, r.y, r.text, r.must, r.colour, r.owner, true, r.far) && r.rank <= 0 &&
-            !PlaceAlong(r, r.rank < 0, r.far) && r.rank < 0 && !r.far) {
-            // The plot's own largest and smallest are read wherever their
-            // member is drawn: at a crowded joint they may stand up to four
-            // lines out, still nearer their member than any other.
-            PlaceAlong(r, true, true);
+        bool placed = PlaceNow(r.x, r.y, r.text, r.must, r.colour, r.owner, true, r.far);
+        if (!placed && r.rank <= 0) {
+            placed = PlaceAlong(r, r.rank < 0, r.far);
+        }
+        // The plot's own largest and smallest are read wherever their
+        // member is drawn: at a crowded joint they may stand up to four
+        // lines out, still nearer their member than any other.
+        if (!placed && r.rank < 0 && !r.far) {
+            placed = PlaceAlong(r, true, true);
+        }
+        if (!placed && r.rank < 0) {
+            PlaceNearest(r);
         }
     }
     paths_.clear();
@@ -789,6 +796,16 @@ std::uint64_t PointKey(std::int32_t x, std::int32_t y)
 
 bool LineDiagrams::PlacedNear(std::int32_t x, std::int32_t y, const std::string& text) const
 {
+    bool marked = false;
+    for (const std::int32_t dy : {-1, 1}) {
+        for (const std::int32_t dx : {-1, 1}) {
+            const std::size_t bit = PlacedBit(x + dx, y + dy);
+            marked = marked || (placedBits_[bit / 64] >> (bit % 64) & 1u) != 0;
+        }
+    }
+    if (!marked) {
+        return false;
+    }
     for (std::int32_t dy = -1; dy <= 1; ++dy) {
         for (std::int32_t dx = -1; dx <= 1; ++dx) {
             const auto [from, to] = placedAt_.equal_range(PointKey(x + dx, y + dy));
@@ -877,8 +894,8 @@ std::optional<gfx::Point> LineDiagrams::PlaceAround(const Placing& p, gfx::Point
     const std::int32_t x = point.x, y = point.y, u = p.u;
     const gfx::Size size = p.size;
     constexpr std::size_t kAround = 12;
-    std::array<gfx::Point, kRings * kAround> places;
-    for (std::size_t k = 0; k < std::size_t(kRings); ++k) {
+    std::array<gfx::Point, kAround> places;
+    auto ring = [&](std::size_t k) {
         const std::int32_t d = p.offsets[k];
         const std::int32_t above = y - d - size.cy, below = y + d;
         const std::int32_t right = x + u + (k > 1 ? int(k - 1) * u : 0);
@@ -895,25 +912,38 @@ std::optional<gfx::Point> LineDiagrams::PlaceAround(const Placing& p, gfx::Point
                                             {x - size.cx / 4, below},
                                             {x - 3 * size.cx / 4, above},
                                             {x - 3 * size.cx / 4, below}};
-        std::copy(std::begin(around), std::end(around), places.begin() + std::ptrdiff_t(k * kAround));
-    }
+        std::copy(std::begin(around), std::end(around), places.begin());
+    };
     // Amid the lines of a large model no place may be clear: the region
     // every place lies in (with the line test's margin) is looked at once.
+    // Each ring's places stand no nearer the point than the ring before's,
+    // or where they stood: the outer ring's bound them all.
     constexpr std::int32_t kWhole = 2 * LabelRoom::kBlock - 1;
-    if (p.lines && size.cx + 2 >= kWhole && size.cy + 2 >= kWhole) {
-        gfx::Rect region{places[0].x, places[0].y, places[0].x, places[0].y};
-        for (const gfx::Point& at : places) {
-            region = {std::min(region.left, at.x), std::min(region.top, at.y), std::max(region.right, at.x),
-                      std::max(region.bottom, at.y)};
-        }
-        if (!room_.HasClearSquare(
-                {region.left - 1, region.top - 1, region.right + size.cx + 1, region.bottom + size.cy + 1})) {
+    const bool blocks = p.lines && size.cx + 2 >= kWhole && size.cy + 2 >= kWhole;
+    if (blocks) {
+        const std::int32_t out = std::max((kRings - 2) * u, (kRings - 1) * p.step);
+        const std::int32_t outY = p.offsets[kRings - 1];
+        const gfx::Rect region{x - u - size.cx - out - 1, y - outY - size.cy - 1, x + u + out + size.cx + 1,
+                               y + outY + size.cy + 1};
+        if (!room_.HasClearBox(region, size.cx + 2, size.cy + 2)) {
             return std::nullopt;
         }
     }
-    for (const gfx::Point& at : places) {
-        if (Fits(p, at, point, owner)) {
-            return at;
+    // Ring by ring, the same look at the region of its places alone.
+    for (std::size_t k = 0; k < std::size_t(kRings); ++k) {
+        if (blocks) {
+            const std::int32_t d = p.offsets[k], out = k > 1 ? int(k - 1) * u : 0, level = int(k) * p.step;
+            const gfx::Rect region{x - u - size.cx - std::max(out, level) - 1, y - d - size.cy - 1,
+                                   x + u + std::max(out, level) + size.cx + 1, y + d + size.cy + 1};
+            if (!room_.HasClearBox(region, size.cx + 2, size.cy + 2)) {
+                continue;
+            }
+        }
+        ring(k);
+        for (const gfx::Point& at : places) {
+            if (Fits(p, at, point, owner)) {
+                return at;
+            }
         }
     }
     return std::nullopt;
@@ -927,6 +957,8 @@ bool LineDiagrams::DrawLabelAt(const Placing& p, gfx::Point at, gfx::Point point
     dc.SetTextColour(draw::DeviceColour(colour.value_or(plot_.s.colours.LabelTextColour)));
     dc.TextOut(at.x, at.y, label);
     placedAt_.emplace(PointKey(point.x, point.y), labels_.size());
+    const std::size_t bit = PlacedBit(point.x, point.y);
+    placedBits_[bit / 64] |= std::uint64_t(1) << (bit % 64);
     labels_.push_back({box, beside, label});
     room_.Take(box);
     return true;
@@ -1089,6 +1121,50 @@ bool LineDiagrams::PlaceAlong(const LabelRequest& r, bool whole, bool far)
         }
     }
     return false;
+}
+
+bool LineDiagrams::PlaceNearest(const LabelRequest& r)
+{
+    gfx::Canvas& dc = *plot_.g.DrawDC;
+    Placing p = PlacingOf(true, true);
+    const gfx::Rect& area = room_.Area();
+    const gfx::Point point{r.x, r.y};
+    p.size = Extent(dc, r.text);
+    // Every box within the places' reach of the point, inside the window.
+    const std::int32_t left = std::max(r.x - p.reachX - p.size.cx, area.left + p.margin);
+    const std::int32_t right = std::min(r.x + p.reachX, area.right - p.margin - p.size.cx);
+    const std::int32_t top = std::max(r.y - p.reachY - p.size.cy, area.top + p.margin);
+    const std::int32_t bottom = std::min(r.y + p.reachY, area.bottom - p.margin - p.size.cy);
+    if (right < left || bottom < top) {
+        return false;
+    }
+    constexpr std::int32_t kWhole = 2 * LabelRoom::kBlock - 1;
+    if (p.size.cx + 2 >= kWhole && p.size.cy + 2 >= kWhole &&
+        !room_.HasClearBox({left - 1, top - 1, right + p.size.cx + 1, bottom + p.size.cy + 1}, p.size.cx + 2,
+                           p.size.cy + 2)) {
+        return false;
+    }
+    // The gap between the point and a box at `at` (squared), nearest first;
+    // of boxes as near, the first met, row by row from the top.
+    auto gap2 = [&](std::int32_t x, std::int32_t y) {
+        const std::int64_t dx = std::max(
+            {std::int64_t(x) - r.x, std::int64_t(0), std::int64_t(r.x) - (std::int64_t(x) + p.size.cx - 1)});
+        const std::int64_t dy = std::max(
+            {std::int64_t(y) - r.y, std::int64_t(0), std::int64_t(r.y) - (std::int64_t(y) + p.size.cy - 1)});
+        return dx * dx + dy * dy;
+    };
+    std::optional<gfx::Point> best;
+    std::int64_t nearest = 0;
+    for (std::int32_t y = top; y <= bottom; ++y) {
+        for (std::int32_t x = left; x <= right; ++x) {
+            const std::int64_t d = gap2(x, y);
+            if ((!best || d < nearest) && Fits(p, {x, y}, point, r.owner)) {
+                best = gfx::Point{x, y};
+                nearest = d;
+            }
+        }
+    }
+    return best && DrawLabelAt(p, *best, point, point, r.text, r.colour);
 }
 
 void LineDiagrams::ForEachDiagramStation(std::int16_t kind, std::int16_t item, int segments, bool asDrawn,

@@ -283,6 +283,13 @@ private:
     // labels_: the same text at the same point is read once, found without
     // a search.
     std::unordered_multimap<std::uint64_t, std::size_t> placedAt_;
+    // A bit for each pair of columns and rows (folded over 256 x 256) where a
+    // label's point stands: most points have no label near, seen at once.
+    std::vector<std::uint64_t> placedBits_ = std::vector<std::uint64_t>(1024, 0);
+    static std::size_t PlacedBit(std::int32_t x, std::int32_t y)
+    {
+        return (std::size_t(std::uint32_t(x) >> 1) & 255u) << 8 | (std::size_t(std::uint32_t(y) >> 1) & 255u);
+    }
     // True when a label of text stands for a point within a pixel of (x, y).
     bool PlacedNear(std::int32_t x, std::int32_t y, const std::string& text) const;
     // The size of text in the canvas's font, measured once for each text
@@ -335,6 +342,11 @@ private:
     // half the path's length of its point (whole: anywhere along it), up
     // to four lines out from it when far, else two.
     bool PlaceAlong(const LabelRequest& r, bool whole, bool far);
+    // The plot's own largest or smallest value with no room at any of the
+    // places above: the box nearest its point, pixel by pixel within four
+    // lines of it, that passes every test (a joint crowded by supports and
+    // a triad may leave room only between the places tried).
+    bool PlaceNearest(const LabelRequest& r);
     // What the labels of the plot keep clear of besides each other: the
     // restraint symbols and triads (found at the plot's first label) and the
     // vector heads drawn.

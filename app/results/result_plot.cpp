@@ -655,6 +655,7 @@ bool ResultPlot::ScanResultRanges()
         p.DiagramPoints = st.ElementCount > 20 ? 5 : 10;
     }
     fitted_ = FitOfView();
+    kept_.clear();
     return true;
 }
 
@@ -846,12 +847,41 @@ void ResultPlot::RefitPlotScales(bool keep)
     const views::ViewRecord& v = g.View();
     const std::int16_t kind = v.ViewPlotKind;
     const ViewFit now = FitOfView();
+    // Full fits the view to the plot at the scale fitted to the model alone.
+    // Under a factor above 1 the plot reaches beyond what that scale's fit
+    // would hold, and the scale stays. At 1 or below, the scale fitted to
+    // the view as it now stands holds the plot inside the window too, and
+    // is taken: it is the scale a later refit of this view, or the same plot
+    // chosen fresh in another view of this size and extent, draws at.
     if (keep) {
-        fitted_ = now;
+        const int factor = PlotFactorIndex(kind, v.ViewPlotItem);
+        const float f = kind == kCoupleVectorKind || kind == kReactionVectorKind ? vectors_->Factor()
+                        : factor >= 0 ? p.PlotScaleFactors[std::size_t(factor)]
+                                      : 1.0f;
+        if (!(f <= 1)) {
+            fitted_ = now;
+            // The view keeps that scale while it stands as fitted, whatever
+            // other views draw meanwhile.
+            if (kind >= 1 && kind <= 8) {
+                kept_[s.CurView] = {now, p.PlotScales};
+            }
+            return;
+        }
+    } else if (now == fitted_) {
+        // A redraw of the view as it was fitted costs nothing more.
         return;
-    }
-    // A redraw of the view as it was fitted costs nothing more.
-    if (now == fitted_) {
+    } else if (const auto held = kept_.find(s.CurView); held != kept_.end() && held->second.fit == now) {
+        fitted_ = now;
+        float* const drawn[6] = {&g.results.DeflectionScale, &p.AxialForceScale, &p.TorsionScale,
+                                 &p.ShearForceScale,         &p.MomentScale,     &p.StressDiagramScale};
+        for (std::size_t i = 0; i < 6; ++i) {
+            if (i == 0 && p.TrueScaleDeflections == 1) {
+                continue;
+            }
+            p.PlotScales[i] = held->second.scales[i];
+            *drawn[i] = p.PlotScaleFactors[i] * p.PlotScales[i];
+        }
+        p.FollowLinkedScales();
         return;
     }
     // The persistent plot of chosen items is drawn with no plot shown on
@@ -861,6 +891,7 @@ void ResultPlot::RefitPlotScales(bool keep)
         return;
     }
     fitted_ = now;
+    kept_.erase(s.CurView);
     // The user's factors stay: the automatic scale under them is fitted to
     // the view as it now stands.
     if (kind == 10) {

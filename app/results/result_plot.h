@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -254,10 +255,12 @@ public:
     // by the last refit), whatever was shown meanwhile, every quantity's
     // automatic scale is fitted again to the window as it now stands, under
     // the factor the user set; vectors keep their ratio to the automatic
-    // scale. With keep, the scales stay and count as fitted to the view as
-    // it stands. Nothing with "Auto-Scale" off or no plot shown (the
-    // persistent plot of chosen items counts as shown: each of its items
-    // refits before it is drawn).
+    // scale. With keep (Full, after fitting the view to the plot): under a
+    // factor above 1 for the plot shown, the scales stay and count as fitted
+    // to the view as it stands; at 1 or below they are fitted to the view as
+    // it stands, so that the view reads as any refit of it would. Nothing with "Auto-Scale" off or no plot
+    // shown (the persistent plot of chosen items counts as shown: each of its items refits before it is
+    // drawn).
     void RefitPlotScales(bool keep = false);
     // The largest size of the quantity of plot kind and item that the last
     // range scan met over the case (the largest stress of any kind for the
@@ -303,6 +306,14 @@ private:
     void ForEachPlotPoint(const std::function<void(float x, float y, float z)>& visit);
 
     ViewFit fitted_{};
+    // The scales Full kept under a factor above 1, by view, with the fit
+    // they were kept for: drawn again while the view stands so. A new scan
+    // forgets them.
+    struct Kept {
+        ViewFit fit{};
+        std::array<float, 6> scales{};
+    };
+    std::map<std::int16_t, Kept> kept_;
     // The view's projection while a fit visits its stations; none otherwise,
     // and then each station forms its own.
     std::optional<draw::PixelProjection> projection_;

@@ -161,7 +161,9 @@ TEST(LabelRoom, TheNearestMemberIsTheOneWhoseLineIsNearest)
 TEST(LabelRoom, ARegionWithoutAClearSquareHoldsNoClearLabel)
 {
     // A label is given up at once when the region of all its places holds
-    // no clear square: then no box of a label's size in it may be clear.
+    // no clear square, or no clear rectangle of squares that a box of its
+    // size would hold whole: then no box of a label's size in it may be
+    // clear.
     const gfx::Rect area{-150, -100, 150, 100};
     std::mt19937 random(11);
     std::uniform_int_distribution<int> x(-170, 170), y(-120, 120), step(-30, 30), size(11, 40);
@@ -187,9 +189,29 @@ TEST(LabelRoom, ARegionWithoutAClearSquareHoldsNoClearLabel)
         if (!room.HasClearSquare(region) && ++given <= 3) {
             ADD_FAILURE() << "box " << sized.left << "," << sized.top << " is clear";
         }
+        // Nor is a box of its size given up in it, nor in the box alone.
+        for (const gfx::Rect& in : {region, sized}) {
+            if (!room.HasClearBox(in, sized.right - sized.left, sized.bottom - sized.top) && ++given <= 3) {
+                ADD_FAILURE() << "box " << sized.left << "," << sized.top << " " << sized.right - sized.left
+                              << "x" << sized.bottom - sized.top << " is clear";
+            }
+        }
     }
     EXPECT_GT(clear, 50);
     EXPECT_EQ(given, 0);
+
+    // Two lines across a strip leave clear squares between them but no
+    // box as tall as two squares: a label that tall is given up at once,
+    // one a square tall is not.
+    results::LabelRoom strip;
+    strip.Reset({0, 0, 120, 40}, 26);
+    strip.AddLine({0, 14}, {119, 14}, 1, 1);
+    strip.AddLine({0, 26}, {119, 26}, 1, 2);
+    strip.Freeze();
+    const gfx::Rect region{10, 2, 110, 38};
+    EXPECT_TRUE(strip.HasClearSquare(region));
+    EXPECT_FALSE(strip.HasClearBox(region, 60, 20));
+    EXPECT_TRUE(strip.HasClearBox(region, 60, 11));
 }
 
 }  // namespace

@@ -924,13 +924,16 @@ struct FrameRun {
 
 // The runs of the suite: wide views of small frames, and narrow ones (a
 // window a quarter wide, a quarter of the screen, a tall strip) of frames
-// of many members, where room runs short. KESTRAV_SEEDS adds more
-// ("11,12,13"), each wide and then narrow with nine members.
+// of many members, where room runs short (seed 26: the caption's member
+// between two supports over the axes triad, its label's room only between
+// the usual places). KESTRAV_SEEDS adds more ("11,12,13"), each wide and
+// then narrow with nine members.
 std::vector<FrameRun> Runs()
 {
     std::vector<FrameRun> runs = {{1, 0, {800, 600}},  {2, 0, {800, 600}},  {3, 0, {800, 600}},
                                   {4, 0, {800, 600}},  {5, 7, {289, 600}},  {6, 9, {400, 300}},
-                                  {7, 12, {285, 920}}, {8, 16, {600, 400}}, {9, 8, {240, 240}}};
+                                  {7, 12, {285, 920}}, {8, 16, {600, 400}}, {9, 8, {240, 240}},
+                                  {26, 9, {285, 500}}};
     if (const char* more = std::getenv("KESTRAV_SEEDS")) {
         std::stringstream in(more);
         std::string item;

@@ -62,6 +62,50 @@ protected:
         return out;
     }
 
+    // Four views tiled (how: the Arrange item) after `plot` in view 1.
+    QList<QMdiSubWindow*> TileFourViews(int plot, int how)
+    {
+        Trigger(Indexed("mnuPLOT", plot));
+        for (int k = 0; k < 3; ++k) {
+            Trigger(Indexed("mnuWIN", 0));
+        }
+        Trigger(Indexed(shell::kArrange, how));
+        QApplication::processEvents();
+        return mdi->MdiArea()->subWindowList();
+    }
+    // What a view shows: its labels, picture, caption and moment scale.
+    struct Shown {
+        std::vector<std::string> labels;
+        QImage picture;
+        std::string caption;
+        float scale = 0;
+    };
+    // The view of `window` made active, `plot` chosen in it and the view
+    // commands given.
+    Shown ShowPlot(QMdiSubWindow* window, int view, int plot, const std::vector<std::int16_t>& commands)
+    {
+        shell::Session& s = mdi->session();
+        mdi->MdiArea()->setActiveSubWindow(window);
+        QApplication::processEvents();
+        EXPECT_EQ(s.CurView, view);
+        Trigger(Indexed("mnuPLOT", plot));
+        for (const std::int16_t code : commands) {
+            mdi->graphics().ViewCommand(code);
+        }
+        QApplication::processEvents();
+        const auto* w = qobject_cast<viewforms::ViewWindow*>(window->widget());
+        EXPECT_NE(w, nullptr);
+        Shown out{{},
+                  w != nullptr ? w->BufferImage()->Image().copy() : QImage(),
+                  s.plot.LastPlotCaption,
+                  s.plot.MomentScale};
+        for (const auto& l : ViewLabels()) {
+            out.labels.push_back(l.text + " at " + std::to_string(l.box.left) + "," +
+                                 std::to_string(l.box.top));
+        }
+        return out;
+    }
+
     std::unique_ptr<results_testing::Generated> gen;
 };
 
@@ -138,38 +182,12 @@ TEST_F(ResultViewsWindow, LabelsKeepClearOfTheLegendWhereItIsDropped)
 TEST_F(ResultViewsWindow, TheSamePlotAtTheSameFitReadsTheSameInEveryView)
 {
     StartOnFrame();
-    Trigger(Indexed("mnuPLOT", 2));
-    for (int k = 0; k < 3; ++k) {
-        Trigger(Indexed("mnuWIN", 0));
-    }
-    Trigger(Indexed(shell::kArrange, 1));
-    QApplication::processEvents();
+    const QList<QMdiSubWindow*> windows = TileFourViews(2, 1);
     shell::Session& s = mdi->session();
-    const QList<QMdiSubWindow*> windows = mdi->MdiArea()->subWindowList();
     ASSERT_EQ(windows.size(), 4);
-    struct Shown {
-        std::vector<std::string> labels;
-        QImage picture;
-        std::string caption;
-    };
     std::vector<Shown> shown(4);
     const auto show = [&](int view, std::vector<std::int16_t> commands) {
-        mdi->MdiArea()->setActiveSubWindow(windows[view]);
-        QApplication::processEvents();
-        ASSERT_EQ(s.CurView, view);
-        Trigger(Indexed("mnuPLOT", view % 2 == 0 ? 2 : 3));
-        for (const std::int16_t code : commands) {
-            mdi->graphics().ViewCommand(code);
-        }
-        QApplication::processEvents();
-        const auto* w = qobject_cast<viewforms::ViewWindow*>(windows[view]->widget());
-        ASSERT_NE(w, nullptr);
-        Shown& out = shown[std::size_t(view)];
-        out = {{}, w->BufferImage()->Image().copy(), s.plot.LastPlotCaption};
-        for (const auto& l : ViewLabels()) {
-            out.labels.push_back(l.text + " at " + std::to_string(l.box.left) + "," +
-                                 std::to_string(l.box.top));
-        }
+        shown[std::size_t(view)] = ShowPlot(windows[view], view, view % 2 == 0 ? 2 : 3, commands);
     };
     show(0, {});
     const views::ViewRecord& one = s.views[0];
@@ -189,6 +207,44 @@ TEST_F(ResultViewsWindow, TheSamePlotAtTheSameFitReadsTheSameInEveryView)
         EXPECT_FALSE(a.labels.empty()) << where;
         EXPECT_EQ(a.labels, b.labels) << where;
         EXPECT_TRUE(a.picture == b.picture) << where << ": the pictures differ";
+    }
+}
+
+// A moment plot in the one view, three views added and tiled one above the
+// other, as a user makes them: Tile fits view 1 with its plot. View 1 then
+// reads the same after another view's plot has been drawn and it is shown
+// again (a refit of the view as it stands), and view 2, fitted with the
+// same plot at the same size, reads as view 1 does: scale, labels, caption.
+// So at the automatic scale and under a factor of 2 (where Full keeps the
+// scale the plot was fitted at).
+TEST_F(ResultViewsWindow, ATiledViewReadsAsItsRefitAndAsAnotherViewOfItsFit)
+{
+    StartOnFrame();
+    const QList<QMdiSubWindow*> windows = TileFourViews(3, 2);
+    ASSERT_EQ(windows.size(), 4);
+    for (const float f : {1.0f, 2.0f}) {
+        SCOPED_TRACE("factor " + std::to_string(f));
+        if (f != 1) {
+            // Tiled again under the factor, views 1 and 2 with their plots.
+            mdi->session().plot.PlotScaleFactors[4] = f;
+            Trigger(Indexed(shell::kArrange, 2));
+            QApplication::processEvents();
+        }
+        const auto show = [&](int view, std::vector<std::int16_t> commands) {
+            return ShowPlot(windows[view], view, 3, commands);
+        };
+        const Shown tiled = show(0, {});
+        show(1, {});
+        const Shown again = show(0, {});
+        const Shown other = show(1, {2});
+        for (const auto& [b, what] : {std::pair{&again, "view 1 shown again"}, {&other, "view 2 fitted"}}) {
+            EXPECT_EQ(tiled.scale, b->scale) << what;
+            EXPECT_EQ(tiled.caption, b->caption) << what;
+            EXPECT_FALSE(b->labels.empty()) << what;
+            EXPECT_EQ(tiled.labels, b->labels) << what;
+            ASSERT_EQ(tiled.picture.size(), b->picture.size()) << what;
+            EXPECT_TRUE(tiled.picture == b->picture) << what << ": the pictures differ";
+        }
     }
 }
 
