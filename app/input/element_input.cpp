@@ -497,6 +497,9 @@ void StoreReleases(edit::EditContext& c, std::int16_t element, std::int16_t relZ
     if (!st.ElemRelZ.InRange(element) || element < 1) {
         return;
     }
+    if (st.ElemRelZ[element] == relZ && st.ElemRelY[element] == relY) {
+        return;  // the releases as they stand: nothing stored or marked
+    }
     c.journal.OpenStep();
     c.journal.JournalElement(element);
     st.ElemRelZ[element] = relZ;

@@ -245,16 +245,20 @@ protected:
     }
     // A modal window opened by `open`, its button `caption` pressed once it
     // shows, then the window closed.
-    void Modal(const std::function<void()>& open, const char* caption)
+    void Modal(const std::function<void()>& open, const char* caption,
+               const std::function<void(QWidget*)>& first = {})
     {
         bool pressed = false;
         QTimer presser;
-        QObject::connect(&presser, &QTimer::timeout, [&pressed, caption] {
+        QObject::connect(&presser, &QTimer::timeout, [&pressed, caption, &first] {
             QWidget* d = QApplication::activeModalWidget();
             if (d == nullptr || pressed) {
                 return;
             }
             pressed = true;
+            if (first) {
+                first(d);
+            }
             Click(d, caption);
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 dialog->reject();
@@ -588,6 +592,25 @@ TEST_F(ChangedFlagWindow, EnterOnStoredValuesStoresThemToTheBit)
              list->close();
          },
          [&] { return std::vector<float>{st.ElemRot[1]}; }},
+        {"End releases of element 1, a box ticked and cleared, OK", shell::kTaskModelDefinition,
+         [&] {
+             st.ElemRelZ[1] = 1;
+             st.ElemRelY[1] = 2;
+             s().ItemNo = 1;
+         },
+         [&] {
+             // A box ticked and cleared again enables OK over the releases as they stand.
+             Modal([&] { s().ShowForm("frmRELEASE", "frmRELEASE"); }, "OK",
+                   [](QWidget* d) {
+                       auto* box = d->findChild<QAbstractButton*>(QStringLiteral("chkRELEASE(0)"));
+                       ASSERT_NE(box, nullptr);
+                       QTest::mouseClick(box, Qt::LeftButton);
+                       QTest::mouseClick(box, Qt::LeftButton);
+                   });
+         },
+         [&] {
+             return std::vector<float>{float(st.ElemRelZ[1]), float(st.ElemRelY[1])};
+         }},
         {"Geom property of code 1", shell::kTaskModelDefinition,
          [&] {
              st.GeomOD[1] = v;
