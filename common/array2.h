@@ -42,6 +42,7 @@ public:
     int Hi() const { return hi_; }
     bool Empty() const { return data_.empty(); }
     std::size_t Size() const { return data_.size(); }
+    bool operator==(const Array1&) const = default;
 
 private:
     int lo_ = 0, hi_ = -1;

@@ -71,6 +71,10 @@ std::string ShortForm(float x) = delete;
 // reads back to the same float: a stored 0.7 is ".7", never
 // ".699999988079071", and 16777217 rounded to a float keeps its 9 digits.
 std::string ExactFormSingle(float x);
+// The same in the plain form ("0.7") and in Str's form (" .7"): the texts a
+// box shows for a stored Single, so that Enter on it stores the same float.
+std::string ExactPlainFormSingle(float x);
+std::string ExactStrSingle(float x);
 
 // Plain (display) form: the short form with a zero before the point for a
 // magnitude below 1 ("0.5", "-0.25", "1E-05"); no blank in front.

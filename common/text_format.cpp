@@ -483,18 +483,37 @@ std::string ShortFormSingle(float x)
 {
     return General(x, kSingleDigits, false);
 }
-std::string ExactFormSingle(float x)
+namespace {
+
+// The general form of a Single with the fewest significant digits, 7 to 9,
+// that reads back to the same float.
+std::string ExactSingle(float x, bool leadingZero)
 {
     if (!std::isfinite(x)) {
-        return ShortFormSingle(x);
+        return General(x, kSingleDigits, leadingZero);
     }
     for (int digits = kSingleDigits; digits < 9; ++digits) {
-        const std::string text = General(x, digits, false);
+        std::string text = General(x, digits, leadingZero);
         if (ParseSingle(text) == std::optional<float>(x)) {
             return text;
         }
     }
-    return General(x, 9, false);
+    return General(x, 9, leadingZero);
+}
+
+}  // namespace
+
+std::string ExactFormSingle(float x)
+{
+    return ExactSingle(x, false);
+}
+std::string ExactPlainFormSingle(float x)
+{
+    return ExactSingle(x, true);
+}
+std::string ExactStrSingle(float x)
+{
+    return WithSignPlace(ExactSingle(x, false));
 }
 std::string PlainForm(double x)
 {

@@ -243,7 +243,15 @@ std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g
             // With nothing to take back (the history empty, ended by a task
             // change, a renumbering or a reading of the model) the status
             // line says so rather than nothing happening.
+            // A step that gives groups back marks them as well as the model.
+            const model::ModelStore& st = c->st;
+            const auto nodes = st.NodeGroup;
+            const auto elements = st.ElemGroup;
+            const auto couples = st.CoupleGroup;
             const bool done = undo ? c->journal.UndoStep() : c->journal.RedoStep();
+            if (done && !(nodes == st.NodeGroup && elements == st.ElemGroup && couples == st.CoupleGroup)) {
+                c->st.GroupsModified = 1;
+            }
             if (!done) {
                 c->s.SetStatus(undo ? kNothingToUndo : kNothingToRedo);
             }

@@ -138,18 +138,11 @@ void ModelChecker::BeforeChange(int kind, int label)
             n.OpenUndoStep();
         }
     }
-    const auto l = std::int16_t(label);
-    // A group change is journalled for Undo but leaves the model's mark as
-    // it was: groups are kept in their own sets.
-    const std::int16_t modified = s_.store.ModelModified;
-    if (kind == 0 && n.JournalNode) {
-        n.JournalNode(l);
-    } else if (kind == 1 && n.JournalElement) {
-        n.JournalElement(l);
-    } else if (kind == 2 && n.JournalCouple) {
-        n.JournalCouple(l);
-    }
-    s_.store.ModelModified = modified;
+    shell::JournalGroupItem(s_,
+                            kind == 0   ? shell::GroupItem::Node
+                            : kind == 1 ? shell::GroupItem::Element
+                                        : shell::GroupItem::Couple,
+                            std::int16_t(label));
 }
 
 void ModelChecker::GroupElement(int e)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -243,6 +244,22 @@ EntryResult EnterBeamElement(edit::EditContext& c, std::int16_t node1, std::int1
     if (overwriteCheck && (IsLineElement(st, e) || IsNodeListElement(st, e)) && !AskOverwrite(c)) {
         return EntryResult::Refused;
     }
+    const model::InputState& in = st.input;
+    const auto same = [](float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    if (IsLineElement(st, e) && e <= st.ElementCount && st.ElemType[e] == 0 && st.ElemNode1[e] == node1 &&
+        st.ElemNode2[e] == node2 && st.ElemNode3[e] == in.ActN3 && same(st.ElemRot[e], in.ActRot) &&
+        st.ElemGeom[e] == in.ActGeom && st.ElemMat[e] == in.ActMat && st.ElemTaper[e] == in.ActTaper &&
+        st.ElemRelZ[e] == in.ActRelZ && st.ElemRelY[e] == in.ActRelY && st.ElemCon[e] == in.ActCon &&
+        st.BeamType[e] == in.ActType && same(st.ElemBendRadius[e], in.ActF13) &&
+        (st.ElemGroup[e] != 0 || c.s.viewShared.ActEGroup[0] == 0) && st.ElemVisible[e] == 1) {
+        // The element as it stands, entered again: nothing is stored or
+        // marked; the entry goes on to the next label as after a store.
+        c.NextElemNode1 = node2;
+        c.NextElemNode2 = std::int16_t(std::min<std::int32_t>(node2 + 1, 32767));
+        c.pick.NextElemLabel = std::int16_t(e + 1);
+        c.LeaveElemInputLabel(c.pick.NextElemLabel);
+        return EntryResult::Stored;
+    }
     c.journal.OpenStep();
     c.journal.JournalElement(e);
     if (IsNodeListElement(st, e)) {
@@ -479,6 +496,9 @@ void StoreReleases(edit::EditContext& c, std::int16_t element, std::int16_t relZ
     model::ModelStore& st = c.st;
     if (!st.ElemRelZ.InRange(element) || element < 1) {
         return;
+    }
+    if (st.ElemRelZ[element] == relZ && st.ElemRelY[element] == relY) {
+        return;  // the releases as they stand: nothing stored or marked
     }
     c.journal.OpenStep();
     c.journal.JournalElement(element);

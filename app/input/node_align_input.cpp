@@ -158,8 +158,8 @@ PlaneFields LoadPlane(edit::EditContext& c)
     c.g.ProjectPoint();
     c.g.ViewCommand(2);
     PlaneFields f;
-    f.snap = AlignFieldText(common::StrSingle(c.st.input.SnapSetting));
-    f.gridSize = AlignFieldText(common::StrSingle(c.st.input.GridSize));
+    f.snap = AlignFieldText(common::ExactStrSingle(c.st.input.SnapSetting));
+    f.gridSize = AlignFieldText(common::ExactStrSingle(c.st.input.GridSize));
     return f;
 }
 
@@ -182,7 +182,7 @@ bool SetPlaneDef(edit::EditContext& c, PlaneFields& f)
             taken = false;
             Say(c, refusal);
         }
-        text = AlignFieldText(common::StrSingle(setting));
+        text = AlignFieldText(common::ExactStrSingle(setting));
     };
     spacing("Grid Size", f.gridSize, c.st.input.GridSize);
     spacing("SnapTol", f.snap, c.st.input.SnapSetting);

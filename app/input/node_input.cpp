@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/coord_systems.h"
@@ -44,14 +45,23 @@ EnterResult EnterNode(shell::Session& s, const NodeEntry& entry)
     store.input.NodeInputY = c2;
     store.input.NodeInputZ = c3;
 
+    float X = 0, Y = 0, Z = 0;
+    model::CoordToGlobal(store, active, c1, c2, c3, X, Y, Z);
+    const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (store.NodeDefined[n] != 0 && store.NodeVisible[n] == 1 && store.NodeCsys[n] == active &&
+        store.NodeGroup[n] == s.viewShared.ActEGroup[1] && same(store.NodeLocal(1, n), c1) &&
+        same(store.NodeLocal(2, n), c2) && same(store.NodeLocal(3, n), c3) && same(store.NodeX[n], X) &&
+        same(store.NodeY[n], Y) && same(store.NodeZ[n], Z)) {
+        // The node as it stands, entered again: nothing is stored or marked.
+        s.EditNode[0] = n;
+        return EnterResult::Stored;
+    }
     if (s.services.OpenUndoStep) {
         s.services.OpenUndoStep();
     }
     if (s.services.JournalNode) {
         s.services.JournalNode(n);
     }
-    float X = 0, Y = 0, Z = 0;
-    model::CoordToGlobal(store, active, c1, c2, c3, X, Y, Z);
     store.NodeLocal(1, n) = c1;
     store.NodeLocal(2, n) = c2;
     store.NodeLocal(3, n) = c3;

@@ -117,7 +117,7 @@ std::array<std::string, 6> LastTranslationTexts(shell::Session& s)
     const float v[6] = {sh.TranslateX, sh.TranslateY, sh.TranslateZ, sh.RotateX, sh.RotateY, sh.RotateZ};
     std::array<std::string, 6> out;
     for (std::size_t i = 0; i < 6; ++i) {
-        out[i] = LeaveRealText(common::PlainFormSingle(v[i]));
+        out[i] = LeaveRealText(common::ExactPlainFormSingle(v[i]));
     }
     return out;
 }
@@ -155,8 +155,9 @@ std::optional<std::int16_t> PivotNode(const model::ModelStore& st, std::string_v
 
 std::array<std::string, 3> PivotTranslation(const model::ModelStore& st, std::int16_t n)
 {
-    return {common::PlainFormSingle(2.0f * st.NodeX[n]), common::PlainFormSingle(2.0f * st.NodeY[n]),
-            common::PlainFormSingle(2.0f * st.NodeZ[n])};
+    return {common::ExactPlainFormSingle(2.0f * st.NodeX[n]),
+            common::ExactPlainFormSingle(2.0f * st.NodeY[n]),
+            common::ExactPlainFormSingle(2.0f * st.NodeZ[n])};
 }
 
 bool CheckPivotNode(shell::Session& s, std::string_view text)
@@ -223,8 +224,8 @@ NodeCopyFields LoadNodeCopy(edit::EditContext& c, bool definitionMode)
         f.count = std::to_string(c.CopyCount);
     }
     f.start = std::to_string(c.st.NodeCount + 1);
-    f.increments = {common::PlainFormSingle(sh.CopyIncX), common::PlainFormSingle(sh.CopyIncY),
-                    common::PlainFormSingle(sh.CopyIncZ)};
+    f.increments = {common::ExactPlainFormSingle(sh.CopyIncX), common::ExactPlainFormSingle(sh.CopyIncY),
+                    common::ExactPlainFormSingle(sh.CopyIncZ)};
     c.s.SelectionActive = 1;
     c.CopyAttach = 0;
     return f;

@@ -16,12 +16,17 @@ bool AgreedToReplaceGroups(shell::Session& s, std::int16_t chosen)
     if (!loads::GroupsDifferFromSet(s.store, current)) {
         return true;
     }
-    const std::string from = current >= 1 ? "The groups in force differ from Group SET " +
-                                                std::to_string(current) + " and are not saved"
-                                          : "The groups in force are not saved in a Group SET";
-    return s.prompter.Ask(from + ".\n\nOpen Group SET " + std::to_string(chosen) + " in their place?",
+    return s.prompter.Ask(UnsavedGroupsText(current) + ".\n\nOpen Group SET " + std::to_string(chosen) +
+                              " in their place?",
                           "Open Group SET", common::Buttons::YesNo,
                           common::Icon::Question) == common::Answer::Yes;
+}
+
+std::string UnsavedGroupsText(std::int16_t current)
+{
+    return current >= 1
+               ? "The groups in force differ from Group SET " + std::to_string(current) + " and are not saved"
+               : "The groups in force are not saved in a Group SET";
 }
 
 SetOpened OpenGroupSetInPlace(shell::Session& s, std::int16_t set,

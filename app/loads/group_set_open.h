@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace shell {
 class Session;
@@ -26,6 +27,10 @@ enum class SetOpened { Read, Missing, Failed };
 // holds them). True when nothing would be lost or the user agreed (Yes); the
 // one question of every step that replaces the groups in force.
 bool AgreedToReplaceGroups(shell::Session& s, std::int16_t chosen);
+// What that question and the one at exit say of the groups in force that no
+// set keeps: "The groups in force differ from Group SET 3 and are not saved",
+// or "...are not saved in a Group SET" when no set is current.
+std::string UnsavedGroupsText(std::int16_t current);
 SetOpened OpenGroupSetInPlace(shell::Session& s, std::int16_t set,
                               const std::function<bool(std::int16_t mode)>& read, bool replace = true);
 

@@ -32,7 +32,7 @@ void ClearFields(LoadSession& ses)
 
 std::string TrimmedValue(float v)
 {
-    return common::Trim(common::StrSingle(v));
+    return common::Trim(common::ExactStrSingle(v));
 }
 
 }  // namespace
@@ -142,7 +142,7 @@ NonLinearQuery QueryNonLinear(const model::ModelStore& s, int kind, double typed
 void ValidNum(std::string& text)
 {
     const auto v = model::ParseRealText(text);
-    text = v ? common::PlainFormSingle(*v) : "0";
+    text = v ? common::ExactPlainFormSingle(*v) : "0";
 }
 
 }  // namespace loads

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/loads/load_interpreter.h"
 #include "app/model/language/numeric_fields.h"
@@ -623,7 +624,70 @@ std::string NotLineElementMessage(int typed, int kept)
            std::to_string(kept);
 }
 
+namespace {
+
+// The stored fields of entry k of the kind, as bytes: an edit that leaves
+// them as they were is no change.
+std::vector<unsigned char> ElemEntryBytes(const ModelStore& s, ElemLoadKind kind, int k)
+{
+    std::vector<unsigned char> out;
+    const auto put = [&out](auto v) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&v);
+        out.insert(out.end(), p, p + sizeof v);
+    };
+    switch (kind) {
+        case ElemLoadKind::Point:
+            if (k >= 1 && k <= EntryCount(s, LoadListKind::PointLoad)) {
+                put(s.PointLoadElems[k]);
+                for (int j = 1; j <= 6; ++j) {
+                    put(s.PointLoadComp(j, k));
+                }
+                put(s.PointLoadDist[k]);
+                put(s.PointLoadCode[k]);
+            }
+            break;
+        case ElemLoadKind::Dist:
+        case ElemLoadKind::Uniform:
+            if (k >= 1 && k <= EntryCount(s, LoadListKind::DistLoad)) {
+                put(s.DistLoadElem[k]);
+                for (int j = 1; j <= 6; ++j) {
+                    put(s.DistLoadValue(j, k));
+                }
+                put(s.DistLoadStartEnd(1, k));
+                put(s.DistLoadStartEnd(2, k));
+                put(s.DistLoadCode[k]);
+            }
+            break;
+        case ElemLoadKind::Thermal:
+            if (HasElemThermalRow(s, k)) {
+                put(ElemTempGiven(s, k));
+                put(s.ElemTemp[k]);
+                put(s.ElemPressIn[k]);
+                put(s.ElemTempOpp[k]);
+                put(s.ElemPressOut[k]);
+            }
+            break;
+    }
+    return out;
+}
+
+EditStatus WriteElemEntry(LoadContext& ctx, ElemLoadKind kind, int k, int element, const EntryReals& r);
+
+}  // namespace
+
 EditStatus WriteElemLoad(LoadContext& ctx, ElemLoadKind kind, int k, int element, const EntryReals& r)
+{
+    const std::vector<unsigned char> before = ElemEntryBytes(ctx.store, kind, k);
+    const EditStatus status = WriteElemEntry(ctx, kind, k, element, r);
+    if (status == EditStatus::Written && ElemEntryBytes(ctx.store, kind, k) == before) {
+        return EditStatus::Unchanged;
+    }
+    return status;
+}
+
+namespace {
+
+EditStatus WriteElemEntry(LoadContext& ctx, ElemLoadKind kind, int k, int element, const EntryReals& r)
 {
     ModelStore& s = ctx.store;
     switch (kind) {
@@ -674,6 +738,8 @@ EditStatus WriteElemLoad(LoadContext& ctx, ElemLoadKind kind, int k, int element
     }
     return EditStatus::NoEntry;
 }
+
+}  // namespace
 
 std::string RealFieldText(float value)
 {

@@ -145,6 +145,7 @@ enum class EditStatus : std::uint8_t {
     Written,
     NoEntry,         // k is not an entry of the list (or not an element for the thermal row)
     NotLineElement,  // the label typed is no line element 1..ElementCount: the entry stays
+    Unchanged,       // written as it stood: nothing changed, nothing to mark
 };
 // "Element 5 is not a line element: the load stays on element 3".
 std::string NotLineElementMessage(int typed, int kept);

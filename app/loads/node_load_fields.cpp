@@ -1,6 +1,7 @@
 #include "app/loads/node_load_fields.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "app/model/store/model_store.h"
 #include "common/text.h"
@@ -116,6 +117,7 @@ NodeEditStatus WriteNodeLoad(model::ModelStore& s, NodeLoadKind kind, int k, int
     if (!DefinedNode(s, node)) {
         return NodeEditStatus::UndefinedNode;
     }
+    const std::optional<NodeLoadFields> before = StoredNodeLoad(s, kind, k);
     const int n = NodeLoadFieldCount(kind);
     switch (kind) {
         case NodeLoadKind::Force:
@@ -134,6 +136,11 @@ NodeEditStatus WriteNodeLoad(model::ModelStore& s, NodeLoadKind kind, int k, int
                 s.NodeDispValue(i, k) = r[std::size_t(i)];
             }
             break;
+    }
+    const std::optional<NodeLoadFields> after = StoredNodeLoad(s, kind, k);
+    if (before && after && before->node == after->node && before->values.size() == after->values.size() &&
+        std::memcmp(before->values.data(), after->values.data(), sizeof(float) * after->values.size()) == 0) {
+        return NodeEditStatus::Unchanged;
     }
     return NodeEditStatus::Written;
 }

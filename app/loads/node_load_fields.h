@@ -40,7 +40,8 @@ std::optional<NodeLoadFields> StoredNodeLoad(const model::ModelStore& store, Nod
 
 // Writing an entry under edit: entry k takes `node` and the values at
 // reals[1..]. A node that is not defined is refused and the entry stays.
-enum class NodeEditStatus : std::uint8_t { Written, NoEntry, UndefinedNode };
+// Unchanged: the entry written as it stood (nothing to mark).
+enum class NodeEditStatus : std::uint8_t { Written, NoEntry, UndefinedNode, Unchanged };
 NodeEditStatus WriteNodeLoad(model::ModelStore& store, NodeLoadKind kind, int k, int node,
                              const EntryReals& reals);
 

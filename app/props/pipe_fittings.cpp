@@ -195,7 +195,10 @@ std::optional<model::PipeParamRecord> BendForElement(const model::ModelStore& st
 
 std::string BendBoxText(float v)
 {
-    return model::AllDigitsInPattern(v, v <= 10000.0f ? "####0.0###" : "0.000E-00");
+    // A radius worked out in single precision (1.5 x 168.3 is 252.450012) is
+    // proposed to the seven figures a float carries, as a user would type it.
+    const float shown = model::ParseRealText(common::PlainFormSingle(v)).value_or(v);
+    return model::AllDigitsInPattern(shown, shown <= 10000.0f ? "####0.0###" : "0.000E-00");
 }
 
 std::string PressureBoxText(float v)

@@ -87,7 +87,7 @@ std::optional<model::PipeParamRecord> BendForElement(const model::ModelStore& st
                                                      std::int32_t e, std::string& why);
 
 // The radius and mitre angle boxes' format: "####0.0###" up to 10000, else
-// "0.000E-00", with every digit the value has.
+// "0.000E-00", of the value to the seven figures a float carries.
 std::string BendBoxText(float v);
 // The pressure box's format: "#####0.0##" up to 10000, else "0.000E-00",
 // with every digit the value has.

@@ -54,7 +54,7 @@ std::string MagnitudeRule(float v)
 
 std::string PlainText(float v)
 {
-    return common::PlainFormSingle(v);
+    return common::ExactPlainFormSingle(v);
 }
 
 std::string PlainText(std::int32_t v)

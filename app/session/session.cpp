@@ -139,6 +139,21 @@ UndoStepScope::~UndoStepScope()
     }
 }
 
+void JournalGroupItem(Session& s, GroupItem kind, std::int16_t label)
+{
+    s.store.GroupsModified = 1;
+    const std::int16_t modified = s.store.ModelModified;
+    const Neighbours& n = s.services;
+    if (kind == GroupItem::Node && n.JournalNode) {
+        n.JournalNode(label);
+    } else if (kind == GroupItem::Element && n.JournalElement) {
+        n.JournalElement(label);
+    } else if (kind == GroupItem::Couple && n.JournalCouple) {
+        n.JournalCouple(label);
+    }
+    s.store.ModelModified = modified;
+}
+
 bool ReadGroupSetForInterpreter(Session& s, std::int16_t set)
 {
     if (!s.services.GroupSetFile) {

@@ -576,6 +576,16 @@ private:
 // current set stays as it was.
 bool ReadGroupSetForInterpreter(Session& s, std::int16_t set);
 
+// The item kinds whose group JournalGroupItem records.
+enum class GroupItem { Node, Element, Couple };
+
+// The group of an item is about to change: the groups are marked changed
+// (ModelStore::GroupsModified) and the item is journalled for Undo when the
+// journal's services are there, the model's own mark left as it was: the
+// groups are kept in their own sets. The caller opens the step and records
+// each item once.
+void JournalGroupItem(Session& s, GroupItem kind, std::int16_t label);
+
 // Makes the changes of one command that runs several journalled parts (a
 // clearing and a read) one Undo step: while it lives, only the first step
 // the parts open is opened; the others add to it.

@@ -46,17 +46,22 @@ bool GroupSetFile(Session& s, std::int16_t mode)
                 n.OpenUndoStep();
                 stepOpen = true;
             }
-            const auto label = std::int16_t(item);
-            if (kind == loads::kGroupNode) {
-                n.JournalNode(label);
-            } else if (kind == loads::kGroupCouple) {
-                n.JournalCouple(label);
-            } else {
-                n.JournalElement(label);
-            }
+            JournalGroupItem(s,
+                             kind == loads::kGroupNode     ? GroupItem::Node
+                             : kind == loads::kGroupCouple ? GroupItem::Couple
+                                                           : GroupItem::Element,
+                             std::int16_t(item));
         };
     }
-    return loads::GroupSetFile(c, mode);
+    const bool done = loads::GroupSetFile(c, mode);
+    if (done && mode == 1) {
+        s.store.GroupsModified = 0;  // the groups in force are kept in the set
+    } else if (done && mode == 0) {
+        // Opened over cleared groups they are the set's; merged into groups
+        // in force they may be no set's.
+        s.store.GroupsModified = loads::GroupsDifferFromSet(s.store, s.CurGroupSet) ? 1 : 0;
+    }
+    return done;
 }
 
 bool GroupSetInUse(Session& s, std::int16_t set)

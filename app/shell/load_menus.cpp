@@ -222,7 +222,7 @@ void SetAmbientTemp(model::ModelStore& st, float value)
 
 void AskAmbientTemp(Session& s)
 {
-    std::string offered = common::LTrim(common::StrSingle(s.store.AmbientTemp));
+    std::string offered = common::LTrim(common::ExactStrSingle(s.store.AmbientTemp));
     // A refused answer is offered again as typed, for the user to mend.
     for (;;) {
         const std::optional<std::string> answer =

@@ -424,7 +424,7 @@ void PipesClick(Session& s, int index)
 bool AskCoincidentTolerance(Session& s)
 {
     const std::optional<std::string> answer = s.prompter.InputText(
-        "Enter Coincident Node Tolerence (Length)", kProduct, common::ShortFormSingle(s.CoincidentTolerance));
+        "Enter Coincident Node Tolerence (Length)", kProduct, common::ExactFormSingle(s.CoincidentTolerance));
     if (!answer || common::Trim(*answer).empty()) {
         return false;
     }

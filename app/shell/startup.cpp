@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/loads/group_set_open.h"
 #include "app/model/save/model_save.h"
 #include "app/model/save/save_stage.h"
 #include "app/model/store/capacities.h"
@@ -293,7 +294,14 @@ bool QueryExit(Session& s, const std::optional<ViewWindowGeometry>& geometry)
         s.store.ModelModified = (s.MemberDesignDirty == 1 || s.JointDesignDirty == 1) ? 1 : 0;
     }
     if (s.store.ModelModified != 1) {
-        return true;
+        // Group work alone: the question names the groups, and Yes returns
+        // to the program, where Group > Save Group SET keeps them.
+        if (s.store.GroupsModified != 1) {
+            return true;
+        }
+        return s.prompter.Ask("You are About to Exit\n" + loads::UnsavedGroupsText(s.CurGroupSet) +
+                                  "\nDo you wish to return to save the groups",
+                              "Exit Kestrav", Buttons::YesNo, Icon::Exclamation, Answer::Yes) == Answer::No;
     }
     const Answer a = s.prompter.Ask(
         "You are About to Exit\nCurrent data NOT saved in TASK will be lost\nDo you wish to return to save "

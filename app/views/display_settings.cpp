@@ -19,7 +19,7 @@ namespace {
 // A real as the text property shows it: no blank before it.
 std::string RealText(float x)
 {
-    return common::LTrim(common::StrSingle(x));
+    return common::LTrim(common::ExactStrSingle(x));
 }
 
 ViewRecord& Active(shell::Session& s)

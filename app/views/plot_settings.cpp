@@ -36,7 +36,7 @@ std::int16_t Flag(bool on)
 
 std::string PlainSetting(float x)
 {
-    return common::Trim(common::ShortFormSingle(x));
+    return common::Trim(common::ExactFormSingle(x));
 }
 
 }  // namespace

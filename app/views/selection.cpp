@@ -54,11 +54,10 @@ std::vector<std::int16_t> ElementNodes(const model::ModelStore& st, std::int16_t
 
 bool GroupJournal::Begin(int kind, std::int16_t label)
 {
+    changed_ = true;
+    s_.store.GroupsModified = 1;
     const shell::Neighbours& n = s_.services;
-    if (!n.OpenUndoStep || !n.JournalNode || !n.JournalElement || !n.JournalCouple) {
-        return false;
-    }
-    if (!done_.insert({kind, label}).second) {
+    if (!n.OpenUndoStep || !done_.insert({kind, label}).second) {
         return false;
     }
     if (!open_) {
@@ -71,21 +70,21 @@ bool GroupJournal::Begin(int kind, std::int16_t label)
 void GroupJournal::Node(std::int16_t n)
 {
     if (Begin(kJournalNode, n)) {
-        s_.services.JournalNode(n);
+        shell::JournalGroupItem(s_, shell::GroupItem::Node, n);
     }
 }
 
 void GroupJournal::Element(std::int16_t e)
 {
     if (Begin(kJournalElement, e)) {
-        s_.services.JournalElement(e);
+        shell::JournalGroupItem(s_, shell::GroupItem::Element, e);
     }
 }
 
 void GroupJournal::Couple(std::int16_t c)
 {
     if (Begin(kJournalCouple, c)) {
-        s_.services.JournalCouple(c);
+        shell::JournalGroupItem(s_, shell::GroupItem::Couple, c);
     }
 }
 
@@ -420,8 +419,9 @@ void Selection::GroupsFromCodes(GroupJournal& j)
     for (int c = 1; c <= couples; ++c) {
         SetCoupleGroup(std::int16_t(c), st.CoupleProp[c], j);
     }
-    // The descriptions of the view's group set no longer match its groups.
-    if (!st.ModelPath.empty()) {
+    // The descriptions of the view's group set no longer match its groups;
+    // when no group changed they still do.
+    if (j.Changed() && !st.ModelPath.empty()) {
         const std::string name = st.ModelPath + ".BG" + std::to_string(g_.View().ViewGroupSet);
         if (auto found = common::FindFileNoCase(name)) {
             std::error_code ec;

@@ -28,18 +28,22 @@ class ViewPickServices;
 // The undo record of one group command while the Model Definition journal is
 // open: the first change opens a step, and each node, element or couple is
 // recorded once, just before its first change, so that undoing an earlier
-// edit never reverts the group. Without the journal's services it does nothing.
+// edit never reverts the group. Each change marks the groups, never the model
+// (shell::JournalGroupItem); without the journal's services nothing is recorded.
 class GroupJournal {
 public:
     explicit GroupJournal(shell::Session& s) : s_(s) {}
     void Node(std::int16_t n);
     void Element(std::int16_t e);
     void Couple(std::int16_t c);
+    // Whether any item's group changed through this journal.
+    bool Changed() const { return changed_; }
 
 private:
     bool Begin(int kind, std::int16_t label);
     shell::Session& s_;
     bool open_ = false;
+    bool changed_ = false;
     std::set<std::pair<int, int>> done_;
 };
 

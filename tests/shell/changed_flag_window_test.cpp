@@ -1,8 +1,9 @@
-// The model and the loads are marked changed when something is stored in
-// them, and only then, in the real main window offscreen on the portal
-// frame: a window opened and closed, a command armed and given up, a pick on
-// an item without loads, a refused typed line mark nothing; a stored node,
-// load or alignment marks. The exit's question follows the mark.
+// The model, the loads and the groups are marked changed when something is
+// stored in them, and only then, in the real main window offscreen on the
+// portal frame: a window opened and closed, a command armed and given up, a
+// pick on an item without loads, a refused typed line, a button or Enter on
+// what a window shows mark nothing; a stored node, load or alignment marks;
+// a group step marks the groups alone. The exit's question follows the mark.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,14 +14,24 @@
 #include <QTest>
 #include <QTimer>
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/loads/forms/frm_elem_loads.h"
+#include "app/loads/forms/frm_node_loads.h"
+#include "app/loads/load_entries.h"
+#include "app/loads/load_lists.h"
+#include "app/props/forms/prop_dialogs.h"
 #include "app/session/controls.h"
 #include "app/session/operations.h"
 #include "app/shell/interp_commands.h"
+#include "app/shell/load_menus.h"
+#include "app/shell/model_menus.h"
 #include "app/shell/startup.h"
 #include "app/shell/view_menus.h"
 #include "tests/shell/window_fixture.h"
@@ -30,6 +41,35 @@ namespace shelltest {
 namespace {
 
 using shell::Indexed;
+
+// The significant digits of the shortest text that reads back to v (the
+// standard library's own conversion, not the program's).
+int ShortestDigits(float v)
+{
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific);
+    int digits = 0;
+    for (const char* p = buffer; p != r.ptr && *p != 'e'; ++p) {
+        digits += (*p >= '0' && *p <= '9') ? 1 : 0;
+    }
+    return digits;
+}
+
+// The first float from `from` upwards whose shortest exact text has nine
+// significant digits: seven or eight would lose it.
+float NineDigits(float from)
+{
+    float v = from;
+    while (ShortestDigits(v) < 9) {
+        v = std::nextafter(v, 2 * std::fabs(v) + 1);
+    }
+    return v;
+}
+
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 class ChangedFlagWindow : public WindowFixture {
 protected:
@@ -183,6 +223,63 @@ protected:
         }
     }
 
+    // The window `form` shown for stored item `result` (its DialogResult).
+    QWidget* ShowFor(const std::string& form, int result)
+    {
+        s().DialogResult = std::int16_t(result);
+        EXPECT_TRUE(s().ShowForm(form, form));
+        QApplication::processEvents();
+        return Shown(form.c_str());
+    }
+    // A click on the button whose caption, without its "&", is `caption`.
+    static void Click(QWidget* w, const char* caption)
+    {
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            if (b->text().remove(QLatin1Char('&')) == QString::fromLatin1(caption) && b->isVisible()) {
+                b->click();
+                QApplication::processEvents();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << caption;
+    }
+    // A modal window opened by `open`, its button `caption` pressed once it
+    // shows, then the window closed.
+    void Modal(const std::function<void()>& open, const char* caption,
+               const std::function<void(QWidget*)>& first = {})
+    {
+        bool pressed = false;
+        QTimer presser;
+        QObject::connect(&presser, &QTimer::timeout, [&pressed, caption, &first] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (d == nullptr || pressed) {
+                return;
+            }
+            pressed = true;
+            if (first) {
+                first(d);
+            }
+            Click(d, caption);
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialog->reject();
+            }
+        });
+        presser.start(0);
+        open();
+        presser.stop();
+        EXPECT_TRUE(pressed) << caption;
+    }
+    // An input box answered with the text it offers: asked once to see the
+    // offer (cancelled), then again answered with it.
+    void AnswerAsOffered(const std::function<void()>& ask)
+    {
+        prompter.QueueText(std::nullopt);
+        ask();
+        ASSERT_FALSE(prompter.Log().empty());
+        const std::string offered = prompter.Log().back().offered;
+        prompter.QueueText(offered);
+        ask();
+    }
     // The switch to the Primary task asks nothing about saving.
     void LeaveTaskAskingNothing()
     {
@@ -332,6 +429,302 @@ TEST_F(ChangedFlagWindow, ListAndTableButtonsOnWhatIsShownMarkNothing)
     }
     EXPECT_GE(buttons, 8 * 2);
     LeaveTaskAskingNothing();
+}
+
+// A group step marks the groups and never the model or the loads: in Load
+// Definition and in Model Definition every Group item that assigns groups,
+// pressed on the whole model, marks the groups exactly when an item's group
+// changed, and the same press again assigns nothing new and marks nothing
+// (nor does it remove the descriptions of the view's set). The task switch
+// then asks nothing; the exit asks about the groups, not about loads, until
+// a Group SET keeps them.
+TEST_F(ChangedFlagWindow, GroupStepsMarkTheGroupsOnly)
+{
+    shell::Session& session = s();
+    const auto groups = [this] {
+        std::string t;
+        for (int e = 1; e <= mdiStore.ElementCount; ++e) {
+            t += std::to_string(mdiStore.ElemGroup[e]) + " ";
+        }
+        for (int n = 1; n <= mdiStore.NodeCount; ++n) {
+            t += std::to_string(mdiStore.NodeGroup[n]) + " ";
+        }
+        for (int c = 1; c <= mdiStore.CoupleCount; ++c) {
+            t += std::to_string(mdiStore.CoupleGroup[c]) + " ";
+        }
+        return t;
+    };
+    struct Row {
+        std::string item;
+        std::vector<common::Answer> answers;
+    };
+    const std::vector<Row> rows = {
+        {shell::kGeomCodesAll, {common::Answer::No}},
+        {Indexed(shell::kGroupItem, 0), {}},
+        {Indexed(shell::kGroupItem, 1), {}},
+        {Indexed(shell::kGroupItem, 2), {}},
+        {Indexed(shell::kGroupItem, 3), {}},
+        {Indexed(shell::kGroupItem, 4), {}},
+        {Indexed(shell::kGroupItem, 6), {}},
+        {Indexed(shell::kGroupItem, 7), {}},
+        {Indexed(shell::kGroupItem, 8), {}},
+        {shell::kGeomCodesSelect, {}},
+        {shell::kCoordSystemsAll, {common::Answer::Ok}},
+        {Indexed(shell::kGroupInitialise, 0), {common::Answer::Ok}},
+    };
+    for (const std::int16_t task : {shell::kTaskLoadDefinition, shell::kTaskModelDefinition}) {
+        SCOPED_TRACE(task);
+        Task(task);
+        session.viewShared.ActEGroup = {3, 2};
+        int changed = 0;
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.item);
+            for (int press = 1; press <= 2; ++press) {
+                SCOPED_TRACE(press);
+                mdiStore.input.SelectMode = shell::kSelectAll;
+                mdiStore.ModelModified = 0;
+                mdiStore.GroupsModified = 0;
+                const std::string descriptions =
+                    mdiStore.ModelPath + ".BG" + std::to_string(session.views.at(0).ViewGroupSet);
+                WriteText(descriptions, "kept\r\n");
+                const std::string before = groups();
+                for (common::Answer a : r.answers) {
+                    prompter.QueueAnswer(a);
+                }
+                Trigger(r.item);
+                QApplication::processEvents();
+                const bool assigned = groups() != before;
+                changed += assigned ? 1 : 0;
+                EXPECT_EQ(mdiStore.GroupsModified, assigned ? 1 : 0);
+                EXPECT_EQ(mdiStore.ModelModified, 0);
+                if (press == 2) {
+                    EXPECT_FALSE(assigned);
+                    EXPECT_TRUE(fs::exists(descriptions));
+                }
+            }
+        }
+        EXPECT_GE(changed, 6);
+        mdiStore.GroupsModified = 1;
+        LeaveTaskAskingNothing();
+        EXPECT_EQ(mdiStore.GroupsModified, 1) << "the groups stay in force across tasks";
+    }
+    // The exit names the groups; Yes returns to the program, No leaves.
+    Task(shell::kTaskLoadDefinition);
+    mdiStore.ModelModified = 0;
+    mdiStore.GroupsModified = 1;
+    session.CurGroupSet = 0;
+    std::size_t asked = prompter.Log().size();
+    prompter.QueueAnswer(common::Answer::Yes);
+    EXPECT_FALSE(shell::QueryExit(session, std::nullopt));
+    ASSERT_EQ(prompter.Log().size(), asked + 1);
+    EXPECT_NE(prompter.Log().back().text.find("The groups in force are not saved in a Group SET"),
+              std::string::npos)
+        << prompter.Log().back().text;
+    EXPECT_EQ(prompter.Log().back().text.find("load"), std::string::npos);
+    prompter.QueueAnswer(common::Answer::No);
+    EXPECT_TRUE(shell::QueryExit(session, std::nullopt));
+    // A Group SET that keeps them ends the question.
+    session.CurGroupSet = 7;
+    session.CurGroupSetTitle = "Kept";
+    ASSERT_TRUE(session.services.GroupSetFile(1));
+    EXPECT_EQ(mdiStore.GroupsModified, 0);
+    asked = prompter.Log().size();
+    EXPECT_TRUE(shell::QueryExit(session, std::nullopt));
+    EXPECT_EQ(prompter.Log().size(), asked);
+    // Opened again over cleared groups they are the set's own; merged into
+    // other groups they are no set's.
+    ASSERT_TRUE(session.services.GroupSetFile(0));
+    EXPECT_EQ(mdiStore.GroupsModified, 0);
+    mdiStore.ElemGroup[1] = mdiStore.ElemGroup[1] == 8 ? 9 : 8;
+    ASSERT_TRUE(session.services.GroupSetFile(0));
+    EXPECT_EQ(mdiStore.GroupsModified, 1);
+    EXPECT_EQ(mdiStore.ModelModified, 0);
+}
+
+// Enter on what a window shows from the store stores what is stored, to the
+// bit: each entry window and input box that shows a stored real is opened on
+// a value that needs nine significant digits in single precision, and its
+// Enter, OK or answer pressed with nothing changed. The value stays as it was
+// and nothing is marked.
+TEST_F(ChangedFlagWindow, EnterOnStoredValuesStoresThemToTheBit)
+{
+    model::ModelStore& st = mdiStore;
+    // Just above 1000, where a float may need nine digits and a display of
+    // four decimals reads as the seven-digit form does.
+    const float v = NineDigits(1000.1234f);
+    ASSERT_EQ(ShortestDigits(v), 9);
+    const float small = NineDigits(10.12345f);
+    struct Row {
+        const char* what;
+        std::int16_t task;
+        std::function<void()> put;    // the value into the store
+        std::function<void()> enter;  // the window opened on it and entered
+        std::function<std::vector<float>()> stored;
+    };
+    const std::vector<Row> rows = {
+        {"Nodes > Input on node 1", shell::kTaskModelDefinition,
+         [&] {
+             st.NodeCsys[1] = 0;
+             st.NodeX[1] = st.NodeLocal(1, 1) = v;
+             st.NodeZ[1] = st.NodeLocal(3, 1) = small;
+         },
+         [&] {
+             QWidget* w = ShowFor("frmNODEIN", 1);
+             ASSERT_NE(w, nullptr);
+             Click(w, "Enter");
+             w->close();
+         },
+         [&] {
+             return std::vector<float>{st.NodeX[1], st.NodeLocal(1, 1), st.NodeZ[1], st.NodeLocal(3, 1)};
+         }},
+        {"Element Data, Edit on element 1", shell::kTaskModelDefinition, [&] { st.ElemRot[1] = small; },
+         [&] {
+             QWidget* list = ShowFor("frmEVLIST", 0);
+             ASSERT_NE(list, nullptr);
+             auto* rows = list->findChild<QAbstractItemView*>();
+             ASSERT_NE(rows, nullptr);
+             rows->setCurrentIndex(rows->model()->index(0, 0));
+             Click(list, "Edit");
+             QWidget* w = Shown("frmELEMIN");
+             ASSERT_NE(w, nullptr);
+             Click(w, "Enter");
+             w->close();
+             list->close();
+         },
+         [&] { return std::vector<float>{st.ElemRot[1]}; }},
+        {"End releases of element 1, a box ticked and cleared, OK", shell::kTaskModelDefinition,
+         [&] {
+             st.ElemRelZ[1] = 1;
+             st.ElemRelY[1] = 2;
+             s().ItemNo = 1;
+         },
+         [&] {
+             // A box ticked and cleared again enables OK over the releases as they stand.
+             Modal([&] { s().ShowForm("frmRELEASE", "frmRELEASE"); }, "OK",
+                   [](QWidget* d) {
+                       auto* box = d->findChild<QAbstractButton*>(QStringLiteral("chkRELEASE(0)"));
+                       ASSERT_NE(box, nullptr);
+                       QTest::mouseClick(box, Qt::LeftButton);
+                       QTest::mouseClick(box, Qt::LeftButton);
+                   });
+         },
+         [&] {
+             return std::vector<float>{float(st.ElemRelZ[1]), float(st.ElemRelY[1])};
+         }},
+        {"Geom property of code 1", shell::kTaskModelDefinition,
+         [&] {
+             st.GeomOD[1] = v;
+             st.GeomWall[1] = small;
+         },
+         [&] { Modal([&] { propsforms::ShowGeomProp(s(), mdi.get(), 1); }, "Enter/Add to Table"); },
+         [&] {
+             return std::vector<float>{st.GeomOD[1], st.GeomWall[1]};
+         }},
+        {"Thermal & Pressure of element 2", shell::kTaskLoadDefinition,
+         [&] {
+             st.ElemTemp[2] = v;
+             st.ElemTempOpp[2] = v;
+             st.ElemPressIn[2] = small;
+             st.ElemPressOut[2] = v;
+             loads::MarkElemTempGiven(st, 2, true);
+             loads::RecountElemTemp(st);
+         },
+         [&] {
+             QWidget* w = ShowFor(loadsforms::FrmElemLoad::FormName(loads::ElemLoadKind::Thermal), 2);
+             ASSERT_NE(w, nullptr);
+             Click(w, "Enter");
+             w->close();
+         },
+         [&] {
+             return std::vector<float>{st.ElemTemp[2], st.ElemTempOpp[2], st.ElemPressIn[2],
+                                       st.ElemPressOut[2]};
+         }},
+        {"Mat property of code 1", shell::kTaskModelDefinition,
+         [&] {
+             st.MatDensity[1] = v;
+             st.MatAlpha[1] = small;
+         },
+         [&] { Modal([&] { propsforms::ShowMatProp(s(), mdi.get(), 1); }, "Enter/Add to Table"); },
+         [&] {
+             return std::vector<float>{st.MatDensity[1], st.MatAlpha[1], st.MatE[1], st.MatG[1]};
+         }},
+        {"Nodal force entry 1", shell::kTaskLoadDefinition,
+         [&] {
+             st.NodeForceCount = 1;
+             st.NodeForceNode[1] = 2;
+             for (int j = 1; j <= 6; ++j) {
+                 st.NodeForceValue(j, 1) = j % 2 == 0 ? v : small;
+             }
+         },
+         [&] {
+             QWidget* w = ShowFor(loadsforms::FrmNodeLoad::FormName(loads::NodeLoadKind::Force), 1);
+             ASSERT_NE(w, nullptr);
+             Click(w, "Enter");
+             w->close();
+         },
+         [&] {
+             std::vector<float> out;
+             for (int j = 1; j <= 6; ++j) {
+                 out.push_back(st.NodeForceValue(j, 1));
+             }
+             return out;
+         }},
+        {"Point load entry 1", shell::kTaskLoadDefinition,
+         [&] {
+             st.PointLoadCount = 1;
+             st.PointLoadElems[1] = 1;
+             st.PointLoadCode[1] = 1;
+             st.PointLoadDist[1] = small;
+             for (int j = 1; j <= 6; ++j) {
+                 st.PointLoadComp(j, 1) = j % 2 == 0 ? v : small;
+             }
+         },
+         [&] {
+             QWidget* w = ShowFor(loadsforms::FrmElemLoad::FormName(loads::ElemLoadKind::Point), 1);
+             ASSERT_NE(w, nullptr);
+             Click(w, "Enter");
+             w->close();
+         },
+         [&] {
+             std::vector<float> out{st.PointLoadDist[1]};
+             for (int j = 1; j <= 6; ++j) {
+                 out.push_back(st.PointLoadComp(j, 1));
+             }
+             return out;
+         }},
+        {"Accelerations", shell::kTaskLoadDefinition,
+         [&] {
+             st.AccelX = v;
+             st.AccelZ = small;
+         },
+         [&] { Modal([&] { s().ShowForm("frmGRAV", "frmGRAV"); }, "OK"); },
+         [&] {
+             return std::vector<float>{st.AccelX, st.AccelY, st.AccelZ};
+         }},
+        {"Ambient Temp", shell::kTaskLoadDefinition, [&] { st.AmbientTemp = v; },
+         [&] { AnswerAsOffered([&] { shell::AskAmbientTemp(s()); }); },
+         [&] { return std::vector<float>{st.AmbientTemp}; }},
+        {"Coincident Node Tolerence", shell::kTaskModelDefinition, [&] { s().CoincidentTolerance = small; },
+         [&] { AnswerAsOffered([&] { shell::AskCoincidentTolerance(s()); }); },
+         [&] { return std::vector<float>{s().CoincidentTolerance}; }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Task(r.task);
+        r.put();
+        const std::vector<float> before = r.stored();
+        mdiStore.ModelModified = 0;
+        mdiStore.GroupsModified = 0;
+        r.enter();
+        const std::vector<float> after = r.stored();
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_TRUE(SameBits(after[i], before[i]))
+                << "value " << i << ": " << before[i] << " became " << after[i];
+        }
+        EXPECT_EQ(mdiStore.ModelModified, 0);
+        EXPECT_EQ(mdiStore.GroupsModified, 0);
+    }
 }
 
 // Lines typed at Interp Command in Model Definition cannot be undone: when

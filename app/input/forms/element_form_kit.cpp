@@ -72,12 +72,9 @@ std::string Whole(int v)
 
 std::string Plain(float v)
 {
-    // The leading zero that the short form leaves out: 0.25, -0.5.
-    std::string t = common::ShortFormSingle(v);
-    if (t.starts_with('.') || t.starts_with("-.")) {
-        t.insert(t.find('.'), "0");
-    }
-    return t;
+    // The leading zero that the short form leaves out (0.25, -0.5), and
+    // every digit the float needs, so that Enter stores what is shown.
+    return common::ExactPlainFormSingle(v);
 }
 
 }  // namespace inputforms

@@ -48,7 +48,8 @@ FrmAlign::FrmAlign(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(ma
             const int n = c_.s.PickedNode;
             if (n >= 1 && n <= c_.st.NodeCount) {
                 for (std::size_t k = 0; k < 3; ++k) {
-                    Put(fields_[k], input::AlignFieldText(common::StrSingle(c_.st.NodeLocal(int(k) + 1, n))));
+                    Put(fields_[k],
+                        input::AlignFieldText(common::ExactStrSingle(c_.st.NodeLocal(int(k) + 1, n))));
                 }
                 SetDef();
             }

@@ -67,7 +67,8 @@ FrmAlign3::FrmAlign3(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
             const int n = c_.s.PickedNode;
             if (n >= 1 && n <= c_.st.NodeCount) {
                 for (std::size_t j = 0; j < 3; ++j) {
-                    Put(values_[j], input::AlignFieldText(common::StrSingle(c_.st.NodeLocal(int(j) + 1, n))));
+                    Put(values_[j],
+                        input::AlignFieldText(common::ExactStrSingle(c_.st.NodeLocal(int(j) + 1, n))));
                 }
                 SetDefWhileArmed();
             }
@@ -135,7 +136,7 @@ void FrmAlign3::Select()
 void FrmAlign3::ShowQueriedNode()
 {
     for (std::size_t k = 0; k < 3; ++k) {
-        Put(values_[k], input::AlignFieldText(common::StrSingle(c_.s.AlignNodeCoords[k])));
+        Put(values_[k], input::AlignFieldText(common::ExactStrSingle(c_.s.AlignNodeCoords[k])));
     }
     SetDefWhileArmed();
 }
@@ -193,7 +194,7 @@ FrmAlign2::FrmAlign2(edit::EditContext& c, QWidget* mainWindow) : ui::KitDialog(
     });
     connect(coord_, &ui::NumberBox::Left, this, [this] {
         if (!input::CheckSurfaceCoord(c_, Text(coord_))) {
-            Put(coord_, common::Trim(common::StrSingle(c_.s.SurfaceCoord)));
+            Put(coord_, common::Trim(common::ExactStrSingle(c_.s.SurfaceCoord)));
         }
     });
     for (ui::NumberBox* box : {csys_, dir_}) {

@@ -166,7 +166,7 @@ void FrmCoord::SetCDef()
     active_->setEnabled(true);
     const model::ModelStore& st = s_.store;
     for (int j = 1; j <= 8; ++j) {
-        Put(value_[std::size_t(j - 1)], common::StrSingle(st.CoordSysTable(n, j)));
+        Put(value_[std::size_t(j - 1)], common::ExactStrSingle(st.CoordSysTable(n, j)));
     }
     const float kind = st.CoordSysTable(n, 0);
     if (kind >= 0 && kind <= 3 && kind == float(int(kind))) {

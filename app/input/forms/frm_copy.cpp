@@ -69,7 +69,7 @@ FrmCOPY::FrmCOPY(edit::EditContext& c, bool definitionMode, QWidget* mainWindow)
             const model::MdlSharedParams& sh = c_.s.Interpreter().shared;
             const float t[3] = {sh.TranslateX, sh.TranslateY, sh.TranslateZ};
             for (std::size_t k = 0; k < 3; ++k) {
-                Put(inc_[k], input::LeaveRealText(common::PlainFormSingle(t[k])));
+                Put(inc_[k], input::LeaveRealText(common::ExactPlainFormSingle(t[k])));
             }
         });
     }

@@ -28,7 +28,7 @@ namespace {
 
 std::string PlainNode(float v)
 {
-    return common::StrSingle(v);
+    return common::ExactStrSingle(v);
 }
 
 }  // namespace

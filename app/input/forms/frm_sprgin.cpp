@@ -232,7 +232,7 @@ void FrmSPRGIN::UpDate()
     }
     Put(box_[kNode1], std::to_string(st.CoupleNode1[label]));
     Put(box_[kNode2], std::to_string(st.CoupleNode2[label]));
-    Put(rotation_, common::StrSingle(st.CoupleRot[label]));
+    Put(rotation_, common::ExactStrSingle(st.CoupleRot[label]));
     Put(box_[kRefElem], std::to_string(st.CoupleF1[label]));
     Put(box_[kStiff], std::to_string(st.CoupleProp[label]));
     Put(box_[kCsys], std::to_string(st.CoupleF2[label]));
@@ -337,7 +337,7 @@ void FrmSPRGIN::EditCouple(int label)
     Put(box_[kNode1], std::to_string(st.CoupleNode1[label]));
     Put(box_[kNode2], std::to_string(st.CoupleNode2[label]));
     Put(box_[kRefElem], std::to_string(st.CoupleF1[label]));
-    Put(rotation_, common::StrSingle(st.CoupleRot[label]));
+    Put(rotation_, common::ExactStrSingle(st.CoupleRot[label]));
     Put(box_[kStiff], std::to_string(st.CoupleProp[label]));
     Put(box_[kCsys], std::to_string(st.CoupleF2[label]));
 }

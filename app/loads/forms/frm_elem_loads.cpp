@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "app/loads/forms/load_form_parts.h"
 #include "app/loads/load_entries.h"
@@ -221,7 +223,7 @@ void FrmElemLoad::UDLOAD()
 void FrmElemLoad::ShowValues(const loads::ElemLoadFields& f)
 {
     for (std::size_t i = 0; i < txtNODCORD.size() && i < f.values.size(); ++i) {
-        txtNODCORD[i]->setText(Q(common::StrSingle(f.values[i])));
+        txtNODCORD[i]->setText(Q(common::ExactStrSingle(f.values[i])));
     }
     if (kind_ == ElemLoadKind::Thermal) {
         for (std::size_t i : {0, 1}) {
@@ -251,7 +253,7 @@ void FrmElemLoad::ShowLength()
     const double label = FieldNumber(txtNODE);
     const int e = TypedLabel();
     if (label <= s_.store.ElementCount && s_.store.ElemLength.InRange(e)) {
-        lengthLabel->setText(Q(common::LTrim(common::StrSingle(s_.store.ElemLength[e]))));
+        lengthLabel->setText(Q(common::LTrim(common::ExactStrSingle(s_.store.ElemLength[e]))));
     }
 }
 
@@ -291,26 +293,47 @@ void FrmElemLoad::EnterNew(int element)
         if (!at) {
             return;  // the position query was cancelled: nothing is entered
         }
-        txtNODCORD[6]->setText(Q(common::PlainFormSingle(*at)));
+        txtNODCORD[6]->setText(Q(common::ExactPlainFormSingle(*at)));
     }
     const loads::EntryReals reals = Reals();
     loads::LoadContext ctx{st, s_.loads, s_.prompter};
     loads::EntryOutcome out;
     loads::LoadList list = loads::LoadList::DistLoad;
+    // The loads are marked only when the Enter stored something: the
+    // thermal row entered again as it stands changes nothing.
+    bool stored = false;
     switch (kind_) {
         case ElemLoadKind::Point:
             out = loads::AddPointLoad(ctx, element, reals);
             list = loads::LoadList::PointLoad;
+            stored = out.status == loads::EntryStatus::Added;
             break;
         case ElemLoadKind::Dist:
         case ElemLoadKind::Uniform:
             out = loads::AddDistLoad(ctx, element, reals);
+            stored = out.status == loads::EntryStatus::Added;
             break;
-        case ElemLoadKind::Thermal:
+        case ElemLoadKind::Thermal: {
+            const auto row = [&st, element] {
+                std::array<float, 4> v{};
+                if (st.ElemTemp.InRange(element)) {
+                    v = {st.ElemTemp[element], st.ElemTempOpp[element], st.ElemPressIn[element],
+                         st.ElemPressOut[element]};
+                }
+                std::array<unsigned char, sizeof v + 1> bytes{};
+                std::memcpy(bytes.data(), v.data(), sizeof v);
+                bytes.back() = loads::ElemTempGiven(st, element) ? 1 : 0;
+                return bytes;
+            };
+            const auto before = row();
             out = loads::SetElemThermal(st, element, reals, s_.ThermalApply);
+            stored = row() != before;
             break;
+        }
     }
-    st.ModelModified = 1;
+    if (stored) {
+        st.ModelModified = 1;
+    }
     if (out.status == loads::EntryStatus::Full) {
         s_.prompter.Message(loads::ListFullMessage(st, list), shell::kProduct, common::Icon::Exclamation);
     } else if (!loads::CarriesMemberLoads(st, element)) {

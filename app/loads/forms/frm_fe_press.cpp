@@ -113,7 +113,7 @@ void FrmFEPress::Defaults()
     txtFace->setText(QString::number(st.FacePressFace[k]));
     for (std::size_t i = 0; i < 4; ++i) {
         txtNODCORD[i]->setText(
-            ui::FromWindows1252(common::PlainFormSingle(st.FacePressValue(int(i) + 1, k))));
+            ui::FromWindows1252(common::ExactPlainFormSingle(st.FacePressValue(int(i) + 1, k))));
     }
 }
 

@@ -149,7 +149,7 @@ void FrmLCOMB::LineClicked(int row)
     const loads::CaseLine l = LineAt(lstLCOMB, row);
     txtCase->setText(ui::FromWindows1252(l.text.substr(0, 6)));
     // The factor as the line holds it, not cut to the four decimals shown.
-    txtFACT->setText(QString::fromLatin1(common::StrSingle(l.factor)));
+    txtFACT->setText(QString::fromLatin1(common::ExactStrSingle(l.factor)));
     txtLDESC->setText(ui::FromWindows1252(loads::FromColumn(l.text, 16)));
 }
 

@@ -74,7 +74,8 @@ const char* FrmNodeLoad::FormName(NodeLoadKind kind)
 }
 
 FrmNodeLoad::FrmNodeLoad(shell::Session& s, NodeLoadKind kind, NodeLoadDraw draw, QWidget* mainWindow)
-    : LoadEntryWindow(s, NodeRowOf(kind).form, NodeRowOf(kind).caption, NodeRowOf(kind).topTwips, "Node", mainWindow),
+    : LoadEntryWindow(s, NodeRowOf(kind).form, NodeRowOf(kind).caption, NodeRowOf(kind).topTwips, "Node",
+                      mainWindow),
       kind_(kind),
       draw_(std::move(draw))
 {
@@ -118,7 +119,7 @@ void FrmNodeLoad::Defaults()
         return;
     }
     for (std::size_t i = 0; i < txtNODCORD.size() && i < f->values.size(); ++i) {
-        txtNODCORD[i]->setText(ui::FromWindows1252(common::PlainFormSingle(f->values[i])));
+        txtNODCORD[i]->setText(ui::FromWindows1252(common::ExactPlainFormSingle(f->values[i])));
     }
 }
 

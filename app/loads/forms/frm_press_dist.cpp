@@ -149,7 +149,7 @@ void FrmPressDist::TakePickedCoordinate(std::size_t i)
     }
     const int axis = int(Reals()[6]);
     const float c = axis == 1 ? st.NodeX[n] : axis == 3 ? st.NodeZ[n] : st.NodeY[n];
-    txtNODCORD[i]->setText(ui::FromWindows1252(common::PlainFormSingle(c)));
+    txtNODCORD[i]->setText(ui::FromWindows1252(common::ExactPlainFormSingle(c)));
 }
 
 }  // namespace loadsforms

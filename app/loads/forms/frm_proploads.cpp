@@ -158,7 +158,7 @@ void FrmPROPLOADS::INSERT(int code)
 {
     const loads::PropLoads p = loads::ReadPropLoads(ctx_.store, code);
     for (std::size_t i = 0; i < txtPROP.size(); ++i) {
-        std::string text = common::PlainFormSingle(p.Values[i]);
+        std::string text = common::ExactPlainFormSingle(p.Values[i]);
         loads::PropValueLeaveCheck(text);
         txtPROP[i]->setText(ui::FromWindows1252(text));
     }

@@ -23,7 +23,7 @@ FrmGRAV::FrmGRAV(model::ModelStore& store, QWidget* mainWindow)
     for (int i = 0; i < 3; ++i) {
         auto* box = new ui::NumberBox(ui::BoxKind::Real, this);
         box->setObjectName(QStringLiteral("txtNODCORD(%1)").arg(i));
-        box->setText(ui::FromWindows1252(common::LTrim(common::StrSingle(values[i]))));
+        box->setText(ui::FromWindows1252(common::LTrim(common::ExactStrSingle(values[i]))));
         box->SetKeyFilter(model::KeyFilterReal);
         box->SetLeaveCheck(model::ValidateRealText);
         box->setAccessibleName(QString(QLatin1Char(char('X' + i))));

@@ -95,9 +95,9 @@ std::string ExactText(float value, std::string_view preferred)
 
 std::string AllDigitsText(float value, const std::string& display)
 {
-    const std::string plain = common::PlainFormSingle(value);
-    const std::optional<float> shown = ParseRealText(display);
-    return shown && shown == ParseRealText(plain) ? display : ExactText(value, plain);
+    // The display where it reads back to the value itself: a display that
+    // reads as the 7-digit plain form does may still lose the 8th or 9th digit.
+    return ExactText(value, display);
 }
 
 std::string AllDigitsInPattern(float value, std::string_view pattern)

@@ -41,11 +41,11 @@ std::optional<float> ParseRealText(std::string_view text);
 void ValidateRealText(std::string& text);
 
 // The text a real-number box shows once it is left, for the value typed and
-// the box's display text of it: the display text where it keeps every digit
-// the value has in single precision (it reads back as the plain form does:
-// 5 as "5.0"), else the plain form (common::PlainFormSingle: 0.0625 stays
-// "0.0625", not "0.063"), so that the value a dialog stores from the box is
-// the one typed.
+// the box's display text of it: the display text where it reads back to the
+// same float (5 as "5.0"), else the plain form (common::PlainFormSingle:
+// 0.0625 stays "0.0625", not "0.063") where that does, else the nine digits
+// single precision may need, so that the value a dialog stores from the box
+// is the one typed or stored.
 std::string AllDigitsText(float value, const std::string& display);
 
 // value in the number pattern (common::FormatSingle) where that keeps every

@@ -50,6 +50,8 @@ void ModelStore::InitModelStore()
     // The raise is taken from the configured value every time, so repeated
     // initialisations in one run keep the same node capacity.
     MaxNodes = RaisedNodeCapacity(ConfigMaxNodes);
+    // The groups of a model about to be read are those it brings.
+    GroupsModified = 0;
 
     view.EntityLabelFlags[1] = 1;
     view.AnimSign = -1;
@@ -409,7 +411,7 @@ void ModelStore::VisitDefinition(Self& s, F&& f)
 {
     const auto each = [&f](auto&... member) { (f(member), ...); };
     each(s.ModelName, s.ModelTitle, s.ModelUnits, s.ModelBy, s.ModelRef, s.ModelDesc, s.InchUnits,
-         s.KeepMdlLayout, s.SaveDate, s.SaveTime, s.MatLibName, s.ModelModified);
+         s.KeepMdlLayout, s.SaveDate, s.SaveTime, s.MatLibName, s.ModelModified, s.GroupsModified);
     each(s.ElementCount, s.CoupleCount, s.NodeCount, s.RestCount, s.GeomCount, s.MatCount, s.CouplePropCount,
          s.IntConstCount, s.RealConstCount);
     each(s.NodeX, s.NodeY, s.NodeZ, s.NodeDefined, s.NodeCsys, s.NodeLocal, s.NodeGroup, s.NodeVisible);

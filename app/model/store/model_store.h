@@ -241,7 +241,11 @@ public:
     std::string SaveDate, SaveTime;  // of the last save
     std::string MatLibName;          // pipe material library in the per-user folder
     std::int16_t ModelModified = 0;  // 1 = changed since the last save
-    float PiValue = 3.1415927f;      // pi as the float32 the angle conversions use
+    // 1 = the groups in force (item groups and colours) changed since the model
+    // was read or they were read from or kept in a group set. Groups are kept
+    // in their own sets, so a group change never sets ModelModified.
+    std::int16_t GroupsModified = 0;
+    float PiValue = 3.1415927f;  // pi as the float32 the angle conversions use
 
     // ---- nodes: 0..MaxNodes + kNodeScratchSlots -----------------------------
 

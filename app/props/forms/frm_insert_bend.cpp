@@ -57,7 +57,7 @@ FrmInsertBend::FrmInsertBend(shell::Session& s, QWidget* mainWindow) : ui::KitDi
     // another command or model left behind.
     const float radius = s.store.input.InsertBendRadius;
     radius_ = Named(RealBox(this, QStringLiteral("Text1"), model::KeyFilterReal, props::BendBoxText),
-                    "Bend Radius", radius > 0 ? common::PlainFormSingle(radius) : std::string());
+                    "Bend Radius", radius > 0 ? common::ExactPlainFormSingle(radius) : std::string());
     segments_ = Named(WholeBox(this, QStringLiteral("Text2(0)")), "Number of Segments (Elements)", "1");
     startNode_ = Named(WholeBox(this, QStringLiteral("Text2(1)")), "Start Node",
                        std::to_string(s.store.NodeCount + 1));

@@ -244,7 +244,7 @@ void FrmTee::KindChosen(int index)
     kind_ = props::kFirstConnKind + index;
     const auto c = props::ConnectionCoefficients(kind_);
     for (int i = 0; i < 3; ++i) {
-        coeffs_[i]->setText(Q(common::PlainFormSingle(c[i])));
+        coeffs_[i]->setText(Q(common::ExactPlainFormSingle(c[i])));
     }
     SetActive(kind_ == 16);
 }
@@ -337,9 +337,9 @@ bool FrmTee::Evaluate()
     end_ = props::TeeEndCode(s_.store, p1, b);
     tr_ = kind_ == 5 ? extra : 0.0f;
     rx_ = kind_ == 7 ? extra : 0.0f;
-    coeffs_[0]->setText(Q(common::PlainFormSingle(c->KFlex)));
+    coeffs_[0]->setText(Q(common::ExactPlainFormSingle(c->KFlex)));
     coeffs_[1]->setText(Q(common::PlainForm(c->SifIn)));
-    coeffs_[2]->setText(Q(common::PlainFormSingle(c->SifOut)));
+    coeffs_[2]->setText(Q(common::ExactPlainFormSingle(c->SifOut)));
     SetActive(active_->isChecked());
     enter_->setEnabled(true);
     return true;
