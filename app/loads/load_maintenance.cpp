@@ -327,37 +327,111 @@ std::string Number(double v)
     return common::ShortFormSingle(float(v));
 }
 
+// Where a place `d` along the parent lies on piece `p`, and how much longer
+// the piece is than the part of the parent it takes over (1 for a straight
+// part of the member).
+double PlaceOn(const shell::ElementPiece& p, double d)
+{
+    const double span = double(p.to) - p.from;
+    const double k = p.length > 0 && span > 0 ? p.length / span : 1.0;
+    return p.at + (p.reversed ? p.to - d : d - p.from) * k;
+}
+double Stretch(const shell::ElementPiece& p)
+{
+    const double span = double(p.to) - p.from;
+    return p.length > 0 && span > 0 ? p.length / span : 1.0;
+}
+
+// A piece whose axes are not the parent's takes a load given in the member's
+// own axes or projected on it (code 2 or 3) nowhere: the direction would
+// change.
+bool AxesHold(const shell::ElementPiece& p, int code)
+{
+    return !p.turned || code == 1;
+}
+
 // A distributed load (fields: label, code, start, end, then the start and
 // end values of three directions) over the pieces that hold part of it, each
-// with its own start, end and values at them.
+// with its own start, end and values at them; on a piece longer or shorter
+// than the part it takes over, the values change so that the load's total
+// stands. The parts on pieces that cannot take it are named in `dropped`.
 std::vector<std::string> SplitDistributed(const std::string& keyword, const std::vector<std::string>& f,
-                                          const shell::ElementReplacement& r)
+                                          const shell::ElementReplacement& r, const std::string& line,
+                                          std::vector<std::string>& dropped)
 {
     const double start = FieldValue(f, 2);
     double end = FieldValue(f, 3);
     if (end == 0) {
         end = r.length;
     }
+    const int code = f.size() > 1 && !common::Trim(f[1]).empty() ? int(FieldValue(f, 1)) : 1;
     std::vector<std::string> out;
+    bool lost = false;
     for (const shell::ElementPiece& p : r.pieces) {
         const double lo = std::max<double>(start, p.from), hi = std::min<double>(end, p.to);
         if (!(hi > lo)) {
             continue;
         }
+        if (!AxesHold(p, code)) {
+            lost = true;
+            continue;
+        }
+        const double k = Stretch(p);
         std::vector<std::string> g = f;
         g.resize(std::max<std::size_t>(g.size(), 10), "0");
         g[0] = std::to_string(p.label);
-        g[2] = Number(lo - p.from);
-        g[3] = Number(hi - p.from);
+        const double a = p.reversed ? hi : lo, b = p.reversed ? lo : hi;
+        g[2] = Number(PlaceOn(p, a));
+        g[3] = Number(PlaceOn(p, b));
         for (std::size_t d = 0; d < 3; ++d) {
             const double vs = FieldValue(f, 4 + 2 * d), ve = FieldValue(f, 5 + 2 * d);
             auto at = [&](double x) {
-                return end > start ? vs + (ve - vs) * (x - start) / (end - start) : vs;
+                return (end > start ? vs + (ve - vs) * (x - start) / (end - start) : vs) / k;
             };
-            g[4 + 2 * d] = Number(at(lo));
-            g[5 + 2 * d] = Number(at(hi));
+            g[4 + 2 * d] = Number(at(a));
+            g[5 + 2 * d] = Number(at(b));
         }
         out.push_back(Joined(keyword, g));
+    }
+    if (lost && !out.empty()) {
+        dropped.push_back(line + " (its part on the bend)");
+    }
+    return out;
+}
+
+// A uniform load (fields: label, three values, code) over the pieces: a
+// straight part of the member takes it as it stands; a piece that is not
+// takes the part it replaces as a distributed load of the same total.
+std::vector<std::string> SplitUniform(const std::string& keyword, const std::vector<std::string>& f,
+                                      const shell::ElementReplacement& r, const std::string& line,
+                                      std::vector<std::string>& dropped)
+{
+    const int code = f.size() > 4 && !common::Trim(f[4]).empty() ? int(FieldValue(f, 4)) : 1;
+    std::vector<std::string> out;
+    bool lost = false;
+    for (const shell::ElementPiece& p : r.pieces) {
+        if (p.length == 0 && p.at == 0 && !p.reversed && !p.turned) {
+            std::vector<std::string> g = f;
+            g[0] = std::to_string(p.label);
+            out.push_back(Joined(keyword, g));
+            continue;
+        }
+        if (!AxesHold(p, code)) {
+            lost = true;
+            continue;
+        }
+        const double k = Stretch(p);
+        const double a = PlaceOn(p, p.reversed ? p.to : p.from), b = PlaceOn(p, p.reversed ? p.from : p.to);
+        std::vector<std::string> g{std::to_string(p.label), std::to_string(code), Number(a), Number(b)};
+        for (std::size_t d = 0; d < 3; ++d) {
+            const std::string v = Number(FieldValue(f, 1 + d) / k);
+            g.push_back(v);
+            g.push_back(v);
+        }
+        out.push_back(Joined("ED", g));
+    }
+    if (lost && !out.empty()) {
+        dropped.push_back(line + " (its part on the bend)");
     }
     return out;
 }
@@ -627,24 +701,40 @@ std::vector<std::string> FaceToPieces(const std::string& keyword, const std::vec
 }
 
 std::vector<std::string> ToPieces(const std::string& keyword, const std::string& upper,
-                                  const std::vector<std::string>& f, const shell::ElementReplacement& r)
+                                  const std::vector<std::string>& f, const shell::ElementReplacement& r,
+                                  const std::string& line, std::vector<std::string>& dropped)
 {
     const bool uniform = upper == "TEPR" || upper == "ESTR" || upper == "SEFO";
     switch (r.kind) {
         case shell::ReplacedKind::Line:
-            if (uniform || upper == "UDL") {
-                return ToEveryPiece(keyword, f, r);
+            if (uniform) {
+                std::vector<std::string> out;
+                std::vector<std::string> g = f;
+                for (const shell::ElementPiece& p : r.pieces) {
+                    if (p.uniform) {
+                        g[0] = std::to_string(p.label);
+                        out.push_back(Joined(keyword, g));
+                    }
+                }
+                return out;
+            }
+            if (upper == "UDL") {
+                return SplitUniform(keyword, f, r, line, dropped);
             }
             if (upper == "ED") {
-                return SplitDistributed(keyword, f, r);
+                return SplitDistributed(keyword, f, r, line, dropped);
             }
             if (upper == "EP") {
                 const double d = FieldValue(f, 2);
+                const int code = f.size() > 1 && !common::Trim(f[1]).empty() ? int(FieldValue(f, 1)) : 1;
                 for (const shell::ElementPiece& p : r.pieces) {
                     if (d >= p.from && d <= p.to) {
+                        if (!AxesHold(p, code)) {
+                            return {};
+                        }
                         std::vector<std::string> g = f;
                         g[0] = std::to_string(p.label);
-                        g[2] = Number(d - p.from);
+                        g[2] = Number(PlaceOn(p, d));
                         return {Joined(keyword, g)};
                     }
                 }
@@ -728,7 +818,7 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
     for (std::size_t k = 0; k < carry.replaced.size(); ++k) {
         const shell::ElementReplacement& r = carry.replaced[k];
         if (r.parent == label) {
-            const std::vector<std::string> pieces = ToPieces(keyword, upper, f, r);
+            const std::vector<std::string> pieces = ToPieces(keyword, upper, f, r, line, dropped);
             if (pieces.empty()) {
                 dropped.push_back(line);
                 return {};

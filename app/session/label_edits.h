@@ -29,6 +29,15 @@ struct ElementPiece {
     float from = 0, to = 0;
     std::int16_t type = 0;
     std::vector<std::array<float, 3>> natural;
+    // A piece of a line element that is not a straight part of it (a bend
+    // segment in place of the part of an arm it rounds): the span from..to
+    // lies on the piece from `at` over `length` (0: the span's own length),
+    // running from its end 2 when `reversed`; its axes are not the parent's
+    // (`turned`), and only with `uniform` does it take the parent's
+    // temperatures, initial strains and forces, group and design entries (a
+    // segment two arms share takes those of one).
+    float at = 0, length = 0;
+    bool reversed = false, turned = false, uniform = true;
 };
 
 // How a replaced element's loads can go to its pieces.
