@@ -758,6 +758,7 @@ void CarryPendingLabelEdits(shell::Session& s)
     loads::LabelCarry carry;
     carry.deletedNodes = pending.StillDeleted(st, true);
     carry.deletedElements = pending.StillDeleted(st, false);
+    carry.deletedElementOrders = pending.DeletionOrders(carry.deletedElements, false);
     carry.replaced = pending.StillReplaced(st);
     carry.mergedNodes = pending.StillMerged(st, true);
     carry.mergedElements = pending.StillMerged(st, false);

@@ -827,6 +827,20 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
             // on as its own load would go.
             LabelCarry rest = carry;
             rest.replaced.erase(rest.replaced.begin() + std::ptrdiff_t(k));
+            if (carry.deletedElementOrders.size() == carry.deletedElements.size()) {
+                rest.deletedElements.clear();
+                rest.deletedElementOrders.clear();
+                for (std::size_t i = 0; i < carry.deletedElements.size(); ++i) {
+                    const std::int16_t gone = carry.deletedElements[i];
+                    const bool piece =
+                        std::any_of(r.pieces.begin(), r.pieces.end(),
+                                    [gone](const shell::ElementPiece& p) { return p.label == gone; });
+                    if (!piece || carry.deletedElementOrders[i] > r.order) {
+                        rest.deletedElements.push_back(gone);
+                        rest.deletedElementOrders.push_back(carry.deletedElementOrders[i]);
+                    }
+                }
+            }
             std::vector<std::string> out;
             for (const std::string& p : pieces) {
                 for (std::string& q : CarryLoadLine(p, rest, dropped)) {

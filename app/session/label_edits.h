@@ -18,6 +18,11 @@
 
 namespace shell {
 
+// A number that orders the edits held: each deletion and replacement takes
+// the next one when it is made, and keeps it through Undo, Re-do and
+// renumbering.
+std::uint32_t NextEditOrder();
+
 // A piece of a replaced element: its label, and for the pieces of a line
 // element the part of the parent's length it spans, from its end 1 (length
 // units). A piece of a surface or solid keeps its type and where each of its
@@ -54,6 +59,7 @@ struct ElementReplacement {
     // The parent's type and node count (surfaces and solids).
     std::int16_t parentType = 0, parentNodes = 0;
     std::vector<ElementPiece> pieces;
+    std::uint32_t order = NextEditOrder();  // when the replacement was made
 };
 
 // An item as it stood: what makes it that item.
@@ -70,6 +76,7 @@ struct LabelEdits {
         ItemPrint before;
         std::int16_t into = 0;
         bool couple = false;
+        std::uint32_t order = NextEditOrder();  // when the item was taken away
     };
     struct Replaced {
         ElementReplacement carry;
@@ -110,6 +117,9 @@ struct LabelEdits {
     // The deletions still standing at the save: the item at the label is
     // not the one deleted (still gone, or another took the label).
     std::vector<std::int16_t> StillDeleted(const model::ModelStore& st, bool nodes) const;
+    // When each label StillDeleted gives went (the latest, when it went more
+    // than once), in its order.
+    std::vector<std::uint32_t> DeletionOrders(const std::vector<std::int16_t>& labels, bool nodes) const;
     // The same for the couples, by their labels now.
     std::vector<std::int16_t> StillDeletedCouples(const model::ModelStore& st) const;
     // Records the removal the store tells of (model::StoreHooks::LabelRemoved).

@@ -1177,6 +1177,37 @@ INSTANTIATE_TEST_SUITE_P(
             "Transition", 2, {"txtNODE(7)", "2", "txtNODE(8)", "2"}, {-1000, -2000, -3000, -2000}, 4}),
     [](const ::testing::TestParamInfo<UnevenPressureRow>& info) { return std::string(info.param.name); });
 
+// The plate divided 2 x 2, one piece divided again and that taken back by
+// Undo, then another piece divided into triangles that take the labels the
+// Undo freed: every piece carries the plate's pressure where it was and
+// together its whole force (the labels went before the triangles took them,
+// and named other items).
+TEST_F(LoadedPortalWindow, PiecesOnLabelsAnUndoFreedKeepTheirShare)
+{
+    const std::array<double, 4> p{-1000, -2000, -3000, -2000};
+    WriteText(modelPath + ".L1", "LCASE,1\r\nFP,5,1,3,-1000,-2000,-3000,-2000\r\nEND OF FILE\r\n");
+    const auto subMesh = [this](int e, const char* nodes) {
+        QWidget* d = OpenSubMesh(Indexed("mnuSolids", 1), {"2", "2", "50", nodes});
+        ASSERT_NE(d, nullptr);
+        mdiStore.input.SelectMode = shell::kSelectLabel;
+        AnswerRange(e, e);
+        prompter.QueueAnswer(Answer::Ok);
+        Press(d, "Command3");
+    };
+    subMesh(5, "4");
+    ASSERT_EQ(mdiStore.ElementCount, 9);
+    subMesh(9, "4");
+    ASSERT_EQ(mdiStore.ElementCount, 13);
+    PressToolButton(Indexed("cmdTOOLe", 1));  // "Undo"
+    subMesh(8, "3");
+    ASSERT_EQ(mdiStore.ElemNodeCount[10], 3) << "the triangles take the labels the Undo freed";
+    Trigger(shell::kSave);
+    const SavedMesh m = ReadSavedMesh(ReadText(common::ResolveNoCase(modelPath + ".MDL")));
+    ExpectPressureWhereItWas(m, ReadSavedPressures(ReadText(modelPath + ".L1")), 1,
+                             {Corner{0, 0, 0}, Corner{4, 0, 0}, Corner{4, 0, 2}, Corner{0, 0, 2}}, p, -16000,
+                             3 + 8);
+}
+
 // A cube of side 2 on its base with an uneven pressure on its top (face 2,
 // nodes 5 to 8), sub-meshed 2 x 2 x 2: the four pieces on the top carry it
 // at their corners and together its whole force; no other piece is loaded.
