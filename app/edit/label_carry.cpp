@@ -593,11 +593,13 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
 }
 
 std::string SubMeshNotice(const shell::Session& s,
-                          const std::vector<std::pair<std::int16_t, shell::ReplacedKind>>& parents)
+                          const std::vector<std::pair<std::int16_t, shell::ReplacedKind>>& parents,
+                          const std::vector<std::int16_t>& pieceTypes)
 {
     loads::LabelCarry carry;
     std::vector<std::int16_t> elements, inFiles;
-    for (const auto& [parent, kind] : parents) {
+    for (std::size_t i = 0; i < parents.size(); ++i) {
+        const auto& [parent, kind] = parents[i];
         elements.push_back(parent);
         // One piece over the whole parent: only what no piece can take is named.
         shell::ElementReplacement r;
@@ -610,6 +612,12 @@ std::string SubMeshNotice(const shell::Session& s,
         r.length = 3.0E38f;
         r.pieces.emplace_back().label = parent;
         r.pieces.back().to = 3.0E38f;
+        // The pieces' family tells which face loads they can take.
+        if (kind != shell::ReplacedKind::Line && s.store.ElemType.InRange(parent)) {
+            r.parentType = s.store.ElemType[parent];
+            r.parentNodes = s.store.ElemNodeCount[parent];
+            r.pieces.back().type = i < pieceTypes.size() && pieceTypes[i] != 0 ? pieceTypes[i] : r.parentType;
+        }
         carry.replaced.push_back(r);
     }
     std::vector<std::string> named = loads::LoadsNotCarried(s.store, carry);

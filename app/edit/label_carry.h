@@ -37,8 +37,11 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
 // to the pieces (a face pressure on a split solid face, an uneven pressure
 // on a plate, a member load on a surface element), the parents' group set
 // entries and joint design entries, and the offsets on their axes.
+// `pieceTypes` (by parent; 0 or none: the parent's) is the element type the
+// pieces take: a face load their family has no face for is named.
 std::string SubMeshNotice(const shell::Session& s,
-                          const std::vector<std::pair<std::int16_t, shell::ReplacedKind>>& parents);
+                          const std::vector<std::pair<std::int16_t, shell::ReplacedKind>>& parents,
+                          const std::vector<std::int16_t>& pieceTypes = {});
 
 // The same for a bend put into the corner between two arms (`arms`: each
 // arm as the bend replaces it, by itself on its shortened length and by the

@@ -1093,6 +1093,14 @@ shell::ReplacedKind ReplacedKindOf(Kind k)
                                   : shell::ReplacedKind::Surface;
 }
 
+// The element type the pieces of `e` take: the one asked for by a division
+// into quadrilaterals or triangles, else 0 (the parent's family).
+std::int16_t PieceTypeOf(EditContext& c, std::int16_t e)
+{
+    const Kind k = KindOf(c.st, c, e);
+    return k == Kind::Quadrilaterals || k == Kind::Triangles ? ParamsOf(c).type : std::int16_t(0);
+}
+
 // One pass over one parent. False when the parent was refused.
 bool RunPass(EditContext& c, std::int16_t e, bool commit)
 {
@@ -1231,8 +1239,9 @@ void SubMeshElement(EditContext& c, std::int16_t callerFlag)
         c.subMesh = SubMeshWalk{};
         return;
     }
-    const std::string notice = JoinedNotices(SubMeshNotice(c.s, {{e, ReplacedKindOf(KindOf(c.st, c, e))}}),
-                                             UnkeptNotice(c.subMesh.unkept));
+    const std::string notice =
+        JoinedNotices(SubMeshNotice(c.s, {{e, ReplacedKindOf(KindOf(c.st, c, e))}}, {PieceTypeOf(c, e)}),
+                      UnkeptNotice(c.subMesh.unkept));
     const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
                                               common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
@@ -1270,11 +1279,13 @@ void SubMeshSelection(EditContext& c, const std::vector<std::int16_t>& parents)
         return;
     }
     std::vector<std::pair<std::int16_t, shell::ReplacedKind>> kinds;
+    std::vector<std::int16_t> types;
     for (std::int16_t e : previewed) {
         kinds.emplace_back(e, ReplacedKindOf(KindOf(c.st, c, e)));
+        types.push_back(PieceTypeOf(c, e));
     }
     const common::Answer a =
-        s.prompter.Ask(AcceptQuestion(JoinedNotices(SubMeshNotice(s, kinds), unkept)), kAcceptTitle,
+        s.prompter.Ask(AcceptQuestion(JoinedNotices(SubMeshNotice(s, kinds, types), unkept)), kAcceptTitle,
                        common::Buttons::OkCancel, common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
     s.AcceptFlag = a == common::Answer::Ok ? 1 : 2;

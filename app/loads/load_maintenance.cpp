@@ -622,12 +622,26 @@ float FaceSign(std::int16_t type, int face)
 std::vector<std::string> FaceToPieces(const std::string& keyword, const std::vector<std::string>& f,
                                       const shell::ElementReplacement& r)
 {
-    if (std::all_of(r.pieces.begin(), r.pieces.end(),
-                    [](const shell::ElementPiece& p) { return p.natural.empty(); })) {
-        return ToEveryPiece(keyword, f, r);  // pieces that stand for the whole parent
-    }
     const Shape parentShape = ShapeOf(r.parentType, r.parentNodes);
     const int face = f.size() > 1 && !common::Trim(f[1]).empty() ? int(FieldValue(f, 1)) : 1;
+    const LoadedFace::Form form = parentShape == Shape::Hexahedron            ? LoadedFace::Form::SolidFace
+                                  : r.parentType >= 50 && std::abs(face) <= 2 ? LoadedFace::Form::Surface
+                                                                              : LoadedFace::Form::Edge;
+    if (std::all_of(r.pieces.begin(), r.pieces.end(),
+                    [](const shell::ElementPiece& p) { return p.natural.empty(); })) {
+        // Pieces that stand for the whole parent take it, but those of a
+        // family with no such face (a shell's surface pressure on type 30
+        // pieces).
+        shell::ElementReplacement taking = r;
+        taking.pieces.clear();
+        for (const shell::ElementPiece& p : r.pieces) {
+            if (p.type == 0 || r.parentType == 0 ||
+                !FacesLike(form, p.type, ShapeOf(p.type, 0), face).empty()) {
+                taking.pieces.push_back(p);
+            }
+        }
+        return ToEveryPiece(keyword, f, taking);
+    }
     float p[5];
     PressuresOf(f, p);
     const auto parentLoad = common::FaceLoadOf(1, r.parentType, r.parentNodes, face, 1, p);
@@ -636,9 +650,7 @@ std::vector<std::string> FaceToPieces(const std::string& keyword, const std::vec
     }
     LoadedFace loaded;
     loaded.shape = parentShape;
-    loaded.form = parentShape == Shape::Hexahedron            ? LoadedFace::Form::SolidFace
-                  : r.parentType >= 50 && std::abs(face) <= 2 ? LoadedFace::Form::Surface
-                                                              : LoadedFace::Form::Edge;
+    loaded.form = form;
     for (std::size_t k = 0; k < parentLoad->Points.size(); ++k) {
         const int pos = parentLoad->Points[k];
         const int c = CornerOfPosition(parentShape, r.parentNodes, pos);

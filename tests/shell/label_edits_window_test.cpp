@@ -1030,6 +1030,17 @@ protected:
         ASSERT_EQ(mdiStore.ElementCount, 4);
         ASSERT_EQ(mdi->session().ElementsRenumbered, 1);
     }
+    // FE-Solids > Sub Mesh 2 x 2 of element e by label into elements of
+    // `type` with `nodes` nodes, accepted.
+    void SubMeshPlate(int e, const char* type, const char* nodes)
+    {
+        QWidget* d = OpenSubMesh(Indexed("mnuSolids", 1), {"2", "2", type, nodes});
+        ASSERT_NE(d, nullptr);
+        mdiStore.input.SelectMode = shell::kSelectLabel;
+        AnswerRange(e, e);
+        prompter.QueueAnswer(Answer::Ok);
+        Press(d, "Command3");
+    }
     static constexpr const char* kLoadedCase =
         "LCASE,1\r\nUDL,3,0,-3000,0,1\r\nUDL,4,0,-1000,0,1\r\nFP,5,1,2000\r\nEND OF FILE\r\n";
     std::string modelPath;
@@ -1098,6 +1109,27 @@ TEST_F(LoadedPortalWindow, SubMeshOfASupportedPlateKeepsItsSupportsAndPressure)
               "FP,7,1,2000\r\nFP,8,1,2000\r\nFP,9,1,2000\r\nEND OF FILE\r\n");
     EXPECT_EQ(ReadText(modelPath + ".L2"),
               "LCASE,2\r\nFP,6,1,500\r\nFP,7,1,500\r\nFP,8,1,500\r\nFP,9,1,500\r\nEND OF FILE\r\n");
+}
+
+// The shell plate divided into pieces of type 30, which have no surface to
+// take its face pressure: "Accept Changes" names the pressure before the
+// user says yes, and the save takes it away and names it.
+TEST_F(LoadedPortalWindow, SubMeshIntoAnotherFamilyNamesThePressureFirst)
+{
+    SubMeshPlate(5, "30", "4");
+    ASSERT_EQ(mdiStore.ElementCount, 9);
+    ASSERT_EQ(mdiStore.ElemType[6], 30);
+    std::string notice;
+    for (const auto& e : prompter.Log()) {
+        if (e.kind == "ask" && e.text.rfind("Accept Changes", 0) == 0) {
+            notice = e.text;
+        }
+    }
+    EXPECT_NE(notice.find("FP,5,1,2000"), std::string::npos) << notice;
+    Trigger(shell::kSave);
+    EXPECT_TRUE(Asked("FP,5,1,2000"));
+    EXPECT_EQ(ReadText(modelPath + ".L1"),
+              "LCASE,1\r\nUDL,3,0,-3000,0,1\r\nUDL,4,0,-1000,0,1\r\nEND OF FILE\r\n");
 }
 
 // Every saved FP record: at each corner of its face the pressure the parent
@@ -1186,20 +1218,12 @@ TEST_F(LoadedPortalWindow, PiecesOnLabelsAnUndoFreedKeepTheirShare)
 {
     const std::array<double, 4> p{-1000, -2000, -3000, -2000};
     WriteText(modelPath + ".L1", "LCASE,1\r\nFP,5,1,3,-1000,-2000,-3000,-2000\r\nEND OF FILE\r\n");
-    const auto subMesh = [this](int e, const char* nodes) {
-        QWidget* d = OpenSubMesh(Indexed("mnuSolids", 1), {"2", "2", "50", nodes});
-        ASSERT_NE(d, nullptr);
-        mdiStore.input.SelectMode = shell::kSelectLabel;
-        AnswerRange(e, e);
-        prompter.QueueAnswer(Answer::Ok);
-        Press(d, "Command3");
-    };
-    subMesh(5, "4");
+    SubMeshPlate(5, "50", "4");
     ASSERT_EQ(mdiStore.ElementCount, 9);
-    subMesh(9, "4");
+    SubMeshPlate(9, "50", "4");
     ASSERT_EQ(mdiStore.ElementCount, 13);
     PressToolButton(Indexed("cmdTOOLe", 1));  // "Undo"
-    subMesh(8, "3");
+    SubMeshPlate(8, "50", "3");
     ASSERT_EQ(mdiStore.ElemNodeCount[10], 3) << "the triangles take the labels the Undo freed";
     Trigger(shell::kSave);
     const SavedMesh m = ReadSavedMesh(ReadText(common::ResolveNoCase(modelPath + ".MDL")));
