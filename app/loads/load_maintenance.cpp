@@ -577,6 +577,76 @@ struct LoadedFace {
     }
 };
 
+// How much every pressure of a piece of a loaded surface must change for
+// the piece's own field (linear over a triangle, bilinear over a
+// quadrilateral, through its corners) to carry what the parent's field
+// carries over it: 0 where the two fields agree (a piece of a grid in the
+// parent's coordinates, a field without a twist over a triangle). The
+// parent's coordinates measure area in proportion (a parallelogram parent),
+// and each piece's own coordinates map into them through its corners.
+double TotalCorrection(const LoadedFace& loaded, Shape shape, const shell::ElementPiece& piece)
+{
+    const int count = int(piece.natural.size()), corners = CornerCount(shape);
+    std::vector<Natural> at;
+    std::vector<double> f;
+    double largest = 0;
+    for (int c = 0; c < corners; ++c) {
+        const int pos = count == corners ? c + 1 : 2 * c + 1;
+        if (pos > count) {
+            return 0;
+        }
+        at.push_back(piece.natural[std::size_t(pos) - 1]);
+        f.push_back(loaded.At(at.back()));
+        largest = std::max(largest, std::fabs(f.back()));
+    }
+    // Gauss points of the piece's own coordinates: three over a triangle,
+    // three by three over a quadrilateral (exact for the degrees met here).
+    struct Point {
+        double a, b, w;
+    };
+    std::vector<Point> points;
+    if (shape == Shape::Triangle) {
+        points = {{1.0 / 6, 1.0 / 6, 1.0 / 6}, {2.0 / 3, 1.0 / 6, 1.0 / 6}, {1.0 / 6, 2.0 / 3, 1.0 / 6}};
+    } else {
+        const double g[3] = {-std::sqrt(0.6), 0, std::sqrt(0.6)}, w[3] = {5.0 / 9, 8.0 / 9, 5.0 / 9};
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                points.push_back({g[i], g[j], w[i] * w[j]});
+            }
+        }
+    }
+    double area = 0, gap = 0;
+    for (const Point& p : points) {
+        double n[4], da[4], db[4];
+        if (shape == Shape::Triangle) {
+            n[0] = 1 - p.a - p.b, n[1] = p.a, n[2] = p.b;
+            da[0] = -1, da[1] = 1, da[2] = 0;
+            db[0] = -1, db[1] = 0, db[2] = 1;
+        } else {
+            for (int c = 0; c < 4; ++c) {
+                const Natural k = CornerAt(shape, c);
+                n[c] = 0.25 * (1 + k[0] * p.a) * (1 + k[1] * p.b);
+                da[c] = 0.25 * k[0] * (1 + k[1] * p.b);
+                db[c] = 0.25 * k[1] * (1 + k[0] * p.a);
+            }
+        }
+        Natural q{0, 0, 0};
+        double xa = 0, xb = 0, ya = 0, yb = 0, own = 0;
+        for (int c = 0; c < corners; ++c) {
+            q[0] += float(n[c] * at[std::size_t(c)][0]);
+            q[1] += float(n[c] * at[std::size_t(c)][1]);
+            xa += da[c] * at[std::size_t(c)][0], xb += db[c] * at[std::size_t(c)][0];
+            ya += da[c] * at[std::size_t(c)][1], yb += db[c] * at[std::size_t(c)][1];
+            own += n[c] * f[std::size_t(c)];
+        }
+        const double j = std::fabs(xa * yb - xb * ya) * p.w;
+        area += j;
+        gap += j * (loaded.At(q) - own);
+    }
+    const double delta = area > 0 ? gap / area : 0;
+    return std::fabs(delta) > 1E-5 * largest ? delta : 0;
+}
+
 // The pressures P1..P4 of an FP record as the preparation reads them: fields
 // 4 to 7, and a point left blank or at 0 takes the pressure of point 1.
 void PressuresOf(const std::vector<std::string>& f, float (&p)[5])
@@ -688,6 +758,14 @@ std::vector<std::string> FaceToPieces(const std::string& keyword, const std::vec
                 values.resize(std::max(values.size(), std::size_t(which)), 0.0f);
                 values[std::size_t(which) - 1] =
                     sign * loaded.At(piece.natural[std::size_t(points->Points[j]) - 1]);
+            }
+            // A field with a twist over a piece that cannot follow it keeps
+            // its total there.
+            if (loaded.form == LoadedFace::Form::Surface && !even) {
+                const float delta = sign * float(TotalCorrection(loaded, shape, piece));
+                for (float& v : values) {
+                    v += delta;
+                }
             }
             std::vector<std::string> h = g;
             h.resize(std::max<std::size_t>(h.size(), 2));

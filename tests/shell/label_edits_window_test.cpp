@@ -1157,6 +1157,7 @@ struct UnevenPressureRow {
     std::vector<const char*> typed;
     std::array<double, 4> p;
     std::size_t pieces;
+    bool twistedOnShapes = false;  // a twist over pieces that cannot follow it
 };
 
 void PrintTo(const UnevenPressureRow& row, std::ostream* os)
@@ -1190,9 +1191,18 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
     }
     const SavedMesh m = ReadSavedMesh(ReadText(common::ResolveNoCase(modelPath + ".MDL")));
     const double mean = (row.p[0] + row.p[1] + row.p[2] + row.p[3]) / 4;
-    ExpectPressureWhereItWas(m, ReadSavedPressures(ReadText(modelPath + ".L1")), 1,
-                             {Corner{0, 0, 0}, Corner{4, 0, 0}, Corner{4, 0, 2}, Corner{0, 0, 2}}, row.p,
-                             mean * 8, row.pieces);
+    const std::array<Corner, 4> q{Corner{0, 0, 0}, Corner{4, 0, 0}, Corner{4, 0, 2}, Corner{0, 0, 2}};
+    const std::vector<SavedPressure> saved = ReadSavedPressures(ReadText(modelPath + ".L1"));
+    if (!row.twistedOnShapes) {
+        ExpectPressureWhereItWas(m, saved, 1, q, row.p, mean * 8, row.pieces);
+        return;
+    }
+    // A twist that triangles or skewed pieces cannot follow: each piece
+    // carries the parent's pressure over its own area.
+    double force = 0;
+    EXPECT_EQ(saved.size(), row.pieces);
+    EXPECT_EQ(PressureWrong(m, saved, q, row.p, force, true), "");
+    EXPECT_NEAR(force, mean * 8, 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1206,7 +1216,19 @@ INSTANTIATE_TEST_SUITE_P(
                           {-1000, -2000, -3000, -2000},
                           8},
         UnevenPressureRow{
-            "Transition", 2, {"txtNODE(7)", "2", "txtNODE(8)", "2"}, {-1000, -2000, -3000, -2000}, 4}),
+            "Transition", 2, {"txtNODE(7)", "2", "txtNODE(8)", "2"}, {-1000, -2000, -3000, -2000}, 4},
+        UnevenPressureRow{"TwistIntoTriangles",
+                          1,
+                          {"txtNODE(0)", "2", "txtNODE(1)", "2", "txtNODE(3)", "3"},
+                          {-1000, -2000, -3000, -4000},
+                          8,
+                          true},
+        UnevenPressureRow{"TwistByATransition",
+                          2,
+                          {"txtNODE(7)", "2", "txtNODE(8)", "2"},
+                          {-1000, -2000, -3000, -4000},
+                          4,
+                          true}),
     [](const ::testing::TestParamInfo<UnevenPressureRow>& info) { return std::string(info.param.name); });
 
 // The plate divided 2 x 2, one piece divided again and that taken back by
