@@ -583,7 +583,7 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
     if (!named.empty() || !carry.Empty()) {
         named = WithoutCasesOnOldLabels(st, named);
     }
-    Append(named, GroupMembersOf(st, carry.deletedNodes, carry.deletedElements));
+    Append(named, GroupMembersOf(st, carry.deletedNodes, carry.deletedElements, carry.deletedCouples));
     Append(named, DesignEntriesOf(st, carry.deletedNodes, carry.deletedElements));
     return JoinedNotices(
         Paragraph("These go with the deleted items, and are removed from the model, its load "

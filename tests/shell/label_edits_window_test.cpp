@@ -940,6 +940,9 @@ TEST_P(CoupleGroupEntries, FollowTheCouple)
         Trigger(Indexed("mnuSprings", 4));
         QApplication::processEvents();
         ASSERT_EQ(mdiStore.CoupleNode1[1], 0) << "the couple is not deleted";
+        // Named before the user says yes.
+        EXPECT_NE(LastAsk("Accept Changes").find("portal.G1: couple 1 in group 7"), std::string::npos)
+            << LastAsk("Accept Changes");
         if (way == "menu, renumber") {
             prompter.QueueAnswer(Answer::Yes);
             shell::RenumberCouplesCommand(s());
