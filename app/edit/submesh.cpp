@@ -1164,6 +1164,17 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
     edit.carry.kind = ReplacedKindOf(job.kind);
     edit.carry.parentType = st.ElemType[e];
     edit.carry.parentNodes = st.ElemNodeCount[e];
+    if (job.kind != Kind::Line && job.kind != Kind::Hexahedra) {
+        // Six- and eight-node surfaces hold their corners at the odd places.
+        const int n = st.ElemNodeCount[e], corners = n == 3 || n == 6 ? 3 : 4;
+        for (int k = 0; k < corners; ++k) {
+            const int at = n == corners ? k + 1 : 2 * k + 1;
+            if (at <= n && at <= st.ElemNodes.Hi1()) {
+                const std::int16_t node = st.ElemNodes(at, e);
+                edit.carry.corners.push_back({st.NodeX[node], st.NodeY[node], st.NodeZ[node]});
+            }
+        }
+    }
     edit.fileParent = FileLabel(c.s, false, e);
     if (job.kind == Kind::Line) {
         const int n1 = st.ElemNode1[e], n2 = st.ElemNode2[e];

@@ -582,10 +582,29 @@ struct LoadedFace {
 // quadrilateral, through its corners) to carry what the parent's field
 // carries over it: 0 where the two fields agree (a piece of a grid in the
 // parent's coordinates, a field without a twist over a triangle). The
-// parent's coordinates measure area in proportion (a parallelogram parent),
-// and each piece's own coordinates map into them through its corners.
-double TotalCorrection(const LoadedFace& loaded, Shape shape, const shell::ElementPiece& piece)
+// parent's area is measured through its corners where the replacement
+// keeps them, and each piece's own coordinates map into the parent's
+// through the piece's corners.
+double TotalCorrection(const LoadedFace& loaded, Shape shape, const shell::ElementPiece& piece,
+                       const shell::ElementReplacement& r)
 {
+    // The parent's area at a point of its own coordinates, up to a constant.
+    const auto parentArea = [&r, &loaded](const Natural& q) {
+        if (r.corners.size() != 4 || loaded.shape != Shape::Quadrilateral) {
+            return 1.0;
+        }
+        double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+        for (int c = 0; c < 4; ++c) {
+            const Natural k = CornerAt(Shape::Quadrilateral, c);
+            for (std::size_t d = 0; d < 3; ++d) {
+                a[d] += 0.25 * k[0] * (1 + k[1] * q[1]) * r.corners[std::size_t(c)][d];
+                b[d] += 0.25 * k[1] * (1 + k[0] * q[0]) * r.corners[std::size_t(c)][d];
+            }
+        }
+        const double n0 = a[1] * b[2] - a[2] * b[1], n1 = a[2] * b[0] - a[0] * b[2],
+                     n2 = a[0] * b[1] - a[1] * b[0];
+        return std::sqrt(n0 * n0 + n1 * n1 + n2 * n2);
+    };
     const int count = int(piece.natural.size()), corners = CornerCount(shape);
     std::vector<Natural> at;
     std::vector<double> f;
@@ -639,7 +658,7 @@ double TotalCorrection(const LoadedFace& loaded, Shape shape, const shell::Eleme
             ya += da[c] * at[std::size_t(c)][1], yb += db[c] * at[std::size_t(c)][1];
             own += n[c] * f[std::size_t(c)];
         }
-        const double j = std::fabs(xa * yb - xb * ya) * p.w;
+        const double j = std::fabs(xa * yb - xb * ya) * p.w * parentArea(q);
         area += j;
         gap += j * (loaded.At(q) - own);
     }
@@ -762,7 +781,7 @@ std::vector<std::string> FaceToPieces(const std::string& keyword, const std::vec
             // A field with a twist over a piece that cannot follow it keeps
             // its total there.
             if (loaded.form == LoadedFace::Form::Surface && !even) {
-                const float delta = sign * float(TotalCorrection(loaded, shape, piece));
+                const float delta = sign * float(TotalCorrection(loaded, shape, piece, r));
                 for (float& v : values) {
                     v += delta;
                 }

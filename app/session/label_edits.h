@@ -58,6 +58,9 @@ struct ElementReplacement {
     float length = 0;  // the parent's length (line elements)
     // The parent's type and node count (surfaces and solids).
     std::int16_t parentType = 0, parentNodes = 0;
+    // A surface parent's corner points (model units), by which its own
+    // coordinates measure area; none: area in proportion to them.
+    std::vector<std::array<float, 3>> corners;
     std::vector<ElementPiece> pieces;
     std::uint32_t order = NextEditOrder();  // when the replacement was made
 };

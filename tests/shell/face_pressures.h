@@ -4,6 +4,7 @@
 // code under test.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -243,10 +244,12 @@ inline std::string LoadedPlaces(const SavedMesh& m, const SavedPressure& s, std:
 // on no saved element, or a corner whose pressure is not the parent's there;
 // empty when nothing. `force` takes the records' whole force. `byTotals`:
 // a pressure with a twist, which pieces that cannot follow it carry by their
-// totals: each record's force must be the parent's over its element.
+// totals: each record's force must be the parent's over its element (within
+// `share` of it: pieces of pieces that could not follow it follow their
+// own parent's field, which has the parent's total only).
 inline std::string PressureWrong(const SavedMesh& m, const std::vector<SavedPressure>& saved,
                                  const std::array<Corner, 4>& q, const std::array<double, 4>& p,
-                                 double& force, bool byTotals = false)
+                                 double& force, bool byTotals = false, double share = 0)
 {
     force = 0;
     for (const SavedPressure& s : saved) {
@@ -257,7 +260,7 @@ inline std::string PressureWrong(const SavedMesh& m, const std::vector<SavedPres
         const double own = FaceForce(corners, s.p);
         if (byTotals) {
             const double want = ParentForceOver(corners, q, p);
-            if (std::fabs(own - want) > 0.5) {
+            if (std::fabs(own - want) > std::max(0.5, share * std::fabs(want))) {
                 return "FP on element " + std::to_string(s.element) + " carries " + std::to_string(own) +
                        " N where the parent carried " + std::to_string(want) + " N";
             }
