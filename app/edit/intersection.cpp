@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "app/draw/graphics.h"
+#include "app/edit/dispatchers.h"
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_labels.h"
 #include "app/edit/fittings.h"
 #include "app/edit/generation.h"
+#include "app/edit/label_carry.h"
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
@@ -166,6 +168,102 @@ struct ActiveCodes {
     }
 };
 
+D3 Cross(D3 a, D3 b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// A segment of a bend: where its ends lie along the bend, from the first
+// arm's tangent point (0) to the second's (1), and its length.
+struct BendSegment {
+    std::int16_t label = 0;
+    double uA = 0, uB = 0, length = 0;
+};
+
+// Where a point of the arc lies along the bend, by its angle about the centre.
+struct BendArc {
+    D3 centre, start;
+    double sweep = 0;  // the angle the bend turns through, radians
+    double U(D3 p) const
+    {
+        const D3 a = start - centre, b = p - centre;
+        return std::atan2(Norm(Cross(a, b)), Dot(a, b)) / sweep;
+    }
+};
+
+// Arm `e` (its length before the bend, its corner at end `end`) as the bend
+// replaces it: itself on its shortened length, and the segments over the
+// half of the bend on its side (the first arm's from 0 to 0.5), each taking
+// the part of the arm it rounds, so that what the corner carried lies along
+// the bend with its total.
+shell::ElementReplacement ArmCarry(std::int16_t e, double length, double tangent, int end, bool first,
+                                   const std::vector<BendSegment>& segments)
+{
+    shell::ElementReplacement r;
+    r.parent = e;
+    r.kind = shell::ReplacedKind::Line;
+    r.length = float(length);
+    shell::ElementPiece arm;
+    arm.label = e;
+    arm.from = float(end == 2 ? 0.0 : tangent);
+    arm.to = float(end == 2 ? length - tangent : length);
+    r.pieces.push_back(arm);
+    const double lo = first ? 0.0 : 0.5, hi = first ? 0.5 : 1.0;
+    const auto along = [&](double u) {
+        const double fromCorner = (first ? 0.5 - u : u - 0.5) * 2 * tangent;
+        return end == 2 ? length - fromCorner : fromCorner;
+    };
+    for (const BendSegment& g : segments) {
+        const double u0 = std::max(std::min(g.uA, g.uB), lo), u1 = std::min(std::max(g.uA, g.uB), hi);
+        // A share within rounding of nothing is none.
+        if (!(u1 - u0 > 1E-6) || g.uA == g.uB) {
+            continue;
+        }
+        const auto x = [&g](double u) { return g.length * (u - g.uA) / (g.uB - g.uA); };
+        const double d0 = along(u0), d1 = along(u1);
+        const double xf = d0 < d1 ? x(u0) : x(u1), xt = d0 < d1 ? x(u1) : x(u0);
+        shell::ElementPiece p;
+        p.label = g.label;
+        p.from = float(std::min(d0, d1));
+        p.to = float(std::max(d0, d1));
+        p.reversed = xt < xf;
+        p.at = float(std::min(xf, xt));
+        p.length = float(std::fabs(xt - xf));
+        p.turned = true;
+        // A segment across the bend's middle (within rounding) is the first arm's.
+        const double mid = (g.uA + g.uB) / 2;
+        p.uniform = first ? mid <= 0.5 + 1E-6 : mid > 0.5 + 1E-6;
+        r.pieces.push_back(p);
+    }
+    return r;
+}
+
+// True when a member end, a finite element or a couple other than `e1` and
+// `e2` joins node `n`.
+bool JoinedElsewhere(const model::ModelStore& st, std::int16_t n, std::int16_t e1, std::int16_t e2)
+{
+    for (int e = 1; e <= st.ElementCount; ++e) {
+        if (e == e1 || e == e2) {
+            continue;
+        }
+        if (st.ElemType[e] >= 30) {
+            for (int k = 1; k <= st.ElemNodeCount[e] && k <= st.ElemNodes.Hi1(); ++k) {
+                if (st.ElemNodes(k, e) == n) {
+                    return true;
+                }
+            }
+        } else if (st.ElemNode1[e] != st.ElemNode2[e] && (st.ElemNode1[e] == n || st.ElemNode2[e] == n)) {
+            return true;
+        }
+    }
+    for (int k = 1; k <= st.CoupleCount; ++k) {
+        if (st.CoupleNode1[k] == n || st.CoupleNode2[k] == n) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
@@ -243,6 +341,43 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
         s.NotAvailable("Element Generation");
         return;
     }
+
+    // The corner's loads go along the bend: what cannot is named before the
+    // user accepts it.
+    BendArc arc;
+    {
+        const D3 d1 = (1 / length1) * r1, d2 = (1 / length2) * r2;
+        const D3 bisector = d1 + d2;
+        arc.centre = At(st, corner) + (double(radius) / std::sin(theta / 2) / Norm(bisector)) * bisector;
+        arc.start = At(st, corner) + tangent * d1;
+        arc.sweep = 3.14159265358979323846 - theta;
+    }
+    const std::int16_t freedCorner = JoinedElsewhere(st, corner, e1, e2) ? 0 : corner;
+    {
+        std::vector<BendSegment> planned;
+        const double chord = 2 * double(radius) * std::sin(arc.sweep / (2 * segments));
+        for (int k = 0; k < segments; ++k) {
+            planned.push_back({0, double(k) / segments, double(k + 1) / segments, chord});
+        }
+        const std::string notice = BendNotice(s,
+                                              {ArmCarry(e1, length1, tangent, end1, true, planned),
+                                               ArmCarry(e2, length2, tangent, end2, false, planned)},
+                                              freedCorner);
+        if (!notice.empty() && s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
+                                              common::Icon::None, common::Answer::Ok) != common::Answer::Ok) {
+            s.PickState[0] = 0;
+            s.SetStatus("");
+            return;
+        }
+    }
+    const auto armPrint = [&st](std::int16_t e) {
+        shell::LabelEdits::Replaced r;
+        r.before = shell::ElementPrint(st, e);
+        return r;
+    };
+    shell::LabelEdits::Replaced arm1 = armPrint(e1), arm2 = armPrint(e2);
+    arm1.fileParent = FileLabel(s, false, e1);
+    arm2.fileParent = FileLabel(s, false, e2);
 
     c.journal.OpenStep();
     const auto tangentNode = [&](std::int16_t far, double length, int label) {
@@ -335,6 +470,26 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
             }
         }
         c.GenLoopI = keptItem, s.AcceptFlag = keptFlag;
+        // Each arm's loads, group and design entries go to itself and to
+        // the segments over the part of it the bend takes over.
+        const int lastArcNode = m + std::max(segments, 1);
+        const auto onBend = [&](int n) { return n == m || n == m + 1 || (n >= m + 2 && n <= lastArcNode); };
+        std::vector<BendSegment> made;
+        for (int e = s.DialogInts2Start; e <= c.DialogInts3[0]; e += step) {
+            if (e < 1 || e == e1 || e == e2 || !ElementLabel(st, e) || !onBend(st.ElemNode1[e]) ||
+                !onBend(st.ElemNode2[e])) {
+                continue;
+            }
+            const D3 a = At(st, st.ElemNode1[e]), b = At(st, st.ElemNode2[e]);
+            made.push_back({std::int16_t(e), arc.U(a), arc.U(b), Norm(b - a)});
+        }
+        std::sort(made.begin(), made.end(), [](const BendSegment& x, const BendSegment& y) {
+            return std::min(x.uA, x.uB) < std::min(y.uA, y.uB);
+        });
+        arm1.carry = ArmCarry(e1, length1, tangent, end1, true, made);
+        arm2.carry = ArmCarry(e2, length2, tangent, end2, false, made);
+        s.PendingLabelEdits.replaced.push_back(arm1);
+        s.PendingLabelEdits.replaced.push_back(arm2);
     } else {
         // Cancelled or refused at the Element Generation dialog: the arms,
         // the corner and the new nodes go back as they were, and the step

@@ -162,6 +162,14 @@ std::vector<std::string> DropDesignEntries(const std::string& modelPath, const r
     return named;
 }
 
+// A replaced element one of whose pieces stands on its label (an arm a bend
+// shortened): the label is not taken away, and what names it stays.
+bool KeepsLabel(const shell::ElementReplacement& r)
+{
+    return std::any_of(r.pieces.begin(), r.pieces.end(),
+                       [&r](const shell::ElementPiece& p) { return p.label == r.parent; });
+}
+
 // The member design entry ("ME" line of .ELN) of each replaced element goes
 // to every piece that has none of its own and is taken from the parent's
 // label, so that the pieces are designed as the member was and no entry is
@@ -201,7 +209,12 @@ std::vector<std::string> CopyMemberEntries(const std::string& modelPath,
             common::TextReader in(resolved);
             while (const std::optional<std::string> line = in.ReadLine()) {
                 std::size_t end = 0;
-                if (const long label = labelOf(*line, end); label != 0) {
+                const long label = labelOf(*line, end);
+                // A parent's own line is handed on below, also to a piece
+                // on its label (an arm a bend shortened).
+                if (label != 0 &&
+                    std::none_of(replaced.begin(), replaced.end(),
+                                 [label](const shell::ElementReplacement& x) { return x.parent == label; })) {
                     held.push_back(label);
                 }
                 lines.push_back(*line);
@@ -221,7 +234,7 @@ std::vector<std::string> CopyMemberEntries(const std::string& modelPath,
             }
             changed = true;
             for (const shell::ElementPiece& p : r->pieces) {
-                if (std::find(held.begin(), held.end(), long(p.label)) == held.end()) {
+                if (p.uniform && std::find(held.begin(), held.end(), long(p.label)) == held.end()) {
                     text += l.substr(0, 3) + " " + std::to_string(p.label) + l.substr(end) + "\r\n";
                 }
             }
@@ -302,8 +315,8 @@ std::vector<std::string> CopyGroupEntries(const model::ModelStore& st,
                 }
                 changed = true;
                 for (const shell::ElementPiece& p : r->pieces) {
-                    if (std::find(held.begin(), held.end(), std::pair<long, long>(kind, p.label)) ==
-                        held.end()) {
+                    if (p.uniform && std::find(held.begin(), held.end(),
+                                               std::pair<long, long>(kind, p.label)) == held.end()) {
                         text += loads::GroupLine(int(kind), p.label, int((*v)[2])) + "\r\n";
                     }
                 }
@@ -570,7 +583,7 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
     if (!named.empty() || !carry.Empty()) {
         named = WithoutCasesOnOldLabels(st, named);
     }
-    Append(named, GroupMembersOf(st, carry.deletedNodes, carry.deletedElements));
+    Append(named, GroupMembersOf(st, carry.deletedNodes, carry.deletedElements, carry.deletedCouples));
     Append(named, DesignEntriesOf(st, carry.deletedNodes, carry.deletedElements));
     return JoinedNotices(
         Paragraph("These go with the deleted items, and are removed from the model, its load "
@@ -580,11 +593,13 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
 }
 
 std::string SubMeshNotice(const shell::Session& s,
-                          const std::vector<std::pair<std::int16_t, shell::ReplacedKind>>& parents)
+                          const std::vector<std::pair<std::int16_t, shell::ReplacedKind>>& parents,
+                          const std::vector<std::int16_t>& pieceTypes)
 {
     loads::LabelCarry carry;
     std::vector<std::int16_t> elements, inFiles;
-    for (const auto& [parent, kind] : parents) {
+    for (std::size_t i = 0; i < parents.size(); ++i) {
+        const auto& [parent, kind] = parents[i];
         elements.push_back(parent);
         // One piece over the whole parent: only what no piece can take is named.
         shell::ElementReplacement r;
@@ -597,6 +612,12 @@ std::string SubMeshNotice(const shell::Session& s,
         r.length = 3.0E38f;
         r.pieces.emplace_back().label = parent;
         r.pieces.back().to = 3.0E38f;
+        // The pieces' family tells which face loads they can take.
+        if (kind != shell::ReplacedKind::Line && s.store.ElemType.InRange(parent)) {
+            r.parentType = s.store.ElemType[parent];
+            r.parentNodes = s.store.ElemNodeCount[parent];
+            r.pieces.back().type = i < pieceTypes.size() && pieceTypes[i] != 0 ? pieceTypes[i] : r.parentType;
+        }
         carry.replaced.push_back(r);
     }
     std::vector<std::string> named = loads::LoadsNotCarried(s.store, carry);
@@ -623,6 +644,45 @@ std::string SubMeshNotice(const shell::Session& s,
                                     : "the axes of the first new element of its element when that is a line "
                                       "element, else the global axes";
     return JoinedNotices(text, OffsetsNotice(OffsetsOnAxesOf(s.store, elements), "replaced", coupleAxes));
+}
+
+std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplacement> arms,
+                       std::int16_t corner)
+{
+    loads::LabelCarry carry;
+    for (shell::ElementReplacement& r : arms) {
+        r.parent = FileLabel(s, false, r.parent);
+        if (r.parent != 0) {
+            carry.replaced.push_back(r);
+        }
+    }
+    std::vector<std::string> named = loads::LoadsNotCarried(s.store, carry);
+    std::vector<std::string> cornerNamed;
+    if (corner != 0) {
+        loads::LabelCarry freed;
+        if (const std::int16_t inCases = FileLabel(s, true, corner); inCases != 0) {
+            freed.deletedNodes.push_back(inCases);
+        }
+        cornerNamed = loads::LoadsNotCarried(s.store, freed);
+        Append(cornerNamed, GroupMembersOf(s.store, freed.deletedNodes, {}));
+        if (model::FindRestraintEntry(s.store, corner) != 0) {
+            cornerNamed.push_back("Restraint of node " + std::to_string(corner));
+        }
+    }
+    if (!named.empty()) {
+        named = WithoutCasesOnOldLabels(s.store, named);
+    }
+    if (!cornerNamed.empty()) {
+        cornerNamed = WithoutCasesOnOldLabels(s.store, cornerNamed);
+    }
+    return JoinedNotices(
+        Paragraph("These loads cannot go from the corner to the bend (a load in the member's axes, or "
+                  "projected, on the part of an arm the bend takes over) and are removed from their load "
+                  "cases when the model is saved:",
+                  named),
+        Paragraph("No member end joins the corner node " + std::to_string(corner) +
+                      " once the bend is in: these name it, and act on no member:",
+                  cornerNamed));
 }
 
 std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelEdits::Deleted>& edits,
@@ -706,6 +766,7 @@ void CarryPendingLabelEdits(shell::Session& s)
     loads::LabelCarry carry;
     carry.deletedNodes = pending.StillDeleted(st, true);
     carry.deletedElements = pending.StillDeleted(st, false);
+    carry.deletedElementOrders = pending.DeletionOrders(carry.deletedElements, false);
     carry.replaced = pending.StillReplaced(st);
     carry.mergedNodes = pending.StillMerged(st, true);
     carry.mergedElements = pending.StillMerged(st, false);
@@ -731,7 +792,9 @@ void CarryPendingLabelEdits(shell::Session& s)
     }
     std::vector<std::int16_t> goneElements = carry.deletedElements;
     for (const shell::ElementReplacement& r : carry.replaced) {
-        goneElements.push_back(r.parent);
+        if (!KeepsLabel(r)) {
+            goneElements.push_back(r.parent);
+        }
     }
     for (const auto& m : carry.mergedElements) {
         goneElements.push_back(m.first);
@@ -800,7 +863,11 @@ void CarryPendingLabelEdits(shell::Session& s)
                        loads::RenumberGroupFiles(st, loads::kGroupCouple, map, leftOnOldLabels, nullptr));
             }
         }
-        if (!goneElements.empty()) {
+        if (goneElements.empty()) {
+            // An arm a bend shortened keeps its label: its pieces take its
+            // entry though no label goes.
+            Append(failed, CopyMemberEntries(st.ModelPath, carry.replaced, stale));
+        } else {
             const auto map = DropMap(st.ElementCount, goneElements);
             if (!elementMembers.empty()) {
                 Append(failed, loads::RenumberGroupFiles(st, 1, map, leftOnOldLabels, nullptr));
@@ -819,10 +886,14 @@ void CarryPendingLabelEdits(shell::Session& s)
             if (!carry.replaced.empty()) {
                 std::vector<std::int16_t> parents;
                 for (const shell::ElementReplacement& r : carry.replaced) {
-                    parents.push_back(r.parent);
+                    if (!KeepsLabel(r)) {
+                        parents.push_back(r.parent);
+                    }
                 }
-                const auto gone = DropMap(st.ElementCount, parents);
-                Append(design, DropDesignEntries(st.ModelPath, nullptr, &gone, stale, false, true));
+                if (!parents.empty()) {
+                    const auto gone = DropMap(st.ElementCount, parents);
+                    Append(design, DropDesignEntries(st.ModelPath, nullptr, &gone, stale, false, true));
+                }
             }
         }
     } catch (const std::exception& e) {

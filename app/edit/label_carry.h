@@ -37,8 +37,19 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
 // to the pieces (a face pressure on a split solid face, an uneven pressure
 // on a plate, a member load on a surface element), the parents' group set
 // entries and joint design entries, and the offsets on their axes.
+// `pieceTypes` (by parent; 0 or none: the parent's) is the element type the
+// pieces take: a face load their family has no face for is named.
 std::string SubMeshNotice(const shell::Session& s,
-                          const std::vector<std::pair<std::int16_t, shell::ReplacedKind>>& parents);
+                          const std::vector<std::pair<std::int16_t, shell::ReplacedKind>>& parents,
+                          const std::vector<std::int16_t>& pieceTypes = {});
+
+// The same for a bend put into the corner between two arms (`arms`: each
+// arm as the bend replaces it, by itself on its shortened length and by the
+// bend segments over the part it takes over; labels as the model holds
+// them): the loads that cannot go to the bend, and those and the restraint
+// of the `corner` node when no member end joins it any more (0: one does).
+std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplacement> arms,
+                       std::int16_t corner);
 
 // The question put before a deletion or sub-mesh acts: "Accept Changes" and
 // the notice.

@@ -1093,6 +1093,14 @@ shell::ReplacedKind ReplacedKindOf(Kind k)
                                   : shell::ReplacedKind::Surface;
 }
 
+// The element type the pieces of `e` take: the one asked for by a division
+// into quadrilaterals or triangles, else 0 (the parent's family).
+std::int16_t PieceTypeOf(EditContext& c, std::int16_t e)
+{
+    const Kind k = KindOf(c.st, c, e);
+    return k == Kind::Quadrilaterals || k == Kind::Triangles ? ParamsOf(c).type : std::int16_t(0);
+}
+
 // One pass over one parent. False when the parent was refused.
 bool RunPass(EditContext& c, std::int16_t e, bool commit)
 {
@@ -1156,6 +1164,17 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
     edit.carry.kind = ReplacedKindOf(job.kind);
     edit.carry.parentType = st.ElemType[e];
     edit.carry.parentNodes = st.ElemNodeCount[e];
+    if (job.kind != Kind::Line && job.kind != Kind::Hexahedra) {
+        // Six- and eight-node surfaces hold their corners at the odd places.
+        const int n = st.ElemNodeCount[e], corners = n == 3 || n == 6 ? 3 : 4;
+        for (int k = 0; k < corners; ++k) {
+            const int at = n == corners ? k + 1 : 2 * k + 1;
+            if (at <= n && at <= st.ElemNodes.Hi1()) {
+                const std::int16_t node = st.ElemNodes(at, e);
+                edit.carry.corners.push_back({st.NodeX[node], st.NodeY[node], st.NodeZ[node]});
+            }
+        }
+    }
     edit.fileParent = FileLabel(c.s, false, e);
     if (job.kind == Kind::Line) {
         const int n1 = st.ElemNode1[e], n2 = st.ElemNode2[e];
@@ -1231,8 +1250,9 @@ void SubMeshElement(EditContext& c, std::int16_t callerFlag)
         c.subMesh = SubMeshWalk{};
         return;
     }
-    const std::string notice = JoinedNotices(SubMeshNotice(c.s, {{e, ReplacedKindOf(KindOf(c.st, c, e))}}),
-                                             UnkeptNotice(c.subMesh.unkept));
+    const std::string notice =
+        JoinedNotices(SubMeshNotice(c.s, {{e, ReplacedKindOf(KindOf(c.st, c, e))}}, {PieceTypeOf(c, e)}),
+                      UnkeptNotice(c.subMesh.unkept));
     const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
                                               common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
@@ -1270,11 +1290,13 @@ void SubMeshSelection(EditContext& c, const std::vector<std::int16_t>& parents)
         return;
     }
     std::vector<std::pair<std::int16_t, shell::ReplacedKind>> kinds;
+    std::vector<std::int16_t> types;
     for (std::int16_t e : previewed) {
         kinds.emplace_back(e, ReplacedKindOf(KindOf(c.st, c, e)));
+        types.push_back(PieceTypeOf(c, e));
     }
     const common::Answer a =
-        s.prompter.Ask(AcceptQuestion(JoinedNotices(SubMeshNotice(s, kinds), unkept)), kAcceptTitle,
+        s.prompter.Ask(AcceptQuestion(JoinedNotices(SubMeshNotice(s, kinds, types), unkept)), kAcceptTitle,
                        common::Buttons::OkCancel, common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
     s.AcceptFlag = a == common::Answer::Ok ? 1 : 2;

@@ -327,37 +327,111 @@ std::string Number(double v)
     return common::ShortFormSingle(float(v));
 }
 
+// Where a place `d` along the parent lies on piece `p`, and how much longer
+// the piece is than the part of the parent it takes over (1 for a straight
+// part of the member).
+double PlaceOn(const shell::ElementPiece& p, double d)
+{
+    const double span = double(p.to) - p.from;
+    const double k = p.length > 0 && span > 0 ? p.length / span : 1.0;
+    return p.at + (p.reversed ? p.to - d : d - p.from) * k;
+}
+double Stretch(const shell::ElementPiece& p)
+{
+    const double span = double(p.to) - p.from;
+    return p.length > 0 && span > 0 ? p.length / span : 1.0;
+}
+
+// A piece whose axes are not the parent's takes a load given in the member's
+// own axes or projected on it (code 2 or 3) nowhere: the direction would
+// change.
+bool AxesHold(const shell::ElementPiece& p, int code)
+{
+    return !p.turned || code == 1;
+}
+
 // A distributed load (fields: label, code, start, end, then the start and
 // end values of three directions) over the pieces that hold part of it, each
-// with its own start, end and values at them.
+// with its own start, end and values at them; on a piece longer or shorter
+// than the part it takes over, the values change so that the load's total
+// stands. The parts on pieces that cannot take it are named in `dropped`.
 std::vector<std::string> SplitDistributed(const std::string& keyword, const std::vector<std::string>& f,
-                                          const shell::ElementReplacement& r)
+                                          const shell::ElementReplacement& r, const std::string& line,
+                                          std::vector<std::string>& dropped)
 {
     const double start = FieldValue(f, 2);
     double end = FieldValue(f, 3);
     if (end == 0) {
         end = r.length;
     }
+    const int code = f.size() > 1 && !common::Trim(f[1]).empty() ? int(FieldValue(f, 1)) : 1;
     std::vector<std::string> out;
+    bool lost = false;
     for (const shell::ElementPiece& p : r.pieces) {
         const double lo = std::max<double>(start, p.from), hi = std::min<double>(end, p.to);
         if (!(hi > lo)) {
             continue;
         }
+        if (!AxesHold(p, code)) {
+            lost = true;
+            continue;
+        }
+        const double k = Stretch(p);
         std::vector<std::string> g = f;
         g.resize(std::max<std::size_t>(g.size(), 10), "0");
         g[0] = std::to_string(p.label);
-        g[2] = Number(lo - p.from);
-        g[3] = Number(hi - p.from);
+        const double a = p.reversed ? hi : lo, b = p.reversed ? lo : hi;
+        g[2] = Number(PlaceOn(p, a));
+        g[3] = Number(PlaceOn(p, b));
         for (std::size_t d = 0; d < 3; ++d) {
             const double vs = FieldValue(f, 4 + 2 * d), ve = FieldValue(f, 5 + 2 * d);
             auto at = [&](double x) {
-                return end > start ? vs + (ve - vs) * (x - start) / (end - start) : vs;
+                return (end > start ? vs + (ve - vs) * (x - start) / (end - start) : vs) / k;
             };
-            g[4 + 2 * d] = Number(at(lo));
-            g[5 + 2 * d] = Number(at(hi));
+            g[4 + 2 * d] = Number(at(a));
+            g[5 + 2 * d] = Number(at(b));
         }
         out.push_back(Joined(keyword, g));
+    }
+    if (lost && !out.empty()) {
+        dropped.push_back(line + " (its part on the bend)");
+    }
+    return out;
+}
+
+// A uniform load (fields: label, three values, code) over the pieces: a
+// straight part of the member takes it as it stands; a piece that is not
+// takes the part it replaces as a distributed load of the same total.
+std::vector<std::string> SplitUniform(const std::string& keyword, const std::vector<std::string>& f,
+                                      const shell::ElementReplacement& r, const std::string& line,
+                                      std::vector<std::string>& dropped)
+{
+    const int code = f.size() > 4 && !common::Trim(f[4]).empty() ? int(FieldValue(f, 4)) : 1;
+    std::vector<std::string> out;
+    bool lost = false;
+    for (const shell::ElementPiece& p : r.pieces) {
+        if (p.length == 0 && p.at == 0 && !p.reversed && !p.turned) {
+            std::vector<std::string> g = f;
+            g[0] = std::to_string(p.label);
+            out.push_back(Joined(keyword, g));
+            continue;
+        }
+        if (!AxesHold(p, code)) {
+            lost = true;
+            continue;
+        }
+        const double k = Stretch(p);
+        const double a = PlaceOn(p, p.reversed ? p.to : p.from), b = PlaceOn(p, p.reversed ? p.from : p.to);
+        std::vector<std::string> g{std::to_string(p.label), std::to_string(code), Number(a), Number(b)};
+        for (std::size_t d = 0; d < 3; ++d) {
+            const std::string v = Number(FieldValue(f, 1 + d) / k);
+            g.push_back(v);
+            g.push_back(v);
+        }
+        out.push_back(Joined("ED", g));
+    }
+    if (lost && !out.empty()) {
+        dropped.push_back(line + " (its part on the bend)");
     }
     return out;
 }
@@ -503,6 +577,95 @@ struct LoadedFace {
     }
 };
 
+// How much every pressure of a piece of a loaded surface must change for
+// the piece's own field (linear over a triangle, bilinear over a
+// quadrilateral, through its corners) to carry what the parent's field
+// carries over it: 0 where the two fields agree (a piece of a grid in the
+// parent's coordinates, a field without a twist over a triangle). The
+// parent's area is measured through its corners where the replacement
+// keeps them, and each piece's own coordinates map into the parent's
+// through the piece's corners.
+double TotalCorrection(const LoadedFace& loaded, Shape shape, const shell::ElementPiece& piece,
+                       const shell::ElementReplacement& r)
+{
+    // The parent's area at a point of its own coordinates, up to a constant.
+    const auto parentArea = [&r, &loaded](const Natural& q) {
+        if (r.corners.size() != 4 || loaded.shape != Shape::Quadrilateral) {
+            return 1.0;
+        }
+        double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+        for (int c = 0; c < 4; ++c) {
+            const Natural k = CornerAt(Shape::Quadrilateral, c);
+            for (std::size_t d = 0; d < 3; ++d) {
+                a[d] += 0.25 * k[0] * (1 + k[1] * q[1]) * r.corners[std::size_t(c)][d];
+                b[d] += 0.25 * k[1] * (1 + k[0] * q[0]) * r.corners[std::size_t(c)][d];
+            }
+        }
+        const double n0 = a[1] * b[2] - a[2] * b[1], n1 = a[2] * b[0] - a[0] * b[2],
+                     n2 = a[0] * b[1] - a[1] * b[0];
+        return std::sqrt(n0 * n0 + n1 * n1 + n2 * n2);
+    };
+    const int count = int(piece.natural.size()), corners = CornerCount(shape);
+    std::vector<Natural> at;
+    std::vector<double> f;
+    double largest = 0;
+    for (int c = 0; c < corners; ++c) {
+        const int pos = count == corners ? c + 1 : 2 * c + 1;
+        if (pos > count) {
+            return 0;
+        }
+        at.push_back(piece.natural[std::size_t(pos) - 1]);
+        f.push_back(loaded.At(at.back()));
+        largest = std::max(largest, std::fabs(f.back()));
+    }
+    // Gauss points of the piece's own coordinates: three over a triangle,
+    // three by three over a quadrilateral (exact for the degrees met here).
+    struct Point {
+        double a, b, w;
+    };
+    std::vector<Point> points;
+    if (shape == Shape::Triangle) {
+        points = {{1.0 / 6, 1.0 / 6, 1.0 / 6}, {2.0 / 3, 1.0 / 6, 1.0 / 6}, {1.0 / 6, 2.0 / 3, 1.0 / 6}};
+    } else {
+        const double g[3] = {-std::sqrt(0.6), 0, std::sqrt(0.6)}, w[3] = {5.0 / 9, 8.0 / 9, 5.0 / 9};
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                points.push_back({g[i], g[j], w[i] * w[j]});
+            }
+        }
+    }
+    double area = 0, gap = 0;
+    for (const Point& p : points) {
+        double n[4], da[4], db[4];
+        if (shape == Shape::Triangle) {
+            n[0] = 1 - p.a - p.b, n[1] = p.a, n[2] = p.b;
+            da[0] = -1, da[1] = 1, da[2] = 0;
+            db[0] = -1, db[1] = 0, db[2] = 1;
+        } else {
+            for (int c = 0; c < 4; ++c) {
+                const Natural k = CornerAt(shape, c);
+                n[c] = 0.25 * (1 + k[0] * p.a) * (1 + k[1] * p.b);
+                da[c] = 0.25 * k[0] * (1 + k[1] * p.b);
+                db[c] = 0.25 * k[1] * (1 + k[0] * p.a);
+            }
+        }
+        Natural q{0, 0, 0};
+        double xa = 0, xb = 0, ya = 0, yb = 0, own = 0;
+        for (int c = 0; c < corners; ++c) {
+            q[0] += float(n[c] * at[std::size_t(c)][0]);
+            q[1] += float(n[c] * at[std::size_t(c)][1]);
+            xa += da[c] * at[std::size_t(c)][0], xb += db[c] * at[std::size_t(c)][0];
+            ya += da[c] * at[std::size_t(c)][1], yb += db[c] * at[std::size_t(c)][1];
+            own += n[c] * f[std::size_t(c)];
+        }
+        const double j = std::fabs(xa * yb - xb * ya) * p.w * parentArea(q);
+        area += j;
+        gap += j * (loaded.At(q) - own);
+    }
+    const double delta = area > 0 ? gap / area : 0;
+    return std::fabs(delta) > 1E-5 * largest ? delta : 0;
+}
+
 // The pressures P1..P4 of an FP record as the preparation reads them: fields
 // 4 to 7, and a point left blank or at 0 takes the pressure of point 1.
 void PressuresOf(const std::vector<std::string>& f, float (&p)[5])
@@ -548,12 +711,26 @@ float FaceSign(std::int16_t type, int face)
 std::vector<std::string> FaceToPieces(const std::string& keyword, const std::vector<std::string>& f,
                                       const shell::ElementReplacement& r)
 {
-    if (std::all_of(r.pieces.begin(), r.pieces.end(),
-                    [](const shell::ElementPiece& p) { return p.natural.empty(); })) {
-        return ToEveryPiece(keyword, f, r);  // pieces that stand for the whole parent
-    }
     const Shape parentShape = ShapeOf(r.parentType, r.parentNodes);
     const int face = f.size() > 1 && !common::Trim(f[1]).empty() ? int(FieldValue(f, 1)) : 1;
+    const LoadedFace::Form form = parentShape == Shape::Hexahedron            ? LoadedFace::Form::SolidFace
+                                  : r.parentType >= 50 && std::abs(face) <= 2 ? LoadedFace::Form::Surface
+                                                                              : LoadedFace::Form::Edge;
+    if (std::all_of(r.pieces.begin(), r.pieces.end(),
+                    [](const shell::ElementPiece& p) { return p.natural.empty(); })) {
+        // Pieces that stand for the whole parent take it, but those of a
+        // family with no such face (a shell's surface pressure on type 30
+        // pieces).
+        shell::ElementReplacement taking = r;
+        taking.pieces.clear();
+        for (const shell::ElementPiece& p : r.pieces) {
+            if (p.type == 0 || r.parentType == 0 ||
+                !FacesLike(form, p.type, ShapeOf(p.type, 0), face).empty()) {
+                taking.pieces.push_back(p);
+            }
+        }
+        return ToEveryPiece(keyword, f, taking);
+    }
     float p[5];
     PressuresOf(f, p);
     const auto parentLoad = common::FaceLoadOf(1, r.parentType, r.parentNodes, face, 1, p);
@@ -562,9 +739,7 @@ std::vector<std::string> FaceToPieces(const std::string& keyword, const std::vec
     }
     LoadedFace loaded;
     loaded.shape = parentShape;
-    loaded.form = parentShape == Shape::Hexahedron            ? LoadedFace::Form::SolidFace
-                  : r.parentType >= 50 && std::abs(face) <= 2 ? LoadedFace::Form::Surface
-                                                              : LoadedFace::Form::Edge;
+    loaded.form = form;
     for (std::size_t k = 0; k < parentLoad->Points.size(); ++k) {
         const int pos = parentLoad->Points[k];
         const int c = CornerOfPosition(parentShape, r.parentNodes, pos);
@@ -603,6 +778,14 @@ std::vector<std::string> FaceToPieces(const std::string& keyword, const std::vec
                 values[std::size_t(which) - 1] =
                     sign * loaded.At(piece.natural[std::size_t(points->Points[j]) - 1]);
             }
+            // A field with a twist over a piece that cannot follow it keeps
+            // its total there.
+            if (loaded.form == LoadedFace::Form::Surface && !even) {
+                const float delta = sign * float(TotalCorrection(loaded, shape, piece, r));
+                for (float& v : values) {
+                    v += delta;
+                }
+            }
             std::vector<std::string> h = g;
             h.resize(std::max<std::size_t>(h.size(), 2));
             h[1] = std::to_string(k);
@@ -627,24 +810,40 @@ std::vector<std::string> FaceToPieces(const std::string& keyword, const std::vec
 }
 
 std::vector<std::string> ToPieces(const std::string& keyword, const std::string& upper,
-                                  const std::vector<std::string>& f, const shell::ElementReplacement& r)
+                                  const std::vector<std::string>& f, const shell::ElementReplacement& r,
+                                  const std::string& line, std::vector<std::string>& dropped)
 {
     const bool uniform = upper == "TEPR" || upper == "ESTR" || upper == "SEFO";
     switch (r.kind) {
         case shell::ReplacedKind::Line:
-            if (uniform || upper == "UDL") {
-                return ToEveryPiece(keyword, f, r);
+            if (uniform) {
+                std::vector<std::string> out;
+                std::vector<std::string> g = f;
+                for (const shell::ElementPiece& p : r.pieces) {
+                    if (p.uniform) {
+                        g[0] = std::to_string(p.label);
+                        out.push_back(Joined(keyword, g));
+                    }
+                }
+                return out;
+            }
+            if (upper == "UDL") {
+                return SplitUniform(keyword, f, r, line, dropped);
             }
             if (upper == "ED") {
-                return SplitDistributed(keyword, f, r);
+                return SplitDistributed(keyword, f, r, line, dropped);
             }
             if (upper == "EP") {
                 const double d = FieldValue(f, 2);
+                const int code = f.size() > 1 && !common::Trim(f[1]).empty() ? int(FieldValue(f, 1)) : 1;
                 for (const shell::ElementPiece& p : r.pieces) {
                     if (d >= p.from && d <= p.to) {
+                        if (!AxesHold(p, code)) {
+                            return {};
+                        }
                         std::vector<std::string> g = f;
                         g[0] = std::to_string(p.label);
-                        g[2] = Number(d - p.from);
+                        g[2] = Number(PlaceOn(p, d));
                         return {Joined(keyword, g)};
                     }
                 }
@@ -728,7 +927,7 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
     for (std::size_t k = 0; k < carry.replaced.size(); ++k) {
         const shell::ElementReplacement& r = carry.replaced[k];
         if (r.parent == label) {
-            const std::vector<std::string> pieces = ToPieces(keyword, upper, f, r);
+            const std::vector<std::string> pieces = ToPieces(keyword, upper, f, r, line, dropped);
             if (pieces.empty()) {
                 dropped.push_back(line);
                 return {};
@@ -737,6 +936,20 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
             // on as its own load would go.
             LabelCarry rest = carry;
             rest.replaced.erase(rest.replaced.begin() + std::ptrdiff_t(k));
+            if (carry.deletedElementOrders.size() == carry.deletedElements.size()) {
+                rest.deletedElements.clear();
+                rest.deletedElementOrders.clear();
+                for (std::size_t i = 0; i < carry.deletedElements.size(); ++i) {
+                    const std::int16_t gone = carry.deletedElements[i];
+                    const bool piece =
+                        std::any_of(r.pieces.begin(), r.pieces.end(),
+                                    [gone](const shell::ElementPiece& p) { return p.label == gone; });
+                    if (!piece || carry.deletedElementOrders[i] > r.order) {
+                        rest.deletedElements.push_back(gone);
+                        rest.deletedElementOrders.push_back(carry.deletedElementOrders[i]);
+                    }
+                }
+            }
             std::vector<std::string> out;
             for (const std::string& p : pieces) {
                 for (std::string& q : CarryLoadLine(p, rest, dropped)) {

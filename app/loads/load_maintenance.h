@@ -70,6 +70,11 @@ struct LabelCarry {
     std::vector<std::int16_t> couples;
     // Couples deleted, by the labels the cases name them.
     std::vector<std::int16_t> deletedCouples;
+    // When each of deletedElements went (shell::NextEditOrder); empty: every
+    // deletion counts as made after every replacement. A label deleted
+    // before a replacement was made named another item than the piece that
+    // took it: that piece keeps its share of its parent's loads.
+    std::vector<std::uint32_t> deletedElementOrders;
 
     bool Empty() const
     {

@@ -19,6 +19,28 @@ std::int16_t Step(const std::vector<std::int16_t>& step, std::int16_t l)
 
 }  // namespace
 
+std::uint32_t NextEditOrder()
+{
+    static std::uint32_t next = 0;
+    return ++next;
+}
+
+std::vector<std::uint32_t> LabelEdits::DeletionOrders(const std::vector<std::int16_t>& labels,
+                                                      bool nodes) const
+{
+    std::vector<std::uint32_t> orders;
+    for (const std::int16_t l : labels) {
+        std::uint32_t latest = 0;
+        for (const Deleted& d : deleted) {
+            if (d.node == nodes && !d.couple && d.into == 0 && d.label == l) {
+                latest = std::max(latest, d.order);
+            }
+        }
+        orders.push_back(latest);
+    }
+    return orders;
+}
+
 void LabelEdits::Renumbered(bool nodes, const std::vector<std::int16_t>& step)
 {
     std::vector<Deleted> keptDeleted;

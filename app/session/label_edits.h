@@ -18,6 +18,11 @@
 
 namespace shell {
 
+// A number that orders the edits held: each deletion and replacement takes
+// the next one when it is made, and keeps it through Undo, Re-do and
+// renumbering.
+std::uint32_t NextEditOrder();
+
 // A piece of a replaced element: its label, and for the pieces of a line
 // element the part of the parent's length it spans, from its end 1 (length
 // units). A piece of a surface or solid keeps its type and where each of its
@@ -29,6 +34,15 @@ struct ElementPiece {
     float from = 0, to = 0;
     std::int16_t type = 0;
     std::vector<std::array<float, 3>> natural;
+    // A piece of a line element that is not a straight part of it (a bend
+    // segment in place of the part of an arm it rounds): the span from..to
+    // lies on the piece from `at` over `length` (0: the span's own length),
+    // running from its end 2 when `reversed`; its axes are not the parent's
+    // (`turned`), and only with `uniform` does it take the parent's
+    // temperatures, initial strains and forces, group and design entries (a
+    // segment two arms share takes those of one).
+    float at = 0, length = 0;
+    bool reversed = false, turned = false, uniform = true;
 };
 
 // How a replaced element's loads can go to its pieces.
@@ -44,7 +58,11 @@ struct ElementReplacement {
     float length = 0;  // the parent's length (line elements)
     // The parent's type and node count (surfaces and solids).
     std::int16_t parentType = 0, parentNodes = 0;
+    // A surface parent's corner points (model units), by which its own
+    // coordinates measure area; none: area in proportion to them.
+    std::vector<std::array<float, 3>> corners;
     std::vector<ElementPiece> pieces;
+    std::uint32_t order = NextEditOrder();  // when the replacement was made
 };
 
 // An item as it stood: what makes it that item.
@@ -61,6 +79,7 @@ struct LabelEdits {
         ItemPrint before;
         std::int16_t into = 0;
         bool couple = false;
+        std::uint32_t order = NextEditOrder();  // when the item was taken away
     };
     struct Replaced {
         ElementReplacement carry;
@@ -101,6 +120,9 @@ struct LabelEdits {
     // The deletions still standing at the save: the item at the label is
     // not the one deleted (still gone, or another took the label).
     std::vector<std::int16_t> StillDeleted(const model::ModelStore& st, bool nodes) const;
+    // When each label StillDeleted gives went (the latest, when it went more
+    // than once), in its order.
+    std::vector<std::uint32_t> DeletionOrders(const std::vector<std::int16_t>& labels, bool nodes) const;
     // The same for the couples, by their labels now.
     std::vector<std::int16_t> StillDeletedCouples(const model::ModelStore& st) const;
     // Records the removal the store tells of (model::StoreHooks::LabelRemoved).

@@ -4,6 +4,7 @@
 // code under test.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -163,26 +164,108 @@ inline double PressureAt(const std::array<Corner, 4>& q, const std::array<double
     return (1 - u) * (1 - v) * p[0] + u * (1 - v) * p[1] + u * v * p[2] + (1 - u) * v * p[3];
 }
 
+// The force of the parent's pressure (corners q, pressures p) over a flat
+// piece with corners c: three Gauss points over a triangle, three by three
+// over a quadrilateral, each point's pressure the parent's there.
+inline double ParentForceOver(const std::vector<Corner>& c, const std::array<Corner, 4>& q,
+                              const std::array<double, 4>& p)
+{
+    const auto at = [&c](const double* n, std::size_t k) {
+        Corner x{};
+        for (std::size_t i = 0; i < k; ++i) {
+            for (std::size_t d = 0; d < 3; ++d) {
+                x[d] += n[i] * c[i][d];
+            }
+        }
+        return x;
+    };
+    if (c.size() == 3) {
+        const double area = std::sqrt(std::pow((c[1][1] - c[0][1]) * (c[2][2] - c[0][2]) -
+                                                   (c[1][2] - c[0][2]) * (c[2][1] - c[0][1]),
+                                               2) +
+                                      std::pow((c[1][2] - c[0][2]) * (c[2][0] - c[0][0]) -
+                                                   (c[1][0] - c[0][0]) * (c[2][2] - c[0][2]),
+                                               2) +
+                                      std::pow((c[1][0] - c[0][0]) * (c[2][1] - c[0][1]) -
+                                                   (c[1][1] - c[0][1]) * (c[2][0] - c[0][0]),
+                                               2)) /
+                            2;
+        double force = 0;
+        for (const auto& g : {std::array<double, 3>{2.0 / 3, 1.0 / 6, 1.0 / 6},
+                              std::array<double, 3>{1.0 / 6, 2.0 / 3, 1.0 / 6},
+                              std::array<double, 3>{1.0 / 6, 1.0 / 6, 2.0 / 3}}) {
+            force += PressureAt(q, p, at(g.data(), 3)) * area / 3;
+        }
+        return force;
+    }
+    const double g[3] = {-std::sqrt(0.6), 0, std::sqrt(0.6)}, w[3] = {5.0 / 9, 8.0 / 9, 5.0 / 9};
+    double force = 0;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const double xi = g[i], eta = g[j];
+            const double n[4] = {(1 - xi) * (1 - eta) / 4, (1 + xi) * (1 - eta) / 4, (1 + xi) * (1 + eta) / 4,
+                                 (1 - xi) * (1 + eta) / 4};
+            const double dxi[4] = {-(1 - eta) / 4, (1 - eta) / 4, (1 + eta) / 4, -(1 + eta) / 4};
+            const double deta[4] = {-(1 - xi) / 4, -(1 + xi) / 4, (1 + xi) / 4, (1 - xi) / 4};
+            Corner a{}, b{};
+            for (std::size_t k = 0; k < 4; ++k) {
+                for (std::size_t d = 0; d < 3; ++d) {
+                    a[d] += dxi[k] * c[k][d];
+                    b[d] += deta[k] * c[k][d];
+                }
+            }
+            const Corner nrm{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+            const double jac = std::sqrt(nrm[0] * nrm[0] + nrm[1] * nrm[1] + nrm[2] * nrm[2]);
+            force += w[i] * w[j] * jac * PressureAt(q, p, at(n, 4));
+        }
+    }
+    return force;
+}
+
+// The corners of the face a saved record loads, or what is wrong with it: a
+// record on no saved element or node.
+inline std::string LoadedPlaces(const SavedMesh& m, const SavedPressure& s, std::vector<Corner>& corners)
+{
+    if (m.elements.count(s.element) == 0) {
+        return "FP on element " + std::to_string(s.element) + ", which the model does not hold";
+    }
+    for (int n : LoadedCorners(m.elements.at(s.element), s.face)) {
+        if (m.nodes.count(n) == 0) {
+            return "FP on element " + std::to_string(s.element) + ", whose node " + std::to_string(n) +
+                   " the model does not hold";
+        }
+        corners.push_back(m.nodes.at(n));
+    }
+    return {};
+}
+
 // What is wrong with the saved FP records against the pressure a parent's
 // face carried (its corners q in the order of P1..P4, pressures p): a record
 // on no saved element, or a corner whose pressure is not the parent's there;
-// empty when nothing. `force` takes the records' whole force.
+// empty when nothing. `force` takes the records' whole force. `byTotals`:
+// a pressure with a twist, which pieces that cannot follow it carry by their
+// totals: each record's force must be the parent's over its element (within
+// `share` of it: pieces of pieces that could not follow it follow their
+// own parent's field, which has the parent's total only).
 inline std::string PressureWrong(const SavedMesh& m, const std::vector<SavedPressure>& saved,
                                  const std::array<Corner, 4>& q, const std::array<double, 4>& p,
-                                 double& force)
+                                 double& force, bool byTotals = false, double share = 0)
 {
     force = 0;
     for (const SavedPressure& s : saved) {
-        if (m.elements.count(s.element) == 0) {
-            return "FP on element " + std::to_string(s.element) + ", which the model does not hold";
-        }
         std::vector<Corner> corners;
-        for (int n : LoadedCorners(m.elements.at(s.element), s.face)) {
-            if (m.nodes.count(n) == 0) {
-                return "FP on element " + std::to_string(s.element) + ", whose node " + std::to_string(n) +
-                       " the model does not hold";
+        if (const std::string why = LoadedPlaces(m, s, corners); !why.empty()) {
+            return why;
+        }
+        const double own = FaceForce(corners, s.p);
+        if (byTotals) {
+            const double want = ParentForceOver(corners, q, p);
+            if (std::fabs(own - want) > std::max(0.5, share * std::fabs(want))) {
+                return "FP on element " + std::to_string(s.element) + " carries " + std::to_string(own) +
+                       " N where the parent carried " + std::to_string(want) + " N";
             }
-            corners.push_back(m.nodes.at(n));
+            force += own;
+            continue;
         }
         for (std::size_t k = 0; k < corners.size(); ++k) {
             const double want = PressureAt(q, p, corners[k]);
@@ -192,7 +275,7 @@ inline std::string PressureWrong(const SavedMesh& m, const std::vector<SavedPres
                        std::to_string(want);
             }
         }
-        force += FaceForce(corners, s.p);
+        force += own;
     }
     return {};
 }

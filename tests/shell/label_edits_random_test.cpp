@@ -5,15 +5,15 @@
 // under another name), in the real main window on the portal frame with a
 // couple on the beam's axes, an offset of the right column's top taken in
 // the beam's axes, a load case, a group set and member design data that
-// name every item, and a plate on the columns' feet with a pressure rising
-// across it, which sub-meshes in every mode divide. After every save the
+// name every item, and a plate on the columns' feet with a pressure with a
+// twist across it, which sub-meshes in every mode divide. After every save the
 // saved files alone are checked:
 // every entry stands on the physical item it was written for (nodes and
 // couples by their coordinates, elements lying on the member they came
 // from, every element lying on its member as the offsets place it, an axes
 // reference naming an element on the beam) or, for a load, was named as
-// removed; while no finite element was deleted, the pressures on the
-// plate's pieces are the plate's at their corners and add up to its force; a
+// removed; while no finite element was deleted, each of the plate's pieces
+// carries the plate's pressure over its own area, and together its force; a
 // file listed as still on the labels before a renumbering is
 // passed over.
 //
@@ -58,11 +58,12 @@ const std::array<Point, 2> kPhysical[] = {
     {{{0, 0, 0}, {0, 3, 0}}}, {{{0, 3, 0}, {4, 3, 0}}}, {{{4, 0, 0}, {4.1, 3, 0}}}};
 
 // The plate 4 on nodes 1, 4, 6, 5 and the pressure of the case on it, P1..P4
-// at those corners (even over each direction, so that every mode of division
-// carries its whole force), and that force.
+// at those corners (with a twist, which triangles and skewed pieces cannot
+// follow: each piece must carry the plate's pressure over its own area), and
+// its force.
 const std::array<Corner, 4> kPlate = {Corner{0, 0, 0}, Corner{4, 0, 0}, Corner{4, 0, -2}, Corner{0, 0, -2}};
-const std::array<double, 4> kPlatePressure = {-1000, -2000, -3000, -2000};
-constexpr double kPlateForce = -2000 * 8;
+const std::array<double, 4> kPlatePressure = {-1000, -2000, -3000, -4000};
+constexpr double kPlateForce = -2500 * 8;
 
 // An end offset as saved: the reference element and the components.
 struct SavedOffset {
@@ -275,7 +276,7 @@ protected:
             lcase += "NF," + std::to_string(n) + "," + std::to_string(2000 + n) + ",0,0,0,0,0,0\r\n";
             groups += loads::GroupLine(2, n, n) + "\r\n";
         }
-        lcase += "CDISP,1,9,3001\r\nFP,4,1,3,-1000,-2000,-3000,-2000\r\nEND OF FILE\r\n";
+        lcase += "CDISP,1,9,3001\r\nFP,4,1,3,-1000,-2000,-3000,-4000\r\nEND OF FILE\r\n";
         WriteText(modelPath + ".L1", lcase);
         WriteText(modelPath + ".G1", groups);
         WriteText(modelPath + ".ELN", design);
@@ -602,7 +603,7 @@ protected:
             const std::string why = plateTouched
                                         ? std::string()
                                         : PressureWrong(ReadSavedMesh(mdl), ReadSavedPressures(lcase), kPlate,
-                                                        kPlatePressure, force);
+                                                        kPlatePressure, force, true, 0.02);
             note("L1", "FP", why);
             if (!plateTouched && why.empty() && std::fabs(force - kPlateForce) > 1) {
                 note("L1", "FP",
@@ -742,7 +743,7 @@ protected:
 
 std::vector<unsigned> Seeds()
 {
-    std::vector<unsigned> seeds = {1, 2, 3, 4};
+    std::vector<unsigned> seeds = {1, 2, 3, 4, 12};
     if (const char* more = std::getenv("KESTRAV_LABEL_EDIT_SEEDS")) {
         std::stringstream in(more);
         std::string item;

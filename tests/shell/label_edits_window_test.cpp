@@ -940,6 +940,9 @@ TEST_P(CoupleGroupEntries, FollowTheCouple)
         Trigger(Indexed("mnuSprings", 4));
         QApplication::processEvents();
         ASSERT_EQ(mdiStore.CoupleNode1[1], 0) << "the couple is not deleted";
+        // Named before the user says yes.
+        EXPECT_NE(LastAsk("Accept Changes").find("portal.G1: couple 1 in group 7"), std::string::npos)
+            << LastAsk("Accept Changes");
         if (way == "menu, renumber") {
             prompter.QueueAnswer(Answer::Yes);
             shell::RenumberCouplesCommand(s());
@@ -1030,6 +1033,17 @@ protected:
         ASSERT_EQ(mdiStore.ElementCount, 4);
         ASSERT_EQ(mdi->session().ElementsRenumbered, 1);
     }
+    // FE-Solids > Sub Mesh 2 x 2 of element e by label into elements of
+    // `type` with `nodes` nodes, accepted.
+    void SubMeshPlate(int e, const char* type, const char* nodes)
+    {
+        QWidget* d = OpenSubMesh(Indexed("mnuSolids", 1), {"2", "2", type, nodes});
+        ASSERT_NE(d, nullptr);
+        mdiStore.input.SelectMode = shell::kSelectLabel;
+        AnswerRange(e, e);
+        prompter.QueueAnswer(Answer::Ok);
+        Press(d, "Command3");
+    }
     static constexpr const char* kLoadedCase =
         "LCASE,1\r\nUDL,3,0,-3000,0,1\r\nUDL,4,0,-1000,0,1\r\nFP,5,1,2000\r\nEND OF FILE\r\n";
     std::string modelPath;
@@ -1100,6 +1114,27 @@ TEST_F(LoadedPortalWindow, SubMeshOfASupportedPlateKeepsItsSupportsAndPressure)
               "LCASE,2\r\nFP,6,1,500\r\nFP,7,1,500\r\nFP,8,1,500\r\nFP,9,1,500\r\nEND OF FILE\r\n");
 }
 
+// The shell plate divided into pieces of type 30, which have no surface to
+// take its face pressure: "Accept Changes" names the pressure before the
+// user says yes, and the save takes it away and names it.
+TEST_F(LoadedPortalWindow, SubMeshIntoAnotherFamilyNamesThePressureFirst)
+{
+    SubMeshPlate(5, "30", "4");
+    ASSERT_EQ(mdiStore.ElementCount, 9);
+    ASSERT_EQ(mdiStore.ElemType[6], 30);
+    std::string notice;
+    for (const auto& e : prompter.Log()) {
+        if (e.kind == "ask" && e.text.rfind("Accept Changes", 0) == 0) {
+            notice = e.text;
+        }
+    }
+    EXPECT_NE(notice.find("FP,5,1,2000"), std::string::npos) << notice;
+    Trigger(shell::kSave);
+    EXPECT_TRUE(Asked("FP,5,1,2000"));
+    EXPECT_EQ(ReadText(modelPath + ".L1"),
+              "LCASE,1\r\nUDL,3,0,-3000,0,1\r\nUDL,4,0,-1000,0,1\r\nEND OF FILE\r\n");
+}
+
 // Every saved FP record: at each corner of its face the pressure the parent
 // carried there, and together the parent's whole force.
 void ExpectPressureWhereItWas(const SavedMesh& m, const std::vector<SavedPressure>& saved, int face,
@@ -1125,6 +1160,7 @@ struct UnevenPressureRow {
     std::vector<const char*> typed;
     std::array<double, 4> p;
     std::size_t pieces;
+    bool twistedOnShapes = false;  // a twist over pieces that cannot follow it
 };
 
 void PrintTo(const UnevenPressureRow& row, std::ostream* os)
@@ -1158,9 +1194,18 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
     }
     const SavedMesh m = ReadSavedMesh(ReadText(common::ResolveNoCase(modelPath + ".MDL")));
     const double mean = (row.p[0] + row.p[1] + row.p[2] + row.p[3]) / 4;
-    ExpectPressureWhereItWas(m, ReadSavedPressures(ReadText(modelPath + ".L1")), 1,
-                             {Corner{0, 0, 0}, Corner{4, 0, 0}, Corner{4, 0, 2}, Corner{0, 0, 2}}, row.p,
-                             mean * 8, row.pieces);
+    const std::array<Corner, 4> q{Corner{0, 0, 0}, Corner{4, 0, 0}, Corner{4, 0, 2}, Corner{0, 0, 2}};
+    const std::vector<SavedPressure> saved = ReadSavedPressures(ReadText(modelPath + ".L1"));
+    if (!row.twistedOnShapes) {
+        ExpectPressureWhereItWas(m, saved, 1, q, row.p, mean * 8, row.pieces);
+        return;
+    }
+    // A twist that triangles or skewed pieces cannot follow: each piece
+    // carries the parent's pressure over its own area.
+    double force = 0;
+    EXPECT_EQ(saved.size(), row.pieces);
+    EXPECT_EQ(PressureWrong(m, saved, q, row.p, force, true), "");
+    EXPECT_NEAR(force, mean * 8, 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1174,8 +1219,43 @@ INSTANTIATE_TEST_SUITE_P(
                           {-1000, -2000, -3000, -2000},
                           8},
         UnevenPressureRow{
-            "Transition", 2, {"txtNODE(7)", "2", "txtNODE(8)", "2"}, {-1000, -2000, -3000, -2000}, 4}),
+            "Transition", 2, {"txtNODE(7)", "2", "txtNODE(8)", "2"}, {-1000, -2000, -3000, -2000}, 4},
+        UnevenPressureRow{"TwistIntoTriangles",
+                          1,
+                          {"txtNODE(0)", "2", "txtNODE(1)", "2", "txtNODE(3)", "3"},
+                          {-1000, -2000, -3000, -4000},
+                          8,
+                          true},
+        UnevenPressureRow{"TwistByATransition",
+                          2,
+                          {"txtNODE(7)", "2", "txtNODE(8)", "2"},
+                          {-1000, -2000, -3000, -4000},
+                          4,
+                          true}),
     [](const ::testing::TestParamInfo<UnevenPressureRow>& info) { return std::string(info.param.name); });
+
+// The plate divided 2 x 2, one piece divided again and that taken back by
+// Undo, then another piece divided into triangles that take the labels the
+// Undo freed: every piece carries the plate's pressure where it was and
+// together its whole force (the labels went before the triangles took them,
+// and named other items).
+TEST_F(LoadedPortalWindow, PiecesOnLabelsAnUndoFreedKeepTheirShare)
+{
+    const std::array<double, 4> p{-1000, -2000, -3000, -2000};
+    WriteText(modelPath + ".L1", "LCASE,1\r\nFP,5,1,3,-1000,-2000,-3000,-2000\r\nEND OF FILE\r\n");
+    SubMeshPlate(5, "50", "4");
+    ASSERT_EQ(mdiStore.ElementCount, 9);
+    SubMeshPlate(9, "50", "4");
+    ASSERT_EQ(mdiStore.ElementCount, 13);
+    PressToolButton(Indexed("cmdTOOLe", 1));  // "Undo"
+    SubMeshPlate(8, "50", "3");
+    ASSERT_EQ(mdiStore.ElemNodeCount[10], 3) << "the triangles take the labels the Undo freed";
+    Trigger(shell::kSave);
+    const SavedMesh m = ReadSavedMesh(ReadText(common::ResolveNoCase(modelPath + ".MDL")));
+    ExpectPressureWhereItWas(m, ReadSavedPressures(ReadText(modelPath + ".L1")), 1,
+                             {Corner{0, 0, 0}, Corner{4, 0, 0}, Corner{4, 0, 2}, Corner{0, 0, 2}}, p, -16000,
+                             3 + 8);
+}
 
 // A cube of side 2 on its base with an uneven pressure on its top (face 2,
 // nodes 5 to 8), sub-meshed 2 x 2 x 2: the four pieces on the top carry it

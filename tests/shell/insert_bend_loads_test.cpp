@@ -1,0 +1,290 @@
+// Insert Bend on a loaded corner of the portal frame, in the real main window
+// (offscreen): each arm keeps its loads on its shorter length, the bend takes
+// over what lay on the part of each arm it rounds with its total, a point
+// load keeps its place, the bend's segments take their arm's temperature,
+// group and design entries, and what cannot be kept is named at "Accept
+// Changes" before the user says yes. The totals and places are read from the
+// saved files and worked out here.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/loads/group_sets.h"
+#include "app/model/files/named_sets.h"
+#include "app/props/forms/frm_insert_bend.h"
+#include "common/files.h"
+#include "tests/shell/face_pressures.h"
+#include "tests/shell/window_fixture.h"
+#include "tests/ui/when_shown.h"
+
+namespace shelltest {
+namespace bendloads {
+
+using common::Answer;
+using shell::Indexed;
+
+// The column 1 from node 1 (0, 0) to the corner node 2 (0, 3), the beam 2
+// from the corner to node 3 (4, 3): a bend of radius 1 takes 1 m off each.
+constexpr const char* kCornerCase =
+    "LCASE,1\r\n"
+    "UDL,1,500,0,0,1\r\n"                   // 1,500 N along x over the column
+    "UDL,2,0,-3000,0,1\r\n"                 // -12,000 N over the beam
+    "EP,2,1,2,0,-1000,0,0,0,0\r\n"          // on the beam's part that stays
+    "EP,1,1,2.5,300,0,0,0,0,0\r\n"          // on the column's part the bend rounds
+    "ED,2,1,0.5,1.5,0,0,-400,-400,0,0\r\n"  // half on the bend, half on the beam
+    "ED,2,2,0,0.5,0,0,-200,-200,0,0\r\n"    // the member's own axes, on the part rounded
+    "TEPR,1,30,0,0,0\r\n"
+    "TEPR,2,40,0,0,0\r\n"
+    "NF,2,1000,0,0,0,0,0,0\r\n"  // on the corner node
+    "END OF FILE\r\n";
+
+struct SavedMember {
+    int n1 = 0, n2 = 0;
+};
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::map<int, SavedMember> SavedMembers(const std::string& mdl)
+{
+    std::map<int, SavedMember> m;
+    for (const std::string& line : Lines(mdl)) {
+        const std::vector<std::string> f = CommaFields(line);
+        if (f[0] == "E" && f.size() >= 4) {
+            m[int(FieldOf(f, 1))] = {int(FieldOf(f, 2)), int(FieldOf(f, 3))};
+        }
+    }
+    return m;
+}
+
+// The global forces of a case's member loads and node forces (all given in
+// global axes here), and the places of its point loads.
+struct Totals {
+    double x = 0, y = 0;
+    std::vector<Corner> points;
+    std::map<int, int> temperatures;  // element -> TEPR lines
+};
+
+Totals TotalsOf(const std::string& lcase, const SavedMesh& mesh, const std::map<int, SavedMember>& members)
+{
+    Totals t;
+    for (const std::string& line : Lines(lcase)) {
+        const std::vector<std::string> f = CommaFields(line);
+        if (f.size() < 2) {
+            continue;
+        }
+        const int e = int(FieldOf(f, 1));
+        const auto member = members.find(e);
+        Corner a{}, b{};
+        double length = 0;
+        if (member != members.end()) {
+            a = mesh.nodes.at(member->second.n1);
+            b = mesh.nodes.at(member->second.n2);
+            length = std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
+        }
+        if (f[0] == "UDL") {
+            t.x += FieldOf(f, 2) * length;
+            t.y += FieldOf(f, 3) * length;
+        } else if (f[0] == "ED" && FieldOf(f, 2) == 1) {
+            const double start = FieldOf(f, 3), end = FieldOf(f, 4) == 0 ? length : FieldOf(f, 4);
+            t.x += (FieldOf(f, 5) + FieldOf(f, 6)) / 2 * (end - start);
+            t.y += (FieldOf(f, 7) + FieldOf(f, 8)) / 2 * (end - start);
+        } else if (f[0] == "EP") {
+            t.x += FieldOf(f, 4);
+            t.y += FieldOf(f, 5);
+            const double s = FieldOf(f, 3) / length;
+            t.points.push_back(
+                {a[0] + s * (b[0] - a[0]), a[1] + s * (b[1] - a[1]), a[2] + s * (b[2] - a[2])});
+        } else if (f[0] == "NF") {
+            t.x += FieldOf(f, 2);
+            t.y += FieldOf(f, 3);
+        } else if (f[0] == "TEPR") {
+            ++t.temperatures[e];
+        }
+    }
+    return t;
+}
+
+struct BendRow {
+    const char* name;
+    int option;  // "Standard Beam Elements" 0, "Use Bend Elements (Type 2 TanInt)" 1
+    const char* segments;
+    int bendElements;
+};
+
+void PrintTo(const BendRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class InsertBendLoads : public WindowFixture, public ::testing::WithParamInterface<BendRow> {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        StartOnPortalInView();
+        if (HasFatalFailure()) {
+            return;
+        }
+        mdi->show();
+        QApplication::processEvents();
+        modelPath = mdiStore.ModelPath;
+        loads::NamedSetRecord used = loads::FreeNamedSet();
+        used.Flags[1] = 1;
+        loads::WriteNamedSet(modelPath, ".NSL", 1, used);
+        loads::WriteNamedSet(modelPath, ".NSG", 1, used);
+        WriteText(modelPath + ".L1", kCornerCase);
+        WriteText(modelPath + ".G1", "Groups\r\n" + loads::GroupLine(1, 1, 5) + "\r\n" +
+                                         loads::GroupLine(1, 2, 3) + "\r\n" + loads::GroupLine(2, 2, 1) +
+                                         "\r\n");
+        WriteText(modelPath + ".ELN",
+                  "Member design data\r\nME, 1         3.000 1.000    3.000 1.000    3.000\r\n"
+                  "ME, 2         4.000 0.700    4.000 1.000    2.000\r\n");
+    }
+    // The Insert Bend dialog set to radius 1 and the row's elements, then
+    // the column and the beam picked; `answer` given to "Accept Changes".
+    void InsertBend(const BendRow& row, Answer answer)
+    {
+        const auto dialog =
+            when_shown::WhenModal<propsforms::FrmInsertBend>([&](propsforms::FrmInsertBend& d) {
+                d.findChild<QRadioButton*>(QStringLiteral("Option1(%1)").arg(row.option))->click();
+                auto* segments = d.findChild<QLineEdit*>(QStringLiteral("Text2(0)"));
+                if (segments->isEnabled()) {
+                    segments->setText(QString::fromLatin1(row.segments));
+                }
+                d.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("1"));
+                for (QPushButton* b : d.findChildren<QPushButton*>()) {
+                    if (b->text() == QStringLiteral("Pick Elements")) {
+                        b->click();
+                    }
+                }
+            });
+        Trigger(Indexed("mnuElems2", 1));
+        QApplication::processEvents();
+        ClickModelPoint(activeView, 0, 1.5f, 0);
+        prompter.QueueAnswer(answer);
+        ClickModelPoint(activeView, 2, 3, 0);
+        QApplication::processEvents();
+    }
+    std::string modelPath;
+};
+
+TEST_P(InsertBendLoads, KeepsEachLoadWhereItWasOrNamesIt)
+{
+    const BendRow& row = GetParam();
+    InsertBend(row, Answer::Ok);
+    ASSERT_EQ(mdiStore.ElementCount, 3 + row.bendElements);
+    std::string notice;
+    for (const auto& e : prompter.Log()) {
+        if (e.kind == "ask" && e.text.rfind("Accept Changes", 0) == 0) {
+            notice = e.text;
+        }
+    }
+    // What cannot be kept is named before the user says yes: the load in the
+    // member's axes on the part the bend rounds, and the corner node's force
+    // and group entry.
+    EXPECT_NE(notice.find("ED,2,2,0,0.5"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("NF,2,1000"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("node 2 in group 1"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("UDL"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("EP,"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("ED,2,1"), std::string::npos) << notice;
+
+    Trigger(shell::kSave);
+    const std::string mdl = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
+    const SavedMesh mesh = ReadSavedMesh(mdl);
+    const std::map<int, SavedMember> members = SavedMembers(mdl);
+    const std::string lcase = ReadText(modelPath + ".L1");
+    const Totals t = TotalsOf(lcase, mesh, members);
+    // 1,500 + 300 along x; -12,000 - 1,000 - 400 along y: the totals stand
+    // but for the two named (the corner's force stays with the corner node
+    // where it stays as the bend elements' third node).
+    EXPECT_NEAR(t.x, row.option == 0 ? 1800 : 2800, 0.5) << lcase;
+    EXPECT_NEAR(t.y, -13400, 0.5) << lcase;
+    // The beam's point load stays at (2, 3); the column's, 0.5 m before the
+    // corner, lies on the bend a quarter of the way round it from the column
+    // (centre (1, 2), radius 1), within the segments' sag.
+    ASSERT_EQ(t.points.size(), 2u) << lcase;
+    int onBeam = 0, onBend = 0;
+    const double angle = 3.14159265358979 / 8;
+    const Corner bendPoint{1 - std::cos(angle), 2 + std::sin(angle), 0};
+    const double sag = 2 * std::sin(3.14159265358979 / 4 / row.bendElements);  // a segment's chord
+    for (const Corner& p : t.points) {
+        if (std::hypot(p[0] - 2, p[1] - 3) < 1E-4) {
+            ++onBeam;
+        } else if (std::hypot(p[0] - bendPoint[0], p[1] - bendPoint[1]) < 0.5 * sag) {
+            ++onBend;
+        }
+    }
+    EXPECT_EQ(onBeam, 1) << lcase;
+    EXPECT_EQ(onBend, 1) << lcase;
+    // Every element takes one temperature: a segment two arms share takes
+    // the column's.
+    for (int e = 1; e <= 3 + row.bendElements; ++e) {
+        EXPECT_EQ(t.temperatures.count(e) ? t.temperatures.at(e) : 0, e == 3 ? 0 : 1) << e << "\n" << lcase;
+    }
+    // Each segment stands in its arm's group and takes its design entry.
+    const std::string groups = ReadText(common::ResolveNoCase(modelPath + ".G1"));
+    const std::string design = ReadText(common::ResolveNoCase(modelPath + ".ELN"));
+    const int half = (row.bendElements + 1) / 2;  // the column's segments
+    for (int e = 1; e <= 3 + row.bendElements; ++e) {
+        const bool column = e == 1 || (e >= 4 && e < 4 + half);
+        SCOPED_TRACE(e);
+        if (e == 3) {
+            continue;
+        }
+        bool grouped = false;
+        for (const std::string& line : Lines(groups)) {
+            const auto v = loads::ParseGroupLine(line);
+            grouped = grouped || (v && (*v)[0] == 1 && (*v)[1] == e && (*v)[2] == (column ? 5 : 3));
+        }
+        EXPECT_TRUE(grouped) << groups;
+        EXPECT_NE(design.find("ME, " + std::to_string(e) +
+                              (column ? "         3.000 1.000" : "         4.000 0.700")),
+                  std::string::npos)
+            << design;
+    }
+}
+
+// Declined at "Accept Changes", the bend changes nothing.
+TEST_P(InsertBendLoads, DeclinedChangesNothing)
+{
+    InsertBend(GetParam(), Answer::Cancel);
+    EXPECT_EQ(mdiStore.ElementCount, 3);
+    EXPECT_EQ(mdiStore.NodeCount, 4);
+    EXPECT_EQ(mdiStore.ElemNode2[1], 2);
+    EXPECT_EQ(mdiStore.ElemNode1[2], 2);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), kCornerCase);
+}
+
+INSTANTIATE_TEST_SUITE_P(Elements, InsertBendLoads,
+                         ::testing::Values(BendRow{"FourBeams", 0, "4", 4},
+                                           BendRow{"OneBendElement", 1, "1", 1}),
+                         [](const ::testing::TestParamInfo<BendRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace bendloads
+}  // namespace shelltest
