@@ -146,8 +146,7 @@ TEST_F(RackTest, SelfWeightWithBendsAndOffsets)
 
 TEST_F(RackTest, ListedPositionsIncludeTheEndOneOffset)
 {
-    WriteModelText(".L3", {"ED,7,1,1.0,3.0,0,0,-100,-100,0,0", "ED,7,2,0,0,0,0,5,5,0,0", "EP,7,2,1.0,0,0,7",
-                           "ED,1,9,0,2,1,1,1,1,1,1"});
+    WriteModelText(".L3", {"ED,7,1,1.0,3.0,0,0,-100,-100,0,0", "ED,7,2,0,0,0,0,5,5,0,0", "EP,7,2,1.0,0,0,7"});
     ASSERT_EQ(Run("M3/0/0/"), 0);
     const auto blocks = Listing("3");
     ASSERT_EQ(blocks[7].Dist.size(), 2u);
@@ -162,17 +161,18 @@ TEST_F(RackTest, ListedPositionsIncludeTheEndOneOffset)
     ASSERT_EQ(blocks[7].Points.size(), 1u);
     EXPECT_FLOAT_EQ(blocks[7].Points[0].Position, 1.5f);
     EXPECT_EQ(blocks[7].Points[0].Value, (std::array<float, 6>{0, 0, 7, 0, 0, 0}));
-    // A code the preparation does not know: listed with zero intensities, no
-    // load, and the log says so.
-    ASSERT_EQ(blocks[1].Dist.size(), 1u);
-    EXPECT_EQ(blocks[1].Dist[0].Intensity, (std::array<float, 6>{}));
-    EXPECT_EQ(Load("3").EndLoads[0].Load1, (std::array<float, 6>{}));
-    EXPECT_EQ(ReadModelFile(".LOG"),
-              "QUENLAP  Load Case 3  Distributed Load 3 on Element 1 Not Applied: load code 9\r\n"
-              "QUENLAP  Load Case 3  1 Load(s) Not Applied: Element 1\r\n");
+    EXPECT_EQ(blocks[1].Dist.size(), 0u);
     // Element 7 runs along Z: member y is global Y, member z global -X.
     EXPECT_NEAR(Totals("3")[1], -100.0f * 2 + 5 * 4.5f, 1e-3);
     EXPECT_NEAR(Totals("3")[0], -7.0f, 1e-5);
+
+    // A load system no reader knows: the case is not prepared, naming the
+    // line and the field.
+    WriteModelText(".L6", {"ED,7,1,1.0,3.0,0,0,-100,-100,0,0", "ED,1,9,0,2,1,1,1,1,1,1"});
+    EXPECT_NE(Run("M6/0/0/"), 0);
+    const std::string log = ReadModelFile(".LOG");
+    EXPECT_NE(log.find("line 2: field 2 is outside 1 to 3: \"9\""), std::string::npos) << log;
+    EXPECT_FALSE(ModelFileExists(".16"));
 }
 
 TEST_F(RackTest, CaseWithoutLoads)

@@ -55,7 +55,7 @@ TEST_F(CaseReaderTest, SplitRecordFields)
         {"NF,12,5,", "NF", 3, {12, 5, 0, kNotGiven}},  // an empty last field reads 0
         {"NF, 12 , 5", "NF", 2, {12, 5, kNotGiven}},
         {"ACCEL", "ACCEL", 0, {kNotGiven}},
-        {"ED,1 2,-3.5E1,&H10", "ED", 3, {12, -35, 16}},
+        {"ED,1 2,2,-3.5E1,&H10", "ED", 4, {12, 2, -35, 16}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -262,9 +262,27 @@ TEST_F(CaseReaderTest, ListRecords)
 TEST_F(CaseReaderTest, RecordsThatCannotBeTakenLeaveNothingBehind)
 {
     prep::CaseTables& c = s.loads;
-    // A load code too large for 16 bits: the list keeps no half entry.
-    EXPECT_THROW(Parse("EP,2,99999,1"), common::OverflowError);
+    // A face code too large for 16 bits: the list keeps no half entry.
+    EXPECT_THROW(Parse("FP,9,99999,1,1000"), common::OverflowError);
+    EXPECT_EQ(c.FacePressCount, 0);
+    // A load system other than 1 (global) or 2 (local) for a point load, or
+    // 1 to 3 (and projected) for a distributed one, is refused by the table
+    // every reader reads, naming the field.
+    for (const auto& [line, why] : {std::pair{"EP,2,99999,1", "field 2 is outside 1 to 2: \"99999\""},
+                                    std::pair{"EP,2,0,1", "field 2 is outside 1 to 2: \"0\""},
+                                    std::pair{"EP,2,3,1", "field 2 is outside 1 to 2: \"3\""},
+                                    std::pair{"ED,2,0,0,0,1,1", "field 2 is outside 1 to 3: \"0\""},
+                                    std::pair{"ED,2,4,0,0,1,1", "field 2 is outside 1 to 3: \"4\""}}) {
+        SCOPED_TRACE(line);
+        try {
+            Parse(line);
+            ADD_FAILURE() << "taken";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), why);
+        }
+    }
     EXPECT_EQ(c.PointLoadCount, 0.0f);
+    EXPECT_EQ(c.DistLoadCount, 0.0f);
     EXPECT_THROW(Parse("TEPR,2,3E38,,3E38", 10.0f), common::OverflowError);
     EXPECT_EQ(c.ElemTemp[2], 0.0f);
 
