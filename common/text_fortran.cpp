@@ -315,6 +315,17 @@ std::optional<std::int32_t> WholeNumberOfLine(std::string_view line)
     }
 }
 
+SolverOptions ReadSolverOptions(const std::string& text, const std::string& what)
+{
+    ListDirectedInput in(text, what);
+    SolverOptions o;
+    o.pDelta = in.ReadIntegers(1).front();
+    o.tensionOnly = in.ReadIntegers(1).front();
+    o.tolerance = float(in.ReadNumbers(1).front());
+    o.maxPasses = in.ReadIntegers(1).front();
+    return o;
+}
+
 // ---- output ----------------------------------------------------------------
 
 ListDirectedOutput& ListDirectedOutput::Text(std::string_view s)

@@ -331,11 +331,15 @@ namespace {
 
 using namespace chain_testing;
 
-// A record whose element cannot take it is never applied in silence: a
-// temperature line on a shell (only line elements read an element's own
-// temperature) is named as not applied, with its line, by the preparation,
-// and the main program's merge refuses the case naming the line, writing
-// nothing.
+// A record that cannot act is never passed over in silence: a temperature
+// line on a shell (only line elements read an element's own temperature), a
+// temperature profile (read by the main program alone), a node temperature
+// on a node of line elements only (only shells and solids read one), an
+// initial strain in a linear run (the solver takes it from its second pass
+// on) are each named as not applied, with the line and why, by the
+// preparation. The main program's merge refuses a combination of the first
+// two naming the line, writing nothing; the others it carries, and the
+// preparation of the merged case names them again.
 TEST(LoadCombinationChain, ARecordOnAnElementThatCannotTakeItIsNamedAsNotApplied)
 {
     Chain chain("sheet");
@@ -351,11 +355,17 @@ TEST(LoadCombinationChain, ARecordOnAnElementThatCannotTakeItIsNamedAsNotApplied
         0);
     struct Unfit {
         const char* line;
-        const char* named;  // as the preparation names the load not applied
-        const char* why;    // as every reader names the misfit
+        const char* named;     // as the preparation names the load not applied
+        const char* why;       // as the preparation names why
+        const char* mergeWhy;  // as the merge refuses a combination of it; none when it carries it
     };
     const Unfit rows[] = {
-        {"TEPR,1,50,0,50,0", "Not Applied: TEPR 1", "TEPR loads line elements only"},
+        {"TEPR,1,50,0,50,0", "Not Applied: TEPR 1", "TEPR loads line elements only",
+         "TEPR loads line elements only"},
+        {"ETPR,1,1,4", "Not Applied: ETPR 1", "ETPR is applied by the main program",
+         "ETPR cannot be combined"},
+        {"NT,5,50", "Not Applied: NT 5", "node 5 is on no finite element", nullptr},
+        {"ESTR,2,0.001", "Not Applied: ESTR 2", "ESTR acts in a non-linear run only", nullptr},
     };
     int next = 60;
     for (const Unfit& row : rows) {
@@ -374,11 +384,19 @@ TEST(LoadCombinationChain, ARecordOnAnElementThatCannotTakeItIsNamedAsNotApplied
         const std::string t = std::to_string(next++);
         Chain::WriteText(chain.ModelFile(".C" + t), CombinationText({{n, 2}}));
         const ProgramOutput merged = chain.Run("Pelgrave", {"L/" + t + "/" + t + "/merged/"});
-        EXPECT_NE(merged.status, 0);
         const std::string said = merged.out + merged.err;
-        EXPECT_NE(said.find("line 4"), std::string::npos) << said;
-        EXPECT_NE(said.find(row.why), std::string::npos) << said;
-        EXPECT_FALSE(fs::exists(chain.ModelFile(".L" + t)));
+        if (row.mergeWhy != nullptr) {
+            EXPECT_NE(merged.status, 0);
+            EXPECT_NE(said.find("line 4"), std::string::npos) << said;
+            EXPECT_NE(said.find(row.mergeWhy), std::string::npos) << said;
+            EXPECT_FALSE(fs::exists(chain.ModelFile(".L" + t)));
+            continue;
+        }
+        EXPECT_EQ(merged.status, 0) << said;
+        const ProgramOutput again = chain.Prepare(t);
+        const std::string retold = again.out + again.err;
+        EXPECT_NE(retold.find(row.named), std::string::npos) << retold;
+        EXPECT_NE(retold.find(row.why), std::string::npos) << retold;
     }
 }
 

@@ -383,6 +383,7 @@ TEST_F(RackTest, WaveAndMotionCasesNameTheLoadsOfTheirTextTheyDoNotApply)
     struct Row {
         const char* line;
         bool appliedByWave;
+        const char* own = nullptr;  // why it acts in no case of this model, named in its place
     };
     const Row rows[] = {
         {"NF,3,0,-10,0,0,0,0,0", false},
@@ -392,17 +393,21 @@ TEST_F(RackTest, WaveAndMotionCasesNameTheLoadsOfTheirTextTheyDoNotApply)
         {"ED,1,1,0,2,0,0,-5,-5,0,0", false},
         {"ACCEL,0,-9.81,0", false},
         {"TEPR,1,70", false},
-        {"NT,1,50", false},
+        {"NT,1,50", false, "node 1 is on no finite element"},
         {"PUDL,1,-2,-100", false},
         {"PTEMP,1,60", false},
         {"PPRESS,1,1E6,0", false},
-        {"ESTR,1,0.001", true},
+        {"ESTR,1,0.001", true, "ESTR acts in a non-linear run only"},
         {"SEFO,1,5", true},
     };
-    auto named = [this](const std::string& caseText, const std::string& line) {
-        return ReadModelFile(".LOG").find("QUENLAP  Load Case " + caseText +
-                                          " Line 3 Not Applied by a Wave-Load or Motion Case: " + line) !=
-               std::string::npos;
+    // A record no case of this model applies (a node temperature on line
+    // elements, an initial strain in a linear run) is named with its own
+    // reason, wave or motion case or not.
+    auto named = [this](const std::string& caseText, const Row& row) {
+        const std::string head = "QUENLAP  Load Case " + caseText + " Line 3 Not Applied";
+        const std::string said = row.own == nullptr ? head + " by a Wave-Load or Motion Case: " + row.line
+                                                    : head + ": " + row.line + " - " + row.own;
+        return ReadModelFile(".LOG").find(said) != std::string::npos;
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
@@ -411,7 +416,7 @@ TEST_F(RackTest, WaveAndMotionCasesNameTheLoadsOfTheirTextTheyDoNotApply)
         tmp.Write("models/RACK.L8",
                   std::string("LDESC,Waves\r\nSCASE,WLOAD 100 year\r\n") + row.line + "\r\n");
         EXPECT_EQ(Run("M8/0/0/"), 0);
-        EXPECT_EQ(named("8", row.line), !row.appliedByWave) << ReadModelFile(".LOG");
+        EXPECT_EQ(named("8", row), !row.appliedByWave || row.own != nullptr) << ReadModelFile(".LOG");
         const auto f = Load("8");
         ASSERT_EQ(f.NodalForces.size(), 1u);  // the wave program's force alone
         EXPECT_EQ(f.Acceleration, (std::array<float, 3>{}));
@@ -422,7 +427,7 @@ TEST_F(RackTest, WaveAndMotionCasesNameTheLoadsOfTheirTextTheyDoNotApply)
         tmp.Write("models/RACK.19", "prepared by the motion program");
         tmp.Write("models/RACK.L9", std::string("LDESC,Motion\r\nSCASE,MOTION\r\n") + row.line + "\r\n");
         EXPECT_EQ(Run("M9/0/0/"), 0);
-        EXPECT_TRUE(named("9", row.line)) << ReadModelFile(".LOG");
+        EXPECT_TRUE(named("9", row)) << ReadModelFile(".LOG");
         EXPECT_EQ(ReadModelFile(".19"), "prepared by the motion program");
     }
     // The zero accelerations of a written case are no load.

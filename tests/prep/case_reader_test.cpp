@@ -30,8 +30,11 @@ protected:
         s.MaxLoadEntries = 10;
         prep::AllocateTables(s);
         s.model.NodeDefined.Fill(1);
-        s.model.ElemType[9] = 50;
+        s.model.ElemType[9] = 50;  // a plate on nodes 6 to 9
         s.model.ElemNodeCount[9] = 4;
+        for (int j = 1; j <= 4; ++j) {
+            s.model.ElemNodes(9, j) = std::int16_t(j + 5);
+        }
         prep::ClearCaseTables(s);
     }
     prep::ParseOutcome Parse(std::string line, float factor = 1.0f)
@@ -247,7 +250,11 @@ TEST_F(CaseReaderTest, ListRecords)
     EXPECT_EQ(c.CDispValue(1, 1), 3.0f);
     EXPECT_EQ(c.CDispCouple[2], 0);
     EXPECT_EQ(c.CDispValue(2, 1), 0.0f);
-    Parse("CDISP,2,3,0.5");
+    // Kept for the prepared file, and named: the solver reads no couple
+    // displacement.
+    s.Misfit.clear();
+    EXPECT_EQ(Parse("CDISP,2,3,0.5"), prep::ParseOutcome::CannotAct);
+    EXPECT_EQ(s.Misfit, "CDISP is not read by the solver: a couple's displacement is not applied");
     EXPECT_EQ(c.CDispCount, 3);
     EXPECT_EQ(Parse("CDISP,5,1,1"), prep::ParseOutcome::OutOfRange);
 
@@ -405,6 +412,43 @@ TEST(ReadLoadCaseTest, RefusedFieldsOfTheSharedTableStopTheCase)
         EXPECT_EQ(report[1].rfind("QUENLAP  Load Case 1 Line 3 Not Read: " + line + " - pf.L1 line 3: ", 0),
                   0u)
             << report[1];
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An initial strain acts from the solver's second pass on: it is named as
+// not applied unless the model's option file asks for a non-linear run, read
+// as the solver reads it.
+TEST_F(CaseReaderTest, AnInitialStrainActsInANonLinearRunOnly)
+{
+    testing_support::TempFolder dir;
+    s.ModelPath = (dir / "m").string();
+    struct Row {
+        const char* options;  // the option file, none when absent
+        bool acts;
+    };
+    const Row rows[] = {
+        {nullptr, false},
+        {" 0 \r\n 0 \r\n0.005\r\n20\r\n", false},
+        {" 1 \r\n 0 \r\n0.005\r\n20\r\n", true},
+        {" 0 \r\n 1 \r\n0.005\r\n20\r\n", true},
+        {"+1\r\n0\r\n.01\r\n20\r\n", true},
+    };
+    float strain = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.options == nullptr ? "no option file" : r.options);
+        std::filesystem::remove(dir / "m.UPT");
+        if (r.options != nullptr) {
+            dir.Write("m.UPT", r.options);
+        }
+        s.Misfit.clear();
+        EXPECT_EQ(Parse("ESTR,2,0.001"), r.acts ? prep::ParseOutcome::Stored : prep::ParseOutcome::CannotAct);
+        EXPECT_EQ(s.Misfit.empty(), r.acts) << s.Misfit;
+        strain += 0.001f;
+        EXPECT_FLOAT_EQ(s.loads.ElemStrain[2], strain);  // kept as written either way
     }
 }
 
