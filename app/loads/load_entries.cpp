@@ -467,6 +467,25 @@ EntryOutcome AppendFacePressure(ModelStore& s, int element, std::int16_t face, s
 
 }  // namespace
 
+std::string FacePressureZeroNote(const EntryReals& r)
+{
+    const float p1 = r[1];
+    bool varies = false;  // a point after P1 given: the pressure is meant to vary
+    std::string zeros;
+    for (std::size_t j = 2; j <= 4; ++j) {
+        varies = varies || r[j] != 0.0f;
+        if (r[j] == 0.0f) {
+            zeros += (zeros.empty() ? "P" : ", P") + std::to_string(j);
+        }
+    }
+    if (p1 == 0.0f || !varies || zeros.empty()) {
+        return {};
+    }
+    return zeros + " of 0 take the pressure of P1 (" + common::PlainFormSingle(p1) +
+           "): a point left at 0 is not given. For a pressure that falls to nothing there, type a value "
+           "close to 0.";
+}
+
 bool CarriesFacePressure(const ModelStore& s, int element)
 {
     return IsFiniteElement(s, element);

@@ -111,6 +111,12 @@ EntryOutcome AddDistLoad(LoadContext& ctx, int element, const EntryReals& reals)
 // a face node after the fourth does (an entry holds four corners).
 EntryOutcome AddFacePressure(model::ModelStore& store, int element, const EntryReals& reals);
 EntryOutcome AddDistFacePressure(model::ModelStore& store, int element, const EntryReals& reals);
+// What a user must be told of the pressures reals[1..4] of a face entry
+// before they are taken, or an empty text: a point left at 0 takes the
+// pressure of point 1 (as every reader of a case takes it), so a pressure
+// typed at several points with one of them 0 is not the one solved. A
+// uniform pressure (P1 alone) needs no word.
+std::string FacePressureZeroNote(const EntryReals& reals);
 
 // Whether the element can carry member loads (point, distributed and
 // thermal): a line element 1..ElementCount whose two nodes differ.
