@@ -6,6 +6,7 @@
 #include "app/loads/load_geometry.h"
 #include "app/loads/load_interpreter.h"
 #include "app/model/store/model_store.h"
+#include "common/load_targets.h"
 #include "common/text.h"
 
 namespace loads {
@@ -35,9 +36,13 @@ bool IsElement(const ModelStore& s, int e)
            s.ElemType.InRange(e);
 }
 
+// An element that takes member loads and an element's own temperature, by
+// the table every reader of a case reads (a shell or solid takes neither,
+// whatever its first two nodes).
 bool IsLineElement(const ModelStore& s, int e)
 {
-    return IsElement(s, e) && s.ElemNode1[e] != s.ElemNode2[e];
+    return IsElement(s, e) && common::ElementTakes(common::LoadTarget::LineElement, s.ElemType[e],
+                                                   s.ElemNode1[e] != s.ElemNode2[e]);
 }
 
 bool IsFiniteElement(const ModelStore& s, int e)
@@ -549,6 +554,18 @@ EntryOutcome AddDistFacePressure(ModelStore& s, int element, const EntryReals& r
 bool CarriesMemberLoads(const ModelStore& s, int e)
 {
     return IsLineElement(s, e);
+}
+
+std::string MemberLoadMisfit(const ModelStore& s, int e, std::string_view keyword)
+{
+    if (!IsElement(s, e)) {
+        return {};
+    }
+    std::string why = common::ElementMisfit(keyword, e, s.ElemType[e], s.ElemNode1[e] != s.ElemNode2[e]);
+    if (!why.empty()) {
+        why[0] = 'E';
+    }
+    return why;
 }
 
 bool HasElemThermalRow(const ModelStore& s, int e)

@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/session/load_session.h"
@@ -121,6 +122,11 @@ std::string FacePressureZeroNote(const EntryReals& reals);
 // Whether the element can carry member loads (point, distributed and
 // thermal): a line element 1..ElementCount whose two nodes differ.
 bool CarriesMemberLoads(const model::ModelStore& store, int element);
+// Why the element cannot take a record of `keyword` (EP, ED, UDL, TEPR), as
+// every reader of a case names it ("Element 5 is a finite element (type 50):
+// TEPR loads line elements only"), or an empty text where the table gives
+// no reason (it can, or it is no element).
+std::string MemberLoadMisfit(const model::ModelStore& store, int element, std::string_view keyword);
 // Whether the element can carry face pressures: a finite element (type 30
 // up) 1..ElementCount.
 bool CarriesFacePressure(const model::ModelStore& store, int element);
