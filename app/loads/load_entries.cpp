@@ -585,6 +585,18 @@ void MarkElemTempGiven(ModelStore& s, int e, bool given)
     }
 }
 
+bool PropTempGiven(const ModelStore& s, int g)
+{
+    return s.PropTempGiven.InRange(g) && (s.PropTempGiven[g] != 0 || s.PropTemp[g] != 0);
+}
+
+void MarkPropTempGiven(ModelStore& s, int g, bool given)
+{
+    if (s.PropTempGiven.InRange(g)) {
+        s.PropTempGiven[g] = given ? 1 : 0;
+    }
+}
+
 bool HoldsElemLoading(const ModelStore& s, int e)
 {
     // A temperature given holds the element's line, 0 degrees included.

@@ -138,6 +138,9 @@ bool HoldsElemLoading(const model::ModelStore& store, int element);
 // 0 degrees), and marking it so.
 bool ElemTempGiven(const model::ModelStore& store, int element);
 void MarkElemTempGiven(model::ModelStore& store, int element, bool given);
+// The same for a geometric code's temperature (PTEMP).
+bool PropTempGiven(const model::ModelStore& store, int code);
+void MarkPropTempGiven(model::ModelStore& store, int code, bool given);
 // ElemTempCount = the number of elements holding thermal or pressure loading.
 void RecountElemTemp(model::ModelStore& store);
 // The thermal row of a line element: thermalApply[1] 1 sets the temperatures,
