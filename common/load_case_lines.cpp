@@ -15,12 +15,23 @@ namespace {
 
 // The load records and the kind of each of their fields (common/field_kinds.h).
 const LoadRecordKinds kRecords[] = {
-    {"ACCEL", "RRR"},       {"NF", "LRRRRRRR"},      {"EP", "LC=1RRRRRRR"},
-    {"ED", "LC=1RRRRRRRR"}, {"UDL", "LRRRC=1{1,3}"}, {"FP", "LCCRRRR"},
-    {"TEPR", "LRRRR"},      {"ND", "LRRRRRR"},       {"NT", "LR"},
-    {"ESTR", "LR"},         {"SEFO", "LR"},          {"ETPR", "LCC"},
-    {"PUDL", "LC!{-3,3}R"}, {"PTEMP", "LR"},         {"PPRESS", "LRR"},
-    {"CDISP", "LCR"},       {"CFACT", "LC"},
+    {"ACCEL", "RRR"},
+    {"NF", "LRRRRRRR"},
+    {"EP", "LC=1{1,2}RRRRRRR"},
+    {"ED", "LC=1{1,3}RRRRRRRR"},
+    {"UDL", "LRRRC=1{1,3}"},
+    {"FP", "LCCRRRR"},
+    {"TEPR", "LRRRR"},
+    {"ND", "LRRRRRR"},
+    {"NT", "LR"},
+    {"ESTR", "LR"},
+    {"SEFO", "LR"},
+    {"ETPR", "LCC"},
+    {"PUDL", "LC!{-3,3}R"},
+    {"PTEMP", "LR"},
+    {"PPRESS", "LRR"},
+    {"CDISP", "LCR"},
+    {"CFACT", "LC"},
 };
 
 // The ambient temperature: one value, blank for 0.

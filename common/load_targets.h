@@ -67,4 +67,13 @@ inline std::string ElementMisfit(std::string_view keyword, int e, int type, bool
     return {};
 }
 
+// Why a node's temperature (NT) on node `node` acts on nothing, as every
+// reader names it: only shells and solids read their nodes' temperatures (a
+// line element reads its own, TEPR).
+inline std::string NodeTemperatureMisfit(int node)
+{
+    return "node " + std::to_string(node) +
+           " is on no finite element: NT loads the nodes of finite elements " + "(type 30 and above) only";
+}
+
 }  // namespace common

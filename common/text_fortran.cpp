@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "common/text.h"
 #include "common/text_digits.h"
+#include "common/whole_number.h"
 
 namespace common {
 
@@ -276,18 +277,53 @@ std::vector<std::int32_t> ListDirectedInput::ReadIntegers(int n)
             values.push_back(0);
             continue;
         }
-        const std::string& s = *item;
-        std::size_t start = (!s.empty() && s[0] == '+') ? 1 : 0;
-        std::int32_t v = 0;
-        auto res = std::from_chars(s.data() + start, s.data() + s.size(), v);
-        if (res.ec != std::errc() || res.ptr != s.data() + s.size() ||
-            (start == 1 && s.size() > 1 && s[1] == '-')) {
-            Fail("bad whole number \"" + s + "\"");
+        const auto v = ReadWholeNumber(*item);
+        if (!v) {
+            Fail("bad whole number \"" + *item + "\"");
         }
-        values.push_back(v);
+        values.push_back(*v);
     }
     values.resize(static_cast<std::size_t>(n < 0 ? 0 : n), 0);
     return values;
+}
+
+std::optional<std::int32_t> ReadWholeNumber(std::string_view s)
+{
+    const std::size_t start = (!s.empty() && s[0] == '+') ? 1 : 0;
+    if (start == 1 && s.size() > 1 && s[1] == '-') {
+        return std::nullopt;
+    }
+    std::int32_t v = 0;
+    const auto res = std::from_chars(s.data() + start, s.data() + s.size(), v);
+    if (s.size() == start || res.ec != std::errc() || res.ptr != s.data() + s.size()) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<std::int32_t> WholeNumberOfLine(std::string_view line)
+{
+    try {
+        ListDirectedInput in{std::string(line)};
+        const auto item = in.Read(1);
+        if (item.empty()) {
+            return std::nullopt;
+        }
+        return item.front() ? ReadWholeNumber(*item.front()) : std::optional<std::int32_t>(0);
+    } catch (const FormatError&) {
+        return std::nullopt;
+    }
+}
+
+SolverOptions ReadSolverOptions(const std::string& text, const std::string& what)
+{
+    ListDirectedInput in(text, what);
+    SolverOptions o;
+    o.pDelta = in.ReadIntegers(1).front();
+    o.tensionOnly = in.ReadIntegers(1).front();
+    o.tolerance = float(in.ReadNumbers(1).front());
+    o.maxPasses = in.ReadIntegers(1).front();
+    return o;
 }
 
 // ---- output ----------------------------------------------------------------

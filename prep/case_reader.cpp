@@ -61,6 +61,8 @@ const char* ReasonText(DropReason r)
             return "Not Read";
         case DropReason::NotApplied:
             return "Not Applied by a Wave-Load or Motion Case";
+        case DropReason::CannotAct:
+            return "Not Applied";
     }
     return "";
 }
@@ -274,7 +276,15 @@ ParseOutcome ParseLoadRecord(PrepState& s, std::string& line)
     if (handler == nullptr) {
         return ParseOutcome::Ignored;
     }
-    return handler(s) == RecordOutcome::Stored ? ParseOutcome::Stored : ParseOutcome::OutOfRange;
+    switch (handler(s)) {
+        case RecordOutcome::Stored:
+            return ParseOutcome::Stored;
+        case RecordOutcome::CannotAct:
+            return ParseOutcome::CannotAct;
+        case RecordOutcome::OutOfRange:
+            break;
+    }
+    return ParseOutcome::OutOfRange;
 }
 
 void ReadLoadCase(PrepState& s)
@@ -298,6 +308,9 @@ void ReadLoadCase(PrepState& s)
             const ParseOutcome outcome = ParseLoadRecord(s, *line);
             if (outcome == ParseOutcome::OutOfRange) {
                 reason = DropReason::LabelOutOfRange;
+                cause = s.Misfit;
+            } else if (outcome == ParseOutcome::CannotAct) {
+                reason = DropReason::CannotAct;
                 cause = s.Misfit;
             } else if (outcome == ParseOutcome::Stored && CarriesLoad(s, *line)) {
                 loadLines.push_back({in.LineNumber(), DropReason::NotApplied, common::Trim(original), {}});
@@ -389,8 +402,9 @@ std::vector<std::string> DroppedRecordReport(const std::vector<DroppedRecord>& d
     const std::string head = "QUENLAP  Load Case " + caseText + " ";
     std::string summary = head + std::to_string(dropped.size()) + " Record(s) Dropped:";
     bool first = true;
-    for (DropReason r : {DropReason::LabelOutOfRange, DropReason::TooManyFields, DropReason::ListFull,
-                         DropReason::BadValue, DropReason::Refused, DropReason::NotApplied}) {
+    for (DropReason r :
+         {DropReason::LabelOutOfRange, DropReason::TooManyFields, DropReason::ListFull, DropReason::BadValue,
+          DropReason::Refused, DropReason::NotApplied, DropReason::CannotAct}) {
         std::size_t n = 0;
         for (const DroppedRecord& d : dropped) {
             n += d.Reason == r ? 1 : 0;

@@ -26,7 +26,7 @@ int SplitRecordFields(PrepState& s, std::string& line, std::string& keyword);
 // record goes to the handler of its keyword. Header, summary and comment lines
 // and unknown keywords are passed over. Returns the handler's outcome, or
 // Stored for a line that needs none; handler failures propagate.
-enum class ParseOutcome { Stored, Ignored, OutOfRange };
+enum class ParseOutcome { Stored, Ignored, OutOfRange, CannotAct };
 ParseOutcome ParseLoadRecord(PrepState& s, std::string& line);
 
 // ReadLoadCase: reads CaseFilePath. StdCaseRef is emptied first. Records that

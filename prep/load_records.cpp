@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/files.h"
 #include "common/load_case_lines.h"
 #include "common/load_targets.h"
 #include "common/text.h"
+#include "common/whole_number.h"
 #include "prep/scratch_files.h"
 
 namespace prep {
@@ -78,6 +80,40 @@ std::optional<int> LoadedElement(PrepState& s, std::string_view keyword)
         return std::nullopt;
     }
     return e;
+}
+
+// Whether a node is a node of a finite element (type 30 or more).
+bool OnFiniteElement(const PrepState& s, int node)
+{
+    const int count = common::CInt(s.ElementCount);
+    for (int e = 1; e <= count && s.model.ElemType.InRange(e); ++e) {
+        if (s.model.ElemType[e] < 30) {
+            continue;
+        }
+        for (int j = 1; j <= s.model.ElemNodeCount[e] && j <= 10; ++j) {
+            if (s.model.ElemNodes(e, j) == node) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether the solver runs more than one pass for this model (its option
+// file asks for P-delta or tension-only), as the solver reads that file. A
+// file it cannot read stops the solver, which names it; it is not judged here.
+bool NonLinearRun(const PrepState& s)
+{
+    const auto upt = common::FindFileNoCase(s.ModelPath + ".UPT");
+    if (!upt) {
+        return false;
+    }
+    try {
+        const std::vector<std::uint8_t> bytes = common::ReadAllBytes(*upt);
+        return common::ReadSolverOptions(std::string(bytes.begin(), bytes.end()), upt->string()).NonLinear();
+    } catch (const std::exception&) {
+        return true;
+    }
 }
 
 std::int16_t CodeOr(const PrepState& s, int n, std::int16_t deflt)
@@ -394,6 +430,13 @@ RecordOutcome LoadRecESTR(PrepState& s)
     if (Given(Field(s, 2))) {
         Add(s.loads.ElemStrain[*e], Factored(s, 2));
     }
+    // The solver takes an element's initial strain from its second pass on.
+    if (!NonLinearRun(s)) {
+        s.Misfit =
+            "ESTR acts in a non-linear run only (P-delta or tension-only in the Non-Lin Options): a "
+            "linear run solves once and does not apply it";
+        return RecordOutcome::CannotAct;
+    }
     return RecordOutcome::Stored;
 }
 
@@ -416,6 +459,10 @@ RecordOutcome LoadRecNT(PrepState& s)
     const auto node = Label(s, s.NC());
     if (!node) {
         return RecordOutcome::OutOfRange;
+    }
+    if (!OnFiniteElement(s, *node)) {
+        s.Misfit = common::NodeTemperatureMisfit(*node);
+        return RecordOutcome::CannotAct;
     }
     const float v = FactoredOr(s, 2, 0);
     CaseTables& c = s.loads;
@@ -494,7 +541,10 @@ RecordOutcome LoadRecCDISP(PrepState& s)
     if (!(code >= 1.0f && code <= 6.0f)) {
         c.CDispCount += 1;  // an empty entry follows
     }
-    return RecordOutcome::Stored;
+    // The entry goes to the prepared file as before; the solver reads no
+    // couple displacement.
+    s.Misfit = "CDISP is not read by the solver: a couple's displacement is not applied";
+    return RecordOutcome::CannotAct;
 }
 
 RecordOutcome LoadRecCFACT(PrepState& s)
@@ -514,6 +564,17 @@ RecordOutcome LoadRecCFACT(PrepState& s)
     return RecordOutcome::Stored;
 }
 
+RecordOutcome LoadRecETPR(PrepState& s)
+{
+    // The profile along a chain of elements is read from the model's
+    // temperature profile file by the main program alone, which writes the
+    // temperatures it sets as TEPR lines when it saves the case.
+    s.Misfit =
+        "ETPR is applied by the main program: open the case there and save it, which writes its "
+        "temperatures as TEPR lines";
+    return RecordOutcome::CannotAct;
+}
+
 RecordHandler HandlerFor(std::string_view keyword)
 {
     struct Entry {
@@ -525,6 +586,7 @@ RecordHandler HandlerFor(std::string_view keyword)
         {"TEPR", LoadRecTEPR},     {"ND", LoadRecND},       {"FP", LoadRecFP},       {"NT", LoadRecNT},
         {"ESTR", LoadRecESTR},     {"SEFO", LoadRecSEFO},   {"PUDL", LoadRecPUDL},   {"PTEMP", LoadRecPTEMP},
         {"PPRESS", LoadRecPPRESS}, {"CDISP", LoadRecCDISP}, {"CFACT", LoadRecCFACT}, {"UDL", LoadRecUDL},
+        {"ETPR", LoadRecETPR},
     };
     for (const Entry& e : kHandlers) {
         if (e.keyword == keyword) {

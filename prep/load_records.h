@@ -13,6 +13,8 @@ namespace prep {
 enum class RecordOutcome {
     Stored,      // the record went into the tables
     OutOfRange,  // its label (or direction) lies outside its range: nothing stored
+    CannotAct,   // read (and kept as before), but no load of it reaches the solve:
+                 // PrepState::Misfit says why
 };
 
 // A handler checks every field it converts before it stores anything, so that
@@ -36,6 +38,7 @@ RecordOutcome LoadRecPPRESS(PrepState& s);
 RecordOutcome LoadRecCDISP(PrepState& s);
 RecordOutcome LoadRecCFACT(PrepState& s);
 RecordOutcome LoadRecUDL(PrepState& s);
+RecordOutcome LoadRecETPR(PrepState& s);
 
 using RecordHandler = RecordOutcome (*)(PrepState&);
 // The handler of a keyword (compared exactly, upper case), in the order the

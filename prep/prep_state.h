@@ -118,7 +118,9 @@ struct CaseTables {
 // record; a case with a refused record is not prepared.
 // NotApplied: a record a wave-load or motion case does not apply (such a case
 // takes its loads from the files made for it outside the system).
-enum class DropReason { LabelOutOfRange, TooManyFields, ListFull, BadValue, Refused, NotApplied };
+// CannotAct: a record read whose load no part of the run applies (its cause
+// says why).
+enum class DropReason { LabelOutOfRange, TooManyFields, ListFull, BadValue, Refused, NotApplied, CannotAct };
 
 // One dropped record, for the report in the model's log.
 struct DroppedRecord {

@@ -247,6 +247,14 @@ bool SetNodeRestraint(EditContext& c, std::int16_t node)
         return false;
     }
     const std::array<std::int16_t, 7>& codes = c.s.Interpreter().shared.RestInput;
+    // The directions are those of the window when the node is picked: a
+    // restraint with none restrains nothing and is never stored.
+    if (!model::HoldsADirection(codes)) {
+        c.s.prompter.Message("No Restraint Defined: node " + common::Trim(common::Str(std::int32_t(node))) +
+                                 " is not restrained (tick at least one direction)",
+                             "Restraints", common::Icon::Exclamation);
+        return false;
+    }
     if (model::FindRestraintEntry(st, node) == 0 && st.RestCount >= model::RestraintBound(st)) {
         c.s.prompter.Message(std::string(kRestraintTableFull) + " (" +
                                  common::Trim(common::Str(std::int32_t(model::RestraintBound(st)))) +

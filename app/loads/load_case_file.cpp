@@ -357,7 +357,7 @@ void WriteTail(const ModelStore& s, const LoadSession& session, common::TextWrit
                 out.Line("PUDL," + I(g) + ", " + I(dir) + ", " + R(w));
             }
         }
-        if (s.PropTemp[g] != 0) {
+        if (PropTempGiven(s, g)) {  // 0 degrees given is written
             out.Line("PTEMP," + I(g) + ", " + R(s.PropTemp[g]));
             thermal = true;
         }

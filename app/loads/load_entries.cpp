@@ -6,6 +6,7 @@
 #include "app/loads/load_geometry.h"
 #include "app/loads/load_interpreter.h"
 #include "app/model/store/model_store.h"
+#include "common/load_targets.h"
 #include "common/text.h"
 
 namespace loads {
@@ -35,9 +36,13 @@ bool IsElement(const ModelStore& s, int e)
            s.ElemType.InRange(e);
 }
 
+// An element that takes member loads and an element's own temperature, by
+// the table every reader of a case reads (a shell or solid takes neither,
+// whatever its first two nodes).
 bool IsLineElement(const ModelStore& s, int e)
 {
-    return IsElement(s, e) && s.ElemNode1[e] != s.ElemNode2[e];
+    return IsElement(s, e) && common::ElementTakes(common::LoadTarget::LineElement, s.ElemType[e],
+                                                   s.ElemNode1[e] != s.ElemNode2[e]);
 }
 
 bool IsFiniteElement(const ModelStore& s, int e)
@@ -467,6 +472,25 @@ EntryOutcome AppendFacePressure(ModelStore& s, int element, std::int16_t face, s
 
 }  // namespace
 
+std::string FacePressureZeroNote(const EntryReals& r)
+{
+    const float p1 = r[1];
+    bool varies = false;  // a point after P1 given: the pressure is meant to vary
+    std::string zeros;
+    for (std::size_t j = 2; j <= 4; ++j) {
+        varies = varies || r[j] != 0.0f;
+        if (r[j] == 0.0f) {
+            zeros += (zeros.empty() ? "P" : ", P") + std::to_string(j);
+        }
+    }
+    if (p1 == 0.0f || !varies || zeros.empty()) {
+        return {};
+    }
+    return zeros + " of 0 take the pressure of P1 (" + common::PlainFormSingle(p1) +
+           "): a point left at 0 is not given. For a pressure that falls to nothing there, type a value "
+           "close to 0.";
+}
+
 bool CarriesFacePressure(const ModelStore& s, int element)
 {
     return IsFiniteElement(s, element);
@@ -532,6 +556,18 @@ bool CarriesMemberLoads(const ModelStore& s, int e)
     return IsLineElement(s, e);
 }
 
+std::string MemberLoadMisfit(const ModelStore& s, int e, std::string_view keyword)
+{
+    if (!IsElement(s, e)) {
+        return {};
+    }
+    std::string why = common::ElementMisfit(keyword, e, s.ElemType[e], s.ElemNode1[e] != s.ElemNode2[e]);
+    if (!why.empty()) {
+        why[0] = 'E';
+    }
+    return why;
+}
+
 bool HasElemThermalRow(const ModelStore& s, int e)
 {
     return HasThermalRow(s, e);
@@ -546,6 +582,18 @@ void MarkElemTempGiven(ModelStore& s, int e, bool given)
 {
     if (s.ElemTempGiven.InRange(e)) {
         s.ElemTempGiven[e] = given ? 1 : 0;
+    }
+}
+
+bool PropTempGiven(const ModelStore& s, int g)
+{
+    return s.PropTempGiven.InRange(g) && (s.PropTempGiven[g] != 0 || s.PropTemp[g] != 0);
+}
+
+void MarkPropTempGiven(ModelStore& s, int g, bool given)
+{
+    if (s.PropTempGiven.InRange(g)) {
+        s.PropTempGiven[g] = given ? 1 : 0;
     }
 }
 

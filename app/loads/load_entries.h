@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/session/load_session.h"
@@ -111,10 +112,21 @@ EntryOutcome AddDistLoad(LoadContext& ctx, int element, const EntryReals& reals)
 // a face node after the fourth does (an entry holds four corners).
 EntryOutcome AddFacePressure(model::ModelStore& store, int element, const EntryReals& reals);
 EntryOutcome AddDistFacePressure(model::ModelStore& store, int element, const EntryReals& reals);
+// What a user must be told of the pressures reals[1..4] of a face entry
+// before they are taken, or an empty text: a point left at 0 takes the
+// pressure of point 1 (as every reader of a case takes it), so a pressure
+// typed at several points with one of them 0 is not the one solved. A
+// uniform pressure (P1 alone) needs no word.
+std::string FacePressureZeroNote(const EntryReals& reals);
 
 // Whether the element can carry member loads (point, distributed and
 // thermal): a line element 1..ElementCount whose two nodes differ.
 bool CarriesMemberLoads(const model::ModelStore& store, int element);
+// Why the element cannot take a record of `keyword` (EP, ED, UDL, TEPR), as
+// every reader of a case names it ("Element 5 is a finite element (type 50):
+// TEPR loads line elements only"), or an empty text where the table gives
+// no reason (it can, or it is no element).
+std::string MemberLoadMisfit(const model::ModelStore& store, int element, std::string_view keyword);
 // Whether the element can carry face pressures: a finite element (type 30
 // up) 1..ElementCount.
 bool CarriesFacePressure(const model::ModelStore& store, int element);
@@ -126,6 +138,9 @@ bool HoldsElemLoading(const model::ModelStore& store, int element);
 // 0 degrees), and marking it so.
 bool ElemTempGiven(const model::ModelStore& store, int element);
 void MarkElemTempGiven(model::ModelStore& store, int element, bool given);
+// The same for a geometric code's temperature (PTEMP).
+bool PropTempGiven(const model::ModelStore& store, int code);
+void MarkPropTempGiven(model::ModelStore& store, int code, bool given);
 // ElemTempCount = the number of elements holding thermal or pressure loading.
 void RecountElemTemp(model::ModelStore& store);
 // The thermal row of a line element: thermalApply[1] 1 sets the temperatures,

@@ -682,12 +682,14 @@ bool LoadCmdPTEMP(LoadContext& ctx)
     }
     if (!ctx.session.Case.Reading) {
         s.PropTemp[g] = Scaled(ctx.session, 2);  // a typed line gives the code its temperature
+        MarkPropTempGiven(s, g, true);
         return true;
     }
     if (Given(ctx.session, 2)) {
         float opposite = 0;  // a property code has one temperature
-        StartCaseTemperature(ctx, s.PropTemp[g] != 0, s.PropTemp[g], opposite, ctx.session.Case.PropTempGiven,
-                             g);
+        StartCaseTemperature(ctx, PropTempGiven(s, g), s.PropTemp[g], opposite,
+                             ctx.session.Case.PropTempGiven, g);
+        MarkPropTempGiven(s, g, true);  // 0 degrees is a temperature
     }
     s.PropTemp[g] += Scaled(ctx.session, 2);
     return true;
@@ -939,7 +941,7 @@ bool HoldsTemperature(const ModelStore& s)
     }
     const int geoms = std::min(int(s.GeomCount), s.PropTemp.Hi());
     for (int g = 1; g <= geoms; ++g) {
-        if (s.PropTemp[g] != 0) {
+        if (PropTempGiven(s, g)) {
             return true;
         }
     }

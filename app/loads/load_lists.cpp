@@ -727,6 +727,9 @@ EditStatus WriteElemEntry(LoadContext& ctx, ElemLoadKind kind, int k, int elemen
             if (!HasElemThermalRow(s, k)) {
                 return EditStatus::NoEntry;
             }
+            if (!CarriesMemberLoads(s, k)) {
+                return EditStatus::NotLineElement;
+            }
             // A temperature typed over one given, or one not 0, is given.
             MarkElemTempGiven(s, k, ElemTempGiven(s, k) || r[1] != 0 || r[3] != 0);
             s.ElemTemp[k] = r[1];

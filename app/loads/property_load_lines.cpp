@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/loads/load_entries.h"
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/model_store.h"
 #include "common/text.h"
@@ -62,6 +63,11 @@ bool StorePropLoads(model::ModelStore& s, int code, const PropLoads& loads)
     for (int k = 0; k < 3; ++k) {
         s.PropUDL(k, code) = loads.Values[std::size_t(k)];
     }
+    // A temperature typed over one given, or one not 0, is given; a code
+    // whose loads are all cleared holds none.
+    const bool cleared =
+        std::all_of(loads.Values.begin(), loads.Values.end(), [](float v) { return v == 0; });
+    MarkPropTempGiven(s, code, !cleared && (PropTempGiven(s, code) || loads.Values[3] != 0));
     s.PropTemp[code] = loads.Values[3];
     s.PropPressIn[code] = loads.Values[4];
     s.PropPressOut[code] = loads.Values[5];

@@ -1,6 +1,5 @@
 #include "app/run/option_files.h"
 
-#include <cmath>
 #include <vector>
 
 #include "app/run/run_commands.h"
@@ -8,6 +7,7 @@
 #include "common/files.h"
 #include "common/records.h"
 #include "common/text.h"
+#include "common/whole_number.h"
 
 namespace run {
 
@@ -18,26 +18,24 @@ std::string WholeNumber(std::int32_t n)
     return common::PrintLine().Integer(n).Str();
 }
 
+// A count of the options (iterations, load steps): a whole number from 1 to
+// 32767, as the solver reads the line.
 bool IsWholeNumberInRange(const std::string& text)
 {
-    const std::string t = common::Trim(text);
-    if (t.empty() || t.size() > 5 || t.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-    }
-    const int v = std::stoi(t);
-    return v >= 1 && v <= 32767;
+    const auto v = common::WholeNumberOfLine(text);
+    return v && *v >= 1 && *v <= 32767;
 }
 
-// A whole number of a flag, method or criterion line; nullopt when the line
-// holds none (a fraction is no flag or code: never rounded to one).
+// A whole number of a flag, method or criterion line, read as the solver
+// reads it; nullopt when the line holds none (a fraction is no flag or
+// code: never rounded to one).
 std::optional<std::int16_t> WholeOf(const std::string& line)
 {
-    const std::string t = common::Trim(line);
-    const auto v = common::ParseDouble(t);
-    if (!v || *v != std::floor(*v) || *v < -32768 || *v > 32767) {
+    const auto v = common::WholeNumberOfLine(line);
+    if (!v || *v < -32768 || *v > 32767) {
         return std::nullopt;
     }
-    return common::CInt(*v);
+    return std::int16_t(*v);
 }
 
 }  // namespace

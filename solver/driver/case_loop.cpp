@@ -207,13 +207,28 @@ void RunCase(SolverRun& run, Console& con, std::int32_t k, std::vector<std::stri
     try {
         passes = IterateCase(run, con, mode);
     } catch (const PDeltaInstability& e) {
-        const std::string what = "Load case " + common::Trim(label) +
-                                 " is unstable: its axial loads exceed the buckling load and no stable "
-                                 "equilibrium exists (" +
-                                 e.what() + ")";
-        throw SolverStop(ErrorReport({ConsoleText(what), ConsoleText("No results of the case are written"),
-                                      ConsoleText(" ")}),
-                         what);
+        std::string what = "Load case " + common::Trim(label) +
+                           " is unstable: its axial loads exceed the buckling load and no stable "
+                           "equilibrium exists (" +
+                           e.what() + ")";
+        std::vector<std::string> report = {ConsoleText(what),
+                                           ConsoleText("No results of the case are written")};
+        // The run stops here: the cases after it are named, not left unsaid.
+        const std::vector<std::string> later = run.runList.RemainingCaseLabels();
+        if (!later.empty()) {
+            std::string cases = later.size() == 1 ? "Load case " : "Load cases ";
+            for (std::size_t i = 0; i < later.size(); ++i) {
+                cases += (i == 0 ? "" : i + 1 == later.size() ? " and " : ", ") + later[i];
+            }
+            cases +=
+                std::string(later.size() == 1 ? " is" : " are") +
+                " not solved: the run stops at the unstable case, and their earlier results were removed "
+                "when they were prepared";
+            report.push_back(ConsoleText(cases));
+            what += ". " + cases;
+        }
+        report.push_back(ConsoleText(" "));
+        throw SolverStop(ErrorReport(report), what);
     }
     if (passes.LimitReached) {
         notConverged.push_back(common::Trim(label));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/records.h"
+#include "common/whole_number.h"
 #include "solver/driver/frontal.h"
 
 namespace solver {
@@ -26,7 +27,7 @@ std::string RightAligned(const std::string& s, int w)
 
 bool NonLinearRun(const SolverRun& run)
 {
-    return run.PDELTA != 0 || run.TCONLY != 0;
+    return common::SolverOptions{run.PDELTA, run.TCONLY}.NonLinear();
 }
 
 std::string FortranE(double x, int w, int d)

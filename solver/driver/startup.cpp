@@ -9,6 +9,7 @@
 #include "common/records.h"
 #include "common/settings.h"
 #include "common/text.h"
+#include "common/whole_number.h"
 #include "solver/elements/solver_stop.h"
 
 namespace solver {
@@ -135,11 +136,11 @@ void ReadOptions(SolverRun& run)
     if (!upt) {
         return;
     }
-    common::ListDirectedInput in(ReadText(*upt), upt->string());
-    run.PDELTA = in.ReadIntegers(1).front();
-    run.TCONLY = in.ReadIntegers(1).front();
-    run.CONTOL = float(in.ReadNumbers(1).front());
-    run.MAXIT = in.ReadIntegers(1).front();
+    const common::SolverOptions o = common::ReadSolverOptions(ReadText(*upt), upt->string());
+    run.PDELTA = o.pDelta;
+    run.TCONLY = o.tensionOnly;
+    run.CONTOL = o.tolerance;
+    run.MAXIT = o.maxPasses;
 }
 
 void ReadModelCounts(SolverRun& run)

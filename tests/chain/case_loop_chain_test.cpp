@@ -155,6 +155,36 @@ TEST(CaseLoopChain, PDeltaBelowNearAndAboveTheCriticalLoad)
     }
 }
 
+// A P-delta run of three cases whose middle one lies above the critical
+// load: the run ends non-zero naming the unstable case and the case after
+// it, which is not solved; the first case's results stand, and no results
+// of the other two are there to be read as this run's.
+TEST(CaseLoopChain, AnUnstableMiddleCaseOfAPDeltaRunNamesItAndTheCasesAfterIt)
+{
+    const double ei = 2e6, len = 4, h = 1000;
+    const double pcr = M_PI * M_PI * ei / (4 * len * len);
+    Chain chain("column");
+    ASSERT_EQ(chain.Define(ColumnDefinition()).status, 0);
+    const double ratios[] = {0.5, 1.5, 0.5};
+    for (int c = 1; c <= 3; ++c) {
+        const std::string line = "NF,9," + Decimal(h) + "," + Decimal(-ratios[c - 1] * pcr) + ",0,0,0,0,0";
+        ASSERT_EQ(
+            chain.AddCase(c, TextOf({"LCASE," + std::to_string(c), line, "END OF FILE"}), "Push").status, 0);
+    }
+    Chain::WriteText(chain.ModelFile(".UPT"), "1\r\n0\r\n1E-05\r\n30\r\n");
+    Chain::WriteText(chain.ModelFile(".C4"),
+                     " 3 \r\n1             1 \r\n2             1 \r\n3             1 \r\nThree pushes\r\n");
+    ASSERT_EQ(chain.Prepare("C4").status, 0);
+    const ProgramOutput solved = chain.Solve();
+    EXPECT_NE(solved.status, 0);
+    const std::string said = solved.out + solved.err;
+    EXPECT_NE(said.find("Load case 2 is unstable"), std::string::npos) << said;
+    EXPECT_NE(said.find("Load case 3 is not solved"), std::string::npos) << said;
+    EXPECT_TRUE(fs::exists(chain.ModelFile(".R1")));
+    EXPECT_FALSE(fs::exists(chain.ModelFile(".R2")));
+    EXPECT_FALSE(fs::exists(chain.ModelFile(".R3")));
+}
+
 // A P-delta run puts its result file and its member-force file in place
 // together: when the second cannot go, the run ends non-zero with both of
 // the earlier run as they were; a preparation of the case removes both.

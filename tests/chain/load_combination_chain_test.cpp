@@ -196,6 +196,14 @@ TEST(LoadCombinationChain, EveryRecordCarriesTheFactoredSumOfItsCases)
          {{{"AMBT,20", "TEPR,1,0,0,0,0"}, 1}},
          {"AMBT,20", "TEPR,1,0,0,0,0"},
          ElementRiseReaction(20)},
+        {"PTEMP at 0 degrees below the ambient",
+         {{{"AMBT,20", "PTEMP,1,0"}, 1}},
+         {"AMBT,20", "PTEMP,1,0"},
+         BarRiseReaction(20)},
+        {"PTEMP, a fall of 10 twice: the factored temperature is 0",
+         {{{"AMBT,20", "PTEMP,1,10"}, 2}},
+         {"AMBT,20", "PTEMP,1,0"},
+         BarRiseReaction(20)},
         {"TEPR, a fall of 10 twice: the factored temperature is 0",
          {{{"AMBT,20", "TEPR,1,10,0,10,0"}, 2}},
          {"AMBT,20", "TEPR,1,0,0,0,0"},
@@ -272,9 +280,11 @@ namespace {
 using namespace chain_testing;
 
 // A member load placed off its element (each element of the bar is 1 m
-// long) is refused by every reader, naming its line and the field: the
-// preparation of the case as written, the preparation's combination of it,
-// and the main program's merge, which writes no case.
+// long), or given a load system no reader knows (1 global, 2 local, and 3
+// projected for a distributed load), is refused by every reader, naming its
+// line and the field: the preparation of the case as written, the
+// preparation's combination of it, and the main program's merge, which
+// writes no case.
 TEST(LoadCombinationChain, AMemberLoadOffItsElementIsRefusedNamingTheLineAndTheField)
 {
     struct Misplaced {
@@ -286,6 +296,9 @@ TEST(LoadCombinationChain, AMemberLoadOffItsElementIsRefusedNamingTheLineAndTheF
         {"ED,1,1,0.3,0.1,0,0,-100,-100,0,0", "field 3 (start .3) lies after field 4 (end .1)"},
         {"EP,1,1,1.2,0,-100", "field 3 (distance 1.2) lies beyond"},
         {"EP,1,1,-0.2,0,-100", "field 3 (distance -.2) lies before"},
+        {"ED,1,0,0,0,0,0,-100,-100,0,0", "field 2 is outside 1 to 3: \"0\""},
+        {"EP,1,0,0.5,0,-100", "field 2 is outside 1 to 2: \"0\""},
+        {"EP,1,3,0.5,0,-100", "field 2 is outside 1 to 2: \"3\""},
     };
     Chain chain("bar");
     ASSERT_EQ(chain.Define(BarDefinition()).status, 0);
@@ -326,11 +339,15 @@ namespace {
 
 using namespace chain_testing;
 
-// A record whose element cannot take it is never applied in silence: a
-// temperature line on a shell (only line elements read an element's own
-// temperature) is named as not applied, with its line, by the preparation,
-// and the main program's merge refuses the case naming the line, writing
-// nothing.
+// A record that cannot act is never passed over in silence: a temperature
+// line on a shell (only line elements read an element's own temperature), a
+// temperature profile (read by the main program alone), a node temperature
+// on a node of line elements only (only shells and solids read one), an
+// initial strain in a linear run (the solver takes it from its second pass
+// on) are each named as not applied, with the line and why, by the
+// preparation. The main program's merge refuses a combination of the first
+// two naming the line, writing nothing; the others it carries, and the
+// preparation of the merged case names them again.
 TEST(LoadCombinationChain, ARecordOnAnElementThatCannotTakeItIsNamedAsNotApplied)
 {
     Chain chain("sheet");
@@ -346,11 +363,17 @@ TEST(LoadCombinationChain, ARecordOnAnElementThatCannotTakeItIsNamedAsNotApplied
         0);
     struct Unfit {
         const char* line;
-        const char* named;  // as the preparation names the load not applied
-        const char* why;    // as every reader names the misfit
+        const char* named;     // as the preparation names the load not applied
+        const char* why;       // as the preparation names why
+        const char* mergeWhy;  // as the merge refuses a combination of it; none when it carries it
     };
     const Unfit rows[] = {
-        {"TEPR,1,50,0,50,0", "Not Applied: TEPR 1", "TEPR loads line elements only"},
+        {"TEPR,1,50,0,50,0", "Not Applied: TEPR 1", "TEPR loads line elements only",
+         "TEPR loads line elements only"},
+        {"ETPR,1,1,4", "Not Applied: ETPR 1", "ETPR is applied by the main program",
+         "ETPR cannot be combined"},
+        {"NT,5,50", "Not Applied: NT 5", "node 5 is on no finite element", nullptr},
+        {"ESTR,2,0.001", "Not Applied: ESTR 2", "ESTR acts in a non-linear run only", nullptr},
     };
     int next = 60;
     for (const Unfit& row : rows) {
@@ -369,11 +392,19 @@ TEST(LoadCombinationChain, ARecordOnAnElementThatCannotTakeItIsNamedAsNotApplied
         const std::string t = std::to_string(next++);
         Chain::WriteText(chain.ModelFile(".C" + t), CombinationText({{n, 2}}));
         const ProgramOutput merged = chain.Run("Pelgrave", {"L/" + t + "/" + t + "/merged/"});
-        EXPECT_NE(merged.status, 0);
         const std::string said = merged.out + merged.err;
-        EXPECT_NE(said.find("line 4"), std::string::npos) << said;
-        EXPECT_NE(said.find(row.why), std::string::npos) << said;
-        EXPECT_FALSE(fs::exists(chain.ModelFile(".L" + t)));
+        if (row.mergeWhy != nullptr) {
+            EXPECT_NE(merged.status, 0);
+            EXPECT_NE(said.find("line 4"), std::string::npos) << said;
+            EXPECT_NE(said.find(row.mergeWhy), std::string::npos) << said;
+            EXPECT_FALSE(fs::exists(chain.ModelFile(".L" + t)));
+            continue;
+        }
+        EXPECT_EQ(merged.status, 0) << said;
+        const ProgramOutput again = chain.Prepare(t);
+        const std::string retold = again.out + again.err;
+        EXPECT_NE(retold.find(row.named), std::string::npos) << retold;
+        EXPECT_NE(retold.find(row.why), std::string::npos) << retold;
     }
 }
 

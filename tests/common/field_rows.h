@@ -50,16 +50,11 @@ struct FieldLimit {
     bool required = false;  // must be given, and not 0
 };
 inline const FieldLimit kFieldLimits[] = {
-    {"EP", 2, 1, {}},
-    {"ED", 2, 1, {}},
-    {"UDL", 5, 1, std::pair{1, 3}},
-    {"PUDL", 2, {}, std::pair{-3, 3}, true},
-    {"REST", 1, {}, std::pair{1, 32767}},
-    {"REST", 2, {}, std::pair{0, 1}},
-    {"REST", 3, {}, std::pair{0, 1}},
-    {"REST", 4, {}, std::pair{0, 1}},
-    {"REST", 5, {}, std::pair{0, 1}},
-    {"REST", 6, {}, std::pair{0, 1}},
+    {"EP", 2, 1, std::pair{1, 2}},        {"ED", 2, 1, std::pair{1, 3}},
+    {"UDL", 5, 1, std::pair{1, 3}},       {"PUDL", 2, {}, std::pair{-3, 3}, true},
+    {"REST", 1, {}, std::pair{1, 32767}}, {"REST", 2, {}, std::pair{0, 1}},
+    {"REST", 3, {}, std::pair{0, 1}},     {"REST", 4, {}, std::pair{0, 1}},
+    {"REST", 5, {}, std::pair{0, 1}},     {"REST", 6, {}, std::pair{0, 1}},
     {"REST", 7, {}, std::pair{0, 1}},
 };
 

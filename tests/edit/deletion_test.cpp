@@ -358,3 +358,26 @@ TEST_F(Deletion, JournalStepsAndRedoRange)
 }
 
 }  // namespace
+
+namespace {
+
+// The restraint window's picks take the directions ticked when the node is
+// picked: with none ticked (the boxes cleared after Select was armed) the
+// node is not restrained, its restraint if it had one stays as it was, and
+// the user is told; the save never meets a restraint with no direction.
+TEST_F(Deletion, ARestraintWithNoDirectionIsNeverStored)
+{
+    Restraint(2, {0, 1, 1, 1, 0, 0, 0});
+    ASSERT_EQ(RestNodes(), (std::vector<std::int16_t>{2}));
+    const std::size_t told = prompter.Messages().size();
+    Restraint(2, {0, 0, 0, 0, 0, 0, 0});
+    Restraint(3, {0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(RestNodes(), (std::vector<std::int16_t>{2}));
+    EXPECT_EQ(store.RestCodes(1, 1), 1);
+    EXPECT_EQ(store.RestCodes(3, 1), 1);
+    ASSERT_EQ(prompter.Messages().size(), told + 2);
+    EXPECT_EQ(prompter.Messages()[told],
+              "No Restraint Defined: node 2 is not restrained (tick at least one direction)");
+}
+
+}  // namespace

@@ -146,8 +146,7 @@ TEST_F(RackTest, SelfWeightWithBendsAndOffsets)
 
 TEST_F(RackTest, ListedPositionsIncludeTheEndOneOffset)
 {
-    WriteModelText(".L3", {"ED,7,1,1.0,3.0,0,0,-100,-100,0,0", "ED,7,2,0,0,0,0,5,5,0,0", "EP,7,2,1.0,0,0,7",
-                           "ED,1,9,0,2,1,1,1,1,1,1"});
+    WriteModelText(".L3", {"ED,7,1,1.0,3.0,0,0,-100,-100,0,0", "ED,7,2,0,0,0,0,5,5,0,0", "EP,7,2,1.0,0,0,7"});
     ASSERT_EQ(Run("M3/0/0/"), 0);
     const auto blocks = Listing("3");
     ASSERT_EQ(blocks[7].Dist.size(), 2u);
@@ -162,17 +161,18 @@ TEST_F(RackTest, ListedPositionsIncludeTheEndOneOffset)
     ASSERT_EQ(blocks[7].Points.size(), 1u);
     EXPECT_FLOAT_EQ(blocks[7].Points[0].Position, 1.5f);
     EXPECT_EQ(blocks[7].Points[0].Value, (std::array<float, 6>{0, 0, 7, 0, 0, 0}));
-    // A code the preparation does not know: listed with zero intensities, no
-    // load, and the log says so.
-    ASSERT_EQ(blocks[1].Dist.size(), 1u);
-    EXPECT_EQ(blocks[1].Dist[0].Intensity, (std::array<float, 6>{}));
-    EXPECT_EQ(Load("3").EndLoads[0].Load1, (std::array<float, 6>{}));
-    EXPECT_EQ(ReadModelFile(".LOG"),
-              "QUENLAP  Load Case 3  Distributed Load 3 on Element 1 Not Applied: load code 9\r\n"
-              "QUENLAP  Load Case 3  1 Load(s) Not Applied: Element 1\r\n");
+    EXPECT_EQ(blocks[1].Dist.size(), 0u);
     // Element 7 runs along Z: member y is global Y, member z global -X.
     EXPECT_NEAR(Totals("3")[1], -100.0f * 2 + 5 * 4.5f, 1e-3);
     EXPECT_NEAR(Totals("3")[0], -7.0f, 1e-5);
+
+    // A load system no reader knows: the case is not prepared, naming the
+    // line and the field.
+    WriteModelText(".L6", {"ED,7,1,1.0,3.0,0,0,-100,-100,0,0", "ED,1,9,0,2,1,1,1,1,1,1"});
+    EXPECT_NE(Run("M6/0/0/"), 0);
+    const std::string log = ReadModelFile(".LOG");
+    EXPECT_NE(log.find("line 2: field 2 is outside 1 to 3: \"9\""), std::string::npos) << log;
+    EXPECT_FALSE(ModelFileExists(".16"));
 }
 
 TEST_F(RackTest, CaseWithoutLoads)
@@ -383,6 +383,7 @@ TEST_F(RackTest, WaveAndMotionCasesNameTheLoadsOfTheirTextTheyDoNotApply)
     struct Row {
         const char* line;
         bool appliedByWave;
+        const char* own = nullptr;  // why it acts in no case of this model, named in its place
     };
     const Row rows[] = {
         {"NF,3,0,-10,0,0,0,0,0", false},
@@ -392,17 +393,21 @@ TEST_F(RackTest, WaveAndMotionCasesNameTheLoadsOfTheirTextTheyDoNotApply)
         {"ED,1,1,0,2,0,0,-5,-5,0,0", false},
         {"ACCEL,0,-9.81,0", false},
         {"TEPR,1,70", false},
-        {"NT,1,50", false},
+        {"NT,1,50", false, "node 1 is on no finite element"},
         {"PUDL,1,-2,-100", false},
         {"PTEMP,1,60", false},
         {"PPRESS,1,1E6,0", false},
-        {"ESTR,1,0.001", true},
+        {"ESTR,1,0.001", true, "ESTR acts in a non-linear run only"},
         {"SEFO,1,5", true},
     };
-    auto named = [this](const std::string& caseText, const std::string& line) {
-        return ReadModelFile(".LOG").find("QUENLAP  Load Case " + caseText +
-                                          " Line 3 Not Applied by a Wave-Load or Motion Case: " + line) !=
-               std::string::npos;
+    // A record no case of this model applies (a node temperature on line
+    // elements, an initial strain in a linear run) is named with its own
+    // reason, wave or motion case or not.
+    auto named = [this](const std::string& caseText, const Row& row) {
+        const std::string head = "QUENLAP  Load Case " + caseText + " Line 3 Not Applied";
+        const std::string said = row.own == nullptr ? head + " by a Wave-Load or Motion Case: " + row.line
+                                                    : head + ": " + row.line + " - " + row.own;
+        return ReadModelFile(".LOG").find(said) != std::string::npos;
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
@@ -411,7 +416,7 @@ TEST_F(RackTest, WaveAndMotionCasesNameTheLoadsOfTheirTextTheyDoNotApply)
         tmp.Write("models/RACK.L8",
                   std::string("LDESC,Waves\r\nSCASE,WLOAD 100 year\r\n") + row.line + "\r\n");
         EXPECT_EQ(Run("M8/0/0/"), 0);
-        EXPECT_EQ(named("8", row.line), !row.appliedByWave) << ReadModelFile(".LOG");
+        EXPECT_EQ(named("8", row), !row.appliedByWave || row.own != nullptr) << ReadModelFile(".LOG");
         const auto f = Load("8");
         ASSERT_EQ(f.NodalForces.size(), 1u);  // the wave program's force alone
         EXPECT_EQ(f.Acceleration, (std::array<float, 3>{}));
@@ -422,7 +427,7 @@ TEST_F(RackTest, WaveAndMotionCasesNameTheLoadsOfTheirTextTheyDoNotApply)
         tmp.Write("models/RACK.19", "prepared by the motion program");
         tmp.Write("models/RACK.L9", std::string("LDESC,Motion\r\nSCASE,MOTION\r\n") + row.line + "\r\n");
         EXPECT_EQ(Run("M9/0/0/"), 0);
-        EXPECT_TRUE(named("9", row.line)) << ReadModelFile(".LOG");
+        EXPECT_TRUE(named("9", row)) << ReadModelFile(".LOG");
         EXPECT_EQ(ReadModelFile(".19"), "prepared by the motion program");
     }
     // The zero accelerations of a written case are no load.

@@ -30,8 +30,11 @@ protected:
         s.MaxLoadEntries = 10;
         prep::AllocateTables(s);
         s.model.NodeDefined.Fill(1);
-        s.model.ElemType[9] = 50;
+        s.model.ElemType[9] = 50;  // a plate on nodes 6 to 9
         s.model.ElemNodeCount[9] = 4;
+        for (int j = 1; j <= 4; ++j) {
+            s.model.ElemNodes(9, j) = std::int16_t(j + 5);
+        }
         prep::ClearCaseTables(s);
     }
     prep::ParseOutcome Parse(std::string line, float factor = 1.0f)
@@ -55,7 +58,7 @@ TEST_F(CaseReaderTest, SplitRecordFields)
         {"NF,12,5,", "NF", 3, {12, 5, 0, kNotGiven}},  // an empty last field reads 0
         {"NF, 12 , 5", "NF", 2, {12, 5, kNotGiven}},
         {"ACCEL", "ACCEL", 0, {kNotGiven}},
-        {"ED,1 2,-3.5E1,&H10", "ED", 3, {12, -35, 16}},
+        {"ED,1 2,2,-3.5E1,&H10", "ED", 4, {12, 2, -35, 16}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -247,7 +250,11 @@ TEST_F(CaseReaderTest, ListRecords)
     EXPECT_EQ(c.CDispValue(1, 1), 3.0f);
     EXPECT_EQ(c.CDispCouple[2], 0);
     EXPECT_EQ(c.CDispValue(2, 1), 0.0f);
-    Parse("CDISP,2,3,0.5");
+    // Kept for the prepared file, and named: the solver reads no couple
+    // displacement.
+    s.Misfit.clear();
+    EXPECT_EQ(Parse("CDISP,2,3,0.5"), prep::ParseOutcome::CannotAct);
+    EXPECT_EQ(s.Misfit, "CDISP is not read by the solver: a couple's displacement is not applied");
     EXPECT_EQ(c.CDispCount, 3);
     EXPECT_EQ(Parse("CDISP,5,1,1"), prep::ParseOutcome::OutOfRange);
 
@@ -262,9 +269,27 @@ TEST_F(CaseReaderTest, ListRecords)
 TEST_F(CaseReaderTest, RecordsThatCannotBeTakenLeaveNothingBehind)
 {
     prep::CaseTables& c = s.loads;
-    // A load code too large for 16 bits: the list keeps no half entry.
-    EXPECT_THROW(Parse("EP,2,99999,1"), common::OverflowError);
+    // A face code too large for 16 bits: the list keeps no half entry.
+    EXPECT_THROW(Parse("FP,9,99999,1,1000"), common::OverflowError);
+    EXPECT_EQ(c.FacePressCount, 0);
+    // A load system other than 1 (global) or 2 (local) for a point load, or
+    // 1 to 3 (and projected) for a distributed one, is refused by the table
+    // every reader reads, naming the field.
+    for (const auto& [line, why] : {std::pair{"EP,2,99999,1", "field 2 is outside 1 to 2: \"99999\""},
+                                    std::pair{"EP,2,0,1", "field 2 is outside 1 to 2: \"0\""},
+                                    std::pair{"EP,2,3,1", "field 2 is outside 1 to 2: \"3\""},
+                                    std::pair{"ED,2,0,0,0,1,1", "field 2 is outside 1 to 3: \"0\""},
+                                    std::pair{"ED,2,4,0,0,1,1", "field 2 is outside 1 to 3: \"4\""}}) {
+        SCOPED_TRACE(line);
+        try {
+            Parse(line);
+            ADD_FAILURE() << "taken";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), why);
+        }
+    }
     EXPECT_EQ(c.PointLoadCount, 0.0f);
+    EXPECT_EQ(c.DistLoadCount, 0.0f);
     EXPECT_THROW(Parse("TEPR,2,3E38,,3E38", 10.0f), common::OverflowError);
     EXPECT_EQ(c.ElemTemp[2], 0.0f);
 
@@ -387,6 +412,43 @@ TEST(ReadLoadCaseTest, RefusedFieldsOfTheSharedTableStopTheCase)
         EXPECT_EQ(report[1].rfind("QUENLAP  Load Case 1 Line 3 Not Read: " + line + " - pf.L1 line 3: ", 0),
                   0u)
             << report[1];
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An initial strain acts from the solver's second pass on: it is named as
+// not applied unless the model's option file asks for a non-linear run, read
+// as the solver reads it.
+TEST_F(CaseReaderTest, AnInitialStrainActsInANonLinearRunOnly)
+{
+    testing_support::TempFolder dir;
+    s.ModelPath = (dir / "m").string();
+    struct Row {
+        const char* options;  // the option file, none when absent
+        bool acts;
+    };
+    const Row rows[] = {
+        {nullptr, false},
+        {" 0 \r\n 0 \r\n0.005\r\n20\r\n", false},
+        {" 1 \r\n 0 \r\n0.005\r\n20\r\n", true},
+        {" 0 \r\n 1 \r\n0.005\r\n20\r\n", true},
+        {"+1\r\n0\r\n.01\r\n20\r\n", true},
+    };
+    float strain = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.options == nullptr ? "no option file" : r.options);
+        std::filesystem::remove(dir / "m.UPT");
+        if (r.options != nullptr) {
+            dir.Write("m.UPT", r.options);
+        }
+        s.Misfit.clear();
+        EXPECT_EQ(Parse("ESTR,2,0.001"), r.acts ? prep::ParseOutcome::Stored : prep::ParseOutcome::CannotAct);
+        EXPECT_EQ(s.Misfit.empty(), r.acts) << s.Misfit;
+        strain += 0.001f;
+        EXPECT_FLOAT_EQ(s.loads.ElemStrain[2], strain);  // kept as written either way
     }
 }
 

@@ -78,9 +78,12 @@ TEST_F(CombinationTest, PreCombinationBecomesAGeneratedCase)
     EXPECT_EQ(f.ElementForces[0].Value, 6.0f);
     const auto faces = common::ReadFaceLoadFileBytes(ModelFile(".1F3"));
     EXPECT_EQ(faces.AmbientTemperature, 5.0f);
-    ASSERT_EQ(faces.Temperatures.size(), 1u);
-    // Case 2's rise of 10 - 5 at half its factor, over the ambient of 5.
-    EXPECT_EQ(faces.Temperatures[0].Temperature, 7.5f);
+    // The frame has no shell or solid to read a node's temperature: case 2's
+    // NT is named as not applied, not carried in silence.
+    EXPECT_EQ(faces.Temperatures.size(), 0u);
+    EXPECT_NE(ReadModelFile(".LOG").find("Line 3 Not Applied: NT,3,10 - node 3 is on no finite element"),
+              std::string::npos)
+        << ReadModelFile(".LOG");
 
     EXPECT_EQ(Lines(".L3"), (std::vector<std::string>{
                                 "REFORMAT", "MODEL," + ModelPath(), "TITLE,Test frame, two bays", "LCASE,3",

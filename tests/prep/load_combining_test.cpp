@@ -116,7 +116,11 @@ protected:
         ps.MaxLoadEntries = 100;
         prep::AllocateTables(ps);
         ps.model.NodeDefined.Fill(1);
-        ps.model.ElemType[5] = 50;
+        ps.model.ElemType[5] = 50;  // a plate on nodes 3 to 6
+        ps.model.ElemNodeCount[5] = 4;
+        for (int j = 1; j <= 4; ++j) {
+            ps.model.ElemNodes(5, j) = std::int16_t(j + 2);
+        }
         prep::ClearCaseTables(ps);
         ps.AmbientTemp = 0;
         for (const auto& [n, f] : cases) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/errors.h"
+#include "common/text.h"
+#include "common/whole_number.h"
 #include "tests/common/temp_folder.h"
 
 namespace {
@@ -122,6 +125,49 @@ TEST(OptionFiles, ValuesTheSolverCannotReadAreNamed)
         o.loadSteps = c.steps;
         o.softSpring = c.soft;
         EXPECT_EQ(InvalidOption(o, c.type), c.refused) << c.tolerance << " " << c.iterations;
+    }
+}
+
+// A line of an option file holds the same whole number, or none, for the
+// solver (its list-directed reader), the shared line reader, the dialog's
+// read-back of a switch (line 1) and of a count (line 4), and the dialog's
+// check of a typed count.
+TEST(OptionFiles, EveryLineIsReadAsTheSolverReadsIt)
+{
+    struct Row {
+        const char* line;
+        std::optional<std::int32_t> value;
+    };
+    const Row rows[] = {
+        {"1", 1},  {" +1 ", 1},      {"+10", 10}, {"-0", 0},  {" 0 ", 0},          {"1 2", 1},  {"1,0", 1},
+        {",", 0},  {"32767", 32767}, {"2", 2},    {"1.", {}}, {"1E0", {}},         {"1.0", {}}, {"&H1", {}},
+        {"x", {}}, {"+-1", {}},      {"", {}},    {"  ", {}}, {"99999999999", {}}, {"1x", {}},
+    };
+    TempFolder dir;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string("\"") + r.line + "\"");
+        EXPECT_EQ(common::WholeNumberOfLine(r.line), r.value);
+        // The solver.
+        std::optional<std::int32_t> solver;
+        try {
+            solver = common::ListDirectedInput(r.line).ReadIntegers(1).front();
+        } catch (const common::FormatError&) {
+        }
+        EXPECT_EQ(solver, r.value);
+        // The dialog's read-back: a switch is 0 or 1, a count 1 to 32767.
+        dir.Write("w.UPT", std::string(r.line) + "\r\n 0 \r\n.01\r\n" + r.line + "\r\n");
+        NonLinOptions o = DefaultNonLinOptions(5);
+        o.pDelta = true;
+        const std::string refused = ReadOptionFile((dir / "w.UPT").string(), 5, o);
+        const bool isSwitch = r.value && (*r.value == 0 || *r.value == 1);
+        const bool isCount = r.value && *r.value >= 1 && *r.value <= 32767;
+        EXPECT_EQ(refused.find("line 1:") == std::string::npos, isSwitch) << refused;
+        EXPECT_EQ(o.pDelta, isSwitch ? *r.value == 1 : true);
+        EXPECT_EQ(refused.find("line 4:") == std::string::npos, isCount) << refused;
+        // The dialog's check of a typed count.
+        NonLinOptions typed;
+        typed.iterations = r.line;
+        EXPECT_EQ(InvalidOption(typed, 5).has_value(), !isCount);
     }
 }
 

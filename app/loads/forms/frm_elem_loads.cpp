@@ -23,6 +23,22 @@ using loads::ElemLoadKind;
 
 namespace {
 
+// The record of a case that carries loads of this kind.
+std::string_view RecordOf(ElemLoadKind kind)
+{
+    switch (kind) {
+        case ElemLoadKind::Point:
+            return "EP";
+        case ElemLoadKind::Dist:
+            return "ED";
+        case ElemLoadKind::Uniform:
+            return "UDL";
+        case ElemLoadKind::Thermal:
+            break;
+    }
+    return "TEPR";
+}
+
 struct KindRow {
     ElemLoadKind kind;
     const char* form;
@@ -337,8 +353,10 @@ void FrmElemLoad::EnterNew(int element)
     if (out.status == loads::EntryStatus::Full) {
         s_.prompter.Message(loads::ListFullMessage(st, list), shell::kProduct, common::Icon::Exclamation);
     } else if (!loads::CarriesMemberLoads(st, element)) {
+        const std::string why = loads::MemberLoadMisfit(st, element, RecordOf(kind_));
         s_.prompter.Message(
-            "Element " + std::to_string(element) + " is not a line element: no load was entered",
+            why.empty() ? "Element " + std::to_string(element) + " is not a line element: no load was entered"
+                        : why + ". No load was entered",
             shell::kProduct, common::Icon::Exclamation);
     } else if (out.entry > 0 && services_.Draw) {
         services_.Draw(kind_, out.entry);
@@ -358,8 +376,11 @@ void FrmElemLoad::EnterEdit(int typed)
     loads::LoadContext ctx{st, s_.loads, s_.prompter};
     const loads::EditStatus status = loads::WriteElemLoad(ctx, kind_, k, element, Reals());
     if (status == loads::EditStatus::NotLineElement) {
-        s_.prompter.Message(loads::NotLineElementMessage(element, kept), shell::kProduct,
-                            common::Icon::Exclamation);
+        const std::string why = loads::MemberLoadMisfit(st, element, RecordOf(kind_));
+        s_.prompter.Message(kind_ == ElemLoadKind::Thermal && !why.empty()
+                                ? why + ". The temperature is not entered"
+                                : loads::NotLineElementMessage(element, kept),
+                            shell::kProduct, common::Icon::Exclamation);
         return;
     }
     if (status == loads::EditStatus::Written) {

@@ -128,11 +128,23 @@ bool FrmFEPress::OpenEntry(int entry)
     return true;
 }
 
+bool FrmFEPress::ZeroPointsTold(const std::array<float, 11>& reals)
+{
+    const std::string note = loads::FacePressureZeroNote(reals);
+    if (!note.empty()) {
+        s_.prompter.Message(note, shell::kProduct, common::Icon::Information);
+    }
+    return !note.empty();
+}
+
 void FrmFEPress::EnterPressed()
 {
     model::ModelStore& st = s_.store;
     const int element = TypedLabel();
     const std::array<float, 11> reals = Reals();
+    if (element > 0) {
+        ZeroPointsTold(reals);
+    }
     if (editEntry_ > 0) {
         const int k = editEntry_;
         // The entry under edit takes only an element that can carry it.
@@ -174,6 +186,7 @@ void FrmFEPress::EnterPressed()
 
 void FrmFEPress::SelectPressed()
 {
+    ZeroPointsTold(Reals());
     ArmSelect(2, kSelectTask, Reals());
     txtNODE->setText(QStringLiteral("0"));
 }
@@ -186,6 +199,7 @@ void FrmFEPress::ListEditPressed()
 void FrmFEPress::NodeGroupPressed()
 {
     // Applied at once, in this step.
+    ZeroPointsTold(Reals());
     s_.DialogReals = Reals();
     // The uniform pressures: the operation takes the distributed ones only
     // under the distribution's task.

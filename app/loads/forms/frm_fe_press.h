@@ -48,6 +48,9 @@ private:
     std::array<float, 11> Reals() const;
     int Direction() const;
     void NodeGroupPressed();
+    // Tells the user that a point of 0 takes P1's pressure, where the
+    // pressures typed vary over the face; true when told.
+    bool ZeroPointsTold(const std::array<float, 11>& reals);
 
     FacePressDraw draw_;
 };

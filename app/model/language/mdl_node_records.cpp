@@ -415,14 +415,12 @@ void CmdREST(MdlInterpreter& in)
     in.NeedNewNode(node);
     // Each code is 0 or 1 (the record's table refuses any other).
     std::array<std::int16_t, 7> codes{};
-    bool holds = false;
     for (int k = 1; k <= 6; ++k) {
         codes[std::size_t(k)] = in.Given(k + 1) ? in.Whole(k + 1) : std::int16_t(0);
-        holds = holds || codes[std::size_t(k)] != 0;
     }
     // A restraint holds at least one direction: one with none would be
     // saved as a fault of the model.
-    if (!holds) {
+    if (!HoldsADirection(codes)) {
         in.Fail("fields 2 to 7 give no direction: a restraint holds at least one");
     }
 

@@ -288,6 +288,7 @@ void ModelStore::AllocLoadTables()
     NodeTempValue.Resize(0, nodes);
     PropUDL.Resize(0, 2, 0, geoms);
     PropTemp.Resize(0, geoms);
+    PropTempGiven.Resize(0, geoms);
     PropPressIn.Resize(0, geoms);
     PropPressOut.Resize(0, geoms);
     PropUDLCode.Resize(0, geoms);
@@ -304,9 +305,10 @@ void ModelStore::AllocLoadTables()
 
 void ModelStore::EraseLoadTables()
 {
-    for (Array1<std::int16_t>* a : {&NodeDispNode, &NodeForceNode, &PickList, &DistLoadElem, &DistLoadCode,
-                                    &PointLoadElems, &PointLoadCode, &FacePressElem, &FacePressFace,
-                                    &FacePressDir, &CDispNode, &NodeTempNode, &ElemTempGiven}) {
+    for (Array1<std::int16_t>* a :
+         {&NodeDispNode, &NodeForceNode, &PickList, &DistLoadElem, &DistLoadCode, &PointLoadElems,
+          &PointLoadCode, &FacePressElem, &FacePressFace, &FacePressDir, &CDispNode, &NodeTempNode,
+          &ElemTempGiven, &PropTempGiven}) {
         a->Clear();
     }
     for (Array1<float>* a :
@@ -345,7 +347,7 @@ void ModelStore::VisitLoadCase(Self& s, F&& f)
 {
     for (auto* a : {&s.NodeDispNode, &s.NodeForceNode, &s.PickList, &s.DistLoadElem, &s.DistLoadCode,
                     &s.PointLoadElems, &s.PointLoadCode, &s.FacePressElem, &s.FacePressFace, &s.FacePressDir,
-                    &s.CDispNode, &s.NodeTempNode, &s.ElemTempGiven}) {
+                    &s.CDispNode, &s.NodeTempNode, &s.ElemTempGiven, &s.PropTempGiven}) {
         f(*a);
     }
     for (auto* a :

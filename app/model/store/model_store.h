@@ -373,6 +373,9 @@ public:
     // is one): its TEPR line writes it, and it holds against the ambient. An
     // element without one stands at the ambient.
     Array1<std::int16_t> ElemTempGiven;
+    // 1 where a line of the case gives the geometric code a temperature (0
+    // degrees is one), as ElemTempGiven for elements.
+    Array1<std::int16_t> PropTempGiven;
     // Per node, 0..NodeCount.
     Array1<std::int16_t> NodeTempNode;
     Array1<float> NodeTempValue;

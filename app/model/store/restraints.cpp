@@ -26,6 +26,16 @@ std::int16_t FindRestraintEntry(const ModelStore& store, std::int16_t node)
     return 0;
 }
 
+bool HoldsADirection(const std::array<std::int16_t, 7>& codes)
+{
+    for (int k = 1; k <= 6; ++k) {
+        if (codes[std::size_t(k)] != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::int16_t SetRestraintEntry(ModelStore& store, std::int16_t node, const std::array<std::int16_t, 7>& codes)
 {
     std::int16_t entry = FindRestraintEntry(store, node);

@@ -22,6 +22,11 @@ std::int16_t FindRestraintEntry(const ModelStore& store, std::int16_t node);
 std::int16_t SetRestraintEntry(ModelStore& store, std::int16_t node,
                                const std::array<std::int16_t, 7>& codes);
 
+// Whether codes[1..6] hold at least one direction: a restraint with none
+// restrains nothing and is refused wherever one is entered (the definition
+// language, the restraint window and its picks).
+bool HoldsADirection(const std::array<std::int16_t, 7>& codes);
+
 // Removes the entry of node `node`; the later entries move down one place
 // in their order and the slot beyond the new count keeps its old contents.
 // Returns the entry removed, 0 when the node had none.

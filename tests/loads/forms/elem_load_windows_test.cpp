@@ -93,7 +93,8 @@ TEST_F(ElemLoadWindows, EnterAddsToTheElementTyped)
     Type(u->txtNODE, "5");
     Press(u->Command2);
     EXPECT_EQ(store.DistLoadCount, 1);
-    EXPECT_EQ(prompter.Messages().back(), "Element 5 is not a line element: no load was entered");
+    EXPECT_EQ(prompter.Messages().back(),
+              "Element 5 is a finite element (type 50): UDL loads line elements only. No load was entered");
 
     FrmElemLoad* p = Entry(ElemLoadKind::Point);
     Type(p->txtNODE, "4");
@@ -375,6 +376,40 @@ TEST_F(ElemLoadWindows, Pictures)
         loads_test::GrabDialog(*w, (std::string(FrmElemLoad::FormName(kind)) + ".png").c_str());
         w->close();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A shell or solid reads its nodes' temperatures (NT), never its own: the
+// thermal window and its list edit refuse element 5 (a plate) with the
+// reason every reader of a case gives, and leave its row as it was.
+TEST_F(ElemLoadWindows, ATemperatureOnAShellIsRefusedWithItsReason)
+{
+    FrmElemLoad* t = Entry(ElemLoadKind::Thermal);
+    ASSERT_NE(t, nullptr);
+    Type(t->txtNODE, "5");
+    Type(t->txtNODCORD[0], "40");
+    Press(t->Command2);
+    EXPECT_EQ(store.ElemTemp[5], 0);
+    EXPECT_FALSE(loads::ElemTempGiven(store, 5));
+    EXPECT_EQ(prompter.Messages().back(),
+              "Element 5 is a finite element (type 50): TEPR loads line elements only. No load was entered");
+
+    FrmElemLoad* edit = Entry(ElemLoadKind::Thermal, 5);
+    ASSERT_NE(edit, nullptr);
+    Type(edit->txtNODCORD[0], "40");
+    Type(edit->txtNODCORD[1], "1000");
+    Press(edit->Command2);
+    EXPECT_EQ(store.ElemTemp[5], 0);
+    EXPECT_EQ(store.ElemPressIn[5], 0);
+    EXPECT_FALSE(loads::ElemTempGiven(store, 5));
+    EXPECT_EQ(store.ElemTempCount, 0);
+    EXPECT_EQ(
+        prompter.Messages().back(),
+        "Element 5 is a finite element (type 50): TEPR loads line elements only. The temperature is not "
+        "entered");
 }
 
 }  // namespace

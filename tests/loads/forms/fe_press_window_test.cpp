@@ -144,3 +144,49 @@ TEST_F(FEPressWindow, SelectListEditAndNodeGroupHandOverTheFields)
 }
 
 }  // namespace
+
+namespace {
+
+// A point of 0 takes the pressure of point 1, as every reader of the case
+// takes it: where pressures are typed at points after P1, the window says so
+// when they are taken (Enter, Select, Node Group); a uniform pressure (P1
+// alone) and pressures with no point at 0 are taken without a word.
+TEST_F(FEPressWindow, APointOfZeroTakingPointOnesPressureIsSaidAtEntry)
+{
+    FrmFEPress* w = Show();
+    ASSERT_NE(w, nullptr);
+    struct Row {
+        const char* p[4];
+        const char* said;  // the start of the message, none when nothing is said
+    };
+    const Row rows[] = {
+        {{"1000", "1000", "0", "0"}, "P3, P4 of 0 take the pressure of P1 (1000)"},
+        {{"1000", "500", "250", "0"}, "P4 of 0 take the pressure of P1 (1000)"},
+        {{"1000", "0", "0", "0"}, nullptr},
+        {{"1000", "1000", "1000", "0"}, "P4 of 0 take the pressure of P1 (1000)"},
+        {{"1000", "1000", "1000", "1000"}, nullptr},
+        {{"1000", "500", "250", "100"}, nullptr},
+        {{"0", "500", "0", "0"}, nullptr},  // P1 is 0: a point of 0 stays 0
+    };
+    int count = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.p[1]);
+        const std::size_t before = prompter.Messages().size();
+        Fill(w, "5", "1", r.p[0]);
+        for (std::size_t j = 1; j < 4; ++j) {
+            Type(w->txtNODCORD[j], r.p[j]);
+        }
+        Press(w->Command2);
+        EXPECT_EQ(store.FacePressCount, ++count);  // taken as typed, as before
+        auto said = prompter.Messages();
+        said.erase(said.begin(), said.begin() + std::ptrdiff_t(before));
+        if (r.said == nullptr) {
+            EXPECT_TRUE(said.empty()) << said.front();
+        } else {
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_EQ(said.front().rfind(r.said, 0), 0u) << said.front();
+        }
+    }
+}
+
+}  // namespace

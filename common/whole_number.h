@@ -1,0 +1,41 @@
+// The one reader of a whole number in a list-directed file (the solver's
+// option and data files), and of one line of an option file, for every
+// program that reads or writes such a file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+// A whole number as every reader of a list-directed file takes one: an
+// optional sign and decimal digits only, within 32 bits ("+10" is 10; "1.",
+// "1E0", "&H1" and "" are none). ListDirectedInput::ReadIntegers reads by it.
+std::optional<std::int32_t> ReadWholeNumber(std::string_view item);
+
+// The whole number one line of an option file gives, read as the solver
+// reads it (ListDirectedInput::ReadIntegers(1) of that line: its first item,
+// the rest of the line passed over, a null first item 0); nothing when the
+// line holds no whole number first, or nothing at all. The dialogs that show
+// and write these files, the preparation and the solver all read them by it.
+std::optional<std::int32_t> WholeNumberOfLine(std::string_view line);
+
+// What the solver takes from a model's non-linear option file (.UPT): the
+// P-delta and tension-only switches, the convergence tolerance and the most
+// passes, each read at the start of its own line. `what` names the file in
+// the FormatError thrown for a value the solver cannot read.
+struct SolverOptions {
+    std::int32_t pDelta = 0;
+    std::int32_t tensionOnly = 0;
+    float tolerance = 0;
+    std::int32_t maxPasses = 10;
+    // A run of more than one pass: P-delta or tension-only asked for. A
+    // linear run solves once; what acts only from the second pass on (an
+    // element's initial strain) does not act in it.
+    bool NonLinear() const { return pDelta != 0 || tensionOnly != 0; }
+};
+SolverOptions ReadSolverOptions(const std::string& text, const std::string& what);
+
+}  // namespace common
