@@ -1,6 +1,7 @@
 // List-directed reading and writing of the solver's text files.
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "common/errors.h"
@@ -287,6 +288,29 @@ std::vector<std::int32_t> ListDirectedInput::ReadIntegers(int n)
     return values;
 }
 
+std::optional<float> ReadSingleNumber(std::string_view item)
+{
+    const auto v = ParseFortranReal(std::string(item));
+    if (!v || !std::isfinite(*v) || std::fabs(*v) > double(std::numeric_limits<float>::max())) {
+        return std::nullopt;
+    }
+    return float(*v);
+}
+
+std::optional<float> SingleNumberOfLine(std::string_view line)
+{
+    try {
+        ListDirectedInput in{std::string(line)};
+        const auto item = in.Read(1);
+        if (item.empty()) {
+            return std::nullopt;
+        }
+        return item.front() ? ReadSingleNumber(*item.front()) : std::optional<float>(0.0f);
+    } catch (const FormatError&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<std::int32_t> ReadWholeNumber(std::string_view s)
 {
     const std::size_t start = (!s.empty() && s[0] == '+') ? 1 : 0;
@@ -321,7 +345,12 @@ SolverOptions ReadSolverOptions(const std::string& text, const std::string& what
     SolverOptions o;
     o.pDelta = in.ReadIntegers(1).front();
     o.tensionOnly = in.ReadIntegers(1).front();
-    o.tolerance = float(in.ReadNumbers(1).front());
+    const auto item = in.Read(1).front();
+    const auto tolerance = item ? ReadSingleNumber(*item) : std::optional<float>(0.0f);
+    if (!tolerance) {
+        throw FormatError((what.empty() ? "" : what + ": ") + "bad number \"" + *item + "\"");
+    }
+    o.tolerance = *tolerance;
     o.maxPasses = in.ReadIntegers(1).front();
     return o;
 }

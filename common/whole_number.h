@@ -22,6 +22,18 @@ std::optional<std::int32_t> ReadWholeNumber(std::string_view item);
 // and write these files, the preparation and the solver all read them by it.
 std::optional<std::int32_t> WholeNumberOfLine(std::string_view line);
 
+// A real number as every reader of a list-directed file takes one into a
+// Single: the Fortran forms ("1.5", "-2", ".5E3", "1.5D+02", "1-3" for
+// 1E-3) within the range of a float; nothing for any other text or for a
+// magnitude beyond it. The solver reads
+// its tolerance by it.
+std::optional<float> ReadSingleNumber(std::string_view item);
+
+// The Single one line of an option file gives, read as the solver reads it
+// (its first item, the rest of the line passed over, a null first item 0);
+// nothing when the line holds no such number first, or nothing at all.
+std::optional<float> SingleNumberOfLine(std::string_view line);
+
 // What the solver takes from a model's non-linear option file (.UPT): the
 // P-delta and tension-only switches, the convergence tolerance and the most
 // passes, each read at the start of its own line. `what` names the file in

@@ -82,6 +82,13 @@ std::optional<int> LoadedElement(PrepState& s, std::string_view keyword)
     return e;
 }
 
+// What a handler returns when LoadedElement gave no element: a record on an
+// element of a kind it cannot load is named as not applied, with its reason.
+RecordOutcome NotLoaded(const PrepState& s)
+{
+    return s.Misfit.empty() ? RecordOutcome::OutOfRange : RecordOutcome::CannotAct;
+}
+
 // Whether a node is a node of a finite element (type 30 or more).
 bool OnFiniteElement(const PrepState& s, int node)
 {
@@ -238,7 +245,7 @@ RecordOutcome LoadRecEP(PrepState& s)
 {
     const auto e = LoadedElement(s, "EP");
     if (!e) {
-        return RecordOutcome::OutOfRange;
+        return NotLoaded(s);
     }
     const std::int16_t code = CodeOr(s, 2, 1);
     const float dist = PlainOr(s, 3, 0);
@@ -262,7 +269,7 @@ RecordOutcome LoadRecED(PrepState& s)
 {
     const auto e = LoadedElement(s, "ED");
     if (!e) {
-        return RecordOutcome::OutOfRange;
+        return NotLoaded(s);
     }
     const std::int16_t code = CodeOr(s, 2, 1);
     const float start = PlainOr(s, 3, 0);
@@ -291,7 +298,7 @@ RecordOutcome LoadRecUDL(PrepState& s)
 {
     const auto e = LoadedElement(s, "UDL");
     if (!e) {
-        return RecordOutcome::OutOfRange;
+        return NotLoaded(s);
     }
     CaseTables& c = s.loads;
     // Each line keeps its code: the lines of code 3 (projected) add into
@@ -380,7 +387,7 @@ RecordOutcome LoadRecTEPR(PrepState& s)
 {
     const auto e = LoadedElement(s, "TEPR");
     if (!e) {
-        return RecordOutcome::OutOfRange;
+        return NotLoaded(s);
     }
     CaseTables& c = s.loads;
     float temp = c.ElemTemp[*e], pin = c.ElemPressIn[*e], opp = c.ElemTempOpp[*e], pout = c.ElemPressOut[*e];
@@ -497,7 +504,7 @@ RecordOutcome LoadRecFP(PrepState& s)
 {
     const auto e = LoadedElement(s, "FP");
     if (!e) {
-        return RecordOutcome::OutOfRange;
+        return NotLoaded(s);
     }
     const std::int16_t face = CodeOr(s, 2, 1);
     const std::int16_t dir = CodeOr(s, 3, 1);

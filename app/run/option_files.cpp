@@ -69,7 +69,9 @@ std::string OptionFileText(const NonLinOptions& o)
 
 std::optional<std::string> InvalidOption(const NonLinOptions& o, std::int32_t type)
 {
-    if (!common::ParseSingle(o.tolerance)) {
+    // A typed tolerance is one number alone, and the number the solver reads.
+    const auto tolerance = common::ParseSingle(o.tolerance);
+    if (!tolerance || common::SingleNumberOfLine(o.tolerance) != tolerance) {
         return std::string("Convergence Tolerance");
     }
     if (!IsWholeNumberInRange(o.iterations)) {
@@ -134,11 +136,13 @@ std::string ReadOptionFile(const std::string& path, std::int32_t type, NonLinOpt
             }
             case 2:
             case 7: {
-                const auto v = common::ParseSingle(t);
+                // Read as the solver reads the line; the box shows the line
+                // as written when it is that number alone, else the number.
+                const auto v = common::SingleNumberOfLine(line);
                 if (!v) {
                     refuse(k, "not a number");
                 } else if (k == 2) {
-                    into.tolerance = t;
+                    into.tolerance = common::ParseSingle(t) == v ? t : common::ExactPlainFormSingle(*v);
                 } else {
                     into.softSpring = common::FormatSingle(*v == 0 ? 1e-6f : *v, "0.0E-0");
                 }

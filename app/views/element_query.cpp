@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "app/loads/load_entries.h"
 #include "app/loads/load_geometry.h"
 #include "app/loads/load_totals.h"
 #include "app/model/language/numeric_fields.h"
@@ -173,9 +174,7 @@ void Reports::NodeTable(std::int32_t label, int count, int kind)
     for (int i = 1; i <= count; ++i) {
         std::int32_t k = 0;
         if (kind == 1) {
-            k = i == 1   ? st_.ElemNode1.At(label)
-                : i == 2 ? st_.ElemNode2.At(label)
-                         : st_.ElemNode3.At(label);
+            k = i == 1 ? st_.ElemNode1.At(label) : i == 2 ? st_.ElemNode2.At(label) : st_.ElemNode3.At(label);
         } else if (kind == 2) {
             k = i == 1 ? st_.CoupleNode1.At(label) : st_.CoupleNode2.At(label);
         } else {
@@ -277,8 +276,7 @@ void Reports::GeneralSection(std::int16_t L, std::int16_t c, std::int16_t m, flo
         for (int i = 1; i <= 4; ++i) {
             w_.FR(st_.GeomStressPtZ.At(i, k), "0.000E+00", 11);
         }
-        w_.FR(st_.GeomShearAreaZ.At(k), "0.000E+00", 11)
-            .FR(st_.GeomTorsionStressMod.At(k), "0.000E+00", 11);
+        w_.FR(st_.GeomShearAreaZ.At(k), "0.000E+00", 11).FR(st_.GeomTorsionStressMod.At(k), "0.000E+00", 11);
         w_.End().Tab(10);
         for (int i = 1; i <= 4; ++i) {
             w_.FR(st_.GeomStressPtY.At(i, k), "0.000E+00", 11);
@@ -376,8 +374,7 @@ void Reports::Design(std::int16_t L, float length)
         w_.T("Node      Wall        OD      Node       Wall        OD").End();
         w_.LT(st_.ElemNode1.At(L)).Tab(6).FR(st_.JointCanData.At(1, L), "###0.00000", 11);
         w_.FR(st_.JointCanData.At(3, L), "###0.00000", 11).Tab(32).N(st_.ElemNode2.At(L)).Tab(37);
-        w_.FR(st_.JointCanData.At(2, L), "###0.00000", 11)
-            .FR(st_.JointCanData.At(4, L), "###0.00000", 11);
+        w_.FR(st_.JointCanData.At(2, L), "###0.00000", 11).FR(st_.JointCanData.At(4, L), "###0.00000", 11);
         w_.End();
     }
 }
@@ -652,7 +649,8 @@ void Reports::Loads(std::int16_t L, std::int16_t c, std::int16_t m, float length
 
     const float temp = st_.ElemTemp.At(L), pin = st_.ElemPressIn.At(L), opp = st_.ElemTempOpp.At(L),
                 pout = st_.ElemPressOut.At(L);
-    if (temp != 0 || pin != 0 || opp != 0 || pout != 0) {
+    // A temperature given is listed, 0 degrees included.
+    if (loads::ElemTempGiven(st_, L) || temp != 0 || pin != 0 || opp != 0 || pout != 0) {
         w_.T("Thermal & Pressure   Upper Temp    Press Po        Press Pi      Lower Temp   Amb Temp =");
         w_.S(st_.AmbientTemp).End();
         w_.Tab(15).FR(temp, "#####0.00", 14).FR(pout, "0.000E+00", 16).FR(pin, "0.000E+00", 16);
@@ -660,7 +658,7 @@ void Reports::Loads(std::int16_t L, std::int16_t c, std::int16_t m, float length
     }
     w_.End();
     const float propTemp = st_.PropTemp.At(c);
-    if (propTemp != 0) {
+    if (loads::PropTempGiven(st_, c) || propTemp != 0) {
         w_.T("Temperature by Prop Code Ref ").S(propTemp).T("   Amb Temp =").S(st_.AmbientTemp).End();
     }
     const float propIn = st_.PropPressIn.At(c), propOut = st_.PropPressOut.At(c);

@@ -388,6 +388,7 @@ TEST(LoadCombinationChain, ARecordOnAnElementThatCannotTakeItIsNamedAsNotApplied
         EXPECT_NE(told.find(std::string("Line 4 ")), std::string::npos) << told;
         EXPECT_NE(told.find(row.line), std::string::npos) << told;
         EXPECT_NE(told.find(row.why), std::string::npos) << told;
+        EXPECT_EQ(told.find("Label Out of Range"), std::string::npos) << told;
 
         const std::string t = std::to_string(next++);
         Chain::WriteText(chain.ModelFile(".C" + t), CombinationText({{n, 2}}));

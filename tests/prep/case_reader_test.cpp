@@ -149,9 +149,12 @@ TEST_F(CaseReaderTest, TemperaturesAndPressuresAccumulate)
     EXPECT_EQ(c.ElemTemp[7], 40.0f);
     EXPECT_EQ(c.ElemTempOpp[7], 55.0f);
     // A plate takes no element temperature (it reads its nodes') and no
-    // member load, as the main program's reader has it.
+    // member load, as the main program's reader has it: each is named as
+    // not applied, with its reason.
     for (const char* line : {"TEPR,9,25", "UDL,9,0,-1000,0", "ED,9,1,-1,0", "EP,9,1,-1,0"}) {
-        EXPECT_EQ(Parse(line), prep::ParseOutcome::OutOfRange) << line;
+        s.Misfit.clear();
+        EXPECT_EQ(Parse(line), prep::ParseOutcome::CannotAct) << line;
+        EXPECT_NE(s.Misfit.find("line elements only"), std::string::npos) << s.Misfit;
     }
     Parse("TEPR,8,20");
     EXPECT_EQ(c.ElemTemp[8], 20.0f);
@@ -240,7 +243,7 @@ TEST_F(CaseReaderTest, ListRecords)
     EXPECT_EQ(c.FacePressValue(1, 2), 20.0f);
     EXPECT_EQ(c.FacePressValue(1, 3), 40.0f);
     EXPECT_EQ(c.FacePressValue(1, 4), 20.0f);
-    EXPECT_EQ(Parse("FP,8,1,1,10"), prep::ParseOutcome::OutOfRange);  // a line element
+    EXPECT_EQ(Parse("FP,8,1,1,10"), prep::ParseOutcome::CannotAct);  // a line element
 
     // A direction code outside 1..6 is followed by an empty entry.
     Parse("CDISP,4,9,1.0", 3.0f);

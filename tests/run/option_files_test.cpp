@@ -72,9 +72,11 @@ TEST(OptionFiles, ReadBack)
          "1E-6"},
         {" 1 \r\n 0 \r\n.02\r\n 2.5 \r\n", 5, "c.UPT line 4: not a whole number from 1 to 32767: \"2.5\"",
          true, ".02", "20", 3, "1E-6"},
-        {" 2 \r\n 0 \r\n1,5\r\n30\r\n", 5,
-         "c.UPT line 1: a switch is 0 or 1: \"2\"\nc.UPT line 3: not a number: \"1,5\"", false, "0.005", "30",
-         3, "1E-6"},
+        // "1,5" is two items to the solver: its tolerance is 1, shown so.
+        {" 2 \r\n 0 \r\n1,5\r\n30\r\n", 5, "c.UPT line 1: a switch is 0 or 1: \"2\"", false, "1", "30", 3,
+         "1E-6"},
+        {" 0 \r\n 0 \r\n.5x\r\n30\r\n", 5, "c.UPT line 3: not a number: \".5x\"", false, "0.005", "30", 3,
+         "1E-6"},
         {" 0 \r\n 0 \r\n.04\r\n20\r\n5\r\n 7 \r\n 0 \r\n2E-3\r\n", 3,
          "c.UPT line 6: a solution method is 0 to 3: \"7\"", false, ".04", "20", 3, "2.0E-3"},
         // A method with a fraction is no method: never rounded to one.
@@ -168,6 +170,50 @@ TEST(OptionFiles, EveryLineIsReadAsTheSolverReadsIt)
         NonLinOptions typed;
         typed.iterations = r.line;
         EXPECT_EQ(InvalidOption(typed, 5).has_value(), !isCount);
+    }
+}
+
+// The tolerance line holds the same Single, or none, for the solver, the
+// shared line reader and the dialog's read-back; a typed tolerance is taken
+// only when it is that number alone.
+TEST(OptionFiles, TheToleranceLineIsReadAsTheSolverReadsIt)
+{
+    struct Row {
+        const char* line;
+        std::optional<float> value;
+        bool typed;  // taken as typed in the box
+    };
+    const Row rows[] = {
+        {"0.005", 0.005f, true}, {" .5E-2 ", 0.005f, true}, {"1D-3", 0.001f, true},      {"+.5", 0.5f, true},
+        {"-0", 0.0f, true},      {"1-3", 0.001f, false},    {"0.01 0.02", 0.01f, false}, {"1,5", 1.0f, false},
+        {",", 0.0f, false},      {"2*0.5", 0.5f, false},    {"1E39", {}, false},         {"x", {}, false},
+        {"1.5x", {}, false},     {"&H1", {}, false},
+    };
+    TempFolder dir;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string("\"") + r.line + "\"");
+        EXPECT_EQ(common::SingleNumberOfLine(r.line), r.value);
+        // The solver, on a whole file.
+        const std::string text = std::string(" 0\r\n 0\r\n") + r.line + "\r\n 10\r\n";
+        std::optional<float> solver;
+        try {
+            solver = common::ReadSolverOptions(text, "w.UPT").tolerance;
+        } catch (const common::FormatError&) {
+        }
+        EXPECT_EQ(solver, r.value);
+        // The dialog's read-back shows a text that reads to the same number,
+        // or names the line and keeps the tolerance it had.
+        dir.Write("w.UPT", text);
+        NonLinOptions o = DefaultNonLinOptions(5);
+        o.tolerance = "0.25";
+        const std::string refused = ReadOptionFile((dir / "w.UPT").string(), 5, o);
+        EXPECT_EQ(refused.find("line 3:") == std::string::npos, r.value.has_value()) << refused;
+        EXPECT_EQ(common::ParseSingle(o.tolerance), r.value ? *r.value : 0.25f) << o.tolerance;
+        EXPECT_EQ(InvalidOption(o, 5), std::nullopt);
+        // The dialog's check of a typed tolerance.
+        NonLinOptions typed;
+        typed.tolerance = r.line;
+        EXPECT_EQ(!InvalidOption(typed, 5).has_value(), r.typed);
     }
 }
 

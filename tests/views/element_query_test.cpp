@@ -463,6 +463,23 @@ TEST_F(ElementQueryLoadsTest, CodesOutsideTheTablesAndZeroLengthsListZeros)
               lines.end());
 }
 
+// A temperature given is listed, 0 degrees included: the element's own and
+// its code's; one not given is not.
+TEST_F(ElementQueryLoadsTest, ATemperatureOfZeroGivenIsListed)
+{
+    store.AmbientTemp = 20;
+    const auto listed = [&](const std::string& start) {
+        const std::string text = views::ElementListing(session, {1, 1, 2000, when});
+        return text.find(start) != std::string::npos;
+    };
+    EXPECT_FALSE(listed("Thermal & Pressure"));
+    EXPECT_FALSE(listed("Temperature by Prop Code Ref"));
+    store.ElemTempGiven[1] = 1;
+    EXPECT_TRUE(listed("Thermal & Pressure"));
+    store.PropTempGiven[store.ElemGeom[1]] = 1;
+    EXPECT_TRUE(listed("Temperature by Prop Code Ref"));
+}
+
 TEST_F(ElementQueryTest, QueryWritesTheFileAndShowsItLessItsLastCharacter)
 {
     std::string shown;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/loads/display/symbol_kit.h"
+#include "app/loads/load_entries.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
 #include "common/text.h"
@@ -182,8 +183,8 @@ void LoadSymbols::DrawAllLoads(std::int32_t mode)
             const int last = std::min({int(st.ElementCount), st.ElemTemp.Hi(), st.ElemPressIn.Hi(),
                                        st.ElemTempOpp.Hi(), st.ElemPressOut.Hi()});
             for (int e = 1; e <= last; ++e) {
-                if (st.ElemTemp[e] != 0 || st.ElemPressIn[e] != 0 || st.ElemTempOpp[e] != 0 ||
-                    st.ElemPressOut[e] != 0) {
+                // A temperature given is drawn, 0 degrees included.
+                if (HoldsElemLoading(st, e)) {
                     DrawElemTemp(e, 0);
                 }
             }

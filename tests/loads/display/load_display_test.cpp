@@ -105,6 +105,24 @@ TEST_F(LoadDisplay, SwitchesOfTheView)
     EXPECT_EQ(canvas.SavedLevels(), 0);
 }
 
+// A temperature given is drawn, 0 degrees included; an element with no
+// thermal line is not.
+TEST_F(LoadDisplay, ATemperatureOfZeroGivenIsDrawn)
+{
+    EveryKind();
+    View().NodalLoadDisplay = 0;
+    View().PrescDispDisplay = 0;
+    View().DistLoadDisplay = 0;
+    View().PointLoadDisplay = 0;
+    View().ThermalLoadDisplay = 1;
+    store.ElemTempGiven[2] = 1;
+    store.ElemTempCount = 2;
+    Open();
+    sym.DrawAllLoads(0);
+    g.EndDraw();
+    EXPECT_EQ(Drawn(), (Strings{"2.500E01", "Te0.0", "Te0.0  20.00"}));
+}
+
 TEST_F(LoadDisplay, LocalAxesOfLoadsInMemberAxes)
 {
     struct Row {
