@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/draw/graphics.h"
+#include "app/edit/dispatchers.h"
 #include "app/edit/edit_context.h"
 #include "app/edit/label_carry.h"
 #include "app/model/store/element_axes.h"
@@ -69,6 +70,17 @@ void KeepFirstNode(EditContext& c, std::int16_t item, std::int16_t node)
     c.PickedItemNodes.assign(1, node);
 }
 
+// An element about to be moved to other nodes: what goes with it (its
+// loads, group and design entries at the save) and the offsets and couples
+// on its axes are named, and the user says whether it moves. Nothing named:
+// it moves.
+bool MoveAccepted(EditContext& c, std::int16_t e)
+{
+    const std::string notice = DeletionNotice(c.s, {{false, e}}, {}, "moved");
+    return notice.empty() || c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
+                                              common::Icon::None, common::Answer::Ok) == common::Answer::Ok;
+}
+
 }  // namespace
 
 void CheckElemLabel(EditContext& c)
@@ -126,13 +138,19 @@ void PickBeamElement(EditContext& c, std::int16_t flag)
             // No element runs from a node to itself: nothing is written.
             return;
         }
-        c.journal.OpenStep();
-        c.journal.JournalElement(e);
         // A standing element moved to other nodes is another member, as an
         // element line written over its label makes one: what named it is
         // carried or named at the save, its offsets go, and what took its
         // axes keeps its place in global axes.
-        if (model::ElementPrint(st, e) != model::ElementPrintOf(st.ElemType[e], first, node)) {
+        const bool another = model::ElementPrint(st, e) != model::ElementPrintOf(st.ElemType[e], first, node);
+        if (another && c.s.GenTask == kMoveLine && !MoveAccepted(c, e)) {
+            state = kElementPick;
+            c.s.SetStatus("Element Move,  Pick Element");
+            return;
+        }
+        c.journal.OpenStep();
+        c.journal.JournalElement(e);
+        if (another) {
             ReleaseElement(c, e);
             st.ElemOffsetCode[e] = 0;
         }

@@ -553,7 +553,7 @@ std::string AcceptQuestion(const std::string& notice)
 }
 
 std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<bool, std::int16_t>>& items,
-                           const std::vector<std::int16_t>& couples)
+                           const std::vector<std::int16_t>& couples, const std::string& what)
 {
     const model::ModelStore& st = s.store;
     loads::LabelCarry carry;
@@ -586,10 +586,11 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
     Append(named, GroupMembersOf(st, carry.deletedNodes, carry.deletedElements, carry.deletedCouples));
     Append(named, DesignEntriesOf(st, carry.deletedNodes, carry.deletedElements));
     return JoinedNotices(
-        Paragraph("These go with the deleted items, and are removed from the model, its load "
-                  "cases, its group sets and its design data when it is saved:",
+        Paragraph("These go with the " + what +
+                      " items, and are removed from the model, its load cases, its group sets and its "
+                      "design data when it is saved:",
                   named),
-        OffsetsNotice(OffsetsOnAxesOf(st, elements), "deleted", kGlobalAxes));
+        OffsetsNotice(OffsetsOnAxesOf(st, elements), what, kGlobalAxes));
 }
 
 std::string SubMeshNotice(const shell::Session& s,

@@ -30,8 +30,11 @@ struct RenumberOutcome;
 // with them, and the offsets that take their axes from them; empty when
 // nothing goes.
 // The loads of deleted `couples` (CDISP, CFACT) are named with them.
+// `what` names the edit: "deleted", or "moved" for elements moved to other
+// nodes, which the save treats as new members.
 std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<bool, std::int16_t>>& items,
-                           const std::vector<std::int16_t>& couples = {});
+                           const std::vector<std::int16_t>& couples = {},
+                           const std::string& what = "deleted");
 
 // The same for sub-meshed parents of these kinds: the loads that cannot go
 // to the pieces (a face pressure on a split solid face, an uneven pressure

@@ -29,6 +29,8 @@
 #include "app/shell/interp_commands.h"
 #include "app/shell/model_menus.h"
 #include "app/views/forms/frm_selrange.h"
+#include "app/views/pick_machine.h"
+#include "app/views/pick_services.h"
 #include "common/files.h"
 #include "common/model_names.h"
 #include "common/old_labels.h"
@@ -747,10 +749,31 @@ TEST(FileRestore, AFileChangedSinceTheSaveNamesTheLinesToPutBack)
 }
 
 // Definition lines that take the beam's label away, typed at the command
-// line: the save drops and names its load, its group entry and its design
-// entry, as the menu's Delete does, so that the element a line writes over
-// the label starts without them.
-class DefinitionLineRemoval : public LabelEditsWindow, public ::testing::WithParamInterface<const char*> {};
+// line, and Element Move of the beam to other nodes: the save drops and
+// names its load, its group entry and its design entry, as the menu's Delete
+// does, so that the element a line writes over the label starts without
+// them. The move names them at "Accept Changes" before it acts.
+class DefinitionLineRemoval : public LabelEditsWindow, public ::testing::WithParamInterface<const char*> {
+protected:
+    // Element Move of element `e` to nodes `from` and `to`, picked as the
+    // view picks them once the element is chosen, `answer` given to its
+    // question.
+    void MoveElement(std::int16_t e, std::int16_t from, std::int16_t to, Answer answer)
+    {
+        auto* view = dynamic_cast<views::ViewPickServices*>(&mdi->pickMachine().Services());
+        ASSERT_NE(view, nullptr);
+        s().GenTask = 12;
+        s().CoupleMode = false;
+        mdi->pickMachine().NextElemLabel = e;
+        prompter.QueueAnswer(answer);
+        for (const std::int16_t n : {from, to}) {
+            s().PickState[0] = n == from ? 11 : 12;
+            s().PickedLabel = n;
+            view->Calls.at("PickBeamElement")({n == from ? 0 : 1});
+        }
+        EXPECT_EQ(s().PickState[0], 14);
+    }
+};
 
 TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
 {
@@ -763,16 +786,37 @@ TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
     top.End2RefElem = 2;
     top.End2DX = 0.1f;  // along the beam
     mdiStore.ElemOffsetCode[3] = model::AccessElemOffsets(mdiStore, 1, 3, 2, top).Code;
-    EXPECT_TRUE(shell::InterpretTypedLines(s(), GetParam(), false).empty());
+    const bool move = std::string(GetParam()) == "move";
+    if (move) {
+        // Declined, nothing moves.
+        const std::int16_t ends[] = {mdiStore.ElemNode1[2], mdiStore.ElemNode2[2]};
+        MoveElement(2, 1, 3, Answer::Cancel);
+        EXPECT_EQ(mdiStore.ElemNode1[2], ends[0]);
+        EXPECT_EQ(mdiStore.ElemNode2[2], ends[1]);
+        EXPECT_EQ(mdiStore.CoupleF1[1], 2);
+        EXPECT_FALSE(LastAsk("Accept Changes").empty());
+        MoveElement(2, 1, 3, Answer::Ok);
+        EXPECT_EQ(mdiStore.ElemNode1[2], 1);
+        EXPECT_EQ(mdiStore.ElemNode2[2], 3);
+    } else {
+        EXPECT_TRUE(shell::InterpretTypedLines(s(), GetParam(), false).empty());
+    }
     EXPECT_EQ(mdiStore.CoupleF1[1], 0);
-    // Named as the menu's Delete names them.
-    const std::string released = LastMessage();
-    for (const char* named :
-         {"These offsets and couples take their axes from the deleted elements: each offset's "
-          "reference goes and it is kept in global axes where it stands; each couple takes "
-          "the global axes:",
-          "Offset of element 3, end 2: axes of element 2", "Couple 1: axes of element 2"}) {
+    // Named as the menu's Delete names them; the move before it acts.
+    const std::string released = move ? LastAsk("Accept Changes") : LastMessage();
+    for (const std::string named :
+         {std::string("These offsets and couples take their axes from the ") + (move ? "moved" : "deleted") +
+              " elements: each offset's reference goes and it is kept in global axes where it stands; each "
+              "couple takes the global axes:",
+          std::string("Offset of element 3, end 2: axes of element 2"),
+          std::string("Couple 1: axes of element 2")}) {
         EXPECT_NE(released.find(named), std::string::npos) << named << "\n" << released;
+    }
+    if (move) {
+        for (const char* named :
+             {"portal.L1: UDL,2,0,-3000,0,1", "portal.G1: element 2 in group 3", "portal.ELN: ME, 2 "}) {
+            EXPECT_NE(released.find(named), std::string::npos) << named << "\n" << released;
+        }
     }
     Trigger(shell::kSave);
     EXPECT_EQ(ReadText(modelPath + ".L1"),
@@ -787,11 +831,12 @@ TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
     EXPECT_NE(saved.find("EOF,3,2,0,0,0,0,0,.1,0,0"), std::string::npos) << saved;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, DefinitionLineRemoval, ::testing::Values("EDEL,2", "E,2,1,3"),
+INSTANTIATE_TEST_SUITE_P(Lines, DefinitionLineRemoval, ::testing::Values("EDEL,2", "E,2,1,3", "move"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param).rfind("EDEL", 0) == 0
-                                        ? std::string("EDEL")
-                                        : std::string("ElementOver");
+                             const std::string p = info.param;
+                             return p.rfind("EDEL", 0) == 0 ? std::string("EDEL")
+                                    : p == "move"           ? std::string("ElementMove")
+                                                            : std::string("ElementOver");
                          });
 
 // The beam divided into 3 with offsets at its ends (0.1 m up at both ends in
