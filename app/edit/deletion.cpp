@@ -5,6 +5,7 @@
 #include "app/draw/graphics.h"
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_labels.h"
+#include "app/edit/entry_checks.h"
 #include "app/edit/label_carry.h"
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/element_offsets.h"
@@ -335,6 +336,21 @@ bool SetOffsetEnd(EditContext& c, std::int16_t element, std::int16_t end,
         c.s.prompter.Message("Element " + std::to_string(element) + " has no offset at end " +
                              std::to_string(end) + " and X, Y and Z are 0: nothing was stored");
         return false;
+    }
+    if (endHeld && (end == 1 || end == 2)) {
+        // The end's offset entered as it stands stores nothing and marks nothing.
+        try {
+            const model::ElemOffsetRecord held = model::AccessElemOffsets(st, 0, element);
+            const bool one = end == 1;
+            if ((one ? held.End1RefElem == values.End1RefElem : held.End2RefElem == values.End2RefElem) &&
+                SameStored(one ? held.End1DX : held.End2DX, one ? values.End1DX : values.End2DX) &&
+                SameStored(one ? held.End1DY : held.End2DY, one ? values.End1DY : values.End2DY) &&
+                SameStored(one ? held.End1DZ : held.End2DZ, one ? values.End1DZ : values.End2DZ)) {
+                return true;
+            }
+        } catch (const std::exception&) {
+            // Not read: the entry is stored as typed below.
+        }
     }
     c.journal.OpenStep();
     c.journal.JournalElement(element);

@@ -227,6 +227,9 @@ std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g
     n.JournalNode = [c](std::int16_t node) { c->journal.JournalNode(node); };
     n.JournalElement = [c](std::int16_t element) { c->journal.JournalElement(element); };
     n.JournalCouple = [c](std::int16_t couple) { c->journal.JournalCouple(couple); };
+    n.JournalGroupNode = [c](std::int16_t node) { c->journal.JournalGroupNode(node); };
+    n.JournalGroupElement = [c](std::int16_t element) { c->journal.JournalGroupElement(element); };
+    n.JournalGroupCouple = [c](std::int16_t couple) { c->journal.JournalGroupCouple(couple); };
     n.JournalSave = [c](const std::function<void()>& save) { c->journal.JournalSave(save); };
 
     n.JournalExchange = [c](std::function<void()> exchange) {
@@ -243,7 +246,8 @@ std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g
             // With nothing to take back (the history empty, ended by a task
             // change, a renumbering or a reading of the model) the status
             // line says so rather than nothing happening.
-            // A step that gives groups back marks them as well as the model.
+            // A step that gives groups back marks them; the journal marks
+            // the model unless the step changed groups alone.
             const model::ModelStore& st = c->st;
             const auto nodes = st.NodeGroup;
             const auto elements = st.ElemGroup;

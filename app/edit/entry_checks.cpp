@@ -1,5 +1,7 @@
 #include "app/edit/entry_checks.h"
 
+#include <cstring>
+
 #include "app/edit/edit_context.h"
 #include "app/edit/renumber.h"
 #include "app/model/store/model_store.h"
@@ -36,6 +38,11 @@ bool PropertyCodesGiven(EditContext& c)
     }
     c.s.prompter.Message(kLabelOutOfRange);
     return false;
+}
+
+bool SameStored(float stored, float entered)
+{
+    return std::memcmp(&stored, &entered, sizeof stored) == 0;
 }
 
 }  // namespace edit

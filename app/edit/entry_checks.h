@@ -27,5 +27,8 @@ bool NamedNodesDefined(EditContext& c, const std::vector<std::int16_t>& nodes);
 // names no property, so it is refused with "Label Out of Range" rather than
 // stored without properties. True when both codes are given.
 bool PropertyCodesGiven(EditContext& c);
+// Whether an entered value is the stored one to the bit: an entry that
+// changes nothing stores nothing and marks nothing.
+bool SameStored(float stored, float entered);
 
 }  // namespace edit

@@ -380,6 +380,45 @@ void UndoJournal::JournalCouple(std::int16_t couple)
     }
 }
 
+void UndoJournal::AddGroupItem(std::uint8_t kind, std::int16_t label)
+{
+    const std::int16_t modified = st_.ModelModified;
+    const std::size_t records = records_.size();
+    if (kind == kNode) {
+        JournalNode(label);
+    } else if (kind == kElement) {
+        JournalElement(label);
+    } else {
+        JournalCouple(label);
+    }
+    st_.ModelModified = modified;
+    if (records_.size() > records) {
+        ++steps_.back().groupRecords;
+    }
+}
+
+void UndoJournal::JournalGroupNode(std::int16_t node)
+{
+    AddGroupItem(kNode, node);
+}
+
+void UndoJournal::JournalGroupElement(std::int16_t element)
+{
+    AddGroupItem(kElement, element);
+}
+
+void UndoJournal::JournalGroupCouple(std::int16_t couple)
+{
+    AddGroupItem(kCouple, couple);
+}
+
+bool UndoJournal::GroupsOnly(const Step& s, const Counts& after)
+{
+    const bool sameCounts = s.before.nodes == after.nodes && s.before.elements == after.elements &&
+                            s.before.couples == after.couples && s.before.rests == after.rests;
+    return s.groupRecords == s.count && s.exchanges.empty() && sameCounts && !(s.made && !s.made->Empty());
+}
+
 bool UndoJournal::CanUndo() const
 {
     if (!open_) {
@@ -434,12 +473,17 @@ bool UndoJournal::UndoStep()
     CloseStep();
     ForgetPipeFile();
     // The saves made since the step, then the step.
+    bool model = false;
     while (steps_[std::size_t(step_ - 1)].hidden) {
+        model = model || !GroupsOnly(steps_[std::size_t(step_ - 1)], Now());
         TakeBack(std::size_t(step_ - 1));
     }
+    model = model || !GroupsOnly(steps_[std::size_t(step_ - 1)], Now());
     TakeBack(std::size_t(step_ - 1));
     SettleFiles();
-    st_.ModelModified = 1;
+    if (model) {
+        st_.ModelModified = 1;
+    }
     return true;
 }
 
@@ -461,15 +505,21 @@ bool UndoJournal::RedoStep()
     ForgetPipeFile();
     // A save made after the last Undo is taken back: the steps above were
     // recorded on the model before it.
+    bool model = false;
     while (step_ > 0 && steps_[std::size_t(step_ - 1)].transient) {
+        model = model || !GroupsOnly(steps_[std::size_t(step_ - 1)], Now());
         TakeBack(std::size_t(step_ - 1));
     }
     while (steps_[std::size_t(step_)].hidden) {
+        model = model || !GroupsOnly(steps_[std::size_t(step_)], steps_[std::size_t(step_)].after);
         Replay(std::size_t(step_));
     }
+    model = model || !GroupsOnly(steps_[std::size_t(step_)], steps_[std::size_t(step_)].after);
     Replay(std::size_t(step_));
     SettleFiles();
-    st_.ModelModified = 1;
+    if (model) {
+        st_.ModelModified = 1;
+    }
     return true;
 }
 

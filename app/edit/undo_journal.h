@@ -36,7 +36,8 @@
 // present state; Re-do does the same oldest first. An item recorded twice in
 // one step thus returns to its state before the step. Undo sets NodeCount,
 // ElementCount, CoupleCount and RestCount to their values when the step was
-// opened, Re-do to their values when it was undone. Both set ModelModified.
+// opened, Re-do to their values when it was undone. Both set ModelModified,
+// unless every step they take back or replay changed groups alone.
 //
 // A save changes the model too (connection marks, removed items cleared, the
 // counts lowered, coordinates rounded): JournalSave records those changes as
@@ -127,6 +128,12 @@ public:
     void JournalNode(std::int16_t node);
     void JournalElement(std::int16_t element);
     void JournalCouple(std::int16_t couple);
+    // The same for an item whose group alone is about to change: the model
+    // is not marked, and Undo and Re-do of a step made of such records alone
+    // leave ModelModified as it is (the groups carry their own mark).
+    void JournalGroupNode(std::int16_t node);
+    void JournalGroupElement(std::int16_t element);
+    void JournalGroupCouple(std::int16_t couple);
 
     // Runs `save` (the preparation and writing of a save) and records what it
     // changed in the items as a hidden step. Without a step to undo or redo
@@ -185,6 +192,7 @@ private:
     struct Step {
         std::size_t first = 0;  // index of its first record
         std::size_t count = 0;
+        std::size_t groupRecords = 0;  // of count, the records of a group's change
         Counts before, after;
         bool hidden = false;     // a save's changes, taken back and replayed with the steps around it
         bool transient = false;  // a hidden step made while steps were left to redo
@@ -211,6 +219,10 @@ private:
     void SetCounts(const Counts& c);
     void DropRedo();
     void Add(std::uint8_t kind, std::int16_t label);
+    void AddGroupItem(std::uint8_t kind, std::int16_t label);
+    // True when taking back or replaying the step changes nothing but groups
+    // (`after`: the counts at its top, Now() while it stands).
+    static bool GroupsOnly(const Step& s, const Counts& after);
     std::vector<std::uint8_t> Capture(std::uint8_t kind, std::int16_t label) const;
     void Restore(std::uint8_t kind, std::int16_t label, const std::vector<std::uint8_t>& bytes);
     void Exchange(std::size_t index);

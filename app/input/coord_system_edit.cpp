@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/edit/entry_checks.h"
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/element_axes.h"
 #include "app/session/controls.h"
@@ -126,6 +127,18 @@ CreateResult CreateCoordSystem(shell::Session& s, const CsysFields& fields)
     }
     const auto n = std::int16_t(number);
     const bool redefine = Defined(store, n);
+    if (redefine) {
+        // The system as it stands, entered again: nothing is asked, stored
+        // or marked.
+        bool unchanged = store.CoordSysTable(n, 0) == float(*kind) &&
+                         store.CoordSysTable(n, 9) == (fields.threeNode ? -1.0f : 1.0f);
+        for (int j = 1; unchanged && j <= 8; ++j) {
+            unchanged = edit::SameStored(store.CoordSysTable(n, j), fields.values[std::size_t(j - 1)]);
+        }
+        if (unchanged) {
+            return CreateResult::Redefined;
+        }
+    }
     bool reposition = false;
     if (redefine) {
         if (s.prompter.Ask("Coordinate System already Defined\r\rDo you wish to Re-define", {},
@@ -141,6 +154,8 @@ CreateResult CreateCoordSystem(shell::Session& s, const CsysFields& fields)
     }
     store.CoordSysTable(n, 0) = float(*kind);
     store.CoordSysTable(n, 9) = fields.threeNode ? -1.0f : 1.0f;
+    // The systems are saved with the model.
+    store.ModelModified = 1;
     if (!redefine) {
         return CreateResult::Created;
     }

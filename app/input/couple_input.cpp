@@ -125,6 +125,21 @@ CoupleEnterResult EnterCouple(edit::EditContext& c, const CoupleFields& f)
     if (!edit::NamedNodesDefined(c, {n1, ground ? std::int16_t(0) : n2})) {
         return CoupleEnterResult::NodeRefused;
     }
+    if (k <= st.CoupleCount && st.CoupleNode1[k] == n1 && st.CoupleNode2[k] == n2 &&
+        edit::SameStored(st.CoupleRot[k], c.ActCoupleRot) && st.CoupleProp[k] == st.input.ActCoupleCsys &&
+        st.CoupleF1[k] == c.ActCoupleRefElem && st.CoupleF2[k] == c.ActCoupleProp &&
+        (st.CoupleGroup[k] != 0 || s.viewShared.ActEGroup[0] == 0) && st.CoupleVisible[k] == 1) {
+        // The couple as it stands, entered again: nothing is stored or
+        // marked; the entry goes on to the next label as after a store.
+        if (ground) {
+            c.NextCoupleNode1 = c.NextCoupleNode2 = n1;
+        } else {
+            c.NextCoupleNode1 = n2;
+            c.NextCoupleNode2 = std::int16_t(std::min<int>(n2 + 1, 32767));
+        }
+        c.pick.NextElemLabel = std::int16_t(k + 1);
+        return CoupleEnterResult::Stored;
+    }
     c.journal.OpenStep();
     c.journal.JournalCouple(k);
     st.CoupleNode1[k] = n1;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <exception>
 #include <string>
 
@@ -245,12 +244,12 @@ EntryResult EnterBeamElement(edit::EditContext& c, std::int16_t node1, std::int1
         return EntryResult::Refused;
     }
     const model::InputState& in = st.input;
-    const auto same = [](float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; };
     if (IsLineElement(st, e) && e <= st.ElementCount && st.ElemType[e] == 0 && st.ElemNode1[e] == node1 &&
-        st.ElemNode2[e] == node2 && st.ElemNode3[e] == in.ActN3 && same(st.ElemRot[e], in.ActRot) &&
-        st.ElemGeom[e] == in.ActGeom && st.ElemMat[e] == in.ActMat && st.ElemTaper[e] == in.ActTaper &&
-        st.ElemRelZ[e] == in.ActRelZ && st.ElemRelY[e] == in.ActRelY && st.ElemCon[e] == in.ActCon &&
-        st.BeamType[e] == in.ActType && same(st.ElemBendRadius[e], in.ActF13) &&
+        st.ElemNode2[e] == node2 && st.ElemNode3[e] == in.ActN3 &&
+        edit::SameStored(st.ElemRot[e], in.ActRot) && st.ElemGeom[e] == in.ActGeom &&
+        st.ElemMat[e] == in.ActMat && st.ElemTaper[e] == in.ActTaper && st.ElemRelZ[e] == in.ActRelZ &&
+        st.ElemRelY[e] == in.ActRelY && st.ElemCon[e] == in.ActCon && st.BeamType[e] == in.ActType &&
+        edit::SameStored(st.ElemBendRadius[e], in.ActF13) &&
         (st.ElemGroup[e] != 0 || c.s.viewShared.ActEGroup[0] == 0) && st.ElemVisible[e] == 1) {
         // The element as it stands, entered again: nothing is stored or
         // marked; the entry goes on to the next label as after a store.
@@ -383,6 +382,23 @@ EntryResult EnterSolidElement(edit::EditContext& c, std::string_view connectivit
     const bool wasLine = IsLineElement(st, e);
     if (overwriteCheck && (wasLine || IsNodeListElement(st, e)) && !AskOverwrite(c)) {
         return EntryResult::Refused;
+    }
+    const model::InputState& in = st.input;
+    bool unchanged = IsNodeListElement(st, e) && e <= st.ElementCount && st.ElemType[e] == in.ActFEType &&
+                     st.ElemNodeCount[e] == in.ActFENodes && st.ElemGeom[e] == in.ActGeom &&
+                     st.ElemMat[e] == in.ActMat && edit::SameStored(st.ElemRot[e], in.ActRot) &&
+                     st.ElemRelZ[e] == in.ActFENodeVal && edit::SameStored(st.ElemF14[e], in.ActFEVal2) &&
+                     st.ElemCon[e] == in.ActCon && st.ElemNode1[e] == 0 && st.ElemNode2[e] == 0 &&
+                     (st.ElemGroup[e] != 0 || c.s.viewShared.ActEGroup[0] == 0) && st.ElemVisible[e] == 1;
+    for (std::size_t k = 0; unchanged && k < conn.nodes.size(); ++k) {
+        unchanged = st.ElemNodes(int(k) + 1, e) == conn.nodes[k];
+    }
+    if (unchanged) {
+        // The element as it stands, entered again: nothing is stored or
+        // marked; the entry goes on to the next label as after a store.
+        c.pick.NextElemLabel = std::int16_t(e + 1);
+        c.LeaveElemInputLabel(c.pick.NextElemLabel);
+        return EntryResult::Stored;
     }
     c.journal.OpenStep();
     c.journal.JournalElement(e);

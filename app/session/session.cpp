@@ -144,7 +144,13 @@ void JournalGroupItem(Session& s, GroupItem kind, std::int16_t label)
     s.store.GroupsModified = 1;
     const std::int16_t modified = s.store.ModelModified;
     const Neighbours& n = s.services;
-    if (kind == GroupItem::Node && n.JournalNode) {
+    if (kind == GroupItem::Node && n.JournalGroupNode) {
+        n.JournalGroupNode(label);
+    } else if (kind == GroupItem::Element && n.JournalGroupElement) {
+        n.JournalGroupElement(label);
+    } else if (kind == GroupItem::Couple && n.JournalGroupCouple) {
+        n.JournalGroupCouple(label);
+    } else if (kind == GroupItem::Node && n.JournalNode) {
         n.JournalNode(label);
     } else if (kind == GroupItem::Element && n.JournalElement) {
         n.JournalElement(label);

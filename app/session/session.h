@@ -179,6 +179,10 @@ struct Neighbours {
     std::function<void(std::int16_t node)> JournalNode;
     std::function<void(std::int16_t element)> JournalElement;
     std::function<void(std::int16_t couple)> JournalCouple;
+    // The same for an item whose group alone changes (see JournalGroupItem).
+    std::function<void(std::int16_t node)> JournalGroupNode;
+    std::function<void(std::int16_t element)> JournalGroupElement;
+    std::function<void(std::int16_t couple)> JournalGroupCouple;
     // Gives the current step a swap of values outside the items, called when
     // the step is taken back and when it is replayed (UndoJournal::AttachExchange).
     std::function<void(std::function<void()> exchange)> JournalExchange;

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QMenu>
 #include <QTest>
@@ -26,6 +27,7 @@
 #include "app/loads/forms/frm_node_loads.h"
 #include "app/loads/load_entries.h"
 #include "app/loads/load_lists.h"
+#include "app/model/store/element_offsets.h"
 #include "app/props/forms/prop_dialogs.h"
 #include "app/session/controls.h"
 #include "app/session/operations.h"
@@ -230,6 +232,17 @@ protected:
         EXPECT_TRUE(s().ShowForm(form, form));
         QApplication::processEvents();
         return Shown(form.c_str());
+    }
+    // Entry window `form` opened, the label typed into its first box so that
+    // it shows that item as stored, and Enter pressed.
+    void EnterOnLabel(const std::string& form, int result, const std::string& label)
+    {
+        QWidget* w = ShowFor(form, result);
+        ASSERT_NE(w, nullptr) << form;
+        Type(w, "txtNODE(0)", label.c_str());
+        QApplication::processEvents();
+        Click(w, "Enter");
+        w->close();
     }
     // A click on the button whose caption, without its "&", is `caption`.
     static void Click(QWidget* w, const char* caption)
@@ -504,6 +517,26 @@ TEST_F(ChangedFlagWindow, GroupStepsMarkTheGroupsOnly)
             }
         }
         EXPECT_GE(changed, 6);
+        if (task == shell::kTaskModelDefinition) {
+            // Undo and Re-do of a group step give the groups back and mark
+            // them, never the model; the last Undo leaves the groups as the
+            // rows left them.
+            mdiStore.input.SelectMode = shell::kSelectAll;
+            const std::string before = groups();
+            Trigger(Indexed(shell::kGroupItem, 0));
+            QApplication::processEvents();
+            const std::string after = groups();
+            ASSERT_NE(after, before);
+            for (const bool undo : {true, false, true}) {
+                SCOPED_TRACE(undo ? "Undo" : "Re-do");
+                mdiStore.ModelModified = 0;
+                mdiStore.GroupsModified = 0;
+                ASSERT_TRUE(session.RunOperation(undo ? "UndoStep" : "RedoStep", undo ? "Undo" : "Re-do"));
+                EXPECT_EQ(groups(), undo ? before : after);
+                EXPECT_EQ(mdiStore.GroupsModified, 1);
+                EXPECT_EQ(mdiStore.ModelModified, 0);
+            }
+        }
         mdiStore.GroupsModified = 1;
         LeaveTaskAskingNothing();
         EXPECT_EQ(mdiStore.GroupsModified, 1) << "the groups stay in force across tasks";
@@ -554,6 +587,7 @@ TEST_F(ChangedFlagWindow, EnterOnStoredValuesStoresThemToTheBit)
     const float v = NineDigits(1000.1234f);
     ASSERT_EQ(ShortestDigits(v), 9);
     const float small = NineDigits(10.12345f);
+    std::int16_t solid = 0;
     struct Row {
         const char* what;
         std::int16_t task;
@@ -707,6 +741,89 @@ TEST_F(ChangedFlagWindow, EnterOnStoredValuesStoresThemToTheBit)
         {"Coincident Node Tolerence", shell::kTaskModelDefinition, [&] { s().CoincidentTolerance = small; },
          [&] { AnswerAsOffered([&] { shell::AskCoincidentTolerance(s()); }); },
          [&] { return std::vector<float>{s().CoincidentTolerance}; }},
+        {"Solid element after the frame", shell::kTaskModelDefinition,
+         [&] {
+             solid = std::int16_t(st.ElementCount + 1);
+             st.ElementCount = solid;
+             st.ElemType[solid] = 50;
+             st.ElemNodeCount[solid] = 4;
+             for (int k = 1; k <= 4; ++k) {
+                 st.ElemNodes(k, solid) = std::int16_t(k);
+             }
+             st.ElemNode1[solid] = st.ElemNode2[solid] = 0;
+             st.ElemGeom[solid] = st.ElemMat[solid] = 1;
+             st.ElemRot[solid] = small;
+             st.ElemRelZ[solid] = st.ElemCon[solid] = 0;
+             st.ElemF14[solid] = 0;
+             st.ElemGroup[solid] = 1;
+             st.ElemVisible[solid] = 1;
+         },
+         [&] { EnterOnLabel("frmSOLIDIN", solid, std::to_string(solid)); },
+         [&] {
+             std::vector<float> out{st.ElemRot[solid], float(st.ElemType[solid]),
+                                    float(st.ElemNodeCount[solid])};
+             for (int k = 1; k <= 4; ++k) {
+                 out.push_back(float(st.ElemNodes(k, solid)));
+             }
+             return out;
+         }},
+        {"Couple 1", shell::kTaskModelDefinition,
+         [&] {
+             st.CoupleCount = 1;
+             st.CoupleNode1[1] = 1;
+             st.CoupleNode2[1] = 2;
+             st.CoupleRot[1] = small;
+             st.CoupleF1[1] = st.CoupleF2[1] = 0;
+             st.CoupleProp[1] = 1;
+             st.CoupleGroup[1] = 1;
+             st.CoupleVisible[1] = 1;
+         },
+         [&] {
+             s().DialogMode = 0;
+             EnterOnLabel("frmSPRGIN", 1, "1");
+         },
+         [&] {
+             return std::vector<float>{st.CoupleRot[1], float(st.CoupleNode1[1]), float(st.CoupleNode2[1]),
+                                       float(st.CoupleProp[1])};
+         }},
+        {"Offset at end 1 of element 1", shell::kTaskModelDefinition,
+         [&] {
+             model::ElemOffsetRecord rec;
+             rec.End1DX = v;
+             rec.End1DY = small;
+             st.ElemOffsetCode[1] = model::AccessElemOffsets(st, 1, 1, 1, rec).Code;
+         },
+         [&] { EnterOnLabel("frmOFFSETS", 0, "1"); },
+         [&] {
+             const model::ElemOffsetRecord rec = model::AccessElemOffsets(st, 0, 1);
+             return std::vector<float>{rec.End1DX, rec.End1DY, rec.End1DZ, float(rec.End1RefElem),
+                                       float(st.ElemOffsetCode[1])};
+         }},
+        {"Coordinate system 6, Create", shell::kTaskModelDefinition,
+         [&] {
+             for (int j = 0; j <= 9; ++j) {
+                 st.CoordSysTable(6, j) = j == 1 ? v : j == 5 ? small : j == 9 ? 1.0f : 0.0f;
+             }
+         },
+         [&] {
+             const std::size_t asked = prompter.Log().size();
+             QWidget* w = ShowFor("frmCoord", 0);
+             ASSERT_NE(w, nullptr);
+             auto* number = w->findChild<QComboBox*>(QStringLiteral("txtNode"));
+             ASSERT_NE(number, nullptr);
+             number->setEditText(QStringLiteral("6"));
+             QApplication::processEvents();
+             Click(w, "Create");
+             EXPECT_EQ(prompter.Log().size(), asked) << "nothing to re-define";
+             w->close();
+         },
+         [&] {
+             std::vector<float> out;
+             for (int j = 0; j <= 9; ++j) {
+                 out.push_back(st.CoordSysTable(6, j));
+             }
+             return out;
+         }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -725,6 +842,21 @@ TEST_F(ChangedFlagWindow, EnterOnStoredValuesStoresThemToTheBit)
         EXPECT_EQ(mdiStore.ModelModified, 0);
         EXPECT_EQ(mdiStore.GroupsModified, 0);
     }
+    // A new system is stored with the model: it marks it.
+    QWidget* w = Shown("frmCoord");
+    if (w == nullptr) {
+        w = ShowFor("frmCoord", 0);
+    }
+    ASSERT_NE(w, nullptr);
+    auto* number = w->findChild<QComboBox*>(QStringLiteral("txtNode"));
+    ASSERT_NE(number, nullptr);
+    number->setEditText(QStringLiteral("7"));
+    QApplication::processEvents();
+    mdiStore.ModelModified = 0;
+    Click(w, "Create");
+    EXPECT_NE(st.CoordSysTable(7, 9), 0.0f);
+    EXPECT_EQ(mdiStore.ModelModified, 1);
+    w->close();
 }
 
 // Lines typed at Interp Command in Model Definition cannot be undone: when
