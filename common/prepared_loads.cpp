@@ -1,5 +1,6 @@
 #include "common/prepared_loads.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -12,6 +13,7 @@
 #include "common/model_names.h"
 #include "common/records.h"
 #include "common/text.h"
+#include "common/whole_number.h"
 
 namespace common {
 
@@ -290,8 +292,58 @@ FaceLoadFile ReadFaceLoadFileBytes(const std::filesystem::path& path)
 
 std::string FormatCaseTotals(const CaseTotals& t)
 {
-    return StrSingle(t.Total[0]) + " " + StrSingle(t.Total[1]) + " " + StrSingle(t.Total[2]) + "\r\n" +
-           t.Date + "\r\n" + t.Time + "\r\n" + (t.Mark.empty() ? "" : t.Mark + "\r\n");
+    std::string text = StrSingle(t.Total[0]) + " " + StrSingle(t.Total[1]) + " " + StrSingle(t.Total[2]) +
+                       "\r\n" + t.Date + "\r\n" + t.Time + "\r\n";
+    if (!t.Mark.empty() || !t.StrainElements.empty()) {
+        text += t.Mark + "\r\n";
+    }
+    if (!t.StrainElements.empty()) {
+        text += FormatStrainElements(t.StrainElements) + "\r\n";
+    }
+    return text;
+}
+
+namespace {
+
+constexpr std::string_view kStrainHead = "ESTR elements";
+
+}  // namespace
+
+std::string FormatStrainElements(const std::vector<int>& elements)
+{
+    std::string t(kStrainHead);
+    for (int e : elements) {
+        t += " " + std::to_string(e);
+    }
+    return t;
+}
+
+std::optional<std::vector<int>> ParseStrainElements(std::string_view line)
+{
+    if (line.substr(0, kStrainHead.size()) != kStrainHead) {
+        return std::nullopt;
+    }
+    std::vector<int> elements;
+    std::size_t pos = kStrainHead.size();
+    while (pos < line.size()) {
+        while (pos < line.size() && line[pos] == ' ') {
+            ++pos;
+        }
+        std::size_t end = pos;
+        while (end < line.size() && line[end] != ' ') {
+            ++end;
+        }
+        if (end == pos) {
+            break;
+        }
+        const std::optional<std::int32_t> e = ReadWholeNumber(line.substr(pos, end - pos));
+        if (!e || *e < 1) {
+            return std::nullopt;
+        }
+        elements.push_back(*e);
+        pos = end;
+    }
+    return elements;
 }
 
 CaseTotals ParseCaseTotals(std::string_view text, const std::string& what)
@@ -327,6 +379,9 @@ CaseTotals ParseCaseTotals(std::string_view text, const std::string& what)
     if (const auto line4 = in.ReadLine()) {
         t.Mark = *line4;
     }
+    if (const auto line5 = in.ReadLine()) {
+        t.StrainElements = ParseStrainElements(*line5).value_or(std::vector<int>{});
+    }
     return t;
 }
 
@@ -346,6 +401,27 @@ bool IsPreparationSummary(std::string_view line)
 {
     return line.find(kLoadsNotAppliedText) != std::string_view::npos ||
            line.find(kAppliesNoLoadText) != std::string_view::npos;
+}
+
+std::string CaseListText(const std::vector<std::string>& cases)
+{
+    std::string t = "load case" + std::string(cases.size() == 1 ? " " : "s ");
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        t += (k == 0 ? "" : k + 1 == cases.size() ? " and " : ", ") + cases[k];
+    }
+    return t;
+}
+
+std::string CasesSolvedText(const std::vector<std::string>& solved,
+                            const std::vector<std::pair<std::string, std::string>>& unsolved)
+{
+    std::string t = solved.empty() ? std::string("No load case") : CaseListText(solved);
+    t[0] = char(std::toupper(static_cast<unsigned char>(t[0])));
+    t += " solved";
+    for (const auto& [label, why] : unsolved) {
+        t += "; " + CaseListText({label}) + " not solved: " + why;
+    }
+    return t;
 }
 
 // ---- the mark of a prepared case ---------------------------------------------------

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace common {
@@ -173,19 +174,29 @@ FaceLoadFile ReadFaceLoadFileBytes(const std::filesystem::path& path);
 
 // Line 1: the totals X, Y, Z of the forces the case applies; line 2 the date
 // and line 3 the time of preparation; line 4, when there, the mark of the
-// model and case the files were prepared for (PreparedMark). Readers of the
-// first three lines are not disturbed by it.
+// model and case the files were prepared for (PreparedMark); line 5, when
+// there, the elements an ESTR line of the case gives an initial strain
+// ("ESTR elements 3 5"): whether it acts depends on the options the case is
+// solved with, which the solver judges then. Readers of the first three
+// lines are not disturbed by them.
 struct CaseTotals {
     std::array<float, 3> Total{};
     std::string Date;
     std::string Time;
-    std::string Mark;  // line 4; empty in files prepared before the mark
+    std::string Mark;                 // line 4; empty in files prepared before the mark
+    std::vector<int> StrainElements;  // line 5, ascending; empty when no ESTR line was given
     bool operator==(const CaseTotals&) const = default;
 };
 
+// Line 5 of the file for these elements ("ESTR elements 3 5"), and the
+// elements a line 5 names (nothing for a line that is no such line).
+std::string FormatStrainElements(const std::vector<int>& elements);
+std::optional<std::vector<int>> ParseStrainElements(std::string_view line);
+
 // The file text: line 1 holds each total in the Single text form (a leading
 // blank when not negative), separated by one blank; the mark, when there is
-// one, on line 4; CR LF line ends.
+// one, on line 4; the ESTR elements, when there are any, on line 5 (line 4
+// then blank when there is no mark); CR LF line ends.
 std::string FormatCaseTotals(const CaseTotals& t);
 // Reads the three totals of line 1 (separated by blanks or commas, in the
 // preparation's form or the solver's list-directed one) and lines 2 and 3.
@@ -200,7 +211,9 @@ CaseTotals ReadCaseTotals(const std::filesystem::path& path);
 // The preparation sums up each case whose loads did not all apply in one line
 // of its console output and the model's log, which the main program shows:
 // "QUENLAP  Load Case 1  3 Load(s) Not Applied: Element 1, Element 3" and
-// "QUENLAP  Load Case 1  Applies No Load: its results are all zero".
+// "QUENLAP  Load Case 1  Applies No Load: its results are all zero". The
+// solver names in the same form the loads the options it solves with leave
+// out: "** Load Case 1  1 Load(s) Not Applied: ESTR 3 - ...".
 inline constexpr std::string_view kLoadsNotAppliedText = " Load(s) Not Applied: ";
 inline constexpr std::string_view kAppliesNoLoadText = "  Applies No Load";
 // True for a summary line of either kind.
@@ -210,6 +223,22 @@ bool IsPreparationSummary(std::string_view line);
 // loads: the run is not complete, and every program that runs the
 // preparation and the solver in turn says so.
 inline constexpr int kCaseWithoutLoadStatus = 2;
+
+// ---- the end of a solver run ------------------------------------------------------
+
+// The exit status of a solver run that went on past a case it could not solve
+// (a non-linear case with no stable equilibrium): the other cases are solved
+// and their results written, and the last line of the run's error output
+// names the cases solved and those not solved (CasesSolvedText).
+inline constexpr int kCaseNotSolvedStatus = 3;
+// "load case 2" or "load cases 1, 3 and 4", as every closing message of a run
+// names its cases.
+std::string CaseListText(const std::vector<std::string>& cases);
+// The closing line of such a run: "Load cases 1 and 3 solved; load case 2 not
+// solved: unstable" ("No load case solved; ..." when none was). `unsolved`
+// holds each case with why it was not solved.
+std::string CasesSolvedText(const std::vector<std::string>& solved,
+                            const std::vector<std::pair<std::string, std::string>>& unsolved);
 
 // ---- the mark of a prepared case ------------------------------------------------
 

@@ -43,11 +43,20 @@ struct SolverOptions {
     std::int32_t tensionOnly = 0;
     float tolerance = 0;
     std::int32_t maxPasses = 10;
-    // A run of more than one pass: P-delta or tension-only asked for. A
-    // linear run solves once; what acts only from the second pass on (an
-    // element's initial strain) does not act in it.
+    // A run of more than one pass: P-delta or tension-only asked for.
     bool NonLinear() const { return pDelta != 0 || tensionOnly != 0; }
+    // Whether an element's initial strain (ESTR) acts: it enters only the
+    // axial force of the geometric stiffness, which a P-delta run alone
+    // forms (from its second pass on). A linear or tension-only run solves
+    // without it.
+    bool InitialStrainActs() const { return pDelta != 0; }
 };
 SolverOptions ReadSolverOptions(const std::string& text, const std::string& what);
+
+// Why the initial strains of a case do not act in a run of these options, as
+// the solver names them when it solves the case.
+inline constexpr const char* kInitialStrainNotAppliedText =
+    "an initial strain (ESTR) acts in a P-delta run only: P-delta is off in the Non-Lin Options, and the "
+    "case is solved without it";
 
 }  // namespace common

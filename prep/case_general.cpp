@@ -151,7 +151,9 @@ public:
             base + ".#" + s_.CaseText,
             {{c_.SumFx + bendWeightSum_[0], c_.SumFy + bendWeightSum_[1], c_.SumFz + bendWeightSum_[2]},
              ShortDate(now),
-             LongTime(now)});
+             LongTime(now),
+             {},
+             StrainElements(s_)});
         c_.SumFx = c_.SumFy = c_.SumFz = 0;
         FinishScratchFiles(s_);
     }

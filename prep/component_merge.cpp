@@ -1,5 +1,7 @@
 #include "prep/component_merge.h"
 
+#include <algorithm>
+
 #include "common/files.h"
 #include "common/prepared_loads.h"
 #include "common/records.h"
@@ -104,6 +106,13 @@ void MergeComponentLoads(PrepState& s, const PrepContext& ctx)
     const common::CaseTotals st = common::ReadCaseTotals(sourceTotals);
     common::CaseTotals tt = common::ReadCaseTotals(targetTotals);
     AddScaled(tt.Total, st.Total, f);
+    // The combined case holds the ESTR lines of every component.
+    for (int e : st.StrainElements) {
+        if (std::find(tt.StrainElements.begin(), tt.StrainElements.end(), e) == tt.StrainElements.end()) {
+            tt.StrainElements.push_back(e);
+        }
+    }
+    std::sort(tt.StrainElements.begin(), tt.StrainElements.end());
     tt.Date = ctx.DateText();
     tt.Time = ctx.TimeText();
     common::WriteCaseTotals(targetTotals, tt);

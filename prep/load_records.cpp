@@ -12,7 +12,6 @@
 #include "common/load_case_lines.h"
 #include "common/load_targets.h"
 #include "common/text.h"
-#include "common/whole_number.h"
 #include "prep/scratch_files.h"
 
 namespace prep {
@@ -104,23 +103,6 @@ bool OnFiniteElement(const PrepState& s, int node)
         }
     }
     return false;
-}
-
-// Whether the solver runs more than one pass for this model (its option
-// file asks for P-delta or tension-only), as the solver reads that file. A
-// file it cannot read stops the solver, which names it; it is not judged here.
-bool NonLinearRun(const PrepState& s)
-{
-    const auto upt = common::FindFileNoCase(s.ModelPath + ".UPT");
-    if (!upt) {
-        return false;
-    }
-    try {
-        const std::vector<std::uint8_t> bytes = common::ReadAllBytes(*upt);
-        return common::ReadSolverOptions(std::string(bytes.begin(), bytes.end()), upt->string()).NonLinear();
-    } catch (const std::exception&) {
-        return true;
-    }
 }
 
 std::int16_t CodeOr(const PrepState& s, int n, std::int16_t deflt)
@@ -436,13 +418,9 @@ RecordOutcome LoadRecESTR(PrepState& s)
     }
     if (Given(Field(s, 2))) {
         Add(s.loads.ElemStrain[*e], Factored(s, 2));
-    }
-    // The solver takes an element's initial strain from its second pass on.
-    if (!NonLinearRun(s)) {
-        s.Misfit =
-            "ESTR acts in a non-linear run only (P-delta or tension-only in the Non-Lin Options): a "
-            "linear run solves once and does not apply it";
-        return RecordOutcome::CannotAct;
+        // Whether it acts depends on the options the case is solved with:
+        // the solver judges it then (the options may change before).
+        s.loads.ElemStrainGiven[*e] = 1;
     }
     return RecordOutcome::Stored;
 }

@@ -489,7 +489,7 @@ private:
             CaseTables& c = s_.loads;
             for (int e = 1; e <= s_.EC(); ++e) {
                 c.ElemTemp[e] = c.ElemTempOpp[e] = c.ElemStrain[e] = 0;
-                c.ElemTempGiven[e] = 0;
+                c.ElemTempGiven[e] = c.ElemStrainGiven[e] = 0;
                 c.ElemPressIn[e] = c.ElemPressOut[e] = c.ElemPressForce[e] = 0;
             }
             // The component's prepared file is added, times its factor, to

@@ -73,6 +73,7 @@ void AllocateTables(PrepState& s)
     }
     c.ElemUDL.Resize(0, ec, 0, 5);
     c.ElemTempGiven.Resize(0, ec);
+    c.ElemStrainGiven.Resize(0, ec);
     for (auto* t :
          {&c.ElemTemp, &c.ElemPressIn, &c.ElemTempOpp, &c.ElemPressOut, &c.ElemStrain, &c.ElemPressForce}) {
         t->Resize(0, ec);
@@ -117,8 +118,8 @@ void ClearCaseTables(PrepState& s)
         t->Fill(0.0f);
     }
     for (auto* t : {&c.PointLoadElem, &c.PointLoadCode, &c.DistLoadCode, &c.ElemForceElem, &c.NodeTempNode,
-                    &c.FacePressElem, &c.FacePressFace, &c.FacePressDir, &c.ElemTempGiven, &c.PropTempGiven,
-                    &c.PropUDLCode}) {
+                    &c.FacePressElem, &c.FacePressFace, &c.FacePressDir, &c.ElemTempGiven, &c.ElemStrainGiven,
+                    &c.PropTempGiven, &c.PropUDLCode}) {
         t->Fill(0);
     }
     c.CDispCouple.Fill(0);
@@ -134,6 +135,18 @@ void ClearCaseTables(PrepState& s)
     s.AmbientTemp = 0;
     s.LoadDesc.clear();
     s.LoadDescRead = false;
+}
+
+std::vector<int> StrainElements(const PrepState& s)
+{
+    std::vector<int> elements;
+    const CaseTables& c = s.loads;
+    for (int e = 1; e <= s.EC() && c.ElemStrainGiven.InRange(e); ++e) {
+        if (c.ElemStrainGiven[e] != 0) {
+            elements.push_back(e);
+        }
+    }
+    return elements;
 }
 
 }  // namespace prep

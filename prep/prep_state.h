@@ -87,6 +87,9 @@ struct CaseTables {
     // 1 where a record gives the element a temperature (0 degrees is one): an
     // element no record gives one stands at the ambient.
     Tab1<std::int16_t> ElemTempGiven;
+    // 1 where an ESTR line gives the element an initial strain (0 is one):
+    // the solver, which knows the run's options, judges whether it acts.
+    Tab1<std::int16_t> ElemStrainGiven;
 
     std::int16_t ElemForceCount = 0;   // SEFO
     Tab1<std::int16_t> ElemForceElem;  // (0..CAP)
@@ -206,5 +209,9 @@ void AllocateTables(PrepState& s);
 // that the components of the entry add up alone; also starts the entry with no
 // ambient temperature and no description.
 void ClearCaseTables(PrepState& s);
+
+// The elements 1..EC an ESTR line of the case gives an initial strain, in
+// ascending order: line 5 of the case's .# file, which the solver reads.
+std::vector<int> StrainElements(const PrepState& s);
 
 }  // namespace prep

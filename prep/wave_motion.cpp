@@ -169,7 +169,8 @@ public:
 
         const std::tm now = ctx_.Now();
         common::WritePreparedLoadFile(CaseFile(s_, ".1"), f);
-        common::WriteCaseTotals(CaseFile(s_, ".#"), {sums_, ShortDate(now), LongTime(now)});
+        common::WriteCaseTotals(CaseFile(s_, ".#"),
+                                {sums_, ShortDate(now), LongTime(now), {}, StrainElements(s_)});
         c_.SumFx = c_.SumFy = c_.SumFz = 0;
         common::DeleteFileExact(s_.ScratchBase + ".~SCF");
         common::DeleteFileExact(s_.ScratchBase + ".~SCD");

@@ -334,10 +334,17 @@ void SolutionChain::SolverEnded(int status)
     if (status != 0) {
         const std::string head = program_ + " ended with status " + std::to_string(status);
         std::string text = head + ".";
-        if (const auto tail = TailLines(output_, kQuotedLines); !tail.empty()) {
+        const auto tail = TailLines(output_, kQuotedLines);
+        if (!tail.empty()) {
             text += "\n\n" + Joined(tail);
         }
         s_.prompter.Message(text, kTitle, common::Icon::Exclamation);
+        if (status == common::kCaseNotSolvedStatus && !tail.empty()) {
+            // The solver went past the cases it could not solve: its last
+            // line names the cases solved and those not.
+            End("Solution NOT complete - " + head + " - " + common::Trim(tail.back()));
+            return;
+        }
         End("Stopped - " + head);
         return;
     }
@@ -380,8 +387,10 @@ std::string SolutionChain::RunReport(bool& noLoad) const
     for (const std::string& l : lines) {
         noLoad = noLoad || l.find(common::kAppliesNoLoadText) != std::string::npos;
     }
+    // The solver names a case that holds no load, and the loads it leaves out
+    // by the options it solves with (an initial strain without P-delta).
     for (const std::string& l : LinesOf(OutputFileOf(modelPath_, Solver()), [](const std::string& l) {
-             return l.find(kHoldsNoLoad) != std::string::npos;
+             return l.find(kHoldsNoLoad) != std::string::npos || common::IsPreparationSummary(l);
          })) {
         lines.push_back(l);
         noLoad = true;
@@ -400,23 +409,17 @@ std::string SolutionChain::RunReport(bool& noLoad) const
                              common::FileExistsNoCase(modelPath_ + ".R" + term.Case);
             (has ? solved : unsolved).push_back(term.Case);
         }
-        const auto named = [](const std::vector<std::string>& list) {
-            std::string cases = "load case" + std::string(list.size() == 1 ? " " : "s ");
-            for (std::size_t k = 0; k < list.size(); ++k) {
-                cases += (k == 0 ? "" : k + 1 == list.size() ? " and " : ", ") + list[k];
-            }
-            return cases;
-        };
         std::string t = "Combination C" + number + ": ";
         if (!unsolved.empty()) {
-            t += solved.empty() ? std::string("no load case solved") : named(solved) + " solved";
-            t += "; " + named(unsolved) + " not solved (no case file or no results)";
+            t += solved.empty() ? std::string("no load case solved")
+                                : common::CaseListText(solved) + " solved";
+            t += "; " + common::CaseListText(unsolved) + " not solved (no case file or no results)";
             t += ": the combination's figures cannot be formed from this run.";
             noLoad = true;
             lines.push_back(t);
             return Joined(lines);
         }
-        t += terms.empty() ? std::string("its load cases") : named(solved);
+        t += terms.empty() ? std::string("its load cases") : common::CaseListText(solved);
         t += " solved, each on its own.";
         if (NonLinearOptionsSet(modelPath_)) {
             t += NonLinearCombinationText(terms);

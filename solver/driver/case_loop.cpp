@@ -11,7 +11,9 @@
 #include "app/model/store/model_lock.h"
 #include "common/files.h"
 #include "common/model_names.h"
+#include "common/prepared_loads.h"
 #include "common/text.h"
+#include "common/whole_number.h"
 #include "solver/driver/case_loads.h"
 #include "solver/driver/case_steps.h"
 #include "solver/driver/continuum_loads.h"
@@ -125,6 +127,28 @@ bool LoadsReachNoElement(SolverRun& run, std::int32_t npresc)
     return run.UnheldLoadNodes != 0 && npresc == 0 && ElementLoadsAllZero(run);
 }
 
+// The ESTR lines of a case are judged by the options the case is solved
+// with: an initial strain acts in a P-delta run only, and a run without
+// P-delta names each element whose ESTR it leaves out, as the preparation
+// names a record it cannot apply, so that the run is not called complete.
+void NameInitialStrainsNotApplied(const SolverRun& run, Console& con, const std::string& label,
+                                  const std::vector<int>& strained)
+{
+    if (strained.empty() || common::SolverOptions{run.PDELTA, run.TCONLY}.InitialStrainActs()) {
+        return;
+    }
+    constexpr std::size_t kShown = 5;
+    std::string t = "** Load Case " + common::Trim(label) + "  " + std::to_string(strained.size()) +
+                    std::string(common::kLoadsNotAppliedText);
+    for (std::size_t i = 0; i < strained.size() && i < kShown; ++i) {
+        t += (i == 0 ? "ESTR " : ", ESTR ") + std::to_string(strained[i]);
+    }
+    if (strained.size() > kShown) {
+        t += ", ...";
+    }
+    con.Line(t + " - " + common::kInitialStrainNotAppliedText);
+}
+
 // Steps 2 to 8: the case's element load file .~T7 with every load of the
 // case, and the totals in the case title file.
 // Returns true when the case holds no load at all: no load on an element or
@@ -153,8 +177,9 @@ bool BuildCaseLoads(SolverRun& run, Console& con, const std::string& label)
             ErrorReport({ConsoleText(what + ": no element holds its loaded nodes"), ConsoleText(" ")}), what);
     }
     const bool noLoad = run.UnheldLoadNodes == 0 && npresc == 0 && ElementLoadsAllZero(run);
-    RewriteCaseTitle(run, label, LoadTotals(run));
+    const std::vector<int> strained = RewriteCaseTitle(run, label, LoadTotals(run));
     run.T7.Close();
+    NameInitialStrainsNotApplied(run, con, label, strained);
     return noLoad;
 }
 
@@ -193,7 +218,7 @@ std::string MemberForceTempName(const SolverRun& run, const std::string& CASELBL
     return FILNAM(run.MODELPATH, ".~RAF" + CASELBL);
 }
 
-void RunCase(SolverRun& run, Console& con, std::int32_t k, std::vector<std::string>& notConverged)
+CaseEnd RunCase(SolverRun& run, Console& con, std::int32_t k, std::vector<std::string>& notConverged)
 {
     const std::int32_t mode = CaseMode(run, k);
     const std::string label = run.runList.NextCaseLabel();
@@ -206,29 +231,17 @@ void RunCase(SolverRun& run, Console& con, std::int32_t k, std::vector<std::stri
     IterationOutcome passes;
     try {
         passes = IterateCase(run, con, mode);
-    } catch (const PDeltaInstability& e) {
-        std::string what = "Load case " + common::Trim(label) +
-                           " is unstable: its axial loads exceed the buckling load and no stable "
-                           "equilibrium exists (" +
-                           e.what() + ")";
-        std::vector<std::string> report = {ConsoleText(what),
-                                           ConsoleText("No results of the case are written")};
-        // The run stops here: the cases after it are named, not left unsaid.
-        const std::vector<std::string> later = run.runList.RemainingCaseLabels();
-        if (!later.empty()) {
-            std::string cases = later.size() == 1 ? "Load case " : "Load cases ";
-            for (std::size_t i = 0; i < later.size(); ++i) {
-                cases += (i == 0 ? "" : i + 1 == later.size() ? " and " : ", ") + later[i];
-            }
-            cases +=
-                std::string(later.size() == 1 ? " is" : " are") +
-                " not solved: the run stops at the unstable case, and their earlier results were removed "
-                "when they were prepared";
-            report.push_back(ConsoleText(cases));
-            what += ". " + cases;
-        }
-        report.push_back(ConsoleText(" "));
-        throw SolverStop(ErrorReport(report), what);
+    } catch (const CaseWithoutSolution& e) {
+        // Each case of a non-linear run is a solution of its own (a full
+        // one, from its first pass): the case is named and the run goes on.
+        con.Errors({ConsoleText(" "),
+                    ConsoleText("** Load case " + common::Trim(label) + e.Said() + " (" + e.what() + ")"),
+                    ConsoleText("   No results of the case are written")});
+        run.T3.Rewind();
+        run.T9.Rewind();
+        CloseAndDelete(run.T7);
+        run.T4.Close(true);
+        return {common::Trim(label), e.Short()};
     }
     if (passes.LimitReached) {
         notConverged.push_back(common::Trim(label));
@@ -264,9 +277,10 @@ void RunCase(SolverRun& run, Console& con, std::int32_t k, std::vector<std::stri
         std::filesystem::remove(MemberForceTempName(run, label), ec);
         throw;
     }
+    return {common::Trim(label), {}};
 }
 
-bool RunCaseLoop(SolverRun& run, Console& con)
+CaseLoopOutcome RunCaseLoop(SolverRun& run, Console& con)
 {
     if (run.NELEM == 0) {
         // Nodes, supports and loads alone have no stiffness to solve.
@@ -274,12 +288,20 @@ bool RunCaseLoop(SolverRun& run, Console& con)
             ErrorReport({ConsoleText("Model has no elements: nothing holds its nodes"), ConsoleText(" ")}),
             "Model has no elements");
     }
+    CaseLoopOutcome outcome;
     std::vector<std::string> notConverged;
+    std::vector<std::string> solved;
     const std::int32_t cases = run.runList.CaseCount();
     for (std::int32_t k = 1; k <= cases; ++k) {
-        RunCase(run, con, k, notConverged);
+        CaseEnd end = RunCase(run, con, k, notConverged);
+        if (!end.NotSolved.empty()) {
+            outcome.NotSolved.emplace_back(end.Label, std::move(end.NotSolved));
+        } else {
+            solved.push_back(end.Label);
+        }
     }
     EndRunFiles(run);
+    outcome.NotConverged = !notConverged.empty();
     if (!notConverged.empty()) {
         con.Line("** Warning Soln not converged within MAXno of Iterations");
         std::string named = "   Load cases not converged:";
@@ -289,7 +311,11 @@ bool RunCaseLoop(SolverRun& run, Console& con)
         con.Line(named);
         con.Pause("Hit Return");
     }
-    return !notConverged.empty();
+    if (!outcome.NotSolved.empty()) {
+        // The run's last line names what it solved and what it did not.
+        con.Errors({ConsoleText(" "), ConsoleText(common::CasesSolvedText(solved, outcome.NotSolved))});
+    }
+    return outcome;
 }
 
 }  // namespace solver

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "solver/driver/solver_run.h"
@@ -21,16 +22,33 @@ namespace solver {
 // the run's files are closed; when a case reached the iteration limit without
 // converging, the warning "** Warning Soln not converged within MAXno of
 // Iterations" is printed with a line naming those cases ("   Load cases not
-// converged: 1 3"), then the pause "Hit Return". Returns whether that
-// warning was given. A P-delta case whose loads exceed the buckling load
-// stops the run (SolverStop naming the case). Throws as the steps do (the
-// case's earlier result files then stay as they were).
-bool RunCaseLoop(SolverRun& run, Console& con);
+// converged: 1 3"), then the pause "Hit Return". A non-linear case with no
+// solution of its own (a P-delta case whose loads exceed the buckling load, a
+// tension-only case whose slack members leave a mechanism: CaseWithoutSolution)
+// is named on the error stream,
+// its results are not written, and the run goes on to the next case (each
+// case of a non-linear run is solved from its own first pass); the run's
+// last error line then names the cases solved and those not solved
+// (common::CasesSolvedText). Throws as the steps do (the case's earlier
+// result files then stay as they were).
+struct CaseLoopOutcome {
+    bool NotConverged = false;  // the warning above was given
+    // Each case not solved, with why: "unstable, ...".
+    std::vector<std::pair<std::string, std::string>> NotSolved;
+};
+CaseLoopOutcome RunCaseLoop(SolverRun& run, Console& con);
+
+// How one case of the loop ended: its label (trimmed) and, for a case that
+// has no solution, why (empty when it was solved).
+struct CaseEnd {
+    std::string Label;
+    std::string NotSolved;
+};
 
 // One case of the loop: case k (1-based) of the run list. Adds the case's
 // label to `notConverged` when its iterations reached the limit without
 // converging.
-void RunCase(SolverRun& run, Console& con, std::int32_t k, std::vector<std::string>& notConverged);
+CaseEnd RunCase(SolverRun& run, Console& con, std::int32_t k, std::vector<std::string>& notConverged);
 
 // The member-force file of a case and the temporary name it is written
 // under until the case is complete.

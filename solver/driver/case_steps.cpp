@@ -105,7 +105,8 @@ std::array<float, 3> LoadTotals(SolverRun& run)
     return total;
 }
 
-void RewriteCaseTitle(const SolverRun& run, const std::string& CASELBL, const std::array<float, 3>& totals)
+std::vector<int> RewriteCaseTitle(const SolverRun& run, const std::string& CASELBL,
+                                  const std::array<float, 3>& totals)
 {
     const std::string path = FILNAM(run.MODELPATH, ".#" + CASELBL);
     common::TextReader in(path);
@@ -119,16 +120,26 @@ void RewriteCaseTitle(const SolverRun& run, const std::string& CASELBL, const st
         lines.push_back(std::move(*line));
     }
     // The mark of the preparation (line 4) stays: the files are still the
-    // ones prepared for this case.
+    // ones prepared for this case. So do the ESTR elements (line 5).
     const std::optional<std::string> mark = in.ReadLine();
+    const std::optional<std::string> strains = in.ReadLine();
+    std::vector<int> strained;
+    if (strains) {
+        strained = common::ParseStrainElements(*strains).value_or(std::vector<int>{});
+    }
     common::TextWriter out(in.Path());
     out.Line(common::ListDirectedOutput().Real(totals[0]).Real(totals[1]).Real(totals[2]).Str());
     out.Line(common::ListDirectedOutput().Text(TitleText(lines[1])).Str());
     out.Line(common::ListDirectedOutput().Text(TitleText(lines[2])).Str());
-    if (mark && common::ParsePreparedMark(*mark)) {
-        out.Line(*mark);
+    const bool marked = mark && common::ParsePreparedMark(*mark);
+    if (marked || !strained.empty()) {
+        out.Line(marked ? *mark : std::string());
+    }
+    if (!strained.empty()) {
+        out.Line(common::FormatStrainElements(strained));
     }
     out.Commit();
+    return strained;
 }
 
 }  // namespace solver

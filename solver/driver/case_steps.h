@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "solver/driver/solver_run.h"
 
@@ -39,8 +40,11 @@ std::array<float, 3> LoadTotals(SolverRun& run);
 // Rewrites the case title file .#<case>: line 1 becomes the three totals (a
 // list-directed line), lines 2 and 3 (the date and time of the preparation)
 // are kept, each written as a list-directed record of its first 75
-// characters. Throws common::FileError when the file is missing and
-// common::FormatError when it holds fewer than three lines.
-void RewriteCaseTitle(const SolverRun& run, const std::string& CASELBL, const std::array<float, 3>& totals);
+// characters; the preparation's mark (line 4) and its ESTR elements (line 5)
+// stay. Returns the elements line 5 names (empty when there is none).
+// Throws common::FileError when the file is missing and common::FormatError
+// when it holds fewer than three lines.
+std::vector<int> RewriteCaseTitle(const SolverRun& run, const std::string& CASELBL,
+                                  const std::array<float, 3>& totals);
 
 }  // namespace solver

@@ -80,6 +80,12 @@ void FrontPass::EliminatePanel(std::int32_t p)
             if (pdelta_ != 0 && iter_ > 1 && std::isfinite(piv) && (piv < 0.0 || !sound)) {
                 Unstable(g);
             }
+            // The first pass held every freedom: on a later tension-only pass
+            // a freedom without stiffness is left by members gone slack under
+            // this case's loads.
+            if (tconly_ != 0 && iter_ > 1 && std::isfinite(piv) && !sound) {
+                throw SlackMechanism(LostStiffness(g));
+            }
             if (!sound) {
                 Singular(p, g);
             }
@@ -409,11 +415,15 @@ void FrontPass::WriteReactions()
     run_.T3.Flush();
 }
 
+std::string FrontPass::LostStiffness(std::int32_t g) const
+{
+    return "the stiffness at Node " + std::to_string((g - 1) / ndof_ + 1) + " in direction " +
+           DirectionName((g - 1) % ndof_ + 1) + " is lost on pass " + std::to_string(iter_);
+}
+
 void FrontPass::Unstable(std::int32_t g) const
 {
-    throw PDeltaInstability("the stiffness at Node " + std::to_string((g - 1) / ndof_ + 1) +
-                            " in direction " + DirectionName((g - 1) % ndof_ + 1) + " is lost on pass " +
-                            std::to_string(iter_));
+    throw PDeltaInstability(LostStiffness(g));
 }
 
 void FrontPass::Singular(std::int32_t p, std::int32_t g) const

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,8 @@ private:
     void WriteReactions();
     [[noreturn]] void Singular(std::int32_t p, std::int32_t g) const;
     [[noreturn]] void Unstable(std::int32_t g) const;
+    // "the stiffness at Node n in direction X is lost on pass i" of equation g.
+    std::string LostStiffness(std::int32_t g) const;
 
     // Packed lower triangle by rows: slots (r, c), c <= r, 1-based.
     std::int64_t RowBase(std::int32_t r) const { return std::int64_t(r) * (r - 1) / 2; }

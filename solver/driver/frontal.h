@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "solver/driver/solver_run.h"
@@ -27,13 +28,51 @@ struct FrontOutcome {
     std::vector<double> Reactions;
 };
 
+// A case of a non-linear run that has no solution of its own, found on a
+// pass after the first: what() names the node and the direction whose
+// stiffness is lost and the pass. Said() is how the case loop names the
+// case ("Load case 2" + Said()), Short() how the run's last line says why it
+// was not solved. The other cases of the run are solved all the same.
+class CaseWithoutSolution : public std::runtime_error {
+public:
+    CaseWithoutSolution(const std::string& where, std::string said, std::string shortText)
+        : std::runtime_error(where), said_(std::move(said)), short_(std::move(shortText))
+    {
+    }
+    const std::string& Said() const { return said_; }
+    const std::string& Short() const { return short_; }
+
+private:
+    std::string said_;
+    std::string short_;
+};
+
 // A P-delta pass whose stiffness, softened by the axial loads, has lost a
 // freedom's stiffness (a negative or vanishing pivot): the loads exceed the
-// buckling load and no stable equilibrium exists. what() names the node and
-// the direction; the case loop names the case.
-class PDeltaInstability : public std::runtime_error {
+// buckling load and no stable equilibrium exists.
+class PDeltaInstability : public CaseWithoutSolution {
 public:
-    using std::runtime_error::runtime_error;
+    explicit PDeltaInstability(const std::string& where)
+        : CaseWithoutSolution(where,
+                              " is unstable: its axial loads exceed the buckling load and no stable "
+                              "equilibrium exists",
+                              "unstable, its axial loads exceed the buckling load")
+    {
+    }
+};
+
+// A tension-only (or compression-only) pass after the first whose members
+// this case's loads leave slack, so that a freedom the first pass held has
+// no stiffness left: a mechanism of this case alone.
+class SlackMechanism : public CaseWithoutSolution {
+public:
+    explicit SlackMechanism(const std::string& where)
+        : CaseWithoutSolution(where,
+                              " has no equilibrium: its loads leave tension-only or compression-only "
+                              "members slack and the structure a mechanism",
+                              "a mechanism, its loads leave tension-only or compression-only members slack")
+    {
+    }
 };
 
 // FRONT: one pass of the frontal solution.
@@ -54,7 +93,8 @@ public:
 // pass stops.
 // Throws SolverStop for a front wider than MAXFRONT - 1 slots and for a zero
 // or non-finite pivot of a free equation (a mechanism), PDeltaInstability for
-// a negative or vanishing pivot of a P-delta pass after the first, common::FileError /
+// a negative or vanishing pivot of a P-delta pass after the first,
+// SlackMechanism for a vanishing pivot of a tension-only pass after the first, common::FileError /
 // common::FormatError for the files, ElementUnavailable for an element the
 // build cannot form.
 FrontOutcome FRONT(SolverRun& run, Console& con, std::int32_t MODE, std::int32_t ITER, std::int32_t TCONLY,

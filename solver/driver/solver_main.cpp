@@ -3,6 +3,7 @@
 #include <new>
 
 #include "app/model/save/save_stage.h"
+#include "common/prepared_loads.h"
 #include "common/run_lock.h"
 
 #include "solver/driver/case_loop.h"
@@ -45,7 +46,11 @@ int SOLVMAIN(const SolverEnvironment& env, Console& con)
         ReadModel(run, con);
         // Results of iterations that did not converge are written, but the
         // run is no success: its status says so.
-        return RunCaseLoop(run, con) ? kNotConverged : 0;
+        const CaseLoopOutcome outcome = RunCaseLoop(run, con);
+        if (!outcome.NotSolved.empty()) {
+            return common::kCaseNotSolvedStatus;
+        }
+        return outcome.NotConverged ? kNotConverged : 0;
     } catch (const common::RunInProgress& busy) {
         // The other run's scratch files are its own: nothing is removed.
         con.Errors(ErrorReport({ConsoleText("File in Use by another Running Application"),

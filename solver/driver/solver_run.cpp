@@ -92,15 +92,6 @@ std::string RunList::NextCaseLabel()
     return label;
 }
 
-std::vector<std::string> RunList::RemainingCaseLabels() const
-{
-    std::vector<std::string> out;
-    for (std::size_t k = next_; k < lines_.size() && k <= std::size_t(std::max(count_, 0)); ++k) {
-        out.push_back(common::Trim(lines_[k].substr(0, 4)));
-    }
-    return out;
-}
-
 // ---- array plan ------------------------------------------------------------------
 
 void AllocateArrayPlan(SolverRun& run)

@@ -82,8 +82,6 @@ public:
     // The next case line's first four characters, blank-padded. Throws
     // common::FormatError when the list holds no further line.
     std::string NextCaseLabel();
-    // The labels of the case lines not yet taken (lines 2 to count + 1), trimmed.
-    std::vector<std::string> RemainingCaseLabels() const;
 
 private:
     std::vector<std::string> lines_;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "chain_fixture.h"
+#include "common/prepared_loads.h"
 
 namespace {
 
@@ -156,10 +157,13 @@ TEST(CaseLoopChain, PDeltaBelowNearAndAboveTheCriticalLoad)
 }
 
 // A P-delta run of three cases whose middle one lies above the critical
-// load: the run ends non-zero naming the unstable case and the case after
-// it, which is not solved; the first case's results stand, and no results
-// of the other two are there to be read as this run's.
-TEST(CaseLoopChain, AnUnstableMiddleCaseOfAPDeltaRunNamesItAndTheCasesAfterIt)
+// load: each case is a solution of its own, so the run names the unstable
+// case, writes no results of it and goes on to the third, whose results are
+// those of the first (the same loads) and of the closed form; the run ends
+// non-zero, its last line naming the cases solved and the one not solved.
+// Source: the exact sway of the beam-column (Timoshenko and Gere), as in the
+// test above; tolerance 0.5 %.
+TEST(CaseLoopChain, AnUnstableMiddleCaseOfAPDeltaRunIsNamedAndTheCasesAfterItAreSolved)
 {
     const double ei = 2e6, len = 4, h = 1000;
     const double pcr = M_PI * M_PI * ei / (4 * len * len);
@@ -176,13 +180,97 @@ TEST(CaseLoopChain, AnUnstableMiddleCaseOfAPDeltaRunNamesItAndTheCasesAfterIt)
                      " 3 \r\n1             1 \r\n2             1 \r\n3             1 \r\nThree pushes\r\n");
     ASSERT_EQ(chain.Prepare("C4").status, 0);
     const ProgramOutput solved = chain.Solve();
-    EXPECT_NE(solved.status, 0);
-    const std::string said = solved.out + solved.err;
-    EXPECT_NE(said.find("Load case 2 is unstable"), std::string::npos) << said;
-    EXPECT_NE(said.find("Load case 3 is not solved"), std::string::npos) << said;
-    EXPECT_TRUE(fs::exists(chain.ModelFile(".R1")));
+    EXPECT_EQ(solved.status, common::kCaseNotSolvedStatus) << solved.out << solved.err;
+    EXPECT_NE(solved.err.find("Load case 2 is unstable"), std::string::npos) << solved.err;
+    EXPECT_EQ(solved.err.substr(solved.err.rfind('\n', solved.err.size() - 2) + 1),
+              " Load cases 1 and 3 solved; load case 2 not solved: unstable, its axial loads exceed the "
+              "buckling load\n");
+    EXPECT_EQ(Count(solved.out, "READING LOAD CASE"), 3u) << solved.out;
     EXPECT_FALSE(fs::exists(chain.ModelFile(".R2")));
-    EXPECT_FALSE(fs::exists(chain.ModelFile(".R3")));
+    EXPECT_FALSE(fs::exists(chain.ModelFile(".RAF2")));
+    ASSERT_TRUE(fs::exists(chain.ModelFile(".R3")));
+    EXPECT_TRUE(fs::exists(chain.ModelFile(".RAF3")));
+    const result_testing::ResultFile first = chain.Result("1");
+    const result_testing::ResultFile third = chain.Result("3");
+    EXPECT_EQ(third.disp, first.disp);
+    EXPECT_EQ(third.force, first.force);
+    const double p = 0.5 * pcr;
+    const double u = len * std::sqrt(p / ei);
+    const double exact = 3 * (std::tan(u) - u) / (u * u * u) * h * len * len * len / (3 * ei);
+    EXPECT_NEAR(third.Disp(9, 1), exact, 0.005 * exact);
+    for (const char* ext : {".~T3", ".~T4", ".~T7", ".~RAF2", ".~R2"}) {
+        EXPECT_FALSE(fs::exists(chain.ModelFile(ext))) << ext;
+    }
+}
+
+// An initial strain (ESTR) enters only the axial force of the geometric
+// stiffness, which a P-delta run alone forms: whether it acts is judged by
+// the options the case is solved with, not those it was prepared with. The
+// column under P = 0.3 Pcr and H at its top, every beam given the strain
+// eps0 with EA eps0 = 0.3 Pcr: solved with P-delta, the sway is the
+// beam-column's under P + EA eps0 = 0.6 Pcr (the exact sway as in the tests
+// above, tolerance 0.5 %); solved without, it is the first-order one
+// H L^3 / (3 EI) and the run names the strains it leaves out. The
+// preparation names none, whatever the options at its time.
+TEST(CaseLoopChain, AnInitialStrainIsJudgedByTheOptionsTheCaseIsSolvedWith)
+{
+    const double ei = 2e6, ea = 2e9, len = 4, h = 1000;
+    const double pcr = M_PI * M_PI * ei / (4 * len * len);
+    const double eps0 = 0.3 * pcr / ea;
+    Chain chain("column");
+    ASSERT_EQ(chain.Define(ColumnDefinition()).status, 0);
+    std::vector<std::string> lines = {"LCASE,1",
+                                      "NF,9," + Decimal(h) + "," + Decimal(-0.3 * pcr) + ",0,0,0,0,0"};
+    for (int e = 1; e <= 8; ++e) {
+        lines.push_back("ESTR," + std::to_string(e) + "," + Decimal(eps0));
+    }
+    lines.push_back("END OF FILE");
+    ASSERT_EQ(chain.AddCase(1, TextOf(lines), "Push and strain").status, 0);
+
+    const std::string linear = "0\r\n0\r\n1E-05\r\n30\r\n";
+    const std::string pDelta = "1\r\n0\r\n1E-05\r\n30\r\n";
+    const std::string tensionOnly = "0\r\n1\r\n1E-05\r\n30\r\n";
+    const double u = len * std::sqrt(0.6 * pcr / ei);
+    const double amplified = 3 * (std::tan(u) - u) / (u * u * u) * h * len * len * len / (3 * ei);
+    const double firstOrder = h * len * len * len / (3 * ei);
+    struct Row {
+        const char* what;
+        const std::string& prepared;  // the options when the case is prepared
+        const std::string& solved;    // the options when it is solved
+        bool acts;
+    };
+    const Row rows[] = {
+        {"linear when prepared, P-delta when solved", linear, pDelta, true},
+        {"P-delta when prepared, linear when solved", pDelta, linear, false},
+        {"P-delta when prepared, tension-only when solved", pDelta, tensionOnly, false},
+    };
+    const std::string named =
+        "Load Case 1  8 Load(s) Not Applied: ESTR 1, ESTR 2, ESTR 3, ESTR 4, ESTR 5, ...";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Chain::WriteText(chain.ModelFile(".UPT"), row.prepared);
+        const ProgramOutput prepared = chain.Prepare("1");
+        ASSERT_EQ(prepared.status, 0) << prepared.out << prepared.err;
+        EXPECT_EQ((prepared.out + prepared.err).find("Not Applied"), std::string::npos)
+            << prepared.out << prepared.err;
+        Chain::WriteText(chain.ModelFile(".UPT"), row.solved);
+        const ProgramOutput solved = chain.Solve();
+        ASSERT_EQ(solved.status, 0) << solved.out << solved.err;
+        const std::string said = solved.out + solved.err;
+        EXPECT_EQ(said.find(named) != std::string::npos, !row.acts) << said;
+        EXPECT_EQ(said.find("an initial strain (ESTR) acts in a P-delta run only") != std::string::npos,
+                  !row.acts)
+            << said;
+        const double sway = chain.Result("1").Disp(9, 1);
+        const double expected = row.acts ? amplified : firstOrder;
+        EXPECT_NEAR(sway, expected, 0.005 * expected);
+    }
+    // Solved again with P-delta, the same prepared case: the strains act.
+    Chain::WriteText(chain.ModelFile(".UPT"), pDelta);
+    const ProgramOutput again = chain.Solve();
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_EQ((again.out + again.err).find("Not Applied"), std::string::npos) << again.out;
+    EXPECT_NEAR(chain.Result("1").Disp(9, 1), amplified, 0.005 * amplified);
 }
 
 // A P-delta run puts its result file and its member-force file in place

@@ -342,12 +342,10 @@ using namespace chain_testing;
 // A record that cannot act is never passed over in silence: a temperature
 // line on a shell (only line elements read an element's own temperature), a
 // temperature profile (read by the main program alone), a node temperature
-// on a node of line elements only (only shells and solids read one), an
-// initial strain in a linear run (the solver takes it from its second pass
-// on) are each named as not applied, with the line and why, by the
-// preparation. The main program's merge refuses a combination of the first
-// two naming the line, writing nothing; the others it carries, and the
-// preparation of the merged case names them again.
+// on a node of line elements only (only shells and solids read one) are
+// each named as not applied, with the line and why, by the preparation. The main program's merge refuses a
+// combination of the first two naming the line, writing nothing; the others it carries, and the preparation
+// of the merged case names them again.
 TEST(LoadCombinationChain, ARecordOnAnElementThatCannotTakeItIsNamedAsNotApplied)
 {
     Chain chain("sheet");
@@ -373,7 +371,6 @@ TEST(LoadCombinationChain, ARecordOnAnElementThatCannotTakeItIsNamedAsNotApplied
         {"ETPR,1,1,4", "Not Applied: ETPR 1", "ETPR is applied by the main program",
          "ETPR cannot be combined"},
         {"NT,5,50", "Not Applied: NT 5", "node 5 is on no finite element", nullptr},
-        {"ESTR,2,0.001", "Not Applied: ESTR 2", "ESTR acts in a non-linear run only", nullptr},
     };
     int next = 60;
     for (const Unfit& row : rows) {

@@ -397,12 +397,14 @@ TEST_F(RackTest, WaveAndMotionCasesNameTheLoadsOfTheirTextTheyDoNotApply)
         {"PUDL,1,-2,-100", false},
         {"PTEMP,1,60", false},
         {"PPRESS,1,1E6,0", false},
-        {"ESTR,1,0.001", true, "ESTR acts in a non-linear run only"},
+        {"ESTR,1,0.001", true},
         {"SEFO,1,5", true},
     };
     // A record no case of this model applies (a node temperature on line
-    // elements, an initial strain in a linear run) is named with its own
-    // reason, wave or motion case or not.
+    // elements) is named with its own reason, wave or motion case or not. An
+    // initial strain is applied by a wave case, its element named in the
+    // totals file for the solver, which judges it by the options it solves
+    // with.
     auto named = [this](const std::string& caseText, const Row& row) {
         const std::string head = "QUENLAP  Load Case " + caseText + " Line 3 Not Applied";
         const std::string said = row.own == nullptr ? head + " by a Wave-Load or Motion Case: " + row.line
@@ -417,6 +419,9 @@ TEST_F(RackTest, WaveAndMotionCasesNameTheLoadsOfTheirTextTheyDoNotApply)
                   std::string("LDESC,Waves\r\nSCASE,WLOAD 100 year\r\n") + row.line + "\r\n");
         EXPECT_EQ(Run("M8/0/0/"), 0);
         EXPECT_EQ(named("8", row), !row.appliedByWave || row.own != nullptr) << ReadModelFile(".LOG");
+        EXPECT_EQ(ReadModelFile(".#8").find("ESTR elements 1\r\n") != std::string::npos,
+                  std::string(row.line).starts_with("ESTR"))
+            << ReadModelFile(".#8");
         const auto f = Load("8");
         ASSERT_EQ(f.NodalForces.size(), 1u);  // the wave program's force alone
         EXPECT_EQ(f.Acceleration, (std::array<float, 3>{}));

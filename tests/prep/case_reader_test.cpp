@@ -425,33 +425,30 @@ namespace {
 // An initial strain acts from the solver's second pass on: it is named as
 // not applied unless the model's option file asks for a non-linear run, read
 // as the solver reads it.
-TEST_F(CaseReaderTest, AnInitialStrainActsInANonLinearRunOnly)
+TEST_F(CaseReaderTest, AnInitialStrainIsKeptWhateverTheOptionsAndItsElementNamedForTheSolver)
 {
+    // Whether an initial strain acts is judged by the solver with the options
+    // it solves with; the preparation keeps it and names its element, a
+    // strain of 0 given included, whatever the option file says now.
     testing_support::TempFolder dir;
     s.ModelPath = (dir / "m").string();
-    struct Row {
-        const char* options;  // the option file, none when absent
-        bool acts;
-    };
-    const Row rows[] = {
-        {nullptr, false},
-        {" 0 \r\n 0 \r\n0.005\r\n20\r\n", false},
-        {" 1 \r\n 0 \r\n0.005\r\n20\r\n", true},
-        {" 0 \r\n 1 \r\n0.005\r\n20\r\n", true},
-        {"+1\r\n0\r\n.01\r\n20\r\n", true},
-    };
+    const char* options[] = {nullptr, " 0 \r\n 0 \r\n0.005\r\n20\r\n", " 1 \r\n 0 \r\n0.005\r\n20\r\n",
+                             " 0 \r\n 1 \r\n0.005\r\n20\r\n"};
     float strain = 0;
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.options == nullptr ? "no option file" : r.options);
+    for (const char* o : options) {
+        SCOPED_TRACE(o == nullptr ? "no option file" : o);
         std::filesystem::remove(dir / "m.UPT");
-        if (r.options != nullptr) {
-            dir.Write("m.UPT", r.options);
+        if (o != nullptr) {
+            dir.Write("m.UPT", o);
         }
         s.Misfit.clear();
-        EXPECT_EQ(Parse("ESTR,2,0.001"), r.acts ? prep::ParseOutcome::Stored : prep::ParseOutcome::CannotAct);
-        EXPECT_EQ(s.Misfit.empty(), r.acts) << s.Misfit;
+        EXPECT_EQ(Parse("ESTR,2,0.001"), prep::ParseOutcome::Stored);
+        EXPECT_EQ(Parse("ESTR,3,0"), prep::ParseOutcome::Stored);
+        EXPECT_EQ(Parse("ESTR,1"), prep::ParseOutcome::Stored);
+        EXPECT_TRUE(s.Misfit.empty()) << s.Misfit;
         strain += 0.001f;
-        EXPECT_FLOAT_EQ(s.loads.ElemStrain[2], strain);  // kept as written either way
+        EXPECT_FLOAT_EQ(s.loads.ElemStrain[2], strain);
+        EXPECT_EQ(prep::StrainElements(s), (std::vector<int>{2, 3}));
     }
 }
 

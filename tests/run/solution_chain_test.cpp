@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/run/run_commands.h"
+#include "common/prepared_loads.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -254,6 +255,40 @@ TEST_F(ChainFixture, FailedSolverQuotesItsConsoleAndNoPostProcessor)
               "Brevost ended with status 1.\n\nBrevost console line 1\nBrevost console line 2");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(Log(2).size(), 2u);
+}
+
+TEST_F(ChainFixture, ASolverThatWentPastACaseItCouldNotSolveEndsNotCompleteNamingItsLastLine)
+{
+    // The solver's status for a run that solved some cases and not others:
+    // not "Stopped", and the status line quotes the solver's closing line.
+    WriteText(user / "Brevost.status", std::to_string(common::kCaseNotSolvedStatus));
+    SolutionChain chain(*session, launcher);
+    chain.SetPostProcessing(false);
+    ASSERT_TRUE(chain.Start({5, "C4/0/0/", "C4"}));
+    RunToEnd(chain);
+    EXPECT_EQ(chain.Outcome(),
+              "Solution NOT complete - Brevost ended with status 3 - Brevost console line 2");
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0],
+              "Brevost ended with status 3.\n\nBrevost console line 1\nBrevost console line 2");
+}
+
+TEST_F(ChainFixture, ALoadTheSolverLeavesOutMakesTheRunNotComplete)
+{
+    // The solver names a load the options it solves with leave out (an
+    // initial strain without P-delta) in the preparation's form: the end of
+    // the run quotes it and does not call the solution complete.
+    const std::string line =
+        "** Load Case 1  1 Load(s) Not Applied: ESTR 3 - an initial strain (ESTR) acts in a P-delta run only";
+    WriteText(user / "Brevost.say", line + "\n");
+    SolutionChain chain(*session, launcher);
+    chain.SetPostProcessing(false);
+    ASSERT_TRUE(chain.Start({5, "1/0/0/", "1"}));
+    RunToEnd(chain);
+    EXPECT_EQ(chain.Outcome().rfind("Solution NOT complete - Brevost ended normally", 0), 0u)
+        << chain.Outcome();
+    ASSERT_FALSE(prompter.Messages().empty());
+    EXPECT_NE(prompter.Messages().back().find(line), std::string::npos) << prompter.Messages().back();
 }
 
 TEST_F(ChainFixture, MissingProgramsAreNamed)

@@ -309,6 +309,47 @@ TEST(CaseLoop, TensionOnlyMembersGoSlackInTheIteration)
     }
 }
 
+TEST(CaseLoop, ATensionOnlyCaseThatLeavesAMechanismIsNamedAndTheCasesAfterItAreSolved)
+{
+    // A bar 1-2 along X, node 1 fixed, node 2 free along X alone, the bar
+    // tension-only. Case 1 pulls node 2 by F, case 2 pushes it, case 3 pulls
+    // by 2F. Pushed, the bar goes slack on the second pass and nothing holds
+    // node 2: case 2 has no equilibrium, and the run goes on. Cases 1 and 3
+    // stretch the bar by F L / EA and 2 F L / EA.
+    const float force = 10, ea = 1000;
+    TestModel m;
+    m.nodes = {{0, 0, 0}, {1, 0, 0}};
+    m.restraints = {{1}, {2, {0, 1, 1, 1, 1, 1}}};
+    TestLine bar;
+    bar.n1 = 1;
+    bar.n2 = 2;
+    bar.ea = ea;
+    bar.kind = 11;
+    m.lines = {bar};
+    SolverFolder f;
+    f.WriteModel(m);
+    for (const auto& [label, fx] : {std::pair{"1", force}, {"2", -force}, {"3", 2 * force}}) {
+        TestCase c;
+        c.loads = {{2, {fx, 0, 0, 0, 0, 0}}};
+        f.WriteCase(label, c);
+    }
+    f.WriteRunControl({"1", "2", "3"});
+    f.WriteText("FRAME.UPT", "0\r\n1\r\n1E-6\r\n10\r\n");
+    InProcessRun r;
+    r.Start(f);
+    const solver::CaseLoopOutcome outcome = solver::RunCaseLoop(*r.run, r.con);
+    ASSERT_EQ(outcome.NotSolved.size(), 1u) << r.out.str() << r.err.str();
+    EXPECT_EQ(outcome.NotSolved[0].first, "2");
+    const std::string err = r.err.str();
+    EXPECT_TRUE(Contains(err, "** Load case 2 has no equilibrium")) << err;
+    EXPECT_TRUE(Contains(err, "Node 2 in direction X")) << err;
+    EXPECT_TRUE(Contains(err, " Load cases 1 and 3 solved; load case 2 not solved: a mechanism")) << err;
+    // Two nodes, one element, two restraint entries.
+    EXPECT_NEAR(ReadResultFile(f.ModelFile(".R1"), 2, 1, 2).Disp(2, 1), force / ea, 1e-6f * force / ea);
+    EXPECT_FALSE(fs::exists(f.ModelFile(".R2")));
+    EXPECT_NEAR(ReadResultFile(f.ModelFile(".R3"), 2, 1, 2).Disp(2, 1), 2 * force / ea, 1e-6f * force / ea);
+}
+
 TEST(CaseLoop, ReducedEquationsOfANonLinearRunAreNotReplayedByALinearOne)
 {
     // A P-delta run that keeps .XF2 (matrix option 1) leaves the matrix of its

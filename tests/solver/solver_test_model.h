@@ -398,7 +398,7 @@ struct InProcessRun {
     bool RunAll(const SolverFolder& f)
     {
         Start(f);
-        return solver::RunCaseLoop(*run, con);
+        return solver::RunCaseLoop(*run, con).NotConverged;
     }
 };
 
