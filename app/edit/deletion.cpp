@@ -19,12 +19,6 @@ namespace edit {
 
 namespace {
 
-// The nodes of a deleted element stay (model::KeepNodesOf), journalled.
-void KeepNodesOf(EditContext& c, int e)
-{
-    model::KeepNodesOf(c.st, e, [&c](model::LabelKind, int n) { c.journal.JournalNode(std::int16_t(n)); });
-}
-
 // Calls note(node, user) for every node that an element, a couple or a
 // coordinate system names, in the order elements, couples, systems: the
 // nodes the save marks as defined whatever their own mark.
@@ -192,7 +186,6 @@ void DeleteBeamElement(EditContext& c)
     }
     c.journal.JournalElement(std::int16_t(e));
     c.DrawElement(1, std::int16_t(e));
-    KeepNodesOf(c, e);
     RemoveElement(c, std::int16_t(e));
     st.ModelModified = 1;
 }
@@ -211,7 +204,6 @@ void DeleteSolidElement(EditContext& c)
     }
     c.journal.JournalElement(std::int16_t(e));
     c.DrawSolidElement(std::int16_t(e));
-    KeepNodesOf(c, e);
     RemoveElement(c, std::int16_t(e));
     st.ModelModified = 1;
 }
@@ -229,7 +221,7 @@ void DeleteCouple(EditContext& c, std::int16_t k)
     }
     c.journal.JournalCouple(k);
     c.DrawElement(2, k);
-    model::RemoveCouple(st, k);
+    model::RemoveCouple(st, k, [&c](model::LabelKind, int n) { c.journal.JournalNode(std::int16_t(n)); });
     if (k == st.CoupleCount) {
         st.CoupleCount = std::int16_t(k - 1);
     }

@@ -81,6 +81,34 @@ bool MoveAccepted(EditContext& c, std::int16_t e)
                                               common::Icon::None, common::Answer::Ok) == common::Answer::Ok;
 }
 
+// The nodes couple `k` leaves when it moves stay, journalled.
+void KeepCoupleNodes(EditContext& c, std::int16_t k)
+{
+    model::KeepNodesOf(c.st, model::LabelKind::Couple, k,
+                       [&c](model::LabelKind, int n) { c.journal.JournalNode(std::int16_t(n)); });
+}
+
+// Element `e` about to be written on the nodes `after` describes (its print
+// once written), as one undo step: when that makes another member (a Move,
+// or picks over a standing label), what goes with it is named first while
+// `moving` and the user may decline (false: nothing changes); then it is
+// released as a removal releases it (its nodes kept, the offsets and couples
+// on its axes released) and its own offsets go.
+bool TakeNewNodes(EditContext& c, std::int16_t e, const model::ItemPrint& after, bool moving)
+{
+    const bool another = model::ElementPrint(c.st, e) != after;
+    if (another && moving && !MoveAccepted(c, e)) {
+        return false;
+    }
+    c.journal.OpenStep();
+    c.journal.JournalElement(e);
+    if (another) {
+        ReleaseElement(c, e);
+        c.st.ElemOffsetCode[e] = 0;
+    }
+    return true;
+}
+
 }  // namespace
 
 void CheckElemLabel(EditContext& c)
@@ -142,17 +170,11 @@ void PickBeamElement(EditContext& c, std::int16_t flag)
         // element line written over its label makes one: what named it is
         // carried or named at the save, its offsets go, and what took its
         // axes keeps its place in global axes.
-        const bool another = model::ElementPrint(st, e) != model::ElementPrintOf(st.ElemType[e], first, node);
-        if (another && c.s.GenTask == kMoveLine && !MoveAccepted(c, e)) {
+        if (!TakeNewNodes(c, e, model::ElementPrintOf(st.ElemType[e], first, node),
+                          c.s.GenTask == kMoveLine)) {
             state = kElementPick;
             c.s.SetStatus("Element Move,  Pick Element");
             return;
-        }
-        c.journal.OpenStep();
-        c.journal.JournalElement(e);
-        if (another) {
-            ReleaseElement(c, e);
-            st.ElemOffsetCode[e] = 0;
         }
         st.ElemNode1[e] = first;
         st.ElemNode2[e] = node;
@@ -216,6 +238,7 @@ void PickCouple(EditContext& c, std::int16_t flag)
             // A couple on one node moves with one pick, as one undo step.
             c.journal.OpenStep();
             c.journal.JournalCouple(k);
+            KeepCoupleNodes(c, k);
             st.CoupleNode1[k] = st.CoupleNode2[k] = node;
             st.ModelModified = 1;
             state = 0;
@@ -229,6 +252,7 @@ void PickCouple(EditContext& c, std::int16_t flag)
             c.PickedItemNodes.clear();
             c.journal.OpenStep();
             c.journal.JournalCouple(k);
+            KeepCoupleNodes(c, k);
             st.CoupleNode1[k] = first;
             st.CoupleNode2[k] = node;
             st.ModelModified = 1;
@@ -290,8 +314,17 @@ void PickSolidElement(EditContext& c)
         if (index == in.ActFENodes) {
             // The last node: the element is written whole, as one undo step
             // whose record is taken before the type and node count change.
-            c.journal.OpenStep();
-            c.journal.JournalElement(e);
+            const std::vector<int> list(kept.begin(), kept.end());
+            if (!TakeNewNodes(c, e,
+                              model::ElementPrintOf(in.ActFEType, st.ElemNode1[e], st.ElemNode2[e], list),
+                              c.s.GenTask == kMoveNodeList)) {
+                kept.clear();
+                index = 1;
+                state = kElementPick;
+                c.g.RubberBand(0);
+                c.s.SetStatus("Element Move,  Pick Element");
+                return;
+            }
             st.ElemType[e] = in.ActFEType;
             st.ElemNodeCount[e] = in.ActFENodes;
             for (std::size_t k = 0; k < kept.size(); ++k) {

@@ -505,6 +505,8 @@ model::ItemTouched Journal(EditContext& c)
     return [&c](model::LabelKind kind, int label) {
         if (kind == model::LabelKind::Couple) {
             c.journal.JournalCouple(std::int16_t(label));
+        } else if (kind == model::LabelKind::Node) {
+            c.journal.JournalNode(std::int16_t(label));
         } else {
             c.journal.JournalElement(std::int16_t(label));
         }

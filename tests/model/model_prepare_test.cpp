@@ -93,6 +93,30 @@ TEST_F(PrepareTest, NodeMarksAndCounters)
     EXPECT_EQ(store.ElemRot[4], 15.0f);
 }
 
+// A node connected at the last save and used by nothing now is removed
+// with its restraint, and the save is told: the files never hold the
+// restraint of a node they do not hold.
+TEST_F(PrepareTest, ARemovedNodeTakesItsRestraint)
+{
+    Node(1, 0, 0, 0);
+    Node(2, 3, 0, 0);
+    Node(3, 5, 5, 5);
+    store.NodeDefined[3] = 3;
+    Line(1, 1, 2);
+    for (const std::int16_t n : {3, 1}) {
+        ++store.RestCount;
+        store.RestNode[store.RestCount] = n;
+        store.RestCodes(1, store.RestCount) = 1;
+    }
+    const PreparedModel p = PrepareModelForSave(store);
+    EXPECT_EQ(store.NodeDefined[3], 0);
+    ASSERT_EQ(store.RestCount, 1);
+    EXPECT_EQ(store.RestNode[1], 1);
+    ASSERT_EQ(p.Problems.size(), 1u);
+    EXPECT_EQ(p.Problems[0],
+              "Node 3 is used by nothing since the last save and was removed with its restraint");
+}
+
 TEST_F(PrepareTest, LengthsCosinesAndRounding)
 {
     Node(1, 0, 0, 0);

@@ -105,6 +105,9 @@ protected:
     {
         mdiStore.ElemNode1[1] = 3;
         mdiStore.ElemNode2[1] = 2;
+        // The node the column leaves stays, as an edit that frees a node
+        // keeps it.
+        mdiStore.NodeDefined[1] = -1;
         first = last = 2;
         mdiStore.input.SelectMode = shell::kSelectLabel;
         prompter.QueueText("0.001");
@@ -144,6 +147,24 @@ protected:
             text.erase(date, text.find('\n', date) - date);
         }
         return text;
+    }
+    // Element Move of element `e` to nodes `from` and `to`, picked as the
+    // view picks them once the element is chosen, `answer` given to its
+    // question.
+    void MoveElement(std::int16_t e, std::int16_t from, std::int16_t to, Answer answer)
+    {
+        auto* view = dynamic_cast<views::ViewPickServices*>(&mdi->pickMachine().Services());
+        ASSERT_NE(view, nullptr);
+        s().GenTask = 12;
+        s().CoupleMode = false;
+        mdi->pickMachine().NextElemLabel = e;
+        prompter.QueueAnswer(answer);
+        for (const std::int16_t n : {from, to}) {
+            s().PickState[0] = n == from ? 11 : 12;
+            s().PickedLabel = n;
+            view->Calls.at("PickBeamElement")({n == from ? 0 : 1});
+        }
+        EXPECT_EQ(s().PickState[0], 14);
     }
     // The last message shown, or "" when none was.
     std::string LastMessage() const { return prompter.Messages().empty() ? "" : prompter.Messages().back(); }
@@ -753,27 +774,7 @@ TEST(FileRestore, AFileChangedSinceTheSaveNamesTheLinesToPutBack)
 // names its load, its group entry and its design entry, as the menu's Delete
 // does, so that the element a line writes over the label starts without
 // them. The move names them at "Accept Changes" before it acts.
-class DefinitionLineRemoval : public LabelEditsWindow, public ::testing::WithParamInterface<const char*> {
-protected:
-    // Element Move of element `e` to nodes `from` and `to`, picked as the
-    // view picks them once the element is chosen, `answer` given to its
-    // question.
-    void MoveElement(std::int16_t e, std::int16_t from, std::int16_t to, Answer answer)
-    {
-        auto* view = dynamic_cast<views::ViewPickServices*>(&mdi->pickMachine().Services());
-        ASSERT_NE(view, nullptr);
-        s().GenTask = 12;
-        s().CoupleMode = false;
-        mdi->pickMachine().NextElemLabel = e;
-        prompter.QueueAnswer(answer);
-        for (const std::int16_t n : {from, to}) {
-            s().PickState[0] = n == from ? 11 : 12;
-            s().PickedLabel = n;
-            view->Calls.at("PickBeamElement")({n == from ? 0 : 1});
-        }
-        EXPECT_EQ(s().PickState[0], 14);
-    }
-};
+class DefinitionLineRemoval : public LabelEditsWindow, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
 {
@@ -838,6 +839,189 @@ INSTANTIATE_TEST_SUITE_P(Lines, DefinitionLineRemoval, ::testing::Values("EDEL,2
                                     : p == "move"           ? std::string("ElementMove")
                                                             : std::string("ElementOver");
                          });
+
+// FE-Solids > Move of a plate that a couple takes its axes from: Cancel at
+// "Accept Changes" moves nothing; OK names the couple first, as Element Move
+// of a beam does, and the couple takes the global axes.
+TEST_F(LabelEditsWindow, SolidMoveNamesTheCoupleOnItsAxesFirst)
+{
+    ASSERT_TRUE(shell::InterpretTypedLines(
+                    s(), "N,5,0,0,2\r\nN,6,4,0,2\r\nS,4,50,4,1,4,6,5,1,1\r\nSC,1,2,3,0,4,0", false)
+                    .empty());
+    ASSERT_EQ(mdiStore.CoupleF1[1], 4);
+    auto* view = dynamic_cast<views::ViewPickServices*>(&mdi->pickMachine().Services());
+    ASSERT_NE(view, nullptr);
+    const auto move = [&](Answer answer) {
+        s().GenTask = 112;
+        mdi->pickMachine().NextElemLabel = 4;
+        mdi->pickMachine().PickNodeIndex = 1;
+        mdiStore.input.ActFEType = 50;
+        mdiStore.input.ActFENodes = 4;
+        s().PickState[0] = 15;
+        prompter.QueueAnswer(answer);
+        for (const std::int16_t n : {1, 4, 3, 2}) {
+            s().PickedLabel = n;
+            view->Calls.at("PickSolidElement")({});
+        }
+        EXPECT_EQ(s().PickState[0], 14);
+    };
+    move(Answer::Cancel);
+    EXPECT_EQ(mdiStore.ElemNodes(3, 4), 6);
+    EXPECT_EQ(mdiStore.CoupleF1[1], 4);
+    move(Answer::Ok);
+    EXPECT_EQ(mdiStore.ElemNodes(3, 4), 3);
+    EXPECT_EQ(mdiStore.CoupleF1[1], 0);
+    const std::string asked = LastAsk("Accept Changes");
+    EXPECT_NE(asked.find("Couple 1: axes of element 4"), std::string::npos) << asked;
+}
+
+// One rule for a node an edit frees, whatever the path: it stays with its
+// load and restraint. Node 1 (restrained, NF,1 in the case) is freed from
+// column 1, or node 5 (restrained, NF,5) from the couple that alone used it;
+// after the save the model text holds the node and its REST and the case
+// its NF. A line element written on one node is removed by the save, which
+// names it, its offsets and its load.
+struct FreedNodeRow {
+    const char* name;
+    const char* setup;  // typed lines, then a save, before the edit
+    std::function<void(LabelEditsWindow&)> edit;
+    int node;
+    std::vector<std::string> named;  // in the save's messages
+};
+
+void PrintTo(const FreedNodeRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class FreedNodes : public LabelEditsWindow, public ::testing::WithParamInterface<FreedNodeRow> {
+public:
+    void Typed(const char* lines) { ASSERT_TRUE(shell::InterpretTypedLines(s(), lines, false).empty()); }
+    // Interpret File of a command file holding `lines`.
+    void FromFile(const char* lines)
+    {
+        const std::string file = modelPath + "_edit.UM1";
+        WriteText(file, lines);
+        mdi->SetFileDialogHook(
+            [file](bool, const std::string&, const std::string&, const std::string&) { return file; });
+        shell::InterpretFile(s());
+        mdi->SetFileDialogHook({});
+    }
+    void Delete(std::int16_t e) { DeleteElements(e, e); }
+    // The case in use with `line` added before its end.
+    void AddToCase(const std::string& line)
+    {
+        std::string text = ReadText(modelPath + ".L1");
+        text.insert(text.find("END OF FILE"), line + "\r\n");
+        WriteText(modelPath + ".L1", text);
+    }
+    void DeleteCouple()
+    {
+        first = last = 1;
+        mdiStore.input.SelectMode = shell::kSelectLabel;
+        prompter.QueueAnswer(Answer::Ok);
+        Trigger(Indexed("mnuSprings", 4));
+        QApplication::processEvents();
+    }
+    void Move(std::int16_t e, std::int16_t from, std::int16_t to) { MoveElement(e, from, to, Answer::Ok); }
+    void Undo() { s().RunOperation("UndoStep", "Undo"); }
+    void Redo() { s().RunOperation("RedoStep", "Redo"); }
+};
+
+TEST_P(FreedNodes, StayWithTheirLoadAndRestraint)
+{
+    const FreedNodeRow& row = GetParam();
+    const std::string n = std::to_string(row.node);
+    WriteText(modelPath + ".L1",
+              "LCASE,1\r\nUDL,1,0,-2000,0,1\r\nNF," + n + ",500,0,0,0,0,0,0\r\nEND OF FILE\r\n");
+    if (*row.setup != 0) {
+        Typed(row.setup);
+        Trigger(shell::kSave);
+    }
+    row.edit(*this);
+    Trigger(shell::kSave);
+    const std::string saved = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
+    EXPECT_NE(saved.find("\nN," + n + ","), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\nREST," + n + ","), std::string::npos) << saved;
+    EXPECT_NE(ReadText(modelPath + ".L1").find("NF," + n + ",500,"), std::string::npos);
+    std::string told;
+    for (const std::string& m : prompter.Messages()) {
+        told += m + "\n";
+    }
+    for (const std::string& named : row.named) {
+        EXPECT_NE(told.find(named), std::string::npos) << named << "\n" << told;
+    }
+    EXPECT_EQ(told.find("portal.L1: NF"), std::string::npos) << told;
+}
+
+using F = FreedNodes;
+constexpr const char* kCoupleOnNode5 = "N,5,0,-1,0\r\nREST,5,1,1,1,1,1,1\r\nSC,1,5,1,0,0,0";
+INSTANTIATE_TEST_SUITE_P(
+    Paths, FreedNodes,
+    ::testing::Values(
+        FreedNodeRow{"MenuDelete", "", [](LabelEditsWindow& t) { static_cast<F&>(t).Delete(1); }, 1, {}},
+        FreedNodeRow{"EDEL", "", [](LabelEditsWindow& t) { static_cast<F&>(t).Typed("EDEL,1"); }, 1, {}},
+        FreedNodeRow{"ElementOverTyped",
+                     "",
+                     [](LabelEditsWindow& t) { static_cast<F&>(t).Typed("E,1,4,2"); },
+                     1,
+                     {"portal.L1: UDL,1,"}},
+        FreedNodeRow{"ElementOverByFile",
+                     "",
+                     [](LabelEditsWindow& t) { static_cast<F&>(t).FromFile("E,1,4,2\r\n"); },
+                     1,
+                     {"portal.L1: UDL,1,"}},
+        FreedNodeRow{"ECOPY",
+                     "",
+                     [](LabelEditsWindow& t) { static_cast<F&>(t).Typed("ECOPY,2,2,1,1,1,1"); },
+                     1,
+                     {"portal.L1: UDL,1,"}},
+        FreedNodeRow{"ElementMove",
+                     "",
+                     [](LabelEditsWindow& t) { static_cast<F&>(t).Move(1, 4, 2); },
+                     1,
+                     {"portal.L1: UDL,1,"}},
+        FreedNodeRow{"ElementMoveUndoRedo",
+                     "",
+                     [](LabelEditsWindow& t) {
+                         auto& f = static_cast<F&>(t);
+                         f.Move(1, 4, 2);
+                         f.Undo();
+                         f.Redo();
+                     },
+                     1,
+                     {"portal.L1: UDL,1,"}},
+        FreedNodeRow{
+            "OneNodeMember",
+            "",
+            [](LabelEditsWindow& t) { static_cast<F&>(t).FromFile("E,1,1,1\r\nEOF,1,1,0,0,0,.1\r\n"); },
+            1,
+            {"portal.L1: UDL,1,",
+             "Element 1 names node 1 at both ends: it is no member and was removed with its offsets"}},
+        FreedNodeRow{
+            "OneNodeMemberOnAFreeLabel",
+            "",
+            [](LabelEditsWindow& t) {
+                auto& f = static_cast<F&>(t);
+                f.FromFile("E,5,2,2\r\nEOF,5,1,0,0,0,.1\r\n");
+                f.AddToCase("UDL,5,0,-700,0,1");
+            },
+            1,
+            {"portal.L1: UDL,5,0,-700,0,1",
+             "Element 5 names node 2 at both ends: it is no member and was removed with its offsets"}},
+        FreedNodeRow{"CoupleOverByFile",
+                     kCoupleOnNode5,
+                     [](LabelEditsWindow& t) { static_cast<F&>(t).FromFile("SC,1,4,1,0,0,0\r\n"); },
+                     5,
+                     {}},
+        FreedNodeRow{
+            "SCDEL", kCoupleOnNode5, [](LabelEditsWindow& t) { static_cast<F&>(t).Typed("SCDEL,1"); }, 5, {}},
+        FreedNodeRow{"CoupleMenuDelete",
+                     kCoupleOnNode5,
+                     [](LabelEditsWindow& t) { static_cast<F&>(t).DeleteCouple(); },
+                     5,
+                     {}}),
+    [](const ::testing::TestParamInfo<FreedNodeRow>& info) { return std::string(info.param.name); });
 
 // The beam divided into 3 with offsets at its ends (0.1 m up at both ends in
 // global axes; 0.1 m along its own axes at end 1): every piece lies on the

@@ -594,13 +594,13 @@ void CmdEDEL(MdlInterpreter& in, int couples)
     // The counters stay: a deleted label is free for the next record that
     // names it. The offsets and couples on a deleted element's axes are put
     // into global axes, as the menu's Delete puts them.
-    // The nodes a deleted element leaves free stay, with what names them.
+    // The nodes a deleted element or couple leaves free stay, with what
+    // names them (the removal keeps them).
     for (const std::int16_t i : labels) {
         if (couples == 1) {
             RemoveCouple(s, i);
             continue;
         }
-        KeepNodesOf(s, i);
         const AxesReleased r = RemoveElement(s, i);
         if (!r.failed.empty()) {
             in.Fail(r.failed.front());

@@ -10,6 +10,7 @@
 #include "app/model/store/element_axes.h"
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/label_removal.h"
+#include "app/model/store/restraints.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text.h"
@@ -71,10 +72,36 @@ void RoundAndConvertNodes(ModelStore& store)
     }
 }
 
-std::int16_t FirstElementPass(ModelStore& store)
+// A line element on one node is no member: it goes by the store's one
+// removal, so that what names it (loads, group and design entries) is
+// dropped and named by the save, the offsets and couples on its axes keep
+// their place in global axes, and the save says so.
+void RemoveOneNodeMember(ModelStore& store, int e, PreparedModel& prep)
+{
+    const int n = store.ElemNode1[e];
+    const bool offsets = store.ElemOffsetCode[e] != 0;
+    const AxesReleased r = RemoveElement(store, e);
+    std::string text = "Element " + std::to_string(e) + " names node " + std::to_string(n) +
+                       " at both ends: it is no member and was removed" +
+                       (offsets ? " with its offsets" : "");
+    if (!r.released.empty()) {
+        text += "; these offsets and couples took their axes from it and are kept in global axes:";
+        for (const std::string& t : r.released) {
+            text += "\r  " + t;
+        }
+    }
+    prep.Problems.push_back(text);
+    prep.Problems.insert(prep.Problems.end(), r.failed.begin(), r.failed.end());
+}
+
+std::int16_t FirstElementPass(ModelStore& store, PreparedModel& prep)
 {
     std::int16_t lastElem = 0;
     for (int e = 1; e <= store.ElementCount; ++e) {
+        if (store.ElemType[e] < 30 && store.ElemNode1[e] == store.ElemNode2[e] &&
+            Stands(ElementPrint(store, e))) {
+            RemoveOneNodeMember(store, e, prep);
+        }
         if (store.ElemNode1[e] == store.ElemNode2[e]) {
             store.ElemNode1[e] = 0;
             store.ElemNode2[e] = 0;
@@ -125,6 +152,9 @@ void CouplePass(ModelStore& store, PreparedModel& prep)
         if (n1 != 0 || n2 != 0) {
             lastCouple = std::int16_t(c);
         } else {
+            // No couple stands here (each removal went through the store's
+            // one removal, which named what it took): only the codes the
+            // slot kept are cleared.
             store.CoupleProp[c] = 0;
             store.CoupleF1[c] = 0;
             store.CoupleF2[c] = 0;
@@ -156,7 +186,7 @@ void SystemNodes(ModelStore& store)
     }
 }
 
-void RemoveUnusedNodes(ModelStore& store)
+void RemoveUnusedNodes(ModelStore& store, PreparedModel& prep)
 {
     std::int16_t lastNode = 0;
     for (int n = 1; n <= store.NodeCount; ++n) {
@@ -166,6 +196,13 @@ void RemoveUnusedNodes(ModelStore& store)
             store.NodeX[n] = 0;
             store.NodeY[n] = 0;
             store.NodeZ[n] = 0;
+            // A node the save takes away takes its restraint with it: the
+            // model text never holds a REST of a node it does not hold.
+            if (store.NodeX.InRange(n) && RemoveRestraintEntry(store, std::int16_t(n)) != 0) {
+                prep.Problems.push_back("Node " + std::to_string(n) +
+                                        " is used by nothing since the last save and was removed with its "
+                                        "restraint");
+            }
         }
     }
     store.NodeCount = lastNode;
@@ -424,7 +461,7 @@ PreparedModel PrepareModelForSave(ModelStore& store, const PrepareOptions& optio
         }
     }
     RoundAndConvertNodes(store);
-    const std::int16_t lastElem = FirstElementPass(store);
+    const std::int16_t lastElem = FirstElementPass(store, prep);
     // End nodes are always connected; this runs after the orientation marks so
     // that it overrides them.
     for (int e = 1; e <= store.ElementCount; ++e) {
@@ -439,7 +476,7 @@ PreparedModel PrepareModelForSave(ModelStore& store, const PrepareOptions& optio
             NoteLabelReplaced(store, LabelKind::Node, n, before);
         }
     }
-    RemoveUnusedNodes(store);
+    RemoveUnusedNodes(store, prep);
 
     for (int n = 1; n <= store.NodeCount; ++n) {
         if (store.NodeDefined[n] > 0) {

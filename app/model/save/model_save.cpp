@@ -183,8 +183,11 @@ bool RaiseCountsAndCheckNodes(ModelStore& s, const PreparedModel& prepared, Chec
     return pipes;
 }
 
-// Couples whose two nodes are equal and that do not go to ground are gone;
-// a couple in a coordinate system takes its direction from the system.
+// The placeholder nodes the preparation gave to removed couples are taken
+// back (a standing couple on one node goes to ground, so none is cleared
+// here: every removal went through the store's one removal, which named what
+// it took); a couple in a coordinate system takes its direction from the
+// system.
 void SettleCouples(ModelStore& s, const PreparedModel& prep)
 {
     for (int c = 1; c <= s.CoupleCount; ++c) {

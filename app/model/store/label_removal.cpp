@@ -23,7 +23,10 @@ ItemPrint NodePrint(const ModelStore& st, int n)
 ItemPrint ElementPrintOf(int type, int n1, int n2, const std::vector<int>& listNodes)
 {
     if (type < 30) {
-        return n1 == n2 ? ItemPrint{0} : ItemPrint{float(type), float(n1), float(n2)};
+        // A line element on one node (E,4,3,3) is a member that the save
+        // removes: until then it holds its label and what names it, so that
+        // the save's removal names them.
+        return n1 == n2 && n1 == 0 ? ItemPrint{0} : ItemPrint{float(type), float(n1), float(n2)};
     }
     ItemPrint p{float(type), float(n1), float(n2)};
     for (std::size_t k = 0; k < listNodes.size() && k < 10; ++k) {
@@ -40,6 +43,12 @@ ItemPrint ElementPrint(const ModelStore& st, int e)
     std::vector<int> list;
     for (int k = 1; k <= std::min<int>(st.ElemNodeCount[e], 10) && k <= st.ElemNodes.Hi1(); ++k) {
         list.push_back(st.ElemNodes(k, e));
+    }
+    // A slot the save cleared holds the first connected node at both ends
+    // and no section or material: no member stands there.
+    if (st.ElemType[e] < 30 && st.ElemNode1[e] == st.ElemNode2[e] && st.ElemGeom[e] == 0 &&
+        st.ElemMat[e] == 0) {
+        return {0};
     }
     return ElementPrintOf(st.ElemType[e], st.ElemNode1[e], st.ElemNode2[e], list);
 }
@@ -193,20 +202,28 @@ void RemoveNode(ModelStore& st, int n)
     RemoveRestraintEntry(st, std::int16_t(n));
 }
 
-void KeepNodesOf(ModelStore& st, int e, const ItemTouched& touched)
+void KeepNodesOf(ModelStore& st, LabelKind kind, int label, const ItemTouched& touched)
 {
-    if (e < 1 || !st.ElemType.InRange(e) || !st.ElemNode1.InRange(e)) {
-        return;
-    }
     std::vector<int> nodes;
-    if (st.ElemType[e] >= 30) {
-        for (int k = 1; k <= std::min<int>(st.ElemNodeCount[e], 10); ++k) {
-            nodes.push_back(st.ElemNodes(k, e));
+    if (kind == LabelKind::Couple) {
+        if (label < 1 || !st.CoupleNode1.InRange(label) || !st.CoupleNode2.InRange(label)) {
+            return;
         }
-    } else if (st.ElemNode1[e] != st.ElemNode2[e]) {
-        nodes = {st.ElemNode1[e], st.ElemNode2[e]};
-        if (st.ElemNode3[e] > 0) {
-            nodes.push_back(st.ElemNode3[e]);
+        nodes = {st.CoupleNode1[label], st.CoupleNode2[label]};
+    } else if (kind == LabelKind::Element) {
+        const int e = label;
+        if (e < 1 || !st.ElemType.InRange(e) || !st.ElemNode1.InRange(e)) {
+            return;
+        }
+        if (st.ElemType[e] >= 30) {
+            for (int k = 1; k <= std::min<int>(st.ElemNodeCount[e], 10) && k <= st.ElemNodes.Hi1(); ++k) {
+                nodes.push_back(st.ElemNodes(k, e));
+            }
+        } else {
+            nodes = {st.ElemNode1[e], st.ElemNode2[e]};
+            if (st.ElemNode3[e] > 0) {
+                nodes.push_back(st.ElemNode3[e]);
+            }
         }
     }
     for (const int n : nodes) {
@@ -227,6 +244,7 @@ AxesReleased ReleaseElement(ModelStore& st, int e, const ItemTouched& touched, i
         return out;
     }
     NoteLabelRemoved(st, LabelKind::Element, e);
+    KeepNodesOf(st, LabelKind::Element, e, touched);
     // Released while the element still stands, so that each offset keeps
     // its place.
     out = ReleaseOffsetAxes(st, e, touched);
@@ -251,12 +269,13 @@ AxesReleased RemoveElement(ModelStore& st, int e, const ItemTouched& touched, in
     return out;
 }
 
-void RemoveCouple(ModelStore& st, int c)
+void RemoveCouple(ModelStore& st, int c, const ItemTouched& touched)
 {
     if (c < 1 || !st.CoupleNode1.InRange(c)) {
         return;
     }
     NoteLabelRemoved(st, LabelKind::Couple, c);
+    KeepNodesOf(st, LabelKind::Couple, c, touched);
     st.CoupleNode1[c] = 0;
     st.CoupleNode2[c] = 0;
     st.CoupleProp[c] = 0;
@@ -300,6 +319,7 @@ bool RemoveWhenReplaced(ModelStore& st, LabelKind kind, int label, const ItemPri
                 break;
             }
             NoteLabelRemoved(st, LabelKind::Couple, label);
+            KeepNodesOf(st, LabelKind::Couple, label);
             if (const int item = int(st.ElementCount) + label; st.ElemOffsetCode.InRange(item)) {
                 st.ElemOffsetCode[item] = 0;
             }

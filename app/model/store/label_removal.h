@@ -78,25 +78,29 @@ AxesReleased ReleaseOffsetAxes(ModelStore& st, int element, const ItemTouched& t
 AxesReleased ReleaseCoupleAxes(ModelStore& st, int element, int heir = 0, const ItemTouched& touched = {});
 
 // Element `e` stops being the item it was (it is taken away, or moved to
-// other nodes): noted, and the offsets and couples on its axes released
+// other nodes): noted, its nodes kept (KeepNodesOf), and the offsets and
+// couples on its axes released
 // (couples to `heir`'s axes when it is not 0). Its fields stay.
 AxesReleased ReleaseElement(ModelStore& st, int e, const ItemTouched& touched = {}, int heir = 0);
 
 // Node `n` taken away: noted, undefined, hidden, its restraint entry gone.
 void RemoveNode(ModelStore& st, int n);
-// The nodes of element `e`, about to be deleted, stay in the model with
-// what names them (loads, restraints) although no element may use them
+// The one rule for the nodes an edit frees: the nodes of element or couple
+// `label`, about to be taken away or moved to other nodes, stay in the model
+// with what names them (loads, restraints) although nothing may use them
 // now: each defined node is marked as made by editing, which the save keeps.
 // A node already deleted is left deleted. `touched` is told of each node
-// before it changes.
-void KeepNodesOf(ModelStore& st, int e, const ItemTouched& touched = {});
+// before it changes. ReleaseElement and RemoveCouple call it, so every
+// command, definition line, paste and Undo that takes an item away follows
+// it.
+void KeepNodesOf(ModelStore& st, LabelKind kind, int label, const ItemTouched& touched = {});
 // Element `e` taken away: ReleaseElement, then every field cleared (nodes,
 // type, codes, its own offsets and fitting, group), hidden. A label that
 // holds no element is only cleared.
 AxesReleased RemoveElement(ModelStore& st, int e, const ItemTouched& touched = {}, int heir = 0);
-// Couple `c` taken away: noted, every field and its own offsets cleared,
-// hidden. The counters stay.
-void RemoveCouple(ModelStore& st, int c);
+// Couple `c` taken away: noted, its nodes kept (KeepNodesOf), every field
+// and its own offsets cleared, hidden. The counters stay.
+void RemoveCouple(ModelStore& st, int c, const ItemTouched& touched = {});
 
 // A definition line about to write `after` (as PrintOf gives it) over
 // `label`: when another item stands there it is taken away first, as a
