@@ -75,6 +75,9 @@ std::string ExactFormSingle(float x);
 // box shows for a stored Single, so that Enter on it stores the same float.
 std::string ExactPlainFormSingle(float x);
 std::string ExactStrSingle(float x);
+// Whether two Singles are the same to the bit: a value entered as it is
+// stored changes nothing (0 and -0 differ, a NaN is its own).
+bool SameSingle(float a, float b);
 
 // Plain (display) form: the short form with a zero before the point for a
 // magnitude below 1 ("0.5", "-0.25", "1E-05"); no blank in front.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -514,6 +515,11 @@ std::string ExactPlainFormSingle(float x)
 std::string ExactStrSingle(float x)
 {
     return WithSignPlace(ExactSingle(x, false));
+}
+
+bool SameSingle(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 std::string PlainForm(double x)
 {

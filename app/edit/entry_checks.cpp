@@ -1,11 +1,10 @@
 #include "app/edit/entry_checks.h"
 
-#include <cstring>
-
 #include "app/edit/edit_context.h"
 #include "app/edit/renumber.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
+#include "common/text.h"
 
 namespace edit {
 
@@ -42,7 +41,7 @@ bool PropertyCodesGiven(EditContext& c)
 
 bool SameStored(float stored, float entered)
 {
-    return std::memcmp(&stored, &entered, sizeof stored) == 0;
+    return common::SameSingle(stored, entered);
 }
 
 }  // namespace edit

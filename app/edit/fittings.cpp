@@ -90,6 +90,7 @@ void ClosePipeFile(EditContext& c)
 // before record e is first extended with an empty record, which reads as the
 // missing one did, so that the journal has a record to put back. False, with
 // the reason told, when the file refuses the write: the element is unchanged.
+// A record the element holds already is not written: true, nothing marked.
 bool StoreFitting(EditContext& c, int e, const model::PipeParamRecord& record)
 {
     model::ModelStore& st = c.st;
@@ -99,6 +100,16 @@ bool StoreFitting(EditContext& c, int e, const model::PipeParamRecord& record)
         }
     } catch (const std::exception& ex) {
         TellPipeFileFault(c, std::string("The pipe parameter file could not be written: ") + ex.what());
+        return false;
+    }
+    // The fitting the element holds already, to the bit, is not stored
+    // again: nothing is journalled or marked.
+    try {
+        if (st.ElemHasPipeParams[e] == record.Type && model::ReadPipeParams(st.PipeParamFile, e) == record) {
+            return true;
+        }
+    } catch (const std::exception& ex) {
+        TellPipeFileFault(c, std::string("The pipe parameter file could not be read: ") + ex.what());
         return false;
     }
     c.journal.JournalElement(std::int16_t(e));

@@ -9,6 +9,7 @@
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_labels.h"
 #include "app/edit/element_picking.h"
+#include "app/edit/entry_checks.h"
 #include "app/edit/node_tools.h"
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/node_transform.h"
@@ -536,6 +537,13 @@ void AlignNode(EditContext& c)
         for (int k = 1; k <= 3; ++k) {
             st.NodeLocal(k, n) = keptLocal[std::size_t(k - 1)];
         }
+    }
+    // A node already where it is aligned to, in its own system, stays as it
+    // is stored: nothing is journalled or marked.
+    const std::array<float, 3> held = LocalOf(st, n);
+    if (csys == st.NodeCsys[n] && SameStored(held[0], wanted[0]) && SameStored(held[1], wanted[1]) &&
+        SameStored(held[2], wanted[2])) {
+        return;
     }
     if (!PlaceHeldInWalk(c, n, csys, wanted)) {
         return;

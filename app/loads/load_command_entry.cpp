@@ -14,10 +14,15 @@ namespace loads {
 namespace {
 
 // Runs a handler; a record it cannot take is reported as a file line would be.
-bool RunHandler(LoadContext& ctx, bool (*handler)(LoadContext&))
+// `took`, when given, says whether the handler stored the record (it passes
+// over a label, freedom or time curve out of range).
+bool RunHandler(LoadContext& ctx, bool (*handler)(LoadContext&), bool* took = nullptr)
 {
     try {
-        handler(ctx);
+        const bool stored = handler(ctx);
+        if (took != nullptr) {
+            *took = stored;
+        }
     } catch (const LoadRecordError& e) {
         ctx.prompter.Message(e.what());
         return false;
@@ -78,29 +83,67 @@ const NonLinearLayout& NonLinearLayoutOf(int kind)
     return layouts[kind >= 1 && kind <= 4 ? kind - 1 : 0];
 }
 
+namespace {
+
+// Whether the store holds the record Define would store, to the bit: an
+// element's strain or force, a couple's displacement of that freedom, a
+// couple's time curve.
+bool HoldsNonLinear(const model::ModelStore& s, int kind, double label, double integerValue, float realValue)
+{
+    switch (kind) {
+        case int(NonLinearKind::CDISP): {
+            const int top = std::min({int(s.HPlotItemCount), s.CDispNode.Hi(), s.CDispValue.Hi2()});
+            for (int i = 1; i <= top; ++i) {
+                if (s.CDispNode[i] == label && s.CDispValue(0, i) == float(integerValue) &&
+                    common::SameSingle(s.CDispValue(1, i), realValue)) {
+                    return true;
+                }
+            }
+            return false;
+        }
+        case int(NonLinearKind::CFACT): {
+            const int top = std::min(int(s.CFactCount), s.CFactValue.Hi2());
+            for (int i = 1; i <= top; ++i) {
+                if (s.CFactValue(0, i) == float(label) && s.CFactValue(1, i) == float(integerValue)) {
+                    return true;
+                }
+            }
+            return false;
+        }
+        default: {
+            const auto& table = kind == int(NonLinearKind::SEFO) ? s.ElemForce : s.ElemStrain;
+            return label >= 1 && label <= s.ElementCount && table.InRange(int(label)) &&
+                   common::SameSingle(table[int(label)], realValue);
+        }
+    }
+}
+
+}  // namespace
+
 bool DefineNonLinear(LoadContext& ctx, int kind, double label, double integerValue, float realValue)
 {
-    if (label == 0) {
+    if (label == 0 || HoldsNonLinear(ctx.store, kind, label, integerValue, realValue)) {
         return false;
     }
     LoadSession& ses = ctx.session;
     ClearFields(ses);
     ses.LoadFactor = 1.0f;
     ses.LoadField[1] = float(label);
+    bool took = false;
     switch (kind) {
         case int(NonLinearKind::SEFO):
             ses.LoadField[2] = realValue;
-            return RunHandler(ctx, LoadCmdSEFO);
+            return RunHandler(ctx, LoadCmdSEFO, &took) && took;
         case int(NonLinearKind::CDISP):
             ses.LoadField[2] = float(integerValue);
             ses.LoadField[3] = realValue;
-            return RunHandler(ctx, LoadCmdCDISP);
+            return RunHandler(ctx, LoadCmdCDISP, &took) && took;
         case int(NonLinearKind::CFACT):
             ses.LoadField[2] = float(integerValue);
-            return RunHandler(ctx, LoadCmdCFACT);
+            return RunHandler(ctx, LoadCmdCFACT, &took) && took;
         default:
             ses.LoadField[2] = realValue;
-            return RunHandler(ctx, LoadCmdESTR);
+            return RunHandler(ctx, LoadCmdESTR, &took) && took;
     }
 }
 

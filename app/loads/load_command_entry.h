@@ -40,7 +40,10 @@ const NonLinearLayout& NonLinearLayoutOf(int kind);
 // are filled for the kind (ESTR and SEFO: label, value; CDISP: couple,
 // freedom, displacement; CFACT: couple, time curve) and the handler runs.
 // The handlers ignore labels, freedoms and time curves out of range; a record
-// that cannot be taken is reported. False when no handler ran.
+// that cannot be taken is reported. True when a record was stored: false for
+// one passed over or refused, and for one the store holds already, to the
+// bit (an element's value, a couple's displacement of that freedom, a
+// couple's time curve), which is not stored again.
 bool DefineNonLinear(LoadContext& ctx, int kind, double label, double integerValue, float realValue);
 
 // What Query shows for a label: the real field's text and the integer

@@ -1,7 +1,9 @@
 #include "app/loads/load_entries.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "app/loads/load_geometry.h"
 #include "app/loads/load_interpreter.h"
@@ -471,6 +473,25 @@ EntryOutcome AppendFacePressure(ModelStore& s, int element, std::int16_t face, s
 }
 
 }  // namespace
+
+bool EditFacePressure(ModelStore& s, int k, int element, const EntryReals& r)
+{
+    const auto held = [&s, k] {
+        return std::array<float, 7>{float(s.FacePressElem[k]), float(s.FacePressFace[k]),
+                                    float(s.FacePressDir[k]),  s.FacePressValue(1, k),
+                                    s.FacePressValue(2, k),    s.FacePressValue(3, k),
+                                    s.FacePressValue(4, k)};
+    };
+    const std::array<float, 7> before = held();
+    s.FacePressElem[k] = std::int16_t(element);
+    s.FacePressFace[k] = Whole(r[0]);
+    s.FacePressDir[k] = Whole(r[5]);
+    for (int j = 1; j <= 4; ++j) {
+        s.FacePressValue(j, k) = r[std::size_t(j)];
+    }
+    const std::array<float, 7> after = held();
+    return std::memcmp(before.data(), after.data(), sizeof before) != 0;
+}
 
 std::string FacePressureZeroNote(const EntryReals& r)
 {

@@ -112,6 +112,10 @@ EntryOutcome AddDistLoad(LoadContext& ctx, int element, const EntryReals& reals)
 // a face node after the fourth does (an entry holds four corners).
 EntryOutcome AddFacePressure(model::ModelStore& store, int element, const EntryReals& reals);
 EntryOutcome AddDistFacePressure(model::ModelStore& store, int element, const EntryReals& reals);
+// Face pressure entry k (1..FacePressCount) takes `element`, the face
+// reals[0], the pressures reals[1..4] and the direction reals[5]. False when
+// it held them already, to the bit: nothing new is stored.
+bool EditFacePressure(model::ModelStore& store, int k, int element, const EntryReals& reals);
 // What a user must be told of the pressures reals[1..4] of a face entry
 // before they are taken, or an empty text: a point left at 0 takes the
 // pressure of point 1 (as every reader of a case takes it), so a pressure

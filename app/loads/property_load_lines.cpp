@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/loads/load_entries.h"
 #include "app/model/language/numeric_fields.h"
@@ -60,14 +61,21 @@ bool StorePropLoads(model::ModelStore& s, int code, const PropLoads& loads)
     if (!IsPropCode(s, code)) {
         return false;
     }
-    for (int k = 0; k < 3; ++k) {
-        s.PropUDL(k, code) = loads.Values[std::size_t(k)];
-    }
     // A temperature typed over one given, or one not 0, is given; a code
     // whose loads are all cleared holds none.
     const bool cleared =
         std::all_of(loads.Values.begin(), loads.Values.end(), [](float v) { return v == 0; });
-    MarkPropTempGiven(s, code, !cleared && (PropTempGiven(s, code) || loads.Values[3] != 0));
+    const bool given = !cleared && (PropTempGiven(s, code) || loads.Values[3] != 0);
+    // The loads the code holds already, to the bit, store and mark nothing.
+    const PropLoads held = ReadPropLoads(s, code);
+    if (held.Projected == loads.Projected && given == PropTempGiven(s, code) &&
+        std::memcmp(held.Values.data(), loads.Values.data(), sizeof held.Values) == 0) {
+        return true;
+    }
+    for (int k = 0; k < 3; ++k) {
+        s.PropUDL(k, code) = loads.Values[std::size_t(k)];
+    }
+    MarkPropTempGiven(s, code, given);
     s.PropTemp[code] = loads.Values[3];
     s.PropPressIn[code] = loads.Values[4];
     s.PropPressOut[code] = loads.Values[5];

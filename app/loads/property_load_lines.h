@@ -38,8 +38,9 @@ struct PropLoads {
 // projected when its PropUDLCode is 3, as a negative PUDL direction reads.
 PropLoads ReadPropLoads(const model::ModelStore& s, int code);
 // Stores the loads of a code: PropUDLCode 3 when projected, otherwise 0,
-// and marks the model modified. False, and nothing stored, for a code
-// without a slot.
+// and marks the model modified; the loads the code holds already (to the
+// bit, projected or not, the temperature given or not) store and mark
+// nothing. False, and nothing stored, for a code without a slot.
 bool StorePropLoads(model::ModelStore& s, int code, const PropLoads& loads);
 
 // The code the entry window moves to after storing code: the next one, or

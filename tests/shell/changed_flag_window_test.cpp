@@ -27,9 +27,13 @@
 #include "app/loads/forms/frm_node_loads.h"
 #include "app/loads/load_entries.h"
 #include "app/loads/load_lists.h"
+#include "app/loads/property_load_lines.h"
+#include "app/model/language/mdl_interpreter.h"
 #include "app/model/store/element_offsets.h"
+#include "app/model/store/pipe_params.h"
 #include "app/props/forms/prop_dialogs.h"
 #include "app/session/controls.h"
+#include "app/session/model_commands.h"
 #include "app/session/operations.h"
 #include "app/shell/interp_commands.h"
 #include "app/shell/load_menus.h"
@@ -96,6 +100,15 @@ protected:
     {
         for (QWidget* w : QApplication::allWidgets()) {
             if (w->objectName() == QString::fromLatin1(form) && w->isVisible()) {
+                return w;
+            }
+        }
+        return nullptr;
+    }
+    QWidget* ShownTitled(const char* title)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowTitle() == QString::fromLatin1(title) && w->isVisible()) {
                 return w;
             }
         }
@@ -225,6 +238,39 @@ protected:
         }
     }
 
+    // The loads of property code g as stored, the temperature's given mark last.
+    std::vector<float> PropLoadsOf(int g)
+    {
+        model::ModelStore& st = mdiStore;
+        return {st.PropUDL(0, g), st.PropUDL(1, g),  st.PropUDL(2, g),   st.PropUDLCode[g],
+                st.PropTemp[g],   st.PropPressIn[g], st.PropPressOut[g], float(loads::PropTempGiven(st, g))};
+    }
+    // The pipe fitting record of element e as its file holds it.
+    std::vector<float> FittingOf(int e)
+    {
+        shell::ReopenPipeParamFile(s());
+        const model::PipeParamRecord r = model::ReadPipeParams(mdiStore.PipeParamFile, e);
+        return {float(r.Type), float(r.End), r.KFlex,      r.SifIn,
+                r.SifOut,      r.BendRadius, r.MitreAngle, float(mdiStore.ElemHasPipeParams[e])};
+    }
+    // Tee/Flanges/Conn's on Flanges/Conn's, Select, node n picked.
+    void FlangePickedAt(int n)
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // a window closed before is gone
+        s().ShowForm("frmTee", "frmTee");
+        QApplication::processEvents();
+        QWidget* w = Shown("frmTee");
+        ASSERT_NE(w, nullptr);
+        auto* flanges = w->findChild<QAbstractButton*>(QStringLiteral("Option1(1)"));
+        ASSERT_NE(flanges, nullptr);
+        flanges->click();
+        mdiStore.input.SelectMode = shell::kSelectPick;
+        Click(w, "Select");
+        ClickNode(n);
+        QTest::keyClick(mdi->ActiveView(), Qt::Key_Escape);
+        w->close();
+        QApplication::processEvents();
+    }
     // The window `form` shown for stored item `result` (its DialogResult).
     QWidget* ShowFor(const std::string& form, int result)
     {
@@ -824,6 +870,290 @@ TEST_F(ChangedFlagWindow, EnterOnStoredValuesStoresThemToTheBit)
              }
              return out;
          }},
+        {"Face pressure entry 1 on the solid", shell::kTaskLoadDefinition,
+         [&] {
+             ASSERT_TRUE(st.FacePressElem.InRange(1) && st.FacePressValue.InRange(4, 1));
+             st.FacePressCount = 1;
+             st.FacePressElem[1] = solid;
+             st.FacePressFace[1] = 1;
+             st.FacePressDir[1] = 2;
+             for (int j = 1; j <= 4; ++j) {
+                 st.FacePressValue(j, 1) = j == 1 ? v : j == 2 ? small : j == 3 ? 0.7f : 1234568.0f;
+             }
+         },
+         [&] {
+             QWidget* w = ShowFor("frmFEPress", 1);
+             ASSERT_NE(w, nullptr);
+             Click(w, "Enter");
+             w->close();
+         },
+         [&] {
+             std::vector<float> out{float(st.FacePressCount), float(st.FacePressElem[1]),
+                                    float(st.FacePressFace[1]), float(st.FacePressDir[1])};
+             for (int j = 1; j <= 4; ++j) {
+                 out.push_back(st.FacePressValue(j, 1));
+             }
+             return out;
+         }},
+        {"Loads of property code 1, Enter/Add to Table", shell::kTaskLoadDefinition,
+         [&] {
+             ASSERT_TRUE(st.PropUDL.InRange(2, 1) && st.PropTemp.InRange(1));
+             for (int k = 0; k < 3; ++k) {
+                 st.PropUDL(k, 1) = k == 1 ? v : small;
+             }
+             st.PropUDLCode[1] = 1;  // as a positive direction reads
+             st.PropTemp[1] = 0.7f;
+             loads::MarkPropTempGiven(st, 1, true);
+             st.PropPressIn[1] = 1234568.0f;
+             st.PropPressOut[1] = small;
+         },
+         [&] {
+             s().DialogResult = 1;
+             Modal([&] { s().ShowForm("frmPROPLOADS", "frmPROPLOADS"); }, "Enter/Add to Table");
+         },
+         [&] { return PropLoadsOf(1); }},
+        {"Delete Loads of property code 1 that holds none", shell::kTaskLoadDefinition,
+         [&] { loads::StorePropLoads(st, 1, loads::PropLoads{}); },
+         [&] {
+             s().DialogResult = 1;
+             Modal([&] { s().ShowForm("frmPROPLOADS", "frmPROPLOADS"); }, "Delete Loads");
+         },
+         [&] { return PropLoadsOf(1); }},
+        {"Non-linear effects: Query, then Define, for SEFO of element 1 and CDISP of couple 1",
+         shell::kTaskLoadDefinition,
+         [&] {
+             ASSERT_TRUE(st.ElemForce.InRange(1) && st.CDispNode.InRange(1) && st.CDispValue.InRange(1, 1));
+             st.ElemForce[1] = v;
+             st.HPlotItemCount = 1;
+             st.CDispNode[1] = 1;
+             st.CDispValue(0, 1) = 3;
+             st.CDispValue(1, 1) = small;
+         },
+         [&] {
+             for (const int kind : {2, 3}) {
+                 s().DialogResult = std::int16_t(kind);
+                 Modal([&] { s().ShowForm("frmNL_LoadEFF", "frmNL_LoadEFF"); }, "Define",
+                       [](QWidget* d) {
+                           Type(d, "txtINTEG(0)", "1");
+                           Click(d, "Query");
+                       });
+             }
+         },
+         [&] {
+             return std::vector<float>{st.ElemForce[1], float(st.HPlotItemCount), float(st.CDispNode[1]),
+                                       st.CDispValue(0, 1), st.CDispValue(1, 1)};
+         }},
+        {"Load Share, End Select with nothing chosen", shell::kTaskLoadDefinition, [] {},
+         [&] {
+             s().DialogMode = 1;
+             QWidget* w = ShowFor("frmSHLoad", 0);
+             ASSERT_NE(w, nullptr);
+             Type(w, "txtNODCORD(0)", "5");
+             Click(w, "Select");
+             Click(w, "End Select");
+             Click(w, "Close");
+         },
+         [&] {
+             return std::vector<float>{float(st.NodeForceCount), float(st.DistLoadCount)};
+         }},
+        {"Pressure Distribution, Select given up", shell::kTaskLoadDefinition, [] {},
+         [&] {
+             ActAndLeave([&] {
+                 QWidget* w = ShowFor("frmPressDist", 0);
+                 ASSERT_NE(w, nullptr);
+                 Type(w, "txtNODCORD(2)", "1");
+                 Click(w, "Select");
+             });
+             if (QWidget* w = Shown("frmPressDist")) {
+                 w->close();
+             }
+         },
+         [&] { return std::vector<float>{float(st.FacePressCount)}; }},
+        {"Insert Bend on the radius of the last one, Pick Elements given up", shell::kTaskModelDefinition,
+         [&] { st.input.InsertBendRadius = v; },
+         [&] {
+             Modal([&] { s().ShowForm("frmInsertBend", "frmInsertBend"); }, "Pick Elements");
+             QTest::keyClick(mdi->ActiveView(), Qt::Key_Escape);
+         },
+         [&] {
+             return std::vector<float>{st.input.InsertBendRadius, float(st.ElementCount),
+                                       float(st.NodeCount)};
+         }},
+        {"Node Copy on the increments in use, Select given up", shell::kTaskModelDefinition,
+         [&] {
+             model::MdlSharedParams& sh = s().Interpreter().shared;
+             sh.CopyIncX = v;
+             sh.CopyIncY = small;
+             sh.CopyIncZ = 0.7f;
+         },
+         [&] {
+             s().DialogMode = 1;
+             QWidget* w = ShowFor("frmCOPY", 0);
+             ASSERT_NE(w, nullptr);
+             Click(w, "Select");
+             QTest::keyClick(mdi->ActiveView(), Qt::Key_Escape);
+             w->close();
+         },
+         [&] {
+             const model::MdlSharedParams& sh = s().Interpreter().shared;
+             return std::vector<float>{sh.CopyIncX, sh.CopyIncY, sh.CopyIncZ, float(st.NodeCount)};
+         }},
+        {"Create/Move on plane on the grid and snap in use, X-plane Select given up",
+         shell::kTaskModelDefinition,
+         [&] {
+             st.input.GridSize = small;
+             st.input.SnapSetting = 0.7f;
+         },
+         [&] {
+             s().DialogMode = 5;
+             QWidget* w = ShowFor("frmAlign", 0);
+             ASSERT_NE(w, nullptr);
+             auto* plane = w->findChild<QAbstractButton*>(QStringLiteral("Option2(0)"));
+             ASSERT_NE(plane, nullptr);
+             plane->click();
+             Click(w, "Select");
+             QTest::keyClick(mdi->ActiveView(), Qt::Key_Escape);
+             w->close();
+         },
+         [&] {
+             return std::vector<float>{st.input.GridSize, st.input.SnapSetting};
+         }},
+        {"Align Nodes: node 1 to the co-ordinates it shows", shell::kTaskModelDefinition,
+         [&] {
+             st.NodeCsys[1] = 0;
+             st.NodeX[1] = st.NodeLocal(1, 1) = v;
+             st.NodeY[1] = st.NodeLocal(2, 1) = 0.7f;
+         },
+         [&] {
+             s().DialogMode = 0;
+             QWidget* w = ShowFor("frmAlign3", 0);
+             ASSERT_NE(w, nullptr);
+             s().PickedNode = 1;
+             auto* box = w->findChild<ui::NumberBox*>(QStringLiteral("txtNODCORD(0)"));
+             ASSERT_NE(box, nullptr);
+             emit box->DoubleClicked();
+             for (int k = 0; k < 3; ++k) {
+                 auto* set = w->findChild<QAbstractButton*>(QStringLiteral("Check1(%1)").arg(k));
+                 ASSERT_NE(set, nullptr);
+                 set->click();
+             }
+             mdiStore.input.SelectMode = shell::kSelectPick;
+             Click(w, "Select");
+             ClickNode(1);
+             QTest::keyClick(mdi->ActiveView(), Qt::Key_Escape);
+             w->close();
+         },
+         [&] {
+             return std::vector<float>{st.NodeX[1],        st.NodeY[1],        st.NodeZ[1],
+                                       st.NodeLocal(1, 1), st.NodeLocal(2, 1), st.NodeLocal(3, 1)};
+         }},
+        {"Flange on element 1 entered again as it stands", shell::kTaskModelDefinition,
+         [&] {
+             QWidget* w = Shown("frmTee");
+             if (w == nullptr) {
+                 s().ShowForm("frmTee", "frmTee");
+                 QApplication::processEvents();
+                 w = Shown("frmTee");
+             }
+             ASSERT_NE(w, nullptr);
+             auto* flanges = w->findChild<QAbstractButton*>(QStringLiteral("Option1(1)"));
+             ASSERT_NE(flanges, nullptr);
+             flanges->click();
+             Type(w, "Text2(0)", "1");
+             Type(w, "Text1(0)", "3");
+             Click(w, "Enter");
+         },
+         [&] {
+             QWidget* w = Shown("frmTee");
+             ASSERT_NE(w, nullptr);
+             Click(w, "Enter");
+         },
+         [&] { return FittingOf(1); }},
+        {"Flanges/Conn's Select given up", shell::kTaskModelDefinition, [] {},
+         [&] {
+             QWidget* w = Shown("frmTee");
+             ASSERT_NE(w, nullptr);
+             Click(w, "Select");
+             QTest::keyClick(mdi->ActiveView(), Qt::Key_Escape);
+             w->close();
+         },
+         [&] { return FittingOf(1); }},
+        {"Flanges/Conn's Select, node 1 picked again", shell::kTaskModelDefinition,
+         [&] { FlangePickedAt(1); }, [&] { FlangePickedAt(1); },
+         [&] {
+             std::vector<float> out;
+             for (int e = 1; e <= 3; ++e) {
+                 const std::vector<float> f = FittingOf(e);
+                 out.insert(out.end(), f.begin(), f.end());
+             }
+             return out;
+         }},
+        {"Member design parameters of element 1", shell::kTaskDesignParameters,
+         [&] {
+             st.MemEffLx[1] = 45.12346f;
+             st.MemKx[1] = 0.7f;
+             st.MemEffLy[1] = 1234568.0f;
+             st.MemKy[1] = 0.85f;
+             st.MemLlb[1] = v;
+             st.MemberDesignFlag[1] = 1;
+         },
+         [&] {
+             ShowFor("frmDesPara", 1);
+             QWidget* w = ShownTitled("Member Design Parameters");
+             ASSERT_NE(w, nullptr);
+             Click(w, "Enter");
+             w->close();
+         },
+         [&] {
+             return std::vector<float>{st.MemEffLx[1], st.MemKx[1],  st.MemEffLy[1],
+                                       st.MemKy[1],    st.MemLlb[1], float(st.MemberDesignFlag[1])};
+         }},
+        {"Joint design data of element 1", shell::kTaskDesignParameters,
+         [&] {
+             for (int k = 1; k <= 4; ++k) {
+                 st.JointCanData(k, 1) = k == 1 ? 45.12346f : k == 2 ? 0.7f : k == 3 ? small : v;
+             }
+             st.JointCanFlag[1] = 1;
+         },
+         [&] {
+             ShowFor("frmJTPara", 1);
+             QWidget* w = ShownTitled("Tubular Joint Can Data");
+             ASSERT_NE(w, nullptr);
+             Click(w, "Enter");
+             w->close();
+         },
+         [&] {
+             std::vector<float> out{float(st.JointCanFlag[1])};
+             for (int k = 0; k <= 4; ++k) {
+                 out.push_back(st.JointCanData(k, 1));
+             }
+             return out;
+         }},
+        {"Line Plot Settings and Contour Settings, OK(Refresh) on the settings in use",
+         shell::kTaskOutputResults,
+         [&] {
+             results::ResultPlotState& p = s().plot;
+             p.PlotScaleFactors = {1, v, small, 0.7f, 45.12346f, 1234568.0f};
+             st.view.DiagramAutoScale = 0;
+             st.view.ContourAutoScale = 0;
+             p.LegendMax = v;
+             p.LegendMin = -small;
+         },
+         [&] {
+             for (const char* form : {"frmSCALE", "frmContour"}) {
+                 QWidget* w = ShowFor(form, 0);
+                 ASSERT_NE(w, nullptr) << form;
+                 Click(w, "OK(Refresh)");
+                 w->close();
+             }
+         },
+         [&] {
+             const results::ResultPlotState& p = s().plot;
+             std::vector<float> out(p.PlotScaleFactors.begin(), p.PlotScaleFactors.end());
+             out.push_back(p.LegendMax);
+             out.push_back(p.LegendMin);
+             return out;
+         }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -832,6 +1162,7 @@ TEST_F(ChangedFlagWindow, EnterOnStoredValuesStoresThemToTheBit)
         const std::vector<float> before = r.stored();
         mdiStore.ModelModified = 0;
         mdiStore.GroupsModified = 0;
+        s().MemberDesignDirty = s().JointDesignDirty = 0;
         r.enter();
         const std::vector<float> after = r.stored();
         ASSERT_EQ(after.size(), before.size());
@@ -841,8 +1172,11 @@ TEST_F(ChangedFlagWindow, EnterOnStoredValuesStoresThemToTheBit)
         }
         EXPECT_EQ(mdiStore.ModelModified, 0);
         EXPECT_EQ(mdiStore.GroupsModified, 0);
+        EXPECT_EQ(s().MemberDesignDirty, 0);
+        EXPECT_EQ(s().JointDesignDirty, 0);
     }
     // A new system is stored with the model: it marks it.
+    Task(shell::kTaskModelDefinition);
     QWidget* w = Shown("frmCoord");
     if (w == nullptr) {
         w = ShowFor("frmCoord", 0);

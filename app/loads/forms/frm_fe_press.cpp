@@ -152,13 +152,9 @@ void FrmFEPress::EnterPressed()
             s_.prompter.Message("Label Out of Range", shell::kProduct);
             return;
         }
-        if (k <= st.FacePressCount && st.FacePressElem.InRange(k)) {
-            st.FacePressElem[k] = std::int16_t(element);
-            st.FacePressFace[k] = std::int16_t(std::lround(reals[0]));
-            st.FacePressDir[k] = std::int16_t(Direction());
-            for (int j = 1; j <= 4; ++j) {
-                st.FacePressValue(j, k) = reals[std::size_t(j)];
-            }
+        // The entry as it stands, entered again, stores and marks nothing.
+        if (k <= st.FacePressCount && st.FacePressElem.InRange(k) &&
+            loads::EditFacePressure(st, k, element, reals)) {
             st.ModelModified = 1;
             if (draw_) {
                 draw_(k);

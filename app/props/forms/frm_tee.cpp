@@ -354,6 +354,25 @@ bool FrmTee::WriteRecords(const std::vector<std::pair<std::int32_t, model::PipeP
     } catch (const std::exception& e) {
         return Refuse(std::string("The pipe parameter file could not be opened: ") + e.what());
     }
+    // Fittings entered again as they stand store and mark nothing.
+    bool changed = false;
+    try {
+        for (const auto& [e, rec] : records) {
+            changed = changed || st.ElemHasPipeParams[e] != rec.Type ||
+                      !(model::ReadPipeParams(st.PipeParamFile, e) == rec);
+        }
+    } catch (const std::exception&) {
+        changed = true;  // a record the file lacks is written
+    }
+    for (const auto& [e, node] : orientation) {
+        changed = changed || st.ElemNode3[e] != node;
+    }
+    if (!changed) {
+        if (!records.empty()) {
+            s_.FittingRecord = records.back().second;
+        }
+        return true;
+    }
     if (s_.services.OpenUndoStep) {
         s_.services.OpenUndoStep();
     }
@@ -452,7 +471,7 @@ bool FrmTee::Select()
     s_.ArmedFitting = [rec](std::int32_t, std::string&) {
         return std::optional<model::PipeParamRecord>(rec);
     };
-    s_.store.ModelModified = 1;
+    // The picks store, and mark the model, each fitting that changes.
     s_.SelectEntity = std::int16_t(mode_ == 1 ? 1 : 2);
     s_.GenTask = std::int16_t(mode_ == 1 ? 9 : 8);
     shell::ArmModelOperation(s_, mode_ == 1 ? "RunNodeTask" : "RunElementTask", "Tee/Flanges/Conn's");

@@ -4,6 +4,9 @@
 
 #include <QTest>
 
+#include <cstring>
+#include <vector>
+
 #include "app/loads/combinations.h"
 #include "app/loads/forms/frm_lcomb.h"
 #include "case_set_fixture.h"
@@ -163,6 +166,37 @@ TEST_F(LCombDialog, SaveKeepsEveryDigitOfCasesAndFactors)
     EXPECT_EQ(store.CombCases[2], 12345);
     EXPECT_EQ(store.CombFactors[2], 1.5f);
     EXPECT_EQ(session.CurCombTitle, "Two cases");
+}
+
+// A stored combination opened, each line clicked and put back by Replace
+// with nothing changed, then saved under its own number: the factors stay
+// to the bit and the file is written byte for byte as it was.
+TEST_F(LCombDialog, ReplaceOnTheLinesShownSavesTheCombinationAsItWas)
+{
+    // Factors whose shortest exact texts run past the four decimals a line shows.
+    Combination(2, {3, 4, 9}, {1000.12354f, 0.7f, -45.12346f}, "Three");
+    const std::string before = testing_support::TempFolder::Read(File(".C2"));
+    ASSERT_FALSE(before.empty());
+    session.CurComb = "2";
+    auto ctx = Ctx();
+    ASSERT_TRUE(loads::CombinationFile(ctx, 1));
+    const std::vector<float> held = {store.CombFactors[1], store.CombFactors[2], store.CombFactors[3]};
+    dialogMode = 5;
+    loadsforms::FrmLCOMB d(SetEnv(), nullptr);
+    ASSERT_EQ(d.lstLCOMB->count(), 3);
+    for (int row = 0; row < 3; ++row) {
+        d.lstLCOMB->setCurrentRow(row);
+        d.cmdADD[1]->click();
+    }
+    Answer("2", "Three");
+    d.Command1[0]->click();
+    EXPECT_EQ(testing_support::TempFolder::Read(File(".C2")), before);
+    session.CombCount = 0;
+    ASSERT_TRUE(loads::CombinationFile(ctx, 1));
+    ASSERT_EQ(session.CombCount, 3);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(std::memcmp(&store.CombFactors[i], &held[std::size_t(i - 1)], sizeof(float)), 0) << i;
+    }
 }
 
 TEST_F(LCombDialog, OpenAppendAndCancel)
