@@ -58,7 +58,7 @@ const LoadRecordCombining kCombining[] = {
     {"SEFO", InCase::Adds, AcrossCases::Factored},         // element initial forces
     {"ETPR", InCase::Sets, AcrossCases::Refused},          // a temperature profile along a chain
     {"PUDL", InCase::Adds, AcrossCases::Factored},         // a property code's uniform loads
-    {"PTEMP", InCase::Adds, AcrossCases::FactoredRise},    // a property code's temperature
+    {"PTEMP", InCase::Adds, AcrossCases::FactoredRise},    // a code's temperature (CodeTemperatureCarried)
     {"PPRESS", InCase::Adds, AcrossCases::Factored},       // a property code's pressures
     {"CDISP", InCase::Entries, AcrossCases::Factored},     // couple displacements
     {"CFACT", InCase::Entries, AcrossCases::Unfactored},   // a couple's time curve
@@ -171,6 +171,17 @@ float CombinedAmbient(bool holdsTemperature, float held, float caseAmbient)
 float CaseTemperatureStart(bool holds, float held, float combinedAmbient, float caseAmbient, float factor)
 {
     return (holds ? held : combinedAmbient) - factor * caseAmbient;
+}
+
+float CodeTemperatureCarried(const ElementCaseTemperature& t, float ambient)
+{
+    if (t.OwnInCase) {
+        return !t.OwnBefore && t.CodeBefore ? t.CodeTempBefore - ambient : 0.0f;
+    }
+    if (t.OwnBefore && t.CodeInCase) {
+        return t.CodeTempAfter - (t.CodeBefore ? t.CodeTempBefore : ambient);
+    }
+    return 0.0f;
 }
 
 float TemperatureRise(bool given, float t1, float t2, float ambient)

@@ -969,6 +969,57 @@ private:
     LoadSession& ses_;
 };
 
+// What the elements and codes held before a case is merged: whether each
+// element held its own temperature, and each code's temperature.
+struct TemperaturesBefore {
+    std::vector<bool> own, code;
+    std::vector<float> codeTemp;
+};
+
+TemperaturesBefore TakeTemperatures(const ModelStore& s)
+{
+    TemperaturesBefore t;
+    const int elems = std::min({int(s.ElementCount), s.ElemTemp.Hi(), s.ElemTempOpp.Hi(), s.ElemGeom.Hi()});
+    for (int e = 0; e <= elems; ++e) {
+        t.own.push_back(ElemTempGiven(s, e) || s.ElemTemp[e] != 0 || s.ElemTempOpp[e] != 0);
+    }
+    const int geoms = std::min(int(s.GeomCount), s.PropTemp.Hi());
+    for (int g = 0; g <= geoms; ++g) {
+        t.code.push_back(PropTempGiven(s, g));
+        t.codeTemp.push_back(s.PropTemp[g]);
+    }
+    return t;
+}
+
+// Once the case is merged: what an element's code gives it in the cases
+// where the element has no temperature of its own reaches it
+// (common::CodeTemperatureCarried).
+void CarryCodeTemperatures(ModelStore& s, const LoadSession::CaseRead& read, const TemperaturesBefore& before)
+{
+    const auto inCase = [](const std::vector<char>& given, int item) {
+        return std::size_t(item) < given.size() && given[std::size_t(item)] != 0;
+    };
+    for (int e = 1; std::size_t(e) < before.own.size(); ++e) {
+        const int g = s.ElemGeom[e];
+        if (g < 1 || std::size_t(g) >= before.code.size()) {
+            continue;
+        }
+        common::ElementCaseTemperature t;
+        t.OwnBefore = before.own[std::size_t(e)];
+        t.OwnInCase = inCase(read.ElemTempGiven, e);
+        t.CodeBefore = before.code[std::size_t(g)];
+        t.CodeInCase = inCase(read.PropTempGiven, g);
+        t.CodeTempBefore = before.codeTemp[std::size_t(g)];
+        t.CodeTempAfter = s.PropTemp[g];
+        const float carried = common::CodeTemperatureCarried(t, s.AmbientTemp);
+        if (carried != 0.0f) {
+            s.ElemTemp[e] += carried;
+            s.ElemTempOpp[e] += carried;
+            MarkElemTempGiven(s, e, true);
+        }
+    }
+}
+
 }  // namespace
 
 OpenResult OpenLoadCase(LoadContext& ctx)
@@ -1085,6 +1136,7 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
         beforeMerge = s.CopyLoadCase();
     }
     const CaseReadScope reading(s, ses, lines);
+    const TemperaturesBefore temperaturesBefore = TakeTemperatures(s);
     s.StdCaseRef.clear();
     std::vector<std::string> notInModel;
     bool absent = false, misfit = false;
@@ -1151,6 +1203,7 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
             return OpenResult::Refused;
         }
     }
+    CarryCodeTemperatures(s, ses.Case, temperaturesBefore);
     RecountElemTemp(s);
 
     if (!merge) {
