@@ -184,6 +184,20 @@ float CodeTemperatureCarried(const ElementCaseTemperature& t, float ambient)
     return 0.0f;
 }
 
+float CombinedOwnPressure(float ownBefore, float ownAfter, float codeBefore, float codeAfter)
+{
+    const bool ownInCase = ownAfter != ownBefore;
+    float sum = ownAfter;
+    if (ownBefore != 0.0f && !ownInCase) {
+        sum = ownBefore + (codeAfter - codeBefore);  // the code's gain in this case
+    } else if (ownBefore == 0.0f && ownInCase) {
+        sum = codeBefore + ownAfter;  // what the code gave it in the cases before
+    } else {
+        return ownAfter;
+    }
+    return sum == 0.0f && codeAfter != 0.0f ? kHeldAtZero : sum;
+}
+
 float TemperatureRise(bool given, float t1, float t2, float ambient)
 {
     return given ? (t1 + t2) / 2.0f - ambient : 0.0f;

@@ -90,6 +90,16 @@ struct ElementCaseTemperature {
 // Otherwise 0: an element without its own stands at its code's temperature.
 float CodeTemperatureCarried(const ElementCaseTemperature& t, float ambient);
 
+// The same for a pressure (internal or external): within a case an
+// element's own (a TEPR field) holds where it is not 0, else its code's
+// (PPRESS) acts; across the cases of a combination the two add. Given the
+// element's own and its code's pressure before a case is read and after it,
+// the element's own pressure that carries the sum: unchanged unless the case
+// gives its code a pressure while the element holds its own, or gives the
+// element its own while its code held one. A sum of exactly 0 is written as
+// kHeldAtZero (below), so that the element does not take its code's again.
+float CombinedOwnPressure(float ownBefore, float ownAfter, float codeBefore, float codeAfter);
+
 // The rise of an element's mean temperature (t1 and t2, its two surfaces)
 // over the ambient. An element whose temperature no record gives (`given`
 // false) stands at the ambient: no rise. A temperature of 0 is a temperature.

@@ -123,10 +123,12 @@ public:
         const CaseTables& c = s.loads;
         for (int e = 0; e <= s.EC() && c.ElemTempGiven.InRange(e); ++e) {
             ownBefore_.push_back(c.ElemTempGiven[e] != 0);
+            pressBefore_.push_back({c.ElemPressIn[e], c.ElemPressOut[e]});
         }
         for (int g = 0; g <= s.GC() && c.PropTempGiven.InRange(g) && c.PropTemp.InRange(g); ++g) {
             codeBefore_.push_back(c.PropTempGiven[g] != 0);
             codeTempBefore_.push_back(c.PropTemp[g]);
+            codePressBefore_.push_back({c.PropPressIn[g], c.PropPressOut[g]});
         }
         s.CaseElemTempGiven.clear();
         s.CasePropTempGiven.clear();
@@ -137,9 +139,9 @@ public:
     ~CaseReadScope() { s_.CaseReading = false; }
 
     // Once the case is read: what an element's code gives it in the cases
-    // where the element has no temperature of its own reaches it, however
-    // the cases of a combination give the two.
-    void CarryCodeTemperatures()
+    // where the element has no temperature or pressure of its own reaches
+    // it, however the cases of a combination give the two.
+    void CarryCodeLoads()
     {
         CaseTables& c = s_.loads;
         const auto inCase = [](const std::vector<char>& given, int item) {
@@ -162,6 +164,12 @@ public:
                 c.ElemTemp[e] = Summed(c.ElemTemp[e], carried);
                 c.ElemTempOpp[e] = Summed(c.ElemTempOpp[e], carried);
             }
+            const auto& [inBefore, outBefore] = pressBefore_[std::size_t(e)];
+            const auto& [codeIn, codeOut] = codePressBefore_[std::size_t(g)];
+            c.ElemPressIn[e] = Summed(
+                common::CombinedOwnPressure(inBefore, c.ElemPressIn[e], codeIn, c.PropPressIn[g]), 0.0f);
+            c.ElemPressOut[e] = Summed(
+                common::CombinedOwnPressure(outBefore, c.ElemPressOut[e], codeOut, c.PropPressOut[g]), 0.0f);
         }
     }
     CaseReadScope(const CaseReadScope&) = delete;
@@ -180,6 +188,7 @@ private:
     PrepState& s_;
     std::vector<bool> ownBefore_, codeBefore_;
     std::vector<float> codeTempBefore_;
+    std::vector<std::pair<float, float>> pressBefore_, codePressBefore_;  // internal, external
 };
 
 // A node prescribed by two cases of a combination carries the sum of their
@@ -402,7 +411,7 @@ void ReadLoadCase(PrepState& s)
             s.Dropped.begin(), s.Dropped.end(),
             [](const DroppedRecord& a, const DroppedRecord& b) { return a.LineNumber < b.LineNumber; });
     }
-    reading.CarryCodeTemperatures();
+    reading.CarryCodeLoads();
     AppendScratch(s.ScratchBase + ".~SCF", s.ScfPending);
     AppendScratch(s.ScratchBase + ".~SCD", s.ScdPending);
     if (!s.ScdPending.empty()) {

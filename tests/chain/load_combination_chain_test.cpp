@@ -22,11 +22,13 @@ using namespace chain_testing;
 
 // A bar of two beams along X, nodes 1 and 3 held in every direction, node 2
 // free: L = 2 m, EA = 2E+09 N, alpha = 1.2E-05 per degree.
-std::string BarDefinition()
+// `section` gives the outside diameter and the wall of the section.
+std::string BarDefinition(const std::string& section = "0,0")
 {
+    const std::string gtab2 = "GTAB2,1," + section + ",.01,1E-05,2E-05,3E-05";
     return Text({"REFORMAT", "NAME,bar", "TITLE,Bar held at both ends", "UNIT,S.I. (m_kg_N_s)", "N,1,0,0,0",
                  "N,2,1,0,0", "N,3,2,0,0", "REST,1,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1",
-                 "GTAB1,1,1,USD,-1,I, 0, 0", "GTAB2,1,0,0,.01,1E-05,2E-05,3E-05",
+                 "GTAB1,1,1,USD,-1,I, 0, 0", gtab2.c_str(),
                  "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08", "E,1,1,2,0,0,1,1,0,0,0,1",
                  "E,2,2,3", "END OF DATA"});
 }
@@ -241,6 +243,32 @@ TEST(LoadCombinationChain, EveryRecordCarriesTheFactoredSumOfItsCases)
 
     Chain chain("bar");
     ASSERT_EQ(chain.Define(BarDefinition()).status, 0);
+    RunRows(chain, rows);
+}
+
+// The same bar as a tube of 0.2 m outside and 0.18 m inside (its area kept):
+// an internal pressure p on an element is an end force pi/4 0.18^2 p, whose
+// part (1 - 2 nu) = 0.4 the held bar takes, half of it when only element 1
+// carries it. Within a case element 1's own pressure holds over its code's;
+// across cases the two add.
+TEST(LoadCombinationChain, AnElementsOwnPressureAndItsCodesAddAcrossTheCases)
+{
+    const auto reaction = [](double p1, double p2) {
+        const double force = 3.14159265358979 / 4 * 0.18 * 0.18;
+        return 0.4 * force * (p1 + p2) / 2;
+    };
+    const Row rows[] = {
+        {"TEPR pressure by one case, PPRESS of its code by another",
+         {{{"TEPR,1,,1000000"}, 1.35}, {{"PPRESS,1,1000000"}, 1.5}},
+         {"TEPR,1,,2850000", "PPRESS,1,1500000"},
+         reaction(2.85e6, 1.5e6)},
+        {"PPRESS by one case, TEPR pressure of an element of the code by another",
+         {{{"PPRESS,1,1000000"}, 1.35}, {{"TEPR,1,,1000000"}, 1.5}},
+         {"TEPR,1,,2850000", "PPRESS,1,1350000"},
+         reaction(2.85e6, 1.35e6)},
+    };
+    Chain chain("bar");
+    ASSERT_EQ(chain.Define(BarDefinition(".2,.01")).status, 0);
     RunRows(chain, rows);
 }
 
