@@ -58,7 +58,7 @@ const LoadRecordCombining kCombining[] = {
     {"SEFO", InCase::Adds, AcrossCases::Factored},         // element initial forces
     {"ETPR", InCase::Sets, AcrossCases::Refused},          // a temperature profile along a chain
     {"PUDL", InCase::Adds, AcrossCases::Factored},         // a property code's uniform loads
-    {"PTEMP", InCase::Adds, AcrossCases::FactoredRise},    // a property code's temperature
+    {"PTEMP", InCase::Adds, AcrossCases::FactoredRise},    // a code's temperature (CodeTemperatureCarried)
     {"PPRESS", InCase::Adds, AcrossCases::Factored},       // a property code's pressures
     {"CDISP", InCase::Entries, AcrossCases::Factored},     // couple displacements
     {"CFACT", InCase::Entries, AcrossCases::Unfactored},   // a couple's time curve
@@ -171,6 +171,31 @@ float CombinedAmbient(bool holdsTemperature, float held, float caseAmbient)
 float CaseTemperatureStart(bool holds, float held, float combinedAmbient, float caseAmbient, float factor)
 {
     return (holds ? held : combinedAmbient) - factor * caseAmbient;
+}
+
+float CodeTemperatureCarried(const ElementCaseTemperature& t, float ambient)
+{
+    if (t.OwnInCase) {
+        return !t.OwnBefore && t.CodeBefore ? t.CodeTempBefore - ambient : 0.0f;
+    }
+    if (t.OwnBefore && t.CodeInCase) {
+        return t.CodeTempAfter - (t.CodeBefore ? t.CodeTempBefore : ambient);
+    }
+    return 0.0f;
+}
+
+float CombinedOwnPressure(float ownBefore, float ownAfter, float codeBefore, float codeAfter)
+{
+    const bool ownInCase = ownAfter != ownBefore;
+    float sum = ownAfter;
+    if (ownBefore != 0.0f && !ownInCase) {
+        sum = ownBefore + (codeAfter - codeBefore);  // the code's gain in this case
+    } else if (ownBefore == 0.0f && ownInCase) {
+        sum = codeBefore + ownAfter;  // what the code gave it in the cases before
+    } else {
+        return ownAfter;
+    }
+    return sum == 0.0f && codeAfter != 0.0f ? kHeldAtZero : sum;
 }
 
 float TemperatureRise(bool given, float t1, float t2, float ambient)

@@ -69,6 +69,37 @@ float CombinedAmbient(bool holdsTemperature, float held, float caseAmbient);
 // of its lines exactly.
 float CaseTemperatureStart(bool holds, float held, float combinedAmbient, float caseAmbient, float factor);
 
+// Within a case an element's own temperature (TEPR) holds over its property
+// code's (PTEMP); across the cases of a combination their rises add, each
+// over its own case's ambient. The combined case keeps an element's own
+// temperature and its code's apart, so an element holding its own would
+// hide what its code gains in other cases: once a case is read, each
+// element of a code takes the change below on both its temperatures.
+struct ElementCaseTemperature {
+    bool OwnBefore = false;                       // the element held its own temperature before the case
+    bool OwnInCase = false;                       // the case gives the element its own temperature
+    bool CodeBefore = false;                      // its code held a temperature before the case
+    bool CodeInCase = false;                      // the case gives its code a temperature
+    float CodeTempBefore = 0, CodeTempAfter = 0;  // the code's temperature before and after the case
+};
+// The change to an element's two temperatures once a case is read into the
+// combined case of ambient `ambient`: an element given its own temperature
+// for the first time while its code held one takes the code's rise so far
+// (it started from the ambient); an element holding its own that the case
+// gives none while giving its code one takes the code's rise in this case.
+// Otherwise 0: an element without its own stands at its code's temperature.
+float CodeTemperatureCarried(const ElementCaseTemperature& t, float ambient);
+
+// The same for a pressure (internal or external): within a case an
+// element's own (a TEPR field) holds where it is not 0, else its code's
+// (PPRESS) acts; across the cases of a combination the two add. Given the
+// element's own and its code's pressure before a case is read and after it,
+// the element's own pressure that carries the sum: unchanged unless the case
+// gives its code a pressure while the element holds its own, or gives the
+// element its own while its code held one. A sum of exactly 0 is written as
+// kHeldAtZero (below), so that the element does not take its code's again.
+float CombinedOwnPressure(float ownBefore, float ownAfter, float codeBefore, float codeAfter);
+
 // The rise of an element's mean temperature (t1 and t2, its two surfaces)
 // over the ambient. An element whose temperature no record gives (`given`
 // false) stands at the ambient: no rise. A temperature of 0 is a temperature.

@@ -120,6 +120,16 @@ public:
         }
         s.CaseAmbient = common::CaseAmbient(lines);
         s.AmbientTemp = common::CombinedAmbient(HoldsTemperature(s), s.AmbientTemp, s.CaseAmbient);
+        const CaseTables& c = s.loads;
+        for (int e = 0; e <= s.EC() && c.ElemTempGiven.InRange(e); ++e) {
+            ownBefore_.push_back(c.ElemTempGiven[e] != 0);
+            pressBefore_.push_back({c.ElemPressIn[e], c.ElemPressOut[e]});
+        }
+        for (int g = 0; g <= s.GC() && c.PropTempGiven.InRange(g) && c.PropTemp.InRange(g); ++g) {
+            codeBefore_.push_back(c.PropTempGiven[g] != 0);
+            codeTempBefore_.push_back(c.PropTemp[g]);
+            codePressBefore_.push_back({c.PropPressIn[g], c.PropPressOut[g]});
+        }
         s.CaseElemTempGiven.clear();
         s.CasePropTempGiven.clear();
         s.CaseNodeDispGiven.clear();
@@ -127,11 +137,58 @@ public:
         s.CaseReading = true;
     }
     ~CaseReadScope() { s_.CaseReading = false; }
+
+    // Once the case is read: what an element's code gives it in the cases
+    // where the element has no temperature or pressure of its own reaches
+    // it, however the cases of a combination give the two.
+    void CarryCodeLoads()
+    {
+        CaseTables& c = s_.loads;
+        const auto inCase = [](const std::vector<char>& given, int item) {
+            return std::size_t(item) < given.size() && given[std::size_t(item)] != 0;
+        };
+        for (int e = 1; std::size_t(e) < ownBefore_.size() && s_.model.ElemGeom.InRange(e); ++e) {
+            const int g = s_.model.ElemGeom[e];
+            if (g < 1 || std::size_t(g) >= codeBefore_.size()) {
+                continue;
+            }
+            common::ElementCaseTemperature t;
+            t.OwnBefore = ownBefore_[std::size_t(e)];
+            t.OwnInCase = inCase(s_.CaseElemTempGiven, e);
+            t.CodeBefore = codeBefore_[std::size_t(g)];
+            t.CodeInCase = inCase(s_.CasePropTempGiven, g);
+            t.CodeTempBefore = codeTempBefore_[std::size_t(g)];
+            t.CodeTempAfter = c.PropTemp[g];
+            const float carried = common::CodeTemperatureCarried(t, s_.AmbientTemp);
+            if (carried != 0.0f) {
+                c.ElemTemp[e] = Summed(c.ElemTemp[e], carried);
+                c.ElemTempOpp[e] = Summed(c.ElemTempOpp[e], carried);
+            }
+            const auto& [inBefore, outBefore] = pressBefore_[std::size_t(e)];
+            const auto& [codeIn, codeOut] = codePressBefore_[std::size_t(g)];
+            c.ElemPressIn[e] = Summed(
+                common::CombinedOwnPressure(inBefore, c.ElemPressIn[e], codeIn, c.PropPressIn[g]), 0.0f);
+            c.ElemPressOut[e] = Summed(
+                common::CombinedOwnPressure(outBefore, c.ElemPressOut[e], codeOut, c.PropPressOut[g]), 0.0f);
+        }
+    }
     CaseReadScope(const CaseReadScope&) = delete;
     CaseReadScope& operator=(const CaseReadScope&) = delete;
 
 private:
+    static float Summed(float a, float b)
+    {
+        const float v = a + b;
+        if (!std::isfinite(v)) {
+            throw common::OverflowError("a load value is too large for a Single");
+        }
+        return v;
+    }
+
     PrepState& s_;
+    std::vector<bool> ownBefore_, codeBefore_;
+    std::vector<float> codeTempBefore_;
+    std::vector<std::pair<float, float>> pressBefore_, codePressBefore_;  // internal, external
 };
 
 // A node prescribed by two cases of a combination carries the sum of their
@@ -294,7 +351,7 @@ void ReadLoadCase(PrepState& s)
     s.ScfPending.clear();
     s.ScdPending.clear();
     RequireFile(s.CaseFilePath);
-    const CaseReadScope reading(s);
+    CaseReadScope reading(s);
     common::TextReader in(s.CaseFilePath);
     std::vector<DroppedRecord> loadLines;
     while (auto line = in.ReadLine()) {
@@ -354,6 +411,7 @@ void ReadLoadCase(PrepState& s)
             s.Dropped.begin(), s.Dropped.end(),
             [](const DroppedRecord& a, const DroppedRecord& b) { return a.LineNumber < b.LineNumber; });
     }
+    reading.CarryCodeLoads();
     AppendScratch(s.ScratchBase + ".~SCF", s.ScfPending);
     AppendScratch(s.ScratchBase + ".~SCD", s.ScdPending);
     if (!s.ScdPending.empty()) {

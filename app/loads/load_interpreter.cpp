@@ -939,7 +939,7 @@ bool HoldsTemperature(const ModelStore& s)
             return true;
         }
     }
-    const int geoms = std::min(int(s.GeomCount), s.PropTemp.Hi());
+    const int geoms = std::min({int(s.GeomCount), s.PropTemp.Hi(), s.PropPressIn.Hi(), s.PropPressOut.Hi()});
     for (int g = 1; g <= geoms; ++g) {
         if (PropTempGiven(s, g)) {
             return true;
@@ -968,6 +968,67 @@ public:
 private:
     LoadSession& ses_;
 };
+
+// What the elements and codes held before a case is merged: whether each
+// element held its own temperature, its pressures, and each code's
+// temperature and pressures.
+struct TemperaturesBefore {
+    std::vector<bool> own, code;
+    std::vector<float> codeTemp;
+    std::vector<std::pair<float, float>> press, codePress;  // internal, external
+};
+
+TemperaturesBefore TakeTemperatures(const ModelStore& s)
+{
+    TemperaturesBefore t;
+    const int elems = std::min({int(s.ElementCount), s.ElemTemp.Hi(), s.ElemTempOpp.Hi(), s.ElemGeom.Hi(),
+                                s.ElemPressIn.Hi(), s.ElemPressOut.Hi()});
+    for (int e = 0; e <= elems; ++e) {
+        t.own.push_back(ElemTempGiven(s, e) || s.ElemTemp[e] != 0 || s.ElemTempOpp[e] != 0);
+        t.press.push_back({s.ElemPressIn[e], s.ElemPressOut[e]});
+    }
+    const int geoms = std::min(int(s.GeomCount), s.PropTemp.Hi());
+    for (int g = 0; g <= geoms; ++g) {
+        t.code.push_back(PropTempGiven(s, g));
+        t.codeTemp.push_back(s.PropTemp[g]);
+        t.codePress.push_back({s.PropPressIn[g], s.PropPressOut[g]});
+    }
+    return t;
+}
+
+// Once the case is merged: what an element's code gives it in the cases
+// where the element has no temperature or pressure of its own reaches it
+// (common::CodeTemperatureCarried, common::CombinedOwnPressure).
+void CarryCodeLoads(ModelStore& s, const LoadSession::CaseRead& read, const TemperaturesBefore& before)
+{
+    const auto inCase = [](const std::vector<char>& given, int item) {
+        return std::size_t(item) < given.size() && given[std::size_t(item)] != 0;
+    };
+    for (int e = 1; std::size_t(e) < before.own.size(); ++e) {
+        const int g = s.ElemGeom[e];
+        if (g < 1 || std::size_t(g) >= before.code.size()) {
+            continue;
+        }
+        common::ElementCaseTemperature t;
+        t.OwnBefore = before.own[std::size_t(e)];
+        t.OwnInCase = inCase(read.ElemTempGiven, e);
+        t.CodeBefore = before.code[std::size_t(g)];
+        t.CodeInCase = inCase(read.PropTempGiven, g);
+        t.CodeTempBefore = before.codeTemp[std::size_t(g)];
+        t.CodeTempAfter = s.PropTemp[g];
+        const float carried = common::CodeTemperatureCarried(t, s.AmbientTemp);
+        if (carried != 0.0f) {
+            s.ElemTemp[e] += carried;
+            s.ElemTempOpp[e] += carried;
+            MarkElemTempGiven(s, e, true);
+        }
+        const auto& [inBefore, outBefore] = before.press[std::size_t(e)];
+        const auto& [codeIn, codeOut] = before.codePress[std::size_t(g)];
+        s.ElemPressIn[e] = common::CombinedOwnPressure(inBefore, s.ElemPressIn[e], codeIn, s.PropPressIn[g]);
+        s.ElemPressOut[e] =
+            common::CombinedOwnPressure(outBefore, s.ElemPressOut[e], codeOut, s.PropPressOut[g]);
+    }
+}
 
 }  // namespace
 
@@ -1085,6 +1146,7 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
         beforeMerge = s.CopyLoadCase();
     }
     const CaseReadScope reading(s, ses, lines);
+    const TemperaturesBefore temperaturesBefore = TakeTemperatures(s);
     s.StdCaseRef.clear();
     std::vector<std::string> notInModel;
     bool absent = false, misfit = false;
@@ -1151,6 +1213,7 @@ OpenResult OpenLoadCase(LoadContext& ctx, std::int16_t mode)
             return OpenResult::Refused;
         }
     }
+    CarryCodeLoads(s, ses.Case, temperaturesBefore);
     RecountElemTemp(s);
 
     if (!merge) {

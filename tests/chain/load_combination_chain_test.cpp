@@ -22,11 +22,13 @@ using namespace chain_testing;
 
 // A bar of two beams along X, nodes 1 and 3 held in every direction, node 2
 // free: L = 2 m, EA = 2E+09 N, alpha = 1.2E-05 per degree.
-std::string BarDefinition()
+// `section` gives the outside diameter and the wall of the section.
+std::string BarDefinition(const std::string& section = "0,0")
 {
+    const std::string gtab2 = "GTAB2,1," + section + ",.01,1E-05,2E-05,3E-05";
     return Text({"REFORMAT", "NAME,bar", "TITLE,Bar held at both ends", "UNIT,S.I. (m_kg_N_s)", "N,1,0,0,0",
                  "N,2,1,0,0", "N,3,2,0,0", "REST,1,1,1,1,1,1,1", "REST,3,1,1,1,1,1,1",
-                 "GTAB1,1,1,USD,-1,I, 0, 0", "GTAB2,1,0,0,.01,1E-05,2E-05,3E-05",
+                 "GTAB1,1,1,USD,-1,I, 0, 0", gtab2.c_str(),
                  "MTAB,1,2.0E+11,,.3,7850,1.2E-05,2.75E+08,S275,4.3E+08", "E,1,1,2,0,0,1,1,0,0,0,1",
                  "E,2,2,3", "END OF DATA"});
 }
@@ -217,6 +219,20 @@ TEST(LoadCombinationChain, EveryRecordCarriesTheFactoredSumOfItsCases)
          {{{"AMBT,20", "TEPR,1,20,0,20,0"}, 1}},
          {"AMBT,20", "TEPR,1,20,0,20,0"},
          0},
+        // Within a case element 1's own temperature holds over its code's;
+        // across cases the rises of the two add: element 1 takes both.
+        {"TEPR by one case, PTEMP of its code by another",
+         {{{"AMBT,20", "TEPR,1,50"}, 1.35}, {{"PTEMP,1,40", "AMBT,10"}, 1.5}},
+         {"AMBT,20", "TEPR,1,105.5", "PTEMP,1,65"},
+         ElementRiseReaction(1.35 * 30 + 1.5 * 30) + ElementRiseReaction(1.5 * 30)},
+        {"PTEMP by one case, TEPR of an element of the code by another",
+         {{{"PTEMP,1,40", "AMBT,10"}, 1.35}, {{"AMBT,20", "TEPR,1,50"}, 1.5}},
+         {"AMBT,10", "PTEMP,1,50.5", "TEPR,1,95.5"},
+         ElementRiseReaction(1.35 * 30 + 1.5 * 30) + ElementRiseReaction(1.35 * 30)},
+        {"TEPR and PTEMP in one case, PTEMP in another",
+         {{{"AMBT,20", "TEPR,1,30", "PTEMP,1,60"}, 1}, {{"PTEMP,1,10"}, 2}},
+         {"AMBT,20", "TEPR,1,50", "PTEMP,1,80"},
+         ElementRiseReaction(10 + 2 * 10) + ElementRiseReaction(40 + 2 * 10)},
         // Node 2 prescribed +d and -d by two cases is held at 0: element 1,
         // held at both ends, takes its whole rise.
         {"ND, a combination summing to 0 holds the node",
@@ -227,6 +243,32 @@ TEST(LoadCombinationChain, EveryRecordCarriesTheFactoredSumOfItsCases)
 
     Chain chain("bar");
     ASSERT_EQ(chain.Define(BarDefinition()).status, 0);
+    RunRows(chain, rows);
+}
+
+// The same bar as a tube of 0.2 m outside and 0.18 m inside (its area kept):
+// an internal pressure p on an element is an end force pi/4 0.18^2 p, whose
+// part (1 - 2 nu) = 0.4 the held bar takes, half of it when only element 1
+// carries it. Within a case element 1's own pressure holds over its code's;
+// across cases the two add.
+TEST(LoadCombinationChain, AnElementsOwnPressureAndItsCodesAddAcrossTheCases)
+{
+    const auto reaction = [](double p1, double p2) {
+        const double force = 3.14159265358979 / 4 * 0.18 * 0.18;
+        return 0.4 * force * (p1 + p2) / 2;
+    };
+    const Row rows[] = {
+        {"TEPR pressure by one case, PPRESS of its code by another",
+         {{{"TEPR,1,,1000000"}, 1.35}, {{"PPRESS,1,1000000"}, 1.5}},
+         {"TEPR,1,,2850000", "PPRESS,1,1500000"},
+         reaction(2.85e6, 1.5e6)},
+        {"PPRESS by one case, TEPR pressure of an element of the code by another",
+         {{{"PPRESS,1,1000000"}, 1.35}, {{"TEPR,1,,1000000"}, 1.5}},
+         {"TEPR,1,,2850000", "PPRESS,1,1350000"},
+         reaction(2.85e6, 1.35e6)},
+    };
+    Chain chain("bar");
+    ASSERT_EQ(chain.Define(BarDefinition(".2,.01")).status, 0);
     RunRows(chain, rows);
 }
 
@@ -414,7 +456,9 @@ using namespace chain_testing;
 
 std::vector<unsigned> CombinationSeeds()
 {
-    std::vector<unsigned> seeds = {1, 2, 3};
+    // 6 and 8 drew an element's own temperature in one case and its code's
+    // in another, which the combination once failed to add.
+    std::vector<unsigned> seeds = {1, 2, 3, 6, 8};
     if (const char* more = std::getenv("KESTRAV_COMBINATION_SEEDS")) {
         std::stringstream in(more);
         for (std::string s; std::getline(in, s, ',');) {
@@ -440,10 +484,9 @@ std::string RandomValue(std::mt19937& rng, double scale)
 // combination, FP loads finite elements, CDISP and CFACT couples, which the
 // bar has none of). Places lie on the 1 m elements; ND moves node 3, which
 // the model holds in every case, so that its freedoms are held in each case
-// and the cases superpose. An element's own temperature holds over its
-// code's in a case, so one combination gives temperatures by element (TEPR)
-// or by code (PTEMP), `byCode`.
-std::string RandomRecord(std::mt19937& rng, bool byCode)
+// and the cases superpose. Temperatures come by element (TEPR) and by code
+// (PTEMP), on the same element in one case and across the cases.
+std::string RandomRecord(std::mt19937& rng)
 {
     const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const auto v = [&rng](double scale) { return RandomValue(rng, scale); };
@@ -455,10 +498,11 @@ std::string RandomRecord(std::mt19937& rng, bool byCode)
         case 1:
             return "ND,3," + v(0.001);
         case 2:
+            return "PTEMP,1," + v(50);
         case 3:
-            return byCode ? "PTEMP,1," + v(50) : "TEPR," + e + "," + v(50) + ",0," + v(50) + ",0";
+            return "TEPR," + e + "," + v(50) + ",0," + v(50) + ",0";
         case 4:
-            return byCode ? "PTEMP,1," + v(50) : "TEPR," + e + "," + v(50);
+            return "TEPR," + e + "," + v(50);
         case 5:
             return "UDL," + e + "," + v(500) + "," + v(500) + "," + v(500) + "," + (pick(0, 1) ? "1" : "3");
         case 6: {
@@ -510,7 +554,6 @@ TEST(LoadCombinationChain, ARandomCombinationEqualsTheFactoredSumOfItsCasesResul
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
         const int cases = std::uniform_int_distribution<int>(2, 3)(rng);
-        const bool byCode = std::uniform_int_distribution<int>(0, 1)(rng) == 1;
         std::vector<std::pair<int, double>> terms;
         std::vector<double> sum;
         std::string written;
@@ -518,7 +561,7 @@ TEST(LoadCombinationChain, ARandomCombinationEqualsTheFactoredSumOfItsCasesResul
             std::vector<std::string> records;
             const int count = std::uniform_int_distribution<int>(1, 5)(rng);
             for (int j = 0; j < count; ++j) {
-                records.push_back(RandomRecord(rng, byCode));
+                records.push_back(RandomRecord(rng));
             }
             const int n = next++;
             const double factor = std::uniform_int_distribution<int>(-15, 20)(rng) / 10.0;

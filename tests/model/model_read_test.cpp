@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/model/save/model_save.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/pipe_params.h"
 #include "tests/model/model_set_support.h"
@@ -416,6 +417,59 @@ TEST_F(ModelRead, CoupleWithEqualNodesAndNoGroundNodeIsNoCouple)
     EXPECT_EQ(store.CoupleVisible[1], 0);
     EXPECT_EQ(store.CoupleNode1[2], 3);
     EXPECT_EQ(store.CoupleVisible[2], 1);
+}
+
+// A restraint entry with no direction, as earlier saves wrote them,
+// restrains nothing: the read leaves it out and names its node, and the next
+// save writes the model without it (the save refuses such an entry held in
+// the store, and the language and the restraint window refuse to enter one).
+TEST_F(ModelRead, ARestraintHoldingNoDirectionIsLeftOutNamedAndNotSavedAgain)
+{
+    struct Row {
+        std::vector<int> emptied;  // restraint entries (1, 2) given no direction
+        std::vector<int> keptNodes;
+        std::string told;
+    };
+    FreshCopy();
+    ASSERT_TRUE(Read().Ok());
+    ASSERT_EQ(store.RestCount, 2);
+    const int first = store.RestNode[1], second = store.RestNode[2];
+    model::LockModel(store, model::kLockRelease, prompter);
+    const std::string one = std::to_string(first), two = std::to_string(second);
+    const Row rows[] = {
+        {{1}, {second}, "The restraint of node " + one + " holds no direction"},
+        {{2}, {first}, "The restraint of node " + two + " holds no direction"},
+        {{1, 2}, {}, "The restraints of nodes " + one + ", " + two + " hold no direction"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.told);
+        FreshCopy();
+        for (int entry : row.emptied) {
+            for (int j = 1; j <= 6; ++j) {
+                PatchInt16(".XYZ", std::size_t(8 + entry - 1) * 14 + std::size_t(2 * j), 0);
+            }
+        }
+        const std::size_t told = prompter.Messages().size();
+        ASSERT_TRUE(Read().Ok());
+        ASSERT_EQ(store.RestCount, int(row.keptNodes.size()));
+        for (std::size_t i = 0; i < row.keptNodes.size(); ++i) {
+            EXPECT_EQ(store.RestNode[int(i) + 1], row.keptNodes[i]);
+        }
+        ASSERT_EQ(prompter.Messages().size(), told + 1);
+        EXPECT_NE(prompter.Messages().back().find(row.told), std::string::npos) << prompter.Messages().back();
+
+        model::PreparedModel prepared = model::PrepareModelForSave(store);
+        ASSERT_TRUE(model::SaveModel(store, prepared, prompter, {}).Ok);
+        model::LockModel(store, model::kLockRelease, prompter);
+        store.OffsetFile.Close();
+        store.InitModelStore();
+        store.ModelName = testing_support::kSetName;
+        const std::size_t saved = prompter.Messages().size();
+        ASSERT_TRUE(Read().Ok());
+        EXPECT_EQ(store.RestCount, int(row.keptNodes.size()));
+        EXPECT_EQ(prompter.Messages().size(), saved);
+        model::LockModel(store, model::kLockRelease, prompter);
+    }
 }
 
 TEST_F(ModelRead, NodesInTheGlobalSystemTakeTheirGlobalCoordinatesAsLocal)

@@ -250,7 +250,7 @@ TEST_F(ModelSaveTest, RestraintsAreSortedByNodeAndChecked)
     const int nodes[] = {7, 3, 5, 40};
     for (int i = 1; i <= 4; ++i) {
         store.RestNode[i] = std::int16_t(nodes[i - 1]);
-        store.RestCodes(1, i) = std::int16_t(i == 2 ? 0 : 1);
+        store.RestCodes(i == 2 ? 2 : 1, i) = 1;
     }
     const auto r = Save(store, prompter);
     EXPECT_TRUE(r.Ok);
@@ -259,14 +259,36 @@ TEST_F(ModelSaveTest, RestraintsAreSortedByNodeAndChecked)
     EXPECT_EQ(store.RestNode[3], 7);
     EXPECT_EQ(store.RestNode[4], 40);
     EXPECT_EQ(store.RestCodes(1, 1), 0);  // the codes travel with their node
-    const std::vector<std::string> want{" Fatal Error No Restraint Direction Defined in Restained Node 3",
-                                        " Fatal Error No Node defined in Restraint No 4"};
+    EXPECT_EQ(store.RestCodes(2, 1), 1);
+    const std::vector<std::string> want{" Fatal Error No Node defined in Restraint No 4"};
     EXPECT_EQ(prompter.Messages(), want);
     // In .XYZ after the 7 node records (14 bytes each): 3, 5, 7, 40.
     const std::string xyz = Read(".XYZ");
     ASSERT_EQ(xyz.size(), (7u + 4u) * 14);
     EXPECT_EQ(xyz[7 * 14], 3);
     EXPECT_EQ(xyz[8 * 14], 5);
+}
+
+// A restraint with no direction restrains nothing: the save names it with
+// the fault's own message and is refused, writing nothing, so that the
+// message and the outcome agree.
+TEST_F(ModelSaveTest, ARestraintHoldingNoDirectionRefusesTheSaveNamingIt)
+{
+    store.RestCount = 2;
+    store.RestNode[1] = 5;
+    store.RestCodes(3, 1) = 1;
+    store.RestNode[2] = 3;  // no direction: every code 0
+    const auto r = Save(store, prompter);
+    EXPECT_FALSE(r.Ok);
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(
+        prompter.Messages()[0],
+        " Fatal Error No Restraint Direction Defined in Restained Node 3\rThe model has not been saved: "
+        "give each restraint named a direction, or delete it, and save again");
+    ASSERT_EQ(r.Failed.size(), 1u);
+    EXPECT_EQ(store.ModelModified, 1);
+    EXPECT_FALSE(fs::exists(folder / "frame.XYZ"));
+    EXPECT_FALSE(fs::exists(folder / "frame.MDL"));
 }
 
 TEST_F(ModelSaveTest, CountersRiseToTheCodesInUseAndMissingNodesAreReported)

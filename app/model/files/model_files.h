@@ -93,8 +93,10 @@ void WriteXdeFile(const fs::path& path, const DisplaySwitches& switches);
 
 // Fills NodeDefined, NodeX/Y/Z, NodeVisible (1 when NodeDefined > 0),
 // RestNode and RestCodes. A restrained node or a NodeDefined label beyond the
-// node tables is corrupt.
-void ReadXyzFile(const fs::path& path, ModelStore& store);
+// node tables is corrupt. A restraint entry holding no direction (an earlier
+// save wrote such entries) restrains nothing: it is left out, RestCount
+// counting the entries kept, and its node is returned for the read to name.
+std::vector<std::int16_t> ReadXyzFile(const fs::path& path, ModelStore& store);
 // Writes the restraints in the order of the store (the save sorts them first).
 void WriteXyzFile(const fs::path& path, const ModelStore& store);
 

@@ -1,11 +1,13 @@
 // The node files of the model set: nodes and restraints .XYZ, coordinate
 // systems and node definitions .XZY.
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "app/model/files/model_files.h"
 #include "app/model/files/model_files_io.h"
+#include "app/model/store/restraints.h"
 #include "common/text.h"
 
 namespace model {
@@ -25,7 +27,7 @@ constexpr std::size_t kSystemTableBytes = std::size_t(kStoredSystems) * kSystemV
 
 // ---- .XYZ -------------------------------------------------------------------
 
-void ReadXyzFile(const fs::path& path, ModelStore& store)
+std::vector<std::int16_t> ReadXyzFile(const fs::path& path, ModelStore& store)
 {
     BinaryIn in(path);
     CheckFits(path, store.NodeCount, store.NodeX.Hi(), "node");
@@ -55,16 +57,29 @@ void ReadXyzFile(const fs::path& path, ModelStore& store)
         }
         store.NodeVisible[n] = defined > 0 ? 1 : 0;
     }
+    std::vector<std::int16_t> leftOut;
+    int kept = 0;
     for (int r = 1; r <= store.RestCount; ++r) {
         const std::string what = Item("restraint", r);
         in.Need(kRestraintRecord, what);
         const std::int16_t node = in.I16();
         in.CheckRange(node, 0, maxNode, what, "node");
-        store.RestNode[r] = node;
+        std::array<std::int16_t, 7> codes{};
         for (int j = 1; j <= 6; ++j) {
-            store.RestCodes(j, r) = in.I16();
+            codes[std::size_t(j)] = in.I16();
+        }
+        if (!HoldsADirection(codes)) {
+            leftOut.push_back(node);
+            continue;
+        }
+        ++kept;
+        store.RestNode[kept] = node;
+        for (int j = 1; j <= 6; ++j) {
+            store.RestCodes(j, kept) = codes[std::size_t(j)];
         }
     }
+    store.RestCount = std::int16_t(kept);
+    return leftOut;
 }
 
 void WriteXyzFile(const fs::path& path, const ModelStore& store)

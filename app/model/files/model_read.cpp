@@ -10,6 +10,7 @@
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/pipe_params.h"
+#include "app/model/store/restraints.h"
 #include "common/code_page.h"
 #include "common/errors.h"
 #include "common/files.h"
@@ -237,9 +238,10 @@ ReadModelResult ReadModel(ModelStore& store, std::int16_t mode, common::Prompter
 
     std::vector<XecOffsetEntry> offsets;
     std::vector<PipeParamEntry> pipeParams;
+    std::vector<std::int16_t> restraintsLeftOut;
     try {
         CheckOtherCounts(store);
-        ReadXyzFile(ModelFilePath(store, ".XYZ"), store);
+        restraintsLeftOut = ReadXyzFile(ModelFilePath(store, ".XYZ"), store);
         ReadXzyFile(ModelFilePath(store, ".XZY"), store);
         offsets = ReadXecFile(ModelFilePath(store, ".XEC"), store);
         if (Exists(store, ".XCO")) {
@@ -306,6 +308,9 @@ ReadModelResult ReadModel(ModelStore& store, std::int16_t mode, common::Prompter
     }
     store.SetOnDisc = setOnDisc;
     result.Status = ReadStatus::Ok;
+    if (!restraintsLeftOut.empty()) {
+        prompter.Message(RestraintsLeftOutText(restraintsLeftOut), kReadMessageTitle);
+    }
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "app/model/save/model_save.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "app/model/store/comb_sort.h"
 #include "app/model/store/model_lock.h"
 #include "app/model/store/pipe_params.h"
+#include "app/model/store/restraints.h"
 #include "common/errors.h"
 #include "common/file_handle.h"
 #include "common/files.h"
@@ -74,8 +76,7 @@ private:
 };
 
 // Sorts the restraint table by node (the comb sort fixes the order of
-// entries that share a node) and reports entries without a node or a
-// direction.
+// entries that share a node) and reports entries without a node.
 void SortAndCheckRestraints(ModelStore& s, Checks& checks)
 {
     const int count = s.RestCount;
@@ -99,15 +100,36 @@ void SortAndCheckRestraints(ModelStore& s, Checks& checks)
         if (s.RestNode[i] < 1 || s.RestNode[i] > s.NodeCount) {
             checks.Show(" Fatal Error No Node defined in Restraint No" + SaveLabel(i));
         }
-        int sum = 0;
+    }
+}
+
+// A restraint entry holding no direction restrains nothing and is a fault of
+// the model: the save names each such entry and is refused before anything is
+// written, until the user gives it a direction or deletes it. True when the
+// save may go on.
+bool RestraintsHoldDirections(const ModelStore& s, Checks& checks, SaveResult& result)
+{
+    const int count = std::min<int>(s.RestCount, RestraintBound(s));
+    std::string named;
+    for (int i = 1; i <= count; ++i) {
+        std::array<std::int16_t, 7> codes{};
         for (int j = 1; j <= 6; ++j) {
-            sum += s.RestCodes(j, i);
+            codes[std::size_t(j)] = s.RestCodes(j, i);
         }
-        if (sum == 0) {
-            checks.Show(" Fatal Error No Restraint Direction Defined in Restained Node" +
-                        SaveLabel(s.RestNode[i]));
+        if (!HoldsADirection(codes)) {
+            named += std::string(named.empty() ? "" : "\r") +
+                     " Fatal Error No Restraint Direction Defined in Restained Node" +
+                     SaveLabel(s.RestNode[i]);
         }
     }
+    if (named.empty()) {
+        return true;
+    }
+    const std::string refused =
+        "The model has not been saved: give each restraint named a direction, or delete it, and save again";
+    checks.Show(named + "\r" + refused);
+    result.Failed.push_back(refused);
+    return false;
 }
 
 // The nodes element e names that the model does not have: labels beyond
@@ -590,6 +612,9 @@ SaveResult SaveModel(ModelStore& store, PreparedModel& prepared, common::Prompte
         const std::string what = "The model has no name or folder to be saved under";
         result.Failed.push_back(what);
         prompter.Message(what, kSaveTitle);
+        return result;
+    }
+    if (!RestraintsHoldDirections(store, checks, result)) {
         return result;
     }
     store.ModelPath = store.ModelDir + "/" + store.ModelName;

@@ -36,6 +36,20 @@ bool HoldsADirection(const std::array<std::int16_t, 7>& codes)
     return false;
 }
 
+std::string RestraintsLeftOutText(const std::vector<std::int16_t>& nodes)
+{
+    std::string list;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        list += (i > 0 ? ", " : "") + std::to_string(nodes[i]);
+    }
+    const bool one = nodes.size() == 1;
+    return std::string(one ? "The restraint of node " : "The restraints of nodes ") + list +
+           (one ? " holds no direction: it restrains nothing and is"
+                : " hold no direction: they restrain "
+                  "nothing and are") +
+           " left out of the model. The next save writes the model without " + (one ? "it." : "them.");
+}
+
 std::int16_t SetRestraintEntry(ModelStore& store, std::int16_t node, const std::array<std::int16_t, 7>& codes)
 {
     std::int16_t entry = FindRestraintEntry(store, node);

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace model {
 
@@ -26,6 +28,10 @@ std::int16_t SetRestraintEntry(ModelStore& store, std::int16_t node,
 // restrains nothing and is refused wherever one is entered (the definition
 // language, the restraint window and its picks).
 bool HoldsADirection(const std::array<std::int16_t, 7>& codes);
+
+// What the model read says of the restraint entries of `nodes` that a model
+// file holds with no direction: they restrain nothing and are left out.
+std::string RestraintsLeftOutText(const std::vector<std::int16_t>& nodes);
 
 // Removes the entry of node `node`; the later entries move down one place
 // in their order and the slot beyond the new count keeps its old contents.
