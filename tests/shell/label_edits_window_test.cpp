@@ -597,7 +597,7 @@ TEST_F(UndoAcrossSave, AfterASaveAsGivesBackToTheSetBeingSaved)
 // before the first edit, k those the k-th save left), whatever was saved in
 // between. Each step: "del<e>" deletes element e, "sub<e>" sub-meshes it into
 // three pieces (which take the labels the deletions freed), "save", "saveas",
-// "undo", "redo".
+// "undo", "redo", "hand" (the load case written by hand, counted as a save).
 struct SaveSequenceRow {
     const char* steps;
     int files;
@@ -629,6 +629,10 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
             ASSERT_EQ(mdiStore.ElemNode1[e], mdiStore.ElemNode2[e]) << "not deleted";
         } else if (step.rfind("sub", 0) == 0) {
             SubMeshMember(std::int16_t(std::stoi(step.substr(3))), "3");
+        } else if (step == "hand") {
+            WriteText(modelPath + ".L1", std::string(kCase).insert(9, "UDL,1,0,-500,0,1\r\n"));
+            saved.push_back(
+                {ReadText(modelPath + ".L1"), ReadText(modelPath + ".G1"), DesignItems(modelPath)});
         } else if (step == "undo") {
             ASSERT_TRUE(s().RunOperation("UndoStep", "Undo"));
         } else if (step == "redo") {
@@ -671,7 +675,11 @@ INSTANTIATE_TEST_SUITE_P(Sequences, UndoAcrossSaves,
                              SaveSequenceRow{"sub2 save del1 save undo undo save redo save redo save", 2},
                              // A freed label reused by a piece, then both edits undone.
                              SaveSequenceRow{"del3 save sub2 save undo undo save", 0},
-                             SaveSequenceRow{"del3 save sub2 save undo undo save redo redo save", 2}));
+                             SaveSequenceRow{"del3 save sub2 save undo undo save redo redo save", 2},
+                             // The load case changed by hand after a save, then an edit saved
+                             // under another name and undone.
+                             SaveSequenceRow{"save hand sub2 saveas undo save", 2},
+                             SaveSequenceRow{"save hand sub2 save undo save", 2}));
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
