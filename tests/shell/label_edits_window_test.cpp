@@ -1214,6 +1214,10 @@ struct UnevenPressureRow {
     std::array<double, 4> p;
     std::size_t pieces;
     bool twistedOnShapes = false;  // a twist over pieces that cannot follow it
+    // A piece divided again into triangles (0: none; piece 6 of a
+    // transition is skewed), after a save when `saveBetween`.
+    int again = 0;
+    bool saveBetween = false;
 };
 
 void PrintTo(const UnevenPressureRow& row, std::ostream* os)
@@ -1241,6 +1245,22 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
     prompter.QueueAnswer(Answer::Ok);
     Press(d, "Command3");
     ASSERT_EQ(mdiStore.ElementCount, 5 + int(row.pieces));
+    std::size_t pieces = row.pieces;
+    if (row.again != 0) {
+        if (row.saveBetween) {
+            Trigger(shell::kSave);
+        }
+        d = OpenSubMesh(Indexed("mnuSolids", 1), {});
+        ASSERT_NE(d, nullptr);
+        for (const char* box : {"txtNODE(0)", "txtNODE(1)"}) {
+            Type(d, box, "2");
+        }
+        Type(d, "txtNODE(3)", "3");
+        AnswerRange(std::int16_t(row.again), std::int16_t(row.again));
+        prompter.QueueAnswer(Answer::Ok);
+        Press(d, "Command3");
+        pieces += 8 - 1;
+    }
     Trigger(shell::kSave);
     for (const std::string& t : prompter.Messages()) {
         EXPECT_EQ(t.find("cannot go"), std::string::npos) << t;
@@ -1256,8 +1276,11 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
     // A twist that triangles or skewed pieces cannot follow: each piece
     // carries the parent's pressure over its own area.
     double force = 0;
-    EXPECT_EQ(saved.size(), row.pieces);
-    EXPECT_EQ(PressureWrong(m, saved, q, row.p, force, true), "");
+    EXPECT_EQ(saved.size(), pieces);
+    // Pieces of a skewed piece follow that piece's own field, which has the
+    // plate's force over it: they keep it together, and each its share of
+    // the plate's within a little.
+    EXPECT_EQ(PressureWrong(m, saved, q, row.p, force, true, row.again != 0 ? 0.02 : 0), "");
     EXPECT_NEAR(force, mean * 8, 1.0);
 }
 
@@ -1284,6 +1307,21 @@ INSTANTIATE_TEST_SUITE_P(
                           {"txtNODE(7)", "2", "txtNODE(8)", "2"},
                           {-1000, -2000, -3000, -4000},
                           4,
+                          true},
+        UnevenPressureRow{"TwistByATransitionAPieceIntoTriangles",
+                          2,
+                          {"txtNODE(7)", "2", "txtNODE(8)", "2"},
+                          {-1000, -2000, -3000, -4000},
+                          4,
+                          true,
+                          6},
+        UnevenPressureRow{"TwistByATransitionSavedAPieceIntoTriangles",
+                          2,
+                          {"txtNODE(7)", "2", "txtNODE(8)", "2"},
+                          {-1000, -2000, -3000, -4000},
+                          4,
+                          true,
+                          6,
                           true}),
     [](const ::testing::TestParamInfo<UnevenPressureRow>& info) { return std::string(info.param.name); });
 
