@@ -968,7 +968,8 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
         g[0] = std::to_string(carry.couples[std::size_t(label)]);
         return {Joined(keyword, g)};
     }
-    if (Holds(node ? carry.deletedNodes : carry.deletedElements, label)) {
+    if (Holds(node ? carry.deletedNodes : carry.deletedElements, label) ||
+        (node && Holds(carry.unloadedNodes, label))) {
         dropped.push_back(line);
         return {};
     }
