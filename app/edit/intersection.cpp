@@ -488,6 +488,12 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
         });
         arm1.carry = ArmCarry(e1, length1, tangent, end1, true, made);
         arm2.carry = ArmCarry(e2, length2, tangent, end2, false, made);
+        // A corner kept as the bend's third node stays in the model on no
+        // member: the loads named on it go, as those of a corner the save
+        // clears do.
+        if ((mode == 1 || mode == 2) && freedCorner != 0) {
+            arm1.carry.unloadedNode = FileLabel(s, true, freedCorner);
+        }
         s.PendingLabelEdits.replaced.push_back(arm1);
         s.PendingLabelEdits.replaced.push_back(arm2);
     } else {

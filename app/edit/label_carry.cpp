@@ -684,7 +684,8 @@ std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplac
                   "cases when the model is saved:",
                   named),
         Paragraph("No member end joins the corner node " + std::to_string(corner) +
-                      " once the bend is in: these name it, and act on no member:",
+                      " once the bend is in: these name it and act on no member, and its loads are "
+                      "removed from their load cases when the model is saved:",
                   cornerNamed));
 }
 
@@ -771,6 +772,11 @@ void CarryPendingLabelEdits(shell::Session& s)
     carry.deletedElements = pending.StillDeleted(st, false);
     carry.deletedElementOrders = pending.DeletionOrders(carry.deletedElements, false);
     carry.replaced = pending.StillReplaced(st);
+    for (const shell::ElementReplacement& r : carry.replaced) {
+        if (r.unloadedNode != 0) {
+            carry.unloadedNodes.push_back(r.unloadedNode);
+        }
+    }
     carry.mergedNodes = pending.StillMerged(st, true);
     carry.mergedElements = pending.StillMerged(st, false);
     carry.couples = pending.couples;

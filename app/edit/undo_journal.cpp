@@ -240,20 +240,68 @@ UndoJournal::FileSet UndoJournal::FilesOf(const std::map<std::string, std::strin
     return out;
 }
 
+int UndoJournal::AnchorIndex() const
+{
+    // A hidden step at the present place saw the model in hand.
+    for (int i = std::min<int>(step_, int(steps_.size()) - 1); i >= 0; --i) {
+        if (steps_[std::size_t(i)].hidden && steps_[std::size_t(i)].files) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+UndoJournal::FileSet& UndoJournal::AnchorFiles()
+{
+    const int anchor = AnchorIndex();
+    return anchor >= 0 ? *steps_[std::size_t(anchor)].files : baseFiles_;
+}
+
+void UndoJournal::TakeFilesChangedSince()
+{
+    if (!anchored_ || restores_ == nullptr || discModel_.empty()) {
+        return;
+    }
+    // The set the last save wrote (a save under another name is called
+    // with the new name in place).
+    const FileSet now = FilesOf(shell::DependentFileBytes(discModel_));
+    const auto pending = [this](const std::string& ext) {
+        return std::any_of(restores_->begin(), restores_->end(), [&ext](const auto& r) {
+            return common::UCase(std::filesystem::path(r.first).extension().string()) == ext;
+        });
+    };
+    FileSet& anchor = AnchorFiles();
+    const auto take = [&](const std::string& ext) {
+        const auto n = now.find(ext);
+        const auto d = disc_.find(ext);
+        const bool same = (n == now.end() && d == disc_.end()) ||
+                          (n != now.end() && d != disc_.end() && n->second.bytes == d->second.bytes);
+        if (same || pending(ext)) {
+            return;
+        }
+        if (n == now.end()) {
+            anchor.erase(ext);
+            disc_.erase(ext);
+        } else {
+            anchor[ext] = n->second;
+            disc_[ext] = n->second;
+        }
+    };
+    for (const auto& [ext, f] : now) {
+        take(ext);
+    }
+    for (const FileSet::value_type& d : FileSet(disc_)) {
+        take(d.first);
+    }
+}
+
 void UndoJournal::SettleFiles()
 {
     if (!anchored_ || edits_ == nullptr || restores_ == nullptr) {
         return;
     }
-    // The nearest save at or below the present place (a hidden step at the
-    // present place saw the model in hand).
-    int anchor = -1;
-    for (int i = std::min<int>(step_, int(steps_.size()) - 1); i >= 0; --i) {
-        if (steps_[std::size_t(i)].hidden && steps_[std::size_t(i)].files) {
-            anchor = i;
-            break;
-        }
-    }
+    // The nearest save at or below the present place.
+    const int anchor = AnchorIndex();
     const FileSet& wanted = anchor >= 0 ? *steps_[std::size_t(anchor)].files : baseFiles_;
     shell::LabelEdits edits = anchor >= 0 ? steps_[std::size_t(anchor)].pending : baseEdits_;
     for (int i = anchor + 1; i < step_; ++i) {
@@ -536,6 +584,9 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
     // leaves it as it was.
     const std::int16_t modified = st_.ModelModified;
     st_.ModelModified = 1;
+    if (files) {
+        TakeFilesChangedSince();
+    }
     const auto ran = [&](const std::function<void()>& body) {
         std::exception_ptr failure;
         try {

@@ -62,7 +62,10 @@
 // restores name each file whose bytes differ from those the last save left
 // (ApplyFileRestores names a file the user changed since), and the pending
 // label edits are those steps' edits. Nothing is replayed from the carries
-// of the saves taken back or replayed.
+// of the saves taken back or replayed. A file the user changed since the
+// last save (a load case written by hand or by its window) is, at the next
+// save, the version of the place it is due at, so that an Undo across that
+// save gives it back as the user left it.
 //
 // Storage: the records live in the file model path + ".XLog", one slot of
 // kSlotBytes per record, slot n holding the n-th record of the journal from
@@ -216,6 +219,17 @@ private:
     // files of a place.
     void SettleFiles();
     static FileSet FilesOf(const std::map<std::string, std::string>& byPath);
+    // The files of the nearest save at or below the present place (step 0's
+    // when none): those the next save is due to leave, before the edits
+    // made since.
+    int AnchorIndex() const;
+    FileSet& AnchorFiles();
+    // Before a save: a file the user changed since the last save (a load
+    // case, group set or design data written by hand or by its window) is
+    // taken as the version of the place the files are due at, so that an
+    // Undo across this save gives back the user's file, not the one the
+    // last save left. A file with a give-back pending is left to it.
+    void TakeFilesChangedSince();
     void SetCounts(const Counts& c);
     void DropRedo();
     void Add(std::uint8_t kind, std::int16_t label);

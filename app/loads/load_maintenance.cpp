@@ -577,36 +577,79 @@ struct LoadedFace {
     }
 };
 
+// A quadrilateral's point at natural q through its corners x (model units),
+// with the two tangents along its natural axes.
+struct QuadPoint {
+    std::array<double, 3> x{}, a{}, b{};
+};
+QuadPoint QuadAt(const std::vector<std::array<float, 3>>& x, double q0, double q1)
+{
+    QuadPoint p;
+    for (int c = 0; c < 4; ++c) {
+        const Natural k = CornerAt(Shape::Quadrilateral, c);
+        const double n = 0.25 * (1 + k[0] * q0) * (1 + k[1] * q1);
+        const double da = 0.25 * k[0] * (1 + k[1] * q1), db = 0.25 * k[1] * (1 + k[0] * q0);
+        for (std::size_t d = 0; d < 3; ++d) {
+            p.x[d] += n * x[std::size_t(c)][d];
+            p.a[d] += da * x[std::size_t(c)][d];
+            p.b[d] += db * x[std::size_t(c)][d];
+        }
+    }
+    return p;
+}
+
+double CrossLength(const std::array<double, 3>& a, const std::array<double, 3>& b)
+{
+    const double n0 = a[1] * b[2] - a[2] * b[1], n1 = a[2] * b[0] - a[0] * b[2],
+                 n2 = a[0] * b[1] - a[1] * b[0];
+    return std::sqrt(n0 * n0 + n1 * n1 + n2 * n2);
+}
+
+// The natural point of the quadrilateral with corners x that lies at (or,
+// off its surface, nearest) the point p, found from `start` by Newton's
+// method on the map's tangents.
+std::array<double, 2> QuadNaturalOf(const std::vector<std::array<float, 3>>& x,
+                                    const std::array<double, 3>& p, std::array<double, 2> q)
+{
+    for (int it = 0; it < 20; ++it) {
+        const QuadPoint at = QuadAt(x, q[0], q[1]);
+        double aa = 0, ab = 0, bb = 0, ra = 0, rb = 0;
+        for (std::size_t d = 0; d < 3; ++d) {
+            const double r = p[d] - at.x[d];
+            aa += at.a[d] * at.a[d], ab += at.a[d] * at.b[d], bb += at.b[d] * at.b[d];
+            ra += at.a[d] * r, rb += at.b[d] * r;
+        }
+        const double det = aa * bb - ab * ab;
+        if (det <= 0) {
+            break;
+        }
+        const double d0 = (bb * ra - ab * rb) / det, d1 = (aa * rb - ab * ra) / det;
+        q[0] += d0, q[1] += d1;
+        if (std::fabs(d0) + std::fabs(d1) < 1E-12) {
+            break;
+        }
+    }
+    return q;
+}
+
 // How much every pressure of a piece of a loaded surface must change for
 // the piece's own field (linear over a triangle, bilinear over a
 // quadrilateral, through its corners) to carry what the parent's field
 // carries over it: 0 where the two fields agree (a piece of a grid in the
-// parent's coordinates, a field without a twist over a triangle). The
-// parent's area is measured through its corners where the replacement
-// keeps them, and each piece's own coordinates map into the parent's
-// through the piece's corners.
+// parent's coordinates, a field without a twist over a triangle). Where the
+// replacement keeps the parent's corners, the piece is integrated over its
+// own surface through its corners (where the parent's coordinates place
+// them) and the parent's field is read at the parent's point under each of
+// its points, so that a skewed parent (a piece of a transition divided
+// again) gives its pieces exactly what it carries; otherwise the parent's
+// coordinates are taken to measure area evenly.
 double TotalCorrection(const LoadedFace& loaded, Shape shape, const shell::ElementPiece& piece,
                        const shell::ElementReplacement& r)
 {
-    // The parent's area at a point of its own coordinates, up to a constant.
-    const auto parentArea = [&r, &loaded](const Natural& q) {
-        if (r.corners.size() != 4 || loaded.shape != Shape::Quadrilateral) {
-            return 1.0;
-        }
-        double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
-        for (int c = 0; c < 4; ++c) {
-            const Natural k = CornerAt(Shape::Quadrilateral, c);
-            for (std::size_t d = 0; d < 3; ++d) {
-                a[d] += 0.25 * k[0] * (1 + k[1] * q[1]) * r.corners[std::size_t(c)][d];
-                b[d] += 0.25 * k[1] * (1 + k[0] * q[0]) * r.corners[std::size_t(c)][d];
-            }
-        }
-        const double n0 = a[1] * b[2] - a[2] * b[1], n1 = a[2] * b[0] - a[0] * b[2],
-                     n2 = a[0] * b[1] - a[1] * b[0];
-        return std::sqrt(n0 * n0 + n1 * n1 + n2 * n2);
-    };
+    const bool placed = r.corners.size() == 4 && loaded.shape == Shape::Quadrilateral;
     const int count = int(piece.natural.size()), corners = CornerCount(shape);
     std::vector<Natural> at;
+    std::vector<std::array<float, 3>> x;  // the piece's corners in model units
     std::vector<double> f;
     double largest = 0;
     for (int c = 0; c < corners; ++c) {
@@ -617,6 +660,10 @@ double TotalCorrection(const LoadedFace& loaded, Shape shape, const shell::Eleme
         at.push_back(piece.natural[std::size_t(pos) - 1]);
         f.push_back(loaded.At(at.back()));
         largest = std::max(largest, std::fabs(f.back()));
+        if (placed) {
+            const QuadPoint p = QuadAt(r.corners, at.back()[0], at.back()[1]);
+            x.push_back({float(p.x[0]), float(p.x[1]), float(p.x[2])});
+        }
     }
     // Gauss points of the piece's own coordinates: three over a triangle,
     // three by three over a quadrilateral (exact for the degrees met here).
@@ -651,14 +698,25 @@ double TotalCorrection(const LoadedFace& loaded, Shape shape, const shell::Eleme
         }
         Natural q{0, 0, 0};
         double xa = 0, xb = 0, ya = 0, yb = 0, own = 0;
+        std::array<double, 3> point{}, ta{}, tb{};
         for (int c = 0; c < corners; ++c) {
             q[0] += float(n[c] * at[std::size_t(c)][0]);
             q[1] += float(n[c] * at[std::size_t(c)][1]);
             xa += da[c] * at[std::size_t(c)][0], xb += db[c] * at[std::size_t(c)][0];
             ya += da[c] * at[std::size_t(c)][1], yb += db[c] * at[std::size_t(c)][1];
             own += n[c] * f[std::size_t(c)];
+            for (std::size_t d = 0; placed && d < 3; ++d) {
+                point[d] += n[c] * x[std::size_t(c)][d];
+                ta[d] += da[c] * x[std::size_t(c)][d];
+                tb[d] += db[c] * x[std::size_t(c)][d];
+            }
         }
-        const double j = std::fabs(xa * yb - xb * ya) * p.w * parentArea(q);
+        double j = std::fabs(xa * yb - xb * ya) * p.w;
+        if (placed) {
+            j = CrossLength(ta, tb) * p.w;
+            const std::array<double, 2> under = QuadNaturalOf(r.corners, point, {q[0], q[1]});
+            q = {float(under[0]), float(under[1]), 0};
+        }
         area += j;
         gap += j * (loaded.At(q) - own);
     }
@@ -910,7 +968,8 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
         g[0] = std::to_string(carry.couples[std::size_t(label)]);
         return {Joined(keyword, g)};
     }
-    if (Holds(node ? carry.deletedNodes : carry.deletedElements, label)) {
+    if (Holds(node ? carry.deletedNodes : carry.deletedElements, label) ||
+        (node && Holds(carry.unloadedNodes, label))) {
         dropped.push_back(line);
         return {};
     }

@@ -75,11 +75,15 @@ struct LabelCarry {
     // before a replacement was made named another item than the piece that
     // took it: that piece keeps its share of its parent's loads.
     std::vector<std::uint32_t> deletedElementOrders;
+    // Nodes that stay in the model on no member: their loads go, their
+    // other entries stay.
+    std::vector<std::int16_t> unloadedNodes;
 
     bool Empty() const
     {
         return deletedNodes.empty() && deletedElements.empty() && mergedNodes.empty() &&
-               mergedElements.empty() && replaced.empty() && couples.empty() && deletedCouples.empty();
+               mergedElements.empty() && replaced.empty() && couples.empty() && deletedCouples.empty() &&
+               unloadedNodes.empty();
     }
 };
 

@@ -62,6 +62,10 @@ struct ElementReplacement {
     // coordinates measure area; none: area in proportion to them.
     std::vector<std::array<float, 3>> corners;
     std::vector<ElementPiece> pieces;
+    // A node the replacement leaves on no member that stays in the model (a
+    // bend's corner kept as its elements' third node), by the label the load
+    // cases name it: its loads act on nothing and go with the replacement.
+    std::int16_t unloadedNode = 0;
     std::uint32_t order = NextEditOrder();  // when the replacement was made
 };
 

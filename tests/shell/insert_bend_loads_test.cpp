@@ -129,7 +129,9 @@ Totals TotalsOf(const std::string& lcase, const SavedMesh& mesh, const std::map<
 
 struct BendRow {
     const char* name;
-    int option;  // "Standard Beam Elements" 0, "Use Bend Elements (Type 2 TanInt)" 1
+    // "Standard Beam Elements" 0, "Use Bend Elements (Type 2 TanInt)" 1,
+    // "(Type 3 CeofCu)" 2 (both of these keep the corner as third node)
+    int option;
     const char* segments;
     int bendElements;
 };
@@ -219,9 +221,9 @@ TEST_P(InsertBendLoads, KeepsEachLoadWhereItWasOrNamesIt)
     const std::string lcase = ReadText(modelPath + ".L1");
     const Totals t = TotalsOf(lcase, mesh, members);
     // 1,500 + 300 along x; -12,000 - 1,000 - 400 along y: the totals stand
-    // but for the two named (the corner's force stays with the corner node
-    // where it stays as the bend elements' third node).
-    EXPECT_NEAR(t.x, row.option == 0 ? 1800 : 2800, 0.5) << lcase;
+    // but for the two named (the corner's force goes too where the corner
+    // stays as the bend elements' third node, on no member).
+    EXPECT_NEAR(t.x, 1800, 0.5) << lcase;
     EXPECT_NEAR(t.y, -13400, 0.5) << lcase;
     // The beam's point load stays at (2, 3); the column's, 0.5 m before the
     // corner, lies on the bend a quarter of the way round it from the column
@@ -281,7 +283,8 @@ TEST_P(InsertBendLoads, DeclinedChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Elements, InsertBendLoads,
                          ::testing::Values(BendRow{"FourBeams", 0, "4", 4},
-                                           BendRow{"OneBendElement", 1, "1", 1}),
+                                           BendRow{"OneBendElement", 1, "1", 1},
+                                           BendRow{"OneBendElementOnItsCentre", 2, "1", 1}),
                          [](const ::testing::TestParamInfo<BendRow>& info) {
                              return std::string(info.param.name);
                          });

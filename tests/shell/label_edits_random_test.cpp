@@ -1,7 +1,8 @@
 // Random sequences of the edits that take labels away or give them back
 // (deletions by menu and by definition line, sub-meshes, elements and
 // couples written over standing labels, pastes whose buffer deletes its own
-// items, renumberings answered Yes and No, Undo and Re-do, saves and saves
+// items, renumberings of elements and couples answered Yes and No, Undo and
+// Re-do, saves and saves
 // under another name), in the real main window on the portal frame with a
 // couple on the beam's axes, an offset of the right column's top taken in
 // the beam's axes, a load case, a group set and member design data that
@@ -369,7 +370,7 @@ protected:
     {
         const std::vector<int> lines = StandingLines();
         const std::vector<int> nodes = DefinedNodes();
-        const int kind = std::uniform_int_distribution<int>(0, 16)(rng);
+        const int kind = std::uniform_int_distribution<int>(0, 17)(rng);
         switch (kind) {
             case 0:
             case 1: {
@@ -459,6 +460,14 @@ protected:
                 Trigger(Indexed("mnuElems", 9));
                 QApplication::processEvents();
                 return "renumber elements";
+            }
+            case 13: {
+                ++epoch;
+                const bool yes = std::uniform_int_distribution<int>(0, 2)(rng) != 0;
+                prompter.QueueAnswer(yes ? common::Answer::Yes : common::Answer::No);
+                Trigger(Indexed("mnuSprings", 5));
+                QApplication::processEvents();
+                return yes ? "renumber couples" : "renumber couples, answered No";
             }
             case 14:
                 return PasteDeletingItsOwn();

@@ -618,7 +618,7 @@ TEST_F(UndoAcrossSave, AfterASaveAsGivesBackToTheSetBeingSaved)
 // before the first edit, k those the k-th save left), whatever was saved in
 // between. Each step: "del<e>" deletes element e, "sub<e>" sub-meshes it into
 // three pieces (which take the labels the deletions freed), "save", "saveas",
-// "undo", "redo".
+// "undo", "redo", "hand" (the load case written by hand, counted as a save).
 struct SaveSequenceRow {
     const char* steps;
     int files;
@@ -650,6 +650,10 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
             ASSERT_EQ(mdiStore.ElemNode1[e], mdiStore.ElemNode2[e]) << "not deleted";
         } else if (step.rfind("sub", 0) == 0) {
             SubMeshMember(std::int16_t(std::stoi(step.substr(3))), "3");
+        } else if (step == "hand") {
+            WriteText(modelPath + ".L1", std::string(kCase).insert(9, "UDL,1,0,-500,0,1\r\n"));
+            saved.push_back(
+                {ReadText(modelPath + ".L1"), ReadText(modelPath + ".G1"), DesignItems(modelPath)});
         } else if (step == "undo") {
             ASSERT_TRUE(s().RunOperation("UndoStep", "Undo"));
         } else if (step == "redo") {
@@ -692,7 +696,11 @@ INSTANTIATE_TEST_SUITE_P(Sequences, UndoAcrossSaves,
                              SaveSequenceRow{"sub2 save del1 save undo undo save redo save redo save", 2},
                              // A freed label reused by a piece, then both edits undone.
                              SaveSequenceRow{"del3 save sub2 save undo undo save", 0},
-                             SaveSequenceRow{"del3 save sub2 save undo undo save redo redo save", 2}));
+                             SaveSequenceRow{"del3 save sub2 save undo undo save redo redo save", 2},
+                             // The load case changed by hand after a save, then an edit saved
+                             // under another name and undone.
+                             SaveSequenceRow{"save hand sub2 saveas undo save", 2},
+                             SaveSequenceRow{"save hand sub2 save undo save", 2}));
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
@@ -1390,6 +1398,10 @@ struct UnevenPressureRow {
     std::array<double, 4> p;
     std::size_t pieces;
     bool twistedOnShapes = false;  // a twist over pieces that cannot follow it
+    // A piece divided again into triangles (0: none; piece 6 of a
+    // transition is skewed), after a save when `saveBetween`.
+    int again = 0;
+    bool saveBetween = false;
 };
 
 void PrintTo(const UnevenPressureRow& row, std::ostream* os)
@@ -1417,6 +1429,22 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
     prompter.QueueAnswer(Answer::Ok);
     Press(d, "Command3");
     ASSERT_EQ(mdiStore.ElementCount, 5 + int(row.pieces));
+    std::size_t pieces = row.pieces;
+    if (row.again != 0) {
+        if (row.saveBetween) {
+            Trigger(shell::kSave);
+        }
+        d = OpenSubMesh(Indexed("mnuSolids", 1), {});
+        ASSERT_NE(d, nullptr);
+        for (const char* box : {"txtNODE(0)", "txtNODE(1)"}) {
+            Type(d, box, "2");
+        }
+        Type(d, "txtNODE(3)", "3");
+        AnswerRange(std::int16_t(row.again), std::int16_t(row.again));
+        prompter.QueueAnswer(Answer::Ok);
+        Press(d, "Command3");
+        pieces += 8 - 1;
+    }
     Trigger(shell::kSave);
     for (const std::string& t : prompter.Messages()) {
         EXPECT_EQ(t.find("cannot go"), std::string::npos) << t;
@@ -1432,8 +1460,11 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
     // A twist that triangles or skewed pieces cannot follow: each piece
     // carries the parent's pressure over its own area.
     double force = 0;
-    EXPECT_EQ(saved.size(), row.pieces);
-    EXPECT_EQ(PressureWrong(m, saved, q, row.p, force, true), "");
+    EXPECT_EQ(saved.size(), pieces);
+    // Pieces of a skewed piece follow that piece's own field, which has the
+    // plate's force over it: they keep it together, and each its share of
+    // the plate's within a little.
+    EXPECT_EQ(PressureWrong(m, saved, q, row.p, force, true, row.again != 0 ? 0.02 : 0), "");
     EXPECT_NEAR(force, mean * 8, 1.0);
 }
 
@@ -1460,6 +1491,21 @@ INSTANTIATE_TEST_SUITE_P(
                           {"txtNODE(7)", "2", "txtNODE(8)", "2"},
                           {-1000, -2000, -3000, -4000},
                           4,
+                          true},
+        UnevenPressureRow{"TwistByATransitionAPieceIntoTriangles",
+                          2,
+                          {"txtNODE(7)", "2", "txtNODE(8)", "2"},
+                          {-1000, -2000, -3000, -4000},
+                          4,
+                          true,
+                          6},
+        UnevenPressureRow{"TwistByATransitionSavedAPieceIntoTriangles",
+                          2,
+                          {"txtNODE(7)", "2", "txtNODE(8)", "2"},
+                          {-1000, -2000, -3000, -4000},
+                          4,
+                          true,
+                          6,
                           true}),
     [](const ::testing::TestParamInfo<UnevenPressureRow>& info) { return std::string(info.param.name); });
 
