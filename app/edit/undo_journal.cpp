@@ -141,6 +141,7 @@ void UndoJournal::Reset()
     // with what is pending for them.
     anchored_ = false;
     baseFiles_.clear();
+    handFiles_.clear();
     baseEdits_ = edits_ != nullptr ? *edits_ : shell::LabelEdits{};
     marked_ = false;
 }
@@ -312,17 +313,22 @@ void UndoJournal::SettleFiles()
     *edits_ = std::move(edits);
     restores_->clear();
     const auto place = [this](const FileCopy& f) { return discModel_ + f.ext; };
+    // What a give-back expects to find: the user's own bytes are never it.
+    const auto left = [this](const std::string& ext, const FileCopy& d) -> std::optional<std::string> {
+        const auto h = handFiles_.find(ext);
+        return h != handFiles_.end() && h->second.bytes == d.bytes ? h->second.left : d.bytes;
+    };
     for (const auto& [ext, f] : wanted) {
         const auto d = disc_.find(ext);
         if (d == disc_.end()) {
             (*restores_)[place(f)] = shell::FileRestore{f.bytes, std::nullopt};
         } else if (d->second.bytes != f.bytes) {
-            (*restores_)[place(d->second)] = shell::FileRestore{f.bytes, d->second.bytes};
+            (*restores_)[place(d->second)] = shell::FileRestore{f.bytes, left(ext, d->second)};
         }
     }
     for (const auto& [ext, d] : disc_) {
         if (wanted.count(ext) == 0) {
-            (*restores_)[place(d)] = shell::FileRestore{std::nullopt, d.bytes};
+            (*restores_)[place(d)] = shell::FileRestore{std::nullopt, left(ext, d)};
         }
     }
 }
@@ -584,8 +590,19 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
     // leaves it as it was.
     const std::int16_t modified = st_.ModelModified;
     st_.ModelModified = 1;
+    // A give-back pending on a file changed by hand is named by the save and
+    // leaves the file as the user wrote it.
+    std::map<std::string, std::optional<std::string>> handChanged;
     if (files) {
         TakeFilesChangedSince();
+        const FileSet now = FilesOf(shell::DependentFileBytes(st_.ModelPath));
+        for (const auto& [path, r] : *restores_) {
+            const std::string ext = common::UCase(std::filesystem::path(path).extension().string());
+            const auto n = now.find(ext);
+            if ((n == now.end() ? std::nullopt : std::optional<std::string>(n->second.bytes)) != r.left) {
+                handChanged[ext] = r.left;
+            }
+        }
     }
     const auto ran = [&](const std::function<void()>& body) {
         std::exception_ptr failure;
@@ -620,6 +637,11 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
             if (ok) {
                 disc_ = FilesOf(shell::DependentFileBytes(st_.ModelPath));
                 discModel_ = st_.ModelPath;
+                for (const auto& [ext, was] : handChanged) {
+                    if (const auto d = disc_.find(ext); d != disc_.end()) {
+                        handFiles_[ext] = HandFile{d->second.bytes, was};
+                    }
+                }
             }
         }
         return std::make_pair(ok, failure);

@@ -265,6 +265,15 @@ private:
     // The files as the last save left them, and the model path it saved.
     FileSet disc_;
     std::string discModel_;
+    // Files a save found changed by hand while a give-back was pending for
+    // them (named, and left as the user wrote them): the bytes the user
+    // wrote, and what the journal had left there before. A later give-back
+    // over those bytes is checked against the latter, so it is named too.
+    struct HandFile {
+        std::string bytes;
+        std::optional<std::string> left;
+    };
+    std::map<std::string, HandFile> handFiles_;
     // Where the open user's step began in the pending edits.
     bool marked_ = false;
     std::size_t markDeleted_ = 0, markReplaced_ = 0;

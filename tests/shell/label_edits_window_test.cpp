@@ -700,7 +700,13 @@ INSTANTIATE_TEST_SUITE_P(Sequences, UndoAcrossSaves,
                              // The load case changed by hand after a save, then an edit saved
                              // under another name and undone.
                              SaveSequenceRow{"save hand sub2 saveas undo save", 2},
-                             SaveSequenceRow{"save hand sub2 save undo save", 2}));
+                             SaveSequenceRow{"save hand sub2 save undo save", 2},
+                             // The load case changed by hand while a give-back is pending (it is
+                             // named at the save and kept), then a Re-do or an Undo that would
+                             // give back another version over it: the hand version stays.
+                             SaveSequenceRow{"del3 save undo hand save redo save", 2},
+                             SaveSequenceRow{"del3 save undo save redo hand save undo save", 3},
+                             SaveSequenceRow{"del3 save undo save redo hand undo save", 3}));
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
