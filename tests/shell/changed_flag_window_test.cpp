@@ -393,6 +393,18 @@ protected:
         }
         return files;
     }
+    // Saved again, each file of the folder has the bytes it had before.
+    void ExpectSavedAsBefore(const std::map<std::string, std::string>& before)
+    {
+        const std::map<std::string, std::string> after = SavedFiles();
+        for (const auto& [name, bytes] : before) {
+            const auto now = after.find(name);
+            EXPECT_TRUE(now != after.end() && now->second == bytes) << name << " differs";
+        }
+        for (const auto& [name, bytes] : after) {
+            EXPECT_TRUE(before.contains(name)) << name << " is new";
+        }
+    }
 };
 
 TEST_F(ChangedFlagWindow, OnlyAStoredChangeMarksTheModel)
@@ -480,8 +492,9 @@ TEST_F(ChangedFlagWindow, OnlyAStoredChangeMarksTheModel)
 
 // Every button of every list and table window of Model Definition (UpDate,
 // Edit, Add to Table, Apply, Delete) pressed on what the window shows, with
-// no row chosen, stores nothing and marks nothing; whatever it opens is left
-// as a user leaves it unchanged. The switch to the Primary task then asks
+// no row chosen, stores nothing and marks nothing (saved before and after,
+// the files keep their bytes); whatever it opens is left as a user leaves it
+// unchanged. The switch to the Primary task then asks
 // nothing, and a save there purges no result.
 TEST_F(ChangedFlagWindow, ListAndTableButtonsOnWhatIsShownMarkNothing)
 {
@@ -521,9 +534,11 @@ TEST_F(ChangedFlagWindow, ListAndTableButtonsOnWhatIsShownMarkNothing)
                 list->clearSelection();
                 list->setCurrentIndex(QModelIndex());
             }
+            const std::map<std::string, std::string> filesBefore = SavedFiles();
             mdiStore.ModelModified = 0;
             ActAndLeave([b] { b->click(); });
             EXPECT_EQ(mdiStore.ModelModified, 0);
+            ExpectSavedAsBefore(filesBefore);
             ++buttons;
         }
         w->close();
@@ -1221,14 +1236,7 @@ TEST_F(ChangedFlagWindow, EnterOnStoredValuesStoresThemToTheBit)
         EXPECT_EQ(s().MemberDesignDirty, 0);
         EXPECT_EQ(s().JointDesignDirty, 0);
         // Saved again, the model, its cases and design files are the same bytes.
-        const std::map<std::string, std::string> filesAfter = SavedFiles();
-        for (const auto& [name, bytes] : filesBefore) {
-            const auto after = filesAfter.find(name);
-            EXPECT_TRUE(after != filesAfter.end() && after->second == bytes) << name << " differs";
-        }
-        for (const auto& [name, bytes] : filesAfter) {
-            EXPECT_TRUE(filesBefore.contains(name)) << name << " is new";
-        }
+        ExpectSavedAsBefore(filesBefore);
     }
     // A new system is stored with the model: it marks it.
     Task(shell::kTaskModelDefinition);
