@@ -384,11 +384,13 @@ EntryResult EnterSolidElement(edit::EditContext& c, std::string_view connectivit
         return EntryResult::Refused;
     }
     const model::InputState& in = st.input;
+    // A save gives a node-list element both line ends at one node (the first
+    // connected one): the element is the same as long as it has no line.
     bool unchanged = IsNodeListElement(st, e) && e <= st.ElementCount && st.ElemType[e] == in.ActFEType &&
                      st.ElemNodeCount[e] == in.ActFENodes && st.ElemGeom[e] == in.ActGeom &&
                      st.ElemMat[e] == in.ActMat && edit::SameStored(st.ElemRot[e], in.ActRot) &&
                      st.ElemRelZ[e] == in.ActFENodeVal && edit::SameStored(st.ElemF14[e], in.ActFEVal2) &&
-                     st.ElemCon[e] == in.ActCon && st.ElemNode1[e] == 0 && st.ElemNode2[e] == 0 &&
+                     st.ElemCon[e] == in.ActCon && !wasLine &&
                      (st.ElemGroup[e] != 0 || c.s.viewShared.ActEGroup[0] == 0) && st.ElemVisible[e] == 1;
     for (std::size_t k = 0; unchanged && k < conn.nodes.size(); ++k) {
         unchanged = st.ElemNodes(int(k) + 1, e) == conn.nodes[k];

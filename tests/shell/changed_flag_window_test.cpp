@@ -18,11 +18,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/loads/case_selection.h"
 #include "app/loads/forms/frm_elem_loads.h"
 #include "app/loads/forms/frm_node_loads.h"
 #include "app/loads/load_entries.h"
@@ -32,10 +35,12 @@
 #include "app/model/store/element_offsets.h"
 #include "app/model/store/pipe_params.h"
 #include "app/props/forms/prop_dialogs.h"
+#include "app/results/design_data.h"
 #include "app/session/controls.h"
 #include "app/session/model_commands.h"
 #include "app/session/operations.h"
 #include "app/shell/interp_commands.h"
+#include "app/shell/load_commands.h"
 #include "app/shell/load_menus.h"
 #include "app/shell/model_menus.h"
 #include "app/shell/startup.h"
@@ -350,6 +355,56 @@ protected:
             EXPECT_NE(prompter.Log()[i].title.rfind("Task Exit", 0), 0u) << prompter.Log()[i].text;
         }
     }
+    // The model saved as File > Save in Model Definition saves it, in Load
+    // Definition the loads in memory as load case 9 as File > Save there
+    // saves them (without the totals dialog), and both design files, all at
+    // one fixed moment; then every file of the model's folder with its bytes,
+    // the undo journal (.XLog) among them.
+    std::map<std::string, std::string> SavedFiles()
+    {
+        std::tm moment{};
+        moment.tm_year = 126;
+        moment.tm_mon = 5;
+        moment.tm_mday = 1;
+        moment.tm_hour = 12;
+        s().loads.hooks.Now = [moment] { return moment; };
+        // The save keeps the date and time the model holds, as it does for
+        // a model read from an archive: its stamp would differ by the second.
+        mdiStore.SaveDate = "01/06/2026";
+        mdiStore.SaveTime = "12:00:00";
+        s().KeepSaveDate = 1;
+        EXPECT_TRUE(shell::SaveCurrentModel(s()));
+        if (s().TaskMode == shell::kTaskLoadDefinition) {
+            loads::SelectionEnv env = shell::SelectionEnvOf(s());
+            env.DialogMode = 3;
+            env.ShowTotals = {};
+            EXPECT_EQ(loads::SelectionOk(env, "9", "Enter on stored values"), loads::SelectionOutcome::Close);
+        }
+        results::WriteMemberDesignFile(mdiStore, moment);
+        results::WriteJointDesignFile(mdiStore, moment);
+        std::map<std::string, std::string> files;
+        const std::filesystem::path folder = std::filesystem::path(mdiStore.ModelPath).parent_path();
+        for (const auto& f : std::filesystem::directory_iterator(folder)) {
+            // A backup holds the file the save replaced, the bytes of the
+            // save before: compared there.
+            if (f.is_regular_file() && f.path().filename().string().find(".BAK.") == std::string::npos) {
+                files[f.path().filename().string()] = ReadText(f.path());
+            }
+        }
+        return files;
+    }
+    // Saved again, each file of the folder has the bytes it had before.
+    void ExpectSavedAsBefore(const std::map<std::string, std::string>& before)
+    {
+        const std::map<std::string, std::string> after = SavedFiles();
+        for (const auto& [name, bytes] : before) {
+            const auto now = after.find(name);
+            EXPECT_TRUE(now != after.end() && now->second == bytes) << name << " differs";
+        }
+        for (const auto& [name, bytes] : after) {
+            EXPECT_TRUE(before.contains(name)) << name << " is new";
+        }
+    }
 };
 
 TEST_F(ChangedFlagWindow, OnlyAStoredChangeMarksTheModel)
@@ -437,8 +492,9 @@ TEST_F(ChangedFlagWindow, OnlyAStoredChangeMarksTheModel)
 
 // Every button of every list and table window of Model Definition (UpDate,
 // Edit, Add to Table, Apply, Delete) pressed on what the window shows, with
-// no row chosen, stores nothing and marks nothing; whatever it opens is left
-// as a user leaves it unchanged. The switch to the Primary task then asks
+// no row chosen, stores nothing and marks nothing (saved before and after,
+// the files keep their bytes); whatever it opens is left as a user leaves it
+// unchanged. The switch to the Primary task then asks
 // nothing, and a save there purges no result.
 TEST_F(ChangedFlagWindow, ListAndTableButtonsOnWhatIsShownMarkNothing)
 {
@@ -478,9 +534,11 @@ TEST_F(ChangedFlagWindow, ListAndTableButtonsOnWhatIsShownMarkNothing)
                 list->clearSelection();
                 list->setCurrentIndex(QModelIndex());
             }
+            const std::map<std::string, std::string> filesBefore = SavedFiles();
             mdiStore.ModelModified = 0;
             ActAndLeave([b] { b->click(); });
             EXPECT_EQ(mdiStore.ModelModified, 0);
+            ExpectSavedAsBefore(filesBefore);
             ++buttons;
         }
         w->close();
@@ -624,7 +682,9 @@ TEST_F(ChangedFlagWindow, GroupStepsMarkTheGroupsOnly)
 // bit: each entry window and input box that shows a stored real is opened on
 // a value that needs nine significant digits in single precision, and its
 // Enter, OK or answer pressed with nothing changed. The value stays as it was
-// and nothing is marked.
+// and nothing is marked; saved before and after the press, the model, its
+// load case and design files and the undo journal keep their bytes (a solid
+// entered again after a save marked the model and journalled itself).
 TEST_F(ChangedFlagWindow, EnterOnStoredValuesStoresThemToTheBit)
 {
     model::ModelStore& st = mdiStore;
@@ -1159,6 +1219,7 @@ TEST_F(ChangedFlagWindow, EnterOnStoredValuesStoresThemToTheBit)
         SCOPED_TRACE(r.what);
         Task(r.task);
         r.put();
+        const std::map<std::string, std::string> filesBefore = SavedFiles();
         const std::vector<float> before = r.stored();
         mdiStore.ModelModified = 0;
         mdiStore.GroupsModified = 0;
@@ -1174,6 +1235,8 @@ TEST_F(ChangedFlagWindow, EnterOnStoredValuesStoresThemToTheBit)
         EXPECT_EQ(mdiStore.GroupsModified, 0);
         EXPECT_EQ(s().MemberDesignDirty, 0);
         EXPECT_EQ(s().JointDesignDirty, 0);
+        // Saved again, the model, its cases and design files are the same bytes.
+        ExpectSavedAsBefore(filesBefore);
     }
     // A new system is stored with the model: it marks it.
     Task(shell::kTaskModelDefinition);
