@@ -10,10 +10,18 @@
 namespace common {
 
 enum class LoadTarget {
-    Other,        // not an element record
-    LineElement,  // an element whose end nodes differ (ED, EP, UDL, TEPR)
-    ListElement,  // an element with a node list, type 30 or more (FP)
+    Other,         // not an element record
+    LineElement,   // an element whose end nodes differ (ED, EP, UDL, TEPR)
+    ListElement,   // an element with a node list, type 30 or more (FP)
+    StraightLine,  // a line element other than a pipe bend (ESTR)
 };
+
+// Pipe bends (types 2 and 3) form their stiffness from the bend's own
+// flexibility: they read no initial strain, nor does a finite element.
+inline bool IsPipeBendType(int type)
+{
+    return type == 2 || type == 3;
+}
 
 // The target of the record named by `keyword` (upper case).
 inline LoadTarget LoadTargetOf(std::string_view keyword)
@@ -25,6 +33,11 @@ inline LoadTarget LoadTargetOf(std::string_view keyword)
     }
     if (keyword == "FP") {
         return LoadTarget::ListElement;
+    }
+    // An initial strain enters the axial force of a straight member's
+    // geometric stiffness; no other element reads one.
+    if (keyword == "ESTR") {
+        return LoadTarget::StraightLine;
     }
     return LoadTarget::Other;
 }
@@ -40,6 +53,8 @@ inline bool ElementTakes(LoadTarget target, int type, bool endsDiffer)
             return line;
         case LoadTarget::ListElement:
             return list;
+        case LoadTarget::StraightLine:
+            return line && !IsPipeBendType(type);
         case LoadTarget::Other:
             break;
     }
@@ -59,6 +74,14 @@ inline std::string ElementMisfit(std::string_view keyword, int e, int type, bool
     if (target == LoadTarget::LineElement && type >= 30) {
         return head + " is a finite element (type " + std::to_string(type) + "): " + std::string(keyword) +
                " loads line elements only";
+    }
+    if (target == LoadTarget::StraightLine) {
+        const std::string kind = type >= 30 ? "a finite element" : IsPipeBendType(type) ? "a pipe bend" : "";
+        if (kind.empty()) {
+            return {};
+        }
+        return head + " is " + kind + " (type " + std::to_string(type) + "): " + std::string(keyword) +
+               " loads straight line elements only";
     }
     if (target == LoadTarget::ListElement && endsDiffer) {
         return head + " is a line element: " + std::string(keyword) +

@@ -412,9 +412,9 @@ RecordOutcome LoadRecTEPR(PrepState& s)
 
 RecordOutcome LoadRecESTR(PrepState& s)
 {
-    const auto e = Label(s, s.EC());
+    const auto e = LoadedElement(s, "ESTR");
     if (!e) {
-        return RecordOutcome::OutOfRange;
+        return NotLoaded(s);
     }
     if (Given(Field(s, 2))) {
         Add(s.loads.ElemStrain[*e], Factored(s, 2));

@@ -636,7 +636,9 @@ bool LoadCmdESTR(LoadContext& ctx)
 {
     ModelStore& s = ctx.store;
     const std::int32_t e = ToInt32(Field(ctx.session, 1));
-    if (e < 1 || e > s.ElementCount || !s.ElemStrain.InRange(e)) {
+    // Only a straight line element reads an initial strain (RecordMisfit
+    // names why another cannot take it).
+    if (!IsLoadElement(s, e, "ESTR") || !s.ElemStrain.InRange(e)) {
         return false;
     }
     // The lines of a case file add (common::LoadCombiningTable); a typed line

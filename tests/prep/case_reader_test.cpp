@@ -452,4 +452,35 @@ TEST_F(CaseReaderTest, AnInitialStrainIsKeptWhateverTheOptionsAndItsElementNamed
     }
 }
 
+// Only a straight line element reads an initial strain (in a P-delta run): on
+// a pipe bend or a finite element it is named as not applied, with its line
+// and why, and its element is not passed to the solver.
+TEST_F(CaseReaderTest, AnInitialStrainOnAnElementThatReadsNoneIsNamedAsNotApplied)
+{
+    testing_support::TempFolder tmp;
+    s.ModelPath = (tmp / "m").string();
+    s.CaseFilePath = s.ModelPath + ".L1";
+    s.model.ElemType[1] = 1;  // a beam
+    s.model.ElemType[4] = 2;  // pipe bends
+    s.model.ElemType[5] = 3;
+    tmp.Write("m.L1",
+              "LCASE,1\r\nESTR,1,0.001\r\nESTR,4,0.001\r\nESTR,5,0.001\r\nESTR,9,0.001\r\n"
+              "END OF FILE\r\n");
+    prep::ReadLoadCase(s);
+    EXPECT_EQ(prep::StrainElements(s), (std::vector<int>{1}));
+    const auto report = prep::DroppedRecordReport(s.Dropped, "1");
+    ASSERT_EQ(report.size(), 4u);
+    EXPECT_EQ(report[0], "QUENLAP  Load Case 1 3 Record(s) Dropped: 3 Not Applied");
+    EXPECT_EQ(report[1],
+              "QUENLAP  Load Case 1 Line 3 Not Applied: ESTR,4,0.001 - element 4 is a pipe bend (type 2): "
+              "ESTR loads straight line elements only");
+    EXPECT_NE(report[2].find("Line 4 Not Applied: ESTR,5,0.001 - element 5 is a pipe bend (type 3)"),
+              std::string::npos)
+        << report[2];
+    EXPECT_NE(report[3].find("Line 5 Not Applied: ESTR,9,0.001 - element 9 is a finite element (type 50): "
+                             "ESTR loads straight line elements only"),
+              std::string::npos)
+        << report[3];
+}
+
 }  // namespace
