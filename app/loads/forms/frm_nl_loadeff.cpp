@@ -6,7 +6,11 @@
 
 #include "app/loads/forms/load_form_parts.h"
 #include "app/loads/load_command_entry.h"
+#include "app/loads/load_entries.h"
 #include "app/model/language/numeric_fields.h"
+#include "app/session/session.h"
+#include "common/prompter.h"
+#include "common/text.h"
 #include "ui/cp1252.h"
 
 namespace loadsforms {
@@ -74,8 +78,19 @@ FrmNL_LoadEFF::FrmNL_LoadEFF(loads::LoadContext ctx, int kind, std::function<std
         }
     });
     Connect(Command1, [this] { Query(); });
-    // The window stays open; Define shows no message of its own.
+    // The window stays open. Define says nothing of a label it passes over,
+    // but an initial strain on an element that reads none (a pipe bend, a
+    // finite element) is refused with its reason, as every reader names it.
     Connect(OKButton, [this] {
+        if (kind_ == int(loads::NonLinearKind::ESTR)) {
+            const int element = int(common::RoundHalfEven(FieldNumber(txtINTEG[0])));
+            const std::string why = loads::MemberLoadMisfit(ctx_.store, element, "ESTR");
+            if (!why.empty()) {
+                ctx_.prompter.Message(why + ". The initial strain is not entered", shell::kProduct,
+                                      common::Icon::Exclamation);
+                return;
+            }
+        }
         const float value = model::ParseRealText(txtREAL->Bytes()).value_or(0.0f);
         if (loads::DefineNonLinear(ctx_, kind_, FieldNumber(txtINTEG[0]), FieldNumber(txtINTEG[1]), value)) {
             ctx_.store.ModelModified = 1;

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <cstdlib>
+
 #include "../load_fixture.h"
 #include "app/loads/forms/frm_nl_loadeff.h"
 #include "app/loads/forms/frm_tempprof.h"
@@ -176,6 +178,41 @@ TEST_F(CommandWindows, StrainDefinedThenQueried)
     d.OKButton->click();
     EXPECT_EQ(store.ElemStrain[0], 0);
     EXPECT_TRUE(prompter.Messages().empty());
+}
+
+// An initial strain on an element whose stiffness reads none is refused with
+// its reason; nothing is stored and nothing is marked.
+TEST_F(CommandWindows, StrainOnABendOrAFiniteElementIsRefusedWithItsReason)
+{
+    store.ElemType[4] = 2;  // a pipe bend from node 2 to node 5
+    const struct {
+        const char* label;
+        const char* message;
+    } rows[] = {
+        {"4",
+         "Element 4 is a pipe bend (type 2): ESTR loads straight line elements only. "
+         "The initial strain is not entered"},
+        {"5",
+         "Element 5 is a finite element (type 50): ESTR loads straight line elements only. "
+         "The initial strain is not entered"},
+    };
+    FrmNL_LoadEFF d(Ctx(), 1, {}, nullptr);
+    Type(d.txtREAL, "0.002");
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        Type(d.txtINTEG[0], r.label);
+        d.OKButton->click();
+        ASSERT_FALSE(prompter.Messages().empty());
+        EXPECT_EQ(prompter.Messages().back(), r.message);
+        EXPECT_EQ(store.ElemStrain[std::atoi(r.label)], 0);
+    }
+    EXPECT_EQ(store.ModelModified, 0);
+    EXPECT_TRUE(CaseLines("ESTR").empty());
+    // A beam beside them takes it.
+    Type(d.txtINTEG[0], "3");
+    d.OKButton->click();
+    EXPECT_FLOAT_EQ(store.ElemStrain[3], 0.002f);
+    EXPECT_EQ(prompter.Messages().size(), 2u);
 }
 
 TEST_F(CommandWindows, CoupleCommandsIgnoreBadFreedomsAndCurves)
