@@ -23,6 +23,14 @@ inline bool IsPipeBendType(int type)
     return type == 2 || type == 3;
 }
 
+// The type of an element as the solver's element library takes it: a list
+// element's own (30 and above), else the type of the line element (1 beam,
+// 2 and 3 pipe bends, ...), which the model keeps apart from it.
+inline int LibraryType(int listType, int lineType)
+{
+    return listType >= 30 ? listType : lineType;
+}
+
 // The target of the record named by `keyword` (upper case).
 inline LoadTarget LoadTargetOf(std::string_view keyword)
 {

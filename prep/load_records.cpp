@@ -74,7 +74,9 @@ std::optional<int> LoadedElement(PrepState& s, std::string_view keyword)
     if (!e || !s.model.ElemType.InRange(*e)) {
         return std::nullopt;
     }
-    if (std::string why = common::ElementMisfit(keyword, *e, s.model.ElemType[*e], true); !why.empty()) {
+    const int type = common::LibraryType(
+        s.model.ElemType[*e], s.model.BeamType.InRange(*e) ? s.model.BeamType[*e] : std::int16_t(0));
+    if (std::string why = common::ElementMisfit(keyword, *e, type, true); !why.empty()) {
         s.Misfit = std::move(why);
         return std::nullopt;
     }

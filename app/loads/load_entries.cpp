@@ -43,7 +43,7 @@ bool IsElement(const ModelStore& s, int e)
 // whatever its first two nodes).
 bool IsLineElement(const ModelStore& s, int e)
 {
-    return IsElement(s, e) && common::ElementTakes(common::LoadTarget::LineElement, s.ElemType[e],
+    return IsElement(s, e) && common::ElementTakes(common::LoadTarget::LineElement, LibraryTypeOf(s, e),
                                                    s.ElemNode1[e] != s.ElemNode2[e]);
 }
 
@@ -577,12 +577,18 @@ bool CarriesMemberLoads(const ModelStore& s, int e)
     return IsLineElement(s, e);
 }
 
+int LibraryTypeOf(const ModelStore& s, int e)
+{
+    return common::LibraryType(s.ElemType[e], s.BeamType.InRange(e) ? s.BeamType[e] : std::int16_t(0));
+}
+
 std::string MemberLoadMisfit(const ModelStore& s, int e, std::string_view keyword)
 {
     if (!IsElement(s, e)) {
         return {};
     }
-    std::string why = common::ElementMisfit(keyword, e, s.ElemType[e], s.ElemNode1[e] != s.ElemNode2[e]);
+    std::string why =
+        common::ElementMisfit(keyword, e, LibraryTypeOf(s, e), s.ElemNode1[e] != s.ElemNode2[e]);
     if (!why.empty()) {
         why[0] = 'E';
     }

@@ -126,7 +126,10 @@ std::string FacePressureZeroNote(const EntryReals& reals);
 // Whether the element can carry member loads (point, distributed and
 // thermal): a line element 1..ElementCount whose two nodes differ.
 bool CarriesMemberLoads(const model::ModelStore& store, int element);
-// Why the element cannot take a record of `keyword` (EP, ED, UDL, TEPR), as
+// The element's type as the solver's element library takes it (a list
+// element's type, else its line element type: 2 and 3 are pipe bends).
+int LibraryTypeOf(const model::ModelStore& store, int element);
+// Why the element cannot take a record of `keyword` (EP, ED, UDL, TEPR, ESTR), as
 // every reader of a case names it ("Element 5 is a finite element (type 50):
 // TEPR loads line elements only"), or an empty text where the table gives
 // no reason (it can, or it is no element).

@@ -94,7 +94,7 @@ bool IsLoadElement(const ModelStore& s, int e, std::string_view keyword)
 {
     return e >= 1 && e <= s.ElementCount && s.ElemNode1.InRange(e) && s.ElemNode2.InRange(e) &&
            s.ElemType.InRange(e) &&
-           common::ElementTakes(common::LoadTargetOf(keyword), s.ElemType[e],
+           common::ElementTakes(common::LoadTargetOf(keyword), LibraryTypeOf(s, e),
                                 s.ElemNode1[e] != s.ElemNode2[e]);
 }
 
@@ -260,7 +260,7 @@ std::string RecordMisfit(const model::ModelStore& s, const std::string& line)
     if (!s.ElemType.InRange(e) || !s.ElemNode1.InRange(e) || !s.ElemNode2.InRange(e)) {
         return {};
     }
-    return common::ElementMisfit(key, e, s.ElemType[e], s.ElemNode1[e] != s.ElemNode2[e]);
+    return common::ElementMisfit(key, e, LibraryTypeOf(s, e), s.ElemNode1[e] != s.ElemNode2[e]);
 }
 
 bool InterpretLoadCommand(LoadContext& ctx, std::string& line)

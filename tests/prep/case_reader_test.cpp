@@ -460,9 +460,11 @@ TEST_F(CaseReaderTest, AnInitialStrainOnAnElementThatReadsNoneIsNamedAsNotApplie
     testing_support::TempFolder tmp;
     s.ModelPath = (tmp / "m").string();
     s.CaseFilePath = s.ModelPath + ".L1";
-    s.model.ElemType[1] = 1;  // a beam
-    s.model.ElemType[4] = 2;  // pipe bends
-    s.model.ElemType[5] = 3;
+    // A line element's type is its own (.XE1), apart from a list element's
+    // (.XEN, 0 for a line element), as the model files keep them.
+    s.model.BeamType[1] = 1;  // a beam
+    s.model.BeamType[4] = 2;  // pipe bends
+    s.model.BeamType[5] = 3;
     tmp.Write("m.L1",
               "LCASE,1\r\nESTR,1,0.001\r\nESTR,4,0.001\r\nESTR,5,0.001\r\nESTR,9,0.001\r\n"
               "END OF FILE\r\n");

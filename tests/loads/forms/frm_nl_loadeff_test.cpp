@@ -184,7 +184,7 @@ TEST_F(CommandWindows, StrainDefinedThenQueried)
 // its reason; nothing is stored and nothing is marked.
 TEST_F(CommandWindows, StrainOnABendOrAFiniteElementIsRefusedWithItsReason)
 {
-    store.ElemType[4] = 2;  // a pipe bend from node 2 to node 5
+    store.BeamType[4] = 2;  // a pipe bend from node 2 to node 5 (its list element type stays 0)
     const struct {
         const char* label;
         const char* message;
