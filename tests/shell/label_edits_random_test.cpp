@@ -1046,7 +1046,8 @@ protected:
 
 std::vector<unsigned> Seeds()
 {
-    std::vector<unsigned> seeds = {1, 2, 3, 4, 6, 8, 12, 14, 24};
+    // 8, 24, 50: bends accepted (50 on a sub-mesh piece); 75, 80: declined.
+    std::vector<unsigned> seeds = {1, 2, 3, 4, 8, 12, 24, 50, 75, 80};
     if (const char* more = std::getenv("KESTRAV_LABEL_EDIT_SEEDS")) {
         std::stringstream in(more);
         std::string item;
