@@ -174,11 +174,15 @@ bool KeepsLabel(const shell::ElementReplacement& r)
 // to every piece that has none of its own and is taken from the parent's
 // label, so that the pieces are designed as the member was and no entry is
 // left on the freed label. The file is left alone when it is still on the
-// labels before a renumbering. Returns the file, named with the cause, when
-// it could not be rewritten.
+// labels before a renumbering. A piece whose label was taken away after the
+// replacement (`deleted`, taken away at `orders`) takes none: an item that
+// took the label since is another. Returns the file, named with the cause,
+// when it could not be rewritten.
 std::vector<std::string> CopyMemberEntries(const std::string& modelPath,
                                            const std::vector<shell::ElementReplacement>& replaced,
-                                           const std::vector<std::string>& stale)
+                                           const std::vector<std::string>& stale,
+                                           const std::vector<std::int16_t>& deleted,
+                                           const std::vector<std::uint32_t>& orders)
 {
     const std::string path = common::ModelFile(modelPath, ".ELN");
     if (replaced.empty() || !common::FileExistsNoCase(path) ||
@@ -234,7 +238,12 @@ std::vector<std::string> CopyMemberEntries(const std::string& modelPath,
             }
             changed = true;
             for (const shell::ElementPiece& p : r->pieces) {
-                if (p.uniform && std::find(held.begin(), held.end(), long(p.label)) == held.end()) {
+                bool goneSince = false;
+                for (std::size_t i = 0; i < deleted.size() && i < orders.size(); ++i) {
+                    goneSince = goneSince || (deleted[i] == p.label && orders[i] > r->order);
+                }
+                if (p.uniform && !goneSince &&
+                    std::find(held.begin(), held.end(), long(p.label)) == held.end()) {
                     text += l.substr(0, 3) + " " + std::to_string(p.label) + l.substr(end) + "\r\n";
                 }
             }
@@ -875,7 +884,8 @@ void CarryPendingLabelEdits(shell::Session& s)
         if (goneElements.empty()) {
             // An arm a bend shortened keeps its label: its pieces take its
             // entry though no label goes.
-            Append(failed, CopyMemberEntries(st.ModelPath, carry.replaced, stale));
+            Append(failed, CopyMemberEntries(st.ModelPath, carry.replaced, stale, carry.deletedElements,
+                                             carry.deletedElementOrders));
         } else {
             const auto map = DropMap(st.ElementCount, goneElements);
             if (!elementMembers.empty()) {
@@ -891,7 +901,8 @@ void CarryPendingLabelEdits(shell::Session& s)
                 const auto gone = DropMap(st.ElementCount, withDesign);
                 Append(design, DropDesignEntries(st.ModelPath, nullptr, &gone, stale, true, true));
             }
-            Append(failed, CopyMemberEntries(st.ModelPath, carry.replaced, stale));
+            Append(failed, CopyMemberEntries(st.ModelPath, carry.replaced, stale, carry.deletedElements,
+                                             carry.deletedElementOrders));
             if (!carry.replaced.empty()) {
                 std::vector<std::int16_t> parents;
                 for (const shell::ElementReplacement& r : carry.replaced) {

@@ -1,8 +1,8 @@
 // Random sequences of the edits that take labels away or give them back
 // (deletions by menu and by definition line, sub-meshes, elements and
 // couples written over standing labels, pastes whose buffer deletes its own
-// items, renumberings of elements and couples answered Yes and No, Undo and
-// Re-do, saves and saves
+// items, renumberings of elements and couples answered Yes and No, bends
+// inserted at a corner accepted and declined, Undo and Re-do, saves and saves
 // under another name), in the real main window on the portal frame with a
 // couple on the beam's axes, an offset of the right column's top taken in
 // the beam's axes, a load case, a group set and member design data that
@@ -15,6 +15,8 @@
 // reference naming an element on the beam) or, for a load, was named as
 // removed; while no finite element was deleted, each of the plate's pieces
 // carries the plate's pressure over its own area, and together its force; a
+// bend's segments stand for the member whose half of the bend they lie on,
+// and across an accepted bend each member carries the force it carried; a
 // file listed as still on the labels before a renumbering is
 // passed over.
 //
@@ -38,6 +40,8 @@
 #include "app/model/store/label_removal.h"
 #include "app/session/operations.h"
 #include "app/shell/interp_commands.h"
+#include "app/views/pick_machine.h"
+#include "app/views/pick_services.h"
 #include "common/files.h"
 #include "common/old_labels.h"
 #include "tests/shell/face_pressures.h"
@@ -66,6 +70,15 @@ const std::array<Corner, 4> kPlate = {Corner{0, 0, 0}, Corner{4, 0, 0}, Corner{4
 const std::array<double, 4> kPlatePressure = {-1000, -2000, -3000, -4000};
 constexpr double kPlateForce = -2500 * 8;
 
+// A bend the test made between two members' elements at a portal corner:
+// its centre and radius, and the tangent points on each member.
+struct Bend {
+    Point centre{};
+    double radius = 0, inner = 0;  // inner: the segments' chords come this near the centre
+    std::array<long, 2> member{};
+    std::array<Point, 2> tangent{};
+};
+
 // An end offset as saved: the reference element and the components.
 struct SavedOffset {
     int ref = 0;
@@ -78,6 +91,7 @@ struct Saved {
     std::map<int, std::array<int, 2>> elements, couples;
     std::map<int, int> coupleAxes;  // couple -> reference element
     std::map<int, std::array<std::optional<SavedOffset>, 2>> offsets;
+    std::vector<Bend> bends;  // the bends made so far (some may be undone)
 };
 
 std::vector<std::string> Fields(const std::string& line)
@@ -151,9 +165,30 @@ bool OnSegment(const Point& p, const Point& a, const Point& b)
     return std::fabs(pa + pb - len) < 1e-3;
 }
 
+double Distance(const Point& a, const Point& b)
+{
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+// True when point p lies on the half of bend b made from member `member`:
+// on its arc or a segment's chord (pieces of a segment lie there), no
+// further from that member's tangent point than from the other's.
+bool OnBendHalf(const Point& p, const Bend& b, long member)
+{
+    for (std::size_t k = 0; k < 2; ++k) {
+        const double r = Distance(p, b.centre);
+        if (b.member[k] == member && r < b.radius + 1e-3 && r > b.inner - 1e-3 &&
+            Distance(p, b.tangent[k]) < Distance(p, b.tangent[1 - k]) + 1e-3) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // What is wrong with element `label` standing for member `member` (1..3)
-// in the saved model; empty when it lies on that member.
-std::string ElementWrong(const Saved& m, long label, long member)
+// in the saved model; empty when it lies on that member, or (unless
+// `straight`) on the half of a bend made from it.
+std::string ElementWrong(const Saved& m, long label, long member, bool straight = false)
 {
     const auto e = m.elements.find(int(label));
     if (e == m.elements.end()) {
@@ -164,6 +199,15 @@ std::string ElementWrong(const Saved& m, long label, long member)
     }
     const Point& a = kNodes[kMembers[member - 1][0] - 1];
     const Point& b = kNodes[kMembers[member - 1][1] - 1];
+    const auto onArc = [&](const Bend& bend) {
+        return std::all_of(e->second.begin(), e->second.end(), [&](int end) {
+            const auto n = m.nodes.find(end);
+            return n != m.nodes.end() && OnBendHalf(n->second, bend, member);
+        });
+    };
+    if (!straight && std::any_of(m.bends.begin(), m.bends.end(), onArc)) {
+        return {};
+    }
     for (int end : e->second) {
         const auto n = m.nodes.find(end);
         if (n == m.nodes.end() || !OnSegment(n->second, a, b)) {
@@ -178,7 +222,7 @@ std::string ElementWrong(const Saved& m, long label, long member)
 bool AlongTheBeam(const Saved& m, int e)
 {
     const auto el = m.elements.find(e);
-    if (el == m.elements.end() || ElementWrong(m, e, 2) != "") {
+    if (el == m.elements.end() || ElementWrong(m, e, 2, true) != "") {
         return false;
     }
     const auto a = m.nodes.find(el->second[0]), b = m.nodes.find(el->second[1]);
@@ -203,7 +247,7 @@ std::string AxesWrong(const Saved& m)
         }
         int member = 0;
         for (int k = 1; k <= 3 && member == 0; ++k) {
-            if (ElementWrong(m, e, k).empty()) {
+            if (ElementWrong(m, e, k, true).empty()) {
                 member = k;
             }
         }
@@ -241,6 +285,46 @@ std::string NodeWrong(const Saved& m, long label, long node)
         return "node " + std::to_string(label) + " is not node " + std::to_string(node) + " of the portal";
     }
     return {};
+}
+
+// The force each member carries in a saved load case (global components),
+// from its elements' lengths in the saved model: a UDL times the element's
+// length, an ED's mean intensity times its span. An element counts for the
+// member it lies on, or the bend half made from it. Every load of this case
+// is in global axes.
+using Force = std::array<double, 3>;
+std::array<Force, 3> MemberForces(const Saved& m, const std::string& lcase)
+{
+    std::array<Force, 3> total{};
+    for (const std::string& l : Lines(lcase)) {
+        const std::vector<std::string> f = Fields(l);
+        if (f.size() < 5 || (f[0] != "UDL" && f[0] != "ED")) {
+            continue;
+        }
+        const int e = int(Number(f[1]));
+        long member = 0;
+        for (long k = 1; k <= 3 && member == 0; ++k) {
+            if (ElementWrong(m, e, k).empty()) {
+                member = k;
+            }
+        }
+        if (member == 0) {
+            continue;  // the entry checks name a load on no member
+        }
+        const auto& ends = m.elements.at(e);
+        const double length = Distance(m.nodes.at(ends[0]), m.nodes.at(ends[1]));
+        const auto at = [&f](std::size_t k) { return k < f.size() ? Number(f[k]) : 0.0; };
+        Force& t = total[std::size_t(member - 1)];
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (f[0] == "UDL") {
+                t[k] += at(2 + k) * length;
+            } else {
+                const double span = (at(4) == 0 ? length : at(4)) - at(3);
+                t[k] += (at(5 + 2 * k) + at(6 + 2 * k)) / 2 * span;
+            }
+        }
+    }
+    return total;
 }
 
 class LabelEditsRandom : public WindowFixture {
@@ -370,7 +454,7 @@ protected:
     {
         const std::vector<int> lines = StandingLines();
         const std::vector<int> nodes = DefinedNodes();
-        const int kind = std::uniform_int_distribution<int>(0, 17)(rng);
+        const int kind = std::uniform_int_distribution<int>(0, 19)(rng);
         switch (kind) {
             case 0:
             case 1: {
@@ -475,6 +559,10 @@ protected:
                 return Save(rng, true);
             case 16:
                 return SubMeshPlate(rng);
+            case 18:
+                return InsertBend(rng, false);
+            case 19:
+                return InsertBend(rng, true);
             default: {
                 if (nodes.empty()) {
                     return "no node";
@@ -486,6 +574,210 @@ protected:
                 return "delete node " + std::to_string(n);
             }
         }
+    }
+
+    Point NodeAt(int n) const { return {mdiStore.NodeX[n], mdiStore.NodeY[n], mdiStore.NodeZ[n]}; }
+    // The portal member (1..3) line element e lies on in the model in hand, or 0.
+    long MemberOf(int e) const
+    {
+        for (long k = 1; k <= 3; ++k) {
+            const Point& a = kNodes[kMembers[k - 1][0] - 1];
+            const Point& b = kNodes[kMembers[k - 1][1] - 1];
+            if (OnSegment(NodeAt(mdiStore.ElemNode1[e]), a, b) &&
+                OnSegment(NodeAt(mdiStore.ElemNode2[e]), a, b)) {
+                return k;
+            }
+        }
+        return 0;
+    }
+    // True when nothing but elements e1 and e2 joins node n: a bend between
+    // them frees it, and its loads and group entries are named first.
+    bool OnlyJoinedBy(int n, int e1, int e2) const
+    {
+        for (int e = 1; e <= mdiStore.ElementCount; ++e) {
+            if (e == e1 || e == e2) {
+                continue;
+            }
+            if (mdiStore.ElemType[e] >= 30) {
+                for (int k = 1; k <= mdiStore.ElemNodeCount[e] && k <= mdiStore.ElemNodes.Hi1(); ++k) {
+                    if (mdiStore.ElemNodes(k, e) == n) {
+                        return false;
+                    }
+                }
+            } else if (mdiStore.ElemNode1[e] != mdiStore.ElemNode2[e] &&
+                       (mdiStore.ElemNode1[e] == n || mdiStore.ElemNode2[e] == n)) {
+                return false;
+            }
+        }
+        for (int c = 1; c <= mdiStore.CoupleCount; ++c) {
+            if (mdiStore.CoupleNode1[c] == n || mdiStore.CoupleNode2[c] == n) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // The model's items as they stand, to tell whether a step changed them.
+    std::vector<model::ItemPrint> Prints() const
+    {
+        std::vector<model::ItemPrint> p;
+        for (int e = 1; e <= mdiStore.ElementCount; ++e) {
+            p.push_back(model::ElementPrint(mdiStore, e));
+        }
+        for (int c = 1; c <= mdiStore.CoupleCount; ++c) {
+            p.push_back(model::CouplePrint(mdiStore, c));
+        }
+        return p;
+    }
+    // Beam-Elem > Insert Bend (straight segments) between two elements of
+    // different members that meet at a corner, neither with an offset, with
+    // a radius that fits both. Declined at "Accept Changes" (drawn where the
+    // bend frees the corner, so that it names the corner's entries), nothing
+    // changes. Accepted, between a save before and a save after, each member
+    // carries the same force (its arm and the bend's half made from it): no
+    // load of this case is in the member's axes, so the bend names none.
+    std::string InsertBend(std::mt19937& rng, bool accept)
+    {
+        const std::vector<int> lines = StandingLines();
+        std::vector<std::array<int, 3>> pairs;  // first, second, corner
+        for (int e1 : lines) {
+            for (int e2 : lines) {
+                const long m1 = MemberOf(e1), m2 = MemberOf(e2);
+                if (m1 == 0 || m2 == 0 || m1 == m2 || mdiStore.ElemOffsetCode[e1] != 0 ||
+                    mdiStore.ElemOffsetCode[e2] != 0) {
+                    continue;
+                }
+                for (int a : {mdiStore.ElemNode1[e1], mdiStore.ElemNode2[e1]}) {
+                    if ((a == mdiStore.ElemNode1[e2] || a == mdiStore.ElemNode2[e2]) &&
+                        (accept || OnlyJoinedBy(a, e1, e2))) {
+                        pairs.push_back({e1, e2, a});
+                    }
+                }
+            }
+        }
+        if (pairs.empty()) {
+            return accept ? "no corner to bend" : "no corner a bend frees";
+        }
+        const auto [e1, e2, corner] = Pick(rng, pairs);
+        const Point c = NodeAt(corner);
+        std::array<Point, 2> d{};
+        double shorter = 1E30;
+        for (std::size_t k = 0; k < 2; ++k) {
+            const int e = k == 0 ? e1 : e2;
+            const Point far =
+                NodeAt(mdiStore.ElemNode1[e] == corner ? mdiStore.ElemNode2[e] : mdiStore.ElemNode1[e]);
+            const double length = Distance(far, c);
+            shorter = std::min(shorter, length);
+            for (std::size_t i = 0; i < 3; ++i) {
+                d[k][i] = (far[i] - c[i]) / length;
+            }
+        }
+        // The members meet square: the tangent points lie the radius from the corner.
+        const double radius =
+            std::round(std::uniform_real_distribution<double>(0.2, 0.9)(rng) * 0.95 * shorter * 100) / 100;
+        const int segments = std::uniform_int_distribution<int>(0, 1)(rng) == 0 ? 2 : 4;
+        std::string text = "insert bend " + std::to_string(e1) + "-" + std::to_string(e2) + " radius " +
+                           std::to_string(radius) + " in " + std::to_string(segments);
+        if (!accept) {
+            text += ", declined";
+        }
+        std::optional<std::array<Force, 3>> before;
+        if (accept) {
+            text = Save(rng) + "; " + text + "; save";
+            if (const std::string wrong = Check(); !wrong.empty()) {
+                stepFault = "before the bend: " + wrong;
+                return text;
+            }
+            if (!LeftOld(".L1")) {
+                Saved m = ReadSaved(ReadText(common::ResolveNoCase(modelPath + ".MDL")));
+                m.bends = bends;
+                before = MemberForces(m, ReadText(modelPath + ".L1"));
+            }
+        }
+        const std::vector<model::ItemPrint> items = Prints();
+        const int nodes = mdiStore.NodeCount, elements = mdiStore.ElementCount;
+        mdiStore.input.InsertBendRadius = float(radius);
+        mdiStore.input.InsertBendMode = 0;
+        s().BendSegments = std::int16_t(segments);
+        s().ApplyBendCoeffs = 0;
+        s().BendStartNode = std::int16_t(mdiStore.NodeCount + 1);
+        if (!accept) {
+            prompter.QueueAnswer(common::Answer::Cancel);
+        }
+        const std::size_t asked = prompter.Log().size();
+        auto* view = dynamic_cast<views::ViewPickServices*>(&mdi->pickMachine().Services());
+        view->Calls.at("InsertBend")({e1, e2});
+        QApplication::processEvents();
+        std::string notice;
+        for (std::size_t k = asked; k < prompter.Log().size(); ++k) {
+            if (prompter.Log()[k].kind == "ask" && prompter.Log()[k].text.rfind("Accept Changes", 0) == 0) {
+                notice = prompter.Log()[k].text;
+            }
+        }
+        const bool made = mdiStore.ElementCount != elements;
+        if (!accept && notice.empty()) {
+            // The corner had nothing to name: no question came, the bend is
+            // made, and the answer queued for it is taken back here.
+            prompter.Ask("", "", common::Buttons::OkCancel);
+            text += " (nothing named: made)";
+        } else if (!accept) {
+            if (Prints() != items || mdiStore.NodeCount != nodes) {
+                stepFault = "the bend declined changed the model";
+            }
+            return text;
+        }
+        if (!made) {
+            stepFault = "the bend was not made";
+            return text;
+        }
+        Bend b;
+        b.radius = radius;
+        const double half =
+            std::acos(std::clamp(d[0][0] * d[1][0] + d[0][1] * d[1][1] + d[0][2] * d[1][2], -1.0, 1.0)) / 2;
+        b.inner = radius * std::cos((3.14159265358979 - 2 * half) / (2 * segments));
+        const Point mid = {d[0][0] + d[1][0], d[0][1] + d[1][1], d[0][2] + d[1][2]};
+        const double toCentre = radius / std::sin(half) / std::hypot(mid[0], mid[1], mid[2]);
+        for (std::size_t k = 0; k < 3; ++k) {
+            b.centre[k] = c[k] + toCentre * mid[k];
+            for (std::size_t arm = 0; arm < 2; ++arm) {
+                b.tangent[arm][k] = c[k] + radius / std::tan(half) * d[arm][k];
+            }
+        }
+        b.member = {MemberOf(e1), MemberOf(e2)};
+        bends.push_back(b);
+        if (!before) {
+            return text;
+        }
+        Save(rng);
+        if (notice.find("UDL,") != std::string::npos || notice.find("ED,") != std::string::npos) {
+            stepFault = "the bend named a member load: " + notice;
+        }
+        if (stepFault.empty() && !LeftOld(".L1")) {
+            Saved m = ReadSaved(ReadText(common::ResolveNoCase(modelPath + ".MDL")));
+            m.bends = bends;
+            const std::array<Force, 3> after = MemberForces(m, ReadText(modelPath + ".L1"));
+            for (std::size_t k = 0; k < 3 && stepFault.empty(); ++k) {
+                for (std::size_t i = 0; i < 3; ++i) {
+                    if (std::fabs(after[k][i] - (*before)[k][i]) > 1) {
+                        stepFault = "member " + std::to_string(k + 1) + " carries " +
+                                    std::to_string(after[k][i]) + " N along axis " + std::to_string(i + 1) +
+                                    " after the bend, " + std::to_string((*before)[k][i]) + " N before";
+                        break;
+                    }
+                }
+            }
+        }
+        return text;
+    }
+
+    bool LeftOld(const char* name) const
+    {
+        for (const std::string& f : common::FilesWithOldLabels(modelPath)) {
+            if (common::UCase(fs::path(f).filename().string()) ==
+                common::UCase(fs::path(modelPath).filename().string() + name)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // A paste whose buffer deletes its own element and couple: the model's
@@ -555,7 +847,8 @@ protected:
     std::string Check()
     {
         const std::string mdl = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
-        const Saved m = ReadSaved(mdl);
+        Saved m = ReadSaved(mdl);
+        m.bends = bends;
         std::vector<std::string> stale;
         for (const std::string& f : common::FilesWithOldLabels(modelPath)) {
             stale.push_back(common::UCase(fs::path(f).filename().string()));
@@ -744,6 +1037,7 @@ protected:
     std::string stepFault;      // what a step itself broke
     bool plateTouched = false;  // a finite element was deleted: its pressure may have gone
     int copies = 0;             // the saves under another name so far
+    std::vector<Bend> bends;    // the bends made so far
     // Steps outside the Undo history (definition lines, pastes,
     // renumberings) so far, and what each model saved was saved with.
     int epoch = 0;
@@ -752,7 +1046,8 @@ protected:
 
 std::vector<unsigned> Seeds()
 {
-    std::vector<unsigned> seeds = {1, 2, 3, 4, 12};
+    // 8, 24, 50: bends accepted (50 on a sub-mesh piece); 75, 80: declined.
+    std::vector<unsigned> seeds = {1, 2, 3, 4, 8, 12, 24, 50, 75, 80};
     if (const char* more = std::getenv("KESTRAV_LABEL_EDIT_SEEDS")) {
         std::stringstream in(more);
         std::string item;

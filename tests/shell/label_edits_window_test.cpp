@@ -612,6 +612,24 @@ TEST_F(UndoAcrossSave, AfterASaveAsGivesBackToTheSetBeingSaved)
     EXPECT_EQ(ReadText(modelPath + ".G1"), groupsSaved);
 }
 
+// The beam sub-meshed, the sub-mesh undone (the pieces' labels freed), the
+// beam deleted and an element typed on the first piece's label, then saved:
+// that element is no piece of the beam and takes no design entry of it.
+TEST_F(UndoAcrossSave, AnElementOnAnUndonePiecesLabelTakesNoDesignEntry)
+{
+    WriteGroupAndDesign();
+    SubMeshMember(2, "3");
+    ASSERT_EQ(mdiStore.ElemNode1[4], 2) << "the first piece takes label 4";
+    ASSERT_TRUE(s().RunOperation("UndoStep", "Undo"));
+    DeleteElements(2, 2);
+    ASSERT_TRUE(shell::InterpretTypedLines(s(), "E,4,1,3", false).empty());
+    Trigger(shell::kSave);
+    const std::string design = DesignItems(modelPath);
+    EXPECT_EQ(design.find("ME, 4"), std::string::npos) << design;
+    EXPECT_EQ(design.find("ME, 2"), std::string::npos) << design;
+    EXPECT_NE(design.find("ME, 1"), std::string::npos) << design;
+}
+
 // Sequences of edits, saves, saves under another name, Undos and Re-dos:
 // after the last save the load case, the group set and the design file are
 // those saved for the same model before (`files`: 0 the files as they stood
