@@ -591,6 +591,17 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
     for (const std::string& l : loads::LoadsNotCarried(st, carry)) {
         named.push_back(l);
     }
+    // A moved element keeps its label but not its own end offsets: they
+    // belonged to the member that stood there.
+    if (what == "moved") {
+        for (const std::int16_t e : elements) {
+            for (const int end : {1, 2}) {
+                if (st.ElemOffsetCode.InRange(e) && (st.ElemOffsetCode[e] & end) != 0) {
+                    named.push_back(model::OffsetText(st, e, end, 0));
+                }
+            }
+        }
+    }
     if (!named.empty() || !carry.Empty()) {
         named = WithoutCasesOnOldLabels(st, named);
     }

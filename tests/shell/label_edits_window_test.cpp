@@ -411,6 +411,7 @@ TEST_P(LabelEditsTable, WhatNamesTheBeam)
 
     const std::string saved = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
     EXPECT_NE(saved.find("EOF,3,2,0,0,0,0,0,.1,0,0"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("EOF,2,"), std::string::npos) << saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -819,6 +820,12 @@ TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
     top.End2RefElem = 2;
     top.End2DX = 0.1f;  // along the beam
     mdiStore.ElemOffsetCode[3] = model::AccessElemOffsets(mdiStore, 1, 3, 2, top).Code;
+    // The beam's own offsets at both ends go with the member that stood
+    // there.
+    model::ElemOffsetRecord own;
+    own.End1DY = own.End2DY = -0.127f;
+    mdiStore.ElemOffsetCode[2] = model::AccessElemOffsets(mdiStore, 1, 2, 3, own).Code;
+    ASSERT_EQ(mdiStore.ElemOffsetCode[2], 3);
     const bool move = std::string(GetParam()) == "move";
     if (move) {
         // Declined, nothing moves.
@@ -827,6 +834,7 @@ TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
         EXPECT_EQ(mdiStore.ElemNode1[2], ends[0]);
         EXPECT_EQ(mdiStore.ElemNode2[2], ends[1]);
         EXPECT_EQ(mdiStore.CoupleF1[1], 2);
+        EXPECT_EQ(mdiStore.ElemOffsetCode[2], 3);
         EXPECT_FALSE(LastAsk("Accept Changes").empty());
         MoveElement(2, 1, 3, Answer::Ok);
         EXPECT_EQ(mdiStore.ElemNode1[2], 1);
@@ -847,7 +855,8 @@ TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
     }
     if (move) {
         for (const char* named :
-             {"portal.L1: UDL,2,0,-3000,0,1", "portal.G1: element 2 in group 3", "portal.ELN: ME, 2 "}) {
+             {"portal.L1: UDL,2,0,-3000,0,1", "portal.G1: element 2 in group 3", "portal.ELN: ME, 2 ",
+              "Offset of element 2, end 1\r", "Offset of element 2, end 2\r"}) {
             EXPECT_NE(released.find(named), std::string::npos) << named << "\n" << released;
         }
     }
@@ -862,6 +871,7 @@ TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
     EXPECT_EQ(ReadText(common::ResolveNoCase(modelPath + ".ELN")).find("ME, 2 "), std::string::npos);
     const std::string saved = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
     EXPECT_NE(saved.find("EOF,3,2,0,0,0,0,0,.1,0,0"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("EOF,2,"), std::string::npos) << saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, DefinitionLineRemoval, ::testing::Values("EDEL,2", "E,2,1,3", "move"),

@@ -112,12 +112,13 @@ void EachOffset(const ModelStore& st, const std::function<void(int item, const E
     }
 }
 
+// Without a reference element (0) the offset end alone is named.
 std::string OffsetText(const ModelStore& st, int item, int end, int reference)
 {
     const std::string owner = item <= st.ElementCount ? "element " + std::to_string(item)
                                                       : "couple " + std::to_string(item - st.ElementCount);
-    return "Offset of " + owner + ", end " + std::to_string(end) + ": axes of element " +
-           std::to_string(reference);
+    const std::string text = "Offset of " + owner + ", end " + std::to_string(end);
+    return reference == 0 ? text : text + ": axes of element " + std::to_string(reference);
 }
 
 std::string CoupleAxesText(int couple, int element)
