@@ -238,10 +238,12 @@ shell::ElementReplacement ArmCarry(std::int16_t e, double length, double tangent
     return r;
 }
 
-// True when a member end, a finite element or a couple other than `e1` and
-// `e2` joins node `n`.
-bool JoinedElsewhere(const model::ModelStore& st, std::int16_t n, std::int16_t e1, std::int16_t e2)
+// What else joins node `n` than elements `e1` and `e2`: each member end,
+// finite element and couple there, named as "element 6" or "elements 4, 5
+// and couple 2"; empty when nothing does.
+std::string JoinedElsewhere(const model::ModelStore& st, std::int16_t n, std::int16_t e1, std::int16_t e2)
 {
+    std::vector<int> elements, couples;
     for (int e = 1; e <= st.ElementCount; ++e) {
         if (e == e1 || e == e2) {
             continue;
@@ -249,19 +251,34 @@ bool JoinedElsewhere(const model::ModelStore& st, std::int16_t n, std::int16_t e
         if (st.ElemType[e] >= 30) {
             for (int k = 1; k <= st.ElemNodeCount[e] && k <= st.ElemNodes.Hi1(); ++k) {
                 if (st.ElemNodes(k, e) == n) {
-                    return true;
+                    elements.push_back(e);
+                    break;
                 }
             }
         } else if (st.ElemNode1[e] != st.ElemNode2[e] && (st.ElemNode1[e] == n || st.ElemNode2[e] == n)) {
-            return true;
+            elements.push_back(e);
         }
     }
     for (int k = 1; k <= st.CoupleCount; ++k) {
         if (st.CoupleNode1[k] == n || st.CoupleNode2[k] == n) {
-            return true;
+            couples.push_back(k);
         }
     }
-    return false;
+    const auto named = [](const char* one, const std::vector<int>& labels) {
+        std::string text = labels.size() == 1 ? one : std::string(one) + "s";
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            text += (i == 0 ? " " : ", ") + std::to_string(labels[i]);
+        }
+        return text;
+    };
+    std::string text;
+    if (!elements.empty()) {
+        text = named("element", elements);
+    }
+    if (!couples.empty()) {
+        text += (text.empty() ? "" : " and ") + named("couple", couples);
+    }
+    return text;
 }
 
 }  // namespace
@@ -321,6 +338,14 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
         TellIntersection(c, "Radius too large\rPicked elements must be longer (5% min) than the radius");
         return;
     }
+    // The arms leave the corner for their tangent points: whatever else ends
+    // there would stay on the bend's reference node, cut off from the frame.
+    if (const std::string others = JoinedElsewhere(st, corner, e1, e2); !others.empty()) {
+        TellIntersection(c, "Node " + std::to_string(corner) + " also joins " + others +
+                                ": a bend can be inserted only where the two picked members alone meet. "
+                                "Nothing was changed");
+        return;
+    }
     const int m = s.BendStartNode;
     const bool next = m == st.NodeCount + 1;
     // Every label is checked before anything changes: the tangent and arc
@@ -352,7 +377,6 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
         arc.start = At(st, corner) + tangent * d1;
         arc.sweep = 3.14159265358979323846 - theta;
     }
-    const std::int16_t freedCorner = JoinedElsewhere(st, corner, e1, e2) ? 0 : corner;
     {
         std::vector<BendSegment> planned;
         const double chord = 2 * double(radius) * std::sin(arc.sweep / (2 * segments));
@@ -362,7 +386,7 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
         const std::string notice = BendNotice(s,
                                               {ArmCarry(e1, length1, tangent, end1, true, planned),
                                                ArmCarry(e2, length2, tangent, end2, false, planned)},
-                                              freedCorner);
+                                              corner);
         if (!notice.empty() && s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
                                               common::Icon::None, common::Answer::Ok) != common::Answer::Ok) {
             s.PickState[0] = 0;
@@ -491,8 +515,8 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
         // A corner kept as the bend's third node stays in the model on no
         // member: the loads named on it go, as those of a corner the save
         // clears do.
-        if ((mode == 1 || mode == 2) && freedCorner != 0) {
-            arm1.carry.unloadedNode = FileLabel(s, true, freedCorner);
+        if (mode == 1 || mode == 2) {
+            arm1.carry.unloadedNode = FileLabel(s, true, corner);
         }
         s.PendingLabelEdits.replaced.push_back(arm1);
         s.PendingLabelEdits.replaced.push_back(arm2);

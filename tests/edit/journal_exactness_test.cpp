@@ -586,6 +586,9 @@ TEST_F(Exactness, GenerationsSplitsIntersectionsAndBendsAreUndoneExactly)
         edit::IntersectElements(*ctx, 7, crossing);
         EXPECT_EQ(store.ElementCount, crossing + 2);
     });
+    // A bend is made only where its two members alone meet: the tie from the
+    // first column's head goes to the crossing member's foot first.
+    store.ElemNode1[8] = low;
     ExpectExactUndo("bend of type 2 with coefficients at the first column's head", [&] {
         store.input.InsertBendRadius = 0.5f;
         ctx->StressElem = 3;

@@ -281,6 +281,55 @@ TEST_P(InsertBendLoads, DeclinedChangesNothing)
     EXPECT_EQ(ReadText(modelPath + ".L1"), kCornerCase);
 }
 
+// A corner that a third member and a couple also join is refused before
+// anything changes: the arms would leave them on the bend's reference node,
+// cut off from the frame.
+class InsertBendJoinedCorner : public InsertBendLoads {};
+
+TEST_P(InsertBendJoinedCorner, RefusedNamingWhatElseJoins)
+{
+    // Element 3 becomes a brace from the corner to node 4; couple 1 joins
+    // the corner to node 3.
+    ASSERT_GE(mdiStore.CoupleNode1.Hi(), 1);
+    (mdiStore.ElemNode1[3] == 3 ? mdiStore.ElemNode1[3] : mdiStore.ElemNode2[3]) = 2;
+    mdiStore.CoupleCount = 1;
+    mdiStore.CoupleNode1[1] = 2;
+    mdiStore.CoupleNode2[1] = 3;
+    mdiStore.CoupleProp[1] = 1;
+    mdiStore.CoupleVisible[1] = 1;
+    const std::array<float, 3> corner{mdiStore.NodeX[2], mdiStore.NodeY[2], mdiStore.NodeZ[2]};
+    const std::array<int, 4> ends{mdiStore.ElemNode1[1], mdiStore.ElemNode2[1], mdiStore.ElemNode1[2],
+                                  mdiStore.ElemNode2[2]};
+
+    InsertBend(GetParam(), Answer::Ok);
+    std::vector<std::string> messages;
+    for (const auto& e : prompter.Log()) {
+        EXPECT_NE(e.kind, "ask") << e.text;
+        if (e.kind == "message") {
+            messages.push_back(e.text);
+        }
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+              "Node 2 also joins element 3 and couple 1: a bend can be inserted only where the two picked "
+              "members alone meet. Nothing was changed");
+    EXPECT_EQ(mdiStore.ElementCount, 3);
+    EXPECT_EQ(mdiStore.NodeCount, 4);
+    EXPECT_EQ((std::array<int, 4>{mdiStore.ElemNode1[1], mdiStore.ElemNode2[1], mdiStore.ElemNode1[2],
+                                  mdiStore.ElemNode2[2]}),
+              ends);
+    EXPECT_EQ((std::array<float, 3>{mdiStore.NodeX[2], mdiStore.NodeY[2], mdiStore.NodeZ[2]}), corner);
+    EXPECT_EQ(mdiStore.CoupleNode1[1], 2);
+    EXPECT_TRUE(mdi->session().PendingLabelEdits.replaced.empty());
+    EXPECT_EQ(ReadText(modelPath + ".L1"), kCornerCase);
+}
+
+INSTANTIATE_TEST_SUITE_P(Elements, InsertBendJoinedCorner,
+                         ::testing::Values(BendRow{"OneBendElement", 1, "1", 1}),
+                         [](const ::testing::TestParamInfo<BendRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Elements, InsertBendLoads,
                          ::testing::Values(BendRow{"FourBeams", 0, "4", 4},
                                            BendRow{"OneBendElement", 1, "1", 1},

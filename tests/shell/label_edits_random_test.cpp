@@ -591,7 +591,8 @@ protected:
         return 0;
     }
     // True when nothing but elements e1 and e2 joins node n: a bend between
-    // them frees it, and its loads and group entries are named first.
+    // them frees it, and its loads and group entries are named first (a
+    // corner anything else joins is refused).
     bool OnlyJoinedBy(int n, int e1, int e2) const
     {
         for (int e = 1; e <= mdiStore.ElementCount; ++e) {
@@ -629,7 +630,7 @@ protected:
         return p;
     }
     // Beam-Elem > Insert Bend (straight segments) between two elements of
-    // different members that meet at a corner, neither with an offset, with
+    // different members that alone meet at a corner, neither with an offset, with
     // a radius that fits both. Declined at "Accept Changes" (drawn where the
     // bend frees the corner, so that it names the corner's entries), nothing
     // changes. Accepted, between a save before and a save after, each member
@@ -648,14 +649,14 @@ protected:
                 }
                 for (int a : {mdiStore.ElemNode1[e1], mdiStore.ElemNode2[e1]}) {
                     if ((a == mdiStore.ElemNode1[e2] || a == mdiStore.ElemNode2[e2]) &&
-                        (accept || OnlyJoinedBy(a, e1, e2))) {
+                        OnlyJoinedBy(a, e1, e2)) {
                         pairs.push_back({e1, e2, a});
                     }
                 }
             }
         }
         if (pairs.empty()) {
-            return accept ? "no corner to bend" : "no corner a bend frees";
+            return "no corner a bend frees";
         }
         const auto [e1, e2, corner] = Pick(rng, pairs);
         const Point c = NodeAt(corner);
