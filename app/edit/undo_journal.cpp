@@ -583,8 +583,12 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
     const bool anyStep = std::any_of(steps_.begin(), steps_.end(), [](const Step& s) { return !s.hidden; });
     const bool files = open_ && restores_ != nullptr && edits_ != nullptr && !st_.ModelPath.empty();
     std::map<std::string, std::string> filesBefore;
+    // The give-backs pending before the save: the save writes them and
+    // empties the list, and step 0's files are those they give back.
+    shell::FileRestores restoresBefore;
     if (files && !anchored_) {
         filesBefore = shell::DependentFileBytes(st_.ModelPath);
+        restoresBefore = *restores_;
     }
     // The save clears the flag when it goes through; a save that fails
     // leaves it as it was.
@@ -620,7 +624,7 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
             // are those of step 0, with what was pending for them.
             if (!anchored_) {
                 baseFiles_ = FilesOf(filesBefore);
-                for (const auto& [path, r] : *restores_) {
+                for (const auto& [path, r] : restoresBefore) {
                     const std::string ext = std::filesystem::path(path).extension().string();
                     if (r.wanted) {
                         baseFiles_[common::UCase(ext)] = FileCopy{ext, *r.wanted};

@@ -637,7 +637,8 @@ TEST_F(UndoAcrossSave, AnElementOnAnUndonePiecesLabelTakesNoDesignEntry)
 // before the first edit, k those the k-th save left), whatever was saved in
 // between. Each step: "del<e>" deletes element e, "sub<e>" sub-meshes it into
 // three pieces (which take the labels the deletions freed), "save", "saveas",
-// "undo", "redo", "hand" (the load case written by hand, counted as a save).
+// "undo", "redo", "hand" (the load case written by hand, counted as a save),
+// "type" (a definition line that adds a node: the Undo history ends there).
 struct SaveSequenceRow {
     const char* steps;
     int files;
@@ -673,6 +674,8 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
             WriteText(modelPath + ".L1", std::string(kCase).insert(9, "UDL,1,0,-500,0,1\r\n"));
             saved.push_back(
                 {ReadText(modelPath + ".L1"), ReadText(modelPath + ".G1"), DesignItems(modelPath)});
+        } else if (step == "type") {
+            ASSERT_TRUE(shell::InterpretTypedLines(s(), "N,20,9,9,0", false).empty());
         } else if (step == "undo") {
             ASSERT_TRUE(s().RunOperation("UndoStep", "Undo"));
         } else if (step == "redo") {
@@ -725,7 +728,12 @@ INSTANTIATE_TEST_SUITE_P(Sequences, UndoAcrossSaves,
                              // give back another version over it: the hand version stays.
                              SaveSequenceRow{"del3 save undo hand save redo save", 2},
                              SaveSequenceRow{"del3 save undo save redo hand save undo save", 3},
-                             SaveSequenceRow{"del3 save undo save redo hand undo save", 3}));
+                             SaveSequenceRow{"del3 save undo save redo hand undo save", 3},
+                             // An Undo across a save left its give-back pending when a typed line
+                             // ended the history; an edit saved (under another name) and undone
+                             // then gives back the files of the model the line was typed on.
+                             SaveSequenceRow{"del3 save undo type sub2 save undo save", 0},
+                             SaveSequenceRow{"del3 save undo type sub2 saveas undo save", 0}));
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
