@@ -780,11 +780,11 @@ void FollowRenumbering(shell::Session& s, bool nodes, const RenumberOutcome& out
     }
 }
 
-void CarryPendingLabelEdits(shell::Session& s)
+std::vector<std::string> CarryPendingLabelEdits(shell::Session& s)
 {
     shell::LabelEdits& pending = s.PendingLabelEdits;
     if (pending.Empty()) {
-        return;
+        return {};
     }
     const model::ModelStore& st = s.store;
     loads::LabelCarry carry;
@@ -932,8 +932,7 @@ void CarryPendingLabelEdits(shell::Session& s)
     }
     std::string text;
     if (!dropped.empty()) {
-        text += "These loads named deleted or replaced items and were removed from their load cases:\r" +
-                Listed(dropped);
+        text += std::string(shell::kLoadsRemovedHeading) + "\r" + Listed(dropped);
     }
     if (!stale.empty() && !carry.Empty()) {
         text += (text.empty() ? "" : "\r");
@@ -965,6 +964,7 @@ void CarryPendingLabelEdits(shell::Session& s)
     if (!text.empty()) {
         s.prompter.Message(text, shell::kProduct, common::Icon::Exclamation);
     }
+    return dropped;
 }
 
 }  // namespace edit

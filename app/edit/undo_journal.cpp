@@ -296,6 +296,21 @@ void UndoJournal::TakeFilesChangedSince()
     }
 }
 
+void UndoJournal::NoteDroppedLoads(const std::vector<std::string>& dropped)
+{
+    if (!saving_) {
+        return;
+    }
+    for (const std::string& d : dropped) {
+        const std::size_t colon = d.find(": ");
+        if (colon == std::string::npos) {
+            continue;
+        }
+        const std::string ext = std::filesystem::path(d.substr(0, colon)).extension().string();
+        savingNamed_.emplace(common::UCase(ext), d.substr(colon + 2));
+    }
+}
+
 void UndoJournal::SettleFiles()
 {
     if (!anchored_ || edits_ == nullptr || restores_ == nullptr) {
@@ -312,6 +327,18 @@ void UndoJournal::SettleFiles()
     }
     *edits_ = std::move(edits);
     restores_->clear();
+    // The loads the saves on the way to that place named as they removed
+    // them: a give-back that takes one out of its case again names it.
+    const auto named = [this, anchor](const std::string& ext) {
+        std::vector<std::string> lines;
+        for (int i = 0; i <= anchor; ++i) {
+            const auto [from, to] = steps_[std::size_t(i)].named.equal_range(ext);
+            for (auto n = from; n != to; ++n) {
+                lines.push_back(n->second);
+            }
+        }
+        return lines;
+    };
     const auto place = [this](const FileCopy& f) { return discModel_ + f.ext; };
     // What a give-back expects to find: the user's own bytes are never it.
     const auto left = [this](const std::string& ext, const FileCopy& d) -> std::optional<std::string> {
@@ -321,14 +348,14 @@ void UndoJournal::SettleFiles()
     for (const auto& [ext, f] : wanted) {
         const auto d = disc_.find(ext);
         if (d == disc_.end()) {
-            (*restores_)[place(f)] = shell::FileRestore{f.bytes, std::nullopt};
+            (*restores_)[place(f)] = shell::FileRestore{f.bytes, std::nullopt, {}};
         } else if (d->second.bytes != f.bytes) {
-            (*restores_)[place(d->second)] = shell::FileRestore{f.bytes, left(ext, d->second)};
+            (*restores_)[place(d->second)] = shell::FileRestore{f.bytes, left(ext, d->second), named(ext)};
         }
     }
     for (const auto& [ext, d] : disc_) {
         if (wanted.count(ext) == 0) {
-            (*restores_)[place(d)] = shell::FileRestore{std::nullopt, left(ext, d)};
+            (*restores_)[place(d)] = shell::FileRestore{std::nullopt, left(ext, d), named(ext)};
         }
     }
 }
@@ -583,8 +610,12 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
     const bool anyStep = std::any_of(steps_.begin(), steps_.end(), [](const Step& s) { return !s.hidden; });
     const bool files = open_ && restores_ != nullptr && edits_ != nullptr && !st_.ModelPath.empty();
     std::map<std::string, std::string> filesBefore;
+    // The give-backs pending before the save: the save writes them and
+    // empties the list, and step 0's files are those they give back.
+    shell::FileRestores restoresBefore;
     if (files && !anchored_) {
         filesBefore = shell::DependentFileBytes(st_.ModelPath);
+        restoresBefore = *restores_;
     }
     // The save clears the flag when it goes through; a save that fails
     // leaves it as it was.
@@ -606,11 +637,14 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
     }
     const auto ran = [&](const std::function<void()>& body) {
         std::exception_ptr failure;
+        saving_ = true;
+        savingNamed_.clear();
         try {
             body();
         } catch (...) {
             failure = std::current_exception();
         }
+        saving_ = false;
         const bool ok = st_.ModelModified == 0;
         if (!ok) {
             st_.ModelModified = modified;
@@ -620,7 +654,7 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
             // are those of step 0, with what was pending for them.
             if (!anchored_) {
                 baseFiles_ = FilesOf(filesBefore);
-                for (const auto& [path, r] : *restores_) {
+                for (const auto& [path, r] : restoresBefore) {
                     const std::string ext = std::filesystem::path(path).extension().string();
                     if (r.wanted) {
                         baseFiles_[common::UCase(ext)] = FileCopy{ext, *r.wanted};
@@ -687,6 +721,7 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
         // The files belong to the model at this place of the journal.
         step.files = disc_;
         step.pending = *edits_;
+        step.named = savingNamed_;
     }
     ForgetPipeFile();
     step.first = records_.size();

@@ -318,7 +318,8 @@ std::vector<std::string> LinesMissing(const std::optional<std::string>& wanted,
 
 }  // namespace
 
-std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::string& modelPath)
+std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::string& modelPath,
+                                           std::vector<std::string>* removed)
 {
     std::vector<std::string> refused;
     for (const auto& [from, r] : restores) {
@@ -349,6 +350,13 @@ std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::st
                 common::WriteFileAtomic(path, std::string_view(*r.wanted));
             } else {
                 std::filesystem::remove(path);
+            }
+            if (removed != nullptr) {
+                for (const std::string& l : LinesMissing(r.left, r.wanted)) {
+                    if (std::find(r.named.begin(), r.named.end(), l) != r.named.end()) {
+                        removed->push_back(name + ": " + l);
+                    }
+                }
             }
         } catch (const std::exception& e) {
             refused.push_back(name + ": " + e.what());

@@ -153,6 +153,10 @@ struct LabelEdits {
 // back.
 struct FileRestore {
     std::optional<std::string> wanted, left;
+    // Load lines that a save on the way to the place given back named as
+    // removed from their case: those the give-back takes out again are named
+    // again.
+    std::vector<std::string> named = {};
 };
 using FileRestores = std::map<std::string, FileRestore>;
 
@@ -161,8 +165,16 @@ using FileRestores = std::map<std::string, FileRestore>;
 // when the model was saved under another name since), and empties the list.
 // Returns the names of those that could not be given back (changed since,
 // or not writable), each with the reason; a file changed since also names
-// the lines the give-back would have restored that it does not hold.
-std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::string& modelPath = {});
+// the lines the give-back would have restored that it does not hold. The
+// lines of `named` a give-back took out are added to `removed` (when given),
+// each after its file's name.
+std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::string& modelPath = {},
+                                           std::vector<std::string>* removed = nullptr);
+
+// The heading of the list of loads a save removed from their load cases
+// because they named deleted or replaced items.
+inline constexpr const char* kLoadsRemovedHeading =
+    "These loads named deleted or replaced items and were removed from their load cases:";
 
 // The files of the model set at `modelPath` whose entries name labels of
 // the model (load cases, group sets, design data, the list of files on old

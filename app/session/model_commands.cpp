@@ -243,7 +243,18 @@ void GiveBackFiles(Session& s)
     if (s.PendingFileRestores.empty()) {
         return;
     }
-    const std::vector<std::string> refused = ApplyFileRestores(s.PendingFileRestores, s.store.ModelPath);
+    std::vector<std::string> removed;
+    const std::vector<std::string> refused =
+        ApplyFileRestores(s.PendingFileRestores, s.store.ModelPath, &removed);
+    // A give-back that takes out loads a save named as it removed them (a
+    // deletion made again by Re-do) names them as that save did.
+    if (!removed.empty()) {
+        std::string text = std::string(kLoadsRemovedHeading) + "\r";
+        for (const std::string& r : removed) {
+            text += r + "\r";
+        }
+        s.prompter.Message(text, kProduct, common::Icon::Exclamation);
+    }
     if (refused.empty()) {
         return;
     }

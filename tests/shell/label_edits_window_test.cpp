@@ -637,10 +637,14 @@ TEST_F(UndoAcrossSave, AnElementOnAnUndonePiecesLabelTakesNoDesignEntry)
 // before the first edit, k those the k-th save left), whatever was saved in
 // between. Each step: "del<e>" deletes element e, "sub<e>" sub-meshes it into
 // three pieces (which take the labels the deletions freed), "save", "saveas",
-// "undo", "redo", "hand" (the load case written by hand, counted as a save).
+// "undo", "redo", "hand" (the load case written by hand, counted as a save),
+// "type" (a definition line that adds a node: the Undo history ends there).
+// `named`, when given: what the last save's messages name as removed from the
+// load case ("" none).
 struct SaveSequenceRow {
     const char* steps;
     int files;
+    const char* named = nullptr;
 };
 
 void PrintTo(const SaveSequenceRow& row, std::ostream* os)
@@ -661,6 +665,7 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
     std::stringstream steps(row.steps);
     std::string step;
     int copies = 0;
+    std::size_t shown = 0;  // the messages before the last save
     while (steps >> step) {
         SCOPED_TRACE(step);
         if (step.rfind("del", 0) == 0) {
@@ -673,11 +678,14 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
             WriteText(modelPath + ".L1", std::string(kCase).insert(9, "UDL,1,0,-500,0,1\r\n"));
             saved.push_back(
                 {ReadText(modelPath + ".L1"), ReadText(modelPath + ".G1"), DesignItems(modelPath)});
+        } else if (step == "type") {
+            ASSERT_TRUE(shell::InterpretTypedLines(s(), "N,20,9,9,0", false).empty());
         } else if (step == "undo") {
             ASSERT_TRUE(s().RunOperation("UndoStep", "Undo"));
         } else if (step == "redo") {
             ASSERT_TRUE(s().RunOperation("RedoStep", "Redo"));
         } else {
+            shown = prompter.Messages().size();
             if (step == "saveas") {
                 const std::string copy =
                     (fs::path(modelPath).parent_path() / ("copy" + std::to_string(++copies))).string();
@@ -700,32 +708,55 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
     EXPECT_EQ(saved.back().lcase, want.lcase);
     EXPECT_EQ(saved.back().groups, want.groups);
     EXPECT_EQ(saved.back().design, want.design);
+    if (row.named != nullptr) {
+        std::string told;
+        for (std::size_t k = shown; k < prompter.Messages().size(); ++k) {
+            told += prompter.Messages()[k] + "\n";
+        }
+        if (*row.named == '\0') {
+            EXPECT_EQ(told.find("were removed from their load cases"), std::string::npos) << told;
+        } else {
+            EXPECT_NE(told.find(row.named), std::string::npos) << told;
+        }
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, UndoAcrossSaves,
-                         ::testing::Values(
-                             // A Re-do after a save that followed Undos across two saves.
-                             SaveSequenceRow{"del3 save del2 save undo undo save redo save", 1},
-                             SaveSequenceRow{"del3 save del2 save undo undo saveas redo save", 1},
-                             SaveSequenceRow{"del3 save del2 save undo undo save redo redo save", 2},
-                             SaveSequenceRow{"del3 save del2 save undo save undo save redo save redo saveas",
-                                             2},
-                             SaveSequenceRow{"del3 save undo save redo save undo save", 0},
-                             SaveSequenceRow{"sub2 save undo save redo save", 1},
-                             SaveSequenceRow{"sub2 save del1 save undo undo save redo save redo save", 2},
-                             // A freed label reused by a piece, then both edits undone.
-                             SaveSequenceRow{"del3 save sub2 save undo undo save", 0},
-                             SaveSequenceRow{"del3 save sub2 save undo undo save redo redo save", 2},
-                             // The load case changed by hand after a save, then an edit saved
-                             // under another name and undone.
-                             SaveSequenceRow{"save hand sub2 saveas undo save", 2},
-                             SaveSequenceRow{"save hand sub2 save undo save", 2},
-                             // The load case changed by hand while a give-back is pending (it is
-                             // named at the save and kept), then a Re-do or an Undo that would
-                             // give back another version over it: the hand version stays.
-                             SaveSequenceRow{"del3 save undo hand save redo save", 2},
-                             SaveSequenceRow{"del3 save undo save redo hand save undo save", 3},
-                             SaveSequenceRow{"del3 save undo save redo hand undo save", 3}));
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, UndoAcrossSaves,
+    ::testing::Values(
+        // A Re-do after a save that followed Undos across two saves.
+        SaveSequenceRow{"del3 save del2 save undo undo save redo save", 1},
+        SaveSequenceRow{"del3 save del2 save undo undo saveas redo save", 1},
+        SaveSequenceRow{"del3 save del2 save undo undo save redo redo save", 2,
+                        "portal.L1: UDL,3,0,-1000,0,1"},
+        SaveSequenceRow{"del3 save del2 save undo save undo save redo save redo saveas", 2},
+        SaveSequenceRow{"del3 save undo save redo save undo save", 0},
+        // A deletion made again by Re-do after the Undo was saved: the
+        // load the give-back takes out again is named as the save that
+        // first took it out named it (in the third row, a save below the
+        // one given back); a sub-mesh's parent load goes to the pieces,
+        // unnamed.
+        SaveSequenceRow{"del3 save undo save redo save", 1, "portal.L1: UDL,3,0,-1000,0,1"},
+        SaveSequenceRow{"sub2 save undo save redo save", 1, ""},
+        SaveSequenceRow{"sub2 save del1 save undo undo save redo save redo save", 2},
+        // A freed label reused by a piece, then both edits undone.
+        SaveSequenceRow{"del3 save sub2 save undo undo save", 0},
+        SaveSequenceRow{"del3 save sub2 save undo undo save redo redo save", 2},
+        // The load case changed by hand after a save, then an edit saved
+        // under another name and undone.
+        SaveSequenceRow{"save hand sub2 saveas undo save", 2},
+        SaveSequenceRow{"save hand sub2 save undo save", 2},
+        // The load case changed by hand while a give-back is pending (it is
+        // named at the save and kept), then a Re-do or an Undo that would
+        // give back another version over it: the hand version stays.
+        SaveSequenceRow{"del3 save undo hand save redo save", 2},
+        SaveSequenceRow{"del3 save undo save redo hand save undo save", 3},
+        SaveSequenceRow{"del3 save undo save redo hand undo save", 3},
+        // An Undo across a save left its give-back pending when a typed line
+        // ended the history; an edit saved (under another name) and undone
+        // then gives back the files of the model the line was typed on.
+        SaveSequenceRow{"del3 save undo type sub2 save undo save", 0},
+        SaveSequenceRow{"del3 save undo type sub2 saveas undo save", 0}));
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
