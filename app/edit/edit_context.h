@@ -65,6 +65,8 @@ struct SubMeshWalk {
     std::vector<std::pair<std::string, std::int16_t>> refusals;
     // Restrained nodes of the previewed parents that no piece keeps.
     std::vector<std::int16_t> unkept;
+    // Standing elements whose labels the previewed pieces take.
+    std::vector<std::int16_t> replaced;
 };
 
 class EditContext;

@@ -12,6 +12,7 @@
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_labels.h"
 #include "app/edit/entry_checks.h"
+#include "app/edit/label_carry.h"
 #include "app/edit/node_tools.h"
 #include "app/loads/group_sets.h"
 #include "app/model/language/arc_generation.h"
@@ -332,6 +333,15 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
     if (mode != 1 && !PropertyCodesGiven(c)) {
         return false;
     }
+    // An element standing at a label the generation writes is replaced as a
+    // line written over its label replaces it: what goes with it is named
+    // first, and declined, nothing changes.
+    const std::vector<std::int16_t> standing = StandingElements(st, elems, mode == 1 ? split : 0);
+    if (!standing.empty() &&
+        s.prompter.Ask(AcceptQuestion(ReplacedNotice(s, standing)), kAcceptTitle, common::Buttons::OkCancel,
+                       common::Icon::None, common::Answer::Ok) != common::Answer::Ok) {
+        return false;
+    }
 
     GroupSetUpdate sets(c);
     Attributes attr = Defaults(c);
@@ -357,6 +367,7 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
         }
     }
 
+    RemoveReplaced(c, standing);
     int highest = 0;
     for (std::size_t k = 0; k < std::size_t(std::max(n, 0)); ++k) {
         const auto label = std::int16_t(elems[k]);

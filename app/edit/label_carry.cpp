@@ -592,8 +592,9 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
         named.push_back(l);
     }
     // A moved element keeps its label but not its own end offsets: they
-    // belonged to the member that stood there.
-    if (what == "moved") {
+    // belonged to the member that stood there, as do those of an element
+    // another is written over.
+    if (what != "deleted") {
         for (const std::int16_t e : elements) {
             for (const int end : {1, 2}) {
                 if (st.ElemOffsetCode.InRange(e) && (st.ElemOffsetCode[e] & end) != 0) {
@@ -613,6 +614,40 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
                       "design data when it is saved:",
                   named),
         OffsetsNotice(OffsetsOnAxesOf(st, elements), what, kGlobalAxes));
+}
+
+std::vector<std::int16_t> StandingElements(const model::ModelStore& st,
+                                           const std::vector<std::int64_t>& labels, std::int16_t except)
+{
+    std::vector<std::int16_t> standing;
+    for (const std::int64_t l : labels) {
+        if (l < 1 || l == except || !st.ElemType.InRange(int(l)) || !st.ElemNode1.InRange(int(l))) {
+            continue;
+        }
+        const auto e = std::int16_t(l);
+        if (model::Stands(model::ElementPrint(st, e)) &&
+            std::find(standing.begin(), standing.end(), e) == standing.end()) {
+            standing.push_back(e);
+        }
+    }
+    return standing;
+}
+
+std::string ReplacedNotice(const shell::Session& s, const std::vector<std::int16_t>& standing)
+{
+    std::vector<std::pair<bool, std::int16_t>> items;
+    for (const std::int16_t e : standing) {
+        items.emplace_back(false, e);
+    }
+    return items.empty() ? std::string() : DeletionNotice(s, items, {}, "replaced");
+}
+
+void RemoveReplaced(EditContext& c, const std::vector<std::int16_t>& standing)
+{
+    for (const std::int16_t e : standing) {
+        c.journal.JournalElement(e);
+        RemoveElement(c, e);
+    }
 }
 
 std::string SubMeshNotice(const shell::Session& s,

@@ -30,8 +30,10 @@ struct RenumberOutcome;
 // with them, and the offsets that take their axes from them; empty when
 // nothing goes.
 // The loads of deleted `couples` (CDISP, CFACT) are named with them.
-// `what` names the edit: "deleted", or "moved" for elements moved to other
-// nodes, which the save treats as new members.
+// `what` names the edit: "deleted", "moved" for elements moved to other
+// nodes, which the save treats as new members, or "replaced" for elements
+// new ones are written over; the last two also name the elements' own
+// offsets.
 std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<bool, std::int16_t>>& items,
                            const std::vector<std::int16_t>& couples = {},
                            const std::string& what = "deleted");
@@ -53,6 +55,21 @@ std::string SubMeshNotice(const shell::Session& s,
 // of the `corner` node when no member end joins it any more (0: one does).
 std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplacement> arms,
                        std::int16_t corner);
+
+// The elements standing at `labels` (other than `except`, and each once)
+// that new elements about to be written there would replace: a generator
+// or divider given a start label by the user writes over them.
+std::vector<std::int16_t> StandingElements(const model::ModelStore& st,
+                                           const std::vector<std::int64_t>& labels, std::int16_t except = 0);
+// The text added to "Accept Changes" for them: each goes as a deletion takes
+// it (its loads, group and design entries, its own offsets, and the offsets
+// and couples on its axes), never left for the element written there.
+std::string ReplacedNotice(const shell::Session& s, const std::vector<std::int16_t>& standing);
+// Takes each of them away as a deletion does, journalled, before the new
+// elements are written (and before their own replacement is held, so that
+// the save drops what named the old element and gives the new one only its
+// own).
+void RemoveReplaced(EditContext& c, const std::vector<std::int16_t>& standing);
 
 // The question put before a deletion or sub-mesh acts: "Accept Changes" and
 // the notice.

@@ -657,6 +657,11 @@ std::string CheckMeshJob(EditContext& c, Job& job)
     if (job.firstNode < 1 || job.firstElem < 1) {
         return "the start labels lie below 1";
     }
+    // The parent's label is cleared once its pieces stand: a piece there
+    // would be lost with it.
+    if (job.firstElem <= e && e <= job.lastElem) {
+        return "a new element would take the label of the element divided";
+    }
     if (job.lastNode > 32767 || job.lastElem > 32767) {
         return "the new labels pass 32767";
     }
@@ -1101,6 +1106,17 @@ std::int16_t PieceTypeOf(EditContext& c, std::int16_t e)
     return k == Kind::Quadrilaterals || k == Kind::Triangles ? ParamsOf(c).type : std::int16_t(0);
 }
 
+// The standing elements (other than the parent) whose labels the pieces of
+// `job` take.
+std::vector<std::int16_t> StandingUnderPieces(const EditContext& c, const Job& job)
+{
+    std::vector<std::int64_t> labels;
+    for (int l = job.firstElem; l <= job.lastElem; ++l) {
+        labels.push_back(l);
+    }
+    return StandingElements(c.st, labels, job.parent);
+}
+
 // One pass over one parent. False when the parent was refused.
 bool RunPass(EditContext& c, std::int16_t e, bool commit)
 {
@@ -1141,6 +1157,12 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
                 }
             }
         }
+        for (const std::int16_t r : StandingUnderPieces(c, job)) {
+            if (std::find(c.subMesh.replaced.begin(), c.subMesh.replaced.end(), r) ==
+                c.subMesh.replaced.end()) {
+                c.subMesh.replaced.push_back(r);
+            }
+        }
         PreviewMesh(c, job, *plan);
         if (planned) {
             ++c.subMesh.previewed;
@@ -1156,6 +1178,10 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
     if (job.kind != Kind::Line) {
         KeepParentNodes(c, job, *plan);
     }
+    // An element standing where a piece goes is replaced as a line written
+    // over its label replaces it, before the parent's own replacement is
+    // held: what named it goes, and only the parent's share reaches the piece.
+    RemoveReplaced(c, StandingUnderPieces(c, job));
     c.journal.JournalElement(e);
     ReleaseOffsetAxes(c, e);
     shell::LabelEdits::Replaced edit;
@@ -1250,9 +1276,10 @@ void SubMeshElement(EditContext& c, std::int16_t callerFlag)
         c.subMesh = SubMeshWalk{};
         return;
     }
-    const std::string notice =
+    const std::string notice = JoinedNotices(
         JoinedNotices(SubMeshNotice(c.s, {{e, ReplacedKindOf(KindOf(c.st, c, e))}}, {PieceTypeOf(c, e)}),
-                      UnkeptNotice(c.subMesh.unkept));
+                      UnkeptNotice(c.subMesh.unkept)),
+        ReplacedNotice(c.s, c.subMesh.replaced));
     const common::Answer a = c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
                                               common::Icon::None, common::Answer::Ok);
     c.pick.PickBusy = 0;
@@ -1280,7 +1307,8 @@ void SubMeshSelection(EditContext& c, const std::vector<std::int16_t>& parents)
         }
     }
     const std::vector<std::pair<std::string, std::int16_t>> refusals = c.subMesh.refusals;
-    const std::string unkept = UnkeptNotice(c.subMesh.unkept);
+    const std::string unkept =
+        JoinedNotices(UnkeptNotice(c.subMesh.unkept), ReplacedNotice(c.s, c.subMesh.replaced));
     c.subMesh = SubMeshWalk{};
     if (!refusals.empty()) {
         s.prompter.Message(RefusalMessage(refusals), shell::kProduct, common::Icon::Exclamation);

@@ -165,9 +165,10 @@ protected:
                   "Member design data\r\nME, 1         3.000 1.000    3.000 1.000    3.000\r\n"
                   "ME, 2         4.000 0.700    4.000 1.000    2.000\r\n");
     }
-    // The Insert Bend dialog set to radius 1 and the row's elements, then
-    // the column and the beam picked; `answer` given to "Accept Changes".
-    void InsertBend(const BendRow& row, Answer answer)
+    // The Insert Bend dialog set to radius 1 and the row's elements (and
+    // `startNode` when given), then the column and the beam picked; `answer`
+    // given to "Accept Changes".
+    void InsertBend(const BendRow& row, Answer answer, const char* startNode = nullptr)
     {
         const auto dialog =
             when_shown::WhenModal<propsforms::FrmInsertBend>([&](propsforms::FrmInsertBend& d) {
@@ -177,6 +178,10 @@ protected:
                     segments->setText(QString::fromLatin1(row.segments));
                 }
                 d.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("1"));
+                if (startNode != nullptr) {
+                    d.findChild<QLineEdit*>(QStringLiteral("Text2(1)"))
+                        ->setText(QString::fromLatin1(startNode));
+                }
                 for (QPushButton* b : d.findChildren<QPushButton*>()) {
                     if (b->text() == QStringLiteral("Pick Elements")) {
                         b->click();
@@ -323,6 +328,61 @@ TEST_P(InsertBendJoinedCorner, RefusedNamingWhatElseJoins)
     EXPECT_TRUE(mdi->session().PendingLabelEdits.replaced.empty());
     EXPECT_EQ(ReadText(modelPath + ".L1"), kCornerCase);
 }
+
+// Given its own Start Node, the bend takes its elements' labels from the
+// Element Generation dialog: labelled 3, its element would be written over
+// the column 3 with its load, group and design entries. They are named
+// before anything changes (declined: nothing changes); accepted, the save
+// drops them while the arms' loads still reach the bend.
+class InsertBendOverAStandingElement : public InsertBendLoads {};
+
+TEST_P(InsertBendOverAStandingElement, NamesItFirstAndTheSaveDropsWhatNamedIt)
+{
+    std::string lcase = kCornerCase;
+    lcase.insert(lcase.find("END OF FILE"), "UDL,3,0,-700,0,1\r\n");
+    WriteText(modelPath + ".L1", lcase);
+    WriteText(modelPath + ".G1", ReadText(modelPath + ".G1") + loads::GroupLine(1, 3, 4) + "\r\n");
+    const std::string column = "ME, 3         3.000 0.700    3.000 1.000    3.000";
+    WriteText(modelPath + ".ELN", ReadText(modelPath + ".ELN") + column + "\r\n");
+    shell::Session& s = mdi->session();
+    s.services.Forms["frmELEGEN"] = [&s] { s.DialogInts2Start = 3; };
+    // The first answer is the bend's own question (the corner's NF).
+    prompter.QueueAnswer(Answer::Ok);
+    InsertBend(GetParam(), Answer::Cancel, "10");
+    EXPECT_EQ(mdiStore.ElementCount, 3);
+    EXPECT_EQ(mdiStore.NodeCount, 4);
+    EXPECT_EQ(mdiStore.ElemNode2[1], 2);
+    EXPECT_EQ(mdiStore.ElemNode1[2], 2);
+    EXPECT_EQ(mdiStore.ElemNode1[3], 4);
+    EXPECT_EQ(mdiStore.ElemNode2[3], 3);
+
+    prompter.QueueAnswer(Answer::Ok);
+    InsertBend(GetParam(), Answer::Ok, "10");
+    ASSERT_EQ(mdiStore.ElemNode1[3], 10) << "the bend element is not at label 3";
+    std::string accept;
+    for (const auto& e : prompter.Log()) {
+        if (e.kind == "ask" && e.text.find("element 3") != std::string::npos) {
+            accept = e.text;
+        }
+    }
+    for (const char* named :
+         {"portal.L1: UDL,3,0,-700,0,1", "portal.G1: element 3 in group 4", "portal.ELN: ME, 3 "}) {
+        EXPECT_NE(accept.find(named), std::string::npos) << named << "\n" << accept;
+    }
+    Trigger(shell::kSave);
+    const std::string saved = ReadText(modelPath + ".L1");
+    EXPECT_EQ(saved.find("UDL,3,0,-700"), std::string::npos) << saved;
+    // The beam's load per metre over the part the bend rounds reaches it.
+    EXPECT_NE(saved.find("ED,3,"), std::string::npos) << saved;
+    EXPECT_EQ(ReadText(modelPath + ".G1").find(loads::GroupLine(1, 3, 4) + "\r\n"), std::string::npos);
+    EXPECT_EQ(ReadText(common::ResolveNoCase(modelPath + ".ELN")).find(column), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Elements, InsertBendOverAStandingElement,
+                         ::testing::Values(BendRow{"OneBendElement", 1, "1", 1}),
+                         [](const ::testing::TestParamInfo<BendRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Elements, InsertBendJoinedCorner,
                          ::testing::Values(BendRow{"OneBendElement", 1, "1", 1}),

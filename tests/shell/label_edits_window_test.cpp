@@ -88,14 +88,19 @@ protected:
         a->trigger();
         QApplication::processEvents();
     }
-    // Beam-Elem > Sub Mesh of element e in `divisions` pieces, by label.
-    void SubMeshMember(std::int16_t e, const char* divisions)
+    // Beam-Elem > Sub Mesh of element e in `divisions` pieces, by label,
+    // from "Start Element" `start` when given, `answer` given to its question.
+    void SubMeshMember(std::int16_t e, const char* divisions, const char* start = nullptr,
+                       Answer answer = Answer::Ok)
     {
         first = last = e;
         QWidget* d = OpenSubMesh(Indexed("mnuElems", 3), {divisions});
         ASSERT_NE(d, nullptr);
+        if (start != nullptr) {
+            Type(d, "txtNODE(5)", start);
+        }
         mdiStore.input.SelectMode = shell::kSelectLabel;
-        prompter.QueueAnswer(Answer::Ok);
+        prompter.QueueAnswer(answer);
         Press(d, "Command3");
     }
     // The column 1 moved onto the beam's nodes, then "Merge (Nodes +
@@ -912,6 +917,137 @@ INSTANTIATE_TEST_SUITE_P(Lines, DefinitionLineRemoval, ::testing::Values("EDEL,2
                                     : p == "move"           ? std::string("ElementMove")
                                                             : std::string("ElementOver");
                          });
+
+// Each generator or divider given a start label by the user, started over
+// the loaded column 3 (UDL,3, its group and design entries, its own offset
+// and a couple on its axes): the new element written at label 3 replaces
+// the column as a line written over its label does. "Accept Changes" names
+// what goes with the column before anything changes; Cancel changes
+// nothing; OK and the save leave no entry of the column on the new element
+// (the beam's own load still goes to its pieces).
+enum class Generator { BeamSubMesh, PlateSubMesh, ElementGeneration };
+
+struct OverwriteRow {
+    const char* name;
+    Generator path;
+    const char* caseAfter;  // the case once saved
+};
+
+class StartLabelOverStandingElement : public LabelEditsWindow,
+                                      public ::testing::WithParamInterface<OverwriteRow> {
+protected:
+    // The row's path, writing label 3, `answer` given to its question.
+    void Run(Generator path, Answer answer)
+    {
+        if (path == Generator::ElementGeneration) {
+            // One element from node 1 to node 2, labelled 3.
+            s().services.Forms["frmELEGEN"] = [this] {
+                s().DialogInts = {1, 2};
+                s().DialogInts2 = 1;
+                s().DialogInts2Start = 3;
+            };
+            mdiStore.input.ActGeom = mdiStore.input.ActMat = 1;
+            prompter.QueueAnswer(answer);
+            s().RunOperation("GenerateLineElements", "GenerateLineElements");
+            QApplication::processEvents();
+            return;
+        }
+        // The beam into pieces 3 and 4, or the plate into 2 x 1 pieces 3
+        // and 4: "Start Element" 3.
+        if (path == Generator::BeamSubMesh) {
+            SubMeshMember(2, "2", "3", answer);
+            return;
+        }
+        first = last = 9;
+        QWidget* d = OpenSubMesh(Indexed("mnuSolids", 1), {"2", "1", "50", "4"});
+        ASSERT_NE(d, nullptr);
+        Type(d, "txtNODE(5)", "3");
+        mdiStore.input.SelectMode = shell::kSelectLabel;
+        prompter.QueueAnswer(answer);
+        Press(d, "Command3");
+    }
+};
+
+void PrintTo(const OverwriteRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+TEST_P(StartLabelOverStandingElement, ReplacesItAsALineOverTheLabelDoes)
+{
+    const OverwriteRow& row = GetParam();
+    WriteGroupAndDesign();
+    // A plate (element 9) beside the frame, and a couple on the column's axes.
+    ASSERT_TRUE(shell::InterpretTypedLines(
+                    s(), "N,5,0,0,2\r\nN,6,4,0,2\r\nS,9,50,4,1,4,6,5,1,1\r\nSC,1,1,2,0,3,0", false)
+                    .empty());
+    ASSERT_EQ(mdiStore.CoupleF1[1], 3);
+    model::ElemOffsetRecord own;
+    own.End1DY = -0.127f;
+    mdiStore.ElemOffsetCode[3] = model::AccessElemOffsets(mdiStore, 1, 3, 1, own).Code;
+    ASSERT_EQ(mdiStore.ElemOffsetCode[3], 1);
+    const std::int16_t elements = mdiStore.ElementCount, nodes = mdiStore.NodeCount;
+
+    Run(row.path, Answer::Cancel);
+    EXPECT_EQ(mdiStore.ElemNode1[3], 4);
+    EXPECT_EQ(mdiStore.ElemNode2[3], 3);
+    EXPECT_EQ(mdiStore.ElemOffsetCode[3], 1);
+    EXPECT_EQ(mdiStore.CoupleF1[1], 3);
+    EXPECT_EQ(mdiStore.ElementCount, elements);
+    EXPECT_EQ(mdiStore.NodeCount, nodes);
+    EXPECT_EQ(mdiStore.ElemNode1[2], 2);
+    EXPECT_EQ(mdiStore.ElemType[9], 50);
+
+    Run(row.path, Answer::Ok);
+    ASSERT_NE(mdiStore.ElemNode1[3], 4) << "nothing was written at label 3";
+    const std::string accept = LastAsk("Accept Changes");
+    for (const char* named :
+         {"portal.L1: UDL,3,0,-1000,0,1", "portal.G1: element 3 in group 4", "portal.ELN: ME, 3 ",
+          "Offset of element 3, end 1\r", "Couple 1: axes of element 3"}) {
+        EXPECT_NE(accept.find(named), std::string::npos) << named << "\n" << accept;
+    }
+    EXPECT_EQ(mdiStore.CoupleF1[1], 0);
+
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), row.caseAfter);
+    const std::string told = LastMessage();
+    EXPECT_NE(told.find("portal.L1: UDL,3,0,-1000,0,1"), std::string::npos) << told;
+    const std::string groups = ReadText(modelPath + ".G1");
+    EXPECT_EQ(groups.find(loads::GroupLine(loads::kGroupElement, 3, 4) + "\r\n"), std::string::npos)
+        << groups;
+    const std::string design = ReadText(common::ResolveNoCase(modelPath + ".ELN"));
+    EXPECT_EQ(design.find("ME, 3         3.000 0.700"), std::string::npos) << design;
+    const std::string saved = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
+    EXPECT_EQ(saved.find("EOF,3,"), std::string::npos) << saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, StartLabelOverStandingElement,
+    ::testing::Values(
+        // The beam's own load goes to its pieces.
+        OverwriteRow{"BeamSubMesh", Generator::BeamSubMesh,
+                     "LCASE,1\r\nUDL,3,0,-3000,0,1\r\nUDL,4,0,-3000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\n"
+                     "END OF FILE\r\n"},
+        OverwriteRow{"PlateSubMesh", Generator::PlateSubMesh,
+                     "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n"},
+        OverwriteRow{"ElementGeneration", Generator::ElementGeneration,
+                     "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n"}),
+    [](const ::testing::TestParamInfo<OverwriteRow>& info) { return std::string(info.param.name); });
+
+// A sub-mesh whose pieces would take the divided element's own label (its
+// label is cleared once the pieces stand, and the piece with it) is refused
+// and changes nothing.
+TEST_F(LabelEditsWindow, PiecesOnTheDividedElementsOwnLabelAreRefused)
+{
+    SubMeshMember(2, "2", "2");
+    EXPECT_NE(LastMessage().find("a new element would take the label of the element divided: 2"),
+              std::string::npos)
+        << LastMessage();
+    EXPECT_EQ(mdiStore.ElemNode1[2], 2);
+    EXPECT_EQ(mdiStore.ElemNode2[2], 3);
+    EXPECT_EQ(mdiStore.ElementCount, 3);
+    EXPECT_EQ(mdiStore.NodeCount, 4);
+}
 
 // FE-Solids > Move of a plate that a couple takes its axes from: Cancel at
 // "Accept Changes" moves nothing; OK names the couple first, as Element Move
