@@ -238,32 +238,6 @@ shell::ElementReplacement ArmCarry(std::int16_t e, double length, double tangent
     return r;
 }
 
-// True when a member end, a finite element or a couple other than `e1` and
-// `e2` joins node `n`.
-bool JoinedElsewhere(const model::ModelStore& st, std::int16_t n, std::int16_t e1, std::int16_t e2)
-{
-    for (int e = 1; e <= st.ElementCount; ++e) {
-        if (e == e1 || e == e2) {
-            continue;
-        }
-        if (st.ElemType[e] >= 30) {
-            for (int k = 1; k <= st.ElemNodeCount[e] && k <= st.ElemNodes.Hi1(); ++k) {
-                if (st.ElemNodes(k, e) == n) {
-                    return true;
-                }
-            }
-        } else if (st.ElemNode1[e] != st.ElemNode2[e] && (st.ElemNode1[e] == n || st.ElemNode2[e] == n)) {
-            return true;
-        }
-    }
-    for (int k = 1; k <= st.CoupleCount; ++k) {
-        if (st.CoupleNode1[k] == n || st.CoupleNode2[k] == n) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)

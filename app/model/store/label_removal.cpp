@@ -121,6 +121,18 @@ std::string OffsetText(const ModelStore& st, int item, int end, int reference)
     return reference == 0 ? text : text + ": axes of element " + std::to_string(reference);
 }
 
+std::vector<std::string> OwnOffsetTexts(const ModelStore& st, int e)
+{
+    std::vector<std::string> named;
+    for (const int end : {1, 2}) {
+        if (e >= 1 && e <= st.ElementCount && st.ElemOffsetCode.InRange(e) &&
+            (st.ElemOffsetCode[e] & end) != 0) {
+            named.push_back(OffsetText(st, e, end, 0));
+        }
+    }
+    return named;
+}
+
 std::string CoupleAxesText(int couple, int element)
 {
     return "Couple " + std::to_string(couple) + ": axes of element " + std::to_string(element);
@@ -304,8 +316,10 @@ bool RemoveWhenReplaced(ModelStore& st, LabelKind kind, int label, const ItemPri
         case LabelKind::Element: {
             // With `keepFields` the fields the line leaves stay on the label;
             // what belonged to the member that stood there (its own offsets,
-            // what took its axes) goes with it.
+            // what took its axes) goes with it, named.
+            const std::vector<std::string> own = OwnOffsetTexts(st, label);
             AxesReleased r = keepFields ? ReleaseElement(st, label) : RemoveElement(st, label);
+            r.released.insert(r.released.end(), own.begin(), own.end());
             if (keepFields) {
                 st.ElemOffsetCode[label] = 0;
             }
