@@ -213,6 +213,7 @@ void PickBeamElement(EditContext& c, std::int16_t flag)
         }
         st.ElemNode1[e] = first;
         st.ElemNode2[e] = node;
+        st.ElemCleared[e] = 0;
         st.ModelModified = 1;
     }
     if (st.ElemNode1[e] == st.ElemNode2[e]) {
@@ -391,6 +392,7 @@ void PickSolidElement(EditContext& c)
     st.ElemRot[e] = in.ActRot;
     st.ElemNode1[e] = 0;
     st.ElemNode2[e] = 0;
+    st.ElemCleared[e] = 0;
     st.ElemType[e] = in.ActFEType;
     st.ElemRelZ[e] = in.ActFENodeVal;
     st.ElemF14[e] = in.ActFEVal2;

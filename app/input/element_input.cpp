@@ -273,6 +273,7 @@ EntryResult EnterBeamElement(edit::EditContext& c, std::int16_t node1, std::int1
     }
     st.ElemNode1[e] = node1;
     st.ElemNode2[e] = node2;
+    st.ElemCleared[e] = 0;
     c.NextElemNode1 = node2;
     c.NextElemNode2 = std::int16_t(std::min<std::int32_t>(node2 + 1, 32767));
     // A GenTask left by an element move would turn the creation into a move.

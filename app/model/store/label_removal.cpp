@@ -45,9 +45,10 @@ ItemPrint ElementPrint(const ModelStore& st, int e)
         list.push_back(st.ElemNodes(k, e));
     }
     // A slot the save cleared holds the first connected node at both ends
-    // and no section or material: no member stands there.
+    // and no section or material: no member stands there. A line element
+    // written on one node stands, codes or none, until the save removes it.
     if (st.ElemType[e] < 30 && st.ElemNode1[e] == st.ElemNode2[e] && st.ElemGeom[e] == 0 &&
-        st.ElemMat[e] == 0) {
+        st.ElemMat[e] == 0 && st.ElemCleared.InRange(e) && st.ElemCleared[e] != 0) {
         return {0};
     }
     return ElementPrintOf(st.ElemType[e], st.ElemNode1[e], st.ElemNode2[e], list);
