@@ -136,6 +136,7 @@ void InsertEndCouple(EditContext& c)
     ActiveView(c).NodeTo = std::int16_t(n);
 
     // Node 1 wins when both ends are the node.
+    st.ElemCleared[e] = 0;
     if (st.ElemNode1[e] == old) {
         st.ElemNode1[e] = std::int16_t(n);
     } else {

@@ -294,6 +294,7 @@ std::shared_ptr<EditContext> InstallEditing(shell::Session& s, draw::Graphics& g
         c->journal.JournalElement(e);
         st.ElemNode1[e] = from;
         st.ElemNode2[e] = to;
+        st.ElemCleared[e] = 0;
         c->s.PickedNode = from;
         // Completed with both ends given, whatever pick the views are in.
         const std::int16_t state = c->s.PickState[0];

@@ -541,6 +541,7 @@ void AttachElement(EditContext& c, int n, int k)
     }
     st.ElemNode1[e] = std::int16_t(Shifted(c, n, k - 1));
     st.ElemNode2[e] = std::int16_t(Shifted(c, n, k));
+    st.ElemCleared[e] = 0;
     // Not a node pick: the creation takes both ends as they stand.
     const std::int16_t state = c.s.PickState[0];
     c.s.PickState[0] = 0;
@@ -705,6 +706,7 @@ void CopyBeamElement(EditContext& c)
     st.ElemGroup[t] = CopyGroup(c, st.ElemGroup[src]);
     st.ElemNode1[t] = std::int16_t(Shifted(c, st.ElemNode1[src], k));
     st.ElemNode2[t] = std::int16_t(Shifted(c, st.ElemNode2[src], k));
+    st.ElemCleared[t] = 0;
     st.ElemType[t] = 0;
     st.ElemVisible[t] = 1;
     CopySectionFields(st, src, t);
@@ -822,6 +824,7 @@ void CopySolidElement(EditContext& c)
     CopySectionFields(st, src, t);
     st.ElemF14[t] = st.ElemF14[src];
     st.ElemNode1[t] = st.ElemNode2[t] = 0;
+    st.ElemCleared[t] = 0;
     st.ElemVisible[t] = 1;
     st.ElemGroup[t] = CopyGroup(c, st.ElemGroup[src]);
     st.ModelModified = 1;

@@ -70,13 +70,40 @@ void KeepFirstNode(EditContext& c, std::int16_t item, std::int16_t node)
     c.PickedItemNodes.assign(1, node);
 }
 
-// An element about to be moved to other nodes: what goes with it (its
-// loads, group and design entries at the save) and the offsets and couples
-// on its axes are named, and the user says whether it moves. Nothing named:
-// it moves.
-bool MoveAccepted(EditContext& c, std::int16_t e)
+// The nodes element `e` holds now that it leaves, written as `after`
+// describes, with no other element or couple joining them.
+std::vector<std::int16_t> NodesLeftFree(const model::ModelStore& st, std::int16_t e,
+                                        const model::ItemPrint& after)
 {
-    const std::string notice = DeletionNotice(c.s, {{false, e}}, {}, "moved");
+    std::vector<std::int16_t> held;
+    if (st.ElemType[e] >= 30) {
+        for (int k = 1; k <= std::min<int>(st.ElemNodeCount[e], 10) && k <= st.ElemNodes.Hi1(); ++k) {
+            held.push_back(st.ElemNodes(k, e));
+        }
+    } else {
+        held = {st.ElemNode1[e], st.ElemNode2[e]};
+    }
+    const std::size_t first = st.ElemType[e] >= 30 ? 3 : 1;
+    std::vector<std::int16_t> freed;
+    for (const std::int16_t n : held) {
+        const bool kept = std::find(after.begin() + std::ptrdiff_t(std::min(first, after.size())),
+                                    after.end(), float(n)) != after.end();
+        if (n > 0 && !kept && st.NodeDefined.InRange(n) && st.NodeDefined[n] != 0 &&
+            std::find(freed.begin(), freed.end(), n) == freed.end() && JoinedElsewhere(st, n, e, e).empty()) {
+            freed.push_back(n);
+        }
+    }
+    return freed;
+}
+
+// An element about to be moved to other nodes as `after` describes: what
+// goes with it (its loads, group and design entries at the save), the
+// offsets and couples on its axes and the loads of the nodes it leaves free
+// are named, and the user says whether it moves. Nothing named: it moves.
+bool MoveAccepted(EditContext& c, std::int16_t e, const model::ItemPrint& after)
+{
+    const std::string notice = JoinedNotices(DeletionNotice(c.s, {{false, e}}, {}, "moved"),
+                                             FreedNodesNotice(c.s, NodesLeftFree(c.st, e, after), "moved"));
     return notice.empty() || c.s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
                                               common::Icon::None, common::Answer::Ok) == common::Answer::Ok;
 }
@@ -93,18 +120,26 @@ void KeepCoupleNodes(EditContext& c, std::int16_t k)
 // or picks over a standing label), what goes with it is named first while
 // `moving` and the user may decline (false: nothing changes); then it is
 // released as a removal releases it (its nodes kept, the offsets and couples
-// on its axes released) and its own offsets go.
+// on its axes released) and its own offsets go, named after a pick.
 bool TakeNewNodes(EditContext& c, std::int16_t e, const model::ItemPrint& after, bool moving)
 {
     const bool another = model::ElementPrint(c.st, e) != after;
-    if (another && moving && !MoveAccepted(c, e)) {
+    if (another && moving && !MoveAccepted(c, e, after)) {
         return false;
     }
     c.journal.OpenStep();
     c.journal.JournalElement(e);
     if (another) {
-        ReleaseElement(c, e);
+        const std::vector<std::string> own = model::OwnOffsetTexts(c.st, e);
+        std::vector<std::string> released = ReleaseElement(c, e);
         c.st.ElemOffsetCode[e] = 0;
+        // A Move named them before it acted; picks over a standing label name
+        // them as an element line written over it does.
+        released.insert(released.end(), own.begin(), own.end());
+        if (!moving && !released.empty()) {
+            c.s.prompter.Message(OffsetsNotice(released, "deleted", kGlobalAxes), shell::kProduct,
+                                 common::Icon::Information);
+        }
     }
     return true;
 }
@@ -178,6 +213,7 @@ void PickBeamElement(EditContext& c, std::int16_t flag)
         }
         st.ElemNode1[e] = first;
         st.ElemNode2[e] = node;
+        st.ElemCleared[e] = 0;
         st.ModelModified = 1;
     }
     if (st.ElemNode1[e] == st.ElemNode2[e]) {
@@ -356,6 +392,7 @@ void PickSolidElement(EditContext& c)
     st.ElemRot[e] = in.ActRot;
     st.ElemNode1[e] = 0;
     st.ElemNode2[e] = 0;
+    st.ElemCleared[e] = 0;
     st.ElemType[e] = in.ActFEType;
     st.ElemRelZ[e] = in.ActFENodeVal;
     st.ElemF14[e] = in.ActFEVal2;

@@ -199,6 +199,7 @@ void PutElement(EditContext& c, int e, int n1, int n2, const Attributes& a, std:
     model::ModelStore& st = c.st;
     st.ElemNode1[e] = std::int16_t(n1);
     st.ElemNode2[e] = std::int16_t(n2);
+    st.ElemCleared[e] = 0;
     st.ElemType[e] = 0;
     st.ElemGeom[e] = a.geom, st.ElemMat[e] = a.mat, st.ElemRot[e] = a.rot;
     st.ElemNode3[e] = a.n3, st.ElemCon[e] = a.con, st.BeamType[e] = a.type;

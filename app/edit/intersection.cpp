@@ -238,49 +238,6 @@ shell::ElementReplacement ArmCarry(std::int16_t e, double length, double tangent
     return r;
 }
 
-// What else joins node `n` than elements `e1` and `e2`: each member end,
-// finite element and couple there, named as "element 6" or "elements 4, 5
-// and couple 2"; empty when nothing does.
-std::string JoinedElsewhere(const model::ModelStore& st, std::int16_t n, std::int16_t e1, std::int16_t e2)
-{
-    std::vector<int> elements, couples;
-    for (int e = 1; e <= st.ElementCount; ++e) {
-        if (e == e1 || e == e2) {
-            continue;
-        }
-        if (st.ElemType[e] >= 30) {
-            for (int k = 1; k <= st.ElemNodeCount[e] && k <= st.ElemNodes.Hi1(); ++k) {
-                if (st.ElemNodes(k, e) == n) {
-                    elements.push_back(e);
-                    break;
-                }
-            }
-        } else if (st.ElemNode1[e] != st.ElemNode2[e] && (st.ElemNode1[e] == n || st.ElemNode2[e] == n)) {
-            elements.push_back(e);
-        }
-    }
-    for (int k = 1; k <= st.CoupleCount; ++k) {
-        if (st.CoupleNode1[k] == n || st.CoupleNode2[k] == n) {
-            couples.push_back(k);
-        }
-    }
-    const auto named = [](const char* one, const std::vector<int>& labels) {
-        std::string text = labels.size() == 1 ? one : std::string(one) + "s";
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            text += (i == 0 ? " " : ", ") + std::to_string(labels[i]);
-        }
-        return text;
-    };
-    std::string text;
-    if (!elements.empty()) {
-        text = named("element", elements);
-    }
-    if (!couples.empty()) {
-        text += (text.empty() ? "" : " and ") + named("couple", couples);
-    }
-    return text;
-}
-
 }  // namespace
 
 void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)

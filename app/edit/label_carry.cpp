@@ -451,9 +451,20 @@ std::vector<std::string> WithoutCasesOnOldLabels(const model::ModelStore& st, st
 
 }  // namespace
 
-std::string OffsetsNotice(const std::vector<std::string>& named, const std::string& what,
+std::string OffsetsNotice(const std::vector<std::string>& released, const std::string& what,
                           const std::string& coupleAxes)
 {
+    // An element's own offsets (named without axes) go with the member
+    // written over its label; the rest took their axes from it.
+    std::vector<std::string> named, own;
+    for (const std::string& t : released) {
+        (t.rfind("Offset ", 0) == 0 && t.find(": axes of ") == std::string::npos ? own : named).push_back(t);
+    }
+    const std::string ownText =
+        Paragraph("These offsets belonged to the members written over, and are removed with them:", own);
+    if (named.empty()) {
+        return ownText;
+    }
     const auto any = [&named](const char* start) {
         return std::any_of(named.begin(), named.end(),
                            [start](const std::string& t) { return t.rfind(start, 0) == 0; });
@@ -474,7 +485,7 @@ std::string OffsetsNotice(const std::vector<std::string>& named, const std::stri
             "takes " +
             coupleAxes + ":";
     }
-    return Paragraph(heading, named);
+    return JoinedNotices(Paragraph(heading, named), ownText);
 }
 
 std::vector<std::string> OffsetsOnAxesOf(const model::ModelStore& st,
@@ -596,11 +607,7 @@ std::string DeletionNotice(const shell::Session& s, const std::vector<std::pair<
     // another is written over.
     if (what != "deleted") {
         for (const std::int16_t e : elements) {
-            for (const int end : {1, 2}) {
-                if (st.ElemOffsetCode.InRange(e) && (st.ElemOffsetCode[e] & end) != 0) {
-                    named.push_back(model::OffsetText(st, e, end, 0));
-                }
-            }
+            Append(named, model::OwnOffsetTexts(st, e));
         }
     }
     if (!named.empty() || !carry.Empty()) {
@@ -648,6 +655,71 @@ void RemoveReplaced(EditContext& c, const std::vector<std::int16_t>& standing)
         c.journal.JournalElement(e);
         RemoveElement(c, e);
     }
+}
+
+// What else joins node `n` than elements `e1` and `e2`: each member end,
+// finite element and couple there, named as "element 6" or "elements 4, 5
+// and couple 2"; empty when nothing does.
+std::string JoinedElsewhere(const model::ModelStore& st, std::int16_t n, std::int16_t e1, std::int16_t e2)
+{
+    std::vector<int> elements, couples;
+    for (int e = 1; e <= st.ElementCount; ++e) {
+        if (e == e1 || e == e2) {
+            continue;
+        }
+        if (st.ElemType[e] >= 30) {
+            for (int k = 1; k <= st.ElemNodeCount[e] && k <= st.ElemNodes.Hi1(); ++k) {
+                if (st.ElemNodes(k, e) == n) {
+                    elements.push_back(e);
+                    break;
+                }
+            }
+        } else if (st.ElemNode1[e] != st.ElemNode2[e] && (st.ElemNode1[e] == n || st.ElemNode2[e] == n)) {
+            elements.push_back(e);
+        }
+    }
+    for (int k = 1; k <= st.CoupleCount; ++k) {
+        if (st.CoupleNode1[k] == n || st.CoupleNode2[k] == n) {
+            couples.push_back(k);
+        }
+    }
+    const auto named = [](const char* one, const std::vector<int>& labels) {
+        std::string text = labels.size() == 1 ? one : std::string(one) + "s";
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            text += (i == 0 ? " " : ", ") + std::to_string(labels[i]);
+        }
+        return text;
+    };
+    std::string text;
+    if (!elements.empty()) {
+        text = named("element", elements);
+    }
+    if (!couples.empty()) {
+        text += (text.empty() ? "" : " and ") + named("couple", couples);
+    }
+    return text;
+}
+
+std::string FreedNodesNotice(const shell::Session& s, const std::vector<std::int16_t>& nodes,
+                             const std::string& what)
+{
+    std::string text;
+    for (const std::int16_t n : nodes) {
+        loads::LabelCarry freed;
+        if (const std::int16_t inCases = FileLabel(s, true, n); inCases != 0) {
+            freed.deletedNodes.push_back(inCases);
+        }
+        std::vector<std::string> named = loads::LoadsNotCarried(s.store, freed);
+        if (!named.empty()) {
+            named = WithoutCasesOnOldLabels(s.store, named);
+        }
+        text = JoinedNotices(text, Paragraph("No element or couple joins node " + std::to_string(n) +
+                                                 " once the element is " + what +
+                                                 ": the node stays in the model with these loads, which act "
+                                                 "on no member:",
+                                             named));
+    }
+    return text;
 }
 
 std::string SubMeshNotice(const shell::Session& s,

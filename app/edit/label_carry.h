@@ -76,6 +76,17 @@ void RemoveReplaced(EditContext& c, const std::vector<std::int16_t>& standing);
 std::string AcceptQuestion(const std::string& notice);
 // Two paragraphs of a notice, either of which may be empty.
 std::string JoinedNotices(const std::string& a, const std::string& b);
+// What else joins node `n` than elements `e1` and `e2`: each member end,
+// finite element and couple there, named as "element 6" or "elements 4, 5
+// and couple 2"; empty when nothing does.
+std::string JoinedElsewhere(const model::ModelStore& st, std::int16_t n, std::int16_t e1, std::int16_t e2);
+
+// The nodes `nodes` that the `what` ("moved") element leaves with no element
+// or couple joining them stay, with their loads (the one rule for freed
+// nodes): each that a load case names is named with its loads, which act on
+// no member. Empty when none is.
+std::string FreedNodesNotice(const shell::Session& s, const std::vector<std::int16_t>& nodes,
+                             const std::string& what);
 
 // The text a merge puts in "Accept Changes" after its walk, for the nodes and
 // elements it joined to others (`edits`, as PendingLabelEdits holds them):
@@ -90,8 +101,10 @@ std::string MergeNotice(const shell::Session& s, const std::vector<shell::LabelE
 // names them) that take their axes from the `what` elements: each offset's
 // reference goes and it is kept in global axes where it stands; each couple
 // takes `coupleAxes` ("the global axes", "the axes of the element kept").
+// An element's own offsets among them (model::OwnOffsetTexts) are named in a
+// paragraph of their own: they go with the member written over its label.
 // Empty when nothing is named.
-std::string OffsetsNotice(const std::vector<std::string>& named, const std::string& what,
+std::string OffsetsNotice(const std::vector<std::string>& released, const std::string& what,
                           const std::string& coupleAxes);
 inline constexpr const char* kGlobalAxes = "the global axes";
 

@@ -149,6 +149,7 @@ void Attach(EditContext& c, int p, int n)
         c.journal.JournalElement(std::int16_t(label));
         st.ElemNode1[label] = std::int16_t(p);
         st.ElemNode2[label] = std::int16_t(n);
+        st.ElemCleared[label] = 0;
     }
     // Not a node pick: the creation takes both ends as they stand.
     const std::int16_t state = s.PickState[0];

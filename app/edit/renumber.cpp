@@ -451,6 +451,7 @@ RenumberOutcome RenumberElements(ModelStore& store, RenumberEnv& env, int first,
         }
         s.ElemNode1[g] = s.ElemNode1[e];
         s.ElemNode2[g] = s.ElemNode2[e];
+        s.ElemCleared[g] = s.ElemCleared[e];
         s.ElemNode3[g] = s.ElemNode3[e];
         s.ElemNodeCount[g] = s.ElemNodeCount[e];
         s.ElemType[g] = s.ElemType[e];
@@ -559,6 +560,7 @@ RenumberOutcome RenumberElements(ModelStore& store, RenumberEnv& env, int first,
 
     for (int l = n + 1; l <= last; ++l) {
         s.ElemNode1[l] = s.ElemNode2[l] = s.ElemNode3[l] = 0;
+        s.ElemCleared[l] = 0;
         s.BeamType[l] = 0;
         s.ElemType[l] = 0;
         s.ElemNodeCount[l] = 0;

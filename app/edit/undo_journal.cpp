@@ -914,7 +914,7 @@ std::vector<std::uint8_t> UndoJournal::PackElement(std::int16_t e) const
     w.I16(elemOrigin_.InRange(e) ? elemOrigin_[e] : std::int16_t(0));
     w.F32(st_.ElemRot[e]).F32(st_.ElemBendRadius[e]).F32(st_.ElemF14[e]);
     w.F32(st_.ElemCosX[e]).F32(st_.ElemCosY[e]).F32(st_.ElemCosZ[e]).F32(st_.ElemLength[e]);
-    w.U8(st_.ElemColour[e]);
+    w.U8(st_.ElemColour[e]).U8(st_.ElemCleared[e]);
     model::ElemOffsetRecord offsets;
     const bool hasOffsets = ReadOffset(st_, e, offsets);
     PutOffset(w, hasOffsets, offsets);
@@ -976,6 +976,7 @@ void UndoJournal::RestoreElement(std::int16_t e, common::RecordReader& r)
     st_.ElemCosZ[e] = r.F32();
     st_.ElemLength[e] = r.F32();
     st_.ElemColour[e] = r.U8();
+    st_.ElemCleared[e] = r.U8();
     bool hasOffsets = false;
     const model::ElemOffsetRecord offsets = TakeOffset(r, hasOffsets);
     if (hasOffsets) {

@@ -4,15 +4,18 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "app/draw/graphics.h"
 #include "app/edit/deletion.h"
 #include "app/edit/edit_context.h"
 #include "app/edit/element_picking.h"
 #include "app/edit/entry_checks.h"
+#include "app/edit/label_carry.h"
 #include "app/input/node_list.h"
 #include "app/model/language/numeric_fields.h"
 #include "app/model/store/element_offsets.h"
+#include "app/model/store/label_removal.h"
 #include "app/model/store/model_store.h"
 #include "app/session/session.h"
 #include "app/views/pick_machine.h"
@@ -270,6 +273,7 @@ EntryResult EnterBeamElement(edit::EditContext& c, std::int16_t node1, std::int1
     }
     st.ElemNode1[e] = node1;
     st.ElemNode2[e] = node2;
+    st.ElemCleared[e] = 0;
     c.NextElemNode1 = node2;
     c.NextElemNode2 = std::int16_t(std::min<std::int32_t>(node2 + 1, 32767));
     // A GenTask left by an element move would turn the creation into a move.
@@ -405,7 +409,13 @@ EntryResult EnterSolidElement(edit::EditContext& c, std::string_view connectivit
     c.journal.OpenStep();
     c.journal.JournalElement(e);
     if (wasLine) {
-        // What belonged to the line element does not pass to its successor.
+        // What belonged to the line element does not pass to its successor;
+        // its own offsets are named as an element line written over it names
+        // them.
+        if (const std::vector<std::string> own = model::OwnOffsetTexts(st, e); !own.empty()) {
+            c.s.prompter.Message(edit::OffsetsNotice(own, "deleted", edit::kGlobalAxes), shell::kProduct,
+                                 common::Icon::Information);
+        }
         if (st.ElemOffsetCode[e] != 0) {
             try {
                 model::AccessElemOffsets(st, 5, e);

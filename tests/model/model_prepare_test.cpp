@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/model/store/label_removal.h"
 #include "tests/model/save_support.h"
 
 namespace {
@@ -115,6 +116,30 @@ TEST_F(PrepareTest, ARemovedNodeTakesItsRestraint)
     ASSERT_EQ(p.Problems.size(), 1u);
     EXPECT_EQ(p.Problems[0],
               "Node 3 is used by nothing since the last save and was removed with its restraint");
+}
+
+// A line element written on one node is a member the save removes and
+// names, with a section and material or without; a slot an earlier save
+// cleared (its ends at the first connected node, marked by that save or by
+// the reader of the model files) is none, and a second save names nothing.
+TEST_F(PrepareTest, AOneNodeMemberWithoutCodesIsRemovedAndNamedAClearedSlotIsNot)
+{
+    Node(1, 0, 0, 0);
+    Node(2, 3, 0, 0);
+    Line(1, 1, 2);
+    Line(2, 1, 1, 0, 0);  // a slot an earlier save cleared
+    store.ElemCleared[2] = 1;
+    Line(3, 2, 2, 0, 0);  // written on node 2 while no section or material is active
+    Line(4, 2, 2);        // written on node 2 with codes
+    const PreparedModel p = PrepareModelForSave(store);
+    ASSERT_EQ(p.Problems.size(), 2u);
+    EXPECT_EQ(p.Problems[0], "Element 3 names node 2 at both ends: it is no member and was removed");
+    EXPECT_EQ(p.Problems[1], "Element 4 names node 2 at both ends: it is no member and was removed");
+    for (const int e : {2, 3, 4}) {
+        EXPECT_EQ(store.ElemCleared[e], 1) << e;
+        EXPECT_FALSE(model::Stands(model::ElementPrint(store, e))) << e;
+    }
+    EXPECT_TRUE(PrepareModelForSave(store).Problems.empty());
 }
 
 TEST_F(PrepareTest, LengthsCosinesAndRounding)

@@ -839,10 +839,12 @@ TEST(FileRestore, AFileChangedSinceTheSaveNamesTheLinesToPutBack)
 }
 
 // Definition lines that take the beam's label away, typed at the command
-// line, and Element Move of the beam to other nodes: the save drops and
-// names its load, its group entry and its design entry, as the menu's Delete
-// does, so that the element a line writes over the label starts without
-// them. The move names them at "Accept Changes" before it acts.
+// line or read by Interpret File, a pick of other nodes for its label, and
+// Element Move of the beam to other nodes: the save drops and names its
+// load, its group entry and its design entry, as the menu's Delete does, so
+// that the element written over the label starts without them; the beam's
+// own offsets are named when they go. The move names them at "Accept
+// Changes" before it acts.
 class DefinitionLineRemoval : public LabelEditsWindow, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
@@ -875,6 +877,28 @@ TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
         MoveElement(2, 1, 3, Answer::Ok);
         EXPECT_EQ(mdiStore.ElemNode1[2], 1);
         EXPECT_EQ(mdiStore.ElemNode2[2], 3);
+    } else if (std::string(GetParam()) == "pick") {
+        // The beam's label picked on other nodes outside Move: another
+        // member is written over it.
+        auto* view = dynamic_cast<views::ViewPickServices*>(&mdi->pickMachine().Services());
+        ASSERT_NE(view, nullptr);
+        s().GenTask = 1;
+        s().CoupleMode = false;
+        mdi->pickMachine().NextElemLabel = 2;
+        for (const std::int16_t n : {1, 3}) {
+            s().PickState[0] = n == 1 ? 11 : 12;
+            s().PickedLabel = n;
+            view->Calls.at("PickBeamElement")({n == 1 ? 0 : 1});
+        }
+        ASSERT_EQ(mdiStore.ElemNode1[2], 1);
+        ASSERT_EQ(mdiStore.ElemNode2[2], 3);
+    } else if (std::string(GetParam()).rfind("file:", 0) == 0) {
+        const std::string file = modelPath + "_edit.UM1";
+        WriteText(file, std::string(GetParam()).substr(5) + "\r\n");
+        mdi->SetFileDialogHook(
+            [file](bool, const std::string&, const std::string&, const std::string&) { return file; });
+        shell::InterpretFile(s());
+        mdi->SetFileDialogHook({});
     } else {
         EXPECT_TRUE(shell::InterpretTypedLines(s(), GetParam(), false).empty());
     }
@@ -895,6 +919,12 @@ TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
               "Offset of element 2, end 1\r", "Offset of element 2, end 2\r"}) {
             EXPECT_NE(released.find(named), std::string::npos) << named << "\n" << released;
         }
+    } else if (std::string(GetParam()).rfind("EDEL", 0) != 0) {
+        // Written over, the beam's own offsets go with it, named.
+        EXPECT_NE(released.find("These offsets belonged to the members written over, and are removed with "
+                                "them:\rOffset of element 2, end 1\rOffset of element 2, end 2\r"),
+                  std::string::npos)
+            << released;
     }
     Trigger(shell::kSave);
     EXPECT_EQ(ReadText(modelPath + ".L1"),
@@ -910,12 +940,17 @@ TEST_P(DefinitionLineRemoval, DropsAndNamesWhatNamedTheLabel)
     EXPECT_EQ(saved.find("EOF,2,"), std::string::npos) << saved;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, DefinitionLineRemoval, ::testing::Values("EDEL,2", "E,2,1,3", "move"),
+INSTANTIATE_TEST_SUITE_P(Lines, DefinitionLineRemoval,
+                         ::testing::Values("EDEL,2", "E,2,1,3", "file:E,2,1,3", "ECOPY,1,1,1,1,2,2", "pick",
+                                           "move"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              const std::string p = info.param;
-                             return p.rfind("EDEL", 0) == 0 ? std::string("EDEL")
-                                    : p == "move"           ? std::string("ElementMove")
-                                                            : std::string("ElementOver");
+                             return p.rfind("EDEL", 0) == 0    ? std::string("EDEL")
+                                    : p == "move"              ? std::string("ElementMove")
+                                    : p == "pick"              ? std::string("PickOver")
+                                    : p.rfind("file:", 0) == 0 ? std::string("ElementOverByFile")
+                                    : p.rfind("ECOPY", 0) == 0 ? std::string("CopyOver")
+                                                               : std::string("ElementOver");
                          });
 
 // Each generator or divider given a start label by the user, started over
@@ -1096,6 +1131,7 @@ struct FreedNodeRow {
     std::function<void(LabelEditsWindow&)> edit;
     int node;
     std::vector<std::string> named;  // in the save's messages
+    std::vector<std::string> asked;  // at "Accept Changes"
 };
 
 void PrintTo(const FreedNodeRow& row, std::ostream* os)
@@ -1133,6 +1169,14 @@ public:
         QApplication::processEvents();
     }
     void Move(std::int16_t e, std::int16_t from, std::int16_t to) { MoveElement(e, from, to, Answer::Ok); }
+    // Declined at "Accept Changes": the element stays where it was.
+    void MoveDeclined(std::int16_t e, std::int16_t from, std::int16_t to)
+    {
+        const std::int16_t ends[] = {mdiStore.ElemNode1[e], mdiStore.ElemNode2[e]};
+        MoveElement(e, from, to, Answer::Cancel);
+        EXPECT_EQ(mdiStore.ElemNode1[e], ends[0]);
+        EXPECT_EQ(mdiStore.ElemNode2[e], ends[1]);
+    }
     void Undo() { s().RunOperation("UndoStep", "Undo"); }
     void Redo() { s().RunOperation("RedoStep", "Redo"); }
 };
@@ -1161,9 +1205,16 @@ TEST_P(FreedNodes, StayWithTheirLoadAndRestraint)
         EXPECT_NE(told.find(named), std::string::npos) << named << "\n" << told;
     }
     EXPECT_EQ(told.find("portal.L1: NF"), std::string::npos) << told;
+    const std::string asked = LastAsk("Accept Changes");
+    for (const std::string& named : row.asked) {
+        EXPECT_NE(asked.find(named), std::string::npos) << named << "\n" << asked;
+    }
 }
 
 using F = FreedNodes;
+constexpr const char* kNodeLeftFree =
+    "No element or couple joins node 1 once the element is moved: the node stays in the model with these "
+    "loads, which act on no member:\rportal.L1: NF,1,500,0,0,0,0,0,0\r";
 constexpr const char* kCoupleOnNode5 = "N,5,0,-1,0\r\nREST,5,1,1,1,1,1,1\r\nSC,1,5,1,0,0,0";
 INSTANTIATE_TEST_SUITE_P(
     Paths, FreedNodes,
@@ -1187,9 +1238,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {"portal.L1: UDL,1,"}},
         FreedNodeRow{"ElementMove",
                      "",
-                     [](LabelEditsWindow& t) { static_cast<F&>(t).Move(1, 4, 2); },
+                     [](LabelEditsWindow& t) {
+                         auto& f = static_cast<F&>(t);
+                         f.MoveDeclined(1, 4, 2);
+                         f.Move(1, 4, 2);
+                     },
                      1,
-                     {"portal.L1: UDL,1,"}},
+                     {"portal.L1: UDL,1,"},
+                     {kNodeLeftFree}},
         FreedNodeRow{"ElementMoveUndoRedo",
                      "",
                      [](LabelEditsWindow& t) {
@@ -1199,7 +1255,8 @@ INSTANTIATE_TEST_SUITE_P(
                          f.Redo();
                      },
                      1,
-                     {"portal.L1: UDL,1,"}},
+                     {"portal.L1: UDL,1,"},
+                     {kNodeLeftFree}},
         FreedNodeRow{
             "OneNodeMember",
             "",

@@ -95,6 +95,8 @@ std::vector<XecOffsetEntry> ReadXecFile(const fs::path& path, ModelStore& store)
         store.ElemHasPipeParams[e] = in.I16();
         in.I16();  // the line element type; BeamType comes from .XCO
         store.ElemVisible[e] = n1 != n2 ? 1 : 0;
+        // The save writes a line slot it cleared on one node.
+        store.ElemCleared[e] = n1 == n2 ? 1 : 0;
     }
 
     for (int c = 1; c <= store.CoupleCount; ++c) {

@@ -356,6 +356,7 @@ void CmdE(MdlInterpreter& in)
     RemoveWhenReplaced(s, LabelKind::Element, e, ElementPrintOf(0, n1, n2), false, &in.ReleasedAxes);
     s.ElemNode1[e] = std::int16_t(n1);
     s.ElemNode2[e] = std::int16_t(n2);
+    s.ElemCleared[e] = 0;
     s.ElemNode3[e] = std::int16_t(n3);
     s.ElemRot[e] = rot;
     s.ElemGeom[e] = std::int16_t(g);
@@ -421,6 +422,7 @@ void CmdEN(MdlInterpreter& in, int mode)
     RemoveWhenReplaced(s, LabelKind::Element, e, ElementPrintOf(0, in.CurNode, node), true, &in.ReleasedAxes);
     s.ElemNode1[e] = in.CurNode;
     s.ElemNode2[e] = std::int16_t(node);
+    s.ElemCleared[e] = 0;
     s.ElemNode3[e] = a.ActN3;
     s.ElemRot[e] = a.ActRot;
     s.ElemGeom[e] = a.ActGeom;
@@ -505,6 +507,7 @@ void CmdS(MdlInterpreter& in)
     s.ElemVisible[e] = 1;
     s.ElemNode1[e] = 0;
     s.ElemNode2[e] = 0;
+    s.ElemCleared[e] = 0;
     s.ElemType[e] = type;
     s.ElemNodeCount[e] = n;
     for (int i = 1; i <= kMaxElementListNodes; ++i) {

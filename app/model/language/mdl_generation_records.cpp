@@ -137,6 +137,7 @@ public:
                 true, &in.ReleasedAxes);
             s.ElemNode1[e] = r.Node1;
             s.ElemNode2[e] = r.Node2;
+            s.ElemCleared[e] = 0;
             s.ElemType[e] = r.Type;
             s.ElemNodeCount[e] = r.NodeCount;
             for (int j = 1; j <= kMaxGenerationListNodes; ++j) {
@@ -529,6 +530,7 @@ void CmdEGEN(MdlInterpreter& in)
                            &in.ReleasedAxes);
         s.ElemNode1[e] = std::int16_t(m);
         s.ElemNode2[e] = std::int16_t(m + nodeStep);
+        s.ElemCleared[e] = 0;
         s.ElemNode3[e] = a.ActN3;
         s.ElemType[e] = 0;
         s.BeamType[e] = a.ActType;

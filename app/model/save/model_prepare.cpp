@@ -105,6 +105,7 @@ std::int16_t FirstElementPass(ModelStore& store, PreparedModel& prep)
         if (store.ElemNode1[e] == store.ElemNode2[e]) {
             store.ElemNode1[e] = 0;
             store.ElemNode2[e] = 0;
+            store.ElemCleared[e] = 1;
             store.ElemTaper[e] = 0;
             store.ElemOffsetCode[e] = 0;
             store.BeamType[e] = 0;

@@ -37,6 +37,9 @@ void BlankElement(ModelStore& st, std::int16_t e)
     st.ElemCosZ[e] = 0;
     st.ElemLength[e] = 0;
     st.ElemVisible[e] = 0;
+    if (st.ElemCleared.InRange(e)) {
+        st.ElemCleared[e] = 0;
+    }
     if (st.ElemOffsetCode[e] != 0 && e >= 1 && st.OffsetFile.IsOpen() && st.OffsetFile.RecordCount() >= e) {
         WriteOffsetRecord(st, e, ElemOffsetRecord{});
     }

@@ -45,9 +45,10 @@ ItemPrint ElementPrint(const ModelStore& st, int e)
         list.push_back(st.ElemNodes(k, e));
     }
     // A slot the save cleared holds the first connected node at both ends
-    // and no section or material: no member stands there.
+    // and no section or material: no member stands there. A line element
+    // written on one node stands, codes or none, until the save removes it.
     if (st.ElemType[e] < 30 && st.ElemNode1[e] == st.ElemNode2[e] && st.ElemGeom[e] == 0 &&
-        st.ElemMat[e] == 0) {
+        st.ElemMat[e] == 0 && st.ElemCleared.InRange(e) && st.ElemCleared[e] != 0) {
         return {0};
     }
     return ElementPrintOf(st.ElemType[e], st.ElemNode1[e], st.ElemNode2[e], list);
@@ -119,6 +120,18 @@ std::string OffsetText(const ModelStore& st, int item, int end, int reference)
                                                       : "couple " + std::to_string(item - st.ElementCount);
     const std::string text = "Offset of " + owner + ", end " + std::to_string(end);
     return reference == 0 ? text : text + ": axes of element " + std::to_string(reference);
+}
+
+std::vector<std::string> OwnOffsetTexts(const ModelStore& st, int e)
+{
+    std::vector<std::string> named;
+    for (const int end : {1, 2}) {
+        if (e >= 1 && e <= st.ElementCount && st.ElemOffsetCode.InRange(e) &&
+            (st.ElemOffsetCode[e] & end) != 0) {
+            named.push_back(OffsetText(st, e, end, 0));
+        }
+    }
+    return named;
 }
 
 std::string CoupleAxesText(int couple, int element)
@@ -304,8 +317,10 @@ bool RemoveWhenReplaced(ModelStore& st, LabelKind kind, int label, const ItemPri
         case LabelKind::Element: {
             // With `keepFields` the fields the line leaves stay on the label;
             // what belonged to the member that stood there (its own offsets,
-            // what took its axes) goes with it.
+            // what took its axes) goes with it, named.
+            const std::vector<std::string> own = OwnOffsetTexts(st, label);
             AxesReleased r = keepFields ? ReleaseElement(st, label) : RemoveElement(st, label);
+            r.released.insert(r.released.end(), own.begin(), own.end());
             if (keepFields) {
                 st.ElemOffsetCode[label] = 0;
             }

@@ -62,6 +62,10 @@ void EachOffset(const ModelStore& st, const std::function<void(int item, const E
 // "Offset of element 4, end 1: axes of element 3" for end `end` of offset
 // item `item`.
 std::string OffsetText(const ModelStore& st, int item, int end, int reference);
+// "Offset of element 4, end 1" for each end of element `e`'s own offsets
+// (its offset code): what goes with the member when another item is
+// written over its label or it is moved to other nodes.
+std::vector<std::string> OwnOffsetTexts(const ModelStore& st, int e);
 // "Couple 3: axes of element 3".
 std::string CoupleAxesText(int couple, int element);
 
@@ -108,7 +112,8 @@ void RemoveCouple(ModelStore& st, int c, const ItemTouched& touched = {});
 // `keepFields` (the lines that keep the line type, CO value and bend radius
 // a label holds) only what belonged to the item goes: it is told, its own
 // offsets and what took its axes are released. True when it was. The
-// offsets and couples released are added to `released` when given.
+// offsets and couples released, and the element's own offsets
+// (OwnOffsetTexts), are added to `released` when given.
 bool RemoveWhenReplaced(ModelStore& st, LabelKind kind, int label, const ItemPrint& after,
                         bool keepFields = false, std::vector<std::string>* released = nullptr);
 

@@ -169,6 +169,7 @@ void ModelStore::InitModelStore()
     ElemRelY.Resize(0, elemTop);
     ElemRelZ.Resize(0, elemTop);
     ElemVisible.Resize(0, elemTop);
+    ElemCleared.Resize(0, elemTop);
     NodeVisible.Resize(0, nodeTop);
     CoupleVisible.Resize(0, coupleTop);
     NodeX.Resize(0, nodeTop);
@@ -421,7 +422,7 @@ void ModelStore::VisitDefinition(Self& s, F&& f)
     each(s.ElemNode1, s.ElemNode2, s.ElemNode3, s.ElemType, s.BeamType, s.ElemNodeCount, s.ElemNodes,
          s.ElemGeom, s.ElemMat, s.ElemRot, s.ElemRelY, s.ElemRelZ, s.ElemTaper, s.ElemCon, s.ElemBendRadius,
          s.ElemF14, s.ElemHasPipeParams, s.ElemGroup, s.ElemCosX, s.ElemCosY, s.ElemCosZ, s.ElemLength,
-         s.ElemDepth, s.DrawOrder, s.ElemVisible, s.ElemColour, s.ElemOffsetCode);
+         s.ElemDepth, s.DrawOrder, s.ElemVisible, s.ElemCleared, s.ElemColour, s.ElemOffsetCode);
     each(s.CoupleNode1, s.CoupleNode2, s.CoupleProp, s.CoupleF1, s.CoupleF2, s.CoupleRot, s.CoupleCosX,
          s.CoupleCosY, s.CoupleCosZ, s.CoupleGroup, s.CoupleVisible);
     each(s.GeomKind, s.GeomDesig, s.GeomType, s.GeomShape, s.GeomSectionPair, s.GeomOD, s.GeomWall,

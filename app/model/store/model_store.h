@@ -283,7 +283,11 @@ public:
     Array1<float> ElemDepth;                     // depth for the painter's sort
     Array1<std::int16_t> DrawOrder;              // drawing order; i after InitModelStore
     Array1<std::uint8_t> ElemVisible;            // 1 = displayed
-    Array1<std::uint8_t> ElemColour;             // colour index for filled drawing
+    // 1 = a slot the save cleared (read so from the model files): its line
+    // ends at one node name no member. Every element writer resets it, so
+    // that a line element written on one node is told from a cleared slot.
+    Array1<std::uint8_t> ElemCleared;
+    Array1<std::uint8_t> ElemColour;  // colour index for filled drawing
     // 0..MaxElems + MaxCouples: element e at e, couple c at ElementCount + c;
     // 0 none, 1 end 1, 2 end 2, 3 both; negative = temporary mark of the save.
     Array1<std::int16_t> ElemOffsetCode;
