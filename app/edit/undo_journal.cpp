@@ -298,7 +298,17 @@ void UndoJournal::TakeFilesChangedSince()
 
 void UndoJournal::SettleFiles()
 {
-    if (!anchored_ || edits_ == nullptr || restores_ == nullptr) {
+    if (edits_ == nullptr || restores_ == nullptr) {
+        return;
+    }
+    // Before the first save since the history began the files are not the
+    // journal's to give back, but the label edits held are still those of
+    // step 0 and of the steps made since: an edit Undo took back is no
+    // longer held, so that a later edit of the same item is the only one
+    // that carries its loads. A save that kept no files carried what was
+    // held before it, which is left as it is.
+    if (!anchored_ &&
+        std::any_of(steps_.begin(), steps_.begin() + step_, [](const Step& s) { return s.hidden; })) {
         return;
     }
     // The nearest save at or below the present place.
@@ -311,6 +321,9 @@ void UndoJournal::SettleFiles()
         }
     }
     *edits_ = std::move(edits);
+    if (!anchored_) {
+        return;
+    }
     restores_->clear();
     const auto place = [this](const FileCopy& f) { return discModel_ + f.ext; };
     // What a give-back expects to find: the user's own bytes are never it.

@@ -1047,7 +1047,10 @@ protected:
 std::vector<unsigned> Seeds()
 {
     // 8, 24, 50: bends accepted (50 on a sub-mesh piece); 75, 80: declined.
-    std::vector<unsigned> seeds = {1, 2, 3, 4, 8, 12, 24, 50, 75, 80};
+    // 13, 89: a plate's label freed by its division deleted by EDEL; 25, 32,
+    // 95: a plate divided, taken back by Undo and divided again, with no
+    // save since the Undo history began.
+    std::vector<unsigned> seeds = {1, 2, 3, 4, 8, 12, 13, 24, 25, 32, 50, 75, 80, 89, 95};
     if (const char* more = std::getenv("KESTRAV_LABEL_EDIT_SEEDS")) {
         std::stringstream in(more);
         std::string item;
