@@ -1072,8 +1072,12 @@ bool CommitFinite(EditContext& c, const Job& job, MeshPlan& plan, std::vector<sh
         }
         pieces.push_back(std::move(piece));
     }
-    st.ElemType[e] = 0;
-    st.ElemVisible[e] = 0;
+    // Nothing of the parent stays on its label, as for a line element: a
+    // slot that kept its nodes, section and material would read as a line
+    // element on one node, which a deletion of the freed label would take
+    // for the parent (its loads, now its pieces', with it) and the save
+    // would name as removed.
+    model::BlankElement(st, e);
     FinishSubMesh(c, job.lastNode, job.lastElem, job.kind != Kind::Transition);
     if (job.kind == Kind::Hexahedra) {
         s.SetStatus("");

@@ -313,7 +313,17 @@ void UndoJournal::NoteDroppedLoads(const std::vector<std::string>& dropped)
 
 void UndoJournal::SettleFiles()
 {
-    if (!anchored_ || edits_ == nullptr || restores_ == nullptr) {
+    if (edits_ == nullptr || restores_ == nullptr) {
+        return;
+    }
+    // Before the first save since the history began the files are not the
+    // journal's to give back, but the label edits held are still those of
+    // step 0 and of the steps made since: an edit Undo took back is no
+    // longer held, so that a later edit of the same item is the only one
+    // that carries its loads. A save that kept no files carried what was
+    // held before it, which is left as it is.
+    if (!anchored_ &&
+        std::any_of(steps_.begin(), steps_.begin() + step_, [](const Step& s) { return s.hidden; })) {
         return;
     }
     // The nearest save at or below the present place.
@@ -326,6 +336,9 @@ void UndoJournal::SettleFiles()
         }
     }
     *edits_ = std::move(edits);
+    if (!anchored_) {
+        return;
+    }
     restores_->clear();
     // The loads the saves on the way to that place named as they removed
     // them: a give-back that takes one out of its case again names it.

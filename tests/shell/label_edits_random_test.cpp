@@ -1049,8 +1049,11 @@ std::vector<unsigned> Seeds()
 {
     // 8, 24, 50: bends accepted (50 on a sub-mesh piece); 75, 80: declined;
     // 31, 46: an Undo across a save, a definition line typed, an edit saved
-    // and undone; 44: a deletion saved, undone, saved and made again by Re-do.
-    std::vector<unsigned> seeds = {1, 2, 3, 4, 8, 12, 24, 31, 44, 46, 50, 75, 80};
+    // and undone; 44: a deletion saved, undone, saved and made again by Re-do;
+    // 13, 89: a plate's label freed by its division deleted by EDEL; 25, 32,
+    // 95: a plate divided, taken back by Undo and divided again, with no
+    // save since the Undo history began.
+    std::vector<unsigned> seeds = {1, 2, 3, 4, 8, 12, 13, 24, 25, 31, 32, 44, 46, 50, 75, 80, 89, 95};
     if (const char* more = std::getenv("KESTRAV_LABEL_EDIT_SEEDS")) {
         std::stringstream in(more);
         std::string item;

@@ -636,6 +636,37 @@ TEST_F(UndoAcrossSave, AnElementOnAnUndonePiecesLabelTakesNoDesignEntry)
     EXPECT_NE(design.find("ME, 1"), std::string::npos) << design;
 }
 
+// The beam divided into three, that taken back by Undo, and the beam divided
+// into two, with no save between: the two pieces take the beam's load,
+// group and design entries, each once, as though the first division had
+// never been made.
+TEST_F(UndoAcrossSave, ADivisionUndoneAndMadeAnotherWayCarriesTheBeamOnce)
+{
+    WriteGroupAndDesign();
+    SubMeshMember(2, "3");
+    ASSERT_EQ(mdiStore.ElementCount, 6);
+    ASSERT_TRUE(s().RunOperation("UndoStep", "Undo"));
+    SubMeshMember(2, "2");
+    ASSERT_EQ(mdiStore.ElementCount, 5) << "the pieces take labels 4 and 5";
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"),
+              "LCASE,1\r\nUDL,4,0,-3000,0,1\r\nUDL,5,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\n"
+              "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
+    const std::string groups = ReadText(modelPath + ".G1");
+    const std::string design = DesignItems(modelPath);
+    for (const int piece : {4, 5}) {
+        EXPECT_NE(groups.find(loads::GroupLine(loads::kGroupElement, piece, 3) + "\r\n"), std::string::npos)
+            << piece << "\n"
+            << groups;
+        EXPECT_NE(design.find("ME, " + std::to_string(piece) + "         4.000"), std::string::npos)
+            << piece << "\n"
+            << design;
+    }
+    EXPECT_EQ(groups.find(loads::GroupLine(loads::kGroupElement, 6, 3)), std::string::npos) << groups;
+    EXPECT_EQ(design.find("ME, 6"), std::string::npos) << design;
+    EXPECT_EQ(design.find("ME, 2 "), std::string::npos) << design;
+}
+
 // Sequences of edits, saves, saves under another name, Undos and Re-dos:
 // after the last save the load case, the group set and the design file are
 // those saved for the same model before (`files`: 0 the files as they stood
@@ -1660,6 +1691,10 @@ struct UnevenPressureRow {
     // transition is skewed), after a save when `saveBetween`.
     int again = 0;
     bool saveBetween = false;
+    // The plate first divided into triangles and that taken back by Undo.
+    bool undoneFirst = false;
+    // The plate's label, which the division freed, deleted by `EDEL` after it.
+    bool labelDeleted = false;
 };
 
 void PrintTo(const UnevenPressureRow& row, std::ostream* os)
@@ -1677,6 +1712,12 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
         fp += "," + std::to_string(int(v));
     }
     WriteText(modelPath + ".L1", "LCASE,1\r\n" + fp + "\r\nEND OF FILE\r\n");
+    if (row.undoneFirst) {
+        SubMeshPlate(5, "50", "3");
+        ASSERT_EQ(mdiStore.ElementCount, 5 + 8);
+        PressToolButton(Indexed("cmdTOOLe", 1));  // "Undo"
+        ASSERT_EQ(mdiStore.ElementCount, 5);
+    }
     QWidget* d = OpenSubMesh(Indexed("mnuSolids", row.menu), {});
     ASSERT_NE(d, nullptr);
     for (std::size_t k = 0; k < row.typed.size(); k += 2) {
@@ -1687,6 +1728,9 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
     prompter.QueueAnswer(Answer::Ok);
     Press(d, "Command3");
     ASSERT_EQ(mdiStore.ElementCount, 5 + int(row.pieces));
+    if (row.labelDeleted) {
+        ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), "EDEL,5", false).empty());
+    }
     std::size_t pieces = row.pieces;
     if (row.again != 0) {
         if (row.saveBetween) {
@@ -1706,6 +1750,8 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
     Trigger(shell::kSave);
     for (const std::string& t : prompter.Messages()) {
         EXPECT_EQ(t.find("cannot go"), std::string::npos) << t;
+        // The plate's label holds nothing the save could take for an item.
+        EXPECT_EQ(t.find("is no member"), std::string::npos) << t;
     }
     const SavedMesh m = ReadSavedMesh(ReadText(common::ResolveNoCase(modelPath + ".MDL")));
     const double mean = (row.p[0] + row.p[1] + row.p[2] + row.p[3]) / 4;
@@ -1764,6 +1810,25 @@ INSTANTIATE_TEST_SUITE_P(
                           4,
                           true,
                           6,
+                          true},
+        UnevenPressureRow{"TwistIntoTrianglesUndoneThenNormal",
+                          1,
+                          {"txtNODE(0)", "2", "txtNODE(1)", "2", "txtNODE(3)", "4"},
+                          {-1000, -2000, -3000, -4000},
+                          4,
+                          false,
+                          0,
+                          false,
+                          true},
+        UnevenPressureRow{"TwistIntoTrianglesThePlatesLabelDeleted",
+                          1,
+                          {"txtNODE(0)", "2", "txtNODE(1)", "2", "txtNODE(3)", "3"},
+                          {-1000, -2000, -3000, -4000},
+                          8,
+                          true,
+                          0,
+                          false,
+                          false,
                           true}),
     [](const ::testing::TestParamInfo<UnevenPressureRow>& info) { return std::string(info.param.name); });
 
