@@ -159,9 +159,10 @@ using FileRestores = std::map<std::string, FileRestore>;
 // Gives back every file of `restores` that still holds what its save left,
 // to the set of the model at `modelPath` (the file of the same extension
 // when the model was saved under another name since), and empties the list.
-// Returns the names of those that could not be given back (changed since,
-// or not writable), each with the reason; a file changed since also names
-// the lines the give-back would have restored that it does not hold.
+// Returns the names of those that could not be given back (changed or
+// removed since, not readable, or not writable), each with the reason; a
+// file changed or removed since also names the lines the give-back would
+// have restored that it does not hold.
 std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::string& modelPath = {});
 
 // The files of the model set at `modelPath` whose entries name labels of

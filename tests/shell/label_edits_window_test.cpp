@@ -637,10 +637,14 @@ TEST_F(UndoAcrossSave, AnElementOnAnUndonePiecesLabelTakesNoDesignEntry)
 // before the first edit, k those the k-th save left), whatever was saved in
 // between. Each step: "del<e>" deletes element e, "sub<e>" sub-meshes it into
 // three pieces (which take the labels the deletions freed), "save", "saveas",
-// "undo", "redo", "hand" (the load case written by hand, counted as a save).
+// "undo", "redo", "hand" (the load case written by hand, counted as a save),
+// "rm" (the load case removed by hand, counted as a save).
 struct SaveSequenceRow {
     const char* steps;
     int files;
+    // How many saves name the case file as removed since the model was
+    // saved (a give-back over the user's removal).
+    int removedNamed = 0;
 };
 
 void PrintTo(const SaveSequenceRow& row, std::ostream* os)
@@ -658,6 +662,12 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
         std::string lcase, groups, design;
     };
     std::vector<Files> saved = {{kCase, kGroups(), kDesign}};
+    // A case file that is not there is told from an empty one.
+    const auto onDisc = [this] {
+        const std::string lcase = modelPath + ".L1";
+        return Files{fs::exists(lcase) ? ReadText(lcase) : "(no file)", ReadText(modelPath + ".G1"),
+                     DesignItems(modelPath)};
+    };
     std::stringstream steps(row.steps);
     std::string step;
     int copies = 0;
@@ -671,8 +681,10 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
             SubMeshMember(std::int16_t(std::stoi(step.substr(3))), "3");
         } else if (step == "hand") {
             WriteText(modelPath + ".L1", std::string(kCase).insert(9, "UDL,1,0,-500,0,1\r\n"));
-            saved.push_back(
-                {ReadText(modelPath + ".L1"), ReadText(modelPath + ".G1"), DesignItems(modelPath)});
+            saved.push_back(onDisc());
+        } else if (step == "rm") {
+            ASSERT_TRUE(fs::remove(modelPath + ".L1"));
+            saved.push_back(onDisc());
         } else if (step == "undo") {
             ASSERT_TRUE(s().RunOperation("UndoStep", "Undo"));
         } else if (step == "redo") {
@@ -691,8 +703,7 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
             } else {
                 Trigger(shell::kSave);
             }
-            saved.push_back(
-                {ReadText(modelPath + ".L1"), ReadText(modelPath + ".G1"), DesignItems(modelPath)});
+            saved.push_back(onDisc());
         }
     }
     ASSERT_LT(std::size_t(row.files), saved.size());
@@ -700,6 +711,11 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
     EXPECT_EQ(saved.back().lcase, want.lcase);
     EXPECT_EQ(saved.back().groups, want.groups);
     EXPECT_EQ(saved.back().design, want.design);
+    const std::vector<std::string> messages = prompter.Messages();
+    const auto named = std::count_if(messages.begin(), messages.end(), [](const std::string& m) {
+        return m.find(".L1: removed since the model was saved") != std::string::npos;
+    });
+    EXPECT_EQ(named, row.removedNamed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, UndoAcrossSaves,
@@ -725,7 +741,15 @@ INSTANTIATE_TEST_SUITE_P(Sequences, UndoAcrossSaves,
                              // give back another version over it: the hand version stays.
                              SaveSequenceRow{"del3 save undo hand save redo save", 2},
                              SaveSequenceRow{"del3 save undo save redo hand save undo save", 3},
-                             SaveSequenceRow{"del3 save undo save redo hand undo save", 3}));
+                             SaveSequenceRow{"del3 save undo save redo hand undo save", 3},
+                             // The load case removed by hand, the same ways: the removal is the
+                             // user's, named at each give-back over it, never made good in silence.
+                             SaveSequenceRow{"save rm sub2 saveas undo save", 2},
+                             SaveSequenceRow{"save rm sub2 save undo save", 2},
+                             SaveSequenceRow{"del3 save undo rm save redo save", 2, 2},
+                             SaveSequenceRow{"del3 save rm undo save redo save", 2, 2},
+                             SaveSequenceRow{"del3 save undo save redo rm save undo save", 3, 2},
+                             SaveSequenceRow{"del3 save undo save redo rm undo save", 3}));
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
@@ -800,6 +824,37 @@ TEST(FileRestore, AFileChangedSinceTheSaveNamesTheLinesToPutBack)
     EXPECT_EQ(refused[0],
               "lt.L1: changed since the model was saved; the lines to put back:\r  UDL,2,0,-3000,0,1\r  "
               "EP,2,1,2,0,-10000");
+}
+
+// A give-back whose file the user removed since the save names it with the
+// lines the save took out and makes nothing; where something that cannot be
+// read stands in the file's place, the give-back names it and leaves it,
+// whether it would write the file or remove it.
+TEST(FileRestore, AFileRemovedOrUnreadableIsNamedAndLeft)
+{
+    const fs::path folder = fs::temp_directory_path() / ("restore-gone-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "lt.G1");
+    fs::create_directories(folder / "lt.ELN");
+    const std::string left = "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n";
+    shell::FileRestores restores;
+    restores[(folder / "lt.L1").string()] = {
+        "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n", left};
+    restores[(folder / "lt.G1").string()] = {"Groups\r\n", std::nullopt};
+    restores[(folder / "lt.ELN").string()] = {std::nullopt, "Member design data\r\n"};
+    const std::vector<std::string> refused = shell::ApplyFileRestores(restores, (folder / "lt").string());
+    const bool caseMade = fs::exists(folder / "lt.L1");
+    const bool groupsLeft = fs::is_directory(folder / "lt.G1"),
+               designLeft = fs::is_directory(folder / "lt.ELN");
+    fs::remove_all(folder);
+    EXPECT_EQ(refused,
+              (std::vector<std::string>{
+                  "lt.ELN: could not be read, and was left as it is",
+                  "lt.G1: could not be read, and was left as it is",
+                  "lt.L1: removed since the model was saved; the lines to put back:\r  UDL,2,0,-3000,0,1",
+              }));
+    EXPECT_FALSE(caseMade);
+    EXPECT_TRUE(groupsLeft);
+    EXPECT_TRUE(designLeft);
 }
 
 // Definition lines that take the beam's label away, typed at the command
