@@ -638,12 +638,13 @@ TEST_F(UndoAcrossSave, AnElementOnAnUndonePiecesLabelTakesNoDesignEntry)
 // between. Each step: "del<e>" deletes element e, "sub<e>" sub-meshes it into
 // three pieces (which take the labels the deletions freed), "save", "saveas",
 // "undo", "redo", "hand" (the load case written by hand, counted as a save),
-// "rm" (the load case removed by hand, counted as a save).
+// "rm<ext>" (the file of the set with that extension removed by hand, counted
+// as a save).
 struct SaveSequenceRow {
     const char* steps;
     int files;
-    // How many saves name the case file as removed since the model was
-    // saved (a give-back over the user's removal).
+    // How many saves name a file as removed since the model was saved (a
+    // give-back over the user's removal).
     int removedNamed = 0;
 };
 
@@ -662,11 +663,15 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
         std::string lcase, groups, design;
     };
     std::vector<Files> saved = {{kCase, kGroups(), kDesign}};
-    // A case file that is not there is told from an empty one.
+    // A file that is not there is told from an empty one.
     const auto onDisc = [this] {
-        const std::string lcase = modelPath + ".L1";
-        return Files{fs::exists(lcase) ? ReadText(lcase) : "(no file)", ReadText(modelPath + ".G1"),
-                     DesignItems(modelPath)};
+        const auto text = [this](const char* ext) -> std::string {
+            const std::string file = common::ResolveNoCase(modelPath + ext);
+            return !fs::exists(file)            ? "(no file)"
+                   : std::string(ext) == ".ELN" ? DesignItems(modelPath)
+                                                : ReadText(file);
+        };
+        return Files{text(".L1"), text(".G1"), text(".ELN")};
     };
     std::stringstream steps(row.steps);
     std::string step;
@@ -682,8 +687,8 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
         } else if (step == "hand") {
             WriteText(modelPath + ".L1", std::string(kCase).insert(9, "UDL,1,0,-500,0,1\r\n"));
             saved.push_back(onDisc());
-        } else if (step == "rm") {
-            ASSERT_TRUE(fs::remove(modelPath + ".L1"));
+        } else if (step.rfind("rm", 0) == 0) {
+            ASSERT_TRUE(fs::remove(common::ResolveNoCase(modelPath + step.substr(2))));
             saved.push_back(onDisc());
         } else if (step == "undo") {
             ASSERT_TRUE(s().RunOperation("UndoStep", "Undo"));
@@ -713,7 +718,7 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
     EXPECT_EQ(saved.back().design, want.design);
     const std::vector<std::string> messages = prompter.Messages();
     const auto named = std::count_if(messages.begin(), messages.end(), [](const std::string& m) {
-        return m.find(".L1: removed since the model was saved") != std::string::npos;
+        return m.find(": removed since the model was saved") != std::string::npos;
     });
     EXPECT_EQ(named, row.removedNamed);
 }
@@ -742,14 +747,19 @@ INSTANTIATE_TEST_SUITE_P(Sequences, UndoAcrossSaves,
                              SaveSequenceRow{"del3 save undo hand save redo save", 2},
                              SaveSequenceRow{"del3 save undo save redo hand save undo save", 3},
                              SaveSequenceRow{"del3 save undo save redo hand undo save", 3},
-                             // The load case removed by hand, the same ways: the removal is the
-                             // user's, named at each give-back over it, never made good in silence.
-                             SaveSequenceRow{"save rm sub2 saveas undo save", 2},
-                             SaveSequenceRow{"save rm sub2 save undo save", 2},
-                             SaveSequenceRow{"del3 save undo rm save redo save", 2, 2},
-                             SaveSequenceRow{"del3 save rm undo save redo save", 2, 2},
-                             SaveSequenceRow{"del3 save undo save redo rm save undo save", 3, 2},
-                             SaveSequenceRow{"del3 save undo save redo rm undo save", 3}));
+                             // The load case, the group set or the design file removed by hand,
+                             // the same ways: the removal is the user's, named at each give-back
+                             // over it, never made good in silence.
+                             SaveSequenceRow{"save rm.L1 sub2 saveas undo save", 2},
+                             SaveSequenceRow{"save rm.L1 sub2 save undo save", 2},
+                             SaveSequenceRow{"del3 save undo rm.L1 save redo save", 2, 2},
+                             SaveSequenceRow{"del3 save rm.L1 undo save redo save", 2, 2},
+                             SaveSequenceRow{"del3 save undo save redo rm.L1 save undo save", 3, 2},
+                             SaveSequenceRow{"del3 save undo save redo rm.L1 undo save", 3},
+                             SaveSequenceRow{"del3 save undo rm.G1 save redo save", 2, 2},
+                             SaveSequenceRow{"del3 save undo save redo rm.G1 save undo save", 3, 2},
+                             SaveSequenceRow{"del3 save undo rm.ELN save redo save", 2, 2},
+                             SaveSequenceRow{"del3 save undo save redo rm.ELN save undo save", 3, 2}));
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
