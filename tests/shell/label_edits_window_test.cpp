@@ -631,6 +631,31 @@ TEST_F(UndoAcrossSave, AnElementOnAnUndonePiecesLabelTakesNoDesignEntry)
     EXPECT_NE(design.find("ME, 1"), std::string::npos) << design;
 }
 
+// Something that cannot be read standing in the load case's place when an
+// Undo's give-back comes, and again at the Re-do's: each save names it,
+// leaves it and goes through.
+TEST_F(UndoAcrossSave, SomethingUnreadableInTheCasesPlaceIsNamedAndLeft)
+{
+    WriteGroupAndDesign();
+    DeleteElements(3, 3);
+    Trigger(shell::kSave);
+    ASSERT_TRUE(s().RunOperation("UndoStep", "Undo"));
+    ASSERT_TRUE(fs::remove(modelPath + ".L1"));
+    ASSERT_TRUE(fs::create_directory(modelPath + ".L1"));
+    for (const char* step : {"UndoStep", "RedoStep"}) {
+        SCOPED_TRACE(step);
+        if (std::string(step) == "RedoStep") {
+            ASSERT_TRUE(s().RunOperation(step, "Redo"));
+        }
+        Trigger(shell::kSave);
+        EXPECT_EQ(mdiStore.ModelModified, 0) << "not saved";
+        EXPECT_NE(LastMessage().find("portal.L1: could not be read, and was left as it is"),
+                  std::string::npos)
+            << LastMessage();
+        EXPECT_TRUE(fs::is_directory(modelPath + ".L1"));
+    }
+}
+
 // Sequences of edits, saves, saves under another name, Undos and Re-dos:
 // after the last save the load case, the group set and the design file are
 // those saved for the same model before (`files`: 0 the files as they stood
