@@ -784,7 +784,16 @@ INSTANTIATE_TEST_SUITE_P(Sequences, UndoAcrossSaves,
                              SaveSequenceRow{"del3 save undo rm.G1 save redo save", 2, 2},
                              SaveSequenceRow{"del3 save undo save redo rm.G1 save undo save", 3, 2},
                              SaveSequenceRow{"del3 save undo rm.ELN save redo save", 2, 2},
-                             SaveSequenceRow{"del3 save undo save redo rm.ELN save undo save", 3, 2}));
+                             SaveSequenceRow{"del3 save undo save redo rm.ELN save undo save", 3, 2},
+                             // A removal or a change by hand with nothing pending belongs to the
+                             // place it was made at: an Undo to before it gives back that place's
+                             // case, a Re-do to it takes the case away (or back to the hand's) again.
+                             SaveSequenceRow{"del3 save rm.L1 del2 save undo undo save", 0},
+                             SaveSequenceRow{"del3 save rm.L1 del2 save undo undo save redo redo save", 3},
+                             SaveSequenceRow{"del3 save hand del2 save undo undo save redo redo save", 3},
+                             // Removed before the first save: no save, Undo or Re-do makes it.
+                             SaveSequenceRow{"rm.ELN sub2 save undo save redo save", 2},
+                             SaveSequenceRow{"rm.G1 sub2 save undo save redo save", 2}));
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
