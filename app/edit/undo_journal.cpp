@@ -601,7 +601,11 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
         for (const auto& [path, r] : *restores_) {
             const std::string ext = common::UCase(std::filesystem::path(path).extension().string());
             const auto n = now.find(ext);
-            if ((n == now.end() ? std::nullopt : std::optional<std::string>(n->second.bytes)) != r.left) {
+            const std::optional<std::string> there =
+                n == now.end() ? std::nullopt : std::optional<std::string>(n->second.bytes);
+            // A file the user already made what the give-back wants (a
+            // removal it was due to make too) is no change of the user's.
+            if (there != r.left && there != r.wanted) {
                 handChanged[ext] = r.left;
             }
         }

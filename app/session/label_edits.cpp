@@ -337,6 +337,11 @@ std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::st
             refused.push_back(name + ": could not be read, and was left as it is");
             continue;
         }
+        if (now == r.wanted) {
+            // Already as it is to be given back (the user removed a file
+            // the give-back removes): nothing to write, nothing lost.
+            continue;
+        }
         if (now != r.left) {
             std::string text = name + (now ? ": changed" : ": removed") + " since the model was saved";
             // Only what the save took out is the Undo's to give back; a line

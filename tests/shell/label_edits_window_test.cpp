@@ -748,52 +748,55 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
     EXPECT_EQ(named, row.removedNamed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, UndoAcrossSaves,
-                         ::testing::Values(
-                             // A Re-do after a save that followed Undos across two saves.
-                             SaveSequenceRow{"del3 save del2 save undo undo save redo save", 1},
-                             SaveSequenceRow{"del3 save del2 save undo undo saveas redo save", 1},
-                             SaveSequenceRow{"del3 save del2 save undo undo save redo redo save", 2},
-                             SaveSequenceRow{"del3 save del2 save undo save undo save redo save redo saveas",
-                                             2},
-                             SaveSequenceRow{"del3 save undo save redo save undo save", 0},
-                             SaveSequenceRow{"sub2 save undo save redo save", 1},
-                             SaveSequenceRow{"sub2 save del1 save undo undo save redo save redo save", 2},
-                             // A freed label reused by a piece, then both edits undone.
-                             SaveSequenceRow{"del3 save sub2 save undo undo save", 0},
-                             SaveSequenceRow{"del3 save sub2 save undo undo save redo redo save", 2},
-                             // The load case changed by hand after a save, then an edit saved
-                             // under another name and undone.
-                             SaveSequenceRow{"save hand sub2 saveas undo save", 2},
-                             SaveSequenceRow{"save hand sub2 save undo save", 2},
-                             // The load case changed by hand while a give-back is pending (it is
-                             // named at the save and kept), then a Re-do or an Undo that would
-                             // give back another version over it: the hand version stays.
-                             SaveSequenceRow{"del3 save undo hand save redo save", 2},
-                             SaveSequenceRow{"del3 save undo save redo hand save undo save", 3},
-                             SaveSequenceRow{"del3 save undo save redo hand undo save", 3},
-                             // The load case, the group set or the design file removed by hand,
-                             // the same ways: the removal is the user's, named at each give-back
-                             // over it, never made good in silence.
-                             SaveSequenceRow{"save rm.L1 sub2 saveas undo save", 2},
-                             SaveSequenceRow{"save rm.L1 sub2 save undo save", 2},
-                             SaveSequenceRow{"del3 save undo rm.L1 save redo save", 2, 2},
-                             SaveSequenceRow{"del3 save rm.L1 undo save redo save", 2, 2},
-                             SaveSequenceRow{"del3 save undo save redo rm.L1 save undo save", 3, 2},
-                             SaveSequenceRow{"del3 save undo save redo rm.L1 undo save", 3},
-                             SaveSequenceRow{"del3 save undo rm.G1 save redo save", 2, 2},
-                             SaveSequenceRow{"del3 save undo save redo rm.G1 save undo save", 3, 2},
-                             SaveSequenceRow{"del3 save undo rm.ELN save redo save", 2, 2},
-                             SaveSequenceRow{"del3 save undo save redo rm.ELN save undo save", 3, 2},
-                             // A removal or a change by hand with nothing pending belongs to the
-                             // place it was made at: an Undo to before it gives back that place's
-                             // case, a Re-do to it takes the case away (or back to the hand's) again.
-                             SaveSequenceRow{"del3 save rm.L1 del2 save undo undo save", 0},
-                             SaveSequenceRow{"del3 save rm.L1 del2 save undo undo save redo redo save", 3},
-                             SaveSequenceRow{"del3 save hand del2 save undo undo save redo redo save", 3},
-                             // Removed before the first save: no save, Undo or Re-do makes it.
-                             SaveSequenceRow{"rm.ELN sub2 save undo save redo save", 2},
-                             SaveSequenceRow{"rm.G1 sub2 save undo save redo save", 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, UndoAcrossSaves,
+    ::testing::Values(
+        // A Re-do after a save that followed Undos across two saves.
+        SaveSequenceRow{"del3 save del2 save undo undo save redo save", 1},
+        SaveSequenceRow{"del3 save del2 save undo undo saveas redo save", 1},
+        SaveSequenceRow{"del3 save del2 save undo undo save redo redo save", 2},
+        SaveSequenceRow{"del3 save del2 save undo save undo save redo save redo saveas", 2},
+        SaveSequenceRow{"del3 save undo save redo save undo save", 0},
+        SaveSequenceRow{"sub2 save undo save redo save", 1},
+        SaveSequenceRow{"sub2 save del1 save undo undo save redo save redo save", 2},
+        // A freed label reused by a piece, then both edits undone.
+        SaveSequenceRow{"del3 save sub2 save undo undo save", 0},
+        SaveSequenceRow{"del3 save sub2 save undo undo save redo redo save", 2},
+        // The load case changed by hand after a save, then an edit saved
+        // under another name and undone.
+        SaveSequenceRow{"save hand sub2 saveas undo save", 2},
+        SaveSequenceRow{"save hand sub2 save undo save", 2},
+        // The load case changed by hand while a give-back is pending (it is
+        // named at the save and kept), then a Re-do or an Undo that would
+        // give back another version over it: the hand version stays.
+        SaveSequenceRow{"del3 save undo hand save redo save", 2},
+        SaveSequenceRow{"del3 save undo save redo hand save undo save", 3},
+        SaveSequenceRow{"del3 save undo save redo hand undo save", 3},
+        // The load case, the group set or the design file removed by hand,
+        // the same ways: the removal is the user's, named at each give-back
+        // over it, never made good in silence.
+        SaveSequenceRow{"save rm.L1 sub2 saveas undo save", 2},
+        SaveSequenceRow{"save rm.L1 sub2 save undo save", 2},
+        SaveSequenceRow{"del3 save undo rm.L1 save redo save", 2, 2},
+        SaveSequenceRow{"del3 save rm.L1 undo save redo save", 2, 2},
+        SaveSequenceRow{"del3 save undo save redo rm.L1 save undo save", 3, 2},
+        SaveSequenceRow{"del3 save undo save redo rm.L1 undo save", 3},
+        SaveSequenceRow{"del3 save undo rm.G1 save redo save", 2, 2},
+        SaveSequenceRow{"del3 save undo save redo rm.G1 save undo save", 3, 2},
+        SaveSequenceRow{"del3 save undo rm.ELN save redo save", 2, 2},
+        SaveSequenceRow{"del3 save undo save redo rm.ELN save undo save", 3, 2},
+        // A removal or a change by hand with nothing pending belongs to the
+        // place it was made at: an Undo to before it gives back that place's
+        // case, a Re-do to it takes the case away (or back to the hand's) again.
+        SaveSequenceRow{"del3 save rm.L1 del2 save undo undo save", 0},
+        SaveSequenceRow{"del3 save rm.L1 del2 save undo undo save redo redo save", 3},
+        // Removed by hand where the Re-do's give-back removes it too: no
+        // change of the user's, so the next Undo across gives the case back.
+        SaveSequenceRow{"del3 save rm.L1 del2 save undo undo save redo redo rm.L1 save undo undo save", 0},
+        SaveSequenceRow{"del3 save hand del2 save undo undo save redo redo save", 3},
+        // Removed before the first save: no save, Undo or Re-do makes it.
+        SaveSequenceRow{"rm.ELN sub2 save undo save redo save", 2},
+        SaveSequenceRow{"rm.G1 sub2 save undo save redo save", 2}));
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
