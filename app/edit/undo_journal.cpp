@@ -353,22 +353,25 @@ void UndoJournal::SettleFiles()
         return lines;
     };
     const auto place = [this](const FileCopy& f) { return discModel_ + f.ext; };
-    // What a give-back expects to find: the user's own bytes are never it.
-    const auto left = [this](const std::string& ext, const FileCopy& d) -> std::optional<std::string> {
+    // What a give-back expects to find (none: no file): the user's own
+    // bytes are never it, nor the absence of a file the user removed.
+    const auto left = [this](const std::string& ext,
+                             const std::optional<std::string>& d) -> std::optional<std::string> {
         const auto h = handFiles_.find(ext);
-        return h != handFiles_.end() && h->second.bytes == d.bytes ? h->second.left : d.bytes;
+        return h != handFiles_.end() && h->second.bytes == d ? h->second.left : d;
     };
     for (const auto& [ext, f] : wanted) {
         const auto d = disc_.find(ext);
         if (d == disc_.end()) {
-            (*restores_)[place(f)] = shell::FileRestore{f.bytes, std::nullopt, {}};
+            (*restores_)[place(f)] = shell::FileRestore{f.bytes, left(ext, std::nullopt), named(ext)};
         } else if (d->second.bytes != f.bytes) {
-            (*restores_)[place(d->second)] = shell::FileRestore{f.bytes, left(ext, d->second), named(ext)};
+            (*restores_)[place(d->second)] =
+                shell::FileRestore{f.bytes, left(ext, d->second.bytes), named(ext)};
         }
     }
     for (const auto& [ext, d] : disc_) {
         if (wanted.count(ext) == 0) {
-            (*restores_)[place(d)] = shell::FileRestore{std::nullopt, left(ext, d), named(ext)};
+            (*restores_)[place(d)] = shell::FileRestore{std::nullopt, left(ext, d.bytes), named(ext)};
         }
     }
 }
@@ -634,8 +637,8 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
     // leaves it as it was.
     const std::int16_t modified = st_.ModelModified;
     st_.ModelModified = 1;
-    // A give-back pending on a file changed by hand is named by the save and
-    // leaves the file as the user wrote it.
+    // A give-back pending on a file changed or removed by hand is named by
+    // the save and leaves the file as the user left it.
     std::map<std::string, std::optional<std::string>> handChanged;
     if (files) {
         TakeFilesChangedSince();
@@ -643,7 +646,11 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
         for (const auto& [path, r] : *restores_) {
             const std::string ext = common::UCase(std::filesystem::path(path).extension().string());
             const auto n = now.find(ext);
-            if ((n == now.end() ? std::nullopt : std::optional<std::string>(n->second.bytes)) != r.left) {
+            const std::optional<std::string> there =
+                n == now.end() ? std::nullopt : std::optional<std::string>(n->second.bytes);
+            // A file the user already made what the give-back wants (a
+            // removal it was due to make too) is no change of the user's.
+            if (there != r.left && there != r.wanted) {
                 handChanged[ext] = r.left;
             }
         }
@@ -684,10 +691,14 @@ void UndoJournal::JournalSave(const std::function<void()>& save)
             if (ok) {
                 disc_ = FilesOf(shell::DependentFileBytes(st_.ModelPath));
                 discModel_ = st_.ModelPath;
+                // A removal the user made is the user's while the file
+                // stays away.
+                std::erase_if(handFiles_,
+                              [this](const auto& h) { return !h.second.bytes && disc_.count(h.first) != 0; });
                 for (const auto& [ext, was] : handChanged) {
-                    if (const auto d = disc_.find(ext); d != disc_.end()) {
-                        handFiles_[ext] = HandFile{d->second.bytes, was};
-                    }
+                    const auto d = disc_.find(ext);
+                    handFiles_[ext] =
+                        HandFile{d != disc_.end() ? std::optional(d->second.bytes) : std::nullopt, was};
                 }
             }
         }

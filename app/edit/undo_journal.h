@@ -60,12 +60,13 @@
 // are those of the nearest save at or below the present place, with the
 // edits of the user's steps made since it carried on top: the pending file
 // restores name each file whose bytes differ from those the last save left
-// (ApplyFileRestores names a file the user changed since), and the pending
-// label edits are those steps' edits. Nothing is replayed from the carries
-// of the saves taken back or replayed. A file the user changed since the
-// last save (a load case written by hand or by its window) is, at the next
-// save, the version of the place it is due at, so that an Undo across that
-// save gives it back as the user left it.
+// (ApplyFileRestores names a file the user changed or removed since, and
+// any later give-back over it names it again), and the pending label edits
+// are those steps' edits. Nothing is replayed from the carries of the saves
+// taken back or replayed. A file the user changed or removed since the last
+// save (a load case written by hand or by its window) is, at the next save,
+// the version of the place it is due at, so that an Undo across that save
+// gives it back as the user left it.
 //
 // Storage: the records live in the file model path + ".XLog", one slot of
 // kSlotBytes per record, slot n holding the n-th record of the journal from
@@ -232,11 +233,12 @@ private:
     // made since.
     int AnchorIndex() const;
     FileSet& AnchorFiles();
-    // Before a save: a file the user changed since the last save (a load
-    // case, group set or design data written by hand or by its window) is
-    // taken as the version of the place the files are due at, so that an
-    // Undo across this save gives back the user's file, not the one the
-    // last save left. A file with a give-back pending is left to it.
+    // Before a save: a file the user changed or removed since the last save
+    // (a load case, group set or design data written by hand or by its
+    // window) is taken as the version of the place the files are due at, so
+    // that an Undo across this save gives back the user's file (or none),
+    // not the one the last save left. A file with a give-back pending is
+    // left to it.
     void TakeFilesChangedSince();
     void SetCounts(const Counts& c);
     void DropRedo();
@@ -273,12 +275,14 @@ private:
     // The files as the last save left them, and the model path it saved.
     FileSet disc_;
     std::string discModel_;
-    // Files a save found changed by hand while a give-back was pending for
-    // them (named, and left as the user wrote them): the bytes the user
-    // wrote, and what the journal had left there before. A later give-back
-    // over those bytes is checked against the latter, so it is named too.
+    // Files a save found changed or removed by hand while a give-back was
+    // pending for them (named, and left as the user left them): the bytes
+    // the user wrote (none: the user removed the file), and what the journal
+    // had left there before. A later give-back over those bytes, or where
+    // the removed file stood, is checked against the latter, so it is named
+    // too. A removal is forgotten once a save leaves the file there again.
     struct HandFile {
-        std::string bytes;
+        std::optional<std::string> bytes;
         std::optional<std::string> left;
     };
     std::map<std::string, HandFile> handFiles_;

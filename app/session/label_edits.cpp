@@ -327,8 +327,24 @@ std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::st
         // Undo gives back; the set the save left stays as it is.
         const std::string path = RestoreTarget(from, modelPath);
         const std::string name = std::filesystem::path(path).filename().string();
-        if (const std::optional<std::string> now = Bytes(path); now != r.left) {
-            std::string text = name + ": changed since the model was saved";
+        // Something that stands there but cannot be read is never written
+        // over: the user has it in hand.
+        std::error_code ec;
+        const std::filesystem::file_status there = std::filesystem::status(path, ec);
+        const bool absent = there.type() == std::filesystem::file_type::not_found;
+        const std::optional<std::string> now =
+            absent || there.type() != std::filesystem::file_type::regular ? std::nullopt : Bytes(path);
+        if (!absent && !now) {
+            refused.push_back(name + ": could not be read, and was left as it is");
+            continue;
+        }
+        if (now == r.wanted) {
+            // Already as it is to be given back (the user removed a file
+            // the give-back removes): nothing to write, nothing lost.
+            continue;
+        }
+        if (now != r.left) {
+            std::string text = name + (now ? ": changed" : ": removed") + " since the model was saved";
             // Only what the save took out is the Undo's to give back; a line
             // the save left and the user changed since stays the user's.
             std::string takenOut;

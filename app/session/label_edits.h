@@ -163,11 +163,11 @@ using FileRestores = std::map<std::string, FileRestore>;
 // Gives back every file of `restores` that still holds what its save left,
 // to the set of the model at `modelPath` (the file of the same extension
 // when the model was saved under another name since), and empties the list.
-// Returns the names of those that could not be given back (changed since,
-// or not writable), each with the reason; a file changed since also names
-// the lines the give-back would have restored that it does not hold. The
-// lines of `named` a give-back took out are added to `removed` (when given),
-// each after its file's name.
+// Returns the names of those that could not be given back (changed or
+// removed since, not readable, or not writable), each with the reason; a
+// file changed or removed since also names the lines the give-back would
+// have restored that it does not hold. The lines of `named` a give-back took
+// out are added to `removed` (when given), each after its file's name.
 std::vector<std::string> ApplyFileRestores(FileRestores& restores, const std::string& modelPath = {},
                                            std::vector<std::string>* removed = nullptr);
 

@@ -667,6 +667,31 @@ TEST_F(UndoAcrossSave, ADivisionUndoneAndMadeAnotherWayCarriesTheBeamOnce)
     EXPECT_EQ(design.find("ME, 2 "), std::string::npos) << design;
 }
 
+// Something that cannot be read standing in the load case's place when an
+// Undo's give-back comes, and again at the Re-do's: each save names it,
+// leaves it and goes through.
+TEST_F(UndoAcrossSave, SomethingUnreadableInTheCasesPlaceIsNamedAndLeft)
+{
+    WriteGroupAndDesign();
+    DeleteElements(3, 3);
+    Trigger(shell::kSave);
+    ASSERT_TRUE(s().RunOperation("UndoStep", "Undo"));
+    ASSERT_TRUE(fs::remove(modelPath + ".L1"));
+    ASSERT_TRUE(fs::create_directory(modelPath + ".L1"));
+    for (const char* step : {"UndoStep", "RedoStep"}) {
+        SCOPED_TRACE(step);
+        if (std::string(step) == "RedoStep") {
+            ASSERT_TRUE(s().RunOperation(step, "Redo"));
+        }
+        Trigger(shell::kSave);
+        EXPECT_EQ(mdiStore.ModelModified, 0) << "not saved";
+        EXPECT_NE(LastMessage().find("portal.L1: could not be read, and was left as it is"),
+                  std::string::npos)
+            << LastMessage();
+        EXPECT_TRUE(fs::is_directory(modelPath + ".L1"));
+    }
+}
+
 // Sequences of edits, saves, saves under another name, Undos and Re-dos:
 // after the last save the load case, the group set and the design file are
 // those saved for the same model before (`files`: 0 the files as they stood
@@ -674,13 +699,17 @@ TEST_F(UndoAcrossSave, ADivisionUndoneAndMadeAnotherWayCarriesTheBeamOnce)
 // between. Each step: "del<e>" deletes element e, "sub<e>" sub-meshes it into
 // three pieces (which take the labels the deletions freed), "save", "saveas",
 // "undo", "redo", "hand" (the load case written by hand, counted as a save),
-// "type" (a definition line that adds a node: the Undo history ends there).
-// `named`, when given: what the last save's messages name as removed from the
-// load case ("" none).
+// "type" (a definition line that adds a node: the Undo history ends there),
+// "rm<ext>" (the file of the set with that extension removed by hand, counted
+// as a save). `named`, when given: what the last save's messages name as
+// removed from the load case ("" none).
 struct SaveSequenceRow {
     const char* steps;
     int files;
     const char* named = nullptr;
+    // How many saves name a file as removed since the model was saved (a
+    // give-back over the user's removal).
+    int removedNamed = 0;
 };
 
 void PrintTo(const SaveSequenceRow& row, std::ostream* os)
@@ -698,6 +727,16 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
         std::string lcase, groups, design;
     };
     std::vector<Files> saved = {{kCase, kGroups(), kDesign}};
+    // A file that is not there is told from an empty one.
+    const auto onDisc = [this] {
+        const auto text = [this](const char* ext) -> std::string {
+            const std::string file = common::ResolveNoCase(modelPath + ext);
+            return !fs::exists(file)            ? "(no file)"
+                   : std::string(ext) == ".ELN" ? DesignItems(modelPath)
+                                                : ReadText(file);
+        };
+        return Files{text(".L1"), text(".G1"), text(".ELN")};
+    };
     std::stringstream steps(row.steps);
     std::string step;
     int copies = 0;
@@ -712,10 +751,12 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
             SubMeshMember(std::int16_t(std::stoi(step.substr(3))), "3");
         } else if (step == "hand") {
             WriteText(modelPath + ".L1", std::string(kCase).insert(9, "UDL,1,0,-500,0,1\r\n"));
-            saved.push_back(
-                {ReadText(modelPath + ".L1"), ReadText(modelPath + ".G1"), DesignItems(modelPath)});
+            saved.push_back(onDisc());
         } else if (step == "type") {
             ASSERT_TRUE(shell::InterpretTypedLines(s(), "N,20,9,9,0", false).empty());
+        } else if (step.rfind("rm", 0) == 0) {
+            ASSERT_TRUE(fs::remove(common::ResolveNoCase(modelPath + step.substr(2))));
+            saved.push_back(onDisc());
         } else if (step == "undo") {
             ASSERT_TRUE(s().RunOperation("UndoStep", "Undo"));
         } else if (step == "redo") {
@@ -735,8 +776,7 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
             } else {
                 Trigger(shell::kSave);
             }
-            saved.push_back(
-                {ReadText(modelPath + ".L1"), ReadText(modelPath + ".G1"), DesignItems(modelPath)});
+            saved.push_back(onDisc());
         }
     }
     ASSERT_LT(std::size_t(row.files), saved.size());
@@ -755,6 +795,11 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
             EXPECT_NE(told.find(row.named), std::string::npos) << told;
         }
     }
+    const std::vector<std::string> messages = prompter.Messages();
+    const auto named = std::count_if(messages.begin(), messages.end(), [](const std::string& m) {
+        return m.find(": removed since the model was saved") != std::string::npos;
+    });
+    EXPECT_EQ(named, row.removedNamed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -792,7 +837,32 @@ INSTANTIATE_TEST_SUITE_P(
         // ended the history; an edit saved (under another name) and undone
         // then gives back the files of the model the line was typed on.
         SaveSequenceRow{"del3 save undo type sub2 save undo save", 0},
-        SaveSequenceRow{"del3 save undo type sub2 saveas undo save", 0}));
+        SaveSequenceRow{"del3 save undo type sub2 saveas undo save", 0},
+        // The load case, the group set or the design file removed by hand,
+        // the same ways: the removal is the user's, named at each give-back
+        // over it, never made good in silence.
+        SaveSequenceRow{"save rm.L1 sub2 saveas undo save", 2},
+        SaveSequenceRow{"save rm.L1 sub2 save undo save", 2},
+        SaveSequenceRow{"del3 save undo rm.L1 save redo save", 2, nullptr, 2},
+        SaveSequenceRow{"del3 save rm.L1 undo save redo save", 2, nullptr, 2},
+        SaveSequenceRow{"del3 save undo save redo rm.L1 save undo save", 3, nullptr, 2},
+        SaveSequenceRow{"del3 save undo save redo rm.L1 undo save", 3},
+        SaveSequenceRow{"del3 save undo rm.G1 save redo save", 2, nullptr, 2},
+        SaveSequenceRow{"del3 save undo save redo rm.G1 save undo save", 3, nullptr, 2},
+        SaveSequenceRow{"del3 save undo rm.ELN save redo save", 2, nullptr, 2},
+        SaveSequenceRow{"del3 save undo save redo rm.ELN save undo save", 3, nullptr, 2},
+        // A removal or a change by hand with nothing pending belongs to the
+        // place it was made at: an Undo to before it gives back that place's
+        // case, a Re-do to it takes the case away (or back to the hand's) again.
+        SaveSequenceRow{"del3 save rm.L1 del2 save undo undo save", 0},
+        SaveSequenceRow{"del3 save rm.L1 del2 save undo undo save redo redo save", 3},
+        // Removed by hand where the Re-do's give-back removes it too: no
+        // change of the user's, so the next Undo across gives the case back.
+        SaveSequenceRow{"del3 save rm.L1 del2 save undo undo save redo redo rm.L1 save undo undo save", 0},
+        SaveSequenceRow{"del3 save hand del2 save undo undo save redo redo save", 3},
+        // Removed before the first save: no save, Undo or Re-do makes it.
+        SaveSequenceRow{"rm.ELN sub2 save undo save redo save", 2},
+        SaveSequenceRow{"rm.G1 sub2 save undo save redo save", 2}));
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
@@ -867,6 +937,37 @@ TEST(FileRestore, AFileChangedSinceTheSaveNamesTheLinesToPutBack)
     EXPECT_EQ(refused[0],
               "lt.L1: changed since the model was saved; the lines to put back:\r  UDL,2,0,-3000,0,1\r  "
               "EP,2,1,2,0,-10000");
+}
+
+// A give-back whose file the user removed since the save names it with the
+// lines the save took out and makes nothing; where something that cannot be
+// read stands in the file's place, the give-back names it and leaves it,
+// whether it would write the file or remove it.
+TEST(FileRestore, AFileRemovedOrUnreadableIsNamedAndLeft)
+{
+    const fs::path folder = fs::temp_directory_path() / ("restore-gone-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "lt.G1");
+    fs::create_directories(folder / "lt.ELN");
+    const std::string left = "LCASE,1\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n";
+    shell::FileRestores restores;
+    restores[(folder / "lt.L1").string()] = {
+        "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nUDL,3,0,-1000,0,1\r\nEND OF FILE\r\n", left};
+    restores[(folder / "lt.G1").string()] = {"Groups\r\n", std::nullopt};
+    restores[(folder / "lt.ELN").string()] = {std::nullopt, "Member design data\r\n"};
+    const std::vector<std::string> refused = shell::ApplyFileRestores(restores, (folder / "lt").string());
+    const bool caseMade = fs::exists(folder / "lt.L1");
+    const bool groupsLeft = fs::is_directory(folder / "lt.G1"),
+               designLeft = fs::is_directory(folder / "lt.ELN");
+    fs::remove_all(folder);
+    EXPECT_EQ(refused,
+              (std::vector<std::string>{
+                  "lt.ELN: could not be read, and was left as it is",
+                  "lt.G1: could not be read, and was left as it is",
+                  "lt.L1: removed since the model was saved; the lines to put back:\r  UDL,2,0,-3000,0,1",
+              }));
+    EXPECT_FALSE(caseMade);
+    EXPECT_TRUE(groupsLeft);
+    EXPECT_TRUE(designLeft);
 }
 
 // Definition lines that take the beam's label away, typed at the command
