@@ -448,11 +448,17 @@ std::map<std::string, std::string> SetFiles(const std::string& modelPath)
 // Save As carries every file of the model in hand: a Save with no edit after
 // it, or a close and reopen and a Save, writes the records the model's own
 // Save wrote under its old name, its pipework tables (GTABP, MTABP, MTABT in
-// the text, the pipe's mass per metre in .XE1, .XPM and .XPL) with the rest.
+// the text, the pipe's mass per metre in .XE1, .XPM and .XPL), its fittings,
+// offsets and couples, and the user's entries with the rest.
 TEST_F(FileCommands, SaveAsThenSaveOrReopenKeepsEveryRecord)
 {
     const std::string a = BuildExample("A");
+    // With a load case, member design data and a joint listing of the user's.
     fs::copy_file(fs::path(KESTRAV_SOURCE_DIR) / "examples/frame.L1", a + ".L1");
+    WriteText(a + ".ELN",
+              "Member design data\r\nME, 1         3.000 1.000    3.000 1.000    3.000\r\n"
+              "ME, 7         4.000 0.700    4.000 1.000    2.000\r\n");
+    WriteText(a + ".ECI", "CN, 3  2  .025  .6 \r\n");
     Open(a + ".XYZ");
     ASSERT_TRUE(SwitchTask(*session, kTaskModelDefinition));
     ASSERT_EQ(FileSave(*session), SaveOutcome::Saved);
