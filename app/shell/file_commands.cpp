@@ -835,7 +835,12 @@ void CarryOldLabelList(const std::string& from, const std::string& to, model::Ca
 bool CopyModelAs(Session& s, const std::string& target, const std::vector<fs::path>& replaced)
 {
     model::ModelStore& st = s.store;
-    if (st.PipeTablesPresent == 1) {
+    // The pipework tables in hand (Model Definition holds them, with the
+    // edits made since the last save) are the new model's as they stand, and
+    // stay in hand for its next save. Outside that task they are read from
+    // the model's file for this save and let go after it.
+    const bool readTables = st.PipeTablesPresent == 1 && (st.GeomExt1.Empty() || st.MatExt1.Empty());
+    if (readTables) {
         st.AllocPipeTables(0);
         model::ReadPipeTables(st);
     }
@@ -930,7 +935,7 @@ bool CopyModelAs(Session& s, const std::string& target, const std::vector<fs::pa
     }
     s.UpdateStatusBar();
     s.SetCaption("Kestrav  Model:" + st.ModelName);
-    if (st.PipeTablesPresent == 1) {
+    if (readTables) {
         st.AllocPipeTables(1);
     }
     if (saved) {

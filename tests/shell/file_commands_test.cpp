@@ -2,13 +2,18 @@
 // Model, the recent models and the companion programs' command lines.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
+
 #include "app/model/store/model_lock.h"
 #include "app/session/companions.h"
 #include "app/session/model_commands.h"
 #include "app/shell/file_commands.h"
+#include "app/shell/interp_commands.h"
 #include "app/shell/recent_models.h"
 #include "app/shell/tasks.h"
 #include "common/files.h"
+#include "common/records.h"
 #include "common/text.h"
 #include "shell_fixture.h"
 
@@ -407,6 +412,111 @@ TEST_F(FileCommands, SaveAsCarriesTheModelsOwnFilesAndNamesEveryFileLeft)
     for (const std::string& ext : carried) {
         EXPECT_EQ(told.find("A" + ext), std::string::npos) << ext << ": " << told;
     }
+}
+
+// The files of a model set under `modelPath` (ext -> bytes), its working
+// files (".~") left out. In the texts the model's name and its save date and
+// time read as "<name>" and "<when>": they are the save's, not the model's.
+std::map<std::string, std::string> SetFiles(const std::string& modelPath)
+{
+    std::map<std::string, std::string> files;
+    const std::string model = fs::path(modelPath).filename().string();
+    const std::regex when("(DATE,|TIME,)?[0-9]{2}[/:][0-9]{2}[/:][0-9]{2,4}");
+    for (const auto& f : fs::directory_iterator(fs::path(modelPath).parent_path())) {
+        const std::string file = f.path().filename().string();
+        if (file.rfind(model + ".", 0) != 0 || file.rfind(model + ".~", 0) == 0) {
+            continue;
+        }
+        std::string bytes = testing_support::TempFolder::Read(f.path());
+        const std::string ext = file.substr(model.size());
+        if (ext == ".MDL" || ext == ".XSZ") {
+            std::string text;
+            common::TextReader lines = common::TextReader::FromString(bytes);
+            while (const std::optional<std::string> line = lines.ReadLine()) {
+                text += *line == model || *line == "NAME," + model ? std::string("<name>")
+                        : std::regex_match(*line, when)            ? std::string("<when>")
+                                                                   : *line;
+                text += "\n";
+            }
+            bytes = text;
+        }
+        files[ext] = bytes;
+    }
+    return files;
+}
+
+// Save As carries every file of the model in hand: a Save with no edit after
+// it, or a close and reopen and a Save, writes the records the model's own
+// Save wrote under its old name, its pipework tables (GTABP, MTABP, MTABT in
+// the text, the pipe's mass per metre in .XE1, .XPM and .XPL), its fittings,
+// offsets and couples, and the user's entries with the rest.
+TEST_F(FileCommands, SaveAsThenSaveOrReopenKeepsEveryRecord)
+{
+    const std::string a = BuildExample("A");
+    // With a load case, member design data and a joint listing of the user's.
+    fs::copy_file(fs::path(KESTRAV_SOURCE_DIR) / "examples/frame.L1", a + ".L1");
+    WriteText(a + ".ELN",
+              "Member design data\r\nME, 1         3.000 1.000    3.000 1.000    3.000\r\n"
+              "ME, 7         4.000 0.700    4.000 1.000    2.000\r\n");
+    WriteText(a + ".ECI", "CN, 3  2  .025  .6 \r\n");
+    Open(a + ".XYZ");
+    ASSERT_TRUE(SwitchTask(*session, kTaskModelDefinition));
+    ASSERT_EQ(FileSave(*session), SaveOutcome::Saved);
+    const std::map<std::string, std::string> before = SetFiles(a);
+    ASSERT_TRUE(SwitchTask(*session, kTaskPrimary));
+
+    struct Row {
+        const char* name;
+        std::int16_t task;  // the task Save As is given in
+        bool reopen;        // closed and opened again before the Save
+    };
+    const Row rows[] = {
+        {"S1", kTaskModelDefinition, false},
+        {"S2", kTaskModelDefinition, true},
+        {"S3", kTaskPrimary, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Open(a + ".XYZ");
+        if (row.task != kTaskPrimary) {
+            ASSERT_TRUE(SwitchTask(*session, row.task));
+        }
+        const std::string b = (user / row.name).string();
+        window.files.push_back(b + ".XYZ");
+        FileSaveAs(*session, 1);
+        ASSERT_EQ(store.ModelPath, b);
+        if (row.reopen) {
+            ASSERT_TRUE(SwitchTask(*session, kTaskPrimary));
+            Open(b + ".XYZ");
+            ASSERT_TRUE(SwitchTask(*session, kTaskModelDefinition));
+        }
+        ASSERT_EQ(FileSave(*session), SaveOutcome::Saved);
+        const std::map<std::string, std::string> after = SetFiles(b);
+        for (const auto& [ext, bytes] : before) {
+            const auto it = after.find(ext);
+            ASSERT_NE(it, after.end()) << ext;
+            EXPECT_EQ(it->second, bytes) << ext;
+        }
+        // Save As gives the new model result indexes that name no result.
+        for (const auto& [ext, bytes] : after) {
+            EXPECT_TRUE(before.count(ext) == 1 || bytes.find_first_not_of('\0') == std::string::npos) << ext;
+        }
+        ASSERT_TRUE(SwitchTask(*session, kTaskPrimary));
+    }
+
+    // Pipework values edited in hand before the Save As are the new model's,
+    // not those of the old model's file.
+    Open(a + ".XYZ");
+    ASSERT_TRUE(SwitchTask(*session, kTaskModelDefinition));
+    const std::string edited = "GTABP,2,.003,12.5,1200,.05,120,0,0";
+    EXPECT_TRUE(InterpretTypedLines(*session, edited, false).empty());
+    const std::string c = (user / "S4").string();
+    window.files.push_back(c + ".XYZ");
+    FileSaveAs(*session, 1);
+    ASSERT_EQ(store.ModelPath, c);
+    EXPECT_NE(ReadText(c + ".MDL").find("\r\n" + edited + "\r\n"), std::string::npos) << ReadText(c + ".MDL");
+    ASSERT_EQ(FileSave(*session), SaveOutcome::Saved);
+    EXPECT_NE(ReadText(c + ".MDL").find("\r\n" + edited + "\r\n"), std::string::npos) << ReadText(c + ".MDL");
 }
 
 TEST_F(FileCommands, ArchiveOpenChecksWhatTheArchiverDid)
