@@ -340,10 +340,11 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
         for (int k = 0; k < segments; ++k) {
             planned.push_back({0, double(k) / segments, double(k + 1) / segments, chord});
         }
-        const std::string notice = BendNotice(s,
-                                              {ArmCarry(e1, length1, tangent, end1, true, planned),
-                                               ArmCarry(e2, length2, tangent, end2, false, planned)},
-                                              corner);
+        const std::string notice =
+            BendNotice(s,
+                       {ArmCarry(e1, length1, tangent, end1, true, planned),
+                        ArmCarry(e2, length2, tangent, end2, false, planned)},
+                       corner, st.input.InsertBendMode == 1 || st.input.InsertBendMode == 2);
         if (!notice.empty() && s.prompter.Ask(AcceptQuestion(notice), kAcceptTitle, common::Buttons::OkCancel,
                                               common::Icon::None, common::Answer::Ok) != common::Answer::Ok) {
             s.PickState[0] = 0;

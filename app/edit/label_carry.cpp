@@ -777,7 +777,7 @@ std::string SubMeshNotice(const shell::Session& s,
 }
 
 std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplacement> arms,
-                       std::int16_t corner)
+                       std::int16_t corner, bool cornerKept)
 {
     loads::LabelCarry carry;
     for (shell::ElementReplacement& r : arms) {
@@ -794,9 +794,13 @@ std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplac
             freed.deletedNodes.push_back(inCases);
         }
         cornerNamed = loads::LoadsNotCarried(s.store, freed);
-        Append(cornerNamed, GroupMembersOf(s.store, freed.deletedNodes, {}));
-        if (model::FindRestraintEntry(s.store, corner) != 0) {
-            cornerNamed.push_back("Restraint of node " + std::to_string(corner));
+        // A corner kept as the bend's third node keeps its group entries
+        // and restraint: only its loads go.
+        if (!cornerKept) {
+            Append(cornerNamed, GroupMembersOf(s.store, freed.deletedNodes, {}));
+            if (model::FindRestraintEntry(s.store, corner) != 0) {
+                cornerNamed.push_back("Restraint of node " + std::to_string(corner));
+            }
         }
     }
     if (!named.empty()) {
@@ -810,9 +814,13 @@ std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplac
                   "projected, on the part of an arm the bend takes over) and are removed from their load "
                   "cases when the model is saved:",
                   named),
-        Paragraph("No member end joins the corner node " + std::to_string(corner) +
-                      " once the bend is in: these name it and act on no member, and its loads are "
-                      "removed from their load cases when the model is saved:",
+        Paragraph(cornerKept ? "No member end joins the corner node " + std::to_string(corner) +
+                                   " once the bend is in: it stays as the bend's third node with its group "
+                                   "entries and restraint, and these loads on it act on no member and are "
+                                   "removed from their load cases when the model is saved:"
+                             : "No member end joins the corner node " + std::to_string(corner) +
+                                   " once the bend is in: these name it and act on no member, and its loads "
+                                   "are removed from their load cases when the model is saved:",
                   cornerNamed));
 }
 

@@ -52,9 +52,11 @@ std::string SubMeshNotice(const shell::Session& s,
 // arm as the bend replaces it, by itself on its shortened length and by the
 // bend segments over the part it takes over; labels as the model holds
 // them): the loads that cannot go to the bend, and those and the restraint
-// of the `corner` node when no member end joins it any more (0: one does).
+// of the `corner` node when no member end joins it any more (0: one does);
+// a corner `cornerKept` as the bend elements' third node keeps its group
+// entries and restraint, and only its loads are named.
 std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplacement> arms,
-                       std::int16_t corner);
+                       std::int16_t corner, bool cornerKept = false);
 
 // The elements standing at `labels` (other than `except`, and each once)
 // that new elements about to be written there would replace: a generator

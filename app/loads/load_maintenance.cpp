@@ -10,6 +10,7 @@
 #include "app/loads/combinations.h"
 #include "app/loads/load_case_file.h"
 #include "app/loads/load_interpreter.h"
+#include "app/model/save/model_prepare.h"
 #include "app/model/store/model_store.h"
 #include "common/errors.h"
 #include "common/field_reader.h"
@@ -334,12 +335,12 @@ double PlaceOn(const shell::ElementPiece& p, double d)
 {
     const double span = double(p.to) - p.from;
     const double k = p.length > 0 && span > 0 ? p.length / span : 1.0;
-    return p.at + (p.reversed ? p.to - d : d - p.from) * k;
+    return (p.at + (p.reversed ? p.to - d : d - p.from) * k) * p.saved;
 }
 double Stretch(const shell::ElementPiece& p)
 {
     const double span = double(p.to) - p.from;
-    return p.length > 0 && span > 0 ? p.length / span : 1.0;
+    return (p.length > 0 && span > 0 ? p.length / span : 1.0) * p.saved;
 }
 
 // A piece whose axes are not the parent's takes a load given in the member's
@@ -917,6 +918,47 @@ std::vector<std::string> ToPieces(const std::string& keyword, const std::string&
     return {};
 }
 
+// `carry` with each piece of a line element measured on the element as the
+// saved model will hold it: the save rounds the nodes' co-ordinates after the
+// edit measured its pieces, and a place measured before could lie beyond the
+// saved element's end.
+LabelCarry OnSavedLengths(const model::ModelStore& s, LabelCarry carry)
+{
+    std::vector<std::int16_t> labels;
+    for (const shell::ElementReplacement& r : carry.replaced) {
+        if (r.kind == shell::ReplacedKind::Line) {
+            for (const shell::ElementPiece& p : r.pieces) {
+                labels.push_back(p.label);
+            }
+        }
+    }
+    if (labels.empty()) {
+        return carry;
+    }
+    const std::vector<float> saved = model::LengthsAsSaved(s, labels);
+    std::size_t k = 0;
+    for (shell::ElementReplacement& r : carry.replaced) {
+        if (r.kind != shell::ReplacedKind::Line) {
+            continue;
+        }
+        for (shell::ElementPiece& p : r.pieces) {
+            const std::int16_t e = p.label;
+            const float after = saved[k++];
+            if (!(after > 0) || !s.ElemNode1.InRange(e)) {
+                continue;
+            }
+            const int n1 = s.ElemNode1[e], n2 = s.ElemNode2[e];
+            const double dx = double(s.NodeX[n1]) - s.NodeX[n2], dy = double(s.NodeY[n1]) - s.NodeY[n2],
+                         dz = double(s.NodeZ[n1]) - s.NodeZ[n2];
+            const double now = std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (now > 0) {
+                p.saved = double(after) / now;
+            }
+        }
+    }
+    return carry;
+}
+
 bool Holds(const std::vector<std::int16_t>& v, long l)
 {
     return std::find(v.begin(), v.end(), l) != v.end();
@@ -1053,6 +1095,7 @@ std::vector<std::string> CarryLoadFiles(const model::ModelStore& s, const LabelC
     if (carry.Empty()) {
         return problems;
     }
+    const LabelCarry onSaved = OnSavedLengths(s, carry);
     const std::vector<std::string> files = CaseFilesInUse(s, problems);
     for (const std::string& path : files) {
         const bool stale = std::any_of(leaveAlone.begin(), leaveAlone.end(), [&path](const std::string& f) {
@@ -1066,7 +1109,7 @@ std::vector<std::string> CarryLoadFiles(const model::ModelStore& s, const LabelC
             path,
             [&](const std::string& line) {
                 std::vector<std::string> gone;
-                std::vector<std::string> now = CarryLoadLine(line, carry, gone);
+                std::vector<std::string> now = CarryLoadLine(line, onSaved, gone);
                 for (const std::string& g : gone) {
                     dropped.push_back(name + ": " + g);
                 }

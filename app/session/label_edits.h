@@ -43,6 +43,11 @@ struct ElementPiece {
     // segment two arms share takes those of one).
     float at = 0, length = 0;
     bool reversed = false, turned = false, uniform = true;
+    // The piece's length in the saved model over its length as the edit
+    // measured it (the save rounds the co-ordinates of the nodes): set by
+    // the save's carry, so that a place on the piece lies on it as the
+    // files hold it and a value times its span keeps its total.
+    double saved = 1;
 };
 
 // How a replaced element's loads can go to its pieces.

@@ -23,6 +23,7 @@
 #include "app/props/forms/frm_insert_bend.h"
 #include "common/files.h"
 #include "tests/shell/face_pressures.h"
+#include "tests/shell/member_load_places.h"
 #include "tests/shell/window_fixture.h"
 #include "tests/ui/when_shown.h"
 
@@ -51,26 +52,10 @@ struct SavedMember {
     int n1 = 0, n2 = 0;
 };
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = text.find('\n', at);
-        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        at = end == std::string::npos ? text.size() : end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        out.push_back(line);
-    }
-    return out;
-}
-
 std::map<int, SavedMember> SavedMembers(const std::string& mdl)
 {
     std::map<int, SavedMember> m;
-    for (const std::string& line : Lines(mdl)) {
+    for (const std::string& line : SavedLines(mdl)) {
         const std::vector<std::string> f = CommaFields(line);
         if (f[0] == "E" && f.size() >= 4) {
             m[int(FieldOf(f, 1))] = {int(FieldOf(f, 2)), int(FieldOf(f, 3))};
@@ -90,7 +75,7 @@ struct Totals {
 Totals TotalsOf(const std::string& lcase, const SavedMesh& mesh, const std::map<int, SavedMember>& members)
 {
     Totals t;
-    for (const std::string& line : Lines(lcase)) {
+    for (const std::string& line : SavedLines(lcase)) {
         const std::vector<std::string> f = CommaFields(line);
         if (f.size() < 2) {
             continue;
@@ -211,10 +196,16 @@ TEST_P(InsertBendLoads, KeepsEachLoadWhereItWasOrNamesIt)
     }
     // What cannot be kept is named before the user says yes: the load in the
     // member's axes on the part the bend rounds, and the corner node's force
-    // and group entry.
+    // and, where the save removes the corner, its group entry; a corner kept
+    // as the bend elements' third node keeps its group entry.
+    const bool cornerKept = row.option != 0;
     EXPECT_NE(notice.find("ED,2,2,0,0.5"), std::string::npos) << notice;
     EXPECT_NE(notice.find("NF,2,1000"), std::string::npos) << notice;
-    EXPECT_NE(notice.find("node 2 in group 1"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("node 2 in group 1") != std::string::npos, !cornerKept) << notice;
+    EXPECT_EQ(notice.find("stays as the bend's third node with its group entries and restraint") !=
+                  std::string::npos,
+              cornerKept)
+        << notice;
     EXPECT_EQ(notice.find("UDL"), std::string::npos) << notice;
     EXPECT_EQ(notice.find("EP,"), std::string::npos) << notice;
     EXPECT_EQ(notice.find("ED,2,1"), std::string::npos) << notice;
@@ -230,6 +221,14 @@ TEST_P(InsertBendLoads, KeepsEachLoadWhereItWasOrNamesIt)
     // stays as the bend elements' third node, on no member).
     EXPECT_NEAR(t.x, 1800, 0.5) << lcase;
     EXPECT_NEAR(t.y, -13400, 0.5) << lcase;
+    // Every place lies on its element as the saved model gives its length
+    // (the save rounds the co-ordinates after the bend measured its
+    // segments), so the case can be prepared, and the totals stand on those
+    // lengths.
+    const SavedMemberLoads placed = ReadSavedMemberLoads(lcase, mdl);
+    EXPECT_TRUE(placed.offElement.empty()) << ::testing::PrintToString(placed.offElement) << "\n" << lcase;
+    EXPECT_NEAR(placed.x, 1800, 0.05) << lcase;
+    EXPECT_NEAR(placed.y, -13400, 0.05) << lcase;
     // The beam's point load stays at (2, 3); the column's, 0.5 m before the
     // corner, lies on the bend a quarter of the way round it from the column
     // (centre (1, 2), radius 1), within the segments' sag.
@@ -252,8 +251,15 @@ TEST_P(InsertBendLoads, KeepsEachLoadWhereItWasOrNamesIt)
     for (int e = 1; e <= 3 + row.bendElements; ++e) {
         EXPECT_EQ(t.temperatures.count(e) ? t.temperatures.at(e) : 0, e == 3 ? 0 : 1) << e << "\n" << lcase;
     }
-    // Each segment stands in its arm's group and takes its design entry.
+    // Each segment stands in its arm's group and takes its design entry; a
+    // corner kept as the bend's third node keeps its own group entry.
     const std::string groups = ReadText(common::ResolveNoCase(modelPath + ".G1"));
+    bool cornerGrouped = false;
+    for (const std::string& line : SavedLines(groups)) {
+        const auto v = loads::ParseGroupLine(line);
+        cornerGrouped = cornerGrouped || (v && (*v)[0] == 2 && (*v)[1] == 2 && (*v)[2] == 1);
+    }
+    EXPECT_EQ(cornerGrouped, cornerKept) << groups;
     const std::string design = ReadText(common::ResolveNoCase(modelPath + ".ELN"));
     const int half = (row.bendElements + 1) / 2;  // the column's segments
     for (int e = 1; e <= 3 + row.bendElements; ++e) {
@@ -263,7 +269,7 @@ TEST_P(InsertBendLoads, KeepsEachLoadWhereItWasOrNamesIt)
             continue;
         }
         bool grouped = false;
-        for (const std::string& line : Lines(groups)) {
+        for (const std::string& line : SavedLines(groups)) {
             const auto v = loads::ParseGroupLine(line);
             grouped = grouped || (v && (*v)[0] == 1 && (*v)[1] == e && (*v)[2] == (column ? 5 : 3));
         }
@@ -391,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(Elements, InsertBendJoinedCorner,
                          });
 
 INSTANTIATE_TEST_SUITE_P(Elements, InsertBendLoads,
-                         ::testing::Values(BendRow{"FourBeams", 0, "4", 4},
+                         ::testing::Values(BendRow{"FourBeams", 0, "4", 4}, BendRow{"ThreeBeams", 0, "3", 3},
                                            BendRow{"OneBendElement", 1, "1", 1},
                                            BendRow{"OneBendElementOnItsCentre", 2, "1", 1}),
                          [](const ::testing::TestParamInfo<BendRow>& info) {

@@ -36,6 +36,7 @@
 #include "common/old_labels.h"
 #include "common/run_lock.h"
 #include "tests/shell/face_pressures.h"
+#include "tests/shell/member_load_places.h"
 #include "tests/shell/window_fixture.h"
 
 namespace shelltest {
@@ -1473,6 +1474,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OffsetBeam>& info) {
         return std::string(info.index == 0 ? "AcrossTheAxis" : "InItsOwnAxes");
     });
+
+// A distributed load over the whole beam and a point load at its end, the
+// beam divided into three: the save writes the pieces' nodes at x = 1.3333
+// and 2.6667, so each place the carry gives lies on its piece as the saved
+// model gives its length (the case can be prepared) and the totals stand.
+TEST_F(LabelEditsWindow, SubMeshPlacesLieOnThePiecesAsSaved)
+{
+    WriteText(modelPath + ".L1",
+              "LCASE,1\r\nED,2,1,0,4,0,0,-600,-600,0,0\r\nEP,2,1,4,0,-500,0,0,0,0\r\nEND OF FILE\r\n");
+    SubMeshMember(2, "3");
+    ASSERT_EQ(mdiStore.ElemNode1[2], mdiStore.ElemNode2[2]) << "the beam is not divided";
+    Trigger(shell::kSave);
+    const std::string lcase = ReadText(modelPath + ".L1");
+    const SavedMemberLoads placed =
+        ReadSavedMemberLoads(lcase, ReadText(common::ResolveNoCase(modelPath + ".MDL")));
+    EXPECT_TRUE(placed.offElement.empty()) << ::testing::PrintToString(placed.offElement) << "\n" << lcase;
+    EXPECT_NEAR(placed.y, -2400 - 500, 0.05) << lcase;
+    EXPECT_NEAR(placed.x, 0, 1e-9) << lcase;
+}
 
 // Forty loaded members deleted: "Accept Changes" and the save's message
 // count what goes by file and kind, with the first few lines, and stay short

@@ -1,6 +1,7 @@
 #include "app/model/save/model_prepare.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -49,26 +50,47 @@ float Distance(const ModelStore& store, int a, int b)
     return float(std::sqrt(dx * dx + dy * dy + dz * dz));
 }
 
+// Node n's co-ordinates rounded as the save writes them, and its global
+// place from them (a node in a system that cannot place it keeps its own).
+struct SavedPlace {
+    std::array<float, 3> local{}, global{};
+};
+SavedPlace SavedNodePlace(const ModelStore& store, int n)
+{
+    SavedPlace p;
+    for (int k = 1; k <= 3; ++k) {
+        p.local[std::size_t(k - 1)] = RoundToFourDecimals(store.NodeLocal(k, n));
+    }
+    p.global = {store.NodeX[n], store.NodeY[n], store.NodeZ[n]};
+    const std::int16_t s = store.NodeCsys[n];
+    if (s < -kMaxCoordSys || s > kMaxCoordSys) {
+        return p;
+    }
+    std::array<float, 3> c = p.local;
+    try {
+        CoordToGlobal(store, s, c[0], c[1], c[2], p.global[0], p.global[1], p.global[2]);
+        p.local = c;  // a conical system rewrites its tied co-ordinate
+    } catch (const std::out_of_range&) {
+        // A three-node system naming a node outside the arrays: the node
+        // keeps its global position.
+        p.global = {store.NodeX[n], store.NodeY[n], store.NodeZ[n]};
+    }
+    return p;
+}
+
 void RoundAndConvertNodes(ModelStore& store)
 {
     for (int n = 1; n <= store.NodeCount; ++n) {
         if (store.NodeDefined[n] > 0) {
             store.NodeDefined[n] = 0;
         }
+        const SavedPlace at = SavedNodePlace(store, n);
         for (int k = 1; k <= 3; ++k) {
-            store.NodeLocal(k, n) = RoundToFourDecimals(store.NodeLocal(k, n));
+            store.NodeLocal(k, n) = at.local[std::size_t(k - 1)];
         }
-        const std::int16_t s = store.NodeCsys[n];
-        if (s < -kMaxCoordSys || s > kMaxCoordSys) {
-            continue;
-        }
-        try {
-            CoordToGlobal(store, s, store.NodeLocal(1, n), store.NodeLocal(2, n), store.NodeLocal(3, n),
-                          store.NodeX[n], store.NodeY[n], store.NodeZ[n]);
-        } catch (const std::out_of_range&) {
-            // A three-node system naming a node outside the arrays: the node
-            // keeps its global position.
-        }
+        store.NodeX[n] = at.global[0];
+        store.NodeY[n] = at.global[1];
+        store.NodeZ[n] = at.global[2];
     }
 }
 
@@ -383,6 +405,27 @@ float RoundToFourDecimals(float x)
         return x;
     }
     return float(common::Val(common::FormatSingle(x, "0.0###")));
+}
+
+std::vector<float> LengthsAsSaved(const ModelStore& store, const std::vector<std::int16_t>& elements)
+{
+    // The ends placed as the save places them, so that the lengths are those
+    // every program reads from the saved model.
+    std::vector<float> out;
+    for (const std::int16_t e : elements) {
+        const bool line = store.ElemType.InRange(e) && store.ElemType[e] < 30 && store.ElemNode1.InRange(e) &&
+                          IsNode(store, store.ElemNode1[e]) && IsNode(store, store.ElemNode2[e]) &&
+                          store.ElemNode1[e] != store.ElemNode2[e];
+        if (!line) {
+            out.push_back(0.0f);
+            continue;
+        }
+        const std::array<float, 3> a = SavedNodePlace(store, store.ElemNode1[e]).global,
+                                   b = SavedNodePlace(store, store.ElemNode2[e]).global;
+        const double dx = double(a[0]) - b[0], dy = double(a[1]) - b[1], dz = double(a[2]) - b[2];
+        out.push_back(float(std::sqrt(dx * dx + dy * dy + dz * dz)));
+    }
+    return out;
 }
 
 bool CopyMemberDesignData(ModelStore& store, const DesignDataAccess& design, std::string* problem)

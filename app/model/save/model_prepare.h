@@ -79,4 +79,9 @@ bool CopyMemberDesignData(ModelStore& store, const DesignDataAccess& design, std
 // with the pattern "0.0###" and read back as a float.
 float RoundToFourDecimals(float x);
 
+// The length each of `elements` has in the saved model, its ends at the
+// co-ordinates the save writes (rounded as above): 0 for a label that is no
+// line element between two nodes. The store is left as it is.
+std::vector<float> LengthsAsSaved(const ModelStore& store, const std::vector<std::int16_t>& elements);
+
 }  // namespace model
