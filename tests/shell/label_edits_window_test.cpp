@@ -1495,10 +1495,12 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
     // carries the parent's pressure over its own area.
     double force = 0;
     EXPECT_EQ(saved.size(), pieces);
-    // Pieces of a skewed piece follow that piece's own field, which has the
-    // plate's force over it: they keep it together, and each its share of
-    // the plate's within a little.
-    EXPECT_EQ(PressureWrong(m, saved, q, row.p, force, true, row.again != 0 ? 0.02 : 0), "");
+    // Pieces of a piece divided before a save carry the plate's own field
+    // over themselves (within 0.1 %). Once saved, the piece's record is the
+    // field its pieces follow: it has the plate's force over the piece, and
+    // each of its pieces its share of the plate's within a little.
+    const double share = row.again == 0 ? 0 : (row.saveBetween ? 0.02 : 0.001);
+    EXPECT_EQ(PressureWrong(m, saved, q, row.p, force, true, share), "");
     EXPECT_NEAR(force, mean * 8, 1.0);
 }
 
