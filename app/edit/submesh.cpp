@@ -1067,7 +1067,13 @@ bool CommitFinite(EditContext& c, const Job& job, MeshPlan& plan, std::vector<sh
         }
         pieces.push_back(std::move(piece));
     }
+    // The parent's label holds no element now. A finite element keeps its
+    // first connected node at both line ends once saved or read; left so,
+    // the label would stand for a member on one node, which the save removes
+    // and a deletion of the label takes for an item the load cases name.
     st.ElemType[e] = 0;
+    st.ElemNode1[e] = 0;
+    st.ElemNode2[e] = 0;
     st.ElemVisible[e] = 0;
     FinishSubMesh(c, job.lastNode, job.lastElem, job.kind != Kind::Transition);
     if (job.kind == Kind::Hexahedra) {

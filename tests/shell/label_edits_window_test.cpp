@@ -1436,6 +1436,8 @@ struct UnevenPressureRow {
     // transition is skewed), after a save when `saveBetween`.
     int again = 0;
     bool saveBetween = false;
+    // A definition line typed before the save (the parent's label deleted).
+    const char* line = nullptr;
 };
 
 void PrintTo(const UnevenPressureRow& row, std::ostream* os)
@@ -1479,9 +1481,16 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
         Press(d, "Command3");
         pieces += 8 - 1;
     }
+    if (row.line != nullptr) {
+        ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), row.line, false).empty());
+    }
     Trigger(shell::kSave);
+    // Nothing is lost, and the parent's label holds nothing once divided: no
+    // member on one node for the save to remove, nothing for a line to delete.
     for (const std::string& t : prompter.Messages()) {
-        EXPECT_EQ(t.find("cannot go"), std::string::npos) << t;
+        for (const char* wrong : {"cannot go", "no member", "removed from their load cases"}) {
+            EXPECT_EQ(t.find(wrong), std::string::npos) << t;
+        }
     }
     const SavedMesh m = ReadSavedMesh(ReadText(common::ResolveNoCase(modelPath + ".MDL")));
     const double mean = (row.p[0] + row.p[1] + row.p[2] + row.p[3]) / 4;
@@ -1542,7 +1551,16 @@ INSTANTIATE_TEST_SUITE_P(
                           4,
                           true,
                           6,
-                          true}),
+                          true},
+        UnevenPressureRow{"TwistByATransitionTheParentsLabelDeleted",
+                          2,
+                          {"txtNODE(7)", "2", "txtNODE(8)", "2"},
+                          {-1000, -2000, -3000, -4000},
+                          4,
+                          true,
+                          0,
+                          false,
+                          "EDEL,5"}),
     [](const ::testing::TestParamInfo<UnevenPressureRow>& info) { return std::string(info.param.name); });
 
 // The plate divided 2 x 2, one piece divided again and that taken back by
