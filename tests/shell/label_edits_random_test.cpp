@@ -14,7 +14,9 @@
 // from, every element lying on its member as the offsets place it, an axes
 // reference naming an element on the beam) or, for a load, was named as
 // removed; while no finite element was deleted, each of the plate's pieces
-// carries the plate's pressure over its own area, and together its force; a
+// carries within 0.1 % the plate's pressure over its own area (or, divided
+// after a save, that of the record saved for the piece it came from), and
+// together the plate's force; a
 // bend's segments stand for the member whose half of the bend they lie on,
 // and across an accepted bend each member carries the force it carried; a
 // file listed as still on the labels before a renumbering is
@@ -902,10 +904,15 @@ protected:
             lastCase = lcase;
             // The plate's pressure, while no finite element was deleted.
             double force = 0;
-            const std::string why = plateTouched
-                                        ? std::string()
-                                        : PressureWrong(ReadSavedMesh(mdl), ReadSavedPressures(lcase), kPlate,
-                                                        kPlatePressure, force, true, 0.02);
+            const SavedMesh mesh = ReadSavedMesh(mdl);
+            const std::vector<SavedPressure> pressures = ReadSavedPressures(lcase);
+            const std::string why =
+                plateTouched ? std::string() : TwistedPressureWrong(mesh, pressures, pressed, force);
+            if (why.empty()) {
+                for (const PressedFace& f : PressedFaces(mesh, pressures)) {
+                    pressed.push_back(f);
+                }
+            }
             note("L1", "FP", why);
             if (!plateTouched && why.empty() && std::fabs(force - kPlateForce) > 1) {
                 note("L1", "FP",
@@ -1036,8 +1043,11 @@ protected:
     bool saved = false;
     std::string stepFault;      // what a step itself broke
     bool plateTouched = false;  // a finite element was deleted: its pressure may have gone
-    int copies = 0;             // the saves under another name so far
-    std::vector<Bend> bends;    // the bends made so far
+    // The plate's field as first written, then every face a saved record
+    // loaded with the field it gave there.
+    std::vector<PressedFace> pressed = {PressedFace{{kPlate.begin(), kPlate.end()}, kPlatePressure}};
+    int copies = 0;           // the saves under another name so far
+    std::vector<Bend> bends;  // the bends made so far
     // Steps outside the Undo history (definition lines, pastes,
     // renumberings) so far, and what each model saved was saved with.
     int epoch = 0;
@@ -1046,8 +1056,10 @@ protected:
 
 std::vector<unsigned> Seeds()
 {
-    // 8, 24, 50: bends accepted (50 on a sub-mesh piece); 75, 80: declined.
-    std::vector<unsigned> seeds = {1, 2, 3, 4, 8, 12, 24, 50, 75, 80};
+    // 8, 24, 50: bends accepted (50 on a sub-mesh piece); 75, 80: declined;
+    // 30, 39: the label of a divided plate deleted; 5, 34, 48, 53, 55: pieces
+    // of pieces, divided before and after saves.
+    std::vector<unsigned> seeds = {1, 2, 3, 4, 5, 8, 12, 24, 30, 34, 39, 48, 50, 53, 55, 75, 80};
     if (const char* more = std::getenv("KESTRAV_LABEL_EDIT_SEEDS")) {
         std::stringstream in(more);
         std::string item;
