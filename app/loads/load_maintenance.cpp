@@ -762,6 +762,21 @@ float FaceSign(std::int16_t type, int face)
     return type >= 50 && std::abs(face) == 1 ? -1.0f : 1.0f;
 }
 
+// The face an FP record loads (field 2, 1 when blank).
+int FaceOf(const std::vector<std::string>& f)
+{
+    return f.size() > 1 && !common::Trim(f[1]).empty() ? int(FieldValue(f, 1)) : 1;
+}
+
+// What face `face` of the parent of `r` is: a solid's face, a shell's
+// surface, an edge.
+LoadedFace::Form FormOf(const shell::ElementReplacement& r, int face)
+{
+    return ShapeOf(r.parentType, r.parentNodes) == Shape::Hexahedron ? LoadedFace::Form::SolidFace
+           : r.parentType >= 50 && std::abs(face) <= 2               ? LoadedFace::Form::Surface
+                                                                     : LoadedFace::Form::Edge;
+}
+
 // An FP record of a divided plate or solid over its pieces: each piece's
 // face or edge that lies on the loaded one takes the pressure at its points,
 // from the parent's by the parent's shape functions, so that the load is
@@ -771,10 +786,8 @@ std::vector<std::string> FaceToPieces(const std::string& keyword, const std::vec
                                       const shell::ElementReplacement& r)
 {
     const Shape parentShape = ShapeOf(r.parentType, r.parentNodes);
-    const int face = f.size() > 1 && !common::Trim(f[1]).empty() ? int(FieldValue(f, 1)) : 1;
-    const LoadedFace::Form form = parentShape == Shape::Hexahedron            ? LoadedFace::Form::SolidFace
-                                  : r.parentType >= 50 && std::abs(face) <= 2 ? LoadedFace::Form::Surface
-                                                                              : LoadedFace::Form::Edge;
+    const int face = FaceOf(f);
+    const LoadedFace::Form form = FormOf(r, face);
     if (std::all_of(r.pieces.begin(), r.pieces.end(),
                     [](const shell::ElementPiece& p) { return p.natural.empty(); })) {
         // Pieces that stand for the whole parent take it, but those of a
@@ -964,6 +977,110 @@ bool Holds(const std::vector<std::int16_t>& v, long l)
     return std::find(v.begin(), v.end(), l) != v.end();
 }
 
+// The carry the pieces of replacement `k` of `rest` pass their shares on
+// by: without that replacement, and without the deletions of its pieces'
+// labels made before it (they took away other items than the pieces).
+void PassOn(LabelCarry& rest, std::size_t k)
+{
+    const shell::ElementReplacement r = rest.replaced[k];
+    rest.replaced.erase(rest.replaced.begin() + std::ptrdiff_t(k));
+    if (rest.deletedElementOrders.size() != rest.deletedElements.size()) {
+        return;
+    }
+    const std::vector<std::int16_t> deleted = std::move(rest.deletedElements);
+    const std::vector<std::uint32_t> orders = std::move(rest.deletedElementOrders);
+    rest.deletedElements.clear();
+    rest.deletedElementOrders.clear();
+    for (std::size_t i = 0; i < deleted.size(); ++i) {
+        const std::int16_t gone = deleted[i];
+        const bool piece = std::any_of(r.pieces.begin(), r.pieces.end(),
+                                       [gone](const shell::ElementPiece& p) { return p.label == gone; });
+        if (!piece || orders[i] > r.order) {
+            rest.deletedElements.push_back(gone);
+            rest.deletedElementOrders.push_back(orders[i]);
+        }
+    }
+}
+
+// Where the point at natural `s` of piece `p` of `r` (divided again by
+// `again`, whose corners are p's) lies in the parent of r's coordinates.
+// Over a parent measured by its corners, the point is placed through p's
+// corners and the parent's point under it found, as the sub-mesh placed
+// it; otherwise p's shape functions carry it.
+Natural InParent(const shell::ElementReplacement& r, const shell::ElementPiece& p,
+                 const shell::ElementReplacement& again, const Natural& s)
+{
+    const int count = int(p.natural.size());
+    const Shape shape = ShapeOf(p.type, count);
+    const int corners = CornerCount(shape);
+    const bool placed = r.corners.size() == 4 &&
+                        ShapeOf(r.parentType, r.parentNodes) == Shape::Quadrilateral &&
+                        int(again.corners.size()) == corners;
+    Natural guess{0, 0, 0};
+    std::array<double, 3> point{};
+    for (int c = 0; c < corners; ++c) {
+        const int pos = count == corners ? c + 1 : 2 * c + 1;
+        const double n = CornerShape(shape, c, s);
+        for (std::size_t d = 0; d < 2; ++d) {
+            guess[d] += float(n * p.natural[std::size_t(pos) - 1][d]);
+        }
+        for (std::size_t d = 0; placed && d < 3; ++d) {
+            point[d] += n * again.corners[std::size_t(c)][d];
+        }
+    }
+    if (!placed) {
+        return guess;
+    }
+    const std::array<double, 2> q = QuadNaturalOf(r.corners, point, {guess[0], guess[1]});
+    return {float(q[0]), float(q[1]), 0};
+}
+
+// A surface pressure of a parent whose pieces were divided again before the
+// save: each piece divided again gives way to its own pieces, placed in the
+// parent's coordinates, so that they take the parent's field over their
+// own areas rather than the field of the piece's record, which follows the
+// parent's only in total. The replacements taken in go from `rest`, as the
+// pieces would have passed the record on. A piece deleted or merged since,
+// or divided into pieces of another kind, is left to pass its share on.
+void TakeInDividedPieces(const std::vector<std::string>& f, shell::ElementReplacement& r, LabelCarry& rest)
+{
+    if (r.kind != shell::ReplacedKind::Surface || FormOf(r, FaceOf(f)) != LoadedFace::Form::Surface) {
+        return;
+    }
+    std::vector<std::uint32_t> made(r.pieces.size(), r.order);  // when each piece was made
+    for (std::size_t i = 0; i < r.pieces.size();) {
+        const shell::ElementPiece p = r.pieces[i];
+        const auto merged = std::find_if(rest.mergedElements.begin(), rest.mergedElements.end(),
+                                         [&p](const auto& m) { return m.first == p.label; });
+        const auto again =
+            std::find_if(rest.replaced.begin(), rest.replaced.end(),
+                         [&p](const shell::ElementReplacement& x) { return x.parent == p.label; });
+        const bool takes =
+            !p.natural.empty() && !Holds(rest.deletedElements, p.label) &&
+            merged == rest.mergedElements.end() && again != rest.replaced.end() &&
+            again->kind == shell::ReplacedKind::Surface && again->order > made[i] && !again->pieces.empty() &&
+            std::all_of(again->pieces.begin(), again->pieces.end(), [](const shell::ElementPiece& q) {
+                return !q.natural.empty() && q.type >= 50 && q.type < 70;
+            });
+        if (!takes) {
+            ++i;
+            continue;
+        }
+        std::vector<shell::ElementPiece> pieces = again->pieces;
+        for (shell::ElementPiece& q : pieces) {
+            for (Natural& s : q.natural) {
+                s = InParent(r, p, *again, s);
+            }
+        }
+        const std::uint32_t order = again->order;
+        PassOn(rest, std::size_t(again - rest.replaced.begin()));
+        r.pieces.erase(r.pieces.begin() + std::ptrdiff_t(i));
+        r.pieces.insert(r.pieces.begin() + std::ptrdiff_t(i), pieces.begin(), pieces.end());
+        made.erase(made.begin() + std::ptrdiff_t(i));
+        made.insert(made.begin() + std::ptrdiff_t(i), pieces.size(), order);
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry& carry,
@@ -1028,28 +1145,18 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
     for (std::size_t k = 0; k < carry.replaced.size(); ++k) {
         const shell::ElementReplacement& r = carry.replaced[k];
         if (r.parent == label) {
-            const std::vector<std::string> pieces = ToPieces(keyword, upper, f, r, line, dropped);
-            if (pieces.empty()) {
-                dropped.push_back(line);
-                return {};
-            }
             // A piece taken away, merged or replaced since passes its share
             // on as its own load would go.
             LabelCarry rest = carry;
-            rest.replaced.erase(rest.replaced.begin() + std::ptrdiff_t(k));
-            if (carry.deletedElementOrders.size() == carry.deletedElements.size()) {
-                rest.deletedElements.clear();
-                rest.deletedElementOrders.clear();
-                for (std::size_t i = 0; i < carry.deletedElements.size(); ++i) {
-                    const std::int16_t gone = carry.deletedElements[i];
-                    const bool piece =
-                        std::any_of(r.pieces.begin(), r.pieces.end(),
-                                    [gone](const shell::ElementPiece& p) { return p.label == gone; });
-                    if (!piece || carry.deletedElementOrders[i] > r.order) {
-                        rest.deletedElements.push_back(gone);
-                        rest.deletedElementOrders.push_back(carry.deletedElementOrders[i]);
-                    }
-                }
+            PassOn(rest, k);
+            shell::ElementReplacement whole = r;
+            if (upper == "FP") {
+                TakeInDividedPieces(f, whole, rest);
+            }
+            const std::vector<std::string> pieces = ToPieces(keyword, upper, f, whole, line, dropped);
+            if (pieces.empty()) {
+                dropped.push_back(line);
+                return {};
             }
             std::vector<std::string> out;
             for (const std::string& p : pieces) {

@@ -164,11 +164,11 @@ inline double PressureAt(const std::array<Corner, 4>& q, const std::array<double
     return (1 - u) * (1 - v) * p[0] + u * (1 - v) * p[1] + u * v * p[2] + (1 - u) * v * p[3];
 }
 
-// The force of the parent's pressure (corners q, pressures p) over a flat
-// piece with corners c: three Gauss points over a triangle, three by three
-// over a quadrilateral, each point's pressure the parent's there.
-inline double ParentForceOver(const std::vector<Corner>& c, const std::array<Corner, 4>& q,
-                              const std::array<double, 4>& p)
+// The force of a pressure field (its value at each point) over a flat piece
+// with corners c: three Gauss points over a triangle, three by three over a
+// quadrilateral.
+template <class Field>
+double ForceOver(const std::vector<Corner>& c, const Field& pressure)
 {
     const auto at = [&c](const double* n, std::size_t k) {
         Corner x{};
@@ -194,7 +194,7 @@ inline double ParentForceOver(const std::vector<Corner>& c, const std::array<Cor
         for (const auto& g : {std::array<double, 3>{2.0 / 3, 1.0 / 6, 1.0 / 6},
                               std::array<double, 3>{1.0 / 6, 2.0 / 3, 1.0 / 6},
                               std::array<double, 3>{1.0 / 6, 1.0 / 6, 2.0 / 3}}) {
-            force += PressureAt(q, p, at(g.data(), 3)) * area / 3;
+            force += pressure(at(g.data(), 3)) * area / 3;
         }
         return force;
     }
@@ -216,11 +216,91 @@ inline double ParentForceOver(const std::vector<Corner>& c, const std::array<Cor
             }
             const Corner nrm{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
             const double jac = std::sqrt(nrm[0] * nrm[0] + nrm[1] * nrm[1] + nrm[2] * nrm[2]);
-            force += w[i] * w[j] * jac * PressureAt(q, p, at(n, 4));
+            force += w[i] * w[j] * jac * pressure(at(n, 4));
         }
     }
     return force;
 }
+
+// The force of the parent's pressure (corners q, pressures p) over a flat
+// piece with corners c, each point's pressure the parent's there.
+inline double ParentForceOver(const std::vector<Corner>& c, const std::array<Corner, 4>& q,
+                              const std::array<double, 4>& p)
+{
+    return ForceOver(c, [&](const Corner& x) { return PressureAt(q, p, x); });
+}
+
+// A flat face with a pressure field over it, as a saved record loads it: its
+// corners and the pressures at them, linear over a triangle, bilinear over a
+// quadrilateral through its own coordinates.
+struct PressedFace {
+    std::vector<Corner> corners;
+    std::array<double, 4> p{};
+
+    // The face's own coordinates of point x (on its plane): the area
+    // coordinates L2, L3 of a triangle, xi and eta of a quadrilateral (by
+    // Newton's method from its centre).
+    std::array<double, 2> Natural(const Corner& x) const
+    {
+        const auto dot = [](const Corner& a, const Corner& b) {
+            return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+        };
+        const auto solve = [&dot](const Corner& a, const Corner& b, const Corner& r) {
+            const double aa = dot(a, a), ab = dot(a, b), bb = dot(b, b), ra = dot(r, a), rb = dot(r, b);
+            const double det = aa * bb - ab * ab;
+            return std::array<double, 2>{(bb * ra - ab * rb) / det, (aa * rb - ab * ra) / det};
+        };
+        const auto minus = [](const Corner& a, const Corner& b) {
+            return Corner{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+        };
+        const std::vector<Corner>& c = corners;
+        if (c.size() == 3) {
+            return solve(minus(c[1], c[0]), minus(c[2], c[0]), minus(x, c[0]));
+        }
+        std::array<double, 2> q{0, 0};
+        for (int it = 0; it < 30; ++it) {
+            const double xi = q[0], eta = q[1];
+            const double n[4] = {(1 - xi) * (1 - eta) / 4, (1 + xi) * (1 - eta) / 4, (1 + xi) * (1 + eta) / 4,
+                                 (1 - xi) * (1 + eta) / 4};
+            const double dxi[4] = {-(1 - eta) / 4, (1 - eta) / 4, (1 + eta) / 4, -(1 + eta) / 4};
+            const double deta[4] = {-(1 - xi) / 4, -(1 + xi) / 4, (1 + xi) / 4, (1 - xi) / 4};
+            Corner at{}, a{}, b{};
+            for (std::size_t k = 0; k < 4; ++k) {
+                for (std::size_t d = 0; d < 3; ++d) {
+                    at[d] += n[k] * c[k][d];
+                    a[d] += dxi[k] * c[k][d];
+                    b[d] += deta[k] * c[k][d];
+                }
+            }
+            const std::array<double, 2> step = solve(a, b, minus(x, at));
+            q[0] += step[0];
+            q[1] += step[1];
+        }
+        return q;
+    }
+    // Whether every point of `piece` lies on the face (within the places
+    // the saved model's co-ordinates give).
+    bool Holds(const std::vector<Corner>& piece) const
+    {
+        constexpr double kSlack = 1E-3;
+        return std::all_of(piece.begin(), piece.end(), [this](const Corner& x) {
+            const std::array<double, 2> q = Natural(x);
+            return corners.size() == 3 ? q[0] >= -kSlack && q[1] >= -kSlack && q[0] + q[1] <= 1 + kSlack
+                                       : std::fabs(q[0]) <= 1 + kSlack && std::fabs(q[1]) <= 1 + kSlack;
+        });
+    }
+    double At(const Corner& x) const
+    {
+        const std::array<double, 2> q = Natural(x);
+        if (corners.size() == 3) {
+            return (1 - q[0] - q[1]) * p[0] + q[0] * p[1] + q[1] * p[2];
+        }
+        const double xi = q[0], eta = q[1];
+        return ((1 - xi) * (1 - eta) * p[0] + (1 + xi) * (1 - eta) * p[1] + (1 + xi) * (1 + eta) * p[2] +
+                (1 - xi) * (1 + eta) * p[3]) /
+               4;
+    }
+};
 
 // The corners of the face a saved record loads, or what is wrong with it: a
 // record on no saved element or node.
@@ -276,6 +356,60 @@ inline std::string PressureWrong(const SavedMesh& m, const std::vector<SavedPres
             }
         }
         force += own;
+    }
+    return {};
+}
+
+// The faces the saved FP records load, each with its field.
+inline std::vector<PressedFace> PressedFaces(const SavedMesh& m, const std::vector<SavedPressure>& saved)
+{
+    std::vector<PressedFace> faces;
+    for (const SavedPressure& s : saved) {
+        PressedFace f;
+        if (LoadedPlaces(m, s, f.corners).empty() && (f.corners.size() == 3 || f.corners.size() == 4)) {
+            f.p = s.p;
+            faces.push_back(f);
+        }
+    }
+    return faces;
+}
+
+// What is wrong with the saved FP records of the pieces of a face whose
+// pressure has a twist (pieces that cannot follow it carry it by their
+// totals): each record's force must be, within 0.1 %, that of one of
+// `fields` over its element: the field of the record first written, or
+// that of a record saved since for an element the piece lies in (a piece
+// divided after a save follows its record, which is the field there now).
+// `force` takes the records' whole force.
+inline std::string TwistedPressureWrong(const SavedMesh& m, const std::vector<SavedPressure>& saved,
+                                        const std::vector<PressedFace>& fields, double& force)
+{
+    force = 0;
+    const std::vector<PressedFace> pieces = PressedFaces(m, saved);
+    if (pieces.size() != saved.size()) {
+        for (const SavedPressure& s : saved) {
+            std::vector<Corner> corners;
+            if (const std::string why = LoadedPlaces(m, s, corners); !why.empty()) {
+                return why;
+            }
+        }
+        return "an FP record loads a face of neither three nor four corners";
+    }
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const std::vector<Corner>& c = pieces[k].corners;
+        const double own = FaceForce(c, pieces[k].p);
+        force += own;
+        const auto over = [&c](const PressedFace& f) {
+            return ForceOver(c, [&f](const Corner& x) { return f.At(x); });
+        };
+        const bool follows = std::any_of(fields.begin(), fields.end(), [&](const PressedFace& f) {
+            return f.Holds(c) && std::fabs(own - over(f)) <= std::max(0.01, 1E-3 * std::fabs(over(f)));
+        });
+        if (!follows) {
+            return "FP on element " + std::to_string(saved[k].element) + " carries " + std::to_string(own) +
+                   " N where the parent carried " + std::to_string(over(fields.front())) +
+                   " N, nor what a record saved since carried there";
+        }
     }
     return {};
 }

@@ -14,7 +14,9 @@
 // from, every element lying on its member as the offsets place it, an axes
 // reference naming an element on the beam) or, for a load, was named as
 // removed; while no finite element was deleted, each of the plate's pieces
-// carries the plate's pressure over its own area, and together its force; a
+// carries within 0.1 % the plate's pressure over its own area (or, divided
+// after a save, that of the record saved for the piece it came from), and
+// together the plate's force; a
 // bend's segments stand for the member whose half of the bend they lie on,
 // and across an accepted bend each member carries the force it carried; a
 // file listed as still on the labels before a renumbering is
@@ -903,10 +905,15 @@ protected:
             lastCase = lcase;
             // The plate's pressure, while no finite element was deleted.
             double force = 0;
-            const std::string why = plateTouched
-                                        ? std::string()
-                                        : PressureWrong(ReadSavedMesh(mdl), ReadSavedPressures(lcase), kPlate,
-                                                        kPlatePressure, force, true, 0.02);
+            const SavedMesh mesh = ReadSavedMesh(mdl);
+            const std::vector<SavedPressure> pressures = ReadSavedPressures(lcase);
+            const std::string why =
+                plateTouched ? std::string() : TwistedPressureWrong(mesh, pressures, pressed, force);
+            if (why.empty()) {
+                for (const PressedFace& f : PressedFaces(mesh, pressures)) {
+                    pressed.push_back(f);
+                }
+            }
             note("L1", "FP", why);
             if (!plateTouched && why.empty() && std::fabs(force - kPlateForce) > 1) {
                 note("L1", "FP",
@@ -1037,8 +1044,11 @@ protected:
     bool saved = false;
     std::string stepFault;      // what a step itself broke
     bool plateTouched = false;  // a finite element was deleted: its pressure may have gone
-    int copies = 0;             // the saves under another name so far
-    std::vector<Bend> bends;    // the bends made so far
+    // The plate's field as first written, then every face a saved record
+    // loaded with the field it gave there.
+    std::vector<PressedFace> pressed = {PressedFace{{kPlate.begin(), kPlate.end()}, kPlatePressure}};
+    int copies = 0;           // the saves under another name so far
+    std::vector<Bend> bends;  // the bends made so far
     // Steps outside the Undo history (definition lines, pastes,
     // renumberings) so far, and what each model saved was saved with.
     int epoch = 0;
@@ -1050,10 +1060,12 @@ std::vector<unsigned> Seeds()
     // 8, 24, 50: bends accepted (50 on a sub-mesh piece); 75, 80: declined;
     // 31, 46: an Undo across a save, a definition line typed, an edit saved
     // and undone; 44: a deletion saved, undone, saved and made again by Re-do;
-    // 13, 89: a plate's label freed by its division deleted by EDEL; 25, 32,
+    // 13, 89, 30, 39: a plate's label freed by its division deleted; 25, 32,
     // 95: a plate divided, taken back by Undo and divided again, with no
-    // save since the Undo history began.
-    std::vector<unsigned> seeds = {1, 2, 3, 4, 8, 12, 13, 24, 25, 31, 32, 44, 46, 50, 75, 80, 89, 95};
+    // save since the Undo history began; 5, 34, 48, 53, 55: pieces of
+    // pieces, divided before and after saves.
+    std::vector<unsigned> seeds = {1,  2,  3,  4,  5,  8,  12, 13, 24, 25, 30, 31, 32,
+                                   34, 39, 44, 46, 48, 50, 53, 55, 75, 80, 89, 95};
     if (const char* more = std::getenv("KESTRAV_LABEL_EDIT_SEEDS")) {
         std::stringstream in(more);
         std::string item;

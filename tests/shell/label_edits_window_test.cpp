@@ -1816,6 +1816,8 @@ struct UnevenPressureRow {
     bool undoneFirst = false;
     // The plate's label, which the division freed, deleted by `EDEL` after it.
     bool labelDeleted = false;
+    // A definition line typed before the save (the parent's label deleted).
+    const char* line = nullptr;
 };
 
 void PrintTo(const UnevenPressureRow& row, std::ostream* os)
@@ -1868,11 +1870,16 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
         Press(d, "Command3");
         pieces += 8 - 1;
     }
+    if (row.line != nullptr) {
+        ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), row.line, false).empty());
+    }
     Trigger(shell::kSave);
+    // Nothing is lost, and the parent's label holds nothing once divided: no
+    // member on one node for the save to remove, nothing for a line to delete.
     for (const std::string& t : prompter.Messages()) {
-        EXPECT_EQ(t.find("cannot go"), std::string::npos) << t;
-        // The plate's label holds nothing the save could take for an item.
-        EXPECT_EQ(t.find("is no member"), std::string::npos) << t;
+        for (const char* wrong : {"cannot go", "no member", "removed from their load cases"}) {
+            EXPECT_EQ(t.find(wrong), std::string::npos) << t;
+        }
     }
     const SavedMesh m = ReadSavedMesh(ReadText(common::ResolveNoCase(modelPath + ".MDL")));
     const double mean = (row.p[0] + row.p[1] + row.p[2] + row.p[3]) / 4;
@@ -1886,10 +1893,12 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
     // carries the parent's pressure over its own area.
     double force = 0;
     EXPECT_EQ(saved.size(), pieces);
-    // Pieces of a skewed piece follow that piece's own field, which has the
-    // plate's force over it: they keep it together, and each its share of
-    // the plate's within a little.
-    EXPECT_EQ(PressureWrong(m, saved, q, row.p, force, true, row.again != 0 ? 0.02 : 0), "");
+    // Pieces of a piece divided before a save carry the plate's own field
+    // over themselves (within 0.1 %). Once saved, the piece's record is the
+    // field its pieces follow: it has the plate's force over the piece, and
+    // each of its pieces its share of the plate's within a little.
+    const double share = row.again == 0 ? 0 : (row.saveBetween ? 0.02 : 0.001);
+    EXPECT_EQ(PressureWrong(m, saved, q, row.p, force, true, share), "");
     EXPECT_NEAR(force, mean * 8, 1.0);
 }
 
@@ -1950,7 +1959,18 @@ INSTANTIATE_TEST_SUITE_P(
                           0,
                           false,
                           false,
-                          true}),
+                          true},
+        UnevenPressureRow{"TwistByATransitionTheParentsLabelDeleted",
+                          2,
+                          {"txtNODE(7)", "2", "txtNODE(8)", "2"},
+                          {-1000, -2000, -3000, -4000},
+                          4,
+                          true,
+                          0,
+                          false,
+                          false,
+                          false,
+                          "EDEL,5"}),
     [](const ::testing::TestParamInfo<UnevenPressureRow>& info) { return std::string(info.param.name); });
 
 // The plate divided 2 x 2, one piece divided again and that taken back by
