@@ -316,6 +316,12 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
     if (!NodeLabelsFit(c, nodes)) {
         return;
     }
+    // The tangent and arc nodes take m.. as new nodes: over a standing node
+    // they would move it and every element on it.
+    if (const std::int16_t taken = StandingNode(st, m, m + std::max(segments, 1)); taken != 0) {
+        TellIntersection(c, NodeInUse(taken) + ". Nothing was changed");
+        return;
+    }
     if (next && !ElementLabelsFit(c, {std::int64_t(st.ElementCount) + segments})) {
         return;
     }

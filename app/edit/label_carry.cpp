@@ -640,6 +640,21 @@ std::vector<std::int16_t> StandingElements(const model::ModelStore& st,
     return standing;
 }
 
+std::int16_t StandingNode(const model::ModelStore& st, int first, int last)
+{
+    for (int n = std::max(first, 1); n <= last && n <= st.NodeCount; ++n) {
+        if (st.NodeDefined.InRange(n) && st.NodeDefined[n] != 0) {
+            return std::int16_t(n);
+        }
+    }
+    return 0;
+}
+
+std::string NodeInUse(std::int16_t node)
+{
+    return "Node label " + std::to_string(node) + " is in use: the new nodes need free labels";
+}
+
 std::string ReplacedNotice(const shell::Session& s, const std::vector<std::int16_t>& standing)
 {
     std::vector<std::pair<bool, std::int16_t>> items;

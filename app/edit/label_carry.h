@@ -63,6 +63,14 @@ std::string BendNotice(const shell::Session& s, std::vector<shell::ElementReplac
 // or divider given a start label by the user writes over them.
 std::vector<std::int16_t> StandingElements(const model::ModelStore& st,
                                            const std::vector<std::int64_t>& labels, std::int16_t except = 0);
+// The first node standing at labels first..last (0: none). A generator
+// given a start node by the user writes its new nodes there: over a
+// standing node it would move it, and every element on it, so it refuses,
+// as a copy refuses a node label in use.
+std::int16_t StandingNode(const model::ModelStore& st, int first, int last);
+// The refusal naming it: "Node label 7 is in use: the new nodes need free
+// labels".
+std::string NodeInUse(std::int16_t node);
 // The text added to "Accept Changes" for them: each goes as a deletion takes
 // it (its loads, group and design entries, its own offsets, and the offsets
 // and couples on its axes), never left for the element written there.

@@ -1121,6 +1121,18 @@ std::vector<std::int16_t> StandingUnderPieces(const EditContext& c, const Job& j
     return StandingElements(c.st, labels, job.parent);
 }
 
+// The labels of the new nodes (known once the parent's own nodes are kept)
+// are free: a new node over a standing one would move it and every element
+// on it, so the parent is refused instead.
+bool NodesFree(EditContext& c, const Job& job)
+{
+    const std::int16_t n = StandingNode(c.st, job.firstNode, job.lastNode);
+    if (n != 0) {
+        RefuseMesh(c, job, NodeInUse(n));
+    }
+    return n == 0;
+}
+
 // One pass over one parent. False when the parent was refused.
 bool RunPass(EditContext& c, std::int16_t e, bool commit)
 {
@@ -1152,13 +1164,16 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
             RefuseMesh(c, job, "the division weights sum to 0");
             return false;
         }
-        if (job.kind != Kind::Line) {
-            for (std::int16_t n : KeepParentNodes(c, job, *plan)) {
-                const bool named =
-                    std::find(c.subMesh.unkept.begin(), c.subMesh.unkept.end(), n) != c.subMesh.unkept.end();
-                if (!named && model::FindRestraintEntry(st, n) != 0) {
-                    c.subMesh.unkept.push_back(n);
-                }
+        const std::vector<std::int16_t> unkept =
+            job.kind != Kind::Line ? KeepParentNodes(c, job, *plan) : std::vector<std::int16_t>{};
+        if (!NodesFree(c, job)) {
+            return false;
+        }
+        for (std::int16_t n : unkept) {
+            const bool named =
+                std::find(c.subMesh.unkept.begin(), c.subMesh.unkept.end(), n) != c.subMesh.unkept.end();
+            if (!named && model::FindRestraintEntry(st, n) != 0) {
+                c.subMesh.unkept.push_back(n);
             }
         }
         for (const std::int16_t r : StandingUnderPieces(c, job)) {
@@ -1181,6 +1196,9 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
     }
     if (job.kind != Kind::Line) {
         KeepParentNodes(c, job, *plan);
+    }
+    if (!NodesFree(c, job)) {
+        return false;
     }
     // An element standing where a piece goes is replaced as a line written
     // over its label replaces it, before the parent's own replacement is

@@ -390,6 +390,43 @@ INSTANTIATE_TEST_SUITE_P(Elements, InsertBendOverAStandingElement,
                              return std::string(info.param.name);
                          });
 
+// Given a Start Node that stands (the column 3's foot), the tangent and arc
+// nodes would be written over it, moving it and the column with it: the
+// bend is refused as a copy refuses a node label in use, before anything
+// is asked or changed.
+class InsertBendOverAStandingNode : public InsertBendLoads {};
+
+TEST_P(InsertBendOverAStandingNode, IsRefusedAndNothingChanges)
+{
+    shell::Session& s = mdi->session();
+    s.services.Forms["frmELEGEN"] = [&s] { s.DialogInts2Start = 4; };
+    const std::array<float, 3> node4{mdiStore.NodeX[4], mdiStore.NodeY[4], mdiStore.NodeZ[4]};
+    InsertBend(GetParam(), Answer::Ok, "4");
+    bool told = false;
+    for (const std::string& m : prompter.Messages()) {
+        told =
+            told || m.find("Node label 4 is in use: the new nodes need free labels. Nothing was changed") !=
+                        std::string::npos;
+    }
+    EXPECT_TRUE(told);
+    for (const auto& e : prompter.Log()) {
+        EXPECT_NE(e.kind, "ask") << e.text;
+    }
+    EXPECT_EQ((std::array<float, 3>{mdiStore.NodeX[4], mdiStore.NodeY[4], mdiStore.NodeZ[4]}), node4);
+    EXPECT_EQ(mdiStore.ElementCount, 3);
+    EXPECT_EQ(mdiStore.NodeCount, 4);
+    EXPECT_EQ(mdiStore.ElemNode2[1], 2);
+    EXPECT_EQ(mdiStore.ElemNode1[2], 2);
+    EXPECT_EQ(mdiStore.ElemNode1[3], 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Elements, InsertBendOverAStandingNode,
+                         ::testing::Values(BendRow{"OneBendElement", 1, "1", 1},
+                                           BendRow{"ThreeBeamSegments", 0, "3", 3}),
+                         [](const ::testing::TestParamInfo<BendRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Elements, InsertBendJoinedCorner,
                          ::testing::Values(BendRow{"OneBendElement", 1, "1", 1}),
                          [](const ::testing::TestParamInfo<BendRow>& info) {

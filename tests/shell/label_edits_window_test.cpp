@@ -1202,6 +1202,68 @@ INSTANTIATE_TEST_SUITE_P(
                      "LCASE,1\r\nUDL,2,0,-3000,0,1\r\nNF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n"}),
     [](const ::testing::TestParamInfo<OverwriteRow>& info) { return std::string(info.param.name); });
 
+// A "Start Node" over a standing node: the new nodes would be written over
+// it, moving it and every element on it without a word. The parent is
+// refused as a copy refuses a node label in use: nothing is asked and
+// nothing changes.
+enum class NodeGenerator { BeamSubMesh, PlateSubMesh };
+
+struct StartNodeRow {
+    const char* name;
+    NodeGenerator path;
+    std::int16_t parent;
+};
+
+void PrintTo(const StartNodeRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class StartNodeOverStandingNode : public LabelEditsWindow,
+                                  public ::testing::WithParamInterface<StartNodeRow> {};
+
+TEST_P(StartNodeOverStandingNode, IsRefusedAsACopyRefusesIt)
+{
+    const StartNodeRow& row = GetParam();
+    ASSERT_TRUE(
+        shell::InterpretTypedLines(s(), "N,5,0,0,2\r\nN,6,4,0,2\r\nS,9,50,4,1,4,6,5,1,1", false).empty());
+    const std::array<float, 3> node4{mdiStore.NodeX[4], mdiStore.NodeY[4], mdiStore.NodeZ[4]};
+    const std::int16_t elements = mdiStore.ElementCount, nodes = mdiStore.NodeCount;
+
+    // The beam into 2 pieces, or the plate into 2 x 1: "Start Node" 4 (the
+    // column 3's foot, and a corner of the plate).
+    first = last = row.parent;
+    QWidget* d = row.path == NodeGenerator::BeamSubMesh
+                     ? OpenSubMesh(Indexed("mnuElems", 3), {"2"})
+                     : OpenSubMesh(Indexed("mnuSolids", 1), {"2", "1", "50", "4"});
+    ASSERT_NE(d, nullptr);
+    Type(d, "txtNODE(4)", "4");
+    mdiStore.input.SelectMode = shell::kSelectLabel;
+    prompter.QueueAnswer(Answer::Ok);
+    Press(d, "Command3");
+
+    EXPECT_NE(LastMessage().find("Node label 4 is in use: the new nodes need free labels: " +
+                                 std::to_string(row.parent)),
+              std::string::npos)
+        << LastMessage();
+    EXPECT_EQ(LastAsk("Accept Changes"), "");
+    EXPECT_EQ((std::array<float, 3>{mdiStore.NodeX[4], mdiStore.NodeY[4], mdiStore.NodeZ[4]}), node4);
+    EXPECT_EQ(mdiStore.ElementCount, elements);
+    EXPECT_EQ(mdiStore.NodeCount, nodes);
+    EXPECT_EQ(mdiStore.ElemNode1[2], 2);
+    EXPECT_EQ(mdiStore.ElemNode2[2], 3);
+    EXPECT_EQ(mdiStore.ElemNode1[3], 4);
+    EXPECT_EQ(mdiStore.ElemType[9], 50);
+    EXPECT_EQ(mdiStore.ElemNodes(2, 9), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, StartNodeOverStandingNode,
+                         ::testing::Values(StartNodeRow{"BeamSubMesh", NodeGenerator::BeamSubMesh, 2},
+                                           StartNodeRow{"PlateSubMesh", NodeGenerator::PlateSubMesh, 9}),
+                         [](const ::testing::TestParamInfo<StartNodeRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // A sub-mesh whose pieces would take the divided element's own label (its
 // label is cleared once the pieces stand, and the piece with it) is refused
 // and changes nothing.
