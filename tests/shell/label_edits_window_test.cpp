@@ -638,7 +638,9 @@ TEST_F(UndoAcrossSave, AnElementOnAnUndonePiecesLabelTakesNoDesignEntry)
 // between. Each step: "del<e>" deletes element e, "sub<e>" sub-meshes it into
 // three pieces (which take the labels the deletions freed), "save", "saveas",
 // "undo", "redo", "hand" (the load case written by hand, counted as a save),
-// "type" (a definition line that adds a node: the Undo history ends there).
+// "type" (a definition line that adds a node: the Undo history ends there),
+// "renum" (Beam-Elem > Re-Number of every element, answered Yes); a save
+// ending in "old" answers No to the renumbering question.
 // `named`, when given: what the last save's messages name as removed from the
 // load case ("" none).
 struct SaveSequenceRow {
@@ -680,11 +682,20 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
                 {ReadText(modelPath + ".L1"), ReadText(modelPath + ".G1"), DesignItems(modelPath)});
         } else if (step == "type") {
             ASSERT_TRUE(shell::InterpretTypedLines(s(), "N,20,9,9,0", false).empty());
+        } else if (step == "renum") {
+            RenumberElements(1, std::int16_t(mdiStore.ElementCount));
+            ASSERT_EQ(s().ElementsRenumbered, 1) << "not renumbered";
         } else if (step == "undo") {
             ASSERT_TRUE(s().RunOperation("UndoStep", "Undo"));
         } else if (step == "redo") {
             ASSERT_TRUE(s().RunOperation("RedoStep", "Redo"));
         } else {
+            if (step.size() > 3 && step.compare(step.size() - 3, 3, "old") == 0) {
+                // The renumbering question answered No: the files stay on
+                // the labels before it.
+                prompter.QueueAnswer(Answer::No);
+                step.resize(step.size() - 3);
+            }
             shown = prompter.Messages().size();
             if (step == "saveas") {
                 const std::string copy =
@@ -756,7 +767,11 @@ INSTANTIATE_TEST_SUITE_P(
         // ended the history; an edit saved (under another name) and undone
         // then gives back the files of the model the line was typed on.
         SaveSequenceRow{"del3 save undo type sub2 save undo save", 0},
-        SaveSequenceRow{"del3 save undo type sub2 saveas undo save", 0}));
+        SaveSequenceRow{"del3 save undo type sub2 saveas undo save", 0},
+        // Elements renumbered, a member sub-meshed, and the renumbering left
+        // out of the save: the design file stays on the labels before it
+        // (and listed so), the pieces take no entry of the parent's label.
+        SaveSequenceRow{"del1 renum sub1 saveold", 0}, SaveSequenceRow{"del1 renum sub1 saveasold", 0}));
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
