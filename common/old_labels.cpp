@@ -54,6 +54,17 @@ std::vector<std::string> FilesWithOldLabels(const std::string& modelPath)
     return stale;
 }
 
+bool HasOldLabels(const std::string& modelPath, const std::string& file)
+{
+    const std::string mine = common::UCase(file);
+    for (const std::string& f : FilesWithOldLabels(modelPath)) {
+        if (common::UCase(f) == mine) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<std::string> CasesWithOldLabels(const std::string& modelPath)
 {
     std::vector<std::string> cases;

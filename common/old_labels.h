@@ -25,6 +25,10 @@ void WriteOldLabelFiles(const std::string& modelPath, const std::vector<std::str
 // or when it cannot be read.
 std::vector<std::string> FilesWithOldLabels(const std::string& modelPath);
 
+// True when `file` is among FilesWithOldLabels(modelPath) (names compared
+// without case): its labels name other items than the model's.
+bool HasOldLabels(const std::string& modelPath, const std::string& file);
+
 // The load-case files (.L and a case number) among FilesWithOldLabels.
 std::vector<std::string> CasesWithOldLabels(const std::string& modelPath);
 

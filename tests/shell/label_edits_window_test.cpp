@@ -702,8 +702,10 @@ TEST_F(UndoAcrossSave, SomethingUnreadableInTheCasesPlaceIsNamedAndLeft)
 // "undo", "redo", "hand" (the load case written by hand, counted as a save),
 // "type" (a definition line that adds a node: the Undo history ends there),
 // "rm<ext>" (the file of the set with that extension removed by hand, counted
-// as a save). `named`, when given: what the last save's messages name as
-// removed from the load case ("" none).
+// as a save), "renum" (Beam-Elem > Re-Number of every element, answered Yes);
+// a save ending in "old" answers No to the renumbering question. `named`,
+// when given: what the last save's messages name as removed from the load
+// case ("" none).
 struct SaveSequenceRow {
     const char* steps;
     int files;
@@ -758,11 +760,20 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
         } else if (step.rfind("rm", 0) == 0) {
             ASSERT_TRUE(fs::remove(common::ResolveNoCase(modelPath + step.substr(2))));
             saved.push_back(onDisc());
+        } else if (step == "renum") {
+            RenumberElements(1, std::int16_t(mdiStore.ElementCount));
+            ASSERT_EQ(s().ElementsRenumbered, 1) << "not renumbered";
         } else if (step == "undo") {
             ASSERT_TRUE(s().RunOperation("UndoStep", "Undo"));
         } else if (step == "redo") {
             ASSERT_TRUE(s().RunOperation("RedoStep", "Redo"));
         } else {
+            if (step.size() > 3 && step.compare(step.size() - 3, 3, "old") == 0) {
+                // The renumbering question answered No: the files stay on
+                // the labels before it.
+                prompter.QueueAnswer(Answer::No);
+                step.resize(step.size() - 3);
+            }
             shown = prompter.Messages().size();
             if (step == "saveas") {
                 const std::string copy =
@@ -863,7 +874,11 @@ INSTANTIATE_TEST_SUITE_P(
         SaveSequenceRow{"del3 save hand del2 save undo undo save redo redo save", 3},
         // Removed before the first save: no save, Undo or Re-do makes it.
         SaveSequenceRow{"rm.ELN sub2 save undo save redo save", 2},
-        SaveSequenceRow{"rm.G1 sub2 save undo save redo save", 2}));
+        SaveSequenceRow{"rm.G1 sub2 save undo save redo save", 2},
+        // Elements renumbered, a member sub-meshed, and the renumbering left
+        // out of the save: the design file stays on the labels before it
+        // (and listed so), the pieces take no entry of the parent's label.
+        SaveSequenceRow{"del1 renum sub1 saveold", 0}, SaveSequenceRow{"del1 renum sub1 saveasold", 0}));
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and

@@ -14,6 +14,7 @@
 #include "app/model/store/restraints.h"
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/old_labels.h"
 #include "common/text.h"
 
 namespace model {
@@ -442,6 +443,11 @@ bool CopyMemberDesignData(ModelStore& store, const DesignDataAccess& design, std
         }
     }
     if (!any || !common::FileExistsNoCase(ModelFilePath(store, ".ELN"))) {
+        return true;
+    }
+    // A design file a renumbering left on the labels before it names other
+    // members by these labels: it stays as it is, and listed so.
+    if (common::HasOldLabels(store.ModelPath, common::ResolveNoCase(ModelFilePath(store, ".ELN")).string())) {
         return true;
     }
     store.AllocDesignArrays();
