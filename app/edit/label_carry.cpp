@@ -277,11 +277,15 @@ std::vector<std::filesystem::path> GroupSetsInUse(const model::ModelStore& st,
 // The element group and colour entries (kinds 1 and 4) of each replaced
 // element go to every piece that has no entry of that kind of its own, in
 // every group set in use but those on old labels, so that the pieces stand
-// in the groups the member stood in; the parent's line goes. Returns each set
-// file, named with the cause, that could not be rewritten.
+// in the groups the member stood in; the parent's line goes. A piece whose
+// label was taken away after the replacement (`deleted`, at `orders`) takes
+// none. Returns each set file, named with the cause, that could not be
+// rewritten.
 std::vector<std::string> CopyGroupEntries(const model::ModelStore& st,
                                           const std::vector<shell::ElementReplacement>& replaced,
-                                          const std::vector<std::string>& stale)
+                                          const std::vector<std::string>& stale,
+                                          const std::vector<std::int16_t>& deleted,
+                                          const std::vector<std::uint32_t>& orders)
 {
     std::vector<std::string> failed;
     if (replaced.empty()) {
@@ -324,8 +328,13 @@ std::vector<std::string> CopyGroupEntries(const model::ModelStore& st,
                 }
                 changed = true;
                 for (const shell::ElementPiece& p : r->pieces) {
-                    if (p.uniform && std::find(held.begin(), held.end(),
-                                               std::pair<long, long>(kind, p.label)) == held.end()) {
+                    bool goneSince = false;
+                    for (std::size_t k = 0; k < deleted.size() && k < orders.size(); ++k) {
+                        goneSince = goneSince || (deleted[k] == p.label && orders[k] > r->order);
+                    }
+                    if (p.uniform && !goneSince &&
+                        std::find(held.begin(), held.end(), std::pair<long, long>(kind, p.label)) ==
+                            held.end()) {
                         text += loads::GroupLine(int(kind), p.label, int((*v)[2])) + "\r\n";
                     }
                 }
@@ -973,8 +982,34 @@ std::vector<std::string> CarryPendingLabelEdits(shell::Session& s)
             carried.push_back(r);
         }
     }
-    Append(failed, CopyGroupEntries(st, carried, stale));
-    const std::vector<std::string> elementMembers = GroupMembersOf(st, {}, goneElements);
+    const auto leftOnOldLabels = [&stale](const std::filesystem::path& set) {
+        return OnOldLabels(set, stale);
+    };
+    // The entries of labels deleted or merged away go before the pieces
+    // take theirs, so that a piece on such a label takes the member's
+    // entries and keeps them; then the lines of the replaced parents that
+    // no piece stands on.
+    std::vector<std::int16_t> goneItems = carry.deletedElements, goneParents;
+    for (const auto& m : carry.mergedElements) {
+        goneItems.push_back(m.first);
+    }
+    for (const shell::ElementReplacement& r : carry.replaced) {
+        if (!KeepsLabel(r)) {
+            goneParents.push_back(r.parent);
+        }
+    }
+    std::vector<std::string> elementMembers = GroupMembersOf(st, {}, goneItems);
+    try {
+        if (!elementMembers.empty()) {
+            Append(failed, loads::RenumberGroupFiles(st, 1, DropMap(st.ElementCount, goneItems),
+                                                     leftOnOldLabels, nullptr));
+        }
+    } catch (const std::exception& e) {
+        failed.push_back(e.what());
+    }
+    Append(failed, CopyGroupEntries(st, carried, stale, carry.deletedElements, carry.deletedElementOrders));
+    const std::vector<std::string> parentMembers = GroupMembersOf(st, {}, goneParents);
+    Append(elementMembers, parentMembers);
     // A couple's group entries follow it as its load records do: those of a
     // deleted couple go, those of one a compaction moved go to its label now.
     std::vector<std::int16_t> goneCouples = carry.deletedCouples;
@@ -987,9 +1022,6 @@ std::vector<std::string> CarryPendingLabelEdits(shell::Session& s)
     std::vector<std::string> members = nodeMembers;
     Append(members, elementMembers);
     Append(members, coupleMembers);
-    const auto leftOnOldLabels = [&stale](const std::filesystem::path& set) {
-        return OnOldLabels(set, stale);
-    };
     std::vector<std::string> design;
     try {
         if (!goneNodes.empty()) {
@@ -1028,9 +1060,9 @@ std::vector<std::string> CarryPendingLabelEdits(shell::Session& s)
             Append(failed, CopyMemberEntries(st.ModelPath, carry.replaced, stale, carry.deletedElements,
                                              carry.deletedElementOrders));
         } else {
-            const auto map = DropMap(st.ElementCount, goneElements);
-            if (!elementMembers.empty()) {
-                Append(failed, loads::RenumberGroupFiles(st, 1, map, leftOnOldLabels, nullptr));
+            if (!parentMembers.empty()) {
+                Append(failed, loads::RenumberGroupFiles(st, 1, DropMap(st.ElementCount, goneParents),
+                                                         leftOnOldLabels, nullptr));
             }
             // A deleted or merged member's design entries go with it; a
             // replaced one's member entry reaches its pieces through the save.

@@ -1198,6 +1198,18 @@ TEST_P(StartLabelOverStandingElement, ReplacesItAsALineOverTheLabelDoes)
     const std::string groups = ReadText(modelPath + ".G1");
     EXPECT_EQ(groups.find(loads::GroupLine(loads::kGroupElement, 3, 4) + "\r\n"), std::string::npos)
         << groups;
+    if (row.path == Generator::BeamSubMesh) {
+        // The beam's pieces, on labels 3 and 4, stand in the beam's group 3,
+        // and the save does not name their entries as removed.
+        for (const int piece : {3, 4}) {
+            EXPECT_NE(groups.find(loads::GroupLine(loads::kGroupElement, piece, 3) + "\r\n"),
+                      std::string::npos)
+                << piece << "\n"
+                << groups;
+            EXPECT_EQ(told.find("element " + std::to_string(piece) + " in group 3"), std::string::npos)
+                << told;
+        }
+    }
     const std::string design = ReadText(common::ResolveNoCase(modelPath + ".ELN"));
     EXPECT_EQ(design.find("ME, 3         3.000 0.700"), std::string::npos) << design;
     const std::string saved = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
