@@ -35,6 +35,23 @@ inline double FieldOf(const std::vector<std::string>& f, std::size_t k)
     return k < f.size() && !f[k].empty() ? std::stod(f[k]) : 0.0;
 }
 
+// The lines of a saved file, without their line ends.
+inline std::vector<std::string> SavedLines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
 // The saved model's nodes and the node lists of its finite elements.
 struct SavedMesh {
     std::map<int, Corner> nodes;
@@ -44,14 +61,7 @@ struct SavedMesh {
 inline SavedMesh ReadSavedMesh(const std::string& mdl)
 {
     SavedMesh m;
-    std::size_t at = 0;
-    while (at < mdl.size()) {
-        const std::size_t end = mdl.find('\n', at);
-        std::string line = mdl.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        at = end == std::string::npos ? mdl.size() : end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
+    for (const std::string& line : SavedLines(mdl)) {
         const std::vector<std::string> f = CommaFields(line);
         if (f[0] == "N" && f.size() >= 5) {
             m.nodes[int(FieldOf(f, 1))] = {FieldOf(f, 2), FieldOf(f, 3), FieldOf(f, 4)};

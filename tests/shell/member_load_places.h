@@ -22,22 +22,6 @@ struct SavedMemberLoads {
     double x = 0, y = 0;                  // the global force of UDL, code 1 ED and EP lines
 };
 
-inline std::vector<std::string> SavedLines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = text.find('\n', at);
-        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        at = end == std::string::npos ? text.size() : end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        out.push_back(line);
-    }
-    return out;
-}
-
 inline SavedMemberLoads ReadSavedMemberLoads(const std::string& lcase, const std::string& mdl)
 {
     std::map<int, std::array<float, 3>> nodes;
