@@ -489,6 +489,9 @@ struct SplitRow {
     int reference;
     const char* count;
     const char* distance;
+    // Then, before any save, the piece on the beam's label split again by
+    // one node at this distance from its node 1 (null: not).
+    const char* again = nullptr;
 };
 
 void PrintTo(const SplitRow& row, std::ostream* os)
@@ -498,24 +501,39 @@ void PrintTo(const SplitRow& row, std::ostream* os)
 
 class MemberSplitLoads : public PortalCornerCase, public ::testing::WithParamInterface<SplitRow> {
 protected:
-    void Split(const SplitRow& row)
+    // Node on Element on element `e` from node `reference`, the Node
+    // Generation dialog answered with "OK  Use El Def".
+    void NodeOnElement(int e, int reference, const char* count, const char* distance)
     {
         shell::Session& s = mdi->session();
-        auto* view = dynamic_cast<views::ViewPickServices*>(&mdi->pickMachine().Services());
-        ASSERT_NE(view, nullptr);
-        if (row.reference == 0) {
-            view->Calls.at("IntersectElements")({2, 4});
-        } else {
-            const auto dialog = when_shown::WhenModal<inputforms::FrmNODEGEN>([&](inputforms::FrmNODEGEN& d) {
-                Type(&d, "txtRANGE(1)", row.count);
-                Type(&d, "txtNODCORD(0)", row.distance);
-                Press(&d, "Command2(2)");  // "OK  Use El Def"
-            });
-            s.ItemNo = 2;
-            s.DialogReal = float(row.reference);
-            view->Calls.at("GenerateNodeOnElement")({});
-        }
+        const auto dialog = when_shown::WhenModal<inputforms::FrmNODEGEN>([&](inputforms::FrmNODEGEN& d) {
+            Type(&d, "txtRANGE(1)", count);
+            Type(&d, "txtNODCORD(0)", distance);
+            Press(&d, "Command2(2)");
+        });
+        s.ItemNo = std::int16_t(e);
+        s.DialogReal = float(reference);
+        View().Calls.at("GenerateNodeOnElement")({});
         QApplication::processEvents();
+    }
+    views::ViewPickServices& View()
+    {
+        return dynamic_cast<views::ViewPickServices&>(mdi->pickMachine().Services());
+    }
+    // The row's splits; returns how many steps they made.
+    int Split(const SplitRow& row)
+    {
+        if (row.reference == 0) {
+            View().Calls.at("IntersectElements")({2, 4});
+            QApplication::processEvents();
+            return 1;
+        }
+        NodeOnElement(2, row.reference, row.count, row.distance);
+        if (row.again == nullptr) {
+            return 1;
+        }
+        NodeOnElement(2, mdiStore.ElemNode1[2], "1", row.again);
+        return 2;
     }
     // The saved case holds every load with its total and place, each place
     // lies on its element as saved, and every piece of the beam stands in
@@ -567,19 +585,23 @@ TEST_P(MemberSplitLoads, KeepsEachLoadOnThePieceThatHoldsItThroughUndoAndRedo)
         ASSERT_TRUE(shell::InterpretTypedLines(s, "N,5,0,5,0\r\nE,4,4,5", false).empty());
     }
     const int elements = mdiStore.ElementCount;
-    Split(row);
-    ASSERT_GT(mdiStore.ElementCount, elements);
+    const int steps = Split(row);
+    ASSERT_GT(mdiStore.ElementCount, elements + steps - 1);
     Trigger(shell::kSave);
     {
         SCOPED_TRACE("split");
         ExpectCarried();
     }
-    s.RunOperation("UndoStep", "Undo");
+    for (int k = 0; k < steps; ++k) {
+        s.RunOperation("UndoStep", "Undo");
+    }
     ASSERT_EQ(mdiStore.ElementCount, elements);
     Trigger(shell::kSave);
     EXPECT_EQ(ReadText(modelPath + ".L1"), kCornerCase);
-    s.RunOperation("RedoStep", "Redo");
-    ASSERT_GT(mdiStore.ElementCount, elements);
+    for (int k = 0; k < steps; ++k) {
+        s.RunOperation("RedoStep", "Redo");
+    }
+    ASSERT_GT(mdiStore.ElementCount, elements + steps - 1);
     Trigger(shell::kSave);
     SCOPED_TRACE("split again");
     ExpectCarried();
@@ -588,6 +610,7 @@ TEST_P(MemberSplitLoads, KeepsEachLoadOnThePieceThatHoldsItThroughUndoAndRedo)
 INSTANTIATE_TEST_SUITE_P(Paths, MemberSplitLoads,
                          ::testing::Values(SplitRow{"NodeOnElementTwoNodes", 2, "2", "1"},
                                            SplitRow{"NodeOnElementFromTheFarEnd", 3, "1", "1"},
+                                           SplitRow{"NodeOnElementThenItsPieceAgain", 2, "1", "1", "2"},
                                            SplitRow{"ConnectIntersecting", 0, "", ""}),
                          [](const ::testing::TestParamInfo<SplitRow>& info) {
                              return std::string(info.param.name);
