@@ -290,6 +290,40 @@ bool GenerateLineElements(EditContext& c, std::int16_t mode)
 
 namespace {
 
+// The split member `split` held, as a sub-mesh of a beam holds it, until the
+// model is saved: its pieces, from GenNode1 to GenNode2, are `start`, the
+// pattern's elements (the first n of `elems`) and `split` itself on the last
+// part, each spanning the part of the member between its own ends, so that
+// the save gives each its share of the member's loads with their totals and
+// places, its group entries and its design entry.
+void HoldSplit(EditContext& c, shell::LabelEdits::Replaced& divided, int split, int start,
+               const std::vector<std::int64_t>& elems)
+{
+    const model::ModelStore& st = c.st;
+    const int n1 = c.pick.GenNode1;
+    const auto along = [&st, n1](int n) {
+        const float dx = st.NodeX[n] - st.NodeX[n1], dy = st.NodeY[n] - st.NodeY[n1],
+                    dz = st.NodeZ[n] - st.NodeZ[n1];
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+    };
+    divided.carry.parent = std::int16_t(split);
+    divided.carry.kind = shell::ReplacedKind::Line;
+    divided.carry.length = along(c.pick.GenNode2);
+    std::vector<int> pieces{start};
+    for (std::size_t k = 0; k + 1 < elems.size(); ++k) {
+        pieces.push_back(int(elems[k]));
+    }
+    pieces.push_back(split);
+    for (const int e : pieces) {
+        shell::ElementPiece piece;
+        piece.label = std::int16_t(e);
+        piece.from = along(st.ElemNode1[e]);
+        piece.to = along(st.ElemNode2[e]);
+        divided.carry.pieces.push_back(piece);
+    }
+    c.s.PendingLabelEdits.replaced.push_back(divided);
+}
+
 bool MakeLineElements(EditContext& c, std::int16_t mode)
 {
     shell::Session& s = c.s;
@@ -347,10 +381,15 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
     GroupSetUpdate sets(c);
     Attributes attr = Defaults(c);
     std::int16_t origin = 0;
+    shell::LabelEdits::Replaced divided;
     if (mode == 0) {
         c.journal.OpenStep();
     } else if (mode == 1) {
         AskGroupSets(c);
+        // The member as it stood, by which the save tells it divided and
+        // carries its loads, group and design entries to the pieces.
+        divided.before = shell::ElementPrint(st, split);
+        divided.fileParent = FileLabel(s, false, std::int16_t(split));
         c.journal.JournalElement(std::int16_t(split));
         attr = Of(st, split);
         origin = s.ElemOrigin.InRange(split) && s.ElemOrigin[split] != 0 ? s.ElemOrigin[split]
@@ -399,6 +438,7 @@ bool MakeLineElements(EditContext& c, std::int16_t mode)
         st.ElemBendRadius[start] = attr.bend;
         if (mode == 1) {
             sets.Add(split, 1, start);
+            HoldSplit(c, divided, split, start, elems);
         }
         highest = std::max(highest, start);
     }

@@ -12,15 +12,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/input/forms/generation_forms.h"
 #include "app/loads/group_sets.h"
 #include "app/model/files/named_sets.h"
 #include "app/props/forms/frm_insert_bend.h"
+#include "app/shell/interp_commands.h"
+#include "app/views/pick_services.h"
 #include "common/files.h"
 #include "tests/shell/face_pressures.h"
 #include "tests/shell/member_load_places.h"
@@ -126,7 +130,10 @@ void PrintTo(const BendRow& row, std::ostream* os)
     *os << row.name;
 }
 
-class InsertBendLoads : public WindowFixture, public ::testing::WithParamInterface<BendRow> {
+// The portal in view with kCornerCase as its load case 1, the column in
+// group 5 and the beam in group 3 of group set 1, and a member design entry
+// for each.
+class PortalCornerCase : public WindowFixture {
 protected:
     void SetUp() override
     {
@@ -150,6 +157,44 @@ protected:
                   "Member design data\r\nME, 1         3.000 1.000    3.000 1.000    3.000\r\n"
                   "ME, 2         4.000 0.700    4.000 1.000    2.000\r\n");
     }
+    // The saved model and its load case 1, read back: the totals and the
+    // places of the loads worked out on the members as saved.
+    struct Saved {
+        std::string mdl, lcase;
+        SavedMesh mesh;
+        std::map<int, SavedMember> members;
+        Totals totals;
+        SavedMemberLoads placed;
+    };
+    Saved ReadSaved() const
+    {
+        Saved s;
+        s.mdl = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
+        s.mesh = ReadSavedMesh(s.mdl);
+        s.members = SavedMembers(s.mdl);
+        s.lcase = ReadText(modelPath + ".L1");
+        s.totals = TotalsOf(s.lcase, s.mesh, s.members);
+        s.placed = ReadSavedMemberLoads(s.lcase, s.mdl);
+        return s;
+    }
+    // The totals (x, y) of saved case `s`, of which node forces give
+    // `onNodesX` along x; every place lies on its element as the saved
+    // model gives its length, so the case can be prepared, and the member
+    // loads keep their totals on those lengths.
+    static void ExpectTotals(const Saved& s, double x, double y, double onNodesX = 0)
+    {
+        EXPECT_NEAR(s.totals.x, x, 0.5) << s.lcase;
+        EXPECT_NEAR(s.totals.y, y, 0.5) << s.lcase;
+        EXPECT_TRUE(s.placed.offElement.empty()) << ::testing::PrintToString(s.placed.offElement) << "\n"
+                                                 << s.lcase;
+        EXPECT_NEAR(s.placed.x, x - onNodesX, 0.05) << s.lcase;
+        EXPECT_NEAR(s.placed.y, y, 0.05) << s.lcase;
+    }
+    std::string modelPath;
+};
+
+class InsertBendLoads : public PortalCornerCase, public ::testing::WithParamInterface<BendRow> {
+protected:
     // The Insert Bend dialog set to radius 1 and the row's elements (and
     // `startNode` when given), then the column and the beam picked; `answer`
     // given to "Accept Changes".
@@ -180,7 +225,6 @@ protected:
         ClickModelPoint(activeView, 2, 3, 0);
         QApplication::processEvents();
     }
-    std::string modelPath;
 };
 
 TEST_P(InsertBendLoads, KeepsEachLoadWhereItWasOrNamesIt)
@@ -211,24 +255,15 @@ TEST_P(InsertBendLoads, KeepsEachLoadWhereItWasOrNamesIt)
     EXPECT_EQ(notice.find("ED,2,1"), std::string::npos) << notice;
 
     Trigger(shell::kSave);
-    const std::string mdl = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
-    const SavedMesh mesh = ReadSavedMesh(mdl);
-    const std::map<int, SavedMember> members = SavedMembers(mdl);
-    const std::string lcase = ReadText(modelPath + ".L1");
-    const Totals t = TotalsOf(lcase, mesh, members);
+    const Saved saved = ReadSaved();
+    const std::string& lcase = saved.lcase;
+    const Totals& t = saved.totals;
     // 1,500 + 300 along x; -12,000 - 1,000 - 400 along y: the totals stand
     // but for the two named (the corner's force goes too where the corner
-    // stays as the bend elements' third node, on no member).
-    EXPECT_NEAR(t.x, 1800, 0.5) << lcase;
-    EXPECT_NEAR(t.y, -13400, 0.5) << lcase;
-    // Every place lies on its element as the saved model gives its length
-    // (the save rounds the co-ordinates after the bend measured its
-    // segments), so the case can be prepared, and the totals stand on those
-    // lengths.
-    const SavedMemberLoads placed = ReadSavedMemberLoads(lcase, mdl);
-    EXPECT_TRUE(placed.offElement.empty()) << ::testing::PrintToString(placed.offElement) << "\n" << lcase;
-    EXPECT_NEAR(placed.x, 1800, 0.05) << lcase;
-    EXPECT_NEAR(placed.y, -13400, 0.05) << lcase;
+    // stays as the bend elements' third node, on no member). The places lie
+    // on the elements as saved: the save rounds the co-ordinates after the
+    // bend measured its segments.
+    ExpectTotals(saved, 1800, -13400);
     // The beam's point load stays at (2, 3); the column's, 0.5 m before the
     // corner, lies on the bend a quarter of the way round it from the column
     // (centre (1, 2), radius 1), within the segments' sag.
@@ -438,6 +473,146 @@ INSTANTIATE_TEST_SUITE_P(Elements, InsertBendLoads,
                                            BendRow{"OneBendElement", 1, "1", 1},
                                            BendRow{"OneBendElementOnItsCentre", 2, "1", 1}),
                          [](const ::testing::TestParamInfo<BendRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Every edit that splits a member (Node on Element, Connect Intersecting)
+// keeps each of its loads on the piece that holds the place, with its total,
+// and the pieces stand in the member's group with its design entry: read
+// from the saved files, through Undo and Re-do across the saves.
+struct SplitRow {
+    const char* name;
+    // Node on Element on the beam, measured from node `reference`: `count`
+    // new nodes (evenly spaced), a single one at `distance`. Reference 0:
+    // Connect Intersecting of the beam and a brace from node 4 to a node
+    // at (0, 5), which crosses it at (1.6, 3).
+    int reference;
+    const char* count;
+    const char* distance;
+    // Then, before any save, the piece on the beam's label split again by
+    // one node at this distance from its node 1 (null: not).
+    const char* again = nullptr;
+};
+
+void PrintTo(const SplitRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class MemberSplitLoads : public PortalCornerCase, public ::testing::WithParamInterface<SplitRow> {
+protected:
+    // Node on Element on element `e` from node `reference`, the Node
+    // Generation dialog answered with "OK  Use El Def".
+    void NodeOnElement(int e, int reference, const char* count, const char* distance)
+    {
+        shell::Session& s = mdi->session();
+        const auto dialog = when_shown::WhenModal<inputforms::FrmNODEGEN>([&](inputforms::FrmNODEGEN& d) {
+            Type(&d, "txtRANGE(1)", count);
+            Type(&d, "txtNODCORD(0)", distance);
+            Press(&d, "Command2(2)");
+        });
+        s.ItemNo = std::int16_t(e);
+        s.DialogReal = float(reference);
+        View().Calls.at("GenerateNodeOnElement")({});
+        QApplication::processEvents();
+    }
+    views::ViewPickServices& View()
+    {
+        return dynamic_cast<views::ViewPickServices&>(mdi->pickMachine().Services());
+    }
+    // The row's splits; returns how many steps they made.
+    int Split(const SplitRow& row)
+    {
+        if (row.reference == 0) {
+            View().Calls.at("IntersectElements")({2, 4});
+            QApplication::processEvents();
+            return 1;
+        }
+        NodeOnElement(2, row.reference, row.count, row.distance);
+        if (row.again == nullptr) {
+            return 1;
+        }
+        NodeOnElement(2, mdiStore.ElemNode1[2], "1", row.again);
+        return 2;
+    }
+    // The saved case holds every load with its total and place, each place
+    // lies on its element as saved, and every piece of the beam stands in
+    // its group with its design entry.
+    void ExpectCarried()
+    {
+        const Saved saved = ReadSaved();
+        const std::string& lcase = saved.lcase;
+        const Totals& t = saved.totals;
+        // 1,500 + 300 + 1,000 (on node 2) along x; -12,000 - 1,000 - 400 along y.
+        ExpectTotals(saved, 2800, -13400, 1000);
+        // The point loads stay at (2, 3) on the beam and (0, 2.5) on the column.
+        ASSERT_EQ(t.points.size(), 2u) << lcase;
+        for (const Corner& at : {Corner{2, 3, 0}, Corner{0, 2.5, 0}}) {
+            EXPECT_EQ(std::count_if(
+                          t.points.begin(), t.points.end(),
+                          [&at](const Corner& p) { return std::hypot(p[0] - at[0], p[1] - at[1]) < 1E-4; }),
+                      1)
+                << at[0] << ", " << at[1] << "\n"
+                << lcase;
+        }
+        const std::string groups = ReadText(common::ResolveNoCase(modelPath + ".G1"));
+        const std::string design = ReadText(common::ResolveNoCase(modelPath + ".ELN"));
+        int pieces = 0;
+        for (const auto& [e, m] : saved.members) {
+            if (saved.mesh.nodes.at(m.n1)[1] != 3 || saved.mesh.nodes.at(m.n2)[1] != 3) {
+                continue;
+            }
+            SCOPED_TRACE(e);
+            ++pieces;
+            bool grouped = false;
+            for (const std::string& line : SavedLines(groups)) {
+                const auto v = loads::ParseGroupLine(line);
+                grouped = grouped || (v && (*v)[0] == 1 && (*v)[1] == e && (*v)[2] == 3);
+            }
+            EXPECT_TRUE(grouped) << groups;
+            EXPECT_NE(design.find("ME, " + std::to_string(e) + "         4.000 0.700"), std::string::npos)
+                << design;
+        }
+        EXPECT_GE(pieces, 2);
+    }
+};
+
+TEST_P(MemberSplitLoads, KeepsEachLoadOnThePieceThatHoldsItThroughUndoAndRedo)
+{
+    const SplitRow& row = GetParam();
+    shell::Session& s = mdi->session();
+    if (row.reference == 0) {
+        ASSERT_TRUE(shell::InterpretTypedLines(s, "N,5,0,5,0\r\nE,4,4,5", false).empty());
+    }
+    const int elements = mdiStore.ElementCount;
+    const int steps = Split(row);
+    ASSERT_GT(mdiStore.ElementCount, elements + steps - 1);
+    Trigger(shell::kSave);
+    {
+        SCOPED_TRACE("split");
+        ExpectCarried();
+    }
+    for (int k = 0; k < steps; ++k) {
+        s.RunOperation("UndoStep", "Undo");
+    }
+    ASSERT_EQ(mdiStore.ElementCount, elements);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), kCornerCase);
+    for (int k = 0; k < steps; ++k) {
+        s.RunOperation("RedoStep", "Redo");
+    }
+    ASSERT_GT(mdiStore.ElementCount, elements + steps - 1);
+    Trigger(shell::kSave);
+    SCOPED_TRACE("split again");
+    ExpectCarried();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, MemberSplitLoads,
+                         ::testing::Values(SplitRow{"NodeOnElementTwoNodes", 2, "2", "1"},
+                                           SplitRow{"NodeOnElementFromTheFarEnd", 3, "1", "1"},
+                                           SplitRow{"NodeOnElementThenItsPieceAgain", 2, "1", "1", "2"},
+                                           SplitRow{"ConnectIntersecting", 0, "", ""}),
+                         [](const ::testing::TestParamInfo<SplitRow>& info) {
                              return std::string(info.param.name);
                          });
 
