@@ -959,6 +959,46 @@ INSTANTIATE_TEST_SUITE_P(
         SaveSequenceRow{"brace cross save undo save cross save", 1, nullptr, 0, {{1, 5, 3}, {2, 7, 1}}},
         SaveSequenceRow{"brace cross save undo save redo save", 1}));
 
+// Nodes > On Element by label on the real dialogs, typed into and clicked as
+// a user does: beam 2 from its node 2, one node 0.5 from it, "OK  Use El Def"
+// splits the beam with the element defaults, without the element dialog.
+TEST_F(LabelEditsWindow, NodeOnElementWithTheElementDefaultsSplitsTheMember)
+{
+    s().UpdateGroupSets = 7;
+    mdiStore.input.SelectMode = shell::kSelectLabel;
+    Trigger(Indexed("mnuNodes", 2));
+    auto* d = mdi->findChild<inputforms::FrmEANDN*>(QStringLiteral("frmEANDN"));
+    ASSERT_NE(d, nullptr);
+    const auto typeInto = [](QWidget* w, const char* name, const char* text) {
+        auto* box = w->findChild<ui::NumberBox*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr) << name;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(text));
+    };
+    typeInto(d, "txtNODE(0)", "2");
+    typeInto(d, "txtNODE(1)", "2");
+    const auto generation = when_shown::WhenModal<inputforms::FrmNODEGEN>([&](inputforms::FrmNODEGEN& g) {
+        typeInto(&g, "txtNODCORD(0)", "0.5");
+        auto* ok = g.findChild<QAbstractButton*>(QStringLiteral("Command2(2)"));
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->text().toStdString(), "OK  Use El Def");
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    const auto noElementDialog = when_shown::NeverModal<inputforms::FrmELEGEN>();
+    QTest::mouseClick(d->findChild<QAbstractButton*>(QStringLiteral("Command2(0)")), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(mdiStore.NodeCount, 5);
+    EXPECT_NEAR(mdiStore.NodeX[5], 0.5, 1E-5);
+    EXPECT_NEAR(mdiStore.NodeY[5], 3, 1E-5);
+    EXPECT_EQ(mdiStore.ElementCount, 4);
+    const int pieces[][3] = {{4, 2, 5}, {2, 5, 3}};
+    for (const auto& e : pieces) {
+        EXPECT_EQ(mdiStore.ElemNode1[e[0]], e[1]) << e[0];
+        EXPECT_EQ(mdiStore.ElemNode2[e[0]], e[2]) << e[0];
+    }
+}
+
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
 // its load.
