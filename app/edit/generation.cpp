@@ -14,7 +14,6 @@
 #include "app/edit/entry_checks.h"
 #include "app/edit/label_carry.h"
 #include "app/edit/node_tools.h"
-#include "app/loads/group_sets.h"
 #include "app/model/language/arc_generation.h"
 #include "app/model/language/mdl_interpreter.h"
 #include "app/model/store/coord_systems.h"
@@ -54,36 +53,23 @@ void AskGroupSets(EditContext& c)
     c.s.UpdateGroupSets = a == common::Answer::Yes ? 6 : 7;
 }
 
-// The texts of the group sets that could not be updated, each told once
-// when the generation ends.
+// The generated items that take the group of the item they come from in
+// every saved set, when the user asked for it: held with the model in hand
+// until it is saved, so that Undo takes them back with the items.
 class GroupSetUpdate {
 public:
     explicit GroupSetUpdate(EditContext& c) : c_(c) {}
-    ~GroupSetUpdate()
-    {
-        for (const std::string& t : texts_) {
-            Tell(c_, t);
-        }
-    }
-    GroupSetUpdate(const GroupSetUpdate&) = delete;
-    GroupSetUpdate& operator=(const GroupSetUpdate&) = delete;
-    // A new item of `kind` (1 element, 2 node) takes the group of `item` in
-    // every saved set, when the user asked for it.
+    // A new item of `kind` (1 element, 2 node) takes the group of `item`.
     void Add(int item, int kind, int newItem)
     {
         if (c_.s.UpdateGroupSets != 6) {
             return;
         }
-        for (std::string& t : loads::FindItemGroupSet(c_.st, item, kind, newItem)) {
-            if (std::find(texts_.begin(), texts_.end(), t) == texts_.end()) {
-                texts_.push_back(std::move(t));
-            }
-        }
+        c_.s.PendingLabelEdits.taken.push_back({kind == 2, std::int16_t(item), std::int16_t(newItem)});
     }
 
 private:
     EditContext& c_;
-    std::vector<std::string> texts_;
 };
 
 std::string Range(int hi)

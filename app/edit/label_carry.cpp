@@ -936,6 +936,8 @@ std::vector<std::string> CarryPendingLabelEdits(shell::Session& s)
             carry.unloadedNodes.push_back(r.unloadedNode);
         }
     }
+    const std::vector<shell::LabelEdits::GroupTaken> takenNodes = pending.StillTaken(st, true),
+                                                     takenElements = pending.StillTaken(st, false);
     carry.mergedNodes = pending.StillMerged(st, true);
     carry.mergedElements = pending.StillMerged(st, false);
     carry.couples = pending.couples;
@@ -1007,6 +1009,17 @@ std::vector<std::string> CarryPendingLabelEdits(shell::Session& s)
     } catch (const std::exception& e) {
         failed.push_back(e.what());
     }
+    // The items a split made take the group of the one they came from once
+    // the entries of the labels that went are gone, and before a replaced
+    // member's pieces take the member's.
+    const auto takeGroups = [&](const std::vector<shell::LabelEdits::GroupTaken>& taken) {
+        for (const shell::LabelEdits::GroupTaken& t : taken) {
+            Append(failed,
+                   loads::FindItemGroupSet(st, t.from, t.node ? loads::kGroupNode : loads::kGroupElement,
+                                           t.label, leftOnOldLabels));
+        }
+    };
+    takeGroups(takenElements);
     Append(failed, CopyGroupEntries(st, carried, stale, carry.deletedElements, carry.deletedElementOrders));
     const std::vector<std::string> parentMembers = GroupMembersOf(st, {}, goneParents);
     Append(elementMembers, parentMembers);
@@ -1039,6 +1052,7 @@ std::vector<std::string> CarryPendingLabelEdits(shell::Session& s)
             }
             Append(design, DropDesignEntries(st.ModelPath, &joints, nullptr, stale, true, true));
         }
+        takeGroups(takenNodes);
         if (!carry.couples.empty() || !goneCouples.empty()) {
             auto map = DropMap(std::max<int>(st.CoupleCount, int(carry.couples.size()) - 1), goneCouples);
             for (std::size_t l = 1; l < carry.couples.size(); ++l) {

@@ -165,6 +165,7 @@ void UndoJournal::MarkStep()
     }
     markDeleted_ = edits_->deleted.size();
     markReplaced_ = edits_->replaced.size();
+    markTaken_ = edits_->taken.size();
     markCouples_ = edits_->couples;
     // An edit held already for an item that stands again (taken back by
     // Undo) is not written anew when the step takes the item away the same
@@ -217,6 +218,9 @@ void UndoJournal::CloseStep()
     if (replaced.size() > markReplaced_) {
         made.replaced.insert(made.replaced.end(), replaced.begin() + std::ptrdiff_t(markReplaced_),
                              replaced.end());
+    }
+    if (edits_->taken.size() > markTaken_) {
+        made.taken.assign(edits_->taken.begin() + std::ptrdiff_t(markTaken_), edits_->taken.end());
     }
     if (edits_->couples != markCouples_) {
         made.couples = edits_->couples;

@@ -463,20 +463,30 @@ bool GroupsDifferFromSet(const model::ModelStore& s, int set)
     return false;
 }
 
-std::vector<std::string> FindItemGroupSet(const model::ModelStore& s, int item, int kind, int newItem)
+std::vector<std::string> FindItemGroupSet(const model::ModelStore& s, int item, int kind, int newItem,
+                                          const std::function<bool(const std::filesystem::path&)>& passOver)
 {
     return ForEachSavedSet(s, [&](int set) {
         const std::string path = SetFile(s.ModelPath, set);
+        if (passOver && common::FileExistsNoCase(path) && passOver(common::ResolveNoCase(path))) {
+            return;
+        }
         common::TextReader in(path);
         in.ReadLine();
+        std::optional<int> value;
         while (const std::optional<std::string> line = in.ReadLine()) {
             const std::optional<std::array<long, 3>> v = ParseGroupLine(*line);
-            if (v && (*v)[0] == kind && (*v)[1] == item) {
-                common::TextWriter out(in.Path(), common::TextWriter::Mode::Append);
-                out.Line(GroupLine(kind, newItem, int((*v)[2])));
-                out.Commit();
+            if (v && (*v)[0] == kind && (*v)[1] == newItem) {
                 return;
             }
+            if (v && !value && (*v)[0] == kind && (*v)[1] == item) {
+                value = int((*v)[2]);
+            }
+        }
+        if (value) {
+            common::TextWriter out(in.Path(), common::TextWriter::Mode::Append);
+            out.Line(GroupLine(kind, newItem, *value));
+            out.Commit();
         }
     });
 }

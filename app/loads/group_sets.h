@@ -96,9 +96,13 @@ bool GroupsDifferFromSet(const model::ModelStore& store, int set);
 
 // A generated node (kind 2) or element (kind 1) newItem takes the group of
 // `item` in every saved set 1..MaxNamedSets that names it: the first line of
-// that kind and item gives the value, and one line is appended. Sets that
-// cannot be read or appended to are passed over; their texts are returned.
-std::vector<std::string> FindItemGroupSet(const model::ModelStore& store, int item, int kind, int newItem);
+// that kind and item gives the value, and one line is appended, unless the
+// set holds a line of that kind for newItem already. A set file for which
+// `passOver` answers true is left as it is. Sets that cannot be read or
+// appended to are passed over; their texts are returned.
+std::vector<std::string> FindItemGroupSet(
+    const model::ModelStore& store, int item, int kind, int newItem,
+    const std::function<bool(const std::filesystem::path&)>& passOver = {});
 
 // Rewrites every group set 1..MaxNamedSets flagged in use in <model>.NSG.
 // kind 2 maps the node of each kind 2 line; kind 1 maps the element of each

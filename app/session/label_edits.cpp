@@ -56,6 +56,17 @@ void LabelEdits::Renumbered(bool nodes, const std::vector<std::int16_t>& step)
         }
     }
     deleted = keptDeleted;
+    std::vector<GroupTaken> keptTaken;
+    for (GroupTaken t : taken) {
+        if (t.node == nodes) {
+            t.from = Step(step, t.from);
+            t.label = Step(step, t.label);
+        }
+        if (t.from != 0 && t.label != 0) {
+            keptTaken.push_back(t);
+        }
+    }
+    taken = keptTaken;
     if (nodes) {
         return;
     }
@@ -93,6 +104,14 @@ void LabelEdits::Join(const LabelEdits& later)
         });
         if (!held) {
             replaced.push_back(r);
+        }
+    }
+    for (const GroupTaken& t : later.taken) {
+        const bool held = std::any_of(taken.begin(), taken.end(), [&t](const GroupTaken& h) {
+            return h.node == t.node && h.from == t.from && h.label == t.label;
+        });
+        if (!held) {
+            taken.push_back(t);
         }
     }
     if (!later.couples.empty()) {
@@ -134,6 +153,21 @@ std::vector<std::int16_t> LabelEdits::StillDeleted(const model::ModelStore& st, 
         const ItemPrint now = nodes ? NodePrint(st, d.label) : ElementPrint(st, d.label);
         if (now != d.before && std::find(out.begin(), out.end(), d.label) == out.end()) {
             out.push_back(d.label);
+        }
+    }
+    return out;
+}
+
+std::vector<LabelEdits::GroupTaken> LabelEdits::StillTaken(const model::ModelStore& st, bool nodes) const
+{
+    std::vector<GroupTaken> out;
+    for (const GroupTaken& t : taken) {
+        const bool goneSince = std::any_of(deleted.begin(), deleted.end(), [&t](const Deleted& d) {
+            return d.node == t.node && !d.couple && d.label == t.label && d.order > t.order;
+        });
+        if (t.node == nodes && !goneSince &&
+            model::Stands(nodes ? NodePrint(st, t.label) : model::ElementPrint(st, t.label))) {
+            out.push_back(t);
         }
     }
     return out;

@@ -100,8 +100,18 @@ struct LabelEdits {
         // this label to the pieces (HoldRenumberedParents).
         std::int16_t fileParent = 0;
     };
+    // A generated node or element that takes the group of another item of
+    // its kind in every saved set (a member split with "Update Group SETs"
+    // answered Yes): the save appends the entries, so that Undo takes them
+    // back with the item and Re-do gives them again.
+    struct GroupTaken {
+        bool node = false;
+        std::int16_t from = 0, label = 0;
+        std::uint32_t order = NextEditOrder();  // when the item was made
+    };
     std::vector<Deleted> deleted;
     std::vector<Replaced> replaced;
+    std::vector<GroupTaken> taken;
     // The couple compactions: couples[l] is the label now of the couple the
     // load cases name l (0 when it was removed); empty when none was made.
     std::vector<std::int16_t> couples;
@@ -111,11 +121,12 @@ struct LabelEdits {
     // `later` is the one composed since, and replaces this one's.
     void Join(const LabelEdits& later);
 
-    bool Empty() const { return deleted.empty() && replaced.empty() && couples.empty(); }
+    bool Empty() const { return deleted.empty() && replaced.empty() && taken.empty() && couples.empty(); }
     void Clear()
     {
         deleted.clear();
         replaced.clear();
+        taken.clear();
         couples.clear();
     }
     // After a couple compaction: `step[l]` is the new label of couple l (0
@@ -132,6 +143,9 @@ struct LabelEdits {
     // When each label StillDeleted gives went (the latest, when it went more
     // than once), in its order.
     std::vector<std::uint32_t> DeletionOrders(const std::vector<std::int16_t>& labels, bool nodes) const;
+    // The group takes of nodes (or elements) still standing at the save, in
+    // the order made: the item is there and was not deleted since.
+    std::vector<GroupTaken> StillTaken(const model::ModelStore& st, bool nodes) const;
     // The same for the couples, by their labels now.
     std::vector<std::int16_t> StillDeletedCouples(const model::ModelStore& st) const;
     // Records the removal the store tells of (model::StoreHooks::LabelRemoved).

@@ -256,7 +256,9 @@ TEST_F(Generation, CouplesOnAPatternTakeTheCoupleDefaults)
     EXPECT_EQ(ctx.DialogInts3[0], 5);
 }
 
-TEST_F(Generation, SplitAddsTheNewElementsToSavedGroupSetsOnYes)
+// The entries are the save's: the set file stays as it is until then, and
+// the new elements are held as taking the split member's groups.
+TEST_F(Generation, SplitHoldsTheNewElementsForTheSavedGroupSetsOnYes)
 {
     const fs::path folder = fs::temp_directory_path() / ("kestrav_generation_" + std::to_string(::getpid()));
     fs::create_directories(folder);
@@ -280,7 +282,14 @@ TEST_F(Generation, SplitAddsTheNewElementsToSavedGroupSetsOnYes)
     ASSERT_TRUE(edit::GenerateLineElements(ctx, 1));
     std::ifstream in(folder / "frame.G1", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(text, "Frame\r\n 1  7  4 \r\n 2  3  6 \r\n 1  31  4 \r\n 1  30  4 \r\n");
+    EXPECT_EQ(text, "Frame\r\n 1  7  4 \r\n 2  3  6 \r\n");
+    const auto& taken = session.PendingLabelEdits.taken;
+    ASSERT_EQ(taken.size(), 2u);
+    for (std::size_t k = 0; k < taken.size(); ++k) {
+        EXPECT_FALSE(taken[k].node);
+        EXPECT_EQ(taken[k].from, 7);
+        EXPECT_EQ(taken[k].label, k == 0 ? 31 : 30);
+    }
     // Asked once until the task is entered again.
     EXPECT_EQ(Shown(), 1u);
     EXPECT_EQ(prompter.Log()[0].text, "Update Group SETs");

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "app/input/forms/generation_forms.h"
 #include "app/loads/group_sets.h"
 #include "app/model/files/named_sets.h"
 #include "app/model/language/mdl_writer.h"
@@ -38,6 +39,7 @@
 #include "tests/shell/face_pressures.h"
 #include "tests/shell/member_load_places.h"
 #include "tests/shell/window_fixture.h"
+#include "tests/ui/when_shown.h"
 
 namespace shelltest {
 namespace {
@@ -171,6 +173,39 @@ protected:
             view->Calls.at("PickBeamElement")({n == from ? 0 : 1});
         }
         EXPECT_EQ(s().PickState[0], 14);
+    }
+    // Nodes > On Element by label: element e, its end 1 as the reference, one
+    // node 1 m from it in "Node Generation", "OK  Use El Def"; "Update Group
+    // SETs" answered Yes when it is asked.
+    void NodeOnElement(std::int16_t e)
+    {
+        if (s().UpdateGroupSets == 0) {
+            prompter.QueueAnswer(Answer::Yes);
+        }
+        mdiStore.input.SelectMode = shell::kSelectLabel;
+        Trigger(Indexed("mnuNodes", 2));
+        auto* d = mdi->findChild<inputforms::FrmEANDN*>(QStringLiteral("frmEANDN"));
+        ASSERT_NE(d, nullptr);
+        Type(d, "txtNODE(0)", std::to_string(e).c_str());
+        Type(d, "txtNODE(1)", std::to_string(mdiStore.ElemNode1[e]).c_str());
+        const auto generation = when_shown::WhenModal<inputforms::FrmNODEGEN>([](inputforms::FrmNODEGEN& g) {
+            Type(&g, "txtNODCORD(0)", "1");
+            Press(&g, "Command2(2)");
+        });
+        Press(d, "Command2(0)");
+    }
+    // Connect Intersecting of the beam and the brace `brace` crossing it, as
+    // the pick of the two elements runs it; "Update Group SETs" answered Yes
+    // when it is asked.
+    void ConnectIntersecting(std::int16_t brace)
+    {
+        if (s().UpdateGroupSets == 0) {
+            prompter.QueueAnswer(Answer::Yes);
+        }
+        auto* view = dynamic_cast<views::ViewPickServices*>(&mdi->pickMachine().Services());
+        ASSERT_NE(view, nullptr);
+        view->Calls.at("IntersectElements")({2, brace});
+        QApplication::processEvents();
     }
     // The last message shown, or "" when none was.
     std::string LastMessage() const { return prompter.Messages().empty() ? "" : prompter.Messages().back(); }
@@ -702,8 +737,13 @@ TEST_F(UndoAcrossSave, SomethingUnreadableInTheCasesPlaceIsNamedAndLeft)
 // "undo", "redo", "hand" (the load case written by hand, counted as a save),
 // "type" (a definition line that adds a node: the Undo history ends there),
 // "rm<ext>" (the file of the set with that extension removed by hand, counted
-// as a save), "renum" (Beam-Elem > Re-Number of every element, answered Yes);
-// a save ending in "old" answers No to the renumbering question. `named`,
+// as a save), "renum" (Beam-Elem > Re-Number of every element, answered Yes),
+// "on<e>" (Nodes > On Element of element e, which splits it), "brace" (typed
+// lines of a brace, element 4, crossing the beam: the Undo history ends
+// there), "cross" (Connect Intersecting of the beam and the brace), each
+// split with "Update Group SETs" answered Yes; a save ending in "old"
+// answers No to the renumbering question. No edit, Undo or Re-do changes a
+// file: the files stay those of the last save until the next. `named`,
 // when given: what the last save's messages name as removed from the load
 // case ("" none).
 struct SaveSequenceRow {
@@ -713,6 +753,9 @@ struct SaveSequenceRow {
     // How many saves name a file as removed since the model was saved (a
     // give-back over the user's removal).
     int removedNamed = 0;
+    // The group lines (kind, item, group) the files compared with hold after
+    // those of the base, when given.
+    std::vector<std::array<int, 3>> added = {};
 };
 
 void PrintTo(const SaveSequenceRow& row, std::ostream* os)
@@ -763,6 +806,17 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
         } else if (step == "renum") {
             RenumberElements(1, std::int16_t(mdiStore.ElementCount));
             ASSERT_EQ(s().ElementsRenumbered, 1) << "not renumbered";
+        } else if (step.rfind("on", 0) == 0) {
+            const std::int16_t e = std::int16_t(std::stoi(step.substr(2)));
+            const std::int16_t elements = mdiStore.ElementCount;
+            NodeOnElement(e);
+            ASSERT_EQ(mdiStore.ElementCount, elements + 1) << "not split";
+        } else if (step == "brace") {
+            ASSERT_TRUE(shell::InterpretTypedLines(s(), "N,5,2,2,0\r\nN,6,2,4,0\r\nE,4,5,6", false).empty());
+        } else if (step == "cross") {
+            const std::int16_t elements = mdiStore.ElementCount;
+            ConnectIntersecting(4);
+            ASSERT_EQ(mdiStore.ElementCount, elements + 2) << "not split";
         } else if (step == "undo") {
             ASSERT_TRUE(s().RunOperation("UndoStep", "Undo"));
         } else if (step == "redo") {
@@ -789,6 +843,13 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
                 Trigger(shell::kSave);
             }
             saved.push_back(onDisc());
+            continue;
+        }
+        if (step != "hand" && step.rfind("rm", 0) != 0) {
+            const Files now = onDisc();
+            EXPECT_EQ(now.lcase, saved.back().lcase);
+            EXPECT_EQ(now.groups, saved.back().groups);
+            EXPECT_EQ(now.design, saved.back().design);
         }
     }
     ASSERT_LT(std::size_t(row.files), saved.size());
@@ -796,6 +857,13 @@ TEST_P(UndoAcrossSaves, TheFilesAreThoseOfTheModelInHand)
     EXPECT_EQ(saved.back().lcase, want.lcase);
     EXPECT_EQ(saved.back().groups, want.groups);
     EXPECT_EQ(saved.back().design, want.design);
+    if (!row.added.empty()) {
+        std::string groups = kGroups();
+        for (const auto& [kind, item, group] : row.added) {
+            groups += loads::GroupLine(kind, item, group) + "\r\n";
+        }
+        EXPECT_EQ(want.groups, groups);
+    }
     if (row.named != nullptr) {
         std::string told;
         for (std::size_t k = shown; k < prompter.Messages().size(); ++k) {
@@ -878,7 +946,58 @@ INSTANTIATE_TEST_SUITE_P(
         // Elements renumbered, a member sub-meshed, and the renumbering left
         // out of the save: the design file stays on the labels before it
         // (and listed so), the pieces take no entry of the parent's label.
-        SaveSequenceRow{"del1 renum sub1 saveold", 0}, SaveSequenceRow{"del1 renum sub1 saveasold", 0}));
+        SaveSequenceRow{"del1 renum sub1 saveold", 0}, SaveSequenceRow{"del1 renum sub1 saveasold", 0},
+        // A split whose new node and elements take the groups of the node
+        // and member they come from: the entries are the save's, taken back
+        // by Undo and given again by Re-do, never written twice.
+        SaveSequenceRow{"on2 undo save", 0}, SaveSequenceRow{"on2 save undo save", 0},
+        SaveSequenceRow{"on2 save undo on2 save", 1, nullptr, 0, {{1, 4, 3}, {2, 5, 1}}},
+        SaveSequenceRow{"on2 save undo save on2 save", 1, nullptr, 0, {{1, 4, 3}, {2, 5, 1}}},
+        SaveSequenceRow{"on2 save undo save redo save", 1}, SaveSequenceRow{"on2 saveas undo save", 0},
+        SaveSequenceRow{"brace cross undo save", 0}, SaveSequenceRow{"brace cross save undo save", 0},
+        SaveSequenceRow{"brace cross save undo cross save", 1, nullptr, 0, {{1, 5, 3}, {2, 7, 1}}},
+        SaveSequenceRow{"brace cross save undo save cross save", 1, nullptr, 0, {{1, 5, 3}, {2, 7, 1}}},
+        SaveSequenceRow{"brace cross save undo save redo save", 1}));
+
+// Nodes > On Element by label on the real dialogs, typed into and clicked as
+// a user does: beam 2 from its node 2, one node 0.5 from it, "OK  Use El Def"
+// splits the beam with the element defaults, without the element dialog.
+TEST_F(LabelEditsWindow, NodeOnElementWithTheElementDefaultsSplitsTheMember)
+{
+    s().UpdateGroupSets = 7;
+    mdiStore.input.SelectMode = shell::kSelectLabel;
+    Trigger(Indexed("mnuNodes", 2));
+    auto* d = mdi->findChild<inputforms::FrmEANDN*>(QStringLiteral("frmEANDN"));
+    ASSERT_NE(d, nullptr);
+    const auto typeInto = [](QWidget* w, const char* name, const char* text) {
+        auto* box = w->findChild<ui::NumberBox*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr) << name;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(text));
+    };
+    typeInto(d, "txtNODE(0)", "2");
+    typeInto(d, "txtNODE(1)", "2");
+    const auto generation = when_shown::WhenModal<inputforms::FrmNODEGEN>([&](inputforms::FrmNODEGEN& g) {
+        typeInto(&g, "txtNODCORD(0)", "0.5");
+        auto* ok = g.findChild<QAbstractButton*>(QStringLiteral("Command2(2)"));
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->text().toStdString(), "OK  Use El Def");
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    const auto noElementDialog = when_shown::NeverModal<inputforms::FrmELEGEN>();
+    QTest::mouseClick(d->findChild<QAbstractButton*>(QStringLiteral("Command2(0)")), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(mdiStore.NodeCount, 5);
+    EXPECT_NEAR(mdiStore.NodeX[5], 0.5, 1E-5);
+    EXPECT_NEAR(mdiStore.NodeY[5], 3, 1E-5);
+    EXPECT_EQ(mdiStore.ElementCount, 4);
+    const int pieces[][3] = {{4, 2, 5}, {2, 5, 3}};
+    for (const auto& e : pieces) {
+        EXPECT_EQ(mdiStore.ElemNode1[e[0]], e[1]) << e[0];
+        EXPECT_EQ(mdiStore.ElemNode2[e[0]], e[2]) << e[0];
+    }
+}
 
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
