@@ -13,6 +13,7 @@
 #include "app/edit/edit_context.h"
 #include "app/edit/edit_labels.h"
 #include "app/edit/element_picking.h"
+#include "app/edit/label_carry.h"
 #include "app/model/store/coord_systems.h"
 #include "app/model/store/pipe_params.h"
 #include "app/session/model_commands.h"
@@ -248,9 +249,21 @@ void ReverseConnectivity(EditContext& c)
             }
             c.DrawElement(1, std::int16_t(i));
             if (s.AcceptFlag != 0) {
-                c.journal.JournalElement(std::int16_t(i));
+                // The member runs the other way: its loads are mirrored
+                // along it and turned with its axes when the model is saved.
+                const std::int16_t e = std::int16_t(i);
+                shell::LabelEdits::Replaced reversal;
+                reversal.before = shell::ElementPrint(st, e);
+                reversal.fileParent = FileLabel(s, false, e);
+                const std::optional<model::AxisMat> axes = MemberAxes(st, e);
+                c.journal.JournalElement(e);
                 std::swap(st.ElemNode1[i], st.ElemNode2[i]);
                 st.ModelModified = 1;
+                if (std::optional<shell::ElementReplacement> onto = MemberOnto(st, e, axes, e, true)) {
+                    reversal.carry = std::move(*onto);
+                    reversal.carry.reversal = true;
+                    s.PendingLabelEdits.replaced.push_back(std::move(reversal));
+                }
             }
             return;
         case 2:

@@ -1,7 +1,9 @@
 #include "app/edit/label_carry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <iterator>
 
 #include "app/edit/dispatchers.h"
 #include "app/edit/edit_context.h"
@@ -912,6 +914,74 @@ std::int16_t CoupleFileLabel(const shell::Session& s, std::int16_t couple)
     return std::size_t(couple) >= map.size() ? couple : std::int16_t(0);
 }
 
+std::optional<model::AxisMat> MemberAxes(model::ModelStore& st, std::int16_t e)
+{
+    try {
+        model::AxisWork work;
+        float angle = 0, rotation = 0, length = 0;
+        if (st.ElemNode3[e] != 0) {
+            st.ElemRot[e] = 0;
+            model::ElemEndCoordinates(st, work, e, angle, rotation, length, st.ElemNode3[e]);
+            st.ElemRot[e] = angle;
+        }
+        angle = model::kAxesOnly;
+        rotation = model::DegToRad(st.ElemRot[e]);
+        model::ElemEndCoordinates(st, work, e, angle, rotation, length, 1);
+        if (!(length > 1E-6f)) {
+            return std::nullopt;
+        }
+        return work.DirCosMatrix;
+    } catch (const std::exception&) {
+        return std::nullopt;  // the element's nodes or offsets cannot be read
+    }
+}
+
+std::optional<shell::ElementReplacement> MemberOnto(model::ModelStore& st, std::int16_t e,
+                                                    const std::optional<model::AxisMat>& from,
+                                                    std::int16_t onto, bool reversed)
+{
+    const std::optional<model::AxisMat> to = MemberAxes(st, onto);
+    shell::ElementPiece piece;
+    piece.label = onto;
+    piece.reversed = reversed;
+    bool same = !reversed;
+    if (from && to) {
+        // Row i: onto's axis i in the axes of e. Within rounding of a whole
+        // number it is that number, so that a turn by right angles is exact.
+        std::array<double, 9> turn{};
+        for (int i = 1; i <= 3; ++i) {
+            for (int j = 1; j <= 3; ++j) {
+                double v = 0;
+                for (int k = 1; k <= 3; ++k) {
+                    v += double((*to)(i, k)) * (*from)(j, k);
+                }
+                if (std::fabs(v - std::round(v)) < 1E-5) {
+                    v = std::round(v);
+                }
+                turn[std::size_t(3 * (i - 1) + (j - 1))] = v;
+                same = same && v == (i == j ? 1.0 : 0.0);
+            }
+        }
+        piece.turn = turn;
+    } else {
+        same = false;
+    }
+    if (same) {
+        return std::nullopt;
+    }
+    piece.turned = true;
+    const int n1 = st.ElemNode1[onto], n2 = st.ElemNode2[onto];
+    const double dx = double(st.NodeX[n2]) - st.NodeX[n1], dy = double(st.NodeY[n2]) - st.NodeY[n1],
+                 dz = double(st.NodeZ[n2]) - st.NodeZ[n1];
+    shell::ElementReplacement r;
+    r.parent = e;
+    r.kind = shell::ReplacedKind::Line;
+    r.length = float(std::sqrt(dx * dx + dy * dy + dz * dz));
+    piece.to = r.length;
+    r.pieces.push_back(piece);
+    return r;
+}
+
 void FollowRenumbering(shell::Session& s, bool nodes, const RenumberOutcome& outcome)
 {
     if (outcome.changed) {
@@ -940,6 +1010,7 @@ std::vector<std::string> CarryPendingLabelEdits(shell::Session& s)
                                                      takenElements = pending.StillTaken(st, false);
     carry.mergedNodes = pending.StillMerged(st, true);
     carry.mergedElements = pending.StillMerged(st, false);
+    carry.mergedOnto = pending.StillMergedOnto(st);
     carry.couples = pending.couples;
     for (const std::int16_t k : pending.StillDeletedCouples(st)) {
         if (const std::int16_t inCases = CoupleFileLabel(s, k); inCases != 0) {
@@ -975,8 +1046,12 @@ std::vector<std::string> CarryPendingLabelEdits(shell::Session& s)
     // entries of items taken away for good are named. A parent whose label
     // was deleted or merged before it was defined again holds the entries of
     // the item that went: those go, as its design entries do.
+    // A member turned the other way keeps its label and its entries.
+    std::vector<shell::ElementReplacement> divided;
+    std::copy_if(carry.replaced.begin(), carry.replaced.end(), std::back_inserter(divided),
+                 [](const shell::ElementReplacement& r) { return !r.reversal; });
     std::vector<shell::ElementReplacement> carried;
-    for (const shell::ElementReplacement& r : carry.replaced) {
+    for (const shell::ElementReplacement& r : divided) {
         const auto gone = [&r](std::int16_t e) { return e == r.parent; };
         if (std::none_of(carry.deletedElements.begin(), carry.deletedElements.end(), gone) &&
             std::none_of(carry.mergedElements.begin(), carry.mergedElements.end(),
@@ -1071,7 +1146,7 @@ std::vector<std::string> CarryPendingLabelEdits(shell::Session& s)
         if (goneElements.empty()) {
             // An arm a bend shortened keeps its label: its pieces take its
             // entry though no label goes.
-            Append(failed, CopyMemberEntries(st.ModelPath, carry.replaced, stale, carry.deletedElements,
+            Append(failed, CopyMemberEntries(st.ModelPath, divided, stale, carry.deletedElements,
                                              carry.deletedElementOrders));
         } else {
             if (!parentMembers.empty()) {
@@ -1088,7 +1163,7 @@ std::vector<std::string> CarryPendingLabelEdits(shell::Session& s)
                 const auto gone = DropMap(st.ElementCount, withDesign);
                 Append(design, DropDesignEntries(st.ModelPath, nullptr, &gone, stale, true, true));
             }
-            Append(failed, CopyMemberEntries(st.ModelPath, carry.replaced, stale, carry.deletedElements,
+            Append(failed, CopyMemberEntries(st.ModelPath, divided, stale, carry.deletedElements,
                                              carry.deletedElementOrders));
             if (!carry.replaced.empty()) {
                 std::vector<std::int16_t> parents;

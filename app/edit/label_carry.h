@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/model/store/element_axes.h"
 #include "app/session/label_edits.h"
 
 namespace model {
@@ -157,6 +159,20 @@ std::int16_t FileLabel(const shell::Session& s, bool nodes, std::int16_t label);
 // unless a couple compaction waits for the save, else the label it started
 // from; 0 when no case's label leads to it.
 std::int16_t CoupleFileLabel(const shell::Session& s, std::int16_t couple);
+
+// The axes of line element `e` as the save finds them (the rotation that
+// points local y at its third node when it has one); none when they cannot
+// be found.
+std::optional<model::AxisMat> MemberAxes(model::ModelStore& st, std::int16_t e);
+
+// Line element `e`, whose axes were `from` (MemberAxes), as member `onto`
+// takes its loads: one piece spanning `onto` from end to end, running from
+// onto's end 2 when `reversed`, with a load in the member's axes turned as
+// onto's axes stand against `from` (none known: such a load cannot go). None
+// when onto runs the same way on the same axes: its loads stand as they are.
+std::optional<shell::ElementReplacement> MemberOnto(model::ModelStore& st, std::int16_t e,
+                                                    const std::optional<model::AxisMat>& from,
+                                                    std::int16_t onto, bool reversed);
 
 // After a renumbering: the pending edits follow its labels.
 void FollowRenumbering(shell::Session& s, bool nodes, const RenumberOutcome& outcome);

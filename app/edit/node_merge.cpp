@@ -112,8 +112,12 @@ void JoinNode(EditContext& c, int n, int into)
 void RemoveLineElement(EditContext& c, int e, int into)
 {
     model::ModelStore& st = c.st;
-    c.s.PendingLabelEdits.deleted.push_back(
-        {false, std::int16_t(e), shell::ElementPrint(st, e), std::int16_t(into)});
+    shell::LabelEdits::Deleted merged{false, std::int16_t(e), shell::ElementPrint(st, e), std::int16_t(into)};
+    // Kept running the other way or on other axes, the member takes the
+    // loads mirrored along it and turned with its axes.
+    merged.onto = MemberOnto(st, std::int16_t(e), MemberAxes(st, std::int16_t(e)), std::int16_t(into),
+                             st.ElemNode1[e] == st.ElemNode2[into]);
+    c.s.PendingLabelEdits.deleted.push_back(std::move(merged));
     c.journal.JournalElement(std::int16_t(e));
     // The member kept runs along the one merged away: the couples on its
     // axes take the kept member's.

@@ -348,7 +348,33 @@ double Stretch(const shell::ElementPiece& p)
 // change.
 bool AxesHold(const shell::ElementPiece& p, int code)
 {
-    return !p.turned || code == 1;
+    return !p.turned || code == 1 || p.turn.has_value();
+}
+
+// Fields k, k + step, k + 2 * step of g (the three components of a load
+// given in the member's axes, code 2) turned onto a piece whose axes are
+// turned against the parent's; a load in global axes (code 1, 3) stays.
+void TurnComponents(const shell::ElementPiece& p, int code, std::vector<std::string>& g, std::size_t k,
+                    std::size_t step = 1)
+{
+    if (code != 2 || !p.turn || g.size() < k + 2 * step + 1) {
+        return;
+    }
+    const std::array<double, 3> v{FieldValue(g, k), FieldValue(g, k + step), FieldValue(g, k + 2 * step)};
+    for (std::size_t i = 0; i < 3; ++i) {
+        double w = 0;
+        for (std::size_t j = 0; j < 3; ++j) {
+            w += (*p.turn)[3 * i + j] * v[j];
+        }
+        g[k + i * step] = Number(w);
+    }
+}
+
+// A piece that is the whole parent, measured the same (the member
+// reversed, or the member a duplicate merged into).
+bool WholeParent(const shell::ElementPiece& p, const shell::ElementReplacement& r)
+{
+    return p.from <= 0 && p.to >= r.length && p.length == 0 && p.at == 0;
 }
 
 // A distributed load (fields: label, code, start, end, then the start and
@@ -392,6 +418,8 @@ std::vector<std::string> SplitDistributed(const std::string& keyword, const std:
             g[4 + 2 * d] = Number(at(a));
             g[5 + 2 * d] = Number(at(b));
         }
+        TurnComponents(p, code, g, 4, 2);
+        TurnComponents(p, code, g, 5, 2);
         out.push_back(Joined(keyword, g));
     }
     if (lost && !out.empty()) {
@@ -411,7 +439,9 @@ std::vector<std::string> SplitUniform(const std::string& keyword, const std::vec
     std::vector<std::string> out;
     bool lost = false;
     for (const shell::ElementPiece& p : r.pieces) {
-        if (p.length == 0 && p.at == 0 && !p.reversed && !p.turned) {
+        // A uniform load in global or projected axes (the only codes the
+        // short form holds) is the same load on the member reversed.
+        if ((p.length == 0 && p.at == 0 && !p.reversed && !p.turned) || (p.turn && WholeParent(p, r))) {
             std::vector<std::string> g = f;
             g[0] = std::to_string(p.label);
             out.push_back(Joined(keyword, g));
@@ -909,13 +939,15 @@ std::vector<std::string> ToPieces(const std::string& keyword, const std::string&
                 const double d = FieldValue(f, 2);
                 const int code = f.size() > 1 && !common::Trim(f[1]).empty() ? int(FieldValue(f, 1)) : 1;
                 for (const shell::ElementPiece& p : r.pieces) {
-                    if (d >= p.from && d <= p.to) {
+                    if (d >= p.from && (d <= p.to || WholeParent(p, r))) {
                         if (!AxesHold(p, code)) {
                             return {};
                         }
                         std::vector<std::string> g = f;
                         g[0] = std::to_string(p.label);
                         g[2] = Number(PlaceOn(p, d));
+                        TurnComponents(p, code, g, 3);
+                        TurnComponents(p, code, g, 6);
                         return {Joined(keyword, g)};
                     }
                 }
@@ -938,10 +970,14 @@ std::vector<std::string> ToPieces(const std::string& keyword, const std::string&
 LabelCarry OnSavedLengths(const model::ModelStore& s, LabelCarry carry)
 {
     std::vector<std::int16_t> labels;
-    for (const shell::ElementReplacement& r : carry.replaced) {
-        if (r.kind == shell::ReplacedKind::Line) {
-            for (const shell::ElementPiece& p : r.pieces) {
-                labels.push_back(p.label);
+    std::vector<shell::ElementReplacement*> lines;
+    for (auto* list : {&carry.replaced, &carry.mergedOnto}) {
+        for (shell::ElementReplacement& r : *list) {
+            if (r.kind == shell::ReplacedKind::Line) {
+                lines.push_back(&r);
+                for (const shell::ElementPiece& p : r.pieces) {
+                    labels.push_back(p.label);
+                }
             }
         }
     }
@@ -950,7 +986,8 @@ LabelCarry OnSavedLengths(const model::ModelStore& s, LabelCarry carry)
     }
     const std::vector<float> saved = model::LengthsAsSaved(s, labels);
     std::size_t k = 0;
-    for (shell::ElementReplacement& r : carry.replaced) {
+    for (shell::ElementReplacement* line : lines) {
+        shell::ElementReplacement& r = *line;
         if (r.kind != shell::ReplacedKind::Line) {
             continue;
         }
@@ -1132,8 +1169,26 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
         dropped.push_back(line);
         return {};
     }
+    // A member reversed before it was merged passes its loads on through the
+    // reversal first, as the merge measured them.
+    const bool reversedFirst = !node && std::any_of(carry.replaced.begin(), carry.replaced.end(),
+                                                    [label](const shell::ElementReplacement& r) {
+                                                        return r.reversal && r.parent == label;
+                                                    });
     for (const auto& [gone, kept] : node ? carry.mergedNodes : carry.mergedElements) {
-        if (gone == label) {
+        if (gone == label && !reversedFirst) {
+            // On a member that runs the other way or has other axes, the
+            // places are mirrored and the components turned as for a piece.
+            for (const shell::ElementReplacement& r :
+                 node ? std::vector<shell::ElementReplacement>{} : carry.mergedOnto) {
+                if (r.parent == label) {
+                    std::vector<std::string> out = ToPieces(keyword, upper, f, r, line, dropped);
+                    if (out.empty()) {
+                        dropped.push_back(line);
+                    }
+                    return out;
+                }
+            }
             std::vector<std::string> g = f;
             g[0] = std::to_string(kept);
             return {Joined(keyword, g)};

@@ -65,6 +65,9 @@ struct LabelCarry {
     // Items a merge joined to another: (label gone, label kept).
     std::vector<std::pair<std::int16_t, std::int16_t>> mergedNodes, mergedElements;
     std::vector<shell::ElementReplacement> replaced;
+    // Of mergedElements, those whose member kept runs the other way or has
+    // other axes: the element gone with the member kept as its one piece.
+    std::vector<shell::ElementReplacement> mergedOnto;
     // Couples a compaction renumbered: couples[l] is the label now of the
     // couple the cases name l (0 removed); labels beyond it stay.
     std::vector<std::int16_t> couples;

@@ -229,10 +229,56 @@ std::vector<std::pair<std::int16_t, std::int16_t>> LabelEdits::StillMerged(const
 std::vector<ElementReplacement> LabelEdits::StillReplaced(const model::ModelStore& st) const
 {
     std::vector<ElementReplacement> out;
-    for (const Replaced& r : replaced) {
-        if (r.carry.parent != 0 && ElementPrint(st, r.carry.parent) != r.before) {
+    for (std::size_t i = 0; i < replaced.size(); ++i) {
+        const Replaced& r = replaced[i];
+        if (r.carry.parent == 0) {
+            continue;
+        }
+        if (!r.carry.reversal) {
+            if (ElementPrint(st, r.carry.parent) != r.before) {
+                out.push_back(r.carry);
+            }
+            continue;
+        }
+        const bool earlier = std::any_of(
+            replaced.begin(), replaced.begin() + std::ptrdiff_t(i),
+            [&r](const Replaced& h) { return h.carry.reversal && h.carry.parent == r.carry.parent; });
+        ItemPrint turned = r.before;
+        if (turned.size() >= 3) {
+            std::swap(turned[1], turned[2]);
+        }
+        // Divided or replaced since as it stood reversed, the member passes
+        // its loads on through the reversal, as the later edit measured it.
+        const bool replacedSince =
+            std::any_of(replaced.begin() + std::ptrdiff_t(i) + 1, replaced.end(),
+                        [&](const Replaced& h) {
+                            return !h.carry.reversal && h.carry.parent == r.carry.parent &&
+                                   h.before == turned && ElementPrint(st, h.carry.parent) != h.before;
+                        }) ||
+            std::any_of(deleted.begin(), deleted.end(), [&](const Deleted& d) {
+                return !d.node && !d.couple && d.label == r.carry.parent && d.order > r.carry.order &&
+                       d.before == turned && ElementPrint(st, d.label) != d.before;
+            });
+        if (!earlier && model::Stands(turned) &&
+            (ElementPrint(st, r.carry.parent) == turned || replacedSince)) {
             out.push_back(r.carry);
         }
+    }
+    return out;
+}
+
+std::vector<ElementReplacement> LabelEdits::StillMergedOnto(const model::ModelStore& st) const
+{
+    std::vector<ElementReplacement> out;
+    for (const Deleted& d : deleted) {
+        if (d.node || d.couple || d.into == 0 || !d.onto || d.onto->pieces.size() != 1 ||
+            ElementPrint(st, d.label) == d.before) {
+            continue;
+        }
+        ElementReplacement r = *d.onto;
+        r.parent = d.label;
+        r.pieces.front().label = d.into;
+        out.push_back(r);
     }
     return out;
 }

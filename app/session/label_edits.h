@@ -43,6 +43,12 @@ struct ElementPiece {
     // segment two arms share takes those of one).
     float at = 0, length = 0;
     bool reversed = false, turned = false, uniform = true;
+    // A piece along the parent's own line whose axes are turned against the
+    // parent's (the member reversed, or the member a duplicate merged into):
+    // row i holds the piece's local axis i in the parent's local axes, by
+    // which a load given in the member's axes is turned onto the piece. A
+    // turned piece without it takes no such load.
+    std::optional<std::array<double, 9>> turn;
     // The piece's length in the saved model over its length as the edit
     // measured it (the save rounds the co-ordinates of the nodes): set by
     // the save's carry, so that a place on the piece lies on it as the
@@ -72,6 +78,9 @@ struct ElementReplacement {
     // cases name it: its loads act on nothing and go with the replacement.
     std::int16_t unloadedNode = 0;
     std::uint32_t order = NextEditOrder();  // when the replacement was made
+    // The element's own direction reversed: its one piece is the element,
+    // running from its old end 2.
+    bool reversal = false;
 };
 
 // An item as it stood: what makes it that item.
@@ -89,6 +98,9 @@ struct LabelEdits {
         std::int16_t into = 0;
         bool couple = false;
         std::uint32_t order = NextEditOrder();  // when the item was taken away
+        // A line element merged into a member that runs the other way or
+        // has other axes: how its loads lie on that member (one piece).
+        std::optional<ElementReplacement> onto = std::nullopt;
     };
     struct Replaced {
         ElementReplacement carry;
@@ -156,7 +168,13 @@ struct LabelEdits {
     // The replacements still standing: the parent is not back at its label.
     // Those whose parent a renumbering took away are passed over until the
     // save's map gives them a holding label.
+    // A reversal counts from the element as the load cases know it: only
+    // the first held for a label, and only while the element stands
+    // reversed against it.
     std::vector<ElementReplacement> StillReplaced(const model::ModelStore& st) const;
+    // The merges still standing whose member kept runs the other way or has
+    // other axes, each as the element gone replaced by the member kept.
+    std::vector<ElementReplacement> StillMergedOnto(const model::ModelStore& st) const;
     // The save is about to apply the element map: each replacement whose
     // parent a renumbering took away gets a holding label from 32767 down,
     // above `highest` (every label an element or couple can hold), returned

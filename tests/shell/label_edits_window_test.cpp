@@ -2379,5 +2379,177 @@ INSTANTIATE_TEST_SUITE_P(Paths, SaveAfterRenumbering,
                                     (std::get<1>(info.param) == Answer::Yes ? "Yes" : "No");
                          });
 
+// Every path that turns a member the other way, or merges a member into one
+// running the other way: each load on it keeps its place (x -> L - x, a
+// partial load's start and end swapped with their values) and its direction
+// (a load in the member's own axes turned as the member's axes turn: local x
+// reversed, and y, z as the rotation rule gives them), read from the saved
+// case and worked out here; the totals stand, and Undo across the save gives
+// the case back.
+struct TurnRow {
+    const char* name;
+    const char* edit;  // "reverse", "reverse twice, undo", "merge", "reverse then merge"
+    float rotation;    // the beam's rotation angle before the edit, degrees
+    int onto;          // the element that holds the beam's loads after the save
+    bool mirrored;
+    std::array<int, 3> local;  // the signs the edit gives the local x, y, z components
+    int undos;                 // the Undo steps back to the model before the edit
+};
+
+void PrintTo(const TurnRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class MemberTurned : public LabelEditsWindow, public ::testing::WithParamInterface<TurnRow> {
+protected:
+    // On the beam 2 (node 2 at (0, 3) to node 3 at (4, 3), 4 m): a point
+    // load and a partial load in global axes, a uniform load, a partial load
+    // and a point load in the beam's own axes.
+    static constexpr const char* kTurnCase =
+        "LCASE,1\r\n"
+        "EP,2,1,1,0,-2000,0,0,0,0\r\n"
+        "ED,2,1,0.5,1.5,0,0,-1000,-2000,0,0\r\n"
+        "UDL,2,0,-3000,0,1\r\n"
+        "ED,2,2,1,2,100,200,-300,-400,50,60\r\n"
+        "EP,2,2,1,10,20,30,1,2,3\r\n"
+        "UDL,3,0,-1000,0,1\r\n"
+        "NF,2,1000,0,0,0,0,0,0\r\n"
+        "END OF FILE\r\n";
+    void Edit(const TurnRow& row)
+    {
+        const std::string edit = row.edit;
+        if (edit == "merge") {
+            // The column 1 moved onto the beam's nodes running 3 -> 2.
+            mdiStore.ElemRot[1] = row.rotation;
+            MergeBeamIntoColumn(Answer::Ok);
+            return;
+        }
+        for (int k = edit == "reverse twice, undo" ? 2 : 1; k > 0; --k) {
+            first = last = 2;
+            mdiStore.input.SelectMode = shell::kSelectLabel;
+            prompter.QueueAnswer(Answer::Ok);
+            Trigger(Indexed("mnuElems", 10));
+            QApplication::processEvents();
+        }
+        if (edit == "reverse twice, undo") {
+            ASSERT_TRUE(s().RunOperation("UndoStep", "Undo"));
+        }
+        if (edit == "reverse then merge") {
+            // The beam, now 3 -> 2, merged into the column moved onto its
+            // nodes the same way.
+            mdiStore.ElemRot[1] = row.rotation;
+            MergeBeamIntoColumn(Answer::Ok);
+        }
+    }
+};
+
+TEST_P(MemberTurned, KeepsEachLoadInPlaceAndDirection)
+{
+    const TurnRow& row = GetParam();
+    WriteText(modelPath + ".L1", kTurnCase);
+    WriteGroupAndDesign();
+    mdiStore.ElemRot[2] = row.rotation;
+    Trigger(shell::kSave);
+    ASSERT_EQ(ReadText(modelPath + ".L1"), kTurnCase);
+    const std::string design = DesignItems(modelPath);
+    const std::string before = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
+    Edit(row);
+    const std::string edit = row.edit;
+    ASSERT_EQ(mdiStore.ElemNode1[row.onto], row.mirrored ? 3 : 2);
+    EXPECT_EQ(LastAsk("Accept Changes").find("EP,"), std::string::npos) << LastAsk("Accept Changes");
+    EXPECT_EQ(LastAsk("Accept Changes").find("ED,"), std::string::npos) << LastAsk("Accept Changes");
+    Trigger(shell::kSave);
+
+    const std::string lcase = ReadText(modelPath + ".L1");
+    const std::string mdl = ReadText(common::ResolveNoCase(modelPath + ".MDL"));
+    // The beam's loads, as they stand on the element that holds them now.
+    const double l = 4;
+    const auto x = [&](double d) { return row.mirrored ? l - d : d; };
+    const auto [sx, sy, sz] = row.local;
+    const auto ends = [&](double a, double b) {
+        return row.mirrored ? std::array<double, 2>{b, a} : std::array<double, 2>{a, b};
+    };
+    const double onto = row.onto;
+    const std::vector<std::vector<double>> expected = {
+        {onto, 1, x(1), 0, -2000, 0, 0, 0, 0},
+        {onto, 1, x(1.5), x(0.5), 0, 0, ends(-1000, -2000)[0], ends(-1000, -2000)[1], 0, 0},
+        {onto, 0, -3000, 0, 1},
+        {onto, 2, x(2), x(1), sx * ends(100, 200)[0], sx * ends(100, 200)[1], sy * ends(-300, -400)[0],
+         sy * ends(-300, -400)[1], sz * ends(50, 60)[0], sz * ends(50, 60)[1]},
+        {onto, 2, x(1), sx * 10.0, sy * 20.0, sz * 30.0, sx * 1.0, sy * 2.0, sz * 3.0},
+    };
+    std::vector<std::vector<double>> held;
+    for (const std::string& line : SavedLines(lcase)) {
+        const std::vector<std::string> f = CommaFields(line);
+        if ((f[0] == "EP" || f[0] == "ED" || f[0] == "UDL") && FieldOf(f, 1) == onto) {
+            std::vector<double> v;
+            for (std::size_t k = 1; k < f.size(); ++k) {
+                v.push_back(FieldOf(f, k));
+            }
+            held.push_back(v);
+        }
+    }
+    ASSERT_EQ(held.size(), expected.size()) << lcase;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        // A partial load that is not mirrored runs from the smaller place.
+        std::vector<double> want = expected[i];
+        if (!row.mirrored && want.size() == 10) {
+            std::swap(want[2], want[3]);
+        }
+        ASSERT_EQ(held[i].size(), want.size()) << i << "\n" << lcase;
+        for (std::size_t k = 0; k < want.size(); ++k) {
+            EXPECT_NEAR(held[i][k], want[k], 1E-4) << i << " field " << k << "\n" << lcase;
+        }
+    }
+    EXPECT_NE(lcase.find("UDL,3,0,-1000,0,1"), std::string::npos) << lcase;
+    EXPECT_NE(lcase.find("NF,2,1000,0,0,0,0,0,0"), std::string::npos) << lcase;
+    // A member turned keeps its label with its group and design entries.
+    if (edit.find("merge") == std::string::npos) {
+        EXPECT_EQ(ReadText(modelPath + ".G1"), kGroups());
+        EXPECT_EQ(DesignItems(modelPath), design);
+    }
+    // Every place lies on its element, and the total in global axes stands:
+    // -2,000 - 1,500 - 12,000 on the beam, -3,000 on the column 3.
+    const SavedMemberLoads placed = ReadSavedMemberLoads(lcase, mdl);
+    EXPECT_TRUE(placed.offElement.empty()) << ::testing::PrintToString(placed.offElement) << "\n" << lcase;
+    EXPECT_NEAR(placed.x, 0, 0.05) << lcase;
+    EXPECT_NEAR(placed.y, -18500, 0.05) << lcase;
+    EXPECT_NEAR(ReadSavedMemberLoads(kTurnCase, before).y, -18500, 0.05);
+
+    // Undo across the save gives the case back as it was.
+    for (int k = 0; k < row.undos; ++k) {
+        ASSERT_TRUE(s().RunOperation("UndoStep", "Undo"));
+    }
+    ASSERT_EQ(mdiStore.ElemNode1[2], 2);
+    ASSERT_EQ(mdiStore.ElemNode2[2], 3);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), kTurnCase);
+    // Re-do across that save gives the edit's case back, turned once.
+    for (int k = 0; k < row.undos; ++k) {
+        ASSERT_TRUE(s().RunOperation("RedoStep", "Redo"));
+    }
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"), lcase);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, MemberTurned,
+    ::testing::Values(
+        // Horizontal, rotation 0: local y stays up, z turns with x.
+        TurnRow{"ReverseByMenu", "reverse", 0, 2, true, {-1, 1, -1}, 1},
+        // Rotated 90 degrees: y lies along z at 0, and turns with x.
+        TurnRow{"ReverseARotatedMember", "reverse", 90, 2, true, {-1, -1, 1}, 1},
+        // Reversed twice and the second undone before the save: reversed
+        // once against the case.
+        TurnRow{"ReverseTwiceUndoOnce", "reverse twice, undo", 0, 2, true, {-1, 1, -1}, 1},
+        // The beam merged into the column moved onto its nodes the
+        // other way (3 -> 2), which keeps the lower label.
+        TurnRow{"MergeIntoAMemberRunningTheOtherWay", "merge", 0, 1, true, {-1, 1, -1}, 1},
+        // Reversed, then merged into a duplicate running its new way: the
+        // merge measures the loads on the member reversed.
+        TurnRow{"ReverseThenMergeIntoADuplicate", "reverse then merge", 0, 1, true, {-1, 1, -1}, 2}),
+    [](const ::testing::TestParamInfo<TurnRow>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace shelltest
