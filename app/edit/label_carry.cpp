@@ -881,6 +881,11 @@ std::int16_t FileLabel(const shell::Session& s, bool nodes, std::int16_t label)
     if ((nodes ? s.NodesRenumbered : s.ElementsRenumbered) != 1) {
         return label;
     }
+    return MapStartLabel(s, nodes, label);
+}
+
+std::int16_t MapStartLabel(const shell::Session& s, bool nodes, std::int16_t label)
+{
     const std::string path = common::ModelFile(s.store.ModelPath, nodes ? kNodeMapExt : kElementMapExt);
     if (!common::FileExistsNoCase(path)) {
         return label;

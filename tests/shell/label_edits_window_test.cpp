@@ -1907,6 +1907,11 @@ struct UnevenPressureRow {
     bool labelDeleted = false;
     // A definition line typed before the save (the parent's label deleted).
     const char* line = nullptr;
+    // Beam 3 deleted and the elements renumbered (the plate takes label 4),
+    // that left out of a save (the case stays on the labels before it), and
+    // once the plate is divided, renumbered again (its label goes) and
+    // carried by the last save.
+    bool renumbered = false;
 };
 
 void PrintTo(const UnevenPressureRow& row, std::ostream* os)
@@ -1924,6 +1929,13 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
         fp += "," + std::to_string(int(v));
     }
     WriteText(modelPath + ".L1", "LCASE,1\r\n" + fp + "\r\nEND OF FILE\r\n");
+    int plate = 5;
+    if (row.renumbered) {
+        ASSERT_NO_FATAL_FAILURE(DeleteBeamAndRenumber());
+        Answered(shell::kSave, {Answer::No});
+        ASSERT_EQ(common::CasesWithOldLabels(modelPath).size(), 1u);
+        plate = 4;
+    }
     if (row.undoneFirst) {
         SubMeshPlate(5, "50", "3");
         ASSERT_EQ(mdiStore.ElementCount, 5 + 8);
@@ -1936,10 +1948,10 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
         Type(d, row.typed[k], row.typed[k + 1]);
     }
     mdiStore.input.SelectMode = shell::kSelectLabel;
-    AnswerRange(5, 5);
+    AnswerRange(plate, plate);
     prompter.QueueAnswer(Answer::Ok);
     Press(d, "Command3");
-    ASSERT_EQ(mdiStore.ElementCount, 5 + int(row.pieces));
+    ASSERT_EQ(mdiStore.ElementCount, plate + int(row.pieces));
     if (row.labelDeleted) {
         ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), "EDEL,5", false).empty());
     }
@@ -1961,6 +1973,12 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
     }
     if (row.line != nullptr) {
         ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), row.line, false).empty());
+    }
+    if (row.renumbered) {
+        AnswerRange(1, mdiStore.ElementCount);
+        Answered(Indexed("mnuElems", 9), {Answer::Yes});
+        ASSERT_EQ(mdiStore.ElementCount, plate - 1 + int(row.pieces)) << "the plate's label is kept";
+        prompter.QueueAnswer(Answer::Yes);
     }
     Trigger(shell::kSave);
     // Nothing is lost, and the parent's label holds nothing once divided: no
@@ -2059,7 +2077,19 @@ INSTANTIATE_TEST_SUITE_P(
                           false,
                           false,
                           false,
-                          "EDEL,5"}),
+                          "EDEL,5"},
+        UnevenPressureRow{"TwistIntoTrianglesBetweenRenumberingsTheFirstLeftOut",
+                          1,
+                          {"txtNODE(0)", "2", "txtNODE(1)", "2", "txtNODE(3)", "3"},
+                          {-1000, -2000, -3000, -4000},
+                          8,
+                          true,
+                          0,
+                          false,
+                          false,
+                          false,
+                          nullptr,
+                          true}),
     [](const ::testing::TestParamInfo<UnevenPressureRow>& info) { return std::string(info.param.name); });
 
 // The plate divided 2 x 2, one piece divided again and that taken back by
