@@ -332,7 +332,8 @@ std::vector<std::string> CopyGroupEntries(const model::ModelStore& st,
                     for (std::size_t k = 0; k < deleted.size() && k < orders.size(); ++k) {
                         goneSince = goneSince || (deleted[k] == p.label && orders[k] > r->order);
                     }
-                    if (p.uniform && !goneSince &&
+                    // A piece a renumbering took away since has no label.
+                    if (p.uniform && !goneSince && p.label != 0 &&
                         std::find(held.begin(), held.end(), std::pair<long, long>(kind, p.label)) ==
                             held.end()) {
                         text += loads::GroupLine(int(kind), p.label, int((*v)[2])) + "\r\n";

@@ -1160,6 +1160,13 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
             }
             std::vector<std::string> out;
             for (const std::string& p : pieces) {
+                // A piece a renumbering took away since (deleted, its label
+                // gone with the map) holds no share: it goes, named.
+                const std::vector<std::string> g = FieldsOf(common::Trim(p));
+                if (!g.empty() && common::ReadNumberField(g[0]) == 0.0) {
+                    dropped.push_back(p);
+                    continue;
+                }
                 for (std::string& q : CarryLoadLine(p, rest, dropped)) {
                     out.push_back(std::move(q));
                 }

@@ -880,6 +880,36 @@ INSTANTIATE_TEST_SUITE_P(
         // (and listed so), the pieces take no entry of the parent's label.
         SaveSequenceRow{"del1 renum sub1 saveold", 0}, SaveSequenceRow{"del1 renum sub1 saveasold", 0}));
 
+// The beam divided into three, its middle piece deleted, and the elements
+// renumbered (the deleted piece's label goes with the map), then saved
+// carrying the renumbering: the two pieces left take their shares of the
+// beam's load and its group entry, and the deleted piece's share goes,
+// named; nothing is written on no label.
+TEST_F(LabelEditsWindow, APieceARenumberingTookAwayTakesNoShare)
+{
+    WriteGroupAndDesign();
+    SubMeshMember(2, "3");
+    ASSERT_EQ(mdiStore.ElementCount, 6);
+    DeleteElements(5, 5);
+    RenumberElements(1, 6);
+    ASSERT_EQ(mdiStore.ElementCount, 4) << "the beam's and the piece's labels go";
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"),
+              "LCASE,1\r\nUDL,3,0,-3000,0,1\r\nUDL,4,0,-3000,0,1\r\nUDL,2,0,-1000,0,1\r\n"
+              "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
+    EXPECT_TRUE(Asked("portal.L1: UDL,0,0,-3000,0,1")) << LastMessage();
+    std::vector<std::array<long, 3>> entries;
+    std::stringstream groups(ReadText(modelPath + ".G1"));
+    for (std::string line; std::getline(groups, line);) {
+        if (const auto g = loads::ParseGroupLine(line.substr(0, line.find('\r')))) {
+            entries.push_back({(*g)[0], (*g)[1], (*g)[2]});
+        }
+    }
+    const std::vector<std::array<long, 3>> want = {{1, 3, 3}, {1, 4, 3}, {1, 2, 4}, {2, 2, 1}};
+    EXPECT_EQ(entries, want);
+}
+
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
 // its load.
