@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 
@@ -1160,13 +1161,6 @@ std::vector<std::string> CarryLoadLine(const std::string& raw, const LabelCarry&
             }
             std::vector<std::string> out;
             for (const std::string& p : pieces) {
-                // A piece a renumbering took away since (deleted, its label
-                // gone with the map) holds no share: it goes, named.
-                const std::vector<std::string> g = FieldsOf(common::Trim(p));
-                if (!g.empty() && common::ReadNumberField(g[0]) == 0.0) {
-                    dropped.push_back(p);
-                    continue;
-                }
                 for (std::string& q : CarryLoadLine(p, rest, dropped)) {
                     out.push_back(std::move(q));
                 }
@@ -1224,6 +1218,17 @@ std::vector<std::string> CarryLoadFiles(const model::ModelStore& s, const LabelC
             [&](const std::string& line) {
                 std::vector<std::string> gone;
                 std::vector<std::string> now = CarryLoadLine(line, onSaved, gone);
+                if (now != std::vector<std::string>{line}) {
+                    // The share of a piece a renumbering took away since
+                    // (deleted, its label gone with the map) has no label:
+                    // it goes, named.
+                    const auto unlabelled = [](const std::string& l) {
+                        const std::vector<std::string> f = FieldsOf(common::Trim(l));
+                        return !f.empty() && common::ReadNumberField(f[0]) == 0.0;
+                    };
+                    std::copy_if(now.begin(), now.end(), std::back_inserter(gone), unlabelled);
+                    now.erase(std::remove_if(now.begin(), now.end(), unlabelled), now.end());
+                }
                 for (const std::string& g : gone) {
                     dropped.push_back(name + ": " + g);
                 }
