@@ -880,6 +880,19 @@ INSTANTIATE_TEST_SUITE_P(
         // (and listed so), the pieces take no entry of the parent's label.
         SaveSequenceRow{"del1 renum sub1 saveold", 0}, SaveSequenceRow{"del1 renum sub1 saveasold", 0}));
 
+// The entries of a group set's text: kind, item, group.
+std::vector<std::array<long, 3>> GroupEntries(const std::string& text)
+{
+    std::vector<std::array<long, 3>> entries;
+    std::stringstream groups(text);
+    for (std::string line; std::getline(groups, line);) {
+        if (const auto g = loads::ParseGroupLine(line.substr(0, line.find('\r')))) {
+            entries.push_back({(*g)[0], (*g)[1], (*g)[2]});
+        }
+    }
+    return entries;
+}
+
 // The beam divided into three, its middle piece deleted, and the elements
 // renumbered (the deleted piece's label goes with the map), then saved
 // carrying the renumbering: the two pieces left take their shares of the
@@ -899,15 +912,29 @@ TEST_F(LabelEditsWindow, APieceARenumberingTookAwayTakesNoShare)
               "LCASE,1\r\nUDL,3,0,-3000,0,1\r\nUDL,4,0,-3000,0,1\r\nUDL,2,0,-1000,0,1\r\n"
               "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
     EXPECT_TRUE(Asked("portal.L1: UDL,0,0,-3000,0,1")) << LastMessage();
-    std::vector<std::array<long, 3>> entries;
-    std::stringstream groups(ReadText(modelPath + ".G1"));
-    for (std::string line; std::getline(groups, line);) {
-        if (const auto g = loads::ParseGroupLine(line.substr(0, line.find('\r')))) {
-            entries.push_back({(*g)[0], (*g)[1], (*g)[2]});
-        }
-    }
     const std::vector<std::array<long, 3>> want = {{1, 3, 3}, {1, 4, 3}, {1, 2, 4}, {2, 2, 1}};
-    EXPECT_EQ(entries, want);
+    EXPECT_EQ(GroupEntries(ReadText(modelPath + ".G1")), want);
+}
+
+// Column 1 deleted and the elements renumbered, then the model saved under
+// another name carrying the renumbering: the copy of the group set is
+// brought up to the new labels as the set itself would be (it is no set
+// written since the renumbering).
+TEST_F(LabelEditsWindow, SaveAsCarriesTheRenumberingIntoTheGroupSet)
+{
+    WriteGroupAndDesign();
+    DeleteElements(1, 1);
+    RenumberElements(1, 3);
+    ASSERT_EQ(mdiStore.ElementCount, 2);
+    const std::string copy = (fs::path(modelPath).parent_path() / "copy").string();
+    mdi->SetFileDialogHook([copy](bool, const std::string&, const std::string&, const std::string&) {
+        return std::optional<std::string>(copy + ".XYZ");
+    });
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSaveAs);
+    ASSERT_EQ(mdiStore.ModelPath, copy);
+    const std::vector<std::array<long, 3>> want = {{1, 1, 3}, {1, 2, 4}, {2, 2, 1}};
+    EXPECT_EQ(GroupEntries(ReadText(copy + ".G1")), want);
 }
 
 // One rule for a node that a deleted element leaves free, whether the menu's
