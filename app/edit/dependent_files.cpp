@@ -252,15 +252,18 @@ DependentFilesReport ApplyRenumberMaps(const model::ModelStore& store, const Map
     if (what.elements) {
         const std::string file = common::ModelFile(path, kElementMapExt);
         if (const std::optional<LabelMap> map = LoadMap(file, report)) {
-            Add(report.failed, loads::RenumberGroupFiles(store, 1, *map, savedSince(what.elementMapStarted),
-                                                         &report.leftAlone));
-            RenumberDesign(path, nullptr, &*map, report);
+            // A replaced parent the renumbering took away keeps its loads and
+            // group entries on its holding label, for the carry to hand to
+            // its pieces.
             LabelMap loadMap = *map;
             for (const auto& [file, hold] : what.elementLoadHolds) {
                 if (file >= 1 && file <= loadMap.Hi() && loadMap[file] == 0) {
                     loadMap[file] = hold;
                 }
             }
+            Add(report.failed, loads::RenumberGroupFiles(
+                                   store, 1, loadMap, savedSince(what.elementMapStarted), &report.leftAlone));
+            RenumberDesign(path, nullptr, &*map, report);
             Add(report.failed, loads::RenumberLoadFiles(store, 1, loadMap, &report.dropped));
             RenumberUpnFile(path, *map, report);
             RenumberWaveWindFiles(path, 1, *map, report);

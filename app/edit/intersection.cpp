@@ -364,8 +364,8 @@ void InsertBend(EditContext& c, std::int16_t e1, std::int16_t e2)
         return r;
     };
     shell::LabelEdits::Replaced arm1 = armPrint(e1), arm2 = armPrint(e2);
-    arm1.fileParent = FileLabel(s, false, e1);
-    arm2.fileParent = FileLabel(s, false, e2);
+    arm1.fileParent = MapStartLabel(s, false, e1);
+    arm2.fileParent = MapStartLabel(s, false, e2);
 
     c.journal.OpenStep();
     const auto tangentNode = [&](std::int16_t far, double length, int label) {

@@ -334,7 +334,8 @@ std::vector<std::string> CopyGroupEntries(const model::ModelStore& st,
                     for (std::size_t k = 0; k < deleted.size() && k < orders.size(); ++k) {
                         goneSince = goneSince || (deleted[k] == p.label && orders[k] > r->order);
                     }
-                    if (p.uniform && !goneSince &&
+                    // A piece a renumbering took away since has no label.
+                    if (p.uniform && !goneSince && p.label != 0 &&
                         std::find(held.begin(), held.end(), std::pair<long, long>(kind, p.label)) ==
                             held.end()) {
                         text += loads::GroupLine(int(kind), p.label, int((*v)[2])) + "\r\n";
@@ -883,6 +884,11 @@ std::int16_t FileLabel(const shell::Session& s, bool nodes, std::int16_t label)
     if ((nodes ? s.NodesRenumbered : s.ElementsRenumbered) != 1) {
         return label;
     }
+    return MapStartLabel(s, nodes, label);
+}
+
+std::int16_t MapStartLabel(const shell::Session& s, bool nodes, std::int16_t label)
+{
     const std::string path = common::ModelFile(s.store.ModelPath, nodes ? kNodeMapExt : kElementMapExt);
     if (!common::FileExistsNoCase(path)) {
         return label;

@@ -155,6 +155,13 @@ std::vector<std::string> ReleaseElement(EditContext& c, std::int16_t element);
 // (the item was made after the renumbering) or cannot be read.
 std::int16_t FileLabel(const shell::Session& s, bool nodes, std::int16_t label);
 
+// The label the renumbering map on disc started from for node (true) or
+// element `label`, as FileLabel gives it, also once a save left the map's
+// renumbering out: the map then stays for the next renumbering to compose
+// with, and the save that carries that one brings the files listed on the
+// old labels up by it. The label itself without a map.
+std::int16_t MapStartLabel(const shell::Session& s, bool nodes, std::int16_t label);
+
 // The label the load cases give to couple `couple` now: the label itself
 // unless a couple compaction waits for the save, else the label it started
 // from; 0 when no case's label leads to it.

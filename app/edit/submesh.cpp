@@ -1223,7 +1223,7 @@ bool RunPass(EditContext& c, std::int16_t e, bool commit)
             }
         }
     }
-    edit.fileParent = FileLabel(c.s, false, e);
+    edit.fileParent = MapStartLabel(c.s, false, e);
     if (job.kind == Kind::Line) {
         const int n1 = st.ElemNode1[e], n2 = st.ElemNode2[e];
         CommitLine(c, job, *plan);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 
@@ -1272,6 +1273,17 @@ std::vector<std::string> CarryLoadFiles(const model::ModelStore& s, const LabelC
             [&](const std::string& line) {
                 std::vector<std::string> gone;
                 std::vector<std::string> now = CarryLoadLine(line, onSaved, gone);
+                if (now != std::vector<std::string>{line}) {
+                    // The share of a piece a renumbering took away since
+                    // (deleted, its label gone with the map) has no label:
+                    // it goes, named.
+                    const auto unlabelled = [](const std::string& l) {
+                        const std::vector<std::string> f = FieldsOf(common::Trim(l));
+                        return !f.empty() && common::ReadNumberField(f[0]) == 0.0;
+                    };
+                    std::copy_if(now.begin(), now.end(), std::back_inserter(gone), unlabelled);
+                    now.erase(std::remove_if(now.begin(), now.end(), unlabelled), now.end());
+                }
                 for (const std::string& g : gone) {
                     dropped.push_back(name + ": " + g);
                 }

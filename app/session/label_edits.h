@@ -106,8 +106,9 @@ struct LabelEdits {
         ElementReplacement carry;
         ItemPrint before;  // the parent
         // The parent's label as the load cases name it while a renumbering
-        // map waits for the save (its label when none does; 0 when no case
-        // can name it). A renumbering that takes the parent's label away
+        // map waits for the save, or for a later renumbering to compose
+        // with once a save left it out (its label when none does; 0 when no
+        // case can name it). A renumbering that takes the parent's label away
         // leaves carry.parent 0, and the save's map then hands the loads of
         // this label to the pieces (HoldRenumberedParents).
         std::int16_t fileParent = 0;

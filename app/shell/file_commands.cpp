@@ -691,7 +691,9 @@ std::vector<fs::path> SetFilesOf(const std::string& modelPath)
 
 // Copies the user's entries of the set at `from` to the set at `to`, under
 // the new name, each noted in `carried` first. A file that cannot be copied
-// stays behind, and is named with what is left.
+// stays behind, and is named with what is left. A copy keeps the time its
+// entries were written: the save that carries a renumbering tells a group
+// set written since the renumbering by it, and a copy is not one.
 void CarryUserEntries(const std::string& from, const std::string& to, model::CarriedFiles& carried)
 {
     for (const fs::path& f : FilesOfSet(from)) {
@@ -700,6 +702,11 @@ void CarryUserEntries(const std::string& from, const std::string& to, model::Car
             try {
                 carried.Note(to + ext);
                 common::CopyFileReplace(f, to + ext);
+                std::error_code ec;
+                const fs::file_time_type written = fs::last_write_time(f, ec);
+                if (!ec) {
+                    fs::last_write_time(to + ext, written, ec);
+                }
             } catch (const common::FileError&) {
             }
         }

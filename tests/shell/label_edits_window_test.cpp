@@ -999,6 +999,63 @@ TEST_F(LabelEditsWindow, NodeOnElementWithTheElementDefaultsSplitsTheMember)
     }
 }
 
+// The entries of a group set's text: kind, item, group.
+std::vector<std::array<long, 3>> GroupEntries(const std::string& text)
+{
+    std::vector<std::array<long, 3>> entries;
+    std::stringstream groups(text);
+    for (std::string line; std::getline(groups, line);) {
+        if (const auto g = loads::ParseGroupLine(line.substr(0, line.find('\r')))) {
+            entries.push_back({(*g)[0], (*g)[1], (*g)[2]});
+        }
+    }
+    return entries;
+}
+
+// The beam divided into three, its middle piece deleted, and the elements
+// renumbered (the deleted piece's label goes with the map), then saved
+// carrying the renumbering: the two pieces left take their shares of the
+// beam's load and its group entry, and the deleted piece's share goes,
+// named; nothing is written on no label.
+TEST_F(LabelEditsWindow, APieceARenumberingTookAwayTakesNoShare)
+{
+    WriteGroupAndDesign();
+    SubMeshMember(2, "3");
+    ASSERT_EQ(mdiStore.ElementCount, 6);
+    DeleteElements(5, 5);
+    RenumberElements(1, 6);
+    ASSERT_EQ(mdiStore.ElementCount, 4) << "the beam's and the piece's labels go";
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSave);
+    EXPECT_EQ(ReadText(modelPath + ".L1"),
+              "LCASE,1\r\nUDL,3,0,-3000,0,1\r\nUDL,4,0,-3000,0,1\r\nUDL,2,0,-1000,0,1\r\n"
+              "NF,2,1000,0,0,0,0,0,0\r\nEND OF FILE\r\n");
+    EXPECT_TRUE(Asked("portal.L1: UDL,0,0,-3000,0,1")) << LastMessage();
+    const std::vector<std::array<long, 3>> want = {{1, 3, 3}, {1, 4, 3}, {1, 2, 4}, {2, 2, 1}};
+    EXPECT_EQ(GroupEntries(ReadText(modelPath + ".G1")), want);
+}
+
+// Column 1 deleted and the elements renumbered, then the model saved under
+// another name carrying the renumbering: the copy of the group set is
+// brought up to the new labels as the set itself would be (it is no set
+// written since the renumbering).
+TEST_F(LabelEditsWindow, SaveAsCarriesTheRenumberingIntoTheGroupSet)
+{
+    WriteGroupAndDesign();
+    DeleteElements(1, 1);
+    RenumberElements(1, 3);
+    ASSERT_EQ(mdiStore.ElementCount, 2);
+    const std::string copy = (fs::path(modelPath).parent_path() / "copy").string();
+    mdi->SetFileDialogHook([copy](bool, const std::string&, const std::string&, const std::string&) {
+        return std::optional<std::string>(copy + ".XYZ");
+    });
+    prompter.QueueAnswer(Answer::Yes);
+    Trigger(shell::kSaveAs);
+    ASSERT_EQ(mdiStore.ModelPath, copy);
+    const std::vector<std::array<long, 3>> want = {{1, 1, 3}, {1, 2, 4}, {2, 2, 1}};
+    EXPECT_EQ(GroupEntries(ReadText(copy + ".G1")), want);
+}
+
 // One rule for a node that a deleted element leaves free, whether the menu's
 // Delete or `EDEL` takes the element: the node stays, with its restraint and
 // its load.
@@ -2026,6 +2083,11 @@ struct UnevenPressureRow {
     bool labelDeleted = false;
     // A definition line typed before the save (the parent's label deleted).
     const char* line = nullptr;
+    // Beam 3 deleted and the elements renumbered (the plate takes label 4),
+    // that left out of a save (the case stays on the labels before it), and
+    // once the plate is divided, renumbered again (its label goes) and
+    // carried by the last save.
+    bool renumbered = false;
 };
 
 void PrintTo(const UnevenPressureRow& row, std::ostream* os)
@@ -2043,6 +2105,13 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
         fp += "," + std::to_string(int(v));
     }
     WriteText(modelPath + ".L1", "LCASE,1\r\n" + fp + "\r\nEND OF FILE\r\n");
+    int plate = 5;
+    if (row.renumbered) {
+        ASSERT_NO_FATAL_FAILURE(DeleteBeamAndRenumber());
+        Answered(shell::kSave, {Answer::No});
+        ASSERT_EQ(common::CasesWithOldLabels(modelPath).size(), 1u);
+        plate = 4;
+    }
     if (row.undoneFirst) {
         SubMeshPlate(5, "50", "3");
         ASSERT_EQ(mdiStore.ElementCount, 5 + 8);
@@ -2055,10 +2124,10 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
         Type(d, row.typed[k], row.typed[k + 1]);
     }
     mdiStore.input.SelectMode = shell::kSelectLabel;
-    AnswerRange(5, 5);
+    AnswerRange(plate, plate);
     prompter.QueueAnswer(Answer::Ok);
     Press(d, "Command3");
-    ASSERT_EQ(mdiStore.ElementCount, 5 + int(row.pieces));
+    ASSERT_EQ(mdiStore.ElementCount, plate + int(row.pieces));
     if (row.labelDeleted) {
         ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), "EDEL,5", false).empty());
     }
@@ -2080,6 +2149,12 @@ TEST_P(UnevenPressure, ThePiecesCarryThePressureWhereItWas)
     }
     if (row.line != nullptr) {
         ASSERT_TRUE(shell::InterpretTypedLines(mdi->session(), row.line, false).empty());
+    }
+    if (row.renumbered) {
+        AnswerRange(1, mdiStore.ElementCount);
+        Answered(Indexed("mnuElems", 9), {Answer::Yes});
+        ASSERT_EQ(mdiStore.ElementCount, plate - 1 + int(row.pieces)) << "the plate's label is kept";
+        prompter.QueueAnswer(Answer::Yes);
     }
     Trigger(shell::kSave);
     // Nothing is lost, and the parent's label holds nothing once divided: no
@@ -2178,7 +2253,19 @@ INSTANTIATE_TEST_SUITE_P(
                           false,
                           false,
                           false,
-                          "EDEL,5"}),
+                          "EDEL,5"},
+        UnevenPressureRow{"TwistIntoTrianglesBetweenRenumberingsTheFirstLeftOut",
+                          1,
+                          {"txtNODE(0)", "2", "txtNODE(1)", "2", "txtNODE(3)", "3"},
+                          {-1000, -2000, -3000, -4000},
+                          8,
+                          true,
+                          0,
+                          false,
+                          false,
+                          false,
+                          nullptr,
+                          true}),
     [](const ::testing::TestParamInfo<UnevenPressureRow>& info) { return std::string(info.param.name); });
 
 // The plate divided 2 x 2, one piece divided again and that taken back by
