@@ -700,6 +700,13 @@ void CarryUserEntries(const std::string& from, const std::string& to, model::Car
             try {
                 carried.Note(to + ext);
                 common::CopyFileReplace(f, to + ext);
+                // The copy keeps its source's write time: a group set saved
+                // after a renumbering began holds the new labels in its copy
+                // too, and one saved before holds the old ones.
+                std::error_code ec;
+                if (const auto t = fs::last_write_time(f, ec); !ec) {
+                    fs::last_write_time(to + ext, t, ec);
+                }
             } catch (const common::FileError&) {
             }
         }
